@@ -1,0 +1,1 @@
+// Keeps a subsystem library valid while its folders are still empty.
