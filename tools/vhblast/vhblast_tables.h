@@ -18,7 +18,7 @@ static const unsigned char kLenLen[6] = {2, 35, 36, 53, 38, 23};
 static const unsigned char kDistLen[7] = {2, 20, 53, 230, 247, 151, 248};
 
 /* Base copy length and extra bits of each length symbol. */
-static const unsigned short kBase[16] = {
+static const short kBase[16] = {
     3, 2, 4, 5, 6, 7, 8, 9, 10, 12, 16, 24, 40, 72, 136, 264};
 static const unsigned char kExtra[16] = {
     0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
