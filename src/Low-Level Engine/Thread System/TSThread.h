@@ -1,0 +1,86 @@
+// A thread with its posted-message queue. Any thread may post; only the owner receives, without
+// ever waiting. Message 18 is the quit request to the user-interface thread; ids from 1024 up are
+// defined by each receiver for itself.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "ESResult.h"
+#include "UString.h"
+
+class TSCriticalSection;
+struct PlatMutex;
+struct PlatThread;
+
+constexpr unsigned long ktsQuitMessage = 18;
+constexpr unsigned long ktsFirstUserMessage = 1024;
+
+struct TSPostedMessage
+{
+    unsigned long mId;
+    uintptr_t mFirst;
+    uintptr_t mSecond;
+};
+
+typedef unsigned long (*TSThreadEntry)(void* argument);
+// Handles one waiting window event: true when one was handled.
+typedef bool (*TSEventPump)();
+
+class TSThread
+{
+public:
+    // Made by TSScheduler::CreateThread; entry is null for a wrapped existing thread.
+    TSThread(TSThreadEntry entry, void* argument, bool suspended);
+    ~TSThread();
+    TSThread(const TSThread&) = delete;
+    TSThread& operator=(const TSThread&) = delete;
+
+    // Appends a message; counted messages also go on the pending-id list. Never blocks: keseOK.
+    ESResult Post(unsigned long id, uintptr_t first, uintptr_t second, bool counted);
+    // Takes the oldest message without waiting: keseOK when one was taken, keseNotFound when the
+    // queue was empty (on the event thread an empty poll also runs the window pump once).
+    ESResult Receive(unsigned long& id, uintptr_t& first, uintptr_t& second);
+
+    static void SetEventPump(TSEventPump pump, uint32_t threadId);
+    // On the event thread, runs the pump until it reports no more events; elsewhere nothing.
+    static void DispatchWindowEvents();
+
+    ESResult StartThread(unsigned long stackSize);
+    ESResult Suspend();
+    ESResult Resume();
+    ESResult Terminate();
+    ESResult SetPriority(long priority);
+    // 0x7FFFFFFF on failure.
+    long GetPriority();
+    uint32_t GetExitCode();
+    // Waits for the thread's entry function to return: keseOK, keseTimeout, keseFailed.
+    ESResult WaitForExit(unsigned long milliseconds);
+
+    void SetName(const UString& name);
+    const UString& GetName() const { return mName; }
+    static void SetThreadName(uint32_t threadId, const char* name);
+
+    uint32_t GetThreadId() const { return mThreadId; }
+    PlatThread* GetPlatformThread() const { return mPlatformThread; }
+    bool IsSuspended() const { return mSuspended; }
+    // Messages posted and not yet received.
+    unsigned long GetQueueLength();
+
+    // Guards the pending-id list; a receive loop may hold it around itself.
+    TSCriticalSection* mMessageLock;
+
+private:
+    friend class TSScheduler;
+    static uint32_t ThreadMain(void* argument);
+
+    std::deque<unsigned long> mPendingIds;
+    UString mName;
+    TSThreadEntry mEntry;
+    void* mArgument;
+    PlatThread* mPlatformThread;
+    uint32_t mThreadId;
+    bool mSuspended;
+    PlatMutex* mQueueMutex;
+    std::deque<TSPostedMessage> mQueue;
+};
