@@ -1,0 +1,273 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
+
+#include <cxxabi.h>
+
+#include "ESVerify.h"
+#include "PlatMessage.h"
+
+// A pool of objects of one type, kept in chunks of a fixed number of objects; each chunk has a stack
+// of free slots. Objects are constructed once, when their chunk is made (types without a constructor
+// are zero-filled), and live until Release() destroys the chunk: New hands an object out as its last
+// user left it and Delete does not destroy it. When every chunk is full and no chunk may be added,
+// New makes a heap object, which Delete then deletes. The pool takes no lock.
+template <class T>
+class UMemoryPool {
+public:
+    UMemoryPool() = default;
+    UMemoryPool(const UMemoryPool&) = delete;
+    UMemoryPool& operator=(const UMemoryPool&) = delete;
+    virtual ~UMemoryPool() { Release(); }
+
+    // (Re)builds the pool with initialChunks chunks made at once. Refuses (false) while an object of
+    // a chunk is out; the size-set flag is set either way.
+    bool SetSize(unsigned long objectsPerChunk, unsigned long maximumChunks, unsigned long initialChunks);
+    // Adds one chunk, which becomes the current one; false at the maximum number of chunks.
+    bool AddChunk();
+    T* New();
+    void Delete(T* object);
+    // Destroys every chunk; refuses (false) and frees nothing while an object of a chunk is out.
+    // Sizes and counters stay.
+    bool Release();
+    // The statistics text; written to the platform debug output when asked.
+    std::string DumpStats(bool toDebugOutput) const;
+
+    std::uint64_t GetObjectsPerChunk() const { return mObjectsPerChunk; }
+    std::uint64_t GetMaximumChunks() const { return mMaximumChunks; }
+    std::uint64_t GetChunkCount() const { return mChunkCount; }
+    std::int64_t GetRequests() const { return mRequests; }
+    std::int64_t GetDeletions() const { return mDeletions; }
+    std::int64_t GetPeakUsage() const { return mPeakUsage; }
+    std::int64_t GetNormalNews() const { return mNormalNews; }
+    std::int64_t GetNormalDeletes() const { return mNormalDeletes; }
+    bool GetSizeSet() const { return mSizeSet; }
+    // Objects of the chunks now handed out (heap objects not counted).
+    std::uint64_t GetObjectsOut() const;
+
+private:
+    struct Chunk {
+        T* mObjects;                    // objects-per-chunk objects in one block
+        unsigned long* mFreeSlots;      // stack of free slot indexes; the top is mFreeSlots[mFreeCount - 1]
+        unsigned long mFreeCount;
+        unsigned long mObjectCount;
+    };
+
+    Chunk* MakeChunk() const;
+    static void FreeChunk(Chunk* chunk);
+    Chunk* FindChunkWithFreeSlot() const;
+    void CountRequest();
+
+    Chunk** mChunkTable = nullptr;      // mMaximumChunks entries once sized
+    Chunk* mCurrentChunk = nullptr;     // has a free slot, or null
+    std::uint64_t mLastChunk = 0;       // position of the last chunk made
+    T** mChunkBases = nullptr;          // first object of each chunk, to find an object's chunk
+    std::int64_t mNormalNews = 0;
+    std::int64_t mNormalDeletes = 0;
+    std::uint64_t mObjectsPerChunk = 250;
+    std::uint64_t mMaximumChunks = 1;
+    std::uint64_t mChunkCount = 0;
+    std::int64_t mRequests = 0;
+    std::int64_t mDeletions = 0;
+    std::int64_t mPeakUsage = 0;
+    bool mSizeSet = false;
+};
+
+template <class T>
+typename UMemoryPool<T>::Chunk* UMemoryPool<T>::MakeChunk() const
+{
+    const unsigned long count = static_cast<unsigned long>(mObjectsPerChunk);
+    Chunk* const chunk = new Chunk;
+    chunk->mObjects = new T[count]();  // value-initialised: zero-filled when T has no constructor
+    chunk->mFreeSlots = new unsigned long[count];
+    for (unsigned long i = 0; i < count; ++i) {
+        chunk->mFreeSlots[i] = i;  // count - 1 on top: the first object handed out is the last one
+    }
+    chunk->mFreeCount = count;
+    chunk->mObjectCount = count;
+    return chunk;
+}
+
+template <class T>
+void UMemoryPool<T>::FreeChunk(Chunk* chunk)
+{
+    delete[] chunk->mObjects;  // destroys from the last object to the first
+    delete[] chunk->mFreeSlots;
+    delete chunk;
+}
+
+template <class T>
+std::uint64_t UMemoryPool<T>::GetObjectsOut() const
+{
+    std::uint64_t out = 0;
+    for (std::uint64_t i = 0; mChunkTable != nullptr && i < mChunkCount; ++i) {
+        out += mChunkTable[i]->mObjectCount - mChunkTable[i]->mFreeCount;
+    }
+    return out;
+}
+
+template <class T>
+bool UMemoryPool<T>::SetSize(unsigned long objectsPerChunk, unsigned long maximumChunks,
+                             unsigned long initialChunks)
+{
+    if (mChunkTable != nullptr && GetObjectsOut() != 0) {
+        mSizeSet = true;
+        return false;
+    }
+    Release();
+    mObjectsPerChunk = objectsPerChunk;
+    mMaximumChunks = maximumChunks;
+    if (initialChunks > maximumChunks) {
+        initialChunks = maximumChunks;
+    }
+    mChunkTable = new Chunk*[maximumChunks]();
+    mChunkBases = new T*[maximumChunks]();
+    for (unsigned long i = 0; i < initialChunks; ++i) {
+        mChunkTable[i] = MakeChunk();
+        mChunkBases[i] = mChunkTable[i]->mObjects;
+    }
+    mChunkCount = initialChunks;
+    mCurrentChunk = initialChunks > 0 ? mChunkTable[0] : nullptr;
+    mLastChunk = initialChunks > 0 ? initialChunks - 1 : 0;
+    mSizeSet = true;
+    return true;
+}
+
+template <class T>
+bool UMemoryPool<T>::AddChunk()
+{
+    if (mChunkTable == nullptr) {
+        return SetSize(static_cast<unsigned long>(mObjectsPerChunk), static_cast<unsigned long>(mMaximumChunks), 1) &&
+               mChunkCount > 0;
+    }
+    if (mChunkCount >= mMaximumChunks) {
+        return false;
+    }
+    Chunk* const chunk = MakeChunk();
+    mChunkTable[mChunkCount] = chunk;
+    mChunkBases[mChunkCount] = chunk->mObjects;
+    mLastChunk = mChunkCount;
+    ++mChunkCount;
+    mCurrentChunk = chunk;
+    return true;
+}
+
+template <class T>
+typename UMemoryPool<T>::Chunk* UMemoryPool<T>::FindChunkWithFreeSlot() const
+{
+    for (std::uint64_t i = 0; i < mChunkCount; ++i) {
+        if (mChunkTable[i]->mFreeCount > 0) {
+            return mChunkTable[i];
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+void UMemoryPool<T>::CountRequest()
+{
+    ++mRequests;
+    if (mRequests - mDeletions > mPeakUsage) {
+        mPeakUsage = mRequests - mDeletions;
+    }
+}
+
+template <class T>
+T* UMemoryPool<T>::New()
+{
+    if (mChunkTable == nullptr) {
+        AddChunk();
+    } else if (mCurrentChunk == nullptr) {
+        mCurrentChunk = FindChunkWithFreeSlot();
+        if (mCurrentChunk == nullptr) {
+            AddChunk();
+        }
+    }
+    T* object;
+    if (mCurrentChunk != nullptr) {
+        Chunk* const chunk = mCurrentChunk;
+        --chunk->mFreeCount;
+        object = &chunk->mObjects[chunk->mFreeSlots[chunk->mFreeCount]];
+        if (chunk->mFreeCount == 0) {
+            mCurrentChunk = nullptr;
+        }
+    } else {
+        object = new T();
+        ++mNormalNews;
+    }
+    CountRequest();
+    return object;
+}
+
+template <class T>
+void UMemoryPool<T>::Delete(T* object)
+{
+    if (object == nullptr) {
+        return;
+    }
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(object);
+    for (std::uint64_t i = 0; i < mChunkCount; ++i) {
+        const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(mChunkBases[i]);
+        if (address < base) {
+            continue;
+        }
+        const std::uintptr_t slot = (address - base) / sizeof(T);
+        if (slot >= mChunkTable[i]->mObjectCount) {
+            continue;
+        }
+        Chunk* const chunk = mChunkTable[i];
+        ES_VERIFY(chunk->mFreeCount < chunk->mObjectCount);  // an object given back twice
+        chunk->mFreeSlots[chunk->mFreeCount] = static_cast<unsigned long>(slot);
+        ++chunk->mFreeCount;
+        mCurrentChunk = chunk;
+        ++mDeletions;
+        return;
+    }
+    delete object;
+    ++mNormalDeletes;
+    ++mDeletions;
+}
+
+template <class T>
+bool UMemoryPool<T>::Release()
+{
+    if (GetObjectsOut() != 0) {
+        return false;
+    }
+    for (std::uint64_t i = 0; mChunkTable != nullptr && i < mChunkCount; ++i) {
+        FreeChunk(mChunkTable[i]);
+    }
+    delete[] mChunkTable;
+    delete[] mChunkBases;
+    mChunkTable = nullptr;
+    mChunkBases = nullptr;
+    mCurrentChunk = nullptr;
+    mChunkCount = 0;
+    mLastChunk = 0;
+    return true;
+}
+
+template <class T>
+std::string UMemoryPool<T>::DumpStats(bool toDebugOutput) const
+{
+    const char* const mangled = typeid(T).name();
+    int status = 0;
+    char* const demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "!UMemoryPool< %s >: Stats are:\n\tRequests: %lld\n\tDeletions: %lld\n\tPeak usage: %lld\n"
+                  "\tNormalNews: %lld\n\tNormalDeletes: %lld\n\tLeaks: %lld\n",
+                  status == 0 && demangled != nullptr ? demangled : mangled, static_cast<long long>(mRequests),
+                  static_cast<long long>(mDeletions), static_cast<long long>(mPeakUsage),
+                  static_cast<long long>(mNormalNews), static_cast<long long>(mNormalDeletes),
+                  static_cast<long long>(mRequests - mDeletions));
+    std::free(demangled);
+    if (toDebugOutput) {
+        PlatDebugOutput(text);
+    }
+    return text;
+}
