@@ -16,7 +16,8 @@ enum {
     kMaxBits = 13,      /* longest code of any of the three codes */
     kLitBits = 13,      /* lookup width of the literal code */
     kShortBits = 8,     /* lookup width of the length and distance codes (longest 7 and 8) */
-    kEndOfStream = 519  /* copy length that ends the stream */
+    kEndOfStream = 519, /* copy length that ends the stream */
+    kItemBits = 30      /* most bits of one item: flag, length code, extra, distance code, low bits */
 };
 
 /* Canonical decoding table: counts of codes per bit length, symbols in code order. */
@@ -171,15 +172,18 @@ VHBLAST_API int64_t vhblast_explode(const void *input, size_t inputSize, void *o
     int64_t result = 0;
 
     for (;;) {
-        /* Refill: afterwards either held >= 56 or every input byte is in the buffer. */
-        if (end - next >= 8) {
-            bits |= Load64(next) << held;
-            next += (63 - held) >> 3;
-            held |= 56;
-        } else {
-            while (held <= 56 && next < end) {
-                bits |= (unsigned long long)*next++ << held;
-                held += 8;
+        /* Refill when one item might not fit: afterwards either held >= 56 or every input
+         * byte is in the buffer, so the checks below fail only where the input really ends. */
+        if (held < kItemBits) {
+            if (end - next >= 8) {
+                bits |= Load64(next) << held;
+                next += (63 - held) >> 3;
+                held |= 56;
+            } else {
+                while (held <= 56 && next < end) {
+                    bits |= (unsigned long long)*next++ << held;
+                    held += 8;
+                }
             }
         }
 
