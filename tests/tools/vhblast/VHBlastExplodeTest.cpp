@@ -254,9 +254,11 @@ TEST(VHBlastExplode, RoundTripsEveryModeAndDictionary)
 TEST(VHBlastExplode, EveryTruncationFailsWithoutReadingPastTheInput)
 {
     for (const Sample& s : Samples(600)) {
-        for (int mode = 0; mode <= 1; ++mode) {
-            const int dict = 4 + mode;
-            SCOPED_TRACE(std::string(s.name) + " mode " + std::to_string(mode));
+        for (int variant = 0; variant < 6; ++variant) {
+            const int mode = variant % 2;
+            const int dict = 4 + variant / 2;
+            SCOPED_TRACE(std::string(s.name) + " mode " + std::to_string(mode) + " dict " +
+                         std::to_string(dict));
             const std::vector<uint8_t> packed = BlastImplode(s.data, mode, dict);
             const size_t capacity = s.data.size();
             const Decoded whole = GuardedExplode(packed.data(), packed.size(), capacity);
