@@ -33,6 +33,9 @@ int CompareNoCase(const char* a, const char* b);
 bool WildcardMatch(const char* pattern, const char* name);
 // The running executable's full native path (not made canonical).
 bool ExecutablePath(std::string& path);
+// The data root for an executable at a canonical path: its folder, or the bundle's
+// Contents/Resources folder when it runs from Contents/MacOS and that folder exists.
+bool DataRootFromExecutable(const std::string& executable, std::string& nativeRoot);
 // The data root as a native path (from VH_DATA_ROOT or the executable's folder).
 bool FindDataRoot(std::string& nativeRoot);
 // Copies text with its NUL when it fits: its length, or 0 with last error 206.
