@@ -9,8 +9,6 @@
 
 constexpr int kUMCosTableSize = 16385;     // cos(i·π/16384), i = 0 .. 16384
 constexpr int kUMArcCosTableSize = 32769;  // arccos(i/32768), i = 0 .. 32768
-extern const float kUMCosTable[kUMCosTableSize];
-extern const float kUMArcCosTable[kUMArcCosTableSize];
 
 constexpr float kUMPi = 3.1415927410125732f;
 constexpr double kUMTwoPi = 6.2831854820251465;  // twice kUMPi, used in double precision
@@ -50,6 +48,9 @@ void UMEnsureSimulationFloatingPoint();
 
 class UMFastMath {
 public:
+    static const float sCosTable[kUMCosTableSize];
+    static const float sArcCosTable[kUMArcCosTableSize];
+
     // Nothing needs building: the square root is the processor's. Called once at start-up.
     static void BuildSqrtTable();
 };
