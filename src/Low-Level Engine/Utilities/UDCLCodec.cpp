@@ -1,0 +1,774 @@
+#include "UDCLCodec.h"
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "vhblast_tables.h"
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the match search reads words little-endian");
+
+namespace {
+
+constexpr unsigned int kMaxCopy = 518;              // longest copy
+constexpr unsigned int kEndLength = 519;            // the copy length that ends a stream
+constexpr unsigned int kMaxDictionary = 4096;
+constexpr unsigned int kWindowSize = 2 * kMaxDictionary + kMaxCopy;  // 8710
+constexpr unsigned int kHashSize = 2048;
+constexpr unsigned short kEmpty = 0xFFFF;
+constexpr unsigned int kMaxCandidates = 4096;
+constexpr unsigned int kLazyLimit = 7;              // matches up to this long get a lazy check
+constexpr unsigned int kLazyNearDistance = 130;
+constexpr unsigned int kShortCopyReach = 256;       // length-2 copies reach back at most this far
+constexpr unsigned int kOutBlock = 2048;
+constexpr unsigned int kInBlock = 2048;
+constexpr unsigned int kHistory = 4096;             // explode's window keeps this much history
+constexpr unsigned int kFlushAt = 2 * kHistory;
+constexpr unsigned int kLongestLiteralCode = 13;
+
+// ---------------------------------------------------------------------------------------------
+// Code tables. The format's codes are canonical (shorter codes first, then symbol order); in the
+// stream each code is stored bit-inverted, most significant bit first. Here every code is kept as
+// the value its bits make when read least significant bit first, so it goes out in one PutBits.
+
+unsigned int ExpandLengths(const unsigned char* compact, unsigned int count, unsigned char* lengths)
+{
+    unsigned int symbols = 0;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        const unsigned int length = compact[i] & 15;
+        for (unsigned int n = (compact[i] >> 4) + 1; n > 0; --n)
+        {
+            lengths[symbols++] = static_cast<unsigned char>(length);
+        }
+    }
+    return symbols;
+}
+
+unsigned int ReverseBits(unsigned int value, unsigned int count)
+{
+    unsigned int result = 0;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        result = (result << 1) | ((value >> i) & 1);
+    }
+    return result;
+}
+
+// Stream-order codes of a canonical code given by its lengths.
+void BuildStreamCodes(const unsigned char* lengths, unsigned int symbols, unsigned short* codes)
+{
+    unsigned int perLength[16] = {};
+    for (unsigned int s = 0; s < symbols; ++s)
+    {
+        ++perLength[lengths[s]];
+    }
+    unsigned int next[16] = {};
+    unsigned int code = 0;
+    for (unsigned int length = 1; length < 16; ++length)
+    {
+        code = (code + perLength[length - 1] * (length > 1 ? 1u : 0u)) << 1;
+        next[length] = code;
+    }
+    for (unsigned int s = 0; s < symbols; ++s)
+    {
+        const unsigned int length = lengths[s];
+        const unsigned int canonical = next[length]++;
+        codes[s] = static_cast<unsigned short>(ReverseBits(~canonical & ((1u << length) - 1), length));
+    }
+}
+
+// Length symbols in order of their copy lengths: index 0 is length 2, index 1 length 3, then the
+// symbols as the format numbers them.
+unsigned int LengthSymbolOfIndex(unsigned int index)
+{
+    return index == 0 ? 1 : index == 1 ? 0 : index;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Implode
+
+struct ImplodeState
+{
+    UDCWriteFunction mWrite;
+    void* mRecord;
+    unsigned int mDictionaryBits;
+    unsigned int mDictionarySize;
+    unsigned int mMode;
+    unsigned int mFill;       // bytes in the window
+    unsigned int mInserted;   // every position below this one has been entered into the hash
+    bool mEnded;              // read has reported the end of the input
+    std::uint64_t mBits;      // bits not yet written, the oldest in the lowest bit
+    unsigned int mBitCount;
+    unsigned int mOutCount;
+
+    unsigned short mLiteralCode[256];
+    unsigned char mLiteralBits[256];
+    unsigned short mLengthCode[16];   // by length index (copy length - 2 order)
+    unsigned char mLengthBits[16];
+    unsigned short mLengthBase[16];   // copy length - 2 of each index's first length
+    unsigned char mLengthExtra[16];
+    unsigned short mDistanceCode[64];
+    unsigned char mDistanceBits[64];
+
+    unsigned short mHead[kHashSize];
+    unsigned short mLink[kWindowSize];
+    unsigned char mWindow[kWindowSize + 16];  // the tail lets the match search read whole words
+    unsigned char mOut[kOutBlock + 16];
+};
+static_assert(sizeof(ImplodeState) <= kUDCImplodeWorkSize, "implode's state must fit its work area");
+
+void BuildImplodeTables(ImplodeState& s)
+{
+    unsigned char lengths[256];
+    unsigned short codes[256];
+
+    ExpandLengths(kLitLen, sizeof kLitLen, lengths);
+    BuildStreamCodes(lengths, 256, codes);
+    for (unsigned int i = 0; i < 256; ++i)
+    {
+        s.mLiteralCode[i] = codes[i];
+        s.mLiteralBits[i] = lengths[i];
+    }
+
+    ExpandLengths(kLenLen, sizeof kLenLen, lengths);
+    BuildStreamCodes(lengths, 16, codes);
+    for (unsigned int i = 0; i < 16; ++i)
+    {
+        const unsigned int symbol = LengthSymbolOfIndex(i);
+        s.mLengthCode[i] = codes[symbol];
+        s.mLengthBits[i] = lengths[symbol];
+        s.mLengthBase[i] = static_cast<unsigned short>(kBase[symbol] - 2);
+        s.mLengthExtra[i] = kExtra[symbol];
+    }
+
+    ExpandLengths(kDistLen, sizeof kDistLen, lengths);
+    BuildStreamCodes(lengths, 64, codes);
+    for (unsigned int i = 0; i < 64; ++i)
+    {
+        s.mDistanceCode[i] = codes[i];
+        s.mDistanceBits[i] = lengths[i];
+    }
+}
+
+void FlushOut(ImplodeState& s)
+{
+    if (s.mOutCount > 0)
+    {
+        unsigned int size = s.mOutCount;
+        s.mWrite(reinterpret_cast<char*>(s.mOut), &size, s.mRecord);
+        s.mOutCount = 0;
+    }
+}
+
+// Appends count (at most 24) bits of value, least significant first.
+inline void PutBits(ImplodeState& s, unsigned int value, unsigned int count)
+{
+    s.mBits |= static_cast<std::uint64_t>(value) << s.mBitCount;
+    s.mBitCount += count;
+    while (s.mBitCount >= 8)
+    {
+        s.mOut[s.mOutCount++] = static_cast<unsigned char>(s.mBits);
+        s.mBits >>= 8;
+        s.mBitCount -= 8;
+        if (s.mOutCount == kOutBlock)
+        {
+            FlushOut(s);
+        }
+    }
+}
+
+inline void PutLiteral(ImplodeState& s, unsigned int byte)
+{
+    if (s.mMode == kUDCBinary)
+    {
+        PutBits(s, byte << 1, 9);
+    }
+    else
+    {
+        PutBits(s, static_cast<unsigned int>(s.mLiteralCode[byte]) << 1, s.mLiteralBits[byte] + 1u);
+    }
+}
+
+void PutCopyItem(ImplodeState& s, unsigned int length, unsigned int distance)
+{
+    const unsigned int lengthLess2 = length - 2;
+    unsigned int index = lengthLess2 < 8 ? lengthLess2 : 15;
+    while (s.mLengthBase[index] > lengthLess2)
+    {
+        --index;
+    }
+    PutBits(s, 1, 1);
+    PutBits(s, s.mLengthCode[index], s.mLengthBits[index]);
+    PutBits(s, lengthLess2 - s.mLengthBase[index], s.mLengthExtra[index]);
+    if (length == kEndLength)
+    {
+        return;
+    }
+    const unsigned int lowBits = length == 2 ? 2 : s.mDictionaryBits;
+    const unsigned int high = (distance - 1) >> lowBits;
+    PutBits(s, s.mDistanceCode[high], s.mDistanceBits[high]);
+    PutBits(s, (distance - 1) & ((1u << lowBits) - 1), lowBits);
+}
+
+inline unsigned int HashAt(const unsigned char* window, unsigned int position)
+{
+    return (static_cast<unsigned int>(window[position]) << 3) ^ window[position + 1];
+}
+
+// Enters every position up to and including last that has a following byte.
+inline void InsertUpTo(ImplodeState& s, unsigned int last)
+{
+    for (; s.mInserted <= last; ++s.mInserted)
+    {
+        const unsigned int i = s.mInserted;
+        if (i + 1 < s.mFill)
+        {
+            const unsigned int hash = HashAt(s.mWindow, i);
+            s.mLink[i] = s.mHead[hash];
+            s.mHead[hash] = static_cast<unsigned short>(i);
+        }
+    }
+}
+
+// Number of equal leading bytes, at most limit.
+inline unsigned int MatchLength(const unsigned char* a, const unsigned char* b, unsigned int limit)
+{
+    unsigned int n = 0;
+    while (n + 8 <= limit)
+    {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        const std::uint64_t difference = x ^ y;
+        if (difference != 0)
+        {
+            return n + static_cast<unsigned int>(__builtin_ctzll(difference)) / 8;
+        }
+        n += 8;
+    }
+    while (n < limit && a[n] == b[n])
+    {
+        ++n;
+    }
+    return n;
+}
+
+struct Match
+{
+    unsigned int mLength;
+    unsigned int mDistance;
+};
+
+// The best earlier match for position p, at most limit bytes long: the longest, and among equally
+// long ones the nearest. Length 2 counts only within 256 bytes.
+Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit)
+{
+    Match best = {0, 0};
+    if (limit < 2)
+    {
+        return best;
+    }
+    const unsigned char* const current = s.mWindow + p;
+    unsigned int candidate = s.mHead[HashAt(s.mWindow, p)];
+    unsigned int examined = 0;
+    while (candidate != kEmpty)
+    {
+        const unsigned int distance = p - candidate;
+        if (distance > s.mDictionarySize || ++examined > kMaxCandidates)
+        {
+            break;
+        }
+        const unsigned char* const earlier = s.mWindow + candidate;
+        // A candidate that differs at the best length so far cannot be longer than the best.
+        if (earlier[0] == current[0] && earlier[1] == current[1] &&
+            (best.mLength < 2 || earlier[best.mLength] == current[best.mLength]))
+        {
+            const unsigned int length = MatchLength(earlier, current, limit);
+            if (length > best.mLength && (length > 2 || distance <= kShortCopyReach))
+            {
+                best.mLength = length;
+                best.mDistance = distance;
+                if (length >= limit)
+                {
+                    break;
+                }
+            }
+        }
+        candidate = s.mLink[candidate];
+    }
+    return best;
+}
+
+void FillWindow(ImplodeState& s, UDCReadFunction read, void* record)
+{
+    while (s.mFill < kWindowSize && !s.mEnded)
+    {
+        unsigned int size = kWindowSize - s.mFill;
+        const unsigned int room = size;
+        unsigned int got = read(reinterpret_cast<char*>(s.mWindow + s.mFill), &size, record);
+        if (got == 0)
+        {
+            s.mEnded = true;
+        }
+        else
+        {
+            s.mFill += got < room ? got : room;
+        }
+    }
+}
+
+inline unsigned short ShiftedPosition(unsigned short position, unsigned int shift)
+{
+    return position == kEmpty || position < shift ? kEmpty : static_cast<unsigned short>(position - shift);
+}
+
+// Drops the oldest bytes so that exactly one dictionary of history stays before p.
+void SlideWindow(ImplodeState& s, unsigned int p)
+{
+    const unsigned int shift = p - kMaxDictionary;
+    const unsigned int kept = s.mFill - shift;
+    std::memmove(s.mWindow, s.mWindow + shift, kept);
+    for (unsigned int i = 0; i < kept; ++i)
+    {
+        s.mLink[i] = ShiftedPosition(s.mLink[i + shift], shift);
+    }
+    for (unsigned int h = 0; h < kHashSize; ++h)
+    {
+        s.mHead[h] = ShiftedPosition(s.mHead[h], shift);
+    }
+    s.mFill = kept;
+    s.mInserted -= shift;
+}
+
+// Codes every position from p up to the pass limit; returns the position after the last item.
+unsigned int EncodePass(ImplodeState& s, unsigned int p)
+{
+    const unsigned int limit = s.mEnded ? s.mFill : s.mFill - kMaxCopy;
+    Match pending = {0, 0};
+    bool havePending = false;
+    while (p < limit)
+    {
+        const unsigned int remaining = s.mFill - p;
+        const unsigned int limitHere = remaining < kMaxCopy ? remaining : kMaxCopy;
+        Match match = havePending ? pending : FindMatch(s, p, limitHere);
+        havePending = false;
+
+        if (match.mLength >= 2 && match.mLength <= kLazyLimit && p + 1 < s.mFill)
+        {
+            InsertUpTo(s, p);
+            const unsigned int remainingNext = remaining - 1;
+            const Match next = FindMatch(s, p + 1, remainingNext < kMaxCopy ? remainingNext : kMaxCopy);
+            const bool keep = next.mLength <= match.mLength ||
+                              (next.mLength == match.mLength + 1 && match.mDistance < kLazyNearDistance);
+            if (!keep)
+            {
+                PutLiteral(s, s.mWindow[p]);
+                ++p;
+                pending = next;
+                havePending = true;
+                continue;
+            }
+        }
+
+        if (match.mLength >= 2)
+        {
+            PutCopyItem(s, match.mLength, match.mDistance);
+            InsertUpTo(s, p + match.mLength - 1);
+            p += match.mLength;
+        }
+        else
+        {
+            PutLiteral(s, s.mWindow[p]);
+            InsertUpTo(s, p);
+            ++p;
+        }
+    }
+    return p;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Explode
+
+struct ExplodeState
+{
+    UDCReadFunction mRead;
+    UDCWriteFunction mWrite;
+    void* mRecord;
+    unsigned int mInPosition;
+    unsigned int mInLength;
+    bool mInEnded;
+    std::uint64_t mBitBuffer;   // bits not yet used, the next one in the lowest bit; zero above
+    unsigned int mBitCount;
+    unsigned int mDictionaryBits;
+    unsigned int mMode;
+    unsigned int mOutPosition;  // write position in the window
+
+    unsigned char mLengthSymbol[256];   // by the next 8 bits
+    unsigned char mLengthBits[16];
+    unsigned char mDistanceSymbol[256];
+    unsigned char mDistanceBits[64];
+    unsigned char mLiteralSymbol[256];  // codes of up to 8 bits; else a symbol with a longer code
+    unsigned char mLiteralBits[256];
+    unsigned short mLiteralCount[16];   // literal codes per length
+    unsigned char mLiteralSorted[256];  // literal symbols by code length, then symbol
+
+    unsigned char mIn[kInBlock];
+    unsigned char mWindow[kFlushAt + kMaxCopy];
+};
+static_assert(sizeof(ExplodeState) <= kUDCExplodeWorkSize, "explode's state must fit its work area");
+
+void BuildDecodeTable(const unsigned char* compact, unsigned int compactCount, unsigned char* table,
+                      unsigned char* lengths)
+{
+    unsigned short codes[256];
+    const unsigned int symbols = ExpandLengths(compact, compactCount, lengths);
+    BuildStreamCodes(lengths, symbols, codes);
+    for (unsigned int s = 0; s < symbols; ++s)
+    {
+        if (lengths[s] > 8)
+        {
+            continue;
+        }
+        for (unsigned int index = codes[s]; index < 256; index += 1u << lengths[s])
+        {
+            table[index] = static_cast<unsigned char>(s);
+        }
+    }
+}
+
+void BuildExplodeTables(ExplodeState& s)
+{
+    BuildDecodeTable(kLenLen, sizeof kLenLen, s.mLengthSymbol, s.mLengthBits);
+    BuildDecodeTable(kDistLen, sizeof kDistLen, s.mDistanceSymbol, s.mDistanceBits);
+    if (s.mMode != kUDCAscii)
+    {
+        return;
+    }
+    unsigned char longSymbol = 0;
+    ExpandLengths(kLitLen, sizeof kLitLen, s.mLiteralBits);
+    for (unsigned int symbol = 0; symbol < 256; ++symbol)
+    {
+        if (s.mLiteralBits[symbol] > 8)
+        {
+            longSymbol = static_cast<unsigned char>(symbol);
+        }
+    }
+    std::memset(s.mLiteralSymbol, longSymbol, sizeof s.mLiteralSymbol);
+    BuildDecodeTable(kLitLen, sizeof kLitLen, s.mLiteralSymbol, s.mLiteralBits);
+
+    std::memset(s.mLiteralCount, 0, sizeof s.mLiteralCount);
+    for (unsigned int symbol = 0; symbol < 256; ++symbol)
+    {
+        ++s.mLiteralCount[s.mLiteralBits[symbol]];
+    }
+    unsigned int offsets[16] = {};
+    for (unsigned int length = 1; length < 16; ++length)
+    {
+        offsets[length] = offsets[length - 1] + (length > 1 ? s.mLiteralCount[length - 1] : 0u);
+    }
+    for (unsigned int symbol = 0; symbol < 256; ++symbol)
+    {
+        s.mLiteralSorted[offsets[s.mLiteralBits[symbol]]++] = static_cast<unsigned char>(symbol);
+    }
+}
+
+bool RefillInput(ExplodeState& s)
+{
+    if (s.mInEnded)
+    {
+        return false;
+    }
+    unsigned int size = kInBlock;
+    const unsigned int got = s.mRead(reinterpret_cast<char*>(s.mIn), &size, s.mRecord);
+    if (got == 0)
+    {
+        s.mInEnded = true;
+        return false;
+    }
+    s.mInPosition = 0;
+    s.mInLength = got < kInBlock ? got : kInBlock;
+    return true;
+}
+
+// Makes at least count (at most 32) bits available; false when the input ends first (the bits
+// that could be had are still there, zeros above them).
+inline bool NeedBits(ExplodeState& s, unsigned int count)
+{
+    while (s.mBitCount < count)
+    {
+        if (s.mInPosition == s.mInLength && !RefillInput(s))
+        {
+            return false;
+        }
+        s.mBitBuffer |= static_cast<std::uint64_t>(s.mIn[s.mInPosition++]) << s.mBitCount;
+        s.mBitCount += 8;
+    }
+    return true;
+}
+
+inline void DropBits(ExplodeState& s, unsigned int count)
+{
+    s.mBitBuffer >>= count;
+    s.mBitCount -= count;
+}
+
+// Takes count bits as a number; false when the input has run out.
+inline bool TakeBits(ExplodeState& s, unsigned int count, unsigned int& value)
+{
+    if (!NeedBits(s, count))
+    {
+        return false;
+    }
+    value = static_cast<unsigned int>(s.mBitBuffer & ((1u << count) - 1));
+    DropBits(s, count);
+    return true;
+}
+
+// Decodes one symbol of a code of at most 8 bits through its table.
+inline bool TakeSymbol(ExplodeState& s, const unsigned char* table, const unsigned char* lengths,
+                       unsigned int& symbol)
+{
+    NeedBits(s, 8);
+    const unsigned int found = table[s.mBitBuffer & 0xFF];
+    if (lengths[found] > s.mBitCount)
+    {
+        return false;
+    }
+    DropBits(s, lengths[found]);
+    symbol = found;
+    return true;
+}
+
+// An ASCII-mode literal: short codes through the table, longer ones bit by bit.
+bool TakeAsciiLiteral(ExplodeState& s, unsigned int& symbol)
+{
+    NeedBits(s, 8);
+    const unsigned int found = s.mLiteralSymbol[s.mBitBuffer & 0xFF];
+    if (s.mLiteralBits[found] <= 8)
+    {
+        if (s.mLiteralBits[found] > s.mBitCount)
+        {
+            return false;
+        }
+        DropBits(s, s.mLiteralBits[found]);
+        symbol = found;
+        return true;
+    }
+    unsigned int code = 0;
+    unsigned int first = 0;
+    unsigned int index = 0;
+    for (unsigned int length = 1; length <= kLongestLiteralCode; ++length)
+    {
+        unsigned int bit;
+        if (!TakeBits(s, 1, bit))
+        {
+            return false;
+        }
+        code |= bit ^ 1;
+        const unsigned int count = s.mLiteralCount[length];
+        if (code < first + count)
+        {
+            symbol = s.mLiteralSorted[index + code - first];
+            return true;
+        }
+        index += count;
+        first = (first + count) << 1;
+        code <<= 1;
+    }
+    return false;
+}
+
+void HandOver(ExplodeState& s, unsigned int count)
+{
+    if (count > 0)
+    {
+        unsigned int size = count;
+        s.mWrite(reinterpret_cast<char*>(s.mWindow + kHistory), &size, s.mRecord);
+    }
+}
+
+// Hands the full block after the history over and moves the window down by one block.
+void FlushWindow(ExplodeState& s)
+{
+    HandOver(s, kHistory);
+    std::memmove(s.mWindow, s.mWindow + kHistory, s.mOutPosition - kHistory);
+    s.mOutPosition -= kHistory;
+}
+
+unsigned int DecodeItems(ExplodeState& s)
+{
+    for (;;)
+    {
+        unsigned int flag;
+        if (!TakeBits(s, 1, flag))
+        {
+            return kUDCBadStream;
+        }
+        if (flag != 0)
+        {
+            unsigned int symbol;
+            unsigned int extra;
+            if (!TakeSymbol(s, s.mLengthSymbol, s.mLengthBits, symbol) || !TakeBits(s, kExtra[symbol], extra))
+            {
+                return kUDCBadStream;
+            }
+            const unsigned int length = static_cast<unsigned int>(kBase[symbol]) + extra;
+            if (length == kEndLength)
+            {
+                return kUDCOK;
+            }
+            const unsigned int lowBits = length == 2 ? 2 : s.mDictionaryBits;
+            unsigned int high;
+            unsigned int low;
+            if (!TakeSymbol(s, s.mDistanceSymbol, s.mDistanceBits, high) || !TakeBits(s, lowBits, low))
+            {
+                return kUDCBadStream;
+            }
+            const unsigned int distance = ((high << lowBits) | low) + 1;
+            unsigned char* to = s.mWindow + s.mOutPosition;
+            const unsigned char* from = to - distance;
+            if (distance >= length)
+            {
+                std::memcpy(to, from, length);
+            }
+            else
+            {
+                for (unsigned int i = 0; i < length; ++i)
+                {
+                    to[i] = from[i];
+                }
+            }
+            s.mOutPosition += length;
+        }
+        else
+        {
+            unsigned int byte;
+            const bool ok = s.mMode == kUDCBinary ? TakeBits(s, 8, byte) : TakeAsciiLiteral(s, byte);
+            if (!ok)
+            {
+                return kUDCBadStream;
+            }
+            s.mWindow[s.mOutPosition++] = static_cast<unsigned char>(byte);
+        }
+        if (s.mOutPosition >= kFlushAt)
+        {
+            FlushWindow(s);
+        }
+    }
+}
+
+}  // namespace
+
+void PutCopy(char* work, unsigned int length, unsigned int distance)
+{
+    PutCopyItem(*reinterpret_cast<ImplodeState*>(work), length, distance);
+}
+
+unsigned int implode(UDCReadFunction read, UDCWriteFunction write, char* work, void* record,
+                     unsigned int* mode, unsigned int* dictionarySize)
+{
+    unsigned int bits;
+    switch (*dictionarySize)
+    {
+    case 1024: bits = 4; break;
+    case 2048: bits = 5; break;
+    case 4096: bits = 6; break;
+    default: return kUDCBadDictionary;
+    }
+    if (*mode > kUDCAscii)
+    {
+        return kUDCBadMode;
+    }
+
+    ImplodeState& s = *new (work) ImplodeState;
+    s.mWrite = write;
+    s.mRecord = record;
+    s.mDictionaryBits = bits;
+    s.mDictionarySize = *dictionarySize;
+    s.mMode = *mode;
+    s.mFill = 0;
+    s.mInserted = 0;
+    s.mEnded = false;
+    s.mBits = 0;
+    s.mBitCount = 0;
+    BuildImplodeTables(s);
+    std::memset(s.mHead, 0xFF, sizeof s.mHead);
+    std::memset(s.mWindow + kWindowSize, 0, sizeof s.mWindow - kWindowSize);
+
+    s.mOut[0] = static_cast<unsigned char>(s.mMode);
+    s.mOut[1] = static_cast<unsigned char>(bits);
+    s.mOutCount = 2;
+
+    FillWindow(s, read, record);
+    unsigned int p = 0;
+    for (;;)
+    {
+        p = EncodePass(s, p);
+        if (s.mEnded)
+        {
+            break;
+        }
+        SlideWindow(s, p);
+        p = kMaxDictionary;
+        FillWindow(s, read, record);
+    }
+
+    PutCopyItem(s, kEndLength, 0);
+    if (s.mBitCount > 0)
+    {
+        PutBits(s, 0, 8 - s.mBitCount);
+    }
+    FlushOut(s);
+    return kUDCOK;
+}
+
+unsigned int explode(UDCReadFunction read, UDCWriteFunction write, char* work, void* record)
+{
+    ExplodeState& s = *new (work) ExplodeState;
+    s.mRead = read;
+    s.mWrite = write;
+    s.mRecord = record;
+    s.mInEnded = false;
+    s.mBitBuffer = 0;
+    s.mBitCount = 0;
+
+    // The first block must hold the two header bytes and a little more; it is gathered from as many
+    // reads as the source needs.
+    s.mInLength = 0;
+    while (s.mInLength < 5)
+    {
+        unsigned int size = kInBlock - s.mInLength;
+        const unsigned int got = read(reinterpret_cast<char*>(s.mIn + s.mInLength), &size, record);
+        if (got == 0)
+        {
+            s.mInEnded = true;
+            break;
+        }
+        s.mInLength += got < kInBlock - s.mInLength ? got : kInBlock - s.mInLength;
+    }
+    if (s.mInLength < 5)
+    {
+        return kUDCShortInput;
+    }
+    s.mMode = s.mIn[0];
+    s.mDictionaryBits = s.mIn[1];
+    if (s.mDictionaryBits < 4 || s.mDictionaryBits > 6)
+    {
+        return kUDCBadDictionary;
+    }
+    if (s.mMode > kUDCAscii)
+    {
+        return kUDCBadMode;
+    }
+    s.mInPosition = 2;
+
+    BuildExplodeTables(s);
+    std::memset(s.mWindow, 0, kHistory);
+    s.mOutPosition = kHistory;
+
+    const unsigned int result = DecodeItems(s);
+    HandOver(s, s.mOutPosition - kHistory);
+    return result;
+}

@@ -1,0 +1,316 @@
+// Test data for the DCL codec and the "PK01" blocks, and a small independent reader and writer of
+// the implode stream that work bit by bit straight from the format's code-length tables.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../../../tools/vhblast/vhblast_tables.h"
+
+// Text that reads like a game's data files: words, numbers and line breaks.
+inline std::vector<unsigned char> UDCLTestText(size_t size)
+{
+    static const char* const kWords[] = {
+        "the",     "unit",    "archer",  "tower",   "of",      "and",     "attack",  "range",  "hit",
+        "points",  "epoch",   "village", "wall",    "gate",    "upgrade", "food",    "wood",   "stone",
+        "gold",    "iron",    "citizen", "priest",  "cannon",  "ship",    "harbor",  "market", "temple",
+        "barracks", "stable", "granary", "research", "speed",  "armor",   "damage",  "build",  "time"};
+    std::vector<unsigned char> text;
+    std::uint32_t state = 12345;
+    while (text.size() < size)
+    {
+        state = state * 1103515245u + 12345u;
+        const unsigned int pick = (state >> 16) % (sizeof kWords / sizeof kWords[0]);
+        std::string word = kWords[pick];
+        if ((state >> 8) % 11 == 0)
+        {
+            word += " " + std::to_string((state >> 4) % 1000);
+        }
+        word += (state >> 12) % 13 == 0 ? ".\n" : " ";
+        text.insert(text.end(), word.begin(), word.end());
+    }
+    text.resize(size);
+    return text;
+}
+
+// Records of little-endian numbers, as saved games hold them.
+inline std::vector<unsigned char> UDCLTestBinary(size_t size)
+{
+    std::vector<unsigned char> data;
+    std::uint32_t state = 99;
+    std::uint32_t id = 1000;
+    while (data.size() < size)
+    {
+        state = state * 1664525u + 1013904223u;
+        const std::uint32_t fields[6] = {id++, (state >> 20) % 64, 0, 100 + (state >> 24) % 8, 0x3F800000u,
+                                         state & 0x0000FFFFu};
+        for (std::uint32_t value : fields)
+        {
+            for (int b = 0; b < 4; ++b)
+            {
+                data.push_back(static_cast<unsigned char>(value >> (8 * b)));
+            }
+        }
+    }
+    data.resize(size);
+    return data;
+}
+
+inline std::vector<unsigned char> UDCLTestRandom(size_t size, unsigned int seed)
+{
+    std::mt19937 generator(seed);
+    std::vector<unsigned char> data(size);
+    for (unsigned char& byte : data)
+    {
+        byte = static_cast<unsigned char>(generator() >> 24);
+    }
+    return data;
+}
+
+// One code of the format: canonical, as count per length and symbols in code order.
+struct UDCLTestCode
+{
+    std::vector<int> mLengths;
+    int mCount[16] = {};
+    std::vector<int> mSymbols;
+
+    explicit UDCLTestCode(const unsigned char* compact, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+        {
+            for (int n = (compact[i] >> 4) + 1; n > 0; --n)
+            {
+                mLengths.push_back(compact[i] & 15);
+            }
+        }
+        for (int length : mLengths)
+        {
+            ++mCount[length];
+        }
+        for (int length = 1; length < 16; ++length)
+        {
+            for (size_t s = 0; s < mLengths.size(); ++s)
+            {
+                if (mLengths[s] == length)
+                {
+                    mSymbols.push_back(static_cast<int>(s));
+                }
+            }
+        }
+    }
+
+    // The canonical code of a symbol, most significant bit first.
+    unsigned int CodeOf(int symbol) const
+    {
+        unsigned int code = 0;
+        size_t index = 0;
+        for (int length = 1; length < 16; ++length)
+        {
+            for (int i = 0; i < mCount[length]; ++i, ++index, ++code)
+            {
+                if (mSymbols[index] == symbol)
+                {
+                    return code;
+                }
+            }
+            code <<= 1;
+        }
+        return 0;
+    }
+};
+
+struct UDCLTestItem
+{
+    unsigned int mLength;    // 0 for a literal
+    unsigned int mDistance;
+};
+
+struct UDCLTestDecoded
+{
+    bool mOK = false;
+    std::vector<UDCLTestItem> mItems;
+};
+
+// Decodes a whole stream bit by bit into output and lists its items.
+inline UDCLTestDecoded UDCLTestDecode(const std::vector<unsigned char>& stream, std::vector<unsigned char>& output)
+{
+    static const UDCLTestCode literals(kLitLen, sizeof kLitLen);
+    static const UDCLTestCode lengths(kLenLen, sizeof kLenLen);
+    static const UDCLTestCode distances(kDistLen, sizeof kDistLen);
+    UDCLTestDecoded decoded;
+    output.clear();
+    if (stream.size() < 2 || stream[0] > 1 || stream[1] < 4 || stream[1] > 6)
+    {
+        return decoded;
+    }
+    const bool ascii = stream[0] == 1;
+    const unsigned int dictionaryBits = stream[1];
+    size_t bit = 16;
+    bool ran = false;
+    auto take = [&](int count) {
+        unsigned int value = 0;
+        for (int i = 0; i < count; ++i, ++bit)
+        {
+            if (bit / 8 >= stream.size())
+            {
+                ran = true;
+                return 0u;
+            }
+            value |= ((stream[bit / 8] >> (bit % 8)) & 1u) << i;
+        }
+        return value;
+    };
+    auto symbol = [&](const UDCLTestCode& code) {
+        int value = 0;
+        int first = 0;
+        int index = 0;
+        for (int length = 1; length < 16; ++length)
+        {
+            value |= static_cast<int>(take(1) ^ 1);
+            if (ran)
+            {
+                return -1;
+            }
+            if (value < first + code.mCount[length])
+            {
+                return code.mSymbols[static_cast<size_t>(index + value - first)];
+            }
+            index += code.mCount[length];
+            first = (first + code.mCount[length]) << 1;
+            value <<= 1;
+        }
+        return -1;
+    };
+    for (;;)
+    {
+        const unsigned int flag = take(1);
+        if (ran)
+        {
+            return decoded;
+        }
+        if (flag == 0)
+        {
+            const int byte = ascii ? symbol(literals) : static_cast<int>(take(8));
+            if (ran || byte < 0)
+            {
+                return decoded;
+            }
+            output.push_back(static_cast<unsigned char>(byte));
+            decoded.mItems.push_back({0, 0});
+            continue;
+        }
+        const int lengthSymbol = symbol(lengths);
+        if (lengthSymbol < 0)
+        {
+            return decoded;
+        }
+        const unsigned int length = static_cast<unsigned int>(kBase[lengthSymbol]) + take(kExtra[lengthSymbol]);
+        if (ran)
+        {
+            return decoded;
+        }
+        if (length == 519)
+        {
+            decoded.mOK = true;
+            return decoded;
+        }
+        const int high = symbol(distances);
+        const unsigned int lowBits = length == 2 ? 2 : dictionaryBits;
+        const unsigned int distance = ((static_cast<unsigned int>(high) << lowBits) | take(static_cast<int>(lowBits))) + 1;
+        if (ran || high < 0)
+        {
+            return decoded;
+        }
+        for (unsigned int i = 0; i < length; ++i)
+        {
+            output.push_back(output.size() >= distance ? output[output.size() - distance] : 0);
+        }
+        decoded.mItems.push_back({length, distance});
+    }
+}
+
+// Builds streams item by item.
+class UDCLTestWriter
+{
+public:
+    UDCLTestWriter(unsigned int mode, unsigned int dictionaryBits) : mDictionaryBits(dictionaryBits)
+    {
+        mBytes = {static_cast<unsigned char>(mode), static_cast<unsigned char>(dictionaryBits)};
+        mAscii = mode == 1;
+    }
+
+    void Literal(unsigned char byte)
+    {
+        Put(0, 1);
+        if (mAscii)
+        {
+            PutCode(Literals(), byte);
+        }
+        else
+        {
+            Put(byte, 8);
+        }
+    }
+
+    void Copy(unsigned int length, unsigned int distance)
+    {
+        Put(1, 1);
+        int symbol = 0;
+        while (!(static_cast<unsigned int>(kBase[symbol]) <= length &&
+                 length < static_cast<unsigned int>(kBase[symbol]) + (1u << kExtra[symbol])))
+        {
+            ++symbol;
+        }
+        PutCode(Lengths(), symbol);
+        Put(length - static_cast<unsigned int>(kBase[symbol]), kExtra[symbol]);
+        if (length == 519)
+        {
+            return;
+        }
+        const unsigned int lowBits = length == 2 ? 2 : mDictionaryBits;
+        PutCode(Distances(), static_cast<int>((distance - 1) >> lowBits));
+        Put((distance - 1) & ((1u << lowBits) - 1), static_cast<int>(lowBits));
+    }
+
+    std::vector<unsigned char> Finish()
+    {
+        Copy(519, 0);
+        return mBytes;
+    }
+
+private:
+    static const UDCLTestCode& Literals() { static const UDCLTestCode c(kLitLen, sizeof kLitLen); return c; }
+    static const UDCLTestCode& Lengths() { static const UDCLTestCode c(kLenLen, sizeof kLenLen); return c; }
+    static const UDCLTestCode& Distances() { static const UDCLTestCode c(kDistLen, sizeof kDistLen); return c; }
+
+    void Put(unsigned int value, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (mBit % 8 == 0 && mBit / 8 + 2 >= mBytes.size())
+            {
+                mBytes.push_back(0);
+            }
+            mBytes[2 + mBit / 8] |= static_cast<unsigned char>(((value >> i) & 1u) << (mBit % 8));
+            ++mBit;
+        }
+    }
+
+    // The code goes out most significant bit first, each bit inverted.
+    void PutCode(const UDCLTestCode& code, int symbol)
+    {
+        const int length = code.mLengths[static_cast<size_t>(symbol)];
+        const unsigned int value = code.CodeOf(symbol);
+        for (int i = length - 1; i >= 0; --i)
+        {
+            Put(((value >> i) & 1u) ^ 1u, 1);
+        }
+    }
+
+    std::vector<unsigned char> mBytes;
+    size_t mBit = 0;
+    unsigned int mDictionaryBits;
+    bool mAscii;
+};
