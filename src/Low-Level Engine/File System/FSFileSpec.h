@@ -88,9 +88,12 @@ public:
     FILE* mStream;
 
 protected:
-    // The open file, or while closed a pending directory listing; one slot serves both.
+    // The open file, or while closed a pending directory listing (never both).
     PlatFile* mFileHandle;
     PlatFind* mFindHandle;
+    // The folder whose entries the pending listing names (the pattern may name a sub-folder).
+    UString mListingVolume;
+    UString mListingDirectory;
 
     void EndListing();
     void ResetToClosed();
