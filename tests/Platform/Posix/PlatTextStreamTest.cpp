@@ -1,0 +1,101 @@
+#include "PlatError.h"
+#include "PlatFile.h"
+#include "PlatPath.h"
+#include "PlatPosixTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+class PlatTextStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(PlatPathSetVolumeRoot('C', mTree.Root().c_str()), 1); }
+
+    static std::string ReadAll(FILE* const stream)
+    {
+        std::string text;
+        int c = 0;
+        while ((c = fgetc(stream)) != EOF)
+            text += static_cast<char>(c);
+        return text;
+    }
+
+    PlatTest::VolumeReset mVolumes;
+    PlatTest::TempTree mTree;
+};
+
+TEST_F(PlatTextStreamTest, TextReadTurnsCrLfIntoLfOnly)
+{
+    mTree.File("Text.txt", std::string("\r\nx\ry\r", 6));
+    FILE* const stream = PlatFOpen("C:\\text.TXT", "r");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(ReadAll(stream), std::string("\nx\ry\r", 5));
+    EXPECT_EQ(ftell(stream), 5);
+    EXPECT_EQ(fclose(stream), 0);
+
+    FILE* const binary = PlatFOpen("C:\\text.txt", "rb");
+    ASSERT_NE(binary, nullptr);
+    EXPECT_EQ(ReadAll(binary).size(), 6u);
+    fclose(binary);
+}
+
+TEST_F(PlatTextStreamTest, SeekingCountsDeliveredCharacters)
+{
+    mTree.File("Lines.txt", "ab\r\ncd\r\n\r\nef");
+    FILE* const stream = PlatFOpen("C:\\lines.txt", "rt");
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(fseek(stream, 0, SEEK_END), 0);
+    EXPECT_EQ(ftell(stream), 9);
+    ASSERT_EQ(fseek(stream, 3, SEEK_SET), 0);
+    EXPECT_EQ(ReadAll(stream), "cd\n\nef");
+    ASSERT_EQ(fseek(stream, -2, SEEK_END), 0);
+    EXPECT_EQ(ReadAll(stream), "ef");
+    ASSERT_EQ(fseek(stream, 1, SEEK_SET), 0);
+    char line[16];
+    ASSERT_NE(fgets(line, sizeof line, stream), nullptr);
+    EXPECT_STREQ(line, "b\n");
+    EXPECT_NE(fseek(stream, -20, SEEK_SET), 0);
+    ASSERT_EQ(fseek(stream, 40, SEEK_SET), 0);
+    EXPECT_EQ(ftell(stream), 40);
+    EXPECT_EQ(fgetc(stream), EOF);
+    fclose(stream);
+}
+
+TEST_F(PlatTextStreamTest, LongFilesSkipInChunks)
+{
+    std::string content;
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) {
+        content += "line\r\n";
+        expected += "line\n";
+    }
+    mTree.File("Long.txt", content);
+    FILE* const stream = PlatFOpen("C:\\long.txt", "r");
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(fseek(stream, 0, SEEK_END), 0);
+    EXPECT_EQ(ftell(stream), static_cast<long>(expected.size()));
+    ASSERT_EQ(fseek(stream, 12345, SEEK_SET), 0);
+    EXPECT_EQ(ReadAll(stream), expected.substr(12345));
+    fclose(stream);
+}
+
+TEST_F(PlatTextStreamTest, WritingModesAreTheSystemsOwn)
+{
+    FILE* const stream = PlatFOpen("C:\\Out.txt", "wt");
+    ASSERT_NE(stream, nullptr);
+    fputs("a\r\nb\n", stream);
+    fclose(stream);
+    EXPECT_EQ(mTree.Read("Out.txt"), "a\r\nb\n");
+    FILE* const update = PlatFOpen("C:\\OUT.txt", "r+");
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(ReadAll(update), "a\r\nb\n");
+    fclose(update);
+
+    EXPECT_EQ(PlatFOpen("C:\\out.txt", nullptr), nullptr);
+    EXPECT_EQ(PlatFOpen("C:\\missing.txt", "r"), nullptr);
+    EXPECT_EQ(PlatGetLastError(), 2u);
+}
+
+} // namespace
