@@ -286,7 +286,7 @@ TEST(PlatSocket, TheLastErrorBelongsToTheThread)
     EXPECT_EQ(-1, PlatSocketRecv(pair.mServer, buffer, sizeof(buffer)));
     std::thread([] {
         EXPECT_EQ(0u, PlatSocketLastError());
-        EXPECT_EQ(0, PlatSocketClose(static_cast<PlatSocket>(-2) >> 1));
+        EXPECT_EQ(0, PlatSocketClose(kPlatInvalidSocket));
         EXPECT_EQ(kPlatWSAEBADF, PlatSocketLastError());
     }).join();
     EXPECT_EQ(kPlatWSAEWOULDBLOCK, PlatSocketLastError());
