@@ -1,5 +1,6 @@
 #include "UDCLCodec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -14,9 +15,10 @@ constexpr unsigned int kMaxCopy = 518;              // longest copy
 constexpr unsigned int kEndLength = 519;            // the copy length that ends a stream
 constexpr unsigned int kMaxDictionary = 4096;
 constexpr unsigned int kWindowSize = 2 * kMaxDictionary + kMaxCopy;  // 8710
-constexpr unsigned int kHashSize = 2048;
+constexpr unsigned int kPairHashSize = 2048;
+constexpr unsigned int kTripleHashSize = 1024;
+constexpr unsigned int kLinkSlots = kMaxDictionary;  // links are kept for one dictionary back
 constexpr unsigned short kEmpty = 0xFFFF;
-constexpr unsigned int kMaxCandidates = 4096;
 constexpr unsigned int kLazyLimit = 7;              // matches up to this long get a lazy check
 constexpr unsigned int kLazyNearDistance = 130;
 constexpr unsigned int kShortCopyReach = 256;       // length-2 copies reach back at most this far
@@ -96,7 +98,6 @@ struct ImplodeState
     unsigned int mDictionarySize;
     unsigned int mMode;
     unsigned int mFill;       // bytes in the window
-    unsigned int mInserted;   // every position below this one has been entered into the hash
     bool mEnded;              // read has reported the end of the input
     std::uint64_t mBits;      // bits not yet written, the oldest in the lowest bit
     unsigned int mBitCount;
@@ -111,10 +112,17 @@ struct ImplodeState
     unsigned short mDistanceCode[64];
     unsigned char mDistanceBits[64];
 
-    unsigned short mHead[kHashSize];
-    unsigned short mLink[kWindowSize];
-    unsigned char mWindow[kWindowSize + 16];  // the tail lets the match search read whole words
-    unsigned char mOut[kOutBlock + 16];
+    // Two sets of hash chains over the positions passed so far, newest first: one by the first two
+    // bytes (the format's hash) and one by the first three. A link is kept in slot position % 4096,
+    // enough for every position within the dictionary.
+    unsigned int mInsertedPairs;    // every position below has been entered into the pair chains
+    unsigned int mInsertedTriples;  // the same for the triple chains (a triple needs two more bytes)
+    unsigned short mPairHead[kPairHashSize];
+    unsigned short mPairLink[kLinkSlots];
+    unsigned short mTripleHead[kTripleHashSize];
+    unsigned short mTripleLink[kLinkSlots];
+    unsigned char mWindow[kWindowSize + 8];  // the tail lets the search read a word at the last byte
+    unsigned char mOut[kOutBlock];
 };
 static_assert(sizeof(ImplodeState) <= kUDCImplodeWorkSize, "implode's state must fit its work area");
 
@@ -211,23 +219,41 @@ void PutCopyItem(ImplodeState& s, unsigned int length, unsigned int distance)
     PutBits(s, (distance - 1) & ((1u << lowBits) - 1), lowBits);
 }
 
-inline unsigned int HashAt(const unsigned char* window, unsigned int position)
+inline unsigned int PairHash(const unsigned char* window, unsigned int position)
 {
     return (static_cast<unsigned int>(window[position]) << 3) ^ window[position + 1];
 }
 
-// Enters every position up to and including last that has a following byte.
+inline unsigned int TripleHash(const unsigned char* window, unsigned int position)
+{
+    const unsigned int triple = window[position] | (window[position + 1] << 8) | (window[position + 2] << 16);
+    return (triple * 2654435761u) >> 22;
+}
+
+inline std::uint32_t Word(const unsigned char* bytes)
+{
+    std::uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+}
+
+// Enters the positions up to and including last into the chains, each as soon as its bytes are in
+// the window: a pair needs one more byte, a triple two more.
 inline void InsertUpTo(ImplodeState& s, unsigned int last)
 {
-    for (; s.mInserted <= last; ++s.mInserted)
+    for (; s.mInsertedPairs <= last && s.mInsertedPairs + 1 < s.mFill; ++s.mInsertedPairs)
     {
-        const unsigned int i = s.mInserted;
-        if (i + 1 < s.mFill)
-        {
-            const unsigned int hash = HashAt(s.mWindow, i);
-            s.mLink[i] = s.mHead[hash];
-            s.mHead[hash] = static_cast<unsigned short>(i);
-        }
+        const unsigned int i = s.mInsertedPairs;
+        const unsigned int hash = PairHash(s.mWindow, i);
+        s.mPairLink[i % kLinkSlots] = s.mPairHead[hash];
+        s.mPairHead[hash] = static_cast<unsigned short>(i);
+    }
+    for (; s.mInsertedTriples <= last && s.mInsertedTriples + 2 < s.mFill; ++s.mInsertedTriples)
+    {
+        const unsigned int i = s.mInsertedTriples;
+        const unsigned int hash = TripleHash(s.mWindow, i);
+        s.mTripleLink[i % kLinkSlots] = s.mTripleHead[hash];
+        s.mTripleHead[hash] = static_cast<unsigned short>(i);
     }
 }
 
@@ -261,42 +287,76 @@ struct Match
     unsigned int mDistance;
 };
 
-// The best earlier match for position p, at most limit bytes long: the longest, and among equally
-// long ones the nearest. Length 2 counts only within 256 bytes.
-Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit)
+// The best earlier match for position p, at most limit bytes long, among every position within the
+// dictionary: the longest, and among equally long ones the nearest; a match of length 2 counts only
+// within 256 bytes. This is exactly what a walk of the format's pair chain finds (its bound of 4096
+// candidates never binds, as no more positions lie within the dictionary); the triple chains only
+// skip the candidates that cannot be longer than 2. With a floor, only matches longer than the
+// floor are looked for, and the distance stays 0 when there is none.
+Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit, unsigned int floor = 0)
 {
-    Match best = {0, 0};
-    if (limit < 2)
+    Match best = {floor, 0};
+    if (limit < 2 || floor >= limit)
     {
         return best;
     }
     const unsigned char* const current = s.mWindow + p;
-    unsigned int candidate = s.mHead[HashAt(s.mWindow, p)];
-    unsigned int examined = 0;
+    if (limit >= 3)
+    {
+        const std::uint32_t triple = Word(current) & 0xFFFFFF;
+        unsigned int candidate = s.mTripleHead[TripleHash(s.mWindow, p)];
+        while (candidate != kEmpty)
+        {
+            const unsigned int distance = p - candidate;
+            if (distance > s.mDictionarySize)
+            {
+                break;
+            }
+            const unsigned char* const earlier = s.mWindow + candidate;
+            // A longer match than the best so far must agree on the bytes up to the best length.
+            const bool worthComparing =
+                best.mLength < 3 ? (Word(earlier) & 0xFFFFFF) == triple
+                                 : Word(earlier + best.mLength - 3) == Word(current + best.mLength - 3);
+            if (worthComparing)
+            {
+                const unsigned int length = MatchLength(earlier, current, limit);
+                if (length > best.mLength)
+                {
+                    best.mLength = length;
+                    best.mDistance = distance;
+                    if (length >= limit)
+                    {
+                        break;
+                    }
+                }
+            }
+            candidate = s.mTripleLink[candidate % kLinkSlots];
+        }
+        if (best.mLength >= 3)
+        {
+            return best;
+        }
+    }
+    if (floor >= 2)
+    {
+        return best;
+    }
+    // No match of 3 bytes or more: the nearest equal pair within reach of a length-2 copy.
+    unsigned int candidate = s.mPairHead[PairHash(s.mWindow, p)];
     while (candidate != kEmpty)
     {
         const unsigned int distance = p - candidate;
-        if (distance > s.mDictionarySize || ++examined > kMaxCandidates)
+        if (distance > kShortCopyReach)
         {
             break;
         }
-        const unsigned char* const earlier = s.mWindow + candidate;
-        // A candidate that differs at the best length so far cannot be longer than the best.
-        if (earlier[0] == current[0] && earlier[1] == current[1] &&
-            (best.mLength < 2 || earlier[best.mLength] == current[best.mLength]))
+        if (s.mWindow[candidate] == current[0] && s.mWindow[candidate + 1] == current[1])
         {
-            const unsigned int length = MatchLength(earlier, current, limit);
-            if (length > best.mLength && (length > 2 || distance <= kShortCopyReach))
-            {
-                best.mLength = length;
-                best.mDistance = distance;
-                if (length >= limit)
-                {
-                    break;
-                }
-            }
+            best.mLength = 2;
+            best.mDistance = distance;
+            break;
         }
-        candidate = s.mLink[candidate];
+        candidate = s.mPairLink[candidate % kLinkSlots];
     }
     return best;
 }
@@ -324,22 +384,31 @@ inline unsigned short ShiftedPosition(unsigned short position, unsigned int shif
     return position == kEmpty || position < shift ? kEmpty : static_cast<unsigned short>(position - shift);
 }
 
+// Moves one set of chains down by shift positions: link slots follow their positions.
+void ShiftChains(unsigned short* heads, unsigned int headCount, unsigned short* links, unsigned int shift)
+{
+    std::rotate(links, links + shift % kLinkSlots, links + kLinkSlots);
+    for (unsigned int i = 0; i < kLinkSlots; ++i)
+    {
+        links[i] = ShiftedPosition(links[i], shift);
+    }
+    for (unsigned int h = 0; h < headCount; ++h)
+    {
+        heads[h] = ShiftedPosition(heads[h], shift);
+    }
+}
+
 // Drops the oldest bytes so that exactly one dictionary of history stays before p.
 void SlideWindow(ImplodeState& s, unsigned int p)
 {
     const unsigned int shift = p - kMaxDictionary;
     const unsigned int kept = s.mFill - shift;
     std::memmove(s.mWindow, s.mWindow + shift, kept);
-    for (unsigned int i = 0; i < kept; ++i)
-    {
-        s.mLink[i] = ShiftedPosition(s.mLink[i + shift], shift);
-    }
-    for (unsigned int h = 0; h < kHashSize; ++h)
-    {
-        s.mHead[h] = ShiftedPosition(s.mHead[h], shift);
-    }
+    ShiftChains(s.mPairHead, kPairHashSize, s.mPairLink, shift);
+    ShiftChains(s.mTripleHead, kTripleHashSize, s.mTripleLink, shift);
     s.mFill = kept;
-    s.mInserted -= shift;
+    s.mInsertedPairs -= shift;
+    s.mInsertedTriples -= shift;
 }
 
 // Codes every position from p up to the pass limit; returns the position after the last item.
@@ -359,8 +428,10 @@ unsigned int EncodePass(ImplodeState& s, unsigned int p)
         {
             InsertUpTo(s, p);
             const unsigned int remainingNext = remaining - 1;
-            const Match next = FindMatch(s, p + 1, remainingNext < kMaxCopy ? remainingNext : kMaxCopy);
-            const bool keep = next.mLength <= match.mLength ||
+            // Only a longer match at p + 1 matters here, and when there is one it is the best there.
+            const Match next =
+                FindMatch(s, p + 1, remainingNext < kMaxCopy ? remainingNext : kMaxCopy, match.mLength);
+            const bool keep = next.mDistance == 0 ||
                               (next.mLength == match.mLength + 1 && match.mDistance < kLazyNearDistance);
             if (!keep)
             {
@@ -689,13 +760,15 @@ unsigned int implode(UDCReadFunction read, UDCWriteFunction write, char* work, v
     s.mDictionarySize = *dictionarySize;
     s.mMode = *mode;
     s.mFill = 0;
-    s.mInserted = 0;
+    s.mInsertedPairs = 0;
+    s.mInsertedTriples = 0;
     s.mEnded = false;
     s.mBits = 0;
     s.mBitCount = 0;
     BuildImplodeTables(s);
-    std::memset(s.mHead, 0xFF, sizeof s.mHead);
-    std::memset(s.mWindow + kWindowSize, 0, sizeof s.mWindow - kWindowSize);
+    std::memset(s.mPairHead, 0xFF, sizeof s.mPairHead);
+    std::memset(s.mTripleHead, 0xFF, sizeof s.mTripleHead);
+    std::memset(s.mWindow, 0, sizeof s.mWindow);
 
     s.mOut[0] = static_cast<unsigned char>(s.mMode);
     s.mOut[1] = static_cast<unsigned char>(bits);
@@ -713,6 +786,8 @@ unsigned int implode(UDCReadFunction read, UDCWriteFunction write, char* work, v
         SlideWindow(s, p);
         p = kMaxDictionary;
         FillWindow(s, read, record);
+        // Positions whose triple was cut by the end of the old window join their chains now.
+        InsertUpTo(s, p - 1);
     }
 
     PutCopyItem(s, kEndLength, 0);

@@ -168,6 +168,48 @@ TEST(UDCLCodec, RoundTripsEveryDictionaryAndMode)
     }
 }
 
+TEST(UDCLCodec, ChoicesFollowTheRulesExactly)
+{
+    struct Case
+    {
+        const char* mName;
+        Bytes mData;
+    };
+    Bytes mixed = UDCLTestText(9000);
+    const Bytes binary = UDCLTestBinary(9000);
+    mixed.insert(mixed.end(), binary.begin(), binary.end());
+    const Bytes noise = UDCLTestRandom(3000, 11);
+    mixed.insert(mixed.end(), noise.begin(), noise.end());
+    mixed.insert(mixed.end(), 1500, 0);
+    Bytes pairs;
+    for (int i = 0; i < 12000; ++i)
+    {
+        pairs.push_back(static_cast<unsigned char>("abcab"[i % 5] + (i / 700) % 3));
+    }
+    const Case cases[] = {{"text", UDCLTestText(25000)}, {"binary", UDCLTestBinary(25000)},
+                          {"mixed", mixed},              {"pairs", pairs},
+                          {"small alphabet", [] {
+                               Bytes data = UDCLTestRandom(20000, 5);
+                               for (unsigned char& b : data)
+                               {
+                                   b = static_cast<unsigned char>('a' + b % 3);
+                               }
+                               return data;
+                           }()}};
+    for (const Case& c : cases)
+    {
+        for (unsigned int dictionary : {1024u, 4096u})
+        {
+            const unsigned int mode = dictionary == 1024 ? kUDCAscii : kUDCBinary;
+            SCOPED_TRACE(testing::Message() << c.mName << " dictionary " << dictionary);
+            Bytes stream;
+            ASSERT_EQ(Implode(c.mData, mode, dictionary, stream, 4000), kUDCOK);
+            const Bytes expected = UDCLTestReferenceImplode(c.mData, mode, dictionary == 1024 ? 4 : 6);
+            EXPECT_TRUE(stream == expected) << stream.size() << " bytes against " << expected.size();
+        }
+    }
+}
+
 TEST(UDCLCodec, CompressesRepetitiveData)
 {
     Bytes stream;

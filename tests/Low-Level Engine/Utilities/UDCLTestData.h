@@ -2,6 +2,7 @@
 // the implode stream that work bit by bit straight from the format's code-length tables.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -314,3 +315,67 @@ private:
     unsigned int mDictionaryBits;
     bool mAscii;
 };
+
+// Implode's choices read straight off their rules, with a plain search over every earlier position
+// of the dictionary: the longest match (at most 518 bytes and what is left), the nearest among equal
+// ones, length 2 only within 256 bytes, and the lazy check for matches of 2 to 7 bytes.
+inline std::vector<unsigned char> UDCLTestReferenceImplode(const std::vector<unsigned char>& input,
+                                                           unsigned int mode, unsigned int dictionaryBits)
+{
+    const size_t dictionary = size_t(1) << (dictionaryBits + 6);
+    const size_t n = input.size();
+    auto search = [&](size_t p) {
+        UDCLTestItem best = {0, 0};
+        const size_t limit = std::min<size_t>(n - p, 518);
+        if (limit < 2)
+        {
+            return best;
+        }
+        for (size_t d = 1; d <= std::min(p, dictionary); ++d)
+        {
+            size_t length = 0;
+            while (length < limit && input[p - d + length] == input[p + length])
+            {
+                ++length;
+            }
+            if (length > best.mLength && length >= 2 && (length > 2 || d <= 256))
+            {
+                best = {static_cast<unsigned int>(length), static_cast<unsigned int>(d)};
+                if (length >= limit)
+                {
+                    break;
+                }
+            }
+        }
+        return best;
+    };
+    UDCLTestWriter writer(mode, dictionaryBits);
+    size_t p = 0;
+    while (p < n)
+    {
+        const UDCLTestItem match = search(p);
+        if (match.mLength >= 2 && match.mLength <= 7 && p + 1 < n)
+        {
+            const UDCLTestItem next = search(p + 1);
+            const bool keep = next.mLength <= match.mLength ||
+                              (next.mLength == match.mLength + 1 && match.mDistance < 130);
+            if (!keep)
+            {
+                writer.Literal(input[p]);
+                ++p;
+                continue;
+            }
+        }
+        if (match.mLength >= 2)
+        {
+            writer.Copy(match.mLength, match.mDistance);
+            p += match.mLength;
+        }
+        else
+        {
+            writer.Literal(input[p]);
+            ++p;
+        }
+    }
+    return writer.Finish();
+}
