@@ -1,0 +1,558 @@
+// The text table compiler: checks the document a reader built, places its rows by index, builds each
+// record field by field from the schema and frames the records by the table's kind.
+#include "VHDataText.h"
+
+#include "VHDTSchema.h"
+#include "VHDataTextTree.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+namespace VHDataTextInternal {
+
+namespace {
+
+struct Row {
+    std::vector<uint8_t> image;
+    std::vector<std::string> leads;
+    std::vector<uint32_t> list;
+    bool gap = true;
+};
+
+constexpr std::string_view kHead[] = {"vhdata", "format", "rows"};
+constexpr std::string_view kTopLevel[] = {"vhdata", "format", "rows", "records", "epochs"};
+
+// A view of one row mapping that marks the keys it hands out.
+class Getter {
+public:
+    explicit Getter(const Node& mapping) : mMapping(mapping), mUsed(mapping.keys.size(), 0) {}
+
+    const Node* Get(const std::string_view key) {
+        const size_t count = mMapping.keys.size();
+        for (size_t k = 0; k < count; ++k) {
+            size_t i = mPosition + k;
+            if (i >= count) {
+                i -= count;
+            }
+            if (mMapping.keys[i] == key) {
+                mUsed[i] = 1;
+                mPosition = i + 1;
+                const Node* value = &mMapping.children[i];
+                return IsNull(value) ? nullptr : value;
+            }
+        }
+        return nullptr;
+    }
+
+    // "unknown key(s) ..." naming the first five keys never fetched, or empty.
+    std::string Unused() const {
+        std::string names;
+        int named = 0;
+        for (size_t i = 0; i < mUsed.size() && named < 5; ++i) {
+            if (!mUsed[i]) {
+                if (named++ > 0) {
+                    names += ", ";
+                }
+                names += mMapping.keys[i];
+            }
+        }
+        return names;
+    }
+
+private:
+    const Node& mMapping;
+    std::vector<uint8_t> mUsed;
+    size_t mPosition = 0;
+};
+
+void Put32(std::vector<uint8_t>& image, const uint32_t value) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    image.insert(image.end(), bytes, bytes + 4);
+}
+
+void Store(uint8_t* at, const uint64_t value, const size_t width) {
+    for (size_t i = 0; i < width; ++i) {
+        at[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
+struct LeadSpecParts {
+    std::string_view name;
+    std::string_view second;
+    uint64_t count = 0;
+};
+
+LeadSpecParts LeadSpec(const std::string_view spec) {
+    LeadSpecParts parts;
+    const size_t end = spec.find_first_of("|[");
+    parts.name = spec.substr(0, end);
+    if (end != std::string_view::npos && spec[end] == '|') {
+        const size_t bracket = spec.find('[', end);
+        parts.second = spec.substr(end + 1, bracket == std::string_view::npos ? bracket : bracket - end - 1);
+    }
+    const size_t bracket = spec.find('[');
+    if (bracket != std::string_view::npos) {
+        for (size_t i = bracket + 1; i < spec.size() && spec[i] >= '0' && spec[i] <= '9'; ++i) {
+            parts.count = parts.count * 10 + static_cast<uint64_t>(spec[i] - '0');
+        }
+    }
+    return parts;
+}
+
+uint64_t LeadStringCount(const VHDTTable& table) {
+    uint64_t count = 0;
+    for (uint64_t i = 0; i < table.leadCount; ++i) {
+        const LeadSpecParts parts = LeadSpec(table.leads[i]);
+        count += parts.count == 0 ? 1 : (parts.second.empty() ? parts.count : 2 * parts.count);
+    }
+    return count;
+}
+
+class TableCompiler {
+public:
+    TableCompiler(const VHDTTable& table, std::vector<uint8_t>& image)
+        : mTable(table), mRecord(*table.record), mName(table.name), mImage(image),
+          mLimit(VHDTRowLimit(table)), mLeadStrings(LeadStringCount(table)) {}
+
+    void Compile(std::string_view text);
+
+private:
+    void CheckDocument(const Node& root);
+    uint32_t HeadCount(const Node* node, const std::string& owner, const char* name) const;
+    std::vector<Row> PlaceRows(const Node* rows, uint32_t minimum, const std::string& owner, uint32_t allowed);
+    Row BuildRow(const Node& mapping, const std::string& label, int64_t index);
+    void WriteField(const VHDTField& field, const Node* value, const std::string& label, uint8_t* record);
+    uint64_t Number(const VHDTField& field, uint8_t type, const Node* node, const std::string& label) const;
+    std::string Text(const Node* node, const std::string& label, std::string_view name) const;
+    void Elems(const Node* node, uint64_t n, const std::string& label, std::string_view name,
+               std::vector<const Node*>& elements) const;
+    std::string_view ScalarText(const Node& node, const std::string& label, std::string_view name,
+                                const char* what) const;
+    void AddLeads(Getter& getter, const std::string& label, Row& row);
+    void ReadList(const Node* value, const std::string& label, Row& row) const;
+    void WriteRecord(const Row& row);
+    void WriteList(const Row& row);
+    void WriteTechTree(const Node& root);
+
+    const VHDTTable& mTable;
+    const VHDTStruct& mRecord;
+    const std::string mName;
+    std::vector<uint8_t>& mImage;
+    const uint32_t mLimit;
+    const uint64_t mLeadStrings;
+    uint32_t mMinimum = 0;
+};
+
+uint32_t TableCompiler::HeadCount(const Node* node, const std::string& owner, const char* name) const {
+    if (node == nullptr) {
+        return 0;
+    }
+    if (node->kind != kNodeScalar) {
+        Fail(owner + ": " + name + ": not a number");
+    }
+    if (node->text.empty() || IsNull(node)) {
+        return 0;
+    }
+    int64_t value = 0;
+    std::string message;
+    if (!ParseInt(node->text, kVHDTU32, value, message)) {
+        Fail(owner + ": " + name + ": " + message);
+    }
+    if (value > mLimit) {
+        Fail(owner + ": " + name + ": " + std::to_string(value) + " is past the table's limit of " +
+             std::to_string(mLimit) + " rows");
+    }
+    return static_cast<uint32_t>(value);
+}
+
+void TableCompiler::CheckDocument(const Node& root) {
+    if (mTable.yaml) {
+        if (root.kind != kNodeMapping) {
+            Fail(mName + ": the document is not a mapping");
+        }
+        for (const std::string_view key : root.keys) {
+            bool known = false;
+            for (const std::string_view top : kTopLevel) {
+                known = known || key == top;
+            }
+            if (!known) {
+                Fail(mName + ": unknown top-level key " + std::string(key));
+            }
+        }
+    }
+    const Node* vhdata = FindKey(root, kHead[0]);
+    if (vhdata != nullptr && vhdata->kind == kNodeScalar && vhdata->text != mName) {
+        Fail(mName + ": the file says it is '" + std::string(vhdata->text) + "'");
+    }
+    const Node* format = FindKey(root, kHead[1]);
+    if (format != nullptr && (format->kind != kNodeScalar || format->text != "2")) {
+        const std::string text = format->kind == kNodeScalar ? std::string(format->text) : "?";
+        Fail(mName + ": format " + text + ", this loader reads format 2");
+    }
+    mMinimum = HeadCount(FindKey(root, kHead[2]), mName, "rows");
+    if (mTable.kind != kVHDTEpochs) {
+        return;
+    }
+    const Node* epochs = FindKey(root, "epochs");
+    if (epochs == nullptr || epochs->kind != kNodeSequence) {
+        Fail(mName + ": epochs must be a list");
+    }
+    for (size_t i = 0; i < epochs->children.size(); ++i) {
+        const Node& element = epochs->children[i];
+        const std::string label = mName + " epoch " + std::to_string(i);
+        const Node* epoch = FindKey(element, "epoch");
+        if (element.kind != kNodeMapping || epoch == nullptr || epoch->kind != kNodeMapping) {
+            Fail(label + ": needs an epoch: mapping");
+        }
+        for (const std::string_view key : element.keys) {
+            if (key != "epoch" && key != "nodes" && key != "slots") {
+                Fail(label + ": unknown key " + std::string(key));
+            }
+        }
+        HeadCount(FindKey(element, "slots"), label, "slots");
+    }
+}
+
+std::string_view TableCompiler::ScalarText(const Node& node, const std::string& label, const std::string_view name,
+                                           const char* what) const {
+    if (node.kind != kNodeScalar) {
+        Fail(label + ": " + std::string(name) + ": a list where " + what + " belongs");
+    }
+    return node.text;
+}
+
+void TableCompiler::Elems(const Node* node, const uint64_t n, const std::string& label, const std::string_view name,
+                          std::vector<const Node*>& elements) const {
+    elements.assign(n, nullptr);
+    if (IsNull(node)) {
+        return;
+    }
+    if (node->kind != kNodeSequence) {
+        Fail(label + ": " + std::string(name) + " must be a list");
+    }
+    if (node->children.size() > n) {
+        Fail(label + ": " + std::string(name) + " has " + std::to_string(node->children.size()) +
+             " elements, the field has " + std::to_string(n));
+    }
+    for (size_t i = 0; i < node->children.size(); ++i) {
+        const Node* element = &node->children[i];
+        elements[i] = IsNull(element) ? nullptr : element;
+    }
+}
+
+uint64_t TableCompiler::Number(const VHDTField& field, const uint8_t type, const Node* node,
+                               const std::string& label) const {
+    if (IsNull(node)) {
+        return 0;
+    }
+    const std::string_view s = ScalarText(*node, label, field.name, "a number");
+    std::string message;
+    if (type == kVHDTF32) {
+        uint32_t bits = 0;
+        if (!ParseFloatBits(s, bits, message)) {
+            Fail(label + ": " + field.name + ": " + message);
+        }
+        return bits;
+    }
+    int64_t value = 0;
+    if (!ParseInt(s, type, value, message)) {
+        Fail(label + ": " + field.name + ": " + message);
+    }
+    return static_cast<uint64_t>(value);
+}
+
+std::string TableCompiler::Text(const Node* node, const std::string& label, const std::string_view name) const {
+    if (IsNull(node)) {
+        return std::string();
+    }
+    const std::string_view s = ScalarText(*node, label, name, "a string");
+    std::string bytes;
+    std::string message;
+    if (!ToCodePage1252(s, bytes, message)) {
+        Fail(label + ": " + std::string(name) + ": " + message);
+    }
+    return bytes;
+}
+
+void TableCompiler::WriteField(const VHDTField& field, const Node* value, const std::string& label,
+                               uint8_t* record) {
+    uint8_t* at = record + field.offset;
+    if (field.type == kVHDTText) {
+        const std::string text = Text(value, label, field.name);
+        if (text.size() >= field.count) {
+            Fail(label + ": " + field.name + ": " + std::to_string(text.size()) + " bytes, the field holds " +
+                 std::to_string(field.count - 1) + " (+ NUL)");
+        }
+        std::memset(at, 0, field.count);
+        std::memcpy(at, text.data(), text.size());
+        return;
+    }
+    if (field.type == kVHDTF32Pair) {
+        std::vector<const Node*> elements;
+        std::vector<const Node*> pair;
+        Elems(value, field.count, label, field.name, elements);
+        for (size_t j = 0; j < elements.size(); ++j) {
+            Elems(elements[j], 2, label, field.name, pair);
+            Store(at + 8 * j, Number(field, kVHDTF32, pair[0], label), 4);
+            Store(at + 8 * j + 4, Number(field, kVHDTF32, pair[1], label), 4);
+        }
+        return;
+    }
+    const size_t width = kTypeSize[field.type];
+    const auto checkElement = [&](const Node* element) {
+        if (element != nullptr && element->kind == kNodeSequence) {
+            Fail(label + ": " + field.name + ": a list where a number belongs");
+        }
+    };
+    if (field.count == 1) {
+        checkElement(value);
+        Store(at, Number(field, field.type, value, label), width);
+        return;
+    }
+    std::vector<const Node*> elements;
+    Elems(value, field.count, label, field.name, elements);
+    for (size_t j = 0; j < elements.size(); ++j) {
+        checkElement(elements[j]);
+        Store(at + j * width, Number(field, field.type, elements[j], label), width);
+    }
+}
+
+void TableCompiler::AddLeads(Getter& getter, const std::string& label, Row& row) {
+    std::vector<const Node*> first;
+    std::vector<const Node*> second;
+    for (uint64_t i = 0; i < mTable.leadCount; ++i) {
+        const LeadSpecParts parts = LeadSpec(mTable.leads[i]);
+        if (parts.count == 0) {
+            row.leads.push_back(Text(getter.Get(parts.name), label, parts.name));
+            continue;
+        }
+        Elems(getter.Get(parts.name), parts.count, label, parts.name, first);
+        if (parts.second.empty()) {
+            for (const Node* element : first) {
+                row.leads.push_back(Text(element, label, parts.name));
+            }
+            continue;
+        }
+        Elems(getter.Get(parts.second), parts.count, label, parts.second, second);
+        for (uint64_t j = 0; j < parts.count; ++j) {
+            row.leads.push_back(Text(first[j], label, parts.name));
+            row.leads.push_back(Text(second[j], label, parts.second));
+        }
+    }
+}
+
+void TableCompiler::ReadList(const Node* value, const std::string& label, Row& row) const {
+    if (value == nullptr) {
+        return;
+    }
+    const std::string key = mTable.subKey;
+    if (value->kind != kNodeSequence) {
+        Fail(label + ": " + key + " must be a list");
+    }
+    row.list.reserve(value->children.size());
+    for (const Node& element : value->children) {
+        if (element.kind != kNodeScalar) {
+            Fail(label + ": " + key + ": a list where a number belongs");
+        }
+        int64_t number = 0;
+        std::string message;
+        if (!ParseInt(element.text, mTable.subSigned ? kVHDTS32 : kVHDTU32, number, message)) {
+            Fail(label + ": " + key + ": " + message);
+        }
+        row.list.push_back(static_cast<uint32_t>(number));
+    }
+}
+
+Row TableCompiler::BuildRow(const Node& mapping, const std::string& label, const int64_t index) {
+    if (mapping.kind != kNodeMapping) {
+        Fail(label + ": not a mapping");
+    }
+    Getter getter(mapping);
+    getter.Get("row");
+    const Node* rowLabel = getter.Get("label");
+    if (rowLabel != nullptr && rowLabel->kind == kNodeScalar && !rowLabel->text.empty() && index >= 0) {
+        for (uint64_t i = 0; i < mTable.labelCheckCount; ++i) {
+            const VHDTLabelCheck& check = mTable.labelChecks[i];
+            if (check.row == index && rowLabel->text != check.label) {
+                Fail(label + ": label '" + std::string(rowLabel->text) + "' does not match row " +
+                     std::to_string(index) + " ('" + check.label + "')");
+            }
+        }
+    }
+    Row row;
+    row.gap = false;
+    row.image.resize(mRecord.size);
+    if (mRecord.baseImage != nullptr) {
+        std::memcpy(row.image.data(), mRecord.baseImage, mRecord.size);
+    }
+    for (uint64_t f = 0; f < mRecord.fieldCount; ++f) {
+        const VHDTField& field = mRecord.fields[f];
+        WriteField(field, getter.Get(field.name), label, row.image.data());
+    }
+    AddLeads(getter, label, row);
+    if (mTable.subKey != nullptr) {
+        ReadList(getter.Get(mTable.subKey), label, row);
+    }
+    const std::string unused = getter.Unused();
+    if (!unused.empty()) {
+        Fail(label + ": unknown key(s) " + unused);
+    }
+    return row;
+}
+
+std::vector<Row> TableCompiler::PlaceRows(const Node* rowsNode, const uint32_t minimum, const std::string& owner,
+                                          const uint32_t allowed) {
+    std::vector<Row> rows;
+    if (minimum > allowed) {
+        Fail(owner + ": " + std::to_string(minimum) + " rows are past the table's limit of " +
+             std::to_string(mLimit) + " rows");
+    }
+    int64_t next = 0;
+    if (!IsNull(rowsNode)) {
+        if (rowsNode->kind != kNodeSequence) {
+            Fail(owner + ": must be a list");
+        }
+        rows.reserve(rowsNode->children.size());
+        for (size_t i = 0; i < rowsNode->children.size(); ++i) {
+            const Node& element = rowsNode->children[i];
+            const std::string item = owner + " item " + std::to_string(i);
+            if (element.kind != kNodeMapping) {
+                Fail(item + ": not a mapping");
+            }
+            int64_t index = next;
+            const Node* explicitRow = FindKey(element, "row");
+            if (!IsNull(explicitRow)) {
+                if (explicitRow->kind != kNodeScalar) {
+                    Fail(item + ": row: not a number");
+                }
+                std::string message;
+                if (!ParseInt(explicitRow->text, kVHDTS32, index, message)) {
+                    Fail(item + ": row: " + message);
+                }
+                if (index < next) {
+                    Fail(item + ": row " + std::to_string(index) + " is not after the previous row (" +
+                         std::to_string(next - 1) + ")");
+                }
+            }
+            if (index >= static_cast<int64_t>(allowed)) {
+                Fail(item + ": row " + std::to_string(index) + " is past the table's limit of " +
+                     std::to_string(mLimit) + " rows");
+            }
+            rows.resize(static_cast<size_t>(index));
+            rows.push_back(BuildRow(element, owner + " row " + std::to_string(index), index));
+            next = index + 1;
+        }
+    }
+    rows.resize(std::max<size_t>(minimum, static_cast<size_t>(next)));
+    return rows;
+}
+
+void TableCompiler::WriteRecord(const Row& row) {
+    if (!row.gap) {
+        mImage.insert(mImage.end(), row.image.begin(), row.image.end());
+    } else if (mTable.gapImage != nullptr) {
+        mImage.insert(mImage.end(), mTable.gapImage, mTable.gapImage + mRecord.size);
+    } else {
+        mImage.resize(mImage.size() + mRecord.size, 0);
+    }
+}
+
+void TableCompiler::WriteList(const Row& row) {
+    Put32(mImage, static_cast<uint32_t>(row.list.size()));
+    for (const uint32_t element : row.list) {
+        Put32(mImage, element);
+    }
+}
+
+void TableCompiler::WriteTechTree(const Node& root) {
+    const Node& epochs = *FindKey(root, "epochs");
+    uint32_t used = 0;
+    for (size_t i = 0; i < epochs.children.size(); ++i) {
+        const Node& element = epochs.children[i];
+        const std::string label = mName + " epoch " + std::to_string(i);
+        const Row epochRow = BuildRow(*FindKey(element, "epoch"), label, -1);
+        const uint32_t slots = HeadCount(FindKey(element, "slots"), label, "slots");
+        const std::vector<Row> nodes = PlaceRows(FindKey(element, "nodes"), slots, label, mLimit - used);
+        used += static_cast<uint32_t>(nodes.size());
+        Put32(mImage, static_cast<uint32_t>(nodes.size()));
+        WriteRecord(epochRow);
+        WriteList(epochRow);
+        for (const Row& node : nodes) {
+            WriteRecord(node);
+            WriteList(node);
+        }
+    }
+}
+
+void TableCompiler::Compile(const std::string_view text) {
+    Document document;
+    if (mTable.yaml) {
+        ReadYaml(text, document);
+    } else {
+        ReadCsv(mTable, text, document);
+    }
+    const Node& root = document.root;
+    CheckDocument(root);
+    mImage.clear();
+    if (mTable.kind == kVHDTEpochs) {
+        WriteTechTree(root);
+        return;
+    }
+    const std::vector<Row> rows = PlaceRows(FindKey(root, "records"), mMinimum, mName, mLimit);
+    size_t bytes = 4 + rows.size() * (mRecord.size + 4 + 4 * mLeadStrings);
+    mImage.reserve(bytes);
+    if (mTable.kind == kVHDTCounted || mTable.kind == kVHDTCountedLeads) {
+        Put32(mImage, static_cast<uint32_t>(rows.size()));
+    }
+    for (const Row& row : rows) {
+        if (mTable.kind == kVHDTCountedLeads) {
+            for (uint64_t i = 0; i < mLeadStrings; ++i) {
+                const std::string* lead = row.gap ? nullptr : &row.leads[i];
+                Put32(mImage, lead == nullptr ? 0 : static_cast<uint32_t>(lead->size()));
+                if (lead != nullptr) {
+                    mImage.insert(mImage.end(), lead->begin(), lead->end());
+                }
+            }
+        }
+        WriteRecord(row);
+        if (mTable.kind == kVHDTWithList) {
+            WriteList(row);
+        }
+    }
+}
+
+} // namespace
+
+} // namespace VHDataTextInternal
+
+bool VHDataText::Compile(const char* name, const char* text, const uint64_t length, std::vector<uint8_t>& image,
+                         std::string& error) {
+    const std::string caller = name != nullptr ? name : "";
+    const VHDTTable* table = FindTable(name);
+    if (table == nullptr) {
+        error = caller + ": not a db table with a text form";
+        return false;
+    }
+    try {
+        std::vector<uint8_t> built;
+        VHDataTextInternal::TableCompiler compiler(*table, built);
+        compiler.Compile(std::string_view(text != nullptr ? text : "", text != nullptr ? length : 0));
+        image.swap(built);
+        return true;
+    } catch (const VHDataTextInternal::Failure& failure) {
+        error = failure.message;
+    } catch (const std::exception& exception) {
+        error = caller + ": " + exception.what();
+    }
+    return false;
+}
+
+const char* VHDataText::TextExtension(const char* name) {
+    const VHDTTable* table = FindTable(name);
+    if (table == nullptr) {
+        return nullptr;
+    }
+    return table->yaml ? ".yaml" : ".csv";
+}
