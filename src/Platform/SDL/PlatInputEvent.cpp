@@ -1,0 +1,220 @@
+// Translation of SDL events into PlatInputEvent records, polling, waiting, waking and the size watch.
+#include "PlatInput.h"
+
+#include "PlatGameText.h"
+#include "PlatKeyTable.h"
+#include "PlatScreen.h"
+#include "PlatTime.h"
+#include "PlatWindowInternal.h"
+
+#include <SDL3/SDL.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+std::atomic<PlatSizeWatch> sSizeWatch{nullptr};
+
+bool IsKeypadDigit(SDL_Scancode scanCode)
+{
+    return scanCode >= SDL_SCANCODE_KP_1 && scanCode <= SDL_SCANCODE_KP_0;
+}
+
+uint32_t VirtualKeyOf(SDL_Keycode key, SDL_Scancode scanCode)
+{
+    if (key >= 'a' && key <= 'z')
+        return key - 'a' + 'A';
+    if (key >= '0' && key <= '9' && !IsKeypadDigit(scanCode))
+        return key;
+    switch (key) {
+    case '\'': return 222;
+    case ',': return 188;
+    case '-': return 189;
+    case '.': return 190;
+    case '/': return 191;
+    case ';': return 186;
+    case '=': return 187;
+    case '[': return 219;
+    case '\\': return 220;
+    case ']': return 221;
+    case '`': return 192;
+    default: break;
+    }
+    const PlatKeyRow* const row = PlatKeyRowOf(scanCode);
+    return row ? row->mVirtualKey : 0;
+}
+
+uint32_t WindowEventType(uint32_t sdlType)
+{
+    switch (sdlType) {
+    case SDL_EVENT_WINDOW_CLOSE_REQUESTED: return kPlatEventWindowClose;
+    case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED: return kPlatEventWindowSize;
+    case SDL_EVENT_WINDOW_FOCUS_GAINED: return kPlatEventFocusGained;
+    case SDL_EVENT_WINDOW_FOCUS_LOST: return kPlatEventFocusLost;
+    case SDL_EVENT_WINDOW_MINIMIZED: return kPlatEventMinimized;
+    case SDL_EVENT_WINDOW_RESTORED: return kPlatEventRestored;
+    case SDL_EVENT_WINDOW_EXPOSED: return kPlatEventExposed;
+    default: return 0;
+    }
+}
+
+PlatWindow* WindowOfID(SDL_WindowID id) { return id ? PlatWindowOfSDL(SDL_GetWindowFromID(id)) : nullptr; }
+
+float MouseScale(SDL_WindowID id)
+{
+    return PlatScaleOfWindow(id ? SDL_GetWindowFromID(id) : nullptr).Factor();
+}
+
+int32_t Scaled(float value, float scale) { return int32_t(value * scale); }
+
+bool Translate(const SDL_Event& sdl, PlatInputEvent& event)
+{
+    std::memset(&event, 0, sizeof event);
+    event.time = PlatTimeMilliseconds();
+    const uint32_t type = sdl.type;
+    if (type == SDL_EVENT_QUIT) {
+        event.type = kPlatEventQuit;
+        return true;
+    }
+    if (const uint32_t windowType = WindowEventType(type)) {
+        event.type = windowType;
+        event.window = WindowOfID(sdl.window.windowID);
+        event.data1 = sdl.window.data1;
+        event.data2 = sdl.window.data2;
+        if (windowType == kPlatEventWindowSize) {
+            const PlatScale scale = PlatScaleOfWindow(SDL_GetWindowFromID(sdl.window.windowID));
+            event.data1 = PlatToNative(scale, sdl.window.data1);
+            event.data2 = PlatToNative(scale, sdl.window.data2);
+        }
+        return true;
+    }
+    switch (type) {
+    case SDL_EVENT_KEY_DOWN:
+    case SDL_EVENT_KEY_UP: {
+        const SDL_KeyboardEvent& key = sdl.key;
+        const PlatKeyRow* const row = PlatKeyRowOf(key.scancode);
+        event.type = type == SDL_EVENT_KEY_DOWN ? kPlatEventKeyDown : kPlatEventKeyUp;
+        event.window = WindowOfID(key.windowID);
+        event.data1 = row ? row->mScanCode : 0;
+        event.data2 = int32_t(VirtualKeyOf(key.key, key.scancode));
+        event.data3 = int32_t(PlatModifierBits(key.mod));
+        event.data4 = key.repeat ? 1 : 0;
+        return true;
+    }
+    case SDL_EVENT_TEXT_INPUT:
+        event.type = kPlatEventTextInput;
+        event.window = WindowOfID(sdl.text.windowID);
+        ToGameText(sdl.text.text, event.text, sizeof event.text);
+        return true;
+    case SDL_EVENT_TEXT_EDITING:
+        event.type = kPlatEventTextEditing;
+        event.window = WindowOfID(sdl.edit.windowID);
+        ToGameText(sdl.edit.text, event.text, sizeof event.text);
+        event.editStart = sdl.edit.start;
+        event.editLength = sdl.edit.length;
+        return true;
+    case SDL_EVENT_MOUSE_MOTION: {
+        const float scale = MouseScale(sdl.motion.windowID);
+        event.type = kPlatEventMouseMotion;
+        event.window = WindowOfID(sdl.motion.windowID);
+        event.data1 = Scaled(sdl.motion.x, scale);
+        event.data2 = Scaled(sdl.motion.y, scale);
+        event.data3 = Scaled(sdl.motion.xrel, scale);
+        event.data4 = Scaled(sdl.motion.yrel, scale);
+        event.modifiers = PlatModifiers();
+        return true;
+    }
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+    case SDL_EVENT_MOUSE_BUTTON_UP: {
+        const float scale = MouseScale(sdl.button.windowID);
+        event.type = type == SDL_EVENT_MOUSE_BUTTON_DOWN ? kPlatEventMouseDown : kPlatEventMouseUp;
+        event.window = WindowOfID(sdl.button.windowID);
+        event.data1 = Scaled(sdl.button.x, scale);
+        event.data2 = Scaled(sdl.button.y, scale);
+        event.button = sdl.button.button;
+        event.clicks = sdl.button.clicks;
+        event.modifiers = PlatModifiers();
+        return true;
+    }
+    case SDL_EVENT_MOUSE_WHEEL: {
+        const float scale = MouseScale(sdl.wheel.windowID);
+        event.type = kPlatEventMouseWheel;
+        event.window = WindowOfID(sdl.wheel.windowID);
+        event.wheel = sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdl.wheel.y : sdl.wheel.y;
+        event.data1 = Scaled(sdl.wheel.mouse_x, scale);
+        event.data2 = Scaled(sdl.wheel.mouse_y, scale);
+        event.modifiers = PlatModifiers();
+        return true;
+    }
+    default:
+        break;
+    }
+    const uint32_t wake = PlatWakeEventType();
+    if (wake != 0 && type == wake) {
+        event.type = kPlatEventWake;
+        return true;
+    }
+    return false;
+}
+
+bool SDLCALL SizeWatch(void*, SDL_Event* event)
+{
+    const bool resizing = event->type == SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED ||
+                          (event->type == SDL_EVENT_WINDOW_EXPOSED && event->window.data1 == 1);
+    if (resizing) {
+        if (const PlatSizeWatch watch = sSizeWatch.load())
+            watch();
+    }
+    return true;
+}
+
+} // namespace
+
+void PlatInputWatchAdd() { SDL_AddEventWatch(SizeWatch, nullptr); }
+
+void PlatInputWatchRemove() { SDL_RemoveEventWatch(SizeWatch, nullptr); }
+
+void PlatWindowSetSizeWatch(PlatSizeWatch watch) { sSizeWatch.store(watch); }
+
+int PlatWindowPollEvent(PlatInputEvent* event)
+{
+    SDL_Event sdl;
+    while (SDL_PollEvent(&sdl)) {
+        if (Translate(sdl, *event))
+            return 1;
+    }
+    return 0;
+}
+
+int PlatWindowWaitEvent(PlatInputEvent* event, uint32_t timeout)
+{
+    const uint32_t start = PlatTimeMilliseconds();
+    for (;;) {
+        SDL_Event sdl;
+        if (timeout == 0xFFFFFFFFu) {
+            if (!SDL_WaitEvent(&sdl))
+                return 0;
+        } else {
+            const uint32_t elapsed = PlatTimeMilliseconds() - start;
+            if (timeout <= elapsed)
+                return PlatWindowPollEvent(event);
+            const uint32_t remaining = timeout - elapsed;
+            if (!SDL_WaitEventTimeout(&sdl, int32_t(remaining > 0x7FFFFFFFu ? 0x7FFFFFFFu : remaining)))
+                return 0;
+        }
+        if (Translate(sdl, *event))
+            return 1;
+    }
+}
+
+void PlatWindowWake()
+{
+    const uint32_t wake = PlatWakeEventType();
+    if (wake == 0)
+        return;
+    SDL_Event sdl;
+    std::memset(&sdl, 0, sizeof sdl);
+    sdl.type = wake;
+    SDL_PushEvent(&sdl);
+}
