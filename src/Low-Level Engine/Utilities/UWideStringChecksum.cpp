@@ -1,16 +1,19 @@
+// The string's part of a game-state checksum, kept beside the checksum it feeds.
 #include "UWideString.h"
 
+#include <cstdint>
+
 #include "ESChecksum.h"
-#include "UString.h"
 
 void UWideString::GetChecksum(ESChecksum& checksum) const
 {
-    // Only the first `length` bytes take part, each as a signed byte weighted by its place + 2.
-    const long length = mLength;
-    long long sum = 0;
-    for (long i = 0; i < length && i < mByteLength; ++i)
-        sum += static_cast<long long>(static_cast<signed char>(mText[i])) * (i + 2);
+    const long length = GetLength();
+    const char* const text = GetText();
+    std::int64_t sum = 0;
+    for (long i = 0; i < length; ++i) {
+        sum += static_cast<std::int64_t>(static_cast<signed char>(text[i])) * (i + 2);
+    }
     UString tag;
-    sprintf(tag, "UWideString (%s)", mText);
-    checksum.AddChecksum(tag, static_cast<unsigned long>(static_cast<long long>(length) * sum));
+    sprintf(tag, "UWideString (%s)", text);
+    checksum.AddChecksum(tag, static_cast<unsigned long>(static_cast<std::int64_t>(length) * sum));
 }
