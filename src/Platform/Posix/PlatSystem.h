@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Version answered by PlatSystemVersion (major 10 in the low byte).
 constexpr uint32_t kPlatSystemVersion = 0x0A00000A;
@@ -20,3 +22,16 @@ int PlatSystemStartAgain();
 void PlatSystemWaitForPrevious(uint32_t timeoutMilliseconds);
 // 1 when this process may run, 0 when another process holds the lock of that name.
 int PlatSystemSingleInstance(const char* instanceName);
+
+namespace PlatPosix {
+
+// The command that starts the program again: from an application bundle (a path holding
+// ".app/Contents/MacOS/") "/usr/bin/open -n --env <entry> <bundle> --args <arguments>", to be
+// waited for (viaOpen true); otherwise the executable with the arguments, with the entry added to
+// the environment.
+void RelaunchCommand(const std::string& executable, const std::vector<std::string>& arguments,
+                     const std::string& environmentEntry, std::vector<std::string>& command, bool& viaOpen);
+// This process's arguments after the program name.
+bool ProcessArguments(std::vector<std::string>& arguments);
+
+} // namespace PlatPosix
