@@ -3,6 +3,7 @@
 // defined by each receiver for itself.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 
@@ -61,9 +62,9 @@ public:
     const UString& GetName() const { return mName; }
     static void SetThreadName(uint32_t threadId, const char* name);
 
-    uint32_t GetThreadId() const { return mThreadId; }
+    uint32_t GetThreadId() const { return mThreadId.load(); }
     PlatThread* GetPlatformThread() const { return mPlatformThread; }
-    bool IsSuspended() const { return mSuspended; }
+    bool IsSuspended() const { return mSuspended.load(); }
     // Messages posted and not yet received.
     unsigned long GetQueueLength();
 
@@ -74,13 +75,18 @@ private:
     friend class TSScheduler;
     static uint32_t ThreadMain(void* argument);
 
+    // The window-event pump and the only thread allowed to run it.
+    static std::atomic<TSEventPump> sEventPump;
+    static std::atomic<uint32_t> sEventThread;
+
     std::deque<unsigned long> mPendingIds;
     UString mName;
     TSThreadEntry mEntry;
     void* mArgument;
     PlatThread* mPlatformThread;
-    uint32_t mThreadId;
-    bool mSuspended;
+    // Stored by the new thread itself as it starts, so that it finds itself in the registry at once.
+    std::atomic<uint32_t> mThreadId;
+    std::atomic<bool> mSuspended;
     PlatMutex* mQueueMutex;
     std::deque<TSPostedMessage> mQueue;
 };

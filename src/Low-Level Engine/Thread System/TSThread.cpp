@@ -1,0 +1,209 @@
+#include "TSThread.h"
+
+#include <cfenv>
+
+#include "ESVerify.h"
+#include "PlatError.h"
+#include "PlatMutex.h"
+#include "PlatThread.h"
+#include "PlatTime.h"
+#include "TSCriticalSection.h"
+
+std::atomic<TSEventPump> TSThread::sEventPump{nullptr};
+std::atomic<uint32_t> TSThread::sEventThread{0};
+
+namespace {
+
+const int kCreateAttempts = 100;
+
+ESResult Failed()
+{
+    ESRecordNativeError(PlatGetLastError());
+    return keseFailed;
+}
+
+} // namespace
+
+TSThread::TSThread(TSThreadEntry entry, void* argument, bool suspended)
+    : mMessageLock(new TSCriticalSection), mEntry(entry), mArgument(argument), mPlatformThread(nullptr),
+      mThreadId(0), mSuspended(suspended), mQueueMutex(PlatMutexCreate())
+{
+    if (mQueueMutex == nullptr)
+        ESVerify(__FILE__, __LINE__, "this->mQueueMutex != NULL");
+}
+
+TSThread::~TSThread()
+{
+    PlatThreadClose(mPlatformThread);
+    delete mMessageLock;
+    PlatMutexDestroy(mQueueMutex);
+}
+
+ESResult TSThread::Post(unsigned long id, uintptr_t first, uintptr_t second, bool counted)
+{
+    PlatMutexLock(mQueueMutex);
+    mQueue.push_back(TSPostedMessage{id, first, second});
+    PlatMutexUnlock(mQueueMutex);
+    if (counted) {
+        mMessageLock->Enter();
+        mPendingIds.push_back(id);
+        mMessageLock->Leave();
+    }
+    return keseOK;
+}
+
+ESResult TSThread::Receive(unsigned long& id, uintptr_t& first, uintptr_t& second)
+{
+    TSPostedMessage message{};
+    bool taken = false;
+    PlatMutexLock(mQueueMutex);
+    if (!mQueue.empty()) {
+        message = mQueue.front();
+        mQueue.pop_front();
+        taken = true;
+    }
+    PlatMutexUnlock(mQueueMutex);
+
+    if (taken) {
+        // A message taken off the queue is always delivered as one, counted or not, so that a
+        // receive loop never drops it.
+        mMessageLock->Enter();
+        id = message.mId;
+        first = message.mFirst;
+        second = message.mSecond;
+        if (!mPendingIds.empty())
+            mPendingIds.pop_front();
+        mMessageLock->Leave();
+        return keseOK;
+    }
+
+    const TSEventPump pump = sEventPump.load();
+    if (pump == nullptr || PlatCurrentThreadId() != sEventThread.load())
+        return keseNotFound;
+    if (!pump())
+        return keseNotFound;
+    mMessageLock->Enter();
+    const ESResult result = mPendingIds.empty() ? keseNotFound : keseOK;
+    id = 0;
+    first = 0;
+    second = 0;
+    if (!mPendingIds.empty())
+        mPendingIds.pop_front();
+    mMessageLock->Leave();
+    return result;
+}
+
+unsigned long TSThread::GetQueueLength()
+{
+    PlatMutexLock(mQueueMutex);
+    const unsigned long length = mQueue.size();
+    PlatMutexUnlock(mQueueMutex);
+    return length;
+}
+
+void TSThread::SetEventPump(TSEventPump pump, uint32_t threadId)
+{
+    sEventThread.store(threadId);
+    sEventPump.store(pump);
+}
+
+void TSThread::DispatchWindowEvents()
+{
+    const TSEventPump pump = sEventPump.load();
+    if (pump == nullptr || PlatCurrentThreadId() != sEventThread.load())
+        return;
+    while (pump()) {
+    }
+}
+
+uint32_t TSThread::ThreadMain(void* argument)
+{
+    std::fesetround(FE_TONEAREST);
+    TSThread* const thread = static_cast<TSThread*>(argument);
+    thread->mThreadId.store(PlatCurrentThreadId());
+    return static_cast<uint32_t>(thread->mEntry(thread->mArgument));
+}
+
+ESResult TSThread::StartThread(unsigned long stackSize)
+{
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+        uint32_t id = 0;
+        PlatThread* const created = PlatThreadCreate(ThreadMain, this, stackSize, mSuspended.load() ? 1 : 0, &id);
+        if (created != nullptr) {
+            mPlatformThread = created;
+            mThreadId.store(id);
+            return keseOK;
+        }
+        PlatSleep(1);
+    }
+    ESVerify(__FILE__, __LINE__, "\"Thread could not be created\" == NULL");
+    return keseFailed;
+}
+
+ESResult TSThread::Suspend()
+{
+    if (PlatThreadSuspend(mPlatformThread) == kPlatThreadSuspendError)
+        return Failed();
+    mSuspended.store(true);
+    return keseOK;
+}
+
+ESResult TSThread::Resume()
+{
+    const uint32_t previous = PlatThreadResume(mPlatformThread);
+    if (previous == kPlatThreadSuspendError)
+        return Failed();
+    if (previous == 0)
+        return keseAlready;
+    if (previous == 1)
+        mSuspended.store(false);
+    return keseOK;
+}
+
+ESResult TSThread::Terminate()
+{
+    return PlatThreadTerminate(mPlatformThread) != 0 ? keseOK : Failed();
+}
+
+ESResult TSThread::SetPriority(long priority)
+{
+    return PlatThreadSetPriority(mPlatformThread, static_cast<int32_t>(priority)) != 0 ? keseOK : Failed();
+}
+
+long TSThread::GetPriority()
+{
+    const int32_t priority = PlatThreadGetPriority(mPlatformThread);
+    if (priority == kPlatThreadPriorityError)
+        ESRecordNativeError(PlatGetLastError());
+    return priority;
+}
+
+uint32_t TSThread::GetExitCode()
+{
+    uint32_t code = 0;
+    if (PlatThreadGetExitCode(mPlatformThread, &code) == 0) {
+        ESRecordNativeError(PlatGetLastError());
+        return 0;
+    }
+    return code;
+}
+
+ESResult TSThread::WaitForExit(unsigned long milliseconds)
+{
+    const uint32_t limit = milliseconds >= 0xFFFFFFFFul ? kPlatWaitForever : static_cast<uint32_t>(milliseconds);
+    const int result = PlatThreadWait(mPlatformThread, limit);
+    if (result == 0)
+        return keseOK;
+    if (result == kPlatWaitTimeout)
+        return keseTimeout;
+    return Failed();
+}
+
+void TSThread::SetName(const UString& name)
+{
+    mName = name;
+}
+
+void TSThread::SetThreadName(uint32_t, const char*)
+{
+}
