@@ -45,3 +45,16 @@ int PlatMessageBoxAsk(const char* title, const char* text);
 // The picture rectangle inside a client area of the given size (native pixels).
 void PlatPictureArea(int64_t clientWidth, int64_t clientHeight, int64_t pictureWidth,
                      int64_t pictureHeight, int32_t& x, int32_t& y, int32_t& width, int32_t& height);
+
+// A colour cursor's image as SDL is to receive it: on a dense screen (scale above 1) a surface of
+// the image shrunk by the scale that carries the full image as its alternate, with the hot spot
+// shrunk likewise; otherwise the full image itself. The caller destroys mSurface when it is not
+// the full image.
+struct PlatCursorImage {
+    SDL_Surface* mSurface;
+    int mHotX;
+    int mHotY;
+};
+PlatCursorImage PlatCursorPrepare(SDL_Surface* full, int hotX, int hotY, float scale);
+// The scale of the screen of the window with the mouse focus (else the keyboard focus); 1 without one.
+float PlatCursorFocusScale();
