@@ -1,0 +1,93 @@
+#include "TMTimer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "TSEvent.h"
+#include "TSScheduler.h"
+
+namespace {
+
+struct Fired {
+    TSEvent* event = nullptr;
+    std::atomic<int> count{0};
+};
+
+void OnFire(void* argument)
+{
+    Fired* const fired = static_cast<Fired*>(argument);
+    ++fired->count;
+    fired->event->Set();
+}
+
+} // namespace
+
+TEST(TMTimerTest, IntervalInMicrosecondsIsKeptInMilliseconds)
+{
+    EXPECT_EQ(TMTimer(500, true, false).GetInterval(), 0u);
+    EXPECT_EQ(TMTimer(2500, true, false).GetInterval(), 2u);
+    EXPECT_EQ(TMTimer(7, false, false).GetInterval(), 7u);
+}
+
+TEST(TMTimerTest, OneShotCallbackTimerStopsItself)
+{
+    Fired fired;
+    ASSERT_EQ(TSScheduler::CreateEvent(fired.event, false), keseOK);
+    TMTimer timer(1, false, false);
+    EXPECT_EQ(timer.Stop(), keseNotFound); // not running
+    EXPECT_EQ(timer.SetCallback(OnFire, &fired), keseOK);
+    ASSERT_EQ(timer.Start(), keseOK);
+    EXPECT_EQ(fired.event->Wait(ktsWaitForever), keseOK);
+    EXPECT_FALSE(timer.IsRunning());
+    EXPECT_EQ(timer.Stop(), keseNotFound);
+    EXPECT_EQ(fired.count.load(), 1);
+    TSScheduler::DestroyEvent(fired.event);
+}
+
+TEST(TMTimerTest, SettingsChangeOnlyWhileStopped)
+{
+    Fired fired;
+    ASSERT_EQ(TSScheduler::CreateEvent(fired.event, false), keseOK);
+    TMTimer timer(1, false, true);
+    timer.SetCallback(OnFire, &fired);
+    ASSERT_EQ(timer.Start(), keseOK);
+    EXPECT_EQ(timer.Start(), keseBusy);
+    EXPECT_EQ(timer.SetInterval(10, false), keseBusy);
+    EXPECT_EQ(timer.SetRepeating(false), keseBusy);
+    EXPECT_EQ(timer.SetTimerType(ktmEventTimer), keseBusy);
+    EXPECT_EQ(timer.SetEvent(fired.event), keseBusy);
+    EXPECT_EQ(timer.SetCallback(nullptr, nullptr), keseBusy);
+    // A repeating timer fires again and again until stopped.
+    EXPECT_EQ(fired.event->Wait(ktsWaitForever), keseOK);
+    EXPECT_EQ(fired.event->Wait(ktsWaitForever), keseOK);
+    EXPECT_TRUE(timer.IsRunning());
+    unsigned long elapsed = 0;
+    unsigned long second = 9;
+    EXPECT_EQ(timer.Stop(elapsed, second), keseOK);
+    EXPECT_EQ(second, 0u);
+    EXPECT_FALSE(timer.IsRunning());
+    const int count = fired.count.load();
+    EXPECT_GE(count, 2);
+    EXPECT_EQ(timer.SetInterval(10, false), keseOK);
+    EXPECT_EQ(timer.GetInterval(), 10u);
+    EXPECT_EQ(fired.count.load(), count); // nothing fires after Stop returned
+    TSScheduler::DestroyEvent(fired.event);
+}
+
+TEST(TMTimerTest, EventTimerSignalsItsEvent)
+{
+    TSEvent* event = nullptr;
+    ASSERT_EQ(TSScheduler::CreateEvent(event, false), keseOK);
+    TMTimer timer(1, false, false);
+    EXPECT_EQ(timer.SetTimerType(ktmEventTimer), keseOK);
+    EXPECT_EQ(timer.SetEvent(event), keseOK);
+    ASSERT_EQ(timer.Start(), keseOK);
+    EXPECT_EQ(event->Wait(ktsWaitForever), keseOK);
+    // A fired one-shot event timer stays marked running until stopped; the platform already
+    // dropped it.
+    EXPECT_TRUE(timer.IsRunning());
+    EXPECT_EQ(timer.Stop(), keseNotFound);
+    EXPECT_FALSE(timer.IsRunning());
+    TSScheduler::DestroyEvent(event);
+}
