@@ -39,6 +39,9 @@ std::mutex gFilterLoadMutex;
 std::vector<UString> gFilters;
 std::atomic<int> gFilterMode{kExclusionMode};
 std::atomic<bool> gErrorSystemFiltersInitialized{false};
+// Set while this thread reads "Filter.txt", so debug output from the file layer during the read
+// neither waits for itself nor reads the file again.
+thread_local bool tReadingFilters = false;
 
 // Holds gLock when there is one (the log may be started before ESInitialize in tools and tests).
 class LogLock {
@@ -109,7 +112,7 @@ void ReadFilterFile()
 
 void LoadFiltersOnce()
 {
-    if (gErrorSystemFiltersInitialized.load(std::memory_order_acquire)) {
+    if (gErrorSystemFiltersInitialized.load(std::memory_order_acquire) || tReadingFilters) {
         return;
     }
     std::lock_guard<std::mutex> guard(gFilterLoadMutex);
@@ -119,7 +122,9 @@ void LoadFiltersOnce()
     if (gStartupVolume.IsEmpty() || gStartupDirectory.IsEmpty()) {
         return;  // the file system has not named the startup folder yet
     }
+    tReadingFilters = true;
     ReadFilterFile();
+    tReadingFilters = false;
     gErrorSystemFiltersInitialized.store(true, std::memory_order_release);
 }
 

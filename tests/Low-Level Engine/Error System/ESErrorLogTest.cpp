@@ -1,8 +1,10 @@
 #include "ESErrorLog.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -119,6 +121,35 @@ TEST_F(ESErrorLogTest, FilterIsReadOnceTheStartupFolderIsKnown)
             folder.WriteNative("Filter.txt", {'\n'});  // never read again
             const bool later = ESFilterDebugOutput("Net\n");
             ExitWith(before && !after && later ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ESErrorLogTest, ThreadsArrivingTogetherSeeTheWholeFilter)
+{
+    EXPECT_EXIT(
+        {
+            FSTestFolder folder;
+            std::string file = "+\n";
+            for (int i = 0; i < 2000; ++i) {
+                file += "Filler" + std::to_string(i) + "\n";
+            }
+            file += "Net\n";  // the last line decides
+            folder.WriteNative("Filter.txt", std::vector<unsigned char>(file.begin(), file.end()));
+            StartIn(folder);
+            std::atomic<int> wrong{0};
+            std::vector<std::thread> threads;
+            for (int i = 0; i < 8; ++i) {
+                threads.emplace_back([&wrong] {
+                    if (!ESFilterDebugOutput("Net up\n") || ESFilterDebugOutput("Map\n")) {
+                        ++wrong;
+                    }
+                });
+            }
+            for (std::thread& thread : threads) {
+                thread.join();
+            }
+            ExitWith(wrong.load());
         },
         testing::ExitedWithCode(0), "");
 }
