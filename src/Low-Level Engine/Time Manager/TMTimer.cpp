@@ -101,10 +101,14 @@ ESResult TMTimer::Stop(unsigned long& elapsed, unsigned long& second)
 void TMTimer::TimerCallback(void* argument)
 {
     TMTimer* const timer = static_cast<TMTimer*>(argument);
+    // Taken before a one-shot timer reads as stopped: from then on its owner may change or
+    // destroy it.
+    const TMTimerCallback callback = timer->mCallback;
+    void* const callbackArgument = timer->mCallbackArgument;
     if (timer->mRepeating)
         timer->mStartTime.store(PlatTimeMilliseconds());
     else
         timer->mRunning.store(false);
-    if (timer->mCallback != nullptr)
-        timer->mCallback(timer->mCallbackArgument);
+    if (callback != nullptr)
+        callback(callbackArgument);
 }
