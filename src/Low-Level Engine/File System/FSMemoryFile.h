@@ -1,0 +1,122 @@
+// A file whose bytes live in a heap buffer that grows with every write beyond its end. It serves the
+// whole FSFile interface, so whatever loads or saves through FSFile can work in memory: archive
+// members, saved-game chunks and compiled tables are memory files. It can pack and unpack its
+// contents in place as a "PK01" block, copy itself to disk and give a standard I/O stream over a
+// temporary copy of itself.
+//
+// The memory file always owns its buffer (allocated with array new). The open flag is set by the
+// constructors and Open and cleared by Close, Compress and Decompress: reading works either way,
+// writing only while open. The name parts are labels only (by default the startup folder).
+#pragma once
+
+#include <cstdint>
+
+#include "FSFileSpec.h"
+#include "UString.h"
+
+class FSMemoryFile : public FSFileSpec
+{
+public:
+    // blocks x step bytes, empty, open. A step of 0 or 1 becomes 1.
+    FSMemoryFile(unsigned long step, bool doubling, unsigned long blocks);
+    // Adopts buffer (allocated with array new, no longer the caller's): all length bytes are data.
+    FSMemoryFile(unsigned char* buffer, unsigned long length, unsigned long step, bool doubling);
+    ~FSMemoryFile() override;
+
+    FSMemoryFile(const FSMemoryFile&) = delete;
+    FSMemoryFile& operator=(const FSMemoryFile&) = delete;
+
+    ESResult Create() override;  // keseBadData without a buffer, else keseOK
+    ESResult Close() override;
+    // Writes the data to the disk file named by destination (a full game-form path). The data goes
+    // to a temporary file beside it first, which then replaces it, so a failure leaves an existing
+    // destination as it was. keseAlready when failIfExists and the destination exists.
+    ESResult Copy(const UString& destination, bool failIfExists, bool keepReadOnly) override;
+    ESResult Delete() override;  // drops the buffer; touches no disk file
+    bool GetIsOpen() const override;
+    ESResult Open(unsigned long mode) override;
+
+    // All or nothing: keseEndOfFile with count 0 when fewer than n bytes are left.
+    ESResult Read(unsigned char* destination, unsigned long n, unsigned long& count) override;
+    ESResult Read(char* destination, unsigned long n, unsigned long& count) override;
+    ESResult Read(unsigned int& value) override;
+    ESResult Read(int& value) override;
+    ESResult Read(unsigned short& value) override;
+    ESResult Read(short& value) override;
+    ESResult Read(unsigned char& value) override;
+    ESResult Read(signed char& value) override;
+    ESResult Read(float& value) override;
+    ESResult Read(double& value) override;
+    ESResult Read(bool& value) override;
+
+    ESResult Write(const unsigned char* source, unsigned long n, unsigned long& count) override;
+    ESResult Write(const char* source, unsigned long n, unsigned long& count) override;
+    ESResult Write(const unsigned int& value) override;
+    ESResult Write(const int& value) override;
+    ESResult Write(const unsigned short& value) override;
+    ESResult Write(const short& value) override;
+    ESResult Write(const unsigned char& value) override;
+    ESResult Write(const signed char& value) override;
+    ESResult Write(const float& value) override;
+    ESResult Write(const double& value) override;
+    ESResult Write(const bool& value) override;
+
+    ESResult DeleteDirectory() override;  // keseBadData
+    // A standard I/O stream in mStream over a temporary copy of the data, deleted by Close.
+    ESResult FOpen(const char* mode) override;
+    ESResult GetFirstFile(FSFileSpec& out) override;                         // keseBadData
+    ESResult GetFirstFile(const UString& pattern, FSFileSpec& out) override; // keseBadData
+    ESResult GetLength(unsigned long& length) override;
+    ESResult GetNextFile(FSFileSpec& out) override;                          // keseBadData
+    ESResult GetParentDirectory(FSFileSpec& out) override;                   // does nothing
+    // The position; -1 when not open or without a buffer. Always keseOK.
+    ESResult GetPosition(unsigned long& position) override;
+    bool IsDirectory() override;  // false
+    ESResult Lock() override;     // keseBadData
+    ESResult SetLength(unsigned long length, bool unused) override;  // keseBadData
+    // From the start (0), back from the end (1: a positive offset counts backwards) or forward from
+    // the current position (2); keseOutOfRange outside the data, keseBadData for another origin.
+    ESResult SetPosition(long offset, unsigned long origin, bool allowBeyond) override;
+    ESResult Unlock() override;   // keseBadData
+    virtual void CloseSearchHandle();
+
+    // Shrinks the buffer to the data; the position goes back to 0.
+    ESResult Compact();
+    // Grows the allocation by n bytes, keeping data and position.
+    void IncreaseFileSize(unsigned long n);
+    // Packs the data in place as a "PK01" block when that makes it smaller (dictionary 1024, 2048 or
+    // 4096); length receives the length kept. Closes the file.
+    ESResult Compress(unsigned long dictionarySize, unsigned long& length);
+    // Unpacks "PK01" data in place; other data stays. keseBadData when the stream does not produce
+    // exactly the size the block declares. Closes the file on success.
+    ESResult Decompress(unsigned long& length);
+
+    // u32 length, then the data (compacted first when open).
+    ESResult Save(FSFile& target);
+    // The first n bytes of the buffer, no prefix.
+    ESResult Save(FSFile& target, unsigned long n);
+    // Replaces the data by a u32 length and that many bytes from source. keseEndOfFile when the
+    // source holds fewer bytes; no buffer is left behind after an error of the byte read.
+    ESResult Load(FSFile& source);
+    ESResult Load(FSFile& source, unsigned long n);
+
+    // The data, for readers that work on the bytes in place.
+    const unsigned char* GetData() const { return mBuffer; }
+    unsigned long GetDataLength() const { return static_cast<unsigned long>(mDataLength); }
+    unsigned long GetAllocatedSize() const { return static_cast<unsigned long>(mAllocatedSize); }
+
+private:
+    void FreeBuffer();
+    void ReplaceBuffer(unsigned char* buffer, std::uint64_t length);
+    void EnsureRoom(std::uint64_t n);
+    void EndTemporaryStream();
+    ESResult ReadBytesFrom(FSFile& source, unsigned long n);
+
+    UString mTemporaryFileName;
+    unsigned char* mBuffer;
+    std::uint64_t mDataLength;
+    std::uint64_t mPosition;
+    std::uint64_t mAllocatedSize;
+    std::uint64_t mGrowStep;
+    bool mDoubling;
+};
