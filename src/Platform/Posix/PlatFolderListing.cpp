@@ -17,9 +17,9 @@ namespace {
 // covers file systems whose time stamps have coarse ticks (down to two seconds).
 constexpr int64_t kSettledNanoseconds = 2500000000ll;
 std::atomic<int64_t> sSettleTime { kSettledNanoseconds };
-// Small folders are scanned directly; the remembered listings are meant for large ones.
-constexpr size_t kSmallestRememberedFolder = 64;
-constexpr size_t kMaximumRememberedFolders = 32;
+// Bounds of the remembered listings (each folder costs its names once).
+constexpr size_t kSmallestRememberedFolder = 1;
+constexpr size_t kMaximumRememberedFolders = 256;
 
 struct FolderStamp {
     dev_t device;

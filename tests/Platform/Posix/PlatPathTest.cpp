@@ -327,6 +327,7 @@ TEST_F(PlatPathTest, RememberedListingsFollowRenamesCreationsAndDeletions)
     ASSERT_EQ(remove(mTree.Path("Big/File9.Dat").c_str()), 0);
     EXPECT_EQ(ToNative("C:\\big\\FILE9.dat"), mTree.Path("Big/FILE9.dat"));
     PlatPosix::ForgetFolderListings();
+    PlatPosix::SetFolderSettleTime(2500000000ll);
 }
 
 } // namespace
