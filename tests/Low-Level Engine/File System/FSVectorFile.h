@@ -19,6 +19,8 @@ public:
     unsigned long mPosition = 0;
     unsigned long mWriteLimit = ~0ul; // bytes that may still be written
     ESResult mFailWith = keseOK;      // returned by every raw operation when not keseOK
+    bool mAllOrNothing = false;       // reads like a memory file: a read past the end moves nothing
+    unsigned long mLargestRead = 0;   // the most bytes one raw read asked for
 
     ESResult Create() override { return keseOK; }
     ESResult Close() override { return keseOK; }
@@ -36,11 +38,14 @@ public:
     ESResult Read(unsigned char* destination, unsigned long n, unsigned long& count) override
     {
         count = 0;
+        mLargestRead = n > mLargestRead ? n : mLargestRead;
         if (mFailWith != keseOK)
             return mFailWith;
         if (mPosition >= mBytes.size())
             return keseEndOfFile;
         const unsigned long left = mBytes.size() - mPosition;
+        if (mAllOrNothing && n > left)
+            return keseEndOfFile;
         count = n < left ? n : left;
         std::memcpy(destination, mBytes.data() + mPosition, count);
         mPosition += count;

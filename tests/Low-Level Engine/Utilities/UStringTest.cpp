@@ -246,6 +246,13 @@ TEST(UStringTest, LoadRoundTripAndFailures)
     EXPECT_EQ(fromShort.Load(shortFile), keseBadData);
     EXPECT_STREQ(fromShort.GetText(), "");
 
+    // A file that reads all or nothing reports the missing end as the end of file: still bad data.
+    FSVectorFile allOrNothing(std::vector<unsigned char>{0x04, 0, 0, 0, 'a', 'b'});
+    allOrNothing.mAllOrNothing = true;
+    UString fromAllOrNothing("old");
+    EXPECT_EQ(fromAllOrNothing.Load(allOrNothing), keseBadData);
+    EXPECT_STREQ(fromAllOrNothing.GetText(), "");
+
     FSVectorFile failing;
     failing.mFailWith = keseNotReadable;
     UString fromFailing("old");
@@ -255,18 +262,24 @@ TEST(UStringTest, LoadRoundTripAndFailures)
 
 TEST(UStringTest, LoadRefusesACountBeyondTheFile)
 {
-    // A damaged count of nearly 4 GiB over a file of a few bytes: refused, nothing huge allocated
-    // (the sanitizer build would report an allocation of that size).
+    // A damaged count of nearly 4 GiB over a file of a few bytes: refused. The text is read in
+    // pieces into a buffer that grows only as bytes arrive, so no read (and no buffer) is sized
+    // by the damaged count.
     FSVectorFile damaged(std::vector<unsigned char>{0xFF, 0xFF, 0xFF, 0xFF, 'a', 'b', 'c'});
     UString s("old");
     EXPECT_EQ(s.Load(damaged), keseBadData);
     EXPECT_STREQ(s.GetText(), "");
+    EXPECT_LE(damaged.mLargestRead, 64u * 1024u);
 
-    // A long text still loads whole across several reads.
+    // A long text still loads whole across several reads, also from an all-or-nothing file.
     const std::string longText(200000, 'q');
-    FSVectorFile file;
-    ASSERT_EQ(UString(longText.c_str()).Save(file), keseOK);
-    file.mPosition = 0;
-    EXPECT_EQ(s.Load(file), keseOK);
-    EXPECT_EQ(s.GetLength(), 200000);
+    for (const bool allOrNothing : {false, true}) {
+        FSVectorFile file;
+        ASSERT_EQ(UString(longText.c_str()).Save(file), keseOK);
+        file.mPosition = 0;
+        file.mAllOrNothing = allOrNothing;
+        EXPECT_EQ(s.Load(file), keseOK);
+        EXPECT_EQ(s.GetLength(), 200000);
+        EXPECT_EQ(s.GetAllocation(), 200002u);
+    }
 }
