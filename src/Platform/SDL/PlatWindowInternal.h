@@ -27,6 +27,9 @@ void PlatWindowSetLastError(const char* text);
 // Copies SDL's error text into the last error.
 void PlatWindowSetLastErrorFromSDL();
 
+// Removes the keyboard shortcut of the system's full-screen menu command (macOS; elsewhere nothing).
+void PlatWindowRemoveFullscreenShortcut();
+
 // The registered wake event type; 0 until registered.
 uint32_t PlatWakeEventType();
 // Registers the wake event type once per process.

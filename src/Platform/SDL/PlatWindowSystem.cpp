@@ -41,6 +41,10 @@ PlatWindow* PlatWindowOfSDL(SDL_Window* window)
         SDL_GetPointerProperty(SDL_GetWindowProperties(window), kPlatWindowProperty, nullptr));
 }
 
+#if !defined(__APPLE__)
+void PlatWindowRemoveFullscreenShortcut() {}
+#endif
+
 void PlatWindowSetAppName(const char* name) { SDL_SetAppMetadata(name, nullptr, nullptr); }
 
 int PlatWindowSystemStart()
@@ -53,6 +57,7 @@ int PlatWindowSystemStart()
         return 0;
     }
     PlatScreenSurvey();
+    PlatWindowRemoveFullscreenShortcut();
     PlatWakeEventRegister();
     PlatInputWatchAdd();
     PlatMessageBoxInstall();

@@ -338,3 +338,43 @@ TEST_F(PlatInputEventTest, MouseStateWithoutPressedButtons)
 }
 
 } // namespace
+
+namespace {
+
+// The offscreen driver has no desktop pointer position; the X server has.
+TEST_F(PlatX11Test, WarpAndMouseStateUseNativePixelsAndTheConfinedPicture)
+{
+    const SDL_DisplayMode* const mode = SDL_GetDesktopDisplayMode(SDL_GetPrimaryDisplay());
+    ASSERT_NE(mode, nullptr);
+    const PlatScreenRecord record{mode->w, mode->h, 0, mode->w * 2, 0};
+    PlatScreenSetTable(&record, 1);
+    PlatWindow* const window = Open(1280, 960, kPlatWindowBorderless);
+    ASSERT_NE(window, nullptr);
+    PlatWindowSetPosition(window, 30, 40);
+    SDL_SyncWindow(window->mWindow);
+    PollAll();
+    PlatMouseWarp(window, 200, 100);
+    SDL_SyncWindow(window->mWindow);
+    PollAll();
+    float globalX = 0, globalY = 0;
+    SDL_GetGlobalMouseState(&globalX, &globalY);
+    EXPECT_FLOAT_EQ(globalX, 130.0f);
+    EXPECT_FLOAT_EQ(globalY, 90.0f);
+    int32_t x = -1, y = -1;
+    EXPECT_EQ(PlatMouseGetState(window, &x, &y), 0u);
+    EXPECT_EQ(x, 200);
+    EXPECT_EQ(y, 100);
+
+    // Grabbed with a square picture (x 160, 960 x 960): the position is clamped into the picture.
+    PlatMouseWarp(window, 100, 400);
+    SDL_SyncWindow(window->mWindow);
+    PollAll();
+    PlatWindowSetPictureSize(window, 100, 100);
+    PlatMouseConfine(window, 1);
+    EXPECT_EQ(PlatMouseGetState(window, &x, &y), 0u);
+    EXPECT_EQ(x, 160);
+    EXPECT_EQ(y, 400);
+    PlatMouseConfine(window, 0);
+}
+
+} // namespace
