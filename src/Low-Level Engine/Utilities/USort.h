@@ -5,7 +5,7 @@
 #include <utility>
 
 // The engine's comparison sort, an introspective quicksort. Every machine of a lock-step game must
-// put elements that compare equal in the same order, so the exact steps below are part of the
+// put elements that compare equal in the same order, so the exact steps below belong to the
 // contract: never replace them with the standard library's sort. compare(a, b) answers whether a
 // goes before b. Not stable. Works on random-access iterators (usually pointers).
 
