@@ -274,6 +274,7 @@ TEST_F(PlatFileTest, MappingShowsTheWholeFileAndOutlivesTheHandle)
     PlatFileClose(empty);
 }
 
+#ifdef __linux__
 TEST_F(PlatFileTest, DescriptorsAreClosedOnExec)
 {
     mTree.File("a.bin", "x");
@@ -296,5 +297,6 @@ TEST_F(PlatFileTest, DescriptorsAreClosedOnExec)
     EXPECT_TRUE(everyFlagged);
     PlatFileClose(file);
 }
+#endif
 
 } // namespace

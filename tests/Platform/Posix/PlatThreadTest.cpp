@@ -161,6 +161,7 @@ TEST(PlatThread, NullAndUnsupportedOperationsFail)
     PlatThreadClose(self);
 }
 
+#ifdef __linux__
 uint32_t ReportStackSize(void*)
 {
     pthread_attr_t attributes;
@@ -187,6 +188,8 @@ TEST(PlatThread, StackSizeIsRoundedUpToWholeGranules)
         PlatThreadClose(thread);
     }
 }
+
+#endif
 
 TEST(PlatThread, HandleClosedBeforeTheThreadEndsIsSafe)
 {
