@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Generates the built-in text table (src/Low-Level Engine/Utilities/UResourceStrings.cpp) from
+scripts/gen/resource_strings.txt.
+
+Each data line is an id, a tab and the text, with the escapes \\n, \\t, \\\\ and \\". Lines starting
+with '#' are comments. The texts are written in code page 1252 (the table's language is U.S.
+English, 1033). The ids must be unique, ascending and below 65,536, and every text at most 449 bytes.
+The output's header records the row count and an FNV-1a checksum over the ids (two bytes, low
+first) and the texts with their NUL, which the tests check.
+
+Usage: scripts/gen/gen_resource_strings.py [output.cpp]   (default: the file in the source tree)
+"""
+
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, "resource_strings.txt")
+OUTPUT = os.path.join(HERE, "..", "..", "src", "Low-Level Engine", "Utilities", "UResourceStrings.cpp")
+ESCAPES = {"n": b"\n", "t": b"\t", "\\": b"\\", '"': b'"'}
+MAX_TEXT_BYTES = 449
+
+
+def unescape(text, where):
+    out = bytearray()
+    i = 0
+    while i < len(text):
+        c = text[i]
+        if c == "\\":
+            if i + 1 >= len(text) or text[i + 1] not in ESCAPES:
+                sys.exit("%s: unknown escape in %r" % (where, text))
+            out += ESCAPES[text[i + 1]]
+            i += 2
+            continue
+        try:
+            out += c.encode("cp1252")
+        except UnicodeEncodeError:
+            sys.exit("%s: %r is not in code page 1252" % (where, c))
+        i += 1
+    return bytes(out)
+
+
+def read_rows():
+    rows = []
+    with open(DATA, encoding="utf-8") as data:
+        for number, line in enumerate(data, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            where = "%s:%d" % (DATA, number)
+            if "\t" not in line:
+                sys.exit("%s: no tab after the id" % where)
+            ident, text = line.split("\t", 1)
+            if not ident.isdigit() or int(ident) > 65535:
+                sys.exit("%s: bad id %r" % (where, ident))
+            ident = int(ident)
+            if rows and ident <= rows[-1][0]:
+                sys.exit("%s: id %d is not above the id before it" % (where, ident))
+            encoded = unescape(text, where)
+            if len(encoded) > MAX_TEXT_BYTES:
+                sys.exit("%s: text of %d bytes, more than %d" % (where, len(encoded), MAX_TEXT_BYTES))
+            if b"\0" in encoded:
+                sys.exit("%s: a text holds no NUL" % where)
+            rows.append((ident, encoded))
+    return rows
+
+
+def checksum(rows):
+    value = 2166136261
+    for ident, text in rows:
+        for byte in bytes([ident & 0xFF, ident >> 8]) + text + b"\0":
+            value = ((value ^ byte) * 16777619) & 0xFFFFFFFF
+    return value
+
+
+def literal(text):
+    out = []
+    for byte in text:
+        if byte == 0x22:
+            out.append('\\"')
+        elif byte == 0x5C:
+            out.append("\\\\")
+        elif byte == 0x0A:
+            out.append("\\n")
+        elif byte == 0x09:
+            out.append("\\t")
+        elif 0x20 <= byte < 0x7F and byte != 0x3F:  # '?' escaped too: no trigraphs
+            out.append(chr(byte))
+        else:
+            out.append("\\%03o" % byte)
+    return '"' + "".join(out) + '"'
+
+
+def main():
+    output = sys.argv[1] if len(sys.argv) > 1 else OUTPUT
+    rows = read_rows()
+    lines = [
+        "// Made by scripts/gen/gen_resource_strings.py from scripts/gen/resource_strings.txt; do not edit by hand.",
+        "// %d texts, FNV-1a 0x%08X" % (len(rows), checksum(rows)),
+        "",
+        '#include "UResourceStrings.h"',
+        "",
+        "const std::uint16_t gResourceStringsLanguage = 1033;",
+        "",
+        "const UResourceString gResourceStrings[] = {",
+    ]
+    for ident, text in rows:
+        lines.append("    {%d, %s}," % (ident, literal(text)))
+    lines += [
+        "};",
+        "",
+        "const unsigned long gResourceStringCount = sizeof gResourceStrings / sizeof gResourceStrings[0];",
+        "",
+    ]
+    with open(output, "w", encoding="ascii", newline="\n") as out:
+        out.write("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()
