@@ -13,11 +13,22 @@ namespace VHDataTextInternal {
 
 namespace {
 
+constexpr size_t kGapRecord = ~size_t(0);
+
 struct Row {
-    std::vector<uint8_t> image;
+    size_t record = kGapRecord;  // where its record starts in the compiler's record store
     std::vector<std::string> leads;
     std::vector<uint32_t> list;
-    bool gap = true;
+
+    bool IsGap() const { return record == kGapRecord; }
+};
+
+// The name that a row's messages start with, formatted only when a message needs it.
+struct RowLabel {
+    const std::string& owner;
+    int64_t index;  // -1: the owner alone (an epoch's own row)
+
+    std::string Text() const { return index < 0 ? owner : owner + " row " + std::to_string(index); }
 };
 
 constexpr std::string_view kHead[] = {"vhdata", "format", "rows"};
@@ -26,7 +37,9 @@ constexpr std::string_view kTopLevel[] = {"vhdata", "format", "rows", "records",
 // A view of one row mapping that marks the keys it hands out.
 class Getter {
 public:
-    explicit Getter(const Node& mapping) : mMapping(mapping), mUsed(mapping.keys.size(), 0) {}
+    Getter(const Node& mapping, std::vector<uint8_t>& used) : mMapping(mapping), mUsed(used) {
+        mUsed.assign(mapping.keys.size(), 0);
+    }
 
     const Node* Get(const std::string_view key) {
         const size_t count = mMapping.keys.size();
@@ -62,7 +75,7 @@ public:
 
 private:
     const Node& mMapping;
-    std::vector<uint8_t> mUsed;
+    std::vector<uint8_t>& mUsed;
     size_t mPosition = 0;
 };
 
@@ -114,24 +127,30 @@ class TableCompiler {
 public:
     TableCompiler(const VHDTTable& table, std::vector<uint8_t>& image)
         : mTable(table), mRecord(*table.record), mName(table.name), mImage(image),
-          mLimit(VHDTRowLimit(table)), mLeadStrings(LeadStringCount(table)) {}
+          mLimit(VHDTRowLimit(table)), mLeadStrings(LeadStringCount(table)) {
+        mFieldNames.reserve(mRecord.fieldCount);
+        for (uint64_t f = 0; f < mRecord.fieldCount; ++f) {
+            mFieldNames.emplace_back(mRecord.fields[f].name);
+        }
+    }
 
     void Compile(std::string_view text);
 
 private:
     void CheckDocument(const Node& root);
     uint32_t HeadCount(const Node* node, const std::string& owner, const char* name) const;
-    std::vector<Row> PlaceRows(const Node* rows, uint32_t minimum, const std::string& owner, uint32_t allowed);
-    Row BuildRow(const Node& mapping, const std::string& label, int64_t index);
-    void WriteField(const VHDTField& field, const Node* value, const std::string& label, uint8_t* record);
-    uint64_t Number(const VHDTField& field, uint8_t type, const Node* node, const std::string& label) const;
-    std::string Text(const Node* node, const std::string& label, std::string_view name) const;
-    void Elems(const Node* node, uint64_t n, const std::string& label, std::string_view name,
+    std::vector<Row> PlaceRows(const Node* rows, const CsvRows* csvRows, uint32_t minimum, const std::string& owner,
+                               uint32_t allowed);
+    Row BuildRow(const Node& mapping, const RowLabel& label);
+    void WriteField(const VHDTField& field, const Node* value, const RowLabel& label, uint8_t* record);
+    uint64_t Number(const VHDTField& field, uint8_t type, const Node* node, const RowLabel& label) const;
+    std::string Text(const Node* node, const RowLabel& label, std::string_view name) const;
+    void Elems(const Node* node, uint64_t n, const RowLabel& label, std::string_view name,
                std::vector<const Node*>& elements) const;
-    std::string_view ScalarText(const Node& node, const std::string& label, std::string_view name,
+    std::string_view ScalarText(const Node& node, const RowLabel& label, std::string_view name,
                                 const char* what) const;
-    void AddLeads(Getter& getter, const std::string& label, Row& row);
-    void ReadList(const Node* value, const std::string& label, Row& row) const;
+    void AddLeads(Getter& getter, const RowLabel& label, Row& row);
+    void ReadList(const Node* value, const RowLabel& label, Row& row) const;
     void WriteRecord(const Row& row);
     void WriteList(const Row& row);
     void WriteTechTree(const Node& root);
@@ -143,6 +162,11 @@ private:
     const uint32_t mLimit;
     const uint64_t mLeadStrings;
     uint32_t mMinimum = 0;
+    std::vector<std::string_view> mFieldNames;
+    std::vector<uint8_t> mRecords;  // the records of the given rows, back to back
+    std::vector<uint8_t> mUsed;     // the Getter's marks, kept between rows
+    std::vector<const Node*> mElements;
+    std::vector<const Node*> mPair;
 };
 
 uint32_t TableCompiler::HeadCount(const Node* node, const std::string& owner, const char* name) const {
@@ -215,25 +239,25 @@ void TableCompiler::CheckDocument(const Node& root) {
     }
 }
 
-std::string_view TableCompiler::ScalarText(const Node& node, const std::string& label, const std::string_view name,
+std::string_view TableCompiler::ScalarText(const Node& node, const RowLabel& label, const std::string_view name,
                                            const char* what) const {
     if (node.kind != kNodeScalar) {
-        Fail(label + ": " + std::string(name) + ": a list where " + what + " belongs");
+        Fail(label.Text() + ": " + std::string(name) + ": a list where " + what + " belongs");
     }
     return node.text;
 }
 
-void TableCompiler::Elems(const Node* node, const uint64_t n, const std::string& label, const std::string_view name,
+void TableCompiler::Elems(const Node* node, const uint64_t n, const RowLabel& label, const std::string_view name,
                           std::vector<const Node*>& elements) const {
     elements.assign(n, nullptr);
     if (IsNull(node)) {
         return;
     }
     if (node->kind != kNodeSequence) {
-        Fail(label + ": " + std::string(name) + " must be a list");
+        Fail(label.Text() + ": " + std::string(name) + " must be a list");
     }
     if (node->children.size() > n) {
-        Fail(label + ": " + std::string(name) + " has " + std::to_string(node->children.size()) +
+        Fail(label.Text() + ": " + std::string(name) + " has " + std::to_string(node->children.size()) +
              " elements, the field has " + std::to_string(n));
     }
     for (size_t i = 0; i < node->children.size(); ++i) {
@@ -243,7 +267,7 @@ void TableCompiler::Elems(const Node* node, const uint64_t n, const std::string&
 }
 
 uint64_t TableCompiler::Number(const VHDTField& field, const uint8_t type, const Node* node,
-                               const std::string& label) const {
+                               const RowLabel& label) const {
     if (IsNull(node)) {
         return 0;
     }
@@ -252,18 +276,18 @@ uint64_t TableCompiler::Number(const VHDTField& field, const uint8_t type, const
     if (type == kVHDTF32) {
         uint32_t bits = 0;
         if (!ParseFloatBits(s, bits, message)) {
-            Fail(label + ": " + field.name + ": " + message);
+            Fail(label.Text() + ": " + field.name + ": " + message);
         }
         return bits;
     }
     int64_t value = 0;
     if (!ParseInt(s, type, value, message)) {
-        Fail(label + ": " + field.name + ": " + message);
+        Fail(label.Text() + ": " + field.name + ": " + message);
     }
     return static_cast<uint64_t>(value);
 }
 
-std::string TableCompiler::Text(const Node* node, const std::string& label, const std::string_view name) const {
+std::string TableCompiler::Text(const Node* node, const RowLabel& label, const std::string_view name) const {
     if (IsNull(node)) {
         return std::string();
     }
@@ -271,18 +295,18 @@ std::string TableCompiler::Text(const Node* node, const std::string& label, cons
     std::string bytes;
     std::string message;
     if (!ToCodePage1252(s, bytes, message)) {
-        Fail(label + ": " + std::string(name) + ": " + message);
+        Fail(label.Text() + ": " + std::string(name) + ": " + message);
     }
     return bytes;
 }
 
-void TableCompiler::WriteField(const VHDTField& field, const Node* value, const std::string& label,
+void TableCompiler::WriteField(const VHDTField& field, const Node* value, const RowLabel& label,
                                uint8_t* record) {
     uint8_t* at = record + field.offset;
     if (field.type == kVHDTText) {
         const std::string text = Text(value, label, field.name);
         if (text.size() >= field.count) {
-            Fail(label + ": " + field.name + ": " + std::to_string(text.size()) + " bytes, the field holds " +
+            Fail(label.Text() + ": " + field.name + ": " + std::to_string(text.size()) + " bytes, the field holds " +
                  std::to_string(field.count - 1) + " (+ NUL)");
         }
         std::memset(at, 0, field.count);
@@ -290,20 +314,18 @@ void TableCompiler::WriteField(const VHDTField& field, const Node* value, const 
         return;
     }
     if (field.type == kVHDTF32Pair) {
-        std::vector<const Node*> elements;
-        std::vector<const Node*> pair;
-        Elems(value, field.count, label, field.name, elements);
-        for (size_t j = 0; j < elements.size(); ++j) {
-            Elems(elements[j], 2, label, field.name, pair);
-            Store(at + 8 * j, Number(field, kVHDTF32, pair[0], label), 4);
-            Store(at + 8 * j + 4, Number(field, kVHDTF32, pair[1], label), 4);
+        Elems(value, field.count, label, field.name, mElements);
+        for (size_t j = 0; j < mElements.size(); ++j) {
+            Elems(mElements[j], 2, label, field.name, mPair);
+            Store(at + 8 * j, Number(field, kVHDTF32, mPair[0], label), 4);
+            Store(at + 8 * j + 4, Number(field, kVHDTF32, mPair[1], label), 4);
         }
         return;
     }
     const size_t width = kTypeSize[field.type];
     const auto checkElement = [&](const Node* element) {
         if (element != nullptr && element->kind == kNodeSequence) {
-            Fail(label + ": " + field.name + ": a list where a number belongs");
+            Fail(label.Text() + ": " + field.name + ": a list where a number belongs");
         }
     };
     if (field.count == 1) {
@@ -311,15 +333,14 @@ void TableCompiler::WriteField(const VHDTField& field, const Node* value, const 
         Store(at, Number(field, field.type, value, label), width);
         return;
     }
-    std::vector<const Node*> elements;
-    Elems(value, field.count, label, field.name, elements);
-    for (size_t j = 0; j < elements.size(); ++j) {
-        checkElement(elements[j]);
-        Store(at + j * width, Number(field, field.type, elements[j], label), width);
+    Elems(value, field.count, label, field.name, mElements);
+    for (size_t j = 0; j < mElements.size(); ++j) {
+        checkElement(mElements[j]);
+        Store(at + j * width, Number(field, field.type, mElements[j], label), width);
     }
 }
 
-void TableCompiler::AddLeads(Getter& getter, const std::string& label, Row& row) {
+void TableCompiler::AddLeads(Getter& getter, const RowLabel& label, Row& row) {
     std::vector<const Node*> first;
     std::vector<const Node*> second;
     for (uint64_t i = 0; i < mTable.leadCount; ++i) {
@@ -343,53 +364,56 @@ void TableCompiler::AddLeads(Getter& getter, const std::string& label, Row& row)
     }
 }
 
-void TableCompiler::ReadList(const Node* value, const std::string& label, Row& row) const {
+void TableCompiler::ReadList(const Node* value, const RowLabel& label, Row& row) const {
     if (value == nullptr) {
         return;
     }
     const std::string key = mTable.subKey;
     if (value->kind != kNodeSequence) {
-        Fail(label + ": " + key + " must be a list");
+        Fail(label.Text() + ": " + key + " must be a list");
     }
     row.list.reserve(value->children.size());
     for (const Node& element : value->children) {
         if (element.kind != kNodeScalar) {
-            Fail(label + ": " + key + ": a list where a number belongs");
+            Fail(label.Text() + ": " + key + ": a list where a number belongs");
         }
         int64_t number = 0;
         std::string message;
         if (!ParseInt(element.text, mTable.subSigned ? kVHDTS32 : kVHDTU32, number, message)) {
-            Fail(label + ": " + key + ": " + message);
+            Fail(label.Text() + ": " + key + ": " + message);
         }
         row.list.push_back(static_cast<uint32_t>(number));
     }
 }
 
-Row TableCompiler::BuildRow(const Node& mapping, const std::string& label, const int64_t index) {
+Row TableCompiler::BuildRow(const Node& mapping, const RowLabel& label) {
+    const int64_t index = label.index;
     if (mapping.kind != kNodeMapping) {
-        Fail(label + ": not a mapping");
+        Fail(label.Text() + ": not a mapping");
     }
-    Getter getter(mapping);
+    Getter getter(mapping, mUsed);
     getter.Get("row");
     const Node* rowLabel = getter.Get("label");
     if (rowLabel != nullptr && rowLabel->kind == kNodeScalar && !rowLabel->text.empty() && index >= 0) {
         for (uint64_t i = 0; i < mTable.labelCheckCount; ++i) {
             const VHDTLabelCheck& check = mTable.labelChecks[i];
             if (check.row == index && rowLabel->text != check.label) {
-                Fail(label + ": label '" + std::string(rowLabel->text) + "' does not match row " +
+                Fail(label.Text() + ": label '" + std::string(rowLabel->text) + "' does not match row " +
                      std::to_string(index) + " ('" + check.label + "')");
             }
         }
     }
     Row row;
-    row.gap = false;
-    row.image.resize(mRecord.size);
+    row.record = mRecords.size();
     if (mRecord.baseImage != nullptr) {
-        std::memcpy(row.image.data(), mRecord.baseImage, mRecord.size);
+        mRecords.insert(mRecords.end(), mRecord.baseImage, mRecord.baseImage + mRecord.size);
+    } else {
+        mRecords.resize(mRecords.size() + mRecord.size, 0);
     }
+    uint8_t* const record = mRecords.data() + row.record;
     for (uint64_t f = 0; f < mRecord.fieldCount; ++f) {
         const VHDTField& field = mRecord.fields[f];
-        WriteField(field, getter.Get(field.name), label, row.image.data());
+        WriteField(field, getter.Get(mFieldNames[f]), label, record);
     }
     AddLeads(getter, label, row);
     if (mTable.subKey != nullptr) {
@@ -397,51 +421,57 @@ Row TableCompiler::BuildRow(const Node& mapping, const std::string& label, const
     }
     const std::string unused = getter.Unused();
     if (!unused.empty()) {
-        Fail(label + ": unknown key(s) " + unused);
+        Fail(label.Text() + ": unknown key(s) " + unused);
     }
     return row;
 }
 
-std::vector<Row> TableCompiler::PlaceRows(const Node* rowsNode, const uint32_t minimum, const std::string& owner,
-                                          const uint32_t allowed) {
+std::vector<Row> TableCompiler::PlaceRows(const Node* rowsNode, const CsvRows* csvRows, const uint32_t minimum,
+                                          const std::string& owner, const uint32_t allowed) {
     std::vector<Row> rows;
     if (minimum > allowed) {
         Fail(owner + ": " + std::to_string(minimum) + " rows are past the table's limit of " +
              std::to_string(mLimit) + " rows");
     }
     int64_t next = 0;
-    if (!IsNull(rowsNode)) {
-        if (rowsNode->kind != kNodeSequence) {
+    if (csvRows != nullptr || !IsNull(rowsNode)) {
+        if (csvRows == nullptr && rowsNode->kind != kNodeSequence) {
             Fail(owner + ": must be a list");
         }
-        rows.reserve(rowsNode->children.size());
-        for (size_t i = 0; i < rowsNode->children.size(); ++i) {
-            const Node& element = rowsNode->children[i];
-            const std::string item = owner + " item " + std::to_string(i);
+        const size_t count = csvRows != nullptr ? csvRows->Count() : rowsNode->children.size();
+        rows.reserve(count);
+        mRecords.reserve(mRecords.size() + count * mRecord.size);
+        Node csvRow;
+        for (size_t i = 0; i < count; ++i) {
+            if (csvRows != nullptr) {
+                csvRows->Build(i, csvRow);
+            }
+            const Node& element = csvRows != nullptr ? csvRow : rowsNode->children[i];
+            const auto item = [&]() { return owner + " item " + std::to_string(i); };
             if (element.kind != kNodeMapping) {
-                Fail(item + ": not a mapping");
+                Fail(item() + ": not a mapping");
             }
             int64_t index = next;
             const Node* explicitRow = FindKey(element, "row");
             if (!IsNull(explicitRow)) {
                 if (explicitRow->kind != kNodeScalar) {
-                    Fail(item + ": row: not a number");
+                    Fail(item() + ": row: not a number");
                 }
                 std::string message;
                 if (!ParseInt(explicitRow->text, kVHDTS32, index, message)) {
-                    Fail(item + ": row: " + message);
+                    Fail(item() + ": row: " + message);
                 }
                 if (index < next) {
-                    Fail(item + ": row " + std::to_string(index) + " is not after the previous row (" +
+                    Fail(item() + ": row " + std::to_string(index) + " is not after the previous row (" +
                          std::to_string(next - 1) + ")");
                 }
             }
             if (index >= static_cast<int64_t>(allowed)) {
-                Fail(item + ": row " + std::to_string(index) + " is past the table's limit of " +
+                Fail(item() + ": row " + std::to_string(index) + " is past the table's limit of " +
                      std::to_string(mLimit) + " rows");
             }
             rows.resize(static_cast<size_t>(index));
-            rows.push_back(BuildRow(element, owner + " row " + std::to_string(index), index));
+            rows.push_back(BuildRow(element, RowLabel{owner, index}));
             next = index + 1;
         }
     }
@@ -450,8 +480,9 @@ std::vector<Row> TableCompiler::PlaceRows(const Node* rowsNode, const uint32_t m
 }
 
 void TableCompiler::WriteRecord(const Row& row) {
-    if (!row.gap) {
-        mImage.insert(mImage.end(), row.image.begin(), row.image.end());
+    if (!row.IsGap()) {
+        const uint8_t* const record = mRecords.data() + row.record;
+        mImage.insert(mImage.end(), record, record + mRecord.size);
     } else if (mTable.gapImage != nullptr) {
         mImage.insert(mImage.end(), mTable.gapImage, mTable.gapImage + mRecord.size);
     } else {
@@ -472,9 +503,9 @@ void TableCompiler::WriteTechTree(const Node& root) {
     for (size_t i = 0; i < epochs.children.size(); ++i) {
         const Node& element = epochs.children[i];
         const std::string label = mName + " epoch " + std::to_string(i);
-        const Row epochRow = BuildRow(*FindKey(element, "epoch"), label, -1);
+        const Row epochRow = BuildRow(*FindKey(element, "epoch"), RowLabel{label, -1});
         const uint32_t slots = HeadCount(FindKey(element, "slots"), label, "slots");
-        const std::vector<Row> nodes = PlaceRows(FindKey(element, "nodes"), slots, label, mLimit - used);
+        const std::vector<Row> nodes = PlaceRows(FindKey(element, "nodes"), nullptr, slots, label, mLimit - used);
         used += static_cast<uint32_t>(nodes.size());
         Put32(mImage, static_cast<uint32_t>(nodes.size()));
         WriteRecord(epochRow);
@@ -500,7 +531,9 @@ void TableCompiler::Compile(const std::string_view text) {
         WriteTechTree(root);
         return;
     }
-    const std::vector<Row> rows = PlaceRows(FindKey(root, "records"), mMinimum, mName, mLimit);
+    const std::vector<Row> rows = document.isCsv
+                                      ? PlaceRows(nullptr, &document.csvRows, mMinimum, mName, mLimit)
+                                      : PlaceRows(FindKey(root, "records"), nullptr, mMinimum, mName, mLimit);
     size_t bytes = 4 + rows.size() * (mRecord.size + 4 + 4 * mLeadStrings);
     mImage.reserve(bytes);
     if (mTable.kind == kVHDTCounted || mTable.kind == kVHDTCountedLeads) {
@@ -509,7 +542,7 @@ void TableCompiler::Compile(const std::string_view text) {
     for (const Row& row : rows) {
         if (mTable.kind == kVHDTCountedLeads) {
             for (uint64_t i = 0; i < mLeadStrings; ++i) {
-                const std::string* lead = row.gap ? nullptr : &row.leads[i];
+                const std::string* lead = row.IsGap() ? nullptr : &row.leads[i];
                 Put32(mImage, lead == nullptr ? 0 : static_cast<uint32_t>(lead->size()));
                 if (lead != nullptr) {
                     mImage.insert(mImage.end(), lead->begin(), lead->end());

@@ -13,14 +13,6 @@ namespace VHDataTextInternal {
 
 namespace {
 
-struct Records {
-    std::vector<std::string_view> cells;
-    std::vector<size_t> starts;  // index of each record's first cell; one extra entry closes the last
-
-    size_t Count() const { return starts.empty() ? 0 : starts.size() - 1; }
-    size_t Size(const size_t record) const { return starts[record + 1] - starts[record]; }
-};
-
 bool IsBlankLine(const std::string_view line) {
     for (const char c : line) {
         if (c != ' ' && c != '\t') {
@@ -88,9 +80,19 @@ std::string_view ReadQuotedField(const std::string_view text, size_t& position, 
     }
 }
 
-// Reads the records from `position` to the end of the text.
-Records ReadRecords(const std::string_view text, size_t position, TextStore& store) {
-    Records records;
+// Characters at which an unquoted field may end.
+struct FieldEnds {
+    bool stops[256] = {};
+    FieldEnds() {
+        stops[static_cast<uint8_t>(',')] = true;
+        stops[static_cast<uint8_t>('\n')] = true;
+        stops[static_cast<uint8_t>('\r')] = true;
+    }
+};
+
+// Reads the records from `position` to the end of the text into `rows` (cells and record starts).
+void ReadRecords(const std::string_view text, size_t position, TextStore& store, CsvRows& rows) {
+    static const FieldEnds kEnds;
     const size_t size = text.size();
     while (position < size) {
         // A line without any character is no record.
@@ -102,11 +104,11 @@ Records ReadRecords(const std::string_view text, size_t position, TextStore& sto
             position += 2;
             continue;
         }
-        records.starts.push_back(records.cells.size());
+        rows.mStarts.push_back(rows.mCells.size());
         bool recordEnds = false;
         while (!recordEnds) {
             if (position < size && text[position] == '"') {
-                records.cells.push_back(ReadQuotedField(text, position, store));
+                rows.mCells.push_back(ReadQuotedField(text, position, store));
                 if (position >= size) {
                     break;
                 }
@@ -127,12 +129,13 @@ Records ReadRecords(const std::string_view text, size_t position, TextStore& sto
             size_t end = position;
             while (end < size) {
                 const char c = text[end];
-                if (c == ',' || c == '\n' || (c == '\r' && (end + 1 == size || text[end + 1] == '\n'))) {
+                if (kEnds.stops[static_cast<uint8_t>(c)] &&
+                    (c != '\r' || end + 1 == size || text[end + 1] == '\n')) {
                     break;
                 }
                 ++end;
             }
-            records.cells.push_back(text.substr(position, end - position));
+            rows.mCells.push_back(text.substr(position, end - position));
             if (end >= size) {
                 position = size;
                 break;
@@ -145,8 +148,7 @@ Records ReadRecords(const std::string_view text, size_t position, TextStore& sto
             }
         }
     }
-    records.starts.push_back(records.cells.size());
-    return records;
+    rows.mStarts.push_back(rows.mCells.size());
 }
 
 void AddIndexed(std::vector<std::string>& names, const std::string& name, const uint64_t count) {
@@ -198,14 +200,8 @@ std::vector<std::string> ColumnNames(const VHDTTable& table) {
 }
 
 // A column name split at its first '[' into the row key and the element indices.
-struct Column {
-    std::string_view key;
-    std::vector<size_t> indices;
-    size_t keyId = 0;
-};
-
-Column SplitColumn(const std::string_view name) {
-    Column column;
+CsvRows::Column SplitColumn(const std::string_view name) {
+    CsvRows::Column column;
     const size_t bracket = name.find('[');
     column.key = name.substr(0, bracket);
     size_t position = bracket;
@@ -232,26 +228,60 @@ Node QuotedScalar(const std::string_view text) {
 
 } // namespace
 
+void CsvRows::Build(const size_t index, Node& row) const {
+    const size_t width = mColumns.size();
+    const std::string_view* cells = &mCells[mStarts[index + 1]];
+    row.kind = kNodeMapping;
+    row.keys.clear();
+    row.children.clear();
+    constexpr size_t kNoSlot = ~size_t(0);
+    mSlots.assign(mKeyCount, kNoSlot);
+    for (size_t c = 0; c < width; ++c) {
+        if (cells[c].empty()) {
+            continue;
+        }
+        const Column& column = mColumns[c];
+        size_t& slot = mSlots[column.keyId];
+        if (slot == kNoSlot) {
+            slot = row.keys.size();
+            row.keys.push_back(column.key);
+            row.children.emplace_back();
+        }
+        Node* node = &row.children[slot];
+        for (const size_t element : column.indices) {
+            node->kind = kNodeSequence;
+            if (node->children.size() <= element) {
+                node->children.resize(element + 1);
+            }
+            node = &node->children[element];
+        }
+        *node = QuotedScalar(cells[c]);
+    }
+}
+
 void ReadCsv(const VHDTTable& table, std::string_view text, Document& document) {
     text = SkipByteOrderMark(text);
     std::map<std::string_view, std::string_view> directives;
     const size_t headerStart = ReadPreamble(text, directives);
-    const Records records = ReadRecords(text, headerStart, document.store);
-    if (records.Count() == 0) {
+    CsvRows& rows = document.csvRows;
+    document.isCsv = true;
+    ReadRecords(text, headerStart, document.store, rows);
+    if (rows.mStarts.size() < 2) {
         Fail("CSV: no header row");
     }
-    const size_t width = records.Size(0);
-    const std::string_view* header = &records.cells[records.starts[0]];
+    const size_t width = rows.mStarts[1] - rows.mStarts[0];
+    const std::string_view* header = &rows.mCells[0];
     std::unordered_set<std::string_view> headerCells;
     for (size_t c = 0; c < width; ++c) {
         if (!headerCells.insert(header[c]).second) {
             Fail("CSV: duplicate column names");
         }
     }
-    for (size_t r = 1; r < records.Count(); ++r) {
-        if (records.Size(r) != width) {
-            Fail("CSV row " + std::to_string(r) + ": " + std::to_string(records.Size(r)) +
-                 " cells, the header has " + std::to_string(width));
+    for (size_t r = 1; r + 1 < rows.mStarts.size(); ++r) {
+        const size_t cells = rows.mStarts[r + 1] - rows.mStarts[r];
+        if (cells != width) {
+            Fail("CSV row " + std::to_string(r) + ": " + std::to_string(cells) + " cells, the header has " +
+                 std::to_string(width));
         }
     }
     const std::string tableName = table.name;
@@ -262,17 +292,17 @@ void ReadCsv(const VHDTTable& table, std::string_view text, Document& document) 
     }
     const std::vector<std::string> names = ColumnNames(table);
     const std::unordered_set<std::string_view> known(names.begin(), names.end());
-    std::vector<Column> columns;
-    columns.reserve(width);
     std::unordered_map<std::string_view, size_t> keyIds;
+    rows.mColumns.reserve(width);
     for (size_t c = 0; c < width; ++c) {
         if (known.count(header[c]) == 0) {
             Fail(tableName + ": unknown column " + std::string(header[c]));
         }
-        Column column = SplitColumn(header[c]);
+        CsvRows::Column column = SplitColumn(header[c]);
         column.keyId = keyIds.emplace(column.key, keyIds.size()).first->second;
-        columns.push_back(std::move(column));
+        rows.mColumns.push_back(std::move(column));
     }
+    rows.mKeyCount = keyIds.size();
 
     Node& root = document.root;
     root = Node();
@@ -283,41 +313,6 @@ void ReadCsv(const VHDTTable& table, std::string_view text, Document& document) 
             root.keys.emplace_back(head);
             root.children.push_back(QuotedScalar(found->second));
         }
-    }
-    root.keys.emplace_back("records");
-    root.children.emplace_back();
-    Node& rows = root.children.back();
-    rows.kind = kNodeSequence;
-    rows.children.reserve(records.Count() - 1);
-    std::vector<size_t> slots(keyIds.size());
-    constexpr size_t kNoSlot = ~size_t(0);
-    for (size_t r = 1; r < records.Count(); ++r) {
-        const std::string_view* cells = &records.cells[records.starts[r]];
-        Node row;
-        row.kind = kNodeMapping;
-        std::fill(slots.begin(), slots.end(), kNoSlot);
-        for (size_t c = 0; c < width; ++c) {
-            if (cells[c].empty()) {
-                continue;
-            }
-            const Column& column = columns[c];
-            size_t& slot = slots[column.keyId];
-            if (slot == kNoSlot) {
-                slot = row.keys.size();
-                row.keys.push_back(column.key);
-                row.children.emplace_back();
-            }
-            Node* node = &row.children[slot];
-            for (const size_t index : column.indices) {
-                node->kind = kNodeSequence;
-                if (node->children.size() <= index) {
-                    node->children.resize(index + 1);
-                }
-                node = &node->children[index];
-            }
-            *node = QuotedScalar(cells[c]);
-        }
-        rows.children.push_back(std::move(row));
     }
 }
 

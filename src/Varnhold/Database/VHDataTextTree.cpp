@@ -8,14 +8,6 @@ void Fail(std::string message) {
     throw Failure{std::move(message)};
 }
 
-bool IsNull(const Node* node) {
-    if (node == nullptr || node->kind == kNodeAbsent) {
-        return true;
-    }
-    return node->kind == kNodeScalar && !node->quoted &&
-           (node->text.empty() || node->text == "~" || node->text == "null");
-}
-
 const Node* FindKey(const Node& mapping, const std::string_view key) {
     if (mapping.kind != kNodeMapping) {
         return nullptr;

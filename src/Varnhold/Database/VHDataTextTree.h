@@ -36,7 +36,13 @@ struct Node {
 };
 
 // Absent, or an unquoted scalar that is empty, "~" or "null". A null pointer is null too.
-bool IsNull(const Node* node);
+inline bool IsNull(const Node* node) {
+    if (node == nullptr || node->kind == kNodeAbsent) {
+        return true;
+    }
+    return node->kind == kNodeScalar && !node->quoted &&
+           (node->text.empty() || node->text == "~" || node->text == "null");
+}
 
 // The value of a mapping key, or null when the key is missing (no null test on the value).
 const Node* FindKey(const Node& mapping, std::string_view key);
@@ -52,10 +58,37 @@ private:
     std::deque<std::string> mTexts;
 };
 
-// What a reader produces. The tree's texts point into the source text or into `store`.
+// The data lines of a CSV text, checked, turned into row mappings one at a time when the compiler
+// asks for them (so that a large table never exists as a whole tree).
+class CsvRows {
+public:
+    struct Column {
+        std::string_view key;         // the column name up to its first '['
+        std::vector<size_t> indices;  // the element indices that follow it
+        size_t keyId = 0;             // columns of one key share it
+    };
+
+    size_t Count() const { return mStarts.size() < 2 ? 0 : mStarts.size() - 2; }
+
+    // Data line `index` (from 0) as a row mapping, built in `row` (its storage is reused).
+    void Build(size_t index, Node& row) const;
+
+    std::vector<std::string_view> mCells;  // every cell of every record, header first
+    std::vector<size_t> mStarts;           // first cell of each record, and one past the last
+    std::vector<Column> mColumns;
+    size_t mKeyCount = 0;
+
+private:
+    mutable std::vector<size_t> mSlots;
+};
+
+// What a reader produces. The tree's texts point into the source text or into `store`. A CSV
+// document's rows are in `csvRows`; a YAML document's under the root's "records" (or "epochs").
 struct Document {
     Node root;
     TextStore store;
+    CsvRows csvRows;
+    bool isCsv = false;
 };
 
 // Nesting of YAML blocks and flow sequences, in containers, beyond which a text is refused.
@@ -65,7 +98,7 @@ inline constexpr int kMaxNesting = 64;
 void ReadYaml(std::string_view text, Document& document);
 
 // Reads a CSV text for `table`: the root mapping holds the directives ("vhdata", "format", "rows") as
-// quoted scalars and the data lines under "records", one mapping per line.
+// quoted scalars, `document.csvRows` the data lines.
 void ReadCsv(const VHDTTable& table, std::string_view text, Document& document);
 
 // Skips a UTF-8 byte order mark at the start of the text.

@@ -4,8 +4,8 @@
 
 #include "PlatGameText.h"
 
+#include <cstring>
 #include <string>
-#include <unordered_set>
 
 namespace VHDataTextInternal {
 
@@ -138,22 +138,83 @@ std::vector<Line> SplitLines(const std::string_view text) {
     return lines;
 }
 
-bool IsDuplicateKey(const std::vector<std::string_view>& keys, std::unordered_set<std::string_view>& seen,
-                    const std::string_view key) {
-    constexpr size_t kLinearKeys = 8;
-    if (keys.size() < kLinearKeys) {
-        for (const std::string_view existing : keys) {
-            if (existing == key) {
+// Finds repeated keys of one mapping: a scan while the mapping is short, then a hash table of key
+// indices that is kept between mappings.
+class KeySet {
+public:
+    // True when `key` is among `keys` (the mapping's keys so far).
+    bool Contains(const std::vector<std::string_view>& keys, const std::string_view key) {
+        constexpr size_t kLinearKeys = 8;
+        if (keys.size() < kLinearKeys) {
+            mStale = true;  // a new mapping: the table holds another mapping's keys
+            for (const std::string_view existing : keys) {
+                if (existing == key) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (mStale || (mIndexed + 1) * 2 > mSlots.size()) {
+            Rebuild(keys);
+        }
+        if (mPending != kNoSlot && mIndexed + 1 == keys.size() && mSlots[mPending] == 0) {
+            mSlots[mPending] = static_cast<uint32_t>(++mIndexed);  // the key looked up last time
+        }
+        mPending = kNoSlot;
+        while (mIndexed < keys.size()) {
+            Insert(keys, mIndexed++);
+        }
+        for (size_t slot = Hash(key) & (mSlots.size() - 1);; slot = (slot + 1) & (mSlots.size() - 1)) {
+            if (mSlots[slot] == 0) {
+                mPending = slot;
+                return false;
+            }
+            if (keys[mSlots[slot] - 1] == key) {
                 return true;
             }
         }
-        return false;
     }
-    if (seen.empty()) {
-        seen.insert(keys.begin(), keys.end());
+
+private:
+    // Length and the first and last eight bytes: field names differ in their first or last letters.
+    static size_t Hash(const std::string_view key) {
+        uint64_t first = 0;
+        uint64_t last = 0;
+        if (key.size() >= 8) {
+            std::memcpy(&first, key.data(), 8);
+            std::memcpy(&last, key.data() + key.size() - 8, 8);
+        } else {
+            std::memcpy(&first, key.data(), key.size());
+        }
+        uint64_t hash = (first * 0x9E3779B97F4A7C15ull) ^ (last * 0xC2B2AE3D27D4EB4Full) ^ key.size();
+        return static_cast<size_t>(hash ^ (hash >> 32));
     }
-    return !seen.insert(key).second;
-}
+
+    void Rebuild(const std::vector<std::string_view>& keys) {
+        size_t capacity = 64;
+        while (capacity < keys.size() * 4) {
+            capacity *= 2;
+        }
+        mSlots.assign(capacity, 0);
+        mIndexed = 0;
+        mStale = false;
+        mPending = kNoSlot;
+    }
+
+    void Insert(const std::vector<std::string_view>& keys, const size_t index) {
+        size_t slot = Hash(keys[index]) & (mSlots.size() - 1);
+        while (mSlots[slot] != 0) {
+            slot = (slot + 1) & (mSlots.size() - 1);
+        }
+        mSlots[slot] = static_cast<uint32_t>(index + 1);
+    }
+
+    std::vector<uint32_t> mSlots;
+    static constexpr size_t kNoSlot = ~size_t(0);
+    size_t mIndexed = 0;        // keys[0, mIndexed) are in the table
+    size_t mPending = kNoSlot;  // free slot where the last key looked up belongs
+    bool mStale = true;
+};
 
 Node Scalar(const std::string_view text, const bool quoted, const int64_t line) {
     Node node;
@@ -180,11 +241,20 @@ private:
     void CheckPlain(std::string_view text, int64_t number) const;
     void Enter(int64_t number);
     void Leave() { --mDepth; }
+    KeySet& KeysOfDepth();
 
     const std::vector<Line>& mLines;
     TextStore& mStore;
     int mDepth = 0;
+    std::vector<KeySet> mKeySets;  // one per nesting depth, reused by the mappings at that depth
 };
+
+KeySet& YamlParser::KeysOfDepth() {
+    if (mKeySets.size() <= static_cast<size_t>(mDepth)) {
+        mKeySets.resize(static_cast<size_t>(mDepth) + 1);
+    }
+    return mKeySets[static_cast<size_t>(mDepth)];
+}
 
 void YamlParser::Enter(const int64_t number) {
     if (++mDepth > kMaxNesting) {
@@ -245,7 +315,6 @@ Node YamlParser::Map(size_t& i, const int64_t indent, const std::string_view* fi
     mapping.kind = kNodeMapping;
     mapping.line = mLines[i].number;
     bool isFirst = first != nullptr;
-    std::unordered_set<std::string_view> seen;  // filled once the mapping is long enough to need it
     while (i < mLines.size()) {
         const Line& line = mLines[i];
         std::string_view text = line.text;
@@ -268,7 +337,7 @@ Node YamlParser::Map(size_t& i, const int64_t indent, const std::string_view* fi
         if (!SplitKey(text, key, value, line.number)) {
             FailAt(line.number, "expected \"key: value\"");
         }
-        if (IsDuplicateKey(mapping.keys, seen, key)) {
+        if (KeysOfDepth().Contains(mapping.keys, key)) {
             FailAt(line.number, "duplicate key '" + std::string(key) + "'");
         }
         ++i;

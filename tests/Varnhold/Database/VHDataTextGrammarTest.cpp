@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -248,6 +249,28 @@ TEST(VHDataTextGrammarTest, YamlBlocksAndFlowSequences) {
     EXPECT_EQ(CompileOk("dbobjects", "# nothing\n\n"), std::vector<uint8_t>(4, 0));
     // "label" is a legal key of every YAML row.
     EXPECT_EQ(Read32(CompileOk("dbobjects", "records:\n- label: x\n  mName: a\n"), 0), 1u);
+}
+
+TEST(VHDataTextGrammarTest, DuplicateKeysInLongMappings) {
+    // Rows of many keys, one after another, with the same key names: no row sees another's keys.
+    const char* fields[] = {"mName", "mFamily", "mEpoch", "mUnitType", "mHitPoints", "mWaterKind", "mMinRange",
+                            "mRange", "mLineOfSight", "mReloadTime", "mAreaEffect", "mMaxVelocity"};
+    std::string text = "records:\n";
+    for (int row = 0; row < 3; ++row) {
+        for (size_t f = 0; f < std::size(fields); ++f) {
+            text += std::string(f == 0 ? "- " : "  ") + fields[f] + ": 1\n";
+        }
+    }
+    EXPECT_EQ(Read32(CompileOk("dbobjects", text), 0), 3u);
+    // A repeat after the first few keys, and one at the end of a long mapping.
+    EXPECT_EQ(CompileError("dbobjects", text + "- mName: x\n  mFamily: 1\n  mEpoch: 1\n  mUnitType: 1\n"
+                                              "  mHitPoints: 1\n  mWaterKind: 1\n  mMinRange: 1\n  mRange: 1\n"
+                                              "  mLineOfSight: 1\n  mEpoch: 2\n"),
+              "line 47: duplicate key 'mEpoch'");
+    EXPECT_EQ(CompileError("dbobjects", text + "- mName: x\n  mFamily: 1\n  mEpoch: 1\n  mUnitType: 1\n"
+                                              "  mHitPoints: 1\n  mWaterKind: 1\n  mMinRange: 1\n  mRange: 1\n"
+                                              "  mLineOfSight: 1\n  mReloadTime: 1\n  mLineOfSight: 2\n"),
+              "line 48: duplicate key 'mLineOfSight'");
 }
 
 TEST(VHDataTextGrammarTest, DeepNestingIsRefusedWithALineNumber) {
