@@ -253,6 +253,34 @@ TEST_F(PlatFileTest, OpeningNeverCreatesAndTellsMissingFilesFromMissingFolders)
     EXPECT_EQ(mTree.Read("Data/keep.txt"), "content");
 }
 
+TEST_F(PlatFileTest, PathsOf259BytesWorkAndOf260AreRefused)
+{
+    const std::string first(100, 'a');
+    const std::string second(100, 'b');
+    mTree.Folder(first);
+    mTree.Folder(first + "/" + second);
+    std::string path = "C:\\" + first + "\\" + second + "\\";
+    const std::string name(259 - path.size(), 'c');
+    path += name;
+    ASSERT_EQ(path.size(), 259u);
+    EXPECT_EQ(PlatFileCreateNew(path.c_str()), kPlatCreateNewCreated);
+    PlatFile* const file = PlatFileOpen(path.c_str(), kPlatFileAccessRead);
+    ASSERT_NE(file, nullptr);
+    PlatFileClose(file);
+    EXPECT_TRUE(mTree.Exists(first + "/" + second + "/" + name));
+
+    const std::string tooLong = path + "d";
+    PlatPosix::SetLastError(0);
+    EXPECT_EQ(PlatFileOpen(tooLong.c_str(), kPlatFileAccessRead), nullptr);
+    EXPECT_EQ(PlatGetLastError(), 206u);
+    EXPECT_EQ(PlatFileCreateNew(tooLong.c_str()), kPlatCreateNewPathNotFound);
+    EXPECT_EQ(PlatGetLastError(), 206u);
+    EXPECT_EQ(PlatPathGetAttributes(tooLong.c_str()), kPlatAttributesInvalid);
+    EXPECT_EQ(PlatGetLastError(), 206u);
+    EXPECT_EQ(PlatFOpen(tooLong.c_str(), "r"), nullptr);
+    EXPECT_EQ(PlatGetLastError(), 206u);
+}
+
 TEST_F(PlatFileTest, MappingShowsTheWholeFileAndOutlivesTheHandle)
 {
     mTree.File("Archive.rax", "raxk and more");
