@@ -1,7 +1,9 @@
 #include "UShutdown.h"
 
 #include <csignal>
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -20,39 +22,67 @@ void RegistersC(bool normalEnd)
 
 }  // namespace
 
-TEST(UShutdownTest, RunsLastRegisteredFirstAndReturns)
-{
-    gCalls.clear();
-    EXPECT_EQ(URegisterShutdown(RecordA), keseOK);
-    URegisterShutdown(RecordB);
-    URegisterShutdown(RecordC);
-    UShutdown(true, false);
-    EXPECT_EQ(gCalls, "C+B+A+");
-    EXPECT_TRUE(UShutdownInProgress());
+// UShutdown runs every function registered in the process, so each case runs in a child process of
+// its own where only the test's functions are registered.
+class UShutdownTest : public testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
 
-    gCalls.clear();
-    UShutdown(false, false);  // the registry was emptied
-    EXPECT_EQ(gCalls, "");
+namespace {
+
+void ExitWith(bool passed)
+{
+    std::fflush(stderr);
+    _exit(passed ? 0 : 1);
 }
 
-TEST(UShutdownTest, FunctionRegisteredDuringShutdownRunsNext)
+}  // namespace
+
+TEST_F(UShutdownTest, RunsLastRegisteredFirstAndReturns)
 {
-    gCalls.clear();
-    URegisterShutdown(RecordA);
-    URegisterShutdown(RegistersC);
-    URegisterShutdown(RecordB);
-    UShutdown(false, false);
-    EXPECT_EQ(gCalls, "B-R-C-A-");
+    EXPECT_EXIT(
+        {
+            gCalls.clear();
+            const bool registered = URegisterShutdown(RecordA) == keseOK;
+            URegisterShutdown(RecordB);
+            URegisterShutdown(RecordC);
+            const bool before = UShutdownInProgress();
+            UShutdown(true, false);
+            const bool ran = gCalls == "C+B+A+" && UShutdownInProgress();
+            gCalls.clear();
+            UShutdown(false, false);  // the registry was emptied
+            ExitWith(registered && !before && ran && gCalls.empty());
+        },
+        testing::ExitedWithCode(0), "");
 }
 
-TEST(UShutdownTest, ExitProcessEndsWithStatusZeroOrAbort)
+TEST_F(UShutdownTest, FunctionRegisteredDuringShutdownRunsNext)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(UShutdown(true, true), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            gCalls.clear();
+            URegisterShutdown(RecordA);
+            URegisterShutdown(RegistersC);
+            URegisterShutdown(RecordB);
+            UShutdown(false, false);
+            ExitWith(gCalls == "B-R-C-A-");
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(UShutdownTest, ExitProcessEndsWithStatusZeroOrAbort)
+{
+    EXPECT_EXIT(
+        {
+            URegisterShutdown(RecordA);
+            UShutdown(true, true);
+        },
+        testing::ExitedWithCode(0), "");
     EXPECT_EXIT(UShutdown(false, true), testing::KilledBySignal(SIGABRT), "");
 }
 
-TEST(UShutdownTest, OSTypeFromVersion)
+TEST_F(UShutdownTest, OSTypeFromVersion)
 {
     struct Case {
         std::uint32_t version;
@@ -69,7 +99,7 @@ TEST(UShutdownTest, OSTypeFromVersion)
     EXPECT_EQ(UGetOSType(), 3u);
 }
 
-TEST(UShutdownTest, OSLanguageComesFromTheEnvironment)
+TEST_F(UShutdownTest, OSLanguageComesFromTheEnvironment)
 {
     setenv("LC_ALL", "de_DE.UTF-8", 1);
     EXPECT_EQ(UGetOSLanguage(), 1031);
