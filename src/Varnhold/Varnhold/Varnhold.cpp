@@ -1,0 +1,132 @@
+// The game program's entry point. It builds the command line, runs the smoke test or checks the
+// game data, enters the data root, takes the single-instance lock and starts the window system.
+// The engine subsystems that follow in start-up (display, sound, network, database, threads and the
+// user-interface loop) join here as they are built; until then the program stops after the window
+// system with a note of what is missing.
+#include "PlatFile.h"
+#include "PlatMessage.h"
+#include "PlatPath.h"
+#include "PlatSystem.h"
+#include "PlatWindow.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const char* kProductName = "Varnhold";
+constexpr const char* kApplicationName = "MGWI Varnhold";
+constexpr const char* kInstanceName = "MarrowgateWorksPresentsVarnhold";
+constexpr uint32_t kRestartWaitMilliseconds = 60000;
+constexpr size_t kPathCapacity = 260;
+constexpr uint32_t kAttributeDirectory = 0x10;
+constexpr uint32_t kNoAttributes = 0xFFFFFFFF;
+
+// The program's arguments after the first, joined by single blanks.
+std::string JoinArguments(const int argc, char** const argv, bool& smokeTest)
+{
+    std::string line;
+    smokeTest = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--smoke-test") == 0) {
+            smokeTest = true;
+            break;
+        }
+        if (!line.empty())
+            line += ' ';
+        line += argv[i];
+    }
+    return line;
+}
+
+// True when the data root holds a Data\Db folder; the root's game-form path goes to the buffer.
+bool VHDataPresent(char* const root, const size_t rootSize)
+{
+    root[0] = '\0';
+    if (PlatPathGetDataRoot(root, rootSize) == 0) {
+        root[0] = '\0';
+        return false;
+    }
+    const std::string db = std::string(root) + "Data\\Db";
+    const uint32_t attributes = PlatPathGetAttributes(db.c_str());
+    return attributes != kNoAttributes && (attributes & kAttributeDirectory) != 0;
+}
+
+const char* RootOrPlaceholder(const char* const root)
+{
+    return root[0] != '\0' ? root : "the data root";
+}
+
+int RunSmokeTest()
+{
+    char root[kPathCapacity];
+    const bool present = VHDataPresent(root, sizeof root);
+    PlatWindowSetAppName(kApplicationName);
+    if (!PlatWindowSystemStart()) {
+        std::fprintf(stderr, "smoke test: no window system: %s\n", PlatWindowLastError());
+        return 2;
+    }
+    char title[96];
+    std::snprintf(title, sizeof title, "%s (smoke test)", kProductName);
+    PlatWindow* const window = PlatWindowCreate(title, 640, 480, 0);
+    if (window == nullptr) {
+        std::fprintf(stderr, "smoke test: no window: %s\n", PlatWindowLastError());
+        PlatWindowSystemStop();
+        return 2;
+    }
+    // The display back end is not part of this build, so there is no graphics device to test.
+    std::fprintf(stderr, "smoke test: no graphics device: this build has no display back end, "
+                         "so no GPU adapter can be used\n");
+    if (present)
+        std::fprintf(stderr, "smoke test: the game's data is in %s\n", root);
+    else
+        std::fprintf(stderr, "smoke test: game data not found in %s (VH_DATA_ROOT; README.md 'Linux and macOS')\n",
+                     RootOrPlaceholder(root));
+    PlatWindowDestroy(window);
+    PlatWindowSystemStop();
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool smokeTest = false;
+    const std::string commandLine = JoinArguments(argc, argv, smokeTest);
+    if (smokeTest)
+        return RunSmokeTest();
+
+    PlatSystemWaitForPrevious(kRestartWaitMilliseconds);
+
+    char root[kPathCapacity];
+    if (!VHDataPresent(root, sizeof root)) {
+        char text[1024];
+        std::snprintf(text, sizeof text,
+                      "%s: game data not found in %s (no Data\\Db folder there).\n"
+                      "Copy the installed game (its Data and Users folders) there, or point VH_DATA_ROOT "
+                      "at a copy of it: see README.md, 'Linux and macOS'.",
+                      kProductName, RootOrPlaceholder(root));
+        PlatMessageShow(kProductName, text, kPlatMessageError);
+        return 3;
+    }
+    if (!PlatPathEnterDataRoot()) {
+        PlatMessageShow(kProductName, "The game's data directory could not be entered (VH_DATA_ROOT).",
+                        kPlatMessageError);
+        return 1;
+    }
+    if (!PlatSystemSingleInstance(kInstanceName))
+        return 0;
+
+    PlatWindowSetAppName(kApplicationName);
+    if (!PlatWindowSystemStart()) {
+        PlatMessageShow(kProductName, PlatWindowLastError(), kPlatMessageError);
+        return 1;
+    }
+    (void)commandLine;
+    std::fprintf(stderr, "%s: the game data is in %s; the game itself (display, sound, database start-up and "
+                         "the user interface) is not part of this build yet.\n",
+                 kProductName, root);
+    PlatWindowSystemStop();
+    return 0;
+}
