@@ -101,7 +101,13 @@ TEST_F(UShutdownTest, OSTypeFromVersion)
 
 TEST_F(UShutdownTest, OSLanguageComesFromTheEnvironment)
 {
+    const char* const previous = getenv("LC_ALL");
+    const std::string saved = previous != nullptr ? previous : "";
     setenv("LC_ALL", "de_DE.UTF-8", 1);
     EXPECT_EQ(UGetOSLanguage(), 1031);
-    unsetenv("LC_ALL");
+    if (previous != nullptr) {
+        setenv("LC_ALL", saved.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
 }
