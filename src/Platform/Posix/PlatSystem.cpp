@@ -194,7 +194,8 @@ int PlatSystemSingleInstance(const char* const instanceName)
     char path[kLockPathRoom];
     snprintf(path, sizeof path, "%s/%s-%u.lock", folder, instanceName != nullptr ? instanceName : "",
              static_cast<unsigned>(getuid()));
-    const int descriptor = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // A symbolic link planted under the lock's name in a shared temporary folder is not followed.
+    const int descriptor = open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0)
         return 1;
     if (flock(descriptor, LOCK_EX | LOCK_NB) == 0)

@@ -184,6 +184,17 @@ TEST(PlatSystem, LockFileThatCannotBeOpenedLetsTheProgramRun)
     EXPECT_EQ(PlatSystemSingleInstance("Whatever"), 1);
 }
 
+TEST(PlatSystem, LockNameThatIsASymbolicLinkIsNotFollowed)
+{
+    PlatTest::TempTree tree;
+    const PlatTest::ScopedEnvironment temp("TMPDIR", tree.Root().c_str());
+    const std::string name = UniqueName("Planted");
+    const std::string lock = tree.Path(name + "-" + std::to_string(getuid()) + ".lock");
+    ASSERT_EQ(symlink(tree.Path("target").c_str(), lock.c_str()), 0);
+    EXPECT_EQ(PlatSystemSingleInstance(name.c_str()), 1);
+    EXPECT_FALSE(tree.Exists("target"));
+}
+
 TEST(PlatSystem, StartAgainRunsTheProgramWithTheSameArgumentsAndWaitsForThePrevious)
 {
     Helper first;
