@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -396,6 +397,82 @@ TEST_F(PlatFontCodePageTest, SingleByteTableFollowsThePageAtCreation)
     EXPECT_NE(Measure(cyrillic.get(), "\xC6\xC6\xC6\xC6"), Measure(western.get(), "\xC6\xC6\xC6\xC6"));
     // Control bytes draw nothing and take no room.
     EXPECT_EQ(Measure(western.get(), std::string("\x01\x1F", 2)), 0);
+}
+
+// Faces from the system's DejaVu package (present beside the Liberation fonts), kept for the
+// process as the registry requires.
+const std::vector<unsigned char>& DejaVu(const char* name)
+{
+    static std::vector<unsigned char> sFiles[2];
+    const int index = std::strcmp(name, "DejaVuSans-Bold.ttf") == 0 ? 1 : 0;
+    if (sFiles[index].empty())
+        sFiles[index] = ReadFile(std::string("/usr/share/fonts/truetype/dejavu/") + name);
+    return sFiles[index];
+}
+
+TEST_F(PlatFontCodePageTest, FallbackFacesSupplyMissingGlyphsPreferringTheBoldRequest)
+{
+    const std::vector<unsigned char>& regular = DejaVu("DejaVuSans.ttf");
+    const std::vector<unsigned char>& bold = DejaVu("DejaVuSans-Bold.ttf");
+    if (regular.empty() || bold.empty())
+        GTEST_SKIP() << "no DejaVu fonts on this machine";
+    static const bool sRegistered = PlatFontRegisterFallback(0, regular.data(), regular.size()) &&
+                                    PlatFontRegisterFallback(1, bold.data(), bold.size()) &&
+                                    PlatFontRegister("Fallback Regular", 0, 0, regular.data(), regular.size()) &&
+                                    PlatFontRegister("Fallback Bold", 1, 0, bold.data(), bold.size());
+    ASSERT_TRUE(sRegistered);
+    PlatSetCodePage(936);
+    const std::string star = "\xA1\xEF"; // U+2605, which Liberation Sans lacks
+    const std::string box = "\xA9\xA4";  // U+2503, which Liberation Sans has
+    const std::string one = "\xA2\xD9";  // U+2460, circled digit one, lacking too
+    const FontPtr arial = Make("Arial", -24, 0, 0);
+    const FontPtr arialBold = Make("Arial", -24, 1, 0);
+    const FontPtr dejaVu = Make("Fallback Regular", -24, 0, 0);
+    const FontPtr dejaVuBold = Make("Fallback Bold", -24, 1, 0);
+    ASSERT_TRUE(arial && arialBold && dejaVu && dejaVuBold);
+    // The same em size, so the fallback's glyph has the width it has in its own face.
+    EXPECT_EQ(Measure(arial.get(), star), Measure(dejaVu.get(), star));
+    EXPECT_EQ(Measure(arialBold.get(), star), Measure(dejaVuBold.get(), star));
+    EXPECT_NE(Measure(arial.get(), box), Measure(dejaVu.get(), box));
+    // The bold request takes the bold fallback: its star is drawn from that face, not emboldened.
+    auto image = [&](const PlatFont* font) {
+        Canvas canvas(60, 30);
+        Draw(font, star + one, 2, 0, canvas);
+        return HexRows(canvas);
+    };
+    EXPECT_EQ(image(arial.get()), image(dejaVu.get()));
+    EXPECT_EQ(image(arialBold.get()), image(dejaVuBold.get()));
+    EXPECT_NE(image(arial.get()), image(arialBold.get()));
+}
+
+TEST_F(PlatFontCodePageTest, OneFontMeasuresAndDrawsFromSeveralThreads)
+{
+    PlatSetCodePage(949);
+    const FontPtr font = Make("Courier New", -13, 0, 0);
+    ASSERT_TRUE(font);
+    // Many different double-byte characters, so that the threads fill the glyph map together.
+    std::string text;
+    for (int lead = 0xB0; lead < 0xC8; ++lead) {
+        for (int trail = 0xA1; trail < 0xFE; trail += 3) {
+            text += char(lead);
+            text += char(trail);
+        }
+    }
+    std::vector<int> widths(4, 0);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        threads.emplace_back([&, i] {
+            Canvas canvas(200, 20);
+            Draw(font.get(), text, 0, 0, canvas);
+            widths[i] = Measure(font.get(), text);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int width : widths)
+        EXPECT_EQ(width, widths[0]);
+    EXPECT_EQ(widths[0], Measure(font.get(), text));
+    EXPECT_GT(widths[0], 0);
 }
 
 } // namespace

@@ -365,15 +365,34 @@ TEST_F(PlatX11Test, WarpAndMouseStateUseNativePixelsAndTheConfinedPicture)
     EXPECT_EQ(x, 200);
     EXPECT_EQ(y, 100);
 
-    // Grabbed with a square picture (x 160, 960 x 960): the position is clamped into the picture.
-    PlatMouseWarp(window, 100, 400);
-    SDL_SyncWindow(window->mWindow);
+}
+
+// The offscreen driver's pointer position is the one within the window, and the window keeps the
+// focus that a grab needs (on a shared X server other test programs' windows may take it).
+TEST_F(PlatOffscreenTest, AGrabbedMouseIsClampedIntoThePicture)
+{
+    UseScreen(2048);
+    PlatWindow* const window = PlatWindowCreateAt("Test", 0, 0, 1280, 960, kPlatWindowBorderless);
+    ASSERT_NE(window, nullptr);
+    mWindows.push_back(window);
     PollAll();
+    PlatMouseWarp(window, 100, 400);
+    PollAll();
+    int32_t x = -1, y = -1;
+    EXPECT_EQ(PlatMouseGetState(window, &x, &y), 0u);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 400);
+    // A square picture: x 160, 960 x 960.
     PlatWindowSetPictureSize(window, 100, 100);
     PlatMouseConfine(window, 1);
     EXPECT_EQ(PlatMouseGetState(window, &x, &y), 0u);
     EXPECT_EQ(x, 160);
     EXPECT_EQ(y, 400);
+    PlatMouseWarp(window, 1279, 959);
+    PollAll();
+    PlatMouseGetState(window, &x, &y);
+    EXPECT_EQ(x, 160 + 960 - 1);
+    EXPECT_EQ(y, 959);
     PlatMouseConfine(window, 0);
 }
 
