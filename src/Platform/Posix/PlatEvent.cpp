@@ -7,8 +7,10 @@
 #include <new>
 #include <pthread.h>
 
-// Every event shares one mutex and one condition variable: a set wakes every waiter, and each
-// waiter rescans its own events, so an event needs no system object of its own.
+// Events are two flags under one process-wide mutex; they need no system object of their own.
+// A thread that has to wait puts a wait record (its events and its own condition variable) on a
+// list, and a set wakes only the waiters whose records hold that event. Each woken waiter rescans
+// its own events, so one auto-reset event set once is taken by exactly one waiter.
 struct PlatEvent {
     bool manualReset;
     bool signalled;
@@ -16,19 +18,34 @@ struct PlatEvent {
 
 namespace {
 
+// One per waiting thread, on the list only while it waits.
+struct WaitRecord {
+    PlatEvent* const* events = nullptr;
+    uint32_t count = 0;
+    WaitRecord* previous = nullptr;
+    WaitRecord* next = nullptr;
+    pthread_cond_t condition;
+    bool conditionMade = false;
+
+    ~WaitRecord()
+    {
+        if (conditionMade)
+            pthread_cond_destroy(&condition);
+        conditionMade = false;
+    }
+    bool Holds(const PlatEvent* const event) const
+    {
+        for (uint32_t i = 0; i < count; ++i) {
+            if (events[i] == event)
+                return true;
+        }
+        return false;
+    }
+};
+
 pthread_mutex_t sEventLock = PTHREAD_MUTEX_INITIALIZER;
-pthread_cond_t sEventCondition;
-pthread_once_t sEventOnce = PTHREAD_ONCE_INIT;
-
-void InitEventCondition()
-{
-    PlatPosix::InitMonotonicCondition(&sEventCondition);
-}
-
-void EnsureEventCondition()
-{
-    pthread_once(&sEventOnce, InitEventCondition);
-}
+WaitRecord* sWaiters = nullptr;
+thread_local WaitRecord tWaitRecord;
 
 // Under sEventLock: the index of the first signalled event (taking an auto-reset one), or -1.
 int TakeSignalled(PlatEvent* const* const events, const uint32_t count)
@@ -44,11 +61,35 @@ int TakeSignalled(PlatEvent* const* const events, const uint32_t count)
     return kPlatWaitTimeout;
 }
 
+void Enlist(WaitRecord& record, PlatEvent* const* const events, const uint32_t count)
+{
+    record.events = events;
+    record.count = count;
+    record.previous = nullptr;
+    record.next = sWaiters;
+    if (sWaiters != nullptr)
+        sWaiters->previous = &record;
+    sWaiters = &record;
+}
+
+void Delist(WaitRecord& record)
+{
+    if (record.previous != nullptr)
+        record.previous->next = record.next;
+    else
+        sWaiters = record.next;
+    if (record.next != nullptr)
+        record.next->previous = record.previous;
+    record.previous = nullptr;
+    record.next = nullptr;
+    record.events = nullptr;
+    record.count = 0;
+}
+
 } // namespace
 
 PlatEvent* PlatEventCreate(const int manualReset, const int initiallySignalled)
 {
-    EnsureEventCondition();
     PlatEvent* const event = new (std::nothrow) PlatEvent { manualReset != 0, initiallySignalled != 0 };
     if (event == nullptr)
         PlatPosix::SetLastError(kPlatErrorNotEnoughMemory);
@@ -64,10 +105,12 @@ int PlatEventSet(PlatEvent* const event)
 {
     if (event == nullptr)
         return PlatPosix::Fail(kPlatErrorInvalidHandle);
-    EnsureEventCondition();
     pthread_mutex_lock(&sEventLock);
     event->signalled = true;
-    pthread_cond_broadcast(&sEventCondition);
+    for (WaitRecord* record = sWaiters; record != nullptr; record = record->next) {
+        if (record->Holds(event))
+            pthread_cond_signal(&record->condition);
+    }
     pthread_mutex_unlock(&sEventLock);
     return 1;
 }
@@ -94,22 +137,34 @@ int PlatEventWaitAny(PlatEvent* const* const events, const uint32_t count, const
             return kPlatWaitInvalid;
         }
     }
-    EnsureEventCondition();
     const bool forever = milliseconds == kPlatWaitForever;
     const uint64_t deadline = PlatPosix::MonotonicNanoseconds()
         + (forever ? 0 : static_cast<uint64_t>(milliseconds) * 1000000ull);
 
+    WaitRecord& record = tWaitRecord;
+    if (!record.conditionMade && milliseconds != 0) {
+        if (PlatPosix::InitMonotonicCondition(&record.condition) != 0) {
+            PlatPosix::SetLastError(kPlatErrorNotEnoughMemory);
+            return kPlatWaitInvalid;
+        }
+        record.conditionMade = true;
+    }
+
     pthread_mutex_lock(&sEventLock);
     int taken = TakeSignalled(events, count);
-    while (taken < 0 && milliseconds != 0) {
-        if (forever) {
-            pthread_cond_wait(&sEventCondition, &sEventLock);
-        } else {
-            if (PlatPosix::MonotonicNanoseconds() >= deadline)
-                break;
-            PlatPosix::WaitUntil(&sEventCondition, &sEventLock, deadline);
+    if (taken < 0 && milliseconds != 0) {
+        Enlist(record, events, count);
+        while (taken < 0) {
+            if (forever) {
+                pthread_cond_wait(&record.condition, &sEventLock);
+            } else {
+                if (PlatPosix::MonotonicNanoseconds() >= deadline)
+                    break;
+                PlatPosix::WaitUntil(&record.condition, &sEventLock, deadline);
+            }
+            taken = TakeSignalled(events, count);
         }
-        taken = TakeSignalled(events, count);
+        Delist(record);
     }
     pthread_mutex_unlock(&sEventLock);
     return taken;
