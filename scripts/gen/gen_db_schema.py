@@ -246,8 +246,8 @@ def check_tables(tables, structs):
         if not 1 <= t.limit <= 1 << 20:
             fail(t.line_no, 'row limit out of range')
         fields = {f.name for f in structs[t.record].fields()}
-        for spec in t.leads:
-            for key in spec.split('[')[0].split('|'):
+        for lead in t.leads:
+            for key in lead.split('[')[0].split('|'):
                 if key in fields:
                     fail(t.line_no, f'lead {key} is also a field')
         if t.sub_key in fields:
@@ -286,8 +286,8 @@ def schema_checksum(tables, structs):
         mix(t.name.encode() + b'\0')
         mix(bytes([t.kind, int(t.yaml), int(t.sub_signed)]))
         mix((t.sub_key or '').encode() + b'\0')
-        for spec in t.leads:
-            mix(spec.encode() + b'\0')
+        for lead in t.leads:
+            mix(lead.encode() + b'\0')
         mix(s.name.encode() + b'\0')
         mix(s.size.to_bytes(8, 'little'))
         for f in s.fields():
@@ -316,7 +316,7 @@ def generate_schema_cpp(struct_order, structs, tables):
             out.append('};\n')
     for t in tables:
         if t.leads:
-            leads = ', '.join(f'"{spec}"' for spec in t.leads)
+            leads = ', '.join(f'"{lead}"' for lead in t.leads)
             out.append(f'const char* const kLeads_{t.name}[] = {{{leads}}};\n')
         image = build_image(structs[t.record], t.gap)
         if image is not None:

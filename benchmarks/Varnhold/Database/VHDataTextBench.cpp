@@ -35,7 +35,9 @@ std::string UnitClassYaml(const int rows) {
             if (field.type != kVHDTText && field.count > 1) {
                 text += "[1, 2, 3, 4, 5, 6, 7, " + std::to_string(row) + "]";
             } else if (field.type == kVHDTText) {
-                text += "\"" + Value(field, row) + "\"";
+                text += '"';
+                text += Value(field, row);
+                text += '"';
             } else {
                 text += Value(field, row);
             }

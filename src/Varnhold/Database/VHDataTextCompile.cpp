@@ -91,24 +91,24 @@ void Store(uint8_t* at, const uint64_t value, const size_t width) {
     }
 }
 
-struct LeadSpecParts {
+struct LeadParts {
     std::string_view name;
     std::string_view second;
     uint64_t count = 0;
 };
 
-LeadSpecParts LeadSpec(const std::string_view spec) {
-    LeadSpecParts parts;
-    const size_t end = spec.find_first_of("|[");
-    parts.name = spec.substr(0, end);
-    if (end != std::string_view::npos && spec[end] == '|') {
-        const size_t bracket = spec.find('[', end);
-        parts.second = spec.substr(end + 1, bracket == std::string_view::npos ? bracket : bracket - end - 1);
+LeadParts SplitLead(const std::string_view lead) {
+    LeadParts parts;
+    const size_t end = lead.find_first_of("|[");
+    parts.name = lead.substr(0, end);
+    if (end != std::string_view::npos && lead[end] == '|') {
+        const size_t bracket = lead.find('[', end);
+        parts.second = lead.substr(end + 1, bracket == std::string_view::npos ? bracket : bracket - end - 1);
     }
-    const size_t bracket = spec.find('[');
+    const size_t bracket = lead.find('[');
     if (bracket != std::string_view::npos) {
-        for (size_t i = bracket + 1; i < spec.size() && spec[i] >= '0' && spec[i] <= '9'; ++i) {
-            parts.count = parts.count * 10 + static_cast<uint64_t>(spec[i] - '0');
+        for (size_t i = bracket + 1; i < lead.size() && lead[i] >= '0' && lead[i] <= '9'; ++i) {
+            parts.count = parts.count * 10 + static_cast<uint64_t>(lead[i] - '0');
         }
     }
     return parts;
@@ -117,7 +117,7 @@ LeadSpecParts LeadSpec(const std::string_view spec) {
 uint64_t LeadStringCount(const VHDTTable& table) {
     uint64_t count = 0;
     for (uint64_t i = 0; i < table.leadCount; ++i) {
-        const LeadSpecParts parts = LeadSpec(table.leads[i]);
+        const LeadParts parts = SplitLead(table.leads[i]);
         count += parts.count == 0 ? 1 : (parts.second.empty() ? parts.count : 2 * parts.count);
     }
     return count;
@@ -344,7 +344,7 @@ void TableCompiler::AddLeads(Getter& getter, const RowLabel& label, Row& row) {
     std::vector<const Node*> first;
     std::vector<const Node*> second;
     for (uint64_t i = 0; i < mTable.leadCount; ++i) {
-        const LeadSpecParts parts = LeadSpec(mTable.leads[i]);
+        const LeadParts parts = SplitLead(mTable.leads[i]);
         if (parts.count == 0) {
             row.leads.push_back(Text(getter.Get(parts.name), label, parts.name));
             continue;

@@ -165,14 +165,14 @@ std::vector<std::string> ColumnNames(const VHDTTable& table) {
         names.emplace_back("label");
     }
     for (uint64_t i = 0; i < table.leadCount; ++i) {
-        const std::string_view spec = table.leads[i];
-        const size_t bracket = spec.find('[');
+        const std::string_view lead = table.leads[i];
+        const size_t bracket = lead.find('[');
         if (bracket == std::string_view::npos) {
-            names.emplace_back(spec);
+            names.emplace_back(lead);
             continue;
         }
-        const uint64_t count = std::stoull(std::string(spec.substr(bracket + 1)));
-        const std::string_view keys = spec.substr(0, bracket);
+        const uint64_t count = std::stoull(std::string(lead.substr(bracket + 1)));
+        const std::string_view keys = lead.substr(0, bracket);
         const size_t bar = keys.find('|');
         if (bar == std::string_view::npos) {
             AddIndexed(names, std::string(keys), count);

@@ -121,7 +121,12 @@ bool IsAnyOf(const std::string_view text, std::initializer_list<std::string_view
 }
 
 std::string Quoted(const std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted.append(text);
+    quoted += '\'';
+    return quoted;
 }
 
 // Code point to CP-1252 byte; built once, read only afterwards.
