@@ -36,6 +36,7 @@ TEST(PlatThread, RunsTheFunctionAndReportsItsExitCode)
 struct Gate {
     PlatEvent* entered = PlatEventCreate(1, 0);
     PlatEvent* release = PlatEventCreate(1, 0);
+    PlatEvent* left = PlatEventCreate(1, 0);
     volatile int32_t runs = 0;
     uint32_t seenId = 0;
     PlatThread* seenRecord = nullptr;
@@ -43,6 +44,7 @@ struct Gate {
     {
         PlatEventDestroy(entered);
         PlatEventDestroy(release);
+        PlatEventDestroy(left);
     }
 };
 
@@ -191,14 +193,26 @@ TEST(PlatThread, StackSizeIsRoundedUpToWholeGranules)
 
 #endif
 
+// Passes the gate, then reports that it no longer touches it, so the test may free the gate even
+// though it closed its handle on the thread.
+uint32_t PassGateAndLeave(void* const parameter)
+{
+    Gate* const gate = static_cast<Gate*>(parameter);
+    PlatEventSet(gate->entered);
+    PlatEventWait(gate->release, kPlatWaitForever);
+    PlatEventSet(gate->left);
+    return 7;
+}
+
 TEST(PlatThread, HandleClosedBeforeTheThreadEndsIsSafe)
 {
     Gate gate;
-    PlatThread* const thread = PlatThreadCreate(PassGate, &gate, 0, 0, nullptr);
+    PlatThread* const thread = PlatThreadCreate(PassGateAndLeave, &gate, 0, 0, nullptr);
     ASSERT_NE(thread, nullptr);
     ASSERT_EQ(PlatEventWait(gate.entered, kGenerous), 0);
     PlatThreadClose(thread);
     PlatEventSet(gate.release);
+    ASSERT_EQ(PlatEventWait(gate.left, kGenerous), 0);
     // The thread frees its record on its own; a second thread proves the process carries on.
     PlatThread* const other = PlatThreadCreate(ReturnArgument, nullptr, 0, 0, nullptr);
     EXPECT_EQ(PlatThreadWait(other, kGenerous), 0);
