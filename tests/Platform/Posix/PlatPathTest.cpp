@@ -2,6 +2,7 @@
 #include "PlatFolderListing.h"
 #include "PlatPath.h"
 #include "PlatPosixTestSupport.h"
+#include "PlatThread.h"
 #include "PlatTime.h"
 
 #include <gtest/gtest.h>
@@ -328,6 +329,58 @@ TEST_F(PlatPathTest, RememberedListingsFollowRenamesCreationsAndDeletions)
     EXPECT_EQ(ToNative("C:\\big\\FILE9.dat"), mTree.Path("Big/FILE9.dat"));
     PlatPosix::ForgetFolderListings();
     PlatPosix::SetFolderSettleTime(2500000000ll);
+}
+
+struct Resolver {
+    std::string root;
+    volatile int32_t stop = 0;
+    int32_t wrong = 0;
+};
+
+uint32_t ResolveUntilStopped(void* const parameter)
+{
+    Resolver* const resolver = static_cast<Resolver*>(parameter);
+    uint32_t rounds = 0;
+    while (__atomic_load_n(&resolver->stop, __ATOMIC_SEQ_CST) == 0 || rounds < 50) {
+        std::string native;
+        const bool resolved = PlatPosix::ResolvePath("C:\\big\\FILE5.DAT", native);
+        const bool expected = native == resolver->root + "/Big/File5.Dat" || native == resolver->root + "/Big/file5.dat"
+            || native == resolver->root + "/Big/FILE5.DAT";
+        if (!resolved || !expected)
+            __atomic_add_fetch(&resolver->wrong, 1, __ATOMIC_SEQ_CST);
+        ++rounds;
+    }
+    return rounds;
+}
+
+TEST_F(PlatPathTest, ResolvingFromManyThreadsWhileEntriesAreRenamed)
+{
+    PlatPosix::SetFolderSettleTime(0);
+    mTree.Folder("Big");
+    for (int i = 0; i < 100; ++i)
+        mTree.File("Big/File" + std::to_string(i) + ".Dat");
+    ASSERT_EQ(PlatPathSetVolumeRoot('C', mTree.Root().c_str()), 1);
+    Resolver resolver;
+    resolver.root = mTree.Root();
+    PlatThread* threads[4];
+    for (PlatThread*& thread : threads)
+        thread = PlatThreadCreate(ResolveUntilStopped, &resolver, 0, 0, nullptr);
+    for (int i = 0; i < 200; ++i) {
+        const bool even = i % 2 == 0;
+        rename(mTree.Path(even ? "Big/File5.Dat" : "Big/file5.dat").c_str(),
+               mTree.Path(even ? "Big/file5.dat" : "Big/File5.Dat").c_str());
+    }
+    __atomic_store_n(&resolver.stop, 1, __ATOMIC_SEQ_CST);
+    for (PlatThread* const thread : threads) {
+        EXPECT_EQ(PlatThreadWait(thread, 60000), 0);
+        PlatThreadClose(thread);
+    }
+    EXPECT_EQ(resolver.wrong, 0);
+    // Without a settle time a listing read within one clock tick of a rename may be stale, so
+    // the final name is checked with the normal settings.
+    PlatPosix::ForgetFolderListings();
+    PlatPosix::SetFolderSettleTime(2500000000ll);
+    EXPECT_EQ(ToNative("C:\\big\\FILE5.DAT"), mTree.Path("Big/File5.Dat"));
 }
 
 } // namespace
