@@ -32,7 +32,6 @@ protected:
     }
     void SetUp() override
     {
-        PlatConfigSetInt("UConfigTest", "Probe", 1);
         char path[4096];
         if (PlatConfigGetPath(path, sizeof path) == 0 || sPath != path) {
             GTEST_SKIP() << "the configuration store was opened elsewhere first";
