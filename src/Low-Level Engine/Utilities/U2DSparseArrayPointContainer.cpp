@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ESVerify.h"
+
 typedef UListNode<U2DSparseArrayPointContainerNode> RunNode;
 
 bool U2DSparseArrayPointContainer::sPoolSizeSet = false;
@@ -291,6 +293,7 @@ void U2DSparseArrayPointContainer::ExpandArrayForPoint(const U2DPoint<long>& poi
 
 void U2DSparseArrayPointContainer::InsertIntoBucket(long column, const U2DPoint<long>& point)
 {
+    ES_VERIFY(column >= 0 && column < static_cast<long>(mColumns.size()));
     U2DSparseArrayPointContainerListHeader*& header = mColumns[static_cast<std::size_t>(column)];
     if (header == nullptr) {
         header = new U2DSparseArrayPointContainerListHeader;
