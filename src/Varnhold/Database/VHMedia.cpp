@@ -1,0 +1,85 @@
+#include "VHMedia.h"
+
+#include "PlatTime.h"
+#include "VHDatabaseLock.h"
+
+std::vector<VHMedia*> gMediaTable;
+
+VHMedia::~VHMedia() = default;
+
+VHMedia* VHMedia::Get(unsigned long index)
+{
+    return index < gMediaTable.size() ? gMediaTable[index] : nullptr;
+}
+
+unsigned long VHMedia::GetCount()
+{
+    return static_cast<unsigned long>(gMediaTable.size());
+}
+
+bool VHMediaUse::AddUser(VHDatabaseLock& lock)
+{
+    lock.Lock();
+    if (mCount.load() != 0) {
+        mCount.fetch_add(1);
+        lock.Unlock();
+        WaitWhileLoading();
+        return false;
+    }
+    mCount.store(1);
+    mLoading.store(true);
+    lock.Unlock();
+    return true;
+}
+
+bool VHMediaUse::IsFirstUser(VHDatabaseLock& lock)
+{
+    lock.Lock();
+    if (mCount.load() != 0) {
+        mCount.fetch_add(1);
+        lock.Unlock();
+        WaitWhileLoading();
+        return false;
+    }
+    lock.Unlock();
+    return true;
+}
+
+bool VHMediaUse::ClaimFirstUser(VHDatabaseLock& lock)
+{
+    return AddUser(lock);
+}
+
+void VHMediaUse::EndLoading(VHDatabaseLock& lock, bool keepUser)
+{
+    lock.Lock();
+    if (!keepUser)
+        mCount.store(0);
+    mLoading.store(false);
+    lock.Unlock();
+}
+
+void VHMediaUse::WaitWhileLoading() const
+{
+    while (mLoading.load())
+        PlatSleep(1);
+}
+
+bool VHMediaUse::DropUser()
+{
+    const int64_t count = mCount.load();
+    if (count == 0)
+        return false;
+    if (count > 1) {
+        mCount.store(count - 1);
+        return false;
+    }
+    mCount.store(0);
+    return true;
+}
+
+void VHMediaUse::ForceSingleUser()
+{
+    if (mCount.load() > 1)
+        mCount.store(1);
+}
