@@ -12,7 +12,9 @@ TMTimer::TMTimer(unsigned long interval, bool inMicroseconds, bool repeating)
 
 TMTimer::~TMTimer()
 {
-    if (mRunning.load())
+    // Stopped whenever it was ever started: a one-shot timer reads as stopped while its callback
+    // may still run, and the platform's stop waits for such a firing to finish.
+    if (mPlatformTimerId != 0)
         PlatTimerStop(mPlatformTimerId);
 }
 

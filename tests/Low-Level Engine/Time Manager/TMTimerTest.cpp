@@ -91,3 +91,44 @@ TEST(TMTimerTest, EventTimerSignalsItsEvent)
     EXPECT_FALSE(timer.IsRunning());
     TSScheduler::DestroyEvent(event);
 }
+
+namespace {
+
+// A one-shot callback that holds on until released and then writes into its owner's data.
+struct Held {
+    TSEvent* entered = nullptr;
+    TSEvent* release = nullptr;
+    std::atomic<int>* written = nullptr;
+};
+
+void HoldThenWrite(void* argument)
+{
+    Held* const held = static_cast<Held*>(argument);
+    held->entered->Set();
+    held->release->Wait(ktsWaitForever);
+    held->written->store(1);
+}
+
+} // namespace
+
+TEST(TMTimerTest, DestroyingATimerWaitsForItsOneShotCallback)
+{
+    Held held;
+    ASSERT_EQ(TSScheduler::CreateEvent(held.entered, false), keseOK);
+    ASSERT_EQ(TSScheduler::CreateEvent(held.release, true), keseOK);
+    std::atomic<int>* const written = new std::atomic<int>(0);
+    held.written = written;
+    TMTimer* const timer = new TMTimer(1, false, false);
+    ASSERT_EQ(timer->SetCallback(HoldThenWrite, &held), keseOK);
+    ASSERT_EQ(timer->Start(), keseOK);
+    ASSERT_EQ(held.entered->Wait(ktsWaitForever), keseOK);
+    EXPECT_FALSE(timer->IsRunning());
+    // The callback is in flight and reads as stopped; the release races with the destruction, which
+    // must not return before the callback has written.
+    held.release->Set();
+    delete timer;
+    EXPECT_EQ(written->load(), 1);
+    delete written;
+    TSScheduler::DestroyEvent(held.entered);
+    TSScheduler::DestroyEvent(held.release);
+}
