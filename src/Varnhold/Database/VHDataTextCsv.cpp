@@ -255,7 +255,9 @@ void CsvRows::Build(const size_t index, Node& row) const {
             }
             node = &node->children[element];
         }
-        *node = QuotedScalar(cells[c]);
+        node->kind = kNodeScalar;
+        node->quoted = true;
+        node->text = cells[c];
     }
 }
 

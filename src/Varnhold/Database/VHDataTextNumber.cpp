@@ -222,15 +222,17 @@ bool ParseInt(const std::string_view text, const uint8_t type, int64_t& value, s
 
 bool ParseFloatBits(const std::string_view text, uint32_t& bits, std::string& message) {
     const std::string_view s = Trim(text);
-    if (IsAnyOf(s, {".inf", "+.inf", "inf", "+inf", "infinity"})) {
+    // Only the spellings of infinity and NaN hold the letters i or n.
+    const bool mayBeSpecial = s.find_first_of("iInN") != std::string_view::npos;
+    if (mayBeSpecial && IsAnyOf(s, {".inf", "+.inf", "inf", "+inf", "infinity"})) {
         bits = 0x7F800000u;
         return true;
     }
-    if (IsAnyOf(s, {"-.inf", "-inf", "-infinity"})) {
+    if (mayBeSpecial && IsAnyOf(s, {"-.inf", "-inf", "-infinity"})) {
         bits = 0xFF800000u;
         return true;
     }
-    if (IsAnyOf(s, {".nan", "nan"})) {
+    if (mayBeSpecial && IsAnyOf(s, {".nan", "nan"})) {
         bits = 0x7FC00000u;
         return true;
     }
