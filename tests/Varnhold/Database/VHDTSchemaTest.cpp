@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -248,6 +250,17 @@ TEST(VHDTSchemaTest, RecordStructsHaveTheSchemaSizes) {
     EXPECT_EQ(offsetof(VHCivilizationCategoryEntry, mLevels), 120u);
     EXPECT_EQ(sizeof(VHCivilizationCategoryEntry::mLevels), 37u * 8u);
     EXPECT_EQ(offsetof(VHMusicRecord, mInEpoch), 181u);
+}
+
+// The committed schema and record structs are what the generator makes of the description today.
+TEST(VHDTSchemaTest, GeneratedFilesAreUpToDate) {
+    const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "..";
+    const std::filesystem::path generator = root / "scripts" / "gen" / "gen_db_schema.py";
+    if (!std::filesystem::exists(generator) || std::system("python3 -c pass > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no generator or no python3 here";
+    }
+    const std::string command = "python3 '" + generator.string() + "' --check > /dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "run scripts/gen/gen_db_schema.py";
 }
 
 } // namespace

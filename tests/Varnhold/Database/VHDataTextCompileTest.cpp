@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -314,6 +315,30 @@ TEST(VHDataTextCompileTest, FailureLeavesTheCallersImageAlone) {
     EXPECT_EQ(image.size(), 228u);
     EXPECT_FALSE(VHDataText::Compile(nullptr, good.data(), good.size(), image, error));
     EXPECT_EQ(error, ": not a db table with a text form");
+}
+
+TEST(VHDataTextCompileTest, ThreadsCompileAtOnce) {
+    // The first conversion of non-ASCII text builds the shared code page map; several threads may do so.
+    const std::string text = "label,mFileName\n\xC3\xA9t\xC3\xA9,\xE2\x82\xAC\n";
+    const std::vector<uint8_t> expected = CompileOk("dbbuttons", text);
+    std::vector<std::vector<uint8_t>> images(8);
+    std::vector<std::thread> threads;
+    for (auto& image : images) {
+        threads.emplace_back([&text, &image]() {
+            std::string error;
+            for (int i = 0; i < 50; ++i) {
+                VHDataText::Compile("dbbuttons", text.data(), text.size(), image, error);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const auto& image : images) {
+        EXPECT_EQ(image, expected);
+    }
+    EXPECT_EQ(expected.at(4), 0xE9);
+    EXPECT_EQ(expected.at(4 + 100), 0x80);
 }
 
 } // namespace
