@@ -104,10 +104,6 @@ void ReadCsv(const VHDTTable& table, std::string_view text, Document& document);
 // Skips a UTF-8 byte order mark at the start of the text.
 std::string_view SkipByteOrderMark(std::string_view text);
 
-} // namespace VHDataTextInternal
-
-namespace VHDataTextInternal {
-
 // Number conversions of the compiler. Each returns false with `message` set (not yet prefixed with the
 // row and field) when the text is refused.
 
