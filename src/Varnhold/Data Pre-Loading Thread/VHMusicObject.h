@@ -39,8 +39,8 @@ public:
     // result.
     static ESResult LoadTable(FSFile* file);
     // Fills the record from "Data\Music\New Music.txt" under the start-up folder: keseOK, or the
-    // lookup's or open's error; keseBadData when the file name does not fit the record (51 bytes at
-    // most) or a number is missing.
+    // lookup's or open's error; keseBadData when the score name is missing or longer than the record
+    // holds (51 bytes). Numbers that are missing keep the record's values.
     static ESResult ReadNewMusic(VHDTRecords::VHMusicRecord* record);
     static void ClearAll();
     // A score of the epoch (in game order) from its shuffle bag, or null.
