@@ -1,6 +1,9 @@
 #include "FSPath.h"
 
+#include <cstring>
+
 #include "FSMemoryFile.h"
+#include "PlatFile.h"
 
 FSPath::FSPath()
 {
@@ -118,8 +121,20 @@ FSArchive& FSPath::GetArchive(unsigned long index)
 
 ESResult FSPath::FindFile(const UString& name, FSFileSpec*& found, FSFileSpec& where)
 {
+    const bool plainName = std::strpbrk(name.GetText(), "*?") == nullptr;
     for (const FSFileSpec& folder : mDirectories)
     {
+        // A plain name the folder does not hold needs no listing: the platform's lookup (without
+        // regard to case, like the listing) answers at once.
+        if (plainName)
+        {
+            const UString full = folder.GetVolume() + folder.GetDirectory() + name;
+            if (full.GetLength() <= static_cast<long>(kfsMaximumPath) &&
+                PlatPathGetAttributes(full.GetText()) == kPlatAttributesInvalid)
+            {
+                continue;
+            }
+        }
         // The listing runs in a scratch copy of the folder and ends with it.
         FSFileSpec listing(folder);
         FSFileSpec match;
