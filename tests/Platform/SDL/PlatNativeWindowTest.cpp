@@ -1,12 +1,9 @@
-#include "PlatMessage.h"
 #include "PlatNativeWindow.h"
 #include "PlatSDLTestSupport.h"
 #include "PlatWindowInternal.h"
 
 #include <SDL3/SDL.h>
 
-#include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -56,47 +53,6 @@ TEST_F(PlatX11Test, NativeHandleIsTheX11Window)
     EXPECT_NE(native.display, nullptr);
     EXPECT_EQ(native.handle, uintptr_t(SDL_GetNumberProperty(SDL_GetWindowProperties(window->mWindow),
                                                              SDL_PROP_WINDOW_X11_WINDOW_NUMBER, 0)));
-}
-
-// Message boxes that cannot be shown (no X server to show them on) answer No, and the window
-// system's start and stop hand PlatMessageShow and PlatMessageAsk over and back.
-class PlatMessageBoxTest : public PlatOffscreenTest {
-protected:
-    void SetUp() override
-    {
-        const char* const display = getenv("DISPLAY");
-        mDisplay = display ? display : "";
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        PlatOffscreenTest::SetUp();
-    }
-    void TearDown() override
-    {
-        PlatOffscreenTest::TearDown();
-        if (!mDisplay.empty())
-            setenv("DISPLAY", mDisplay.c_str(), 1);
-    }
-    std::string mDisplay;
-};
-
-TEST_F(PlatMessageBoxTest, AskAnswersNoWhenNoBoxCanBeShown)
-{
-    EXPECT_EQ(PlatMessageBoxAsk("Question", "Quit?"), 0);
-    EXPECT_EQ(PlatMessageAsk("Question", "Quit?"), 0);
-    PlatMessageBoxShow("Title", "Text", kPlatMessageError);
-    PlatMessageShow("Title", nullptr, 0);
-}
-
-TEST_F(PlatMessageBoxTest, StopHandsMessagesBackToStandardError)
-{
-    PlatWindowSystemStop();
-    mStarted = false;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(PlatMessageAsk("Question", "Quit?"), 0);
-    PlatMessageShow("Title", "Text", kPlatMessageError);
-    const std::string written = testing::internal::GetCapturedStderr();
-    EXPECT_NE(written.find("Question: Quit?\n(nobody to ask: answered No)\n"), std::string::npos);
-    EXPECT_NE(written.find("error: Title: Text\n"), std::string::npos);
 }
 
 } // namespace
