@@ -1,6 +1,7 @@
 #include "VHDbFindFile.h"
 
 #include "ESResult.h"
+#include "FSArchive.h"
 #include "FSFileSpec.h"
 #include "FSMemoryFile.h"
 #include "FSPath.h"
@@ -123,6 +124,17 @@ TEST_F(VHDbFindFileTest, ATextFormAnywhereWinsOverADat) {
     // A text form in the mod's folder wins over the game's.
     mod.Write("db/dbworld.csv", "mLongValue\n9\n");
     EXPECT_EQ(Find("db\\dbworld.dat").at(4 + 16), 9);
+}
+
+TEST_F(VHDbFindFileTest, TextFormInAnArchiveIsCompiled) {
+    DbTestFolder game;
+    game.Write("src/db/dbbuttons.csv", "label,mID\nok,6\n");
+    FSArchive archive{FSFileSpec(game.GameFolder("data.raxk"))};
+    ASSERT_EQ(archive.Create(FSFileSpec(game.GameFolder("src\\")), UString("*.*"), 4096, true), keseOK);
+    mPath->AddArchive(archive, true);
+    const std::vector<uint8_t> image = Find("db\\dbButtons.dat");
+    ASSERT_EQ(image.size(), 228u);
+    EXPECT_EQ(image[4 + 204], 6);
 }
 
 TEST_F(VHDbFindFileTest, EmptyTextFormGivesAnEmptyMemoryFile) {
