@@ -97,7 +97,7 @@ struct LeadParts {
     uint64_t count = 0;
 };
 
-LeadParts SplitLead(const std::string_view lead) {
+LeadParts LeadSpec(const std::string_view lead) {
     LeadParts parts;
     const size_t end = lead.find_first_of("|[");
     parts.name = lead.substr(0, end);
@@ -117,7 +117,7 @@ LeadParts SplitLead(const std::string_view lead) {
 uint64_t LeadStringCount(const VHDTTable& table) {
     uint64_t count = 0;
     for (uint64_t i = 0; i < table.leadCount; ++i) {
-        const LeadParts parts = SplitLead(table.leads[i]);
+        const LeadParts parts = LeadSpec(table.leads[i]);
         count += parts.count == 0 ? 1 : (parts.second.empty() ? parts.count : 2 * parts.count);
     }
     return count;
@@ -344,7 +344,7 @@ void TableCompiler::AddLeads(Getter& getter, const RowLabel& label, Row& row) {
     std::vector<const Node*> first;
     std::vector<const Node*> second;
     for (uint64_t i = 0; i < mTable.leadCount; ++i) {
-        const LeadParts parts = SplitLead(mTable.leads[i]);
+        const LeadParts parts = LeadSpec(mTable.leads[i]);
         if (parts.count == 0) {
             row.leads.push_back(Text(getter.Get(parts.name), label, parts.name));
             continue;
