@@ -260,4 +260,28 @@ TEST(FSPathTest, MissingFoldersAndBrokenArchivesContributeNothing)
     EXPECT_EQ(Look(path, "units.dat").mResult, keseNotFound);
 }
 
+TEST(FSPathTest, ArchivesMadeByCreateServeThroughThePath)
+{
+    FSTestFolder folder;
+    folder.MakeFolder("source/db");
+    folder.MakeFolder("loose");
+    const Bytes table(5000, 't');
+    folder.WriteNative("source/db/units.dat", table);
+    folder.WriteNative("source/readme.txt", Text("packed readme"));
+    folder.WriteNative("loose/readme.txt", Text("loose readme"));
+    FSArchive made{FSFileSpec(folder.Game("game.raxk"))};
+    ASSERT_EQ(made.Create(FSFileSpec(folder.Game("source\\")), UString("*.*"), 4096, true), keseOK);
+
+    FSPath path;
+    path.AddArchive(made, true);
+    path.AddDirectory(FSFileSpec(folder.Game("loose\\")), true);
+    const Found units = Look(path, "DB\\UNITS.DAT");
+    ASSERT_EQ(units.mResult, keseOK);
+    EXPECT_TRUE(units.mFromArchive);
+    EXPECT_EQ(units.mBytes, table);
+    const Found readme = Look(path, "ReadMe.TXT");
+    EXPECT_FALSE(readme.mFromArchive);
+    EXPECT_EQ(readme.mBytes, Text("loose readme"));
+}
+
 }  // namespace
