@@ -1,0 +1,36 @@
+#include "VHDbFileNames.h"
+
+const UString kDbMusicFile("db\\dbmusic.dat");
+const UString kDbObjectsFile("db\\dbobjects.dat");
+const UString kDbGraphicsFile("db\\dbgraphics.dat");
+const UString kDbSoundsFile("db\\dbsounds.dat");
+const UString kDbButtonsFile("db\\dbButtons.dat");
+const UString kDbTechTreeFile("db\\dbtechtree.dat");
+const UString kDbEffectsFile("db\\dbeffects.dat");
+const UString kDbEventsFile("db\\dbevents.dat");
+const UString kDbFamilyFile("db\\dbfamily.dat");
+const UString kDbColorTableFile("db\\dbcolortable.dat");
+const UString kDbAIUnitTargetingFile("db\\dbaiunittargeting.dat");
+const UString kDbTerrainFile("db\\dbterrain.dat");
+const UString kDbTerrainColorFile("db\\dbterrainColor.dat");
+const UString kDbTerrainTypeFile("db\\dbterrainType.dat");
+const UString kDbWorldFile("db\\dbworld.dat");
+const UString kDbRandomMapFile("db\\dbrandommap.dat");
+const UString kDbCivilizationFile("db\\dbcivilization.dat");
+const UString kDbGfxEffectsFile("db\\dbgfxeffects.dat");
+const UString kDbTerrainGrayTexturesFile("db\\dbterraingraytextures.dat");
+const UString kDbWeaponToHitFile("db\\dbweapontohit.dat");
+const UString kDbCalamityFile("db\\dbcalamity.dat");
+const UString kDbUnitSetFile("db\\dbunitset.dat");
+const UString kDbAreaEffectFile("db\\dbareaeffect.dat");
+const UString kDbFontsFile("db\\dbfonts.dat");
+const UString kDbUpgradeFile("db\\dbupgrade.dat");
+const UString kDbCPBehaviorFile("db\\dbcpbehavior.dat");
+const UString kDbAmbientSoundsFile("db\\dbambientsounds.dat");
+const UString kDbAnimalsFile("db\\dbAnimals.dat");
+const UString kDbUnitBehaviorFile("db\\dbUnitBehavior.dat");
+const UString kDbStartingResourcesFile("db\\dbStartingResources.dat");
+const UString kDbGameVariantFile("db\\dbGameVariant.dat");
+const UString kDbPremadeCivsFile("db\\dbpremadecivs.dat");
+const UString kDbCliffTerrainFile("db\\dbcliffterrain.dat");
+const UString kDbCivPowersFile("db\\dbcivpowers.dat");
