@@ -84,36 +84,38 @@ public:
     const FSFileSpec& GetArchiveFile() const { return mArchiveFile; }
     const std::map<UString, ArchivedFile>& GetFAT() const { return mFAT; }
 
-    // Does nothing.
-    void DumpFAT();
-
-private:
+    // The steps of the above, each usable on its own.
     ESResult ReadHeader();
     ESResult ReadFAT();
     ESResult ReadTags();
-    ESResult ReadText(UWideString& text);
-    ESResult MapArchive();
-    ESResult CheckFATRanges() const;
+    // The member's bytes as a new memory file (unpacked when packed); no names are set.
     ESResult ReadFATFile(const ArchivedFile& entry, FSMemoryFile*& member);
-    void NameMember(FSMemoryFile& member, const UString& name) const;
-
     ESResult WriteHeader();
     ESResult WriteFAT();
     ESResult WriteTags();
     ESResult WriteFATFiles(unsigned long dictionarySize);
     ESResult BuildFAT(const FSFileSpec& folder, const UString& pattern, unsigned long dictionarySize, bool recurse);
     ESResult BuildFAT(const FSFileSpec& folder, std::vector<UString>& files, unsigned long dictionarySize);
+    ESResult ComputeCompressedFileLength(const FSFileSpec& source, unsigned long dictionarySize,
+                                         std::int64_t& length);
+    UString ComputeFATFilename(const FSFileSpec& root, const FSFileSpec& source) const;
+    unsigned long ComputeFATSize() const;   // 4 + the entry sizes
+    unsigned long ComputeTagsSize() const;  // 4 + the pair sizes
+    ESResult SetFATFileOffsets(std::int64_t start);
+    // Reads a whole disk file and writes it into the memory file: the write's code.
+    ESResult ReadIntoMemoryFile(FSFileSpec& file, FSMemoryFile& memory);
+    // Does nothing.
+    void DumpFAT();
+
+private:
+    ESResult ReadText(UWideString& text);
+    ESResult MapArchive();
+    ESResult CheckFATRanges() const;
+    void NameMember(FSMemoryFile& member, const UString& name) const;
     ESResult AddFolderMembers(const FSFileSpec& root, const FSFileSpec& directory, const UString& pattern,
                               unsigned long dictionarySize, bool recurse);
     ESResult AddMember(const FSFileSpec& root, const FSFileSpec& source, unsigned long dictionarySize);
     ESResult PackSource(const FSFileSpec& source, unsigned long dictionarySize, FSMemoryFile*& stored);
-    ESResult ComputeCompressedFileLength(const FSFileSpec& source, unsigned long dictionarySize,
-                                         std::int64_t& length);
-    UString ComputeFATFilename(const FSFileSpec& root, const FSFileSpec& source) const;
-    unsigned long ComputeFATSize() const;
-    unsigned long ComputeTagsSize() const;
-    ESResult SetFATFileOffsets(std::int64_t start);
-    ESResult ReadIntoMemoryFile(FSFileSpec& file, FSMemoryFile& memory);
     ESResult CreateFromFAT(unsigned long dictionarySize);
     ESResult VerifyWrittenArchive();
 
