@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <vector>
 
+// Makes X request errors (about windows other test programs closed) harmless in this program.
+void PlatTestIgnoreXErrors();
+
 class PlatSDLTest : public ::testing::Test {
 protected:
     void StartOn(const char* driver)
@@ -94,5 +97,6 @@ protected:
         if (!display || !*display)
             GTEST_SKIP() << "no X server (DISPLAY unset)";
         StartOn("x11");
+        PlatTestIgnoreXErrors();
     }
 };
