@@ -260,6 +260,39 @@ TEST(FSArchiveTest, BadHeadersAndDamagedTablesAreRefused)
     }
 }
 
+TEST(FSArchiveTest, DamagedArchivesNeverHandOutBytesOutsideTheFile)
+{
+    // Every byte of a small archive changed in turn: Open refuses or every member reads safely.
+    FSArchiveTestWriter writer;
+    writer.Member("a.txt", Text("first member"));
+    writer.Member("b.dat", Packed(Bytes(500, 'b')));
+    writer.mTags = {{"k", "v"}};
+    const Bytes good = writer.Bytes();
+    ArchiveFixture fixture;
+    for (size_t at = 0; at < good.size(); ++at)
+    {
+        for (unsigned char value : {0x00, 0x7F, 0xFF})
+        {
+            Bytes bytes = good;
+            bytes[at] = value;
+            fixture.mFolder.WriteNative("fuzz.raxk", bytes);
+            FSArchive archive{FSFileSpec(fixture.mFolder.Game("fuzz.raxk"))};
+            if (archive.Open() != keseOK)
+            {
+                continue;
+            }
+            std::set<UString> names;
+            archive.ListFiles(UString("*"), names, true);
+            for (const UString& name : names)
+            {
+                ESResult result = keseOK;
+                const Bytes member = Member(archive, name.GetText(), &result);
+                EXPECT_LE(member.size(), 500u) << at;
+            }
+        }
+    }
+}
+
 TEST(FSArchiveTest, PackedMemberOfTheWrongSizeIsRefused)
 {
     const Bytes data(2000, 'p');

@@ -359,6 +359,27 @@ TEST(UDCLCodec, DistanceBeforeTheFirstByteCopiesZeros)
     EXPECT_EQ(output, (Bytes{'x', 0, 0, 'x', 0}));
 }
 
+TEST(UDCLCodec, GarbageStreamsEndWithAResultCode)
+{
+    std::mt19937 generator(2024);
+    for (int round = 0; round < 300; ++round)
+    {
+        Bytes stream = UDCLTestRandom(5 + generator() % 3000, static_cast<unsigned int>(round));
+        stream[0] = static_cast<unsigned char>(generator() % 2);
+        stream[1] = static_cast<unsigned char>(4 + generator() % 3);
+        Bytes output;
+        const unsigned int result = Explode(stream, output, 1 + generator() % 3000);
+        EXPECT_TRUE(result == kUDCOK || result == kUDCBadStream) << round;
+        Bytes reference;
+        const bool decoded = UDCLTestDecode(stream, reference).mOK;
+        EXPECT_EQ(decoded, result == kUDCOK) << round;
+        if (decoded)
+        {
+            EXPECT_TRUE(output == reference) << round;
+        }
+    }
+}
+
 TEST(UDCLCodec, ExplodeHandsOverOutputInBlocks)
 {
     const Bytes input(100000, 0x11);
