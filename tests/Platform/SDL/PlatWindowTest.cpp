@@ -251,3 +251,19 @@ TEST(PlatWindowSystem, StartFailureLeavesSDLsReason)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlatOffscreenTest, StartSetsTheHintsAndRegistersTheWakeEventOnce)
+{
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS), "0");
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_IME_IMPLEMENTED_UI), "composition");
+    const uint32_t wake = PlatWakeEventType();
+    EXPECT_GE(wake, uint32_t(SDL_EVENT_USER));
+    PlatWindowSystemStop();
+    mStarted = false;
+    StartOn("offscreen");
+    EXPECT_EQ(PlatWakeEventType(), wake);
+}
+
+} // namespace

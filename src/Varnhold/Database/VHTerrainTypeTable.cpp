@@ -1,0 +1,207 @@
+#include <cstring>
+
+#include "ESVerify.h"
+#include "FSFileSpec.h"
+#include "GERasterizer.h"
+#include "GESurface.h"
+#include "GETargaFile.h"
+#include "VHDTRecords.h"
+#include "VHDbTableFile.h"
+#include "VHTerrainTable.h"
+
+std::vector<VHCliffTerrainTable*> VHCliffTerrainTable::sCliffTable;
+std::vector<VHTerrainTypeTable*> VHTerrainTypeTable::sTable;
+std::vector<VHTerrainColorTable*> VHTerrainColorTable::sTable;
+int64_t gFirstCliffTerrain = 0;
+const char* const kVHTerrainPaletteFile = "textures\\ColorPalette.tga";
+
+namespace {
+
+int32_t WordAt(const void* record, size_t offset)
+{
+    int32_t value = 0;
+    std::memcpy(&value, static_cast<const uint8_t*>(record) + offset, sizeof value);
+    return value;
+}
+
+template <typename T>
+void DeleteAll(std::vector<T*>& table)
+{
+    for (size_t i = table.size(); i > 0; --i)
+        delete table[i - 1];
+    table.clear();
+}
+
+} // namespace
+
+VHCliffTerrainTable::VHCliffTerrainTable() : mFirstTerrain(0), mLastTerrain(0), mValue116(0), mByte120(0)
+{
+}
+
+VHCliffTerrainTable::~VHCliffTerrainTable() = default;
+
+ESResult VHCliffTerrainTable::Load(FSFileSpec* file)
+{
+    Unload();
+    VHDbTableFile reader(file);
+    ESResult result = reader.Open();
+    if (result != keseOK)
+        return result;
+    uint32_t count = 0;
+    result = reader.ReadCount(count, sizeof(VHDTRecords::VHCliffTerrainRecord));
+    if (result != keseOK)
+        return result;
+    sCliffTable.assign(count, nullptr);
+    bool firstFound = false;
+    for (uint32_t i = 0; i < count; ++i) {
+        VHDTRecords::VHCliffTerrainRecord record = {};
+        result = reader.ReadRecord(&record, sizeof record);
+        if (record.mIndex < 0)
+            continue;
+        VHCliffTerrainTable* const cliff = new VHCliffTerrainTable();
+        size_t length = 0;
+        while (length < sizeof record.mName && record.mName[length] != '\0')
+            ++length;
+        char name[sizeof record.mName + 1] = {};
+        std::memcpy(name, record.mName, length);
+        cliff->mName = name;
+        cliff->mFirstTerrain = record.mFirstTerrain;
+        cliff->mLastTerrain = record.mLastTerrain;
+        cliff->mValue116 = WordAt(&record, 116);
+        cliff->mByte120 = reinterpret_cast<const uint8_t*>(&record)[120];
+        sCliffTable[i] = cliff;
+        if (!firstFound) {
+            gFirstCliffTerrain = i;
+            firstFound = true;
+        }
+    }
+    return result;
+}
+
+void VHCliffTerrainTable::Unload()
+{
+    DeleteAll(sCliffTable);
+}
+
+VHTerrainTypeTable::VHTerrainTypeTable()
+    : mColorSetIndex(0), mID(0), mFirstColor(0), mLastColor(0), mNameID(0), mValue120(0), mIsInEditor(0)
+{
+}
+
+VHTerrainTypeTable::~VHTerrainTypeTable() = default;
+
+ESResult VHTerrainTypeTable::Load(FSFileSpec* file)
+{
+    Unload();
+    VHDbTableFile reader(file);
+    ESResult result = reader.Open();
+    if (result != keseOK)
+        return result;
+    uint32_t count = 0;
+    result = reader.ReadCount(count, sizeof(VHDTRecords::VHTerrainTypeRecord));
+    if (result != keseOK)
+        return result;
+    sTable.assign(count, nullptr);
+    for (uint32_t i = 0; i < count; ++i) {
+        VHDTRecords::VHTerrainTypeRecord record = {};
+        result = reader.ReadRecord(&record, sizeof record);
+        VHTerrainTypeTable* const type = new VHTerrainTypeTable();
+        type->mID = record.mID;
+        type->mFirstColor = record.mFirstColor;
+        type->mLastColor = record.mLastColor;
+        type->mNameID = record.mNameID;
+        type->mValue120 = WordAt(&record, 120);
+        type->mIsInEditor = record.mIsInEditor;
+        sTable[i] = type;
+    }
+    return result;
+}
+
+void VHTerrainTypeTable::Unload()
+{
+    DeleteAll(sTable);
+}
+
+VHTerrainColorTable::VHTerrainColorTable() : mColor{1.0f, 1.0f, 1.0f}
+{
+}
+
+VHTerrainColorTable::~VHTerrainColorTable() = default;
+
+namespace {
+
+constexpr unsigned long kPaletteSide = 16;
+
+// Reads the palette from a loaded, locked surface: colour i is the pixel at row i / 16, column
+// i mod 16. Rows beyond the surface's memory are never read.
+void ReadPalette(GESurface& surface)
+{
+    const unsigned long width = surface.GetWidth();
+    const unsigned long height = surface.GetHeight();
+    const uint8_t* const memory = static_cast<const uint8_t*>(surface.GetMemoryAddress());
+    const unsigned long bytesPerRow = surface.GetBytesPerRow();
+    if (memory == nullptr || width * 4 > bytesPerRow)
+        return;
+    const unsigned long colours = width * height;
+    VHTerrainColorTable::sTable.assign(colours, nullptr);
+    const float scale = 1.0f / 255.0f;
+    for (unsigned long i = 0; i < colours; ++i) {
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, memory + (i / width) * bytesPerRow + (i % width) * 4, sizeof pixel);
+        VHTerrainColorTable* const entry = new VHTerrainColorTable();
+        entry->mColor.red = static_cast<float>(GEUnpackRed(pixel, 0)) * scale;
+        entry->mColor.green = static_cast<float>(GEUnpackGreen(pixel, 0)) * scale;
+        entry->mColor.blue = static_cast<float>(GEUnpackBlue(pixel, 0)) * scale;
+        VHTerrainColorTable::sTable[i] = entry;
+    }
+}
+
+} // namespace
+
+ESResult VHTerrainColorTable::Load()
+{
+    Unload();
+    GEScreen* const screen = gRasterizer != nullptr ? gRasterizer->GetScreen(gScreenIndex) : nullptr;
+    GESurface* surface = nullptr;
+    GESurfaceDescription description;
+    description.mKind = 4;
+    description.mWidth = kPaletteSide;
+    description.mHeight = kPaletteSide;
+    description.mPixelDepth = 32;
+    ESResult result = screen != nullptr ? screen->CreateSurface(description, &surface) : keseNotFound;
+    if (result == keseOK && surface == nullptr)
+        result = keseFailed;
+    if (result != keseOK) {
+        ESVerify(__FILE__, __LINE__, "theResult == keseOK");
+        return result;
+    }
+    FSFileSpec* palette = nullptr;
+    result = GEFindTargaFile(gTextureSearchPath, UString(kVHTerrainPaletteFile), palette);
+    if (result != keseOK) {
+        surface->Dereference();
+        ESVerify(__FILE__, __LINE__, "theResult == keseOK");
+        return result;
+    }
+    if (palette == nullptr) {
+        surface->Dereference();
+        ESVerify(__FILE__, __LINE__, "theFile != NULL");
+        return keseNotFound;
+    }
+    result = surface->Load(*palette, kgeImageTarga);
+    delete palette;
+    if (surface->Lock() == keseOK) {
+        // Only the 16 x 16 palette is read, whatever size the surface reports.
+        if (result == keseOK && surface->GetWidth() == kPaletteSide && surface->GetHeight() == kPaletteSide)
+            ReadPalette(*surface);
+        surface->Unlock();
+    }
+    surface->Dereference();
+    if (result != keseOK)
+        ESVerify(__FILE__, __LINE__, "theResult == keseOK");
+    return result;
+}
+
+void VHTerrainColorTable::Unload()
+{
+    DeleteAll(sTable);
+}
