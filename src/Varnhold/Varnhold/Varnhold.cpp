@@ -53,9 +53,15 @@ bool VHDataPresent(char* const root, const size_t rootSize)
     return attributes != kNoAttributes && (attributes & kAttributeDirectory) != 0;
 }
 
-const char* RootOrPlaceholder(const char* const root)
+// The data root as the player knows it: its native path, or a placeholder when there is none.
+std::string RootForPlayer(const char* const root)
 {
-    return root[0] != '\0' ? root : "the data root";
+    if (root[0] == '\0')
+        return "the data root";
+    char native[4 * kPathCapacity];
+    if (PlatPathToNative(root, native, sizeof native) == 0)
+        return root;
+    return native;
 }
 
 int RunSmokeTest()
@@ -79,10 +85,10 @@ int RunSmokeTest()
     std::fprintf(stderr, "smoke test: no graphics device: this build has no display back end, "
                          "so no GPU adapter can be used\n");
     if (present)
-        std::fprintf(stderr, "smoke test: the game's data is in %s\n", root);
+        std::fprintf(stderr, "smoke test: the game's data is in %s\n", RootForPlayer(root).c_str());
     else
         std::fprintf(stderr, "smoke test: game data not found in %s (VH_DATA_ROOT; README.md 'Linux and macOS')\n",
-                     RootOrPlaceholder(root));
+                     RootForPlayer(root).c_str());
     PlatWindowDestroy(window);
     PlatWindowSystemStop();
     return 2;
@@ -103,10 +109,10 @@ int main(int argc, char** argv)
     if (!VHDataPresent(root, sizeof root)) {
         char text[1024];
         std::snprintf(text, sizeof text,
-                      "%s: game data not found in %s (no Data\\Db folder there).\n"
+                      "Game data not found in %s (no Data/Db folder there).\n"
                       "Copy the installed game (its Data and Users folders) there, or point VH_DATA_ROOT "
                       "at a copy of it: see README.md, 'Linux and macOS'.",
-                      kProductName, RootOrPlaceholder(root));
+                      RootForPlayer(root).c_str());
         PlatMessageShow(kProductName, text, kPlatMessageError);
         return 3;
     }
@@ -126,7 +132,7 @@ int main(int argc, char** argv)
     (void)commandLine;
     std::fprintf(stderr, "%s: the game data is in %s; the game itself (display, sound, database start-up and "
                          "the user interface) is not part of this build yet.\n",
-                 kProductName, root);
+                 kProductName, RootForPlayer(root).c_str());
     PlatWindowSystemStop();
     return 0;
 }
