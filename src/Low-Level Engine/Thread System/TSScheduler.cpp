@@ -16,28 +16,18 @@
 
 namespace {
 
-// The registry of every TSThread in creation order, and its lock.
-std::mutex& RegistryLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-std::vector<TSThread*>& Registry()
-{
-    static std::vector<TSThread*> threads;
-    return threads;
-}
-
-void Register(TSThread* thread)
-{
-    const std::lock_guard<std::mutex> hold(RegistryLock());
-    Registry().push_back(thread);
-}
-
 std::atomic<bool> gThreadSystemInitialized{false};
 
 } // namespace
+
+std::vector<TSThread*> TSScheduler::sThreads;
+std::mutex TSScheduler::sThreadsLock;
+
+void TSScheduler::Register(TSThread* thread)
+{
+    const std::lock_guard<std::mutex> hold(sThreadsLock);
+    sThreads.push_back(thread);
+}
 
 ESResult TSScheduler::CreateThread(TSThread*& thread, TSThreadEntry entry, void* argument,
                                    unsigned long stackSize, bool suspended)
@@ -62,12 +52,11 @@ ESResult TSScheduler::DestroyThread(TSThread* thread)
     if (thread == nullptr)
         return keseOK;
     {
-        const std::lock_guard<std::mutex> hold(RegistryLock());
-        std::vector<TSThread*>& threads = Registry();
-        const auto found = std::find(threads.begin(), threads.end(), thread);
-        if (found == threads.end())
+        const std::lock_guard<std::mutex> hold(sThreadsLock);
+        const auto found = std::find(sThreads.begin(), sThreads.end(), thread);
+        if (found == sThreads.end())
             return keseNotFound;
-        threads.erase(found);
+        sThreads.erase(found);
     }
     delete thread;
     return keseOK;
@@ -76,8 +65,8 @@ ESResult TSScheduler::DestroyThread(TSThread* thread)
 TSThread* TSScheduler::GetCurrentThread()
 {
     const uint32_t id = PlatCurrentThreadId();
-    const std::lock_guard<std::mutex> hold(RegistryLock());
-    for (TSThread* thread : Registry()) {
+    const std::lock_guard<std::mutex> hold(sThreadsLock);
+    for (TSThread* thread : sThreads) {
         if (thread->GetThreadId() == id)
             return thread;
     }
@@ -87,10 +76,9 @@ TSThread* TSScheduler::GetCurrentThread()
 long TSScheduler::GetCurrentThreadIndex()
 {
     const uint32_t id = PlatCurrentThreadId();
-    const std::lock_guard<std::mutex> hold(RegistryLock());
-    const std::vector<TSThread*>& threads = Registry();
-    for (size_t i = 0; i < threads.size(); ++i) {
-        if (threads[i]->GetThreadId() == id)
+    const std::lock_guard<std::mutex> hold(sThreadsLock);
+    for (size_t i = 0; i < sThreads.size(); ++i) {
+        if (sThreads[i]->GetThreadId() == id)
             return static_cast<long>(i);
     }
     return -1;
@@ -98,8 +86,8 @@ long TSScheduler::GetCurrentThreadIndex()
 
 std::vector<TSThread*> TSScheduler::GetThreads()
 {
-    const std::lock_guard<std::mutex> hold(RegistryLock());
-    return Registry();
+    const std::lock_guard<std::mutex> hold(sThreadsLock);
+    return sThreads;
 }
 
 ESResult TSScheduler::CreateCriticalSection(TSCriticalSection*& section)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "ESResult.h"
@@ -34,6 +35,13 @@ public:
     static void DestroyEvent(TSEvent* event);
     static ESResult CreateReadWriteLock(TSReadWriteLock*& lock);
     static void DestroyReadWriteLock(TSReadWriteLock* lock);
+
+private:
+    static void Register(TSThread* thread);
+
+    // Every TSThread in creation order; read and changed only under sThreadsLock.
+    static std::vector<TSThread*> sThreads;
+    static std::mutex sThreadsLock;
 };
 
 // Wraps the calling (main) thread and registers TSShutdown: keseOK, or keseFailed.
