@@ -216,10 +216,10 @@ ESResult FSChunk::SkipChunk(FSFile& file)
         return keseOK;
     }
     ESResult result = keseOK;
-    FSFileSpec* const spec = dynamic_cast<FSFileSpec*>(&file);
+    FSFileSpec* const location = dynamic_cast<FSFileSpec*>(&file);
     unsigned long length = 0;
     unsigned long position = 0;
-    if (spec != nullptr && spec->GetLength(length) == keseOK && spec->GetPosition(position) == keseOK &&
+    if (location != nullptr && location->GetLength(length) == keseOK && location->GetPosition(position) == keseOK &&
         position <= length)
     {
         // A file that knows its size is moved past the data.
@@ -227,7 +227,7 @@ ESResult FSChunk::SkipChunk(FSFile& file)
         {
             return keseEndOfFile;
         }
-        result = spec->SetPosition(static_cast<long>(mSize), kfsoCurrent, false);
+        result = location->SetPosition(static_cast<long>(mSize), kfsoCurrent, false);
     }
     else
     {

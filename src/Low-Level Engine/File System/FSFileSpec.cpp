@@ -580,7 +580,7 @@ ESResult FSFileSpec::GetNextFile(FSFileSpec& out)
     return keseOK;
 }
 
-void FSGetVolumeAndDirectory(const UString& folder, FSFileSpec& spec)
+void FSGetVolumeAndDirectory(const UString& folder, FSFileSpec& location)
 {
     const unsigned long length = static_cast<unsigned long>(folder.GetLength());
     unsigned long volumeEnd = length < 2 ? length : 2;
@@ -590,8 +590,8 @@ void FSGetVolumeAndDirectory(const UString& folder, FSFileSpec& spec)
     // The folder text normally ends without a backslash; a root (C:\) already has one.
     if (directory[static_cast<int>(directory.GetLength() - 1)] != '\\')
         directory = directory + "\\";
-    spec.SetVolume(folder.GetSubstring(0, volumeEnd));
-    spec.SetDirectory(directory);
+    location.SetVolume(folder.GetSubstring(0, volumeEnd));
+    location.SetDirectory(directory);
 }
 
 namespace {
@@ -616,18 +616,18 @@ UString UpperCase(const UString& text)
 
 ESResult FSInitialize(const UString& folder)
 {
-    FSFileSpec spec;
+    FSFileSpec location;
     bool found = false;
     if (!folder.IsEmpty()) {
-        FSGetVolumeAndDirectory(folder, spec);
-        found = spec.IsDirectory();
+        FSGetVolumeAndDirectory(folder, location);
+        found = location.IsDirectory();
     }
     if (!found) {
         UString current;
         CurrentDirectory(current);
-        FSGetVolumeAndDirectory(current, spec);
+        FSGetVolumeAndDirectory(current, location);
     }
-    gStartupVolume = UpperCase(spec.GetVolume());
-    gStartupDirectory = UpperCase(spec.GetDirectory());
+    gStartupVolume = UpperCase(location.GetVolume());
+    gStartupDirectory = UpperCase(location.GetDirectory());
     return keseOK;
 }

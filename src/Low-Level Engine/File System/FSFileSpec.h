@@ -108,5 +108,5 @@ extern UString gStartupDirectory;
 // Sets the startup folder from folder, or from the current directory when folder is empty or not
 // an existing directory. keseOK.
 ESResult FSInitialize(const UString& folder);
-// Splits a folder text (C:\Games or \\server\share) into the spec's volume and directory.
-void FSGetVolumeAndDirectory(const UString& folder, FSFileSpec& spec);
+// Splits a folder text (C:\Games or \\server\share) into the volume and directory of location.
+void FSGetVolumeAndDirectory(const UString& folder, FSFileSpec& location);

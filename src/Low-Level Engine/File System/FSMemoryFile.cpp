@@ -619,11 +619,11 @@ ESResult FSMemoryFile::Load(FSFile& source, unsigned long n)
 // really arrives.
 ESResult FSMemoryFile::ReadBytesFrom(FSFile& source, unsigned long n)
 {
-    FSFileSpec* const spec = dynamic_cast<FSFileSpec*>(&source);
+    FSFileSpec* const location = dynamic_cast<FSFileSpec*>(&source);
     unsigned long total = 0;
     unsigned long at = 0;
     bool known = false;
-    if (spec != nullptr && spec->GetLength(total) == keseOK && spec->GetPosition(at) == keseOK && at <= total)
+    if (location != nullptr && location->GetLength(total) == keseOK && location->GetPosition(at) == keseOK && at <= total)
     {
         if (n > total - at)
         {

@@ -21,10 +21,10 @@ std::string ReadAll(const FSTestFolder& folder, const std::string& name)
 // A debug file named after a file in the folder.
 void Name(FSDebugFile& file, const FSTestFolder& folder, const std::string& name)
 {
-    const FSFileSpec spec(folder.Game(name));
-    file.SetVolume(spec.GetVolume());
-    file.SetDirectory(spec.GetDirectory());
-    file.SetFile(spec.GetFile());
+    const FSFileSpec location(folder.Game(name));
+    file.SetVolume(location.GetVolume());
+    file.SetDirectory(location.GetDirectory());
+    file.SetFile(location.GetFile());
 }
 
 TEST(FSDebugFileTest, WriteInfoWritesTextAndData)
@@ -150,9 +150,9 @@ TEST(FSDebugFileTest, OpenChecksModeAndPath)
     EXPECT_EQ(file.Open(kfsaWrite), kesePathTooLong);
 
     FSDebugFile folderFile(nullptr);
-    const FSFileSpec spec(folder.GameFolder());
-    folderFile.SetVolume(spec.GetVolume());
-    folderFile.SetDirectory(spec.GetDirectory());
+    const FSFileSpec location(folder.GameFolder());
+    folderFile.SetVolume(location.GetVolume());
+    folderFile.SetDirectory(location.GetDirectory());
     EXPECT_TRUE(folderFile.IsDirectory());
     folderFile.SetFile(UString("x.txt"));
     EXPECT_FALSE(folderFile.IsDirectory());

@@ -54,10 +54,10 @@ TEST(FSFileSpecTest, SplitsPathTexts)
         {"Data\\x.txt", "Da", "ta\\", "x.txt"},
     };
     for (const Case& c : cases) {
-        const FSFileSpec spec{UString(c.path)};
-        EXPECT_EQ(Text(spec.GetVolume()), c.volume) << c.path;
-        EXPECT_EQ(Text(spec.GetDirectory()), c.directory) << c.path;
-        EXPECT_EQ(Text(spec.GetFile()), c.file) << c.path;
+        const FSFileSpec location{UString(c.path)};
+        EXPECT_EQ(Text(location.GetVolume()), c.volume) << c.path;
+        EXPECT_EQ(Text(location.GetDirectory()), c.directory) << c.path;
+        EXPECT_EQ(Text(location.GetFile()), c.file) << c.path;
     }
     const FSFileSpec fresh;
     EXPECT_EQ(Text(fresh.GetVolume()), "S:");
@@ -104,8 +104,8 @@ TEST(FSFileSpecTest, CreateChecksNamesAndFolders)
 {
     FSTestFolder folder;
     for (const char* bad : {"a?b.txt", "   ", "x:y", "a|b"}) {
-        FSFileSpec spec(folder.Game(bad));
-        EXPECT_EQ(spec.Create(), keseBadData) << bad;
+        FSFileSpec location(folder.Game(bad));
+        EXPECT_EQ(location.Create(), keseBadData) << bad;
     }
     FSFileSpec noName(folder.GameFolder());
     EXPECT_EQ(noName.Create(), keseBadData);
@@ -122,24 +122,24 @@ TEST(FSFileSpecTest, CreateChecksNamesAndFolders)
 
 TEST(FSFileSpecTest, PathLimitIs260Characters)
 {
-    FSFileSpec spec;
-    spec.SetVolume(UString("C:"));
-    spec.SetDirectory(UString("\\"));
+    FSFileSpec location;
+    location.SetVolume(UString("C:"));
+    location.SetDirectory(UString("\\"));
     const std::string name260(257, 'a'); // 2 + 1 + 257 = 260
-    spec.SetFile(UString(name260.c_str()));
-    EXPECT_NE(spec.Open(kfsaRead), kesePathTooLong);
-    EXPECT_NE(spec.FOpen("rb"), kesePathTooLong);
-    spec.Close();
+    location.SetFile(UString(name260.c_str()));
+    EXPECT_NE(location.Open(kfsaRead), kesePathTooLong);
+    EXPECT_NE(location.FOpen("rb"), kesePathTooLong);
+    location.Close();
 
     const std::string name261(258, 'a');
-    spec.SetFile(UString(name261.c_str()));
-    EXPECT_EQ(spec.Open(kfsaRead), kesePathTooLong);
-    EXPECT_FALSE(spec.GetIsOpen());
-    EXPECT_EQ(spec.FOpen("rb"), kesePathTooLong);
-    EXPECT_EQ(spec.Create(), kesePathTooLong);
-    EXPECT_EQ(spec.Delete(), kesePathTooLong);
-    EXPECT_EQ(spec.Lock(), kesePathTooLong);
-    EXPECT_EQ(spec.Unlock(), kesePathTooLong);
+    location.SetFile(UString(name261.c_str()));
+    EXPECT_EQ(location.Open(kfsaRead), kesePathTooLong);
+    EXPECT_FALSE(location.GetIsOpen());
+    EXPECT_EQ(location.FOpen("rb"), kesePathTooLong);
+    EXPECT_EQ(location.Create(), kesePathTooLong);
+    EXPECT_EQ(location.Delete(), kesePathTooLong);
+    EXPECT_EQ(location.Lock(), kesePathTooLong);
+    EXPECT_EQ(location.Unlock(), kesePathTooLong);
 }
 
 TEST(FSFileSpecTest, AccessModes)
@@ -391,11 +391,11 @@ TEST(FSFileSpecTest, InitializeTakesTheFolderInUpperCase)
     FSFileSpec current;
     EXPECT_TRUE(current.IsDirectory());
 
-    FSFileSpec spec;
-    FSGetVolumeAndDirectory(UString("\\\\server\\share\\games"), spec);
-    EXPECT_EQ(Text(spec.GetVolume()), "\\\\server");
-    EXPECT_EQ(Text(spec.GetDirectory()), "\\share\\games\\");
-    FSGetVolumeAndDirectory(UString("c:\\games\\x"), spec);
-    EXPECT_EQ(Text(spec.GetVolume()), "c:");
-    EXPECT_EQ(Text(spec.GetDirectory()), "\\games\\x\\");
+    FSFileSpec location;
+    FSGetVolumeAndDirectory(UString("\\\\server\\share\\games"), location);
+    EXPECT_EQ(Text(location.GetVolume()), "\\\\server");
+    EXPECT_EQ(Text(location.GetDirectory()), "\\share\\games\\");
+    FSGetVolumeAndDirectory(UString("c:\\games\\x"), location);
+    EXPECT_EQ(Text(location.GetVolume()), "c:");
+    EXPECT_EQ(Text(location.GetDirectory()), "\\games\\x\\");
 }
