@@ -36,7 +36,7 @@ bool OverrideOneHundred(long id, UWideString& text)
 TEST_F(UResourceFileTest, TheGeneratedTableHasItsRowsInOrder)
 {
     // Count and checksum of scripts/gen/resource_strings.txt as generated; update both when rows are added.
-    EXPECT_EQ(gResourceStringCount, 907u);
+    EXPECT_EQ(gResourceStringCount, 959u);
     std::uint32_t hash = 2166136261u;
     for (unsigned long i = 0; i < gResourceStringCount; ++i) {
         if (i > 0) {
@@ -55,7 +55,7 @@ TEST_F(UResourceFileTest, TheGeneratedTableHasItsRowsInOrder)
             }
         }
     }
-    EXPECT_EQ(hash, 0xE437C911u);
+    EXPECT_EQ(hash, 0xA1D9F9B6u);
     EXPECT_EQ(gResourceStringsLanguage, 1033);
 }
 
