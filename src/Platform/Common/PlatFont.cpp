@@ -359,6 +359,10 @@ void Blend(const PlatFont& font, const Glyph& glyph, int64_t penX, int64_t basel
 PlatFont* PlatFontCreate(const char* family, int height, int bold, int italic, int underline,
                          int antialiased)
 {
+    // Every glyph is rendered at creation: a wild height (from a damaged table) would ask for more
+    // memory than there is.
+    if (height > kPlatFontMaxHeight || height < -kPlatFontMaxHeight)
+        return nullptr;
     const Face* const face = ChooseFace(family, bold != 0, italic != 0);
     if (!face)
         return nullptr;

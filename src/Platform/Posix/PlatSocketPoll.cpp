@@ -69,7 +69,9 @@ void PollMain()
         }
         const std::lock_guard<std::mutex> guard(sPollLock);
         for (size_t index = 1; index < watched.size(); ++index) {
-            if ((watched[index].revents & (POLLIN | POLLERR | POLLHUP)) == 0) {
+            // A descriptor closed behind the platform's back reads as invalid: it is disarmed too
+            // (its event set, the next receive fails), or every poll would return at once for it.
+            if ((watched[index].revents & (POLLIN | POLLERR | POLLHUP | POLLNVAL)) == 0) {
                 continue;
             }
             const auto found = sRegistrations.find(watched[index].fd);

@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int kShapeCount = 6;
+// No cursor is larger; bigger images (a damaged image header, a wild scale factor) are refused
+// before any pixel buffer is made for them.
+constexpr int32_t kMaxCursorSide = 4096;
 SDL_Cursor* sCursors[kShapeCount] = {};
 
 SDL_Cursor* ToSDL(PlatCursor* cursor) { return reinterpret_cast<SDL_Cursor*>(cursor); }
@@ -104,6 +107,10 @@ PlatCursor* PlatCursorCreate(const uint32_t* pixels, int32_t width, int32_t heig
         PlatWindowSetLastError("no cursor image");
         return nullptr;
     }
+    if (width > kMaxCursorSide || height > kMaxCursorSide) {
+        PlatWindowSetLastError("cursor image too large");
+        return nullptr;
+    }
     SDL_Surface* const full = SDL_CreateSurfaceFrom(width, height, SDL_PIXELFORMAT_ARGB8888,
                                                     const_cast<uint32_t*>(pixels), width * 4);
     if (!full) {
@@ -189,6 +196,10 @@ PlatCursor* PlatCursorCreateScaled(const uint32_t* pixels, int32_t width, int32_
     PlatCursorScaledSize(width, height, &outWidth, &outHeight, factor);
     if (outWidth == width && outHeight == height)
         return PlatCursorCreate(pixels, width, height, hotX, hotY);
+    if (outWidth > kMaxCursorSide || outHeight > kMaxCursorSide) {
+        PlatWindowSetLastError("cursor image too large");
+        return nullptr;
+    }
     std::vector<uint32_t> scaled(size_t(outWidth) * size_t(outHeight), 0);
     PlatCursorScale(pixels, width, height, scaled.data(), factor);
     return PlatCursorCreate(scaled.data(), outWidth, outHeight, int32_t(float(hotX) * factor + 0.5f),

@@ -212,6 +212,10 @@ TEST(PlatFontCreate, HeightConventions)
     EXPECT_EQ(cell.ascent, 13);
     EXPECT_EQ(cell.descent, 3);
     EXPECT_EQ(cell.height, 16);
+    // Heights beyond the limit are refused, not rendered into all the memory there is.
+    EXPECT_EQ(Make("Arial", -(kPlatFontMaxHeight + 1), 0, 0), nullptr);
+    EXPECT_EQ(Make("Arial", 1000000, 0, 0), nullptr);
+    EXPECT_EQ(Make("Arial", INT32_MIN, 0, 0), nullptr);
     // Every glyph of the mono face has one advance.
     const PlatFontMetrics monoMetrics = MetricsOf(mono.get());
     EXPECT_EQ(monoMetrics.maxCharWidth, Measure(mono.get(), "W"));

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -348,6 +349,24 @@ TEST(PlatSocketEventSelect, ClosingASocketDropsItsRegistration)
     EXPECT_FALSE(PlatSocketPoll::IsRegistered(static_cast<int>(socket)));
     EXPECT_EQ(0, PlatSocketSelectEvent(socket, event.mEvent, 1));
     EXPECT_EQ(kPlatWSAEBADF, PlatSocketLastError());
+}
+
+TEST(PlatSocketEventSelect, ADescriptorClosedElsewhereIsDisarmedNotPolledForever)
+{
+    AutoEvent event;
+    AutoEvent otherEvent;
+    const PlatSocket socket = PlatSocketOpen(kPlatSocketDatagram);
+    const PlatSocket other = PlatSocketOpen(kPlatSocketDatagram); // opened first: takes no freed number
+    ASSERT_EQ(1, PlatSocketSelectEvent(socket, event.mEvent, 1));
+    const int descriptor = static_cast<int>(socket);
+    ASSERT_EQ(0, ::close(descriptor));
+    // The next registration wakes the poll thread, which then meets the closed descriptor.
+    ASSERT_EQ(1, PlatSocketSelectEvent(other, otherEvent.mEvent, 1));
+    ASSERT_EQ(0, PlatEventWait(event.mEvent, kLongWaitMs));
+    EXPECT_FALSE(PlatSocketPoll::IsArmed(descriptor));
+    EXPECT_EQ(1, PlatSocketSelectEvent(socket, nullptr, 0));
+    EXPECT_EQ(-1, PlatEventWait(otherEvent.mEvent, 0));
+    PlatSocketClose(other);
 }
 
 TEST(PlatSocketEventSelect, AcceptRearmsTheListener)

@@ -125,6 +125,11 @@ TEST_F(PlatOffscreenTest, CursorFailuresAreReported)
     EXPECT_EQ(PlatCursorCreate(pixels.data(), 0, 4, 0, 0), nullptr);
     EXPECT_EQ(PlatCursorCreateScaled(pixels.data(), 4, -1, 0, 0, 2.0f), nullptr);
     EXPECT_STRNE(PlatWindowLastError(), "");
+    // A wild factor or image size is refused before a buffer is made for it.
+    EXPECT_EQ(PlatCursorCreateScaled(pixels.data(), 4, 4, 0, 0, 1e7f), nullptr);
+    EXPECT_STREQ(PlatWindowLastError(), "cursor image too large");
+    EXPECT_EQ(PlatCursorCreate(pixels.data(), 1 << 20, 1, 0, 0), nullptr);
+    EXPECT_STREQ(PlatWindowLastError(), "cursor image too large");
     // The offscreen driver has no system cursors: nothing changes.
     PlatCursor* const before = PlatCursorGetCurrent();
     EXPECT_EQ(PlatCursorSetSystem(kPlatCursorHand), 0);
