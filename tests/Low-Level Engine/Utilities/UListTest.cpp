@@ -70,14 +70,17 @@ TEST(UListTest, CopiesAreDeep)
 
 TEST(UListTest, ListsBeyondOneChunkUseHeapNodes)
 {
+    // The shared pool keeps its counters for the whole run, so only this test's share is checked.
+    const auto newsBefore = UList<long>::sNodePool.GetNormalNews();
+    const auto deletesBefore = UList<long>::sNodePool.GetNormalDeletes();
     UList<long> list;
     UListNode<long>* last = nullptr;
     for (long i = 0; i < 300; ++i) {
         last = list.InsertAfter(last, i);
     }
     EXPECT_EQ(list.GetCount(), 300);
-    EXPECT_EQ(UList<long>::sNodePool.GetNormalNews(), 50);
+    EXPECT_EQ(UList<long>::sNodePool.GetNormalNews() - newsBefore, 50);
     list.Clear();
-    EXPECT_EQ(UList<long>::sNodePool.GetNormalDeletes(), 50);
+    EXPECT_EQ(UList<long>::sNodePool.GetNormalDeletes() - deletesBefore, 50);
     EXPECT_EQ(UList<long>::sNodePool.GetObjectsOut(), 0u);
 }
