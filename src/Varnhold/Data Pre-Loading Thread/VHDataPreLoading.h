@@ -11,6 +11,7 @@
 
 #include "ESResult.h"
 
+class TSCriticalSection;
 class TSEvent;
 class TSThread;
 class UIForm;
@@ -80,15 +81,18 @@ public:
     TSThread* GetThread() const { return mThread; }
     bool IsQueueing() const { return mQueueing.load(); }
     bool IsQuitRequested() const { return mQuitRequested.load(); }
-    unsigned long GetQueuedCount() const { return static_cast<unsigned long>(mQueuedMessages.size()); }
+    // Requests held while queueing is on.
+    unsigned long GetQueuedCount() const;
 
 private:
     static unsigned long Main(void* argument);
     void QueueMessage(unsigned long id, uintptr_t first, uintptr_t second);
     void HandleMessage(unsigned long id, uintptr_t first, uintptr_t second);
     void HandleStored();
-    void HandleUnitClass(uintptr_t first, uintptr_t second, bool load);
-    void HandleTechnology(uintptr_t first, uintptr_t second, bool load);
+    void HandleUnitClass(unsigned long id, uintptr_t first, uintptr_t second);
+    void HandleTechnology(unsigned long id, uintptr_t first, uintptr_t second);
+    // The player in the slot a request names; a slot outside the world is refused with a message.
+    static VHPlayer* RequestedPlayer(unsigned long id, uintptr_t slot);
     void LoadGame(bool mediaLoaded, bool clearWorld);
     ESResult Post(unsigned long id, uintptr_t first, uintptr_t second);
 
@@ -96,6 +100,8 @@ private:
     TSEvent* mThreadCreated;
     TSEvent* mThreadDone;
     TSEvent* mMessageQueueDone;
+    // The store; its lock lets FlushQueue run on another thread while this one stores requests.
+    TSCriticalSection* mStoreLock;
     std::vector<VHDataPreLoadingMessage*> mQueuedMessages;
     std::atomic<bool> mQuitRequested;
     std::atomic<bool> mQueueing;

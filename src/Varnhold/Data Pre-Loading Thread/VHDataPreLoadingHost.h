@@ -25,10 +25,9 @@ public:
     virtual VHPlayer* GetPlayer(long slot);
     virtual TSReadWriteLock* GetWorldLock();
 
-    // Unit classes: the table size, an entry (may be null) and an entry's own index.
+    // Unit classes: the table size and an entry (may be null).
     virtual unsigned long GetUnitClassCount();
     virtual VHUnitClass* GetUnitClass(unsigned long index);
-    virtual long GetUnitClassIndex(VHUnitClass* unitClass);
 
     // The player's unit-class upgrade entries (VHPlayer::SetUnitClassMedia and its companions).
     virtual void SetUnitClassMedia(VHPlayer* player, long index, long mask);
@@ -36,15 +35,13 @@ public:
     virtual void UnloadUnitClassMedia(VHPlayer* player, long index);
     virtual void UnloadUnitClassButtons(VHPlayer* player, long index);
 
-    // The player's tech tree: gEpochCount, an epoch's node for an id (VHTechTreeEpoch::Get), the id
-    // map (empty or a lookup), a node's technology id, and the node's media.
-    virtual long GetEpochCount();
+    // The player's tech tree: an epoch's node for an id (VHTechTreeEpoch::Get on the tree's epoch at
+    // that game-order index), the id map (empty or a lookup), and the technology id of a node's
+    // record. The number of epochs is the database services' one.
     virtual VHTechTreeNode* GetEpochNode(VHPlayer* player, long epoch, long id);
     virtual bool IsTechnologyMapEmpty(VHPlayer* player);
     virtual VHTechTreeNode* FindTechnology(VHPlayer* player, long id);
     virtual long GetTechnologyID(VHTechTreeNode* node);
-    virtual void LoadTechnologyMedia(VHTechTreeNode* node, VHPlayer* player);
-    virtual void UnloadTechnologyMedia(VHTechTreeNode* node, VHPlayer* player);
 
     // A game load, step by step.
     virtual void SetLoadProgress(float progress);

@@ -6,58 +6,10 @@
 #include <thread>
 
 #include "TSEvent.h"
-#include "TSScheduler.h"
 #include "VHDatabaseLock.h"
+#include "VHMediaFakes.h"
 
-namespace {
-
-// A media item whose loading blocks until the test lets it finish, counting loads and releases.
-class GatedMedia : public VHMedia
-{
-public:
-    GatedMedia()
-    {
-        TSScheduler::CreateEvent(mLoadStarted, true);
-        TSScheduler::CreateEvent(mLoadMayEnd, true);
-        mLoadMayEnd->Set();
-    }
-    ~GatedMedia() override
-    {
-        TSScheduler::DestroyEvent(mLoadStarted);
-        TSScheduler::DestroyEvent(mLoadMayEnd);
-    }
-
-    long LoadMedia() override
-    {
-        if (!mUse.AddUser(sLock))
-            return 0;
-        ++mLoads;
-        mLoadStarted->Set();
-        mLoadMayEnd->Wait(ktsWaitForever);
-        mUse.EndLoading(sLock, true);
-        return 0;
-    }
-
-    long UnloadMedia() override
-    {
-        mUse.WaitWhileLoading();
-        VHDatabaseLockHold hold(sLock);
-        if (mUse.DropUser())
-            ++mReleases;
-        return 0;
-    }
-
-    static VHDatabaseLock sLock;
-    VHMediaUse mUse;
-    std::atomic<int> mLoads{0};
-    std::atomic<int> mReleases{0};
-    TSEvent* mLoadStarted = nullptr;
-    TSEvent* mLoadMayEnd = nullptr;
-};
-
-VHDatabaseLock GatedMedia::sLock;
-
-} // namespace
+using VHDbFake::GatedMedia;
 
 TEST(VHMediaTest, UseCountGoesUpAndDownWithOneLoadAndOneRelease)
 {
@@ -117,6 +69,56 @@ TEST(VHMediaTest, SecondUserWaitsForTheFirstLoadAndTheMediaLoadsOnce)
     EXPECT_EQ(media.mReleases.load(), 0);
     media.UnloadMedia();
     EXPECT_EQ(media.mReleases.load(), 1);
+}
+
+TEST(VHMediaTest, UnloadDuringTheFirstLoadWaitsForItAndLeavesNothingHeld)
+{
+    GatedMedia media;
+    media.mLoadMayEnd->Clear();
+    std::thread loader([&] { media.LoadMedia(); });
+    ASSERT_EQ(media.mLoadStarted->Wait(ktsWaitForever), keseOK);
+
+    // The only user lets go while its media is still loading: the release has to come after the load.
+    std::atomic<bool> unloaded{false};
+    std::thread unloader([&] {
+        media.UnloadMedia();
+        unloaded = true;
+    });
+    EXPECT_FALSE(unloaded.load());
+    EXPECT_EQ(media.mReleases.load(), 0);
+    media.mLoadMayEnd->Set();
+    loader.join();
+    unloader.join();
+    EXPECT_EQ(media.mLoads.load(), 1);
+    EXPECT_EQ(media.mReleases.load(), 1);
+    EXPECT_EQ(media.mUse.GetCount(), 0);
+    EXPECT_FALSE(media.mUse.IsLoading());
+}
+
+TEST(VHMediaTest, ClaimAfterAnotherThreadBecameTheFirstUserCountsAndWaitsForItsLoad)
+{
+    VHMediaUse use;
+    // First step: nobody holds the media, nothing changes yet.
+    ASSERT_TRUE(use.IsFirstUser(GatedMedia::sLock));
+    EXPECT_EQ(use.GetCount(), 0);
+    // Meanwhile another thread becomes the first user and starts loading.
+    ASSERT_TRUE(use.AddUser(GatedMedia::sLock));
+
+    std::atomic<bool> claimed{true};
+    std::atomic<bool> returned{false};
+    std::thread late([&] {
+        claimed = use.ClaimFirstUser(GatedMedia::sLock);
+        returned = true;
+    });
+    while (use.GetCount() != 2)
+        std::this_thread::yield();
+    // The loading flag stays set until the first user ends its load, so the late claim still waits.
+    EXPECT_FALSE(returned.load());
+    use.EndLoading(GatedMedia::sLock, true);
+    late.join();
+    EXPECT_FALSE(claimed.load());
+    EXPECT_EQ(use.GetCount(), 2);
+    EXPECT_FALSE(use.IsLoading());
 }
 
 TEST(VHMediaTest, TableAnswersNullAtAndBeyondItsSize)
