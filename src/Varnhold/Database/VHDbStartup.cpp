@@ -1,5 +1,6 @@
 #include "VHDbStartup.h"
 
+#include "ESErrorLog.h"
 #include "ESVerify.h"
 #include "FSFileSpec.h"
 #include "VHAnimal.h"
@@ -177,6 +178,7 @@ void VHDbInitializeTables(FSPath* path, const VHDbTableReaders& readers)
     VHDbStartupFailure failure;
     if (VHDbLoadTables(path, readers, failure) == keseOK)
         return;
+    ESDebugOut("!The database table %s did not load (result %lu).\n", failure.table.GetText(), failure.result);
     ESReportMessage("The database table %s did not load (result %lu).", failure.table.GetText(), failure.result);
     ESVerify(__FILE__, __LINE__, failure.check);
 }

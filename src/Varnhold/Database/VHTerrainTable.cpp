@@ -176,7 +176,8 @@ GETexture* VHTerrainTable::LoadTexture(const UString& name)
     GETexture* const texture = gTextureManager->LoadTexture(name, description);
     if (texture == nullptr)
         return nullptr;
-    texture->Reference();
+    // The reference the manager hands out is the terrain's own, dropped again on release; taking
+    // another would keep every terrain texture alive for good.
     texture->SetFrame(0);
     texture->SetStageAlphaMode(2, kgeAllStages);
     texture->SetStageColorMode(2, kgeAllStages);
@@ -268,7 +269,7 @@ void VHTerrainTable::Unload(GETerrainMesh& mesh)
         return;
     mUseCount.store(0);
     GETextureSet* const set = mesh.GetTextureSet(static_cast<long>(mTextureSetIndex));
-    if (set != nullptr) {
+    if (set != nullptr && mTextureCount > 0) {  // a damaged size has no cells of its own
         for (int64_t row = 0; row < mRows; ++row) {
             for (int64_t column = 0; column < mColumns; ++column)
                 set->SetTexture(static_cast<unsigned long>(column), static_cast<unsigned long>(row), nullptr);

@@ -43,8 +43,8 @@ public:
     void AttachTextures(GETextureSet* set);
     // Loads all columns x rows textures (name_n ... name_1) into the texture array.
     void LoadTextures();
-    // One texture with the terrain's stage settings, holding one reference of its own; null when
-    // the texture manager cannot give it.
+    // One texture with the terrain's stage settings, holding the reference the texture manager
+    // hands out (the terrain's own); null when the texture manager cannot give it.
     GETexture* LoadTexture(const UString& name);
 
     bool IsAbsent() const { return mID < 0; }

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "ESErrorLog.h"
 #include "ESVerify.h"
 #include "FSFileSpec.h"
 #include "GERasterizer.h"
@@ -156,6 +157,13 @@ void ReadPalette(GESurface& surface)
     }
 }
 
+// Names the palette on the debug output (and so on standard error), then raises the verification.
+void PaletteFailure(const char* expression)
+{
+    ESDebugOut("!The terrain colour palette %s did not load.\n", kVHTerrainPaletteFile);
+    ESVerify(__FILE__, __LINE__, expression);
+}
+
 } // namespace
 
 ESResult VHTerrainColorTable::Load()
@@ -172,19 +180,19 @@ ESResult VHTerrainColorTable::Load()
     if (result == keseOK && surface == nullptr)
         result = keseFailed;
     if (result != keseOK) {
-        ESVerify(__FILE__, __LINE__, "theResult == keseOK");
+        PaletteFailure("theResult == keseOK");
         return result;
     }
     FSFileSpec* palette = nullptr;
     result = GEFindTargaFile(gTextureSearchPath, UString(kVHTerrainPaletteFile), palette);
     if (result != keseOK) {
         surface->Dereference();
-        ESVerify(__FILE__, __LINE__, "theResult == keseOK");
+        PaletteFailure("theResult == keseOK");
         return result;
     }
     if (palette == nullptr) {
         surface->Dereference();
-        ESVerify(__FILE__, __LINE__, "theFile != NULL");
+        PaletteFailure("theFile != NULL");
         return keseNotFound;
     }
     result = surface->Load(*palette, kgeImageTarga);
@@ -197,7 +205,7 @@ ESResult VHTerrainColorTable::Load()
     }
     surface->Dereference();
     if (result != keseOK)
-        ESVerify(__FILE__, __LINE__, "theResult == keseOK");
+        PaletteFailure("theResult == keseOK");
     return result;
 }
 

@@ -5,45 +5,17 @@
 #include "FSFileSpec.h"
 #include "FSMemoryFile.h"
 #include "FSPath.h"
-#include "PlatPath.h"
 #include "UString.h"
+#include "VHDbDataRoot.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A temporary folder (mkdtemp under /tmp, removed afterwards) with its game-form name.
-class DbTestFolder {
-public:
-    DbTestFolder() {
-        char pattern[] = "/tmp/vh-db-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        mNative = made != nullptr ? made : "";
-        char buffer[kPlatMaxPath + 1] = {};
-        PlatPathFromNative(mNative.c_str(), buffer, sizeof buffer);
-        mGame = buffer;
-    }
-    ~DbTestFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(mNative, ignored);
-    }
-    void Write(const std::string& name, const std::string& bytes) const {
-        const std::filesystem::path path = mNative + "/" + name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    UString GameFolder(const std::string& sub = "") const { return UString((mGame + "\\" + sub).c_str()); }
-
-    std::string mNative;
-    std::string mGame;
-};
+using DbTestFolder = VHDbDataRoot::Folder;
 
 // Reads a found file whole.
 std::vector<uint8_t> ReadAll(FSFileSpec* file) {
@@ -166,7 +138,18 @@ TEST_F(VHDbFindFileTest, BrokenTextFormStopsTheProgram) {
     DbTestFolder game;
     game.Write("db/dbbuttons.csv", "label,mID\nok,x\n");
     AddFolder(game);
-    EXPECT_DEATH(Find("db\\dbbuttons.dat"), "db.dbbuttons.csv: dbbuttons row 0: mID: 'x' is not an integer");
+    // The error box (on standard error without a window system), then the verification failure.
+    EXPECT_DEATH(Find("db\\dbbuttons.dat"),
+                 "error: Varnhold: db text table: db.dbbuttons.csv: dbbuttons row 0: mID: 'x' is not an integer\n"
+                 "(.|\n)*Verification failure \\(db.dbbuttons.csv: dbbuttons row 0");
+}
+
+TEST_F(VHDbFindFileTest, UnreadableTextFormStopsTheProgramInsteadOfFallingBackToTheDat) {
+    DbTestFolder game;
+    std::filesystem::create_directories(game.mNative + "/db/dbbuttons.csv");
+    game.Write("db/dbbuttons.dat", std::string(4, '\0'));
+    AddFolder(game);
+    EXPECT_DEATH(Find("db\\dbbuttons.dat"), "error: Varnhold: db text table: db.dbbuttons.csv: cannot be read");
 }
 
 TEST_F(VHDbFindFileTest, HasModTableLooksInTheModsDataFoldersThenThePath) {

@@ -1,0 +1,286 @@
+#include "VHDbDataRoot.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "PlatPath.h"
+#include "VHDbTestPacker.h"
+
+namespace VHDbDataRoot {
+
+Folder::Folder()
+{
+    char pattern[] = "/tmp/vh-dbroot-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    mNative = made != nullptr ? made : "";
+    char buffer[kPlatMaxPath + 1] = {};
+    PlatPathFromNative(mNative.c_str(), buffer, sizeof buffer);
+    mGame = buffer;
+}
+
+Folder::~Folder()
+{
+    std::error_code ignored;
+    if (!mNative.empty())
+        std::filesystem::remove_all(mNative, ignored);
+}
+
+void Folder::Write(const std::string& name, const std::string& bytes) const
+{
+    const std::filesystem::path path = mNative + "/" + name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void Folder::Remove(const std::string& name) const
+{
+    std::error_code ignored;
+    std::filesystem::remove(mNative + "/" + name, ignored);
+}
+
+UString Folder::GameFolder(const std::string& sub) const
+{
+    return UString((mGame + "\\" + sub).c_str());
+}
+
+namespace {
+
+// A CSV text form with its head directives.
+std::string Csv(const std::string& table, const std::string& body)
+{
+    return "# synthetic table\n#vhdata " + table + "\n#format 2\n\n" + body;
+}
+
+// The rows of dbworld: entry 42 is the game speed, entry 89 the damage scale factors (which the
+// start-up reads only after the damage tables are made).
+std::string WorldRows()
+{
+    return "row,mFloatValue,mFloatValue2,mLongValue,mLongValue2\n"
+           "0,9.5,,1,\n"
+           "42,1.5,,,\n"
+           "89,0.5,3,,\n";
+}
+
+// Four armour families; family 2 takes 150 % from weapon column 5.
+std::string FamilyRows()
+{
+    return "label,mDamage[0],mDamage[1],mDamage[5],mDamage[67]\n"
+           "infantry,100,80,100,100\n"
+           "cavalry,120,100,90,100\n"
+           "siege,50,25,150,10\n"
+           "ships,100,100,100,100\n";
+}
+
+std::string WeaponToHitRows()
+{
+    std::string rows = "label,mPercents[0],mPercents[1],mPercents[2],mPercents[3],mPercents[4],mPercents[5]\n";
+    for (int r = 0; r < 6; ++r) {
+        rows += "weapon" + std::to_string(r);
+        for (int k = 0; k < 6; ++k)
+            rows += "," + std::to_string(10 * r + k);
+        rows += "\n";
+    }
+    return rows;
+}
+
+std::string TechTree()
+{
+    return "vhdata: dbtechtree\n"
+           "format: 2\n"
+           "epochs:\n"
+           "- epoch:\n"
+           "    label: Stone\n"
+           "    mID: 1\n"
+           "    mEpoch: 1\n"
+           "  nodes:\n"
+           "  - label: Axe\n"
+           "    mID: 10\n"
+           "    mCost3: 50\n"
+           "    parents: [1]\n"
+           "  - label: Bow\n"
+           "    mID: 11\n"
+           "    parents: [1, 10]\n"
+           "- epoch:\n"
+           "    label: Copper\n"
+           "    mID: 2\n"
+           "    mEpoch: 2\n"
+           "    parents: [1]\n"
+           "  nodes:\n"
+           "  - label: Spear\n"
+           "    mID: 20\n"
+           "- epoch:\n"
+           "    label: Bronze\n"
+           "    mID: 3\n"
+           "    mEpoch: 3\n"
+           "  slots: 2\n";
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> TableTexts()
+{
+    return {
+        {"db/dbstartingresources.csv",
+         Csv("dbstartingresources", "label,mIndex,mNameID,mFood,mWood,mStone,mGold,mIron\n"
+                                    "low,0,101,200,150,100,50,0\n"
+                                    "unused,-1,0,1,1,1,1,1\n"
+                                    "high,1,102,1000,900,800,700,250\n")},
+        {"db/dbunitbehavior.csv",
+         Csv("dbunitbehavior", "label,mIndex,mCanMoveFreely,mCanFlee,mMeleeCanMoveFreely,mRangedCanMoveFreely\n"
+                               "guard,0,false,true,1,0\n"
+                               "gap,-1,,,,\n"
+                               "roam,2,true,false,0,0\n")},
+        {"db/dbsounds.csv", Csv("dbsounds", "mSampleName,label,mMaxInstances,mCategory,mLooping,mVolume\n"
+                                            "click.wav,click,2,1,false,-10\n"
+                                            "wind.wav,wind,1,3,true,-30\n")},
+        {"db/dbgraphics.yaml", "vhdata: dbgraphics\n"
+                               "records:\n"
+                               "- rowName: knight\n"
+                               "  mFileName: knight.cem\n"
+                               "  mTextureNames: [knight.tga]\n"
+                               "  label: Knight\n"
+                               "  mMediaIndex: 0\n"
+                               "- rowName: tree\n"
+                               "  mFileName: tree.cem\n"
+                               "  label: Tree\n"
+                               "  mMediaIndex: 1\n"},
+        {"db/dbgfxeffects.csv", Csv("dbgfxeffects", "label,mID,mKind,mMediaIndex,mStartSize,mLinkedEffectIndex1\n"
+                                                    "fire,0,3,0,1.25,-1\n"
+                                                    "smoke,1,4,1,2.5,0\n")},
+        {"db/dbmusic.csv", Csv("dbmusic", "label,mFileName,mReverbMix,mInEpoch[0],mInEpoch[1]\n"
+                                          "theme,theme.mid,0.5,true,false\n"
+                                          "battle,battle.mid,0.25,false,true\n")},
+        {"db/dbfamily.csv", Csv("dbfamily", FamilyRows())},
+        {"db/dbbuttons.csv", Csv("dbbuttons", "label,mFileName,mID,mRow,mColumn,mPosition,mHotKey\n"
+                                              "build,buttons_a,0,0,0,1,66\n"
+                                              "attack,buttons_a,1,0,1,2,65\n"
+                                              "stop,buttons_b,2,1,0,3,83\n")},
+        {"db/dbtechtree.yaml", TechTree()},
+        {"db/dbevents.yaml", "vhdata: dbevents\n"
+                             "records:\n"
+                             "- label: start\n"
+                             "  effects: [0, 1]\n"
+                             "- label: end\n"},
+        {"db/dbeffects.csv", Csv("dbeffects", "mValue,mUnitClass,mKind\n"
+                                              "1.5,7,2\n"
+                                              "2,,3\n")},
+        {"db/dbanimals.csv",
+         Csv("dbanimals", "label,mAnimalID,mUnitType,mMinHerdSize,mMaxHerdSize,mBreeds,mMinBirthInterval,"
+                          "mIsPredator,mMedia,mSound1,mSound2,mSound3\n"
+                          "deer,1,12,3,6,true,30,false,-1,-1,-1,-1\n"
+                          "wolf,2,13,2,4,true,45,true,-1,-1,-1,-1\n")},
+        {"db/dbcolortable.csv", Csv("dbcolortable", "label,mColorRed,mColorGreen,mColorBlue,mColor2Red,mColor2Green,"
+                                                    "mColor2Blue,mColor4Red\n"
+                                                    "blue,0,0,1,0,0,0.5,0.25\n"
+                                                    "red,1,0,0,0.5,0,0,1\n")},
+        {"db/dbaiunittargeting.csv", Csv("dbaiunittargeting", "label,mAttackerBonus,mInRangeBonus,mMaxValue\n"
+                                                              "melee,5,1,100\n"
+                                                              "short,6,2,200\n"
+                                                              "long,7,3,300\n")},
+        {"db/dbterrain.csv",
+         Csv("dbterrain", "mTextureName,mName,mID,mColumns,mRows,mIsWater,mColorType,mFirst[0],mLast[0],"
+                          "mRed,mGreen,mBlue,mTextureTileCoverage\n"
+                          "meadow.tga,Meadow,0,2,1,false,0,5,7,51,102,0,4\n"
+                          "unused.tga,Unused,-1,1,1,false,0,,,0,0,0,1\n"
+                          "sea.tga,Sea,2,1,2,true,1,,,0,0,255,2\n")},
+        {"db/dbterraintype.csv", Csv("dbterraintype", "label,mID,mFirstColor,mLastColor,mNameID,mIsInEditor\n"
+                                                      "land,0,0,15,300,true\n"
+                                                      "water,1,16,31,301,false\n")},
+        {"db/dbcliffterrain.csv", Csv("dbcliffterrain", "mName,mIndex,mFirstTerrain,mLastTerrain\n"
+                                                        "none,-1,0,0\n"
+                                                        "rock,1,0,2\n"
+                                                        "ice,2,2,2\n")},
+        {"db/dbcivilization.yaml", "vhdata: dbcivilization\n"
+                                   "records:\n"
+                                   "- mDatabaseID: 3\n"
+                                   "  label: Economy\n"
+                                   "  mLevels: [[1, 2], [0.5]]\n"},
+        {"db/dbworld.csv", Csv("dbworld", WorldRows())},
+        {"db/dbweapontohit.csv", Csv("dbweapontohit", WeaponToHitRows())},
+        {"db/dbcalamity.csv", Csv("dbcalamity", "label,mID,mQuakeStrength\nquake,0,2.5\n")},
+        {"db/dbunitset.csv", Csv("dbunitset", "mName,mID,mUnitTypes[0],mUnitTypes[1]\n"
+                                              "infantry,1,12,13\n"
+                                              "ships,2,20,\n")},
+        {"db/dbareaeffect.csv", Csv("dbareaeffect", "mName,mID,mRadius\nheal,0,7.5\n")},
+        {"db/dbupgrade.csv", Csv("dbupgrade", "label,mIndex,mAttackCost,mAttackStep,mRepairCost,mHasRepairStep,"
+                                              "mMaxLevel\n"
+                                              "basic,0,2,0.1,3,1,5\n"
+                                              "gap,-1,,,,,\n")},
+        {"db/dbcpbehavior.csv", Csv("dbcpbehavior", "mIndex,mIntValue1,mFloatValue,mIsSettable\n"
+                                                    "3,7,0.5,1\n"
+                                                    "48,0,30,0\n"
+                                                    "0,9,9,1\n")},
+        {"db/dbgamevariant.csv", Csv("dbgamevariant", "label,mIndex,mFactor0,mSet0,mSelectable\n"
+                                                      "skip,-1,1,0,false\n"
+                                                      "normal,0,1.5,1,true\n"
+                                                      "quick,3,2,2,true\n")},
+        {"db/dbpremadecivs.csv", Csv("dbpremadecivs", "mIndex,mFileName,mNameID\n0,rome.civ,500\n")},
+        {"db/dbambientsounds.csv", Csv("dbambientsounds", "label,mIndex,mSoundID,mIntervalSeconds\nwind,0,1,30\n")},
+        {"db/dbobjects.yaml", "vhdata: dbobjects\n"
+                              "records:\n"
+                              "- mName: Archer\n"
+                              "  mFamily: 0\n"
+                              "  mHitPoints: 45\n"
+                              "- mName: Galley\n"
+                              "  mFamily: 3\n"
+                              "  mHitPoints: 300\n"},
+        {"db/dbuiback.csv", Csv("dbuiback", "mName,mTextureFile,mOpacity\nback,bg.tga,0.5\n")},
+        {"db/dbuicontrolevents.csv", Csv("dbuicontrolevents", "label,mEventID,mOwnerID,mEventType\nclick,1,5,2\n")},
+        {"db/dbuicontrols.csv", Csv("dbuicontrols", "label,mButtonUpSound,mBlinkRate\nok,up.wav,500\n")},
+        {"db/dbuifonts.csv", Csv("dbuifonts", "mFontName,mStringID,mSize,mBold\nArial,12,16,true\n")},
+        {"db/dbuiformevents.csv", Csv("dbuiformevents", "label,mEventID\nopen,9\n")},
+        {"db/dbuiforms.csv", Csv("dbuiforms", "label,mMusicFile,mFormID\nmain,menu.mid,4\n")},
+        {"db/dbuihotkey.csv", Csv("dbuihotkey", "mID,label,mKey\n7,save,83\n")},
+    };
+}
+
+std::string RandomMapImage()
+{
+    std::vector<uint8_t> image;
+    VHDbTest::Append32(image, kRandomMapRows);
+    for (uint32_t row = 0; row < kRandomMapRows; ++row)
+        VHDbTest::Append(image, VHDbTest::Record(132, {VHDbTest::Txt(0, "map" + std::to_string(row)),
+                                                       VHDbTest::I32(104, static_cast<int32_t>(row))}));
+    return std::string(image.begin(), image.end());
+}
+
+uint8_t PaletteRed(uint32_t i)
+{
+    return static_cast<uint8_t>(i);
+}
+
+uint8_t PaletteGreen(uint32_t i)
+{
+    return static_cast<uint8_t>(255 - i);
+}
+
+uint8_t PaletteBlue(uint32_t i)
+{
+    return static_cast<uint8_t>(7 * i);
+}
+
+std::string PaletteTarga()
+{
+    // Header: no id, no colour map, type 2 (true colour), origin 0, 16 x 16, 32 bits, descriptor
+    // 0x28 (8 alpha bits, top-left origin).
+    std::string image = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 16, 0, 32, 0x28};
+    for (uint32_t i = 0; i < 256; ++i) {
+        image.push_back(static_cast<char>(PaletteBlue(i)));
+        image.push_back(static_cast<char>(PaletteGreen(i)));
+        image.push_back(static_cast<char>(PaletteRed(i)));
+        image.push_back(static_cast<char>(0xFF));
+    }
+    return image;
+}
+
+DataRoot::DataRoot()
+{
+    for (const auto& [name, text] : TableTexts())
+        WriteData(name, text);
+    WriteData("db/dbrandommap.dat", RandomMapImage());
+    WriteData("textures/ColorPalette.tga", PaletteTarga());
+}
+
+} // namespace VHDbDataRoot

@@ -1,0 +1,61 @@
+// A synthetic data root for the database start-up: a temporary folder whose Data\db holds every
+// table with a text form as CSV or YAML, the binary-only dbrandommap.dat, and
+// Data\textures\ColorPalette.tga. The values are small and chosen so that a test can tell each
+// table's loader ran on its own file, in its place of the start-up order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "UString.h"
+
+namespace VHDbDataRoot {
+
+// A temporary folder (removed again) with its game-form name.
+class Folder
+{
+public:
+    Folder();
+    ~Folder();
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    // Writes (or replaces) a file at a path relative to the folder, making its folders.
+    void Write(const std::string& name, const std::string& bytes) const;
+    void Remove(const std::string& name) const;
+    // The game-form name of a file or folder inside (a folder's name given with its trailing
+    // backslash); "" names the folder itself, with a trailing backslash.
+    UString GameFolder(const std::string& sub = "") const;
+
+    std::string mNative;
+    std::string mGame;
+};
+
+// The text forms, by file name under Data ("db/dbmusic.csv", ...): every table of the text schema.
+std::vector<std::pair<std::string, std::string>> TableTexts();
+
+// dbrandommap.dat: a count and kRandomMapRows records of 132 bytes.
+constexpr uint32_t kRandomMapRows = 2;
+std::string RandomMapImage();
+
+// The palette image: 16 x 16 pixels, 32 bits, uncompressed, top-left origin. Colour i has red i,
+// green 255 - i and blue (7 i) mod 256.
+std::string PaletteTarga();
+uint8_t PaletteRed(uint32_t i);
+uint8_t PaletteGreen(uint32_t i);
+uint8_t PaletteBlue(uint32_t i);
+
+// A data root with everything above written under Data.
+class DataRoot : public Folder
+{
+public:
+    DataRoot();
+    // The game-form name of the Data folder, for the data path.
+    UString DataFolder() const { return GameFolder("Data\\"); }
+    void WriteData(const std::string& name, const std::string& bytes) const { Write("Data/" + name, bytes); }
+    void RemoveData(const std::string& name) const { Remove("Data/" + name); }
+};
+
+} // namespace VHDbDataRoot
