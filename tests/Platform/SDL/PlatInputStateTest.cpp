@@ -8,7 +8,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +16,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-
-extern char** environ;
 
 namespace {
 
@@ -77,19 +75,25 @@ protected:
         int fds[2];
         if (pipe(fds) != 0)
             return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         const std::string fd = std::to_string(fds[1]);
         const char* const argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
                                     "-nolisten", "tcp", nullptr};
-        const int spawned = posix_spawn(&mServer, "/usr/bin/Xvfb", &actions, nullptr,
-                                        const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        // The server dies with this program, also when a hung test is killed.
+        const pid_t parent = getpid();
+        mServer = fork();
+        if (mServer == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent)
+                _exit(1);
+            close(fds[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execv("/usr/bin/Xvfb", const_cast<char* const*>(argv));
+            _exit(127);
+        }
         close(fds[1]);
-        if (spawned != 0) {
+        if (mServer < 0) {
             mServer = 0;
             close(fds[0]);
             return false;
