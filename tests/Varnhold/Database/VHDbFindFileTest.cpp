@@ -146,7 +146,7 @@ TEST_F(VHDbFindFileTest, BrokenTextFormStopsTheProgram) {
 
 TEST_F(VHDbFindFileTest, UnreadableTextFormStopsTheProgramInsteadOfFallingBackToTheDat) {
     DbTestFolder game;
-    std::filesystem::create_directories(game.mNative + "/db/dbbuttons.csv");
+    game.Write("db/dbbuttons.csv/inside", "");  // a folder where the text form should be
     game.Write("db/dbbuttons.dat", std::string(4, '\0'));
     AddFolder(game);
     EXPECT_DEATH(Find("db\\dbbuttons.dat"), "error: Varnhold: db text table: db.dbbuttons.csv: cannot be read");
