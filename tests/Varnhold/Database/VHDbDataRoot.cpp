@@ -40,6 +40,11 @@ void Folder::Remove(const std::string& name) const
     std::filesystem::remove(mNative + "/" + name, ignored);
 }
 
+void Folder::MakeFolder(const std::string& name) const
+{
+    std::filesystem::create_directories(mNative + "/" + name);
+}
+
 UString Folder::GameFolder(const std::string& sub) const
 {
     return UString((mGame + "\\" + sub).c_str());

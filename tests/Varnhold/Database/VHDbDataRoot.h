@@ -25,6 +25,8 @@ public:
     // Writes (or replaces) a file at a path relative to the folder, making its folders.
     void Write(const std::string& name, const std::string& bytes) const;
     void Remove(const std::string& name) const;
+    // Makes a folder (and the folders above it) at a path relative to the folder.
+    void MakeFolder(const std::string& name) const;
     // The game-form name of a file or folder inside (a folder's name given with its trailing
     // backslash); "" names the folder itself, with a trailing backslash.
     UString GameFolder(const std::string& sub = "") const;

@@ -308,11 +308,40 @@ TEST_F(VHDbStartupTest, EveryTableLoadsInStartupOrder)
     EXPECT_EQ(gDatabaseObjects.GetCount(), 2u);
 }
 
-TEST_F(VHDbStartupTest, ShutDownEmptiesTheTables)
+std::vector<std::string> gUnloads;
+std::map<std::string, std::string> gLoadedAtUnload;
+
+template <int kIndex>
+void RecordUnload()
+{
+    static const char* const names[] = {"buttons", "gfxeffects", "media", "music", "sounds", "techtree"};
+    gUnloads.push_back(names[kIndex]);
+    gLoadedAtUnload[names[kIndex]] = Loaded();
+    if (kIndex == 0)
+        VHButtonObject::Unload();
+}
+
+// The shut-down frees the tables in its fixed order; the weapon to-hit factors and the
+// computer-player behaviour values stay.
+TEST_F(VHDbStartupTest, ShutDownFreesTheTablesInOrder)
 {
     ASSERT_EQ(Load(), keseOK);
-    ResetTables();
-    EXPECT_EQ(Loaded(), ".................");
+    FSFileSpec* objects = nullptr;
+    ASSERT_EQ(VHDbFindFile(mPath, kDbObjectsFile, objects), keseOK);
+    ASSERT_EQ(gDatabaseObjects.Load(objects), keseOK);
+    delete objects;
+    VHDbTableUnloaders unloaders;
+    unloaders.buttons = &RecordUnload<0>;
+    unloaders.gfxEffects = &RecordUnload<1>;
+    unloaders.mediaTable = &RecordUnload<2>;
+    unloaders.music = &RecordUnload<3>;
+    unloaders.sounds = &RecordUnload<4>;
+    unloaders.techTree = &RecordUnload<5>;
+    VHDbUnloadTables(unloaders);
+    EXPECT_EQ(gUnloads, (std::vector<std::string>{"buttons", "gfxeffects", "media", "music", "sounds", "techtree"}));
+    EXPECT_EQ(gLoadedAtUnload["buttons"], "xx.x.xxxxxxxxxxxx");  // animals and damage tables first
+    EXPECT_EQ(gLoadedAtUnload["techtree"], ".............x.x.");
+    EXPECT_EQ(Loaded(), ".............x.x.");
     EXPECT_EQ(gU4E8714, 0u);
     EXPECT_EQ(gDatabaseObjects.GetCount(), 0u);
 }
