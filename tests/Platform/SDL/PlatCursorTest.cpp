@@ -1,9 +1,14 @@
 #include "PlatCursor.h"
+#include "PlatPrivateXServer.h"
 #include "PlatSDLTestSupport.h"
 #include "PlatWindowInternal.h"
 
 #include <SDL3/SDL.h>
 
+#include <X11/extensions/Xfixes.h>
+#include <dlfcn.h>
+
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -177,6 +182,79 @@ TEST_F(PlatX11Test, ColourCursorsBecomeCurrentAndNullIsTheDefault)
     EXPECT_EQ(PlatCursorIsShown(), 0);
     PlatCursorShow(1);
     EXPECT_EQ(PlatCursorIsShown(), 1);
+}
+
+// The cursor the X server shows over the window, as its XFIXES extension reports it: the image
+// SDL was given, with its hot spot.
+class PlatCursorOnXTest : public PlatPrivateXTest {
+protected:
+    void SetUp() override
+    {
+        PlatPrivateXTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        void* const xfixes = dlopen("libXfixes.so.3", RTLD_NOW);
+        ASSERT_NE(xfixes, nullptr);
+        mGetImage = reinterpret_cast<decltype(mGetImage)>(dlsym(xfixes, "XFixesGetCursorImage"));
+        mFree = reinterpret_cast<decltype(mFree)>(dlsym(dlopen("libX11.so.6", RTLD_NOW), "XFree"));
+        ASSERT_TRUE(mGetImage && mFree);
+        MoveInside(120, 90);
+    }
+
+    struct Shown {
+        int width, height, hotX, hotY;
+    };
+
+    // Makes the cursor current and waits (at most ten seconds) until the server shows an image of
+    // that width.
+    Shown Show(PlatCursor* cursor, int width)
+    {
+        PlatCursorSet(cursor);
+        Shown shown{0, 0, 0, 0};
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (shown.width != width && std::chrono::steady_clock::now() < end) {
+            PlatInputEvent event;
+            PlatWindowWaitEvent(&event, 10);
+            if (XFixesCursorImage* const image = mGetImage(mDisplay)) {
+                shown = Shown{image->width, image->height, image->xhot, image->yhot};
+                mFree(image);
+            }
+        }
+        return shown;
+    }
+
+    XFixesCursorImage* (*mGetImage)(Display*) = nullptr;
+    int (*mFree)(void*) = nullptr;
+};
+
+TEST_F(PlatCursorOnXTest, ADenseScreenShowsTheImageAtHalfSizeWithTheHotSpotHalved)
+{
+    const std::vector<uint32_t> pixels = TestImage(32, 32);
+    struct Case {
+        int32_t nativeWidth; // of the 800 x 600 point screen; 0: no screen record, scale 1
+        float factor;        // 0: PlatCursorCreate, else PlatCursorCreateScaled by it
+        Shown expected;
+    };
+    const Case cases[] = {
+        {0, 0, {32, 32, 9, 5}},
+        {1600, 0, {16, 16, 5, 3}},
+        {0, 0.75f, {24, 24, 7, 4}},
+    };
+    for (const Case& c : cases) {
+        const PlatScreenRecord record{800, 600, 0, c.nativeWidth, 0};
+        PlatScreenSetTable(&record, c.nativeWidth ? 1 : 0);
+        PlatCursor* const cursor = c.factor == 0
+                                       ? PlatCursorCreate(pixels.data(), 32, 32, 9, 5)
+                                       : PlatCursorCreateScaled(pixels.data(), 32, 32, 9, 5, c.factor);
+        ASSERT_NE(cursor, nullptr) << PlatWindowLastError();
+        const Shown shown = Show(cursor, c.expected.width);
+        EXPECT_EQ(shown.width, c.expected.width) << c.nativeWidth << " " << c.factor;
+        EXPECT_EQ(shown.height, c.expected.height) << c.nativeWidth << " " << c.factor;
+        EXPECT_EQ(shown.hotX, c.expected.hotX) << c.nativeWidth << " " << c.factor;
+        EXPECT_EQ(shown.hotY, c.expected.hotY) << c.nativeWidth << " " << c.factor;
+        PlatCursorSet(nullptr);
+        PlatCursorDestroy(cursor);
+    }
 }
 
 } // namespace
