@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "VHAnimal.h"
 #include "VHButtonObject.h"
 #include "VHCombatTables.h"
+#include "VHDTSchema.h"
+#include "VHDataText.h"
 #include "VHDatabase.h"
 #include "VHDbDataRoot.h"
 #include "VHDbFileNames.h"
@@ -197,6 +200,19 @@ protected:
     FSPath* mPath;
     VHDbStartupFailure mFailure;
 };
+
+// The data root holds every table of the text schema, each in its own text form, once.
+TEST(VHDbDataRootTest, EveryTableInItsTextForm)
+{
+    std::set<std::string> names;
+    for (const auto& entry : VHDbDataRoot::TableTexts())
+        EXPECT_TRUE(names.insert(entry.first).second) << entry.first;
+    EXPECT_EQ(names.size(), kVHDTTableCount);
+    for (const VHDTTable& table : kVHDTTables) {
+        const std::string name = std::string("db/") + table.name + VHDataText::TextExtension(table.name);
+        EXPECT_EQ(names.count(name), 1u) << name;
+    }
+}
 
 uint32_t Count(const std::vector<uint8_t>& image)
 {
