@@ -68,7 +68,7 @@ VHTerrainTable::VHTerrainTable()
       mTextures(nullptr),
       mFirstTextureIndex(0),
       mTextureCount(0),
-      mTextureSetIndex(0),
+      mTextureSetIndex(-1),  // no set until the world map registers one
       mWaterAnimationPeriod(0),
       mTextureID(0),
       mID(0),

@@ -59,7 +59,7 @@ public:
     GETexture** mTextures;
     int64_t mFirstTextureIndex;
     int64_t mTextureCount;
-    int64_t mTextureSetIndex;
+    int64_t mTextureSetIndex;  // -1 until the world map registers the terrain's set
     int64_t mWaterAnimationPeriod;
     int64_t mTextureID;
     int64_t mID;

@@ -210,6 +210,23 @@ TEST_F(VHTerrainTableTest, LastUnloadReleasesTheTextures)
     EXPECT_EQ(texture->GetReferenceCount(), 1);
 }
 
+// Before the world map registers the terrain's set, a counted load fills no other terrain's set.
+TEST_F(VHTerrainTableTest, LoadBeforeRegistrationFillsNoSet)
+{
+    Load({{"meadow.tga", Terrain("Meadow", 0, 1, 1)}, {"rock.tga", Terrain("Rock", 1, 1, 1)}});
+    GETextureSet* const meadowSet = Register(*VHTerrainTable::sTable[0]);
+    VHTerrainTable& rock = *VHTerrainTable::sTable[1];
+    EXPECT_EQ(rock.mTextureSetIndex, -1);
+    rock.Load(mMesh);
+    EXPECT_EQ(rock.GetUseCount(), 1);
+    EXPECT_EQ(meadowSet->GetTexture(0, 0), nullptr);
+    GETextureSet late(1, 1, 1);
+    rock.AttachTextures(&late);
+    EXPECT_EQ(late.GetTexture(0, 0), mTextures.Find("rock_1.tga"));
+    rock.Unload(mMesh);
+    EXPECT_EQ(rock.mTextures, nullptr);
+}
+
 TEST_F(VHTerrainTableTest, AttachTexturesOnlyWhileLoaded)
 {
     Load({{"meadow.tga", Terrain("Meadow", 0, 2, 1)}});
