@@ -324,6 +324,25 @@ TEST_F(VHDbStartupTest, EveryTableLoadsInStartupOrder)
     EXPECT_EQ(gDatabaseObjects.GetCount(), 2u);
 }
 
+// A second start-up replaces every table rather than adding to it (the leak checker sees the rest).
+TEST_F(VHDbStartupTest, SecondStartupReplacesTheTables)
+{
+    ASSERT_EQ(Load(), keseOK);
+    ASSERT_EQ(Load(), keseOK);
+    EXPECT_EQ(VHStartingResources::sTable.size(), 2u);
+    EXPECT_EQ(VHButtonObject::sTable.size(), 3u);
+    EXPECT_EQ(gU4E8714, 4u);
+    EXPECT_EQ(VHAnimal::sTable.size(), 2u);
+    EXPECT_EQ(VHTerrainTable::sTable.size(), 3u);
+    EXPECT_EQ(VHTerrainColorTable::sTable.size(), 256u);
+    EXPECT_EQ(VHCliffTerrainTable::sCliffTable.size(), 3u);
+    EXPECT_EQ(gWorldTable.GetCount(), 90u);
+    EXPECT_EQ(gGameVariants.size(), 2u);
+    // The damage tables take the scale factors of the world table loaded at that moment: here the
+    // one the first start-up left (entry 89: 0.5).
+    EXPECT_EQ(gU4E870C[2][5], gU4E8708[2][5] * 0.5f);
+}
+
 std::vector<std::string> gUnloads;
 std::map<std::string, std::string> gLoadedAtUnload;
 
