@@ -1,11 +1,12 @@
 // Made by scripts/gen/gen_resource_strings.py from scripts/gen/resource_strings.txt; do not edit by hand.
-// 959 texts, FNV-1a 0xA1D9F9B6
+// 960 texts, FNV-1a 0x12E67888
 
 #include "UResourceStrings.h"
 
 const std::uint16_t gResourceStringsLanguage = 1033;
 
 const UResourceString gResourceStrings[] = {
+    {0, "FONTS"},
     {1, "Arial"},
     {2, "Times New Roman"},
     {3, "Courier New"},

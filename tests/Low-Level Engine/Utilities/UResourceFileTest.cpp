@@ -36,7 +36,7 @@ bool OverrideOneHundred(long id, UWideString& text)
 TEST_F(UResourceFileTest, TheGeneratedTableHasItsRowsInOrder)
 {
     // Count and checksum of scripts/gen/resource_strings.txt as generated; update both when rows are added.
-    EXPECT_EQ(gResourceStringCount, 959u);
+    EXPECT_EQ(gResourceStringCount, 960u);
     std::uint32_t hash = 2166136261u;
     for (unsigned long i = 0; i < gResourceStringCount; ++i) {
         if (i > 0) {
@@ -55,7 +55,7 @@ TEST_F(UResourceFileTest, TheGeneratedTableHasItsRowsInOrder)
             }
         }
     }
-    EXPECT_EQ(hash, 0xA1D9F9B6u);
+    EXPECT_EQ(hash, 0x12E67888u);
     EXPECT_EQ(gResourceStringsLanguage, 1033);
 }
 
@@ -66,6 +66,7 @@ TEST_F(UResourceFileTest, FindsTextsByTheirIds)
         long id;
         const char* text;
     } const cases[] = {
+        {0, "FONTS"},  // the first entry: the heading
         {1, "Arial"},
         {100, "Escape"},
         {30228, "OK"},
@@ -73,6 +74,9 @@ TEST_F(UResourceFileTest, FindsTextsByTheirIds)
         {10001, "Player name already exist in game.  \nPlease choose a unique name."},
         {65536 + 100, "Escape"},    // only the low 16 bits count
         {-65536 + 30228, "OK"},
+        // the last entry
+        {32817, "Unable to launch the update utility.  Please exit Varnhold and run \"Update Varnhold\" from the "
+                "Start menu."},
     };
     for (const Case& c : cases) {
         UWideString text;
