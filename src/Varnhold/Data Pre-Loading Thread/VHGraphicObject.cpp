@@ -26,6 +26,9 @@ constexpr unsigned long kLeadCount = 33;
 constexpr uint64_t kRowBytes = kLeadCount * 4 + sizeof(VHGraphicObjectRecord);
 constexpr size_t kNone = static_cast<size_t>(-1);
 constexpr long kNoFrameMap = -1;
+// Most frames a shared-frame slot may span: a damaged range (say 0 to 4294967295) would otherwise
+// mark billions of frames; such a slot shares nothing and loads its model without a frame map.
+constexpr int64_t kMaxSharedFrames = 65536;
 
 // Where a slot's fields lie in the record; kNone for a field the slot does not have.
 struct SlotFields {
@@ -287,7 +290,7 @@ void VHGraphicObject::BuildFrameMaps(FrameMap (&maps)[kVHGraphicSlotCount + 1],
     std::vector<const UString*> mapNames;
     for (unsigned long slot = 0; slot < kVHGraphicSlotCount; ++slot) {
         slotMap[slot] = static_cast<unsigned long>(kNoFrameMap);
-        if (mFrameCount[slot] <= 4 || !mSharesFrames[slot])
+        if (mFrameCount[slot] <= 4 || mFrameCount[slot] > kMaxSharedFrames || !mSharesFrames[slot])
             continue;
         unsigned long map = kVHMainFrameMap;
         if (HasText(mModelNames[slot])) {

@@ -44,9 +44,13 @@ UString SuffixedName(const UString& name, const std::string& suffix)
     return UString((text.substr(0, dot) + suffix + text.substr(dot)).c_str());
 }
 
+// Most unit classes one range pair may name; a wider pair is damaged (0 to 4294967295 would ask
+// for gigabytes) and names none.
+constexpr uint32_t kMaxAmbientRange = 65536;
+
 void AppendAmbientRange(std::vector<int64_t>& classes, uint32_t first, uint32_t last)
 {
-    if (first == 0 || last == 0 || first > last)
+    if (first == 0 || last == 0 || first > last || last - first >= kMaxAmbientRange)
         return;
     for (uint64_t id = first; id <= last; ++id)
         classes.push_back(static_cast<int64_t>(id));
@@ -148,6 +152,8 @@ ESResult VHTerrainTable::Load(FSFileSpec* file)
 
 void VHTerrainTable::Unload()
 {
+    // Previews still held (the editor's page not yet gone) are given back too, not leaked.
+    VHReleaseTerrainPreviews();
     for (VHTerrainTable* const terrain : sTable) {
         if (terrain != nullptr)
             terrain->ReleaseTextures();

@@ -274,6 +274,29 @@ TEST_F(VHGraphicObjectTest, SharedFramesAreMarkedPerModelName)
     object.UnloadMedia();
 }
 
+// A damaged frame range (billions of frames) shares nothing instead of marking every other frame;
+// the widest range that still shares spans 65536 frames.
+TEST_F(VHGraphicObjectTest, HugeFrameRangesShareNoFrames)
+{
+    VHGraphicObject object;
+    VHGraphicObjectRecord record = Record();
+    record.mFirstFrame0 = 0;
+    record.mLastFrame0 = 0xFFFFFFFFu;
+    record.mSharesFrames0 = 1;
+    record.mFirstFrame1 = 0;
+    record.mLastFrame1 = 65535;
+    record.mSharesFrames1 = 1;
+    VHLoadGraphicObjectRecord(&object, &record);
+    SetName(object.mModelNames[0], "huge");
+    SetName(object.mModelNames[1], "long");
+    VHGraphicObject::FrameMap maps[kVHGraphicSlotCount + 1];
+    unsigned long slotMap[kVHGraphicSlotCount];
+    object.BuildFrameMaps(maps, slotMap);
+    EXPECT_EQ(slotMap[0], static_cast<unsigned long>(-1));
+    EXPECT_EQ(slotMap[1], 0u);
+    EXPECT_EQ(maps[0].size(), 32768u);
+}
+
 TEST_F(VHGraphicObjectTest, TwoThreadsLoadingAtOnceLoadTheModelsOnce)
 {
     mModels.Add(Model("main"));

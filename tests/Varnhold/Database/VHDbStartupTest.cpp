@@ -360,6 +360,8 @@ void RecordUnload()
 // computer-player behaviour values stay.
 TEST_F(VHDbStartupTest, ShutDownFreesTheTablesInOrder)
 {
+    gUnloads.clear();
+    gLoadedAtUnload.clear();
     ASSERT_EQ(Load(), keseOK);
     FSFileSpec* objects = nullptr;
     ASSERT_EQ(VHDbFindFile(mPath, kDbObjectsFile, objects), keseOK);

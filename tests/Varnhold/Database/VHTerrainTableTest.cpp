@@ -133,6 +133,9 @@ TEST_F(VHTerrainTableTest, AmbientUnitClassesFromTheRangePairs)
         {{U32(140, 3), U32(152, 0)}, {}},
         {{U32(140, 4), U32(152, 4), U32(148, 9), U32(160, 10)}, {4, 9, 10}},
         {{U32(140, 0xFFFFFFFEu), U32(152, 0xFFFFFFFFu)}, {0xFFFFFFFEll, 0xFFFFFFFFll}},
+        // A damaged pair naming billions of classes names none; the widest pair kept holds 65536.
+        {{U32(140, 1), U32(152, 0xFFFFFFFFu)}, {}},
+        {{U32(140, 1), U32(152, 65537), U32(144, 3), U32(156, 4)}, {3, 4}},
     };
     for (const Case& c : cases) {
         Load({{"a.tga", With(Terrain("A", 0, 1, 1), c.ranges)}});
@@ -339,6 +342,26 @@ TEST_F(VHTerrainTableTest, PreviewsAndTheirButtons)
     VHReleaseTerrainPreviews();
     EXPECT_EQ(preview->GetReferenceCount(), 1);
     EXPECT_EQ(VHTerrainTable::sTable[0]->mPreviewTexture, nullptr);
+    EXPECT_EQ(deer.mButtonObject->GetUseCount(), 0);
+    VHButtonObject::Unload();
+}
+
+// Unloading the table while the editor still holds the previews gives their textures and buttons
+// back.
+TEST_F(VHTerrainTableTest, UnloadingTheTableGivesBackHeldPreviews)
+{
+    ASSERT_EQ(LoadImage(&VHButtonObject::Load, Table(224, {{Txt(100, "buttons\\deer.tga"), I32(204, 0)}})),
+              keseOK);
+    FakeUnitClass deer;
+    deer.mButtonObject = VHButtonObject::Get(0);
+    mHost.mClasses[5] = &deer;
+    Load({{"meadow.tga", With(Terrain("Meadow", 0, 1, 1), {U32(140, 5), U32(152, 5)})}});
+    VHLoadTerrainPreviews();
+    GETexture* const preview = mTextures.Find("meadow_1.tga");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetReferenceCount(), 2);
+    VHTerrainTable::Unload();
+    EXPECT_EQ(preview->GetReferenceCount(), 1);
     EXPECT_EQ(deer.mButtonObject->GetUseCount(), 0);
     VHButtonObject::Unload();
 }
