@@ -8,7 +8,7 @@
 #include "FSFile.h"
 #include "FSFileSpec.h"
 #include "VHDbGameServices.h"
-#include "VHDbTableReading.h"
+#include "VHDbTableFile.h"
 #include "VHGraphicObject.h"
 
 std::vector<VHGraphicEffect*> VHGraphicEffect::sEffects;
@@ -119,26 +119,24 @@ void VHGraphicEffect::RecordNotPreloaded() const
 
 ESResult VHGraphicEffect::LoadTable(FSFile* file)
 {
-    ESResult result = file->Open(kfsaRead);
+    VHDbTableFile reader(file);
+    ESResult result = reader.Open();
     if (result != keseOK)
         return result;
-    unsigned int count = 0;
-    result = file->Read(count);
-    if (result == keseOK)
-        result = VHDbCheckRowCount(file, count, sizeof(VHDTRecords::VHGraphicEffectRecord));
+    uint32_t count = 0;
+    result = reader.ReadCount(count, sizeof(VHDTRecords::VHGraphicEffectRecord));
     if (result == keseOK) {
         UnloadTable();
         sEffects.assign(count, nullptr);
-        for (unsigned int row = 0; row < count; ++row) {
+        for (uint32_t row = 0; row < count; ++row) {
             VHDTRecords::VHGraphicEffectRecord record{};
-            result = VHDbReadExact(file, &record, sizeof record);
+            result = reader.ReadRecord(&record, sizeof record);
             if (result == keseOK && record.mID >= 1)
                 sEffects[row] = new VHGraphicEffect(&record);
         }
     }
     ResolveLinks();
     CutLinkCycles();
-    file->Close();
     return result;
 }
 

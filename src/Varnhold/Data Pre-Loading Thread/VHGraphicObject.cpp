@@ -9,7 +9,7 @@
 #include "FSFileSpec.h"
 #include "GEModelManager.h"
 #include "GETextureManager.h"
-#include "VHDbTableReading.h"
+#include "VHDbTableFile.h"
 #include "VHOrbital.h"
 #include "VHSoundObject.h"
 #include "VHTagPoint.h"
@@ -213,44 +213,41 @@ void VHLoadGraphicObjectRecord(VHGraphicObject* object, const VHGraphicObjectRec
 
 ESResult VHGraphicObject::LoadTable(FSFile* file)
 {
-    ESResult result = file->Open(kfsaRead);
+    VHDbTableFile reader(file);
+    ESResult result = reader.Open();
     if (result != keseOK)
         return result;
     for (VHGraphicObject*& builtIn : gVHEventGraphicObjects)
         builtIn = nullptr;
-    unsigned int count = 0;
-    result = file->Read(count);
-    if (result == keseOK)
-        result = VHDbCheckRowCount(file, count, kRowBytes);
-    if (result != keseOK) {
-        file->Close();
+    uint32_t count = 0;
+    result = reader.ReadCount(count, kRowBytes);
+    if (result != keseOK)
         return result;
-    }
 
     VHDeleteMediaTable();
     gMediaTable.assign(count, nullptr);
-    for (unsigned int row = 0; row < count; ++row) {
+    for (uint32_t row = 0; row < count; ++row) {
         VHGraphicObject* const object = new VHGraphicObject;
         gMediaTable[row] = object;
         UString rowName;
-        VHDbReadLead(file, rowName);
+        reader.ReadString(rowName);
         object->mFileName = new UString;
-        VHDbReadLead(file, *object->mFileName);
+        reader.ReadString(*object->mFileName);
         object->mTextureName = new UString;
-        VHDbReadLead(file, *object->mTextureName);
+        reader.ReadString(*object->mTextureName);
         for (unsigned long slot = 0; slot < kVHGraphicSlotCount; ++slot) {
             object->mTextureNames[slot] = new UString;
-            VHDbReadLead(file, *object->mTextureNames[slot]);
+            reader.ReadString(*object->mTextureNames[slot]);
             object->mModelNames[slot] = new UString;
-            VHDbReadLead(file, *object->mModelNames[slot]);
+            reader.ReadString(*object->mModelNames[slot]);
         }
         object->mShadowModelName = new UString;
-        VHDbReadLead(file, *object->mShadowModelName);
+        reader.ReadString(*object->mShadowModelName);
         object->mShadowTextureName = new UString;
-        VHDbReadLead(file, *object->mShadowTextureName);
+        reader.ReadString(*object->mShadowTextureName);
 
         VHGraphicObjectRecord record{};
-        result = VHDbReadExact(file, &record, sizeof record);
+        result = reader.ReadRecord(&record, sizeof record);
         if (result == keseOK)
             VHLoadGraphicObjectRecord(object, &record);
         if (object->mMediaIndex == 0) {
@@ -258,7 +255,6 @@ ESResult VHGraphicObject::LoadTable(FSFile* file)
             gMediaTable[row] = nullptr;
         }
     }
-    file->Close();
     return result;
 }
 

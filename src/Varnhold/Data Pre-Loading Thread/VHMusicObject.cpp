@@ -9,7 +9,7 @@
 #include "SEConductor.h"
 #include "TMTime.h"
 #include "VHDbGameServices.h"
-#include "VHDbTableReading.h"
+#include "VHDbTableFile.h"
 
 URandom gMusicRandom = {1, 214013, 0x80000000u, 2531011};
 VHDatabaseLock VHMusicObject::sDatabaseLock;
@@ -128,7 +128,8 @@ ESResult VHMusicObject::ReadNewMusic(VHDTRecords::VHMusicRecord* record)
 
 ESResult VHMusicObject::LoadTable(FSFile* file)
 {
-    ESResult result = file->Open(kfsaRead);
+    VHDbTableFile reader(file);
+    ESResult result = reader.Open();
     if (result != keseOK)
         return result;
     gMusicRandom.mState = TMGetTime();
@@ -139,18 +140,15 @@ ESResult VHMusicObject::LoadTable(FSFile* file)
         VHMusicObject* const music = new VHMusicObject(&override);
         AddToSongLists(music);
         music->Dereference();
-        file->Close();
         return keseOK;
     }
 
-    unsigned int count = 0;
-    result = file->Read(count);
-    if (result == keseOK)
-        result = VHDbCheckRowCount(file, count, sizeof(VHDTRecords::VHMusicRecord));
+    uint32_t count = 0;
+    result = reader.ReadCount(count, sizeof(VHDTRecords::VHMusicRecord));
     if (result == keseOK) {
-        for (unsigned int row = 0; row < count; ++row) {
+        for (uint32_t row = 0; row < count; ++row) {
             VHDTRecords::VHMusicRecord record{};
-            result = VHDbReadExact(file, &record, sizeof record);
+            result = reader.ReadRecord(&record, sizeof record);
             if (result != keseOK)
                 continue;
             VHMusicObject* const music = new VHMusicObject(&record);
@@ -158,7 +156,6 @@ ESResult VHMusicObject::LoadTable(FSFile* file)
             music->Dereference();
         }
     }
-    file->Close();
     return result;
 }
 

@@ -6,7 +6,7 @@
 #include "FSFile.h"
 #include "FSFileSpec.h"
 #include "SESoundManager.h"
-#include "VHDbTableReading.h"
+#include "VHDbTableFile.h"
 
 std::vector<VHSoundObject*> gSoundObjects;
 VHDatabaseLock VHSoundObject::sDatabaseLock;
@@ -96,29 +96,25 @@ long VHSoundObject::Play(float volume, float pan, float pitch)
 
 ESResult VHSoundObject::LoadTable(FSFile* file)
 {
-    ESResult result = file->Open(kfsaRead);
+    VHDbTableFile reader(file);
+    ESResult result = reader.Open();
     if (result != keseOK)
         return result;
-    unsigned int count = 0;
-    result = file->Read(count);
-    if (result == keseOK)
-        result = VHDbCheckRowCount(file, count, kSoundRowBytes);
-    if (result != keseOK) {
-        file->Close();
+    uint32_t count = 0;
+    result = reader.ReadCount(count, kSoundRowBytes);
+    if (result != keseOK)
         return result;
-    }
     UnloadTable();
     gSoundObjects.assign(count, nullptr);
-    for (unsigned int row = 0; row < count; ++row) {
+    for (uint32_t row = 0; row < count; ++row) {
         VHSoundObject* const sound = new VHSoundObject;
-        VHDbReadLead(file, sound->mSampleName);
+        reader.ReadString(sound->mSampleName);
         VHDTRecords::VHSoundRecord record{};
-        result = VHDbReadExact(file, &record, sizeof record);
+        result = reader.ReadRecord(&record, sizeof record);
         if (result == keseOK)
             sound->SetFromRecord(record);
         gSoundObjects[row] = sound;
     }
-    file->Close();
     return result;
 }
 

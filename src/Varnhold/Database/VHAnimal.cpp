@@ -141,23 +141,12 @@ void VHAnimal::ClearSounds()
 ESResult VHAnimal::Load(FSFileSpec* file)
 {
     Unload();
-    VHDbTableFile reader(file);
-    ESResult result = reader.Open();
-    if (result != keseOK)
-        return result;
-    uint32_t count = 0;
-    result = reader.ReadCount(count, sizeof(VHDTRecords::VHAnimalRecord));
-    if (result != keseOK)
-        return result;
-    sTable.assign(count, nullptr);
-    for (uint32_t i = 0; i < count; ++i) {
-        VHDTRecords::VHAnimalRecord record = {};
-        result = reader.ReadRecord(&record, sizeof record);
+    const auto make = [](uint32_t, const VHDTRecords::VHAnimalRecord& record) {
         VHAnimal* const animal = new VHAnimal();
-        sTable[i] = animal;
         FillFromRecord(*animal, record);
-    }
-    return result;
+        return animal;
+    };
+    return VHDbReadSlots<VHDTRecords::VHAnimalRecord>(file, sTable, make);
 }
 
 void VHAnimal::Unload()

@@ -8,7 +8,7 @@
 #include "GEBitmap.h"
 #include "GETextureManager.h"
 #include "VHDbGameServices.h"
-#include "VHDbTableReading.h"
+#include "VHDbTableFile.h"
 
 VHDatabaseLock VHButtonObject::sDatabaseLock;
 std::vector<VHButtonObject*> VHButtonObject::sTable;
@@ -48,29 +48,25 @@ void VHButtonObject::SetFromRecord(const VHDTRecords::VHButtonRecord& record)
 
 ESResult VHButtonObject::Load(FSFile* file)
 {
-    ESResult result = file->Open(kfsaRead);
+    VHDbTableFile reader(file);
+    ESResult result = reader.Open();
     if (result != keseOK)
         return result;
-    unsigned int count = 0;
-    result = file->Read(count);
-    if (result == keseOK)
-        result = VHDbCheckRowCount(file, count, sizeof(VHDTRecords::VHButtonRecord));
-    if (result != keseOK) {
-        file->Close();
+    uint32_t count = 0;
+    result = reader.ReadCount(count, sizeof(VHDTRecords::VHButtonRecord));
+    if (result != keseOK)
         return result;
-    }
     Unload();
     sTable.assign(count, nullptr);
-    for (unsigned int row = 0; row < count; ++row) {
+    for (uint32_t row = 0; row < count; ++row) {
         VHButtonObject* const button = new VHButtonObject;
         sTable[row] = button;
         VHDTRecords::VHButtonRecord record{};
-        result = VHDbReadExact(file, &record, sizeof record);
+        result = reader.ReadRecord(&record, sizeof record);
         if (result != keseOK)
             break;
         button->SetFromRecord(record);
     }
-    file->Close();
     return result;
 }
 

@@ -58,29 +58,30 @@ ESResult VHTerrainTypeTable::LoadDamageTables(FSFileSpec* file)
 {
     if (gU4E8708 != nullptr || gU4E870C != nullptr || gDamageTableScaled2 != nullptr)
         ClearDamageTables();
-    VHDbTableFile reader(file);
-    ESResult result = reader.Open();
-    if (result != keseOK)
+    struct Take {
+        ESResult Begin(uint32_t count)
+        {
+            if (count > kVHDamageColumns) {
+                ESVerify(__FILE__, __LINE__, "the family table's rows <= a damage row's 0x44 columns");
+                return keseBadData;
+            }
+            gU4E8714 = count;
+            gU4E8708 = NewTable(count);
+            gU4E870C = NewTable(count);
+            gDamageTableScaled2 = NewTable(count);
+            gU4E8718 = kVHDamageColumns;
+            return keseOK;
+        }
+        void Record(uint32_t row, const VHDTRecords::VHDamageTableRecord& record)
+        {
+            for (unsigned long column = 0; column < kVHDamageColumns; ++column)
+                gU4E8708[row][column] = Percent(record.mDamage[column]);
+        }
+    } take;
+    const ESResult result = VHDbReadRecords<VHDTRecords::VHDamageTableRecord>(file, take);
+    if (gU4E8708 == nullptr)
         return result;
-    unsigned int count = 0;
-    result = reader.ReadCount(count, sizeof(VHDTRecords::VHDamageTableRecord));
-    if (result != keseOK)
-        return result;
-    if (count > kVHDamageColumns) {
-        ESVerify(__FILE__, __LINE__, "the family table's rows <= a damage row's 0x44 columns");
-        return keseBadData;
-    }
-    gU4E8714 = count;
-    gU4E8708 = NewTable(count);
-    gU4E870C = NewTable(count);
-    gDamageTableScaled2 = NewTable(count);
-    gU4E8718 = kVHDamageColumns;
-    for (unsigned long row = 0; row < count; ++row) {
-        VHDTRecords::VHDamageTableRecord record = {};
-        result = reader.ReadRecord(&record, sizeof record);
-        for (unsigned long column = 0; column < kVHDamageColumns; ++column)
-            gU4E8708[row][column] = Percent(record.mDamage[column]);
-    }
+    const unsigned long count = gU4E8714;
     float factorA = 0.714f;
     float factorB = 1.4f;
     if (const VHDTRecords::VHWorldTableEntry* const scale = gWorldTable.GetEntry(kScaleEntry)) {
@@ -136,23 +137,15 @@ float VHToHitTable::GetAttackFactor(long column, VHUnitClass* target, unsigned l
 
 ESResult VHToHitTable::Load(FSFileSpec* file)
 {
-    VHDbTableFile reader(file);
-    ESResult result = reader.Open();
-    if (result != keseOK)
-        return result;
-    unsigned int count = 0;
-    result = reader.ReadCount(count, sizeof(VHDTRecords::VHToHitRecord));
-    if (result != keseOK)
-        return result;
-    if (count != kVHToHitRows)
-        return keseBadData;
-    for (unsigned long row = 0; row < kVHToHitRows; ++row) {
-        VHDTRecords::VHToHitRecord record = {};
-        result = reader.ReadRecord(&record, sizeof record);
-        for (unsigned long column = 0; column < kVHToHitColumns; ++column)
-            gWeaponToHitFactors[row][column] = Percent(record.mPercents[column]);
-    }
-    return result;
+    struct Take {
+        ESResult Begin(uint32_t count) { return count == kVHToHitRows ? keseOK : keseBadData; }
+        void Record(uint32_t row, const VHDTRecords::VHToHitRecord& record)
+        {
+            for (unsigned long column = 0; column < kVHToHitColumns; ++column)
+                gWeaponToHitFactors[row][column] = Percent(record.mPercents[column]);
+        }
+    } take;
+    return VHDbReadRecords<VHDTRecords::VHToHitRecord>(file, take);
 }
 
 VHAIUnitTargetingTable::~VHAIUnitTargetingTable() = default;
@@ -160,28 +153,25 @@ VHAIUnitTargetingTable::~VHAIUnitTargetingTable() = default;
 ESResult VHAIUnitTargetingTable::Load(FSFileSpec* file)
 {
     Unload();
-    VHDbTableFile reader(file);
-    ESResult result = reader.Open();
-    if (result != keseOK)
-        return result;
-    unsigned int count = 0;
-    result = reader.ReadCount(count, sizeof(VHDTRecords::VHAIUnitTargetingRecord));
-    if (result != keseOK)
-        return result;
-    if (count != kVHAIUnitTargetingRows)
-        return keseBadData;
-    sTable = new int64_t*[kVHAIUnitTargetingRows];
-    for (unsigned long row = 0; row < kVHAIUnitTargetingRows; ++row) {
-        VHDTRecords::VHAIUnitTargetingRecord record = {};
-        result = reader.ReadRecord(&record, sizeof record);
-        int32_t word112 = 0;
-        std::memcpy(&word112, reinterpret_cast<const uint8_t*>(&record) + 112, sizeof word112);
-        sTable[row] = new int64_t[kVHAIUnitTargetingValues]{
-            record.mAttackerBonus, word112, record.mInRangeBonus, record.mFasterTargetBonus,
-            record.mStrongerTargetBonus, record.mPreferredUnitType, record.mToHitWeight, record.mProximityWeight,
-            record.mImmobileTargetBonus, record.mMaxValue};
-    }
-    return result;
+    struct Take {
+        ESResult Begin(uint32_t count)
+        {
+            if (count != kVHAIUnitTargetingRows)
+                return keseBadData;
+            sTable = new int64_t*[kVHAIUnitTargetingRows];
+            return keseOK;
+        }
+        void Record(uint32_t row, const VHDTRecords::VHAIUnitTargetingRecord& record)
+        {
+            int32_t word112 = 0;
+            std::memcpy(&word112, reinterpret_cast<const uint8_t*>(&record) + 112, sizeof word112);
+            sTable[row] = new int64_t[kVHAIUnitTargetingValues]{
+                record.mAttackerBonus, word112, record.mInRangeBonus, record.mFasterTargetBonus,
+                record.mStrongerTargetBonus, record.mPreferredUnitType, record.mToHitWeight, record.mProximityWeight,
+                record.mImmobileTargetBonus, record.mMaxValue};
+        }
+    } take;
+    return VHDbReadRecords<VHDTRecords::VHAIUnitTargetingRecord>(file, take);
 }
 
 void VHAIUnitTargetingTable::Unload()
@@ -210,20 +200,9 @@ VHUnitBehavior::~VHUnitBehavior() = default;
 ESResult VHUnitBehavior::Load(FSFileSpec* file)
 {
     Unload();
-    VHDbTableFile reader(file);
-    ESResult result = reader.Open();
-    if (result != keseOK)
-        return result;
-    unsigned int count = 0;
-    result = reader.ReadCount(count, sizeof(VHDTRecords::VHUnitBehaviorRecord));
-    if (result != keseOK)
-        return result;
-    sTable.assign(count, nullptr);
-    for (unsigned long i = 0; i < count; ++i) {
-        VHDTRecords::VHUnitBehaviorRecord record = {};
-        result = reader.ReadRecord(&record, sizeof record);
+    const auto make = [](uint32_t, const VHDTRecords::VHUnitBehaviorRecord& record) -> VHUnitBehavior* {
         if (record.mIndex < 0)
-            continue;
+            return nullptr;
         VHUnitBehavior* const behavior = new VHUnitBehavior();
         behavior->mCanMoveFreely = record.mCanMoveFreely;
         behavior->mMeleeCanMoveFreely = record.mMeleeCanMoveFreely;
@@ -232,9 +211,9 @@ ESResult VHUnitBehavior::Load(FSFileSpec* file)
         behavior->mCanTargetEnemies = record.mCanTargetEnemies;
         behavior->mReturnsToInitialContactLocation = record.mReturnsToInitialContactLocation;
         behavior->mCanFlee = record.mCanFlee;
-        sTable[i] = behavior;
-    }
-    return result;
+        return behavior;
+    };
+    return VHDbReadSlots<VHDTRecords::VHUnitBehaviorRecord>(file, sTable, make);
 }
 
 void VHUnitBehavior::Unload()

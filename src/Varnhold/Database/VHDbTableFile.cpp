@@ -1,9 +1,30 @@
 #include "VHDbTableFile.h"
 
+#include <vector>
+
 #include "FSFile.h"
-#include "FSFileSpec.h"
 #include "UString.h"
-#include "VHDbTableReading.h"
+
+namespace {
+
+// The bytes between the file's position and its end; false when the file cannot tell (then nothing
+// can be checked).
+bool RemainingBytes(FSFile* file, uint64_t& remaining)
+{
+    FSFileSpec* const spec = dynamic_cast<FSFileSpec*>(file);
+    if (spec == nullptr)
+        return false;
+    unsigned long length = 0;
+    unsigned long position = 0;
+    if (spec->GetLength(length) != keseOK || spec->GetPosition(position) != keseOK)
+        return false;
+    if (position == static_cast<unsigned long>(-1))
+        return false;
+    remaining = position >= length ? 0 : length - position;
+    return true;
+}
+
+} // namespace
 
 ESResult VHDbTableFile::Open()
 {
@@ -21,7 +42,8 @@ ESResult VHDbTableFile::ReadCount(uint32_t& count, uint64_t recordBytes)
     const ESResult result = mFile->Read(stored);
     if (result != keseOK)
         return result;
-    if (VHDbCheckRowCount(mFile, stored, recordBytes) != keseOK)
+    uint64_t remaining = 0;
+    if (RemainingBytes(mFile, remaining) && static_cast<uint64_t>(stored) * recordBytes > remaining)
         return keseBadData;
     count = stored;
     return keseOK;
@@ -35,9 +57,9 @@ ESResult VHDbTableFile::ReadRecord(void* record, unsigned long size)
         unsigned long count = 0;
         const ESResult result = mFile->Read(bytes + done, size - done, count);
         if (result != keseOK)
-            return result;
+            return result == keseEndOfFile ? keseBadData : result;
         if (count == 0)
-            return keseEndOfFile;
+            return keseBadData;
         done += count;
     }
     return keseOK;
@@ -45,7 +67,19 @@ ESResult VHDbTableFile::ReadRecord(void* record, unsigned long size)
 
 ESResult VHDbTableFile::ReadString(UString& text)
 {
-    return text.Load(*mFile);
+    unsigned int length = 0;
+    ESResult result = mFile->Read(length);
+    if (result != keseOK)
+        return result;
+    uint64_t remaining = 0;
+    if (RemainingBytes(mFile, remaining) && length > remaining)
+        return keseBadData;
+    std::vector<char> bytes(static_cast<size_t>(length) + 1, '\0');
+    result = ReadRecord(bytes.data(), length);
+    if (result != keseOK)
+        return result;
+    text = bytes.data();
+    return keseOK;
 }
 
 void VHDbTableFile::Close()

@@ -4,16 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "ESResult.h"
+#include "FSFileSpec.h"  // the loaders hand in file specs, read as FSFile
 
-class FSFileSpec;
 class UString;
 
 class VHDbTableFile
 {
 public:
-    explicit VHDbTableFile(FSFileSpec* file) : mFile(file) {}
+    explicit VHDbTableFile(FSFile* file) : mFile(file) {}
     ~VHDbTableFile() { Close(); }
     VHDbTableFile(const VHDbTableFile&) = delete;
     VHDbTableFile& operator=(const VHDbTableFile&) = delete;
@@ -25,17 +26,62 @@ public:
     // are more than the rest of the file holds (`count` is then 0).
     ESResult ReadCount(uint32_t& count, uint64_t recordBytes);
 
-    // Reads exactly `size` bytes: keseOK, the read's failure, or keseEndOfFile when the file ends
+    // Reads exactly `size` bytes: keseOK, the read's failure, or keseBadData when the file ends
     // first.
     ESResult ReadRecord(void* record, unsigned long size);
 
-    // Reads a length-prefixed string as UString::Load reads it.
+    // Reads a length-prefixed string (u32 length, then the bytes); a length beyond the rest of the
+    // file is keseBadData.
     ESResult ReadString(UString& text);
 
     // Closes when open; safe to call more than once.
     void Close();
 
 private:
-    FSFileSpec* mFile;
+    FSFile* mFile;
     bool mOpen = false;
 };
+
+// A common-form table read whole: open, the checked count, `take.Begin(count)` (a result other
+// than keseOK ends the reading with it), then every record in order, each handed to
+// `take.Record(index, record)` even after a failed read. The result is that of the last record read
+// (keseOK for no records).
+template <typename Record, typename Take>
+ESResult VHDbReadRecords(FSFile* file, Take& take)
+{
+    VHDbTableFile reader(file);
+    ESResult result = reader.Open();
+    if (result != keseOK)
+        return result;
+    uint32_t count = 0;
+    result = reader.ReadCount(count, sizeof(Record));
+    if (result != keseOK)
+        return result;
+    result = take.Begin(count);
+    if (result != keseOK)
+        return result;
+    for (uint32_t i = 0; i < count; ++i) {
+        Record record = {};
+        result = reader.ReadRecord(&record, sizeof record);
+        take.Record(i, record);
+    }
+    return result;
+}
+
+// A common-form table of one slot per record: `table` made exactly the record count long, slot i
+// holding what `make(i, record)` builds (null for an empty slot), read as VHDbReadRecords reads.
+template <typename R, typename T, typename Make>
+ESResult VHDbReadSlots(FSFile* file, std::vector<T*>& table, Make make)
+{
+    struct Take {
+        ESResult Begin(uint32_t count)
+        {
+            mTable.assign(count, nullptr);
+            return keseOK;
+        }
+        void Record(uint32_t i, const R& record) { mTable[i] = mMake(i, record); }
+        std::vector<T*>& mTable;
+        Make& mMake;
+    } take{table, make};
+    return VHDbReadRecords<R>(file, take);
+}

@@ -26,28 +26,6 @@ void DeleteAll(std::vector<T*>& table)
     table.clear();
 }
 
-// The shared loading pattern: open, read and check the count, read every record (even after a
-// failed read) and hand it on; the result is that of the last record read.
-template <typename Record, typename Take>
-ESResult ReadRecords(FSFileSpec* file, Take take)
-{
-    VHDbTableFile reader(file);
-    ESResult result = reader.Open();
-    if (result != keseOK)
-        return result;
-    uint32_t count = 0;
-    result = reader.ReadCount(count, sizeof(Record));
-    if (result != keseOK)
-        return result;
-    take.Begin(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        Record record = {};
-        result = reader.ReadRecord(&record, sizeof record);
-        take.Record(i, record);
-    }
-    return result;
-}
-
 GEColor Color(float red, float green, float blue)
 {
     return GEColor{red, green, blue};
@@ -79,7 +57,7 @@ ESResult VHGameVariant::Load(FSFileSpec* file)
 {
     Unload();
     struct Take {
-        void Begin(uint32_t) {}
+        ESResult Begin(uint32_t) { return keseOK; }
         void Record(uint32_t, const VHDTRecords::VHGameVariantData& r)
         {
             if (r.mIndex < 0)
@@ -108,7 +86,8 @@ ESResult VHGameVariant::Load(FSFileSpec* file)
             gGameVariants.push_back(v);
         }
     };
-    return ReadRecords<VHDTRecords::VHGameVariantData>(file, Take{});
+    Take take;
+    return VHDbReadRecords<VHDTRecords::VHGameVariantData>(file, take);
 }
 
 void VHGameVariant::Unload()
@@ -148,7 +127,7 @@ ESResult VHStartingResources::Load(FSFileSpec* file)
 {
     Unload();
     struct Take {
-        void Begin(uint32_t) {}
+        ESResult Begin(uint32_t) { return keseOK; }
         void Record(uint32_t, const VHDTRecords::VHStartingResourcesRecord& r)
         {
             if (r.mIndex < 0)
@@ -163,7 +142,8 @@ ESResult VHStartingResources::Load(FSFileSpec* file)
             sTable.push_back(s);
         }
     };
-    return ReadRecords<VHDTRecords::VHStartingResourcesRecord>(file, Take{});
+    Take take;
+    return VHDbReadRecords<VHDTRecords::VHStartingResourcesRecord>(file, take);
 }
 
 void VHStartingResources::Unload()
@@ -216,20 +196,16 @@ VHColorTable::~VHColorTable() = default;
 ESResult VHColorTable::Load(FSFileSpec* file)
 {
     Unload();
-    struct Take {
-        void Begin(uint32_t count) { sTable.assign(count, nullptr); }
-        void Record(uint32_t i, const VHDTRecords::VHColorTableRecord& r)
-        {
-            VHColorTable* const c = new VHColorTable();
-            c->mColor1 = Color(r.mColorRed, r.mColorGreen, r.mColorBlue);
-            c->mColor2 = Color(r.mColor2Red, r.mColor2Green, r.mColor2Blue);
-            c->mColor3 = Color(static_cast<float>(r.mColor2Red * 0.6), static_cast<float>(r.mColor2Green * 0.6),
-                              static_cast<float>(r.mColor2Blue * 0.6));
-            c->mColor4 = Color(r.mColor4Red, r.mColor4Green, r.mColor4Blue);
-            sTable[i] = c;
-        }
+    const auto make = [](uint32_t, const VHDTRecords::VHColorTableRecord& r) {
+        VHColorTable* const c = new VHColorTable();
+        c->mColor1 = Color(r.mColorRed, r.mColorGreen, r.mColorBlue);
+        c->mColor2 = Color(r.mColor2Red, r.mColor2Green, r.mColor2Blue);
+        c->mColor3 = Color(static_cast<float>(r.mColor2Red * 0.6), static_cast<float>(r.mColor2Green * 0.6),
+                          static_cast<float>(r.mColor2Blue * 0.6));
+        c->mColor4 = Color(r.mColor4Red, r.mColor4Green, r.mColor4Blue);
+        return c;
     };
-    return ReadRecords<VHDTRecords::VHColorTableRecord>(file, Take{});
+    return VHDbReadSlots<VHDTRecords::VHColorTableRecord>(file, sTable, make);
 }
 
 void VHColorTable::Unload()
@@ -253,7 +229,7 @@ VHCPBehavior::~VHCPBehavior() = default;
 ESResult VHCPBehavior::Load(FSFileSpec* file)
 {
     struct Take {
-        void Begin(uint32_t) {}
+        ESResult Begin(uint32_t) { return keseOK; }
         void Record(uint32_t, const VHDTRecords::VHCPBehavior& r)
         {
             if (r.mIndex < 1 || r.mIndex >= static_cast<int32_t>(kVHCPBehaviorCount))
@@ -264,7 +240,8 @@ ESResult VHCPBehavior::Load(FSFileSpec* file)
                 entry.mFloatValue = entry.mFloatValue * entry.mFloatValue;
         }
     };
-    return ReadRecords<VHDTRecords::VHCPBehavior>(file, Take{});
+    Take take;
+    return VHDbReadRecords<VHDTRecords::VHCPBehavior>(file, take);
 }
 
 VHComputerPlayerBehaviorTable::~VHComputerPlayerBehaviorTable() = default;
@@ -277,11 +254,8 @@ ESResult VHRandomMapTable::Load(FSFileSpec* file)
     struct RandomMapRecord {
         uint8_t bytes[kVHRandomMapRecordSize];
     };
-    struct Take {
-        void Begin(uint32_t count) { sTable.assign(count, nullptr); }
-        void Record(uint32_t i, const RandomMapRecord&) { sTable[i] = new VHRandomMapTable(); }
-    };
-    return ReadRecords<RandomMapRecord>(file, Take{});
+    const auto make = [](uint32_t, const RandomMapRecord&) { return new VHRandomMapTable(); };
+    return VHDbReadSlots<RandomMapRecord>(file, sTable, make);
 }
 
 void VHRandomMapTable::Unload()
@@ -298,38 +272,34 @@ VHUCUpgradeTable::~VHUCUpgradeTable() = default;
 ESResult VHUCUpgradeTable::Load(FSFileSpec* file)
 {
     Unload();
-    struct Take {
-        void Begin(uint32_t count) { sTable.assign(count, nullptr); }
-        void Record(uint32_t i, const VHDTRecords::VHUCUpgradeRecord& r)
-        {
-            if (r.mIndex < 0)
-                return;
-            VHUCUpgradeTable* const u = new VHUCUpgradeTable();
-            const VHUpgradeStep steps[kVHUpgradeSlots] = {
-                {r.mAreaEffectCost, r.mAreaEffectStep},
-                {r.mAttackCost, r.mAttackStep},
-                {r.mArrowArmorCost, r.mArrowArmorStep},
-                {r.mGunArmorCost, r.mGunArmorStep},
-                {r.mLaserArmorCost, r.mLaserArmorStep},
-                {r.mMissileArmorCost, r.mMissileArmorStep},
-                {r.mPierceArmorCost, r.mPierceArmorStep},
-                {r.mShockArmorCost, r.mShockArmorStep},
-                {r.mFlightTimeCost, r.mFlightTimeStep},
-                {r.mHitPointsCost, r.mHitPointsStep},
-                {r.mLeadershipCost, r.mLeadershipStep},
-                {r.mRangeCost, r.mRangeStep},
-                {r.mRepairCost, r.mHasRepairStep != 0 ? 1.0f : 0.0f},
-                {1.0f, 0.0f},
-                {r.mSpeedCost, r.mSpeedStep},
-                {r.mTransportCost, r.mTransportStep},
-            };
-            for (unsigned long k = 0; k < kVHUpgradeSlots; ++k)
-                u->mSteps[k] = steps[k];
-            u->mMaxLevel = r.mMaxLevel;
-            sTable[i] = u;
-        }
+    const auto make = [](uint32_t, const VHDTRecords::VHUCUpgradeRecord& r) -> VHUCUpgradeTable* {
+        if (r.mIndex < 0)
+            return nullptr;
+        VHUCUpgradeTable* const u = new VHUCUpgradeTable();
+        const VHUpgradeStep steps[kVHUpgradeSlots] = {
+            {r.mAreaEffectCost, r.mAreaEffectStep},
+            {r.mAttackCost, r.mAttackStep},
+            {r.mArrowArmorCost, r.mArrowArmorStep},
+            {r.mGunArmorCost, r.mGunArmorStep},
+            {r.mLaserArmorCost, r.mLaserArmorStep},
+            {r.mMissileArmorCost, r.mMissileArmorStep},
+            {r.mPierceArmorCost, r.mPierceArmorStep},
+            {r.mShockArmorCost, r.mShockArmorStep},
+            {r.mFlightTimeCost, r.mFlightTimeStep},
+            {r.mHitPointsCost, r.mHitPointsStep},
+            {r.mLeadershipCost, r.mLeadershipStep},
+            {r.mRangeCost, r.mRangeStep},
+            {r.mRepairCost, r.mHasRepairStep != 0 ? 1.0f : 0.0f},
+            {1.0f, 0.0f},
+            {r.mSpeedCost, r.mSpeedStep},
+            {r.mTransportCost, r.mTransportStep},
+        };
+        for (unsigned long k = 0; k < kVHUpgradeSlots; ++k)
+            u->mSteps[k] = steps[k];
+        u->mMaxLevel = r.mMaxLevel;
+        return u;
     };
-    return ReadRecords<VHDTRecords::VHUCUpgradeRecord>(file, Take{});
+    return VHDbReadSlots<VHDTRecords::VHUCUpgradeRecord>(file, sTable, make);
 }
 
 void VHUCUpgradeTable::Unload()

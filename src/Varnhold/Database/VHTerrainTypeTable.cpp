@@ -44,21 +44,11 @@ VHCliffTerrainTable::~VHCliffTerrainTable() = default;
 ESResult VHCliffTerrainTable::Load(FSFileSpec* file)
 {
     Unload();
-    VHDbTableFile reader(file);
-    ESResult result = reader.Open();
-    if (result != keseOK)
-        return result;
-    uint32_t count = 0;
-    result = reader.ReadCount(count, sizeof(VHDTRecords::VHCliffTerrainRecord));
-    if (result != keseOK)
-        return result;
-    sCliffTable.assign(count, nullptr);
     bool firstFound = false;
-    for (uint32_t i = 0; i < count; ++i) {
-        VHDTRecords::VHCliffTerrainRecord record = {};
-        result = reader.ReadRecord(&record, sizeof record);
+    const auto make = [&firstFound](uint32_t i,
+                                    const VHDTRecords::VHCliffTerrainRecord& record) -> VHCliffTerrainTable* {
         if (record.mIndex < 0)
-            continue;
+            return nullptr;
         VHCliffTerrainTable* const cliff = new VHCliffTerrainTable();
         size_t length = 0;
         while (length < sizeof record.mName && record.mName[length] != '\0')
@@ -70,13 +60,13 @@ ESResult VHCliffTerrainTable::Load(FSFileSpec* file)
         cliff->mLastTerrain = record.mLastTerrain;
         cliff->mValue116 = WordAt(&record, 116);
         cliff->mByte120 = reinterpret_cast<const uint8_t*>(&record)[120];
-        sCliffTable[i] = cliff;
         if (!firstFound) {
             gFirstCliffTerrain = i;
             firstFound = true;
         }
-    }
-    return result;
+        return cliff;
+    };
+    return VHDbReadSlots<VHDTRecords::VHCliffTerrainRecord>(file, sCliffTable, make);
 }
 
 void VHCliffTerrainTable::Unload()
@@ -94,18 +84,7 @@ VHTerrainTypeTable::~VHTerrainTypeTable() = default;
 ESResult VHTerrainTypeTable::Load(FSFileSpec* file)
 {
     Unload();
-    VHDbTableFile reader(file);
-    ESResult result = reader.Open();
-    if (result != keseOK)
-        return result;
-    uint32_t count = 0;
-    result = reader.ReadCount(count, sizeof(VHDTRecords::VHTerrainTypeRecord));
-    if (result != keseOK)
-        return result;
-    sTable.assign(count, nullptr);
-    for (uint32_t i = 0; i < count; ++i) {
-        VHDTRecords::VHTerrainTypeRecord record = {};
-        result = reader.ReadRecord(&record, sizeof record);
+    const auto make = [](uint32_t, const VHDTRecords::VHTerrainTypeRecord& record) {
         VHTerrainTypeTable* const type = new VHTerrainTypeTable();
         type->mID = record.mID;
         type->mFirstColor = record.mFirstColor;
@@ -113,9 +92,9 @@ ESResult VHTerrainTypeTable::Load(FSFileSpec* file)
         type->mNameID = record.mNameID;
         type->mValue120 = WordAt(&record, 120);
         type->mIsInEditor = record.mIsInEditor;
-        sTable[i] = type;
-    }
-    return result;
+        return type;
+    };
+    return VHDbReadSlots<VHDTRecords::VHTerrainTypeRecord>(file, sTable, make);
 }
 
 void VHTerrainTypeTable::Unload()
