@@ -146,19 +146,21 @@ ESResult FSChunk::LoadChunkHeader(FSFile& file)
     return mSize >= kfsLargestChunk ? keseBadData : keseOK;
 }
 
-ESResult FSChunk::LoadChunkFromFile(FSFile& file)
+ESResult FSChunk::ReadHeaderOnce(FSFile& file)
 {
     if (!mHeaderRead)
     {
-        const ESResult result = LoadChunkHeader(file);
-        if (result != keseOK)
-        {
-            return result;
-        }
+        return LoadChunkHeader(file);
     }
-    if (mSize >= kfsLargestChunk)
+    return mSize >= kfsLargestChunk ? keseBadData : keseOK;
+}
+
+ESResult FSChunk::LoadChunkFromFile(FSFile& file)
+{
+    ESResult result = ReadHeaderOnce(file);
+    if (result != keseOK)
     {
-        return keseBadData;
+        return result;
     }
     if (mData != nullptr)
     {
@@ -166,11 +168,14 @@ ESResult FSChunk::LoadChunkFromFile(FSFile& file)
     }
     // The buffer grows with the bytes that really arrive, up to exactly the size.
     mData = new FSMemoryFile(static_cast<unsigned long>(mSize), false, 0);
-    ESResult result = mData->Load(file, static_cast<unsigned long>(mSize));
+    result = mData->Load(file, static_cast<unsigned long>(mSize));
     if (result != keseOK)
     {
         return result;
     }
+    // The data has left the file, also when it does not unpack: skipping the chunk now must not
+    // pass over the next one.
+    mDataConsumed = true;
     unsigned long length = 0;
     result = mData->Decompress(length);
     if (result != keseOK)
@@ -178,7 +183,6 @@ ESResult FSChunk::LoadChunkFromFile(FSFile& file)
         return result;
     }
     mSize = length;
-    mDataConsumed = true;
     return keseOK;
 }
 
@@ -199,23 +203,11 @@ ESResult FSChunk::LoadPersistentFromChunk(FSPersistent*& object)
 
 ESResult FSChunk::SkipChunk(FSFile& file)
 {
-    if (!mHeaderRead)
+    ESResult result = ReadHeaderOnce(file);
+    if (result != keseOK || mDataConsumed)
     {
-        const ESResult result = LoadChunkHeader(file);
-        if (result != keseOK)
-        {
-            return result;
-        }
+        return result;
     }
-    if (mSize >= kfsLargestChunk)
-    {
-        return keseBadData;
-    }
-    if (mDataConsumed)
-    {
-        return keseOK;
-    }
-    ESResult result = keseOK;
     FSFileSpec* const location = dynamic_cast<FSFileSpec*>(&file);
     unsigned long length = 0;
     unsigned long position = 0;

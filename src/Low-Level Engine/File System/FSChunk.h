@@ -71,6 +71,9 @@ public:
     static const UString sTagStringID;
 
 private:
+    // Reads the header unless it was read already: 9 for a size of 2^31 or more.
+    ESResult ReadHeaderOnce(FSFile& file);
+
     FSMemoryFile* mData;
     std::int64_t mTagID;
     std::uint64_t mSize;

@@ -92,6 +92,21 @@ Bytes Written(const FSMemoryFile& file)
     return Bytes(file.GetData(), file.GetData() + file.GetDataLength());
 }
 
+// Loads the next chunk of the file and answers the bytes of the object in it (none when it does
+// not load).
+Bytes NextChunkBytes(FSFile& file)
+{
+    FSChunk chunk;
+    FSPersistent* object = nullptr;
+    Bytes bytes;
+    if (chunk.LoadChunkFromFile(file) == keseOK && chunk.LoadPersistentFromChunk(object) == keseOK)
+    {
+        bytes = dynamic_cast<TestThing*>(object)->mBytes;
+    }
+    delete object;
+    return bytes;
+}
+
 std::uint32_t U32At(const Bytes& bytes, size_t at)
 {
     std::uint32_t value = 0;
@@ -294,29 +309,33 @@ TEST(FSChunkTest, SkipChunkMovesToTheNextChunk)
     EXPECT_LT(size, 1000u);  // the packed size
     EXPECT_EQ(skipped.SkipChunk(disk), keseOK);
     EXPECT_EQ(skipped.GetData(), nullptr);
-    FSChunk next;
-    ASSERT_EQ(next.LoadChunkFromFile(disk), keseOK);
-    FSPersistent* object = nullptr;
-    ASSERT_EQ(next.LoadPersistentFromChunk(object), keseOK);
-    EXPECT_EQ(dynamic_cast<TestThing*>(object)->mBytes, (Bytes{4, 4}));
-    delete object;
+    EXPECT_EQ(NextChunkBytes(disk), (Bytes{4, 4}));
     disk.Close();
 }
 
-TEST(FSChunkTest, PackedDataOfTheWrongLengthGivesNine)
+TEST(FSChunkTest, PackedDataOfTheWrongLengthGivesNineAndSkippingItKeepsTheNextChunk)
 {
+    RegistryFixture registry({3});
     TestThing thing(3);
     thing.mBytes = Bytes(3000, 'w');
-    FSChunk chunk;
-    ASSERT_EQ(chunk.SavePersistentToChunk(1, 0, &thing), keseOK);
+    TestThing next(3);
+    next.mBytes = {6, 7};
     FSMemoryFile file(1000, true, 1);
-    ASSERT_EQ(chunk.SaveChunkToFile(file), keseOK);
+    for (TestThing* each : {&thing, &next})
+    {
+        FSChunk chunk;
+        ASSERT_EQ(chunk.SavePersistentToChunk(1, 0, each), keseOK);
+        ASSERT_EQ(chunk.SaveChunkToFile(file), keseOK);
+    }
     Bytes bytes = Written(file);
     const std::uint32_t wrong = 3003;
     std::memcpy(bytes.data() + 20, &wrong, 4);
     FSVectorFile damaged(bytes);
     FSChunk reader;
     EXPECT_EQ(reader.LoadChunkFromFile(damaged), keseBadData);
+    // Its data was read: skipping the damaged chunk leaves the file at the next one.
+    EXPECT_EQ(reader.SkipChunk(damaged), keseOK);
+    EXPECT_EQ(NextChunkBytes(damaged), (Bytes{6, 7}));
 }
 
 TEST(FSChunkTest, SaveFailuresArePassedOn)
