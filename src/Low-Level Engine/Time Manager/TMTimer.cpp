@@ -83,8 +83,13 @@ ESResult TMTimer::Start()
 
 ESResult TMTimer::Stop()
 {
-    if (!mRunning.load())
+    if (!mRunning.load()) {
+        // A one-shot timer reads as stopped as soon as it fires: a firing still in its callback is
+        // waited for, so that nothing of the timer runs once Stop has returned.
+        if (mPlatformTimerId != 0)
+            PlatTimerStop(mPlatformTimerId);
         return keseNotFound;
+    }
     const int removed = PlatTimerStop(mPlatformTimerId);
     mRunning.store(false);
     return removed != 0 ? keseOK : keseNotFound;

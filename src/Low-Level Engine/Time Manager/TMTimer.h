@@ -31,7 +31,8 @@ public:
 
     // keseBusy while running; keseNotFound when the platform gives no timer.
     ESResult Start();
-    // keseNotFound when not running or the platform has no such timer.
+    // keseNotFound when not running or the platform has no such timer. Either way no callback of
+    // the timer runs any more once it has returned.
     ESResult Stop();
     // As Stop; elapsed = milliseconds since the start time, second = 0.
     ESResult Stop(unsigned long& elapsed, unsigned long& second);

@@ -111,24 +111,34 @@ void HoldThenWrite(void* argument)
 
 } // namespace
 
-TEST(TMTimerTest, DestroyingATimerWaitsForItsOneShotCallback)
+// Letting go of a one-shot timer whose callback is in flight (it already reads as stopped) must not
+// return before the callback has written into the owner's data: by destroying it, or by Stop.
+TEST(TMTimerTest, LettingGoOfATimerWaitsForItsOneShotCallback)
 {
-    Held held;
-    ASSERT_EQ(TSScheduler::CreateEvent(held.entered, false), keseOK);
-    ASSERT_EQ(TSScheduler::CreateEvent(held.release, true), keseOK);
-    std::atomic<int>* const written = new std::atomic<int>(0);
-    held.written = written;
-    TMTimer* const timer = new TMTimer(1, false, false);
-    ASSERT_EQ(timer->SetCallback(HoldThenWrite, &held), keseOK);
-    ASSERT_EQ(timer->Start(), keseOK);
-    ASSERT_EQ(held.entered->Wait(ktsWaitForever), keseOK);
-    EXPECT_FALSE(timer->IsRunning());
-    // The callback is in flight and reads as stopped; the release races with the destruction, which
-    // must not return before the callback has written.
-    held.release->Set();
-    delete timer;
-    EXPECT_EQ(written->load(), 1);
-    delete written;
-    TSScheduler::DestroyEvent(held.entered);
-    TSScheduler::DestroyEvent(held.release);
+    for (const bool destroy : {true, false}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "stopped");
+        Held held;
+        ASSERT_EQ(TSScheduler::CreateEvent(held.entered, false), keseOK);
+        ASSERT_EQ(TSScheduler::CreateEvent(held.release, true), keseOK);
+        std::atomic<int>* const written = new std::atomic<int>(0);
+        held.written = written;
+        TMTimer* const timer = new TMTimer(1, false, false);
+        ASSERT_EQ(timer->SetCallback(HoldThenWrite, &held), keseOK);
+        ASSERT_EQ(timer->Start(), keseOK);
+        ASSERT_EQ(held.entered->Wait(ktsWaitForever), keseOK);
+        EXPECT_FALSE(timer->IsRunning());
+        // The release races with letting go, which must not return before the callback has written.
+        held.release->Set();
+        if (destroy) {
+            delete timer;
+        } else {
+            EXPECT_EQ(timer->Stop(), keseNotFound);
+        }
+        EXPECT_EQ(written->load(), 1);
+        if (!destroy)
+            delete timer;
+        delete written;
+        TSScheduler::DestroyEvent(held.entered);
+        TSScheduler::DestroyEvent(held.release);
+    }
 }
