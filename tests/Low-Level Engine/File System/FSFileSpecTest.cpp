@@ -34,10 +34,27 @@ void SetWriteTime(const std::string& native, long seconds)
     utimes(native.c_str(), times);
 }
 
+// The startup folder is process-wide: a test that changes it gives the old one back when it ends.
+class StartupFolderKept
+{
+public:
+    StartupFolderKept() : mVolume(gStartupVolume), mDirectory(gStartupDirectory) {}
+    ~StartupFolderKept()
+    {
+        gStartupVolume = mVolume;
+        gStartupDirectory = mDirectory;
+    }
+
+private:
+    const UString mVolume;
+    const UString mDirectory;
+};
+
 } // namespace
 
 TEST(FSFileSpecTest, SplitsPathTexts)
 {
+    const StartupFolderKept kept;
     gStartupVolume = "S:";
     gStartupDirectory = "\\START\\";
     struct Case {
@@ -374,6 +391,7 @@ TEST(FSFileSpecTest, OrdersByWriteTimeAndKeepsUnreadableFilesConsistent)
 
 TEST(FSFileSpecTest, InitializeTakesTheFolderInUpperCase)
 {
+    const StartupFolderKept kept;
     FSTestFolder folder;
     folder.MakeFolder("Start");
     const UString start = folder.Game("Start");
