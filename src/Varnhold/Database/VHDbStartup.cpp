@@ -185,6 +185,8 @@ void VHDbInitializeTables(FSPath* path, const VHDbTableReaders& readers)
 
 void VHDbUnloadTables(const VHDbTableUnloaders& unloaders)
 {
+    // Previews the editor still holds name buttons, so they go back while the buttons still exist.
+    VHReleaseTerrainPreviews();
     VHAnimal::Unload();
     VHTerrainTypeTable::ClearDamageTables();
     gDatabaseObjects.Clear();

@@ -356,6 +356,35 @@ void RecordUnload()
         VHButtonObject::Unload();
 }
 
+// Terrain previews still held at shut-down give their buttons back before the buttons are freed.
+TEST_F(VHDbStartupTest, ShutDownReleasesHeldPreviewsBeforeTheButtons)
+{
+    FakeTextureManager textures;
+    ASSERT_EQ(LoadImage(&VHButtonObject::Load, Table(224, {{Txt(100, "buttons\\deer.tga"), I32(204, 0)}})),
+              keseOK);
+    FakeUnitClass deer;
+    deer.mButtonObject = VHButtonObject::Get(0);
+    mHost.mClasses[5] = &deer;
+    std::vector<uint8_t> terrain;
+    Append32(terrain, 1);
+    AppendString(terrain, "meadow.tga");
+    Append(terrain, Record(204, {Txt(0, "Meadow"), I32(124, 1), I32(128, 1), U32(140, 5), U32(152, 5)}));
+    ASSERT_EQ(LoadImage(static_cast<ESResult (*)(FSFileSpec*)>(&VHTerrainTable::Load), terrain), keseOK);
+    VHLoadTerrainPreviews();
+    ASSERT_EQ(deer.mButtonObject->GetUseCount(), 1);
+    std::vector<long> useAtUnload;
+    static std::vector<long>* sUseAtUnload = nullptr;
+    sUseAtUnload = &useAtUnload;
+    VHDbTableUnloaders unloaders;
+    unloaders.buttons = [] {
+        sUseAtUnload->push_back(static_cast<long>(VHButtonObject::Get(0)->GetUseCount()));
+        VHButtonObject::Unload();
+    };
+    VHDbUnloadTables(unloaders);
+    EXPECT_EQ(useAtUnload, std::vector<long>{0});
+    EXPECT_EQ(textures.Find("meadow_1.tga")->GetReferenceCount(), 1);
+}
+
 // The shut-down frees the tables in its fixed order; the weapon to-hit factors and the
 // computer-player behaviour values stay.
 TEST_F(VHDbStartupTest, ShutDownFreesTheTablesInOrder)
