@@ -78,6 +78,15 @@ int PlatCursorSetSystem(int32_t shape)
     return SDL_SetCursor(sCursors[index]) ? 1 : 0;
 }
 
+void PlatCursorForgetSystem()
+{
+    for (SDL_Cursor*& cursor : sCursors) {
+        if (cursor)
+            SDL_DestroyCursor(cursor);
+        cursor = nullptr;
+    }
+}
+
 float PlatCursorFocusScale()
 {
     SDL_Window* window = SDL_GetMouseFocus();

@@ -59,5 +59,8 @@ struct PlatCursorImage {
     int mHotY;
 };
 PlatCursorImage PlatCursorPrepare(SDL_Surface* full, int hotX, int hotY, float scale);
+// Destroys the cached system cursors; the window system's stop calls it, since SDL frees every
+// cursor when its video part stops and a later start needs new ones.
+void PlatCursorForgetSystem();
 // The scale of the screen of the window with the mouse focus (else the keyboard focus); 1 without one.
 float PlatCursorFocusScale();

@@ -68,5 +68,6 @@ void PlatWindowSystemStop()
 {
     PlatMessageBoxRemove();
     PlatInputWatchRemove();
+    PlatCursorForgetSystem();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -156,6 +156,17 @@ TEST_F(PlatX11Test, SystemCursorsAreCachedAndUnknownShapesAreTheArrow)
     EXPECT_EQ(PlatCursorGetCurrent(), text);
 }
 
+TEST_F(PlatX11Test, SystemCursorsAreMadeAgainAfterTheWindowSystemRestarts)
+{
+    // SDL frees every cursor when its video part stops: the cache must not hand out the old ones.
+    ASSERT_EQ(PlatCursorSetSystem(kPlatCursorArrow), 1);
+    PlatWindowSystemStop();
+    mStarted = false;
+    StartOn("x11");
+    EXPECT_EQ(PlatCursorSetSystem(kPlatCursorArrow), 1) << PlatWindowLastError();
+    EXPECT_NE(PlatCursorGetCurrent(), nullptr);
+}
+
 TEST_F(PlatX11Test, ColourCursorsBecomeCurrentAndNullIsTheDefault)
 {
     PlatWindow* const window = Open(320, 200, 0);
