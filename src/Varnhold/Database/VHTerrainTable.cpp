@@ -8,7 +8,6 @@
 #include "GETexture.h"
 #include "GETextureManager.h"
 #include "GETextureSet.h"
-#include "PlatTime.h"
 #include "VHButtonObject.h"
 #include "VHDTRecords.h"
 #include "VHDbTableFile.h"
@@ -87,9 +86,7 @@ VHTerrainTable::VHTerrainTable()
       mIsWater(0),
       mIsInEditor(0),
       mHasAlpha(0),
-      mIsAmbientsOnly(0),
-      mUseCount(0),
-      mLoading(false)
+      mIsAmbientsOnly(0)
 {
 }
 
@@ -217,12 +214,6 @@ void VHTerrainTable::FillTextureSet(GETextureSet* set) const
     }
 }
 
-void VHTerrainTable::WaitWhileLoading() const
-{
-    while (mLoading.load())
-        PlatSleep(1);
-}
-
 void VHTerrainTable::ReleaseTextures()
 {
     if (mTextures == nullptr)
@@ -237,43 +228,30 @@ void VHTerrainTable::ReleaseTextures()
 
 void VHTerrainTable::Load(GETerrainMesh& mesh)
 {
-    sDatabaseLock.Lock();
-    if (mUseCount.load() != 0) {
-        mUseCount.fetch_add(1);
-        sDatabaseLock.Unlock();
-        WaitWhileLoading();
+    if (!mUse.AddUser(sDatabaseLock))
         return;
-    }
-    mUseCount.store(1);
-    mLoading.store(true);
-    sDatabaseLock.Unlock();
     LoadTextures();
-    sDatabaseLock.Lock();
-    FillTextureSet(mesh.GetTextureSet(static_cast<long>(mTextureSetIndex)));
-    mLoading.store(false);
-    sDatabaseLock.Unlock();
+    {
+        VHDatabaseLockHold hold(sDatabaseLock);
+        FillTextureSet(mesh.GetTextureSet(static_cast<long>(mTextureSetIndex)));
+    }
+    mUse.EndLoading(sDatabaseLock, true);
 }
 
 void VHTerrainTable::AttachTextures(GETextureSet* set)
 {
-    WaitWhileLoading();
+    mUse.WaitWhileLoading();
     VHDatabaseLockHold hold(sDatabaseLock);
-    if (mUseCount.load() != 0)
+    if (mUse.GetCount() != 0)
         FillTextureSet(set);
 }
 
 void VHTerrainTable::Unload(GETerrainMesh& mesh)
 {
-    WaitWhileLoading();
+    mUse.WaitWhileLoading();
     VHDatabaseLockHold hold(sDatabaseLock);
-    const int64_t count = mUseCount.load();
-    if (count > 1) {
-        mUseCount.store(count - 1);
+    if (!mUse.DropUser())
         return;
-    }
-    if (count != 1)
-        return;
-    mUseCount.store(0);
     GETextureSet* const set = mesh.GetTextureSet(static_cast<long>(mTextureSetIndex));
     if (set != nullptr && mTextureCount > 0) {  // a damaged size has no cells of its own
         for (int64_t row = 0; row < mRows; ++row) {

@@ -3,7 +3,6 @@
 // textures load on demand with a use count, since several users of the map share them.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "GEGeometry.h"
 #include "UString.h"
 #include "VHDatabaseLock.h"
+#include "VHMedia.h"
 
 class FSFileSpec;
 class GETerrainMesh;
@@ -48,8 +48,8 @@ public:
     GETexture* LoadTexture(const UString& name);
 
     bool IsAbsent() const { return mID < 0; }
-    int64_t GetUseCount() const { return mUseCount.load(); }
-    bool IsLoading() const { return mLoading.load(); }
+    int64_t GetUseCount() const { return mUse.GetCount(); }
+    bool IsLoading() const { return mUse.IsLoading(); }
 
     UString mName;
     UString mTextureName;
@@ -83,11 +83,10 @@ public:
 private:
     // Fills the cells of a texture set from the texture array, columns mirrored; lock held.
     void FillTextureSet(GETextureSet* set) const;
-    void WaitWhileLoading() const;
     void ReleaseTextures();
 
-    std::atomic<int64_t> mUseCount;
-    std::atomic<bool> mLoading;
+    // Outstanding mesh loads and the loading flag.
+    VHMediaUse mUse;
 };
 
 // The mID of the first terrain with a name and an mID other than -1; -1 when none.
