@@ -226,11 +226,6 @@ ESResult FSMemoryFile::Read(unsigned char* destination, unsigned long n, unsigne
     return keseOK;
 }
 
-ESResult FSMemoryFile::Read(char* destination, unsigned long n, unsigned long& count)
-{
-    return Read(reinterpret_cast<unsigned char*>(destination), n, count);
-}
-
 // Grows the allocation so that n more bytes fit at the position.
 void FSMemoryFile::EnsureRoom(std::uint64_t n)
 {
@@ -276,62 +271,6 @@ ESResult FSMemoryFile::Write(const unsigned char* source, unsigned long n, unsig
     }
     count = n;
     return keseOK;
-}
-
-ESResult FSMemoryFile::Write(const char* source, unsigned long n, unsigned long& count)
-{
-    return Write(reinterpret_cast<const unsigned char*>(source), n, count);
-}
-
-namespace {
-
-ESResult ReadValue(FSFile& file, void* value, unsigned long size)
-{
-    unsigned long count = 0;
-    return file.Read(static_cast<unsigned char*>(value), size, count);
-}
-
-ESResult WriteValue(FSFile& file, const void* value, unsigned long size)
-{
-    unsigned long count = 0;
-    return file.Write(static_cast<const unsigned char*>(value), size, count);
-}
-
-}  // namespace
-
-ESResult FSMemoryFile::Read(unsigned int& value) { return ReadValue(*this, &value, sizeof value); }
-ESResult FSMemoryFile::Read(int& value) { return ReadValue(*this, &value, sizeof value); }
-ESResult FSMemoryFile::Read(unsigned short& value) { return ReadValue(*this, &value, sizeof value); }
-ESResult FSMemoryFile::Read(short& value) { return ReadValue(*this, &value, sizeof value); }
-ESResult FSMemoryFile::Read(unsigned char& value) { return ReadValue(*this, &value, sizeof value); }
-ESResult FSMemoryFile::Read(signed char& value) { return ReadValue(*this, &value, sizeof value); }
-ESResult FSMemoryFile::Read(float& value) { return ReadValue(*this, &value, sizeof value); }
-ESResult FSMemoryFile::Read(double& value) { return ReadValue(*this, &value, sizeof value); }
-
-ESResult FSMemoryFile::Read(bool& value)
-{
-    unsigned char byte = 0;
-    const ESResult result = ReadValue(*this, &byte, 1);
-    if (result == keseOK)
-    {
-        value = byte != 0;
-    }
-    return result;
-}
-
-ESResult FSMemoryFile::Write(const unsigned int& value) { return WriteValue(*this, &value, sizeof value); }
-ESResult FSMemoryFile::Write(const int& value) { return WriteValue(*this, &value, sizeof value); }
-ESResult FSMemoryFile::Write(const unsigned short& value) { return WriteValue(*this, &value, sizeof value); }
-ESResult FSMemoryFile::Write(const short& value) { return WriteValue(*this, &value, sizeof value); }
-ESResult FSMemoryFile::Write(const unsigned char& value) { return WriteValue(*this, &value, sizeof value); }
-ESResult FSMemoryFile::Write(const signed char& value) { return WriteValue(*this, &value, sizeof value); }
-ESResult FSMemoryFile::Write(const float& value) { return WriteValue(*this, &value, sizeof value); }
-ESResult FSMemoryFile::Write(const double& value) { return WriteValue(*this, &value, sizeof value); }
-
-ESResult FSMemoryFile::Write(const bool& value)
-{
-    const unsigned char byte = value ? 1 : 0;
-    return WriteValue(*this, &byte, 1);
 }
 
 ESResult FSMemoryFile::DeleteDirectory() { return keseBadData; }

@@ -36,30 +36,12 @@ public:
     bool GetIsOpen() const override;
     ESResult Open(unsigned long mode) override;
 
-    // All or nothing: keseEndOfFile with count 0 when fewer than n bytes are left.
+    // All or nothing: keseEndOfFile with count 0 when fewer than n bytes are left. The typed reads
+    // and writes and the char forms are the disk file's, which go through these two.
     ESResult Read(unsigned char* destination, unsigned long n, unsigned long& count) override;
-    ESResult Read(char* destination, unsigned long n, unsigned long& count) override;
-    ESResult Read(unsigned int& value) override;
-    ESResult Read(int& value) override;
-    ESResult Read(unsigned short& value) override;
-    ESResult Read(short& value) override;
-    ESResult Read(unsigned char& value) override;
-    ESResult Read(signed char& value) override;
-    ESResult Read(float& value) override;
-    ESResult Read(double& value) override;
-    ESResult Read(bool& value) override;
-
     ESResult Write(const unsigned char* source, unsigned long n, unsigned long& count) override;
-    ESResult Write(const char* source, unsigned long n, unsigned long& count) override;
-    ESResult Write(const unsigned int& value) override;
-    ESResult Write(const int& value) override;
-    ESResult Write(const unsigned short& value) override;
-    ESResult Write(const short& value) override;
-    ESResult Write(const unsigned char& value) override;
-    ESResult Write(const signed char& value) override;
-    ESResult Write(const float& value) override;
-    ESResult Write(const double& value) override;
-    ESResult Write(const bool& value) override;
+    using FSFileSpec::Read;
+    using FSFileSpec::Write;
 
     ESResult DeleteDirectory() override;  // keseBadData
     // A standard I/O stream in mStream over a temporary copy of the data, deleted by Close.
