@@ -113,15 +113,15 @@ namespace {
 constexpr unsigned long kPaletteSide = 16;
 
 // Reads the palette from a loaded, locked surface: colour i is the pixel at row i / 16, column
-// i mod 16. Rows beyond the surface's memory are never read.
-void ReadPalette(GESurface& surface)
+// i mod 16. Rows beyond the surface's memory are never read; false when the memory is not there.
+bool ReadPalette(GESurface& surface)
 {
     const unsigned long width = surface.GetWidth();
     const unsigned long height = surface.GetHeight();
     const uint8_t* const memory = static_cast<const uint8_t*>(surface.GetMemoryAddress());
     const unsigned long bytesPerRow = surface.GetBytesPerRow();
     if (memory == nullptr || width * 4 > bytesPerRow)
-        return;
+        return false;
     const unsigned long colours = width * height;
     VHTerrainColorTable::sTable.assign(colours, nullptr);
     const float scale = 1.0f / 255.0f;
@@ -134,6 +134,7 @@ void ReadPalette(GESurface& surface)
         entry->mColor.blue = static_cast<float>(GEUnpackBlue(pixel, 0)) * scale;
         VHTerrainColorTable::sTable[i] = entry;
     }
+    return true;
 }
 
 // Names the palette on the debug output (and so on standard error), then raises the verification.
@@ -176,13 +177,17 @@ ESResult VHTerrainColorTable::Load()
     }
     result = surface->Load(*palette, kgeImageTarga);
     delete palette;
+    bool read = false;
     if (surface->Lock() == keseOK) {
         // Only the 16 x 16 palette is read, whatever size the surface reports.
         if (result == keseOK && surface->GetWidth() == kPaletteSide && surface->GetHeight() == kPaletteSide)
-            ReadPalette(*surface);
+            read = ReadPalette(*surface);
         surface->Unlock();
     }
     surface->Dereference();
+    // A loaded image whose pixels could not be read is no palette either.
+    if (result == keseOK && !read)
+        result = keseBadData;
     if (result != keseOK)
         PaletteFailure("theResult == keseOK");
     return result;

@@ -49,7 +49,7 @@ public:
     ESResult Lock() override
     {
         ++mLocks;
-        return keseOK;
+        return mLockResult;
     }
     void* GetMemoryAddress() override { return mPixels.data(); }
     unsigned long GetBytesPerRow() override { return 4 * mWidth; }
@@ -67,6 +67,7 @@ public:
     int mLoads = 0;
     int mLocks = 0;
     int mUnlocks = 0;
+    ESResult mLockResult = keseOK;
 
 private:
     static bool ReadAll(FSFileSpec& file, std::vector<uint8_t>& bytes)
@@ -94,13 +95,16 @@ public:
             *surface = nullptr;
             return keseFailed;
         }
-        *surface = new FakeSurface(description);
+        FakeSurface* const made = new FakeSurface(description);
+        made->mLockResult = mLockResult;
+        *surface = made;
         ++mSurfaces;
         return keseOK;
     }
     std::vector<GESurfaceDescription> mDescriptions;
     int mSurfaces = 0;
     bool mFail = false;
+    ESResult mLockResult = keseOK;  // what the surfaces' Lock answers
 };
 
 class FakeRasterizer : public GERasterizer

@@ -131,6 +131,10 @@ TEST_F(VHTerrainColorTableTest, FailuresStopTheProgramNamingThePalette)
     mFolder.Write("textures/ColorPalette.tga", VHDbDataRoot::PaletteTarga());
     mRasterizer.mScreen.mFail = true;
     EXPECT_DEATH(VHTerrainColorTable::Load(), "theResult == keseOK");
+    // A surface whose pixels cannot be reached gives no palette, and says so.
+    mRasterizer.mScreen.mFail = false;
+    mRasterizer.mScreen.mLockResult = keseFailed;
+    EXPECT_DEATH(VHTerrainColorTable::Load(), "theResult == keseOK");
 }
 
 } // namespace
