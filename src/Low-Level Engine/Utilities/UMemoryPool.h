@@ -131,7 +131,7 @@ bool UMemoryPool<T>::SetSize(unsigned long objectsPerChunk, unsigned long maximu
         mChunkBases[i] = mChunkTable[i]->mObjects;
     }
     mChunkCount = initialChunks;
-    mCurrentChunk = initialChunks > 0 ? mChunkTable[0] : nullptr;
+    mCurrentChunk = FindChunkWithFreeSlot();  // none when the chunks hold no objects at all
     mLastChunk = initialChunks > 0 ? initialChunks - 1 : 0;
     mSizeSet = true;
     return true;
@@ -152,7 +152,7 @@ bool UMemoryPool<T>::AddChunk()
     mChunkBases[mChunkCount] = chunk->mObjects;
     mLastChunk = mChunkCount;
     ++mChunkCount;
-    mCurrentChunk = chunk;
+    mCurrentChunk = chunk->mFreeCount > 0 ? chunk : nullptr;
     return true;
 }
 

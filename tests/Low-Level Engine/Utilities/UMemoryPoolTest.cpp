@@ -176,6 +176,20 @@ TEST_F(UMemoryPoolTest, FullChunksAreSearchedForAFreeSlot)
     EXPECT_TRUE(pool.Release());
 }
 
+TEST_F(UMemoryPoolTest, ChunksOfNoObjectsLeaveEveryObjectToTheHeap)
+{
+    UMemoryPool<int> pool;
+    ASSERT_TRUE(pool.SetSize(0, 2, 1));
+    int* const first = pool.New();
+    int* const second = pool.New();  // after a second chunk of no objects
+    EXPECT_EQ(pool.GetChunkCount(), 2u);
+    EXPECT_EQ(pool.GetNormalNews(), 2);
+    pool.Delete(first);
+    pool.Delete(second);
+    EXPECT_EQ(pool.GetNormalDeletes(), 2);
+    EXPECT_TRUE(pool.Release());
+}
+
 TEST_F(UMemoryPoolTest, GivingAnObjectBackTwiceIsAVerificationFailure)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
