@@ -48,11 +48,12 @@ VHMusicObject::~VHMusicObject() = default;
 ESResult VHMusicObject::LoadScore()
 {
     if (!mUse.AddUser(sDatabaseLock))
-        return keseOK;
+        return mUse.KeepWaitedUser(sDatabaseLock, [this] { return mScoreId >= 0; }) ? keseOK : mLoadResult;
     long id = -1;
     const ESResult result = gConductor != nullptr ? gConductor->LoadScore(mScoreFile, id, false) : keseNotFound;
     if (result == keseOK)
         mScoreId = id;
+    mLoadResult = result;
     mUse.EndLoading(sDatabaseLock, result == keseOK);
     return result;
 }

@@ -66,6 +66,8 @@ private:
     static void EnsureSongLists();
 
     VHMediaUse mUse;
+    // The last score load's result, answered to the users that waited for it.
+    ESResult mLoadResult = keseOK;
 
     static std::vector<std::vector<VHMusicObject*>> sSongs;
     static std::vector<std::vector<VHMusicObject*>> sShuffled;

@@ -113,7 +113,7 @@ GETextureDescription VHButtonObject::Description(int64_t id)
 long VHButtonObject::Acquire()
 {
     if (!mUse.AddUser(sDatabaseLock))
-        return 0;
+        return mUse.KeepWaitedUser(sDatabaseLock, [this] { return mTexture != nullptr; }) ? 0 : 3;
     const long result = LoadTexture();
     mUse.EndLoading(sDatabaseLock, result == 0);
     return result;

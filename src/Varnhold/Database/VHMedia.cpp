@@ -53,8 +53,8 @@ bool VHMediaUse::ClaimFirstUser(VHDatabaseLock& lock)
 void VHMediaUse::EndLoading(VHDatabaseLock& lock, bool keepUser)
 {
     lock.Lock();
-    if (!keepUser)
-        mCount.store(0);
+    if (!keepUser && mCount.load() > 0)
+        mCount.fetch_sub(1);
     mLoading.store(false);
     lock.Unlock();
 }

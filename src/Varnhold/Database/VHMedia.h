@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-class VHDatabaseLock;
+#include "VHDatabaseLock.h"
 
 class VHMedia
 {
@@ -50,9 +50,23 @@ public:
     // more user, the wait, false; otherwise count 1 and the loading flag, true.
     bool ClaimFirstUser(VHDatabaseLock& lock);
 
-    // Under the lock: clears the loading flag. With `keepUser` false the count goes back to 0 (a
-    // failed load that does not count its user).
+    // Under the lock: clears the loading flag. With `keepUser` false the first user is taken off
+    // again (a failed load that does not count its user); users that came while it loaded take
+    // themselves off through KeepWaitedUser.
     void EndLoading(VHDatabaseLock& lock, bool keepUser);
+
+    // After AddUser answered false: under the lock, whether the media is held (`held()`). A user
+    // whose wait ended on a failed first load is taken off again and false answered, so that such
+    // a load counts none of its users and a later first user tries again.
+    template <typename Held>
+    bool KeepWaitedUser(VHDatabaseLock& lock, Held held)
+    {
+        VHDatabaseLockHold hold(lock);
+        if (held())
+            return true;
+        DropUser();
+        return false;
+    }
 
     // Sleeps 1 ms at a time while a load is running.
     void WaitWhileLoading() const;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "FSFileSpec.h"
 #include "PlatPath.h"
@@ -173,6 +174,38 @@ TEST_F(VHMusicObjectTest, ScoreUseCountsAndFailedOrBusyUnloads)
     VHMusicObject* iron = VHMusicObject::GetSongs(3)[0];
     EXPECT_EQ(iron->LoadScore(), keseNotFound);
     EXPECT_EQ(iron->GetUseCount(), 0);  // a failed score load is not counted
+}
+
+// A user that waited for a score load that failed gets its result and is not counted.
+TEST_F(VHMusicObjectTest, UserWaitingForAFailedScoreLoadGetsItsResult)
+{
+    struct GatedConductor : VHDbFake::Conductor {
+        ESResult LoadScore(const UWideString& file, long& scoreId, bool stream) override
+        {
+            mStarted.Set();
+            mMayEnd.Wait();
+            return Conductor::LoadScore(file, scoreId, stream);
+        }
+        VHDbFake::Event mStarted;
+        VHDbFake::Event mMayEnd;
+    } gated;
+    ASSERT_EQ(Load(kMusic), keseOK);
+    gated.mMissing.insert("iron.sgt");
+    VHMusicObject* iron = VHMusicObject::GetSongs(3)[0];
+    ESResult firstResult = keseOK;
+    ESResult secondResult = keseOK;
+    std::thread first([&] { firstResult = iron->LoadScore(); });
+    ASSERT_TRUE(gated.mStarted.Wait());
+    std::thread second([&] { secondResult = iron->LoadScore(); });
+    while (iron->GetUseCount() != 2)
+        std::this_thread::yield();
+    gated.mMayEnd.Set();
+    first.join();
+    second.join();
+    EXPECT_EQ(firstResult, keseNotFound);
+    EXPECT_EQ(secondResult, keseNotFound);
+    EXPECT_EQ(iron->GetUseCount(), 0);
+    EXPECT_EQ(gated.mLoads.size(), 1u);
 }
 
 TEST_F(VHMusicObjectTest, RowCountBeyondTheFileIsRefused)

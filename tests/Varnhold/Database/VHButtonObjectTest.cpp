@@ -220,6 +220,48 @@ TEST_F(VHButtonObjectTest, SecondUserWaitsForTheFirstLoad)
     EXPECT_EQ(sheet->GetTexture(), nullptr);
 }
 
+// A user that waited for a first load that failed is told so and not counted either: a later
+// first user loads again, and nobody's release can give back a texture that user did not get.
+TEST_F(VHButtonObjectTest, UserWaitingForAFailedLoadIsNotCounted)
+{
+    struct GatedTextures : VHDbFake::TextureManager {
+        GETexture* LoadTexture(const UString& name, const GETextureDescription& description) override
+        {
+            if (mGate) {
+                mStarted.Set();
+                mMayEnd.Wait();
+            }
+            return TextureManager::LoadTexture(name, description);
+        }
+        bool mGate = true;
+        VHDbFake::Event mStarted;
+        VHDbFake::Event mMayEnd;
+    } gated;
+    gated.mMissing.insert("buttons\\gone.tga");
+    VHButtonObject* gone = VHButtonObject::Get(3);
+    long firstResult = -1;
+    long secondResult = -1;
+    std::thread first([&] { firstResult = gone->Acquire(); });
+    ASSERT_TRUE(gated.mStarted.Wait());
+    std::thread second([&] { secondResult = gone->Acquire(); });
+    while (gone->GetUseCount() != 2)
+        std::this_thread::yield();
+    gated.mMayEnd.Set();
+    first.join();
+    second.join();
+    EXPECT_EQ(firstResult, 3);
+    EXPECT_EQ(secondResult, 3);
+    EXPECT_EQ(gone->GetUseCount(), 0);
+
+    gated.mGate = false;
+    gated.mMissing.clear();
+    EXPECT_EQ(gone->Acquire(), 0);
+    EXPECT_EQ(gone->GetUseCount(), 1);
+    ASSERT_NE(gone->GetTexture(), nullptr);
+    gone->Release();
+    EXPECT_EQ(gone->GetTexture(), nullptr);
+}
+
 TEST_F(VHButtonObjectTest, DumpListsButtonsInUse)
 {
     VHButtonObject::Get(2)->Acquire();
