@@ -15,6 +15,20 @@ ESResult Failed()
 
 } // namespace
 
+uint32_t TSWaitLimit(unsigned long milliseconds)
+{
+    return milliseconds >= ktsWaitForever ? kPlatWaitForever : static_cast<uint32_t>(milliseconds);
+}
+
+ESResult TSWaitResult(int platformResult)
+{
+    if (platformResult == 0)
+        return keseOK;
+    if (platformResult == kPlatWaitTimeout)
+        return keseTimeout;
+    return Failed();
+}
+
 TSEvent::TSEvent(PlatEvent* event, bool manualReset) : mEvent(event), mManualReset(manualReset)
 {
 }
@@ -36,13 +50,7 @@ ESResult TSEvent::Clear()
 
 ESResult TSEvent::Wait(unsigned long milliseconds)
 {
-    const uint32_t limit = milliseconds >= ktsWaitForever ? kPlatWaitForever : static_cast<uint32_t>(milliseconds);
-    const int result = PlatEventWait(mEvent, limit);
-    if (result == 0)
-        return keseOK;
-    if (result == kPlatWaitTimeout)
-        return keseTimeout;
-    return Failed();
+    return TSWaitResult(PlatEventWait(mEvent, TSWaitLimit(milliseconds)));
 }
 
 long TSEvent::WaitAny(TSEvent* const* events, unsigned long count, unsigned long milliseconds)
@@ -55,6 +63,5 @@ long TSEvent::WaitAny(TSEvent* const* events, unsigned long count, unsigned long
             return kPlatWaitInvalid;
         platformEvents[i] = events[i]->mEvent;
     }
-    const uint32_t limit = milliseconds >= ktsWaitForever ? kPlatWaitForever : static_cast<uint32_t>(milliseconds);
-    return PlatEventWaitAny(platformEvents, static_cast<uint32_t>(count), limit);
+    return PlatEventWaitAny(platformEvents, static_cast<uint32_t>(count), TSWaitLimit(milliseconds));
 }

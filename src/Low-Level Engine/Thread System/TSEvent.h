@@ -1,12 +1,20 @@
 // A manual-reset or auto-reset event on the platform event layer.
 #pragma once
 
+#include <cstdint>
+
 #include "ESResult.h"
 
 struct PlatEvent;
 
 constexpr unsigned long ktsWaitForever = 0xFFFFFFFF;
 constexpr unsigned long ktsMaximumWaitEvents = 64;
+
+// The platform's form of a time limit in milliseconds: ktsWaitForever and above wait without limit.
+uint32_t TSWaitLimit(unsigned long milliseconds);
+// The engine's result of a platform wait that answered 0 when signalled: keseOK, keseTimeout, or
+// keseFailed with the platform's error number recorded.
+ESResult TSWaitResult(int platformResult);
 
 class TSEvent
 {

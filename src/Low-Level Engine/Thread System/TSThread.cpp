@@ -8,6 +8,7 @@
 #include "PlatThread.h"
 #include "PlatTime.h"
 #include "TSCriticalSection.h"
+#include "TSEvent.h"
 
 std::atomic<TSEventPump> TSThread::sEventPump{nullptr};
 std::atomic<uint32_t> TSThread::sEventThread{0};
@@ -190,13 +191,7 @@ uint32_t TSThread::GetExitCode()
 
 ESResult TSThread::WaitForExit(unsigned long milliseconds)
 {
-    const uint32_t limit = milliseconds >= 0xFFFFFFFFul ? kPlatWaitForever : static_cast<uint32_t>(milliseconds);
-    const int result = PlatThreadWait(mPlatformThread, limit);
-    if (result == 0)
-        return keseOK;
-    if (result == kPlatWaitTimeout)
-        return keseTimeout;
-    return Failed();
+    return TSWaitResult(PlatThreadWait(mPlatformThread, TSWaitLimit(milliseconds)));
 }
 
 void TSThread::SetName(const UString& name)
