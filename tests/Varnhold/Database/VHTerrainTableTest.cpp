@@ -71,9 +71,19 @@ protected:
         return mMesh.GetTextureSet(static_cast<long>(terrain.mTextureSetIndex));
     }
 
+    // Unit class 5 with the one button of a button table ("buttons\\deer.tga").
+    void AddDeerButton()
+    {
+        ASSERT_EQ(LoadImage(&VHButtonObject::Load, Table(224, {{Txt(100, "buttons\\deer.tga"), I32(204, 0)}})),
+                  keseOK);
+        mDeer.mButtonObject = VHButtonObject::Get(0);
+        mHost.mClasses[5] = &mDeer;
+    }
+
     FakeTableHost mHost;
     FakeTextureManager mTextures;
     GETerrainMesh mMesh;
+    FakeUnitClass mDeer;
 };
 
 TEST_F(VHTerrainTableTest, RecordsAndTheirTextureNames)
@@ -307,11 +317,8 @@ TEST_F(VHTerrainTableTest, SecondUserWaitsForTheFirstLoad)
 
 TEST_F(VHTerrainTableTest, PreviewsAndTheirButtons)
 {
-    ASSERT_EQ(LoadImage(&VHButtonObject::Load, Table(224, {{Txt(100, "buttons\\deer.tga"), I32(204, 0)}})),
-              keseOK);
-    FakeUnitClass deer;
-    deer.mButtonObject = VHButtonObject::Get(0);
-    mHost.mClasses[5] = &deer;
+    ASSERT_NO_FATAL_FAILURE(AddDeerButton());
+    FakeUnitClass& deer = mDeer;
     Load({{"meadow.tga", With(Terrain("Meadow", 0, 2, 1), {U32(140, 5), U32(152, 6)})},
           {"gone.tga", Terrain("Gone", -1, 1, 1)},
           {"rock", With(Terrain("Rock", 2, 1, 1), {U32(140, 8), U32(152, 8)})}});
@@ -350,11 +357,8 @@ TEST_F(VHTerrainTableTest, PreviewsAndTheirButtons)
 // back.
 TEST_F(VHTerrainTableTest, UnloadingTheTableGivesBackHeldPreviews)
 {
-    ASSERT_EQ(LoadImage(&VHButtonObject::Load, Table(224, {{Txt(100, "buttons\\deer.tga"), I32(204, 0)}})),
-              keseOK);
-    FakeUnitClass deer;
-    deer.mButtonObject = VHButtonObject::Get(0);
-    mHost.mClasses[5] = &deer;
+    ASSERT_NO_FATAL_FAILURE(AddDeerButton());
+    FakeUnitClass& deer = mDeer;
     Load({{"meadow.tga", With(Terrain("Meadow", 0, 1, 1), {U32(140, 5), U32(152, 5)})}});
     VHLoadTerrainPreviews();
     GETexture* const preview = mTextures.Find("meadow_1.tga");
