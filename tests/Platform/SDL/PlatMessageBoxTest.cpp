@@ -6,15 +6,67 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
+
+// The processes the thread (of this process) has forked, read from /proc without allocating
+// memory; at most `capacity` of them.
+size_t ChildrenOf(pid_t thread, pid_t* children, size_t capacity)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/children", int(thread));
+    const int file = open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return 0;
+    char text[512];
+    const ssize_t length = read(file, text, sizeof text - 1);
+    close(file);
+    size_t count = 0;
+    pid_t number = 0;
+    for (ssize_t i = 0; i < (length > 0 ? length : 0); ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            number = number * 10 + (text[i] - '0');
+        } else if (number != 0) {
+            if (count < capacity)
+                children[count++] = number;
+            number = 0;
+        }
+    }
+    return count;
+}
+
+// Waits (at most the deadline) until the thread has a child that is not among `before`: SDL shows
+// an X message box from a forked process, and a fork taken while another thread allocates can
+// leave the child stuck on an allocator lock (the sanitizers' allocator has no fork handler).
+bool WaitForNewChild(pid_t thread, const std::vector<pid_t>& before, std::chrono::seconds deadline)
+{
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (std::chrono::steady_clock::now() < end) {
+        pid_t children[32];
+        const size_t count = ChildrenOf(thread, children, 32);
+        for (size_t i = 0; i < count; ++i) {
+            bool known = false;
+            for (const pid_t old : before)
+                known = known || old == children[i];
+            if (!known)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
 
 // Message boxes that cannot be shown (no X server to show them on) answer No, and the window
 // system's start and stop hand PlatMessageShow and PlatMessageAsk over and back.
@@ -170,15 +222,24 @@ TEST_F(PlatX11Test, AskingShowsAYesNoBoxWhileTheWindowSystemRuns)
     const Case cases[] = {{XK_Return, 1}, {XK_Escape, 0}};
     for (const Case& c : cases) {
         const std::string title = "Varnhold question " + std::to_string(getpid()) + " " + std::to_string(c.key);
+        const pid_t asker = pid_t(syscall(SYS_gettid));
+        pid_t children[32];
+        const std::vector<pid_t> before(children, children + ChildrenOf(asker, children, 32));
         bool pressed = false;
+        std::atomic<bool> running{false};
         std::thread helper([&] {
-            pressed = presser.PressIn(title, c.key, std::chrono::seconds(30));
+            // Once running, the helper allocates nothing until the box's process has been forked.
+            running.store(true);
+            pressed = WaitForNewChild(asker, before, std::chrono::seconds(30)) &&
+                      presser.PressIn(title, c.key, std::chrono::seconds(30));
             if (!pressed) {
                 // Nobody can close the box: end the program rather than hang.
                 std::fprintf(stderr, "the message box \"%s\" never appeared\n", title.c_str());
                 std::_Exit(1);
             }
         });
+        while (!running.load())
+            std::this_thread::yield();
         EXPECT_EQ(PlatMessageAsk(title.c_str(), "Leave the game?"), c.answer) << title;
         helper.join();
         EXPECT_TRUE(pressed);
