@@ -59,20 +59,26 @@ bool SkipText(TextReader* const reader, int64_t count)
     return true;
 }
 
-// The new position, or -1 with errno set.
+// The new position, or -1 with errno set. A seek refused for its target keeps the reader where
+// it was, so the stream keeps its place.
 int64_t SeekText(TextReader* const reader, const int64_t offset, const int whence)
 {
+    const int64_t start = reader->position;
     int64_t target = 0;
-    if (whence == SEEK_CUR) {
-        if (offset == 0)
-            return reader->position;
-        target = reader->position + offset;
-    } else if (whence == SEEK_END) {
-        if (!SkipText(reader, INT64_MAX))
+    if (whence == SEEK_CUR || whence == SEEK_END) {
+        if (whence == SEEK_END && !SkipText(reader, INT64_MAX))
             return -1;
         if (offset == 0)
             return reader->position;
-        target = reader->position + offset;
+        // Positions are never negative, so only a positive offset can pass the largest one.
+        const bool beyond = offset > INT64_MAX - reader->position;
+        target = beyond ? -1 : reader->position + offset;
+        if (target < 0) {
+            if (reader->position != start)
+                SeekText(reader, start, SEEK_SET);
+            errno = beyond ? EOVERFLOW : EINVAL;
+            return -1;
+        }
     } else if (whence == SEEK_SET) {
         target = offset;
     } else {

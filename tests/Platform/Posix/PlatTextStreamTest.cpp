@@ -5,9 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 
 namespace {
+
+// A file of one line repeated, ended by CR LF, and the text a text-mode read delivers from it.
+struct CrLfText {
+    std::string mFile;
+    std::string mDelivered;
+};
+
+CrLfText RepeatedLine(const std::string& line, int count)
+{
+    CrLfText text;
+    for (int i = 0; i < count; ++i) {
+        text.mFile += line + "\r\n";
+        text.mDelivered += line + "\n";
+    }
+    return text;
+}
 
 class PlatTextStreamTest : public ::testing::Test {
 protected:
@@ -63,15 +80,34 @@ TEST_F(PlatTextStreamTest, SeekingCountsDeliveredCharacters)
     fclose(stream);
 }
 
+TEST_F(PlatTextStreamTest, SeeksOutsideThePositionsFailAndKeepThePlace)
+{
+    // Longer than the stream's buffer, so that a lost place would show in what is read next.
+    const CrLfText text = RepeatedLine("ab", 3000);
+    const std::string& expected = text.mDelivered;
+    mTree.File("Big.txt", text.mFile);
+    struct Case {
+        long offset;
+        int origin;
+    };
+    const Case cases[] = {{LONG_MAX, SEEK_CUR}, {LONG_MAX, SEEK_END}, {LONG_MAX - 1, SEEK_END}, {-10000, SEEK_END}};
+    for (const Case& c : cases) {
+        FILE* const stream = PlatFOpen("C:\\big.txt", "r");
+        ASSERT_NE(stream, nullptr);
+        ASSERT_EQ(fgetc(stream), 'a');
+        ASSERT_EQ(fgetc(stream), 'b');
+        EXPECT_NE(fseek(stream, c.offset, c.origin), 0) << c.offset << " from " << c.origin;
+        EXPECT_EQ(ftell(stream), 2) << c.offset << " from " << c.origin;
+        EXPECT_EQ(ReadAll(stream), expected.substr(2)) << c.offset << " from " << c.origin;
+        fclose(stream);
+    }
+}
+
 TEST_F(PlatTextStreamTest, LongFilesSkipInChunks)
 {
-    std::string content;
-    std::string expected;
-    for (int i = 0; i < 5000; ++i) {
-        content += "line\r\n";
-        expected += "line\n";
-    }
-    mTree.File("Long.txt", content);
+    const CrLfText text = RepeatedLine("line", 5000);
+    const std::string& expected = text.mDelivered;
+    mTree.File("Long.txt", text.mFile);
     FILE* const stream = PlatFOpen("C:\\long.txt", "r");
     ASSERT_NE(stream, nullptr);
     ASSERT_EQ(fseek(stream, 0, SEEK_END), 0);
