@@ -76,9 +76,7 @@ unsigned long VHDataPreLoading::Main(void* argument)
                 break;
             continue;
         }
-        if (self->mQueueing.load())
-            self->QueueMessage(id, first, second);
-        else
+        if (!self->StoreIfQueueing(id, first, second))
             self->HandleMessage(id, first, second);
         PlatSleep(1);
     }
@@ -147,7 +145,10 @@ void VHDataPreLoading::StartQueueing()
 
 void VHDataPreLoading::FlushQueue()
 {
-    mQueueing.store(false);
+    {
+        TSCriticalSectionLock hold(*mStoreLock);
+        mQueueing.store(false);
+    }
     HandleStored();
 }
 
@@ -157,16 +158,18 @@ unsigned long VHDataPreLoading::GetQueuedCount() const
     return static_cast<unsigned long>(mQueuedMessages.size());
 }
 
-void VHDataPreLoading::QueueMessage(unsigned long id, uintptr_t first, uintptr_t second)
+// Queueing is read and the request stored under the store's lock, so a FlushQueue on another thread
+// either finds the request in the store or has turned queueing off before it is looked at; a request
+// cannot be left behind until the next flush. A flush request is never stored.
+bool VHDataPreLoading::StoreIfQueueing(unsigned long id, uintptr_t first, uintptr_t second)
 {
-    if (id == kVHPreLoadFlushQueue) {
-        mQueueing.store(false);
-        HandleStored();
-        return;
-    }
-    VHDataPreLoadingMessage* const message = new VHDataPreLoadingMessage{id, first, second};
+    if (id == kVHPreLoadFlushQueue)
+        return false;
     TSCriticalSectionLock hold(*mStoreLock);
-    mQueuedMessages.push_back(message);
+    if (!mQueueing.load())
+        return false;
+    mQueuedMessages.push_back(new VHDataPreLoadingMessage{id, first, second});
+    return true;
 }
 
 void VHDataPreLoading::HandleStored()
@@ -204,8 +207,7 @@ void VHDataPreLoading::HandleMessage(unsigned long id, uintptr_t first, uintptr_
         mQueueing.store(true);
         break;
     case kVHPreLoadFlushQueue:
-        mQueueing.store(false);
-        HandleStored();
+        FlushQueue();
         break;
     case kVHPreLoadTechnology:
     case kVHPreLoadUnloadTechnology:

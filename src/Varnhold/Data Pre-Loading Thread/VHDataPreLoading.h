@@ -86,7 +86,8 @@ public:
 
 private:
     static unsigned long Main(void* argument);
-    void QueueMessage(unsigned long id, uintptr_t first, uintptr_t second);
+    // Stores the request when queueing is on: true when stored, false when it is to be handled now.
+    bool StoreIfQueueing(unsigned long id, uintptr_t first, uintptr_t second);
     void HandleMessage(unsigned long id, uintptr_t first, uintptr_t second);
     void HandleStored();
     void HandleUnitClass(unsigned long id, uintptr_t first, uintptr_t second);
