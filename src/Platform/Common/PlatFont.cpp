@@ -136,6 +136,13 @@ std::unique_ptr<Face> ReadFace(const char* name, bool bold, bool italic, const v
 
 float Round(float value) { return std::floor(value + 0.5f); }
 
+// A face whose metrics make the em larger than this (a damaged ascent, descent or unitsPerEm)
+// is refused: its glyphs would take more memory than there is.
+constexpr float kMaxEmPixels = 2.0f * float(kPlatFontMaxHeight);
+
+// A glyph box with a side beyond this has damaged outline bounds: it is drawn as nothing.
+int32_t MaxGlyphSide(float emPixels) { return int32_t(4.0f * emPixels) + 64; }
+
 } // namespace
 
 struct PlatFont {
@@ -261,6 +268,9 @@ void MakeGlyph(const PlatFont& font, uint32_t codePoint, Glyph& glyph)
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&face->mInfo, index, scale, scale, &x0, &y0, &x1, &y1);
     if (x1 <= x0 || y1 <= y0)
+        return;
+    const int64_t maxSide = MaxGlyphSide(font.mEmPixels);
+    if (int64_t(x1) - x0 > maxSide || int64_t(y1) - y0 > maxSide)
         return;
     glyph.mLeft = x0;
     glyph.mTop = y0;
@@ -397,6 +407,8 @@ PlatFont* PlatFontCreate(const char* family, int height, int bold, int italic, i
     }
     font->mScale = scale;
     font->mEmPixels = float(unitsPerEm) * scale;
+    if (!(font->mEmPixels <= kMaxEmPixels))
+        return nullptr;
 
     PlatFontMetrics& metrics = font->mMetrics;
     metrics.ascent = int32_t(Round(float(ascent) * scale));

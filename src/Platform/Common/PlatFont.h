@@ -53,7 +53,8 @@ int PlatFontAlias(const char* from, const char* to);
 int PlatFontRegisterBuiltIn();
 
 // Height: positive is the cell height, negative the em height, 0 an em height of 12 pixels.
-// Null when no face is registered or the height is beyond kPlatFontMaxHeight either way.
+// Null when no face is registered, the height is beyond kPlatFontMaxHeight either way, or the
+// chosen face's metrics make an em of more than twice that many pixels (a damaged face).
 constexpr int kPlatFontMaxHeight = 1024;
 PlatFont* PlatFontCreate(const char* family, int height, int bold, int italic, int underline,
                          int antialiased);

@@ -222,6 +222,62 @@ TEST(PlatFontCreate, HeightConventions)
     EXPECT_EQ(Measure(mono.get(), "iiii"), Measure(mono.get(), "WWWW"));
 }
 
+// A copy of the regular Arial face with one big-endian 16-bit field of a table changed; kept for
+// the life of the process, as registered faces must be.
+const std::vector<unsigned char>& DamagedArial(const char* tag, size_t field, uint16_t value)
+{
+    static std::vector<std::unique_ptr<std::vector<unsigned char>>> sCopies;
+    size_t size = 0;
+    const unsigned char* const data = Embedded(0, size);
+    auto copy = std::make_unique<std::vector<unsigned char>>(data, data + size);
+    std::vector<unsigned char>& bytes = *copy;
+    const size_t tables = size_t(bytes[4]) << 8 | bytes[5];
+    for (size_t i = 0; i < tables; ++i) {
+        const unsigned char* const record = bytes.data() + 12 + i * 16;
+        if (std::memcmp(record, tag, 4) != 0)
+            continue;
+        const size_t offset = size_t(record[8]) << 24 | size_t(record[9]) << 16 | size_t(record[10]) << 8 | record[11];
+        bytes[offset + field] = uint8_t(value >> 8);
+        bytes[offset + field + 1] = uint8_t(value);
+    }
+    sCopies.push_back(std::move(copy));
+    return bytes;
+}
+
+TEST(PlatFontCreate, DamagedMetricsAreRefusedOrDrawnAsNothingNotRenderedIntoAllTheMemory)
+{
+    RegisterBuiltInOnce();
+    struct Case {
+        const char* family;
+        const char* tag;
+        size_t field;
+        uint16_t value;
+        int height;
+        bool made; // false: refused; true: made, its glyphs too large to draw are empty
+    };
+    const Case cases[] = {
+        // usWinAscent 1, usWinDescent 0: a cell height of 1024 would be an em of two million pixels.
+        {"Damaged Ascent", "OS/2", 74, 1, 1024, false},
+        // unitsPerEm 16: every outline, drawn at an em of 1024, is over a hundred times too large.
+        {"Damaged Em", "head", 18, 16, -1024, true},
+    };
+    static bool sRegistered = false;
+    for (const Case& c : cases) {
+        if (!sRegistered) {
+            const std::vector<unsigned char>& face = DamagedArial(c.tag, c.field, c.value);
+            ASSERT_EQ(PlatFontRegister(c.family, 0, 0, face.data(), face.size()), 1) << c.family;
+        }
+        const FontPtr font = Make(c.family, c.height, 0, 0);
+        EXPECT_EQ(font != nullptr, c.made) << c.family;
+        if (font) {
+            Canvas canvas(64, 64);
+            Draw(font.get(), "Wx", 0, 0, canvas);
+            EXPECT_GT(Measure(font.get(), "Wx"), 0) << c.family;
+        }
+    }
+    sRegistered = true;
+}
+
 TEST(PlatFontDraw, GlyphsMatchTheirGoldenImages)
 {
     const FontPtr font = Make("Arial", -12, 0, 0);
