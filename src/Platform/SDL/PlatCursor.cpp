@@ -63,8 +63,14 @@ void PlatCursorSet(PlatCursor* cursor)
 
 void PlatCursorDestroy(PlatCursor* cursor)
 {
-    if (cursor)
-        SDL_DestroyCursor(ToSDL(cursor));
+    if (!cursor)
+        return;
+    // A cached system cursor (from PlatCursorGetCurrent) leaves the cache, to be made again.
+    for (SDL_Cursor*& cached : sCursors) {
+        if (cached == ToSDL(cursor))
+            cached = nullptr;
+    }
+    SDL_DestroyCursor(ToSDL(cursor));
 }
 
 int PlatCursorSetSystem(int32_t shape)
@@ -80,11 +86,8 @@ int PlatCursorSetSystem(int32_t shape)
 
 void PlatCursorForgetSystem()
 {
-    for (SDL_Cursor*& cursor : sCursors) {
-        if (cursor)
-            SDL_DestroyCursor(cursor);
-        cursor = nullptr;
-    }
+    for (SDL_Cursor* const cursor : sCursors)
+        PlatCursorDestroy(FromSDL(cursor));
 }
 
 float PlatCursorFocusScale()

@@ -167,6 +167,13 @@ TEST_F(PlatX11Test, SystemCursorsAreMadeAgainAfterTheWindowSystemRestarts)
     EXPECT_NE(PlatCursorGetCurrent(), nullptr);
 }
 
+TEST_F(PlatX11Test, ASystemCursorDestroyedByItsCallerIsMadeAgain)
+{
+    ASSERT_EQ(PlatCursorSetSystem(kPlatCursorText), 1);
+    PlatCursorDestroy(PlatCursorGetCurrent());
+    EXPECT_EQ(PlatCursorSetSystem(kPlatCursorText), 1) << PlatWindowLastError();
+}
+
 TEST_F(PlatX11Test, ColourCursorsBecomeCurrentAndNullIsTheDefault)
 {
     PlatWindow* const window = Open(320, 200, 0);
