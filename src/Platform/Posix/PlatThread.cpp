@@ -3,6 +3,7 @@
 #include "PlatError.h"
 #include "PlatEvent.h"
 
+#include <cstdint>
 #include <new>
 #include <pthread.h>
 #include <sched.h>
@@ -125,6 +126,10 @@ size_t RoundStackSize(const size_t stackSize)
 {
     if (stackSize == 0)
         return 0;
+    // A size too large to round up keeps its whole granules: it fails at creation, it does not
+    // wrap round to a small stack.
+    if (stackSize > SIZE_MAX - (kStackGranule - 1))
+        return stackSize / kStackGranule * kStackGranule;
     return (stackSize + kStackGranule - 1) / kStackGranule * kStackGranule;
 }
 

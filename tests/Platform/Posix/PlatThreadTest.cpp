@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <pthread.h>
 
 namespace {
@@ -187,6 +188,13 @@ TEST(PlatThread, StackSizeIsRoundedUpToWholeGranules)
         // The C library may hand out a larger cached stack, never a smaller one.
         EXPECT_GE(size, c[1]) << c[0];
         EXPECT_LE(size, c[1] * 4) << c[0];
+        PlatThreadClose(thread);
+    }
+    // Sizes no system can give are refused, not wrapped round to a small stack.
+    for (const size_t huge : { SIZE_MAX, SIZE_MAX - 1000 }) {
+        PlatThread* const thread = PlatThreadCreate(ReportStackSize, nullptr, huge, 0, nullptr);
+        EXPECT_EQ(thread, nullptr) << huge;
+        EXPECT_NE(PlatGetLastError(), 0u) << huge;
         PlatThreadClose(thread);
     }
 }
