@@ -4,7 +4,7 @@
 
 // Counter ticks per millisecond and per microsecond of the platform's nanosecond counter; the
 // time manager sets them again from the counter frequency when it starts.
-int64_t TMPoll::sCounterFrequency[2] = {1000000, 1000};
+std::atomic<int64_t> TMPoll::sCounterFrequency[2] = {1000000, 1000};
 
 TMPoll::TMPoll(unsigned long interval, bool inMicroseconds, bool startNow)
     : mStart(0), mPausedElapsed(0), mMicroseconds(inMicroseconds ? 1 : 0), mInterval(interval), mUsesCounter(true),

@@ -2,6 +2,7 @@
 // resume. Belongs to one thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 class TMPoll
@@ -24,8 +25,9 @@ public:
     // The beginning of the current interval, in counter ticks.
     int64_t GetStart() const { return mStart; }
 
-    // Counter ticks per unit: [0] milliseconds, [1] microseconds.
-    static int64_t sCounterFrequency[2];
+    // Counter ticks per unit: [0] milliseconds, [1] microseconds. Atomic: the first clock reading
+    // may set them on any thread while polls read them.
+    static std::atomic<int64_t> sCounterFrequency[2];
 
 private:
     int64_t TicksPerUnit() const;
