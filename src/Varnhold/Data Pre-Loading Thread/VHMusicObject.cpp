@@ -199,3 +199,9 @@ void VHMusicObject::ClearAll()
         sShuffled[epoch].clear();
     }
 }
+
+const std::vector<VHMusicObject*>& VHMusicObject::GetSongs(const unsigned long epoch)
+{
+    static const std::vector<VHMusicObject*> sNoSongs;
+    return epoch < sSongs.size() ? sSongs[epoch] : sNoSongs;
+}

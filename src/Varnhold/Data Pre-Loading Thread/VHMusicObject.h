@@ -47,7 +47,8 @@ public:
     static VHMusicObject* GetRandom(long epoch);
 
     static unsigned long GetSongListCount() { return static_cast<unsigned long>(sSongs.size()); }
-    static const std::vector<VHMusicObject*>& GetSongs(unsigned long epoch) { return sSongs[epoch]; }
+    // The scores of an epoch; none for an epoch past the list.
+    static const std::vector<VHMusicObject*>& GetSongs(unsigned long epoch);
 
     int64_t GetUseCount() const { return mUse.GetCount(); }
 

@@ -89,6 +89,7 @@ TEST_F(VHMusicObjectTest, ScoresGoToTheirEpochsAndOneNamingNoneIsDropped)
     EXPECT_EQ(VHMusicObject::GetSongs(1)[0]->GetReferenceCount(), 2);
     EXPECT_EQ(VHMusicObject::GetSongs(3).size(), 1u);
     EXPECT_TRUE(VHMusicObject::GetSongs(2).empty());
+    EXPECT_TRUE(VHMusicObject::GetSongs(14).empty());
 }
 
 TEST_F(VHMusicObjectTest, EveryScoreOfAnEpochPlaysOnceBeforeAnyRepeats)
