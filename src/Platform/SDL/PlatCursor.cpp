@@ -42,6 +42,14 @@ int32_t RoundSide(int32_t side, double factor)
     return scaled >= 2147483647.0 ? 2147483647 : int32_t(scaled);
 }
 
+// A hot spot scaled by the factor, rounded as the image's sides are; one past the int range becomes
+// -1, which the cursor's creation refuses, instead of an undefined conversion.
+int32_t ScaleHotSpot(int32_t hot, float factor)
+{
+    const float scaled = float(hot) * factor + 0.5f;
+    return scaled > -2147483648.0f && scaled < 2147483648.0f ? int32_t(scaled) : -1;
+}
+
 } // namespace
 
 void PlatCursorShow(int show)
@@ -214,6 +222,6 @@ PlatCursor* PlatCursorCreateScaled(const uint32_t* pixels, int32_t width, int32_
     }
     std::vector<uint32_t> scaled(size_t(outWidth) * size_t(outHeight), 0);
     PlatCursorScale(pixels, width, height, scaled.data(), factor);
-    return PlatCursorCreate(scaled.data(), outWidth, outHeight, int32_t(float(hotX) * factor + 0.5f),
-                            int32_t(float(hotY) * factor + 0.5f));
+    return PlatCursorCreate(scaled.data(), outWidth, outHeight, ScaleHotSpot(hotX, factor),
+                            ScaleHotSpot(hotY, factor));
 }
