@@ -28,7 +28,7 @@ long MixerUnavailable()
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 const PIMEntry gPIMMixerEntries[] = {
     PIM_ENTRY("PIMGetName", MixerGetName),

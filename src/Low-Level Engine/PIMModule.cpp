@@ -14,7 +14,7 @@ const PIMPlugin sPlugins[kPIMPluginCount] = {
     {"DA7ZEVoRAzoveva.dll", gPIMRasterizerEntries},
 };
 
-}  // namespace
+} // namespace
 
 unsigned long PIMModule::sType = 0;
 unsigned long PIMModule::sNext = 0;
@@ -25,15 +25,12 @@ ESResult PIMInitialize()
     return keseOK;
 }
 
-void PIMShutdown(bool /*normalEnd*/)
-{
-}
+void PIMShutdown(bool /*normalEnd*/) {}
 
-PIMModule::PIMModule(const PIMPlugin* plugin, PIMGetNameFunction getName, PIMGetTypeFunction getType,
-                     PIMIsValidFunction isValid)
+PIMModule::PIMModule(const PIMPlugin* plugin, PIMGetNameFunction getName,
+                     PIMGetTypeFunction getType, PIMIsValidFunction isValid)
     : mGetName(getName), mGetType(getType), mIsValid(isValid), mPlugin(plugin)
-{
-}
+{}
 
 FSFileSpec& PIMModule::GetDirectory()
 {
@@ -68,9 +65,12 @@ ESResult PIMModule::GetModule(bool restart, PIMModule*& module)
     while (sNext < kPIMPluginCount) {
         const PIMPlugin* const plugin = &sPlugins[sNext];
         ++sNext;
-        const PIMGetNameFunction getName = reinterpret_cast<PIMGetNameFunction>(FindEntry(plugin, "PIMGetName"));
-        const PIMGetTypeFunction getType = reinterpret_cast<PIMGetTypeFunction>(FindEntry(plugin, "PIMGetType"));
-        const PIMIsValidFunction isValid = reinterpret_cast<PIMIsValidFunction>(FindEntry(plugin, "PIMIsValid"));
+        const PIMGetNameFunction getName =
+            reinterpret_cast<PIMGetNameFunction>(FindEntry(plugin, "PIMGetName"));
+        const PIMGetTypeFunction getType =
+            reinterpret_cast<PIMGetTypeFunction>(FindEntry(plugin, "PIMGetType"));
+        const PIMIsValidFunction isValid =
+            reinterpret_cast<PIMIsValidFunction>(FindEntry(plugin, "PIMIsValid"));
         if (getName != nullptr && getType != nullptr && isValid != nullptr && getType() == sType) {
             module = new PIMModule(plugin, getName, getType, isValid);
             return keseOK;

@@ -14,17 +14,19 @@
 typedef void (*PIMFunction)();
 
 // The three standard entries every table begins with, in this order.
-typedef const UString& (*PIMGetNameFunction)();  // "PIMGetName": the display name
-typedef unsigned long (*PIMGetTypeFunction)();   // "PIMGetType": the four-character type
-typedef bool (*PIMIsValidFunction)();            // "PIMIsValid": whether the plug-in can work here
+typedef const UString& (*PIMGetNameFunction)(); // "PIMGetName": the display name
+typedef unsigned long (*PIMGetTypeFunction)();  // "PIMGetType": the four-character type
+typedef bool (*PIMIsValidFunction)();           // "PIMIsValid": whether the plug-in can work here
 
-struct PIMEntry {
-    const char* mName;  // null ends the table
+struct PIMEntry
+{
+    const char* mName; // null ends the table
     PIMFunction mFunction;
 };
 
-struct PIMPlugin {
-    const char* mName;  // file-style name, informational
+struct PIMPlugin
+{
+    const char* mName; // file-style name, informational
     const PIMEntry* mEntries;
 };
 
@@ -40,7 +42,8 @@ constexpr unsigned long kPIMPluginCount = 4;
 ESResult PIMInitialize();
 void PIMShutdown(bool normalEnd);
 
-class PIMModule {
+class PIMModule
+{
 public:
     PIMModule(const PIMPlugin* plugin, PIMGetNameFunction getName, PIMGetTypeFunction getType,
               PIMIsValidFunction isValid);
@@ -65,8 +68,8 @@ public:
     PIMIsValidFunction GetIsValidFunction() const { return mIsValid; }
     const PIMPlugin* GetPluginRecord() const { return mPlugin; }
 
-    static unsigned long sType;  // the type being searched for
-    static unsigned long sNext;  // position of the next record to examine
+    static unsigned long sType; // the type being searched for
+    static unsigned long sNext; // position of the next record to examine
 
 private:
     PIMGetNameFunction mGetName;

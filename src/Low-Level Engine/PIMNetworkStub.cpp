@@ -28,7 +28,7 @@ long NetworkUnavailable()
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 const PIMEntry gPIMNetworkEntries[] = {
     PIM_ENTRY("PIMGetName", NetworkGetName),

@@ -12,4 +12,7 @@ extern const PIMEntry gPIMRandomMapEntries[];
 extern const PIMEntry gPIMRasterizerEntries[];
 
 // One row of an entry table.
-#define PIM_ENTRY(name, function) {name, reinterpret_cast<PIMFunction>(&function)}
+#define PIM_ENTRY(name, function)                                                                  \
+    {                                                                                              \
+        name, reinterpret_cast<PIMFunction>(&function)                                             \
+    }

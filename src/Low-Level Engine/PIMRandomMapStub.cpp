@@ -28,7 +28,7 @@ long RandomMapUnavailable()
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 const PIMEntry gPIMRandomMapEntries[] = {
     PIM_ENTRY("PIMGetName", RandomMapGetName),

@@ -28,7 +28,7 @@ void* RasterizerGetRasterizer()
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 const PIMEntry gPIMRasterizerEntries[] = {
     PIM_ENTRY("PIMGetName", RasterizerGetName),

@@ -19,11 +19,12 @@ std::vector<std::string> EntryNames(const PIMPlugin* plugin)
     return names;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PIMModuleTest, EachTypeFindsItsOneRecord)
 {
-    struct Case {
+    struct Case
+    {
         unsigned long type;
         unsigned long position;
         const char* displayName;
@@ -46,13 +47,13 @@ TEST(PIMModuleTest, EachTypeFindsItsOneRecord)
         PIMModule* next = reinterpret_cast<PIMModule*>(0x1);
         EXPECT_EQ(PIMModule::GetModule(false, next), keseNoMore);
         EXPECT_EQ(next, nullptr);
-        EXPECT_EQ(PIMModule::GetModule(false, next), keseNoMore);  // stays ended until a restart
+        EXPECT_EQ(PIMModule::GetModule(false, next), keseNoMore); // stays ended until a restart
     }
 }
 
 TEST(PIMModuleTest, AnUnknownTypeFindsNothing)
 {
-    PIMModule::sType = 0x736E6420;  // 'snd ' with the blank last is not the mixer's type
+    PIMModule::sType = 0x736E6420; // 'snd ' with the blank last is not the mixer's type
     PIMModule* module = reinterpret_cast<PIMModule*>(0x1);
     EXPECT_EQ(PIMModule::GetModule(true, module), keseNoMore);
     EXPECT_EQ(module, nullptr);
@@ -62,7 +63,8 @@ TEST(PIMModuleTest, FindEntryMatchesNamesExactly)
 {
     EXPECT_NE(PIMModule::FindEntry(PIMModule::GetPlugin(3), "RPIMGetRasterizer"), nullptr);
     for (unsigned long position = 0; position < 3; ++position) {
-        EXPECT_EQ(PIMModule::FindEntry(PIMModule::GetPlugin(position), "RPIMGetRasterizer"), nullptr);
+        EXPECT_EQ(PIMModule::FindEntry(PIMModule::GetPlugin(position), "RPIMGetRasterizer"),
+                  nullptr);
     }
     EXPECT_EQ(PIMModule::FindEntry(PIMModule::GetPlugin(0), "pimgetname"), nullptr);
     EXPECT_NE(PIMModule::FindEntry(PIMModule::GetPlugin(0), "NPIMSendTo"), nullptr);
@@ -73,7 +75,8 @@ TEST(PIMModuleTest, FindEntryMatchesNamesExactly)
 
 TEST(PIMModuleTest, TablesStartWithTheStandardEntriesThenTheirOwnInOrder)
 {
-    const char* const recordNames[] = {"TCP Protocol.dll", "Mixer", "Default.dll", "DA7ZEVoRAzoveva.dll"};
+    const char* const recordNames[] = {"TCP Protocol.dll", "Mixer", "Default.dll",
+                                       "DA7ZEVoRAzoveva.dll"};
     const std::size_t ownCounts[] = {30, 33, 11, 1};
     const char* const prefixes[] = {"NPIM", "SPIM", "VHRMPIM", "RPIM"};
     for (unsigned long position = 0; position < kPIMPluginCount; ++position) {
@@ -95,7 +98,8 @@ TEST(PIMModuleTest, TablesStartWithTheStandardEntriesThenTheirOwnInOrder)
 
 TEST(PIMModuleTest, StandInPluginsAreNotValid)
 {
-    for (const unsigned long type : {kPIMTypeNetwork, kPIMTypeMixer, kPIMTypeRandomMap, kPIMTypeRasterizer}) {
+    for (const unsigned long type :
+         {kPIMTypeNetwork, kPIMTypeMixer, kPIMTypeRandomMap, kPIMTypeRasterizer}) {
         PIMModule::sType = type;
         PIMModule* found = nullptr;
         ASSERT_EQ(PIMModule::GetModule(true, found), keseOK);
@@ -106,8 +110,8 @@ TEST(PIMModuleTest, StandInPluginsAreNotValid)
         }
     }
     typedef void* (*GetRasterizer)();
-    const GetRasterizer getRasterizer =
-        reinterpret_cast<GetRasterizer>(PIMModule::FindEntry(PIMModule::GetPlugin(3), "RPIMGetRasterizer"));
+    const GetRasterizer getRasterizer = reinterpret_cast<GetRasterizer>(
+        PIMModule::FindEntry(PIMModule::GetPlugin(3), "RPIMGetRasterizer"));
     EXPECT_EQ(getRasterizer(), nullptr);
 }
 

@@ -12,16 +12,18 @@
 #include <pthread.h>
 #include <string.h>
 
-enum {
+enum
+{
     kMaxBits = 13,      /* longest code of any of the three codes */
     kLitBits = 13,      /* lookup width of the literal code */
     kShortBits = 8,     /* lookup width of the length and distance codes (longest 7 and 8) */
     kEndOfStream = 519, /* copy length that ends the stream */
-    kItemBits = 30      /* most bits of one item: flag, length code, extra, distance code, low bits */
+    kItemBits = 30 /* most bits of one item: flag, length code, extra, distance code, low bits */
 };
 
 /* Canonical decoding table: counts of codes per bit length, symbols in code order. */
-typedef struct BlastHuffman {
+typedef struct BlastHuffman
+{
     short count[kMaxBits + 1];
     short symbol[256];
 } BlastHuffman;
@@ -38,7 +40,7 @@ static unsigned short gDistanceLookup[1 << kShortBits];
 /* One-time guard of the table build: concurrent first calls wait for the one that builds. */
 static pthread_once_t gTablesOnce = PTHREAD_ONCE_INIT;
 
-static void Construct(BlastHuffman *h, const unsigned char *compact, int compactSize)
+static void Construct(BlastHuffman* h, const unsigned char* compact, int compactSize)
 {
     unsigned char lengths[256];
     int symbols = 0;
@@ -62,7 +64,7 @@ static void Construct(BlastHuffman *h, const unsigned char *compact, int compact
 /* Decodes one symbol from the low maxBits bits of bits (first stream bit lowest) exactly as the
  * bit-at-a-time decoder does: code bits are inverted and come most significant first. Returns the
  * symbol with its code length in bits 8 and up, or 0 when nothing resolves within maxBits. */
-static unsigned DecodeBits(const BlastHuffman *h, unsigned long long bits, int maxBits)
+static unsigned DecodeBits(const BlastHuffman* h, unsigned long long bits, int maxBits)
 {
     int code = 0;
     int first = 0;
@@ -79,7 +81,7 @@ static unsigned DecodeBits(const BlastHuffman *h, unsigned long long bits, int m
     return 0;
 }
 
-static void FillLookup(unsigned short *lookup, int bits, const BlastHuffman *h)
+static void FillLookup(unsigned short* lookup, int bits, const BlastHuffman* h)
 {
     for (int i = 0; i < (1 << bits); ++i)
         lookup[i] = (unsigned short)DecodeBits(h, (unsigned long long)i, bits);
@@ -95,7 +97,7 @@ static void BuildTables(void)
     FillLookup(gDistanceLookup, kShortBits, &gDistance);
 }
 
-static inline unsigned long long Load64(const unsigned char *p)
+static inline unsigned long long Load64(const unsigned char* p)
 {
     unsigned long long v;
     memcpy(&v, p, sizeof v);
@@ -107,8 +109,8 @@ static inline unsigned long long Load64(const unsigned char *p)
 
 /* Resolves a lookup entry that found no code within the table's width by reading on bit by bit,
  * as far as the buffered bits reach. Returns the entry, or 0 with *result set. */
-static unsigned ResolveLong(const BlastHuffman *h, unsigned long long bits, unsigned held,
-                            int64_t *result)
+static unsigned ResolveLong(const BlastHuffman* h, unsigned long long bits, unsigned held,
+                            int64_t* result)
 {
     const int reach = held < kMaxBits ? (int)held : kMaxBits;
     const unsigned entry = DecodeBits(h, bits, reach);
@@ -119,9 +121,9 @@ static unsigned ResolveLong(const BlastHuffman *h, unsigned long long bits, unsi
 
 /* Copies length bytes from distance bytes back, in increasing address order as a byte-wise
  * copy would; block moves only where the distance covers the block. */
-static inline void CopyMatch(unsigned char *dst, size_t distance, size_t length)
+static inline void CopyMatch(unsigned char* dst, size_t distance, size_t length)
 {
-    const unsigned char *src = dst - distance;
+    const unsigned char* src = dst - distance;
     if (distance >= length) {
         if (length >= 8 && length <= 16) {
             memcpy(dst, src, 8);
@@ -149,14 +151,14 @@ static inline void CopyMatch(unsigned char *dst, size_t distance, size_t length)
     }
 }
 
-VHBLAST_API int64_t vhblast_explode(const void *input, size_t inputSize, void *output,
+VHBLAST_API int64_t vhblast_explode(const void* input, size_t inputSize, void* output,
                                     size_t outputCapacity)
 {
     pthread_once(&gTablesOnce, BuildTables);
     if (inputSize < 2)
         return VHBLAST_ERR_INPUT_ENDED;
-    const unsigned char *next = (const unsigned char *)input;
-    const unsigned char *const end = next + inputSize;
+    const unsigned char* next = (const unsigned char*)input;
+    const unsigned char* const end = next + inputSize;
     const unsigned literalMode = next[0];
     if (literalMode > 1)
         return VHBLAST_ERR_LITERAL_MODE;
@@ -165,9 +167,10 @@ VHBLAST_API int64_t vhblast_explode(const void *input, size_t inputSize, void *o
         return VHBLAST_ERR_DICTIONARY;
     next += 2;
 
-    unsigned char *const out = (unsigned char *)output;
+    unsigned char* const out = (unsigned char*)output;
     size_t pos = 0;
-    unsigned long long bits = 0; /* next stream bit lowest; bits above `held` are stream bits or 0 */
+    unsigned long long bits =
+        0; /* next stream bit lowest; bits above `held` are stream bits or 0 */
     unsigned held = 0;
     int64_t result = 0;
 
@@ -231,8 +234,7 @@ VHBLAST_API int64_t vhblast_explode(const void *input, size_t inputSize, void *o
         const unsigned extra = kExtra[lengthSymbol];
         if (extra > held)
             return VHBLAST_ERR_INPUT_ENDED;
-        const size_t length =
-            (size_t)kBase[lengthSymbol] + (size_t)(bits & ((1u << extra) - 1));
+        const size_t length = (size_t)kBase[lengthSymbol] + (size_t)(bits & ((1u << extra) - 1));
         bits >>= extra;
         held -= extra;
         if (length == kEndOfStream)
@@ -250,8 +252,8 @@ VHBLAST_API int64_t vhblast_explode(const void *input, size_t inputSize, void *o
         held -= len;
         if (lowBits > held)
             return VHBLAST_ERR_INPUT_ENDED;
-        const size_t distance = ((size_t)(entry & 0xFF) << lowBits) +
-                                (size_t)(bits & ((1u << lowBits) - 1)) + 1;
+        const size_t distance =
+            ((size_t)(entry & 0xFF) << lowBits) + (size_t)(bits & ((1u << lowBits) - 1)) + 1;
         bits >>= lowBits;
         held -= lowBits;
 

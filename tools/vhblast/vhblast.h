@@ -12,7 +12,8 @@
 #endif
 
 /* Negative results of vhblast_explode. */
-#define VHBLAST_ERR_INPUT_ENDED (-1)  /* fewer than 2 bytes, or the input ends before end-of-stream */
+#define VHBLAST_ERR_INPUT_ENDED                                                                    \
+    (-1) /* fewer than 2 bytes, or the input ends before end-of-stream */
 #define VHBLAST_ERR_LITERAL_MODE (-2) /* first byte is neither 0 nor 1 */
 #define VHBLAST_ERR_DICTIONARY (-3)   /* second byte is not 4, 5 or 6 */
 #define VHBLAST_ERR_DISTANCE (-4)     /* a copy reaches before the start of the output */
@@ -28,7 +29,7 @@ extern "C" {
  * negative codes above. Bytes written before a failure stay in the output; nothing at or past
  * outputCapacity is written and nothing at or past inputSize is read. Allocates nothing; safe to
  * call from any number of threads at once. */
-VHBLAST_API int64_t vhblast_explode(const void *input, size_t inputSize, void *output,
+VHBLAST_API int64_t vhblast_explode(const void* input, size_t inputSize, void* output,
                                     size_t outputCapacity);
 
 #ifdef __cplusplus

@@ -26,7 +26,8 @@ void BM_PostThenReceive(benchmark::State& state)
 }
 BENCHMARK(BM_PostThenReceive)->Arg(1)->Arg(64)->Arg(1024);
 
-struct Consumer {
+struct Consumer
+{
     TSThread* self = nullptr;
     std::atomic<long> received{0};
     std::atomic<bool> quit{false};

@@ -103,4 +103,4 @@ void BM_BitmapContainsDisc(benchmark::State& state)
 }
 BENCHMARK(BM_BitmapContainsDisc)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -15,17 +15,16 @@ constexpr size_t kSize = 1 << 20;
 
 std::vector<char> MakeText()
 {
-    static const char* const kWords[] = {"the", "unit", "archer", "tower", "of", "and", "attack", "range",
-                                         "hit", "points", "epoch", "village", "wall", "gate", "upgrade",
-                                         "food", "wood", "stone", "gold", "iron", "citizen", "priest"};
+    static const char* const kWords[] = {"the",    "unit",  "archer",  "tower",  "of",    "and",
+                                         "attack", "range", "hit",     "points", "epoch", "village",
+                                         "wall",   "gate",  "upgrade", "food",   "wood",  "stone",
+                                         "gold",   "iron",  "citizen", "priest"};
     std::vector<char> text;
     std::uint32_t state = 1;
-    while (text.size() < kSize)
-    {
+    while (text.size() < kSize) {
         state = state * 1103515245u + 12345u;
         std::string word = kWords[(state >> 16) % (sizeof kWords / sizeof kWords[0])];
-        if ((state >> 8) % 9 == 0)
-        {
+        if ((state >> 8) % 9 == 0) {
             word += " " + std::to_string((state >> 3) % 500);
         }
         word += (state >> 12) % 13 == 0 ? ".\n" : " ";
@@ -41,15 +40,12 @@ std::vector<char> MakeBinary()
     std::vector<char> data;
     std::uint32_t state = 7;
     std::uint32_t id = 1;
-    while (data.size() < kSize)
-    {
+    while (data.size() < kSize) {
         state = state * 1664525u + 1013904223u;
-        const std::uint32_t fields[6] = {id++, (state >> 20) % 64, 0, 100 + (state >> 24) % 8, 0x3F800000u,
-                                         state & 0xFFFFu};
-        for (std::uint32_t value : fields)
-        {
-            for (int b = 0; b < 4; ++b)
-            {
+        const std::uint32_t fields[6] = {
+            id++, (state >> 20) % 64, 0, 100 + (state >> 24) % 8, 0x3F800000u, state & 0xFFFFu};
+        for (std::uint32_t value : fields) {
+            for (int b = 0; b < 4; ++b) {
                 data.push_back(static_cast<char>(value >> (8 * b)));
             }
         }
@@ -62,8 +58,7 @@ std::vector<char> MakeRandom()
 {
     std::mt19937 generator(5);
     std::vector<char> data(kSize);
-    for (char& c : data)
-    {
+    for (char& c : data) {
         c = static_cast<char>(generator() >> 24);
     }
     return data;
@@ -84,8 +79,7 @@ void BM_Implode(benchmark::State& state)
     UDataCompression codec;
     std::vector<char> out(input.size() * 2 + 64);
     unsigned long length = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         codec.Compress(input.data(), input.size(), out.data(), out.size(), length, dictionary);
         benchmark::DoNotOptimize(length);
     }
@@ -104,8 +98,7 @@ void BM_Explode(benchmark::State& state)
     codec.Compress(input.data(), input.size(), block.data(), block.size(), blockLength, dictionary);
     std::vector<char> out(input.size());
     unsigned long produced = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         codec.Decompress(block.data(), blockLength, out.data(), out.size(), produced);
         benchmark::DoNotOptimize(produced);
     }
@@ -116,4 +109,4 @@ void BM_Explode(benchmark::State& state)
 BENCHMARK(BM_Implode)->ArgsProduct({{0, 1, 2}, {1024, 4096}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Explode)->ArgsProduct({{0, 1, 2}, {1024, 4096}})->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -82,13 +82,14 @@ void BM_LibmArcTan2(benchmark::State& state)
     const std::vector<float> xs = Arguments(-50.0f, 70.0f);
     for (auto _ : state) {
         for (std::size_t i = 0; i < ys.size(); ++i) {
-            benchmark::DoNotOptimize(std::atan2(static_cast<double>(ys[i]), static_cast<double>(xs[ys.size() - 1 - i])));
+            benchmark::DoNotOptimize(
+                std::atan2(static_cast<double>(ys[i]), static_cast<double>(xs[ys.size() - 1 - i])));
         }
     }
     state.SetItemsProcessed(state.iterations() * ys.size());
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_UMCos);
 BENCHMARK(BM_LibmCos);

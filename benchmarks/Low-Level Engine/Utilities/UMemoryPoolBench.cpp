@@ -8,7 +8,8 @@
 
 namespace {
 
-struct Particle {
+struct Particle
+{
     float mPosition[3];
     float mVelocity[3];
     int mAge;
@@ -50,7 +51,7 @@ void BM_MallocFree(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_UMemoryPoolNewDelete);
 BENCHMARK(BM_MallocFree);

@@ -46,7 +46,7 @@ void BM_StdSort(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_USort)->Arg(16)->Arg(1000)->Arg(100000);
 BENCHMARK(BM_StdSort)->Arg(16)->Arg(1000)->Arg(100000);

@@ -23,7 +23,8 @@ public:
         PlatConfigStore store;
         for (int section = 0; section < 20; ++section) {
             for (int key = 0; key < 20; ++key) {
-                store.Set("Section " + std::to_string(section), "Key " + std::to_string(key), std::to_string(key));
+                store.Set("Section " + std::to_string(section), "Key " + std::to_string(key),
+                          std::to_string(key));
             }
         }
         FILE* const file = std::fopen((mFolder + "/config.ini").c_str(), "wb");

@@ -41,7 +41,11 @@ void DrawTenThousandGlyphs(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 10000);
     PlatFontDestroy(font);
 }
-BENCHMARK(DrawTenThousandGlyphs)->ArgNames({"antialiased", "blendAlpha"})->Args({1, 0})->Args({1, 1})->Args({0, 0});
+BENCHMARK(DrawTenThousandGlyphs)
+    ->ArgNames({"antialiased", "blendAlpha"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({0, 0});
 
 void MeasureTenThousandGlyphs(benchmark::State& state)
 {

@@ -24,7 +24,8 @@ void BM_TextToWide936(benchmark::State& state)
     const std::string text = MixedText();
     std::vector<wchar_t> units(text.size() + 1);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(PlatTextToWide(text.c_str(), -1, units.data(), static_cast<int32_t>(units.size())));
+        benchmark::DoNotOptimize(
+            PlatTextToWide(text.c_str(), -1, units.data(), static_cast<int32_t>(units.size())));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     PlatSetCodePage(1252);
@@ -36,10 +37,12 @@ void BM_WideToText936(benchmark::State& state)
     PlatSetCodePage(936);
     const std::string text = MixedText();
     std::vector<wchar_t> units(text.size() + 1);
-    const int32_t count = PlatTextToWide(text.c_str(), -1, units.data(), static_cast<int32_t>(units.size()));
+    const int32_t count =
+        PlatTextToWide(text.c_str(), -1, units.data(), static_cast<int32_t>(units.size()));
     std::string out(text.size() + 1, 0);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(PlatWideToText(units.data(), count, out.data(), static_cast<int32_t>(out.size())));
+        benchmark::DoNotOptimize(
+            PlatWideToText(units.data(), count, out.data(), static_cast<int32_t>(out.size())));
     }
     state.SetItemsProcessed(state.iterations() * count);
     PlatSetCodePage(1252);

@@ -9,7 +9,8 @@
 
 namespace {
 
-struct Bystander {
+struct Bystander
+{
     PlatEvent* event = nullptr;
     PlatThread* thread = nullptr;
 };
@@ -20,7 +21,8 @@ uint32_t WaitOnOwnEvent(void* const parameter)
     return 0;
 }
 
-struct PingPong {
+struct PingPong
+{
     PlatEvent* ping = PlatEventCreate(0, 0);
     PlatEvent* pong = PlatEventCreate(0, 0);
     volatile bool stop = false;

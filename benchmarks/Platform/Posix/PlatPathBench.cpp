@@ -18,7 +18,8 @@ namespace {
 constexpr int kFileCount = 5000;
 
 // One folder of 5,000 files, made once per run and removed at exit.
-class BigFolder {
+class BigFolder
+{
 public:
     BigFolder()
     {
@@ -41,10 +42,7 @@ public:
         // A listing is remembered only once the folder has settled.
         PlatSleep(3000);
     }
-    ~BigFolder()
-    {
-        nftw(mRoot.c_str(), Remove, 16, FTW_DEPTH | FTW_PHYS);
-    }
+    ~BigFolder() { nftw(mRoot.c_str(), Remove, 16, FTW_DEPTH | FTW_PHYS); }
 
     std::vector<std::string> mNative;
     std::vector<std::string> mWrongCase;
@@ -70,7 +68,8 @@ void BM_StatExactNativeName(benchmark::State& state)
     const BigFolder& folder = Folder();
     size_t i = 0;
     for (auto _ : state) {
-        struct stat status {};
+        struct stat status
+        {};
         benchmark::DoNotOptimize(stat(folder.mNative[i].c_str(), &status));
         i = (i + 1) % kFileCount;
     }

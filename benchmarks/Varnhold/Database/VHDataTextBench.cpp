@@ -11,7 +11,8 @@
 namespace {
 
 // A value of the field's type, varied by row.
-std::string Value(const VHDTField& field, const int row) {
+std::string Value(const VHDTField& field, const int row)
+{
     switch (field.type) {
     case kVHDTText: return "Name " + std::to_string(row);
     case kVHDTFlag: return row % 2 ? "true" : "0";
@@ -23,7 +24,8 @@ std::string Value(const VHDTField& field, const int row) {
 }
 
 // A dbobjects.yaml that gives every field of every row.
-std::string UnitClassYaml(const int rows) {
+std::string UnitClassYaml(const int rows)
+{
     const VHDTStruct& record = *FindTable("dbobjects")->record;
     std::string text = "vhdata: dbobjects\nformat: 2\nrecords:\n";
     for (int row = 0; row < rows; ++row) {
@@ -48,7 +50,8 @@ std::string UnitClassYaml(const int rows) {
 }
 
 // A dbgfxeffects.csv with a column for every field.
-std::string EffectsCsv(const int rows) {
+std::string EffectsCsv(const int rows)
+{
     const VHDTStruct& record = *FindTable("dbgfxeffects")->record;
     std::string text = "#vhdata dbgfxeffects\n";
     for (uint64_t f = 0; f < record.fieldCount; ++f) {
@@ -66,7 +69,8 @@ std::string EffectsCsv(const int rows) {
     return text;
 }
 
-void Compile(benchmark::State& state, const char* table, const std::string& text) {
+void Compile(benchmark::State& state, const char* table, const std::string& text)
+{
     std::vector<uint8_t> image;
     std::string error;
     for (auto _ : state) {
@@ -76,17 +80,20 @@ void Compile(benchmark::State& state, const char* table, const std::string& text
         }
         benchmark::DoNotOptimize(image.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
     state.counters["image_bytes"] = static_cast<double>(image.size());
 }
 
-void BM_CompileUnitClassYaml2000(benchmark::State& state) {
+void BM_CompileUnitClassYaml2000(benchmark::State& state)
+{
     static const std::string text = UnitClassYaml(2000);
     Compile(state, "dbobjects", text);
 }
 BENCHMARK(BM_CompileUnitClassYaml2000)->Unit(benchmark::kMillisecond);
 
-void BM_CompileEffectsCsv10000(benchmark::State& state) {
+void BM_CompileEffectsCsv10000(benchmark::State& state)
+{
     static const std::string text = EffectsCsv(10000);
     Compile(state, "dbgfxeffects", text);
 }

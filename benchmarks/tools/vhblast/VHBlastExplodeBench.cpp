@@ -17,9 +17,15 @@ namespace {
 
 constexpr size_t kSampleSize = 4 << 20;
 
-enum SampleKind { kText = 0, kBinary = 1, kRandom = 2 };
+enum SampleKind
+{
+    kText = 0,
+    kBinary = 1,
+    kRandom = 2
+};
 
-struct Packed {
+struct Packed
+{
     std::vector<uint8_t> data;
     std::vector<uint8_t> stream;
 };
@@ -66,8 +72,14 @@ int64_t LibraryExplode(const uint8_t* in, size_t size, uint8_t* out, size_t capa
     return vhblast_explode(in, size, out, capacity);
 }
 
-void BM_Explode(benchmark::State& state) { RunDecode<LibraryExplode>(state); }
-void BM_PlainExplode(benchmark::State& state) { RunDecode<ReferenceExplode>(state); }
+void BM_Explode(benchmark::State& state)
+{
+    RunDecode<LibraryExplode>(state);
+}
+void BM_PlainExplode(benchmark::State& state)
+{
+    RunDecode<ReferenceExplode>(state);
+}
 
 // Arguments: sample kind, literal mode, dictionary bits.
 void Cases(benchmark::internal::Benchmark* b)
@@ -84,7 +96,7 @@ void Cases(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_Explode)->Apply(Cases);
 BENCHMARK(BM_PlainExplode)->Apply(Cases);

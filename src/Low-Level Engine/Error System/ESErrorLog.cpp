@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr std::size_t kDebugTextSize = 1024;  // 1,023 bytes of text and the terminator
+constexpr std::size_t kDebugTextSize = 1024; // 1,023 bytes of text and the terminator
 constexpr std::size_t kFilterLineSize = 1024;
 constexpr int kExclusionMode = 1;
 constexpr int kInclusionMode = 0;
-constexpr unsigned kLogNames = 3;  // 0_Error.log, 1_Error.log, 2_Error.log
+constexpr unsigned kLogNames = 3; // 0_Error.log, 1_Error.log, 2_Error.log
 
 // Starting and ending the error log.
 TSCriticalSection* gLock = nullptr;
@@ -44,7 +44,8 @@ std::atomic<bool> gErrorSystemFiltersInitialized{false};
 thread_local bool tReadingFilters = false;
 
 // Holds gLock when there is one (the log may be started before ESInitialize in tools and tests).
-class LogLock {
+class LogLock
+{
 public:
     LogLock() : mLock(gLock)
     {
@@ -79,7 +80,7 @@ void AddFilterLine(const char* line, int& mode)
         if (std::strcmp(line, "OutputToDebugger") == 0) {
             return;
         }
-        gFilters.emplace_back(line);  // an empty first line too
+        gFilters.emplace_back(line); // an empty first line too
         return;
     }
     if (line[0] != '\0') {
@@ -120,7 +121,7 @@ void LoadFiltersOnce()
         return;
     }
     if (gStartupVolume.IsEmpty() || gStartupDirectory.IsEmpty()) {
-        return;  // the file system has not named the startup folder yet
+        return; // the file system has not named the startup folder yet
     }
     tReadingFilters = true;
     ReadFilterFile();
@@ -150,7 +151,7 @@ ESResult CloseRecordingLocked()
     return theResult;
 }
 
-}  // namespace
+} // namespace
 
 ESResult ESInitialize(void* /*instance*/)
 {
@@ -223,7 +224,7 @@ ESResult ESBeginRecording(FSFileSpec& folder)
         gRecordingFile = new FSFileSpec(folder);
     }
     if (gRecording.load()) {
-        CloseRecordingLocked();  // a new log replaces the open one
+        CloseRecordingLocked(); // a new log replaces the open one
     }
     UString name;
     sprintf(name, "%ld_%s", static_cast<long>(gRecordingSuffix), "Error.log");

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr std::size_t kVerifyTextSize = 1024;  // 1,023 bytes of text and the terminator
-constexpr std::size_t kVerifyLineSize = 1100;  // the text, its line feed and the terminator
+constexpr std::size_t kVerifyTextSize = 1024; // 1,023 bytes of text and the terminator
+constexpr std::size_t kVerifyLineSize = 1100; // the text, its line feed and the terminator
 constexpr int kMaximumStackFrames = 62;
 
 // Set by the first failed verification; a second one (nested or from another thread) stays silent.
@@ -35,8 +35,8 @@ const char* TextOrEmpty(const char* text)
 void FormatVerification(char (&text)[kVerifyTextSize], const char* kind, const char* file,
                         unsigned long line, const char* expression)
 {
-    std::snprintf(text, sizeof text, "%s (%ld) : %s (%s)", TextOrEmpty(file), static_cast<long>(line), kind,
-                  TextOrEmpty(expression));
+    std::snprintf(text, sizeof text, "%s (%ld) : %s (%s)", TextOrEmpty(file),
+                  static_cast<long>(line), kind, TextOrEmpty(expression));
 }
 
 // Module name and value of one return address: the image's file name and the offset into it, or
@@ -55,7 +55,7 @@ void WriteStackFrame(void* address)
     ESReportMessage("  %s+0x%llx\n", module, value);
 }
 
-}  // namespace
+} // namespace
 
 void ESVerify(const char* file, unsigned long line, const char* expression)
 {

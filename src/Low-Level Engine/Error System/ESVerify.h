@@ -24,10 +24,11 @@ void ESQuietVerify(const char* file, unsigned long line, const char* expression)
 bool ESInVerify();
 
 // The usual way to write a check: ES_VERIFY(theResult == keseOK).
-#define ES_VERIFY(expression) \
+#define ES_VERIFY(expression)                                                                      \
     ((expression) ? (void)0 : ESVerify(__FILE__, static_cast<unsigned long>(__LINE__), #expression))
-#define ES_QUIET_VERIFY(expression) \
-    ((expression) ? (void)0 : ESQuietVerify(__FILE__, static_cast<unsigned long>(__LINE__), #expression))
+#define ES_QUIET_VERIFY(expression)                                                                \
+    ((expression) ? (void)0                                                                        \
+                  : ESQuietVerify(__FILE__, static_cast<unsigned long>(__LINE__), #expression))
 
 // printf-style line into the error log, flushed at once; nothing happens while no log is recording.
 void ESReportMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -39,9 +40,10 @@ void ESSetLogSink(std::FILE* stream);
 void ESClearLogSink();
 
 // Crash reports.
-void ESRecordAbortStack(const char* reason);  // "abort (<reason>), the call stack:" and one line per frame
-void ESRecordAbort(int signal);               // SIGABRT handler
-[[noreturn]] void ESRecordTerminate();        // std::terminate handler: stack report, then abort
+void ESRecordAbortStack(
+    const char* reason);               // "abort (<reason>), the call stack:" and one line per frame
+void ESRecordAbort(int signal);        // SIGABRT handler
+[[noreturn]] void ESRecordTerminate(); // std::terminate handler: stack report, then abort
 
 // The last native (platform) error number. Lower layers record it after a failed platform call,
 // before answering keseFailed. Recording 0 keeps the previous number.

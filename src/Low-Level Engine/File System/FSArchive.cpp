@@ -15,16 +15,14 @@
 
 namespace {
 
-constexpr std::int64_t kHeaderSize = 16;     // magic, version, reserved, FAT size
+constexpr std::int64_t kHeaderSize = 16; // magic, version, reserved, FAT size
 constexpr std::int64_t kLargestOffset = 0x7FFFFFFF;
 
 UString LowerCased(const char* text)
 {
     std::string lower(text != nullptr ? text : "");
-    for (char& c : lower)
-    {
-        if (c >= 'A' && c <= 'Z')
-        {
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
         }
     }
@@ -41,8 +39,7 @@ ESResult WriteRaw(FSFile& file, const void* bytes, unsigned long n)
 {
     unsigned long count = 0;
     const ESResult result = file.Write(static_cast<const unsigned char*>(bytes), n, count);
-    if (result == keseOK && count != n)
-    {
+    if (result == keseOK && count != n) {
         return keseFailed;
     }
     return result;
@@ -53,23 +50,17 @@ std::vector<std::string> PatternPieces(const UString& pattern)
 {
     std::vector<std::string> pieces;
     std::string piece;
-    for (const char* c = pattern.GetText(); *c != 0; ++c)
-    {
-        if (*c == '*')
-        {
-            if (!piece.empty())
-            {
+    for (const char* c = pattern.GetText(); *c != 0; ++c) {
+        if (*c == '*') {
+            if (!piece.empty()) {
                 pieces.push_back(piece);
             }
             piece.clear();
-        }
-        else
-        {
+        } else {
             piece += *c;
         }
     }
-    if (!piece.empty())
-    {
+    if (!piece.empty()) {
         pieces.push_back(piece);
     }
     return pieces;
@@ -79,11 +70,9 @@ bool MatchesPieces(const char* name, const std::vector<std::string>& pieces)
 {
     const std::string text(name);
     std::string::size_type at = 0;
-    for (const std::string& piece : pieces)
-    {
+    for (const std::string& piece : pieces) {
         const std::string::size_type found = text.find(piece, at);
-        if (found == std::string::npos)
-        {
+        if (found == std::string::npos) {
             return false;
         }
         at = found + piece.size();
@@ -96,21 +85,18 @@ bool MatchesPieces(const char* name, const std::vector<std::string>& pieces)
 bool IsSafeMemberName(const UString& name)
 {
     const std::string text(name.GetText());
-    if (text.empty() || text.find(':') != std::string::npos)
-    {
+    if (text.empty() || text.find(':') != std::string::npos) {
         return false;
     }
     std::string::size_type begin = 0;
-    for (;;)
-    {
+    for (;;) {
         const std::string::size_type end = text.find_first_of("\\/", begin);
-        const std::string part = text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-        if (part.empty() || part == "." || part == "..")
-        {
+        const std::string part =
+            text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        if (part.empty() || part == "." || part == "..") {
             return false;
         }
-        if (end == std::string::npos)
-        {
+        if (end == std::string::npos) {
             return true;
         }
         begin = end + 1;
@@ -123,30 +109,25 @@ bool StaysInside(const UString& folder, const UString& path)
     char nativeFolder[4096];
     char nativePath[4096];
     if (PlatPathToNative(folder.GetText(), nativeFolder, sizeof nativeFolder) == 0 ||
-        PlatPathToNative(path.GetText(), nativePath, sizeof nativePath) == 0)
-    {
+        PlatPathToNative(path.GetText(), nativePath, sizeof nativePath) == 0) {
         return false;
     }
     std::error_code error;
     const std::filesystem::path base = std::filesystem::weakly_canonical(nativeFolder, error);
-    if (error)
-    {
+    if (error) {
         return false;
     }
     const std::filesystem::path target = std::filesystem::weakly_canonical(nativePath, error);
-    if (error)
-    {
+    if (error) {
         return false;
     }
     const std::filesystem::path relative = target.lexically_relative(base);
     return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 
-}  // namespace
+} // namespace
 
-FSArchive::FSArchive() : mMapping(nullptr), mMappedBytes(nullptr), mFileLength(0)
-{
-}
+FSArchive::FSArchive() : mMapping(nullptr), mMappedBytes(nullptr), mFileLength(0) {}
 
 FSArchive::FSArchive(const FSFileSpec& file) : FSArchive()
 {
@@ -167,8 +148,7 @@ FSArchive::~FSArchive()
 
 FSArchive& FSArchive::operator=(const FSArchive& other)
 {
-    if (this != &other)
-    {
+    if (this != &other) {
         Close();
         mArchiveFile = other.mArchiveFile;
     }
@@ -184,8 +164,7 @@ ESResult FSArchive::SetArchive(const FSFileSpec& file)
 
 void FSArchive::Reset()
 {
-    if (mMapping != nullptr)
-    {
+    if (mMapping != nullptr) {
         PlatFileUnmap(mMapping, mMappedBytes);
     }
     mMapping = nullptr;
@@ -202,50 +181,40 @@ ESResult FSArchive::Close()
     return keseOK;
 }
 
-void FSArchive::DumpFAT()
-{
-}
+void FSArchive::DumpFAT() {}
 
 // ---------------------------------------------------------------------------------------------
 // Reading
 
 ESResult FSArchive::Open()
 {
-    if (mArchiveFile.GetIsOpen())
-    {
+    if (mArchiveFile.GetIsOpen()) {
         return keseAlready;
     }
     mFAT.clear();
     ESResult result = mArchiveFile.Open(kfsaRead);
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
     unsigned long length = 0;
     result = mArchiveFile.GetLength(length);
     mFileLength = length;
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = ReadHeader();
     }
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = ReadFAT();
     }
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = ReadTags();
     }
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = CheckFATRanges();
     }
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = MapArchive();
     }
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         Close();
     }
     return result;
@@ -257,20 +226,16 @@ ESResult FSArchive::ReadHeader()
     unsigned int version = 0;
     unsigned int reserved = 0;
     ESResult result = mArchiveFile.Read(magic);
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = mArchiveFile.Read(version);
     }
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = mArchiveFile.Read(reserved);
     }
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
-    if (magic != kfsArchiveMagic || version != kfsArchiveVersion || reserved != 0)
-    {
+    if (magic != kfsArchiveMagic || version != kfsArchiveVersion || reserved != 0) {
         return keseBadData;
     }
     return keseOK;
@@ -280,61 +245,50 @@ ESResult FSArchive::ReadFAT()
 {
     unsigned int fatSize = 0;
     ESResult result = mArchiveFile.Read(fatSize);
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
-    if (kHeaderSize + fatSize > static_cast<std::int64_t>(mFileLength))
-    {
+    if (kHeaderSize + fatSize > static_cast<std::int64_t>(mFileLength)) {
         return keseBadData;
     }
     std::uint64_t consumed = 0;
     std::vector<char> name;
-    while (consumed < fatSize)
-    {
+    while (consumed < fatSize) {
         const std::uint64_t left = fatSize - consumed;
         unsigned int n = 0;
         result = mArchiveFile.Read(n);
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             return result;
         }
         // The name and the three numbers must lie within the FAT.
-        if (n == 0 || left < 16 || n > left - 16)
-        {
+        if (n == 0 || left < 16 || n > left - 16) {
             return keseBadData;
         }
         name.assign(n + 1, 0);
         unsigned long count = 0;
         result = mArchiveFile.Read(name.data(), n, count);
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             return result;
         }
-        if (count != n)
-        {
+        if (count != n) {
             return keseBadData;
         }
         int start = 0;
         int end = 0;
         int length = 0;
         result = mArchiveFile.Read(start);
-        if (result == keseOK)
-        {
+        if (result == keseOK) {
             result = mArchiveFile.Read(end);
         }
-        if (result == keseOK)
-        {
+        if (result == keseOK) {
             result = mArchiveFile.Read(length);
         }
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             return result;
         }
         consumed += n + 16ull;
         const UString entryName(name.data());
-        if (mFAT.find(entryName) == mFAT.end())
-        {
+        if (mFAT.find(entryName) == mFAT.end()) {
             mFAT.emplace(entryName, ArchivedFile{start, end, length});
         }
     }
@@ -346,25 +300,21 @@ ESResult FSArchive::ReadText(UWideString& text)
 {
     unsigned int n = 0;
     ESResult result = mArchiveFile.Read(n);
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
     unsigned long position = 0;
     result = mArchiveFile.GetPosition(position);
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
-    if (n == 0 || position > mFileLength || n > mFileLength - position)
-    {
+    if (n == 0 || position > mFileLength || n > mFileLength - position) {
         return keseBadData;
     }
     std::vector<char> bytes(n + 1, 0);
     unsigned long count = 0;
     result = mArchiveFile.Read(bytes.data(), n, count);
-    if (result != keseOK || count != n)
-    {
+    if (result != keseOK || count != n) {
         return keseBadData;
     }
     text = bytes.data();
@@ -376,21 +326,17 @@ ESResult FSArchive::ReadTags()
     mTags.clear();
     unsigned int count = 0;
     ESResult result = mArchiveFile.Read(count);
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
-    for (unsigned int i = 0; i < count; ++i)
-    {
+    for (unsigned int i = 0; i < count; ++i) {
         UWideString key;
         UWideString value;
         result = ReadText(key);
-        if (result == keseOK)
-        {
+        if (result == keseOK) {
             result = ReadText(value);
         }
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             return result;
         }
         SetTag(key, value);
@@ -401,11 +347,9 @@ ESResult FSArchive::ReadTags()
 // Every member must lie inside the file: nothing outside the mapping is ever read.
 ESResult FSArchive::CheckFATRanges() const
 {
-    for (const auto& [name, entry] : mFAT)
-    {
+    for (const auto& [name, entry] : mFAT) {
         if (entry.mStart < 0 || entry.mLength < 0 ||
-            entry.mStart + entry.mLength > static_cast<std::int64_t>(mFileLength))
-        {
+            entry.mStart + entry.mLength > static_cast<std::int64_t>(mFileLength)) {
             return keseBadData;
         }
     }
@@ -414,9 +358,9 @@ ESResult FSArchive::CheckFATRanges() const
 
 ESResult FSArchive::MapArchive()
 {
-    PlatFile* const handle = PlatFileOpen(mArchiveFile.GetFullPath().GetText(), kPlatFileAccessRead);
-    if (handle == nullptr)
-    {
+    PlatFile* const handle =
+        PlatFileOpen(mArchiveFile.GetFullPath().GetText(), kPlatFileAccessRead);
+    if (handle == nullptr) {
         ESRecordNativeError(PlatGetLastError());
         return keseFailed;
     }
@@ -425,15 +369,13 @@ ESResult FSArchive::MapArchive()
     const std::uint32_t error = PlatGetLastError();
     const std::uint32_t mappedSize = PlatFileGetSize(handle);
     PlatFileClose(handle);
-    if (mMapping == nullptr)
-    {
+    if (mMapping == nullptr) {
         ESRecordNativeError(error);
         return keseFailed;
     }
     mMappedBytes = static_cast<const unsigned char*>(address);
-    if (mappedSize < mFileLength)
-    {
-        return keseBadData;  // the file shrank since it was read
+    if (mappedSize < mFileLength) {
+        return keseBadData; // the file shrank since it was read
     }
     return keseOK;
 }
@@ -441,42 +383,35 @@ ESResult FSArchive::MapArchive()
 ESResult FSArchive::ReadFATFile(const ArchivedFile& entry, FSMemoryFile*& member)
 {
     if (mMapping == nullptr || entry.mStart < 0 || entry.mLength < 0 ||
-        entry.mStart + entry.mLength > static_cast<std::int64_t>(mFileLength))
-    {
+        entry.mStart + entry.mLength > static_cast<std::int64_t>(mFileLength)) {
         return keseBadData;
     }
     const char* const stored = reinterpret_cast<const char*>(mMappedBytes + entry.mStart);
     const unsigned long storedLength = static_cast<unsigned long>(entry.mLength);
     unsigned char* block = nullptr;
     unsigned long size = 0;
-    if (UDataCompression::GetIsCompressed(stored, storedLength))
-    {
+    if (UDataCompression::GetIsCompressed(stored, storedLength)) {
         UDataCompression::GetDecompressedSize(stored, storedLength, size);
-        if (size > UDataCompression::GetLargestDecompressedSize(storedLength))
-        {
+        if (size > UDataCompression::GetLargestDecompressedSize(storedLength)) {
             return keseBadData;
         }
         block = new unsigned char[size];
         unsigned long produced = 0;
         UDataCompression codec;
-        ESResult result = codec.Decompress(stored, storedLength, reinterpret_cast<char*>(block), size, produced);
+        ESResult result =
+            codec.Decompress(stored, storedLength, reinterpret_cast<char*>(block), size, produced);
         // The member must be exactly the size its block declares.
-        if (result == keseNoRoom || (result == keseOK && produced != size))
-        {
+        if (result == keseNoRoom || (result == keseOK && produced != size)) {
             result = keseBadData;
         }
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             delete[] block;
             return result;
         }
-    }
-    else
-    {
+    } else {
         size = storedLength;
         block = new unsigned char[size];
-        if (size > 0)
-        {
+        if (size > 0) {
             std::memcpy(block, stored, size);
         }
     }
@@ -495,14 +430,12 @@ ESResult FSArchive::FindFile(const UString& name, FSMemoryFile*& member)
 {
     const UString lower = LowerCased(name.GetText());
     const auto found = mFAT.find(lower);
-    if (found == mFAT.end())
-    {
+    if (found == mFAT.end()) {
         return keseNotFound;
     }
     FSMemoryFile* file = nullptr;
     const ESResult result = ReadFATFile(found->second, file);
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
     NameMember(*file, lower);
@@ -518,8 +451,7 @@ ESResult FSArchive::FindFile(const UWideString& name, FSMemoryFile*& member)
 ESResult FSArchive::GetTag(const UWideString& key, UWideString& value) const
 {
     const auto found = mTags.find(key);
-    if (found == mTags.end())
-    {
+    if (found == mTags.end()) {
         return keseNotFound;
     }
     value = found->second;
@@ -529,8 +461,7 @@ ESResult FSArchive::GetTag(const UWideString& key, UWideString& value) const
 ESResult FSArchive::SetTag(const UWideString& key, const UWideString& value)
 {
     mTags.erase(key);
-    if (!value.IsEmpty())
-    {
+    if (!value.IsEmpty()) {
         mTags.emplace(key, value);
     }
     return keseOK;
@@ -538,15 +469,12 @@ ESResult FSArchive::SetTag(const UWideString& key, const UWideString& value)
 
 ESResult FSArchive::ListFiles(const UString& pattern, std::set<UString>& names, bool clearFirst)
 {
-    if (clearFirst)
-    {
+    if (clearFirst) {
         names.clear();
     }
     const std::vector<std::string> pieces = PatternPieces(pattern);
-    for (const auto& [name, entry] : mFAT)
-    {
-        if (MatchesPieces(name.GetText(), pieces))
-        {
+    for (const auto& [name, entry] : mFAT) {
+        if (MatchesPieces(name.GetText(), pieces)) {
             names.insert(name);
         }
     }
@@ -559,23 +487,20 @@ ESResult FSArchive::ListFiles(const UString& pattern, std::set<UString>& names, 
 ESResult FSArchive::ReadIntoMemoryFile(FSFileSpec& file, FSMemoryFile& memory)
 {
     ESResult result = file.Open(kfsaRead);
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
     unsigned long length = 0;
     result = file.GetLength(length);
     std::vector<unsigned char> bytes(length);
     unsigned long filled = 0;
-    while (result == keseOK && filled < length)
-    {
+    while (result == keseOK && filled < length) {
         unsigned long count = 0;
         result = file.Read(bytes.data() + filled, length - filled, count);
         filled += count;
     }
     file.Close();
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
     unsigned long count = 0;
@@ -585,34 +510,32 @@ ESResult FSArchive::ReadIntoMemoryFile(FSFileSpec& file, FSMemoryFile& memory)
 // The bytes a member is stored as: its "PK01" block, or its own bytes when packing does not help;
 // an empty memory file for a source that cannot be read. A source that itself begins with the
 // magic cannot be stored (it would be read back as a block): keseAlreadyCompressed.
-ESResult FSArchive::PackSource(const FSFileSpec& source, unsigned long dictionarySize, FSMemoryFile*& stored)
+ESResult FSArchive::PackSource(const FSFileSpec& source, unsigned long dictionarySize,
+                               FSMemoryFile*& stored)
 {
     stored = new FSMemoryFile(1000, true, 1);
     FSFileSpec file(source);
-    if (ReadIntoMemoryFile(file, *stored) != keseOK)
-    {
+    if (ReadIntoMemoryFile(file, *stored) != keseOK) {
         delete stored;
         stored = new FSMemoryFile(1000, true, 1);
         return keseOK;
     }
     unsigned long length = 0;
     const ESResult result = stored->Compress(dictionarySize, length);
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         delete stored;
         stored = nullptr;
     }
     return result;
 }
 
-ESResult FSArchive::ComputeCompressedFileLength(const FSFileSpec& source, unsigned long dictionarySize,
-                                                std::int64_t& length)
+ESResult FSArchive::ComputeCompressedFileLength(const FSFileSpec& source,
+                                                unsigned long dictionarySize, std::int64_t& length)
 {
     FSMemoryFile* stored = nullptr;
     const ESResult result = PackSource(source, dictionarySize, stored);
     length = 0;
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         length = stored->GetDataLength();
         delete stored;
     }
@@ -623,16 +546,15 @@ UString FSArchive::ComputeFATFilename(const FSFileSpec& root, const FSFileSpec& 
 {
     const UString full = source.GetFullPath();
     const long prefix = root.GetVolume().GetLength() + root.GetDirectory().GetLength();
-    const UString relative = full.GetSubstring(static_cast<unsigned long>(prefix),
-                                               static_cast<unsigned long>(full.GetLength() - prefix));
+    const UString relative = full.GetSubstring(
+        static_cast<unsigned long>(prefix), static_cast<unsigned long>(full.GetLength() - prefix));
     return LowerCased(relative.GetText());
 }
 
 unsigned long FSArchive::ComputeFATSize() const
 {
     unsigned long size = 4;
-    for (const auto& [name, entry] : mFAT)
-    {
+    for (const auto& [name, entry] : mFAT) {
         size += static_cast<unsigned long>(name.GetLength()) + 17;
     }
     return size;
@@ -641,8 +563,7 @@ unsigned long FSArchive::ComputeFATSize() const
 unsigned long FSArchive::ComputeTagsSize() const
 {
     unsigned long size = 4;
-    for (const auto& [key, value] : mTags)
-    {
+    for (const auto& [key, value] : mTags) {
         size += static_cast<unsigned long>(key.GetByteLength() + value.GetByteLength()) + 10;
     }
     return size;
@@ -651,30 +572,27 @@ unsigned long FSArchive::ComputeTagsSize() const
 ESResult FSArchive::SetFATFileOffsets(std::int64_t start)
 {
     std::int64_t offset = start;
-    for (auto& [name, entry] : mFAT)
-    {
+    for (auto& [name, entry] : mFAT) {
         entry.mStart = offset;
         entry.mEnd = EndOf(offset, entry.mLength);
         offset += entry.mLength;
-        if (offset > kLargestOffset)
-        {
-            return keseBadData;  // offsets are stored in 32 bits
+        if (offset > kLargestOffset) {
+            return keseBadData; // offsets are stored in 32 bits
         }
     }
     return keseOK;
 }
 
-ESResult FSArchive::AddMember(const FSFileSpec& root, const FSFileSpec& source, unsigned long dictionarySize)
+ESResult FSArchive::AddMember(const FSFileSpec& root, const FSFileSpec& source,
+                              unsigned long dictionarySize)
 {
     const UString name = ComputeFATFilename(root, source);
-    if (mFAT.find(name) != mFAT.end())
-    {
+    if (mFAT.find(name) != mFAT.end()) {
         return keseOK;
     }
     std::int64_t length = 0;
     const ESResult result = ComputeCompressedFileLength(source, dictionarySize, length);
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
     mFAT.emplace(name, ArchivedFile{0, 0, length});
@@ -682,66 +600,59 @@ ESResult FSArchive::AddMember(const FSFileSpec& root, const FSFileSpec& source, 
     return keseOK;
 }
 
-ESResult FSArchive::AddFolderMembers(const FSFileSpec& root, const FSFileSpec& directory, const UString& pattern,
-                                     unsigned long dictionarySize, bool recurse)
+ESResult FSArchive::AddFolderMembers(const FSFileSpec& root, const FSFileSpec& directory,
+                                     const UString& pattern, unsigned long dictionarySize,
+                                     bool recurse)
 {
     FSFileSpec files(directory);
     FSFileSpec entry;
-    for (ESResult listed = files.GetFirstFile(pattern, entry); listed == keseOK; listed = files.GetNextFile(entry))
-    {
-        if (entry.GetFile().IsEmpty())
-        {
-            continue;  // a folder that matches the pattern
+    for (ESResult listed = files.GetFirstFile(pattern, entry); listed == keseOK;
+         listed = files.GetNextFile(entry)) {
+        if (entry.GetFile().IsEmpty()) {
+            continue; // a folder that matches the pattern
         }
         const ESResult result = AddMember(root, entry, dictionarySize);
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             return result;
         }
     }
-    if (!recurse)
-    {
+    if (!recurse) {
         return keseOK;
     }
     FSFileSpec folders(directory);
     for (ESResult listed = folders.GetFirstFile(UString("*.*"), entry); listed == keseOK;
-         listed = folders.GetNextFile(entry))
-    {
-        if (!entry.GetFile().IsEmpty())
-        {
+         listed = folders.GetNextFile(entry)) {
+        if (!entry.GetFile().IsEmpty()) {
             continue;
         }
         const ESResult result = AddFolderMembers(root, entry, pattern, dictionarySize, recurse);
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             return result;
         }
     }
     return keseOK;
 }
 
-ESResult FSArchive::BuildFAT(const FSFileSpec& folder, const UString& pattern, unsigned long dictionarySize,
-                             bool recurse)
+ESResult FSArchive::BuildFAT(const FSFileSpec& folder, const UString& pattern,
+                             unsigned long dictionarySize, bool recurse)
 {
     FSFileSpec root(folder);
     root.SetFile(UString(""));
-    if (!root.IsDirectory())
-    {
+    if (!root.IsDirectory()) {
         return keseBadData;
     }
     return AddFolderMembers(root, root, pattern, dictionarySize, recurse);
 }
 
-ESResult FSArchive::BuildFAT(const FSFileSpec& folder, std::vector<UString>& files, unsigned long dictionarySize)
+ESResult FSArchive::BuildFAT(const FSFileSpec& folder, std::vector<UString>& files,
+                             unsigned long dictionarySize)
 {
     FSFileSpec root(folder);
     root.SetFile(UString(""));
-    for (const UString& name : files)
-    {
+    for (const UString& name : files) {
         const FSFileSpec source(root.GetVolume() + root.GetDirectory() + name);
         const ESResult result = AddMember(root, source, dictionarySize);
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             return result;
         }
     }
@@ -751,12 +662,10 @@ ESResult FSArchive::BuildFAT(const FSFileSpec& folder, std::vector<UString>& fil
 ESResult FSArchive::WriteHeader()
 {
     ESResult result = mArchiveFile.Write(kfsArchiveMagic);
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = mArchiveFile.Write(kfsArchiveVersion);
     }
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = mArchiveFile.Write(0u);
     }
     return result;
@@ -765,24 +674,20 @@ ESResult FSArchive::WriteHeader()
 ESResult FSArchive::WriteFAT()
 {
     ESResult result = mArchiveFile.Write(static_cast<unsigned int>(ComputeFATSize() - 4));
-    for (auto it = mFAT.begin(); result == keseOK && it != mFAT.end(); ++it)
-    {
+    for (auto it = mFAT.begin(); result == keseOK && it != mFAT.end(); ++it) {
         const UString& name = it->first;
         result = mArchiveFile.Write(static_cast<unsigned int>(name.GetLength() + 1));
-        if (result == keseOK)
-        {
-            result = WriteRaw(mArchiveFile, name.GetText(), static_cast<unsigned long>(name.GetLength()) + 1);
+        if (result == keseOK) {
+            result = WriteRaw(mArchiveFile, name.GetText(),
+                              static_cast<unsigned long>(name.GetLength()) + 1);
         }
-        if (result == keseOK)
-        {
+        if (result == keseOK) {
             result = mArchiveFile.Write(static_cast<int>(it->second.mStart));
         }
-        if (result == keseOK)
-        {
+        if (result == keseOK) {
             result = mArchiveFile.Write(static_cast<int>(it->second.mEnd));
         }
-        if (result == keseOK)
-        {
+        if (result == keseOK) {
             result = mArchiveFile.Write(static_cast<int>(it->second.mLength));
         }
     }
@@ -792,11 +697,9 @@ ESResult FSArchive::WriteFAT()
 ESResult FSArchive::WriteTags()
 {
     ESResult result = mArchiveFile.Write(static_cast<unsigned int>(mTags.size()));
-    for (auto it = mTags.begin(); result == keseOK && it != mTags.end(); ++it)
-    {
+    for (auto it = mTags.begin(); result == keseOK && it != mTags.end(); ++it) {
         result = it->first.Save(mArchiveFile);
-        if (result == keseOK)
-        {
+        if (result == keseOK) {
             result = it->second.Save(mArchiveFile);
         }
     }
@@ -805,44 +708,36 @@ ESResult FSArchive::WriteTags()
 
 ESResult FSArchive::WriteFATFiles(unsigned long dictionarySize)
 {
-    for (const auto& [name, entry] : mFAT)
-    {
+    for (const auto& [name, entry] : mFAT) {
         unsigned long position = 0;
         ESResult result = mArchiveFile.GetPosition(position);
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             return result;
         }
-        if (static_cast<std::int64_t>(position) != entry.mStart)
-        {
+        if (static_cast<std::int64_t>(position) != entry.mStart) {
             return keseBadData;
         }
         FSMemoryFile* stored = nullptr;
         result = PackSource(mSources.at(name), dictionarySize, stored);
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             return result;
         }
         // The source must not have changed since its length was taken.
-        if (static_cast<std::int64_t>(stored->GetDataLength()) != entry.mLength)
-        {
+        if (static_cast<std::int64_t>(stored->GetDataLength()) != entry.mLength) {
             delete stored;
             return keseBadData;
         }
         result = WriteRaw(mArchiveFile, stored->GetData(), stored->GetDataLength());
         delete stored;
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             return result;
         }
         result = mArchiveFile.GetPosition(position);
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             return result;
         }
         const std::int64_t expected = entry.mLength == 0 ? entry.mEnd : entry.mEnd + 1;
-        if (static_cast<std::int64_t>(position) != expected)
-        {
+        if (static_cast<std::int64_t>(position) != expected) {
             return keseBadData;
         }
     }
@@ -853,17 +748,14 @@ ESResult FSArchive::WriteFATFiles(unsigned long dictionarySize)
 ESResult FSArchive::VerifyWrittenArchive()
 {
     ESResult result = Open();
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
     std::int64_t nextStart = -1;
-    for (const auto& [name, entry] : mFAT)
-    {
+    for (const auto& [name, entry] : mFAT) {
         const bool rangeOK = entry.mLength == 0 ? entry.mEnd == entry.mStart
                                                 : entry.mEnd - entry.mStart + 1 == entry.mLength;
-        if (!rangeOK || (nextStart >= 0 && entry.mStart != nextStart))
-        {
+        if (!rangeOK || (nextStart >= 0 && entry.mStart != nextStart)) {
             result = keseBadData;
             break;
         }
@@ -871,8 +763,7 @@ ESResult FSArchive::VerifyWrittenArchive()
         FSMemoryFile* member = nullptr;
         result = ReadFATFile(entry, member);
         delete member;
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             break;
         }
     }
@@ -885,41 +776,33 @@ ESResult FSArchive::CreateFromFAT(unsigned long dictionarySize)
     const std::int64_t fatBytes = static_cast<std::int64_t>(ComputeFATSize()) - 4;
     const std::int64_t tagBytes = static_cast<std::int64_t>(ComputeTagsSize()) - 4;
     ESResult result = SetFATFileOffsets(20 + fatBytes + tagBytes);
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
     mArchiveFile.Delete();
     result = mArchiveFile.Create();
-    if (result != keseOK && result != keseAlready)
-    {
+    if (result != keseOK && result != keseAlready) {
         return result;
     }
     result = mArchiveFile.Open(kfsaWrite);
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
     result = WriteHeader();
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = WriteFAT();
     }
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = WriteTags();
     }
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = WriteFATFiles(dictionarySize);
     }
     const ESResult closed = mArchiveFile.Close();
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = closed;
     }
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         mFAT.clear();
         mTags.clear();
         result = VerifyWrittenArchive();
@@ -927,19 +810,17 @@ ESResult FSArchive::CreateFromFAT(unsigned long dictionarySize)
     return result;
 }
 
-ESResult FSArchive::Create(const FSFileSpec& folder, const UString& pattern, unsigned long dictionarySize,
-                           bool recurse)
+ESResult FSArchive::Create(const FSFileSpec& folder, const UString& pattern,
+                           unsigned long dictionarySize, bool recurse)
 {
     Reset();
     mSources.clear();
     ESResult result = BuildFAT(folder, pattern, dictionarySize, recurse);
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = CreateFromFAT(dictionarySize);
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             Reset();
-            mArchiveFile.Delete();  // a half-written archive is worse than none
+            mArchiveFile.Delete(); // a half-written archive is worse than none
         }
     }
     mSources.clear();
@@ -948,16 +829,15 @@ ESResult FSArchive::Create(const FSFileSpec& folder, const UString& pattern, uns
     return result;
 }
 
-ESResult FSArchive::Create(const FSFileSpec& folder, std::vector<UString>& files, unsigned long dictionarySize)
+ESResult FSArchive::Create(const FSFileSpec& folder, std::vector<UString>& files,
+                           unsigned long dictionarySize)
 {
     Reset();
     mSources.clear();
     ESResult result = BuildFAT(folder, files, dictionarySize);
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = CreateFromFAT(dictionarySize);
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             Reset();
             mArchiveFile.Delete();
         }
@@ -974,19 +854,16 @@ ESResult FSArchive::Create(const FSFileSpec& folder, std::vector<UString>& files
 ESResult FSArchive::ExtractAll(const FSFileSpec& folder)
 {
     const UString base = folder.GetVolume() + folder.GetDirectory();
-    for (const auto& [name, entry] : mFAT)
-    {
-        std::printf("Extracting file %s%s%s...", folder.GetVolume().GetText(), folder.GetDirectory().GetText(),
-                    name.GetText());
+    for (const auto& [name, entry] : mFAT) {
+        std::printf("Extracting file %s%s%s...", folder.GetVolume().GetText(),
+                    folder.GetDirectory().GetText(), name.GetText());
         const UString target = base + name;
-        if (!IsSafeMemberName(name))
-        {
+        if (!IsSafeMemberName(name)) {
             std::printf("extraction failed: the member name leaves the folder\n");
             return keseBadData;
         }
 
-        if (!StaysInside(base, target))
-        {
+        if (!StaysInside(base, target)) {
             std::printf("extraction failed: the member name leaves the folder\n");
             return keseBadData;
         }
@@ -994,65 +871,53 @@ ESResult FSArchive::ExtractAll(const FSFileSpec& folder)
         // Every folder level of the member's path, outermost first.
         const std::string text(name.GetText());
         for (std::string::size_type at = text.find_first_of("\\/"); at != std::string::npos;
-             at = text.find_first_of("\\/", at + 1))
-        {
+             at = text.find_first_of("\\/", at + 1)) {
             FSFileSpec level;
             level.SetVolume(folder.GetVolume());
             level.SetDirectory(folder.GetDirectory() + UString(text.substr(0, at + 1).c_str()));
             level.SetFile(UString(""));
             const ESResult made = level.CreateDirectory();
-            if (made != keseOK && made != keseAlready)
-            {
-                std::printf("extraction faild: unable to create directory %s%s\n", level.GetVolume().GetText(),
-                            level.GetDirectory().GetText());
+            if (made != keseOK && made != keseAlready) {
+                std::printf("extraction faild: unable to create directory %s%s\n",
+                            level.GetVolume().GetText(), level.GetDirectory().GetText());
                 return made;
             }
         }
         FSMemoryFile* member = nullptr;
         ESResult result = ReadFATFile(entry, member);
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             std::printf("extraction failed: unable to read from archive\n");
             return result;
         }
         FSFileSpec output(target);
         result = output.Create();
-        if (result != keseOK && result != keseAlready)
-        {
+        if (result != keseOK && result != keseAlready) {
             std::printf("extraction failed: unable to create file\n");
             delete member;
             return result;
         }
         result = output.Open(kfsaWrite);
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             std::printf("extraction failed: unable to open file\n");
             delete member;
             return result;
         }
         unsigned long count = 0;
         result = output.Write(member->GetData(), member->GetDataLength(), count);
-        if (result == keseOK && count == member->GetDataLength())
-        {
+        if (result == keseOK && count == member->GetDataLength()) {
             result = output.SetLength(member->GetDataLength(), false);
         }
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             std::printf("extraction failed: unable to write to file\n");
-        }
-        else if (count != member->GetDataLength())
-        {
+        } else if (count != member->GetDataLength()) {
             std::printf("extraction failed: unable to write all data to file\n");
             result = keseBadData;
-        }
-        else
-        {
+        } else {
             std::printf("success!\n");
         }
         output.Close();
         delete member;
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             return result;
         }
     }

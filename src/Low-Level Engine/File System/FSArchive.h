@@ -74,8 +74,10 @@ public:
     // Writes a new archive from the files of folder matching pattern (recursively on request), or
     // from a list of names relative to folder, then reads it back to check it. The archive ends
     // closed, its FAT and tags emptied.
-    ESResult Create(const FSFileSpec& folder, const UString& pattern, unsigned long dictionarySize, bool recurse);
-    ESResult Create(const FSFileSpec& folder, std::vector<UString>& files, unsigned long dictionarySize);
+    ESResult Create(const FSFileSpec& folder, const UString& pattern, unsigned long dictionarySize,
+                    bool recurse);
+    ESResult Create(const FSFileSpec& folder, std::vector<UString>& files,
+                    unsigned long dictionarySize);
 
     // Writes every member below folder, creating its sub-folders. Member names that are absolute,
     // carry a drive, or hold "." or ".." parts are refused (keseBadData).
@@ -94,13 +96,15 @@ public:
     ESResult WriteFAT();
     ESResult WriteTags();
     ESResult WriteFATFiles(unsigned long dictionarySize);
-    ESResult BuildFAT(const FSFileSpec& folder, const UString& pattern, unsigned long dictionarySize, bool recurse);
-    ESResult BuildFAT(const FSFileSpec& folder, std::vector<UString>& files, unsigned long dictionarySize);
+    ESResult BuildFAT(const FSFileSpec& folder, const UString& pattern,
+                      unsigned long dictionarySize, bool recurse);
+    ESResult BuildFAT(const FSFileSpec& folder, std::vector<UString>& files,
+                      unsigned long dictionarySize);
     ESResult ComputeCompressedFileLength(const FSFileSpec& source, unsigned long dictionarySize,
                                          std::int64_t& length);
     UString ComputeFATFilename(const FSFileSpec& root, const FSFileSpec& source) const;
-    unsigned long ComputeFATSize() const;   // 4 + the entry sizes
-    unsigned long ComputeTagsSize() const;  // 4 + the pair sizes
+    unsigned long ComputeFATSize() const;  // 4 + the entry sizes
+    unsigned long ComputeTagsSize() const; // 4 + the pair sizes
     ESResult SetFATFileOffsets(std::int64_t start);
     // Reads a whole disk file and writes it into the memory file: the write's code.
     ESResult ReadIntoMemoryFile(FSFileSpec& file, FSMemoryFile& memory);
@@ -112,10 +116,12 @@ private:
     ESResult MapArchive();
     ESResult CheckFATRanges() const;
     void NameMember(FSMemoryFile& member, const UString& name) const;
-    ESResult AddFolderMembers(const FSFileSpec& root, const FSFileSpec& directory, const UString& pattern,
-                              unsigned long dictionarySize, bool recurse);
-    ESResult AddMember(const FSFileSpec& root, const FSFileSpec& source, unsigned long dictionarySize);
-    ESResult PackSource(const FSFileSpec& source, unsigned long dictionarySize, FSMemoryFile*& stored);
+    ESResult AddFolderMembers(const FSFileSpec& root, const FSFileSpec& directory,
+                              const UString& pattern, unsigned long dictionarySize, bool recurse);
+    ESResult AddMember(const FSFileSpec& root, const FSFileSpec& source,
+                       unsigned long dictionarySize);
+    ESResult PackSource(const FSFileSpec& source, unsigned long dictionarySize,
+                        FSMemoryFile*& stored);
     ESResult CreateFromFAT(unsigned long dictionarySize);
     ESResult VerifyWrittenArchive();
 

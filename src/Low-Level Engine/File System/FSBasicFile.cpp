@@ -5,9 +5,9 @@
 #include "PlatFile.h"
 
 FSBasicFile::FSBasicFile()
-    : mVolume(256ul), mDirectory(256ul), mFile(256ul), mAccessMode(kfsaRead), mVersion(0), mIsOpen(false)
-{
-}
+    : mVolume(256ul), mDirectory(256ul), mFile(256ul), mAccessMode(kfsaRead), mVersion(0),
+      mIsOpen(false)
+{}
 
 FSBasicFile::~FSBasicFile() = default;
 
@@ -24,17 +24,47 @@ ESResult FSBasicFile::Delete()
     return keseOK;
 }
 
-void FSBasicFile::GetDirectory(UString& directory) const { directory = mDirectory; }
-const UString& FSBasicFile::GetDirectory() const { return mDirectory; }
-void FSBasicFile::GetFile(UString& file) const { file = mFile; }
-const UString& FSBasicFile::GetFile() const { return mFile; }
-bool FSBasicFile::GetIsOpen() const { return mIsOpen; }
-void FSBasicFile::GetVolume(UString& volume) const { volume = mVolume; }
-const UString& FSBasicFile::GetVolume() const { return mVolume; }
+void FSBasicFile::GetDirectory(UString& directory) const
+{
+    directory = mDirectory;
+}
+const UString& FSBasicFile::GetDirectory() const
+{
+    return mDirectory;
+}
+void FSBasicFile::GetFile(UString& file) const
+{
+    file = mFile;
+}
+const UString& FSBasicFile::GetFile() const
+{
+    return mFile;
+}
+bool FSBasicFile::GetIsOpen() const
+{
+    return mIsOpen;
+}
+void FSBasicFile::GetVolume(UString& volume) const
+{
+    volume = mVolume;
+}
+const UString& FSBasicFile::GetVolume() const
+{
+    return mVolume;
+}
 
-void FSBasicFile::SetDirectory(const UString& directory) { mDirectory = directory; }
-void FSBasicFile::SetFile(const UString& file) { mFile = file; }
-void FSBasicFile::SetVolume(const UString& volume) { mVolume = volume; }
+void FSBasicFile::SetDirectory(const UString& directory)
+{
+    mDirectory = directory;
+}
+void FSBasicFile::SetFile(const UString& file)
+{
+    mFile = file;
+}
+void FSBasicFile::SetVolume(const UString& volume)
+{
+    mVolume = volume;
+}
 
 UString FSBasicFile::GetFullPath() const
 {
@@ -43,8 +73,8 @@ UString FSBasicFile::GetFullPath() const
 
 bool FSBasicFile::FullPathFits() const
 {
-    return static_cast<unsigned long>(mVolume.GetLength() + mDirectory.GetLength() + mFile.GetLength()) <=
-           kfsMaximumPath;
+    return static_cast<unsigned long>(mVolume.GetLength() + mDirectory.GetLength() +
+                                      mFile.GetLength()) <= kfsMaximumPath;
 }
 
 UString FSBasicFile::GetDirectoryPath() const
@@ -54,5 +84,6 @@ UString FSBasicFile::GetDirectoryPath() const
 
 bool FSBasicFile::DirectoryPathFits() const
 {
-    return static_cast<unsigned long>(mVolume.GetLength() + mDirectory.GetLength()) <= kfsMaximumPath;
+    return static_cast<unsigned long>(mVolume.GetLength() + mDirectory.GetLength()) <=
+           kfsMaximumPath;
 }

@@ -20,13 +20,12 @@ constexpr unsigned long kChunkDictionary = 4096;
 // Skipping through a file that cannot seek reads it in pieces of this size.
 constexpr unsigned long kSkipPiece = 65536;
 
-}  // namespace
+} // namespace
 
 FSChunk::FSChunk()
     : mData(nullptr), mTagID(0), mSize(0), mMajorVersion(0), mMinorVersion(0), mDataConsumed(false),
       mHeaderRead(false)
-{
-}
+{}
 
 FSChunk::~FSChunk()
 {
@@ -41,8 +40,7 @@ void FSChunk::SetDebugFile(FSDebugFile* file)
 void FSChunk::ClearDebugFile()
 {
     FSDebugFile* const file = sDebugFile.exchange(nullptr);
-    if (file != nullptr)
-    {
+    if (file != nullptr) {
         file->SetDelegate(nullptr);
     }
 }
@@ -50,30 +48,27 @@ void FSChunk::ClearDebugFile()
 FSFile* FSChunk::BuildFileToUse()
 {
     FSDebugFile* const debug = sDebugFile.load();
-    if (debug == nullptr)
-    {
+    if (debug == nullptr) {
         return mData;
     }
     debug->SetDelegate(mData);
     return debug;
 }
 
-ESResult FSChunk::SavePersistentToChunk(unsigned long major, unsigned long minor, FSPersistent* object)
+ESResult FSChunk::SavePersistentToChunk(unsigned long major, unsigned long minor,
+                                        FSPersistent* object)
 {
-    if (mData != nullptr)
-    {
+    if (mData != nullptr) {
         return keseOK;
     }
     mData = new FSMemoryFile(1000, true, 1);
     ESResult result = object->Save(major, minor, *BuildFileToUse());
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
     unsigned long length = 0;
     result = mData->Compress(kChunkDictionary, length);
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
     mMajorVersion = major;
@@ -86,16 +81,13 @@ ESResult FSChunk::SavePersistentToChunk(unsigned long major, unsigned long minor
 ESResult FSChunk::SaveChunkHeader(FSFile& file)
 {
     ESResult result = file.Write(static_cast<unsigned int>(mMajorVersion));
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = file.Write(static_cast<unsigned int>(mMinorVersion));
     }
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = file.Write(static_cast<int>(mTagID));
     }
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = file.Write(static_cast<unsigned int>(mSize));
     }
     return result;
@@ -103,13 +95,11 @@ ESResult FSChunk::SaveChunkHeader(FSFile& file)
 
 ESResult FSChunk::SaveChunkToFile(FSFile& file)
 {
-    if (mData == nullptr)
-    {
-        return keseBadData;  // nothing was saved into the chunk
+    if (mData == nullptr) {
+        return keseBadData; // nothing was saved into the chunk
     }
     const ESResult result = SaveChunkHeader(file);
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
     return mData->Save(file, static_cast<unsigned long>(mSize));
@@ -122,20 +112,16 @@ ESResult FSChunk::LoadChunkHeader(FSFile& file)
     int tag = 0;
     unsigned int size = 0;
     ESResult result = file.Read(major);
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = file.Read(minor);
     }
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = file.Read(tag);
     }
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         result = file.Read(size);
     }
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
     mMajorVersion = major;
@@ -148,8 +134,7 @@ ESResult FSChunk::LoadChunkHeader(FSFile& file)
 
 ESResult FSChunk::ReadHeaderOnce(FSFile& file)
 {
-    if (!mHeaderRead)
-    {
+    if (!mHeaderRead) {
         return LoadChunkHeader(file);
     }
     return mSize >= kfsLargestChunk ? keseBadData : keseOK;
@@ -158,19 +143,16 @@ ESResult FSChunk::ReadHeaderOnce(FSFile& file)
 ESResult FSChunk::LoadChunkFromFile(FSFile& file)
 {
     ESResult result = ReadHeaderOnce(file);
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
-    if (mData != nullptr)
-    {
+    if (mData != nullptr) {
         return keseOK;
     }
     // The buffer grows with the bytes that really arrive, up to exactly the size.
     mData = new FSMemoryFile(static_cast<unsigned long>(mSize), false, 0);
     result = mData->Load(file, static_cast<unsigned long>(mSize));
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
     // The data has left the file, also when it does not unpack: skipping the chunk now must not
@@ -178,8 +160,7 @@ ESResult FSChunk::LoadChunkFromFile(FSFile& file)
     mDataConsumed = true;
     unsigned long length = 0;
     result = mData->Decompress(length);
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
     mSize = length;
@@ -188,57 +169,48 @@ ESResult FSChunk::LoadChunkFromFile(FSFile& file)
 
 ESResult FSChunk::LoadPersistentFromChunk(FSPersistent*& object)
 {
-    if (mData == nullptr)
-    {
+    if (mData == nullptr) {
         return keseAlready;
     }
     object = FSPersistentList::Instance()->CreateDefaultPersistent(static_cast<long>(mTagID));
-    if (object == nullptr)
-    {
+    if (object == nullptr) {
         return keseNotFound;
     }
-    return object->Load(static_cast<unsigned long>(mMajorVersion), static_cast<unsigned long>(mMinorVersion),
-                        *BuildFileToUse());
+    return object->Load(static_cast<unsigned long>(mMajorVersion),
+                        static_cast<unsigned long>(mMinorVersion), *BuildFileToUse());
 }
 
 ESResult FSChunk::SkipChunk(FSFile& file)
 {
     ESResult result = ReadHeaderOnce(file);
-    if (result != keseOK || mDataConsumed)
-    {
+    if (result != keseOK || mDataConsumed) {
         return result;
     }
     FSFileSpec* const location = dynamic_cast<FSFileSpec*>(&file);
     unsigned long length = 0;
     unsigned long position = 0;
-    if (location != nullptr && location->GetLength(length) == keseOK && location->GetPosition(position) == keseOK &&
-        position <= length)
-    {
+    if (location != nullptr && location->GetLength(length) == keseOK &&
+        location->GetPosition(position) == keseOK && position <= length) {
         // A file that knows its size is moved past the data.
-        if (mSize > length - position)
-        {
+        if (mSize > length - position) {
             return keseEndOfFile;
         }
         result = location->SetPosition(static_cast<long>(mSize), kfsoCurrent, false);
-    }
-    else
-    {
+    } else {
         std::vector<unsigned char> piece(mSize < kSkipPiece ? mSize : kSkipPiece);
         std::uint64_t left = mSize;
-        while (result == keseOK && left > 0)
-        {
-            const unsigned long want = static_cast<unsigned long>(left < piece.size() ? left : piece.size());
+        while (result == keseOK && left > 0) {
+            const unsigned long want =
+                static_cast<unsigned long>(left < piece.size() ? left : piece.size());
             unsigned long count = 0;
             result = file.Read(piece.data(), want, count);
-            if (result == keseOK && count == 0)
-            {
+            if (result == keseOK && count == 0) {
                 result = keseEndOfFile;
             }
             left -= count < want ? count : want;
         }
     }
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         mDataConsumed = true;
     }
     return result;
@@ -246,8 +218,7 @@ ESResult FSChunk::SkipChunk(FSFile& file)
 
 bool FSChunk::GetChunkSize(unsigned long& size) const
 {
-    if (!mHeaderRead)
-    {
+    if (!mHeaderRead) {
         return false;
     }
     size = static_cast<unsigned long>(mSize);

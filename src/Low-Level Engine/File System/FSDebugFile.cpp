@@ -9,28 +9,72 @@
 namespace {
 
 // The text form of each value type: how it is printed and scanned, and what goes to the delegate.
-int Print(std::FILE* f, unsigned long v) { return std::fprintf(f, " %lu ", v); }
-int Print(std::FILE* f, long v) { return std::fprintf(f, " %ld ", v); }
-int Print(std::FILE* f, unsigned short v) { return std::fprintf(f, " %u ", static_cast<unsigned int>(v)); }
-int Print(std::FILE* f, short v) { return std::fprintf(f, " %d ", static_cast<int>(v)); }
-int Print(std::FILE* f, unsigned char v) { return std::fprintf(f, " %u ", static_cast<unsigned int>(v)); }
-int Print(std::FILE* f, signed char v) { return std::fprintf(f, " %d ", static_cast<int>(v)); }
-int Print(std::FILE* f, float v) { return std::fprintf(f, " %f ", static_cast<double>(v)); }
-int Print(std::FILE* f, double v) { return std::fprintf(f, " %lf ", v); }
-int Print(std::FILE* f, bool v) { return std::fprintf(f, " %d ", v ? 1 : 0); }
+int Print(std::FILE* f, unsigned long v)
+{
+    return std::fprintf(f, " %lu ", v);
+}
+int Print(std::FILE* f, long v)
+{
+    return std::fprintf(f, " %ld ", v);
+}
+int Print(std::FILE* f, unsigned short v)
+{
+    return std::fprintf(f, " %u ", static_cast<unsigned int>(v));
+}
+int Print(std::FILE* f, short v)
+{
+    return std::fprintf(f, " %d ", static_cast<int>(v));
+}
+int Print(std::FILE* f, unsigned char v)
+{
+    return std::fprintf(f, " %u ", static_cast<unsigned int>(v));
+}
+int Print(std::FILE* f, signed char v)
+{
+    return std::fprintf(f, " %d ", static_cast<int>(v));
+}
+int Print(std::FILE* f, float v)
+{
+    return std::fprintf(f, " %f ", static_cast<double>(v));
+}
+int Print(std::FILE* f, double v)
+{
+    return std::fprintf(f, " %lf ", v);
+}
+int Print(std::FILE* f, bool v)
+{
+    return std::fprintf(f, " %d ", v ? 1 : 0);
+}
 
-bool Scan(std::FILE* f, unsigned long& v) { return std::fscanf(f, " %lu ", &v) == 1; }
-bool Scan(std::FILE* f, long& v) { return std::fscanf(f, " %ld ", &v) == 1; }
-bool Scan(std::FILE* f, unsigned short& v) { return std::fscanf(f, " %hu ", &v) == 1; }
-bool Scan(std::FILE* f, short& v) { return std::fscanf(f, " %hd ", &v) == 1; }
-bool Scan(std::FILE* f, float& v) { return std::fscanf(f, " %f ", &v) == 1; }
-bool Scan(std::FILE* f, double& v) { return std::fscanf(f, " %lf ", &v) == 1; }
+bool Scan(std::FILE* f, unsigned long& v)
+{
+    return std::fscanf(f, " %lu ", &v) == 1;
+}
+bool Scan(std::FILE* f, long& v)
+{
+    return std::fscanf(f, " %ld ", &v) == 1;
+}
+bool Scan(std::FILE* f, unsigned short& v)
+{
+    return std::fscanf(f, " %hu ", &v) == 1;
+}
+bool Scan(std::FILE* f, short& v)
+{
+    return std::fscanf(f, " %hd ", &v) == 1;
+}
+bool Scan(std::FILE* f, float& v)
+{
+    return std::fscanf(f, " %f ", &v) == 1;
+}
+bool Scan(std::FILE* f, double& v)
+{
+    return std::fscanf(f, " %lf ", &v) == 1;
+}
 
 bool Scan(std::FILE* f, unsigned char& v)
 {
     unsigned int wide = 0;
-    if (std::fscanf(f, " %u ", &wide) != 1)
-    {
+    if (std::fscanf(f, " %u ", &wide) != 1) {
         return false;
     }
     v = static_cast<unsigned char>(wide & 0xFF);
@@ -40,8 +84,7 @@ bool Scan(std::FILE* f, unsigned char& v)
 bool Scan(std::FILE* f, signed char& v)
 {
     long wide = 0;
-    if (std::fscanf(f, " %ld ", &wide) != 1)
-    {
+    if (std::fscanf(f, " %ld ", &wide) != 1) {
         return false;
     }
     v = static_cast<signed char>(static_cast<unsigned long>(wide) & 0xFF);
@@ -52,33 +95,57 @@ bool Scan(std::FILE* f, signed char& v)
 bool Scan(std::FILE* f, bool& v)
 {
     long wide = 0;
-    if (std::fscanf(f, " %ld ", &wide) != 1)
-    {
+    if (std::fscanf(f, " %ld ", &wide) != 1) {
         return false;
     }
-    if (wide == 0 || wide == 1)
-    {
+    if (wide == 0 || wide == 1) {
         v = wide == 1;
     }
     return true;
 }
 
-ESResult Exchange(FSFile& file, const unsigned long& v) { return file.Write(static_cast<unsigned int>(v)); }
-ESResult Exchange(FSFile& file, const long& v) { return file.Write(static_cast<int>(v)); }
-ESResult Exchange(FSFile& file, const unsigned short& v) { return file.Write(v); }
-ESResult Exchange(FSFile& file, const short& v) { return file.Write(v); }
-ESResult Exchange(FSFile& file, const unsigned char& v) { return file.Write(v); }
-ESResult Exchange(FSFile& file, const signed char& v) { return file.Write(v); }
-ESResult Exchange(FSFile& file, const float& v) { return file.Write(v); }
-ESResult Exchange(FSFile& file, const double& v) { return file.Write(v); }
-ESResult Exchange(FSFile& file, const bool& v) { return file.Write(v); }
+ESResult Exchange(FSFile& file, const unsigned long& v)
+{
+    return file.Write(static_cast<unsigned int>(v));
+}
+ESResult Exchange(FSFile& file, const long& v)
+{
+    return file.Write(static_cast<int>(v));
+}
+ESResult Exchange(FSFile& file, const unsigned short& v)
+{
+    return file.Write(v);
+}
+ESResult Exchange(FSFile& file, const short& v)
+{
+    return file.Write(v);
+}
+ESResult Exchange(FSFile& file, const unsigned char& v)
+{
+    return file.Write(v);
+}
+ESResult Exchange(FSFile& file, const signed char& v)
+{
+    return file.Write(v);
+}
+ESResult Exchange(FSFile& file, const float& v)
+{
+    return file.Write(v);
+}
+ESResult Exchange(FSFile& file, const double& v)
+{
+    return file.Write(v);
+}
+ESResult Exchange(FSFile& file, const bool& v)
+{
+    return file.Write(v);
+}
 
 ESResult Exchange(FSFile& file, unsigned long& v)
 {
     unsigned int narrow = 0;
     const ESResult result = file.Read(narrow);
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         v = narrow;
     }
     return result;
@@ -88,22 +155,42 @@ ESResult Exchange(FSFile& file, long& v)
 {
     int narrow = 0;
     const ESResult result = file.Read(narrow);
-    if (result == keseOK)
-    {
+    if (result == keseOK) {
         v = narrow;
     }
     return result;
 }
 
-ESResult Exchange(FSFile& file, unsigned short& v) { return file.Read(v); }
-ESResult Exchange(FSFile& file, short& v) { return file.Read(v); }
-ESResult Exchange(FSFile& file, unsigned char& v) { return file.Read(v); }
-ESResult Exchange(FSFile& file, signed char& v) { return file.Read(v); }
-ESResult Exchange(FSFile& file, float& v) { return file.Read(v); }
-ESResult Exchange(FSFile& file, double& v) { return file.Read(v); }
-ESResult Exchange(FSFile& file, bool& v) { return file.Read(v); }
+ESResult Exchange(FSFile& file, unsigned short& v)
+{
+    return file.Read(v);
+}
+ESResult Exchange(FSFile& file, short& v)
+{
+    return file.Read(v);
+}
+ESResult Exchange(FSFile& file, unsigned char& v)
+{
+    return file.Read(v);
+}
+ESResult Exchange(FSFile& file, signed char& v)
+{
+    return file.Read(v);
+}
+ESResult Exchange(FSFile& file, float& v)
+{
+    return file.Read(v);
+}
+ESResult Exchange(FSFile& file, double& v)
+{
+    return file.Read(v);
+}
+ESResult Exchange(FSFile& file, bool& v)
+{
+    return file.Read(v);
+}
 
-}  // namespace
+} // namespace
 
 FSDebugFile::FSDebugFile(FSFile* delegate)
     : mDelegate(delegate), mText(nullptr), mWriteText(false), mReadText(false), mIndent("")
@@ -115,8 +202,7 @@ FSDebugFile::FSDebugFile(FSFile* delegate)
 
 FSDebugFile::~FSDebugFile()
 {
-    if (mText != nullptr)
-    {
+    if (mText != nullptr) {
         std::fclose(mText);
         mText = nullptr;
     }
@@ -144,32 +230,24 @@ ESResult FSDebugFile::Copy(const UString&, bool, bool)
 
 ESResult FSDebugFile::Open(unsigned long mode)
 {
-    if (!FullPathFits())
-    {
+    if (!FullPathFits()) {
         return kesePathTooLong;
     }
     const char* streamMode;
-    if (mode == kfsaRead)
-    {
+    if (mode == kfsaRead) {
         streamMode = "rt";
-    }
-    else if (mode == kfsaWrite)
-    {
+    } else if (mode == kfsaWrite) {
         streamMode = "wt";
-    }
-    else
-    {
+    } else {
         return keseBadData;
     }
-    if (mText != nullptr)
-    {
+    if (mText != nullptr) {
         std::fclose(mText);
         mText = nullptr;
         mIsOpen = false;
     }
     mText = PlatFOpen(GetFullPath().GetText(), streamMode);
-    if (mText == nullptr)
-    {
+    if (mText == nullptr) {
         ESRecordNativeError(PlatGetLastError());
         return keseFailed;
     }
@@ -182,24 +260,20 @@ ESResult FSDebugFile::Open(unsigned long mode)
 
 ESResult FSDebugFile::Close()
 {
-    if (!mIsOpen)
-    {
+    if (!mIsOpen) {
         return keseNotOpen;
     }
-    if (mText != nullptr)
-    {
+    if (mText != nullptr) {
         const int closed = std::fclose(mText);
         mText = nullptr;
-        if (closed != 0)
-        {
+        if (closed != 0) {
             mIsOpen = false;
             ESRecordNativeError(PlatGetLastError());
             return keseFailed;
         }
     }
     mIsOpen = false;
-    if (mDelegate != nullptr)
-    {
+    if (mDelegate != nullptr) {
         mDelegate->Close();
     }
     return keseOK;
@@ -207,8 +281,7 @@ ESResult FSDebugFile::Close()
 
 ESResult FSDebugFile::PushIndentHint()
 {
-    if (WritingText())
-    {
+    if (WritingText()) {
         mIndent = mIndent + "  ";
     }
     return keseOK;
@@ -216,8 +289,7 @@ ESResult FSDebugFile::PushIndentHint()
 
 ESResult FSDebugFile::PopIndentHint()
 {
-    if (WritingText() && mIndent.GetLength() >= 2)
-    {
+    if (WritingText() && mIndent.GetLength() >= 2) {
         mIndent = mIndent.GetSubstring(0, static_cast<unsigned long>(mIndent.GetLength() - 2));
     }
     return keseOK;
@@ -225,8 +297,7 @@ ESResult FSDebugFile::PopIndentHint()
 
 bool FSDebugFile::IsDirectory() const
 {
-    if (!mFile.IsEmpty() || !DirectoryPathFits())
-    {
+    if (!mFile.IsEmpty() || !DirectoryPathFits()) {
         return false;
     }
     const std::uint32_t attributes = PlatPathGetAttributes(GetDirectoryPath().GetText());
@@ -238,29 +309,99 @@ bool FSDebugFile::IsDirectory() const
 
 #define FS_DEBUG_PASS(call) return mDelegate != nullptr ? mDelegate->call : keseNotOpen
 
-ESResult FSDebugFile::Read(unsigned char* d, unsigned long n, unsigned long& c) { c = 0; FS_DEBUG_PASS(Read(d, n, c)); }
-ESResult FSDebugFile::Read(char* d, unsigned long n, unsigned long& c) { c = 0; FS_DEBUG_PASS(Read(d, n, c)); }
-ESResult FSDebugFile::Read(unsigned int& v) { FS_DEBUG_PASS(Read(v)); }
-ESResult FSDebugFile::Read(int& v) { FS_DEBUG_PASS(Read(v)); }
-ESResult FSDebugFile::Read(unsigned short& v) { FS_DEBUG_PASS(Read(v)); }
-ESResult FSDebugFile::Read(short& v) { FS_DEBUG_PASS(Read(v)); }
-ESResult FSDebugFile::Read(unsigned char& v) { FS_DEBUG_PASS(Read(v)); }
-ESResult FSDebugFile::Read(signed char& v) { FS_DEBUG_PASS(Read(v)); }
-ESResult FSDebugFile::Read(float& v) { FS_DEBUG_PASS(Read(v)); }
-ESResult FSDebugFile::Read(double& v) { FS_DEBUG_PASS(Read(v)); }
-ESResult FSDebugFile::Read(bool& v) { FS_DEBUG_PASS(Read(v)); }
+ESResult FSDebugFile::Read(unsigned char* d, unsigned long n, unsigned long& c)
+{
+    c = 0;
+    FS_DEBUG_PASS(Read(d, n, c));
+}
+ESResult FSDebugFile::Read(char* d, unsigned long n, unsigned long& c)
+{
+    c = 0;
+    FS_DEBUG_PASS(Read(d, n, c));
+}
+ESResult FSDebugFile::Read(unsigned int& v)
+{
+    FS_DEBUG_PASS(Read(v));
+}
+ESResult FSDebugFile::Read(int& v)
+{
+    FS_DEBUG_PASS(Read(v));
+}
+ESResult FSDebugFile::Read(unsigned short& v)
+{
+    FS_DEBUG_PASS(Read(v));
+}
+ESResult FSDebugFile::Read(short& v)
+{
+    FS_DEBUG_PASS(Read(v));
+}
+ESResult FSDebugFile::Read(unsigned char& v)
+{
+    FS_DEBUG_PASS(Read(v));
+}
+ESResult FSDebugFile::Read(signed char& v)
+{
+    FS_DEBUG_PASS(Read(v));
+}
+ESResult FSDebugFile::Read(float& v)
+{
+    FS_DEBUG_PASS(Read(v));
+}
+ESResult FSDebugFile::Read(double& v)
+{
+    FS_DEBUG_PASS(Read(v));
+}
+ESResult FSDebugFile::Read(bool& v)
+{
+    FS_DEBUG_PASS(Read(v));
+}
 
-ESResult FSDebugFile::Write(const unsigned char* s, unsigned long n, unsigned long& c) { c = 0; FS_DEBUG_PASS(Write(s, n, c)); }
-ESResult FSDebugFile::Write(const char* s, unsigned long n, unsigned long& c) { c = 0; FS_DEBUG_PASS(Write(s, n, c)); }
-ESResult FSDebugFile::Write(const unsigned int& v) { FS_DEBUG_PASS(Write(v)); }
-ESResult FSDebugFile::Write(const int& v) { FS_DEBUG_PASS(Write(v)); }
-ESResult FSDebugFile::Write(const unsigned short& v) { FS_DEBUG_PASS(Write(v)); }
-ESResult FSDebugFile::Write(const short& v) { FS_DEBUG_PASS(Write(v)); }
-ESResult FSDebugFile::Write(const unsigned char& v) { FS_DEBUG_PASS(Write(v)); }
-ESResult FSDebugFile::Write(const signed char& v) { FS_DEBUG_PASS(Write(v)); }
-ESResult FSDebugFile::Write(const float& v) { FS_DEBUG_PASS(Write(v)); }
-ESResult FSDebugFile::Write(const double& v) { FS_DEBUG_PASS(Write(v)); }
-ESResult FSDebugFile::Write(const bool& v) { FS_DEBUG_PASS(Write(v)); }
+ESResult FSDebugFile::Write(const unsigned char* s, unsigned long n, unsigned long& c)
+{
+    c = 0;
+    FS_DEBUG_PASS(Write(s, n, c));
+}
+ESResult FSDebugFile::Write(const char* s, unsigned long n, unsigned long& c)
+{
+    c = 0;
+    FS_DEBUG_PASS(Write(s, n, c));
+}
+ESResult FSDebugFile::Write(const unsigned int& v)
+{
+    FS_DEBUG_PASS(Write(v));
+}
+ESResult FSDebugFile::Write(const int& v)
+{
+    FS_DEBUG_PASS(Write(v));
+}
+ESResult FSDebugFile::Write(const unsigned short& v)
+{
+    FS_DEBUG_PASS(Write(v));
+}
+ESResult FSDebugFile::Write(const short& v)
+{
+    FS_DEBUG_PASS(Write(v));
+}
+ESResult FSDebugFile::Write(const unsigned char& v)
+{
+    FS_DEBUG_PASS(Write(v));
+}
+ESResult FSDebugFile::Write(const signed char& v)
+{
+    FS_DEBUG_PASS(Write(v));
+}
+ESResult FSDebugFile::Write(const float& v)
+{
+    FS_DEBUG_PASS(Write(v));
+}
+ESResult FSDebugFile::Write(const double& v)
+{
+    FS_DEBUG_PASS(Write(v));
+}
+ESResult FSDebugFile::Write(const bool& v)
+{
+    FS_DEBUG_PASS(Write(v));
+}
 
 #undef FS_DEBUG_PASS
 
@@ -269,135 +410,238 @@ ESResult FSDebugFile::Write(const bool& v) { FS_DEBUG_PASS(Write(v)); }
 
 ESResult FSDebugFile::WriteTag(const UString& tag)
 {
-    return std::fprintf(mText, "\n%s%s: ", mIndent.GetText(), tag.GetText()) > 0 ? keseOK : keseFailed;
+    return std::fprintf(mText, "\n%s%s: ", mIndent.GetText(), tag.GetText()) > 0 ? keseOK
+                                                                                 : keseFailed;
 }
 
 ESResult FSDebugFile::ReadTag(UString& tag)
 {
     char buffer[256] = {};
-    if (std::fscanf(mText, "\n%255[^:]:", buffer) < 1)
-    {
+    if (std::fscanf(mText, "\n%255[^:]:", buffer) < 1) {
         return keseFailed;
     }
     tag = buffer;
     return keseOK;
 }
 
-template <typename T> ESResult FSDebugFile::WriteInfoOf(const UString& tag, const T& value)
+template <typename T>
+ESResult FSDebugFile::WriteInfoOf(const UString& tag, const T& value)
 {
-    if (WritingText() && WriteTag(tag) != keseOK)
-    {
+    if (WritingText() && WriteTag(tag) != keseOK) {
         return keseFailed;
     }
-    if (!mIsOpen || mText == nullptr)
-    {
+    if (!mIsOpen || mText == nullptr) {
         return keseNotOpen;
     }
-    if (Print(mText, value) <= 0)
-    {
+    if (Print(mText, value) <= 0) {
         return keseFailed;
     }
     return mDelegate != nullptr ? Exchange(*this, value) : keseOK;
 }
 
-template <typename T> ESResult FSDebugFile::ReadInfoOf(UString& tag, T& value)
+template <typename T>
+ESResult FSDebugFile::ReadInfoOf(UString& tag, T& value)
 {
-    if (!mIsOpen || mText == nullptr)
-    {
+    if (!mIsOpen || mText == nullptr) {
         return keseNotOpen;
     }
-    if (ReadingText() && ReadTag(tag) != keseOK)
-    {
+    if (ReadingText() && ReadTag(tag) != keseOK) {
         return keseFailed;
     }
-    if (!Scan(mText, value))
-    {
+    if (!Scan(mText, value)) {
         return keseBadData;
     }
     return mDelegate != nullptr ? Exchange(*this, value) : keseOK;
 }
 
-ESResult FSDebugFile::WriteInfo(const UString& t, const unsigned long& v) { return WriteInfoOf(t, v); }
-ESResult FSDebugFile::WriteInfo(const UString& t, const long& v) { return WriteInfoOf(t, v); }
-ESResult FSDebugFile::WriteInfo(const UString& t, const unsigned short& v) { return WriteInfoOf(t, v); }
-ESResult FSDebugFile::WriteInfo(const UString& t, const short& v) { return WriteInfoOf(t, v); }
-ESResult FSDebugFile::WriteInfo(const UString& t, const unsigned char& v) { return WriteInfoOf(t, v); }
-ESResult FSDebugFile::WriteInfo(const UString& t, const signed char& v) { return WriteInfoOf(t, v); }
-ESResult FSDebugFile::WriteInfo(const UString& t, const float& v) { return WriteInfoOf(t, v); }
-ESResult FSDebugFile::WriteInfo(const UString& t, const double& v) { return WriteInfoOf(t, v); }
-ESResult FSDebugFile::WriteInfo(const UString& t, const bool& v) { return WriteInfoOf(t, v); }
+ESResult FSDebugFile::WriteInfo(const UString& t, const unsigned long& v)
+{
+    return WriteInfoOf(t, v);
+}
+ESResult FSDebugFile::WriteInfo(const UString& t, const long& v)
+{
+    return WriteInfoOf(t, v);
+}
+ESResult FSDebugFile::WriteInfo(const UString& t, const unsigned short& v)
+{
+    return WriteInfoOf(t, v);
+}
+ESResult FSDebugFile::WriteInfo(const UString& t, const short& v)
+{
+    return WriteInfoOf(t, v);
+}
+ESResult FSDebugFile::WriteInfo(const UString& t, const unsigned char& v)
+{
+    return WriteInfoOf(t, v);
+}
+ESResult FSDebugFile::WriteInfo(const UString& t, const signed char& v)
+{
+    return WriteInfoOf(t, v);
+}
+ESResult FSDebugFile::WriteInfo(const UString& t, const float& v)
+{
+    return WriteInfoOf(t, v);
+}
+ESResult FSDebugFile::WriteInfo(const UString& t, const double& v)
+{
+    return WriteInfoOf(t, v);
+}
+ESResult FSDebugFile::WriteInfo(const UString& t, const bool& v)
+{
+    return WriteInfoOf(t, v);
+}
 
-ESResult FSDebugFile::ReadInfo(UString& t, unsigned long& v) { return ReadInfoOf(t, v); }
-ESResult FSDebugFile::ReadInfo(UString& t, long& v) { return ReadInfoOf(t, v); }
-ESResult FSDebugFile::ReadInfo(UString& t, unsigned short& v) { return ReadInfoOf(t, v); }
-ESResult FSDebugFile::ReadInfo(UString& t, short& v) { return ReadInfoOf(t, v); }
-ESResult FSDebugFile::ReadInfo(UString& t, unsigned char& v) { return ReadInfoOf(t, v); }
-ESResult FSDebugFile::ReadInfo(UString& t, signed char& v) { return ReadInfoOf(t, v); }
-ESResult FSDebugFile::ReadInfo(UString& t, float& v) { return ReadInfoOf(t, v); }
-ESResult FSDebugFile::ReadInfo(UString& t, double& v) { return ReadInfoOf(t, v); }
-ESResult FSDebugFile::ReadInfo(UString& t, bool& v) { return ReadInfoOf(t, v); }
+ESResult FSDebugFile::ReadInfo(UString& t, unsigned long& v)
+{
+    return ReadInfoOf(t, v);
+}
+ESResult FSDebugFile::ReadInfo(UString& t, long& v)
+{
+    return ReadInfoOf(t, v);
+}
+ESResult FSDebugFile::ReadInfo(UString& t, unsigned short& v)
+{
+    return ReadInfoOf(t, v);
+}
+ESResult FSDebugFile::ReadInfo(UString& t, short& v)
+{
+    return ReadInfoOf(t, v);
+}
+ESResult FSDebugFile::ReadInfo(UString& t, unsigned char& v)
+{
+    return ReadInfoOf(t, v);
+}
+ESResult FSDebugFile::ReadInfo(UString& t, signed char& v)
+{
+    return ReadInfoOf(t, v);
+}
+ESResult FSDebugFile::ReadInfo(UString& t, float& v)
+{
+    return ReadInfoOf(t, v);
+}
+ESResult FSDebugFile::ReadInfo(UString& t, double& v)
+{
+    return ReadInfoOf(t, v);
+}
+ESResult FSDebugFile::ReadInfo(UString& t, bool& v)
+{
+    return ReadInfoOf(t, v);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Untagged text
 
 namespace {
 
-template <typename T> ESResult WriteTextOf(bool open, std::FILE* text, const T& value)
+template <typename T>
+ESResult WriteTextOf(bool open, std::FILE* text, const T& value)
 {
-    if (!open || text == nullptr)
-    {
+    if (!open || text == nullptr) {
         return keseNotOpen;
     }
     return Print(text, value) <= 0 ? keseFailed : keseOK;
 }
 
-template <typename T> ESResult ReadTextOf(bool open, std::FILE* text, T& value)
+template <typename T>
+ESResult ReadTextOf(bool open, std::FILE* text, T& value)
 {
-    if (!open || text == nullptr)
-    {
+    if (!open || text == nullptr) {
         return keseNotOpen;
     }
     return Scan(text, value) ? keseOK : keseBadData;
 }
 
-}  // namespace
+} // namespace
 
-ESResult FSDebugFile::WriteText(const unsigned long& v) { return WriteTextOf(mIsOpen, mText, v); }
-ESResult FSDebugFile::WriteText(const long& v) { return WriteTextOf(mIsOpen, mText, v); }
-ESResult FSDebugFile::WriteText(const unsigned short& v) { return WriteTextOf(mIsOpen, mText, v); }
-ESResult FSDebugFile::WriteText(const short& v) { return WriteTextOf(mIsOpen, mText, v); }
-ESResult FSDebugFile::WriteText(const unsigned char& v) { return WriteTextOf(mIsOpen, mText, v); }
-ESResult FSDebugFile::WriteText(const signed char& v) { return WriteTextOf(mIsOpen, mText, v); }
-ESResult FSDebugFile::WriteText(const float& v) { return WriteTextOf(mIsOpen, mText, v); }
-ESResult FSDebugFile::WriteText(const double& v) { return WriteTextOf(mIsOpen, mText, v); }
-ESResult FSDebugFile::WriteText(const bool& v) { return WriteTextOf(mIsOpen, mText, v); }
+ESResult FSDebugFile::WriteText(const unsigned long& v)
+{
+    return WriteTextOf(mIsOpen, mText, v);
+}
+ESResult FSDebugFile::WriteText(const long& v)
+{
+    return WriteTextOf(mIsOpen, mText, v);
+}
+ESResult FSDebugFile::WriteText(const unsigned short& v)
+{
+    return WriteTextOf(mIsOpen, mText, v);
+}
+ESResult FSDebugFile::WriteText(const short& v)
+{
+    return WriteTextOf(mIsOpen, mText, v);
+}
+ESResult FSDebugFile::WriteText(const unsigned char& v)
+{
+    return WriteTextOf(mIsOpen, mText, v);
+}
+ESResult FSDebugFile::WriteText(const signed char& v)
+{
+    return WriteTextOf(mIsOpen, mText, v);
+}
+ESResult FSDebugFile::WriteText(const float& v)
+{
+    return WriteTextOf(mIsOpen, mText, v);
+}
+ESResult FSDebugFile::WriteText(const double& v)
+{
+    return WriteTextOf(mIsOpen, mText, v);
+}
+ESResult FSDebugFile::WriteText(const bool& v)
+{
+    return WriteTextOf(mIsOpen, mText, v);
+}
 
-ESResult FSDebugFile::WriteText(const unsigned char* data, unsigned long length, unsigned long& written)
+ESResult FSDebugFile::WriteText(const unsigned char* data, unsigned long length,
+                                unsigned long& written)
 {
     written = 0;
-    if (!mIsOpen || mText == nullptr)
-    {
+    if (!mIsOpen || mText == nullptr) {
         return keseNotOpen;
     }
     written = length == 0 ? 0 : std::fwrite(data, 1, length, mText);
     return written < length ? kesePathTooLong : keseOK;
 }
 
-ESResult FSDebugFile::ReadText(unsigned long& v) { return ReadTextOf(mIsOpen, mText, v); }
-ESResult FSDebugFile::ReadText(long& v) { return ReadTextOf(mIsOpen, mText, v); }
-ESResult FSDebugFile::ReadText(unsigned short& v) { return ReadTextOf(mIsOpen, mText, v); }
-ESResult FSDebugFile::ReadText(short& v) { return ReadTextOf(mIsOpen, mText, v); }
-ESResult FSDebugFile::ReadText(unsigned char& v) { return ReadTextOf(mIsOpen, mText, v); }
-ESResult FSDebugFile::ReadText(signed char& v) { return ReadTextOf(mIsOpen, mText, v); }
-ESResult FSDebugFile::ReadText(float& v) { return ReadTextOf(mIsOpen, mText, v); }
-ESResult FSDebugFile::ReadText(double& v) { return ReadTextOf(mIsOpen, mText, v); }
-ESResult FSDebugFile::ReadText(bool& v) { return ReadTextOf(mIsOpen, mText, v); }
+ESResult FSDebugFile::ReadText(unsigned long& v)
+{
+    return ReadTextOf(mIsOpen, mText, v);
+}
+ESResult FSDebugFile::ReadText(long& v)
+{
+    return ReadTextOf(mIsOpen, mText, v);
+}
+ESResult FSDebugFile::ReadText(unsigned short& v)
+{
+    return ReadTextOf(mIsOpen, mText, v);
+}
+ESResult FSDebugFile::ReadText(short& v)
+{
+    return ReadTextOf(mIsOpen, mText, v);
+}
+ESResult FSDebugFile::ReadText(unsigned char& v)
+{
+    return ReadTextOf(mIsOpen, mText, v);
+}
+ESResult FSDebugFile::ReadText(signed char& v)
+{
+    return ReadTextOf(mIsOpen, mText, v);
+}
+ESResult FSDebugFile::ReadText(float& v)
+{
+    return ReadTextOf(mIsOpen, mText, v);
+}
+ESResult FSDebugFile::ReadText(double& v)
+{
+    return ReadTextOf(mIsOpen, mText, v);
+}
+ESResult FSDebugFile::ReadText(bool& v)
+{
+    return ReadTextOf(mIsOpen, mText, v);
+}
 
 ESResult FSDebugFile::ReadText(unsigned char* data, unsigned long length, unsigned long& count)
 {
     count = 0;
-    if (!mIsOpen || mText == nullptr)
-    {
+    if (!mIsOpen || mText == nullptr) {
         return keseNotOpen;
     }
     count = length == 0 ? 0 : std::fread(data, 1, length, mText);
@@ -421,8 +665,7 @@ ESResult FSDebugFile::ReadPossibleInfoString(UString& tag)
 
 ESResult FSDebugFile::WritePossibleEOL()
 {
-    if (!WritingText())
-    {
+    if (!WritingText()) {
         return keseOK;
     }
     return std::fputs("\n", mText) < 0 ? keseFailed : keseOK;
@@ -430,8 +673,7 @@ ESResult FSDebugFile::WritePossibleEOL()
 
 ESResult FSDebugFile::ReadPossibleEOL()
 {
-    if (!ReadingText())
-    {
+    if (!ReadingText()) {
         return keseOK;
     }
     const int scanned = std::fscanf(mText, "\r\n");

@@ -28,10 +28,10 @@ public:
     void SetDelegate(FSFile* delegate) { mDelegate = delegate; }
     FSFile* GetDelegate() const { return mDelegate; }
 
-    ESResult Create() override;  // does nothing: 0
+    ESResult Create() override; // does nothing: 0
     // Closes the text file (4 when not open, 1 when the close fails), then the delegate.
     ESResult Close() override;
-    ESResult Copy(const UString& destination, bool failIfExists, bool keepReadOnly) override;  // 13
+    ESResult Copy(const UString& destination, bool failIfExists, bool keepReadOnly) override; // 13
     // Opens the text file: kfsaRead for reading text, kfsaWrite for writing it; 9 for another mode,
     // 14 for a path over 260 characters, 1 when the stream cannot be opened.
     ESResult Open(unsigned long mode) override;
@@ -124,8 +124,10 @@ private:
     ESResult WriteTag(const UString& tag);
     ESResult ReadTag(UString& tag);
 
-    template <typename T> ESResult WriteInfoOf(const UString& tag, const T& value);
-    template <typename T> ESResult ReadInfoOf(UString& tag, T& value);
+    template <typename T>
+    ESResult WriteInfoOf(const UString& tag, const T& value);
+    template <typename T>
+    ESResult ReadInfoOf(UString& tag, T& value);
 
     FSFile* mDelegate;
     std::FILE* mText;

@@ -23,13 +23,10 @@ ESResult Failed()
 uint32_t PlatformAccess(unsigned long mode)
 {
     switch (mode) {
-    case kfsaRead:
-        return kPlatFileAccessRead;
+    case kfsaRead: return kPlatFileAccessRead;
     case kfsaWrite:
-    case kfsaAppend:
-        return kPlatFileAccessWrite;
-    default:
-        return kPlatFileAccessRead | kPlatFileAccessWrite;
+    case kfsaAppend: return kPlatFileAccessWrite;
+    default: return kPlatFileAccessRead | kPlatFileAccessWrite;
     }
 }
 
@@ -144,14 +141,10 @@ ESResult FSFileSpec::Create()
     if (!FullPathFits())
         return kesePathTooLong;
     switch (PlatFileCreateNew(GetFullPath().GetText())) {
-    case kPlatCreateNewCreated:
-        return keseOK;
-    case kPlatCreateNewExists:
-        return keseAlready;
-    case kPlatCreateNewPathNotFound:
-        return keseBadData;
-    default:
-        return Failed();
+    case kPlatCreateNewCreated: return keseOK;
+    case kPlatCreateNewExists: return keseAlready;
+    case kPlatCreateNewPathNotFound: return keseBadData;
+    default: return Failed();
     }
 }
 
@@ -297,14 +290,38 @@ ESResult WriteValue(FSFile& file, const void* value, unsigned long size)
 
 } // namespace
 
-ESResult FSFileSpec::Read(unsigned int& value) { return ReadValue(*this, &value, sizeof value); }
-ESResult FSFileSpec::Read(int& value) { return ReadValue(*this, &value, sizeof value); }
-ESResult FSFileSpec::Read(unsigned short& value) { return ReadValue(*this, &value, sizeof value); }
-ESResult FSFileSpec::Read(short& value) { return ReadValue(*this, &value, sizeof value); }
-ESResult FSFileSpec::Read(unsigned char& value) { return ReadValue(*this, &value, sizeof value); }
-ESResult FSFileSpec::Read(signed char& value) { return ReadValue(*this, &value, sizeof value); }
-ESResult FSFileSpec::Read(float& value) { return ReadValue(*this, &value, sizeof value); }
-ESResult FSFileSpec::Read(double& value) { return ReadValue(*this, &value, sizeof value); }
+ESResult FSFileSpec::Read(unsigned int& value)
+{
+    return ReadValue(*this, &value, sizeof value);
+}
+ESResult FSFileSpec::Read(int& value)
+{
+    return ReadValue(*this, &value, sizeof value);
+}
+ESResult FSFileSpec::Read(unsigned short& value)
+{
+    return ReadValue(*this, &value, sizeof value);
+}
+ESResult FSFileSpec::Read(short& value)
+{
+    return ReadValue(*this, &value, sizeof value);
+}
+ESResult FSFileSpec::Read(unsigned char& value)
+{
+    return ReadValue(*this, &value, sizeof value);
+}
+ESResult FSFileSpec::Read(signed char& value)
+{
+    return ReadValue(*this, &value, sizeof value);
+}
+ESResult FSFileSpec::Read(float& value)
+{
+    return ReadValue(*this, &value, sizeof value);
+}
+ESResult FSFileSpec::Read(double& value)
+{
+    return ReadValue(*this, &value, sizeof value);
+}
 
 ESResult FSFileSpec::Read(bool& value)
 {
@@ -315,14 +332,38 @@ ESResult FSFileSpec::Read(bool& value)
     return result;
 }
 
-ESResult FSFileSpec::Write(const unsigned int& value) { return WriteValue(*this, &value, sizeof value); }
-ESResult FSFileSpec::Write(const int& value) { return WriteValue(*this, &value, sizeof value); }
-ESResult FSFileSpec::Write(const unsigned short& value) { return WriteValue(*this, &value, sizeof value); }
-ESResult FSFileSpec::Write(const short& value) { return WriteValue(*this, &value, sizeof value); }
-ESResult FSFileSpec::Write(const unsigned char& value) { return WriteValue(*this, &value, sizeof value); }
-ESResult FSFileSpec::Write(const signed char& value) { return WriteValue(*this, &value, sizeof value); }
-ESResult FSFileSpec::Write(const float& value) { return WriteValue(*this, &value, sizeof value); }
-ESResult FSFileSpec::Write(const double& value) { return WriteValue(*this, &value, sizeof value); }
+ESResult FSFileSpec::Write(const unsigned int& value)
+{
+    return WriteValue(*this, &value, sizeof value);
+}
+ESResult FSFileSpec::Write(const int& value)
+{
+    return WriteValue(*this, &value, sizeof value);
+}
+ESResult FSFileSpec::Write(const unsigned short& value)
+{
+    return WriteValue(*this, &value, sizeof value);
+}
+ESResult FSFileSpec::Write(const short& value)
+{
+    return WriteValue(*this, &value, sizeof value);
+}
+ESResult FSFileSpec::Write(const unsigned char& value)
+{
+    return WriteValue(*this, &value, sizeof value);
+}
+ESResult FSFileSpec::Write(const signed char& value)
+{
+    return WriteValue(*this, &value, sizeof value);
+}
+ESResult FSFileSpec::Write(const float& value)
+{
+    return WriteValue(*this, &value, sizeof value);
+}
+ESResult FSFileSpec::Write(const double& value)
+{
+    return WriteValue(*this, &value, sizeof value);
+}
 
 ESResult FSFileSpec::Write(const bool& value)
 {
@@ -386,7 +427,8 @@ ESResult FSFileSpec::SetPosition(long offset, unsigned long origin, bool allowBe
         return Failed();
     const uint32_t target = base + static_cast<uint32_t>(offset);
     if (target <= size || (allowBeyond && IsWritable())) {
-        if (PlatFileSeek(mFileHandle, static_cast<int32_t>(offset), platformOrigin) == kPlatFileError)
+        if (PlatFileSeek(mFileHandle, static_cast<int32_t>(offset), platformOrigin) ==
+            kPlatFileError)
             return Failed();
         return keseOK;
     }
@@ -472,12 +514,9 @@ ESResult FSFileSpec::CreateDirectory()
     if (!DirectoryPathFits())
         return kesePathTooLong;
     switch (PlatCreateDirectory(GetDirectoryPath().GetText())) {
-    case kPlatCreateDirectoryCreated:
-        return keseOK;
-    case kPlatCreateDirectoryExists:
-        return keseAlready;
-    default:
-        return Failed();
+    case kPlatCreateDirectoryCreated: return keseOK;
+    case kPlatCreateDirectoryExists: return keseAlready;
+    default: return Failed();
     }
 }
 

@@ -31,11 +31,9 @@ bool WriteAll(std::FILE* stream, const unsigned char* bytes, std::uint64_t lengt
 // The folder part of a game-form path (up to and including its last separator), or empty.
 UString FolderOf(const UString& path)
 {
-    for (long i = path.GetLength() - 1; i >= 0; --i)
-    {
+    for (long i = path.GetLength() - 1; i >= 0; --i) {
         const char c = path[static_cast<int>(i)];
-        if (c == '\\' || c == '/')
-        {
+        if (c == '\\' || c == '/') {
             return path.GetSubstring(0, static_cast<unsigned long>(i) + 1);
         }
     }
@@ -48,14 +46,13 @@ bool ReplaceFile(const char* source, const char* destination)
     char nativeSource[4096];
     char nativeDestination[4096];
     if (PlatPathToNative(source, nativeSource, sizeof nativeSource) == 0 ||
-        PlatPathToNative(destination, nativeDestination, sizeof nativeDestination) == 0)
-    {
+        PlatPathToNative(destination, nativeDestination, sizeof nativeDestination) == 0) {
         return false;
     }
     return std::rename(nativeSource, nativeDestination) == 0;
 }
 
-}  // namespace
+} // namespace
 
 FSMemoryFile::FSMemoryFile(unsigned long step, bool doubling, unsigned long blocks)
     : mTemporaryFileName(""), mBuffer(nullptr), mDataLength(0), mPosition(0), mAllocatedSize(0),
@@ -66,9 +63,10 @@ FSMemoryFile::FSMemoryFile(unsigned long step, bool doubling, unsigned long bloc
     mIsOpen = true;
 }
 
-FSMemoryFile::FSMemoryFile(unsigned char* buffer, unsigned long length, unsigned long step, bool doubling)
-    : mTemporaryFileName(""), mBuffer(buffer), mDataLength(length), mPosition(0), mAllocatedSize(length),
-      mGrowStep(step <= 1 ? 1 : step), mDoubling(doubling)
+FSMemoryFile::FSMemoryFile(unsigned char* buffer, unsigned long length, unsigned long step,
+                           bool doubling)
+    : mTemporaryFileName(""), mBuffer(buffer), mDataLength(length), mPosition(0),
+      mAllocatedSize(length), mGrowStep(step <= 1 ? 1 : step), mDoubling(doubling)
 {
     mIsOpen = true;
 }
@@ -101,13 +99,11 @@ void FSMemoryFile::ReplaceBuffer(unsigned char* buffer, std::uint64_t length)
 
 void FSMemoryFile::EndTemporaryStream()
 {
-    if (mStream != nullptr)
-    {
+    if (mStream != nullptr) {
         std::fclose(mStream);
         mStream = nullptr;
     }
-    if (!mTemporaryFileName.IsEmpty())
-    {
+    if (!mTemporaryFileName.IsEmpty()) {
         PlatDeleteFile(mTemporaryFileName.GetText());
         mTemporaryFileName = "";
     }
@@ -121,8 +117,7 @@ ESResult FSMemoryFile::Create()
 ESResult FSMemoryFile::Close()
 {
     EndTemporaryStream();
-    if (!mIsOpen)
-    {
+    if (!mIsOpen) {
         return keseNotOpen;
     }
     mIsOpen = false;
@@ -131,44 +126,37 @@ ESResult FSMemoryFile::Close()
 
 ESResult FSMemoryFile::Copy(const UString& destination, bool failIfExists, bool)
 {
-    if (failIfExists)
-    {
+    if (failIfExists) {
         std::FILE* const probe = PlatFOpen(destination.GetText(), "r");
-        if (probe != nullptr)
-        {
+        if (probe != nullptr) {
             std::fclose(probe);
             return keseAlready;
         }
     }
-    if (!mIsOpen)
-    {
+    if (!mIsOpen) {
         return keseNotOpen;
     }
-    if (mBuffer == nullptr)
-    {
+    if (mBuffer == nullptr) {
         return keseBadData;
     }
     const std::uint32_t attributes = PlatPathGetAttributes(destination.GetText());
-    if (attributes != kPlatAttributesInvalid && (attributes & (kPlatAttributeReadOnly | kPlatAttributeDirectory)) != 0)
-    {
-        return keseFailed;  // a read-only file or a folder is not replaced
+    if (attributes != kPlatAttributesInvalid &&
+        (attributes & (kPlatAttributeReadOnly | kPlatAttributeDirectory)) != 0) {
+        return keseFailed; // a read-only file or a folder is not replaced
     }
     Compact();
 
     const UString folder = FolderOf(destination);
     char temporary[kPlatMaxPath + 4] = {};
-    if (PlatCreateTempFile(folder.IsEmpty() ? nullptr : folder.GetText(), "VH_", temporary) == 0)
-    {
+    if (PlatCreateTempFile(folder.IsEmpty() ? nullptr : folder.GetText(), "VH_", temporary) == 0) {
         return keseFailed;
     }
     std::FILE* const stream = PlatFOpen(temporary, "wb");
     bool written = stream != nullptr && WriteAll(stream, mBuffer, mDataLength);
-    if (stream != nullptr && std::fclose(stream) != 0)
-    {
+    if (stream != nullptr && std::fclose(stream) != 0) {
         written = false;
     }
-    if (!written || !ReplaceFile(temporary, destination.GetText()))
-    {
+    if (!written || !ReplaceFile(temporary, destination.GetText())) {
         PlatDeleteFile(temporary);
         mPosition = 0;
         return keseFailed;
@@ -191,12 +179,10 @@ bool FSMemoryFile::GetIsOpen() const
 
 ESResult FSMemoryFile::Open(unsigned long)
 {
-    if (mIsOpen)
-    {
+    if (mIsOpen) {
         return keseOK;
     }
-    if (mBuffer == nullptr)
-    {
+    if (mBuffer == nullptr) {
         mBuffer = new unsigned char[mGrowStep];
         mAllocatedSize = mGrowStep;
         mDataLength = 0;
@@ -209,16 +195,13 @@ ESResult FSMemoryFile::Open(unsigned long)
 ESResult FSMemoryFile::Read(unsigned char* destination, unsigned long n, unsigned long& count)
 {
     count = 0;
-    if (mBuffer == nullptr)
-    {
+    if (mBuffer == nullptr) {
         return keseNotOpen;
     }
-    if (n > mDataLength - mPosition)
-    {
+    if (n > mDataLength - mPosition) {
         return keseEndOfFile;
     }
-    if (n > 0)
-    {
+    if (n > 0) {
         std::memcpy(destination, mBuffer + mPosition, n);
     }
     mPosition += n;
@@ -229,22 +212,17 @@ ESResult FSMemoryFile::Read(unsigned char* destination, unsigned long n, unsigne
 // Grows the allocation so that n more bytes fit at the position.
 void FSMemoryFile::EnsureRoom(std::uint64_t n)
 {
-    if (mPosition + n <= mAllocatedSize)
-    {
+    if (mPosition + n <= mAllocatedSize) {
         return;
     }
     std::uint64_t extra;
-    if (mDoubling)
-    {
+    if (mDoubling) {
         extra = mAllocatedSize < n ? 2 * n : mAllocatedSize;
-    }
-    else
-    {
+    } else {
         extra = mGrowStep < n ? mGrowStep + n : mGrowStep;
     }
     unsigned char* const grown = new unsigned char[mAllocatedSize + extra];
-    if (mAllocatedSize > 0)
-    {
+    if (mAllocatedSize > 0) {
         std::memcpy(grown, mBuffer, mAllocatedSize);
     }
     delete[] mBuffer;
@@ -255,33 +233,57 @@ void FSMemoryFile::EnsureRoom(std::uint64_t n)
 ESResult FSMemoryFile::Write(const unsigned char* source, unsigned long n, unsigned long& count)
 {
     count = 0;
-    if (mBuffer == nullptr || !mIsOpen)
-    {
+    if (mBuffer == nullptr || !mIsOpen) {
         return keseNotOpen;
     }
     EnsureRoom(n);
-    if (n > 0)
-    {
+    if (n > 0) {
         std::memcpy(mBuffer + mPosition, source, n);
     }
     mPosition += n;
-    if (mPosition > mDataLength)
-    {
+    if (mPosition > mDataLength) {
         mDataLength = mPosition;
     }
     count = n;
     return keseOK;
 }
 
-ESResult FSMemoryFile::DeleteDirectory() { return keseBadData; }
-ESResult FSMemoryFile::GetFirstFile(FSFileSpec&) { return keseBadData; }
-ESResult FSMemoryFile::GetFirstFile(const UString&, FSFileSpec&) { return keseBadData; }
-ESResult FSMemoryFile::GetNextFile(FSFileSpec&) { return keseBadData; }
-ESResult FSMemoryFile::GetParentDirectory(FSFileSpec&) { return keseOK; }
-bool FSMemoryFile::IsDirectory() { return false; }
-ESResult FSMemoryFile::Lock() { return keseBadData; }
-ESResult FSMemoryFile::SetLength(unsigned long, bool) { return keseBadData; }
-ESResult FSMemoryFile::Unlock() { return keseBadData; }
+ESResult FSMemoryFile::DeleteDirectory()
+{
+    return keseBadData;
+}
+ESResult FSMemoryFile::GetFirstFile(FSFileSpec&)
+{
+    return keseBadData;
+}
+ESResult FSMemoryFile::GetFirstFile(const UString&, FSFileSpec&)
+{
+    return keseBadData;
+}
+ESResult FSMemoryFile::GetNextFile(FSFileSpec&)
+{
+    return keseBadData;
+}
+ESResult FSMemoryFile::GetParentDirectory(FSFileSpec&)
+{
+    return keseOK;
+}
+bool FSMemoryFile::IsDirectory()
+{
+    return false;
+}
+ESResult FSMemoryFile::Lock()
+{
+    return keseBadData;
+}
+ESResult FSMemoryFile::SetLength(unsigned long, bool)
+{
+    return keseBadData;
+}
+ESResult FSMemoryFile::Unlock()
+{
+    return keseBadData;
+}
 void FSMemoryFile::CloseSearchHandle() {}
 
 ESResult FSMemoryFile::FOpen(const char* mode)
@@ -291,14 +293,13 @@ ESResult FSMemoryFile::FOpen(const char* mode)
     char folder[256] = {};
     char name[kPlatMaxPath + 4] = {};
     const std::size_t folderLength = PlatGetTempDirectory(folder, sizeof folder);
-    if (folderLength == 0 || folderLength >= sizeof folder || PlatCreateTempFile(folder, "VH_", name) == 0)
-    {
+    if (folderLength == 0 || folderLength >= sizeof folder ||
+        PlatCreateTempFile(folder, "VH_", name) == 0) {
         return RecordFailure();
     }
     mTemporaryFileName = name;
     std::FILE* const copy = PlatFOpen(name, "w+b");
-    if (copy == nullptr)
-    {
+    if (copy == nullptr) {
         const ESResult failure = RecordFailure();
         PlatDeleteFile(name);
         mTemporaryFileName = "";
@@ -306,15 +307,13 @@ ESResult FSMemoryFile::FOpen(const char* mode)
         return failure;
     }
     ESResult interim = keseBadData;
-    if (mBuffer != nullptr)
-    {
+    if (mBuffer != nullptr) {
         Compact();
         interim = WriteAll(copy, mBuffer, mDataLength) ? keseOK : keseBadData;
     }
     std::fclose(copy);
     mStream = PlatFOpen(name, mode);
-    if (mStream == nullptr)
-    {
+    if (mStream == nullptr) {
         const ESResult failure = RecordFailure();
         PlatDeleteFile(name);
         mTemporaryFileName = "";
@@ -332,60 +331,51 @@ ESResult FSMemoryFile::GetLength(unsigned long& length)
 
 ESResult FSMemoryFile::GetPosition(unsigned long& position)
 {
-    position = !mIsOpen || mBuffer == nullptr ? static_cast<unsigned long>(-1) : static_cast<unsigned long>(mPosition);
+    position = !mIsOpen || mBuffer == nullptr ? static_cast<unsigned long>(-1)
+                                              : static_cast<unsigned long>(mPosition);
     return keseOK;
 }
 
 ESResult FSMemoryFile::SetPosition(long offset, unsigned long origin, bool)
 {
-    if (offset < 0)
-    {
+    if (offset < 0) {
         return keseOutOfRange;
     }
     const std::uint64_t distance = static_cast<std::uint64_t>(offset);
-    switch (origin)
-    {
+    switch (origin) {
     case kfsoStart:
-        if (distance > mDataLength)
-        {
+        if (distance > mDataLength) {
             return keseOutOfRange;
         }
         mPosition = distance;
         return keseOK;
     case kfsoEnd:
-        if (distance > mDataLength)
-        {
+        if (distance > mDataLength) {
             return keseOutOfRange;
         }
         mPosition = mDataLength - distance;
         return keseOK;
     case kfsoCurrent:
-        if (distance > mDataLength - mPosition)
-        {
+        if (distance > mDataLength - mPosition) {
             return keseOutOfRange;
         }
         mPosition += distance;
         return keseOK;
-    default:
-        return keseBadData;
+    default: return keseBadData;
     }
 }
 
 ESResult FSMemoryFile::Compact()
 {
-    if (!mIsOpen)
-    {
+    if (!mIsOpen) {
         return keseNotOpen;
     }
-    if (mBuffer == nullptr)
-    {
+    if (mBuffer == nullptr) {
         return keseBadData;
     }
-    if (mAllocatedSize > mDataLength)
-    {
+    if (mAllocatedSize > mDataLength) {
         unsigned char* const exact = new unsigned char[mDataLength];
-        if (mDataLength > 0)
-        {
+        if (mDataLength > 0) {
             std::memcpy(exact, mBuffer, mDataLength);
         }
         ReplaceBuffer(exact, mDataLength);
@@ -397,8 +387,7 @@ ESResult FSMemoryFile::Compact()
 void FSMemoryFile::IncreaseFileSize(unsigned long n)
 {
     unsigned char* const grown = new unsigned char[mAllocatedSize + n];
-    if (mBuffer != nullptr && mAllocatedSize > 0)
-    {
+    if (mBuffer != nullptr && mAllocatedSize > 0) {
         std::memcpy(grown, mBuffer, mAllocatedSize);
     }
     delete[] mBuffer;
@@ -409,18 +398,15 @@ void FSMemoryFile::IncreaseFileSize(unsigned long n)
 ESResult FSMemoryFile::Compress(unsigned long dictionarySize, unsigned long& length)
 {
     length = 0;
-    if (!mIsOpen)
-    {
+    if (!mIsOpen) {
         return keseNotOpen;
     }
-    if (mBuffer == nullptr)
-    {
+    if (mBuffer == nullptr) {
         return keseBadData;
     }
     Compact();
     const unsigned long n = static_cast<unsigned long>(mDataLength);
-    if (n < kUDCHeaderSize + 1)
-    {
+    if (n < kUDCHeaderSize + 1) {
         Close();
         length = n;
         return keseOK;
@@ -430,18 +416,16 @@ ESResult FSMemoryFile::Compress(unsigned long dictionarySize, unsigned long& len
     ESResult result;
     {
         UDataCompression codec;
-        result = codec.Compress(reinterpret_cast<const char*>(mBuffer), n, reinterpret_cast<char*>(scratch), n,
-                                packed, dictionarySize);
+        result = codec.Compress(reinterpret_cast<const char*>(mBuffer), n,
+                                reinterpret_cast<char*>(scratch), n, packed, dictionarySize);
     }
-    if (result == keseNoRoom)
-    {
+    if (result == keseNoRoom) {
         delete[] scratch;
         Close();
         length = n;
         return keseOK;
     }
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         delete[] scratch;
         return result;
     }
@@ -459,8 +443,7 @@ ESResult FSMemoryFile::Decompress(unsigned long& length)
     length = 0;
     const unsigned long n = static_cast<unsigned long>(mDataLength);
     const char* const data = reinterpret_cast<const char*>(mBuffer);
-    if (mBuffer == nullptr || !UDataCompression::GetIsCompressed(data, n))
-    {
+    if (mBuffer == nullptr || !UDataCompression::GetIsCompressed(data, n)) {
         length = n;
         return keseOK;
     }
@@ -468,8 +451,7 @@ ESResult FSMemoryFile::Decompress(unsigned long& length)
     UDataCompression::GetDecompressedSize(data, n, declared);
     // A block cannot expand beyond what its stream can code: a larger size is damage, not a reason
     // to allocate.
-    if (declared > UDataCompression::GetLargestDecompressedSize(n))
-    {
+    if (declared > UDataCompression::GetLargestDecompressedSize(n)) {
         return keseBadData;
     }
     unsigned char* const expanded = new unsigned char[declared];
@@ -479,12 +461,10 @@ ESResult FSMemoryFile::Decompress(unsigned long& length)
         UDataCompression codec;
         result = codec.Decompress(data, n, reinterpret_cast<char*>(expanded), declared, produced);
     }
-    if (result == keseNoRoom || (result == keseOK && produced != declared))
-    {
+    if (result == keseNoRoom || (result == keseOK && produced != declared)) {
         result = keseBadData;
     }
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         delete[] expanded;
         return result;
     }
@@ -496,14 +476,12 @@ ESResult FSMemoryFile::Decompress(unsigned long& length)
 
 ESResult FSMemoryFile::Save(FSFile& target)
 {
-    if (mIsOpen && mBuffer != nullptr)
-    {
+    if (mIsOpen && mBuffer != nullptr) {
         Compact();
     }
     const unsigned int length = static_cast<unsigned int>(mDataLength);
     const ESResult prefix = target.Write(length);
-    if (prefix != keseOK)
-    {
+    if (prefix != keseOK) {
         return prefix;
     }
     return Save(target, length);
@@ -512,17 +490,14 @@ ESResult FSMemoryFile::Save(FSFile& target)
 ESResult FSMemoryFile::Save(FSFile& target, unsigned long n)
 {
     unsigned long count = 0;
-    if (n > mAllocatedSize)
-    {
+    if (n > mAllocatedSize) {
         return keseOutOfRange;
     }
-    if (n == 0)
-    {
+    if (n == 0) {
         return target.Write(mBuffer, 0, count);
     }
     const ESResult result = target.Write(mBuffer, n, count);
-    if (result == keseOK && count != n)
-    {
+    if (result == keseOK && count != n) {
         return keseFailed;
     }
     return result;
@@ -532,8 +507,7 @@ ESResult FSMemoryFile::Load(FSFile& source)
 {
     unsigned int n = 0;
     const ESResult result = source.Read(n);
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         return result;
     }
     return Load(source, n);
@@ -543,8 +517,7 @@ ESResult FSMemoryFile::Load(FSFile& source, unsigned long n)
 {
     Delete();
     const ESResult result = ReadBytesFrom(source, n);
-    if (result != keseOK)
-    {
+    if (result != keseOK) {
         Delete();
         return result;
     }
@@ -562,10 +535,9 @@ ESResult FSMemoryFile::ReadBytesFrom(FSFile& source, unsigned long n)
     unsigned long total = 0;
     unsigned long at = 0;
     bool known = false;
-    if (location != nullptr && location->GetLength(total) == keseOK && location->GetPosition(at) == keseOK && at <= total)
-    {
-        if (n > total - at)
-        {
+    if (location != nullptr && location->GetLength(total) == keseOK &&
+        location->GetPosition(at) == keseOK && at <= total) {
+        if (n > total - at) {
             return keseEndOfFile;
         }
         known = true;
@@ -574,10 +546,8 @@ ESResult FSMemoryFile::ReadBytesFrom(FSFile& source, unsigned long n)
     mBuffer = new unsigned char[capacity];
     mAllocatedSize = capacity;
     std::uint64_t filled = 0;
-    while (filled < n)
-    {
-        if (filled == capacity)
-        {
+    while (filled < n) {
+        if (filled == capacity) {
             const std::uint64_t grown = capacity * 2 < n ? capacity * 2 : n;
             unsigned char* const larger = new unsigned char[grown];
             std::memcpy(larger, mBuffer, filled);
@@ -585,15 +555,15 @@ ESResult FSMemoryFile::ReadBytesFrom(FSFile& source, unsigned long n)
             mBuffer = larger;
             mAllocatedSize = capacity = grown;
         }
-        const std::uint64_t want = (capacity - filled) < kLoadChunk ? capacity - filled : kLoadChunk;
+        const std::uint64_t want =
+            (capacity - filled) < kLoadChunk ? capacity - filled : kLoadChunk;
         unsigned long count = 0;
-        const ESResult result = source.Read(mBuffer + filled, static_cast<unsigned long>(want), count);
-        if (result != keseOK)
-        {
+        const ESResult result =
+            source.Read(mBuffer + filled, static_cast<unsigned long>(want), count);
+        if (result != keseOK) {
             return result;
         }
-        if (count == 0 || count > want)
-        {
+        if (count == 0 || count > want) {
             return keseEndOfFile;
         }
         filled += count;

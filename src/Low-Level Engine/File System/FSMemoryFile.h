@@ -26,13 +26,13 @@ public:
     FSMemoryFile(const FSMemoryFile&) = delete;
     FSMemoryFile& operator=(const FSMemoryFile&) = delete;
 
-    ESResult Create() override;  // keseBadData without a buffer, else keseOK
+    ESResult Create() override; // keseBadData without a buffer, else keseOK
     ESResult Close() override;
     // Writes the data to the disk file named by destination (a full game-form path). The data goes
     // to a temporary file beside it first, which then replaces it, so a failure leaves an existing
     // destination as it was. keseAlready when failIfExists and the destination exists.
     ESResult Copy(const UString& destination, bool failIfExists, bool keepReadOnly) override;
-    ESResult Delete() override;  // drops the buffer; touches no disk file
+    ESResult Delete() override; // drops the buffer; touches no disk file
     bool GetIsOpen() const override;
     ESResult Open(unsigned long mode) override;
 
@@ -43,23 +43,23 @@ public:
     using FSFileSpec::Read;
     using FSFileSpec::Write;
 
-    ESResult DeleteDirectory() override;  // keseBadData
+    ESResult DeleteDirectory() override; // keseBadData
     // A standard I/O stream in mStream over a temporary copy of the data, deleted by Close.
     ESResult FOpen(const char* mode) override;
     ESResult GetFirstFile(FSFileSpec& out) override;                         // keseBadData
     ESResult GetFirstFile(const UString& pattern, FSFileSpec& out) override; // keseBadData
     ESResult GetLength(unsigned long& length) override;
-    ESResult GetNextFile(FSFileSpec& out) override;                          // keseBadData
-    ESResult GetParentDirectory(FSFileSpec& out) override;                   // does nothing
+    ESResult GetNextFile(FSFileSpec& out) override;        // keseBadData
+    ESResult GetParentDirectory(FSFileSpec& out) override; // does nothing
     // The position; -1 when not open or without a buffer. Always keseOK.
     ESResult GetPosition(unsigned long& position) override;
-    bool IsDirectory() override;  // false
-    ESResult Lock() override;     // keseBadData
-    ESResult SetLength(unsigned long length, bool unused) override;  // keseBadData
+    bool IsDirectory() override;                                    // false
+    ESResult Lock() override;                                       // keseBadData
+    ESResult SetLength(unsigned long length, bool unused) override; // keseBadData
     // From the start (0), back from the end (1: a positive offset counts backwards) or forward from
     // the current position (2); keseOutOfRange outside the data, keseBadData for another origin.
     ESResult SetPosition(long offset, unsigned long origin, bool allowBeyond) override;
-    ESResult Unlock() override;   // keseBadData
+    ESResult Unlock() override; // keseBadData
     virtual void CloseSearchHandle();
 
     // Shrinks the buffer to the data; the position goes back to 0.

@@ -5,9 +5,7 @@
 #include "FSMemoryFile.h"
 #include "PlatFile.h"
 
-FSPath::FSPath()
-{
-}
+FSPath::FSPath() {}
 
 FSPath::FSPath(const FSPath& other) : UReferenceCounter(other)
 {
@@ -16,8 +14,7 @@ FSPath::FSPath(const FSPath& other) : UReferenceCounter(other)
 
 FSPath& FSPath::operator=(const FSPath& other)
 {
-    if (this != &other)
-    {
+    if (this != &other) {
         Clear();
         CopyFrom(other);
     }
@@ -32,24 +29,20 @@ FSPath::~FSPath()
 // Directories first, then archives, each from last to first.
 void FSPath::Clear()
 {
-    while (!mDirectories.empty())
-    {
+    while (!mDirectories.empty()) {
         mDirectories.pop_back();
     }
-    while (!mArchives.empty())
-    {
+    while (!mArchives.empty()) {
         mArchives.pop_back();
     }
 }
 
 void FSPath::CopyFrom(const FSPath& other)
 {
-    for (const std::unique_ptr<FSArchive>& archive : other.mArchives)
-    {
+    for (const std::unique_ptr<FSArchive>& archive : other.mArchives) {
         AddArchive(*archive, true);
     }
-    for (const FSFileSpec& folder : other.mDirectories)
-    {
+    for (const FSFileSpec& folder : other.mDirectories) {
         mDirectories.push_back(folder);
     }
 }
@@ -61,22 +54,19 @@ void FSPath::AddDirectory(const FSFileSpec& folder, bool atEnd)
 
 void FSPath::AddArchive(const FSArchive& archive, bool atEnd)
 {
-    for (const std::unique_ptr<FSArchive>& each : mArchives)
-    {
+    for (const std::unique_ptr<FSArchive>& each : mArchives) {
         each->Close();
     }
     std::unique_ptr<FSArchive> added(new FSArchive(archive.GetArchiveFile()));
     mArchives.insert(atEnd ? mArchives.end() : mArchives.begin(), std::move(added));
-    for (const std::unique_ptr<FSArchive>& each : mArchives)
-    {
+    for (const std::unique_ptr<FSArchive>& each : mArchives) {
         each->Open();
     }
 }
 
 ESResult FSPath::RemoveDirectory(unsigned long index)
 {
-    if (index >= mDirectories.size())
-    {
+    if (index >= mDirectories.size()) {
         return keseOutOfRange;
     }
     mDirectories.erase(mDirectories.begin() + static_cast<long>(index));
@@ -85,8 +75,7 @@ ESResult FSPath::RemoveDirectory(unsigned long index)
 
 ESResult FSPath::RemoveArchive(unsigned long index)
 {
-    if (index >= mArchives.size())
-    {
+    if (index >= mArchives.size()) {
         return keseOutOfRange;
     }
     mArchives[index]->Close();
@@ -96,8 +85,7 @@ ESResult FSPath::RemoveArchive(unsigned long index)
 
 ESResult FSPath::GetDirectory(unsigned long index, FSFileSpec& out) const
 {
-    if (index >= mDirectories.size())
-    {
+    if (index >= mDirectories.size()) {
         return keseOutOfRange;
     }
     out = mDirectories[index];
@@ -106,8 +94,7 @@ ESResult FSPath::GetDirectory(unsigned long index, FSFileSpec& out) const
 
 ESResult FSPath::GetArchive(unsigned long index, FSArchive& out) const
 {
-    if (index >= mArchives.size())
-    {
+    if (index >= mArchives.size()) {
         return keseOutOfRange;
     }
     out = *mArchives[index];
@@ -122,34 +109,28 @@ FSArchive& FSPath::GetArchive(unsigned long index)
 ESResult FSPath::FindFile(const UString& name, FSFileSpec*& found, FSFileSpec& where)
 {
     const bool plainName = std::strpbrk(name.GetText(), "*?") == nullptr;
-    for (const FSFileSpec& folder : mDirectories)
-    {
+    for (const FSFileSpec& folder : mDirectories) {
         // A plain name the folder does not hold needs no listing: the platform's lookup (without
         // regard to case, like the listing) answers at once.
-        if (plainName)
-        {
+        if (plainName) {
             const UString full = folder.GetVolume() + folder.GetDirectory() + name;
             if (full.GetLength() <= static_cast<long>(kfsMaximumPath) &&
-                PlatPathGetAttributes(full.GetText()) == kPlatAttributesInvalid)
-            {
+                PlatPathGetAttributes(full.GetText()) == kPlatAttributesInvalid) {
                 continue;
             }
         }
         // The listing runs in a scratch copy of the folder and ends with it.
         FSFileSpec listing(folder);
         FSFileSpec match;
-        if (listing.GetFirstFile(name, match) == keseOK)
-        {
+        if (listing.GetFirstFile(name, match) == keseOK) {
             found = new FSFileSpec(match);
             where = match;
             return keseOK;
         }
     }
-    for (const std::unique_ptr<FSArchive>& archive : mArchives)
-    {
+    for (const std::unique_ptr<FSArchive>& archive : mArchives) {
         FSMemoryFile* member = nullptr;
-        if (archive->FindFile(name, member) == keseOK)
-        {
+        if (archive->FindFile(name, member) == keseOK) {
             found = member;
             where = archive->GetArchiveFile();
             return keseOK;
@@ -181,12 +162,12 @@ bool FSPath::GetFileArchiveStatus(const UString& name, bool& fromArchive)
 {
     FSFileSpec* found = nullptr;
     FSFileSpec where;
-    if (FindFile(name, found, where) != keseOK)
-    {
+    if (FindFile(name, found, where) != keseOK) {
         return false;
     }
-    fromArchive = !(found->GetVolume() == where.GetVolume() && found->GetDirectory() == where.GetDirectory() &&
-                    found->GetFile() == where.GetFile());
+    fromArchive =
+        !(found->GetVolume() == where.GetVolume() &&
+          found->GetDirectory() == where.GetDirectory() && found->GetFile() == where.GetFile());
     delete found;
     return true;
 }
@@ -199,21 +180,20 @@ bool FSPath::GetFileArchiveStatus(const UWideString& name, bool& fromArchive)
 ESResult FSPath::ListFiles(const UString& pattern, std::set<UString>& names)
 {
     names.clear();
-    for (const std::unique_ptr<FSArchive>& archive : mArchives)
-    {
+    for (const std::unique_ptr<FSArchive>& archive : mArchives) {
         archive->ListFiles(pattern, names, false);
     }
     ESResult last = keseOK;
-    for (const FSFileSpec& folder : mDirectories)
-    {
+    for (const FSFileSpec& folder : mDirectories) {
         FSFileSpec listing(folder);
-        const unsigned long prefix =
-            static_cast<unsigned long>(folder.GetVolume().GetLength() + folder.GetDirectory().GetLength());
+        const unsigned long prefix = static_cast<unsigned long>(folder.GetVolume().GetLength() +
+                                                                folder.GetDirectory().GetLength());
         FSFileSpec entry;
-        for (last = listing.GetFirstFile(pattern, entry); last == keseOK; last = listing.GetNextFile(entry))
-        {
+        for (last = listing.GetFirstFile(pattern, entry); last == keseOK;
+             last = listing.GetNextFile(entry)) {
             const UString full = entry.GetFullPath();
-            names.insert(full.GetSubstring(prefix, static_cast<unsigned long>(full.GetLength()) - prefix));
+            names.insert(
+                full.GetSubstring(prefix, static_cast<unsigned long>(full.GetLength()) - prefix));
         }
     }
     return last;

@@ -41,7 +41,10 @@ public:
     ESResult GetArchive(unsigned long index, FSArchive& out) const;
     // The archive itself, for an index the caller knows to be valid.
     FSArchive& GetArchive(unsigned long index);
-    unsigned long GetDirectoryCount() const { return static_cast<unsigned long>(mDirectories.size()); }
+    unsigned long GetDirectoryCount() const
+    {
+        return static_cast<unsigned long>(mDirectories.size());
+    }
     unsigned long GetArchiveCount() const { return static_cast<unsigned long>(mArchives.size()); }
 
     // The lookup. In folders the name is a pattern relative to the folder (it may hold a sub-folder

@@ -14,15 +14,13 @@ TSLockable& FSPersistentList::CreateSingletonLock()
 FSPersistentList* FSPersistentList::Instance()
 {
     FSPersistentList* list = sSingleton.load(std::memory_order_acquire);
-    if (list != nullptr)
-    {
+    if (list != nullptr) {
         return list;
     }
     TSReadWriteLock* const lock = CreateSingletonLock().mLock;
     lock->WriteLock();
     list = sSingleton.load(std::memory_order_acquire);
-    if (list == nullptr)
-    {
+    if (list == nullptr) {
         list = new FSPersistentList;
         sSingleton.store(list, std::memory_order_release);
     }
@@ -40,8 +38,7 @@ void FSPersistentList::Shutdown(bool)
 
 FSPersistentList::~FSPersistentList()
 {
-    for (auto& [tag, prototype] : mPrototypes)
-    {
+    for (auto& [tag, prototype] : mPrototypes) {
         delete prototype;
     }
     mPrototypes.clear();
@@ -53,8 +50,7 @@ ESResult FSPersistentList::RegisterPersistent(FSPersistent* prototype)
     mLock->WriteLock();
     const bool added = mPrototypes.emplace(tag, prototype).second;
     mLock->WriteUnlock();
-    if (!added)
-    {
+    if (!added) {
         delete prototype;
         return keseAlready;
     }

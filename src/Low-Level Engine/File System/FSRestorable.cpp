@@ -1,8 +1,6 @@
 #include "FSRestorable.h"
 
-void FSRestorable::GetChecksum(ESChecksum&) const
-{
-}
+void FSRestorable::GetChecksum(ESChecksum&) const {}
 
 ESResult FSRestorable::RepairPointers(unsigned long, unsigned long)
 {

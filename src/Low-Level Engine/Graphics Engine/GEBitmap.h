@@ -14,7 +14,8 @@ public:
         mStage = stage;
     }
     // Upper left, upper right, lower left, lower right.
-    void SetTextureCoordinates(const GE2DPoint& a, const GE2DPoint& b, const GE2DPoint& c, const GE2DPoint& d)
+    void SetTextureCoordinates(const GE2DPoint& a, const GE2DPoint& b, const GE2DPoint& c,
+                               const GE2DPoint& d)
     {
         mCoordinates[0] = a;
         mCoordinates[1] = b;

@@ -2,25 +2,29 @@
 // colours. Plain values in single precision; every step of a computation rounds to float.
 #pragma once
 
-struct GE2DPoint {
+struct GE2DPoint
+{
     float x = 0.0f;
     float y = 0.0f;
 };
 
-struct GE3DPoint {
+struct GE3DPoint
+{
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
 };
 
-struct GERectangle {
+struct GERectangle
+{
     float left = 0.0f;
     float top = 0.0f;
     float right = 0.0f;
     float bottom = 0.0f;
 };
 
-struct GEColor {
+struct GEColor
+{
     float red = 0.0f;
     float green = 0.0f;
     float blue = 0.0f;

@@ -14,17 +14,20 @@
 #include "UReferenceCounter.h"
 #include "UString.h"
 
-struct GEBoundingBox {
+struct GEBoundingBox
+{
     GE3DPoint mMinimum;
     GE3DPoint mMaximum;
 };
 
-struct GEModelTagPoint {
+struct GEModelTagPoint
+{
     UString mName;
-    std::vector<GE3DPoint> mPositions;  // one per frame
+    std::vector<GE3DPoint> mPositions; // one per frame
 };
 
-struct GEModelMaterial {
+struct GEModelMaterial
+{
     UString mName;
     GEColor mColor;
 };
@@ -62,13 +65,17 @@ public:
         mTransformations.push_back(transformation);
         mBoxes.push_back(box);
     }
-    unsigned long GetFrameCount() const { return static_cast<unsigned long>(mTransformations.size()); }
+    unsigned long GetFrameCount() const
+    {
+        return static_cast<unsigned long>(mTransformations.size());
+    }
     const GETransformation& GetTransformation(unsigned long frame) const
     {
         static const GETransformation kIdentity;
         if (mTransformations.empty())
             return kIdentity;
-        return mTransformations[frame < mTransformations.size() ? frame : mTransformations.size() - 1];
+        return mTransformations[frame < mTransformations.size() ? frame
+                                                                : mTransformations.size() - 1];
     }
     const GEBoundingBox& GetBoundingBox(unsigned long frame) const
     {

@@ -7,7 +7,8 @@
 
 class FSFileSpec;
 
-struct GESurfaceDescription {
+struct GESurfaceDescription
+{
     unsigned long mKind = 0;
     unsigned long mPixelFormat = 0;
     unsigned long mWidth = 0;
@@ -32,6 +33,15 @@ public:
 };
 
 // The 8-bit components of a pixel value. Pixel format 0 is 32 bits, 0xAARRGGBB.
-inline unsigned long GEUnpackRed(unsigned long pixel, unsigned long) { return (pixel >> 16) & 0xFFu; }
-inline unsigned long GEUnpackGreen(unsigned long pixel, unsigned long) { return (pixel >> 8) & 0xFFu; }
-inline unsigned long GEUnpackBlue(unsigned long pixel, unsigned long) { return pixel & 0xFFu; }
+inline unsigned long GEUnpackRed(unsigned long pixel, unsigned long)
+{
+    return (pixel >> 16) & 0xFFu;
+}
+inline unsigned long GEUnpackGreen(unsigned long pixel, unsigned long)
+{
+    return (pixel >> 8) & 0xFFu;
+}
+inline unsigned long GEUnpackBlue(unsigned long pixel, unsigned long)
+{
+    return pixel & 0xFFu;
+}

@@ -7,7 +7,8 @@
 #include "UReferenceCounter.h"
 #include "UString.h"
 
-struct GETextureDescription {
+struct GETextureDescription
+{
     unsigned long mKind = 0;
     unsigned long mSecond = 0;
     unsigned long mPixelDepth = 0;
@@ -20,10 +21,10 @@ struct GETextureDescription {
 class GETexture : public UReferenceCounter
 {
 public:
-    GETexture(const UString& name, unsigned long width, unsigned long height, unsigned long levelsDropped)
+    GETexture(const UString& name, unsigned long width, unsigned long height,
+              unsigned long levelsDropped)
         : mName(name), mWidth(width), mHeight(height), mMipLevelsDropped(levelsDropped)
-    {
-    }
+    {}
 
     const UString& GetName() const { return mName; }
     // The surface's size as loaded (after dropped mip levels).
@@ -39,7 +40,10 @@ public:
     void SetStageMinFilterMode(unsigned long mode, unsigned long) { mMinFilter = mode; }
     void SetStageMagFilterMode(unsigned long mode, unsigned long) { mMagFilter = mode; }
     void SetStageMipFilterMode(unsigned long mode, unsigned long) { mMipFilter = mode; }
-    void SetStageTextureAddressingMode(unsigned long mode, unsigned long) { mAddressingMode = mode; }
+    void SetStageTextureAddressingMode(unsigned long mode, unsigned long)
+    {
+        mAddressingMode = mode;
+    }
     void SetStageMipMapBias(float bias, unsigned long) { mMipMapBias = bias; }
 
     UString mName;

@@ -11,9 +11,11 @@ class GETextureManager
 public:
     virtual ~GETextureManager() = default;
     // The texture with one reference for the caller, or null when it cannot be loaded.
-    virtual GETexture* LoadTexture(const UString& name, const GETextureDescription& description) = 0;
+    virtual GETexture* LoadTexture(const UString& name,
+                                   const GETextureDescription& description) = 0;
     // keseOK on success.
-    virtual ESResult ReloadTexture(const UString& name, const GETextureDescription& description) = 0;
+    virtual ESResult ReloadTexture(const UString& name,
+                                   const GETextureDescription& description) = 0;
 };
 
 // The running texture manager; null while the graphics engine is not started (nothing loads then).

@@ -10,9 +10,9 @@ class GETextureSet
 {
 public:
     GETextureSet(unsigned long columns, unsigned long rows, long tileCoverage)
-        : mColumns(columns), mRows(rows), mTileCoverage(tileCoverage), mCells(columns * rows, nullptr)
-    {
-    }
+        : mColumns(columns), mRows(rows), mTileCoverage(tileCoverage),
+          mCells(columns * rows, nullptr)
+    {}
 
     // Puts a texture (or null) into the cell (column, row); a cell outside the grid is ignored.
     void SetTexture(unsigned long column, unsigned long row, GETexture* texture)

@@ -13,7 +13,8 @@ public:
     // Gives back one reference; keseBadData for an unknown id.
     virtual ESResult Unload(unsigned long sampleId) = 0;
     // The instance id, or -1.
-    virtual long Play(unsigned long sampleId, float volume, float pan, float pitch, bool loop, char* name) = 0;
+    virtual long Play(unsigned long sampleId, float volume, float pan, float pitch, bool loop,
+                      char* name) = 0;
     // The manager gives the sample reference back when that instance ends.
     virtual void RegisterOneShotSound(unsigned long sampleId, unsigned long instance) = 0;
 };

@@ -33,7 +33,10 @@ private:
 class TSCriticalSectionLock
 {
 public:
-    explicit TSCriticalSectionLock(TSCriticalSection& section) : mSection(section) { mSection.Enter(); }
+    explicit TSCriticalSectionLock(TSCriticalSection& section) : mSection(section)
+    {
+        mSection.Enter();
+    }
     ~TSCriticalSectionLock() { mSection.Leave(); }
     TSCriticalSectionLock(const TSCriticalSectionLock&) = delete;
     TSCriticalSectionLock& operator=(const TSCriticalSectionLock&) = delete;

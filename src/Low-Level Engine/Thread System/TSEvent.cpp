@@ -29,9 +29,7 @@ ESResult TSWaitResult(int platformResult)
     return Failed();
 }
 
-TSEvent::TSEvent(PlatEvent* event, bool manualReset) : mEvent(event), mManualReset(manualReset)
-{
-}
+TSEvent::TSEvent(PlatEvent* event, bool manualReset) : mEvent(event), mManualReset(manualReset) {}
 
 TSEvent::~TSEvent()
 {
@@ -63,5 +61,6 @@ long TSEvent::WaitAny(TSEvent* const* events, unsigned long count, unsigned long
             return kPlatWaitInvalid;
         platformEvents[i] = events[i]->mEvent;
     }
-    return PlatEventWaitAny(platformEvents, static_cast<uint32_t>(count), TSWaitLimit(milliseconds));
+    return PlatEventWaitAny(platformEvents, static_cast<uint32_t>(count),
+                            TSWaitLimit(milliseconds));
 }

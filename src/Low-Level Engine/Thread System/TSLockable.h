@@ -25,8 +25,7 @@ public:
 inline TSLockable::TSLockable() : mLock(nullptr)
 {
     const ESResult made = TSScheduler::CreateReadWriteLock(this->mLock);
-    if (made != keseOK)
-    {
+    if (made != keseOK) {
         ESVerify(__FILE__, __LINE__, "TSScheduler::CreateReadWriteLock(this->mLock) == keseOK");
     }
 }

@@ -6,12 +6,11 @@
 
 std::atomic<int32_t> TSReadWriteLock::sWritersWaiting{0};
 
-TSReadWriteLock::TSReadWriteLock(TSCriticalSection* writerLock, TSEvent* freeEvent, TSEvent* readersGate,
-                                 PlatMutex* handover)
+TSReadWriteLock::TSReadWriteLock(TSCriticalSection* writerLock, TSEvent* freeEvent,
+                                 TSEvent* readersGate, PlatMutex* handover)
     : mWriterLock(writerLock), mFreeEvent(freeEvent), mReadersGate(readersGate), mReaderCount(0),
       mHandover(handover)
-{
-}
+{}
 
 TSReadWriteLock::~TSReadWriteLock()
 {

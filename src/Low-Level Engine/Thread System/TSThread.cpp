@@ -26,8 +26,8 @@ ESResult Failed()
 } // namespace
 
 TSThread::TSThread(TSThreadEntry entry, void* argument, bool suspended)
-    : mMessageLock(new TSCriticalSection), mEntry(entry), mArgument(argument), mPlatformThread(nullptr),
-      mThreadId(0), mSuspended(suspended), mQueueMutex(PlatMutexCreate())
+    : mMessageLock(new TSCriticalSection), mEntry(entry), mArgument(argument),
+      mPlatformThread(nullptr), mThreadId(0), mSuspended(suspended), mQueueMutex(PlatMutexCreate())
 {
     if (mQueueMutex == nullptr)
         ESVerify(__FILE__, __LINE__, "this->mQueueMutex != NULL");
@@ -129,7 +129,8 @@ ESResult TSThread::StartThread(unsigned long stackSize)
 {
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         uint32_t id = 0;
-        PlatThread* const created = PlatThreadCreate(ThreadMain, this, stackSize, mSuspended.load() ? 1 : 0, &id);
+        PlatThread* const created =
+            PlatThreadCreate(ThreadMain, this, stackSize, mSuspended.load() ? 1 : 0, &id);
         if (created != nullptr) {
             mPlatformThread = created;
             mThreadId.store(id);
@@ -168,7 +169,8 @@ ESResult TSThread::Terminate()
 
 ESResult TSThread::SetPriority(long priority)
 {
-    return PlatThreadSetPriority(mPlatformThread, static_cast<int32_t>(priority)) != 0 ? keseOK : Failed();
+    return PlatThreadSetPriority(mPlatformThread, static_cast<int32_t>(priority)) != 0 ? keseOK
+                                                                                       : Failed();
 }
 
 long TSThread::GetPriority()
@@ -199,6 +201,4 @@ void TSThread::SetName(const UString& name)
     mName = name;
 }
 
-void TSThread::SetThreadName(uint32_t, const char*)
-{
-}
+void TSThread::SetThreadName(uint32_t, const char*) {}

@@ -7,8 +7,8 @@
 std::atomic<int64_t> TMPoll::sCounterFrequency[2] = {1000000, 1000};
 
 TMPoll::TMPoll(unsigned long interval, bool inMicroseconds, bool startNow)
-    : mStart(0), mPausedElapsed(0), mMicroseconds(inMicroseconds ? 1 : 0), mInterval(interval), mUsesCounter(true),
-      mRunning(false)
+    : mStart(0), mPausedElapsed(0), mMicroseconds(inMicroseconds ? 1 : 0), mInterval(interval),
+      mUsesCounter(true), mRunning(false)
 {
     if (startNow)
         Start();

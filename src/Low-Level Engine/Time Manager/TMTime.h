@@ -8,8 +8,8 @@
 
 struct TMTime
 {
-    unsigned long mMonth;   // 0 to 11, January 0
-    unsigned long mDay;     // 1 to 31
+    unsigned long mMonth; // 0 to 11, January 0
+    unsigned long mDay;   // 1 to 31
     unsigned long mYear;
     unsigned long mHour;
     unsigned long mMinute;

@@ -7,8 +7,7 @@ TMTimer::TMTimer(unsigned long interval, bool inMicroseconds, bool repeating)
     : mCallback(nullptr), mCallbackArgument(nullptr), mEvent(nullptr), mTimerType(ktmCallbackTimer),
       mInterval(inMicroseconds ? interval / 1000 : interval), mStartTime(0), mPlatformTimerId(0),
       mRepeating(repeating), mRunning(false)
-{
-}
+{}
 
 TMTimer::~TMTimer()
 {
@@ -72,7 +71,8 @@ ESResult TMTimer::Start()
     if (mTimerType == ktmCallbackTimer)
         id = PlatTimerStartCallback(interval, mRepeating ? 1 : 0, TimerCallback, this);
     else
-        id = PlatTimerStartEvent(interval, mRepeating ? 1 : 0, mEvent != nullptr ? mEvent->GetPlatformEvent() : nullptr);
+        id = PlatTimerStartEvent(interval, mRepeating ? 1 : 0,
+                                 mEvent != nullptr ? mEvent->GetPlatformEvent() : nullptr);
     mPlatformTimerId = id;
     if (id == 0) {
         mRunning.store(false);

@@ -2,8 +2,7 @@
 
 ESCallerLog::ESCallerLog(const UString& name, bool automaticReport, unsigned long interval)
     : mName(name), mReportInterval(interval < 2 ? 1 : interval), mAutomaticReport(automaticReport)
-{
-}
+{}
 
 void ESCallerLog::RecordCaller(const UString& caller)
 {

@@ -6,7 +6,8 @@
 #include "UString.h"
 
 // Counts calls per caller name, for finding the hot callers of a function.
-class ESCallerLog {
+class ESCallerLog
+{
 public:
     // An interval below 2 is taken as 1 (a report on every call).
     ESCallerLog(const UString& name, bool automaticReport, unsigned long interval);
@@ -23,7 +24,7 @@ public:
     std::uint64_t GetReportCount() const { return mReportCount; }
 
 private:
-    std::map<UString, std::uint64_t> mCallers;  // by name, byte order
+    std::map<UString, std::uint64_t> mCallers; // by name, byte order
     UString mName;
     std::uint64_t mReportInterval;
     std::uint64_t mCallsSinceReport = 0;

@@ -3,8 +3,8 @@
 bool ESChecksumEntry::Compare(const ESChecksumEntry& incoming, UString& error) const
 {
     if (incoming.mTag != mTag) {
-        sprintf(error, "ESChecksumEntry::Compare failed, tags don't match: %s != %s\n", incoming.mTag.GetText(),
-                mTag.GetText());
+        sprintf(error, "ESChecksumEntry::Compare failed, tags don't match: %s != %s\n",
+                incoming.mTag.GetText(), mTag.GetText());
         return false;
     }
     if (incoming.mChecksum != mChecksum) {
@@ -45,12 +45,15 @@ std::uint32_t ESChecksum::GetTotalChecksum() const
 bool ESChecksum::Compare(const ESChecksum& incoming, std::vector<UString>& errors) const
 {
     if (incoming.mVerbose != mVerbose) {
-        errors.emplace_back("ESChecksum::Compare(): One checksum is in verbose mode, the other isn't.  Compare failed.\n");
+        errors.emplace_back("ESChecksum::Compare(): One checksum is in verbose mode, the other "
+                            "isn't.  Compare failed.\n");
         return false;
     }
     if (incoming.mEntries.size() != mEntries.size()) {
         UString error;
-        sprintf(error, "ESChecksum::Compare(): Checksum sizes don't match!  Source size is %zu and incoming size is %zu.\n",
+        sprintf(error,
+                "ESChecksum::Compare(): Checksum sizes don't match!  Source size is %zu and "
+                "incoming size is %zu.\n",
                 mEntries.size(), incoming.mEntries.size());
         errors.push_back(error);
         return false;

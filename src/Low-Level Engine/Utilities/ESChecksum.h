@@ -6,7 +6,8 @@
 #include "UString.h"
 
 // One tagged part of a checksum; sums wrap modulo 2^32.
-class ESChecksumEntry {
+class ESChecksumEntry
+{
 public:
     ESChecksumEntry() = default;
     ESChecksumEntry(const UString& tag, std::uint32_t checksum) : mTag(tag), mChecksum(checksum) {}
@@ -21,7 +22,8 @@ public:
 // A running checksum of the game state. Non-verbose it holds at most one untagged entry that every
 // contribution adds to; verbose it keeps one entry per tagged contribution so that two machines'
 // checksums can be compared part by part.
-class ESChecksum {
+class ESChecksum
+{
 public:
     explicit ESChecksum(bool verbose) : mVerbose(verbose) {}
     virtual ~ESChecksum() = default;

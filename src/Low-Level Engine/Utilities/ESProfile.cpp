@@ -41,7 +41,8 @@ void ESProfileHistory::ConvertMillisecondsToMicroseconds()
 
 bool ESProfile::GetProfileInformation(const UWideString& name, ESProfileHistory& out)
 {
-    const std::map<UWideString, ESProfileHistory>::const_iterator found = sProfileHistory.find(name);
+    const std::map<UWideString, ESProfileHistory>::const_iterator found =
+        sProfileHistory.find(name);
     if (found == sProfileHistory.end()) {
         return false;
     }

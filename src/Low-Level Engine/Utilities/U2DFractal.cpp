@@ -28,9 +28,9 @@ void U2DFractal::Allocate()
     }
 }
 
-float U2DFractal::Average(unsigned long long r0, unsigned long long c0, unsigned long long r1, unsigned long long c1,
-                          unsigned long long r2, unsigned long long c2, unsigned long long r3,
-                          unsigned long long c3) const
+float U2DFractal::Average(unsigned long long r0, unsigned long long c0, unsigned long long r1,
+                          unsigned long long c1, unsigned long long r2, unsigned long long c2,
+                          unsigned long long r3, unsigned long long c3) const
 {
     double sum = static_cast<double>(mRows[r0][c0]);
     sum = sum + static_cast<double>(mRows[r1][c1]);
@@ -45,7 +45,7 @@ float U2DFractal::GenerateFractalValue(URandom& random, float amplitude, float s
     const double r = random.Generate();
     const double a = static_cast<double>(amplitude);
     double value = (a - (a + a) * r) * static_cast<double>(scale) + static_cast<double>(average);
-    if (!(value > 0.0)) {  // also turns a not-a-number into 0
+    if (!(value > 0.0)) { // also turns a not-a-number into 0
         value = 0.0;
     }
     if (value > 1.0) {
@@ -94,12 +94,14 @@ void U2DFractal::ComputeFractal(float initialValue, float amplitude, unsigned lo
                 const unsigned long long jBack = at(j - half);
 
                 const float first = Average(iBack, jHalf, i, at(j + step), iHalf, jHalf, i, j);
-                mRows[i][jHalf] = GenerateFractalValue(random, amplitude, scale, first, static_cast<unsigned long>(i),
+                mRows[i][jHalf] = GenerateFractalValue(random, amplitude, scale, first,
+                                                       static_cast<unsigned long>(i),
                                                        static_cast<unsigned long>(jHalf));
 
                 const float second = Average(iHalf, jBack, at(i + step), j, i, j, iHalf, jHalf);
                 mRows[iHalf][j] = GenerateFractalValue(random, amplitude, scale, second,
-                                                       static_cast<unsigned long>(iHalf), static_cast<unsigned long>(j));
+                                                       static_cast<unsigned long>(iHalf),
+                                                       static_cast<unsigned long>(j));
             }
         }
 

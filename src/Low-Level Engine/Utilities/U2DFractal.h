@@ -6,7 +6,8 @@
 // the diamond-square method on a grid that wraps around at its edges. Every machine of a lock-step
 // game builds the same grid from the same seed: the order of the random draws and of the
 // floating-point steps below is fixed, so do not reorder them.
-class U2DFractal {
+class U2DFractal
+{
 public:
     // The grid starts as zeros.
     explicit U2DFractal(unsigned long size);
@@ -32,7 +33,7 @@ protected:
 
 private:
     void Allocate();
-    float Average(unsigned long long r0, unsigned long long c0, unsigned long long r1, unsigned long long c1,
-                  unsigned long long r2, unsigned long long c2, unsigned long long r3,
-                  unsigned long long c3) const;
+    float Average(unsigned long long r0, unsigned long long c0, unsigned long long r1,
+                  unsigned long long c1, unsigned long long r2, unsigned long long c2,
+                  unsigned long long r3, unsigned long long c3) const;
 };

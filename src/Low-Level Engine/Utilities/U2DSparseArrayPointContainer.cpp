@@ -30,7 +30,7 @@ long RandomIntegerBetween(URandom& random, long low, long high)
     return value;
 }
 
-}  // namespace
+} // namespace
 
 // ---- one column ----
 
@@ -139,7 +139,8 @@ U2DPoint<long> U2DSparseArrayPointContainerListHeader::GetArrayElement(long x, l
     return U2DPoint<long>();
 }
 
-void U2DSparseArrayPointContainerListHeader::BuildPointList(long x, std::vector<U2DPoint<long>>& list,
+void U2DSparseArrayPointContainerListHeader::BuildPointList(long x,
+                                                            std::vector<U2DPoint<long>>& list,
                                                             long step) const
 {
     if (step < 1) {
@@ -152,8 +153,8 @@ void U2DSparseArrayPointContainerListHeader::BuildPointList(long x, std::vector<
     }
 }
 
-void U2DSparseArrayPointContainerListHeader::GetOnlyExtremeEdgePoints(long x,
-                                                                      std::vector<U2DPoint<long>>& list) const
+void U2DSparseArrayPointContainerListHeader::GetOnlyExtremeEdgePoints(
+    long x, std::vector<U2DPoint<long>>& list) const
 {
     const RunNode* const head = mRuns.GetHead();
     if (head == nullptr) {
@@ -178,27 +179,32 @@ U2DPoint<long> U2DSparseArrayPointContainerListHeader::GetRandomPoint(long x, UR
     for (long i = 0; i < runIndex && node->mNext != nullptr; ++i) {
         node = node->mNext;
     }
-    return U2DPoint<long>(x, GetRandomIntegerBetween(random, node->mValue.mFirst, node->mValue.mLast));
+    return U2DPoint<long>(x,
+                          GetRandomIntegerBetween(random, node->mValue.mFirst, node->mValue.mLast));
 }
 
-long U2DSparseArrayPointContainerListHeader::GetRandomIntegerBetween(URandom& random, long low, long high) const
+long U2DSparseArrayPointContainerListHeader::GetRandomIntegerBetween(URandom& random, long low,
+                                                                     long high) const
 {
     return RandomIntegerBetween(random, low, high);
 }
 
-long U2DSparseArrayPointContainerListHeader::GetRandomNumberBetween(URandom& random, long low, long high) const
+long U2DSparseArrayPointContainerListHeader::GetRandomNumberBetween(URandom& random, long low,
+                                                                    long high) const
 {
     return RandomIntegerBetween(random, low, high);
 }
 
 // ---- the set ----
 
-U2DSparseArrayPointContainer::U2DSparseArrayPointContainer(const U2DSparseArrayPointContainer& other)
+U2DSparseArrayPointContainer::U2DSparseArrayPointContainer(
+    const U2DSparseArrayPointContainer& other)
 {
     CopyFrom(other);
 }
 
-U2DSparseArrayPointContainer& U2DSparseArrayPointContainer::operator=(const U2DSparseArrayPointContainer& other)
+U2DSparseArrayPointContainer&
+U2DSparseArrayPointContainer::operator=(const U2DSparseArrayPointContainer& other)
 {
     if (this != &other) {
         Clear();
@@ -244,13 +250,15 @@ void U2DSparseArrayPointContainer::Insert(const std::vector<U2DPoint<long>>& poi
     }
 }
 
-bool U2DSparseArrayPointContainer::SetPoolSize(unsigned long objectsPerChunk, unsigned long maximumChunks,
+bool U2DSparseArrayPointContainer::SetPoolSize(unsigned long objectsPerChunk,
+                                               unsigned long maximumChunks,
                                                unsigned long initialChunks)
 {
     if (sPoolSizeSet) {
         return false;
     }
-    U2DSparseArrayPointContainerRunList::sNodePool.SetSize(objectsPerChunk, maximumChunks, initialChunks);
+    U2DSparseArrayPointContainerRunList::sNodePool.SetSize(objectsPerChunk, maximumChunks,
+                                                           initialChunks);
     sPoolSizeSet = true;
     return true;
 }
@@ -332,7 +340,8 @@ void U2DSparseArrayPointContainer::Clear()
     mCount = 0;
 }
 
-const U2DSparseArrayPointContainerListHeader* U2DSparseArrayPointContainer::GetColumn(long column) const
+const U2DSparseArrayPointContainerListHeader*
+U2DSparseArrayPointContainer::GetColumn(long column) const
 {
     if (column < 0 || column >= static_cast<long>(mColumns.size())) {
         return nullptr;
@@ -364,7 +373,8 @@ U2DPoint<long> U2DSparseArrayPointContainer::operator[](long index) const
     return U2DPoint<long>();
 }
 
-void U2DSparseArrayPointContainer::BuildPointList(std::vector<U2DPoint<long>>& list, long step) const
+void U2DSparseArrayPointContainer::BuildPointList(std::vector<U2DPoint<long>>& list,
+                                                  long step) const
 {
     list.clear();
     list.reserve(static_cast<std::size_t>(mCount));
@@ -424,7 +434,8 @@ U2DPoint<long> U2DSparseArrayPointContainer::GetRandomPoint(URandom& random) con
     }
     for (int attempt = 0; attempt < 16; ++attempt) {
         const long column = ScaledIndex(random.Generate(), columnCount);
-        const U2DSparseArrayPointContainerListHeader* const header = mColumns[static_cast<std::size_t>(column)];
+        const U2DSparseArrayPointContainerListHeader* const header =
+            mColumns[static_cast<std::size_t>(column)];
         if (header != nullptr && !header->IsEmpty()) {
             return header->GetRandomPoint(mOrigin + column, random);
         }
@@ -432,19 +443,22 @@ U2DPoint<long> U2DSparseArrayPointContainer::GetRandomPoint(URandom& random) con
     for (std::size_t i = 0; i < mColumns.size(); ++i) {
         const U2DSparseArrayPointContainerListHeader* const header = mColumns[i];
         if (header != nullptr && !header->IsEmpty()) {
-            return U2DPoint<long>(mOrigin + static_cast<long>(i), header->GetRuns().GetHead()->mValue.mFirst);
+            return U2DPoint<long>(mOrigin + static_cast<long>(i),
+                                  header->GetRuns().GetHead()->mValue.mFirst);
         }
     }
     return U2DPoint<long>();
 }
 
-long U2DSparseArrayPointContainer::GetRandomIntegerBetween(URandom& random, long low, long high) const
+long U2DSparseArrayPointContainer::GetRandomIntegerBetween(URandom& random, long low,
+                                                           long high) const
 {
     return RandomIntegerBetween(random, low, high);
 }
 
 bool U2DSparseArrayPointContainer::GetArrayBoundaryPoints(const std::vector<U2DPoint<long>>& points,
-                                                          U2DPoint<long>& lowest, U2DPoint<long>& highest) const
+                                                          U2DPoint<long>& lowest,
+                                                          U2DPoint<long>& highest) const
 {
     if (points.empty()) {
         lowest = U2DPoint<long>();

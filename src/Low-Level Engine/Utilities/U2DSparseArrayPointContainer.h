@@ -14,7 +14,8 @@
 // shared pool UList<U2DSparseArrayPointContainerNode>::sNodePool. Used by one thread at a time.
 
 // One run of consecutive y values, both ends included (mFirst <= mLast).
-struct U2DSparseArrayPointContainerNode {
+struct U2DSparseArrayPointContainerNode
+{
     long mFirst;
     long mLast;
 };
@@ -22,7 +23,8 @@ struct U2DSparseArrayPointContainerNode {
 typedef UList<U2DSparseArrayPointContainerNode> U2DSparseArrayPointContainerRunList;
 
 // One column: its runs in ascending order (never overlapping, never touching) and its point count.
-class U2DSparseArrayPointContainerListHeader {
+class U2DSparseArrayPointContainerListHeader
+{
 public:
     // Adds y to the runs; the count goes up by one when y was not there yet.
     void Insert(const U2DPoint<long>& point);
@@ -53,7 +55,8 @@ private:
     long mCount = 0;
 };
 
-class U2DSparseArrayPointContainer {
+class U2DSparseArrayPointContainer
+{
 public:
     U2DSparseArrayPointContainer() = default;
     // Copies duplicate every column's runs: two containers never share a column.
@@ -68,7 +71,8 @@ public:
     // Empties the set and fills it with the points; columns from the smallest to the largest x.
     void Create(const std::vector<U2DPoint<long>>& points);
     // Sizes the run-node pool once per program; true when it made the request.
-    static bool SetPoolSize(unsigned long objectsPerChunk, unsigned long maximumChunks, unsigned long initialChunks);
+    static bool SetPoolSize(unsigned long objectsPerChunk, unsigned long maximumChunks,
+                            unsigned long initialChunks);
     // Grows the columns so that the point's x has one.
     void ExpandArrayForPoint(const U2DPoint<long>& point);
     // Adds the point to the column of that index (which must exist); lowers the set's count by one

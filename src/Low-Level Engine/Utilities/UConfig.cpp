@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::size_t kValueBufferSize = 1024;
 
-}  // namespace
+} // namespace
 
 ESResult UConfig::GetValue(const char* section, const char* key, long& value)
 {
@@ -32,7 +32,8 @@ ESResult UConfig::GetValue(const char* section, const char* key, UWideString& va
 
 ESResult UConfig::SetValue(const char* section, const char* key, long value)
 {
-    const std::int32_t low = static_cast<std::int32_t>(static_cast<std::uint32_t>(value & 0xFFFFFFFF));
+    const std::int32_t low =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(value & 0xFFFFFFFF));
     return PlatConfigSetInt(section, key, low) != 0 ? keseOK : keseNotFound;
 }
 

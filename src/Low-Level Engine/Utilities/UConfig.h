@@ -6,7 +6,8 @@
 // The engine's front end to the user's configuration store: engine result codes and strings.
 // Section and key names are compared without regard to case. Failures leave the out-values as they
 // were and answer keseNotFound.
-class UConfig {
+class UConfig
+{
 public:
     // A 32-bit integer, sign-extended.
     static ESResult GetValue(const char* section, const char* key, long& value);

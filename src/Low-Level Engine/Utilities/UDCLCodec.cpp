@@ -7,24 +7,25 @@
 
 #include "vhblast_tables.h"
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the match search reads words little-endian");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the match search reads words little-endian");
 
 namespace {
 
-constexpr unsigned int kMaxCopy = 518;              // longest copy
-constexpr unsigned int kEndLength = 519;            // the copy length that ends a stream
+constexpr unsigned int kMaxCopy = 518;   // longest copy
+constexpr unsigned int kEndLength = 519; // the copy length that ends a stream
 constexpr unsigned int kMaxDictionary = 4096;
-constexpr unsigned int kWindowSize = 2 * kMaxDictionary + kMaxCopy;  // 8710
+constexpr unsigned int kWindowSize = 2 * kMaxDictionary + kMaxCopy; // 8710
 constexpr unsigned int kPairHashSize = 2048;
 constexpr unsigned int kTripleHashSize = 1024;
-constexpr unsigned int kLinkSlots = kMaxDictionary;  // links are kept for one dictionary back
+constexpr unsigned int kLinkSlots = kMaxDictionary; // links are kept for one dictionary back
 constexpr unsigned short kEmpty = 0xFFFF;
-constexpr unsigned int kLazyLimit = 7;              // matches up to this long get a lazy check
+constexpr unsigned int kLazyLimit = 7; // matches up to this long get a lazy check
 constexpr unsigned int kLazyNearDistance = 130;
-constexpr unsigned int kShortCopyReach = 256;       // length-2 copies reach back at most this far
+constexpr unsigned int kShortCopyReach = 256; // length-2 copies reach back at most this far
 constexpr unsigned int kOutBlock = 2048;
 constexpr unsigned int kInBlock = 2048;
-constexpr unsigned int kHistory = 4096;             // explode's window keeps this much history
+constexpr unsigned int kHistory = 4096; // explode's window keeps this much history
 constexpr unsigned int kFlushAt = 2 * kHistory;
 constexpr unsigned int kLongestLiteralCode = 13;
 
@@ -36,11 +37,9 @@ constexpr unsigned int kLongestLiteralCode = 13;
 unsigned int ExpandLengths(const unsigned char* compact, unsigned int count, unsigned char* lengths)
 {
     unsigned int symbols = 0;
-    for (unsigned int i = 0; i < count; ++i)
-    {
+    for (unsigned int i = 0; i < count; ++i) {
         const unsigned int length = compact[i] & 15;
-        for (unsigned int n = (compact[i] >> 4) + 1; n > 0; --n)
-        {
+        for (unsigned int n = (compact[i] >> 4) + 1; n > 0; --n) {
             lengths[symbols++] = static_cast<unsigned char>(length);
         }
     }
@@ -50,8 +49,7 @@ unsigned int ExpandLengths(const unsigned char* compact, unsigned int count, uns
 unsigned int ReverseBits(unsigned int value, unsigned int count)
 {
     unsigned int result = 0;
-    for (unsigned int i = 0; i < count; ++i)
-    {
+    for (unsigned int i = 0; i < count; ++i) {
         result = (result << 1) | ((value >> i) & 1);
     }
     return result;
@@ -61,22 +59,20 @@ unsigned int ReverseBits(unsigned int value, unsigned int count)
 void BuildStreamCodes(const unsigned char* lengths, unsigned int symbols, unsigned short* codes)
 {
     unsigned int perLength[16] = {};
-    for (unsigned int s = 0; s < symbols; ++s)
-    {
+    for (unsigned int s = 0; s < symbols; ++s) {
         ++perLength[lengths[s]];
     }
     unsigned int next[16] = {};
     unsigned int code = 0;
-    for (unsigned int length = 1; length < 16; ++length)
-    {
+    for (unsigned int length = 1; length < 16; ++length) {
         code = (code + perLength[length - 1] * (length > 1 ? 1u : 0u)) << 1;
         next[length] = code;
     }
-    for (unsigned int s = 0; s < symbols; ++s)
-    {
+    for (unsigned int s = 0; s < symbols; ++s) {
         const unsigned int length = lengths[s];
         const unsigned int canonical = next[length]++;
-        codes[s] = static_cast<unsigned short>(ReverseBits(~canonical & ((1u << length) - 1), length));
+        codes[s] =
+            static_cast<unsigned short>(ReverseBits(~canonical & ((1u << length) - 1), length));
     }
 }
 
@@ -97,17 +93,17 @@ struct ImplodeState
     unsigned int mDictionaryBits;
     unsigned int mDictionarySize;
     unsigned int mMode;
-    unsigned int mFill;       // bytes in the window
-    bool mEnded;              // read has reported the end of the input
-    std::uint64_t mBits;      // bits not yet written, the oldest in the lowest bit
+    unsigned int mFill;  // bytes in the window
+    bool mEnded;         // read has reported the end of the input
+    std::uint64_t mBits; // bits not yet written, the oldest in the lowest bit
     unsigned int mBitCount;
     unsigned int mOutCount;
 
     unsigned short mLiteralCode[256];
     unsigned char mLiteralBits[256];
-    unsigned short mLengthCode[16];   // by length index (copy length - 2 order)
+    unsigned short mLengthCode[16]; // by length index (copy length - 2 order)
     unsigned char mLengthBits[16];
-    unsigned short mLengthBase[16];   // copy length - 2 of each index's first length
+    unsigned short mLengthBase[16]; // copy length - 2 of each index's first length
     unsigned char mLengthExtra[16];
     unsigned short mDistanceCode[64];
     unsigned char mDistanceBits[64];
@@ -115,16 +111,17 @@ struct ImplodeState
     // Two sets of hash chains over the positions passed so far, newest first: one by the first two
     // bytes (the format's hash) and one by the first three. A link is kept in slot position % 4096,
     // enough for every position within the dictionary.
-    unsigned int mInsertedPairs;    // every position below has been entered into the pair chains
-    unsigned int mInsertedTriples;  // the same for the triple chains (a triple needs two more bytes)
+    unsigned int mInsertedPairs;   // every position below has been entered into the pair chains
+    unsigned int mInsertedTriples; // the same for the triple chains (a triple needs two more bytes)
     unsigned short mPairHead[kPairHashSize];
     unsigned short mPairLink[kLinkSlots];
     unsigned short mTripleHead[kTripleHashSize];
     unsigned short mTripleLink[kLinkSlots];
-    unsigned char mWindow[kWindowSize + 8];  // the tail lets the search read a word at the last byte
+    unsigned char mWindow[kWindowSize + 8]; // the tail lets the search read a word at the last byte
     unsigned char mOut[kOutBlock];
 };
-static_assert(sizeof(ImplodeState) <= kUDCImplodeWorkSize, "implode's state must fit its work area");
+static_assert(sizeof(ImplodeState) <= kUDCImplodeWorkSize,
+              "implode's state must fit its work area");
 
 void BuildImplodeTables(ImplodeState& s)
 {
@@ -133,16 +130,14 @@ void BuildImplodeTables(ImplodeState& s)
 
     ExpandLengths(kLitLen, sizeof kLitLen, lengths);
     BuildStreamCodes(lengths, 256, codes);
-    for (unsigned int i = 0; i < 256; ++i)
-    {
+    for (unsigned int i = 0; i < 256; ++i) {
         s.mLiteralCode[i] = codes[i];
         s.mLiteralBits[i] = lengths[i];
     }
 
     ExpandLengths(kLenLen, sizeof kLenLen, lengths);
     BuildStreamCodes(lengths, 16, codes);
-    for (unsigned int i = 0; i < 16; ++i)
-    {
+    for (unsigned int i = 0; i < 16; ++i) {
         const unsigned int symbol = LengthSymbolOfIndex(i);
         s.mLengthCode[i] = codes[symbol];
         s.mLengthBits[i] = lengths[symbol];
@@ -152,8 +147,7 @@ void BuildImplodeTables(ImplodeState& s)
 
     ExpandLengths(kDistLen, sizeof kDistLen, lengths);
     BuildStreamCodes(lengths, 64, codes);
-    for (unsigned int i = 0; i < 64; ++i)
-    {
+    for (unsigned int i = 0; i < 64; ++i) {
         s.mDistanceCode[i] = codes[i];
         s.mDistanceBits[i] = lengths[i];
     }
@@ -161,8 +155,7 @@ void BuildImplodeTables(ImplodeState& s)
 
 void FlushOut(ImplodeState& s)
 {
-    if (s.mOutCount > 0)
-    {
+    if (s.mOutCount > 0) {
         unsigned int size = s.mOutCount;
         s.mWrite(reinterpret_cast<char*>(s.mOut), &size, s.mRecord);
         s.mOutCount = 0;
@@ -174,13 +167,11 @@ inline void PutBits(ImplodeState& s, unsigned int value, unsigned int count)
 {
     s.mBits |= static_cast<std::uint64_t>(value) << s.mBitCount;
     s.mBitCount += count;
-    while (s.mBitCount >= 8)
-    {
+    while (s.mBitCount >= 8) {
         s.mOut[s.mOutCount++] = static_cast<unsigned char>(s.mBits);
         s.mBits >>= 8;
         s.mBitCount -= 8;
-        if (s.mOutCount == kOutBlock)
-        {
+        if (s.mOutCount == kOutBlock) {
             FlushOut(s);
         }
     }
@@ -188,12 +179,9 @@ inline void PutBits(ImplodeState& s, unsigned int value, unsigned int count)
 
 inline void PutLiteral(ImplodeState& s, unsigned int byte)
 {
-    if (s.mMode == kUDCBinary)
-    {
+    if (s.mMode == kUDCBinary) {
         PutBits(s, byte << 1, 9);
-    }
-    else
-    {
+    } else {
         PutBits(s, static_cast<unsigned int>(s.mLiteralCode[byte]) << 1, s.mLiteralBits[byte] + 1u);
     }
 }
@@ -202,15 +190,13 @@ void PutCopyItem(ImplodeState& s, unsigned int length, unsigned int distance)
 {
     const unsigned int lengthLess2 = length - 2;
     unsigned int index = lengthLess2 < 8 ? lengthLess2 : 15;
-    while (s.mLengthBase[index] > lengthLess2)
-    {
+    while (s.mLengthBase[index] > lengthLess2) {
         --index;
     }
     PutBits(s, 1, 1);
     PutBits(s, s.mLengthCode[index], s.mLengthBits[index]);
     PutBits(s, lengthLess2 - s.mLengthBase[index], s.mLengthExtra[index]);
-    if (length == kEndLength)
-    {
+    if (length == kEndLength) {
         return;
     }
     const unsigned int lowBits = length == 2 ? 2 : s.mDictionaryBits;
@@ -226,7 +212,8 @@ inline unsigned int PairHash(const unsigned char* window, unsigned int position)
 
 inline unsigned int TripleHash(const unsigned char* window, unsigned int position)
 {
-    const unsigned int triple = window[position] | (window[position + 1] << 8) | (window[position + 2] << 16);
+    const unsigned int triple =
+        window[position] | (window[position + 1] << 8) | (window[position + 2] << 16);
     return (triple * 2654435761u) >> 22;
 }
 
@@ -241,15 +228,13 @@ inline std::uint32_t Word(const unsigned char* bytes)
 // the window: a pair needs one more byte, a triple two more.
 inline void InsertUpTo(ImplodeState& s, unsigned int last)
 {
-    for (; s.mInsertedPairs <= last && s.mInsertedPairs + 1 < s.mFill; ++s.mInsertedPairs)
-    {
+    for (; s.mInsertedPairs <= last && s.mInsertedPairs + 1 < s.mFill; ++s.mInsertedPairs) {
         const unsigned int i = s.mInsertedPairs;
         const unsigned int hash = PairHash(s.mWindow, i);
         s.mPairLink[i % kLinkSlots] = s.mPairHead[hash];
         s.mPairHead[hash] = static_cast<unsigned short>(i);
     }
-    for (; s.mInsertedTriples <= last && s.mInsertedTriples + 2 < s.mFill; ++s.mInsertedTriples)
-    {
+    for (; s.mInsertedTriples <= last && s.mInsertedTriples + 2 < s.mFill; ++s.mInsertedTriples) {
         const unsigned int i = s.mInsertedTriples;
         const unsigned int hash = TripleHash(s.mWindow, i);
         s.mTripleLink[i % kLinkSlots] = s.mTripleHead[hash];
@@ -261,21 +246,18 @@ inline void InsertUpTo(ImplodeState& s, unsigned int last)
 inline unsigned int MatchLength(const unsigned char* a, const unsigned char* b, unsigned int limit)
 {
     unsigned int n = 0;
-    while (n + 8 <= limit)
-    {
+    while (n + 8 <= limit) {
         std::uint64_t x;
         std::uint64_t y;
         std::memcpy(&x, a + n, 8);
         std::memcpy(&y, b + n, 8);
         const std::uint64_t difference = x ^ y;
-        if (difference != 0)
-        {
+        if (difference != 0) {
             return n + static_cast<unsigned int>(__builtin_ctzll(difference)) / 8;
         }
         n += 8;
     }
-    while (n < limit && a[n] == b[n])
-    {
+    while (n < limit && a[n] == b[n]) {
         ++n;
     }
     return n;
@@ -296,62 +278,50 @@ struct Match
 Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit, unsigned int floor = 0)
 {
     Match best = {floor, 0};
-    if (limit < 2 || floor >= limit)
-    {
+    if (limit < 2 || floor >= limit) {
         return best;
     }
     const unsigned char* const current = s.mWindow + p;
-    if (limit >= 3)
-    {
+    if (limit >= 3) {
         const std::uint32_t triple = Word(current) & 0xFFFFFF;
         unsigned int candidate = s.mTripleHead[TripleHash(s.mWindow, p)];
-        while (candidate != kEmpty)
-        {
+        while (candidate != kEmpty) {
             const unsigned int distance = p - candidate;
-            if (distance > s.mDictionarySize)
-            {
+            if (distance > s.mDictionarySize) {
                 break;
             }
             const unsigned char* const earlier = s.mWindow + candidate;
             // A longer match than the best so far must agree on the bytes up to the best length.
-            const bool worthComparing =
-                best.mLength < 3 ? (Word(earlier) & 0xFFFFFF) == triple
-                                 : Word(earlier + best.mLength - 3) == Word(current + best.mLength - 3);
-            if (worthComparing)
-            {
+            const bool worthComparing = best.mLength < 3 ? (Word(earlier) & 0xFFFFFF) == triple
+                                                         : Word(earlier + best.mLength - 3) ==
+                                                               Word(current + best.mLength - 3);
+            if (worthComparing) {
                 const unsigned int length = MatchLength(earlier, current, limit);
-                if (length > best.mLength)
-                {
+                if (length > best.mLength) {
                     best.mLength = length;
                     best.mDistance = distance;
-                    if (length >= limit)
-                    {
+                    if (length >= limit) {
                         break;
                     }
                 }
             }
             candidate = s.mTripleLink[candidate % kLinkSlots];
         }
-        if (best.mLength >= 3)
-        {
+        if (best.mLength >= 3) {
             return best;
         }
     }
-    if (floor >= 2)
-    {
+    if (floor >= 2) {
         return best;
     }
     // No match of 3 bytes or more: the nearest equal pair within reach of a length-2 copy.
     unsigned int candidate = s.mPairHead[PairHash(s.mWindow, p)];
-    while (candidate != kEmpty)
-    {
+    while (candidate != kEmpty) {
         const unsigned int distance = p - candidate;
-        if (distance > kShortCopyReach)
-        {
+        if (distance > kShortCopyReach) {
             break;
         }
-        if (s.mWindow[candidate] == current[0] && s.mWindow[candidate + 1] == current[1])
-        {
+        if (s.mWindow[candidate] == current[0] && s.mWindow[candidate + 1] == current[1]) {
             best.mLength = 2;
             best.mDistance = distance;
             break;
@@ -363,17 +333,13 @@ Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit, unsig
 
 void FillWindow(ImplodeState& s, UDCReadFunction read, void* record)
 {
-    while (s.mFill < kWindowSize && !s.mEnded)
-    {
+    while (s.mFill < kWindowSize && !s.mEnded) {
         unsigned int size = kWindowSize - s.mFill;
         const unsigned int room = size;
         unsigned int got = read(reinterpret_cast<char*>(s.mWindow + s.mFill), &size, record);
-        if (got == 0)
-        {
+        if (got == 0) {
             s.mEnded = true;
-        }
-        else
-        {
+        } else {
             s.mFill += got < room ? got : room;
         }
     }
@@ -381,19 +347,19 @@ void FillWindow(ImplodeState& s, UDCReadFunction read, void* record)
 
 inline unsigned short ShiftedPosition(unsigned short position, unsigned int shift)
 {
-    return position == kEmpty || position < shift ? kEmpty : static_cast<unsigned short>(position - shift);
+    return position == kEmpty || position < shift ? kEmpty
+                                                  : static_cast<unsigned short>(position - shift);
 }
 
 // Moves one set of chains down by shift positions: link slots follow their positions.
-void ShiftChains(unsigned short* heads, unsigned int headCount, unsigned short* links, unsigned int shift)
+void ShiftChains(unsigned short* heads, unsigned int headCount, unsigned short* links,
+                 unsigned int shift)
 {
     std::rotate(links, links + shift % kLinkSlots, links + kLinkSlots);
-    for (unsigned int i = 0; i < kLinkSlots; ++i)
-    {
+    for (unsigned int i = 0; i < kLinkSlots; ++i) {
         links[i] = ShiftedPosition(links[i], shift);
     }
-    for (unsigned int h = 0; h < headCount; ++h)
-    {
+    for (unsigned int h = 0; h < headCount; ++h) {
         heads[h] = ShiftedPosition(heads[h], shift);
     }
 }
@@ -417,24 +383,21 @@ unsigned int EncodePass(ImplodeState& s, unsigned int p)
     const unsigned int limit = s.mEnded ? s.mFill : s.mFill - kMaxCopy;
     Match pending = {0, 0};
     bool havePending = false;
-    while (p < limit)
-    {
+    while (p < limit) {
         const unsigned int remaining = s.mFill - p;
         const unsigned int limitHere = remaining < kMaxCopy ? remaining : kMaxCopy;
         Match match = havePending ? pending : FindMatch(s, p, limitHere);
         havePending = false;
 
-        if (match.mLength >= 2 && match.mLength <= kLazyLimit && p + 1 < s.mFill)
-        {
+        if (match.mLength >= 2 && match.mLength <= kLazyLimit && p + 1 < s.mFill) {
             InsertUpTo(s, p);
             const unsigned int remainingNext = remaining - 1;
             // Only a longer match at p + 1 matters here, and when there is one it is the best there.
-            const Match next =
-                FindMatch(s, p + 1, remainingNext < kMaxCopy ? remainingNext : kMaxCopy, match.mLength);
-            const bool keep = next.mDistance == 0 ||
-                              (next.mLength == match.mLength + 1 && match.mDistance < kLazyNearDistance);
-            if (!keep)
-            {
+            const Match next = FindMatch(
+                s, p + 1, remainingNext < kMaxCopy ? remainingNext : kMaxCopy, match.mLength);
+            const bool keep = next.mDistance == 0 || (next.mLength == match.mLength + 1 &&
+                                                      match.mDistance < kLazyNearDistance);
+            if (!keep) {
                 PutLiteral(s, s.mWindow[p]);
                 ++p;
                 pending = next;
@@ -443,14 +406,11 @@ unsigned int EncodePass(ImplodeState& s, unsigned int p)
             }
         }
 
-        if (match.mLength >= 2)
-        {
+        if (match.mLength >= 2) {
             PutCopyItem(s, match.mLength, match.mDistance);
             InsertUpTo(s, p + match.mLength - 1);
             p += match.mLength;
-        }
-        else
-        {
+        } else {
             PutLiteral(s, s.mWindow[p]);
             InsertUpTo(s, p);
             ++p;
@@ -470,25 +430,26 @@ struct ExplodeState
     unsigned int mInPosition;
     unsigned int mInLength;
     bool mInEnded;
-    std::uint64_t mBitBuffer;   // bits not yet used, the next one in the lowest bit; zero above
+    std::uint64_t mBitBuffer; // bits not yet used, the next one in the lowest bit; zero above
     unsigned int mBitCount;
     unsigned int mDictionaryBits;
     unsigned int mMode;
-    unsigned int mOutPosition;  // write position in the window
+    unsigned int mOutPosition; // write position in the window
 
-    unsigned char mLengthSymbol[256];   // by the next 8 bits
+    unsigned char mLengthSymbol[256]; // by the next 8 bits
     unsigned char mLengthBits[16];
     unsigned char mDistanceSymbol[256];
     unsigned char mDistanceBits[64];
-    unsigned char mLiteralSymbol[256];  // codes of up to 8 bits; else a symbol with a longer code
+    unsigned char mLiteralSymbol[256]; // codes of up to 8 bits; else a symbol with a longer code
     unsigned char mLiteralBits[256];
-    unsigned short mLiteralCount[16];   // literal codes per length
-    unsigned char mLiteralSorted[256];  // literal symbols by code length, then symbol
+    unsigned short mLiteralCount[16];  // literal codes per length
+    unsigned char mLiteralSorted[256]; // literal symbols by code length, then symbol
 
     unsigned char mIn[kInBlock];
     unsigned char mWindow[kFlushAt + kMaxCopy];
 };
-static_assert(sizeof(ExplodeState) <= kUDCExplodeWorkSize, "explode's state must fit its work area");
+static_assert(sizeof(ExplodeState) <= kUDCExplodeWorkSize,
+              "explode's state must fit its work area");
 
 void BuildDecodeTable(const unsigned char* compact, unsigned int compactCount, unsigned char* table,
                       unsigned char* lengths)
@@ -496,14 +457,11 @@ void BuildDecodeTable(const unsigned char* compact, unsigned int compactCount, u
     unsigned short codes[256];
     const unsigned int symbols = ExpandLengths(compact, compactCount, lengths);
     BuildStreamCodes(lengths, symbols, codes);
-    for (unsigned int s = 0; s < symbols; ++s)
-    {
-        if (lengths[s] > 8)
-        {
+    for (unsigned int s = 0; s < symbols; ++s) {
+        if (lengths[s] > 8) {
             continue;
         }
-        for (unsigned int index = codes[s]; index < 256; index += 1u << lengths[s])
-        {
+        for (unsigned int index = codes[s]; index < 256; index += 1u << lengths[s]) {
             table[index] = static_cast<unsigned char>(s);
         }
     }
@@ -513,16 +471,13 @@ void BuildExplodeTables(ExplodeState& s)
 {
     BuildDecodeTable(kLenLen, sizeof kLenLen, s.mLengthSymbol, s.mLengthBits);
     BuildDecodeTable(kDistLen, sizeof kDistLen, s.mDistanceSymbol, s.mDistanceBits);
-    if (s.mMode != kUDCAscii)
-    {
+    if (s.mMode != kUDCAscii) {
         return;
     }
     unsigned char longSymbol = 0;
     ExpandLengths(kLitLen, sizeof kLitLen, s.mLiteralBits);
-    for (unsigned int symbol = 0; symbol < 256; ++symbol)
-    {
-        if (s.mLiteralBits[symbol] > 8)
-        {
+    for (unsigned int symbol = 0; symbol < 256; ++symbol) {
+        if (s.mLiteralBits[symbol] > 8) {
             longSymbol = static_cast<unsigned char>(symbol);
         }
     }
@@ -530,31 +485,26 @@ void BuildExplodeTables(ExplodeState& s)
     BuildDecodeTable(kLitLen, sizeof kLitLen, s.mLiteralSymbol, s.mLiteralBits);
 
     std::memset(s.mLiteralCount, 0, sizeof s.mLiteralCount);
-    for (unsigned int symbol = 0; symbol < 256; ++symbol)
-    {
+    for (unsigned int symbol = 0; symbol < 256; ++symbol) {
         ++s.mLiteralCount[s.mLiteralBits[symbol]];
     }
     unsigned int offsets[16] = {};
-    for (unsigned int length = 1; length < 16; ++length)
-    {
+    for (unsigned int length = 1; length < 16; ++length) {
         offsets[length] = offsets[length - 1] + (length > 1 ? s.mLiteralCount[length - 1] : 0u);
     }
-    for (unsigned int symbol = 0; symbol < 256; ++symbol)
-    {
+    for (unsigned int symbol = 0; symbol < 256; ++symbol) {
         s.mLiteralSorted[offsets[s.mLiteralBits[symbol]]++] = static_cast<unsigned char>(symbol);
     }
 }
 
 bool RefillInput(ExplodeState& s)
 {
-    if (s.mInEnded)
-    {
+    if (s.mInEnded) {
         return false;
     }
     unsigned int size = kInBlock;
     const unsigned int got = s.mRead(reinterpret_cast<char*>(s.mIn), &size, s.mRecord);
-    if (got == 0)
-    {
+    if (got == 0) {
         s.mInEnded = true;
         return false;
     }
@@ -567,10 +517,8 @@ bool RefillInput(ExplodeState& s)
 // that could be had are still there, zeros above them).
 inline bool NeedBits(ExplodeState& s, unsigned int count)
 {
-    while (s.mBitCount < count)
-    {
-        if (s.mInPosition == s.mInLength && !RefillInput(s))
-        {
+    while (s.mBitCount < count) {
+        if (s.mInPosition == s.mInLength && !RefillInput(s)) {
             return false;
         }
         s.mBitBuffer |= static_cast<std::uint64_t>(s.mIn[s.mInPosition++]) << s.mBitCount;
@@ -588,8 +536,7 @@ inline void DropBits(ExplodeState& s, unsigned int count)
 // Takes count bits as a number; false when the input has run out.
 inline bool TakeBits(ExplodeState& s, unsigned int count, unsigned int& value)
 {
-    if (!NeedBits(s, count))
-    {
+    if (!NeedBits(s, count)) {
         return false;
     }
     value = static_cast<unsigned int>(s.mBitBuffer & ((1u << count) - 1));
@@ -603,8 +550,7 @@ inline bool TakeSymbol(ExplodeState& s, const unsigned char* table, const unsign
 {
     NeedBits(s, 8);
     const unsigned int found = table[s.mBitBuffer & 0xFF];
-    if (lengths[found] > s.mBitCount)
-    {
+    if (lengths[found] > s.mBitCount) {
         return false;
     }
     DropBits(s, lengths[found]);
@@ -617,10 +563,8 @@ bool TakeAsciiLiteral(ExplodeState& s, unsigned int& symbol)
 {
     NeedBits(s, 8);
     const unsigned int found = s.mLiteralSymbol[s.mBitBuffer & 0xFF];
-    if (s.mLiteralBits[found] <= 8)
-    {
-        if (s.mLiteralBits[found] > s.mBitCount)
-        {
+    if (s.mLiteralBits[found] <= 8) {
+        if (s.mLiteralBits[found] > s.mBitCount) {
             return false;
         }
         DropBits(s, s.mLiteralBits[found]);
@@ -630,17 +574,14 @@ bool TakeAsciiLiteral(ExplodeState& s, unsigned int& symbol)
     unsigned int code = 0;
     unsigned int first = 0;
     unsigned int index = 0;
-    for (unsigned int length = 1; length <= kLongestLiteralCode; ++length)
-    {
+    for (unsigned int length = 1; length <= kLongestLiteralCode; ++length) {
         unsigned int bit;
-        if (!TakeBits(s, 1, bit))
-        {
+        if (!TakeBits(s, 1, bit)) {
             return false;
         }
         code |= bit ^ 1;
         const unsigned int count = s.mLiteralCount[length];
-        if (code < first + count)
-        {
+        if (code < first + count) {
             symbol = s.mLiteralSorted[index + code - first];
             return true;
         }
@@ -653,8 +594,7 @@ bool TakeAsciiLiteral(ExplodeState& s, unsigned int& symbol)
 
 void HandOver(ExplodeState& s, unsigned int count)
 {
-    if (count > 0)
-    {
+    if (count > 0) {
         unsigned int size = count;
         s.mWrite(reinterpret_cast<char*>(s.mWindow + kHistory), &size, s.mRecord);
     }
@@ -670,67 +610,56 @@ void FlushWindow(ExplodeState& s)
 
 unsigned int DecodeItems(ExplodeState& s)
 {
-    for (;;)
-    {
+    for (;;) {
         unsigned int flag;
-        if (!TakeBits(s, 1, flag))
-        {
+        if (!TakeBits(s, 1, flag)) {
             return kUDCBadStream;
         }
-        if (flag != 0)
-        {
+        if (flag != 0) {
             unsigned int symbol;
             unsigned int extra;
-            if (!TakeSymbol(s, s.mLengthSymbol, s.mLengthBits, symbol) || !TakeBits(s, kExtra[symbol], extra))
-            {
+            if (!TakeSymbol(s, s.mLengthSymbol, s.mLengthBits, symbol) ||
+                !TakeBits(s, kExtra[symbol], extra)) {
                 return kUDCBadStream;
             }
             const unsigned int length = static_cast<unsigned int>(kBase[symbol]) + extra;
-            if (length == kEndLength)
-            {
+            if (length == kEndLength) {
                 return kUDCOK;
             }
             const unsigned int lowBits = length == 2 ? 2 : s.mDictionaryBits;
             unsigned int high;
             unsigned int low;
-            if (!TakeSymbol(s, s.mDistanceSymbol, s.mDistanceBits, high) || !TakeBits(s, lowBits, low))
-            {
+            if (!TakeSymbol(s, s.mDistanceSymbol, s.mDistanceBits, high) ||
+                !TakeBits(s, lowBits, low)) {
                 return kUDCBadStream;
             }
             const unsigned int distance = ((high << lowBits) | low) + 1;
             unsigned char* to = s.mWindow + s.mOutPosition;
             const unsigned char* from = to - distance;
-            if (distance >= length)
-            {
+            if (distance >= length) {
                 std::memcpy(to, from, length);
-            }
-            else
-            {
-                for (unsigned int i = 0; i < length; ++i)
-                {
+            } else {
+                for (unsigned int i = 0; i < length; ++i) {
                     to[i] = from[i];
                 }
             }
             s.mOutPosition += length;
-        }
-        else
-        {
+        } else {
             unsigned int byte;
-            const bool ok = s.mMode == kUDCBinary ? TakeBits(s, 8, byte) : TakeAsciiLiteral(s, byte);
-            if (!ok)
-            {
+            const bool ok =
+                s.mMode == kUDCBinary ? TakeBits(s, 8, byte) : TakeAsciiLiteral(s, byte);
+            if (!ok) {
                 return kUDCBadStream;
             }
             s.mWindow[s.mOutPosition++] = static_cast<unsigned char>(byte);
         }
-        if (s.mOutPosition >= kFlushAt)
-        {
+        if (s.mOutPosition >= kFlushAt) {
             FlushWindow(s);
         }
     }
 }
 
-}  // namespace
+} // namespace
 
 void PutCopy(char* work, unsigned int length, unsigned int distance)
 {
@@ -741,15 +670,13 @@ unsigned int implode(UDCReadFunction read, UDCWriteFunction write, char* work, v
                      unsigned int* mode, unsigned int* dictionarySize)
 {
     unsigned int bits;
-    switch (*dictionarySize)
-    {
+    switch (*dictionarySize) {
     case 1024: bits = 4; break;
     case 2048: bits = 5; break;
     case 4096: bits = 6; break;
     default: return kUDCBadDictionary;
     }
-    if (*mode > kUDCAscii)
-    {
+    if (*mode > kUDCAscii) {
         return kUDCBadMode;
     }
 
@@ -776,11 +703,9 @@ unsigned int implode(UDCReadFunction read, UDCWriteFunction write, char* work, v
 
     FillWindow(s, read, record);
     unsigned int p = 0;
-    for (;;)
-    {
+    for (;;) {
         p = EncodePass(s, p);
-        if (s.mEnded)
-        {
+        if (s.mEnded) {
             break;
         }
         SlideWindow(s, p);
@@ -791,8 +716,7 @@ unsigned int implode(UDCReadFunction read, UDCWriteFunction write, char* work, v
     }
 
     PutCopyItem(s, kEndLength, 0);
-    if (s.mBitCount > 0)
-    {
+    if (s.mBitCount > 0) {
         PutBits(s, 0, 8 - s.mBitCount);
     }
     FlushOut(s);
@@ -812,29 +736,24 @@ unsigned int explode(UDCReadFunction read, UDCWriteFunction write, char* work, v
     // The first block must hold the two header bytes and a little more; it is gathered from as many
     // reads as the source needs.
     s.mInLength = 0;
-    while (s.mInLength < 5)
-    {
+    while (s.mInLength < 5) {
         unsigned int size = kInBlock - s.mInLength;
         const unsigned int got = read(reinterpret_cast<char*>(s.mIn + s.mInLength), &size, record);
-        if (got == 0)
-        {
+        if (got == 0) {
             s.mInEnded = true;
             break;
         }
         s.mInLength += got < kInBlock - s.mInLength ? got : kInBlock - s.mInLength;
     }
-    if (s.mInLength < 5)
-    {
+    if (s.mInLength < 5) {
         return kUDCShortInput;
     }
     s.mMode = s.mIn[0];
     s.mDictionaryBits = s.mIn[1];
-    if (s.mDictionaryBits < 4 || s.mDictionaryBits > 6)
-    {
+    if (s.mDictionaryBits < 4 || s.mDictionaryBits > 6) {
         return kUDCBadDictionary;
     }
-    if (s.mMode > kUDCAscii)
-    {
+    if (s.mMode > kUDCAscii) {
         return kUDCBadMode;
     }
     s.mInPosition = 2;

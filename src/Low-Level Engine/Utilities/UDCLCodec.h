@@ -25,10 +25,10 @@ constexpr unsigned int kUDCAscii = 1;
 
 // Results of implode and explode.
 constexpr unsigned int kUDCOK = 0;
-constexpr unsigned int kUDCBadDictionary = 1;  // dictionary size, or the stream's dictionary byte
-constexpr unsigned int kUDCBadMode = 2;        // literal mode, or the stream's mode byte
-constexpr unsigned int kUDCShortInput = 3;     // explode: the input holds fewer than 5 bytes
-constexpr unsigned int kUDCBadStream = 4;      // explode: data ran out or a literal code is unknown
+constexpr unsigned int kUDCBadDictionary = 1; // dictionary size, or the stream's dictionary byte
+constexpr unsigned int kUDCBadMode = 2;       // literal mode, or the stream's mode byte
+constexpr unsigned int kUDCShortInput = 3;    // explode: the input holds fewer than 5 bytes
+constexpr unsigned int kUDCBadStream = 4;     // explode: data ran out or a literal code is unknown
 
 // Compresses everything read delivers. *dictionarySize is 1024, 2048 or 4096 (else 1), *mode 0 or 1
 // (else 2); nothing is read or written before these checks.

@@ -21,8 +21,7 @@ struct Transfer
 
 void PutU32(char* at, unsigned int value)
 {
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         at[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
     }
 }
@@ -30,8 +29,7 @@ void PutU32(char* at, unsigned int value)
 unsigned int GetU32(const char* at)
 {
     unsigned int value = 0;
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         value |= static_cast<unsigned int>(static_cast<unsigned char>(at[i])) << (8 * i);
     }
     return value;
@@ -42,12 +40,12 @@ bool HasMagic(const char* data, unsigned long length)
     return length > kUDCHeaderSize && GetU32(data) == kUDCMagic;
 }
 
-}  // namespace
+} // namespace
 
 UDataCompression::UDataCompression()
-    : mCompressionWork(new char[kUDCImplodeWorkSize]), mDecompressionWork(new char[kUDCExplodeWorkSize])
-{
-}
+    : mCompressionWork(new char[kUDCImplodeWorkSize]),
+      mDecompressionWork(new char[kUDCExplodeWorkSize])
+{}
 
 UDataCompression::~UDataCompression()
 {
@@ -55,20 +53,18 @@ UDataCompression::~UDataCompression()
     delete[] mDecompressionWork;
 }
 
-ESResult UDataCompression::Compress(const char* in, unsigned long inLength, char* out, unsigned long outRoom,
-                                    unsigned long& outLength, unsigned long dictionarySize)
+ESResult UDataCompression::Compress(const char* in, unsigned long inLength, char* out,
+                                    unsigned long outRoom, unsigned long& outLength,
+                                    unsigned long dictionarySize)
 {
     outLength = 0;
-    if (HasMagic(in, inLength))
-    {
+    if (HasMagic(in, inLength)) {
         return keseAlreadyCompressed;
     }
-    if (inLength > 0xFFFFFFFFul)
-    {
-        return keseBadData;  // the header holds the size in 32 bits
+    if (inLength > 0xFFFFFFFFul) {
+        return keseBadData; // the header holds the size in 32 bits
     }
-    if (outRoom < kUDCHeaderSize)
-    {
+    if (outRoom < kUDCHeaderSize) {
         return keseNoRoom;
     }
     PutU32(out, kUDCMagic);
@@ -79,41 +75,35 @@ ESResult UDataCompression::Compress(const char* in, unsigned long inLength, char
     std::memset(mCompressionWork, 0, kUDCImplodeWorkSize);
     unsigned int mode = kUDCBinary;
     unsigned int dictionary = static_cast<unsigned int>(dictionarySize);
-    if (dictionarySize != dictionary)
-    {
+    if (dictionarySize != dictionary) {
         dictionary = 0;
     }
     const unsigned int result =
         implode(UDCReadBuffer, UDCWriteBuffer, mCompressionWork, &transfer, &mode, &dictionary);
-    if (result != kUDCOK)
-    {
+    if (result != kUDCOK) {
         ESVerify(__FILE__, __LINE__, "PKWARE implode() error!");
         return keseCodecFailed;
     }
-    if (transfer.mProduced > transfer.mRoom)
-    {
+    if (transfer.mProduced > transfer.mRoom) {
         return keseNoRoom;
     }
     outLength = transfer.mProduced + kUDCHeaderSize;
     return keseOK;
 }
 
-ESResult UDataCompression::Decompress(const char* in, unsigned long inLength, char* out, unsigned long outRoom,
-                                      unsigned long& outLength)
+ESResult UDataCompression::Decompress(const char* in, unsigned long inLength, char* out,
+                                      unsigned long outRoom, unsigned long& outLength)
 {
     outLength = 0;
-    if (!HasMagic(in, inLength))
-    {
+    if (!HasMagic(in, inLength)) {
         return keseNotCompressed;
     }
     Transfer transfer = {in + kUDCHeaderSize, inLength - kUDCHeaderSize, out, outRoom, 0, 0};
     std::memset(mDecompressionWork, 0, kUDCExplodeWorkSize);
-    if (explode(UDCReadBuffer, UDCWriteBuffer, mDecompressionWork, &transfer) != kUDCOK)
-    {
+    if (explode(UDCReadBuffer, UDCWriteBuffer, mDecompressionWork, &transfer) != kUDCOK) {
         return keseCodecFailed;
     }
-    if (transfer.mProduced > transfer.mRoom)
-    {
+    if (transfer.mProduced > transfer.mRoom) {
         return keseNoRoom;
     }
     outLength = transfer.mProduced;
@@ -125,10 +115,10 @@ bool UDataCompression::GetIsCompressed(const char* data, unsigned long length)
     return HasMagic(data, length);
 }
 
-ESResult UDataCompression::GetDecompressedSize(const char* data, unsigned long length, unsigned long& size)
+ESResult UDataCompression::GetDecompressedSize(const char* data, unsigned long length,
+                                               unsigned long& size)
 {
-    if (!HasMagic(data, length))
-    {
+    if (!HasMagic(data, length)) {
         size = 0;
         return keseNotCompressed;
     }
@@ -146,8 +136,7 @@ unsigned int UDataCompression::UDCReadBuffer(char* buffer, unsigned int* size, v
 {
     Transfer& transfer = *static_cast<Transfer*>(record);
     const std::size_t left = transfer.mSourceLength - transfer.mTaken;
-    if (left == 0)
-    {
+    if (left == 0) {
         return 0;
     }
     const std::size_t n = left < *size ? left : *size;
@@ -161,8 +150,7 @@ void UDataCompression::UDCWriteBuffer(char* buffer, unsigned int* size, void* re
     Transfer& transfer = *static_cast<Transfer*>(record);
     // A block that would cross the end of the room is dropped, and so is every later one; the count
     // still tells the full size.
-    if (transfer.mProduced <= transfer.mRoom && *size <= transfer.mRoom - transfer.mProduced)
-    {
+    if (transfer.mProduced <= transfer.mRoom && *size <= transfer.mRoom - transfer.mProduced) {
         std::memcpy(transfer.mDestination + transfer.mProduced, buffer, *size);
     }
     transfer.mProduced += *size;

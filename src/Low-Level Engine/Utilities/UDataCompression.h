@@ -37,7 +37,8 @@ public:
     // At least 13 bytes that begin with the magic.
     static bool GetIsCompressed(const char* data, unsigned long length);
     // The header's uncompressed size and keseOK; or 0 and keseNotCompressed.
-    static ESResult GetDecompressedSize(const char* data, unsigned long length, unsigned long& size);
+    static ESResult GetDecompressedSize(const char* data, unsigned long length,
+                                        unsigned long& size);
     // The most bytes a block of blockLength bytes can expand to (the best case of the format is a
     // copy of 518 bytes in 22 bits). A larger declared size marks a damaged block.
     static unsigned long GetLargestDecompressedSize(unsigned long blockLength);

@@ -71,7 +71,7 @@ std::uint32_t Checksum(std::uint32_t length, std::uint32_t padded, const std::st
     return sum;
 }
 
-}  // namespace
+} // namespace
 
 void UEEncryptUString(const UString& text, UString& scrambled)
 {
@@ -87,10 +87,11 @@ void UEEncryptUString(const UString& text, UString& scrambled)
     AppendField(out, length);
     AppendField(out, paddedLength);
     for (std::size_t i = 0; i < padded.size(); i += 4) {
-        const std::uint32_t word = (static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i])) << 24) |
-                                   (static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i + 1])) << 16) |
-                                   (static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i + 2])) << 8) |
-                                   static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i + 3]));
+        const std::uint32_t word =
+            (static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i])) << 24) |
+            (static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i + 1])) << 16) |
+            (static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i + 2])) << 8) |
+            static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i + 3]));
         AppendField(out, word);
     }
     AppendField(out, Checksum(length, paddedLength, padded));

@@ -167,7 +167,7 @@ void CollectXs(const UGraphSeries& from, UGraphSeries& xs)
     }
 }
 
-}  // namespace
+} // namespace
 
 void UGraph::CombineGraph(const UGraph& other, UGraph& result) const
 {
@@ -182,7 +182,8 @@ void UGraph::CombineGraph(const UGraph& other, UGraph& result) const
         CollectXs(theirs, xs);
         UGraphSeries sum;
         for (const U2DPoint<long>& point : xs.GetDataPoints()) {
-            sum.AddDataPoint(U2DPoint<long>(point.mX, mine.GetValueAt(point.mX) + theirs.GetValueAt(point.mX)));
+            sum.AddDataPoint(
+                U2DPoint<long>(point.mX, mine.GetValueAt(point.mX) + theirs.GetValueAt(point.mX)));
         }
         sums.push_back(sum);
     }

@@ -13,7 +13,8 @@ constexpr long kUGraphNoSmallest = 2147483647;
 constexpr long kUGraphNoLargest = -2147483647L - 1;
 
 // Orders points by x, then by y.
-class UUGraphSeriesDataPointSorter {
+class UUGraphSeriesDataPointSorter
+{
 public:
     virtual ~UUGraphSeriesDataPointSorter() = default;
     bool operator()(const U2DPoint<long>& a, const U2DPoint<long>& b) const
@@ -22,7 +23,8 @@ public:
     }
 };
 
-class UGraphSeries {
+class UGraphSeries
+{
 public:
     UGraphSeries();
 
@@ -66,7 +68,8 @@ private:
     bool mEnabled;
 };
 
-class UGraph {
+class UGraph
+{
 public:
     UGraph();
 

@@ -9,14 +9,16 @@
 // element type sizes it for more).
 
 template <class T>
-struct UListNode {
+struct UListNode
+{
     T mValue;
     UListNode* mPrevious;
     UListNode* mNext;
 };
 
 template <class T>
-class UList {
+class UList
+{
 public:
     UList() = default;
     UList(const UList& other) { CopyFrom(other); }

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double kCosIndexFactor = 5215.18896484375;  // 16384/π in single precision
+constexpr double kCosIndexFactor = 5215.18896484375; // 16384/π in single precision
 constexpr float kArcCosSeriesStart = 0.9995f;
 constexpr float kThird = -0.3333333432674408f;
 constexpr float kFifth = 0.20000000298023224f;
@@ -48,7 +48,7 @@ double ArcCosOfNonNegative(float y)
     return 0.0;
 }
 
-}  // namespace
+} // namespace
 
 float UMCos(float x)
 {
@@ -63,7 +63,8 @@ double UMTan(float x)
     const float c = UMCos(x);
     if (c == 0.0f) {
         const bool positive = (x >= 0.0f && x < kUMHalfPi) || (x >= -kUMPi && x <= -kUMHalfPi);
-        return positive ? static_cast<double>(kUMLargestFloat) : -static_cast<double>(kUMLargestFloat);
+        return positive ? static_cast<double>(kUMLargestFloat)
+                        : -static_cast<double>(kUMLargestFloat);
     }
     const float s = UMCos(kUMHalfPi - x);
     return static_cast<double>(s) / c;
@@ -78,7 +79,7 @@ double UMArcCos(float x)
         const float y = -x < 1.0f ? -x : 1.0f;
         return static_cast<double>(kUMPi) - ArcCosOfNonNegative(y);
     }
-    return kUMHalfPi;  // 0 and not-a-number
+    return kUMHalfPi; // 0 and not-a-number
 }
 
 double UMArcTan(float x)
@@ -88,7 +89,8 @@ double UMArcTan(float x)
         const float x3 = x2 * x;
         const double x5 = static_cast<double>(x2) * x3;
         const double x7 = x5 * x2;
-        return static_cast<double>(x) + static_cast<double>(x3) * kThird + x5 * kFifth + x7 * kSeventh;
+        return static_cast<double>(x) + static_cast<double>(x3) * kThird + x5 * kFifth +
+               x7 * kSeventh;
     }
     if (x > 1.0f) {
         const float reciprocal = 1.0f / x;
@@ -110,7 +112,7 @@ double UMArcTan(float x)
     if (x == 1.0f) {
         return kUMPi / 4.0f;
     }
-    return 0.0;  // 0 and not-a-number
+    return 0.0; // 0 and not-a-number
 }
 
 double UMArcTan2(float y, float x)
@@ -135,7 +137,7 @@ bool UMQuadraticEquation(float a, float b, float c, float& root1, float& root2)
     }
     const double discriminant = static_cast<double>(b) * b - 4.0 * a * c;
     if (!(discriminant >= 0.0)) {
-        return false;  // no real root (or a not-a-number coefficient)
+        return false; // no real root (or a not-a-number coefficient)
     }
     const double h = std::sqrt(discriminant);
     root1 = static_cast<float>((h - b) / (2.0 * a));
@@ -146,34 +148,21 @@ bool UMQuadraticEquation(float a, float b, float c, float& root1, float& root2)
 unsigned long UMGetFloatingPointRoundingMode()
 {
     switch (std::fegetround()) {
-    case FE_TONEAREST:
-        return kUMRoundToNearest;
-    case FE_DOWNWARD:
-        return kUMRoundDown;
-    case FE_UPWARD:
-        return kUMRoundUp;
-    case FE_TOWARDZERO:
-        return kUMRoundTowardZero;
-    default:
-        return 0;
+    case FE_TONEAREST: return kUMRoundToNearest;
+    case FE_DOWNWARD: return kUMRoundDown;
+    case FE_UPWARD: return kUMRoundUp;
+    case FE_TOWARDZERO: return kUMRoundTowardZero;
+    default: return 0;
     }
 }
 
 void UMSetFloatingPointRoundingMode(unsigned long code)
 {
     switch (code & 0x300) {
-    case kUMRoundToNearest:
-        std::fesetround(FE_TONEAREST);
-        break;
-    case kUMRoundDown:
-        std::fesetround(FE_DOWNWARD);
-        break;
-    case kUMRoundUp:
-        std::fesetround(FE_UPWARD);
-        break;
-    default:
-        std::fesetround(FE_TOWARDZERO);
-        break;
+    case kUMRoundToNearest: std::fesetround(FE_TONEAREST); break;
+    case kUMRoundDown: std::fesetround(FE_DOWNWARD); break;
+    case kUMRoundUp: std::fesetround(FE_UPWARD); break;
+    default: std::fesetround(FE_TOWARDZERO); break;
     }
 }
 
@@ -182,9 +171,7 @@ unsigned long UMGetFloatingPointPrecision()
     return kUMFloatingPointPrecision;
 }
 
-void UMSetFloatingPointPrecision(unsigned long /*precision*/)
-{
-}
+void UMSetFloatingPointPrecision(unsigned long /*precision*/) {}
 
 void UMEnsureSimulationFloatingPoint()
 {
@@ -196,6 +183,4 @@ void UMEnsureSimulationFloatingPoint()
     }
 }
 
-void UMFastMath::BuildSqrtTable()
-{
-}
+void UMFastMath::BuildSqrtTable() {}

@@ -7,11 +7,11 @@
 // fixed formulas in fixed precisions, never the platform's mathematics library, and the processor
 // rounding mode set to nearest on every engine thread.
 
-constexpr int kUMCosTableSize = 16385;     // cos(i·π/16384), i = 0 .. 16384
-constexpr int kUMArcCosTableSize = 32769;  // arccos(i/32768), i = 0 .. 32768
+constexpr int kUMCosTableSize = 16385;    // cos(i·π/16384), i = 0 .. 16384
+constexpr int kUMArcCosTableSize = 32769; // arccos(i/32768), i = 0 .. 32768
 
 constexpr float kUMPi = 3.1415927410125732f;
-constexpr double kUMTwoPi = 6.2831854820251465;  // twice kUMPi, used in double precision
+constexpr double kUMTwoPi = 6.2831854820251465; // twice kUMPi, used in double precision
 constexpr float kUMHalfPi = 1.5707963705062866f;
 constexpr float kUMLargestFloat = 3.4028234663852886e38f;
 
@@ -40,13 +40,14 @@ constexpr unsigned long kUMFloatingPointPrecision = 0x10000;
 unsigned long UMGetFloatingPointRoundingMode();
 // Sets the calling thread's rounding mode from bits 8 and 9 of the code.
 void UMSetFloatingPointRoundingMode(unsigned long code);
-unsigned long UMGetFloatingPointPrecision();            // always 0x10000
-void UMSetFloatingPointPrecision(unsigned long precision);  // no effect on this processor
+unsigned long UMGetFloatingPointPrecision();               // always 0x10000
+void UMSetFloatingPointPrecision(unsigned long precision); // no effect on this processor
 // What every engine thread does at its start (and the user-interface loop on each pass): round to
 // nearest, with the one precision this processor has.
 void UMEnsureSimulationFloatingPoint();
 
-class UMFastMath {
+class UMFastMath
+{
 public:
     static const float sCosTable[kUMCosTableSize];
     static const float sArcCosTable[kUMArcCosTableSize];

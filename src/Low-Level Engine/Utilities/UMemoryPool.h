@@ -17,7 +17,8 @@
 // user left it and Delete does not destroy it. When every chunk is full and no chunk may be added,
 // New makes a heap object, which Delete then deletes. The pool takes no lock.
 template <class T>
-class UMemoryPool {
+class UMemoryPool
+{
 public:
     UMemoryPool() = default;
     UMemoryPool(const UMemoryPool&) = delete;
@@ -26,7 +27,8 @@ public:
 
     // (Re)builds the pool with initialChunks chunks made at once. Refuses (false) while an object of
     // a chunk is out; the size-set flag is set either way.
-    bool SetSize(unsigned long objectsPerChunk, unsigned long maximumChunks, unsigned long initialChunks);
+    bool SetSize(unsigned long objectsPerChunk, unsigned long maximumChunks,
+                 unsigned long initialChunks);
     // Adds one chunk, which becomes the current one; false at the maximum number of chunks.
     bool AddChunk();
     T* New();
@@ -50,9 +52,11 @@ public:
     std::uint64_t GetObjectsOut() const;
 
 private:
-    struct Chunk {
-        T* mObjects;                    // objects-per-chunk objects in one block
-        unsigned long* mFreeSlots;      // stack of free slot indexes; the top is mFreeSlots[mFreeCount - 1]
+    struct Chunk
+    {
+        T* mObjects; // objects-per-chunk objects in one block
+        unsigned long*
+            mFreeSlots; // stack of free slot indexes; the top is mFreeSlots[mFreeCount - 1]
         unsigned long mFreeCount;
         unsigned long mObjectCount;
     };
@@ -62,10 +66,10 @@ private:
     Chunk* FindChunkWithFreeSlot() const;
     void CountRequest();
 
-    Chunk** mChunkTable = nullptr;      // mMaximumChunks entries once sized
-    Chunk* mCurrentChunk = nullptr;     // has a free slot, or null
-    std::uint64_t mLastChunk = 0;       // position of the last chunk made
-    T** mChunkBases = nullptr;          // first object of each chunk, to find an object's chunk
+    Chunk** mChunkTable = nullptr;  // mMaximumChunks entries once sized
+    Chunk* mCurrentChunk = nullptr; // has a free slot, or null
+    std::uint64_t mLastChunk = 0;   // position of the last chunk made
+    T** mChunkBases = nullptr;      // first object of each chunk, to find an object's chunk
     std::int64_t mNormalNews = 0;
     std::int64_t mNormalDeletes = 0;
     std::uint64_t mObjectsPerChunk = 250;
@@ -82,10 +86,10 @@ typename UMemoryPool<T>::Chunk* UMemoryPool<T>::MakeChunk() const
 {
     const unsigned long count = static_cast<unsigned long>(mObjectsPerChunk);
     Chunk* const chunk = new Chunk;
-    chunk->mObjects = new T[count]();  // value-initialised: zero-filled when T has no constructor
+    chunk->mObjects = new T[count](); // value-initialised: zero-filled when T has no constructor
     chunk->mFreeSlots = new unsigned long[count];
     for (unsigned long i = 0; i < count; ++i) {
-        chunk->mFreeSlots[i] = i;  // count - 1 on top: the first object handed out is the last one
+        chunk->mFreeSlots[i] = i; // count - 1 on top: the first object handed out is the last one
     }
     chunk->mFreeCount = count;
     chunk->mObjectCount = count;
@@ -95,7 +99,7 @@ typename UMemoryPool<T>::Chunk* UMemoryPool<T>::MakeChunk() const
 template <class T>
 void UMemoryPool<T>::FreeChunk(Chunk* chunk)
 {
-    delete[] chunk->mObjects;  // destroys from the last object to the first
+    delete[] chunk->mObjects; // destroys from the last object to the first
     delete[] chunk->mFreeSlots;
     delete chunk;
 }
@@ -131,7 +135,7 @@ bool UMemoryPool<T>::SetSize(unsigned long objectsPerChunk, unsigned long maximu
         mChunkBases[i] = mChunkTable[i]->mObjects;
     }
     mChunkCount = initialChunks;
-    mCurrentChunk = FindChunkWithFreeSlot();  // none when the chunks hold no objects at all
+    mCurrentChunk = FindChunkWithFreeSlot(); // none when the chunks hold no objects at all
     mLastChunk = initialChunks > 0 ? initialChunks - 1 : 0;
     mSizeSet = true;
     return true;
@@ -141,7 +145,8 @@ template <class T>
 bool UMemoryPool<T>::AddChunk()
 {
     if (mChunkTable == nullptr) {
-        return SetSize(static_cast<unsigned long>(mObjectsPerChunk), static_cast<unsigned long>(mMaximumChunks), 1) &&
+        return SetSize(static_cast<unsigned long>(mObjectsPerChunk),
+                       static_cast<unsigned long>(mMaximumChunks), 1) &&
                mChunkCount > 0;
     }
     if (mChunkCount >= mMaximumChunks) {
@@ -220,7 +225,7 @@ void UMemoryPool<T>::Delete(T* object)
             continue;
         }
         Chunk* const chunk = mChunkTable[i];
-        ES_VERIFY(chunk->mFreeCount < chunk->mObjectCount);  // an object given back twice
+        ES_VERIFY(chunk->mFreeCount < chunk->mObjectCount); // an object given back twice
         chunk->mFreeSlots[chunk->mFreeCount] = static_cast<unsigned long>(slot);
         ++chunk->mFreeCount;
         mCurrentChunk = chunk;
@@ -258,13 +263,14 @@ std::string UMemoryPool<T>::DumpStats(bool toDebugOutput) const
     int status = 0;
     char* const demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     char text[1024];
-    std::snprintf(text, sizeof text,
-                  "!UMemoryPool< %s >: Stats are:\n\tRequests: %lld\n\tDeletions: %lld\n\tPeak usage: %lld\n"
-                  "\tNormalNews: %lld\n\tNormalDeletes: %lld\n\tLeaks: %lld\n",
-                  status == 0 && demangled != nullptr ? demangled : mangled, static_cast<long long>(mRequests),
-                  static_cast<long long>(mDeletions), static_cast<long long>(mPeakUsage),
-                  static_cast<long long>(mNormalNews), static_cast<long long>(mNormalDeletes),
-                  static_cast<long long>(mRequests - mDeletions));
+    std::snprintf(
+        text, sizeof text,
+        "!UMemoryPool< %s >: Stats are:\n\tRequests: %lld\n\tDeletions: %lld\n\tPeak usage: %lld\n"
+        "\tNormalNews: %lld\n\tNormalDeletes: %lld\n\tLeaks: %lld\n",
+        status == 0 && demangled != nullptr ? demangled : mangled,
+        static_cast<long long>(mRequests), static_cast<long long>(mDeletions),
+        static_cast<long long>(mPeakUsage), static_cast<long long>(mNormalNews),
+        static_cast<long long>(mNormalDeletes), static_cast<long long>(mRequests - mDeletions));
     std::free(demangled);
     if (toDebugOutput) {
         PlatDebugOutput(text);

@@ -2,7 +2,7 @@
 
 std::uint32_t URandom::NextInSeries()
 {
-    mState = mState * mMultiplier + mIncrement;  // modulo 2^32
+    mState = mState * mMultiplier + mIncrement; // modulo 2^32
     if (mModulus != 0) {
         mState %= mModulus;
     }

@@ -23,7 +23,8 @@ void UReferenceCounter::Dereference(unsigned long uniqueId, const char* label)
     Dereference();
 }
 
-void UReferenceCounter::DereferenceWithoutDecrementingCount(unsigned long uniqueId, const char* label)
+void UReferenceCounter::DereferenceWithoutDecrementingCount(unsigned long uniqueId,
+                                                            const char* label)
 {
     const DebugRegistry::iterator id = sReferenceDebugInfo.find(uniqueId);
     if (id == sReferenceDebugInfo.end()) {
@@ -64,14 +65,17 @@ void UReferenceCounter::DumpAllLeakedReferences(std::FILE* stream)
 {
     std::fprintf(stream, "REFERENCE COUNTED MEMORY LEAKS\n\n");
     for (const DebugRegistry::value_type& id : sReferenceDebugInfo) {
-        std::fprintf(stream, "The following Unique ID %ld Has Memory Leaks:\n", static_cast<long>(id.first));
+        std::fprintf(stream, "The following Unique ID %ld Has Memory Leaks:\n",
+                     static_cast<long>(id.first));
         for (const ObjectLabels::value_type& object : id.second) {
             std::fprintf(stream, "\tThe following Pointer Address %p Has Memory Leaks:\n",
                          static_cast<const void*>(object.first));
             for (const LabelCounts::value_type& label : object.second) {
                 std::fprintf(stream,
-                             "\t\tThe following %s with a count of %ld (Real reference count of %ld)is a memory leak.\n",
-                             label.first != nullptr ? label.first : "", static_cast<long>(label.second),
+                             "\t\tThe following %s with a count of %ld (Real reference count of "
+                             "%ld)is a memory leak.\n",
+                             label.first != nullptr ? label.first : "",
+                             static_cast<long>(label.second),
                              static_cast<long>(object.first->GetReferenceCount()));
             }
         }

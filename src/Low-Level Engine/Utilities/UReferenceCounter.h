@@ -13,7 +13,8 @@ class FSFileSpec;
 //
 // The debugging forms of Reference and Dereference also record (unique id, object, label) in a
 // registry, from which a leak report lists the references never released.
-class UReferenceCounter {
+class UReferenceCounter
+{
 public:
     UReferenceCounter() = default;
     UReferenceCounter(const UReferenceCounter&) : mReferenceCount(1) {}

@@ -13,7 +13,7 @@ constexpr std::uint32_t kResourceNameNotFound = 1814;
 // A longer text is cut to its first kLongestText + 1 bytes.
 constexpr std::size_t kLongestText = 4498;
 
-}  // namespace
+} // namespace
 
 std::uint16_t UResourceFile::sLanguage = 0;
 UResourceFile::StringOverride UResourceFile::sStringOverride = nullptr;
@@ -37,7 +37,8 @@ ESResult UResourceFile::GetString(long id, UWideString& text) const
     if (sStringOverride != nullptr && sStringOverride(id, text)) {
         return keseOK;
     }
-    const std::uint16_t wanted = static_cast<std::uint16_t>(static_cast<unsigned long>(id) & 0xFFFF);
+    const std::uint16_t wanted =
+        static_cast<std::uint16_t>(static_cast<unsigned long>(id) & 0xFFFF);
     unsigned long low = 0;
     unsigned long high = gResourceStringCount;
     while (low < high) {

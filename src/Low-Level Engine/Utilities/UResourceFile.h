@@ -9,7 +9,8 @@
 // up here by its number; a hook lets the language and mod layer answer first, which is how
 // translations and mod texts replace entries without touching the table. The program makes one,
 // gResource, once the language is chosen.
-class UResourceFile {
+class UResourceFile
+{
 public:
     // Asked first for every text: true when it filled the text.
     typedef bool (*StringOverride)(long id, UWideString& text);

@@ -4,7 +4,8 @@
 
 // The built-in table of numbered texts, generated from scripts/gen/resource_strings.txt: entries
 // sorted by ascending id without duplicates, texts in the table's code page (1252).
-struct UResourceString {
+struct UResourceString
+{
     std::uint16_t mID;
     const char* mText;
 };

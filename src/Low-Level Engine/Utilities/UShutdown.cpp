@@ -17,7 +17,7 @@ std::vector<UShutdownFunction>& Registry()
 
 std::atomic<bool> gShutdownInProgress{false};
 
-}  // namespace
+} // namespace
 
 ESResult URegisterShutdown(UShutdownFunction function)
 {

@@ -126,8 +126,8 @@ Iterator USortPartition(Iterator first, Iterator last, Compare compare)
 // Partitions until the parts hold at most 16 elements; heap-sorts a part once the budget, halved
 // at every partition, is spent.
 template <class Iterator, class Compare>
-void USortParts(Iterator first, Iterator last, typename std::iterator_traits<Iterator>::difference_type budget,
-                Compare compare)
+void USortParts(Iterator first, Iterator last,
+                typename std::iterator_traits<Iterator>::difference_type budget, Compare compare)
 {
     while (last - first > kUSortThreshold) {
         if (budget == 0) {

@@ -21,9 +21,7 @@ unsigned long Smallest(unsigned long a, unsigned long b)
 
 } // namespace
 
-UString::UString() : UString(sDefaultAllocationLength)
-{
-}
+UString::UString() : UString(sDefaultAllocationLength) {}
 
 UString::UString(unsigned long allocation)
     : mText(nullptr), mLength(0), mAllocation(allocation == 0 ? 1 : allocation)
@@ -158,18 +156,54 @@ int UString::Compare(const char* other) const
     return std::strcmp(mText, other != nullptr ? other : "");
 }
 
-bool UString::operator==(const UString& other) const { return Compare(other.mText) == 0; }
-bool UString::operator!=(const UString& other) const { return Compare(other.mText) != 0; }
-bool UString::operator<(const UString& other) const { return Compare(other.mText) < 0; }
-bool UString::operator<=(const UString& other) const { return Compare(other.mText) <= 0; }
-bool UString::operator>(const UString& other) const { return Compare(other.mText) > 0; }
-bool UString::operator>=(const UString& other) const { return Compare(other.mText) >= 0; }
-bool UString::operator==(const char* other) const { return Compare(other) == 0; }
-bool UString::operator!=(const char* other) const { return Compare(other) != 0; }
-bool UString::operator<(const char* other) const { return Compare(other) < 0; }
-bool UString::operator<=(const char* other) const { return Compare(other) <= 0; }
-bool UString::operator>(const char* other) const { return Compare(other) > 0; }
-bool UString::operator>=(const char* other) const { return Compare(other) >= 0; }
+bool UString::operator==(const UString& other) const
+{
+    return Compare(other.mText) == 0;
+}
+bool UString::operator!=(const UString& other) const
+{
+    return Compare(other.mText) != 0;
+}
+bool UString::operator<(const UString& other) const
+{
+    return Compare(other.mText) < 0;
+}
+bool UString::operator<=(const UString& other) const
+{
+    return Compare(other.mText) <= 0;
+}
+bool UString::operator>(const UString& other) const
+{
+    return Compare(other.mText) > 0;
+}
+bool UString::operator>=(const UString& other) const
+{
+    return Compare(other.mText) >= 0;
+}
+bool UString::operator==(const char* other) const
+{
+    return Compare(other) == 0;
+}
+bool UString::operator!=(const char* other) const
+{
+    return Compare(other) != 0;
+}
+bool UString::operator<(const char* other) const
+{
+    return Compare(other) < 0;
+}
+bool UString::operator<=(const char* other) const
+{
+    return Compare(other) <= 0;
+}
+bool UString::operator>(const char* other) const
+{
+    return Compare(other) > 0;
+}
+bool UString::operator>=(const char* other) const
+{
+    return Compare(other) >= 0;
+}
 
 char UString::operator[](int i) const
 {
@@ -261,7 +295,8 @@ bool UString::Tokenize(const UString& delimiters, std::vector<UString>& tokens) 
     for (unsigned long i = 0; i <= length; ++i) {
         const char c = mText[i];
         const bool atEnd = i == length;
-        const bool isDelimiter = !atEnd && std::memchr(delimiters.mText, c, delimiters.mLength) != nullptr;
+        const bool isDelimiter =
+            !atEnd && std::memchr(delimiters.mText, c, delimiters.mLength) != nullptr;
         if (!inToken) {
             if (!atEnd && !isDelimiter) {
                 inToken = true;
@@ -289,7 +324,8 @@ bool UString::NestedTokenize(const UString& delimiters, const UString& brackets,
     for (unsigned long i = 0; i <= length; ++i) {
         const char c = mText[i];
         const bool atEnd = i == length;
-        const bool isDelimiter = !atEnd && std::memchr(delimiters.mText, c, delimiters.mLength) != nullptr;
+        const bool isDelimiter =
+            !atEnd && std::memchr(delimiters.mText, c, delimiters.mLength) != nullptr;
         if (!inToken) {
             if (!atEnd && !isDelimiter) {
                 inToken = true;
@@ -363,8 +399,8 @@ void UString::Copy(const char* source, unsigned long sourcePosition, unsigned lo
         Replace(count + 1);
     if (destinationPosition >= mAllocation)
         return;
-    const unsigned long n = Smallest(Smallest(count, sourceLength - sourcePosition),
-                                     mAllocation - destinationPosition);
+    const unsigned long n =
+        Smallest(Smallest(count, sourceLength - sourcePosition), mAllocation - destinationPosition);
     if (destinationPosition + n >= mAllocation)
         Grow(destinationPosition + n + 1);
     std::memcpy(mText + destinationPosition, source + sourcePosition, n);

@@ -43,12 +43,14 @@ UWideString::UWideString() : mText(nullptr), mByteLength(0), mLength(0), mAlloca
     Replace(sDefaultAllocationLength);
 }
 
-UWideString::UWideString(unsigned long characters) : mText(nullptr), mByteLength(0), mLength(0), mAllocation(0)
+UWideString::UWideString(unsigned long characters)
+    : mText(nullptr), mByteLength(0), mLength(0), mAllocation(0)
 {
     Replace(2 * characters + 2);
 }
 
-UWideString::UWideString(const char* text) : mText(nullptr), mByteLength(0), mLength(0), mAllocation(0)
+UWideString::UWideString(const char* text)
+    : mText(nullptr), mByteLength(0), mLength(0), mAllocation(0)
 {
     const char* const source = Safe(text);
     const unsigned long bytes = TextBytes(source);
@@ -58,7 +60,8 @@ UWideString::UWideString(const char* text) : mText(nullptr), mByteLength(0), mLe
     Recount();
 }
 
-UWideString::UWideString(const UWideString& other) : mText(nullptr), mByteLength(0), mLength(0), mAllocation(0)
+UWideString::UWideString(const UWideString& other)
+    : mText(nullptr), mByteLength(0), mLength(0), mAllocation(0)
 {
     Replace(other.mAllocation);
     std::memcpy(mText, other.mText, static_cast<size_t>(other.mByteLength) + 1);
@@ -262,18 +265,54 @@ int UWideString::Compare(const char* other) const
     return PlatMbsCmp(mText, Safe(other));
 }
 
-bool UWideString::operator==(const UWideString& other) const { return Compare(other.mText) == 0; }
-bool UWideString::operator!=(const UWideString& other) const { return Compare(other.mText) != 0; }
-bool UWideString::operator<(const UWideString& other) const { return Compare(other.mText) < 0; }
-bool UWideString::operator<=(const UWideString& other) const { return Compare(other.mText) <= 0; }
-bool UWideString::operator>(const UWideString& other) const { return Compare(other.mText) > 0; }
-bool UWideString::operator>=(const UWideString& other) const { return Compare(other.mText) >= 0; }
-bool UWideString::operator==(const char* other) const { return Compare(other) == 0; }
-bool UWideString::operator!=(const char* other) const { return Compare(other) != 0; }
-bool UWideString::operator<(const char* other) const { return Compare(other) < 0; }
-bool UWideString::operator<=(const char* other) const { return Compare(other) <= 0; }
-bool UWideString::operator>(const char* other) const { return Compare(other) > 0; }
-bool UWideString::operator>=(const char* other) const { return Compare(other) >= 0; }
+bool UWideString::operator==(const UWideString& other) const
+{
+    return Compare(other.mText) == 0;
+}
+bool UWideString::operator!=(const UWideString& other) const
+{
+    return Compare(other.mText) != 0;
+}
+bool UWideString::operator<(const UWideString& other) const
+{
+    return Compare(other.mText) < 0;
+}
+bool UWideString::operator<=(const UWideString& other) const
+{
+    return Compare(other.mText) <= 0;
+}
+bool UWideString::operator>(const UWideString& other) const
+{
+    return Compare(other.mText) > 0;
+}
+bool UWideString::operator>=(const UWideString& other) const
+{
+    return Compare(other.mText) >= 0;
+}
+bool UWideString::operator==(const char* other) const
+{
+    return Compare(other) == 0;
+}
+bool UWideString::operator!=(const char* other) const
+{
+    return Compare(other) != 0;
+}
+bool UWideString::operator<(const char* other) const
+{
+    return Compare(other) < 0;
+}
+bool UWideString::operator<=(const char* other) const
+{
+    return Compare(other) <= 0;
+}
+bool UWideString::operator>(const char* other) const
+{
+    return Compare(other) > 0;
+}
+bool UWideString::operator>=(const char* other) const
+{
+    return Compare(other) >= 0;
+}
 
 char UWideString::operator[](int i) const
 {
@@ -389,7 +428,8 @@ void UWideString::Export(unsigned char* buffer) const
     buffer[5 + bytes] = 0;
 }
 
-ESResult UWideString::Import(const unsigned char* buffer, unsigned long available, unsigned int& consumed)
+ESResult UWideString::Import(const unsigned char* buffer, unsigned long available,
+                             unsigned int& consumed)
 {
     consumed = 0;
     Clear();

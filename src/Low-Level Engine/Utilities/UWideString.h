@@ -81,7 +81,8 @@ public:
     // bytes used), or 9 when the form is truncated or malformed (string emptied, `consumed` 0).
     ESResult Import(const unsigned char* buffer, unsigned long available, unsigned int& consumed);
 
-    friend long sprintf(UWideString& s, const char* format, ...) __attribute__((format(printf, 2, 3)));
+    friend long sprintf(UWideString& s, const char* format, ...)
+        __attribute__((format(printf, 2, 3)));
 
 private:
     void Adjust(unsigned long need);

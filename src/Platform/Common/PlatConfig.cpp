@@ -128,7 +128,8 @@ void EnsureLoaded(ConfigState& state)
 bool WriteStore(const PlatConfigStore& store, const std::string& path)
 {
     const std::string temporary = path + ".new";
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int descriptor =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (descriptor < 0) {
         return false;
     }
@@ -215,7 +216,8 @@ int32_t PlatConfigGetInt(const char* section, const char* key, int32_t* value)
     }
     char text[kIntTextRoom];
     int32_t number = 0;
-    if (PlatConfigGetString(section, key, text, sizeof(text)) == 0 || !PlatConfigText::ParseInt(text, number)) {
+    if (PlatConfigGetString(section, key, text, sizeof(text)) == 0 ||
+        !PlatConfigText::ParseInt(text, number)) {
         return 0;
     }
     *value = number;

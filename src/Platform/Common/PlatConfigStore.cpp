@@ -177,7 +177,8 @@ const std::string* PlatConfigStore::Find(const std::string& section, const std::
     return nullptr;
 }
 
-bool PlatConfigStore::Set(const std::string& section, const std::string& key, const std::string& value)
+bool PlatConfigStore::Set(const std::string& section, const std::string& key,
+                          const std::string& value)
 {
     Section* found = FindSection(section);
     if (found == nullptr) {

@@ -19,7 +19,8 @@
 
 namespace {
 
-struct Face {
+struct Face
+{
     std::string mName;
     bool mBold = false;
     bool mItalic = false;
@@ -29,12 +30,14 @@ struct Face {
     int32_t mUnitsPerEm = 0;
 };
 
-struct Alias {
+struct Alias
+{
     std::string mFrom;
     std::string mTo;
 };
 
-struct Registry {
+struct Registry
+{
     std::mutex mLock; // sFaceLock
     std::vector<std::unique_ptr<Face>> mFaces;
     std::vector<std::unique_ptr<Face>> mFallbacks;
@@ -47,7 +50,8 @@ Registry& TheRegistry()
     return sRegistry;
 }
 
-struct Glyph {
+struct Glyph
+{
     int32_t mAdvance = 0;
     int32_t mLeft = 0;
     int32_t mTop = 0;
@@ -57,8 +61,14 @@ struct Glyph {
     std::vector<uint8_t> mBitmap;
 };
 
-uint32_t ReadU16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | p[1]; }
-int32_t ReadS16(const uint8_t* p) { return int16_t(ReadU16(p)); }
+uint32_t ReadU16(const uint8_t* p)
+{
+    return (uint32_t(p[0]) << 8) | p[1];
+}
+int32_t ReadS16(const uint8_t* p)
+{
+    return int16_t(ReadU16(p));
+}
 uint32_t ReadU32(const uint8_t* p)
 {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
@@ -134,18 +144,25 @@ std::unique_ptr<Face> ReadFace(const char* name, bool bold, bool italic, const v
     return face;
 }
 
-float Round(float value) { return std::floor(value + 0.5f); }
+float Round(float value)
+{
+    return std::floor(value + 0.5f);
+}
 
 // A face whose metrics make the em larger than this (a damaged ascent, descent or unitsPerEm)
 // is refused: its glyphs would take more memory than there is.
 constexpr float kMaxEmPixels = 2.0f * float(kPlatFontMaxHeight);
 
 // A glyph box with a side beyond this has damaged outline bounds: it is drawn as nothing.
-int32_t MaxGlyphSide(float emPixels) { return int32_t(4.0f * emPixels) + 64; }
+int32_t MaxGlyphSide(float emPixels)
+{
+    return int32_t(4.0f * emPixels) + 64;
+}
 
 } // namespace
 
-struct PlatFont {
+struct PlatFont
+{
     PlatFontMetrics mMetrics{};
     bool mAntialiased = false;
     bool mUnderline = false;
@@ -202,7 +219,8 @@ int PlatFontRegisterBuiltIn()
         size_t size = 0;
         const unsigned char* const data = PlatFontEmbeddedData(i, &size);
         const int style = i % 4;
-        accepted += PlatFontRegister(kFamilies[i / 4], style == 1 || style == 3, style >= 2, data, size);
+        accepted +=
+            PlatFontRegister(kFamilies[i / 4], style == 1 || style == 3, style >= 2, data, size);
     }
     PlatFontAlias("Tahoma", "Arial");
     PlatFontAlias("MS Sans Serif", "Arial");
@@ -313,7 +331,8 @@ const Glyph& NextGlyph(PlatFont& font, const char* text, int remaining, int& con
     return font.mGlyphs[first];
 }
 
-struct Rect {
+struct Rect
+{
     int64_t mLeft, mTop, mRight, mBottom;
 };
 
@@ -415,8 +434,9 @@ PlatFont* PlatFontCreate(const char* family, int height, int bold, int italic, i
     metrics.descent = int32_t(Round(float(descent) * scale));
     metrics.height = metrics.ascent + metrics.descent;
     metrics.internalLeading = std::max(0, metrics.height - int32_t(Round(font->mEmPixels)));
-    metrics.externalLeading = std::max(
-        0, int32_t(Round(float(hheaAscender - hheaDescender + hheaLineGap) * scale)) - metrics.height);
+    metrics.externalLeading =
+        std::max(0, int32_t(Round(float(hheaAscender - hheaDescender + hheaLineGap) * scale)) -
+                        metrics.height);
     metrics.firstChar = 32;
     metrics.lastChar = 255;
     font->mUnderlineOffset = (metrics.descent + 1) / 2;
@@ -432,7 +452,10 @@ PlatFont* PlatFontCreate(const char* family, int height, int bold, int italic, i
     return font.release();
 }
 
-void PlatFontDestroy(PlatFont* font) { delete font; }
+void PlatFontDestroy(PlatFont* font)
+{
+    delete font;
+}
 
 void PlatFontGetMetrics(const PlatFont* font, PlatFontMetrics* metrics)
 {

@@ -9,7 +9,8 @@
 struct PlatFont;
 
 // Metrics of a font in pixels, as a Windows text-metric record gives them.
-struct PlatFontMetrics {
+struct PlatFontMetrics
+{
     int32_t height;
     int32_t ascent;
     int32_t descent;
@@ -26,7 +27,8 @@ constexpr uint32_t kPlatFontTargetBlendAlpha = 1;
 
 // The caller's pixel buffer: four bytes a pixel; byte 0 takes bits 0-7 of a colour value,
 // byte 1 bits 8-15, byte 2 bits 16-23, byte 3 is alpha.
-struct PlatFontTarget {
+struct PlatFontTarget
+{
     uint8_t* pixels;
     int32_t pitch;
     int32_t width;
@@ -35,7 +37,8 @@ struct PlatFontTarget {
 };
 
 // A clip rectangle; right and bottom are exclusive.
-struct PlatFontClip {
+struct PlatFontClip
+{
     int32_t left;
     int32_t top;
     int32_t right;

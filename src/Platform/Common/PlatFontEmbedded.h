@@ -9,7 +9,10 @@
 extern "C" {
 #endif
 
-enum { kPlatFontEmbeddedCount = 12 };
+enum
+{
+    kPlatFontEmbeddedCount = 12
+};
 
 // The data of one embedded file and its size; null with size 0 for an index out of range.
 const unsigned char* PlatFontEmbeddedData(int index, size_t* size);

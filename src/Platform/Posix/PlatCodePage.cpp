@@ -33,7 +33,8 @@ ReverseMap* BuildReverseMap(const PlatCodePageTable& table)
             for (uint32_t offset = 0; offset < row.mCount; ++offset) {
                 const uint16_t value = row.mValues[offset];
                 if (value != 0) {
-                    map->emplace(value, static_cast<uint16_t>((lead << 8) | (row.mFirstTrail + offset)));
+                    map->emplace(value,
+                                 static_cast<uint16_t>((lead << 8) | (row.mFirstTrail + offset)));
                 }
             }
         }
@@ -51,7 +52,8 @@ ReverseMap* BuildReverseMap(const PlatCodePageTable& table)
 const ReverseMap& BytesOf(const PlatCodePageTable& table)
 {
     static std::mutex sReverseLock;
-    static auto* const sReverseMaps = new std::unordered_map<const PlatCodePageTable*, const ReverseMap*>();
+    static auto* const sReverseMaps =
+        new std::unordered_map<const PlatCodePageTable*, const ReverseMap*>();
     const std::lock_guard<std::mutex> guard(sReverseLock);
     const ReverseMap*& map = (*sReverseMaps)[&table];
     if (map == nullptr) {
@@ -100,7 +102,8 @@ const PlatCodePageTable& PlatCodePageCurrent()
 void PlatSetCodePage(uint32_t codePage)
 {
     const PlatCodePageTable* const table = PlatCodePageFind(codePage);
-    sTable.store(table != nullptr ? table : &kCodePageTables[kDefaultTableIndex], std::memory_order_release);
+    sTable.store(table != nullptr ? table : &kCodePageTables[kDefaultTableIndex],
+                 std::memory_order_release);
 }
 
 uint32_t PlatGetCodePage()
@@ -113,25 +116,34 @@ uint32_t PlatCodePageOfLanguage(uint32_t languageId)
     const uint32_t primary = languageId & 0x3FF;
     const uint32_t sublanguage = languageId >> 10;
     switch (primary) {
-    case 0x02: case 0x19: case 0x22: case 0x23: case 0x2F: case 0x3F: case 0x40: case 0x44: case 0x50:
-        return 1251;
-    case 0x05: case 0x0E: case 0x15: case 0x18: case 0x1B: case 0x1C: case 0x24:
-        return 1250;
-    case 0x04:
-        return sublanguage == 2 || sublanguage == 4 ? 936 : 950;
-    case 0x12:
-        return 949;
-    case 0x1A:
-        return sublanguage == 3 || sublanguage == 7 || sublanguage == 8 ? 1251 : 1250;
-    default:
-        return 1252;
+    case 0x02:
+    case 0x19:
+    case 0x22:
+    case 0x23:
+    case 0x2F:
+    case 0x3F:
+    case 0x40:
+    case 0x44:
+    case 0x50: return 1251;
+    case 0x05:
+    case 0x0E:
+    case 0x15:
+    case 0x18:
+    case 0x1B:
+    case 0x1C:
+    case 0x24: return 1250;
+    case 0x04: return sublanguage == 2 || sublanguage == 4 ? 936 : 950;
+    case 0x12: return 949;
+    case 0x1A: return sublanguage == 3 || sublanguage == 7 || sublanguage == 8 ? 1251 : 1250;
+    default: return 1252;
     }
 }
 
 int32_t PlatTextToWide(const char* text, int32_t byteCount, wchar_t* buffer, int32_t bufferUnits)
 {
     const PlatCodePageTable& table = PlatCodePageCurrent();
-    const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text != nullptr ? text : "");
+    const unsigned char* const bytes =
+        reinterpret_cast<const unsigned char*>(text != nullptr ? text : "");
     size_t count = 0;
     if (byteCount < 0) {
         while (bytes[count] != 0) {
@@ -195,7 +207,8 @@ int32_t PlatWideToText(const wchar_t* text, int32_t unitCount, char* buffer, int
     while (index < count) {
         const uint32_t unit = static_cast<uint32_t>(units[index]);
         uint32_t code = kUnknownByte;
-        if (IsHighSurrogate(unit) && index + 1 < count && IsLowSurrogate(static_cast<uint32_t>(units[index + 1]))) {
+        if (IsHighSurrogate(unit) && index + 1 < count &&
+            IsLowSurrogate(static_cast<uint32_t>(units[index + 1]))) {
             index += 2;
         } else {
             index += 1;

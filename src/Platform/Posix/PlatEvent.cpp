@@ -11,7 +11,8 @@
 // A thread that has to wait puts a wait record (its events and its own condition variable) on a
 // list, and a set wakes only the waiters whose records hold that event. Each woken waiter rescans
 // its own events, so one auto-reset event set once is taken by exactly one waiter.
-struct PlatEvent {
+struct PlatEvent
+{
     bool manualReset;
     bool signalled;
 };
@@ -19,7 +20,8 @@ struct PlatEvent {
 namespace {
 
 // One per waiting thread, on the list only while it waits.
-struct WaitRecord {
+struct WaitRecord
+{
     PlatEvent* const* events = nullptr;
     uint32_t count = 0;
     WaitRecord* previous = nullptr;
@@ -90,7 +92,8 @@ void Delist(WaitRecord& record)
 
 PlatEvent* PlatEventCreate(const int manualReset, const int initiallySignalled)
 {
-    PlatEvent* const event = new (std::nothrow) PlatEvent { manualReset != 0, initiallySignalled != 0 };
+    PlatEvent* const event =
+        new (std::nothrow) PlatEvent{manualReset != 0, initiallySignalled != 0};
     if (event == nullptr)
         PlatPosix::SetLastError(kPlatErrorNotEnoughMemory);
     return event;
@@ -125,7 +128,8 @@ int PlatEventReset(PlatEvent* const event)
     return 1;
 }
 
-int PlatEventWaitAny(PlatEvent* const* const events, const uint32_t count, const uint32_t milliseconds)
+int PlatEventWaitAny(PlatEvent* const* const events, const uint32_t count,
+                     const uint32_t milliseconds)
 {
     if (events == nullptr || count == 0 || count > kPlatMaximumWaitEvents) {
         PlatPosix::SetLastError(kPlatErrorInvalidParameter);
@@ -138,8 +142,8 @@ int PlatEventWaitAny(PlatEvent* const* const events, const uint32_t count, const
         }
     }
     const bool forever = milliseconds == kPlatWaitForever;
-    const uint64_t deadline = PlatPosix::MonotonicNanoseconds()
-        + (forever ? 0 : static_cast<uint64_t>(milliseconds) * 1000000ull);
+    const uint64_t deadline = PlatPosix::MonotonicNanoseconds() +
+                              (forever ? 0 : static_cast<uint64_t>(milliseconds) * 1000000ull);
 
     WaitRecord& record = tWaitRecord;
     if (!record.conditionMade && milliseconds != 0) {
@@ -172,6 +176,6 @@ int PlatEventWaitAny(PlatEvent* const* const events, const uint32_t count, const
 
 int PlatEventWait(PlatEvent* const event, const uint32_t milliseconds)
 {
-    PlatEvent* const events[1] = { event };
+    PlatEvent* const events[1] = {event};
     return PlatEventWaitAny(events, 1, milliseconds);
 }

@@ -16,11 +16,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-struct PlatFile {
+struct PlatFile
+{
     int descriptor;
 };
 
-struct PlatFileMapping {
+struct PlatFileMapping
+{
     void* address;
     uint64_t length;
 };
@@ -30,11 +32,12 @@ namespace {
 constexpr size_t kCopyChunk = 65536;
 constexpr uint64_t kUnixEpochIn100ns = 116444736000000000ull;
 
-std::atomic<uint32_t> sTempCounter { 0 };
+std::atomic<uint32_t> sTempCounter{0};
 
 bool IsFolder(const std::string& path)
 {
-    struct stat status {};
+    struct stat status
+    {};
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
@@ -90,9 +93,9 @@ bool WriteAll(const int descriptor, const char* bytes, size_t count, uint64_t* c
 void SetTimesAndMode(const int descriptor, const struct stat& source)
 {
 #ifdef __APPLE__
-    const timespec times[2] = { source.st_atimespec, source.st_mtimespec };
+    const timespec times[2] = {source.st_atimespec, source.st_mtimespec};
 #else
-    const timespec times[2] = { source.st_atim, source.st_mtim };
+    const timespec times[2] = {source.st_atim, source.st_mtim};
 #endif
     futimens(descriptor, times);
     fchmod(descriptor, source.st_mode & 0777);
@@ -127,7 +130,8 @@ uint32_t PlatPathGetAttributes(const char* const path)
     std::string native;
     if (!PlatPosix::ResolvePath(path, native))
         return kPlatAttributesInvalid;
-    struct stat status {};
+    struct stat status
+    {};
     if (stat(native.c_str(), &status) != 0) {
         FailPath(native);
         return kPlatAttributesInvalid;
@@ -140,7 +144,8 @@ int PlatPathSetAttributes(const char* const path, const uint32_t attributes)
     std::string native;
     if (!PlatPosix::ResolvePath(path, native))
         return 0;
-    struct stat status {};
+    struct stat status
+    {};
     if (stat(native.c_str(), &status) != 0)
         return FailPath(native);
     mode_t mode = status.st_mode & 07777;
@@ -158,7 +163,8 @@ int PlatDeleteFile(const char* const path)
     std::string native;
     if (!PlatPosix::ResolvePath(path, native))
         return 0;
-    struct stat status {};
+    struct stat status
+    {};
     if (lstat(native.c_str(), &status) != 0)
         return FailPath(native);
     if (S_ISDIR(status.st_mode) || (status.st_mode & S_IWUSR) == 0)
@@ -177,7 +183,8 @@ int PlatCopyFile(const char* const source, const char* const destination, const 
     const int input = open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (input < 0)
         return FailPath(from);
-    struct stat status {};
+    struct stat status
+    {};
     if (fstat(input, &status) != 0) {
         const int systemError = errno;
         close(input);
@@ -199,8 +206,10 @@ int PlatCopyFile(const char* const source, const char* const destination, const 
             return PlatPosix::Fail(kPlatErrorFileExists);
         return FailPath(to);
     }
-    struct stat target {};
-    if (fstat(output, &target) == 0 && target.st_dev == status.st_dev && target.st_ino == status.st_ino) {
+    struct stat target
+    {};
+    if (fstat(output, &target) == 0 && target.st_dev == status.st_dev &&
+        target.st_ino == status.st_ino) {
         close(output);
         close(input);
         return PlatPosix::Fail(kPlatErrorAccessDenied);
@@ -221,7 +230,8 @@ int PlatCopyFile(const char* const source, const char* const destination, const 
     bool copied = true;
     for (;;) {
         ssize_t got = 0;
-        if (!ReadAll(input, chunk, kCopyChunk, got) || (got > 0 && !WriteAll(output, chunk, static_cast<size_t>(got), nullptr))) {
+        if (!ReadAll(input, chunk, kCopyChunk, got) ||
+            (got > 0 && !WriteAll(output, chunk, static_cast<size_t>(got), nullptr))) {
             PlatPosix::FailErrno();
             copied = false;
             break;
@@ -343,13 +353,14 @@ PlatFile* PlatFileOpen(const char* const path, const uint32_t access)
         FailPath(native);
         return nullptr;
     }
-    struct stat status {};
+    struct stat status
+    {};
     if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
         close(descriptor);
         PlatPosix::SetLastError(kPlatErrorAccessDenied);
         return nullptr;
     }
-    PlatFile* const file = new (std::nothrow) PlatFile { descriptor };
+    PlatFile* const file = new (std::nothrow) PlatFile{descriptor};
     if (file == nullptr) {
         close(descriptor);
         PlatPosix::SetLastError(kPlatErrorNotEnoughMemory);
@@ -368,17 +379,13 @@ int PlatFileCreateNew(const char* const path)
         return kPlatCreateNewCreated;
     }
     switch (errno) {
-    case EEXIST:
-        PlatPosix::SetLastError(kPlatErrorFileExists);
-        return kPlatCreateNewExists;
+    case EEXIST: PlatPosix::SetLastError(kPlatErrorFileExists); return kPlatCreateNewExists;
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
         PlatPosix::SetLastError(kPlatErrorPathNotFound);
         return kPlatCreateNewPathNotFound;
-    default:
-        PlatPosix::FailErrno();
-        return kPlatCreateNewFailed;
+    default: PlatPosix::FailErrno(); return kPlatCreateNewFailed;
     }
 }
 
@@ -394,7 +401,8 @@ int PlatFileClose(PlatFile* const file)
     return 1;
 }
 
-int PlatFileRead(PlatFile* const file, void* const buffer, const uint32_t count, uint32_t* const bytesRead)
+int PlatFileRead(PlatFile* const file, void* const buffer, const uint32_t count,
+                 uint32_t* const bytesRead)
 {
     if (bytesRead != nullptr)
         *bytesRead = 0;
@@ -418,14 +426,16 @@ int PlatFileRead(PlatFile* const file, void* const buffer, const uint32_t count,
     return 1;
 }
 
-int PlatFileWrite(PlatFile* const file, const void* const bytes, const uint32_t count, uint32_t* const bytesWritten)
+int PlatFileWrite(PlatFile* const file, const void* const bytes, const uint32_t count,
+                  uint32_t* const bytesWritten)
 {
     if (bytesWritten != nullptr)
         *bytesWritten = 0;
     if (file == nullptr)
         return PlatPosix::Fail(kPlatErrorInvalidHandle);
     uint64_t written = 0;
-    const bool complete = WriteAll(file->descriptor, static_cast<const char*>(bytes), count, &written);
+    const bool complete =
+        WriteAll(file->descriptor, static_cast<const char*>(bytes), count, &written);
     if (bytesWritten != nullptr)
         *bytesWritten = static_cast<uint32_t>(written);
     if (!complete)
@@ -439,7 +449,8 @@ uint32_t PlatFileGetSize(PlatFile* const file)
         PlatPosix::SetLastError(kPlatErrorInvalidHandle);
         return kPlatFileError;
     }
-    struct stat status {};
+    struct stat status
+    {};
     if (fstat(file->descriptor, &status) != 0) {
         PlatPosix::FailErrno();
         return kPlatFileError;
@@ -453,10 +464,13 @@ uint32_t PlatFileSeek(PlatFile* const file, const int32_t offset, const int orig
         PlatPosix::SetLastError(kPlatErrorInvalidHandle);
         return kPlatFileError;
     }
-    const int whence = origin == kPlatSeekStart ? SEEK_SET : origin == kPlatSeekCurrent ? SEEK_CUR : SEEK_END;
+    const int whence = origin == kPlatSeekStart     ? SEEK_SET
+                       : origin == kPlatSeekCurrent ? SEEK_CUR
+                                                    : SEEK_END;
     const off_t position = lseek(file->descriptor, static_cast<off_t>(offset), whence);
     if (position < 0) {
-        PlatPosix::SetLastError(errno == EINVAL ? kPlatErrorNegativeSeek : PlatPosix::ErrorFromErrno(errno));
+        PlatPosix::SetLastError(errno == EINVAL ? kPlatErrorNegativeSeek
+                                                : PlatPosix::ErrorFromErrno(errno));
         return kPlatFileError;
     }
     return static_cast<uint32_t>(static_cast<uint64_t>(position));
@@ -476,7 +490,8 @@ int PlatFileGetWriteTime(PlatFile* const file, uint64_t* const time)
 {
     if (file == nullptr)
         return PlatPosix::Fail(kPlatErrorInvalidHandle);
-    struct stat status {};
+    struct stat status
+    {};
     if (fstat(file->descriptor, &status) != 0)
         return PlatPosix::FailErrno();
 #ifdef __APPLE__
@@ -485,8 +500,8 @@ int PlatFileGetWriteTime(PlatFile* const file, uint64_t* const time)
     const timespec& modified = status.st_mtim;
 #endif
     if (time != nullptr)
-        *time = static_cast<uint64_t>(modified.tv_sec) * 10000000ull + static_cast<uint64_t>(modified.tv_nsec) / 100ull
-            + kUnixEpochIn100ns;
+        *time = static_cast<uint64_t>(modified.tv_sec) * 10000000ull +
+                static_cast<uint64_t>(modified.tv_nsec) / 100ull + kUnixEpochIn100ns;
     return 1;
 }
 
@@ -496,7 +511,8 @@ PlatFileMapping* PlatFileMap(PlatFile* const file, const void** const address)
         PlatPosix::SetLastError(kPlatErrorInvalidHandle);
         return nullptr;
     }
-    struct stat status {};
+    struct stat status
+    {};
     if (fstat(file->descriptor, &status) != 0) {
         PlatPosix::FailErrno();
         return nullptr;
@@ -511,7 +527,7 @@ PlatFileMapping* PlatFileMap(PlatFile* const file, const void** const address)
         PlatPosix::FailErrno();
         return nullptr;
     }
-    PlatFileMapping* const mapping = new (std::nothrow) PlatFileMapping { bytes, length };
+    PlatFileMapping* const mapping = new (std::nothrow) PlatFileMapping{bytes, length};
     if (mapping == nullptr) {
         munmap(bytes, length);
         PlatPosix::SetLastError(kPlatErrorNotEnoughMemory);

@@ -43,7 +43,8 @@ constexpr int kPlatFindNoMore = 3;
 constexpr int kPlatFindBadHandle = 4;
 
 // One directory entry of a search.
-struct PlatFindData {
+struct PlatFindData
+{
     char name[260];
     uint32_t attributes;
 };

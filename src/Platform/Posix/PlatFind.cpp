@@ -13,7 +13,8 @@
 #include <vector>
 
 // A directory search: the whole sorted result, taken when the search starts.
-struct PlatFind {
+struct PlatFind
+{
     std::vector<PlatFindData> entries;
     size_t next;
 };
@@ -71,7 +72,7 @@ PlatFind* PlatFindFirst(const char* const pattern, PlatFindData* const data)
         return nullptr;
     }
 
-    PlatFind* const search = new (std::nothrow) PlatFind {};
+    PlatFind* const search = new (std::nothrow) PlatFind{};
     if (search == nullptr) {
         closedir(directory);
         PlatPosix::SetLastError(kPlatErrorNotEnoughMemory);
@@ -85,10 +86,11 @@ PlatFind* PlatFindFirst(const char* const pattern, PlatFindData* const data)
                                       : PlatPosix::CompareNoCase(name, namePattern.c_str()) == 0;
         if (!matches || strlen(name) >= sizeof(PlatFindData::name))
             continue;
-        struct stat status {};
+        struct stat status
+        {};
         if (stat((prefix + name).c_str(), &status) != 0)
             continue;
-        PlatFindData found {};
+        PlatFindData found{};
         memcpy(found.name, name, strlen(name) + 1);
         found.attributes = PlatPosix::AttributesOf(status, name);
         search->entries.push_back(found);

@@ -16,12 +16,13 @@ namespace {
 // A listing is trusted only when it was read this long after the folder's last change; this
 // covers file systems whose time stamps have coarse ticks (down to two seconds).
 constexpr int64_t kSettledNanoseconds = 2500000000ll;
-std::atomic<int64_t> sSettleTime { kSettledNanoseconds };
+std::atomic<int64_t> sSettleTime{kSettledNanoseconds};
 // Bounds of the remembered listings (each folder costs its names once).
 constexpr size_t kSmallestRememberedFolder = 1;
 constexpr size_t kMaximumRememberedFolders = 256;
 
-struct FolderStamp {
+struct FolderStamp
+{
     dev_t device;
     ino_t inode;
     int64_t modified;
@@ -30,7 +31,8 @@ struct FolderStamp {
     bool operator==(const FolderStamp&) const = default;
 };
 
-struct Listing {
+struct Listing
+{
     FolderStamp stamp;
     // Upper-cased name -> entry names with that form, in listing order.
     std::unordered_map<std::string, std::vector<std::string>> names;
@@ -47,9 +49,10 @@ int64_t Nanoseconds(const timespec& time)
 FolderStamp StampOf(const struct stat& status)
 {
 #ifdef __APPLE__
-    return { status.st_dev, status.st_ino, Nanoseconds(status.st_mtimespec), Nanoseconds(status.st_ctimespec) };
+    return {status.st_dev, status.st_ino, Nanoseconds(status.st_mtimespec),
+            Nanoseconds(status.st_ctimespec)};
 #else
-    return { status.st_dev, status.st_ino, Nanoseconds(status.st_mtim), Nanoseconds(status.st_ctim) };
+    return {status.st_dev, status.st_ino, Nanoseconds(status.st_mtim), Nanoseconds(status.st_ctim)};
 #endif
 }
 
@@ -81,8 +84,10 @@ bool Choose(const std::vector<std::string>& candidates, const std::string& name,
 bool EqualNoCase(const char* a, const char* b)
 {
     for (;; ++a, ++b) {
-        const unsigned char x = static_cast<unsigned char>(*a >= 'a' && *a <= 'z' ? *a - 'a' + 'A' : *a);
-        const unsigned char y = static_cast<unsigned char>(*b >= 'a' && *b <= 'z' ? *b - 'a' + 'A' : *b);
+        const unsigned char x =
+            static_cast<unsigned char>(*a >= 'a' && *a <= 'z' ? *a - 'a' + 'A' : *a);
+        const unsigned char y =
+            static_cast<unsigned char>(*b >= 'a' && *b <= 'z' ? *b - 'a' + 'A' : *b);
         if (x != y)
             return false;
         if (x == 0)
@@ -96,9 +101,10 @@ bool ScanFolder(const std::string& folder, const std::string& name, std::string&
     DIR* const directory = opendir(folder.c_str());
     if (directory == nullptr)
         return false;
-    struct stat status {};
+    struct stat status
+    {};
     const bool stamped = fstat(dirfd(directory), &status) == 0;
-    timespec scanStart {};
+    timespec scanStart{};
     clock_gettime(CLOCK_REALTIME, &scanStart);
 
     bool matched = false;
@@ -123,7 +129,8 @@ bool ScanFolder(const std::string& folder, const std::string& name, std::string&
         const int64_t settle = sSettleTime.load();
         if (start - listing.stamp.modified > settle && start - listing.stamp.changed > settle) {
             const std::lock_guard<std::mutex> hold(sListingLock);
-            if (sListings.size() >= kMaximumRememberedFolders && sListings.find(folder) == sListings.end())
+            if (sListings.size() >= kMaximumRememberedFolders &&
+                sListings.find(folder) == sListings.end())
                 sListings.clear();
             sListings[folder] = std::move(listing);
         }
@@ -135,7 +142,8 @@ bool ScanFolder(const std::string& folder, const std::string& name, std::string&
 
 bool FindInFolder(const std::string& folder, const std::string& name, std::string& found)
 {
-    struct stat status {};
+    struct stat status
+    {};
     if (stat(folder.c_str(), &status) == 0) {
         const FolderStamp stamp = StampOf(status);
         const std::lock_guard<std::mutex> hold(sListingLock);

@@ -6,8 +6,8 @@
 namespace {
 
 // Installed by the window system while it runs; read from any thread.
-std::atomic<PlatMessageHandler> sHandler { nullptr };
-std::atomic<PlatMessageAskHandler> sAskHandler { nullptr };
+std::atomic<PlatMessageHandler> sHandler{nullptr};
+std::atomic<PlatMessageAskHandler> sAskHandler{nullptr};
 
 const char* OrEmpty(const char* const text)
 {
@@ -23,7 +23,8 @@ void PlatMessageShow(const char* const title, const char* const text, const uint
         handler(OrEmpty(title), OrEmpty(text), flags);
         return;
     }
-    fprintf(stderr, "%s%s: %s\n", (flags & kPlatMessageError) != 0 ? "error: " : "", OrEmpty(title), OrEmpty(text));
+    fprintf(stderr, "%s%s: %s\n", (flags & kPlatMessageError) != 0 ? "error: " : "", OrEmpty(title),
+            OrEmpty(text));
     fflush(stderr);
 }
 

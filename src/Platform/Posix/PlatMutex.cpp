@@ -6,7 +6,8 @@
 #include <new>
 #include <pthread.h>
 
-struct PlatMutex {
+struct PlatMutex
+{
     pthread_mutex_t mutex;
 };
 

@@ -83,13 +83,15 @@ void SplitComponents(const char* text, std::vector<std::string>& components)
 
 bool EntryExists(const std::string& path)
 {
-    struct stat status {};
+    struct stat status
+    {};
     return lstat(path.c_str(), &status) == 0;
 }
 
 bool IsFolder(const std::string& path)
 {
-    struct stat status {};
+    struct stat status
+    {};
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
@@ -173,9 +175,9 @@ bool GameForm(const char* const nativePath, std::string& gamePath)
             root.pop_back();
         const bool isTop = root.empty() || root == "/";
         const size_t weight = isTop ? 0 : root.size();
-        const bool covers = isTop
-            || (length >= weight && memcmp(nativePath, root.data(), weight) == 0
-                && (nativePath[weight] == 0 || nativePath[weight] == '/'));
+        const bool covers =
+            isTop || (length >= weight && memcmp(nativePath, root.data(), weight) == 0 &&
+                      (nativePath[weight] == 0 || nativePath[weight] == '/'));
         if (covers && (choice < 0 || weight > choiceWeight)) {
             choice = index;
             choiceWeight = weight;
@@ -266,8 +268,10 @@ bool DataRootFromExecutable(const std::string& executable, std::string& nativeRo
         return false;
     std::string folder = slash == 0 ? std::string("/") : executable.substr(0, slash);
     static const std::string kMacOS = "/Contents/MacOS";
-    if (folder.size() > kMacOS.size() && folder.compare(folder.size() - kMacOS.size(), kMacOS.size(), kMacOS) == 0) {
-        const std::string resources = folder.substr(0, folder.size() - kMacOS.size()) + "/Contents/Resources";
+    if (folder.size() > kMacOS.size() &&
+        folder.compare(folder.size() - kMacOS.size(), kMacOS.size(), kMacOS) == 0) {
+        const std::string resources =
+            folder.substr(0, folder.size() - kMacOS.size()) + "/Contents/Resources";
         if (IsFolder(resources)) {
             nativeRoot = resources;
             return true;

@@ -7,7 +7,7 @@ namespace PlatPosix {
 
 uint64_t MonotonicNanoseconds()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
 }
@@ -30,17 +30,20 @@ int InitMonotonicCondition(pthread_cond_t* const condition)
 #endif
 }
 
-int WaitUntil(pthread_cond_t* const condition, pthread_mutex_t* const mutex, const uint64_t deadline)
+int WaitUntil(pthread_cond_t* const condition, pthread_mutex_t* const mutex,
+              const uint64_t deadline)
 {
     const uint64_t now = MonotonicNanoseconds();
     if (now >= deadline)
         return ETIMEDOUT;
 #ifdef __APPLE__
     const uint64_t left = deadline - now;
-    const timespec relative { static_cast<time_t>(left / 1000000000ull), static_cast<long>(left % 1000000000ull) };
+    const timespec relative{static_cast<time_t>(left / 1000000000ull),
+                            static_cast<long>(left % 1000000000ull)};
     return pthread_cond_timedwait_relative_np(condition, mutex, &relative);
 #else
-    const timespec absolute { static_cast<time_t>(deadline / 1000000000ull), static_cast<long>(deadline % 1000000000ull) };
+    const timespec absolute{static_cast<time_t>(deadline / 1000000000ull),
+                            static_cast<long>(deadline % 1000000000ull)};
     return pthread_cond_timedwait(condition, mutex, &absolute);
 #endif
 }

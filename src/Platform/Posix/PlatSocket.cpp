@@ -39,16 +39,22 @@ struct ErrorPair
 };
 
 const ErrorPair kErrorTable[] = {
-    {EPERM, 10013}, {EINTR, 10004}, {EBADF, 10009}, {ENOMEM, 10055}, {EACCES, 10013}, {EFAULT, 10014},
-    {EINVAL, 10022}, {ENFILE, 10024}, {EMFILE, 10024}, {EPIPE, 10054}, {EAGAIN, 10035}, {EWOULDBLOCK, 10035},
-    {EINPROGRESS, 10035}, {EALREADY, 10037}, {ENOTSOCK, 10038}, {EDESTADDRREQ, 10039}, {EMSGSIZE, 10040},
-    {EPROTOTYPE, 10041}, {ENOPROTOOPT, 10042}, {EPROTONOSUPPORT, 10043}, {ESOCKTNOSUPPORT, 10044},
-    {EOPNOTSUPP, 10045}, {EPFNOSUPPORT, 10046}, {EAFNOSUPPORT, 10047}, {EADDRINUSE, 10048},
-    {EADDRNOTAVAIL, 10049}, {ENETDOWN, 10050}, {ENETUNREACH, 10051}, {ENETRESET, 10052},
-    {ECONNABORTED, 10053}, {ECONNRESET, 10054}, {ENOBUFS, 10055}, {EISCONN, 10056}, {ENOTCONN, 10057},
-    {ESHUTDOWN, 10058}, {ETOOMANYREFS, 10059}, {ETIMEDOUT, 10060}, {ECONNREFUSED, 10061}, {ELOOP, 10062},
-    {ENAMETOOLONG, 10063}, {EHOSTDOWN, 10064}, {EHOSTUNREACH, 10065}, {ENOTEMPTY, 10066}, {EUSERS, 10068},
-    {EDQUOT, 10069}, {ESTALE, 10070}, {EREMOTE, 10071},
+    {EPERM, 10013},        {EINTR, 10004},           {EBADF, 10009},
+    {ENOMEM, 10055},       {EACCES, 10013},          {EFAULT, 10014},
+    {EINVAL, 10022},       {ENFILE, 10024},          {EMFILE, 10024},
+    {EPIPE, 10054},        {EAGAIN, 10035},          {EWOULDBLOCK, 10035},
+    {EINPROGRESS, 10035},  {EALREADY, 10037},        {ENOTSOCK, 10038},
+    {EDESTADDRREQ, 10039}, {EMSGSIZE, 10040},        {EPROTOTYPE, 10041},
+    {ENOPROTOOPT, 10042},  {EPROTONOSUPPORT, 10043}, {ESOCKTNOSUPPORT, 10044},
+    {EOPNOTSUPP, 10045},   {EPFNOSUPPORT, 10046},    {EAFNOSUPPORT, 10047},
+    {EADDRINUSE, 10048},   {EADDRNOTAVAIL, 10049},   {ENETDOWN, 10050},
+    {ENETUNREACH, 10051},  {ENETRESET, 10052},       {ECONNABORTED, 10053},
+    {ECONNRESET, 10054},   {ENOBUFS, 10055},         {EISCONN, 10056},
+    {ENOTCONN, 10057},     {ESHUTDOWN, 10058},       {ETOOMANYREFS, 10059},
+    {ETIMEDOUT, 10060},    {ECONNREFUSED, 10061},    {ELOOP, 10062},
+    {ENAMETOOLONG, 10063}, {EHOSTDOWN, 10064},       {EHOSTUNREACH, 10065},
+    {ENOTEMPTY, 10066},    {EUSERS, 10068},          {EDQUOT, 10069},
+    {ESTALE, 10070},       {EREMOTE, 10071},
 };
 
 int Fd(PlatSocket socket)
@@ -146,8 +152,9 @@ int32_t SendBroadcast(int descriptor, const void* bytes, int32_t length, uint16_
     int lastError = EHOSTUNREACH;
     for (const ifaddrs* entry = interfaces; entry != nullptr; entry = entry->ifa_next) {
         const unsigned flags = entry->ifa_flags;
-        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET || (flags & IFF_UP) == 0 ||
-            (flags & IFF_BROADCAST) == 0 || (flags & IFF_LOOPBACK) != 0 || entry->ifa_broadaddr == nullptr) {
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET ||
+            (flags & IFF_UP) == 0 || (flags & IFF_BROADCAST) == 0 || (flags & IFF_LOOPBACK) != 0 ||
+            entry->ifa_broadaddr == nullptr) {
             continue;
         }
         sockaddr_in target = *reinterpret_cast<const sockaddr_in*>(entry->ifa_broadaddr);
@@ -260,7 +267,8 @@ PlatSocket PlatSocketAccept(PlatSocket socket, PlatSockAddrIn* address)
     sockaddr_in peer = {};
     socklen_t length = sizeof(peer);
 #ifdef __linux__
-    const int descriptor = ::accept4(Fd(socket), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+    const int descriptor =
+        ::accept4(Fd(socket), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
 #else
     const int descriptor = ::accept(Fd(socket), reinterpret_cast<sockaddr*>(&peer), &length);
 #endif
@@ -375,7 +383,8 @@ int32_t PlatSocketIgnoreDatagramErrors(PlatSocket)
 
 int32_t PlatSocketShutdown(PlatSocket socket, int32_t how)
 {
-    const int systemHow = how == kPlatShutdownReceive ? SHUT_RD : (how == kPlatShutdownSend ? SHUT_WR : SHUT_RDWR);
+    const int systemHow =
+        how == kPlatShutdownReceive ? SHUT_RD : (how == kPlatShutdownSend ? SHUT_WR : SHUT_RDWR);
     if (::shutdown(Fd(socket), systemHow) == 0) {
         return 1;
     }
@@ -389,7 +398,8 @@ int32_t PlatSocketWait(PlatSocket socket, uint32_t flags, uint32_t timeoutMs)
 {
     using Clock = std::chrono::steady_clock;
     const bool forever = timeoutMs == kPlatSocketWaitForever;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : timeoutMs);
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(forever ? 0 : timeoutMs);
     pollfd watched = {};
     watched.fd = Fd(socket);
     watched.events = static_cast<short>(((flags & kPlatSocketWaitRead) != 0 ? POLLIN : 0) |
@@ -398,7 +408,9 @@ int32_t PlatSocketWait(PlatSocket socket, uint32_t flags, uint32_t timeoutMs)
     for (;;) {
         int wait = -1;
         if (!forever) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                    .count();
             wait = left < 0 ? 0 : (left > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(left));
         }
         watched.revents = 0;
@@ -464,7 +476,8 @@ int32_t PlatSocketPeek(PlatSocket socket, void* buffer, int32_t size)
     return Receive(socket, buffer, size, MSG_PEEK);
 }
 
-int32_t PlatSocketSendTo(PlatSocket socket, const void* bytes, int32_t length, const PlatSockAddrIn* address)
+int32_t PlatSocketSendTo(PlatSocket socket, const void* bytes, int32_t length,
+                         const PlatSockAddrIn* address)
 {
     if (address == nullptr) {
         PlatSocketError::Set(kPlatWSAEFAULT);
@@ -539,11 +552,13 @@ int32_t PlatSocketResolveIPv4(const char* hostName, uint32_t* addresses, int32_t
         return 0;
     }
     int32_t count = 0;
-    for (const addrinfo* entry = results; entry != nullptr && count < capacity; entry = entry->ai_next) {
+    for (const addrinfo* entry = results; entry != nullptr && count < capacity;
+         entry = entry->ai_next) {
         if (entry->ai_family != AF_INET || entry->ai_addr == nullptr) {
             continue;
         }
-        const uint32_t address = reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr;
+        const uint32_t address =
+            reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr;
         bool known = false;
         for (int32_t index = 0; index < count; ++index) {
             known = known || addresses[index] == address;
@@ -565,8 +580,8 @@ int32_t PlatSocketReverseLookup(uint32_t address, char* buffer, size_t size)
     system.sin_family = AF_INET;
     system.sin_addr.s_addr = address;
     char name[NI_MAXHOST] = {};
-    if (::getnameinfo(reinterpret_cast<const sockaddr*>(&system), sizeof(system), name, sizeof(name), nullptr, 0,
-                      NI_NAMEREQD) != 0) {
+    if (::getnameinfo(reinterpret_cast<const sockaddr*>(&system), sizeof(system), name,
+                      sizeof(name), nullptr, 0, NI_NAMEREQD) != 0) {
         PlatSocketError::Set(kPlatWSAHOST_NOT_FOUND);
         return 0;
     }
@@ -602,19 +617,22 @@ int32_t PlatSocketGetAdapters(PlatNetAdapter* adapters, int32_t capacity)
         return FailErrno();
     }
     int32_t count = 0;
-    for (const ifaddrs* entry = interfaces; entry != nullptr && adapters != nullptr && count < capacity;
-         entry = entry->ifa_next) {
+    for (const ifaddrs* entry = interfaces;
+         entry != nullptr && adapters != nullptr && count < capacity; entry = entry->ifa_next) {
         const unsigned flags = entry->ifa_flags;
-        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET || (flags & IFF_UP) == 0 ||
-            (flags & IFF_LOOPBACK) != 0) {
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET ||
+            (flags & IFF_UP) == 0 || (flags & IFF_LOOPBACK) != 0) {
             continue;
         }
         PlatNetAdapter& adapter = adapters[count++];
         std::memset(&adapter, 0, sizeof(adapter));
-        std::strncpy(adapter.mName, entry->ifa_name != nullptr ? entry->ifa_name : "", sizeof(adapter.mName) - 1);
+        std::strncpy(adapter.mName, entry->ifa_name != nullptr ? entry->ifa_name : "",
+                     sizeof(adapter.mName) - 1);
         adapter.mAddress = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr;
-        adapter.mNetMask = entry->ifa_netmask != nullptr
-            ? reinterpret_cast<const sockaddr_in*>(entry->ifa_netmask)->sin_addr.s_addr : 0;
+        adapter.mNetMask =
+            entry->ifa_netmask != nullptr
+                ? reinterpret_cast<const sockaddr_in*>(entry->ifa_netmask)->sin_addr.s_addr
+                : 0;
     }
     ::freeifaddrs(interfaces);
     return count;

@@ -101,7 +101,8 @@ uint32_t PlatSocketGetError(PlatSocket socket);
 int32_t PlatSocketSend(PlatSocket socket, const void* bytes, int32_t length);
 int32_t PlatSocketRecv(PlatSocket socket, void* buffer, int32_t size);
 int32_t PlatSocketPeek(PlatSocket socket, void* buffer, int32_t size);
-int32_t PlatSocketSendTo(PlatSocket socket, const void* bytes, int32_t length, const PlatSockAddrIn* address);
+int32_t PlatSocketSendTo(PlatSocket socket, const void* bytes, int32_t length,
+                         const PlatSockAddrIn* address);
 int32_t PlatSocketRecvFrom(PlatSocket socket, void* buffer, int32_t size, PlatSockAddrIn* address);
 
 // With an event and a non-zero mask registers the socket (made non-blocking); otherwise unregisters it.

@@ -22,17 +22,18 @@ extern char** environ;
 
 namespace {
 
-struct LanguagePrefix {
+struct LanguagePrefix
+{
     const char* prefix;
     uint16_t identifier;
 };
 
 // Tried in this order: longer regional prefixes before their language.
 const LanguagePrefix kLanguages[] = {
-    { "zh_TW", 1028 }, { "zh_HK", 3076 }, { "zh", 2052 }, { "de", 1031 }, { "en_GB", 2057 }, { "en", 1033 },
-    { "es", 3082 }, { "fr", 1036 }, { "it", 1040 }, { "ja", 1041 }, { "ko", 1042 }, { "nl", 1043 },
-    { "pl", 1045 }, { "pt_BR", 1046 }, { "pt", 2070 }, { "ru", 1049 }, { "sv", 1053 }, { "cs", 1029 },
-    { "hu", 1038 },
+    {"zh_TW", 1028}, {"zh_HK", 3076}, {"zh", 2052}, {"de", 1031},    {"en_GB", 2057},
+    {"en", 1033},    {"es", 3082},    {"fr", 1036}, {"it", 1040},    {"ja", 1041},
+    {"ko", 1042},    {"nl", 1043},    {"pl", 1045}, {"pt_BR", 1046}, {"pt", 2070},
+    {"ru", 1049},    {"sv", 1053},    {"cs", 1029}, {"hu", 1038},
 };
 constexpr uint16_t kDefaultLanguage = 1033;
 constexpr uint32_t kWaitStep = 50;
@@ -52,16 +53,18 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts)
 namespace PlatPosix {
 
 void RelaunchCommand(const std::string& executable, const std::vector<std::string>& arguments,
-                     const std::string& environmentEntry, std::vector<std::string>& command, bool& viaOpen)
+                     const std::string& environmentEntry, std::vector<std::string>& command,
+                     bool& viaOpen)
 {
     command.clear();
     static const std::string kBundleMark = ".app/Contents/MacOS/";
     const size_t mark = executable.rfind(kBundleMark);
     viaOpen = mark != std::string::npos;
     if (viaOpen) {
-        command = { "/usr/bin/open", "-n", "--env", environmentEntry, executable.substr(0, mark + 4), "--args" };
+        command = {"/usr/bin/open", "-n", "--env", environmentEntry, executable.substr(0, mark + 4),
+                   "--args"};
     } else {
-        command = { executable };
+        command = {executable};
     }
     command.insert(command.end(), arguments.begin(), arguments.end());
 }
@@ -89,7 +92,8 @@ bool ProcessArguments(std::vector<std::string>& arguments)
     bool first = true;
     while (start < all.size()) {
         const size_t end = all.find('\0', start);
-        const std::string argument = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string argument =
+            all.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!first)
             arguments.push_back(argument);
         first = false;
@@ -106,7 +110,7 @@ bool ProcessArguments(std::vector<std::string>& arguments)
 uint16_t PlatSystemLanguageId()
 {
     const char* value = nullptr;
-    for (const char* const name : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
+    for (const char* const name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* const candidate = getenv(name);
         if (candidate != nullptr && candidate[0] != 0) {
             value = candidate;
@@ -127,9 +131,7 @@ uint32_t PlatSystemVersion()
     return kPlatSystemVersion;
 }
 
-void PlatSystemShutdown()
-{
-}
+void PlatSystemShutdown() {}
 
 int PlatSystemStartAgain()
 {
@@ -140,7 +142,8 @@ int PlatSystemStartAgain()
         executable = real;
         free(real);
     }
-    const std::string entry = std::string(kPlatPreviousProcessVariable) + "=" + std::to_string(getpid());
+    const std::string entry =
+        std::string(kPlatPreviousProcessVariable) + "=" + std::to_string(getpid());
     std::vector<std::string> arguments;
     if (!PlatPosix::ProcessArguments(arguments))
         return 0;
@@ -180,7 +183,8 @@ void PlatSystemWaitForPrevious(const uint32_t timeoutMilliseconds)
         return;
     const long previous = strtol(value, nullptr, 10);
     unsetenv(kPlatPreviousProcessVariable);
-    for (uint32_t waited = 0; waited < timeoutMilliseconds && previous > 0 && previous <= INT_MAX; waited += kWaitStep) {
+    for (uint32_t waited = 0; waited < timeoutMilliseconds && previous > 0 && previous <= INT_MAX;
+         waited += kWaitStep) {
         if (kill(static_cast<pid_t>(previous), 0) != 0 && errno != EPERM)
             return;
         PlatSleep(kWaitStep);
@@ -192,8 +196,8 @@ int PlatSystemSingleInstance(const char* const instanceName)
     const char* const variable = getenv("TMPDIR");
     const char* const folder = variable != nullptr && variable[0] != 0 ? variable : "/tmp";
     char path[kLockPathRoom];
-    snprintf(path, sizeof path, "%s/%s-%u.lock", folder, instanceName != nullptr ? instanceName : "",
-             static_cast<unsigned>(getuid()));
+    snprintf(path, sizeof path, "%s/%s-%u.lock", folder,
+             instanceName != nullptr ? instanceName : "", static_cast<unsigned>(getuid()));
     // A symbolic link planted under the lock's name in a shared temporary folder is not followed.
     const int descriptor = open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0)

@@ -30,7 +30,8 @@ namespace PlatPosix {
 // waited for (viaOpen true); otherwise the executable with the arguments, with the entry added to
 // the environment.
 void RelaunchCommand(const std::string& executable, const std::vector<std::string>& arguments,
-                     const std::string& environmentEntry, std::vector<std::string>& command, bool& viaOpen);
+                     const std::string& environmentEntry, std::vector<std::string>& command,
+                     bool& viaOpen);
 // This process's arguments after the program name.
 bool ProcessArguments(std::vector<std::string>& arguments);
 

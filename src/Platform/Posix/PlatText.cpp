@@ -72,7 +72,8 @@ int CompareCodes(uint32_t a, uint32_t b)
 }
 
 // The comparison behind PlatMbsICmp, PlatMbsNCmp and PlatMbsNBICmp.
-int CompareCharacters(const char* a, const char* b, size_t characterLimit, size_t byteLimit, bool ignoreCase)
+int CompareCharacters(const char* a, const char* b, size_t characterLimit, size_t byteLimit,
+                      bool ignoreCase)
 {
     const bool doubleByte = IsDoubleByte();
     const Byte* textA = AsBytes(a);
@@ -142,7 +143,8 @@ char* PlatIToA(int32_t value, char* buffer, int base)
     char digits[40];
     size_t count = 0;
     const bool negative = value < 0 && base == 10;
-    uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    uint32_t magnitude =
+        negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     do {
         const uint32_t digit = magnitude % static_cast<uint32_t>(base);
         digits[count++] = static_cast<char>(digit < 10 ? '0' + digit : 'a' + digit - 10);
@@ -235,7 +237,8 @@ const char* PlatMbsDec(const char* start, const char* position)
     const char* last = start;
     while (walk < position) {
         last = walk;
-        const bool twoBytes = IsLead(doubleByte, static_cast<Byte>(walk[0])) && walk + 1 < position && walk[1] != 0;
+        const bool twoBytes =
+            IsLead(doubleByte, static_cast<Byte>(walk[0])) && walk + 1 < position && walk[1] != 0;
         walk += twoBytes ? 2 : 1;
     }
     return last;

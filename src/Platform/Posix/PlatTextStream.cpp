@@ -13,9 +13,10 @@ namespace {
 constexpr size_t kSkipChunk = 4096;
 
 // The state behind a text-mode read stream: CR LF pairs of the binary file are delivered as LF.
-struct TextReader {
+struct TextReader
+{
     FILE* file;
-    int lookAhead;   // a byte kept after a lone CR, or EOF for none
+    int lookAhead;    // a byte kept after a lone CR, or EOF for none
     int64_t position; // in delivered characters
 };
 
@@ -50,7 +51,8 @@ bool SkipText(TextReader* const reader, int64_t count)
 {
     char chunk[kSkipChunk];
     while (count > 0) {
-        const size_t want = count < static_cast<int64_t>(kSkipChunk) ? static_cast<size_t>(count) : kSkipChunk;
+        const size_t want =
+            count < static_cast<int64_t>(kSkipChunk) ? static_cast<size_t>(count) : kSkipChunk;
         const int64_t got = DeliverText(reader, chunk, want);
         if (got <= 0)
             return got == 0 && !ferror(reader->file);
@@ -112,12 +114,14 @@ int CloseText(TextReader* const reader)
 #ifdef __APPLE__
 int ReadTextFn(void* const cookie, char* const buffer, const int count)
 {
-    return static_cast<int>(DeliverText(static_cast<TextReader*>(cookie), buffer, count > 0 ? static_cast<size_t>(count) : 0));
+    return static_cast<int>(DeliverText(static_cast<TextReader*>(cookie), buffer,
+                                        count > 0 ? static_cast<size_t>(count) : 0));
 }
 
 fpos_t SeekTextFn(void* const cookie, const fpos_t offset, const int whence)
 {
-    return static_cast<fpos_t>(SeekText(static_cast<TextReader*>(cookie), static_cast<int64_t>(offset), whence));
+    return static_cast<fpos_t>(
+        SeekText(static_cast<TextReader*>(cookie), static_cast<int64_t>(offset), whence));
 }
 
 int CloseTextFn(void* const cookie)
@@ -137,7 +141,8 @@ ssize_t ReadTextFn(void* const cookie, char* const buffer, const size_t count)
 
 int SeekTextFn(void* const cookie, off64_t* const offset, const int whence)
 {
-    const int64_t position = SeekText(static_cast<TextReader*>(cookie), static_cast<int64_t>(*offset), whence);
+    const int64_t position =
+        SeekText(static_cast<TextReader*>(cookie), static_cast<int64_t>(*offset), whence);
     if (position < 0)
         return -1;
     *offset = static_cast<off64_t>(position);
@@ -151,7 +156,7 @@ int CloseTextFn(void* const cookie)
 
 FILE* WrapText(TextReader* const reader)
 {
-    const cookie_io_functions_t functions { ReadTextFn, nullptr, SeekTextFn, CloseTextFn };
+    const cookie_io_functions_t functions{ReadTextFn, nullptr, SeekTextFn, CloseTextFn};
     return fopencookie(reader, "r", functions);
 }
 #endif
@@ -170,8 +175,9 @@ FILE* PlatFOpen(const char* const path, const char* const mode)
         if (*m != 't')
             systemMode += *m;
     }
-    const bool textRead = systemMode.find('b') == std::string::npos && systemMode.find('r') != std::string::npos
-        && systemMode.find('+') == std::string::npos;
+    const bool textRead = systemMode.find('b') == std::string::npos &&
+                          systemMode.find('r') != std::string::npos &&
+                          systemMode.find('+') == std::string::npos;
     if (textRead)
         systemMode += 'b';
 
@@ -182,7 +188,7 @@ FILE* PlatFOpen(const char* const path, const char* const mode)
     }
     if (!textRead)
         return file;
-    TextReader* const reader = new (std::nothrow) TextReader { file, EOF, 0 };
+    TextReader* const reader = new (std::nothrow) TextReader{file, EOF, 0};
     if (reader == nullptr) {
         fclose(file);
         PlatPosix::SetLastError(kPlatErrorNotEnoughMemory);

@@ -17,7 +17,8 @@
 // A thread record. Its own mutex guards the counts, flags, exit code, priority and id; the
 // finished event is set (under the event lock, never while this mutex is held) once the exit code
 // is stored.
-struct PlatThread {
+struct PlatThread
+{
     pthread_mutex_t mutex;
     pthread_cond_t condition;
     int32_t references;
@@ -41,7 +42,7 @@ thread_local PlatThread* tCurrentThread = nullptr;
 
 PlatThread* NewRecord()
 {
-    PlatThread* const thread = new (std::nothrow) PlatThread {};
+    PlatThread* const thread = new (std::nothrow) PlatThread{};
     if (thread == nullptr)
         return nullptr;
     thread->finished = PlatEventCreate(1, 0);
@@ -146,8 +147,9 @@ uint32_t PlatCurrentThreadId()
 #endif
 }
 
-PlatThread* PlatThreadCreate(const PlatThreadFunction function, void* const argument, const size_t stackSize,
-                             const int startSuspended, uint32_t* const threadId)
+PlatThread* PlatThreadCreate(const PlatThreadFunction function, void* const argument,
+                             const size_t stackSize, const int startSuspended,
+                             uint32_t* const threadId)
 {
     if (function == nullptr) {
         PlatPosix::SetLastError(kPlatErrorInvalidParameter);

@@ -41,7 +41,8 @@ void PlatSleep(const uint32_t milliseconds)
         sched_yield();
         return;
     }
-    timespec left { static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L };
+    timespec left{static_cast<time_t>(milliseconds / 1000),
+                  static_cast<long>(milliseconds % 1000) * 1000000L};
     while (nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
 }
@@ -51,18 +52,16 @@ uint32_t PlatTimeBeginPeriod(const uint32_t resolution)
     return resolution;
 }
 
-void PlatTimeEndPeriod(uint32_t)
-{
-}
+void PlatTimeEndPeriod(uint32_t) {}
 
 void PlatGetLocalTime(PlatLocalTime* const time)
 {
     if (time == nullptr)
         return;
-    timeval now {};
+    timeval now{};
     gettimeofday(&now, nullptr);
     const time_t seconds = now.tv_sec;
-    tm local {};
+    tm local{};
     localtime_r(&seconds, &local);
     time->year = static_cast<uint16_t>(local.tm_year + 1900);
     time->month = static_cast<uint16_t>(local.tm_mon + 1);
@@ -76,8 +75,8 @@ void PlatGetLocalTime(PlatLocalTime* const time)
 
 uint64_t PlatTimeWallClock100ns()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<uint64_t>(now.tv_sec) * 10000000ull + static_cast<uint64_t>(now.tv_nsec) / 100ull
-        + kUnixEpochIn100ns;
+    return static_cast<uint64_t>(now.tv_sec) * 10000000ull +
+           static_cast<uint64_t>(now.tv_nsec) / 100ull + kUnixEpochIn100ns;
 }

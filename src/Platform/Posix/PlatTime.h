@@ -6,14 +6,15 @@
 struct PlatEvent;
 
 // Local calendar time, fields in the order of the Windows record.
-struct PlatLocalTime {
+struct PlatLocalTime
+{
     uint16_t year;
-    uint16_t month;      // 1 to 12
-    uint16_t dayOfWeek;  // 0 Sunday to 6 Saturday
-    uint16_t day;        // 1 to 31
+    uint16_t month;     // 1 to 12
+    uint16_t dayOfWeek; // 0 Sunday to 6 Saturday
+    uint16_t day;       // 1 to 31
     uint16_t hour;
     uint16_t minute;
-    uint16_t second;     // 0 to 59 (a leap second reads 59)
+    uint16_t second; // 0 to 59 (a leap second reads 59)
     uint16_t millisecond;
 };
 

@@ -11,7 +11,8 @@
 
 namespace {
 
-struct Timer {
+struct Timer
+{
     uint64_t due;
     uint64_t period;
     bool repeating;
@@ -30,7 +31,7 @@ bool sTimerThreadStarted = false;
 pthread_t sTimerThread;
 // The id of the timer whose callback or event runs now outside the lock; 0 for none.
 uint32_t sFiringID = 0;
-std::atomic<PlatPosix::TimerClock> sClock { nullptr };
+std::atomic<PlatPosix::TimerClock> sClock{nullptr};
 
 uint64_t Now()
 {
@@ -41,7 +42,8 @@ uint64_t Now()
 // Under sTimerLock: waits until the timer clock reaches due, or the table changes.
 void WaitForDue(const uint64_t due, const uint64_t now)
 {
-    PlatPosix::WaitUntil(&sTimerCondition, &sTimerLock, PlatPosix::MonotonicNanoseconds() + (due - now));
+    PlatPosix::WaitUntil(&sTimerCondition, &sTimerLock,
+                         PlatPosix::MonotonicNanoseconds() + (due - now));
 }
 
 void* TimerThread(void*)
@@ -69,7 +71,8 @@ void* TimerThread(void*)
         if (chosen->second.repeating) {
             Timer& timer = chosen->second;
             // Missed periods are skipped, not made up.
-            timer.due = timer.due + timer.period < now ? now + timer.period : timer.due + timer.period;
+            timer.due =
+                timer.due + timer.period < now ? now + timer.period : timer.due + timer.period;
         } else {
             sTimers->erase(chosen);
         }
@@ -107,10 +110,11 @@ bool EnsureTimerThread()
     return sTimers != nullptr && sTimerThreadStarted;
 }
 
-uint32_t StartTimer(const uint32_t milliseconds, const int repeating, const PlatTimerCallback callback,
-                    void* const argument, PlatEvent* const event)
+uint32_t StartTimer(const uint32_t milliseconds, const int repeating,
+                    const PlatTimerCallback callback, void* const argument, PlatEvent* const event)
 {
-    const uint64_t period = static_cast<uint64_t>(milliseconds <= 1 ? 1 : milliseconds) * 1000000ull;
+    const uint64_t period =
+        static_cast<uint64_t>(milliseconds <= 1 ? 1 : milliseconds) * 1000000ull;
     pthread_mutex_lock(&sTimerLock);
     if (!EnsureTimerThread()) {
         pthread_mutex_unlock(&sTimerLock);
@@ -119,7 +123,7 @@ uint32_t StartTimer(const uint32_t milliseconds, const int repeating, const Plat
     }
     const uint32_t id = sNextTimerID;
     sNextTimerID = id == 0xFFFFFFFF ? 1 : id + 1;
-    (*sTimers)[id] = Timer { Now() + period, period, repeating != 0, callback, argument, event };
+    (*sTimers)[id] = Timer{Now() + period, period, repeating != 0, callback, argument, event};
     pthread_cond_signal(&sTimerCondition);
     pthread_mutex_unlock(&sTimerLock);
     return id;
@@ -127,15 +131,16 @@ uint32_t StartTimer(const uint32_t milliseconds, const int repeating, const Plat
 
 } // namespace
 
-uint32_t PlatTimerStartCallback(const uint32_t milliseconds, const int repeating, const PlatTimerCallback callback,
-                                void* const argument)
+uint32_t PlatTimerStartCallback(const uint32_t milliseconds, const int repeating,
+                                const PlatTimerCallback callback, void* const argument)
 {
     if (callback == nullptr)
         return 0;
     return StartTimer(milliseconds, repeating, callback, argument, nullptr);
 }
 
-uint32_t PlatTimerStartEvent(const uint32_t milliseconds, const int repeating, PlatEvent* const event)
+uint32_t PlatTimerStartEvent(const uint32_t milliseconds, const int repeating,
+                             PlatEvent* const event)
 {
     if (event == nullptr)
         return 0;

@@ -37,7 +37,10 @@ void PlatTextInputStart(PlatWindow* window, int32_t x, int32_t y, int32_t width,
     SDL_StartTextInput(window->mWindow);
 }
 
-void PlatTextInputStop(PlatWindow* window) { SDL_StopTextInput(window->mWindow); }
+void PlatTextInputStop(PlatWindow* window)
+{
+    SDL_StopTextInput(window->mWindow);
+}
 
 void PlatTextInputCancel(PlatWindow* window)
 {

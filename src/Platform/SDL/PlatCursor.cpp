@@ -19,8 +19,14 @@ constexpr int kShapeCount = 6;
 constexpr int32_t kMaxCursorSide = 4096;
 SDL_Cursor* sCursors[kShapeCount] = {};
 
-SDL_Cursor* ToSDL(PlatCursor* cursor) { return reinterpret_cast<SDL_Cursor*>(cursor); }
-PlatCursor* FromSDL(SDL_Cursor* cursor) { return reinterpret_cast<PlatCursor*>(cursor); }
+SDL_Cursor* ToSDL(PlatCursor* cursor)
+{
+    return reinterpret_cast<SDL_Cursor*>(cursor);
+}
+PlatCursor* FromSDL(SDL_Cursor* cursor)
+{
+    return reinterpret_cast<PlatCursor*>(cursor);
+}
 
 SDL_SystemCursor SystemCursorOf(int32_t shape)
 {
@@ -60,9 +66,15 @@ void PlatCursorShow(int show)
         SDL_HideCursor();
 }
 
-int PlatCursorIsShown() { return SDL_CursorVisible() ? 1 : 0; }
+int PlatCursorIsShown()
+{
+    return SDL_CursorVisible() ? 1 : 0;
+}
 
-PlatCursor* PlatCursorGetCurrent() { return FromSDL(SDL_GetCursor()); }
+PlatCursor* PlatCursorGetCurrent()
+{
+    return FromSDL(SDL_GetCursor());
+}
 
 void PlatCursorSet(PlatCursor* cursor)
 {
@@ -114,7 +126,8 @@ PlatCursorImage PlatCursorPrepare(SDL_Surface* full, int hotX, int hotY, float s
         SDL_Surface* const small = SDL_CreateSurface(width, height, SDL_PIXELFORMAT_ARGB8888);
         if (small && SDL_BlitSurfaceScaled(full, nullptr, small, nullptr, SDL_SCALEMODE_LINEAR) &&
             SDL_AddSurfaceAlternateImage(small, full))
-            return PlatCursorImage{small, int(float(hotX) / scale + 0.5f), int(float(hotY) / scale + 0.5f)};
+            return PlatCursorImage{small, int(float(hotX) / scale + 0.5f),
+                                   int(float(hotY) / scale + 0.5f)};
         SDL_DestroySurface(small);
     }
     return PlatCursorImage{full, hotX, hotY};
@@ -147,8 +160,8 @@ PlatCursor* PlatCursorCreate(const uint32_t* pixels, int32_t width, int32_t heig
     return FromSDL(cursor);
 }
 
-void PlatCursorScaledSize(int32_t width, int32_t height, int32_t* scaledWidth, int32_t* scaledHeight,
-                          float factor)
+void PlatCursorScaledSize(int32_t width, int32_t height, int32_t* scaledWidth,
+                          int32_t* scaledHeight, float factor)
 {
     if (scaledWidth)
         *scaledWidth = RoundSide(width, factor);
@@ -185,7 +198,8 @@ void PlatCursorScale(const uint32_t* source, int32_t width, int32_t height, uint
             double alpha = 0;
             double channels[3] = {0, 0, 0};
             for (int k = 0; k < 4; ++k) {
-                const uint32_t pixel = source[size_t(rows[k / 2]) * size_t(width) + size_t(columns[k % 2])];
+                const uint32_t pixel =
+                    source[size_t(rows[k / 2]) * size_t(width) + size_t(columns[k % 2])];
                 const double weight = weights[k] * double(pixel >> 24);
                 alpha += weight;
                 channels[0] += weight * double((pixel >> 16) & 0xFF);
@@ -205,8 +219,8 @@ void PlatCursorScale(const uint32_t* source, int32_t width, int32_t height, uint
     }
 }
 
-PlatCursor* PlatCursorCreateScaled(const uint32_t* pixels, int32_t width, int32_t height, int32_t hotX,
-                                   int32_t hotY, float factor)
+PlatCursor* PlatCursorCreateScaled(const uint32_t* pixels, int32_t width, int32_t height,
+                                   int32_t hotX, int32_t hotY, float factor)
 {
     if (!pixels || width < 1 || height < 1) {
         PlatWindowSetLastError("no cursor image");

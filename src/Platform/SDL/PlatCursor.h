@@ -7,7 +7,8 @@
 
 struct PlatCursor;
 
-enum PlatCursorShape : int32_t {
+enum PlatCursorShape : int32_t
+{
     kPlatCursorArrow = 0,
     kPlatCursorHand = 1,
     kPlatCursorText = 2,
@@ -28,10 +29,10 @@ int PlatCursorSetSystem(int32_t shape);
 PlatCursor* PlatCursorCreate(const uint32_t* pixels, int32_t width, int32_t height, int32_t hotX,
                              int32_t hotY);
 // The size that PlatCursorScale makes: each side trunc(side x factor + 0.5), at least 1.
-void PlatCursorScaledSize(int32_t width, int32_t height, int32_t* scaledWidth, int32_t* scaledHeight,
-                          float factor);
+void PlatCursorScaledSize(int32_t width, int32_t height, int32_t* scaledWidth,
+                          int32_t* scaledHeight, float factor);
 // Premultiplied bilinear resampling into a destination of PlatCursorScaledSize.
 void PlatCursorScale(const uint32_t* source, int32_t width, int32_t height, uint32_t* destination,
                      float factor);
-PlatCursor* PlatCursorCreateScaled(const uint32_t* pixels, int32_t width, int32_t height, int32_t hotX,
-                                   int32_t hotY, float factor);
+PlatCursor* PlatCursorCreateScaled(const uint32_t* pixels, int32_t width, int32_t height,
+                                   int32_t hotX, int32_t hotY, float factor);

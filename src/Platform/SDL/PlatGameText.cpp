@@ -114,9 +114,12 @@ void ToGameText(const char* utf8, char* buffer, size_t capacity)
     if (buffer == nullptr || capacity == 0) {
         return;
     }
-    const std::vector<wchar_t> codePoints = DecodeUTF8(reinterpret_cast<const unsigned char*>(utf8 != nullptr ? utf8 : ""));
+    const std::vector<wchar_t> codePoints =
+        DecodeUTF8(reinterpret_cast<const unsigned char*>(utf8 != nullptr ? utf8 : ""));
     const size_t room = capacity - 1 > 0x7FFFFFFF ? 0x7FFFFFFF : capacity - 1;
-    const int32_t written = room == 0 ? 0
-        : PlatWideToText(codePoints.data(), static_cast<int32_t>(codePoints.size()), buffer, static_cast<int32_t>(room));
+    const int32_t written =
+        room == 0 ? 0
+                  : PlatWideToText(codePoints.data(), static_cast<int32_t>(codePoints.size()),
+                                   buffer, static_cast<int32_t>(room));
     buffer[written] = 0;
 }

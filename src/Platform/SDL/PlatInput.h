@@ -7,7 +7,8 @@
 
 struct PlatWindow;
 
-enum PlatInputEventType : uint32_t {
+enum PlatInputEventType : uint32_t
+{
     kPlatEventQuit = 1,
     kPlatEventWindowClose = 2,
     kPlatEventWindowSize = 3,
@@ -37,12 +38,15 @@ constexpr uint32_t kPlatModNumLock = 32;
 
 constexpr int kPlatEventTextSize = 64;
 
-struct PlatInputEvent {
+struct PlatInputEvent
+{
     uint32_t type;
     uint32_t time;
     PlatWindow* window;
-    union {
-        struct {
+    union
+    {
+        struct
+        {
             int32_t data1;
             int32_t data2;
             int32_t data3;

@@ -59,14 +59,20 @@ uint32_t WindowEventType(uint32_t sdlType)
     }
 }
 
-PlatWindow* WindowOfID(SDL_WindowID id) { return id ? PlatWindowOfSDL(SDL_GetWindowFromID(id)) : nullptr; }
+PlatWindow* WindowOfID(SDL_WindowID id)
+{
+    return id ? PlatWindowOfSDL(SDL_GetWindowFromID(id)) : nullptr;
+}
 
 float MouseScale(SDL_WindowID id)
 {
     return PlatScaleOfWindow(id ? SDL_GetWindowFromID(id) : nullptr).Factor();
 }
 
-int32_t Scaled(float value, float scale) { return int32_t(value * scale); }
+int32_t Scaled(float value, float scale)
+{
+    return int32_t(value * scale);
+}
 
 bool Translate(const SDL_Event& sdl, PlatInputEvent& event)
 {
@@ -147,8 +153,7 @@ bool Translate(const SDL_Event& sdl, PlatInputEvent& event)
         event.modifiers = PlatModifiers();
         return true;
     }
-    default:
-        break;
+    default: break;
     }
     const uint32_t wake = PlatWakeEventType();
     if (wake != 0 && type == wake) {
@@ -171,11 +176,20 @@ bool SDLCALL SizeWatch(void*, SDL_Event* event)
 
 } // namespace
 
-void PlatInputWatchAdd() { SDL_AddEventWatch(SizeWatch, nullptr); }
+void PlatInputWatchAdd()
+{
+    SDL_AddEventWatch(SizeWatch, nullptr);
+}
 
-void PlatInputWatchRemove() { SDL_RemoveEventWatch(SizeWatch, nullptr); }
+void PlatInputWatchRemove()
+{
+    SDL_RemoveEventWatch(SizeWatch, nullptr);
+}
 
-void PlatWindowSetSizeWatch(PlatSizeWatch watch) { sSizeWatch.store(watch); }
+void PlatWindowSetSizeWatch(PlatSizeWatch watch)
+{
+    sSizeWatch.store(watch);
+}
 
 int PlatWindowPollEvent(PlatInputEvent* event)
 {
@@ -200,7 +214,8 @@ int PlatWindowWaitEvent(PlatInputEvent* event, uint32_t timeout)
             if (timeout <= elapsed)
                 return PlatWindowPollEvent(event);
             const uint32_t remaining = timeout - elapsed;
-            if (!SDL_WaitEventTimeout(&sdl, int32_t(remaining > 0x7FFFFFFFu ? 0x7FFFFFFFu : remaining)))
+            if (!SDL_WaitEventTimeout(&sdl,
+                                      int32_t(remaining > 0x7FFFFFFFu ? 0x7FFFFFFFu : remaining)))
                 return 0;
         }
         if (Translate(sdl, *event))

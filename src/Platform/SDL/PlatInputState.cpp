@@ -39,7 +39,10 @@ uint32_t PlatModifierBits(uint16_t mod)
     return bits;
 }
 
-uint32_t PlatModifiers() { return PlatModifierBits(SDL_GetModState()); }
+uint32_t PlatModifiers()
+{
+    return PlatModifierBits(SDL_GetModState());
+}
 
 int PlatKeyIsToggled(uint32_t virtualKey)
 {
@@ -67,7 +70,8 @@ int PlatKeyIsDown(uint32_t virtualKey)
     const bool letter = virtualKey >= 'A' && virtualKey <= 'Z';
     if (digit || letter) {
         // The key that produces this character on the current layout.
-        const SDL_Keycode key = letter ? SDL_Keycode(virtualKey - 'A' + 'a') : SDL_Keycode(virtualKey);
+        const SDL_Keycode key =
+            letter ? SDL_Keycode(virtualKey - 'A' + 'a') : SDL_Keycode(virtualKey);
         const SDL_Scancode scanCode = SDL_GetScancodeFromKey(key, nullptr);
         return scanCode != SDL_SCANCODE_UNKNOWN && ScanCodeDown(scanCode) ? 1 : 0;
     }

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-struct PlatKeyRow {
+struct PlatKeyRow
+{
     uint16_t mSDLScanCode;
     uint8_t mScanCode;
     uint8_t mVirtualKey; // 0 where the key has none

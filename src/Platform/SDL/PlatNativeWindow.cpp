@@ -28,7 +28,8 @@ bool IsAllowedURL(const char* url)
     const char* const schemes[] = {"http://", "https://", "mailto:"};
     bool allowed = false;
     for (const char* scheme : schemes)
-        allowed = allowed || (HasPrefixIgnoringCase(url, scheme) && url[std::strlen(scheme)] != '\0');
+        allowed =
+            allowed || (HasPrefixIgnoringCase(url, scheme) && url[std::strlen(scheme)] != '\0');
     if (!allowed)
         return false;
     for (const char* c = url; *c; ++c) {
@@ -71,7 +72,8 @@ int PlatWindowGetNative(PlatWindow* window, PlatNativeWindow* native)
     }
 #else
     const SDL_PropertiesID properties = SDL_GetWindowProperties(window->mWindow);
-    void* const display = SDL_GetPointerProperty(properties, SDL_PROP_WINDOW_X11_DISPLAY_POINTER, nullptr);
+    void* const display =
+        SDL_GetPointerProperty(properties, SDL_PROP_WINDOW_X11_DISPLAY_POINTER, nullptr);
     const Sint64 handle = SDL_GetNumberProperty(properties, SDL_PROP_WINDOW_X11_WINDOW_NUMBER, 0);
     if (display && handle != 0) {
         native->kind = kPlatNativeX11Window;

@@ -7,10 +7,11 @@
 struct PlatWindow;
 
 // Kinds of native handle.
-constexpr uint32_t kPlatNativeX11Window = 2; // handle: the X11 window id; display: the X11 Display
+constexpr uint32_t kPlatNativeX11Window = 2;  // handle: the X11 window id; display: the X11 Display
 constexpr uint32_t kPlatNativeMetalLayer = 4; // handle: the window's CAMetalLayer; display: 0
 
-struct PlatNativeWindow {
+struct PlatNativeWindow
+{
     uint32_t kind;
     void* display;
     uintptr_t handle;

@@ -39,11 +39,15 @@ void PlatScreenSetTable(const PlatScreenRecord* records, int count)
         sMacScreens[sMacScreenCount++] = records[i];
 }
 
-int PlatScreenCount() { return sMacScreenCount; }
+int PlatScreenCount()
+{
+    return sMacScreenCount;
+}
 
 const PlatScreenRecord* PlatScreenOfWindow(SDL_Window* window)
 {
-    const SDL_DisplayID display = window ? SDL_GetDisplayForWindow(window) : SDL_GetPrimaryDisplay();
+    const SDL_DisplayID display =
+        window ? SDL_GetDisplayForWindow(window) : SDL_GetPrimaryDisplay();
     const SDL_DisplayMode* const mode = display ? SDL_GetDesktopDisplayMode(display) : nullptr;
     if (!mode)
         return nullptr;
@@ -61,7 +65,10 @@ PlatScale PlatScaleOf(const PlatScreenRecord* record)
     return PlatScale{record->mNativeWidth, record->mPointWidth};
 }
 
-PlatScale PlatScaleOfWindow(SDL_Window* window) { return PlatScaleOf(PlatScreenOfWindow(window)); }
+PlatScale PlatScaleOfWindow(SDL_Window* window)
+{
+    return PlatScaleOf(PlatScreenOfWindow(window));
+}
 
 int32_t PlatToPoints(const PlatScale& scale, int64_t value)
 {
@@ -75,5 +82,8 @@ int32_t PlatToNative(const PlatScale& scale, int64_t value)
 
 #if !defined(__APPLE__)
 // Other systems tell nothing about native modes and safe areas: the table stays empty, every scale is 1.
-void PlatScreenSurvey() { sMacScreenCount = 0; }
+void PlatScreenSurvey()
+{
+    sMacScreenCount = 0;
+}
 #endif

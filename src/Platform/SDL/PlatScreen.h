@@ -8,16 +8,19 @@ struct SDL_Window;
 
 constexpr int kPlatScreenMax = 8;
 
-struct PlatScreenRecord {
+struct PlatScreenRecord
+{
     int32_t mPointWidth;
     int32_t mPointHeight;
-    double mTopInset;          // safe-area inset at the top, points
-    int32_t mNativeWidth;      // pixel width of the native display mode, 0 when none
-    int32_t mNotchFreeHeight;  // tallest mode of the native width below the native height, 0 when none
+    double mTopInset;     // safe-area inset at the top, points
+    int32_t mNativeWidth; // pixel width of the native display mode, 0 when none
+    int32_t
+        mNotchFreeHeight; // tallest mode of the native width below the native height, 0 when none
 };
 
 // One display mode as the system lists it.
-struct PlatScreenMode {
+struct PlatScreenMode
+{
     int32_t mPixelWidth;
     int32_t mPixelHeight;
     uint32_t mIOFlags;
@@ -39,7 +42,8 @@ const PlatScreenRecord* PlatScreenOfWindow(SDL_Window* window);
 void PlatScreenSurvey();
 
 // The scale of a screen record: native width / point width, or 1.
-struct PlatScale {
+struct PlatScale
+{
     int64_t mNativeWidth; // 1 when the scale is 1
     int64_t mPointWidth;  // 1 when the scale is 1
     float Factor() const { return float(mNativeWidth) / float(mPointWidth); }

@@ -14,11 +14,13 @@
 
 namespace {
 
-struct MacRect {
+struct MacRect
+{
     double mX, mY, mWidth, mHeight;
 };
 
-struct MacInsets {
+struct MacInsets
+{
     double mTop, mLeft, mBottom, mRight;
 };
 
@@ -26,7 +28,8 @@ template <class Result, class... Arguments>
 Result Send(id target, const char* selector, Arguments... arguments)
 {
     using Function = Result (*)(id, SEL, Arguments...);
-    return reinterpret_cast<Function>(objc_msgSend)(target, sel_registerName(selector), arguments...);
+    return reinterpret_cast<Function>(objc_msgSend)(target, sel_registerName(selector),
+                                                    arguments...);
 }
 
 // Messages that return a structure larger than two registers.
@@ -45,9 +48,8 @@ void ScanDisplayModes(CGDirectDisplayID display, PlatScreenRecord& record)
 {
     const void* keys[1] = {kCGDisplayShowDuplicateLowResolutionModes};
     const void* values[1] = {kCFBooleanTrue};
-    CFDictionaryRef const options = CFDictionaryCreate(nullptr, keys, values, 1,
-                                                       &kCFTypeDictionaryKeyCallBacks,
-                                                       &kCFTypeDictionaryValueCallBacks);
+    CFDictionaryRef const options = CFDictionaryCreate(
+        nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
     CFArrayRef const modes = CGDisplayCopyAllDisplayModes(display, options);
     if (options)
         CFRelease(options);
@@ -86,7 +88,8 @@ void PlatScreenSurvey()
         id const number =
             description ? Send<id>(description, "objectForKey:", (id)CFSTR("NSScreenNumber")) : nil;
         if (number)
-            ScanDisplayModes(CGDirectDisplayID(Send<unsigned int>(number, "unsignedIntValue")), record);
+            ScanDisplayModes(CGDirectDisplayID(Send<unsigned int>(number, "unsignedIntValue")),
+                             record);
     }
     PlatScreenSetTable(records, recorded);
 }

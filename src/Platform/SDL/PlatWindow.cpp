@@ -36,7 +36,8 @@ SDL_WindowFlags SDLFlagsOf(uint32_t flags)
     return result;
 }
 
-struct Borders {
+struct Borders
+{
     int mTop = 0;
     int mLeft = 0;
     int mBottom = 0;
@@ -57,10 +58,10 @@ bool UsableArea(SDL_Window* window, SDL_Rect& usable, Borders& borders)
 void CenterIn(SDL_Window* window, const SDL_Rect& usable, const Borders& borders, int width,
               int height)
 {
-    const int x = usable.x + borders.mLeft +
-                  (usable.w - borders.mRight - width - borders.mLeft) / 2;
-    const int y = usable.y + borders.mTop +
-                  (usable.h - borders.mBottom - height - borders.mTop) / 2;
+    const int x =
+        usable.x + borders.mLeft + (usable.w - borders.mRight - width - borders.mLeft) / 2;
+    const int y =
+        usable.y + borders.mTop + (usable.h - borders.mBottom - height - borders.mTop) / 2;
     SDL_SetWindowPosition(window, x, y);
 }
 
@@ -126,8 +127,8 @@ PlatWindow* PlatWindowCreate(const char* title, int32_t width, int32_t height, u
                               width, height, flags);
 }
 
-PlatWindow* PlatWindowCreateAt(const char* title, int32_t x, int32_t y, int32_t width, int32_t height,
-                               uint32_t flags)
+PlatWindow* PlatWindowCreateAt(const char* title, int32_t x, int32_t y, int32_t width,
+                               int32_t height, uint32_t flags)
 {
     const PlatScale scale = PlatScaleOfWindow(nullptr);
     int pointWidth = PlatToPoints(scale, width);
@@ -140,7 +141,8 @@ PlatWindow* PlatWindowCreateAt(const char* title, int32_t x, int32_t y, int32_t 
     SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_Y_NUMBER, y);
     SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_WIDTH_NUMBER, pointWidth);
     SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_HEIGHT_NUMBER, pointHeight);
-    SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_FLAGS_NUMBER, int64_t(SDLFlagsOf(flags)));
+    SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_FLAGS_NUMBER,
+                          int64_t(SDLFlagsOf(flags)));
     SDL_Window* const sdlWindow = SDL_CreateWindowWithProperties(properties);
     SDL_DestroyProperties(properties);
     if (!sdlWindow) {
@@ -229,7 +231,8 @@ void PlatWindowSetSize(PlatWindow* window, int32_t width, int32_t height)
 void PlatWindowSetMinimumSize(PlatWindow* window, int32_t width, int32_t height)
 {
     const PlatScale scale = PlatScaleOfWindow(window->mWindow);
-    SDL_SetWindowMinimumSize(window->mWindow, PlatToPoints(scale, width), PlatToPoints(scale, height));
+    SDL_SetWindowMinimumSize(window->mWindow, PlatToPoints(scale, width),
+                             PlatToPoints(scale, height));
 }
 
 void PlatWindowSetResizable(PlatWindow* window, int resizable)
@@ -248,7 +251,8 @@ void PlatWindowCenter(PlatWindow* window)
     int32_t width = 0, height = 0;
     ClientSize(window->mWindow, width, height);
     const PlatScale scale = PlatScaleOfWindow(window->mWindow);
-    CenterIn(window->mWindow, usable, borders, PlatToPoints(scale, width), PlatToPoints(scale, height));
+    CenterIn(window->mWindow, usable, borders, PlatToPoints(scale, width),
+             PlatToPoints(scale, height));
 }
 
 void PlatWindowGetPosition(PlatWindow* window, int32_t* x, int32_t* y)
@@ -266,11 +270,17 @@ void PlatWindowSetPosition(PlatWindow* window, int32_t x, int32_t y)
     SDL_SetWindowPosition(window->mWindow, x, y);
 }
 
-void PlatWindowMinimize(PlatWindow* window) { SDL_MinimizeWindow(window->mWindow); }
+void PlatWindowMinimize(PlatWindow* window)
+{
+    SDL_MinimizeWindow(window->mWindow);
+}
 
 void PlatWindowMinimizeInBackground(PlatWindow*) {}
 
-void PlatWindowRaise(PlatWindow* window) { SDL_RaiseWindow(window->mWindow); }
+void PlatWindowRaise(PlatWindow* window)
+{
+    SDL_RaiseWindow(window->mWindow);
+}
 
 void PlatWindowGetClientSize(PlatWindow* window, int32_t* width, int32_t* height)
 {
@@ -318,8 +328,8 @@ void PlatWindowGetPictureArea(PlatWindow* window, int32_t* x, int32_t* y, int32_
     int32_t clientWidth = 0, clientHeight = 0;
     ClientSize(window->mWindow, clientWidth, clientHeight);
     int32_t ax = 0, ay = 0, aw = 0, ah = 0;
-    PlatPictureArea(clientWidth, clientHeight, window->mPictureWidth, window->mPictureHeight, ax, ay,
-                    aw, ah);
+    PlatPictureArea(clientWidth, clientHeight, window->mPictureWidth, window->mPictureHeight, ax,
+                    ay, aw, ah);
     if (x)
         *x = ax;
     if (y)
@@ -333,7 +343,8 @@ void PlatWindowGetPictureArea(PlatWindow* window, int32_t* x, int32_t* y, int32_
 int PlatWindowGetDisplaySize(PlatWindow* window, int32_t* width, int32_t* height)
 {
     SDL_Window* const sdlWindow = window ? window->mWindow : nullptr;
-    const SDL_DisplayID display = sdlWindow ? SDL_GetDisplayForWindow(sdlWindow) : SDL_GetPrimaryDisplay();
+    const SDL_DisplayID display =
+        sdlWindow ? SDL_GetDisplayForWindow(sdlWindow) : SDL_GetPrimaryDisplay();
     const SDL_DisplayMode* const mode = display ? SDL_GetDesktopDisplayMode(display) : nullptr;
     if (!mode)
         return 0;

@@ -28,8 +28,8 @@ const char* PlatWindowLastError();
 
 // Title is game text. A new window, or null with the last error set.
 PlatWindow* PlatWindowCreate(const char* title, int32_t width, int32_t height, uint32_t flags);
-PlatWindow* PlatWindowCreateAt(const char* title, int32_t x, int32_t y, int32_t width, int32_t height,
-                               uint32_t flags);
+PlatWindow* PlatWindowCreateAt(const char* title, int32_t x, int32_t y, int32_t width,
+                               int32_t height, uint32_t flags);
 void PlatWindowDestroy(PlatWindow* window);
 void PlatWindowSetTitle(PlatWindow* window, const char* title);
 void PlatWindowShow(PlatWindow* window, int show);

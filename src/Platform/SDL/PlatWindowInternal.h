@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-struct PlatWindow {
+struct PlatWindow
+{
     SDL_Window* mWindow = nullptr;
     SDL_MetalView mMetalView = nullptr;
     int32_t mPictureWidth = 0;
@@ -47,13 +48,15 @@ int PlatMessageBoxAsk(const char* title, const char* text);
 
 // The picture rectangle inside a client area of the given size (native pixels).
 void PlatPictureArea(int64_t clientWidth, int64_t clientHeight, int64_t pictureWidth,
-                     int64_t pictureHeight, int32_t& x, int32_t& y, int32_t& width, int32_t& height);
+                     int64_t pictureHeight, int32_t& x, int32_t& y, int32_t& width,
+                     int32_t& height);
 
 // A colour cursor's image as SDL is to receive it: on a dense screen (scale above 1) a surface of
 // the image shrunk by the scale that carries the full image as its alternate, with the hot spot
 // shrunk likewise; otherwise the full image itself. The caller destroys mSurface when it is not
 // the full image.
-struct PlatCursorImage {
+struct PlatCursorImage
+{
     SDL_Surface* mSurface;
     int mHotX;
     int mHotY;

@@ -16,13 +16,25 @@ std::atomic<uint32_t> sWakeEvent{0};
 
 } // namespace
 
-void PlatWindowSetLastError(const char* text) { sLastError = text ? text : ""; }
+void PlatWindowSetLastError(const char* text)
+{
+    sLastError = text ? text : "";
+}
 
-void PlatWindowSetLastErrorFromSDL() { PlatWindowSetLastError(SDL_GetError()); }
+void PlatWindowSetLastErrorFromSDL()
+{
+    PlatWindowSetLastError(SDL_GetError());
+}
 
-const char* PlatWindowLastError() { return sLastError.c_str(); }
+const char* PlatWindowLastError()
+{
+    return sLastError.c_str();
+}
 
-uint32_t PlatWakeEventType() { return sWakeEvent.load(); }
+uint32_t PlatWakeEventType()
+{
+    return sWakeEvent.load();
+}
 
 void PlatWakeEventRegister()
 {
@@ -45,7 +57,10 @@ PlatWindow* PlatWindowOfSDL(SDL_Window* window)
 void PlatWindowRemoveFullscreenShortcut() {}
 #endif
 
-void PlatWindowSetAppName(const char* name) { SDL_SetAppMetadata(name, nullptr, nullptr); }
+void PlatWindowSetAppName(const char* name)
+{
+    SDL_SetAppMetadata(name, nullptr, nullptr);
+}
 
 int PlatWindowSystemStart()
 {

@@ -26,13 +26,15 @@ VHDataPreLoading::VHDataPreLoading(long threadPriority)
     if (TSScheduler::CreateEvent(this->mMessageQueueDone, true) != keseOK)
         ESVerify(__FILE__, __LINE__, "TSScheduler::CreateEvent(this->mMessageQueueDone) == keseOK");
     if (TSScheduler::CreateCriticalSection(this->mStoreLock) != keseOK)
-        ESVerify(__FILE__, __LINE__, "TSScheduler::CreateCriticalSection(this->mStoreLock) == keseOK");
+        ESVerify(__FILE__, __LINE__,
+                 "TSScheduler::CreateCriticalSection(this->mStoreLock) == keseOK");
     mQuitRequested.store(false);
     mQueueing.store(false);
 
     if (TSScheduler::CreateThread(this->mThread, VHDataPreLoading::Main, this, 0, false) != keseOK)
         ESVerify(__FILE__, __LINE__,
-                 "TSScheduler::CreateThread(this->mThread, VHDataPreLoading::Main, (void*)this) == keseOK");
+                 "TSScheduler::CreateThread(this->mThread, VHDataPreLoading::Main, (void*)this) == "
+                 "keseOK");
     if (this->mThread->SetPriority(threadPriority) != keseOK)
         ESVerify(__FILE__, __LINE__, "this->mThread->SetPriority(inThreadPriority) == keseOK");
     mThreadCreated->Wait(ktsWaitForever);
@@ -101,22 +103,26 @@ ESResult VHDataPreLoading::PostLoadGame(bool mediaLoaded, bool clearWorld)
 
 ESResult VHDataPreLoading::PostLoadUnitClass(long player, long unitClass)
 {
-    return Post(kVHPreLoadUnitClass, static_cast<uintptr_t>(player), static_cast<uintptr_t>(unitClass));
+    return Post(kVHPreLoadUnitClass, static_cast<uintptr_t>(player),
+                static_cast<uintptr_t>(unitClass));
 }
 
 ESResult VHDataPreLoading::PostUnloadUnitClass(long player, long unitClass)
 {
-    return Post(kVHPreLoadUnloadUnitClass, static_cast<uintptr_t>(player), static_cast<uintptr_t>(unitClass));
+    return Post(kVHPreLoadUnloadUnitClass, static_cast<uintptr_t>(player),
+                static_cast<uintptr_t>(unitClass));
 }
 
 ESResult VHDataPreLoading::PostLoadTechnology(long player, long technology)
 {
-    return Post(kVHPreLoadTechnology, static_cast<uintptr_t>(player), static_cast<uintptr_t>(technology));
+    return Post(kVHPreLoadTechnology, static_cast<uintptr_t>(player),
+                static_cast<uintptr_t>(technology));
 }
 
 ESResult VHDataPreLoading::PostUnloadTechnology(long player, long technology)
 {
-    return Post(kVHPreLoadUnloadTechnology, static_cast<uintptr_t>(player), static_cast<uintptr_t>(technology));
+    return Post(kVHPreLoadUnloadTechnology, static_cast<uintptr_t>(player),
+                static_cast<uintptr_t>(technology));
 }
 
 ESResult VHDataPreLoading::WaitForMessageQueue()
@@ -193,31 +199,16 @@ void VHDataPreLoading::HandleStored()
 void VHDataPreLoading::HandleMessage(unsigned long id, uintptr_t first, uintptr_t second)
 {
     switch (id) {
-    case kVHPreLoadQuit:
-        mQuitRequested.store(true);
-        break;
-    case kVHPreLoadGame:
-        LoadGame(first != 0, second != 0);
-        break;
+    case kVHPreLoadQuit: mQuitRequested.store(true); break;
+    case kVHPreLoadGame: LoadGame(first != 0, second != 0); break;
     case kVHPreLoadUnitClass:
-    case kVHPreLoadUnloadUnitClass:
-        HandleUnitClass(id, first, second);
-        break;
-    case kVHPreLoadStartQueueing:
-        mQueueing.store(true);
-        break;
-    case kVHPreLoadFlushQueue:
-        FlushQueue();
-        break;
+    case kVHPreLoadUnloadUnitClass: HandleUnitClass(id, first, second); break;
+    case kVHPreLoadStartQueueing: mQueueing.store(true); break;
+    case kVHPreLoadFlushQueue: FlushQueue(); break;
     case kVHPreLoadTechnology:
-    case kVHPreLoadUnloadTechnology:
-        HandleTechnology(id, first, second);
-        break;
-    case kVHPreLoadQueueDone:
-        mMessageQueueDone->Set();
-        break;
-    default:
-        break;
+    case kVHPreLoadUnloadTechnology: HandleTechnology(id, first, second); break;
+    case kVHPreLoadQueueDone: mMessageQueueDone->Set(); break;
+    default: break;
     }
 }
 
@@ -226,8 +217,9 @@ VHPlayer* VHDataPreLoading::RequestedPlayer(unsigned long id, uintptr_t slot)
     // Requests also come from the network: a slot outside the world is refused, not indexed.
     const long value = static_cast<long>(slot);
     if (value < 0 || value >= kVHPlayerSlotCount) {
-        ESReportMessage("Data pre-loading request %lu names player slot %ld, outside 0 to %ld: refused.\n", id,
-                        value, kVHPlayerSlotCount - 1);
+        ESReportMessage(
+            "Data pre-loading request %lu names player slot %ld, outside 0 to %ld: refused.\n", id,
+            value, kVHPlayerSlotCount - 1);
         return nullptr;
     }
     return VHDataPreLoadingGetHost().GetPlayer(value);
@@ -241,9 +233,10 @@ void VHDataPreLoading::HandleUnitClass(unsigned long id, uintptr_t first, uintpt
     VHDataPreLoadingHost& host = VHDataPreLoadingGetHost();
     const unsigned long count = host.GetUnitClassCount();
     if (second >= count) {
-        ESReportMessage("Data pre-loading request %lu names unit class %ld, outside the table of %lu classes: "
-                        "refused.\n",
-                        id, static_cast<long>(second), count);
+        ESReportMessage(
+            "Data pre-loading request %lu names unit class %ld, outside the table of %lu classes: "
+            "refused.\n",
+            id, static_cast<long>(second), count);
         return;
     }
     VHUnitClass* const unitClass = host.GetUnitClass(static_cast<unsigned long>(second));
@@ -301,7 +294,8 @@ VHTechTreeNode* VHDataPreLoading::FindTechnologyNode(VHPlayer* player, long id)
     VHTechTreeNode* node = nullptr;
     if (epoch >= 0 && epoch < epochs)
         node = host.GetEpochNode(player, epoch, id);
-    if (!host.IsTechnologyMapEmpty(player) && (node == nullptr || host.GetTechnologyID(node) != id)) {
+    if (!host.IsTechnologyMapEmpty(player) &&
+        (node == nullptr || host.GetTechnologyID(node) != id)) {
         VHTechTreeNode* const mapped = host.FindTechnology(player, id);
         if (mapped != nullptr)
             node = mapped;

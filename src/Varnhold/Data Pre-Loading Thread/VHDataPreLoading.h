@@ -37,7 +37,8 @@ constexpr long kVHTextLoadingComplete = 30296;
 constexpr long kVHTextWaitingForPlayers = 30606;
 
 // One stored request, the shape of a posted message.
-struct VHDataPreLoadingMessage {
+struct VHDataPreLoadingMessage
+{
     uint64_t mId;
     uintptr_t mFirst;
     uintptr_t mSecond;

@@ -60,7 +60,8 @@ void VHDataPreLoading::LoadGame(bool mediaLoaded, bool clearWorld)
         host.SetLoadingSavedGame(false);
 
     if (created) {
-        host.SetLoadingText(host.HasMoreThanOnePlayer() ? kVHTextWaitingForPlayers : kVHTextLoadingComplete);
+        host.SetLoadingText(host.HasMoreThanOnePlayer() ? kVHTextWaitingForPlayers
+                                                        : kVHTextLoadingComplete);
         host.SetLoadProgress(1.0f);
         host.SendStartLoadingResponse();
         if (host.IsClient())

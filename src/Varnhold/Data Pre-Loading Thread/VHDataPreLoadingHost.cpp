@@ -31,21 +31,13 @@ VHUnitClass* VHDataPreLoadingHost::GetUnitClass(unsigned long)
     return nullptr;
 }
 
-void VHDataPreLoadingHost::SetUnitClassMedia(VHPlayer*, long, long)
-{
-}
+void VHDataPreLoadingHost::SetUnitClassMedia(VHPlayer*, long, long) {}
 
-void VHDataPreLoadingHost::LoadUnitClassButtons(VHPlayer*, long)
-{
-}
+void VHDataPreLoadingHost::LoadUnitClassButtons(VHPlayer*, long) {}
 
-void VHDataPreLoadingHost::UnloadUnitClassMedia(VHPlayer*, long)
-{
-}
+void VHDataPreLoadingHost::UnloadUnitClassMedia(VHPlayer*, long) {}
 
-void VHDataPreLoadingHost::UnloadUnitClassButtons(VHPlayer*, long)
-{
-}
+void VHDataPreLoadingHost::UnloadUnitClassButtons(VHPlayer*, long) {}
 
 VHTechTreeNode* VHDataPreLoadingHost::GetEpochNode(VHPlayer*, long, long)
 {
@@ -67,26 +59,18 @@ long VHDataPreLoadingHost::GetTechnologyID(VHTechTreeNode*)
     return -1;
 }
 
-void VHDataPreLoadingHost::SetLoadProgress(float)
-{
-}
+void VHDataPreLoadingHost::SetLoadProgress(float) {}
 
-void VHDataPreLoadingHost::SetLoadingText(long)
-{
-}
+void VHDataPreLoadingHost::SetLoadingText(long) {}
 
-void VHDataPreLoadingHost::LoadGameMedia()
-{
-}
+void VHDataPreLoadingHost::LoadGameMedia() {}
 
 long VHDataPreLoadingHost::GetGameKind()
 {
     return 0;
 }
 
-void VHDataPreLoadingHost::SetLoadingSavedGame(bool)
-{
-}
+void VHDataPreLoadingHost::SetLoadingSavedGame(bool) {}
 
 bool VHDataPreLoadingHost::CreateGameState(UWideString& error)
 {
@@ -94,21 +78,13 @@ bool VHDataPreLoadingHost::CreateGameState(UWideString& error)
     return false;
 }
 
-void VHDataPreLoadingHost::ReleaseSceneAndWait()
-{
-}
+void VHDataPreLoadingHost::ReleaseSceneAndWait() {}
 
-void VHDataPreLoadingHost::ClearWorld()
-{
-}
+void VHDataPreLoadingHost::ClearWorld() {}
 
-void VHDataPreLoadingHost::ClearServerMessages()
-{
-}
+void VHDataPreLoadingHost::ClearServerMessages() {}
 
-void VHDataPreLoadingHost::StartGame()
-{
-}
+void VHDataPreLoadingHost::StartGame() {}
 
 bool VHDataPreLoadingHost::ModHasProperties()
 {
@@ -120,47 +96,31 @@ bool VHDataPreLoadingHost::IsRestoredFromSavedGame()
     return false;
 }
 
-void VHDataPreLoadingHost::ModKeepLoadedUnits()
-{
-}
+void VHDataPreLoadingHost::ModKeepLoadedUnits() {}
 
-void VHDataPreLoadingHost::ResumeGraphics()
-{
-}
+void VHDataPreLoadingHost::ResumeGraphics() {}
 
-void VHDataPreLoadingHost::ResetGameState()
-{
-}
+void VHDataPreLoadingHost::ResetGameState() {}
 
 bool VHDataPreLoadingHost::HasMoreThanOnePlayer()
 {
     return false;
 }
 
-void VHDataPreLoadingHost::SendStartLoadingResponse()
-{
-}
+void VHDataPreLoadingHost::SendStartLoadingResponse() {}
 
 bool VHDataPreLoadingHost::IsClient()
 {
     return false;
 }
 
-void VHDataPreLoadingHost::SetClientFinishedLoading()
-{
-}
+void VHDataPreLoadingHost::SetClientFinishedLoading() {}
 
-void VHDataPreLoadingHost::ExitGame()
-{
-}
+void VHDataPreLoadingHost::ExitGame() {}
 
-void VHDataPreLoadingHost::DisplayLoadFailure(const UWideString&, void (*)(UIForm*))
-{
-}
+void VHDataPreLoadingHost::DisplayLoadFailure(const UWideString&, void (*)(UIForm*)) {}
 
-void VHDataPreLoadingHost::PostLoadGameFailed(bool)
-{
-}
+void VHDataPreLoadingHost::PostLoadGameFailed(bool) {}
 
 VHDataPreLoadingHost& VHDataPreLoadingGetHost()
 {

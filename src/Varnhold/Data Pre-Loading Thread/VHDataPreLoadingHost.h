@@ -47,14 +47,14 @@ public:
     virtual void SetLoadProgress(float progress);
     virtual void SetLoadingText(long textId);
     virtual void LoadGameMedia();
-    virtual long GetGameKind();  // gGameOptions: 0 random map, 1 scenario, 2 saved game, 4 campaign
+    virtual long GetGameKind(); // gGameOptions: 0 random map, 1 scenario, 2 saved game, 4 campaign
     virtual void SetLoadingSavedGame(bool loading);
     // Copies gGameOptions and creates the game state from the copy: true on success, else the text.
     virtual bool CreateGameState(UWideString& error);
-    virtual void ReleaseSceneAndWait();  // VHGraphics::PostReleaseScene, PostMessage50AAndWait
-    virtual void ClearWorld();           // VHWorld::Clear, with the world's write lock held
-    virtual void ClearServerMessages();  // VHPhysics::ClearServerMessages, with the lock held
-    virtual void StartGame();            // VHWorld::StartGame(gGameState, false)
+    virtual void ReleaseSceneAndWait(); // VHGraphics::PostReleaseScene, PostMessage50AAndWait
+    virtual void ClearWorld();          // VHWorld::Clear, with the world's write lock held
+    virtual void ClearServerMessages(); // VHPhysics::ClearServerMessages, with the lock held
+    virtual void StartGame();           // VHWorld::StartGame(gGameState, false)
     virtual bool ModHasProperties();
     virtual bool IsRestoredFromSavedGame();
     virtual void ModKeepLoadedUnits();

@@ -16,23 +16,25 @@ std::vector<VHMedia*> VHGraphicEffect::sMediaByKind[kVHGraphicObjectKindCount];
 std::set<long> VHGraphicEffect::sIDs;
 
 VHGraphicEffect::VHGraphicEffect(const VHDTRecords::VHGraphicEffectRecord* record)
-    : mMedia(VHMedia::Get(static_cast<uint32_t>(record->mMediaIndex))),
-      mLinkedEffects{nullptr, nullptr, nullptr},
+    : mMedia(VHMedia::Get(static_cast<uint32_t>(record->mMediaIndex))), mLinkedEffects{nullptr,
+                                                                                       nullptr,
+                                                                                       nullptr},
       mLinkIndexes{static_cast<uint32_t>(record->mLinkedEffectIndex1),
                    static_cast<uint32_t>(record->mLinkedEffectIndex2),
                    static_cast<uint32_t>(record->mLinkedEffectIndex3)},
-      mHeight(record->mHeight), mStartSize(record->mStartSize), mAlpha(record->mAlpha),
-      mParams{record->mParam1, record->mParam2, record->mParam3, record->mParam4, record->mParam5, record->mParam6,
-              record->mParam7, record->mParam8, record->mParam9, record->mParam10, record->mParam11},
-      mEmitPositionSpread(record->mEmitPositionSpread), mKind(record->mKind), mTagPointKind(record->mTagPointKind),
-      mID(record->mID), mIntParam1(record->mIntParam1), mIntParam2(record->mIntParam2),
-      mIntParam3(record->mIntParam3), mTime1(record->mTime1), mTime2(record->mTime2), mDuration(record->mDuration),
-      mNameStringId(record->mNameStringId), mUseCount(0), mDetailLevel(record->mDetailLevel),
-      mFlag1(record->mFlag1 != 0), mFlag2(record->mFlag2 != 0),
-      mEndsWithUnitOrDuration(record->mEndsWithUnitOrDuration != 0),
+      mHeight(record->mHeight), mStartSize(record->mStartSize),
+      mAlpha(record->mAlpha), mParams{record->mParam1,  record->mParam2, record->mParam3,
+                                      record->mParam4,  record->mParam5, record->mParam6,
+                                      record->mParam7,  record->mParam8, record->mParam9,
+                                      record->mParam10, record->mParam11},
+      mEmitPositionSpread(record->mEmitPositionSpread), mKind(record->mKind),
+      mTagPointKind(record->mTagPointKind), mID(record->mID), mIntParam1(record->mIntParam1),
+      mIntParam2(record->mIntParam2), mIntParam3(record->mIntParam3), mTime1(record->mTime1),
+      mTime2(record->mTime2), mDuration(record->mDuration), mNameStringId(record->mNameStringId),
+      mUseCount(0), mDetailLevel(record->mDetailLevel), mFlag1(record->mFlag1 != 0),
+      mFlag2(record->mFlag2 != 0), mEndsWithUnitOrDuration(record->mEndsWithUnitOrDuration != 0),
       mIsScenarioListed(record->mIsScenarioListed != 0), mIsEmitFlat(record->mIsEmitFlat != 0)
-{
-}
+{}
 
 VHGraphicEffect::~VHGraphicEffect() = default;
 
@@ -156,7 +158,11 @@ void VHGraphicEffect::ResolveLinks()
 // depth-first walk in table order drops every link that leads back to an effect still on its path.
 void VHGraphicEffect::CutLinkCycles()
 {
-    enum : uint8_t { kOnPath = 1, kDone = 2 };
+    enum : uint8_t
+    {
+        kOnPath = 1,
+        kDone = 2
+    };
     std::unordered_map<const VHGraphicEffect*, uint8_t> state;
     std::vector<std::pair<VHGraphicEffect*, unsigned long>> path;
     for (VHGraphicEffect* start : sEffects) {
@@ -178,8 +184,10 @@ void VHGraphicEffect::CutLinkCycles()
                 continue;
             uint8_t& nextState = state[next];
             if (nextState == kOnPath) {
-                ESReportMessage("Graphic effect %ld: its link %lu to effect %ld closes a cycle and is dropped.\n",
-                                static_cast<long>(effect->mID), link + 1, static_cast<long>(next->mID));
+                ESReportMessage("Graphic effect %ld: its link %lu to effect %ld closes a cycle and "
+                                "is dropped.\n",
+                                static_cast<long>(effect->mID), link + 1,
+                                static_cast<long>(next->mID));
                 effect->mLinkedEffects[link] = nullptr;
             } else if (nextState == 0) {
                 nextState = kOnPath;
@@ -218,10 +226,12 @@ void VHGraphicEffect::DumpIDs(FSFileSpec& file)
 {
     if (file.mStream == nullptr)
         return;
-    std::fputs("\n\nMEDIA DUMP OF ALL GRAPHIC EFFECTS THAT WERE NOT LOADED CORRECTLY\n\n", file.mStream);
+    std::fputs("\n\nMEDIA DUMP OF ALL GRAPHIC EFFECTS THAT WERE NOT LOADED CORRECTLY\n\n",
+               file.mStream);
     for (long id : sIDs)
         std::fprintf(file.mStream,
-                     "The Graphic Effect %ld (name not available in release) was used without being preloaded, "
+                     "The Graphic Effect %ld (name not available in release) was used without "
+                     "being preloaded, "
                      "notify a programmer about this.\n",
                      id);
 }

@@ -26,8 +26,8 @@ public:
     explicit VHGraphicEffect(const VHDTRecords::VHGraphicEffectRecord* record);
     ~VHGraphicEffect() override;
 
-    long LoadMedia() override;    // Load(false), 0
-    long UnloadMedia() override;  // Unload(), 0
+    long LoadMedia() override;   // Load(false), 0
+    long UnloadMedia() override; // Unload(), 0
 
     // The graphic object to show: the own media, else one of the kind's graphic objects drawn with the
     // simulation's generator, or null when the kind has none (or lies outside 0..71).

@@ -31,7 +31,8 @@ constexpr long kNoFrameMap = -1;
 constexpr int64_t kMaxSharedFrames = 65536;
 
 // Where a slot's fields lie in the record; kNone for a field the slot does not have.
-struct SlotFields {
+struct SlotFields
+{
     size_t sharesFrames;
     size_t firstFrame;
     size_t lastFrame;
@@ -45,21 +46,42 @@ struct SlotFields {
     size_t isSpeedScaled;
 };
 
-#define VH_SLOT_BASE(n) offsetof(VHGraphicObjectRecord, mSharesFrames##n), \
-    offsetof(VHGraphicObjectRecord, mFirstFrame##n), offsetof(VHGraphicObjectRecord, mLastFrame##n), \
-    offsetof(VHGraphicObjectRecord, mFrameTime##n), offsetof(VHGraphicObjectRecord, mLoops##n)
-#define VH_SLOT_SOUNDS(n) offsetof(VHGraphicObjectRecord, mSound1Frame##n), \
-    offsetof(VHGraphicObjectRecord, mSound2Frame##n), offsetof(VHGraphicObjectRecord, mSound1Index##n), \
-    offsetof(VHGraphicObjectRecord, mSound2Index##n)
-#define VH_SLOT(n) {VH_SLOT_BASE(n), offsetof(VHGraphicObjectRecord, mHoldTime##n), VH_SLOT_SOUNDS(n), \
-    offsetof(VHGraphicObjectRecord, mIsSpeedScaled##n)}
-#define VH_SLOT_SILENT(n) {VH_SLOT_BASE(n), offsetof(VHGraphicObjectRecord, mHoldTime##n), kNone, kNone, kNone, \
-    kNone, offsetof(VHGraphicObjectRecord, mIsSpeedScaled##n)}
+#define VH_SLOT_BASE(n)                                                                            \
+    offsetof(VHGraphicObjectRecord, mSharesFrames##n),                                             \
+        offsetof(VHGraphicObjectRecord, mFirstFrame##n),                                           \
+        offsetof(VHGraphicObjectRecord, mLastFrame##n),                                            \
+        offsetof(VHGraphicObjectRecord, mFrameTime##n), offsetof(VHGraphicObjectRecord, mLoops##n)
+#define VH_SLOT_SOUNDS(n)                                                                          \
+    offsetof(VHGraphicObjectRecord, mSound1Frame##n),                                              \
+        offsetof(VHGraphicObjectRecord, mSound2Frame##n),                                          \
+        offsetof(VHGraphicObjectRecord, mSound1Index##n),                                          \
+        offsetof(VHGraphicObjectRecord, mSound2Index##n)
+#define VH_SLOT(n)                                                                                 \
+    {                                                                                              \
+        VH_SLOT_BASE(n), offsetof(VHGraphicObjectRecord, mHoldTime##n), VH_SLOT_SOUNDS(n),         \
+            offsetof(VHGraphicObjectRecord, mIsSpeedScaled##n)                                     \
+    }
+#define VH_SLOT_SILENT(n)                                                                          \
+    {                                                                                              \
+        VH_SLOT_BASE(n), offsetof(VHGraphicObjectRecord, mHoldTime##n), kNone, kNone, kNone,       \
+            kNone, offsetof(VHGraphicObjectRecord, mIsSpeedScaled##n)                              \
+    }
 
 const SlotFields kSlotFields[kVHGraphicSlotCount] = {
     {VH_SLOT_BASE(0), kNone, VH_SLOT_SOUNDS(0), offsetof(VHGraphicObjectRecord, mIsSpeedScaled0)},
-    VH_SLOT(1), VH_SLOT(2), VH_SLOT(3), VH_SLOT_SILENT(4), VH_SLOT_SILENT(5), VH_SLOT(6), VH_SLOT(7),
-    VH_SLOT(8), VH_SLOT(9), VH_SLOT(10), VH_SLOT(11), VH_SLOT(12), VH_SLOT(13),
+    VH_SLOT(1),
+    VH_SLOT(2),
+    VH_SLOT(3),
+    VH_SLOT_SILENT(4),
+    VH_SLOT_SILENT(5),
+    VH_SLOT(6),
+    VH_SLOT(7),
+    VH_SLOT(8),
+    VH_SLOT(9),
+    VH_SLOT(10),
+    VH_SLOT(11),
+    VH_SLOT(12),
+    VH_SLOT(13),
 };
 
 #undef VH_SLOT_BASE
@@ -111,10 +133,11 @@ GEModel* LoadModel(const UString& name, VHGraphicObject::FrameMap& frameMap)
 } // namespace
 
 VHGraphicObject::VHGraphicObject()
-    : mFileName(nullptr), mTextureName(nullptr), mShadowModelName(nullptr), mShadowTextureName(nullptr),
-      mMainModel(nullptr), mMainTexture(nullptr), mShadowModel(nullptr), mShadowTexture(nullptr), mValue668(0),
-      mKind(-1), mMipMapBias(0.0f), mOpacity(0.01f), mAlphaReference(0.0f), mMediaIndex(-1), mValue112(0),
-      mValue116(0), mValue676(0), mNumMipLevelsToDrop(0), mValue664(0), mValue652(0), mMaxMipLevelsToDrop(2),
+    : mFileName(nullptr), mTextureName(nullptr), mShadowModelName(nullptr),
+      mShadowTextureName(nullptr), mMainModel(nullptr), mMainTexture(nullptr),
+      mShadowModel(nullptr), mShadowTexture(nullptr), mValue668(0), mKind(-1), mMipMapBias(0.0f),
+      mOpacity(0.01f), mAlphaReference(0.0f), mMediaIndex(-1), mValue112(0), mValue116(0),
+      mValue676(0), mNumMipLevelsToDrop(0), mValue664(0), mValue652(0), mMaxMipLevelsToDrop(2),
       mValue656(0), mIsDrawn(true), mHasAlpha(false), mCreateMipMaps(true)
 {
     for (unsigned long slot = 0; slot < kVHGraphicSlotCount; ++slot) {
@@ -167,7 +190,8 @@ void VHLoadGraphicObjectRecord(VHGraphicObject* object, const VHGraphicObjectRec
     object->mKind = record->mKind;
     object->mMipMapBias = record->mMipMapBias;
     object->mOpacity = record->mOpacity;
-    object->mAlphaReference = static_cast<float>(static_cast<double>(record->mAlphaReference) * 0.01);
+    object->mAlphaReference =
+        static_cast<float>(static_cast<double>(record->mAlphaReference) * 0.01);
     object->mMediaIndex = record->mMediaIndex;
     object->mValue112 = S32At(record, 112);
     object->mValue116 = S32At(record, 116);
@@ -189,7 +213,8 @@ void VHLoadGraphicObjectRecord(VHGraphicObject* object, const VHGraphicObjectRec
         object->mLastFrame[slot] = U32At(record, f.lastFrame);
         object->mFrameTime[slot] = U32At(record, f.frameTime);
         object->mLoops[slot] = U8At(record, f.loops) != 0;
-        object->mHoldTime[slot] = f.holdTime == kNone ? kVHSlot0HoldTime : U32At(record, f.holdTime);
+        object->mHoldTime[slot] =
+            f.holdTime == kNone ? kVHSlot0HoldTime : U32At(record, f.holdTime);
         object->mIsSpeedScaled[slot] = U8At(record, f.isSpeedScaled) != 0;
         object->mSound1[slot] = nullptr;
         object->mSound2[slot] = nullptr;
@@ -311,8 +336,8 @@ void VHGraphicObject::BuildFrameMaps(FrameMap (&maps)[kVHGraphicSlotCount + 1],
     }
 }
 
-void VHGraphicObject::LoadTexture(const UString& name, GETexture*& texture, const GETextureDescription& description,
-                                  bool)
+void VHGraphicObject::LoadTexture(const UString& name, GETexture*& texture,
+                                  const GETextureDescription& description, bool)
 {
     if (texture != nullptr || name.IsEmpty() || gTextureManager == nullptr)
         return;
@@ -351,8 +376,8 @@ long VHGraphicObject::LoadMedia()
     GETextureDescription main;
     main.mKind = 1;
     main.mPixelDepth = gTexturePixelDepth;
-    const int64_t drop = std::min<int64_t>(static_cast<int64_t>(gTextureMipLevelsToDrop) + mNumMipLevelsToDrop,
-                                           mMaxMipLevelsToDrop);
+    const int64_t drop = std::min<int64_t>(
+        static_cast<int64_t>(gTextureMipLevelsToDrop) + mNumMipLevelsToDrop, mMaxMipLevelsToDrop);
     main.mMipLevelsToDrop = drop > 0 ? static_cast<unsigned long>(drop) : 0;
     main.mHasAlpha = mHasAlpha;
     main.mCreateMipMaps = mCreateMipMaps;
@@ -378,8 +403,9 @@ long VHGraphicObject::LoadMedia()
             if (HasText(mModelNames[slot])) {
                 FrameMap none;
                 const unsigned long map = slotMap[slot];
-                mModels[slot] = LoadModel(*mModelNames[slot],
-                                          map == static_cast<unsigned long>(kNoFrameMap) ? none : maps[map]);
+                mModels[slot] =
+                    LoadModel(*mModelNames[slot],
+                              map == static_cast<unsigned long>(kNoFrameMap) ? none : maps[map]);
                 if (mModels[slot] == nullptr)
                     result = 9;
             } else if (mMainModel != nullptr) {

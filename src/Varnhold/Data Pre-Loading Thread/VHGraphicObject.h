@@ -27,7 +27,7 @@ class VHWheel;
 struct GETextureDescription;
 
 constexpr unsigned long kVHGraphicSlotCount = 14;
-constexpr unsigned long kVHMainFrameMap = 14;  // the frame map of the main model
+constexpr unsigned long kVHMainFrameMap = 14; // the frame map of the main model
 constexpr int64_t kVHSlot0HoldTime = 300000;
 
 class VHGraphicObject : public VHMedia
@@ -36,7 +36,8 @@ public:
     typedef std::map<unsigned long, long> FrameMap;
     typedef std::map<GEModel*, VHTagPointList*> TagPointsByModel;
     // The replaceable entry of CollectTagPoints (a native mod may put its own function there).
-    typedef void (*CollectTagPointsFunction)(VHGraphicObject* object, unsigned long slot, GEModel* model,
+    typedef void (*CollectTagPointsFunction)(VHGraphicObject* object, unsigned long slot,
+                                             GEModel* model,
                                              const GETransformation& transformation);
 
     VHGraphicObject();
@@ -53,8 +54,8 @@ public:
 
     // Loads one texture into `texture` when it is still null and the name is not empty, and sets its
     // stage settings.
-    void LoadTexture(const UString& name, GETexture*& texture, const GETextureDescription& description,
-                     bool unused);
+    void LoadTexture(const UString& name, GETexture*& texture,
+                     const GETextureDescription& description, bool unused);
 
     // Reads dbgraphics into the media table: keseOK, or the failing read's result (a row count larger
     // than the file can hold is keseBadData).
@@ -62,7 +63,8 @@ public:
 
     // Parts and tag points of the loaded models.
     void CollectParts(GEModel* model, const GETransformation& transformation);
-    void CollectTagPoints(unsigned long slot, GEModel* model, const GETransformation& transformation);
+    void CollectTagPoints(unsigned long slot, GEModel* model,
+                          const GETransformation& transformation);
     static void CollectTagPointsBody(VHGraphicObject* object, unsigned long slot, GEModel* model,
                                      const GETransformation& transformation);
     static CollectTagPointsFunction sCollectTagPoints;
@@ -75,7 +77,8 @@ public:
 
     // The frame maps of the slots that share frames, as LoadMedia prepares them: maps 0.. by first
     // appearance of a slot model name, map 14 for slots using the main model.
-    void BuildFrameMaps(FrameMap (&maps)[kVHGraphicSlotCount + 1], unsigned long (&slotMap)[kVHGraphicSlotCount]) const;
+    void BuildFrameMaps(FrameMap (&maps)[kVHGraphicSlotCount + 1],
+                        unsigned long (&slotMap)[kVHGraphicSlotCount]) const;
 
     int64_t GetUseCount() const { return mUse.GetCount(); }
     bool IsLoading() const { return mUse.IsLoading(); }
@@ -151,7 +154,8 @@ private:
 };
 
 // Copies one record into an object (a null object: nothing).
-void VHLoadGraphicObjectRecord(VHGraphicObject* object, const VHDTRecords::VHGraphicObjectRecord* record);
+void VHLoadGraphicObjectRecord(VHGraphicObject* object,
+                               const VHDTRecords::VHGraphicObjectRecord* record);
 // Deletes every object of the media table and empties it.
 void VHDeleteMediaTable();
 // Lists the objects in use, with their use counts, to the open text file.

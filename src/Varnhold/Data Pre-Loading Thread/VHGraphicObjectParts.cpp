@@ -9,76 +9,76 @@
 #include "VHWheel.h"
 
 const char gTagPointKindNames[kVHTagPointKindCount][kVHTagPointKindNameSize] = {
-    "damage_trail",          // 0
-    "2ddebris",              // 1
-    "invalid",               // 2
-    "exhaust_trail",         // 3
-    "2dexplosion",           // 4
-    "2dfire",                // 5
-    "impact",                // 6
-    "impact",                // 7
-    "invalid",               // 8
-    "weapon_mount",          // 9
-    "invalid",               // 10
-    "damage_trail",          // 11
-    "water_splash",          // 12
-    "light",                 // 13
-    "invalid",               // 14
-    "invalid",               // 15
-    "invalid",               // 16
-    "invalid",               // 17
-    "blast_wave",            // 18
-    "invalid",               // 19
-    "invalid",               // 20
-    "invalid",               // 21
-    "winter_breath",         // 22
-    "invalid",               // 23
-    "2dexplosion",           // 24
-    "3ddebris",              // 25
-    "invalid",               // 26
-    "exhaust_trail",         // 27
-    "3dexplosion",           // 28
-    "3dfire",                // 29
-    "weapon_mount",          // 30
-    "weapon_mount",          // 31
-    "terrain_deformation",   // 32
-    "weapon_mount",          // 33
-    "water_ripple",          // 34
-    "invalid",               // 35
-    "invalid",               // 36
-    "invalid",               // 37
-    "invalid",               // 38
-    "invalid",               // 39
-    "invalid",               // 40
-    "invalid",               // 41
-    "invalid",               // 42
-    "invalid",               // 43
-    "invalid",               // 44
-    "invalid",               // 45
-    "invalid",               // 46
-    "invalid",               // 47
-    "invalid",               // 48
-    "invalid",               // 49
-    "invalid",               // 50
-    "invalid",               // 51
-    "invalid",               // 52
-    "invalid",               // 53
-    "invalid",               // 54
-    "end_water_ripple",      // 55
-    "end_2dfire",            // 56
-    "invalid",               // 57
-    "invalid",               // 58
-    "invalid",               // 59
-    "invalid",               // 60
-    "invalid",               // 61
-    "invalid",               // 62
-    "invalid",               // 63
-    "invalid",               // 64
-    "invalid",               // 65
-    "invalid",               // 66
-    "invalid",               // 67
-    "invalid",               // 68
-    "invalid",               // 69
+    "damage_trail",        // 0
+    "2ddebris",            // 1
+    "invalid",             // 2
+    "exhaust_trail",       // 3
+    "2dexplosion",         // 4
+    "2dfire",              // 5
+    "impact",              // 6
+    "impact",              // 7
+    "invalid",             // 8
+    "weapon_mount",        // 9
+    "invalid",             // 10
+    "damage_trail",        // 11
+    "water_splash",        // 12
+    "light",               // 13
+    "invalid",             // 14
+    "invalid",             // 15
+    "invalid",             // 16
+    "invalid",             // 17
+    "blast_wave",          // 18
+    "invalid",             // 19
+    "invalid",             // 20
+    "invalid",             // 21
+    "winter_breath",       // 22
+    "invalid",             // 23
+    "2dexplosion",         // 24
+    "3ddebris",            // 25
+    "invalid",             // 26
+    "exhaust_trail",       // 27
+    "3dexplosion",         // 28
+    "3dfire",              // 29
+    "weapon_mount",        // 30
+    "weapon_mount",        // 31
+    "terrain_deformation", // 32
+    "weapon_mount",        // 33
+    "water_ripple",        // 34
+    "invalid",             // 35
+    "invalid",             // 36
+    "invalid",             // 37
+    "invalid",             // 38
+    "invalid",             // 39
+    "invalid",             // 40
+    "invalid",             // 41
+    "invalid",             // 42
+    "invalid",             // 43
+    "invalid",             // 44
+    "invalid",             // 45
+    "invalid",             // 46
+    "invalid",             // 47
+    "invalid",             // 48
+    "invalid",             // 49
+    "invalid",             // 50
+    "invalid",             // 51
+    "invalid",             // 52
+    "invalid",             // 53
+    "invalid",             // 54
+    "end_water_ripple",    // 55
+    "end_2dfire",          // 56
+    "invalid",             // 57
+    "invalid",             // 58
+    "invalid",             // 59
+    "invalid",             // 60
+    "invalid",             // 61
+    "invalid",             // 62
+    "invalid",             // 63
+    "invalid",             // 64
+    "invalid",             // 65
+    "invalid",             // 66
+    "invalid",             // 67
+    "invalid",             // 68
+    "invalid",             // 69
 };
 
 namespace {
@@ -98,7 +98,8 @@ GETransformation Combine(const GETransformation& outer, const GEModel* model)
 
 } // namespace
 
-VHGraphicObject::CollectTagPointsFunction VHGraphicObject::sCollectTagPoints = VHGraphicObject::CollectTagPointsBody;
+VHGraphicObject::CollectTagPointsFunction VHGraphicObject::sCollectTagPoints =
+    VHGraphicObject::CollectTagPointsBody;
 
 void VHGraphicObject::CollectParts(GEModel* model, const GETransformation& transformation)
 {
@@ -122,12 +123,14 @@ void VHGraphicObject::CollectParts(GEModel* model, const GETransformation& trans
         CollectParts(model->GetSubModel(i), combined);
 }
 
-void VHGraphicObject::CollectTagPoints(unsigned long slot, GEModel* model, const GETransformation& transformation)
+void VHGraphicObject::CollectTagPoints(unsigned long slot, GEModel* model,
+                                       const GETransformation& transformation)
 {
     sCollectTagPoints(this, slot, model, transformation);
 }
 
-void VHGraphicObject::AddKindEntries(GEModel* model, GEModel* top, unsigned long index, const UString& name)
+void VHGraphicObject::AddKindEntries(GEModel* model, GEModel* top, unsigned long index,
+                                     const UString& name)
 {
     for (long kind = 0; kind < kVHTagPointKindCount; ++kind) {
         const char* const kindName = gTagPointKindNames[kind];
@@ -143,8 +146,8 @@ void VHGraphicObject::AddKindEntries(GEModel* model, GEModel* top, unsigned long
     }
 }
 
-void VHGraphicObject::CollectTagPointsBody(VHGraphicObject* object, unsigned long slot, GEModel* model,
-                                           const GETransformation& transformation)
+void VHGraphicObject::CollectTagPointsBody(VHGraphicObject* object, unsigned long slot,
+                                           GEModel* model, const GETransformation& transformation)
 {
     if (object == nullptr || model == nullptr || slot >= kVHGraphicSlotCount)
         return;
@@ -169,8 +172,8 @@ void VHGraphicObject::CollectTagPointsBody(VHGraphicObject* object, unsigned lon
             object->mAttackPoint = combined.Transform(model->GetTagPointPosition(i, 0));
             const int64_t attackFrame = object->mLastFrame[5];
             if (attackFrame >= 0 && attackFrame < static_cast<int64_t>(model->GetFrameCount()))
-                object->mAttackFramePoint =
-                    combined.Transform(model->GetTagPointPosition(i, static_cast<unsigned long>(attackFrame)));
+                object->mAttackFramePoint = combined.Transform(
+                    model->GetTagPointPosition(i, static_cast<unsigned long>(attackFrame)));
         }
         if (BeginsWith(name.GetText(), "status bar")) {
             object->mStatusBarPoint = combined.Transform(model->GetTagPointPosition(i, 0));
@@ -178,7 +181,8 @@ void VHGraphicObject::CollectTagPointsBody(VHGraphicObject* object, unsigned lon
         }
     }
     if (!hasStatusBar) {
-        const float boxTop = combined.m[2][2] * model->GetBoundingBox(0).mMaximum.z + combined.m[2][3];
+        const float boxTop =
+            combined.m[2][2] * model->GetBoundingBox(0).mMaximum.z + combined.m[2][3];
         if (boxTop > object->mStatusBarPoint.z)
             object->mStatusBarPoint.z = boxTop;
     }
@@ -227,6 +231,7 @@ void VHGraphicObject::SetGroupColor(const GEColor& color, unsigned long slot)
         return;
     for (VHColorGroup* group : mColorGroups[slot]) {
         for (uint64_t material : group->mMaterials)
-            group->mModel->SetMaterialColor(static_cast<unsigned long>(material), color.red, color.green, color.blue);
+            group->mModel->SetMaterialColor(static_cast<unsigned long>(material), color.red,
+                                            color.green, color.blue);
     }
 }

@@ -12,14 +12,16 @@ class GEModel;
 
 // A turning part: its origin in the object's frame, its frame-0 transformation combined down the
 // tree, and its model (no reference held: the graphic object holds the tree).
-struct VHTurretPart {
+struct VHTurretPart
+{
     GE3DPoint mPosition;
     GETransformation mTransformation;
     GEModel* mModel = nullptr;
 };
 
 // The materials of one model that take the owning player's colour (no model reference held).
-struct VHColorGroup {
+struct VHColorGroup
+{
     GEModel* mModel = nullptr;
     std::vector<uint64_t> mMaterials;
 };

@@ -25,7 +25,8 @@ constexpr size_t kFileNameSize = sizeof(VHDTRecords::VHMusicRecord::mFileName);
 } // namespace
 
 VHMusicObject::VHMusicObject(const VHDTRecords::VHMusicRecord* record)
-    : mScoreId(-1), mReverbGain(0.0f), mReverbHighFreqRTRatio(0.0f), mReverbMix(0.0f), mReverbTime(0.0f)
+    : mScoreId(-1), mReverbGain(0.0f), mReverbHighFreqRTRatio(0.0f), mReverbMix(0.0f),
+      mReverbTime(0.0f)
 {
     const long epochs = VHDbServices().GetEpochCount();
     mEpochs.assign(epochs > 0 ? static_cast<size_t>(epochs) : 0, false);
@@ -48,9 +49,11 @@ VHMusicObject::~VHMusicObject() = default;
 ESResult VHMusicObject::LoadScore()
 {
     if (!mUse.AddUser(sDatabaseLock))
-        return mUse.KeepWaitedUser(sDatabaseLock, [this] { return mScoreId >= 0; }) ? keseOK : mLoadResult;
+        return mUse.KeepWaitedUser(sDatabaseLock, [this] { return mScoreId >= 0; }) ? keseOK
+                                                                                    : mLoadResult;
     long id = -1;
-    const ESResult result = gConductor != nullptr ? gConductor->LoadScore(mScoreFile, id, false) : keseNotFound;
+    const ESResult result =
+        gConductor != nullptr ? gConductor->LoadScore(mScoreFile, id, false) : keseNotFound;
     if (result == keseOK)
         mScoreId = id;
     mLoadResult = result;
@@ -116,8 +119,8 @@ ESResult VHMusicObject::ReadNewMusic(VHDTRecords::VHMusicRecord* record)
     }
     std::memset(record->mFileName, 0, kFileNameSize);
     std::memcpy(record->mFileName, name, std::strlen(name));
-    float* const numbers[4] = {&record->mReverbGain, &record->mReverbHighFreqRTRatio, &record->mReverbMix,
-                               &record->mReverbTime};
+    float* const numbers[4] = {&record->mReverbGain, &record->mReverbHighFreqRTRatio,
+                               &record->mReverbMix, &record->mReverbTime};
     for (float* number : numbers) {
         if (std::fscanf(spec.mStream, "%f\n", number) != 1)
             break;
@@ -176,7 +179,8 @@ VHMusicObject* VHMusicObject::GetRandom(long epoch)
         std::vector<VHMusicObject*> copy = songs;
         while (!copy.empty()) {
             const size_t n = copy.size();
-            size_t i = static_cast<size_t>(std::nearbyint(gMusicRandom.Generate() * static_cast<double>(n)));
+            size_t i = static_cast<size_t>(
+                std::nearbyint(gMusicRandom.Generate() * static_cast<double>(n)));
             if (i >= n)
                 i = n - 1;
             bag.push_back(copy[i]);

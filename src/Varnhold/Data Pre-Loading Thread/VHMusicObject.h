@@ -52,8 +52,8 @@ public:
 
     int64_t GetUseCount() const { return mUse.GetCount(); }
 
-    UWideString mScoreFile;  // the record's mFileName + ".sgt"
-    long mScoreId;           // -1 while not loaded
+    UWideString mScoreFile; // the record's mFileName + ".sgt"
+    long mScoreId;          // -1 while not loaded
     float mReverbGain;
     float mReverbHighFreqRTRatio;
     float mReverbMix;

@@ -20,8 +20,7 @@ constexpr uint64_t kSoundRowBytes = 4 + sizeof(VHDTRecords::VHSoundRecord);
 
 VHSoundObject::VHSoundObject()
     : mVolume(0.0f), mSampleId(-1), mMaxInstances(0), mCategory(0), mValue116(0), mLooping(false)
-{
-}
+{}
 
 VHSoundObject::~VHSoundObject()
 {
@@ -85,12 +84,14 @@ long VHSoundObject::Play(float volume, float pan, float pitch)
                                         static_cast<unsigned long>(mMaxInstances));
     if (id == -1)
         return 9;
-    const long instance = gSoundManager->Play(static_cast<unsigned long>(id), volume, pan, pitch, false, nullptr);
+    const long instance =
+        gSoundManager->Play(static_cast<unsigned long>(id), volume, pan, pitch, false, nullptr);
     if (instance == -1) {
         gSoundManager->Unload(static_cast<unsigned long>(id));
         return 9;
     }
-    gSoundManager->RegisterOneShotSound(static_cast<unsigned long>(id), static_cast<unsigned long>(instance));
+    gSoundManager->RegisterOneShotSound(static_cast<unsigned long>(id),
+                                        static_cast<unsigned long>(instance));
     return 0;
 }
 
@@ -132,8 +133,8 @@ void VHSoundObject::Dump(FSFileSpec& file)
     std::fputs("\n\n**********Sound Object Table*********\n\n", file.mStream);
     for (const VHSoundObject* sound : gSoundObjects) {
         if (sound != nullptr && sound->GetUseCount() != 0)
-            std::fprintf(file.mStream, "\t%s has a media count of %ld\n", sound->mSampleName.GetText(),
-                         static_cast<long>(sound->GetUseCount()));
+            std::fprintf(file.mStream, "\t%s has a media count of %ld\n",
+                         sound->mSampleName.GetText(), static_cast<long>(sound->GetUseCount()));
     }
 }
 

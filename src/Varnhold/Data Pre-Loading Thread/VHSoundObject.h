@@ -49,7 +49,7 @@ public:
 
     UString mSampleName;
     float mVolume;
-    long mSampleId;  // -1: none held
+    long mSampleId; // -1: none held
     int64_t mMaxInstances;
     int64_t mCategory;
     int64_t mValue116;

@@ -25,10 +25,12 @@ void VHTagPoint::GetOffset(unsigned long frame, GE3DPoint& offset) const
 {
     if (mModel == nullptr)
         return;
-    offset = ThroughChain(frame, mModel->GetTagPointPosition(static_cast<unsigned long>(mIndex), frame));
+    offset =
+        ThroughChain(frame, mModel->GetTagPointPosition(static_cast<unsigned long>(mIndex), frame));
 }
 
-void VHTagPoint::GetOffset(unsigned long frame, const GETransformation& part, GE3DPoint& offset) const
+void VHTagPoint::GetOffset(unsigned long frame, const GETransformation& part,
+                           GE3DPoint& offset) const
 {
     if (mModel == nullptr)
         return;
@@ -45,8 +47,8 @@ void VHTagPoint::GetPoint(unsigned long frame, const GETransformation& unit, GE3
     point = unit.Transform(offset);
 }
 
-void VHTagPoint::GetPoint(unsigned long frame, const GETransformation& unit, const GETransformation& part,
-                          GE3DPoint& point) const
+void VHTagPoint::GetPoint(unsigned long frame, const GETransformation& unit,
+                          const GETransformation& part, GE3DPoint& point) const
 {
     GE3DPoint offset;
     if (mModel == nullptr)
@@ -55,8 +57,8 @@ void VHTagPoint::GetPoint(unsigned long frame, const GETransformation& unit, con
     point = unit.Transform(offset);
 }
 
-void VHTagPoint::GetTransformation(unsigned long frame, const GETransformation& unit, const GETransformation& part,
-                                   GETransformation& result) const
+void VHTagPoint::GetTransformation(unsigned long frame, const GETransformation& unit,
+                                   const GETransformation& part, GETransformation& result) const
 {
     GETransformation m = part;
     for (const GEModel* model = mModel; model != nullptr; model = model->GetParent())

@@ -29,8 +29,8 @@ public:
     void GetPoint(unsigned long frame, const GETransformation& unit, const GETransformation& part,
                   GE3DPoint& point) const;
     // The whole transformation of the tag point's model chain under unit and part.
-    void GetTransformation(unsigned long frame, const GETransformation& unit, const GETransformation& part,
-                           GETransformation& result) const;
+    void GetTransformation(unsigned long frame, const GETransformation& unit,
+                           const GETransformation& part, GETransformation& result) const;
 
     GEModel* GetModel() const { return mModel; }
     uint64_t GetIndex() const { return mIndex; }

@@ -87,41 +87,14 @@ void FillFromRecord(VHAnimal& a, const VHDTRecords::VHAnimalRecord& r)
 } // namespace
 
 VHAnimal::VHAnimal()
-    : mMedia(nullptr),
-      mWord156(0),
-      mValue216(0),
-      mNewbornGrowth(0.0f),
-      mGrowthStep(0.0f),
-      mUnitType(0),
-      mAnimalID(0),
-      mMinHerdSize(0),
-      mMaxHerdSize(0),
-      mMinBirthInterval(0),
-      mMaxBirthInterval(0),
-      mMinHuntInterval(0),
-      mMaxHuntInterval(0),
-      mMinRoamMargin(0),
-      mMaxRoamMargin(0),
-      mMinGrazeTime(0),
-      mMaxGrazeTime(0),
-      mHerdRadius(0),
-      mGrowInterval(0),
-      mMinRestInterval(0),
-      mMaxRestInterval(0),
-      mMinFollowInterval(0),
-      mMaxFollowInterval(0),
-      mHasParentalVengeance(0),
-      mHasGroupAttack(0),
-      mHasGroupFlee(0),
-      mByte186(0),
-      mByte184(0),
-      mBreeds(0),
-      mIsPredator(0),
-      mHasLeader(0),
-      mByte133(0),
-      mByte152(0)
-{
-}
+    : mMedia(nullptr), mWord156(0), mValue216(0), mNewbornGrowth(0.0f), mGrowthStep(0.0f),
+      mUnitType(0), mAnimalID(0), mMinHerdSize(0), mMaxHerdSize(0), mMinBirthInterval(0),
+      mMaxBirthInterval(0), mMinHuntInterval(0), mMaxHuntInterval(0), mMinRoamMargin(0),
+      mMaxRoamMargin(0), mMinGrazeTime(0), mMaxGrazeTime(0), mHerdRadius(0), mGrowInterval(0),
+      mMinRestInterval(0), mMaxRestInterval(0), mMinFollowInterval(0), mMaxFollowInterval(0),
+      mHasParentalVengeance(0), mHasGroupAttack(0), mHasGroupFlee(0), mByte186(0), mByte184(0),
+      mBreeds(0), mIsPredator(0), mHasLeader(0), mByte133(0), mByte152(0)
+{}
 
 VHAnimal::~VHAnimal()
 {

@@ -33,7 +33,7 @@ public:
     // Unloads the sounds, last first, and empties the list.
     void ClearSounds();
 
-    std::vector<int64_t> mExtraValues;  // the words at record offsets 136 to 148 that are 1 or more
+    std::vector<int64_t> mExtraValues; // the words at record offsets 136 to 148 that are 1 or more
     std::vector<VHMedia*> mSounds;
     VHMedia* mMedia;
     uint32_t mWord156;

@@ -14,9 +14,9 @@ VHDatabaseLock VHButtonObject::sDatabaseLock;
 std::vector<VHButtonObject*> VHButtonObject::sTable;
 
 VHButtonObject::VHButtonObject()
-    : mTexture(nullptr), mUOffset(0.0f), mVOffset(0.0f), mPosition(0), mHotKey(0), mColumn(0), mRow(0), mID(0)
-{
-}
+    : mTexture(nullptr), mUOffset(0.0f), mVOffset(0.0f), mPosition(0), mHotKey(0), mColumn(0),
+      mRow(0), mID(0)
+{}
 
 VHButtonObject::~VHButtonObject()
 {
@@ -94,8 +94,8 @@ void VHButtonObject::DumpAllLoadedMedia(FSFileSpec& file)
     std::fputs("\n\n**********Button Database Table*********\n\n", file.mStream);
     for (const VHButtonObject* button : sTable) {
         if (button != nullptr && button->GetUseCount() > 0)
-            std::fprintf(file.mStream, "\t%s (filename) has a media count of %ld\n", button->mFileName.GetText(),
-                         static_cast<long>(button->GetUseCount()));
+            std::fprintf(file.mStream, "\t%s (filename) has a media count of %ld\n",
+                         button->mFileName.GetText(), static_cast<long>(button->GetUseCount()));
     }
 }
 
@@ -147,8 +147,10 @@ long VHButtonObject::LoadTexture()
     const unsigned long dropped = mTexture->GetMipLevelsDropped();
     const float fullWidth = static_cast<float>(mTexture->GetWidth() << dropped);
     const float fullHeight = static_cast<float>(mTexture->GetHeight() << dropped);
-    mUOffset = fullWidth > 0.0f ? static_cast<float>(mColumn * kVHButtonCellPixels) / fullWidth : 0.0f;
-    mVOffset = fullHeight > 0.0f ? static_cast<float>(mRow * kVHButtonCellPixels) / fullHeight : 0.0f;
+    mUOffset =
+        fullWidth > 0.0f ? static_cast<float>(mColumn * kVHButtonCellPixels) / fullWidth : 0.0f;
+    mVOffset =
+        fullHeight > 0.0f ? static_cast<float>(mRow * kVHButtonCellPixels) / fullHeight : 0.0f;
     return 0;
 }
 
@@ -188,12 +190,14 @@ void VHButtonObject::SetBitmap(GEBitmap* bitmap, const GERectangle& rectangle, u
     bitmap->ComputeRotation();
 }
 
-void VHButtonObject::SetFaceBitmap(GEBitmap* bitmap, const GERectangle& rectangle, unsigned long stage) const
+void VHButtonObject::SetFaceBitmap(GEBitmap* bitmap, const GERectangle& rectangle,
+                                   unsigned long stage) const
 {
     SetBitmap(bitmap, rectangle, stage, true);
 }
 
-void VHButtonObject::SetPressedBitmap(GEBitmap* bitmap, const GERectangle& rectangle, unsigned long stage) const
+void VHButtonObject::SetPressedBitmap(GEBitmap* bitmap, const GERectangle& rectangle,
+                                      unsigned long stage) const
 {
     SetBitmap(bitmap, rectangle, stage, false);
 }
@@ -207,8 +211,9 @@ ESResult VHButtonObject::Reload()
         if (button == nullptr || button->GetUseCount() < 1)
             continue;
         description.mHasAlpha = button->mID < 50;
-        result = gTextureManager != nullptr ? gTextureManager->ReloadTexture(button->mFileName, description)
-                                            : keseNotFound;
+        result = gTextureManager != nullptr
+                     ? gTextureManager->ReloadTexture(button->mFileName, description)
+                     : keseNotFound;
         if (result != keseOK)
             break;
     }

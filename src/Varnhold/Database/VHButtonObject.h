@@ -55,7 +55,8 @@ public:
     long LoadTexture();
 
     void SetFaceBitmap(GEBitmap* bitmap, const GERectangle& rectangle, unsigned long stage) const;
-    void SetPressedBitmap(GEBitmap* bitmap, const GERectangle& rectangle, unsigned long stage) const;
+    void SetPressedBitmap(GEBitmap* bitmap, const GERectangle& rectangle,
+                          unsigned long stage) const;
 
     // The entry mHotKey of the hot-key table, or null.
     UIHotKey* GetHotKey() const;
@@ -82,7 +83,8 @@ public:
 
 private:
     static GETextureDescription Description(int64_t id);
-    void SetBitmap(GEBitmap* bitmap, const GERectangle& rectangle, unsigned long stage, bool shifted) const;
+    void SetBitmap(GEBitmap* bitmap, const GERectangle& rectangle, unsigned long stage,
+                   bool shifted) const;
 
     VHMediaUse mUse;
 };

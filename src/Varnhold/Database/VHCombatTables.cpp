@@ -58,11 +58,13 @@ ESResult VHTerrainTypeTable::LoadDamageTables(FSFileSpec* file)
 {
     if (gU4E8708 != nullptr || gU4E870C != nullptr || gDamageTableScaled2 != nullptr)
         ClearDamageTables();
-    struct Take {
+    struct Take
+    {
         ESResult Begin(uint32_t count)
         {
             if (count > kVHDamageColumns) {
-                ESVerify(__FILE__, __LINE__, "the family table's rows <= a damage row's 0x44 columns");
+                ESVerify(__FILE__, __LINE__,
+                         "the family table's rows <= a damage row's 0x44 columns");
                 return keseBadData;
             }
             gU4E8714 = count;
@@ -108,7 +110,8 @@ void VHTerrainTypeTable::ClearDamageTables()
 
 VHToHitTable::~VHToHitTable() = default;
 
-float VHToHitTable::GetAttackFactor(long column, VHUnitClass* target, unsigned long attacker, unsigned long defender)
+float VHToHitTable::GetAttackFactor(long column, VHUnitClass* target, unsigned long attacker,
+                                    unsigned long defender)
 {
     if (target == nullptr || !target->CanBeAttacked())
         return 0.0f;
@@ -137,7 +140,8 @@ float VHToHitTable::GetAttackFactor(long column, VHUnitClass* target, unsigned l
 
 ESResult VHToHitTable::Load(FSFileSpec* file)
 {
-    struct Take {
+    struct Take
+    {
         ESResult Begin(uint32_t count) { return count == kVHToHitRows ? keseOK : keseBadData; }
         void Record(uint32_t row, const VHDTRecords::VHToHitRecord& record)
         {
@@ -153,7 +157,8 @@ VHAIUnitTargetingTable::~VHAIUnitTargetingTable() = default;
 ESResult VHAIUnitTargetingTable::Load(FSFileSpec* file)
 {
     Unload();
-    struct Take {
+    struct Take
+    {
         ESResult Begin(uint32_t count)
         {
             if (count != kVHAIUnitTargetingRows)
@@ -166,8 +171,10 @@ ESResult VHAIUnitTargetingTable::Load(FSFileSpec* file)
             int32_t word112 = 0;
             std::memcpy(&word112, reinterpret_cast<const uint8_t*>(&record) + 112, sizeof word112);
             sTable[row] = new int64_t[kVHAIUnitTargetingValues]{
-                record.mAttackerBonus, word112, record.mInRangeBonus, record.mFasterTargetBonus,
-                record.mStrongerTargetBonus, record.mPreferredUnitType, record.mToHitWeight, record.mProximityWeight,
+                record.mAttackerBonus,       word112,
+                record.mInRangeBonus,        record.mFasterTargetBonus,
+                record.mStrongerTargetBonus, record.mPreferredUnitType,
+                record.mToHitWeight,         record.mProximityWeight,
                 record.mImmobileTargetBonus, record.mMaxValue};
         }
     } take;
@@ -185,22 +192,18 @@ void VHAIUnitTargetingTable::Unload()
 }
 
 VHUnitBehavior::VHUnitBehavior()
-    : mCanMoveFreely(0),
-      mMeleeCanMoveFreely(0),
-      mRangedCanMoveFreely(0),
-      mCanPursuePastInitialContactLOS(0),
-      mCanTargetEnemies(0),
-      mReturnsToInitialContactLocation(0),
+    : mCanMoveFreely(0), mMeleeCanMoveFreely(0), mRangedCanMoveFreely(0),
+      mCanPursuePastInitialContactLOS(0), mCanTargetEnemies(0), mReturnsToInitialContactLocation(0),
       mCanFlee(0)
-{
-}
+{}
 
 VHUnitBehavior::~VHUnitBehavior() = default;
 
 ESResult VHUnitBehavior::Load(FSFileSpec* file)
 {
     Unload();
-    const auto make = [](uint32_t, const VHDTRecords::VHUnitBehaviorRecord& record) -> VHUnitBehavior* {
+    const auto make = [](uint32_t,
+                         const VHDTRecords::VHUnitBehaviorRecord& record) -> VHUnitBehavior* {
         if (record.mIndex < 0)
             return nullptr;
         VHUnitBehavior* const behavior = new VHUnitBehavior();

@@ -20,11 +20,11 @@ constexpr unsigned long kVHAIUnitTargetingRows = 3;
 constexpr unsigned long kVHAIUnitTargetingValues = 10;
 
 // Damage tables: arrays of row pointers, each row kVHDamageColumns floats; null while not loaded.
-extern float** gU4E8708;             // plain
-extern float** gU4E870C;             // plain x factor A
-extern float** gDamageTableScaled2;  // plain x factor B
-extern unsigned long gU4E8714;       // rows: the record count of dbfamily
-extern unsigned long gU4E8718;       // columns: 68 once loaded
+extern float** gU4E8708;            // plain
+extern float** gU4E870C;            // plain x factor A
+extern float** gDamageTableScaled2; // plain x factor B
+extern unsigned long gU4E8714;      // rows: the record count of dbfamily
+extern unsigned long gU4E8718;      // columns: 68 once loaded
 
 // The weapon to-hit factors [target's to-hit row][attacker's to-hit column]; zero until loaded.
 extern float gWeaponToHitFactors[kVHToHitRows][kVHToHitColumns];
@@ -37,7 +37,8 @@ public:
     // The damage factor of a weapon column against a target class, as the difficulty shapes it
     // for the two players. 0.0 for a target that cannot be attacked or a missing player; the
     // neutral 1.0 for a family row or weapon column outside the damage tables.
-    static float GetAttackFactor(long column, VHUnitClass* target, unsigned long attacker, unsigned long defender);
+    static float GetAttackFactor(long column, VHUnitClass* target, unsigned long attacker,
+                                 unsigned long defender);
 
     // Fills gWeaponToHitFactors; a record count other than 6 is keseBadData.
     static ESResult Load(FSFileSpec* file);

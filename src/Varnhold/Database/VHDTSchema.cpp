@@ -2,11 +2,13 @@
 
 namespace {
 
-char LowerAscii(const char c) {
+char LowerAscii(const char c)
+{
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool NameMatches(const char* schemaName, const char* name) {
+bool NameMatches(const char* schemaName, const char* name)
+{
     for (; *schemaName != '\0' && *name != '\0'; ++schemaName, ++name) {
         if (*schemaName != LowerAscii(*name)) {
             return false;
@@ -17,7 +19,8 @@ bool NameMatches(const char* schemaName, const char* name) {
 
 } // namespace
 
-const VHDTTable* FindTable(const char* name) {
+const VHDTTable* FindTable(const char* name)
+{
     if (name == nullptr) {
         return nullptr;
     }
@@ -29,7 +32,8 @@ const VHDTTable* FindTable(const char* name) {
     return nullptr;
 }
 
-uint32_t VHDTRowLimit(const VHDTTable& table) {
+uint32_t VHDTRowLimit(const VHDTTable& table)
+{
     const size_t index = static_cast<size_t>(&table - kVHDTTables);
     return index < kVHDTTableCount ? kVHDTRowLimits[index] : 0;
 }

@@ -8,64 +8,70 @@
 #include <cstdint>
 
 // Field type codes.
-enum VHDTType : uint8_t {
+enum VHDTType : uint8_t
+{
     kVHDTS8 = 0,
     kVHDTU8 = 1,
-    kVHDTFlag = 2,     // "true", "false" or 0 to 255
+    kVHDTFlag = 2, // "true", "false" or 0 to 255
     kVHDTS16 = 3,
     kVHDTU16 = 4,
     kVHDTS32 = 5,
     kVHDTU32 = 6,
     kVHDTF32 = 7,
-    kVHDTF32Pair = 8,  // two f32 per element
-    kVHDTText = 9,     // CP-1252, NUL-padded to the field width
+    kVHDTF32Pair = 8, // two f32 per element
+    kVHDTText = 9,    // CP-1252, NUL-padded to the field width
 };
 
 // Bytes per element, by type code.
 inline constexpr uint8_t kTypeSize[10] = {1, 1, 1, 2, 2, 4, 4, 4, 8, 1};
 
 // Image framing of a table.
-enum VHDTKind : uint8_t {
-    kVHDTCounted = 0,       // u32 row count, then the records
-    kVHDTCountedLeads = 1,  // u32 row count, then per row its lead strings and the record
-    kVHDTBare = 2,          // the records back to back
-    kVHDTWithList = 3,      // per row the record, a u32 count and that many 32-bit list elements
-    kVHDTEpochs = 4,        // tech tree epoch blocks
+enum VHDTKind : uint8_t
+{
+    kVHDTCounted = 0,      // u32 row count, then the records
+    kVHDTCountedLeads = 1, // u32 row count, then per row its lead strings and the record
+    kVHDTBare = 2,         // the records back to back
+    kVHDTWithList = 3,     // per row the record, a u32 count and that many 32-bit list elements
+    kVHDTEpochs = 4,       // tech tree epoch blocks
 };
 
-struct VHDTField {
+struct VHDTField
+{
     const char* name;
     uint16_t offset;
-    uint16_t count;  // elements; for text the width in bytes, NUL included
-    uint8_t type;    // VHDTType
-    uint8_t stat;    // 1: copied with a row's statistics
+    uint16_t count; // elements; for text the width in bytes, NUL included
+    uint8_t type;   // VHDTType
+    uint8_t stat;   // 1: copied with a row's statistics
 };
 
-struct VHDTStruct {
+struct VHDTStruct
+{
     const char* name;
     uint64_t size;
-    const VHDTField* fields;  // ascending offsets
+    const VHDTField* fields; // ascending offsets
     uint64_t fieldCount;
-    const uint8_t* baseImage;  // starting image of given rows; null: zeros
+    const uint8_t* baseImage; // starting image of given rows; null: zeros
 };
 
-struct VHDTLabelCheck {
+struct VHDTLabelCheck
+{
     int64_t row;
     const char* label;
 };
 
-struct VHDTTable {
-    const char* name;  // lower case, as in db\<name>.dat
-    uint8_t kind;      // VHDTKind
-    uint8_t yaml;      // 1: <name>.yaml, 0: <name>.csv
+struct VHDTTable
+{
+    const char* name; // lower case, as in db\<name>.dat
+    uint8_t kind;     // VHDTKind
+    uint8_t yaml;     // 1: <name>.yaml, 0: <name>.csv
     const VHDTStruct* record;
     const char* const* leads;
     uint64_t leadCount;
-    const char* subKey;  // per-row list written after the record (kinds 3 and 4), or null
+    const char* subKey; // per-row list written after the record (kinds 3 and 4), or null
     bool subSigned;
     const VHDTLabelCheck* labelChecks;
     uint64_t labelCheckCount;
-    const uint8_t* gapImage;  // record of a row the text does not give; null: zeros
+    const uint8_t* gapImage; // record of a row the text does not give; null: zeros
 };
 
 inline constexpr size_t kVHDTTableCount = 36;

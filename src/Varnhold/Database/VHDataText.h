@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-class VHDataText {
+class VHDataText
+{
 public:
     // Compiles `length` bytes of `text` (not NUL-terminated) for the table `name` (letter case does not
     // matter). True: `image` holds the table image (its previous content replaced). False: `error` holds
     // the message, naming the table, row and field; `image` is then not to be used.
-    static bool Compile(const char* name, const char* text, uint64_t length, std::vector<uint8_t>& image,
-                        std::string& error);
+    static bool Compile(const char* name, const char* text, uint64_t length,
+                        std::vector<uint8_t>& image, std::string& error);
 
     // ".yaml" or ".csv" for a table with a text form, null for any other name.
     static const char* TextExtension(const char* name);

@@ -15,8 +15,9 @@ namespace {
 
 constexpr size_t kGapRecord = ~size_t(0);
 
-struct Row {
-    size_t record = kGapRecord;  // where its record starts in the compiler's record store
+struct Row
+{
+    size_t record = kGapRecord; // where its record starts in the compiler's record store
     std::vector<std::string> leads;
     std::vector<uint32_t> list;
 
@@ -24,9 +25,10 @@ struct Row {
 };
 
 // The name that a row's messages start with, formatted only when a message needs it.
-struct RowLabel {
+struct RowLabel
+{
     const std::string& owner;
-    int64_t index;  // -1: the owner alone (an epoch's own row)
+    int64_t index; // -1: the owner alone (an epoch's own row)
 
     std::string Text() const { return index < 0 ? owner : owner + " row " + std::to_string(index); }
 };
@@ -35,13 +37,16 @@ constexpr std::string_view kHead[] = {"vhdata", "format", "rows"};
 constexpr std::string_view kTopLevel[] = {"vhdata", "format", "rows", "records", "epochs"};
 
 // A view of one row mapping that marks the keys it hands out.
-class Getter {
+class Getter
+{
 public:
-    Getter(const Node& mapping, std::vector<uint8_t>& used) : mMapping(mapping), mUsed(used) {
+    Getter(const Node& mapping, std::vector<uint8_t>& used) : mMapping(mapping), mUsed(used)
+    {
         mUsed.assign(mapping.keys.size(), 0);
     }
 
-    const Node* Get(const std::string_view key) {
+    const Node* Get(const std::string_view key)
+    {
         const size_t count = mMapping.keys.size();
         for (size_t k = 0; k < count; ++k) {
             size_t i = mPosition + k;
@@ -59,7 +64,8 @@ public:
     }
 
     // "unknown key(s) ..." naming the first five keys never fetched, or empty.
-    std::string Unused() const {
+    std::string Unused() const
+    {
         std::string names;
         int named = 0;
         for (size_t i = 0; i < mUsed.size() && named < 5; ++i) {
@@ -79,31 +85,36 @@ private:
     size_t mPosition = 0;
 };
 
-void Put32(std::vector<uint8_t>& image, const uint32_t value) {
+void Put32(std::vector<uint8_t>& image, const uint32_t value)
+{
     const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                               static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
     image.insert(image.end(), bytes, bytes + 4);
 }
 
-void Store(uint8_t* at, const uint64_t value, const size_t width) {
+void Store(uint8_t* at, const uint64_t value, const size_t width)
+{
     for (size_t i = 0; i < width; ++i) {
         at[i] = static_cast<uint8_t>(value >> (8 * i));
     }
 }
 
-struct LeadParts {
+struct LeadParts
+{
     std::string_view name;
     std::string_view second;
     uint64_t count = 0;
 };
 
-LeadParts LeadSpec(const std::string_view lead) {
+LeadParts LeadSpec(const std::string_view lead)
+{
     LeadParts parts;
     const size_t end = lead.find_first_of("|[");
     parts.name = lead.substr(0, end);
     if (end != std::string_view::npos && lead[end] == '|') {
         const size_t bracket = lead.find('[', end);
-        parts.second = lead.substr(end + 1, bracket == std::string_view::npos ? bracket : bracket - end - 1);
+        parts.second =
+            lead.substr(end + 1, bracket == std::string_view::npos ? bracket : bracket - end - 1);
     }
     const size_t bracket = lead.find('[');
     if (bracket != std::string_view::npos) {
@@ -114,7 +125,8 @@ LeadParts LeadSpec(const std::string_view lead) {
     return parts;
 }
 
-uint64_t LeadStringCount(const VHDTTable& table) {
+uint64_t LeadStringCount(const VHDTTable& table)
+{
     uint64_t count = 0;
     for (uint64_t i = 0; i < table.leadCount; ++i) {
         const LeadParts parts = LeadSpec(table.leads[i]);
@@ -123,11 +135,13 @@ uint64_t LeadStringCount(const VHDTTable& table) {
     return count;
 }
 
-class TableCompiler {
+class TableCompiler
+{
 public:
     TableCompiler(const VHDTTable& table, std::vector<uint8_t>& image)
         : mTable(table), mRecord(*table.record), mName(table.name), mImage(image),
-          mLimit(VHDTRowLimit(table)), mLeadStrings(LeadStringCount(table)) {
+          mLimit(VHDTRowLimit(table)), mLeadStrings(LeadStringCount(table))
+    {
         mFieldNames.reserve(mRecord.fieldCount);
         for (uint64_t f = 0; f < mRecord.fieldCount; ++f) {
             mFieldNames.emplace_back(mRecord.fields[f].name);
@@ -139,11 +153,13 @@ public:
 private:
     void CheckDocument(const Node& root);
     uint32_t HeadCount(const Node* node, const std::string& owner, const char* name) const;
-    std::vector<Row> PlaceRows(const Node* rows, const CsvRows* csvRows, uint32_t minimum, const std::string& owner,
-                               uint32_t allowed);
+    std::vector<Row> PlaceRows(const Node* rows, const CsvRows* csvRows, uint32_t minimum,
+                               const std::string& owner, uint32_t allowed);
     Row BuildRow(const Node& mapping, const RowLabel& label);
-    void WriteField(const VHDTField& field, const Node* value, const RowLabel& label, uint8_t* record);
-    uint64_t Number(const VHDTField& field, uint8_t type, const Node* node, const RowLabel& label) const;
+    void WriteField(const VHDTField& field, const Node* value, const RowLabel& label,
+                    uint8_t* record);
+    uint64_t Number(const VHDTField& field, uint8_t type, const Node* node,
+                    const RowLabel& label) const;
     std::string Text(const Node* node, const RowLabel& label, std::string_view name) const;
     void Elems(const Node* node, uint64_t n, const RowLabel& label, std::string_view name,
                std::vector<const Node*>& elements) const;
@@ -163,13 +179,15 @@ private:
     const uint64_t mLeadStrings;
     uint32_t mMinimum = 0;
     std::vector<std::string_view> mFieldNames;
-    std::vector<uint8_t> mRecords;  // the records of the given rows, back to back
-    std::vector<uint8_t> mUsed;     // the Getter's marks, kept between rows
+    std::vector<uint8_t> mRecords; // the records of the given rows, back to back
+    std::vector<uint8_t> mUsed;    // the Getter's marks, kept between rows
     std::vector<const Node*> mElements;
     std::vector<const Node*> mPair;
 };
 
-uint32_t TableCompiler::HeadCount(const Node* node, const std::string& owner, const char* name) const {
+uint32_t TableCompiler::HeadCount(const Node* node, const std::string& owner,
+                                  const char* name) const
+{
     if (node == nullptr) {
         return 0;
     }
@@ -191,7 +209,8 @@ uint32_t TableCompiler::HeadCount(const Node* node, const std::string& owner, co
     return static_cast<uint32_t>(value);
 }
 
-void TableCompiler::CheckDocument(const Node& root) {
+void TableCompiler::CheckDocument(const Node& root)
+{
     if (mTable.yaml) {
         if (root.kind != kNodeMapping) {
             Fail(mName + ": the document is not a mapping");
@@ -239,16 +258,18 @@ void TableCompiler::CheckDocument(const Node& root) {
     }
 }
 
-std::string_view TableCompiler::ScalarText(const Node& node, const RowLabel& label, const std::string_view name,
-                                           const char* what) const {
+std::string_view TableCompiler::ScalarText(const Node& node, const RowLabel& label,
+                                           const std::string_view name, const char* what) const
+{
     if (node.kind != kNodeScalar) {
         Fail(label.Text() + ": " + std::string(name) + ": a list where " + what + " belongs");
     }
     return node.text;
 }
 
-void TableCompiler::Elems(const Node* node, const uint64_t n, const RowLabel& label, const std::string_view name,
-                          std::vector<const Node*>& elements) const {
+void TableCompiler::Elems(const Node* node, const uint64_t n, const RowLabel& label,
+                          const std::string_view name, std::vector<const Node*>& elements) const
+{
     elements.assign(n, nullptr);
     if (IsNull(node)) {
         return;
@@ -257,8 +278,9 @@ void TableCompiler::Elems(const Node* node, const uint64_t n, const RowLabel& la
         Fail(label.Text() + ": " + std::string(name) + " must be a list");
     }
     if (node->children.size() > n) {
-        Fail(label.Text() + ": " + std::string(name) + " has " + std::to_string(node->children.size()) +
-             " elements, the field has " + std::to_string(n));
+        Fail(label.Text() + ": " + std::string(name) + " has " +
+             std::to_string(node->children.size()) + " elements, the field has " +
+             std::to_string(n));
     }
     for (size_t i = 0; i < node->children.size(); ++i) {
         const Node* element = &node->children[i];
@@ -267,7 +289,8 @@ void TableCompiler::Elems(const Node* node, const uint64_t n, const RowLabel& la
 }
 
 uint64_t TableCompiler::Number(const VHDTField& field, const uint8_t type, const Node* node,
-                               const RowLabel& label) const {
+                               const RowLabel& label) const
+{
     if (IsNull(node)) {
         return 0;
     }
@@ -287,7 +310,9 @@ uint64_t TableCompiler::Number(const VHDTField& field, const uint8_t type, const
     return static_cast<uint64_t>(value);
 }
 
-std::string TableCompiler::Text(const Node* node, const RowLabel& label, const std::string_view name) const {
+std::string TableCompiler::Text(const Node* node, const RowLabel& label,
+                                const std::string_view name) const
+{
     if (IsNull(node)) {
         return std::string();
     }
@@ -301,13 +326,14 @@ std::string TableCompiler::Text(const Node* node, const RowLabel& label, const s
 }
 
 void TableCompiler::WriteField(const VHDTField& field, const Node* value, const RowLabel& label,
-                               uint8_t* record) {
+                               uint8_t* record)
+{
     uint8_t* at = record + field.offset;
     if (field.type == kVHDTText) {
         const std::string text = Text(value, label, field.name);
         if (text.size() >= field.count) {
-            Fail(label.Text() + ": " + field.name + ": " + std::to_string(text.size()) + " bytes, the field holds " +
-                 std::to_string(field.count - 1) + " (+ NUL)");
+            Fail(label.Text() + ": " + field.name + ": " + std::to_string(text.size()) +
+                 " bytes, the field holds " + std::to_string(field.count - 1) + " (+ NUL)");
         }
         std::memset(at, 0, field.count);
         std::memcpy(at, text.data(), text.size());
@@ -340,7 +366,8 @@ void TableCompiler::WriteField(const VHDTField& field, const Node* value, const 
     }
 }
 
-void TableCompiler::AddLeads(Getter& getter, const RowLabel& label, Row& row) {
+void TableCompiler::AddLeads(Getter& getter, const RowLabel& label, Row& row)
+{
     std::vector<const Node*> first;
     std::vector<const Node*> second;
     for (uint64_t i = 0; i < mTable.leadCount; ++i) {
@@ -364,7 +391,8 @@ void TableCompiler::AddLeads(Getter& getter, const RowLabel& label, Row& row) {
     }
 }
 
-void TableCompiler::ReadList(const Node* value, const RowLabel& label, Row& row) const {
+void TableCompiler::ReadList(const Node* value, const RowLabel& label, Row& row) const
+{
     if (value == nullptr) {
         return;
     }
@@ -386,7 +414,8 @@ void TableCompiler::ReadList(const Node* value, const RowLabel& label, Row& row)
     }
 }
 
-Row TableCompiler::BuildRow(const Node& mapping, const RowLabel& label) {
+Row TableCompiler::BuildRow(const Node& mapping, const RowLabel& label)
+{
     const int64_t index = label.index;
     if (mapping.kind != kNodeMapping) {
         Fail(label.Text() + ": not a mapping");
@@ -394,12 +423,13 @@ Row TableCompiler::BuildRow(const Node& mapping, const RowLabel& label) {
     Getter getter(mapping, mUsed);
     getter.Get("row");
     const Node* rowLabel = getter.Get("label");
-    if (rowLabel != nullptr && rowLabel->kind == kNodeScalar && !rowLabel->text.empty() && index >= 0) {
+    if (rowLabel != nullptr && rowLabel->kind == kNodeScalar && !rowLabel->text.empty() &&
+        index >= 0) {
         for (uint64_t i = 0; i < mTable.labelCheckCount; ++i) {
             const VHDTLabelCheck& check = mTable.labelChecks[i];
             if (check.row == index && rowLabel->text != check.label) {
-                Fail(label.Text() + ": label '" + std::string(rowLabel->text) + "' does not match row " +
-                     std::to_string(index) + " ('" + check.label + "')");
+                Fail(label.Text() + ": label '" + std::string(rowLabel->text) +
+                     "' does not match row " + std::to_string(index) + " ('" + check.label + "')");
             }
         }
     }
@@ -426,8 +456,10 @@ Row TableCompiler::BuildRow(const Node& mapping, const RowLabel& label) {
     return row;
 }
 
-std::vector<Row> TableCompiler::PlaceRows(const Node* rowsNode, const CsvRows* csvRows, const uint32_t minimum,
-                                          const std::string& owner, const uint32_t allowed) {
+std::vector<Row> TableCompiler::PlaceRows(const Node* rowsNode, const CsvRows* csvRows,
+                                          const uint32_t minimum, const std::string& owner,
+                                          const uint32_t allowed)
+{
     std::vector<Row> rows;
     if (minimum > allowed) {
         Fail(owner + ": " + std::to_string(minimum) + " rows are past the table's limit of " +
@@ -462,8 +494,8 @@ std::vector<Row> TableCompiler::PlaceRows(const Node* rowsNode, const CsvRows* c
                     Fail(item() + ": row: " + message);
                 }
                 if (index < next) {
-                    Fail(item() + ": row " + std::to_string(index) + " is not after the previous row (" +
-                         std::to_string(next - 1) + ")");
+                    Fail(item() + ": row " + std::to_string(index) +
+                         " is not after the previous row (" + std::to_string(next - 1) + ")");
                 }
             }
             if (index >= static_cast<int64_t>(allowed)) {
@@ -479,7 +511,8 @@ std::vector<Row> TableCompiler::PlaceRows(const Node* rowsNode, const CsvRows* c
     return rows;
 }
 
-void TableCompiler::WriteRecord(const Row& row) {
+void TableCompiler::WriteRecord(const Row& row)
+{
     if (!row.IsGap()) {
         const uint8_t* const record = mRecords.data() + row.record;
         mImage.insert(mImage.end(), record, record + mRecord.size);
@@ -490,14 +523,16 @@ void TableCompiler::WriteRecord(const Row& row) {
     }
 }
 
-void TableCompiler::WriteList(const Row& row) {
+void TableCompiler::WriteList(const Row& row)
+{
     Put32(mImage, static_cast<uint32_t>(row.list.size()));
     for (const uint32_t element : row.list) {
         Put32(mImage, element);
     }
 }
 
-void TableCompiler::WriteTechTree(const Node& root) {
+void TableCompiler::WriteTechTree(const Node& root)
+{
     const Node& epochs = *FindKey(root, "epochs");
     uint32_t used = 0;
     for (size_t i = 0; i < epochs.children.size(); ++i) {
@@ -505,7 +540,8 @@ void TableCompiler::WriteTechTree(const Node& root) {
         const std::string label = mName + " epoch " + std::to_string(i);
         const Row epochRow = BuildRow(*FindKey(element, "epoch"), RowLabel{label, -1});
         const uint32_t slots = HeadCount(FindKey(element, "slots"), label, "slots");
-        const std::vector<Row> nodes = PlaceRows(FindKey(element, "nodes"), nullptr, slots, label, mLimit - used);
+        const std::vector<Row> nodes =
+            PlaceRows(FindKey(element, "nodes"), nullptr, slots, label, mLimit - used);
         used += static_cast<uint32_t>(nodes.size());
         Put32(mImage, static_cast<uint32_t>(nodes.size()));
         WriteRecord(epochRow);
@@ -517,7 +553,8 @@ void TableCompiler::WriteTechTree(const Node& root) {
     }
 }
 
-void TableCompiler::Compile(const std::string_view text) {
+void TableCompiler::Compile(const std::string_view text)
+{
     Document document;
     if (mTable.yaml) {
         ReadYaml(text, document);
@@ -531,9 +568,9 @@ void TableCompiler::Compile(const std::string_view text) {
         WriteTechTree(root);
         return;
     }
-    const std::vector<Row> rows = document.isCsv
-                                      ? PlaceRows(nullptr, &document.csvRows, mMinimum, mName, mLimit)
-                                      : PlaceRows(FindKey(root, "records"), nullptr, mMinimum, mName, mLimit);
+    const std::vector<Row> rows =
+        document.isCsv ? PlaceRows(nullptr, &document.csvRows, mMinimum, mName, mLimit)
+                       : PlaceRows(FindKey(root, "records"), nullptr, mMinimum, mName, mLimit);
     size_t bytes = 4 + rows.size() * (mRecord.size + 4 + 4 * mLeadStrings);
     mImage.reserve(bytes);
     if (mTable.kind == kVHDTCounted || mTable.kind == kVHDTCountedLeads) {
@@ -560,8 +597,9 @@ void TableCompiler::Compile(const std::string_view text) {
 
 } // namespace VHDataTextInternal
 
-bool VHDataText::Compile(const char* name, const char* text, const uint64_t length, std::vector<uint8_t>& image,
-                         std::string& error) {
+bool VHDataText::Compile(const char* name, const char* text, const uint64_t length,
+                         std::vector<uint8_t>& image, std::string& error)
+{
     const std::string caller = name != nullptr ? name : "";
     const VHDTTable* table = FindTable(name);
     if (table == nullptr) {
@@ -571,7 +609,8 @@ bool VHDataText::Compile(const char* name, const char* text, const uint64_t leng
     try {
         std::vector<uint8_t> built;
         VHDataTextInternal::TableCompiler compiler(*table, built);
-        compiler.Compile(std::string_view(text != nullptr ? text : "", text != nullptr ? length : 0));
+        compiler.Compile(
+            std::string_view(text != nullptr ? text : "", text != nullptr ? length : 0));
         image.swap(built);
         return true;
     } catch (const VHDataTextInternal::Failure& failure) {
@@ -582,7 +621,8 @@ bool VHDataText::Compile(const char* name, const char* text, const uint64_t leng
     return false;
 }
 
-const char* VHDataText::TextExtension(const char* name) {
+const char* VHDataText::TextExtension(const char* name)
+{
     const VHDTTable* table = FindTable(name);
     if (table == nullptr) {
         return nullptr;

@@ -13,7 +13,8 @@ namespace VHDataTextInternal {
 
 namespace {
 
-bool IsBlankLine(const std::string_view line) {
+bool IsBlankLine(const std::string_view line)
+{
     for (const char c : line) {
         if (c != ' ' && c != '\t') {
             return false;
@@ -23,7 +24,9 @@ bool IsBlankLine(const std::string_view line) {
 }
 
 // Reads the preamble; returns the position of the header line. Directives go to `directives`.
-size_t ReadPreamble(const std::string_view text, std::map<std::string_view, std::string_view>& directives) {
+size_t ReadPreamble(const std::string_view text,
+                    std::map<std::string_view, std::string_view>& directives)
+{
     size_t position = 0;
     int64_t number = 0;
     while (position < text.size()) {
@@ -41,12 +44,13 @@ size_t ReadPreamble(const std::string_view text, std::map<std::string_view, std:
         }
         if (line.size() >= 2 && line[0] == '#' && line[1] != ' ' && line[1] != '#') {
             const size_t space = line.find(' ');
-            const std::string_view name =
-                line.substr(1, space == std::string_view::npos ? std::string_view::npos : space - 1);
+            const std::string_view name = line.substr(
+                1, space == std::string_view::npos ? std::string_view::npos : space - 1);
             const std::string_view value =
                 space == std::string_view::npos ? std::string_view() : Trim(line.substr(space + 1));
             if (!directives.emplace(name, value).second) {
-                Fail("line " + std::to_string(number) + ": directive #" + std::string(name) + " twice");
+                Fail("line " + std::to_string(number) + ": directive #" + std::string(name) +
+                     " twice");
             }
         }
         position = end + 1;
@@ -55,7 +59,8 @@ size_t ReadPreamble(const std::string_view text, std::map<std::string_view, std:
 }
 
 // Reads one quoted field starting at the opening quote; leaves `position` after the closing quote.
-std::string_view ReadQuotedField(const std::string_view text, size_t& position, TextStore& store) {
+std::string_view ReadQuotedField(const std::string_view text, size_t& position, TextStore& store)
+{
     const size_t start = position + 1;
     size_t i = start;
     std::string unescaped;
@@ -81,9 +86,11 @@ std::string_view ReadQuotedField(const std::string_view text, size_t& position, 
 }
 
 // Characters at which an unquoted field may end.
-struct FieldEnds {
+struct FieldEnds
+{
     bool stops[256] = {};
-    FieldEnds() {
+    FieldEnds()
+    {
         stops[static_cast<uint8_t>(',')] = true;
         stops[static_cast<uint8_t>('\n')] = true;
         stops[static_cast<uint8_t>('\r')] = true;
@@ -91,7 +98,8 @@ struct FieldEnds {
 };
 
 // Reads the records from `position` to the end of the text into `rows` (cells and record starts).
-void ReadRecords(const std::string_view text, size_t position, TextStore& store, CsvRows& rows) {
+void ReadRecords(const std::string_view text, size_t position, TextStore& store, CsvRows& rows)
+{
     static const FieldEnds kEnds;
     const size_t size = text.size();
     while (position < size) {
@@ -151,14 +159,16 @@ void ReadRecords(const std::string_view text, size_t position, TextStore& store,
     rows.mStarts.push_back(rows.mCells.size());
 }
 
-void AddIndexed(std::vector<std::string>& names, const std::string& name, const uint64_t count) {
+void AddIndexed(std::vector<std::string>& names, const std::string& name, const uint64_t count)
+{
     for (uint64_t i = 0; i < count; ++i) {
         names.push_back(name + "[" + std::to_string(i) + "]");
     }
 }
 
 // Every column name the table's CSV form accepts.
-std::vector<std::string> ColumnNames(const VHDTTable& table) {
+std::vector<std::string> ColumnNames(const VHDTTable& table)
+{
     std::vector<std::string> names;
     names.emplace_back("row");
     if (table.labelCheckCount > 0) {
@@ -200,7 +210,8 @@ std::vector<std::string> ColumnNames(const VHDTTable& table) {
 }
 
 // A column name split at its first '[' into the row key and the element indices.
-CsvRows::Column SplitColumn(const std::string_view name) {
+CsvRows::Column SplitColumn(const std::string_view name)
+{
     CsvRows::Column column;
     const size_t bracket = name.find('[');
     column.key = name.substr(0, bracket);
@@ -218,7 +229,8 @@ CsvRows::Column SplitColumn(const std::string_view name) {
     return column;
 }
 
-Node QuotedScalar(const std::string_view text) {
+Node QuotedScalar(const std::string_view text)
+{
     Node node;
     node.kind = kNodeScalar;
     node.quoted = true;
@@ -228,7 +240,8 @@ Node QuotedScalar(const std::string_view text) {
 
 } // namespace
 
-void CsvRows::Build(const size_t index, Node& row) const {
+void CsvRows::Build(const size_t index, Node& row) const
+{
     const size_t width = mColumns.size();
     const std::string_view* cells = &mCells[mStarts[index + 1]];
     row.kind = kNodeMapping;
@@ -261,7 +274,8 @@ void CsvRows::Build(const size_t index, Node& row) const {
     }
 }
 
-void ReadCsv(const VHDTTable& table, std::string_view text, Document& document) {
+void ReadCsv(const VHDTTable& table, std::string_view text, Document& document)
+{
     text = SkipByteOrderMark(text);
     std::map<std::string_view, std::string_view> directives;
     const size_t headerStart = ReadPreamble(text, directives);
@@ -282,8 +296,8 @@ void ReadCsv(const VHDTTable& table, std::string_view text, Document& document) 
     for (size_t r = 1; r + 1 < rows.mStarts.size(); ++r) {
         const size_t cells = rows.mStarts[r + 1] - rows.mStarts[r];
         if (cells != width) {
-            Fail("CSV row " + std::to_string(r) + ": " + std::to_string(cells) + " cells, the header has " +
-                 std::to_string(width));
+            Fail("CSV row " + std::to_string(r) + ": " + std::to_string(cells) +
+                 " cells, the header has " + std::to_string(width));
         }
     }
     const std::string tableName = table.name;

@@ -16,7 +16,8 @@ namespace VHDataTextInternal {
 
 namespace {
 
-int HexDigit(const char c) {
+int HexDigit(const char c)
+{
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -29,12 +30,14 @@ int HexDigit(const char c) {
     return -1;
 }
 
-bool IsDigit(const char c) {
+bool IsDigit(const char c)
+{
     return c >= '0' && c <= '9';
 }
 
 // "0x" or "0X" and at least one hexadecimal digit, nothing else.
-bool IsHexInt(const std::string_view text) {
+bool IsHexInt(const std::string_view text)
+{
     if (text.size() <= 2 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) {
         return false;
     }
@@ -47,7 +50,8 @@ bool IsHexInt(const std::string_view text) {
 }
 
 // Value of a hexadecimal text that IsHexInt accepted; false when it needs more than `bits` bits.
-bool HexValue(const std::string_view text, const int bits, uint64_t& value) {
+bool HexValue(const std::string_view text, const int bits, uint64_t& value)
+{
     const uint64_t mask = (uint64_t(1) << bits) - 1;
     value = 0;
     for (size_t i = 2; i < text.size(); ++i) {
@@ -61,7 +65,8 @@ bool HexValue(const std::string_view text, const int bits, uint64_t& value) {
 
 // An optional sign, digits with an optional point and fraction (a digit on at least one side), then an
 // optional exponent with an optional sign and at least one digit.
-bool IsDecimal(const std::string_view text) {
+bool IsDecimal(const std::string_view text)
+{
     size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         ++i;
@@ -98,12 +103,14 @@ bool IsDecimal(const std::string_view text) {
     return i == text.size();
 }
 
-bool EqualsIgnoringCase(const std::string_view text, const std::string_view lower) {
+bool EqualsIgnoringCase(const std::string_view text, const std::string_view lower)
+{
     if (text.size() != lower.size()) {
         return false;
     }
     for (size_t i = 0; i < text.size(); ++i) {
-        const char c = (text[i] >= 'A' && text[i] <= 'Z') ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+        const char c =
+            (text[i] >= 'A' && text[i] <= 'Z') ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
         if (c != lower[i]) {
             return false;
         }
@@ -111,7 +118,8 @@ bool EqualsIgnoringCase(const std::string_view text, const std::string_view lowe
     return true;
 }
 
-bool IsAnyOf(const std::string_view text, std::initializer_list<std::string_view> spellings) {
+bool IsAnyOf(const std::string_view text, std::initializer_list<std::string_view> spellings)
+{
     for (const std::string_view spelling : spellings) {
         if (EqualsIgnoringCase(text, spelling)) {
             return true;
@@ -120,7 +128,8 @@ bool IsAnyOf(const std::string_view text, std::initializer_list<std::string_view
     return false;
 }
 
-std::string Quoted(const std::string_view text) {
+std::string Quoted(const std::string_view text)
+{
     std::string quoted;
     quoted.reserve(text.size() + 2);
     quoted += '\'';
@@ -130,41 +139,76 @@ std::string Quoted(const std::string_view text) {
 }
 
 // Code point to CP-1252 byte; built once, read only afterwards.
-class ReverseCodePage {
+class ReverseCodePage
+{
 public:
-    ReverseCodePage() {
+    ReverseCodePage()
+    {
         mBytes.fill(-1);
-        for (int byte = 255; byte >= 0; --byte) {  // downwards, so the lower byte wins a shared code point
+        for (int byte = 255; byte >= 0;
+             --byte) { // downwards, so the lower byte wins a shared code point
             mBytes[kVHDTCodePage[byte]] = static_cast<int16_t>(byte);
         }
     }
 
-    int Byte(const uint32_t codePoint) const { return codePoint < mBytes.size() ? mBytes[codePoint] : -1; }
+    int Byte(const uint32_t codePoint) const
+    {
+        return codePoint < mBytes.size() ? mBytes[codePoint] : -1;
+    }
 
 private:
     std::array<int16_t, 0x10000> mBytes;
 };
 
-const ReverseCodePage& Reverse() {
-    static const ReverseCodePage reverse;  // thread-safe one-time construction
+const ReverseCodePage& Reverse()
+{
+    static const ReverseCodePage reverse; // thread-safe one-time construction
     return reverse;
 }
 
 } // namespace
 
-bool ParseInt(const std::string_view text, const uint8_t type, int64_t& value, std::string& message) {
+bool ParseInt(const std::string_view text, const uint8_t type, int64_t& value, std::string& message)
+{
     const std::string_view t = Trim(text);
     int bits = 32;
     int64_t low = 0;
     int64_t high = 4294967295LL;
     bool isSigned = false;
     switch (type) {
-    case kVHDTS8: bits = 8; low = -128; high = 127; isSigned = true; break;
-    case kVHDTU8: bits = 8; low = 0; high = 255; break;
-    case kVHDTFlag: bits = 8; low = 0; high = 255; break;
-    case kVHDTS16: bits = 16; low = -32768; high = 32767; isSigned = true; break;
-    case kVHDTU16: bits = 16; low = 0; high = 65535; break;
-    case kVHDTS32: bits = 32; low = -2147483648LL; high = 2147483647LL; isSigned = true; break;
+    case kVHDTS8:
+        bits = 8;
+        low = -128;
+        high = 127;
+        isSigned = true;
+        break;
+    case kVHDTU8:
+        bits = 8;
+        low = 0;
+        high = 255;
+        break;
+    case kVHDTFlag:
+        bits = 8;
+        low = 0;
+        high = 255;
+        break;
+    case kVHDTS16:
+        bits = 16;
+        low = -32768;
+        high = 32767;
+        isSigned = true;
+        break;
+    case kVHDTU16:
+        bits = 16;
+        low = 0;
+        high = 65535;
+        break;
+    case kVHDTS32:
+        bits = 32;
+        low = -2147483648LL;
+        high = 2147483647LL;
+        isSigned = true;
+        break;
     default: break;
     }
     if (type == kVHDTFlag) {
@@ -220,7 +264,8 @@ bool ParseInt(const std::string_view text, const uint8_t type, int64_t& value, s
     return true;
 }
 
-bool ParseFloatBits(const std::string_view text, uint32_t& bits, std::string& message) {
+bool ParseFloatBits(const std::string_view text, uint32_t& bits, std::string& message)
+{
     const std::string_view s = Trim(text);
     // Only the spellings of infinity and NaN hold the letters i or n.
     const bool mayBeSpecial = s.find_first_of("iInN") != std::string_view::npos;
@@ -252,7 +297,8 @@ bool ParseFloatBits(const std::string_view text, uint32_t& bits, std::string& me
     const bool negative = s[0] == '-';
     const std::string_view body = (s[0] == '-' || s[0] == '+') ? s.substr(1) : s;
     float value = 0.0f;
-    const std::from_chars_result result = std::from_chars(body.data(), body.data() + body.size(), value);
+    const std::from_chars_result result =
+        std::from_chars(body.data(), body.data() + body.size(), value);
     if (result.ec == std::errc::invalid_argument) {
         message = Quoted(s) + " is not a number";
         return false;
@@ -264,8 +310,8 @@ bool ParseFloatBits(const std::string_view text, uint32_t& bits, std::string& me
         }
         nonZeroDigit = nonZeroDigit || (c >= '1' && c <= '9');
     }
-    if (result.ec == std::errc::result_out_of_range || value == std::numeric_limits<float>::infinity() ||
-        (value == 0.0f && nonZeroDigit)) {
+    if (result.ec == std::errc::result_out_of_range ||
+        value == std::numeric_limits<float>::infinity() || (value == 0.0f && nonZeroDigit)) {
         message = Quoted(s) + " is outside the float range";
         return false;
     }
@@ -280,7 +326,8 @@ bool ParseFloatBits(const std::string_view text, uint32_t& bits, std::string& me
     return true;
 }
 
-bool ToCodePage1252(const std::string_view text, std::string& bytes, std::string& message) {
+bool ToCodePage1252(const std::string_view text, std::string& bytes, std::string& message)
+{
     bytes.clear();
     bytes.reserve(text.size());
     const ReverseCodePage* reverse = nullptr;

@@ -4,11 +4,13 @@
 
 namespace VHDataTextInternal {
 
-void Fail(std::string message) {
+void Fail(std::string message)
+{
     throw Failure{std::move(message)};
 }
 
-const Node* FindKey(const Node& mapping, const std::string_view key) {
+const Node* FindKey(const Node& mapping, const std::string_view key)
+{
     if (mapping.kind != kNodeMapping) {
         return nullptr;
     }
@@ -20,7 +22,8 @@ const Node* FindKey(const Node& mapping, const std::string_view key) {
     return nullptr;
 }
 
-std::string_view Trim(std::string_view text) {
+std::string_view Trim(std::string_view text)
+{
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
     }
@@ -30,12 +33,14 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-std::string_view TextStore::Keep(std::string&& text) {
+std::string_view TextStore::Keep(std::string&& text)
+{
     mTexts.push_back(std::move(text));
     return mTexts.back();
 }
 
-std::string_view SkipByteOrderMark(std::string_view text) {
+std::string_view SkipByteOrderMark(std::string_view text)
+{
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);
     }

@@ -13,30 +13,34 @@ struct VHDTTable;
 namespace VHDataTextInternal {
 
 // Raised by every check of the readers and the compiler; VHDataText::Compile turns it into its message.
-struct Failure {
+struct Failure
+{
     std::string message;
 };
 
 [[noreturn]] void Fail(std::string message);
 
-enum NodeKind : uint32_t {
+enum NodeKind : uint32_t
+{
     kNodeAbsent = 0,
     kNodeScalar = 1,
     kNodeMapping = 2,
     kNodeSequence = 3,
 };
 
-struct Node {
+struct Node
+{
     uint32_t kind = kNodeAbsent;
-    bool quoted = false;  // quoted YAML scalar, or any CSV cell or directive
-    int64_t line = 0;     // 1-based line of the value; 0 for CSV
-    std::string_view text;               // scalar text, UTF-8, escapes resolved
-    std::vector<std::string_view> keys;  // mapping keys in document order
-    std::vector<Node> children;          // mapping values (parallel to keys) or sequence elements
+    bool quoted = false;                // quoted YAML scalar, or any CSV cell or directive
+    int64_t line = 0;                   // 1-based line of the value; 0 for CSV
+    std::string_view text;              // scalar text, UTF-8, escapes resolved
+    std::vector<std::string_view> keys; // mapping keys in document order
+    std::vector<Node> children;         // mapping values (parallel to keys) or sequence elements
 };
 
 // Absent, or an unquoted scalar that is empty, "~" or "null". A null pointer is null too.
-inline bool IsNull(const Node* node) {
+inline bool IsNull(const Node* node)
+{
     if (node == nullptr || node->kind == kNodeAbsent) {
         return true;
     }
@@ -47,10 +51,11 @@ inline bool IsNull(const Node* node) {
 // The value of a mapping key, or null when the key is missing (no null test on the value).
 const Node* FindKey(const Node& mapping, std::string_view key);
 
-std::string_view Trim(std::string_view text);  // spaces and tabs at both ends
+std::string_view Trim(std::string_view text); // spaces and tabs at both ends
 
 // Owns texts that are not slices of the source: unescaped quoted scalars and cells.
-class TextStore {
+class TextStore
+{
 public:
     std::string_view Keep(std::string&& text);
 
@@ -60,12 +65,14 @@ private:
 
 // The data lines of a CSV text, checked, turned into row mappings one at a time when the compiler
 // asks for them (so that a large table never exists as a whole tree).
-class CsvRows {
+class CsvRows
+{
 public:
-    struct Column {
-        std::string_view key;         // the column name up to its first '['
-        std::vector<size_t> indices;  // the element indices that follow it
-        size_t keyId = 0;             // columns of one key share it
+    struct Column
+    {
+        std::string_view key;        // the column name up to its first '['
+        std::vector<size_t> indices; // the element indices that follow it
+        size_t keyId = 0;            // columns of one key share it
     };
 
     size_t Count() const { return mStarts.size() < 2 ? 0 : mStarts.size() - 2; }
@@ -73,8 +80,8 @@ public:
     // Data line `index` (from 0) as a row mapping, built in `row` (its storage is reused).
     void Build(size_t index, Node& row) const;
 
-    std::vector<std::string_view> mCells;  // every cell of every record, header first
-    std::vector<size_t> mStarts;           // first cell of each record, and one past the last
+    std::vector<std::string_view> mCells; // every cell of every record, header first
+    std::vector<size_t> mStarts;          // first cell of each record, and one past the last
     std::vector<Column> mColumns;
     size_t mKeyCount = 0;
 
@@ -84,7 +91,8 @@ private:
 
 // What a reader produces. The tree's texts point into the source text or into `store`. A CSV
 // document's rows are in `csvRows`; a YAML document's under the root's "records" (or "epochs").
-struct Document {
+struct Document
+{
     Node root;
     TextStore store;
     CsvRows csvRows;

@@ -11,40 +11,48 @@ namespace VHDataTextInternal {
 
 namespace {
 
-struct Line {
+struct Line
+{
     int64_t indent;
-    std::string_view text;  // without indentation, comment and trailing blanks
+    std::string_view text; // without indentation, comment and trailing blanks
     int64_t number;
 };
 
-std::string LinePrefix(const int64_t number) {
+std::string LinePrefix(const int64_t number)
+{
     return "line " + std::to_string(number) + ": ";
 }
 
-[[noreturn]] void FailAt(const int64_t number, const std::string& message) {
+[[noreturn]] void FailAt(const int64_t number, const std::string& message)
+{
     Fail(LinePrefix(number) + message);
 }
 
-bool IsBlank(const char c) {
+bool IsBlank(const char c)
+{
     return c == ' ' || c == '\t';
 }
 
-std::string_view RTrim(std::string_view text) {
+std::string_view RTrim(std::string_view text)
+{
     while (!text.empty() && IsBlank(text.back())) {
         text.remove_suffix(1);
     }
     return text;
 }
 
-bool StartsWith(const std::string_view text, const std::string_view prefix) {
+bool StartsWith(const std::string_view text, const std::string_view prefix)
+{
     return text.substr(0, prefix.size()) == prefix;
 }
 
-bool IsSequenceItem(const std::string_view text) {
+bool IsSequenceItem(const std::string_view text)
+{
     return text == "-" || StartsWith(text, "- ");
 }
 
-int HexValue(const char c) {
+int HexValue(const char c)
+{
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -58,7 +66,8 @@ int HexValue(const char c) {
 }
 
 // Where a trailing comment starts in a line's content, or its length when there is none.
-size_t CommentStart(const std::string_view s) {
+size_t CommentStart(const std::string_view s)
+{
     char quote = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
@@ -94,7 +103,8 @@ size_t CommentStart(const std::string_view s) {
     return s.size();
 }
 
-std::vector<Line> SplitLines(const std::string_view text) {
+std::vector<Line> SplitLines(const std::string_view text)
+{
     std::vector<Line> lines;
     size_t position = 0;
     int64_t number = 0;
@@ -140,13 +150,15 @@ std::vector<Line> SplitLines(const std::string_view text) {
 
 // Finds repeated keys of one mapping: a scan while the mapping is short, then a hash table of key
 // indices that is kept between mappings.
-class KeySet {
+class KeySet
+{
 public:
     // True when `key` is among `keys` (the mapping's keys so far).
-    bool Contains(const std::vector<std::string_view>& keys, const std::string_view key) {
+    bool Contains(const std::vector<std::string_view>& keys, const std::string_view key)
+    {
         constexpr size_t kLinearKeys = 8;
         if (keys.size() < kLinearKeys) {
-            mStale = true;  // a new mapping: the table holds another mapping's keys
+            mStale = true; // a new mapping: the table holds another mapping's keys
             for (const std::string_view existing : keys) {
                 if (existing == key) {
                     return true;
@@ -158,13 +170,14 @@ public:
             Rebuild(keys);
         }
         if (mPending != kNoSlot && mIndexed + 1 == keys.size() && mSlots[mPending] == 0) {
-            mSlots[mPending] = static_cast<uint32_t>(++mIndexed);  // the key looked up last time
+            mSlots[mPending] = static_cast<uint32_t>(++mIndexed); // the key looked up last time
         }
         mPending = kNoSlot;
         while (mIndexed < keys.size()) {
             Insert(keys, mIndexed++);
         }
-        for (size_t slot = Hash(key) & (mSlots.size() - 1);; slot = (slot + 1) & (mSlots.size() - 1)) {
+        for (size_t slot = Hash(key) & (mSlots.size() - 1);;
+             slot = (slot + 1) & (mSlots.size() - 1)) {
             if (mSlots[slot] == 0) {
                 mPending = slot;
                 return false;
@@ -177,7 +190,8 @@ public:
 
 private:
     // Length and the first and last eight bytes: field names differ in their first or last letters.
-    static size_t Hash(const std::string_view key) {
+    static size_t Hash(const std::string_view key)
+    {
         uint64_t first = 0;
         uint64_t last = 0;
         if (key.size() >= 8) {
@@ -186,11 +200,13 @@ private:
         } else {
             std::memcpy(&first, key.data(), key.size());
         }
-        uint64_t hash = (first * 0x9E3779B97F4A7C15ull) ^ (last * 0xC2B2AE3D27D4EB4Full) ^ key.size();
+        uint64_t hash =
+            (first * 0x9E3779B97F4A7C15ull) ^ (last * 0xC2B2AE3D27D4EB4Full) ^ key.size();
         return static_cast<size_t>(hash ^ (hash >> 32));
     }
 
-    void Rebuild(const std::vector<std::string_view>& keys) {
+    void Rebuild(const std::vector<std::string_view>& keys)
+    {
         size_t capacity = 64;
         while (capacity < keys.size() * 4) {
             capacity *= 2;
@@ -201,7 +217,8 @@ private:
         mPending = kNoSlot;
     }
 
-    void Insert(const std::vector<std::string_view>& keys, const size_t index) {
+    void Insert(const std::vector<std::string_view>& keys, const size_t index)
+    {
         size_t slot = Hash(keys[index]) & (mSlots.size() - 1);
         while (mSlots[slot] != 0) {
             slot = (slot + 1) & (mSlots.size() - 1);
@@ -211,12 +228,13 @@ private:
 
     std::vector<uint32_t> mSlots;
     static constexpr size_t kNoSlot = ~size_t(0);
-    size_t mIndexed = 0;        // keys[0, mIndexed) are in the table
-    size_t mPending = kNoSlot;  // free slot where the last key looked up belongs
+    size_t mIndexed = 0;       // keys[0, mIndexed) are in the table
+    size_t mPending = kNoSlot; // free slot where the last key looked up belongs
     bool mStale = true;
 };
 
-Node Scalar(const std::string_view text, const bool quoted, const int64_t line) {
+Node Scalar(const std::string_view text, const bool quoted, const int64_t line)
+{
     Node node;
     node.kind = kNodeScalar;
     node.quoted = quoted;
@@ -225,7 +243,8 @@ Node Scalar(const std::string_view text, const bool quoted, const int64_t line) 
     return node;
 }
 
-class YamlParser {
+class YamlParser
+{
 public:
     YamlParser(const std::vector<Line>& lines, TextStore& store) : mLines(lines), mStore(store) {}
 
@@ -233,7 +252,8 @@ public:
     Node Map(size_t& i, int64_t indent, const std::string_view* first);
 
 private:
-    bool SplitKey(std::string_view text, std::string_view& key, std::string_view& value, int64_t number);
+    bool SplitKey(std::string_view text, std::string_view& key, std::string_view& value,
+                  int64_t number);
     Node ParseValue(std::string_view text, int64_t number);
     std::string_view ParseQuoted(std::string_view text, size_t& position, int64_t number);
     std::string_view ParseDoubleQuoted(std::string_view text, size_t& position, int64_t number);
@@ -246,23 +266,26 @@ private:
     const std::vector<Line>& mLines;
     TextStore& mStore;
     int mDepth = 0;
-    std::vector<KeySet> mKeySets;  // one per nesting depth, reused by the mappings at that depth
+    std::vector<KeySet> mKeySets; // one per nesting depth, reused by the mappings at that depth
 };
 
-KeySet& YamlParser::KeysOfDepth() {
+KeySet& YamlParser::KeysOfDepth()
+{
     if (mKeySets.size() <= static_cast<size_t>(mDepth)) {
         mKeySets.resize(static_cast<size_t>(mDepth) + 1);
     }
     return mKeySets[static_cast<size_t>(mDepth)];
 }
 
-void YamlParser::Enter(const int64_t number) {
+void YamlParser::Enter(const int64_t number)
+{
     if (++mDepth > kMaxNesting) {
         FailAt(number, "nested more than " + std::to_string(kMaxNesting) + " levels deep");
     }
 }
 
-Node YamlParser::Block(size_t& i, const int64_t indent) {
+Node YamlParser::Block(size_t& i, const int64_t indent)
+{
     if (!IsSequenceItem(mLines[i].text)) {
         return Map(i, indent, nullptr);
     }
@@ -309,7 +332,8 @@ Node YamlParser::Block(size_t& i, const int64_t indent) {
     return sequence;
 }
 
-Node YamlParser::Map(size_t& i, const int64_t indent, const std::string_view* first) {
+Node YamlParser::Map(size_t& i, const int64_t indent, const std::string_view* first)
+{
     Enter(mLines[i].number);
     Node mapping;
     mapping.kind = kNodeMapping;
@@ -344,8 +368,9 @@ Node YamlParser::Map(size_t& i, const int64_t indent, const std::string_view* fi
         mapping.keys.push_back(key);
         if (!value.empty()) {
             mapping.children.push_back(ParseValue(value, line.number));
-        } else if (i < mLines.size() && (mLines[i].indent > indent ||
-                                         (mLines[i].indent == indent && IsSequenceItem(mLines[i].text)))) {
+        } else if (i < mLines.size() &&
+                   (mLines[i].indent > indent ||
+                    (mLines[i].indent == indent && IsSequenceItem(mLines[i].text)))) {
             mapping.children.push_back(Block(i, mLines[i].indent));
         } else {
             mapping.children.push_back(Scalar({}, false, line.number));
@@ -355,8 +380,9 @@ Node YamlParser::Map(size_t& i, const int64_t indent, const std::string_view* fi
     return mapping;
 }
 
-bool YamlParser::SplitKey(const std::string_view text, std::string_view& key, std::string_view& value,
-                          const int64_t number) {
+bool YamlParser::SplitKey(const std::string_view text, std::string_view& key,
+                          std::string_view& value, const int64_t number)
+{
     if (text.empty()) {
         return false;
     }
@@ -394,7 +420,8 @@ bool YamlParser::SplitKey(const std::string_view text, std::string_view& key, st
     return true;
 }
 
-Node YamlParser::ParseValue(const std::string_view text, const int64_t number) {
+Node YamlParser::ParseValue(const std::string_view text, const int64_t number)
+{
     if (text == "{}") {
         Node mapping;
         mapping.kind = kNodeMapping;
@@ -420,7 +447,9 @@ Node YamlParser::ParseValue(const std::string_view text, const int64_t number) {
     return Scalar(text, false, number);
 }
 
-std::string_view YamlParser::ParseQuoted(const std::string_view text, size_t& position, const int64_t number) {
+std::string_view YamlParser::ParseQuoted(const std::string_view text, size_t& position,
+                                         const int64_t number)
+{
     if (text[position] == '"') {
         return ParseDoubleQuoted(text, position, number);
     }
@@ -449,7 +478,8 @@ std::string_view YamlParser::ParseQuoted(const std::string_view text, size_t& po
 }
 
 std::string_view YamlParser::ParseDoubleQuoted(const std::string_view text, size_t& position,
-                                               const int64_t number) {
+                                               const int64_t number)
+{
     const size_t start = position + 1;
     size_t i = start;
     while (i < text.size() && text[i] != '"' && text[i] != '\\') {
@@ -515,13 +545,13 @@ std::string_view YamlParser::ParseDoubleQuoted(const std::string_view text, size
             i += digits;
             continue;
         }
-        default:
-            FailAt(number, std::string("unknown escape \\") + e);
+        default: FailAt(number, std::string("unknown escape \\") + e);
         }
     }
 }
 
-Node YamlParser::ParseFlow(const std::string_view text, size_t& position, const int64_t number) {
+Node YamlParser::ParseFlow(const std::string_view text, size_t& position, const int64_t number)
+{
     Enter(number);
     Node sequence;
     sequence.kind = kNodeSequence;
@@ -590,23 +620,27 @@ Node YamlParser::ParseFlow(const std::string_view text, size_t& position, const 
     }
 }
 
-void YamlParser::CheckPlain(const std::string_view text, const int64_t number) const {
+void YamlParser::CheckPlain(const std::string_view text, const int64_t number) const
+{
     if (text.empty()) {
         return;
     }
     static constexpr std::string_view kRefused = "&*!|>%@`{}";
     if (kRefused.find(text.front()) != std::string_view::npos) {
-        FailAt(number, std::string(text.substr(0, 20)) +
-                           ": anchors, aliases, tags, block scalars and flow mappings are not allowed");
+        FailAt(number,
+               std::string(text.substr(0, 20)) +
+                   ": anchors, aliases, tags, block scalars and flow mappings are not allowed");
     }
     if (text.find(": ") != std::string_view::npos || text.back() == ':') {
-        FailAt(number, std::string(text.substr(0, 30)) + ": a mapping inside a value (quote the string)");
+        FailAt(number,
+               std::string(text.substr(0, 30)) + ": a mapping inside a value (quote the string)");
     }
 }
 
 } // namespace
 
-void ReadYaml(const std::string_view text, Document& document) {
+void ReadYaml(const std::string_view text, Document& document)
+{
     const std::vector<Line> lines = SplitLines(SkipByteOrderMark(text));
     if (lines.empty()) {
         document.root = Node();

@@ -17,13 +17,11 @@ ESResult VHDbObject::Load(FSFileSpec* file)
 {
     if (file == nullptr)
         return keseBadData;
-    VHDbTableFile reader(file);  // the caller has the file open; this only reads
+    VHDbTableFile reader(file); // the caller has the file open; this only reads
     return reader.ReadRecord(mRecord, sizeof mRecord);
 }
 
-VHDatabase::VHDatabase() : mObjects(nullptr)
-{
-}
+VHDatabase::VHDatabase() : mObjects(nullptr) {}
 
 VHDatabase::~VHDatabase()
 {

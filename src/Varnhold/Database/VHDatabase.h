@@ -25,7 +25,7 @@ public:
 
     const uint8_t* GetRecord() const { return mRecord; }
 
-    UString mName;  // not filled by loading
+    UString mName; // not filled by loading
     uint8_t mRecord[kVHDbObjectRecordSize];
 };
 

@@ -20,7 +20,8 @@ namespace {
 constexpr unsigned long kReadMode = 1;
 constexpr unsigned long kMemoryFileStep = 1000;
 
-bool EndsWithDat(const std::string& base) {
+bool EndsWithDat(const std::string& base)
+{
     if (base.size() < 5) {
         return false;
     }
@@ -28,7 +29,8 @@ bool EndsWithDat(const std::string& base) {
 }
 
 // Opens, reads whole and closes `file`; true when every step succeeded and all bytes were read.
-bool ReadWhole(FSFileSpec& file, std::vector<uint8_t>& bytes) {
+bool ReadWhole(FSFileSpec& file, std::vector<uint8_t>& bytes)
+{
     bytes.clear();
     if (file.Open(kReadMode) != keseOK) {
         return false;
@@ -45,7 +47,8 @@ bool ReadWhole(FSFileSpec& file, std::vector<uint8_t>& bytes) {
 }
 
 // A new memory file that adopts a copy of `image` (at least one byte is allocated).
-FSFileSpec* NewMemoryFile(const std::vector<uint8_t>& image) {
+FSFileSpec* NewMemoryFile(const std::vector<uint8_t>& image)
+{
     unsigned char* block = new unsigned char[image.empty() ? 1 : image.size()];
     if (!image.empty()) {
         std::memcpy(block, image.data(), image.size());
@@ -53,14 +56,16 @@ FSFileSpec* NewMemoryFile(const std::vector<uint8_t>& image) {
     return new FSMemoryFile(block, static_cast<unsigned long>(image.size()), kMemoryFileStep, true);
 }
 
-ESResult ReportBrokenTable(const std::string& message, FSFileSpec*& file) {
+ESResult ReportBrokenTable(const std::string& message, FSFileSpec*& file)
+{
     PlatMessageShow("Varnhold: db text table", message.c_str(), kPlatMessageError);
     ESVerify(__FILE__, __LINE__, message.c_str());
-    file = nullptr;  // only reached while another verification is being reported
+    file = nullptr; // only reached while another verification is being reported
     return keseBadData;
 }
 
-ESResult FindChangedOrBase(FSPath* path, const UString& name, FSFileSpec*& file) {
+ESResult FindChangedOrBase(FSPath* path, const UString& name, FSFileSpec*& file)
+{
     if (gVHDbModTableFinder != nullptr && gVHDbModTableFinder(name, file)) {
         return keseOK;
     }
@@ -69,14 +74,17 @@ ESResult FindChangedOrBase(FSPath* path, const UString& name, FSFileSpec*& file)
 
 } // namespace
 
-ESResult VHDbFindFile(FSPath* path, const UString& name, FSFileSpec*& file) {
+ESResult VHDbFindFile(FSPath* path, const UString& name, FSFileSpec*& file)
+{
     return FindChangedOrBase(path, name, file);
 }
 
-ESResult VHDbFindBaseFile(FSPath* path, const UString& name, FSFileSpec*& file) {
+ESResult VHDbFindBaseFile(FSPath* path, const UString& name, FSFileSpec*& file)
+{
     const std::string full = name.GetText() != nullptr ? name.GetText() : "";
     const size_t separator = full.find_last_of("\\/");
-    const std::string folder = separator == std::string::npos ? std::string() : full.substr(0, separator + 1);
+    const std::string folder =
+        separator == std::string::npos ? std::string() : full.substr(0, separator + 1);
     const std::string base = separator == std::string::npos ? full : full.substr(separator + 1);
     if (!EndsWithDat(base)) {
         return path->FindFile(name, file);
@@ -99,14 +107,16 @@ ESResult VHDbFindBaseFile(FSPath* path, const UString& name, FSFileSpec*& file) 
     }
     std::vector<uint8_t> image;
     std::string error;
-    if (!VHDataText::Compile(stem.c_str(), reinterpret_cast<const char*>(text.data()), text.size(), image, error)) {
+    if (!VHDataText::Compile(stem.c_str(), reinterpret_cast<const char*>(text.data()), text.size(),
+                             image, error)) {
         return ReportBrokenTable(textName + ": " + error, file);
     }
     file = NewMemoryFile(image);
     return keseOK;
 }
 
-bool VHDbReadBaseFile(FSPath* path, const UString& name, std::vector<uint8_t>& bytes) {
+bool VHDbReadBaseFile(FSPath* path, const UString& name, std::vector<uint8_t>& bytes)
+{
     FSFileSpec* file = nullptr;
     if (VHDbFindBaseFile(path, name, file) != keseOK || file == nullptr) {
         return false;
@@ -116,7 +126,8 @@ bool VHDbReadBaseFile(FSPath* path, const UString& name, std::vector<uint8_t>& b
     return read;
 }
 
-bool VHDbHasModTable(FSPath* path, const std::vector<UString>& modRoots, const char* name) {
+bool VHDbHasModTable(FSPath* path, const std::vector<UString>& modRoots, const char* name)
+{
     FSPath* modPath = new FSPath();
     for (const UString& root : modRoots) {
         const UString data = root + "Data\\";
@@ -133,7 +144,8 @@ bool VHDbHasModTable(FSPath* path, const std::vector<UString>& modRoots, const c
     return found;
 }
 
-void VHDbLoadModTables(FSPath* path, const VHDbModTableReader* head) {
+void VHDbLoadModTables(FSPath* path, const VHDbModTableReader* head)
+{
     std::vector<const VHDbModTableReader*> registered;
     for (const VHDbModTableReader* entry = head; entry != nullptr; entry = entry->next) {
         if (entry->tableName != nullptr) {

@@ -32,8 +32,9 @@ bool VHDbReadBaseFile(FSPath* path, const UString& name, std::vector<uint8_t>& b
 bool VHDbHasModTable(FSPath* path, const std::vector<UString>& modRoots, const char* name);
 
 // One table reader of a native mod module, in the registry's list (latest registration first).
-struct VHDbModTableReader {
-    const char* tableName;  // null: the entry reads no table
+struct VHDbModTableReader
+{
+    const char* tableName; // null: the entry reads no table
     ESResult (*read)(FSFileSpec* file);
     const VHDbModTableReader* next;
 };

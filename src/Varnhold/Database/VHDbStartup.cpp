@@ -40,7 +40,8 @@ ESResult Find(FSPath* path, const UString& name, FSFileSpec*& file, VHDbStartupF
 }
 
 // Looks one table up and hands it to its reader (none: only the lookup).
-ESResult Step(FSPath* path, const UString& name, VHDbTableReader reader, VHDbStartupFailure& failure)
+ESResult Step(FSPath* path, const UString& name, VHDbTableReader reader,
+              VHDbStartupFailure& failure)
 {
     FSFileSpec* file = nullptr;
     ESResult result = Find(path, name, file, failure);
@@ -78,7 +79,8 @@ ESResult WorldTableReader(FSFileSpec* file)
 
 ESResult ObjectsBefore(FSPath* path, const VHDbTableReaders& readers, VHDbStartupFailure& failure)
 {
-    struct Entry {
+    struct Entry
+    {
         const UString& name;
         VHDbTableReader reader;
     };
@@ -98,7 +100,7 @@ ESResult ObjectsBefore(FSPath* path, const VHDbTableReaders& readers, VHDbStartu
         if (result != keseOK)
             return result;
         if (&entry.name == &kDbMusicFile && readers.sortMediaByKind != nullptr)
-            readers.sortMediaByKind();  // the media tables are in
+            readers.sortMediaByKind(); // the media tables are in
     }
     return keseOK;
 }
@@ -111,7 +113,8 @@ ESResult VHDbLoadTables(FSPath* path, const VHDbTableReaders& readers, VHDbStart
     ESResult result = ObjectsBefore(path, readers, failure);
     if (result == keseOK)
         result = LoadEvents(path, readers, failure);
-    struct Entry {
+    struct Entry
+    {
         const UString& name;
         VHDbTableReader reader;
     };
@@ -167,7 +170,8 @@ ESResult VHDbLoadTables(FSPath* path, const VHDbTableReaders& readers, VHDbStart
     return keseOK;
 }
 
-ESResult VHDbLoadLateTables(FSPath* path, const VHDbTableReaders& readers, VHDbStartupFailure& failure)
+ESResult VHDbLoadLateTables(FSPath* path, const VHDbTableReaders& readers,
+                            VHDbStartupFailure& failure)
 {
     failure = VHDbStartupFailure();
     return Step(path, kDbAmbientSoundsFile, readers.ambientSounds, failure);
@@ -178,8 +182,10 @@ void VHDbInitializeTables(FSPath* path, const VHDbTableReaders& readers)
     VHDbStartupFailure failure;
     if (VHDbLoadTables(path, readers, failure) == keseOK)
         return;
-    ESDebugOut("!The database table %s did not load (result %lu).\n", failure.table.GetText(), failure.result);
-    ESReportMessage("The database table %s did not load (result %lu).", failure.table.GetText(), failure.result);
+    ESDebugOut("!The database table %s did not load (result %lu).\n", failure.table.GetText(),
+               failure.result);
+    ESReportMessage("The database table %s did not load (result %lu).", failure.table.GetText(),
+                    failure.result);
     ESVerify(__FILE__, __LINE__, failure.check);
 }
 
@@ -190,8 +196,8 @@ void VHDbUnloadTables(const VHDbTableUnloaders& unloaders)
     VHAnimal::Unload();
     VHTerrainTypeTable::ClearDamageTables();
     gDatabaseObjects.Clear();
-    for (void (*unload)() : {unloaders.buttons, unloaders.gfxEffects, unloaders.mediaTable, unloaders.music,
-                             unloaders.sounds}) {
+    for (void (*unload)() : {unloaders.buttons, unloaders.gfxEffects, unloaders.mediaTable,
+                             unloaders.music, unloaders.sounds}) {
         if (unload != nullptr)
             unload();
     }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ESResult.h"
-#include "FSFileSpec.h"  // the loaders hand in file specs, read as FSFile
+#include "FSFileSpec.h" // the loaders hand in file specs, read as FSFile
 
 class UString;
 
@@ -73,7 +73,8 @@ ESResult VHDbReadRecords(FSFile* file, Take& take)
 template <typename R, typename T, typename Make>
 ESResult VHDbReadSlots(FSFile* file, std::vector<T*>& table, Make make)
 {
-    struct Take {
+    struct Take
+    {
         ESResult Begin(uint32_t count)
         {
             mTable.assign(count, nullptr);

@@ -41,9 +41,7 @@ VHUnitClass* VHDbTableHost::GetUnitClass(long)
     return nullptr;
 }
 
-void VHDbTableHost::SetGameSpeed(float)
-{
-}
+void VHDbTableHost::SetGameSpeed(float) {}
 
 VHDbTableHost& VHDbTables()
 {

@@ -34,37 +34,28 @@ GEColor Color(float red, float green, float blue)
 } // namespace
 
 VHGameVariant::VHGameVariant()
-    : mFactors{},
-      mDepositFactor(0.0f),
-      mEpochCostFactor(0.0f),
-      mWorkTimeFactor(0.0f),
-      mFirstEpochCostFactor(0.0f),
-      mSecondEpochCostFactor(0.0f),
-      mCostSetFactor(0.0f),
-      mEarthquakeDamageFactor(0.0f),
-      mSets{},
-      mIndex(0),
-      mMoraleBonus(0),
-      mNameID(0),
-      mCostSet(0),
+    : mFactors{}, mDepositFactor(0.0f), mEpochCostFactor(0.0f), mWorkTimeFactor(0.0f),
+      mFirstEpochCostFactor(0.0f), mSecondEpochCostFactor(0.0f), mCostSetFactor(0.0f),
+      mEarthquakeDamageFactor(0.0f), mSets{}, mIndex(0), mMoraleBonus(0), mNameID(0), mCostSet(0),
       mSelectable(0)
-{
-}
+{}
 
 VHGameVariant::~VHGameVariant() = default;
 
 ESResult VHGameVariant::Load(FSFileSpec* file)
 {
     Unload();
-    struct Take {
+    struct Take
+    {
         ESResult Begin(uint32_t) { return keseOK; }
         void Record(uint32_t, const VHDTRecords::VHGameVariantData& r)
         {
             if (r.mIndex < 0)
                 return;
             VHGameVariant* const v = new VHGameVariant();
-            const float factors[kVHGameVariantSlots] = {r.mFactor0, r.mFactor1, r.mFactor2, r.mFactor3, r.mFactor4,
-                                                        r.mFactor5, r.mFactor6, r.mFactor7, r.mFactor8, r.mFactor9};
+            const float factors[kVHGameVariantSlots] = {
+                r.mFactor0, r.mFactor1, r.mFactor2, r.mFactor3, r.mFactor4,
+                r.mFactor5, r.mFactor6, r.mFactor7, r.mFactor8, r.mFactor9};
             const int32_t sets[kVHGameVariantSlots] = {r.mSet0, r.mSet1, r.mSet2, r.mSet3, r.mSet4,
                                                        r.mSet5, r.mSet6, r.mSet7, r.mSet8, r.mSet9};
             for (unsigned long k = 0; k < kVHGameVariantSlots; ++k) {
@@ -117,16 +108,17 @@ float VHGameVariant::GetFactor(long unitClass) const
     return 0.0f;
 }
 
-VHStartingResources::VHStartingResources() : mFood(0), mWood(0), mStone(0), mGold(0), mIron(0), mNameID(0)
-{
-}
+VHStartingResources::VHStartingResources()
+    : mFood(0), mWood(0), mStone(0), mGold(0), mIron(0), mNameID(0)
+{}
 
 VHStartingResources::~VHStartingResources() = default;
 
 ESResult VHStartingResources::Load(FSFileSpec* file)
 {
     Unload();
-    struct Take {
+    struct Take
+    {
         ESResult Begin(uint32_t) { return keseOK; }
         void Record(uint32_t, const VHDTRecords::VHStartingResourcesRecord& r)
         {
@@ -187,9 +179,10 @@ const VHDTRecords::VHWorldTableEntry* VHWorldTable::GetEntry(unsigned long posit
 }
 
 VHColorTable::VHColorTable()
-    : mColor1{1.0f, 1.0f, 1.0f}, mColor2{1.0f, 1.0f, 1.0f}, mColor3{1.0f, 1.0f, 1.0f}, mColor4{1.0f, 1.0f, 1.0f}
-{
-}
+    : mColor1{1.0f, 1.0f, 1.0f}, mColor2{1.0f, 1.0f, 1.0f}, mColor3{1.0f, 1.0f, 1.0f}, mColor4{1.0f,
+                                                                                               1.0f,
+                                                                                               1.0f}
+{}
 
 VHColorTable::~VHColorTable() = default;
 
@@ -200,8 +193,9 @@ ESResult VHColorTable::Load(FSFileSpec* file)
         VHColorTable* const c = new VHColorTable();
         c->mColor1 = Color(r.mColorRed, r.mColorGreen, r.mColorBlue);
         c->mColor2 = Color(r.mColor2Red, r.mColor2Green, r.mColor2Blue);
-        c->mColor3 = Color(static_cast<float>(r.mColor2Red * 0.6), static_cast<float>(r.mColor2Green * 0.6),
-                          static_cast<float>(r.mColor2Blue * 0.6));
+        c->mColor3 =
+            Color(static_cast<float>(r.mColor2Red * 0.6), static_cast<float>(r.mColor2Green * 0.6),
+                  static_cast<float>(r.mColor2Blue * 0.6));
         c->mColor4 = Color(r.mColor4Red, r.mColor4Green, r.mColor4Blue);
         return c;
     };
@@ -217,8 +211,8 @@ long VHColorTable::FindIndex(const GEColor& color)
 {
     for (size_t i = 0; i < sTable.size(); ++i) {
         const VHColorTable* const entry = sTable[i];
-        if (entry != nullptr && entry->mColor1.red == color.red && entry->mColor1.green == color.green &&
-            entry->mColor1.blue == color.blue)
+        if (entry != nullptr && entry->mColor1.red == color.red &&
+            entry->mColor1.green == color.green && entry->mColor1.blue == color.blue)
             return static_cast<long>(i);
     }
     return 0;
@@ -228,7 +222,8 @@ VHCPBehavior::~VHCPBehavior() = default;
 
 ESResult VHCPBehavior::Load(FSFileSpec* file)
 {
-    struct Take {
+    struct Take
+    {
         ESResult Begin(uint32_t) { return keseOK; }
         void Record(uint32_t, const VHDTRecords::VHCPBehavior& r)
         {
@@ -251,7 +246,8 @@ VHRandomMapTable::~VHRandomMapTable() = default;
 ESResult VHRandomMapTable::Load(FSFileSpec* file)
 {
     Unload();
-    struct RandomMapRecord {
+    struct RandomMapRecord
+    {
         uint8_t bytes[kVHRandomMapRecordSize];
     };
     const auto make = [](uint32_t, const RandomMapRecord&) { return new VHRandomMapTable(); };
@@ -263,9 +259,7 @@ void VHRandomMapTable::Unload()
     DeleteAll(sTable);
 }
 
-VHUCUpgradeTable::VHUCUpgradeTable() : mMaxLevel(0)
-{
-}
+VHUCUpgradeTable::VHUCUpgradeTable() : mMaxLevel(0) {}
 
 VHUCUpgradeTable::~VHUCUpgradeTable() = default;
 

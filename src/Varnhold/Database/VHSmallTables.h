@@ -38,7 +38,7 @@ public:
     float mSecondEpochCostFactor;
     float mCostSetFactor;
     float mEarthquakeDamageFactor;
-    int64_t mSets[kVHGameVariantSlots];  // unit set ids; 0 or less = none
+    int64_t mSets[kVHGameVariantSlots]; // unit set ids; 0 or less = none
     int64_t mIndex;
     int64_t mMoraleBonus;
     int64_t mNameID;
@@ -102,7 +102,7 @@ public:
 
     GEColor mColor1;
     GEColor mColor2;
-    GEColor mColor3;  // colour 2 x 0.6
+    GEColor mColor3; // colour 2 x 0.6
     GEColor mColor4;
 
     static std::vector<VHColorTable*> sTable;
@@ -147,7 +147,8 @@ constexpr unsigned long kVHRandomMapRecordSize = 132;
 constexpr unsigned long kVHUpgradeSlots = 16;
 
 // The cost and step of one upgradable quantity.
-struct VHUpgradeStep {
+struct VHUpgradeStep
+{
     float mCost = 1.0f;
     float mStep = 0.0f;
 };

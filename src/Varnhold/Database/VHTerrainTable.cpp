@@ -65,30 +65,13 @@ void DeleteTerrains()
 } // namespace
 
 VHTerrainTable::VHTerrainTable()
-    : mColor{1.0f, 1.0f, 1.0f},
-      mPreviewTexture(nullptr),
-      mPreviewButton(nullptr),
-      mTextures(nullptr),
-      mFirstTextureIndex(0),
-      mTextureCount(0),
-      mTextureSetIndex(-1),  // no set until the world map registers one
-      mWaterAnimationPeriod(0),
-      mTextureID(0),
-      mID(0),
-      mNameID(0),
-      mTextureTileCoverage(0),
-      mTerrainType(0),
-      mColumns(0),
-      mRows(0),
-      mColorType(-1),
-      mAmbientUnitChance(0),
-      mWaterDepth(0),
-      mIsWater(0),
-      mIsInEditor(0),
-      mHasAlpha(0),
-      mIsAmbientsOnly(0)
-{
-}
+    : mColor{1.0f, 1.0f, 1.0f}, mPreviewTexture(nullptr), mPreviewButton(nullptr),
+      mTextures(nullptr), mFirstTextureIndex(0), mTextureCount(0),
+      mTextureSetIndex(-1), // no set until the world map registers one
+      mWaterAnimationPeriod(0), mTextureID(0), mID(0), mNameID(0), mTextureTileCoverage(0),
+      mTerrainType(0), mColumns(0), mRows(0), mColorType(-1), mAmbientUnitChance(0), mWaterDepth(0),
+      mIsWater(0), mIsInEditor(0), mHasAlpha(0), mIsAmbientsOnly(0)
+{}
 
 VHTerrainTable::~VHTerrainTable()
 {
@@ -117,7 +100,8 @@ ESResult VHTerrainTable::Load(FSFileSpec* file)
         if (result == keseOK)
             result = reader.ReadRecord(&record, kTerrainRecordSize);
         terrain->mName = FieldText(record.mName, sizeof record.mName);
-        terrain->mColor = GEColor{static_cast<float>(record.mRed / 255.0), static_cast<float>(record.mGreen / 255.0),
+        terrain->mColor = GEColor{static_cast<float>(record.mRed / 255.0),
+                                  static_cast<float>(record.mGreen / 255.0),
                                   static_cast<float>(record.mBlue / 255.0)};
         terrain->mWaterAnimationPeriod = record.mWaterAnimationPeriod;
         terrain->mTextureID = record.mTextureID;
@@ -139,7 +123,8 @@ ESResult VHTerrainTable::Load(FSFileSpec* file)
         if (gDefaultTerrain == -1 && !terrain->mName.IsEmpty() && terrain->mID != -1)
             gDefaultTerrain = terrain->mID;
         // A damaged size (negative, or beyond any real terrain) gives no textures at all.
-        const bool sane = record.mColumns > 0 && record.mRows > 0 && record.mColumns <= 256 && record.mRows <= 256;
+        const bool sane = record.mColumns > 0 && record.mRows > 0 && record.mColumns <= 256 &&
+                          record.mRows <= 256;
         terrain->mTextureCount = sane ? static_cast<int64_t>(record.mColumns) * record.mRows : 0;
         firstTexture += terrain->mTextureCount;
         sTable[i] = terrain;
@@ -208,8 +193,8 @@ void VHTerrainTable::FillTextureSet(GETextureSet* set) const
         return;
     for (int64_t row = 0; row < mRows; ++row) {
         for (int64_t column = 0; column < mColumns; ++column) {
-            set->SetTexture(static_cast<unsigned long>(mColumns - 1 - column), static_cast<unsigned long>(row),
-                            mTextures[row * mColumns + column]);
+            set->SetTexture(static_cast<unsigned long>(mColumns - 1 - column),
+                            static_cast<unsigned long>(row), mTextures[row * mColumns + column]);
         }
     }
 }
@@ -253,10 +238,11 @@ void VHTerrainTable::Unload(GETerrainMesh& mesh)
     if (!mUse.DropUser())
         return;
     GETextureSet* const set = mesh.GetTextureSet(static_cast<long>(mTextureSetIndex));
-    if (set != nullptr && mTextureCount > 0) {  // a damaged size has no cells of its own
+    if (set != nullptr && mTextureCount > 0) { // a damaged size has no cells of its own
         for (int64_t row = 0; row < mRows; ++row) {
             for (int64_t column = 0; column < mColumns; ++column)
-                set->SetTexture(static_cast<unsigned long>(column), static_cast<unsigned long>(row), nullptr);
+                set->SetTexture(static_cast<unsigned long>(column), static_cast<unsigned long>(row),
+                                nullptr);
         }
     }
     ReleaseTextures();
@@ -275,7 +261,8 @@ void VHTerrainTable::DumpAllLoadedMedia(FSFileSpec& file)
             std::fprintf(stream, "\t%s has a media count of %ld\n", terrain->mName.GetText(),
                          static_cast<long>(terrain->GetUseCount()));
         if (terrain->mPreviewTexture != nullptr)
-            std::fprintf(stream, "\t%s was loaded for list box display\n", terrain->mName.GetText());
+            std::fprintf(stream, "\t%s was loaded for list box display\n",
+                         terrain->mName.GetText());
     }
 }
 
@@ -286,7 +273,8 @@ VHButtonObject* PreviewButton(const VHTerrainTable& terrain)
 {
     if (terrain.mAmbientUnitClasses.empty())
         return nullptr;
-    VHUnitClass* const unitClass = VHDbTables().GetUnitClass(static_cast<long>(terrain.mAmbientUnitClasses.front()));
+    VHUnitClass* const unitClass =
+        VHDbTables().GetUnitClass(static_cast<long>(terrain.mAmbientUnitClasses.front()));
     return unitClass != nullptr ? unitClass->mButtonObject : nullptr;
 }
 

@@ -55,11 +55,11 @@ public:
     UString mTextureName;
     GEColor mColor;
     GETexture* mPreviewTexture;
-    VHButtonObject* mPreviewButton;  // the button acquired with the preview
+    VHButtonObject* mPreviewButton; // the button acquired with the preview
     GETexture** mTextures;
     int64_t mFirstTextureIndex;
     int64_t mTextureCount;
-    int64_t mTextureSetIndex;  // -1 until the world map registers the terrain's set
+    int64_t mTextureSetIndex; // -1 until the world map registers the terrain's set
     int64_t mWaterAnimationPeriod;
     int64_t mTextureID;
     int64_t mID;
@@ -112,8 +112,8 @@ public:
     UString mName;
     int64_t mFirstTerrain;
     int64_t mLastTerrain;
-    int64_t mValue116;  // the word at record offset 116
-    uint8_t mByte120;   // the byte at record offset 120
+    int64_t mValue116; // the word at record offset 116
+    uint8_t mByte120;  // the byte at record offset 120
 
     // One slot per record; a record with a negative mIndex leaves its slot empty.
     static std::vector<VHCliffTerrainTable*> sCliffTable;
@@ -139,7 +139,7 @@ public:
     int64_t mFirstColor;
     int64_t mLastColor;
     int64_t mNameID;
-    int64_t mValue120;  // the word at record offset 120
+    int64_t mValue120; // the word at record offset 120
     uint8_t mIsInEditor;
 
     static std::vector<VHTerrainTypeTable*> sTable;

@@ -35,9 +35,9 @@ void DeleteAll(std::vector<T*>& table)
 
 } // namespace
 
-VHCliffTerrainTable::VHCliffTerrainTable() : mFirstTerrain(0), mLastTerrain(0), mValue116(0), mByte120(0)
-{
-}
+VHCliffTerrainTable::VHCliffTerrainTable()
+    : mFirstTerrain(0), mLastTerrain(0), mValue116(0), mByte120(0)
+{}
 
 VHCliffTerrainTable::~VHCliffTerrainTable() = default;
 
@@ -45,8 +45,9 @@ ESResult VHCliffTerrainTable::Load(FSFileSpec* file)
 {
     Unload();
     bool firstFound = false;
-    const auto make = [&firstFound](uint32_t i,
-                                    const VHDTRecords::VHCliffTerrainRecord& record) -> VHCliffTerrainTable* {
+    const auto make =
+        [&firstFound](uint32_t i,
+                      const VHDTRecords::VHCliffTerrainRecord& record) -> VHCliffTerrainTable* {
         if (record.mIndex < 0)
             return nullptr;
         VHCliffTerrainTable* const cliff = new VHCliffTerrainTable();
@@ -75,9 +76,9 @@ void VHCliffTerrainTable::Unload()
 }
 
 VHTerrainTypeTable::VHTerrainTypeTable()
-    : mColorSetIndex(0), mID(0), mFirstColor(0), mLastColor(0), mNameID(0), mValue120(0), mIsInEditor(0)
-{
-}
+    : mColorSetIndex(0), mID(0), mFirstColor(0), mLastColor(0), mNameID(0), mValue120(0),
+      mIsInEditor(0)
+{}
 
 VHTerrainTypeTable::~VHTerrainTypeTable() = default;
 
@@ -102,9 +103,7 @@ void VHTerrainTypeTable::Unload()
     DeleteAll(sTable);
 }
 
-VHTerrainColorTable::VHTerrainColorTable() : mColor{1.0f, 1.0f, 1.0f}
-{
-}
+VHTerrainColorTable::VHTerrainColorTable() : mColor{1.0f, 1.0f, 1.0f} {}
 
 VHTerrainColorTable::~VHTerrainColorTable() = default;
 
@@ -149,14 +148,16 @@ void PaletteFailure(const char* expression)
 ESResult VHTerrainColorTable::Load()
 {
     Unload();
-    GEScreen* const screen = gRasterizer != nullptr ? gRasterizer->GetScreen(gScreenIndex) : nullptr;
+    GEScreen* const screen =
+        gRasterizer != nullptr ? gRasterizer->GetScreen(gScreenIndex) : nullptr;
     GESurface* surface = nullptr;
     GESurfaceDescription description;
     description.mKind = 4;
     description.mWidth = kPaletteSide;
     description.mHeight = kPaletteSide;
     description.mPixelDepth = 32;
-    ESResult result = screen != nullptr ? screen->CreateSurface(description, &surface) : keseNotFound;
+    ESResult result =
+        screen != nullptr ? screen->CreateSurface(description, &surface) : keseNotFound;
     if (result == keseOK && surface == nullptr)
         result = keseFailed;
     if (result != keseOK) {
@@ -180,7 +181,8 @@ ESResult VHTerrainColorTable::Load()
     bool read = false;
     if (surface->Lock() == keseOK) {
         // Only the 16 x 16 palette is read, whatever size the surface reports.
-        if (result == keseOK && surface->GetWidth() == kPaletteSide && surface->GetHeight() == kPaletteSide)
+        if (result == keseOK && surface->GetWidth() == kPaletteSide &&
+            surface->GetHeight() == kPaletteSide)
             read = ReadPalette(*surface);
         surface->Unlock();
     }

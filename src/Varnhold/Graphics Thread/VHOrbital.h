@@ -24,7 +24,8 @@ public:
         mSpeed = 0.0f;
         if (model == nullptr)
             return;
-        const std::string name = model->GetName().GetText() == nullptr ? "" : model->GetName().GetText();
+        const std::string name =
+            model->GetName().GetText() == nullptr ? "" : model->GetName().GetText();
         const size_t prefix = PrefixLength(name.c_str());
         if (prefix == 0)
             return;

@@ -18,6 +18,6 @@ public:
     long mWeaponColumn = 0;
     long mToHitRow = 0;
     long mToHitColumn = 0;
-    unsigned char mIsMelee = 0;  // 1 = melee
+    unsigned char mIsMelee = 0; // 1 = melee
     VHButtonObject* mButtonObject = nullptr;
 };

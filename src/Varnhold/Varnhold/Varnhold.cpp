@@ -87,8 +87,10 @@ int RunSmokeTest()
     if (present)
         std::fprintf(stderr, "smoke test: the game's data is in %s\n", RootForPlayer(root).c_str());
     else
-        std::fprintf(stderr, "smoke test: game data not found in %s (VH_DATA_ROOT; README.md 'Linux and macOS')\n",
-                     RootForPlayer(root).c_str());
+        std::fprintf(
+            stderr,
+            "smoke test: game data not found in %s (VH_DATA_ROOT; README.md 'Linux and macOS')\n",
+            RootForPlayer(root).c_str());
     PlatWindowDestroy(window);
     PlatWindowSystemStop();
     return 2;
@@ -108,16 +110,18 @@ int main(int argc, char** argv)
     char root[kPathCapacity];
     if (!VHDataPresent(root, sizeof root)) {
         char text[1024];
-        std::snprintf(text, sizeof text,
-                      "Game data not found in %s (no Data/Db folder there).\n"
-                      "Copy the installed game (its Data and Users folders) there, or point VH_DATA_ROOT "
-                      "at a copy of it: see README.md, 'Linux and macOS'.",
-                      RootForPlayer(root).c_str());
+        std::snprintf(
+            text, sizeof text,
+            "Game data not found in %s (no Data/Db folder there).\n"
+            "Copy the installed game (its Data and Users folders) there, or point VH_DATA_ROOT "
+            "at a copy of it: see README.md, 'Linux and macOS'.",
+            RootForPlayer(root).c_str());
         PlatMessageShow(kProductName, text, kPlatMessageError);
         return 3;
     }
     if (!PlatPathEnterDataRoot()) {
-        PlatMessageShow(kProductName, "The game's data directory could not be entered (VH_DATA_ROOT).",
+        PlatMessageShow(kProductName,
+                        "The game's data directory could not be entered (VH_DATA_ROOT).",
                         kPlatMessageError);
         return 1;
     }
@@ -130,9 +134,11 @@ int main(int argc, char** argv)
         return 1;
     }
     (void)commandLine;
-    std::fprintf(stderr, "%s: the game data is in %s; the game itself (display, sound, database start-up and "
-                         "the user interface) is not part of this build yet.\n",
-                 kProductName, RootForPlayer(root).c_str());
+    std::fprintf(
+        stderr,
+        "%s: the game data is in %s; the game itself (display, sound, database start-up and "
+        "the user interface) is not part of this build yet.\n",
+        kProductName, RootForPlayer(root).c_str());
     PlatWindowSystemStop();
     return 0;
 }

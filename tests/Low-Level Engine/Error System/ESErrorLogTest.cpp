@@ -45,7 +45,8 @@ void StartIn(const FSTestFolder& folder)
 int FilterBits(const std::string& filterFile, const std::vector<std::string>& texts)
 {
     FSTestFolder folder;
-    folder.WriteNative("Filter.txt", std::vector<unsigned char>(filterFile.begin(), filterFile.end()));
+    folder.WriteNative("Filter.txt",
+                       std::vector<unsigned char>(filterFile.begin(), filterFile.end()));
     StartIn(folder);
     int bits = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -56,12 +57,13 @@ int FilterBits(const std::string& filterFile, const std::vector<std::string>& te
     return bits;
 }
 
-class ESErrorLogTest : public testing::Test {
+class ESErrorLogTest : public testing::Test
+{
 protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ESErrorLogTest, WithoutFilterFileEverythingIsShownAndBangIsRemoved)
 {
@@ -73,40 +75,47 @@ TEST_F(ESErrorLogTest, WithoutFilterFileEverythingIsShownAndBangIsRemoved)
             ESDebugOut("!bang\n");
             ExitWith(0);
         },
-        testing::ExitedWithCode(0), AllOf(HasSubstr("hello 1\n"), HasSubstr("bang\n"), Not(HasSubstr("!bang"))));
+        testing::ExitedWithCode(0),
+        AllOf(HasSubstr("hello 1\n"), HasSubstr("bang\n"), Not(HasSubstr("!bang"))));
 }
 
 TEST_F(ESErrorLogTest, FilterFileCases)
 {
-    struct Case {
+    struct Case
+    {
         const char* file;
         std::vector<std::string> texts;
-        int shown;  // bit i: texts[i] passes
+        int shown; // bit i: texts[i] passes
     };
     const Case cases[] = {
         {"-\nLoading\n", {"Loading map\n", "Saving\n", "!Loading\n"}, 0b110},
         {"+\nNet\n", {"Net up\n", "Map\n", "!Alert\n"}, 0b101},
-        {"Net\n+\n", {"a+b\n", "Map\n", "Net\n"}, 0b010},                  // a later "+" is a filter string
-        {"\nNet\n", {"Map\n", "\n", "!x"}, 0b100},                          // empty first line matches everything
-        {"-\r\nLoading\r\n", {"Loading\n", "Map\n", "x\r"}, 0b110},      // text mode: CR LF reads as LF
-        {"Net\rX\n", {"Net\n", "a Net\rX b"}, 0b01},                       // a lone CR stays in the line
-        {"OutputToDebugger\n+\nNet\n", {"Net\n", "Map\n"}, 0b01},           // ignored before the first string
+        {"Net\n+\n", {"a+b\n", "Map\n", "Net\n"}, 0b010}, // a later "+" is a filter string
+        {"\nNet\n", {"Map\n", "\n", "!x"}, 0b100},        // empty first line matches everything
+        {"-\r\nLoading\r\n", {"Loading\n", "Map\n", "x\r"}, 0b110}, // text mode: CR LF reads as LF
+        {"Net\rX\n", {"Net\n", "a Net\rX b"}, 0b01},                // a lone CR stays in the line
+        {"OutputToDebugger\n+\nNet\n", {"Net\n", "Map\n"}, 0b01}, // ignored before the first string
         {"Net\nOutputToDebugger\n", {"OutputToDebugger on\n", "Map\n"}, 0b10},
-        {"+\n", {"Map\n", "!Map\n"}, 0b10},                                 // inclusion with no strings
-        {"-\n\nLoad\n", {"Loading\n", "Map\n", "!x"}, 0b100},               // an empty line after a mode line is a string
-        {"-\nLoad\n\nNet\n", {"Loading\n", "Map\n", "Net\n"}, 0b010},      // later empty lines are skipped
+        {"+\n", {"Map\n", "!Map\n"}, 0b10}, // inclusion with no strings
+        {"-\n\nLoad\n",
+         {"Loading\n", "Map\n", "!x"},
+         0b100}, // an empty line after a mode line is a string
+        {"-\nLoad\n\nNet\n",
+         {"Loading\n", "Map\n", "Net\n"},
+         0b010}, // later empty lines are skipped
         {"", {"Map\n"}, 0b1},
     };
     for (const Case& c : cases) {
-        EXPECT_EXIT(ExitWith(FilterBits(c.file, c.texts)), testing::ExitedWithCode(c.shown), "") << c.file;
+        EXPECT_EXIT(ExitWith(FilterBits(c.file, c.texts)), testing::ExitedWithCode(c.shown), "")
+            << c.file;
     }
 }
 
 TEST_F(ESErrorLogTest, LongFilterLinesArriveInPieces)
 {
     const std::string longLine = std::string(1023, 'a') + "Tail\n";
-    EXPECT_EXIT(ExitWith(FilterBits(longLine, {"xxTailxx", std::string(1024, 'a')})), testing::ExitedWithCode(0b00),
-                "");
+    EXPECT_EXIT(ExitWith(FilterBits(longLine, {"xxTailxx", std::string(1024, 'a')})),
+                testing::ExitedWithCode(0b00), "");
 }
 
 TEST_F(ESErrorLogTest, FilterIsReadOnceTheStartupFolderIsKnown)
@@ -115,10 +124,10 @@ TEST_F(ESErrorLogTest, FilterIsReadOnceTheStartupFolderIsKnown)
         {
             FSTestFolder folder;
             folder.WriteNative("Filter.txt", {'+', '\n', 'N', 'e', 't', '\n'});
-            const bool before = ESFilterDebugOutput("Map\n");  // nothing to read yet: all pass
+            const bool before = ESFilterDebugOutput("Map\n"); // nothing to read yet: all pass
             StartIn(folder);
             const bool after = ESFilterDebugOutput("Map\n");
-            folder.WriteNative("Filter.txt", {'\n'});  // never read again
+            folder.WriteNative("Filter.txt", {'\n'}); // never read again
             const bool later = ESFilterDebugOutput("Net\n");
             ExitWith(before && !after && later ? 0 : 1);
         },
@@ -134,7 +143,7 @@ TEST_F(ESErrorLogTest, ThreadsArrivingTogetherSeeTheWholeFilter)
             for (int i = 0; i < 2000; ++i) {
                 file += "Filler" + std::to_string(i) + "\n";
             }
-            file += "Net\n";  // the last line decides
+            file += "Net\n"; // the last line decides
             folder.WriteNative("Filter.txt", std::vector<unsigned char>(file.begin(), file.end()));
             StartIn(folder);
             std::atomic<int> wrong{0};
@@ -164,7 +173,8 @@ TEST_F(ESErrorLogTest, DebugOutputIsCutAt1023Bytes)
             ESDebugOut("<%s>", text.c_str());
             ExitWith(0);
         },
-        testing::ExitedWithCode(0), AllOf(HasSubstr("<" + std::string(1022, 'z')), Not(HasSubstr(std::string(1023, 'z')))));
+        testing::ExitedWithCode(0),
+        AllOf(HasSubstr("<" + std::string(1022, 'z')), Not(HasSubstr(std::string(1023, 'z')))));
 }
 
 TEST_F(ESErrorLogTest, RecordingCyclesThroughThreeLogNames)
@@ -226,7 +236,7 @@ TEST_F(ESErrorLogTest, LogThatWillNotOpenForWritingIsReportedAndSkipped)
     EXPECT_EXIT(
         {
             FSTestFolder folder;
-            folder.MakeFolder("0_Error.log");  // exists, but cannot be written as a file
+            folder.MakeFolder("0_Error.log"); // exists, but cannot be written as a file
             StartIn(folder);
             FSFileSpec start;
             const ESResult theResult = ESBeginRecording(start);
@@ -234,7 +244,8 @@ TEST_F(ESErrorLogTest, LogThatWillNotOpenForWritingIsReportedAndSkipped)
             ExitWith(theResult == keseOK && ended == keseAlready ? 0 : 1);
         },
         testing::ExitedWithCode(0),
-        AllOf(HasSubstr("::ESReport: error opening error log with write access.\n"), Not(HasSubstr("!::ESReport"))));
+        AllOf(HasSubstr("::ESReport: error opening error log with write access.\n"),
+              Not(HasSubstr("!::ESReport"))));
 }
 
 TEST_F(ESErrorLogTest, FolderThatCannotHoldTheLogReturnsTheCreateResult)
@@ -289,7 +300,7 @@ TEST_F(ESErrorLogTest, InitializeInstallsTheCrashReporterAndRegistersShutdown)
             StartIn(folder);
             FSFileSpec start;
             ESBeginRecording(start);
-            UShutdown(true, false);  // runs ESShutdown, which closes the log
+            UShutdown(true, false); // runs ESShutdown, which closes the log
             ExitWith(ESEndRecording() == keseAlready ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");

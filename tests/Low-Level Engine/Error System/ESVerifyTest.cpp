@@ -20,7 +20,8 @@ using testing::Not;
 
 namespace {
 
-class ESVerifyTest : public testing::Test {
+class ESVerifyTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -59,7 +60,7 @@ void SecondVerifyThenExit(int)
     _exit(3);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ESVerifyTest, FailureReportsLocationAndStackThenAborts)
 {
@@ -108,7 +109,8 @@ TEST_F(ESVerifyTest, SecondVerificationDuringReportingIsSilent)
             std::signal(SIGABRT, SecondVerifyThenExit);
             ESVerify("first.cpp", 1, "first");
         },
-        testing::ExitedWithCode(3), AllOf(HasSubstr("Verification failure (first)"), Not(HasSubstr("second"))));
+        testing::ExitedWithCode(3),
+        AllOf(HasSubstr("Verification failure (first)"), Not(HasSubstr("second"))));
 }
 
 TEST_F(ESVerifyTest, MacroPassesQuietlyAndReportsTheExpressionText)
@@ -145,7 +147,7 @@ TEST_F(ESVerifyTest, ReportMessageWritesOnlyWhileASinkIsSet)
     ASSERT_NE(log, nullptr);
     ESSetLogSink(log);
     ESReportMessage("line %d of %s\n", 2, "log");
-    EXPECT_EQ(ReadLog(), "line 2 of log\n");  // flushed at once
+    EXPECT_EQ(ReadLog(), "line 2 of log\n"); // flushed at once
     ESClearLogSink();
     ESReportMessage("after\n");
     std::fclose(log);
@@ -185,11 +187,12 @@ TEST(ESNativeErrorTest, ZeroKeepsThePreviousNumber)
 
 TEST(ESResultTest, CodesHaveTheirFixedNumbers)
 {
-    const ESResult codes[] = {keseOK,          keseFailed,      keseAlready,       keseNotFound,
-                              keseNotOpen,     keseBusy,        keseNoMore,        keseBadData,
-                              keseOutOfRange,  kesePathTooLong, keseNotWritable,   keseNotReadable,
-                              keseTimeout,     keseEndOfFile,   keseNotCompressed, keseAlreadyCompressed,
-                              keseCodecFailed, keseNoRoom};
+    const ESResult codes[] = {
+        keseOK,          keseFailed,      keseAlready,       keseNotFound,
+        keseNotOpen,     keseBusy,        keseNoMore,        keseBadData,
+        keseOutOfRange,  kesePathTooLong, keseNotWritable,   keseNotReadable,
+        keseTimeout,     keseEndOfFile,   keseNotCompressed, keseAlreadyCompressed,
+        keseCodecFailed, keseNoRoom};
     const ESResult numbers[] = {0, 1, 2, 3, 4, 5, 7, 9, 10, 14, 15, 16, 17, 18, 19, 20, 21, 22};
     for (std::size_t i = 0; i < sizeof codes / sizeof codes[0]; ++i) {
         EXPECT_EQ(codes[i], numbers[i]) << i;

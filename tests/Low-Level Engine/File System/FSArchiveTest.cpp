@@ -26,8 +26,8 @@ Bytes Packed(const Bytes& data)
     UDataCompression codec;
     Bytes out(data.size() + 64);
     unsigned long length = 0;
-    EXPECT_EQ(codec.Compress(reinterpret_cast<const char*>(data.data()), data.size(), reinterpret_cast<char*>(out.data()),
-                             out.size(), length, 4096),
+    EXPECT_EQ(codec.Compress(reinterpret_cast<const char*>(data.data()), data.size(),
+                             reinterpret_cast<char*>(out.data()), out.size(), length, 4096),
               keseOK);
     out.resize(length);
     return out;
@@ -36,8 +36,7 @@ Bytes Packed(const Bytes& data)
 Bytes Noise(size_t n, unsigned int seed)
 {
     Bytes bytes(n);
-    for (unsigned char& b : bytes)
-    {
+    for (unsigned char& b : bytes) {
         seed = seed * 1103515245u + 12345u;
         b = static_cast<unsigned char>(seed >> 23);
     }
@@ -54,8 +53,7 @@ Bytes Member(FSArchive& archive, const char* name, ESResult* result = nullptr)
 {
     FSMemoryFile* member = nullptr;
     const ESResult found = archive.FindFile(UString(name), member);
-    if (result != nullptr)
-    {
+    if (result != nullptr) {
         *result = found;
     }
     std::unique_ptr<FSMemoryFile> owned(member);
@@ -122,7 +120,7 @@ TEST(FSArchiveTest, MembersComeBackRawPackedAndEmpty)
     EXPECT_EQ(member->GetDirectory(), file.GetDirectory() + "Data.RAXK\\");
     EXPECT_EQ(member->GetFile(), "scenarios\\map1.scn");
     archive.Close();
-    EXPECT_EQ(Contents(*member), Text("twelve bytes"));  // members outlive the archive
+    EXPECT_EQ(Contents(*member), Text("twelve bytes")); // members outlive the archive
 }
 
 TEST(FSArchiveTest, DuplicateNamesKeepTheFirstEntry)
@@ -159,8 +157,7 @@ TEST(FSArchiveTest, ListFilesMatchesPiecesInOrder)
 {
     ArchiveFixture fixture;
     FSArchiveTestWriter writer;
-    for (const char* name : {"map1.scn", "map1.scn.bak", "maps\\two.scn", "notes.txt", "scnfile"})
-    {
+    for (const char* name : {"map1.scn", "map1.scn.bak", "maps\\two.scn", "notes.txt", "scnfile"}) {
         writer.Member(name, Text(name));
     }
     FSArchive archive(fixture.Write(writer));
@@ -177,14 +174,12 @@ TEST(FSArchiveTest, ListFilesMatchesPiecesInOrder)
         {"*.SCN", {}},
         {"txt", {"notes.txt"}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::set<UString> names;
         names.insert(UString("left over"));
         archive.ListFiles(UString(c.mPattern), names, true);
         std::set<std::string> got;
-        for (const UString& name : names)
-        {
+        for (const UString& name : names) {
             got.insert(name.GetText());
         }
         EXPECT_EQ(got, c.mNames) << c.mPattern;
@@ -235,20 +230,17 @@ TEST(FSArchiveTest, BadHeadersAndDamagedTablesAreRefused)
         {"truncated tags", nullptr, [](Bytes& b) { b.resize(16 + 2 * 18 + 6); }},
         {"tag text longer than the file", nullptr, [](Bytes& b) { b[16 + 2 * 18 + 4 + 2] = 0x7F; }},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         ArchiveFixture fixture;
         FSArchiveTestWriter writer;
         writer.Member("a", Text("aaaa"));
         writer.Member("b", Text("bbbb"));
         writer.mTags = {{"k", "v"}};
-        if (c.mForge != nullptr)
-        {
+        if (c.mForge != nullptr) {
             c.mForge(writer);
         }
         Bytes bytes = writer.Bytes();
-        if (c.mCut != nullptr)
-        {
+        if (c.mCut != nullptr) {
             c.mCut(bytes);
         }
         fixture.mFolder.WriteNative("bad.raxk", bytes);
@@ -269,22 +261,18 @@ TEST(FSArchiveTest, DamagedArchivesNeverHandOutBytesOutsideTheFile)
     writer.mTags = {{"k", "v"}};
     const Bytes good = writer.Bytes();
     ArchiveFixture fixture;
-    for (size_t at = 0; at < good.size(); ++at)
-    {
-        for (unsigned char value : {0x00, 0x7F, 0xFF})
-        {
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (unsigned char value : {0x00, 0x7F, 0xFF}) {
             Bytes bytes = good;
             bytes[at] = value;
             fixture.mFolder.WriteNative("fuzz.raxk", bytes);
             FSArchive archive{FSFileSpec(fixture.mFolder.Game("fuzz.raxk"))};
-            if (archive.Open() != keseOK)
-            {
+            if (archive.Open() != keseOK) {
                 continue;
             }
             std::set<UString> names;
             archive.ListFiles(UString("*"), names, true);
-            for (const UString& name : names)
-            {
+            for (const UString& name : names) {
                 ESResult result = keseOK;
                 const Bytes member = Member(archive, name.GetText(), &result);
                 EXPECT_LE(member.size(), 500u) << at;
@@ -296,8 +284,7 @@ TEST(FSArchiveTest, DamagedArchivesNeverHandOutBytesOutsideTheFile)
 TEST(FSArchiveTest, PackedMemberOfTheWrongSizeIsRefused)
 {
     const Bytes data(2000, 'p');
-    for (std::uint32_t declared : {1999u, 2001u, 0u, 0x7FFFFFFFu})
-    {
+    for (std::uint32_t declared : {1999u, 2001u, 0u, 0x7FFFFFFFu}) {
         ArchiveFixture fixture;
         Bytes block = Packed(data);
         std::memcpy(block.data() + 4, &declared, 4);
@@ -327,10 +314,11 @@ TEST(FSArchiveTest, CreateWritesTheSameBytesAsTheFormat)
 
     FSArchive archive{FSFileSpec(folder.Game("out.raxk"))};
     archive.SetTag(UWideString("Title"), UWideString("Hand made"));
-    ASSERT_EQ(archive.Create(FSFileSpec(folder.Game("src\\")), UString("*.txt"), 4096, true), keseOK);
+    ASSERT_EQ(archive.Create(FSFileSpec(folder.Game("src\\")), UString("*.txt"), 4096, true),
+              keseOK);
     EXPECT_FALSE(archive.IsOpen());
     UWideString value;
-    EXPECT_EQ(archive.GetTag(UWideString("Title"), value), keseNotFound);  // emptied by Create
+    EXPECT_EQ(archive.GetTag(UWideString("Title"), value), keseNotFound); // emptied by Create
 
     FSArchiveTestWriter expected;
     expected.Member("a.txt", Noise(300, 4));
@@ -357,7 +345,8 @@ TEST(FSArchiveTest, CreatePacksWhatShrinksAndReadsBackEveryMember)
     const Bytes twelve = Text("exactly 12 b");
     folder.WriteNative("campaign/scenarios/one.scn", big);
     folder.WriteNative("campaign/twelve.txt", twelve);
-    std::vector<UString> files = {UString("scenarios\\one.scn"), UString("twelve.txt"), UString("TWELVE.TXT")};
+    std::vector<UString> files = {UString("scenarios\\one.scn"), UString("twelve.txt"),
+                                  UString("TWELVE.TXT")};
     FSArchive archive{FSFileSpec(folder.Game("campaign.cpn"))};
     ASSERT_EQ(archive.Create(FSFileSpec(folder.Game("campaign\\")), files, 4096), keseOK);
     ASSERT_EQ(archive.Open(), keseOK);
@@ -373,14 +362,16 @@ TEST(FSArchiveTest, CreateRefusesWhatCannotBeStored)
     ArchiveFixture fixture;
     FSTestFolder& folder = fixture.mFolder;
     FSArchive archive{FSFileSpec(folder.Game("out.raxk"))};
-    EXPECT_EQ(archive.Create(FSFileSpec(folder.Game("missing\\")), UString("*.*"), 4096, false), keseBadData);
+    EXPECT_EQ(archive.Create(FSFileSpec(folder.Game("missing\\")), UString("*.*"), 4096, false),
+              keseBadData);
     EXPECT_FALSE(std::filesystem::exists(folder.Native("out.raxk")));
 
     // A file that itself begins with the magic would be read back as a packed block.
     folder.MakeFolder("src");
     Bytes looksPacked = Text("PK01 and then some more text");
     folder.WriteNative("src/x.bin", looksPacked);
-    EXPECT_EQ(archive.Create(FSFileSpec(folder.Game("src\\")), UString("*.*"), 4096, false), keseAlreadyCompressed);
+    EXPECT_EQ(archive.Create(FSFileSpec(folder.Game("src\\")), UString("*.*"), 4096, false),
+              keseAlreadyCompressed);
     EXPECT_FALSE(std::filesystem::exists(folder.Native("out.raxk")));
 }
 
@@ -430,16 +421,16 @@ TEST(FSArchiveTest, ExtractAllWritesEveryMemberBelowTheFolder)
 
 TEST(FSArchiveTest, ExtractAllRefusesNamesThatLeaveTheFolder)
 {
-    const char* const unsafe[] = {"..\\evil.txt", "a\\..\\..\\evil.txt", "\\evil.txt", "/evil.txt",
-                                  "c:evil.txt",   "a\\.\\evil.txt",     "../evil.txt", "a\\\\evil.txt",
-                                  "link\\evil.txt"};
-    for (const char* name : unsafe)
-    {
+    const char* const unsafe[] = {"..\\evil.txt", "a\\..\\..\\evil.txt", "\\evil.txt",
+                                  "/evil.txt",    "c:evil.txt",          "a\\.\\evil.txt",
+                                  "../evil.txt",  "a\\\\evil.txt",       "link\\evil.txt"};
+    for (const char* name : unsafe) {
         ArchiveFixture fixture;
         FSTestFolder& folder = fixture.mFolder;
         folder.MakeFolder("out");
         folder.MakeFolder("elsewhere");
-        std::filesystem::create_directory_symlink(folder.Native("elsewhere"), folder.Native("out/link"));
+        std::filesystem::create_directory_symlink(folder.Native("elsewhere"),
+                                                  folder.Native("out/link"));
         FSArchiveTestWriter writer;
         writer.Member(name, Text("bad"));
         FSArchive archive(fixture.Write(writer));
@@ -453,4 +444,4 @@ TEST(FSArchiveTest, ExtractAllRefusesNamesThatLeaveTheFolder)
     }
 }
 
-}  // namespace
+} // namespace

@@ -33,12 +33,10 @@ public:
     {
         ESResult result = file.Write(static_cast<unsigned int>(mBytes.size()));
         unsigned long count = 0;
-        if (result == keseOK && !mBytes.empty())
-        {
+        if (result == keseOK && !mBytes.empty()) {
             result = file.Write(mBytes.data(), mBytes.size(), count);
         }
-        if (result == keseOK && minor >= 2)
-        {
+        if (result == keseOK && minor >= 2) {
             result = file.Write(mFlag);
         }
         return result == keseOK ? mSaveResult : result;
@@ -50,18 +48,15 @@ public:
         mLoadedMinor = minor;
         unsigned int size = 0;
         ESResult result = file.Read(size);
-        if (result != keseOK)
-        {
+        if (result != keseOK) {
             return result;
         }
         mBytes.resize(size);
         unsigned long count = 0;
-        if (size > 0)
-        {
+        if (size > 0) {
             result = file.Read(mBytes.data(), size, count);
         }
-        if (result == keseOK && minor >= 2)
-        {
+        if (result == keseOK && minor >= 2) {
             result = file.Read(mFlag);
         }
         return result;
@@ -79,8 +74,7 @@ struct RegistryFixture
 {
     explicit RegistryFixture(std::initializer_list<std::int64_t> tags)
     {
-        for (std::int64_t tag : tags)
-        {
+        for (std::int64_t tag : tags) {
             EXPECT_EQ(FSPersistentList::Instance()->RegisterPersistent(new TestThing(tag)), keseOK);
         }
     }
@@ -99,8 +93,8 @@ Bytes NextChunkBytes(FSFile& file)
     FSChunk chunk;
     FSPersistent* object = nullptr;
     Bytes bytes;
-    if (chunk.LoadChunkFromFile(file) == keseOK && chunk.LoadPersistentFromChunk(object) == keseOK)
-    {
+    if (chunk.LoadChunkFromFile(file) == keseOK &&
+        chunk.LoadPersistentFromChunk(object) == keseOK) {
         bytes = dynamic_cast<TestThing*>(object)->mBytes;
     }
     delete object;
@@ -123,21 +117,19 @@ TEST(FSChunkTest, SmallDataIsStoredAsIsAndLargeDataPacked)
     };
     Bytes noise(3000);
     unsigned int state = 5;
-    for (unsigned char& b : noise)
-    {
+    for (unsigned char& b : noise) {
         state = state * 1103515245u + 12345u;
         b = static_cast<unsigned char>(state >> 24);
     }
     const Case cases[] = {{Bytes(8, 1), false}, {Bytes(4000, 'a'), true}, {noise, false}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TestThing thing(42);
         thing.mBytes = c.mBytes;
         thing.mFlag = true;
         FSChunk chunk;
         ASSERT_EQ(chunk.SavePersistentToChunk(3, 2, &thing), keseOK);
         unsigned long size = 0;
-        EXPECT_FALSE(chunk.GetChunkSize(size));  // filled by saving, not read
+        EXPECT_FALSE(chunk.GetChunkSize(size)); // filled by saving, not read
         FSMemoryFile file(1000, true, 1);
         ASSERT_EQ(chunk.SaveChunkToFile(file), keseOK);
         const Bytes bytes = Written(file);
@@ -147,16 +139,13 @@ TEST(FSChunkTest, SmallDataIsStoredAsIsAndLargeDataPacked)
         EXPECT_EQ(U32At(bytes, 8), 42u);
         EXPECT_EQ(U32At(bytes, 12), bytes.size() - 16);
         const size_t unpacked = 4 + c.mBytes.size() + 1;
-        const bool packed =
-            UDataCompression::GetIsCompressed(reinterpret_cast<const char*>(bytes.data() + 16), bytes.size() - 16);
+        const bool packed = UDataCompression::GetIsCompressed(
+            reinterpret_cast<const char*>(bytes.data() + 16), bytes.size() - 16);
         EXPECT_EQ(packed, c.mPacked) << c.mBytes.size();
-        if (packed)
-        {
+        if (packed) {
             EXPECT_LT(bytes.size() - 16, unpacked);
             EXPECT_EQ(U32At(bytes, 20), unpacked);
-        }
-        else
-        {
+        } else {
             EXPECT_EQ(bytes.size() - 16, unpacked);
             EXPECT_EQ(U32At(bytes, 16), c.mBytes.size());
         }
@@ -172,11 +161,10 @@ TEST(FSChunkTest, ChunksComeBackThroughThePrototypes)
     first.mFlag = true;
     TestThing second(-1);
     second.mBytes = {1, 2, 3};
-    for (TestThing* thing : {&first, &second})
-    {
+    for (TestThing* thing : {&first, &second}) {
         FSChunk chunk;
         ASSERT_EQ(chunk.SavePersistentToChunk(7, 2, thing), keseOK);
-        EXPECT_EQ(chunk.SavePersistentToChunk(7, 2, thing), keseOK);  // already filled: nothing more
+        EXPECT_EQ(chunk.SavePersistentToChunk(7, 2, thing), keseOK); // already filled: nothing more
         ASSERT_EQ(chunk.SaveChunkToFile(file), keseOK);
     }
     // The tag id -1 is stored as FF FF FF FF.
@@ -185,12 +173,11 @@ TEST(FSChunkTest, ChunksComeBackThroughThePrototypes)
     EXPECT_EQ(U32At(bytes, secondAt + 8), 0xFFFFFFFFu);
 
     ASSERT_EQ(file.SetPosition(0, kfsoStart, false), keseOK);
-    for (const TestThing* expected : {&first, &second})
-    {
+    for (const TestThing* expected : {&first, &second}) {
         FSChunk chunk;
         ASSERT_EQ(chunk.LoadChunkFromFile(file), keseOK);
-        EXPECT_EQ(chunk.LoadChunkFromFile(file), keseOK);  // loaded once
-        EXPECT_EQ(chunk.SkipChunk(file), keseOK);          // data already consumed
+        EXPECT_EQ(chunk.LoadChunkFromFile(file), keseOK); // loaded once
+        EXPECT_EQ(chunk.SkipChunk(file), keseOK);         // data already consumed
         EXPECT_EQ(chunk.GetTagID(), expected->GetTagID());
         unsigned long size = 0;
         EXPECT_TRUE(chunk.GetChunkSize(size));
@@ -218,8 +205,7 @@ TEST(FSChunkTest, UnknownTagGivesThreeWithTheFileAtTheNextChunk)
     unknown.mBytes = Bytes(100, 'u');
     TestThing known(1);
     known.mBytes = {9};
-    for (TestThing* thing : {&unknown, &known})
-    {
+    for (TestThing* thing : {&unknown, &known}) {
         FSChunk chunk;
         ASSERT_EQ(chunk.SavePersistentToChunk(1, 0, thing), keseOK);
         ASSERT_EQ(chunk.SaveChunkToFile(file), keseOK);
@@ -273,14 +259,14 @@ TEST(FSChunkTest, SizesBeyondTheFileAreRefusedWithoutReadingThem)
     FSMemoryFile sized(16, true, 1);
     unsigned long count = 0;
     sized.Write(bytes.data(), bytes.size(), count);
-    for (bool skip : {false, true})
-    {
+    for (bool skip : {false, true}) {
         sized.SetPosition(0, kfsoStart, false);
         FSChunk chunk;
         EXPECT_EQ(skip ? chunk.SkipChunk(sized) : chunk.LoadChunkFromFile(sized), keseEndOfFile);
         FSVectorFile unsized(bytes);
         FSChunk other;
-        EXPECT_EQ(skip ? other.SkipChunk(unsized) : other.LoadChunkFromFile(unsized), keseEndOfFile);
+        EXPECT_EQ(skip ? other.SkipChunk(unsized) : other.LoadChunkFromFile(unsized),
+                  keseEndOfFile);
     }
 }
 
@@ -295,8 +281,7 @@ TEST(FSChunkTest, SkipChunkMovesToTheNextChunk)
     big.mBytes = Bytes(20000, 'b');
     TestThing small(5);
     small.mBytes = {4, 4};
-    for (TestThing* thing : {&big, &small})
-    {
+    for (TestThing* thing : {&big, &small}) {
         FSChunk chunk;
         ASSERT_EQ(chunk.SavePersistentToChunk(1, 1, thing), keseOK);
         ASSERT_EQ(chunk.SaveChunkToFile(disk), keseOK);
@@ -306,7 +291,7 @@ TEST(FSChunkTest, SkipChunkMovesToTheNextChunk)
     ASSERT_EQ(skipped.LoadChunkHeader(disk), keseOK);
     unsigned long size = 0;
     EXPECT_TRUE(skipped.GetChunkSize(size));
-    EXPECT_LT(size, 1000u);  // the packed size
+    EXPECT_LT(size, 1000u); // the packed size
     EXPECT_EQ(skipped.SkipChunk(disk), keseOK);
     EXPECT_EQ(skipped.GetData(), nullptr);
     EXPECT_EQ(NextChunkBytes(disk), (Bytes{4, 4}));
@@ -321,8 +306,7 @@ TEST(FSChunkTest, PackedDataOfTheWrongLengthGivesNineAndSkippingItKeepsTheNextCh
     TestThing next(3);
     next.mBytes = {6, 7};
     FSMemoryFile file(1000, true, 1);
-    for (TestThing* each : {&thing, &next})
-    {
+    for (TestThing* each : {&thing, &next}) {
         FSChunk chunk;
         ASSERT_EQ(chunk.SavePersistentToChunk(1, 0, each), keseOK);
         ASSERT_EQ(chunk.SaveChunkToFile(file), keseOK);
@@ -344,7 +328,7 @@ TEST(FSChunkTest, SaveFailuresArePassedOn)
     failing.mSaveResult = keseFailed;
     FSChunk chunk;
     EXPECT_EQ(chunk.SavePersistentToChunk(1, 0, &failing), keseFailed);
-    EXPECT_NE(chunk.GetData(), nullptr);  // the data file stays with the chunk
+    EXPECT_NE(chunk.GetData(), nullptr); // the data file stays with the chunk
 
     // Data that itself begins with the magic cannot be stored.
     class MagicThing : public TestThing
@@ -354,7 +338,8 @@ TEST(FSChunkTest, SaveFailuresArePassedOn)
         ESResult Save(unsigned long, unsigned long, FSFile& file) override
         {
             unsigned long count = 0;
-            return file.Write(reinterpret_cast<const unsigned char*>("PK01 and more than twelve"), 25, count);
+            return file.Write(reinterpret_cast<const unsigned char*>("PK01 and more than twelve"),
+                              25, count);
         }
     };
     MagicThing magic;
@@ -393,16 +378,16 @@ TEST(FSPersistentListTest, OnePrototypePerTag)
     TestThing* duplicate = new TestThing(10);
     duplicate->mBytes = {1};
     EXPECT_EQ(list->RegisterPersistent(duplicate), keseAlready);
-    EXPECT_EQ(gDeleted, 1);  // the second prototype was deleted
+    EXPECT_EQ(gDeleted, 1); // the second prototype was deleted
     FSPersistent* made = list->CreateDefaultPersistent(10);
     ASSERT_NE(made, nullptr);
-    EXPECT_TRUE(dynamic_cast<TestThing*>(made)->mBytes.empty());  // from the first prototype
+    EXPECT_TRUE(dynamic_cast<TestThing*>(made)->mBytes.empty()); // from the first prototype
     delete made;
     EXPECT_EQ(list->CreateDefaultPersistent(11), nullptr);
     gDeleted = 0;
     FSPersistentList::Shutdown(true);
     EXPECT_EQ(gDeleted, 1);
-    EXPECT_NE(FSPersistentList::Instance(), nullptr);  // made again on the next use
+    EXPECT_NE(FSPersistentList::Instance(), nullptr); // made again on the next use
 }
 
 TEST(FSPersistentListTest, InstanceIsMadeOnceAcrossThreads)
@@ -411,19 +396,16 @@ TEST(FSPersistentListTest, InstanceIsMadeOnceAcrossThreads)
     FSPersistentList::Shutdown(true);
     std::vector<FSPersistentList*> seen(8, nullptr);
     std::vector<std::thread> threads;
-    for (size_t i = 0; i < seen.size(); ++i)
-    {
+    for (size_t i = 0; i < seen.size(); ++i) {
         threads.emplace_back([&seen, i] { seen[i] = FSPersistentList::Instance(); });
     }
-    for (std::thread& t : threads)
-    {
+    for (std::thread& t : threads) {
         t.join();
     }
-    for (FSPersistentList* list : seen)
-    {
+    for (FSPersistentList* list : seen) {
         EXPECT_EQ(list, seen[0]);
     }
     EXPECT_NE(seen[0], nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -42,7 +42,7 @@ TEST(FSDebugFileTest, WriteInfoWritesTextAndData)
     EXPECT_EQ(file.WriteInfo(UString("Flag"), true), keseOK);
     EXPECT_EQ(file.WriteInfo(UString("Ratio"), 0.25), keseOK);
     file.PopIndentHint();
-    file.PopIndentHint();  // nothing left to remove
+    file.PopIndentHint(); // nothing left to remove
     EXPECT_EQ(file.GetIndent(), "");
     EXPECT_EQ(file.Close(), keseOK);
 
@@ -76,7 +76,7 @@ TEST(FSDebugFileTest, ReadInfoTakesTheTagFromTheTextAndTheValueFromTheDelegate)
     unsigned long value = 0;
     EXPECT_EQ(reader.ReadInfo(tag, value), keseOK);
     EXPECT_EQ(tag, "FSChunk-TagID");
-    EXPECT_EQ(value, 9u);  // the delegate's value wins
+    EXPECT_EQ(value, 9u); // the delegate's value wins
 
     reader.SetDelegate(nullptr);
     signed char small = 0;
@@ -89,7 +89,7 @@ TEST(FSDebugFileTest, ReadInfoTakesTheTagFromTheTextAndTheValueFromTheDelegate)
     long count = 0;
     EXPECT_EQ(reader.ReadInfo(tag, count), keseOK);
     EXPECT_EQ(count, -12);
-    EXPECT_EQ(reader.ReadInfo(tag, count), keseFailed);  // no further tag
+    EXPECT_EQ(reader.ReadInfo(tag, count), keseFailed); // no further tag
 }
 
 TEST(FSDebugFileTest, BoolsOnlyTakeZeroOrOne)
@@ -106,7 +106,7 @@ TEST(FSDebugFileTest, BoolsOnlyTakeZeroOrOne)
     value = false;
     EXPECT_EQ(reader.ReadInfo(tag, value), keseOK);
     EXPECT_EQ(tag, "B");
-    EXPECT_FALSE(value);  // 7 is not stored
+    EXPECT_FALSE(value); // 7 is not stored
 }
 
 TEST(FSDebugFileTest, OverlongTagsCannotBeReadBack)
@@ -134,7 +134,7 @@ TEST(FSDebugFileTest, OpenChecksModeAndPath)
     Name(file, folder, "x.txt");
     EXPECT_EQ(file.Open(3), keseBadData);
     EXPECT_FALSE(file.GetIsOpen());
-    EXPECT_EQ(file.Open(kfsaRead), keseFailed);  // no such file
+    EXPECT_EQ(file.Open(kfsaRead), keseFailed); // no such file
     EXPECT_FALSE(file.GetIsOpen());
     EXPECT_EQ(file.Close(), keseNotOpen);
     UString tag;
@@ -146,7 +146,7 @@ TEST(FSDebugFileTest, OpenChecksModeAndPath)
 
     file.SetVolume(UString("C:"));
     file.SetDirectory(UString(("\\" + std::string(250, 'd') + "\\").c_str()));
-    file.SetFile(UString("123456.txt"));  // 2 + 252 + 10 = 264
+    file.SetFile(UString("123456.txt")); // 2 + 252 + 10 = 264
     EXPECT_EQ(file.Open(kfsaWrite), kesePathTooLong);
 
     FSDebugFile folderFile(nullptr);
@@ -169,7 +169,7 @@ TEST(FSDebugFileTest, DataPassesThroughWithoutTheTextFile)
     unsigned int word = 0;
     EXPECT_EQ(file.Read(word), keseOK);
     EXPECT_EQ(word, 258u);
-    file.PushIndentHint();  // not writing text: no effect
+    file.PushIndentHint(); // not writing text: no effect
     EXPECT_EQ(file.GetIndent(), "");
     EXPECT_EQ(file.WritePossibleInfoString(UString("X")), keseOK);
     EXPECT_EQ(file.WritePossibleEOL(), keseOK);
@@ -213,4 +213,4 @@ TEST(FSDebugFileTest, UntaggedTextAndRawBytes)
     EXPECT_EQ(reader.ReadText(real), keseBadData);
 }
 
-}  // namespace
+} // namespace

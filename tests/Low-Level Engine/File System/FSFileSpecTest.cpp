@@ -57,7 +57,8 @@ TEST(FSFileSpecTest, SplitsPathTexts)
     const StartupFolderKept kept;
     gStartupVolume = "S:";
     gStartupDirectory = "\\START\\";
-    struct Case {
+    struct Case
+    {
         const char* path;
         const char* volume;
         const char* directory;
@@ -92,9 +93,10 @@ TEST(FSFileSpecTest, TypedValuesAreLittleEndianWithoutFill)
     EXPECT_EQ(file.Write(static_cast<signed char>(-1)), keseOK);
     EXPECT_EQ(file.Write(0.5), keseOK);
     EXPECT_EQ(file.Close(), keseOK);
-    EXPECT_EQ(folder.ReadNative("typed.bin"),
-              (std::vector<unsigned char>{0x02, 0x01, 0x00, 0x00, 0x01, 0xFE, 0xFF, 0x00, 0x00, 0x80, 0x3F,
-                                          0xFF, 0, 0, 0, 0, 0, 0, 0xE0, 0x3F}));
+    EXPECT_EQ(
+        folder.ReadNative("typed.bin"),
+        (std::vector<unsigned char>{0x02, 0x01, 0x00, 0x00, 0x01, 0xFE, 0xFF, 0x00, 0x00, 0x80,
+                                    0x3F, 0xFF, 0,    0,    0,    0,    0,    0,    0xE0, 0x3F}));
 
     ASSERT_EQ(file.Open(kfsaRead), keseOK);
     unsigned int u = 0;
@@ -228,7 +230,8 @@ TEST(FSFileSpecTest, PositionAndLength)
     EXPECT_EQ(file.SetPosition(11, kfsoStart, true), keseOutOfRange); // not writable
     EXPECT_EQ(file.SetLength(4, false), keseNotWritable);
 
-    FSFileSpec writable = OpenWith(folder, "w.bin", std::vector<unsigned char>(10, 1), kfsaReadWrite);
+    FSFileSpec writable =
+        OpenWith(folder, "w.bin", std::vector<unsigned char>(10, 1), kfsaReadWrite);
     EXPECT_EQ(writable.SetPosition(11, kfsoStart, true), keseOK);
     EXPECT_EQ(writable.SetLength(4, false), keseOK);
     EXPECT_EQ(writable.GetLength(value), keseOK);
@@ -333,7 +336,8 @@ TEST(FSFileSpecTest, ListsFolders)
     std::vector<std::string> seen;
     ESResult result = list.GetFirstFile(out);
     while (result == keseOK) {
-        seen.push_back(Text(out.GetDirectory()).substr(list.GetDirectory().GetLength()) + "|" + Text(out.GetFile()));
+        seen.push_back(Text(out.GetDirectory()).substr(list.GetDirectory().GetLength()) + "|" +
+                       Text(out.GetFile()));
         EXPECT_EQ(out.GetVolume(), list.GetVolume());
         result = list.GetNextFile(out);
     }
@@ -385,7 +389,8 @@ TEST(FSFileSpecTest, OrdersByWriteTimeAndKeepsUnreadableFilesConsistent)
     std::vector<std::string> names;
     for (const FSFileSpec& f : files)
         names.push_back(Text(f.GetFile()));
-    EXPECT_EQ(names, (std::vector<std::string>{"missing-a.txt", "missing-b.txt", "old.txt", "new.txt"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"missing-a.txt", "missing-b.txt", "old.txt", "new.txt"}));
     EXPECT_FALSE(older.GetIsOpen());
 }
 

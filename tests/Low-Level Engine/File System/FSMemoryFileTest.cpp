@@ -30,8 +30,7 @@ Bytes Contents(const FSMemoryFile& file)
 Bytes Counting(size_t n)
 {
     Bytes bytes(n);
-    for (size_t i = 0; i < n; ++i)
-    {
+    for (size_t i = 0; i < n; ++i) {
         bytes[i] = static_cast<unsigned char>(i * 7 + 3);
     }
     return bytes;
@@ -41,8 +40,7 @@ Bytes Noise(size_t n)
 {
     Bytes bytes(n);
     unsigned int state = 77;
-    for (unsigned char& b : bytes)
-    {
+    for (unsigned char& b : bytes) {
         state = state * 1103515245u + 12345u;
         b = static_cast<unsigned char>(state >> 23);
     }
@@ -60,16 +58,14 @@ TEST(FSMemoryFileTest, GrowsByTheChosenRule)
         unsigned long mAllocated;
     };
     const Case cases[] = {
-        {1000, true, 1, 1500, 4000},   // 1000 + 2 x 1500
-        {1000, false, 1, 1500, 3500},  // 1000 + 1000 + 1500
-        {1000, true, 1, 1000, 1000},   // fits
-        {1000, true, 2, 2500, 7000},   // twice the write, more than the 2000 allocated
-        {1000, false, 1, 1200, 3200},
-        {0, false, 3, 5, 3 + 1 + 5},   // step 0 is step 1
-        {10, true, 0, 4, 8},           // zero blocks: an empty buffer that still counts
+        {1000, true, 1, 1500, 4000},  // 1000 + 2 x 1500
+        {1000, false, 1, 1500, 3500}, // 1000 + 1000 + 1500
+        {1000, true, 1, 1000, 1000},  // fits
+        {1000, true, 2, 2500, 7000},  // twice the write, more than the 2000 allocated
+        {1000, false, 1, 1200, 3200}, {0, false, 3, 5, 3 + 1 + 5}, // step 0 is step 1
+        {10, true, 0, 4, 8}, // zero blocks: an empty buffer that still counts
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         FSMemoryFile file(c.mStep, c.mDoubling, c.mBlocks);
         EXPECT_EQ(file.Create(), keseOK);
         WriteBytes(file, Counting(c.mWrite));
@@ -105,7 +101,8 @@ TEST(FSMemoryFileTest, TypedValuesAreLittleEndian)
     EXPECT_EQ(file.Write(true), keseOK);
     EXPECT_EQ(file.Write(static_cast<short>(-2)), keseOK);
     EXPECT_EQ(file.Write(1.5), keseOK);
-    EXPECT_EQ(Bytes(file.GetData(), file.GetData() + 7), (Bytes{0x02, 0x01, 0x00, 0x00, 0x01, 0xFE, 0xFF}));
+    EXPECT_EQ(Bytes(file.GetData(), file.GetData() + 7),
+              (Bytes{0x02, 0x01, 0x00, 0x00, 0x01, 0xFE, 0xFF}));
     ASSERT_EQ(file.SetPosition(0, kfsoStart, false), keseOK);
     unsigned int u = 0;
     bool b = false;
@@ -128,19 +125,25 @@ TEST(FSMemoryFileTest, SetPositionCountsFromTheEndBackwards)
         long mOffset;
         unsigned long mOrigin;
         ESResult mResult;
-        unsigned long mPosition;  // afterwards, from a start at 5
+        unsigned long mPosition; // afterwards, from a start at 5
     };
     const Case cases[] = {
-        {2, kfsoEnd, keseOK, 8},     {10, kfsoEnd, keseOK, 0},          {11, kfsoEnd, keseOutOfRange, 5},
-        {10, kfsoStart, keseOK, 10}, {11, kfsoStart, keseOutOfRange, 5}, {-1, kfsoStart, keseOutOfRange, 5},
-        {5, kfsoCurrent, keseOK, 10}, {6, kfsoCurrent, keseOutOfRange, 5}, {0, 3, keseBadData, 5},
+        {2, kfsoEnd, keseOK, 8},
+        {10, kfsoEnd, keseOK, 0},
+        {11, kfsoEnd, keseOutOfRange, 5},
+        {10, kfsoStart, keseOK, 10},
+        {11, kfsoStart, keseOutOfRange, 5},
+        {-1, kfsoStart, keseOutOfRange, 5},
+        {5, kfsoCurrent, keseOK, 10},
+        {6, kfsoCurrent, keseOutOfRange, 5},
+        {0, 3, keseBadData, 5},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         FSMemoryFile file(16, true, 1);
         WriteBytes(file, Counting(10));
         ASSERT_EQ(file.SetPosition(5, kfsoStart, false), keseOK);
-        EXPECT_EQ(file.SetPosition(c.mOffset, c.mOrigin, true), c.mResult) << c.mOffset << " " << c.mOrigin;
+        EXPECT_EQ(file.SetPosition(c.mOffset, c.mOrigin, true), c.mResult)
+            << c.mOffset << " " << c.mOrigin;
         unsigned long position = 0;
         file.GetPosition(position);
         EXPECT_EQ(position, c.mPosition) << c.mOffset << " " << c.mOrigin;
@@ -188,28 +191,28 @@ TEST(FSMemoryFileTest, CompressKeepsSmallAndIncompressibleDataRaw)
         Bytes mData;
         bool mPacked;
     };
-    const Case cases[] = {{Bytes(12, 'a'), false}, {Bytes(13, 'a'), false}, {Bytes(40, 'a'), true}, {Bytes(1000, 'z'), true},
+    const Case cases[] = {{Bytes(12, 'a'), false},
+                          {Bytes(13, 'a'), false},
+                          {Bytes(40, 'a'), true},
+                          {Bytes(1000, 'z'), true},
                           {Noise(5000), false}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         FSMemoryFile file(1000, true, 1);
         WriteBytes(file, c.mData);
         unsigned long length = 0;
         ASSERT_EQ(file.Compress(4096, length), keseOK);
         EXPECT_EQ(length, file.GetDataLength());
-        const bool packed = UDataCompression::GetIsCompressed(reinterpret_cast<const char*>(file.GetData()), length);
+        const bool packed = UDataCompression::GetIsCompressed(
+            reinterpret_cast<const char*>(file.GetData()), length);
         EXPECT_EQ(packed, c.mPacked) << c.mData.size();
-        if (!packed)
-        {
+        if (!packed) {
             EXPECT_EQ(Contents(file), c.mData);
-        }
-        else
-        {
+        } else {
             EXPECT_LT(length, c.mData.size());
         }
         unsigned char byte = 0;
         unsigned long count = 0;
-        EXPECT_EQ(file.Write(&byte, 1, count), keseNotOpen);  // closed until Open
+        EXPECT_EQ(file.Write(&byte, 1, count), keseNotOpen); // closed until Open
         EXPECT_EQ(file.SetPosition(0, kfsoStart, false), keseOK);
         EXPECT_EQ(file.Read(byte), keseOK);
 
@@ -231,7 +234,7 @@ TEST(FSMemoryFileTest, CompressRefusesDataThatLooksPacked)
     EXPECT_EQ(length, 0u);
     EXPECT_EQ(Contents(file), data);
     unsigned long count = 0;
-    EXPECT_EQ(file.Write(data.data(), 1, count), keseOK);  // still open
+    EXPECT_EQ(file.Write(data.data(), 1, count), keseOK); // still open
 }
 
 // A packed copy of data whose header declares declared bytes.
@@ -250,8 +253,7 @@ TEST(FSMemoryFileTest, DecompressRefusesAWrongDeclaredSize)
 {
     const Bytes data(3000, 'k');
     const unsigned int declaredSizes[] = {2999, 3001, 0, 0xFFFFFFFFu};
-    for (unsigned int declared : declaredSizes)
-    {
+    for (unsigned int declared : declaredSizes) {
         const Bytes block = PackedWithDeclaredSize(data, declared);
         unsigned char* buffer = new unsigned char[block.size()];
         std::memcpy(buffer, block.data(), block.size());
@@ -356,12 +358,11 @@ TEST(FSMemoryFileTest, CopyWritesTheDataToDisk)
     EXPECT_EQ(folder.ReadNative("kept.bin"), Counting(250));
 
     int entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.mNative))
-    {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.mNative)) {
         (void)entry;
         ++entries;
     }
-    EXPECT_EQ(entries, 2);  // no temporary file is left behind
+    EXPECT_EQ(entries, 2); // no temporary file is left behind
 }
 
 TEST(FSMemoryFileTest, CopyWithNothingToWriteLeavesTheDestinationAlone)
@@ -401,4 +402,4 @@ TEST(FSMemoryFileTest, FOpenGivesAStreamOverATemporaryCopy)
     EXPECT_EQ(Contents(file), Counting(77));
 }
 
-}  // namespace
+} // namespace

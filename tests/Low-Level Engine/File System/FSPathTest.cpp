@@ -53,8 +53,14 @@ struct PathFixture
         mFolder.WriteNative("second.raxk", second.Bytes());
     }
 
-    FSFileSpec Folder(const std::string& name) const { return FSFileSpec(mFolder.Game(name + "\\")); }
-    FSArchive Archive(const std::string& name) const { return FSArchive(FSFileSpec(mFolder.Game(name))); }
+    FSFileSpec Folder(const std::string& name) const
+    {
+        return FSFileSpec(mFolder.Game(name + "\\"));
+    }
+    FSArchive Archive(const std::string& name) const
+    {
+        return FSArchive(FSFileSpec(mFolder.Game(name)));
+    }
 
     // data\, then first.raxk and second.raxk.
     FSPath* MakePath() const
@@ -81,8 +87,7 @@ Found Look(FSPath& path, const char* name)
     FSFileSpec* file = nullptr;
     FSFileSpec where;
     found.mResult = path.FindFile(UString(name), file, where);
-    if (found.mResult != keseOK)
-    {
+    if (found.mResult != keseOK) {
         EXPECT_EQ(file, nullptr);
         return found;
     }
@@ -90,12 +95,9 @@ Found Look(FSPath& path, const char* name)
     found.mFile = file->GetFile().GetText();
     FSMemoryFile* member = dynamic_cast<FSMemoryFile*>(file);
     found.mFromArchive = member != nullptr;
-    if (member != nullptr)
-    {
+    if (member != nullptr) {
         found.mBytes.assign(member->GetData(), member->GetData() + member->GetDataLength());
-    }
-    else if (!file->GetFile().IsEmpty())
-    {
+    } else if (!file->GetFile().IsEmpty()) {
         EXPECT_EQ(where.GetFullPath(), file->GetFullPath());
         EXPECT_FALSE(file->GetIsOpen());
         EXPECT_EQ(file->Open(kfsaRead), keseOK);
@@ -120,19 +122,17 @@ TEST(FSPathTest, FoldersComeBeforeArchives)
         const char* mBytes;
     };
     const Case cases[] = {
-        {"UNITS.DAT", false, "loose units"},        {"Db\\Terrain.DAT", false, "loose terrain"},
-        {"only.dat", true, "first only"},           {"SECOND.DAT", true, "second"},
-        {"maps\\*.cam", false, "campaign"},         {"units.dat", false, "loose units"},
+        {"UNITS.DAT", false, "loose units"}, {"Db\\Terrain.DAT", false, "loose terrain"},
+        {"only.dat", true, "first only"},    {"SECOND.DAT", true, "second"},
+        {"maps\\*.cam", false, "campaign"},  {"units.dat", false, "loose units"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         const Found found = Look(*path, c.mName);
         ASSERT_EQ(found.mResult, keseOK) << c.mName;
         EXPECT_EQ(found.mFromArchive, c.mFromArchive) << c.mName;
         EXPECT_EQ(found.mBytes, Text(c.mBytes)) << c.mName;
     }
-    for (const char* missing : {"Capital.dat", "capital.dat", "*.cam", "nothing.dat"})
-    {
+    for (const char* missing : {"Capital.dat", "capital.dat", "*.cam", "nothing.dat"}) {
         EXPECT_EQ(Look(*path, missing).mResult, keseNotFound) << missing;
     }
 
@@ -185,18 +185,17 @@ TEST(FSPathTest, ListFilesCollectsEveryNameOnce)
     std::set<UString> names = {UString("stale")};
     path->ListFiles(UString("*"), names);
     std::vector<std::string> got;
-    for (const UString& name : names)
-    {
+    for (const UString& name : names) {
         got.push_back(name.GetText());
     }
-    const std::vector<std::string> expected = {"Capital.dat", "db\\",  "db\\terrain.dat", "maps\\", "only.dat",
-                                               "second.dat",  "units.dat", "war.cam"};
+    const std::vector<std::string> expected = {"Capital.dat", "db\\",     "db\\terrain.dat",
+                                               "maps\\",      "only.dat", "second.dat",
+                                               "units.dat",   "war.cam"};
     EXPECT_EQ(got, expected);
 
     path->ListFiles(UString("db\\*.dat"), names);
     got.clear();
-    for (const UString& name : names)
-    {
+    for (const UString& name : names) {
         got.push_back(name.GetText());
     }
     EXPECT_EQ(got, (std::vector<std::string>{"db\\terrain.dat"}));
@@ -284,4 +283,4 @@ TEST(FSPathTest, ArchivesMadeByCreateServeThroughThePath)
     EXPECT_EQ(readme.mBytes, Text("loose readme"));
 }
 
-}  // namespace
+} // namespace

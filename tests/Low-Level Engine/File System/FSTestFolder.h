@@ -43,14 +43,19 @@ public:
     void WriteNative(const std::string& name, const std::vector<unsigned char>& bytes) const
     {
         std::ofstream out(Native(name), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
     std::vector<unsigned char> ReadNative(const std::string& name) const
     {
         std::ifstream in(Native(name), std::ios::binary);
-        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>());
     }
-    void MakeFolder(const std::string& name) const { std::filesystem::create_directories(Native(name)); }
+    void MakeFolder(const std::string& name) const
+    {
+        std::filesystem::create_directories(Native(name));
+    }
 
     std::string mNative;
     std::string mGame;

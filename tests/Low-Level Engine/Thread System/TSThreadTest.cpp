@@ -11,7 +11,8 @@
 
 namespace {
 
-struct Received {
+struct Received
+{
     unsigned long id;
     uintptr_t first;
     uintptr_t second;
@@ -145,7 +146,8 @@ TEST_F(TSThreadQueueTest, DispatchRunsThePumpUntilIdle)
 
 namespace {
 
-struct Worker {
+struct Worker
+{
     TSEvent* go = nullptr;
     std::atomic<TSThread*> seenSelf{nullptr};
     std::atomic<int> received{0};
@@ -182,7 +184,8 @@ TEST(TSThreadTest, CreatedThreadRunsFindsItselfAndExits)
     EXPECT_EQ(worker.received.load(), 2);
     EXPECT_EQ(thread->GetExitCode(), 42u);
     EXPECT_EQ(TSScheduler::DestroyThread(thread), keseOK);
-    EXPECT_EQ(TSScheduler::DestroyThread(thread == nullptr ? nullptr : reinterpret_cast<TSThread*>(&worker)),
+    EXPECT_EQ(TSScheduler::DestroyThread(thread == nullptr ? nullptr
+                                                           : reinterpret_cast<TSThread*>(&worker)),
               keseNotFound);
     EXPECT_EQ(TSScheduler::DestroyThread(nullptr), keseOK);
     TSScheduler::DestroyEvent(worker.go);

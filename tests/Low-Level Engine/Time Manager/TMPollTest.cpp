@@ -9,7 +9,8 @@ TEST(TMPollTest, CountsWholeIntervalsAndKeepsTheRest)
     TMTestClock clock;
     const int64_t first = static_cast<int64_t>(clock.Nanoseconds());
     TMPoll poll(100, false, true);
-    struct Step {
+    struct Step
+    {
         uint64_t atMilliseconds;
         unsigned long intervals;
     };

@@ -9,7 +9,8 @@
 
 namespace {
 
-struct Fired {
+struct Fired
+{
     TSEvent* event = nullptr;
     std::atomic<int> count{0};
 };
@@ -95,7 +96,8 @@ TEST(TMTimerTest, EventTimerSignalsItsEvent)
 namespace {
 
 // A one-shot callback that holds on until released and then writes into its owner's data.
-struct Held {
+struct Held
+{
     TSEvent* entered = nullptr;
     TSEvent* release = nullptr;
     std::atomic<int>* written = nullptr;

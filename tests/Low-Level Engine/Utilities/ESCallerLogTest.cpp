@@ -11,7 +11,7 @@ TEST(ESCallerLogTest, CountsCallsPerCaller)
     EXPECT_EQ(log.GetCount(UString("Physics")), 2u);
     EXPECT_EQ(log.GetCount(UString("Sound")), 1u);
     EXPECT_EQ(log.GetCount(UString("Map")), 0u);
-    EXPECT_EQ(log.GetReportCount(), 0u);  // no automatic reports
+    EXPECT_EQ(log.GetReportCount(), 0u); // no automatic reports
 }
 
 TEST(ESCallerLogTest, ReportsEveryIntervalCalls)
@@ -22,7 +22,7 @@ TEST(ESCallerLogTest, ReportsEveryIntervalCalls)
     }
     EXPECT_EQ(log.GetReportCount(), 2u);
     EXPECT_EQ(log.GetCallsSinceReport(), 1u);
-    EXPECT_EQ(log.GetCount(UString("Units")), 7u);  // reports leave the counts
+    EXPECT_EQ(log.GetCount(UString("Units")), 7u); // reports leave the counts
 }
 
 TEST(ESCallerLogTest, IntervalZeroReportsOnEveryCall)

@@ -27,7 +27,7 @@ ESChecksum Verbose(std::initializer_list<std::pair<const char*, unsigned long>> 
     return checksum;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ESChecksumTest, NonVerboseKeepsOneUntaggedEntry)
 {
@@ -66,30 +66,33 @@ TEST(ESChecksumTest, CompareReportsVerboseMismatchOnly)
 {
     std::vector<UString> errors;
     EXPECT_FALSE(Verbose({{"a", 1}}).Compare(ESChecksum(false), errors));
-    EXPECT_EQ(Texts(errors), std::vector<std::string>{
-                                 "ESChecksum::Compare(): One checksum is in verbose mode, the other isn't.  Compare failed.\n"});
+    EXPECT_EQ(Texts(errors),
+              std::vector<std::string>{"ESChecksum::Compare(): One checksum is in verbose mode, "
+                                       "the other isn't.  Compare failed.\n"});
 }
 
 TEST(ESChecksumTest, CompareReportsSizesSourceFirst)
 {
     std::vector<UString> errors;
     EXPECT_FALSE(Verbose({{"a", 1}, {"b", 2}}).Compare(Verbose({{"a", 1}}), errors));
-    EXPECT_EQ(Texts(errors), std::vector<std::string>{"ESChecksum::Compare(): Checksum sizes don't match!  Source size "
-                                                      "is 2 and incoming size is 1.\n"});
+    EXPECT_EQ(Texts(errors), std::vector<std::string>{
+                                 "ESChecksum::Compare(): Checksum sizes don't match!  Source size "
+                                 "is 2 and incoming size is 1.\n"});
 }
 
 TEST(ESChecksumTest, CompareReportsEveryDifferingEntryIncomingFirst)
 {
     std::vector<UString> errors;
     EXPECT_FALSE(Verbose({{"a", 1}, {"b", 2}}).Compare(Verbose({{"a", 1}, {"c", 3}}), errors));
-    EXPECT_EQ(Texts(errors),
-              std::vector<std::string>{"ESChecksumEntry::Compare failed, tags don't match: c != b\n"});
+    EXPECT_EQ(Texts(errors), std::vector<std::string>{
+                                 "ESChecksumEntry::Compare failed, tags don't match: c != b\n"});
 
     errors.clear();
     EXPECT_FALSE(Verbose({{"a", 1}, {"b", 2}}).Compare(Verbose({{"a", 4}, {"x", 2}}), errors));
     EXPECT_EQ(Texts(errors),
-              (std::vector<std::string>{"ESChecksumEntry::Compare failed, checksums don't match: 4 != 1 (a)\n",
-                                        "ESChecksumEntry::Compare failed, tags don't match: x != b\n"}));
+              (std::vector<std::string>{
+                  "ESChecksumEntry::Compare failed, checksums don't match: 4 != 1 (a)\n",
+                  "ESChecksumEntry::Compare failed, tags don't match: x != b\n"}));
 
     errors.clear();
     EXPECT_TRUE(Verbose({{"a", 1}}).Compare(Verbose({{"a", 1}}), errors));
@@ -114,6 +117,6 @@ TEST(ESChecksumTest, WideStringContributesItsWeightedBytes)
     EXPECT_EQ(checksum.GetEntries()[0].mChecksum, 2u * ('A' * 2 + 'b' * 3));
 
     ESChecksum high(true);
-    UWideString("\xE9").GetChecksum(high);  // bytes count as signed
+    UWideString("\xE9").GetChecksum(high); // bytes count as signed
     EXPECT_EQ(high.GetEntries()[0].mChecksum, static_cast<std::uint32_t>(-23 * 2));
 }

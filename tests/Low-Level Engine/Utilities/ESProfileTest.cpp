@@ -22,7 +22,7 @@ TEST(ESProfileTest, UnitConversionsLeaveCountsAndNoLeastTime)
     history.mCounts[1] = 77;
     history.ConvertMicrosecondsToMilliseconds();
     EXPECT_EQ(history.mTimes[0], 2);
-    EXPECT_EQ(history.mTimes[4], -1);  // toward zero
+    EXPECT_EQ(history.mTimes[4], -1); // toward zero
     EXPECT_EQ(history.mTime6, 1);
     EXPECT_EQ(history.mLeastTime, -1);
     EXPECT_EQ(history.mCounts[1], 77);
@@ -41,7 +41,7 @@ TEST(ESProfileTest, RegistryLookup)
     ESProfileHistory out;
     out.mTime6 = 5;
     EXPECT_FALSE(ESProfile::GetProfileInformation(UWideString("Render"), out));
-    EXPECT_EQ(out.mTime6, 5);  // unchanged
+    EXPECT_EQ(out.mTime6, 5); // unchanged
 
     ESProfileHistory record;
     record.mName = "Render";

@@ -33,10 +33,12 @@ float Displaced(double r, float amplitude, float scale, float average)
 }
 
 // Writes the row and column into the field instead of a random value, and counts the calls.
-class CoordinateFractal : public U2DFractal {
+class CoordinateFractal : public U2DFractal
+{
 public:
     explicit CoordinateFractal(unsigned long size) : U2DFractal(size) {}
-    float GenerateFractalValue(URandom& random, float, float, float, unsigned long row, unsigned long column) override
+    float GenerateFractalValue(URandom& random, float, float, float, unsigned long row,
+                               unsigned long column) override
     {
         random.Generate();
         ++mCalls;
@@ -45,7 +47,7 @@ public:
     int mCalls = 0;
 };
 
-}  // namespace
+} // namespace
 
 TEST(U2DFractalTest, SizeOneSetsOnlyTheFirstCell)
 {
@@ -61,7 +63,8 @@ TEST(U2DFractalTest, SizeTwoDrawsThreeTimesInTheLoopOrder)
 
     URandom random = {99, 214013, 0x80000000u, 2531011};
     const float centre = Displaced(random.Generate(), amplitude, 1.0f, initial);
-    const float sideAverage = static_cast<float>((static_cast<double>(centre) + initial + centre + initial) * 0.25);
+    const float sideAverage =
+        static_cast<float>((static_cast<double>(centre) + initial + centre + initial) * 0.25);
     const float right = Displaced(random.Generate(), amplitude, 1.0f, sideAverage);
     const float below = Displaced(random.Generate(), amplitude, 1.0f, sideAverage);
     EXPECT_EQ(fractal.GetValue(0, 0), initial);

@@ -45,7 +45,7 @@ std::vector<Point> ListOrder(const std::set<std::pair<long, long>>& points)
     return list;
 }
 
-}  // namespace
+} // namespace
 
 TEST(U2DSparseArrayPointContainerTest, RunsJoinAndSplit)
 {
@@ -131,13 +131,13 @@ TEST(U2DSparseArrayPointContainerTest, PointsLeftOfTheColumnsWithXNotAboveZeroAr
     fromFive.Insert(Point(0, 7));
     fromFive.Insert(Point(-2, 7));
     EXPECT_EQ(fromFive.GetCount(), 1);
-    fromFive.Insert(Point(2, 7));  // left of the columns but above 0: the columns grow left
+    fromFive.Insert(Point(2, 7)); // left of the columns but above 0: the columns grow left
     EXPECT_EQ(fromFive.GetOrigin(), 2);
     EXPECT_TRUE(fromFive.Contains(Point(2, 7)));
     EXPECT_TRUE(fromFive.Contains(Point(5, 1)));
 
     U2DSparseArrayPointContainer fromMinusThree;
-    fromMinusThree.Insert(Point(-3, 0));  // an empty set starts at 0: ignored too
+    fromMinusThree.Insert(Point(-3, 0)); // an empty set starts at 0: ignored too
     EXPECT_EQ(fromMinusThree.GetCount(), 0);
     fromMinusThree.Create({Point(-3, 0)});
     fromMinusThree.Insert(Point(-1, 7));
@@ -177,7 +177,7 @@ TEST(U2DSparseArrayPointContainerTest, PointListsWithSteps)
     std::vector<Point> list = {Point(99, 99)};
     set.BuildPointList(list, 2);
     EXPECT_EQ(list, (std::vector<Point>{Point(2, 0), Point(1, 3), Point(1, 5), Point(1, 7)}));
-    set.BuildPointList(list, 0);  // a step below 1 lists every point instead of never ending
+    set.BuildPointList(list, 0); // a step below 1 lists every point instead of never ending
     EXPECT_EQ(list.size(), 7u);
 
     set.GetOnlyExtremeEdgePoints(list);
@@ -209,7 +209,8 @@ TEST(U2DSparseArrayPointContainerTest, ClosestPointMatchesABruteForceSearch)
         ASSERT_EQ(set.GetCount(), static_cast<long>(reference.size()));
         const std::vector<Point> order = ListOrder(reference);
         for (int query = 0; query < 20; ++query) {
-            const Point q(static_cast<long>(random.Generate() * 50) - 10, static_cast<long>(random.Generate() * 50) - 20);
+            const Point q(static_cast<long>(random.Generate() * 50) - 10,
+                          static_cast<long>(random.Generate() * 50) - 20);
             Point expected = q;
             if (reference.count({q.mX, q.mY}) == 0) {
                 long best = -1;
@@ -304,7 +305,8 @@ TEST(U2DSparseArrayPointContainerTest, CenterPoint)
     // Nearest members (1, 0) and (3, 0) are both at distance 1; the listing order puts (3, 0) first.
     EXPECT_EQ(set.ComputeCenterPoint(true), Point(3, 0));
     // Negative means truncate toward zero.
-    EXPECT_EQ(U2DComputeCenterPoint(std::vector<Point>{Point(-1, -1), Point(-2, -2)}, false), Point(-1, -1));
+    EXPECT_EQ(U2DComputeCenterPoint(std::vector<Point>{Point(-1, -1), Point(-2, -2)}, false),
+              Point(-1, -1));
 }
 
 TEST(U2DSparseArrayPointContainerTest, RandomPointsAreMembersAndFollowTheDraws)
@@ -327,7 +329,7 @@ TEST(U2DSparseArrayPointContainerTest, RandomPointsAreMembersAndFollowTheDraws)
     while (set.GetColumn(column) == nullptr) {
         column = static_cast<long>(b.Generate() * 3);
     }
-    b.Generate();  // the run (each column has one)
+    b.Generate(); // the run (each column has one)
     const double r = b.Generate();
     const long y = (column == 0) ? 0 : 10 + static_cast<long>(r * 10);
     EXPECT_EQ(p, Point(1 + column, y));
@@ -364,7 +366,7 @@ TEST(U2DSparseArrayPointContainerTest, RandomIntegerStaysInItsRange)
         ASSERT_GE(v, -2);
         ASSERT_LE(v, 2);
     }
-    URandom top = {0x7FFFFFFF, 1, 0x80000000u, 0};  // next value 0x7FFFFFFF: r just below 1
+    URandom top = {0x7FFFFFFF, 1, 0x80000000u, 0}; // next value 0x7FFFFFFF: r just below 1
     EXPECT_EQ(set.GetRandomIntegerBetween(top, 0, 9), 9);
 }
 
@@ -376,8 +378,9 @@ TEST(U2DSparseArrayPointContainerTest, BoundaryPoints)
     EXPECT_FALSE(set.GetArrayBoundaryPoints({}, lowest, highest));
     EXPECT_EQ(lowest, Point(0, 0));
     EXPECT_EQ(highest, Point(0, 0));
-    const std::vector<Point> points = {Point(1, 1), Point(4, 0), Point(1, 2), Point(4, 3), Point(2, 2)};
+    const std::vector<Point> points = {Point(1, 1), Point(4, 0), Point(1, 2), Point(4, 3),
+                                       Point(2, 2)};
     EXPECT_TRUE(set.GetArrayBoundaryPoints(points, lowest, highest));
-    EXPECT_EQ(lowest, Point(1, 2));   // ties keep the one found first from the end
+    EXPECT_EQ(lowest, Point(1, 2)); // ties keep the one found first from the end
     EXPECT_EQ(highest, Point(4, 3));
 }

@@ -13,7 +13,8 @@ namespace {
 
 // Points the configuration store at a file in a fresh temporary folder before its first use. When
 // something in this process already opened another store, the tests skip rather than write there.
-class UConfigTest : public ::testing::Test {
+class UConfigTest : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -42,7 +43,7 @@ protected:
     static inline std::string sPath;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(UConfigTest, IntegersRoundTripAndSignExtend)
 {
@@ -50,7 +51,8 @@ TEST_F(UConfigTest, IntegersRoundTripAndSignExtend)
     long value = 0;
     EXPECT_EQ(UConfig::GetValue("game", "SPEED", value), keseOK);
     EXPECT_EQ(value, 7);
-    EXPECT_EQ(UConfig::SetValue("Game", "Low", 0x1FFFFFFFFL), keseOK);  // only the low 32 bits are kept
+    EXPECT_EQ(UConfig::SetValue("Game", "Low", 0x1FFFFFFFFL),
+              keseOK); // only the low 32 bits are kept
     EXPECT_EQ(UConfig::GetValue("Game", "Low", value), keseOK);
     EXPECT_EQ(value, -1);
 }

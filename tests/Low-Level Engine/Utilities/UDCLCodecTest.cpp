@@ -19,7 +19,7 @@ struct Source
 {
     const Bytes* mData;
     size_t mPosition;
-    unsigned int mBlock;  // most bytes handed out per call
+    unsigned int mBlock; // most bytes handed out per call
     int mCalls;
 };
 
@@ -42,8 +42,7 @@ unsigned int ReadSource(char* buffer, unsigned int* size, void* record)
     ++source.mCalls;
     const size_t left = source.mData->size() - source.mPosition;
     const size_t n = std::min<size_t>({left, *size, source.mBlock});
-    if (n > 0)
-    {
+    if (n > 0) {
         std::memcpy(buffer, source.mData->data() + source.mPosition, n);
     }
     source.mPosition += n;
@@ -62,7 +61,8 @@ unsigned int Implode(const Bytes& input, unsigned int mode, unsigned int diction
 {
     std::vector<char> work(kUDCImplodeWorkSize, 0);
     Transfer transfer = {{&input, 0, block, 0}, {{}, 0}};
-    const unsigned int result = implode(ReadSource, WriteSink, work.data(), &transfer, &mode, &dictionary);
+    const unsigned int result =
+        implode(ReadSource, WriteSink, work.data(), &transfer, &mode, &dictionary);
     output = transfer.mSink.mData;
     return result;
 }
@@ -114,19 +114,35 @@ struct RoundTripCase
     Bytes (*mMake)();
 };
 
-Bytes MakeOneByte() { return {0x5A}; }
-Bytes MakeTwoBytes() { return {0x00, 0xFF}; }
-Bytes MakeRun() { return Bytes(20000, 0x41); }
-Bytes MakeText() { return UDCLTestText(60000); }
-Bytes MakeBinary() { return UDCLTestBinary(60000); }
-Bytes MakeRandom() { return UDCLTestRandom(40000, 7); }
+Bytes MakeOneByte()
+{
+    return {0x5A};
+}
+Bytes MakeTwoBytes()
+{
+    return {0x00, 0xFF};
+}
+Bytes MakeRun()
+{
+    return Bytes(20000, 0x41);
+}
+Bytes MakeText()
+{
+    return UDCLTestText(60000);
+}
+Bytes MakeBinary()
+{
+    return UDCLTestBinary(60000);
+}
+Bytes MakeRandom()
+{
+    return UDCLTestRandom(40000, 7);
+}
 Bytes MakeAllBytes()
 {
     Bytes data;
-    for (int round = 0; round < 40; ++round)
-    {
-        for (int b = 0; b < 256; ++b)
-        {
+    for (int round = 0; round < 40; ++round) {
+        for (int b = 0; b < 256; ++b) {
             data.push_back(static_cast<unsigned char>((b * 37 + round) & 0xFF));
         }
     }
@@ -134,28 +150,26 @@ Bytes MakeAllBytes()
 }
 
 const RoundTripCase kRoundTrips[] = {
-    {"one byte", MakeOneByte}, {"two bytes", MakeTwoBytes}, {"run", MakeRun},     {"text", MakeText},
-    {"binary", MakeBinary},    {"random", MakeRandom},      {"all bytes", MakeAllBytes},
+    {"one byte", MakeOneByte},   {"two bytes", MakeTwoBytes}, {"run", MakeRun},
+    {"text", MakeText},          {"binary", MakeBinary},      {"random", MakeRandom},
+    {"all bytes", MakeAllBytes},
 };
 
 TEST(UDCLCodec, RoundTripsEveryDictionaryAndMode)
 {
-    for (const RoundTripCase& c : kRoundTrips)
-    {
+    for (const RoundTripCase& c : kRoundTrips) {
         const Bytes input = c.mMake();
-        for (unsigned int dictionary : {1024u, 2048u, 4096u})
-        {
-            for (unsigned int mode : {kUDCBinary, kUDCAscii})
-            {
-                SCOPED_TRACE(testing::Message() << c.mName << " dictionary " << dictionary << " mode " << mode);
+        for (unsigned int dictionary : {1024u, 2048u, 4096u}) {
+            for (unsigned int mode : {kUDCBinary, kUDCAscii}) {
+                SCOPED_TRACE(testing::Message()
+                             << c.mName << " dictionary " << dictionary << " mode " << mode);
                 Bytes stream;
                 ASSERT_EQ(Implode(input, mode, dictionary, stream), kUDCOK);
                 ASSERT_GE(stream.size(), 4u);
                 EXPECT_EQ(stream[0], mode);
                 EXPECT_EQ(stream[1], dictionary == 1024 ? 4 : dictionary == 2048 ? 5 : 6);
                 Bytes output;
-                if (stream.size() < 5)
-                {
+                if (stream.size() < 5) {
                     EXPECT_TRUE(input.empty());
                     continue;
                 }
@@ -182,30 +196,30 @@ TEST(UDCLCodec, ChoicesFollowTheRulesExactly)
     mixed.insert(mixed.end(), noise.begin(), noise.end());
     mixed.insert(mixed.end(), 1500, 0);
     Bytes pairs;
-    for (int i = 0; i < 12000; ++i)
-    {
+    for (int i = 0; i < 12000; ++i) {
         pairs.push_back(static_cast<unsigned char>("abcab"[i % 5] + (i / 700) % 3));
     }
-    const Case cases[] = {{"text", UDCLTestText(25000)}, {"binary", UDCLTestBinary(25000)},
-                          {"mixed", mixed},              {"pairs", pairs},
+    const Case cases[] = {{"text", UDCLTestText(25000)},
+                          {"binary", UDCLTestBinary(25000)},
+                          {"mixed", mixed},
+                          {"pairs", pairs},
                           {"small alphabet", [] {
                                Bytes data = UDCLTestRandom(20000, 5);
-                               for (unsigned char& b : data)
-                               {
+                               for (unsigned char& b : data) {
                                    b = static_cast<unsigned char>('a' + b % 3);
                                }
                                return data;
                            }()}};
-    for (const Case& c : cases)
-    {
-        for (unsigned int dictionary : {1024u, 4096u})
-        {
+    for (const Case& c : cases) {
+        for (unsigned int dictionary : {1024u, 4096u}) {
             const unsigned int mode = dictionary == 1024 ? kUDCAscii : kUDCBinary;
             SCOPED_TRACE(testing::Message() << c.mName << " dictionary " << dictionary);
             Bytes stream;
             ASSERT_EQ(Implode(c.mData, mode, dictionary, stream, 4000), kUDCOK);
-            const Bytes expected = UDCLTestReferenceImplode(c.mData, mode, dictionary == 1024 ? 4 : 6);
-            EXPECT_TRUE(stream == expected) << stream.size() << " bytes against " << expected.size();
+            const Bytes expected =
+                UDCLTestReferenceImplode(c.mData, mode, dictionary == 1024 ? 4 : 6);
+            EXPECT_TRUE(stream == expected)
+                << stream.size() << " bytes against " << expected.size();
         }
     }
 }
@@ -224,8 +238,7 @@ TEST(UDCLCodec, OutputDoesNotDependOnReadBlockSizes)
     const Bytes input = UDCLTestText(30000);
     Bytes reference;
     ASSERT_EQ(Implode(input, kUDCBinary, 4096, reference, 65536), kUDCOK);
-    for (unsigned int block : {1u, 7u, 2048u})
-    {
+    for (unsigned int block : {1u, 7u, 2048u}) {
         Bytes stream;
         ASSERT_EQ(Implode(input, kUDCBinary, 4096, stream, block), kUDCOK);
         EXPECT_TRUE(stream == reference) << "block " << block;
@@ -245,8 +258,7 @@ TEST(UDCLCodec, RunBecomesOneLiteralAndDistanceOneCopies)
     ASSERT_GE(decoded.mItems.size(), 2u);
     EXPECT_EQ(decoded.mItems[0].mLength, 0u);
     unsigned int total = 1;
-    for (size_t i = 1; i < decoded.mItems.size(); ++i)
-    {
+    for (size_t i = 1; i < decoded.mItems.size(); ++i) {
         EXPECT_EQ(decoded.mItems[i].mDistance, 1u);
         EXPECT_LE(decoded.mItems[i].mLength, 518u);
         total += decoded.mItems[i].mLength;
@@ -258,19 +270,16 @@ TEST(UDCLCodec, RunBecomesOneLiteralAndDistanceOneCopies)
 TEST(UDCLCodec, CopiesStayWithinTheDictionary)
 {
     const Bytes input = UDCLTestText(50000);
-    for (unsigned int dictionary : {1024u, 2048u, 4096u})
-    {
+    for (unsigned int dictionary : {1024u, 2048u, 4096u}) {
         Bytes stream;
         ASSERT_EQ(Implode(input, kUDCBinary, dictionary, stream), kUDCOK);
         Bytes output;
         const UDCLTestDecoded decoded = UDCLTestDecode(stream, output);
         ASSERT_TRUE(decoded.mOK);
         unsigned int longest = 0;
-        for (const UDCLTestItem& item : decoded.mItems)
-        {
+        for (const UDCLTestItem& item : decoded.mItems) {
             EXPECT_LE(item.mDistance, dictionary);
-            if (item.mLength == 2)
-            {
+            if (item.mLength == 2) {
                 EXPECT_LE(item.mDistance, 256u);
             }
             longest = std::max(longest, item.mDistance);
@@ -287,16 +296,18 @@ TEST(UDCLCodec, ImplodeRefusesBadArgumentsBeforeTouchingData)
         unsigned int mDictionary;
         unsigned int mResult;
     };
-    const Case cases[] = {{0, 1000, kUDCBadDictionary}, {0, 8192, kUDCBadDictionary}, {2, 4096, kUDCBadMode},
+    const Case cases[] = {{0, 1000, kUDCBadDictionary},
+                          {0, 8192, kUDCBadDictionary},
+                          {2, 4096, kUDCBadMode},
                           {7, 0, kUDCBadDictionary}};
     const Bytes input = ToBytes("some data");
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::vector<char> work(kUDCImplodeWorkSize, 0);
         Transfer transfer = {{&input, 0, 0xFFFFFFFF, 0}, {{}, 0}};
         unsigned int mode = c.mMode;
         unsigned int dictionary = c.mDictionary;
-        EXPECT_EQ(implode(ReadSource, WriteSink, work.data(), &transfer, &mode, &dictionary), c.mResult);
+        EXPECT_EQ(implode(ReadSource, WriteSink, work.data(), &transfer, &mode, &dictionary),
+                  c.mResult);
         EXPECT_EQ(transfer.mSource.mCalls, 0);
         EXPECT_EQ(transfer.mSink.mCalls, 0);
     }
@@ -312,10 +323,11 @@ TEST(UDCLCodec, ExplodeRefusesBadHeaders)
         unsigned char mDictionary;
         unsigned int mResult;
     };
-    const Case cases[] = {{0, 7, kUDCBadDictionary}, {0, 3, kUDCBadDictionary}, {2, 5, kUDCBadMode},
+    const Case cases[] = {{0, 7, kUDCBadDictionary},
+                          {0, 3, kUDCBadDictionary},
+                          {2, 5, kUDCBadMode},
                           {2, 7, kUDCBadDictionary}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Bytes bad = stream;
         bad[0] = c.mMode;
         bad[1] = c.mDictionary;
@@ -332,15 +344,13 @@ TEST(UDCLCodec, CutStreamGivesFourAfterHandingOverWhatWasDecoded)
     const Bytes input = UDCLTestText(20000);
     Bytes stream;
     ASSERT_EQ(Implode(input, kUDCBinary, 4096, stream), kUDCOK);
-    for (size_t keep : {size_t(5), stream.size() / 2, stream.size() - 1})
-    {
+    for (size_t keep : {size_t(5), stream.size() / 2, stream.size() - 1}) {
         Bytes cut(stream.begin(), stream.begin() + static_cast<long>(keep));
         Bytes output;
         EXPECT_EQ(Explode(cut, output), kUDCBadStream) << keep;
         EXPECT_LE(output.size(), input.size());
         EXPECT_TRUE(std::equal(output.begin(), output.end(), input.begin()));
-        if (keep == stream.size() - 1)
-        {
+        if (keep == stream.size() - 1) {
             EXPECT_GT(output.size(), input.size() - 600);
         }
     }
@@ -362,8 +372,7 @@ TEST(UDCLCodec, DistanceBeforeTheFirstByteCopiesZeros)
 TEST(UDCLCodec, GarbageStreamsEndWithAResultCode)
 {
     std::mt19937 generator(2024);
-    for (int round = 0; round < 300; ++round)
-    {
+    for (int round = 0; round < 300; ++round) {
         Bytes stream = UDCLTestRandom(5 + generator() % 3000, static_cast<unsigned int>(round));
         stream[0] = static_cast<unsigned char>(generator() % 2);
         stream[1] = static_cast<unsigned char>(4 + generator() % 3);
@@ -373,8 +382,7 @@ TEST(UDCLCodec, GarbageStreamsEndWithAResultCode)
         Bytes reference;
         const bool decoded = UDCLTestDecode(stream, reference).mOK;
         EXPECT_EQ(decoded, result == kUDCOK) << round;
-        if (decoded)
-        {
+        if (decoded) {
             EXPECT_TRUE(output == reference) << round;
         }
     }
@@ -389,7 +397,7 @@ TEST(UDCLCodec, ExplodeHandsOverOutputInBlocks)
     Transfer transfer = {{&stream, 0, 0xFFFFFFFF, 0}, {{}, 0}};
     EXPECT_EQ(explode(ReadSource, WriteSink, work.data(), &transfer), kUDCOK);
     EXPECT_TRUE(transfer.mSink.mData == input);
-    EXPECT_EQ(transfer.mSink.mCalls, 25);  // 24 full blocks of 4096 and the rest
+    EXPECT_EQ(transfer.mSink.mCalls, 25); // 24 full blocks of 4096 and the rest
 }
 
-}  // namespace
+} // namespace

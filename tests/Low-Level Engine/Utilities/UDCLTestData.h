@@ -14,19 +14,18 @@
 inline std::vector<unsigned char> UDCLTestText(size_t size)
 {
     static const char* const kWords[] = {
-        "the",     "unit",    "archer",  "tower",   "of",      "and",     "attack",  "range",  "hit",
-        "points",  "epoch",   "village", "wall",    "gate",    "upgrade", "food",    "wood",   "stone",
-        "gold",    "iron",    "citizen", "priest",  "cannon",  "ship",    "harbor",  "market", "temple",
-        "barracks", "stable", "granary", "research", "speed",  "armor",   "damage",  "build",  "time"};
+        "the",    "unit",   "archer", "tower",    "of",      "and",     "attack",   "range",
+        "hit",    "points", "epoch",  "village",  "wall",    "gate",    "upgrade",  "food",
+        "wood",   "stone",  "gold",   "iron",     "citizen", "priest",  "cannon",   "ship",
+        "harbor", "market", "temple", "barracks", "stable",  "granary", "research", "speed",
+        "armor",  "damage", "build",  "time"};
     std::vector<unsigned char> text;
     std::uint32_t state = 12345;
-    while (text.size() < size)
-    {
+    while (text.size() < size) {
         state = state * 1103515245u + 12345u;
         const unsigned int pick = (state >> 16) % (sizeof kWords / sizeof kWords[0]);
         std::string word = kWords[pick];
-        if ((state >> 8) % 11 == 0)
-        {
+        if ((state >> 8) % 11 == 0) {
             word += " " + std::to_string((state >> 4) % 1000);
         }
         word += (state >> 12) % 13 == 0 ? ".\n" : " ";
@@ -42,15 +41,12 @@ inline std::vector<unsigned char> UDCLTestBinary(size_t size)
     std::vector<unsigned char> data;
     std::uint32_t state = 99;
     std::uint32_t id = 1000;
-    while (data.size() < size)
-    {
+    while (data.size() < size) {
         state = state * 1664525u + 1013904223u;
-        const std::uint32_t fields[6] = {id++, (state >> 20) % 64, 0, 100 + (state >> 24) % 8, 0x3F800000u,
-                                         state & 0x0000FFFFu};
-        for (std::uint32_t value : fields)
-        {
-            for (int b = 0; b < 4; ++b)
-            {
+        const std::uint32_t fields[6] = {
+            id++, (state >> 20) % 64, 0, 100 + (state >> 24) % 8, 0x3F800000u, state & 0x0000FFFFu};
+        for (std::uint32_t value : fields) {
+            for (int b = 0; b < 4; ++b) {
                 data.push_back(static_cast<unsigned char>(value >> (8 * b)));
             }
         }
@@ -63,8 +59,7 @@ inline std::vector<unsigned char> UDCLTestRandom(size_t size, unsigned int seed)
 {
     std::mt19937 generator(seed);
     std::vector<unsigned char> data(size);
-    for (unsigned char& byte : data)
-    {
+    for (unsigned char& byte : data) {
         byte = static_cast<unsigned char>(generator() >> 24);
     }
     return data;
@@ -79,23 +74,17 @@ struct UDCLTestCode
 
     explicit UDCLTestCode(const unsigned char* compact, size_t count)
     {
-        for (size_t i = 0; i < count; ++i)
-        {
-            for (int n = (compact[i] >> 4) + 1; n > 0; --n)
-            {
+        for (size_t i = 0; i < count; ++i) {
+            for (int n = (compact[i] >> 4) + 1; n > 0; --n) {
                 mLengths.push_back(compact[i] & 15);
             }
         }
-        for (int length : mLengths)
-        {
+        for (int length : mLengths) {
             ++mCount[length];
         }
-        for (int length = 1; length < 16; ++length)
-        {
-            for (size_t s = 0; s < mLengths.size(); ++s)
-            {
-                if (mLengths[s] == length)
-                {
+        for (int length = 1; length < 16; ++length) {
+            for (size_t s = 0; s < mLengths.size(); ++s) {
+                if (mLengths[s] == length) {
                     mSymbols.push_back(static_cast<int>(s));
                 }
             }
@@ -107,12 +96,9 @@ struct UDCLTestCode
     {
         unsigned int code = 0;
         size_t index = 0;
-        for (int length = 1; length < 16; ++length)
-        {
-            for (int i = 0; i < mCount[length]; ++i, ++index, ++code)
-            {
-                if (mSymbols[index] == symbol)
-                {
+        for (int length = 1; length < 16; ++length) {
+            for (int i = 0; i < mCount[length]; ++i, ++index, ++code) {
+                if (mSymbols[index] == symbol) {
                     return code;
                 }
             }
@@ -124,7 +110,7 @@ struct UDCLTestCode
 
 struct UDCLTestItem
 {
-    unsigned int mLength;    // 0 for a literal
+    unsigned int mLength; // 0 for a literal
     unsigned int mDistance;
 };
 
@@ -135,15 +121,15 @@ struct UDCLTestDecoded
 };
 
 // Decodes a whole stream bit by bit into output and lists its items.
-inline UDCLTestDecoded UDCLTestDecode(const std::vector<unsigned char>& stream, std::vector<unsigned char>& output)
+inline UDCLTestDecoded UDCLTestDecode(const std::vector<unsigned char>& stream,
+                                      std::vector<unsigned char>& output)
 {
     static const UDCLTestCode literals(kLitLen, sizeof kLitLen);
     static const UDCLTestCode lengths(kLenLen, sizeof kLenLen);
     static const UDCLTestCode distances(kDistLen, sizeof kDistLen);
     UDCLTestDecoded decoded;
     output.clear();
-    if (stream.size() < 2 || stream[0] > 1 || stream[1] < 4 || stream[1] > 6)
-    {
+    if (stream.size() < 2 || stream[0] > 1 || stream[1] < 4 || stream[1] > 6) {
         return decoded;
     }
     const bool ascii = stream[0] == 1;
@@ -152,10 +138,8 @@ inline UDCLTestDecoded UDCLTestDecode(const std::vector<unsigned char>& stream, 
     bool ran = false;
     auto take = [&](int count) {
         unsigned int value = 0;
-        for (int i = 0; i < count; ++i, ++bit)
-        {
-            if (bit / 8 >= stream.size())
-            {
+        for (int i = 0; i < count; ++i, ++bit) {
+            if (bit / 8 >= stream.size()) {
                 ran = true;
                 return 0u;
             }
@@ -167,15 +151,12 @@ inline UDCLTestDecoded UDCLTestDecode(const std::vector<unsigned char>& stream, 
         int value = 0;
         int first = 0;
         int index = 0;
-        for (int length = 1; length < 16; ++length)
-        {
+        for (int length = 1; length < 16; ++length) {
             value |= static_cast<int>(take(1) ^ 1);
-            if (ran)
-            {
+            if (ran) {
                 return -1;
             }
-            if (value < first + code.mCount[length])
-            {
+            if (value < first + code.mCount[length]) {
                 return code.mSymbols[static_cast<size_t>(index + value - first)];
             }
             index += code.mCount[length];
@@ -184,18 +165,14 @@ inline UDCLTestDecoded UDCLTestDecode(const std::vector<unsigned char>& stream, 
         }
         return -1;
     };
-    for (;;)
-    {
+    for (;;) {
         const unsigned int flag = take(1);
-        if (ran)
-        {
+        if (ran) {
             return decoded;
         }
-        if (flag == 0)
-        {
+        if (flag == 0) {
             const int byte = ascii ? symbol(literals) : static_cast<int>(take(8));
-            if (ran || byte < 0)
-            {
+            if (ran || byte < 0) {
                 return decoded;
             }
             output.push_back(static_cast<unsigned char>(byte));
@@ -203,29 +180,26 @@ inline UDCLTestDecoded UDCLTestDecode(const std::vector<unsigned char>& stream, 
             continue;
         }
         const int lengthSymbol = symbol(lengths);
-        if (lengthSymbol < 0)
-        {
+        if (lengthSymbol < 0) {
             return decoded;
         }
-        const unsigned int length = static_cast<unsigned int>(kBase[lengthSymbol]) + take(kExtra[lengthSymbol]);
-        if (ran)
-        {
+        const unsigned int length =
+            static_cast<unsigned int>(kBase[lengthSymbol]) + take(kExtra[lengthSymbol]);
+        if (ran) {
             return decoded;
         }
-        if (length == 519)
-        {
+        if (length == 519) {
             decoded.mOK = true;
             return decoded;
         }
         const int high = symbol(distances);
         const unsigned int lowBits = length == 2 ? 2 : dictionaryBits;
-        const unsigned int distance = ((static_cast<unsigned int>(high) << lowBits) | take(static_cast<int>(lowBits))) + 1;
-        if (ran || high < 0)
-        {
+        const unsigned int distance =
+            ((static_cast<unsigned int>(high) << lowBits) | take(static_cast<int>(lowBits))) + 1;
+        if (ran || high < 0) {
             return decoded;
         }
-        for (unsigned int i = 0; i < length; ++i)
-        {
+        for (unsigned int i = 0; i < length; ++i) {
             output.push_back(output.size() >= distance ? output[output.size() - distance] : 0);
         }
         decoded.mItems.push_back({length, distance});
@@ -245,12 +219,9 @@ public:
     void Literal(unsigned char byte)
     {
         Put(0, 1);
-        if (mAscii)
-        {
+        if (mAscii) {
             PutCode(Literals(), byte);
-        }
-        else
-        {
+        } else {
             Put(byte, 8);
         }
     }
@@ -260,14 +231,12 @@ public:
         Put(1, 1);
         int symbol = 0;
         while (!(static_cast<unsigned int>(kBase[symbol]) <= length &&
-                 length < static_cast<unsigned int>(kBase[symbol]) + (1u << kExtra[symbol])))
-        {
+                 length < static_cast<unsigned int>(kBase[symbol]) + (1u << kExtra[symbol]))) {
             ++symbol;
         }
         PutCode(Lengths(), symbol);
         Put(length - static_cast<unsigned int>(kBase[symbol]), kExtra[symbol]);
-        if (length == 519)
-        {
+        if (length == 519) {
             return;
         }
         const unsigned int lowBits = length == 2 ? 2 : mDictionaryBits;
@@ -282,16 +251,26 @@ public:
     }
 
 private:
-    static const UDCLTestCode& Literals() { static const UDCLTestCode c(kLitLen, sizeof kLitLen); return c; }
-    static const UDCLTestCode& Lengths() { static const UDCLTestCode c(kLenLen, sizeof kLenLen); return c; }
-    static const UDCLTestCode& Distances() { static const UDCLTestCode c(kDistLen, sizeof kDistLen); return c; }
+    static const UDCLTestCode& Literals()
+    {
+        static const UDCLTestCode c(kLitLen, sizeof kLitLen);
+        return c;
+    }
+    static const UDCLTestCode& Lengths()
+    {
+        static const UDCLTestCode c(kLenLen, sizeof kLenLen);
+        return c;
+    }
+    static const UDCLTestCode& Distances()
+    {
+        static const UDCLTestCode c(kDistLen, sizeof kDistLen);
+        return c;
+    }
 
     void Put(unsigned int value, int count)
     {
-        for (int i = 0; i < count; ++i)
-        {
-            if (mBit % 8 == 0 && mBit / 8 + 2 >= mBytes.size())
-            {
+        for (int i = 0; i < count; ++i) {
+            if (mBit % 8 == 0 && mBit / 8 + 2 >= mBytes.size()) {
                 mBytes.push_back(0);
             }
             mBytes[2 + mBit / 8] |= static_cast<unsigned char>(((value >> i) & 1u) << (mBit % 8));
@@ -304,8 +283,7 @@ private:
     {
         const int length = code.mLengths[static_cast<size_t>(symbol)];
         const unsigned int value = code.CodeOf(symbol);
-        for (int i = length - 1; i >= 0; --i)
-        {
+        for (int i = length - 1; i >= 0; --i) {
             Put(((value >> i) & 1u) ^ 1u, 1);
         }
     }
@@ -320,29 +298,25 @@ private:
 // of the dictionary: the longest match (at most 518 bytes and what is left), the nearest among equal
 // ones, length 2 only within 256 bytes, and the lazy check for matches of 2 to 7 bytes.
 inline std::vector<unsigned char> UDCLTestReferenceImplode(const std::vector<unsigned char>& input,
-                                                           unsigned int mode, unsigned int dictionaryBits)
+                                                           unsigned int mode,
+                                                           unsigned int dictionaryBits)
 {
     const size_t dictionary = size_t(1) << (dictionaryBits + 6);
     const size_t n = input.size();
     auto search = [&](size_t p) {
         UDCLTestItem best = {0, 0};
         const size_t limit = std::min<size_t>(n - p, 518);
-        if (limit < 2)
-        {
+        if (limit < 2) {
             return best;
         }
-        for (size_t d = 1; d <= std::min(p, dictionary); ++d)
-        {
+        for (size_t d = 1; d <= std::min(p, dictionary); ++d) {
             size_t length = 0;
-            while (length < limit && input[p - d + length] == input[p + length])
-            {
+            while (length < limit && input[p - d + length] == input[p + length]) {
                 ++length;
             }
-            if (length > best.mLength && length >= 2 && (length > 2 || d <= 256))
-            {
+            if (length > best.mLength && length >= 2 && (length > 2 || d <= 256)) {
                 best = {static_cast<unsigned int>(length), static_cast<unsigned int>(d)};
-                if (length >= limit)
-                {
+                if (length >= limit) {
                     break;
                 }
             }
@@ -351,28 +325,22 @@ inline std::vector<unsigned char> UDCLTestReferenceImplode(const std::vector<uns
     };
     UDCLTestWriter writer(mode, dictionaryBits);
     size_t p = 0;
-    while (p < n)
-    {
+    while (p < n) {
         const UDCLTestItem match = search(p);
-        if (match.mLength >= 2 && match.mLength <= 7 && p + 1 < n)
-        {
+        if (match.mLength >= 2 && match.mLength <= 7 && p + 1 < n) {
             const UDCLTestItem next = search(p + 1);
             const bool keep = next.mLength <= match.mLength ||
                               (next.mLength == match.mLength + 1 && match.mDistance < 130);
-            if (!keep)
-            {
+            if (!keep) {
                 writer.Literal(input[p]);
                 ++p;
                 continue;
             }
         }
-        if (match.mLength >= 2)
-        {
+        if (match.mLength >= 2) {
             writer.Copy(match.mLength, match.mDistance);
             p += match.mLength;
-        }
-        else
-        {
+        } else {
             writer.Literal(input[p]);
             ++p;
         }

@@ -15,17 +15,19 @@ std::string Scrambled(const char* text)
     return out.GetText();
 }
 
-}  // namespace
+} // namespace
 
 TEST(UEEncryptTest, RoundTripsOfTextsOfEveryPadding)
 {
-    const char* const texts[] = {"", "a", "ab", "abc", "abcd", "Hello", "Campaign password 7", "trailing   "};
+    const char* const texts[] = {
+        "", "a", "ab", "abc", "abcd", "Hello", "Campaign password 7", "trailing   "};
     for (const char* text : texts) {
         const std::string scrambled = Scrambled(text);
         const std::size_t padded = (std::strlen(text) + 3) / 4 * 4;
         EXPECT_EQ(scrambled.size(), 24 + 2 * padded) << text;
         for (const char c : scrambled) {
-            ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F')) << scrambled;
+            ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'))
+                << scrambled;
         }
         UString decoded("junk");
         EXPECT_TRUE(UEDecryptUString(UString(scrambled.c_str()), decoded)) << text;
@@ -73,18 +75,19 @@ TEST(UEEncryptTest, AnyChangedDigitOfAGroupFailsTheChecksum)
 
 TEST(UEEncryptTest, MalformedFormsAreRefusedWithAnEmptyText)
 {
-    const std::string good = Scrambled("Hello");  // n = 5, p = 8: 40 characters
-    const std::string wrongPadding = Scrambled("Hello").substr(0, 8) + Scrambled("Hi").substr(0, 8) + good.substr(16);
+    const std::string good = Scrambled("Hello"); // n = 5, p = 8: 40 characters
+    const std::string wrongPadding =
+        Scrambled("Hello").substr(0, 8) + Scrambled("Hi").substr(0, 8) + good.substr(16);
     std::string notHex = good;
     notHex[20] = 'G';
     std::string badChecksum = good;
     badChecksum[good.size() - 1] = 'x';
     const std::string cases[] = {
         "",
-        good.substr(0, 23),          // shorter than the smallest form
-        good.substr(0, good.size() - 1),  // cut inside the checksum
-        good.substr(0, 30),          // fewer group fields than p announces
-        wrongPadding,                // p (4) below n (5)
+        good.substr(0, 23),              // shorter than the smallest form
+        good.substr(0, good.size() - 1), // cut inside the checksum
+        good.substr(0, 30),              // fewer group fields than p announces
+        wrongPadding,                    // p (4) below n (5)
         notHex,
         badChecksum,
         Scrambled("abc").substr(0, 8) + std::string("ZZZZZZZZ") + good.substr(16),

@@ -25,7 +25,7 @@ void ExpectEmptyRanges(long minX, long maxX, long minY, long maxY)
     EXPECT_EQ(maxY, -2147483648L);
 }
 
-}  // namespace
+} // namespace
 
 TEST(UGraphTest, NewSeriesAndGraphsHaveEmptyRanges)
 {
@@ -48,7 +48,7 @@ TEST(UGraphTest, ANewValueForTheNewestXReplacesTheOldOne)
     EXPECT_EQ(series.GetDataPoints(), (std::vector<Point>{Point(10, 7)}));
     series.AddDataPoint(Point(5, 1));
     EXPECT_EQ(series.GetDataPoints(), (std::vector<Point>{Point(5, 1), Point(10, 7)}));
-    series.AddDataPoint(Point(5, 2));  // the last point's x is 10: appended, not replaced
+    series.AddDataPoint(Point(5, 2)); // the last point's x is 10: appended, not replaced
     EXPECT_EQ(series.GetDataPoints(), (std::vector<Point>{Point(5, 1), Point(5, 2), Point(10, 7)}));
     EXPECT_EQ(series.GetMinX(), 5);
     EXPECT_EQ(series.GetMaxX(), 10);
@@ -106,9 +106,11 @@ TEST(UGraphTest, CombineSumsTheStepValues)
     UGraph result;
     result.AddSeries(Series({Point(-4, -4)}));
     a.CombineGraph(b, result);
-    ASSERT_EQ(result.GetSeriesCount(), 2u);  // only the index both graphs have; the old one stays in front
+    ASSERT_EQ(result.GetSeriesCount(),
+              2u); // only the index both graphs have; the old one stays in front
     EXPECT_EQ(result.GetSeries(0).GetDataPoints(), (std::vector<Point>{Point(-4, -4)}));
-    EXPECT_EQ(result.GetSeries(1).GetDataPoints(), (std::vector<Point>{Point(0, 1), Point(5, 3), Point(10, 5)}));
+    EXPECT_EQ(result.GetSeries(1).GetDataPoints(),
+              (std::vector<Point>{Point(0, 1), Point(5, 3), Point(10, 5)}));
     EXPECT_EQ(result.GetMinX(), -4);
     EXPECT_EQ(result.GetMaxY(), 5);
 }
@@ -128,7 +130,7 @@ TEST(UGraphTest, PruneKeepsTheLargestValueOfEachX)
     UGraphSeries series;
     series.AddDataPoint(Point(3, 1));
     series.AddDataPoint(Point(5, 2));
-    series.AddDataPoint(Point(3, 4));  // last x is 5, so it is appended and sorted in
+    series.AddDataPoint(Point(3, 4)); // last x is 5, so it is appended and sorted in
     series.SetColor(0.0f, 1.0f, 0.0f);
     graph.AddSeries(series);
     graph.PruneGraph();

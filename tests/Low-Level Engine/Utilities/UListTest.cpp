@@ -19,7 +19,7 @@ std::vector<int> Values(const UList<int>& list)
     return values;
 }
 
-}  // namespace
+} // namespace
 
 TEST(UListTest, InsertAfterNullPutsTheNodeAtTheHead)
 {
@@ -43,9 +43,9 @@ TEST(UListTest, RemoveRelinksAndReturnsNodesToThePool)
             nodes.push_back(last);
         }
         EXPECT_EQ(UList<int>::sNodePool.GetObjectsOut(), before + 5);
-        list.Remove(nodes[0]);  // head
-        list.Remove(nodes[2]);  // middle
-        list.Remove(nodes[4]);  // tail
+        list.Remove(nodes[0]); // head
+        list.Remove(nodes[2]); // middle
+        list.Remove(nodes[4]); // tail
         EXPECT_EQ(Values(list), (std::vector<int>{1, 3}));
         EXPECT_EQ(UList<int>::sNodePool.GetObjectsOut(), before + 2);
         list.Clear();
@@ -53,7 +53,7 @@ TEST(UListTest, RemoveRelinksAndReturnsNodesToThePool)
         EXPECT_EQ(list.GetCount(), 0);
         list.InsertAfter(nullptr, 9);
     }
-    EXPECT_EQ(UList<int>::sNodePool.GetObjectsOut(), before);  // the destructor cleared the list
+    EXPECT_EQ(UList<int>::sNodePool.GetObjectsOut(), before); // the destructor cleared the list
 }
 
 TEST(UListTest, CopiesAreDeep)

@@ -40,12 +40,12 @@ float SixPlacesToSingle(float value)
     char text[64];
     std::snprintf(text, sizeof text, "%.6f", value);
     const float entry = std::strtof(text, nullptr);
-    return entry == 0.0f ? 0.0f : entry;  // a rounded zero carries no sign
+    return entry == 0.0f ? 0.0f : entry; // a rounded zero carries no sign
 }
 
 constexpr double kLargest = 3.4028234663852886e38;
 
-}  // namespace
+} // namespace
 
 TEST(UMFastMathTablesTest, ChecksumsAreFixed)
 {
@@ -58,7 +58,8 @@ TEST(UMFastMathTablesTest, TablesFollowTheirRecipe)
     const float pi = static_cast<float>(M_PI);
     for (int i = 0; i < kUMCosTableSize; ++i) {
         const float argument = static_cast<float>(i * static_cast<double>(pi) / 16384.0);
-        const float expected = SixPlacesToSingle(static_cast<float>(std::cos(static_cast<double>(argument))));
+        const float expected =
+            SixPlacesToSingle(static_cast<float>(std::cos(static_cast<double>(argument))));
         ASSERT_EQ(Bits(UMFastMath::sCosTable[i]), Bits(expected)) << "cosine entry " << i;
     }
     for (int i = 0; i < kUMArcCosTableSize; ++i) {
@@ -70,7 +71,7 @@ TEST(UMFastMathTablesTest, TablesFollowTheirRecipe)
 TEST(UMFastMathTablesTest, LandmarkEntries)
 {
     EXPECT_EQ(UMFastMath::sCosTable[0], 1.0f);
-    EXPECT_EQ(Bits(UMFastMath::sCosTable[8192]), 0u);  // positive zero
+    EXPECT_EQ(Bits(UMFastMath::sCosTable[8192]), 0u); // positive zero
     EXPECT_EQ(UMFastMath::sCosTable[16384], -1.0f);
     EXPECT_EQ(UMFastMath::sArcCosTable[0], 1.570796f);
     EXPECT_EQ(UMFastMath::sArcCosTable[16384], 1.047198f);
@@ -145,7 +146,8 @@ TEST(UMFastMathTest, ArcCosine)
     // The series near 1 joins the table smoothly.
     EXPECT_NEAR(UMArcCos(0.9995f), std::acos(static_cast<double>(0.9995f)), 1e-6);
     EXPECT_NEAR(UMArcCos(0.99999f), std::acos(static_cast<double>(0.99999f)), 1e-6);
-    EXPECT_EQ(UMArcCos(0.9994f), static_cast<double>(UMFastMath::sArcCosTable[32748]));  // 0.9994 · 32768 = 32748.3
+    EXPECT_EQ(UMArcCos(0.9994f),
+              static_cast<double>(UMFastMath::sArcCosTable[32748])); // 0.9994 · 32768 = 32748.3
     EXPECT_GT(UMArcCos(0.9995f), UMArcCos(0.99999f));
 }
 
@@ -173,23 +175,25 @@ TEST(UMFastMathTest, AngleOfAPoint)
 
 TEST(UMFastMathTest, QuadraticEquation)
 {
-    struct Case {
+    struct Case
+    {
         float a, b, c;
         bool solved;
         float root1, root2;
     };
     const Case cases[] = {
-        {0, 0, 1, false, 7, 7},     // no equation: roots untouched
-        {0, 2, -4, true, 2, 2},     // linear
-        {1, -3, 2, true, 2, 1},     // two roots
-        {1, 2, 1, true, -1, -1},    // one double root
-        {1, 0, 1, false, 7, 7},     // negative discriminant: no real root, roots untouched
+        {0, 0, 1, false, 7, 7},  // no equation: roots untouched
+        {0, 2, -4, true, 2, 2},  // linear
+        {1, -3, 2, true, 2, 1},  // two roots
+        {1, 2, 1, true, -1, -1}, // one double root
+        {1, 0, 1, false, 7, 7},  // negative discriminant: no real root, roots untouched
         {2, 1, 5, false, 7, 7},
     };
     for (const Case& c : cases) {
         float root1 = 7;
         float root2 = 7;
-        EXPECT_EQ(UMQuadraticEquation(c.a, c.b, c.c, root1, root2), c.solved) << c.a << " " << c.b << " " << c.c;
+        EXPECT_EQ(UMQuadraticEquation(c.a, c.b, c.c, root1, root2), c.solved)
+            << c.a << " " << c.b << " " << c.c;
         EXPECT_EQ(root1, c.root1);
         EXPECT_EQ(root2, c.root2);
     }
@@ -197,7 +201,8 @@ TEST(UMFastMathTest, QuadraticEquation)
 
 TEST(UMFastMathTest, RoundingModeCodesMapToTheProcessor)
 {
-    struct Case {
+    struct Case
+    {
         unsigned long code;
         int mode;
     };
@@ -206,7 +211,7 @@ TEST(UMFastMathTest, RoundingModeCodesMapToTheProcessor)
                           {kUMRoundUp, FE_UPWARD},
                           {kUMRoundTowardZero, FE_TOWARDZERO}};
     for (const Case& c : cases) {
-        UMSetFloatingPointRoundingMode(c.code | 0x1234C00);  // only bits 8 and 9 count
+        UMSetFloatingPointRoundingMode(c.code | 0x1234C00); // only bits 8 and 9 count
         EXPECT_EQ(std::fegetround(), c.mode);
         EXPECT_EQ(UMGetFloatingPointRoundingMode(), c.code);
     }

@@ -8,13 +8,15 @@
 
 namespace {
 
-struct Plain {
+struct Plain
+{
     int mA;
     double mB;
 };
 
 // Counts constructions and destructions, to show that objects live as long as their chunk.
-struct Counted {
+struct Counted
+{
     Counted() { ++sConstructed; }
     ~Counted() { ++sDestroyed; }
     int mValue = 0;
@@ -22,7 +24,8 @@ struct Counted {
     static inline int sDestroyed = 0;
 };
 
-class UMemoryPoolTest : public testing::Test {
+class UMemoryPoolTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -31,7 +34,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(UMemoryPoolTest, NewPoolHandsOutOneChunkFromItsLastSlotThenUsesTheHeap)
 {
@@ -42,7 +45,7 @@ TEST_F(UMemoryPoolTest, NewPoolHandsOutOneChunkFromItsLastSlotThenUsesTheHeap)
     }
     EXPECT_EQ(pool.GetChunkCount(), 1u);
     for (int i = 1; i < 250; ++i) {
-        EXPECT_EQ(objects[i], objects[0] - i);  // from the chunk's last object downwards
+        EXPECT_EQ(objects[i], objects[0] - i); // from the chunk's last object downwards
     }
     EXPECT_EQ(pool.GetNormalNews(), 0);
     Plain* const heap = pool.New();
@@ -79,12 +82,12 @@ TEST_F(UMemoryPoolTest, ObjectsAreBuiltOncePerChunkAndKeepTheirState)
         pool.Delete(object);
         Counted* const again = pool.New();
         EXPECT_EQ(again, object);
-        EXPECT_EQ(again->mValue, 42);  // handed out as its last user left it
+        EXPECT_EQ(again->mValue, 42); // handed out as its last user left it
         EXPECT_EQ(Counted::sConstructed, 10);
         EXPECT_EQ(Counted::sDestroyed, 0);
         pool.Delete(again);
     }
-    EXPECT_EQ(Counted::sDestroyed, 10);  // the destructor released the chunk
+    EXPECT_EQ(Counted::sDestroyed, 10); // the destructor released the chunk
 }
 
 TEST_F(UMemoryPoolTest, PeakUsageLeaksAndRefusedRelease)
@@ -100,7 +103,7 @@ TEST_F(UMemoryPoolTest, PeakUsageLeaksAndRefusedRelease)
               "!UMemoryPool< int >: Stats are:\n\tRequests: 3\n\tDeletions: 1\n\tPeak usage: 3\n"
               "\tNormalNews: 0\n\tNormalDeletes: 0\n\tLeaks: 2\n");
     EXPECT_FALSE(pool.Release());
-    EXPECT_EQ(pool.GetChunkCount(), 1u);  // nothing freed
+    EXPECT_EQ(pool.GetChunkCount(), 1u); // nothing freed
     EXPECT_EQ(pool.GetObjectsOut(), 2u);
     pool.Delete(b);
     pool.Delete(c);
@@ -112,7 +115,8 @@ TEST_F(UMemoryPoolTest, DumpStatsGoesToTheDebugOutput)
     UMemoryPool<Plain> pool;
     testing::internal::CaptureStderr();
     pool.DumpStats(true);
-    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("Plain >: Stats are:\n"));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("Plain >: Stats are:\n"));
 }
 
 TEST_F(UMemoryPoolTest, SetSizeRefusesWhileAnObjectIsOut)
@@ -154,8 +158,8 @@ TEST_F(UMemoryPoolTest, GrowsChunkByChunkUpToTheMaximum)
     }
     EXPECT_TRUE(pool.Release());
     EXPECT_EQ(pool.GetChunkCount(), 0u);
-    EXPECT_EQ(pool.GetRequests(), 32);  // counters survive a release
-    int* const rebuilt = pool.New();  // and the pool builds itself again
+    EXPECT_EQ(pool.GetRequests(), 32); // counters survive a release
+    int* const rebuilt = pool.New();   // and the pool builds itself again
     EXPECT_NE(rebuilt, nullptr);
     EXPECT_EQ(pool.GetChunkCount(), 1u);
     pool.Delete(rebuilt);
@@ -165,9 +169,9 @@ TEST_F(UMemoryPoolTest, FullChunksAreSearchedForAFreeSlot)
 {
     UMemoryPool<int> pool;
     ASSERT_TRUE(pool.SetSize(2, 2, 2));
-    int* const a = pool.New();  // first chunk
+    int* const a = pool.New(); // first chunk
     int* const b = pool.New();
-    int* const c = pool.New();  // second chunk, found by searching
+    int* const c = pool.New(); // second chunk, found by searching
     int* const d = pool.New();
     EXPECT_EQ(pool.GetNormalNews(), 0);
     for (int* object : {a, b, c, d}) {
@@ -181,7 +185,7 @@ TEST_F(UMemoryPoolTest, ChunksOfNoObjectsLeaveEveryObjectToTheHeap)
     UMemoryPool<int> pool;
     ASSERT_TRUE(pool.SetSize(0, 2, 1));
     int* const first = pool.New();
-    int* const second = pool.New();  // after a second chunk of no objects
+    int* const second = pool.New(); // after a second chunk of no objects
     EXPECT_EQ(pool.GetChunkCount(), 2u);
     EXPECT_EQ(pool.GetNormalNews(), 2);
     pool.Delete(first);

@@ -36,8 +36,8 @@ TEST(URandomTest, CopiedStateContinuesTheSameSeries)
 TEST(URandomTest, ZeroModulusWrapsModulo2To32)
 {
     URandom random = {0xFFFFFFFFu, 2, 0, 3};
-    EXPECT_EQ(random.NextInSeries(), 1u);  // 2^33 - 2 + 3 modulo 2^32
+    EXPECT_EQ(random.NextInSeries(), 1u); // 2^33 - 2 + 3 modulo 2^32
     random.mState = 0x80000000u;
-    const double value = random.Generate();  // state 3 over 2^32
+    const double value = random.Generate(); // state 3 over 2^32
     EXPECT_EQ(value, 3.0 / 4294967296.0);
 }

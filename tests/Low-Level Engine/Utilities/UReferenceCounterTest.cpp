@@ -10,7 +10,8 @@
 
 namespace {
 
-class Counted : public UReferenceCounter {
+class Counted : public UReferenceCounter
+{
 public:
     explicit Counted(bool& destroyed) : mDestroyed(destroyed) {}
     ~Counted() override { mDestroyed = true; }
@@ -34,7 +35,7 @@ std::string Report()
 const char* const kOwner = "owner";
 const char* const kCache = "cache";
 
-}  // namespace
+} // namespace
 
 TEST(UReferenceCounterTest, LastReleaseDestroys)
 {
@@ -70,20 +71,25 @@ TEST(UReferenceCounterTest, DebuggingFormsRecordAndListLeaks)
     const std::string report = Report();
     EXPECT_EQ(report, std::string("REFERENCE COUNTED MEMORY LEAKS\n\n") +
                           "The following Unique ID 7 Has Memory Leaks:\n"
-                          "\tThe following Pointer Address " + address + " Has Memory Leaks:\n" +
+                          "\tThe following Pointer Address " +
+                          address + " Has Memory Leaks:\n" +
                           (std::less<const char*>()(kOwner, kCache)
-                               ? "\t\tThe following owner with a count of 2 (Real reference count of 4)is a memory leak.\n"
-                                 "\t\tThe following cache with a count of 1 (Real reference count of 4)is a memory leak.\n"
-                               : "\t\tThe following cache with a count of 1 (Real reference count of 4)is a memory leak.\n"
-                                 "\t\tThe following owner with a count of 2 (Real reference count of 4)is a memory leak.\n"));
+                               ? "\t\tThe following owner with a count of 2 (Real reference count "
+                                 "of 4)is a memory leak.\n"
+                                 "\t\tThe following cache with a count of 1 (Real reference count "
+                                 "of 4)is a memory leak.\n"
+                               : "\t\tThe following cache with a count of 1 (Real reference count "
+                                 "of 4)is a memory leak.\n"
+                                 "\t\tThe following owner with a count of 2 (Real reference count "
+                                 "of 4)is a memory leak.\n"));
 
     object->DereferenceWithoutDecrementingCount(7, kCache);
     EXPECT_EQ(object->GetReferenceCount(), 4);
     object->Dereference(7, kOwner);
     object->Dereference(7, kOwner);
-    EXPECT_TRUE(UReferenceCounter::sReferenceDebugInfo.empty());  // emptied entries are removed
+    EXPECT_TRUE(UReferenceCounter::sReferenceDebugInfo.empty()); // emptied entries are removed
     EXPECT_EQ(object->GetReferenceCount(), 2);
-    object->Dereference(8, kOwner);  // never recorded: only the count changes
+    object->Dereference(8, kOwner); // never recorded: only the count changes
     EXPECT_FALSE(destroyed);
     object->Dereference();
     EXPECT_TRUE(destroyed);

@@ -10,7 +10,8 @@
 namespace {
 
 // Restores the class statics after each test.
-class UResourceFileTest : public ::testing::Test {
+class UResourceFileTest : public ::testing::Test
+{
 protected:
     void TearDown() override
     {
@@ -31,7 +32,7 @@ bool OverrideOneHundred(long id, UWideString& text)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(UResourceFileTest, TheGeneratedTableHasItsRowsInOrder)
 {
@@ -44,7 +45,8 @@ TEST_F(UResourceFileTest, TheGeneratedTableHasItsRowsInOrder)
         }
         ASSERT_LE(std::strlen(gResourceStrings[i].mText), 449u);
         const std::uint16_t id = gResourceStrings[i].mID;
-        const unsigned char idBytes[2] = {static_cast<unsigned char>(id & 0xFF), static_cast<unsigned char>(id >> 8)};
+        const unsigned char idBytes[2] = {static_cast<unsigned char>(id & 0xFF),
+                                          static_cast<unsigned char>(id >> 8)};
         for (const unsigned char byte : idBytes) {
             hash = (hash ^ byte) * 16777619u;
         }
@@ -62,20 +64,22 @@ TEST_F(UResourceFileTest, TheGeneratedTableHasItsRowsInOrder)
 TEST_F(UResourceFileTest, FindsTextsByTheirIds)
 {
     const UResourceFile table;
-    struct Case {
+    struct Case
+    {
         long id;
         const char* text;
     } const cases[] = {
-        {0, "FONTS"},  // the first entry: the heading
+        {0, "FONTS"}, // the first entry: the heading
         {1, "Arial"},
         {100, "Escape"},
         {30228, "OK"},
         {31814, "Player '%s' has been defeated!"},
         {10001, "Player name already exist in game.  \nPlease choose a unique name."},
-        {65536 + 100, "Escape"},    // only the low 16 bits count
+        {65536 + 100, "Escape"}, // only the low 16 bits count
         {-65536 + 30228, "OK"},
         // the last entry
-        {32817, "Unable to launch the update utility.  Please exit Varnhold and run \"Update Varnhold\" from the "
+        {32817, "Unable to launch the update utility.  Please exit Varnhold and run \"Update "
+                "Varnhold\" from the "
                 "Start menu."},
     };
     for (const Case& c : cases) {
@@ -105,7 +109,7 @@ TEST_F(UResourceFileTest, TheOverrideIsAskedFirst)
     UWideString text;
     EXPECT_EQ(table.GetString(100, text), keseOK);
     EXPECT_STREQ(text.GetText(), "Echap");
-    EXPECT_EQ(table.GetString(101, text), keseOK);  // refused by the override: from the table
+    EXPECT_EQ(table.GetString(101, text), keseOK); // refused by the override: from the table
     EXPECT_STREQ(text.GetText(), "1");
     EXPECT_EQ(gOverrideCalls, 2);
     UWideString missing("kept");

@@ -11,20 +11,30 @@ namespace {
 
 std::string gCalls;
 
-void RecordA(bool normalEnd) { gCalls += normalEnd ? "A+" : "A-"; }
-void RecordB(bool normalEnd) { gCalls += normalEnd ? "B+" : "B-"; }
-void RecordC(bool normalEnd) { gCalls += normalEnd ? "C+" : "C-"; }
+void RecordA(bool normalEnd)
+{
+    gCalls += normalEnd ? "A+" : "A-";
+}
+void RecordB(bool normalEnd)
+{
+    gCalls += normalEnd ? "B+" : "B-";
+}
+void RecordC(bool normalEnd)
+{
+    gCalls += normalEnd ? "C+" : "C-";
+}
 void RegistersC(bool normalEnd)
 {
     gCalls += normalEnd ? "R+" : "R-";
     URegisterShutdown(RecordC);
 }
 
-}  // namespace
+} // namespace
 
 // UShutdown runs every function registered in the process, so each case runs in a child process of
 // its own where only the test's functions are registered.
-class UShutdownTest : public testing::Test {
+class UShutdownTest : public testing::Test
+{
 protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
@@ -37,7 +47,7 @@ void ExitWith(bool passed)
     _exit(passed ? 0 : 1);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(UShutdownTest, RunsLastRegisteredFirstAndReturns)
 {
@@ -51,7 +61,7 @@ TEST_F(UShutdownTest, RunsLastRegisteredFirstAndReturns)
             UShutdown(true, false);
             const bool ran = gCalls == "C+B+A+" && UShutdownInProgress();
             gCalls.clear();
-            UShutdown(false, false);  // the registry was emptied
+            UShutdown(false, false); // the registry was emptied
             ExitWith(registered && !before && ran && gCalls.empty());
         },
         testing::ExitedWithCode(0), "");
@@ -84,12 +94,13 @@ TEST_F(UShutdownTest, ExitProcessEndsWithStatusZeroOrAbort)
 
 TEST_F(UShutdownTest, OSTypeFromVersion)
 {
-    struct Case {
+    struct Case
+    {
         std::uint32_t version;
         unsigned long type;
     };
     const Case cases[] = {
-        {0x0A00000A, 3},  // this platform
+        {0x0A00000A, 3}, // this platform
         {0x00000005, 3}, {0x00000004, 4}, {0x80000003, 4}, {0x80000004, 1},
         {0x80000904, 1}, {0x80000A04, 2}, {0x80000005, 2},
     };

@@ -11,12 +11,14 @@
 namespace {
 
 // An element whose key decides the order; the tag shows where elements that compare equal went.
-struct Item {
+struct Item
+{
     int mKey;
     int mTag;
 };
 
-struct ByKey {
+struct ByKey
+{
     bool operator()(const Item& a, const Item& b) const { return a.mKey < b.mKey; }
 };
 
@@ -56,7 +58,7 @@ void ExpectSortedPermutation(const std::vector<Item>& sorted, std::vector<Item> 
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(USortTest, SortsEverySizeWithManyEqualKeys)
 {
@@ -140,6 +142,7 @@ TEST(USortTest, AdversarialInputStaysCorrect)
 TEST(USortTest, WorksOnPlainArrays)
 {
     double values[] = {5, -1, 3, 3, 0.5, 9, 2, 8, 7, 6, 4, 1, 0, -3, 11, 10, 12, -2, 13};
-    USort(values, values + sizeof values / sizeof values[0], [](double a, double b) { return a < b; });
+    USort(values, values + sizeof values / sizeof values[0],
+          [](double a, double b) { return a < b; });
     EXPECT_TRUE(std::is_sorted(std::begin(values), std::end(values)));
 }

@@ -126,7 +126,8 @@ TEST(UStringTest, Substrings)
 
 TEST(UStringTest, Tokenize)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         const char* delimiters;
         std::vector<std::string> tokens;
@@ -146,7 +147,8 @@ TEST(UStringTest, Tokenize)
 
 TEST(UStringTest, NestedTokenize)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         const char* delimiters;
         const char* brackets;
@@ -162,7 +164,8 @@ TEST(UStringTest, NestedTokenize)
     };
     for (const Case& c : cases) {
         std::vector<UString> tokens;
-        EXPECT_TRUE(UString(c.text).NestedTokenize(UString(c.delimiters), UString(c.brackets), tokens));
+        EXPECT_TRUE(
+            UString(c.text).NestedTokenize(UString(c.delimiters), UString(c.brackets), tokens));
         EXPECT_EQ(Texts(tokens), c.tokens) << c.text;
     }
 }
@@ -182,7 +185,7 @@ TEST(UStringTest, CopyRange)
     u.Copy(UString("XY"), 5, 2, 0, false); // source position outside: nothing happens
     EXPECT_STREQ(u.GetText(), "abc");
 
-    UString v("ab"); // allocation 3
+    UString v("ab");                // allocation 3
     v.Copy("WXYZ", 0, 4, 1, false); // at most allocation - position bytes; grows for the NUL
     EXPECT_STREQ(v.GetText(), "aWX");
     EXPECT_EQ(v.GetAllocation(), 4u);

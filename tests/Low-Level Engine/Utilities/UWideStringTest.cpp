@@ -70,12 +70,14 @@ TEST(UWideStringTest, AppendAndJoinGrow)
 
 TEST(UWideStringTest, InsertString)
 {
-    struct Case {
+    struct Case
+    {
         unsigned long at;
         bool cut;
         const char* result;
     };
-    const Case cases[] = {{1, false, "aXYbc"}, {1, true, "aXY"}, {10, false, "abcXY"}, {0, false, "XYabc"}};
+    const Case cases[] = {
+        {1, false, "aXYbc"}, {1, true, "aXY"}, {10, false, "abcXY"}, {0, false, "XYabc"}};
     for (const Case& c : cases) {
         UWideString s("abc");
         s.InsertString("XY", c.at, c.cut);
@@ -187,7 +189,8 @@ TEST(UWideStringTest, NetworkFormByteForByte)
 
 TEST(UWideStringTest, ImportRefusesFormsOutsideTheBuffer)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<unsigned char> bytes;
         const char* why;
     };

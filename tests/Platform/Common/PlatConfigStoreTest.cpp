@@ -23,15 +23,14 @@ PlatConfigStore Parsed(const std::string& text)
 
 TEST(PlatConfigStore, SectionHeadersAreTrimmedAndMerged)
 {
-    const PlatConfigStore store = Parsed(
-        "  [  Game  ]  trailing ; text\n"
-        "a = 1\n"
-        "[Broken\n"
-        "b = 2\n"
-        "[GAME]\n"
-        "c = 3\n"
-        "[]\n"
-        "d = 4\n");
+    const PlatConfigStore store = Parsed("  [  Game  ]  trailing ; text\n"
+                                         "a = 1\n"
+                                         "[Broken\n"
+                                         "b = 2\n"
+                                         "[GAME]\n"
+                                         "c = 3\n"
+                                         "[]\n"
+                                         "d = 4\n");
     ASSERT_EQ(2u, store.Sections().size());
     EXPECT_EQ("Game", store.Sections()[0].mName);
     EXPECT_EQ("", store.Sections()[1].mName);
@@ -43,17 +42,16 @@ TEST(PlatConfigStore, SectionHeadersAreTrimmedAndMerged)
 
 TEST(PlatConfigStore, CommentsInvalidLinesAndKeysBeforeTheFirstHeaderAreSkipped)
 {
-    const PlatConfigStore store = Parsed(
-        "orphan = 1\r\n"
-        "[S]\r\n"
-        "; comment = 1\n"
-        "  # comment = 2\n"
-        "= empty key\n"
-        "no equals sign\n"
-        "  Key One  =  value with ; and # inside  \n"
-        "Quote = a \"b\" c\n"
-        "Empty =\n"
-        "last=x");
+    const PlatConfigStore store = Parsed("orphan = 1\r\n"
+                                         "[S]\r\n"
+                                         "; comment = 1\n"
+                                         "  # comment = 2\n"
+                                         "= empty key\n"
+                                         "no equals sign\n"
+                                         "  Key One  =  value with ; and # inside  \n"
+                                         "Quote = a \"b\" c\n"
+                                         "Empty =\n"
+                                         "last=x");
     ASSERT_EQ(1u, store.Sections().size());
     const auto& values = store.Sections()[0].mValues;
     ASSERT_EQ(4u, values.size());
@@ -94,7 +92,8 @@ TEST(PlatConfigStore, QuotedValuesAreDecoded)
     };
     for (const auto& testCase : cases) {
         const PlatConfigStore store = Parsed(std::string("[s]\n") + testCase.mLine + "\n");
-        EXPECT_EQ(testCase.mValue != nullptr ? testCase.mValue : "<missing>", ValueOf(store, "s", "k"))
+        EXPECT_EQ(testCase.mValue != nullptr ? testCase.mValue : "<missing>",
+                  ValueOf(store, "s", "k"))
             << testCase.mLine;
     }
 }
@@ -107,7 +106,8 @@ TEST(PlatConfigStore, FormatMatchesTheFileLayout)
     store.Set("Mods", "Example", "1");
     store.Set("Empty", "gone", "x");
     store.Delete("Empty", "gone");
-    EXPECT_EQ("[Game]\nSound Channels = 32\nUI Scale Test = 1\n\n[Mods]\nExample = 1\n\n[Empty]\n", store.Format());
+    EXPECT_EQ("[Game]\nSound Channels = 32\nUI Scale Test = 1\n\n[Mods]\nExample = 1\n\n[Empty]\n",
+              store.Format());
 }
 
 TEST(PlatConfigStore, ValuesThatNeedQuotesRoundTrip)
@@ -156,14 +156,26 @@ TEST(PlatConfigText, ParseIntFollowsTheBaseOfItsText)
         bool mValid;
         int32_t mValue;
     } cases[] = {
-        {"0x10", true, 16}, {"  42 \t", true, 42}, {"-2147483648", true, -2147483647 - 1},
-        {"4294967295", true, -1}, {"2147483648", true, -2147483647 - 1}, {"010", true, 8}, {"+7", true, 7},
-        {"", false, 0}, {"12abc", false, 0}, {"4294967296", false, 0}, {"-2147483649", false, 0},
-        {"12345678901234567890", false, 0}, {"0x", false, 0}, {"   ", false, 0}, {"5\n", false, 0},
+        {"0x10", true, 16},
+        {"  42 \t", true, 42},
+        {"-2147483648", true, -2147483647 - 1},
+        {"4294967295", true, -1},
+        {"2147483648", true, -2147483647 - 1},
+        {"010", true, 8},
+        {"+7", true, 7},
+        {"", false, 0},
+        {"12abc", false, 0},
+        {"4294967296", false, 0},
+        {"-2147483649", false, 0},
+        {"12345678901234567890", false, 0},
+        {"0x", false, 0},
+        {"   ", false, 0},
+        {"5\n", false, 0},
     };
     for (const auto& testCase : cases) {
         int32_t value = 99;
-        EXPECT_EQ(testCase.mValid, PlatConfigText::ParseInt(testCase.mText, value)) << testCase.mText;
+        EXPECT_EQ(testCase.mValid, PlatConfigText::ParseInt(testCase.mText, value))
+            << testCase.mText;
         EXPECT_EQ(testCase.mValid ? testCase.mValue : 99, value) << testCase.mText;
     }
 }

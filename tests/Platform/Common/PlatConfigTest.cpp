@@ -86,7 +86,8 @@ TEST_F(ConfigTest, SavedFileHasTheExactLayoutAndReadsBackIgnoringCase)
     EXPECT_EQ(1, PlatConfigSetInt("Game", "Sound Channels", 32));
     EXPECT_EQ(1, PlatConfigSetInt("Game", "UI Scale Test", 1));
     EXPECT_EQ(1, PlatConfigSetInt("Mods", "Example", 1));
-    EXPECT_EQ("[Game]\nSound Channels = 32\nUI Scale Test = 1\n\n[Mods]\nExample = 1\n", ReadAll(mPath));
+    EXPECT_EQ("[Game]\nSound Channels = 32\nUI Scale Test = 1\n\n[Mods]\nExample = 1\n",
+              ReadAll(mPath));
 
     PlatConfigInternal::Unload();
     int32_t value = 0;
@@ -126,7 +127,8 @@ TEST_F(ConfigTest, GetStringNeedsRoomForTheValueAndItsNul)
 
 TEST_F(ConfigTest, GetIntRejectsLongAndInvalidValues)
 {
-    WriteAll(mPath, "[S]\nHex = 0x10\nBad = 12abc\nLong = " + std::string(64, '1') + "\nWrap = 4294967295\n");
+    WriteAll(mPath, "[S]\nHex = 0x10\nBad = 12abc\nLong = " + std::string(64, '1') +
+                        "\nWrap = 4294967295\n");
     int32_t value = 7;
     EXPECT_EQ(1, PlatConfigGetInt("S", "Hex", &value));
     EXPECT_EQ(16, value);
@@ -212,7 +214,8 @@ TEST_F(ConfigTest, ConcurrentChangesAllReachTheFile)
     for (int thread = 0; thread < 4; ++thread) {
         threads.emplace_back([thread] {
             for (int index = 0; index < 20; ++index) {
-                const std::string key = "Key " + std::to_string(thread) + "-" + std::to_string(index);
+                const std::string key =
+                    "Key " + std::to_string(thread) + "-" + std::to_string(index);
                 PlatConfigSetInt("Threads", key.c_str(), index);
             }
         });

@@ -15,7 +15,8 @@
 
 namespace {
 
-struct FontDeleter {
+struct FontDeleter
+{
     void operator()(PlatFont* font) const { PlatFontDestroy(font); }
 };
 using FontPtr = std::unique_ptr<PlatFont, FontDeleter>;
@@ -27,7 +28,8 @@ void RegisterBuiltInOnce()
     ASSERT_EQ(sResult, 1);
 }
 
-FontPtr Make(const char* family, int height, int bold, int italic, int underline = 0, int antialiased = 1)
+FontPtr Make(const char* family, int height, int bold, int italic, int underline = 0,
+             int antialiased = 1)
 {
     RegisterBuiltInOnce();
     return FontPtr(PlatFontCreate(family, height, bold, italic, underline, antialiased));
@@ -46,12 +48,16 @@ int Measure(const PlatFont* font, const std::string& text)
 }
 
 // A black, transparent 32-bit buffer with its target record.
-struct Canvas {
+struct Canvas
+{
     Canvas(int width, int height, uint32_t flags = 0)
-        : mPixels(size_t(width) * size_t(height) * 4, 0), mTarget{mPixels.data(), width * 4, width, height, flags}
+        : mPixels(size_t(width) * size_t(height) * 4, 0), mTarget{mPixels.data(), width * 4, width,
+                                                                  height, flags}
+    {}
+    uint8_t* At(int x, int y)
     {
+        return mPixels.data() + size_t(y) * size_t(mTarget.pitch) + size_t(x) * 4;
     }
-    uint8_t* At(int x, int y) { return mPixels.data() + size_t(y) * size_t(mTarget.pitch) + size_t(x) * 4; }
     std::vector<uint8_t> mPixels;
     PlatFontTarget mTarget;
 };
@@ -60,7 +66,8 @@ void Draw(const PlatFont* font, const std::string& text, int x, int y, Canvas& c
           uint32_t color = 0xFFFFFF, int opaque = 0, uint32_t background = 0,
           const PlatFontClip* clip = nullptr)
 {
-    PlatFontDraw(font, text.data(), int(text.size()), x, y, color, opaque, background, clip, &canvas.mTarget);
+    PlatFontDraw(font, text.data(), int(text.size()), x, y, color, opaque, background, clip,
+                 &canvas.mTarget);
 }
 
 // The first channel of each pixel as hexadecimal rows, the golden-image form.
@@ -82,18 +89,24 @@ std::vector<std::string> HexRows(Canvas& canvas)
 std::vector<unsigned char> ReadFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(file),
+                                      std::istreambuf_iterator<char>());
 }
 
-const unsigned char* Embedded(int index, size_t& size) { return PlatFontEmbeddedData(index, &size); }
+const unsigned char* Embedded(int index, size_t& size)
+{
+    return PlatFontEmbeddedData(index, &size);
+}
 
 TEST(PlatFontEmbedded, HoldsTheTwelveLiberationFilesByteForByte)
 {
     const char* const expected[kPlatFontEmbeddedCount] = {
-        "LiberationSans-Regular.ttf",  "LiberationSans-Bold.ttf",  "LiberationSans-Italic.ttf",
-        "LiberationSans-BoldItalic.ttf", "LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf",
-        "LiberationSerif-Italic.ttf", "LiberationSerif-BoldItalic.ttf", "LiberationMono-Regular.ttf",
-        "LiberationMono-Bold.ttf", "LiberationMono-Italic.ttf", "LiberationMono-BoldItalic.ttf"};
+        "LiberationSans-Regular.ttf",  "LiberationSans-Bold.ttf",
+        "LiberationSans-Italic.ttf",   "LiberationSans-BoldItalic.ttf",
+        "LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf",
+        "LiberationSerif-Italic.ttf",  "LiberationSerif-BoldItalic.ttf",
+        "LiberationMono-Regular.ttf",  "LiberationMono-Bold.ttf",
+        "LiberationMono-Italic.ttf",   "LiberationMono-BoldItalic.ttf"};
     for (int i = 0; i < kPlatFontEmbeddedCount; ++i) {
         ASSERT_STREQ(PlatFontEmbeddedName(i), expected[i]);
         size_t size = 0;
@@ -236,7 +249,8 @@ const std::vector<unsigned char>& DamagedArial(const char* tag, size_t field, ui
         const unsigned char* const record = bytes.data() + 12 + i * 16;
         if (std::memcmp(record, tag, 4) != 0)
             continue;
-        const size_t offset = size_t(record[8]) << 24 | size_t(record[9]) << 16 | size_t(record[10]) << 8 | record[11];
+        const size_t offset = size_t(record[8]) << 24 | size_t(record[9]) << 16 |
+                              size_t(record[10]) << 8 | record[11];
         bytes[offset + field] = uint8_t(value >> 8);
         bytes[offset + field + 1] = uint8_t(value);
     }
@@ -247,7 +261,8 @@ const std::vector<unsigned char>& DamagedArial(const char* tag, size_t field, ui
 TEST(PlatFontCreate, DamagedMetricsAreRefusedOrDrawnAsNothingNotRenderedIntoAllTheMemory)
 {
     RegisterBuiltInOnce();
-    struct Case {
+    struct Case
+    {
         const char* family;
         const char* tag;
         size_t field;
@@ -282,7 +297,8 @@ TEST(PlatFontDraw, GlyphsMatchTheirGoldenImages)
 {
     const FontPtr font = Make("Arial", -12, 0, 0);
     ASSERT_TRUE(font);
-    struct Golden {
+    struct Golden
+    {
         const char* text;
         std::vector<std::string> rows;
     };
@@ -398,7 +414,8 @@ TEST(PlatFontDraw, ClipsToTheTargetAndTheClipRectangle)
         for (int x = 0; x < 20; ++x) {
             const bool inTarget = x >= 4 && x < 12;
             const uint8_t alpha = buffer[size_t(y) * 80 + size_t(x) * 4 + 3];
-            EXPECT_EQ(alpha, inTarget && y < MetricsOf(font.get()).height ? 255 : 0) << x << "," << y;
+            EXPECT_EQ(alpha, inTarget && y < MetricsOf(font.get()).height ? 255 : 0)
+                << x << "," << y;
         }
     }
 
@@ -420,7 +437,8 @@ TEST(PlatFontDraw, ClipsToTheTargetAndTheClipRectangle)
         ASSERT_EQ(byte, 0);
 }
 
-class PlatFontCodePageTest : public ::testing::Test {
+class PlatFontCodePageTest : public ::testing::Test
+{
 protected:
     void TearDown() override { PlatSetCodePage(1252); }
 };
@@ -454,7 +472,8 @@ TEST_F(PlatFontCodePageTest, SingleByteTableFollowsThePageAtCreation)
     const FontPtr western = Make("Arial", -12, 0, 0);
     ASSERT_TRUE(cyrillic && western);
     // 0xC6 is Cyrillic Zhe in 1251 and AE in 1252: different glyphs, different widths here.
-    EXPECT_NE(Measure(cyrillic.get(), "\xC6\xC6\xC6\xC6"), Measure(western.get(), "\xC6\xC6\xC6\xC6"));
+    EXPECT_NE(Measure(cyrillic.get(), "\xC6\xC6\xC6\xC6"),
+              Measure(western.get(), "\xC6\xC6\xC6\xC6"));
     // Control bytes draw nothing and take no room.
     EXPECT_EQ(Measure(western.get(), std::string("\x01\x1F", 2)), 0);
 }
@@ -476,10 +495,11 @@ TEST_F(PlatFontCodePageTest, FallbackFacesSupplyMissingGlyphsPreferringTheBoldRe
     const std::vector<unsigned char>& bold = DejaVu("DejaVuSans-Bold.ttf");
     if (regular.empty() || bold.empty())
         GTEST_SKIP() << "no DejaVu fonts on this machine";
-    static const bool sRegistered = PlatFontRegisterFallback(0, regular.data(), regular.size()) &&
-                                    PlatFontRegisterFallback(1, bold.data(), bold.size()) &&
-                                    PlatFontRegister("Fallback Regular", 0, 0, regular.data(), regular.size()) &&
-                                    PlatFontRegister("Fallback Bold", 1, 0, bold.data(), bold.size());
+    static const bool sRegistered =
+        PlatFontRegisterFallback(0, regular.data(), regular.size()) &&
+        PlatFontRegisterFallback(1, bold.data(), bold.size()) &&
+        PlatFontRegister("Fallback Regular", 0, 0, regular.data(), regular.size()) &&
+        PlatFontRegister("Fallback Bold", 1, 0, bold.data(), bold.size());
     ASSERT_TRUE(sRegistered);
     PlatSetCodePage(936);
     const std::string star = "\xA1\xEF"; // U+2605, which Liberation Sans lacks

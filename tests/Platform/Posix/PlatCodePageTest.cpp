@@ -28,7 +28,7 @@ struct TableExpectation
 
 // Counts and checksums that scripts/gen/codepages.py reports for its output.
 const TableExpectation kExpected[] = {
-    {1250, 0, 0xE65B49A0}, {1251, 0, 0x89A7A5AF}, {1252, 0, 0xE6BB9920},
+    {1250, 0, 0xE65B49A0},    {1251, 0, 0x89A7A5AF},    {1252, 0, 0xE6BB9920},
     {936, 21791, 0xAEA54941}, {949, 17048, 0xEE6C2363}, {950, 13752, 0x24CA73D8},
 };
 
@@ -147,22 +147,25 @@ TEST(PlatCodePageOfLanguage, MapsPrimaryLanguageAndSublanguage)
         uint32_t mLanguage;
         uint32_t mCodePage;
     } cases[] = {
-        {0x0419, 1251}, {0x0402, 1251}, {0x0450, 1251}, {0x0405, 1250}, {0x0415, 1250}, {0x0424, 1250},
-        {0x0804, 936},  {0x1004, 936},  {0x0404, 950},  {0x0C04, 950},  {0x0412, 949},  {0x041A, 1250},
-        {0x0C1A, 1251}, {0x1C1A, 1251}, {0x201A, 1251}, {0x101A, 1250}, {0x0411, 1252}, {0x0409, 1252},
-        {0x0407, 1252},
+        {0x0419, 1251}, {0x0402, 1251}, {0x0450, 1251}, {0x0405, 1250}, {0x0415, 1250},
+        {0x0424, 1250}, {0x0804, 936},  {0x1004, 936},  {0x0404, 950},  {0x0C04, 950},
+        {0x0412, 949},  {0x041A, 1250}, {0x0C1A, 1251}, {0x1C1A, 1251}, {0x201A, 1251},
+        {0x101A, 1250}, {0x0411, 1252}, {0x0409, 1252}, {0x0407, 1252},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(testCase.mCodePage, PlatCodePageOfLanguage(testCase.mLanguage)) << std::hex << testCase.mLanguage;
+        EXPECT_EQ(testCase.mCodePage, PlatCodePageOfLanguage(testCase.mLanguage))
+            << std::hex << testCase.mLanguage;
     }
 }
 
 TEST_F(CodePageTest, TextToWideReadsTwoByteCharactersOnlyInDoubleBytePages)
 {
     Use(936);
-    EXPECT_EQ(std::vector<wchar_t>({0x554A, L'a'}), ToWide("\xB0\xA1" "a"));
+    EXPECT_EQ(std::vector<wchar_t>({0x554A, L'a'}), ToWide("\xB0\xA1"
+                                                           "a"));
     Use(1252);
-    EXPECT_EQ(std::vector<wchar_t>({0xB0, 0xA1, L'a'}), ToWide("\xB0\xA1" "a"));
+    EXPECT_EQ(std::vector<wchar_t>({0xB0, 0xA1, L'a'}), ToWide("\xB0\xA1"
+                                                               "a"));
     Use(949);
     EXPECT_EQ(std::vector<wchar_t>({L'?'}), ToWide("\x80"));
     // A lead byte that is the last byte of the count, and an unmapped two-byte code.
@@ -190,7 +193,9 @@ TEST_F(CodePageTest, WideToTextUsesTheReverseMapOfTheCurrentPage)
     EXPECT_EQ("?", ToText({0x4E00}));
     Use(936);
     EXPECT_EQ("\x80", ToText({0x20AC}));
-    EXPECT_EQ("\xB0\xA1" "a", ToText({0x554A, L'a'}));
+    EXPECT_EQ("\xB0\xA1"
+              "a",
+              ToText({0x554A, L'a'}));
     Use(1251);
     EXPECT_EQ("\xC0", ToText({0x0410}));
     Use(1250);
@@ -216,8 +221,9 @@ TEST_F(CodePageTest, WideToTextTakesTheLowerOfTwoCodesInPage950)
             ++duplicates;
             const std::string text = ToText({static_cast<wchar_t>(value)});
             ASSERT_EQ(2u, text.size());
-            EXPECT_EQ(firstCode[value], (static_cast<uint32_t>(static_cast<unsigned char>(text[0])) << 8) |
-                                            static_cast<unsigned char>(text[1]));
+            EXPECT_EQ(firstCode[value],
+                      (static_cast<uint32_t>(static_cast<unsigned char>(text[0])) << 8) |
+                          static_cast<unsigned char>(text[1]));
         }
     }
     EXPECT_EQ(10, duplicates);

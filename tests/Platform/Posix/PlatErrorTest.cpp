@@ -7,7 +7,8 @@
 
 namespace {
 
-struct ErrnoCase {
+struct ErrnoCase
+{
     int systemError;
     uint32_t lastError;
 };
@@ -15,14 +16,33 @@ struct ErrnoCase {
 TEST(PlatError, MapsSystemErrorsToWindowsNumbers)
 {
     const ErrnoCase cases[] = {
-        { 0, 0 }, { ENOENT, 2 }, { EPERM, 5 }, { EACCES, 5 }, { EISDIR, 5 }, { EBADF, 6 },
-        { ENOMEM, 8 }, { EBUSY, 170 }, { EEXIST, 183 }, { EXDEV, 17 }, { ENOTDIR, 3 },
-        { EINVAL, 87 }, { ENFILE, 4 }, { EMFILE, 4 }, { ENOSPC, 112 }, { EROFS, 19 },
-        { ENOTSUP, 50 }, { ENOSYS, 50 }, { ETIMEDOUT, 1460 }, { ENAMETOOLONG, 206 },
-        { ENOTEMPTY, 145 }, { EPIPE, EPIPE | 0x20000000u }, { ECONNRESET, ECONNRESET | 0x20000000u },
+        {0, 0},
+        {ENOENT, 2},
+        {EPERM, 5},
+        {EACCES, 5},
+        {EISDIR, 5},
+        {EBADF, 6},
+        {ENOMEM, 8},
+        {EBUSY, 170},
+        {EEXIST, 183},
+        {EXDEV, 17},
+        {ENOTDIR, 3},
+        {EINVAL, 87},
+        {ENFILE, 4},
+        {EMFILE, 4},
+        {ENOSPC, 112},
+        {EROFS, 19},
+        {ENOTSUP, 50},
+        {ENOSYS, 50},
+        {ETIMEDOUT, 1460},
+        {ENAMETOOLONG, 206},
+        {ENOTEMPTY, 145},
+        {EPIPE, EPIPE | 0x20000000u},
+        {ECONNRESET, ECONNRESET | 0x20000000u},
     };
     for (const ErrnoCase& c : cases)
-        EXPECT_EQ(PlatPosix::ErrorFromErrno(c.systemError), c.lastError) << "errno " << c.systemError;
+        EXPECT_EQ(PlatPosix::ErrorFromErrno(c.systemError), c.lastError)
+            << "errno " << c.systemError;
 }
 
 TEST(PlatError, FailStoresAndReturnsZero)

@@ -13,7 +13,8 @@ namespace {
 constexpr uint32_t kGenerous = 20000;
 
 // A waiter thread: waits on one event, counts its release and sets its own done event.
-struct Waiter {
+struct Waiter
+{
     PlatEvent* event = nullptr;
     PlatEvent* done = nullptr;
     volatile int32_t* released = nullptr;
@@ -54,7 +55,7 @@ TEST(PlatEvent, AutoResetSetOnceReleasesExactlyOneWaiter)
     StartWaiter(waiters[1], event, &released);
 
     ASSERT_EQ(PlatEventSet(event), 1);
-    PlatEvent* const done[2] = { waiters[0].done, waiters[1].done };
+    PlatEvent* const done[2] = {waiters[0].done, waiters[1].done};
     const int first = PlatEventWaitAny(done, 2, kGenerous);
     ASSERT_GE(first, 0);
     // The other waiter keeps waiting: its done event stays clear and the event was taken.
@@ -90,7 +91,8 @@ TEST(PlatEvent, ManualResetReleasesEveryWaiterAndStaysSignalled)
 
 TEST(PlatEvent, LowestSignalledIndexWinsAndOnlyItIsCleared)
 {
-    PlatEvent* const events[3] = { PlatEventCreate(0, 0), PlatEventCreate(0, 1), PlatEventCreate(0, 1) };
+    PlatEvent* const events[3] = {PlatEventCreate(0, 0), PlatEventCreate(0, 1),
+                                  PlatEventCreate(0, 1)};
     EXPECT_EQ(PlatEventWaitAny(events, 3, 0), 1);
     EXPECT_EQ(PlatEventWait(events[1], 0), kPlatWaitTimeout);
     EXPECT_EQ(PlatEventWait(events[2], 0), 0);
@@ -140,7 +142,7 @@ TEST(PlatEvent, SetFromAnotherThreadWakesAWaitAny)
     Waiter waiter;
     StartWaiter(waiter, start, &released);
     PlatEvent* const idle = PlatEventCreate(0, 0);
-    PlatEvent* const watched[2] = { idle, waiter.done };
+    PlatEvent* const watched[2] = {idle, waiter.done};
     PlatEventSet(start);
     EXPECT_EQ(PlatEventWaitAny(watched, 2, kGenerous), 1);
     FinishWaiter(waiter);

@@ -13,13 +13,15 @@
 namespace {
 
 // Every test works on drive C mapped onto its own temporary tree.
-class PlatFileTest : public ::testing::Test {
+class PlatFileTest : public ::testing::Test
+{
 protected:
     void SetUp() override { ASSERT_EQ(PlatPathSetVolumeRoot('C', mTree.Root().c_str()), 1); }
 
     mode_t Mode(const std::string& relative) const
     {
-        struct stat status {};
+        struct stat status
+        {};
         EXPECT_EQ(stat(mTree.Path(relative).c_str(), &status), 0);
         return status.st_mode & 07777;
     }
@@ -37,8 +39,10 @@ TEST_F(PlatFileTest, AttributesTellFoldersReadOnlyAndHiddenEntries)
     chmod(mTree.Path("Data/locked.txt").c_str(), 0444);
     EXPECT_EQ(PlatPathGetAttributes("C:\\data"), kPlatAttributeDirectory);
     EXPECT_EQ(PlatPathGetAttributes("C:\\data\\PLAIN.TXT"), kPlatAttributeArchive);
-    EXPECT_EQ(PlatPathGetAttributes("C:\\data\\.HIDDEN"), kPlatAttributeArchive | kPlatAttributeHidden);
-    EXPECT_EQ(PlatPathGetAttributes("C:\\data\\locked.txt"), kPlatAttributeArchive | kPlatAttributeReadOnly);
+    EXPECT_EQ(PlatPathGetAttributes("C:\\data\\.HIDDEN"),
+              kPlatAttributeArchive | kPlatAttributeHidden);
+    EXPECT_EQ(PlatPathGetAttributes("C:\\data\\locked.txt"),
+              kPlatAttributeArchive | kPlatAttributeReadOnly);
     EXPECT_EQ(PlatPathGetAttributes("C:\\data\\."), kPlatAttributeDirectory);
     EXPECT_EQ(PlatPathGetAttributes("C:\\data\\missing"), kPlatAttributesInvalid);
     EXPECT_EQ(PlatGetLastError(), 2u);
@@ -75,13 +79,14 @@ TEST_F(PlatFileTest, CopyTakesContentTimesAndPermissions)
         content[i] = static_cast<char>(i * 7);
     mTree.File("Source.bin", content);
     chmod(mTree.Path("Source.bin").c_str(), 0640);
-    const timespec times[2] = { { 1000000000, 0 }, { 1200000000, 500 } };
+    const timespec times[2] = {{1000000000, 0}, {1200000000, 500}};
     utimensat(AT_FDCWD, mTree.Path("Source.bin").c_str(), times, 0);
 
     ASSERT_EQ(PlatCopyFile("C:\\source.bin", "C:\\Copy.bin", 1), 1);
     EXPECT_EQ(mTree.Read("Copy.bin"), content);
     EXPECT_EQ(Mode("Copy.bin"), 0640u);
-    struct stat status {};
+    struct stat status
+    {};
     ASSERT_EQ(stat(mTree.Path("Copy.bin").c_str(), &status), 0);
     EXPECT_EQ(status.st_mtim.tv_sec, 1200000000);
 
@@ -105,9 +110,10 @@ TEST_F(PlatFileTest, CopyOntoItselfIsRefusedAndKeepsTheSource)
 {
     mTree.File("Units.dat", "precious");
     ASSERT_EQ(link(mTree.Path("Units.dat").c_str(), mTree.Path("Linked.dat").c_str()), 0);
-    const char* const sameFiles[] = { "C:\\Units.dat", "C:\\UNITS.DAT", "C:/units.dat.", "C:\\linked.dat" };
+    const char* const sameFiles[] = {"C:\\Units.dat", "C:\\UNITS.DAT", "C:/units.dat.",
+                                     "C:\\linked.dat"};
     for (const char* const destination : sameFiles) {
-        for (const int failIfExists : { 0, 1 }) {
+        for (const int failIfExists : {0, 1}) {
             PlatPosix::SetLastError(0);
             EXPECT_EQ(PlatCopyFile("C:\\units.dat", destination, failIfExists), 0) << destination;
             EXPECT_EQ(PlatGetLastError(), failIfExists ? 80u : 5u) << destination;
@@ -219,9 +225,11 @@ TEST_F(PlatFileTest, HandlesReadWriteSeekAndTruncate)
 
     uint64_t time = 0;
     ASSERT_EQ(PlatFileGetWriteTime(file, &time), 1);
-    struct stat status {};
+    struct stat status
+    {};
     ASSERT_EQ(stat(mTree.Path("New.bin").c_str(), &status), 0);
-    EXPECT_EQ(time, static_cast<uint64_t>(status.st_mtim.tv_sec) * 10000000ull + status.st_mtim.tv_nsec / 100 + 116444736000000000ull);
+    EXPECT_EQ(time, static_cast<uint64_t>(status.st_mtim.tv_sec) * 10000000ull +
+                        status.st_mtim.tv_nsec / 100 + 116444736000000000ull);
     EXPECT_EQ(PlatFileClose(file), 1);
     EXPECT_EQ(mTree.Read("New.bin"), "01234");
 
@@ -317,7 +325,8 @@ TEST_F(PlatFileTest, DescriptorsAreClosedOnExec)
             char link[64];
             char target[4096] = {};
             snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-            if (readlink(link, target, sizeof target - 1) > 0 && std::string(target) == mTree.Path("a.bin"))
+            if (readlink(link, target, sizeof target - 1) > 0 &&
+                std::string(target) == mTree.Path("a.bin"))
                 everyFlagged = false;
         }
     }

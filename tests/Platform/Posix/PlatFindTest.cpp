@@ -9,7 +9,8 @@
 
 namespace {
 
-struct Found {
+struct Found
+{
     std::string name;
     uint32_t attributes;
 };
@@ -17,12 +18,12 @@ struct Found {
 std::vector<Found> Search(const char* const pattern)
 {
     std::vector<Found> found;
-    PlatFindData data {};
+    PlatFindData data{};
     PlatFind* search = PlatFindFirst(pattern, &data);
     if (search == nullptr)
         return found;
     do {
-        found.push_back({ data.name, data.attributes });
+        found.push_back({data.name, data.attributes});
     } while (PlatFindNext(search, &data) == kPlatFindMore);
     EXPECT_EQ(PlatGetLastError(), 18u);
     EXPECT_EQ(PlatFindNext(search, &data), kPlatFindNoMore);
@@ -39,7 +40,8 @@ std::vector<std::string> Names(const std::vector<Found>& found)
     return names;
 }
 
-class PlatFindTest : public ::testing::Test {
+class PlatFindTest : public ::testing::Test
+{
 protected:
     void SetUp() override { ASSERT_EQ(PlatPathSetVolumeRoot('C', mTree.Root().c_str()), 1); }
 
@@ -54,7 +56,7 @@ TEST_F(PlatFindTest, ListsEverythingSortedWithDotEntriesFirst)
     mTree.File("D/A");
     mTree.File("D/.hidden");
     const std::vector<Found> found = Search("C:\\d\\*.*");
-    EXPECT_EQ(Names(found), (std::vector<std::string> { ".", "..", ".hidden", "A", "b" }));
+    EXPECT_EQ(Names(found), (std::vector<std::string>{".", "..", ".hidden", "A", "b"}));
     ASSERT_EQ(found.size(), 5u);
     EXPECT_EQ(found[0].attributes, kPlatAttributeDirectory);
     EXPECT_EQ(found[1].attributes, kPlatAttributeDirectory);
@@ -65,9 +67,10 @@ TEST_F(PlatFindTest, ListsEverythingSortedWithDotEntriesFirst)
 TEST_F(PlatFindTest, UnderscoreSortsAfterLettersAndTwinsByBytes)
 {
     mTree.Folder("D");
-    for (const char* const name : { "_x", "b", "a", "A", "Z" })
+    for (const char* const name : {"_x", "b", "a", "A", "Z"})
         mTree.File(std::string("D/") + name);
-    EXPECT_EQ(Names(Search("C:\\D\\*")), (std::vector<std::string> { ".", "..", "A", "a", "b", "Z", "_x" }));
+    EXPECT_EQ(Names(Search("C:\\D\\*")),
+              (std::vector<std::string>{".", "..", "A", "a", "b", "Z", "_x"}));
 }
 
 TEST_F(PlatFindTest, PlainNamesMatchEveryLetterCase)
@@ -76,9 +79,12 @@ TEST_F(PlatFindTest, PlainNamesMatchEveryLetterCase)
     mTree.File("Db/Units.DAT");
     mTree.File("Db/units.dat");
     mTree.File("Db/other.dat");
-    EXPECT_EQ(Names(Search("C:\\DB\\UNITS.dat")), (std::vector<std::string> { "Units.DAT", "units.dat" }));
-    EXPECT_EQ(Names(Search("C:\\DB\\*.dat")), (std::vector<std::string> { "other.dat", "Units.DAT", "units.dat" }));
-    EXPECT_EQ(Names(Search("C:\\DB\\u?its.*")), (std::vector<std::string> { "Units.DAT", "units.dat" }));
+    EXPECT_EQ(Names(Search("C:\\DB\\UNITS.dat")),
+              (std::vector<std::string>{"Units.DAT", "units.dat"}));
+    EXPECT_EQ(Names(Search("C:\\DB\\*.dat")),
+              (std::vector<std::string>{"other.dat", "Units.DAT", "units.dat"}));
+    EXPECT_EQ(Names(Search("C:\\DB\\u?its.*")),
+              (std::vector<std::string>{"Units.DAT", "units.dat"}));
 }
 
 TEST_F(PlatFindTest, PatternsWithoutAFolderSearchTheCurrentOne)
@@ -87,14 +93,14 @@ TEST_F(PlatFindTest, PatternsWithoutAFolderSearchTheCurrentOne)
     char real[4096];
     ASSERT_NE(realpath(mTree.Root().c_str(), real), nullptr);
     const PlatTest::ScopedCurrentFolder inside(real);
-    EXPECT_EQ(Names(Search("*.txt")), (std::vector<std::string> { "here.txt" }));
-    EXPECT_EQ(Names(Search("C:*.txt")), (std::vector<std::string> { "here.txt" }));
+    EXPECT_EQ(Names(Search("*.txt")), (std::vector<std::string>{"here.txt"}));
+    EXPECT_EQ(Names(Search("C:*.txt")), (std::vector<std::string>{"here.txt"}));
 }
 
 TEST_F(PlatFindTest, FailuresNameTheirCause)
 {
     mTree.Folder("D");
-    PlatFindData data {};
+    PlatFindData data{};
     EXPECT_EQ(PlatFindFirst("", &data), nullptr);
     EXPECT_EQ(PlatGetLastError(), 2u);
     EXPECT_EQ(PlatFindFirst("C:\\d\\", &data), nullptr);
@@ -112,15 +118,15 @@ TEST_F(PlatFindTest, SearchIsASnapshot)
 {
     mTree.Folder("D");
     mTree.File("D/one");
-    PlatFindData data {};
+    PlatFindData data{};
     PlatFind* const search = PlatFindFirst("C:\\D\\*", &data);
     ASSERT_NE(search, nullptr);
     mTree.File("D/two");
-    std::vector<std::string> names { data.name };
+    std::vector<std::string> names{data.name};
     while (PlatFindNext(search, &data) == kPlatFindMore)
         names.push_back(data.name);
     PlatFindClose(search);
-    EXPECT_EQ(names, (std::vector<std::string> { ".", "..", "one" }));
+    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "one"}));
 }
 
 } // namespace

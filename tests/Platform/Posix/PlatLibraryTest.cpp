@@ -13,7 +13,7 @@ namespace {
 // The C mathematics library, a shared library present wherever the tests run.
 std::string MathLibraryPath()
 {
-    Dl_info info {};
+    Dl_info info{};
     double (*const cosine)(double) = std::cos;
     if (dladdr(reinterpret_cast<void*>(cosine), &info) == 0 || info.dli_fname == nullptr)
         return std::string();
@@ -51,8 +51,9 @@ TEST(PlatLibrary, FailuresLeaveATextPerThread)
     const std::string error = PlatLibraryError();
     EXPECT_EQ(error.rfind("/no/such/Module.dylib: ", 0), 0u) << error;
 
-    PlatThread* const other = PlatThreadCreate(
-        [](void*) -> uint32_t { return PlatLibraryError()[0] == 0 ? 1u : 0u; }, nullptr, 0, 0, nullptr);
+    PlatThread* const other =
+        PlatThreadCreate([](void*) -> uint32_t { return PlatLibraryError()[0] == 0 ? 1u : 0u; },
+                         nullptr, 0, 0, nullptr);
     ASSERT_NE(other, nullptr);
     ASSERT_EQ(PlatThreadWait(other, 20000), 0);
     uint32_t clean = 0;

@@ -11,14 +11,16 @@ TEST(PlatMessage, WithoutAWindowSystemMessagesGoToStandardError)
     testing::internal::CaptureStderr();
     PlatMessageShow("Varnhold", "The data folder is missing.", kPlatMessageError);
     PlatMessageShow("Note", nullptr, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "error: Varnhold: The data folder is missing.\nNote: \n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "error: Varnhold: The data folder is missing.\nNote: \n");
 }
 
 TEST(PlatMessage, WithoutAWindowSystemQuestionsAreAnsweredNo)
 {
     testing::internal::CaptureStderr();
     EXPECT_EQ(PlatMessageAsk("Mods", "Restart now?"), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Mods: Restart now?\n(nobody to ask: answered No)\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Mods: Restart now?\n(nobody to ask: answered No)\n");
 }
 
 std::string gShown;

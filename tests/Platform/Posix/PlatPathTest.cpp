@@ -16,7 +16,8 @@ using PlatTest::ToNative;
 
 namespace {
 
-class PlatPathTest : public ::testing::Test {
+class PlatPathTest : public ::testing::Test
+{
 protected:
     PlatTest::VolumeReset mVolumes;
     PlatTest::TempTree mTree;
@@ -51,7 +52,7 @@ TEST_F(PlatPathTest, DotDotNeverClimbsAboveTheBase)
 
 TEST_F(PlatPathTest, RejectsEmptyNetworkAndOverlongPaths)
 {
-    const char* const bad[] = { "", "\\\\server\\share", "//server/share", "\\/x", "/\\x" };
+    const char* const bad[] = {"", "\\\\server\\share", "//server/share", "\\/x", "/\\x"};
     for (const char* const path : bad) {
         PlatPosix::SetLastError(0);
         char buffer[64];
@@ -131,14 +132,16 @@ TEST_F(PlatPathTest, OutputBufferMustHoldTheTextAndItsNul)
     EXPECT_EQ(buffer[0], '#');
 }
 
-struct GameFormCase {
+struct GameFormCase
+{
     const char* native;
     const char* game;
 };
 
 TEST_F(PlatPathTest, NativePathsTurnIntoGameFormByTheLongestRoot)
 {
-    const GameFormCase defaults[] = { { "/", "C:\\" }, { "/Games/Varnhold/Data", "C:\\Games\\Varnhold\\Data" } };
+    const GameFormCase defaults[] = {{"/", "C:\\"},
+                                     {"/Games/Varnhold/Data", "C:\\Games\\Varnhold\\Data"}};
     char buffer[256];
     for (const GameFormCase& c : defaults) {
         ASSERT_GT(PlatPathFromNative(c.native, buffer, sizeof buffer), 0u) << c.native;
@@ -147,8 +150,12 @@ TEST_F(PlatPathTest, NativePathsTurnIntoGameFormByTheLongestRoot)
     ASSERT_EQ(PlatPathSetVolumeRoot('C', "/Games///"), 1);
     ASSERT_EQ(PlatPathSetVolumeRoot('E', "/Games/Varnhold"), 1);
     const GameFormCase rooted[] = {
-        { "/Games/x", "C:\\x" }, { "/Other", "D:\\Other" }, { "/Games", "C:\\" }, { "/GamesX/y", "D:\\GamesX\\y" },
-        { "/Games/Varnhold/Data", "E:\\Data" }, { "/Games/Varnhold", "E:\\" },
+        {"/Games/x", "C:\\x"},
+        {"/Other", "D:\\Other"},
+        {"/Games", "C:\\"},
+        {"/GamesX/y", "D:\\GamesX\\y"},
+        {"/Games/Varnhold/Data", "E:\\Data"},
+        {"/Games/Varnhold", "E:\\"},
     };
     for (const GameFormCase& c : rooted) {
         ASSERT_GT(PlatPathFromNative(c.native, buffer, sizeof buffer), 0u) << c.native;
@@ -265,7 +272,8 @@ TEST(PlatPathCompare, UpperCasingDecidesTheOrder)
     EXPECT_LT(PlatPosix::CompareNoCase("ab", "abc"), 0);
 }
 
-struct WildcardCase {
+struct WildcardCase
+{
     const char* pattern;
     const char* name;
     bool matches;
@@ -274,23 +282,38 @@ struct WildcardCase {
 TEST(PlatPathWildcard, MatchesLikeTheWindowsSearch)
 {
     const WildcardCase cases[] = {
-        { "*", ".", true }, { "*", "..", true }, { "*.*", "noextension", true }, { "*.txt", "txt", false },
-        { "*.txt", "Read.TXT", true }, { "abc?", "abc", true }, { "abc?", "abcd", true }, { "abc?", "abcde", false },
-        { "readme.", "readme", true }, { "file.*", "file", true }, { "a.b", "a", false }, { "*a*b", "xxaxxb", true },
-        { "*a*b", "xxaxxbx", false }, { "?.dat", "u.DAT", true }, { "u*s.dat", "units.dat", true },
-        { "units.dat", "UNITS.DAT", true }, { "*.", "name", true }, { "db\\*", "x", false },
+        {"*", ".", true},
+        {"*", "..", true},
+        {"*.*", "noextension", true},
+        {"*.txt", "txt", false},
+        {"*.txt", "Read.TXT", true},
+        {"abc?", "abc", true},
+        {"abc?", "abcd", true},
+        {"abc?", "abcde", false},
+        {"readme.", "readme", true},
+        {"file.*", "file", true},
+        {"a.b", "a", false},
+        {"*a*b", "xxaxxb", true},
+        {"*a*b", "xxaxxbx", false},
+        {"?.dat", "u.DAT", true},
+        {"u*s.dat", "units.dat", true},
+        {"units.dat", "UNITS.DAT", true},
+        {"*.", "name", true},
+        {"db\\*", "x", false},
     };
     for (const WildcardCase& c : cases)
-        EXPECT_EQ(PlatPosix::WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
+        EXPECT_EQ(PlatPosix::WildcardMatch(c.pattern, c.name), c.matches)
+            << c.pattern << " / " << c.name;
 }
 
 // Waits (by polling the folder's own time stamps) until the folder has not changed for the time given.
 void WaitUntilSettled(const std::string& folder, const int64_t nanoseconds)
 {
     for (int i = 0; i < 1000; ++i) {
-        struct stat status {};
+        struct stat status
+        {};
         ASSERT_EQ(stat(folder.c_str(), &status), 0);
-        timespec now {};
+        timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
         const int64_t nowNs = now.tv_sec * 1000000000ll + now.tv_nsec;
         const int64_t modified = status.st_mtim.tv_sec * 1000000000ll + status.st_mtim.tv_nsec;
@@ -314,7 +337,8 @@ TEST_F(PlatPathTest, RememberedListingsFollowRenamesCreationsAndDeletions)
     EXPECT_EQ(ToNative("C:\\big\\FILE7.DAT"), mTree.Path("Big/File7.Dat"));
     EXPECT_EQ(ToNative("C:\\big\\file8.dat"), mTree.Path("Big/File8.Dat"));
 
-    ASSERT_EQ(rename(mTree.Path("Big/File7.Dat").c_str(), mTree.Path("Big/Renamed.Dat").c_str()), 0);
+    ASSERT_EQ(rename(mTree.Path("Big/File7.Dat").c_str(), mTree.Path("Big/Renamed.Dat").c_str()),
+              0);
     EXPECT_EQ(ToNative("C:\\big\\FILE7.DAT"), mTree.Path("Big/FILE7.DAT"));
     EXPECT_EQ(ToNative("C:\\big\\renamed.dat"), mTree.Path("Big/Renamed.Dat"));
 
@@ -331,7 +355,8 @@ TEST_F(PlatPathTest, RememberedListingsFollowRenamesCreationsAndDeletions)
     PlatPosix::SetFolderSettleTime(2500000000ll);
 }
 
-struct Resolver {
+struct Resolver
+{
     std::string root;
     volatile int32_t stop = 0;
     int32_t wrong = 0;
@@ -344,8 +369,9 @@ uint32_t ResolveUntilStopped(void* const parameter)
     while (__atomic_load_n(&resolver->stop, __ATOMIC_SEQ_CST) == 0 || rounds < 50) {
         std::string native;
         const bool resolved = PlatPosix::ResolvePath("C:\\big\\FILE5.DAT", native);
-        const bool expected = native == resolver->root + "/Big/File5.Dat" || native == resolver->root + "/Big/file5.dat"
-            || native == resolver->root + "/Big/FILE5.DAT";
+        const bool expected = native == resolver->root + "/Big/File5.Dat" ||
+                              native == resolver->root + "/Big/file5.dat" ||
+                              native == resolver->root + "/Big/FILE5.DAT";
         if (!resolved || !expected)
             __atomic_add_fetch(&resolver->wrong, 1, __ATOMIC_SEQ_CST);
         ++rounds;

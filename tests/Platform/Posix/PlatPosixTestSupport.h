@@ -14,7 +14,8 @@
 
 namespace PlatTest {
 
-class TempTree {
+class TempTree
+{
 public:
     TempTree()
     {
@@ -61,7 +62,8 @@ public:
     }
     bool Exists(const std::string& relative) const
     {
-        struct stat status {};
+        struct stat status
+        {};
         return lstat(Path(relative).c_str(), &status) == 0;
     }
 
@@ -82,7 +84,8 @@ private:
 };
 
 // Clears every volume root before and after a test, so tests see the default table.
-class VolumeReset {
+class VolumeReset
+{
 public:
     VolumeReset() { Clear(); }
     ~VolumeReset() { Clear(); }
@@ -94,7 +97,8 @@ public:
 };
 
 // Sets an environment variable for one scope and puts the old value back.
-class ScopedEnvironment {
+class ScopedEnvironment
+{
 public:
     ScopedEnvironment(const char* name, const char* value) : mName(name)
     {
@@ -124,7 +128,8 @@ private:
 };
 
 // Enters a folder for one scope.
-class ScopedCurrentFolder {
+class ScopedCurrentFolder
+{
 public:
     explicit ScopedCurrentFolder(const std::string& folder)
     {

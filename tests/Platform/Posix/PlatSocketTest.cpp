@@ -95,12 +95,15 @@ TEST(PlatSocketErrors, SystemErrorsMapToWindowsSocketsNumbers)
         int mSystem;
         uint32_t mWindows;
     } cases[] = {
-        {EPERM, 10013}, {EACCES, 10013}, {EINTR, 10004}, {EPIPE, 10054}, {EAGAIN, 10035}, {EINPROGRESS, 10035},
-        {ENOMEM, 10055}, {ENOBUFS, 10055}, {ECONNREFUSED, 10061}, {EHOSTUNREACH, 10065}, {EREMOTE, 10071},
-        {EMFILE, 10024}, {ENOENT, 10100}, {0, 10100},
+        {EPERM, 10013},        {EACCES, 10013},  {EINTR, 10004},
+        {EPIPE, 10054},        {EAGAIN, 10035},  {EINPROGRESS, 10035},
+        {ENOMEM, 10055},       {ENOBUFS, 10055}, {ECONNREFUSED, 10061},
+        {EHOSTUNREACH, 10065}, {EREMOTE, 10071}, {EMFILE, 10024},
+        {ENOENT, 10100},       {0, 10100},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(testCase.mWindows, PlatSocketErrorFromErrno(testCase.mSystem)) << testCase.mSystem;
+        EXPECT_EQ(testCase.mWindows, PlatSocketErrorFromErrno(testCase.mSystem))
+            << testCase.mSystem;
     }
 }
 
@@ -356,7 +359,8 @@ TEST(PlatSocketEventSelect, ADescriptorClosedElsewhereIsDisarmedNotPolledForever
     AutoEvent event;
     AutoEvent otherEvent;
     const PlatSocket socket = PlatSocketOpen(kPlatSocketDatagram);
-    const PlatSocket other = PlatSocketOpen(kPlatSocketDatagram); // opened first: takes no freed number
+    const PlatSocket other =
+        PlatSocketOpen(kPlatSocketDatagram); // opened first: takes no freed number
     ASSERT_EQ(1, PlatSocketSelectEvent(socket, event.mEvent, 1));
     const int descriptor = static_cast<int>(socket);
     ASSERT_EQ(0, ::close(descriptor));
@@ -413,12 +417,14 @@ TEST(PlatSocketAddresses, ParseFollowsTheClassicRules)
         const char* mText;
         uint32_t mHostOrder;
     } cases[] = {
-        {"10.0.0.7", 0x0A000007}, {"127.1", 0x7F000001}, {"0x7f.0.0.1", 0x7F000001}, {"1.2.3", 0x01020003},
-        {"16909060", 0x01020304}, {"010.0.0.1", 0x08000001}, {"1.2.3.256", 0xFFFFFFFF}, {"abc", 0xFFFFFFFF},
-        {"", 0xFFFFFFFF}, {"1.2.3.4.5", 0xFFFFFFFF},
+        {"10.0.0.7", 0x0A000007},  {"127.1", 0x7F000001},    {"0x7f.0.0.1", 0x7F000001},
+        {"1.2.3", 0x01020003},     {"16909060", 0x01020304}, {"010.0.0.1", 0x08000001},
+        {"1.2.3.256", 0xFFFFFFFF}, {"abc", 0xFFFFFFFF},      {"", 0xFFFFFFFF},
+        {"1.2.3.4.5", 0xFFFFFFFF},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(htonl(testCase.mHostOrder), PlatSocketParseIPv4(testCase.mText)) << testCase.mText;
+        EXPECT_EQ(htonl(testCase.mHostOrder), PlatSocketParseIPv4(testCase.mText))
+            << testCase.mText;
     }
     EXPECT_EQ(0xFFFFFFFFu, PlatSocketParseIPv4(nullptr));
 }

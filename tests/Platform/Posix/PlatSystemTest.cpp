@@ -56,7 +56,8 @@ int RunHelper(const std::string& mode, const std::vector<std::string>& arguments
     return 99;
 }
 
-struct HelperHook {
+struct HelperHook
+{
     HelperHook()
     {
         const char* const mode = getenv(kHelperVariable);
@@ -69,7 +70,8 @@ struct HelperHook {
 } gHelperHook;
 
 // A helper process with pipes on its standard input and output.
-struct Helper {
+struct Helper
+{
     pid_t pid = -1;
     int input = -1;
     int output = -1;
@@ -125,7 +127,7 @@ void StartHelper(Helper& helper, const char* const mode, const std::vector<std::
 
     std::string executable;
     ASSERT_TRUE(PlatPosix::ExecutablePath(executable));
-    std::vector<std::string> command { executable };
+    std::vector<std::string> command{executable};
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& text : command)
@@ -140,7 +142,9 @@ void StartHelper(Helper& helper, const char* const mode, const std::vector<std::
         envp.push_back(text.data());
     envp.push_back(nullptr);
 
-    ASSERT_EQ(posix_spawn(&helper.pid, executable.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    ASSERT_EQ(
+        posix_spawn(&helper.pid, executable.c_str(), &actions, nullptr, argv.data(), envp.data()),
+        0);
     posix_spawn_file_actions_destroy(&actions);
     close(toChild[0]);
     close(fromChild[1]);
@@ -160,12 +164,12 @@ TEST(PlatSystem, SecondProcessIsRefusedUntilTheFirstEnds)
     const std::string name = UniqueName("VarnholdTest");
 
     Helper first;
-    StartHelper(first, "lock", { name });
+    StartHelper(first, "lock", {name});
     ASSERT_EQ(first.ReadLine(), "1");
     EXPECT_TRUE(tree.Exists(name + "-" + std::to_string(getuid()) + ".lock"));
     EXPECT_EQ(PlatSystemSingleInstance(name.c_str()), 0);
     Helper second;
-    StartHelper(second, "lock", { name });
+    StartHelper(second, "lock", {name});
     EXPECT_EQ(second.ReadLine(), "0");
     EXPECT_EQ(second.Finish(), 0);
 
@@ -173,7 +177,7 @@ TEST(PlatSystem, SecondProcessIsRefusedUntilTheFirstEnds)
     EXPECT_EQ(PlatSystemSingleInstance(name.c_str()), 1);
     // This process holds it now.
     Helper third;
-    StartHelper(third, "lock", { name });
+    StartHelper(third, "lock", {name});
     EXPECT_EQ(third.ReadLine(), "0");
     EXPECT_EQ(third.Finish(), 0);
 }
@@ -198,27 +202,30 @@ TEST(PlatSystem, LockNameThatIsASymbolicLinkIsNotFollowed)
 TEST(PlatSystem, StartAgainRunsTheProgramWithTheSameArgumentsAndWaitsForThePrevious)
 {
     Helper first;
-    StartHelper(first, "relaunch", { "first arg", "-x", "" });
+    StartHelper(first, "relaunch", {"first arg", "-x", ""});
     EXPECT_EQ(first.ReadLine(), "started 1");
     const pid_t previous = first.pid;
     EXPECT_EQ(first.Finish(), 0);
     // The new instance inherited the output pipe and reports once the previous one has ended.
     const std::string report = first.ReadAll();
-    EXPECT_EQ(report, "again previous=" + std::to_string(previous) + " gone=1 unset=1 args=[first arg][-x][]\n");
+    EXPECT_EQ(report, "again previous=" + std::to_string(previous) +
+                          " gone=1 unset=1 args=[first arg][-x][]\n");
 }
 
 TEST(PlatSystem, RelaunchFromABundleGoesThroughTheOpenCommand)
 {
     std::vector<std::string> command;
     bool viaOpen = false;
-    PlatPosix::RelaunchCommand("/Applications/Game.app/Contents/MacOS/game", { "-a", "b c" }, "PLAT_PREVIOUS_PROCESS=42",
-                               command, viaOpen);
+    PlatPosix::RelaunchCommand("/Applications/Game.app/Contents/MacOS/game", {"-a", "b c"},
+                               "PLAT_PREVIOUS_PROCESS=42", command, viaOpen);
     EXPECT_TRUE(viaOpen);
-    EXPECT_EQ(command, (std::vector<std::string> { "/usr/bin/open", "-n", "--env", "PLAT_PREVIOUS_PROCESS=42",
-                                                   "/Applications/Game.app", "--args", "-a", "b c" }));
-    PlatPosix::RelaunchCommand("/opt/varnhold/game", { "-a" }, "PLAT_PREVIOUS_PROCESS=42", command, viaOpen);
+    EXPECT_EQ(command,
+              (std::vector<std::string>{"/usr/bin/open", "-n", "--env", "PLAT_PREVIOUS_PROCESS=42",
+                                        "/Applications/Game.app", "--args", "-a", "b c"}));
+    PlatPosix::RelaunchCommand("/opt/varnhold/game", {"-a"}, "PLAT_PREVIOUS_PROCESS=42", command,
+                               viaOpen);
     EXPECT_FALSE(viaOpen);
-    EXPECT_EQ(command, (std::vector<std::string> { "/opt/varnhold/game", "-a" }));
+    EXPECT_EQ(command, (std::vector<std::string>{"/opt/varnhold/game", "-a"}));
 }
 
 TEST(PlatSystem, WaitForPreviousReturnsAtOnceForAnEndedProcess)
@@ -229,7 +236,8 @@ TEST(PlatSystem, WaitForPreviousReturnsAtOnceForAnEndedProcess)
         _exit(0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    const PlatTest::ScopedEnvironment previous(kPlatPreviousProcessVariable, std::to_string(child).c_str());
+    const PlatTest::ScopedEnvironment previous(kPlatPreviousProcessVariable,
+                                               std::to_string(child).c_str());
     const uint64_t start = PlatTimeMilliseconds64();
     PlatSystemWaitForPrevious(60000);
     EXPECT_LT(PlatTimeMilliseconds64() - start, 30000u);
@@ -245,9 +253,10 @@ uint32_t WaitForPreviousThread(void*)
 TEST(PlatSystem, WaitForPreviousWaitsWhileThePreviousRuns)
 {
     Helper running;
-    StartHelper(running, "lock", { UniqueName("Unused") });
+    StartHelper(running, "lock", {UniqueName("Unused")});
     ASSERT_EQ(running.ReadLine(), "1");
-    const PlatTest::ScopedEnvironment previous(kPlatPreviousProcessVariable, std::to_string(running.pid).c_str());
+    const PlatTest::ScopedEnvironment previous(kPlatPreviousProcessVariable,
+                                               std::to_string(running.pid).c_str());
     PlatThread* const waiter = PlatThreadCreate(WaitForPreviousThread, nullptr, 0, 0, nullptr);
     ASSERT_NE(waiter, nullptr);
     EXPECT_EQ(PlatThreadWait(waiter, 150), kPlatWaitTimeout);
@@ -256,7 +265,8 @@ TEST(PlatSystem, WaitForPreviousWaitsWhileThePreviousRuns)
     PlatThreadClose(waiter);
 }
 
-struct LanguageCase {
+struct LanguageCase
+{
     const char* all;
     const char* messages;
     const char* lang;
@@ -266,12 +276,14 @@ struct LanguageCase {
 TEST(PlatSystem, LanguageComesFromTheFirstSetLocaleVariable)
 {
     const LanguageCase cases[] = {
-        { nullptr, nullptr, "zh_TW.Big5", 1028 }, { nullptr, nullptr, "zh_CN.UTF-8", 2052 },
-        { nullptr, nullptr, "zh_HK", 3076 }, { nullptr, nullptr, "en_US", 1033 }, { nullptr, nullptr, "en_GB", 2057 },
-        { "", nullptr, "fr_FR", 1036 }, { nullptr, nullptr, "de_DE.UTF-8", 1031 },
-        { nullptr, nullptr, "pt_BR.UTF-8", 1046 }, { nullptr, nullptr, "pt_PT.UTF-8", 2070 },
-        { nullptr, nullptr, "C", 1033 }, { nullptr, nullptr, nullptr, 1033 }, { nullptr, nullptr, "xx_YY", 1033 },
-        { "ja_JP", "ko_KR", "ru_RU", 1041 }, { nullptr, "sv_SE", "ru_RU", 1053 }, { nullptr, nullptr, "hu", 1038 },
+        {nullptr, nullptr, "zh_TW.Big5", 1028},  {nullptr, nullptr, "zh_CN.UTF-8", 2052},
+        {nullptr, nullptr, "zh_HK", 3076},       {nullptr, nullptr, "en_US", 1033},
+        {nullptr, nullptr, "en_GB", 2057},       {"", nullptr, "fr_FR", 1036},
+        {nullptr, nullptr, "de_DE.UTF-8", 1031}, {nullptr, nullptr, "pt_BR.UTF-8", 1046},
+        {nullptr, nullptr, "pt_PT.UTF-8", 2070}, {nullptr, nullptr, "C", 1033},
+        {nullptr, nullptr, nullptr, 1033},       {nullptr, nullptr, "xx_YY", 1033},
+        {"ja_JP", "ko_KR", "ru_RU", 1041},       {nullptr, "sv_SE", "ru_RU", 1053},
+        {nullptr, nullptr, "hu", 1038},
     };
     for (const LanguageCase& c : cases) {
         const PlatTest::ScopedEnvironment all("LC_ALL", c.all);

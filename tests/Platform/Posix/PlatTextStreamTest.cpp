@@ -11,7 +11,8 @@
 namespace {
 
 // A file of one line repeated, ended by CR LF, and the text a text-mode read delivers from it.
-struct CrLfText {
+struct CrLfText
+{
     std::string mFile;
     std::string mDelivered;
 };
@@ -26,7 +27,8 @@ CrLfText RepeatedLine(const std::string& line, int count)
     return text;
 }
 
-class PlatTextStreamTest : public ::testing::Test {
+class PlatTextStreamTest : public ::testing::Test
+{
 protected:
     void SetUp() override { ASSERT_EQ(PlatPathSetVolumeRoot('C', mTree.Root().c_str()), 1); }
 
@@ -86,11 +88,13 @@ TEST_F(PlatTextStreamTest, SeeksOutsideThePositionsFailAndKeepThePlace)
     const CrLfText text = RepeatedLine("ab", 3000);
     const std::string& expected = text.mDelivered;
     mTree.File("Big.txt", text.mFile);
-    struct Case {
+    struct Case
+    {
         long offset;
         int origin;
     };
-    const Case cases[] = {{LONG_MAX, SEEK_CUR}, {LONG_MAX, SEEK_END}, {LONG_MAX - 1, SEEK_END}, {-10000, SEEK_END}};
+    const Case cases[] = {
+        {LONG_MAX, SEEK_CUR}, {LONG_MAX, SEEK_END}, {LONG_MAX - 1, SEEK_END}, {-10000, SEEK_END}};
     for (const Case& c : cases) {
         FILE* const stream = PlatFOpen("C:\\big.txt", "r");
         ASSERT_NE(stream, nullptr);

@@ -35,9 +35,17 @@ TEST(PlatAsciiHelpers, IToAWritesDigitsInEveryBase)
         int mBase;
         const char* mText;
     } cases[] = {
-        {-255, 10, "-255"}, {-255, 16, "ffffff01"}, {-1, 16, "ffffffff"}, {0, 10, "0"},
-        {255, 2, "11111111"}, {35, 36, "z"}, {-2147483647 - 1, 10, "-2147483648"}, {123, 1, ""}, {123, 37, ""},
-        {2147483647, 10, "2147483647"}, {-8, 8, "37777777770"},
+        {-255, 10, "-255"},
+        {-255, 16, "ffffff01"},
+        {-1, 16, "ffffffff"},
+        {0, 10, "0"},
+        {255, 2, "11111111"},
+        {35, 36, "z"},
+        {-2147483647 - 1, 10, "-2147483648"},
+        {123, 1, ""},
+        {123, 37, ""},
+        {2147483647, 10, "2147483647"},
+        {-8, 8, "37777777770"},
     };
     for (const auto& testCase : cases) {
         char buffer[40];
@@ -68,7 +76,9 @@ TEST_F(MbsTest, LengthCountsTwoByteCharactersOnlyInDoubleBytePages)
     EXPECT_EQ(leadAtEnd + 1, PlatMbsInc(leadAtEnd));
     EXPECT_EQ(leadAtEnd + 2, PlatMbsInc(leadAtEnd + 1));
     // 0x80 and 0xFF are never lead bytes.
-    EXPECT_EQ(4u, PlatMbsLen("\x80" "a\xFF" "a"));
+    EXPECT_EQ(4u, PlatMbsLen("\x80"
+                             "a\xFF"
+                             "a"));
 }
 
 TEST_F(MbsTest, CountsAndSteps)
@@ -179,7 +189,9 @@ TEST_F(MbsTest, CaseChangesLeaveTwoByteCharactersAlone)
     EXPECT_STREQ("ab\xC1\x41z", PlatMbsLwr(text));
     Use(1252);
     char single[] = "aB\xC1\x41z";
-    EXPECT_STREQ("ab\xC1" "az", PlatMbsLwr(single));
+    EXPECT_STREQ("ab\xC1"
+                 "az",
+                 PlatMbsLwr(single));
 }
 
 TEST_F(MbsTest, CharacterClasses)

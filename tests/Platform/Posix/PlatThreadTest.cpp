@@ -21,7 +21,8 @@ uint32_t ReturnArgument(void* const argument)
 TEST(PlatThread, RunsTheFunctionAndReportsItsExitCode)
 {
     uint32_t id = 0;
-    PlatThread* const thread = PlatThreadCreate(ReturnArgument, reinterpret_cast<void*>(uintptr_t { 42 }), 0, 0, &id);
+    PlatThread* const thread =
+        PlatThreadCreate(ReturnArgument, reinterpret_cast<void*>(uintptr_t{42}), 0, 0, &id);
     ASSERT_NE(thread, nullptr);
     EXPECT_NE(id, 0u);
     EXPECT_NE(id, PlatCurrentThreadId());
@@ -34,7 +35,8 @@ TEST(PlatThread, RunsTheFunctionAndReportsItsExitCode)
 }
 
 // A thread that reports its id and then blocks until released.
-struct Gate {
+struct Gate
+{
     PlatEvent* entered = PlatEventCreate(1, 0);
     PlatEvent* release = PlatEventCreate(1, 0);
     PlatEvent* left = PlatEventCreate(1, 0);
@@ -106,7 +108,8 @@ TEST(PlatThread, SuspendedThreadStartsOnlyWhenTheCountReachesZero)
 
 TEST(PlatThread, ExitCode259IsToldApartByWaiting)
 {
-    PlatThread* const thread = PlatThreadCreate(ReturnArgument, reinterpret_cast<void*>(uintptr_t { 259 }), 0, 0, nullptr);
+    PlatThread* const thread =
+        PlatThreadCreate(ReturnArgument, reinterpret_cast<void*>(uintptr_t{259}), 0, 0, nullptr);
     ASSERT_NE(thread, nullptr);
     EXPECT_EQ(PlatThreadWait(thread, kGenerous), 0);
     uint32_t code = 0;
@@ -120,7 +123,7 @@ TEST(PlatThread, PriorityRangeIsChecked)
     PlatThread* const self = PlatThreadOpenCurrent();
     ASSERT_NE(self, nullptr);
     EXPECT_EQ(PlatThreadGetPriority(self), 0);
-    const int32_t cases[][2] = { { 16, 0 }, { -16, 0 }, { 15, 1 }, { -15, 1 }, { 2, 1 }, { 0, 1 } };
+    const int32_t cases[][2] = {{16, 0}, {-16, 0}, {15, 1}, {-15, 1}, {2, 1}, {0, 1}};
     for (const auto& c : cases) {
         PlatPosix::SetLastError(0);
         EXPECT_EQ(PlatThreadSetPriority(self, c[0]), c[1]) << c[0];
@@ -178,7 +181,7 @@ uint32_t ReportStackSize(void*)
 
 TEST(PlatThread, StackSizeIsRoundedUpToWholeGranules)
 {
-    const size_t cases[][2] = { { 100000, 131072 }, { 1, 65536 }, { 200000, 262144 }, { 600000, 655360 } };
+    const size_t cases[][2] = {{100000, 131072}, {1, 65536}, {200000, 262144}, {600000, 655360}};
     for (const auto& c : cases) {
         PlatThread* const thread = PlatThreadCreate(ReportStackSize, nullptr, c[0], 0, nullptr);
         ASSERT_NE(thread, nullptr);
@@ -191,7 +194,7 @@ TEST(PlatThread, StackSizeIsRoundedUpToWholeGranules)
         PlatThreadClose(thread);
     }
     // Sizes no system can give are refused, not wrapped round to a small stack.
-    for (const size_t huge : { SIZE_MAX, SIZE_MAX - 1000 }) {
+    for (const size_t huge : {SIZE_MAX, SIZE_MAX - 1000}) {
         PlatThread* const thread = PlatThreadCreate(ReportStackSize, nullptr, huge, 0, nullptr);
         EXPECT_EQ(thread, nullptr) << huge;
         EXPECT_NE(PlatGetLastError(), 0u) << huge;
@@ -227,7 +230,8 @@ TEST(PlatThread, HandleClosedBeforeTheThreadEndsIsSafe)
     PlatThreadClose(other);
 }
 
-struct Counter {
+struct Counter
+{
     PlatMutex* mutex;
     volatile int32_t atomic;
     int64_t plain;
@@ -249,7 +253,7 @@ uint32_t CountMany(void* const parameter)
 
 TEST(PlatThread, MutexAndAtomicsKeepCountsExactAcrossThreads)
 {
-    Counter counter { PlatMutexCreate(), 0, 0 };
+    Counter counter{PlatMutexCreate(), 0, 0};
     ASSERT_NE(counter.mutex, nullptr);
     PlatThread* threads[4];
     for (PlatThread*& thread : threads)

@@ -74,14 +74,15 @@ TEST(PlatTimer, IdsWrapPastTheLargestToOne)
 }
 
 // A clock the test moves by hand.
-std::atomic<uint64_t> gFakeNow { 0 };
+std::atomic<uint64_t> gFakeNow{0};
 
 uint64_t FakeClock()
 {
     return gFakeNow.load();
 }
 
-class PlatTimerFakeClock : public ::testing::Test {
+class PlatTimerFakeClock : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -105,7 +106,8 @@ protected:
     uint64_t mStart = 0;
 };
 
-struct Firing {
+struct Firing
+{
     int order[8] = {};
     volatile int32_t count = 0;
     int32_t expected = 0;
@@ -113,7 +115,8 @@ struct Firing {
     ~Firing() { PlatEventDestroy(done); }
 };
 
-struct Tagged {
+struct Tagged
+{
     Firing* firing;
     int tag;
 };
@@ -133,9 +136,9 @@ TEST_F(PlatTimerFakeClock, EarliestDueFiresFirstAndEqualDueTimesGoByAscendingId)
 {
     Firing firing;
     firing.expected = 3;
-    Tagged a { &firing, 1 };
-    Tagged b { &firing, 2 };
-    Tagged c { &firing, 3 };
+    Tagged a{&firing, 1};
+    Tagged b{&firing, 2};
+    Tagged c{&firing, 3};
     const uint32_t idA = PlatTimerStartCallback(20, 0, RecordTag, &a);
     gFakeNow = mStart + 10 * kMs;
     const uint32_t idB = PlatTimerStartCallback(10, 0, RecordTag, &b);
@@ -180,12 +183,13 @@ TEST_F(PlatTimerFakeClock, ZeroMillisecondsMeansAPeriodOfOne)
 }
 
 // A callback that blocks until released, to hold a firing in flight.
-struct Blocking {
+struct Blocking
+{
     PlatEvent* entered = PlatEventCreate(1, 0);
     PlatEvent* release = PlatEventCreate(1, 0);
-    std::atomic<int> finished { 0 };
+    std::atomic<int> finished{0};
     uint32_t id = 0;
-    std::atomic<int> finishedSeenByStop { -1 };
+    std::atomic<int> finishedSeenByStop{-1};
     ~Blocking()
     {
         PlatEventDestroy(entered);
@@ -227,9 +231,10 @@ TEST(PlatTimer, StopWaitsForACallbackAlreadyRunning)
     PlatThreadClose(stopper);
 }
 
-struct SelfStopping {
+struct SelfStopping
+{
     uint32_t id = 0;
-    std::atomic<int> calls { 0 };
+    std::atomic<int> calls{0};
     int stopResult = -1;
     PlatEvent* done = PlatEventCreate(1, 0);
     ~SelfStopping() { PlatEventDestroy(done); }
@@ -256,8 +261,9 @@ TEST(PlatTimer, CallbackMayStopItsOwnTimer)
     EXPECT_EQ(self.calls.load(), 1);
 }
 
-struct Counted {
-    std::atomic<int> calls { 0 };
+struct Counted
+{
+    std::atomic<int> calls{0};
     PlatEvent* first = PlatEventCreate(1, 0);
     ~Counted() { PlatEventDestroy(first); }
 };
@@ -300,10 +306,10 @@ TEST(PlatTime, ClocksAgree)
 
 TEST(PlatTime, LocalTimeMatchesTheCalendar)
 {
-    PlatLocalTime local {};
+    PlatLocalTime local{};
     PlatGetLocalTime(&local);
     const time_t now = time(nullptr);
-    tm expected {};
+    tm expected{};
     localtime_r(&now, &expected);
     EXPECT_EQ(local.year, expected.tm_year + 1900);
     EXPECT_GE(local.month, 1);

@@ -17,18 +17,16 @@ namespace {
 
 TEST(PlatCursorScaledSize, RoundsEachSideAndKeepsAtLeastOnePixel)
 {
-    struct Case {
+    struct Case
+    {
         int32_t width, height;
         float factor;
         int32_t scaledWidth, scaledHeight;
     };
     const Case cases[] = {
-        {3, 3, 0.1f, 1, 1},
-        {32, 32, 0.5f, 16, 16},
-        {33, 20, 1.5f, 50, 30},
-        {32, 24, 1.0f, 32, 24},
-        {10, 10, 0.0f, 1, 1},
-        {10, 10, std::numeric_limits<float>::quiet_NaN(), 1, 1},
+        {3, 3, 0.1f, 1, 1},     {32, 32, 0.5f, 16, 16},
+        {33, 20, 1.5f, 50, 30}, {32, 24, 1.0f, 32, 24},
+        {10, 10, 0.0f, 1, 1},   {10, 10, std::numeric_limits<float>::quiet_NaN(), 1, 1},
     };
     for (const Case& c : cases) {
         int32_t width = 0, height = 0;
@@ -204,7 +202,8 @@ TEST_F(PlatX11Test, ColourCursorsBecomeCurrentAndNullIsTheDefault)
 
 // The cursor the X server shows over the window, as its XFIXES extension reports it: the image
 // SDL was given, with its hot spot.
-class PlatCursorOnXTest : public PlatPrivateXTest {
+class PlatCursorOnXTest : public PlatPrivateXTest
+{
 protected:
     void SetUp() override
     {
@@ -219,7 +218,8 @@ protected:
         MoveInside(120, 90);
     }
 
-    struct Shown {
+    struct Shown
+    {
         int width, height, hotX, hotY;
     };
 
@@ -248,7 +248,8 @@ protected:
 TEST_F(PlatCursorOnXTest, ADenseScreenShowsTheImageAtHalfSizeWithTheHotSpotHalved)
 {
     const std::vector<uint32_t> pixels = TestImage(32, 32);
-    struct Case {
+    struct Case
+    {
         int32_t nativeWidth; // of the 800 x 600 point screen; 0: no screen record, scale 1
         float factor;        // 0: PlatCursorCreate, else PlatCursorCreateScaled by it
         Shown expected;
@@ -261,9 +262,9 @@ TEST_F(PlatCursorOnXTest, ADenseScreenShowsTheImageAtHalfSizeWithTheHotSpotHalve
     for (const Case& c : cases) {
         const PlatScreenRecord record{800, 600, 0, c.nativeWidth, 0};
         PlatScreenSetTable(&record, c.nativeWidth ? 1 : 0);
-        PlatCursor* const cursor = c.factor == 0
-                                       ? PlatCursorCreate(pixels.data(), 32, 32, 9, 5)
-                                       : PlatCursorCreateScaled(pixels.data(), 32, 32, 9, 5, c.factor);
+        PlatCursor* const cursor =
+            c.factor == 0 ? PlatCursorCreate(pixels.data(), 32, 32, 9, 5)
+                          : PlatCursorCreateScaled(pixels.data(), 32, 32, 9, 5, c.factor);
         ASSERT_NE(cursor, nullptr) << PlatWindowLastError();
         const Shown shown = Show(cursor, c.expected.width);
         EXPECT_EQ(shown.width, c.expected.width) << c.nativeWidth << " " << c.factor;

@@ -32,9 +32,16 @@ TEST(PlatAppendUTF8, WritesOneToFourBytes)
         uint32_t mCodePoint;
         const char* mBytes;
     } cases[] = {
-        {0x41, "A"}, {0x7F, "\x7F"}, {0x80, "\xC2\x80"}, {0x7FF, "\xDF\xBF"}, {0x800, "\xE0\xA0\x80"},
-        {0x20AC, "\xE2\x82\xAC"}, {0xD800, "\xED\xA0\x80"}, {0xFFFF, "\xEF\xBF\xBF"},
-        {0x10000, "\xF0\x90\x80\x80"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        {0x41, "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0x20AC, "\xE2\x82\xAC"},
+        {0xD800, "\xED\xA0\x80"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
     };
     for (const auto& testCase : cases) {
         std::string text = "x";
@@ -52,7 +59,10 @@ TEST_F(GameTextTest, TextToUTF8ConvertsThroughTheCurrentPage)
     EXPECT_EQ("", PlatTextToUTF8(""));
     EXPECT_EQ("Caf\xC3\xA9 \xE2\x82\xAC", PlatTextToUTF8("Caf\xE9 \x80"));
     PlatSetCodePage(936);
-    EXPECT_EQ("\xE5\x95\x8A" "a", PlatTextToUTF8("\xB0\xA1" "a"));
+    EXPECT_EQ("\xE5\x95\x8A"
+              "a",
+              PlatTextToUTF8("\xB0\xA1"
+                             "a"));
     EXPECT_EQ("?", PlatTextToUTF8("\xFF"));
     PlatSetCodePage(1251);
     EXPECT_EQ("\xD0\x90", PlatTextToUTF8("\xC0"));
@@ -62,7 +72,7 @@ TEST_F(GameTextTest, ToGameTextDecodesAndReplacesBrokenSequences)
 {
     EXPECT_EQ("?A", Game("\xC3\x41"));
     EXPECT_EQ("?", Game("\xE9"));
-    EXPECT_EQ("\xA9", Game("\xA9")); // a stray continuation byte is its own code point
+    EXPECT_EQ("\xA9", Game("\xA9"));          // a stray continuation byte is its own code point
     EXPECT_EQ("?", Game("\xF0\x9F\x98\x80")); // outside the 16-bit range
     EXPECT_EQ("Caf\xE9", Game("Caf\xC3\xA9"));
     EXPECT_EQ("\x80", Game("\xE2\x82\xAC"));
@@ -92,7 +102,8 @@ TEST_F(GameTextTest, RoundTripsEveryCharacterOfThePage)
         PlatSetCodePage(codePage);
         for (int byte = 0x20; byte < 256; ++byte) {
             const char text[2] = {static_cast<char>(byte), 0};
-            EXPECT_EQ(std::string(text), Game(PlatTextToUTF8(text).c_str())) << codePage << " byte " << byte;
+            EXPECT_EQ(std::string(text), Game(PlatTextToUTF8(text).c_str()))
+                << codePage << " byte " << byte;
         }
     }
 }

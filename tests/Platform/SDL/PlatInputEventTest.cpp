@@ -9,7 +9,8 @@
 
 namespace {
 
-class PlatInputEventTest : public PlatOffscreenTest {
+class PlatInputEventTest : public PlatOffscreenTest
+{
 protected:
     void SetUp() override
     {
@@ -65,7 +66,8 @@ protected:
 
 TEST_F(PlatInputEventTest, KeysReportScanCodeAndVirtualKey)
 {
-    struct Case {
+    struct Case
+    {
         SDL_Scancode scanCode;
         SDL_Keycode key;
         int32_t expectedScan;
@@ -74,7 +76,7 @@ TEST_F(PlatInputEventTest, KeysReportScanCodeAndVirtualKey)
     const Case cases[] = {
         {SDL_SCANCODE_A, SDLK_A, 30, 65},
         {SDL_SCANCODE_Q, SDLK_A, 16, 65},     // the Q position producing a on this layout
-        {SDL_SCANCODE_KP_7, SDLK_7, 71, 103},  // keypad digits never report the digit's key
+        {SDL_SCANCODE_KP_7, SDLK_7, 71, 103}, // keypad digits never report the digit's key
         {SDL_SCANCODE_KP_7, SDLK_KP_7, 71, 103},
         {SDL_SCANCODE_1, SDLK_1, 2, 49},
         {SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, 39, 186},
@@ -249,7 +251,7 @@ TEST_F(PlatInputEventTest, OnlyTheListedWindowEventsAreTranslated)
     EXPECT_EQ(events[0].data1, 600);
     EXPECT_EQ(events[0].data2, 400);
     const uint32_t expected[] = {kPlatEventWindowClose, kPlatEventFocusGained, kPlatEventFocusLost,
-                                 kPlatEventMinimized, kPlatEventRestored, kPlatEventExposed};
+                                 kPlatEventMinimized,   kPlatEventRestored,    kPlatEventExposed};
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(events[i + 1].type, expected[i]);
         EXPECT_EQ(events[i + 1].window, mWindow);
@@ -279,7 +281,10 @@ TEST_F(PlatInputEventTest, EventsOfUnknownWindowsHaveNoWindowAndQuitHasNone)
 }
 
 std::atomic<int> sWatchCalls{0};
-void CountWatch() { ++sWatchCalls; }
+void CountWatch()
+{
+    ++sWatchCalls;
+}
 
 TEST_F(PlatInputEventTest, SizeWatchSeesSizeChangesAndLiveResizeExposes)
 {
@@ -364,7 +369,6 @@ TEST_F(PlatX11Test, WarpAndMouseStateUseNativePixelsAndTheConfinedPicture)
     EXPECT_EQ(PlatMouseGetState(window, &x, &y), 0u);
     EXPECT_EQ(x, 200);
     EXPECT_EQ(y, 100);
-
 }
 
 // The offscreen driver's pointer position is the one within the window, and the window keeps the

@@ -51,7 +51,8 @@ TEST_F(PlatPrivateXTest, MouseButtonsAreDownAsVirtualKeysAndStateBits)
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(mWindow->mWindow, &wx, &wy);
 
-    struct Case {
+    struct Case
+    {
         unsigned int xButton;
         uint32_t virtualKey; // Windows: 1 left, 2 right, 4 middle
         uint32_t stateBits;  // 1 left, 2 middle, 4 right

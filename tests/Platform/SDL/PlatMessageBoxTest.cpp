@@ -70,7 +70,8 @@ bool WaitForNewChild(pid_t thread, const std::vector<pid_t>& before, std::chrono
 
 // Message boxes that cannot be shown (no X server to show them on) answer No, and the window
 // system's start and stop hand PlatMessageShow and PlatMessageAsk over and back.
-class PlatMessageBoxTest : public PlatOffscreenTest {
+class PlatMessageBoxTest : public PlatOffscreenTest
+{
 protected:
     void SetUp() override
     {
@@ -111,7 +112,8 @@ TEST_F(PlatMessageBoxTest, StopHandsMessagesBackToStandardError)
 
 // A second client of the X server that finds a message box by its title and presses a key in it.
 // libX11 is loaded at run time: the test program links only the platform layer.
-class XKeyPresser {
+class XKeyPresser
+{
 public:
     XKeyPresser()
     {
@@ -122,13 +124,15 @@ public:
         mCloseDisplay = reinterpret_cast<decltype(mCloseDisplay)>(dlsym(mLibrary, "XCloseDisplay"));
         mQueryTree = reinterpret_cast<decltype(mQueryTree)>(dlsym(mLibrary, "XQueryTree"));
         mInternAtom = reinterpret_cast<decltype(mInternAtom)>(dlsym(mLibrary, "XInternAtom"));
-        mGetWindowProperty = reinterpret_cast<decltype(mGetWindowProperty)>(dlsym(mLibrary, "XGetWindowProperty"));
+        mGetWindowProperty =
+            reinterpret_cast<decltype(mGetWindowProperty)>(dlsym(mLibrary, "XGetWindowProperty"));
         mFree = reinterpret_cast<decltype(mFree)>(dlsym(mLibrary, "XFree"));
-        mKeysymToKeycode = reinterpret_cast<decltype(mKeysymToKeycode)>(dlsym(mLibrary, "XKeysymToKeycode"));
+        mKeysymToKeycode =
+            reinterpret_cast<decltype(mKeysymToKeycode)>(dlsym(mLibrary, "XKeysymToKeycode"));
         mSendEvent = reinterpret_cast<decltype(mSendEvent)>(dlsym(mLibrary, "XSendEvent"));
         mFlush = reinterpret_cast<decltype(mFlush)>(dlsym(mLibrary, "XFlush"));
-        if (mOpenDisplay && mCloseDisplay && mQueryTree && mInternAtom && mGetWindowProperty && mFree &&
-            mKeysymToKeycode && mSendEvent && mFlush)
+        if (mOpenDisplay && mCloseDisplay && mQueryTree && mInternAtom && mGetWindowProperty &&
+            mFree && mKeysymToKeycode && mSendEvent && mFlush)
             mDisplay = mOpenDisplay(nullptr);
     }
     ~XKeyPresser()
@@ -167,8 +171,9 @@ private:
             int format = 0;
             unsigned long items = 0, after = 0;
             unsigned char* value = nullptr;
-            if (mGetWindowProperty(mDisplay, children[i], nameAtom, 0, 256, False, AnyPropertyType, &type,
-                                   &format, &items, &after, &value) == Success && value) {
+            if (mGetWindowProperty(mDisplay, children[i], nameAtom, 0, 256, False, AnyPropertyType,
+                                   &type, &format, &items, &after, &value) == Success &&
+                value) {
                 if (format == 8 && std::string(reinterpret_cast<char*>(value), items) == title)
                     found = children[i];
                 mFree(value);
@@ -201,8 +206,8 @@ private:
     int (*mCloseDisplay)(Display*) = nullptr;
     Status (*mQueryTree)(Display*, Window, Window*, Window*, Window**, unsigned int*) = nullptr;
     Atom (*mInternAtom)(Display*, const char*, Bool) = nullptr;
-    int (*mGetWindowProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
-                              unsigned long*, unsigned char**) = nullptr;
+    int (*mGetWindowProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                              unsigned long*, unsigned long*, unsigned char**) = nullptr;
     int (*mFree)(void*) = nullptr;
     KeyCode (*mKeysymToKeycode)(Display*, KeySym) = nullptr;
     Status (*mSendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
@@ -215,13 +220,15 @@ TEST_F(PlatX11Test, AskingShowsAYesNoBoxWhileTheWindowSystemRuns)
     XKeyPresser presser;
     if (!presser.Ready())
         GTEST_SKIP() << "libX11 cannot reach the X server";
-    struct Case {
+    struct Case
+    {
         KeySym key;
         int answer;
     };
     const Case cases[] = {{XK_Return, 1}, {XK_Escape, 0}};
     for (const Case& c : cases) {
-        const std::string title = "Varnhold question " + std::to_string(getpid()) + " " + std::to_string(c.key);
+        const std::string title =
+            "Varnhold question " + std::to_string(getpid()) + " " + std::to_string(c.key);
         const pid_t asker = pid_t(syscall(SYS_gettid));
         pid_t children[32];
         const std::vector<pid_t> before(children, children + ChildrenOf(asker, children, 32));

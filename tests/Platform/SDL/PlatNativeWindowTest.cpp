@@ -4,7 +4,6 @@
 
 #include <SDL3/SDL.h>
 
-
 namespace {
 
 TEST_F(PlatOffscreenTest, OnlyWebAndMailURLsAreOpened)
@@ -24,7 +23,8 @@ TEST_F(PlatOffscreenTest, OnlyWebAndMailURLsAreOpened)
     for (const char* url : refused) {
         PlatWindowSetLastError("");
         EXPECT_EQ(PlatOpenURL(url), 0) << url;
-        EXPECT_STREQ(PlatWindowLastError(), "only http, https and mailto URLs can be opened") << url;
+        EXPECT_STREQ(PlatWindowLastError(), "only http, https and mailto URLs can be opened")
+            << url;
     }
     EXPECT_EQ(PlatOpenURL(nullptr), 0);
     EXPECT_STREQ(PlatWindowLastError(), "no URL");
@@ -51,8 +51,9 @@ TEST_F(PlatX11Test, NativeHandleIsTheX11Window)
     ASSERT_EQ(PlatWindowGetNative(window, &native), 1) << PlatWindowLastError();
     EXPECT_EQ(native.kind, kPlatNativeX11Window);
     EXPECT_NE(native.display, nullptr);
-    EXPECT_EQ(native.handle, uintptr_t(SDL_GetNumberProperty(SDL_GetWindowProperties(window->mWindow),
-                                                             SDL_PROP_WINDOW_X11_WINDOW_NUMBER, 0)));
+    EXPECT_EQ(native.handle,
+              uintptr_t(SDL_GetNumberProperty(SDL_GetWindowProperties(window->mWindow),
+                                              SDL_PROP_WINDOW_X11_WINDOW_NUMBER, 0)));
 }
 
 } // namespace

@@ -38,7 +38,8 @@ void PlatPrivateXTest::SetUp()
     ASSERT_NE(x11, 0u);
     mSetInputFocus(mDisplay, x11, RevertToParent, CurrentTime);
     mSync(mDisplay, False);
-    ASSERT_TRUE(WaitFor([&](const PlatInputEvent& event) { return event.type == kPlatEventFocusGained; }));
+    ASSERT_TRUE(
+        WaitFor([&](const PlatInputEvent& event) { return event.type == kPlatEventFocusGained; }));
 }
 
 void PlatPrivateXTest::TearDown()
@@ -51,7 +52,8 @@ void PlatPrivateXTest::TearDown()
             SDL_UnsetEnvironmentVariable(SDL_GetEnvironment(), "DISPLAY");
             unsetenv("DISPLAY");
         } else {
-            SDL_SetEnvironmentVariable(SDL_GetEnvironment(), "DISPLAY", mPreviousDisplay.c_str(), true);
+            SDL_SetEnvironmentVariable(SDL_GetEnvironment(), "DISPLAY", mPreviousDisplay.c_str(),
+                                       true);
             setenv("DISPLAY", mPreviousDisplay.c_str(), 1);
         }
     }
@@ -67,8 +69,8 @@ bool PlatPrivateXTest::StartServer()
     if (pipe(fds) != 0)
         return false;
     const std::string fd = std::to_string(fds[1]);
-    const char* const argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
-                                "-nolisten", "tcp", nullptr};
+    const char* const argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                                "800x600x24", "-nolisten",  "tcp",      nullptr};
     // The server dies with this program, also when a hung test is killed.
     const pid_t parent = getpid();
     mServer = fork();
@@ -115,8 +117,8 @@ bool PlatPrivateXTest::LoadX()
     mFakeKey = reinterpret_cast<decltype(mFakeKey)>(dlsym(xtst, "XTestFakeKeyEvent"));
     mFakeButton = reinterpret_cast<decltype(mFakeButton)>(dlsym(xtst, "XTestFakeButtonEvent"));
     mFakeMotion = reinterpret_cast<decltype(mFakeMotion)>(dlsym(xtst, "XTestFakeMotionEvent"));
-    return mOpenDisplay && mCloseDisplay && mSetInputFocus && mSync && mKeysymToKeycode && mFakeKey &&
-           mFakeButton && mFakeMotion;
+    return mOpenDisplay && mCloseDisplay && mSetInputFocus && mSync && mKeysymToKeycode &&
+           mFakeKey && mFakeButton && mFakeMotion;
 }
 
 bool PlatPrivateXTest::WaitFor(const std::function<bool(const PlatInputEvent&)>& condition)
@@ -139,7 +141,8 @@ PlatInputEvent PlatPrivateXTest::Key(KeySym key, bool down)
     EXPECT_TRUE(WaitFor([&](const PlatInputEvent& event) {
         found = event;
         return event.type == type;
-    })) << "no key event for keysym " << key;
+    })) << "no key event for keysym "
+        << key;
     return found;
 }
 
@@ -159,5 +162,6 @@ void PlatPrivateXTest::MoveInside(int x, int y)
     mSync(mDisplay, False);
     EXPECT_TRUE(WaitFor([&](const PlatInputEvent& event) {
         return event.type == kPlatEventMouseMotion && event.data1 == x && event.data2 == y;
-    })) << "no motion to " << x << ", " << y;
+    })) << "no motion to "
+        << x << ", " << y;
 }

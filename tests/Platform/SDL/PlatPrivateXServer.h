@@ -13,7 +13,8 @@
 #include <functional>
 #include <string>
 
-class PlatPrivateXTest : public PlatSDLTest {
+class PlatPrivateXTest : public PlatSDLTest
+{
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -19,13 +19,14 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
-struct KeepLibrariesLoaded {
+struct KeepLibrariesLoaded
+{
     KeepLibrariesLoaded()
     {
-        const char* const names[] = {"libX11.so.6",  "libX11-xcb.so.1", "libxcb.so.1",
-                                     "libXcursor.so.1", "libXext.so.6", "libXfixes.so.3",
-                                     "libXi.so.6", "libXrandr.so.2", "libXrender.so.1",
-                                     "libXss.so.1", "libdbus-1.so.3"};
+        const char* const names[] = {"libX11.so.6",     "libX11-xcb.so.1", "libxcb.so.1",
+                                     "libXcursor.so.1", "libXext.so.6",    "libXfixes.so.3",
+                                     "libXi.so.6",      "libXrandr.so.2",  "libXrender.so.1",
+                                     "libXss.so.1",     "libdbus-1.so.3"};
         for (const char* name : names)
             dlopen(name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     }

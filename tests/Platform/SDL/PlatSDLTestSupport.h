@@ -16,7 +16,8 @@
 // Makes X request errors (about windows other test programs closed) harmless in this program.
 void PlatTestIgnoreXErrors();
 
-class PlatSDLTest : public ::testing::Test {
+class PlatSDLTest : public ::testing::Test
+{
 protected:
     void StartOn(const char* driver)
     {
@@ -90,13 +91,15 @@ protected:
 };
 
 // Windows, geometry and events without a display.
-class PlatOffscreenTest : public PlatSDLTest {
+class PlatOffscreenTest : public PlatSDLTest
+{
 protected:
     void SetUp() override { StartOn("offscreen"); }
 };
 
 // Services that want a real X server (system cursors, clipboard).
-class PlatX11Test : public PlatSDLTest {
+class PlatX11Test : public PlatSDLTest
+{
 protected:
     void SetUp() override
     {

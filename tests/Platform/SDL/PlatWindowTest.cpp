@@ -34,17 +34,15 @@ TEST_F(PlatOffscreenTest, ThePictureIsLetterboxedInsideTheClientArea)
 
 TEST(PlatPictureArea, CasesOfTheLetterbox)
 {
-    struct Case {
+    struct Case
+    {
         int64_t clientWidth, clientHeight, pictureWidth, pictureHeight;
         int32_t x, y, width, height;
     };
     const Case cases[] = {
-        {1920, 1080, 1024, 768, 240, 0, 1440, 1080},
-        {1024, 1024, 1024, 768, 0, 128, 1024, 768},
-        {800, 600, 800, 600, 0, 0, 800, 600},
-        {801, 600, 1024, 768, 0, 0, 800, 600},
-        {1000, 500, 0, 768, 0, 0, 1000, 500},
-        {1000, 500, 640, -1, 0, 0, 1000, 500},
+        {1920, 1080, 1024, 768, 240, 0, 1440, 1080}, {1024, 1024, 1024, 768, 0, 128, 1024, 768},
+        {800, 600, 800, 600, 0, 0, 800, 600},        {801, 600, 1024, 768, 0, 0, 800, 600},
+        {1000, 500, 0, 768, 0, 0, 1000, 500},        {1000, 500, 640, -1, 0, 0, 1000, 500},
     };
     for (const Case& c : cases) {
         int32_t x = 0, y = 0, width = 0, height = 0;
@@ -172,7 +170,8 @@ TEST_F(PlatOffscreenTest, BorderlessAndFullscreenWindowsAreNeverShrunk)
 
 TEST_F(PlatOffscreenTest, DisplaySizeFollowsTheScreenRecord)
 {
-    struct Case {
+    struct Case
+    {
         bool withRecord;
         int32_t nativeWidth;
         double topInset;

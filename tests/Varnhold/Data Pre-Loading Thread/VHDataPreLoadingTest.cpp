@@ -125,7 +125,10 @@ public:
         return found == mPlayers.end() ? nullptr : found->second;
     }
     TSReadWriteLock* GetWorldLock() override { return mWorldLock; }
-    unsigned long GetUnitClassCount() override { return static_cast<unsigned long>(mUnitClasses.size()); }
+    unsigned long GetUnitClassCount() override
+    {
+        return static_cast<unsigned long>(mUnitClasses.size());
+    }
     VHUnitClass* GetUnitClass(unsigned long index) override
     {
         EXPECT_LT(index, mUnitClasses.size());
@@ -165,13 +168,22 @@ public:
         const auto found = mTechnologyMap.find(id);
         return found == mTechnologyMap.end() ? nullptr : found->second;
     }
-    long GetTechnologyID(VHTechTreeNode* node) override { return static_cast<FakeNode*>(node)->mID; }
+    long GetTechnologyID(VHTechTreeNode* node) override
+    {
+        return static_cast<FakeNode*>(node)->mID;
+    }
 
-    void SetLoadProgress(float progress) override { Record(Text("progress %ld", std::lround(progress * 10))); }
+    void SetLoadProgress(float progress) override
+    {
+        Record(Text("progress %ld", std::lround(progress * 10)));
+    }
     void SetLoadingText(long id) override { Record(Text("text %ld", id)); }
     void LoadGameMedia() override { Record("game media"); }
     long GetGameKind() override { return mGameKind; }
-    void SetLoadingSavedGame(bool loading) override { Record(Text("loading saved game %ld", loading)); }
+    void SetLoadingSavedGame(bool loading) override
+    {
+        Record(Text("loading saved game %ld", loading));
+    }
     bool CreateGameState(UWideString& error) override
     {
         Record(Text("create at priority %ld", TSScheduler::GetCurrentThread()->GetPriority()));
@@ -317,13 +329,14 @@ TEST_F(VHDataPreLoadingTest, RequestsAreHandledOnTheThreadInTheOrderPosted)
     EXPECT_EQ(mLoading->PostUnloadUnitClass(3, 5), keseOK);
     EXPECT_EQ(mLoading->PostLoadTechnology(3, 3), keseOK);
     EXPECT_EQ(mLoading->PostUnloadTechnology(0, 2005), keseOK);
-    EXPECT_EQ(PostRaw(1100, 1, 2), keseOK);  // not a request of this thread: ignored
+    EXPECT_EQ(PostRaw(1100, 1, 2), keseOK); // not a request of this thread: ignored
     EXPECT_EQ(mLoading->PostLoadUnitClass(0, 0), keseOK);
     ASSERT_EQ(mLoading->WaitForMessageQueue(), keseOK);
 
-    EXPECT_EQ(mHost.GetCalls(), (Calls{"media 3 5 127", "buttons 3 5", "technology 0 2005", "unload media 3 5",
-                                       "unload buttons 3 5", "technology 3 3", "unload technology 0 2005",
-                                       "media 0 0 127", "buttons 0 0"}));
+    EXPECT_EQ(mHost.GetCalls(),
+              (Calls{"media 3 5 127", "buttons 3 5", "technology 0 2005", "unload media 3 5",
+                     "unload buttons 3 5", "technology 3 3", "unload technology 0 2005",
+                     "media 0 0 127", "buttons 0 0"}));
     for (TSThread* thread : mHost.GetThreads())
         EXPECT_EQ(thread, mLoading->GetThread());
 }
@@ -331,10 +344,10 @@ TEST_F(VHDataPreLoadingTest, RequestsAreHandledOnTheThreadInTheOrderPosted)
 TEST_F(VHDataPreLoadingTest, EmptySlotEmptyClassAndTechnologyWithoutNodeDoNothing)
 {
     ReportedMessages messages;
-    mLoading->PostLoadUnitClass(7, 1);   // empty slot
-    mLoading->PostLoadUnitClass(0, 4);   // empty table entry
-    mLoading->PostLoadTechnology(0, 2005);  // no node
-    mLoading->PostUnloadTechnology(9, 3);   // empty slot
+    mLoading->PostLoadUnitClass(7, 1);     // empty slot
+    mLoading->PostLoadUnitClass(0, 4);     // empty table entry
+    mLoading->PostLoadTechnology(0, 2005); // no node
+    mLoading->PostUnloadTechnology(9, 3);  // empty slot
     ASSERT_EQ(mLoading->WaitForMessageQueue(), keseOK);
     EXPECT_TRUE(mHost.GetCalls().empty());
     EXPECT_EQ(messages.Text(), "");
@@ -342,21 +355,26 @@ TEST_F(VHDataPreLoadingTest, EmptySlotEmptyClassAndTechnologyWithoutNodeDoNothin
 
 TEST_F(VHDataPreLoadingTest, OutOfRangeSlotsAndUnitClassesAreRefusedWithAMessage)
 {
-    struct Case {
+    struct Case
+    {
         unsigned long id;
         uintptr_t slot;
         uintptr_t unitClass;
         const char* message;
     };
     const Case cases[] = {
-        {kVHPreLoadUnitClass, static_cast<uintptr_t>(-1L), 0, "names player slot -1, outside 0 to 15: refused"},
+        {kVHPreLoadUnitClass, static_cast<uintptr_t>(-1L), 0,
+         "names player slot -1, outside 0 to 15: refused"},
         {kVHPreLoadUnitClass, 16, 0, "names player slot 16, outside 0 to 15: refused"},
-        {kVHPreLoadUnloadUnitClass, 0x7FFFFFFFFFFFFFFFull, 1, "names player slot 9223372036854775807"},
+        {kVHPreLoadUnloadUnitClass, 0x7FFFFFFFFFFFFFFFull, 1,
+         "names player slot 9223372036854775807"},
         {kVHPreLoadUnitClass, 0, 6, "names unit class 6, outside the table of 6 classes: refused"},
-        {kVHPreLoadUnloadUnitClass, 3, static_cast<uintptr_t>(-2L), "names unit class -2, outside the table"},
+        {kVHPreLoadUnloadUnitClass, 3, static_cast<uintptr_t>(-2L),
+         "names unit class -2, outside the table"},
         {kVHPreLoadUnloadUnitClass, 3, 1000000, "names unit class 1000000"},
         {kVHPreLoadTechnology, 16, 3, "request 1034 names player slot 16"},
-        {kVHPreLoadUnloadTechnology, static_cast<uintptr_t>(-3L), 3, "request 1035 names player slot -3"},
+        {kVHPreLoadUnloadTechnology, static_cast<uintptr_t>(-3L), 3,
+         "request 1035 names player slot -3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -366,7 +384,8 @@ TEST_F(VHDataPreLoadingTest, OutOfRangeSlotsAndUnitClassesAreRefusedWithAMessage
         EXPECT_TRUE(mHost.GetCalls().empty());
         const std::string text = messages.Text();
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
-        EXPECT_NE(text.find(Text("Data pre-loading request %ld ", static_cast<long>(c.id))), std::string::npos);
+        EXPECT_NE(text.find(Text("Data pre-loading request %ld ", static_cast<long>(c.id))),
+                  std::string::npos);
     }
     // The thread goes on serving requests in range.
     mLoading->PostLoadUnitClass(0, 5);
@@ -413,7 +432,8 @@ TEST_F(VHDataPreLoadingTest, QuitEndsTheThreadOnlyOnceTheQueueIsEmpty)
     ASSERT_EQ(mLoading->WaitForThreadDone(), keseOK);
     mStopped = true;
     EXPECT_TRUE(mLoading->IsQuitRequested());
-    EXPECT_EQ(mHost.GetCalls(), (Calls{"media 0 1 127", "buttons 0 1", "media 3 2 127", "buttons 3 2"}));
+    EXPECT_EQ(mHost.GetCalls(),
+              (Calls{"media 0 1 127", "buttons 0 1", "media 3 2 127", "buttons 3 2"}));
 }
 
 TEST_F(VHDataPreLoadingTest, QueueingHoldsRequestsQuitAndMarkerUntilTheFlushRequest)
@@ -439,7 +459,8 @@ TEST_F(VHDataPreLoadingTest, QueueingHoldsRequestsQuitAndMarkerUntilTheFlushRequ
     mStopped = true;
     EXPECT_FALSE(mLoading->IsQueueing());
     EXPECT_EQ(mLoading->GetQueuedCount(), 0u);
-    EXPECT_EQ(mHost.GetCalls(), (Calls{"media 0 1 127", "buttons 0 1", "unload media 0 1", "unload buttons 0 1"}));
+    EXPECT_EQ(mHost.GetCalls(),
+              (Calls{"media 0 1 127", "buttons 0 1", "unload media 0 1", "unload buttons 0 1"}));
 }
 
 TEST_F(VHDataPreLoadingTest, FlushQueueHandlesTheStoredRequestsOnTheCallersThread)
@@ -451,7 +472,8 @@ TEST_F(VHDataPreLoadingTest, FlushQueueHandlesTheStoredRequestsOnTheCallersThrea
     mLoading->FlushQueue();
     EXPECT_FALSE(mLoading->IsQueueing());
     EXPECT_EQ(mLoading->GetQueuedCount(), 0u);
-    EXPECT_EQ(mHost.GetCalls(), (Calls{"media 3 2 127", "buttons 3 2", "media 0 3 127", "buttons 0 3"}));
+    EXPECT_EQ(mHost.GetCalls(),
+              (Calls{"media 3 2 127", "buttons 3 2", "media 0 3 127", "buttons 0 3"}));
     for (TSThread* thread : mHost.GetThreads())
         EXPECT_NE(thread, mLoading->GetThread());
 
@@ -474,20 +496,22 @@ TEST_F(VHDataPreLoadingTest, SynchronousFormsUseTheClassesOwnIndexAndIgnoreNulls
     mLoading->LoadTechnologyMedia(player, node, true);
     mLoading->LoadTechnologyMedia(player, node, false);
     mLoading->LoadTechnologyMedia(player, nullptr, true);
-    EXPECT_EQ(mHost.GetCalls(), (Calls{"media 3 2 127", "buttons 3 2", "unload media 3 2", "unload buttons 3 2",
-                                       "technology 3 1003", "unload technology 3 1003"}));
+    EXPECT_EQ(mHost.GetCalls(),
+              (Calls{"media 3 2 127", "buttons 3 2", "unload media 3 2", "unload buttons 3 2",
+                     "technology 3 1003", "unload technology 3 1003"}));
 }
 
 TEST_F(VHDataPreLoadingTest, TechnologyNodesAreFoundThroughTheirEpochThenTheIdMap)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         long id;
-        long epochNodeEpoch;   // -1: no node in an epoch
-        long epochNodeRecord;  // the technology id of that node's record
+        long epochNodeEpoch;  // -1: no node in an epoch
+        long epochNodeRecord; // the technology id of that node's record
         bool inMap;
-        long askedEpoch;  // -1: no epoch asked
-        const char* expected;  // "epoch", "map" or "none"
+        long askedEpoch;      // -1: no epoch asked
+        const char* expected; // "epoch", "map" or "none"
     };
     const Case cases[] = {
         {"a thousand per epoch", 2005, 1, 2005, false, 1, "epoch"},
@@ -517,7 +541,9 @@ TEST_F(VHDataPreLoadingTest, TechnologyNodesAreFoundThroughTheirEpochThenTheIdMa
             mHost.mTechnologyMap[c.id] = mapNode;
         VHTechTreeNode* const found = VHDataPreLoading::FindTechnologyNode(player, c.id);
         const std::string expected = c.expected;
-        VHTechTreeNode* const wanted = expected == "epoch" ? epochNode : expected == "map" ? mapNode : nullptr;
+        VHTechTreeNode* const wanted = expected == "epoch" ? epochNode
+                                       : expected == "map" ? mapNode
+                                                           : nullptr;
         EXPECT_EQ(found, wanted);
         if (c.askedEpoch < 0) {
             EXPECT_TRUE(mHost.mEpochAsked.empty());
@@ -531,7 +557,8 @@ TEST_F(VHDataPreLoadingTest, TechnologyNodesAreFoundThroughTheirEpochThenTheIdMa
 
 TEST_F(VHDataPreLoadingTest, GameLoadRunsItsStepsAndReportsProgressOrFailure)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool mediaLoaded;
         bool clearWorld;
@@ -545,25 +572,55 @@ TEST_F(VHDataPreLoadingTest, GameLoadRunsItsStepsAndReportsProgressOrFailure)
     };
     const Case cases[] = {
         {"new random map, one player",
-         false, false, 0, true, false, false, false, false,
-         {"progress 0", "text 30291", "game media", "create at priority 1", "progress 6", "text 30294",
-          "start game", "resume graphics", "reset game state", "text 30296", "progress 10",
-          "start loading response"}},
-        {"saved game into the running game of a client",
-         true, true, 2, true, true, true, true, true,
-         {"progress 0", "text 30291", "loading saved game 1", "create at priority 1", "release scene",
-          "clear world", "clear server messages", "progress 6", "text 30294", "start game", "keep mod units",
-          "resume graphics", "reset game state", "loading saved game 0", "text 30606", "progress 10",
-          "start loading response", "client finished loading"}},
-        {"restarted campaign scenario, host of several players, mod properties but a new game",
-         true, false, 4, true, true, false, true, false,
-         {"progress 0", "text 30291", "loading saved game 1", "create at priority 1", "progress 6", "text 30294",
-          "start game", "resume graphics", "reset game state", "loading saved game 0", "text 30606",
+         false,
+         false,
+         0,
+         true,
+         false,
+         false,
+         false,
+         false,
+         {"progress 0", "text 30291", "game media", "create at priority 1", "progress 6",
+          "text 30294", "start game", "resume graphics", "reset game state", "text 30296",
           "progress 10", "start loading response"}},
+        {"saved game into the running game of a client",
+         true,
+         true,
+         2,
+         true,
+         true,
+         true,
+         true,
+         true,
+         {"progress 0", "text 30291", "loading saved game 1", "create at priority 1",
+          "release scene", "clear world", "clear server messages", "progress 6", "text 30294",
+          "start game", "keep mod units", "resume graphics", "reset game state",
+          "loading saved game 0", "text 30606", "progress 10", "start loading response",
+          "client finished loading"}},
+        {"restarted campaign scenario, host of several players, mod properties but a new game",
+         true,
+         false,
+         4,
+         true,
+         true,
+         false,
+         true,
+         false,
+         {"progress 0", "text 30291", "loading saved game 1", "create at priority 1", "progress 6",
+          "text 30294", "start game", "resume graphics", "reset game state", "loading saved game 0",
+          "text 30606", "progress 10", "start loading response"}},
         {"scenario that cannot be opened",
-         false, true, 1, false, true, true, true, true,
+         false,
+         true,
+         1,
+         false,
+         true,
+         true,
+         true,
+         true,
          {"progress 0", "text 30291", "game media", "loading saved game 1", "create at priority 1",
-          "reset game state", "loading saved game 0", "exit game", "message The file couldn't be opened."}},
+          "reset game state", "loading saved game 0", "exit game",
+          "message The file couldn't be opened."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

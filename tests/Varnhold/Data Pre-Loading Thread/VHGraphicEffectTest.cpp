@@ -51,18 +51,18 @@ protected:
     VHDbFake::Services mServices;
 };
 
-const char* const kHeader = "label,mID,mKind,mMediaIndex,mLinkedEffectIndex1,mLinkedEffectIndex2,mLinkedEffectIndex3\n";
+const char* const kHeader =
+    "label,mID,mKind,mMediaIndex,mLinkedEffectIndex1,mLinkedEffectIndex2,mLinkedEffectIndex3\n";
 
 } // namespace
 
 TEST_F(VHGraphicEffectTest, RowsWithoutAPositiveIdAreEmptyAndLinksNameRows)
 {
     MakeMediaTable({4, 4});
-    ASSERT_EQ(LoadEffects(std::string(kHeader) +
-                          "none,0,0,-1,-1,-1,-1\n"
-                          "fire,5,3,1,-1,-1,-1\n"
-                          "smoke,6,3,-1,1,0,99\n"
-                          "negative,-4,3,-1,-1,-1,-1\n"),
+    ASSERT_EQ(LoadEffects(std::string(kHeader) + "none,0,0,-1,-1,-1,-1\n"
+                                                 "fire,5,3,1,-1,-1,-1\n"
+                                                 "smoke,6,3,-1,1,0,99\n"
+                                                 "negative,-4,3,-1,-1,-1,-1\n"),
               keseOK);
     ASSERT_EQ(VHGraphicEffect::GetCount(), 4u);
     EXPECT_EQ(VHGraphicEffect::Get(0), nullptr);
@@ -76,8 +76,8 @@ TEST_F(VHGraphicEffectTest, RowsWithoutAPositiveIdAreEmptyAndLinksNameRows)
     EXPECT_EQ(fire->mLinkedEffects[0], nullptr);
     EXPECT_EQ(smoke->mMedia, nullptr);
     EXPECT_EQ(smoke->mLinkedEffects[0], fire);
-    EXPECT_EQ(smoke->mLinkedEffects[1], nullptr);  // row 0 is empty
-    EXPECT_EQ(smoke->mLinkedEffects[2], nullptr);  // past the table
+    EXPECT_EQ(smoke->mLinkedEffects[1], nullptr); // row 0 is empty
+    EXPECT_EQ(smoke->mLinkedEffects[2], nullptr); // past the table
 
     smoke->Load(false);
     EXPECT_EQ(smoke->GetUseCount(), 1);
@@ -91,20 +91,19 @@ TEST_F(VHGraphicEffectTest, RowsWithoutAPositiveIdAreEmptyAndLinksNameRows)
 TEST_F(VHGraphicEffectTest, LinksThatCloseACycleAreDroppedSoLoadingEnds)
 {
     MakeMediaTable({5});
-    ASSERT_EQ(LoadEffects(std::string(kHeader) +
-                          "a,1,0,0,1,-1,-1\n"
-                          "b,2,0,0,0,2,-1\n"
-                          "c,3,0,0,-1,2,-1\n"
-                          "self,4,0,0,3,-1,-1\n"),
+    ASSERT_EQ(LoadEffects(std::string(kHeader) + "a,1,0,0,1,-1,-1\n"
+                                                 "b,2,0,0,0,2,-1\n"
+                                                 "c,3,0,0,-1,2,-1\n"
+                                                 "self,4,0,0,3,-1,-1\n"),
               keseOK);
     VHGraphicEffect* a = VHGraphicEffect::Get(0);
     VHGraphicEffect* b = VHGraphicEffect::Get(1);
     VHGraphicEffect* c = VHGraphicEffect::Get(2);
     VHGraphicEffect* self = VHGraphicEffect::Get(3);
     EXPECT_EQ(a->mLinkedEffects[0], b);
-    EXPECT_EQ(b->mLinkedEffects[0], nullptr);  // back to a
+    EXPECT_EQ(b->mLinkedEffects[0], nullptr); // back to a
     EXPECT_EQ(b->mLinkedEffects[1], c);
-    EXPECT_EQ(c->mLinkedEffects[1], nullptr);  // to itself
+    EXPECT_EQ(c->mLinkedEffects[1], nullptr); // to itself
     EXPECT_EQ(self->mLinkedEffects[0], nullptr);
 
     a->Load(false);
@@ -116,7 +115,8 @@ TEST_F(VHGraphicEffectTest, LinksThatCloseACycleAreDroppedSoLoadingEnds)
     EXPECT_EQ(Uses(0), 0);
 }
 
-TEST_F(VHGraphicEffectTest, KindWithoutOwnMediaLoadsAllItsObjectsAndDrawsOneWithTheSimulationsGenerator)
+TEST_F(VHGraphicEffectTest,
+       KindWithoutOwnMediaLoadsAllItsObjectsAndDrawsOneWithTheSimulationsGenerator)
 {
     MakeMediaTable({4, -1, 4, 71, -2, 4, 72});
     ASSERT_EQ(VHGraphicEffect::GetMediaOfKind(4).size(), 3u);
@@ -141,10 +141,9 @@ TEST_F(VHGraphicEffectTest, KindWithoutOwnMediaLoadsAllItsObjectsAndDrawsOneWith
 TEST_F(VHGraphicEffectTest, KindOutsideTheGroupedKindsHasNoMediaAndDrawsNothing)
 {
     MakeMediaTable({4});
-    ASSERT_EQ(LoadEffects(std::string(kHeader) +
-                          "high,1,72,-1,-1,-1,-1\n"
-                          "negative,2,-3,-1,-1,-1,-1\n"
-                          "empty,3,10,-1,-1,-1,-1\n"),
+    ASSERT_EQ(LoadEffects(std::string(kHeader) + "high,1,72,-1,-1,-1,-1\n"
+                                                 "negative,2,-3,-1,-1,-1,-1\n"
+                                                 "empty,3,10,-1,-1,-1,-1\n"),
               keseOK);
     for (unsigned long row = 0; row < 3; ++row) {
         VHGraphicEffect* effect = VHGraphicEffect::Get(row);
@@ -159,13 +158,12 @@ TEST_F(VHGraphicEffectTest, KindOutsideTheGroupedKindsHasNoMediaAndDrawsNothing)
 TEST_F(VHGraphicEffectTest, UseBeforePreloadingIsRecordedOncePerId)
 {
     MakeMediaTable({4, 4});
-    ASSERT_EQ(LoadEffects(std::string(kHeader) +
-                          "late,701,0,0,-1,-1,-1\n"
-                          "early,702,0,1,-1,-1,-1\n"),
+    ASSERT_EQ(LoadEffects(std::string(kHeader) + "late,701,0,0,-1,-1,-1\n"
+                                                 "early,702,0,1,-1,-1,-1\n"),
               keseOK);
     VHGraphicEffect* late = VHGraphicEffect::Get(0);
     VHGraphicEffect* early = VHGraphicEffect::Get(1);
-    VHMedia::Get(1)->LoadMedia();  // preloaded
+    VHMedia::Get(1)->LoadMedia(); // preloaded
     late->Load(true);
     late->Load(true);
     early->Load(true);
@@ -173,10 +171,12 @@ TEST_F(VHGraphicEffectTest, UseBeforePreloadingIsRecordedOncePerId)
     EXPECT_EQ(VHGraphicEffect::GetNotPreloadedIDs().count(701), 1u);
     EXPECT_EQ(VHGraphicEffect::GetNotPreloadedIDs().count(702), 0u);
 
-    std::string expected = "\n\nMEDIA DUMP OF ALL GRAPHIC EFFECTS THAT WERE NOT LOADED CORRECTLY\n\n";
+    std::string expected =
+        "\n\nMEDIA DUMP OF ALL GRAPHIC EFFECTS THAT WERE NOT LOADED CORRECTLY\n\n";
     for (long id : VHGraphicEffect::GetNotPreloadedIDs())
         expected += "The Graphic Effect " + std::to_string(id) +
-                    " (name not available in release) was used without being preloaded, notify a programmer about "
+                    " (name not available in release) was used without being preloaded, notify a "
+                    "programmer about "
                     "this.\n";
     FSFileSpec spec;
     spec.mStream = std::tmpfile();
@@ -193,7 +193,8 @@ TEST_F(VHGraphicEffectTest, DamagedCountLeavesTheTableAsItWas)
 {
     ASSERT_EQ(LoadEffects(std::string(kHeader) + "a,1,0,-1,-1,-1,-1\n"), keseOK);
     VHGraphicEffect* before = VHGraphicEffect::Get(0);
-    std::vector<uint8_t> image = VHDbFake::Compile("dbgfxeffects", std::string(kHeader) + "b,2,0,-1,-1,-1,-1\n");
+    std::vector<uint8_t> image =
+        VHDbFake::Compile("dbgfxeffects", std::string(kHeader) + "b,2,0,-1,-1,-1,-1\n");
     VHDbFake::Put32(image, 0, 5000);
     auto file = VHDbFake::File(image);
     EXPECT_EQ(VHGraphicEffect::LoadTable(file.get()), keseBadData);

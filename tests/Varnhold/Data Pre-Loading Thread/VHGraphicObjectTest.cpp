@@ -21,7 +21,8 @@ namespace {
 
 // A model with one identity frame, a bounding box top at `top`, and the given tag points (one
 // position each) and materials.
-GEModel* Model(const char* name, float top = 1.0f, std::vector<std::pair<const char*, GE3DPoint>> tags = {},
+GEModel* Model(const char* name, float top = 1.0f,
+               std::vector<std::pair<const char*, GE3DPoint>> tags = {},
                std::vector<const char*> materials = {})
 {
     GEModel* model = new GEModel(name);
@@ -83,31 +84,31 @@ std::string Dump()
 
 TEST_F(VHGraphicObjectTest, TableFromItsTextFormNamesSlotsAndSounds)
 {
-    auto sounds = VHDbFake::File(VHDbFake::Compile("dbsounds", "label,mSampleName\na,a.wav\nb,b.wav\n"));
+    auto sounds =
+        VHDbFake::File(VHDbFake::Compile("dbsounds", "label,mSampleName\na,a.wav\nb,b.wav\n"));
     ASSERT_EQ(VHSoundObject::LoadTable(sounds.get()), keseOK);
-    const std::string text =
-        "records:\n"
-        "- label: empty\n"
-        "- label: tank\n"
-        "  mFileName: tank\n"
-        "  mTextureName: tank.tga\n"
-        "  mModelNames: [tank_idle, '', tank_fire]\n"
-        "  mTextureNames: ['', other.tga]\n"
-        "  mShadowModelName: shadow\n"
-        "  mMediaIndex: 7\n"
-        "  mKind: 12\n"
-        "  mAlphaReference: 50\n"
-        "  mFirstFrame1: 10\n"
-        "  mLastFrame1: 19\n"
-        "  mHoldTime1: 250\n"
-        "  mSound1Index1: 1\n"
-        "  mSound1Frame1: 12\n"
-        "  mSound2Index1: 2\n"
-        "  mSound2Frame1: 13\n";
+    const std::string text = "records:\n"
+                             "- label: empty\n"
+                             "- label: tank\n"
+                             "  mFileName: tank\n"
+                             "  mTextureName: tank.tga\n"
+                             "  mModelNames: [tank_idle, '', tank_fire]\n"
+                             "  mTextureNames: ['', other.tga]\n"
+                             "  mShadowModelName: shadow\n"
+                             "  mMediaIndex: 7\n"
+                             "  mKind: 12\n"
+                             "  mAlphaReference: 50\n"
+                             "  mFirstFrame1: 10\n"
+                             "  mLastFrame1: 19\n"
+                             "  mHoldTime1: 250\n"
+                             "  mSound1Index1: 1\n"
+                             "  mSound1Frame1: 12\n"
+                             "  mSound2Index1: 2\n"
+                             "  mSound2Frame1: 13\n";
     auto file = VHDbFake::File(VHDbFake::Compile("dbgraphics", text));
     ASSERT_EQ(VHGraphicObject::LoadTable(file.get()), keseOK);
     ASSERT_EQ(VHMedia::GetCount(), 2u);
-    EXPECT_EQ(VHMedia::Get(0), nullptr);  // media index 0: no object
+    EXPECT_EQ(VHMedia::Get(0), nullptr); // media index 0: no object
     const VHGraphicObject* tank = dynamic_cast<VHGraphicObject*>(VHMedia::Get(1));
     ASSERT_NE(tank, nullptr);
     EXPECT_STREQ(tank->mFileName->GetText(), "tank");
@@ -134,7 +135,8 @@ TEST_F(VHGraphicObjectTest, RecordCopyKeepsTheUnnamedValuesAndSlotsWithoutSoundF
 {
     VHGraphicObjectRecord record = Record();
     unsigned char* bytes = reinterpret_cast<unsigned char*>(&record);
-    const struct {
+    const struct
+    {
         size_t at;
         int32_t value;
     } values[] = {{112, -5}, {116, 6}, {652, 7}, {664, -8}, {668, 9}, {676, 10}};
@@ -213,7 +215,7 @@ TEST_F(VHGraphicObjectTest, MissingSlotOrShadowModelAnswers9AndKeepsWhatLoaded)
 
     VHGraphicObject shadowless;
     VHLoadGraphicObjectRecord(&shadowless, &record);
-    SetName(shadowless.mFileName, "missing main");  // a missing main model is not reported
+    SetName(shadowless.mFileName, "missing main"); // a missing main model is not reported
     EXPECT_EQ(shadowless.LoadMedia(), 0);
     shadowless.UnloadMedia();
     SetName(shadowless.mShadowModelName, "no shadow");
@@ -225,18 +227,18 @@ TEST_F(VHGraphicObjectTest, SharedFramesAreMarkedPerModelName)
 {
     VHGraphicObject object;
     VHGraphicObjectRecord record = Record();
-    record.mFirstFrame0 = 10;  // 10 frames, even
+    record.mFirstFrame0 = 10; // 10 frames, even
     record.mLastFrame0 = 19;
     record.mSharesFrames0 = 1;
-    record.mFirstFrame1 = 10;  // 9 frames, odd, same model as slot 0
+    record.mFirstFrame1 = 10; // 9 frames, odd, same model as slot 0
     record.mLastFrame1 = 18;
     record.mSharesFrames1 = 1;
-    record.mFirstFrame2 = 0;  // 4 frames: nothing
+    record.mFirstFrame2 = 0; // 4 frames: nothing
     record.mLastFrame2 = 3;
     record.mSharesFrames2 = 1;
-    record.mFirstFrame3 = 0;  // frames not shared
+    record.mFirstFrame3 = 0; // frames not shared
     record.mLastFrame3 = 9;
-    record.mFirstFrame6 = 0;  // no model name: the main model's map
+    record.mFirstFrame6 = 0; // no model name: the main model's map
     record.mLastFrame6 = 5;
     record.mSharesFrames6 = 1;
     VHLoadGraphicObjectRecord(&object, &record);
@@ -366,13 +368,15 @@ TEST_F(VHGraphicObjectTest, PartsAreFoundByTheirNames)
 TEST_F(VHGraphicObjectTest, TagPointsAreFiledByKindOncePerSharedModel)
 {
     GEModel* main = Model("main", 3.0f,
-                          {{"impact_a", GE3DPoint{1, 0, 0}}, {"weapon_mount_1", GE3DPoint{0, 1, 0}},
+                          {{"impact_a", GE3DPoint{1, 0, 0}},
+                           {"weapon_mount_1", GE3DPoint{0, 1, 0}},
                            {"attack", GE3DPoint{0, 0, 1}}},
                           {"player color", "metal", "player color"});
     GEModel* sub = Model("gun", 7.0f);
     main->AddSubModel(sub);
     mModels.Add(main);
-    GEModel* other = Model("other", 1.0f, {{"status bar", GE3DPoint{0, 0, 2}}, {"weapon_mount_2", GE3DPoint{}}});
+    GEModel* other =
+        Model("other", 1.0f, {{"status bar", GE3DPoint{0, 0, 2}}, {"weapon_mount_2", GE3DPoint{}}});
     mModels.Add(other);
 
     VHGraphicObject object;
@@ -384,7 +388,8 @@ TEST_F(VHGraphicObjectTest, TagPointsAreFiledByKindOncePerSharedModel)
 
     for (long kind : {6L, 7L}) {
         ASSERT_NE(object.GetTagPoints(0, kind), nullptr) << kind;
-        EXPECT_EQ(object.GetTagPoints(0, kind)->GetCount(), 1u) << kind;  // once, though 13 slots share main
+        EXPECT_EQ(object.GetTagPoints(0, kind)->GetCount(), 1u)
+            << kind; // once, though 13 slots share main
         EXPECT_EQ(object.GetTagPoints(1, kind), object.GetTagPoints(0, kind)) << kind;
     }
     for (long kind : {9L, 30L, 31L, 33L})
@@ -445,7 +450,8 @@ TEST_F(VHGraphicObjectTest, SlotSoundsLoadAndUnloadWithTheObject)
     EXPECT_EQ(mSounds.References("a.wav"), 1);
     SetName(object.mFileName, "tank");
     gMediaTable = {nullptr, &object};
-    EXPECT_EQ(Dump(), "\n\n**********Graphic Object Table*********\n\n\ttank (filename) has a media count of 1\n");
+    EXPECT_EQ(Dump(), "\n\n**********Graphic Object Table*********\n\n\ttank (filename) has a "
+                      "media count of 1\n");
     gMediaTable.clear();
     object.UnloadMedia();
     EXPECT_EQ(VHSoundObject::Get(0)->GetUseCount(), 0);
@@ -470,7 +476,8 @@ TEST_F(VHGraphicObjectTest, DestroyingAnObjectInUseReleasesEverything)
 
 TEST_F(VHGraphicObjectTest, RowCountBeyondTheFileIsRefused)
 {
-    std::vector<uint8_t> image = VHDbFake::Compile("dbgraphics", "records:\n- label: a\n  mMediaIndex: 1\n");
+    std::vector<uint8_t> image =
+        VHDbFake::Compile("dbgraphics", "records:\n- label: a\n  mMediaIndex: 1\n");
     VHDbFake::Put32(image, 0, 3);
     auto file = VHDbFake::File(image);
     EXPECT_EQ(VHGraphicObject::LoadTable(file.get()), keseBadData);

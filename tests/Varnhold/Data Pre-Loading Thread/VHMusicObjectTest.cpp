@@ -47,12 +47,11 @@ public:
     UString mSavedDirectory;
 };
 
-const char* const kMusic =
-    "label,mFileName,mReverbGain,mInEpoch[0],mInEpoch[1],mInEpoch[3]\n"
-    "a,stone,0.5,1,1,0\n"
-    "b,bronze,0,1,0,0\n"
-    "c,iron,0,1,0,1\n"
-    "none,silent,0,0,0,0\n";
+const char* const kMusic = "label,mFileName,mReverbGain,mInEpoch[0],mInEpoch[1],mInEpoch[3]\n"
+                           "a,stone,0.5,1,1,0\n"
+                           "b,bronze,0,1,0,0\n"
+                           "c,iron,0,1,0,1\n"
+                           "none,silent,0,0,0,0\n";
 
 class VHMusicObjectTest : public ::testing::Test
 {
@@ -99,7 +98,8 @@ TEST_F(VHMusicObjectTest, EveryScoreOfAnEpochPlaysOnceBeforeAnyRepeats)
         std::multiset<std::string> answered;
         for (int i = 0; i < 3; ++i)
             answered.insert(Name(VHMusicObject::GetRandom(0)));
-        EXPECT_EQ(answered, (std::multiset<std::string>{"bronze.sgt", "iron.sgt", "stone.sgt"})) << round;
+        EXPECT_EQ(answered, (std::multiset<std::string>{"bronze.sgt", "iron.sgt", "stone.sgt"}))
+            << round;
     }
     EXPECT_EQ(VHMusicObject::GetRandom(2), nullptr);
     EXPECT_EQ(VHMusicObject::GetRandom(-1), nullptr);
@@ -111,7 +111,7 @@ TEST_F(VHMusicObjectTest, ModEpochTakesItsSourceEpochsMusicAndEndlessRedirection
     mServices.mStableIds[20] = 40;
     mServices.mSources[40] = 3;
     EXPECT_EQ(Name(VHMusicObject::GetRandom(20)), "iron.sgt");
-    mServices.mSources[50] = 50;  // never reaches a base epoch
+    mServices.mSources[50] = 50; // never reaches a base epoch
     EXPECT_EQ(VHMusicObject::GetRandom(50), nullptr);
 }
 
@@ -163,7 +163,7 @@ TEST_F(VHMusicObjectTest, ScoreUseCountsAndFailedOrBusyUnloads)
 
     EXPECT_EQ(stone->UnloadScore(), keseOK);
     mConductor.mPlaying = stone->mScoreId;
-    EXPECT_EQ(stone->UnloadScore(), keseBusy);  // still playing: kept and counted once
+    EXPECT_EQ(stone->UnloadScore(), keseBusy); // still playing: kept and counted once
     EXPECT_EQ(stone->GetUseCount(), 1);
     mConductor.mPlaying = -1;
     EXPECT_EQ(stone->UnloadScore(), keseOK);
@@ -174,13 +174,14 @@ TEST_F(VHMusicObjectTest, ScoreUseCountsAndFailedOrBusyUnloads)
     mConductor.mMissing.insert("iron.sgt");
     VHMusicObject* iron = VHMusicObject::GetSongs(3)[0];
     EXPECT_EQ(iron->LoadScore(), keseNotFound);
-    EXPECT_EQ(iron->GetUseCount(), 0);  // a failed score load is not counted
+    EXPECT_EQ(iron->GetUseCount(), 0); // a failed score load is not counted
 }
 
 // A user that waited for a score load that failed gets its result and is not counted.
 TEST_F(VHMusicObjectTest, UserWaitingForAFailedScoreLoadGetsItsResult)
 {
-    struct GatedConductor : VHDbFake::Conductor {
+    struct GatedConductor : VHDbFake::Conductor
+    {
         ESResult LoadScore(const UWideString& file, long& scoreId, bool stream) override
         {
             mStarted.Set();

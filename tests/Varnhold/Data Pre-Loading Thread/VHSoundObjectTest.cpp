@@ -10,11 +10,10 @@
 
 namespace {
 
-const char* const kSounds =
-    "label,mSampleName,mMaxInstances,mCategory,mLooping,mVolume\n"
-    "boom,sounds\\boom.wav,3,2,true,50\n"
-    "silent,,1,1,false,100\n"
-    "missing,sounds\\gone.wav,1,4,false,25\n";
+const char* const kSounds = "label,mSampleName,mMaxInstances,mCategory,mLooping,mVolume\n"
+                            "boom,sounds\\boom.wav,3,2,true,50\n"
+                            "silent,,1,1,false,100\n"
+                            "missing,sounds\\gone.wav,1,4,false,25\n";
 
 class VHSoundObjectTest : public ::testing::Test
 {
@@ -92,7 +91,7 @@ TEST_F(VHSoundObjectTest, EmptyOrMissingSampleAnswers9AndStillCountsTheUser)
         sound->UnloadMedia();
         EXPECT_EQ(sound->GetUseCount(), 0) << row;
     }
-    EXPECT_EQ(mManager.mLoads.size(), 1u);  // the empty name never reaches the manager
+    EXPECT_EQ(mManager.mLoads.size(), 1u); // the empty name never reaches the manager
     EXPECT_EQ(VHSoundObject::Get(1)->Play(), 9);
     EXPECT_EQ(VHSoundObject::Get(2)->Play(), 9);
 }
@@ -109,7 +108,8 @@ TEST_F(VHSoundObjectTest, OneShotOfAHeldSampleTakesOneMoreReferenceOfTheSameSamp
     EXPECT_EQ(mManager.mPlays[0].second, 0.7f);
     EXPECT_EQ(boom->GetUseCount(), 1);
     boom->UnloadMedia();
-    EXPECT_EQ(mManager.References("sounds\\boom.wav"), 1);  // the one-shot's, given back when it ends
+    EXPECT_EQ(mManager.References("sounds\\boom.wav"),
+              1); // the one-shot's, given back when it ends
 }
 
 TEST_F(VHSoundObjectTest, FailedPlayGivesTheSampleBack)
@@ -133,7 +133,9 @@ TEST_F(VHSoundObjectTest, DumpListsSoundsInUse)
 {
     VHSoundObject::Get(0)->LoadMedia();
     VHSoundObject::Get(0)->LoadMedia();
-    EXPECT_EQ(DumpText(), "\n\n**********Sound Object Table*********\n\n\tsounds\\boom.wav has a media count of 2\n");
+    EXPECT_EQ(
+        DumpText(),
+        "\n\n**********Sound Object Table*********\n\n\tsounds\\boom.wav has a media count of 2\n");
 }
 
 TEST(VHSoundObjectTableTest, RowCountBeyondTheFileIsRefused)

@@ -70,14 +70,14 @@ TEST(VHTagPointTest, PartAppliesBeforeTheChainAndUnitAfterIt)
     GE3DPoint offset;
     point.GetOffset(0, offset);
     ExpectPoint(offset, 2.0f, 0.0f, 5.0f);
-    point.GetOffset(0, part, offset);  // P(1,0,0) = (0,1,0); scale: (0,2,0); +z 5
+    point.GetOffset(0, part, offset); // P(1,0,0) = (0,1,0); scale: (0,2,0); +z 5
     ExpectPoint(offset, 0.0f, 2.0f, 5.0f);
 
     // Frame 1: tag (0,1,0); P -> (-1,0,0); C translates -> (0,0,0); B turns -> (0,0,0).
     GE3DPoint world;
     point.GetPoint(1, unit, part, world);
     ExpectPoint(world, 100.0f, 0.0f, 0.0f);
-    point.GetPoint(1, unit, world);  // (0,1,0) -> (1,1,0) -> (-1,1,0) -> (99,1,0)
+    point.GetPoint(1, unit, world); // (0,1,0) -> (1,1,0) -> (-1,1,0) -> (99,1,0)
     ExpectPoint(world, 99.0f, 1.0f, 0.0f);
 
     // The whole transformation maps the raw position the way GetPoint does.

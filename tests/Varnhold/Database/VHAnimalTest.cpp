@@ -32,14 +32,18 @@ protected:
 
 TEST_F(VHAnimalTest, RecordFieldsAndMilliseconds)
 {
-    ASSERT_EQ(LoadImage(&VHAnimal::Load,
-                        Table(kSize, {Row({I32(104, 4), I32(108, 12), I32(112, 2), I32(116, 9), U8(120, 1),
-                                           I32(124, 30), I32(128, 60), U8(132, 1), U8(133, 0x33), I32(136, 5),
-                                           I32(140, 0), I32(144, -3), I32(148, 1), U8(152, 0x52), U32(156, 0xABCDu),
-                                           I32(160, 7), I32(168, 11), I32(176, 2), U8(184, 0x84), U8(185, 1),
-                                           U8(186, 0x86), U8(187, 1), U8(189, 1), F32(192, 0.25f), F32(196, 0.5f),
-                                           I32(200, 3), I32(204, 40), I32(212, 8), I32(216, -77), I32(224, 6)})})),
-              keseOK);
+    ASSERT_EQ(
+        LoadImage(
+            &VHAnimal::Load,
+            Table(
+                kSize,
+                {Row({I32(104, 4),   I32(108, 12), I32(112, 2), I32(116, 9),     U8(120, 1),
+                      I32(124, 30),  I32(128, 60), U8(132, 1),  U8(133, 0x33),   I32(136, 5),
+                      I32(140, 0),   I32(144, -3), I32(148, 1), U8(152, 0x52),   U32(156, 0xABCDu),
+                      I32(160, 7),   I32(168, 11), I32(176, 2), U8(184, 0x84),   U8(185, 1),
+                      U8(186, 0x86), U8(187, 1),   U8(189, 1),  F32(192, 0.25f), F32(196, 0.5f),
+                      I32(200, 3),   I32(204, 40), I32(212, 8), I32(216, -77),   I32(224, 6)})})),
+        keseOK);
     ASSERT_EQ(VHAnimal::sTable.size(), 1u);
     const VHAnimal& a = *VHAnimal::sTable[0];
     EXPECT_EQ(a.mAnimalID, 4);
@@ -55,7 +59,7 @@ TEST_F(VHAnimalTest, RecordFieldsAndMilliseconds)
     EXPECT_EQ(a.mByte152, 0x52);
     EXPECT_EQ(a.mWord156, 0xABCDu);
     EXPECT_EQ(a.mMinHuntInterval, 7000);
-    EXPECT_EQ(a.mMinRoamMargin, 11);  // margins stay as they are
+    EXPECT_EQ(a.mMinRoamMargin, 11); // margins stay as they are
     EXPECT_EQ(a.mMinGrazeTime, 2000);
     EXPECT_EQ(a.mByte184, 0x84);
     EXPECT_EQ(a.mIsPredator, 1);
@@ -88,7 +92,7 @@ TEST_F(VHAnimalTest, MediaAndSoundsLoadWithTheTable)
     EXPECT_EQ(mMedia[2].mLoads, 1);
     EXPECT_EQ(mMedia[4].mLoads, 2);
     const VHAnimal& second = *VHAnimal::sTable[1];
-    EXPECT_EQ(second.mMedia, nullptr);  // index 6 is past the media table
+    EXPECT_EQ(second.mMedia, nullptr); // index 6 is past the media table
     ASSERT_EQ(second.mSounds.size(), 1u);
     EXPECT_EQ(mMedia[5].mLoads, 1);
 
@@ -99,8 +103,11 @@ TEST_F(VHAnimalTest, MediaAndSoundsLoadWithTheTable)
 
 TEST_F(VHAnimalTest, LoadingAgainReleasesTheFirstAnimals)
 {
-    ASSERT_EQ(LoadImage(&VHAnimal::Load, Table(kSize, {Row({I32(108, 1), I32(228, 1), I32(232, 3)})})), keseOK);
-    ASSERT_EQ(LoadImage(&VHAnimal::Load, Table(kSize, {Row({I32(108, 2)}), Row({I32(108, 3)})})), keseOK);
+    ASSERT_EQ(
+        LoadImage(&VHAnimal::Load, Table(kSize, {Row({I32(108, 1), I32(228, 1), I32(232, 3)})})),
+        keseOK);
+    ASSERT_EQ(LoadImage(&VHAnimal::Load, Table(kSize, {Row({I32(108, 2)}), Row({I32(108, 3)})})),
+              keseOK);
     EXPECT_EQ(mMedia[1].mUnloads, 1);
     EXPECT_EQ(mMedia[3].mUnloads, 1);
     ASSERT_EQ(VHAnimal::sTable.size(), 2u);
@@ -111,9 +118,9 @@ TEST_F(VHAnimalTest, LoadingAgainReleasesTheFirstAnimals)
 
 TEST_F(VHAnimalTest, FindTakesTheLastAnimalOfAUnitType)
 {
-    ASSERT_EQ(LoadImage(&VHAnimal::Load,
-                        Table(kSize, {Row({I32(104, 1), I32(108, 12)}), Row({I32(104, 2), I32(108, 7)}),
-                                      Row({I32(104, 3), I32(108, 12)})})),
+    ASSERT_EQ(LoadImage(&VHAnimal::Load, Table(kSize, {Row({I32(104, 1), I32(108, 12)}),
+                                                       Row({I32(104, 2), I32(108, 7)}),
+                                                       Row({I32(104, 3), I32(108, 12)})})),
               keseOK);
     EXPECT_EQ(VHAnimal::Find(12)->mAnimalID, 3);
     EXPECT_EQ(VHAnimal::Find(7)->mAnimalID, 2);
@@ -124,7 +131,8 @@ TEST_F(VHAnimalTest, UnitClassThroughTheTableHost)
 {
     FakeUnitClass wolf;
     mHost.mClasses[12] = &wolf;
-    ASSERT_EQ(LoadImage(&VHAnimal::Load, Table(kSize, {Row({I32(108, 12)}), Row({I32(108, 13)})})), keseOK);
+    ASSERT_EQ(LoadImage(&VHAnimal::Load, Table(kSize, {Row({I32(108, 12)}), Row({I32(108, 13)})})),
+              keseOK);
     EXPECT_EQ(VHAnimal::sTable[0]->GetUnitClass(), &wolf);
     EXPECT_EQ(VHAnimal::sTable[1]->GetUnitClass(), nullptr);
 }

@@ -14,12 +14,11 @@
 
 namespace {
 
-const char* const kButtons =
-    "label,mFileName,mID,mRow,mColumn,mPosition,mHotKey\n"
-    "sheet,buttons\\sheet.tga,49,2,3,4,5\n"
-    "plain,buttons\\sheet.tga,50,0,0,1,0\n"
-    "single,buttons\\one.tga,7,0,0,2,-3\n"
-    "gone,buttons\\gone.tga,60,0,0,3,2\n";
+const char* const kButtons = "label,mFileName,mID,mRow,mColumn,mPosition,mHotKey\n"
+                             "sheet,buttons\\sheet.tga,49,2,3,4,5\n"
+                             "plain,buttons\\sheet.tga,50,0,0,1,0\n"
+                             "single,buttons\\one.tga,7,0,0,2,-3\n"
+                             "gone,buttons\\gone.tga,60,0,0,3,2\n";
 
 class VHButtonObjectTest : public ::testing::Test
 {
@@ -88,7 +87,7 @@ TEST_F(VHButtonObjectTest, TextureThatCannotLoadAnswers3AndCountsNoUser)
     VHButtonObject* gone = VHButtonObject::Get(3);
     EXPECT_EQ(gone->Acquire(), 3);
     EXPECT_EQ(gone->GetUseCount(), 0);
-    EXPECT_EQ(gone->Acquire(), 3);  // a later acquire tries again
+    EXPECT_EQ(gone->Acquire(), 3); // a later acquire tries again
     EXPECT_EQ(mTextures.mLoads.size(), 2u);
 }
 
@@ -97,8 +96,8 @@ TEST_F(VHButtonObjectTest, AlphaFlagFollowsTheIdAndNarrowScreensDropALevel)
     VHButtonObject::Get(0)->Acquire();
     VHButtonObject::Get(1)->Acquire();
     ASSERT_EQ(mTextures.mLoads.size(), 2u);
-    EXPECT_TRUE(mTextures.mLoads[0].second.mHasAlpha);   // id 49
-    EXPECT_FALSE(mTextures.mLoads[1].second.mHasAlpha);  // id 50
+    EXPECT_TRUE(mTextures.mLoads[0].second.mHasAlpha);  // id 49
+    EXPECT_FALSE(mTextures.mLoads[1].second.mHasAlpha); // id 50
     EXPECT_EQ(mTextures.mLoads[0].second.mMipLevelsToDrop, 0u);
     EXPECT_FALSE(mTextures.mLoads[0].second.mCreateMipMaps);
     VHButtonObject::Get(0)->Release();
@@ -115,8 +114,8 @@ TEST_F(VHButtonObjectTest, FaceOfASheetIsItsCellShiftedByOneTexel)
     sheet->SetFaceBitmap(&face, GERectangle{10, 20, 49, 59}, 1);
     EXPECT_EQ(face.mTexture, sheet->GetTexture());
     EXPECT_EQ(face.mStage, 1u);
-    ExpectCoordinates(face, 123.0f / 512.0f + 1.0f / 512.0f, 82.0f / 256.0f + 1.0f / 512.0f, 40.0f / 512.0f,
-                      40.0f / 256.0f);
+    ExpectCoordinates(face, 123.0f / 512.0f + 1.0f / 512.0f, 82.0f / 256.0f + 1.0f / 512.0f,
+                      40.0f / 512.0f, 40.0f / 256.0f);
     EXPECT_FLOAT_EQ(face.mHorizontalScale, 40.0f / 512.0f);
     EXPECT_FLOAT_EQ(face.mVerticalScale, 40.0f / 256.0f);
     EXPECT_EQ(face.mRotationsComputed, 1u);
@@ -137,8 +136,8 @@ TEST_F(VHButtonObjectTest, DroppedLevelKeepsTheFractionsAndWidensTheShift)
     EXPECT_FLOAT_EQ(sheet->mVOffset, 82.0f / 256.0f);
     GEBitmap face;
     sheet->SetFaceBitmap(&face, GERectangle{0, 0, 39, 39}, 0);
-    ExpectCoordinates(face, 123.0f / 512.0f + 1.0f / 256.0f, 82.0f / 256.0f + 1.0f / 256.0f, 40.0f / 512.0f,
-                      40.0f / 256.0f);
+    ExpectCoordinates(face, 123.0f / 512.0f + 1.0f / 256.0f, 82.0f / 256.0f + 1.0f / 256.0f,
+                      40.0f / 512.0f, 40.0f / 256.0f);
     sheet->Release();
 }
 
@@ -152,21 +151,22 @@ TEST_F(VHButtonObjectTest, SingleFaceTextureSpansAllButItsLastTexel)
     EXPECT_FLOAT_EQ(face.mHorizontalScale, 1.0f);
     single->Release();
     GEBitmap untouched;
-    single->SetFaceBitmap(&untouched, GERectangle{}, 0);  // no texture: nothing
+    single->SetFaceBitmap(&untouched, GERectangle{}, 0); // no texture: nothing
     EXPECT_EQ(untouched.mTexture, nullptr);
 }
 
 TEST_F(VHButtonObjectTest, HotKeyOnlyForIdsInsideTheTable)
 {
-    UIHotKey* const keys[6] = {reinterpret_cast<UIHotKey*>(0x10), reinterpret_cast<UIHotKey*>(0x20),
-                               reinterpret_cast<UIHotKey*>(0x30), reinterpret_cast<UIHotKey*>(0x40),
-                               reinterpret_cast<UIHotKey*>(0x50), reinterpret_cast<UIHotKey*>(0x60)};
+    UIHotKey* const keys[6] = {
+        reinterpret_cast<UIHotKey*>(0x10), reinterpret_cast<UIHotKey*>(0x20),
+        reinterpret_cast<UIHotKey*>(0x30), reinterpret_cast<UIHotKey*>(0x40),
+        reinterpret_cast<UIHotKey*>(0x50), reinterpret_cast<UIHotKey*>(0x60)};
     mServices.mHotKeys.assign(keys, keys + 5);
-    EXPECT_EQ(VHButtonObject::Get(0)->GetHotKey(), nullptr);  // 5 = the table's size
+    EXPECT_EQ(VHButtonObject::Get(0)->GetHotKey(), nullptr); // 5 = the table's size
     mServices.mHotKeys.assign(keys, keys + 6);
     EXPECT_EQ(VHButtonObject::Get(0)->GetHotKey(), keys[5]);
-    EXPECT_EQ(VHButtonObject::Get(1)->GetHotKey(), nullptr);  // 0
-    EXPECT_EQ(VHButtonObject::Get(2)->GetHotKey(), nullptr);  // negative
+    EXPECT_EQ(VHButtonObject::Get(1)->GetHotKey(), nullptr); // 0
+    EXPECT_EQ(VHButtonObject::Get(2)->GetHotKey(), nullptr); // negative
     EXPECT_EQ(VHButtonObject::Get(3)->GetHotKey(), keys[2]);
 }
 
@@ -190,8 +190,10 @@ TEST_F(VHButtonObjectTest, ReloadVisitsButtonsInUseAndStopsAtTheFirstFailure)
 TEST_F(VHButtonObjectTest, SecondUserWaitsForTheFirstLoad)
 {
     // The texture manager holds the first load until the second user is counted.
-    struct GatedTextures : VHDbFake::TextureManager {
-        GETexture* LoadTexture(const UString& name, const GETextureDescription& description) override
+    struct GatedTextures : VHDbFake::TextureManager
+    {
+        GETexture* LoadTexture(const UString& name,
+                               const GETextureDescription& description) override
         {
             mStarted.Set();
             mMayEnd.Wait();
@@ -224,8 +226,10 @@ TEST_F(VHButtonObjectTest, SecondUserWaitsForTheFirstLoad)
 // first user loads again, and nobody's release can give back a texture that user did not get.
 TEST_F(VHButtonObjectTest, UserWaitingForAFailedLoadIsNotCounted)
 {
-    struct GatedTextures : VHDbFake::TextureManager {
-        GETexture* LoadTexture(const UString& name, const GETextureDescription& description) override
+    struct GatedTextures : VHDbFake::TextureManager
+    {
+        GETexture* LoadTexture(const UString& name,
+                               const GETextureDescription& description) override
         {
             if (mGate) {
                 mStarted.Set();
@@ -273,7 +277,8 @@ TEST_F(VHButtonObjectTest, DumpListsButtonsInUse)
     text.resize(std::fread(text.data(), 1, text.size(), spec.mStream));
     std::fclose(spec.mStream);
     spec.mStream = nullptr;
-    EXPECT_EQ(text, "\n\n**********Button Database Table*********\n\n\tbuttons\\one.tga (filename) has a media count of 1\n");
+    EXPECT_EQ(text, "\n\n**********Button Database Table*********\n\n\tbuttons\\one.tga (filename) "
+                    "has a media count of 1\n");
     VHButtonObject::Get(2)->Release();
 }
 

@@ -45,9 +45,10 @@ protected:
     // Three families; row 2 column 5 is 150 %, row 1 column 0 is 50 %.
     void LoadFamilies()
     {
-        ASSERT_EQ(LoadImage(&VHTerrainTypeTable::LoadDamageTables,
-                            Table(kFamilySize, {{}, {I32(DamageAt(0), 50)}, {I32(DamageAt(5), 150)}})),
-                  keseOK);
+        ASSERT_EQ(
+            LoadImage(&VHTerrainTypeTable::LoadDamageTables,
+                      Table(kFamilySize, {{}, {I32(DamageAt(0), 50)}, {I32(DamageAt(5), 150)}})),
+            keseOK);
     }
 
     FakeTableHost mHost;
@@ -72,7 +73,9 @@ TEST_F(VHCombatTablesTest, DamageScaleFactorsFromWorldEntry89)
 {
     std::vector<std::vector<Put>> entries(90);
     entries[89] = {F32(0, 0.5f), F32(4, 3.0f)};
-    ASSERT_EQ(LoadImage([](FSFileSpec* file) { return gWorldTable.Load(file); }, Table(28, entries)), keseOK);
+    ASSERT_EQ(
+        LoadImage([](FSFileSpec* file) { return gWorldTable.Load(file); }, Table(28, entries)),
+        keseOK);
     LoadFamilies();
     EXPECT_EQ(gU4E870C[1][0], gU4E8708[1][0] * 0.5f);
     EXPECT_EQ(gDamageTableScaled2[1][0], gU4E8708[1][0] * 3.0f);
@@ -81,7 +84,8 @@ TEST_F(VHCombatTablesTest, DamageScaleFactorsFromWorldEntry89)
 TEST_F(VHCombatTablesTest, ReloadAndClearDamageTables)
 {
     LoadFamilies();
-    ASSERT_EQ(LoadImage(&VHTerrainTypeTable::LoadDamageTables, Table(kFamilySize, FamilyRows(68))), keseOK);
+    ASSERT_EQ(LoadImage(&VHTerrainTypeTable::LoadDamageTables, Table(kFamilySize, FamilyRows(68))),
+              keseOK);
     EXPECT_EQ(gU4E8714, 68u);
     EXPECT_FLOAT_EQ(gU4E8708[67][0], 1.67f);
     VHTerrainTypeTable::ClearDamageTables();
@@ -94,8 +98,9 @@ TEST_F(VHCombatTablesTest, ReloadAndClearDamageTables)
 
 TEST_F(VHCombatTablesTest, DamageTablesOfMoreThan68RowsStopTheProgram)
 {
-    EXPECT_DEATH(LoadImage(&VHTerrainTypeTable::LoadDamageTables, Table(kFamilySize, FamilyRows(69))),
-                 "the family table's rows <= a damage row's 0x44 columns");
+    EXPECT_DEATH(
+        LoadImage(&VHTerrainTypeTable::LoadDamageTables, Table(kFamilySize, FamilyRows(69))),
+        "the family table's rows <= a damage row's 0x44 columns");
 }
 
 // Players: 0 (reports human, but never counts), 1 human, 2 computer, 3 human.
@@ -121,21 +126,23 @@ TEST_F(VHAttackFactorTest, TableChosenByDifficultyAndWhoIsHuman)
     const float plain = gU4E8708[2][5];
     const float scaledA = gU4E870C[2][5];
     const float scaledB = gDamageTableScaled2[2][5];
-    struct Case {
+    struct Case
+    {
         long difficulty;
         unsigned long attacker;
         unsigned long defender;
         float expected;
     };
     const Case cases[] = {
-        {0, 1, 2, scaledB}, {2, 1, 2, scaledA}, {1, 1, 2, plain},   // human attacks computer
-        {0, 2, 1, scaledA}, {2, 2, 1, scaledB}, {1, 2, 1, plain},   // computer attacks human
-        {0, 1, 3, plain},   {2, 2, 2, plain},                       // both human, neither
-        {0, 0, 1, scaledA},                                         // player 0 is never human
+        {0, 1, 2, scaledB}, {2, 1, 2, scaledA}, {1, 1, 2, plain}, // human attacks computer
+        {0, 2, 1, scaledA}, {2, 2, 1, scaledB}, {1, 2, 1, plain}, // computer attacks human
+        {0, 1, 3, plain},   {2, 2, 2, plain},                     // both human, neither
+        {0, 0, 1, scaledA},                                       // player 0 is never human
         {0, 1, 0, scaledB},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.difficulty << ": " << c.attacker << " -> " << c.defender);
+        SCOPED_TRACE(testing::Message()
+                     << c.difficulty << ": " << c.attacker << " -> " << c.defender);
         EXPECT_EQ(Factor(c.difficulty, c.attacker, c.defender), c.expected);
     }
 }

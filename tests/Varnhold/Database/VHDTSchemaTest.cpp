@@ -12,7 +12,8 @@
 
 namespace {
 
-struct Expected {
+struct Expected
+{
     const char* name;
     bool yaml;
     int kind;
@@ -62,17 +63,23 @@ const Expected kExpected[36] = {
 };
 
 // FNV-1a 64 over the schema, in the same order as scripts/gen/gen_db_schema.py computes it.
-class Checksum {
+class Checksum
+{
 public:
-    void Mix(const void* data, size_t size) {
+    void Mix(const void* data, size_t size)
+    {
         const uint8_t* bytes = static_cast<const uint8_t*>(data);
         for (size_t i = 0; i < size; ++i) {
             mHash = (mHash ^ bytes[i]) * 0x100000001B3ull;
         }
     }
-    void MixText(const char* text) { Mix(text != nullptr ? text : "", text != nullptr ? std::strlen(text) + 1 : 1); }
+    void MixText(const char* text)
+    {
+        Mix(text != nullptr ? text : "", text != nullptr ? std::strlen(text) + 1 : 1);
+    }
     template <typename T>
-    void MixValue(T value) {
+    void MixValue(T value)
+    {
         Mix(&value, sizeof value);
     }
     uint64_t Value() const { return mHash; }
@@ -81,7 +88,8 @@ private:
     uint64_t mHash = 0xCBF29CE484222325ull;
 };
 
-TEST(VHDTSchemaTest, TablesMatchTheDataDefinition) {
+TEST(VHDTSchemaTest, TablesMatchTheDataDefinition)
+{
     for (size_t i = 0; i < kVHDTTableCount; ++i) {
         const VHDTTable& table = kVHDTTables[i];
         const Expected& expected = kExpected[i];
@@ -98,7 +106,8 @@ TEST(VHDTSchemaTest, TablesMatchTheDataDefinition) {
     }
 }
 
-TEST(VHDTSchemaTest, ChecksumOfTheWholeSchema) {
+TEST(VHDTSchemaTest, ChecksumOfTheWholeSchema)
+{
     Checksum sum;
     for (const VHDTTable& table : kVHDTTables) {
         const VHDTStruct& s = *table.record;
@@ -126,7 +135,8 @@ TEST(VHDTSchemaTest, ChecksumOfTheWholeSchema) {
     EXPECT_EQ(sum.Value(), 0x3C34897F79FAE43Eull);
 }
 
-TEST(VHDTSchemaTest, FieldsLieInsideTheRecordWithoutOverlap) {
+TEST(VHDTSchemaTest, FieldsLieInsideTheRecordWithoutOverlap)
+{
     for (const VHDTStruct& s : kVHDTStructs) {
         SCOPED_TRACE(s.name);
         uint64_t end = 0;
@@ -142,18 +152,21 @@ TEST(VHDTSchemaTest, FieldsLieInsideTheRecordWithoutOverlap) {
     }
 }
 
-TEST(VHDTSchemaTest, StatisticsAreMarkedOnlyInUnitClassesAndTechTree) {
+TEST(VHDTSchemaTest, StatisticsAreMarkedOnlyInUnitClassesAndTechTree)
+{
     for (const VHDTStruct& s : kVHDTStructs) {
         int stats = 0;
         for (uint64_t f = 0; f < s.fieldCount; ++f) {
             stats += s.fields[f].stat;
         }
         const std::string name = s.name;
-        EXPECT_EQ(stats, name == "VHUnitClassRecord" ? 131 : (name == "VHTechTreeRecord" ? 6 : 0)) << name;
+        EXPECT_EQ(stats, name == "VHUnitClassRecord" ? 131 : (name == "VHTechTreeRecord" ? 6 : 0))
+            << name;
     }
 }
 
-TEST(VHDTSchemaTest, UnitClassBaseImageHoldsTheReservedWords) {
+TEST(VHDTSchemaTest, UnitClassBaseImageHoldsTheReservedWords)
+{
     const VHDTStruct& s = *FindTable("dbobjects")->record;
     ASSERT_NE(s.baseImage, nullptr);
     const std::set<size_t> words = {616, 632, 640, 644, 648, 652, 656, 664, 696};
@@ -168,7 +181,8 @@ TEST(VHDTSchemaTest, UnitClassBaseImageHoldsTheReservedWords) {
     }
 }
 
-TEST(VHDTSchemaTest, FindTableFoldsAsciiCaseOnly) {
+TEST(VHDTSchemaTest, FindTableFoldsAsciiCaseOnly)
+{
     const VHDTTable* objects = FindTable("dbobjects");
     ASSERT_NE(objects, nullptr);
     EXPECT_EQ(FindTable("DBObjects"), objects);
@@ -181,8 +195,10 @@ TEST(VHDTSchemaTest, FindTableFoldsAsciiCaseOnly) {
     EXPECT_STREQ(FindTable("dbterrainType")->name, "dbterraintype");
 }
 
-TEST(VHDTSchemaTest, TextExtensionNamesTheFiveYamlTables) {
-    const std::set<std::string> yaml = {"dbcivilization", "dbevents", "dbgraphics", "dbobjects", "dbtechtree"};
+TEST(VHDTSchemaTest, TextExtensionNamesTheFiveYamlTables)
+{
+    const std::set<std::string> yaml = {"dbcivilization", "dbevents", "dbgraphics", "dbobjects",
+                                        "dbtechtree"};
     int csv = 0;
     for (const VHDTTable& table : kVHDTTables) {
         const char* extension = VHDataText::TextExtension(table.name);
@@ -200,11 +216,13 @@ TEST(VHDTSchemaTest, TextExtensionNamesTheFiveYamlTables) {
     EXPECT_EQ(VHDataText::TextExtension("dbcivpowers"), nullptr);
 }
 
-TEST(VHDTSchemaTest, EventTablesShareOneRecord) {
+TEST(VHDTSchemaTest, EventTablesShareOneRecord)
+{
     EXPECT_EQ(FindTable("dbuicontrolevents")->record, FindTable("dbuiformevents")->record);
 }
 
-TEST(VHDTSchemaTest, LeadsAndSubListsOfTheFramedTables) {
+TEST(VHDTSchemaTest, LeadsAndSubListsOfTheFramedTables)
+{
     const VHDTTable* graphics = FindTable("dbgraphics");
     ASSERT_EQ(graphics->leadCount, 6u);
     EXPECT_STREQ(graphics->leads[3], "mTextureNames|mModelNames[14]");
@@ -216,7 +234,8 @@ TEST(VHDTSchemaTest, LeadsAndSubListsOfTheFramedTables) {
     EXPECT_FALSE(FindTable("dbtechtree")->subSigned);
 }
 
-TEST(VHDTSchemaTest, CodePage1252) {
+TEST(VHDTSchemaTest, CodePage1252)
+{
     EXPECT_EQ(kVHDTCodePage[0x41], 0x41);
     EXPECT_EQ(kVHDTCodePage[0x80], 0x20AC);
     EXPECT_EQ(kVHDTCodePage[0x81], 0x81);
@@ -232,12 +251,14 @@ TEST(VHDTSchemaTest, CodePage1252) {
 
 // The generated structs agree with the schema, field by field.
 template <typename Record>
-void ExpectStructMatches(const char* table, const Record&) {
+void ExpectStructMatches(const char* table, const Record&)
+{
     const VHDTStruct& s = *FindTable(table)->record;
     EXPECT_EQ(sizeof(Record), s.size) << table;
 }
 
-TEST(VHDTSchemaTest, RecordStructsHaveTheSchemaSizes) {
+TEST(VHDTSchemaTest, RecordStructsHaveTheSchemaSizes)
+{
     using namespace VHDTRecords;
     ExpectStructMatches("dbobjects", VHUnitClassRecord{});
     ExpectStructMatches("dbgraphics", VHGraphicObjectRecord{});
@@ -253,10 +274,13 @@ TEST(VHDTSchemaTest, RecordStructsHaveTheSchemaSizes) {
 }
 
 // The committed schema and record structs are what the generator makes of the description today.
-TEST(VHDTSchemaTest, GeneratedFilesAreUpToDate) {
-    const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "..";
+TEST(VHDTSchemaTest, GeneratedFilesAreUpToDate)
+{
+    const std::filesystem::path root =
+        std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "..";
     const std::filesystem::path generator = root / "scripts" / "gen" / "gen_db_schema.py";
-    if (!std::filesystem::exists(generator) || std::system("python3 -c pass > /dev/null 2>&1") != 0) {
+    if (!std::filesystem::exists(generator) ||
+        std::system("python3 -c pass > /dev/null 2>&1") != 0) {
         GTEST_SKIP() << "no generator or no python3 here";
     }
     const std::string command = "python3 '" + generator.string() + "' --check > /dev/null";

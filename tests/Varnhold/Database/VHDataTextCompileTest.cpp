@@ -12,14 +12,16 @@ namespace {
 
 using namespace VHDbTest;
 
-std::vector<uint8_t> CompileOk(const char* table, const std::string& text) {
+std::vector<uint8_t> CompileOk(const char* table, const std::string& text)
+{
     std::vector<uint8_t> image;
     std::string error;
     EXPECT_TRUE(VHDataText::Compile(table, text.data(), text.size(), image, error)) << error;
     return image;
 }
 
-std::string CompileError(const char* table, const std::string& text) {
+std::string CompileError(const char* table, const std::string& text)
+{
     std::vector<uint8_t> image;
     std::string error;
     if (VHDataText::Compile(table, text.data(), text.size(), image, error)) {
@@ -28,47 +30,62 @@ std::string CompileError(const char* table, const std::string& text) {
     return error;
 }
 
-std::vector<uint8_t> Slice(const std::vector<uint8_t>& image, size_t at, size_t size) {
+std::vector<uint8_t> Slice(const std::vector<uint8_t>& image, size_t at, size_t size)
+{
     if (at + size > image.size()) {
         return {};
     }
-    return std::vector<uint8_t>(image.begin() + static_cast<long>(at), image.begin() + static_cast<long>(at + size));
+    return std::vector<uint8_t>(image.begin() + static_cast<long>(at),
+                                image.begin() + static_cast<long>(at + size));
 }
 
 // The gap records, as the game's tables define them.
-std::vector<uint8_t> ButtonGap() {
+std::vector<uint8_t> ButtonGap()
+{
     return Record(224, {I32(204, -1), I32(220, -1)});
 }
 
-std::vector<uint8_t> TechTreeGap() {
-    return Record(264, {I32(112, 14), I32(116, -1), I32(120, -1), I32(172, -1), I32(176, 1), I32(256, 1240540)});
+std::vector<uint8_t> TechTreeGap()
+{
+    return Record(264, {I32(112, 14), I32(116, -1), I32(120, -1), I32(172, -1), I32(176, 1),
+                        I32(256, 1240540)});
 }
 
-std::vector<uint8_t> UnitClassGap() {
+std::vector<uint8_t> UnitClassGap()
+{
     std::vector<Put> puts;
-    for (const uint32_t at : {104u, 116u, 188u, 220u, 224u, 288u, 296u, 300u, 620u, 624u, 628u, 636u, 660u, 700u, 832u}) {
+    for (const uint32_t at : {104u, 116u, 188u, 220u, 224u, 288u, 296u, 300u, 620u, 624u, 628u,
+                              636u, 660u, 700u, 832u}) {
         puts.push_back(I32(at, -1));
     }
-    for (uint32_t i = 0; i < 6; ++i) puts.push_back(I32(336 + 4 * i, -1));   // sounds
-    for (uint32_t i = 0; i < 9; ++i) puts.push_back(I32(364 + 4 * i, -1));   // commands
-    for (uint32_t i = 0; i < 7; ++i) puts.push_back(I32(588 + 4 * i, -1));   // death to heal effect
-    for (uint32_t i = 0; i < 7; ++i) puts.push_back(I32(668 + 4 * i, -1));   // shot to shell hole effect
-    for (uint32_t i = 0; i < 4; ++i) puts.push_back(I32(752 + 4 * i, -1));   // area effect templates
+    for (uint32_t i = 0; i < 6; ++i)
+        puts.push_back(I32(336 + 4 * i, -1)); // sounds
+    for (uint32_t i = 0; i < 9; ++i)
+        puts.push_back(I32(364 + 4 * i, -1)); // commands
+    for (uint32_t i = 0; i < 7; ++i)
+        puts.push_back(I32(588 + 4 * i, -1)); // death to heal effect
+    for (uint32_t i = 0; i < 7; ++i)
+        puts.push_back(I32(668 + 4 * i, -1)); // shot to shell hole effect
+    for (uint32_t i = 0; i < 4; ++i)
+        puts.push_back(I32(752 + 4 * i, -1)); // area effect templates
     puts.push_back(Bits(312, 0x7803B1E0u));
-    for (const uint32_t at : {564u, 580u, 732u, 733u, 734u, 735u, 738u, 739u, 740u, 741u, 742u, 743u, 744u, 746u, 892u}) {
+    for (const uint32_t at : {564u, 580u, 732u, 733u, 734u, 735u, 738u, 739u, 740u, 741u, 742u,
+                              743u, 744u, 746u, 892u}) {
         puts.push_back(U8(at, 1));
     }
     puts.push_back(U8(748, 48));
     puts.push_back(I32(888, 100000));
     puts.push_back(U8(896, 252));
     puts.push_back(U8(897, 255));
-    for (const auto& ones : {Ones(1148, 800), Ones(616, 4), Ones(632, 4), Ones(640, 20), Ones(664, 4), Ones(696, 4)}) {
+    for (const auto& ones :
+         {Ones(1148, 800), Ones(616, 4), Ones(632, 4), Ones(640, 20), Ones(664, 4), Ones(696, 4)}) {
         puts.insert(puts.end(), ones.begin(), ones.end());
     }
     return Record(1948, puts);
 }
 
-TEST(VHDataTextCompileTest, ButtonsRowAndRowsDirective) {
+TEST(VHDataTextCompileTest, ButtonsRowAndRowsDirective)
+{
     const std::vector<uint8_t> one = CompileOk("dbButtons", "label,mID\nok,5\n");
     ASSERT_EQ(one.size(), 228u);
     EXPECT_EQ(Read32(one, 0), 1u);
@@ -82,7 +99,8 @@ TEST(VHDataTextCompileTest, ButtonsRowAndRowsDirective) {
     EXPECT_EQ(Slice(three, 4 + 448, 224), ButtonGap());
 }
 
-TEST(VHDataTextCompileTest, HeaderOnlyTables) {
+TEST(VHDataTextCompileTest, HeaderOnlyTables)
+{
     EXPECT_EQ(CompileOk("dbbuttons", "label\n"), std::vector<uint8_t>(4, 0));
     std::vector<uint8_t> expected;
     Append32(expected, 3);
@@ -92,8 +110,10 @@ TEST(VHDataTextCompileTest, HeaderOnlyTables) {
     EXPECT_EQ(CompileOk("dbbuttons", "#rows 3\nlabel\n"), expected);
 }
 
-TEST(VHDataTextCompileTest, GapRowsTakeTheTablesGapRecord) {
-    struct GapCase {
+TEST(VHDataTextCompileTest, GapRowsTakeTheTablesGapRecord)
+{
+    struct GapCase
+    {
         const char* table;
         const char* text;
         std::vector<uint8_t> gap;
@@ -103,8 +123,8 @@ TEST(VHDataTextCompileTest, GapRowsTakeTheTablesGapRecord) {
         {"dbuiback", "#rows 1\nrow\n",
          Record(308, {F32(224, 1.0f), U32(232, 0xFFFFFFFFu), U32(236, 0xFFFFFFFFu), I32(284, 1)})},
         {"dbuicontrols", "#rows 1\nrow\n",
-         Record(860, {F32(600, 1.0f), F32(604, 1.0f), F32(608, 1.0f), I32(652, -1), U32(664, 0xFFFFFFFFu),
-                      I32(704, -1), I32(708, -1)})},
+         Record(860, {F32(600, 1.0f), F32(604, 1.0f), F32(608, 1.0f), I32(652, -1),
+                      U32(664, 0xFFFFFFFFu), I32(704, -1), I32(708, -1)})},
         {"dbobjects", "rows: 1\n", UnitClassGap()},
         {"dbworld", "#rows 1\nrow\n", Record(28, {})},
     };
@@ -131,20 +151,24 @@ TEST(VHDataTextCompileTest, GapRowsTakeTheTablesGapRecord) {
     AppendString(terrain, "t.tga");
     Append(terrain, Record(204, {I32(104, 4)}));
     EXPECT_EQ(CompileOk("dbterrain", "row,mTextureName,mID\n1,t.tga,4\n"), terrain);
-    const std::vector<uint8_t> graphics = CompileOk("dbgraphics", "records:\n- row: 1\n  label: x\n");
+    const std::vector<uint8_t> graphics =
+        CompileOk("dbgraphics", "records:\n- row: 1\n  label: x\n");
     std::vector<uint8_t> graphicsExpected;
     Append32(graphicsExpected, 2);
     for (int row = 0; row < 2; ++row) {
         for (int i = 0; i < 33; ++i) {
             Append32(graphicsExpected, 0);
         }
-        Append(graphicsExpected, Record(716, row == 0 ? std::vector<Put>{} : std::vector<Put>{Txt(0, "x")}));
+        Append(graphicsExpected,
+               Record(716, row == 0 ? std::vector<Put>{} : std::vector<Put>{Txt(0, "x")}));
     }
     EXPECT_EQ(graphics, graphicsExpected);
 }
 
-TEST(VHDataTextCompileTest, ExplicitRowsSkipAheadButNeverBack) {
-    const std::vector<uint8_t> image = CompileOk("dbobjects", "records:\n- row: 5\n  mName: five\n- mName: six\n");
+TEST(VHDataTextCompileTest, ExplicitRowsSkipAheadButNeverBack)
+{
+    const std::vector<uint8_t> image =
+        CompileOk("dbobjects", "records:\n- row: 5\n  mName: five\n- mName: six\n");
     ASSERT_EQ(Read32(image, 0), 7u);
     ASSERT_EQ(image.size(), 4 + 7 * 1948u);
     for (int row = 0; row < 5; ++row) {
@@ -164,7 +188,8 @@ TEST(VHDataTextCompileTest, ExplicitRowsSkipAheadButNeverBack) {
     EXPECT_EQ(Read32(CompileOk("dbobjects", "rows: 1\nrecords:\n- row: ~\n- row:\n"), 0), 2u);
 }
 
-TEST(VHDataTextCompileTest, RowLimitsBoundWhatOneLineCanAskFor) {
+TEST(VHDataTextCompileTest, RowLimitsBoundWhatOneLineCanAskFor)
+{
     EXPECT_EQ(CompileError("dbbuttons", "row,label\n2147483647,x\n"),
               "dbbuttons item 0: row 2147483647 is past the table's limit of 65536 rows");
     EXPECT_EQ(CompileError("dbbuttons", "#rows 4294967295\nlabel\n"),
@@ -174,7 +199,8 @@ TEST(VHDataTextCompileTest, RowLimitsBoundWhatOneLineCanAskFor) {
     EXPECT_EQ(CompileError("dbtechtree", "epochs:\n- epoch: {}\n  slots: 100000\n"),
               "dbtechtree epoch 0: slots: 100000 is past the table's limit of 65536 rows");
     // The tech tree's limit counts the node rows of all epochs together.
-    EXPECT_EQ(CompileError("dbtechtree", "epochs:\n- epoch: {}\n  slots: 65000\n- epoch: {}\n  slots: 1000\n"),
+    EXPECT_EQ(CompileError("dbtechtree",
+                           "epochs:\n- epoch: {}\n  slots: 65000\n- epoch: {}\n  slots: 1000\n"),
               "dbtechtree epoch 1: 1000 rows are past the table's limit of 65536 rows");
     // The limit itself is reachable.
     const std::vector<uint8_t> full = CompileOk("dbworld", "#rows 65536\nrow\n65535\n");
@@ -182,17 +208,17 @@ TEST(VHDataTextCompileTest, RowLimitsBoundWhatOneLineCanAskFor) {
     EXPECT_EQ(full.size(), 4 + 65536u * 28u);
 }
 
-TEST(VHDataTextCompileTest, TechTreeSlotsFillWithGapRecords) {
-    const char* text =
-        "epochs:\n"
-        "- epoch:\n"
-        "    label: First\n"
-        "  slots: 5\n"
-        "  nodes:\n"
-        "  - label: a\n"
-        "    parents: [0]\n"
-        "  - row: 3\n"
-        "    label: d\n";
+TEST(VHDataTextCompileTest, TechTreeSlotsFillWithGapRecords)
+{
+    const char* text = "epochs:\n"
+                       "- epoch:\n"
+                       "    label: First\n"
+                       "  slots: 5\n"
+                       "  nodes:\n"
+                       "  - label: a\n"
+                       "    parents: [0]\n"
+                       "  - row: 3\n"
+                       "    label: d\n";
     const std::vector<uint8_t> image = CompileOk("dbtechtree", text);
     std::vector<uint8_t> expected;
     Append32(expected, 5);
@@ -214,23 +240,38 @@ TEST(VHDataTextCompileTest, TechTreeSlotsFillWithGapRecords) {
     EXPECT_EQ(CompileOk("dbtechtree", "epochs: []\n"), std::vector<uint8_t>{});
 }
 
-TEST(VHDataTextCompileTest, NumberSpellings) {
-    struct FloatCase {
+TEST(VHDataTextCompileTest, NumberSpellings)
+{
+    struct FloatCase
+    {
         const char* text;
         uint32_t bits;
     };
     const FloatCase floats[] = {
-        {"1", 0x3F800000u},        {"1.5e3", 0x44BB8000u},   {".5", 0x3F000000u},     {"5.", 0x40A00000u},
-        {"-0", 0x80000000u},       {"INF", 0x7F800000u},     {"-Infinity", 0xFF800000u}, {"+.inf", 0x7F800000u},
-        {".NaN", 0x7FC00000u},     {"0x3F800000", 0x3F800000u}, {" 2 ", 0x40000000u},  {"+0.1", 0x3DCCCCCDu},
-        {"3.4028235e38", 0x7F7FFFFFu}, {"0e5", 0x00000000u}, {"1e-45", 0x00000001u},
+        {"1", 0x3F800000u},
+        {"1.5e3", 0x44BB8000u},
+        {".5", 0x3F000000u},
+        {"5.", 0x40A00000u},
+        {"-0", 0x80000000u},
+        {"INF", 0x7F800000u},
+        {"-Infinity", 0xFF800000u},
+        {"+.inf", 0x7F800000u},
+        {".NaN", 0x7FC00000u},
+        {"0x3F800000", 0x3F800000u},
+        {" 2 ", 0x40000000u},
+        {"+0.1", 0x3DCCCCCDu},
+        {"3.4028235e38", 0x7F7FFFFFu},
+        {"0e5", 0x00000000u},
+        {"1e-45", 0x00000001u},
     };
     for (const FloatCase& c : floats) {
-        const std::vector<uint8_t> image = CompileOk("dbworld", std::string("mFloatValue\n") + c.text + "\n");
+        const std::vector<uint8_t> image =
+            CompileOk("dbworld", std::string("mFloatValue\n") + c.text + "\n");
         ASSERT_EQ(image.size(), 32u) << c.text;
         EXPECT_EQ(Read32(image, 4), c.bits) << c.text;
     }
-    struct IntCase {
+    struct IntCase
+    {
         const char* table;
         const char* column;
         const char* text;
@@ -262,12 +303,15 @@ TEST(VHDataTextCompileTest, NumberSpellings) {
         }
         EXPECT_EQ(value, c.value) << c.text;
     }
-    EXPECT_EQ(CompileError("dbanimals", "mBreeds\n0x100\n"), "dbanimals row 0: mBreeds: '0x100' does not fit the field");
+    EXPECT_EQ(CompileError("dbanimals", "mBreeds\n0x100\n"),
+              "dbanimals row 0: mBreeds: '0x100' does not fit the field");
 }
 
-TEST(VHDataTextCompileTest, TextFieldsTakeTheirWidthLessOne) {
+TEST(VHDataTextCompileTest, TextFieldsTakeTheirWidthLessOne)
+{
     const std::string name99(99, 'n');
-    const std::vector<uint8_t> image = CompileOk("dbobjects", "records:\n- mName: " + name99 + "\n");
+    const std::vector<uint8_t> image =
+        CompileOk("dbobjects", "records:\n- mName: " + name99 + "\n");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + 4)), name99);
     EXPECT_EQ(CompileError("dbobjects", "records:\n- mName: " + name99 + "n\n"),
               "dbobjects row 0: mName: 100 bytes, the field holds 99 (+ NUL)");
@@ -276,8 +320,9 @@ TEST(VHDataTextCompileTest, TextFieldsTakeTheirWidthLessOne) {
         euros += "\xE2\x82\xAC";
     }
     EXPECT_EQ(CompileError("dbobjects", "records:\n- mName: " + euros + "\n"), "(compiled)");
-    EXPECT_EQ(CompileError("dbobjects", "records:\n- mAIScriptName: " + std::string(52, 'a') + "\n"),
-              "dbobjects row 0: mAIScriptName: 52 bytes, the field holds 51 (+ NUL)");
+    EXPECT_EQ(
+        CompileError("dbobjects", "records:\n- mAIScriptName: " + std::string(52, 'a') + "\n"),
+        "dbobjects row 0: mAIScriptName: 52 bytes, the field holds 51 (+ NUL)");
     EXPECT_EQ(CompileError("dbobjects", "records:\n- mName: \"\\U0001F600\"\n"),
               "dbobjects row 0: mName: character U+1F600 has no CP-1252 byte");
     // Lead strings have no limit.
@@ -287,8 +332,10 @@ TEST(VHDataTextCompileTest, TextFieldsTakeTheirWidthLessOne) {
     EXPECT_EQ(sounds.size(), 4u + 4u + 5000u + 132u);
 }
 
-TEST(VHDataTextCompileTest, ArraysPadWithZeros) {
-    const std::vector<uint8_t> image = CompileOk("dbterrain", "mTextureName,mFirst[0],mFirst[1]\nt,4,5\n");
+TEST(VHDataTextCompileTest, ArraysPadWithZeros)
+{
+    const std::vector<uint8_t> image =
+        CompileOk("dbterrain", "mTextureName,mFirst[0],mFirst[1]\nt,4,5\n");
     const size_t record = 4 + 4 + 1;
     EXPECT_EQ(Read32(image, record + 140), 4u);
     EXPECT_EQ(Read32(image, record + 144), 5u);
@@ -297,13 +344,15 @@ TEST(VHDataTextCompileTest, ArraysPadWithZeros) {
     for (int i = 1; i < 200; ++i) {
         list += ", " + std::to_string(i + 1);
     }
-    const std::vector<uint8_t> objects = CompileOk("dbobjects", "records:\n- mAttributes: [" + list + "]\n");
+    const std::vector<uint8_t> objects =
+        CompileOk("dbobjects", "records:\n- mAttributes: [" + list + "]\n");
     EXPECT_EQ(Read32(objects, 4 + 1148 + 199 * 4), 200u);
     EXPECT_EQ(CompileError("dbobjects", "records:\n- mAttributes: [" + list + ", 0]\n"),
               "dbobjects row 0: mAttributes has 201 elements, the field has 200");
 }
 
-TEST(VHDataTextCompileTest, FailureLeavesTheCallersImageAlone) {
+TEST(VHDataTextCompileTest, FailureLeavesTheCallersImageAlone)
+{
     std::vector<uint8_t> image = {1, 2, 3};
     std::string error;
     const std::string text = "label,mID\nok,x\n";
@@ -317,7 +366,8 @@ TEST(VHDataTextCompileTest, FailureLeavesTheCallersImageAlone) {
     EXPECT_EQ(error, ": not a db table with a text form");
 }
 
-TEST(VHDataTextCompileTest, ThreadsCompileAtOnce) {
+TEST(VHDataTextCompileTest, ThreadsCompileAtOnce)
+{
     // The first conversion of non-ASCII text builds the shared code page map; several threads may do so.
     const std::string text = "label,mFileName\n\xC3\xA9t\xC3\xA9,\xE2\x82\xAC\n";
     const std::vector<uint8_t> expected = CompileOk("dbbuttons", text);

@@ -20,11 +20,14 @@ ESResult LoadInto(VHDatabase& table, const std::vector<uint8_t>& image)
 TEST(VHDatabaseTest, KeepsEveryRecordByteForByte)
 {
     VHDatabase table;
-    ASSERT_EQ(LoadInto(table, Table(kSize, {{Txt(0, "Archer"), I32(120, 45)}, {Txt(0, "Knight"), U8(1947, 7)}})),
+    ASSERT_EQ(LoadInto(table, Table(kSize, {{Txt(0, "Archer"), I32(120, 45)},
+                                            {Txt(0, "Knight"), U8(1947, 7)}})),
               keseOK);
     ASSERT_EQ(table.GetCount(), 2u);
     EXPECT_STREQ(reinterpret_cast<const char*>(table.GetEntry(0)->GetRecord()), "Archer");
-    EXPECT_EQ(Read32(std::vector<uint8_t>(table.GetEntry(0)->GetRecord(), table.GetEntry(0)->GetRecord() + kSize), 120),
+    EXPECT_EQ(Read32(std::vector<uint8_t>(table.GetEntry(0)->GetRecord(),
+                                          table.GetEntry(0)->GetRecord() + kSize),
+                     120),
               45u);
     EXPECT_EQ(table.GetEntry(1)->GetRecord()[1947], 7);
     EXPECT_TRUE(table.GetEntry(0)->mName.IsEmpty());
@@ -63,7 +66,8 @@ TEST(VHDatabaseTest, ReloadingReplacesTheRecords)
 // is sized by it.
 TEST(VHDatabaseTest, CountBeyondTheFileIsRefused)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::vector<uint8_t> image;
     };
@@ -71,7 +75,8 @@ TEST(VHDatabaseTest, CountBeyondTheFileIsRefused)
     cut.resize(4 + 2 * kSize);
     std::vector<uint8_t> huge;
     Append32(huge, 0xFFFFFFFFu);
-    const Case cases[] = {{"three records announced, two there", cut}, {"count 0xFFFFFFFF, no records", huge}};
+    const Case cases[] = {{"three records announced, two there", cut},
+                          {"count 0xFFFFFFFF, no records", huge}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         VHDatabase table;

@@ -80,7 +80,8 @@ std::string FamilyRows()
 
 std::string WeaponToHitRows()
 {
-    std::string rows = "label,mPercents[0],mPercents[1],mPercents[2],mPercents[3],mPercents[4],mPercents[5]\n";
+    std::string rows =
+        "label,mPercents[0],mPercents[1],mPercents[2],mPercents[3],mPercents[4],mPercents[5]\n";
     for (int r = 0; r < 6; ++r) {
         rows += "weapon" + std::to_string(r);
         for (int k = 0; k < 6; ++k)
@@ -133,13 +134,15 @@ std::vector<std::pair<std::string, std::string>> TableTexts()
                                     "unused,-1,0,1,1,1,1,1\n"
                                     "high,1,102,1000,900,800,700,250\n")},
         {"db/dbunitbehavior.csv",
-         Csv("dbunitbehavior", "label,mIndex,mCanMoveFreely,mCanFlee,mMeleeCanMoveFreely,mRangedCanMoveFreely\n"
-                               "guard,0,false,true,1,0\n"
-                               "gap,-1,,,,\n"
-                               "roam,2,true,false,0,0\n")},
-        {"db/dbsounds.csv", Csv("dbsounds", "mSampleName,label,mMaxInstances,mCategory,mLooping,mVolume\n"
-                                            "click.wav,click,2,1,false,-10\n"
-                                            "wind.wav,wind,1,3,true,-30\n")},
+         Csv("dbunitbehavior",
+             "label,mIndex,mCanMoveFreely,mCanFlee,mMeleeCanMoveFreely,mRangedCanMoveFreely\n"
+             "guard,0,false,true,1,0\n"
+             "gap,-1,,,,\n"
+             "roam,2,true,false,0,0\n")},
+        {"db/dbsounds.csv",
+         Csv("dbsounds", "mSampleName,label,mMaxInstances,mCategory,mLooping,mVolume\n"
+                         "click.wav,click,2,1,false,-10\n"
+                         "wind.wav,wind,1,3,true,-30\n")},
         {"db/dbgraphics.yaml", "vhdata: dbgraphics\n"
                                "records:\n"
                                "- rowName: knight\n"
@@ -151,9 +154,10 @@ std::vector<std::pair<std::string, std::string>> TableTexts()
                                "  mFileName: tree.cem\n"
                                "  label: Tree\n"
                                "  mMediaIndex: 1\n"},
-        {"db/dbgfxeffects.csv", Csv("dbgfxeffects", "label,mID,mKind,mMediaIndex,mStartSize,mLinkedEffectIndex1\n"
-                                                    "fire,0,3,0,1.25,-1\n"
-                                                    "smoke,1,4,1,2.5,0\n")},
+        {"db/dbgfxeffects.csv",
+         Csv("dbgfxeffects", "label,mID,mKind,mMediaIndex,mStartSize,mLinkedEffectIndex1\n"
+                             "fire,0,3,0,1.25,-1\n"
+                             "smoke,1,4,1,2.5,0\n")},
         {"db/dbmusic.csv", Csv("dbmusic", "label,mFileName,mReverbMix,mInEpoch[0],mInEpoch[1]\n"
                                           "theme,theme.mid,0.5,true,false\n"
                                           "battle,battle.mid,0.25,false,true\n")},
@@ -172,27 +176,32 @@ std::vector<std::pair<std::string, std::string>> TableTexts()
                                               "1.5,7,2\n"
                                               "2,,3\n")},
         {"db/dbanimals.csv",
-         Csv("dbanimals", "label,mAnimalID,mUnitType,mMinHerdSize,mMaxHerdSize,mBreeds,mMinBirthInterval,"
-                          "mIsPredator,mMedia,mSound1,mSound2,mSound3\n"
-                          "deer,1,12,3,6,true,30,false,-1,-1,-1,-1\n"
-                          "wolf,2,13,2,4,true,45,true,-1,-1,-1,-1\n")},
-        {"db/dbcolortable.csv", Csv("dbcolortable", "label,mColorRed,mColorGreen,mColorBlue,mColor2Red,mColor2Green,"
-                                                    "mColor2Blue,mColor4Red\n"
-                                                    "blue,0,0,1,0,0,0.5,0.25\n"
-                                                    "red,1,0,0,0.5,0,0,1\n")},
-        {"db/dbaiunittargeting.csv", Csv("dbaiunittargeting", "label,mAttackerBonus,mInRangeBonus,mMaxValue\n"
-                                                              "melee,5,1,100\n"
-                                                              "short,6,2,200\n"
-                                                              "long,7,3,300\n")},
+         Csv("dbanimals",
+             "label,mAnimalID,mUnitType,mMinHerdSize,mMaxHerdSize,mBreeds,mMinBirthInterval,"
+             "mIsPredator,mMedia,mSound1,mSound2,mSound3\n"
+             "deer,1,12,3,6,true,30,false,-1,-1,-1,-1\n"
+             "wolf,2,13,2,4,true,45,true,-1,-1,-1,-1\n")},
+        {"db/dbcolortable.csv",
+         Csv("dbcolortable", "label,mColorRed,mColorGreen,mColorBlue,mColor2Red,mColor2Green,"
+                             "mColor2Blue,mColor4Red\n"
+                             "blue,0,0,1,0,0,0.5,0.25\n"
+                             "red,1,0,0,0.5,0,0,1\n")},
+        {"db/dbaiunittargeting.csv",
+         Csv("dbaiunittargeting", "label,mAttackerBonus,mInRangeBonus,mMaxValue\n"
+                                  "melee,5,1,100\n"
+                                  "short,6,2,200\n"
+                                  "long,7,3,300\n")},
         {"db/dbterrain.csv",
-         Csv("dbterrain", "mTextureName,mName,mID,mColumns,mRows,mIsWater,mColorType,mFirst[0],mLast[0],"
-                          "mRed,mGreen,mBlue,mTextureTileCoverage\n"
-                          "meadow.tga,Meadow,0,2,1,false,0,5,7,51,102,0,4\n"
-                          "unused.tga,Unused,-1,1,1,false,0,,,0,0,0,1\n"
-                          "sea.tga,Sea,2,1,2,true,1,,,0,0,255,2\n")},
-        {"db/dbterraintype.csv", Csv("dbterraintype", "label,mID,mFirstColor,mLastColor,mNameID,mIsInEditor\n"
-                                                      "land,0,0,15,300,true\n"
-                                                      "water,1,16,31,301,false\n")},
+         Csv("dbterrain",
+             "mTextureName,mName,mID,mColumns,mRows,mIsWater,mColorType,mFirst[0],mLast[0],"
+             "mRed,mGreen,mBlue,mTextureTileCoverage\n"
+             "meadow.tga,Meadow,0,2,1,false,0,5,7,51,102,0,4\n"
+             "unused.tga,Unused,-1,1,1,false,0,,,0,0,0,1\n"
+             "sea.tga,Sea,2,1,2,true,1,,,0,0,255,2\n")},
+        {"db/dbterraintype.csv",
+         Csv("dbterraintype", "label,mID,mFirstColor,mLastColor,mNameID,mIsInEditor\n"
+                              "land,0,0,15,300,true\n"
+                              "water,1,16,31,301,false\n")},
         {"db/dbcliffterrain.csv", Csv("dbcliffterrain", "mName,mIndex,mFirstTerrain,mLastTerrain\n"
                                                         "none,-1,0,0\n"
                                                         "rock,1,0,2\n"
@@ -209,10 +218,11 @@ std::vector<std::pair<std::string, std::string>> TableTexts()
                                               "infantry,1,12,13\n"
                                               "ships,2,20,\n")},
         {"db/dbareaeffect.csv", Csv("dbareaeffect", "mName,mID,mRadius\nheal,0,7.5\n")},
-        {"db/dbupgrade.csv", Csv("dbupgrade", "label,mIndex,mAttackCost,mAttackStep,mRepairCost,mHasRepairStep,"
-                                              "mMaxLevel\n"
-                                              "basic,0,2,0.1,3,1,5\n"
-                                              "gap,-1,,,,,\n")},
+        {"db/dbupgrade.csv",
+         Csv("dbupgrade", "label,mIndex,mAttackCost,mAttackStep,mRepairCost,mHasRepairStep,"
+                          "mMaxLevel\n"
+                          "basic,0,2,0.1,3,1,5\n"
+                          "gap,-1,,,,,\n")},
         {"db/dbcpbehavior.csv", Csv("dbcpbehavior", "mIndex,mIntValue1,mFloatValue,mIsSettable\n"
                                                     "3,7,0.5,1\n"
                                                     "48,0,30,0\n"
@@ -221,8 +231,10 @@ std::vector<std::pair<std::string, std::string>> TableTexts()
                                                       "skip,-1,1,0,false\n"
                                                       "normal,0,1.5,1,true\n"
                                                       "quick,3,2,2,true\n")},
-        {"db/dbpremadecivs.csv", Csv("dbpremadecivs", "mIndex,mFileName,mNameID\n0,rome.civ,500\n")},
-        {"db/dbambientsounds.csv", Csv("dbambientsounds", "label,mIndex,mSoundID,mIntervalSeconds\nwind,0,1,30\n")},
+        {"db/dbpremadecivs.csv",
+         Csv("dbpremadecivs", "mIndex,mFileName,mNameID\n0,rome.civ,500\n")},
+        {"db/dbambientsounds.csv",
+         Csv("dbambientsounds", "label,mIndex,mSoundID,mIntervalSeconds\nwind,0,1,30\n")},
         {"db/dbobjects.yaml", "vhdata: dbobjects\n"
                               "records:\n"
                               "- mName: Archer\n"
@@ -232,9 +244,12 @@ std::vector<std::pair<std::string, std::string>> TableTexts()
                               "  mFamily: 3\n"
                               "  mHitPoints: 300\n"},
         {"db/dbuiback.csv", Csv("dbuiback", "mName,mTextureFile,mOpacity\nback,bg.tga,0.5\n")},
-        {"db/dbuicontrolevents.csv", Csv("dbuicontrolevents", "label,mEventID,mOwnerID,mEventType\nclick,1,5,2\n")},
-        {"db/dbuicontrols.csv", Csv("dbuicontrols", "label,mButtonUpSound,mBlinkRate\nok,up.wav,500\n")},
-        {"db/dbuifonts.csv", Csv("dbuifonts", "mFontName,mStringID,mSize,mBold\nArial,12,16,true\n")},
+        {"db/dbuicontrolevents.csv",
+         Csv("dbuicontrolevents", "label,mEventID,mOwnerID,mEventType\nclick,1,5,2\n")},
+        {"db/dbuicontrols.csv",
+         Csv("dbuicontrols", "label,mButtonUpSound,mBlinkRate\nok,up.wav,500\n")},
+        {"db/dbuifonts.csv",
+         Csv("dbuifonts", "mFontName,mStringID,mSize,mBold\nArial,12,16,true\n")},
         {"db/dbuiformevents.csv", Csv("dbuiformevents", "label,mEventID\nopen,9\n")},
         {"db/dbuiforms.csv", Csv("dbuiforms", "label,mMusicFile,mFormID\nmain,menu.mid,4\n")},
         {"db/dbuihotkey.csv", Csv("dbuihotkey", "mID,label,mKey\n7,save,83\n")},
@@ -246,8 +261,9 @@ std::string RandomMapImage()
     std::vector<uint8_t> image;
     VHDbTest::Append32(image, kRandomMapRows);
     for (uint32_t row = 0; row < kRandomMapRows; ++row)
-        VHDbTest::Append(image, VHDbTest::Record(132, {VHDbTest::Txt(0, "map" + std::to_string(row)),
-                                                       VHDbTest::I32(104, static_cast<int32_t>(row))}));
+        VHDbTest::Append(image,
+                         VHDbTest::Record(132, {VHDbTest::Txt(0, "map" + std::to_string(row)),
+                                                VHDbTest::I32(104, static_cast<int32_t>(row))}));
     return std::string(image.begin(), image.end());
 }
 

@@ -56,7 +56,10 @@ public:
     DataRoot();
     // The game-form name of the Data folder, for the data path.
     UString DataFolder() const { return GameFolder("Data\\"); }
-    void WriteData(const std::string& name, const std::string& bytes) const { Write("Data/" + name, bytes); }
+    void WriteData(const std::string& name, const std::string& bytes) const
+    {
+        Write("Data/" + name, bytes);
+    }
     void RemoveData(const std::string& name) const { Remove("Data/" + name); }
 };
 

@@ -18,7 +18,8 @@ namespace {
 using DbTestFolder = VHDbDataRoot::Folder;
 
 // Reads a found file whole.
-std::vector<uint8_t> ReadAll(FSFileSpec* file) {
+std::vector<uint8_t> ReadAll(FSFileSpec* file)
+{
     std::vector<uint8_t> bytes;
     if (file == nullptr || file->Open(1) != keseOK) {
         return bytes;
@@ -35,17 +36,21 @@ std::vector<uint8_t> ReadAll(FSFileSpec* file) {
     return bytes;
 }
 
-class VHDbFindFileTest : public ::testing::Test {
+class VHDbFindFileTest : public ::testing::Test
+{
 protected:
     VHDbFindFileTest() : mPath(new FSPath()) {}
-    ~VHDbFindFileTest() override {
+    ~VHDbFindFileTest() override
+    {
         mPath->Dereference();
         gVHDbModTableFinder = nullptr;
     }
-    void AddFolder(const DbTestFolder& folder, bool atEnd = true) {
+    void AddFolder(const DbTestFolder& folder, bool atEnd = true)
+    {
         mPath->AddDirectory(FSFileSpec(folder.GameFolder()), atEnd);
     }
-    std::vector<uint8_t> Find(const char* name, ESResult expected = keseOK) {
+    std::vector<uint8_t> Find(const char* name, ESResult expected = keseOK)
+    {
         FSFileSpec* file = nullptr;
         EXPECT_EQ(VHDbFindFile(mPath, UString(name), file), expected) << name;
         const std::vector<uint8_t> bytes = ReadAll(file);
@@ -56,11 +61,13 @@ protected:
     FSPath* mPath;
 };
 
-std::vector<uint8_t> Bytes(const std::string& text) {
+std::vector<uint8_t> Bytes(const std::string& text)
+{
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-TEST_F(VHDbFindFileTest, TextFormIsCompiledWhateverTheNamesCase) {
+TEST_F(VHDbFindFileTest, TextFormIsCompiledWhateverTheNamesCase)
+{
     DbTestFolder game;
     game.Write("db/dbbuttons.csv", "label,mID\nok,5\n");
     game.Write("db/dbbuttons.dat", "not this");
@@ -71,7 +78,8 @@ TEST_F(VHDbFindFileTest, TextFormIsCompiledWhateverTheNamesCase) {
     EXPECT_EQ(image[4 + 204], 5);
 }
 
-TEST_F(VHDbFindFileTest, OtherNamesGoStraightToThePath) {
+TEST_F(VHDbFindFileTest, OtherNamesGoStraightToThePath)
+{
     DbTestFolder game;
     game.Write("db/dbmusic.bin", "bin");
     game.Write("db/dbmusic.csv", "label\nx\n");
@@ -83,7 +91,8 @@ TEST_F(VHDbFindFileTest, OtherNamesGoStraightToThePath) {
     EXPECT_EQ(Find("db\\dbworld.dat", keseNotFound), std::vector<uint8_t>{});
 }
 
-TEST_F(VHDbFindFileTest, ATextFormAnywhereWinsOverADat) {
+TEST_F(VHDbFindFileTest, ATextFormAnywhereWinsOverADat)
+{
     DbTestFolder mod;
     DbTestFolder game;
     mod.Write("db/dbworld.dat", "mod dat");
@@ -98,18 +107,21 @@ TEST_F(VHDbFindFileTest, ATextFormAnywhereWinsOverADat) {
     EXPECT_EQ(Find("db\\dbworld.dat").at(4 + 16), 9);
 }
 
-TEST_F(VHDbFindFileTest, TextFormInAnArchiveIsCompiled) {
+TEST_F(VHDbFindFileTest, TextFormInAnArchiveIsCompiled)
+{
     DbTestFolder game;
     game.Write("src/db/dbbuttons.csv", "label,mID\nok,6\n");
     FSArchive archive{FSFileSpec(game.GameFolder("data.raxk"))};
-    ASSERT_EQ(archive.Create(FSFileSpec(game.GameFolder("src\\")), UString("*.*"), 4096, true), keseOK);
+    ASSERT_EQ(archive.Create(FSFileSpec(game.GameFolder("src\\")), UString("*.*"), 4096, true),
+              keseOK);
     mPath->AddArchive(archive, true);
     const std::vector<uint8_t> image = Find("db\\dbButtons.dat");
     ASSERT_EQ(image.size(), 228u);
     EXPECT_EQ(image[4 + 204], 6);
 }
 
-TEST_F(VHDbFindFileTest, EmptyTextFormGivesAnEmptyMemoryFile) {
+TEST_F(VHDbFindFileTest, EmptyTextFormGivesAnEmptyMemoryFile)
+{
     DbTestFolder game;
     game.Write("db/dbobjects.yaml", "");
     AddFolder(game);
@@ -118,7 +130,8 @@ TEST_F(VHDbFindFileTest, EmptyTextFormGivesAnEmptyMemoryFile) {
     EXPECT_EQ(Find("db\\dbevents.dat"), std::vector<uint8_t>{});
 }
 
-TEST_F(VHDbFindFileTest, ModChangedImageComesFirst) {
+TEST_F(VHDbFindFileTest, ModChangedImageComesFirst)
+{
     DbTestFolder game;
     game.Write("db/dbworld.csv", "mLongValue\n7\n");
     AddFolder(game);
@@ -134,25 +147,30 @@ TEST_F(VHDbFindFileTest, ModChangedImageComesFirst) {
     EXPECT_FALSE(VHDbReadBaseFile(mPath, UString("db\\dbcolortable.dat"), base));
 }
 
-TEST_F(VHDbFindFileTest, BrokenTextFormStopsTheProgram) {
+TEST_F(VHDbFindFileTest, BrokenTextFormStopsTheProgram)
+{
     DbTestFolder game;
     game.Write("db/dbbuttons.csv", "label,mID\nok,x\n");
     AddFolder(game);
     // The error box (on standard error without a window system), then the verification failure.
     EXPECT_DEATH(Find("db\\dbbuttons.dat"),
-                 "error: Varnhold: db text table: db.dbbuttons.csv: dbbuttons row 0: mID: 'x' is not an integer\n"
+                 "error: Varnhold: db text table: db.dbbuttons.csv: dbbuttons row 0: mID: 'x' is "
+                 "not an integer\n"
                  "(.|\n)*Verification failure \\(db.dbbuttons.csv: dbbuttons row 0");
 }
 
-TEST_F(VHDbFindFileTest, UnreadableTextFormStopsTheProgramInsteadOfFallingBackToTheDat) {
+TEST_F(VHDbFindFileTest, UnreadableTextFormStopsTheProgramInsteadOfFallingBackToTheDat)
+{
     DbTestFolder game;
-    game.Write("db/dbbuttons.csv/inside", "");  // a folder where the text form should be
+    game.Write("db/dbbuttons.csv/inside", ""); // a folder where the text form should be
     game.Write("db/dbbuttons.dat", std::string(4, '\0'));
     AddFolder(game);
-    EXPECT_DEATH(Find("db\\dbbuttons.dat"), "error: Varnhold: db text table: db.dbbuttons.csv: cannot be read");
+    EXPECT_DEATH(Find("db\\dbbuttons.dat"),
+                 "error: Varnhold: db text table: db.dbbuttons.csv: cannot be read");
 }
 
-TEST_F(VHDbFindFileTest, HasModTableLooksInTheModsDataFoldersThenThePath) {
+TEST_F(VHDbFindFileTest, HasModTableLooksInTheModsDataFoldersThenThePath)
+{
     DbTestFolder mod;
     DbTestFolder game;
     mod.Write("Data/db/dbcustom.dat", "x");
@@ -167,19 +185,22 @@ TEST_F(VHDbFindFileTest, HasModTableLooksInTheModsDataFoldersThenThePath) {
 int gReads = 0;
 std::string gLastReader;
 
-ESResult ReaderA(FSFileSpec*) {
+ESResult ReaderA(FSFileSpec*)
+{
     ++gReads;
     gLastReader = "A";
     return keseOK;
 }
 
-ESResult ReaderB(FSFileSpec*) {
+ESResult ReaderB(FSFileSpec*)
+{
     ++gReads;
     gLastReader = "B";
     return keseOK;
 }
 
-TEST_F(VHDbFindFileTest, ModTableReadersRunOncePerTableByTheLastRegistration) {
+TEST_F(VHDbFindFileTest, ModTableReadersRunOncePerTableByTheLastRegistration)
+{
     DbTestFolder game;
     game.Write("db/dbcustom.dat", "x");
     AddFolder(game);
@@ -192,7 +213,8 @@ TEST_F(VHDbFindFileTest, ModTableReadersRunOncePerTableByTheLastRegistration) {
     EXPECT_EQ(gReads, 1);
     EXPECT_EQ(gLastReader, "B");
     const VHDbModTableReader missing{"db\\dbabsent.dat", ReaderA, nullptr};
-    EXPECT_DEATH(VHDbLoadModTables(mPath, &missing), "db.dbabsent.dat: a running mod's table, not found");
+    EXPECT_DEATH(VHDbLoadModTables(mPath, &missing),
+                 "db.dbabsent.dat: a running mod's table, not found");
 }
 
 } // namespace

@@ -42,7 +42,8 @@ inline std::unique_ptr<FSMemoryFile> File(const std::vector<uint8_t>& bytes)
     unsigned char* const buffer = new unsigned char[bytes.size() + 1];
     if (!bytes.empty())
         std::memcpy(buffer, bytes.data(), bytes.size());
-    return std::make_unique<FSMemoryFile>(buffer, static_cast<unsigned long>(bytes.size()), 1000, true);
+    return std::make_unique<FSMemoryFile>(buffer, static_cast<unsigned long>(bytes.size()), 1000,
+                                          true);
 }
 
 inline void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
@@ -107,7 +108,8 @@ public:
         return found == mIds.end() ? 0 : mReferences[found->second];
     }
 
-    struct LoadCall {
+    struct LoadCall
+    {
         std::string name;
         unsigned long category;
         unsigned long maxInstances;
@@ -194,7 +196,8 @@ public:
 class TextureManager : public GETextureManager
 {
 public:
-    struct Size {
+    struct Size
+    {
         unsigned long width;
         unsigned long height;
     };
@@ -217,7 +220,8 @@ public:
             const auto size = mSizes.find(name.GetText());
             const Size full = size != mSizes.end() ? size->second : Size{64, 64};
             const unsigned long dropped = description.mMipLevelsToDrop;
-            GETexture* const texture = new GETexture(name, full.width >> dropped, full.height >> dropped, dropped);
+            GETexture* const texture =
+                new GETexture(name, full.width >> dropped, full.height >> dropped, dropped);
             found = mTextures.emplace(name.GetText(), texture).first;
         }
         found->second->Reference();
@@ -233,7 +237,8 @@ public:
     long UserReferences(const std::string& name)
     {
         auto found = mTextures.find(name);
-        return found == mTextures.end() ? 0 : static_cast<long>(found->second->GetReferenceCount()) - 1;
+        return found == mTextures.end() ? 0
+                                        : static_cast<long>(found->second->GetReferenceCount()) - 1;
     }
 
     std::map<std::string, Size> mSizes;
@@ -273,7 +278,10 @@ public:
     }
     unsigned long GetScreenWidth() override { return mScreenWidth; }
     unsigned long GetHotKeyCount() override { return static_cast<unsigned long>(mHotKeys.size()); }
-    UIHotKey* GetHotKey(unsigned long id) override { return id < mHotKeys.size() ? mHotKeys[id] : nullptr; }
+    UIHotKey* GetHotKey(unsigned long id) override
+    {
+        return id < mHotKeys.size() ? mHotKeys[id] : nullptr;
+    }
 
     long mEpochCount = 14;
     std::map<long, long> mStableIds;

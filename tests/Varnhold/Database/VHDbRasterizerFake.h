@@ -17,9 +17,9 @@ class FakeSurface : public GESurface
 {
 public:
     explicit FakeSurface(const GESurfaceDescription& description)
-        : mWidth(description.mWidth), mHeight(description.mHeight), mPixels(description.mWidth * description.mHeight)
-    {
-    }
+        : mWidth(description.mWidth), mHeight(description.mHeight),
+          mPixels(description.mWidth * description.mHeight)
+    {}
 
     ESResult Load(FSFileSpec& file, unsigned char type) override
     {
@@ -33,14 +33,15 @@ public:
         const unsigned long height = bytes[14] | (bytes[15] << 8);
         const bool topDown = (bytes[17] & 0x20) != 0;
         const size_t start = 18 + bytes[0];
-        if (bytes[1] != 0 || bytes[2] != 2 || bytes[16] != 32 || width != mWidth || height != mHeight ||
-            bytes.size() < start + 4 * width * height)
+        if (bytes[1] != 0 || bytes[2] != 2 || bytes[16] != 32 || width != mWidth ||
+            height != mHeight || bytes.size() < start + 4 * width * height)
             return keseBadData;
         for (unsigned long y = 0; y < height; ++y) {
             const unsigned long row = topDown ? y : height - 1 - y;
             for (unsigned long x = 0; x < width; ++x) {
                 const uint8_t* const p = &bytes[start + 4 * (y * width + x)];
-                mPixels[row * width + x] = static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[2]) << 16 |
+                mPixels[row * width + x] = static_cast<uint32_t>(p[3]) << 24 |
+                                           static_cast<uint32_t>(p[2]) << 16 |
                                            static_cast<uint32_t>(p[1]) << 8 | p[0];
             }
         }
@@ -104,7 +105,7 @@ public:
     std::vector<GESurfaceDescription> mDescriptions;
     int mSurfaces = 0;
     bool mFail = false;
-    ESResult mLockResult = keseOK;  // what the surfaces' Lock answers
+    ESResult mLockResult = keseOK; // what the surfaces' Lock answers
 };
 
 class FakeRasterizer : public GERasterizer
@@ -115,7 +116,10 @@ public:
     FakeRasterizer(const FakeRasterizer&) = delete;
     FakeRasterizer& operator=(const FakeRasterizer&) = delete;
 
-    GEScreen* GetScreen(unsigned long index) override { return index == gScreenIndex ? &mScreen : nullptr; }
+    GEScreen* GetScreen(unsigned long index) override
+    {
+        return index == gScreenIndex ? &mScreen : nullptr;
+    }
 
     FakeScreen mScreen;
 };

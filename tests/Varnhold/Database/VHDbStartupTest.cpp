@@ -39,12 +39,22 @@ using namespace VHDbTableTest;
 std::string Loaded()
 {
     const bool loaded[] = {
-        !VHStartingResources::sTable.empty(), !VHUnitBehavior::sTable.empty(), gU4E8708 != nullptr,
-        !VHButtonObject::sTable.empty(),      !VHAnimal::sTable.empty(),       !VHColorTable::sTable.empty(),
-        VHAIUnitTargetingTable::sTable != nullptr, !VHTerrainTable::sTable.empty(),
-        !VHTerrainColorTable::sTable.empty(), !VHTerrainTypeTable::sTable.empty(),
-        !VHCliffTerrainTable::sCliffTable.empty(), !VHRandomMapTable::sTable.empty(), gWorldTable.GetCount() != 0,
-        gWeaponToHitFactors[1][0] != 0.0f,    !VHUCUpgradeTable::sTable.empty(), gCPBehaviors[3].mIndex != 0,
+        !VHStartingResources::sTable.empty(),
+        !VHUnitBehavior::sTable.empty(),
+        gU4E8708 != nullptr,
+        !VHButtonObject::sTable.empty(),
+        !VHAnimal::sTable.empty(),
+        !VHColorTable::sTable.empty(),
+        VHAIUnitTargetingTable::sTable != nullptr,
+        !VHTerrainTable::sTable.empty(),
+        !VHTerrainColorTable::sTable.empty(),
+        !VHTerrainTypeTable::sTable.empty(),
+        !VHCliffTerrainTable::sCliffTable.empty(),
+        !VHRandomMapTable::sTable.empty(),
+        gWorldTable.GetCount() != 0,
+        gWeaponToHitFactors[1][0] != 0.0f,
+        !VHUCUpgradeTable::sTable.empty(),
+        gCPBehaviors[3].mIndex != 0,
         !gGameVariants.empty(),
     };
     std::string letters;
@@ -54,7 +64,8 @@ std::string Loaded()
 }
 
 // What the hooks saw: their order, the image each was handed, and which tables were loaded then.
-struct Recorder {
+struct Recorder
+{
     std::vector<std::string> order;
     std::map<std::string, std::vector<uint8_t>> images;
     std::map<std::string, std::string> loadedAt;
@@ -79,7 +90,8 @@ struct Recorder {
 
 Recorder gRecorder;
 
-enum Hook {
+enum Hook
+{
     kSounds,
     kGraphics,
     kGfxEffects,
@@ -92,8 +104,9 @@ enum Hook {
     kPremadeCivs,
     kAmbientSounds,
 };
-const char* const kHookNames[] = {"sounds",     "graphics",  "gfxeffects", "music",       "techtree",     "civs",
-                                  "calamities", "unitsets",  "areaeffects", "premadecivs", "ambientsounds"};
+const char* const kHookNames[] = {"sounds",      "graphics",    "gfxeffects",   "music",
+                                  "techtree",    "civs",        "calamities",   "unitsets",
+                                  "areaeffects", "premadecivs", "ambientsounds"};
 
 template <Hook kHook>
 ESResult RecordTable(FSFileSpec* file)
@@ -128,9 +141,9 @@ void LoadModTables(FSPath* path)
 void LoadUserInterface()
 {
     gRecorder.order.push_back("ui");
-    for (const char* name : {"DB\\dbuiback.dat", "DB\\dbuicontrolevents.dat", "DB\\dbuicontrols.dat",
-                             "DB\\dbuifonts.dat", "DB\\dbuiformevents.dat", "DB\\dbuiforms.dat",
-                             "DB\\dbuihotkey.dat"}) {
+    for (const char* name : {"DB\\dbuiback.dat", "DB\\dbuicontrolevents.dat",
+                             "DB\\dbuicontrols.dat", "DB\\dbuifonts.dat", "DB\\dbuiformevents.dat",
+                             "DB\\dbuiforms.dat", "DB\\dbuihotkey.dat"}) {
         FSFileSpec* file = nullptr;
         if (VHDbFindFile(gRecorder.path, UString(name), file) == keseOK && file != nullptr)
             gRecorder.Take(name, file);
@@ -209,7 +222,8 @@ TEST(VHDbDataRootTest, EveryTableInItsTextForm)
         EXPECT_TRUE(names.insert(entry.first).second) << entry.first;
     EXPECT_EQ(names.size(), kVHDTTableCount);
     for (const VHDTTable& table : kVHDTTables) {
-        const std::string name = std::string("db/") + table.name + VHDataText::TextExtension(table.name);
+        const std::string name =
+            std::string("db/") + table.name + VHDataText::TextExtension(table.name);
         EXPECT_EQ(names.count(name), 1u) << name;
     }
 }
@@ -224,11 +238,29 @@ TEST_F(VHDbStartupTest, EveryTableLoadsInStartupOrder)
     ASSERT_EQ(Load(), keseOK) << mFailure.table.GetText() << " " << mFailure.check;
     EXPECT_STREQ(mFailure.check, "");
 
-    const std::vector<std::string> order = {
-        "sounds", "graphics", "gfxeffects", "music",    "sort",       "buttons",     "techtree",
-        "events", "effects",  "mods",       "civs",     "calamities", "unitsets",    "areaeffects",
-        "premadecivs", "ui",  "DB\\dbuiback.dat", "DB\\dbuicontrolevents.dat", "DB\\dbuicontrols.dat",
-        "DB\\dbuifonts.dat", "DB\\dbuiformevents.dat", "DB\\dbuiforms.dat", "DB\\dbuihotkey.dat"};
+    const std::vector<std::string> order = {"sounds",
+                                            "graphics",
+                                            "gfxeffects",
+                                            "music",
+                                            "sort",
+                                            "buttons",
+                                            "techtree",
+                                            "events",
+                                            "effects",
+                                            "mods",
+                                            "civs",
+                                            "calamities",
+                                            "unitsets",
+                                            "areaeffects",
+                                            "premadecivs",
+                                            "ui",
+                                            "DB\\dbuiback.dat",
+                                            "DB\\dbuicontrolevents.dat",
+                                            "DB\\dbuicontrols.dat",
+                                            "DB\\dbuifonts.dat",
+                                            "DB\\dbuiformevents.dat",
+                                            "DB\\dbuiforms.dat",
+                                            "DB\\dbuihotkey.dat"};
     EXPECT_EQ(gRecorder.order, order);
     // The database's own loaders ran between the hooks, each in its place.
     EXPECT_EQ(gRecorder.loadedAt["sounds"], "xx...............");
@@ -249,7 +281,7 @@ TEST_F(VHDbStartupTest, EveryTableLoadsInStartupOrder)
     EXPECT_EQ(Count(techTree), 2u);
     EXPECT_EQ(techTree.size(), (4 + 264 + 4) + (264 + 8) + (264 + 12) + (4 + 264 + 8) + (264 + 4) +
                                    (4 + 264 + 4) + 2 * (264 + 4));
-    EXPECT_EQ(gRecorder.images["events"].size(), 2 * (104u + 4u) + 2 * 4u);  // no leading count
+    EXPECT_EQ(gRecorder.images["events"].size(), 2 * (104u + 4u) + 2 * 4u); // no leading count
     EXPECT_EQ(gRecorder.images["effects"].size(), 2 * 68u);
     EXPECT_EQ(Count(gRecorder.images["civs"]), 1u);
     EXPECT_EQ(Count(gRecorder.images["unitsets"]), 2u);
@@ -288,9 +320,12 @@ TEST_F(VHDbStartupTest, EveryTableLoadsInStartupOrder)
     ASSERT_EQ(VHTerrainColorTable::sTable.size(), 256u);
     for (const uint32_t i : {0u, 17u, 255u}) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(VHTerrainColorTable::sTable[i]->mColor.red, VHDbDataRoot::PaletteRed(i) * (1.0f / 255.0f));
-        EXPECT_EQ(VHTerrainColorTable::sTable[i]->mColor.green, VHDbDataRoot::PaletteGreen(i) * (1.0f / 255.0f));
-        EXPECT_EQ(VHTerrainColorTable::sTable[i]->mColor.blue, VHDbDataRoot::PaletteBlue(i) * (1.0f / 255.0f));
+        EXPECT_EQ(VHTerrainColorTable::sTable[i]->mColor.red,
+                  VHDbDataRoot::PaletteRed(i) * (1.0f / 255.0f));
+        EXPECT_EQ(VHTerrainColorTable::sTable[i]->mColor.green,
+                  VHDbDataRoot::PaletteGreen(i) * (1.0f / 255.0f));
+        EXPECT_EQ(VHTerrainColorTable::sTable[i]->mColor.blue,
+                  VHDbDataRoot::PaletteBlue(i) * (1.0f / 255.0f));
     }
     ASSERT_EQ(VHTerrainTypeTable::sTable.size(), 2u);
     EXPECT_EQ(VHTerrainTypeTable::sTable[1]->mFirstColor, 16);
@@ -349,7 +384,8 @@ std::map<std::string, std::string> gLoadedAtUnload;
 template <int kIndex>
 void RecordUnload()
 {
-    static const char* const names[] = {"buttons", "gfxeffects", "media", "music", "sounds", "techtree"};
+    static const char* const names[] = {"buttons", "gfxeffects", "media",
+                                        "music",   "sounds",     "techtree"};
     gUnloads.push_back(names[kIndex]);
     gLoadedAtUnload[names[kIndex]] = Loaded();
     if (kIndex == 0)
@@ -360,7 +396,8 @@ void RecordUnload()
 TEST_F(VHDbStartupTest, ShutDownReleasesHeldPreviewsBeforeTheButtons)
 {
     FakeTextureManager textures;
-    ASSERT_EQ(LoadImage(&VHButtonObject::Load, Table(224, {{Txt(100, "buttons\\deer.tga"), I32(204, 0)}})),
+    ASSERT_EQ(LoadImage(&VHButtonObject::Load,
+                        Table(224, {{Txt(100, "buttons\\deer.tga"), I32(204, 0)}})),
               keseOK);
     FakeUnitClass deer;
     deer.mButtonObject = VHButtonObject::Get(0);
@@ -368,8 +405,10 @@ TEST_F(VHDbStartupTest, ShutDownReleasesHeldPreviewsBeforeTheButtons)
     std::vector<uint8_t> terrain;
     Append32(terrain, 1);
     AppendString(terrain, "meadow.tga");
-    Append(terrain, Record(204, {Txt(0, "Meadow"), I32(124, 1), I32(128, 1), U32(140, 5), U32(152, 5)}));
-    ASSERT_EQ(LoadImage(static_cast<ESResult (*)(FSFileSpec*)>(&VHTerrainTable::Load), terrain), keseOK);
+    Append(terrain,
+           Record(204, {Txt(0, "Meadow"), I32(124, 1), I32(128, 1), U32(140, 5), U32(152, 5)}));
+    ASSERT_EQ(LoadImage(static_cast<ESResult (*)(FSFileSpec*)>(&VHTerrainTable::Load), terrain),
+              keseOK);
     VHLoadTerrainPreviews();
     ASSERT_EQ(deer.mButtonObject->GetUseCount(), 1);
     std::vector<long> useAtUnload;
@@ -404,8 +443,9 @@ TEST_F(VHDbStartupTest, ShutDownFreesTheTablesInOrder)
     unloaders.sounds = &RecordUnload<4>;
     unloaders.techTree = &RecordUnload<5>;
     VHDbUnloadTables(unloaders);
-    EXPECT_EQ(gUnloads, (std::vector<std::string>{"buttons", "gfxeffects", "media", "music", "sounds", "techtree"}));
-    EXPECT_EQ(gLoadedAtUnload["buttons"], "xx.x.xxxxxxxxxxxx");  // animals and damage tables first
+    EXPECT_EQ(gUnloads, (std::vector<std::string>{"buttons", "gfxeffects", "media", "music",
+                                                  "sounds", "techtree"}));
+    EXPECT_EQ(gLoadedAtUnload["buttons"], "xx.x.xxxxxxxxxxxx"); // animals and damage tables first
     EXPECT_EQ(gLoadedAtUnload["techtree"], ".............x.x.");
     EXPECT_EQ(Loaded(), ".............x.x.");
     EXPECT_EQ(gU4E8714, 0u);
@@ -420,30 +460,32 @@ TEST_F(VHDbStartupTest, FirstBadTableStopsTheStartupUnderItsName)
         fiveToHit += "w" + std::to_string(r) + ",50\n";
     std::string cutRandomMap = VHDbDataRoot::RandomMapImage();
     cutRandomMap.resize(4 + 132);
-    struct Case {
+    struct Case
+    {
         const char* what;
         const char* remove;
         const char* file;
         std::string bytes;
         const char* table;
         const char* check;
-        const char* lastHook;  // the last hook that ran
+        const char* lastHook; // the last hook that ran
     };
     const Case cases[] = {
-        {"sounds missing", "db/dbsounds.csv", nullptr, "", "db\\dbsounds.dat", "theResult == keseOK", ""},
-        {"calamities missing", "db/dbcalamity.csv", nullptr, "", "db\\dbcalamity.dat", "theResult == keseOK",
-         "civs"},
+        {"sounds missing", "db/dbsounds.csv", nullptr, "", "db\\dbsounds.dat",
+         "theResult == keseOK", ""},
+        {"calamities missing", "db/dbcalamity.csv", nullptr, "", "db\\dbcalamity.dat",
+         "theResult == keseOK", "civs"},
         {"random-map table missing", "db/dbrandommap.dat", nullptr, "", "db\\dbrandommap.dat",
          "theResult == keseOK", "civs"},
-        {"random-map table cut short", nullptr, "db/dbrandommap.dat", cutRandomMap, "db\\dbrandommap.dat",
-         "theResult == keseOK", "civs"},
-        {"weapon to-hit with five rows", nullptr, "db/dbweapontohit.csv", fiveToHit, "db\\dbweapontohit.dat",
-         "theResult == keseOK", "civs"},
+        {"random-map table cut short", nullptr, "db/dbrandommap.dat", cutRandomMap,
+         "db\\dbrandommap.dat", "theResult == keseOK", "civs"},
+        {"weapon to-hit with five rows", nullptr, "db/dbweapontohit.csv", fiveToHit,
+         "db\\dbweapontohit.dat", "theResult == keseOK", "civs"},
         {"AI unit targeting with four rows", nullptr, "db/dbaiunittargeting.csv",
-         "label,mAttackerBonus\na,1\nb,2\nc,3\nd,4\n", "db\\dbaiunittargeting.dat", "theResult == keseOK",
-         "effects"},
-        {"effects missing", "db/dbeffects.csv", nullptr, "", "db\\dbeffects.dat", "theResult == keseOK",
-         "techtree"},
+         "label,mAttackerBonus\na,1\nb,2\nc,3\nd,4\n", "db\\dbaiunittargeting.dat",
+         "theResult == keseOK", "effects"},
+        {"effects missing", "db/dbeffects.csv", nullptr, "", "db\\dbeffects.dat",
+         "theResult == keseOK", "techtree"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -92,7 +92,7 @@ public:
         ++mGameSpeedSets;
     }
 
-    std::map<unsigned long, bool> mPlayers;  // slot -> human
+    std::map<unsigned long, bool> mPlayers; // slot -> human
     long mDifficulty = 1;
     std::map<unsigned long, std::vector<unsigned long>> mSets;
     std::map<long, VHUnitClass*> mClasses;
@@ -120,7 +120,7 @@ public:
         if (mMissing.count(name.GetText()) != 0)
             return nullptr;
         GETexture* const texture = new GETexture(name, 64, 64, 0);
-        texture->Reference();  // the manager's own reference
+        texture->Reference(); // the manager's own reference
         mTextures.push_back(texture);
         return texture;
     }

@@ -24,7 +24,8 @@ using namespace VHDbTableTest;
 
 constexpr uint32_t kRecordSize = 204;
 
-struct TerrainRow {
+struct TerrainRow
+{
     std::string texture;
     std::vector<Put> puts;
 };
@@ -59,22 +60,25 @@ protected:
 
     void Load(const std::vector<TerrainRow>& rows)
     {
-        ASSERT_EQ(LoadImage(static_cast<ESResult (*)(FSFileSpec*)>(&VHTerrainTable::Load), TerrainImage(rows)),
+        ASSERT_EQ(LoadImage(static_cast<ESResult (*)(FSFileSpec*)>(&VHTerrainTable::Load),
+                            TerrainImage(rows)),
                   keseOK);
     }
 
     // A mesh holding one texture set of the terrain's size, registered as the world map does.
     GETextureSet* Register(VHTerrainTable& terrain)
     {
-        terrain.mTextureSetIndex = mMesh.RegisterTextureSet(std::make_unique<GETextureSet>(
-            static_cast<unsigned long>(terrain.mColumns), static_cast<unsigned long>(terrain.mRows), 1));
+        terrain.mTextureSetIndex = mMesh.RegisterTextureSet(
+            std::make_unique<GETextureSet>(static_cast<unsigned long>(terrain.mColumns),
+                                           static_cast<unsigned long>(terrain.mRows), 1));
         return mMesh.GetTextureSet(static_cast<long>(terrain.mTextureSetIndex));
     }
 
     // Unit class 5 with the one button of a button table ("buttons\\deer.tga").
     void AddDeerButton()
     {
-        ASSERT_EQ(LoadImage(&VHButtonObject::Load, Table(224, {{Txt(100, "buttons\\deer.tga"), I32(204, 0)}})),
+        ASSERT_EQ(LoadImage(&VHButtonObject::Load,
+                            Table(224, {{Txt(100, "buttons\\deer.tga"), I32(204, 0)}})),
                   keseOK);
         mDeer.mButtonObject = VHButtonObject::Get(0);
         mHost.mClasses[5] = &mDeer;
@@ -90,9 +94,9 @@ TEST_F(VHTerrainTableTest, RecordsAndTheirTextureNames)
 {
     Load({{"unused.tga", Terrain("", 4, 1, 1)},
           {"meadow.tga", With(Terrain("Meadow", 7, 2, 3),
-                              {I32(108, 11), I32(112, 300), I32(116, 4), I32(120, 2), U8(132, 1), U8(133, 1),
-                               U8(134, 1), I32(136, 5), I32(164, 25), I32(168, 40), I32(172, 3), I32(176, 51),
-                               I32(180, 255), I32(184, 0), U8(203, 1)})},
+                              {I32(108, 11), I32(112, 300), I32(116, 4), I32(120, 2), U8(132, 1),
+                               U8(133, 1), U8(134, 1), I32(136, 5), I32(164, 25), I32(168, 40),
+                               I32(172, 3), I32(176, 51), I32(180, 255), I32(184, 0), U8(203, 1)})},
           {"sea.tga", Terrain("Sea", -1, 1, 2)},
           {"rock.tga", Terrain("Rock", 9, 1, 1)}});
     ASSERT_EQ(VHTerrainTable::sTable.size(), 4u);
@@ -132,8 +136,9 @@ TEST_F(VHTerrainTableTest, RecordsAndTheirTextureNames)
 
 TEST_F(VHTerrainTableTest, AmbientUnitClassesFromTheRangePairs)
 {
-    struct Case {
-        std::vector<Put> ranges;  // mFirst at 140, mLast at 152
+    struct Case
+    {
+        std::vector<Put> ranges; // mFirst at 140, mLast at 152
         std::vector<int64_t> classes;
     };
     const Case cases[] = {
@@ -195,7 +200,7 @@ TEST_F(VHTerrainTableTest, TextureNamesWithoutADotAndOverTwoRows)
     EXPECT_EQ(mTextures.mNames, (std::vector<std::string>{"rock_2", "rock_1"}));
     EXPECT_EQ(set->GetTexture(0, 0), mTextures.Find("rock_2"));
     EXPECT_EQ(set->GetTexture(0, 1), mTextures.Find("rock_1"));
-    EXPECT_EQ(mTextures.mTextures[0]->mMipFilter, 1u);  // bilinear without the trilinear setting
+    EXPECT_EQ(mTextures.mTextures[0]->mMipFilter, 1u); // bilinear without the trilinear setting
 }
 
 TEST_F(VHTerrainTableTest, LastUnloadReleasesTheTextures)
@@ -205,10 +210,10 @@ TEST_F(VHTerrainTableTest, LastUnloadReleasesTheTextures)
     GETextureSet* const set = Register(meadow);
     meadow.Load(mMesh);
     meadow.Load(mMesh);
-    EXPECT_EQ(mTextures.mNames.size(), 2u);  // loaded once
+    EXPECT_EQ(mTextures.mNames.size(), 2u); // loaded once
     EXPECT_EQ(meadow.GetUseCount(), 2);
     GETexture* const texture = mTextures.Find("meadow_1.tga");
-    EXPECT_EQ(texture->GetReferenceCount(), 2);  // the manager's and the terrain's
+    EXPECT_EQ(texture->GetReferenceCount(), 2); // the manager's and the terrain's
     meadow.Unload(mMesh);
     EXPECT_EQ(meadow.GetUseCount(), 1);
     EXPECT_EQ(set->GetTexture(0, 0), texture);
@@ -216,7 +221,7 @@ TEST_F(VHTerrainTableTest, LastUnloadReleasesTheTextures)
     EXPECT_EQ(meadow.GetUseCount(), 0);
     EXPECT_EQ(set->GetTexture(0, 0), nullptr);
     EXPECT_EQ(set->GetTexture(1, 0), nullptr);
-    EXPECT_EQ(texture->GetReferenceCount(), 1);  // the manager's own only: nothing is kept alive
+    EXPECT_EQ(texture->GetReferenceCount(), 1); // the manager's own only: nothing is kept alive
     EXPECT_EQ(meadow.mTextures, nullptr);
     meadow.Unload(mMesh);
     EXPECT_EQ(meadow.GetUseCount(), 0);
@@ -270,7 +275,8 @@ TEST_F(VHTerrainTableTest, UnloadingTheTableGivesBackLoadedTextures)
 // A second user of a terrain that is still loading waits for the textures; they load once.
 TEST_F(VHTerrainTableTest, SecondUserWaitsForTheFirstLoad)
 {
-    struct GatedTextures : FakeTextureManager {
+    struct GatedTextures : FakeTextureManager
+    {
         GatedTextures()
         {
             TSScheduler::CreateEvent(mStarted, true);
@@ -281,7 +287,8 @@ TEST_F(VHTerrainTableTest, SecondUserWaitsForTheFirstLoad)
             TSScheduler::DestroyEvent(mStarted);
             TSScheduler::DestroyEvent(mMayEnd);
         }
-        GETexture* LoadTexture(const UString& name, const GETextureDescription& description) override
+        GETexture* LoadTexture(const UString& name,
+                               const GETextureDescription& description) override
         {
             mStarted->Set();
             mMayEnd->Wait(ktsWaitForever);
@@ -312,7 +319,7 @@ TEST_F(VHTerrainTableTest, SecondUserWaitsForTheFirstLoad)
     meadow.Unload(mMesh);
     meadow.Unload(mMesh);
     EXPECT_EQ(set->GetTexture(0, 0), nullptr);
-    VHTerrainTable::Unload();  // before the gated manager goes
+    VHTerrainTable::Unload(); // before the gated manager goes
 }
 
 TEST_F(VHTerrainTableTest, PreviewsAndTheirButtons)
@@ -323,7 +330,8 @@ TEST_F(VHTerrainTableTest, PreviewsAndTheirButtons)
           {"gone.tga", Terrain("Gone", -1, 1, 1)},
           {"rock", With(Terrain("Rock", 2, 1, 1), {U32(140, 8), U32(152, 8)})}});
     VHLoadTerrainPreviews();
-    EXPECT_EQ(mTextures.mNames, (std::vector<std::string>{"meadow_1.tga", "buttons\\deer.tga", "rock_1"}));
+    EXPECT_EQ(mTextures.mNames,
+              (std::vector<std::string>{"meadow_1.tga", "buttons\\deer.tga", "rock_1"}));
     EXPECT_EQ(VHTerrainTable::sTable[0]->mPreviewTexture, mTextures.Find("meadow_1.tga"));
     EXPECT_EQ(VHTerrainTable::sTable[1]->mPreviewTexture, nullptr);
     EXPECT_EQ(deer.mButtonObject->GetUseCount(), 1);
@@ -374,13 +382,15 @@ TEST_F(VHTerrainTableTest, DamagedTablesAreRefused)
 {
     std::vector<uint8_t> huge;
     Append32(huge, 0x01000000u);
-    EXPECT_EQ(LoadImage(static_cast<ESResult (*)(FSFileSpec*)>(&VHTerrainTable::Load), huge), keseBadData);
+    EXPECT_EQ(LoadImage(static_cast<ESResult (*)(FSFileSpec*)>(&VHTerrainTable::Load), huge),
+              keseBadData);
     EXPECT_TRUE(VHTerrainTable::sTable.empty());
     // A texture name longer than the rest of the file.
     std::vector<uint8_t> longName = TerrainImage({{"meadow.tga", Terrain("Meadow", 0, 1, 1)}});
     longName[4] = 0xFF;
     longName[5] = 0xFF;
-    EXPECT_EQ(LoadImage(static_cast<ESResult (*)(FSFileSpec*)>(&VHTerrainTable::Load), longName), keseBadData);
+    EXPECT_EQ(LoadImage(static_cast<ESResult (*)(FSFileSpec*)>(&VHTerrainTable::Load), longName),
+              keseBadData);
     // A size no terrain has gives no textures rather than a huge array.
     Load({{"odd.tga", Terrain("Odd", 0, -2, 3)}, {"big.tga", Terrain("Big", 1, 70000, 70000)}});
     EXPECT_EQ(VHTerrainTable::sTable[0]->mTextureCount, 0);

@@ -30,7 +30,8 @@ TEST_F(VHTerrainTypeTableTest, CliffTerrainsKeepEmptySlotsAndNameTheFirstUsedOne
     ASSERT_EQ(LoadImage(&VHCliffTerrainTable::Load,
                         Table(124, {{I32(104, -1), Txt(0, "none")},
                                     {I32(104, -5)},
-                                    {Txt(0, "rock"), I32(104, 0), I32(108, 3), I32(112, 6), I32(116, -9), U8(120, 4)},
+                                    {Txt(0, "rock"), I32(104, 0), I32(108, 3), I32(112, 6),
+                                     I32(116, -9), U8(120, 4)},
                                     {Txt(0, std::string(104, 'x')), I32(104, 1)}})),
               keseOK);
     ASSERT_EQ(VHCliffTerrainTable::sCliffTable.size(), 4u);
@@ -44,15 +45,17 @@ TEST_F(VHTerrainTypeTableTest, CliffTerrainsKeepEmptySlotsAndNameTheFirstUsedOne
     EXPECT_EQ(rock.mValue116, -9);
     EXPECT_EQ(rock.mByte120, 4);
     // A name that fills its field has no terminator in the record and is cut at the field's end.
-    EXPECT_EQ(std::string(VHCliffTerrainTable::sCliffTable[3]->mName.GetText()), std::string(104, 'x'));
+    EXPECT_EQ(std::string(VHCliffTerrainTable::sCliffTable[3]->mName.GetText()),
+              std::string(104, 'x'));
 }
 
 TEST_F(VHTerrainTypeTableTest, TerrainTypesFromEveryRecord)
 {
-    ASSERT_EQ(LoadImage(&VHTerrainTypeTable::Load,
-                        Table(128, {{I32(104, 0), I32(108, 0), I32(112, 15), I32(116, 300), I32(120, 77), U8(124, 1)},
-                                    {I32(104, -1)}})),
-              keseOK);
+    ASSERT_EQ(
+        LoadImage(&VHTerrainTypeTable::Load, Table(128, {{I32(104, 0), I32(108, 0), I32(112, 15),
+                                                          I32(116, 300), I32(120, 77), U8(124, 1)},
+                                                         {I32(104, -1)}})),
+        keseOK);
     ASSERT_EQ(VHTerrainTypeTable::sTable.size(), 2u);
     const VHTerrainTypeTable& land = *VHTerrainTypeTable::sTable[0];
     EXPECT_EQ(land.mID, 0);

@@ -25,14 +25,16 @@ constexpr uint8_t kSentinel = 0xA5;
 
 // Memory whose usable part ends exactly at an inaccessible page, so any access past the end of
 // the placed bytes faults.
-class GuardedBuffer {
+class GuardedBuffer
+{
 public:
     explicit GuardedBuffer(size_t size)
     {
         const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
         mUsable = (size + page - 1) / page * page;
         mLength = mUsable + page;
-        void* p = mmap(nullptr, mLength, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* p =
+            mmap(nullptr, mLength, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED)
             throw std::runtime_error("mmap failed");
         mBase = static_cast<uint8_t*>(p);
@@ -60,9 +62,10 @@ private:
     size_t mLength = 0;
 };
 
-struct Decoded {
+struct Decoded
+{
     int64_t result;
-    std::vector<uint8_t> output;  // the whole output buffer after the call
+    std::vector<uint8_t> output; // the whole output buffer after the call
 };
 
 Decoded Explode(const std::vector<uint8_t>& in, size_t capacity)
@@ -93,9 +96,15 @@ Decoded GuardedExplode(const uint8_t* in, size_t size, size_t capacity)
     return {r, copy};
 }
 
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> Bytes(const std::string& s)
+{
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
 
-std::vector<uint8_t> Repeat(uint8_t byte, size_t n) { return std::vector<uint8_t>(n, byte); }
+std::vector<uint8_t> Repeat(uint8_t byte, size_t n)
+{
+    return std::vector<uint8_t>(n, byte);
+}
 
 std::vector<uint8_t> Join(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
 {
@@ -122,12 +131,13 @@ std::vector<uint8_t> LiteralsThenCopy(int mode, const std::string& text, int len
     return w.Bytes();
 }
 
-struct EdgeCase {
+struct EdgeCase
+{
     const char* name;
     std::vector<uint8_t> input;
     size_t capacity;
     int64_t result;
-    std::vector<uint8_t> written;  // expected start of the output; the rest must be untouched
+    std::vector<uint8_t> written; // expected start of the output; the rest must be untouched
 };
 
 std::vector<EdgeCase> EdgeCases()
@@ -162,10 +172,10 @@ std::vector<EdgeCase> EdgeCases()
         w.End();
         cases.push_back({"copy first, distance 4096", w.Bytes(), 8192, -4, {}});
     }
-    cases.push_back({"copy one past the room", LiteralsThenCopy(1, "abcd", 5, 4, true), 8, -5,
-                     Bytes("abcd")});
-    cases.push_back({"copy exactly filling", LiteralsThenCopy(1, "abcd", 4, 4, true), 8, 8,
-                     Bytes("abcdabcd")});
+    cases.push_back(
+        {"copy one past the room", LiteralsThenCopy(1, "abcd", 5, 4, true), 8, -5, Bytes("abcd")});
+    cases.push_back(
+        {"copy exactly filling", LiteralsThenCopy(1, "abcd", 4, 4, true), 8, 8, Bytes("abcdabcd")});
     cases.push_back({"distance 1, length 518", LiteralsThenCopy(0, "q", 518, 1, true), 519, 519,
                      Repeat('q', 519)});
     cases.push_back({"distance 4, length 12", LiteralsThenCopy(1, "wxyz", 12, 4, true), 64, 16,
@@ -174,11 +184,15 @@ std::vector<EdgeCase> EdgeCases()
                      -4, Bytes("abc")});
     cases.push_back({"length 2, distance 256",
                      LiteralsThenCopy(0, std::string(256, 'a').replace(0, 2, "XY"), 2, 256, true),
-                     300, 258, Join(Bytes(std::string(256, 'a').replace(0, 2, "XY")), Bytes("XY"))});
+                     300, 258,
+                     Join(Bytes(std::string(256, 'a').replace(0, 2, "XY")), Bytes("XY"))});
     cases.push_back({"bytes after the end are ignored",
                      Join(LiteralsThenCopy(1, "hi", 2, 2, true), Repeat(0xFF, 1000)), 64, 4,
                      Bytes("hihi")});
-    cases.push_back({"known stream", {0x00, 0x04, 0x82, 0x24, 0x25, 0x8F, 0x80, 0x7F}, 64, 13,
+    cases.push_back({"known stream",
+                     {0x00, 0x04, 0x82, 0x24, 0x25, 0x8F, 0x80, 0x7F},
+                     64,
+                     13,
                      Bytes("AIAIAIAIAIAIA")});
     {
         // The input ends inside a literal while the output is full: the missing bits come first.
@@ -186,8 +200,8 @@ std::vector<EdgeCase> EdgeCases()
         w.Literal('a');
         w.Bits().PutBit(0);
         w.Bits().Put(0x3, 3);
-        cases.push_back({"input ends inside a literal at full output", w.Bytes(), 1, -1,
-                         Bytes("a")});
+        cases.push_back(
+            {"input ends inside a literal at full output", w.Bytes(), 1, -1, Bytes("a")});
     }
     {
         // A copy that would be -4 but whose distance bits are cut off.
@@ -215,7 +229,8 @@ TEST(VHBlastExplode, EdgeCases)
     }
 }
 
-struct Sample {
+struct Sample
+{
     const char* name;
     std::vector<uint8_t> data;
 };
@@ -225,7 +240,8 @@ std::vector<Sample> Samples(size_t size)
     return {{"text", MakeWordText(size, 1)},
             {"binary", MakeLowEntropyBinary(size, 2)},
             {"random", MakeRandomBytes(size, 3)},
-            {"runs", Join(Join(Repeat('z', size / 3), MakeWordText(size / 3, 4)), Repeat(0, size / 3))}};
+            {"runs",
+             Join(Join(Repeat('z', size / 3), MakeWordText(size / 3, 4)), Repeat(0, size / 3))}};
 }
 
 TEST(VHBlastExplode, RoundTripsEveryModeAndDictionary)
@@ -242,7 +258,8 @@ TEST(VHBlastExplode, RoundTripsEveryModeAndDictionary)
                 EXPECT_EQ(out, s.data);
                 // One byte short of room: the same failure and bytes as the plain decoder.
                 const Decoded shortOut = Explode(packed, s.data.size() - 1);
-                const Decoded shortRef = ReferenceDecode(packed.data(), packed.size(), s.data.size() - 1);
+                const Decoded shortRef =
+                    ReferenceDecode(packed.data(), packed.size(), s.data.size() - 1);
                 EXPECT_EQ(shortOut.result, -5);
                 EXPECT_EQ(shortOut.result, shortRef.result);
                 EXPECT_EQ(shortOut.output, shortRef.output);
@@ -401,4 +418,4 @@ TEST(VHBlastExplode, NeedsOnlyTheCLibrary)
 }
 #endif
 
-}  // namespace
+} // namespace

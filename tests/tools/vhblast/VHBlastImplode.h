@@ -15,12 +15,14 @@
 
 namespace vhblast_test {
 
-struct BlastCode {
-    unsigned code = 0;  // canonical code value, most significant bit sent first
+struct BlastCode
+{
+    unsigned code = 0; // canonical code value, most significant bit sent first
     int length = 0;
 };
 
-struct BlastCodes {
+struct BlastCodes
+{
     BlastCode lit[256];
     BlastCode length[16];
     BlastCode distance[64];
@@ -51,7 +53,8 @@ inline const BlastCodes& GetBlastCodes()
 }
 
 // Bits go into each byte from its least significant bit up.
-class BlastBitWriter {
+class BlastBitWriter
+{
 public:
     void Put(unsigned value, int count)
     {
@@ -89,7 +92,8 @@ inline int LengthSymbol(int length)
 }
 
 // Writes one implode stream item by item.
-class BlastStreamWriter {
+class BlastStreamWriter
+{
 public:
     BlastStreamWriter(int literalMode, int dictBits) : mMode(literalMode), mDictBits(dictBits)
     {
@@ -219,13 +223,16 @@ inline std::vector<uint8_t> BlastImplode(const std::vector<uint8_t>& data, int l
 inline std::vector<uint8_t> MakeWordText(size_t size, uint32_t seed)
 {
     static const char* const kWords[] = {
-        "the", "of", "and", "to", "in", "a", "is", "that", "for", "it", "as", "was", "with",
-        "be", "by", "on", "not", "he", "this", "are", "or", "his", "from", "at", "which", "but",
-        "have", "an", "had", "they", "you", "were", "their", "one", "all", "we", "can", "her",
-        "has", "there", "been", "if", "more", "when", "will", "would", "who", "so", "no",
-        "village", "archer", "cavalry", "granary", "market", "temple", "fortress", "harbour",
-        "merchant", "wood", "stone", "gold", "iron", "wheat", "river", "mountain", "forest",
-        "kingdom", "empire", "battle", "siege", "alliance", "treaty", "caravan", "scholar"};
+        "the",      "of",       "and",     "to",      "in",      "a",      "is",       "that",
+        "for",      "it",       "as",      "was",     "with",    "be",     "by",       "on",
+        "not",      "he",       "this",    "are",     "or",      "his",    "from",     "at",
+        "which",    "but",      "have",    "an",      "had",     "they",   "you",      "were",
+        "their",    "one",      "all",     "we",      "can",     "her",    "has",      "there",
+        "been",     "if",       "more",    "when",    "will",    "would",  "who",      "so",
+        "no",       "village",  "archer",  "cavalry", "granary", "market", "temple",   "fortress",
+        "harbour",  "merchant", "wood",    "stone",   "gold",    "iron",   "wheat",    "river",
+        "mountain", "forest",   "kingdom", "empire",  "battle",  "siege",  "alliance", "treaty",
+        "caravan",  "scholar"};
     std::mt19937 rng(seed);
     std::vector<uint8_t> out;
     out.reserve(size + 16);
@@ -295,6 +302,6 @@ inline std::vector<uint8_t> MakeRandomBytes(size_t size, uint32_t seed)
     return out;
 }
 
-}  // namespace vhblast_test
+} // namespace vhblast_test
 
-#endif  // VHBLAST_IMPLODE_H
+#endif // VHBLAST_IMPLODE_H

@@ -11,7 +11,8 @@
 
 namespace vhblast_test {
 
-struct RefHuffman {
+struct RefHuffman
+{
     short count[14];
     short symbol[256];
 };
@@ -35,7 +36,8 @@ inline void RefConstruct(RefHuffman& h, const unsigned char* compact, int compac
             h.symbol[offset[lengths[s]]++] = static_cast<short>(s);
 }
 
-struct RefTables {
+struct RefTables
+{
     RefHuffman lit;
     RefHuffman length;
     RefHuffman distance;
@@ -53,7 +55,8 @@ inline const RefTables& RefGetTables()
     return tables;
 }
 
-struct RefState {
+struct RefState
+{
     const uint8_t* in;
     size_t size;
     size_t next;
@@ -150,6 +153,6 @@ inline int64_t ReferenceExplode(const uint8_t* input, size_t inputSize, uint8_t*
     }
 }
 
-}  // namespace vhblast_test
+} // namespace vhblast_test
 
-#endif  // VHBLAST_REFERENCE_H
+#endif // VHBLAST_REFERENCE_H
