@@ -43,6 +43,9 @@ function(vh_add_tests target)
     endif()
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    # The source tree's top folder, for tests that run the committed generators; __FILE__ may be
+    # relative when a compiler cache rewrites paths.
+    target_compile_definitions(${target} PRIVATE VH_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     foreach(dir IN LISTS ARG_DIRS)
         target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
     endforeach()

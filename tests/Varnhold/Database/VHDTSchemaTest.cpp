@@ -276,8 +276,7 @@ TEST(VHDTSchemaTest, RecordStructsHaveTheSchemaSizes)
 // The committed schema and record structs are what the generator makes of the description today.
 TEST(VHDTSchemaTest, GeneratedFilesAreUpToDate)
 {
-    const std::filesystem::path root =
-        std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "..";
+    const std::filesystem::path root = VH_SOURCE_DIR;
     const std::filesystem::path generator = root / "scripts" / "gen" / "gen_db_schema.py";
     if (!std::filesystem::exists(generator) ||
         std::system("python3 -c pass > /dev/null 2>&1") != 0) {
