@@ -59,4 +59,21 @@ BENCHMARK_F(ConfigFixture, SetIntAndSave)(benchmark::State& state)
     }
 }
 
+// Reading a file of many keys: the time per key stays flat as the file grows.
+void ParseManyKeys(benchmark::State& state)
+{
+    PlatConfigStore source;
+    for (int64_t key = 0; key < state.range(0); ++key) {
+        source.Set("Section " + std::to_string(key % 16), "Key " + std::to_string(key), "1");
+    }
+    const std::string text = source.Format();
+    for (auto _ : state) {
+        PlatConfigStore store;
+        store.Parse(text);
+        benchmark::DoNotOptimize(store.Sections().data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(ParseManyKeys)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "PlatConfigStore.h"
 
-#include "PlatText.h"
+#include <cstddef>
 
 #include <cerrno>
 #include <cstdio>
@@ -61,21 +61,75 @@ bool NeedsQuotes(const std::string& value)
     return false;
 }
 
+std::string FoldName(const std::string& name)
+{
+    std::string folded;
+    folded.reserve(name.size());
+    for (const char c : name) {
+        if (c == 0) {
+            break;
+        }
+        folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return folded;
+}
+
+constexpr size_t kNoSection = static_cast<size_t>(-1);
+
 } // namespace
 
 void PlatConfigStore::Clear()
 {
     mSections.clear();
+    mSectionIndex.clear();
+    mValueIndex.clear();
 }
 
 PlatConfigStore::Section* PlatConfigStore::FindSection(const std::string& name)
 {
-    for (Section& section : mSections) {
-        if (PlatStrICmp(section.mName.c_str(), name.c_str()) == 0) {
-            return &section;
-        }
+    const auto found = mSectionIndex.find(FoldName(name));
+    return found == mSectionIndex.end() ? nullptr : &mSections[found->second];
+}
+
+PlatConfigStore::Section& PlatConfigStore::AddSection(const std::string& name)
+{
+    mSectionIndex.emplace(FoldName(name), mSections.size());
+    mSections.push_back(Section{name, {}});
+    mValueIndex.emplace_back();
+    return mSections.back();
+}
+
+PlatConfigStore::Value* PlatConfigStore::FindValue(const size_t section, const std::string& key)
+{
+    const NameIndex& index = mValueIndex[section];
+    const auto found = index.find(FoldName(key));
+    return found == index.end() ? nullptr : &mSections[section].mValues[found->second];
+}
+
+void PlatConfigStore::AddValue(const size_t section, const std::string& key,
+                               const std::string& value)
+{
+    std::vector<Value>& values = mSections[section].mValues;
+    mValueIndex[section].emplace(FoldName(key), values.size());
+    values.push_back(Value{key, value});
+}
+
+void PlatConfigStore::IndexSections()
+{
+    mSectionIndex.clear();
+    for (size_t index = 0; index < mSections.size(); ++index) {
+        mSectionIndex.emplace(FoldName(mSections[index].mName), index);
     }
-    return nullptr;
+}
+
+void PlatConfigStore::IndexValues(const size_t section)
+{
+    NameIndex& index = mValueIndex[section];
+    index.clear();
+    const std::vector<Value>& values = mSections[section].mValues;
+    for (size_t value = 0; value < values.size(); ++value) {
+        index.emplace(FoldName(values[value].mKey), value);
+    }
 }
 
 const PlatConfigStore::Section* PlatConfigStore::FindSection(const std::string& name) const
@@ -85,7 +139,7 @@ const PlatConfigStore::Section* PlatConfigStore::FindSection(const std::string& 
 
 void PlatConfigStore::Parse(const std::string& text)
 {
-    Section* current = nullptr;
+    size_t current = kNoSection;
     std::string line;
     for (const char c : text) {
         if (c == '\r') {
@@ -101,7 +155,7 @@ void PlatConfigStore::Parse(const std::string& text)
     ParseLine(line, current);
 }
 
-void PlatConfigStore::ParseLine(const std::string& line, Section*& current)
+void PlatConfigStore::ParseLine(const std::string& line, size_t& current)
 {
     size_t start = 0;
     while (start < line.size() && IsBlank(line[start])) {
@@ -116,15 +170,17 @@ void PlatConfigStore::ParseLine(const std::string& line, Section*& current)
             return;
         }
         const std::string name = Trim(line.substr(start + 1, close - start - 1));
-        current = FindSection(name);
-        if (current == nullptr) {
-            mSections.push_back(Section{name, {}});
-            current = &mSections.back();
+        const Section* const found = FindSection(name);
+        if (found == nullptr) {
+            AddSection(name);
+            current = mSections.size() - 1;
+        } else {
+            current = static_cast<size_t>(found - mSections.data());
         }
         return;
     }
     const size_t equals = line.find('=', start);
-    if (current == nullptr || equals == std::string::npos) {
+    if (current == kNoSection || equals == std::string::npos) {
         return;
     }
     const std::string key = Trim(line.substr(start, equals - start));
@@ -132,13 +188,12 @@ void PlatConfigStore::ParseLine(const std::string& line, Section*& current)
     if (key.empty() || !PlatConfigText::DecodeValue(Trim(line.substr(equals + 1)), value)) {
         return;
     }
-    for (Value& existing : current->mValues) {
-        if (PlatStrICmp(existing.mKey.c_str(), key.c_str()) == 0) {
-            existing.mValue = value;
-            return;
-        }
+    Value* const existing = FindValue(current, key);
+    if (existing != nullptr) {
+        existing->mValue = value;
+        return;
     }
-    current->mValues.push_back(Value{key, value});
+    AddValue(current, key, value);
 }
 
 std::string PlatConfigStore::Format() const
@@ -169,32 +224,28 @@ const std::string* PlatConfigStore::Find(const std::string& section, const std::
     if (found == nullptr) {
         return nullptr;
     }
-    for (const Value& value : found->mValues) {
-        if (PlatStrICmp(value.mKey.c_str(), key.c_str()) == 0) {
-            return &value.mValue;
-        }
-    }
-    return nullptr;
+    const Value* const value = const_cast<PlatConfigStore*>(this)->FindValue(
+        static_cast<size_t>(found - mSections.data()), key);
+    return value == nullptr ? nullptr : &value->mValue;
 }
 
 bool PlatConfigStore::Set(const std::string& section, const std::string& key,
                           const std::string& value)
 {
-    Section* found = FindSection(section);
+    const Section* found = FindSection(section);
     if (found == nullptr) {
-        mSections.push_back(Section{section, {}});
-        found = &mSections.back();
+        found = &AddSection(section);
     }
-    for (Value& existing : found->mValues) {
-        if (PlatStrICmp(existing.mKey.c_str(), key.c_str()) == 0) {
-            if (existing.mValue == value) {
-                return false;
-            }
-            existing.mValue = value;
-            return true;
+    const size_t index = static_cast<size_t>(found - mSections.data());
+    Value* const existing = FindValue(index, key);
+    if (existing != nullptr) {
+        if (existing->mValue == value) {
+            return false;
         }
+        existing->mValue = value;
+        return true;
     }
-    found->mValues.push_back(Value{key, value});
+    AddValue(index, key, value);
     return true;
 }
 
@@ -204,17 +255,20 @@ bool PlatConfigStore::Delete(const std::string& section, const char* key)
     if (found == nullptr) {
         return false;
     }
+    const size_t index = static_cast<size_t>(found - mSections.data());
     if (key == nullptr) {
-        mSections.erase(mSections.begin() + (found - mSections.data()));
+        mSections.erase(mSections.begin() + static_cast<ptrdiff_t>(index));
+        mValueIndex.erase(mValueIndex.begin() + static_cast<ptrdiff_t>(index));
+        IndexSections();
         return true;
     }
-    for (auto value = found->mValues.begin(); value != found->mValues.end(); ++value) {
-        if (PlatStrICmp(value->mKey.c_str(), key) == 0) {
-            found->mValues.erase(value);
-            return true;
-        }
+    const Value* const value = FindValue(index, key);
+    if (value == nullptr) {
+        return false;
     }
-    return false;
+    found->mValues.erase(found->mValues.begin() + (value - found->mValues.data()));
+    IndexValues(index);
+    return true;
 }
 
 namespace PlatConfigText {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class PlatConfigStore
@@ -42,11 +43,23 @@ public:
     const std::vector<Section>& Sections() const { return mSections; }
 
 private:
+    // Names folded for lookup: ASCII lower case, up to the first NUL (the comparison's own rule).
+    using NameIndex = std::unordered_map<std::string, size_t>;
+
     Section* FindSection(const std::string& name);
     const Section* FindSection(const std::string& name) const;
-    void ParseLine(const std::string& line, Section*& current);
+    Section& AddSection(const std::string& name);
+    Value* FindValue(size_t section, const std::string& key);
+    void AddValue(size_t section, const std::string& key, const std::string& value);
+    void IndexSections();
+    void IndexValues(size_t section);
+    void ParseLine(const std::string& line, size_t& current);
 
+    // The file's order, for writing; the indexes (only looked up, never walked) make each lookup
+    // independent of the store's size.
     std::vector<Section> mSections;
+    NameIndex mSectionIndex;
+    std::vector<NameIndex> mValueIndex; // one per section, by key
 };
 
 namespace PlatConfigText {

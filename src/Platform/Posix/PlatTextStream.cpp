@@ -16,8 +16,9 @@ constexpr size_t kSkipChunk = 4096;
 struct TextReader
 {
     FILE* file;
-    int lookAhead;    // a byte kept after a lone CR, or EOF for none
-    int64_t position; // in delivered characters
+    int lookAhead;     // a byte kept after a lone CR, or EOF for none
+    int64_t position;  // in characters; past the end after a seek beyond it
+    int64_t delivered; // characters actually delivered from the file's start up to its place
 };
 
 // Delivers up to count characters; the number delivered, or -1 when the file failed first.
@@ -43,6 +44,7 @@ int64_t DeliverText(TextReader* const reader, char* const buffer, const size_t c
     if (delivered == 0 && ferror(reader->file))
         return -1;
     reader->position += static_cast<int64_t>(delivered);
+    reader->delivered += static_cast<int64_t>(delivered);
     return static_cast<int64_t>(delivered);
 }
 
@@ -68,8 +70,12 @@ int64_t SeekText(TextReader* const reader, const int64_t offset, const int whenc
     const int64_t start = reader->position;
     int64_t target = 0;
     if (whence == SEEK_CUR || whence == SEEK_END) {
-        if (whence == SEEK_END && !SkipText(reader, INT64_MAX))
-            return -1;
+        if (whence == SEEK_END) {
+            if (!SkipText(reader, INT64_MAX))
+                return -1;
+            // The end is the length delivered, even when an earlier seek went beyond it.
+            reader->position = reader->delivered;
+        }
         if (offset == 0)
             return reader->position;
         // Positions are never negative, so only a positive offset can pass the largest one.
@@ -96,6 +102,7 @@ int64_t SeekText(TextReader* const reader, const int64_t offset, const int whenc
             return -1;
         reader->lookAhead = EOF;
         reader->position = 0;
+        reader->delivered = 0;
     }
     if (!SkipText(reader, target - reader->position))
         return -1;
@@ -188,7 +195,7 @@ FILE* PlatFOpen(const char* const path, const char* const mode)
     }
     if (!textRead)
         return file;
-    TextReader* const reader = new (std::nothrow) TextReader{file, EOF, 0};
+    TextReader* const reader = new (std::nothrow) TextReader{file, EOF, 0, 0};
     if (reader == nullptr) {
         fclose(file);
         PlatPosix::SetLastError(kPlatErrorNotEnoughMemory);

@@ -193,11 +193,15 @@ void PlatWindowSetSizeWatch(PlatSizeWatch watch)
 
 int PlatWindowPollEvent(PlatInputEvent* event)
 {
+    // SDL ends a poll at the mark it queues behind the events pumped for it, even when events
+    // pushed later wait behind the mark; those are read too, so that no input waits a frame.
     SDL_Event sdl;
-    while (SDL_PollEvent(&sdl)) {
-        if (Translate(sdl, *event))
-            return 1;
-    }
+    do {
+        while (SDL_PollEvent(&sdl)) {
+            if (Translate(sdl, *event))
+                return 1;
+        }
+    } while (SDL_HasEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST));
     return 0;
 }
 

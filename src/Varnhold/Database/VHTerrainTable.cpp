@@ -46,13 +46,24 @@ UString SuffixedName(const UString& name, const std::string& suffix)
 // Most unit classes one range pair may name; a wider pair is damaged (0 to 4294967295 would ask
 // for gigabytes) and names none.
 constexpr uint32_t kMaxAmbientRange = 65536;
+// Most unit classes the pairs of one whole table may name together, so that a table of many wide
+// pairs cannot ask for memory out of proportion to its size (1,400 rows of three pairs each would
+// otherwise hold 275 million ids).
+constexpr uint64_t kMaxAmbientClassesPerTable = 65536;
 
-void AppendAmbientRange(std::vector<int64_t>& classes, uint32_t first, uint32_t last)
+// Appends the ids of a pair; false, appending nothing, when they would pass the table's budget.
+bool AppendAmbientRange(std::vector<int64_t>& classes, uint32_t first, uint32_t last,
+                        uint64_t& budget)
 {
     if (first == 0 || last == 0 || first > last || last - first >= kMaxAmbientRange)
-        return;
+        return true;
+    const uint64_t count = uint64_t{last} - first + 1;
+    if (count > budget)
+        return false;
+    budget -= count;
     for (uint64_t id = first; id <= last; ++id)
         classes.push_back(static_cast<int64_t>(id));
+    return true;
 }
 
 void DeleteTerrains()
@@ -92,6 +103,8 @@ ESResult VHTerrainTable::Load(FSFileSpec* file)
         return result;
     sTable.assign(count, nullptr);
     int64_t firstTexture = 0;
+    uint64_t ambientBudget = kMaxAmbientClassesPerTable;
+    bool ambientsFit = true;
     for (uint32_t i = 0; i < count; ++i) {
         VHTerrainTable* const terrain = new VHTerrainTable();
         terrain->mFirstTextureIndex = firstTexture;
@@ -118,8 +131,10 @@ ESResult VHTerrainTable::Load(FSFileSpec* file)
         terrain->mIsInEditor = record.mIsInEditor;
         terrain->mHasAlpha = record.mHasAlpha;
         terrain->mIsAmbientsOnly = record.mIsAmbientsOnly;
-        for (int k = 0; k < 3; ++k)
-            AppendAmbientRange(terrain->mAmbientUnitClasses, record.mFirst[k], record.mLast[k]);
+        for (int k = 0; k < 3 && ambientsFit; ++k) {
+            ambientsFit = AppendAmbientRange(terrain->mAmbientUnitClasses, record.mFirst[k],
+                                             record.mLast[k], ambientBudget);
+        }
         if (gDefaultTerrain == -1 && !terrain->mName.IsEmpty() && terrain->mID != -1)
             gDefaultTerrain = terrain->mID;
         // A damaged size (negative, or beyond any real terrain) gives no textures at all.
@@ -129,7 +144,8 @@ ESResult VHTerrainTable::Load(FSFileSpec* file)
         firstTexture += terrain->mTextureCount;
         sTable[i] = terrain;
     }
-    return result;
+    // A table whose pairs name more classes than any real one is damaged.
+    return ambientsFit ? result : keseBadData;
 }
 
 void VHTerrainTable::Unload()

@@ -148,6 +148,29 @@ TEST(PlatConfigStore, SetReportsWhetherAnythingChanged)
     EXPECT_TRUE(store.Sections().empty());
 }
 
+TEST(PlatConfigStore, DeletesKeepLookupsAndTheFileOrder)
+{
+    PlatConfigStore store = Parsed("[A]\nx = 1\ny = 2\nz = 3\n[B]\nk = 4\n[C]\nk = 5\n");
+    EXPECT_TRUE(store.Delete("a", "X"));
+    EXPECT_EQ("<missing>", ValueOf(store, "A", "x"));
+    EXPECT_EQ("2", ValueOf(store, "A", "y"));
+    EXPECT_EQ("3", ValueOf(store, "A", "z"));
+    EXPECT_TRUE(store.Delete("B", nullptr));
+    EXPECT_EQ("<missing>", ValueOf(store, "B", "k"));
+    EXPECT_EQ("5", ValueOf(store, "c", "K"));
+    EXPECT_TRUE(store.Set("b", "k", "6"));
+    EXPECT_TRUE(store.Set("A", "x", "7"));
+    EXPECT_EQ("[A]\ny = 2\nz = 3\nx = 7\n\n[C]\nk = 5\n\n[b]\nk = 6\n", store.Format());
+}
+
+TEST(PlatConfigStore, NamesCompareUpToAnEmbeddedNul)
+{
+    PlatConfigStore store;
+    store.Parse(std::string("[S]\nab\0c = 1\nAB = 2\n", 20));
+    ASSERT_EQ(1u, store.Sections()[0].mValues.size());
+    EXPECT_EQ("2", ValueOf(store, "s", "ab"));
+}
+
 TEST(PlatConfigText, ParseIntFollowsTheBaseOfItsText)
 {
     const struct

@@ -107,6 +107,25 @@ TEST_F(PlatTextStreamTest, SeeksOutsideThePositionsFailAndKeepThePlace)
     }
 }
 
+TEST_F(PlatTextStreamTest, SeekFromTheEndAfterASeekBeyondItFindsTheDeliveredLength)
+{
+    mTree.File("One.txt", "x");
+    FILE* const stream = PlatFOpen("C:\\one.txt", "r");
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(fseek(stream, 5, SEEK_SET), 0);
+    ASSERT_EQ(fseek(stream, 0, SEEK_END), 0);
+    EXPECT_EQ(ftell(stream), 1);
+    ASSERT_EQ(fseek(stream, 7, SEEK_SET), 0);
+    ASSERT_EQ(fseek(stream, -1, SEEK_END), 0);
+    EXPECT_EQ(ftell(stream), 0);
+    EXPECT_EQ(ReadAll(stream), "x");
+    // A refused seek from the end keeps a place beyond the end.
+    ASSERT_EQ(fseek(stream, 9, SEEK_SET), 0);
+    EXPECT_NE(fseek(stream, -5, SEEK_END), 0);
+    EXPECT_EQ(ftell(stream), 9);
+    fclose(stream);
+}
+
 TEST_F(PlatTextStreamTest, LongFilesSkipInChunks)
 {
     const CrLfText text = RepeatedLine("line", 5000);

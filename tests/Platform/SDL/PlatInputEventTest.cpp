@@ -117,6 +117,20 @@ TEST_F(PlatInputEventTest, KeyDownRepeatAndUp)
     EXPECT_EQ(up.data4, 0);
 }
 
+TEST_F(PlatInputEventTest, EachPollAnswersAnEventWhileOneIsQueued)
+{
+    // Pushed between polls, the second key waits behind the mark the first poll left.
+    PlatInputEvent event;
+    PushKey(true, SDL_SCANCODE_A, SDLK_A);
+    ASSERT_EQ(PlatWindowPollEvent(&event), 1);
+    EXPECT_EQ(event.type, kPlatEventKeyDown);
+    PushKey(true, SDL_SCANCODE_B, SDLK_B);
+    ASSERT_EQ(PlatWindowPollEvent(&event), 1);
+    EXPECT_EQ(event.type, kPlatEventKeyDown);
+    EXPECT_EQ(event.data1, 48);
+    EXPECT_EQ(PlatWindowPollEvent(&event), 0);
+}
+
 TEST_F(PlatInputEventTest, ModifierBits)
 {
     PushKey(true, SDL_SCANCODE_B, SDLK_B, SDL_Keymod(SDL_KMOD_CAPS | SDL_KMOD_LSHIFT));

@@ -62,12 +62,8 @@ protected:
         PlatWindowDestroy(window);
     }
 
-    // One poll that looks past the end-of-poll mark SDL leaves in its queue: a poll that meets the
-    // mark answers "no event" even when pushed events wait behind it.
-    static int PollPastMark(PlatInputEvent* event)
-    {
-        return PlatWindowPollEvent(event) || PlatWindowPollEvent(event);
-    }
+    // One poll; it looks past the end-of-poll mark SDL leaves in its queue by itself.
+    static int PollPastMark(PlatInputEvent* event) { return PlatWindowPollEvent(event); }
 
     // Every translated event still queued.
     static std::vector<PlatInputEvent> PollAll()

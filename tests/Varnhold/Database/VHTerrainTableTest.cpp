@@ -160,6 +160,27 @@ TEST_F(VHTerrainTableTest, AmbientUnitClassesFromTheRangePairs)
     }
 }
 
+TEST_F(VHTerrainTableTest, PairsOfATableNamingTooManyClassesRefuseTheTable)
+{
+    // Each row's pair is as wide as one may be; together they pass what a table may name.
+    const std::vector<Put> wide = {U32(140, 1), U32(152, 40000)};
+    std::vector<TerrainRow> rows;
+    for (int i = 0; i < 100; ++i)
+        rows.push_back({"a.tga", With(Terrain("A", i, 1, 1), wide)});
+    EXPECT_EQ(LoadImage(static_cast<ESResult (*)(FSFileSpec*)>(&VHTerrainTable::Load),
+                        TerrainImage(rows)),
+              keseBadData);
+    ASSERT_EQ(VHTerrainTable::sTable.size(), 100u);
+    EXPECT_EQ(VHTerrainTable::sTable[0]->mAmbientUnitClasses.size(), 40000u);
+    size_t total = 0;
+    for (const VHTerrainTable* const terrain : VHTerrainTable::sTable)
+        total += terrain->mAmbientUnitClasses.size();
+    EXPECT_EQ(total, 40000u);
+    // A table within the budget still loads.
+    rows.resize(1);
+    Load(rows);
+}
+
 TEST_F(VHTerrainTableTest, CountedLoadFillsTheSetWithColumnsMirrored)
 {
     gTexturePixelDepth = 32;

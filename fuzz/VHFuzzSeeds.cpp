@@ -1,0 +1,262 @@
+// Writes the starting corpora of the fuzz targets, each made by the project's own writers: implode
+// streams, "PK01" blocks, archives made by FSArchive::Create, saved chunks, saved and network
+// strings, the text forms of the synthetic data root and their compiled tables, a config.ini,
+// code-page text and text-stream scripts.
+//   vh_fuzz_seeds <folder>    writes <folder>/<target>/<seed> for every target
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FSArchive.h"
+#include "FSChunk.h"
+#include "FSMemoryFile.h"
+#include "PlatCodePage.h"
+#include "PlatConfigStore.h"
+#include "UDCLCodecFuzzSupport.h"
+#include "UDataCompression.h"
+#include "UString.h"
+#include "UWideString.h"
+#include "VHDTSchema.h"
+#include "VHDataText.h"
+#include "VHDbDataRoot.h"
+#include "VHDbFuzzTables.h"
+#include "VHFuzzRecord.h"
+#include "VHFuzzSupport.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::filesystem::path gOut;
+bool gFailed = false;
+
+void Seed(const char* target, const std::string& name, const Bytes& bytes)
+{
+    const std::filesystem::path folder = gOut / target;
+    std::filesystem::create_directories(folder);
+    FILE* const file = std::fopen((folder / name).c_str(), "wb");
+    if (file == nullptr ||
+        (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())) {
+        std::fprintf(stderr, "vh_fuzz_seeds: cannot write %s/%s\n", target, name.c_str());
+        gFailed = true;
+    }
+    if (file != nullptr)
+        std::fclose(file);
+}
+
+Bytes Prefixed(uint8_t first, const Bytes& rest)
+{
+    Bytes bytes{first};
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    return bytes;
+}
+
+Bytes Text(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes FileBytes(const FSMemoryFile& file)
+{
+    return Bytes(file.GetData(), file.GetData() + file.GetDataLength());
+}
+
+// Sample data: prose, a repeated pattern, bytes of every value, and nothing.
+std::vector<Bytes> Samples()
+{
+    std::string prose;
+    for (int i = 0; i < 40; ++i)
+        prose += "The quick brown fox jumps over the lazy dog " + std::to_string(i) + ".\r\n";
+    Bytes pattern(3000);
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<uint8_t>((i * 7) % 13);
+    Bytes every(256);
+    for (size_t i = 0; i < every.size(); ++i)
+        every[i] = static_cast<uint8_t>(i);
+    return {Text(prose), pattern, every, Bytes(), Text("a")};
+}
+
+Bytes Implode(const Bytes& data, unsigned int mode, unsigned int dictionary)
+{
+    std::vector<char> work(kUDCImplodeWorkSize, 0);
+    VHFuzz::CodecTransfer transfer{data.data(), data.size(), 0, 0, {}};
+    if (implode(VHFuzz::CodecRead, VHFuzz::CodecWrite, work.data(), &transfer, &mode,
+                &dictionary) != kUDCOK)
+        gFailed = true;
+    return transfer.mOutput;
+}
+
+void CodecSeeds()
+{
+    const std::vector<Bytes> samples = Samples();
+    const unsigned int dictionaries[] = {1024, 2048, 4096};
+    for (size_t s = 0; s < samples.size(); ++s) {
+        for (unsigned int mode = 0; mode < 2; ++mode) {
+            for (unsigned int d = 0; d < 3; ++d) {
+                const Bytes stream = Implode(samples[s], mode, dictionaries[d]);
+                const std::string name =
+                    std::to_string(s) + "-" + std::to_string(mode) + "-" + std::to_string(d);
+                Seed("vhblast_explode", name, stream);
+                Seed("dcl_explode", name, Prefixed(static_cast<uint8_t>(s * 3), stream));
+            }
+        }
+        Seed("dcl_roundtrip", std::to_string(s), Prefixed(static_cast<uint8_t>(s * 5), samples[s]));
+
+        UDataCompression codec;
+        const Bytes& data = samples[s];
+        Bytes block(data.size() + 64);
+        unsigned long length = 0;
+        if (codec.Compress(reinterpret_cast<const char*>(data.data()), data.size(),
+                           reinterpret_cast<char*>(block.data()), block.size(), length,
+                           4096) == keseOK) {
+            block.resize(length);
+            Seed("pk01_decompress", std::to_string(s), block);
+        }
+    }
+}
+
+void ArchiveSeeds()
+{
+    const VHFuzz::Scratch& scratch = VHFuzz::Scratch::Get();
+    std::filesystem::create_directories(scratch.Native("members/sub"));
+    const std::vector<Bytes> samples = Samples();
+    scratch.Write("members/readme.txt", samples[0].data(), samples[0].size());
+    scratch.Write("members/sub/pattern.dat", samples[1].data(), samples[1].size());
+    scratch.Write("members/sub/every.bin", samples[2].data(), samples[2].size());
+    scratch.Write("members/empty.txt", nullptr, 0);
+    const std::string archiveName = scratch.Game("seed.raxk");
+    for (int recurse = 0; recurse < 2; ++recurse) {
+        FSArchive archive(FSFileSpec(UString(archiveName.c_str())));
+        archive.SetTag(UWideString("version"), UWideString("1.0"));
+        archive.SetTag(UWideString("author"), UWideString("Varnhold"));
+        if (archive.Create(FSFileSpec(UString(scratch.Game("members\\").c_str())), UString("*"),
+                           2048, recurse != 0) != keseOK) {
+            gFailed = true;
+            return;
+        }
+        FILE* const file = std::fopen(scratch.Native("seed.raxk").c_str(), "rb");
+        Bytes bytes;
+        for (int c = file != nullptr ? std::fgetc(file) : EOF; c != EOF; c = std::fgetc(file))
+            bytes.push_back(static_cast<uint8_t>(c));
+        if (file != nullptr)
+            std::fclose(file);
+        Seed("fs_archive", "archive-" + std::to_string(recurse), bytes);
+    }
+}
+
+void ChunkSeeds()
+{
+    FSMemoryFile saved(256, true, 1);
+    for (int64_t tag = 0; tag < 3; ++tag) {
+        VHFuzz::Record record(tag);
+        for (int i = 0; i < 20 * (tag + 1); ++i)
+            record.mNumbers.push_back(i % 5);
+        record.mName = UString("unit");
+        record.mTitle = UWideString("Title");
+        record.mFlag = true;
+        FSChunk chunk;
+        if (chunk.SavePersistentToChunk(1, static_cast<unsigned long>(tag + 1), &record) !=
+                keseOK ||
+            chunk.SaveChunkToFile(saved) != keseOK)
+            gFailed = true;
+    }
+    Seed("fs_chunk", "three", FileBytes(saved));
+}
+
+void StringSeeds()
+{
+    FSMemoryFile narrow(64, true, 1);
+    FSMemoryFile wide(64, true, 1);
+    Bytes network;
+    for (const char* text : {"", "castle", "a longer name with spaces"}) {
+        UString(text).Save(narrow);
+        UWideString(text).Save(wide);
+        const UWideString value(text);
+        Bytes exported(value.GetExportSize());
+        value.Export(exported.data());
+        network.insert(network.end(), exported.begin(), exported.end());
+    }
+    Seed("ustring_load", "saved", Prefixed(0, FileBytes(narrow)));
+    Seed("ustring_load", "wide", Prefixed(1, FileBytes(wide)));
+    Seed("ustring_load", "network", Prefixed(2, network));
+}
+
+void DatabaseSeeds()
+{
+    for (const auto& [file, text] : VHDbDataRoot::TableTexts()) {
+        const size_t slash = file.rfind('/');
+        const std::string name = file.substr(slash + 1, file.rfind('.') - slash - 1);
+        const VHDTTable* const table = FindTable(name.c_str());
+        if (table == nullptr) {
+            gFailed = true;
+            continue;
+        }
+        Seed("datatext_compile", name,
+             Prefixed(static_cast<uint8_t>(table - kVHDTTables), Text(text)));
+        std::vector<uint8_t> image;
+        std::string error;
+        if (!VHDataText::Compile(name.c_str(), text.data(), text.size(), image, error)) {
+            std::fprintf(stderr, "vh_fuzz_seeds: %s\n", error.c_str());
+            gFailed = true;
+            continue;
+        }
+        for (size_t r = 0; r < VHFuzz::kTableReaderCount; ++r) {
+            if (name == VHFuzz::kTableReaders[r].mName)
+                Seed("dbtable_load", name, Prefixed(static_cast<uint8_t>(r), image));
+        }
+    }
+    const std::string randomMap = VHDbDataRoot::RandomMapImage();
+    for (size_t r = 0; r < VHFuzz::kTableReaderCount; ++r) {
+        if (std::string("dbrandommap") == VHFuzz::kTableReaders[r].mName)
+            Seed("dbtable_load", "dbrandommap", Prefixed(static_cast<uint8_t>(r), Text(randomMap)));
+    }
+}
+
+void PlatformSeeds()
+{
+    PlatConfigStore store;
+    store.Set("Game", "Language", "1252");
+    store.Set("Game", "Player Name", " spaced \"quoted\"\t");
+    store.Set("Video", "Width", "0x400");
+    store.Set("Video", "Height", "-768");
+    Seed("config_store", "config.ini",
+         Text("; settings\n" + store.Format() + "[game]\nlanguage=950\n"));
+
+    const std::string latin = "Caf\xe9 na\xefve \x80 \x9f end";
+    const std::string doubleByte = "A\x81\x40\xa4\x40\xb0\xa1\xfe\xfe\x81 z";
+    for (size_t page = 0; page < kCodePageTableCount; ++page) {
+        Seed("codepage_convert", "latin-" + std::to_string(page),
+             Prefixed(static_cast<uint8_t>(page), Text(latin)));
+        Seed("codepage_convert", "double-" + std::to_string(page),
+             Prefixed(static_cast<uint8_t>(page), Text(doubleByte)));
+    }
+
+    // Steps: op, amount low, amount high (op 0 read, 1 character, 2 from the start, 3 from the
+    // current place, 4 from the end).
+    const Bytes script = {0, 5, 0, 1, 0,    0,    4, 0xFE, 0xFF, 0, 10, 0, 2, 40, 0,
+                          4, 0, 0, 3, 0xFD, 0xFF, 2, 3,    0,    0, 0,  1, 1, 0,  0};
+    Bytes stream{static_cast<uint8_t>(script.size() / 3)};
+    stream.insert(stream.end(), script.begin(), script.end());
+    const Bytes text = Text("first\r\nsecond\rthird\r\n\r\nlast\r");
+    stream.insert(stream.end(), text.begin(), text.end());
+    Seed("text_stream", "crlf", stream);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vh_fuzz_seeds <folder>\n");
+        return 2;
+    }
+    gOut = argv[1];
+    CodecSeeds();
+    ArchiveSeeds();
+    ChunkSeeds();
+    StringSeeds();
+    DatabaseSeeds();
+    PlatformSeeds();
+    return gFailed ? 1 : 0;
+}
