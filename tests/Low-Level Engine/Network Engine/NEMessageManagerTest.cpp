@@ -9,25 +9,10 @@
 
 #include "FSTestFolder.h"
 #include "NEEngineMessages.h"
-#include "NESynchronousCommunications.h"
 #include "NETestNetwork.h"
 #include "TMTestClock.h"
 
 namespace {
-
-class HostCounters : public NESynchronousCommunications
-{
-public:
-    HostCounters() : NESynchronousCommunications(0) {}
-    void ExecuteRemovePlayer(uint8_t, bool, bool, bool) override {}
-    uint64_t GetCurrentCommunicationsTick() override { return 0; }
-    bool IsClient() override { return false; }
-    bool IsServer() override { return true; }
-    ESResult ProcessGuaranteedLocalUserInput(NEMessage*, uint8_t) override { return keseOK; }
-    ESResult ProcessLocalUserInput(NEMessage*, uint8_t) override { return keseOK; }
-    ESResult SearchForGame(bool) override { return keseOK; }
-    void SetCurrentCommunicationsTick(uint64_t) override {}
-};
 
 typedef std::tuple<uint8_t, uint8_t, uint32_t, uint8_t> Report;
 
@@ -65,7 +50,7 @@ public:
         mReports.emplace_back(inSlot, inPercent, inId, inStatus);
     }
 
-    HostCounters mCounters;
+    NETestCommunications mCounters;
     NEServer* mServer = nullptr;
     NEMessageManager* mManager = nullptr;
     uint64_t mLastTick = kNEMessageNumberNone;
@@ -271,11 +256,10 @@ protected:
     void SetUp() override
     {
         mProtocol = NETestProtocol();
-        ASSERT_EQ(mProtocol->Publish("VHService", "Game", kNEPublishDatagrams, mHostData.Get(),
-                                     mXferData.Get(), mXferAccept.Get(), mServer, true, true, 0),
-                  keseOK);
+        ASSERT_EQ(
+            NETestPublish(mProtocol, mServer, mHostData.Get(), mXferData.Get(), mXferAccept.Get()),
+            keseOK);
         mOwner.mServer = mServer;
-        NETestAimAt(mServer);
         for (int i = 0; i < 2; ++i) {
             ASSERT_EQ(mProtocol->Connect("127.0.0.1", "VHService", "Game", kNEKindDatagram,
                                          mPeerData[i].Get(), mPeers[i], 0),

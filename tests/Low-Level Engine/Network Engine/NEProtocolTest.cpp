@@ -3,29 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "NEProtocolConfiguration.h"
-#include "NESynchronousCommunications.h"
 #include "NETestNetwork.h"
 #include "PIMModule.h"
 #include "TMTestClock.h"
-
-namespace {
-
-// The least of a lock-step role: only the traffic rates are exercised.
-class RateOnlyCommunications : public NESynchronousCommunications
-{
-public:
-    RateOnlyCommunications() : NESynchronousCommunications(0) {}
-    void ExecuteRemovePlayer(uint8_t, bool, bool, bool) override {}
-    uint64_t GetCurrentCommunicationsTick() override { return 0; }
-    bool IsClient() override { return false; }
-    bool IsServer() override { return true; }
-    ESResult ProcessGuaranteedLocalUserInput(NEMessage*, uint8_t) override { return keseOK; }
-    ESResult ProcessLocalUserInput(NEMessage*, uint8_t) override { return keseOK; }
-    ESResult SearchForGame(bool) override { return keseOK; }
-    void SetCurrentCommunicationsTick(uint64_t) override {}
-};
-
-} // namespace
 
 TEST(NEProtocolTest, StartUpBindsTheTCPPluginAsProtocolZeroByName)
 {
@@ -115,7 +95,7 @@ TEST(NEProtocolTest, TrafficRatesCoverTheTimeSinceTheLastRealSample)
 {
     NEProtocol* const protocol = NETestProtocol();
     TMTestClock clock;
-    RateOnlyCommunications communications;
+    NETestCommunications communications;
     clock.AdvanceMilliseconds(1);
     communications.GetCurrentSendBytesPerSec(); // the first sample
     const unsigned char data[100] = {};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "NENetworkEngine.h"
+#include "NESynchronousCommunications.h"
 #include "NEProtocol.h"
 #include "NETestGameMessage.h"
 #include "PlatSocket.h"
@@ -57,6 +58,33 @@ inline void NETestAimAt(const NEServer* inServer)
     ports.mSearchPort = ports.mGamePort;
     TCPProtocolSetPorts(ports);
 }
+
+// Publishes a private game (no LAN check first) on loopback and aims joiners at it.
+inline ESResult NETestPublish(NEProtocol* inProtocol, NEServer*& outServer, TSEvent* inData,
+                              TSEvent* inXferData, TSEvent* inXferAccept)
+{
+    const ESResult result = inProtocol->Publish("VHService", "Game", kNEPublishDatagrams, inData,
+                                                inXferData, inXferAccept, outServer, true, true, 0);
+    if (result == keseOK) {
+        NETestAimAt(outServer);
+    }
+    return result;
+}
+
+// The least of a lock-step role: the counters and the traffic rates.
+class NETestCommunications : public NESynchronousCommunications
+{
+public:
+    NETestCommunications() : NESynchronousCommunications(0) {}
+    void ExecuteRemovePlayer(uint8_t, bool, bool, bool) override {}
+    uint64_t GetCurrentCommunicationsTick() override { return 0; }
+    bool IsClient() override { return false; }
+    bool IsServer() override { return true; }
+    ESResult ProcessGuaranteedLocalUserInput(NEMessage*, uint8_t) override { return keseOK; }
+    ESResult ProcessLocalUserInput(NEMessage*, uint8_t) override { return keseOK; }
+    ESResult SearchForGame(bool) override { return keseOK; }
+    void SetCurrentCommunicationsTick(uint64_t) override {}
+};
 
 class NETestEvent
 {

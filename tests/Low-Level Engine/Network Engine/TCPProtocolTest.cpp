@@ -17,10 +17,9 @@ protected:
     void SetUp() override
     {
         mProtocol = NETestProtocol();
-        ASSERT_EQ(mProtocol->Publish("VHService", "Game", kNEPublishDatagrams, mHostData.Get(),
-                                     mXferData.Get(), mXferAccept.Get(), mServer, true, true, 0),
-                  keseOK);
-        NETestAimAt(mServer);
+        ASSERT_EQ(
+            NETestPublish(mProtocol, mServer, mHostData.Get(), mXferData.Get(), mXferAccept.Get()),
+            keseOK);
     }
     void TearDown() override
     {
