@@ -227,3 +227,19 @@ TEST_F(TCPProtocolTest, ATransferStreamFromAnAddressThatIsNoClientIsRefused)
     EXPECT_EQ(accepted, nullptr);
     PlatSocketClose(stream);
 }
+
+TEST_F(TCPProtocolTest, ASingleDatagramGoesUnscrambledToTheNamedMachine)
+{
+    const PlatSocket receiver = Stranger();
+    PlatSockAddrIn bound = {};
+    ASSERT_NE(PlatSocketGetName(receiver, &bound), 0);
+    const uint16_t port = static_cast<uint16_t>((bound.mPort >> 8) | (bound.mPort << 8));
+    const unsigned char report[] = {9, 8, 7, 6, 5};
+    EXPECT_EQ(mProtocol->SendSingle("localhost", port, report, sizeof report), keseOK);
+    unsigned char buffer[16] = {};
+    ASSERT_EQ(PlatSocketWait(receiver, kPlatSocketWaitRead, kNETestWaitMs),
+              static_cast<int32_t>(kPlatSocketWaitRead));
+    EXPECT_EQ(PlatSocketRecvFrom(receiver, buffer, sizeof buffer, nullptr), 5);
+    EXPECT_EQ(std::memcmp(buffer, report, sizeof report), 0);
+    PlatSocketClose(receiver);
+}
