@@ -131,6 +131,10 @@ TEST_F(TCPProtocolTest, AStrangerIsAdmittedOnlyWithAConnectionRequestWhileThatIs
     SendRaw(stranger, {0, kNEMClientRequestPause, 255, 255});
     EXPECT_EQ(ReceiveOnce(bytes, index), keseNoMore);
     EXPECT_EQ(bytes, 0u);
+    // An empty datagram is not a closed connection.
+    mHostData.Get()->Clear();
+    SendRaw(stranger, {});
+    EXPECT_EQ(ReceiveOnce(bytes, index), keseNoMore);
 
     // Refused while new clients are not admitted: nothing, and no index that could pass for
     // client 0's.
