@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "vhblast_core.h"
 #include "vhblast_tables.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
@@ -27,7 +28,6 @@ constexpr unsigned int kOutBlock = 2048;
 constexpr unsigned int kInBlock = 2048;
 constexpr unsigned int kHistory = 4096; // explode's window keeps this much history
 constexpr unsigned int kFlushAt = 2 * kHistory;
-constexpr unsigned int kLongestLiteralCode = 13;
 
 // ---------------------------------------------------------------------------------------------
 // Code tables. The format's codes are canonical (shorter codes first, then symbol order); in the
@@ -420,176 +420,42 @@ unsigned int EncodePass(ImplodeState& s, unsigned int p)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Explode
+// Explode: the shared decoding loop, fed block by block from read and drained into a window that
+// keeps one dictionary of history (zeros before the first byte) in front of the new bytes.
 
 struct ExplodeState
 {
     UDCReadFunction mRead;
     UDCWriteFunction mWrite;
     void* mRecord;
-    unsigned int mInPosition;
-    unsigned int mInLength;
     bool mInEnded;
-    std::uint64_t mBitBuffer; // bits not yet used, the next one in the lowest bit; zero above
-    unsigned int mBitCount;
-    unsigned int mDictionaryBits;
-    unsigned int mMode;
-    unsigned int mOutPosition; // write position in the window
-
-    unsigned char mLengthSymbol[256]; // by the next 8 bits
-    unsigned char mLengthBits[16];
-    unsigned char mDistanceSymbol[256];
-    unsigned char mDistanceBits[64];
-    unsigned char mLiteralSymbol[256]; // codes of up to 8 bits; else a symbol with a longer code
-    unsigned char mLiteralBits[256];
-    unsigned short mLiteralCount[16];  // literal codes per length
-    unsigned char mLiteralSorted[256]; // literal symbols by code length, then symbol
-
-    unsigned char mIn[kInBlock];
+    VHBlastCore mCore;
+    // The bytes of one read, behind the few of the previous one that the decoder has not taken.
+    unsigned char mIn[kInBlock + 8];
     unsigned char mWindow[kFlushAt + kMaxCopy];
 };
 static_assert(sizeof(ExplodeState) <= kUDCExplodeWorkSize,
               "explode's state must fit its work area");
 
-void BuildDecodeTable(const unsigned char* compact, unsigned int compactCount, unsigned char* table,
-                      unsigned char* lengths)
+// Keeps the bytes the decoder has not taken and reads the next block behind them; at the end of
+// the input the decoder is told that the bytes it holds are the last.
+void RefillInput(ExplodeState& s)
 {
-    unsigned short codes[256];
-    const unsigned int symbols = ExpandLengths(compact, compactCount, lengths);
-    BuildStreamCodes(lengths, symbols, codes);
-    for (unsigned int s = 0; s < symbols; ++s) {
-        if (lengths[s] > 8) {
-            continue;
-        }
-        for (unsigned int index = codes[s]; index < 256; index += 1u << lengths[s]) {
-            table[index] = static_cast<unsigned char>(s);
-        }
-    }
-}
-
-void BuildExplodeTables(ExplodeState& s)
-{
-    BuildDecodeTable(kLenLen, sizeof kLenLen, s.mLengthSymbol, s.mLengthBits);
-    BuildDecodeTable(kDistLen, sizeof kDistLen, s.mDistanceSymbol, s.mDistanceBits);
-    if (s.mMode != kUDCAscii) {
-        return;
-    }
-    unsigned char longSymbol = 0;
-    ExpandLengths(kLitLen, sizeof kLitLen, s.mLiteralBits);
-    for (unsigned int symbol = 0; symbol < 256; ++symbol) {
-        if (s.mLiteralBits[symbol] > 8) {
-            longSymbol = static_cast<unsigned char>(symbol);
+    VHBlastCore& core = s.mCore;
+    const unsigned int left = static_cast<unsigned int>(core.end - core.next);
+    std::memmove(s.mIn, core.next, left);
+    core.next = s.mIn;
+    core.end = s.mIn + left;
+    if (!s.mInEnded) {
+        unsigned int size = kInBlock;
+        const unsigned int got = s.mRead(reinterpret_cast<char*>(s.mIn + left), &size, s.mRecord);
+        if (got == 0) {
+            s.mInEnded = true;
+        } else {
+            core.end += got < kInBlock ? got : kInBlock;
         }
     }
-    std::memset(s.mLiteralSymbol, longSymbol, sizeof s.mLiteralSymbol);
-    BuildDecodeTable(kLitLen, sizeof kLitLen, s.mLiteralSymbol, s.mLiteralBits);
-
-    std::memset(s.mLiteralCount, 0, sizeof s.mLiteralCount);
-    for (unsigned int symbol = 0; symbol < 256; ++symbol) {
-        ++s.mLiteralCount[s.mLiteralBits[symbol]];
-    }
-    unsigned int offsets[16] = {};
-    for (unsigned int length = 1; length < 16; ++length) {
-        offsets[length] = offsets[length - 1] + (length > 1 ? s.mLiteralCount[length - 1] : 0u);
-    }
-    for (unsigned int symbol = 0; symbol < 256; ++symbol) {
-        s.mLiteralSorted[offsets[s.mLiteralBits[symbol]]++] = static_cast<unsigned char>(symbol);
-    }
-}
-
-bool RefillInput(ExplodeState& s)
-{
-    if (s.mInEnded) {
-        return false;
-    }
-    unsigned int size = kInBlock;
-    const unsigned int got = s.mRead(reinterpret_cast<char*>(s.mIn), &size, s.mRecord);
-    if (got == 0) {
-        s.mInEnded = true;
-        return false;
-    }
-    s.mInPosition = 0;
-    s.mInLength = got < kInBlock ? got : kInBlock;
-    return true;
-}
-
-// Makes at least count (at most 32) bits available; false when the input ends first (the bits
-// that could be had are still there, zeros above them).
-inline bool NeedBits(ExplodeState& s, unsigned int count)
-{
-    while (s.mBitCount < count) {
-        if (s.mInPosition == s.mInLength && !RefillInput(s)) {
-            return false;
-        }
-        s.mBitBuffer |= static_cast<std::uint64_t>(s.mIn[s.mInPosition++]) << s.mBitCount;
-        s.mBitCount += 8;
-    }
-    return true;
-}
-
-inline void DropBits(ExplodeState& s, unsigned int count)
-{
-    s.mBitBuffer >>= count;
-    s.mBitCount -= count;
-}
-
-// Takes count bits as a number; false when the input has run out.
-inline bool TakeBits(ExplodeState& s, unsigned int count, unsigned int& value)
-{
-    if (!NeedBits(s, count)) {
-        return false;
-    }
-    value = static_cast<unsigned int>(s.mBitBuffer & ((1u << count) - 1));
-    DropBits(s, count);
-    return true;
-}
-
-// Decodes one symbol of a code of at most 8 bits through its table.
-inline bool TakeSymbol(ExplodeState& s, const unsigned char* table, const unsigned char* lengths,
-                       unsigned int& symbol)
-{
-    NeedBits(s, 8);
-    const unsigned int found = table[s.mBitBuffer & 0xFF];
-    if (lengths[found] > s.mBitCount) {
-        return false;
-    }
-    DropBits(s, lengths[found]);
-    symbol = found;
-    return true;
-}
-
-// An ASCII-mode literal: short codes through the table, longer ones bit by bit.
-bool TakeAsciiLiteral(ExplodeState& s, unsigned int& symbol)
-{
-    NeedBits(s, 8);
-    const unsigned int found = s.mLiteralSymbol[s.mBitBuffer & 0xFF];
-    if (s.mLiteralBits[found] <= 8) {
-        if (s.mLiteralBits[found] > s.mBitCount) {
-            return false;
-        }
-        DropBits(s, s.mLiteralBits[found]);
-        symbol = found;
-        return true;
-    }
-    unsigned int code = 0;
-    unsigned int first = 0;
-    unsigned int index = 0;
-    for (unsigned int length = 1; length <= kLongestLiteralCode; ++length) {
-        unsigned int bit;
-        if (!TakeBits(s, 1, bit)) {
-            return false;
-        }
-        code |= bit ^ 1;
-        const unsigned int count = s.mLiteralCount[length];
-        if (code < first + count) {
-            symbol = s.mLiteralSorted[index + code - first];
-            return true;
-        }
-        index += count;
-        first = (first + count) << 1;
-        code <<= 1;
-    }
-    return false;
+    core.inputEnds = s.mInEnded ? 1 : 0;
 }
 
 void HandOver(ExplodeState& s, unsigned int count)
@@ -603,58 +469,22 @@ void HandOver(ExplodeState& s, unsigned int count)
 // Hands the full block after the history over and moves the window down by one block.
 void FlushWindow(ExplodeState& s)
 {
+    const unsigned int position = static_cast<unsigned int>(s.mCore.pos);
     HandOver(s, kHistory);
-    std::memmove(s.mWindow, s.mWindow + kHistory, s.mOutPosition - kHistory);
-    s.mOutPosition -= kHistory;
+    std::memmove(s.mWindow, s.mWindow + kHistory, position - kHistory);
+    s.mCore.pos = position - kHistory;
 }
 
 unsigned int DecodeItems(ExplodeState& s)
 {
     for (;;) {
-        unsigned int flag;
-        if (!TakeBits(s, 1, flag)) {
-            return kUDCBadStream;
-        }
-        if (flag != 0) {
-            unsigned int symbol;
-            unsigned int extra;
-            if (!TakeSymbol(s, s.mLengthSymbol, s.mLengthBits, symbol) ||
-                !TakeBits(s, kExtra[symbol], extra)) {
-                return kUDCBadStream;
-            }
-            const unsigned int length = static_cast<unsigned int>(kBase[symbol]) + extra;
-            if (length == kEndLength) {
-                return kUDCOK;
-            }
-            const unsigned int lowBits = length == 2 ? 2 : s.mDictionaryBits;
-            unsigned int high;
-            unsigned int low;
-            if (!TakeSymbol(s, s.mDistanceSymbol, s.mDistanceBits, high) ||
-                !TakeBits(s, lowBits, low)) {
-                return kUDCBadStream;
-            }
-            const unsigned int distance = ((high << lowBits) | low) + 1;
-            unsigned char* to = s.mWindow + s.mOutPosition;
-            const unsigned char* from = to - distance;
-            if (distance >= length) {
-                std::memcpy(to, from, length);
-            } else {
-                for (unsigned int i = 0; i < length; ++i) {
-                    to[i] = from[i];
-                }
-            }
-            s.mOutPosition += length;
-        } else {
-            unsigned int byte;
-            const bool ok =
-                s.mMode == kUDCBinary ? TakeBits(s, 8, byte) : TakeAsciiLiteral(s, byte);
-            if (!ok) {
-                return kUDCBadStream;
-            }
-            s.mWindow[s.mOutPosition++] = static_cast<unsigned char>(byte);
-        }
-        if (s.mOutPosition >= kFlushAt) {
+        const int result = VHBlastCoreRun(&s.mCore);
+        if (result == kVHBlastCoreNeedOutput) {
             FlushWindow(s);
+        } else if (result == kVHBlastCoreNeedInput) {
+            RefillInput(s);
+        } else {
+            return result == kVHBlastCoreEnd ? kUDCOK : kUDCBadStream;
         }
     }
 }
@@ -730,39 +560,47 @@ unsigned int explode(UDCReadFunction read, UDCWriteFunction write, char* work, v
     s.mWrite = write;
     s.mRecord = record;
     s.mInEnded = false;
-    s.mBitBuffer = 0;
-    s.mBitCount = 0;
 
     // The first block must hold the two header bytes and a little more; it is gathered from as many
     // reads as the source needs.
-    s.mInLength = 0;
-    while (s.mInLength < 5) {
-        unsigned int size = kInBlock - s.mInLength;
-        const unsigned int got = read(reinterpret_cast<char*>(s.mIn + s.mInLength), &size, record);
+    unsigned int inLength = 0;
+    while (inLength < 5) {
+        unsigned int size = kInBlock - inLength;
+        const unsigned int got = read(reinterpret_cast<char*>(s.mIn + inLength), &size, record);
         if (got == 0) {
             s.mInEnded = true;
             break;
         }
-        s.mInLength += got < kInBlock - s.mInLength ? got : kInBlock - s.mInLength;
+        inLength += got < kInBlock - inLength ? got : kInBlock - inLength;
     }
-    if (s.mInLength < 5) {
+    if (inLength < 5) {
         return kUDCShortInput;
     }
-    s.mMode = s.mIn[0];
-    s.mDictionaryBits = s.mIn[1];
-    if (s.mDictionaryBits < 4 || s.mDictionaryBits > 6) {
+    const unsigned int mode = s.mIn[0];
+    const unsigned int dictionaryBits = s.mIn[1];
+    if (dictionaryBits < 4 || dictionaryBits > 6) {
         return kUDCBadDictionary;
     }
-    if (s.mMode > kUDCAscii) {
+    if (mode > kUDCAscii) {
         return kUDCBadMode;
     }
-    s.mInPosition = 2;
 
-    BuildExplodeTables(s);
+    VHBlastCoreInit();
+    VHBlastCore& core = s.mCore;
+    core.next = s.mIn + 2;
+    core.end = s.mIn + inLength;
+    core.inputEnds = s.mInEnded ? 1 : 0;
+    core.bits = 0;
+    core.held = 0;
+    core.literalMode = mode;
+    core.dictBits = dictionaryBits;
+    core.out = s.mWindow;
+    core.pos = kHistory;
+    core.stopAt = kFlushAt;
+    core.capacity = kFlushAt + kMaxCopy; // a copy that starts before the stop mark fits
     std::memset(s.mWindow, 0, kHistory);
-    s.mOutPosition = kHistory;
 
     const unsigned int result = DecodeItems(s);
-    HandOver(s, s.mOutPosition - kHistory);
+    HandOver(s, static_cast<unsigned int>(core.pos) - kHistory);
     return result;
 }
