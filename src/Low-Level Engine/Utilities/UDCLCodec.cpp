@@ -18,8 +18,11 @@ constexpr unsigned int kEndLength = 519; // the copy length that ends a stream
 constexpr unsigned int kMaxDictionary = 4096;
 constexpr unsigned int kWindowSize = 2 * kMaxDictionary + kMaxCopy; // 8710
 constexpr unsigned int kPairHashSize = 2048;
-constexpr unsigned int kTripleHashSize = 1024;
+constexpr unsigned int kTripleHashBits = 12;
+constexpr unsigned int kTripleHashSize = 1u << kTripleHashBits;
 constexpr unsigned int kLinkSlots = kMaxDictionary; // links are kept for one dictionary back
+// Pair links are followed only within a length-2 copy's reach, so a ring of this many serves.
+constexpr unsigned int kPairLinkSlots = 512;
 constexpr unsigned short kEmpty = 0xFFFF;
 constexpr unsigned int kLazyLimit = 7; // matches up to this long get a lazy check
 constexpr unsigned int kLazyNearDistance = 130;
@@ -109,12 +112,13 @@ struct ImplodeState
     unsigned char mDistanceBits[64];
 
     // Two sets of hash chains over the positions passed so far, newest first: one by the first two
-    // bytes (the format's hash) and one by the first three. A link is kept in slot position % 4096,
-    // enough for every position within the dictionary.
+    // bytes (the format's hash) and one by the first three. A triple link is kept in slot
+    // position % 4096, enough for every position within the dictionary; a pair link in slot
+    // position % 512, enough for every position within a length-2 copy's reach.
     unsigned int mInsertedPairs;   // every position below has been entered into the pair chains
     unsigned int mInsertedTriples; // the same for the triple chains (a triple needs two more bytes)
     unsigned short mPairHead[kPairHashSize];
-    unsigned short mPairLink[kLinkSlots];
+    unsigned short mPairLink[kPairLinkSlots];
     unsigned short mTripleHead[kTripleHashSize];
     unsigned short mTripleLink[kLinkSlots];
     unsigned char mWindow[kWindowSize + 8]; // the tail lets the search read a word at the last byte
@@ -214,7 +218,7 @@ inline unsigned int TripleHash(const unsigned char* window, unsigned int positio
 {
     const unsigned int triple =
         window[position] | (window[position + 1] << 8) | (window[position + 2] << 16);
-    return (triple * 2654435761u) >> 22;
+    return (triple * 2654435761u) >> (32 - kTripleHashBits);
 }
 
 inline std::uint32_t Word(const unsigned char* bytes)
@@ -231,7 +235,7 @@ inline void InsertUpTo(ImplodeState& s, unsigned int last)
     for (; s.mInsertedPairs <= last && s.mInsertedPairs + 1 < s.mFill; ++s.mInsertedPairs) {
         const unsigned int i = s.mInsertedPairs;
         const unsigned int hash = PairHash(s.mWindow, i);
-        s.mPairLink[i % kLinkSlots] = s.mPairHead[hash];
+        s.mPairLink[i % kPairLinkSlots] = s.mPairHead[hash];
         s.mPairHead[hash] = static_cast<unsigned short>(i);
     }
     for (; s.mInsertedTriples <= last && s.mInsertedTriples + 2 < s.mFill; ++s.mInsertedTriples) {
@@ -269,12 +273,61 @@ struct Match
     unsigned int mDistance;
 };
 
+// Number of bytes equal to byte from bytes on, at most limit.
+inline unsigned int RunLength(const unsigned char* bytes, unsigned char byte, unsigned int limit)
+{
+    const std::uint64_t pattern = 0x0101010101010101ull * byte;
+    unsigned int n = 0;
+    while (n + 8 <= limit) {
+        std::uint64_t x;
+        std::memcpy(&x, bytes + n, 8);
+        const std::uint64_t difference = x ^ pattern;
+        if (difference != 0) {
+            return n + static_cast<unsigned int>(__builtin_ctzll(difference)) / 8;
+        }
+        n += 8;
+    }
+    while (n < limit && bytes[n] == byte) {
+        ++n;
+    }
+    return n;
+}
+
+// Number of bytes equal to byte just before bytes, at most limit.
+inline unsigned int RunLengthBack(const unsigned char* bytes, unsigned char byte,
+                                  unsigned int limit)
+{
+    const std::uint64_t pattern = 0x0101010101010101ull * byte;
+    unsigned int n = 0;
+    while (n + 8 <= limit) {
+        std::uint64_t x;
+        std::memcpy(&x, bytes - n - 8, 8);
+        const std::uint64_t difference = x ^ pattern;
+        if (difference != 0) {
+            return n + static_cast<unsigned int>(__builtin_clzll(difference)) / 8;
+        }
+        n += 8;
+    }
+    while (n < limit && bytes[-1 - static_cast<int>(n)] == byte) {
+        ++n;
+    }
+    return n;
+}
+
 // The best earlier match for position p, at most limit bytes long, among every position within the
 // dictionary: the longest, and among equally long ones the nearest; a match of length 2 counts only
 // within 256 bytes. This is exactly what a walk of the format's pair chain finds (its bound of 4096
 // candidates never binds, as no more positions lie within the dictionary); the triple chains only
 // skip the candidates that cannot be longer than 2. With a floor, only matches longer than the
 // floor are looked for, and the distance stays 0 when there is none.
+//
+// Where p starts with three equal bytes b, every earlier run of b is met on the triple chain as
+// one stretch of consecutive positions, from the run's last triple down to its first byte. With r
+// the bytes of b from p (at most limit), a candidate x of a run that ends at e matches e - x bytes
+// when e - x < r, r when e - x > r, and r or more when e - x == r. So the stretch's longest match,
+// nearest first, is at x = e - r when the run holds it, else at the nearest position when every
+// position there matches r, else at the run's first byte; those at most three are compared and
+// the rest of the stretch skipped, which gives the same match as comparing each.
 Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit, unsigned int floor = 0)
 {
     Match best = {floor, 0};
@@ -284,12 +337,13 @@ Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit, unsig
     const unsigned char* const current = s.mWindow + p;
     if (limit >= 3) {
         const std::uint32_t triple = Word(current) & 0xFFFFFF;
-        unsigned int candidate = s.mTripleHead[TripleHash(s.mWindow, p)];
-        while (candidate != kEmpty) {
-            const unsigned int distance = p - candidate;
-            if (distance > s.mDictionarySize) {
-                break;
-            }
+        const unsigned char first = current[0];
+        const bool inRun = current[1] == first && current[2] == first;
+        const unsigned int run = inRun ? RunLength(current, first, limit) : 0;
+        const unsigned int nearestAllowed = p > s.mDictionarySize ? p - s.mDictionarySize : 0;
+        bool done = false;
+        // Compares one candidate; true when the match reaches the limit and the search is over.
+        const auto consider = [&](unsigned int candidate) {
             const unsigned char* const earlier = s.mWindow + candidate;
             // A longer match than the best so far must agree on the bytes up to the best length.
             const bool worthComparing = best.mLength < 3 ? (Word(earlier) & 0xFFFFFF) == triple
@@ -299,13 +353,36 @@ Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit, unsig
                 const unsigned int length = MatchLength(earlier, current, limit);
                 if (length > best.mLength) {
                     best.mLength = length;
-                    best.mDistance = distance;
+                    best.mDistance = p - candidate;
                     if (length >= limit) {
-                        break;
+                        return true;
                     }
                 }
             }
-            candidate = s.mTripleLink[candidate % kLinkSlots];
+            return false;
+        };
+        unsigned int candidate = s.mTripleHead[TripleHash(s.mWindow, p)];
+        while (candidate != kEmpty && !done) {
+            const unsigned int distance = p - candidate;
+            if (distance > s.mDictionarySize) {
+                break;
+            }
+            const unsigned char* const earlier = s.mWindow + candidate;
+            if (!inRun || (Word(earlier) & 0xFFFFFF) != triple) {
+                done = consider(candidate);
+                candidate = s.mTripleLink[candidate % kLinkSlots];
+                continue;
+            }
+            // A run of the same byte: the stretch from candidate down to the run's first byte (or
+            // the dictionary's far end).
+            const unsigned int start =
+                candidate - RunLengthBack(earlier, first, candidate - nearestAllowed);
+            const unsigned int ahead = RunLength(earlier, first, run + 1); // e - candidate, capped
+            const unsigned int exact =
+                ahead > run ? candidate : std::max(candidate + ahead - run, start);
+            done = consider(candidate) || (exact < candidate && consider(exact)) ||
+                   (start < exact && consider(start));
+            candidate = s.mTripleLink[start % kLinkSlots];
         }
         if (best.mLength >= 3) {
             return best;
@@ -326,7 +403,7 @@ Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit, unsig
             best.mDistance = distance;
             break;
         }
-        candidate = s.mPairLink[candidate % kLinkSlots];
+        candidate = s.mPairLink[candidate % kPairLinkSlots];
     }
     return best;
 }
@@ -353,10 +430,10 @@ inline unsigned short ShiftedPosition(unsigned short position, unsigned int shif
 
 // Moves one set of chains down by shift positions: link slots follow their positions.
 void ShiftChains(unsigned short* heads, unsigned int headCount, unsigned short* links,
-                 unsigned int shift)
+                 unsigned int linkCount, unsigned int shift)
 {
-    std::rotate(links, links + shift % kLinkSlots, links + kLinkSlots);
-    for (unsigned int i = 0; i < kLinkSlots; ++i) {
+    std::rotate(links, links + shift % linkCount, links + linkCount);
+    for (unsigned int i = 0; i < linkCount; ++i) {
         links[i] = ShiftedPosition(links[i], shift);
     }
     for (unsigned int h = 0; h < headCount; ++h) {
@@ -370,8 +447,8 @@ void SlideWindow(ImplodeState& s, unsigned int p)
     const unsigned int shift = p - kMaxDictionary;
     const unsigned int kept = s.mFill - shift;
     std::memmove(s.mWindow, s.mWindow + shift, kept);
-    ShiftChains(s.mPairHead, kPairHashSize, s.mPairLink, shift);
-    ShiftChains(s.mTripleHead, kTripleHashSize, s.mTripleLink, shift);
+    ShiftChains(s.mPairHead, kPairHashSize, s.mPairLink, kPairLinkSlots, shift);
+    ShiftChains(s.mTripleHead, kTripleHashSize, s.mTripleLink, kLinkSlots, shift);
     s.mFill = kept;
     s.mInsertedPairs -= shift;
     s.mInsertedTriples -= shift;
