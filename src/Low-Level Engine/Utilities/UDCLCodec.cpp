@@ -17,12 +17,17 @@ constexpr unsigned int kMaxCopy = 518;   // longest copy
 constexpr unsigned int kEndLength = 519; // the copy length that ends a stream
 constexpr unsigned int kMaxDictionary = 4096;
 constexpr unsigned int kWindowSize = 2 * kMaxDictionary + kMaxCopy; // 8710
-constexpr unsigned int kPairHashSize = 2048;
-constexpr unsigned int kTripleHashBits = 12;
+constexpr unsigned int kPairHashBits = 9;
+constexpr unsigned int kPairHashSize = 1u << kPairHashBits;
+constexpr unsigned int kTripleHashBits = 11;
 constexpr unsigned int kTripleHashSize = 1u << kTripleHashBits;
+constexpr unsigned int kQuadHashBits = 10;
+constexpr unsigned int kQuadHashSize = 1u << kQuadHashBits;
+// Steps along the triple chain after which the search turns to the quad chain.
+constexpr unsigned int kShortChain = 16;
 constexpr unsigned int kLinkSlots = kMaxDictionary; // links are kept for one dictionary back
 // Pair links are followed only within a length-2 copy's reach, so a ring of this many serves.
-constexpr unsigned int kPairLinkSlots = 512;
+constexpr unsigned int kPairLinkSlots = 256;
 constexpr unsigned short kEmpty = 0xFFFF;
 constexpr unsigned int kLazyLimit = 7; // matches up to this long get a lazy check
 constexpr unsigned int kLazyNearDistance = 130;
@@ -111,16 +116,19 @@ struct ImplodeState
     unsigned short mDistanceCode[64];
     unsigned char mDistanceBits[64];
 
-    // Two sets of hash chains over the positions passed so far, newest first: one by the first two
-    // bytes (the format's hash) and one by the first three. A triple link is kept in slot
-    // position % 4096, enough for every position within the dictionary; a pair link in slot
-    // position % 512, enough for every position within a length-2 copy's reach.
+    // Three sets of hash chains over the positions passed so far, newest first: by the first two,
+    // three and four bytes. Triple and quad links are kept in slot position % 4096, enough for
+    // every position within the dictionary; a pair link in slot position % 256, enough for every
+    // position within a length-2 copy's reach.
     unsigned int mInsertedPairs;   // every position below has been entered into the pair chains
     unsigned int mInsertedTriples; // the same for the triple chains (a triple needs two more bytes)
+    unsigned int mInsertedQuads;   // and for the quad chains (three more bytes)
     unsigned short mPairHead[kPairHashSize];
     unsigned short mPairLink[kPairLinkSlots];
     unsigned short mTripleHead[kTripleHashSize];
     unsigned short mTripleLink[kLinkSlots];
+    unsigned short mQuadHead[kQuadHashSize];
+    unsigned short mQuadLink[kLinkSlots];
     unsigned char mWindow[kWindowSize + 8]; // the tail lets the search read a word at the last byte
     unsigned char mOut[kOutBlock];
 };
@@ -211,7 +219,8 @@ void PutCopyItem(ImplodeState& s, unsigned int length, unsigned int distance)
 
 inline unsigned int PairHash(const unsigned char* window, unsigned int position)
 {
-    return (static_cast<unsigned int>(window[position]) << 3) ^ window[position + 1];
+    const unsigned int pair = window[position] | (window[position + 1] << 8);
+    return (pair * 2654435761u) >> (32 - kPairHashBits);
 }
 
 inline unsigned int TripleHash(const unsigned char* window, unsigned int position)
@@ -228,8 +237,13 @@ inline std::uint32_t Word(const unsigned char* bytes)
     return word;
 }
 
+inline unsigned int QuadHash(const unsigned char* window, unsigned int position)
+{
+    return (Word(window + position) * 2654435761u) >> (32 - kQuadHashBits);
+}
+
 // Enters the positions up to and including last into the chains, each as soon as its bytes are in
-// the window: a pair needs one more byte, a triple two more.
+// the window: a pair needs one more byte, a triple two more, a quad three more.
 inline void InsertUpTo(ImplodeState& s, unsigned int last)
 {
     for (; s.mInsertedPairs <= last && s.mInsertedPairs + 1 < s.mFill; ++s.mInsertedPairs) {
@@ -243,6 +257,12 @@ inline void InsertUpTo(ImplodeState& s, unsigned int last)
         const unsigned int hash = TripleHash(s.mWindow, i);
         s.mTripleLink[i % kLinkSlots] = s.mTripleHead[hash];
         s.mTripleHead[hash] = static_cast<unsigned short>(i);
+    }
+    for (; s.mInsertedQuads <= last && s.mInsertedQuads + 3 < s.mFill; ++s.mInsertedQuads) {
+        const unsigned int i = s.mInsertedQuads;
+        const unsigned int hash = QuadHash(s.mWindow, i);
+        s.mQuadLink[i % kLinkSlots] = s.mQuadHead[hash];
+        s.mQuadHead[hash] = static_cast<unsigned short>(i);
     }
 }
 
@@ -314,20 +334,85 @@ inline unsigned int RunLengthBack(const unsigned char* bytes, unsigned char byte
     return n;
 }
 
+// Walks one chain of positions whose first `prefix` bytes (3 or 4) hash like those at p and
+// improves best with each longer match of at most limit bytes, nearest first; stops at a match of
+// limit bytes. Where p starts with `prefix` equal bytes b, every earlier run of b is met on the
+// chain as one stretch of consecutive positions, from the run's last such prefix down to its first
+// byte. With r the bytes of b from p (at most limit), a candidate x of a run that ends at e matches
+// e - x bytes when e - x < r, r when e - x > r, and r or more when e - x == r. So the stretch's
+// longest match, nearest first, is at x = e - r when the run holds it, else at the nearest
+// position when every position there matches r, else at the run's first byte; those at most three
+// are compared and the rest of the stretch skipped, which gives the same match as comparing each.
+// Gives up after `budget` steps along the chain and returns false (best then holds only part of
+// the answer); true when the walk is complete.
+bool WalkChain(const ImplodeState& s, const unsigned short* links, unsigned int candidate,
+               unsigned int prefix, unsigned int p, unsigned int limit, Match& best,
+               unsigned int budget = ~0u)
+{
+    const unsigned char* const current = s.mWindow + p;
+    const std::uint32_t mask = prefix == 4 ? 0xFFFFFFFFu : 0xFFFFFFu;
+    const std::uint32_t head = Word(current) & mask;
+    const unsigned char first = current[0];
+    const bool inRun = head == ((0x01010101u * first) & mask);
+    const unsigned int run = inRun ? RunLength(current, first, limit) : 0;
+    const unsigned int nearestAllowed = p > s.mDictionarySize ? p - s.mDictionarySize : 0;
+    // Compares one candidate; true when the match reaches the limit and the search is over.
+    const auto consider = [&](unsigned int at) {
+        const unsigned char* const earlier = s.mWindow + at;
+        // A longer match than the best so far must agree on the bytes up to the best length.
+        const bool worthComparing = best.mLength < prefix ? (Word(earlier) & mask) == head
+                                                          : Word(earlier + best.mLength - 3) ==
+                                                                Word(current + best.mLength - 3);
+        if (worthComparing) {
+            const unsigned int length = MatchLength(earlier, current, limit);
+            if (length > best.mLength) {
+                best.mLength = length;
+                best.mDistance = p - at;
+                return length >= limit;
+            }
+        }
+        return false;
+    };
+    for (; candidate != kEmpty; --budget) {
+        if (p - candidate > s.mDictionarySize) {
+            return true;
+        }
+        if (budget == 0) {
+            return false;
+        }
+        const unsigned char* const earlier = s.mWindow + candidate;
+        if (!inRun || (Word(earlier) & mask) != head) {
+            if (consider(candidate)) {
+                return true;
+            }
+            candidate = links[candidate % kLinkSlots];
+            continue;
+        }
+        // A run of the same byte: the stretch from candidate down to the run's first byte (or
+        // the dictionary's far end).
+        const unsigned int start =
+            candidate - RunLengthBack(earlier, first, candidate - nearestAllowed);
+        const unsigned int ahead = RunLength(earlier, first, run + 1); // e - candidate, capped
+        const unsigned int exact =
+            ahead > run ? candidate : std::max(candidate + ahead - run, start);
+        if (consider(candidate) || (exact < candidate && consider(exact)) ||
+            (start < exact && consider(start))) {
+            return true;
+        }
+        candidate = links[start % kLinkSlots];
+    }
+    return true;
+}
+
 // The best earlier match for position p, at most limit bytes long, among every position within the
 // dictionary: the longest, and among equally long ones the nearest; a match of length 2 counts only
 // within 256 bytes. This is exactly what a walk of the format's pair chain finds (its bound of 4096
-// candidates never binds, as no more positions lie within the dictionary); the triple chains only
-// skip the candidates that cannot be longer than 2. With a floor, only matches longer than the
-// floor are looked for, and the distance stays 0 when there is none.
-//
-// Where p starts with three equal bytes b, every earlier run of b is met on the triple chain as
-// one stretch of consecutive positions, from the run's last triple down to its first byte. With r
-// the bytes of b from p (at most limit), a candidate x of a run that ends at e matches e - x bytes
-// when e - x < r, r when e - x > r, and r or more when e - x == r. So the stretch's longest match,
-// nearest first, is at x = e - r when the run holds it, else at the nearest position when every
-// position there matches r, else at the run's first byte; those at most three are compared and
-// the rest of the stretch skipped, which gives the same match as comparing each.
+// candidates never binds, as no more positions lie within the dictionary). The triple chain holds
+// every earlier position that can match 3 bytes or more, so a walk of it alone finds the best such
+// match; where that chain is long, the quad chain, which holds every position that can match 4
+// bytes or more, finds any such match, and without one the nearest position on the triple chain
+// that matches 3 bytes is the best. Without a match of 3, the nearest equal pair is. With a floor,
+// only matches longer than the floor are looked for, and the distance stays 0 when there is none.
 Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit, unsigned int floor = 0)
 {
     Match best = {floor, 0};
@@ -336,56 +421,23 @@ Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit, unsig
     }
     const unsigned char* const current = s.mWindow + p;
     if (limit >= 3) {
-        const std::uint32_t triple = Word(current) & 0xFFFFFF;
-        const unsigned char first = current[0];
-        const bool inRun = current[1] == first && current[2] == first;
-        const unsigned int run = inRun ? RunLength(current, first, limit) : 0;
-        const unsigned int nearestAllowed = p > s.mDictionarySize ? p - s.mDictionarySize : 0;
-        bool done = false;
-        // Compares one candidate; true when the match reaches the limit and the search is over.
-        const auto consider = [&](unsigned int candidate) {
-            const unsigned char* const earlier = s.mWindow + candidate;
-            // A longer match than the best so far must agree on the bytes up to the best length.
-            const bool worthComparing = best.mLength < 3 ? (Word(earlier) & 0xFFFFFF) == triple
-                                                         : Word(earlier + best.mLength - 3) ==
-                                                               Word(current + best.mLength - 3);
-            if (worthComparing) {
-                const unsigned int length = MatchLength(earlier, current, limit);
-                if (length > best.mLength) {
-                    best.mLength = length;
-                    best.mDistance = p - candidate;
-                    if (length >= limit) {
-                        return true;
-                    }
+        const unsigned int triples = s.mTripleHead[TripleHash(s.mWindow, p)];
+        Match whole = best;
+        if (WalkChain(s, s.mTripleLink, triples, 3, p, limit, whole, kShortChain)) {
+            if (whole.mLength >= 3 || floor >= 2) {
+                return whole;
+            }
+        } else {
+            if (limit >= 4) {
+                WalkChain(s, s.mQuadLink, s.mQuadHead[QuadHash(s.mWindow, p)], 4, p, limit, best);
+                if (best.mLength >= 4 || floor >= 3) {
+                    return best;
                 }
             }
-            return false;
-        };
-        unsigned int candidate = s.mTripleHead[TripleHash(s.mWindow, p)];
-        while (candidate != kEmpty && !done) {
-            const unsigned int distance = p - candidate;
-            if (distance > s.mDictionarySize) {
-                break;
+            WalkChain(s, s.mTripleLink, triples, 3, p, 3, best);
+            if (best.mLength >= 3) {
+                return best;
             }
-            const unsigned char* const earlier = s.mWindow + candidate;
-            if (!inRun || (Word(earlier) & 0xFFFFFF) != triple) {
-                done = consider(candidate);
-                candidate = s.mTripleLink[candidate % kLinkSlots];
-                continue;
-            }
-            // A run of the same byte: the stretch from candidate down to the run's first byte (or
-            // the dictionary's far end).
-            const unsigned int start =
-                candidate - RunLengthBack(earlier, first, candidate - nearestAllowed);
-            const unsigned int ahead = RunLength(earlier, first, run + 1); // e - candidate, capped
-            const unsigned int exact =
-                ahead > run ? candidate : std::max(candidate + ahead - run, start);
-            done = consider(candidate) || (exact < candidate && consider(exact)) ||
-                   (start < exact && consider(start));
-            candidate = s.mTripleLink[start % kLinkSlots];
-        }
-        if (best.mLength >= 3) {
-            return best;
         }
     }
     if (floor >= 2) {
@@ -449,9 +501,11 @@ void SlideWindow(ImplodeState& s, unsigned int p)
     std::memmove(s.mWindow, s.mWindow + shift, kept);
     ShiftChains(s.mPairHead, kPairHashSize, s.mPairLink, kPairLinkSlots, shift);
     ShiftChains(s.mTripleHead, kTripleHashSize, s.mTripleLink, kLinkSlots, shift);
+    ShiftChains(s.mQuadHead, kQuadHashSize, s.mQuadLink, kLinkSlots, shift);
     s.mFill = kept;
     s.mInsertedPairs -= shift;
     s.mInsertedTriples -= shift;
+    s.mInsertedQuads -= shift;
 }
 
 // Codes every position from p up to the pass limit; returns the position after the last item.
@@ -596,12 +650,14 @@ unsigned int implode(UDCReadFunction read, UDCWriteFunction write, char* work, v
     s.mFill = 0;
     s.mInsertedPairs = 0;
     s.mInsertedTriples = 0;
+    s.mInsertedQuads = 0;
     s.mEnded = false;
     s.mBits = 0;
     s.mBitCount = 0;
     BuildImplodeTables(s);
     std::memset(s.mPairHead, 0xFF, sizeof s.mPairHead);
     std::memset(s.mTripleHead, 0xFF, sizeof s.mTripleHead);
+    std::memset(s.mQuadHead, 0xFF, sizeof s.mQuadHead);
     std::memset(s.mWindow, 0, sizeof s.mWindow);
 
     s.mOut[0] = static_cast<unsigned char>(s.mMode);
@@ -618,7 +674,7 @@ unsigned int implode(UDCReadFunction read, UDCWriteFunction write, char* work, v
         SlideWindow(s, p);
         p = kMaxDictionary;
         FillWindow(s, read, record);
-        // Positions whose triple was cut by the end of the old window join their chains now.
+        // Positions whose triple or quad was cut by the end of the old window join their chains now.
         InsertUpTo(s, p - 1);
     }
 
