@@ -3,71 +3,19 @@
 #include "VHDTSchema.h"
 #include "VHDataText.h"
 
+#include "../../../tests/Varnhold/Database/VHDataTextSamples.h"
+
 #include <benchmark/benchmark.h>
 
+#include <charconv>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A value of the field's type, varied by row.
-std::string Value(const VHDTField& field, const int row)
-{
-    switch (field.type) {
-    case kVHDTText: return "Name " + std::to_string(row);
-    case kVHDTFlag: return row % 2 ? "true" : "0";
-    case kVHDTF32:
-    case kVHDTF32Pair: return std::to_string(row % 97) + ".25";
-    case kVHDTU32: return std::to_string(row * 7);
-    default: return std::to_string(row % 1000 - 500);
-    }
-}
-
-// A dbobjects.yaml that gives every field of every row.
-std::string UnitClassYaml(const int rows)
-{
-    const VHDTStruct& record = *FindTable("dbobjects")->record;
-    std::string text = "vhdata: dbobjects\nformat: 2\nrecords:\n";
-    for (int row = 0; row < rows; ++row) {
-        for (uint64_t f = 0; f < record.fieldCount; ++f) {
-            const VHDTField& field = record.fields[f];
-            text += f == 0 ? "- " : "  ";
-            text += field.name;
-            text += ": ";
-            if (field.type != kVHDTText && field.count > 1) {
-                text += "[1, 2, 3, 4, 5, 6, 7, " + std::to_string(row) + "]";
-            } else if (field.type == kVHDTText) {
-                text += '"';
-                text += Value(field, row);
-                text += '"';
-            } else {
-                text += Value(field, row);
-            }
-            text += "\n";
-        }
-    }
-    return text;
-}
-
-// A dbgfxeffects.csv with a column for every field.
-std::string EffectsCsv(const int rows)
-{
-    const VHDTStruct& record = *FindTable("dbgfxeffects")->record;
-    std::string text = "#vhdata dbgfxeffects\n";
-    for (uint64_t f = 0; f < record.fieldCount; ++f) {
-        text += f == 0 ? "" : ",";
-        text += record.fields[f].name;
-    }
-    text += "\n";
-    for (int row = 0; row < rows; ++row) {
-        for (uint64_t f = 0; f < record.fieldCount; ++f) {
-            text += f == 0 ? "" : ",";
-            text += Value(record.fields[f], row);
-        }
-        text += "\n";
-    }
-    return text;
-}
+using VHDataTextSamples::EffectsCsv;
+using VHDataTextSamples::UnitClassYaml;
 
 void Compile(benchmark::State& state, const char* table, const std::string& text)
 {
@@ -98,5 +46,65 @@ void BM_CompileEffectsCsv10000(benchmark::State& state)
     Compile(state, "dbgfxeffects", text);
 }
 BENCHMARK(BM_CompileEffectsCsv10000)->Unit(benchmark::kMillisecond);
+
+// The 16 MB dbgfxeffects.csv of 65,536 rows; the floor below works on the same bytes.
+const std::string& LargeEffectsCsv()
+{
+    static const std::string text = EffectsCsv(65536);
+    return text;
+}
+
+void BM_CompileEffectsCsv65536(benchmark::State& state)
+{
+    Compile(state, "dbgfxeffects", LargeEffectsCsv());
+}
+BENCHMARK(BM_CompileEffectsCsv65536)->Unit(benchmark::kMillisecond);
+
+// The floor of any CSV compiler: splitting the records into cells and converting every cell of a
+// number column with std::from_chars (text cells are only measured), into one output array.
+void BM_SplitAndConvertFloor(benchmark::State& state)
+{
+    const std::string& text = LargeEffectsCsv();
+    const VHDTStruct& record = *FindTable("dbgfxeffects")->record;
+    std::vector<uint8_t> types;
+    for (uint64_t f = 0; f < record.fieldCount; ++f) {
+        types.push_back(record.fields[f].type);
+    }
+    std::vector<uint32_t> out;
+    for (auto _ : state) {
+        out.clear();
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))) + 1;
+        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))) + 1;
+        size_t column = 0;
+        while (p < end) {
+            const char* cell = p;
+            while (p < end && *p != ',' && *p != '\n') {
+                ++p;
+            }
+            const uint8_t type = types[column];
+            uint32_t value = static_cast<uint32_t>(p - cell);
+            if (type == kVHDTF32 || type == kVHDTF32Pair) {
+                float f = 0;
+                std::from_chars(cell, p, f);
+                std::memcpy(&value, &f, 4);
+            } else if (type == kVHDTFlag) {
+                value = *cell == 't' || *cell == '1';
+            } else if (type != kVHDTText) {
+                int64_t i = 0;
+                std::from_chars(cell, p, i);
+                value = static_cast<uint32_t>(i);
+            }
+            out.push_back(value);
+            column = *p == '\n' ? 0 : column + 1;
+            ++p;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_SplitAndConvertFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "vhblast_core.h"
 #include "vhblast_tables.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
@@ -16,9 +17,17 @@ constexpr unsigned int kMaxCopy = 518;   // longest copy
 constexpr unsigned int kEndLength = 519; // the copy length that ends a stream
 constexpr unsigned int kMaxDictionary = 4096;
 constexpr unsigned int kWindowSize = 2 * kMaxDictionary + kMaxCopy; // 8710
-constexpr unsigned int kPairHashSize = 2048;
-constexpr unsigned int kTripleHashSize = 1024;
+constexpr unsigned int kPairHashBits = 9;
+constexpr unsigned int kPairHashSize = 1u << kPairHashBits;
+constexpr unsigned int kTripleHashBits = 11;
+constexpr unsigned int kTripleHashSize = 1u << kTripleHashBits;
+constexpr unsigned int kQuadHashBits = 10;
+constexpr unsigned int kQuadHashSize = 1u << kQuadHashBits;
+// Steps along the triple chain after which the search turns to the quad chain.
+constexpr unsigned int kShortChain = 16;
 constexpr unsigned int kLinkSlots = kMaxDictionary; // links are kept for one dictionary back
+// Pair links are followed only within a length-2 copy's reach, so a ring of this many serves.
+constexpr unsigned int kPairLinkSlots = 256;
 constexpr unsigned short kEmpty = 0xFFFF;
 constexpr unsigned int kLazyLimit = 7; // matches up to this long get a lazy check
 constexpr unsigned int kLazyNearDistance = 130;
@@ -27,7 +36,6 @@ constexpr unsigned int kOutBlock = 2048;
 constexpr unsigned int kInBlock = 2048;
 constexpr unsigned int kHistory = 4096; // explode's window keeps this much history
 constexpr unsigned int kFlushAt = 2 * kHistory;
-constexpr unsigned int kLongestLiteralCode = 13;
 
 // ---------------------------------------------------------------------------------------------
 // Code tables. The format's codes are canonical (shorter codes first, then symbol order); in the
@@ -108,15 +116,19 @@ struct ImplodeState
     unsigned short mDistanceCode[64];
     unsigned char mDistanceBits[64];
 
-    // Two sets of hash chains over the positions passed so far, newest first: one by the first two
-    // bytes (the format's hash) and one by the first three. A link is kept in slot position % 4096,
-    // enough for every position within the dictionary.
+    // Three sets of hash chains over the positions passed so far, newest first: by the first two,
+    // three and four bytes. Triple and quad links are kept in slot position % 4096, enough for
+    // every position within the dictionary; a pair link in slot position % 256, enough for every
+    // position within a length-2 copy's reach.
     unsigned int mInsertedPairs;   // every position below has been entered into the pair chains
     unsigned int mInsertedTriples; // the same for the triple chains (a triple needs two more bytes)
+    unsigned int mInsertedQuads;   // and for the quad chains (three more bytes)
     unsigned short mPairHead[kPairHashSize];
-    unsigned short mPairLink[kLinkSlots];
+    unsigned short mPairLink[kPairLinkSlots];
     unsigned short mTripleHead[kTripleHashSize];
     unsigned short mTripleLink[kLinkSlots];
+    unsigned short mQuadHead[kQuadHashSize];
+    unsigned short mQuadLink[kLinkSlots];
     unsigned char mWindow[kWindowSize + 8]; // the tail lets the search read a word at the last byte
     unsigned char mOut[kOutBlock];
 };
@@ -207,14 +219,15 @@ void PutCopyItem(ImplodeState& s, unsigned int length, unsigned int distance)
 
 inline unsigned int PairHash(const unsigned char* window, unsigned int position)
 {
-    return (static_cast<unsigned int>(window[position]) << 3) ^ window[position + 1];
+    const unsigned int pair = window[position] | (window[position + 1] << 8);
+    return (pair * 2654435761u) >> (32 - kPairHashBits);
 }
 
 inline unsigned int TripleHash(const unsigned char* window, unsigned int position)
 {
     const unsigned int triple =
         window[position] | (window[position + 1] << 8) | (window[position + 2] << 16);
-    return (triple * 2654435761u) >> 22;
+    return (triple * 2654435761u) >> (32 - kTripleHashBits);
 }
 
 inline std::uint32_t Word(const unsigned char* bytes)
@@ -224,14 +237,19 @@ inline std::uint32_t Word(const unsigned char* bytes)
     return word;
 }
 
+inline unsigned int QuadHash(const unsigned char* window, unsigned int position)
+{
+    return (Word(window + position) * 2654435761u) >> (32 - kQuadHashBits);
+}
+
 // Enters the positions up to and including last into the chains, each as soon as its bytes are in
-// the window: a pair needs one more byte, a triple two more.
+// the window: a pair needs one more byte, a triple two more, a quad three more.
 inline void InsertUpTo(ImplodeState& s, unsigned int last)
 {
     for (; s.mInsertedPairs <= last && s.mInsertedPairs + 1 < s.mFill; ++s.mInsertedPairs) {
         const unsigned int i = s.mInsertedPairs;
         const unsigned int hash = PairHash(s.mWindow, i);
-        s.mPairLink[i % kLinkSlots] = s.mPairHead[hash];
+        s.mPairLink[i % kPairLinkSlots] = s.mPairHead[hash];
         s.mPairHead[hash] = static_cast<unsigned short>(i);
     }
     for (; s.mInsertedTriples <= last && s.mInsertedTriples + 2 < s.mFill; ++s.mInsertedTriples) {
@@ -239,6 +257,12 @@ inline void InsertUpTo(ImplodeState& s, unsigned int last)
         const unsigned int hash = TripleHash(s.mWindow, i);
         s.mTripleLink[i % kLinkSlots] = s.mTripleHead[hash];
         s.mTripleHead[hash] = static_cast<unsigned short>(i);
+    }
+    for (; s.mInsertedQuads <= last && s.mInsertedQuads + 3 < s.mFill; ++s.mInsertedQuads) {
+        const unsigned int i = s.mInsertedQuads;
+        const unsigned int hash = QuadHash(s.mWindow, i);
+        s.mQuadLink[i % kLinkSlots] = s.mQuadHead[hash];
+        s.mQuadHead[hash] = static_cast<unsigned short>(i);
     }
 }
 
@@ -269,12 +293,126 @@ struct Match
     unsigned int mDistance;
 };
 
+// Number of bytes equal to byte from bytes on, at most limit.
+inline unsigned int RunLength(const unsigned char* bytes, unsigned char byte, unsigned int limit)
+{
+    const std::uint64_t pattern = 0x0101010101010101ull * byte;
+    unsigned int n = 0;
+    while (n + 8 <= limit) {
+        std::uint64_t x;
+        std::memcpy(&x, bytes + n, 8);
+        const std::uint64_t difference = x ^ pattern;
+        if (difference != 0) {
+            return n + static_cast<unsigned int>(__builtin_ctzll(difference)) / 8;
+        }
+        n += 8;
+    }
+    while (n < limit && bytes[n] == byte) {
+        ++n;
+    }
+    return n;
+}
+
+// Number of bytes equal to byte just before bytes, at most limit.
+inline unsigned int RunLengthBack(const unsigned char* bytes, unsigned char byte,
+                                  unsigned int limit)
+{
+    const std::uint64_t pattern = 0x0101010101010101ull * byte;
+    unsigned int n = 0;
+    while (n + 8 <= limit) {
+        std::uint64_t x;
+        std::memcpy(&x, bytes - n - 8, 8);
+        const std::uint64_t difference = x ^ pattern;
+        if (difference != 0) {
+            return n + static_cast<unsigned int>(__builtin_clzll(difference)) / 8;
+        }
+        n += 8;
+    }
+    while (n < limit && bytes[-1 - static_cast<int>(n)] == byte) {
+        ++n;
+    }
+    return n;
+}
+
+// Walks one chain of positions whose first `prefix` bytes (3 or 4) hash like those at p and
+// improves best with each longer match of at most limit bytes, nearest first; stops at a match of
+// limit bytes. Where p starts with `prefix` equal bytes b, every earlier run of b is met on the
+// chain as one stretch of consecutive positions, from the run's last such prefix down to its first
+// byte. With r the bytes of b from p (at most limit), a candidate x of a run that ends at e matches
+// e - x bytes when e - x < r, r when e - x > r, and r or more when e - x == r. So the stretch's
+// longest match, nearest first, is at x = e - r when the run holds it, else at the nearest
+// position when every position there matches r, else at the run's first byte; those at most three
+// are compared and the rest of the stretch skipped, which gives the same match as comparing each.
+// Gives up after `budget` steps along the chain and returns false (best then holds only part of
+// the answer); true when the walk is complete.
+bool WalkChain(const ImplodeState& s, const unsigned short* links, unsigned int candidate,
+               unsigned int prefix, unsigned int p, unsigned int limit, Match& best,
+               unsigned int budget = ~0u)
+{
+    const unsigned char* const current = s.mWindow + p;
+    const std::uint32_t mask = prefix == 4 ? 0xFFFFFFFFu : 0xFFFFFFu;
+    const std::uint32_t head = Word(current) & mask;
+    const unsigned char first = current[0];
+    const bool inRun = head == ((0x01010101u * first) & mask);
+    const unsigned int run = inRun ? RunLength(current, first, limit) : 0;
+    const unsigned int nearestAllowed = p > s.mDictionarySize ? p - s.mDictionarySize : 0;
+    // Compares one candidate; true when the match reaches the limit and the search is over.
+    const auto consider = [&](unsigned int at) {
+        const unsigned char* const earlier = s.mWindow + at;
+        // A longer match than the best so far must agree on the bytes up to the best length.
+        const bool worthComparing = best.mLength < prefix ? (Word(earlier) & mask) == head
+                                                          : Word(earlier + best.mLength - 3) ==
+                                                                Word(current + best.mLength - 3);
+        if (worthComparing) {
+            const unsigned int length = MatchLength(earlier, current, limit);
+            if (length > best.mLength) {
+                best.mLength = length;
+                best.mDistance = p - at;
+                return length >= limit;
+            }
+        }
+        return false;
+    };
+    for (; candidate != kEmpty; --budget) {
+        if (p - candidate > s.mDictionarySize) {
+            return true;
+        }
+        if (budget == 0) {
+            return false;
+        }
+        const unsigned char* const earlier = s.mWindow + candidate;
+        if (!inRun || (Word(earlier) & mask) != head) {
+            if (consider(candidate)) {
+                return true;
+            }
+            candidate = links[candidate % kLinkSlots];
+            continue;
+        }
+        // A run of the same byte: the stretch from candidate down to the run's first byte (or
+        // the dictionary's far end).
+        const unsigned int start =
+            candidate - RunLengthBack(earlier, first, candidate - nearestAllowed);
+        const unsigned int ahead = RunLength(earlier, first, run + 1); // e - candidate, capped
+        const unsigned int exact =
+            ahead > run ? candidate : std::max(candidate + ahead - run, start);
+        if (consider(candidate) || (exact < candidate && consider(exact)) ||
+            (start < exact && consider(start))) {
+            return true;
+        }
+        candidate = links[start % kLinkSlots];
+    }
+    return true;
+}
+
 // The best earlier match for position p, at most limit bytes long, among every position within the
 // dictionary: the longest, and among equally long ones the nearest; a match of length 2 counts only
 // within 256 bytes. This is exactly what a walk of the format's pair chain finds (its bound of 4096
-// candidates never binds, as no more positions lie within the dictionary); the triple chains only
-// skip the candidates that cannot be longer than 2. With a floor, only matches longer than the
-// floor are looked for, and the distance stays 0 when there is none.
+// candidates never binds, as no more positions lie within the dictionary). The triple chain holds
+// every earlier position that can match 3 bytes or more, so a walk of it alone finds the best such
+// match; where that chain is long, the quad chain, which holds every position that can match 4
+// bytes or more, finds any such match, and without one the nearest position on the triple chain
+// that matches 3 bytes is the best. Without a match of 3, the nearest equal pair is. With a floor,
+// only matches longer than the floor are looked for, and the distance stays 0 when there is none.
 Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit, unsigned int floor = 0)
 {
     Match best = {floor, 0};
@@ -283,32 +421,23 @@ Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit, unsig
     }
     const unsigned char* const current = s.mWindow + p;
     if (limit >= 3) {
-        const std::uint32_t triple = Word(current) & 0xFFFFFF;
-        unsigned int candidate = s.mTripleHead[TripleHash(s.mWindow, p)];
-        while (candidate != kEmpty) {
-            const unsigned int distance = p - candidate;
-            if (distance > s.mDictionarySize) {
-                break;
+        const unsigned int triples = s.mTripleHead[TripleHash(s.mWindow, p)];
+        Match whole = best;
+        if (WalkChain(s, s.mTripleLink, triples, 3, p, limit, whole, kShortChain)) {
+            if (whole.mLength >= 3 || floor >= 2) {
+                return whole;
             }
-            const unsigned char* const earlier = s.mWindow + candidate;
-            // A longer match than the best so far must agree on the bytes up to the best length.
-            const bool worthComparing = best.mLength < 3 ? (Word(earlier) & 0xFFFFFF) == triple
-                                                         : Word(earlier + best.mLength - 3) ==
-                                                               Word(current + best.mLength - 3);
-            if (worthComparing) {
-                const unsigned int length = MatchLength(earlier, current, limit);
-                if (length > best.mLength) {
-                    best.mLength = length;
-                    best.mDistance = distance;
-                    if (length >= limit) {
-                        break;
-                    }
+        } else {
+            if (limit >= 4) {
+                WalkChain(s, s.mQuadLink, s.mQuadHead[QuadHash(s.mWindow, p)], 4, p, limit, best);
+                if (best.mLength >= 4 || floor >= 3) {
+                    return best;
                 }
             }
-            candidate = s.mTripleLink[candidate % kLinkSlots];
-        }
-        if (best.mLength >= 3) {
-            return best;
+            WalkChain(s, s.mTripleLink, triples, 3, p, 3, best);
+            if (best.mLength >= 3) {
+                return best;
+            }
         }
     }
     if (floor >= 2) {
@@ -326,7 +455,7 @@ Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit, unsig
             best.mDistance = distance;
             break;
         }
-        candidate = s.mPairLink[candidate % kLinkSlots];
+        candidate = s.mPairLink[candidate % kPairLinkSlots];
     }
     return best;
 }
@@ -353,10 +482,10 @@ inline unsigned short ShiftedPosition(unsigned short position, unsigned int shif
 
 // Moves one set of chains down by shift positions: link slots follow their positions.
 void ShiftChains(unsigned short* heads, unsigned int headCount, unsigned short* links,
-                 unsigned int shift)
+                 unsigned int linkCount, unsigned int shift)
 {
-    std::rotate(links, links + shift % kLinkSlots, links + kLinkSlots);
-    for (unsigned int i = 0; i < kLinkSlots; ++i) {
+    std::rotate(links, links + shift % linkCount, links + linkCount);
+    for (unsigned int i = 0; i < linkCount; ++i) {
         links[i] = ShiftedPosition(links[i], shift);
     }
     for (unsigned int h = 0; h < headCount; ++h) {
@@ -370,11 +499,13 @@ void SlideWindow(ImplodeState& s, unsigned int p)
     const unsigned int shift = p - kMaxDictionary;
     const unsigned int kept = s.mFill - shift;
     std::memmove(s.mWindow, s.mWindow + shift, kept);
-    ShiftChains(s.mPairHead, kPairHashSize, s.mPairLink, shift);
-    ShiftChains(s.mTripleHead, kTripleHashSize, s.mTripleLink, shift);
+    ShiftChains(s.mPairHead, kPairHashSize, s.mPairLink, kPairLinkSlots, shift);
+    ShiftChains(s.mTripleHead, kTripleHashSize, s.mTripleLink, kLinkSlots, shift);
+    ShiftChains(s.mQuadHead, kQuadHashSize, s.mQuadLink, kLinkSlots, shift);
     s.mFill = kept;
     s.mInsertedPairs -= shift;
     s.mInsertedTriples -= shift;
+    s.mInsertedQuads -= shift;
 }
 
 // Codes every position from p up to the pass limit; returns the position after the last item.
@@ -420,176 +551,42 @@ unsigned int EncodePass(ImplodeState& s, unsigned int p)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Explode
+// Explode: the shared decoding loop, fed block by block from read and drained into a window that
+// keeps one dictionary of history (zeros before the first byte) in front of the new bytes.
 
 struct ExplodeState
 {
     UDCReadFunction mRead;
     UDCWriteFunction mWrite;
     void* mRecord;
-    unsigned int mInPosition;
-    unsigned int mInLength;
     bool mInEnded;
-    std::uint64_t mBitBuffer; // bits not yet used, the next one in the lowest bit; zero above
-    unsigned int mBitCount;
-    unsigned int mDictionaryBits;
-    unsigned int mMode;
-    unsigned int mOutPosition; // write position in the window
-
-    unsigned char mLengthSymbol[256]; // by the next 8 bits
-    unsigned char mLengthBits[16];
-    unsigned char mDistanceSymbol[256];
-    unsigned char mDistanceBits[64];
-    unsigned char mLiteralSymbol[256]; // codes of up to 8 bits; else a symbol with a longer code
-    unsigned char mLiteralBits[256];
-    unsigned short mLiteralCount[16];  // literal codes per length
-    unsigned char mLiteralSorted[256]; // literal symbols by code length, then symbol
-
-    unsigned char mIn[kInBlock];
+    VHBlastCore mCore;
+    // The bytes of one read, behind the few of the previous one that the decoder has not taken.
+    unsigned char mIn[kInBlock + 8];
     unsigned char mWindow[kFlushAt + kMaxCopy];
 };
 static_assert(sizeof(ExplodeState) <= kUDCExplodeWorkSize,
               "explode's state must fit its work area");
 
-void BuildDecodeTable(const unsigned char* compact, unsigned int compactCount, unsigned char* table,
-                      unsigned char* lengths)
+// Keeps the bytes the decoder has not taken and reads the next block behind them; at the end of
+// the input the decoder is told that the bytes it holds are the last.
+void RefillInput(ExplodeState& s)
 {
-    unsigned short codes[256];
-    const unsigned int symbols = ExpandLengths(compact, compactCount, lengths);
-    BuildStreamCodes(lengths, symbols, codes);
-    for (unsigned int s = 0; s < symbols; ++s) {
-        if (lengths[s] > 8) {
-            continue;
-        }
-        for (unsigned int index = codes[s]; index < 256; index += 1u << lengths[s]) {
-            table[index] = static_cast<unsigned char>(s);
-        }
-    }
-}
-
-void BuildExplodeTables(ExplodeState& s)
-{
-    BuildDecodeTable(kLenLen, sizeof kLenLen, s.mLengthSymbol, s.mLengthBits);
-    BuildDecodeTable(kDistLen, sizeof kDistLen, s.mDistanceSymbol, s.mDistanceBits);
-    if (s.mMode != kUDCAscii) {
-        return;
-    }
-    unsigned char longSymbol = 0;
-    ExpandLengths(kLitLen, sizeof kLitLen, s.mLiteralBits);
-    for (unsigned int symbol = 0; symbol < 256; ++symbol) {
-        if (s.mLiteralBits[symbol] > 8) {
-            longSymbol = static_cast<unsigned char>(symbol);
+    VHBlastCore& core = s.mCore;
+    const unsigned int left = static_cast<unsigned int>(core.end - core.next);
+    std::memmove(s.mIn, core.next, left);
+    core.next = s.mIn;
+    core.end = s.mIn + left;
+    if (!s.mInEnded) {
+        unsigned int size = kInBlock;
+        const unsigned int got = s.mRead(reinterpret_cast<char*>(s.mIn + left), &size, s.mRecord);
+        if (got == 0) {
+            s.mInEnded = true;
+        } else {
+            core.end += got < kInBlock ? got : kInBlock;
         }
     }
-    std::memset(s.mLiteralSymbol, longSymbol, sizeof s.mLiteralSymbol);
-    BuildDecodeTable(kLitLen, sizeof kLitLen, s.mLiteralSymbol, s.mLiteralBits);
-
-    std::memset(s.mLiteralCount, 0, sizeof s.mLiteralCount);
-    for (unsigned int symbol = 0; symbol < 256; ++symbol) {
-        ++s.mLiteralCount[s.mLiteralBits[symbol]];
-    }
-    unsigned int offsets[16] = {};
-    for (unsigned int length = 1; length < 16; ++length) {
-        offsets[length] = offsets[length - 1] + (length > 1 ? s.mLiteralCount[length - 1] : 0u);
-    }
-    for (unsigned int symbol = 0; symbol < 256; ++symbol) {
-        s.mLiteralSorted[offsets[s.mLiteralBits[symbol]]++] = static_cast<unsigned char>(symbol);
-    }
-}
-
-bool RefillInput(ExplodeState& s)
-{
-    if (s.mInEnded) {
-        return false;
-    }
-    unsigned int size = kInBlock;
-    const unsigned int got = s.mRead(reinterpret_cast<char*>(s.mIn), &size, s.mRecord);
-    if (got == 0) {
-        s.mInEnded = true;
-        return false;
-    }
-    s.mInPosition = 0;
-    s.mInLength = got < kInBlock ? got : kInBlock;
-    return true;
-}
-
-// Makes at least count (at most 32) bits available; false when the input ends first (the bits
-// that could be had are still there, zeros above them).
-inline bool NeedBits(ExplodeState& s, unsigned int count)
-{
-    while (s.mBitCount < count) {
-        if (s.mInPosition == s.mInLength && !RefillInput(s)) {
-            return false;
-        }
-        s.mBitBuffer |= static_cast<std::uint64_t>(s.mIn[s.mInPosition++]) << s.mBitCount;
-        s.mBitCount += 8;
-    }
-    return true;
-}
-
-inline void DropBits(ExplodeState& s, unsigned int count)
-{
-    s.mBitBuffer >>= count;
-    s.mBitCount -= count;
-}
-
-// Takes count bits as a number; false when the input has run out.
-inline bool TakeBits(ExplodeState& s, unsigned int count, unsigned int& value)
-{
-    if (!NeedBits(s, count)) {
-        return false;
-    }
-    value = static_cast<unsigned int>(s.mBitBuffer & ((1u << count) - 1));
-    DropBits(s, count);
-    return true;
-}
-
-// Decodes one symbol of a code of at most 8 bits through its table.
-inline bool TakeSymbol(ExplodeState& s, const unsigned char* table, const unsigned char* lengths,
-                       unsigned int& symbol)
-{
-    NeedBits(s, 8);
-    const unsigned int found = table[s.mBitBuffer & 0xFF];
-    if (lengths[found] > s.mBitCount) {
-        return false;
-    }
-    DropBits(s, lengths[found]);
-    symbol = found;
-    return true;
-}
-
-// An ASCII-mode literal: short codes through the table, longer ones bit by bit.
-bool TakeAsciiLiteral(ExplodeState& s, unsigned int& symbol)
-{
-    NeedBits(s, 8);
-    const unsigned int found = s.mLiteralSymbol[s.mBitBuffer & 0xFF];
-    if (s.mLiteralBits[found] <= 8) {
-        if (s.mLiteralBits[found] > s.mBitCount) {
-            return false;
-        }
-        DropBits(s, s.mLiteralBits[found]);
-        symbol = found;
-        return true;
-    }
-    unsigned int code = 0;
-    unsigned int first = 0;
-    unsigned int index = 0;
-    for (unsigned int length = 1; length <= kLongestLiteralCode; ++length) {
-        unsigned int bit;
-        if (!TakeBits(s, 1, bit)) {
-            return false;
-        }
-        code |= bit ^ 1;
-        const unsigned int count = s.mLiteralCount[length];
-        if (code < first + count) {
-            symbol = s.mLiteralSorted[index + code - first];
-            return true;
-        }
-        index += count;
-        first = (first + count) << 1;
-        code <<= 1;
-    }
-    return false;
+    core.inputEnds = s.mInEnded ? 1 : 0;
 }
 
 void HandOver(ExplodeState& s, unsigned int count)
@@ -603,58 +600,22 @@ void HandOver(ExplodeState& s, unsigned int count)
 // Hands the full block after the history over and moves the window down by one block.
 void FlushWindow(ExplodeState& s)
 {
+    const unsigned int position = static_cast<unsigned int>(s.mCore.pos);
     HandOver(s, kHistory);
-    std::memmove(s.mWindow, s.mWindow + kHistory, s.mOutPosition - kHistory);
-    s.mOutPosition -= kHistory;
+    std::memmove(s.mWindow, s.mWindow + kHistory, position - kHistory);
+    s.mCore.pos = position - kHistory;
 }
 
 unsigned int DecodeItems(ExplodeState& s)
 {
     for (;;) {
-        unsigned int flag;
-        if (!TakeBits(s, 1, flag)) {
-            return kUDCBadStream;
-        }
-        if (flag != 0) {
-            unsigned int symbol;
-            unsigned int extra;
-            if (!TakeSymbol(s, s.mLengthSymbol, s.mLengthBits, symbol) ||
-                !TakeBits(s, kExtra[symbol], extra)) {
-                return kUDCBadStream;
-            }
-            const unsigned int length = static_cast<unsigned int>(kBase[symbol]) + extra;
-            if (length == kEndLength) {
-                return kUDCOK;
-            }
-            const unsigned int lowBits = length == 2 ? 2 : s.mDictionaryBits;
-            unsigned int high;
-            unsigned int low;
-            if (!TakeSymbol(s, s.mDistanceSymbol, s.mDistanceBits, high) ||
-                !TakeBits(s, lowBits, low)) {
-                return kUDCBadStream;
-            }
-            const unsigned int distance = ((high << lowBits) | low) + 1;
-            unsigned char* to = s.mWindow + s.mOutPosition;
-            const unsigned char* from = to - distance;
-            if (distance >= length) {
-                std::memcpy(to, from, length);
-            } else {
-                for (unsigned int i = 0; i < length; ++i) {
-                    to[i] = from[i];
-                }
-            }
-            s.mOutPosition += length;
-        } else {
-            unsigned int byte;
-            const bool ok =
-                s.mMode == kUDCBinary ? TakeBits(s, 8, byte) : TakeAsciiLiteral(s, byte);
-            if (!ok) {
-                return kUDCBadStream;
-            }
-            s.mWindow[s.mOutPosition++] = static_cast<unsigned char>(byte);
-        }
-        if (s.mOutPosition >= kFlushAt) {
+        const int result = VHBlastCoreRun(&s.mCore);
+        if (result == kVHBlastCoreNeedOutput) {
             FlushWindow(s);
+        } else if (result == kVHBlastCoreNeedInput) {
+            RefillInput(s);
+        } else {
+            return result == kVHBlastCoreEnd ? kUDCOK : kUDCBadStream;
         }
     }
 }
@@ -689,12 +650,14 @@ unsigned int implode(UDCReadFunction read, UDCWriteFunction write, char* work, v
     s.mFill = 0;
     s.mInsertedPairs = 0;
     s.mInsertedTriples = 0;
+    s.mInsertedQuads = 0;
     s.mEnded = false;
     s.mBits = 0;
     s.mBitCount = 0;
     BuildImplodeTables(s);
     std::memset(s.mPairHead, 0xFF, sizeof s.mPairHead);
     std::memset(s.mTripleHead, 0xFF, sizeof s.mTripleHead);
+    std::memset(s.mQuadHead, 0xFF, sizeof s.mQuadHead);
     std::memset(s.mWindow, 0, sizeof s.mWindow);
 
     s.mOut[0] = static_cast<unsigned char>(s.mMode);
@@ -711,7 +674,7 @@ unsigned int implode(UDCReadFunction read, UDCWriteFunction write, char* work, v
         SlideWindow(s, p);
         p = kMaxDictionary;
         FillWindow(s, read, record);
-        // Positions whose triple was cut by the end of the old window join their chains now.
+        // Positions whose triple or quad was cut by the end of the old window join their chains now.
         InsertUpTo(s, p - 1);
     }
 
@@ -730,39 +693,47 @@ unsigned int explode(UDCReadFunction read, UDCWriteFunction write, char* work, v
     s.mWrite = write;
     s.mRecord = record;
     s.mInEnded = false;
-    s.mBitBuffer = 0;
-    s.mBitCount = 0;
 
     // The first block must hold the two header bytes and a little more; it is gathered from as many
     // reads as the source needs.
-    s.mInLength = 0;
-    while (s.mInLength < 5) {
-        unsigned int size = kInBlock - s.mInLength;
-        const unsigned int got = read(reinterpret_cast<char*>(s.mIn + s.mInLength), &size, record);
+    unsigned int inLength = 0;
+    while (inLength < 5) {
+        unsigned int size = kInBlock - inLength;
+        const unsigned int got = read(reinterpret_cast<char*>(s.mIn + inLength), &size, record);
         if (got == 0) {
             s.mInEnded = true;
             break;
         }
-        s.mInLength += got < kInBlock - s.mInLength ? got : kInBlock - s.mInLength;
+        inLength += got < kInBlock - inLength ? got : kInBlock - inLength;
     }
-    if (s.mInLength < 5) {
+    if (inLength < 5) {
         return kUDCShortInput;
     }
-    s.mMode = s.mIn[0];
-    s.mDictionaryBits = s.mIn[1];
-    if (s.mDictionaryBits < 4 || s.mDictionaryBits > 6) {
+    const unsigned int mode = s.mIn[0];
+    const unsigned int dictionaryBits = s.mIn[1];
+    if (dictionaryBits < 4 || dictionaryBits > 6) {
         return kUDCBadDictionary;
     }
-    if (s.mMode > kUDCAscii) {
+    if (mode > kUDCAscii) {
         return kUDCBadMode;
     }
-    s.mInPosition = 2;
 
-    BuildExplodeTables(s);
+    VHBlastCoreInit();
+    VHBlastCore& core = s.mCore;
+    core.next = s.mIn + 2;
+    core.end = s.mIn + inLength;
+    core.inputEnds = s.mInEnded ? 1 : 0;
+    core.bits = 0;
+    core.held = 0;
+    core.literalMode = mode;
+    core.dictBits = dictionaryBits;
+    core.out = s.mWindow;
+    core.pos = kHistory;
+    core.stopAt = kFlushAt;
+    core.capacity = kFlushAt + kMaxCopy; // a copy that starts before the stop mark fits
     std::memset(s.mWindow, 0, kHistory);
-    s.mOutPosition = kHistory;
 
     const unsigned int result = DecodeItems(s);
-    HandOver(s, s.mOutPosition - kHistory);
+    HandOver(s, static_cast<unsigned int>(core.pos) - kHistory);
     return result;
 }

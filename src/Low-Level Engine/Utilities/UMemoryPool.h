@@ -15,7 +15,8 @@
 // of free slots. Objects are constructed once, when their chunk is made (types without a constructor
 // are zero-filled), and live until Release() destroys the chunk: New hands an object out as its last
 // user left it and Delete does not destroy it. When every chunk is full and no chunk may be added,
-// New makes a heap object, which Delete then deletes. The pool takes no lock.
+// New makes a heap object, which Delete then deletes. Delete finds an object's chunk in constant
+// time through a hash of address ranges, whatever the number of chunks. The pool takes no lock.
 template <class T>
 class UMemoryPool
 {
@@ -61,15 +62,35 @@ private:
         unsigned long mObjectCount;
     };
 
+    // One entry of the address index: a chunk that has objects in the address block mBlock (the
+    // address shifted right by mBlockShift). A chunk spans at most two blocks and so has at most
+    // two entries; a block holds parts of at most three chunks.
+    struct IndexEntry
+    {
+        std::uintptr_t mBlock;
+        Chunk* mChunk; // null: a free entry
+    };
+
     Chunk* MakeChunk() const;
     static void FreeChunk(Chunk* chunk);
     Chunk* FindChunkWithFreeSlot() const;
     void CountRequest();
+    // The chunk that holds object, or null when none does (a heap object).
+    Chunk* FindChunkOf(const T* object) const;
+    void IndexChunk(Chunk* chunk);
+    void IndexInsert(std::uintptr_t block, Chunk* chunk);
+    std::uint64_t IndexSlotOf(std::uintptr_t block) const
+    {
+        return static_cast<std::uint64_t>(block * 0x9E3779B97F4A7C15ull) >> (64 - mIndexBits);
+    }
 
     Chunk** mChunkTable = nullptr;  // mMaximumChunks entries once sized
     Chunk* mCurrentChunk = nullptr; // has a free slot, or null
     std::uint64_t mLastChunk = 0;   // position of the last chunk made
-    T** mChunkBases = nullptr;      // first object of each chunk, to find an object's chunk
+    IndexEntry* mIndex = nullptr;   // open addressing, 2^mIndexBits entries, at most half in use
+    unsigned int mIndexBits = 0;
+    std::uint64_t mIndexUsed = 0;
+    unsigned int mBlockShift = 0; // a block is at least as large as a chunk's objects
     std::int64_t mNormalNews = 0;
     std::int64_t mNormalDeletes = 0;
     std::uint64_t mObjectsPerChunk = 250;
@@ -129,10 +150,14 @@ bool UMemoryPool<T>::SetSize(unsigned long objectsPerChunk, unsigned long maximu
         initialChunks = maximumChunks;
     }
     mChunkTable = new Chunk*[maximumChunks]();
-    mChunkBases = new T*[maximumChunks]();
+    const std::uint64_t chunkBytes = mObjectsPerChunk * sizeof(T);
+    mBlockShift = 0;
+    while ((std::uint64_t{1} << mBlockShift) < chunkBytes && mBlockShift < 63) {
+        ++mBlockShift;
+    }
     for (unsigned long i = 0; i < initialChunks; ++i) {
         mChunkTable[i] = MakeChunk();
-        mChunkBases[i] = mChunkTable[i]->mObjects;
+        IndexChunk(mChunkTable[i]);
     }
     mChunkCount = initialChunks;
     mCurrentChunk = FindChunkWithFreeSlot(); // none when the chunks hold no objects at all
@@ -154,7 +179,7 @@ bool UMemoryPool<T>::AddChunk()
     }
     Chunk* const chunk = MakeChunk();
     mChunkTable[mChunkCount] = chunk;
-    mChunkBases[mChunkCount] = chunk->mObjects;
+    IndexChunk(chunk);
     mLastChunk = mChunkCount;
     ++mChunkCount;
     mCurrentChunk = chunk->mFreeCount > 0 ? chunk : nullptr;
@@ -167,6 +192,69 @@ typename UMemoryPool<T>::Chunk* UMemoryPool<T>::FindChunkWithFreeSlot() const
     for (std::uint64_t i = 0; i < mChunkCount; ++i) {
         if (mChunkTable[i]->mFreeCount > 0) {
             return mChunkTable[i];
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+void UMemoryPool<T>::IndexInsert(std::uintptr_t block, Chunk* chunk)
+{
+    std::uint64_t slot = IndexSlotOf(block);
+    const std::uint64_t mask = (std::uint64_t{1} << mIndexBits) - 1;
+    while (mIndex[slot].mChunk != nullptr) {
+        slot = (slot + 1) & mask;
+    }
+    mIndex[slot] = {block, chunk};
+    ++mIndexUsed;
+}
+
+template <class T>
+void UMemoryPool<T>::IndexChunk(Chunk* chunk)
+{
+    if (chunk->mObjectCount == 0) {
+        return; // holds no object, so no address can be one of its objects
+    }
+    if (mIndex == nullptr || 2 * (mIndexUsed + 2) > (std::uint64_t{1} << mIndexBits)) {
+        // Grows to keep at most half the entries in use, and enters every entry anew.
+        IndexEntry* const old = mIndex;
+        const std::uint64_t oldSize = old == nullptr ? 0 : std::uint64_t{1} << mIndexBits;
+        mIndexBits = mIndexBits < 3 ? 3 : mIndexBits + 1;
+        mIndex = new IndexEntry[std::uint64_t{1} << mIndexBits]();
+        mIndexUsed = 0;
+        for (std::uint64_t i = 0; i < oldSize; ++i) {
+            if (old[i].mChunk != nullptr) {
+                IndexInsert(old[i].mBlock, old[i].mChunk);
+            }
+        }
+        delete[] old;
+    }
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(chunk->mObjects);
+    const std::uintptr_t last = first + chunk->mObjectCount * sizeof(T) - 1;
+    IndexInsert(first >> mBlockShift, chunk);
+    if ((last >> mBlockShift) != (first >> mBlockShift)) {
+        IndexInsert(last >> mBlockShift, chunk);
+    }
+}
+
+template <class T>
+typename UMemoryPool<T>::Chunk* UMemoryPool<T>::FindChunkOf(const T* object) const
+{
+    if (mIndex == nullptr) {
+        return nullptr;
+    }
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(object);
+    const std::uintptr_t block = address >> mBlockShift;
+    const std::uint64_t mask = (std::uint64_t{1} << mIndexBits) - 1;
+    for (std::uint64_t slot = IndexSlotOf(block); mIndex[slot].mChunk != nullptr;
+         slot = (slot + 1) & mask) {
+        if (mIndex[slot].mBlock != block) {
+            continue;
+        }
+        Chunk* const chunk = mIndex[slot].mChunk;
+        const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(chunk->mObjects);
+        if (address >= base && (address - base) / sizeof(T) < chunk->mObjectCount) {
+            return chunk;
         }
     }
     return nullptr;
@@ -214,17 +302,11 @@ void UMemoryPool<T>::Delete(T* object)
     if (object == nullptr) {
         return;
     }
-    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(object);
-    for (std::uint64_t i = 0; i < mChunkCount; ++i) {
-        const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(mChunkBases[i]);
-        if (address < base) {
-            continue;
-        }
-        const std::uintptr_t slot = (address - base) / sizeof(T);
-        if (slot >= mChunkTable[i]->mObjectCount) {
-            continue;
-        }
-        Chunk* const chunk = mChunkTable[i];
+    Chunk* const chunk = FindChunkOf(object);
+    if (chunk != nullptr) {
+        const std::uintptr_t slot = (reinterpret_cast<std::uintptr_t>(object) -
+                                     reinterpret_cast<std::uintptr_t>(chunk->mObjects)) /
+                                    sizeof(T);
         ES_VERIFY(chunk->mFreeCount < chunk->mObjectCount); // an object given back twice
         chunk->mFreeSlots[chunk->mFreeCount] = static_cast<unsigned long>(slot);
         ++chunk->mFreeCount;
@@ -247,9 +329,11 @@ bool UMemoryPool<T>::Release()
         FreeChunk(mChunkTable[i]);
     }
     delete[] mChunkTable;
-    delete[] mChunkBases;
+    delete[] mIndex;
     mChunkTable = nullptr;
-    mChunkBases = nullptr;
+    mIndex = nullptr;
+    mIndexBits = 0;
+    mIndexUsed = 0;
     mCurrentChunk = nullptr;
     mChunkCount = 0;
     mLastChunk = 0;

@@ -65,6 +65,57 @@ inline std::vector<unsigned char> UDCLTestRandom(size_t size, unsigned int seed)
     return data;
 }
 
+// 16-byte records as units and paths are saved: an id counting up, a type, a slowly moving
+// position and a few flag bits.
+inline std::vector<unsigned char> UDCLTestRecords16(size_t size)
+{
+    std::vector<unsigned char> data;
+    std::uint32_t state = 4242;
+    std::uint32_t id = 1;
+    std::uint32_t x = 5000;
+    std::uint32_t y = 7000;
+    while (data.size() < size) {
+        state = state * 1664525u + 1013904223u;
+        x += (state >> 28) % 3;
+        y += (state >> 25) % 2;
+        const std::uint32_t fields[4] = {id++, (state >> 20) % 24, x | (y << 16),
+                                         (state >> 8) & 0x0107u};
+        for (std::uint32_t value : fields) {
+            for (int b = 0; b < 4; ++b) {
+                data.push_back(static_cast<unsigned char>(value >> (8 * b)));
+            }
+        }
+    }
+    data.resize(size);
+    return data;
+}
+
+// Runs of one byte, of lengths from 1 to a few hundred, as terrain and map layers hold them.
+inline std::vector<unsigned char> UDCLTestRuns(size_t size)
+{
+    std::vector<unsigned char> data;
+    std::uint32_t state = 77;
+    while (data.size() < size) {
+        state = state * 1103515245u + 12345u;
+        const size_t run = 1 + (state >> 8) % ((state >> 28) < 4 ? 300 : 12);
+        static const unsigned char kBytes[6] = {0, 1, 2, 7, 0x20, 0xFF};
+        data.insert(data.end(), run, kBytes[(state >> 16) % 6]);
+    }
+    data.resize(size);
+    return data;
+}
+
+// A pattern of the given period repeated: the encoder codes it as copies at that distance.
+inline std::vector<unsigned char> UDCLTestPeriodic(size_t size, size_t period, unsigned int seed)
+{
+    std::vector<unsigned char> pattern = UDCLTestRandom(period, seed);
+    std::vector<unsigned char> data(size);
+    for (size_t i = 0; i < size; ++i) {
+        data[i] = pattern[i % period];
+    }
+    return data;
+}
+
 // One code of the format: canonical, as count per length and symbols in code order.
 struct UDCLTestCode
 {
