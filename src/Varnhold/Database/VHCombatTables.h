@@ -10,7 +10,6 @@
 #include "ESResult.h"
 
 class FSFileSpec;
-class VHUnit;
 class VHUnitClass;
 
 constexpr unsigned long kVHDamageColumns = 68;
@@ -68,9 +67,9 @@ public:
 
     static ESResult Load(FSFileSpec* file);
     static void Unload();
-    // The unit's behaviour for moving freely: its own flag, else the melee or ranged flag by the
-    // unit's class.
-    bool CanMoveFreely(VHUnit* unit) const;
+    // The behaviour for moving freely: its own flag, else the melee or ranged flag by the unit's
+    // class (the caller passes the class's melee flag).
+    bool CanMoveFreely(bool melee) const;
 
     uint8_t mCanMoveFreely;
     uint8_t mMeleeCanMoveFreely;

@@ -401,7 +401,7 @@ TEST_F(VHDbStartupTest, ShutDownReleasesHeldPreviewsBeforeTheButtons)
               keseOK);
     FakeUnitClass deer;
     deer.mButtonObject = VHButtonObject::Get(0);
-    mHost.mClasses[5] = &deer;
+    mHost.mClasses[5] = deer.Handle();
     std::vector<uint8_t> terrain;
     Append32(terrain, 1);
     AppendString(terrain, "meadow.tga");
