@@ -81,7 +81,7 @@ VHUnitClass* Make(long isComplex, const VHDTRecords::VHUnitClassRecord* record, 
 struct SetFlag
 {
     unsigned long set;
-    bool VHUnitClass::* flag;
+    bool VHUnitClass::*flag;
 };
 const SetFlag kSetFlags[] = {
     {9, &VHUnitClass::mInSet9},     {56, &VHUnitClass::mInSet56},   {110, &VHUnitClass::mInSet110},
@@ -122,8 +122,8 @@ void LinkClass(VHUnitClass& c, const VHDTRecords::VHUnitClassRecord& r)
     Link(c.mPackedClass, mods.GetUnitNumber(type, kVHModPackedType), c, "packed type");
     Link(c.mRemainsClass, mods.GetUnitNumber(type, kVHModRemainsType), c, "remains type");
     for (const SetFlag& set : kSetFlags)
-        c.*set.flag = VHUnitSetContains(static_cast<long>(set.set),
-                                        static_cast<unsigned long>(c.mUnitType));
+        c.*set.flag =
+            VHUnitSetContains(static_cast<long>(set.set), static_cast<unsigned long>(c.mUnitType));
 }
 
 // The display text of a class's name; empty without a class or a text table.
@@ -143,59 +143,33 @@ VHUnitClass* VHMakeUnitClassOfCategory(const VHDTRecords::VHUnitClassRecord* rec
     if (record == nullptr)
         return nullptr;
     switch (record->mCategory) {
-    case 0:
-        return Make<VHUCAmbient>(0, record, -1);
-    case 1:
-        return Make<VHUCResource>(0, record, -1);
+    case 0: return Make<VHUCAmbient>(0, record, -1);
+    case 1: return Make<VHUCResource>(0, record, -1);
     case 2:
-    case 19:
-        return Make<VHUCBuilding>(1, record, kVHPhysicsBuilding);
-    case 3:
-        return Make<VHUCAirplane>(1, record, kVHPhysicsAirplane);
-    case 4:
-        return Make<VHUCNaval>(1, record, kVHPhysicsNaval);
-    case 6:
-        return Make<VHUCLandCitizen>(1, record, kVHPhysicsLand);
-    case 7:
-        return Make<VHUCHelicopter>(1, record, kVHPhysicsHelicopter);
-    case 9:
-        return Make<VHUCProjectile>(1, record, kVHPhysicsProjectile);
-    case 10:
-        return Make<VHUCSubmergedNaval>(1, record, kVHPhysicsSubmerged);
-    case 11:
-        return Make<VHUCBomb>(1, record, kVHPhysicsProjectile);
-    case 12:
-        return Make<VHUCMissile>(1, record, kVHPhysicsMissile);
-    case 13:
-        return new VHUCLandPriest(record);
-    case 14:
-        return new VHUCNavalPriest(record);
-    case 16:
-        return Make<VHUCLandTransport>(1, record, kVHPhysicsLand);
-    case 17:
-        return Make<VHUCHelicopterTransport>(1, record, kVHPhysicsHelicopter);
-    case 18:
-        return Make<VHUCNavalTransport>(1, record, kVHPhysicsNaval);
-    case 20:
-        return Make<VHUCTorpedo>(1, record, kVHPhysicsMissile);
-    case 21:
-        return Make<VHUCNavalBuilding>(1, record, kVHPhysicsNaval);
-    case 22:
-        return Make<VHUCNavalCitizen>(1, record, kVHPhysicsNaval);
-    case 23:
-        return Make<VHUCLandMilitaryHero>(1, record, kVHPhysicsLand);
-    case 24:
-        return Make<VHUCMiningBuilding>(1, record, kVHPhysicsLand);
-    case 25:
-        return Make<VHUCGate>(1, record, kVHPhysicsBuilding);
-    case 26:
-        return Make<VHUCHelicopterPriest>(1, record, kVHPhysicsHelicopter);
-    case 27:
-        return Make<VHUCSeaAnimal>(1, record, kVHPhysicsSeaAnimal);
-    case 28:
-        return Make<VHUCAirAnimal>(1, record, kVHPhysicsAirAnimal);
-    case 29:
-        return Make<VHUCFortress>(1, record, kVHPhysicsBuilding);
+    case 19: return Make<VHUCBuilding>(1, record, kVHPhysicsBuilding);
+    case 3: return Make<VHUCAirplane>(1, record, kVHPhysicsAirplane);
+    case 4: return Make<VHUCNaval>(1, record, kVHPhysicsNaval);
+    case 6: return Make<VHUCLandCitizen>(1, record, kVHPhysicsLand);
+    case 7: return Make<VHUCHelicopter>(1, record, kVHPhysicsHelicopter);
+    case 9: return Make<VHUCProjectile>(1, record, kVHPhysicsProjectile);
+    case 10: return Make<VHUCSubmergedNaval>(1, record, kVHPhysicsSubmerged);
+    case 11: return Make<VHUCBomb>(1, record, kVHPhysicsProjectile);
+    case 12: return Make<VHUCMissile>(1, record, kVHPhysicsMissile);
+    case 13: return new VHUCLandPriest(record);
+    case 14: return new VHUCNavalPriest(record);
+    case 16: return Make<VHUCLandTransport>(1, record, kVHPhysicsLand);
+    case 17: return Make<VHUCHelicopterTransport>(1, record, kVHPhysicsHelicopter);
+    case 18: return Make<VHUCNavalTransport>(1, record, kVHPhysicsNaval);
+    case 20: return Make<VHUCTorpedo>(1, record, kVHPhysicsMissile);
+    case 21: return Make<VHUCNavalBuilding>(1, record, kVHPhysicsNaval);
+    case 22: return Make<VHUCNavalCitizen>(1, record, kVHPhysicsNaval);
+    case 23: return Make<VHUCLandMilitaryHero>(1, record, kVHPhysicsLand);
+    case 24: return Make<VHUCMiningBuilding>(1, record, kVHPhysicsLand);
+    case 25: return Make<VHUCGate>(1, record, kVHPhysicsBuilding);
+    case 26: return Make<VHUCHelicopterPriest>(1, record, kVHPhysicsHelicopter);
+    case 27: return Make<VHUCSeaAnimal>(1, record, kVHPhysicsSeaAnimal);
+    case 28: return Make<VHUCAirAnimal>(1, record, kVHPhysicsAirAnimal);
+    case 29: return Make<VHUCFortress>(1, record, kVHPhysicsBuilding);
     default:
         if (record->mCategory >= 0 && record->mCategory <= 29)
             return Make<VHUCLand>(1, record, kVHPhysicsLand);
@@ -302,6 +276,22 @@ void VHUnitClass::RegisterUnitClass(VHUnitClass* c)
 
 void VHUnitClass::ReleaseUnitClasses()
 {
+    // The links go first: classes that link each other (or themselves) would otherwise keep each
+    // other alive past the table's release.
+    for (int64_t i = 0; i < gUnitClassTableSize; ++i) {
+        VHUnitClass* const c = gUnitClassTable[i];
+        if (c == nullptr)
+            continue;
+        VHUnitClass** const links[] = {&c->mProjectileClass, &c->mScaffoldingClass,
+                                       &c->mDeathClass,      &c->mDeathSpawnClass,
+                                       &c->mPackedClass,     &c->mRemainsClass};
+        for (VHUnitClass** const link : links) {
+            VHUnitClass* const linked = *link;
+            *link = nullptr;
+            if (linked != nullptr)
+                linked->Dereference();
+        }
+    }
     for (int64_t i = 0; i < gUnitClassTableSize; ++i)
         ReleaseUnitClass(static_cast<unsigned long>(i));
 }

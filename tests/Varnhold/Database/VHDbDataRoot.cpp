@@ -296,6 +296,64 @@ std::string PaletteTarga()
     return image;
 }
 
+std::string UnitClassObjects()
+{
+    std::string text = "vhdata: dbobjects\nrecords:\n";
+    for (uint32_t row = 0; row < kUnitClassRows; ++row) {
+        const std::string n = std::to_string(row);
+        text += "- mName: unit" + n + "\n";
+        text += "  mNameStringID: " + std::to_string(kUnitClassNameText + row) + "\n";
+        text += "  mIsEnabled: " + std::string(row == 31 ? "0" : "1") + "\n";
+        text += "  mUnitType: " + std::string(row == 32 ? "-1" : n) + "\n";
+        text += "  mCategory: " + std::string(row == 30 ? "31" : row > 30 ? "5" : n) + "\n";
+        text += "  mHitPoints: 100\n";
+        if (row == 5)
+            text += "  mLineOfSight: 40\n  mFiringArc: 0\n  mAttack: 20\n  mRange: 5\n"
+                    "  mUpgradeTableIndex: 0\n  mProjectileType: 9\n  mDeathType: 1\n"
+                    "  mDeathSpawnType: 6\n  mScaffoldingType: 0\n";
+        if (row == 3)
+            text += "  mProjectileType: 11\n";
+        if (row == 8)
+            text += "  mProjectileType: 900\n";
+        if (row == 9)
+            text += "  mAcceleration: 2\n  mMaxVelocity: 30\n";
+        if (row == 11)
+            text += "  mMaxVelocity: 12\n";
+    }
+    return text;
+}
+
+std::string UnitClassUpgrades()
+{
+    return Csv("dbupgrade", "label,mIndex,mMaxLevel,mAttackCost,mRepairCost,mHasRepairStep\n"
+                            "zero steps,0,10,7,7,1\n");
+}
+
+std::vector<std::pair<long, std::vector<long>>> UnitClassSetMembers()
+{
+    return {{9, {25}},  {56, {6}},  {110, {5, 23}}, {113, {13}}, {129, {3}},
+            {134, {4}}, {138, {0}}, {150, {16}},    {151, {17}}};
+}
+
+std::string UnitClassSets()
+{
+    std::string rows = "mName,mID,mUnitTypes[0],mUnitTypes[1]\n";
+    for (const auto& [id, types] : UnitClassSetMembers()) {
+        rows += "set" + std::to_string(id) + "," + std::to_string(id);
+        for (size_t k = 0; k < 2; ++k)
+            rows += "," + (k < types.size() ? std::to_string(types[k]) : std::string());
+        rows += "\n";
+    }
+    return Csv("dbunitset", rows);
+}
+
+void DataRoot::WriteUnitClassTables() const
+{
+    WriteData("db/dbobjects.yaml", UnitClassObjects());
+    WriteData("db/dbupgrade.csv", UnitClassUpgrades());
+    WriteData("db/dbunitset.csv", UnitClassSets());
+}
+
 DataRoot::DataRoot()
 {
     for (const auto& [name, text] : TableTexts())
