@@ -8,7 +8,6 @@
 #include "VHDbTableHost.h"
 #include "VHSmallTables.h"
 #include "VHTerrainTable.h"
-#include "VHUnit.h"
 #include "VHUnitClass.h"
 
 float** gU4E8708 = nullptr;
@@ -226,12 +225,11 @@ void VHUnitBehavior::Unload()
     sTable.clear();
 }
 
-bool VHUnitBehavior::CanMoveFreely(VHUnit* unit) const
+bool VHUnitBehavior::CanMoveFreely(bool isMelee) const
 {
     if (mCanMoveFreely != 0)
         return true;
-    const VHUnitClass* const unitClass = unit != nullptr ? unit->GetUnitClass() : nullptr;
-    if (unitClass != nullptr && unitClass->mIsMelee == 1)
+    if (isMelee)
         return mMeleeCanMoveFreely != 0;
     return mRangedCanMoveFreely != 0;
 }

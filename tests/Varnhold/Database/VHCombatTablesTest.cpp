@@ -9,7 +9,6 @@
 #include "VHDbTableTestSupport.h"
 #include "VHSmallTables.h"
 #include "VHTerrainTable.h"
-#include "VHUnit.h"
 
 namespace {
 
@@ -215,15 +214,9 @@ TEST_F(VHCombatTablesTest, UnitBehaviorsAndMovingFreely)
     EXPECT_EQ(VHUnitBehavior::sTable[0], nullptr);
     const VHUnitBehavior& behavior = *VHUnitBehavior::sTable[1];
     EXPECT_EQ(behavior.mCanFlee, 1);
-    FakeUnitClass melee;
-    melee.mIsMelee = 1;
-    FakeUnitClass ranged;
-    VHUnit unit;
-    unit.mUnitClass = &melee;
-    EXPECT_TRUE(behavior.CanMoveFreely(&unit));
-    unit.mUnitClass = &ranged;
-    EXPECT_FALSE(behavior.CanMoveFreely(&unit));
-    EXPECT_TRUE(VHUnitBehavior::sTable[2]->CanMoveFreely(&unit));
+    EXPECT_TRUE(behavior.CanMoveFreely(true));
+    EXPECT_FALSE(behavior.CanMoveFreely(false));
+    EXPECT_TRUE(VHUnitBehavior::sTable[2]->CanMoveFreely(false));
 }
 
 TEST_F(VHCombatTablesTest, CountsBeyondTheFileAreRefused)
