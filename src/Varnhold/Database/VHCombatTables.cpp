@@ -224,11 +224,11 @@ void VHUnitBehavior::Unload()
     sTable.clear();
 }
 
-bool VHUnitBehavior::CanMoveFreely(bool melee) const
+bool VHUnitBehavior::CanMoveFreely(bool isMelee) const
 {
     if (mCanMoveFreely != 0)
         return true;
-    if (melee)
+    if (isMelee)
         return mMeleeCanMoveFreely != 0;
     return mRangedCanMoveFreely != 0;
 }

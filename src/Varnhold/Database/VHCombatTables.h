@@ -67,9 +67,9 @@ public:
 
     static ESResult Load(FSFileSpec* file);
     static void Unload();
-    // The behaviour for moving freely: its own flag, else the melee or ranged flag by the unit's
-    // class (the caller passes the class's melee flag).
-    bool CanMoveFreely(bool melee) const;
+    // The behaviour's answer for moving freely: its own flag, else the melee or ranged flag, as the
+    // caller's unit class is melee (mIsMelee 1) or not.
+    bool CanMoveFreely(bool isMelee) const;
 
     uint8_t mCanMoveFreely;
     uint8_t mMeleeCanMoveFreely;

@@ -125,6 +125,20 @@ std::string TechTree()
 
 } // namespace
 
+std::string UnitSetRows()
+{
+    // Row 0: family 1 but its type 2, with row 3 added and row 4 taken away; row 1 empty; row 2 a
+    // single type and an included row past the table; rows 3 and 4 a family and a type; row 5 no
+    // members at all (every type) but row 2's.
+    return "mName,mID,mFamilies[0],mUnitTypes[0],mIncludedSet,mExcludedSet,mShowInEditor\n"
+           "infantry,1,1,2,3,4,1\n"
+           "unused,0,,,,,\n"
+           "ships,2,,5,99,,0\n"
+           "cavalry,3,2,,,,1\n"
+           "guards,4,,4,,,0\n"
+           "everything,5,,,,2,0\n";
+}
+
 std::vector<std::pair<std::string, std::string>> TableTexts()
 {
     return {
@@ -214,9 +228,7 @@ std::vector<std::pair<std::string, std::string>> TableTexts()
         {"db/dbworld.csv", Csv("dbworld", WorldRows())},
         {"db/dbweapontohit.csv", Csv("dbweapontohit", WeaponToHitRows())},
         {"db/dbcalamity.csv", Csv("dbcalamity", "label,mID,mQuakeStrength\nquake,0,2.5\n")},
-        {"db/dbunitset.csv", Csv("dbunitset", "mName,mID,mUnitTypes[0],mUnitTypes[1]\n"
-                                              "infantry,1,12,13\n"
-                                              "ships,2,20,\n")},
+        {"db/dbunitset.csv", Csv("dbunitset", UnitSetRows())},
         {"db/dbareaeffect.csv", Csv("dbareaeffect", "mName,mID,mRadius\nheal,0,7.5\n")},
         {"db/dbupgrade.csv",
          Csv("dbupgrade", "label,mIndex,mAttackCost,mAttackStep,mRepairCost,mHasRepairStep,"

@@ -38,6 +38,11 @@ public:
 // The text forms, by file name under Data ("db/dbmusic.csv", ...): every table of the text schema.
 std::vector<std::pair<std::string, std::string>> TableTexts();
 
+// The dbunitset rows (CSV, with its header line): families with an excepted type, included and
+// excluded rows, an empty row and an included row past the table's end. Unit types 1 to 6 belong
+// to families 1, 1, 2, 2, 3, 3.
+std::string UnitSetRows();
+
 // dbrandommap.dat: a count and kRandomMapRows records of 132 bytes.
 constexpr uint32_t kRandomMapRows = 2;
 std::string RandomMapImage();
