@@ -18,16 +18,26 @@ function(vh_add_subsystem target)
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# vh_add_tests(<target> DIRS <folder>... LIBS <target>...)
-# One GoogleTest program from every .cpp below the folders (recursively); each test runs as its own
-# CTest case with a hard time limit, so a hung test fails instead of stalling the run.
-function(vh_add_tests target)
-    cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
-    set(sources)
+# vh_collect_sources(<variable>): the .cpp files below ARG_DIRS of the calling function, less those
+# below ARG_EXCLUDE.
+macro(vh_collect_sources variable)
+    set(${variable})
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
-        list(APPEND sources ${found})
+        list(APPEND ${variable} ${found})
     endforeach()
+    foreach(dir IN LISTS ARG_EXCLUDE)
+        list(FILTER ${variable} EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
+    endforeach()
+endmacro()
+
+# vh_add_tests(<target> DIRS <folder>... [EXCLUDE <folder>...] LIBS <target>...)
+# One GoogleTest program from every .cpp below the folders (recursively), less those below the
+# EXCLUDE folders (a subsystem nested in another's folder has a program of its own); each test runs
+# as its own CTest case with a hard time limit, so a hung test fails instead of stalling the run.
+function(vh_add_tests target)
+    cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;LIBS" ${ARGN})
+    vh_collect_sources(sources)
     if(NOT sources)
         return()
     endif()
@@ -42,15 +52,12 @@ function(vh_add_tests target)
         PROPERTIES TIMEOUT 120)
 endfunction()
 
-# vh_add_benchmarks(<target> DIRS <folder>... LIBS <target>...)
-# One Google Benchmark program from every .cpp below the folders; built with the project, never run as a test.
+# vh_add_benchmarks(<target> DIRS <folder>... [EXCLUDE <folder>...] LIBS <target>...)
+# One Google Benchmark program from every .cpp below the folders (less the EXCLUDE folders); built
+# with the project, never run as a test.
 function(vh_add_benchmarks target)
-    cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
-    set(sources)
-    foreach(dir IN LISTS ARG_DIRS)
-        file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
-        list(APPEND sources ${found})
-    endforeach()
+    cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;LIBS" ${ARGN})
+    vh_collect_sources(sources)
     if(NOT sources)
         return()
     endif()

@@ -14,12 +14,6 @@
 #include "UReferenceCounter.h"
 #include "UString.h"
 
-struct GEBoundingBox
-{
-    GE3DPoint mMinimum;
-    GE3DPoint mMaximum;
-};
-
 struct GEModelTagPoint
 {
     UString mName;

@@ -1,30 +1,221 @@
-// The map's terrain mesh, as far as the terrain tables meet it: the registered texture sets in a
-// table indexed by texture-set index.
+// The ground of one map: a diamond-shaped grid of height points and square tiles in mesh
+// coordinates (x the column, y the row, z the height, one unit per tile edge; tile (c, r) has the
+// corners (c, r), (c+1, r), (c, r+1), (c+1, r+1)), the terrain texture sets and colours that dress
+// it, and the buffers from which it is drawn.
+//
+// The world owns one mesh. It edits heights, tile texture sets, water bits and fog directly in the
+// rows (under the world's write lock) and tells the mesh what it changed; the mesh lock guards only
+// the change notes, which the ground drawing takes on the graphics thread.
+//
+// The object is large (its per-frame buffers are fixed arrays): it lives on the heap or inside the
+// map object, never on a stack.
 #pragma once
 
-#include <memory>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
+#include "ESResult.h"
+#include "GE3DLine.h"
+#include "GE3DPlane.h"
+#include "GE3DPoint.h"
+#include "GEColor.h"
+#include "GETerrainMeshRecords.h"
 #include "GETextureSet.h"
+#include "U2DPoint.h"
+
+class FSFile;
+class U2DFractal;
+struct PlatMutex;
+
+// The largest width and height that Load accepts.
+constexpr long kGETerrainMeshMaxSide = 1024;
+// Change notes kept before the mesh counts as changed all over.
+constexpr unsigned long kGETerrainMeshMaxChanges = 65536;
 
 class GETerrainMesh
 {
 public:
-    // Takes ownership of the set; answers its texture-set index.
-    long RegisterTextureSet(std::unique_ptr<GETextureSet> set)
-    {
-        mTextureSets.push_back(std::move(set));
-        return static_cast<long>(mTextureSets.size()) - 1;
-    }
+    GETerrainMesh();
+    virtual ~GETerrainMesh();
+    GETerrainMesh(const GETerrainMesh&) = delete;
+    GETerrainMesh& operator=(const GETerrainMesh&) = delete;
 
-    // The set at a texture-set index, null outside the table.
-    GETextureSet* GetTextureSet(long index) const
+    // A flat diamond for a map of w × h: w + h tile rows and w + h + 1 point rows, heights 0.
+    // Keeps materials, texture sets, colour sets and the water state.
+    void CreateFlatMesh(long w, long h);
+
+    // Takes ownership of the set; index receives its texture-set index. keseOK.
+    ESResult RegisterTextureSet(GETextureSet* set, unsigned long& index);
+    // The columns of tile row j and of point row j of a w × h diamond, both inclusive.
+    static void GetTileRowRange(long w, long h, long j, long& first, long& last);
+    static void GetPointRowRange(long w, long h, long j, long& first, long& last);
+
+    // The set at a texture-set index, null outside the list.
+    GETextureSet* GetTextureSet(long index) const;
+    // Copies the list of colour-table indices; index receives its colour-set index. keseOK.
+    ESResult RegisterColorSet(const std::vector<unsigned long>& set, unsigned long& index);
+
+    // Notes the point and recomputes its normal from its eight neighbours (a missing neighbour
+    // takes the point's own height). The point must exist.
+    void ComputeVertexNormal(unsigned long col, unsigned long row);
+
+    // Change notes: (row << 16) | (col & 0xFFFF), under the mesh lock.
+    void NoteChanged(unsigned long col, unsigned long row);
+    void NoteChangedAll();
+    // Hands the notes to the caller (swapping buffers) and answers whether everything changed.
+    bool TakeChanges(std::vector<unsigned long>& out);
+
+    std::vector<GETMRenderVertex*>& GetCliffRenderVertices() { return mCliffRenderVertices; }
+    std::vector<GE3DPoint>& GetCliffWorldPoints() { return mCliffWorldPoints; }
+
+    // Water, shorelines and space tiles.
+    // Water for the whole map: the materials of the water texture set, the colour set of
+    // underwater points (depth: the negative height at which its last colour is reached) and the
+    // animation interval in milliseconds.
+    void SetGlobalWaterState(unsigned long textureSet, unsigned long colorSet,
+                             unsigned long interval, float depth);
+    // The point's colour lookup from its depth in the water colour set; makes no change note.
+    void SetWaterColorSet(unsigned long col, unsigned long row);
+    std::vector<GETMMaterial>& GetWaterMaterialList() { return mWaterMaterials; }
+    unsigned long GetWaterMaterialCount() const
     {
-        if (index < 0 || static_cast<unsigned long>(index) >= mTextureSets.size())
-            return nullptr;
-        return mTextureSets[static_cast<unsigned long>(index)].get();
+        return static_cast<unsigned long>(mWaterMaterials.size());
     }
+    // Recomputes the water and shore bits of the tile from its neighbours.
+    void ComputeShorelines(unsigned long col, unsigned long row);
+    // Sets or clears the space bit and recomputes the shorelines of the 3 × 3 block around it.
+    void SetIsSpace(unsigned long col, unsigned long row, bool space);
+    // The tile exists and has the space bit.
+    bool GetIsSpaceTile(unsigned long col, unsigned long row) const;
+
+    // Vertex colours.
+    // The first 256 colours; the rest of the table white. Marks everything changed.
+    void SetColorTable(const std::vector<GEColor>& colors);
+    // Notes the point, then picks its colour lookup from the colour set, varied by the fractal.
+    void SetColorSet(unsigned long col, unsigned long row, unsigned long set);
+    // Notes the point, then sets its colour lookup.
+    void SetColorFromColorTableIndex(unsigned long col, unsigned long row, unsigned char index);
+
+    // The mesh block of the map's saved data: width, height, per tile its texture set and water
+    // information, per point its height and colour lookup, the fractal seed.
+    ESResult Save(FSFile& file) const;
+    // Reads a block and rebuilds the mesh with recomputed normals. keseBadData for sizes outside
+    // 1..kGETerrainMeshMaxSide, a block too short for its tiles and points or a height that is not
+    // a finite number: the mesh then keeps its rows.
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+
+    // Height queries and picking. The heights and normals need the four corners of the tile under
+    // the point; a corner off the mesh counts as height 0 and the zero normal.
+    float GetMeshZ(float x, float y) const;
+    void GetMeshNormal(float x, float y, GEVector& normal) const;
+    // The tile closest to the point, pulled onto the map across the nearest boundaries.
+    void GetClosestTile(const GE3DPoint& point, long& col, long& row) const;
+    // The tile that a line segment (a pick ray) picks: the first boundary tile it crosses, else
+    // the tile under its ground-level point.
+    void GetClosestTile(const GE3DLine& line, long& col, long& row) const;
+    // Whether the segment from the line's start to start + direction hits the ground; t the hit.
+    bool Intersects(const GE3DLine& line, float& t) const;
+    // Whether the line crosses the ground of the tile.
+    bool DoesLineIntersectTile(const GE3DLine& line, unsigned long col, unsigned long row,
+                               float& t) const;
+
+    // The point or tile at a position, null when it does not exist.
+    GETMPoint* GetPoint(long col, long row) const;
+    GETMTile* GetTile(long col, long row) const;
+    // Number of tiles and points of the rows.
+    unsigned long GetTileCount() const;
+    unsigned long GetPointCount() const;
+
+    std::map<GETexture*, unsigned long> mMaterialIndex;
+    std::vector<GETMMaterial> mMaterials;
+    std::vector<std::pair<long, std::pair<long, long>>> mVisibleRows;
+    std::vector<GETMMaterial> mWaterMaterials;
+    std::vector<GETextureSet*> mTextureSets; // owned
+    std::vector<std::vector<unsigned long>> mColorSets;
+    std::vector<GETMRenderVertex*> mEdgeRenderVertices; // owned
+    std::vector<GE3DPoint> mEdgeWorldPoints;
+    std::vector<GETMRenderVertex*> mCliffRenderVertices; // owned
+    std::vector<GE3DPoint> mCliffWorldPoints;
+    GEColor mWaterColor = GEColor{1.0f, 1.0f, 1.0f};
+    GEColor mColorTable[256];
+    // Vertical planes along the four boundary lines, normals pointing into the diamond.
+    GE3DPlane mFrontPlane;
+    GE3DPlane mBackPlane;
+    GE3DPlane mLeftPlane;
+    GE3DPlane mRightPlane;
+    static constexpr unsigned long kPolygonCount = 80000;
+    static constexpr unsigned long kWaterPolygonCount = 33000;
+    static constexpr unsigned long kWindowSize = 257; // render window slot = column × 257 + row
+    GETMPolygon mPolygons[kPolygonCount];
+    GETMRenderVertex mRenderVertices[kWindowSize * kWindowSize];
+    GETMPolygon mWaterPolygons[kWaterPolygonCount];
+    GETMRenderVertex mWaterRenderVertices[kWindowSize * kWindowSize];
+    U2DFractal* mFractal = nullptr;     // 64 × 64 values in 0..1 that vary the vertex colours
+    GETMPointRow* mPointRows = nullptr; // mPointRowCount rows
+    GETMTileRow* mTileRows = nullptr;   // mTileRowCount rows
+    unsigned long mSpaceTileCount = 0;
+    float mWaterDepthScale = -1.0f / 1.4f;
+    float mVisibleWater = 0.0f;
+    float mVisibleSpace = 0.0f;
+    float mMinHeight = 3.4028235e38f;
+    float mMaxHeight = -3.4028235e38f;
+    long mPlayableWidth = 0;
+    long mPlayableHeight = 0;
+    long mLeftEdgeSum = 0;   // c + r of the tiles on the left edge: h − 1
+    long mFrontEdgeDiff = 0; // r − c on the front edge: h
+    long mRightEdgeSum = 0;  // c + r on the right edge: 2w + h − 1
+    long mBackEdgeDiff = 0;  // c − r on the back edge: h
+    static constexpr unsigned long kWaterTableSize = 33;
+    unsigned long mWaterMaterialTable[kWaterTableSize][kWaterTableSize] = {};
+    long mVisibleWidth = 0;
+    long mVisibleHeight = 0;
+    long mVisibleColumn = 0;
+    long mVisibleRow = 0;
+    unsigned long mWaterFrame = 0;
+    unsigned long mWaterTextureSet = 0;
+    unsigned long mWaterColorSet = 0;
+    unsigned long mWaterInterval = 80;
+    unsigned long mPointRowCount = 0;
+    unsigned long mTileRowCount = 0;
+    unsigned long mPolygonCount = 0;
+    unsigned long mVisibleTileCount = 0;
+    unsigned long mFractalSeed = 0;
+    std::uint8_t mVisiblePoints[kWindowSize * kWindowSize] = {};
+    std::uint8_t mVisibleWaterPoints[kWindowSize * kWindowSize] = {};
+    PlatMutex* mMutex = nullptr; // guards mChanges, mAllChanged and mChangeCount
+    std::vector<unsigned long> mChanges;
+    bool mAllChanged = true;
+    std::atomic<unsigned long> mChangeCount{0};
+    // Advanced by the world (a sequentially consistent increment, which is the full fence) whenever
+    // the local player's sight of the tiles changes; read by the fog pass with acquire ordering.
+    std::atomic<unsigned long> mSightVersion{0};
+    unsigned long mVisibilityVersion = 0;
+    bool mFogValid = false;
+    bool mFogAllVisible = false;
+    unsigned long mFogSightVersion = 0;
+    unsigned long mFogVisibilityVersion = 0;
+    unsigned long mFogChangeCount = 0;
+    bool mBuildPolygons = true;
+
+    // The visible part of each map edge during one visible-terrain build, shared by all meshes.
+    static U2DPoint<long> sFrontEdge[2];
+    static U2DPoint<long> sBackEdge[2];
+    static U2DPoint<long> sLeftEdge[2];
+    static U2DPoint<long> sRightEdge[2];
+    static bool sHasFrontEdge;
+    static bool sHasBackEdge;
+    static bool sHasLeftEdge;
+    static bool sHasRightEdge;
+    // Time of the last water animation step, in milliseconds.
+    static unsigned long sWaterLastTime;
 
 private:
-    std::vector<std::unique_ptr<GETextureSet>> mTextureSets;
+    void FreeRows();
+    void ComputeBoundaryPlanes();
+    void NoteChange(unsigned long note);
+    // The colour set of that index, null when it is not registered or has no entries.
+    const std::vector<unsigned long>* GetNonEmptyColorSet(unsigned long set) const;
 };

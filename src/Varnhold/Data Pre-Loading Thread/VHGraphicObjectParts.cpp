@@ -108,7 +108,7 @@ void VHGraphicObject::CollectParts(GEModel* model, const GETransformation& trans
     const GETransformation combined = Combine(transformation, model);
     if (BeginsWith(model->GetName().GetText(), "turret_")) {
         VHTurretPart* const part = new VHTurretPart;
-        part->mPosition = combined.GetTranslation();
+        part->mPosition = combined.GetPosition();
         part->mTransformation = combined;
         part->mModel = model;
         mTurretParts.push_back(part);
@@ -169,14 +169,15 @@ void VHGraphicObject::CollectTagPointsBody(VHGraphicObject* object, unsigned lon
             object->mWeaponMounts[slot]->Append(new VHTagPoint(model, i));
         }
         if (BeginsWith(name.GetText(), "attack")) {
-            object->mAttackPoint = combined.Transform(model->GetTagPointPosition(i, 0));
+            combined.Apply(model->GetTagPointPosition(i, 0), object->mAttackPoint);
             const int64_t attackFrame = object->mLastFrame[5];
             if (attackFrame >= 0 && attackFrame < static_cast<int64_t>(model->GetFrameCount()))
-                object->mAttackFramePoint = combined.Transform(
-                    model->GetTagPointPosition(i, static_cast<unsigned long>(attackFrame)));
+                combined.Apply(
+                    model->GetTagPointPosition(i, static_cast<unsigned long>(attackFrame)),
+                    object->mAttackFramePoint);
         }
         if (BeginsWith(name.GetText(), "status bar")) {
-            object->mStatusBarPoint = combined.Transform(model->GetTagPointPosition(i, 0));
+            combined.Apply(model->GetTagPointPosition(i, 0), object->mStatusBarPoint);
             hasStatusBar = true;
         }
     }

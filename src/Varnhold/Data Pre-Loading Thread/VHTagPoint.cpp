@@ -17,7 +17,7 @@ VHTagPoint::~VHTagPoint()
 GE3DPoint VHTagPoint::ThroughChain(unsigned long frame, GE3DPoint p) const
 {
     for (const GEModel* m = mModel; m != nullptr; m = m->GetParent())
-        p = m->GetTransformation(frame).Transform(p);
+        m->GetTransformation(frame).Apply(p, p);
     return p;
 }
 
@@ -35,7 +35,9 @@ void VHTagPoint::GetOffset(unsigned long frame, const GETransformation& part,
     if (mModel == nullptr)
         return;
     const GE3DPoint raw = mModel->GetTagPointPosition(static_cast<unsigned long>(mIndex), frame);
-    offset = ThroughChain(frame, part.Transform(raw));
+    GE3DPoint moved;
+    part.Apply(raw, moved);
+    offset = ThroughChain(frame, moved);
 }
 
 void VHTagPoint::GetPoint(unsigned long frame, const GETransformation& unit, GE3DPoint& point) const
@@ -44,7 +46,7 @@ void VHTagPoint::GetPoint(unsigned long frame, const GETransformation& unit, GE3
     if (mModel == nullptr)
         return;
     GetOffset(frame, offset);
-    point = unit.Transform(offset);
+    unit.Apply(offset, point);
 }
 
 void VHTagPoint::GetPoint(unsigned long frame, const GETransformation& unit,
@@ -54,7 +56,7 @@ void VHTagPoint::GetPoint(unsigned long frame, const GETransformation& unit,
     if (mModel == nullptr)
         return;
     GetOffset(frame, part, offset);
-    point = unit.Transform(offset);
+    unit.Apply(offset, point);
 }
 
 void VHTagPoint::GetTransformation(unsigned long frame, const GETransformation& unit,

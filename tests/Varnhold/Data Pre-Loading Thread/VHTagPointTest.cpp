@@ -6,6 +6,20 @@
 
 namespace {
 
+GETransformation Translation(float x, float y, float z)
+{
+    GETransformation t;
+    t.SetPosition(GE3DPoint(x, y, z));
+    return t;
+}
+
+GE3DPoint Applied(const GETransformation& t, const GE3DPoint& p)
+{
+    GE3DPoint out;
+    t.Apply(p, out);
+    return out;
+}
+
 GETransformation Scale(float s)
 {
     GETransformation t;
@@ -47,7 +61,7 @@ TEST(VHTagPointTest, TopLevelIdentityModelGivesTheRawPositionAndTheUnitMovesIt)
     point.GetOffset(0, offset);
     ExpectPoint(offset, 1.0f, 2.0f, 3.0f);
     GE3DPoint world;
-    point.GetPoint(0, GETransformation::Translation(10.0f, 0.0f, 0.0f), world);
+    point.GetPoint(0, Translation(10.0f, 0.0f, 0.0f), world);
     ExpectPoint(world, 11.0f, 2.0f, 3.0f);
     model->Dereference();
 }
@@ -58,14 +72,14 @@ TEST(VHTagPointTest, PartAppliesBeforeTheChainAndUnitAfterIt)
     GEModel* b = new GEModel("b");
     GEModel* c = new GEModel("c");
     b->AddSubModel(c);
-    b->AddFrame(GETransformation::Translation(0.0f, 0.0f, 5.0f), GEBoundingBox{});
+    b->AddFrame(Translation(0.0f, 0.0f, 5.0f), GEBoundingBox{});
     b->AddFrame(QuarterTurn(), GEBoundingBox{});
     c->AddFrame(Scale(2.0f), GEBoundingBox{});
-    c->AddFrame(GETransformation::Translation(1.0f, 0.0f, 0.0f), GEBoundingBox{});
+    c->AddFrame(Translation(1.0f, 0.0f, 0.0f), GEBoundingBox{});
     c->AddTagPoint("weapon_mount", {GE3DPoint{1.0f, 0.0f, 0.0f}, GE3DPoint{0.0f, 1.0f, 0.0f}});
     VHTagPoint point(c, 0);
     const GETransformation part = QuarterTurn();
-    const GETransformation unit = GETransformation::Translation(100.0f, 0.0f, 0.0f);
+    const GETransformation unit = Translation(100.0f, 0.0f, 0.0f);
 
     GE3DPoint offset;
     point.GetOffset(0, offset);
@@ -83,9 +97,9 @@ TEST(VHTagPointTest, PartAppliesBeforeTheChainAndUnitAfterIt)
     // The whole transformation maps the raw position the way GetPoint does.
     GETransformation whole;
     point.GetTransformation(1, unit, part, whole);
-    ExpectPoint(whole.Transform(GE3DPoint{0.0f, 1.0f, 0.0f}), 100.0f, 0.0f, 0.0f);
+    ExpectPoint(Applied(whole, GE3DPoint{0.0f, 1.0f, 0.0f}), 100.0f, 0.0f, 0.0f);
     point.GetTransformation(0, unit, part, whole);
-    ExpectPoint(whole.Transform(GE3DPoint{1.0f, 0.0f, 0.0f}), 100.0f, 2.0f, 5.0f);
+    ExpectPoint(Applied(whole, GE3DPoint{1.0f, 0.0f, 0.0f}), 100.0f, 2.0f, 5.0f);
     b->Dereference();
 }
 

@@ -111,7 +111,7 @@ TEST_F(VHButtonObjectTest, FaceOfASheetIsItsCellShiftedByOneTexel)
     EXPECT_FLOAT_EQ(sheet->mUOffset, 123.0f / 512.0f);
     EXPECT_FLOAT_EQ(sheet->mVOffset, 82.0f / 256.0f);
     GEBitmap face;
-    sheet->SetFaceBitmap(&face, GERectangle{10, 20, 49, 59}, 1);
+    sheet->SetFaceBitmap(&face, GERectangle::FromEdges(10, 20, 49, 59), 1);
     EXPECT_EQ(face.mTexture, sheet->GetTexture());
     EXPECT_EQ(face.mStage, 1u);
     ExpectCoordinates(face, 123.0f / 512.0f + 1.0f / 512.0f, 82.0f / 256.0f + 1.0f / 512.0f,
@@ -120,7 +120,7 @@ TEST_F(VHButtonObjectTest, FaceOfASheetIsItsCellShiftedByOneTexel)
     EXPECT_FLOAT_EQ(face.mVerticalScale, 40.0f / 256.0f);
     EXPECT_EQ(face.mRotationsComputed, 1u);
     GEBitmap pressed;
-    sheet->SetPressedBitmap(&pressed, GERectangle{0, 0, 39, 39}, 0);
+    sheet->SetPressedBitmap(&pressed, GERectangle::FromEdges(0, 0, 39, 39), 0);
     ExpectCoordinates(pressed, 123.0f / 512.0f, 82.0f / 256.0f, 40.0f / 512.0f, 40.0f / 256.0f);
     sheet->Release();
 }
@@ -135,7 +135,7 @@ TEST_F(VHButtonObjectTest, DroppedLevelKeepsTheFractionsAndWidensTheShift)
     EXPECT_FLOAT_EQ(sheet->mUOffset, 123.0f / 512.0f);
     EXPECT_FLOAT_EQ(sheet->mVOffset, 82.0f / 256.0f);
     GEBitmap face;
-    sheet->SetFaceBitmap(&face, GERectangle{0, 0, 39, 39}, 0);
+    sheet->SetFaceBitmap(&face, GERectangle::FromEdges(0, 0, 39, 39), 0);
     ExpectCoordinates(face, 123.0f / 512.0f + 1.0f / 256.0f, 82.0f / 256.0f + 1.0f / 256.0f,
                       40.0f / 512.0f, 40.0f / 256.0f);
     sheet->Release();
@@ -146,7 +146,7 @@ TEST_F(VHButtonObjectTest, SingleFaceTextureSpansAllButItsLastTexel)
     VHButtonObject* single = VHButtonObject::Get(2);
     ASSERT_EQ(single->Acquire(), 0);
     GEBitmap face;
-    single->SetFaceBitmap(&face, GERectangle{0, 0, 63, 63}, 0);
+    single->SetFaceBitmap(&face, GERectangle::FromEdges(0, 0, 63, 63), 0);
     ExpectCoordinates(face, 1.0f / 64.0f, 1.0f / 64.0f, 63.0f / 64.0f, 63.0f / 64.0f);
     EXPECT_FLOAT_EQ(face.mHorizontalScale, 1.0f);
     single->Release();

@@ -68,9 +68,11 @@ protected:
     // A mesh holding one texture set of the terrain's size, registered as the world map does.
     GETextureSet* Register(VHTerrainTable& terrain)
     {
-        terrain.mTextureSetIndex = mMesh.RegisterTextureSet(
-            std::make_unique<GETextureSet>(static_cast<unsigned long>(terrain.mColumns),
-                                           static_cast<unsigned long>(terrain.mRows), 1));
+        unsigned long index = 0;
+        mMesh.RegisterTextureSet(new GETextureSet(static_cast<unsigned long>(terrain.mColumns),
+                                                  static_cast<unsigned long>(terrain.mRows), 1),
+                                 index);
+        terrain.mTextureSetIndex = static_cast<decltype(terrain.mTextureSetIndex)>(index);
         return mMesh.GetTextureSet(static_cast<long>(terrain.mTextureSetIndex));
     }
 
