@@ -25,7 +25,8 @@ public:
     // gUnitCategoryClasses: whether a mod registered a unit-class factory for the category, and
     // the class that factory makes of a record (null allowed), holding one reference for the caller.
     virtual bool HasUnitClassFactory(long category);
-    virtual VHUnitClass* CreateUnitClass(long category, const VHDTRecords::VHUnitClassRecord* record);
+    virtual VHUnitClass* CreateUnitClass(long category,
+                                         const VHDTRecords::VHUnitClassRecord* record);
 
     // VHModGetUnitNumber: the number a mod gives the unit type for an own number; 0 when none.
     virtual long GetUnitNumber(long unitType, long number);

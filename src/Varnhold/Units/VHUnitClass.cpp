@@ -123,16 +123,13 @@ uint8_t VHPathFlagsOf(int64_t category, int64_t unitType, bool wallPiece)
     case 7:
     case 17:
     case 26:
-    case 28:
-        return kVHPathAir;
+    case 28: return kVHPathAir;
     case 5:
     case 6:
     case 13:
     case 16:
-    case 23:
-        return kVHPathLand;
-    case 2:
-        return unitType == 67 || wallPiece ? kVHPathLand : 0;
+    case 23: return kVHPathLand;
+    case 2: return unitType == 67 || wallPiece ? kVHPathLand : 0;
     case 4:
     case 8:
     case 10:
@@ -140,10 +137,8 @@ uint8_t VHPathFlagsOf(int64_t category, int64_t unitType, bool wallPiece)
     case 18:
     case 21:
     case 22:
-    case 27:
-        return kVHPathWater;
-    default:
-        return 0;
+    case 27: return kVHPathWater;
+    default: return 0;
     }
 }
 
@@ -151,12 +146,8 @@ uint64_t VHGroupFlagsOf(const VHUnitClass& c)
 {
     uint64_t flags = 0;
     switch (c.mCategory) {
-    case 0:
-        flags = c.mUnitType == 223 ? 32 : 0;
-        break;
-    case 1:
-        flags = 8;
-        break;
+    case 0: flags = c.mUnitType == 223 ? 32 : 0; break;
+    case 1: flags = 8; break;
     case 2:
     case 19:
     case 21:
@@ -174,34 +165,17 @@ uint64_t VHGroupFlagsOf(const VHUnitClass& c)
     case 8:
     case 10:
     case 15:
-    case 23:
-        flags = c.mRange > c.mLineOfSight ? 0x8002 : 2;
-        break;
-    case 6:
-        flags = 1;
-        break;
+    case 23: flags = c.mRange > c.mLineOfSight ? 0x8002 : 2; break;
+    case 6: flags = 1; break;
     case 13:
     case 14:
-    case 26:
-        flags = c.mUnitType == 216 ? 2 : 4;
-        break;
-    case 16:
-        flags = 256;
-        break;
-    case 17:
-        flags = 128;
-        break;
-    case 18:
-        flags = 512;
-        break;
-    case 22:
-        flags = 64;
-        break;
-    case 29:
-        flags = 0x4000;
-        break;
-    default:
-        break;
+    case 26: flags = c.mUnitType == 216 ? 2 : 4; break;
+    case 16: flags = 256; break;
+    case 17: flags = 128; break;
+    case 18: flags = 512; break;
+    case 22: flags = 64; break;
+    case 29: flags = 0x4000; break;
+    default: break;
     }
     if (c.mCanEnterAirTransports)
         flags |= 0x400;
@@ -359,12 +333,11 @@ void VHUnitClass::Construct(VHUnitClass& c, long isComplex, const VHUnitClassRec
     c.mWonderUnitSet = r.mWonderUnitSet;
     c.mMinConversionTime = r.mMinConversionTime;
 
-    const uint8_t moves[12] = {r.mCanMoveOnLand,        r.mCanMoveOnDeepWater,
-                               r.mCanMoveOnRock,        r.mCanMoveOnTerrainType3,
-                               r.mCanMoveOnMud,         r.mCanMoveOnLand,
-                               r.mCanMoveOnRoughGrass,  r.mCanMoveOnTerrainType7,
-                               r.mCanMoveOnPavement,    r.mCanMoveOnCliffs,
-                               r.mCanMoveOnShallowWater, r.mCanMoveOnSand};
+    const uint8_t moves[12] = {
+        r.mCanMoveOnLand,         r.mCanMoveOnDeepWater,    r.mCanMoveOnRock,
+        r.mCanMoveOnTerrainType3, r.mCanMoveOnMud,          r.mCanMoveOnLand,
+        r.mCanMoveOnRoughGrass,   r.mCanMoveOnTerrainType7, r.mCanMoveOnPavement,
+        r.mCanMoveOnCliffs,       r.mCanMoveOnShallowWater, r.mCanMoveOnSand};
     for (unsigned long k = 0; k < kVHUnitClassMoveBytes; ++k)
         c.mCanMoveOn[k] = k < 12 && moves[k] != 0;
     c.mIsAffectedByGravity = r.mIsAffectedByGravity != 0;
@@ -423,7 +396,8 @@ void VHUnitClass::Construct(VHUnitClass& c, long isComplex, const VHUnitClassRec
         ESDebugOut("found a missile\n");
 
     // Flags derived from the unit type and category.
-    c.mEntersNavyYards = ((VHUnitRolesOf(c.mUnitType, c.mCategory) >> kVHRoleEntersNavyYards) & 1) != 0;
+    c.mEntersNavyYards =
+        ((VHUnitRolesOf(c.mUnitType, c.mCategory) >> kVHRoleEntersNavyYards) & 1) != 0;
     c.mIsWallPiece = VHIsWallPieceType(c.mUnitType);
     c.mPathFlags = VHPathFlagsOf(c.mCategory, c.mUnitType, c.mIsWallPiece);
     if (c.mUnitType == 314 || c.mUnitType == 661)
@@ -505,8 +479,8 @@ void VHUnitClass::Construct(VHUnitClass& c, long isComplex, const VHUnitClassRec
     c.mMoraleEffect = Effect(r.mMoraleEffect);
     c.mBattleCryEffect = Effect(r.mBattleCryEffect);
 
-    c.mScript = c.mAIScriptName.GetLength() > 0 ? VHUnitAction::GetScript(c.mAIScriptName)
-                                                : nullptr;
+    c.mScript =
+        c.mAIScriptName.GetLength() > 0 ? VHUnitAction::GetScript(c.mAIScriptName) : nullptr;
 
     const int32_t commands[kVHUnitClassCommands] = {r.mCommand0, r.mCommand1, r.mCommand2,
                                                     r.mCommand3, r.mCommand4, r.mCommand5,
@@ -526,13 +500,13 @@ void VHUnitClass::Construct(VHUnitClass& c, long isComplex, const VHUnitClassRec
 VHUnitClass::~VHUnitClass()
 {
     VHGraphicEffect** const effects[] = {
-        &mAttachedEffect,    &mDeathEffect,         &mDamageEffect,        &mHealEffect,
-        &mEffect616,         &mTrailEffect,         &mMuzzleFlashEffect,   &mRippleEffect,
-        &mSplashEffect,      &mImpactSparksEffect,  &mImpactBloodEffect,   &mEffect632,
-        &mCreationEffect,    &mEffect640,           &mEffect644,           &mEffect648,
-        &mEffect652,         &mEffect656,           &mSpecialAttackEffect, &mEffect664,
-        &mShotEffect,        &mLeprosyEffect,       &mPlagueEffect,        &mPulseCannonEffect,
-        &mMoraleEffect,      &mBattleCryEffect};
+        &mAttachedEffect, &mDeathEffect,        &mDamageEffect,        &mHealEffect,
+        &mEffect616,      &mTrailEffect,        &mMuzzleFlashEffect,   &mRippleEffect,
+        &mSplashEffect,   &mImpactSparksEffect, &mImpactBloodEffect,   &mEffect632,
+        &mCreationEffect, &mEffect640,          &mEffect644,           &mEffect648,
+        &mEffect652,      &mEffect656,          &mSpecialAttackEffect, &mEffect664,
+        &mShotEffect,     &mLeprosyEffect,      &mPlagueEffect,        &mPulseCannonEffect,
+        &mMoraleEffect,   &mBattleCryEffect};
     for (VHGraphicEffect** const effect : effects)
         Release(*effect);
     mScript = nullptr;
@@ -753,23 +727,12 @@ bool VHUnitClass::IsAffectedByCalamity(unsigned long calamity) const
 {
     long calamityClass = -1;
     switch (calamity) {
-    case 1:
-        calamityClass = 7;
-        break;
-    case 2:
-        calamityClass = 8;
-        break;
-    case 4:
-        calamityClass = 10;
-        break;
-    case 8:
-        calamityClass = 17;
-        break;
-    case 16:
-        calamityClass = 19;
-        break;
-    default:
-        return false;
+    case 1: calamityClass = 7; break;
+    case 2: calamityClass = 8; break;
+    case 4: calamityClass = 10; break;
+    case 8: calamityClass = 17; break;
+    case 16: calamityClass = 19; break;
+    default: return false;
     }
     long unitSet = -1;
     if (!VHGetCalamityUnitSet(calamityClass, unitSet))

@@ -392,8 +392,7 @@ protected:
     // The base-object constructor used by the kinds (its own overridable slot).
     struct BaseObject
     {};
-    VHUnitClass(BaseObject, long isComplex, const VHUnitClassRecord* record,
-                VHPhysicsModel* model);
+    VHUnitClass(BaseObject, long isComplex, const VHUnitClassRecord* record, VHPhysicsModel* model);
 };
 
 // Record values of the derivation rules, for the table and the tests.

@@ -27,18 +27,12 @@ bool IsWholeType(long type)
 long ArmorIndex(long type)
 {
     switch (type) {
-    case kVHImproveArrowArmor:
-        return 1;
-    case kVHImproveGunArmor:
-        return 3;
-    case kVHImproveLaserArmor:
-        return 4;
-    case kVHImproveMissileArmor:
-        return 5;
-    case kVHImprovePierceArmor:
-        return 2;
-    default:
-        return 0;
+    case kVHImproveArrowArmor: return 1;
+    case kVHImproveGunArmor: return 3;
+    case kVHImproveLaserArmor: return 4;
+    case kVHImproveMissileArmor: return 5;
+    case kVHImprovePierceArmor: return 2;
+    default: return 0;
     }
 }
 
@@ -46,18 +40,12 @@ long ArmorIndex(long type)
 float& FloatValue(VHUnitClassUpgrade& upgrade, long type)
 {
     switch (type) {
-    case kVHImproveAreaEffect:
-        return upgrade.mAreaEffect;
-    case kVHImproveAttack:
-        return upgrade.mAttack;
-    case kVHImproveLeadership:
-        return upgrade.mLeadership;
-    case kVHImproveRange:
-        return upgrade.mRange;
-    case kVHImproveSpeed:
-        return upgrade.mMaxVelocity;
-    default:
-        return upgrade.mArmor[ArmorIndex(type)];
+    case kVHImproveAreaEffect: return upgrade.mAreaEffect;
+    case kVHImproveAttack: return upgrade.mAttack;
+    case kVHImproveLeadership: return upgrade.mLeadership;
+    case kVHImproveRange: return upgrade.mRange;
+    case kVHImproveSpeed: return upgrade.mMaxVelocity;
+    default: return upgrade.mArmor[ArmorIndex(type)];
     }
 }
 
@@ -67,16 +55,13 @@ int64_t& WholeValue(VHUnitClassUpgrade& upgrade, const VHUnitClass* unitClass, l
     switch (type) {
     case kVHImproveFlightTime:
         return unitClass->mFlightTime > 0 ? upgrade.mFlightTime : upgrade.mPower;
-    case kVHImproveHitPoints:
-        return upgrade.mHitPoints;
-    default:
-        return upgrade.mCarryAmount;
+    case kVHImproveHitPoints: return upgrade.mHitPoints;
+    default: return upgrade.mCarryAmount;
     }
 }
 
-const long kNameIDs[kVHImprovementTypes] = {30007, 30000, 30010, 30011, 30013, 30012,
-                                            30009, 30008, 30006, 30002, 30015, 30001,
-                                            30014, -1,    30005, 30003};
+const long kNameIDs[kVHImprovementTypes] = {30007, 30000, 30010, 30011, 30013, 30012, 30009, 30008,
+                                            30006, 30002, 30015, 30001, 30014, -1,    30005, 30003};
 
 } // namespace
 
@@ -93,38 +78,22 @@ bool VHUnitClassImprovement::CanUpgrade(const VHUnitClass* c, long type)
     if (c == nullptr)
         return false;
     switch (type) {
-    case kVHImproveAreaEffect:
-        return c->mCanUpgradeAreaEffect;
-    case kVHImproveAttack:
-        return c->mAttack > 0;
-    case kVHImproveArrowArmor:
-        return c->mCanUpgradeArrowArmor;
-    case kVHImproveGunArmor:
-        return c->mCanUpgradeGunArmor;
-    case kVHImproveLaserArmor:
-        return c->mCanUpgradeLaserArmor;
-    case kVHImproveMissileArmor:
-        return c->mCanUpgradeMissileArmor;
-    case kVHImprovePierceArmor:
-        return c->mCanUpgradePierceArmor;
-    case kVHImproveShockArmor:
-        return c->mCanUpgradeShockArmor;
-    case kVHImproveFlightTime:
-        return c->mFlightTime > 0 || c->mPower > 0;
-    case kVHImproveHitPoints:
-        return c->mHitPoints > 0;
-    case kVHImproveLeadership:
-        return c->mLeadership > 0;
-    case kVHImproveRange:
-        return c->mRange > 1.0f;
-    case kVHImproveRepair:
-        return c->mCanUpgradeRepair;
-    case kVHImproveSpeed:
-        return c->mMaxVelocity > 0.0f;
-    case kVHImproveTransport:
-        return c->mTransportCapacity > 0;
-    default:
-        return false;
+    case kVHImproveAreaEffect: return c->mCanUpgradeAreaEffect;
+    case kVHImproveAttack: return c->mAttack > 0;
+    case kVHImproveArrowArmor: return c->mCanUpgradeArrowArmor;
+    case kVHImproveGunArmor: return c->mCanUpgradeGunArmor;
+    case kVHImproveLaserArmor: return c->mCanUpgradeLaserArmor;
+    case kVHImproveMissileArmor: return c->mCanUpgradeMissileArmor;
+    case kVHImprovePierceArmor: return c->mCanUpgradePierceArmor;
+    case kVHImproveShockArmor: return c->mCanUpgradeShockArmor;
+    case kVHImproveFlightTime: return c->mFlightTime > 0 || c->mPower > 0;
+    case kVHImproveHitPoints: return c->mHitPoints > 0;
+    case kVHImproveLeadership: return c->mLeadership > 0;
+    case kVHImproveRange: return c->mRange > 1.0f;
+    case kVHImproveRepair: return c->mCanUpgradeRepair;
+    case kVHImproveSpeed: return c->mMaxVelocity > 0.0f;
+    case kVHImproveTransport: return c->mTransportCapacity > 0;
+    default: return false;
     }
 }
 
@@ -133,33 +102,23 @@ float VHUnitClassImprovement::GetBaseValue(const VHUnitClass* c, long type)
     if (c == nullptr)
         return 0.0f;
     switch (type) {
-    case kVHImproveAreaEffect:
-        return c->mAreaEffect;
-    case kVHImproveAttack:
-        return static_cast<float>(c->mAttack);
+    case kVHImproveAreaEffect: return c->mAreaEffect;
+    case kVHImproveAttack: return static_cast<float>(c->mAttack);
     case kVHImproveArrowArmor:
     case kVHImproveGunArmor:
     case kVHImproveLaserArmor:
     case kVHImproveMissileArmor:
     case kVHImprovePierceArmor:
-    case kVHImproveShockArmor:
-        return static_cast<float>(c->mArmor[ArmorIndex(type)]);
+    case kVHImproveShockArmor: return static_cast<float>(c->mArmor[ArmorIndex(type)]);
     case kVHImproveFlightTime:
         return static_cast<float>(c->mFlightTime > 0 ? c->mFlightTime : c->mPower);
-    case kVHImproveHitPoints:
-        return static_cast<float>(c->mHitPoints);
-    case kVHImproveLeadership:
-        return static_cast<float>(c->mLeadership);
-    case kVHImproveRange:
-        return c->mRange;
-    case kVHImproveRepair:
-        return static_cast<float>(c->mRepairRate);
-    case kVHImproveSpeed:
-        return c->mMaxVelocity;
-    case kVHImproveTransport:
-        return static_cast<float>(c->mCarryAmount);
-    default:
-        return 0.0f;
+    case kVHImproveHitPoints: return static_cast<float>(c->mHitPoints);
+    case kVHImproveLeadership: return static_cast<float>(c->mLeadership);
+    case kVHImproveRange: return c->mRange;
+    case kVHImproveRepair: return static_cast<float>(c->mRepairRate);
+    case kVHImproveSpeed: return c->mMaxVelocity;
+    case kVHImproveTransport: return static_cast<float>(c->mCarryAmount);
+    default: return 0.0f;
     }
 }
 
@@ -177,12 +136,9 @@ float VHUnitClassImprovement::GetStep(const VHUnitClass* c, long type)
 float VHUnitClassImprovement::GetMinimumStep(long type)
 {
     switch (type) {
-    case kVHImproveAreaEffect:
-        return 0.1f;
-    case kVHImproveSpeed:
-        return 0.05f;
-    default:
-        return IsFloatType(type) ? 1.0f : 0.0f;
+    case kVHImproveAreaEffect: return 0.1f;
+    case kVHImproveSpeed: return 0.05f;
+    default: return IsFloatType(type) ? 1.0f : 0.0f;
     }
 }
 
@@ -293,15 +249,11 @@ int64_t VHUnitClassImprovement::Displayed(long type, double value)
     switch (type) {
     case kVHImproveAreaEffect:
         return static_cast<int64_t>(static_cast<float>(value) * 10.0f + 0.5001f);
-    case kVHImproveSpeed:
-        return static_cast<int64_t>(static_cast<float>(value) * 20.0f + 0.5001f);
-    case kVHImproveFlightTime:
-        return static_cast<int64_t>(value) / 1000;
+    case kVHImproveSpeed: return static_cast<int64_t>(static_cast<float>(value) * 20.0f + 0.5001f);
+    case kVHImproveFlightTime: return static_cast<int64_t>(value) / 1000;
     case kVHImproveHitPoints:
-    case kVHImproveTransport:
-        return static_cast<int64_t>(value);
-    default:
-        return static_cast<int64_t>(static_cast<float>(value) + 0.5001f);
+    case kVHImproveTransport: return static_cast<int64_t>(value);
+    default: return static_cast<int64_t>(static_cast<float>(value) + 0.5001f);
     }
 }
 
@@ -326,10 +278,11 @@ void VHUnitClassImprovement::GetGainText(const VHUnitClassUpgrade* upgrade, long
                 gain = AddIntSteps(c, type, value, 1, n, negative) -
                        AddIntSteps(c, type, value, 1, n - 1, negative);
             } else {
-                gain = Displayed(type, static_cast<double>(AddIntSteps(c, type, value, 1, n,
-                                                                       negative))) -
-                       Displayed(type, static_cast<double>(
-                                           AddIntSteps(c, type, value, 1, n - 1, negative)));
+                gain =
+                    Displayed(type,
+                              static_cast<double>(AddIntSteps(c, type, value, 1, n, negative))) -
+                    Displayed(type,
+                              static_cast<double>(AddIntSteps(c, type, value, 1, n - 1, negative)));
             }
         } else {
             const float value = FloatValue(values, type);

@@ -154,8 +154,7 @@ void VHUnitClassUpgrade::Init()
     mUpgradeFactor2 = c->mUpgradeFactor2;
     mPower = c->mPower;
     mRegeneration = c->mRegeneration;
-    mMinAccelerationOrVelocity =
-        mAcceleration < mMaxVelocity ? mAcceleration : mMaxVelocity;
+    mMinAccelerationOrVelocity = mAcceleration < mMaxVelocity ? mAcceleration : mMaxVelocity;
     mInverseAcceleration = Inverse(mAcceleration);
     mInverseAngularAcceleration = Inverse(mAngularAcceleration);
     mInverseMaxAngularVelocity = Inverse(mMaxAngularVelocity);
@@ -310,8 +309,7 @@ void VHUnitClassUpgrade::UnloadButtons(VHPlayer* player)
         mUnitClass->UnloadButtons(player);
 }
 
-void VHUnitClassUpgrade::SwapSound(VHSoundObject*& slot, VHSoundObject* sound,
-                                   unsigned long flag)
+void VHUnitClassUpgrade::SwapSound(VHSoundObject*& slot, VHSoundObject* sound, unsigned long flag)
 {
     mMediaUse.WaitWhileLoading();
     VHDatabaseLockHold hold(sDatabaseLock);

@@ -205,14 +205,14 @@ TEST_F(VHUnitClassImprovementTest, GainTexts)
         const char* text;
     };
     const Case cases[] = {
-        {kVHImproveAttack, 1, " + 1"},      // 10.4 to 11.4: 10 to 11
-        {kVHImproveAttack, 2, " + 1"},      // one level queued: 11.4 to 12.4
-        {kVHImproveAttack, 0, " + 0"},      // nothing to gain
-        {kVHImproveFlightTime, 1, " + 1"},  // 2600 to 3100 ms: 2 to 3 s
-        {kVHImproveFlightTime, 2, " + 0"},  // 3100 to 3600 ms: both 3 s
-        {kVHImproveRepair, 4, " + 1"},      // a level
+        {kVHImproveAttack, 1, " + 1"},     // 10.4 to 11.4: 10 to 11
+        {kVHImproveAttack, 2, " + 1"},     // one level queued: 11.4 to 12.4
+        {kVHImproveAttack, 0, " + 0"},     // nothing to gain
+        {kVHImproveFlightTime, 1, " + 1"}, // 2600 to 3100 ms: 2 to 3 s
+        {kVHImproveFlightTime, 2, " + 0"}, // 3100 to 3600 ms: both 3 s
+        {kVHImproveRepair, 4, " + 1"},     // a level
         {kVHImproveNothing, 2, " + 0"},
-        {kVHImproveHitPoints, 5, " + 10"},  // one whole step of 100 x 0.1
+        {kVHImproveHitPoints, 5, " + 10"}, // one whole step of 100 x 0.1
     };
     for (const Case& k : cases) {
         UWideString text;
@@ -332,12 +332,14 @@ TEST_F(VHUpgradeSaveTest, LoadsEveryChunkVersion)
         int32_t leadership;
     };
     const Case cases[] = {
-        {231, {777}, 3},                               // total discarded and rebuilt
-        {161, {777}, 3},   {216, {777}, 3},
-        {107, {}, 3},      {160, {}, 3},               // levels only
-        {50, std::vector<int32_t>(16, 9), 3},          // 64 bytes skipped
+        {231, {777}, 3}, // total discarded and rebuilt
+        {161, {777}, 3},
+        {216, {777}, 3},
+        {107, {}, 3},
+        {160, {}, 3},                         // levels only
+        {50, std::vector<int32_t>(16, 9), 3}, // 64 bytes skipped
         {24, std::vector<int32_t>(16, 9), 3},
-        {23, {}, 1},                                   // no leadership levels yet
+        {23, {}, 1}, // no leadership levels yet
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.minor);
@@ -364,9 +366,9 @@ TEST_F(VHUpgradeSaveTest, ATruncatedOrDamagedBlockFailsKeepingTheLevelsRead)
 
     // A damaged level would take billions of steps: refused at once.
     VHUnitClassUpgrade damaged(mClass);
-    EXPECT_EQ(Load(damaged, 231, Saved({{kVHImproveAttack, 2}, {kVHImproveHitPoints, 0x7FFFFFFF}},
-                                       {0})),
-              keseBadData);
+    EXPECT_EQ(
+        Load(damaged, 231, Saved({{kVHImproveAttack, 2}, {kVHImproveHitPoints, 0x7FFFFFFF}}, {0})),
+        keseBadData);
     EXPECT_EQ(damaged.mAttack, 22.0f);
     EXPECT_EQ(damaged.GetImprovement().GetLevel(kVHImproveHitPoints), 1);
     VHUnitClassUpgrade bound(mClass);
