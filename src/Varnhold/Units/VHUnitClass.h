@@ -1,6 +1,6 @@
-// A unit type, as far as the database tables read it: whether it can be hit, its damage-table row
-// (armour family), its weapon column, its to-hit row and column, its melee flag and its command
-// button. The unit class table builds one per dbobjects row.
+// A unit type, as far as the database tables and the map read it: whether it can be hit, its unit
+// type, its damage-table row (armour family), its weapon column, its to-hit row and column, its melee
+// flag and its command button. The unit class table builds one per dbobjects row.
 #pragma once
 
 class VHButtonObject;
@@ -14,6 +14,7 @@ public:
     virtual bool CanBeAttacked() const { return true; }
 
     long mIndex = -1;
+    long mUnitType = -1;
     long mFamily = 0;
     long mWeaponColumn = 0;
     long mToHitRow = 0;
@@ -21,3 +22,7 @@ public:
     unsigned char mIsMelee = 0; // 1 = melee
     VHButtonObject* mButtonObject = nullptr;
 };
+
+// The unit class table: the classes by unit type (entries may be null); the size bounds iteration.
+inline VHUnitClass** gUnitClassTable = nullptr;
+inline unsigned long gUnitClassTableSize = 0;
