@@ -43,6 +43,7 @@
 #include "VHUCTorpedo.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassTestSupport.h"
+#include "VHUnitClassUpgrade.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ TEST_F(VHUnitClassTableTest, ClassesAreLinkedFromTheirOwnRows)
 TEST_F(VHUnitClassTableTest, SetFlagsRolesAndSetQueries)
 {
     Create();
-    bool VHUnitClass::* const flags[] = {
+    bool VHUnitClass::*const flags[] = {
         &VHUnitClass::mInSet9,   &VHUnitClass::mInSet56,  &VHUnitClass::mInSet110,
         &VHUnitClass::mInSet113, &VHUnitClass::mInSet129, &VHUnitClass::mInSet134,
         &VHUnitClass::mInSet138, &VHUnitClass::mInSet150, &VHUnitClass::mInSet151};
@@ -245,6 +246,44 @@ TEST_F(VHUnitClassTableTest, UnitTypesAreListedByDisplayName)
     std::sort(expected.begin(), expected.end(),
               [](int64_t a, int64_t b) { return DisplayName(a) < DisplayName(b); });
     EXPECT_EQ(VHUnitClass::sUnitTypes, expected);
+}
+
+// Everything the start-up builds from one table, as bytes: the type list, and per class its kind,
+// links and the values of an upgrade that bought some levels.
+std::vector<uint8_t> Fingerprint()
+{
+    std::vector<uint8_t> bytes;
+    const auto add = [&bytes](const void* data, size_t size) {
+        const auto* const begin = static_cast<const uint8_t*>(data);
+        bytes.insert(bytes.end(), begin, begin + size);
+    };
+    add(VHUnitClass::sUnitTypes.data(), VHUnitClass::sUnitTypes.size() * sizeof(int64_t));
+    for (const int64_t type : VHUnitClass::sUnitTypes) {
+        VHUnitClass* const c = VHGetUnitClass(static_cast<long>(type));
+        const std::string kind = typeid(*c).name();
+        add(kind.data(), kind.size());
+        const int64_t links[] = {c->mProjectileClass ? c->mProjectileClass->mUnitType : -1,
+                                 c->mDeathClass ? c->mDeathClass->mUnitType : -1};
+        add(links, sizeof links);
+        VHUnitClassUpgrade upgrade(c);
+        for (long level = 0; level < static_cast<long>(kVHImprovementTypes); ++level)
+            upgrade.ChangeLevel(level, 3);
+        const float values[] = {upgrade.mAttack,      upgrade.mRange,       upgrade.mLineOfSight,
+                                upgrade.mLaunchSpeed, upgrade.mMaxVelocity, upgrade.mArmor[0]};
+        add(values, sizeof values);
+        add(&upgrade.mHitPoints, sizeof upgrade.mHitPoints);
+    }
+    return bytes;
+}
+
+TEST_F(VHUnitClassTableTest, OneTableGivesTheSameClassesAndUpgradesEveryTime)
+{
+    Create();
+    const std::vector<uint8_t> first = Fingerprint();
+    VHUnitClass::ReleaseUnitClasses();
+    Create();
+    EXPECT_EQ(Fingerprint(), first);
+    EXPECT_GT(first.size(), 30u * sizeof(int64_t));
 }
 
 TEST_F(VHUnitClassTableTest, ReleaseKeepsTheTableAndItsSize)
