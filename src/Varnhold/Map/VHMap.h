@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "FSPersistent.h"
 #include "RTSMap.h"
@@ -111,10 +112,16 @@ public:
     unsigned long mChecksumCursor;
     // The terrain whose textures the mesh's water draws with (-1 when the table has none).
     long mWaterTerrain;
+    // Per terrain row, how many tiles of the map (and the water) use its textures. The map holds
+    // one use of a terrain's textures while its count is above 0.
+    std::vector<unsigned long> mTerrainUses;
 
 private:
     void MakeRegionTables();
     void ReleaseTileTextures();
+    // One more or one fewer use of a terrain's textures (a terrain row).
+    void UseTerrain(long terrain);
+    void ReleaseTerrain(long terrain);
     void AddWaterTerrainUse();
     void DropWaterTerrainUse();
     // Gives tile t the terrain r: one texture use moves from the old terrain to r.

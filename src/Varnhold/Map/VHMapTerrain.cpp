@@ -32,10 +32,10 @@ void VHMap::Retexture(long x, long y, long terrain)
     VHTerrainTable* const next = VHTerrainTable::Get(terrain);
     if (record == nullptr || next == nullptr)
         return;
-    VHTerrainTable* const old = VHTerrainTable::Get(record->mTextureSet);
-    if (old != nullptr)
-        old->Unload(mTerrainMesh);
-    next->Load(mTerrainMesh);
+    if (record->mTextureSet == next->mTextureSetIndex)
+        return; // the same terrain: its use and the record stay as they are
+    ReleaseTerrain(record->mTextureSet);
+    UseTerrain(terrain);
     record->mTextureSet = static_cast<uint8_t>(next->mTextureSetIndex);
     mTerrainMesh.NoteChanged(U(x), U(y));
 }

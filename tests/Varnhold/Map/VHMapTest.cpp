@@ -257,6 +257,28 @@ TEST_F(VHMapTest, WaterSightCirclesSeeOnlyWater)
     world.SetCurrentPlayer(nullptr);
 }
 
+TEST_F(VHMapTest, TheMapHoldsATerrainsTexturesWhileTilesUseThem)
+{
+    const auto uses = [](long terrain) { return VHTerrainTable::Get(terrain)->GetUseCount(); };
+    {
+        const std::unique_ptr<VHMap> map = MakeMap(2, 2, 2);
+        EXPECT_EQ(uses(kMeadow), 1);
+        EXPECT_EQ(uses(kSea), 1); // the water's textures
+        EXPECT_EQ(uses(kSand), 0);
+        map->PaintTerrainRect(0, 3, 3, 0, kSand, kLandType);
+        EXPECT_EQ(uses(kMeadow), 0);
+        EXPECT_EQ(uses(kSand), 1);
+        const std::vector<uint8_t> saved = SaveChunk(*map);
+        unsigned long result = 1;
+        const std::unique_ptr<VHMap> loaded = LoadChunk(saved, 0, 231, result);
+        ASSERT_EQ(result, keseOK);
+        EXPECT_EQ(uses(kSand), 2); // one use for each map
+    }
+    EXPECT_EQ(uses(kMeadow), 0);
+    EXPECT_EQ(uses(kSea), 0);
+    EXPECT_EQ(uses(kSand), 0);
+}
+
 TEST_F(VHMapTest, OutOfSynchDumpListsEveryCell)
 {
     const std::unique_ptr<VHMap> map = MakeMap(2, 2, 2);
