@@ -130,7 +130,6 @@ private:
     long ColorSetOf(long terrainType) const;
     // The terrain record named by a mesh tile's texture index, or null.
     VHTerrainTable* TerrainOf(long x, long y) const;
-    bool IsCliffTexture(long textureSet) const;
     void ChangeSight(VHPlayer* player, float x, float y, float radius, bool shared, bool add);
     float SlopeAlong(const GETransformation& transformation, int axis) const;
 };
