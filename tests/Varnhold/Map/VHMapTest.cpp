@@ -87,6 +87,30 @@ TEST_F(VHMapTest, OldChunksHaveNoCliffWord)
     EXPECT_EQ(fallback->mCliffTerrain, 0);
 }
 
+TEST_F(VHMapTest, VeryOldChunksCarryTwoWordsBeforeEachTile)
+{
+    const std::unique_ptr<VHMap> map = MakeMap(2, 2, 2);
+    VHPlayer player;
+    player.mID = 1;
+    map->GetTileAtLocation(2, 1)->AddSight(&player);
+    const std::vector<uint8_t> saved = SaveChunk(*map);
+    // Width, height and player count, then 12 tiles of 12 bytes (elevation, one visibility word,
+    // no memories), the mesh block and the three words; minor 46 puts a terrain index and another
+    // word before each tile and has no cliff word.
+    std::vector<uint8_t> old(saved.begin(), saved.begin() + 12);
+    for (size_t tile = 0; tile < 12; ++tile) {
+        old.insert(old.end(), {1, 0, 0, 0, 9, 9, 9, 9});
+        old.insert(old.end(), saved.begin() + 12 + static_cast<long>(tile * 12),
+                   saved.begin() + 24 + static_cast<long>(tile * 12));
+    }
+    old.insert(old.end(), saved.begin() + 12 + 12 * 12, saved.end() - 4);
+    unsigned long result = 1;
+    const std::unique_ptr<VHMap> loaded = LoadChunk(old, 0, 46, result);
+    ASSERT_EQ(result, keseOK);
+    EXPECT_EQ(loaded->GetTileAtLocation(2, 1)->GetSightCount(1ul), 2);
+    EXPECT_EQ(SaveChunk(*loaded), saved);
+}
+
 TEST_F(VHMapTest, TruncatedChunksFail)
 {
     const std::unique_ptr<VHMap> map = MakeDressedMap();
