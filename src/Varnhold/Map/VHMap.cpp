@@ -252,8 +252,17 @@ void VHMap::MakeRegionTables()
     mEffectsTable = new VHEffectsTable(10, mGridSize);
 }
 
+void VHMap::ForgetTileUses()
+{
+    if (mTiles == nullptr)
+        return;
+    ReleaseTileTextures();
+    AddWaterTerrainUse();
+}
+
 void VHMap::CreateMap(long width, long height, unsigned long numPlayers)
 {
+    ForgetTileUses();
     Create(width, height, numPlayers, true);
     MakeRegionTables();
     VHTerrainTable* const terrain = VHTerrainTable::Get(mTerrain);
@@ -393,6 +402,7 @@ RTSTile* VHMap::LoadTile(unsigned long major, unsigned long minor, FSFile& file,
 
 ESResult VHMap::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
+    ForgetTileUses();
     ESResult result = RTSMap::Load(major, minor, file);
     const bool loaded = result == keseOK;
     unsigned int word = 0;

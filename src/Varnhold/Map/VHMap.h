@@ -119,6 +119,8 @@ public:
 private:
     void MakeRegionTables();
     void ReleaseTileTextures();
+    // A map made again or loaded again gives up the texture uses of its old tiles.
+    void ForgetTileUses();
     // One more or one fewer use of a terrain's textures (a terrain row).
     void UseTerrain(long terrain);
     void ReleaseTerrain(long terrain);

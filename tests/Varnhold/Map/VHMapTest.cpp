@@ -297,6 +297,10 @@ TEST_F(VHMapTest, TheMapHoldsATerrainsTexturesWhileTilesUseThem)
         const std::unique_ptr<VHMap> loaded = LoadChunk(saved, 0, 231, result);
         ASSERT_EQ(result, keseOK);
         EXPECT_EQ(uses(kSand), 2); // one use for each map
+        map->CreateMap(2, 2, 2);   // made again: the old tiles' uses go
+        EXPECT_EQ(uses(kSand), 1);
+        EXPECT_EQ(uses(kMeadow), 1);
+        EXPECT_EQ(uses(kSea), 2);
     }
     EXPECT_EQ(uses(kMeadow), 0);
     EXPECT_EQ(uses(kSea), 0);
