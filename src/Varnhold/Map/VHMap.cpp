@@ -144,6 +144,8 @@ unsigned long VHMap::GetTileCount() const
 
 void VHMap::SetPlayerCount(unsigned long numPlayers)
 {
+    if (numPlayers < 1 || numPlayers > kRTSMapMaxPlayers)
+        return;
     const unsigned long oldWords = RTSTile::WordsFor(mNumPlayers);
     const unsigned long newWords = RTSTile::WordsFor(numPlayers);
     const unsigned long kept = std::min(oldWords, newWords);

@@ -65,8 +65,8 @@ public:
     VHTile* GetTileAtLocation(const U2DPoint<long>& point) const;
     VHTile* GetTileAtLocation(long x, long y) const;
     unsigned long GetTileCount() const;
-    // Resizes every tile's visibility words for a new player count, keeping the counts of the players
-    // that remain.
+    // Resizes every tile's visibility words for a new player count (1 to 17; another count changes
+    // nothing), keeping the counts of the players that remain.
     void SetPlayerCount(unsigned long numPlayers);
 
     // Terrain.

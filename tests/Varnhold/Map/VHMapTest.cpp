@@ -213,6 +213,9 @@ TEST_F(VHMapTest, PlayerCountKeepsTheRemainingPlayers)
     map->SetPlayerCount(6);
     EXPECT_EQ(tile->GetSightCount(3ul), 4);
     EXPECT_EQ(tile->GetSightCount(4ul), 0);
+    map->SetPlayerCount(0);
+    map->SetPlayerCount(18);
+    EXPECT_EQ(map->mNumPlayers, 6u);
 }
 
 // Records the sight calls a player gets and the minimap's counts.
