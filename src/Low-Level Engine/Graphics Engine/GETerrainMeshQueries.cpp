@@ -32,15 +32,22 @@ float GETerrainMesh::GetMeshZ(float x, float y) const
     const long r = Floor(y);
     const float fx = x - static_cast<float>(c);
     const float fy = y - static_cast<float>(r);
-    const auto z = [this](long col, long row) {
-        const GETMPoint* const point = GetPoint(col, row);
-        return point != nullptr ? point->mZ : 0.0f;
+    // The two point rows of the tile, null where they do not exist.
+    const GETMPointRow* const low =
+        static_cast<unsigned long>(r) < mPointRowCount ? &mPointRows[r] : nullptr;
+    const GETMPointRow* const high =
+        static_cast<unsigned long>(r + 1) < mPointRowCount ? &mPointRows[r + 1] : nullptr;
+    const auto z = [](const GETMPointRow* row, long col) {
+        if (row == nullptr)
+            return 0.0f;
+        const unsigned long i = static_cast<unsigned long>(col) - row->mFirst;
+        return i < row->mCount ? row->mPoints[i].mZ : 0.0f;
     };
     // The tile is split along the diagonal from (c, r) to (c+1, r+1); the height is the plane of the
     // triangle under the point.
     if (fy >= fx)
-        return (1.0f - fy) * z(c, r) + (fy - fx) * z(c, r + 1) + fx * z(c + 1, r + 1);
-    return (1.0f - fx) * z(c, r) + (fx - fy) * z(c + 1, r) + fy * z(c + 1, r + 1);
+        return (1.0f - fy) * z(low, c) + (fy - fx) * z(high, c) + fx * z(high, c + 1);
+    return (1.0f - fx) * z(low, c) + (fx - fy) * z(low, c + 1) + fy * z(high, c + 1);
 }
 
 void GETerrainMesh::GetMeshNormal(float x, float y, GEVector& normal) const

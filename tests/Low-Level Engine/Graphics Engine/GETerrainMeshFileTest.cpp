@@ -123,6 +123,11 @@ TEST(GETerrainMeshFile, UnknownTextureSetFallsBackToSetZero)
     ASSERT_EQ(loaded->Load(0, 0, *GEReadFile(Saved(*source))), keseOK);
     EXPECT_EQ(loaded->GetTile(0, 0)->mTextureSet, 0);
     EXPECT_EQ(loaded->GetTile(1, 0)->mTextureSet, 4);
+    // An empty slot of the list counts as no set.
+    delete loaded->mTextureSets[4];
+    loaded->mTextureSets[4] = nullptr;
+    ASSERT_EQ(loaded->Load(0, 0, *GEReadFile(Saved(*source))), keseOK);
+    EXPECT_EQ(loaded->GetTile(1, 0)->mTextureSet, 0);
 }
 
 TEST(GETerrainMeshFile, HeightsAboveWaterKeepTheMinimumAtZero)

@@ -89,6 +89,10 @@ TEST(GETerrainMeshQueries, PickRayTakesTheLeftBoundaryTileBeforeHigherGround)
     mesh->GetClosestTile(GE3DLine(GE3DPoint(-1, 0, 5), GEVector(5, 5, 0)), col, row);
     EXPECT_EQ(col, 0);
     EXPECT_EQ(row, 1);
+    // No left or right crossing within its length; the front line y − x = 2 at t = 0.75, (1, 3).
+    mesh->GetClosestTile(GE3DLine(GE3DPoint(1, 6, 5), GEVector(0, -4, 0)), col, row);
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(row, 3);
     // A vertical ray inside the map crosses no boundary: the tile under its ground-level point.
     mesh->GetClosestTile(GE3DLine(GE3DPoint(3.5f, 2.5f, 20), GEVector(0, 0, -40)), col, row);
     EXPECT_EQ(col, 3);
