@@ -5,8 +5,6 @@
 
 #include "FSFile.h"
 #include "FSFileSpec.h"
-#include "PlatThread.h"
-#include "PlatTime.h"
 #include "UMFastMath.h"
 #include "VHAEManager.h"
 #include "VHButtonObject.h"
@@ -45,46 +43,6 @@ bool LoadSound(VHSoundObject*& sound)
 }
 
 } // namespace
-
-bool VHUpgradeMediaUse::AddUser(VHDatabaseLock& lock)
-{
-    lock.Lock();
-    if (mCount.load() > 0) {
-        mCount.fetch_add(1);
-        lock.Unlock();
-        WaitWhileLoading();
-        return false;
-    }
-    mCount.store(1);
-    mLoading.store(true);
-    mLoader.store(PlatCurrentThreadId());
-    lock.Unlock();
-    return true;
-}
-
-void VHUpgradeMediaUse::EndLoading(VHDatabaseLock& lock)
-{
-    lock.Lock();
-    mLoader.store(0);
-    mLoading.store(false);
-    lock.Unlock();
-}
-
-void VHUpgradeMediaUse::WaitWhileLoading() const
-{
-    const uint32_t self = PlatCurrentThreadId();
-    while (mLoading.load() && mLoader.load() != self)
-        PlatSleep(1);
-}
-
-bool VHUpgradeMediaUse::DropUser()
-{
-    const int64_t count = mCount.load();
-    if (count <= 0)
-        return false;
-    mCount.store(count - 1);
-    return count == 1;
-}
 
 VHUnitClassUpgrade::VHUnitClassUpgrade(VHUnitClass* unitClass) : mUnitClass(unitClass)
 {
@@ -256,7 +214,7 @@ void VHUnitClassUpgrade::LoadMedia(VHPlayer* player, unsigned long flags)
     for (const int64_t areaEffect : mAreaEffectTemplate)
         VHAEManager::LoadTemplateMedia(areaEffect);
     mUnitClass->LoadMedia(player);
-    mMediaUse.EndLoading(sDatabaseLock);
+    mMediaUse.EndLoading(sDatabaseLock, true);
 }
 
 void VHUnitClassUpgrade::UnloadHeldMedia()
@@ -296,7 +254,7 @@ void VHUnitClassUpgrade::LoadButtons(VHPlayer* player)
     if (!mButtonUse.AddUser(sUnitClassUpgradeLock))
         return;
     mUnitClass->LoadButtons(player);
-    mButtonUse.EndLoading(sUnitClassUpgradeLock);
+    mButtonUse.EndLoading(sUnitClassUpgradeLock, true);
 }
 
 void VHUnitClassUpgrade::UnloadButtons(VHPlayer* player)
