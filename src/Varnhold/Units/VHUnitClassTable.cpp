@@ -246,11 +246,15 @@ void VHUnitClass::BuildUnitClasses(const VHDatabase& table)
 
     // By display name: the texts are looked up once per class and the engine's sort orders the
     // types by them, as VHUnitClassNameLess does.
-    std::vector<UWideString> names(gUnitClassTableSize);
-    for (const int64_t type : sUnitTypes)
-        names[static_cast<size_t>(type)] = DisplayName(type);
+    std::vector<UWideString> names;
+    names.reserve(sUnitTypes.size());
+    std::vector<const UWideString*> nameOf(gUnitClassTableSize, nullptr);
+    for (const int64_t type : sUnitTypes) {
+        names.push_back(DisplayName(type));
+        nameOf[static_cast<size_t>(type)] = &names.back();
+    }
     USort(sUnitTypes.begin(), sUnitTypes.end(),
-          [&names](int64_t a, int64_t b) { return names[a] < names[b]; });
+          [&nameOf](int64_t a, int64_t b) { return *nameOf[a] < *nameOf[b]; });
 }
 
 void VHUnitClass::RegisterUnitClass(VHUnitClass* c)

@@ -246,6 +246,11 @@ TEST_F(VHUnitClassTableTest, UnitTypesAreListedByDisplayName)
     std::sort(expected.begin(), expected.end(),
               [](int64_t a, int64_t b) { return DisplayName(a) < DisplayName(b); });
     EXPECT_EQ(VHUnitClass::sUnitTypes, expected);
+    const VHUnitClassNameLess less;
+    EXPECT_TRUE(less(expected[0], expected[1]));
+    EXPECT_FALSE(less(expected[1], expected[0]));
+    EXPECT_FALSE(less(expected[0], 900)); // no class: an empty name sorts first
+    EXPECT_TRUE(less(900, expected[0]));
 }
 
 // Everything the start-up builds from one table, as bytes: the type list, and per class its kind,
