@@ -81,14 +81,14 @@ float Float(const uint8_t* bytes)
     return value;
 }
 
-// A text field of the record, which need not end with a zero.
+// Stores a text field of the record, which need not end with a zero.
 template <size_t kSize>
-UString RecordText(const char (&field)[kSize])
+void SetRecordText(UString& target, const char (&field)[kSize])
 {
     char text[kSize + 1];
     std::memcpy(text, field, kSize);
     text[kSize] = '\0';
-    return UString(text);
+    target = text;
 }
 
 VHSoundObject* Sound(int32_t id)
@@ -230,8 +230,8 @@ void VHUnitClass::Construct(VHUnitClass& c, long isComplex, const VHUnitClassRec
         count = kVHUnitClassMaxAttributes;
     c.mAttributes.assign(r.mAttributes, r.mAttributes + count);
 
-    c.mName = RecordText(r.mName);
-    c.mAIScriptName = RecordText(r.mAIScriptName);
+    SetRecordText(c.mName, r.mName);
+    SetRecordText(c.mAIScriptName, r.mAIScriptName);
     c.mAirTrafficType = r.mAirTrafficType;
     c.mGraphic = static_cast<VHGraphicObject*>(VHMedia::Get(static_cast<uint32_t>(r.mGraphic)));
     c.mButton = VHButtonObject::Get(static_cast<uint32_t>(r.mButton));

@@ -131,13 +131,11 @@ void LinkClass(VHUnitClass& c, const VHDTRecords::VHUnitClassRecord& r)
 }
 
 // The display text of a class's name; empty without a class or a text table.
-UWideString DisplayName(int64_t unitType)
+void GetDisplayName(int64_t unitType, UWideString& text)
 {
-    UWideString text;
     const VHUnitClass* const c = VHGetUnitClass(static_cast<long>(unitType));
     if (c != nullptr && gResource != nullptr)
         gResource->GetString(static_cast<long>(c->mNameStringID), text);
-    return text;
 }
 
 } // namespace
@@ -183,7 +181,11 @@ VHUnitClass* VHMakeUnitClassOfCategory(const VHDTRecords::VHUnitClassRecord* rec
 
 bool VHUnitClassNameLess::operator()(int64_t a, int64_t b) const
 {
-    return DisplayName(a) < DisplayName(b);
+    UWideString first;
+    UWideString second;
+    GetDisplayName(a, first);
+    GetDisplayName(b, second);
+    return first < second;
 }
 
 void VHUnitClass::CreateUnitClasses(FSPath* dataPath)
@@ -250,7 +252,8 @@ void VHUnitClass::BuildUnitClasses(const VHDatabase& table)
     names.reserve(sUnitTypes.size());
     std::vector<const UWideString*> nameOf(gUnitClassTableSize, nullptr);
     for (const int64_t type : sUnitTypes) {
-        names.push_back(DisplayName(type));
+        names.emplace_back();
+        GetDisplayName(type, names.back());
         nameOf[static_cast<size_t>(type)] = &names.back();
     }
     USort(sUnitTypes.begin(), sUnitTypes.end(),
