@@ -1,7 +1,7 @@
 // Writes the starting corpora of the fuzz targets, each made by the project's own writers: implode
 // streams, "PK01" blocks, archives made by FSArchive::Create, saved chunks, saved and network
 // strings, the text forms of the synthetic data root and their compiled tables, a config.ini,
-// code-page text and text-stream scripts.
+// code-page text, text-stream scripts and engine messages.
 //   vh_fuzz_seeds <folder>    writes <folder>/<target>/<seed> for every target
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +11,8 @@
 #include "FSArchive.h"
 #include "FSChunk.h"
 #include "FSMemoryFile.h"
+#include "NEEngineMessages.h"
+#include "NEMessage.h"
 #include "PlatCodePage.h"
 #include "PlatConfigStore.h"
 #include "UDCLCodecFuzzSupport.h"
@@ -243,6 +245,38 @@ void PlatformSeeds()
     Seed("text_stream", "crlf", stream);
 }
 
+void Exported(const char* target, const std::string& name, const NEMessage& message)
+{
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+    message.ExportMessage(&bytes, size);
+    Seed(target, name, Bytes(bytes, bytes + size));
+    delete[] bytes;
+}
+
+// Every engine message type in the smallest form its constructor takes, written out by the
+// message itself, and a turn carrying embedded inputs.
+void NetworkSeeds()
+{
+    NEMessage::RegisterKnownMessages();
+    for (unsigned long type = kNEFirstEngineMessage; type <= kNELastEngineMessage; ++type) {
+        Bytes probe = {0, static_cast<uint8_t>(type), kNERoutingEveryone, kNESlotHost};
+        for (int extra = 0; extra <= 64; ++extra, probe.push_back(0)) {
+            NEMessageReference message(NEMessage::ConvertMemoryToMessage(
+                probe.data(), static_cast<unsigned long>(probe.size())));
+            if (message) {
+                Exported("ne_message", "type-" + std::to_string(type), *message.Get());
+                break;
+            }
+        }
+    }
+    NEMessageReference tick(new NEMCommunicationsTick());
+    NEMessage* const pause = new NEMClientRequestPause();
+    if (static_cast<NEMCommunicationsTick*>(tick.Get())->AddPlayerInput(pause) != keseOK)
+        pause->Dereference();
+    Exported("ne_message", "tick-with-input", *tick.Get());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -258,5 +292,6 @@ int main(int argc, char** argv)
     StringSeeds();
     DatabaseSeeds();
     PlatformSeeds();
+    NetworkSeeds();
     return gFailed ? 1 : 0;
 }
