@@ -6,6 +6,7 @@
 #include "../../../tests/Varnhold/Database/VHDataTextSamples.h"
 
 #include <benchmark/benchmark.h>
+#include <yaml.h>
 
 #include <charconv>
 #include <cstring>
@@ -39,6 +40,38 @@ void BM_CompileUnitClassYaml2000(benchmark::State& state)
     Compile(state, "dbobjects", text);
 }
 BENCHMARK(BM_CompileUnitClassYaml2000)->Unit(benchmark::kMillisecond);
+
+// The baseline of the YAML form: libyaml's parser reading the same text to its last event, building
+// nothing. The compiler should stay at least 1.5 times as fast.
+void BM_LibyamlEventParseUnitClassYaml2000(benchmark::State& state)
+{
+    static const std::string text = UnitClassYaml(2000);
+    size_t events = 0;
+    for (auto _ : state) {
+        yaml_parser_t parser;
+        yaml_parser_initialize(&parser);
+        yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()),
+                                     text.size());
+        events = 0;
+        bool done = false;
+        while (!done) {
+            yaml_event_t event;
+            if (!yaml_parser_parse(&parser, &event)) {
+                state.SkipWithError(parser.problem != nullptr ? parser.problem : "libyaml failed");
+                break;
+            }
+            done = event.type == YAML_STREAM_END_EVENT;
+            ++events;
+            yaml_event_delete(&event);
+        }
+        yaml_parser_delete(&parser);
+        benchmark::DoNotOptimize(events);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
+    state.counters["events"] = static_cast<double>(events);
+}
+BENCHMARK(BM_LibyamlEventParseUnitClassYaml2000)->Unit(benchmark::kMillisecond);
 
 void BM_CompileEffectsCsv10000(benchmark::State& state)
 {

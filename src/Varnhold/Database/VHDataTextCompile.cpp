@@ -135,6 +135,26 @@ uint64_t LeadStringCount(const VHDTTable& table)
     return count;
 }
 
+// Where one CSV column's cells go in a row, found once from the column's name.
+struct CsvSlot
+{
+    enum Role : uint8_t
+    {
+        kRoleRow,    // the row index
+        kRoleNumber, // an integer of `type`, `width` bytes at `offset`
+        kRoleFloat,  // f32 bits at `offset`
+        kRoleText,   // a text field of `capacity` bytes (NUL included) at `offset`
+        kRoleLead,   // lead string number `lead`
+    };
+
+    uint8_t role = kRoleRow;
+    uint8_t type = 0;
+    uint8_t width = 0;
+    size_t offset = 0;
+    size_t capacity = 0;
+    size_t lead = 0;
+};
+
 class TableCompiler
 {
 public:
@@ -151,10 +171,20 @@ public:
     void Compile(std::string_view text);
 
 private:
+    void CompileCsv(std::string_view text);
+    void StreamCsvRows(CsvRecords& records, bool& widthsOutrank);
+    void PrepareCsvSlots(const CsvRecords& records);
+    bool CsvSlotOf(const CsvRecords::Column& column, CsvSlot& slot) const;
+    bool FastCsvRow(const std::vector<std::string_view>& cells, int64_t next, int64_t& index);
+    void EmitRow(const uint8_t* record, const std::vector<std::string>* leads,
+                 const std::vector<uint32_t>* list);
+    void EmitGaps(int64_t from, int64_t to);
+    int64_t RowIndex(const Node& element, size_t item, int64_t next, const std::string& owner,
+                     uint32_t allowed) const;
     void CheckDocument(const Node& root);
     uint32_t HeadCount(const Node* node, const std::string& owner, const char* name) const;
-    std::vector<Row> PlaceRows(const Node* rows, const CsvRows* csvRows, uint32_t minimum,
-                               const std::string& owner, uint32_t allowed);
+    std::vector<Row> PlaceRows(const Node* rows, uint32_t minimum, const std::string& owner,
+                               uint32_t allowed);
     Row BuildRow(const Node& mapping, const RowLabel& label);
     void WriteField(const VHDTField& field, const Node* value, const RowLabel& label,
                     uint8_t* record);
@@ -167,8 +197,9 @@ private:
                                 const char* what) const;
     void AddLeads(Getter& getter, const RowLabel& label, Row& row);
     void ReadList(const Node* value, const RowLabel& label, Row& row) const;
-    void WriteRecord(const Row& row);
-    void WriteList(const Row& row);
+    const uint8_t* RecordOf(const Row& row) const;
+    void WriteRecord(const uint8_t* record);
+    void WriteList(const std::vector<uint32_t>* list);
     void WriteTechTree(const Node& root);
 
     const VHDTTable& mTable;
@@ -183,6 +214,15 @@ private:
     std::vector<uint8_t> mUsed;    // the Getter's marks, kept between rows
     std::vector<const Node*> mElements;
     std::vector<const Node*> mPair;
+    // The CSV rows' fast path: a row whose every cell converts cleanly is written from its slots; any
+    // other row goes through the document tree, whose checks give the message.
+    bool mCsvFast = false;
+    std::vector<CsvSlot> mCsvSlots;     // by column
+    std::vector<uint8_t> mCsvBase;      // the record with every field zero
+    std::vector<uint8_t> mCsvRecord;    // the row being built
+    std::vector<std::string> mCsvLeads; // its lead strings
+    std::string mCsvText;               // a text cell's bytes
+    std::string mCsvMessage;            // a conversion's message, never shown (the tree reports)
 };
 
 uint32_t TableCompiler::HeadCount(const Node* node, const std::string& owner,
@@ -456,9 +496,38 @@ Row TableCompiler::BuildRow(const Node& mapping, const RowLabel& label)
     return row;
 }
 
-std::vector<Row> TableCompiler::PlaceRows(const Node* rowsNode, const CsvRows* csvRows,
-                                          const uint32_t minimum, const std::string& owner,
-                                          const uint32_t allowed)
+// The row index that item `item` (from 0) of a row list takes, after the row `next` - 1.
+int64_t TableCompiler::RowIndex(const Node& element, const size_t item, const int64_t next,
+                                const std::string& owner, const uint32_t allowed) const
+{
+    const auto name = [&]() { return owner + " item " + std::to_string(item); };
+    if (element.kind != kNodeMapping) {
+        Fail(name() + ": not a mapping");
+    }
+    int64_t index = next;
+    const Node* explicitRow = FindKey(element, "row");
+    if (!IsNull(explicitRow)) {
+        if (explicitRow->kind != kNodeScalar) {
+            Fail(name() + ": row: not a number");
+        }
+        std::string message;
+        if (!ParseInt(explicitRow->text, kVHDTS32, index, message)) {
+            Fail(name() + ": row: " + message);
+        }
+        if (index < next) {
+            Fail(name() + ": row " + std::to_string(index) + " is not after the previous row (" +
+                 std::to_string(next - 1) + ")");
+        }
+    }
+    if (index >= static_cast<int64_t>(allowed)) {
+        Fail(name() + ": row " + std::to_string(index) + " is past the table's limit of " +
+             std::to_string(mLimit) + " rows");
+    }
+    return index;
+}
+
+std::vector<Row> TableCompiler::PlaceRows(const Node* rowsNode, const uint32_t minimum,
+                                          const std::string& owner, const uint32_t allowed)
 {
     std::vector<Row> rows;
     if (minimum > allowed) {
@@ -466,42 +535,16 @@ std::vector<Row> TableCompiler::PlaceRows(const Node* rowsNode, const CsvRows* c
              std::to_string(mLimit) + " rows");
     }
     int64_t next = 0;
-    if (csvRows != nullptr || !IsNull(rowsNode)) {
-        if (csvRows == nullptr && rowsNode->kind != kNodeSequence) {
+    if (!IsNull(rowsNode)) {
+        if (rowsNode->kind != kNodeSequence) {
             Fail(owner + ": must be a list");
         }
-        const size_t count = csvRows != nullptr ? csvRows->Count() : rowsNode->children.size();
+        const size_t count = rowsNode->children.size();
         rows.reserve(count);
         mRecords.reserve(mRecords.size() + count * mRecord.size);
-        Node csvRow;
         for (size_t i = 0; i < count; ++i) {
-            if (csvRows != nullptr) {
-                csvRows->Build(i, csvRow);
-            }
-            const Node& element = csvRows != nullptr ? csvRow : rowsNode->children[i];
-            const auto item = [&]() { return owner + " item " + std::to_string(i); };
-            if (element.kind != kNodeMapping) {
-                Fail(item() + ": not a mapping");
-            }
-            int64_t index = next;
-            const Node* explicitRow = FindKey(element, "row");
-            if (!IsNull(explicitRow)) {
-                if (explicitRow->kind != kNodeScalar) {
-                    Fail(item() + ": row: not a number");
-                }
-                std::string message;
-                if (!ParseInt(explicitRow->text, kVHDTS32, index, message)) {
-                    Fail(item() + ": row: " + message);
-                }
-                if (index < next) {
-                    Fail(item() + ": row " + std::to_string(index) +
-                         " is not after the previous row (" + std::to_string(next - 1) + ")");
-                }
-            }
-            if (index >= static_cast<int64_t>(allowed)) {
-                Fail(item() + ": row " + std::to_string(index) + " is past the table's limit of " +
-                     std::to_string(mLimit) + " rows");
-            }
+            const Node& element = rowsNode->children[i];
+            const int64_t index = RowIndex(element, i, next, owner, allowed);
             rows.resize(static_cast<size_t>(index));
             rows.push_back(BuildRow(element, RowLabel{owner, index}));
             next = index + 1;
@@ -511,10 +554,15 @@ std::vector<Row> TableCompiler::PlaceRows(const Node* rowsNode, const CsvRows* c
     return rows;
 }
 
-void TableCompiler::WriteRecord(const Row& row)
+const uint8_t* TableCompiler::RecordOf(const Row& row) const
 {
-    if (!row.IsGap()) {
-        const uint8_t* const record = mRecords.data() + row.record;
+    return row.IsGap() ? nullptr : mRecords.data() + row.record;
+}
+
+// Appends a record; a null one is a row the text does not give.
+void TableCompiler::WriteRecord(const uint8_t* const record)
+{
+    if (record != nullptr) {
         mImage.insert(mImage.end(), record, record + mRecord.size);
     } else if (mTable.gapImage != nullptr) {
         mImage.insert(mImage.end(), mTable.gapImage, mTable.gapImage + mRecord.size);
@@ -523,11 +571,13 @@ void TableCompiler::WriteRecord(const Row& row)
     }
 }
 
-void TableCompiler::WriteList(const Row& row)
+void TableCompiler::WriteList(const std::vector<uint32_t>* const list)
 {
-    Put32(mImage, static_cast<uint32_t>(row.list.size()));
-    for (const uint32_t element : row.list) {
-        Put32(mImage, element);
+    Put32(mImage, list == nullptr ? 0 : static_cast<uint32_t>(list->size()));
+    if (list != nullptr) {
+        for (const uint32_t element : *list) {
+            Put32(mImage, element);
+        }
     }
 }
 
@@ -541,26 +591,26 @@ void TableCompiler::WriteTechTree(const Node& root)
         const Row epochRow = BuildRow(*FindKey(element, "epoch"), RowLabel{label, -1});
         const uint32_t slots = HeadCount(FindKey(element, "slots"), label, "slots");
         const std::vector<Row> nodes =
-            PlaceRows(FindKey(element, "nodes"), nullptr, slots, label, mLimit - used);
+            PlaceRows(FindKey(element, "nodes"), slots, label, mLimit - used);
         used += static_cast<uint32_t>(nodes.size());
         Put32(mImage, static_cast<uint32_t>(nodes.size()));
-        WriteRecord(epochRow);
-        WriteList(epochRow);
+        WriteRecord(RecordOf(epochRow));
+        WriteList(&epochRow.list);
         for (const Row& node : nodes) {
-            WriteRecord(node);
-            WriteList(node);
+            WriteRecord(RecordOf(node));
+            WriteList(&node.list);
         }
     }
 }
 
 void TableCompiler::Compile(const std::string_view text)
 {
-    Document document;
-    if (mTable.yaml) {
-        ReadYaml(text, document);
-    } else {
-        ReadCsv(mTable, text, document);
+    if (!mTable.yaml) {
+        CompileCsv(text);
+        return;
     }
+    Document document;
+    ReadYaml(text, document);
     const Node& root = document.root;
     CheckDocument(root);
     mImage.clear();
@@ -568,28 +618,262 @@ void TableCompiler::Compile(const std::string_view text)
         WriteTechTree(root);
         return;
     }
-    const std::vector<Row> rows =
-        document.isCsv ? PlaceRows(nullptr, &document.csvRows, mMinimum, mName, mLimit)
-                       : PlaceRows(FindKey(root, "records"), nullptr, mMinimum, mName, mLimit);
+    const std::vector<Row> rows = PlaceRows(FindKey(root, "records"), mMinimum, mName, mLimit);
     size_t bytes = 4 + rows.size() * (mRecord.size + 4 + 4 * mLeadStrings);
     mImage.reserve(bytes);
     if (mTable.kind == kVHDTCounted || mTable.kind == kVHDTCountedLeads) {
         Put32(mImage, static_cast<uint32_t>(rows.size()));
     }
     for (const Row& row : rows) {
-        if (mTable.kind == kVHDTCountedLeads) {
-            for (uint64_t i = 0; i < mLeadStrings; ++i) {
-                const std::string* lead = row.IsGap() ? nullptr : &row.leads[i];
-                Put32(mImage, lead == nullptr ? 0 : static_cast<uint32_t>(lead->size()));
-                if (lead != nullptr) {
-                    mImage.insert(mImage.end(), lead->begin(), lead->end());
-                }
+        EmitRow(RecordOf(row), row.IsGap() ? nullptr : &row.leads, &row.list);
+    }
+}
+
+// A CSV text is compiled record by record straight into the image. Its messages come in the order of
+// the checks of a whole-text reader: a record that cannot be split, anywhere, before a header that
+// names a column twice, before a record of the wrong width, before every other message.
+void TableCompiler::CompileCsv(const std::string_view text)
+{
+    Document document;
+    ReadCsvHeader(text, document);
+    CsvRecords& records = document.csvRecords;
+    bool widthsOutrank = false;
+    try {
+        CheckCsvColumnsDiffer(document);
+        widthsOutrank = true;
+        CheckCsvHeader(mTable, document);
+        CheckDocument(document.root);
+        StreamCsvRows(records, widthsOutrank);
+    } catch (const Failure&) {
+        records.CheckRest(widthsOutrank);
+        throw;
+    }
+}
+
+void TableCompiler::StreamCsvRows(CsvRecords& records, bool& widthsOutrank)
+{
+    if (mMinimum > mLimit) {
+        Fail(mName + ": " + std::to_string(mMinimum) + " rows are past the table's limit of " +
+             std::to_string(mLimit) + " rows");
+    }
+    PrepareCsvSlots(records);
+    mImage.clear();
+    // Room for a row per line (or the rows directive), each record framed with empty leads and lists.
+    const size_t rows =
+        std::min<size_t>(std::max<size_t>(records.LinesLeft() + 1, mMinimum), mLimit);
+    mImage.reserve(4 + rows * (mRecord.size + 4 * mLeadStrings + 4));
+    const bool counted = mTable.kind == kVHDTCounted || mTable.kind == kVHDTCountedLeads;
+    if (counted) {
+        Put32(mImage, 0); // the row count, set at the end
+    }
+    std::vector<std::string_view> cells;
+    Node tree;
+    int64_t next = 0;
+    for (size_t item = 0; records.Next(cells); ++item) {
+        if (cells.size() != records.mWidth) {
+            widthsOutrank = false;
+            records.CheckWidth(cells.size());
+        }
+        int64_t index = next;
+        if (mCsvFast && FastCsvRow(cells, next, index)) {
+            EmitGaps(next, index);
+            EmitRow(mCsvRecord.data(), &mCsvLeads, nullptr);
+        } else {
+            records.Build(cells.data(), tree);
+            index = RowIndex(tree, item, next, mName, mLimit);
+            mRecords.clear();
+            const Row row = BuildRow(tree, RowLabel{mName, index});
+            EmitGaps(next, index);
+            EmitRow(mRecords.data() + row.record, &row.leads, &row.list);
+        }
+        next = index + 1;
+    }
+    const int64_t count = std::max<int64_t>(mMinimum, next);
+    EmitGaps(next, count);
+    if (counted) {
+        const uint32_t rows = static_cast<uint32_t>(count);
+        for (size_t i = 0; i < 4; ++i) {
+            mImage[i] = static_cast<uint8_t>(rows >> (8 * i));
+        }
+    }
+}
+
+// The slot of a column, false when its name is not one the fast path knows for certain.
+bool TableCompiler::CsvSlotOf(const CsvRecords::Column& column, CsvSlot& slot) const
+{
+    const std::string_view key = column.key;
+    const std::vector<size_t>& indices = column.indices;
+    int matches = 0;
+    if (key == "row") {
+        ++matches;
+        slot.role = CsvSlot::kRoleRow;
+        if (!indices.empty()) {
+            return false;
+        }
+    }
+    size_t lead = 0;
+    for (uint64_t i = 0; i < mTable.leadCount; ++i) {
+        const LeadParts parts = LeadSpec(mTable.leads[i]);
+        const size_t one = indices.size() == 1 ? indices[0] : ~size_t(0);
+        constexpr size_t kNone = ~size_t(0);
+        size_t found = kNone;
+        bool named = true;
+        if (parts.count == 0 && key == parts.name) {
+            found = indices.empty() ? lead : kNone;
+        } else if (parts.count != 0 && key == parts.name) {
+            found = one >= parts.count ? kNone : lead + (parts.second.empty() ? one : 2 * one);
+        } else if (parts.count != 0 && !parts.second.empty() && key == parts.second) {
+            found = one >= parts.count ? kNone : lead + 2 * one + 1;
+        } else {
+            named = false;
+        }
+        lead += parts.count == 0 ? 1 : (parts.second.empty() ? parts.count : 2 * parts.count);
+        if (named) {
+            if (found == kNone) {
+                return false;
+            }
+            ++matches;
+            slot.role = CsvSlot::kRoleLead;
+            slot.lead = found;
+        }
+    }
+    for (uint64_t f = 0; f < mRecord.fieldCount; ++f) {
+        const VHDTField& field = mRecord.fields[f];
+        if (key != mFieldNames[f]) {
+            continue;
+        }
+        ++matches;
+        slot.type = field.type;
+        slot.offset = field.offset;
+        if (field.type == kVHDTText) {
+            slot.role = CsvSlot::kRoleText;
+            slot.capacity = field.count;
+            if (!indices.empty()) {
+                return false;
+            }
+        } else if (field.type == kVHDTF32Pair) {
+            slot.role = CsvSlot::kRoleFloat;
+            if (indices.size() != 2 || indices[0] >= field.count || indices[1] >= 2) {
+                return false;
+            }
+            slot.offset += 8 * indices[0] + 4 * indices[1];
+        } else {
+            slot.role = field.type == kVHDTF32 ? CsvSlot::kRoleFloat : CsvSlot::kRoleNumber;
+            slot.width = kTypeSize[field.type];
+            if (field.count == 1 ? !indices.empty()
+                                 : (indices.size() != 1 || indices[0] >= field.count)) {
+                return false;
+            }
+            slot.offset += field.count == 1 ? 0 : indices[0] * slot.width;
+        }
+    }
+    return matches == 1;
+}
+
+void TableCompiler::PrepareCsvSlots(const CsvRecords& records)
+{
+    mCsvFast = mTable.labelCheckCount == 0 && mTable.subKey == nullptr;
+    mCsvSlots.assign(records.mColumns.size(), CsvSlot());
+    for (size_t c = 0; c < records.mColumns.size(); ++c) {
+        mCsvFast = mCsvFast && CsvSlotOf(records.mColumns[c], mCsvSlots[c]);
+    }
+    // A field without a cell holds zero; the bytes between fields keep the base record's.
+    if (mRecord.baseImage != nullptr) {
+        mCsvBase.assign(mRecord.baseImage, mRecord.baseImage + mRecord.size);
+    } else {
+        mCsvBase.assign(mRecord.size, 0);
+    }
+    for (uint64_t f = 0; f < mRecord.fieldCount; ++f) {
+        const VHDTField& field = mRecord.fields[f];
+        const size_t bytes = field.type == kVHDTText      ? field.count
+                             : field.type == kVHDTF32Pair ? 8 * size_t(field.count)
+                                                          : kTypeSize[field.type] * field.count;
+        std::memset(mCsvBase.data() + field.offset, 0, bytes);
+    }
+    mCsvRecord.resize(mRecord.size);
+    mCsvLeads.resize(mLeadStrings);
+}
+
+// Builds a row from its cells in `mCsvRecord` and `mCsvLeads`; false, with nothing written to the
+// image, when a cell needs the tree's checks.
+bool TableCompiler::FastCsvRow(const std::vector<std::string_view>& cells, const int64_t next,
+                               int64_t& index)
+{
+    for (std::string& lead : mCsvLeads) {
+        lead.clear();
+    }
+    std::memcpy(mCsvRecord.data(), mCsvBase.data(), mRecord.size);
+    uint8_t* const record = mCsvRecord.data();
+    for (size_t c = 0; c < cells.size(); ++c) {
+        const std::string_view cell = cells[c];
+        if (cell.empty()) {
+            continue;
+        }
+        const CsvSlot& slot = mCsvSlots[c];
+        switch (slot.role) {
+        case CsvSlot::kRoleRow: {
+            if (!ParseInt(cell, kVHDTS32, index, mCsvMessage) || index < next) {
+                return false;
+            }
+            break;
+        }
+        case CsvSlot::kRoleNumber: {
+            int64_t value = 0;
+            if (!ParseInt(cell, slot.type, value, mCsvMessage)) {
+                return false;
+            }
+            Store(record + slot.offset, static_cast<uint64_t>(value), slot.width);
+            break;
+        }
+        case CsvSlot::kRoleFloat: {
+            uint32_t bits = 0;
+            if (!ParseFloatBits(cell, bits, mCsvMessage)) {
+                return false;
+            }
+            Store(record + slot.offset, bits, 4);
+            break;
+        }
+        case CsvSlot::kRoleText: {
+            if (!ToCodePage1252(cell, mCsvText, mCsvMessage) || mCsvText.size() >= slot.capacity) {
+                return false;
+            }
+            std::memcpy(record + slot.offset, mCsvText.data(), mCsvText.size());
+            break;
+        }
+        default:
+            if (!ToCodePage1252(cell, mCsvLeads[slot.lead], mCsvMessage)) {
+                return false;
+            }
+            break;
+        }
+    }
+    return index < static_cast<int64_t>(mLimit);
+}
+
+// Appends a row: its lead strings, its record and its list, as the table's kind frames them. A null
+// record (with null leads) is a row the text does not give.
+void TableCompiler::EmitRow(const uint8_t* record, const std::vector<std::string>* leads,
+                            const std::vector<uint32_t>* list)
+{
+    if (mTable.kind == kVHDTCountedLeads) {
+        for (uint64_t i = 0; i < mLeadStrings; ++i) {
+            const std::string* lead = leads == nullptr ? nullptr : &(*leads)[i];
+            Put32(mImage, lead == nullptr ? 0 : static_cast<uint32_t>(lead->size()));
+            if (lead != nullptr) {
+                mImage.insert(mImage.end(), lead->begin(), lead->end());
             }
         }
-        WriteRecord(row);
-        if (mTable.kind == kVHDTWithList) {
-            WriteList(row);
-        }
+    }
+    WriteRecord(record);
+    if (mTable.kind == kVHDTWithList) {
+        WriteList(list);
+    }
+}
+
+void TableCompiler::EmitGaps(int64_t from, const int64_t to)
+{
+    for (; from < to; ++from) {
+        EmitRow(nullptr, nullptr, nullptr);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "VHDTSchema.h"
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -58,33 +59,6 @@ size_t ReadPreamble(const std::string_view text,
     return text.size();
 }
 
-// Reads one quoted field starting at the opening quote; leaves `position` after the closing quote.
-std::string_view ReadQuotedField(const std::string_view text, size_t& position, TextStore& store)
-{
-    const size_t start = position + 1;
-    size_t i = start;
-    std::string unescaped;
-    bool doubled = false;
-    while (true) {
-        const size_t quote = text.find('"', i);
-        if (quote == std::string_view::npos) {
-            Fail("CSV: unterminated quoted field");
-        }
-        if (quote + 1 < text.size() && text[quote + 1] == '"') {
-            unescaped.append(text.substr(i, quote + 1 - i));
-            doubled = true;
-            i = quote + 2;
-            continue;
-        }
-        position = quote + 1;
-        if (!doubled) {
-            return text.substr(start, quote - start);
-        }
-        unescaped.append(text.substr(i, quote - i));
-        return store.Keep(std::move(unescaped));
-    }
-}
-
 // Characters at which an unquoted field may end.
 struct FieldEnds
 {
@@ -96,68 +70,6 @@ struct FieldEnds
         stops[static_cast<uint8_t>('\r')] = true;
     }
 };
-
-// Reads the records from `position` to the end of the text into `rows` (cells and record starts).
-void ReadRecords(const std::string_view text, size_t position, TextStore& store, CsvRows& rows)
-{
-    static const FieldEnds kEnds;
-    const size_t size = text.size();
-    while (position < size) {
-        // A line without any character is no record.
-        if (text[position] == '\n') {
-            ++position;
-            continue;
-        }
-        if (text[position] == '\r' && (position + 1 == size || text[position + 1] == '\n')) {
-            position += 2;
-            continue;
-        }
-        rows.mStarts.push_back(rows.mCells.size());
-        bool recordEnds = false;
-        while (!recordEnds) {
-            if (position < size && text[position] == '"') {
-                rows.mCells.push_back(ReadQuotedField(text, position, store));
-                if (position >= size) {
-                    break;
-                }
-                const char c = text[position];
-                if (c == ',') {
-                    ++position;
-                } else if (c == '\n') {
-                    ++position;
-                    recordEnds = true;
-                } else if (c == '\r') {
-                    position += (position + 1 < size && text[position + 1] == '\n') ? 2 : 1;
-                    recordEnds = true;
-                } else {
-                    Fail("CSV: text after a closing quote");
-                }
-                continue;
-            }
-            size_t end = position;
-            while (end < size) {
-                const char c = text[end];
-                if (kEnds.stops[static_cast<uint8_t>(c)] &&
-                    (c != '\r' || end + 1 == size || text[end + 1] == '\n')) {
-                    break;
-                }
-                ++end;
-            }
-            rows.mCells.push_back(text.substr(position, end - position));
-            if (end >= size) {
-                position = size;
-                break;
-            }
-            if (text[end] == ',') {
-                position = end + 1;
-            } else {
-                position = end + (text[end] == '\r' ? 2 : 1);
-                recordEnds = true;
-            }
-        }
-    }
-    rows.mStarts.push_back(rows.mCells.size());
-}
 
 void AddIndexed(std::vector<std::string>& names, const std::string& name, const uint64_t count)
 {
@@ -210,9 +122,9 @@ std::vector<std::string> ColumnNames(const VHDTTable& table)
 }
 
 // A column name split at its first '[' into the row key and the element indices.
-CsvRows::Column SplitColumn(const std::string_view name)
+CsvRecords::Column SplitColumn(const std::string_view name)
 {
-    CsvRows::Column column;
+    CsvRecords::Column column;
     const size_t bracket = name.find('[');
     column.key = name.substr(0, bracket);
     size_t position = bracket;
@@ -240,10 +152,169 @@ Node QuotedScalar(const std::string_view text)
 
 } // namespace
 
-void CsvRows::Build(const size_t index, Node& row) const
+void CsvRecords::Begin(const std::string_view text, const size_t position)
 {
-    const size_t width = mColumns.size();
-    const std::string_view* cells = &mCells[mStarts[index + 1]];
+    mText = text;
+    mPosition = position;
+    mRead = 0;
+}
+
+// Reads one quoted field starting at the opening quote; leaves the position after the closing quote.
+std::string_view CsvRecords::ReadQuotedField(TextStore* keep)
+{
+    const std::string_view text = mText;
+    const size_t start = mPosition + 1;
+    size_t i = start;
+    std::string* unescaped = nullptr;
+    while (true) {
+        const size_t quote = text.find('"', i);
+        if (quote == std::string_view::npos) {
+            mPosition = text.size(); // a record that cannot be split ends the reading
+            Fail("CSV: unterminated quoted field");
+        }
+        if (quote + 1 < text.size() && text[quote + 1] == '"') {
+            if (unescaped == nullptr) {
+                if (mUnescapedUsed == mUnescaped.size()) {
+                    mUnescaped.emplace_back();
+                }
+                unescaped = &mUnescaped[mUnescapedUsed++];
+                unescaped->clear();
+            }
+            unescaped->append(text.substr(i, quote + 1 - i));
+            i = quote + 2;
+            continue;
+        }
+        mPosition = quote + 1;
+        if (unescaped == nullptr) {
+            return text.substr(start, quote - start);
+        }
+        unescaped->append(text.substr(i, quote - i));
+        if (keep != nullptr) {
+            return keep->Keep(std::string(*unescaped));
+        }
+        return *unescaped;
+    }
+}
+
+bool CsvRecords::Next(std::vector<std::string_view>& cells, TextStore* keep)
+{
+    static const FieldEnds kEnds;
+    const std::string_view text = mText;
+    const size_t size = text.size();
+    size_t position = mPosition;
+    cells.clear();
+    mUnescapedUsed = 0;
+    // A line without any character is no record.
+    while (position < size) {
+        if (text[position] == '\n') {
+            ++position;
+        } else if (text[position] == '\r' && (position + 1 == size || text[position + 1] == '\n')) {
+            position += 2;
+        } else {
+            break;
+        }
+    }
+    if (position >= size) {
+        mPosition = size;
+        return false;
+    }
+    ++mRead;
+    while (true) {
+        if (position < size && text[position] == '"') {
+            mPosition = position;
+            cells.push_back(ReadQuotedField(keep));
+            position = mPosition;
+            if (position >= size) {
+                break;
+            }
+            const char c = text[position];
+            if (c == ',') {
+                ++position;
+                continue;
+            }
+            if (c == '\n') {
+                ++position;
+            } else if (c == '\r') {
+                position += (position + 1 < size && text[position + 1] == '\n') ? 2 : 1;
+            } else {
+                mPosition = size;
+                Fail("CSV: text after a closing quote");
+            }
+            break;
+        }
+        // The field ends at a comma, a line feed, or a carriage return that ends the line.
+        const char* const data = text.data();
+        size_t end = position;
+        while (true) {
+            while (end < size && !kEnds.stops[static_cast<uint8_t>(data[end])]) {
+                ++end;
+            }
+            if (end + 1 < size && data[end] == '\r' && data[end + 1] != '\n') {
+                ++end;
+                continue;
+            }
+            break;
+        }
+        cells.push_back(text.substr(position, end - position));
+        if (end >= size) {
+            position = size;
+            break;
+        }
+        if (text[end] == ',') {
+            position = end + 1;
+            continue;
+        }
+        position = end + (text[end] == '\r' ? 2 : 1);
+        break;
+    }
+    mPosition = position;
+    return true;
+}
+
+size_t CsvRecords::LinesLeft() const
+{
+    size_t lines = 0;
+    const char* at = mText.data() + mPosition;
+    const char* const end = mText.data() + mText.size();
+    while (at < end) {
+        const void* const feed = std::memchr(at, '\n', static_cast<size_t>(end - at));
+        if (feed == nullptr) {
+            break;
+        }
+        ++lines;
+        at = static_cast<const char*>(feed) + 1;
+    }
+    return lines;
+}
+
+void CsvRecords::CheckWidth(const size_t cells) const
+{
+    if (cells != mWidth) {
+        Fail("CSV row " + std::to_string(mRead - 1) + ": " + std::to_string(cells) +
+             " cells, the header has " + std::to_string(mWidth));
+    }
+}
+
+void CsvRecords::CheckRest(const bool widths)
+{
+    const size_t first = mRead;
+    size_t wrong = 0;
+    size_t wrongCells = 0;
+    while (Next(mRest)) {
+        if (wrong == 0 && mRest.size() != mWidth) {
+            wrong = mRead;
+            wrongCells = mRest.size();
+        }
+    }
+    if (widths && wrong > first) {
+        mRead = wrong;
+        CheckWidth(wrongCells);
+    }
+}
+
+void CsvRecords::Build(const std::string_view* cells, Node& row) const
+{
+    const size_t width = mWidth;
     row.kind = kNodeMapping;
     row.keys.clear();
     row.children.clear();
@@ -274,34 +345,40 @@ void CsvRows::Build(const size_t index, Node& row) const
     }
 }
 
-void ReadCsv(const VHDTTable& table, std::string_view text, Document& document)
+void ReadCsvHeader(std::string_view text, Document& document)
 {
     text = SkipByteOrderMark(text);
     std::map<std::string_view, std::string_view> directives;
     const size_t headerStart = ReadPreamble(text, directives);
-    CsvRows& rows = document.csvRows;
-    document.isCsv = true;
-    ReadRecords(text, headerStart, document.store, rows);
-    if (rows.mStarts.size() < 2) {
+    CsvRecords& records = document.csvRecords;
+    records.Begin(text, headerStart);
+    if (!records.Next(document.csvHeader, &document.store)) {
         Fail("CSV: no header row");
     }
-    const size_t width = rows.mStarts[1] - rows.mStarts[0];
-    const std::string_view* header = &rows.mCells[0];
+    records.mWidth = document.csvHeader.size();
+    Node& root = document.root;
+    root = Node();
+    root.kind = kNodeMapping;
+    for (const auto& [name, value] : directives) {
+        root.keys.push_back(name);
+        root.children.push_back(QuotedScalar(value));
+    }
+}
+
+void CheckCsvColumnsDiffer(const Document& document)
+{
     std::unordered_set<std::string_view> headerCells;
-    for (size_t c = 0; c < width; ++c) {
-        if (!headerCells.insert(header[c]).second) {
+    for (const std::string_view cell : document.csvHeader) {
+        if (!headerCells.insert(cell).second) {
             Fail("CSV: duplicate column names");
         }
     }
-    for (size_t r = 1; r + 1 < rows.mStarts.size(); ++r) {
-        const size_t cells = rows.mStarts[r + 1] - rows.mStarts[r];
-        if (cells != width) {
-            Fail("CSV row " + std::to_string(r) + ": " + std::to_string(cells) +
-                 " cells, the header has " + std::to_string(width));
-        }
-    }
+}
+
+void CheckCsvHeader(const VHDTTable& table, Document& document)
+{
     const std::string tableName = table.name;
-    for (const auto& [name, value] : directives) {
+    for (const std::string_view name : document.root.keys) {
         if (name != "vhdata" && name != "format" && name != "rows") {
             Fail(tableName + ": unknown directive " + std::string(name));
         }
@@ -309,27 +386,18 @@ void ReadCsv(const VHDTTable& table, std::string_view text, Document& document)
     const std::vector<std::string> names = ColumnNames(table);
     const std::unordered_set<std::string_view> known(names.begin(), names.end());
     std::unordered_map<std::string_view, size_t> keyIds;
-    rows.mColumns.reserve(width);
-    for (size_t c = 0; c < width; ++c) {
-        if (known.count(header[c]) == 0) {
-            Fail(tableName + ": unknown column " + std::string(header[c]));
+    CsvRecords& records = document.csvRecords;
+    const std::vector<std::string_view>& header = document.csvHeader;
+    records.mColumns.reserve(header.size());
+    for (const std::string_view cell : header) {
+        if (known.count(cell) == 0) {
+            Fail(tableName + ": unknown column " + std::string(cell));
         }
-        CsvRows::Column column = SplitColumn(header[c]);
+        CsvRecords::Column column = SplitColumn(cell);
         column.keyId = keyIds.emplace(column.key, keyIds.size()).first->second;
-        rows.mColumns.push_back(std::move(column));
+        records.mColumns.push_back(std::move(column));
     }
-    rows.mKeyCount = keyIds.size();
-
-    Node& root = document.root;
-    root = Node();
-    root.kind = kNodeMapping;
-    for (const char* head : {"vhdata", "format", "rows"}) {
-        const auto found = directives.find(head);
-        if (found != directives.end()) {
-            root.keys.emplace_back(head);
-            root.children.push_back(QuotedScalar(found->second));
-        }
-    }
+    records.mKeyCount = keyIds.size();
 }
 
 } // namespace VHDataTextInternal

@@ -166,11 +166,32 @@ const ReverseCodePage& Reverse()
     return reverse;
 }
 
+// The common integer text: an optional minus and one to nine digits, nothing else. False for any other
+// text, which the full reading then handles.
+bool ShortDecimalInt(const std::string_view text, int64_t& value)
+{
+    const size_t size = text.size();
+    const bool negative = size > 0 && text[0] == '-';
+    size_t i = negative ? 1 : 0;
+    if (size == i || size - i > 9) {
+        return false;
+    }
+    int64_t magnitude = 0;
+    for (; i < size; ++i) {
+        const unsigned digit = static_cast<unsigned>(static_cast<uint8_t>(text[i])) - '0';
+        if (digit > 9) {
+            return false;
+        }
+        magnitude = magnitude * 10 + digit;
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 } // namespace
 
 bool ParseInt(const std::string_view text, const uint8_t type, int64_t& value, std::string& message)
 {
-    const std::string_view t = Trim(text);
     int bits = 32;
     int64_t low = 0;
     int64_t high = 4294967295LL;
@@ -211,6 +232,12 @@ bool ParseInt(const std::string_view text, const uint8_t type, int64_t& value, s
         break;
     default: break;
     }
+    int64_t shortValue = 0;
+    if (ShortDecimalInt(text, shortValue) && shortValue >= low && shortValue <= high) {
+        value = shortValue;
+        return true;
+    }
+    const std::string_view t = Trim(text);
     if (type == kVHDTFlag) {
         if (t == "true") {
             value = 1;
@@ -242,19 +269,22 @@ bool ParseInt(const std::string_view text, const uint8_t type, int64_t& value, s
         message = Quoted(text) + " is not an integer";
         return false;
     }
-    for (size_t j = i; j < t.size(); ++j) {
-        if (!IsDigit(t[j])) {
+    // One pass: a text that is no integer is refused as such even when its digits are too many.
+    int64_t magnitude = 0;
+    bool tooLarge = false;
+    for (; i < t.size(); ++i) {
+        if (!IsDigit(t[i])) {
             message = Quoted(text) + " is not an integer";
             return false;
         }
-    }
-    int64_t magnitude = 0;
-    for (; i < t.size(); ++i) {
-        magnitude = magnitude * 10 + (t[i] - '0');
-        if (magnitude >= 5000000001LL) {
-            message = Quoted(text) + " out of range";
-            return false;
+        if (!tooLarge) {
+            magnitude = magnitude * 10 + (t[i] - '0');
+            tooLarge = magnitude >= 5000000001LL;
         }
+    }
+    if (tooLarge) {
+        message = Quoted(text) + " out of range";
+        return false;
     }
     value = negative ? -magnitude : magnitude;
     if (value < low || value > high) {
@@ -264,33 +294,84 @@ bool ParseInt(const std::string_view text, const uint8_t type, int64_t& value, s
     return true;
 }
 
-bool ParseFloatBits(const std::string_view text, uint32_t& bits, std::string& message)
+namespace {
+
+// A decimal of at most seven digits without an exponent ("-12.25"): its digits make an integer that a
+// float holds exactly and its fraction a power of ten that a float holds exactly, so one correctly
+// rounded division gives the value that reading the text to the nearest float gives.
+bool ShortDecimalBits(const std::string_view s, uint32_t& bits)
 {
-    const std::string_view s = Trim(text);
-    // Only the spellings of infinity and NaN hold the letters i or n.
-    const bool mayBeSpecial = s.find_first_of("iInN") != std::string_view::npos;
-    if (mayBeSpecial && IsAnyOf(s, {".inf", "+.inf", "inf", "+inf", "infinity"})) {
-        bits = 0x7F800000u;
-        return true;
+    static constexpr float kPowersOfTen[8] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+    size_t i = 0;
+    const bool negative = !s.empty() && s[0] == '-';
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+        ++i;
     }
-    if (mayBeSpecial && IsAnyOf(s, {"-.inf", "-inf", "-infinity"})) {
-        bits = 0xFF800000u;
-        return true;
-    }
-    if (mayBeSpecial && IsAnyOf(s, {".nan", "nan"})) {
-        bits = 0x7FC00000u;
-        return true;
-    }
-    if (IsHexInt(s)) {
-        uint64_t value = 0;
-        if (!HexValue(s, 32, value)) {
-            message = Quoted(s) + ": more than 32 bits";
+    uint32_t digits = 0;
+    size_t count = 0;
+    size_t fraction = 0;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + static_cast<uint32_t>(c - '0');
+            ++count;
+            fraction += point ? 1 : 0;
+        } else if (c == '.' && !point && count > 0) {
+            point = true;
+        } else {
             return false;
         }
-        bits = static_cast<uint32_t>(value);
+        if (count > 7) {
+            return false;
+        }
+    }
+    if (count == 0 || (point && fraction == 0)) {
+        return false;
+    }
+    const float value = static_cast<float>(digits) / kPowersOfTen[fraction];
+    std::memcpy(&bits, &value, sizeof bits);
+    if (negative) {
+        bits |= 0x80000000u;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ParseFloatBits(const std::string_view text, uint32_t& bits, std::string& message)
+{
+    if (ShortDecimalBits(text, bits)) {
         return true;
     }
+    const std::string_view s = Trim(text);
+    if (s.size() != text.size() && ShortDecimalBits(s, bits)) {
+        return true;
+    }
+    // A decimal holds no letter but e, so it is none of the spellings of infinity and NaN and no
+    // hexadecimal pattern: the common case is known after one pass.
     if (!IsDecimal(s)) {
+        if (IsAnyOf(s, {".inf", "+.inf", "inf", "+inf", "infinity"})) {
+            bits = 0x7F800000u;
+            return true;
+        }
+        if (IsAnyOf(s, {"-.inf", "-inf", "-infinity"})) {
+            bits = 0xFF800000u;
+            return true;
+        }
+        if (IsAnyOf(s, {".nan", "nan"})) {
+            bits = 0x7FC00000u;
+            return true;
+        }
+        if (IsHexInt(s)) {
+            uint64_t value = 0;
+            if (!HexValue(s, 32, value)) {
+                message = Quoted(s) + ": more than 32 bits";
+                return false;
+            }
+            bits = static_cast<uint32_t>(value);
+            return true;
+        }
         message = Quoted(s) + " is not a number";
         return false;
     }
@@ -304,11 +385,8 @@ bool ParseFloatBits(const std::string_view text, uint32_t& bits, std::string& me
         return false;
     }
     bool nonZeroDigit = false;
-    for (const char c : body) {
-        if (c == 'e' || c == 'E') {
-            break;
-        }
-        nonZeroDigit = nonZeroDigit || (c >= '1' && c <= '9');
+    for (size_t i = 0; value == 0.0f && i < body.size() && body[i] != 'e' && body[i] != 'E'; ++i) {
+        nonZeroDigit = nonZeroDigit || (body[i] >= '1' && body[i] <= '9');
     }
     if (result.ec == std::errc::result_out_of_range ||
         value == std::numeric_limits<float>::infinity() || (value == 0.0f && nonZeroDigit)) {

@@ -22,17 +22,6 @@ const Node* FindKey(const Node& mapping, const std::string_view key)
     return nullptr;
 }
 
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 std::string_view TextStore::Keep(std::string&& text)
 {
     mTexts.push_back(std::move(text));

@@ -51,7 +51,17 @@ inline bool IsNull(const Node* node)
 // The value of a mapping key, or null when the key is missing (no null test on the value).
 const Node* FindKey(const Node& mapping, std::string_view key);
 
-std::string_view Trim(std::string_view text); // spaces and tabs at both ends
+// Spaces and tabs at both ends removed.
+inline std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
 
 // Owns texts that are not slices of the source: unescaped quoted scalars and cells.
 class TextStore
@@ -63,9 +73,9 @@ private:
     std::deque<std::string> mTexts;
 };
 
-// The data lines of a CSV text, checked, turned into row mappings one at a time when the compiler
-// asks for them (so that a large table never exists as a whole tree).
-class CsvRows
+// The records of a CSV text after its header, read one at a time when the compiler asks for them, so
+// that a large table never exists as a whole: memory stays in proportion to one record.
+class CsvRecords
 {
 public:
     struct Column
@@ -75,28 +85,54 @@ public:
         size_t keyId = 0;            // columns of one key share it
     };
 
-    size_t Count() const { return mStarts.size() < 2 ? 0 : mStarts.size() - 2; }
+    // Starts reading `text` at `position`.
+    void Begin(std::string_view text, size_t position);
 
-    // Data line `index` (from 0) as a row mapping, built in `row` (its storage is reused).
-    void Build(size_t index, Node& row) const;
+    // The next record's cells in `cells`, or false at the end of the text. The cells' texts stay valid
+    // until the next call, or for good when `keep` is given (it then holds unescaped quoted fields).
+    bool Next(std::vector<std::string_view>& cells, TextStore* keep = nullptr);
 
-    std::vector<std::string_view> mCells; // every cell of every record, header first
-    std::vector<size_t> mStarts;          // first cell of each record, and one past the last
+    // Line feeds not yet read: at least the number of records left.
+    size_t LinesLeft() const;
+
+    // Records read so far, the header included.
+    size_t Read() const { return mRead; }
+
+    // Refuses the record just read when its cell count is not the header's.
+    void CheckWidth(size_t cells) const;
+
+    // Reads the records not yet read, refusing the first that cannot be split into cells; then, when
+    // `widths` is set, the first whose cell count is not the header's.
+    void CheckRest(bool widths);
+
+    // A record's cells (as many as the header has) as a row mapping, built in `row` (its storage is
+    // reused).
+    void Build(const std::string_view* cells, Node& row) const;
+
+    size_t mWidth = 0; // the header's cells
     std::vector<Column> mColumns;
     size_t mKeyCount = 0;
 
 private:
+    std::string_view ReadQuotedField(TextStore* keep);
+
+    std::string_view mText;
+    size_t mPosition = 0;
+    size_t mRead = 0;
+    std::deque<std::string> mUnescaped; // this record's unescaped quoted fields
+    size_t mUnescapedUsed = 0;
+    std::vector<std::string_view> mRest;
     mutable std::vector<size_t> mSlots;
 };
 
 // What a reader produces. The tree's texts point into the source text or into `store`. A CSV
-// document's rows are in `csvRows`; a YAML document's under the root's "records" (or "epochs").
+// document's rows are read from `csvRecords`; a YAML document's under the root's "records" (or "epochs").
 struct Document
 {
     Node root;
     TextStore store;
-    CsvRows csvRows;
-    bool isCsv = false;
+    CsvRecords csvRecords;
+    std::vector<std::string_view> csvHeader;
 };
 
 // Nesting of YAML blocks and flow sequences, in containers, beyond which a text is refused.
@@ -105,9 +141,16 @@ inline constexpr int kMaxNesting = 64;
 // Reads a restricted-YAML text into `document.root` (a mapping unless the text says otherwise).
 void ReadYaml(std::string_view text, Document& document);
 
-// Reads a CSV text for `table`: the root mapping holds the directives ("vhdata", "format", "rows") as
-// quoted scalars, `document.csvRows` the data lines.
-void ReadCsv(const VHDTTable& table, std::string_view text, Document& document);
+// Reads the preamble and the header row of a CSV text: the root mapping holds the directives ("vhdata",
+// "format", "rows") as quoted scalars, `document.csvHeader` the column names, and `document.csvRecords`
+// is ready to read the data lines.
+void ReadCsvHeader(std::string_view text, Document& document);
+
+// Refuses a CSV header that names a column twice.
+void CheckCsvColumnsDiffer(const Document& document);
+
+// Checks the directives and the column names of a CSV text for `table` and prepares its columns.
+void CheckCsvHeader(const VHDTTable& table, Document& document);
 
 // Skips a UTF-8 byte order mark at the start of the text.
 std::string_view SkipByteOrderMark(std::string_view text);

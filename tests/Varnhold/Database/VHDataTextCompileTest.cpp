@@ -1,10 +1,13 @@
 // The compiler proper: row placement, gap and starting images, number and text conversion, framing.
 #include "VHDTSchema.h"
 #include "VHDataText.h"
+#include "VHDataTextTree.h"
 #include "VHDbTestPacker.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -305,6 +308,60 @@ TEST(VHDataTextCompileTest, NumberSpellings)
     }
     EXPECT_EQ(CompileError("dbanimals", "mBreeds\n0x100\n"),
               "dbanimals row 0: mBreeds: '0x100' does not fit the field");
+}
+
+// Plain cells take a short path, any other spelling the full reading; a table mixing both compiles to
+// the image of its plainest spelling, gaps, leads and row counts included.
+TEST(VHDataTextCompileTest, PlainAndOtherSpellingsGiveOneImage)
+{
+    struct Pair
+    {
+        const char* table;
+        const char* plain;
+        const char* other;
+    };
+    const Pair pairs[] = {
+        {"dbterrain", "row,mTextureName,mID\n1,t.tga,4\n3,u.tga,16\n4,v.tga,5\n",
+         "row,mTextureName,mID\n\"1\",t.tga,4\n3,\"u.\"\"tga\",0x10\n,v.tga, 5\n"},
+        {"dbeffects", "row,mUnitClass,mValue\n2,-7,1.5\n5,12,2\n",
+         "row,mUnitClass,mValue\n0x2,0xFFFFFFF9,15e-1\n+5,0xC,2.\n"},
+        {"dbworld", "mFloatValue,mLongValue2\n1.25,7\n-0.5,8\n0,9\n",
+         "mFloatValue,mLongValue2\n125e-2,+7\n-.5, 8\n0e1,0x9\n"},
+    };
+    for (const Pair& pair : pairs) {
+        std::string plain = pair.plain;
+        if (std::string(pair.table) == "dbterrain") {
+            plain.replace(plain.find("u.tga"), 5, "u.\"tga");
+        }
+        EXPECT_EQ(CompileOk(pair.table, plain), CompileOk(pair.table, pair.other)) << pair.other;
+    }
+}
+
+// Short decimals are read by one exact division; the bits are those the standard library's reading
+// to the nearest float gives.
+TEST(VHDataTextCompileTest, ShortDecimalsReadAsTheStandardLibraryReadsThem)
+{
+    uint32_t digits = 1;
+    for (int i = 0; i < 40000; ++i) {
+        digits = (digits * 1103515245u + 12345u) % 10000000u;
+        const std::string number = std::to_string(i < 1000 ? static_cast<uint32_t>(i) : digits);
+        for (size_t point = 1; point <= number.size(); ++point) {
+            std::string text = number;
+            if (point < number.size()) {
+                text.insert(point, ".");
+            }
+            float expected = 0;
+            std::from_chars(text.data(), text.data() + text.size(), expected);
+            uint32_t expectedBits = 0;
+            std::memcpy(&expectedBits, &expected, 4);
+            uint32_t bits = 0;
+            std::string message;
+            ASSERT_TRUE(VHDataTextInternal::ParseFloatBits(text, bits, message)) << text;
+            ASSERT_EQ(bits, expectedBits) << text;
+            ASSERT_TRUE(VHDataTextInternal::ParseFloatBits("-" + text, bits, message)) << text;
+            ASSERT_EQ(bits, expectedBits | 0x80000000u) << text;
+        }
+    }
 }
 
 TEST(VHDataTextCompileTest, TextFieldsTakeTheirWidthLessOne)

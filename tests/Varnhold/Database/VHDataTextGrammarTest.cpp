@@ -204,6 +204,32 @@ TEST(VHDataTextGrammarTest, RefusalsNameTheirCause)
     }
 }
 
+// The CSV reader checks record by record, yet names the failure that a reading of the whole text
+// would name first: a record that cannot be split anywhere, then a header naming a column twice, then
+// the first record of the wrong width, then any other failure.
+TEST(VHDataTextGrammarTest, CsvRefusalsKeepTheirRankAcrossTheText)
+{
+    const ErrorCase cases[] = {
+        {"dbbuttons", "label,mID\nok,x\nok,1\n\"a\"b\n", "CSV: text after a closing quote"},
+        {"dbbuttons", "label,mID\nok\nok,1\n\"abc\n", "CSV: unterminated quoted field"},
+        {"dbbuttons", "label,label\nok\n\"a\"b\n", "CSV: text after a closing quote"},
+        {"dbbuttons", "label,label\nok\n", "CSV: duplicate column names"},
+        {"dbbuttons", "#zeta 1\nlabel,mID\nok,1\nok\n", "CSV row 2: 1 cells, the header has 2"},
+        {"dbbuttons", "label,nope\nok,1\nok,1,2\n", "CSV row 2: 3 cells, the header has 2"},
+        {"dbbuttons", "#vhdata dbother\nlabel\nok,1\n", "CSV row 1: 2 cells, the header has 1"},
+        {"dbbuttons", "label,mID\nok,x\nok,1\nok,2,3\nok\n",
+         "CSV row 3: 3 cells, the header has 2"},
+        {"dbbuttons", "label,mID\nok,x\nok,1\n", "dbbuttons row 0: mID: 'x' is not an integer"},
+        {"dbbuttons", "row,mID\n3,1\n2,x\n",
+         "dbbuttons item 1: row 2 is not after the previous row (3)"},
+        {"dbbuttons", "row,mID\n3,1\n4, 0x1FFFFFFFF\n",
+         "dbbuttons row 4: mID: ' 0x1FFFFFFFF' does not fit the field"},
+    };
+    for (const ErrorCase& c : cases) {
+        EXPECT_EQ(CompileError(c.table, c.text), c.message) << c.table << ": " << c.text;
+    }
+}
+
 TEST(VHDataTextGrammarTest, CsvDirectivesAndComments)
 {
     for (const char* text :
