@@ -1,6 +1,7 @@
 #include "UDCLCodec.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -123,6 +124,9 @@ struct ImplodeState
     unsigned int mInsertedPairs;   // every position below has been entered into the pair chains
     unsigned int mInsertedTriples; // the same for the triple chains (a triple needs two more bytes)
     unsigned int mInsertedQuads;   // and for the quad chains (three more bytes)
+    // Position i's link lives in slot (i + mSlotBase) % slots; sliding the window moves the base,
+    // not the links.
+    unsigned int mSlotBase;
     unsigned short mPairHead[kPairHashSize];
     unsigned short mPairLink[kPairLinkSlots];
     unsigned short mTripleHead[kTripleHashSize];
@@ -217,19 +221,6 @@ void PutCopyItem(ImplodeState& s, unsigned int length, unsigned int distance)
     PutBits(s, (distance - 1) & ((1u << lowBits) - 1), lowBits);
 }
 
-inline unsigned int PairHash(const unsigned char* window, unsigned int position)
-{
-    const unsigned int pair = window[position] | (window[position + 1] << 8);
-    return (pair * 2654435761u) >> (32 - kPairHashBits);
-}
-
-inline unsigned int TripleHash(const unsigned char* window, unsigned int position)
-{
-    const unsigned int triple =
-        window[position] | (window[position + 1] << 8) | (window[position + 2] << 16);
-    return (triple * 2654435761u) >> (32 - kTripleHashBits);
-}
-
 inline std::uint32_t Word(const unsigned char* bytes)
 {
     std::uint32_t word;
@@ -237,33 +228,65 @@ inline std::uint32_t Word(const unsigned char* bytes)
     return word;
 }
 
-inline unsigned int QuadHash(const unsigned char* window, unsigned int position)
+// Hashes of the first two, three and four bytes of a word read at a position.
+inline unsigned int PairHash(std::uint32_t word)
 {
-    return (Word(window + position) * 2654435761u) >> (32 - kQuadHashBits);
+    return ((word & 0xFFFFu) * 2654435761u) >> (32 - kPairHashBits);
+}
+
+inline unsigned int TripleHash(std::uint32_t word)
+{
+    return ((word & 0xFFFFFFu) * 2654435761u) >> (32 - kTripleHashBits);
+}
+
+inline unsigned int QuadHash(std::uint32_t word)
+{
+    return (word * 2654435761u) >> (32 - kQuadHashBits);
 }
 
 // Enters the positions up to and including last into the chains, each as soon as its bytes are in
 // the window: a pair needs one more byte, a triple two more, a quad three more.
 inline void InsertUpTo(ImplodeState& s, unsigned int last)
 {
-    for (; s.mInsertedPairs <= last && s.mInsertedPairs + 1 < s.mFill; ++s.mInsertedPairs) {
-        const unsigned int i = s.mInsertedPairs;
-        const unsigned int hash = PairHash(s.mWindow, i);
-        s.mPairLink[i % kPairLinkSlots] = s.mPairHead[hash];
-        s.mPairHead[hash] = static_cast<unsigned short>(i);
+    const unsigned char* const window = s.mWindow;
+    const unsigned int base = s.mSlotBase;
+    if (s.mInsertedPairs == s.mInsertedQuads && s.mInsertedTriples == s.mInsertedQuads &&
+        last + 3 < s.mFill) {
+        // Every chain has come as far, and the quads up to last are all in the window.
+        for (unsigned int i = s.mInsertedQuads; i <= last; ++i) {
+            const std::uint32_t word = Word(window + i);
+            const unsigned int pair = PairHash(word);
+            const unsigned int triple = TripleHash(word);
+            const unsigned int quad = QuadHash(word);
+            const unsigned int slot = (i + base) % kLinkSlots;
+            s.mPairLink[slot % kPairLinkSlots] = s.mPairHead[pair];
+            s.mPairHead[pair] = static_cast<unsigned short>(i);
+            s.mTripleLink[slot] = s.mTripleHead[triple];
+            s.mTripleHead[triple] = static_cast<unsigned short>(i);
+            s.mQuadLink[slot] = s.mQuadHead[quad];
+            s.mQuadHead[quad] = static_cast<unsigned short>(i);
+        }
+        if (last + 1 > s.mInsertedQuads) {
+            s.mInsertedPairs = s.mInsertedTriples = s.mInsertedQuads = last + 1;
+        }
+        return;
     }
-    for (; s.mInsertedTriples <= last && s.mInsertedTriples + 2 < s.mFill; ++s.mInsertedTriples) {
-        const unsigned int i = s.mInsertedTriples;
-        const unsigned int hash = TripleHash(s.mWindow, i);
-        s.mTripleLink[i % kLinkSlots] = s.mTripleHead[hash];
-        s.mTripleHead[hash] = static_cast<unsigned short>(i);
-    }
-    for (; s.mInsertedQuads <= last && s.mInsertedQuads + 3 < s.mFill; ++s.mInsertedQuads) {
-        const unsigned int i = s.mInsertedQuads;
-        const unsigned int hash = QuadHash(s.mWindow, i);
-        s.mQuadLink[i % kLinkSlots] = s.mQuadHead[hash];
-        s.mQuadHead[hash] = static_cast<unsigned short>(i);
-    }
+    const auto enter = [&](unsigned int& inserted, unsigned int extra, unsigned short* heads,
+                           unsigned short* links, unsigned int slots, auto hash) {
+        const unsigned int below = s.mFill > extra ? s.mFill - extra : 0;
+        const unsigned int end = last + 1 < below ? last + 1 : below;
+        for (unsigned int i = inserted; i < end; ++i) {
+            const unsigned int h = hash(Word(window + i));
+            links[(i + base) % slots] = heads[h];
+            heads[h] = static_cast<unsigned short>(i);
+        }
+        if (end > inserted) {
+            inserted = end;
+        }
+    };
+    enter(s.mInsertedPairs, 1, s.mPairHead, s.mPairLink, kPairLinkSlots, PairHash);
+    enter(s.mInsertedTriples, 2, s.mTripleHead, s.mTripleLink, kLinkSlots, TripleHash);
+    enter(s.mInsertedQuads, 3, s.mQuadHead, s.mQuadLink, kLinkSlots, QuadHash);
 }
 
 // Number of equal leading bytes, at most limit.
@@ -349,43 +372,52 @@ bool WalkChain(const ImplodeState& s, const unsigned short* links, unsigned int 
                unsigned int prefix, unsigned int p, unsigned int limit, Match& best,
                unsigned int budget = ~0u)
 {
-    const unsigned char* const current = s.mWindow + p;
+    const unsigned char* const window = s.mWindow;
+    const unsigned char* const current = window + p;
+    const unsigned int dictionary = s.mDictionarySize;
+    const unsigned int base = s.mSlotBase;
     const std::uint32_t mask = prefix == 4 ? 0xFFFFFFFFu : 0xFFFFFFu;
     const std::uint32_t head = Word(current) & mask;
     const unsigned char first = current[0];
     const bool inRun = head == ((0x01010101u * first) & mask);
     const unsigned int run = inRun ? RunLength(current, first, limit) : 0;
-    const unsigned int nearestAllowed = p > s.mDictionarySize ? p - s.mDictionarySize : 0;
+    const unsigned int nearestAllowed = p > dictionary ? p - dictionary : 0;
+    Match found = best;
+    // The four bytes that end at the best length: a longer match must agree on them.
+    std::uint32_t tail = found.mLength >= prefix ? Word(current + found.mLength - 3) : 0;
     // Compares one candidate; true when the match reaches the limit and the search is over.
     const auto consider = [&](unsigned int at) {
-        const unsigned char* const earlier = s.mWindow + at;
-        // A longer match than the best so far must agree on the bytes up to the best length.
-        const bool worthComparing = best.mLength < prefix ? (Word(earlier) & mask) == head
-                                                          : Word(earlier + best.mLength - 3) ==
-                                                                Word(current + best.mLength - 3);
+        const unsigned char* const earlier = window + at;
+        const bool worthComparing = found.mLength < prefix
+                                        ? (Word(earlier) & mask) == head
+                                        : Word(earlier + found.mLength - 3) == tail;
         if (worthComparing) {
             const unsigned int length = MatchLength(earlier, current, limit);
-            if (length > best.mLength) {
-                best.mLength = length;
-                best.mDistance = p - at;
-                return length >= limit;
+            if (length > found.mLength) {
+                found.mLength = length;
+                found.mDistance = p - at;
+                if (length >= limit) {
+                    return true;
+                }
+                tail = Word(current + length - 3);
             }
         }
         return false;
     };
-    for (; candidate != kEmpty; --budget) {
-        if (p - candidate > s.mDictionarySize) {
-            return true;
-        }
+    bool complete = true;
+    // An empty link (kEmpty) lies farther back than any dictionary, so the distance test ends the
+    // chain too.
+    for (; p - candidate <= dictionary; --budget) {
         if (budget == 0) {
-            return false;
+            complete = false;
+            break;
         }
-        const unsigned char* const earlier = s.mWindow + candidate;
+        const unsigned char* const earlier = window + candidate;
         if (!inRun || (Word(earlier) & mask) != head) {
             if (consider(candidate)) {
-                return true;
+                break;
             }
-            candidate = links[candidate % kLinkSlots];
+            candidate = links[(candidate + base) % kLinkSlots];
             continue;
         }
         // A run of the same byte: the stretch from candidate down to the run's first byte (or
@@ -397,11 +429,12 @@ bool WalkChain(const ImplodeState& s, const unsigned short* links, unsigned int 
             ahead > run ? candidate : std::max(candidate + ahead - run, start);
         if (consider(candidate) || (exact < candidate && consider(exact)) ||
             (start < exact && consider(start))) {
-            return true;
+            break;
         }
-        candidate = links[start % kLinkSlots];
+        candidate = links[(start + base) % kLinkSlots];
     }
-    return true;
+    best = found;
+    return complete;
 }
 
 // The best earlier match for position p, at most limit bytes long, among every position within the
@@ -420,19 +453,48 @@ Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit, unsig
         return best;
     }
     const unsigned char* const current = s.mWindow + p;
+    if (floor >= 3) {
+        // Only a match of 4 bytes or more counts (and limit > floor): the quad chain holds them all.
+        WalkChain(s, s.mQuadLink, s.mQuadHead[QuadHash(Word(current))], 4, p, limit, best);
+        return best;
+    }
     if (limit >= 3) {
-        const unsigned int triples = s.mTripleHead[TripleHash(s.mWindow, p)];
+        const unsigned int triples = s.mTripleHead[TripleHash(Word(current))];
+        // Most positions of data without repeats have no earlier position with the same three
+        // bytes: a quick look along the near end of the chain shows that without the full walk.
+        const std::uint32_t three = Word(current) & 0xFFFFFFu;
+        const unsigned int nearest = p > s.mDictionarySize ? p - s.mDictionarySize : 0;
+        bool anyTriple = true;
+        unsigned int look = triples;
+        for (unsigned int step = 0;; ++step) {
+            if (look == kEmpty || look < nearest) {
+                anyTriple = false;
+                break;
+            }
+            if (step == kShortChain || (Word(s.mWindow + look) & 0xFFFFFFu) == three) {
+                break;
+            }
+            look = s.mTripleLink[(look + s.mSlotBase) % kLinkSlots];
+        }
         Match whole = best;
-        if (WalkChain(s, s.mTripleLink, triples, 3, p, limit, whole, kShortChain)) {
+        if (!anyTriple || WalkChain(s, s.mTripleLink, triples, 3, p, limit, whole, kShortChain)) {
             if (whole.mLength >= 3 || floor >= 2) {
                 return whole;
             }
         } else {
+            // The walk gave up, but it has judged the nearest positions of the triple chain: a
+            // match of 4 or more there is the best among them, and one of exactly 3 is the nearest
+            // match of 3.
             if (limit >= 4) {
-                WalkChain(s, s.mQuadLink, s.mQuadHead[QuadHash(s.mWindow, p)], 4, p, limit, best);
-                if (best.mLength >= 4 || floor >= 3) {
-                    return best;
+                Match longer = whole.mLength >= 4 ? whole : best;
+                WalkChain(s, s.mQuadLink, s.mQuadHead[QuadHash(Word(current))], 4, p, limit,
+                          longer);
+                if (longer.mLength >= 4) {
+                    return longer;
                 }
+            }
+            if (whole.mLength >= 3) {
+                return whole;
             }
             WalkChain(s, s.mTripleLink, triples, 3, p, 3, best);
             if (best.mLength >= 3) {
@@ -444,7 +506,7 @@ Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit, unsig
         return best;
     }
     // No match of 3 bytes or more: the nearest equal pair within reach of a length-2 copy.
-    unsigned int candidate = s.mPairHead[PairHash(s.mWindow, p)];
+    unsigned int candidate = s.mPairHead[PairHash(Word(current))];
     while (candidate != kEmpty) {
         const unsigned int distance = p - candidate;
         if (distance > kShortCopyReach) {
@@ -455,7 +517,7 @@ Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit, unsig
             best.mDistance = distance;
             break;
         }
-        candidate = s.mPairLink[candidate % kPairLinkSlots];
+        candidate = s.mPairLink[(candidate + s.mSlotBase) % kPairLinkSlots];
     }
     return best;
 }
@@ -474,22 +536,16 @@ void FillWindow(ImplodeState& s, UDCReadFunction read, void* record)
     }
 }
 
-inline unsigned short ShiftedPosition(unsigned short position, unsigned int shift)
+// Moves the positions held in count entries down by shift; those that fall below the window's
+// first byte become empty. (kEmpty is above every position, so it stays kEmpty.)
+void ShiftPositions(unsigned short* positions, unsigned int count, unsigned int shift)
 {
-    return position == kEmpty || position < shift ? kEmpty
-                                                  : static_cast<unsigned short>(position - shift);
-}
-
-// Moves one set of chains down by shift positions: link slots follow their positions.
-void ShiftChains(unsigned short* heads, unsigned int headCount, unsigned short* links,
-                 unsigned int linkCount, unsigned int shift)
-{
-    std::rotate(links, links + shift % linkCount, links + linkCount);
-    for (unsigned int i = 0; i < linkCount; ++i) {
-        links[i] = ShiftedPosition(links[i], shift);
-    }
-    for (unsigned int h = 0; h < headCount; ++h) {
-        heads[h] = ShiftedPosition(heads[h], shift);
+    const unsigned short by = static_cast<unsigned short>(shift);
+    for (unsigned int i = 0; i < count; ++i) {
+        const unsigned short position = positions[i];
+        positions[i] = position < by || position == kEmpty
+                           ? kEmpty
+                           : static_cast<unsigned short>(position - by);
     }
 }
 
@@ -499,9 +555,15 @@ void SlideWindow(ImplodeState& s, unsigned int p)
     const unsigned int shift = p - kMaxDictionary;
     const unsigned int kept = s.mFill - shift;
     std::memmove(s.mWindow, s.mWindow + shift, kept);
-    ShiftChains(s.mPairHead, kPairHashSize, s.mPairLink, kPairLinkSlots, shift);
-    ShiftChains(s.mTripleHead, kTripleHashSize, s.mTripleLink, kLinkSlots, shift);
-    ShiftChains(s.mQuadHead, kQuadHashSize, s.mQuadLink, kLinkSlots, shift);
+    // Heads and links lie next to each other in the state, so one pass shifts them all.
+    static_assert(offsetof(ImplodeState, mQuadLink) + sizeof s.mQuadLink ==
+                  offsetof(ImplodeState, mWindow));
+    ShiftPositions(s.mPairHead,
+                   static_cast<unsigned int>(
+                       (offsetof(ImplodeState, mWindow) - offsetof(ImplodeState, mPairHead)) /
+                       sizeof(unsigned short)),
+                   shift);
+    s.mSlotBase = (s.mSlotBase + shift) % kLinkSlots;
     s.mFill = kept;
     s.mInsertedPairs -= shift;
     s.mInsertedTriples -= shift;
@@ -651,6 +713,7 @@ unsigned int implode(UDCReadFunction read, UDCWriteFunction write, char* work, v
     s.mInsertedPairs = 0;
     s.mInsertedTriples = 0;
     s.mInsertedQuads = 0;
+    s.mSlotBase = 0;
     s.mEnded = false;
     s.mBits = 0;
     s.mBitCount = 0;
