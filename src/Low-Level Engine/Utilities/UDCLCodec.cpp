@@ -446,78 +446,85 @@ bool WalkChain(const ImplodeState& s, const unsigned short* links, unsigned int 
 // bytes or more, finds any such match, and without one the nearest position on the triple chain
 // that matches 3 bytes is the best. Without a match of 3, the nearest equal pair is. With a floor,
 // only matches longer than the floor are looked for, and the distance stays 0 when there is none.
-Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit, unsigned int floor = 0)
+// The best match of 3 bytes or more (longer than floor, which is below 3) when the triple chain at
+// p, starting at triples, holds a position within the dictionary that shares the three bytes.
+__attribute__((noinline)) Match FindLongMatch(const ImplodeState& s, unsigned int p,
+                                              unsigned int limit, unsigned int floor,
+                                              unsigned int triples)
+{
+    Match best = {floor, 0};
+    Match whole = best;
+    if (WalkChain(s, s.mTripleLink, triples, 3, p, limit, whole, kShortChain)) {
+        return whole;
+    }
+    // The walk gave up, but it has judged the nearest positions of the triple chain: a match of 4
+    // or more there is the best among them, and one of exactly 3 is the nearest match of 3.
+    if (limit >= 4) {
+        Match longer = whole.mLength >= 4 ? whole : best;
+        WalkChain(s, s.mQuadLink, s.mQuadHead[QuadHash(Word(s.mWindow + p))], 4, p, limit, longer);
+        if (longer.mLength >= 4) {
+            return longer;
+        }
+    }
+    if (whole.mLength >= 3) {
+        return whole;
+    }
+    WalkChain(s, s.mTripleLink, triples, 3, p, 3, best);
+    return best;
+}
+
+// Only a match of 4 bytes or more counts (floor is 3 or more, and limit above it): the quad chain
+// holds them all.
+__attribute__((noinline)) Match FindLongerMatch(const ImplodeState& s, unsigned int p,
+                                                unsigned int limit, unsigned int floor)
+{
+    Match best = {floor, 0};
+    WalkChain(s, s.mQuadLink, s.mQuadHead[QuadHash(Word(s.mWindow + p))], 4, p, limit, best);
+    return best;
+}
+
+inline Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit,
+                       unsigned int floor = 0)
 {
     Match best = {floor, 0};
     if (limit < 2 || floor >= limit) {
         return best;
     }
-    const unsigned char* const current = s.mWindow + p;
     if (floor >= 3) {
-        // Only a match of 4 bytes or more counts (and limit > floor): the quad chain holds them all.
-        WalkChain(s, s.mQuadLink, s.mQuadHead[QuadHash(Word(current))], 4, p, limit, best);
-        return best;
+        return FindLongerMatch(s, p, limit, floor);
     }
+    const unsigned char* const current = s.mWindow + p;
+    const std::uint32_t word = Word(current);
     if (limit >= 3) {
-        const unsigned int triples = s.mTripleHead[TripleHash(Word(current))];
+        const unsigned int triples = s.mTripleHead[TripleHash(word)];
         // Most positions of data without repeats have no earlier position with the same three
         // bytes: a quick look along the near end of the chain shows that without the full walk.
-        const std::uint32_t three = Word(current) & 0xFFFFFFu;
-        const unsigned int nearest = p > s.mDictionarySize ? p - s.mDictionarySize : 0;
-        bool anyTriple = true;
+        // (An empty link lies farther back than any dictionary.)
+        const std::uint32_t three = word & 0xFFFFFFu;
         unsigned int look = triples;
-        for (unsigned int step = 0;; ++step) {
-            if (look == kEmpty || look < nearest) {
-                anyTriple = false;
-                break;
-            }
+        for (unsigned int step = 0; p - look <= s.mDictionarySize; ++step) {
             if (step == kShortChain || (Word(s.mWindow + look) & 0xFFFFFFu) == three) {
+                const Match whole = FindLongMatch(s, p, limit, floor, triples);
+                if (whole.mLength >= 3 || floor >= 2) {
+                    return whole;
+                }
                 break;
             }
             look = s.mTripleLink[(look + s.mSlotBase) % kLinkSlots];
-        }
-        Match whole = best;
-        if (!anyTriple || WalkChain(s, s.mTripleLink, triples, 3, p, limit, whole, kShortChain)) {
-            if (whole.mLength >= 3 || floor >= 2) {
-                return whole;
-            }
-        } else {
-            // The walk gave up, but it has judged the nearest positions of the triple chain: a
-            // match of 4 or more there is the best among them, and one of exactly 3 is the nearest
-            // match of 3.
-            if (limit >= 4) {
-                Match longer = whole.mLength >= 4 ? whole : best;
-                WalkChain(s, s.mQuadLink, s.mQuadHead[QuadHash(Word(current))], 4, p, limit,
-                          longer);
-                if (longer.mLength >= 4) {
-                    return longer;
-                }
-            }
-            if (whole.mLength >= 3) {
-                return whole;
-            }
-            WalkChain(s, s.mTripleLink, triples, 3, p, 3, best);
-            if (best.mLength >= 3) {
-                return best;
-            }
         }
     }
     if (floor >= 2) {
         return best;
     }
     // No match of 3 bytes or more: the nearest equal pair within reach of a length-2 copy.
-    unsigned int candidate = s.mPairHead[PairHash(Word(current))];
-    while (candidate != kEmpty) {
-        const unsigned int distance = p - candidate;
-        if (distance > kShortCopyReach) {
-            break;
-        }
-        if (s.mWindow[candidate] == current[0] && s.mWindow[candidate + 1] == current[1]) {
+    const std::uint32_t two = word & 0xFFFFu;
+    for (unsigned int candidate = s.mPairHead[PairHash(word)]; p - candidate <= kShortCopyReach;
+         candidate = s.mPairLink[(candidate + s.mSlotBase) % kPairLinkSlots]) {
+        if ((Word(s.mWindow + candidate) & 0xFFFFu) == two) {
             best.mLength = 2;
-            best.mDistance = distance;
+            best.mDistance = p - candidate;
             break;
         }
-        candidate = s.mPairLink[(candidate + s.mSlotBase) % kPairLinkSlots];
     }
     return best;
 }
