@@ -24,7 +24,7 @@ constexpr unsigned int kTripleHashBits = 11;
 constexpr unsigned int kTripleHashSize = 1u << kTripleHashBits;
 constexpr unsigned int kQuadHashBits = 10;
 constexpr unsigned int kQuadHashSize = 1u << kQuadHashBits;
-// Steps along the triple chain after which the search turns to the quad chain.
+// Steps of the quick look along the triple chain before the search turns to the full walks.
 constexpr unsigned int kShortChain = 16;
 constexpr unsigned int kLinkSlots = kMaxDictionary; // links are kept for one dictionary back
 // Pair links are followed only within a length-2 copy's reach, so a ring of this many serves.
@@ -366,11 +366,8 @@ inline unsigned int RunLengthBack(const unsigned char* bytes, unsigned char byte
 // longest match, nearest first, is at x = e - r when the run holds it, else at the nearest
 // position when every position there matches r, else at the run's first byte; those at most three
 // are compared and the rest of the stretch skipped, which gives the same match as comparing each.
-// Gives up after `budget` steps along the chain and returns false (best then holds only part of
-// the answer); true when the walk is complete.
-bool WalkChain(const ImplodeState& s, const unsigned short* links, unsigned int candidate,
-               unsigned int prefix, unsigned int p, unsigned int limit, Match& best,
-               unsigned int budget = ~0u)
+void WalkChain(const ImplodeState& s, const unsigned short* links, unsigned int candidate,
+               unsigned int prefix, unsigned int p, unsigned int limit, Match& best)
 {
     const unsigned char* const window = s.mWindow;
     const unsigned char* const current = window + p;
@@ -404,14 +401,9 @@ bool WalkChain(const ImplodeState& s, const unsigned short* links, unsigned int 
         }
         return false;
     };
-    bool complete = true;
     // An empty link (kEmpty) lies farther back than any dictionary, so the distance test ends the
     // chain too.
-    for (; p - candidate <= dictionary; --budget) {
-        if (budget == 0) {
-            complete = false;
-            break;
-        }
+    while (p - candidate <= dictionary) {
         const unsigned char* const earlier = window + candidate;
         if (!inRun || (Word(earlier) & mask) != head) {
             if (consider(candidate)) {
@@ -434,40 +426,26 @@ bool WalkChain(const ImplodeState& s, const unsigned short* links, unsigned int 
         candidate = links[(start + base) % kLinkSlots];
     }
     best = found;
-    return complete;
 }
 
-// The best earlier match for position p, at most limit bytes long, among every position within the
-// dictionary: the longest, and among equally long ones the nearest; a match of length 2 counts only
-// within 256 bytes. This is exactly what a walk of the format's pair chain finds (its bound of 4096
-// candidates never binds, as no more positions lie within the dictionary). The triple chain holds
-// every earlier position that can match 3 bytes or more, so a walk of it alone finds the best such
-// match; where that chain is long, the quad chain, which holds every position that can match 4
-// bytes or more, finds any such match, and without one the nearest position on the triple chain
-// that matches 3 bytes is the best. Without a match of 3, the nearest equal pair is. With a floor,
-// only matches longer than the floor are looked for, and the distance stays 0 when there is none.
 // The best match of 3 bytes or more (longer than floor, which is below 3) when the triple chain at
-// p, starting at triples, holds a position within the dictionary that shares the three bytes.
+// p, starting at triples, holds a position within the dictionary that shares the three bytes;
+// nearest is the nearest such position when the quick look reached it, else kEmpty. Every match
+// of 4 bytes or more is on the quad chain; without one, the nearest position that shares the
+// three bytes is the best.
 __attribute__((noinline)) Match FindLongMatch(const ImplodeState& s, unsigned int p,
                                               unsigned int limit, unsigned int floor,
-                                              unsigned int triples)
+                                              unsigned int triples, unsigned int nearest)
 {
     Match best = {floor, 0};
-    Match whole = best;
-    if (WalkChain(s, s.mTripleLink, triples, 3, p, limit, whole, kShortChain)) {
-        return whole;
-    }
-    // The walk gave up, but it has judged the nearest positions of the triple chain: a match of 4
-    // or more there is the best among them, and one of exactly 3 is the nearest match of 3.
     if (limit >= 4) {
-        Match longer = whole.mLength >= 4 ? whole : best;
-        WalkChain(s, s.mQuadLink, s.mQuadHead[QuadHash(Word(s.mWindow + p))], 4, p, limit, longer);
-        if (longer.mLength >= 4) {
-            return longer;
+        WalkChain(s, s.mQuadLink, s.mQuadHead[QuadHash(Word(s.mWindow + p))], 4, p, limit, best);
+        if (best.mLength >= 4) {
+            return best;
         }
     }
-    if (whole.mLength >= 3) {
-        return whole;
+    if (nearest != kEmpty) {
+        return {3, p - nearest};
     }
     WalkChain(s, s.mTripleLink, triples, 3, p, 3, best);
     return best;
@@ -483,6 +461,14 @@ __attribute__((noinline)) Match FindLongerMatch(const ImplodeState& s, unsigned 
     return best;
 }
 
+// The best earlier match for position p, at most limit bytes long, among every position within the
+// dictionary: the longest, and among equally long ones the nearest; a match of length 2 counts only
+// within 256 bytes. This is exactly what a walk of the format's pair chain finds (its bound of 4096
+// candidates never binds, as no more positions lie within the dictionary). The quad chain holds
+// every earlier position that can match 4 bytes or more, so a walk of it finds the best such match;
+// without one, the nearest position on the triple chain that shares the first 3 bytes is the best,
+// and without a match of 3, the nearest equal pair is. With a floor, only matches longer than the
+// floor are looked for, and the distance stays 0 when there is none.
 inline Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit,
                        unsigned int floor = 0)
 {
@@ -504,7 +490,9 @@ inline Match FindMatch(const ImplodeState& s, unsigned int p, unsigned int limit
         unsigned int look = triples;
         for (unsigned int step = 0; p - look <= s.mDictionarySize; ++step) {
             if (step == kShortChain || (Word(s.mWindow + look) & 0xFFFFFFu) == three) {
-                const Match whole = FindLongMatch(s, p, limit, floor, triples);
+                const bool same = (Word(s.mWindow + look) & 0xFFFFFFu) == three;
+                const Match whole =
+                    FindLongMatch(s, p, limit, floor, triples, same ? look : kEmpty);
                 if (whole.mLength >= 3 || floor >= 2) {
                     return whole;
                 }
