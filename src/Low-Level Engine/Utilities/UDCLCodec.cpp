@@ -403,9 +403,16 @@ void WalkChain(const ImplodeState& s, const unsigned short* links, unsigned int 
     };
     // An empty link (kEmpty) lies farther back than any dictionary, so the distance test ends the
     // chain too.
+    if (!inRun) {
+        while (p - candidate <= dictionary && !consider(candidate)) {
+            candidate = links[(candidate + base) % kLinkSlots];
+        }
+        best = found;
+        return;
+    }
     while (p - candidate <= dictionary) {
         const unsigned char* const earlier = window + candidate;
-        if (!inRun || (Word(earlier) & mask) != head) {
+        if ((Word(earlier) & mask) != head) {
             if (consider(candidate)) {
                 break;
             }
