@@ -1,7 +1,6 @@
 #include "UDCLCodec.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -557,14 +556,12 @@ void SlideWindow(ImplodeState& s, unsigned int p)
     const unsigned int shift = p - kMaxDictionary;
     const unsigned int kept = s.mFill - shift;
     std::memmove(s.mWindow, s.mWindow + shift, kept);
-    // Heads and links lie next to each other in the state, so one pass shifts them all.
-    static_assert(offsetof(ImplodeState, mQuadLink) + sizeof s.mQuadLink ==
-                  offsetof(ImplodeState, mWindow));
-    ShiftPositions(s.mPairHead,
-                   static_cast<unsigned int>(
-                       (offsetof(ImplodeState, mWindow) - offsetof(ImplodeState, mPairHead)) /
-                       sizeof(unsigned short)),
-                   shift);
+    ShiftPositions(s.mPairHead, kPairHashSize, shift);
+    ShiftPositions(s.mPairLink, kPairLinkSlots, shift);
+    ShiftPositions(s.mTripleHead, kTripleHashSize, shift);
+    ShiftPositions(s.mTripleLink, kLinkSlots, shift);
+    ShiftPositions(s.mQuadHead, kQuadHashSize, shift);
+    ShiftPositions(s.mQuadLink, kLinkSlots, shift);
     s.mSlotBase = (s.mSlotBase + shift) % kLinkSlots;
     s.mFill = kept;
     s.mInsertedPairs -= shift;
