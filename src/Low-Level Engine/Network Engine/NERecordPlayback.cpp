@@ -155,6 +155,12 @@ bool NERecordPlayback::PlaybackComplete()
     return mPlaybackThreadExiting != nullptr && IsSignalled(mPlaybackThreadExiting, 0);
 }
 
+bool NERecordPlayback::WaitForPlaybackComplete(const unsigned long milliseconds)
+{
+    return mMode == knerpmPlaying && mPlaybackThreadExiting != nullptr &&
+           IsSignalled(mPlaybackThreadExiting, milliseconds);
+}
+
 void NERecordPlayback::ToggleSlowMode()
 {
     if (mMode == knerpmPlaying && mPlaybackThreadSlowModeToggleEvent != nullptr)

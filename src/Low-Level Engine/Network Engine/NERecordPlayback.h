@@ -52,6 +52,8 @@ public:
 
     // Only while playing: true once the playback thread has finished.
     bool PlaybackComplete();
+    // Waits up to the time for the playback thread to finish; true when it has.
+    bool WaitForPlaybackComplete(unsigned long milliseconds);
     void SwitchModes(uint8_t mode);
     uint8_t GetMode() const { return mMode; }
 

@@ -53,7 +53,7 @@ bool NETestStartEngine()
 
 // The tests' game message.
 
-NETestGameMessage::NETestGameMessage(const uint32_t value, const uint8_t filler)
+NETestGameMessage::NETestGameMessage(const uint32_t value, const uint16_t filler)
     : mValue(value), mFiller(filler)
 {
     mMessageType = kNETestGameMessageType;
@@ -61,7 +61,7 @@ NETestGameMessage::NETestGameMessage(const uint32_t value, const uint8_t filler)
 
 unsigned long NETestGameMessage::ExportSize()
 {
-    return 9 + static_cast<unsigned long>(mFiller);
+    return 10 + static_cast<unsigned long>(mFiller);
 }
 
 void NETestGameMessage::ExportMessage(unsigned char** const outBytes, unsigned long& outSize)
@@ -71,9 +71,10 @@ void NETestGameMessage::ExportMessage(unsigned char** const outBytes, unsigned l
     ExportHeader(bytes);
     for (int i = 0; i < 4; ++i)
         bytes[4 + i] = static_cast<unsigned char>(mValue >> (8 * i));
-    bytes[8] = mFiller;
+    bytes[8] = static_cast<unsigned char>(mFiller);
+    bytes[9] = static_cast<unsigned char>(mFiller >> 8);
     for (unsigned long i = 0; i < mFiller; ++i)
-        bytes[9 + i] = static_cast<unsigned char>(mValue + i);
+        bytes[10 + i] = static_cast<unsigned char>(mValue + i);
     *outBytes = bytes;
     outSize = size;
 }
@@ -83,12 +84,13 @@ void NETestGameMessage::ImportMessage(unsigned char* const bytes)
     ImportHeader(bytes);
     mValue = static_cast<uint32_t>(bytes[4]) | static_cast<uint32_t>(bytes[5]) << 8 |
              static_cast<uint32_t>(bytes[6]) << 16 | static_cast<uint32_t>(bytes[7]) << 24;
-    mFiller = bytes[8];
+    mFiller = static_cast<uint16_t>(bytes[8] | bytes[9] << 8);
 }
 
 NEMessage* NETestGameMessage::Build(unsigned char* const bytes, const unsigned long length)
 {
-    if (bytes == nullptr || length < 9 || length < 9ul + bytes[8])
+    if (bytes == nullptr || length < 10 ||
+        length < 10ul + static_cast<unsigned long>(bytes[8] | bytes[9] << 8))
         return nullptr;
     NETestGameMessage* const message = new NETestGameMessage();
     message->ImportMessage(bytes);

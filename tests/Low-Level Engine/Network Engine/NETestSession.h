@@ -27,7 +27,7 @@ constexpr uint32_t kNETestEndSession = 0xE0D0E0D0u;
 class NETestGameMessage : public NEMessage
 {
 public:
-    explicit NETestGameMessage(uint32_t value = 0, uint8_t filler = 0);
+    explicit NETestGameMessage(uint32_t value = 0, uint16_t filler = 0);
     void ExportMessage(unsigned char** outBytes, unsigned long& outSize) override;
     unsigned long ExportSize() override;
     void ImportMessage(unsigned char* bytes) override;
@@ -38,7 +38,7 @@ public:
     static NEMessage* Build(unsigned char* bytes, unsigned long length);
 
     uint32_t mValue;
-    uint8_t mFiller;
+    uint16_t mFiller;
 };
 
 // One line per executed turn: its number, ticks, checksum flag and the inputs this machine
