@@ -18,15 +18,19 @@ function(vh_add_subsystem target)
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# vh_add_tests(<target> DIRS <folder>... LIBS <target>...)
-# One GoogleTest program from every .cpp below the folders (recursively); each test runs as its own
+# vh_add_tests(<target> DIRS <folder>... LIBS <target>... [EXCLUDE <folder>...])
+# One GoogleTest program from every .cpp below the folders (recursively), leaving out the EXCLUDE
+# folders (those of a subsystem with a test program of its own); each test runs as its own
 # CTest case with a hard time limit, so a hung test fails instead of stalling the run.
 function(vh_add_tests target)
-    cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;LIBS;EXCLUDE" ${ARGN})
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
         list(APPEND sources ${found})
+    endforeach()
+    foreach(dir IN LISTS ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
     endforeach()
     if(NOT sources)
         return()

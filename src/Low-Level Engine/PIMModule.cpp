@@ -7,12 +7,24 @@
 
 namespace {
 
-const PIMPlugin sPlugins[kPIMPluginCount] = {
+const PIMPlugin sStandIns[kPIMPluginCount] = {
     {"TCP Protocol.dll", gPIMNetworkEntries},
     {"Mixer", gPIMMixerEntries},
     {"Default.dll", gPIMRandomMapEntries},
     {"DA7ZEVoRAzoveva.dll", gPIMRasterizerEntries},
 };
+
+// The listed records: the stand-ins until their subsystems register the real ones.
+const PIMPlugin* sPlugins[kPIMPluginCount] = {&sStandIns[0], &sStandIns[1], &sStandIns[2],
+                                              &sStandIns[3]};
+
+// The type a record's own type entry answers; 0 without one.
+unsigned long TypeOf(const PIMPlugin* plugin)
+{
+    const PIMGetTypeFunction getType =
+        reinterpret_cast<PIMGetTypeFunction>(PIMModule::FindEntry(plugin, "PIMGetType"));
+    return getType != nullptr ? getType() : 0;
+}
 
 } // namespace
 
@@ -40,7 +52,7 @@ FSFileSpec& PIMModule::GetDirectory()
 
 const PIMPlugin* PIMModule::GetPlugin(unsigned long position)
 {
-    return position < kPIMPluginCount ? &sPlugins[position] : nullptr;
+    return position < kPIMPluginCount ? sPlugins[position] : nullptr;
 }
 
 PIMFunction PIMModule::FindEntry(const PIMPlugin* plugin, const char* name)
@@ -63,7 +75,7 @@ ESResult PIMModule::GetModule(bool restart, PIMModule*& module)
         sNext = 0;
     }
     while (sNext < kPIMPluginCount) {
-        const PIMPlugin* const plugin = &sPlugins[sNext];
+        const PIMPlugin* const plugin = sPlugins[sNext];
         ++sNext;
         const PIMGetNameFunction getName =
             reinterpret_cast<PIMGetNameFunction>(FindEntry(plugin, "PIMGetName"));
@@ -77,4 +89,22 @@ ESResult PIMModule::GetModule(bool restart, PIMModule*& module)
         }
     }
     return keseNoMore;
+}
+
+ESResult PIMModule::RegisterPlugin(const PIMPlugin* plugin, const PIMPlugin** replaced)
+{
+    const unsigned long type = TypeOf(plugin);
+    if (type == 0) {
+        return keseNotFound;
+    }
+    for (const PIMPlugin*& listed : sPlugins) {
+        if (TypeOf(listed) == type) {
+            if (replaced != nullptr) {
+                *replaced = listed;
+            }
+            listed = plugin;
+            return keseOK;
+        }
+    }
+    return keseNotFound;
 }

@@ -56,6 +56,11 @@ public:
     static PIMFunction FindEntry(const PIMPlugin* plugin, const char* name);
     // The record at a position of the directory (0 to 3), or null.
     static const PIMPlugin* GetPlugin(unsigned long position);
+    // A subsystem above the core hands in its real plug-in record, which takes the place of the
+    // record of the same type (the stand-in): keseOK, with the record it replaced in replaced when
+    // asked; keseNotFound when the record has no type entry or no record of its type is listed.
+    // Called during single-threaded start-up, before the subsystem's search.
+    static ESResult RegisterPlugin(const PIMPlugin* plugin, const PIMPlugin** replaced = nullptr);
     // The folder in which the caller's plug-ins would lie; callers set it before a search, the
     // linked-in directory does not read it. Made on first use, after the file system's statics.
     static FSFileSpec& GetDirectory();

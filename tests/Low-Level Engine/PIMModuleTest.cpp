@@ -121,3 +121,51 @@ TEST(PIMModuleTest, InitializeSucceedsAndTheDirectoryKeepsTheCallersFolder)
     PIMModule::GetDirectory() = FSFileSpec(UString("C:\\Plug-ins\\"));
     EXPECT_STREQ(PIMModule::GetDirectory().GetFullPath().GetText(), "C:\\Plug-ins\\");
 }
+
+namespace {
+
+unsigned long RegisteredType()
+{
+    return 0x6E74776B;
+}
+
+bool RegisteredIsValid()
+{
+    return true;
+}
+
+const UString& RegisteredName()
+{
+    static const UString name("Registered Protocol");
+    return name;
+}
+
+const PIMEntry sRegisteredEntries[] = {
+    {"PIMGetName", reinterpret_cast<PIMFunction>(&RegisteredName)},
+    {"PIMGetType", reinterpret_cast<PIMFunction>(&RegisteredType)},
+    {"PIMIsValid", reinterpret_cast<PIMFunction>(&RegisteredIsValid)},
+    {nullptr, nullptr},
+};
+const PIMPlugin sRegistered = {"Registered.dll", sRegisteredEntries};
+const PIMEntry sUntypedEntries[] = {{nullptr, nullptr}};
+const PIMPlugin sUntyped = {"Untyped.dll", sUntypedEntries};
+
+} // namespace
+
+TEST(PIMModuleTest, ARegisteredRecordTakesThePlaceOfTheStandInOfItsType)
+{
+    const PIMPlugin* replaced = nullptr;
+    ASSERT_EQ(PIMModule::RegisterPlugin(&sRegistered, &replaced), keseOK);
+    EXPECT_STREQ(replaced->mName, "TCP Protocol.dll");
+    EXPECT_EQ(PIMModule::GetPlugin(0), &sRegistered);
+    PIMModule::sType = 0x6E74776B;
+    PIMModule* found = nullptr;
+    ASSERT_EQ(PIMModule::GetModule(true, found), keseOK);
+    const std::unique_ptr<PIMModule> module(found);
+    EXPECT_STREQ(module->GetName().GetText(), "Registered Protocol");
+    EXPECT_TRUE(module->IsValid());
+
+    EXPECT_EQ(PIMModule::RegisterPlugin(&sUntyped), keseNotFound);
+    ASSERT_EQ(PIMModule::RegisterPlugin(replaced), keseOK);
+    EXPECT_EQ(PIMModule::GetPlugin(0), replaced);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -8,8 +9,9 @@ class FSFileSpec;
 
 // Base of every reference-counted engine object. The creator holds the first reference; whoever
 // keeps a pointer takes another; the last release deletes the object through its virtual
-// destructor. The count is a plain integer: an object shared between threads is referenced and
-// released under its owner's lock.
+// destructor. The count is atomic, so references may be taken and released on several threads at
+// once (network messages pass between the communication threads); the last release acquires every
+// other thread's writes to the object before deleting it.
 //
 // The debugging forms of Reference and Dereference also record (unique id, object, label) in a
 // registry, from which a leak report lists the references never released.
@@ -21,7 +23,7 @@ public:
     UReferenceCounter& operator=(const UReferenceCounter&) { return *this; }
     virtual ~UReferenceCounter() = default;
 
-    void Reference() { ++mReferenceCount; }
+    void Reference() { mReferenceCount.fetch_add(1, std::memory_order_relaxed); }
     // Deletes the object when the count reaches 0.
     void Dereference();
 
@@ -30,7 +32,7 @@ public:
     // The registry step of the debugging Dereference only; the count is unchanged.
     void DereferenceWithoutDecrementingCount(unsigned long uniqueId, const char* label);
 
-    std::int64_t GetReferenceCount() const { return mReferenceCount; }
+    std::int64_t GetReferenceCount() const { return mReferenceCount.load(); }
 
     // An empty hook kept for callers: always null.
     static void* GetBucketMap(unsigned long uniqueId);
@@ -46,5 +48,5 @@ public:
     static DebugRegistry sReferenceDebugInfo;
 
 protected:
-    std::int64_t mReferenceCount = 1;
+    std::atomic<std::int64_t> mReferenceCount{1};
 };
