@@ -43,14 +43,14 @@ void NEServerTuning::SetSendInterval(NEServerTuningHost& host, const unsigned lo
     host.SendIntervalChanged();
 }
 
-void NEServerTuning::CollectLaggers(NEServerTuningHost& host, const unsigned long lastTurn)
+void NEServerTuning::CollectLaggers(NEServerTuningHost& host, const uint64_t lastTurn)
 {
     for (uint8_t slot = host.WhoHasNotResponded(lastTurn); slot != 255;
          slot = host.WhoHasNotRespondedNext(slot, lastTurn))
         mLaggers.push_back(slot);
 }
 
-bool NEServerTuning::MeasureTurn(NEServerTuningHost& host, const unsigned long lastTurn)
+bool NEServerTuning::MeasureTurn(NEServerTuningHost& host, const uint64_t lastTurn)
 {
     if (host.NumberOfOutstandingResponses(lastTurn) != 0) {
         ++mUnansweredTurns;
@@ -92,7 +92,7 @@ bool NEServerTuning::MeasureTurn(NEServerTuningHost& host, const unsigned long l
     return true;
 }
 
-bool NEServerTuning::TuneForSlowNetwork(NEServerTuningHost& host, const unsigned long lastTurn,
+bool NEServerTuning::TuneForSlowNetwork(NEServerTuningHost& host, const uint64_t lastTurn,
                                         const uint8_t gameState)
 {
     const unsigned long interval = mSendInterval.load();

@@ -24,16 +24,16 @@ class NEServerTuningHost
 public:
     virtual ~NEServerTuningHost() = default;
     // Answers still missing for the message number.
-    virtual uint8_t NumberOfOutstandingResponses(unsigned long number) = 0;
-    virtual void ResendMessage(unsigned long number) = 0;
+    virtual uint8_t NumberOfOutstandingResponses(uint64_t number) = 0;
+    virtual void ResendMessage(uint64_t number) = 0;
     // The first slot that has not answered the message, and the next one above a slot; 255 none.
-    virtual uint8_t WhoHasNotResponded(unsigned long number) = 0;
-    virtual uint8_t WhoHasNotRespondedNext(uint8_t slot, unsigned long number) = 0;
+    virtual uint8_t WhoHasNotResponded(uint64_t number) = 0;
+    virtual uint8_t WhoHasNotRespondedNext(uint8_t slot, uint64_t number) = 0;
     virtual unsigned long GetHighestResponseTime() = 0;
     virtual uint16_t GetHighestCPU() = 0;
     // The highest slot with a non-zero CPU load sample; 255 none.
     virtual uint8_t GetSlowestClientCPU() = 0;
-    virtual void BootAllLaggers(unsigned long number) = 0;
+    virtual void BootAllLaggers(uint64_t number) = 0;
     virtual void BootTheSlowestResponder() = 0;
     virtual void ReportLaggers(std::vector<uint8_t>& slots, bool urgent) = 0;
     // The send interval changed: the sending thread must read it again.
@@ -51,7 +51,7 @@ public:
 
     // Network tuning before a turn: true sends it, false holds it. lastTurn is the message number
     // of the last turn sent; gameState one of the host's game states.
-    bool TuneForSlowNetwork(NEServerTuningHost& host, unsigned long lastTurn, uint8_t gameState);
+    bool TuneForSlowNetwork(NEServerTuningHost& host, uint64_t lastTurn, uint8_t gameState);
     // CPU tuning, while the game runs: the tick rate from the highest CPU load figure reported.
     void TuneForSlowCPU(NEServerTuningHost& host);
     // Reports the collected laggers, or once an empty list after machines stopped lagging.
@@ -90,6 +90,6 @@ public:
 
 private:
     void SetSendInterval(NEServerTuningHost& host, unsigned long interval);
-    void CollectLaggers(NEServerTuningHost& host, unsigned long lastTurn);
-    bool MeasureTurn(NEServerTuningHost& host, unsigned long lastTurn);
+    void CollectLaggers(NEServerTuningHost& host, uint64_t lastTurn);
+    bool MeasureTurn(NEServerTuningHost& host, uint64_t lastTurn);
 };

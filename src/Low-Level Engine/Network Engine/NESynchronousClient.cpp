@@ -6,7 +6,7 @@
 #include "FSFileSpec.h"
 #include "NELagLossSimulator.h"
 #include "NEMessage.h"
-#include "NEMessages.h"
+#include "NEEngineMessages.h"
 #include "NEProtocol.h"
 #include "NERecordPlayback.h"
 #include "NEThreadSetup.h"
@@ -173,27 +173,29 @@ void NESynchronousClient::StopThreads()
     }
 }
 
-unsigned long NESynchronousClient::GetCurrentCommunicationsTick()
+uint64_t NESynchronousClient::GetCurrentCommunicationsTick()
 {
     return mTicksTaken;
 }
 
-void NESynchronousClient::SetCurrentCommunicationsTick(const unsigned long tick)
+void NESynchronousClient::SetCurrentCommunicationsTick(const uint64_t tick)
 {
     mTicksTaken = tick;
 }
 
 ESResult NESynchronousClient::SearchForGame(const bool start)
 {
-    if (mProtocol == nullptr)
+    if (mProtocol == nullptr || mProtocol->mNPIMSearchForGame == nullptr)
         return keseFailed;
-    return mProtocol->SearchForGame(UString("Anything"), UString("VHService"), start);
+    return mProtocol->mNPIMSearchForGame(UString("Anything"), UString("VHService"), start);
 }
 
 ESResult NESynchronousClient::GetDetectedGame(const unsigned long index, UString& address,
                                               UString& service, UWideString& gameName)
 {
-    return mProtocol->GetDetectedGame(index, address, service, gameName);
+    if (mProtocol->mNPIMGetDetectedGame == nullptr)
+        return keseOutOfRange;
+    return mProtocol->mNPIMGetDetectedGame(index, address, service, gameName);
 }
 
 ESResult NESynchronousClient::Connect(const UString& address, const UString& service,
@@ -216,8 +218,8 @@ void NESynchronousClient::SendStartConnectMessage(NEMessage* const request)
 ESResult NESynchronousClient::ConnectForXfer()
 {
     if (mConnection != nullptr) {
-        const NEConnection* game = mConnection;
-        mProtocol->ConnectForXfer(game, 1, mXferIncomingAvailableEvent, mXferConnection);
+        mProtocol->ConnectForXfer(mConnection, kNEKindStream, mXferIncomingAvailableEvent,
+                                  mXferConnection);
     }
     return 4;
 }
@@ -374,7 +376,7 @@ void NESynchronousClient::ProcessReceivedMessage(NEMessage* const message)
     case kNEMStartGame: {
         NEMStartGame* const start = static_cast<NEMStartGame*>(message);
         NEMStartGameResponse* const answer = new NEMStartGameResponse();
-        answer->mResult = HandleStartGame(start->mStartTime);
+        answer->mValue = HandleStartGame(start->mValue);
         SendAMessage(answer);
         HandleMessage(message);
         break;
@@ -386,7 +388,7 @@ void NESynchronousClient::ProcessReceivedMessage(NEMessage* const message)
         break;
     case kNEMPauseGame: {
         NEMPauseGameResponse* const answer = new NEMPauseGameResponse();
-        answer->mPauseId = static_cast<NEMPauseGame*>(message)->mPauseId;
+        answer->mValue = static_cast<NEMPauseGame*>(message)->mPauseId;
         answer->mSenderSlot = mClientSlot;
         SendAMessage(answer);
         mPaused = 1;
@@ -395,7 +397,7 @@ void NESynchronousClient::ProcessReceivedMessage(NEMessage* const message)
     }
     case kNEMUnPauseGame: {
         NEMUnPauseGameResponse* const answer = new NEMUnPauseGameResponse();
-        answer->mPauseId = static_cast<NEMUnPauseGame*>(message)->mPauseId;
+        answer->mValue = static_cast<NEMUnPauseGame*>(message)->mPauseId;
         answer->mSenderSlot = mClientSlot;
         SendAMessage(answer);
         mPaused = 0;
@@ -405,9 +407,9 @@ void NESynchronousClient::ProcessReceivedMessage(NEMessage* const message)
     case kNEMClientReconnectionRequestResponse: {
         NEMClientReconnectionRequestResponse* const answer =
             static_cast<NEMClientReconnectionRequestResponse*>(message);
-        if (answer->mSlot != 255)
-            mClientSlot = answer->mSlot;
-        const long current = static_cast<long>(answer->mCurrentTick);
+        if (answer->mConnectionSlot != 255)
+            mClientSlot = answer->mConnectionSlot;
+        const int64_t current = answer->mCommunicationsTick;
         HandleMessage(message);
         mLastCommunicationsTick = current - 1;
         break;
@@ -420,10 +422,10 @@ void NESynchronousClient::TakeConnectionAnswer(NEMessage* const message)
 {
     NEMClientConnectionRequestResponse* const answer =
         static_cast<NEMClientConnectionRequestResponse*>(message);
-    const bool accepted = answer->mResult == 1;
-    const long current = static_cast<long>(answer->mCurrentTick);
-    if (answer->mSlot != 255) {
-        mClientSlot = answer->mSlot;
+    const bool accepted = answer->mConnectionResult == 1;
+    const int64_t current = answer->mCommunicationsTick;
+    if (answer->mConnectionSlot != 255) {
+        mClientSlot = answer->mConnectionSlot;
         if (mConnection != nullptr)
             ConnectForXfer();
     }
@@ -441,7 +443,7 @@ void NESynchronousClient::TakeTick(NEMessage* const message)
         message->Dereference();
         return;
     }
-    const long number = static_cast<long>(tick->mCommunicationsTick);
+    const int64_t number = tick->mCommunicationsTick;
     NEMCommunicationsTickResponse* response = nullptr;
     if (number > mLastCommunicationsTick || mLastCommunicationsTick == -1) {
         ++mTicksTaken;
@@ -470,7 +472,8 @@ void NESynchronousClient::TakeTick(NEMessage* const message)
             mLastResponse->Dereference();
         response->Reference();
         mLastResponse = response;
-    } else if (mLastResponse != nullptr && mLastResponse->mAnsweredTick == number) {
+    } else if (mLastResponse != nullptr &&
+               static_cast<int64_t>(mLastResponse->mAnsweredTick) == number) {
         mLastResponse->Reference();
         response = mLastResponse;
     } else {
@@ -577,7 +580,7 @@ unsigned long NESynchronousClient::ReadGameConnection()
 void NESynchronousClient::ReportXferRefused(const uint32_t id)
 {
     NEMXferStatus* const status = new NEMXferStatus();
-    status->mTransferId = id;
+    status->mXferId = id;
     status->mStatus = 3;
     status->mPlayer = GetClientSlot();
     status->mPercent = 100;
@@ -586,7 +589,7 @@ void NESynchronousClient::ReportXferRefused(const uint32_t id)
 
 void NESynchronousClient::TakeXferMessage(NEMXferMessage& message)
 {
-    const unsigned long used = message.mDataLength;
+    const unsigned long used = message.mUsed;
     if (used > kneXferDataSize)
         return;
     switch (message.mStep) {

@@ -18,7 +18,7 @@
 #include "UWideString.h"
 
 class FSFileSpec;
-class NEConnection;
+struct NEConnection;
 class NELagLossSimulator;
 class NEMCommunicationsTickResponse;
 class NEMessage;
@@ -54,11 +54,11 @@ public:
     virtual void HandleConnectionTimeoutWarning(unsigned long remaining) = 0;
 
     // The communications base.
-    unsigned long GetCurrentCommunicationsTick() override;
+    uint64_t GetCurrentCommunicationsTick() override;
     ESResult ProcessGuaranteedLocalUserInput(NEMessage* message, uint8_t routing) override;
     ESResult ProcessLocalUserInput(NEMessage* message, uint8_t routing) override;
     ESResult SearchForGame(bool start) override;
-    void SetCurrentCommunicationsTick(unsigned long tick) override;
+    void SetCurrentCommunicationsTick(uint64_t tick) override;
 
     ESResult Connect(const UString& address, const UString& service, const UWideString& gameName);
     // Starts a connection attempt with the request the caller then sends itself.
@@ -86,7 +86,7 @@ protected:
     NEConnection* mConnection = nullptr;
     NEConnection* mXferConnection = nullptr;
     uint8_t mClientSlot = 255;
-    unsigned long mTicksTaken = 0;
+    uint64_t mTicksTaken = 0;
     NEMCommunicationsTickResponse* mLastResponse = nullptr;
     std::deque<NEMessage*> mOutgoingInputs;
     std::deque<NEMessage*> mIncomingMessages;

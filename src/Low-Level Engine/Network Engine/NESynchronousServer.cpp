@@ -4,12 +4,13 @@
 
 #include "ESVerify.h"
 #include "NEMessage.h"
-#include "NEMessageManager.h"
-#include "NEMessages.h"
+#include "NEEngineMessages.h"
 #include "NEProtocol.h"
 #include "NERecordPlayback.h"
 #include "NEThreadSetup.h"
 #include "NETiming.h"
+#include "PlatError.h"
+#include "PlatTime.h"
 #include "TMTime.h"
 #include "TSCriticalSection.h"
 #include "TSEvent.h"
@@ -251,7 +252,7 @@ unsigned long NESynchronousServer::SendThreadFunction(void* const argument)
         } else if (signalled == 2) {
             self->mSendThreadForceCTEvent->Clear();
             self->SendCommunicationsTick(false, true);
-            self->mMessageManager->mForceTurnOnAnswer = 0;
+            self->mMessageManager->mForceTurnOnAnswer = false;
             timeout = waitFor(interval);
             mark = TMGetTime();
         } else if (signalled == -1) {
@@ -276,31 +277,11 @@ unsigned long NESynchronousServer::SendThreadFunction(void* const argument)
 unsigned long NESynchronousServer::XferThreadFunction(void* const argument)
 {
     NESynchronousServer* const self = static_cast<NESynchronousServer*>(argument);
-    self->mXferThreadStartedEvent->Set();
     NEKeepThreadFloatingPointModes();
-    TSEvent* const events[] = {self->mXferThreadExitEvent, self->mXferStuffWaitingToGoEvent};
-    bool active = false;
-    unsigned long timeout = ktsWaitForever;
-    for (;;) {
-        NEKeepThreadFloatingPointModes();
-        const long signalled = TSEvent::WaitAny(events, 2, timeout);
-        if (signalled == 0) {
-            self->mXferThreadExitEvent->Clear();
-            self->mXferThreadFinishedEvent->Set();
-            return 0;
-        }
-        if (signalled == 1) {
-            self->mXferStuffWaitingToGoEvent->Clear();
-            active = true;
-            timeout = 500;
-        } else if (signalled == -1) {
-            if (active) {
-                active = self->mMessageManager->ProcessXfers();
-                timeout = active ? 500 : ktsWaitForever;
-            }
-            PlatSleep(1);
-        }
-    }
+    self->mMessageManager->RunXferThread(self->mXferThreadStartedEvent, self->mXferThreadExitEvent,
+                                         self->mXferStuffWaitingToGoEvent,
+                                         self->mXferThreadFinishedEvent);
+    return 0;
 }
 
 unsigned long NESynchronousServer::MainThreadFunction(void* const argument)
@@ -536,7 +517,7 @@ void NESynchronousServer::TakeTickResponse(NEMessage* const message)
     NEMCommunicationsTickResponse* const response =
         static_cast<NEMCommunicationsTickResponse*>(message);
     const uint8_t slot = response->mSenderSlot;
-    const unsigned long answered = response->mAnsweredTick;
+    const uint32_t answered = response->mAnsweredTick;
     const auto taken = mAnswerInputsTaken.find(slot);
     if (taken == mAnswerInputsTaken.end() || answered > taken->second) {
         mAnswerInputsTaken[slot] = answered;
@@ -572,13 +553,12 @@ void NESynchronousServer::TakeReconnectionRequest(NEMessage* const message)
         mLowestReconnectTick = request->mLastTick;
     NEMClientReconnectionRequestResponse* const answer = new NEMClientReconnectionRequestResponse();
     answer->mValue = 0;
-    answer->mSlot = slot;
-    answer->mCurrentTick = static_cast<uint32_t>(GetCurrentCommunicationsTick());
+    answer->mConnectionSlot = slot;
+    answer->mCommunicationsTick = static_cast<uint32_t>(GetCurrentCommunicationsTick());
     answer->mSenderSlot = kHostSlot;
     SendMessageTo(slot, answer, true);
     answer->Dereference();
     ProcessSystemMessage(message);
-    message->Dereference();
     if (++mReconnectsReceived == mExpectedReconnects) {
         mNumberOfMachines = static_cast<uint8_t>(mReconnectsReceived + 1);
         mResumeMigratedGame->Set();
@@ -601,11 +581,7 @@ void NESynchronousServer::ProcessPendingPlayerInputs2(NEMessage* const message)
         break;
     case kNEMClientDisconnectionNotification: ProcessSystemMessage(message); break;
     case kNEMCommunicationsTickResponse: TakeTickResponse(message); break;
-    case kNEMPlayerConnectionCheckResponse:
-        message->Reference();
-        ProcessSystemMessage(message);
-        message->Dereference();
-        break;
+    case kNEMPlayerConnectionCheckResponse: ProcessSystemMessage(message); break;
     case kNEMWorldDatabaseChecksumResponse:
         LogChecksumResponse(static_cast<NEMWorldDatabaseChecksumResponse*>(message));
         message->Dereference();
@@ -656,19 +632,21 @@ ESResult NESynchronousServer::ProcessGuaranteedLocalUserInput(NEMessage* const m
     return ProcessLocalUserInput(message, routing);
 }
 
-unsigned long NESynchronousServer::GetCurrentCommunicationsTick()
+uint64_t NESynchronousServer::GetCurrentCommunicationsTick()
 {
     return mCurrentCommunicationsTick;
 }
 
-void NESynchronousServer::SetCurrentCommunicationsTick(const unsigned long tick)
+void NESynchronousServer::SetCurrentCommunicationsTick(const uint64_t tick)
 {
     mCurrentCommunicationsTick = tick;
 }
 
 ESResult NESynchronousServer::SearchForGame(const bool start)
 {
-    return mProtocol->SearchForGame(UString("Anything"), UString("VHService"), start);
+    if (mProtocol->mNPIMSearchForGame == nullptr)
+        return keseFailed;
+    return mProtocol->mNPIMSearchForGame(UString("Anything"), UString("VHService"), start);
 }
 
 // Send-to-all-and-wait.
@@ -711,14 +689,13 @@ ESResult NESynchronousServer::SendToAllAndWait(NEMessage* const message,
 
 // The message manager.
 
-unsigned long NESynchronousServer::SendMessageToAll(NEMessage* const message,
-                                                    const bool expectResponse)
+uint64_t NESynchronousServer::SendMessageToAll(NEMessage* const message, const bool expectResponse)
 {
     return mMessageManager->Send(message, expectResponse);
 }
 
-unsigned long NESynchronousServer::SendMessageTo(const uint8_t slot, NEMessage* const message,
-                                                 const bool expectResponse)
+uint64_t NESynchronousServer::SendMessageTo(const uint8_t slot, NEMessage* const message,
+                                            const bool expectResponse)
 {
     return mMessageManager->SendTo(message, slot, expectResponse);
 }
@@ -741,8 +718,7 @@ void NESynchronousServer::UnregisterSlot(const uint8_t slot)
 }
 
 ESResult NESynchronousServer::XferFileToClient(FSFileSpec& file, const uint32_t identity,
-                                               const uint8_t slot, unsigned long& id,
-                                               const bool flag)
+                                               const uint8_t slot, uint32_t& id, const bool flag)
 {
     const ESResult result = mMessageManager->AddXfer(file, identity, slot, id, flag);
     if (result == keseOK && mXferStuffWaitingToGoEvent != nullptr)
@@ -750,22 +726,22 @@ ESResult NESynchronousServer::XferFileToClient(FSFileSpec& file, const uint32_t 
     return result;
 }
 
-void NESynchronousServer::AbortXfer(const unsigned long id)
+void NESynchronousServer::AbortXfer(const uint32_t id)
 {
     mMessageManager->AbortXfer(id);
 }
 
-void NESynchronousServer::SetMessageManagerLowestCTs(const unsigned long tick)
+void NESynchronousServer::SetMessageManagerLowestCTs(const uint32_t tick)
 {
     mMessageManager->SetLowestCTs(tick);
 }
 
-unsigned long NESynchronousServer::GetMessageManagerCurrentMessageNumber()
+uint64_t NESynchronousServer::GetMessageManagerCurrentMessageNumber()
 {
     return mMessageManager->mCurrentMessageNumber;
 }
 
-void NESynchronousServer::SetMessageManagerCurrentMessageNumber(const unsigned long number)
+void NESynchronousServer::SetMessageManagerCurrentMessageNumber(const uint64_t number)
 {
     mMessageManager->mCurrentMessageNumber = number;
 }
@@ -830,7 +806,7 @@ void NESynchronousServer::SendCommunicationsTick(const bool checksumTurn, const 
         TMGetTime() - mLastConnectionCheckTime > gNETiming.mConnectionCheckInterval) {
         mLastConnectionCheckTime = TMGetTime();
         NEMPlayerConnectionCheck* const check = new NEMPlayerConnectionCheck();
-        check->mTime = mLastConnectionCheckTime;
+        check->mValue = mLastConnectionCheckTime;
         ProcessLocalUserInput(check, kNoSlot);
     }
     const bool hasTicks = ticks != 0 && ticks != 255;
@@ -839,7 +815,7 @@ void NESynchronousServer::SendCommunicationsTick(const bool checksumTurn, const 
     tick->mRouting = kNoSlot;
     tick->mCommunicationsTick = static_cast<uint32_t>(mCurrentCommunicationsTick);
     tick->mTickRate = mTuning.mTickRate;
-    tick->mPhysicsTicks = ticks;
+    tick->mSimulationTicks = ticks;
     tick->mChecksumRequest = checksumRequest;
     tick->mOutOfSynch = mOutOfSync ? 1 : 0;
     if (!mWaitingForResponses) {
@@ -871,6 +847,30 @@ void NESynchronousServer::SendCommunicationsTick(const bool checksumTurn, const 
     }
 }
 
+// The message manager's view of the host.
+
+void NESynchronousServer::SetWaitedMessage(const uint64_t number, const uint8_t type,
+                                           const unsigned long resendInterval,
+                                           const unsigned long maxResends)
+{
+    mWaitedMessageNumber = number;
+    mWaitedMessageType = type;
+    mResendInterval = resendInterval;
+    mMaxResends = maxResends;
+}
+
+void NESynchronousServer::SignalWaitForResponse()
+{
+    if (mWaitForResponseEvent != nullptr)
+        mWaitForResponseEvent->Set();
+}
+
+void NESynchronousServer::SignalForceTurn()
+{
+    if (mSendThreadForceCTEvent != nullptr)
+        mSendThreadForceCTEvent->Set();
+}
+
 // Tuning.
 
 bool NESynchronousServer::TuneForSlowNetwork()
@@ -888,29 +888,29 @@ bool NESynchronousServer::TuneServer()
 {
     const bool send = TuneForSlowNetwork();
     if (!send)
-        mMessageManager->mForceTurnOnAnswer = 1;
+        mMessageManager->mForceTurnOnAnswer = true;
     if (mGameState == kneGameRunning)
         TuneForSlowCPU();
     mTuning.ReportLaggers(*this);
     return send;
 }
 
-uint8_t NESynchronousServer::NumberOfOutstandingResponses(const unsigned long number)
+uint8_t NESynchronousServer::NumberOfOutstandingResponses(const uint64_t number)
 {
     return mMessageManager->NumberOfOutstandingResponses(number);
 }
 
-void NESynchronousServer::ResendMessage(const unsigned long number)
+void NESynchronousServer::ResendMessage(const uint64_t number)
 {
     mMessageManager->Resend(number);
 }
 
-uint8_t NESynchronousServer::WhoHasNotResponded(const unsigned long number)
+uint8_t NESynchronousServer::WhoHasNotResponded(const uint64_t number)
 {
     return mMessageManager->WhoHasNotResponded(number);
 }
 
-uint8_t NESynchronousServer::WhoHasNotRespondedNext(const uint8_t slot, const unsigned long number)
+uint8_t NESynchronousServer::WhoHasNotRespondedNext(const uint8_t slot, const uint64_t number)
 {
     return mMessageManager->WhoHasNotRespondedNext(slot, number);
 }
@@ -940,12 +940,12 @@ void NESynchronousServer::PauseAroundRemoval()
     mUnpauseGameEvent->Set();
 }
 
-void NESynchronousServer::BootAllLaggers(const unsigned long number)
+void NESynchronousServer::BootAllLaggers(const uint64_t number)
 {
     PauseAroundRemoval();
     std::vector<uint8_t> slots;
     for (uint8_t slot = mMessageManager->WhoHasNotResponded(number);
-         slot != kNoSlot && slots.size() < mMessageManager->mRegisteredSlots;
+         slot != kNoSlot && slots.size() < mMessageManager->GetRegisteredSlotCount();
          slot = mMessageManager->WhoHasNotRespondedNext(slot, number))
         slots.push_back(slot);
     for (const uint8_t slot : slots)
@@ -1011,7 +1011,7 @@ void NESynchronousServer::RemovePlayer(const uint8_t slot, bool)
 void NESynchronousServer::LogChecksumResponse(NEMWorldDatabaseChecksumResponse* const response)
 {
     const TSCriticalSectionLock hold(*mChecksumLock);
-    const unsigned long tick = response->mTick;
+    const unsigned long tick = response->mCommunicationsTick;
     if (tick == 0 || mNumberOfMachines <= 1)
         return;
     if (mChecksumsCompared && tick <= mLastComparedChecksumTick)

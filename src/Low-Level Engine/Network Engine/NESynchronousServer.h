@@ -17,17 +17,19 @@
 
 #include "ESResult.h"
 #include "NEServerTuning.h"
+#include "NEMessageManager.h"
 #include "NESynchronousCommunications.h"
 #include "NEWireLimits.h"
 #include "UWideString.h"
 
+#include <atomic>
+
 class FSFileSpec;
 class NEMessage;
-class NEMessageManager;
 class NEMWorldDatabaseChecksumResponse;
 class NEProtocol;
 class NERecordPlayback;
-class NEServer;
+struct NEServer;
 class NESynchronousServer;
 class TSCriticalSection;
 class TSEvent;
@@ -45,7 +47,9 @@ struct NESendToAllAndWaitRequest
     unsigned long mMaxResends;
 };
 
-class NESynchronousServer : public NESynchronousCommunications, private NEServerTuningHost
+class NESynchronousServer : public NESynchronousCommunications,
+                            public NEMessageManagerOwner,
+                            private NEServerTuningHost
 {
 public:
     NESynchronousServer(uint8_t numberOfSlots, unsigned long baseSendInterval, uint8_t ticksPerTurn,
@@ -62,8 +66,7 @@ public:
     virtual bool IsMigrating() = 0;
     virtual void BeforeRemovingPlayers() = 0;
     virtual void HandleReconnectWaitTimedOut() = 0;
-    virtual void HandleXferStatus(uint8_t& slot, uint8_t& percent, uint32_t& id,
-                                  uint8_t& status) = 0;
+    void HandleXferStatus(uint8_t slot, uint8_t percent, uint32_t id, uint8_t status) override = 0;
     virtual void StartThreads();
     virtual void StopThreads();
     virtual void PlayWarningSound(unsigned long kind) = 0;
@@ -76,14 +79,15 @@ public:
     virtual void PrepareLocalInput(NEMessage* message) = 0;
     virtual bool IsPlayerPresent(uint8_t player) = 0;
     void ReportLaggers(std::vector<uint8_t>& slots, bool urgent) override = 0;
-    virtual void ProcessSystemMessage(NEMessage* message) = 0;
+    // Takes over one reference of the message.
+    void ProcessSystemMessage(NEMessage* message) override = 0;
 
     // The communications base.
-    unsigned long GetCurrentCommunicationsTick() override;
+    uint64_t GetCurrentCommunicationsTick() override;
     ESResult ProcessGuaranteedLocalUserInput(NEMessage* message, uint8_t routing) override;
     ESResult ProcessLocalUserInput(NEMessage* message, uint8_t routing) override;
     ESResult SearchForGame(bool start) override;
-    void SetCurrentCommunicationsTick(unsigned long tick) override;
+    void SetCurrentCommunicationsTick(uint64_t tick) override;
 
     // Send-to-all-and-wait: queued, sent with the next turn, done when every machine answered.
     ESResult PauseGame();
@@ -92,17 +96,17 @@ public:
                               unsigned long maxResends);
 
     // Straight on to the message manager.
-    unsigned long SendMessageToAll(NEMessage* message, bool expectResponse);
-    unsigned long SendMessageTo(uint8_t slot, NEMessage* message, bool expectResponse);
+    uint64_t SendMessageToAll(NEMessage* message, bool expectResponse);
+    uint64_t SendMessageTo(uint8_t slot, NEMessage* message, bool expectResponse) override;
     void LogResponse(NEMessage* message);
     void RegisterSlot(uint8_t slot);
     void UnregisterSlot(uint8_t slot);
-    ESResult XferFileToClient(FSFileSpec& file, uint32_t identity, uint8_t slot, unsigned long& id,
+    ESResult XferFileToClient(FSFileSpec& file, uint32_t identity, uint8_t slot, uint32_t& id,
                               bool flag);
-    void AbortXfer(unsigned long id);
-    void SetMessageManagerLowestCTs(unsigned long tick);
-    unsigned long GetMessageManagerCurrentMessageNumber();
-    void SetMessageManagerCurrentMessageNumber(unsigned long number);
+    void AbortXfer(uint32_t id);
+    void SetMessageManagerLowestCTs(uint32_t tick);
+    uint64_t GetMessageManagerCurrentMessageNumber();
+    void SetMessageManagerCurrentMessageNumber(uint64_t number);
 
     // Sends the bytes of the message to every present player's slot; the caller keeps it.
     ESResult BroadcastMessage(NEMessage* message);
@@ -118,7 +122,7 @@ public:
     bool TuneForSlowNetwork();
     bool TuneForSlowCPU();
     bool TuneServer();
-    void BootAllLaggers(unsigned long number) override;
+    void BootAllLaggers(uint64_t number) override;
     void BootTheSlowestResponder() override;
     uint8_t GetSlowestClientCPU() override;
 
@@ -136,16 +140,17 @@ public:
     bool mPublished = false;
     NEMessageManager* mMessageManager = nullptr;
     NERecordPlayback* mRecorder = nullptr;
-    unsigned long mCurrentCommunicationsTick;
-    unsigned long mLastTickMessageNumber = kneNone;
-    unsigned long mPhysicsTicksIssued;
-    uint8_t mGameState = kneGameIdle;
+    uint64_t mCurrentCommunicationsTick;
+    uint64_t mLastTickMessageNumber = kNEMessageNumberNone;
+    std::atomic<uint64_t> mPhysicsTicksIssued;
+    // Written by the main thread, read by the sending thread and the game.
+    std::atomic<uint8_t> mGameState{kneGameIdle};
     unsigned long mChecksumTurn = 40;
     unsigned long mChecksumTurnStep = 1;
     std::deque<NEMessage*> mIncomingInputs;
     std::deque<NESendToAllAndWaitRequest> mSendToAllRequests;
     bool mWaitingForResponses = false;
-    unsigned long mWaitedMessageNumber = kneNone;
+    uint64_t mWaitedMessageNumber = kNEMessageNumberNone;
     uint8_t mWaitedMessageType = 0;
     unsigned long mResendInterval;
     unsigned long mMaxResends;
@@ -160,7 +165,7 @@ public:
     unsigned long mLowestReconnectTick = kneNone;
     // Per slot, the newest tick whose answer's inputs were taken, so that an answer repeated for
     // a resent turn does not queue its inputs twice.
-    std::map<uint8_t, unsigned long> mAnswerInputsTaken;
+    std::map<uint8_t, uint32_t> mAnswerInputsTaken;
     // The newest tick reported and the last one compared; reports for compared ticks are late.
     unsigned long mNewestChecksumTick = 0;
     unsigned long mLastComparedChecksumTick = 0;
@@ -197,6 +202,15 @@ public:
     TSThread* mSendThread = nullptr;
     TSThread* mXferThread = nullptr;
 
+    // The message manager's view of the host.
+    NESynchronousCommunications& GetCommunications() override { return *this; }
+    NEServer* GetServer() override { return mServer; }
+    uint64_t GetLastTickMessageNumber() override { return mLastTickMessageNumber; }
+    void SetWaitedMessage(uint64_t number, uint8_t type, unsigned long resendInterval,
+                          unsigned long maxResends) override;
+    void SignalWaitForResponse() override;
+    void SignalForceTurn() override;
+
 private:
     static unsigned long MainThreadFunction(void* argument);
     static unsigned long SendThreadFunction(void* argument);
@@ -204,10 +218,10 @@ private:
     static void RecordPlaybackCallback(NEMessage* message, void* userData);
 
     // The tuning's view of the message manager.
-    uint8_t NumberOfOutstandingResponses(unsigned long number) override;
-    void ResendMessage(unsigned long number) override;
-    uint8_t WhoHasNotResponded(unsigned long number) override;
-    uint8_t WhoHasNotRespondedNext(uint8_t slot, unsigned long number) override;
+    uint8_t NumberOfOutstandingResponses(uint64_t number) override;
+    void ResendMessage(uint64_t number) override;
+    uint8_t WhoHasNotResponded(uint64_t number) override;
+    uint8_t WhoHasNotRespondedNext(uint8_t slot, uint64_t number) override;
     unsigned long GetHighestResponseTime() override;
     uint16_t GetHighestCPU() override;
     void SendIntervalChanged() override;

@@ -82,8 +82,7 @@ unsigned long NETimestampedMessage::ImportMessage(const unsigned char* const byt
     const unsigned long size = ReadU32(bytes + 4);
     if (size > length - kHeadSize)
         return 0;
-    NEMessage* const message =
-        NEMessage::ConvertMemoryToMessage(const_cast<unsigned char*>(bytes) + kHeadSize, size);
+    NEMessage* const message = NEMessage::ConvertMemoryToMessage(bytes + kHeadSize, size);
     if (message == nullptr)
         return 0;
     if (message->ExportSize() != size) {

@@ -28,7 +28,7 @@ protected:
         NELagLossSimulatorTest* const self = static_cast<NELagLossSimulatorTest*>(userData);
         {
             const std::lock_guard<std::mutex> hold(self->mRecord.mLock);
-            self->mReceived.push_back(static_cast<NETestGameMessage*>(message)->mValue);
+            self->mReceived.push_back(static_cast<NETestInputMessage*>(message)->mValue);
             self->mReceivedAt.push_back(self->mRealClock ? TMGetTime() : 0);
         }
         message->Dereference();
@@ -39,7 +39,7 @@ protected:
         NELagLossSimulatorTest* const self = static_cast<NELagLossSimulatorTest*>(userData);
         {
             const std::lock_guard<std::mutex> hold(self->mRecord.mLock);
-            self->mSent.push_back(static_cast<NETestGameMessage*>(message)->mValue);
+            self->mSent.push_back(static_cast<NETestInputMessage*>(message)->mValue);
         }
         message->Dereference();
         return 5;
@@ -60,9 +60,9 @@ protected:
 TEST_F(NELagLossSimulatorTest, WithoutLagMessagesPassOnTheCallersThread)
 {
     NELagLossSimulator simulator(Received, Sent, this);
-    simulator.Process(new NETestGameMessage(1));
+    simulator.Process(new NETestInputMessage(1));
     EXPECT_EQ(std::vector<uint32_t>{1}, mReceived);
-    EXPECT_EQ(5, simulator.Send(new NETestGameMessage(2)));
+    EXPECT_EQ(5, simulator.Send(new NETestInputMessage(2)));
     EXPECT_EQ(std::vector<uint32_t>{2}, mSent);
     EXPECT_EQ(0, simulator.Process(nullptr));
     EXPECT_EQ(0, simulator.Send(nullptr));
@@ -73,7 +73,7 @@ TEST_F(NELagLossSimulatorTest, FixedLagDeliversAfterThatLong)
     NELagLossSimulator simulator(Received, Sent, this);
     simulator.EnableLag(200, 200);
     const uint32_t sent = TMGetTime();
-    simulator.Process(new NETestGameMessage(7));
+    simulator.Process(new NETestInputMessage(7));
     ASSERT_TRUE(mRecord.WaitFor([this]() { return mReceived.size() == 1; }, 10000));
     const uint32_t delay = mReceivedAt[0] - sent;
     EXPECT_GE(delay, 199u);
@@ -89,9 +89,9 @@ TEST_F(NELagLossSimulatorTest, EqualDueTimesKeepTheirArrivalOrder)
     NELagLossSimulator simulator(Received, Sent, this);
     simulator.EnableLag(30, 30);
     for (uint32_t value = 1; value <= 5; ++value)
-        simulator.Process(new NETestGameMessage(value));
+        simulator.Process(new NETestInputMessage(value));
     gDrivenMilliseconds = 5000;
-    simulator.Process(new NETestGameMessage(6));
+    simulator.Process(new NETestInputMessage(6));
     ASSERT_TRUE(mRecord.WaitFor([this]() { return mReceived.size() >= 5; }, 10000));
     simulator.DisableLag(true);
     EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 4, 5, 6}), mReceived);
@@ -104,10 +104,10 @@ TEST_F(NELagLossSimulatorTest, MessageAlreadyDueIsDeliveredAtOnce)
     TMSetCounterFunction(DrivenCounter);
     NELagLossSimulator simulator(Received, Sent, this);
     simulator.EnableLag(60000, 60000);
-    simulator.Process(new NETestGameMessage(1));
+    simulator.Process(new NETestInputMessage(1));
     // A minute passes on the clock; the next arrival makes the thread look at the list again.
     gDrivenMilliseconds = 62000;
-    simulator.Process(new NETestGameMessage(2));
+    simulator.Process(new NETestInputMessage(2));
     ASSERT_TRUE(mRecord.WaitFor([this]() { return mReceived.size() == 1; }, 10000));
     EXPECT_EQ(1u, mReceived[0]);
     EXPECT_EQ(1u, simulator.GetLaggedCount());
@@ -118,8 +118,8 @@ TEST_F(NELagLossSimulatorTest, DisablingDeliversOrKeepsTheWaitingMessages)
 {
     NELagLossSimulator simulator(Received, Sent, this);
     simulator.EnableLag(60000, 60000);
-    simulator.Process(new NETestGameMessage(1));
-    simulator.Process(new NETestGameMessage(2));
+    simulator.Process(new NETestInputMessage(1));
+    simulator.Process(new NETestInputMessage(2));
     simulator.DisableLag(false);
     EXPECT_EQ(0u, ReceivedCount());
     EXPECT_EQ(2u, simulator.GetLaggedCount());
@@ -129,7 +129,7 @@ TEST_F(NELagLossSimulatorTest, DisablingDeliversOrKeepsTheWaitingMessages)
     EXPECT_EQ(0u, simulator.GetLaggedCount());
     // Messages still held at destruction are released, not delivered.
     simulator.EnableLag(60000, 60000);
-    simulator.Process(new NETestGameMessage(3));
+    simulator.Process(new NETestInputMessage(3));
 }
 
 TEST_F(NELagLossSimulatorTest, LossPercentagesDropTheirShareBothWays)
@@ -140,8 +140,8 @@ TEST_F(NELagLossSimulatorTest, LossPercentagesDropTheirShareBothWays)
     simulator.mReceiveLossPercent = 100.0f;
     simulator.mSendLossPercent = 1.0f;
     for (uint32_t value = 0; value < 500; ++value) {
-        simulator.Process(new NETestGameMessage(value));
-        simulator.Send(new NETestGameMessage(value));
+        simulator.Process(new NETestInputMessage(value));
+        simulator.Send(new NETestInputMessage(value));
     }
     EXPECT_TRUE(mReceived.empty());
     EXPECT_EQ(500u, mSent.size());
@@ -149,8 +149,8 @@ TEST_F(NELagLossSimulatorTest, LossPercentagesDropTheirShareBothWays)
     simulator.mReceiveLossPercent = 1.0f;
     simulator.mSendLossPercent = 100.0f;
     for (uint32_t value = 0; value < 500; ++value) {
-        simulator.Process(new NETestGameMessage(value));
-        EXPECT_EQ(0, simulator.Send(new NETestGameMessage(value)));
+        simulator.Process(new NETestInputMessage(value));
+        EXPECT_EQ(0, simulator.Send(new NETestInputMessage(value)));
     }
     EXPECT_EQ(500u, mReceived.size());
     EXPECT_TRUE(mSent.empty());
@@ -158,7 +158,7 @@ TEST_F(NELagLossSimulatorTest, LossPercentagesDropTheirShareBothWays)
     mReceived.clear();
     simulator.mReceiveLossPercent = 50.0f;
     for (uint32_t value = 0; value < 1000; ++value)
-        simulator.Process(new NETestGameMessage(value));
+        simulator.Process(new NETestInputMessage(value));
     EXPECT_GT(mReceived.size(), 350u);
     EXPECT_LT(mReceived.size(), 650u);
 }

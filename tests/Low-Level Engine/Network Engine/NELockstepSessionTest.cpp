@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "NELagLossSimulator.h"
-#include "NEMessages.h"
+#include "NEEngineMessages.h"
 #include "NETestPeers.h"
 #include "NETestSession.h"
 #include "NETiming.h"
@@ -39,13 +39,13 @@ int RunClientPeer(const PeerOptions& options)
     client->mOnTurn = [&options](TestClient& self, NEMessage* message) {
         NEMCommunicationsTick* const tick = static_cast<NEMCommunicationsTick*>(message);
         const uint32_t n = tick->mCommunicationsTick;
-        if (tick->mPhysicsTicks == 255)
+        if (tick->mSimulationTicks == 255)
             return;
         const uint32_t base = (options.mInputSeed + 1) << 24;
         if (n % 3 == options.mInputSeed % 3)
-            self.ProcessGuaranteedLocalUserInput(new NETestGameMessage(base | n, 6), 255);
+            self.ProcessGuaranteedLocalUserInput(new NETestInputMessage(base | n, 6), 255);
         if (n % 5 == 0)
-            self.ProcessLocalUserInput(new NETestGameMessage(base | 0x800000 | n, 2), 255);
+            self.ProcessLocalUserInput(new NETestInputMessage(base | 0x800000 | n, 2), 255);
     };
     client->StartThreads();
     if (!client->Join(options.mName.c_str()))
@@ -53,8 +53,7 @@ int RunClientPeer(const PeerOptions& options)
     int result = 0;
     if (!client->mRecord.WaitFor(
             [client]() {
-                return !client->mConnectionStates.empty() &&
-                       client->mConnectionStates.back() != 1;
+                return !client->mConnectionStates.empty() && client->mConnectionStates.back() != 1;
             },
             30000) ||
         client->mConnectionStates.back() != 2) {
@@ -161,14 +160,14 @@ protected:
     {
         mServer->mOnTurn = [this](TestServer& server, NEMessage* message) {
             NEMCommunicationsTick* const tick = static_cast<NEMCommunicationsTick*>(message);
-            if (tick->mPhysicsTicks == 255)
+            if (tick->mSimulationTicks == 255)
                 return;
             const size_t running = ++mHostRunningTurns;
             if (running % 4 == 0)
                 server.ProcessLocalUserInput(
-                    new NETestGameMessage(0x7F000000u | tick->mCommunicationsTick, 4), 255);
+                    new NETestInputMessage(0x7F000000u | tick->mCommunicationsTick, 4), 255);
             if (running == mEndAfter.load())
-                server.ProcessLocalUserInput(new NETestGameMessage(kNETestEndSession), 255);
+                server.ProcessLocalUserInput(new NETestInputMessage(kNETestEndSession), 255);
         };
     }
     // Each client's log must be the host's from the client's first turn to the end turn.

@@ -51,7 +51,7 @@ protected:
         NERecordPlaybackTest* const self = static_cast<NERecordPlaybackTest*>(userData);
         {
             const std::lock_guard<std::mutex> hold(self->mRecord.mLock);
-            self->mDelivered.push_back(static_cast<NETestGameMessage*>(message)->mValue);
+            self->mDelivered.push_back(static_cast<NETestInputMessage*>(message)->mValue);
             self->mDeliveredAt.push_back(TMGetTime());
         }
         message->Dereference();
@@ -79,7 +79,7 @@ protected:
         ASSERT_EQ(keseOK, recorder.RecordMode(mFile));
         for (size_t i = 0; i < offsets.size(); ++i) {
             gDrivenMilliseconds = 500000 + offsets[i];
-            recorder.Process(new NETestGameMessage(static_cast<uint32_t>(i + 1), 3));
+            recorder.Process(new NETestInputMessage(static_cast<uint32_t>(i + 1), 3));
         }
         recorder.PassMode();
         TMSetCounterFunction(nullptr);
@@ -102,16 +102,16 @@ protected:
 TEST_F(NERecordPlaybackTest, PassingAndRecordingHandEveryMessageOn)
 {
     NERecordPlayback recorder(Delivered, this);
-    recorder.Process(new NETestGameMessage(1));
+    recorder.Process(new NETestInputMessage(1));
     ASSERT_EQ(keseOK, recorder.RecordMode(mFile));
-    recorder.Process(new NETestGameMessage(2));
+    recorder.Process(new NETestInputMessage(2));
     recorder.PassMode();
     EXPECT_EQ((std::vector<uint32_t>{1, 2}), mDelivered);
     // Header, then one entry: time, size 10, the message.
     const std::vector<unsigned char> bytes = FileBytes();
     ASSERT_EQ(4u + 8u + 10u, bytes.size());
     EXPECT_EQ(10, bytes[8]);
-    EXPECT_EQ(kNETestGameMessageType, bytes[13]);
+    EXPECT_EQ(kNETestInputMessageType, bytes[13]);
 }
 
 TEST_F(NERecordPlaybackTest, EmptyRecordingIsFourBytesAndPlaysNothing)
@@ -139,7 +139,7 @@ TEST_F(NERecordPlaybackTest, PlaybackKeepsTheRecordedPace)
     // Live input is ignored while a recording plays.
     const uint32_t start = TMGetTime();
     ASSERT_EQ(keseOK, recorder.PlaybackMode(mFile));
-    recorder.Process(new NETestGameMessage(99));
+    recorder.Process(new NETestInputMessage(99));
     ASSERT_TRUE(WaitForPlayback(recorder, 20000));
     ASSERT_EQ((std::vector<uint32_t>{1, 2, 3}), mDelivered);
     const uint32_t offsets[] = {0, 300, 900};
@@ -215,7 +215,7 @@ TEST_F(NERecordPlaybackTest, EntriesFromTwoThreadsStayWhole)
     ASSERT_EQ(keseOK, recorder.RecordMode(mFile));
     const auto record = [&recorder](const uint32_t base) {
         for (uint32_t i = 0; i < 400; ++i)
-            recorder.Process(new NETestGameMessage(base + i, static_cast<uint16_t>(i % 200)));
+            recorder.Process(new NETestInputMessage(base + i, static_cast<uint16_t>(i % 200)));
     };
     std::thread first(record, 0);
     std::thread second(record, 100000);
@@ -230,7 +230,7 @@ TEST_F(NERecordPlaybackTest, EntriesFromTwoThreadsStayWhole)
         const unsigned long size = entry.ImportMessage(bytes.data() + at, bytes.size() - at);
         ASSERT_NE(0u, size) << "entry " << entries;
         ASSERT_NE(nullptr, entry.mMessage);
-        const NETestGameMessage* const message = static_cast<NETestGameMessage*>(entry.mMessage);
+        const NETestInputMessage* const message = static_cast<NETestInputMessage*>(entry.mMessage);
         EXPECT_EQ(message->mValue % 100000 % 200, message->mFiller);
         at += size;
         ++entries;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "NEMessages.h"
+#include "NEEngineMessages.h"
 #include "NETestPeers.h"
 #include "NETestSession.h"
 #include "NETiming.h"
@@ -119,10 +119,10 @@ TEST_F(NESynchronousServerTest, InputsBeyondOneTurnSpreadOverTurnsInOrder)
 {
     // 60 inputs of 50 bytes: ten fit into a turn (13 + 10 x 50 + 28 <= 575), in order.
     for (uint32_t i = 0; i < 60; ++i)
-        mServer->ProcessLocalUserInput(new NETestGameMessage(0x41414100u + i, 40), 255);
+        mServer->ProcessLocalUserInput(new NETestInputMessage(0x41414100u + i, 40), 255);
     // An input larger than an empty turn can carry is refused, not left blocking the queue.
-    mServer->ProcessLocalUserInput(new NETestGameMessage(7, 525), 255);
-    mServer->ProcessLocalUserInput(new NETestGameMessage(0x4141417Fu, 40), 255);
+    mServer->ProcessLocalUserInput(new NETestInputMessage(7, 525), 255);
+    mServer->ProcessLocalUserInput(new NETestInputMessage(0x4141417Fu, 40), 255);
     mServer->StartThreads();
     StepTo(8);
     std::string all;
@@ -157,14 +157,13 @@ struct ChecksumCase
 
 class NEChecksumComparisonTest : public NESynchronousServerTest,
                                  public testing::WithParamInterface<ChecksumCase>
-{
-};
+{};
 
 NEMWorldDatabaseChecksumResponse* Report(const unsigned long tick, const uint32_t checksum,
                                          const uint8_t slot)
 {
     NEMWorldDatabaseChecksumResponse* const report = new NEMWorldDatabaseChecksumResponse();
-    report->mTick = static_cast<uint32_t>(tick);
+    report->mCommunicationsTick = static_cast<uint32_t>(tick);
     report->mChecksum = checksum;
     report->mSenderSlot = slot;
     return report;

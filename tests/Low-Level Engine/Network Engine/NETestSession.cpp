@@ -5,9 +5,16 @@
 #include <cstring>
 
 #include "FSFileSpec.h"
-#include "NEMessages.h"
+#include "NEEngineMessages.h"
 #include "NETiming.h"
-#include "Network Engine.h"
+#include "NENetworkEngine.h"
+#include <gtest/gtest.h>
+
+#include "NELagLossSimulator.h"
+#include "NEProtocol.h"
+#include "UShutdown.h"
+#include "NETestGameMessage.h"
+#include "TSEvent.h"
 #include "PlatPath.h"
 #include "TMTime.h"
 #include "TSScheduler.h"
@@ -39,35 +46,48 @@ std::string Describe(NEMessage* const message)
 
 } // namespace
 
+namespace {
+
+// Runs the engine's shut-down list once every test of the process has run.
+class NETestEngineEnvironment : public testing::Environment
+{
+public:
+    void TearDown() override { UShutdown(true, false); }
+};
+
+bool gEngineStarted = false;
+
+} // namespace
+
 bool NETestStartEngine()
 {
+    if (gEngineStarted)
+        return NEProtocol::GetCount() > 0;
+    gEngineStarted = true;
+    testing::AddGlobalTestEnvironment(new NETestEngineEnvironment());
     TSInitialize();
     TMInitialize();
     FSFileSpec folder;
     if (NEInitialize(folder) != keseOK)
         return false;
-    NEMessage::RegisterKnownMessages();
-    NEMessage::sConstructors[kNETestGameMessageType] = NETestGameMessage::Build;
+    NETestGameMessage::RegisterAll();
+    NEMessage::sConstructors[kNETestInputMessageType] = NETestInputMessage::Build;
     return true;
 }
 
-// The tests' game message.
+// The tests' input message.
 
-NETestGameMessage::NETestGameMessage(const uint32_t value, const uint16_t filler)
-    : mValue(value), mFiller(filler)
-{
-    mMessageType = kNETestGameMessageType;
-}
+NETestInputMessage::NETestInputMessage(const uint32_t value, const uint16_t filler)
+    : NEMessage(kNETestInputMessageType), mValue(value), mFiller(filler)
+{}
 
-unsigned long NETestGameMessage::ExportSize()
+unsigned long NETestInputMessage::ExportSize() const
 {
     return 10 + static_cast<unsigned long>(mFiller);
 }
 
-void NETestGameMessage::ExportMessage(unsigned char** const outBytes, unsigned long& outSize)
+unsigned long NETestInputMessage::ExportInto(unsigned char* const bytes) const
 {
-    const unsigned long size = ExportSize();
-    unsigned char* const bytes = new unsigned char[size];
     ExportHeader(bytes);
     for (int i = 0; i < 4; ++i)
         bytes[4 + i] = static_cast<unsigned char>(mValue >> (8 * i));
@@ -75,25 +95,31 @@ void NETestGameMessage::ExportMessage(unsigned char** const outBytes, unsigned l
     bytes[9] = static_cast<unsigned char>(mFiller >> 8);
     for (unsigned long i = 0; i < mFiller; ++i)
         bytes[10 + i] = static_cast<unsigned char>(mValue + i);
-    *outBytes = bytes;
-    outSize = size;
+    return ExportSize();
 }
 
-void NETestGameMessage::ImportMessage(unsigned char* const bytes)
+ESResult NETestInputMessage::ImportMessage(const unsigned char* const bytes,
+                                           const unsigned long length)
 {
+    if (bytes == nullptr || length < 10)
+        return keseBadData;
+    const uint16_t filler = static_cast<uint16_t>(bytes[8] | bytes[9] << 8);
+    if (length < 10ul + filler)
+        return keseBadData;
     ImportHeader(bytes);
     mValue = static_cast<uint32_t>(bytes[4]) | static_cast<uint32_t>(bytes[5]) << 8 |
              static_cast<uint32_t>(bytes[6]) << 16 | static_cast<uint32_t>(bytes[7]) << 24;
-    mFiller = static_cast<uint16_t>(bytes[8] | bytes[9] << 8);
+    mFiller = filler;
+    return keseOK;
 }
 
-NEMessage* NETestGameMessage::Build(unsigned char* const bytes, const unsigned long length)
+NEMessage* NETestInputMessage::Build(const unsigned char* const bytes, const unsigned long length)
 {
-    if (bytes == nullptr || length < 10 ||
-        length < 10ul + static_cast<unsigned long>(bytes[8] | bytes[9] << 8))
+    NETestInputMessage* const message = new NETestInputMessage();
+    if (message->ImportMessage(bytes, length) != keseOK) {
+        message->Dereference();
         return nullptr;
-    NETestGameMessage* const message = new NETestGameMessage();
-    message->ImportMessage(bytes);
+    }
     return message;
 }
 
@@ -101,7 +127,7 @@ std::string NETestTurnLine(NEMessage* const message, const uint8_t ownSlot)
 {
     NEMCommunicationsTick* const tick = static_cast<NEMCommunicationsTick*>(message);
     std::string line = "turn " + std::to_string(tick->mCommunicationsTick) + " ticks " +
-                       std::to_string(tick->mPhysicsTicks) + " checksum " +
+                       std::to_string(tick->mSimulationTicks) + " checksum " +
                        std::to_string(tick->mChecksumRequest);
     for (unsigned long i = 0;; ++i) {
         NEMessage* input = nullptr;
@@ -231,7 +257,8 @@ void TestServer::HandleReconnectWaitTimedOut()
     mCalls.push_back("HandleReconnectWaitTimedOut");
 }
 
-void TestServer::HandleXferStatus(uint8_t& slot, uint8_t& percent, uint32_t& id, uint8_t& status)
+void TestServer::HandleXferStatus(const uint8_t slot, const uint8_t percent, const uint32_t id,
+                                  const uint8_t status)
 {
     {
         const std::lock_guard<std::mutex> hold(mRecord.mLock);
@@ -285,8 +312,8 @@ void TestServer::ProcessSystemMessage(NEMessage* const message)
             NEMessage* input = nullptr;
             if (tick->GetPlayerInput(i, input) != keseOK)
                 break;
-            if (input->mMessageType == kNETestGameMessageType &&
-                static_cast<NETestGameMessage*>(input)->mValue == kNETestEndSession)
+            if (input->mMessageType == kNETestInputMessageType &&
+                static_cast<NETestInputMessage*>(input)->mValue == kNETestEndSession)
                 end = true;
         }
         const std::string line = NETestTurnLine(message, 254);
@@ -294,13 +321,14 @@ void TestServer::ProcessSystemMessage(NEMessage* const message)
         {
             const std::lock_guard<std::mutex> hold(mRecord.mLock);
             mTurnLog.push_back(line);
-            mTurnTicks.push_back(tick->mPhysicsTicks);
+            mTurnTicks.push_back(tick->mSimulationTicks);
             mTurnChecksumRequests.push_back(tick->mChecksumRequest);
             mTurnStates.push_back(mGameState);
             mEndExecuted = mEndExecuted || end;
         }
         if (mOnTurn)
             mOnTurn(*this, message);
+        message->Dereference();
         mRecord.Notify();
         break;
     }
@@ -319,10 +347,10 @@ void TestServer::ProcessSystemMessage(NEMessage* const message)
             mCalls.push_back("ConnectionRequest " + std::to_string(slot));
         }
         NEMClientConnectionRequestResponse* const answer = new NEMClientConnectionRequestResponse();
-        answer->mResult = 1;
-        answer->mPlayer = player;
-        answer->mSlot = slot;
-        answer->mCurrentTick = static_cast<uint32_t>(GetCurrentCommunicationsTick());
+        answer->mConnectionResult = 1;
+        answer->mPlayerNumber = player;
+        answer->mConnectionSlot = slot;
+        answer->mCommunicationsTick = static_cast<uint32_t>(GetCurrentCommunicationsTick());
         answer->mSenderSlot = 254;
         SendMessageTo(slot, answer, false);
         answer->Dereference();
@@ -332,8 +360,11 @@ void TestServer::ProcessSystemMessage(NEMessage* const message)
     }
     case kNEMClientDisconnectionNotification: message->Dereference(); break;
     default: {
-        const std::lock_guard<std::mutex> hold(mRecord.mLock);
-        mCalls.push_back(std::string("ProcessSystemMessage ") + message->GetMessageLabel());
+        {
+            const std::lock_guard<std::mutex> hold(mRecord.mLock);
+            mCalls.push_back(std::string("ProcessSystemMessage ") + message->GetMessageLabel());
+        }
+        message->Dereference();
         break;
     }
     }
@@ -406,8 +437,8 @@ void TestClient::HandleMessage(NEMessage* const message)
             NEMessage* input = nullptr;
             if (tick->GetPlayerInput(i, input) != keseOK)
                 break;
-            if (input->mMessageType == kNETestGameMessageType &&
-                static_cast<NETestGameMessage*>(input)->mValue == kNETestEndSession)
+            if (input->mMessageType == kNETestInputMessageType &&
+                static_cast<NETestInputMessage*>(input)->mValue == kNETestEndSession)
                 end = true;
         }
         ++mCommunicationsTicksExecuted;

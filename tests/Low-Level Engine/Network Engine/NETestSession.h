@@ -19,23 +19,23 @@
 // message constructors. False when no protocol could be bound.
 bool NETestStartEngine();
 
-// The tests' game message: a number and some filler, to make inputs of any size.
-constexpr uint8_t kNETestGameMessageType = 65;
+// The tests' input message, a game message: a number and some filler, to make inputs of any size.
+constexpr uint8_t kNETestInputMessageType = 66;
 // Executing this one ends a peer's session.
 constexpr uint32_t kNETestEndSession = 0xE0D0E0D0u;
 
-class NETestGameMessage : public NEMessage
+class NETestInputMessage : public NEMessage
 {
 public:
-    explicit NETestGameMessage(uint32_t value = 0, uint16_t filler = 0);
-    void ExportMessage(unsigned char** outBytes, unsigned long& outSize) override;
-    unsigned long ExportSize() override;
-    void ImportMessage(unsigned char* bytes) override;
-    bool IsResponse(NEMessage*) override { return false; }
+    explicit NETestInputMessage(uint32_t value = 0, uint16_t filler = 0);
+    unsigned long ExportSize() const override;
+    unsigned long ExportInto(unsigned char* outBytes) const override;
+    ESResult ImportMessage(const unsigned char* bytes, unsigned long length) override;
+    bool IsResponse(const NEMessage*) const override { return false; }
     void Execute() override {}
-    const char* GetMessageLabel() const override { return "Test Game Message"; }
+    const char* GetMessageLabel() const override { return "Test Input Message"; }
 
-    static NEMessage* Build(unsigned char* bytes, unsigned long length);
+    static NEMessage* Build(const unsigned char* bytes, unsigned long length);
 
     uint32_t mValue;
     uint16_t mFiller;
@@ -94,7 +94,7 @@ public:
     bool IsMigrating() override { return false; }
     void BeforeRemovingPlayers() override;
     void HandleReconnectWaitTimedOut() override;
-    void HandleXferStatus(uint8_t& slot, uint8_t& percent, uint32_t& id, uint8_t& status) override;
+    void HandleXferStatus(uint8_t slot, uint8_t percent, uint32_t id, uint8_t status) override;
     void PlayWarningSound(unsigned long) override {}
     void ServerSlot48() override {}
     uint8_t GetFreePlayerSlot() override { return 255; }
