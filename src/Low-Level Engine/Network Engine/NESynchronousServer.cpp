@@ -420,8 +420,11 @@ unsigned long NESynchronousServer::MainThreadFunction(void* const argument)
         case 7: self->mXferInputAvailableEvent->Clear(); break;
         case 8: {
             self->mXferAcceptEvent->Clear();
+            // The accepted stream belongs to the published game's client from now on; the
+            // handle only carried it here.
             NEConnection* connection = nullptr;
-            self->mProtocol->AcceptForXfer(self->mServer, connection);
+            if (self->mProtocol->AcceptForXfer(self->mServer, connection) == keseOK)
+                delete connection;
             break;
         }
         case 9: {

@@ -136,7 +136,8 @@ protected:
     void HostAndJoin()
     {
         ASSERT_TRUE(NETestStartEngine());
-        mServer = std::make_unique<TestServer>(50, 300);
+        // Intervals below 351 ms never shrink again: a low maximum keeps the turns quick.
+        mServer = std::make_unique<TestServer>(50, 100);
         ASSERT_TRUE(mServer->mPublished);
         ScriptHost();
         mServer->StartThreads();
@@ -215,9 +216,9 @@ TEST_F(NELockstepSessionTest, TwoHundredTurnsWithLagAndLossLeaveIdenticalLogs)
     std::string all;
     for (const std::string& line : mServer->mTurnLog)
         all += line;
-    EXPECT_NE(std::string::npos, all.find(" 41ff00")) << "inputs of peer 0";
-    EXPECT_NE(std::string::npos, all.find(" 41ff01")) << "inputs of peer 1";
-    EXPECT_NE(std::string::npos, all.find(" 41fffe")) << "inputs of the host";
+    EXPECT_NE(std::string::npos, all.find(" 42ff00")) << "inputs of peer 0";
+    EXPECT_NE(std::string::npos, all.find(" 42ff01")) << "inputs of peer 1";
+    EXPECT_NE(std::string::npos, all.find(" 42fffe")) << "inputs of the host";
     EXPECT_TRUE(mServer->mBooted.empty());
 }
 

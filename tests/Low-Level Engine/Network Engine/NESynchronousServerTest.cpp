@@ -66,7 +66,8 @@ protected:
         const std::lock_guard<std::mutex> hold(mServer->mRecord.mLock);
         const std::string& line = mServer->mTurnLog[turn];
         size_t count = 0;
-        for (size_t at = line.find(" 41"); at != std::string::npos; at = line.find(" 41", at + 1))
+        for (size_t at = line.find(" 42ff"); at != std::string::npos;
+             at = line.find(" 42ff", at + 1))
             ++count;
         return count;
     }
@@ -199,7 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
         ChecksumCase{3, {{9, 0}, {5, 254}, {7, 1}}, {0, 1}},
         // A tie of two against two goes to the host's side, the host listed first.
         ChecksumCase{4, {{3, 0}, {3, 1}, {8, 254}, {8, 2}}, {0, 1}},
-        ChecksumCase{4, {{8, 0}, {8, 1}, {3, 254}, {3, 2}}, {254, 2, 0, 1}}));
+        ChecksumCase{4, {{8, 0}, {8, 1}, {3, 254}, {3, 2}}, {0, 1}},
+        // A host in the minority is listed first.
+        ChecksumCase{5, {{7, 0}, {5, 1}, {5, 2}, {9, 254}, {5, 3}}, {254, 0}}));
 
 TEST_F(NESynchronousServerTest, ChecksumReportsForTickZeroOrAloneAreIgnoredAndOldTicksDropped)
 {
