@@ -207,9 +207,18 @@ unsigned long NERecordPlayback::PlaybackThreadFunction(void* const argument)
 {
     NERecordPlayback* const self = static_cast<NERecordPlayback*>(argument);
     NEKeepThreadFloatingPointModes();
-    const uint32_t playStart = TMGetTime();
     FSFileSpec* const file = self->mPlaybackFile;
     bool slow = false;
+    // How far the playback has come in recorded milliseconds: real time, or a 45th of it while
+    // slow, so that a slow stretch keeps the recorded gaps stretched instead of catching up after.
+    uint32_t lastReal = TMGetTime();
+    long played = 0;
+    const auto advance = [&lastReal, &played, &slow]() {
+        const uint32_t now = TMGetTime();
+        const long real = static_cast<long>(static_cast<int32_t>(now - lastReal));
+        played += slow ? real / kSlowModeFactor : real;
+        lastReal = now;
+    };
     unsigned int recordStart = 0;
     if (file->Read(recordStart) != keseOK) {
         ESReportMessage("Playback: the record file has no start time.");
@@ -244,8 +253,8 @@ unsigned long NERecordPlayback::PlaybackThreadFunction(void* const argument)
             ESReportMessage("Playback: a damaged entry ends the record file.");
             break;
         }
-        long delay = static_cast<long>(static_cast<int32_t>(time - recordStart)) -
-                     static_cast<long>(static_cast<int32_t>(TMGetTime() - playStart));
+        advance();
+        long delay = static_cast<long>(static_cast<int32_t>(time - recordStart)) - played;
         if (delay < 0)
             delay = 0;
         if (slow)
@@ -261,6 +270,7 @@ unsigned long NERecordPlayback::PlaybackThreadFunction(void* const argument)
             if (IsSignalled(self->mPlaybackThreadSlowModeToggleEvent, kPollWait)) {
                 self->mPlaybackThreadSlowModeToggleEvent->Clear();
                 if (!slow) {
+                    advance();
                     slow = true;
                     delay *= kSlowModeFactor;
                 }
@@ -269,6 +279,7 @@ unsigned long NERecordPlayback::PlaybackThreadFunction(void* const argument)
             if (IsSignalled(self->mPlaybackThreadNormalModeToggleEvent, kPollWait)) {
                 self->mPlaybackThreadNormalModeToggleEvent->Clear();
                 if (slow) {
+                    advance();
                     slow = false;
                     delay = delay / kSlowModeFactor + 1;
                 }

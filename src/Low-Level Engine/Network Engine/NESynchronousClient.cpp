@@ -584,7 +584,11 @@ void NESynchronousClient::ReportXferRefused(const uint32_t id)
     status->mStatus = 3;
     status->mPlayer = GetClientSlot();
     status->mPercent = 100;
-    ProcessLocalUserInput(status, 254);
+    // Straight to the host: the input throttle would drop a report that does not count towards
+    // it whenever another input came within the second.
+    status->mRouting = 254;
+    status->mSenderSlot = mClientSlot;
+    SendAMessage(status);
 }
 
 void NESynchronousClient::TakeXferMessage(NEMXferMessage& message)

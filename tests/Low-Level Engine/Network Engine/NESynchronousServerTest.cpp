@@ -3,10 +3,13 @@
 // with its removal of the machines that disagree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "NEEngineMessages.h"
+#include "NERecordPlayback.h"
+#include "TSEvent.h"
 #include "NETestPeers.h"
 #include "NETestSession.h"
 #include "NETiming.h"
@@ -250,6 +253,55 @@ TEST_F(NESynchronousServerTest, MismatchRemovesTheMinorityInTheNextTurnOnceEach)
     }
     EXPECT_FALSE(mServer->mOutOfSync);
     EXPECT_EQ(2, mServer->mNumberOfMachines);
+}
+
+TEST_F(NESynchronousServerTest, AnswerInputsTakeTheAnswerersSlotAndCountOnce)
+{
+    mServer->RegisterSlot(0);
+    const auto answer = [](const uint32_t tick) {
+        NEMCommunicationsTickResponse* const response = new NEMCommunicationsTickResponse();
+        response->mAnsweredTick = tick;
+        response->mSenderSlot = 0;
+        // An input that claims to be the host's, and engine orders no client may give.
+        NETestInputMessage* const input = new NETestInputMessage(0xABCD);
+        input->mSenderSlot = 254;
+        response->AddPlayerInput(input);
+        NEMRemovePlayer* const remove = new NEMRemovePlayer();
+        remove->mPlayer = 1;
+        response->AddPlayerInput(remove);
+        response->AddPlayerInput(new NEMStartGame());
+        NEMWorldDatabaseChecksumResponse* const checksum = new NEMWorldDatabaseChecksumResponse();
+        checksum->mSenderSlot = 5;
+        response->AddPlayerInput(checksum);
+        return response;
+    };
+    mServer->mRecorder->Process(answer(0));
+    // The same answer again, as a client sends it for a resent turn.
+    mServer->mRecorder->Process(answer(0));
+    // Only the game input and the checksum report are taken, once, both as slot 0's.
+    ASSERT_EQ(1u, mServer->mIncomingInputs.size());
+    NEMessage* const taken = mServer->mIncomingInputs.front();
+    EXPECT_EQ(kNETestInputMessageType, taken->mMessageType);
+    EXPECT_EQ(0, taken->mSenderSlot);
+}
+
+TEST_F(NESynchronousServerTest, ExitDuringAReconnectWaitEndsTheMainThread)
+{
+    gNETiming.mReconnectWait = 30;
+    gNETiming.mReconnectPoll = 10;
+    mGate.Open();
+    mServer->StartThreads();
+    mServer->mExpectedReconnects = 1;
+    mServer->mWaitForReconnectsEvent->Set();
+    ASSERT_TRUE(mServer->mRecord.WaitFor(
+        [this]() {
+            return std::find(mServer->mCalls.begin(), mServer->mCalls.end(),
+                             "HandleReconnectWaitTimedOut") != mServer->mCalls.end();
+        },
+        10000));
+    // Without an end to the wait the test would hang here, and its time limit fail it.
+    mServer->StopThreads();
+    gNETiming = NETimingRecord();
 }
 
 } // namespace
