@@ -46,14 +46,18 @@ function(vh_add_tests target)
         PROPERTIES TIMEOUT 120)
 endfunction()
 
-# vh_add_benchmarks(<target> DIRS <folder>... LIBS <target>...)
-# One Google Benchmark program from every .cpp below the folders; built with the project, never run as a test.
+# vh_add_benchmarks(<target> DIRS <folder>... LIBS <target>... [EXCLUDE <folder>...])
+# One Google Benchmark program from every .cpp below the folders but the EXCLUDE ones; built with
+# the project, never run as a test.
 function(vh_add_benchmarks target)
-    cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;LIBS;EXCLUDE" ${ARGN})
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
         list(APPEND sources ${found})
+    endforeach()
+    foreach(dir IN LISTS ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
     endforeach()
     if(NOT sources)
         return()

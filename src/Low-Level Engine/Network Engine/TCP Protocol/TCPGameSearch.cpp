@@ -36,15 +36,6 @@ TSEvent* sSearcherFinishedEvent = nullptr;
 constexpr uint32_t kQueryListenMs = 1000;
 constexpr unsigned long kSearchPauseMs = 50;
 
-PlatSockAddrIn Address(uint32_t inAddress, uint16_t inPort)
-{
-    PlatSockAddrIn address = {};
-    address.mFamily = kPlatAddressFamilyIPv4;
-    address.mPort = static_cast<uint16_t>((inPort >> 8) | (inPort << 8));
-    address.mAddress = inAddress;
-    return address;
-}
-
 void WriteField(unsigned char* outField, unsigned long inSize, const char* inText)
 {
     std::memset(outField, 0, inSize);
@@ -100,6 +91,20 @@ void EmptyList()
 
 } // namespace
 
+PlatSockAddrIn TCPAddress(uint32_t inAddress, uint16_t inPort)
+{
+    PlatSockAddrIn address = {};
+    address.mFamily = kPlatAddressFamilyIPv4;
+    address.mPort = static_cast<uint16_t>((inPort >> 8) | (inPort << 8));
+    address.mAddress = inAddress;
+    return address;
+}
+
+uint16_t TCPHostPort(const PlatSockAddrIn& inAddress)
+{
+    return static_cast<uint16_t>((inAddress.mPort >> 8) | (inAddress.mPort << 8));
+}
+
 TSCriticalSection& TCPSocketLock()
 {
     static TSCriticalSection lock;
@@ -137,7 +142,7 @@ void TCPAnswerSearch(uint32_t inAddress, const UString& inService, const UWideSt
         return;
     }
     TCPSendScrambled(socket, answer, sizeof answer,
-                     Address(inAddress, TCPProtocolGetPorts().mAnswerPort));
+                     TCPAddress(inAddress, TCPProtocolGetPorts().mAnswerPort));
     PlatSocketClose(socket);
 }
 
@@ -162,7 +167,7 @@ ESResult TCPQueryGames(const UString& inService)
         }
         return result;
     };
-    const PlatSockAddrIn listen = Address(0, ports.mAnswerPort);
+    const PlatSockAddrIn listen = TCPAddress(0, ports.mAnswerPort);
     PlatSockAddrIn bound = {};
     if (sender == kPlatInvalidSocket || receiver == kPlatInvalidSocket ||
         PlatSocketSetBroadcast(sender, 1) == 0 || PlatSocketBind(receiver, &listen) == 0 ||
@@ -170,7 +175,7 @@ ESResult TCPQueryGames(const UString& inService)
         return finish(keseFailed);
     }
     if (ports.mAnswerPort == 0) {
-        ports.mAnswerPort = static_cast<uint16_t>((bound.mPort >> 8) | (bound.mPort << 8));
+        ports.mAnswerPort = TCPHostPort(bound);
         TCPProtocolSetPorts(ports);
     }
     sDetectedGames2.clear();
@@ -178,7 +183,7 @@ ESResult TCPQueryGames(const UString& inService)
     query[1] = kTCPSearchQuery;
     WriteField(query + 2, kTCPSearchServiceField, inService.GetText());
     if (TCPSendScrambled(sender, query, sizeof query,
-                         Address(ports.mSearchAddress, ports.mSearchPort)) == keseFailed) {
+                         TCPAddress(ports.mSearchAddress, ports.mSearchPort)) == keseFailed) {
         return finish(keseFailed);
     }
     const uint32_t start = TMGetTime();

@@ -68,20 +68,6 @@ TCPConnection* ConnectionOf(const NEConnection* inConnection)
     return inConnection != nullptr ? static_cast<TCPConnection*>(inConnection->mRecord) : nullptr;
 }
 
-PlatSockAddrIn Address(uint32_t inAddress, uint16_t inPort)
-{
-    PlatSockAddrIn address = {};
-    address.mFamily = kPlatAddressFamilyIPv4;
-    address.mPort = static_cast<uint16_t>((inPort >> 8) | (inPort << 8));
-    address.mAddress = inAddress;
-    return address;
-}
-
-uint16_t HostPort(const PlatSockAddrIn& inAddress)
-{
-    return static_cast<uint16_t>((inAddress.mPort >> 8) | (inAddress.mPort << 8));
-}
-
 bool SameEndpoint(const PlatSockAddrIn& a, const PlatSockAddrIn& b)
 {
     return a.mFamily == b.mFamily && a.mAddress == b.mAddress && a.mPort == b.mPort;
@@ -142,7 +128,7 @@ ESResult CreateSocket(unsigned long inKind, PlatSocket& outSocket, uint16_t& ioP
     const bool bound =
         good && inKind != kNEKindStream && ioPort != 0 && NEHolePunch::HostBind(outSocket);
     if (good && !bound) {
-        const PlatSockAddrIn any = Address(0, ioPort);
+        const PlatSockAddrIn any = TCPAddress(0, ioPort);
         good = PlatSocketBind(outSocket, &any) != 0;
     }
     PlatSockAddrIn local = {};
@@ -155,20 +141,27 @@ ESResult CreateSocket(unsigned long inKind, PlatSocket& outSocket, uint16_t& ioP
         CloseSocket(outSocket);
         return result;
     }
-    ioPort = HostPort(local);
+    ioPort = TCPHostPort(local);
     return keseOK;
+}
+
+// Closes every transfer stream of a server; its slots become empty.
+void DropXferConnections(TCPServer* ioServer)
+{
+    for (TCPConnection*& connection : ioServer->mXferConnections) {
+        if (connection != nullptr) {
+            CloseSocket(connection->mSocket);
+            delete connection;
+            connection = nullptr;
+        }
+    }
 }
 
 void FreeServer(TCPServer* ioServer)
 {
     CloseSocket(ioServer->mStreamSocket);
     CloseSocket(ioServer->mDatagramSocket);
-    for (TCPConnection* const connection : ioServer->mXferConnections) {
-        if (connection != nullptr) {
-            CloseSocket(connection->mSocket);
-            delete connection;
-        }
-    }
+    DropXferConnections(ioServer);
     delete ioServer;
 }
 
@@ -440,13 +433,7 @@ ESResult NPIMResetXfer(NEServer* inServer)
     }
     TSCriticalSectionLock xferLock(XferLock());
     TSCriticalSectionLock clientsLock(server->mClientsLock);
-    for (TCPConnection*& connection : server->mXferConnections) {
-        if (connection != nullptr) {
-            CloseSocket(connection->mSocket);
-            delete connection;
-            connection = nullptr;
-        }
-    }
+    DropXferConnections(server);
     return keseOK;
 }
 
@@ -459,13 +446,7 @@ ESResult NPIMCloseServer(NEServer* inServer)
     {
         TSCriticalSectionLock lock(XferLock());
         CloseSocket(sXferListener);
-        for (TCPConnection*& connection : server->mXferConnections) {
-            if (connection != nullptr) {
-                CloseSocket(connection->mSocket);
-                delete connection;
-                connection = nullptr;
-            }
-        }
+        DropXferConnections(server);
     }
     FreeServer(server);
     inServer->mRecord = nullptr;
@@ -501,12 +482,12 @@ ESResult NPIMConnect(const UString& inAddress, const UString& inService,
             if (inKind != kNEKindStream) {
                 NEHolePunch::JoinPort(socket, port, holePunchBound);
             }
-            peer = Address(address, port);
+            peer = TCPAddress(address, port);
         } else if (!TCPFindDetectedGame(inAddress, inService, inGameName, peer)) {
             CloseSocket(socket);
             return keseNotFound;
         } else {
-            peer.mPort = Address(0, ports.mGamePort).mPort;
+            peer.mPort = TCPAddress(0, ports.mGamePort).mPort;
         }
     }
     if (inKind == kNEKindStream && PlatSocketConnect(socket, &peer) == 0) {
@@ -516,7 +497,7 @@ ESResult NPIMConnect(const UString& inAddress, const UString& inService,
     }
     TSCriticalSectionLock lock(TCPSocketLock());
     if (inKind != kNEKindStream && !holePunchBound) {
-        const PlatSockAddrIn any = Address(0, 0);
+        const PlatSockAddrIn any = TCPAddress(0, 0);
         if (PlatSocketBind(socket, &any) == 0) {
             const ESResult result = Fail();
             CloseSocket(socket);
@@ -551,7 +532,7 @@ ESResult NPIMConnectForXfer(const NEConnection* inGameConnection, unsigned long 
         PlatSocketBind(socket, &local);
     }
     PlatSockAddrIn host = game->mPeerAddress;
-    host.mPort = Address(0, TCPProtocolGetPorts().mXferPort).mPort;
+    host.mPort = TCPAddress(0, TCPProtocolGetPorts().mXferPort).mPort;
     if (PlatSocketConnect(socket, &host) == 0) {
         const ESResult result = Fail();
         CloseSocket(socket);
@@ -735,8 +716,8 @@ ESResult NPIMSendSingle(const UString& inAddress, unsigned short inPort,
     if (socket == kPlatInvalidSocket) {
         return Fail();
     }
-    const PlatSockAddrIn any = Address(0, 0);
-    const PlatSockAddrIn target = Address(address, inPort);
+    const PlatSockAddrIn any = TCPAddress(0, 0);
+    const PlatSockAddrIn target = TCPAddress(address, inPort);
     ESResult result = keseOK;
     if (PlatSocketBind(socket, &any) == 0) {
         result = Fail();
@@ -826,7 +807,7 @@ const UString& NPIMGetLocalAddress(unsigned long /*inAdapter*/)
         if (socket == kPlatInvalidSocket) {
             return;
         }
-        const PlatSockAddrIn outside = Address(PlatSocketParseIPv4("192.0.2.1"), 7);
+        const PlatSockAddrIn outside = TCPAddress(PlatSocketParseIPv4("192.0.2.1"), 7);
         PlatSockAddrIn local = {};
         if (PlatSocketConnect(socket, &outside) != 0 && PlatSocketGetName(socket, &local) != 0 &&
             (allowLoopback || (local.mAddress & 0xFF) != 127)) {
@@ -950,7 +931,7 @@ uint16_t TCPProtocolGetXferListenerPort()
     if (sXferListener == kPlatInvalidSocket || PlatSocketGetName(sXferListener, &local) == 0) {
         return 0;
     }
-    return HostPort(local);
+    return TCPHostPort(local);
 }
 
 void TCPProtocolSetXferSendLimit(uint32_t inMilliseconds)

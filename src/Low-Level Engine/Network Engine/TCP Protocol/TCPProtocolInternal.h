@@ -18,6 +18,10 @@ constexpr unsigned long kTCPSearchAnswerSize = 136;
 constexpr unsigned long kTCPSearchServiceField = 65;
 constexpr unsigned long kTCPSearchNameField = 69;
 
+// An IPv4 socket address from a network-order address and a host-order port, and the port back.
+PlatSockAddrIn TCPAddress(uint32_t inAddress, uint16_t inPort);
+uint16_t TCPHostPort(const PlatSockAddrIn& inAddress);
+
 // gSocketLock: socket creation in a connect and whole LAN queries; gDetectedGamesLock: the list of
 // games found. Lock order: gSocketLock, then gDetectedGamesLock.
 TSCriticalSection& TCPSocketLock();

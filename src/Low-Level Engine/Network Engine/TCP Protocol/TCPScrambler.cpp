@@ -1,24 +1,31 @@
 #include "TCPScrambler.h"
 
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "ESVerify.h"
 #include "TMTime.h"
-#include "TSCriticalSection.h"
 #include "UConfig.h"
 #include "URandom.h"
 
 namespace {
 
-TSCriticalSection& CipherLock()
+// Guards the key table and the key-index draw; held only to copy a key or draw an index, so
+// that every datagram's scrambling runs outside it.
+std::mutex& CipherLock()
 {
-    static TSCriticalSection lock;
+    static std::mutex lock;
     return lock;
 }
 
+typedef std::lock_guard<std::mutex> CipherGuard;
+
 bool sHasTable = false;
 unsigned char sKeyTable[kTCPKeyTableSize] = {};
+// RC4's key schedule of every key index, made with the table: a datagram's scrambling starts from
+// a copy of its key's permutation instead of mixing it anew.
+uint8_t sSchedules[255][256];
 URandom sRandom = kURandomStandard;
 
 uint32_t SeedSetting()
@@ -26,6 +33,51 @@ uint32_t SeedSetting()
     long seed = static_cast<long>(kTCPKeyTableSeedDefault);
     UConfig::GetValue("Network", "KeyTableSeed", seed);
     return static_cast<uint32_t>(seed);
+}
+
+} // namespace
+
+namespace {
+
+// RC4's key schedule for a 7-byte key.
+void Schedule(const unsigned char* inKey, uint8_t (&outState)[256])
+{
+    for (unsigned int i = 0; i < 256; ++i) {
+        outState[i] = static_cast<uint8_t>(i);
+    }
+    uint8_t j = 0;
+    unsigned int k = 0;
+    for (unsigned int i = 0; i < 256; ++i) {
+        j = static_cast<uint8_t>(j + outState[i] + inKey[k]);
+        k = k == 6 ? 0 : k + 1;
+        const uint8_t swap = outState[i];
+        outState[i] = outState[j];
+        outState[j] = swap;
+    }
+}
+
+// RC4's keystream laid over the bytes, from a scheduled state.
+void Stream(uint8_t (&ioState)[256], unsigned char* ioBytes, unsigned long inLength)
+{
+    uint8_t a = 0;
+    uint8_t b = 0;
+    for (unsigned long n = 0; n < inLength; ++n) {
+        a = static_cast<uint8_t>(a + 1);
+        const uint8_t sa = ioState[a];
+        b = static_cast<uint8_t>(b + sa);
+        const uint8_t sb = ioState[b];
+        ioState[a] = sb;
+        ioState[b] = sa;
+        ioBytes[n] ^= ioState[static_cast<uint8_t>(sa + sb)];
+    }
+}
+
+// Called under the cipher lock whenever the table changes.
+void ScheduleAll()
+{
+    for (unsigned int index = 1; index < 255; ++index) {
+        Schedule(sKeyTable + index - 1, sSchedules[index]);
+    }
 }
 
 } // namespace
@@ -41,9 +93,10 @@ void TCPScramblerBuildKeyTable(uint32_t inSeed, unsigned char outTable[kTCPKeyTa
 
 void TCPScramblerStart()
 {
-    TSCriticalSectionLock lock(CipherLock());
+    CipherGuard lock(CipherLock());
     if (!sHasTable) {
         TCPScramblerBuildKeyTable(SeedSetting(), sKeyTable);
+        ScheduleAll();
         sHasTable = true;
     }
     const uint32_t now = TMGetTime();
@@ -53,67 +106,49 @@ void TCPScramblerStart()
 
 void TCPScramblerStop()
 {
-    TSCriticalSectionLock lock(CipherLock());
+    CipherGuard lock(CipherLock());
     sHasTable = false;
 }
 
 bool TCPScramblerHasKeyTable()
 {
-    TSCriticalSectionLock lock(CipherLock());
+    CipherGuard lock(CipherLock());
     return sHasTable;
 }
 
 void TCPScramblerSetKeyTable(const unsigned char* inTable)
 {
+    const uint32_t seed = inTable == nullptr ? SeedSetting() : 0;
+    CipherGuard lock(CipherLock());
     if (inTable == nullptr) {
-        const uint32_t seed = SeedSetting();
-        TSCriticalSectionLock lock(CipherLock());
         TCPScramblerBuildKeyTable(seed, sKeyTable);
     } else {
-        TSCriticalSectionLock lock(CipherLock());
         std::memcpy(sKeyTable, inTable, kTCPKeyTableSize);
     }
-    TSCriticalSectionLock lock(CipherLock());
+    ScheduleAll();
     sHasTable = true;
 }
 
 void TCPEncipher(unsigned char* ioBytes, unsigned long inLength, uint8_t inKeyIndex)
 {
-    unsigned char key[7];
+    uint8_t state[256];
     {
-        TSCriticalSectionLock lock(CipherLock());
+        CipherGuard lock(CipherLock());
         if (inKeyIndex == 0 || !sHasTable) {
             return;
         }
-        std::memcpy(key, sKeyTable + inKeyIndex - 1, sizeof key);
+        if (inKeyIndex == 255) {
+            Schedule(sKeyTable + 254, state);
+        } else {
+            std::memcpy(state, sSchedules[inKeyIndex], sizeof state);
+        }
     }
-    // RC4 with the 7-byte key, its state made afresh for every call.
-    uint8_t state[256];
-    for (unsigned int i = 0; i < 256; ++i) {
-        state[i] = static_cast<uint8_t>(i);
-    }
-    uint8_t j = 0;
-    for (unsigned int i = 0; i < 256; ++i) {
-        j = static_cast<uint8_t>(j + state[i] + key[i % sizeof key]);
-        const uint8_t swap = state[i];
-        state[i] = state[j];
-        state[j] = swap;
-    }
-    uint8_t a = 0;
-    uint8_t b = 0;
-    for (unsigned long n = 0; n < inLength; ++n) {
-        a = static_cast<uint8_t>(a + 1);
-        b = static_cast<uint8_t>(b + state[a]);
-        const uint8_t swap = state[a];
-        state[a] = state[b];
-        state[b] = swap;
-        ioBytes[n] ^= state[static_cast<uint8_t>(state[a] + state[b])];
-    }
+    Stream(state, ioBytes, inLength);
 }
 
 uint8_t TCPDrawKeyIndex()
 {
-    TSCriticalSectionLock lock(CipherLock());
+    CipherGuard lock(CipherLock());
     return static_cast<uint8_t>(1 + static_cast<unsigned int>(254.0 * sRandom.Generate()));
 }
 
@@ -127,13 +162,21 @@ void TCPUnscrambleDatagram(unsigned char* ioBytes, unsigned long inLength)
 ESResult TCPSendScrambled(PlatSocket inSocket, const unsigned char* inData, unsigned long inLength,
                           const PlatSockAddrIn& inTarget)
 {
-    std::vector<unsigned char> datagram(inData, inData + inLength);
+    // One copy of the datagram, on the stack for every size the game sends.
+    unsigned char local[2048];
+    std::vector<unsigned char> large;
+    unsigned char* datagram = local;
+    if (inLength > sizeof local) {
+        large.resize(inLength);
+        datagram = large.data();
+    }
     if (inLength > 0) {
+        std::memcpy(datagram, inData, inLength);
         datagram[0] = TCPDrawKeyIndex();
-        TCPEncipher(datagram.data() + 1, inLength - 1, datagram[0]);
+        TCPEncipher(datagram + 1, inLength - 1, datagram[0]);
     }
     const int32_t sent =
-        PlatSocketSendTo(inSocket, datagram.data(), static_cast<int32_t>(inLength), &inTarget);
+        PlatSocketSendTo(inSocket, datagram, static_cast<int32_t>(inLength), &inTarget);
     if (sent < 0) {
         ESRecordNativeError(PlatSocketLastError());
         return keseFailed;

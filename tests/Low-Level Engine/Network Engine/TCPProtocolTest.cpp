@@ -1,0 +1,229 @@
+#include "TCPProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "NEEngineMessages.h"
+#include "NETestNetwork.h"
+
+namespace {
+
+// A published game on loopback and its events.
+class TCPProtocolTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mProtocol = NETestProtocol();
+        ASSERT_EQ(
+            NETestPublish(mProtocol, mServer, mHostData.Get(), mXferData.Get(), mXferAccept.Get()),
+            keseOK);
+    }
+    void TearDown() override
+    {
+        for (NEConnection* const connection : mConnections) {
+            EXPECT_EQ(mProtocol->Close(connection), keseOK);
+        }
+        if (mServer != nullptr) {
+            EXPECT_EQ(mProtocol->Close(mServer), keseOK);
+        }
+    }
+
+    NEConnection* Connect(TSEvent* inEvent)
+    {
+        NEConnection* connection = nullptr;
+        EXPECT_EQ(mProtocol->Connect("127.0.0.1", "VHService", "Game", kNEKindDatagram, inEvent,
+                                     connection, 0),
+                  keseOK);
+        mConnections.push_back(connection);
+        return connection;
+    }
+
+    // The client sends a connection request; the host's receive names the client's index.
+    unsigned long Join(NEConnection* inConnection)
+    {
+        NEMessageReference request(new NEMClientConnectionRequest("Ann", "1.0", 5, false));
+        const std::vector<unsigned char> bytes = NETestBytes(*request.Get());
+        EXPECT_EQ(
+            mProtocol->Send(inConnection, bytes.data(), static_cast<unsigned long>(bytes.size())),
+            keseOK);
+        std::vector<unsigned char> received;
+        unsigned long index = 99;
+        EXPECT_EQ(NETestReceiveFrom(mProtocol, mServer, mHostData.Get(), received, index), keseOK);
+        EXPECT_TRUE(NETestSameAfterKey(received, bytes));
+        return index;
+    }
+
+    // A raw datagram socket on loopback, bound to any port.
+    PlatSocket Stranger()
+    {
+        const PlatSocket socket = PlatSocketOpen(kPlatSocketDatagram);
+        PlatSockAddrIn any = {};
+        any.mFamily = kPlatAddressFamilyIPv4;
+        EXPECT_NE(PlatSocketBind(socket, &any), 0);
+        return socket;
+    }
+    void SendRaw(PlatSocket inSocket, const std::vector<unsigned char>& inBytes)
+    {
+        PlatSockAddrIn host = {};
+        host.mFamily = kPlatAddressFamilyIPv4;
+        const uint16_t port = TCPProtocolGetServerPort(mServer);
+        host.mPort = static_cast<uint16_t>((port >> 8) | (port << 8));
+        host.mAddress = PlatSocketParseIPv4("127.0.0.1");
+        EXPECT_EQ(
+            PlatSocketSendTo(inSocket, inBytes.data(), static_cast<int32_t>(inBytes.size()), &host),
+            static_cast<int32_t>(inBytes.size()));
+    }
+    // Waits for a datagram to reach the host, then receives it once.
+    ESResult ReceiveOnce(unsigned long& outBytes, unsigned long& outIndex)
+    {
+        EXPECT_EQ(mHostData.Get()->Wait(kNETestWaitMs), keseOK);
+        unsigned char buffer[512];
+        return mProtocol->ReceiveFrom(mServer, sizeof buffer, buffer, outBytes, outIndex);
+    }
+
+    NEProtocol* mProtocol = nullptr;
+    NETestEvent mHostData;
+    NETestEvent mXferData;
+    NETestEvent mXferAccept;
+    NEServer* mServer = nullptr;
+    std::vector<NEConnection*> mConnections;
+};
+
+} // namespace
+
+TEST_F(TCPProtocolTest, DatagramsTravelBothWaysScrambledAndAreDecodedIntact)
+{
+    NETestEvent clientData;
+    NEConnection* const client = Connect(clientData.Get());
+    EXPECT_EQ(Join(client), 0u);
+    UWideString address;
+    EXPECT_EQ(mProtocol->mNPIMGetClientAddress(mServer, 0, address), keseOK);
+    EXPECT_STREQ(address.GetText(), "127.0.0.1");
+    EXPECT_EQ(mProtocol->mNPIMGetClientAddress(mServer, 1, address), keseNotFound);
+    EXPECT_STREQ(address.GetText(), "");
+
+    NEMessageReference tick(new NEMCommunicationsTick());
+    static_cast<NEMCommunicationsTick*>(tick.Get())->mCommunicationsTick = 77;
+    const std::vector<unsigned char> bytes = NETestBytes(*tick.Get());
+    EXPECT_EQ(mProtocol->SendTo(mServer, 0, bytes.data(), static_cast<unsigned long>(bytes.size())),
+              keseOK);
+    std::vector<unsigned char> received;
+    ASSERT_EQ(NETestReceive(mProtocol, client, clientData.Get(), received), keseOK);
+    ASSERT_TRUE(NETestSameAfterKey(received, bytes));
+    EXPECT_GE(received[0], 1);
+    EXPECT_LE(received[0], 254);
+    NEMessageReference decoded(NEMessage::ConvertMemoryToMessage(
+        received.data(), static_cast<unsigned long>(received.size())));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(static_cast<NEMCommunicationsTick*>(decoded.Get())->mCommunicationsTick, 77u);
+    EXPECT_EQ(mProtocol->SendTo(mServer, 1, bytes.data(), 4), keseOutOfRange);
+}
+
+TEST_F(TCPProtocolTest, AStrangerIsAdmittedOnlyWithAConnectionRequestWhileThatIsAllowed)
+{
+    const PlatSocket stranger = Stranger();
+    unsigned long bytes = 99;
+    unsigned long index = 99;
+    mHostData.Get()->Clear();
+    SendRaw(stranger, {0, kNEMClientRequestPause, 255, 255});
+    EXPECT_EQ(ReceiveOnce(bytes, index), keseNoMore);
+    EXPECT_EQ(bytes, 0u);
+
+    // Refused while new clients are not admitted: nothing, and no index that could pass for
+    // client 0's.
+    EXPECT_EQ(mProtocol->AllowNewConnections(mServer, false), keseOK);
+    mHostData.Get()->Clear();
+    SendRaw(stranger, NETestBytes(NEMClientConnectionRequest("Bo", "1.0", 5, false)));
+    index = 99;
+    EXPECT_EQ(ReceiveOnce(bytes, index), keseNoMore);
+    EXPECT_EQ(bytes, 0u);
+    EXPECT_EQ(index, 99u);
+    UWideString address;
+    EXPECT_EQ(mProtocol->mNPIMGetClientAddress(mServer, 0, address), keseNotFound);
+
+    EXPECT_EQ(mProtocol->AllowNewConnections(mServer, true), keseOK);
+    mHostData.Get()->Clear();
+    SendRaw(stranger, NETestBytes(NEMClientReconnectionRequest()));
+    EXPECT_EQ(ReceiveOnce(bytes, index), keseOK);
+    EXPECT_EQ(index, 0u);
+    EXPECT_EQ(bytes, 12u);
+    PlatSocketClose(stranger);
+}
+
+TEST_F(TCPProtocolTest, SearchDatagramsOnAClientSocketArePassedOver)
+{
+    NETestEvent clientData;
+    NEConnection* const client = Connect(clientData.Get());
+    ASSERT_EQ(Join(client), 0u);
+    unsigned char query[67] = {0, 21};
+    unsigned char answer[136] = {0, 22};
+    const std::vector<unsigned char> alive = NETestBytes(NEMServerIsAlive());
+    EXPECT_EQ(mProtocol->SendTo(mServer, 0, query, sizeof query), keseOK);
+    EXPECT_EQ(mProtocol->SendTo(mServer, 0, answer, sizeof answer), keseOK);
+    EXPECT_EQ(mProtocol->SendTo(mServer, 0, alive.data(), 4), keseOK);
+    std::vector<unsigned char> received;
+    ASSERT_EQ(NETestReceive(mProtocol, client, clientData.Get(), received), keseOK);
+    EXPECT_TRUE(NETestSameAfterKey(received, alive));
+}
+
+TEST_F(TCPProtocolTest, AResetClientComesBackUnderANewIndex)
+{
+    NETestEvent clientData;
+    NEConnection* const client = Connect(clientData.Get());
+    ASSERT_EQ(Join(client), 0u);
+    EXPECT_EQ(mProtocol->mNPIMResetClientConnection(mServer, 0), keseOK);
+    EXPECT_EQ(Join(client), 1u);
+    EXPECT_EQ(Join(client), 1u);
+}
+
+TEST_F(TCPProtocolTest, TwoClientsOnOneAddressEachGetTheirOwnTransferStream)
+{
+    NETestEvent data[2];
+    NETestEvent xferData[2];
+    NEConnection* clients[2] = {Connect(data[0].Get()), Connect(data[1].Get())};
+    ASSERT_EQ(Join(clients[0]), 0u);
+    ASSERT_EQ(Join(clients[1]), 1u);
+    NEConnection* streams[2] = {};
+    // The second client opens its stream first: streams are matched to clients, not to turns.
+    for (const int i : {1, 0}) {
+        ASSERT_EQ(
+            mProtocol->ConnectForXfer(clients[i], kNEKindStream, xferData[i].Get(), streams[i]),
+            keseOK);
+        mConnections.push_back(streams[i]);
+        NEConnection* accepted = nullptr;
+        ASSERT_EQ(NETestWaitFor(mXferAccept.Get(),
+                                [&] { return mProtocol->AcceptForXfer(mServer, accepted); }),
+                  keseOK);
+        EXPECT_EQ(mProtocol->Close(accepted), keseOK);
+    }
+    const unsigned char zero[] = "for client zero";
+    const unsigned char one[] = "for client one";
+    EXPECT_EQ(mProtocol->XferSendTo(mServer, 0, zero, sizeof zero), keseOK);
+    EXPECT_EQ(mProtocol->XferSendTo(mServer, 1, one, sizeof one), keseOK);
+    EXPECT_EQ(mProtocol->XferSendTo(mServer, 2, one, sizeof one), keseOutOfRange);
+    std::vector<unsigned char> received;
+    ASSERT_EQ(NETestReceive(mProtocol, streams[0], xferData[0].Get(), received), keseOK);
+    EXPECT_EQ(std::string(received.begin(), received.end() - 1), "for client zero");
+    ASSERT_EQ(NETestReceive(mProtocol, streams[1], xferData[1].Get(), received), keseOK);
+    EXPECT_EQ(std::string(received.begin(), received.end() - 1), "for client one");
+}
+
+TEST_F(TCPProtocolTest, ATransferStreamFromAnAddressThatIsNoClientIsRefused)
+{
+    const PlatSocket stream = PlatSocketOpen(kPlatSocketStream);
+    PlatSockAddrIn host = {};
+    host.mFamily = kPlatAddressFamilyIPv4;
+    const uint16_t port = TCPProtocolGetXferListenerPort();
+    host.mPort = static_cast<uint16_t>((port >> 8) | (port << 8));
+    host.mAddress = PlatSocketParseIPv4("127.0.0.1");
+    ASSERT_NE(PlatSocketConnect(stream, &host), 0);
+    NEConnection* accepted = reinterpret_cast<NEConnection*>(0x1);
+    EXPECT_EQ(NETestWaitFor(mXferAccept.Get(),
+                            [&] { return mProtocol->AcceptForXfer(mServer, accepted); }),
+              kneseRefused);
+    EXPECT_EQ(accepted, nullptr);
+    PlatSocketClose(stream);
+}
