@@ -1,5 +1,5 @@
 // Turn to answer on loopback: from the moment the host's sending thread starts a turn to the
-// moment the message manager has logged the answer of every client, with 1 and with 15 clients
+// moment the message manager has logged the answer of every client (both read on those threads), with 1 and with 15 clients
 // (each a client object with its own threads in this process), against a plain UDP ping-pong of
 // the same sizes (a 13-byte turn out to every client thread, a 15-byte answer back from each).
 // Each reports the median of its iterations in microseconds.
@@ -46,6 +46,7 @@ struct TurnGate
     bool mOpen = false;
     bool mAnswered = false;
     Clock::time_point mStarted;
+    Clock::time_point mAnsweredAt;
 };
 TurnGate* gGate = nullptr;
 
@@ -113,9 +114,11 @@ public:
     // The last answer of a turn came in: the turn is over.
     void SignalForceTurn() override
     {
+        const Clock::time_point now = Clock::now();
         {
             const std::lock_guard<std::mutex> hold(gGate->mLock);
             gGate->mAnswered = true;
+            gGate->mAnsweredAt = now;
         }
         gGate->mChanged.notify_all();
     }

@@ -18,12 +18,6 @@ bool IsLaterThan(const uint32_t a, const uint32_t b)
     return static_cast<int32_t>(a - b) > 0;
 }
 
-void MakeEvent(TSEvent*& event, const char* verification)
-{
-    if (TSScheduler::CreateEvent(event, true) != keseOK)
-        ESVerify(__FILE__, __LINE__, verification);
-}
-
 } // namespace
 
 NELagLossSimulator::NELagLossSimulator(const NELagReceiveCallback receiveCallback,
@@ -56,10 +50,10 @@ void NELagLossSimulator::EnableLag(const unsigned long minimumLag, const unsigne
     mMinimumLag = minimumLag;
     mMaximumLag = maximumLag;
     mLagOn = true;
-    MakeEvent(mLagQueueChanged, "TSScheduler::CreateEvent(this->mLagQueueChanged) == keseOK");
-    MakeEvent(mLagThreadExit, "TSScheduler::CreateEvent(this->mLagThreadExit) == keseOK");
-    MakeEvent(mLagThreadStarted, "TSScheduler::CreateEvent(this->mLagThreadStarted) == keseOK");
-    MakeEvent(mLagThreadFinished, "TSScheduler::CreateEvent(this->mLagThreadFinished) == keseOK");
+    NEMakeEvent(mLagQueueChanged, "TSScheduler::CreateEvent(this->mLagQueueChanged) == keseOK");
+    NEMakeEvent(mLagThreadExit, "TSScheduler::CreateEvent(this->mLagThreadExit) == keseOK");
+    NEMakeEvent(mLagThreadStarted, "TSScheduler::CreateEvent(this->mLagThreadStarted) == keseOK");
+    NEMakeEvent(mLagThreadFinished, "TSScheduler::CreateEvent(this->mLagThreadFinished) == keseOK");
     if (TSScheduler::CreateThread(mLagThread, LagThreadMain, this, 0, false) != keseOK)
         ESVerify(__FILE__, __LINE__, "TSScheduler::CreateThread(this->mLagThread) == keseOK");
     mLagThreadStarted->Wait(ktsWaitForever);

@@ -21,12 +21,6 @@ constexpr unsigned long kPollWait = 10;
 // No engine message comes near this; a larger size can only come from a damaged file.
 constexpr unsigned long kLargestRecordedMessage = 65536;
 
-void MakeEvent(TSEvent*& event, const char* verification)
-{
-    if (TSScheduler::CreateEvent(event, true) != keseOK)
-        ESVerify(__FILE__, __LINE__, verification);
-}
-
 bool IsSignalled(TSEvent* const event, const unsigned long milliseconds)
 {
     return event->Wait(milliseconds) == keseOK;
@@ -117,14 +111,14 @@ ESResult NERecordPlayback::PlaybackMode(FSFileSpec* const playbackFile)
     mMode = knerpmPlaying;
     mPlaybackFile = playbackFile;
     mPlaybackKind = knerpdFile;
-    MakeEvent(mPlaybackThreadQuitEvent,
-              "TSScheduler::CreateEvent (this->mPlaybackThreadQuitEvent) == keseOK");
-    MakeEvent(mPlaybackThreadExiting,
-              "TSScheduler::CreateEvent (this->mPlaybackThreadExiting) == keseOK");
-    MakeEvent(mPlaybackThreadSlowModeToggleEvent,
-              "TSScheduler::CreateEvent (this->mPlaybackThreadSlowModeToggleEvent) == keseOK");
-    MakeEvent(mPlaybackThreadNormalModeToggleEvent,
-              "TSScheduler::CreateEvent (this->mPlaybackThreadNormalModeToggleEvent) == keseOK");
+    NEMakeEvent(mPlaybackThreadQuitEvent,
+                "TSScheduler::CreateEvent (this->mPlaybackThreadQuitEvent) == keseOK");
+    NEMakeEvent(mPlaybackThreadExiting,
+                "TSScheduler::CreateEvent (this->mPlaybackThreadExiting) == keseOK");
+    NEMakeEvent(mPlaybackThreadSlowModeToggleEvent,
+                "TSScheduler::CreateEvent (this->mPlaybackThreadSlowModeToggleEvent) == keseOK");
+    NEMakeEvent(mPlaybackThreadNormalModeToggleEvent,
+                "TSScheduler::CreateEvent (this->mPlaybackThreadNormalModeToggleEvent) == keseOK");
     const ESResult created =
         TSScheduler::CreateThread(mPlaybackThread, PlaybackThreadFunction, this, 0, false);
     if (created == keseOK)

@@ -24,20 +24,6 @@ constexpr uint32_t kThrottleWindow = 1001;
 constexpr unsigned long kThrottleMostCounted = 9;
 constexpr long kThreadPriority = 15;
 
-void MakeEvent(TSEvent*& event, const bool signalled, const char* verification)
-{
-    if (TSScheduler::CreateEvent(event, true) != keseOK)
-        ESVerify(__FILE__, __LINE__, verification);
-    if (signalled)
-        event->Set();
-}
-
-void MakeLock(TSCriticalSection*& lock, const char* verification)
-{
-    if (TSScheduler::CreateCriticalSection(lock) != keseOK)
-        ESVerify(__FILE__, __LINE__, verification);
-}
-
 void ReleaseAll(std::deque<NEMessage*>& queue)
 {
     for (NEMessage* const message : queue)
@@ -73,34 +59,35 @@ NESynchronousClient::NESynchronousClient() : NESynchronousCommunications(0)
         ESVerify(__FILE__, __LINE__, "NEProtocol::GetCount() > 0");
     if (NEProtocol::GetProtocol(0, mProtocol) != keseOK)
         ESVerify(__FILE__, __LINE__, "theResult == keseOK");
-    MakeEvent(mIncomingMessageAvailableEvent, false,
-              "TSScheduler::CreateEvent(this->mIncomingMessageAvailableEvent) == keseOK");
-    MakeEvent(mMainThreadExitEvent, false,
-              "TSScheduler::CreateEvent(this->mMainThreadExitEvent) == keseOK");
-    MakeEvent(mMainThreadStartedEvent, false,
-              "TSScheduler::CreateEvent(this->mMainThreadStartedEvent) == keseOK");
-    MakeEvent(mMainThreadFinishedEvent, false,
-              "TSScheduler::CreateEvent(this->mMainThreadFinishedEvent) == keseOK");
-    MakeEvent(mMainThreadStartConnectEvent, false,
-              "TSScheduler::CreateEvent(this->mMainThreadStartConnectEvent) == keseOK");
-    MakeEvent(mMainThreadEndConnectEvent, false,
-              "TSScheduler::CreateEvent(this->mMainThreadEndConnectEvent) == keseOK");
-    MakeEvent(mIncomingPacketAvailableEvent, false,
-              "TSScheduler::CreateEvent(this->mIncomingPacketAvailableEvent) == keseOK");
-    MakeEvent(mXferIncomingAvailableEvent, false,
-              "TSScheduler::CreateEvent(this->mXferIncomingAvailableEvent) == keseOK");
-    MakeEvent(mReceiveThreadCanGoEvent, true,
-              "TSScheduler::CreateEvent(this->mReceiveThreadCanGoEvent) == keseOK");
-    MakeEvent(mReceiveThreadExitEvent, false,
-              "TSScheduler::CreateEvent(this->mReceiveThreadExitEvent) == keseOK");
-    MakeEvent(mReceiveThreadStartedEvent, false,
-              "TSScheduler::CreateEvent(this->mReceiveThreadStartedEvent) == keseOK");
-    MakeEvent(mReceiveThreadFinishedEvent, false,
-              "TSScheduler::CreateEvent(this->mReceiveThreadFinishedEvent) == keseOK");
-    MakeLock(mIncomingMessagesLock,
-             "TSScheduler::CreateCriticalSection(this->mIncomingMessagesLock) == keseOK");
-    MakeLock(mOutgoingMessagesLock,
-             "TSScheduler::CreateCriticalSection(this->mOutgoingMessagesLock) == keseOK");
+    NEMakeEvent(mIncomingMessageAvailableEvent,
+                "TSScheduler::CreateEvent(this->mIncomingMessageAvailableEvent) == keseOK");
+    NEMakeEvent(mMainThreadExitEvent,
+                "TSScheduler::CreateEvent(this->mMainThreadExitEvent) == keseOK");
+    NEMakeEvent(mMainThreadStartedEvent,
+                "TSScheduler::CreateEvent(this->mMainThreadStartedEvent) == keseOK");
+    NEMakeEvent(mMainThreadFinishedEvent,
+                "TSScheduler::CreateEvent(this->mMainThreadFinishedEvent) == keseOK");
+    NEMakeEvent(mMainThreadStartConnectEvent,
+                "TSScheduler::CreateEvent(this->mMainThreadStartConnectEvent) == keseOK");
+    NEMakeEvent(mMainThreadEndConnectEvent,
+                "TSScheduler::CreateEvent(this->mMainThreadEndConnectEvent) == keseOK");
+    NEMakeEvent(mIncomingPacketAvailableEvent,
+                "TSScheduler::CreateEvent(this->mIncomingPacketAvailableEvent) == keseOK");
+    NEMakeEvent(mXferIncomingAvailableEvent,
+                "TSScheduler::CreateEvent(this->mXferIncomingAvailableEvent) == keseOK");
+    NEMakeEvent(mReceiveThreadCanGoEvent,
+                "TSScheduler::CreateEvent(this->mReceiveThreadCanGoEvent) == keseOK");
+    NEMakeEvent(mReceiveThreadExitEvent,
+                "TSScheduler::CreateEvent(this->mReceiveThreadExitEvent) == keseOK");
+    NEMakeEvent(mReceiveThreadStartedEvent,
+                "TSScheduler::CreateEvent(this->mReceiveThreadStartedEvent) == keseOK");
+    NEMakeEvent(mReceiveThreadFinishedEvent,
+                "TSScheduler::CreateEvent(this->mReceiveThreadFinishedEvent) == keseOK");
+    NEMakeLock(mIncomingMessagesLock,
+               "TSScheduler::CreateCriticalSection(this->mIncomingMessagesLock) == keseOK");
+    NEMakeLock(mOutgoingMessagesLock,
+               "TSScheduler::CreateCriticalSection(this->mOutgoingMessagesLock) == keseOK");
+    mReceiveThreadCanGoEvent->Set();
     mLagSimulator = new NELagLossSimulator(LagReceiveCallback, LagSendCallback, this);
     mLagSimulator->mReceiveLossOn = false;
     mLagSimulator->mSendLossOn = false;
@@ -436,6 +423,15 @@ void NESynchronousClient::TakeConnectionAnswer(NEMessage* const message)
         mLastCommunicationsTick = current - 1;
 }
 
+NEMCommunicationsTickResponse* NESynchronousClient::NewTickResponse(const int64_t tick) const
+{
+    NEMCommunicationsTickResponse* const response = new NEMCommunicationsTickResponse();
+    response->mReachedTick = static_cast<uint32_t>(mCommunicationsTicksExecuted);
+    response->mAnsweredTick = static_cast<uint32_t>(tick);
+    response->mCpuLoad = mCpuLoad;
+    return response;
+}
+
 void NESynchronousClient::TakeTick(NEMessage* const message)
 {
     NEMCommunicationsTick* const tick = static_cast<NEMCommunicationsTick*>(message);
@@ -450,10 +446,7 @@ void NESynchronousClient::TakeTick(NEMessage* const message)
         mLastCommunicationsTick = number;
         message->Reference();
         HandleMessage(message);
-        response = new NEMCommunicationsTickResponse();
-        response->mReachedTick = static_cast<uint32_t>(mCommunicationsTicksExecuted);
-        response->mAnsweredTick = static_cast<uint32_t>(number);
-        response->mCpuLoad = mCpuLoad;
+        response = NewTickResponse(number);
         if (!IsPlaybackRecordingSession()) {
             // The answer must reach the host whole: inputs go in while it fits the host's
             // receive with the packet headers; the rest waits for the next answer.
@@ -477,10 +470,7 @@ void NESynchronousClient::TakeTick(NEMessage* const message)
         mLastResponse->Reference();
         response = mLastResponse;
     } else {
-        response = new NEMCommunicationsTickResponse();
-        response->mReachedTick = static_cast<uint32_t>(mCommunicationsTicksExecuted);
-        response->mAnsweredTick = static_cast<uint32_t>(number);
-        response->mCpuLoad = mCpuLoad;
+        response = NewTickResponse(number);
     }
     response->mSenderSlot = mClientSlot;
     SendAMessage(response);

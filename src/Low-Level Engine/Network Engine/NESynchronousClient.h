@@ -127,6 +127,8 @@ private:
     void ProcessReceivedMessage(NEMessage* message);
     void TakeConnectionAnswer(NEMessage* answer);
     void TakeTick(NEMessage* tick);
+    // An answer to the tick without inputs.
+    NEMCommunicationsTickResponse* NewTickResponse(int64_t tick) const;
     bool PassesThrottle(NEMessage* message);
     ESResult TakeLocalInput(NEMessage* message, uint8_t routing, bool guaranteed);
     void ConnectAttemptTimedOut(unsigned long& timeout);

@@ -33,18 +33,6 @@ constexpr int kMostDatagramsPerWake = 64;
 constexpr uint8_t kMigrationTypeA = 124;
 constexpr uint8_t kMigrationTypeB = 145;
 
-void MakeEvent(TSEvent*& event, const char* verification)
-{
-    if (TSScheduler::CreateEvent(event, true) != keseOK)
-        ESVerify(__FILE__, __LINE__, verification);
-}
-
-void MakeLock(TSCriticalSection*& lock, const char* verification)
-{
-    if (TSScheduler::CreateCriticalSection(lock) != keseOK)
-        ESVerify(__FILE__, __LINE__, verification);
-}
-
 void StopThread(TSThread*& thread, TSEvent* const exit, TSEvent* const finished)
 {
     if (thread == nullptr)
@@ -106,58 +94,60 @@ NESynchronousServer::NESynchronousServer(
         ESVerify(__FILE__, __LINE__, "theResult == keseOK");
     mMessageManager = new NEMessageManager(this);
     mMessageManager->RegisterSlot(kHostSlot);
-    MakeEvent(mInputAvailableEvent,
-              "TSScheduler::CreateEvent(this->mInputAvailableEvent) == keseOK");
-    MakeEvent(mXferInputAvailableEvent,
-              "TSScheduler::CreateEvent(this->mXferInputAvailableEvent) == keseOK");
-    MakeEvent(mXferAcceptEvent, "TSScheduler::CreateEvent(this->mXferAcceptEvent) == keseOK");
-    MakeEvent(mXferStuffWaitingToGoEvent,
-              "TSScheduler::CreateEvent(this->mXferStuffWaitingToGoEvent) == keseOK");
+    NEMakeEvent(mInputAvailableEvent,
+                "TSScheduler::CreateEvent(this->mInputAvailableEvent) == keseOK");
+    NEMakeEvent(mXferInputAvailableEvent,
+                "TSScheduler::CreateEvent(this->mXferInputAvailableEvent) == keseOK");
+    NEMakeEvent(mXferAcceptEvent, "TSScheduler::CreateEvent(this->mXferAcceptEvent) == keseOK");
+    NEMakeEvent(mXferStuffWaitingToGoEvent,
+                "TSScheduler::CreateEvent(this->mXferStuffWaitingToGoEvent) == keseOK");
     if (mProtocol->Publish(UString("VHService"), gameName, 2, mInputAvailableEvent,
                            mXferInputAvailableEvent, mXferAcceptEvent, mServer, privateGame,
                            answerSearches, adapter) != keseOK)
         return;
     mPublished = true;
-    MakeEvent(mChangeSendIntervalEvent,
-              "TSScheduler::CreateEvent(this->mChangeSendIntervalEvent) == keseOK");
-    MakeEvent(mStartGameEvent, "TSScheduler::CreateEvent(this->mStartGameEvent) == keseOK");
-    MakeEvent(mPauseGameEvent, "TSScheduler::CreateEvent(this->mPauseGameEvent) == keseOK");
-    MakeEvent(mUnpauseGameEvent, "TSScheduler::CreateEvent(this->mUnpauseGameEvent) == keseOK");
-    MakeEvent(mStopGameEvent, "TSScheduler::CreateEvent(this->mStopGameEvent) == keseOK");
-    MakeEvent(mWaitForResponseEvent,
-              "TSScheduler::CreateEvent(this->mWaitForResponseEvent) == keseOK");
-    MakeEvent(mWaitForReconnectsEvent,
-              "TSScheduler::CreateEvent(this->mWaitForReconnectsEvent) == keseOK");
-    MakeEvent(mResumeMigratedGame, "TSScheduler::CreateEvent(this->mResumeMigratedGame) == keseOK");
-    MakeEvent(mSendThreadForceCTEvent,
-              "TSScheduler::CreateEvent(this->mSendThreadForceCTEvent) == keseOK");
-    MakeEvent(mMainThreadStartedEvent,
-              "TSScheduler::CreateEvent(this->mMainThreadStartedEvent) == keseOK");
-    MakeEvent(mMainThreadExitEvent,
-              "TSScheduler::CreateEvent(this->mMainThreadExitEvent) == keseOK");
-    MakeEvent(mMainThreadFinishedEvent,
-              "TSScheduler::CreateEvent(this->mMainThreadFinishedEvent) == keseOK");
-    MakeEvent(mSendThreadStartedEvent,
-              "TSScheduler::CreateEvent(this->mSendThreadStartedEvent) == keseOK");
-    MakeEvent(mSendThreadExitEvent,
-              "TSScheduler::CreateEvent(this->mSendThreadExitEvent) == keseOK");
-    MakeEvent(mSendThreadFinishedEvent,
-              "TSScheduler::CreateEvent(this->mSendThreadFinishedEvent) == keseOK");
-    MakeEvent(mXferThreadStartedEvent,
-              "TSScheduler::CreateEvent(this->mXferThreadStartedEvent) == keseOK");
-    MakeEvent(mXferThreadExitEvent,
-              "TSScheduler::CreateEvent(this->mXferThreadExitEvent) == keseOK");
-    MakeEvent(mXferThreadFinishedEvent,
-              "TSScheduler::CreateEvent(this->mXferThreadFinishedEvent) == keseOK");
+    NEMakeEvent(mChangeSendIntervalEvent,
+                "TSScheduler::CreateEvent(this->mChangeSendIntervalEvent) == keseOK");
+    NEMakeEvent(mStartGameEvent, "TSScheduler::CreateEvent(this->mStartGameEvent) == keseOK");
+    NEMakeEvent(mPauseGameEvent, "TSScheduler::CreateEvent(this->mPauseGameEvent) == keseOK");
+    NEMakeEvent(mUnpauseGameEvent, "TSScheduler::CreateEvent(this->mUnpauseGameEvent) == keseOK");
+    NEMakeEvent(mStopGameEvent, "TSScheduler::CreateEvent(this->mStopGameEvent) == keseOK");
+    NEMakeEvent(mWaitForResponseEvent,
+                "TSScheduler::CreateEvent(this->mWaitForResponseEvent) == keseOK");
+    NEMakeEvent(mWaitForReconnectsEvent,
+                "TSScheduler::CreateEvent(this->mWaitForReconnectsEvent) == keseOK");
+    NEMakeEvent(mResumeMigratedGame,
+                "TSScheduler::CreateEvent(this->mResumeMigratedGame) == keseOK");
+    NEMakeEvent(mSendThreadForceCTEvent,
+                "TSScheduler::CreateEvent(this->mSendThreadForceCTEvent) == keseOK");
+    NEMakeEvent(mMainThreadStartedEvent,
+                "TSScheduler::CreateEvent(this->mMainThreadStartedEvent) == keseOK");
+    NEMakeEvent(mMainThreadExitEvent,
+                "TSScheduler::CreateEvent(this->mMainThreadExitEvent) == keseOK");
+    NEMakeEvent(mMainThreadFinishedEvent,
+                "TSScheduler::CreateEvent(this->mMainThreadFinishedEvent) == keseOK");
+    NEMakeEvent(mSendThreadStartedEvent,
+                "TSScheduler::CreateEvent(this->mSendThreadStartedEvent) == keseOK");
+    NEMakeEvent(mSendThreadExitEvent,
+                "TSScheduler::CreateEvent(this->mSendThreadExitEvent) == keseOK");
+    NEMakeEvent(mSendThreadFinishedEvent,
+                "TSScheduler::CreateEvent(this->mSendThreadFinishedEvent) == keseOK");
+    NEMakeEvent(mXferThreadStartedEvent,
+                "TSScheduler::CreateEvent(this->mXferThreadStartedEvent) == keseOK");
+    NEMakeEvent(mXferThreadExitEvent,
+                "TSScheduler::CreateEvent(this->mXferThreadExitEvent) == keseOK");
+    NEMakeEvent(mXferThreadFinishedEvent,
+                "TSScheduler::CreateEvent(this->mXferThreadFinishedEvent) == keseOK");
     mRecorder = new NERecordPlayback(RecordPlaybackCallback, this);
-    MakeLock(mSendCommunicationsTickLock,
-             "TSScheduler::CreateCriticalSection(this->mSendCommunicationsTickLock) == keseOK");
-    MakeLock(mSendToAllLock, "TSScheduler::CreateCriticalSection(this->mSendToAllLock) == keseOK");
-    MakeLock(mPauseUnpauseLock,
-             "TSScheduler::CreateCriticalSection(this->mPauseUnpauseLock) == keseOK");
-    MakeLock(mIncomingPlayerInputsLock,
-             "TSScheduler::CreateCriticalSection(this->mIncomingPlayerInputsLock) == keseOK");
-    MakeLock(mChecksumLock, "TSScheduler::CreateCriticalSection(this->mChecksumLock) == keseOK");
+    NEMakeLock(mSendCommunicationsTickLock,
+               "TSScheduler::CreateCriticalSection(this->mSendCommunicationsTickLock) == keseOK");
+    NEMakeLock(mSendToAllLock,
+               "TSScheduler::CreateCriticalSection(this->mSendToAllLock) == keseOK");
+    NEMakeLock(mPauseUnpauseLock,
+               "TSScheduler::CreateCriticalSection(this->mPauseUnpauseLock) == keseOK");
+    NEMakeLock(mIncomingPlayerInputsLock,
+               "TSScheduler::CreateCriticalSection(this->mIncomingPlayerInputsLock) == keseOK");
+    NEMakeLock(mChecksumLock, "TSScheduler::CreateCriticalSection(this->mChecksumLock) == keseOK");
 }
 
 NESynchronousServer::~NESynchronousServer()

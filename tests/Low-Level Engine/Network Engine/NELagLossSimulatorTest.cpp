@@ -11,17 +11,10 @@
 namespace {
 
 // A driven millisecond clock: the counter the engine's clocks read.
-std::atomic<uint64_t> gDrivenMilliseconds{0};
-uint64_t DrivenCounter()
-{
-    return gDrivenMilliseconds.load() * (TMGetCounterFrequency() / 1000);
-}
-
 class NELagLossSimulatorTest : public testing::Test
 {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(NETestStartEngine()); }
-    void TearDown() override { TMSetCounterFunction(nullptr); }
 
     static void Received(NEMessage* message, void* userData)
     {
@@ -84,13 +77,12 @@ TEST_F(NELagLossSimulatorTest, FixedLagDeliversAfterThatLong)
 TEST_F(NELagLossSimulatorTest, EqualDueTimesKeepTheirArrivalOrder)
 {
     mRealClock = false;
-    gDrivenMilliseconds = 1000;
-    TMSetCounterFunction(DrivenCounter);
+    NETestDrivenClock clock(1000);
     NELagLossSimulator simulator(Received, Sent, this);
     simulator.EnableLag(30, 30);
     for (uint32_t value = 1; value <= 5; ++value)
         simulator.Process(new NETestInputMessage(value));
-    gDrivenMilliseconds = 5000;
+    clock.Set(5000);
     simulator.Process(new NETestInputMessage(6));
     ASSERT_TRUE(mRecord.WaitFor([this]() { return mReceived.size() >= 5; }, 10000));
     simulator.DisableLag(true);
@@ -100,13 +92,12 @@ TEST_F(NELagLossSimulatorTest, EqualDueTimesKeepTheirArrivalOrder)
 TEST_F(NELagLossSimulatorTest, MessageAlreadyDueIsDeliveredAtOnce)
 {
     mRealClock = false;
-    gDrivenMilliseconds = 1000;
-    TMSetCounterFunction(DrivenCounter);
+    NETestDrivenClock clock(1000);
     NELagLossSimulator simulator(Received, Sent, this);
     simulator.EnableLag(60000, 60000);
     simulator.Process(new NETestInputMessage(1));
     // A minute passes on the clock; the next arrival makes the thread look at the list again.
-    gDrivenMilliseconds = 62000;
+    clock.Set(62000);
     simulator.Process(new NETestInputMessage(2));
     ASSERT_TRUE(mRecord.WaitFor([this]() { return mReceived.size() == 1; }, 10000));
     EXPECT_EQ(1u, mReceived[0]);

@@ -188,8 +188,13 @@ protected:
         ASSERT_LE(first + client.size(), host.size());
         for (size_t i = 0; i < client.size(); ++i)
             ASSERT_EQ(host[first + i], client[i]) << "peer " << peer << " line " << i;
-        // The client executed every turn from its first, without a gap, to the end turn.
-        EXPECT_NE(std::string::npos, client.back().find("d0e0d0e0"));
+        // The client executed every turn from its first, without a gap, to the end turn (and
+        // perhaps the one after, which the host sent once the end turn was answered).
+        const auto end = std::find_if(client.begin(), client.end(), [](const std::string& line) {
+            return line.find("d0e0d0e0") != std::string::npos;
+        });
+        EXPECT_NE(client.end(), end) << "peer " << peer;
+        EXPECT_LE(client.end() - end, 2) << "peer " << peer;
     }
 
     std::string mFolder;

@@ -19,12 +19,6 @@
 
 namespace {
 
-std::atomic<uint64_t> gDrivenMilliseconds{0};
-uint64_t DrivenCounter()
-{
-    return gDrivenMilliseconds.load() * (TMGetCounterFrequency() / 1000);
-}
-
 class NERecordPlaybackTest : public testing::Test
 {
 protected:
@@ -40,7 +34,6 @@ protected:
     }
     void TearDown() override
     {
-        TMSetCounterFunction(nullptr);
         delete mFile;
         std::error_code ignored;
         std::filesystem::remove_all(mFolder, ignored);
@@ -73,16 +66,14 @@ protected:
     // Records messages at the given milliseconds after the start on a driven clock.
     void RecordAt(const std::vector<uint32_t>& offsets)
     {
-        gDrivenMilliseconds = 500000;
-        TMSetCounterFunction(DrivenCounter);
+        NETestDrivenClock clock(500000);
         NERecordPlayback recorder(Delivered, this);
         ASSERT_EQ(keseOK, recorder.RecordMode(mFile));
         for (size_t i = 0; i < offsets.size(); ++i) {
-            gDrivenMilliseconds = 500000 + offsets[i];
+            clock.Set(500000 + offsets[i]);
             recorder.Process(new NETestInputMessage(static_cast<uint32_t>(i + 1), 3));
         }
         recorder.PassMode();
-        TMSetCounterFunction(nullptr);
         const std::lock_guard<std::mutex> hold(mRecord.mLock);
         mDelivered.clear();
         mDeliveredAt.clear();

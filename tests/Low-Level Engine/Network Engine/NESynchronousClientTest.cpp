@@ -21,12 +21,6 @@
 
 namespace {
 
-std::atomic<uint64_t> gDrivenMilliseconds{0};
-uint64_t DrivenCounter()
-{
-    return gDrivenMilliseconds.load() * (TMGetCounterFrequency() / 1000);
-}
-
 class NESynchronousClientTest : public testing::Test
 {
 protected:
@@ -42,7 +36,6 @@ protected:
     }
     void TearDown() override
     {
-        TMSetCounterFunction(nullptr);
         gNETiming = NETimingRecord();
         std::error_code ignored;
         std::filesystem::remove_all(mFolder, ignored);
@@ -90,18 +83,17 @@ protected:
 
 TEST_F(NESynchronousClientTest, ThrottleLetsTenCountedInputsThroughPerWindow)
 {
-    gDrivenMilliseconds = 100000;
-    TMSetCounterFunction(DrivenCounter);
+    NETestDrivenClock clock(100000);
     TestClient client;
     client.mCaptureSends = true;
     // The first input of a new window passes uncounted; ten counted ones follow.
     for (int i = 0; i < 11; ++i)
         EXPECT_EQ(keseOK, client.ProcessLocalUserInput(new NETestInputMessage(i), 255)) << i;
     EXPECT_EQ(7u, client.ProcessLocalUserInput(new NETestInputMessage(11), 255));
-    gDrivenMilliseconds = 100500;
+    clock.Set(100500);
     // Within the window, an input that neither counts nor continues one is refused.
     EXPECT_EQ(7u, client.ProcessLocalUserInput(new NEMServerIsAlive(), 255));
-    gDrivenMilliseconds = 101001;
+    clock.Set(101001);
     EXPECT_EQ(keseOK, client.ProcessLocalUserInput(new NETestInputMessage(12), 255));
     EXPECT_EQ(12u, SentCount(client));
     // Inputs go out with their routing and the client's slot (none yet).

@@ -1,6 +1,9 @@
 #include "NETestSession.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 
@@ -138,6 +141,59 @@ std::string NETestTurnLine(NEMessage* const message, const uint8_t ownSlot)
         line += " " + Describe(input);
     }
     return line;
+}
+
+bool NETestCarriesEndOfSession(NEMessage* const message)
+{
+    NEMCommunicationsTick* const tick = static_cast<NEMCommunicationsTick*>(message);
+    for (unsigned long i = 0;; ++i) {
+        NEMessage* input = nullptr;
+        if (tick->GetPlayerInput(i, input) != keseOK)
+            return false;
+        if (input->mMessageType == kNETestInputMessageType &&
+            static_cast<NETestInputMessage*>(input)->mValue == kNETestEndSession)
+            return true;
+    }
+}
+
+namespace {
+std::atomic<uint64_t> gDrivenMilliseconds{0};
+uint64_t DrivenCounter()
+{
+    return gDrivenMilliseconds.load() * (TMGetCounterFrequency() / 1000);
+}
+} // namespace
+
+NETestDrivenClock::NETestDrivenClock(const uint64_t milliseconds)
+{
+    gDrivenMilliseconds = milliseconds;
+    TMSetCounterFunction(DrivenCounter);
+}
+
+NETestDrivenClock::~NETestDrivenClock()
+{
+    TMSetCounterFunction(nullptr);
+}
+
+void NETestDrivenClock::Set(const uint64_t milliseconds)
+{
+    gDrivenMilliseconds = milliseconds;
+}
+
+NETestFolder::NETestFolder(const char* const prefix)
+{
+    std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+    std::vector<char> text(pattern.begin(), pattern.end());
+    text.push_back(0);
+    if (mkdtemp(text.data()) != nullptr)
+        mPath = text.data();
+}
+
+NETestFolder::~NETestFolder()
+{
+    std::error_code ignored;
+    if (!mPath.empty())
+        std::filesystem::remove_all(mPath, ignored);
 }
 
 // Waiting.
@@ -307,15 +363,7 @@ void TestServer::ProcessSystemMessage(NEMessage* const message)
     switch (message->mMessageType) {
     case kNEMCommunicationsTick: {
         NEMCommunicationsTick* const tick = static_cast<NEMCommunicationsTick*>(message);
-        bool end = false;
-        for (unsigned long i = 0;; ++i) {
-            NEMessage* input = nullptr;
-            if (tick->GetPlayerInput(i, input) != keseOK)
-                break;
-            if (input->mMessageType == kNETestInputMessageType &&
-                static_cast<NETestInputMessage*>(input)->mValue == kNETestEndSession)
-                end = true;
-        }
+        const bool end = NETestCarriesEndOfSession(message);
         const std::string line = NETestTurnLine(message, 254);
         ++mCommunicationsTicksExecuted;
         {
@@ -432,15 +480,7 @@ void TestClient::HandleMessage(NEMessage* const message)
     if (message->mMessageType == kNEMCommunicationsTick) {
         turn = true;
         line = NETestTurnLine(message, GetSlot());
-        NEMCommunicationsTick* const tick = static_cast<NEMCommunicationsTick*>(message);
-        for (unsigned long i = 0;; ++i) {
-            NEMessage* input = nullptr;
-            if (tick->GetPlayerInput(i, input) != keseOK)
-                break;
-            if (input->mMessageType == kNETestInputMessageType &&
-                static_cast<NETestInputMessage*>(input)->mValue == kNETestEndSession)
-                end = true;
-        }
+        end = NETestCarriesEndOfSession(message);
         ++mCommunicationsTicksExecuted;
     }
     {

@@ -45,6 +45,27 @@ public:
 // executes (routing 255 or its own slot), each as type, sender, routing and bytes.
 std::string NETestTurnLine(NEMessage* tick, uint8_t ownSlot);
 
+// True when the turn carries the host's end of the session.
+bool NETestCarriesEndOfSession(NEMessage* tick);
+
+// A millisecond clock the test drives: installed as the engine's counter until Restore.
+class NETestDrivenClock
+{
+public:
+    explicit NETestDrivenClock(uint64_t milliseconds);
+    ~NETestDrivenClock();
+    void Set(uint64_t milliseconds);
+};
+
+// A temporary folder (native path), removed with the object.
+class NETestFolder
+{
+public:
+    explicit NETestFolder(const char* prefix);
+    ~NETestFolder();
+    std::string mPath;
+};
+
 // Waits on a condition under the object's lock with a deadline; no sleeping.
 class NETestRecorder
 {
