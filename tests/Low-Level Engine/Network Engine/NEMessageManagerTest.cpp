@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -472,4 +474,88 @@ TEST_F(NEMessageManagerPeerTest, AStalledReaderFailsItsTransferWhileTheOtherPeer
                         Report(0, 100, small, kNEXferDone)),
               mOwner.mReports.end());
     EXPECT_EQ(mOwner.mReports.back(), Report(1, 100, big, kNEXferFailed));
+}
+
+namespace {
+
+// An owner whose transfer reports, made on the transfer thread, end in an event.
+class XferThreadOwner : public RecordingOwner
+{
+public:
+    void HandleXferStatus(uint8_t inSlot, uint8_t inPercent, uint32_t inId,
+                          uint8_t inStatus) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(mReportsLock);
+            RecordingOwner::HandleXferStatus(inSlot, inPercent, inId, inStatus);
+        }
+        if (inStatus == kNEXferDone) {
+            mDone.Get()->Set();
+        }
+    }
+    std::mutex mReportsLock;
+    NETestEvent mDone;
+};
+
+} // namespace
+
+TEST(NEMessageManagerXferThreadTest, TheTransferThreadStepsAFileToItsEndAndStopsOnRequest)
+{
+    NEProtocol* const protocol = NETestProtocol();
+    NETestEvent hostData;
+    NETestEvent xferData;
+    NETestEvent xferAccept;
+    NEServer* server = nullptr;
+    ASSERT_EQ(NETestPublish(protocol, server, hostData.Get(), xferData.Get(), xferAccept.Get()),
+              keseOK);
+    XferThreadOwner owner;
+    owner.mServer = server;
+    NEMessageManager manager(&owner);
+    owner.mManager = &manager;
+    manager.RegisterSlot(kNESlotHost);
+    manager.RegisterSlot(0);
+    NETestEvent peerData;
+    NEConnection* peer = nullptr;
+    ASSERT_EQ(protocol->Connect("127.0.0.1", "VHService", "Game", kNEKindDatagram, peerData.Get(),
+                                peer, 0),
+              keseOK);
+    const std::vector<unsigned char> request =
+        NETestBytes(NEMClientConnectionRequest("Peer", "1.0", 1, false));
+    protocol->Send(peer, request.data(), static_cast<unsigned long>(request.size()));
+    std::vector<unsigned char> received;
+    unsigned long index = 99;
+    ASSERT_EQ(NETestReceiveFrom(protocol, server, hostData.Get(), received, index), keseOK);
+    NETestEvent streamData;
+    NEConnection* stream = nullptr;
+    ASSERT_EQ(protocol->ConnectForXfer(peer, kNEKindStream, streamData.Get(), stream), keseOK);
+    NEConnection* accepted = nullptr;
+    ASSERT_EQ(
+        NETestWaitFor(xferAccept.Get(), [&] { return protocol->AcceptForXfer(server, accepted); }),
+        keseOK);
+    protocol->Close(accepted);
+
+    FSTestFolder folder;
+    folder.WriteNative("a.map", Pattern(1024 * 3));
+    NETestEvent started;
+    NETestEvent exit;
+    NETestEvent waiting;
+    NETestEvent finished;
+    std::thread xferThread(
+        [&] { manager.RunXferThread(started.Get(), exit.Get(), waiting.Get(), finished.Get()); });
+    ASSERT_EQ(started.Get()->Wait(kNETestWaitMs), keseOK);
+    uint32_t id = 0;
+    ASSERT_EQ(manager.AddXfer(FSFileSpec(folder.Game("a.map")), 3, 0, id, false), keseOK);
+    waiting.Get()->Set();
+    EXPECT_EQ(owner.mDone.Get()->Wait(kNETestWaitMs * 3), keseOK);
+    exit.Get()->Set();
+    EXPECT_EQ(finished.Get()->Wait(kNETestWaitMs), keseOK);
+    xferThread.join();
+    {
+        std::lock_guard<std::mutex> lock(owner.mReportsLock);
+        EXPECT_EQ(owner.mReports, (std::vector<Report>{Report(0, 0, id, kNEXferStarted),
+                                                       Report(0, 100, id, kNEXferDone)}));
+    }
+    protocol->Close(stream);
+    protocol->Close(peer);
+    protocol->Close(server);
 }

@@ -86,7 +86,8 @@ TEST(NEProtocolTest, BytesAreCountedWhateverTheSendAnswers)
     EXPECT_EQ(protocol->GetBytesSent(), sentBefore + 7);
 
     NEConnection* connection = reinterpret_cast<NEConnection*>(0x1);
-    EXPECT_EQ(protocol->Connect("not an address", "VHService", "Game", 0, nullptr, connection, 0),
+    // Kind 0 is refused before any name is looked up.
+    EXPECT_EQ(protocol->Connect("127.0.0.1", "VHService", "Game", 0, nullptr, connection, 0),
               keseBadData);
     EXPECT_EQ(connection, nullptr);
 }

@@ -78,6 +78,18 @@ TEST(TCPGameSearchTest, AHostIsFoundItsNameIsKeptAndASilentHostDropsOut)
     EXPECT_EQ(protocol->mNPIMGetDetectedGame(1, address, service, name), keseOutOfRange);
     EXPECT_STREQ(name.GetText(), "Hall");
 
+    // With games found, a connect goes to the one of that address, service and name.
+    NETestEvent clientData;
+    NEConnection* client = reinterpret_cast<NEConnection*>(0x1);
+    EXPECT_EQ(protocol->Connect("127.0.0.1", "VHService", "Other", kNEKindDatagram,
+                                clientData.Get(), client, 0),
+              keseNotFound);
+    EXPECT_EQ(client, nullptr);
+    ASSERT_EQ(protocol->Connect("127.0.0.1", "VHService", "Hall", kNEKindDatagram, clientData.Get(),
+                                client, 0),
+              keseOK);
+    EXPECT_EQ(protocol->Close(client), keseOK);
+
     // Another service finds nothing.
     ASSERT_EQ(TCPQueryGames("OtherService"), keseOK);
     EXPECT_EQ(protocol->mNPIMGetDetectedGameCount(), 0u);

@@ -131,6 +131,10 @@ TEST_F(TCPProtocolTest, AStrangerIsAdmittedOnlyWithAConnectionRequestWhileThatIs
     SendRaw(stranger, {0, kNEMClientRequestPause, 255, 255});
     EXPECT_EQ(ReceiveOnce(bytes, index), keseNoMore);
     EXPECT_EQ(bytes, 0u);
+    // An empty datagram is not a closed connection.
+    mHostData.Get()->Clear();
+    SendRaw(stranger, {});
+    EXPECT_EQ(ReceiveOnce(bytes, index), keseNoMore);
 
     // Refused while new clients are not admitted: nothing, and no index that could pass for
     // client 0's.
@@ -226,4 +230,20 @@ TEST_F(TCPProtocolTest, ATransferStreamFromAnAddressThatIsNoClientIsRefused)
               kneseRefused);
     EXPECT_EQ(accepted, nullptr);
     PlatSocketClose(stream);
+}
+
+TEST_F(TCPProtocolTest, ASingleDatagramGoesUnscrambledToTheNamedMachine)
+{
+    const PlatSocket receiver = Stranger();
+    PlatSockAddrIn bound = {};
+    ASSERT_NE(PlatSocketGetName(receiver, &bound), 0);
+    const uint16_t port = static_cast<uint16_t>((bound.mPort >> 8) | (bound.mPort << 8));
+    const unsigned char report[] = {9, 8, 7, 6, 5};
+    EXPECT_EQ(mProtocol->SendSingle("localhost", port, report, sizeof report), keseOK);
+    unsigned char buffer[16] = {};
+    ASSERT_EQ(PlatSocketWait(receiver, kPlatSocketWaitRead, kNETestWaitMs),
+              static_cast<int32_t>(kPlatSocketWaitRead));
+    EXPECT_EQ(PlatSocketRecvFrom(receiver, buffer, sizeof buffer, nullptr), 5);
+    EXPECT_EQ(std::memcmp(buffer, report, sizeof report), 0);
+    PlatSocketClose(receiver);
 }

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
+
+#include "PlatConfig.h"
+#include "UConfig.h"
 
 namespace {
 
@@ -86,4 +93,70 @@ TEST_F(TCPScramblerTest, KeyIndexesStayWithinOneTo254)
     }
     EXPECT_TRUE(seen1);
     EXPECT_TRUE(seen254);
+}
+
+namespace {
+
+// The seed is a setting: the table follows the value stored under "Network", "KeyTableSeed".
+class TCPScramblerSeedTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        char pattern[] = "/tmp/vh-seed-XXXXXX";
+        const char* const folder = mkdtemp(pattern);
+        ASSERT_NE(folder, nullptr);
+        sFolder = folder;
+        sPath = sFolder + "/config.ini";
+        setenv("VH_CONFIG", sPath.c_str(), 1);
+    }
+    static void TearDownTestSuite()
+    {
+        unlink(sPath.c_str());
+        unlink((sPath + ".tmp").c_str());
+        rmdir(sFolder.c_str());
+    }
+    void SetUp() override
+    {
+        char path[4096];
+        if (PlatConfigGetPath(path, sizeof path) == 0 || sPath != path) {
+            GTEST_SKIP() << "the configuration store was opened elsewhere first";
+        }
+    }
+    void TearDown() override
+    {
+        UConfig::DeleteValue("Network", "KeyTableSeed");
+        TCPScramblerSetKeyTable(nullptr);
+    }
+
+    static inline std::string sFolder;
+    static inline std::string sPath;
+};
+
+std::vector<unsigned char> Scrambled(uint8_t inKey)
+{
+    std::vector<unsigned char> bytes(40, 0);
+    bytes[0] = inKey;
+    TCPUnscrambleDatagram(bytes.data(), static_cast<unsigned long>(bytes.size()));
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(TCPScramblerSeedTest, TheKeyTableFollowsTheSeedSetting)
+{
+    TCPScramblerSetKeyTable(nullptr);
+    const std::vector<unsigned char> byDefault = Scrambled(77);
+    unsigned char table[kTCPKeyTableSize];
+    TCPScramblerBuildKeyTable(kTCPKeyTableSeedDefault, table);
+    TCPScramblerSetKeyTable(table);
+    EXPECT_EQ(Scrambled(77), byDefault);
+
+    ASSERT_EQ(UConfig::SetValue("Network", "KeyTableSeed", 1234L), keseOK);
+    TCPScramblerSetKeyTable(nullptr);
+    const std::vector<unsigned char> bySetting = Scrambled(77);
+    EXPECT_NE(bySetting, byDefault);
+    TCPScramblerBuildKeyTable(1234, table);
+    TCPScramblerSetKeyTable(table);
+    EXPECT_EQ(Scrambled(77), bySetting);
 }

@@ -633,11 +633,12 @@ ESResult NPIMReceive(NEConnection* inConnection, unsigned long inMaxBytes, unsig
     for (;;) {
         PlatSockAddrIn sender = {};
         const int32_t received = PlatSocketRecvFrom(connection->mSocket, outBuffer, size, &sender);
-        if (received == 0) {
-            return keseBadData;
-        }
         if (received < 0) {
             return WouldBlock() ? keseNoMore : Fail();
+        }
+        // An empty datagram closes nothing: anyone can send one.
+        if (received == 0) {
+            continue;
         }
         const unsigned long length = static_cast<unsigned long>(received);
         TCPUnscrambleDatagram(outBuffer, length);
@@ -665,11 +666,12 @@ ESResult NPIMReceiveFrom(NEServer* inServer, unsigned long inMaxBytes, unsigned 
     const int32_t size = static_cast<int32_t>(inMaxBytes > 0x7FFFFFFF ? 0x7FFFFFFF : inMaxBytes);
     PlatSockAddrIn sender = {};
     const int32_t received = PlatSocketRecvFrom(server->mDatagramSocket, outBuffer, size, &sender);
-    if (received == 0) {
-        return keseBadData;
-    }
     if (received < 0) {
         return WouldBlock() ? keseNoMore : Fail();
+    }
+    // An empty datagram, from anyone, is nothing to take.
+    if (received == 0) {
+        return keseNoMore;
     }
     const unsigned long length = static_cast<unsigned long>(received);
     NEHolePunch::Arrived(sender.mAddress);

@@ -56,19 +56,24 @@ void Schedule(const unsigned char* inKey, uint8_t (&outState)[256])
     }
 }
 
-// RC4's keystream laid over the bytes, from a scheduled state.
-void Stream(uint8_t (&ioState)[256], unsigned char* ioBytes, unsigned long inLength)
+// RC4's keystream laid over the bytes, from a scheduled state. The state is worked on in 32-bit
+// cells, which the processor reads and writes faster than bytes.
+void Stream(const uint8_t (&inState)[256], unsigned char* ioBytes, unsigned long inLength)
 {
-    uint8_t a = 0;
-    uint8_t b = 0;
+    uint32_t state[256];
+    for (unsigned int i = 0; i < 256; ++i) {
+        state[i] = inState[i];
+    }
+    uint32_t a = 0;
+    uint32_t b = 0;
     for (unsigned long n = 0; n < inLength; ++n) {
-        a = static_cast<uint8_t>(a + 1);
-        const uint8_t sa = ioState[a];
-        b = static_cast<uint8_t>(b + sa);
-        const uint8_t sb = ioState[b];
-        ioState[a] = sb;
-        ioState[b] = sa;
-        ioBytes[n] ^= ioState[static_cast<uint8_t>(sa + sb)];
+        a = (a + 1) & 0xFF;
+        const uint32_t sa = state[a];
+        b = (b + sa) & 0xFF;
+        const uint32_t sb = state[b];
+        state[a] = sb;
+        state[b] = sa;
+        ioBytes[n] ^= static_cast<unsigned char>(state[(sa + sb) & 0xFF]);
     }
 }
 
