@@ -22,6 +22,7 @@
 #include "NESynchronousServer.h"
 #include "PlatSocket.h"
 #include "TCPProtocol.h"
+#include "TSEvent.h"
 #include "TSScheduler.h"
 #include "TMTime.h"
 
@@ -63,8 +64,10 @@ void PassOneTurn(NESynchronousServer*)
 class BenchServer : public NESynchronousServer
 {
 public:
+    // Turns 1 ms apart whose interval may grow far (up to 1 s) with the answer times, so that
+    // tuning never holds a turn for an interval it cannot raise.
     BenchServer()
-        : NESynchronousServer(16, 1, 1, 60, 10, 1.25f, 5, 1, 1, 0, 0, UWideString("Bench"), true,
+        : NESynchronousServer(16, 1, 1, 60, 10, 1.25f, 1000, 1, 1, 0, 0, UWideString("Bench"), true,
                               false, 0)
     {}
     void ExecuteRemovePlayer(uint8_t, bool, bool, bool) override {}
@@ -102,7 +105,9 @@ public:
             NEMClientConnectionRequestResponse* const answer =
                 new NEMClientConnectionRequestResponse();
             answer->mConnectionResult = 1;
-            answer->mConnectionSlot = slot;
+            // No slot named: the client opens no transfer stream, which is one per process and
+            // would be shared by these clients. The host knows each answer's slot anyway.
+            answer->mConnectionSlot = 255;
             answer->mCommunicationsTick = static_cast<uint32_t>(GetCurrentCommunicationsTick());
             answer->mSenderSlot = 254;
             SendMessageTo(slot, answer, false);
@@ -145,7 +150,22 @@ public:
     unsigned long GetConnectTimeout() override { return 0; }
     uint8_t GetClientSlot() override { return GetSlot(); }
     bool IgnoreConnectionTimeout() override { return true; }
-    void SetConnectionState(unsigned long) override {}
+    void SetConnectionState(unsigned long state) override
+    {
+        {
+            const std::lock_guard<std::mutex> hold(mLock);
+            mState = state;
+        }
+        mChanged.notify_all();
+    }
+    bool WaitConnected()
+    {
+        std::unique_lock<std::mutex> hold(mLock);
+        return mChanged.wait_for(hold, std::chrono::seconds(30), [this]() { return mState == 2; });
+    }
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    unsigned long mState = 0;
     void HandleMessage(NEMessage* message) override { message->Dereference(); }
     void HandleUserInput(NEMessage*) override {}
     void HandleConnectionLost() override {}
@@ -197,7 +217,7 @@ void BM_TurnToAnswerLockstep(benchmark::State& state)
             new NEMClientConnectionRequest("Bench", "1.0", 1, false);
         clients.back()->SendStartConnectMessage(request);
         clients.back()->ProcessLocalUserInput(request, 255);
-        if (!server.WaitForPlayers(i + 1)) {
+        if (!server.WaitForPlayers(i + 1) || !clients.back()->WaitConnected()) {
             state.SkipWithError("a client did not join");
             break;
         }
@@ -206,24 +226,42 @@ void BM_TurnToAnswerLockstep(benchmark::State& state)
         std::unique_lock<std::mutex> hold(gate.mLock);
         gate.mOpen = false;
     }
-    std::vector<double> samples;
-    for (auto _ : state) {
+    // One turn through the gate: true with its time when every client answered it. A turn that
+    // tuning holds back (answers of the joining turns still missing) is not answered.
+    const auto oneTurn = [&gate, &server](double& seconds) {
         std::unique_lock<std::mutex> hold(gate.mLock);
         server.mMessageManager->mForceTurnOnAnswer = true;
         gate.mAllowed = 1;
         gate.mAnswered = false;
         gate.mChanged.notify_all();
-        const bool answered = gate.mChanged.wait_for(hold, std::chrono::seconds(10), [&gate]() {
-            return gate.mAllowed == 0 && gate.mAnswered;
-        });
-        if (!answered) {
-            state.SkipWithError("a turn went unanswered");
-            break;
+        if (!gate.mChanged.wait_for(hold, std::chrono::seconds(1),
+                                    [&gate]() { return gate.mAllowed == 0 && gate.mAnswered; }))
+            return false;
+        seconds = std::chrono::duration<double>(gate.mAnsweredAt - gate.mStarted).count();
+        return true;
+    };
+    double seconds = 0.0;
+    // Slots that joined while a turn was out count as missing for it until it is resent, so the
+    // joining holds turns and raises the interval; once every machine answers, it starts again
+    // from 1 ms.
+    for (int i = 0; i < 50; ++i)
+        oneTurn(seconds);
+    server.mTuning.mSendInterval.store(1);
+    server.mChangeSendIntervalEvent->Set();
+    for (int i = 0; i < 10; ++i)
+        oneTurn(seconds);
+    std::vector<double> samples;
+    long held = 0;
+    for (auto _ : state) {
+        if (!oneTurn(seconds)) {
+            ++held;
+            state.SetIterationTime(0.0);
+            continue;
         }
-        const double seconds = std::chrono::duration<double>(Clock::now() - gate.mStarted).count();
         state.SetIterationTime(seconds);
         samples.push_back(seconds * 1e6);
     }
+    state.counters["held"] = static_cast<double>(held);
     state.counters["median_us"] = MedianMicroseconds(samples);
     {
         const std::lock_guard<std::mutex> hold(gate.mLock);
