@@ -428,3 +428,16 @@ TEST_F(NEEngineMessagesTest, ReferencesTakenOnManyThreadsAtOnceAreCounted)
     EXPECT_EQ(message->GetReferenceCount(), 1);
     message->Dereference();
 }
+
+TEST_F(NEEngineMessagesTest, AFileStepClaimingMoreThanItsDataIsDropped)
+{
+    Bytes bytes = Xfer();
+    bytes[5] = 0x01; // 1025 bytes used
+    bytes[6] = 0x04;
+    EXPECT_EQ(Decode(bytes, static_cast<unsigned long>(bytes.size())), nullptr);
+    bytes[5] = 0x00; // exactly 1024
+    NEMessageReference whole(Decode(bytes, static_cast<unsigned long>(bytes.size())));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(static_cast<NEMXferMessage*>(whole.Get())->mUsed, 1024u);
+    EXPECT_EQ(NEMXferMessage::StaticExportSize(), 1033u);
+}

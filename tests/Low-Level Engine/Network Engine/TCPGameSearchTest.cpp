@@ -3,6 +3,7 @@
 #include <string>
 #include <thread>
 
+#include "NETestNamespaces.h"
 #include "NETestNetwork.h"
 #include "TCPProtocolInternal.h"
 
@@ -136,4 +137,62 @@ TEST(TCPGameSearchTest, TheSearchThreadRunsOnceAndItsStopEmptiesTheList)
     EXPECT_EQ(protocol->mNPIMSearchForGame("Anything", "VHService", false), keseOK);
     EXPECT_EQ(protocol->mNPIMGetDetectedGameCount(), 0u);
     EXPECT_EQ(protocol->mNPIMSearchForGame("Anything", "VHService", false), keseOK);
+}
+
+// The search as the game runs it: a query broadcast on the game port from one namespace, answered
+// by a host in the other.
+TEST(TCPGameSearchTest, AHostInAnotherNamespaceIsFoundByBroadcast)
+{
+    NEProtocol* const protocol = NETestProtocol();
+    TCPProtocolSetPorts(TCPProtocolPorts());
+    NETestNamespaces namespaces;
+    if (!namespaces.Failure().empty()) {
+        GTEST_SKIP() << namespaces.Failure();
+    }
+    NETestEvent published;
+    NETestEvent stop;
+    NEServer* server = nullptr;
+    std::thread hostThread([&] {
+        if (!namespaces.Enter(true)) {
+            published.Get()->Set();
+            return;
+        }
+        AnsweringHost host(protocol, "Hall");
+        server = host.mServer;
+        published.Get()->Set();
+        stop.Get()->Wait(ktsWaitForever);
+    });
+    ASSERT_EQ(published.Get()->Wait(kNETestWaitMs), keseOK);
+    const auto inSecond = [&](auto inWork) {
+        std::thread searcher([&] {
+            ASSERT_TRUE(namespaces.Enter(false));
+            inWork();
+        });
+        searcher.join();
+    };
+    if (server != nullptr) {
+        inSecond([&] { EXPECT_EQ(TCPQueryGames("VHService"), keseOK); });
+        ASSERT_EQ(protocol->mNPIMGetDetectedGameCount(), 1u);
+        UString address;
+        UString service;
+        UWideString name;
+        EXPECT_EQ(protocol->mNPIMGetDetectedGame(0, address, service, name), keseOK);
+        EXPECT_STREQ(address.GetText(), "10.201.0.1");
+        EXPECT_STREQ(name.GetText(), "Hall");
+
+        inSecond([&] {
+            NETestEvent data;
+            NEServer* second = nullptr;
+            EXPECT_EQ(protocol->Publish("VHService", "Hall", kNEPublishDatagrams, data.Get(),
+                                        data.Get(), data.Get(), second, false, true, 0),
+                      keseFailed);
+        });
+
+        EXPECT_EQ(protocol->AllowNewConnections(server, false), keseOK);
+        inSecond([&] { EXPECT_EQ(TCPQueryGames("VHService"), keseOK); });
+        EXPECT_EQ(protocol->mNPIMGetDetectedGameCount(), 0u);
+    }
+    stop.Get()->Set();
+    hostThread.join();
+    EXPECT_NE(server, nullptr) << "the host could not enter its namespace or publish";
 }
