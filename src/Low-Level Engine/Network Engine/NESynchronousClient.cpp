@@ -373,21 +373,16 @@ void NESynchronousClient::ProcessReceivedMessage(NEMessage* const message)
         SendAMessage(new NEMStopGameResponse());
         message->Dereference();
         break;
-    case kNEMPauseGame: {
-        NEMPauseGameResponse* const answer = new NEMPauseGameResponse();
-        answer->mValue = static_cast<NEMPauseGame*>(message)->mPauseId;
-        answer->mSenderSlot = mClientSlot;
-        SendAMessage(answer);
-        mPaused = 1;
-        message->Dereference();
-        break;
-    }
+    case kNEMPauseGame:
     case kNEMUnPauseGame: {
-        NEMUnPauseGameResponse* const answer = new NEMUnPauseGameResponse();
-        answer->mValue = static_cast<NEMUnPauseGame*>(message)->mPauseId;
+        const bool pause = message->mMessageType == kNEMPauseGame;
+        NEMValueMessage* const answer =
+            pause ? static_cast<NEMValueMessage*>(new NEMPauseGameResponse())
+                  : static_cast<NEMValueMessage*>(new NEMUnPauseGameResponse());
+        answer->mValue = static_cast<NEMPauseOrder*>(message)->mPauseId;
         answer->mSenderSlot = mClientSlot;
         SendAMessage(answer);
-        mPaused = 0;
+        mPaused = pause ? 1 : 0;
         message->Dereference();
         break;
     }
