@@ -424,6 +424,21 @@ uint32_t NEMessageManager::GetLowestCT()
     return lowest;
 }
 
+uint8_t NEMessageManager::GetSlowestClientCPU()
+{
+    TSCriticalSectionLock lock(mLogLock);
+    uint8_t slowest = kNESlotNone;
+    for (const auto& [slot, client] : mClients) {
+        for (const uint16_t load : client.mCpuLoads) {
+            if (load != 0) {
+                slowest = slot;
+                break;
+            }
+        }
+    }
+    return slowest;
+}
+
 uint8_t NEMessageManager::GetSlowestResponder()
 {
     TSCriticalSectionLock lock(mLogLock);

@@ -95,6 +95,8 @@ public:
     uint32_t GetHighestResponseTime();
     uint32_t GetLowestCT();
     uint8_t GetSlowestResponder();
+    // The highest registered slot with a non-zero sample in its CPU load ring; 255 none.
+    uint8_t GetSlowestClientCPU();
     void SetLowestCTs(uint32_t inTurn);
     // A slot's measurements (false when the slot is not registered).
     bool GetSlotMeasurements(uint8_t inSlot, uint32_t& outAverageResponseTime,

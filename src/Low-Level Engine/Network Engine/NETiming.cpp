@@ -1,0 +1,3 @@
+#include "NETiming.h"
+
+NETimingRecord gNETiming;
