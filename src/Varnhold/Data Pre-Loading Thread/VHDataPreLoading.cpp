@@ -10,7 +10,6 @@
 #include "VHDataPreLoadingHost.h"
 #include "VHDbGameServices.h"
 #include "VHTechTree.h"
-#include "VHUnitClass.h"
 
 VHDataPreLoading* gDataPreLoading = nullptr;
 const char* const gDataPreLoadingThreadName = "DataPreLd";
@@ -261,7 +260,7 @@ void VHDataPreLoading::LoadUnitClassMedia(VHPlayer* player, VHUnitClass* unitCla
     if (player == nullptr || unitClass == nullptr)
         return;
     VHDataPreLoadingHost& host = VHDataPreLoadingGetHost();
-    const long index = unitClass->mIndex;
+    const long index = host.GetUnitClassType(unitClass);
     if (load) {
         host.SetUnitClassMedia(player, index, kVHAllUnitClassMedia);
         host.LoadUnitClassButtons(player, index);

@@ -31,6 +31,11 @@ VHUnitClass* VHDataPreLoadingHost::GetUnitClass(unsigned long)
     return nullptr;
 }
 
+long VHDataPreLoadingHost::GetUnitClassType(VHUnitClass*)
+{
+    return -1;
+}
+
 void VHDataPreLoadingHost::SetUnitClassMedia(VHPlayer*, long, long) {}
 
 void VHDataPreLoadingHost::LoadUnitClassButtons(VHPlayer*, long) {}

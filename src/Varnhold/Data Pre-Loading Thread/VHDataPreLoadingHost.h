@@ -28,6 +28,8 @@ public:
     // Unit classes: the table size and an entry (may be null).
     virtual unsigned long GetUnitClassCount();
     virtual VHUnitClass* GetUnitClass(unsigned long index);
+    // The unit type of a class (its index in the table).
+    virtual long GetUnitClassType(VHUnitClass* unitClass);
 
     // The player's unit-class upgrade entries (VHPlayer::SetUnitClassMedia and its companions).
     virtual void SetUnitClassMedia(VHPlayer* player, long index, long mask);

@@ -8,8 +8,6 @@
 #include "VHDbTableHost.h"
 #include "VHSmallTables.h"
 #include "VHTerrainTable.h"
-#include "VHUnit.h"
-#include "VHUnitClass.h"
 
 float** gU4E8708 = nullptr;
 float** gU4E870C = nullptr;
@@ -113,9 +111,9 @@ VHToHitTable::~VHToHitTable() = default;
 float VHToHitTable::GetAttackFactor(long column, VHUnitClass* target, unsigned long attacker,
                                     unsigned long defender)
 {
-    if (target == nullptr || !target->CanBeAttacked())
-        return 0.0f;
     VHDbTableHost& host = VHDbTables();
+    if (target == nullptr || !host.UnitClassCanBeAttacked(target))
+        return 0.0f;
     if (attacker >= kVHDbPlayerSlots || defender >= kVHDbPlayerSlots || !host.HasPlayer(attacker) ||
         !host.HasPlayer(defender))
         return 0.0f;
@@ -131,7 +129,7 @@ float VHToHitTable::GetAttackFactor(long column, VHUnitClass* target, unsigned l
     }
     // Unit classes from gap records carry -1 as their family; such a pair, or any pair outside the
     // loaded tables, takes the neutral factor.
-    const long row = target->mFamily;
+    const long row = host.GetUnitClassFamily(target);
     if (table == nullptr || row < 0 || static_cast<unsigned long>(row) >= gU4E8714 || column < 0 ||
         static_cast<unsigned long>(column) >= gU4E8718)
         return 1.0f;
@@ -226,12 +224,11 @@ void VHUnitBehavior::Unload()
     sTable.clear();
 }
 
-bool VHUnitBehavior::CanMoveFreely(VHUnit* unit) const
+bool VHUnitBehavior::CanMoveFreely(bool isMelee) const
 {
     if (mCanMoveFreely != 0)
         return true;
-    const VHUnitClass* const unitClass = unit != nullptr ? unit->GetUnitClass() : nullptr;
-    if (unitClass != nullptr && unitClass->mIsMelee == 1)
+    if (isMelee)
         return mMeleeCanMoveFreely != 0;
     return mRangedCanMoveFreely != 0;
 }

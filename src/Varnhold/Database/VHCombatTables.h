@@ -10,7 +10,6 @@
 #include "ESResult.h"
 
 class FSFileSpec;
-class VHUnit;
 class VHUnitClass;
 
 constexpr unsigned long kVHDamageColumns = 68;
@@ -68,9 +67,9 @@ public:
 
     static ESResult Load(FSFileSpec* file);
     static void Unload();
-    // The unit's behaviour for moving freely: its own flag, else the melee or ranged flag by the
-    // unit's class.
-    bool CanMoveFreely(VHUnit* unit) const;
+    // The behaviour's answer for moving freely: its own flag, else the melee or ranged flag, as the
+    // caller's unit class is melee (mIsMelee 1) or not.
+    bool CanMoveFreely(bool isMelee) const;
 
     uint8_t mCanMoveFreely;
     uint8_t mMeleeCanMoveFreely;

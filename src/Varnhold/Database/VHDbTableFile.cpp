@@ -5,11 +5,7 @@
 #include "FSFile.h"
 #include "UString.h"
 
-namespace {
-
-// The bytes between the file's position and its end; false when the file cannot tell (then nothing
-// can be checked).
-bool RemainingBytes(FSFile* file, uint64_t& remaining)
+bool VHDbRemainingBytes(FSFile* file, uint64_t& remaining)
 {
     FSFileSpec* const spec = dynamic_cast<FSFileSpec*>(file);
     if (spec == nullptr)
@@ -23,8 +19,6 @@ bool RemainingBytes(FSFile* file, uint64_t& remaining)
     remaining = position >= length ? 0 : length - position;
     return true;
 }
-
-} // namespace
 
 ESResult VHDbTableFile::Open()
 {
@@ -43,7 +37,8 @@ ESResult VHDbTableFile::ReadCount(uint32_t& count, uint64_t recordBytes)
     if (result != keseOK)
         return result;
     uint64_t remaining = 0;
-    if (RemainingBytes(mFile, remaining) && static_cast<uint64_t>(stored) * recordBytes > remaining)
+    if (VHDbRemainingBytes(mFile, remaining) &&
+        static_cast<uint64_t>(stored) * recordBytes > remaining)
         return keseBadData;
     count = stored;
     return keseOK;
@@ -72,7 +67,7 @@ ESResult VHDbTableFile::ReadString(UString& text)
     if (result != keseOK)
         return result;
     uint64_t remaining = 0;
-    if (RemainingBytes(mFile, remaining) && length > remaining)
+    if (VHDbRemainingBytes(mFile, remaining) && length > remaining)
         return keseBadData;
     std::vector<char> bytes(static_cast<size_t>(length) + 1, '\0');
     result = ReadRecord(bytes.data(), length);

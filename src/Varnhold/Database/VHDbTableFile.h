@@ -11,6 +11,10 @@
 
 class UString;
 
+// The bytes between a file's position and its end; false when the file cannot tell (a file that is
+// not a file spec), and then nothing can be checked.
+bool VHDbRemainingBytes(FSFile* file, uint64_t& remaining);
+
 class VHDbTableFile
 {
 public:

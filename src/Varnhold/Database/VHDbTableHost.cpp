@@ -41,6 +41,21 @@ VHUnitClass* VHDbTableHost::GetUnitClass(long)
     return nullptr;
 }
 
+bool VHDbTableHost::UnitClassCanBeAttacked(VHUnitClass*)
+{
+    return false;
+}
+
+long VHDbTableHost::GetUnitClassFamily(VHUnitClass*)
+{
+    return -1;
+}
+
+VHButtonObject* VHDbTableHost::GetUnitClassButton(VHUnitClass*)
+{
+    return nullptr;
+}
+
 void VHDbTableHost::SetGameSpeed(float) {}
 
 VHDbTableHost& VHDbTables()

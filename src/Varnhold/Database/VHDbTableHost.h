@@ -1,10 +1,11 @@
 // The table loaders' seam to the game above the database: the world's player slots and game
 // options, the unit set manager, the unit class table and the game state's speed, none of which
 // the database may link against. The game installs its implementation at start-up; until then
-// the null implementation answers: no players, difficulty 0, no unit sets, no unit classes, and
-// the game speed is not kept.
+// the null implementation answers: no players, difficulty 0, no unit sets, no unit classes (and of
+// a class: not attackable, no family, no button), and the game speed is not kept.
 #pragma once
 
+class VHButtonObject;
 class VHUnitClass;
 
 constexpr unsigned long kVHDbPlayerSlots = 16;
@@ -26,6 +27,11 @@ public:
 
     // gUnitClassTable: the class at an index, null for an empty or missing entry.
     virtual VHUnitClass* GetUnitClass(long index);
+    // What the tables read of a unit class: whether it can be attacked, its armour family (the
+    // damage-table row) and its command button.
+    virtual bool UnitClassCanBeAttacked(VHUnitClass* unitClass);
+    virtual long GetUnitClassFamily(VHUnitClass* unitClass);
+    virtual VHButtonObject* GetUnitClassButton(VHUnitClass* unitClass);
 
     // Stores the game speed where gGameStateGameSpeed points.
     virtual void SetGameSpeed(float speed);

@@ -12,7 +12,6 @@
 #include "VHDTRecords.h"
 #include "VHDbTableFile.h"
 #include "VHDbTableHost.h"
-#include "VHUnitClass.h"
 
 std::vector<VHTerrainTable*> VHTerrainTable::sTable;
 VHDatabaseLock VHTerrainTable::sDatabaseLock;
@@ -275,7 +274,7 @@ VHButtonObject* PreviewButton(const VHTerrainTable& terrain)
         return nullptr;
     VHUnitClass* const unitClass =
         VHDbTables().GetUnitClass(static_cast<long>(terrain.mAmbientUnitClasses.front()));
-    return unitClass != nullptr ? unitClass->mButtonObject : nullptr;
+    return unitClass != nullptr ? VHDbTables().GetUnitClassButton(unitClass) : nullptr;
 }
 
 } // namespace

@@ -24,7 +24,6 @@
 #include "VHMediaFakes.h"
 #include "VHPlayer.h"
 #include "VHTechTree.h"
-#include "VHUnitClass.h"
 
 namespace {
 
@@ -107,9 +106,9 @@ public:
         for (long index = 0; index < count; ++index) {
             if (std::find(empty.begin(), empty.end(), index) != empty.end())
                 continue;
-            mClassObjects.push_back(std::make_unique<VHUnitClass>());
-            mClassObjects.back()->mIndex = index;
-            mUnitClasses[static_cast<size_t>(index)] = mClassObjects.back().get();
+            mClassObjects.push_back(std::make_unique<long>(index));
+            mUnitClasses[static_cast<size_t>(index)] =
+                reinterpret_cast<VHUnitClass*>(mClassObjects.back().get());
         }
     }
     FakeNode* AddNode(long id)
@@ -133,6 +132,11 @@ public:
     {
         EXPECT_LT(index, mUnitClasses.size());
         return mUnitClasses[index];
+    }
+    // The classes are opaque to the pre-loading thread: each stands for the unit type it holds.
+    long GetUnitClassType(VHUnitClass* unitClass) override
+    {
+        return *reinterpret_cast<long*>(unitClass);
     }
 
     void SetUnitClassMedia(VHPlayer* player, long index, long mask) override
@@ -217,7 +221,7 @@ public:
     std::map<long, VHPlayer*> mPlayers;
     std::vector<std::unique_ptr<VHPlayer>> mPlayerObjects;
     std::vector<VHUnitClass*> mUnitClasses;
-    std::vector<std::unique_ptr<VHUnitClass>> mClassObjects;
+    std::vector<std::unique_ptr<long>> mClassObjects;
     std::vector<std::unique_ptr<FakeNode>> mNodes;
     std::map<std::pair<long, long>, VHTechTreeNode*> mEpochNodes;
     std::vector<std::pair<long, long>> mEpochAsked;

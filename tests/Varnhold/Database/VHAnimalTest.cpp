@@ -130,10 +130,10 @@ TEST_F(VHAnimalTest, FindTakesTheLastAnimalOfAUnitType)
 TEST_F(VHAnimalTest, UnitClassThroughTheTableHost)
 {
     FakeUnitClass wolf;
-    mHost.mClasses[12] = &wolf;
+    mHost.mClasses[12] = wolf.Handle();
     ASSERT_EQ(LoadImage(&VHAnimal::Load, Table(kSize, {Row({I32(108, 12)}), Row({I32(108, 13)})})),
               keseOK);
-    EXPECT_EQ(VHAnimal::sTable[0]->GetUnitClass(), &wolf);
+    EXPECT_EQ(VHAnimal::sTable[0]->GetUnitClass(), wolf.Handle());
     EXPECT_EQ(VHAnimal::sTable[1]->GetUnitClass(), nullptr);
 }
 

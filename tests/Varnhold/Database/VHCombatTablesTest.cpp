@@ -9,7 +9,6 @@
 #include "VHDbTableTestSupport.h"
 #include "VHSmallTables.h"
 #include "VHTerrainTable.h"
-#include "VHUnit.h"
 
 namespace {
 
@@ -115,7 +114,7 @@ protected:
     float Factor(long difficulty, unsigned long attacker, unsigned long defender)
     {
         mHost.mDifficulty = difficulty;
-        return VHToHitTable::GetAttackFactor(5, &mTarget, attacker, defender);
+        return VHToHitTable::GetAttackFactor(5, mTarget.Handle(), attacker, defender);
     }
     FakeUnitClass mTarget;
 };
@@ -168,11 +167,11 @@ TEST_F(VHAttackFactorTest, NeutralFactorOutsideTheTables)
         SCOPED_TRACE(testing::Message() << family << ", " << column);
         mTarget.mFamily = family;
         mHost.mDifficulty = 0;
-        EXPECT_EQ(VHToHitTable::GetAttackFactor(column, &mTarget, 1, 2), 1.0f);
+        EXPECT_EQ(VHToHitTable::GetAttackFactor(column, mTarget.Handle(), 1, 2), 1.0f);
     }
     VHTerrainTypeTable::ClearDamageTables();
     mTarget.mFamily = 0;
-    EXPECT_EQ(VHToHitTable::GetAttackFactor(0, &mTarget, 1, 2), 1.0f);
+    EXPECT_EQ(VHToHitTable::GetAttackFactor(0, mTarget.Handle(), 1, 2), 1.0f);
 }
 
 TEST_F(VHCombatTablesTest, WeaponToHitNeedsExactlySixRows)
@@ -215,15 +214,9 @@ TEST_F(VHCombatTablesTest, UnitBehaviorsAndMovingFreely)
     EXPECT_EQ(VHUnitBehavior::sTable[0], nullptr);
     const VHUnitBehavior& behavior = *VHUnitBehavior::sTable[1];
     EXPECT_EQ(behavior.mCanFlee, 1);
-    FakeUnitClass melee;
-    melee.mIsMelee = 1;
-    FakeUnitClass ranged;
-    VHUnit unit;
-    unit.mUnitClass = &melee;
-    EXPECT_TRUE(behavior.CanMoveFreely(&unit));
-    unit.mUnitClass = &ranged;
-    EXPECT_FALSE(behavior.CanMoveFreely(&unit));
-    EXPECT_TRUE(VHUnitBehavior::sTable[2]->CanMoveFreely(&unit));
+    EXPECT_TRUE(behavior.CanMoveFreely(true));
+    EXPECT_FALSE(behavior.CanMoveFreely(false));
+    EXPECT_TRUE(VHUnitBehavior::sTable[2]->CanMoveFreely(false));
 }
 
 TEST_F(VHCombatTablesTest, CountsBeyondTheFileAreRefused)

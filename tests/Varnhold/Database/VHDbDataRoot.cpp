@@ -125,6 +125,20 @@ std::string TechTree()
 
 } // namespace
 
+std::string UnitSetRows()
+{
+    // Row 0: family 1 but its type 2, with row 3 added and row 4 taken away; row 1 empty; row 2 a
+    // single type and an included row past the table; rows 3 and 4 a family and a type; row 5 no
+    // members at all (every type) but row 2's.
+    return "mName,mID,mFamilies[0],mUnitTypes[0],mIncludedSet,mExcludedSet,mShowInEditor\n"
+           "infantry,1,1,2,3,4,1\n"
+           "unused,0,,,,,\n"
+           "ships,2,,5,99,,0\n"
+           "cavalry,3,2,,,,1\n"
+           "guards,4,,4,,,0\n"
+           "everything,5,,,,2,0\n";
+}
+
 std::vector<std::pair<std::string, std::string>> TableTexts()
 {
     return {
@@ -214,9 +228,7 @@ std::vector<std::pair<std::string, std::string>> TableTexts()
         {"db/dbworld.csv", Csv("dbworld", WorldRows())},
         {"db/dbweapontohit.csv", Csv("dbweapontohit", WeaponToHitRows())},
         {"db/dbcalamity.csv", Csv("dbcalamity", "label,mID,mQuakeStrength\nquake,0,2.5\n")},
-        {"db/dbunitset.csv", Csv("dbunitset", "mName,mID,mUnitTypes[0],mUnitTypes[1]\n"
-                                              "infantry,1,12,13\n"
-                                              "ships,2,20,\n")},
+        {"db/dbunitset.csv", Csv("dbunitset", UnitSetRows())},
         {"db/dbareaeffect.csv", Csv("dbareaeffect", "mName,mID,mRadius\nheal,0,7.5\n")},
         {"db/dbupgrade.csv",
          Csv("dbupgrade", "label,mIndex,mAttackCost,mAttackStep,mRepairCost,mHasRepairStep,"
@@ -294,6 +306,64 @@ std::string PaletteTarga()
         image.push_back(static_cast<char>(0xFF));
     }
     return image;
+}
+
+std::string UnitClassObjects()
+{
+    std::string text = "vhdata: dbobjects\nrecords:\n";
+    for (uint32_t row = 0; row < kUnitClassRows; ++row) {
+        const std::string n = std::to_string(row);
+        text += "- mName: unit" + n + "\n";
+        text += "  mNameStringID: " + std::to_string(kUnitClassNameText + row) + "\n";
+        text += "  mIsEnabled: " + std::string(row == 31 ? "0" : "1") + "\n";
+        text += "  mUnitType: " + std::string(row == 32 ? "-1" : n) + "\n";
+        text += "  mCategory: " + std::string(row == 30 ? "31" : row > 30 ? "5" : n) + "\n";
+        text += "  mHitPoints: 100\n";
+        if (row == 5)
+            text += "  mLineOfSight: 40\n  mFiringArc: 0\n  mAttack: 20\n  mRange: 5\n"
+                    "  mUpgradeTableIndex: 0\n  mProjectileType: 9\n  mDeathType: 1\n"
+                    "  mDeathSpawnType: 6\n  mScaffoldingType: 0\n";
+        if (row == 3)
+            text += "  mProjectileType: 11\n";
+        if (row == 8)
+            text += "  mProjectileType: 900\n";
+        if (row == 9)
+            text += "  mAcceleration: 2\n  mMaxVelocity: 30\n";
+        if (row == 11)
+            text += "  mMaxVelocity: 12\n";
+    }
+    return text;
+}
+
+std::string UnitClassUpgrades()
+{
+    return Csv("dbupgrade", "label,mIndex,mMaxLevel,mAttackCost,mRepairCost,mHasRepairStep\n"
+                            "zero steps,0,10,7,7,1\n");
+}
+
+std::vector<std::pair<long, std::vector<long>>> UnitClassSetMembers()
+{
+    return {{9, {25}},  {56, {6}},  {110, {5, 23}}, {113, {13}}, {129, {3}},
+            {134, {4}}, {138, {0}}, {150, {16}},    {151, {17}}};
+}
+
+std::string UnitClassSets()
+{
+    std::string rows = "mName,mID,mUnitTypes[0],mUnitTypes[1]\n";
+    for (const auto& [id, types] : UnitClassSetMembers()) {
+        rows += "set" + std::to_string(id) + "," + std::to_string(id);
+        for (size_t k = 0; k < 2; ++k)
+            rows += "," + (k < types.size() ? std::to_string(types[k]) : std::string());
+        rows += "\n";
+    }
+    return Csv("dbunitset", rows);
+}
+
+void DataRoot::WriteUnitClassTables() const
+{
+    WriteData("db/dbobjects.yaml", UnitClassObjects());
+    WriteData("db/dbupgrade.csv", UnitClassUpgrades());
+    WriteData("db/dbunitset.csv", UnitClassSets());
 }
 
 DataRoot::DataRoot()

@@ -38,6 +38,11 @@ public:
 // The text forms, by file name under Data ("db/dbmusic.csv", ...): every table of the text schema.
 std::vector<std::pair<std::string, std::string>> TableTexts();
 
+// The dbunitset rows (CSV, with its header line): families with an excepted type, included and
+// excluded rows, an empty row and an included row past the table's end. Unit types 1 to 6 belong
+// to families 1, 1, 2, 2, 3, 3.
+std::string UnitSetRows();
+
 // dbrandommap.dat: a count and kRandomMapRows records of 132 bytes.
 constexpr uint32_t kRandomMapRows = 2;
 std::string RandomMapImage();
@@ -48,6 +53,23 @@ std::string PaletteTarga();
 uint8_t PaletteRed(uint32_t i);
 uint8_t PaletteGreen(uint32_t i);
 uint8_t PaletteBlue(uint32_t i);
+
+// The unit class tables. dbobjects: kUnitClassRows rows; rows 0 to 29 are enabled with their
+// category and unit type equal to the row (each row named "unit<row>" with name text id
+// kUnitClassNameText + row); row 30 has category 31 (no built-in kind), row 31 is disabled and
+// row 32 has unit type -1. Row 5 (land) has a line of sight of 40, a firing arc of 0, attack 20,
+// range 5, upgrade table 0 and links: projectile 9, death unit 1, death spawn 6, scaffolding 0.
+// Row 3 (airplane) links projectile 11 (a bomb); row 8 names projectile 900, past the table.
+// Row 9 (projectile) has acceleration 2 and maximum velocity 30, row 11 (bomb) velocity 12.
+// dbupgrade: one row of index 0 whose step fractions are all 0, maximum level 10.
+// dbunitset: the sets of the unit class flags (see UnitClassSetMembers).
+constexpr uint32_t kUnitClassRows = 33;
+constexpr long kUnitClassNameText = 41000;
+std::string UnitClassObjects();
+std::string UnitClassUpgrades();
+std::string UnitClassSets();
+// The set ids the unit classes ask for, each with the unit types it lists.
+std::vector<std::pair<long, std::vector<long>>> UnitClassSetMembers();
 
 // A data root with everything above written under Data.
 class DataRoot : public Folder
@@ -61,6 +83,8 @@ public:
         Write("Data/" + name, bytes);
     }
     void RemoveData(const std::string& name) const { Remove("Data/" + name); }
+    // Replaces dbobjects, dbupgrade and dbunitset by the unit class tables.
+    void WriteUnitClassTables() const;
 };
 
 } // namespace VHDbDataRoot

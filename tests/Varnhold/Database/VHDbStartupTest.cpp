@@ -284,7 +284,7 @@ TEST_F(VHDbStartupTest, EveryTableLoadsInStartupOrder)
     EXPECT_EQ(gRecorder.images["events"].size(), 2 * (104u + 4u) + 2 * 4u); // no leading count
     EXPECT_EQ(gRecorder.images["effects"].size(), 2 * 68u);
     EXPECT_EQ(Count(gRecorder.images["civs"]), 1u);
-    EXPECT_EQ(Count(gRecorder.images["unitsets"]), 2u);
+    EXPECT_EQ(Count(gRecorder.images["unitsets"]), 6u);
     EXPECT_EQ(Count(gRecorder.images["DB\\dbuiforms.dat"]), 1u);
 
     EXPECT_EQ(VHStartingResources::sTable.size(), 2u);
@@ -401,7 +401,7 @@ TEST_F(VHDbStartupTest, ShutDownReleasesHeldPreviewsBeforeTheButtons)
               keseOK);
     FakeUnitClass deer;
     deer.mButtonObject = VHButtonObject::Get(0);
-    mHost.mClasses[5] = &deer;
+    mHost.mClasses[5] = deer.Handle();
     std::vector<uint8_t> terrain;
     Append32(terrain, 1);
     AppendString(terrain, "meadow.tga");

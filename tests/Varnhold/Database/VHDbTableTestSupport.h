@@ -15,7 +15,6 @@
 #include "VHDbTableHost.h"
 #include "VHDbTestPacker.h"
 #include "VHMedia.h"
-#include "VHUnitClass.h"
 
 namespace VHDbTableTest {
 
@@ -50,12 +49,20 @@ ESResult LoadImage(Loader loader, const std::vector<uint8_t>& image)
     return result;
 }
 
-// A unit class with settable answers.
-class FakeUnitClass : public VHUnitClass
+// The answers the tables ask of a unit class. The database knows unit classes only as opaque
+// pointers that its host answers for; a fake stands behind such a pointer.
+struct FakeUnitClass
 {
-public:
-    bool CanBeAttacked() const override { return mAttackable; }
+    VHUnitClass* Handle() { return reinterpret_cast<VHUnitClass*>(this); }
+    static FakeUnitClass& Of(VHUnitClass* unitClass)
+    {
+        return *reinterpret_cast<FakeUnitClass*>(unitClass);
+    }
+
     bool mAttackable = true;
+    long mFamily = 0;
+    VHButtonObject* mButtonObject = nullptr;
+    long mIndex = -1;
 };
 
 // The game's side: players by slot, the difficulty, unit sets holding unit classes, unit classes,
@@ -85,6 +92,18 @@ public:
     {
         const auto found = mClasses.find(index);
         return found != mClasses.end() ? found->second : nullptr;
+    }
+    bool UnitClassCanBeAttacked(VHUnitClass* unitClass) override
+    {
+        return FakeUnitClass::Of(unitClass).mAttackable;
+    }
+    long GetUnitClassFamily(VHUnitClass* unitClass) override
+    {
+        return FakeUnitClass::Of(unitClass).mFamily;
+    }
+    VHButtonObject* GetUnitClassButton(VHUnitClass* unitClass) override
+    {
+        return FakeUnitClass::Of(unitClass).mButtonObject;
     }
     void SetGameSpeed(float speed) override
     {

@@ -83,7 +83,7 @@ protected:
                             Table(224, {{Txt(100, "buttons\\deer.tga"), I32(204, 0)}})),
                   keseOK);
         mDeer.mButtonObject = VHButtonObject::Get(0);
-        mHost.mClasses[5] = &mDeer;
+        mHost.mClasses[5] = mDeer.Handle();
     }
 
     FakeTableHost mHost;

@@ -1,0 +1,45 @@
+// The game model's seam to the mod system above it: the unit-class factories that mods register
+// by category (gUnitCategoryClasses), the numbers that mods give unit types (VHModGetUnitNumber),
+// and the epoch layout (the epoch count, the base game's own count and the source of an added
+// epoch). The mod system installs its implementation at start-up; the null implementation answers
+// "no mod": no factories, no numbers, the base game's 14 epochs and no added epochs.
+#pragma once
+
+#include "VHDTRecords.h"
+
+class VHUnitClass;
+
+// The own numbers a mod may give a unit type.
+constexpr long kVHModGoalQueues = 0;
+constexpr long kVHModWorkRadius = 1;
+constexpr long kVHModPackedType = 4;
+constexpr long kVHModRemainsType = 5;
+
+constexpr long kVHBaseEpochCount = 14;
+
+class VHModHost
+{
+public:
+    virtual ~VHModHost();
+
+    // gUnitCategoryClasses: whether a mod registered a unit-class factory for the category, and
+    // the class that factory makes of a record (null allowed), holding one reference for the caller.
+    virtual bool HasUnitClassFactory(long category);
+    virtual VHUnitClass* CreateUnitClass(long category,
+                                         const VHDTRecords::VHUnitClassRecord* record);
+
+    // VHModGetUnitNumber: the number a mod gives the unit type for an own number; 0 when none.
+    virtual long GetUnitNumber(long unitType, long number);
+
+    // The number of epochs of the game, VHModOwnEpochCount (the base game's count or a layout
+    // mod's) and VHModGetEpochSource (the epoch a mod epoch copies, -1 for none).
+    virtual long GetEpochCount();
+    virtual long GetOwnEpochCount();
+    virtual long GetEpochSource(long epoch);
+};
+
+// The installed host (the null implementation while none is installed).
+VHModHost& VHMod();
+// Installs the mod system's host; null goes back to the null implementation. The caller keeps
+// ownership.
+void VHSetModHost(VHModHost* host);

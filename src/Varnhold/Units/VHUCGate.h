@@ -1,0 +1,12 @@
+// Gates: wall pieces of linked parts that open and close for their owner's units. The kind adds no data to the unit class.
+#pragma once
+
+#include "VHUCBuilding.h"
+
+class VHUCGate : public VHUCBuilding
+{
+public:
+    VHUCGate(long isComplex, const VHUnitClassRecord* record, VHPhysicsModel* model)
+        : VHUCBuilding(isComplex, record, model)
+    {}
+};

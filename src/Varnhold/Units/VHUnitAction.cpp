@@ -1,0 +1,6 @@
+#include "VHUnitAction.h"
+
+VHUnitScript* VHUnitAction::GetScript(const UString&)
+{
+    return nullptr;
+}

@@ -1,0 +1,25 @@
+// What the unit classes ask of the rest of the game model and of the simulation above it: unit
+// roles, unit-set membership, the calamity classes' unit sets, the movement models and a unit's
+// movement mask.
+#pragma once
+
+#include <cstdint>
+
+class VHPhysicsModel;
+class VHUnit;
+
+// Role bits of VHUnitRolesOf.
+constexpr long kVHRoleAirplane = 1;
+constexpr long kVHRolePriest = 2;
+constexpr long kVHRoleActsAtHealRange = 6;
+constexpr long kVHRoleEntersNavyYards = 14;
+constexpr long kVHRoleConvertsByAttack = 21;
+
+uint64_t VHUnitRolesOf(long unitType, long category);
+bool VHUnitSetContains(long unitSet, unsigned long unitType);
+// The unit set that a calamity class affects; false when there is no such class.
+bool VHGetCalamityUnitSet(long calamityClass, long& unitSet);
+// gPhysicsModels: the movement model of an index, null when none.
+VHPhysicsModel* VHGetPhysicsModel(long index);
+// The movement mask of the unit's upgrade of its class; 0 without one.
+uint64_t VHGetUnitMovementMask(VHUnit* unit);
