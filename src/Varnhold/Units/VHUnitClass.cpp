@@ -188,6 +188,11 @@ uint64_t VHGroupFlagsOf(const VHUnitClass& c)
     return flags;
 }
 
+VHUnitClass::VHUnitClass()
+{
+    mUnitType = -1;
+}
+
 VHUnitClass::VHUnitClass(long isComplex, const VHUnitClassRecord* record, VHPhysicsModel* model)
 {
     sCompleteConstructor->Get<ConstructBody>()(*this, isComplex, record, model);

@@ -15,6 +15,7 @@
 #include "UString.h"
 #include "VHDTRecords.h"
 #include "VHUnitAction.h"
+#include "VHUnitClassTable.h"
 
 class FSPath;
 class VHButtonObject;
@@ -50,6 +51,8 @@ constexpr uint8_t kVHPathWater = 4;
 class VHUnitClass : public UReferenceCounter
 {
 public:
+    // A class of no record: every value neutral, unit type -1.
+    VHUnitClass();
     // Builds the class from one record through the overridable complete-object constructor body.
     VHUnitClass(long isComplex, const VHUnitClassRecord* record, VHPhysicsModel* model);
     VHUnitClass(const VHUnitClass&) = delete;

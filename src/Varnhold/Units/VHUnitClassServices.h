@@ -5,17 +5,19 @@
 
 #include <cstdint>
 
+#include "VHUnitRoles.h"
+
 class VHPhysicsModel;
 class VHUnit;
 
-// Role bits of VHUnitRolesOf.
+// Bits of VHUnitRolesOf (kUnitRoleNames order).
 constexpr long kVHRoleAirplane = 1;
 constexpr long kVHRolePriest = 2;
 constexpr long kVHRoleActsAtHealRange = 6;
 constexpr long kVHRoleEntersNavyYards = 14;
 constexpr long kVHRoleConvertsByAttack = 21;
 
-uint64_t VHUnitRolesOf(long unitType, long category);
+// Whether the unit set of a row lists the unit type (false for a missing set).
 bool VHUnitSetContains(long unitSet, unsigned long unitType);
 // The unit set that a calamity class affects; false when there is no such class.
 bool VHGetCalamityUnitSet(long calamityClass, long& unitSet);

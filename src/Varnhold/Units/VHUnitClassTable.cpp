@@ -46,25 +46,29 @@
 
 VHUnitClass* gUnitClassStore[kVHUnitClassStoreSize] = {};
 VHUnitClass** gUnitClassTable = gUnitClassStore;
-int64_t gUnitClassTableSize = kVHUnitClassStoreSize;
+unsigned long gUnitClassTableSize = kVHUnitClassStoreSize;
 std::vector<int64_t> VHUnitClass::sUnitTypes;
 
 void VHGrowUnitClassTable(unsigned long count)
 {
-    if (static_cast<unsigned long>(gUnitClassTableSize) >= count)
+    if (gUnitClassTable != nullptr && gUnitClassTableSize >= count)
         return;
     VHUnitClass** const grown = new VHUnitClass*[count]();
-    std::memcpy(grown, gUnitClassTable,
-                static_cast<size_t>(gUnitClassTableSize) * sizeof(VHUnitClass*));
-    if (gUnitClassTable != gUnitClassStore)
+    if (gUnitClassTable != nullptr && gUnitClassTableSize > 0)
+        std::memcpy(grown, gUnitClassTable, gUnitClassTableSize * sizeof(VHUnitClass*));
+    // The static store keeps no copies of the entries that moved to the heap.
+    if (gUnitClassTable == gUnitClassStore)
+        std::memset(gUnitClassStore, 0, sizeof gUnitClassStore);
+    else
         delete[] gUnitClassTable;
     gUnitClassTable = grown;
-    gUnitClassTableSize = static_cast<int64_t>(count);
+    gUnitClassTableSize = count;
 }
 
 VHUnitClass* VHGetUnitClass(long unitType)
 {
-    if (unitType < 0 || unitType >= gUnitClassTableSize)
+    if (gUnitClassTable == nullptr || unitType < 0 ||
+        static_cast<unsigned long>(unitType) >= gUnitClassTableSize)
         return nullptr;
     return gUnitClassTable[unitType];
 }
@@ -95,7 +99,7 @@ void Link(VHUnitClass*& link, int64_t unitType, const VHUnitClass& from, const c
 {
     if (unitType < 1)
         return;
-    if (unitType >= gUnitClassTableSize) {
+    if (static_cast<uint64_t>(unitType) >= gUnitClassTableSize) {
         ESDebugOut("VHUnitClass::CreateUnitClasses: unit %s names unit type %lld as its %s, past "
                    "the table of %lld entries; no link.\n",
                    from.mName.GetText(), static_cast<long long>(unitType), field,
@@ -204,7 +208,7 @@ void VHUnitClass::BuildUnitClasses(const VHDatabase& table)
 {
     const unsigned long rows = table.GetCount();
     VHGrowUnitClassTable(rows);
-    for (int64_t i = 0; i < gUnitClassTableSize; ++i) {
+    for (unsigned long i = 0; i < gUnitClassTableSize && gUnitClassTable != nullptr; ++i) {
         if (gUnitClassTable[i] != nullptr)
             gUnitClassTable[i]->Dereference();
         gUnitClassTable[i] = nullptr;
@@ -228,10 +232,7 @@ void VHUnitClass::BuildUnitClasses(const VHDatabase& table)
         if (c == nullptr)
             continue;
         RegisterUnitClass(c);
-        made[i] = c->mUnitType >= 0 && c->mUnitType < gUnitClassTableSize &&
-                          gUnitClassTable[c->mUnitType] == c
-                      ? c
-                      : nullptr;
+        made[i] = VHGetUnitClass(static_cast<long>(c->mUnitType)) == c ? c : nullptr;
         c->Dereference();
     }
     for (unsigned long i = 0; i < rows; ++i) {
@@ -245,7 +246,7 @@ void VHUnitClass::BuildUnitClasses(const VHDatabase& table)
 
     // By display name: the texts are looked up once per class and the engine's sort orders the
     // types by them, as VHUnitClassNameLess does.
-    std::vector<UWideString> names(static_cast<size_t>(gUnitClassTableSize));
+    std::vector<UWideString> names(gUnitClassTableSize);
     for (const int64_t type : sUnitTypes)
         names[static_cast<size_t>(type)] = DisplayName(type);
     USort(sUnitTypes.begin(), sUnitTypes.end(),
@@ -278,7 +279,7 @@ void VHUnitClass::ReleaseUnitClasses()
 {
     // The links go first: classes that link each other (or themselves) would otherwise keep each
     // other alive past the table's release.
-    for (int64_t i = 0; i < gUnitClassTableSize; ++i) {
+    for (unsigned long i = 0; i < gUnitClassTableSize && gUnitClassTable != nullptr; ++i) {
         VHUnitClass* const c = gUnitClassTable[i];
         if (c == nullptr)
             continue;
@@ -292,13 +293,13 @@ void VHUnitClass::ReleaseUnitClasses()
                 linked->Dereference();
         }
     }
-    for (int64_t i = 0; i < gUnitClassTableSize; ++i)
-        ReleaseUnitClass(static_cast<unsigned long>(i));
+    for (unsigned long i = 0; i < gUnitClassTableSize && gUnitClassTable != nullptr; ++i)
+        ReleaseUnitClass(i);
 }
 
 void VHUnitClass::ReleaseUnitClass(unsigned long unitType)
 {
-    if (unitType >= static_cast<unsigned long>(gUnitClassTableSize))
+    if (gUnitClassTable == nullptr || unitType >= gUnitClassTableSize)
         return;
     VHUnitClass* const c = gUnitClassTable[unitType];
     gUnitClassTable[unitType] = nullptr;
@@ -309,7 +310,7 @@ void VHUnitClass::ReleaseUnitClass(unsigned long unitType)
 void VHUnitClass::GetClassesInSet(unsigned long unitSet, std::vector<VHUnitClass*>& classes)
 {
     classes.clear();
-    for (int64_t i = 0; i < gUnitClassTableSize; ++i) {
+    for (unsigned long i = 0; i < gUnitClassTableSize && gUnitClassTable != nullptr; ++i) {
         VHUnitClass* const c = gUnitClassTable[i];
         if (c != nullptr &&
             VHUnitSetContains(static_cast<long>(unitSet), static_cast<unsigned long>(c->mUnitType)))

@@ -14,7 +14,7 @@ class VHUnitClass;
 constexpr unsigned long kVHUnitClassStoreSize = 768;
 
 extern VHUnitClass** gUnitClassTable;
-extern int64_t gUnitClassTableSize;
+extern unsigned long gUnitClassTableSize;
 extern VHUnitClass* gUnitClassStore[kVHUnitClassStoreSize];
 
 // Grows the table to exactly count entries (new ones null) when it has fewer.

@@ -116,7 +116,7 @@ TEST_F(VHUnitClassTableTest, EveryEnabledRowIsAClassOfItsCategorysKind)
     EXPECT_EQ(VHGetUnitClass(31), nullptr); // disabled
     EXPECT_EQ(VHGetUnitClass(32), nullptr); // unit type -1
     EXPECT_EQ(gDatabaseObjects.GetCount(), 0u);
-    EXPECT_EQ(gUnitClassTableSize, static_cast<int64_t>(kVHUnitClassStoreSize));
+    EXPECT_EQ(gUnitClassTableSize, kVHUnitClassStoreSize);
 }
 
 TEST_F(VHUnitClassTableTest, ClassesAreLinkedFromTheirOwnRows)
@@ -157,9 +157,9 @@ TEST_F(VHUnitClassTableTest, ReleaseKeepsTheTableAndItsSize)
     EXPECT_EQ(VHGetUnitClass(4), nullptr);
     VHUnitClass::ReleaseUnitClass(100000); // past the table: nothing
     VHUnitClass::ReleaseUnitClasses();
-    for (int64_t i = 0; i < gUnitClassTableSize; ++i)
+    for (unsigned long i = 0; i < gUnitClassTableSize; ++i)
         ASSERT_EQ(gUnitClassTable[i], nullptr) << i;
-    EXPECT_EQ(gUnitClassTableSize, static_cast<int64_t>(kVHUnitClassStoreSize));
+    EXPECT_EQ(gUnitClassTableSize, kVHUnitClassStoreSize);
 }
 
 TEST_F(VHUnitClassTableTest, TheTableGrowsPast768AndNeverShrinks)
@@ -169,16 +169,16 @@ TEST_F(VHUnitClassTableTest, TheTableGrowsPast768AndNeverShrinks)
     VHUnitClass* const far = new VHUnitClass(1, &record, nullptr);
     VHUnitClass::RegisterUnitClass(far);
     far->Dereference();
-    EXPECT_EQ(gUnitClassTableSize, 901);
+    EXPECT_EQ(gUnitClassTableSize, 901u);
     EXPECT_NE(gUnitClassTable, gUnitClassStore);
     EXPECT_EQ(VHGetUnitClass(900), far);
     EXPECT_EQ(VHGetUnitClass(5)->mUnitType, 5); // old entries kept
     EXPECT_EQ(VHUnitClass::sUnitTypes.back(), 900);
     VHGrowUnitClassTable(10);
-    EXPECT_EQ(gUnitClassTableSize, 901);
+    EXPECT_EQ(gUnitClassTableSize, 901u);
     VHUnitClass::RegisterUnitClass(nullptr);
     VHUnitClass::ReleaseUnitClasses();
-    EXPECT_EQ(gUnitClassTableSize, 901);
+    EXPECT_EQ(gUnitClassTableSize, 901u);
     EXPECT_EQ(VHGetUnitClass(900), nullptr);
 }
 

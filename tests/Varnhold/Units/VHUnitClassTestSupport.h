@@ -101,19 +101,31 @@ private:
     UResourceFile* mPrevious;
 };
 
+// Releases every class and puts the table back on its static store, as at program start.
+inline void ResetUnitClassTable()
+{
+    VHUnitClass::ReleaseUnitClasses();
+    if (gUnitClassTable != gUnitClassStore)
+        delete[] gUnitClassTable;
+    gUnitClassTable = gUnitClassStore;
+    gUnitClassTableSize = kVHUnitClassStoreSize;
+    VHUnitClass::sUnitTypes.clear();
+}
+
 // The synthetic data root with the unit class tables, on a search path; dbupgrade is loaded.
 class DataRootTables
 {
 public:
     DataRootTables() : mPath(new FSPath())
     {
+        ResetUnitClassTable();
         mRoot.WriteUnitClassTables();
         mPath->AddDirectory(FSFileSpec(mRoot.DataFolder()), true);
         EXPECT_EQ(LoadTable(kDbUpgradeFile, &VHUCUpgradeTable::Load), keseOK);
     }
     ~DataRootTables()
     {
-        VHUnitClass::ReleaseUnitClasses();
+        ResetUnitClassTable();
         VHUCUpgradeTable::Unload();
         mPath->Dereference();
     }

@@ -1,0 +1,90 @@
+// Visibility passes of the game map: water-only sight circles and the scenario clean-up.
+#include <atomic>
+#include <vector>
+
+#include "VHDoppelgangerManager.h"
+#include "VHMap.h"
+#include "VHMiniMap.h"
+#include "VHPlayer.h"
+#include "VHTile.h"
+#include "VHUUTileGeometry.h"
+#include "VHWorld.h"
+
+long gSightUpdatesEnabled = 1;
+
+void VHMap::AddSight(VHPlayer* player, float x, float y, float radius, bool shared)
+{
+    ChangeSight(player, x, y, radius, shared, true);
+}
+
+void VHMap::RemoveSight(VHPlayer* player, float x, float y, float radius, bool shared)
+{
+    ChangeSight(player, x, y, radius, shared, false);
+}
+
+void VHMap::ChangeSight(VHPlayer* player, float x, float y, float radius, bool shared, bool add)
+{
+    if (gSightUpdatesEnabled != 1 || player == nullptr)
+        return;
+    const VHPlayer* const local = gWorld != nullptr ? gWorld->GetCurrentPlayer() : nullptr;
+    bool display = false;
+    if (local != nullptr && player == local)
+        display = true;
+    else if (local != nullptr && shared)
+        display = local->IsAlliedWith(player) && local->mSharedLOS && player->mSharedLOS;
+
+    std::vector<U2DPoint<long>> tiles;
+    GE3DPoint centre;
+    centre.x = x;
+    centre.y = y;
+    VHGetTilesNearPoint(centre, radius, tiles);
+    for (const U2DPoint<long>& tile : tiles) {
+        GETMTile* const record = GetMeshTile(tile.mX, tile.mY);
+        if (record == nullptr || (record->mWaterInfo & 0x7F) == 0)
+            continue;
+        if (add) {
+            if (shared)
+                player->AddSharedSightAt(tile);
+            else
+                player->AddOwnSightAt(tile);
+        } else if (shared) {
+            player->RemoveSharedSightAt(tile);
+        } else {
+            player->RemoveOwnSightAt(tile);
+        }
+        if (!display)
+            continue;
+        if (gMiniMap != nullptr) {
+            if (add)
+                gMiniMap->CountCellOn(tile.mX, tile.mY);
+            else
+                gMiniMap->CountCellOff(tile.mX, tile.mY);
+        }
+        // The display count follows the per-player rules: seen counts above 1, explored stays.
+        if (add)
+            record->mFog = static_cast<uint16_t>(record->mFog == 0 ? 2 : record->mFog + 1);
+        else if (record->mFog >= 2)
+            record->mFog = static_cast<uint16_t>(record->mFog - 1);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        ++mTerrainMesh.mSightVersion;
+    }
+}
+
+void VHMap::PrepareSave()
+{
+    const unsigned long players = mNumPlayers;
+    for (unsigned long slot = 1; slot < players; ++slot) {
+        for (unsigned long i = 0; mTiles != nullptr && i < mGridSize * mGridSize; ++i) {
+            RTSTile* const tile = mTiles[i];
+            if (tile != nullptr && tile->GetRawSightCount(slot) == kRTSSightExplored)
+                tile->SetSightCount(slot, kRTSSightUnexplored);
+        }
+    }
+    if (gDoppelgangerManager == nullptr || gWorld == nullptr)
+        return;
+    for (unsigned long slot = 1; slot < players && slot < kRTSMapMaxPlayers; ++slot) {
+        VHPlayer* const player = gWorld->mPlayers[slot];
+        if (player != nullptr)
+            gDoppelgangerManager->UnregisterPlayer(player);
+    }
+}

@@ -1,0 +1,32 @@
+// A player's memory of a unit it saw and no longer sees, as far as the tiles read it: whether the
+// remembered unit is still valid, its home tile (the tile that saves it), the remembered unit's id
+// and its saved record.
+#pragma once
+
+#include <cstdint>
+
+#include "ESResult.h"
+
+class FSFile;
+class RTSTile;
+
+class VHDoppelganger
+{
+public:
+    virtual ~VHDoppelganger() = default;
+
+    bool GetIsValid() const { return mIsValid; }
+    virtual RTSTile* GetTile() const { return mTile; }
+    uint32_t GetUnitID() const { return mUnitID; }
+    virtual ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const
+    {
+        (void)major;
+        (void)minor;
+        (void)file;
+        return keseOK;
+    }
+
+    RTSTile* mTile = nullptr;
+    uint32_t mUnitID = 0xFFFFFFFFu;
+    bool mIsValid = true;
+};

@@ -1,0 +1,32 @@
+// The game model's seam to the simulation above it: game time, the tick length, the simulation's
+// random numbers, the kind of a unit's swap, the movement models and the calamity classes. The simulation installs its implementation at
+// start-up; until then the null implementation answers: time 0, tick 0, every draw its lower bound,
+// no swap, no movement models and no calamity classes.
+#pragma once
+
+class VHComplexUnit;
+class VHPhysicsModel;
+
+class VHSimulationHost
+{
+public:
+    virtual ~VHSimulationHost();
+
+    // The simulation's clock and the current tick's length, in milliseconds.
+    virtual unsigned long GetGameTime();
+    virtual unsigned long GetTickLength();
+    // The simulation's seeded draws: low to high inclusive, between two floats, and [0, 1).
+    virtual long GetRandom(long low, long high);
+    virtual float GetRandom(float low, float high);
+    virtual double GetRandom();
+    // How a unit is swapped when its class changes (1 while it is swapped in place).
+    virtual long GetUnitSwapKind(VHComplexUnit* unit);
+    // gPhysicsModels: the movement model of an index (0 to 10), null when there is none.
+    virtual VHPhysicsModel* GetPhysicsModel(long index);
+    // The calamity manager: the unit set that a calamity class affects; false for no such class.
+    virtual bool GetCalamityUnitSet(long calamityClass, long& unitSet);
+};
+
+VHSimulationHost& VHSimulation();
+// Installs the simulation's host; null goes back to the null implementation. The caller keeps it.
+void VHSetSimulationHost(VHSimulationHost* host);

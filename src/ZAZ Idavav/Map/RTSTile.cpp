@@ -1,0 +1,190 @@
+#include "RTSTile.h"
+
+#include "FSFile.h"
+#include "VHPlayer.h"
+#include "VHUnit.h"
+
+const char* const RTSTile::sElevation = "RTSTile-Elevation";
+const char* const RTSTile::sModelIndex = "RTSTile-ModelIndex";
+const char* const RTSTile::sTerrainIndex = "RTSTile-TerrainIndex";
+
+RTSTUnitList::~RTSTUnitList()
+{
+    ReleaseUnit();
+}
+
+void RTSTUnitList::ReleaseUnit()
+{
+    VHUnit* const unit = mUnit;
+    mUnit = nullptr;
+    if (unit != nullptr)
+        unit->Release();
+}
+
+RTSTile::RTSTile(float elevation)
+    : mTerrainType(0), mUnitList(nullptr), mVisibility(nullptr), mElevation(elevation),
+      mModelIndex(0), mContents(nullptr)
+{}
+
+RTSTile::~RTSTile() = default;
+
+namespace {
+
+uint16_t Saturated(uint16_t count)
+{
+    return count > 255 ? 255 : count;
+}
+
+} // namespace
+
+uint16_t RTSTile::GetRawSightCount(unsigned long index) const
+{
+    if (mVisibility == nullptr)
+        return 0;
+    const uint32_t word = mVisibility[index / 2];
+    return static_cast<uint16_t>((index % 2) == 0 ? word & 0xFFFF : word >> 16);
+}
+
+uint16_t RTSTile::GetSightCount(unsigned long index) const
+{
+    return Saturated(GetRawSightCount(index));
+}
+
+uint16_t RTSTile::GetSightCount(const VHPlayer* player) const
+{
+    return player != nullptr && player->mID >= 0
+               ? GetSightCount(static_cast<unsigned long>(player->mID))
+               : 0;
+}
+
+void RTSTile::SetSightCount(unsigned long index, uint16_t count)
+{
+    if (mVisibility == nullptr)
+        return;
+    uint32_t& word = mVisibility[index / 2];
+    if ((index % 2) == 0)
+        word = (word & 0xFFFF0000u) | count;
+    else
+        word = (word & 0x0000FFFFu) | (static_cast<uint32_t>(count) << 16);
+}
+
+void RTSTile::AddSight(const VHPlayer* player)
+{
+    if (player == nullptr || player->mID < 0)
+        return;
+    const unsigned long index = static_cast<unsigned long>(player->mID);
+    const uint16_t count = GetRawSightCount(index);
+    if (count == kRTSSightUnexplored)
+        SetSightCount(index, kRTSSightSeen);
+    else if (count != 0xFFFF)
+        SetSightCount(index, static_cast<uint16_t>(count + 1));
+}
+
+void RTSTile::RemoveSight(const VHPlayer* player)
+{
+    if (player == nullptr || player->mID < 0)
+        return;
+    const unsigned long index = static_cast<unsigned long>(player->mID);
+    const uint16_t count = GetRawSightCount(index);
+    if (count >= kRTSSightSeen)
+        SetSightCount(index, static_cast<uint16_t>(count - 1));
+}
+
+unsigned long RTSTile::GetChecksum(unsigned long numPlayers) const
+{
+    unsigned long sum = 0;
+    for (unsigned long i = 0; i < numPlayers; ++i)
+        sum += GetSightCount(i);
+    return sum + static_cast<unsigned long>(mTerrainType);
+}
+
+void RTSTile::Dump(std::FILE* stream, unsigned long numPlayers) const
+{
+    for (unsigned long i = 0; i < numPlayers; ++i)
+        std::fprintf(stream, "Tile Vis Count For Player %ld has a value of %ld\n",
+                     static_cast<long>(i), static_cast<long>(GetSightCount(i)));
+    std::fprintf(stream, "Tile Terrain Type has value %ld\n", mTerrainType);
+}
+
+ESResult RTSTile::Save(FSFile& file, unsigned long numPlayers) const
+{
+    ESResult result = file.Write(mElevation);
+    if (result != keseOK)
+        return result;
+    const unsigned long words = WordsFor(numPlayers);
+    for (unsigned long i = 0; i < words; ++i) {
+        const unsigned int word = mVisibility != nullptr ? mVisibility[i] : 0;
+        if ((result = file.Write(word)) != keseOK)
+            return result;
+    }
+    return keseOK;
+}
+
+ESResult RTSTile::Load(unsigned long, unsigned long, FSFile& file, unsigned long numPlayers)
+{
+    ESResult result = file.Read(mElevation);
+    if (result != keseOK)
+        return result;
+    const unsigned long words = WordsFor(numPlayers);
+    for (unsigned long i = 0; i < words; ++i) {
+        unsigned int word = 0;
+        if ((result = file.Read(word)) != keseOK)
+            return result;
+        if (mVisibility != nullptr)
+            mVisibility[i] = word;
+    }
+    return keseOK;
+}
+
+void RTSTile::SetTerrainType(long type, const U2DPoint<long>&, RTSMap*)
+{
+    mTerrainType = type;
+}
+
+void RTSTile::FreeUnitNode(RTSTUnitList* node)
+{
+    delete node;
+}
+
+void RTSTile::RemoveUnit(VHUnit* unit)
+{
+    RTSTUnitList* previous = nullptr;
+    for (RTSTUnitList* node = mUnitList; node != nullptr; node = node->mNext) {
+        if (node->mUnit != unit) {
+            previous = node;
+            continue;
+        }
+        if (previous != nullptr)
+            previous->mNext = node->mNext;
+        else
+            mUnitList = node->mNext;
+        node->mNext = nullptr;
+        FreeUnitNode(node);
+        if (mUnitList == nullptr && mContents != nullptr)
+            *mContents = static_cast<uint8_t>(*mContents & ~kRTSTileHasUnits);
+        return;
+    }
+}
+
+void RTSTile::RemoveAllUnits()
+{
+    RTSTUnitList* node = mUnitList;
+    mUnitList = nullptr;
+    while (node != nullptr) {
+        RTSTUnitList* const next = node->mNext;
+        node->mNext = nullptr;
+        FreeUnitNode(node);
+        node = next;
+    }
+    if (mContents != nullptr)
+        *mContents = static_cast<uint8_t>(*mContents & ~kRTSTileHasUnits);
+}
+
+bool RTSTile::HasUnit(const VHUnit* unit) const
+{
+    for (const RTSTUnitList* node = mUnitList; node != nullptr; node = node->mNext) {
+        if (node->mUnit == unit)
+            return true;
+    }
+    return false;
+}
