@@ -8,6 +8,9 @@
 
 class ESChecksum;
 class RTSUnit;
+class VHComplexUnit;
+class VHUnit;
+class VHUnitClassUpgrade;
 
 class VHPlayer
 {
@@ -37,7 +40,99 @@ public:
     virtual void AddSharedSightAt(const U2DPoint<long>& tile) { (void)tile; }
     virtual void RemoveSharedSightAt(const U2DPoint<long>& tile) { (void)tile; }
 
+    // The player's copy of a class's values, by unit type; null when it keeps none.
+    virtual VHUnitClassUpgrade* GetUnitClassUpgrade(long unitType) const
+    {
+        (void)unitType;
+        return nullptr;
+    }
+    // Whether the player treats the other as an enemy (a hostile stance).
+    virtual bool IsEnemyOf(const VHPlayer* other) const
+    {
+        (void)other;
+        return false;
+    }
+
+    // The player's units: adding one, the first of its list, queueing a killed one and removing
+    // the killed ones after the tick, and the units made during the tick.
+    virtual void AddUnit(RTSUnit* unit, bool loading)
+    {
+        (void)unit;
+        (void)loading;
+    }
+    virtual RTSUnit* GetFirstUnit() const { return nullptr; }
+    virtual void KillUnit(RTSUnit* unit, bool force)
+    {
+        (void)unit;
+        (void)force;
+    }
+    virtual void RemoveKilledUnits() {}
+    virtual void AddPendingUnits(bool loading, bool place)
+    {
+        (void)loading;
+        (void)place;
+    }
+    virtual void ReleasePendingUnits() {}
+    // A unit died or was taken; a unit was hit.
+    virtual void UnitTaken(RTSUnit* unit, bool taken)
+    {
+        (void)unit;
+        (void)taken;
+    }
+    virtual void DamageTaken(long attackerPlayer, long damage, VHUnit* unit)
+    {
+        (void)attackerPlayer;
+        (void)damage;
+        (void)unit;
+    }
+    // The list of the player's units that stand off the map.
+    virtual void AddOffMapUnit(RTSUnit* unit) { (void)unit; }
+    virtual void RemoveOffMapUnit(RTSUnit* unit) { (void)unit; }
+    // Statistics: an amount added to a statistic, or taken from it when it holds that much.
+    virtual void ResetStatistic(long statistic, long amount)
+    {
+        (void)statistic;
+        (void)amount;
+    }
+    virtual void LowerStatistic(long statistic, long amount)
+    {
+        (void)statistic;
+        (void)amount;
+    }
+    // An alert of a kind at a tile, raised from an origin tile.
+    virtual void AddPlayerEvent(const U2DPoint<long>& tile, const U2DPoint<long>& origin, long kind)
+    {
+        (void)tile;
+        (void)origin;
+        (void)kind;
+    }
+    // The media and buttons of a class kept for the player, by unit type.
+    virtual void SetUnitClassMedia(long unitType, long flags)
+    {
+        (void)unitType;
+        (void)flags;
+    }
+    virtual void UnloadUnitClassMedia(long unitType) { (void)unitType; }
+    virtual void LoadUnitClassButtons(long unitType) { (void)unitType; }
+    virtual void UnloadUnitClassButtons(long unitType) { (void)unitType; }
+    // Selection: whether the selected group holds a unit; a unit leaving the map is deselected and
+    // dropped as the selected or viewed unit.
+    virtual bool SelectedGroupContains(const VHComplexUnit* unit) const
+    {
+        (void)unit;
+        return false;
+    }
+    virtual void DeselectUnit(VHUnit* unit) { (void)unit; }
+    virtual void DropSelectedUnit(VHUnit* unit) { (void)unit; }
+    // Whether the player's rules forbid deleting a complete unit of the type.
+    virtual bool ForbidsDeleting(long unitType) const
+    {
+        (void)unitType;
+        return false;
+    }
+
     long mID = -1;                // the player's index: its slot in the world
     bool mSeesEverything = false; // the player counts as seeing every tile
     bool mSharedLOS = false;      // the player shares its line of sight with its allies
+    bool mShiftMode = false;      // orders are queued behind the current ones
 };

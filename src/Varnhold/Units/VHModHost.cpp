@@ -41,6 +41,14 @@ long VHModHost::GetEpochSource(long)
     return -1;
 }
 
+bool VHModHost::HandlesEvent(long)
+{
+    return false;
+}
+
+void VHModHost::AnnounceUnitDamaged(VHUnit*, VHUnit*, long) {}
+void VHModHost::AnnounceUnitKilled(VHComplexUnit*, VHComplexUnit*) {}
+
 VHModHost& VHMod()
 {
     VHModHost* const host = gModHost.load();

@@ -7,7 +7,15 @@
 
 #include "VHDTRecords.h"
 
+class VHComplexUnit;
+class VHUnit;
 class VHUnitClass;
+
+// Mod events of units.
+constexpr long kVHModEventUnitDamaged = 1;
+constexpr long kVHModEventUnitKilled = 2;
+constexpr long kVHModEventUnitActionChanging = 3;
+constexpr long kVHModEventUnitActionChanged = 4;
 
 // The own numbers a mod may give a unit type.
 constexpr long kVHModGoalQueues = 0;
@@ -36,6 +44,11 @@ public:
     virtual long GetEpochCount();
     virtual long GetOwnEpochCount();
     virtual long GetEpochSource(long epoch);
+
+    // Unit events for mod scripts; announced only when a mod handles the event.
+    virtual bool HandlesEvent(long event);
+    virtual void AnnounceUnitDamaged(VHUnit* unit, VHUnit* attacker, long damage);
+    virtual void AnnounceUnitKilled(VHComplexUnit* unit, VHComplexUnit* lastAttacker);
 };
 
 // The installed host (the null implementation while none is installed).

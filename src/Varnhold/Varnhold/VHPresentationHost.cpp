@@ -21,6 +21,21 @@ void VHPresentationHost::CameraChanged(const GETransformation&) {}
 
 void VHPresentationHost::ClearEffects() {}
 
+VHEffectHandle VHPresentationHost::CreateUnitEffect(VHUnit*, VHGraphicEffect*)
+{
+    return kVHNoEffect;
+}
+
+void VHPresentationHost::DestroyEffect(VHEffectHandle) {}
+void VHPresentationHost::ForgetCameraUnit(VHUnit*) {}
+void VHPresentationHost::RefreshSelection() {}
+void VHPresentationHost::UpdateJITManufacturing() {}
+
+bool VHPresentationHost::IsFreeCamera()
+{
+    return false;
+}
+
 VHPresentationHost& VHPresentation()
 {
     VHPresentationHost* const host = gHost.load();

@@ -5,6 +5,13 @@
 
 #include "GEGeometry.h"
 
+class VHGraphicEffect;
+class VHUnit;
+
+// A visual effect's handle; -1 names none.
+typedef long VHEffectHandle;
+constexpr VHEffectHandle kVHNoEffect = -1;
+
 class VHPresentationHost
 {
 public:
@@ -19,6 +26,17 @@ public:
     virtual void CameraChanged(const GETransformation& camera);
     // Every visual effect is removed.
     virtual void ClearEffects();
+    // A graphic effect put on a unit, and an effect queued for destruction.
+    virtual VHEffectHandle CreateUnitEffect(VHUnit* unit, VHGraphicEffect* effect);
+    virtual void DestroyEffect(VHEffectHandle handle);
+    // The camera control forgets a unit it follows (as its first or second unit).
+    virtual void ForgetCameraUnit(VHUnit* unit);
+    // The interface refreshes the panels of the selected units (once until handled), and its
+    // just-in-time manufacturing display.
+    virtual void RefreshSelection();
+    virtual void UpdateJITManufacturing();
+    // True while the scenario editor's free camera is on.
+    virtual bool IsFreeCamera();
 };
 
 VHPresentationHost& VHPresentation();
