@@ -33,6 +33,12 @@ public:
         (void)node;
         return false;
     }
+    // Whether an instance is still playing; false for an unknown instance.
+    virtual bool GetIsPlaying(long instance)
+    {
+        (void)instance;
+        return false;
+    }
 };
 
 // The running sound manager; null without sound (loads then fail).

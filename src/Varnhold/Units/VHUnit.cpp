@@ -352,7 +352,7 @@ void VHUnit::LoadMedia(bool deferred)
     if (!deferred)
         mPlayer->SetUnitClassMedia(unitType, kVHMediaAll);
     else if (gDataPreLoading != nullptr)
-        gDataPreLoading->PostLoadUnitClass(mPlayer->mID, unitType);
+        gDataPreLoading->PostLoadUnitClass(mPlayer->mPlayerNumber, unitType);
 }
 
 bool VHUnit::IsHideable() const
@@ -525,8 +525,8 @@ void VHUnit::TakeHitBody(VHUnit* unit, VHUnit* attacker, long damage, unsigned l
             unit->mHitPoints = 0;
         } else {
             if (complex != nullptr && unit->mPlayer != nullptr &&
-                static_cast<long>(attackerPlayer) != unit->mPlayer->mID &&
-                unit->mPlayer->mID != 0 && gWorld != nullptr) {
+                static_cast<long>(attackerPlayer) != unit->mPlayer->mPlayerNumber &&
+                unit->mPlayer->mPlayerNumber != 0 && gWorld != nullptr) {
                 VHPlayer* const killer = gWorld->GetPlayer(static_cast<long>(attackerPlayer));
                 const bool building = category == kVHCategoryBuilding || category == 19 ||
                                       category == 24 || category == kVHCategoryGate;
@@ -685,7 +685,7 @@ bool VHUnit::UpdateHidden()
                     hidden = complex->mCanBeHidden &&
                              (other->mHitPoints >= 1 ||
                               (!IsCitizenCategory(otherClass->mCategory) &&
-                               other->mPlayer != nullptr && other->mPlayer->mID == 0 &&
+                               other->mPlayer != nullptr && other->mPlayer->mPlayerNumber == 0 &&
                                other->mResourceType == 2 && other->mResourceAmount > 0));
                 } else {
                     hidden = !otherClass->mIsObstacle && !otherClass->mIsProjectileKind &&
@@ -750,7 +750,7 @@ void VHUnit::Remove(bool deferred)
             const long unitType = static_cast<long>(mUnitClass->mUnitType);
             if (deferred && !UShutdownInProgress() && !gWorldClearing) {
                 if (gDataPreLoading != nullptr)
-                    gDataPreLoading->PostUnloadUnitClass(mPlayer->mID, unitType);
+                    gDataPreLoading->PostUnloadUnitClass(mPlayer->mPlayerNumber, unitType);
             } else {
                 mPlayer->UnloadUnitClassMedia(unitType);
             }

@@ -35,6 +35,15 @@ bool VHPresentationHost::IsFreeCamera()
 {
     return false;
 }
+void VHPresentationHost::ShowEpochName() {}
+
+void VHPresentationHost::RedrawCurrentForm() {}
+
+void VHPresentationHost::AddChatLogEntry(const GEColor&, const UWideString&, const UWideString&,
+                                         unsigned long)
+{}
+
+void VHPresentationHost::ClearSelectionPanel() {}
 
 VHPresentationHost& VHPresentation()
 {

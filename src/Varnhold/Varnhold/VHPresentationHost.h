@@ -11,6 +11,8 @@ class VHUnit;
 // A visual effect's handle; -1 names none.
 typedef long VHEffectHandle;
 constexpr VHEffectHandle kVHNoEffect = -1;
+struct GEColor;
+class UWideString;
 
 class VHPresentationHost
 {
@@ -37,6 +39,16 @@ public:
     virtual void UpdateJITManufacturing();
     // True while the scenario editor's free camera is on.
     virtual bool IsFreeCamera();
+
+    // VHUserInterface::PostShowEpochName: shows the local player's current epoch name.
+    virtual void ShowEpochName();
+    // The form manager's current form is to be drawn again.
+    virtual void RedrawCurrentForm();
+    // VHUserInterface::AddChatLogEntry: a line of the chat log shown for `time` milliseconds.
+    virtual void AddChatLogEntry(const GEColor& color, const UWideString& title,
+                                 const UWideString& text, unsigned long time);
+    // VHUserInterface::UpdateSelection(null, true): the selection panel is cleared.
+    virtual void ClearSelectionPanel();
 };
 
 VHPresentationHost& VHPresentation();

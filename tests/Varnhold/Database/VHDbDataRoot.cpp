@@ -94,37 +94,55 @@ std::string WeaponToHitRows()
 
 std::string TechTree()
 {
-    return "vhdata: dbtechtree\n"
-           "format: 2\n"
-           "epochs:\n"
-           "- epoch:\n"
-           "    label: Stone\n"
-           "    mID: 1\n"
-           "    mEpoch: 1\n"
-           "  nodes:\n"
-           "  - label: Axe\n"
-           "    mID: 10\n"
-           "    mCost3: 50\n"
-           "    parents: [1]\n"
-           "  - label: Bow\n"
-           "    mID: 11\n"
-           "    parents: [1, 10]\n"
-           "- epoch:\n"
-           "    label: Copper\n"
-           "    mID: 2\n"
-           "    mEpoch: 2\n"
-           "    parents: [1]\n"
-           "  nodes:\n"
-           "  - label: Spear\n"
-           "    mID: 20\n"
-           "- epoch:\n"
-           "    label: Bronze\n"
-           "    mID: 3\n"
-           "    mEpoch: 3\n"
-           "  slots: 2\n";
+    return TechTreeText(false);
 }
 
 } // namespace
+
+std::string TechTreeText(bool fifteenth, bool inserted)
+{
+    std::string text = "vhdata: dbtechtree\nformat: 2\nepochs:\n";
+    const long count = fifteenth ? kTechTreeEpochs + 1 : kTechTreeEpochs;
+    for (long e = 0; e < count; ++e) {
+        const std::string id = std::to_string(e);
+        const long first = (e + 1) * 1000;
+        long next = e + 1 >= count ? -1 : e + 1;
+        if (inserted && e == 2)
+            next = kTechTreeEpochs;
+        else if (inserted && e == kTechTreeEpochs - 1)
+            next = -1;
+        else if (inserted && e == kTechTreeEpochs)
+            next = 3;
+        text += "- epoch:\n    label: Epoch " + id + " Age\n    mID: " + id + "\n    mEpoch: " + id +
+                "\n    mNextEpoch: " + std::to_string(next) + "\n    mFirstNodeID: " +
+                std::to_string(first) + "\n    mRequiredSOL: 1\n    mBuildTime: 60\n";
+        text += "  nodes:\n";
+        const long nodes = e >= kTechTreeEpochs ? 2 : 2 + e % 3;
+        for (long k = 0; k < nodes; ++k) {
+            const std::string tech = std::to_string(first + k);
+            text += "  - label: tech" + tech + "\n    mID: " + tech + "\n    mBuildTime: 30\n";
+            if (k == 0)
+                text += "    mCountsTowardEpoch: 1\n    mCost2: " + std::to_string(10 * (e + 1)) +
+                        "\n";
+            if (k == 1)
+                text += "    mKind: 4\n    mMakesUnit: 1\n    mUnitClass: 5\n    mCost2: 100\n"
+                        "    mCost3: 50\n    parents: [7]\n";
+            if (k == 2)
+                text += "    mKind: 7\n";
+            if (k == 3)
+                text += "    mKind: 3\n";
+            if (first + k == 3000)
+                text += "    mPrerequisite1: 2000\n    mPrerequisite2: 2001\n";
+            if (first + k == 1000)
+                text += "    mObsoleteEpoch: 5\n";
+            else
+                text += "    mObsoleteEpoch: 13\n";
+        }
+        if (e == 4)
+            text += "  - label: placed\n    mID: 9500\n    mObsoleteEpoch: 13\n";
+    }
+    return text;
+}
 
 std::string UnitSetRows()
 {

@@ -72,6 +72,21 @@ std::string UnitClassSets();
 // The set rows the unit classes ask for, in ascending order, each with the unit types it lists.
 std::vector<std::pair<long, std::vector<long>>> UnitClassSetMembers();
 
+// The tech tree: kTechTreeEpochs epochs, stable ids 0 to 13 chained by mNextEpoch, epoch e has
+// first node id (e + 1) * 1000 and 2 to 4 technologies (2 + e % 3): position 0 of kind 0 counts
+// toward the next epoch (costs food 10 (e + 1)); position 1 of kind 4 makes unit type 5 (food 100,
+// wood 50, producer 7); position 2 of kind 7; position 3 of kind 3. Technology 3000 needs 2000 and
+// 2001; technology 1000 becomes obsolete after epoch 5; epoch 4 also holds the placed node 9500.
+// With `fifteenth` a block of stable id 14 follows (next epoch -1); with `inserted` as well, that
+// block is a mod's epoch chained after stable id 2: 0, 1, 2, 14, 3, ..., 13.
+constexpr long kTechTreeEpochs = 14;
+std::string TechTreeText(bool fifteenth, bool inserted = false);
+// The number of technologies of an epoch of TechTreeText.
+inline long TechTreeNodeCount(long epoch)
+{
+    return 2 + epoch % 3 + (epoch == 4 ? 1 : 0);
+}
+
 // A data root with everything above written under Data.
 class DataRoot : public Folder
 {
