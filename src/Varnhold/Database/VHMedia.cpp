@@ -64,6 +64,8 @@ void VHMediaUse::EndLoading(VHDatabaseLock& lock, bool keepUser)
 
 void VHMediaUse::WaitWhileLoading() const
 {
+    if (!mLoading.load())
+        return;
     const uint32_t self = PlatCurrentThreadId();
     while (mLoading.load() && mLoader.load() != self)
         PlatSleep(1);

@@ -46,7 +46,19 @@ bool LoadSound(VHSoundObject*& sound)
 
 VHUnitClassUpgrade::VHUnitClassUpgrade(VHUnitClass* unitClass) : mUnitClass(unitClass)
 {
-    Init();
+    // No other thread knows the new upgrade and nothing is loaded: the media references are taken
+    // as they are, without the media lock.
+    if (unitClass != nullptr) {
+        mButton = unitClass->mButton;
+        mGraphic = unitClass->mGraphic;
+        mSounds[0] = unitClass->mAcknowledgeSound1;
+        mSounds[1] = unitClass->mAcknowledgeSound2;
+        mSounds[2] = unitClass->mSelectionSound1;
+        mSounds[3] = unitClass->mSelectionSound2;
+        mCreationSound = unitClass->mCreationSound;
+        mDeathSound = unitClass->mDeathSound;
+        CopyValues();
+    }
 }
 
 VHUnitClassUpgrade::~VHUnitClassUpgrade()
@@ -76,7 +88,12 @@ void VHUnitClassUpgrade::Init()
     SetDeathSound(c->mDeathSound);
     SetSelectionSound(c->mSelectionSound1, 0);
     SetSelectionSound(c->mSelectionSound2, 1);
+    CopyValues();
+}
 
+void VHUnitClassUpgrade::CopyValues()
+{
+    VHUnitClass* const c = mUnitClass;
     for (unsigned long k = 0; k < kVHUpgradeGatherTimes; ++k)
         mGatherTime[k] = c->mGatherTime[k];
     mScale = c->mScale;

@@ -153,6 +153,8 @@ private:
     // Swaps a media reference under the media lock: while the media is loaded the old object is
     // unloaded and the new one loaded.
     void SwapSound(VHSoundObject*& slot, VHSoundObject* sound, unsigned long flag);
+    // Copies the values from the class and applies the levels again.
+    void CopyValues();
     void RefreshMovementMask();
     void UnloadHeldMedia();
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "FSMemoryFile.h"
 #include "VHDatabase.h"
 #include "VHGameTableHost.h"
 #include "VHPhysicsModel.h"
@@ -237,6 +238,27 @@ TEST_F(VHUnitClassTableTest, TheGamesTableHostAnswersForTheClasses)
     EXPECT_EQ(host.GetUnitClass(4), VHGetUnitClass(4));
 }
 
+// A class whose unit type differs from its row is linked from its own row, not from the row of
+// its unit type.
+TEST_F(VHUnitClassTableTest, ARowWhoseTypeIsNotItsRowIsLinkedFromItself)
+{
+    VHUnitClassRecord rows[2] = {Record(3, 5), Record(1, 9)};
+    rows[0].mProjectileType = 1;
+    rows[1].mDeathType = 3;
+    const uint32_t count = 2;
+    auto* const image = new unsigned char[4 + sizeof rows];
+    std::memcpy(image, &count, 4);
+    std::memcpy(image + 4, rows, sizeof rows);
+    FSMemoryFile file(image, 4 + sizeof rows, 64, true);
+    VHDatabase table;
+    ASSERT_EQ(table.Load(&file), keseOK);
+    VHUnitClass::BuildUnitClasses(table);
+    ASSERT_NE(VHGetUnitClass(3), nullptr);
+    EXPECT_EQ(VHGetUnitClass(3)->mProjectileClass, VHGetUnitClass(1));
+    EXPECT_EQ(VHGetUnitClass(1)->mDeathClass, VHGetUnitClass(3));
+    EXPECT_EQ(VHGetUnitClass(1)->mProjectileClass, nullptr);
+}
+
 TEST_F(VHUnitClassTableTest, UnitTypesAreListedByDisplayName)
 {
     Create();
@@ -246,6 +268,11 @@ TEST_F(VHUnitClassTableTest, UnitTypesAreListedByDisplayName)
     std::sort(expected.begin(), expected.end(),
               [](int64_t a, int64_t b) { return DisplayName(a) < DisplayName(b); });
     EXPECT_EQ(VHUnitClass::sUnitTypes, expected);
+    const VHUnitClassNameLess less;
+    EXPECT_TRUE(less(expected[0], expected[1]));
+    EXPECT_FALSE(less(expected[1], expected[0]));
+    EXPECT_FALSE(less(expected[0], 900)); // no class: an empty name sorts first
+    EXPECT_TRUE(less(900, expected[0]));
 }
 
 // Everything the start-up builds from one table, as bytes: the type list, and per class its kind,
