@@ -393,6 +393,61 @@ void DataRoot::WriteUnitClassTables() const
     WriteData("db/dbunitset.csv", UnitClassSets());
 }
 
+std::string UnitFixtureObjects()
+{
+    struct Row
+    {
+        long type;
+        const char* name;
+        const char* fields;
+    };
+    const Row rows[] = {
+        {kFixtureTree, "tree",
+         "  mCategory: 1\n  mHitPoints: 10\n  mResourceType: 3\n  mResourceAmount: 100\n"
+         "  mIsObstacle: 1\n  mCanCrossForest: 1\n  mTileSize: 1\n"},
+        {kFixtureCitizen, "citizen",
+         "  mCategory: 6\n  mHitPoints: 50\n  mMaxVelocity: 4\n  mCarryAmount: 10\n"
+         "  mIsCollidable: 1\n  mTileSize: 1\n  mInnerCollisionSphere: 0.25\n"},
+        {kFixtureSwordsman, "swordsman",
+         "  mCategory: 5\n  mHitPoints: 100\n  mMaxVelocity: 3\n  mIsCollidable: 1\n"
+         "  mTileSize: 1\n  mIsDeletable: 1\n"},
+        {kFixtureHouse, "house",
+         "  mCategory: 2\n  mHitPoints: 500\n  mTileSize: 2\n  mIsDeletable: 1\n"
+         "  mBlocksTile: 1\n"},
+        {kFixtureRuin, "ruin",
+         "  mCategory: 5\n  mHitPoints: 40\n  mMaxVelocity: 1\n  mIsInactive: 1\n"},
+        {kFixtureFarm, "farm",
+         "  mCategory: 2\n  mHitPoints: 200\n  mTileSize: 3\n  mResourceType: 6\n"
+         "  mResourceAmount: 300\n"},
+        {kFixtureAirport, "airport",
+         "  mCategory: 2\n  mHitPoints: 800\n  mTileSize: 4\n  mAirTrafficType: 1\n"},
+        {kFixtureRunway, "runway", "  mCategory: 2\n  mHitPoints: 800\n  mTileSize: 1\n"},
+        {kFixturePathMarker, "pathmarker", "  mCategory: 0\n  mHitPoints: 1\n"},
+        {kFixtureWaypointMarker, "waypoint", "  mCategory: 0\n  mHitPoints: 1\n"},
+    };
+    std::string text = "vhdata: dbobjects\nrecords:\n";
+    for (uint32_t type = 0; type < kUnitFixtureRows; ++type) {
+        const Row* found = nullptr;
+        for (const Row& row : rows) {
+            if (row.type == static_cast<long>(type))
+                found = &row;
+        }
+        const std::string n = std::to_string(type);
+        text += "- mName: " + (found != nullptr ? std::string(found->name) : "unused" + n) + "\n";
+        text += "  mUnitType: " + n + "\n";
+        text += "  mIsEnabled: " + std::string(found != nullptr ? "1" : "0") + "\n";
+        if (found != nullptr)
+            text += found->fields;
+    }
+    return text;
+}
+
+void DataRoot::WriteUnitFixtureTables() const
+{
+    WriteUnitClassTables();
+    WriteData("db/dbobjects.yaml", UnitFixtureObjects());
+}
+
 DataRoot::DataRoot()
 {
     for (const auto& [name, text] : TableTexts())

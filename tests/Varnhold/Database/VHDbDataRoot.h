@@ -86,6 +86,26 @@ inline long TechTreeNodeCount(long epoch)
 {
     return 2 + epoch % 3 + (epoch == 4 ? 1 : 0);
 }
+// The unit tests' dbobjects: kUnitFixtureRows rows, each unit type equal to its row; only the rows
+// of the constants below are enabled (each named after its kind, hit points as given):
+// a tree (resource, forest, obstacle, 100 wood of kind 3, 10 hit points), a citizen (land citizen,
+// velocity 4, carry 10, collidable), a swordsman (category 5, velocity 3, 100 hit points,
+// collidable), a house (building, footprint 2, 500 hit points, deletable), a farm (unit type 42,
+// building, footprint 3, resource kind 6), an airport (unit type 66, building, footprint 4, air
+// traffic type 1), its runway part, a ruin whose units stay inactive until destroyed (category
+// 5, velocity 1), and the markers 223 and 260 (category 0).
+constexpr uint32_t kUnitFixtureRows = 261;
+constexpr long kFixtureTree = 1;
+constexpr long kFixtureCitizen = 6;
+constexpr long kFixtureSwordsman = 10;
+constexpr long kFixtureHouse = 12;
+constexpr long kFixtureRuin = 30;
+constexpr long kFixtureFarm = 42;
+constexpr long kFixtureAirport = 66;
+constexpr long kFixtureRunway = 67;
+constexpr long kFixturePathMarker = 223;
+constexpr long kFixtureWaypointMarker = 260;
+std::string UnitFixtureObjects();
 
 // A data root with everything above written under Data.
 class DataRoot : public Folder
@@ -101,6 +121,8 @@ public:
     void RemoveData(const std::string& name) const { Remove("Data/" + name); }
     // Replaces dbobjects, dbupgrade and dbunitset by the unit class tables.
     void WriteUnitClassTables() const;
+    // The same, with the unit tests' dbobjects.
+    void WriteUnitFixtureTables() const;
 };
 
 } // namespace VHDbDataRoot
