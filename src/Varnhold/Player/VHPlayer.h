@@ -96,7 +96,7 @@ public:
 
     // What the units ask of their owner.
     virtual VHUnitClassUpgrade* GetUnitClassUpgrade(long unitType) const;
-    RTSUnit* GetFirstUnit() const { return mFirstUnit; }
+    virtual RTSUnit* GetFirstUnit() const { return mFirstUnit; }
     virtual void UnitTaken(RTSUnit* unit, bool taken);
     virtual void AddOffMapUnit(RTSUnit* unit) { (void)unit; }
     virtual void RemoveOffMapUnit(RTSUnit* unit) { (void)unit; }

@@ -156,9 +156,14 @@ void VHTechTree::RebuildPlacedNodes()
 
 ESResult VHTechTree::LoadBlocks(FSFileSpec& file, long count)
 {
+    // The first failure is the result: a damaged early block must not hide behind a later one
+    // that happens to read.
     ESResult result = keseOK;
-    for (long i = 0; i < count && i < static_cast<long>(mEpochs.size()); ++i)
-        result = mEpochs[static_cast<size_t>(i)].Load(file, this);
+    for (long i = 0; i < count && i < static_cast<long>(mEpochs.size()); ++i) {
+        const ESResult loaded = mEpochs[static_cast<size_t>(i)].Load(file, this);
+        if (result == keseOK)
+            result = loaded;
+    }
     return result;
 }
 

@@ -368,17 +368,17 @@ bool VHTechTreeNode::DependsOnWalk(long id, std::vector<long>& path) const
     const long own = GetID();
     if (id == own)
         return true;
-    for (const long visited : path) {
-        if (visited == own)
-            return false; // a cycle is a broken link
-    }
     path.push_back(own);
     bool answer = id == 0;
     bool decided = false;
     for (size_t i = 0; mData != nullptr && i < mData->mPrerequisites.size() && !decided; ++i) {
         const long prerequisite = mData->mPrerequisites[i];
         const VHTechTreeNode* const node = mTree != nullptr ? mTree->Get(prerequisite) : nullptr;
-        if (prerequisite == own || node == nullptr) {
+        // A prerequisite that leads back into the chain being walked is a broken link.
+        bool cycle = false;
+        for (const long visited : path)
+            cycle = cycle || visited == prerequisite;
+        if (prerequisite == own || node == nullptr || (cycle && prerequisite != id)) {
             answer = false;
             decided = true;
         } else if (prerequisite == id || node->DependsOnWalk(id, path)) {

@@ -159,17 +159,35 @@ TEST_F(VHTechTreePlayerTest, ResearchToEpochThreeResearchesTheEarlierEpochsInFul
     }
     EXPECT_TRUE(tree.Get(3)->mResearched);
     EXPECT_FALSE(tree.Get(4000)->mResearched);
-    EXPECT_TRUE(tree.Get(4002)->mResearched); // kind 7 of the start epoch
     EXPECT_FALSE(tree.Get(3003)->mResearched); // kind 3 never
     EXPECT_EQ(tree.GetCurrentEpoch(), 3);
-    // Epoch 4 opens after one counting technology of epoch 3.
+    // Epoch 4 opens after one counting technology toward it.
     EXPECT_FALSE(tree.Get(4)->GetIsAvailable());
-    EXPECT_TRUE(tree.Get(4000)->GetIsAvailable() == false);
-    tree.Research(4000 - 1000, nullptr); // already researched: counts again
+    tree.Research(3000, nullptr); // already researched: counts again
     EXPECT_TRUE(tree.Get(4)->GetIsAvailable());
+    const long epochs = static_cast<long>(player.mStatistics.GetLastValue(kVHStatEpoch));
     tree.Research(4, nullptr);
     EXPECT_EQ(tree.GetCurrentEpoch(), 4);
+    EXPECT_EQ(player.mStatistics.GetLastValue(kVHStatEpoch), epochs + 1);
     EXPECT_EQ(tree.Get(4)->ResearchNode(), 2);
+    EXPECT_TRUE(tree.Get(4000)->GetIsAvailable());
+}
+
+TEST_F(VHTechTreePlayerTest, TheStartEpochResearchesItsKindSevenOnly)
+{
+    VHPlayer player;
+    VHTechTree tree;
+    Start(tree, player, 2, 13);
+    EXPECT_TRUE(tree.Get(3002)->mResearched);
+    EXPECT_FALSE(tree.Get(3000)->mResearched);
+    EXPECT_TRUE(tree.Get(3000)->GetIsAvailable()); // its prerequisites were researched at start
+    EXPECT_TRUE(tree.Get(2001)->mResearched);
+    // Epoch 0's technology 1000 is obsolete after epoch 5.
+    EXPECT_FALSE(tree.Get(1000)->GetIsObsolete());
+    tree.SetEpoch(6);
+    EXPECT_TRUE(tree.Get(1000)->GetIsObsolete());
+    tree.SetEpoch(5); // below the current epoch: nothing
+    EXPECT_EQ(tree.GetCurrentEpoch(), 6);
 }
 
 TEST_F(VHTechTreePlayerTest, KindFourWaitsOneEpochAndItsCostGrows)
@@ -211,18 +229,22 @@ TEST_F(VHTechTreePlayerTest, CyclicPrerequisitesEndTheWalks)
 {
     VHPlayer player;
     VHTechTree tree;
-    Start(tree, player, 0, 13);
-    // A mod makes 2000 and 3000 need each other.
-    tree.Get(2000)->mData->mPrerequisites.push_back(3000);
+    Start(tree, player, 2, 13);
+    // A mod makes 3000 and 3003 need each other (the records are the master's: undone below).
+    tree.Get(3000)->mData->mPrerequisites.push_back(3003);
+    tree.Get(3003)->mData->mPrerequisites.push_back(3000);
     tree.Get(3000)->MakeAvailable();
-    tree.Get(2000)->MakeAvailable();
-    EXPECT_FALSE(tree.Get(3000)->DependsOn(0));
+    tree.Get(3003)->MakeAvailable();
+    EXPECT_FALSE(tree.Get(3003)->DependsOn(4000));
+    EXPECT_TRUE(tree.Get(3003)->DependsOn(2000));
     long costs[7] = {};
     tree.SumCosts(3000, 0, costs);
-    EXPECT_GT(costs[2], 0);
-    tree.Get(2000)->SetScenEditorObsoleted(true, true);
+    EXPECT_EQ(costs[2], 30);
+    tree.Get(3000)->SetScenEditorObsoleted(true, true);
+    EXPECT_TRUE(tree.Get(3003)->mScenEditorObsoleted);
     EXPECT_TRUE(tree.Get(3000)->mScenEditorObsoleted);
-    tree.Get(2000)->mData->mPrerequisites.pop_back();
+    tree.Get(3000)->mData->mPrerequisites.pop_back();
+    tree.Get(3003)->mData->mPrerequisites.pop_back();
 }
 
 TEST_F(VHTechTreePlayerTest, TheChecksumIgnoresTheResearchOrder)

@@ -331,7 +331,7 @@ TEST_F(VHUnitTest, WhoMayGatherWhat)
     // Without the visibility waiver the tile must be visible to the gatherer's owner.
     tree->mResourceAmount = 10;
     EXPECT_FALSE(citizen->CanGather(tree, 9, 9, false, false));
-    mWorld.mPlayers[1]->mSeesEverything = true;
+    mWorld.mPlayers[1]->mWorldVisible = true;
     EXPECT_TRUE(citizen->CanGather(tree, 9, 9, false, false));
 }
 

@@ -153,7 +153,7 @@ public:
 class FakePlayer : public VHPlayer
 {
 public:
-    explicit FakePlayer(long index) { mID = index; }
+    explicit FakePlayer(long index) { mPlayerNumber = index; }
     ~FakePlayer() override
     {
         for (auto& entry : mUpgrades)
@@ -175,14 +175,14 @@ public:
     }
     bool IsEnemyOf(const VHPlayer* other) const override
     {
-        return other != nullptr && other != this && mEnemies.count(other->mID) != 0;
+        return other != nullptr && other != this && mEnemies.count(other->mPlayerNumber) != 0;
     }
     bool IsHuman() const override { return mHuman; }
 
     void AddUnit(RTSUnit* unit, bool loading) override
     {
         if (!loading) {
-            unit->mUnitID = (static_cast<uint64_t>(mID) << 24) + mCounter;
+            unit->mUnitID = (static_cast<uint64_t>(mPlayerNumber) << 24) + mCounter;
             mCounter = (mCounter + 1) & 0xFFFFFF;
         }
         unit->Reference();
