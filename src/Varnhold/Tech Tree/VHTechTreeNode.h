@@ -1,0 +1,84 @@
+// A technology of a tech tree: a shared data record and the per-player state (researched,
+// obsolete, available, prerequisite bits, the editor's obsolete mark). Its costs, build time,
+// availability, research and obsolescence follow its tree's epoch range and its player.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ESResult.h"
+#include "RTSTechTree.h"
+#include "VHDTRecords.h"
+
+class FSFile;
+class UWideString;
+class VHButtonObject;
+class VHComplexUnit;
+class VHPlayer;
+class VHTechTree;
+
+constexpr long kVHTechKindNeverResearched1 = 3;
+constexpr long kVHTechKindLater = 4;
+constexpr long kVHTechKindNeverResearched2 = 5;
+constexpr long kVHTechKindAtStart = 7;
+constexpr unsigned long kVHTechRecordBytes = 264;
+
+class VHTechTreeNode : public RTSTechTreeNode
+{
+public:
+    VHTechTreeNode();
+    VHTechTreeNode(const VHTechTreeNode& other);
+    ~VHTechTreeNode() override;
+    // The per-player copy: the shared record and the per-player state.
+    VHTechTreeNode& operator=(const VHTechTreeNode& other);
+
+    bool GetIsAvailable() const override;
+    bool GetIsObsolete() const override;
+    virtual long GetCost(long resource, long producer, float multiplier) const;
+    virtual long GetBuildTime() const;
+    virtual void LoadMedia(VHPlayer* player);
+    virtual long ResearchNode();
+    virtual long ResearchNode(VHComplexUnit* unit);
+    virtual void UnloadMedia(VHPlayer* player);
+
+    // Reads one technology record and its producers (master tree only).
+    ESResult Load(FSFile& file, VHTechTree* tree);
+    void Unload();
+
+    void SetPrerequisite(long id);
+    void MakeAvailable();
+    bool HasAllPrerequisites() const;
+    bool IsResearchedAtStart(bool inStartEpoch) const;
+    void SetObsolete(bool obsolete, bool quiet);
+    void SetScenEditorObsoleted(bool mark, bool cascade);
+    // Whether the technology needs `id` through its prerequisite chains (a broken link, which a
+    // cycle also is, ends a chain).
+    bool DependsOn(long id) const;
+    bool Contains(long unitType) const;
+    long GetUnitClass(unsigned long position) const;
+    void GetCostString(UWideString& text, long producer, float multiplier) const;
+
+    long GetID() const { return mData != nullptr ? static_cast<long>(mData->mID) : -1; }
+    long GetKind() const { return mData != nullptr ? static_cast<long>(mData->mKind) : 0; }
+    long GetEpochID() const { return static_cast<long>(mEpoch); }
+    long GetPrerequisiteCount() const;
+
+    VHTechTree* mTree = nullptr;
+    VHButtonObject* mButton = nullptr;
+    int64_t mEpoch = 0;
+    int64_t mObsoleteEpoch = 13;
+    std::vector<bool> mPrerequisiteBits;
+    uint8_t mScenEditorObsoleted = 0;
+    uint8_t mUnitMediaLoaded = 0;
+
+protected:
+    // The record's values common to epochs and technologies.
+    void FillData(const VHDTRecords::VHTechTreeRecord& record);
+    // The cost by the node rule with a multiplier.
+    long NodeCost(long resource, long producer, double multiplier) const;
+    ESResult ReadRecord(FSFile& file, unsigned char* record);
+
+private:
+    bool DependsOnWalk(long id, std::vector<long>& path) const;
+    void CascadeMark(bool mark, std::vector<long>& path);
+};
