@@ -191,6 +191,7 @@ void VHComplexUnit::ResetVHComplexUnitBody(VHComplexUnit* unit, unsigned long qu
     u.mAngularVelocity = GEOrientation();
     u.mAngularAcceleration = GEOrientation();
     u.mPlannedPath.clear();
+    u.mAvoidTiles.clear();
     u.mCollisionTileX = kRTSOffMap;
     u.mCollisionTileY = kRTSOffMap;
     u.mColor.red = 1.0f;

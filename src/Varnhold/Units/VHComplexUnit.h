@@ -344,6 +344,17 @@ public:
     int64_t mProtectionKind;
     uint16_t mTwoValues16[2];
     uint32_t mLastDamageValue;
+    // The tiles the unit's path searches treat as blocked (its avoid list); emptied by the reset
+    // and when a path is handed over.
+    std::vector<U2DPoint<long>> mAvoidTiles;
+
+    // The game time (ms) until which the naval movement model counts the unit as pushed: the
+    // path-blocker word.
+    uint64_t GetPushTime() const { return mPathBlockValue; }
+    // The distance in tiles between the unit and its neighbours in its group's formation (0
+    // outside a formation): the formation quarter that the layout writes.
+    int64_t GetFormationSpread() const { return mFormationQuarter; }
+    float GetCurrentSpeed() const { return mVelocity; }
 
     static const char* const sData;
     static const char* const sCloakableOpacity;

@@ -393,7 +393,7 @@ void DataRoot::WriteUnitClassTables() const
     WriteData("db/dbunitset.csv", UnitClassSets());
 }
 
-std::string UnitFixtureObjects()
+std::string UnitFixtureObjects(bool pathRows)
 {
     struct Row
     {
@@ -425,11 +425,49 @@ std::string UnitFixtureObjects()
         {kFixturePathMarker, "pathmarker", "  mCategory: 0\n  mHitPoints: 1\n"},
         {kFixtureWaypointMarker, "waypoint", "  mCategory: 0\n  mHitPoints: 1\n"},
     };
+    // The path-finding rows: units that block tiles, foot soldiers and ships.
+    const char* const kLand = "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n";
+    const char* const kWater = "  mCanMoveOnDeepWater: 1\n  mCanMoveOnShallowWater: 1\n";
+    const std::string pathFields[] = {
+        "  mCategory: 1\n  mHitPoints: 10\n  mResourceType: 3\n  mResourceAmount: 100\n"
+        "  mIsObstacle: 1\n  mBlocksTile: 1\n  mTileSize: 1\n",
+        "  mCategory: 2\n  mHitPoints: 300\n  mBlocksTile: 1\n  mTileSize: 1\n",
+        "  mCategory: 25\n  mHitPoints: 300\n  mBlocksTile: 1\n  mTileSize: 1\n",
+        std::string("  mCategory: 5\n  mHitPoints: 60\n  mMaxVelocity: 3\n  mIsCollidable: 1\n"
+                    "  mTileSize: 1\n  mInnerCollisionSphere: 0.3\n") +
+            kLand,
+        std::string("  mCategory: 5\n  mHitPoints: 400\n  mMaxVelocity: 2\n  mIsCollidable: 1\n"
+                    "  mTileSize: 1\n  mInnerCollisionSphere: 1.5\n") +
+            kLand,
+        std::string("  mCategory: 4\n  mHitPoints: 200\n  mMaxVelocity: 5\n  mIsCollidable: 1\n"
+                    "  mTileSize: 1\n  mInnerCollisionSphere: 0.4\n  mWaterKind: 1\n") +
+            kWater,
+        std::string("  mCategory: 10\n  mHitPoints: 200\n  mMaxVelocity: 5\n  mIsCollidable: 1\n"
+                    "  mTileSize: 1\n  mInnerCollisionSphere: 0.4\n  mWaterKind: 2\n") +
+            kWater,
+        std::string("  mCategory: 4\n  mHitPoints: 600\n  mMaxVelocity: 4\n  mIsCollidable: 1\n"
+                    "  mTileSize: 1\n  mInnerCollisionSphere: 1.5\n  mWaterKind: 1\n") +
+            kWater,
+    };
+    const Row pathRowList[] = {
+        {kFixturePine, "pine", pathFields[0].c_str()},
+        {kFixtureWall, "wall", pathFields[1].c_str()},
+        {kFixtureGate, "gate", pathFields[2].c_str()},
+        {kFixtureSpearman, "spearman", pathFields[3].c_str()},
+        {kFixtureGiant, "giant", pathFields[4].c_str()},
+        {kFixtureGalley, "galley", pathFields[5].c_str()},
+        {kFixtureSubmarine, "submarine", pathFields[6].c_str()},
+        {kFixtureFrigate, "frigate", pathFields[7].c_str()},
+    };
     std::string text = "vhdata: dbobjects\nrecords:\n";
     for (uint32_t type = 0; type < kUnitFixtureRows; ++type) {
         const Row* found = nullptr;
         for (const Row& row : rows) {
             if (row.type == static_cast<long>(type))
+                found = &row;
+        }
+        for (const Row& row : pathRowList) {
+            if (pathRows && row.type == static_cast<long>(type))
                 found = &row;
         }
         const std::string n = std::to_string(type);
@@ -442,10 +480,10 @@ std::string UnitFixtureObjects()
     return text;
 }
 
-void DataRoot::WriteUnitFixtureTables() const
+void DataRoot::WriteUnitFixtureTables(bool pathRows) const
 {
     WriteUnitClassTables();
-    WriteData("db/dbobjects.yaml", UnitFixtureObjects());
+    WriteData("db/dbobjects.yaml", UnitFixtureObjects(pathRows));
 }
 
 DataRoot::DataRoot()

@@ -105,7 +105,20 @@ constexpr long kFixtureAirport = 66;
 constexpr long kFixtureRunway = 67;
 constexpr long kFixturePathMarker = 223;
 constexpr long kFixtureWaypointMarker = 260;
-std::string UnitFixtureObjects();
+// With `pathRows` the path-finding rows are enabled as well: a pine that blocks its tile (a tree of
+// resource type 3), a wall section (unit type 25, the wall set 9), a gate (category 25), a spearman
+// (infantry, inner collision sphere 0.3) and a giant (sphere 1.5) that move on land and sand, and
+// three ships that move on deep and shallow water: a galley (category 4, sphere 0.4, water kind 1),
+// a submarine (category 10, water kind 2) and a frigate (category 4, sphere 1.5).
+constexpr long kFixturePine = 2;
+constexpr long kFixtureWall = 25;
+constexpr long kFixtureGate = 48;
+constexpr long kFixtureSpearman = 11;
+constexpr long kFixtureGiant = 13;
+constexpr long kFixtureGalley = 80;
+constexpr long kFixtureSubmarine = 81;
+constexpr long kFixtureFrigate = 82;
+std::string UnitFixtureObjects(bool pathRows = false);
 
 // A data root with everything above written under Data.
 class DataRoot : public Folder
@@ -122,7 +135,7 @@ public:
     // Replaces dbobjects, dbupgrade and dbunitset by the unit class tables.
     void WriteUnitClassTables() const;
     // The same, with the unit tests' dbobjects.
-    void WriteUnitFixtureTables() const;
+    void WriteUnitFixtureTables(bool pathRows = false) const;
 };
 
 } // namespace VHDbDataRoot

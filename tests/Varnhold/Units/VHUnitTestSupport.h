@@ -304,10 +304,11 @@ public:
 class FixtureClasses
 {
 public:
-    FixtureClasses() : mPath(new FSPath())
+    // With `pathRows` the path-finding rows of the fixture table are enabled too.
+    explicit FixtureClasses(bool pathRows = false) : mPath(new FSPath())
     {
         VHUnitClassTest::ResetUnitClassTable();
-        mRoot.WriteUnitFixtureTables();
+        mRoot.WriteUnitFixtureTables(pathRows);
         mPath->AddDirectory(FSFileSpec(mRoot.DataFolder()), true);
         FSFileSpec* file = nullptr;
         if (VHDbFindFile(mPath, kDbUpgradeFile, file) == keseOK) {
