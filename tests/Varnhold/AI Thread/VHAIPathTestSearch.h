@@ -5,6 +5,7 @@
 
 #include "VHAIAStarBoundedPathGoal.h"
 #include "VHAIAStarPathfindingGoal.h"
+#include "VHAIPathGoalModifier.h"
 #include "VHMap.h"
 
 namespace VHAIPathTest {
