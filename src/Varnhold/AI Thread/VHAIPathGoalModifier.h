@@ -78,6 +78,7 @@ class VHAIBPGModifierWallsDoNotBlock : public VHAIBoundedPathGoalModifierBase
 public:
     uint64_t GetCost(long fromX, long fromY, long toX, long toY) override;
     bool CanEnter(VHTile* tile, long x, long y, bool final) override;
+    using VHAIPathGoalModifierBase::GetCost;
 };
 
 // Whether an attacker can get within its range of a target: the goal moves to the first node in
@@ -91,6 +92,7 @@ public:
     uint64_t GetCost(long fromX, long fromY, long toX, long toY) override;
     bool CanEnter(VHTile* tile, long x, long y, bool final) override;
     bool CheckNode(VHAIAStarNode* node) override;
+    using VHAIPathGoalModifierBase::GetCost;
 
     VHComplexUnit* mAttacker; // counted
     VHComplexUnit* mTarget;   // counted
@@ -104,4 +106,5 @@ class VHAIGPGModifierComputerPlayerWallPather : public VHAIBoundedPathGoalModifi
 public:
     uint64_t GetCost(long fromX, long fromY, long toX, long toY) override;
     bool CanEnter(VHTile* tile, long x, long y, bool final) override;
+    using VHAIPathGoalModifierBase::GetCost;
 };
