@@ -117,8 +117,9 @@ void VHPPlayerEvent::Reactivate(VHPlayer* player)
 
 void VHPPlayerEvent::Update(VHPlayer* player, float elapsed)
 {
-    // An attack alert shows the attacker for its first 5000 ms.
-    if (mKind == kVHEventAttack && mRemaining > 10000.0f && mRemaining - elapsed < 10000.0f)
+    // An attack alert shows the attacker for its first 5000 ms: the step that reaches 10000 ms
+    // left ends the sight.
+    if (mKind == kVHEventAttack && mRemaining > 10000.0f && mRemaining - elapsed <= 10000.0f)
         Deactivate(player);
     if (mRemaining >= 0.0f)
         mRemaining -= elapsed;
@@ -309,7 +310,7 @@ void VHPPlayerEventList::TickEvents(VHPlayer* player, float elapsed)
         gMiniMap->StopPing();
     for (VHPPlayerEvent* const event : mEvents)
         event->Update(player, elapsed);
-    while (mEvents.size() >= kKeptEvents && mEvents.back()->mRemaining <= 0.0f) {
+    while (mEvents.size() > kKeptEvents && mEvents.back()->mRemaining <= 0.0f) {
         VHPPlayerEvent* const oldest = mEvents.back();
         mEvents.pop_back();
         if (mNextEvent == oldest)
