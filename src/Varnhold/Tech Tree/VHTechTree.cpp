@@ -645,8 +645,10 @@ void VHTechTree::GetChecksum(ESChecksum& checksum) const
 {
     std::vector<long> ids;
     GetNodeIDs(ids);
-    for (const VHTechTreeEpoch& epoch : mEpochs)
-        ids.push_back(epoch.GetID());
+    for (const VHTechTreeEpoch& epoch : mEpochs) {
+        if (epoch.mData != nullptr) // a tree never loaded has no epoch records
+            ids.push_back(epoch.GetID());
+    }
     int64_t weight = gEpochCount;
     uint64_t sum = 0;
     VHTechTree* const self = const_cast<VHTechTree*>(this);
