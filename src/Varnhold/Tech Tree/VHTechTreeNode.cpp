@@ -4,6 +4,11 @@
 
 #include "FSFile.h"
 #include "PlatText.h"
+#include "PlatTime.h"
+#include "VHAEManager.h"
+#include "VHMedia.h"
+#include "VHSoundObject.h"
+#include "VHUnitClassUpgrade.h"
 #include "UResourceFile.h"
 #include "UWideString.h"
 #include "VHButtonObject.h"
@@ -481,14 +486,81 @@ void VHTechTreeNode::GetCostString(UWideString& text, long producer, float multi
     }
 }
 
+bool VHTechTreeNode::NeedsUnitMedia() const
+{
+    if (mData == nullptr || mData->mUnitClass <= 0 || mTree == nullptr)
+        return false;
+    const VHUnitClass* const unitClass = ClassOf(mData->mUnitClass);
+    return unitClass != nullptr && (unitClass->mFamily == 22 || unitClass->mFamily == 3) &&
+           mScenEditorObsoleted == 0 && mObsoleteEpoch >= mTree->mStartEpoch;
+}
+
+void VHTechTreeNode::ChangeEventMedia(VHPlayer* player, bool load)
+{
+    const long row = static_cast<long>(mData->mResearchedEvent);
+    if (row == kVHEventNone1 || row == kVHEventNone2 || !VHScenario().HasEvent(row))
+        return;
+    std::vector<VHScenarioEffect> effects;
+    VHScenario().GetEventEffects(row, effects);
+    for (const VHScenarioEffect& effect : effects) {
+        const long type = effect.mType;
+        if ((type >= 15 && type <= 18) || type == 20 || type == 21) {
+            VHSoundObject* const sound =
+                effect.mSoundID >= 0 ? VHSoundObject::Get(static_cast<unsigned long>(effect.mSoundID))
+                                     : nullptr;
+            if (sound != nullptr)
+                load ? sound->LoadMedia() : sound->UnloadMedia();
+        } else if (type == 6) {
+            VHMedia* const media = effect.mMediaIndex >= 0
+                                       ? VHMedia::Get(static_cast<unsigned long>(effect.mMediaIndex))
+                                       : nullptr;
+            if (media != nullptr)
+                load ? media->LoadMedia() : media->UnloadMedia();
+        } else if (type == 19) {
+            if (load)
+                player->SetUnitClassMedia(effect.mNewUnitClass, kVHMediaAll);
+            else
+                player->UnloadUnitClassMedia(effect.mNewUnitClass);
+        } else if (type == 2 && effect.mAttribute == 40) {
+            if (load)
+                VHAEManager::LoadTemplateMedia(effect.mAreaEffect);
+            else
+                VHAEManager::UnloadTemplateMedia(effect.mAreaEffect);
+        } else if (type == 1) {
+            VHButtonObject* const button =
+                effect.mButton >= 0 ? VHButtonObject::Get(static_cast<unsigned long>(effect.mButton))
+                                    : nullptr;
+            if (button != nullptr)
+                load ? button->Acquire() : button->Release();
+        } else {
+            continue;
+        }
+        // The loader pauses after each effect it loads, leaving the media threads room.
+        if (load)
+            PlatSleep(1);
+    }
+}
+
 void VHTechTreeNode::LoadMedia(VHPlayer* player)
 {
-    if (player != nullptr)
-        player->EpochMediaLoaded(GetID());
+    if (player == nullptr || mData == nullptr)
+        return;
+    if (mData->mMakesUnit) {
+        player->SetUnitClassMedia(static_cast<long>(mData->mUnitClass), kVHMediaAll);
+        player->LoadUnitClassButtons(static_cast<long>(mData->mUnitClass));
+    }
+    ChangeEventMedia(player, true);
+    player->EpochMediaLoaded(GetID());
 }
 
 void VHTechTreeNode::UnloadMedia(VHPlayer* player)
 {
-    if (player != nullptr)
-        player->EpochMediaUnloaded(GetID());
+    if (player == nullptr || mData == nullptr)
+        return;
+    if (mData->mMakesUnit) {
+        player->UnloadUnitClassMedia(static_cast<long>(mData->mUnitClass));
+        player->UnloadUnitClassButtons(static_cast<long>(mData->mUnitClass));
+    }
+    ChangeEventMedia(player, false);
+    player->EpochMediaUnloaded(GetID());
 }

@@ -55,6 +55,8 @@ public:
     // cycle also is, ends a chain).
     bool DependsOn(long id) const;
     bool Contains(long unitType) const;
+    // Whether a player needs the media of the node's unit class (families 22 and 3, in play).
+    bool NeedsUnitMedia() const;
     long GetUnitClass(unsigned long position) const;
     void GetCostString(UWideString& text, long producer, float multiplier) const;
 
@@ -77,6 +79,9 @@ protected:
     // The cost by the node rule with a multiplier.
     long NodeCost(long resource, long producer, double multiplier) const;
     ESResult ReadRecord(FSFile& file, unsigned char* record);
+
+    // The media that the researched event's effects bring, loaded or released for the player.
+    void ChangeEventMedia(VHPlayer* player, bool load);
 
 private:
     bool DependsOnWalk(long id, std::vector<long>& path) const;

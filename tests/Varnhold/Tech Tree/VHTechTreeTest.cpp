@@ -318,3 +318,48 @@ TEST(VHEpochNumberTest, ChoicesAndSavedValuesWithoutMods)
 }
 
 } // namespace
+
+namespace {
+
+// A player that records the class media it is asked to load and release.
+class MediaPlayer : public VHPlayer
+{
+public:
+    void SetUnitClassMedia(long unitType, long flags) override
+    {
+        mCalls.push_back("media " + std::to_string(unitType) + " " + std::to_string(flags));
+    }
+    void UnloadUnitClassMedia(long unitType) override
+    {
+        mCalls.push_back("unload " + std::to_string(unitType));
+    }
+    void LoadUnitClassButtons(long unitType) override
+    {
+        mCalls.push_back("buttons " + std::to_string(unitType));
+    }
+    void UnloadUnitClassButtons(long unitType) override
+    {
+        mCalls.push_back("unload buttons " + std::to_string(unitType));
+    }
+    void EpochMediaLoaded(long id) override { mCalls.push_back("loaded " + std::to_string(id)); }
+    void EpochMediaUnloaded(long id) override
+    {
+        mCalls.push_back("unloaded " + std::to_string(id));
+    }
+    std::vector<std::string> mCalls;
+};
+
+TEST_F(VHTechTreePlayerTest, ATechnologyLoadsItsUnitMediaAndTellsThePlayer)
+{
+    MediaPlayer player;
+    VHTechTree tree;
+    Start(tree, player, 0, 13);
+    tree.Get(1001)->LoadMedia(&player);
+    tree.Get(1001)->UnloadMedia(&player);
+    tree.Get(1000)->LoadMedia(&player);
+    EXPECT_EQ(player.mCalls,
+              (std::vector<std::string>{"media 5 127", "buttons 5", "loaded 1001", "unload 5",
+                                        "unload buttons 5", "unloaded 1001", "loaded 1000"}));
+}
+
+} // namespace
