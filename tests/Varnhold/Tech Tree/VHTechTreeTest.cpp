@@ -13,6 +13,9 @@
 #include "VHEpochNumber.h"
 #include "VHModHost.h"
 #include "VHPlayer.h"
+#include "VHSmallTables.h"
+#include "VHUnitClassTestSupport.h"
+#include "VHUnitClassUpgrade.h"
 
 namespace {
 
@@ -190,22 +193,58 @@ TEST_F(VHTechTreePlayerTest, TheStartEpochResearchesItsKindSevenOnly)
     EXPECT_EQ(tree.GetCurrentEpoch(), 6);
 }
 
-TEST_F(VHTechTreePlayerTest, KindFourWaitsOneEpochAndItsCostGrows)
+TEST_F(VHTechTreePlayerTest, KindFourWaitsOneEpochPastTheStart)
 {
     VHPlayer player;
     VHTechTree tree;
     Start(tree, player, 2, 5);
     VHTechTreeNode* const later = tree.Get(3001);
+    EXPECT_TRUE(later->mAvailable);
     EXPECT_FALSE(later->GetIsAvailable());
     tree.AdvanceEpoch();
     EXPECT_EQ(tree.GetCurrentEpoch(), 3);
-    EXPECT_TRUE(tree.Get(4001)->GetIsAvailable() || tree.Get(4001)->mAvailable == 0);
-    // A kind-4 unit technology costs its base without a world table value.
-    EXPECT_EQ(later->GetCost(2, 0, 1.0f), 100);
-    EXPECT_EQ(later->GetCost(3, 7, 1.0f), 50);
+    EXPECT_TRUE(later->GetIsAvailable()); // researched, but it makes a unit
+    tree.SetEpoch(5);
+    EXPECT_EQ(tree.GetCurrentEpoch(), 5);
+    tree.AdvanceEpoch(); // at the end epoch: nothing
+    EXPECT_EQ(tree.GetCurrentEpoch(), 5);
+}
+
+// A player whose upgrade of unit type 5 scales unit costs.
+class UpgradePlayer : public VHPlayer
+{
+public:
+    explicit UpgradePlayer(VHUnitClassUpgrade* upgrade) : mUpgrade(upgrade) {}
+    VHUnitClassUpgrade* GetUnitClassUpgrade(long unitType) const override
+    {
+        return unitType == 5 ? mUpgrade : nullptr;
+    }
+    VHUnitClassUpgrade* mUpgrade;
+};
+
+TEST_F(VHTechTreePlayerTest, UnitCostsGrowWithTheEpochsPastTheirOwn)
+{
+    VHUnitClassTest::ClassRef unitClass = VHUnitClassTest::Make(VHUnitClassTest::Record(5, 5));
+    VHUnitClassUpgrade upgrade(unitClass.mClass);
+    upgrade.mUpgradeCostFactor = 1.0f;
+    gWorldTable.mEntries.assign(81, VHDTRecords::VHWorldTableEntry{});
+    gWorldTable.mEntries[80].mFloatValue = 0.1f;
+    UpgradePlayer player(&upgrade);
+    VHTechTree tree;
+    Start(tree, player, 1, 13);
+    tree.SetEpoch(4);
+    VHTechTreeNode* const later = tree.Get(2001);
+    EXPECT_EQ(later->GetCost(2, 0, 1.0f), 130); // 1.3 times its base
+    EXPECT_EQ(later->GetCost(3, 7, 1.0f), 65);  // the producer's class cost, grown alike
+    upgrade.mUpgradeCostFactor = 0.5f;
+    EXPECT_EQ(later->GetCost(2, 0, 2.0f), 130);
+    // A technology that makes no unit: its multiplier only.
+    EXPECT_EQ(tree.Get(5000)->GetCost(2, 0, 1.5f), 75);
+    // The cost text lists food, gold, iron, stone, wood in that order, each named by its text.
     UWideString text;
     later->GetCostString(text, 7, 1.0f);
-    EXPECT_EQ(std::string(text.GetText()), ": 100 : 50 ");
+    EXPECT_EQ(std::string(text.GetText()), ": 65 : 32 ");
+    gWorldTable.mEntries.clear();
 }
 
 TEST_F(VHTechTreePlayerTest, TwoPrerequisitesAndTheEpoch)
