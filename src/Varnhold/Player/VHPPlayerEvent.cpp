@@ -19,8 +19,7 @@
 namespace {
 
 // The sound table entries the list holds, in order; which of them each kind plays.
-constexpr unsigned long kSoundEntries[VHPPlayerEventList::kSoundCount] = {134, 2000, 8, 397,
-                                                                          2000};
+constexpr unsigned long kSoundEntries[VHPPlayerEventList::kSoundCount] = {134, 2000, 8, 397, 2000};
 constexpr unsigned long kMessageSound = 0;
 constexpr unsigned long kFlareSound = 2;
 constexpr unsigned long kAttackSound = 3;
@@ -70,8 +69,8 @@ void ChangeLocalSight(long x, long y, bool add)
 
 } // namespace
 
-VHPPlayerEvent::VHPPlayerEvent(const U2DPoint<long>& point, const U2DPoint<long>& sight,
-                               long kind, float remaining, long textID)
+VHPPlayerEvent::VHPPlayerEvent(const U2DPoint<long>& point, const U2DPoint<long>& sight, long kind,
+                               float remaining, long textID)
     : mX(point.mX), mY(point.mY), mSightX(sight.mX), mSightY(sight.mY), mKind(kind),
       mRemaining(remaining), mTextID(textID)
 {}
@@ -265,8 +264,8 @@ void VHPPlayerEventList::Announce(VHPPlayerEvent* event, VHPlayer* player)
     else
         return;
     SESoundManager* const manager = gSoundManager;
-    const bool playing = manager != nullptr && mSoundInstance >= 0 &&
-                         manager->GetIsPlaying(mSoundInstance);
+    const bool playing =
+        manager != nullptr && mSoundInstance >= 0 && manager->GetIsPlaying(mSoundInstance);
     if (!playing && manager != nullptr && mSounds[sound] != nullptr &&
         mSounds[sound]->HasSample()) {
         mSoundInstance = manager->Play(static_cast<unsigned long>(mSounds[sound]->GetSampleId()),

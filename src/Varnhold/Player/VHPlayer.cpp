@@ -147,8 +147,7 @@ void VHPlayer::RecountPopulation()
     for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
         VHUnit* const gameUnit = dynamic_cast<VHUnit*>(unit);
         VHComplexUnit* const complex = gameUnit != nullptr ? gameUnit->GetComplexUnit() : nullptr;
-        if (complex == nullptr || complex->GetHitPoints() < 1 ||
-            complex->GetUnitClass() == nullptr)
+        if (complex == nullptr || complex->GetHitPoints() < 1 || complex->GetUnitClass() == nullptr)
             continue;
         VHUnitClass* const unitClass = complex->GetUnitClass();
         if (!InFortress(complex))
@@ -501,8 +500,8 @@ void VHPlayer::UpdatePlayer()
         scale = -static_cast<double>(epoch);
     else if (divisor != 0)
         scale = static_cast<double>(epoch) / static_cast<double>(divisor);
-    const int64_t amount =
-        base + static_cast<int64_t>(static_cast<double>(factor) * scale * static_cast<double>(base));
+    const int64_t amount = base + static_cast<int64_t>(static_cast<double>(factor) * scale *
+                                                       static_cast<double>(base));
     for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
         VHUnit* const gameUnit = dynamic_cast<VHUnit*>(unit);
         if (gameUnit == nullptr || gameUnit->GetHitPoints() < 1 ||

@@ -331,8 +331,7 @@ void VHTechTree::BuildUnitClassInfo()
         if (node.mData == nullptr)
             return;
         const long row = static_cast<long>(node.mData->mResearchedEvent);
-        if (row <= 0 || row == kVHEventNone1 || row == kVHEventNone2 ||
-            !VHScenario().HasEvent(row))
+        if (row <= 0 || row == kVHEventNone1 || row == kVHEventNone2 || !VHScenario().HasEvent(row))
             return;
         std::vector<VHScenarioEffect> effects;
         VHScenario().GetEventEffects(row, effects);

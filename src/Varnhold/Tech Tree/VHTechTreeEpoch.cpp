@@ -229,8 +229,8 @@ void VHTechTreeEpoch::Unlock()
     for (VHTechTreeNode& node : mTechnologies) {
         if (node.GetIsAvailable())
             continue;
-        const bool marked = node.mData == nullptr || node.mData->mHasNoEpoch ||
-                            node.mData->mDependsOnOutside;
+        const bool marked =
+            node.mData == nullptr || node.mData->mHasNoEpoch || node.mData->mDependsOnOutside;
         const bool atStart = mTree != nullptr && mTree->IsAvailableAtStart(&node);
         if (!marked && atStart) {
             node.MakeAvailable();

@@ -36,7 +36,8 @@ double WorldFloat(unsigned long row)
 
 VHUnitClass* ClassOf(int64_t type)
 {
-    if (type < 0 || static_cast<uint64_t>(type) >= gUnitClassTableSize || gUnitClassTable == nullptr)
+    if (type < 0 || static_cast<uint64_t>(type) >= gUnitClassTableSize ||
+        gUnitClassTable == nullptr)
         return nullptr;
     return gUnitClassTable[type];
 }
@@ -426,8 +427,8 @@ long VHTechTreeNode::NodeCost(long resource, long producer, double multiplier) c
     if (mData == nullptr || resource < 0 || resource >= kVHResourceSlots)
         return 0;
     const auto costs = mData->mClassCosts.find(producer);
-    int64_t base = costs != mData->mClassCosts.end() ? costs->second[resource]
-                                                      : mData->mCosts[resource];
+    int64_t base =
+        costs != mData->mClassCosts.end() ? costs->second[resource] : mData->mCosts[resource];
     VHPlayer* const player = mTree != nullptr ? mTree->GetPlayer() : nullptr;
     double m = multiplier;
     if (!mData->mMakesUnit) {
@@ -469,8 +470,8 @@ void VHTechTreeNode::GetCostString(UWideString& text, long producer, float multi
     text = "";
     const bool alternativeWood = false; // the world's alternative wood name is not set yet
     const long order[5] = {2, 5, 6, 4, 3};
-    const long names[kVHResourceSlots] = {0, 0, 30116, alternativeWood ? 30121 : 30117, 30118,
-                                          30119, 30120};
+    const long names[kVHResourceSlots] = {0,     0,     30116, alternativeWood ? 30121 : 30117,
+                                          30118, 30119, 30120};
     for (const long resource : order) {
         if (GetCost(resource, producer, 1.0f) <= 0)
             continue;
@@ -506,14 +507,16 @@ void VHTechTreeNode::ChangeEventMedia(VHPlayer* player, bool load)
         const long type = effect.mType;
         if ((type >= 15 && type <= 18) || type == 20 || type == 21) {
             VHSoundObject* const sound =
-                effect.mSoundID >= 0 ? VHSoundObject::Get(static_cast<unsigned long>(effect.mSoundID))
-                                     : nullptr;
+                effect.mSoundID >= 0
+                    ? VHSoundObject::Get(static_cast<unsigned long>(effect.mSoundID))
+                    : nullptr;
             if (sound != nullptr)
                 load ? sound->LoadMedia() : sound->UnloadMedia();
         } else if (type == 6) {
-            VHMedia* const media = effect.mMediaIndex >= 0
-                                       ? VHMedia::Get(static_cast<unsigned long>(effect.mMediaIndex))
-                                       : nullptr;
+            VHMedia* const media =
+                effect.mMediaIndex >= 0
+                    ? VHMedia::Get(static_cast<unsigned long>(effect.mMediaIndex))
+                    : nullptr;
             if (media != nullptr)
                 load ? media->LoadMedia() : media->UnloadMedia();
         } else if (type == 19) {
@@ -528,8 +531,9 @@ void VHTechTreeNode::ChangeEventMedia(VHPlayer* player, bool load)
                 VHAEManager::UnloadTemplateMedia(effect.mAreaEffect);
         } else if (type == 1) {
             VHButtonObject* const button =
-                effect.mButton >= 0 ? VHButtonObject::Get(static_cast<unsigned long>(effect.mButton))
-                                    : nullptr;
+                effect.mButton >= 0
+                    ? VHButtonObject::Get(static_cast<unsigned long>(effect.mButton))
+                    : nullptr;
             if (button != nullptr)
                 load ? button->Acquire() : button->Release();
         } else {

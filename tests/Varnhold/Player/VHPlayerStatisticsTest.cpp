@@ -6,6 +6,7 @@
 
 #include "FSMemoryFile.h"
 #include "VHGameLayerHost.h"
+#include "VHPlayerTestSupport.h"
 #include "VHSimulationHost.h"
 
 namespace {
@@ -156,17 +157,7 @@ TEST(VHPlayerStatisticsTest, TheSavedFormRoundTripsByteForByte)
     EXPECT_EQ(loaded.mLeaveTime, 5000);
     FSMemoryFile second(64, true, 1);
     ASSERT_EQ(loaded.Save(0, 250, second), keseOK);
-    unsigned long secondLength = 0;
-    second.GetLength(secondLength);
-    ASSERT_EQ(secondLength, length);
-    std::vector<unsigned char> a(length);
-    std::vector<unsigned char> b(length);
-    unsigned long read = 0;
-    first.SetPosition(0, 0, false);
-    second.SetPosition(0, 0, false);
-    first.Read(a.data(), length, read);
-    second.Read(b.data(), length, read);
-    EXPECT_EQ(a, b);
+    EXPECT_EQ(VHPlayerTest::FileBytes(second), VHPlayerTest::FileBytes(first));
 }
 
 // The series count and the point counts are checked against what the chunk can hold.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "FSMemoryFile.h"
 #include "GEColor.h"
 #include "SESoundManager.h"
 #include "UWideString.h"
@@ -19,6 +20,19 @@
 #include "VHWorld.h"
 
 namespace VHPlayerTest {
+
+// Every byte a memory file holds, read from its start.
+inline std::vector<unsigned char> FileBytes(FSMemoryFile& file)
+{
+    unsigned long length = 0;
+    file.GetLength(length);
+    std::vector<unsigned char> bytes(length);
+    unsigned long read = 0;
+    file.SetPosition(0, 0, false);
+    if (length > 0)
+        file.Read(bytes.data(), length, read);
+    return bytes;
+}
 
 class RecordingSounds : public SESoundManager
 {
@@ -100,7 +114,8 @@ public:
 class SightCountingPlayer : public VHPlayer
 {
 public:
-    SightCountingPlayer(const char* name, unsigned long number) : VHPlayer(UWideString(name), number)
+    SightCountingPlayer(const char* name, unsigned long number)
+        : VHPlayer(UWideString(name), number)
     {}
     void AddSharedSightAt(const U2DPoint<long>&) override { ++mSight; }
     void RemoveSharedSightAt(const U2DPoint<long>&) override { --mSight; }

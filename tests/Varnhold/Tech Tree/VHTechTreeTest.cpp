@@ -13,7 +13,9 @@
 #include "VHEpochNumber.h"
 #include "VHModHost.h"
 #include "VHPlayer.h"
+#include "VHPlayerTestSupport.h"
 #include "VHSmallTables.h"
+#include "VHTechTreePreLoading.h"
 #include "VHUnitClassTestSupport.h"
 #include "VHUnitClassUpgrade.h"
 
@@ -333,11 +335,7 @@ TEST_F(VHTechTreePlayerTest, TheChunkRoundTripsWithStartEpochTwo)
 
     FSMemoryFile again(256, true, 1);
     ASSERT_EQ(copy.Save(0, 250, again), keseOK);
-    unsigned long length = 0;
-    unsigned long otherLength = 0;
-    saved.GetLength(length);
-    again.GetLength(otherLength);
-    EXPECT_EQ(length, otherLength);
+    EXPECT_EQ(VHPlayerTest::FileBytes(again), VHPlayerTest::FileBytes(saved));
 }
 
 TEST(VHEpochNumberTest, LabelKeys)
@@ -399,6 +397,30 @@ TEST_F(VHTechTreePlayerTest, ATechnologyLoadsItsUnitMediaAndTellsThePlayer)
     EXPECT_EQ(player.mCalls,
               (std::vector<std::string>{"media 5 127", "buttons 5", "loaded 1001", "unload 5",
                                         "unload buttons 5", "unloaded 1001", "loaded 1000"}));
+}
+
+} // namespace
+
+namespace {
+
+// The pre-loading thread finds a player's technologies by epoch and placed-node map and loads
+// their media through the game's host.
+TEST_F(VHTechTreePlayerTest, ThePreLoadingHostReachesThePlayersTree)
+{
+    MediaPlayer player;
+    player.GetTechTree()->operator=(mMaster);
+    player.GetTechTree()->SetPlayer(&player);
+    VHTechTreePreLoadingHost host;
+    VHTechTreeNode* const node = host.GetEpochNode(&player, 0, 1001);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(host.GetTechnologyID(node), 1001);
+    EXPECT_FALSE(host.IsTechnologyMapEmpty(&player));
+    ASSERT_NE(host.FindTechnology(&player, 9500), nullptr);
+    EXPECT_EQ(host.FindTechnology(&player, 1001), nullptr);
+    host.LoadTechnologyMedia(&player, node, true);
+    host.LoadTechnologyMedia(&player, node, false);
+    EXPECT_EQ(player.mCalls.size(), 6u);
+    EXPECT_EQ(host.GetPlayer(1), nullptr); // no world
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "FSMemoryFile.h"
 #include "RTSUnit.h"
 #include "VHPlayer.h"
+#include "VHPlayerTestSupport.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST(RTSPlayerTest, TheRemovalPassQueuesOnceAndEmptiesBuckets)
     SightUnit* const unit = new SightUnit(); // the test keeps the creator's reference
     player.mUniqueID = 9;
     player.AddUnit(unit, false);
-    EXPECT_EQ(unit->mSight, 0);                  // no tile while it was added
+    EXPECT_EQ(unit->mSight, 0);                 // no tile while it was added
     unit->mTile = reinterpret_cast<VHTile*>(1); // stands on a tile now: its sight ends
     player.KillUnit(unit, false);
     player.KillUnit(unit, false);
@@ -152,19 +153,7 @@ TEST(RTSPlayerTest, TheBaseRecordRoundTrips)
     EXPECT_FLOAT_EQ(loaded.mDarkColor.red, 0.3f);
     FSMemoryFile again(64, true, 1);
     ASSERT_EQ(loaded.Save(0, 250, again), keseOK);
-    unsigned long a = 0;
-    unsigned long b = 0;
-    file.GetLength(a);
-    again.GetLength(b);
-    ASSERT_EQ(a, b);
-    std::vector<unsigned char> first(a);
-    std::vector<unsigned char> second(b);
-    unsigned long read = 0;
-    file.SetPosition(0, 0, false);
-    again.SetPosition(0, 0, false);
-    file.Read(first.data(), a, read);
-    again.Read(second.data(), b, read);
-    EXPECT_EQ(first, second);
+    EXPECT_EQ(VHPlayerTest::FileBytes(again), VHPlayerTest::FileBytes(file));
 }
 
 TEST(RTSPlayerTest, TheWorldVisibleFlagOfOldFilesIsDropped)
