@@ -24,14 +24,14 @@ public:
         for (long e = 0; e < kEpochs; ++e) {
             VHTechTreeEpoch& epoch = *mTree.GetEpoch(e);
             epoch.mData = new RTSTechTreeNodeData();
-            epoch.mData->mID = e;
+            epoch.SetID(e);
             epoch.mEpoch = e;
             epoch.mFirstNodeID = (e + 1) * 1000;
             epoch.mTechnologies.resize(kPerEpoch);
             for (long k = 0; k < kPerEpoch; ++k) {
                 VHTechTreeNode& node = epoch.mTechnologies[static_cast<size_t>(k)];
                 node.mData = new RTSTechTreeNodeData();
-                node.mData->mID = (e + 1) * 1000 + k;
+                node.SetID((e + 1) * 1000 + k);
                 node.mTree = &mTree;
                 node.mEpoch = e;
             }

@@ -60,7 +60,7 @@ ESResult VHTechTreeEpoch::Load(FSFile& file, VHTechTree* tree)
     for (size_t i = 0; i < sizeof record.label; ++i)
         label[i] = record.label[i];
     mLabelKey = VHEpochNameFromLabel(label);
-    mPrerequisiteBits.assign(mData->mPrerequisites.size() + 1, false);
+    mPrerequisiteBits.assign(mData->mPrerequisites.size() + 1, 0);
     mTechnologies.resize(count);
     if (result != keseOK)
         return result;

@@ -66,6 +66,7 @@ VHTechTreeNode& VHTechTreeNode::operator=(const VHTechTreeNode& other)
     if (this == &other)
         return *this;
     mData = other.mData;
+    mNodeID = other.mNodeID;
     mEpoch = other.mEpoch;
     mObsoleteEpoch = other.mObsoleteEpoch;
     mPrerequisiteBits = other.mPrerequisiteBits;
@@ -117,6 +118,7 @@ void VHTechTreeNode::FillData(const VHDTRecords::VHTechTreeRecord& r)
     d.mCosts[5] = r.mCost5;
     d.mCosts[6] = r.mCost6;
     d.mID = r.mID;
+    mNodeID = r.mID;
     d.mResearchedEvent = r.mResearchedEvent;
     d.mObsoleteEvent = r.mObsoleteEvent;
     d.mBuildTime = r.mBuildTime;
@@ -171,7 +173,7 @@ ESResult VHTechTreeNode::Load(FSFile& file, VHTechTree* tree)
     if (mData->mObsoletedByDefault)
         mScenEditorObsoleted = 1;
     mEpoch = id >= 0 && id < gEpochCount ? id : id / 1000 - 1;
-    mPrerequisiteBits.assign(mData->mPrerequisites.size() + 1, false);
+    mPrerequisiteBits.assign(mData->mPrerequisites.size() + 1, 0);
     return result;
 }
 
@@ -179,6 +181,14 @@ void VHTechTreeNode::Unload()
 {
     delete mData;
     mData = nullptr;
+    mNodeID = -1;
+}
+
+void VHTechTreeNode::SetID(long id)
+{
+    mNodeID = id;
+    if (mData != nullptr)
+        mData->mID = id;
 }
 
 bool VHTechTreeNode::GetIsObsolete() const
@@ -206,8 +216,8 @@ bool VHTechTreeNode::HasAllPrerequisites() const
 {
     if (static_cast<long>(mPrerequisiteBits.size()) < GetPrerequisiteCount() + 1)
         return false;
-    for (const bool bit : mPrerequisiteBits) {
-        if (!bit)
+    for (const uint8_t bit : mPrerequisiteBits) {
+        if (bit == 0)
             return false;
     }
     return true;
@@ -219,14 +229,14 @@ void VHTechTreeNode::SetPrerequisite(long id)
         return;
     const size_t needed = mData->mPrerequisites.size() + 1;
     if (mPrerequisiteBits.size() < needed)
-        mPrerequisiteBits.resize(needed, false);
+        mPrerequisiteBits.resize(needed, 0);
     if (id >= 0 && id < gEpochCount) {
-        mPrerequisiteBits[0] = true;
+        mPrerequisiteBits[0] = 1;
     } else {
         bool found = false;
         for (size_t i = 0; i < mData->mPrerequisites.size() && !found; ++i) {
             if (mData->mPrerequisites[i] == id) {
-                mPrerequisiteBits[i + 1] = true;
+                mPrerequisiteBits[i + 1] = 1;
                 found = true;
             }
         }
@@ -246,7 +256,7 @@ void VHTechTreeNode::SetPrerequisite(long id)
 void VHTechTreeNode::MakeAvailable()
 {
     mObsolete = 0;
-    mPrerequisiteBits.assign(static_cast<size_t>(GetPrerequisiteCount()) + 1, true);
+    mPrerequisiteBits.assign(static_cast<size_t>(GetPrerequisiteCount()) + 1, 1);
     mAvailable = 1;
     if (mTree != nullptr)
         mTree->UpdateInterface(false);
