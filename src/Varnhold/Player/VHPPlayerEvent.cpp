@@ -19,8 +19,7 @@
 namespace {
 
 // The sound table entries the list holds, in order; which of them each kind plays.
-constexpr unsigned long kSoundEntries[VHPPlayerEventList::kSoundCount] = {134, 2000, 8, 397,
-                                                                          2000};
+constexpr unsigned long kSoundEntries[VHPPlayerEventList::kSoundCount] = {134, 2000, 8, 397, 2000};
 constexpr unsigned long kMessageSound = 0;
 constexpr unsigned long kFlareSound = 2;
 constexpr unsigned long kAttackSound = 3;
@@ -70,8 +69,8 @@ void ChangeLocalSight(long x, long y, bool add)
 
 } // namespace
 
-VHPPlayerEvent::VHPPlayerEvent(const U2DPoint<long>& point, const U2DPoint<long>& sight,
-                               long kind, float remaining, long textID)
+VHPPlayerEvent::VHPPlayerEvent(const U2DPoint<long>& point, const U2DPoint<long>& sight, long kind,
+                               float remaining, long textID)
     : mX(point.mX), mY(point.mY), mSightX(sight.mX), mSightY(sight.mY), mKind(kind),
       mRemaining(remaining), mTextID(textID)
 {}
@@ -117,8 +116,9 @@ void VHPPlayerEvent::Reactivate(VHPlayer* player)
 
 void VHPPlayerEvent::Update(VHPlayer* player, float elapsed)
 {
-    // An attack alert shows the attacker for its first 5000 ms.
-    if (mKind == kVHEventAttack && mRemaining > 10000.0f && mRemaining - elapsed < 10000.0f)
+    // An attack alert shows the attacker for its first 5000 ms: the step that reaches 10000 ms
+    // left ends the sight.
+    if (mKind == kVHEventAttack && mRemaining > 10000.0f && mRemaining - elapsed <= 10000.0f)
         Deactivate(player);
     if (mRemaining >= 0.0f)
         mRemaining -= elapsed;
@@ -264,8 +264,8 @@ void VHPPlayerEventList::Announce(VHPPlayerEvent* event, VHPlayer* player)
     else
         return;
     SESoundManager* const manager = gSoundManager;
-    const bool playing = manager != nullptr && mSoundInstance >= 0 &&
-                         manager->GetIsPlaying(mSoundInstance);
+    const bool playing =
+        manager != nullptr && mSoundInstance >= 0 && manager->GetIsPlaying(mSoundInstance);
     if (!playing && manager != nullptr && mSounds[sound] != nullptr &&
         mSounds[sound]->HasSample()) {
         mSoundInstance = manager->Play(static_cast<unsigned long>(mSounds[sound]->GetSampleId()),
@@ -309,7 +309,7 @@ void VHPPlayerEventList::TickEvents(VHPlayer* player, float elapsed)
         gMiniMap->StopPing();
     for (VHPPlayerEvent* const event : mEvents)
         event->Update(player, elapsed);
-    while (mEvents.size() >= kKeptEvents && mEvents.back()->mRemaining <= 0.0f) {
+    while (mEvents.size() > kKeptEvents && mEvents.back()->mRemaining <= 0.0f) {
         VHPPlayerEvent* const oldest = mEvents.back();
         mEvents.pop_back();
         if (mNextEvent == oldest)

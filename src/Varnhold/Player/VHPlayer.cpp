@@ -5,6 +5,7 @@
 #include "GEColor.h"
 #include "RTSTile.h"
 #include "RTSUnit.h"
+#include "VHComplexUnit.h"
 #include "VHDoppelgangerManager.h"
 #include "VHMap.h"
 #include "VHMiniMap.h"
@@ -127,18 +128,31 @@ void VHPlayer::Clear()
     RTSPlayer::Clear();
 }
 
+namespace {
+
+// Whether a unit is held inside a fortress (a container of category 29).
+bool InFortress(const VHComplexUnit* unit)
+{
+    const VHComplexUnit* const holder = unit != nullptr ? unit->mHolder : nullptr;
+    return holder != nullptr && holder->GetUnitClass() != nullptr &&
+           holder->GetUnitClass()->mCategory == 29;
+}
+
+} // namespace
+
 void VHPlayer::RecountPopulation()
 {
     mPopulation = 0;
     mVitalUnitCount = 0;
     for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
         VHUnit* const gameUnit = dynamic_cast<VHUnit*>(unit);
-        if (gameUnit == nullptr || gameUnit->GetHitPoints() < 1 ||
-            gameUnit->GetUnitClass() == nullptr)
+        VHComplexUnit* const complex = gameUnit != nullptr ? gameUnit->GetComplexUnit() : nullptr;
+        if (complex == nullptr || complex->GetHitPoints() < 1 || complex->GetUnitClass() == nullptr)
             continue;
-        VHUnitClass* const unitClass = gameUnit->GetUnitClass();
-        mPopulation += unitClass->GetPopulationCost();
-        if (unitClass->mIsVital)
+        VHUnitClass* const unitClass = complex->GetUnitClass();
+        if (!InFortress(complex))
+            mPopulation += unitClass->GetPopulationCost();
+        if (unitClass->mIsVital && (!unitClass->IsLandBuilding() || !complex->IsFoundation()))
             ++mVitalUnitCount;
     }
 }
@@ -196,7 +210,7 @@ long VHPlayer::GetPopulationLimit(long) const
                              VHPlayerWorldPopulationLimit());
 }
 
-long VHPlayer::GetTotalPopulation(bool withKilled, bool) const
+long VHPlayer::GetTotalPopulation(bool withKilled, bool withFortresses) const
 {
     long total = static_cast<long>(mPopulation);
     if (withKilled) {
@@ -204,6 +218,15 @@ long VHPlayer::GetTotalPopulation(bool withKilled, bool) const
             VHUnit* const gameUnit = dynamic_cast<VHUnit*>(unit);
             if (gameUnit != nullptr && gameUnit->GetUnitClass() != nullptr)
                 total += static_cast<long>(gameUnit->GetUnitClass()->GetPopulationCost());
+        }
+    }
+    if (withFortresses) {
+        for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
+            VHUnit* const gameUnit = dynamic_cast<VHUnit*>(unit);
+            VHComplexUnit* const complex =
+                gameUnit != nullptr ? gameUnit->GetComplexUnit() : nullptr;
+            if (complex != nullptr && complex->GetUnitClass() != nullptr && InFortress(complex))
+                total += static_cast<long>(complex->GetUnitClass()->GetPopulationCost());
         }
     }
     return total;
@@ -477,8 +500,8 @@ void VHPlayer::UpdatePlayer()
         scale = -static_cast<double>(epoch);
     else if (divisor != 0)
         scale = static_cast<double>(epoch) / static_cast<double>(divisor);
-    const int64_t amount =
-        base + static_cast<int64_t>(static_cast<double>(factor) * scale * static_cast<double>(base));
+    const int64_t amount = base + static_cast<int64_t>(static_cast<double>(factor) * scale *
+                                                       static_cast<double>(base));
     for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
         VHUnit* const gameUnit = dynamic_cast<VHUnit*>(unit);
         if (gameUnit == nullptr || gameUnit->GetHitPoints() < 1 ||

@@ -2,6 +2,9 @@
 
 #include "FSFile.h"
 #include "UShutdown.h"
+#include "VHComplexUnit.h"
+#include "VHUnitClass.h"
+#include "VHUnitClassUpgrade.h"
 #include "VHDbTableFile.h"
 #include "VHGameLayerHost.h"
 #include "VHSimulationHost.h"
@@ -218,4 +221,22 @@ ESResult VHPlayerStatistics::Load(unsigned long, unsigned long, FSFile& file)
             series.mPoints.push_back(VHStatisticsPoint{});
     }
     return result;
+}
+
+long VHAddDeadUnitStatistic(VHComplexUnit* unit)
+{
+    const VHUnitClass* const unitClass = unit != nullptr ? unit->GetUnitClass() : nullptr;
+    if (unitClass == nullptr)
+        return 0;
+    const int64_t category = unitClass->mCategory;
+    if (category < 2 || unitClass->mFamily == 17 || unitClass->mUnitType == 223)
+        return 0;
+    if (category == 6 || category == 22)
+        return kVHStatCitizens;
+    if (unitClass->mFamily == 8)
+        return kVHStatFamily8Units;
+    if (category == 9 || category == 11 || category == 12 || category == 20)
+        return 0;
+    const VHUnitClassUpgrade* const upgrade = unit->GetUpgrade();
+    return upgrade != nullptr && upgrade->mMaxVelocity > 0.0f ? kVHStatMilitaryUnits : 0;
 }

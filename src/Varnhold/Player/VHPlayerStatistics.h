@@ -11,6 +11,7 @@
 #include "UWideString.h"
 
 class FSFile;
+class VHComplexUnit;
 
 constexpr unsigned long kVHStatisticCount = 31;
 
@@ -74,3 +75,6 @@ public:
 private:
     void Record(long id, int64_t value);
 };
+
+// The statistic (13, 14 or 15) of the group a unit counts in, 0 for none.
+long VHAddDeadUnitStatistic(VHComplexUnit* unit);

@@ -45,10 +45,12 @@ public:
     virtual bool GetIsAvailable() const { return mAvailable != 0; }
     virtual bool GetIsObsolete() const { return mObsolete != 0; }
 
+    // The record first, so that the flags end the object and a derived node's small fields can
+    // share their word: a player's 17 trees are walked every checksum.
+    RTSTechTreeNodeData* mData = nullptr;
     uint8_t mResearched = 0;
     uint8_t mObsolete = 0;
     uint8_t mAvailable = 0;
-    RTSTechTreeNodeData* mData = nullptr;
 };
 
 class RTSTechTree

@@ -32,6 +32,14 @@ VHTechTree::VHTechTree()
     }
     mReachedEpochCount = gEpochCount;
     mEndEpoch = gEpochCount - 1;
+    IndexEpochs();
+}
+
+void VHTechTree::IndexEpochs()
+{
+    mEpochIndex.clear();
+    for (VHTechTreeEpoch& epoch : mEpochs)
+        mEpochIndex.push_back(&epoch);
 }
 
 VHTechTree::~VHTechTree() = default;
@@ -46,6 +54,7 @@ VHTechTree& VHTechTree::operator=(const VHTechTree& other)
     mPlayerIndex = other.mPlayerIndex;
     mPlayer = other.mPlayer;
     mEpochs.resize(other.mEpochs.size());
+    IndexEpochs();
     mEpochOrder = other.mEpochOrder;
     mReachedEpochCount = other.mReachedEpochCount;
     for (size_t i = 0; i < mEpochs.size(); ++i) {
@@ -59,20 +68,30 @@ VHTechTree& VHTechTree::operator=(const VHTechTree& other)
 
 VHTechTreeEpoch* VHTechTree::GetEpoch(long index)
 {
-    if (index < 0 || index >= static_cast<long>(mEpochs.size()))
+    if (index < 0 || index >= static_cast<long>(mEpochIndex.size()))
         return nullptr;
-    return &mEpochs[static_cast<size_t>(index)];
+    return mEpochIndex[static_cast<size_t>(index)];
 }
 
-VHTechTreeNode* VHTechTree::Get(long id)
+VHTechTreeNode* VHTechTree::GetOther(long id)
 {
     VHTechTreeNode* node = nullptr;
     if (id >= 0 && id < gEpochCount) {
         node = GetEpoch(id);
     } else {
-        VHTechTreeEpoch* const epoch = GetEpoch(id / 1000 - 1);
-        if (epoch != nullptr)
-            node = epoch->Get(id);
+        // A regular technology: its epoch from the id, its place from the epoch's first id.
+        const long epochIndex = id / 1000 - 1;
+        if (epochIndex >= 0 && epochIndex < static_cast<long>(mEpochIndex.size())) {
+            VHTechTreeEpoch& epoch = *mEpochIndex[static_cast<size_t>(epochIndex)];
+            const int64_t position = id - epoch.mFirstNodeID;
+            if (position >= 0 && position < static_cast<int64_t>(epoch.mTechnologies.size())) {
+                node = &epoch.mTechnologies[static_cast<size_t>(position)];
+                if (node->mNodeID == id && node->mData != nullptr)
+                    return node;
+            } else if (epoch.mNodeID == id && epoch.mData != nullptr) {
+                node = &epoch;
+            }
+        }
     }
     if (!mPlacedNodes.empty() && (node == nullptr || node->GetID() != id)) {
         const auto placed = mPlacedNodes.find(id);
@@ -184,6 +203,7 @@ ESResult VHTechTree::Load(FSFileSpec& file)
             break;
         }
     }
+    IndexEpochs();
     gEpochCount = static_cast<long>(mEpochs.size());
     OrderEpochs(file);
     mLoadedFromSavedGame = false;
@@ -234,6 +254,7 @@ void VHTechTree::OrderEpochs(FSFileSpec& file)
         epoch.Unload();
     mEpochs.clear();
     mEpochs.resize(static_cast<size_t>(gEpochCount));
+    IndexEpochs();
     file.Close();
     file.Open(kfsaRead);
     std::vector<long> indexOf(static_cast<size_t>(count), 0);
@@ -247,7 +268,7 @@ void VHTechTree::OrderEpochs(FSFileSpec& file)
     for (long j = 0; j < count; ++j) {
         VHTechTreeEpoch& epoch = mEpochs[static_cast<size_t>(j)];
         if (epoch.mData != nullptr)
-            epoch.mData->mID = j;
+            epoch.SetID(j);
         epoch.mEpoch = j;
         epoch.mNextEpoch = j + 1;
     }
@@ -331,8 +352,7 @@ void VHTechTree::BuildUnitClassInfo()
         if (node.mData == nullptr)
             return;
         const long row = static_cast<long>(node.mData->mResearchedEvent);
-        if (row <= 0 || row == kVHEventNone1 || row == kVHEventNone2 ||
-            !VHScenario().HasEvent(row))
+        if (row <= 0 || row == kVHEventNone1 || row == kVHEventNone2 || !VHScenario().HasEvent(row))
             return;
         std::vector<VHScenarioEffect> effects;
         VHScenario().GetEventEffects(row, effects);
@@ -452,10 +472,10 @@ void VHTechTree::WaiveStartPrerequisites(VHTechTreeNode* node) const
         return;
     const std::vector<long>& prerequisites = node->mData->mPrerequisites;
     if (node->mPrerequisiteBits.size() < prerequisites.size() + 1)
-        node->mPrerequisiteBits.resize(prerequisites.size() + 1, false);
+        node->mPrerequisiteBits.resize(prerequisites.size() + 1, 0);
     for (size_t i = 0; i < prerequisites.size(); ++i) {
         if (!BlocksAtStart(prerequisites[i]) && mStartResearched.count(prerequisites[i]) == 0)
-            node->mPrerequisiteBits[i + 1] = true;
+            node->mPrerequisiteBits[i + 1] = 1;
     }
 }
 
@@ -643,22 +663,49 @@ void VHTechTree::SumCosts(long id, long producer, long* costs)
 
 void VHTechTree::GetChecksum(ESChecksum& checksum) const
 {
-    std::vector<long> ids;
-    GetNodeIDs(ids);
-    for (const VHTechTreeEpoch& epoch : mEpochs)
-        ids.push_back(epoch.GetID());
+    // Every technology id in the order GetNodeIDs lists them, then every epoch's id, each weighted
+    // by its place in that list. A technology at its regular place is the node its id finds; any
+    // other is looked up as the checksum's readers would look it up.
+    VHTechTree* const self = const_cast<VHTechTree*>(this);
     int64_t weight = gEpochCount;
     uint64_t sum = 0;
-    VHTechTree* const self = const_cast<VHTechTree*>(this);
-    for (const long id : ids) {
-        bool researched = false;
-        bool obsolete = false;
-        bool editor = false;
-        if (!self->GetTechIDState(id, researched, obsolete, editor))
-            ESVerify(__FILE__, __LINE__, "GetTechIDState(id)");
+    auto add = [&](long id, bool researched, bool obsolete) {
         const uint64_t state = (researched ? 1u : 0u) + (obsolete ? 2u : 0u);
         sum += static_cast<uint64_t>(weight) * static_cast<uint64_t>(id) * state;
         ++weight;
+    };
+    for (size_t e = 0; e < mEpochIndex.size(); ++e) {
+        const VHTechTreeEpoch& epoch = *mEpochIndex[e];
+        const std::vector<VHTechTreeNode>& nodes = epoch.mTechnologies;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const VHTechTreeNode& node = nodes[i];
+            const long id = node.GetID();
+            if (id <= gEpochCount)
+                continue;
+            const bool regular = id / 1000 - 1 == static_cast<long>(e) &&
+                                 id - epoch.mFirstNodeID == static_cast<int64_t>(i);
+            if (regular) {
+                add(id, node.mResearched != 0,
+                    node.mObsolete != 0 || node.mObsoleteEpoch < mCurrentEpoch);
+                continue;
+            }
+            const VHTechTreeNode* const found = self->Get(id);
+            if (found == nullptr) {
+                ESVerify(__FILE__, __LINE__, "GetTechIDState(id)");
+                continue;
+            }
+            add(id, found->mResearched != 0, found->GetIsObsolete());
+        }
+    }
+    for (const VHTechTreeEpoch& epoch : mEpochs) {
+        if (epoch.mData == nullptr) // a tree never loaded has no epoch records
+            continue;
+        const VHTechTreeNode* const found = self->Get(epoch.GetID());
+        if (found == nullptr) {
+            ESVerify(__FILE__, __LINE__, "GetTechIDState(id)");
+            continue;
+        }
+        add(epoch.GetID(), found->mResearched != 0, found->GetIsObsolete());
     }
     checksum.AddChecksum(UString("VHTechTree"), static_cast<unsigned long>(sum));
 }

@@ -21,6 +21,8 @@ class FSFile;
 class FSFileSpec;
 class UWideString;
 
+extern long gEpochCount;
+
 constexpr long kVHNoTechnology = 100000;
 constexpr long kVHEpochNameText = 30145;
 constexpr long kVHRandomEpochText = 30159;
@@ -42,8 +44,23 @@ public:
     // The per-player copy: shares the node records of the source.
     VHTechTree& operator=(const VHTechTree& other);
 
-    // Lookup of epoch and technology ids.
-    VHTechTreeNode* Get(long id);
+    // Lookup of epoch and technology ids: a regular technology by arithmetic, anything else
+    // through GetOther.
+    VHTechTreeNode* Get(long id)
+    {
+        const long epochIndex = id / 1000 - 1;
+        if (id >= gEpochCount && epochIndex >= 0 &&
+            epochIndex < static_cast<long>(mEpochIndex.size())) {
+            VHTechTreeEpoch& epoch = *mEpochIndex[static_cast<size_t>(epochIndex)];
+            const int64_t position = id - epoch.mFirstNodeID;
+            if (position >= 0 && position < static_cast<int64_t>(epoch.mTechnologies.size())) {
+                VHTechTreeNode& node = epoch.mTechnologies[static_cast<size_t>(position)];
+                if (node.mNodeID == id && node.mData != nullptr)
+                    return &node;
+            }
+        }
+        return GetOther(id);
+    }
     const VHTechTreeNode* Get(long id) const { return const_cast<VHTechTree*>(this)->Get(id); }
     RTSTechTreeNodeData* GetData(long id);
     bool GetTechIDState(long id, bool& researched, bool& obsolete, bool& scenEditorObsoleted);
@@ -104,6 +121,9 @@ public:
     bool IsLocal() const;
 
     std::deque<VHTechTreeEpoch> mEpochs;
+    // The epochs by game index, rebuilt whenever the sequence changes: a lookup indexes it
+    // directly.
+    std::vector<VHTechTreeEpoch*> mEpochIndex;
     std::vector<long> mResearchedToApply;
     std::vector<long> mObsoleteToApply;
     std::vector<long> mScenEditorObsoletedToApply;
@@ -125,6 +145,8 @@ public:
     static std::vector<long> sSavedEpochs;
 
 private:
+    VHTechTreeNode* GetOther(long id);
+    void IndexEpochs();
     ESResult LoadBlocks(FSFileSpec& file, long count);
     void OrderEpochs(FSFileSpec& file);
     void NumberEpochReferences();

@@ -10,6 +10,7 @@
 #include "VHScenarioHost.h"
 #include "VHSmallTables.h"
 #include "VHTechTree.h"
+#include "VHUnitClassUpgrade.h"
 
 VHTechTreeEpoch::~VHTechTreeEpoch() = default;
 
@@ -59,7 +60,7 @@ ESResult VHTechTreeEpoch::Load(FSFile& file, VHTechTree* tree)
     for (size_t i = 0; i < sizeof record.label; ++i)
         label[i] = record.label[i];
     mLabelKey = VHEpochNameFromLabel(label);
-    mPrerequisiteBits.assign(mData->mPrerequisites.size() + 1, false);
+    mPrerequisiteBits.assign(mData->mPrerequisites.size() + 1, 0);
     mTechnologies.resize(count);
     if (result != keseOK)
         return result;
@@ -168,13 +169,44 @@ long VHTechTreeEpoch::GetBuildTime() const
 
 void VHTechTreeEpoch::LoadMedia(VHPlayer* player)
 {
+    if (player == nullptr)
+        return;
+    for (const VHTechTreeNode& node : mTechnologies) {
+        if (!node.NeedsUnitMedia())
+            continue;
+        const long type = static_cast<long>(node.mData->mUnitClass);
+        player->SetUnitClassMedia(type, kVHMediaAll);
+        mMediaClasses.push_back(type);
+    }
     VHTechTreeNode::LoadMedia(player);
 }
 
 void VHTechTreeEpoch::UnloadMedia(VHPlayer* player)
 {
+    if (player == nullptr)
+        return;
+    for (const long type : mMediaClasses)
+        player->UnloadUnitClassMedia(type);
     mMediaClasses.clear();
     VHTechTreeNode::UnloadMedia(player);
+}
+
+void VHTechTreeEpoch::LoadMediaOfKind(long kind)
+{
+    VHPlayer* const player = mTree != nullptr ? mTree->GetPlayer() : nullptr;
+    for (VHTechTreeNode& node : mTechnologies) {
+        if (node.GetKind() == kind)
+            node.LoadMedia(player);
+    }
+}
+
+void VHTechTreeEpoch::UnloadMediaOfKind(long kind)
+{
+    VHPlayer* const player = mTree != nullptr ? mTree->GetPlayer() : nullptr;
+    for (VHTechTreeNode& node : mTechnologies) {
+        if (node.GetKind() == kind)
+            node.UnloadMedia(player);
+    }
 }
 
 long VHTechTreeEpoch::ResearchNode()
@@ -197,8 +229,8 @@ void VHTechTreeEpoch::Unlock()
     for (VHTechTreeNode& node : mTechnologies) {
         if (node.GetIsAvailable())
             continue;
-        const bool marked = node.mData == nullptr || node.mData->mHasNoEpoch ||
-                            node.mData->mDependsOnOutside;
+        const bool marked =
+            node.mData == nullptr || node.mData->mHasNoEpoch || node.mData->mDependsOnOutside;
         const bool atStart = mTree != nullptr && mTree->IsAvailableAtStart(&node);
         if (!marked && atStart) {
             node.MakeAvailable();

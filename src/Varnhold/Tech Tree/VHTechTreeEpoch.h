@@ -24,6 +24,8 @@ public:
     long ResearchNode() override;
     long ResearchNode(VHComplexUnit* unit) override;
     void UnloadMedia(VHPlayer* player) override;
+    void LoadMediaOfKind(long kind);
+    void UnloadMediaOfKind(long kind);
 
     // Reads the epoch record, its producers and its technologies (master tree only).
     ESResult Load(FSFile& file, VHTechTree* tree);

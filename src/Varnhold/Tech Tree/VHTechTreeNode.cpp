@@ -4,6 +4,11 @@
 
 #include "FSFile.h"
 #include "PlatText.h"
+#include "PlatTime.h"
+#include "VHAEManager.h"
+#include "VHMedia.h"
+#include "VHSoundObject.h"
+#include "VHUnitClassUpgrade.h"
 #include "UResourceFile.h"
 #include "UWideString.h"
 #include "VHButtonObject.h"
@@ -31,7 +36,8 @@ double WorldFloat(unsigned long row)
 
 VHUnitClass* ClassOf(int64_t type)
 {
-    if (type < 0 || static_cast<uint64_t>(type) >= gUnitClassTableSize || gUnitClassTable == nullptr)
+    if (type < 0 || static_cast<uint64_t>(type) >= gUnitClassTableSize ||
+        gUnitClassTable == nullptr)
         return nullptr;
     return gUnitClassTable[type];
 }
@@ -60,6 +66,7 @@ VHTechTreeNode& VHTechTreeNode::operator=(const VHTechTreeNode& other)
     if (this == &other)
         return *this;
     mData = other.mData;
+    mNodeID = other.mNodeID;
     mEpoch = other.mEpoch;
     mObsoleteEpoch = other.mObsoleteEpoch;
     mPrerequisiteBits = other.mPrerequisiteBits;
@@ -111,6 +118,7 @@ void VHTechTreeNode::FillData(const VHDTRecords::VHTechTreeRecord& r)
     d.mCosts[5] = r.mCost5;
     d.mCosts[6] = r.mCost6;
     d.mID = r.mID;
+    mNodeID = r.mID;
     d.mResearchedEvent = r.mResearchedEvent;
     d.mObsoleteEvent = r.mObsoleteEvent;
     d.mBuildTime = r.mBuildTime;
@@ -165,7 +173,7 @@ ESResult VHTechTreeNode::Load(FSFile& file, VHTechTree* tree)
     if (mData->mObsoletedByDefault)
         mScenEditorObsoleted = 1;
     mEpoch = id >= 0 && id < gEpochCount ? id : id / 1000 - 1;
-    mPrerequisiteBits.assign(mData->mPrerequisites.size() + 1, false);
+    mPrerequisiteBits.assign(mData->mPrerequisites.size() + 1, 0);
     return result;
 }
 
@@ -173,6 +181,14 @@ void VHTechTreeNode::Unload()
 {
     delete mData;
     mData = nullptr;
+    mNodeID = -1;
+}
+
+void VHTechTreeNode::SetID(long id)
+{
+    mNodeID = id;
+    if (mData != nullptr)
+        mData->mID = id;
 }
 
 bool VHTechTreeNode::GetIsObsolete() const
@@ -200,8 +216,8 @@ bool VHTechTreeNode::HasAllPrerequisites() const
 {
     if (static_cast<long>(mPrerequisiteBits.size()) < GetPrerequisiteCount() + 1)
         return false;
-    for (const bool bit : mPrerequisiteBits) {
-        if (!bit)
+    for (const uint8_t bit : mPrerequisiteBits) {
+        if (bit == 0)
             return false;
     }
     return true;
@@ -213,14 +229,14 @@ void VHTechTreeNode::SetPrerequisite(long id)
         return;
     const size_t needed = mData->mPrerequisites.size() + 1;
     if (mPrerequisiteBits.size() < needed)
-        mPrerequisiteBits.resize(needed, false);
+        mPrerequisiteBits.resize(needed, 0);
     if (id >= 0 && id < gEpochCount) {
-        mPrerequisiteBits[0] = true;
+        mPrerequisiteBits[0] = 1;
     } else {
         bool found = false;
         for (size_t i = 0; i < mData->mPrerequisites.size() && !found; ++i) {
             if (mData->mPrerequisites[i] == id) {
-                mPrerequisiteBits[i + 1] = true;
+                mPrerequisiteBits[i + 1] = 1;
                 found = true;
             }
         }
@@ -240,7 +256,7 @@ void VHTechTreeNode::SetPrerequisite(long id)
 void VHTechTreeNode::MakeAvailable()
 {
     mObsolete = 0;
-    mPrerequisiteBits.assign(static_cast<size_t>(GetPrerequisiteCount()) + 1, true);
+    mPrerequisiteBits.assign(static_cast<size_t>(GetPrerequisiteCount()) + 1, 1);
     mAvailable = 1;
     if (mTree != nullptr)
         mTree->UpdateInterface(false);
@@ -421,8 +437,8 @@ long VHTechTreeNode::NodeCost(long resource, long producer, double multiplier) c
     if (mData == nullptr || resource < 0 || resource >= kVHResourceSlots)
         return 0;
     const auto costs = mData->mClassCosts.find(producer);
-    int64_t base = costs != mData->mClassCosts.end() ? costs->second[resource]
-                                                      : mData->mCosts[resource];
+    int64_t base =
+        costs != mData->mClassCosts.end() ? costs->second[resource] : mData->mCosts[resource];
     VHPlayer* const player = mTree != nullptr ? mTree->GetPlayer() : nullptr;
     double m = multiplier;
     if (!mData->mMakesUnit) {
@@ -464,8 +480,8 @@ void VHTechTreeNode::GetCostString(UWideString& text, long producer, float multi
     text = "";
     const bool alternativeWood = false; // the world's alternative wood name is not set yet
     const long order[5] = {2, 5, 6, 4, 3};
-    const long names[kVHResourceSlots] = {0, 0, 30116, alternativeWood ? 30121 : 30117, 30118,
-                                          30119, 30120};
+    const long names[kVHResourceSlots] = {0,     0,     30116, alternativeWood ? 30121 : 30117,
+                                          30118, 30119, 30120};
     for (const long resource : order) {
         if (GetCost(resource, producer, 1.0f) <= 0)
             continue;
@@ -481,14 +497,84 @@ void VHTechTreeNode::GetCostString(UWideString& text, long producer, float multi
     }
 }
 
+bool VHTechTreeNode::NeedsUnitMedia() const
+{
+    if (mData == nullptr || mData->mUnitClass <= 0 || mTree == nullptr)
+        return false;
+    const VHUnitClass* const unitClass = ClassOf(mData->mUnitClass);
+    return unitClass != nullptr && (unitClass->mFamily == 22 || unitClass->mFamily == 3) &&
+           mScenEditorObsoleted == 0 && mObsoleteEpoch >= mTree->mStartEpoch;
+}
+
+void VHTechTreeNode::ChangeEventMedia(VHPlayer* player, bool load)
+{
+    const long row = static_cast<long>(mData->mResearchedEvent);
+    if (row == kVHEventNone1 || row == kVHEventNone2 || !VHScenario().HasEvent(row))
+        return;
+    std::vector<VHScenarioEffect> effects;
+    VHScenario().GetEventEffects(row, effects);
+    for (const VHScenarioEffect& effect : effects) {
+        const long type = effect.mType;
+        if ((type >= 15 && type <= 18) || type == 20 || type == 21) {
+            VHSoundObject* const sound =
+                effect.mSoundID >= 0
+                    ? VHSoundObject::Get(static_cast<unsigned long>(effect.mSoundID))
+                    : nullptr;
+            if (sound != nullptr)
+                load ? sound->LoadMedia() : sound->UnloadMedia();
+        } else if (type == 6) {
+            VHMedia* const media =
+                effect.mMediaIndex >= 0
+                    ? VHMedia::Get(static_cast<unsigned long>(effect.mMediaIndex))
+                    : nullptr;
+            if (media != nullptr)
+                load ? media->LoadMedia() : media->UnloadMedia();
+        } else if (type == 19) {
+            if (load)
+                player->SetUnitClassMedia(effect.mNewUnitClass, kVHMediaAll);
+            else
+                player->UnloadUnitClassMedia(effect.mNewUnitClass);
+        } else if (type == 2 && effect.mAttribute == 40) {
+            if (load)
+                VHAEManager::LoadTemplateMedia(effect.mAreaEffect);
+            else
+                VHAEManager::UnloadTemplateMedia(effect.mAreaEffect);
+        } else if (type == 1) {
+            VHButtonObject* const button =
+                effect.mButton >= 0
+                    ? VHButtonObject::Get(static_cast<unsigned long>(effect.mButton))
+                    : nullptr;
+            if (button != nullptr)
+                load ? button->Acquire() : button->Release();
+        } else {
+            continue;
+        }
+        // The loader pauses after each effect it loads, leaving the media threads room.
+        if (load)
+            PlatSleep(1);
+    }
+}
+
 void VHTechTreeNode::LoadMedia(VHPlayer* player)
 {
-    if (player != nullptr)
-        player->EpochMediaLoaded(GetID());
+    if (player == nullptr || mData == nullptr)
+        return;
+    if (mData->mMakesUnit) {
+        player->SetUnitClassMedia(static_cast<long>(mData->mUnitClass), kVHMediaAll);
+        player->LoadUnitClassButtons(static_cast<long>(mData->mUnitClass));
+    }
+    ChangeEventMedia(player, true);
+    player->EpochMediaLoaded(GetID());
 }
 
 void VHTechTreeNode::UnloadMedia(VHPlayer* player)
 {
-    if (player != nullptr)
-        player->EpochMediaUnloaded(GetID());
+    if (player == nullptr || mData == nullptr)
+        return;
+    if (mData->mMakesUnit) {
+        player->UnloadUnitClassMedia(static_cast<long>(mData->mUnitClass));
+        player->UnloadUnitClassButtons(static_cast<long>(mData->mUnitClass));
+    }
+    ChangeEventMedia(player, false);
+    player->EpochMediaUnloaded(GetID());
 }

@@ -55,21 +55,29 @@ public:
     // cycle also is, ends a chain).
     bool DependsOn(long id) const;
     bool Contains(long unitType) const;
+    // Whether a player needs the media of the node's unit class (families 22 and 3, in play).
+    bool NeedsUnitMedia() const;
     long GetUnitClass(unsigned long position) const;
     void GetCostString(UWideString& text, long producer, float multiplier) const;
 
-    long GetID() const { return mData != nullptr ? static_cast<long>(mData->mID) : -1; }
+    long GetID() const { return static_cast<long>(mNodeID); }
+    // Gives the node and its record an id.
+    void SetID(long id);
     long GetKind() const { return mData != nullptr ? static_cast<long>(mData->mKind) : 0; }
     long GetEpochID() const { return static_cast<long>(mEpoch); }
     long GetPrerequisiteCount() const;
 
-    VHTechTree* mTree = nullptr;
-    VHButtonObject* mButton = nullptr;
-    int64_t mEpoch = 0;
-    int64_t mObsoleteEpoch = 13;
-    std::vector<bool> mPrerequisiteBits;
     uint8_t mScenEditorObsoleted = 0;
     uint8_t mUnitMediaLoaded = 0;
+    VHTechTree* mTree = nullptr;
+    VHButtonObject* mButton = nullptr;
+    // The record's id, kept beside the per-player state so that lookups and the checksum do not
+    // reach into the shared record; -1 without a record.
+    int64_t mNodeID = -1;
+    int64_t mEpoch = 0;
+    int64_t mObsoleteEpoch = 13;
+    // Bit 0: the node's epoch reached; bit i + 1: prerequisite i met (one byte each).
+    std::vector<uint8_t> mPrerequisiteBits;
 
 protected:
     // The record's values common to epochs and technologies.
@@ -77,6 +85,9 @@ protected:
     // The cost by the node rule with a multiplier.
     long NodeCost(long resource, long producer, double multiplier) const;
     ESResult ReadRecord(FSFile& file, unsigned char* record);
+
+    // The media that the researched event's effects bring, loaded or released for the player.
+    void ChangeEventMedia(VHPlayer* player, bool load);
 
 private:
     bool DependsOnWalk(long id, std::vector<long>& path) const;

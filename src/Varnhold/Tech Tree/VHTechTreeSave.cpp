@@ -52,8 +52,8 @@ ESResult VHTechTree::Save(unsigned long major, unsigned long minor, FSFile& file
     }
     for (const int64_t epoch : {mCurrentEpoch, mStartEpoch, mEndEpoch}) {
         if (result == keseOK)
-            result = file.Write(
-                static_cast<unsigned int>(VHEpochStableID(static_cast<long>(epoch))));
+            result =
+                file.Write(static_cast<unsigned int>(VHEpochStableID(static_cast<long>(epoch))));
     }
     for (long s = 0; s < gEpochCount && result == keseOK; ++s) {
         VHTechTreeEpoch* const epoch = GetEpoch(VHEpochNumber(s));

@@ -65,7 +65,10 @@ public:
     ESResult SaveUnits(unsigned long major, unsigned long minor, FSFile& file) const;
 
     const RTSUnitBucket& GetBucket(unsigned long index) const { return mUnitBuckets[index]; }
-    static unsigned long GetBucketIndex(uint64_t id) { return static_cast<unsigned long>(id & 0x7F); }
+    static unsigned long GetBucketIndex(uint64_t id)
+    {
+        return static_cast<unsigned long>(id & 0x7F);
+    }
 
     std::vector<RTSUnit*> mKilledUnits;
     std::vector<RTSUnit*> mPendingUnits;

@@ -113,17 +113,18 @@ std::string TechTreeText(bool fifteenth, bool inserted)
             next = -1;
         else if (inserted && e == kTechTreeEpochs)
             next = 3;
-        text += "- epoch:\n    label: Epoch " + id + " Age\n    mID: " + id + "\n    mEpoch: " + id +
-                "\n    mNextEpoch: " + std::to_string(next) + "\n    mFirstNodeID: " +
-                std::to_string(first) + "\n    mRequiredSOL: 1\n    mBuildTime: 60\n";
+        text += "- epoch:\n    label: Epoch " + id + " Age\n    mID: " + id +
+                "\n    mEpoch: " + id + "\n    mNextEpoch: " + std::to_string(next) +
+                "\n    mFirstNodeID: " + std::to_string(first) +
+                "\n    mRequiredSOL: 1\n    mBuildTime: 60\n";
         text += "  nodes:\n";
         const long nodes = e >= kTechTreeEpochs ? 2 : 2 + e % 3;
         for (long k = 0; k < nodes; ++k) {
             const std::string tech = std::to_string(first + k);
             text += "  - label: tech" + tech + "\n    mID: " + tech + "\n    mBuildTime: 30\n";
             if (k == 0)
-                text += "    mCountsTowardEpoch: 1\n    mCost2: " + std::to_string(10 * (e + 1)) +
-                        "\n";
+                text +=
+                    "    mCountsTowardEpoch: 1\n    mCost2: " + std::to_string(10 * (e + 1)) + "\n";
             if (k == 1)
                 text += "    mKind: 4\n    mMakesUnit: 1\n    mUnitClass: 5\n    mCost2: 100\n"
                         "    mCost3: 50\n    parents: [7]\n";

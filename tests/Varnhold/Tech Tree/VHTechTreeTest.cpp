@@ -13,6 +13,11 @@
 #include "VHEpochNumber.h"
 #include "VHModHost.h"
 #include "VHPlayer.h"
+#include "VHPlayerTestSupport.h"
+#include "VHSmallTables.h"
+#include "VHTechTreePreLoading.h"
+#include "VHUnitClassTestSupport.h"
+#include "VHUnitClassUpgrade.h"
 
 namespace {
 
@@ -190,22 +195,58 @@ TEST_F(VHTechTreePlayerTest, TheStartEpochResearchesItsKindSevenOnly)
     EXPECT_EQ(tree.GetCurrentEpoch(), 6);
 }
 
-TEST_F(VHTechTreePlayerTest, KindFourWaitsOneEpochAndItsCostGrows)
+TEST_F(VHTechTreePlayerTest, KindFourWaitsOneEpochPastTheStart)
 {
     VHPlayer player;
     VHTechTree tree;
     Start(tree, player, 2, 5);
     VHTechTreeNode* const later = tree.Get(3001);
+    EXPECT_TRUE(later->mAvailable);
     EXPECT_FALSE(later->GetIsAvailable());
     tree.AdvanceEpoch();
     EXPECT_EQ(tree.GetCurrentEpoch(), 3);
-    EXPECT_TRUE(tree.Get(4001)->GetIsAvailable() || tree.Get(4001)->mAvailable == 0);
-    // A kind-4 unit technology costs its base without a world table value.
-    EXPECT_EQ(later->GetCost(2, 0, 1.0f), 100);
-    EXPECT_EQ(later->GetCost(3, 7, 1.0f), 50);
+    EXPECT_TRUE(later->GetIsAvailable()); // researched, but it makes a unit
+    tree.SetEpoch(5);
+    EXPECT_EQ(tree.GetCurrentEpoch(), 5);
+    tree.AdvanceEpoch(); // at the end epoch: nothing
+    EXPECT_EQ(tree.GetCurrentEpoch(), 5);
+}
+
+// A player whose upgrade of unit type 5 scales unit costs.
+class UpgradePlayer : public VHPlayer
+{
+public:
+    explicit UpgradePlayer(VHUnitClassUpgrade* upgrade) : mUpgrade(upgrade) {}
+    VHUnitClassUpgrade* GetUnitClassUpgrade(long unitType) const override
+    {
+        return unitType == 5 ? mUpgrade : nullptr;
+    }
+    VHUnitClassUpgrade* mUpgrade;
+};
+
+TEST_F(VHTechTreePlayerTest, UnitCostsGrowWithTheEpochsPastTheirOwn)
+{
+    VHUnitClassTest::ClassRef unitClass = VHUnitClassTest::Make(VHUnitClassTest::Record(5, 5));
+    VHUnitClassUpgrade upgrade(unitClass.mClass);
+    upgrade.mUpgradeCostFactor = 1.0f;
+    gWorldTable.mEntries.assign(81, VHDTRecords::VHWorldTableEntry{});
+    gWorldTable.mEntries[80].mFloatValue = 0.1f;
+    UpgradePlayer player(&upgrade);
+    VHTechTree tree;
+    Start(tree, player, 1, 13);
+    tree.SetEpoch(4);
+    VHTechTreeNode* const later = tree.Get(2001);
+    EXPECT_EQ(later->GetCost(2, 0, 1.0f), 130); // 1.3 times its base
+    EXPECT_EQ(later->GetCost(3, 7, 1.0f), 65);  // the producer's class cost, grown alike
+    upgrade.mUpgradeCostFactor = 0.5f;
+    EXPECT_EQ(later->GetCost(2, 0, 2.0f), 130);
+    // A technology that makes no unit: its multiplier only.
+    EXPECT_EQ(tree.Get(5000)->GetCost(2, 0, 1.5f), 75);
+    // The cost text lists food, gold, iron, stone, wood in that order, each named by its text.
     UWideString text;
     later->GetCostString(text, 7, 1.0f);
-    EXPECT_EQ(std::string(text.GetText()), ": 100 : 50 ");
+    EXPECT_EQ(std::string(text.GetText()), ": 65 : 32 ");
+    gWorldTable.mEntries.clear();
 }
 
 TEST_F(VHTechTreePlayerTest, TwoPrerequisitesAndTheEpoch)
@@ -294,11 +335,7 @@ TEST_F(VHTechTreePlayerTest, TheChunkRoundTripsWithStartEpochTwo)
 
     FSMemoryFile again(256, true, 1);
     ASSERT_EQ(copy.Save(0, 250, again), keseOK);
-    unsigned long length = 0;
-    unsigned long otherLength = 0;
-    saved.GetLength(length);
-    again.GetLength(otherLength);
-    EXPECT_EQ(length, otherLength);
+    EXPECT_EQ(VHPlayerTest::FileBytes(again), VHPlayerTest::FileBytes(saved));
 }
 
 TEST(VHEpochNumberTest, LabelKeys)
@@ -315,6 +352,75 @@ TEST(VHEpochNumberTest, ChoicesAndSavedValuesWithoutMods)
     EXPECT_EQ(VHEpochToSaved(gEpochChoiceCount, 14), 14);
     EXPECT_EQ(VHEpochFromSaved(14, 14), gEpochChoiceCount);
     EXPECT_EQ(VHEpochFromSaved(5, 14), 5);
+}
+
+} // namespace
+
+namespace {
+
+// A player that records the class media it is asked to load and release.
+class MediaPlayer : public VHPlayer
+{
+public:
+    void SetUnitClassMedia(long unitType, long flags) override
+    {
+        mCalls.push_back("media " + std::to_string(unitType) + " " + std::to_string(flags));
+    }
+    void UnloadUnitClassMedia(long unitType) override
+    {
+        mCalls.push_back("unload " + std::to_string(unitType));
+    }
+    void LoadUnitClassButtons(long unitType) override
+    {
+        mCalls.push_back("buttons " + std::to_string(unitType));
+    }
+    void UnloadUnitClassButtons(long unitType) override
+    {
+        mCalls.push_back("unload buttons " + std::to_string(unitType));
+    }
+    void EpochMediaLoaded(long id) override { mCalls.push_back("loaded " + std::to_string(id)); }
+    void EpochMediaUnloaded(long id) override
+    {
+        mCalls.push_back("unloaded " + std::to_string(id));
+    }
+    std::vector<std::string> mCalls;
+};
+
+TEST_F(VHTechTreePlayerTest, ATechnologyLoadsItsUnitMediaAndTellsThePlayer)
+{
+    MediaPlayer player;
+    VHTechTree tree;
+    Start(tree, player, 0, 13);
+    tree.Get(1001)->LoadMedia(&player);
+    tree.Get(1001)->UnloadMedia(&player);
+    tree.Get(1000)->LoadMedia(&player);
+    EXPECT_EQ(player.mCalls,
+              (std::vector<std::string>{"media 5 127", "buttons 5", "loaded 1001", "unload 5",
+                                        "unload buttons 5", "unloaded 1001", "loaded 1000"}));
+}
+
+} // namespace
+
+namespace {
+
+// The pre-loading thread finds a player's technologies by epoch and placed-node map and loads
+// their media through the game's host.
+TEST_F(VHTechTreePlayerTest, ThePreLoadingHostReachesThePlayersTree)
+{
+    MediaPlayer player;
+    player.GetTechTree()->operator=(mMaster);
+    player.GetTechTree()->SetPlayer(&player);
+    VHTechTreePreLoadingHost host;
+    VHTechTreeNode* const node = host.GetEpochNode(&player, 0, 1001);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(host.GetTechnologyID(node), 1001);
+    EXPECT_FALSE(host.IsTechnologyMapEmpty(&player));
+    ASSERT_NE(host.FindTechnology(&player, 9500), nullptr);
+    EXPECT_EQ(host.FindTechnology(&player, 1001), nullptr);
+    host.LoadTechnologyMedia(&player, node, true);
+    host.LoadTechnologyMedia(&player, node, false);
+    EXPECT_EQ(player.mCalls.size(), 6u);
+    EXPECT_EQ(host.GetPlayer(1), nullptr); // no world
 }
 
 } // namespace
