@@ -1,5 +1,6 @@
 #include "VHAIPathTestWorld.h"
 
+#include "URandom.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
 #include "VHTile.h"
@@ -18,6 +19,39 @@ long TerrainOf(char c)
     case '*': return 12;
     default: return -1;
     }
+}
+
+Rows RandomTerrain(long side, uint32_t seed, long cliffs)
+{
+    URandom random(kURandomStandard);
+    random.mState = seed;
+    Rows rows(static_cast<size_t>(side), std::string(static_cast<size_t>(side), '.'));
+    for (std::string& row : rows) {
+        for (char& c : row) {
+            if (random.Generate() * 1000.0 < static_cast<double>(cliffs))
+                c = '#';
+        }
+    }
+    return rows;
+}
+
+Rows RandomTrees(const Rows& terrain, uint32_t seed, long trees)
+{
+    URandom random(kURandomStandard);
+    random.mState = seed;
+    Rows rows;
+    for (const std::string& row : terrain)
+        rows.push_back(std::string(row.size(), ' '));
+    const long side = static_cast<long>(terrain.size());
+    for (long placed = 0, tries = 0; placed < trees && tries < 100 * trees; ++tries) {
+        const size_t x = static_cast<size_t>(random.Generate() * static_cast<double>(side));
+        const size_t y = static_cast<size_t>(random.Generate() * static_cast<double>(side));
+        if (terrain[y][x] != '.' || rows[y][x] != ' ')
+            continue;
+        rows[y][x] = 'T';
+        ++placed;
+    }
+    return rows;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 // edges; every other tile gets the border terrain (cliffs unless told).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,5 +73,10 @@ private:
 
 // The terrain type of a terrain character, -1 for an unknown one.
 long TerrainOf(char c);
+
+// A side x side terrain of land with about `cliffs` in 1000 tiles of cliffs, drawn from the
+// engine's generator with the seed; and a unit layer of `trees` pines on land tiles.
+Rows RandomTerrain(long side, uint32_t seed, long cliffs);
+Rows RandomTrees(const Rows& terrain, uint32_t seed, long trees);
 
 } // namespace VHAIPathTest
