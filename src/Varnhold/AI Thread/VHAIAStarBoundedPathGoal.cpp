@@ -6,15 +6,6 @@
 
 #include <cstring>
 
-namespace {
-
-int64_t Absolute(int64_t value)
-{
-    return value < 0 ? -value : value;
-}
-
-} // namespace
-
 void VHAIAStarBoundedStorage::PrepareGrid(long width, long height)
 {
     uint64_t first = 0;
@@ -110,24 +101,9 @@ bool VHAIAStarBoundedPathGoal::AcceptTile(long x, long y, bool final)
 
 bool VHAIAStarBoundedPathGoal::IsGoalNode(VHAIAStarNode* node)
 {
-    bool reached = true;
-    if (node != nullptr) {
-        const int64_t dx = node->mX - mGoalTile.mX;
-        const int64_t dy = node->mY - mGoalTile.mY;
-        const long gx = static_cast<long>(mGoalTile.mX);
-        const long gy = static_cast<long>(mGoalTile.mY);
-        if (Absolute(dx) > 1 || Absolute(dy) > 1)
-            reached = false;
-        else if (dx == 0 && dy == 0)
-            reached = true;
-        else if (AcceptTile(gx, gy, true))
-            reached = false;
-        else if (mMachine != nullptr && mMachine->mCornerRule == 1 && Absolute(dx) == 1 &&
-                 Absolute(dy) == 1)
-            reached = AcceptTile(static_cast<long>(node->mX + dx),
-                                 static_cast<long>(node->mY + dy), false) &&
-                      AcceptTile(gx, gy, false);
-    }
+    const bool reached = VHAIIsGoalNode(
+        *this, node, [this](long x, long y, bool final) { return AcceptTile(x, y, final); });
+    // The bounded modifier watches every tested node; its answer is not used.
     if (mBoundedModifier != nullptr)
         mBoundedModifier->CheckNode(node);
     return reached;
@@ -135,43 +111,14 @@ bool VHAIAStarBoundedPathGoal::IsGoalNode(VHAIAStarNode* node)
 
 void VHAIAStarBoundedPathGoal::SearchDone(VHAIAStarMachineBase* machine)
 {
-    const VHAIAStarNode* const current = mStorage->mCurrent;
-    if (current != nullptr && Absolute(current->mX - mGoalTile.mX) <= 1 &&
-        Absolute(current->mY - mGoalTile.mY) <= 1) {
-        mNoPath = AcceptTileBody(static_cast<long>(current->mX), static_cast<long>(current->mY),
-                                 true)
-                      ? 0
-                      : 1;
-        mNearestTaken = mAcceptNearest;
-    }
-    if (current == nullptr && mStorage->HasNoOpenNode()) {
-        mNoPath = 1;
-        mNearestTaken = mAcceptNearest;
-    }
-    if (mNoPath == 0)
-        mNoPath = static_cast<int64_t>(machine->mRevs) >= machine->GetMaxRevs() ? 1 : 0;
+    // Off the grid, no tile or outside the search bounds count as not acceptable.
+    VHAISearchDone(*this, machine, [this](long x, long y) { return AcceptTileBody(x, y, true); });
 }
 
 uint64_t VHAIAStarBoundedPathGoal::GetCost(long fromX, long fromY, long toX, long toY)
 {
-    if (mModifier != nullptr) {
-        long px = 0;
-        long py = 0;
-        VHAIGetParentTile(*mStorage, px, py);
-        return mModifier->GetCost(fromX, fromY, toX, toY, px, py);
-    }
-    return GetDefaultCost(mMap, fromX, fromY, toX, toY, mGoalTile);
+    return GetStepCost(*mStorage, mMap, fromX, fromY, toX, toY, mGoalTile);
 }
-
-namespace {
-
-void AppendChain(const VHAIAStarNode* node, std::vector<U2DPoint<long>>& explored)
-{
-    for (; node != nullptr; node = node->mNext)
-        explored.push_back(U2DPoint<long>(static_cast<long>(node->mX), static_cast<long>(node->mY)));
-}
-
-} // namespace
 
 bool VHAIAStarBoundedPathGoal::GetPath(std::vector<U2DPoint<long>>& path)
 {
@@ -181,15 +128,20 @@ bool VHAIAStarBoundedPathGoal::GetPath(std::vector<U2DPoint<long>>& path)
     return true;
 }
 
+void VHAIAStarBoundedPathGoal::AppendExplored(std::vector<U2DPoint<long>>& explored) const
+{
+    if (mStorage == nullptr || mMachine == nullptr)
+        return;
+    explored.reserve(explored.size() + mMachine->mRevs);
+    VHAIAppendNodeTiles(mStorage->mClosedList, explored);
+    VHAIAppendNodeTiles(mStorage->mOpenHead, explored);
+}
+
 bool VHAIAStarBoundedPathGoal::GetPath(std::vector<U2DPoint<long>>& path,
                                        std::vector<U2DPoint<long>>& explored)
 {
     const bool found = GetPath(path);
-    if (mStorage != nullptr && mMachine != nullptr) {
-        explored.reserve(explored.size() + mMachine->mRevs);
-        AppendChain(mStorage->mClosedList, explored);
-        AppendChain(mStorage->mOpenHead, explored);
-    }
+    AppendExplored(explored);
     return found;
 }
 
@@ -203,11 +155,7 @@ void VHAIAStarBoundedPathGoal::GetPoints(std::vector<GE3DPoint>& points,
                                          std::vector<U2DPoint<long>>& explored)
 {
     GetPoints(points);
-    if (mStorage != nullptr && mMachine != nullptr) {
-        explored.reserve(explored.size() + mMachine->mRevs);
-        AppendChain(mStorage->mClosedList, explored);
-        AppendChain(mStorage->mOpenHead, explored);
-    }
+    AppendExplored(explored);
 }
 
 void VHAIAStarBoundedPathGoal::Reset()

@@ -58,6 +58,8 @@ public:
 private:
     // Steps 1 to 4 of the entry test.
     bool AcceptTileBody(long x, long y, bool final);
+    // The tiles of the closed list and of the sorted open list.
+    void AppendExplored(std::vector<U2DPoint<long>>& explored) const;
 };
 
 typedef VHAIAStarMachine<VHAIAStarBoundedStorage, VHAIAStarBoundedPathGoal, VHMap>

@@ -135,8 +135,7 @@ public:
     {
         mGoal.GetPoints(points, explored);
     }
-    void GetPath(std::vector<U2DPoint<long>>& path,
-                 std::vector<U2DPoint<long>>& explored) override
+    void GetPath(std::vector<U2DPoint<long>>& path, std::vector<U2DPoint<long>>& explored) override
     {
         mGoal.GetPath(path, explored);
     }
@@ -251,8 +250,9 @@ private:
             Storage::AddOpen(node);
             return;
         } else {
-            const uint64_t cost = parent->mCost + mGoal.GetCost(static_cast<long>(parent->mX),
-                                                                static_cast<long>(parent->mY), x, y);
+            const uint64_t cost =
+                parent->mCost +
+                mGoal.GetCost(static_cast<long>(parent->mX), static_cast<long>(parent->mY), x, y);
             VHAIAStarNode* const open = Storage::FindOpen(x, y);
             if (open != nullptr && open->mCost <= cost)
                 return;
@@ -400,12 +400,13 @@ private:
                 StartTileAlone();
                 return;
             }
-            if (mGoal.mAcceptNearest == 1 || mGoal.AcceptTile(static_cast<long>(winner->mX),
-                                                             static_cast<long>(winner->mY), true)) {
+            if (mGoal.mAcceptNearest == 1 ||
+                mGoal.AcceptTile(static_cast<long>(winner->mX), static_cast<long>(winner->mY),
+                                 true)) {
                 Storage::mCurrent = winner;
                 Storage::mResult = winner;
-                mTarget = U2DPoint<long>(static_cast<long>(winner->mX),
-                                         static_cast<long>(winner->mY));
+                mTarget =
+                    U2DPoint<long>(static_cast<long>(winner->mX), static_cast<long>(winner->mY));
                 mSearching = 0;
                 return;
             }

@@ -14,11 +14,6 @@
 
 namespace {
 
-int64_t Absolute(int64_t value)
-{
-    return value < 0 ? -value : value;
-}
-
 bool IsSubmergedCategory(int64_t category)
 {
     return category == 10 || category == 27;
@@ -55,6 +50,13 @@ void VHAIAppendPathPoints(VHAIAStarStorage& storage, float offsetX, float offset
     } while (storage.GetNextPathTile(x, y));
 }
 
+void VHAIAppendNodeTiles(const VHAIAStarNode* node, std::vector<U2DPoint<long>>& explored)
+{
+    for (; node != nullptr; node = node->mNext)
+        explored.push_back(
+            U2DPoint<long>(static_cast<long>(node->mX), static_cast<long>(node->mY)));
+}
+
 void VHAIGetParentTile(const VHAIAStarStorage& storage, long& x, long& y)
 {
     const VHAIAStarNode* const current = storage.mCurrent;
@@ -70,8 +72,8 @@ void VHAIGetParentTile(const VHAIAStarStorage& storage, long& x, long& y)
 VHAIAStarPathfindingGoalBase::VHAIAStarPathfindingGoalBase()
     : mGoalWindowMaxY(0), mGoalWindowMinX(0), mGoalWindowMaxX(0), mGoalWindowMinY(0),
       mStartWindowMaxY(0), mStartWindowMinX(0), mStartWindowMaxX(0), mStartWindowMinY(0),
-      mUnit(nullptr), mModifier(nullptr), mPointOffsetX(0.5f), mPointOffsetY(0.5f),
-      mContinent(0), mWideBlockers(0), mHumanOrTransport(0), mSearchMap(nullptr)
+      mUnit(nullptr), mModifier(nullptr), mPointOffsetX(0.5f), mPointOffsetY(0.5f), mContinent(0),
+      mWideBlockers(0), mHumanOrTransport(0), mSearchMap(nullptr)
 {}
 
 VHAIAStarPathfindingGoalBase::~VHAIAStarPathfindingGoalBase()
@@ -243,6 +245,20 @@ uint64_t VHAIAStarPathfindingGoalBase::GetDefaultCost(const VHMap* map, long fro
     return cost;
 }
 
+uint64_t VHAIAStarPathfindingGoalBase::GetStepCost(const VHAIAStarStorage& storage,
+                                                   const VHMap* map, long fromX, long fromY,
+                                                   long toX, long toY,
+                                                   const U2DPoint<long>& goal) const
+{
+    if (mModifier != nullptr) {
+        long px = 0;
+        long py = 0;
+        VHAIGetParentTile(storage, px, py);
+        return mModifier->GetCost(fromX, fromY, toX, toY, px, py);
+    }
+    return GetDefaultCost(map, fromX, fromY, toX, toY, goal);
+}
+
 VHAIPathBlockerCollector::VHAIPathBlockerCollector(VHComplexUnit* mover,
                                                    const std::vector<U2DPoint<long>>& known,
                                                    const U2DPoint<long>& goalPoint,
@@ -271,7 +287,8 @@ void VHAIPathBlockerCollector::Add(VHComplexUnit* unit)
 void VHAIPathBlockerCollector::AddTiles(VHComplexUnit* unit)
 {
     const VHUnitClass* const unitClass = unit->GetUnitClass();
-    const bool large = unitClass->mInnerCollisionSphere >= mMover->GetUnitClass()->mInnerCollisionSphere;
+    const bool large =
+        unitClass->mInnerCollisionSphere >= mMover->GetUnitClass()->mInnerCollisionSphere;
     if (!large && unit->GetPushTime() <= VHSimulation().GetGameTime())
         return;
     std::vector<U2DPoint<long>> tiles;
@@ -328,53 +345,18 @@ bool VHAIAStarPathfindingGoal::AcceptTile(VHTile* tile, long x, long y, bool fin
 
 bool VHAIAStarPathfindingGoal::IsGoalNode(const VHAIAStarNode* node)
 {
-    if (node == nullptr)
-        return true;
-    const int64_t dx = node->mX - mGoalTile.mX;
-    const int64_t dy = node->mY - mGoalTile.mY;
-    if (Absolute(dx) > 1 || Absolute(dy) > 1)
-        return false;
-    if (dx == 0 && dy == 0)
-        return true;
-    const long gx = static_cast<long>(mGoalTile.mX);
-    const long gy = static_cast<long>(mGoalTile.mY);
-    if (AcceptTile(gx, gy, true))
-        return false;
-    if (mMachine != nullptr && mMachine->mCornerRule == 1 && Absolute(dx) == 1 &&
-        Absolute(dy) == 1)
-        return AcceptTile(static_cast<long>(node->mX + dx), static_cast<long>(node->mY + dy),
-                          false) &&
-               AcceptTile(gx, gy, false);
-    return true;
+    return VHAIIsGoalNode(*this, node,
+                          [this](long x, long y, bool final) { return AcceptTile(x, y, final); });
 }
 
 void VHAIAStarPathfindingGoal::SearchDone(VHAIAStarMachineBase* machine)
 {
-    const VHAIAStarNode* const current = mStorage->mCurrent;
-    if (current != nullptr && Absolute(current->mX - mGoalTile.mX) <= 1 &&
-        Absolute(current->mY - mGoalTile.mY) <= 1) {
-        mNoPath = AcceptTile(static_cast<long>(current->mX), static_cast<long>(current->mY), true)
-                      ? 0
-                      : 1;
-        mNearestTaken = mAcceptNearest;
-    }
-    if (current == nullptr && mStorage->HasNoOpenNode()) {
-        mNoPath = 1;
-        mNearestTaken = mAcceptNearest;
-    }
-    if (mNoPath == 0)
-        mNoPath = static_cast<int64_t>(machine->mRevs) >= machine->GetMaxRevs() ? 1 : 0;
+    VHAISearchDone(*this, machine, [this](long x, long y) { return AcceptTile(x, y, true); });
 }
 
 uint64_t VHAIAStarPathfindingGoal::GetCost(long fromX, long fromY, long toX, long toY)
 {
-    if (mModifier != nullptr) {
-        long px = 0;
-        long py = 0;
-        VHAIGetParentTile(*mStorage, px, py);
-        return mModifier->GetCost(fromX, fromY, toX, toY, px, py);
-    }
-    return GetDefaultCost(mMap, fromX, fromY, toX, toY, mGoalTile);
+    return GetStepCost(*mStorage, mMap, fromX, fromY, toX, toY, mGoalTile);
 }
 
 void VHAIAStarPathfindingGoal::GetPath(std::vector<U2DPoint<long>>& tiles)
@@ -383,16 +365,6 @@ void VHAIAStarPathfindingGoal::GetPath(std::vector<U2DPoint<long>>& tiles)
         VHAIAppendPathTiles(*mStorage, tiles);
 }
 
-namespace {
-
-void AppendChain(const VHAIAStarNode* node, std::vector<U2DPoint<long>>& explored)
-{
-    for (; node != nullptr; node = node->mNext)
-        explored.push_back(U2DPoint<long>(static_cast<long>(node->mX), static_cast<long>(node->mY)));
-}
-
-} // namespace
-
 void VHAIAStarPathfindingGoal::GetPath(std::vector<U2DPoint<long>>& tiles,
                                        std::vector<U2DPoint<long>>& explored)
 {
@@ -400,8 +372,8 @@ void VHAIAStarPathfindingGoal::GetPath(std::vector<U2DPoint<long>>& tiles,
     if (mStorage == nullptr || mMachine == nullptr)
         return;
     explored.reserve(explored.size() + mMachine->mRevs);
-    AppendChain(mStorage->mClosedList, explored);
-    AppendChain(mStorage->mOpenStack, explored);
+    VHAIAppendNodeTiles(mStorage->mClosedList, explored);
+    VHAIAppendNodeTiles(mStorage->mOpenStack, explored);
 }
 
 void VHAIAStarPathfindingGoal::GetPoints(std::vector<GE3DPoint>& points)
@@ -417,13 +389,13 @@ void VHAIAStarPathfindingGoal::GetPoints(std::vector<GE3DPoint>& points,
     if (mStorage == nullptr || mMachine == nullptr)
         return;
     explored.reserve(explored.size() + mMachine->mRevs);
-    AppendChain(mStorage->mOpenHead, explored);
-    AppendChain(mStorage->mClosedList, explored);
+    VHAIAppendNodeTiles(mStorage->mOpenHead, explored);
+    VHAIAppendNodeTiles(mStorage->mClosedList, explored);
     for (long chain = kVHAIAStarBuckets - 1; chain >= 0; --chain)
-        AppendChain(mStorage->mClosedBuckets[chain], explored);
-    AppendChain(mStorage->mOpenStack, explored);
+        VHAIAppendNodeTiles(mStorage->mClosedBuckets[chain], explored);
+    VHAIAppendNodeTiles(mStorage->mOpenStack, explored);
     for (long chain = kVHAIAStarBuckets - 1; chain >= 0; --chain)
-        AppendChain(mStorage->mOpenBuckets[chain], explored);
+        VHAIAppendNodeTiles(mStorage->mOpenBuckets[chain], explored);
 }
 
 void VHAIAStarPathfindingGoal::Reset()

@@ -63,6 +63,10 @@ public:
     bool AcceptDefault(const VHMap* map, VHTile* tile, long x, long y) const;
     uint64_t GetDefaultCost(const VHMap* map, long fromX, long fromY, long toX, long toY,
                             const U2DPoint<long>& goal) const;
+    // A step's cost: the modifier's six-argument cost (with the tile before the step's start, or
+    // (-10000, -10000)), else the default cost.
+    uint64_t GetStepCost(const VHAIAStarStorage& storage, const VHMap* map, long fromX, long fromY,
+                         long toX, long toY, const U2DPoint<long>& goal) const;
 
     std::vector<U2DPoint<long>> mBlockedTiles;
     std::vector<U2DPoint<long>> mUnitTiles;
@@ -75,7 +79,7 @@ public:
     int64_t mStartWindowMaxX;
     int64_t mStartWindowMinY;
     U2DPoint<long> mRequestedGoal;
-    VHComplexUnit* mUnit; // counted
+    VHComplexUnit* mUnit;                // counted
     VHAIPathGoalModifierBase* mModifier; // counted
     float mPointOffsetX;
     float mPointOffsetY;
@@ -144,5 +148,54 @@ void VHAIAppendPathPoints(VHAIAStarStorage& storage, float offsetX, float offset
                           std::vector<GE3DPoint>& points);
 // The parent tile of the storage's current node, or (-10000, -10000).
 void VHAIGetParentTile(const VHAIAStarStorage& storage, long& x, long& y);
+// Appends the tiles of a list or chain of nodes.
+void VHAIAppendNodeTiles(const VHAIAStarNode* node, std::vector<U2DPoint<long>>& explored);
+
+// The goal test of the unit and bounded goals: a null node (empty open set) or the goal tile
+// itself arrives; a neighbour of the goal arrives only when the goal tile fails the final test,
+// and with the corner rule a diagonal neighbour only when the tile beyond it and the goal tile
+// pass the plain test. `accept(x, y, final)` is the goal's tile test.
+template <class Goal, class Accept>
+bool VHAIIsGoalNode(Goal& goal, const VHAIAStarNode* node, Accept accept)
+{
+    if (node == nullptr)
+        return true;
+    const int64_t dx = node->mX - goal.mGoalTile.mX;
+    const int64_t dy = node->mY - goal.mGoalTile.mY;
+    if (dx > 1 || dx < -1 || dy > 1 || dy < -1)
+        return false;
+    if (dx == 0 && dy == 0)
+        return true;
+    const long gx = static_cast<long>(goal.mGoalTile.mX);
+    const long gy = static_cast<long>(goal.mGoalTile.mY);
+    if (accept(gx, gy, true))
+        return false;
+    if (goal.mMachine != nullptr && goal.mMachine->mCornerRule == 1 && dx != 0 && dy != 0)
+        return accept(static_cast<long>(node->mX + dx), static_cast<long>(node->mY + dy), false) &&
+               accept(gx, gy, false);
+    return true;
+}
+
+// The end test of the unit and bounded goals: a last node beside the goal that fails the final
+// tile test, or an empty open set, means no path; so does a search that used up its maximum
+// (or runs without one). `accept` is the goal's final tile test.
+template <class Goal, class Accept>
+void VHAISearchDone(Goal& goal, VHAIAStarMachineBase* machine, Accept accept)
+{
+    const VHAIAStarNode* const current = goal.mStorage->mCurrent;
+    const auto near = [&](int64_t a, int64_t b) { return a - b <= 1 && b - a <= 1; };
+    if (current != nullptr && near(current->mX, goal.mGoalTile.mX) &&
+        near(current->mY, goal.mGoalTile.mY)) {
+        goal.mNoPath =
+            accept(static_cast<long>(current->mX), static_cast<long>(current->mY)) ? 0 : 1;
+        goal.mNearestTaken = goal.mAcceptNearest;
+    }
+    if (current == nullptr && goal.mStorage->HasNoOpenNode()) {
+        goal.mNoPath = 1;
+        goal.mNearestTaken = goal.mAcceptNearest;
+    }
+    if (goal.mNoPath == 0)
+        goal.mNoPath = static_cast<int64_t>(machine->mRevs) >= machine->GetMaxRevs() ? 1 : 0;
+}
 
 typedef VHAIAStarMachine<VHAIAStarStorage, VHAIAStarPathfindingGoal, VHMap> VHAIAStarUnitMachine;

@@ -62,11 +62,11 @@ unsigned long VHAIAStarStorage::GetPooledNodeCount()
 }
 
 VHAIAStarStorage::VHAIAStarStorage()
-    : mTouchedMaxY(0), mTouchedMinX(0), mTouchedMaxX(0), mTouchedMinY(0), mClosedBuckets{},
-      mOpenBuckets{}, mClosedList(nullptr), mOpenStack(nullptr), mOpenHead(nullptr),
-      mOpenTail(nullptr), mResult(nullptr), mPathCursor(nullptr), mCurrent(nullptr),
-      mTiles(nullptr), mGridWidth(0), mGridHeight(0), mBucketCount(kVHAIAStarBuckets),
-      mTouchedValid(0)
+    : mTouchedMaxY(0), mTouchedMinX(0), mTouchedMaxX(0),
+      mTouchedMinY(0), mClosedBuckets{}, mOpenBuckets{}, mClosedList(nullptr), mOpenStack(nullptr),
+      mOpenHead(nullptr), mOpenTail(nullptr), mResult(nullptr), mPathCursor(nullptr),
+      mCurrent(nullptr), mTiles(nullptr), mGridWidth(0), mGridHeight(0),
+      mBucketCount(kVHAIAStarBuckets), mTouchedValid(0)
 {}
 
 VHAIAStarStorage::~VHAIAStarStorage()
@@ -311,16 +311,14 @@ void VHAIAStarStorage::AddClosed(VHAIAStarNode* node)
 {
     PushFront(mClosedBuckets[HashOf(static_cast<long>(node->mX), static_cast<long>(node->mY))],
               node);
-    mTiles[TileIndex(static_cast<long>(node->mX), static_cast<long>(node->mY))] |=
-        kVHAIAStarClosed;
+    mTiles[TileIndex(static_cast<long>(node->mX), static_cast<long>(node->mY))] |= kVHAIAStarClosed;
 }
 
 VHAIAStarNode* VHAIAStarStorage::FindClosed(long x, long y) const
 {
     if ((mTiles[TileIndex(x, y)] & kVHAIAStarClosed) == 0)
         return nullptr;
-    for (VHAIAStarNode* node = mClosedBuckets[HashOf(x, y)]; node != nullptr;
-         node = node->mNext) {
+    for (VHAIAStarNode* node = mClosedBuckets[HashOf(x, y)]; node != nullptr; node = node->mNext) {
         if (node->mX == x && node->mY == y)
             return node;
     }
@@ -329,8 +327,7 @@ VHAIAStarNode* VHAIAStarStorage::FindClosed(long x, long y) const
 
 void VHAIAStarStorage::RemoveClosed(VHAIAStarNode* node)
 {
-    Unlink(mClosedBuckets[HashOf(static_cast<long>(node->mX), static_cast<long>(node->mY))],
-           node);
+    Unlink(mClosedBuckets[HashOf(static_cast<long>(node->mX), static_cast<long>(node->mY))], node);
     mTiles[TileIndex(static_cast<long>(node->mX), static_cast<long>(node->mY))] &=
         static_cast<uint8_t>(~kVHAIAStarClosed);
 }
@@ -346,59 +343,48 @@ bool VHAIAStarStorage::HasNoOpenNode() const
     return true;
 }
 
-VHAIAStarNode* VHAIAStarStorage::RemoveNearestOpen(const U2DPoint<long>& point)
+VHAIAStarNode* VHAIAStarStorage::RemoveNearest(VHAIAStarNode** const* heads, long count,
+                                               const U2DPoint<long>& point, uint8_t bit)
 {
     VHAIAStarNode* best = nullptr;
     VHAIAStarNode** bestHead = nullptr;
     uint64_t bestDistance = 0;
-    const auto consider = [&](VHAIAStarNode*& head) {
-        for (VHAIAStarNode* node = head; node != nullptr; node = node->mNext) {
+    for (long i = 0; i < count; ++i) {
+        for (VHAIAStarNode* node = *heads[i]; node != nullptr; node = node->mNext) {
             const uint64_t distance = Distance(node, point);
             if (best == nullptr || distance < bestDistance) {
                 best = node;
-                bestHead = &head;
+                bestHead = heads[i];
                 bestDistance = distance;
             }
         }
-    };
-    consider(mOpenHead);
-    consider(mOpenStack);
-    for (long chain = kVHAIAStarBuckets - 1; chain >= 0; --chain)
-        consider(mOpenBuckets[chain]);
+    }
     if (best == nullptr)
         return nullptr;
     if (bestHead == &mOpenHead && best == mOpenTail)
         mOpenTail = best->mPrev;
     Unlink(*bestHead, best);
     mTiles[TileIndex(static_cast<long>(best->mX), static_cast<long>(best->mY))] &=
-        static_cast<uint8_t>(~kVHAIAStarOpen);
+        static_cast<uint8_t>(~bit);
     return best;
+}
+
+VHAIAStarNode* VHAIAStarStorage::RemoveNearestOpen(const U2DPoint<long>& point)
+{
+    // The sorted list, the open stack, then the open hash table from its last chain.
+    VHAIAStarNode** heads[2 + kVHAIAStarBuckets] = {&mOpenHead, &mOpenStack};
+    for (long chain = 0; chain < kVHAIAStarBuckets; ++chain)
+        heads[2 + chain] = &mOpenBuckets[kVHAIAStarBuckets - 1 - chain];
+    return RemoveNearest(heads, 2 + kVHAIAStarBuckets, point, kVHAIAStarOpen);
 }
 
 VHAIAStarNode* VHAIAStarStorage::RemoveNearestClosed(const U2DPoint<long>& point)
 {
-    VHAIAStarNode* best = nullptr;
-    VHAIAStarNode** bestHead = nullptr;
-    uint64_t bestDistance = 0;
-    const auto consider = [&](VHAIAStarNode*& head) {
-        for (VHAIAStarNode* node = head; node != nullptr; node = node->mNext) {
-            const uint64_t distance = Distance(node, point);
-            if (best == nullptr || distance < bestDistance) {
-                best = node;
-                bestHead = &head;
-                bestDistance = distance;
-            }
-        }
-    };
-    consider(mClosedList);
-    for (long chain = kVHAIAStarBuckets - 1; chain >= 0; --chain)
-        consider(mClosedBuckets[chain]);
-    if (best == nullptr)
-        return nullptr;
-    Unlink(*bestHead, best);
-    mTiles[TileIndex(static_cast<long>(best->mX), static_cast<long>(best->mY))] &=
-        static_cast<uint8_t>(~kVHAIAStarClosed);
-    return best;
+    // The closed list, then the closed hash table from its last chain.
+    VHAIAStarNode** heads[1 + kVHAIAStarBuckets] = {&mClosedList};
+    for (long chain = 0; chain < kVHAIAStarBuckets; ++chain)
+        heads[1 + chain] = &mClosedBuckets[kVHAIAStarBuckets - 1 - chain];
+    return RemoveNearest(heads, 1 + kVHAIAStarBuckets, point, kVHAIAStarClosed);
 }
 
 void VHAIAStarStorage::ExtendBounds(long x, long y)

@@ -114,6 +114,10 @@ protected:
     bool TouchedRange(uint64_t& first, uint64_t& end) const;
     void ResetTouched();
     void UnlinkOpen(VHAIAStarNode* node);
+    // Unlinks and returns the first node nearest to the point (Manhattan distance) of the lists
+    // with these heads, in this order, and clears its bit.
+    VHAIAStarNode* RemoveNearest(VHAIAStarNode** const* heads, long count,
+                                 const U2DPoint<long>& point, uint8_t bit);
     // Unlinks a node of a doubly linked list with the given head.
     static void Unlink(VHAIAStarNode*& head, VHAIAStarNode* node);
     static void PushFront(VHAIAStarNode*& head, VHAIAStarNode* node);
@@ -135,12 +139,12 @@ public:
     VHAIAStarNode* FindOpen(long x, long y) const
     {
         return (mTiles[TileIndex(x, y)] & kVHAIAStarOpen) != 0 ? mNodeGrid[TileIndex(x, y)]
-                                                                : nullptr;
+                                                               : nullptr;
     }
     VHAIAStarNode* FindClosed(long x, long y) const
     {
         return (mTiles[TileIndex(x, y)] & kVHAIAStarClosed) != 0 ? mNodeGrid[TileIndex(x, y)]
-                                                                  : nullptr;
+                                                                 : nullptr;
     }
 
     VHAIAStarNode** mNodeGrid;

@@ -14,8 +14,9 @@ long gVHAIRegionSize = 0;
 namespace {
 
 using CanGetToFunction = bool (*)(VHAIContinentManager*, VHUnit*, long, long);
-VHModOverridable* const sCanGetTo = gVHModOverridables.Add(
-    "VHAIContinentManager::CanGetTo", kVHOverridableSimulation, &VHAIContinentManager::CanGetToBody);
+VHModOverridable* const sCanGetTo =
+    gVHModOverridables.Add("VHAIContinentManager::CanGetTo", kVHOverridableSimulation,
+                           &VHAIContinentManager::CanGetToBody);
 
 VHMap* WorldMap()
 {
@@ -77,9 +78,9 @@ uint16_t VHAIContinentManager::GetContinentID(long x, long y) const
 
 uint16_t VHAIContinentManager::GetContinentID(VHUnit* unit) const
 {
-    return unit != nullptr ? GetContinentID(static_cast<long>(unit->mTileX),
-                                            static_cast<long>(unit->mTileY))
-                           : 0;
+    return unit != nullptr
+               ? GetContinentID(static_cast<long>(unit->mTileX), static_cast<long>(unit->mTileY))
+               : 0;
 }
 
 uint16_t VHAIContinentManager::GetUnitContinentID(VHUnit* unit) const
@@ -99,8 +100,7 @@ VHAIContinent* VHAIContinentManager::GetContinentAt(VHUnit* unit) const
 
 bool VHAIContinentManager::InSameContinent(VHUnit* a, VHUnit* b) const
 {
-    if (b == nullptr ||
-        !IsInside(static_cast<long>(b->mTileX), static_cast<long>(b->mTileY)))
+    if (b == nullptr || !IsInside(static_cast<long>(b->mTileX), static_cast<long>(b->mTileY)))
         return GetContinentID(a) == 0;
     return GetContinentID(a) == GetContinentID(b);
 }
@@ -283,8 +283,7 @@ bool VHAIContinentManager::CanGetTo(VHUnit* unit, long x, long y)
     return sCanGetTo->Get<CanGetToFunction>()(this, unit, x, y);
 }
 
-bool VHAIContinentManager::CanGetToBody(VHAIContinentManager* manager, VHUnit* unit, long x,
-                                        long y)
+bool VHAIContinentManager::CanGetToBody(VHAIContinentManager* manager, VHUnit* unit, long x, long y)
 {
     if (unit == nullptr ||
         !manager->IsInside(static_cast<long>(unit->mTileX), static_cast<long>(unit->mTileY)) ||
@@ -304,8 +303,8 @@ bool VHAIContinentManager::CanGetToBody(VHAIContinentManager* manager, VHUnit* u
 
 bool VHAIContinentManager::CanGetToUnit(VHUnit* unit, VHUnit* target)
 {
-    return target != nullptr && CanGetTo(unit, static_cast<long>(target->mTileX),
-                                         static_cast<long>(target->mTileY));
+    return target != nullptr &&
+           CanGetTo(unit, static_cast<long>(target->mTileX), static_cast<long>(target->mTileY));
 }
 
 U2DPoint<long> VHAIContinentManager::GetNearestLandTile(const U2DPoint<long>& point) const

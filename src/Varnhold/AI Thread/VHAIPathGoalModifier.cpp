@@ -93,7 +93,8 @@ bool IsStationaryShip(VHUnit* unit, VHComplexUnit* mover)
         (shipClass->mPathFlags & kVHPathWater) == 0 || !shipClass->mIsCollidable)
         return false;
     if (mover->mActiveGroup != nullptr && ship->mActiveGroup == mover->mActiveGroup &&
-        shipClass->mUnitType != kVHSlowingGroupShipA && shipClass->mUnitType != kVHSlowingGroupShipB)
+        shipClass->mUnitType != kVHSlowingGroupShipA &&
+        shipClass->mUnitType != kVHSlowingGroupShipB)
         return false;
     return IsSubmergedCategory(shipClass->mCategory) == IsSubmergedCategory(moverClass->mCategory);
 }

@@ -43,8 +43,8 @@ public:
     uint64_t GetCost(long fromX, long fromY, long toX, long toY, long prevX, long prevY) override;
     bool CanEnter(VHTile* tile, long x, long y, bool final) override;
 
-    static uint64_t GetCostBody(VHAIPathGoalModifierSea* modifier, long fromX, long fromY,
-                                long toX, long toY, long prevX, long prevY);
+    static uint64_t GetCostBody(VHAIPathGoalModifierSea* modifier, long fromX, long fromY, long toX,
+                                long toY, long prevX, long prevY);
     using VHAIPathGoalModifierBase::GetCost;
 };
 

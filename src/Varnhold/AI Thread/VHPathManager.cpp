@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 VHAutoPathRequest::VHAutoPathRequest(int64_t id, uint64_t player, const U2DPoint<long>& start,
                                      const U2DPoint<long>& goal, const uint8_t* flags)
     : mStartTile(start), mGoalTile(goal), mPlayer(player), mID(id), mDone(false)
@@ -51,8 +50,8 @@ void VHPathManager::RequestPendingPaths(VHMap*)
 }
 
 VHAutoPathRequest* VHPathManager::RequestPath(uint64_t player, const U2DPoint<long>& start,
-                                              const U2DPoint<long>& goal, const VHCPASGFlags&,
-                                              long, long, VHAIGraphPathGoalModifierBase*, bool)
+                                              const U2DPoint<long>& goal, const VHCPASGFlags&, long,
+                                              long, VHAIGraphPathGoalModifierBase*, bool)
 {
     // The route search ends at once, without a route.
     VHAutoPathRequest* const request =

@@ -77,8 +77,8 @@ public:
 
     // Automatic routes; the caller owns the returned reference.
     VHAutoPathRequest* RequestPath(uint64_t player, const U2DPoint<long>& start,
-                                   const U2DPoint<long>& goal, const VHCPASGFlags& flags,
-                                   long kind, long maxRevs, VHAIGraphPathGoalModifierBase* modifier,
+                                   const U2DPoint<long>& goal, const VHCPASGFlags& flags, long kind,
+                                   long maxRevs, VHAIGraphPathGoalModifierBase* modifier,
                                    bool runNow);
     void CompleteAutoPath(VHAutoPathRequest* request);
     void CancelAutoPathRequest(UReferenceCounter* request);
@@ -89,8 +89,7 @@ public:
     bool FindPath(VHComplexUnit* unit, VHMap* map, const U2DPoint<long>& start,
                   const U2DPoint<long>& goal, const U2DRectangle<long>& rectangle,
                   std::vector<U2DPoint<long>>& path, long kind, long maxRevs,
-                  VHAIBoundedPathGoalModifierBase* modifier,
-                  std::vector<U2DPoint<long>>* explored);
+                  VHAIBoundedPathGoalModifierBase* modifier, std::vector<U2DPoint<long>>* explored);
     bool FindBoundedPath(VHComplexUnit* unit, VHMap* map, long kind, const U2DPoint<long>& start,
                          const U2DPoint<long>& goal, std::vector<GE3DPoint>& points, long range,
                          bool flag, bool* reached);

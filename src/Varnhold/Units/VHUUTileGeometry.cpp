@@ -116,7 +116,8 @@ void VHGetUnitTiles(VHUnit* unit, std::vector<U2DPoint<long>>& tiles, float scal
     }
     GEVector heading;
     complex->mPhysicalModel.mTransformation.Apply(GEVector(0.0f, 1.0f, 0.0f), heading);
-    const float length = std::sqrt(heading.x * heading.x + heading.y * heading.y + heading.z * heading.z);
+    const float length =
+        std::sqrt(heading.x * heading.x + heading.y * heading.y + heading.z * heading.z);
     const float factor = length < 0.0001f ? 0.0f : reach / length;
     const float hx = heading.x * factor * 0.5f;
     const float hy = heading.y * factor * 0.5f;

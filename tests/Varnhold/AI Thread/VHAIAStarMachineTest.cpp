@@ -18,15 +18,8 @@ using namespace VHAIPathTest;
 namespace {
 
 const Rows kMaze = {
-    "..........",
-    ".####.###.",
-    ".#......#.",
-    ".#.####.#.",
-    ".#.#..#...",
-    ".#.#.##.#.",
-    "...#....#.",
-    "####.####.",
-    "..........",
+    "..........", ".####.###.", ".#......#.", ".#.####.#.", ".#.#..#...",
+    ".#.#.##.#.", "...#....#.", "####.####.", "..........",
 };
 
 // Counts the questions per tile; accepts land only; default step costs.
@@ -168,11 +161,7 @@ TEST(VHAIAStarMachineTest, BlockedGoalIsReachedFromAnOrthogonalNeighbour)
 TEST(VHAIAStarMachineTest, UnreachableGoalEndsOnTheNearestExploredTile)
 {
     const Rows terrain = {
-        "......",
-        "......",
-        "...###",
-        "...#..",
-        "...#..",
+        "......", "......", "...###", "...#..", "...#..",
     };
     PathWorld world(terrain);
     VHComplexUnit* const unit = world.Place(VHDbDataRoot::kFixtureSpearman, 1, 0, 0);

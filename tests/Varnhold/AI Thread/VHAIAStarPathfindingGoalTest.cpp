@@ -73,13 +73,13 @@ TEST(VHAIAStarPathfindingGoalTest, DefaultStepCosts)
         {"diagonal", spear, 0, nullptr, 3, 3, 6, 4, 14},
         {"idle full-grown occupant, small mover", spear, 0,
          occupant(spear, &gIdle, 1.0f, false, false), 3, 2, 6, 4, 160},
-        {"idle occupant, large mover", giant, 0, occupant(spear, &gIdle, 1.0f, false, false), 3,
-         2, 6, 4, 60},
+        {"idle occupant, large mover", giant, 0, occupant(spear, &gIdle, 1.0f, false, false), 3, 2,
+         6, 4, 60},
         {"attacking growing occupant", spear, 0, occupant(spear, &gAttack, 0.5f, false, false), 3,
          2, 6, 4, 60},
         {"moving occupant", spear, 0, occupant(spear, &gMove, 1.0f, false, false), 3, 2, 6, 4, 10},
-        {"occupant without action", spear, 0, occupant(spear, nullptr, 1.0f, false, false), 3, 2,
-         6, 4, 10},
+        {"occupant without action", spear, 0, occupant(spear, nullptr, 1.0f, false, false), 3, 2, 6,
+         4, 10},
         {"foundation", spear, 0, occupant(spear, &gIdle, 1.0f, false, true), 3, 2, 6, 4, 10},
         {"growing member of the mover's group", spear, 0,
          occupant(spear, &gIdle, 0.5f, true, false), 3, 2, 6, 4, 10},
@@ -155,8 +155,9 @@ TEST(VHAIAStarPathfindingGoalTest, DefaultAcceptance)
         long column, row;
         bool accepted;
     };
-    for (const Case c : {Case{1, 0, true}, Case{2, 0, false}, Case{3, 0, false}, Case{0, 1, false},
-                         Case{1, 1, false}, Case{2, 1, false}, Case{3, 1, true}, Case{0, 0, true}}) {
+    for (const Case c :
+         {Case{1, 0, true}, Case{2, 0, false}, Case{3, 0, false}, Case{0, 1, false},
+          Case{1, 1, false}, Case{2, 1, false}, Case{3, 1, true}, Case{0, 0, true}}) {
         const U2DPoint<long> tile = world.Tile(c.column, c.row);
         EXPECT_EQ(goal.AcceptTile(tile.mX, tile.mY, false), c.accepted) << c.column << "," << c.row;
     }

@@ -126,8 +126,8 @@ TEST(VHAIAStarStorageTest, SecondSearchClearsOnlyThePreviousRectangleGrownByTwo)
     for (const bool bounded : {false, true}) {
         VHAIAStarBoundedStorage boundedStorage;
         VHAIAStarStorage plainStorage;
-        VHAIAStarStorage& storage = bounded ? static_cast<VHAIAStarStorage&>(boundedStorage)
-                                            : plainStorage;
+        VHAIAStarStorage& storage =
+            bounded ? static_cast<VHAIAStarStorage&>(boundedStorage) : plainStorage;
         storage.Init(20, 20);
         const uint8_t* const grid = storage.mTiles;
         storage.MarkTile(5, 5, false);

@@ -22,6 +22,18 @@ namespace {
 
 const Rows kSea = {"~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~"};
 
+// Attaches a goal of the world's map to the mover and a fresh modifier to the goal, which then
+// holds the only reference on the modifier.
+template <class Goal, class Modifier>
+Modifier* AttachModifier(Goal& goal, PathWorld& world, VHComplexUnit* mover, Modifier* modifier)
+{
+    goal.Attach(&world.Map(), nullptr, nullptr);
+    goal.SetUnit(mover);
+    goal.SetModifier(modifier);
+    modifier->Dereference();
+    return modifier;
+}
+
 } // namespace
 
 TEST(VHAIPathGoalModifierTest, SeaStepCosts)
@@ -56,7 +68,9 @@ TEST(VHAIPathGoalModifierTest, SeaStepCosts)
          ship(galley, 0.0f), 5, 2, 50},
         {"a moving ship", galley, true, false, false, ship(galley, 2.0f), 5, 2, 10},
         {"a standing ship beside the destination", galley, true, false, false,
-         [](PathWorld& world, VHComplexUnit*) { world.Place(VHDbDataRoot::kFixtureGalley, 2, 6, 3); },
+         [](PathWorld& world, VHComplexUnit*) {
+             world.Place(VHDbDataRoot::kFixtureGalley, 2, 6, 3);
+         },
          5, 2, 20},
         {"a submarine ignores a surface ship", submarine, true, false, false, ship(galley, 0.0f), 5,
          2, 10},
@@ -66,10 +80,14 @@ TEST(VHAIPathGoalModifierTest, SeaStepCosts)
          2, 10},
         {"shore outside the goal window", galley, true, false, false, shore, 5, 2, 20},
         {"bounded: a wide request does not multiply for ships nearby", galley, true, true, true,
-         [](PathWorld& world, VHComplexUnit*) { world.Place(VHDbDataRoot::kFixtureGalley, 2, 6, 3); },
+         [](PathWorld& world, VHComplexUnit*) {
+             world.Place(VHDbDataRoot::kFixtureGalley, 2, 6, 3);
+         },
          5, 2, 10},
         {"bounded: the scan without the wide flag", galley, true, true, false,
-         [](PathWorld& world, VHComplexUnit*) { world.Place(VHDbDataRoot::kFixtureGalley, 2, 6, 3); },
+         [](PathWorld& world, VHComplexUnit*) {
+             world.Place(VHDbDataRoot::kFixtureGalley, 2, 6, 3);
+         },
          5, 2, 20},
         {"formation spread: the side tile is land", galley, true, false, false,
          [](PathWorld& world, VHComplexUnit* mover) {
@@ -101,22 +119,16 @@ TEST(VHAIPathGoalModifierTest, SeaStepCosts)
         uint64_t cost = 0;
         if (c.bounded) {
             VHAIAStarBoundedPathGoal goal;
-            goal.Attach(&world.Map(), nullptr, nullptr);
-            goal.SetUnit(mover);
             goal.mWideBlockers = c.wide ? 1 : 0;
-            VHAIBPGModifierSea* const modifier = new VHAIBPGModifierSea(nullptr);
-            goal.SetModifier(modifier);
-            modifier->Dereference();
+            VHAIBPGModifierSea* const modifier =
+                AttachModifier(goal, world, mover, new VHAIBPGModifierSea(nullptr));
             goal.SetGoalBounds(world.Tile(0, 0), 1);
             cost = modifier->GetCost(from.mX, from.mY, to.mX, to.mY, -10000, -10000);
             goal.Reset();
         } else {
             VHAIAStarPathfindingGoal goal;
-            goal.Attach(&world.Map(), nullptr, nullptr);
-            goal.SetUnit(mover);
-            VHAIPathGoalModifierSea* const modifier = new VHAIPathGoalModifierSea();
-            goal.SetModifier(modifier);
-            modifier->Dereference();
+            VHAIPathGoalModifierSea* const modifier =
+                AttachModifier(goal, world, mover, new VHAIPathGoalModifierSea());
             goal.SetGoalBounds(world.Tile(0, 0), 1);
             cost = modifier->GetCost(from.mX, from.mY, to.mX, to.mY, -10000, -10000);
             goal.Reset();
@@ -132,11 +144,8 @@ TEST(VHAIPathGoalModifierTest, ShoreCostsNothingInsideTheGoalWindowOrInAGroup)
     VHComplexUnit* const mover = world.Place(VHDbDataRoot::kFixtureGalley, 1, 4, 2);
     world.Map().GetTileAtLocation(world.Tile(5, 2))->mTileValue = -10;
     VHAIAStarPathfindingGoal goal;
-    goal.Attach(&world.Map(), nullptr, nullptr);
-    goal.SetUnit(mover);
-    VHAIPathGoalModifierSea* const modifier = new VHAIPathGoalModifierSea();
-    goal.SetModifier(modifier);
-    modifier->Dereference();
+    VHAIPathGoalModifierSea* const modifier =
+        AttachModifier(goal, world, mover, new VHAIPathGoalModifierSea());
     const U2DPoint<long> from = world.Tile(4, 2);
     const U2DPoint<long> to = world.Tile(5, 2);
     goal.SetGoalBounds(world.Tile(7, 2), 3);
@@ -158,11 +167,8 @@ TEST(VHAIPathGoalModifierTest, SeaTileRuleFollowsTheWaterState)
     PathWorld world({"~~,.", "~~~~"});
     VHComplexUnit* const mover = world.Place(VHDbDataRoot::kFixtureGalley, 1, 0, 0);
     VHAIAStarPathfindingGoal goal;
-    goal.Attach(&world.Map(), nullptr, nullptr);
-    goal.SetUnit(mover);
-    VHAIPathGoalModifierSea* const modifier = new VHAIPathGoalModifierSea();
-    goal.SetModifier(modifier);
-    modifier->Dereference();
+    VHAIPathGoalModifierSea* const modifier =
+        AttachModifier(goal, world, mover, new VHAIPathGoalModifierSea());
     VHTile* const deep = world.Map().GetTileAtLocation(world.Tile(1, 0));
     VHTile* const land = world.Map().GetTileAtLocation(world.Tile(3, 0));
     const U2DPoint<long> d = world.Tile(1, 0);
@@ -245,12 +251,8 @@ TEST(VHAIPathGoalModifierTest, WallPatherCrossesShallowWaterAndTrees)
     PathWorld world(terrain, units);
     VHComplexUnit* const mover = world.Place(VHDbDataRoot::kFixtureSpearman, 1, 0, 0);
     VHAIAStarBoundedPathGoal goal;
-    goal.Attach(&world.Map(), nullptr, nullptr);
-    goal.SetUnit(mover);
     VHAIGPGModifierComputerPlayerWallPather* const modifier =
-        new VHAIGPGModifierComputerPlayerWallPather();
-    goal.SetModifier(modifier);
-    modifier->Dereference();
+        AttachModifier(goal, world, mover, new VHAIGPGModifierComputerPlayerWallPather());
     const auto enters = [&](long column, long row) {
         const U2DPoint<long> tile = world.Tile(column, row);
         return modifier->CanEnter(world.Map().GetTileAtLocation(tile), tile.mX, tile.mY, false);
@@ -275,11 +277,8 @@ TEST(VHAIPathGoalModifierTest, SeaCostGoesThroughItsOverridableSlot)
     PathWorld world(kSea);
     VHComplexUnit* const mover = world.Place(VHDbDataRoot::kFixtureGalley, 1, 4, 2);
     VHAIAStarPathfindingGoal goal;
-    goal.Attach(&world.Map(), nullptr, nullptr);
-    goal.SetUnit(mover);
-    VHAIPathGoalModifierSea* const modifier = new VHAIPathGoalModifierSea();
-    goal.SetModifier(modifier);
-    modifier->Dereference();
+    VHAIPathGoalModifierSea* const modifier =
+        AttachModifier(goal, world, mover, new VHAIPathGoalModifierSea());
     ASSERT_TRUE(gVHModOverridables.Replace("VHAIPathGoalModifierSea::GetCost",
                                            reinterpret_cast<VHModFunction>(&FlatCost)));
     EXPECT_EQ(modifier->GetCost(1, 1, 2, 2, -10000, -10000), 7u);

@@ -63,10 +63,10 @@ struct UnitChar
 };
 
 const UnitChar kUnitChars[] = {
-    {'T', VHDbDataRoot::kFixturePine},      {'W', VHDbDataRoot::kFixtureWall},
-    {'G', VHDbDataRoot::kFixtureGate},      {'H', VHDbDataRoot::kFixtureHouse},
-    {'I', VHDbDataRoot::kFixtureSpearman},  {'J', VHDbDataRoot::kFixtureGiant},
-    {'S', VHDbDataRoot::kFixtureGalley},    {'U', VHDbDataRoot::kFixtureSubmarine},
+    {'T', VHDbDataRoot::kFixturePine},     {'W', VHDbDataRoot::kFixtureWall},
+    {'G', VHDbDataRoot::kFixtureGate},     {'H', VHDbDataRoot::kFixtureHouse},
+    {'I', VHDbDataRoot::kFixtureSpearman}, {'J', VHDbDataRoot::kFixtureGiant},
+    {'S', VHDbDataRoot::kFixtureGalley},   {'U', VHDbDataRoot::kFixtureSubmarine},
     {'F', VHDbDataRoot::kFixtureFrigate},
 };
 
@@ -78,9 +78,8 @@ PathWorld::PathWorld(const Rows& terrain, const Rows& units, const Rows& elevati
     long width = 0;
     for (const std::string& row : terrain)
         width = static_cast<long>(row.size()) > width ? static_cast<long>(row.size()) : width;
-    const long length = width > static_cast<long>(terrain.size())
-                            ? width
-                            : static_cast<long>(terrain.size());
+    const long length =
+        width > static_cast<long>(terrain.size()) ? width : static_cast<long>(terrain.size());
     mSide = length + 4;
     if (mSide % 2 != 0)
         ++mSide;
@@ -103,7 +102,8 @@ PathWorld::PathWorld(const Rows& terrain, const Rows& units, const Rows& elevati
                 type = parsed >= 0 ? parsed : borderTerrain;
                 if (row < static_cast<long>(elevation.size()) &&
                     column < static_cast<long>(elevation[static_cast<size_t>(row)].size())) {
-                    const char level = elevation[static_cast<size_t>(row)][static_cast<size_t>(column)];
+                    const char level =
+                        elevation[static_cast<size_t>(row)][static_cast<size_t>(column)];
                     if (level >= '0' && level <= '9')
                         tile->mElevation =
                             static_cast<float>(level - '0') * 0.5f * mMap->mElevationStep;
@@ -161,49 +161,48 @@ PathWorld::~PathWorld()
     gWorld = nullptr;
 }
 
-void PathWorld::PutOnTiles(VHUnit* unit)
+void PathWorld::ForEachFootprintTile(VHUnit* unit, const std::function<void(VHTile*)>& visit)
 {
-    const long size =
-        unit->GetUnitClass()->mTileSize > 1 ? static_cast<long>(unit->GetUnitClass()->mTileSize) : 1;
+    const long size = unit->GetUnitClass()->mTileSize > 1
+                          ? static_cast<long>(unit->GetUnitClass()->mTileSize)
+                          : 1;
     for (long i = 0; i < size; ++i) {
         for (long j = 0; j < size; ++j) {
             VHTile* const tile = mMap->GetTileAtLocation(static_cast<long>(unit->mTileX) + i,
                                                          static_cast<long>(unit->mTileY) + j);
             if (tile != nullptr)
-                tile->mUnitList = tile->AddUnit(unit, tile->mUnitList);
+                visit(tile);
         }
     }
-    VHComplexUnit* const complex = unit->GetComplexUnit();
-    if (complex != nullptr && mMap->mUnitRegionTable != nullptr) {
-        std::vector<VHComplexUnit*>* const cell = mMap->mUnitRegionTable->GetCell(
-            static_cast<long>(unit->mTileX), static_cast<long>(unit->mTileY));
-        if (cell != nullptr)
-            cell->push_back(complex);
-    }
+}
+
+std::vector<VHComplexUnit*>* PathWorld::RegionCellOf(VHUnit* unit)
+{
+    if (mMap->mUnitRegionTable == nullptr || unit->GetComplexUnit() == nullptr)
+        return nullptr;
+    return mMap->mUnitRegionTable->GetCell(static_cast<long>(unit->mTileX),
+                                           static_cast<long>(unit->mTileY));
+}
+
+void PathWorld::PutOnTiles(VHUnit* unit)
+{
+    ForEachFootprintTile(
+        unit, [unit](VHTile* tile) { tile->mUnitList = tile->AddUnit(unit, tile->mUnitList); });
+    std::vector<VHComplexUnit*>* const cell = RegionCellOf(unit);
+    if (cell != nullptr)
+        cell->push_back(unit->GetComplexUnit());
 }
 
 void PathWorld::Lift(VHUnit* unit)
 {
-    const long size =
-        unit->GetUnitClass()->mTileSize > 1 ? static_cast<long>(unit->GetUnitClass()->mTileSize) : 1;
-    for (long i = 0; i < size; ++i) {
-        for (long j = 0; j < size; ++j) {
-            VHTile* const tile = mMap->GetTileAtLocation(static_cast<long>(unit->mTileX) + i,
-                                                         static_cast<long>(unit->mTileY) + j);
-            if (tile != nullptr)
-                tile->RemoveUnit(unit);
-        }
-    }
-    if (mMap->mUnitRegionTable != nullptr && unit->GetComplexUnit() != nullptr) {
-        std::vector<VHComplexUnit*>* const cell = mMap->mUnitRegionTable->GetCell(
-            static_cast<long>(unit->mTileX), static_cast<long>(unit->mTileY));
-        if (cell != nullptr) {
-            for (size_t i = 0; i < cell->size(); ++i) {
-                if ((*cell)[i] == unit->GetComplexUnit()) {
-                    cell->erase(cell->begin() + static_cast<long>(i));
-                    break;
-                }
-            }
+    ForEachFootprintTile(unit, [unit](VHTile* tile) { tile->RemoveUnit(unit); });
+    std::vector<VHComplexUnit*>* const cell = RegionCellOf(unit);
+    if (cell == nullptr)
+        return;
+    for (size_t i = 0; i < cell->size(); ++i) {
+        if ((*cell)[i] == unit->GetComplexUnit()) {
+            cell->erase(cell->begin() + static_cast<long>(i));
+            return;
         }
     }
 }
@@ -212,10 +211,10 @@ VHComplexUnit* PathWorld::Place(long unitType, long player, long column, long ro
 {
     const U2DPoint<long> tile = Tile(column, row);
     GETransformation placement;
-    placement.SetPosition(GE3DPoint(static_cast<float>(tile.mX) + 0.5f,
-                                    static_cast<float>(tile.mY) + 0.5f, 0.0f));
-    VHComplexUnit* const unit = VHComplexUnit::Create(
-        VHUnitTest::FixtureClasses::Get(unitType), placement, mPlayers[player], 1);
+    placement.SetPosition(
+        GE3DPoint(static_cast<float>(tile.mX) + 0.5f, static_cast<float>(tile.mY) + 0.5f, 0.0f));
+    VHComplexUnit* const unit = VHComplexUnit::Create(VHUnitTest::FixtureClasses::Get(unitType),
+                                                      placement, mPlayers[player], 1);
     unit->mHitPoints = unit->GetMaxHitPoints() > 0 ? unit->GetMaxHitPoints() : 1;
     mPlayers[player]->AddUnit(unit, false);
     unit->Release();
@@ -230,8 +229,8 @@ VHComplexUnit* PathWorld::Place(long unitType, long player, long column, long ro
 VHUnit* PathWorld::PlaceSimple(long unitType, long player, long column, long row)
 {
     const U2DPoint<long> tile = Tile(column, row);
-    VHUnit* const unit =
-        VHUnit::Create(VHUnitTest::FixtureClasses::Get(unitType), tile.mX, tile.mY, mPlayers[player]);
+    VHUnit* const unit = VHUnit::Create(VHUnitTest::FixtureClasses::Get(unitType), tile.mX, tile.mY,
+                                        mPlayers[player]);
     unit->mHitPoints = unit->GetMaxHitPoints() > 0 ? unit->GetMaxHitPoints() : 10;
     unit->mResourceType = VHUnitTest::FixtureClasses::Get(unitType)->mResourceType;
     unit->mResourceAmount = VHUnitTest::FixtureClasses::Get(unitType)->mResourceAmount;

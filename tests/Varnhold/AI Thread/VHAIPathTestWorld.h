@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 
 class VHComplexUnit;
 class VHMap;
+class VHTile;
 class VHUnit;
 
 namespace VHAIPathTest {
@@ -69,6 +71,8 @@ public:
 
 private:
     void PutOnTiles(VHUnit* unit);
+    void ForEachFootprintTile(VHUnit* unit, const std::function<void(VHTile*)>& visit);
+    std::vector<VHComplexUnit*>* RegionCellOf(VHUnit* unit);
 };
 
 // The terrain type of a terrain character, -1 for an unknown one.
