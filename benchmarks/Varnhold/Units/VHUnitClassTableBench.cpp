@@ -3,6 +3,7 @@
 // sort by display name), and making one player's 800 upgrades of them.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,7 +25,9 @@ bool NameText(long id, UWideString& text)
     if (id < kNameText || id >= kNameText + static_cast<long>(kRows))
         return false;
     const long row = id - kNameText;
-    text = (std::string(1, static_cast<char>('A' + (row * 7) % 26)) + std::to_string(row)).c_str();
+    char name[16];
+    std::snprintf(name, sizeof name, "%c%ld", static_cast<char>('A' + (row * 7) % 26), row);
+    text = name;
     return true;
 }
 

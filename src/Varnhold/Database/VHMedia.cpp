@@ -1,5 +1,6 @@
 #include "VHMedia.h"
 
+#include "PlatThread.h"
 #include "PlatTime.h"
 #include "VHDatabaseLock.h"
 
@@ -27,6 +28,7 @@ bool VHMediaUse::AddUser(VHDatabaseLock& lock)
         return false;
     }
     mCount.store(1);
+    mLoader.store(PlatCurrentThreadId());
     mLoading.store(true);
     lock.Unlock();
     return true;
@@ -55,13 +57,17 @@ void VHMediaUse::EndLoading(VHDatabaseLock& lock, bool keepUser)
     lock.Lock();
     if (!keepUser && mCount.load() > 0)
         mCount.fetch_sub(1);
+    mLoader.store(0);
     mLoading.store(false);
     lock.Unlock();
 }
 
 void VHMediaUse::WaitWhileLoading() const
 {
-    while (mLoading.load())
+    if (!mLoading.load())
+        return;
+    const uint32_t self = PlatCurrentThreadId();
+    while (mLoading.load() && mLoader.load() != self)
         PlatSleep(1);
 }
 

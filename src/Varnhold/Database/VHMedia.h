@@ -68,7 +68,9 @@ public:
         return false;
     }
 
-    // Sleeps 1 ms at a time while a load is running.
+    // Sleeps 1 ms at a time while a load is running on another thread. The loading thread itself
+    // never waits: a load that reaches back to its own media (through linked objects) counts its
+    // user and goes on instead of waiting for itself.
     void WaitWhileLoading() const;
 
     // Called with the lock held: count 0 nothing and false; above 1 one less and false; 1: 0 and
@@ -84,4 +86,5 @@ public:
 private:
     std::atomic<int64_t> mCount{0};
     std::atomic<bool> mLoading{false};
+    std::atomic<uint32_t> mLoader{0}; // the loading thread's id while a load runs
 };

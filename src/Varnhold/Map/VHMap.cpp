@@ -71,30 +71,46 @@ FSPersistent* VHMap::CreateDefault() const
 
 void VHMap::GetChecksum(ESChecksum&) const {}
 
+void VHMap::UseTerrain(long terrain)
+{
+    VHTerrainTable* const record = VHTerrainTable::Get(terrain);
+    if (record == nullptr)
+        return;
+    const size_t index = static_cast<size_t>(terrain);
+    if (index >= mTerrainUses.size())
+        mTerrainUses.resize(index + 1, 0);
+    if (mTerrainUses[index]++ == 0)
+        record->Load(mTerrainMesh);
+}
+
+void VHMap::ReleaseTerrain(long terrain)
+{
+    VHTerrainTable* const record = VHTerrainTable::Get(terrain);
+    const size_t index = static_cast<size_t>(terrain);
+    if (record == nullptr || index >= mTerrainUses.size() || mTerrainUses[index] == 0)
+        return;
+    if (--mTerrainUses[index] == 0)
+        record->Unload(mTerrainMesh);
+}
+
 void VHMap::AddWaterTerrainUse()
 {
-    VHTerrainTable* const water = VHTerrainTable::Get(mWaterTerrain);
-    if (water != nullptr)
-        water->Load(mTerrainMesh);
+    UseTerrain(mWaterTerrain);
 }
 
 void VHMap::DropWaterTerrainUse()
 {
-    VHTerrainTable* const water = VHTerrainTable::Get(mWaterTerrain);
-    if (water != nullptr)
-        water->Unload(mTerrainMesh);
+    ReleaseTerrain(mWaterTerrain);
 }
 
 void VHMap::ReleaseTileTextures()
 {
-    for (unsigned long y = 0; y < mTerrainMesh.mTileRowCount; ++y) {
-        const GETMTileRow& row = mTerrainMesh.mTileRows[y];
-        for (unsigned long i = 0; i < row.mCount; ++i) {
-            VHTerrainTable* const terrain = VHTerrainTable::Get(row.mTiles[i].mTextureSet);
-            if (terrain != nullptr)
-                terrain->Unload(mTerrainMesh);
-        }
+    for (size_t i = 0; i < mTerrainUses.size(); ++i) {
+        VHTerrainTable* const record = VHTerrainTable::Get(static_cast<long>(i));
+        if (mTerrainUses[i] != 0 && record != nullptr)
+            record->Unload(mTerrainMesh);
     }
+    mTerrainUses.clear();
 }
 
 void VHMap::ReserveTiles(unsigned long count)
@@ -128,6 +144,8 @@ unsigned long VHMap::GetTileCount() const
 
 void VHMap::SetPlayerCount(unsigned long numPlayers)
 {
+    if (numPlayers < 1 || numPlayers > kRTSMapMaxPlayers)
+        return;
     const unsigned long oldWords = RTSTile::WordsFor(mNumPlayers);
     const unsigned long newWords = RTSTile::WordsFor(numPlayers);
     const unsigned long kept = std::min(oldWords, newWords);
@@ -238,8 +256,17 @@ void VHMap::MakeRegionTables()
     mEffectsTable = new VHEffectsTable(10, mGridSize);
 }
 
+void VHMap::ForgetTileUses()
+{
+    if (mTiles == nullptr)
+        return;
+    ReleaseTileTextures();
+    AddWaterTerrainUse();
+}
+
 void VHMap::CreateMap(long width, long height, unsigned long numPlayers)
 {
+    ForgetTileUses();
     Create(width, height, numPlayers, true);
     MakeRegionTables();
     VHTerrainTable* const terrain = VHTerrainTable::Get(mTerrain);
@@ -256,7 +283,7 @@ void VHMap::CreateMap(long width, long height, unsigned long numPlayers)
             GETMTile* const record = GetMeshTile(x, y);
             if (record == nullptr)
                 continue;
-            terrain->Load(mTerrainMesh);
+            UseTerrain(mTerrain);
             record->mTextureSet = static_cast<uint8_t>(terrain->mTextureSetIndex);
             mTerrainMesh.NoteChanged(static_cast<unsigned long>(x), static_cast<unsigned long>(y));
         }
@@ -268,14 +295,11 @@ void VHMap::SetTileTerrain(long x, long y, long terrain, bool releaseOld)
     GETMTile* const record = GetMeshTile(x, y);
     if (record == nullptr)
         return;
-    if (releaseOld) {
-        VHTerrainTable* const old = VHTerrainTable::Get(record->mTextureSet);
-        if (old != nullptr)
-            old->Unload(mTerrainMesh);
-    }
-    VHTerrainTable* const next = VHTerrainTable::Get(terrain);
+    if (releaseOld)
+        ReleaseTerrain(record->mTextureSet);
+    const VHTerrainTable* const next = VHTerrainTable::Get(terrain);
     if (next != nullptr) {
-        next->Load(mTerrainMesh);
+        UseTerrain(terrain);
         record->mTextureSet = static_cast<uint8_t>(next->mTextureSetIndex);
     }
     mTerrainMesh.NoteChanged(static_cast<unsigned long>(x), static_cast<unsigned long>(y));
@@ -382,6 +406,7 @@ RTSTile* VHMap::LoadTile(unsigned long major, unsigned long minor, FSFile& file,
 
 ESResult VHMap::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
+    ForgetTileUses();
     ESResult result = RTSMap::Load(major, minor, file);
     const bool loaded = result == keseOK;
     unsigned int word = 0;
@@ -413,9 +438,9 @@ ESResult VHMap::Load(unsigned long major, unsigned long minor, FSFile& file)
                     tile->SetTerrainType(space ? kRTSTerrainSpace
                                                : static_cast<long>(terrain->mTerrainType),
                                          position, this);
-                terrain->Load(mTerrainMesh);
+                UseTerrain(record.mTextureSet);
             } else if (fallback != nullptr) {
-                fallback->Load(mTerrainMesh);
+                UseTerrain(static_cast<long>(fallback->mTextureSetIndex));
                 record.mTextureSet = static_cast<uint8_t>(fallback->mTextureSetIndex);
                 mTerrainMesh.NoteChanged(static_cast<unsigned long>(x), y);
                 if (tile != nullptr)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "FSPersistent.h"
 #include "RTSMap.h"
@@ -64,8 +65,8 @@ public:
     VHTile* GetTileAtLocation(const U2DPoint<long>& point) const;
     VHTile* GetTileAtLocation(long x, long y) const;
     unsigned long GetTileCount() const;
-    // Resizes every tile's visibility words for a new player count, keeping the counts of the players
-    // that remain.
+    // Resizes every tile's visibility words for a new player count (1 to 17; another count changes
+    // nothing), keeping the counts of the players that remain.
     void SetPlayerCount(unsigned long numPlayers);
 
     // Terrain.
@@ -111,10 +112,18 @@ public:
     unsigned long mChecksumCursor;
     // The terrain whose textures the mesh's water draws with (-1 when the table has none).
     long mWaterTerrain;
+    // Per terrain row, how many tiles of the map (and the water) use its textures. The map holds
+    // one use of a terrain's textures while its count is above 0.
+    std::vector<unsigned long> mTerrainUses;
 
 private:
     void MakeRegionTables();
     void ReleaseTileTextures();
+    // A map made again or loaded again gives up the texture uses of its old tiles.
+    void ForgetTileUses();
+    // One more or one fewer use of a terrain's textures (a terrain row).
+    void UseTerrain(long terrain);
+    void ReleaseTerrain(long terrain);
     void AddWaterTerrainUse();
     void DropWaterTerrainUse();
     // Gives tile t the terrain r: one texture use moves from the old terrain to r.
@@ -123,7 +132,6 @@ private:
     long ColorSetOf(long terrainType) const;
     // The terrain record named by a mesh tile's texture index, or null.
     VHTerrainTable* TerrainOf(long x, long y) const;
-    bool IsCliffTexture(long textureSet) const;
     void ChangeSight(VHPlayer* player, float x, float y, float radius, bool shared, bool add);
     float SlopeAlong(const GETransformation& transformation, int axis) const;
 };

@@ -32,28 +32,12 @@ void VHMap::Retexture(long x, long y, long terrain)
     VHTerrainTable* const next = VHTerrainTable::Get(terrain);
     if (record == nullptr || next == nullptr)
         return;
-    VHTerrainTable* const old = VHTerrainTable::Get(record->mTextureSet);
-    if (old != nullptr)
-        old->Unload(mTerrainMesh);
-    next->Load(mTerrainMesh);
+    if (record->mTextureSet == next->mTextureSetIndex)
+        return; // the same terrain: its use and the record stay as they are
+    ReleaseTerrain(record->mTextureSet);
+    UseTerrain(terrain);
     record->mTextureSet = static_cast<uint8_t>(next->mTextureSetIndex);
     mTerrainMesh.NoteChanged(U(x), U(y));
-}
-
-bool VHMap::IsCliffTexture(long textureSet) const
-{
-    const long cliffs = static_cast<long>(VHCliffTerrainTable::sCliffTable.size());
-    if (mCliffTerrain < 0 || mCliffTerrain >= cliffs)
-        return false;
-    const VHCliffTerrainTable* const cliff = VHCliffTerrainTable::sCliffTable[mCliffTerrain];
-    if (cliff == nullptr)
-        return false;
-    for (int64_t r = cliff->mFirstTerrain; r <= cliff->mLastTerrain; ++r) {
-        const VHTerrainTable* const terrain = VHTerrainTable::Get(static_cast<long>(r));
-        if (terrain != nullptr && terrain->mTextureSetIndex == textureSet)
-            return true;
-    }
-    return false;
 }
 
 void VHMap::PaintTerrain(long x, long y, long terrain)
@@ -142,6 +126,13 @@ void VHMap::UpdateCliffs(long x0, long x1, long y0, long y1)
     const long cliffColors =
         firstTerrain != nullptr ? static_cast<long>(firstTerrain->mColorType) : -1;
     const float step = mElevationStep;
+    // Which texture-set indices (a tile record's byte) belong to terrains of the cliff range.
+    bool cliffTexture[256] = {};
+    for (long r = first; r <= last; ++r) {
+        const VHTerrainTable* const terrain = VHTerrainTable::Get(r);
+        if (terrain != nullptr && terrain->mTextureSetIndex >= 0 && terrain->mTextureSetIndex < 256)
+            cliffTexture[terrain->mTextureSetIndex] = true;
+    }
 
     for (long x = x0; x < x1; ++x) {
         for (long y = y0; y < y1; ++y) {
@@ -206,7 +197,7 @@ void VHMap::UpdateCliffs(long x0, long x1, long y0, long y1)
                 const GETMTile* const record = GetMeshTile(cell[0], cell[1]);
                 if (record == nullptr || GetTile(cell[0], cell[1]) == nullptr)
                     count += space ? 0 : 1;
-                else if (IsCliffTexture(record->mTextureSet))
+                else if (cliffTexture[record->mTextureSet])
                     ++count;
             }
             if (count >= 3)

@@ -85,9 +85,13 @@ void VHTile::SetTerrainType(long type, const U2DPoint<long>& position, RTSMap* m
 {
     const long x = position.mX;
     const long y = position.mY;
-    if (map != nullptr && map->HasMeshTile(x, y))
-        map->mTerrainMesh.SetIsSpace(static_cast<unsigned long>(x), static_cast<unsigned long>(y),
-                                     type == kRTSTerrainSpace);
+    const bool space = type == kRTSTerrainSpace;
+    const unsigned long ux = static_cast<unsigned long>(x);
+    const unsigned long uy = static_cast<unsigned long>(y);
+    // Only a change of the mark reaches the mesh (which notes the tile for the renderer).
+    if (map != nullptr && map->HasMeshTile(x, y) &&
+        map->mTerrainMesh.GetIsSpaceTile(ux, uy) != space)
+        map->mTerrainMesh.SetIsSpace(ux, uy, space);
     if (mElevation < 0.0f) {
         if (mElevation < -0.75f * gF52988C) {
             type = kRTSTerrainDeepWater;

@@ -1,8 +1,8 @@
-// The game model's seam to the mod system above it: the unit-class factories that mods register
-// by category (gUnitCategoryClasses), the numbers that mods give unit types (VHModGetUnitNumber),
-// and the epoch layout (the epoch count, the base game's own count and the source of an added
-// epoch). The mod system installs its implementation at start-up; the null implementation answers
-// "no mod": no factories, no numbers, the base game's 14 epochs and no added epochs.
+// The game model's seam to the mod system above it: the unit-class factories that mods register by
+// category (gUnitCategoryClasses), the numbers that mods give unit types (VHModGetUnitNumber), and
+// the epoch layout (the epoch count, the base game's own count and the source of an added epoch).
+// The mod system installs its implementation at start-up; the null implementation answers "no mod":
+// no factories, no numbers, the base game's 14 epochs and no added epochs.
 #pragma once
 
 #include "VHDTRecords.h"
@@ -31,7 +31,8 @@ public:
     virtual ~VHModHost();
 
     // gUnitCategoryClasses: whether a mod registered a unit-class factory for the category, and
-    // the class that factory makes of a record (null allowed), holding one reference for the caller.
+    // the class that factory makes of a record (null allowed), holding one reference for the
+    // caller.
     virtual bool HasUnitClassFactory(long category);
     virtual VHUnitClass* CreateUnitClass(long category,
                                          const VHDTRecords::VHUnitClassRecord* record);

@@ -1,4 +1,5 @@
-// Flying animals: they fly like aircraft but never attack on the move. The kind adds no data to the unit class.
+// Flying animals: they fly like aircraft but never attack on the move. The kind adds no data to the
+// unit class.
 #pragma once
 
 #include "VHUCAirplane.h"

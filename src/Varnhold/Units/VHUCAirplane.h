@@ -1,4 +1,5 @@
-// Fixed-wing aircraft, which live on airports and carriers and fly limited sorties. The kind adds no data to the unit class.
+// Fixed-wing aircraft, which live on airports and carriers and fly limited sorties. The kind adds
+// no data to the unit class.
 #pragma once
 
 #include "VHUnitClass.h"

@@ -1,4 +1,5 @@
-// Ambient objects: trees, rocks and decorations that stand on the map as simple units. The kind adds no data to the unit class.
+// Ambient objects: trees, rocks and decorations that stand on the map as simple units. The kind
+// adds no data to the unit class.
 #pragma once
 
 #include "VHUnitClass.h"

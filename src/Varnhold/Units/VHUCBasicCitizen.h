@@ -1,4 +1,5 @@
-// What land and naval citizens share: gathering, storage and building work. The kind adds no data to the unit class.
+// What land and naval citizens share: gathering, storage and building work. The kind adds no data
+// to the unit class.
 #pragma once
 
 #include "VHUnitClass.h"

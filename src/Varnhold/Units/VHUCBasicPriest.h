@@ -1,4 +1,5 @@
-// What all priests share: conversion, healing and calamities. The kind adds no data to the unit class.
+// What all priests share: conversion, healing and calamities. The kind adds no data to the unit
+// class.
 #pragma once
 
 #include "VHUnitClass.h"

@@ -1,4 +1,5 @@
-// Buildings on land: they produce, research, hold units and level the ground they stand on. The kind adds no data to the unit class.
+// Buildings on land: they produce, research, hold units and level the ground they stand on. The
+// kind adds no data to the unit class.
 #pragma once
 
 #include "VHUnitClass.h"

@@ -1,4 +1,5 @@
-// Fortresses: land buildings that hold units like a transport. The kind adds no data to the unit class.
+// Fortresses: land buildings that hold units like a transport. The kind adds no data to the unit
+// class.
 #pragma once
 
 #include "VHUCLandTransport.h"

@@ -1,4 +1,5 @@
-// Gates: wall pieces of linked parts that open and close for their owner's units. The kind adds no data to the unit class.
+// Gates: wall pieces of linked parts that open and close for their owner's units. The kind adds no
+// data to the unit class.
 #pragma once
 
 #include "VHUCBuilding.h"

@@ -1,4 +1,5 @@
-// Plain helicopters, which neither carry units nor convert. The kind adds no data to the unit class.
+// Plain helicopters, which neither carry units nor convert. The kind adds no data to the unit
+// class.
 #pragma once
 
 #include "VHUnitClass.h"

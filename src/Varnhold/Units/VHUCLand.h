@@ -1,4 +1,5 @@
-// Ordinary land units, the kind of every land category without a kind of its own. The kind adds no data to the unit class.
+// Ordinary land units, the kind of every land category without a kind of its own. The kind adds no
+// data to the unit class.
 #pragma once
 
 #include "VHUnitClass.h"

@@ -1,4 +1,5 @@
-// Buildings on water (docks, platforms): buildings, but not land buildings. The kind adds no data to the unit class.
+// Buildings on water (docks, platforms): buildings, but not land buildings. The kind adds no data
+// to the unit class.
 #pragma once
 
 #include "VHUCBuilding.h"

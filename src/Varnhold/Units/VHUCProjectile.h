@@ -1,4 +1,5 @@
-// Shots that fly a ballistic path and strike where they land. The kind adds no data to the unit class.
+// Shots that fly a ballistic path and strike where they land. The kind adds no data to the unit
+// class.
 #pragma once
 
 #include "VHUnitClass.h"

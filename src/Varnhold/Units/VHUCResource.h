@@ -1,4 +1,5 @@
-// Resource objects: mines, bushes and other simple units that hold a resource. The kind adds no data to the unit class.
+// Resource objects: mines, bushes and other simple units that hold a resource. The kind adds no
+// data to the unit class.
 #pragma once
 
 #include "VHUnitClass.h"

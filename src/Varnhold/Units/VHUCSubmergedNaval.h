@@ -1,4 +1,5 @@
-// Submarines, which travel between the sea floor and a depth below the surface. The kind adds no data to the unit class.
+// Submarines, which travel between the sea floor and a depth below the surface. The kind adds no
+// data to the unit class.
 #pragma once
 
 #include "VHUnitClass.h"

@@ -1,4 +1,5 @@
-// What all transports share: loading, carrying and unloading units. The kind adds no data to the unit class.
+// What all transports share: loading, carrying and unloading units. The kind adds no data to the
+// unit class.
 #pragma once
 
 #include "VHUnitClass.h"

@@ -81,6 +81,16 @@ float Float(const uint8_t* bytes)
     return value;
 }
 
+// Stores a text field of the record, which need not end with a zero.
+template <size_t kSize>
+void SetRecordText(UString& target, const char (&field)[kSize])
+{
+    char text[kSize + 1];
+    std::memcpy(text, field, kSize);
+    text[kSize] = '\0';
+    target = text;
+}
+
 VHSoundObject* Sound(int32_t id)
 {
     const unsigned long index = static_cast<uint32_t>(id);
@@ -220,9 +230,8 @@ void VHUnitClass::Construct(VHUnitClass& c, long isComplex, const VHUnitClassRec
         count = kVHUnitClassMaxAttributes;
     c.mAttributes.assign(r.mAttributes, r.mAttributes + count);
 
-    c.mName = UString(std::string(r.mName, strnlen(r.mName, sizeof r.mName)).c_str());
-    c.mAIScriptName = UString(
-        std::string(r.mAIScriptName, strnlen(r.mAIScriptName, sizeof r.mAIScriptName)).c_str());
+    SetRecordText(c.mName, r.mName);
+    SetRecordText(c.mAIScriptName, r.mAIScriptName);
     c.mAirTrafficType = r.mAirTrafficType;
     c.mGraphic = static_cast<VHGraphicObject*>(VHMedia::Get(static_cast<uint32_t>(r.mGraphic)));
     c.mButton = VHButtonObject::Get(static_cast<uint32_t>(r.mButton));

@@ -63,7 +63,7 @@ public:
     // Raises the target by this improvement's bought levels, one level per change.
     void CopyLevelsTo(VHUnitClassUpgrade* target, VHUnitClassImprovement* targetImprovement) const;
 
-    // value +/- count x (the step truncated, raised to minimum); unchanged for a count of 0 or less.
+    // value +/- count x (the step truncated, raised to minimum); unchanged for a count below 1.
     static int64_t AddIntSteps(const VHUnitClass* unitClass, long type, int64_t value,
                                int64_t minimum, long count, bool negative);
     // The step raised to minimum, added (or subtracted) count times in single precision.

@@ -131,13 +131,11 @@ void LinkClass(VHUnitClass& c, const VHDTRecords::VHUnitClassRecord& r)
 }
 
 // The display text of a class's name; empty without a class or a text table.
-UWideString DisplayName(int64_t unitType)
+void GetDisplayName(int64_t unitType, UWideString& text)
 {
-    UWideString text;
     const VHUnitClass* const c = VHGetUnitClass(static_cast<long>(unitType));
     if (c != nullptr && gResource != nullptr)
         gResource->GetString(static_cast<long>(c->mNameStringID), text);
-    return text;
 }
 
 } // namespace
@@ -183,7 +181,11 @@ VHUnitClass* VHMakeUnitClassOfCategory(const VHDTRecords::VHUnitClassRecord* rec
 
 bool VHUnitClassNameLess::operator()(int64_t a, int64_t b) const
 {
-    return DisplayName(a) < DisplayName(b);
+    UWideString first;
+    UWideString second;
+    GetDisplayName(a, first);
+    GetDisplayName(b, second);
+    return first < second;
 }
 
 void VHUnitClass::CreateUnitClasses(FSPath* dataPath)
@@ -246,11 +248,16 @@ void VHUnitClass::BuildUnitClasses(const VHDatabase& table)
 
     // By display name: the texts are looked up once per class and the engine's sort orders the
     // types by them, as VHUnitClassNameLess does.
-    std::vector<UWideString> names(gUnitClassTableSize);
-    for (const int64_t type : sUnitTypes)
-        names[static_cast<size_t>(type)] = DisplayName(type);
+    std::vector<UWideString> names;
+    names.reserve(sUnitTypes.size());
+    std::vector<const UWideString*> nameOf(gUnitClassTableSize, nullptr);
+    for (const int64_t type : sUnitTypes) {
+        names.emplace_back();
+        GetDisplayName(type, names.back());
+        nameOf[static_cast<size_t>(type)] = &names.back();
+    }
     USort(sUnitTypes.begin(), sUnitTypes.end(),
-          [&names](int64_t a, int64_t b) { return names[a] < names[b]; });
+          [&nameOf](int64_t a, int64_t b) { return *nameOf[a] < *nameOf[b]; });
 }
 
 void VHUnitClass::RegisterUnitClass(VHUnitClass* c)

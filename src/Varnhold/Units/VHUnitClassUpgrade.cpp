@@ -5,8 +5,6 @@
 
 #include "FSFile.h"
 #include "FSFileSpec.h"
-#include "PlatThread.h"
-#include "PlatTime.h"
 #include "UMFastMath.h"
 #include "VHAEManager.h"
 #include "VHButtonObject.h"
@@ -46,49 +44,21 @@ bool LoadSound(VHSoundObject*& sound)
 
 } // namespace
 
-bool VHUpgradeMediaUse::AddUser(VHDatabaseLock& lock)
-{
-    lock.Lock();
-    if (mCount.load() > 0) {
-        mCount.fetch_add(1);
-        lock.Unlock();
-        WaitWhileLoading();
-        return false;
-    }
-    mCount.store(1);
-    mLoading.store(true);
-    mLoader.store(PlatCurrentThreadId());
-    lock.Unlock();
-    return true;
-}
-
-void VHUpgradeMediaUse::EndLoading(VHDatabaseLock& lock)
-{
-    lock.Lock();
-    mLoader.store(0);
-    mLoading.store(false);
-    lock.Unlock();
-}
-
-void VHUpgradeMediaUse::WaitWhileLoading() const
-{
-    const uint32_t self = PlatCurrentThreadId();
-    while (mLoading.load() && mLoader.load() != self)
-        PlatSleep(1);
-}
-
-bool VHUpgradeMediaUse::DropUser()
-{
-    const int64_t count = mCount.load();
-    if (count <= 0)
-        return false;
-    mCount.store(count - 1);
-    return count == 1;
-}
-
 VHUnitClassUpgrade::VHUnitClassUpgrade(VHUnitClass* unitClass) : mUnitClass(unitClass)
 {
-    Init();
+    // No other thread knows the new upgrade and nothing is loaded: the media references are taken
+    // as they are, without the media lock.
+    if (unitClass != nullptr) {
+        mButton = unitClass->mButton;
+        mGraphic = unitClass->mGraphic;
+        mSounds[0] = unitClass->mAcknowledgeSound1;
+        mSounds[1] = unitClass->mAcknowledgeSound2;
+        mSounds[2] = unitClass->mSelectionSound1;
+        mSounds[3] = unitClass->mSelectionSound2;
+        mCreationSound = unitClass->mCreationSound;
+        mDeathSound = unitClass->mDeathSound;
+        CopyValues();
+    }
 }
 
 VHUnitClassUpgrade::~VHUnitClassUpgrade()
@@ -118,7 +88,12 @@ void VHUnitClassUpgrade::Init()
     SetDeathSound(c->mDeathSound);
     SetSelectionSound(c->mSelectionSound1, 0);
     SetSelectionSound(c->mSelectionSound2, 1);
+    CopyValues();
+}
 
+void VHUnitClassUpgrade::CopyValues()
+{
+    VHUnitClass* const c = mUnitClass;
     for (unsigned long k = 0; k < kVHUpgradeGatherTimes; ++k)
         mGatherTime[k] = c->mGatherTime[k];
     mScale = c->mScale;
@@ -256,7 +231,7 @@ void VHUnitClassUpgrade::LoadMedia(VHPlayer* player, unsigned long flags)
     for (const int64_t areaEffect : mAreaEffectTemplate)
         VHAEManager::LoadTemplateMedia(areaEffect);
     mUnitClass->LoadMedia(player);
-    mMediaUse.EndLoading(sDatabaseLock);
+    mMediaUse.EndLoading(sDatabaseLock, true);
 }
 
 void VHUnitClassUpgrade::UnloadHeldMedia()
@@ -296,7 +271,7 @@ void VHUnitClassUpgrade::LoadButtons(VHPlayer* player)
     if (!mButtonUse.AddUser(sUnitClassUpgradeLock))
         return;
     mUnitClass->LoadButtons(player);
-    mButtonUse.EndLoading(sUnitClassUpgradeLock);
+    mButtonUse.EndLoading(sUnitClassUpgradeLock, true);
 }
 
 void VHUnitClassUpgrade::UnloadButtons(VHPlayer* player)

@@ -15,6 +15,7 @@
 #include "ESResult.h"
 #include "UWideString.h"
 #include "VHDatabaseLock.h"
+#include "VHMedia.h"
 #include "VHUnitClassImprovement.h"
 
 class FSFile;
@@ -38,29 +39,6 @@ constexpr unsigned long kVHMediaSelection1 = 16;
 constexpr unsigned long kVHMediaSelection2 = 32;
 constexpr unsigned long kVHMediaModel = 64;
 constexpr unsigned long kVHMediaAll = 127;
-
-// The use count and loading flag of a per-player media set.
-class VHUpgradeMediaUse
-{
-public:
-    // Under the lock: one more user. True for the first user, who then loads (outside the lock)
-    // and calls EndLoading; the others wait for a running load to end, except on the loading
-    // thread itself.
-    bool AddUser(VHDatabaseLock& lock);
-    void EndLoading(VHDatabaseLock& lock);
-    // Waits while another thread loads (never on the loading thread).
-    void WaitWhileLoading() const;
-    // Under the lock held by the caller: one user less; true when the last one went.
-    bool DropUser();
-
-    int64_t GetCount() const { return mCount.load(); }
-    bool IsLoading() const { return mLoading.load(); }
-
-private:
-    std::atomic<int64_t> mCount{0};
-    std::atomic<bool> mLoading{false};
-    std::atomic<uint32_t> mLoader{0};
-};
 
 class VHUnitClassUpgrade
 {
@@ -175,11 +153,13 @@ private:
     // Swaps a media reference under the media lock: while the media is loaded the old object is
     // unloaded and the new one loaded.
     void SwapSound(VHSoundObject*& slot, VHSoundObject* sound, unsigned long flag);
+    // Copies the values from the class and applies the levels again.
+    void CopyValues();
     void RefreshMovementMask();
     void UnloadHeldMedia();
 
-    VHUpgradeMediaUse mMediaUse;
-    VHUpgradeMediaUse mButtonUse;
+    VHMediaUse mMediaUse;
+    VHMediaUse mButtonUse;
     // The media flags whose objects the current users hold (the loaded sounds and model).
     std::atomic<unsigned long> mHeldMedia{0};
     std::atomic<bool> mButtonHeld{false};

@@ -92,10 +92,18 @@ void RTSTile::RemoveSight(const VHPlayer* player)
 
 unsigned long RTSTile::GetChecksum(unsigned long numPlayers) const
 {
-    unsigned long sum = 0;
-    for (unsigned long i = 0; i < numPlayers; ++i)
-        sum += GetSightCount(i);
-    return sum + static_cast<unsigned long>(mTerrainType);
+    unsigned long sum = static_cast<unsigned long>(mTerrainType);
+    if (mVisibility == nullptr)
+        return sum;
+    // Two players a word: the even player's count in the low half, the odd one's in the high half.
+    for (unsigned long i = 0; i < numPlayers / 2; ++i) {
+        const uint32_t word = mVisibility[i];
+        sum += Saturated(static_cast<uint16_t>(word & 0xFFFF));
+        sum += Saturated(static_cast<uint16_t>(word >> 16));
+    }
+    if ((numPlayers % 2) != 0)
+        sum += Saturated(static_cast<uint16_t>(mVisibility[numPlayers / 2] & 0xFFFF));
+    return sum;
 }
 
 void RTSTile::Dump(std::FILE* stream, unsigned long numPlayers) const

@@ -67,7 +67,7 @@ public:
     void RemoveAllUnits();
     bool HasUnit(const VHUnit* unit) const;
 
-    // Visibility (the player's index selects the count).
+    // Visibility (the player's index selects the count; it lies below the map's player count).
     void AddSight(const VHPlayer* player);
     void RemoveSight(const VHPlayer* player);
     // The player's count as read (saturated at 255); 0 for a player outside the counts.

@@ -1,5 +1,6 @@
 #include "VHDbDataRoot.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -344,16 +345,24 @@ std::string UnitClassUpgrades()
 std::vector<std::pair<long, std::vector<long>>> UnitClassSetMembers()
 {
     return {{9, {25}},  {56, {6}},  {110, {5, 23}}, {113, {13}}, {129, {3}},
-            {134, {4}}, {138, {0}}, {150, {16}},    {151, {17}}};
+            {134, {4}}, {138, {2}}, {150, {16}},    {151, {17}}};
 }
 
 std::string UnitClassSets()
 {
+    // The sets are found by row: the rows before, between and after them are empty (id 0).
+    const std::vector<std::pair<long, std::vector<long>>> sets = UnitClassSetMembers();
     std::string rows = "mName,mID,mUnitTypes[0],mUnitTypes[1]\n";
-    for (const auto& [id, types] : UnitClassSetMembers()) {
-        rows += "set" + std::to_string(id) + "," + std::to_string(id);
+    for (long row = 0; row <= sets.back().first; ++row) {
+        const auto set = std::find_if(sets.begin(), sets.end(),
+                                      [row](const auto& entry) { return entry.first == row; });
+        if (set == sets.end()) {
+            rows += "none,0,,\n";
+            continue;
+        }
+        rows += "set" + std::to_string(row) + "," + std::to_string(row);
         for (size_t k = 0; k < 2; ++k)
-            rows += "," + (k < types.size() ? std::to_string(types[k]) : std::string());
+            rows += "," + (k < set->second.size() ? std::to_string(set->second[k]) : std::string());
         rows += "\n";
     }
     return Csv("dbunitset", rows);

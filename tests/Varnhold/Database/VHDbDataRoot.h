@@ -62,13 +62,14 @@ uint8_t PaletteBlue(uint32_t i);
 // Row 3 (airplane) links projectile 11 (a bomb); row 8 names projectile 900, past the table.
 // Row 9 (projectile) has acceleration 2 and maximum velocity 30, row 11 (bomb) velocity 12.
 // dbupgrade: one row of index 0 whose step fractions are all 0, maximum level 10.
-// dbunitset: the sets of the unit class flags (see UnitClassSetMembers).
+// dbunitset: the sets of the unit class flags at their rows (see UnitClassSetMembers), the other
+// rows empty.
 constexpr uint32_t kUnitClassRows = 33;
 constexpr long kUnitClassNameText = 41000;
 std::string UnitClassObjects();
 std::string UnitClassUpgrades();
 std::string UnitClassSets();
-// The set ids the unit classes ask for, each with the unit types it lists.
+// The set rows the unit classes ask for, in ascending order, each with the unit types it lists.
 std::vector<std::pair<long, std::vector<long>>> UnitClassSetMembers();
 
 // The unit tests' dbobjects: kUnitFixtureRows rows, each unit type equal to its row; only the rows

@@ -121,6 +121,23 @@ TEST(VHMediaTest, ClaimAfterAnotherThreadBecameTheFirstUserCountsAndWaitsForItsL
     EXPECT_FALSE(use.IsLoading());
 }
 
+// A load that reaches back to its own media (a media linked to itself) counts the second user on
+// the loading thread without waiting for the load it is part of.
+TEST(VHMediaTest, TheLoadingThreadCountsAFurtherUserWithoutWaiting)
+{
+    VHDatabaseLock lock;
+    VHMediaUse use;
+    ASSERT_TRUE(use.AddUser(lock));
+    EXPECT_FALSE(use.AddUser(lock)); // would wait for itself forever
+    EXPECT_EQ(use.GetCount(), 2);
+    use.WaitWhileLoading();
+    use.EndLoading(lock, true);
+    lock.Lock();
+    EXPECT_FALSE(use.DropUser());
+    EXPECT_TRUE(use.DropUser());
+    lock.Unlock();
+}
+
 TEST(VHMediaTest, TableAnswersNullAtAndBeyondItsSize)
 {
     GatedMedia media;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GEViewport.h"
 #include "VHMap.h"
 #include "VHMapTestTerrain.h"
 #include "VHTile.h"
@@ -69,6 +70,65 @@ TEST_F(VHMapPickingTest, PickLinesSeeWaterBeforeAHill)
     // A line that never reaches the ground or the water finds nothing.
     const GE3DLine high(Point(2.5f, 7.5f, 9.0f), Point(12.5f, 7.5f, 8.0f));
     EXPECT_EQ(mMap->GetTileOnLine(high, x, y, true), nullptr);
+}
+
+// A camera straight above (7.5, 7.5): one pixel from the screen's centre is one tile, the view
+// volume runs from height 10 down to -10.
+class ScreenCamera
+{
+public:
+    ScreenCamera(bool orthographic) : mSaved(gViewport), mSavedOrthographic(gOrthographicView)
+    {
+        GETransformation down;
+        down.m[0][3] = 7.5f;
+        down.m[1][3] = 7.5f;
+        down.m[2][2] = -20.0f;
+        down.m[2][3] = 10.0f;
+        gViewport.mHalfWidth = 1.0f;
+        gViewport.mCenterX = 0.0f;
+        gViewport.mCenterY = 0.0f;
+        gViewport.mNear = 1.0f;
+        gViewport.mFar = 1.0f;
+        gViewport.mOrthographicUnprojection = down;
+        gViewport.mPerspectiveUnprojection = down;
+        gOrthographicView = orthographic;
+    }
+    ~ScreenCamera()
+    {
+        gViewport = mSaved;
+        gOrthographicView = mSavedOrthographic;
+    }
+
+private:
+    GEViewport mSaved;
+    bool mSavedOrthographic;
+};
+
+TEST_F(VHMapPickingTest, ScreenPointsPickTheTilesUnderThem)
+{
+    for (long y = 8; y <= 9; ++y) {
+        for (long x = 8; x <= 9; ++x)
+            SetHeight(*mMap, x, y, 2.0f); // tile (8, 8) lies level at 2
+    }
+    for (const bool orthographic : {true, false}) {
+        ScreenCamera camera(orthographic);
+        GE3DLine line;
+        mMap->GetScreenLine(GE2DPoint(1.0f, -1.0f), line); // one right, one up
+        EXPECT_FLOAT_EQ(line.mStart.x, 8.5f);
+        EXPECT_FLOAT_EQ(line.mStart.y, 8.5f);
+        EXPECT_FLOAT_EQ(line.mStart.z, 10.0f);
+        EXPECT_FLOAT_EQ(line.mDirection.z, -20.0f);
+        long x = -1, y = -1;
+        EXPECT_EQ(mMap->PickScreenTile(GE2DPoint(1.0f, -1.0f), x, y, false),
+                  mMap->GetTileAtLocation(8, 8));
+        GE3DPoint ground;
+        EXPECT_EQ(mMap->GetLocationAt(GE2DPoint(1.0f, -1.0f), ground, false),
+                  mMap->GetTileAtLocation(8, 8));
+        EXPECT_FLOAT_EQ(ground.z, 2.0f);
+        EXPECT_EQ(mMap->GetTileAt(GE2DPoint(0.0f, 0.0f), x, y), mMap->GetTileAtLocation(7, 7));
+        EXPECT_EQ(x, 7);
+        EXPECT_EQ(y, 7);
+    }
 }
 
 TEST_F(VHMapPickingTest, PitchAndRollFollowTheGround)

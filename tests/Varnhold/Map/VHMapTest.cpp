@@ -87,6 +87,30 @@ TEST_F(VHMapTest, OldChunksHaveNoCliffWord)
     EXPECT_EQ(fallback->mCliffTerrain, 0);
 }
 
+TEST_F(VHMapTest, VeryOldChunksCarryTwoWordsBeforeEachTile)
+{
+    const std::unique_ptr<VHMap> map = MakeMap(2, 2, 2);
+    VHPlayer player;
+    player.mID = 1;
+    map->GetTileAtLocation(2, 1)->AddSight(&player);
+    const std::vector<uint8_t> saved = SaveChunk(*map);
+    // Width, height and player count, then 12 tiles of 12 bytes (elevation, one visibility word,
+    // no memories), the mesh block and the three words; minor 46 puts a terrain index and another
+    // word before each tile and has no cliff word.
+    std::vector<uint8_t> old(saved.begin(), saved.begin() + 12);
+    for (size_t tile = 0; tile < 12; ++tile) {
+        old.insert(old.end(), {1, 0, 0, 0, 9, 9, 9, 9});
+        old.insert(old.end(), saved.begin() + 12 + static_cast<long>(tile * 12),
+                   saved.begin() + 24 + static_cast<long>(tile * 12));
+    }
+    old.insert(old.end(), saved.begin() + 12 + 12 * 12, saved.end() - 4);
+    unsigned long result = 1;
+    const std::unique_ptr<VHMap> loaded = LoadChunk(old, 0, 46, result);
+    ASSERT_EQ(result, keseOK);
+    EXPECT_EQ(loaded->GetTileAtLocation(2, 1)->GetSightCount(1ul), 2);
+    EXPECT_EQ(SaveChunk(*loaded), saved);
+}
+
 TEST_F(VHMapTest, TruncatedChunksFail)
 {
     const std::unique_ptr<VHMap> map = MakeDressedMap();
@@ -189,6 +213,9 @@ TEST_F(VHMapTest, PlayerCountKeepsTheRemainingPlayers)
     map->SetPlayerCount(6);
     EXPECT_EQ(tile->GetSightCount(3ul), 4);
     EXPECT_EQ(tile->GetSightCount(4ul), 0);
+    map->SetPlayerCount(0);
+    map->SetPlayerCount(18);
+    EXPECT_EQ(map->mNumPlayers, 6u);
 }
 
 // Records the sight calls a player gets and the minimap's counts.
@@ -255,6 +282,32 @@ TEST_F(VHMapTest, WaterSightCirclesSeeOnlyWater)
     gMiniMap = nullptr;
     gWorld = nullptr;
     world.SetCurrentPlayer(nullptr);
+}
+
+TEST_F(VHMapTest, TheMapHoldsATerrainsTexturesWhileTilesUseThem)
+{
+    const auto uses = [](long terrain) { return VHTerrainTable::Get(terrain)->GetUseCount(); };
+    {
+        const std::unique_ptr<VHMap> map = MakeMap(2, 2, 2);
+        EXPECT_EQ(uses(kMeadow), 1);
+        EXPECT_EQ(uses(kSea), 1); // the water's textures
+        EXPECT_EQ(uses(kSand), 0);
+        map->PaintTerrainRect(0, 3, 3, 0, kSand, kLandType);
+        EXPECT_EQ(uses(kMeadow), 0);
+        EXPECT_EQ(uses(kSand), 1);
+        const std::vector<uint8_t> saved = SaveChunk(*map);
+        unsigned long result = 1;
+        const std::unique_ptr<VHMap> loaded = LoadChunk(saved, 0, 231, result);
+        ASSERT_EQ(result, keseOK);
+        EXPECT_EQ(uses(kSand), 2); // one use for each map
+        map->CreateMap(2, 2, 2);   // made again: the old tiles' uses go
+        EXPECT_EQ(uses(kSand), 1);
+        EXPECT_EQ(uses(kMeadow), 1);
+        EXPECT_EQ(uses(kSea), 2);
+    }
+    EXPECT_EQ(uses(kMeadow), 0);
+    EXPECT_EQ(uses(kSea), 0);
+    EXPECT_EQ(uses(kSand), 0);
 }
 
 TEST_F(VHMapTest, OutOfSynchDumpListsEveryCell)

@@ -19,6 +19,7 @@
 #include "VHSmallTables.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassTable.h"
+#include "VHUnitSetManager.h"
 
 namespace VHUnitClassTest {
 
@@ -112,7 +113,8 @@ inline void ResetUnitClassTable()
     VHUnitClass::sUnitTypes.clear();
 }
 
-// The synthetic data root with the unit class tables, on a search path; dbupgrade is loaded.
+// The synthetic data root with the unit class tables, on a search path; dbupgrade and dbunitset
+// are loaded.
 class DataRootTables
 {
 public:
@@ -122,10 +124,12 @@ public:
         mRoot.WriteUnitClassTables();
         mPath->AddDirectory(FSFileSpec(mRoot.DataFolder()), true);
         EXPECT_EQ(LoadTable(kDbUpgradeFile, &VHUCUpgradeTable::Load), keseOK);
+        EXPECT_EQ(LoadTable(kDbUnitSetFile, &VHLoadUnitSets), keseOK);
     }
     ~DataRootTables()
     {
         ResetUnitClassTable();
+        gUnitSetManager.Clear();
         VHUCUpgradeTable::Unload();
         mPath->Dereference();
     }

@@ -11,6 +11,7 @@
 #include "FSFileSpec.h"
 #include "TSEvent.h"
 #include "TSScheduler.h"
+#include "VHUnit.h"
 #include "VHSoundObject.h"
 #include "VHUnitClassTestSupport.h"
 
@@ -106,6 +107,16 @@ TEST_F(VHUnitClassUpgradeTest, CopiesTheClass)
     EXPECT_TRUE(upgrade.mInitialized);
     EXPECT_EQ(upgrade.GetMediaCount(), 0);
     EXPECT_EQ(Users(0), 0); // copying loads nothing
+
+    // A unit moves by its owner's upgrade of the class.
+    VHUnit unit;
+    unit.mUnitClassUpgrade = &upgrade;
+    EXPECT_TRUE(mClass->CanMoveOnTerrain(&unit, 14));
+    EXPECT_TRUE(mClass->CanMoveOnTerrain(&unit, 37)); // bit 5
+    EXPECT_FALSE(mClass->CanMoveOnTerrain(&unit, 33));
+    EXPECT_FALSE(mClass->CanMoveOnTerrain(nullptr, 14));
+    VHUnit stranger;
+    EXPECT_FALSE(mClass->CanMoveOnTerrain(&stranger, 0));
 }
 
 TEST_F(VHUnitClassUpgradeTest, MediaCountsBalanceOnTwoThreads)
