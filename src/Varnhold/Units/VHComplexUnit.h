@@ -74,6 +74,12 @@ public:
 // Herd membership, kept by the herd.
 struct VHHerdLink;
 
+// mActiveListMarks: queued for activation, queued for deactivation, erased from the active list
+// by the update under way.
+constexpr uint8_t kVHActiveQueuedIn = 1;
+constexpr uint8_t kVHActiveQueuedOut = 2;
+constexpr uint8_t kVHActiveErased = 4;
+
 // Air traffic slots and actions the life cycle starts.
 constexpr int64_t kVHActionDying = 6000;
 constexpr int64_t kVHActionRemoved = 6003;
@@ -344,6 +350,10 @@ public:
     int64_t mProtectionKind;
     uint16_t mTwoValues16[2];
     uint32_t mLastDamageValue;
+
+    // The world's marks of its request queues and active list (kVHActive...): bookkeeping of the
+    // world, set and cleared by it alone; neither saved nor reset with the unit.
+    uint8_t mActiveListMarks;
 
     static const char* const sData;
     static const char* const sCloakableOpacity;

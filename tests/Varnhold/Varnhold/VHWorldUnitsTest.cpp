@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "RTSTile.h"
 #include "VHGhostUnit.h"
@@ -319,6 +320,59 @@ TEST_F(VHWorldUnitsTest, ReferenceAndPoolCountsBalanceOverScriptedTicks)
     EXPECT_EQ(pool.GetObjectsOut(), 0u);
     EXPECT_EQ(pool.GetRequests() - requests, pool.GetDeletions() - returns);
     EXPECT_EQ(pool.GetNormalNews(), pool.GetNormalDeletes());
+}
+
+} // namespace
+namespace {
+
+// Two thousand active units with two hundred arrivals and departures per tick keep the order that
+// appending and erasing one by one gives.
+TEST(VHWorldActiveListTest, ManyRequestsKeepTheOrderOfTheOthers)
+{
+    VHUnitClassRecord record = VHUnitClassTest::Record(10, 5);
+    VHUnitClass* const unitClass = new VHUnitClass(1, &record, nullptr);
+    std::vector<VHComplexUnit*> units;
+    {
+        VHWorld world;
+        GETransformation placement;
+        for (uint32_t i = 0; i < 2200; ++i) {
+            VHComplexUnit* const unit = VHComplexUnit::Create(unitClass, placement, nullptr, 1);
+            unit->mUnitID = (1u << 24) + i;
+            units.push_back(unit);
+        }
+        std::vector<VHComplexUnit*> expected(units.begin(), units.begin() + 2000);
+        for (VHComplexUnit* const unit : expected)
+            world.ActivateUnit(unit);
+        world.UpdateActiveUnits();
+        std::vector<VHComplexUnit*> waiting(units.begin() + 2000, units.end());
+        for (int tick = 0; tick < 40; ++tick) {
+            std::vector<VHComplexUnit*> leaving;
+            for (size_t i = 0; i < 200; ++i)
+                leaving.push_back(world.mActiveUnits[(i * 10 + 3 + static_cast<size_t>(tick)) %
+                                                     world.mActiveUnits.size()]);
+            for (VHComplexUnit* const unit : leaving)
+                world.DeactivateUnit(unit);
+            for (VHComplexUnit* const unit : waiting)
+                world.ActivateUnit(unit);
+            world.UpdateActiveUnits();
+            expected.insert(expected.end(), waiting.begin(), waiting.end());
+            for (VHComplexUnit* const unit : leaving)
+                expected.erase(std::find(expected.begin(), expected.end(), unit));
+            ASSERT_EQ(
+                std::vector<VHComplexUnit*>(world.mActiveUnits.begin(), world.mActiveUnits.end()),
+                expected)
+                << "tick " << tick;
+            waiting = leaving;
+        }
+        for (VHComplexUnit* const unit : units)
+            EXPECT_EQ(unit->mActiveListMarks, 0);
+    }
+    for (VHComplexUnit* const unit : units) {
+        EXPECT_EQ(unit->GetReferenceCount(), 1);
+        unit->Invalidate();
+        unit->Release();
+    }
+    unitClass->Dereference();
 }
 
 } // namespace
