@@ -124,6 +124,8 @@ public:
     }
     virtual void DeselectUnit(VHUnit* unit) { (void)unit; }
     virtual void DropSelectedUnit(VHUnit* unit) { (void)unit; }
+    // The terrain's fog is drawn again from the player's sight counts.
+    virtual void RefreshTerrainVisibility() {}
     // Whether the player's rules forbid deleting a complete unit of the type.
     virtual bool ForbidsDeleting(long unitType) const
     {

@@ -230,12 +230,16 @@ void VHWorld::RefreshUnits()
 {
     for (RTSUnit* unit = mDummyUnit.mFirst; unit != nullptr; unit = NextSorted(unit))
         unit->SightOffHere();
+    if (mCurrentPlayer != nullptr)
+        mCurrentPlayer->RefreshTerrainVisibility();
 }
 
 void VHWorld::RestartUnits()
 {
     for (RTSUnit* unit = mDummyUnit.mFirst; unit != nullptr; unit = NextSorted(unit))
         unit->SightOnHere();
+    if (mCurrentPlayer != nullptr)
+        mCurrentPlayer->RefreshTerrainVisibility();
 }
 
 void VHWorld::LinkSorted(RTSUnit* unit, RTSUnit* near)

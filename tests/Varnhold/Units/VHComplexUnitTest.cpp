@@ -395,3 +395,71 @@ TEST_F(VHComplexUnitTest, LeakReportsListTheUnitsStillOut)
 }
 
 } // namespace
+
+namespace {
+
+using namespace VHUnitTest;
+
+// A calamity-casting goal of the tests.
+class CastingGoal : public TestGoal
+{
+public:
+    CastingGoal(std::string* log, long calamity)
+        : TestGoal(log, false, kVHGoalCastCalamity), mCalamity(calamity)
+    {}
+    long GetCalamity() const override { return mCalamity; }
+    long mCalamity;
+};
+
+class VHComplexUnitActionTest : public ::testing::Test
+{
+protected:
+    std::string mLog;
+    DrivenSimulation mSimulation;
+    FixtureClasses mClasses;
+    UnitWorld mWorld;
+};
+
+TEST_F(VHComplexUnitActionTest, LeavingTheMapIdlesTheUnitUnlessItCastsTheKeepingCalamity)
+{
+    VHUnitAction walking(8000);
+    struct Case
+    {
+        long calamity;
+        bool keepsAction;
+    } cases[] = {{1916, true}, {1915, false}};
+    for (const Case& c : cases) {
+        VHComplexUnit* const unit = mWorld.Make(VHDbDataRoot::kFixtureSwordsman, 1, 10.5f, 9.5f);
+        unit->mGoalQueues[0].Add(new CastingGoal(&mLog, c.calamity));
+        unit->RefreshGoals();
+        unit->mAction = &walking;
+        unit->TakeOffMap();
+        // The script has no idle action, so starting it leaves no action.
+        EXPECT_EQ(unit->mAction == &walking, c.keepsAction) << c.calamity;
+        unit->mAction = nullptr;
+    }
+}
+
+TEST_F(VHComplexUnitActionTest, DyingUnitsKeepTheirDyingActionButBuildingsDoNot)
+{
+    VHUnitAction dying(6000);
+    struct Case
+    {
+        long type;
+        long request;
+        bool kept;
+    } cases[] = {
+        {VHDbDataRoot::kFixtureSwordsman, 5000, true},
+        {VHDbDataRoot::kFixtureSwordsman, 6003, false},
+        {VHDbDataRoot::kFixtureHouse, 5000, false},
+    };
+    for (const Case& c : cases) {
+        VHComplexUnit* const unit = mWorld.Make(c.type, 1, 10.5f, 9.5f);
+        unit->mAction = &dying;
+        unit->StartAction(c.request);
+        EXPECT_EQ(unit->mAction == &dying, c.kept) << c.type << " " << c.request;
+        unit->mAction = nullptr;
+    }
+}
+
+} // namespace
