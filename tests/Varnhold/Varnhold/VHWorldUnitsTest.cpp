@@ -376,3 +376,73 @@ TEST(VHWorldActiveListTest, ManyRequestsKeepTheOrderOfTheOthers)
 }
 
 } // namespace
+
+namespace {
+
+using namespace VHUnitTest;
+
+// The ids and tile x of the x-sorted list after each of a number of scripted ticks of units made,
+// moved and killed with the simulation's draws.
+std::vector<std::vector<std::pair<uint64_t, long>>> ScriptedRun(uint32_t seed)
+{
+    DrivenSimulation simulation(seed);
+    FixtureClasses classes;
+    UnitWorld world;
+    std::vector<std::vector<std::pair<uint64_t, long>>> trace;
+    std::vector<VHComplexUnit*> alive;
+    for (int tick = 0; tick < 12; ++tick) {
+        simulation.mTime += 100;
+        world.mWorld.UpdateActiveUnits();
+        for (int i = 0; i < 6; ++i) {
+            const long x = 4 + simulation.GetRandom(0L, 24L);
+            alive.push_back(
+                world.Make(VHDbDataRoot::kFixtureSwordsman, 1 + (i % 2), x + 0.5f, 16.5f));
+        }
+        for (VHComplexUnit* const unit : alive) {
+            const long x = static_cast<long>(unit->mTileX) + simulation.GetRandom(-2L, 2L);
+            if (gWorld->GetMap()->GetTileAtLocation(x, 16) != nullptr)
+                unit->MoveTo(x, 16, true);
+        }
+        for (size_t i = 0; i < alive.size(); i += 4) {
+            if (simulation.GetRandom(0L, 1L) == 1) {
+                alive[i]->Kill(true, false, false);
+                static_cast<FakePlayer*>(alive[i]->mPlayer)->KillUnit(alive[i], false);
+            }
+        }
+        alive.erase(std::remove_if(alive.begin(), alive.end(),
+                                   [](VHComplexUnit* unit) { return unit->mHitPoints == 0; }),
+                    alive.end());
+        world.EndTick();
+        std::vector<std::pair<uint64_t, long>> sorted;
+        for (RTSUnit* const unit : world.Sorted())
+            sorted.push_back({unit->mUnitID, static_cast<long>(unit->mTileX)});
+        trace.push_back(sorted);
+    }
+    return trace;
+}
+
+TEST(VHWorldDeterminismTest, TheSameScriptGivesTheSameSortedListsTickByTick)
+{
+    const auto first = ScriptedRun(77);
+    const auto second = ScriptedRun(77);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, ScriptedRun(78));
+    for (const auto& tick : first) {
+        for (size_t i = 1; i < tick.size(); ++i)
+            EXPECT_LE(tick[i - 1].second, tick[i].second);
+    }
+}
+
+TEST(VHAirportTest, ADyingAirportLeavesItsOwnersAirTrafficControl)
+{
+    DrivenSimulation simulation;
+    FixtureClasses classes;
+    UnitWorld world;
+    VHComplexUnit* const airport = world.Make(VHDbDataRoot::kFixtureAirport, 1, 12.0f, 12.0f);
+    VHComplexUnit* const house = world.Make(VHDbDataRoot::kFixtureHouse, 1, 6.0f, 12.0f);
+    house->Kill(true, false, false);
+    airport->Kill(true, false, false);
+    EXPECT_EQ(simulation.mAirportsRemoved, std::vector<VHComplexUnit*>{airport});
+}
+
+} // namespace
