@@ -463,3 +463,50 @@ TEST_F(VHComplexUnitActionTest, DyingUnitsKeepTheirDyingActionButBuildingsDoNot)
 }
 
 } // namespace
+
+namespace {
+
+using namespace VHUnitTest;
+
+TEST(VHComplexUnitContactsTest, ADeathTakesTheUnitOutOfItsContactsContacts)
+{
+    DrivenSimulation simulation;
+    FixtureClasses classes;
+    UnitWorld world;
+    VHComplexUnit* const a = world.Make(VHDbDataRoot::kFixtureSwordsman, 1, 10.5f, 9.5f);
+    VHComplexUnit* const b = world.Make(VHDbDataRoot::kFixtureSwordsman, 2, 11.5f, 9.5f);
+    const int64_t referencesA = a->GetReferenceCount();
+    const int64_t referencesB = b->GetReferenceCount();
+    // Each holds the other as a contact, with a reference.
+    a->mContacts.InsertAfter(nullptr, b);
+    b->Reference();
+    b->mContacts.InsertAfter(nullptr, a);
+    a->Reference();
+    a->Kill(true, false, false);
+    EXPECT_TRUE(a->mContacts.IsEmpty());
+    EXPECT_TRUE(b->mContacts.IsEmpty());
+    EXPECT_EQ(a->GetReferenceCount(), referencesA);
+    EXPECT_EQ(b->GetReferenceCount(), referencesB);
+}
+
+TEST(VHComplexUnitContactsTest, ALivingInactiveUnitIsNotActivatedByItsMoves)
+{
+    DrivenSimulation simulation;
+    FixtureClasses classes;
+    UnitWorld world;
+    VHComplexUnit* const ruin = world.Make(VHDbDataRoot::kFixtureRuin, 1, 10.5f, 9.5f);
+    VHComplexUnit* const soldier = world.Make(VHDbDataRoot::kFixtureSwordsman, 1, 11.5f, 9.5f);
+    world.mWorld.UpdateActiveUnits();
+    for (VHComplexUnit* const unit : {ruin, soldier}) {
+        unit->MoveTo(kRTSOffMap, kRTSOffMap, true);
+        world.mWorld.DeactivateUnit(unit);
+    }
+    world.mWorld.UpdateActiveUnits();
+    for (VHComplexUnit* const unit : {ruin, soldier})
+        unit->MoveTo(12, 9, true);
+    world.mWorld.UpdateActiveUnits();
+    EXPECT_FALSE(world.mWorld.IsActive(ruin));
+    EXPECT_TRUE(world.mWorld.IsActive(soldier));
+}
+
+} // namespace
