@@ -64,6 +64,14 @@ public:
     void Add(VHAreaEffect* effect);
     // Keeps the strongest effect of each kind; with no effects built yet every entry counts alike.
     void KeepStrongest() {}
+    // The value as the list's effects of a modifier kind change it (kind 1: damage taken); no
+    // effect changes it yet.
+    void ApplyModifiers(long kind, const long& in, long& out, VHComplexUnit* unit) const
+    {
+        (void)kind;
+        (void)unit;
+        out = in;
+    }
     // Releases every entry.
     void Release();
     unsigned long GetCount() const { return static_cast<unsigned long>(mEffects.size()); }
@@ -196,6 +204,8 @@ public:
     void RemoveHeldUnit(VHComplexUnit* unit);
     void CancelQueuedProduction();
     void PlayEffect(int64_t productionItem);
+    // The damage as the unit's morale changes it; morale effects come with the unit effects.
+    long ApplyMorale(long damage) const { return damage; }
     void ReleaseConversionEffect();
     void ReleaseHealEffect();
 

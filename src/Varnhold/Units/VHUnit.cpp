@@ -444,9 +444,13 @@ void VHUnit::TakeHitBody(VHUnit* unit, VHUnit* attacker, long damage, unsigned l
     if (unit->mHitPoints < 1)
         return;
 
-    // Area-effect modifiers and morale act on complex units; neither exists yet, so the damage
-    // passes unchanged.
-    const long finalDamage = damage;
+    // Area-effect modifiers and then morale act on complex units, except on hits of kind 2.
+    long finalDamage = damage;
+    if (complex != nullptr && kind != 2) {
+        long modified = damage;
+        complex->mAreaEffectsAffecting.ApplyModifiers(1, damage, modified, complex);
+        finalDamage = complex->ApplyMorale(modified);
+    }
 
     VHComplexUnit* const attackerComplex = attacker != nullptr ? attacker->mComplexUnit : nullptr;
     if (complex != nullptr && attackerComplex != nullptr && unit->mPlayer != nullptr &&
