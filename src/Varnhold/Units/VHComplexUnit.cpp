@@ -289,8 +289,15 @@ void VHComplexUnit::Init(VHUnitClass* unitClass, const GETransformation& placeme
         unitClass->mFamily == 46;
     GETransformation transformation = placement;
     const GE3DPoint position = placement.GetPosition();
-    MoveTo(static_cast<long>(VHFloorToInt32(position.x)),
-           static_cast<long>(VHFloorToInt32(position.y)), false);
+    int64_t tileX = VHFloorToInt32(position.x);
+    int64_t tileY = VHFloorToInt32(position.y);
+    // A placement outside every tile number (not a number, or beyond the integer range) is off
+    // the map, as the unit's other code knows it.
+    if (tileX == kVHOutOfRangeInteger || tileY == kVHOutOfRangeInteger) {
+        tileX = kRTSOffMap;
+        tileY = kRTSOffMap;
+    }
+    MoveTo(static_cast<long>(tileX), static_cast<long>(tileY), false);
     mWaterState = unitClass->mWaterKind == 2 ? 3 : (unitClass->mWaterKind == 1 ? 2 : 0);
     if (unitClass->mTileSize > 1) {
         const float offset = static_cast<float>(unitClass->mTileSize) * 0.5f - 0.5f;

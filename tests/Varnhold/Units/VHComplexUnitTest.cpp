@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 
 #include "FSFileSpec.h"
 #include "VHPathManager.h"
@@ -84,6 +85,12 @@ TEST_F(VHComplexUnitTest, InitFloorsThePlacementAndCentresTheFootprint)
         EXPECT_TRUE(unit->mIsValid);
         EXPECT_FALSE(unit->mIsFree);
     }
+    // A placement that names no tile number leaves the unit off the map.
+    VHComplexUnit* const lost =
+        mWorld.Make(kFixtureCitizen, 1, std::numeric_limits<float>::quiet_NaN(), 3.0e9f, false);
+    EXPECT_EQ(lost->mTileX, kRTSOffMap);
+    EXPECT_EQ(lost->mTileY, kRTSOffMap);
+    EXPECT_EQ(lost->mTile, nullptr);
     // The bob phase comes from the simulation's generator, within a turn.
     VHComplexUnit* const unit = mWorld.Make(kFixtureCitizen, 1, 9.5f, 9.5f, false);
     EXPECT_GE(unit->mBobPhase, 0.0f);
