@@ -1,5 +1,7 @@
 #include "VHPlayer.h"
 
+#include <atomic>
+
 #include "ESChecksum.h"
 #include "ESErrorLog.h"
 #include "GEColor.h"
@@ -589,4 +591,24 @@ void VHPlayer::UnloadUnitClassButtons(long unitType)
 bool VHPlayer::SelectedGroupContains(const VHComplexUnit*) const
 {
     return false;
+}
+
+void VHPlayer::RefreshTerrainVisibility()
+{
+    VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    if (map == nullptr || mPlayerNumber < 0)
+        return;
+    const long side = static_cast<long>(map->mGridSize);
+    for (long y = 0; y < side; ++y) {
+        for (long x = 0; x < side; ++x) {
+            VHTile* const tile = map->GetTileAtLocation(x, y);
+            GETMTile* const record = map->GetMeshTile(x, y);
+            if (tile == nullptr || record == nullptr)
+                continue;
+            record->mFog = static_cast<uint16_t>(
+                tile->GetRawSightCount(static_cast<unsigned long>(mPlayerNumber)) & 0xFF);
+            std::atomic_thread_fence(std::memory_order_seq_cst);
+            ++map->mTerrainMesh.mSightVersion;
+        }
+    }
 }
