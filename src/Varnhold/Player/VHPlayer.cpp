@@ -146,7 +146,7 @@ void VHPlayer::RecountPopulation()
 {
     mPopulation = 0;
     mVitalUnitCount = 0;
-    for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
+    for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
         VHUnit* const gameUnit = dynamic_cast<VHUnit*>(unit);
         VHComplexUnit* const complex = gameUnit != nullptr ? gameUnit->GetComplexUnit() : nullptr;
         if (complex == nullptr || complex->GetHitPoints() < 1 || complex->GetUnitClass() == nullptr)
@@ -223,7 +223,7 @@ long VHPlayer::GetTotalPopulation(bool withKilled, bool withFortresses) const
         }
     }
     if (withFortresses) {
-        for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
+        for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
             VHUnit* const gameUnit = dynamic_cast<VHUnit*>(unit);
             VHComplexUnit* const complex =
                 gameUnit != nullptr ? gameUnit->GetComplexUnit() : nullptr;
@@ -277,7 +277,7 @@ long VHPlayer::GetTeamIndex() const
 
 void VHPlayer::WithdrawUnitSight()
 {
-    for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
+    for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
         if (unit->mTile != nullptr)
             unit->SightOffHere();
     }
@@ -285,7 +285,7 @@ void VHPlayer::WithdrawUnitSight()
 
 void VHPlayer::RestoreUnitSight()
 {
-    for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
+    for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
         if (unit->mTile != nullptr)
             unit->SightOnHere();
     }
@@ -504,7 +504,7 @@ void VHPlayer::UpdatePlayer()
         scale = static_cast<double>(epoch) / static_cast<double>(divisor);
     const int64_t amount = base + static_cast<int64_t>(static_cast<double>(factor) * scale *
                                                        static_cast<double>(base));
-    for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
+    for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
         VHUnit* const gameUnit = dynamic_cast<VHUnit*>(unit);
         if (gameUnit == nullptr || gameUnit->GetHitPoints() < 1 ||
             gameUnit->GetUnitClass() == nullptr)
