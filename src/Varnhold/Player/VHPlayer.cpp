@@ -1,5 +1,7 @@
 #include "VHPlayer.h"
 
+#include <atomic>
+
 #include "ESChecksum.h"
 #include "ESErrorLog.h"
 #include "GEColor.h"
@@ -144,7 +146,7 @@ void VHPlayer::RecountPopulation()
 {
     mPopulation = 0;
     mVitalUnitCount = 0;
-    for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
+    for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
         VHUnit* const gameUnit = dynamic_cast<VHUnit*>(unit);
         VHComplexUnit* const complex = gameUnit != nullptr ? gameUnit->GetComplexUnit() : nullptr;
         if (complex == nullptr || complex->GetHitPoints() < 1 || complex->GetUnitClass() == nullptr)
@@ -221,7 +223,7 @@ long VHPlayer::GetTotalPopulation(bool withKilled, bool withFortresses) const
         }
     }
     if (withFortresses) {
-        for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
+        for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
             VHUnit* const gameUnit = dynamic_cast<VHUnit*>(unit);
             VHComplexUnit* const complex =
                 gameUnit != nullptr ? gameUnit->GetComplexUnit() : nullptr;
@@ -275,7 +277,7 @@ long VHPlayer::GetTeamIndex() const
 
 void VHPlayer::WithdrawUnitSight()
 {
-    for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
+    for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
         if (unit->mTile != nullptr)
             unit->SightOffHere();
     }
@@ -283,7 +285,7 @@ void VHPlayer::WithdrawUnitSight()
 
 void VHPlayer::RestoreUnitSight()
 {
-    for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
+    for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
         if (unit->mTile != nullptr)
             unit->SightOnHere();
     }
@@ -502,7 +504,7 @@ void VHPlayer::UpdatePlayer()
         scale = static_cast<double>(epoch) / static_cast<double>(divisor);
     const int64_t amount = base + static_cast<int64_t>(static_cast<double>(factor) * scale *
                                                        static_cast<double>(base));
-    for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
+    for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
         VHUnit* const gameUnit = dynamic_cast<VHUnit*>(unit);
         if (gameUnit == nullptr || gameUnit->GetHitPoints() < 1 ||
             gameUnit->GetUnitClass() == nullptr)
@@ -589,4 +591,24 @@ void VHPlayer::UnloadUnitClassButtons(long unitType)
 bool VHPlayer::SelectedGroupContains(const VHComplexUnit*) const
 {
     return false;
+}
+
+void VHPlayer::RefreshTerrainVisibility()
+{
+    VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    if (map == nullptr || mPlayerNumber < 0)
+        return;
+    const long side = static_cast<long>(map->mGridSize);
+    for (long y = 0; y < side; ++y) {
+        for (long x = 0; x < side; ++x) {
+            VHTile* const tile = map->GetTileAtLocation(x, y);
+            GETMTile* const record = map->GetMeshTile(x, y);
+            if (tile == nullptr || record == nullptr)
+                continue;
+            record->mFog = static_cast<uint16_t>(
+                tile->GetRawSightCount(static_cast<unsigned long>(mPlayerNumber)) & 0xFF);
+            std::atomic_thread_fence(std::memory_order_seq_cst);
+            ++map->mTerrainMesh.mSightVersion;
+        }
+    }
 }

@@ -20,6 +20,7 @@
 #include "VHUnitClass.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitGoal.h"
+#include "VHUnitHelpers.h"
 #include "VHUnitMath.h"
 #include "VHWheel.h"
 #include "VHWorld.h"
@@ -42,39 +43,6 @@ VHModOverridable* const sReset =
 constexpr float kVHTwoPi = 6.2831855f;
 // The default behaviour of the behaviour table, and the two a human player's swapped unit drops.
 constexpr size_t kVHFallbackBehavior = 5;
-
-void AppendFormatted(UWideString& text, const char* format, ...)
-{
-    char buffer[256];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(buffer, sizeof buffer, format, arguments);
-    va_end(arguments);
-    text += buffer;
-}
-
-// Stores a counted unit: the new one is referenced, then the old one released.
-template <class T>
-void SetCounted(T*& slot, T* value)
-{
-    if (slot == value)
-        return;
-    if (value != nullptr)
-        value->Reference();
-    T* const old = slot;
-    slot = value;
-    if (old != nullptr)
-        old->Release();
-}
-
-template <class T>
-void ReleaseCounted(T*& slot)
-{
-    T* const old = slot;
-    slot = nullptr;
-    if (old != nullptr)
-        old->Release();
-}
 
 VHUnitBehavior* FallbackBehavior()
 {
@@ -114,7 +82,7 @@ VHComplexUnit* VHGetMainPart(VHComplexUnit* unit)
 
 VHComplexUnit::VHComplexUnit()
     : mOrbitals(nullptr), mWheels(nullptr), mTurretAngles(nullptr), mNumOrbitals(0), mNumWheels(0),
-      mNumTurretAngles(0), mValue16(0), mProtectionKind(0)
+      mNumTurretAngles(0), mValue16(0), mProtectionKind(0), mActiveListMarks(0)
 {
     mColor.red = 1.0f;
     mColor.green = 1.0f;
@@ -322,8 +290,15 @@ void VHComplexUnit::Init(VHUnitClass* unitClass, const GETransformation& placeme
         unitClass->mFamily == 46;
     GETransformation transformation = placement;
     const GE3DPoint position = placement.GetPosition();
-    MoveTo(static_cast<long>(VHFloorToInt32(position.x)),
-           static_cast<long>(VHFloorToInt32(position.y)), false);
+    int64_t tileX = VHFloorToInt32(position.x);
+    int64_t tileY = VHFloorToInt32(position.y);
+    // A placement outside every tile number (not a number, or beyond the integer range) is off
+    // the map, as the unit's other code knows it.
+    if (tileX == kVHOutOfRangeInteger || tileY == kVHOutOfRangeInteger) {
+        tileX = kRTSOffMap;
+        tileY = kRTSOffMap;
+    }
+    MoveTo(static_cast<long>(tileX), static_cast<long>(tileY), false);
     mWaterState = unitClass->mWaterKind == 2 ? 3 : (unitClass->mWaterKind == 1 ? 2 : 0);
     if (unitClass->mTileSize > 1) {
         const float offset = static_cast<float>(unitClass->mTileSize) * 0.5f - 0.5f;
@@ -560,14 +535,14 @@ void VHComplexUnit::Describe(UWideString& text) const
 {
     VHUnit::Describe(text);
     if (mAction != nullptr)
-        AppendFormatted(
+        VHAppendFormatted(
             text, "act %s:", mAction->mName.GetText() != nullptr ? mAction->mName.GetText() : "");
-    AppendFormatted(text, "coll %d", static_cast<int>(mCollisionState));
+    VHAppendFormatted(text, "coll %d", static_cast<int>(mCollisionState));
     if (mCollisionState != 0)
-        AppendFormatted(text, " / tile(%ld,%ld)", static_cast<long>(mCollisionTileX),
-                        static_cast<long>(mCollisionTileY));
+        VHAppendFormatted(text, " / tile(%ld,%ld)", static_cast<long>(mCollisionTileX),
+                          static_cast<long>(mCollisionTileY));
     text += ":";
-    AppendFormatted(text, "vel %.4f:", static_cast<double>(mVelocity));
+    VHAppendFormatted(text, "vel %.4f:", static_cast<double>(mVelocity));
     if (mCurrentGoal != nullptr)
         mCurrentGoal->GetDebugLine(text);
 }
@@ -646,12 +621,12 @@ void VHComplexUnit::StartAction(long id)
 
 void VHComplexUnit::SetLastAttacker(VHComplexUnit* attacker)
 {
-    SetCounted(mLastAttacker, attacker);
+    VHSetCounted(mLastAttacker, attacker);
 }
 
 void VHComplexUnit::SetLauncher(VHUnit* launcher)
 {
-    SetCounted(mLauncher, launcher);
+    VHSetCounted(mLauncher, launcher);
 }
 
 void VHComplexUnit::SetGatheredResource(VHUnit* resource)
@@ -662,22 +637,22 @@ void VHComplexUnit::SetGatheredResource(VHUnit* resource)
         gWorld->ReleaseResourceUser(mGatheredResource);
     if (resource != nullptr && gWorld != nullptr)
         gWorld->AddResourceUser(resource);
-    SetCounted(mGatheredResource, resource);
+    VHSetCounted(mGatheredResource, resource);
 }
 
 void VHComplexUnit::SetBlockingUnit(RTSUnit* unit)
 {
-    SetCounted(mBlockingUnit, unit);
+    VHSetCounted(mBlockingUnit, unit);
 }
 
 void VHComplexUnit::SetLastResource(RTSUnit* unit)
 {
-    SetCounted(mLastResource, unit);
+    VHSetCounted(mLastResource, unit);
 }
 
 void VHComplexUnit::SetHomeBase(VHComplexUnit* base)
 {
-    SetCounted(mHomeBase, base);
+    VHSetCounted(mHomeBase, base);
 }
 
 void VHComplexUnit::SetSound(SESMInstanceNode* sound)
@@ -742,7 +717,7 @@ void VHComplexUnit::ReleaseCargo(VHComplexUnit* cargo)
     if (found != mCargo.end())
         mCargo.erase(found);
     if (cargo != nullptr && cargo->mTransport == this)
-        ReleaseCounted(cargo->mTransport);
+        VHReleaseCounted(cargo->mTransport);
 }
 
 void VHComplexUnit::ReplaceCargo(VHComplexUnit* oldCargo, VHComplexUnit* newCargo)

@@ -64,6 +64,14 @@ public:
     void Add(VHAreaEffect* effect);
     // Keeps the strongest effect of each kind; with no effects built yet every entry counts alike.
     void KeepStrongest() {}
+    // The value as the list's effects of a modifier kind change it (kind 1: damage taken); no
+    // effect changes it yet.
+    void ApplyModifiers(long kind, const long& in, long& out, VHComplexUnit* unit) const
+    {
+        (void)kind;
+        (void)unit;
+        out = in;
+    }
     // Releases every entry.
     void Release();
     unsigned long GetCount() const { return static_cast<unsigned long>(mEffects.size()); }
@@ -73,6 +81,12 @@ public:
 
 // Herd membership, kept by the herd.
 struct VHHerdLink;
+
+// mActiveListMarks: queued for activation, queued for deactivation, erased from the active list
+// by the update under way.
+constexpr uint8_t kVHActiveQueuedIn = 1;
+constexpr uint8_t kVHActiveQueuedOut = 2;
+constexpr uint8_t kVHActiveErased = 4;
 
 // Air traffic slots and actions the life cycle starts.
 constexpr int64_t kVHActionDying = 6000;
@@ -190,6 +204,8 @@ public:
     void RemoveHeldUnit(VHComplexUnit* unit);
     void CancelQueuedProduction();
     void PlayEffect(int64_t productionItem);
+    // The damage as the unit's morale changes it; morale effects come with the unit effects.
+    long ApplyMorale(long damage) const { return damage; }
     void ReleaseConversionEffect();
     void ReleaseHealEffect();
 
@@ -355,6 +371,10 @@ public:
     // outside a formation): the formation quarter that the layout writes.
     int64_t GetFormationSpread() const { return mFormationQuarter; }
     float GetCurrentSpeed() const { return mVelocity; }
+
+    // The world's marks of its request queues and active list (kVHActive...): bookkeeping of the
+    // world, set and cleared by it alone; neither saved nor reset with the unit.
+    uint8_t mActiveListMarks;
 
     static const char* const sData;
     static const char* const sCloakableOpacity;

@@ -12,6 +12,7 @@
 #include "VHUnitClass.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitGoal.h"
+#include "VHUnitHelpers.h"
 #include "VHWorld.h"
 
 namespace {
@@ -26,15 +27,6 @@ VHModOverridable* const sTakeOffMap = gVHModOverridables.Add(
 // The statistics a death counts: losses of buildings and of other units.
 constexpr long kVHStatisticBuildingsLost = 1;
 constexpr long kVHStatisticUnitsLost = 4;
-
-template <class T>
-void ReleaseCounted(T*& slot)
-{
-    T* const old = slot;
-    slot = nullptr;
-    if (old != nullptr)
-        old->Release();
-}
 
 // The statistic that counts a living unit of this kind, 0 for none.
 long DeadUnitStatistic(const VHComplexUnit* unit)
@@ -95,8 +87,8 @@ void VHComplexUnit::KillBody(VHComplexUnit* unit, bool effects, bool b2, bool b3
     if (counts && VHMod().HandlesEvent(kVHModEventUnitKilled))
         VHMod().AnnounceUnitKilled(unit, u.mLastAttacker);
     // 4. Attacker and launcher.
-    ReleaseCounted(u.mLastAttacker);
-    ReleaseCounted(u.mLauncher);
+    VHReleaseCounted(u.mLastAttacker);
+    VHReleaseCounted(u.mLauncher);
     VHPresentation().UpdateJITManufacturing();
     // 5. Contacts.
     u.ClearContacts();
@@ -107,7 +99,7 @@ void VHComplexUnit::KillBody(VHComplexUnit* unit, bool effects, bool b2, bool b3
     // 7. Holding.
     if (u.mHolder != nullptr) {
         u.mHolder->RemoveHeldUnit(unit);
-        ReleaseCounted(u.mHolder);
+        VHReleaseCounted(u.mHolder);
     } else {
         u.ReleaseHeldUnits();
     }
@@ -139,8 +131,8 @@ void VHComplexUnit::KillBody(VHComplexUnit* unit, bool effects, bool b2, bool b3
     if (u.mTransport != nullptr)
         u.mTransport->ReleaseCargo(unit);
     u.SetGatheredResource(nullptr);
-    ReleaseCounted(u.mBlockingUnit);
-    ReleaseCounted(u.mLastResource);
+    VHReleaseCounted(u.mBlockingUnit);
+    VHReleaseCounted(u.mLastResource);
     // 14, 15. Production and goals.
     if (!b2)
         u.CancelQueuedProduction();
@@ -215,14 +207,14 @@ void VHComplexUnit::Invalidate()
         target->Release();
     mBuildTargets.clear();
     // 4. Counted links.
-    ReleaseCounted(mLauncher);
-    ReleaseCounted(mLastAttacker);
+    VHReleaseCounted(mLauncher);
+    VHReleaseCounted(mLastAttacker);
     mPatrolGroup = nullptr;
-    ReleaseCounted(mLinkedPart);
-    ReleaseCounted(mNextPart);
-    ReleaseCounted(mHomeBase);
-    ReleaseCounted(mTransport);
-    ReleaseCounted(mMine);
+    VHReleaseCounted(mLinkedPart);
+    VHReleaseCounted(mNextPart);
+    VHReleaseCounted(mHomeBase);
+    VHReleaseCounted(mTransport);
+    VHReleaseCounted(mMine);
     // 5. Contacts and goal caches.
     ClearContacts();
     mActiveGoal = nullptr;
@@ -230,7 +222,7 @@ void VHComplexUnit::Invalidate()
     // 6. Holding.
     if (mHolder != nullptr) {
         mHolder->RemoveHeldUnit(this);
-        ReleaseCounted(mHolder);
+        VHReleaseCounted(mHolder);
     } else {
         ReleaseHeldUnits();
     }

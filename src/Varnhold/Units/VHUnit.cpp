@@ -26,6 +26,7 @@
 #include "VHUnitClass.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitGoal.h"
+#include "VHUnitHelpers.h"
 #include "VHUnitMath.h"
 #include "VHWorld.h"
 
@@ -41,16 +42,6 @@ VHModOverridable* const sTakeHit =
 // The damage effect starts when the hit points fall below this share of the maximum.
 constexpr float kVHDamageEffectShare = 0.5f;
 constexpr long kVHPlayerEventAttack = 1;
-
-void AppendFormatted(UWideString& text, const char* format, ...)
-{
-    char buffer[256];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(buffer, sizeof buffer, format, arguments);
-    va_end(arguments);
-    text += buffer;
-}
 
 VHMap* WorldMap()
 {
@@ -261,11 +252,11 @@ void VHUnit::PlaceOnGround(const GE3DPoint&) {}
 void VHUnit::Describe(UWideString& text) const
 {
     RTSUnit::Describe(text);
-    AppendFormatted(text, "res %ld / %ld:", static_cast<long>(mResourceType),
-                    static_cast<long>(mResourceAmount));
-    AppendFormatted(
+    VHAppendFormatted(text, "res %ld / %ld:", static_cast<long>(mResourceType),
+                      static_cast<long>(mResourceAmount));
+    VHAppendFormatted(
         text, "obj %ld:", mUnitClass != nullptr ? static_cast<long>(mUnitClass->mUnitType) : -1L);
-    AppendFormatted(text, "hp %ld:", static_cast<long>(mHitPoints));
+    VHAppendFormatted(text, "hp %ld:", static_cast<long>(mHitPoints));
 }
 
 void VHUnit::DescribeLong(UWideString& text) const
@@ -275,17 +266,17 @@ void VHUnit::DescribeLong(UWideString& text) const
         text += "\n======] SIMPLE UNIT [======\n";
     RTSUnit::DescribeLong(text);
     if (simple && mUnitClass != nullptr)
-        AppendFormatted(text, "Object Type and Name: %ld, %s\n",
-                        static_cast<long>(mUnitClass->mUnitType),
-                        mUnitClass->mName.GetText() != nullptr ? mUnitClass->mName.GetText() : "");
+        VHAppendFormatted(
+            text, "Object Type and Name: %ld, %s\n", static_cast<long>(mUnitClass->mUnitType),
+            mUnitClass->mName.GetText() != nullptr ? mUnitClass->mName.GetText() : "");
     if (mResourceType != 0)
-        AppendFormatted(text, "Resource Type/Amount:%ld / %ld\n", static_cast<long>(mResourceType),
-                        static_cast<long>(mResourceAmount));
+        VHAppendFormatted(text, "Resource Type/Amount:%ld / %ld\n",
+                          static_cast<long>(mResourceType), static_cast<long>(mResourceAmount));
     const int64_t maximum = GetMaxHitPoints();
     const double share =
         maximum != 0 ? static_cast<double>(mHitPoints) * 100.0 / static_cast<double>(maximum) : 0.0;
-    AppendFormatted(text, "Health: %ld / %ld (%.2f%%)\n", static_cast<long>(mHitPoints),
-                    static_cast<long>(maximum), share);
+    VHAppendFormatted(text, "Health: %ld / %ld (%.2f%%)\n", static_cast<long>(mHitPoints),
+                      static_cast<long>(maximum), share);
 }
 
 void VHUnit::SetHitPoints(long hitPoints)
@@ -453,9 +444,13 @@ void VHUnit::TakeHitBody(VHUnit* unit, VHUnit* attacker, long damage, unsigned l
     if (unit->mHitPoints < 1)
         return;
 
-    // Area-effect modifiers and morale act on complex units; neither exists yet, so the damage
-    // passes unchanged.
-    const long finalDamage = damage;
+    // Area-effect modifiers and then morale act on complex units, except on hits of kind 2.
+    long finalDamage = damage;
+    if (complex != nullptr && kind != 2) {
+        long modified = damage;
+        complex->mAreaEffectsAffecting.ApplyModifiers(1, damage, modified, complex);
+        finalDamage = complex->ApplyMorale(modified);
+    }
 
     VHComplexUnit* const attackerComplex = attacker != nullptr ? attacker->mComplexUnit : nullptr;
     if (complex != nullptr && attackerComplex != nullptr && unit->mPlayer != nullptr &&

@@ -9,7 +9,9 @@
 VHWorld* gWorld = nullptr;
 bool gWorldClearing = false;
 
-VHWorld::VHWorld() : mGhostLock(nullptr), mInCinematic(false), mClearing(false)
+VHWorld::VHWorld()
+    : mActiveUnitsById(std::less<int64_t>(), ActiveUnitMap::allocator_type(&mActiveNodePool)),
+      mGhostLock(nullptr), mInCinematic(false), mClearing(false)
 {
     ES_VERIFY(TSScheduler::CreateCriticalSection(mGhostLock) == keseOK);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RTSWorld.h"
+#include "VHWorldNodePool.h"
 
 class TSCriticalSection;
 class VHComplexUnit;
@@ -71,7 +72,12 @@ public:
     // Kept by pointer for lookups only; never walked, so its order does not matter.
     std::map<VHUnit*, uint64_t> mResourceUsers;
     std::vector<VHGhostUnit*> mGhostUnits;
-    std::map<int64_t, VHComplexUnit*> mActiveUnitsById;
+    // The nodes of the id map come from the world's own pool.
+    VHWorldNodePool mActiveNodePool;
+    typedef std::map<int64_t, VHComplexUnit*, std::less<int64_t>,
+                     VHWorldNodeAllocator<std::pair<const int64_t, VHComplexUnit*>>>
+        ActiveUnitMap;
+    ActiveUnitMap mActiveUnitsById;
     std::deque<VHComplexUnit*> mActiveUnits;
     std::deque<VHComplexUnit*> mUnitsToActivate;
     std::deque<VHComplexUnit*> mUnitsToDeactivate;
@@ -88,9 +94,15 @@ private:
     void LinkSorted(RTSUnit* unit, RTSUnit* near);
 
     VHPlayer* mCurrentPlayer = nullptr;
-    // Scratch lists of UpdateActiveUnits, kept so that the tick does not allocate.
-    std::vector<VHComplexUnit*> mLeavingUnits;
-    std::vector<VHComplexUnit*> mErasedUnits;
+    // The units leaving the active list in an update, by pointer: looked up, never walked; kept
+    // so that the tick does not allocate.
+    std::vector<VHComplexUnit*> mLeavingSet;
+    struct LeavingUnit
+    {
+        VHComplexUnit* mUnit;
+        ActiveUnitMap::iterator mEntry;
+    };
+    std::vector<LeavingUnit> mLeavingUnits;
 };
 
 extern VHWorld* gWorld;

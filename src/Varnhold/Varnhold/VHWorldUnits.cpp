@@ -1,11 +1,9 @@
 // The world's unit lists: the active units and their request queues, the x-sorted list's
 // placement and re-sort rules, removing every unit, resource users, ghosts and small queries.
 #include <algorithm>
-#include <functional>
 
 #include "RTSTile.h"
 #include "TSCriticalSection.h"
-#include "USort.h"
 #include "VHComplexUnit.h"
 #include "VHGhostUnit.h"
 #include "VHInfluenceTable.h"
@@ -66,8 +64,10 @@ void VHWorld::ActivateUnit(VHComplexUnit* unit)
     if (unit == nullptr || static_cast<uint32_t>(unit->mUnitID) == kRTSNoUnitID ||
         IsPathMarkerType(unit))
         return;
-    if (std::find(mUnitsToActivate.begin(), mUnitsToActivate.end(), unit) != mUnitsToActivate.end())
+    // The mark stands for the search of the queue: it is set exactly while the unit is queued.
+    if ((unit->mActiveListMarks & kVHActiveQueuedIn) != 0)
         return;
+    unit->mActiveListMarks = static_cast<uint8_t>(unit->mActiveListMarks | kVHActiveQueuedIn);
     unit->Reference();
     mUnitsToActivate.push_back(unit);
 }
@@ -76,9 +76,9 @@ void VHWorld::DeactivateUnit(VHComplexUnit* unit)
 {
     if (unit == nullptr || IsPathMarkerType(unit))
         return;
-    if (std::find(mUnitsToDeactivate.begin(), mUnitsToDeactivate.end(), unit) !=
-        mUnitsToDeactivate.end())
+    if ((unit->mActiveListMarks & kVHActiveQueuedOut) != 0)
         return;
+    unit->mActiveListMarks = static_cast<uint8_t>(unit->mActiveListMarks | kVHActiveQueuedOut);
     mUnitsToDeactivate.push_back(unit);
     unit->Reference();
 }
@@ -89,48 +89,87 @@ void VHWorld::DeactivateUnit(VHComplexUnit* unit)
 void VHWorld::UpdateActiveUnits()
 {
     for (VHComplexUnit* const unit : mUnitsToActivate) {
+        unit->mActiveListMarks = static_cast<uint8_t>(unit->mActiveListMarks & ~kVHActiveQueuedIn);
         const int64_t id = static_cast<int64_t>(unit->mUnitID);
-        if (mActiveUnitsById.find(id) == mActiveUnitsById.end()) {
+        const auto found = mActiveUnitsById.lower_bound(id);
+        if (found == mActiveUnitsById.end() || found->first != id) {
             mActiveUnits.push_back(unit);
             unit->Reference();
             unit->Reference();
-            mActiveUnitsById.emplace(id, unit);
+            mActiveUnitsById.emplace_hint(found, id, unit);
         }
         unit->Release();
     }
     mUnitsToActivate.clear();
 
-    // The requests whose id is active; each unit stands in the active list at most once, so one
-    // compaction pass removes exactly the units that a search from the front would find.
-    std::vector<VHComplexUnit*>& leaving = mLeavingUnits;
-    leaving.clear();
+    // The requests whose id is active go into a small pointer set; each unit stands in the active
+    // list at most once, so one compaction pass removes exactly the units that a search from the
+    // front would find, and the others keep their order. The set is only looked up, never walked,
+    // and the pass reads the list's pointers without touching the units that stay.
+    std::vector<LeavingUnit>& leavingUnits = mLeavingUnits;
+    leavingUnits.clear();
     for (VHComplexUnit* const unit : mUnitsToDeactivate) {
-        if (mActiveUnitsById.find(static_cast<int64_t>(unit->mUnitID)) != mActiveUnitsById.end())
-            leaving.push_back(unit);
+        const auto found = mActiveUnitsById.find(static_cast<int64_t>(unit->mUnitID));
+        if (found != mActiveUnitsById.end())
+            leavingUnits.push_back(LeavingUnit{unit, found});
     }
-    std::vector<VHComplexUnit*>& erased = mErasedUnits;
-    erased.clear();
-    if (!leaving.empty()) {
-        USort(leaving.begin(), leaving.end(), std::less<VHComplexUnit*>());
+    if (!leavingUnits.empty()) {
+        // Multiplicative hashing keeps the high bits of the product: units lie a fixed stride
+        // apart in their pool, which the low bits would repeat.
+        unsigned shift = 60;
+        size_t slots = 16;
+        while (slots < 4 * leavingUnits.size()) {
+            slots *= 2;
+            --shift;
+        }
+        mLeavingSet.assign(slots, nullptr);
+        const size_t mask = slots - 1;
+        const auto slotOf = [shift](const VHComplexUnit* unit) {
+            return static_cast<size_t>((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(unit)) *
+                                        0x9E3779B97F4A7C15ull) >>
+                                       shift);
+        };
+        for (const LeavingUnit& leaving : leavingUnits) {
+            size_t slot = slotOf(leaving.mUnit);
+            while (mLeavingSet[slot] != nullptr)
+                slot = (slot + 1) & mask;
+            mLeavingSet[slot] = leaving.mUnit;
+        }
         size_t kept = 0;
-        for (size_t i = 0; i < mActiveUnits.size(); ++i) {
+        const size_t count = mActiveUnits.size();
+        for (size_t i = 0; i < count; ++i) {
             VHComplexUnit* const unit = mActiveUnits[i];
-            if (std::binary_search(leaving.begin(), leaving.end(), unit))
-                erased.push_back(unit);
+            bool leaving = false;
+            for (size_t slot = slotOf(unit); mLeavingSet[slot] != nullptr;
+                 slot = (slot + 1) & mask) {
+                if (mLeavingSet[slot] == unit) {
+                    leaving = true;
+                    break;
+                }
+            }
+            if (leaving)
+                unit->mActiveListMarks =
+                    static_cast<uint8_t>(unit->mActiveListMarks | kVHActiveErased);
             else
                 mActiveUnits[kept++] = unit;
         }
         mActiveUnits.resize(kept);
-        USort(erased.begin(), erased.end(), std::less<VHComplexUnit*>());
     }
-    // In request order: a unit that left releases the list's and the map's references and its id,
-    // then every request gives back its own reference.
+    // In request order: a unit that left releases the list's and the map's references and its id
+    // (the entry found above), then every request gives back its own reference.
+    size_t next = 0;
     for (VHComplexUnit* const unit : mUnitsToDeactivate) {
-        if (!erased.empty() && std::binary_search(erased.begin(), erased.end(), unit)) {
-            mActiveUnitsById.erase(static_cast<int64_t>(unit->mUnitID));
+        const uint8_t marks = unit->mActiveListMarks;
+        unit->mActiveListMarks =
+            static_cast<uint8_t>(marks & ~(kVHActiveQueuedOut | kVHActiveErased));
+        const bool found = next < leavingUnits.size() && leavingUnits[next].mUnit == unit;
+        if (found && (marks & kVHActiveErased) != 0) {
+            mActiveUnitsById.erase(leavingUnits[next].mEntry);
             unit->Release();
             unit->Release();
         }
+        if (found)
+            ++next;
         unit->Release();
     }
     mUnitsToDeactivate.clear();
@@ -138,11 +177,15 @@ void VHWorld::UpdateActiveUnits()
 
 void VHWorld::ReleaseActiveLists()
 {
-    for (VHComplexUnit* const unit : mUnitsToActivate)
+    for (VHComplexUnit* const unit : mUnitsToActivate) {
+        unit->mActiveListMarks = static_cast<uint8_t>(unit->mActiveListMarks & ~kVHActiveQueuedIn);
         unit->Release();
+    }
     mUnitsToActivate.clear();
-    for (VHComplexUnit* const unit : mUnitsToDeactivate)
+    for (VHComplexUnit* const unit : mUnitsToDeactivate) {
+        unit->mActiveListMarks = static_cast<uint8_t>(unit->mActiveListMarks & ~kVHActiveQueuedOut);
         unit->Release();
+    }
     mUnitsToDeactivate.clear();
     for (VHComplexUnit* const unit : mActiveUnits)
         unit->Release();
@@ -187,12 +230,16 @@ void VHWorld::RefreshUnits()
 {
     for (RTSUnit* unit = mDummyUnit.mFirst; unit != nullptr; unit = NextSorted(unit))
         unit->SightOffHere();
+    if (mCurrentPlayer != nullptr)
+        mCurrentPlayer->RefreshTerrainVisibility();
 }
 
 void VHWorld::RestartUnits()
 {
     for (RTSUnit* unit = mDummyUnit.mFirst; unit != nullptr; unit = NextSorted(unit))
         unit->SightOnHere();
+    if (mCurrentPlayer != nullptr)
+        mCurrentPlayer->RefreshTerrainVisibility();
 }
 
 void VHWorld::LinkSorted(RTSUnit* unit, RTSUnit* near)

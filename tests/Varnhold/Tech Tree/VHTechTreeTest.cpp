@@ -424,3 +424,59 @@ TEST_F(VHTechTreePlayerTest, ThePreLoadingHostReachesThePlayersTree)
 }
 
 } // namespace
+
+namespace {
+
+// The numberings read the master tree: gTechTree holds a mod's epoch after stable id 2.
+class VHEpochNumberModTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gEpochCount = 14;
+        gEpochChoiceCount = 14;
+        TreeImage image(VHDbDataRoot::TechTreeText(true, true));
+        ASSERT_EQ(gTechTree.Load(*image.mFile), keseOK);
+    }
+    void TearDown() override
+    {
+        gTechTree.UnloadAll();
+        gEpochCount = 14;
+        gEpochChoiceCount = 14;
+        const VHTechTree fresh;
+        gTechTree = fresh;
+        VHTechTree::sSavedEpochs.clear();
+    }
+};
+
+TEST_F(VHEpochNumberModTest, AnInsertedEpochShiftsTheGameIndexes)
+{
+    EXPECT_EQ(VHEpochNumber(14), 3);
+    EXPECT_EQ(VHEpochStableID(3), 14);
+    EXPECT_EQ(VHEpochNumber(3), 4);
+    EXPECT_EQ(VHEpochToSaved(3, 14), 15);
+    EXPECT_EQ(VHEpochFromSaved(15, 14), 3);
+    EXPECT_EQ(VHEpochFromSaved(14, 14), gEpochChoiceCount);
+    EXPECT_EQ(VHTechTree::GetEpochNameID(3), 0); // a mod epoch the mods do not name
+    EXPECT_EQ(VHTechTree::GetEpochNameID(4), 30148);
+}
+
+TEST_F(VHEpochNumberModTest, ASavedModEpochThisGameLacksFallsBackToTheEpochBefore)
+{
+    // A saved game of 16 epochs: stable 14 is this game's, 15 is unknown.
+    FSMemoryFile file(64, true, 1);
+    const std::string keys[2] = {gTechTree.GetEpoch(3)->mLabelKey, "unknown_age"};
+    for (const std::string& key : keys) {
+        file.Write(static_cast<unsigned int>(key.size()));
+        unsigned long written = 0;
+        file.Write(key.data(), static_cast<unsigned long>(key.size()), written);
+    }
+    file.SetPosition(0, 0, false);
+    ASSERT_EQ(VHTechTree::ReadSavedEpochs(file, 16, 250), keseOK);
+    EXPECT_EQ(VHTechTree::GetSavedEpochCount(), 16);
+    EXPECT_EQ(VHTechTree::GetSavedEpochNumber(14), 3);
+    EXPECT_EQ(VHTechTree::GetSavedEpochNumber(15), 3);
+    EXPECT_EQ(VHTechTree::GetSavedEpochNumber(3), 4);
+}
+
+} // namespace

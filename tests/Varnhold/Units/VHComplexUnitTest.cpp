@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 
 #include "FSFileSpec.h"
 #include "VHPathManager.h"
@@ -84,6 +85,12 @@ TEST_F(VHComplexUnitTest, InitFloorsThePlacementAndCentresTheFootprint)
         EXPECT_TRUE(unit->mIsValid);
         EXPECT_FALSE(unit->mIsFree);
     }
+    // A placement that names no tile number leaves the unit off the map.
+    VHComplexUnit* const lost =
+        mWorld.Make(kFixtureCitizen, 1, std::numeric_limits<float>::quiet_NaN(), 3.0e9f, false);
+    EXPECT_EQ(lost->mTileX, kRTSOffMap);
+    EXPECT_EQ(lost->mTileY, kRTSOffMap);
+    EXPECT_EQ(lost->mTile, nullptr);
     // The bob phase comes from the simulation's generator, within a turn.
     VHComplexUnit* const unit = mWorld.Make(kFixtureCitizen, 1, 9.5f, 9.5f, false);
     EXPECT_GE(unit->mBobPhase, 0.0f);
@@ -392,6 +399,121 @@ TEST_F(VHComplexUnitTest, LeakReportsListTheUnitsStillOut)
     EXPECT_EQ(leaked->GetReferenceCount(), 0);
     for (int64_t i = 0; i < references; ++i)
         leaked->Reference();
+}
+
+} // namespace
+
+namespace {
+
+using namespace VHUnitTest;
+
+// A calamity-casting goal of the tests.
+class CastingGoal : public TestGoal
+{
+public:
+    CastingGoal(std::string* log, long calamity)
+        : TestGoal(log, false, kVHGoalCastCalamity), mCalamity(calamity)
+    {}
+    long GetCalamity() const override { return mCalamity; }
+    long mCalamity;
+};
+
+class VHComplexUnitActionTest : public ::testing::Test
+{
+protected:
+    std::string mLog;
+    DrivenSimulation mSimulation;
+    FixtureClasses mClasses;
+    UnitWorld mWorld;
+};
+
+TEST_F(VHComplexUnitActionTest, LeavingTheMapIdlesTheUnitUnlessItCastsTheKeepingCalamity)
+{
+    VHUnitAction walking(8000);
+    struct Case
+    {
+        long calamity;
+        bool keepsAction;
+    } cases[] = {{1916, true}, {1915, false}};
+    for (const Case& c : cases) {
+        VHComplexUnit* const unit = mWorld.Make(VHDbDataRoot::kFixtureSwordsman, 1, 10.5f, 9.5f);
+        unit->mGoalQueues[0].Add(new CastingGoal(&mLog, c.calamity));
+        unit->RefreshGoals();
+        unit->mAction = &walking;
+        unit->TakeOffMap();
+        // The script has no idle action, so starting it leaves no action.
+        EXPECT_EQ(unit->mAction == &walking, c.keepsAction) << c.calamity;
+        unit->mAction = nullptr;
+    }
+}
+
+TEST_F(VHComplexUnitActionTest, DyingUnitsKeepTheirDyingActionButBuildingsDoNot)
+{
+    VHUnitAction dying(6000);
+    struct Case
+    {
+        long type;
+        long request;
+        bool kept;
+    } cases[] = {
+        {VHDbDataRoot::kFixtureSwordsman, 5000, true},
+        {VHDbDataRoot::kFixtureSwordsman, 6003, false},
+        {VHDbDataRoot::kFixtureHouse, 5000, false},
+    };
+    for (const Case& c : cases) {
+        VHComplexUnit* const unit = mWorld.Make(c.type, 1, 10.5f, 9.5f);
+        unit->mAction = &dying;
+        unit->StartAction(c.request);
+        EXPECT_EQ(unit->mAction == &dying, c.kept) << c.type << " " << c.request;
+        unit->mAction = nullptr;
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace VHUnitTest;
+
+TEST(VHComplexUnitContactsTest, ADeathTakesTheUnitOutOfItsContactsContacts)
+{
+    DrivenSimulation simulation;
+    FixtureClasses classes;
+    UnitWorld world;
+    VHComplexUnit* const a = world.Make(VHDbDataRoot::kFixtureSwordsman, 1, 10.5f, 9.5f);
+    VHComplexUnit* const b = world.Make(VHDbDataRoot::kFixtureSwordsman, 2, 11.5f, 9.5f);
+    const int64_t referencesA = a->GetReferenceCount();
+    const int64_t referencesB = b->GetReferenceCount();
+    // Each holds the other as a contact, with a reference.
+    a->mContacts.InsertAfter(nullptr, b);
+    b->Reference();
+    b->mContacts.InsertAfter(nullptr, a);
+    a->Reference();
+    a->Kill(true, false, false);
+    EXPECT_TRUE(a->mContacts.IsEmpty());
+    EXPECT_TRUE(b->mContacts.IsEmpty());
+    EXPECT_EQ(a->GetReferenceCount(), referencesA);
+    EXPECT_EQ(b->GetReferenceCount(), referencesB);
+}
+
+TEST(VHComplexUnitContactsTest, ALivingInactiveUnitIsNotActivatedByItsMoves)
+{
+    DrivenSimulation simulation;
+    FixtureClasses classes;
+    UnitWorld world;
+    VHComplexUnit* const ruin = world.Make(VHDbDataRoot::kFixtureRuin, 1, 10.5f, 9.5f);
+    VHComplexUnit* const soldier = world.Make(VHDbDataRoot::kFixtureSwordsman, 1, 11.5f, 9.5f);
+    world.mWorld.UpdateActiveUnits();
+    for (VHComplexUnit* const unit : {ruin, soldier}) {
+        unit->MoveTo(kRTSOffMap, kRTSOffMap, true);
+        world.mWorld.DeactivateUnit(unit);
+    }
+    world.mWorld.UpdateActiveUnits();
+    for (VHComplexUnit* const unit : {ruin, soldier})
+        unit->MoveTo(12, 9, true);
+    world.mWorld.UpdateActiveUnits();
+    EXPECT_FALSE(world.mWorld.IsActive(ruin));
+    EXPECT_TRUE(world.mWorld.IsActive(soldier));
 }
 
 } // namespace
