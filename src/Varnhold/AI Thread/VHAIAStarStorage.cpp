@@ -34,6 +34,9 @@ VHAIAStarNode* VHAIAStarStorage::NewNode(long x, long y)
     node->mEstimate = 0;
     node->mX = x;
     node->mY = y;
+    node->mIndexNext = nullptr;
+    node->mIndexPrev = nullptr;
+    node->mPlace = 0;
     return node;
 }
 
@@ -102,6 +105,41 @@ void VHAIAStarStorage::Clear()
     mOpenHead = mOpenTail = nullptr;
     mClosedList = nullptr;
     mOpenStack = nullptr;
+    std::memset(mOpenIndex, 0, sizeof(mOpenIndex));
+}
+
+void VHAIAStarStorage::IndexAdd(VHAIAStarNode* node)
+{
+    VHAIAStarNode*& head = mOpenIndex[IndexOf(node->mX, node->mY)];
+    node->mIndexPrev = nullptr;
+    node->mIndexNext = head;
+    if (head != nullptr)
+        head->mIndexPrev = node;
+    head = node;
+    node->mPlace |= kVHAIAStarInIndex;
+}
+
+void VHAIAStarStorage::IndexRemove(VHAIAStarNode* node)
+{
+    if ((node->mPlace & kVHAIAStarInIndex) == 0)
+        return;
+    if (node->mIndexPrev != nullptr)
+        node->mIndexPrev->mIndexNext = node->mIndexNext;
+    else
+        mOpenIndex[IndexOf(node->mX, node->mY)] = node->mIndexNext;
+    if (node->mIndexNext != nullptr)
+        node->mIndexNext->mIndexPrev = node->mIndexPrev;
+    node->mIndexNext = nullptr;
+    node->mIndexPrev = nullptr;
+    node->mPlace &= static_cast<uint8_t>(~kVHAIAStarInIndex);
+}
+
+void VHAIAStarStorage::UnlinkSorted(VHAIAStarNode* node)
+{
+    if (node == mOpenTail)
+        mOpenTail = node->mPrev;
+    Unlink(mOpenHead, node);
+    node->mPlace &= static_cast<uint8_t>(~kVHAIAStarInSorted);
 }
 
 void VHAIAStarStorage::ResetNodes()
@@ -197,6 +235,7 @@ void VHAIAStarStorage::Unlink(VHAIAStarNode*& head, VHAIAStarNode* node)
 
 void VHAIAStarStorage::InsertSorted(VHAIAStarNode* node)
 {
+    node->mPlace |= kVHAIAStarInSorted;
     VHAIAStarNode* at = mOpenHead;
     while (at != nullptr && at->mTotal < node->mTotal)
         at = at->mNext;
@@ -226,16 +265,13 @@ void VHAIAStarStorage::AddOpen(VHAIAStarNode* node)
         PushFront(mOpenBuckets[HashOf(static_cast<long>(node->mX), static_cast<long>(node->mY))],
                   node);
     mTiles[TileIndex(static_cast<long>(node->mX), static_cast<long>(node->mY))] |= kVHAIAStarOpen;
+    IndexAdd(node);
 }
 
 void VHAIAStarStorage::UnlinkOpen(VHAIAStarNode* node)
 {
-    for (VHAIAStarNode* at = mOpenHead; at != nullptr; at = at->mNext) {
-        if (at != node)
-            continue;
-        if (node == mOpenTail)
-            mOpenTail = node->mPrev;
-        Unlink(mOpenHead, node);
+    if ((node->mPlace & kVHAIAStarInSorted) != 0) {
+        UnlinkSorted(node);
         return;
     }
     Unlink(mOpenBuckets[HashOf(static_cast<long>(node->mX), static_cast<long>(node->mY))], node);
@@ -284,9 +320,8 @@ VHAIAStarNode* VHAIAStarStorage::RemoveBestOpen()
         }
     }
     VHAIAStarNode* const best = mOpenHead;
-    if (best == mOpenTail)
-        mOpenTail = nullptr;
-    Unlink(mOpenHead, best);
+    UnlinkSorted(best);
+    IndexRemove(best);
     mTiles[TileIndex(static_cast<long>(best->mX), static_cast<long>(best->mY))] &=
         static_cast<uint8_t>(~kVHAIAStarOpen);
     return best;
@@ -296,11 +331,8 @@ VHAIAStarNode* VHAIAStarStorage::FindOpen(long x, long y) const
 {
     if ((mTiles[TileIndex(x, y)] & kVHAIAStarOpen) == 0)
         return nullptr;
-    for (VHAIAStarNode* node = mOpenHead; node != nullptr; node = node->mNext) {
-        if (node->mX == x && node->mY == y)
-            return node;
-    }
-    for (VHAIAStarNode* node = mOpenBuckets[HashOf(x, y)]; node != nullptr; node = node->mNext) {
+    for (VHAIAStarNode* node = mOpenIndex[IndexOf(x, y)]; node != nullptr;
+         node = node->mIndexNext) {
         if (node->mX == x && node->mY == y)
             return node;
     }
@@ -361,9 +393,11 @@ VHAIAStarNode* VHAIAStarStorage::RemoveNearest(VHAIAStarNode** const* heads, lon
     }
     if (best == nullptr)
         return nullptr;
-    if (bestHead == &mOpenHead && best == mOpenTail)
-        mOpenTail = best->mPrev;
-    Unlink(*bestHead, best);
+    if (bestHead == &mOpenHead)
+        UnlinkSorted(best);
+    else
+        Unlink(*bestHead, best);
+    IndexRemove(best);
     mTiles[TileIndex(static_cast<long>(best->mX), static_cast<long>(best->mY))] &=
         static_cast<uint8_t>(~bit);
     return best;

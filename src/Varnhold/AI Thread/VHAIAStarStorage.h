@@ -21,7 +21,17 @@ struct VHAIAStarNode
     uint64_t mEstimate;
     int64_t mX;
     int64_t mY;
+    // The storage's index of open nodes by tile, which finds a tile's open node without walking
+    // the sorted list or the hash chains; it changes no order.
+    VHAIAStarNode* mIndexNext;
+    VHAIAStarNode* mIndexPrev;
+    // kVHAIAStarInSorted, kVHAIAStarInIndex.
+    uint8_t mPlace;
 };
+
+constexpr uint8_t kVHAIAStarInSorted = 1;
+constexpr uint8_t kVHAIAStarInIndex = 2;
+constexpr long kVHAIAStarIndexBuckets = 1024;
 
 // Bits of a tile byte.
 constexpr uint8_t kVHAIAStarAccepted = 1;
@@ -106,8 +116,18 @@ public:
     uint64_t mGridHeight;
     int64_t mBucketCount;
     uint8_t mTouchedValid;
+    VHAIAStarNode* mOpenIndex[kVHAIAStarIndexBuckets];
 
 protected:
+    static long IndexOf(int64_t x, int64_t y)
+    {
+        return static_cast<long>((static_cast<uint64_t>(x) * 40503u + static_cast<uint64_t>(y)) &
+                                 (kVHAIAStarIndexBuckets - 1));
+    }
+    void IndexAdd(VHAIAStarNode* node);
+    void IndexRemove(VHAIAStarNode* node);
+    // Unlinks a node of the sorted list.
+    void UnlinkSorted(VHAIAStarNode* node);
     // Clears the index range [first, end) of the tile grid.
     void ClearTiles(uint64_t first, uint64_t end);
     // The index range of the touched rectangle grown by 2 and clamped, when it is valid.
