@@ -318,6 +318,10 @@ TEST_F(VHTechTreePlayerTest, TheChunkRoundTripsWithStartEpochTwo)
     tree.Get(3000)->ResearchNode();
     FSMemoryFile saved(256, true, 1);
     ASSERT_EQ(tree.Save(0, 250, saved), keseOK);
+    // Epoch count, delay, then the entries: epoch 2, 3000 and 3002 (kind 7), none of epochs 0, 1.
+    const std::vector<unsigned char> bytes = VHPlayerTest::FileBytes(saved);
+    ASSERT_GE(bytes.size(), 12u);
+    EXPECT_EQ(bytes[8] | (bytes[9] << 8), 3);
 
     VHPlayer other;
     VHTechTree copy;
@@ -459,6 +463,16 @@ TEST_F(VHEpochNumberModTest, AnInsertedEpochShiftsTheGameIndexes)
     EXPECT_EQ(VHEpochFromSaved(14, 14), gEpochChoiceCount);
     EXPECT_EQ(VHTechTree::GetEpochNameID(3), 0); // a mod epoch the mods do not name
     EXPECT_EQ(VHTechTree::GetEpochNameID(4), 30148);
+}
+
+TEST_F(VHEpochNumberModTest, AnEpochOutsideAShortChainMapsToTheNextReachedOne)
+{
+    gTechTree.mReachedEpochCount = 5; // the chain 0, 1, 2, 14, 3 ends early
+    EXPECT_EQ(VHEpochFrom(14), 3);
+    EXPECT_EQ(VHEpochFrom(3), 4);
+    EXPECT_EQ(VHEpochFrom(4), 3);  // the first reached epoch of a higher stable id: 14
+    EXPECT_EQ(VHEpochFrom(20), 5); // none comes after it: the chain's length
+    gTechTree.mReachedEpochCount = 15;
 }
 
 TEST_F(VHEpochNumberModTest, ASavedModEpochThisGameLacksFallsBackToTheEpochBefore)
