@@ -275,20 +275,39 @@ long VHPlayer::GetTeamIndex() const
     return VHPlayerWorldTeamIndex(mPlayerNumber);
 }
 
-void VHPlayer::WithdrawUnitSight()
+namespace {
+
+bool IsLandBuildingUnit(RTSUnit* unit)
+{
+    VHUnit* const gameUnit = dynamic_cast<VHUnit*>(unit);
+    return gameUnit != nullptr && gameUnit->GetUnitClass() != nullptr &&
+           gameUnit->GetUnitClass()->IsLandBuilding();
+}
+
+} // namespace
+
+void VHPlayer::WithdrawUnitSight(bool landBuildingsOnly)
 {
     for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
-        if (unit->mTile != nullptr)
+        if (unit->mTile != nullptr && (!landBuildingsOnly || IsLandBuildingUnit(unit)))
             unit->SightOffHere();
     }
 }
 
-void VHPlayer::RestoreUnitSight()
+void VHPlayer::RestoreUnitSight(bool landBuildingsOnly)
 {
     for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
-        if (unit->mTile != nullptr)
+        if (unit->mTile != nullptr && (!landBuildingsOnly || IsLandBuildingUnit(unit)))
             unit->SightOnHere();
     }
+}
+
+long VHPlayer::CountWonderPowers(int64_t kind) const
+{
+    long count = 0;
+    for (const int64_t power : mWonderPowers)
+        count += power == kind ? 1 : 0;
+    return count;
 }
 
 void VHPlayer::RemoveAlly(VHPlayer* other)
@@ -312,7 +331,12 @@ void VHPlayer::SetDiplomaticStance(VHPlayer* other, long stance, VHMap* map)
     const bool theirs = mPlayerNumber >= 0 && mPlayerNumber < kVHPlayerNumbers &&
                         other->mDiplomaticStance[mPlayerNumber] == kVHStanceAllied;
     if (mSaveVisMap && other->mSaveVisMap) {
+        // Wonder power 5 lets this player see through the land buildings of players it is not
+        // allied with.
+        const long sightPowers = CountWonderPowers(5);
         if (stance == kVHStanceAllied) {
+            for (long i = 0; map != nullptr && i < sightPowers; ++i)
+                other->RemoveSightSharer(this);
             if (map == nullptr) {
                 mAllies.push_back(other);
             } else if (theirs) {
@@ -328,7 +352,11 @@ void VHPlayer::SetDiplomaticStance(VHPlayer* other, long stance, VHMap* map)
                 mEvents.ShowEvents(this);
                 other->mEvents.ShowEvents(other);
             }
-        } else if (old == kVHStanceAllied && theirs) {
+        } else if (old == kVHStanceAllied) {
+            for (long i = 0; i < sightPowers; ++i)
+                other->AddSightSharer(this);
+        }
+        if (stance != kVHStanceAllied && old == kVHStanceAllied && theirs) {
             WithdrawUnitSight();
             other->WithdrawUnitSight();
             RemoveAlly(other);
@@ -339,6 +367,9 @@ void VHPlayer::SetDiplomaticStance(VHPlayer* other, long stance, VHMap* map)
         }
     }
     mDiplomaticStance[number] = stance;
+    VHPlayer* const local = VHPlayerWorldLocalPlayer();
+    if (local != nullptr && (local == this || local == other))
+        local->RefreshTerrainVisibility();
     VHPlayerWorldStancesChanged();
     if (gMiniMap != nullptr)
         gMiniMap->Redraw();
@@ -357,18 +388,18 @@ void VHPlayer::SetSharedLOS(bool shared, VHMap*)
 
 void VHPlayer::AddSightSharer(VHPlayer* player)
 {
-    WithdrawUnitSight();
+    WithdrawUnitSight(true);
     mSightSharers.push_back(player);
-    RestoreUnitSight();
+    RestoreUnitSight(true);
 }
 
 void VHPlayer::RemoveSightSharer(VHPlayer* player)
 {
     for (auto i = mSightSharers.begin(); i != mSightSharers.end(); ++i) {
         if (*i == player) {
-            WithdrawUnitSight();
+            WithdrawUnitSight(true);
             mSightSharers.erase(i);
-            RestoreUnitSight();
+            RestoreUnitSight(true);
             return;
         }
     }

@@ -85,9 +85,11 @@ public:
     virtual void RemoveOwnSightAt(const U2DPoint<long>& tile);
     virtual void AddSharedSightAt(const U2DPoint<long>& tile);
     virtual void RemoveSharedSightAt(const U2DPoint<long>& tile);
-    // Every unit of the player withdraws its sight, or starts it again.
-    void WithdrawUnitSight();
-    void RestoreUnitSight();
+    // Every unit (or every land building) of the player withdraws its sight, or starts it again.
+    void WithdrawUnitSight(bool landBuildingsOnly = false);
+    void RestoreUnitSight(bool landBuildingsOnly = false);
+    // How many wonder powers of a kind (1 to 6) the player holds.
+    long CountWonderPowers(int64_t kind) const;
 
     void SetEpoch(long epoch);
     void IncrementEpic();

@@ -677,13 +677,15 @@ void VHTechTree::GetChecksum(ESChecksum& checksum) const
     for (size_t e = 0; e < mEpochIndex.size(); ++e) {
         const VHTechTreeEpoch& epoch = *mEpochIndex[e];
         const std::vector<VHTechTreeNode>& nodes = epoch.mTechnologies;
+        // The ids of the epoch's regular places: id / 1000 - 1 == e, at position id - first.
+        const int64_t low = (static_cast<int64_t>(e) + 1) * 1000;
         for (size_t i = 0; i < nodes.size(); ++i) {
             const VHTechTreeNode& node = nodes[i];
             const long id = node.GetID();
             if (id <= gEpochCount)
                 continue;
-            const bool regular = id / 1000 - 1 == static_cast<long>(e) &&
-                                 id - epoch.mFirstNodeID == static_cast<int64_t>(i);
+            const bool regular =
+                id >= low && id < low + 1000 && id - epoch.mFirstNodeID == static_cast<int64_t>(i);
             if (regular) {
                 add(id, node.mResearched != 0,
                     node.mObsolete != 0 || node.mObsoleteEpoch < mCurrentEpoch);

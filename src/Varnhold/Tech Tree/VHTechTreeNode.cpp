@@ -12,6 +12,7 @@
 #include "UResourceFile.h"
 #include "UWideString.h"
 #include "VHButtonObject.h"
+#include "VHDbGameServices.h"
 #include "VHDbTableFile.h"
 #include "VHModHost.h"
 #include "VHPlayer.h"
@@ -553,6 +554,19 @@ void VHTechTreeNode::ChangeEventMedia(VHPlayer* player, bool load)
         if (load)
             PlatSleep(1);
     }
+}
+
+UIHotKey* VHTechTreeNode::GetHotKey() const
+{
+    if (mData == nullptr || mData->mHotKey <= 0 ||
+        static_cast<uint64_t>(mData->mHotKey) >= VHDbServices().GetHotKeyCount())
+        return nullptr;
+    return VHDbServices().GetHotKey(static_cast<unsigned long>(mData->mHotKey));
+}
+
+void VHTechTreeNode::SetButton(unsigned long button)
+{
+    mButton = VHButtonObject::Get(button);
 }
 
 void VHTechTreeNode::LoadMedia(VHPlayer* player)

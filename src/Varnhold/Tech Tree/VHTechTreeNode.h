@@ -11,6 +11,7 @@
 #include "VHDTRecords.h"
 
 class FSFile;
+class UIHotKey;
 class UWideString;
 class VHButtonObject;
 class VHComplexUnit;
@@ -59,6 +60,10 @@ public:
     bool NeedsUnitMedia() const;
     long GetUnitClass(unsigned long position) const;
     void GetCostString(UWideString& text, long producer, float multiplier) const;
+    // The hot key of the node's hot-key index (0 and indexes past the table: none).
+    UIHotKey* GetHotKey() const;
+    // The node takes the button object of another button id.
+    void SetButton(unsigned long button);
 
     long GetID() const { return static_cast<long>(mNodeID); }
     // Gives the node and its record an id.

@@ -47,7 +47,10 @@ TEST_P(VHPPlayerEventMergeTest, CloseAttackAlertsAreAnnouncedOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, VHPPlayerEventMergeTest,
-                         ::testing::Values(MergeCase{5, 1, 1}, MergeCase{11, 2, 2}));
+                         ::testing::Values(MergeCase{5, 1, 1}, MergeCase{11, 2, 2}),
+                         [](const ::testing::TestParamInfo<MergeCase>& info) {
+                             return "Tiles" + std::to_string(info.param.dx);
+                         });
 
 TEST_F(VHPPlayerEventTest, AStillPlayingSoundIsNotStartedAgain)
 {

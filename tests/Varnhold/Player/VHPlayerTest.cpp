@@ -130,11 +130,26 @@ TEST_F(VHPlayerTest, SharingSightWithdrawsAndRestoresIt)
     mAnn.SetSharedLOS(false, nullptr);
     EXPECT_EQ(mUnits[0]->mOff, 1);
     EXPECT_EQ(mUnits[0]->mOn, 1);
+    // Sight sharers see through land buildings only: these units keep their sight.
     mAnn.AddSightSharer(&mBob);
+    EXPECT_EQ(mAnn.mSightSharers, (std::vector<VHPlayer*>{&mBob}));
     mAnn.RemoveSightSharer(&mBob);
     mAnn.RemoveSightSharer(&mBob); // not listed: left alone
-    EXPECT_EQ(mUnits[0]->mOff, 3);
+    EXPECT_EQ(mUnits[0]->mOff, 1);
     EXPECT_TRUE(mAnn.mSightSharers.empty());
+}
+
+TEST_F(VHPlayerTest, WonderPowerFiveSeesThroughTheBuildingsOfPlayersNotAllied)
+{
+    std::unique_ptr<VHMap> map = VHMapTest::MakeMap(2, 2, 3);
+    mAnn.mWonderPowers = {5};
+    mAnn.SetDiplomaticStance(&mBob, 0, map.get());
+    mBob.SetDiplomaticStance(&mAnn, 0, map.get());
+    EXPECT_TRUE(mBob.mSightSharers.empty());
+    mAnn.SetDiplomaticStance(&mBob, 1, map.get());
+    EXPECT_EQ(mBob.mSightSharers, (std::vector<VHPlayer*>{&mAnn}));
+    mAnn.SetDiplomaticStance(&mBob, 0, map.get());
+    EXPECT_TRUE(mBob.mSightSharers.empty());
 }
 
 TEST_F(VHPlayerTest, TheGameResultIsAnnouncedOncePerChange)

@@ -14,6 +14,7 @@
 #include "VHModHost.h"
 #include "VHPlayer.h"
 #include "VHPlayerTestSupport.h"
+#include "VHScenarioHost.h"
 #include "VHSmallTables.h"
 #include "VHTechTreePreLoading.h"
 #include "VHUnitClassTestSupport.h"
@@ -318,6 +319,10 @@ TEST_F(VHTechTreePlayerTest, TheChunkRoundTripsWithStartEpochTwo)
     tree.Get(3000)->ResearchNode();
     FSMemoryFile saved(256, true, 1);
     ASSERT_EQ(tree.Save(0, 250, saved), keseOK);
+    // Epoch count, delay, then the entries: epoch 2, 3000 and 3002 (kind 7), none of epochs 0, 1.
+    const std::vector<unsigned char> bytes = VHPlayerTest::FileBytes(saved);
+    ASSERT_GE(bytes.size(), 12u);
+    EXPECT_EQ(bytes[8] | (bytes[9] << 8), 3);
 
     VHPlayer other;
     VHTechTree copy;
@@ -461,6 +466,16 @@ TEST_F(VHEpochNumberModTest, AnInsertedEpochShiftsTheGameIndexes)
     EXPECT_EQ(VHTechTree::GetEpochNameID(4), 30148);
 }
 
+TEST_F(VHEpochNumberModTest, AnEpochOutsideAShortChainMapsToTheNextReachedOne)
+{
+    gTechTree.mReachedEpochCount = 5; // the chain 0, 1, 2, 14, 3 ends early
+    EXPECT_EQ(VHEpochFrom(14), 3);
+    EXPECT_EQ(VHEpochFrom(3), 4);
+    EXPECT_EQ(VHEpochFrom(4), 3);  // the first reached epoch of a higher stable id: 14
+    EXPECT_EQ(VHEpochFrom(20), 5); // none comes after it: the chain's length
+    gTechTree.mReachedEpochCount = 15;
+}
+
 TEST_F(VHEpochNumberModTest, ASavedModEpochThisGameLacksFallsBackToTheEpochBefore)
 {
     // A saved game of 16 epochs: stable 14 is this game's, 15 is unknown.
@@ -477,6 +492,69 @@ TEST_F(VHEpochNumberModTest, ASavedModEpochThisGameLacksFallsBackToTheEpochBefor
     EXPECT_EQ(VHTechTree::GetSavedEpochNumber(14), 3);
     EXPECT_EQ(VHTechTree::GetSavedEpochNumber(15), 3);
     EXPECT_EQ(VHTechTree::GetSavedEpochNumber(3), 4);
+}
+
+} // namespace
+
+namespace {
+
+// Event rows 101 to 103: the researched events of 1001 and 2001 change unit type 5's model (2001
+// also its creation sound); 3000's makes technology 1001 obsolete.
+class EffectRows : public VHScenarioHost
+{
+public:
+    EffectRows() { VHSetScenarioHost(this); }
+    ~EffectRows() override { VHSetScenarioHost(nullptr); }
+    bool HasEvent(long row) override { return row >= 101 && row <= 103; }
+    void GetEventEffects(long row, std::vector<VHScenarioEffect>& effects) override
+    {
+        effects.clear();
+        VHScenarioEffect effect;
+        effect.mUnitClass = 5;
+        if (row == 101 || row == 102) {
+            effect.mType = 6;
+            effects.push_back(effect);
+        }
+        if (row == 102) {
+            effect.mType = 16;
+            effects.push_back(effect);
+        }
+        if (row == 103) {
+            effect.mType = 9;
+            effect.mTechnology = 1001;
+            effects.push_back(effect);
+        }
+    }
+};
+
+TEST_F(VHEpochNumberModTest, UnitClassEffectsAreIndexedAndOnlyTheLatestApplies)
+{
+    // The fixture's tree has the mod epoch; the technologies keep their ids all the same.
+    EffectRows rows;
+    const VHUnitClassTest::ClassRef unitClass =
+        VHUnitClassTest::Make(VHUnitClassTest::Record(5, 5));
+    VHUnitClass::RegisterUnitClass(unitClass.mClass);
+    gTechTree.Get(1001)->mData->mResearchedEvent = 101;
+    gTechTree.Get(2001)->mData->mResearchedEvent = 102;
+    gTechTree.Get(3000)->mData->mResearchedEvent = 103;
+    VHTechTree::BuildUnitClassInfo();
+    const VHTechTreeUnitClassInfo& info = VHTechTree::sUnitClassInfo[5];
+    EXPECT_EQ(info.mLists[0], (std::vector<long>{1001, 2001}));
+    EXPECT_EQ(info.mLists[3], (std::vector<long>{2001}));
+    EXPECT_EQ(info.mObsoletedBy, 3000);
+
+    VHPlayer player;
+    VHTechTree tree;
+    tree = gTechTree;
+    tree.SetPlayer(&player);
+    tree.ResetEpochRange(2, 13);
+    EXPECT_FALSE(VHTechTree::IsLatestEffect(&tree, 1001, 5, 6)); // 2001 comes later and before
+    EXPECT_TRUE(VHTechTree::IsLatestEffect(&tree, 2001, 5, 6));
+    EXPECT_TRUE(VHTechTree::IsLatestEffect(&tree, 3000, 5, 6)); // not in the list
+    tree.ResetEpochRange(0, 13);
+    EXPECT_TRUE(VHTechTree::IsLatestEffect(&tree, 1001, 5, 6));
+    VHTechTree::sUnitClassInfo.clear();
+    VHUnitClassTest::ResetUnitClassTable();
 }
 
 } // namespace
