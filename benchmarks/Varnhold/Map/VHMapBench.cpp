@@ -28,7 +28,7 @@ std::unique_ptr<VHMap> MakeBenchMap()
     }
     VHPlayer players[kPlayers];
     for (unsigned long p = 0; p < kPlayers; ++p)
-        players[p].mID = static_cast<long>(p);
+        players[p].mPlayerNumber = static_cast<long>(p);
     for (long y = 0; y < n; ++y) {
         for (long x = 0; x < n; ++x) {
             VHTile* const tile = map->GetTileAtLocation(x, y);

@@ -2,7 +2,12 @@
 #pragma once
 
 #include "ESResult.h"
+#include "UReferenceCounter.h"
 #include "UString.h"
+
+// A counted node of a playing sound instance; the last release gives it back to the manager.
+class SESMInstanceNode : public UReferenceCounter
+{};
 
 class SESoundManager
 {
@@ -17,6 +22,23 @@ public:
                       char* name) = 0;
     // The manager gives the sample reference back when that instance ends.
     virtual void RegisterOneShotSound(unsigned long sampleId, unsigned long instance) = 0;
+    // Stops the instance of a node (fading when asked); whether the node's instance loops.
+    virtual void Stop(SESMInstanceNode* node, bool fade)
+    {
+        (void)node;
+        (void)fade;
+    }
+    virtual bool GetIsLooping(SESMInstanceNode* node)
+    {
+        (void)node;
+        return false;
+    }
+    // Whether an instance is still playing; false for an unknown instance.
+    virtual bool GetIsPlaying(long instance)
+    {
+        (void)instance;
+        return false;
+    }
 };
 
 // The running sound manager; null without sound (loads then fail).

@@ -51,6 +51,10 @@ public:
     bool GetSizeSet() const { return mSizeSet; }
     // Objects of the chunks now handed out (heap objects not counted).
     std::uint64_t GetObjectsOut() const;
+    // Calls visit(object) for every object of a chunk that is handed out now: chunks from the last
+    // to the first, objects of a chunk in their order.
+    template <class Visit>
+    void ForEachObjectOut(Visit visit);
 
 private:
     struct Chunk
@@ -133,6 +137,24 @@ std::uint64_t UMemoryPool<T>::GetObjectsOut() const
         out += mChunkTable[i]->mObjectCount - mChunkTable[i]->mFreeCount;
     }
     return out;
+}
+
+template <class T>
+template <class Visit>
+void UMemoryPool<T>::ForEachObjectOut(Visit visit)
+{
+    for (std::uint64_t i = mChunkCount; mChunkTable != nullptr && i > 0; --i) {
+        Chunk* const chunk = mChunkTable[i - 1];
+        std::string free(chunk->mObjectCount, '\0');
+        for (unsigned long j = 0; j < chunk->mFreeCount; ++j) {
+            free[chunk->mFreeSlots[j]] = 1;
+        }
+        for (unsigned long j = 0; j < chunk->mObjectCount; ++j) {
+            if (free[j] == 0) {
+                visit(chunk->mObjects[j]);
+            }
+        }
+    }
 }
 
 template <class T>

@@ -9,7 +9,6 @@
 #include "UMFastMath.h"
 #include "VHDataPreLoadingHost.h"
 #include "VHDbGameServices.h"
-#include "VHTechTree.h"
 
 VHDataPreLoading* gDataPreLoading = nullptr;
 const char* const gDataPreLoadingThreadName = "DataPreLd";
@@ -274,10 +273,7 @@ void VHDataPreLoading::LoadTechnologyMedia(VHPlayer* player, VHTechTreeNode* nod
 {
     if (player == nullptr || node == nullptr)
         return;
-    if (load)
-        node->LoadMedia(player);
-    else
-        node->UnloadMedia(player);
+    VHDataPreLoadingGetHost().LoadTechnologyMedia(player, node, load);
 }
 
 VHTechTreeNode* VHDataPreLoading::FindTechnologyNode(VHPlayer* player, long id)

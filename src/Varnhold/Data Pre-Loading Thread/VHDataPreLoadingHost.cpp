@@ -59,6 +59,8 @@ VHTechTreeNode* VHDataPreLoadingHost::FindTechnology(VHPlayer*, long)
     return nullptr;
 }
 
+void VHDataPreLoadingHost::LoadTechnologyMedia(VHPlayer*, VHTechTreeNode*, bool) {}
+
 long VHDataPreLoadingHost::GetTechnologyID(VHTechTreeNode*)
 {
     return -1;

@@ -44,6 +44,9 @@ public:
     virtual bool IsTechnologyMapEmpty(VHPlayer* player);
     virtual VHTechTreeNode* FindTechnology(VHPlayer* player, long id);
     virtual long GetTechnologyID(VHTechTreeNode* node);
+    // A technology's media loaded or released for the player (VHTechTreeNode::LoadMedia and
+    // UnloadMedia).
+    virtual void LoadTechnologyMedia(VHPlayer* player, VHTechTreeNode* node, bool load);
 
     // A game load, step by step.
     virtual void SetLoadProgress(float progress);

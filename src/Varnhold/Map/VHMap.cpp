@@ -184,7 +184,9 @@ void VHMap::PlaceUnitOnGround(VHUnit* unit)
     const VHUnitClass* const unitClass = unit->GetUnitClass();
     if (unitClass != nullptr && unitClass->mUnitType == kVHUnitTypeKeptOffGround)
         return;
-    unit->PlaceOnGround(unit->mTransformation.GetPosition());
+    GE3DPoint position;
+    unit->GetPosition(position);
+    unit->PlaceOnGround(position);
 }
 
 void VHMap::RegisterTerrainSets()

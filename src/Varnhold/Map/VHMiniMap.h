@@ -14,6 +14,8 @@ public:
     virtual void CountCellOff(long x, long y) = 0;
     virtual void MoveUnit(VHUnit* unit, long fromX, long fromY, long toX, long toY) = 0;
     virtual void Ping(long x, long y) = 0;
+    // The ping shown by Ping is switched off.
+    virtual void StopPing() {}
     virtual void Redraw() = 0;
 };
 

@@ -71,14 +71,14 @@ bool VHTile::IsVisibleTo(const VHPlayer* player) const
 {
     if (player == nullptr)
         return false;
-    return GetSightCount(player) != kRTSSightUnexplored || player->mSeesEverything;
+    return GetSightCount(player) != kRTSSightUnexplored || player->mWorldVisible;
 }
 
 bool VHTile::IsSeenBy(const VHPlayer* player) const
 {
     if (player == nullptr)
         return false;
-    return GetSightCount(player) >= kRTSSightSeen || player->mSeesEverything;
+    return GetSightCount(player) >= kRTSSightSeen || player->mWorldVisible;
 }
 
 void VHTile::SetTerrainType(long type, const U2DPoint<long>& position, RTSMap* map)

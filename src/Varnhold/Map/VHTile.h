@@ -2,6 +2,7 @@
 // lying on it, the game's water and space rules for its terrain type, and its saved memories.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "RTSTile.h"
@@ -43,4 +44,7 @@ public:
     bool IsSeenBy(const VHPlayer* player) const;
 
     std::vector<VHDoppelganger*> mDoppelgangers;
+    // The map analysis's value of the tile (water and resource closeness); the map itself does
+    // not interpret it and does not save it.
+    int8_t mTileValue = 0;
 };

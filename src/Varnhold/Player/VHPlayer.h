@@ -1,43 +1,160 @@
-// A player, as far as the database, the world and the map read it: its index (its slot in the
-// world, which selects its tile visibility counts), whether a human controls it, its see-everything
-// and shared line-of-sight flags, and the calls the world and the map make on it. The bodies are the
-// least a player without units, sight or statistics answers; the players' own code overrides them.
+// One player of a game, human or computer, on the engine player: its resources, population,
+// diplomatic stances and alliances, shared sight, its own copy of the tech tree, its statistics and
+// alert events, its unit-class upgrades by unit type, the game result and the per-tick update.
+// Slot 0 of the world is the world's own player, slots 1 to 16 the game's players. The player has
+// no lock of its own: it changes on the simulation thread and on the user-interface thread, both
+// holding the world's write lock.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "RTSPlayer.h"
 #include "U2DPoint.h"
+#include "VHPPlayerEvent.h"
+#include "VHPlayerStatistics.h"
 
 class ESChecksum;
+class RTSTile;
 class RTSUnit;
+class VHComplexUnit;
+class VHMap;
+class VHTechTree;
+class VHTechTreeNode;
+class VHTile;
+class VHUnit;
+class VHUnitClassUpgrade;
 
-class VHPlayer
+constexpr long kVHPlayerNumbers = 17;
+constexpr long kVHResourceCount = 7;
+constexpr long kVHStanceAllied = 0;
+
+class VHPlayer : public RTSPlayer
 {
 public:
-    virtual ~VHPlayer() = default;
+    VHPlayer();
+    VHPlayer(const UWideString& name, unsigned long number);
+    ~VHPlayer() override;
+
+    // Engine player hooks.
+    void RecountPopulation() override;
+    void GetChecksum(ESChecksum& checksum) const override;
+    bool IsActive() const override;
+    void Clear() override;
+    void UnitRemoved(RTSUnit* unit) override;
+    ESResult LoadUnit(unsigned long major, unsigned long minor, FSFile& file) override;
+    void RemovalsDone() override;
+    void RemovingUnit(RTSUnit* unit) override;
+    ESResult SaveUnit(RTSUnit* unit, unsigned long major, unsigned long minor,
+                      FSFile& file) const override;
+
+    // Back to the start of a game.
+    virtual void Reset();
 
     virtual bool IsHuman() const { return false; }
-    // The player's unit with that id, or null.
-    virtual RTSUnit* GetUnit(unsigned long id) const
-    {
-        (void)id;
-        return nullptr;
-    }
-    // Forgets the player's game state; the player stays in its slot.
-    virtual void Clear() {}
-    virtual void GetChecksum(ESChecksum& checksum) const { (void)checksum; }
-    // Whether the player counts for the population share.
-    virtual bool IsActive() const { return false; }
-    virtual void RecountPopulation() {}
-    // True for the same player, else when both stances between the two players are allied.
-    virtual bool IsAlliedWith(const VHPlayer* other) const { return other == this; }
+    virtual void AddResource(long index, long amount);
+    virtual void TakeResource(long index, long amount);
+    void SetAllResources(long amount);
+    virtual long GetPopulationLimit(long unused) const;
+    long GetTotalPopulation(bool withKilled, bool withFortresses) const;
+    virtual long GetExtraPopulation(long unused) const { return (void)unused, 1; }
+    virtual long ScaleCost(long cost) const { return cost; }
+    virtual void DamageTaken(long attackerPlayer, long damage, VHUnit* unit);
+    void NoticeForeignUnit(VHUnit* unit);
+    virtual void SetCombatState(unsigned long state) { mCombatState = static_cast<long>(state); }
+    virtual void EpochReached(long id) { (void)id; }
+    virtual void EpochMediaLoaded(long id) { (void)id; }
+    virtual void EpochMediaUnloaded(long id) { (void)id; }
+    virtual void UpdatePlayer();
+    void SetGameResult(long result);
 
-    // One sight source of the player on the tile at a point, added or removed; the player's own
-    // sight or sight shared with its allies.
-    virtual void AddOwnSightAt(const U2DPoint<long>& tile) { (void)tile; }
-    virtual void RemoveOwnSightAt(const U2DPoint<long>& tile) { (void)tile; }
-    virtual void AddSharedSightAt(const U2DPoint<long>& tile) { (void)tile; }
-    virtual void RemoveSharedSightAt(const U2DPoint<long>& tile) { (void)tile; }
+    // Diplomacy and sight.
+    virtual bool IsAlliedWith(const VHPlayer* other) const;
+    virtual bool IsEnemyOf(const VHPlayer* other) const;
+    long GetTeamIndex() const;
+    void SetDiplomaticStance(VHPlayer* other, long stance, VHMap* map);
+    void RemoveAlly(VHPlayer* other);
+    void SetSharedLOS(bool shared, VHMap* map);
+    void AddSightSharer(VHPlayer* player);
+    void RemoveSightSharer(VHPlayer* player);
+    void AddOwnSight(VHTile* tile, long x, long y);
+    void AddSharedSight(VHTile* tile, long x, long y);
+    void RemoveOwnSight(RTSTile* tile);
+    void RemoveSharedSight(RTSTile* tile);
+    virtual void AddOwnSightAt(const U2DPoint<long>& tile);
+    virtual void RemoveOwnSightAt(const U2DPoint<long>& tile);
+    virtual void AddSharedSightAt(const U2DPoint<long>& tile);
+    virtual void RemoveSharedSightAt(const U2DPoint<long>& tile);
+    // Every unit (or every land building) of the player withdraws its sight, or starts it again.
+    void WithdrawUnitSight(bool landBuildingsOnly = false);
+    void RestoreUnitSight(bool landBuildingsOnly = false);
+    // How many wonder powers of a kind (1 to 6) the player holds.
+    long CountWonderPowers(int64_t kind) const;
 
-    long mID = -1;                // the player's index: its slot in the world
-    bool mSeesEverything = false; // the player counts as seeing every tile
-    bool mSharedLOS = false;      // the player shares its line of sight with its allies
+    void SetEpoch(long epoch);
+    void IncrementEpic();
+    VHTechTree* GetTechTree() const { return mTechTree; }
+    const UWideString& GetName() const { return mName; }
+
+    // What the units ask of their owner.
+    virtual VHUnitClassUpgrade* GetUnitClassUpgrade(long unitType) const;
+    virtual RTSUnit* GetFirstUnit() const { return mFirstUnit; }
+    virtual void UnitTaken(RTSUnit* unit, bool taken);
+    virtual void AddOffMapUnit(RTSUnit* unit) { (void)unit; }
+    virtual void RemoveOffMapUnit(RTSUnit* unit) { (void)unit; }
+    virtual void ResetStatistic(long statistic, long amount);
+    virtual void LowerStatistic(long statistic, long amount);
+    virtual void AddPlayerEvent(const U2DPoint<long>& tile, const U2DPoint<long>& origin,
+                                long kind);
+    virtual void SetUnitClassMedia(long unitType, long flags);
+    virtual void UnloadUnitClassMedia(long unitType);
+    virtual void LoadUnitClassButtons(long unitType);
+    virtual void UnloadUnitClassButtons(long unitType);
+    virtual bool SelectedGroupContains(const VHComplexUnit* unit) const;
+    virtual void DeselectUnit(VHUnit* unit) { (void)unit; }
+    virtual void DropSelectedUnit(VHUnit* unit) { (void)unit; }
+    // The terrain's fog is drawn again from the player's sight counts.
+    virtual void RefreshTerrainVisibility();
+    virtual bool ForbidsDeleting(long unitType) const { return (void)unitType, false; }
+
+    VHPlayerStatistics mStatistics;
+    std::vector<VHPlayer*> mSightSharers;
+    std::vector<VHUnitClassUpgrade*> mUpgrades;
+    std::vector<VHPlayer*> mAllies;
+    std::vector<int64_t> mWonderPowers;
+    VHPPlayerEventList mEvents;
+    VHTechTree* mTechTree = nullptr;
+    int64_t mSendChatMessageType = 1;
+    int64_t mDiplomaticStance[kVHPlayerNumbers] = {};
+    int64_t mCombatState = 0;
+    int64_t mHackUnitClass = 0;
+    int64_t mGameResult = 0;
+    float mConversionFactor = 1.0f;
+    float mTributeRate = 0.4f;
+    float mElevationBonus = 0.0f;
+    float mWonderHealTimer = 0.0f;
+    int64_t mReserved[10] = {};
+    int64_t mStartingCitizens = 0;
+    int64_t mDamageFrom[kVHPlayerNumbers] = {};
+    int64_t mTributes[2][5] = {};
+    int64_t mMaxHeroes = 1;
+    int64_t mMaxGatherersPerResource = 0;
+    int64_t mResources[kVHResourceCount] = {};
+    int64_t mPopulationBonusFromUnits = 0;
+    int64_t mPopulation = 0;
+    int64_t mVitalUnitCount = 0;
+    int64_t mPopulationLimitBonus = 0;
+    int64_t mTechPopulationBonus = 0;
+    int64_t mHeroCount = 0;
+    bool mSeesPlayer[kVHPlayerNumbers] = {};
+    bool mSharedLOS = true;
+    bool mWonderHealing = false;
+    bool mJITManufacturing = false;
+    bool mShiftMode = false; // orders are queued behind the current ones
+    // The unit types that wonder healing heals (empty: none).
+    std::vector<long> mWonderHealTypes;
+
+private:
+    void DeleteOwned();
+    void ChangeSight(VHTile* tile, long x, long y, bool shared, bool add);
 };

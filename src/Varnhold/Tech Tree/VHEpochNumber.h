@@ -1,8 +1,14 @@
-// The numbering of epochs: the saved and offered number of an epoch id. Until the tech tree's
-// epoch table is built every epoch is numbered by its own id.
+// The numberings of an epoch: its stable id (its row in dbtechtree), its game index (its place in
+// the game's chain, which mods may change), an epoch choice of the game options (the choice count
+// itself meaning "Random Epoch") and the number a saved game stores. All read the master tree.
 #pragma once
 
-inline long VHEpochNumber(long epoch)
-{
-    return epoch;
-}
+#include <string>
+
+long VHEpochNumber(long stableID);
+long VHEpochStableID(long gameIndex);
+long VHEpochFrom(long stableID);
+long VHEpochAsOriginal(long gameIndex);
+long VHEpochToSaved(long choice, long layoutCount);
+long VHEpochFromSaved(long saved, long layoutCount);
+std::string VHEpochNameFromLabel(const char* label);

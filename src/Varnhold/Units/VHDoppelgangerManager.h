@@ -10,6 +10,7 @@ class FSFile;
 class VHDoppelganger;
 class VHPlayer;
 class VHTile;
+class VHUnit;
 
 class VHDoppelgangerManager
 {
@@ -22,6 +23,14 @@ public:
     virtual void TileShown(VHTile* tile, long x, long y, VHPlayer* player) = 0;
     virtual void TileHidden(VHTile* tile, long x, long y, VHPlayer* player) = 0;
     virtual void UnregisterPlayer(VHPlayer* player) = 0;
+    // Whether the player keeps a memory of the unit on the tile.
+    virtual bool HoldsMemoryOf(VHUnit* unit, VHTile* tile, VHPlayer* player)
+    {
+        (void)unit;
+        (void)tile;
+        (void)player;
+        return false;
+    }
 };
 
 // The least bytes of one saved record of any layout (a flag, a unit id, a player index).

@@ -41,6 +41,70 @@ long VHModHost::GetEpochSource(long)
     return -1;
 }
 
+bool VHModHost::HandlesEvent(long)
+{
+    return false;
+}
+
+void VHModHost::AnnounceUnitDamaged(VHUnit*, VHUnit*, long) {}
+void VHModHost::AnnounceUnitKilled(VHComplexUnit*, VHComplexUnit*) {}
+
+long VHModHost::GetFirstEpoch()
+{
+    return 0;
+}
+
+bool VHModHost::GetPrerequisites(long, std::vector<long>&)
+{
+    return false;
+}
+void VHModHost::GetHasNoEpoch(long, bool&) {}
+
+void VHModHost::GetDependents(long, std::vector<long>&) {}
+
+bool VHModHost::HandlesTechCost()
+{
+    return false;
+}
+
+long VHModHost::AskTechCost(VHTechTreeNode*, long, long, long cost)
+{
+    return cost;
+}
+
+bool VHModHost::HandlesResearchCompleted()
+{
+    return false;
+}
+
+void VHModHost::AnnounceResearchCompleted(VHPlayer*, long) {}
+
+bool VHModHost::HandlesEpochAdvanced()
+{
+    return false;
+}
+
+void VHModHost::AnnounceEpochAdvanced(VHPlayer*, long) {}
+
+void VHModHost::ApplyEpochLooks(VHPlayer*, long) {}
+
+bool VHModHost::GetEpochName(long, std::string&)
+{
+    return false;
+}
+
+long VHModHost::GetEpochNameID(long)
+{
+    return -1;
+}
+
+long VHModHost::GetSavedEpochCount(unsigned long)
+{
+    return kVHBaseEpochCount;
+}
+
+void VHModHost::Log(const char*) {}
+
 VHModHost& VHMod()
 {
     VHModHost* const host = gModHost.load();

@@ -5,9 +5,22 @@
 // no factories, no numbers, the base game's 14 epochs and no added epochs.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "VHDTRecords.h"
 
+class VHComplexUnit;
+class VHUnit;
+class VHPlayer;
+class VHTechTreeNode;
 class VHUnitClass;
+
+// Mod events of units.
+constexpr long kVHModEventUnitDamaged = 1;
+constexpr long kVHModEventUnitKilled = 2;
+constexpr long kVHModEventUnitActionChanging = 3;
+constexpr long kVHModEventUnitActionChanged = 4;
 
 // The own numbers a mod may give a unit type.
 constexpr long kVHModGoalQueues = 0;
@@ -37,6 +50,36 @@ public:
     virtual long GetEpochCount();
     virtual long GetOwnEpochCount();
     virtual long GetEpochSource(long epoch);
+
+    // Unit events for mod scripts; announced only when a mod handles the event.
+    virtual bool HandlesEvent(long event);
+    virtual void AnnounceUnitDamaged(VHUnit* unit, VHUnit* attacker, long damage);
+    virtual void AnnounceUnitKilled(VHComplexUnit* unit, VHComplexUnit* lastAttacker);
+    // The tech tree's questions. VHModGetFirstEpoch: the stable id the epoch chain starts at.
+    virtual long GetFirstEpoch();
+    // VHModGetPrerequisites: true with the list the mods declare for a technology, else the list
+    // is left alone. VHModGetHasNoEpoch: stores the mods' no-epoch declaration when they have one.
+    virtual bool GetPrerequisites(long technology, std::vector<long>& prerequisites);
+    virtual void GetHasNoEpoch(long technology, bool& hasNoEpoch);
+    // VHModGetDependents: replaces the list with the technologies the mods make depend on `id`.
+    virtual void GetDependents(long id, std::vector<long>& dependents);
+    // VHModAskTechCost: whether a handler listens, and the cost the handlers answer.
+    virtual bool HandlesTechCost();
+    virtual long AskTechCost(VHTechTreeNode* node, long resource, long producer, long cost);
+    // Research and epoch announcements, and the looks the mods give a player for an epoch.
+    virtual bool HandlesResearchCompleted();
+    virtual void AnnounceResearchCompleted(VHPlayer* player, long id);
+    virtual bool HandlesEpochAdvanced();
+    virtual void AnnounceEpochAdvanced(VHPlayer* player, long epoch);
+    virtual void ApplyEpochLooks(VHPlayer* player, long epoch);
+    // VHModGetEpochName / VHModGetEpochNameID: the mods' name of a stable epoch id (false, -1
+    // when none).
+    virtual bool GetEpochName(long stableID, std::string& name);
+    virtual long GetEpochNameID(long stableID);
+    // VHModSavedEpochCount: the epochs a saved game of that minor version counts by number.
+    virtual long GetSavedEpochCount(unsigned long minor);
+    // VHModManager::Log: one line of the mod log.
+    virtual void Log(const char* line);
 };
 
 // The installed host (the null implementation while none is installed).

@@ -21,6 +21,30 @@ void VHPresentationHost::CameraChanged(const GETransformation&) {}
 
 void VHPresentationHost::ClearEffects() {}
 
+VHEffectHandle VHPresentationHost::CreateUnitEffect(VHUnit*, VHGraphicEffect*)
+{
+    return kVHNoEffect;
+}
+
+void VHPresentationHost::DestroyEffect(VHEffectHandle) {}
+void VHPresentationHost::ForgetCameraUnit(VHUnit*) {}
+void VHPresentationHost::RefreshSelection() {}
+void VHPresentationHost::UpdateJITManufacturing() {}
+
+bool VHPresentationHost::IsFreeCamera()
+{
+    return false;
+}
+void VHPresentationHost::ShowEpochName() {}
+
+void VHPresentationHost::RedrawCurrentForm() {}
+
+void VHPresentationHost::AddChatLogEntry(const GEColor&, const UWideString&, const UWideString&,
+                                         unsigned long)
+{}
+
+void VHPresentationHost::ClearSelectionPanel() {}
+
 VHPresentationHost& VHPresentation()
 {
     VHPresentationHost* const host = gHost.load();

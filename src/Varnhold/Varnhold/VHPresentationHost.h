@@ -5,6 +5,15 @@
 
 #include "GEGeometry.h"
 
+class VHGraphicEffect;
+class VHUnit;
+
+// A visual effect's handle; -1 names none.
+typedef long VHEffectHandle;
+constexpr VHEffectHandle kVHNoEffect = -1;
+struct GEColor;
+class UWideString;
+
 class VHPresentationHost
 {
 public:
@@ -19,6 +28,27 @@ public:
     virtual void CameraChanged(const GETransformation& camera);
     // Every visual effect is removed.
     virtual void ClearEffects();
+    // A graphic effect put on a unit, and an effect queued for destruction.
+    virtual VHEffectHandle CreateUnitEffect(VHUnit* unit, VHGraphicEffect* effect);
+    virtual void DestroyEffect(VHEffectHandle handle);
+    // The camera control forgets a unit it follows (as its first or second unit).
+    virtual void ForgetCameraUnit(VHUnit* unit);
+    // The interface refreshes the panels of the selected units (once until handled), and its
+    // just-in-time manufacturing display.
+    virtual void RefreshSelection();
+    virtual void UpdateJITManufacturing();
+    // True while the scenario editor's free camera is on.
+    virtual bool IsFreeCamera();
+
+    // VHUserInterface::PostShowEpochName: shows the local player's current epoch name.
+    virtual void ShowEpochName();
+    // The form manager's current form is to be drawn again.
+    virtual void RedrawCurrentForm();
+    // VHUserInterface::AddChatLogEntry: a line of the chat log shown for `time` milliseconds.
+    virtual void AddChatLogEntry(const GEColor& color, const UWideString& title,
+                                 const UWideString& text, unsigned long time);
+    // VHUserInterface::UpdateSelection(null, true): the selection panel is cleared.
+    virtual void ClearSelectionPanel();
 };
 
 VHPresentationHost& VHPresentation();

@@ -51,6 +51,10 @@ bool VHSimulationHost::GetCalamityUnitSet(long, long&)
     return false;
 }
 
+void VHSimulationHost::RemoveCargoWeight(VHComplexUnit*, long) {}
+void VHSimulationHost::RemoveAirport(VHComplexUnit*, long) {}
+void VHSimulationHost::ClearAirportQueue(VHComplexUnit*, long) {}
+
 VHSimulationHost& VHSimulation()
 {
     VHSimulationHost* const host = gHost.load();

@@ -25,6 +25,11 @@ public:
     virtual VHPhysicsModel* GetPhysicsModel(long index);
     // The calamity manager: the unit set that a calamity class affects; false for no such class.
     virtual bool GetCalamityUnitSet(long calamityClass, long& unitSet);
+    // Air traffic control of the unit's owner for an air traffic slot: an airplane's cargo weight
+    // and an airport leave it; an airport's queued requests of a goal queue are dropped.
+    virtual void RemoveCargoWeight(VHComplexUnit* airplane, long slot);
+    virtual void RemoveAirport(VHComplexUnit* airport, long slot);
+    virtual void ClearAirportQueue(VHComplexUnit* airport, long queue);
 };
 
 VHSimulationHost& VHSimulation();

@@ -477,9 +477,9 @@ void RTSMap::BuildAreaOutlines(const std::vector<RTSMapArea>& areas)
 
 void RTSMap::FogSeen(const VHPlayer* player)
 {
-    if (player == nullptr || player->mID < 0 || mTiles == nullptr)
+    if (player == nullptr || player->mPlayerNumber < 0 || mTiles == nullptr)
         return;
-    const unsigned long index = U(player->mID);
+    const unsigned long index = U(player->mPlayerNumber);
     for (unsigned long i = 0; i < mGridSize * mGridSize; ++i) {
         if (mTiles[i] != nullptr && mTiles[i]->GetRawSightCount(index) != kRTSSightUnexplored)
             mTiles[i]->SetSightCount(index, kRTSSightExplored);
@@ -488,9 +488,9 @@ void RTSMap::FogSeen(const VHPlayer* player)
 
 void RTSMap::ExploreUnseen(const VHPlayer* player)
 {
-    if (player == nullptr || player->mID < 0 || mTiles == nullptr)
+    if (player == nullptr || player->mPlayerNumber < 0 || mTiles == nullptr)
         return;
-    const unsigned long index = U(player->mID);
+    const unsigned long index = U(player->mPlayerNumber);
     for (unsigned long i = 0; i < mGridSize * mGridSize; ++i) {
         if (mTiles[i] != nullptr && mTiles[i]->GetRawSightCount(index) == kRTSSightUnexplored)
             mTiles[i]->SetSightCount(index, kRTSSightExplored);

@@ -52,8 +52,8 @@ uint16_t RTSTile::GetSightCount(unsigned long index) const
 
 uint16_t RTSTile::GetSightCount(const VHPlayer* player) const
 {
-    return player != nullptr && player->mID >= 0
-               ? GetSightCount(static_cast<unsigned long>(player->mID))
+    return player != nullptr && player->mPlayerNumber >= 0
+               ? GetSightCount(static_cast<unsigned long>(player->mPlayerNumber))
                : 0;
 }
 
@@ -70,9 +70,9 @@ void RTSTile::SetSightCount(unsigned long index, uint16_t count)
 
 void RTSTile::AddSight(const VHPlayer* player)
 {
-    if (player == nullptr || player->mID < 0)
+    if (player == nullptr || player->mPlayerNumber < 0)
         return;
-    const unsigned long index = static_cast<unsigned long>(player->mID);
+    const unsigned long index = static_cast<unsigned long>(player->mPlayerNumber);
     const uint16_t count = GetRawSightCount(index);
     if (count == kRTSSightUnexplored)
         SetSightCount(index, kRTSSightSeen);
@@ -82,9 +82,9 @@ void RTSTile::AddSight(const VHPlayer* player)
 
 void RTSTile::RemoveSight(const VHPlayer* player)
 {
-    if (player == nullptr || player->mID < 0)
+    if (player == nullptr || player->mPlayerNumber < 0)
         return;
-    const unsigned long index = static_cast<unsigned long>(player->mID);
+    const unsigned long index = static_cast<unsigned long>(player->mPlayerNumber);
     const uint16_t count = GetRawSightCount(index);
     if (count >= kRTSSightSeen)
         SetSightCount(index, static_cast<uint16_t>(count - 1));

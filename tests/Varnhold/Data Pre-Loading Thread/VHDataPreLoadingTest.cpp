@@ -22,8 +22,21 @@
 #include "VHDataPreLoadingHost.h"
 #include "VHDbMediaFakes.h"
 #include "VHMediaFakes.h"
-#include "VHPlayer.h"
-#include "VHTechTree.h"
+
+// The database knows players and technologies by name only; the test gives them the least body.
+class VHPlayer
+{
+public:
+    long mID = -1;
+};
+
+class VHTechTreeNode
+{
+public:
+    virtual ~VHTechTreeNode() = default;
+    virtual void LoadMedia(VHPlayer* player) = 0;
+    virtual void UnloadMedia(VHPlayer* player) = 0;
+};
 
 namespace {
 
@@ -171,6 +184,13 @@ public:
     {
         const auto found = mTechnologyMap.find(id);
         return found == mTechnologyMap.end() ? nullptr : found->second;
+    }
+    void LoadTechnologyMedia(VHPlayer* player, VHTechTreeNode* node, bool load) override
+    {
+        if (load)
+            node->LoadMedia(player);
+        else
+            node->UnloadMedia(player);
     }
     long GetTechnologyID(VHTechTreeNode* node) override
     {

@@ -94,37 +94,56 @@ std::string WeaponToHitRows()
 
 std::string TechTree()
 {
-    return "vhdata: dbtechtree\n"
-           "format: 2\n"
-           "epochs:\n"
-           "- epoch:\n"
-           "    label: Stone\n"
-           "    mID: 1\n"
-           "    mEpoch: 1\n"
-           "  nodes:\n"
-           "  - label: Axe\n"
-           "    mID: 10\n"
-           "    mCost3: 50\n"
-           "    parents: [1]\n"
-           "  - label: Bow\n"
-           "    mID: 11\n"
-           "    parents: [1, 10]\n"
-           "- epoch:\n"
-           "    label: Copper\n"
-           "    mID: 2\n"
-           "    mEpoch: 2\n"
-           "    parents: [1]\n"
-           "  nodes:\n"
-           "  - label: Spear\n"
-           "    mID: 20\n"
-           "- epoch:\n"
-           "    label: Bronze\n"
-           "    mID: 3\n"
-           "    mEpoch: 3\n"
-           "  slots: 2\n";
+    return TechTreeText(false);
 }
 
 } // namespace
+
+std::string TechTreeText(bool fifteenth, bool inserted)
+{
+    std::string text = "vhdata: dbtechtree\nformat: 2\nepochs:\n";
+    const long count = fifteenth ? kTechTreeEpochs + 1 : kTechTreeEpochs;
+    for (long e = 0; e < count; ++e) {
+        const std::string id = std::to_string(e);
+        const long first = (e + 1) * 1000;
+        long next = e + 1 >= count ? -1 : e + 1;
+        if (inserted && e == 2)
+            next = kTechTreeEpochs;
+        else if (inserted && e == kTechTreeEpochs - 1)
+            next = -1;
+        else if (inserted && e == kTechTreeEpochs)
+            next = 3;
+        text += "- epoch:\n    label: Epoch " + id + " Age\n    mID: " + id +
+                "\n    mEpoch: " + id + "\n    mNextEpoch: " + std::to_string(next) +
+                "\n    mFirstNodeID: " + std::to_string(first) +
+                "\n    mRequiredSOL: 1\n    mBuildTime: 60\n";
+        text += "  nodes:\n";
+        const long nodes = e >= kTechTreeEpochs ? 2 : 2 + e % 3;
+        for (long k = 0; k < nodes; ++k) {
+            const std::string tech = std::to_string(first + k);
+            text += "  - label: tech" + tech + "\n    mID: " + tech + "\n    mBuildTime: 30\n";
+            if (k == 0)
+                text +=
+                    "    mCountsTowardEpoch: 1\n    mCost2: " + std::to_string(10 * (e + 1)) + "\n";
+            if (k == 1)
+                text += "    mKind: 4\n    mMakesUnit: 1\n    mUnitClass: 5\n    mCost2: 100\n"
+                        "    mCost3: 50\n    parents: [7]\n";
+            if (k == 2)
+                text += "    mKind: 7\n";
+            if (k == 3)
+                text += "    mKind: 3\n";
+            if (first + k == 3000)
+                text += "    mPrerequisite1: 2000\n    mPrerequisite2: 2001\n";
+            if (first + k == 1000)
+                text += "    mObsoleteEpoch: 5\n";
+            else
+                text += "    mObsoleteEpoch: 13\n";
+        }
+        if (e == 4)
+            text += "  - label: placed\n    mID: 9500\n    mObsoleteEpoch: 13\n";
+    }
+    return text;
+}
 
 std::string UnitSetRows()
 {
@@ -373,6 +392,99 @@ void DataRoot::WriteUnitClassTables() const
     WriteData("db/dbobjects.yaml", UnitClassObjects());
     WriteData("db/dbupgrade.csv", UnitClassUpgrades());
     WriteData("db/dbunitset.csv", UnitClassSets());
+}
+
+std::string UnitFixtureObjects(bool pathRows)
+{
+    struct Row
+    {
+        long type;
+        const char* name;
+        const char* fields;
+    };
+    const Row rows[] = {
+        {kFixtureTree, "tree",
+         "  mCategory: 1\n  mHitPoints: 10\n  mResourceType: 3\n  mResourceAmount: 100\n"
+         "  mIsObstacle: 1\n  mCanCrossForest: 1\n  mTileSize: 1\n"},
+        {kFixtureCitizen, "citizen",
+         "  mCategory: 6\n  mHitPoints: 50\n  mMaxVelocity: 4\n  mCarryAmount: 10\n"
+         "  mIsCollidable: 1\n  mTileSize: 1\n  mInnerCollisionSphere: 0.25\n"},
+        {kFixtureSwordsman, "swordsman",
+         "  mCategory: 5\n  mHitPoints: 100\n  mMaxVelocity: 3\n  mIsCollidable: 1\n"
+         "  mTileSize: 1\n  mIsDeletable: 1\n"},
+        {kFixtureHouse, "house",
+         "  mCategory: 2\n  mHitPoints: 500\n  mTileSize: 2\n  mIsDeletable: 1\n"
+         "  mBlocksTile: 1\n"},
+        {kFixtureRuin, "ruin",
+         "  mCategory: 5\n  mHitPoints: 40\n  mMaxVelocity: 1\n  mIsInactive: 1\n"},
+        {kFixtureFarm, "farm",
+         "  mCategory: 2\n  mHitPoints: 200\n  mTileSize: 3\n  mResourceType: 6\n"
+         "  mResourceAmount: 300\n"},
+        {kFixtureAirport, "airport",
+         "  mCategory: 2\n  mHitPoints: 800\n  mTileSize: 4\n  mAirTrafficType: 1\n"},
+        {kFixtureRunway, "runway", "  mCategory: 2\n  mHitPoints: 800\n  mTileSize: 1\n"},
+        {kFixturePathMarker, "pathmarker", "  mCategory: 0\n  mHitPoints: 1\n"},
+        {kFixtureWaypointMarker, "waypoint", "  mCategory: 0\n  mHitPoints: 1\n"},
+    };
+    // The path-finding rows: units that block tiles, foot soldiers and ships.
+    const char* const kLand = "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n";
+    const char* const kWater = "  mCanMoveOnDeepWater: 1\n  mCanMoveOnShallowWater: 1\n";
+    const std::string pathFields[] = {
+        "  mCategory: 1\n  mHitPoints: 10\n  mResourceType: 3\n  mResourceAmount: 100\n"
+        "  mIsObstacle: 1\n  mBlocksTile: 1\n  mTileSize: 1\n",
+        "  mCategory: 2\n  mHitPoints: 300\n  mBlocksTile: 1\n  mTileSize: 1\n",
+        "  mCategory: 25\n  mHitPoints: 300\n  mBlocksTile: 1\n  mTileSize: 1\n",
+        std::string("  mCategory: 5\n  mHitPoints: 60\n  mMaxVelocity: 3\n  mIsCollidable: 1\n"
+                    "  mTileSize: 1\n  mInnerCollisionSphere: 0.3\n") +
+            kLand,
+        std::string("  mCategory: 5\n  mHitPoints: 400\n  mMaxVelocity: 2\n  mIsCollidable: 1\n"
+                    "  mTileSize: 1\n  mInnerCollisionSphere: 1.5\n") +
+            kLand,
+        std::string("  mCategory: 4\n  mHitPoints: 200\n  mMaxVelocity: 5\n  mIsCollidable: 1\n"
+                    "  mTileSize: 1\n  mInnerCollisionSphere: 0.4\n  mWaterKind: 1\n") +
+            kWater,
+        std::string("  mCategory: 10\n  mHitPoints: 200\n  mMaxVelocity: 5\n  mIsCollidable: 1\n"
+                    "  mTileSize: 1\n  mInnerCollisionSphere: 0.4\n  mWaterKind: 2\n") +
+            kWater,
+        std::string("  mCategory: 4\n  mHitPoints: 600\n  mMaxVelocity: 4\n  mIsCollidable: 1\n"
+                    "  mTileSize: 1\n  mInnerCollisionSphere: 1.5\n  mWaterKind: 1\n") +
+            kWater,
+    };
+    const Row pathRowList[] = {
+        {kFixturePine, "pine", pathFields[0].c_str()},
+        {kFixtureWall, "wall", pathFields[1].c_str()},
+        {kFixtureGate, "gate", pathFields[2].c_str()},
+        {kFixtureSpearman, "spearman", pathFields[3].c_str()},
+        {kFixtureGiant, "giant", pathFields[4].c_str()},
+        {kFixtureGalley, "galley", pathFields[5].c_str()},
+        {kFixtureSubmarine, "submarine", pathFields[6].c_str()},
+        {kFixtureFrigate, "frigate", pathFields[7].c_str()},
+    };
+    std::string text = "vhdata: dbobjects\nrecords:\n";
+    for (uint32_t type = 0; type < kUnitFixtureRows; ++type) {
+        const Row* found = nullptr;
+        for (const Row& row : rows) {
+            if (row.type == static_cast<long>(type))
+                found = &row;
+        }
+        for (const Row& row : pathRowList) {
+            if (pathRows && row.type == static_cast<long>(type))
+                found = &row;
+        }
+        const std::string n = std::to_string(type);
+        text += "- mName: " + (found != nullptr ? std::string(found->name) : "unused" + n) + "\n";
+        text += "  mUnitType: " + n + "\n";
+        text += "  mIsEnabled: " + std::string(found != nullptr ? "1" : "0") + "\n";
+        if (found != nullptr)
+            text += found->fields;
+    }
+    return text;
+}
+
+void DataRoot::WriteUnitFixtureTables(bool pathRows) const
+{
+    WriteUnitClassTables();
+    WriteData("db/dbobjects.yaml", UnitFixtureObjects(pathRows));
 }
 
 DataRoot::DataRoot()

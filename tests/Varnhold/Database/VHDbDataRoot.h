@@ -72,6 +72,54 @@ std::string UnitClassSets();
 // The set rows the unit classes ask for, in ascending order, each with the unit types it lists.
 std::vector<std::pair<long, std::vector<long>>> UnitClassSetMembers();
 
+// The tech tree: kTechTreeEpochs epochs, stable ids 0 to 13 chained by mNextEpoch, epoch e has
+// first node id (e + 1) * 1000 and 2 to 4 technologies (2 + e % 3): position 0 of kind 0 counts
+// toward the next epoch (costs food 10 (e + 1)); position 1 of kind 4 makes unit type 5 (food 100,
+// wood 50, producer 7); position 2 of kind 7; position 3 of kind 3. Technology 3000 needs 2000 and
+// 2001; technology 1000 becomes obsolete after epoch 5; epoch 4 also holds the placed node 9500.
+// With `fifteenth` a block of stable id 14 follows (next epoch -1); with `inserted` as well, that
+// block is a mod's epoch chained after stable id 2: 0, 1, 2, 14, 3, ..., 13.
+constexpr long kTechTreeEpochs = 14;
+std::string TechTreeText(bool fifteenth, bool inserted = false);
+// The number of technologies of an epoch of TechTreeText.
+inline long TechTreeNodeCount(long epoch)
+{
+    return 2 + epoch % 3 + (epoch == 4 ? 1 : 0);
+}
+// The unit tests' dbobjects: kUnitFixtureRows rows, each unit type equal to its row; only the rows
+// of the constants below are enabled (each named after its kind, hit points as given):
+// a tree (resource, forest, obstacle, 100 wood of kind 3, 10 hit points), a citizen (land citizen,
+// velocity 4, carry 10, collidable), a swordsman (category 5, velocity 3, 100 hit points,
+// collidable), a house (building, footprint 2, 500 hit points, deletable), a farm (unit type 42,
+// building, footprint 3, resource kind 6), an airport (unit type 66, building, footprint 4, air
+// traffic type 1), its runway part, a ruin whose units stay inactive until destroyed (category
+// 5, velocity 1), and the markers 223 and 260 (category 0).
+constexpr uint32_t kUnitFixtureRows = 261;
+constexpr long kFixtureTree = 1;
+constexpr long kFixtureCitizen = 6;
+constexpr long kFixtureSwordsman = 10;
+constexpr long kFixtureHouse = 12;
+constexpr long kFixtureRuin = 30;
+constexpr long kFixtureFarm = 42;
+constexpr long kFixtureAirport = 66;
+constexpr long kFixtureRunway = 67;
+constexpr long kFixturePathMarker = 223;
+constexpr long kFixtureWaypointMarker = 260;
+// With `pathRows` the path-finding rows are enabled as well: a pine that blocks its tile (a tree of
+// resource type 3), a wall section (unit type 25, the wall set 9), a gate (category 25), a spearman
+// (infantry, inner collision sphere 0.3) and a giant (sphere 1.5) that move on land and sand, and
+// three ships that move on deep and shallow water: a galley (category 4, sphere 0.4, water kind 1),
+// a submarine (category 10, water kind 2) and a frigate (category 4, sphere 1.5).
+constexpr long kFixturePine = 2;
+constexpr long kFixtureWall = 25;
+constexpr long kFixtureGate = 48;
+constexpr long kFixtureSpearman = 11;
+constexpr long kFixtureGiant = 13;
+constexpr long kFixtureGalley = 80;
+constexpr long kFixtureSubmarine = 81;
+constexpr long kFixtureFrigate = 82;
+std::string UnitFixtureObjects(bool pathRows = false);
+
 // A data root with everything above written under Data.
 class DataRoot : public Folder
 {
@@ -86,6 +134,8 @@ public:
     void RemoveData(const std::string& name) const { Remove("Data/" + name); }
     // Replaces dbobjects, dbupgrade and dbunitset by the unit class tables.
     void WriteUnitClassTables() const;
+    // The same, with the unit tests' dbobjects.
+    void WriteUnitFixtureTables(bool pathRows = false) const;
 };
 
 } // namespace VHDbDataRoot

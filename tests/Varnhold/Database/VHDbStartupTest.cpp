@@ -275,12 +275,14 @@ TEST_F(VHDbStartupTest, EveryTableLoadsInStartupOrder)
     EXPECT_EQ(Count(gRecorder.images["graphics"]), 2u);
     EXPECT_EQ(Count(gRecorder.images["gfxeffects"]), 2u);
     EXPECT_EQ(Count(gRecorder.images["music"]), 2u);
-    // Epoch blocks: the node count, the epoch's row and its parents, then the nodes with theirs;
-    // the third epoch has its two slots filled with gap nodes.
+    // Epoch blocks: the node count, the epoch's row and its parents, then the nodes with theirs
+    // (each epoch's second node has one parent).
     const std::vector<uint8_t>& techTree = gRecorder.images["techtree"];
     EXPECT_EQ(Count(techTree), 2u);
-    EXPECT_EQ(techTree.size(), (4 + 264 + 4) + (264 + 8) + (264 + 12) + (4 + 264 + 8) + (264 + 4) +
-                                   (4 + 264 + 4) + 2 * (264 + 4));
+    size_t treeBytes = 0;
+    for (long e = 0; e < VHDbDataRoot::kTechTreeEpochs; ++e)
+        treeBytes += 4 + (264 + 4) + VHDbDataRoot::TechTreeNodeCount(e) * (264 + 4) + 4;
+    EXPECT_EQ(techTree.size(), treeBytes);
     EXPECT_EQ(gRecorder.images["events"].size(), 2 * (104u + 4u) + 2 * 4u); // no leading count
     EXPECT_EQ(gRecorder.images["effects"].size(), 2 * 68u);
     EXPECT_EQ(Count(gRecorder.images["civs"]), 1u);

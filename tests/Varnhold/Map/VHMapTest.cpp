@@ -30,7 +30,7 @@ std::unique_ptr<VHMap> MakeDressedMap()
     map->UpdateCliffs(0, 16, 0, 16);
     map->PaintTerrainRect(9, 9, 12, 12, kSand, kLandType);
     VHPlayer player;
-    player.mID = 2;
+    player.mPlayerNumber = 2;
     map->GetTileAtLocation(5, 5)->AddSight(&player);
     map->GetTileAtLocation(5, 6)->AddSight(&player);
     map->GetTileAtLocation(5, 6)->RemoveSight(&player);
@@ -91,7 +91,7 @@ TEST_F(VHMapTest, VeryOldChunksCarryTwoWordsBeforeEachTile)
 {
     const std::unique_ptr<VHMap> map = MakeMap(2, 2, 2);
     VHPlayer player;
-    player.mID = 1;
+    player.mPlayerNumber = 1;
     map->GetTileAtLocation(2, 1)->AddSight(&player);
     const std::vector<uint8_t> saved = SaveChunk(*map);
     // Width, height and player count, then 12 tiles of 12 bytes (elevation, one visibility word,
@@ -189,7 +189,7 @@ TEST_F(VHMapTest, AChangedCountOrHeightChangesItsBlock)
     };
     const std::vector<unsigned long> before = sums();
     VHPlayer player;
-    player.mID = 1;
+    player.mPlayerNumber = 1;
     map->GetTileAtLocation(70, 40)->AddSight(&player); // block (64, 0)
     std::vector<unsigned long> after = sums();
     EXPECT_EQ(after[0], before[0]);
@@ -245,7 +245,7 @@ TEST_F(VHMapTest, WaterSightCirclesSeeOnlyWater)
     std::unique_ptr<VHMap> map = MakeMap(8, 8, 3);
     VHWorld world;
     SightPlayer local;
-    local.mID = 1;
+    local.mPlayerNumber = 1;
     world.SetCurrentPlayer(&local);
     gWorld = &world;
     CountingMiniMap miniMap;
@@ -270,7 +270,7 @@ TEST_F(VHMapTest, WaterSightCirclesSeeOnlyWater)
 
     // Another player's shared sight shows only while both share and are allied.
     SightPlayer ally;
-    ally.mID = 2;
+    ally.mPlayerNumber = 2;
     map->AddSight(&ally, 8.5f, 8.5f, 3.0f, true);
     EXPECT_EQ(ally.mShared.size(), 2u);
     EXPECT_EQ(miniMap.mOn, 2);

@@ -110,7 +110,7 @@ TEST_F(VHUnitClassUpgradeTest, CopiesTheClass)
 
     // A unit moves by its owner's upgrade of the class.
     VHUnit unit;
-    unit.mUnitClassUpgrade = &upgrade;
+    unit.mPlayerUnitClass = &upgrade;
     EXPECT_TRUE(mClass->CanMoveOnTerrain(&unit, 14));
     EXPECT_TRUE(mClass->CanMoveOnTerrain(&unit, 37)); // bit 5
     EXPECT_FALSE(mClass->CanMoveOnTerrain(&unit, 33));

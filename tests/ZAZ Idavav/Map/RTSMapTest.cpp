@@ -188,7 +188,12 @@ TEST_F(RTSMapTest, AreaOutlines)
 class PlacedUnit : public VHUnit
 {
 public:
-    PlacedUnit() { Initialize(1); }
+    // A unit is made without references; the creator takes the first.
+    PlacedUnit()
+    {
+        Reference();
+        Initialize(1);
+    }
     ~PlacedUnit() override
     {
         if (mIsValid)

@@ -17,7 +17,7 @@ protected:
         mMap = VHMapTest::MakeMap(2, 2, 5);
         mTile = mMap->GetTileAtLocation(1, 1);
         for (long i = 0; i < 5; ++i)
-            mPlayers[i].mID = i;
+            mPlayers[i].mPlayerNumber = i;
     }
 
     VHMapTest::TerrainDatabase mDatabase;
@@ -72,7 +72,7 @@ TEST_F(RTSTileVisibilityTest, SeeingEverythingCountsAsSeen)
     VHPlayer& p = mPlayers[2];
     EXPECT_FALSE(mTile->IsVisibleTo(&p));
     EXPECT_FALSE(mTile->IsSeenBy(&p));
-    p.mSeesEverything = true;
+    p.mWorldVisible = true;
     EXPECT_TRUE(mTile->IsVisibleTo(&p));
     EXPECT_TRUE(mTile->IsSeenBy(&p));
 }

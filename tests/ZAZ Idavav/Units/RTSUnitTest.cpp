@@ -4,12 +4,19 @@
 
 #include "FSMemoryFile.h"
 #include "UWideString.h"
-#include "VHUnit.h"
 
 namespace {
 
+// The engine part alone, without the game unit's members and records.
+class EngineUnit : public RTSUnit
+{
+public:
+    void SightOnHere() override {}
+    void SightOffHere() override {}
+};
+
 // Units in use: initialised with a node of the sorted list, invalidated again before they go.
-class LiveUnit : public VHUnit
+class LiveUnit : public EngineUnit
 {
 public:
     LiveUnit() { Initialize(1); }
@@ -30,7 +37,7 @@ std::vector<RTSUnit*> SortedList(const RTSDummyUnit& head)
 
 TEST(RTSUnitTest, FreshUnitsAreFreeAndInvalid)
 {
-    VHUnit unit;
+    EngineUnit unit;
     EXPECT_EQ(unit.GetReferenceCount(), 1);
     EXPECT_EQ(unit.mSortLink, nullptr);
     EXPECT_EQ(unit.mTileX, kRTSOffMap);
@@ -77,7 +84,7 @@ TEST(RTSUnitTest, SortedListLinksBehindTheHeadOrAUnit)
 
 TEST(RTSUnitTest, OwnerListInsertsAfterAUnit)
 {
-    VHUnit a, b, c;
+    EngineUnit a, b, c;
     b.InsertAfter(&a);
     c.InsertAfter(&a); // a, c, b
     EXPECT_EQ(a.mNextInPlayer, &c);
@@ -92,7 +99,7 @@ TEST(RTSUnitTest, OwnerListInsertsAfterAUnit)
 
 TEST(RTSUnitTest, DescriptionsAndHash)
 {
-    VHUnit unit;
+    EngineUnit unit;
     unit.mUnitID = (3u << 24) | 21;
     unit.mTileX = 4;
     unit.mTileY = 9;
@@ -113,7 +120,7 @@ TEST(RTSUnitTest, SavedFormsByVersion)
         unsigned long bytes;
     } cases[] = {{6, 12}, {7, 15}, {231, 15}};
     for (const Case& c : cases) {
-        VHUnit unit;
+        EngineUnit unit;
         unit.mUnitID = 0x01000005;
         unit.mTileX = -3;
         unit.mTileY = 8;
@@ -128,7 +135,7 @@ TEST(RTSUnitTest, SavedFormsByVersion)
 
 TEST(RTSUnitTest, LoadReadsTheLongFormAndClearsTheReservedFlag)
 {
-    VHUnit unit;
+    EngineUnit unit;
     unit.mUnitID = 0x02000009;
     unit.mTileX = -10000;
     unit.mTileY = 17;
@@ -137,7 +144,7 @@ TEST(RTSUnitTest, LoadReadsTheLongFormAndClearsTheReservedFlag)
     ASSERT_EQ(file.Open(kfsaReadWrite), keseOK);
     ASSERT_EQ(unit.Save(0, 231, file), keseOK);
     ASSERT_EQ(file.SetPosition(0, 0, false), keseOK);
-    VHUnit copy;
+    EngineUnit copy;
     copy.mReservedFlag = true;
     ASSERT_EQ(copy.Load(0, 231, file), keseOK);
     EXPECT_EQ(copy.mTileX, -10000);
@@ -147,7 +154,7 @@ TEST(RTSUnitTest, LoadReadsTheLongFormAndClearsTheReservedFlag)
     EXPECT_FALSE(copy.mReservedFlag);
     EXPECT_FALSE(copy.mIsValid);
     // A record cut short stops at the failed read.
-    VHUnit truncated;
+    EngineUnit truncated;
     EXPECT_NE(truncated.Load(0, 231, file), keseOK);
 }
 

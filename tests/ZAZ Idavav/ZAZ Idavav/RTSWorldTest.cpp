@@ -179,7 +179,8 @@ TEST_F(RTSWorldTest, ChecksumEndsWithThePlayerCount)
 class CountedUnit : public VHUnit
 {
 public:
-    explicit CountedUnit(int& destroyed) : mDestroyed(destroyed) {}
+    // A unit is made without references; the creator takes the first.
+    explicit CountedUnit(int& destroyed) : mDestroyed(destroyed) { Reference(); }
     ~CountedUnit() override { ++mDestroyed; }
     int& mDestroyed;
 };

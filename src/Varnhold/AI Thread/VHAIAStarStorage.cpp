@@ -1,0 +1,550 @@
+#include "VHAIAStarStorage.h"
+
+#include <cstring>
+
+namespace {
+
+// The free list of the node pool, linked through mNext, and how many nodes it holds.
+VHAIAStarNode* sFreeNodes = nullptr;
+unsigned long sFreeCount = 0;
+
+uint64_t Distance(const VHAIAStarNode* node, const U2DPoint<long>& point)
+{
+    const int64_t dx = node->mX - point.mX;
+    const int64_t dy = node->mY - point.mY;
+    return static_cast<uint64_t>(dx < 0 ? -dx : dx) + static_cast<uint64_t>(dy < 0 ? -dy : dy);
+}
+
+} // namespace
+
+VHAIAStarNode* VHAIAStarStorage::NewNode(long x, long y)
+{
+    VHAIAStarNode* node = sFreeNodes;
+    if (node != nullptr) {
+        sFreeNodes = node->mNext;
+        --sFreeCount;
+    } else {
+        node = new VHAIAStarNode;
+    }
+    node->mParent = nullptr;
+    node->mNext = nullptr;
+    node->mPrev = nullptr;
+    node->mTotal = 0;
+    node->mCost = 0;
+    node->mEstimate = 0;
+    node->mX = x;
+    node->mY = y;
+    node->mIndexNext = nullptr;
+    node->mIndexPrev = nullptr;
+    node->mPlace = 0;
+    return node;
+}
+
+void VHAIAStarStorage::ReleaseNode(VHAIAStarNode* node)
+{
+    if (node == nullptr)
+        return;
+    node->mNext = sFreeNodes;
+    sFreeNodes = node;
+    ++sFreeCount;
+}
+
+void VHAIAStarStorage::FreeNodePool()
+{
+    while (sFreeNodes != nullptr) {
+        VHAIAStarNode* const next = sFreeNodes->mNext;
+        delete sFreeNodes;
+        sFreeNodes = next;
+    }
+    sFreeCount = 0;
+}
+
+unsigned long VHAIAStarStorage::GetPooledNodeCount()
+{
+    return sFreeCount;
+}
+
+VHAIAStarStorage::VHAIAStarStorage()
+    : mTouchedMaxY(0), mTouchedMinX(0), mTouchedMaxX(0),
+      mTouchedMinY(0), mClosedBuckets{}, mOpenBuckets{}, mClosedList(nullptr), mOpenStack(nullptr),
+      mOpenHead(nullptr), mOpenTail(nullptr), mResult(nullptr), mPathCursor(nullptr),
+      mCurrent(nullptr), mTiles(nullptr), mGridWidth(0), mGridHeight(0),
+      mBucketCount(kVHAIAStarBuckets), mTouchedValid(0)
+{}
+
+VHAIAStarStorage::~VHAIAStarStorage()
+{
+    Clear();
+    delete[] mTiles;
+}
+
+void VHAIAStarStorage::Virtual08(long) {}
+
+void VHAIAStarStorage::ReleaseChain(VHAIAStarNode* node)
+{
+    while (node != nullptr) {
+        VHAIAStarNode* const next = node->mNext;
+        ReleaseNode(node);
+        node = next;
+    }
+}
+
+void VHAIAStarStorage::Clear()
+{
+    ReleaseNode(mCurrent);
+    mCurrent = nullptr;
+    for (long i = 0; i < kVHAIAStarBuckets; ++i) {
+        ReleaseChain(mClosedBuckets[i]);
+        ReleaseChain(mOpenBuckets[i]);
+        mClosedBuckets[i] = nullptr;
+        mOpenBuckets[i] = nullptr;
+    }
+    ReleaseChain(mOpenHead);
+    ReleaseChain(mClosedList);
+    ReleaseChain(mOpenStack);
+    mOpenHead = mOpenTail = nullptr;
+    mClosedList = nullptr;
+    mOpenStack = nullptr;
+    std::memset(mOpenIndex, 0, sizeof(mOpenIndex));
+}
+
+void VHAIAStarStorage::IndexAdd(VHAIAStarNode* node)
+{
+    VHAIAStarNode*& head = mOpenIndex[IndexOf(node->mX, node->mY)];
+    node->mIndexPrev = nullptr;
+    node->mIndexNext = head;
+    if (head != nullptr)
+        head->mIndexPrev = node;
+    head = node;
+    node->mPlace |= kVHAIAStarInIndex;
+}
+
+void VHAIAStarStorage::IndexRemove(VHAIAStarNode* node)
+{
+    if ((node->mPlace & kVHAIAStarInIndex) == 0)
+        return;
+    if (node->mIndexPrev != nullptr)
+        node->mIndexPrev->mIndexNext = node->mIndexNext;
+    else
+        mOpenIndex[IndexOf(node->mX, node->mY)] = node->mIndexNext;
+    if (node->mIndexNext != nullptr)
+        node->mIndexNext->mIndexPrev = node->mIndexPrev;
+    node->mIndexNext = nullptr;
+    node->mIndexPrev = nullptr;
+    node->mPlace &= static_cast<uint8_t>(~kVHAIAStarInIndex);
+}
+
+void VHAIAStarStorage::UnlinkSorted(VHAIAStarNode* node)
+{
+    if (node == mOpenTail)
+        mOpenTail = node->mPrev;
+    Unlink(mOpenHead, node);
+    node->mPlace &= static_cast<uint8_t>(~kVHAIAStarInSorted);
+}
+
+void VHAIAStarStorage::ResetNodes()
+{
+    // The result node is the current node once a search is over, so Clear gives it back.
+    Clear();
+    mResult = nullptr;
+    mPathCursor = nullptr;
+}
+
+void VHAIAStarStorage::Init(long width, long height)
+{
+    Clear();
+    PrepareGrid(width, height);
+}
+
+void VHAIAStarStorage::ClearTiles(uint64_t first, uint64_t end)
+{
+    if (end > first)
+        std::memset(mTiles + first, 0, end - first);
+}
+
+bool VHAIAStarStorage::TouchedRange(uint64_t& first, uint64_t& end) const
+{
+    if (mTouchedValid != 1 || mTouchedMinX > mTouchedMaxX || mTouchedMinY > mTouchedMaxY)
+        return false;
+    const int64_t width = static_cast<int64_t>(mGridWidth);
+    const int64_t height = static_cast<int64_t>(mGridHeight);
+    const int64_t x0 = mTouchedMinX - 2 > 0 ? mTouchedMinX - 2 : 0;
+    const int64_t y0 = mTouchedMinY - 2 > 0 ? mTouchedMinY - 2 : 0;
+    const int64_t x1 = mTouchedMaxX + 2 < width - 1 ? mTouchedMaxX + 2 : width - 1;
+    const int64_t y1 = mTouchedMaxY + 2 < height - 1 ? mTouchedMaxY + 2 : height - 1;
+    first = static_cast<uint64_t>(x0 * width + y0);
+    end = static_cast<uint64_t>(x1 * width + y1);
+    return true;
+}
+
+void VHAIAStarStorage::ResetTouched()
+{
+    mTouchedMaxY = mTouchedMinX = mTouchedMaxX = mTouchedMinY = 0;
+    mTouchedValid = 0;
+}
+
+void VHAIAStarStorage::PrepareGrid(long width, long height)
+{
+    const uint64_t w = static_cast<uint64_t>(width);
+    const uint64_t h = static_cast<uint64_t>(height);
+    uint64_t first = 0;
+    uint64_t end = 0;
+    if (mTiles == nullptr || w != mGridWidth || h != mGridHeight) {
+        delete[] mTiles;
+        mGridWidth = w;
+        mGridHeight = h;
+        mTiles = new uint8_t[w * h > 0 ? w * h : 1];
+        ClearTiles(0, w * h);
+    } else if (TouchedRange(first, end)) {
+        ClearTiles(first, end);
+    } else {
+        ClearTiles(0, w * h);
+    }
+    ResetTouched();
+}
+
+long VHAIAStarStorage::HashOf(long x, long y) const
+{
+    int64_t key = static_cast<int64_t>(y) + 16 * static_cast<int64_t>(x);
+    const int64_t high = key & 0xF0000000LL;
+    if (high != 0)
+        key = high | (high >> 24);
+    return static_cast<long>(key % mBucketCount);
+}
+
+void VHAIAStarStorage::PushFront(VHAIAStarNode*& head, VHAIAStarNode* node)
+{
+    node->mPrev = nullptr;
+    node->mNext = head;
+    if (head != nullptr)
+        head->mPrev = node;
+    head = node;
+}
+
+void VHAIAStarStorage::Unlink(VHAIAStarNode*& head, VHAIAStarNode* node)
+{
+    if (node->mPrev != nullptr)
+        node->mPrev->mNext = node->mNext;
+    else
+        head = node->mNext;
+    if (node->mNext != nullptr)
+        node->mNext->mPrev = node->mPrev;
+    node->mNext = nullptr;
+    node->mPrev = nullptr;
+}
+
+void VHAIAStarStorage::InsertSorted(VHAIAStarNode* node)
+{
+    node->mPlace |= kVHAIAStarInSorted;
+    VHAIAStarNode* at = mOpenHead;
+    while (at != nullptr && at->mTotal < node->mTotal)
+        at = at->mNext;
+    node->mNext = at;
+    if (at == nullptr) {
+        node->mPrev = mOpenTail;
+        if (mOpenTail != nullptr)
+            mOpenTail->mNext = node;
+        else
+            mOpenHead = node;
+        mOpenTail = node;
+        return;
+    }
+    node->mPrev = at->mPrev;
+    if (at->mPrev != nullptr)
+        at->mPrev->mNext = node;
+    else
+        mOpenHead = node;
+    at->mPrev = node;
+}
+
+void VHAIAStarStorage::AddOpen(VHAIAStarNode* node)
+{
+    if (mOpenTail != nullptr && node->mTotal <= mOpenTail->mTotal)
+        InsertSorted(node);
+    else
+        PushFront(mOpenBuckets[HashOf(static_cast<long>(node->mX), static_cast<long>(node->mY))],
+                  node);
+    mTiles[TileIndex(static_cast<long>(node->mX), static_cast<long>(node->mY))] |= kVHAIAStarOpen;
+    IndexAdd(node);
+}
+
+void VHAIAStarStorage::UnlinkOpen(VHAIAStarNode* node)
+{
+    if ((node->mPlace & kVHAIAStarInSorted) != 0) {
+        UnlinkSorted(node);
+        return;
+    }
+    Unlink(mOpenBuckets[HashOf(static_cast<long>(node->mX), static_cast<long>(node->mY))], node);
+}
+
+void VHAIAStarStorage::UpdateOpen(VHAIAStarNode* node)
+{
+    UnlinkOpen(node);
+    if (mOpenTail != nullptr && node->mTotal <= mOpenTail->mTotal)
+        InsertSorted(node);
+    else
+        PushFront(mOpenBuckets[HashOf(static_cast<long>(node->mX), static_cast<long>(node->mY))],
+                  node);
+}
+
+VHAIAStarNode* VHAIAStarStorage::RemoveBestOpen()
+{
+    if (mOpenHead == nullptr) {
+        // Refill: the 15 lowest totals of the open hash table, scanned from the last chain.
+        VHAIAStarNode* candidates[kVHAIAStarRefillCount];
+        long count = 0;
+        long worst = 0;
+        for (long chain = kVHAIAStarBuckets - 1; chain >= 0; --chain) {
+            for (VHAIAStarNode* node = mOpenBuckets[chain]; node != nullptr; node = node->mNext) {
+                if (count < kVHAIAStarRefillCount) {
+                    if (count == 0 || node->mTotal >= candidates[worst]->mTotal)
+                        worst = count;
+                    candidates[count++] = node;
+                } else if (node->mTotal < candidates[worst]->mTotal) {
+                    candidates[worst] = node;
+                    worst = 0;
+                    for (long i = 1; i < count; ++i) {
+                        if (candidates[i]->mTotal > candidates[worst]->mTotal)
+                            worst = i;
+                    }
+                }
+            }
+        }
+        if (count == 0)
+            return nullptr;
+        for (long i = count - 1; i >= 0; --i) {
+            VHAIAStarNode* const node = candidates[i];
+            Unlink(mOpenBuckets[HashOf(static_cast<long>(node->mX), static_cast<long>(node->mY))],
+                   node);
+            InsertSorted(node);
+        }
+    }
+    VHAIAStarNode* const best = mOpenHead;
+    UnlinkSorted(best);
+    IndexRemove(best);
+    mTiles[TileIndex(static_cast<long>(best->mX), static_cast<long>(best->mY))] &=
+        static_cast<uint8_t>(~kVHAIAStarOpen);
+    return best;
+}
+
+VHAIAStarNode* VHAIAStarStorage::FindOpen(long x, long y) const
+{
+    if ((mTiles[TileIndex(x, y)] & kVHAIAStarOpen) == 0)
+        return nullptr;
+    for (VHAIAStarNode* node = mOpenIndex[IndexOf(x, y)]; node != nullptr;
+         node = node->mIndexNext) {
+        if (node->mX == x && node->mY == y)
+            return node;
+    }
+    return nullptr;
+}
+
+void VHAIAStarStorage::AddClosed(VHAIAStarNode* node)
+{
+    PushFront(mClosedBuckets[HashOf(static_cast<long>(node->mX), static_cast<long>(node->mY))],
+              node);
+    mTiles[TileIndex(static_cast<long>(node->mX), static_cast<long>(node->mY))] |= kVHAIAStarClosed;
+}
+
+VHAIAStarNode* VHAIAStarStorage::FindClosed(long x, long y) const
+{
+    if ((mTiles[TileIndex(x, y)] & kVHAIAStarClosed) == 0)
+        return nullptr;
+    for (VHAIAStarNode* node = mClosedBuckets[HashOf(x, y)]; node != nullptr; node = node->mNext) {
+        if (node->mX == x && node->mY == y)
+            return node;
+    }
+    return nullptr;
+}
+
+void VHAIAStarStorage::RemoveClosed(VHAIAStarNode* node)
+{
+    Unlink(mClosedBuckets[HashOf(static_cast<long>(node->mX), static_cast<long>(node->mY))], node);
+    mTiles[TileIndex(static_cast<long>(node->mX), static_cast<long>(node->mY))] &=
+        static_cast<uint8_t>(~kVHAIAStarClosed);
+}
+
+bool VHAIAStarStorage::HasNoOpenNode() const
+{
+    if (mOpenHead != nullptr || mOpenStack != nullptr)
+        return false;
+    for (long i = 0; i < kVHAIAStarBuckets; ++i) {
+        if (mOpenBuckets[i] != nullptr)
+            return false;
+    }
+    return true;
+}
+
+VHAIAStarNode* VHAIAStarStorage::RemoveNearest(VHAIAStarNode** const* heads, long count,
+                                               const U2DPoint<long>& point, uint8_t bit)
+{
+    VHAIAStarNode* best = nullptr;
+    VHAIAStarNode** bestHead = nullptr;
+    uint64_t bestDistance = 0;
+    for (long i = 0; i < count; ++i) {
+        for (VHAIAStarNode* node = *heads[i]; node != nullptr; node = node->mNext) {
+            const uint64_t distance = Distance(node, point);
+            if (best == nullptr || distance < bestDistance) {
+                best = node;
+                bestHead = heads[i];
+                bestDistance = distance;
+            }
+        }
+    }
+    if (best == nullptr)
+        return nullptr;
+    if (bestHead == &mOpenHead)
+        UnlinkSorted(best);
+    else
+        Unlink(*bestHead, best);
+    IndexRemove(best);
+    mTiles[TileIndex(static_cast<long>(best->mX), static_cast<long>(best->mY))] &=
+        static_cast<uint8_t>(~bit);
+    return best;
+}
+
+VHAIAStarNode* VHAIAStarStorage::RemoveNearestOpen(const U2DPoint<long>& point)
+{
+    // The sorted list, the open stack, then the open hash table from its last chain.
+    VHAIAStarNode** heads[2 + kVHAIAStarBuckets] = {&mOpenHead, &mOpenStack};
+    for (long chain = 0; chain < kVHAIAStarBuckets; ++chain)
+        heads[2 + chain] = &mOpenBuckets[kVHAIAStarBuckets - 1 - chain];
+    return RemoveNearest(heads, 2 + kVHAIAStarBuckets, point, kVHAIAStarOpen);
+}
+
+VHAIAStarNode* VHAIAStarStorage::RemoveNearestClosed(const U2DPoint<long>& point)
+{
+    // The closed list, then the closed hash table from its last chain.
+    VHAIAStarNode** heads[1 + kVHAIAStarBuckets] = {&mClosedList};
+    for (long chain = 0; chain < kVHAIAStarBuckets; ++chain)
+        heads[1 + chain] = &mClosedBuckets[kVHAIAStarBuckets - 1 - chain];
+    return RemoveNearest(heads, 1 + kVHAIAStarBuckets, point, kVHAIAStarClosed);
+}
+
+void VHAIAStarStorage::ExtendBounds(long x, long y)
+{
+    if (mTouchedMaxY == 0 && mTouchedMinX == 0 && mTouchedMaxX == 0 && mTouchedMinY == 0) {
+        mTouchedMaxY = mTouchedMinY = y;
+        mTouchedMinX = mTouchedMaxX = x;
+        mTouchedValid = 1;
+        return;
+    }
+    if (x < mTouchedMinX)
+        mTouchedMinX = x;
+    if (x > mTouchedMaxX)
+        mTouchedMaxX = x;
+    if (y < mTouchedMinY)
+        mTouchedMinY = y;
+    if (y > mTouchedMaxY)
+        mTouchedMaxY = y;
+}
+
+void VHAIAStarStorage::MarkTile(long x, long y, bool accepted)
+{
+    if (!InGrid(x, y))
+        return;
+    mTiles[TileIndex(x, y)] |= accepted ? kVHAIAStarAccepted : kVHAIAStarRejected;
+    ExtendBounds(x, y);
+}
+
+bool VHAIAStarStorage::GetFirstPathTile(long& x, long& y)
+{
+    if (mResult == nullptr)
+        return false;
+    x = static_cast<long>(mResult->mX);
+    y = static_cast<long>(mResult->mY);
+    mPathCursor = mResult->mParent;
+    return true;
+}
+
+bool VHAIAStarStorage::GetNextPathTile(long& x, long& y)
+{
+    if (mPathCursor == nullptr) {
+        x = 0;
+        y = 0;
+        return false;
+    }
+    x = static_cast<long>(mPathCursor->mX);
+    y = static_cast<long>(mPathCursor->mY);
+    mPathCursor = mPathCursor->mParent;
+    return true;
+}
+
+VHAIAStarFastStorage::VHAIAStarFastStorage() : mNodeGrid(nullptr) {}
+
+VHAIAStarFastStorage::~VHAIAStarFastStorage()
+{
+    delete[] mNodeGrid;
+}
+
+bool VHAIAStarFastStorage::SizeGrids(long width, long height)
+{
+    const uint64_t w = static_cast<uint64_t>(width);
+    const uint64_t h = static_cast<uint64_t>(height);
+    if (mTiles != nullptr && mNodeGrid != nullptr && w == mGridWidth && h == mGridHeight)
+        return true;
+    delete[] mTiles;
+    delete[] mNodeGrid;
+    mGridWidth = w;
+    mGridHeight = h;
+    const uint64_t size = w * h > 0 ? w * h : 1;
+    mTiles = new uint8_t[size];
+    mNodeGrid = new VHAIAStarNode*[size];
+    return false;
+}
+
+void VHAIAStarFastStorage::PrepareGrid(long width, long height)
+{
+    SizeGrids(width, height);
+    const uint64_t size = mGridWidth * mGridHeight;
+    ClearTiles(0, size);
+    std::memset(mNodeGrid, 0, size * sizeof(VHAIAStarNode*));
+}
+
+void VHAIAStarFastStorage::AddClosed(VHAIAStarNode* node)
+{
+    PushFront(mClosedList, node);
+    const uint64_t index = TileIndex(static_cast<long>(node->mX), static_cast<long>(node->mY));
+    mTiles[index] |= kVHAIAStarClosed;
+    mNodeGrid[index] = node;
+}
+
+void VHAIAStarFastStorage::RemoveClosed(VHAIAStarNode* node)
+{
+    Unlink(mClosedList, node);
+    const uint64_t index = TileIndex(static_cast<long>(node->mX), static_cast<long>(node->mY));
+    mTiles[index] &= static_cast<uint8_t>(~kVHAIAStarClosed);
+    mNodeGrid[index] = nullptr;
+}
+
+VHAIAStarTerrainStorage::VHAIAStarTerrainStorage()
+    : mRegionMaxY(-1), mRegionMinX(0), mRegionMaxX(-1), mRegionMinY(0)
+{}
+
+void VHAIAStarTerrainStorage::Reset()
+{
+    mRegionMaxY = static_cast<int64_t>(mGridHeight) - 1;
+    mRegionMinX = 0;
+    mRegionMaxX = static_cast<int64_t>(mGridWidth) - 1;
+    mRegionMinY = 0;
+}
+
+void VHAIAStarTerrainStorage::AddOpen(VHAIAStarNode* node)
+{
+    const uint64_t index = TileIndex(static_cast<long>(node->mX), static_cast<long>(node->mY));
+    mTiles[index] |= kVHAIAStarOpen;
+    PushFront(mOpenStack, node);
+    mNodeGrid[index] = node;
+}
+
+VHAIAStarNode* VHAIAStarTerrainStorage::RemoveBestOpen()
+{
+    VHAIAStarNode* const node = mOpenStack;
+    if (node == nullptr)
+        return nullptr;
+    Unlink(mOpenStack, node);
+    const uint64_t index = TileIndex(static_cast<long>(node->mX), static_cast<long>(node->mY));
+    mTiles[index] &= static_cast<uint8_t>(~kVHAIAStarOpen);
+    mNodeGrid[index] = nullptr;
+    return node;
+}

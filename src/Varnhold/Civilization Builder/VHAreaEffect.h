@@ -1,0 +1,15 @@
+// An area effect bound to a unit: healing, morale, immunities, economy or cloaking within a radius
+// around it. Counted: the last release deletes it.
+#pragma once
+
+#include "UReferenceCounter.h"
+
+class VHComplexUnit;
+
+class VHAreaEffect : public UReferenceCounter
+{
+public:
+    virtual float GetRadius() const { return 0.0f; }
+    // The effect stops acting on a unit.
+    virtual void RemovedFrom(VHComplexUnit* unit) { (void)unit; }
+};

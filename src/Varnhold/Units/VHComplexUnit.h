@@ -1,0 +1,396 @@
+// The unit that acts: soldiers, citizens, ships, aircraft, buildings, projectiles and animals. It
+// adds to the simple unit its goal queues, current action, path, cargo and garrison, production
+// queue, turrets, wheels and orbitals, area effects, timers and the physical model that the
+// simulation moves. Objects come from one pool and are recycled, so the reset to the defaults
+// (ResetVHComplexUnit) matters as much as construction. "Counted" members hold a reference on the
+// unit they point at; the reset clears them without releasing.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "GEGeometry.h"
+#include "GEPhysicalModel.h"
+#include "UList.h"
+#include "UMemoryPool.h"
+#include "VHPresentationHost.h"
+#include "VHUnit.h"
+#include "VHUnitVectorItem.h"
+
+class FSFileSpec;
+class SESMInstanceNode;
+class VHActiveGroup;
+class VHAreaEffect;
+class VHOrbital;
+class VHPPatrolGroup;
+class VHUnitAction;
+class VHUnitBehavior;
+class VHUnitGoal;
+class VHWheel;
+
+// A queued unit or technology: its tech-tree id and a second word (0 after loading).
+struct VHProductionEntry
+{
+    int64_t mID = 0;
+    int64_t mValue = 0;
+};
+
+// A point of the unit's path with the path length up to it and up to the previous point.
+struct VHComplexUnitWaypoint
+{
+    GE3DPoint mPoint;
+    float mPathLength = 0.0f;
+    float mPreviousPathLength = 0.0f;
+};
+
+// A target the unit ignores for a while: the target's unit id and the record's further words.
+struct VHComplexUnitAttacker
+{
+    uint64_t mUnitID = kRTSNoUnitID;
+    int64_t mWords[5] = {};
+};
+
+// The area effects a unit emits or feels; each entry holds one reference.
+class VHUnitAreaEffectList
+{
+public:
+    VHUnitAreaEffectList() = default;
+    ~VHUnitAreaEffectList() { Release(); }
+    VHUnitAreaEffectList(const VHUnitAreaEffectList&) = delete;
+    VHUnitAreaEffectList& operator=(const VHUnitAreaEffectList&) = delete;
+
+    // Takes a reference.
+    void Add(VHAreaEffect* effect);
+    // Keeps the strongest effect of each kind; with no effects built yet every entry counts alike.
+    void KeepStrongest() {}
+    // The value as the list's effects of a modifier kind change it (kind 1: damage taken); no
+    // effect changes it yet.
+    void ApplyModifiers(long kind, const long& in, long& out, VHComplexUnit* unit) const
+    {
+        (void)kind;
+        (void)unit;
+        out = in;
+    }
+    // Releases every entry.
+    void Release();
+    unsigned long GetCount() const { return static_cast<unsigned long>(mEffects.size()); }
+
+    std::vector<VHAreaEffect*> mEffects;
+};
+
+// Herd membership, kept by the herd.
+struct VHHerdLink;
+
+// mActiveListMarks: queued for activation, queued for deactivation, erased from the active list
+// by the update under way.
+constexpr uint8_t kVHActiveQueuedIn = 1;
+constexpr uint8_t kVHActiveQueuedOut = 2;
+constexpr uint8_t kVHActiveErased = 4;
+
+// Air traffic slots and actions the life cycle starts.
+constexpr int64_t kVHActionDying = 6000;
+constexpr int64_t kVHActionRemoved = 6003;
+constexpr int64_t kVHActionRetaliate = 2018;
+constexpr int64_t kVHNoProductionItem = 100000;
+constexpr int64_t kVHNoPersonnelSlot = 300000;
+constexpr float kVHNoInitialYaw = -10000.0f;
+// The calamity whose casters keep their action when they leave the map.
+constexpr int64_t kVHCalamityKeepsAction = 1916;
+
+class VHComplexUnit : public VHUnit
+{
+public:
+    VHComplexUnit();
+    ~VHComplexUnit() override;
+
+    // The pool: the empty unit a loader fills, and a unit made of a class at a placement.
+    static VHComplexUnit* Create();
+    static VHComplexUnit* Create(VHUnitClass* unitClass, const GETransformation& placement,
+                                 VHPlayer* player, unsigned long queues);
+    // n objects per chunk, at most m chunks (the list node pool gets 2n per chunk); refused while
+    // any object of a pool is out.
+    static bool SetPoolSize(unsigned long objectsPerChunk, unsigned long maximumChunks);
+    // Destroys the pool's objects; false when some had not come back.
+    static bool ReleasePool();
+
+    // Returns every member to its default (overridable, simulation).
+    void ResetVHComplexUnit(unsigned long queues, bool randomPhase);
+    static void ResetVHComplexUnitBody(VHComplexUnit* unit, unsigned long queues, bool randomPhase);
+    void Init(VHUnitClass* unitClass, const GETransformation& placement, VHPlayer* player,
+              unsigned long queues);
+
+    // RTSUnit and VHUnit slots.
+    void Invalidate() override;
+    void CopyFrom(RTSUnit* other) override;
+    void SightOnHere() override;
+    void Describe(UWideString& text) const override;
+    void DescribeLong(UWideString& text) const override;
+    void Clear() override;
+    void SightOffHere() override;
+    void FreeNode() override;
+    void LastDereference() override;
+    void SightOn(unsigned long x, unsigned long y) override;
+    bool UpdateHidden() override;
+    bool IsPassableBy(VHComplexUnit* mover) override;
+    bool IsFoundation() const override;
+    void GetPosition(GE3DPoint& point) const override;
+    void Kill(bool effects, bool b2, bool b3) override;
+    void LoadMedia(bool foundation) override;
+    void SightOff(unsigned long x, unsigned long y) override;
+    void ResearchCompleted(unsigned long id) override;
+    void SightMoved(unsigned long oldX, unsigned long oldY, unsigned long x,
+                    unsigned long y) override;
+    void PlaceOnGround(const GE3DPoint& position) override;
+
+    // The four slots of the complex unit.
+    virtual bool IsNextToTile(long x, long y);
+    virtual void StepAside(VHPlayer* player, VHUnitClass* unitClass, long x, long y, bool flag);
+    virtual void SetFoundation(bool foundation);
+    virtual void ReplaceUnit(VHComplexUnit* oldUnit, VHComplexUnit* newUnit);
+
+    // Removal: death during the tick, leaving the map alive; overridable (simulation).
+    void TakeOffMap();
+    static void KillBody(VHComplexUnit* unit, bool effects, bool b2, bool b3);
+    static void TakeOffMapBody(VHComplexUnit* unit);
+    static void CopyFromBody(VHComplexUnit* unit, VHComplexUnit* other);
+    bool CanDelete() const;
+
+    // Goal queues.
+    unsigned long GetNumGoalQueues() const
+    {
+        return static_cast<unsigned long>(mGoalQueues.size());
+    }
+    const std::deque<VHUnitGoal*>& GetQueueGoals(unsigned long i) const
+    {
+        return mGoalQueues[i].GetGoals();
+    }
+    // The front goal of queue i; null for an empty queue or an index past the queues.
+    VHUnitGoal* GetQueuedGoal(unsigned long i) const;
+    void ClearGoalQueue(unsigned long i);
+    void ClearAllGoalQueues();
+    // mCurrentGoal from queue 0; mActiveGoal: the first goal of queue 0 that is no auto waypoint.
+    void RefreshGoals();
+    void RefreshActiveGoal();
+
+    // The current action's id, -1 without one.
+    int64_t GetActionID() const;
+    // Makes the class's action of that id current; a dying unit that is no land building keeps its
+    // dying action.
+    void StartAction(long id);
+
+    // Counted references.
+    void SetLastAttacker(VHComplexUnit* attacker);
+    void SetLauncher(VHUnit* launcher);
+    void SetGatheredResource(VHUnit* resource);
+    void SetBlockingUnit(RTSUnit* unit);
+    void SetLastResource(RTSUnit* unit);
+    void SetHomeBase(VHComplexUnit* base);
+    void SetSound(SESMInstanceNode* sound);
+    void ReleaseSound();
+    void SetAnimationFrame(unsigned long frame);
+    void SetAnimation(long animation, bool restart);
+
+    // Later behaviour whose callers are in place already: contacts, cargo, garrison and held units,
+    // production and unit effects. Each keeps its step with the least body (empty lists have
+    // nothing to release).
+    void ClearContacts();
+    void FindContacts();
+    void RemoveContactUnit(VHComplexUnit* unit);
+    void KillCargo();
+    void ReleaseCargo(VHComplexUnit* cargo);
+    void ReplaceCargo(VHComplexUnit* oldCargo, VHComplexUnit* newCargo);
+    void ReleaseHeldUnits();
+    void RemoveHeldUnit(VHComplexUnit* unit);
+    void CancelQueuedProduction();
+    void PlayEffect(int64_t productionItem);
+    // The damage as the unit's morale changes it; morale effects come with the unit effects.
+    long ApplyMorale(long damage) const { return damage; }
+    void ReleaseConversionEffect();
+    void ReleaseHealEffect();
+
+    GEModel* GetModel() override;
+
+    // The pool's statistics and the leak reports.
+    static UMemoryPool<VHComplexUnit>& GetPool() { return sMemoryPool; }
+    static void ReportLeakingUnits();
+    static void DumpLeakedUnits(FSFileSpec& file);
+
+    std::vector<VHProductionEntry> mProductionQueue;
+    std::deque<VHUnit*> mBuildTargets; // counted
+    std::vector<VHComplexUnit*> mCargo;
+    std::deque<VHComplexUnitWaypoint> mWaypoints;
+    std::vector<VHUnitVectorItem> mGoalQueues;
+    std::deque<VHComplexUnitAttacker> mIgnoredTargets;
+    std::vector<VHComplexUnit*> mHeldUnits; // counted, ascending growth
+    UList<VHComplexUnit*> mContacts;
+    std::vector<int64_t> mClassState;
+    GE2DPoint mTeleportOrigin;
+    VHUnitAreaEffectList mAreaEffectsGenerated;
+    VHUnitAreaEffectList mAreaEffectsAffecting;
+    GE3DPoint mProjectileStart;
+    GE3DPoint mInitialContactLocation;
+    GE3DPoint mLastMapPosition;
+    GEPhysicalModel mPhysicalModel;
+    GEOrientation mAngularVelocity;
+    GEOrientation mAngularAcceleration;
+    std::vector<GE3DPoint> mPlannedPath;
+    int64_t mCollisionTileX;
+    int64_t mCollisionTileY;
+    GEColor mColor;
+    VHOrbital** mOrbitals;
+    VHWheel** mWheels;
+    VHUnitClass* mProjectileClass;
+    VHPPatrolGroup* mPatrolGroup; // counted
+    VHActiveGroup* mActiveGroup;
+    VHComplexUnit* mLinkedPart;   // counted
+    VHComplexUnit* mNextPart;     // counted
+    VHComplexUnit* mHomeBase;     // counted
+    VHComplexUnit* mTransport;    // counted
+    VHComplexUnit* mLastAttacker; // counted
+    VHUnit* mLauncher;            // counted
+    VHComplexUnit* mHolder;       // counted
+    VHUnitAction* mAction;
+    VHUnitGoal* mActiveGoal;
+    VHUnitGoal* mCurrentGoal;
+    RTSUnit* mLastResource;    // counted
+    VHUnit* mGatheredResource; // counted
+    VHUnit* mMine;             // counted
+    VHHerdLink* mHerdLink;
+    float* mTurretAngles;
+    VHUnitBehavior* mBehavior;
+    RTSUnit* mBlockingUnit; // counted
+    float mCruiseAltitude;
+    float mInitialYaw;
+    float mCamouflageTimer;
+    float mStepValue;
+    float mBobPhase;
+    float mDockAngle;
+    float mGateTimer;
+    float mHealSearchTimer;
+    uint64_t mMoveFlags;
+    float mVelocity;
+    float mAnimationValue;
+    float mGrowth;
+    float mCollisionRadius;
+    float mCollisionResolutionCount;
+    float mPrevCollisionResolutionCount;
+    float mLineOfSightBonus;
+    uint64_t mCalamityFlags;
+    int64_t mAIStepValue;
+    SESMInstanceNode* mSound; // counted
+    int64_t mProductionItem;
+    int64_t mAnimation;
+    int64_t mPhysicsAction;
+    int64_t mPhysicsOrder;
+    int64_t mFacingQuarter;
+    int64_t mKeptValue;
+    int64_t mBuilderCount;
+    int64_t mCrewHitPoints;
+    int64_t mTimeLeft;
+    int64_t mTrailTimer;
+    int64_t mGarrisonCount;
+    int64_t mGarrisonPopulation;
+    int64_t mFlightTime;
+    int64_t mRegenerationTimer;
+    int64_t mReleaseSelection;
+    int64_t mFormationSlot;
+    int64_t mLastHitPoints;
+    int64_t mReloadTimer;
+    int64_t mFreeCargoSpace;
+    int64_t mRottingAwayTime;
+    int64_t mTargetSearchTimer;
+    int64_t mAreaEffectCount;
+    int64_t mRippleTimer;
+    int64_t mWorkTimer;
+    VHEffectHandle mConversionEffect;
+    VHEffectHandle mHealEffect;
+    int64_t mMoraleBonus;
+    int64_t mMoralePenalty;
+    int64_t mPowerTimer;
+    int64_t mPower;
+    int64_t mPathRequestCount;
+    int64_t mIsCollidable;
+    int64_t mFormationQuarter;
+    int64_t mWaterState;
+    int64_t mAmmunition;
+    int64_t mShotIndex;
+    uint64_t mNumOrbitals;
+    uint64_t mNumWheels;
+    uint64_t mNumTurretAngles;
+    int64_t mSpareCounter;
+    int64_t mAnimationCounter;
+    int64_t mConversionCost;
+    int64_t mTimesUpdated;
+    int64_t mNextFrame;
+    int64_t mReservedCounter;
+    int64_t mGrazeTimer;
+    int64_t mGrowthTimer;
+    int64_t mAttackGoalCount;
+    int64_t mWonderState;
+    uint64_t mPathBlockValue;
+    uint64_t mTwoValues[2];
+    int64_t mPersonnelSlot;
+    uint64_t mTwoTimers[2];
+    uint16_t mCollisionState;
+    uint16_t mSpecialState;
+    bool mDeletable;
+    bool mIsCommandable;
+    bool mClearanceGranted;
+    bool mAnimationFlag;
+    bool mPaidFor;
+    bool mIsCloakable;
+    bool mIsCloaked;
+    bool mDisabled;
+    bool mIsLocked;
+    bool mSpareFlag;
+    bool mStateFlag;
+    bool mMotionFlag;
+    bool mIsComplete;
+    bool mAIDetached;
+    bool mAttackFlag;
+    bool mB34F;
+    bool mCopiedFlag;
+    bool mFoundation;
+    bool mCanBeHidden;
+    bool mIsCitizen;
+    uint8_t mByte;
+    bool mFacingFlag;
+    uint16_t mValue16;
+    int64_t mProtectionKind;
+    uint16_t mTwoValues16[2];
+    uint32_t mLastDamageValue;
+    // The tiles the unit's path searches treat as blocked (its avoid list); emptied by the reset
+    // and when a path is handed over.
+    std::vector<U2DPoint<long>> mAvoidTiles;
+
+    // The game time (ms) until which the naval movement model counts the unit as pushed: the
+    // path-blocker word.
+    uint64_t GetPushTime() const { return mPathBlockValue; }
+    // The distance in tiles between the unit and its neighbours in its group's formation (0
+    // outside a formation): the formation quarter that the layout writes.
+    int64_t GetFormationSpread() const { return mFormationQuarter; }
+    float GetCurrentSpeed() const { return mVelocity; }
+
+    // The world's marks of its request queues and active list (kVHActive...): bookkeeping of the
+    // world, set and cleared by it alone; neither saved nor reset with the unit.
+    uint8_t mActiveListMarks;
+
+    static const char* const sData;
+    static const char* const sCloakableOpacity;
+    static const char* const sIsCloaked;
+    static const char* const sDrawAreaEffects;
+    static const char* const sAreaEffectsTick;
+
+private:
+    void FreeModelParts();
+    void ClearCountedMembers();
+    static UMemoryPool<VHComplexUnit> sMemoryPool;
+};
+
+// The unit class's making of the unit that a dying unit leaves behind (its class's death unit);
+// unit creation installs it, and while it is null a death leaves nothing behind.
+extern void (*gVHCreateDeathUnit)(VHUnitClass* unitClass, VHComplexUnit* unit);
+
+// The main part of a multi-part unit: its linked parts followed to the end.
+VHComplexUnit* VHGetMainPart(VHComplexUnit* unit);

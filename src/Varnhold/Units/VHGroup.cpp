@@ -1,0 +1,29 @@
+#include "VHGroup.h"
+
+#include "VHComplexUnit.h"
+
+void VHGroup::Add(VHComplexUnit* unit)
+{
+    if (unit == nullptr)
+        return;
+    unit->Reference();
+    mUnits.push_back(unit);
+}
+
+bool VHGroup::Contains(VHComplexUnit* unit)
+{
+    for (VHComplexUnit* const member : mUnits) {
+        if (member == unit)
+            return true;
+    }
+    return false;
+}
+
+void VHGroup::Clear()
+{
+    while (!mUnits.empty()) {
+        VHComplexUnit* const unit = mUnits.front();
+        mUnits.erase(mUnits.begin());
+        unit->Release();
+    }
+}

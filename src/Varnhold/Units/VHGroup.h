@@ -1,0 +1,31 @@
+// A set of complex units that a player treats as one: the selection, the saved groups and the
+// groups that carry out one order together. The group holds one reference on each member. Only
+// the membership is built so far; formations and group path requests come with the groups.
+#pragma once
+
+#include <vector>
+
+#include "UReferenceCounter.h"
+
+class VHComplexUnit;
+class VHPlayer;
+
+class VHGroup : public UReferenceCounter
+{
+public:
+    explicit VHGroup(VHPlayer* player = nullptr) : mPlayer(player) {}
+    ~VHGroup() override { Clear(); }
+    VHGroup(const VHGroup&) = delete;
+    VHGroup& operator=(const VHGroup&) = delete;
+
+    // Appends the unit and takes a reference; no test for duplicates.
+    virtual void Add(VHComplexUnit* unit);
+    virtual bool Contains(VHComplexUnit* unit);
+    virtual VHComplexUnit* GetUnit(long index) { return mUnits[static_cast<size_t>(index)]; }
+    virtual long GetNumUnits() { return static_cast<long>(mUnits.size()); }
+    // Releases and erases every member from the front.
+    virtual void Clear();
+
+    std::vector<VHComplexUnit*> mUnits;
+    VHPlayer* mPlayer;
+};

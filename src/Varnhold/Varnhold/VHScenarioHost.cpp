@@ -1,0 +1,35 @@
+#include "VHScenarioHost.h"
+
+#include <atomic>
+
+namespace {
+
+VHScenarioHost gNullHost;
+std::atomic<VHScenarioHost*> gHost{nullptr};
+
+} // namespace
+
+VHScenarioHost::~VHScenarioHost() = default;
+
+bool VHScenarioHost::HasEvent(long)
+{
+    return false;
+}
+
+void VHScenarioHost::GetEventEffects(long, std::vector<VHScenarioEffect>& effects)
+{
+    effects.clear();
+}
+
+void VHScenarioHost::TriggerEvent(long, long, long, VHPlayer*, VHComplexUnit*) {}
+
+VHScenarioHost& VHScenario()
+{
+    VHScenarioHost* const host = gHost.load();
+    return host != nullptr ? *host : gNullHost;
+}
+
+void VHSetScenarioHost(VHScenarioHost* host)
+{
+    gHost.store(host);
+}

@@ -1,0 +1,45 @@
+// The game model's seam to the scenario manager above it: the event table's rows and their
+// effects, and running an event row for a player. The scenario manager installs its
+// implementation at start-up; the null implementation has no event rows and runs nothing.
+#pragma once
+
+#include <vector>
+
+class VHComplexUnit;
+class VHPlayer;
+
+// The event rows that never run effects.
+constexpr long kVHEventNone1 = 2001;
+constexpr long kVHEventNone2 = 2002;
+
+// One effect of an event row, as far as the tech tree reads it.
+struct VHScenarioEffect
+{
+    long mType = 0;
+    long mUnitClass = -1;
+    long mNewUnitClass = -1;
+    long mMediaIndex = -1;
+    long mTechnology = -1;
+    long mAttribute = 0;
+    long mSoundID = -1;
+    long mButton = -1;
+    long mAreaEffect = -1;
+};
+
+class VHScenarioHost
+{
+public:
+    virtual ~VHScenarioHost();
+
+    // Whether the event table has the row, and the effects of a row (empty when none).
+    virtual bool HasEvent(long row);
+    virtual void GetEventEffects(long row, std::vector<VHScenarioEffect>& effects);
+    // VHEvent::Trigger: runs every effect of the row for the player (rows below 0, 2001, 2002 and
+    // rows past the table do nothing).
+    virtual void TriggerEvent(long row, long playerNumber, long id, VHPlayer* player,
+                              VHComplexUnit* unit);
+};
+
+VHScenarioHost& VHScenario();
+// Installs the scenario manager's host; null goes back to the null implementation.
+void VHSetScenarioHost(VHScenarioHost* host);

@@ -1,0 +1,429 @@
+// The world's unit lists: the active units and their request queues, the x-sorted list's
+// placement and re-sort rules, removing every unit, resource users, ghosts and small queries.
+#include <algorithm>
+
+#include "RTSTile.h"
+#include "TSCriticalSection.h"
+#include "VHComplexUnit.h"
+#include "VHGhostUnit.h"
+#include "VHInfluenceTable.h"
+#include "VHMap.h"
+#include "VHMiniMap.h"
+#include "VHPlayer.h"
+#include "VHUnitClass.h"
+#include "VHWorld.h"
+
+namespace {
+
+// True for a unit that never enters the active list or its queues.
+bool IsPathMarkerType(const VHComplexUnit* unit)
+{
+    return unit->mUnitClass != nullptr && unit->mUnitClass->mUnitType == kVHUnitTypePathMarker;
+}
+
+RTSUnit* NextSorted(const RTSUnit* unit)
+{
+    return unit->mSortLink->next;
+}
+
+// The unit before this one; null for the first unit of the list.
+RTSUnit* PreviousSorted(const RTSUnit* unit)
+{
+    return unit->mSortLink->head != nullptr ? nullptr : unit->mSortLink->previous;
+}
+
+// From a unit forward while the next unit's tile x is below x: the last unit passed.
+RTSUnit* ForwardFrom(RTSUnit* from, int64_t x)
+{
+    for (RTSUnit* next = NextSorted(from); next != nullptr && next->mTileX < x;
+         next = NextSorted(from))
+        from = next;
+    return from;
+}
+
+// From the unit before `from` backward while tile x is above x: the first unit whose tile x is x
+// or less, or null for the head.
+RTSUnit* BackwardFrom(const RTSUnit* from, int64_t x)
+{
+    RTSUnit* unit = PreviousSorted(from);
+    while (unit != nullptr && unit->mTileX > x)
+        unit = PreviousSorted(unit);
+    return unit;
+}
+
+bool IsInSortedList(const RTSUnit* unit, const RTSDummyUnit& head)
+{
+    const RTSUnitLink* const link = unit->mSortLink;
+    return link != nullptr && (link->head == &head || link->previous != nullptr);
+}
+
+} // namespace
+
+void VHWorld::ActivateUnit(VHComplexUnit* unit)
+{
+    if (unit == nullptr || static_cast<uint32_t>(unit->mUnitID) == kRTSNoUnitID ||
+        IsPathMarkerType(unit))
+        return;
+    // The mark stands for the search of the queue: it is set exactly while the unit is queued.
+    if ((unit->mActiveListMarks & kVHActiveQueuedIn) != 0)
+        return;
+    unit->mActiveListMarks = static_cast<uint8_t>(unit->mActiveListMarks | kVHActiveQueuedIn);
+    unit->Reference();
+    mUnitsToActivate.push_back(unit);
+}
+
+void VHWorld::DeactivateUnit(VHComplexUnit* unit)
+{
+    if (unit == nullptr || IsPathMarkerType(unit))
+        return;
+    if ((unit->mActiveListMarks & kVHActiveQueuedOut) != 0)
+        return;
+    unit->mActiveListMarks = static_cast<uint8_t>(unit->mActiveListMarks | kVHActiveQueuedOut);
+    mUnitsToDeactivate.push_back(unit);
+    unit->Reference();
+}
+
+// Activations first, each entering at the back unless its id is active already. Deactivations then
+// leave the list in one pass that keeps the order of the others: the same result as searching the
+// list from the front for each request, without a search per request.
+void VHWorld::UpdateActiveUnits()
+{
+    for (VHComplexUnit* const unit : mUnitsToActivate) {
+        unit->mActiveListMarks = static_cast<uint8_t>(unit->mActiveListMarks & ~kVHActiveQueuedIn);
+        const int64_t id = static_cast<int64_t>(unit->mUnitID);
+        const auto found = mActiveUnitsById.lower_bound(id);
+        if (found == mActiveUnitsById.end() || found->first != id) {
+            mActiveUnits.push_back(unit);
+            unit->Reference();
+            unit->Reference();
+            mActiveUnitsById.emplace_hint(found, id, unit);
+        }
+        unit->Release();
+    }
+    mUnitsToActivate.clear();
+
+    // The requests whose id is active go into a small pointer set; each unit stands in the active
+    // list at most once, so one compaction pass removes exactly the units that a search from the
+    // front would find, and the others keep their order. The set is only looked up, never walked,
+    // and the pass reads the list's pointers without touching the units that stay.
+    std::vector<LeavingUnit>& leavingUnits = mLeavingUnits;
+    leavingUnits.clear();
+    for (VHComplexUnit* const unit : mUnitsToDeactivate) {
+        const auto found = mActiveUnitsById.find(static_cast<int64_t>(unit->mUnitID));
+        if (found != mActiveUnitsById.end())
+            leavingUnits.push_back(LeavingUnit{unit, found});
+    }
+    if (!leavingUnits.empty()) {
+        // Multiplicative hashing keeps the high bits of the product: units lie a fixed stride
+        // apart in their pool, which the low bits would repeat.
+        unsigned shift = 60;
+        size_t slots = 16;
+        while (slots < 4 * leavingUnits.size()) {
+            slots *= 2;
+            --shift;
+        }
+        mLeavingSet.assign(slots, nullptr);
+        const size_t mask = slots - 1;
+        const auto slotOf = [shift](const VHComplexUnit* unit) {
+            return static_cast<size_t>((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(unit)) *
+                                        0x9E3779B97F4A7C15ull) >>
+                                       shift);
+        };
+        for (const LeavingUnit& leaving : leavingUnits) {
+            size_t slot = slotOf(leaving.mUnit);
+            while (mLeavingSet[slot] != nullptr)
+                slot = (slot + 1) & mask;
+            mLeavingSet[slot] = leaving.mUnit;
+        }
+        size_t kept = 0;
+        const size_t count = mActiveUnits.size();
+        for (size_t i = 0; i < count; ++i) {
+            VHComplexUnit* const unit = mActiveUnits[i];
+            bool leaving = false;
+            for (size_t slot = slotOf(unit); mLeavingSet[slot] != nullptr;
+                 slot = (slot + 1) & mask) {
+                if (mLeavingSet[slot] == unit) {
+                    leaving = true;
+                    break;
+                }
+            }
+            if (leaving)
+                unit->mActiveListMarks =
+                    static_cast<uint8_t>(unit->mActiveListMarks | kVHActiveErased);
+            else
+                mActiveUnits[kept++] = unit;
+        }
+        mActiveUnits.resize(kept);
+    }
+    // In request order: a unit that left releases the list's and the map's references and its id
+    // (the entry found above), then every request gives back its own reference.
+    size_t next = 0;
+    for (VHComplexUnit* const unit : mUnitsToDeactivate) {
+        const uint8_t marks = unit->mActiveListMarks;
+        unit->mActiveListMarks =
+            static_cast<uint8_t>(marks & ~(kVHActiveQueuedOut | kVHActiveErased));
+        const bool found = next < leavingUnits.size() && leavingUnits[next].mUnit == unit;
+        if (found && (marks & kVHActiveErased) != 0) {
+            mActiveUnitsById.erase(leavingUnits[next].mEntry);
+            unit->Release();
+            unit->Release();
+        }
+        if (found)
+            ++next;
+        unit->Release();
+    }
+    mUnitsToDeactivate.clear();
+}
+
+void VHWorld::ReleaseActiveLists()
+{
+    for (VHComplexUnit* const unit : mUnitsToActivate) {
+        unit->mActiveListMarks = static_cast<uint8_t>(unit->mActiveListMarks & ~kVHActiveQueuedIn);
+        unit->Release();
+    }
+    mUnitsToActivate.clear();
+    for (VHComplexUnit* const unit : mUnitsToDeactivate) {
+        unit->mActiveListMarks = static_cast<uint8_t>(unit->mActiveListMarks & ~kVHActiveQueuedOut);
+        unit->Release();
+    }
+    mUnitsToDeactivate.clear();
+    for (VHComplexUnit* const unit : mActiveUnits)
+        unit->Release();
+    mActiveUnits.clear();
+    for (const auto& entry : mActiveUnitsById)
+        entry.second->Release();
+    mActiveUnitsById.clear();
+}
+
+void VHWorld::RebuildActiveUnits()
+{
+    ReleaseActiveLists();
+    for (RTSUnit* unit = mDummyUnit.mFirst; unit != nullptr; unit = NextSorted(unit)) {
+        VHComplexUnit* const complex = static_cast<VHUnit*>(unit)->mComplexUnit;
+        if (complex == nullptr || complex->mLinkedPart != nullptr ||
+            complex->mTileX == kRTSOffMap || IsPathMarkerType(complex))
+            continue;
+        if (complex->mUnitClass != nullptr && complex->mUnitClass->mIsInactive &&
+            complex->mHitPoints > 0)
+            continue;
+        mActiveUnits.push_back(complex);
+        const int64_t id = static_cast<int64_t>(complex->mUnitID);
+        const auto found = mActiveUnitsById.find(id);
+        if (found != mActiveUnitsById.end()) {
+            // The map's entry is replaced; the reference it held stays with the list's copy.
+            found->second->Release();
+            found->second = complex;
+        } else {
+            mActiveUnitsById.emplace(id, complex);
+        }
+        complex->Reference();
+        complex->Reference();
+    }
+}
+
+bool VHWorld::IsActive(const VHComplexUnit* unit) const
+{
+    return std::find(mActiveUnits.begin(), mActiveUnits.end(), unit) != mActiveUnits.end();
+}
+
+void VHWorld::RefreshUnits()
+{
+    for (RTSUnit* unit = mDummyUnit.mFirst; unit != nullptr; unit = NextSorted(unit))
+        unit->SightOffHere();
+    if (mCurrentPlayer != nullptr)
+        mCurrentPlayer->RefreshTerrainVisibility();
+}
+
+void VHWorld::RestartUnits()
+{
+    for (RTSUnit* unit = mDummyUnit.mFirst; unit != nullptr; unit = NextSorted(unit))
+        unit->SightOnHere();
+    if (mCurrentPlayer != nullptr)
+        mCurrentPlayer->RefreshTerrainVisibility();
+}
+
+void VHWorld::LinkSorted(RTSUnit* unit, RTSUnit* near)
+{
+    const int64_t x = unit->mTileX;
+    if (near != nullptr && !IsInSortedList(near, mDummyUnit))
+        near = nullptr;
+    RTSUnit* after = nullptr;
+    if (near == nullptr) {
+        RTSUnit* const first = mDummyUnit.mFirst;
+        if (first != nullptr && first->mTileX < x)
+            after = ForwardFrom(first, x);
+    } else if (near->mTileX == x) {
+        after = near;
+    } else if (near->mTileX < x) {
+        after = ForwardFrom(near, x);
+    } else {
+        after = BackwardFrom(near, x);
+    }
+    if (after == nullptr)
+        unit->Link(&mDummyUnit);
+    else
+        unit->Link(after);
+}
+
+void VHWorld::PlaceQueuedUnits()
+{
+    for (const RTSWorldUnitEntry& entry : mUnitEntries) {
+        VHUnit* const unit = static_cast<VHUnit*>(entry.mUnit);
+        if (unit == nullptr)
+            continue;
+        VHUnitClass* const unitClass = unit->mUnitClass;
+        if (unitClass != nullptr)
+            unitClass->AddToTile(unit);
+        if (gMiniMap != nullptr)
+            gMiniMap->MoveUnit(unit, kRTSOffMap, kRTSOffMap, static_cast<long>(unit->mTileX),
+                               static_cast<long>(unit->mTileY));
+        if (unit->mSortLink == nullptr)
+            continue;
+        if (unit->mTile != nullptr && unitClass != nullptr) {
+            unitClass->AddToRegion(unit);
+            if (unitClass->mInfluence != 0 && gInfluenceTable != nullptr)
+                gInfluenceTable->AddUnit(unit, static_cast<long>(unit->mTileX),
+                                         static_cast<long>(unit->mTileY));
+        }
+        LinkSorted(unit, entry.mNearUnit);
+        VHComplexUnit* const complex = unit->mComplexUnit;
+        if (complex != nullptr && complex->mHitPoints >= 1 && complex->mIsCollidable != 0) {
+            complex->ClearContacts();
+            complex->FindContacts();
+        }
+    }
+}
+
+void VHWorld::ResortUnit(RTSUnit* unit)
+{
+    if (unit == nullptr)
+        return;
+    VHComplexUnit* const complex = static_cast<VHUnit*>(unit)->mComplexUnit;
+    if (complex == nullptr || complex->mSortLink == nullptr || !IsInSortedList(complex, mDummyUnit))
+        return;
+    RTSUnit* const previous = PreviousSorted(complex);
+    RTSUnit* const next = NextSorted(complex);
+    if (previous == nullptr && next == nullptr)
+        return;
+    const int64_t x = complex->mTileX;
+    complex->Unlink();
+    RTSUnit* after = nullptr;
+    if (previous == nullptr) {
+        if (next->mTileX > x)
+            after = nullptr;
+        else if (next->mTileX == x)
+            after = next;
+        else
+            after = ForwardFrom(next, x);
+    } else if (previous->mTileX > x) {
+        after = BackwardFrom(previous, x);
+    } else if (next == nullptr || next->mTileX >= x) {
+        after = previous;
+    } else {
+        after = ForwardFrom(next, x);
+    }
+    if (after == nullptr)
+        complex->Link(&mDummyUnit);
+    else
+        complex->Link(after);
+}
+
+void VHWorld::RemoveAllUnits()
+{
+    const bool setClearing = !mClearing;
+    if (setClearing) {
+        mClearing = true;
+        gWorldClearing = true;
+    }
+    const unsigned long slots = mNumPlayers < static_cast<uint64_t>(kRTSWorldPlayerSlots)
+                                    ? static_cast<unsigned long>(mNumPlayers)
+                                    : static_cast<unsigned long>(kRTSWorldPlayerSlots);
+    for (unsigned long i = 0; i < slots; ++i) {
+        VHPlayer* const player = mPlayers[i];
+        if (player == nullptr)
+            continue;
+        player->AddPendingUnits(false, true);
+        RTSUnit* next = nullptr;
+        for (RTSUnit* unit = player->GetFirstUnit(); unit != nullptr; unit = next) {
+            next = unit->mNextInPlayer;
+            VHUnit* const gameUnit = static_cast<VHUnit*>(unit);
+            if (VHComplexUnit* const complex = gameUnit->mComplexUnit) {
+                complex->mCollisionState = 0;
+                complex->mCollisionTileX = kRTSOffMap;
+                complex->mCollisionTileY = kRTSOffMap;
+                complex->mCollisionResolutionCount = 0.0f;
+            }
+            gameUnit->Kill(false, false, false);
+            player->KillUnit(unit, false);
+        }
+        player->RemoveKilledUnits();
+        player->ReleasePendingUnits();
+    }
+    for (RTSWorldUnitEntry& entry : mUnitEntries) {
+        if (entry.mUnit != nullptr)
+            entry.mUnit->Release();
+    }
+    mUnitEntries.clear();
+    mDummyUnit.mFirst = nullptr;
+    if (setClearing) {
+        mClearing = false;
+        gWorldClearing = false;
+    }
+}
+
+void VHWorld::AddResourceUser(VHUnit* resource)
+{
+    ++mResourceUsers[resource];
+}
+
+void VHWorld::ReleaseResourceUser(VHUnit* resource)
+{
+    const auto found = mResourceUsers.find(resource);
+    if (found != mResourceUsers.end() && found->second > 0)
+        --found->second;
+}
+
+uint64_t VHWorld::GetResourceUsers(VHUnit* resource)
+{
+    return mResourceUsers[resource];
+}
+
+void VHWorld::AddGhostUnit(VHGhostUnit* ghost)
+{
+    mGhostUnits.push_back(ghost);
+}
+
+void VHWorld::ClearGhostUnits()
+{
+    if (mGhostLock == nullptr)
+        return;
+    TSCriticalSectionLock lock(*mGhostLock);
+    while (!mGhostUnits.empty()) {
+        VHGhostUnit* const ghost = mGhostUnits.back();
+        mGhostUnits.pop_back();
+        delete ghost;
+    }
+}
+
+VHUnit* VHWorld::FindQueuedUnitAt(long x, long y, unsigned long owner) const
+{
+    for (const RTSWorldUnitEntry& entry : mUnitEntries) {
+        VHUnit* const unit = static_cast<VHUnit*>(entry.mUnit);
+        if (unit == nullptr || unit->mTileX != x || unit->mTileY != y)
+            continue;
+        if (unit->mUnitClass == nullptr || unit->mUnitClass->mUnitType != kVHUnitTypeWaypointMarker)
+            continue;
+        // A waypoint marker keeps its owner's unit id in its hit points.
+        if (static_cast<uint64_t>(unit->mHitPoints) == static_cast<uint64_t>(owner))
+            return unit;
+    }
+    return nullptr;
+}
+
+bool VHWorld::IsTileBlocked(unsigned long x, unsigned long y) const
+{
+    if (mMap == nullptr || x >= mMap->mGridSize || y >= mMap->mGridSize)
+        return false;
+    const RTSTile* const tile = mMap->mTiles[y * mMap->mGridSize + x];
+    return tile != nullptr && tile->mElevation < 0.0f;
+}

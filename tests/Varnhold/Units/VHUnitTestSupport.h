@@ -1,0 +1,415 @@
+// Helpers of the unit tests: the unit fixture classes of the synthetic data root, a small world on
+// a map, a player with the engine's 128-bucket unit index and killed list, a simulation with a
+// driven clock and a seeded generator, and a presentation, minimap and mod system that record.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <array>
+#include <map>
+#include <set>
+#include <memory>
+#include <vector>
+
+#include "URandom.h"
+#include "VHComplexUnit.h"
+#include "VHDbDataRoot.h"
+#include "VHMap.h"
+#include "VHMapTestTerrain.h"
+#include "VHMiniMap.h"
+#include "VHModHost.h"
+#include "VHPlayer.h"
+#include "VHPresentationHost.h"
+#include "VHSimulationHost.h"
+#include "VHUnitClass.h"
+#include "VHUnitClassTestSupport.h"
+#include "VHUnitClassUpgrade.h"
+#include "VHWorld.h"
+
+namespace VHUnitTest {
+
+// The simulation: a clock the test moves and the standard generator from a seed.
+class DrivenSimulation : public VHSimulationHost
+{
+public:
+    explicit DrivenSimulation(uint32_t seed = 12345) : mRandom(kURandomStandard)
+    {
+        mRandom.mState = seed;
+        VHSetSimulationHost(this);
+    }
+    ~DrivenSimulation() override { VHSetSimulationHost(nullptr); }
+
+    unsigned long GetGameTime() override { return mTime; }
+    unsigned long GetTickLength() override { return 100; }
+    long GetRandom(long low, long high) override
+    {
+        ++mDraws;
+        const double value =
+            mRandom.Generate() * static_cast<double>(high - low + 1) + static_cast<double>(low);
+        const long drawn = static_cast<long>(std::nearbyint(value));
+        return drawn > high ? high : drawn;
+    }
+    float GetRandom(float low, float high) override
+    {
+        ++mDraws;
+        return low + static_cast<float>(mRandom.Generate()) * (high - low);
+    }
+    double GetRandom() override
+    {
+        ++mDraws;
+        return mRandom.Generate();
+    }
+    long GetUnitSwapKind(VHComplexUnit*) override { return mSwapKind; }
+    void RemoveAirport(VHComplexUnit* airport, long) override
+    {
+        mAirportsRemoved.push_back(airport);
+    }
+
+    unsigned long mTime = 0;
+    long mSwapKind = 0;
+    long mDraws = 0;
+    URandom mRandom;
+    std::vector<VHComplexUnit*> mAirportsRemoved;
+};
+
+// The presentation: effects, camera and interface refreshes are counted.
+class RecordingPresentation : public VHPresentationHost
+{
+public:
+    RecordingPresentation() { VHSetPresentationHost(this); }
+    ~RecordingPresentation() override { VHSetPresentationHost(nullptr); }
+
+    VHEffectHandle CreateUnitEffect(VHUnit* unit, VHGraphicEffect* effect) override
+    {
+        mEffects.push_back({unit, effect});
+        return static_cast<VHEffectHandle>(mEffects.size());
+    }
+    void DestroyEffect(VHEffectHandle handle) override { mDestroyed.push_back(handle); }
+    void ForgetCameraUnit(VHUnit* unit) override { mForgotten.push_back(unit); }
+    void RefreshSelection() override { ++mSelectionRefreshes; }
+    bool IsFreeCamera() override { return mFreeCamera; }
+
+    std::vector<std::pair<VHUnit*, VHGraphicEffect*>> mEffects;
+    std::vector<VHEffectHandle> mDestroyed;
+    std::vector<VHUnit*> mForgotten;
+    long mSelectionRefreshes = 0;
+    bool mFreeCamera = false;
+};
+
+// The minimap: dot moves and pings.
+class RecordingMiniMap : public VHMiniMap
+{
+public:
+    RecordingMiniMap() { gMiniMap = this; }
+    ~RecordingMiniMap() override { gMiniMap = nullptr; }
+    struct Move
+    {
+        VHUnit* unit;
+        long fromX, fromY, toX, toY;
+    };
+    void CountCellOn(long, long) override {}
+    void CountCellOff(long, long) override {}
+    void MoveUnit(VHUnit* unit, long fromX, long fromY, long toX, long toY) override
+    {
+        mMoves.push_back({unit, fromX, fromY, toX, toY});
+    }
+    void Ping(long x, long y) override { mPings.push_back(U2DPoint<long>(x, y)); }
+    void Redraw() override {}
+
+    std::vector<Move> mMoves;
+    std::vector<U2DPoint<long>> mPings;
+};
+
+// A mod system that handles the unit events and records them.
+class RecordingMods : public VHModHost
+{
+public:
+    RecordingMods() { VHSetModHost(this); }
+    ~RecordingMods() override { VHSetModHost(nullptr); }
+    bool HandlesEvent(long) override { return true; }
+    void AnnounceUnitDamaged(VHUnit* unit, VHUnit*, long damage) override
+    {
+        mDamaged.push_back({unit, damage});
+    }
+    void AnnounceUnitKilled(VHComplexUnit* unit, VHComplexUnit* attacker) override
+    {
+        mKilled.push_back({unit, attacker});
+    }
+    std::vector<std::pair<VHUnit*, long>> mDamaged;
+    std::vector<std::pair<VHComplexUnit*, VHComplexUnit*>> mKilled;
+};
+
+// A unit that heads the player's list: it is no unit of the game.
+class ListHead : public RTSUnit
+{
+public:
+    void SightOnHere() override {}
+    void SightOffHere() override {}
+};
+
+// A player with the engine's unit bookkeeping: ids from a 24-bit counter, the owner's list kept by
+// id bucket (id & 0x7F), a killed list removed after the tick, and a record of what it is told.
+class FakePlayer : public VHPlayer
+{
+public:
+    explicit FakePlayer(long index) { mPlayerNumber = index; }
+    ~FakePlayer() override
+    {
+        for (auto& entry : mUpgrades)
+            delete entry.second;
+    }
+
+    VHUnitClassUpgrade* GetUnitClassUpgrade(long unitType) const override
+    {
+        const auto found = mUpgrades.find(unitType);
+        if (found != mUpgrades.end())
+            return found->second;
+        if (unitType < 0 || static_cast<unsigned long>(unitType) >= gUnitClassTableSize ||
+            gUnitClassTable[unitType] == nullptr)
+            return nullptr;
+        VHUnitClassUpgrade* const upgrade = new VHUnitClassUpgrade(gUnitClassTable[unitType]);
+        upgrade->Init();
+        mUpgrades[unitType] = upgrade;
+        return upgrade;
+    }
+    bool IsEnemyOf(const VHPlayer* other) const override
+    {
+        return other != nullptr && other != this && mEnemies.count(other->mPlayerNumber) != 0;
+    }
+    bool IsHuman() const override { return mHuman; }
+
+    void AddUnit(RTSUnit* unit, bool loading) override
+    {
+        if (!loading) {
+            unit->mUnitID = (static_cast<uint64_t>(mPlayerNumber) << 24) + mCounter;
+            mCounter = (mCounter + 1) & 0xFFFFFF;
+        }
+        unit->Reference();
+        unit->mPlayer = this;
+        const uint64_t bucket = unit->mUnitID & 0x7F;
+        unit->InsertAfter(mBucketLast[bucket] != nullptr ? mBucketLast[bucket] : &mHead);
+        mBucketLast[bucket] = unit;
+        ++mUnitCount;
+        if (gWorld != nullptr) {
+            VHComplexUnit* const complex = static_cast<VHUnit*>(unit)->mComplexUnit;
+            if (complex != nullptr && unit->mTileX != kRTSOffMap &&
+                !(complex->mUnitClass->mIsInactive && complex->mHitPoints > 0))
+                gWorld->ActivateUnit(complex);
+        }
+    }
+    RTSUnit* GetUnit(unsigned long id) const override
+    {
+        for (RTSUnit* unit = mBucketLast[id & 0x7F]; unit != nullptr; unit = unit->mPrevInPlayer) {
+            if (unit == &mHead || (unit->mUnitID & 0x7F) != (id & 0x7F))
+                break;
+            if (unit->mUnitID == id)
+                return unit;
+        }
+        return nullptr;
+    }
+    RTSUnit* GetFirstUnit() const override { return mHead.mNextInPlayer; }
+    void KillUnit(RTSUnit* unit, bool force) override
+    {
+        if (unit->mQueuedForDelete && !force)
+            return;
+        unit->mQueuedForDelete = true;
+        mKilled.push_back(unit);
+    }
+    void RemoveKilledUnits() override
+    {
+        std::vector<RTSUnit*> killed;
+        killed.swap(mKilled);
+        for (RTSUnit* const unit : killed) {
+            unit->SightOffHere();
+            VHUnit* const gameUnit = static_cast<VHUnit*>(unit);
+            if (gameUnit->mUnitClass != nullptr) {
+                gameUnit->mUnitClass->RemoveFromTile(gameUnit);
+                if (gameUnit->mTile != nullptr)
+                    gameUnit->mUnitClass->RemoveFromRegion(gameUnit);
+            }
+            const uint64_t bucket = unit->mUnitID & 0x7F;
+            if (mBucketLast[bucket] == unit) {
+                RTSUnit* const previous = unit->mPrevInPlayer;
+                mBucketLast[bucket] = previous != &mHead && previous != nullptr &&
+                                              (previous->mUnitID & 0x7F) == bucket
+                                          ? previous
+                                          : nullptr;
+            }
+            unit->RemoveFromList();
+            --mUnitCount;
+            if (gameUnit->mComplexUnit != nullptr)
+                gameUnit->mComplexUnit->ClearAllGoalQueues();
+            unit->Invalidate();
+            unit->Release();
+        }
+    }
+    void UnitTaken(RTSUnit* unit, bool taken) override { mTaken.push_back({unit, taken}); }
+    void DamageTaken(long attackerPlayer, long damage, VHUnit* unit) override
+    {
+        mDamage.push_back({attackerPlayer, damage});
+        (void)unit;
+    }
+    void AddOffMapUnit(RTSUnit* unit) override { mOffMap.push_back(unit); }
+    void RemoveOffMapUnit(RTSUnit* unit) override
+    {
+        for (size_t i = 0; i < mOffMap.size(); ++i) {
+            if (mOffMap[i] == unit) {
+                mOffMap.erase(mOffMap.begin() + static_cast<long>(i));
+                return;
+            }
+        }
+    }
+    void ResetStatistic(long statistic, long amount) override { mStatistics[statistic] += amount; }
+    void LowerStatistic(long statistic, long amount) override { mStatistics[statistic] -= amount; }
+    void AddPlayerEvent(const U2DPoint<long>& tile, const U2DPoint<long>& origin,
+                        long kind) override
+    {
+        mEvents.push_back({tile, origin});
+        mEventKind = kind;
+    }
+    void SetUnitClassMedia(long unitType, long) override { ++mMedia[unitType]; }
+    void UnloadUnitClassMedia(long unitType) override { --mMedia[unitType]; }
+    void LoadUnitClassButtons(long unitType) override { ++mButtons[unitType]; }
+    void UnloadUnitClassButtons(long unitType) override { --mButtons[unitType]; }
+    bool SelectedGroupContains(const VHComplexUnit* unit) const override
+    {
+        return unit != nullptr && unit == mSelected;
+    }
+    void DropSelectedUnit(VHUnit* unit) override { mDropped.push_back(unit); }
+    bool ForbidsDeleting(long unitType) const override { return unitType == mForbiddenType; }
+
+    mutable std::map<long, VHUnitClassUpgrade*> mUpgrades;
+    std::set<long> mEnemies;
+    bool mHuman = false;
+    ListHead mHead;
+    RTSUnit* mBucketLast[128] = {};
+    uint64_t mCounter = 0;
+    long mUnitCount = 0;
+    std::vector<RTSUnit*> mKilled;
+    std::vector<std::pair<RTSUnit*, bool>> mTaken;
+    std::vector<std::pair<long, long>> mDamage;
+    std::vector<RTSUnit*> mOffMap;
+    std::map<long, long> mStatistics;
+    std::vector<std::pair<U2DPoint<long>, U2DPoint<long>>> mEvents;
+    long mEventKind = 0;
+    std::map<long, long> mMedia;
+    std::map<long, long> mButtons;
+    std::vector<VHUnit*> mDropped;
+    const VHComplexUnit* mSelected = nullptr;
+    long mForbiddenType = -1;
+};
+
+// The fixture's unit classes from the synthetic data root.
+class FixtureClasses
+{
+public:
+    // With `pathRows` the path-finding rows of the fixture table are enabled too.
+    explicit FixtureClasses(bool pathRows = false) : mPath(new FSPath())
+    {
+        VHUnitClassTest::ResetUnitClassTable();
+        mRoot.WriteUnitFixtureTables(pathRows);
+        mPath->AddDirectory(FSFileSpec(mRoot.DataFolder()), true);
+        FSFileSpec* file = nullptr;
+        if (VHDbFindFile(mPath, kDbUpgradeFile, file) == keseOK) {
+            EXPECT_EQ(VHUCUpgradeTable::Load(file), keseOK);
+        }
+        delete file;
+        VHUnitClass::CreateUnitClasses(mPath);
+    }
+    ~FixtureClasses()
+    {
+        VHUnitClassTest::ResetUnitClassTable();
+        VHUCUpgradeTable::Unload();
+        mPath->Dereference();
+    }
+    FixtureClasses(const FixtureClasses&) = delete;
+    FixtureClasses& operator=(const FixtureClasses&) = delete;
+
+    static VHUnitClass* Get(long unitType) { return gUnitClassTable[unitType]; }
+
+    VHUnitClassTest::NameTable mNames;
+    VHDbDataRoot::DataRoot mRoot;
+    FSPath* mPath;
+};
+
+// A world of three players (nature, 1, 2) on a 16 x 16 map, installed as gWorld; player 1 is the
+// local player and at war with player 2.
+class UnitWorld
+{
+public:
+    UnitWorld() : mMap(VHMapTest::MakeMap(16, 16, 3))
+    {
+        for (long i = 0; i < 3; ++i) {
+            mPlayers[i] = new FakePlayer(i);
+            mWorld.SetPlayer(i, mPlayers[i]);
+        }
+        mWorld.mNumPlayers = 3;
+        mPlayers[1]->mEnemies.insert(2);
+        mPlayers[2]->mEnemies.insert(1);
+        mWorld.SetCurrentPlayer(mPlayers[1]);
+        mWorld.SetMap(mMap.release());
+        gWorld = &mWorld;
+    }
+    ~UnitWorld()
+    {
+        mWorld.RemoveAllUnits();
+        mWorld.UpdateActiveUnits();
+        gWorld = nullptr;
+    }
+    UnitWorld(const UnitWorld&) = delete;
+    UnitWorld& operator=(const UnitWorld&) = delete;
+
+    // A complex unit of a type for a player at a tile's centre, added to the player and placed.
+    VHComplexUnit* Make(long unitType, long player, float x, float y, bool place = true)
+    {
+        GETransformation placement;
+        placement.SetPosition(GE3DPoint(x, y, 0.0f));
+        VHComplexUnit* const unit =
+            VHComplexUnit::Create(FixtureClasses::Get(unitType), placement, mPlayers[player], 1);
+        unit->mHitPoints = unit->GetMaxHitPoints();
+        mPlayers[player]->AddUnit(unit, false);
+        unit->Release(); // the player's reference keeps it
+        if (place) {
+            mWorld.AddUnitEntry(unit, nullptr);
+            mWorld.FlushQueuedPlacements();
+        }
+        return unit;
+    }
+    // A simple unit of a type for a player at a tile.
+    VHUnit* MakeSimple(long unitType, long player, long x, long y)
+    {
+        VHUnit* const unit = VHUnit::Create(FixtureClasses::Get(unitType), x, y, mPlayers[player]);
+        unit->mHitPoints = unit->GetMaxHitPoints();
+        unit->mResourceType = FixtureClasses::Get(unitType)->mResourceType;
+        unit->mResourceAmount = FixtureClasses::Get(unitType)->mResourceAmount;
+        mPlayers[player]->AddUnit(unit, false);
+        unit->Release();
+        mWorld.AddUnitEntry(unit, nullptr);
+        mWorld.FlushQueuedPlacements();
+        return unit;
+    }
+    // Kills and removes the units the players queued, as after a tick.
+    void EndTick()
+    {
+        for (FakePlayer* const player : mPlayers)
+            player->RemoveKilledUnits();
+        mWorld.UpdateActiveUnits();
+    }
+    // The x-sorted list from the first unit.
+    std::vector<RTSUnit*> Sorted() const
+    {
+        std::vector<RTSUnit*> units;
+        for (RTSUnit* unit = mWorld.mDummyUnit.mFirst; unit != nullptr;
+             unit = unit->mSortLink->next)
+            units.push_back(unit);
+        return units;
+    }
+
+    VHMapTest::TerrainDatabase mTerrain;
+    std::unique_ptr<VHMap> mMap;
+    VHWorld mWorld;
+    FakePlayer* mPlayers[3] = {};
+};
+
+} // namespace VHUnitTest

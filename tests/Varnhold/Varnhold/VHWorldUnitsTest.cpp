@@ -1,0 +1,448 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "RTSTile.h"
+#include "VHGhostUnit.h"
+#include "VHUnitTestSupport.h"
+
+namespace {
+
+using namespace VHUnitTest;
+using VHDbDataRoot::kFixtureCitizen;
+using VHDbDataRoot::kFixturePathMarker;
+using VHDbDataRoot::kFixtureRuin;
+using VHDbDataRoot::kFixtureSwordsman;
+using VHDbDataRoot::kFixtureWaypointMarker;
+
+class VHWorldUnitsTest : public ::testing::Test
+{
+protected:
+    // A unit at tile x (row 10), added to player 1 but not placed.
+    VHComplexUnit* At(long x) { return mWorld.Make(kFixtureSwordsman, 1, x + 0.5f, 10.5f, false); }
+    // The tile x of the x-sorted list, and its units.
+    std::vector<long> SortedX() const
+    {
+        std::vector<long> xs;
+        for (RTSUnit* const unit : mWorld.Sorted())
+            xs.push_back(static_cast<long>(unit->mTileX));
+        return xs;
+    }
+    void Place(VHComplexUnit* unit, RTSUnit* near)
+    {
+        mWorld.mWorld.AddUnitEntry(unit, near);
+        mWorld.mWorld.FlushQueuedPlacements();
+    }
+
+    DrivenSimulation mSimulation;
+    RecordingPresentation mPresentation;
+    RecordingMiniMap mMiniMap;
+    FixtureClasses mClasses;
+    UnitWorld mWorld;
+};
+
+TEST_F(VHWorldUnitsTest, RequestsAreQueuedOnceAndAppliedActivationFirst)
+{
+    VHWorld& world = mWorld.mWorld;
+    VHComplexUnit* const a = At(9);
+    VHComplexUnit* const b = At(10);
+    VHComplexUnit* const c = At(11);
+    world.UpdateActiveUnits(); // the players' activations of a, b and c
+    ASSERT_EQ(world.mActiveUnits.size(), 3u);
+    const int64_t referencesA = a->GetReferenceCount();
+    const int64_t referencesB = b->GetReferenceCount();
+    struct Step
+    {
+        const char* requests; // A: activate, D: deactivate, per unit letter
+        std::vector<VHComplexUnit*> active;
+    } steps[] = {
+        {"Aa Aa", {a, b, c}}, // twice queued once, already active: nothing changes
+        {"Db", {a, c}},       // leaves, the others keep their order
+        {"Db", {a, c}},       // not active: only the request's reference goes
+        {"Ab Db", {a, c}},    // both in one tick: inactive afterwards
+        {"Ab", {a, c, b}},    // back at the end
+        {"Da Dc Ac", {b}},    // activation first, then both leave
+        {"Aa Ac", {b, a, c}},
+    };
+    for (const Step& step : steps) {
+        VHComplexUnit* units[] = {a, b, c};
+        for (const char* p = step.requests; *p != 0; ++p) {
+            if (*p != 'A' && *p != 'D')
+                continue;
+            VHComplexUnit* const unit = units[p[1] - 'a'];
+            if (*p == 'A')
+                world.ActivateUnit(unit);
+            else
+                world.DeactivateUnit(unit);
+        }
+        if (std::string(step.requests) == "Aa Aa") {
+            EXPECT_EQ(world.mUnitsToActivate.size(), 1u);
+        }
+        world.UpdateActiveUnits();
+        EXPECT_EQ(std::vector<VHComplexUnit*>(world.mActiveUnits.begin(), world.mActiveUnits.end()),
+                  step.active)
+            << step.requests;
+        EXPECT_EQ(world.mActiveUnitsById.size(), step.active.size());
+        EXPECT_TRUE(world.mUnitsToActivate.empty());
+        EXPECT_TRUE(world.mUnitsToDeactivate.empty());
+    }
+    // Each active unit holds two references for the lists, none is left by a request.
+    EXPECT_EQ(a->GetReferenceCount(), referencesA);
+    EXPECT_EQ(b->GetReferenceCount(), referencesB);
+    // Markers and units without an id never enter the queues.
+    VHComplexUnit* const marker = mWorld.Make(kFixturePathMarker, 1, 5.5f, 10.5f, false);
+    world.ActivateUnit(marker);
+    world.DeactivateUnit(marker);
+    VHComplexUnit* const loose = VHComplexUnit::Create();
+    world.ActivateUnit(loose);
+    world.ActivateUnit(nullptr);
+    EXPECT_TRUE(world.mUnitsToActivate.empty());
+    EXPECT_TRUE(world.mUnitsToDeactivate.empty());
+    loose->Reference();
+    loose->Release();
+}
+
+TEST_F(VHWorldUnitsTest, PlacementLinksAfterTheNearUnitByTileX)
+{
+    struct Case
+    {
+        long x;
+        long near; // index into the placed units, -1 for none
+        std::vector<long> sorted;
+    } cases[] = {
+        {10, -1, {10}},
+        {12, -1, {10, 12}},
+        {8, -1, {8, 10, 12}},
+        {10, -1, {8, 10, 10, 12}},               // before the first unit whose x is x or more
+        {12, 0, {8, 10, 10, 12, 12}},            // near 10, below x: forward past the lower ones
+        {10, 1, {8, 10, 10, 10, 12, 12}},        // near 12 above x: back to the last 10
+        {7, 1, {7, 8, 10, 10, 10, 12, 12}},      // back to the head
+        {12, 4, {7, 8, 10, 10, 10, 12, 12, 12}}, // near with the same x: right after it
+    };
+    std::vector<VHComplexUnit*> placed;
+    for (const Case& c : cases) {
+        VHComplexUnit* const unit = At(c.x);
+        Place(unit, c.near >= 0 ? placed[static_cast<size_t>(c.near)] : nullptr);
+        placed.push_back(unit);
+        EXPECT_EQ(SortedX(), c.sorted) << c.x << " near " << c.near;
+    }
+    // The near unit with the same tile x: the new unit follows it directly.
+    const std::vector<RTSUnit*> sorted = mWorld.Sorted();
+    const auto nearPosition = std::find(sorted.begin(), sorted.end(), placed[4]);
+    ASSERT_NE(nearPosition, sorted.end());
+    EXPECT_EQ(*(nearPosition + 1), placed[7]);
+    // Placement put every unit on the minimap from off the map.
+    EXPECT_EQ(mMiniMap.mMoves.size(), placed.size());
+    EXPECT_EQ(mMiniMap.mMoves[0].fromX, kRTSOffMap);
+}
+
+TEST_F(VHWorldUnitsTest, ResortingMovesAUnitToItsTileX)
+{
+    struct Case
+    {
+        size_t moved; // index of the unit moved
+        long toX;
+        std::vector<long> sorted;
+        std::vector<size_t> order; // the units' indexes in list order
+    } cases[] = {
+        {0, 10, {10, 10, 14, 18}, {1, 0, 2, 3}}, // first unit, second has the same x: swapped
+        {1, 16, {10, 14, 16, 18}, {0, 2, 1, 3}}, // forward past lower ones
+        {3, 9, {9, 10, 14, 16}, {3, 0, 2, 1}},   // the last unit back to the head
+        {2, 15, {9, 10, 15, 16}, {3, 0, 2, 1}},  // stays between its neighbours
+        {3, 30, {10, 15, 16, 30}, {0, 2, 1, 3}}, // from the head to the end
+    };
+    std::vector<VHComplexUnit*> units;
+    for (long x : {10L, 10L, 14L, 18L}) {
+        units.push_back(At(x));
+        Place(units.back(), nullptr);
+    }
+    // Units of equal x are placed before the first of their x: 10 (second) goes first.
+    std::swap(units[0], units[1]);
+    for (const Case& c : cases) {
+        // A move to the same tile changes nothing; the re-sort itself is asked then.
+        if (units[c.moved]->mTileX == c.toX)
+            mWorld.mWorld.ResortUnit(units[c.moved]);
+        else
+            units[c.moved]->MoveTo(c.toX, 10, true);
+        EXPECT_EQ(SortedX(), c.sorted) << c.moved << " to " << c.toX;
+        std::vector<RTSUnit*> expected;
+        for (size_t index : c.order)
+            expected.push_back(units[index]);
+        EXPECT_EQ(mWorld.Sorted(), expected) << c.moved << " to " << c.toX;
+    }
+    // The only unit of a list stays where it is.
+    mWorld.mWorld.RemoveAllUnits();
+    mWorld.mWorld.UpdateActiveUnits();
+    VHComplexUnit* const alone = At(5);
+    Place(alone, nullptr);
+    alone->MoveTo(25, 10, true);
+    EXPECT_EQ(SortedX(), std::vector<long>{25});
+}
+
+TEST_F(VHWorldUnitsTest, RemoveAllUnitsKillsEveryUnitAndEmptiesTheLists)
+{
+    VHWorld& world = mWorld.mWorld;
+    for (long x = 4; x < 12; ++x)
+        Place(At(x), nullptr);
+    world.AddUnitEntry(At(20), nullptr);
+    world.UpdateActiveUnits();
+    UMemoryPool<VHComplexUnit>& pool = VHComplexUnit::GetPool();
+    world.RemoveAllUnits();
+    EXPECT_FALSE(world.mClearing);
+    EXPECT_FALSE(gWorldClearing);
+    EXPECT_EQ(world.mDummyUnit.mFirst, nullptr);
+    EXPECT_TRUE(world.mUnitEntries.empty());
+    EXPECT_EQ(mWorld.mPlayers[1]->mUnitCount, 0);
+    EXPECT_EQ(mWorld.mPlayers[1]->GetFirstUnit(), nullptr);
+    // The active list gives its references back at the next update.
+    world.UpdateActiveUnits();
+    EXPECT_TRUE(world.mActiveUnits.empty());
+    EXPECT_EQ(pool.GetObjectsOut(), 0u);
+}
+
+TEST_F(VHWorldUnitsTest, RebuildTakesPlacedLivingUnitsInListOrder)
+{
+    VHWorld& world = mWorld.mWorld;
+    VHComplexUnit* const a = At(12);
+    VHComplexUnit* const b = At(8);
+    VHComplexUnit* const ruin = mWorld.Make(kFixtureRuin, 1, 9.5f, 10.5f, false);
+    VHComplexUnit* const part = At(10);
+    VHComplexUnit* const offMap = At(11);
+    for (VHComplexUnit* const unit : {a, b, ruin, part, offMap})
+        Place(unit, nullptr);
+    a->Reference();
+    part->mLinkedPart = a;
+    offMap->MoveTo(kRTSOffMap, kRTSOffMap, false);
+    world.ActivateUnit(offMap);
+    world.RebuildActiveUnits();
+    EXPECT_TRUE(world.mUnitsToActivate.empty());
+    EXPECT_EQ(std::vector<VHComplexUnit*>(world.mActiveUnits.begin(), world.mActiveUnits.end()),
+              (std::vector<VHComplexUnit*>{b, a}));
+    EXPECT_EQ(world.mActiveUnitsById.size(), 2u);
+    part->mLinkedPart = nullptr;
+    a->Release();
+}
+
+TEST_F(VHWorldUnitsTest, ResourceUsersAndQueuedMarkers)
+{
+    VHWorld& world = mWorld.mWorld;
+    VHUnit* const tree = mWorld.MakeSimple(VHDbDataRoot::kFixtureTree, 0, 9, 9);
+    EXPECT_EQ(world.GetResourceUsers(tree), 0u);
+    EXPECT_EQ(world.mResourceUsers.count(tree), 1u); // the entry was made with 0
+    world.ReleaseResourceUser(tree);
+    EXPECT_EQ(world.GetResourceUsers(tree), 0u);
+    world.AddResourceUser(tree);
+    world.AddResourceUser(tree);
+    world.ReleaseResourceUser(tree);
+    EXPECT_EQ(world.GetResourceUsers(tree), 1u);
+
+    VHComplexUnit* const owner = At(3);
+    VHComplexUnit* const marker = mWorld.Make(kFixtureWaypointMarker, 1, 7.5f, 8.5f, false);
+    marker->mHitPoints = static_cast<int64_t>(owner->mUnitID);
+    VHComplexUnit* const otherType = mWorld.Make(kFixtureCitizen, 1, 7.5f, 8.5f, false);
+    otherType->mHitPoints = static_cast<int64_t>(owner->mUnitID);
+    world.AddUnitEntry(otherType, nullptr);
+    world.AddUnitEntry(marker, nullptr);
+    EXPECT_EQ(world.FindQueuedUnitAt(7, 8, static_cast<unsigned long>(owner->mUnitID)), marker);
+    EXPECT_EQ(world.FindQueuedUnitAt(7, 8, static_cast<unsigned long>(owner->mUnitID) + 1),
+              nullptr);
+    EXPECT_EQ(world.FindQueuedUnitAt(8, 8, static_cast<unsigned long>(owner->mUnitID)), nullptr);
+    world.FlushQueuedPlacements();
+
+    // Blocked tiles lie below the water level; coordinates off the grid are not blocked.
+    gWorld->GetMap()->GetTile(9, 9)->mElevation = -0.5f;
+    EXPECT_TRUE(world.IsTileBlocked(9, 9));
+    EXPECT_FALSE(world.IsTileBlocked(10, 9));
+    EXPECT_FALSE(world.IsTileBlocked(100000, 9));
+}
+
+TEST_F(VHWorldUnitsTest, GhostsAreDeletedFromTheBack)
+{
+    struct Ghost : VHGhostUnit
+    {
+        Ghost(std::vector<int>& log, int id) : mLog(log), mId(id) {}
+        ~Ghost() override { mLog.push_back(mId); }
+        std::vector<int>& mLog;
+        int mId;
+    };
+    std::vector<int> deleted;
+    mWorld.mWorld.AddGhostUnit(new Ghost(deleted, 1));
+    mWorld.mWorld.AddGhostUnit(new Ghost(deleted, 2));
+    mWorld.mWorld.ClearGhostUnits();
+    EXPECT_EQ(deleted, (std::vector<int>{2, 1}));
+    EXPECT_TRUE(mWorld.mWorld.mGhostUnits.empty());
+}
+
+// A few hundred units made, moved, hit, killed and removed over scripted ticks: every unit comes
+// back to the pool, every request is matched by a return, and the sorted list stays in order.
+TEST_F(VHWorldUnitsTest, ReferenceAndPoolCountsBalanceOverScriptedTicks)
+{
+    UMemoryPool<VHComplexUnit>& pool = VHComplexUnit::GetPool();
+    const int64_t requests = pool.GetRequests();
+    const int64_t returns = pool.GetDeletions();
+    VHWorld& world = mWorld.mWorld;
+    std::vector<VHComplexUnit*> alive;
+    for (int tick = 0; tick < 30; ++tick) {
+        mSimulation.mTime += 100;
+        world.UpdateActiveUnits();
+        for (int i = 0; i < 12; ++i) {
+            const long x = 4 + mSimulation.GetRandom(0L, 24L);
+            const long player = 1 + (i % 2);
+            VHComplexUnit* const unit = mWorld.Make(kFixtureSwordsman, player, x + 0.5f, 16.5f);
+            alive.push_back(unit);
+        }
+        for (VHComplexUnit* const unit : alive) {
+            const long x = static_cast<long>(unit->mTileX) + mSimulation.GetRandom(-1L, 1L);
+            if (gWorld->GetMap()->GetTileAtLocation(x, 16) != nullptr)
+                unit->MoveTo(x, 16, true);
+        }
+        // Every third unit is hit hard by an enemy; the killed ones leave after the tick.
+        for (size_t i = 0; i + 1 < alive.size(); i += 3)
+            alive[i]->TakeHit(alive[i + 1], 60,
+                              static_cast<unsigned long>(alive[i + 1]->mPlayer->mPlayerNumber), 0);
+        for (VHComplexUnit* const unit : alive) {
+            if (unit->mHitPoints == 0)
+                static_cast<FakePlayer*>(unit->mPlayer)->KillUnit(unit, false);
+        }
+        alive.erase(std::remove_if(alive.begin(), alive.end(),
+                                   [](VHComplexUnit* unit) { return unit->mHitPoints == 0; }),
+                    alive.end());
+        mWorld.EndTick();
+        const std::vector<long> xs = SortedX();
+        EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end())) << "tick " << tick;
+        EXPECT_EQ(xs.size(), alive.size());
+        EXPECT_EQ(world.mActiveUnits.size(), alive.size());
+    }
+    EXPECT_GT(pool.GetRequests() - requests, 300);
+    world.RemoveAllUnits();
+    world.UpdateActiveUnits();
+    EXPECT_EQ(pool.GetObjectsOut(), 0u);
+    EXPECT_EQ(pool.GetRequests() - requests, pool.GetDeletions() - returns);
+    EXPECT_EQ(pool.GetNormalNews(), pool.GetNormalDeletes());
+}
+
+} // namespace
+namespace {
+
+// Two thousand active units with two hundred arrivals and departures per tick keep the order that
+// appending and erasing one by one gives.
+TEST(VHWorldActiveListTest, ManyRequestsKeepTheOrderOfTheOthers)
+{
+    VHUnitClassRecord record = VHUnitClassTest::Record(10, 5);
+    VHUnitClass* const unitClass = new VHUnitClass(1, &record, nullptr);
+    std::vector<VHComplexUnit*> units;
+    {
+        VHWorld world;
+        GETransformation placement;
+        for (uint32_t i = 0; i < 2200; ++i) {
+            VHComplexUnit* const unit = VHComplexUnit::Create(unitClass, placement, nullptr, 1);
+            unit->mUnitID = (1u << 24) + i;
+            units.push_back(unit);
+        }
+        std::vector<VHComplexUnit*> expected(units.begin(), units.begin() + 2000);
+        for (VHComplexUnit* const unit : expected)
+            world.ActivateUnit(unit);
+        world.UpdateActiveUnits();
+        std::vector<VHComplexUnit*> waiting(units.begin() + 2000, units.end());
+        for (int tick = 0; tick < 40; ++tick) {
+            std::vector<VHComplexUnit*> leaving;
+            for (size_t i = 0; i < 200; ++i)
+                leaving.push_back(world.mActiveUnits[(i * 10 + 3 + static_cast<size_t>(tick)) %
+                                                     world.mActiveUnits.size()]);
+            for (VHComplexUnit* const unit : leaving)
+                world.DeactivateUnit(unit);
+            for (VHComplexUnit* const unit : waiting)
+                world.ActivateUnit(unit);
+            world.UpdateActiveUnits();
+            expected.insert(expected.end(), waiting.begin(), waiting.end());
+            for (VHComplexUnit* const unit : leaving)
+                expected.erase(std::find(expected.begin(), expected.end(), unit));
+            ASSERT_EQ(
+                std::vector<VHComplexUnit*>(world.mActiveUnits.begin(), world.mActiveUnits.end()),
+                expected)
+                << "tick " << tick;
+            waiting = leaving;
+        }
+        for (VHComplexUnit* const unit : units)
+            EXPECT_EQ(unit->mActiveListMarks, 0);
+    }
+    for (VHComplexUnit* const unit : units) {
+        EXPECT_EQ(unit->GetReferenceCount(), 1);
+        unit->Invalidate();
+        unit->Release();
+    }
+    unitClass->Dereference();
+}
+
+} // namespace
+
+namespace {
+
+using namespace VHUnitTest;
+
+// The ids and tile x of the x-sorted list after each of a number of scripted ticks of units made,
+// moved and killed with the simulation's draws.
+std::vector<std::vector<std::pair<uint64_t, long>>> ScriptedRun(uint32_t seed)
+{
+    DrivenSimulation simulation(seed);
+    FixtureClasses classes;
+    UnitWorld world;
+    std::vector<std::vector<std::pair<uint64_t, long>>> trace;
+    std::vector<VHComplexUnit*> alive;
+    for (int tick = 0; tick < 12; ++tick) {
+        simulation.mTime += 100;
+        world.mWorld.UpdateActiveUnits();
+        for (int i = 0; i < 6; ++i) {
+            const long x = 4 + simulation.GetRandom(0L, 24L);
+            alive.push_back(
+                world.Make(VHDbDataRoot::kFixtureSwordsman, 1 + (i % 2), x + 0.5f, 16.5f));
+        }
+        for (VHComplexUnit* const unit : alive) {
+            const long x = static_cast<long>(unit->mTileX) + simulation.GetRandom(-2L, 2L);
+            if (gWorld->GetMap()->GetTileAtLocation(x, 16) != nullptr)
+                unit->MoveTo(x, 16, true);
+        }
+        for (size_t i = 0; i < alive.size(); i += 4) {
+            if (simulation.GetRandom(0L, 1L) == 1) {
+                alive[i]->Kill(true, false, false);
+                static_cast<FakePlayer*>(alive[i]->mPlayer)->KillUnit(alive[i], false);
+            }
+        }
+        alive.erase(std::remove_if(alive.begin(), alive.end(),
+                                   [](VHComplexUnit* unit) { return unit->mHitPoints == 0; }),
+                    alive.end());
+        world.EndTick();
+        std::vector<std::pair<uint64_t, long>> sorted;
+        for (RTSUnit* const unit : world.Sorted())
+            sorted.push_back({unit->mUnitID, static_cast<long>(unit->mTileX)});
+        trace.push_back(sorted);
+    }
+    return trace;
+}
+
+TEST(VHWorldDeterminismTest, TheSameScriptGivesTheSameSortedListsTickByTick)
+{
+    const auto first = ScriptedRun(77);
+    const auto second = ScriptedRun(77);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, ScriptedRun(78));
+    for (const auto& tick : first) {
+        for (size_t i = 1; i < tick.size(); ++i)
+            EXPECT_LE(tick[i - 1].second, tick[i].second);
+    }
+}
+
+TEST(VHAirportTest, ADyingAirportLeavesItsOwnersAirTrafficControl)
+{
+    DrivenSimulation simulation;
+    FixtureClasses classes;
+    UnitWorld world;
+    VHComplexUnit* const airport = world.Make(VHDbDataRoot::kFixtureAirport, 1, 12.0f, 12.0f);
+    VHComplexUnit* const house = world.Make(VHDbDataRoot::kFixtureHouse, 1, 6.0f, 12.0f);
+    house->Kill(true, false, false);
+    airport->Kill(true, false, false);
+    EXPECT_EQ(simulation.mAirportsRemoved, std::vector<VHComplexUnit*>{airport});
+}
+
+} // namespace
