@@ -1,6 +1,9 @@
 #include "VHAIAStarStorage.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "ESVerify.h"
 
 namespace {
 
@@ -36,6 +39,7 @@ VHAIAStarNode* VHAIAStarStorage::NewNode(long x, long y)
     node->mY = y;
     node->mIndexNext = nullptr;
     node->mIndexPrev = nullptr;
+    node->mSortedTotal = 0;
     node->mPlace = 0;
     return node;
 }
@@ -103,6 +107,7 @@ void VHAIAStarStorage::Clear()
     ReleaseChain(mClosedList);
     ReleaseChain(mOpenStack);
     mOpenHead = mOpenTail = nullptr;
+    mSortedRuns.clear();
     mClosedList = nullptr;
     mOpenStack = nullptr;
     std::memset(mOpenIndex, 0, sizeof(mOpenIndex));
@@ -134,8 +139,24 @@ void VHAIAStarStorage::IndexRemove(VHAIAStarNode* node)
     node->mPlace &= static_cast<uint8_t>(~kVHAIAStarInIndex);
 }
 
+std::vector<VHAIAStarStorage::SortedRun>::iterator VHAIAStarStorage::FindRun(uint64_t total)
+{
+    return std::lower_bound(
+        mSortedRuns.begin(), mSortedRuns.end(), total,
+        [](const SortedRun& run, uint64_t value) { return run.mTotal < value; });
+}
+
 void VHAIAStarStorage::UnlinkSorted(VHAIAStarNode* node)
 {
+    const auto run = FindRun(node->mSortedTotal);
+    if (run == mSortedRuns.end() || run->mTotal != node->mSortedTotal)
+        ESVerify(__FILE__, __LINE__, "the sorted node's run exists");
+    else if (run->mFirst == node) {
+        if (node->mNext != nullptr && node->mNext->mSortedTotal == node->mSortedTotal)
+            run->mFirst = node->mNext;
+        else
+            mSortedRuns.erase(run);
+    }
     if (node == mOpenTail)
         mOpenTail = node->mPrev;
     Unlink(mOpenHead, node);
@@ -235,10 +256,21 @@ void VHAIAStarStorage::Unlink(VHAIAStarNode*& head, VHAIAStarNode* node)
 
 void VHAIAStarStorage::InsertSorted(VHAIAStarNode* node)
 {
+    // The node goes before the first node whose total is not below its own, so it leads the run
+    // of its total.
     node->mPlace |= kVHAIAStarInSorted;
-    VHAIAStarNode* at = mOpenHead;
-    while (at != nullptr && at->mTotal < node->mTotal)
-        at = at->mNext;
+    node->mSortedTotal = node->mTotal;
+    const auto run = FindRun(node->mTotal);
+    VHAIAStarNode* at = nullptr;
+    if (run == mSortedRuns.end()) {
+        mSortedRuns.push_back({node->mTotal, node});
+    } else {
+        at = run->mFirst;
+        if (run->mTotal == node->mTotal)
+            run->mFirst = node;
+        else
+            mSortedRuns.insert(run, {node->mTotal, node});
+    }
     node->mNext = at;
     if (at == nullptr) {
         node->mPrev = mOpenTail;

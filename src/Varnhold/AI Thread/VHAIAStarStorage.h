@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "U2DPoint.h"
 
@@ -25,6 +26,9 @@ struct VHAIAStarNode
     // the sorted list or the hash chains; it changes no order.
     VHAIAStarNode* mIndexNext;
     VHAIAStarNode* mIndexPrev;
+    // The total the node was placed under in the sorted list; the search may change mTotal
+    // before it moves the node.
+    uint64_t mSortedTotal;
     // kVHAIAStarInSorted, kVHAIAStarInIndex.
     uint8_t mPlace;
 };
@@ -119,6 +123,17 @@ public:
     VHAIAStarNode* mOpenIndex[kVHAIAStarIndexBuckets];
 
 protected:
+    // One run of equal totals in the sorted list and the first node of the run.
+    struct SortedRun
+    {
+        uint64_t mTotal;
+        VHAIAStarNode* mFirst;
+    };
+    // The runs of the sorted list by ascending total, so that an insertion finds its place by a
+    // binary search instead of walking the list; the list's order is unchanged.
+    std::vector<SortedRun> mSortedRuns;
+    // The first run whose total is not below this one.
+    std::vector<SortedRun>::iterator FindRun(uint64_t total);
     static long IndexOf(int64_t x, int64_t y)
     {
         return static_cast<long>((static_cast<uint64_t>(x) * 40503u + static_cast<uint64_t>(y)) &

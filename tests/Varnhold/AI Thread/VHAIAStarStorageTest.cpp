@@ -63,6 +63,36 @@ TEST(VHAIAStarStorageTest, AmongEqualTotalsTheNodeAddedLastComesFirst)
     EXPECT_EQ(storage.RemoveBestOpen(), nullptr);
 }
 
+TEST(VHAIAStarStorageTest, MovedAndRemovedNodesKeepTheTieRuleOfTheirTotals)
+{
+    VHAIAStarStorage storage;
+    storage.Init(16, 16);
+    storage.AddOpen(Node(1, 1, 20));
+    VHAIAStarNode* const b = Node(1, 2, 40);
+    storage.AddOpen(b);
+    storage.AddClosed(storage.RemoveBestOpen());
+    VHAIAStarNode* const c = Node(2, 2, 40);
+    VHAIAStarNode* const d = Node(3, 2, 40);
+    storage.AddOpen(c);
+    storage.AddOpen(d); // d, c, b
+    d->mTotal = 10;     // the first of the equal totals moves ahead: d, c, b
+    storage.UpdateOpen(d);
+    storage.AddOpen(Node(4, 2, 40)); // goes before c: d, e, c, b
+    VHAIAStarNode* const nearest = storage.RemoveNearestOpen(U2DPoint<long>(2, 2));
+    EXPECT_EQ(nearest, c); // taken from inside the run: d, e, b
+    storage.AddClosed(nearest);
+    b->mTotal = 5; // the last of the run moves to the front: b, d, e
+    storage.UpdateOpen(b);
+    storage.AddOpen(Node(5, 2, 10)); // before d: b, f, d, e
+    std::vector<long> columns;
+    for (VHAIAStarNode* node = storage.RemoveBestOpen(); node != nullptr;
+         node = storage.RemoveBestOpen()) {
+        columns.push_back(static_cast<long>(node->mX));
+        storage.AddClosed(node);
+    }
+    EXPECT_EQ(columns, (std::vector<long>{1, 5, 3, 4}));
+}
+
 TEST(VHAIAStarStorageTest, FindAndUpdateKeepTheTileBits)
 {
     VHAIAStarStorage storage;
