@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "PlatConfig.h"
+#include "UConfigTestStore.h"
 #include "UConfig.h"
 
 namespace {
@@ -98,39 +98,14 @@ TEST_F(TCPScramblerTest, KeyIndexesStayWithinOneTo254)
 namespace {
 
 // The seed is a setting: the table follows the value stored under "Network", "KeyTableSeed".
-class TCPScramblerSeedTest : public ::testing::Test
+class TCPScramblerSeedTest : public UConfigTestStore
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        char pattern[] = "/tmp/vh-seed-XXXXXX";
-        const char* const folder = mkdtemp(pattern);
-        ASSERT_NE(folder, nullptr);
-        sFolder = folder;
-        sPath = sFolder + "/config.ini";
-        setenv("VH_CONFIG", sPath.c_str(), 1);
-    }
-    static void TearDownTestSuite()
-    {
-        unlink(sPath.c_str());
-        unlink((sPath + ".tmp").c_str());
-        rmdir(sFolder.c_str());
-    }
-    void SetUp() override
-    {
-        char path[4096];
-        if (PlatConfigGetPath(path, sizeof path) == 0 || sPath != path) {
-            GTEST_SKIP() << "the configuration store was opened elsewhere first";
-        }
-    }
     void TearDown() override
     {
         UConfig::DeleteValue("Network", "KeyTableSeed");
         TCPScramblerSetKeyTable(nullptr);
     }
-
-    static inline std::string sFolder;
-    static inline std::string sPath;
 };
 
 std::vector<unsigned char> Scrambled(uint8_t inKey)

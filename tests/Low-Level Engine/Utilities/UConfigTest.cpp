@@ -7,41 +7,13 @@
 
 #include <unistd.h>
 
-#include "PlatConfig.h"
+#include "UConfigTestStore.h"
 
 namespace {
 
-// Points the configuration store at a file in a fresh temporary folder before its first use. When
-// something in this process already opened another store, the tests skip rather than write there.
-class UConfigTest : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        char pattern[] = "/tmp/uconfig-XXXXXX";
-        const char* const folder = mkdtemp(pattern);
-        ASSERT_NE(folder, nullptr);
-        sFolder = folder;
-        sPath = sFolder + "/config.ini";
-        setenv("VH_CONFIG", sPath.c_str(), 1);
-    }
-    static void TearDownTestSuite()
-    {
-        unlink(sPath.c_str());
-        unlink((sPath + ".tmp").c_str());
-        rmdir(sFolder.c_str());
-    }
-    void SetUp() override
-    {
-        char path[4096];
-        if (PlatConfigGetPath(path, sizeof path) == 0 || sPath != path) {
-            GTEST_SKIP() << "the configuration store was opened elsewhere first";
-        }
-    }
-
-    static inline std::string sFolder;
-    static inline std::string sPath;
-};
+// Each test suite gets a store of its own in a temporary folder.
+class UConfigTest : public UConfigTestStore
+{};
 
 } // namespace
 
