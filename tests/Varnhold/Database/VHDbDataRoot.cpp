@@ -495,4 +495,25 @@ DataRoot::DataRoot()
     WriteData("textures/ColorPalette.tga", PaletteTarga());
 }
 
+std::string LobbyPersistentFile(const std::vector<LobbyUser>& users, int count)
+{
+    std::string bytes = "QORPERSIST";
+    const auto u16 = [&](size_t value) {
+        bytes += static_cast<char>(value & 0xFF);
+        bytes += static_cast<char>((value >> 8) & 0xFF);
+    };
+    u16(count < 0 ? users.size() : static_cast<size_t>(count));
+    for (const LobbyUser& user : users) {
+        u16(user.mName.size());
+        for (const char16_t unit : user.mName)
+            u16(unit);
+        u16(user.mStamp & 0xFFFF);
+        u16(user.mStamp >> 16);
+        bytes += std::string(10, '\x5A');
+        u16(user.mTail.size());
+        bytes += user.mTail;
+    }
+    return bytes;
+}
+
 } // namespace VHDbDataRoot

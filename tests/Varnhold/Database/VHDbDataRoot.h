@@ -120,6 +120,18 @@ constexpr long kFixtureSubmarine = 81;
 constexpr long kFixtureFrigate = 82;
 std::string UnitFixtureObjects(bool pathRows = false);
 
+// The lobby's persistent file "_qorlobbypersistent.dat", kept at the data root: 10 bytes of head,
+// the entry count (u16, bytes 10 and 11) and per user from byte 12: the name's UTF-16 units after
+// their count (u16), the stamp (u32), 10 further bytes and a tail of bytes after its count (u16).
+// The count written is the number of users unless one is given.
+struct LobbyUser
+{
+    std::u16string mName;
+    uint32_t mStamp = 0;
+    std::string mTail;
+};
+std::string LobbyPersistentFile(const std::vector<LobbyUser>& users, int count = -1);
+
 // A data root with everything above written under Data.
 class DataRoot : public Folder
 {

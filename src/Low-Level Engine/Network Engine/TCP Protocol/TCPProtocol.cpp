@@ -138,6 +138,9 @@ ESResult CreateSocket(unsigned long inKind, PlatSocket& outSocket, uint16_t& ioP
     }
     if (!good) {
         const ESResult result = Fail();
+        if (bound) {
+            NEHolePunch::ServerClosing(outSocket);
+        }
         CloseSocket(outSocket);
         return result;
     }
@@ -157,9 +160,13 @@ void DropXferConnections(TCPServer* ioServer)
     }
 }
 
+// The hole-punch host thread that works on the datagram socket is stopped before the socket closes.
 void FreeServer(TCPServer* ioServer)
 {
     CloseSocket(ioServer->mStreamSocket);
+    if (ioServer->mDatagramSocket != kPlatInvalidSocket) {
+        NEHolePunch::ServerClosing(ioServer->mDatagramSocket);
+    }
     CloseSocket(ioServer->mDatagramSocket);
     DropXferConnections(ioServer);
     delete ioServer;
