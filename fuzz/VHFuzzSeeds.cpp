@@ -1,11 +1,13 @@
 // Writes the starting corpora of the fuzz targets, each made by the project's own writers: implode
 // streams, "PK01" blocks, archives made by FSArchive::Create, saved chunks, saved and network
 // strings, the text forms of the synthetic data root and their compiled tables, a config.ini,
-// code-page text, text-stream scripts and engine messages.
+// code-page text, text-stream scripts, engine messages, and the lobby settings and persistent
+// files of the hole punching.
 //   vh_fuzz_seeds <folder>    writes <folder>/<target>/<seed> for every target
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FSArchive.h"
@@ -277,6 +279,33 @@ void NetworkSeeds()
     Exported("ne_message", "tick-with-input", *tick.Get());
 }
 
+// Lobby settings texts (byte 0 even) and lobby persistent files from the synthetic data root's
+// writer (byte 0 odd).
+void HolePunchSeeds()
+{
+    const std::pair<const char*, std::string> texts[] = {
+        {"settings-all",
+         "DirServer: dir1.example:10000,dir2.example:10000\r\nHolePunching: yes\r\n"
+         "HolePunchServer: rv.example // rendezvous\r\nHolePunchPort: 10005\r\n"
+         "HolePunchPortCheckPort: 10002\r\nHolePunchGamePort: 33334\r\n"
+         "HolePunchMemberPorts: 33340\r\nHolePunchPortRange: 1000\r\nHolePunchTTL: 16\r\n"
+         "HolePunchPortCheckTimeout: 3\r\nHolePunchConfirmationTimeout: 5\r\n"
+         "HolePunchDataTimeout: 7\r\nHolePunchPortCheck: true\r\nHolePunchLog: 1\r\n"},
+        {"settings-dirserver", "Name: lobby\nHolePunching: TRUE\nDirServer: a.example, b\n"},
+        {"settings-odd-lines", "Hole Punching: yes\n{HolePunchTTL}: 3\n// HolePunching: yes\n"
+                               "holepunchportrange:0\nHolePunchPort: -70000\nno colon"},
+    };
+    for (const auto& [name, text] : texts)
+        Seed("ne_holepunch_settings", name, Prefixed(0, Text(text)));
+    using VHDbDataRoot::LobbyPersistentFile;
+    const std::vector<VHDbDataRoot::LobbyUser> users = {
+        {u"Ann", 5, "tail"}, {u"Bob", 9, ""}, {u"Cy", 0, "xy"}};
+    Seed("ne_holepunch_settings", "lobby-three", Prefixed(1, Text(LobbyPersistentFile(users))));
+    Seed("ne_holepunch_settings", "lobby-none", Prefixed(1, Text(LobbyPersistentFile({}))));
+    Seed("ne_holepunch_settings", "lobby-overcounted",
+         Prefixed(1, Text(LobbyPersistentFile(users, 9))));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -293,5 +322,6 @@ int main(int argc, char** argv)
     DatabaseSeeds();
     PlatformSeeds();
     NetworkSeeds();
+    HolePunchSeeds();
     return gFailed ? 1 : 0;
 }
