@@ -1,6 +1,7 @@
 #include "NEHolePunch.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <functional>
 
@@ -18,6 +19,21 @@ const Bytes kKey = {0x11, 0x22, 0x33, 0x44};
 // The registration and join request of the lobby user "Ann".
 const Bytes kAnnRegistration = {13, 0, 3, 7, 150, 3, 0, 'A', 0, 'n', 0, 'n', 0};
 const Bytes kAnnJoinRequest = {13, 0, 3, 7, 151, 3, 0, 'A', 0, 'n', 0, 'n', 0};
+
+// The descriptor of this process's datagram socket bound to a port.
+PlatSocket DatagramSocketOn(uint16_t inPort)
+{
+    for (int descriptor = 3; descriptor < 4096; ++descriptor) {
+        int type = 0;
+        socklen_t length = sizeof type;
+        if (getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &length) == 0 &&
+            type == SOCK_DGRAM &&
+            NEHolePunchLocalPort(static_cast<PlatSocket>(descriptor)) == inPort) {
+            return static_cast<PlatSocket>(descriptor);
+        }
+    }
+    return kPlatInvalidSocket;
+}
 
 Bytes Join(Bytes inFirst, const Bytes& inSecond)
 {
@@ -416,6 +432,8 @@ TEST_F(NEHolePunchTest, TheHostThreadStopsWhenTheGameClosesItsSocket)
     NEHolePunchTestJoiner joiner(1);
     Registration seen;
     HostWithAnnouncedJoiner("HolePunchPortRange: 1\n", joiner, 2, 1, 16, seen);
+    const PlatSocket gameSocket = DatagramSocketOn(mHostPort);
+    ASSERT_NE(gameSocket, kPlatInvalidSocket);
     CloseServer();
     EXPECT_TRUE(NEHolePunch::WaitForHostThreads(0)) << "the close waited for the thread";
     EXPECT_EQ(NEHolePunch::GetAwaitedCount(), 0u);
@@ -424,19 +442,25 @@ TEST_F(NEHolePunchTest, TheHostThreadStopsWhenTheGameClosesItsSocket)
     log.push_back("the game closed its server: the host stops opening the way");
     EXPECT_EQ(mRoot.LogLines(), log);
 
-    // A new socket most likely takes the old descriptor; the next punch time comes and goes.
-    const PlatSocket reused = PlatSocketOpen(kPlatSocketDatagram);
-    ASSERT_NE(reused, kPlatInvalidSocket);
+    // A new socket takes the game socket's descriptor number; the next punch time comes and goes,
+    // and the first datagram the joiner sees is the new socket's own.
+    std::vector<PlatSocket> opened;
+    while (opened.size() < 64 && (opened.empty() || opened.back() != gameSocket)) {
+        opened.push_back(PlatSocketOpen(kPlatSocketDatagram));
+    }
+    ASSERT_EQ(opened.back(), gameSocket);
     mClock.AdvanceMilliseconds(1000);
     const PlatSockAddrIn target = NEHolePunchLoopbackAddress(joiner.Port(0));
     const uint8_t marker = 9;
-    EXPECT_EQ(PlatSocketSendTo(reused, &marker, 1, &target), 1);
+    EXPECT_EQ(PlatSocketSendTo(gameSocket, &marker, 1, &target), 1);
     Bytes bytes;
     int ttl = 0;
     PlatSockAddrIn sender = {};
     ASSERT_TRUE(joiner.Receive(0, bytes, ttl, sender));
     EXPECT_EQ(bytes, Bytes{marker}) << "nothing came before the marker";
-    PlatSocketClose(reused);
+    for (const PlatSocket socket : opened) {
+        PlatSocketClose(socket);
+    }
 }
 
 TEST_F(NEHolePunchTest, AJoinerLearnsTheHostsPort)
