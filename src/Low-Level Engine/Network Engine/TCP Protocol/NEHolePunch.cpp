@@ -70,7 +70,6 @@ struct HostRecord
     PlatSocket mExchange = kPlatInvalidSocket;
     Key mKey = {};
     uint32_t mExpected = 0;
-    uint32_t mServerAddress = 0;
     NEHolePunchSettings mSettings;
     std::atomic<bool> mStop{false};
     PlatThread* mThread = nullptr;
@@ -126,14 +125,6 @@ std::string FormatAddress(uint32_t inAddress)
     return text;
 }
 
-void CloseSocket(PlatSocket& ioSocket)
-{
-    if (ioSocket != kPlatInvalidSocket) {
-        PlatSocketClose(ioSocket);
-        ioSocket = kPlatInvalidSocket;
-    }
-}
-
 bool Stopped(const std::atomic<bool>* inStop)
 {
     return inStop != nullptr && inStop->load();
@@ -178,7 +169,7 @@ PlatSocket NEHolePunchConnect(uint32_t inAddress, uint16_t inPort, int32_t inSec
         connected = connected && PlatSocketSetNonBlocking(stream, 0) != 0;
     }
     if (!connected) {
-        CloseSocket(stream);
+        TCPCloseSocket(stream);
         NEHolePunchLog("cannot connect to the server's port %u", static_cast<unsigned>(inPort));
     }
     return stream;
@@ -325,8 +316,8 @@ bool GamePortReachable(const NEHolePunchSettings& inSettings, uint32_t inServer)
             reachable = PlatSocketRecvFrom(probe, datagram, sizeof datagram, nullptr) >= 0;
         }
     }
-    CloseSocket(stream);
-    CloseSocket(probe);
+    TCPCloseSocket(stream);
+    TCPCloseSocket(probe);
     if (reachable) {
         NEHolePunchLog("the game port %u is reachable as it is",
                        static_cast<unsigned>(inSettings.mGamePort));
@@ -417,7 +408,7 @@ uint32_t NEHolePunchHostThread(void* inRecord)
     bool socketGone = false;
     const auto endExchange = [&] {
         NEHolePunchSendAll(record.mExchange, NEHolePunchKeyMessage(kEndMessage, record.mKey));
-        CloseSocket(record.mExchange);
+        TCPCloseSocket(record.mExchange);
     };
     for (;;) {
         sArrival->Clear();
@@ -503,7 +494,7 @@ void FinishHost(HostRecord* inRecord)
 {
     PlatThreadWait(inRecord->mThread, kPlatWaitForever);
     PlatThreadClose(inRecord->mThread);
-    CloseSocket(inRecord->mExchange);
+    TCPCloseSocket(inRecord->mExchange);
     delete inRecord;
 }
 
@@ -528,7 +519,7 @@ void StartHostThread(HostRecord* inRecord)
     ReapEndedHosts();
     inRecord->mThread = PlatThreadCreate(NEHolePunchHostThread, inRecord, 0, 0, nullptr);
     if (inRecord->mThread == nullptr) {
-        CloseSocket(inRecord->mExchange);
+        TCPCloseSocket(inRecord->mExchange);
         delete inRecord;
         return;
     }
@@ -554,13 +545,13 @@ bool Register(PlatSocket inGameSocket, const NEHolePunchSettings& inSettings, ui
     if (!answered || answer.size() != kRegistrationAnswerSize) {
         NEHolePunchLog("the server did not take the host's registration (%lu bytes answered)",
                        static_cast<unsigned long>(answer.size()));
-        CloseSocket(exchange);
+        TCPCloseSocket(exchange);
         return false;
     }
     const uint32_t expected = answer[1];
     const Key key = {answer[2], answer[3], answer[4], answer[5]};
     if (!BindAny(inGameSocket, 0)) {
-        CloseSocket(exchange);
+        TCPCloseSocket(exchange);
         return false;
     }
     PlatSocketIgnoreDatagramErrors(inGameSocket);
@@ -573,7 +564,7 @@ bool Register(PlatSocket inGameSocket, const NEHolePunchSettings& inSettings, ui
         confirmation.empty() ||
         !NEHolePunchSendAll(exchange, NEHolePunchKeyMessage(kKeyMessage, key))) {
         NEHolePunchLog("the server did not recognise the host's keys");
-        CloseSocket(exchange);
+        TCPCloseSocket(exchange);
         return true;
     }
     HostRecord* const record = new HostRecord();
@@ -581,7 +572,6 @@ bool Register(PlatSocket inGameSocket, const NEHolePunchSettings& inSettings, ui
     record->mExchange = exchange;
     record->mKey = key;
     record->mExpected = expected;
-    record->mServerAddress = inServer;
     record->mSettings = inSettings;
     // Logged before the thread starts, so that the thread's lines always follow it.
     NEHolePunchLog("the host is registered: %d joiner(s) will be let through",
@@ -657,7 +647,7 @@ bool NEHolePunch::JoinPort(PlatSocket inGameSocket, uint16_t& ioPort, bool& outB
         NEHolePunchLog("the server gave no host: the game port %u", static_cast<unsigned>(ioPort));
     }
     PlatSocketShutdown(exchange, kPlatShutdownBoth);
-    CloseSocket(exchange);
+    TCPCloseSocket(exchange);
     return true;
 }
 

@@ -79,14 +79,6 @@ ESResult Fail()
     return keseFailed;
 }
 
-void CloseSocket(PlatSocket& ioSocket)
-{
-    if (ioSocket != kPlatInvalidSocket) {
-        PlatSocketClose(ioSocket);
-        ioSocket = kPlatInvalidSocket;
-    }
-}
-
 void Register(PlatSocket inSocket, TSEvent* inEvent)
 {
     if (inEvent != nullptr) {
@@ -141,7 +133,7 @@ ESResult CreateSocket(unsigned long inKind, PlatSocket& outSocket, uint16_t& ioP
         if (bound) {
             NEHolePunch::ServerClosing(outSocket);
         }
-        CloseSocket(outSocket);
+        TCPCloseSocket(outSocket);
         return result;
     }
     ioPort = TCPHostPort(local);
@@ -153,7 +145,7 @@ void DropXferConnections(TCPServer* ioServer)
 {
     for (TCPConnection*& connection : ioServer->mXferConnections) {
         if (connection != nullptr) {
-            CloseSocket(connection->mSocket);
+            TCPCloseSocket(connection->mSocket);
             delete connection;
             connection = nullptr;
         }
@@ -163,11 +155,11 @@ void DropXferConnections(TCPServer* ioServer)
 // The hole-punch host thread that works on the datagram socket is stopped before the socket closes.
 void FreeServer(TCPServer* ioServer)
 {
-    CloseSocket(ioServer->mStreamSocket);
+    TCPCloseSocket(ioServer->mStreamSocket);
     if (ioServer->mDatagramSocket != kPlatInvalidSocket) {
         NEHolePunch::ServerClosing(ioServer->mDatagramSocket);
     }
-    CloseSocket(ioServer->mDatagramSocket);
+    TCPCloseSocket(ioServer->mDatagramSocket);
     DropXferConnections(ioServer);
     delete ioServer;
 }
@@ -301,7 +293,7 @@ ESResult NPIMPublish(const UString& inService, const UWideString& inGameName, un
     server->mService = inService;
     server->mGameName = inGameName;
     TSCriticalSectionLock lock(XferLock());
-    CloseSocket(sXferListener);
+    TCPCloseSocket(sXferListener);
     uint16_t xferPort = ports.mXferPort;
     const ESResult listening = CreateSocket(kNEKindStream, sXferListener, xferPort);
     if (listening != keseOK) {
@@ -382,7 +374,7 @@ ESResult NPIMAcceptForXfer(const NEServer* inServer, NEConnection* outConnection
     const long index = exact >= 0 ? exact : (sameAddress == 1 ? byAddress : -1);
     if (index < 0) {
         PlatSocket refused = accepted;
-        CloseSocket(refused);
+        TCPCloseSocket(refused);
         return kneseRefused;
     }
     TCPConnection* const connection = new TCPConnection();
@@ -391,7 +383,7 @@ ESResult NPIMAcceptForXfer(const NEServer* inServer, NEConnection* outConnection
     connection->mSocketKind = kNEKindStream;
     TCPConnection*& slot = server->mXferConnections[static_cast<unsigned long>(index)];
     if (slot != nullptr) {
-        CloseSocket(slot->mSocket);
+        TCPCloseSocket(slot->mSocket);
         delete slot;
     }
     slot = connection;
@@ -452,7 +444,7 @@ ESResult NPIMCloseServer(NEServer* inServer)
     }
     {
         TSCriticalSectionLock lock(XferLock());
-        CloseSocket(sXferListener);
+        TCPCloseSocket(sXferListener);
         DropXferConnections(server);
     }
     FreeServer(server);
@@ -482,7 +474,7 @@ ESResult NPIMConnect(const UString& inAddress, const UString& inService,
         if (NPIMGetDetectedGameCount() == 0) {
             const uint32_t address = Resolve(inAddress);
             if (address == kPlatAddressNone) {
-                CloseSocket(socket);
+                TCPCloseSocket(socket);
                 return keseBadData;
             }
             uint16_t port = ports.mGamePort;
@@ -491,7 +483,7 @@ ESResult NPIMConnect(const UString& inAddress, const UString& inService,
             }
             peer = TCPAddress(address, port);
         } else if (!TCPFindDetectedGame(inAddress, inService, inGameName, peer)) {
-            CloseSocket(socket);
+            TCPCloseSocket(socket);
             return keseNotFound;
         } else {
             peer.mPort = TCPAddress(0, ports.mGamePort).mPort;
@@ -499,7 +491,7 @@ ESResult NPIMConnect(const UString& inAddress, const UString& inService,
     }
     if (inKind == kNEKindStream && PlatSocketConnect(socket, &peer) == 0) {
         const ESResult result = Fail();
-        CloseSocket(socket);
+        TCPCloseSocket(socket);
         return result;
     }
     TSCriticalSectionLock lock(TCPSocketLock());
@@ -507,7 +499,7 @@ ESResult NPIMConnect(const UString& inAddress, const UString& inService,
         const PlatSockAddrIn any = TCPAddress(0, 0);
         if (PlatSocketBind(socket, &any) == 0) {
             const ESResult result = Fail();
-            CloseSocket(socket);
+            TCPCloseSocket(socket);
             return result;
         }
     }
@@ -542,7 +534,7 @@ ESResult NPIMConnectForXfer(const NEConnection* inGameConnection, unsigned long 
     host.mPort = TCPAddress(0, TCPProtocolGetPorts().mXferPort).mPort;
     if (PlatSocketConnect(socket, &host) == 0) {
         const ESResult result = Fail();
-        CloseSocket(socket);
+        TCPCloseSocket(socket);
         return result;
     }
     Register(socket, inDataEvent);
@@ -736,7 +728,7 @@ ESResult NPIMSendSingle(const UString& inAddress, unsigned short inPort,
         result = sent < 0 ? Fail()
                           : (static_cast<unsigned long>(sent) == inLength ? keseOK : keseBadData);
     }
-    CloseSocket(socket);
+    TCPCloseSocket(socket);
     return result;
 }
 
@@ -822,7 +814,7 @@ const UString& NPIMGetLocalAddress(unsigned long /*inAdapter*/)
             (allowLoopback || (local.mAddress & 0xFF) != 127)) {
             found = local.mAddress;
         }
-        CloseSocket(socket);
+        TCPCloseSocket(socket);
     };
     probe(false);
     if (found == 0) {
@@ -914,6 +906,14 @@ const PIMEntry sEntries[] = {
 } // namespace
 
 const PIMPlugin gPIMPluginTCPProtocol = {"TCP Protocol.dll", sEntries};
+
+void TCPCloseSocket(PlatSocket& ioSocket)
+{
+    if (ioSocket != kPlatInvalidSocket) {
+        PlatSocketClose(ioSocket);
+        ioSocket = kPlatInvalidSocket;
+    }
+}
 
 void TCPProtocolSetPorts(const TCPProtocolPorts& inPorts)
 {

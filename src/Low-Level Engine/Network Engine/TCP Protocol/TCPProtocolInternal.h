@@ -21,6 +21,8 @@ constexpr unsigned long kTCPSearchNameField = 69;
 // An IPv4 socket address from a network-order address and a host-order port, and the port back.
 PlatSockAddrIn TCPAddress(uint32_t inAddress, uint16_t inPort);
 uint16_t TCPHostPort(const PlatSockAddrIn& inAddress);
+// Closes a socket that is open and marks it closed.
+void TCPCloseSocket(PlatSocket& ioSocket);
 
 // gSocketLock: socket creation in a connect and whole LAN queries; gDetectedGamesLock: the list of
 // games found. Lock order: gSocketLock, then gDetectedGamesLock.
