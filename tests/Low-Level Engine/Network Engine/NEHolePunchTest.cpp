@@ -369,6 +369,29 @@ TEST_F(NEHolePunchTest, KeysTheServerDoesNotRecogniseLeaveTheSocketBound)
     }
 }
 
+// A key datagram to port 0 cannot go; the failure is logged and the registration goes on.
+TEST_F(NEHolePunchTest, AKeyThatCannotBeSentIsLogged)
+{
+    WriteSettings("HolePunchPortCheck: no\nHolePunchMemberPorts: 0\n");
+    Bytes key;
+    mRendezvous.Run([&](NEHolePunchTestServer& server) {
+        PlatSocket exchange = server.AcceptExchange();
+        NEHolePunchTestServer::ReadMessage(exchange);
+        NEHolePunchTestServer::Answer(exchange, Join({0, 1}, kKey));
+        PlatSockAddrIn sender = {};
+        key = server.ReceiveKey(sender);
+        PlatSocketShutdown(exchange, kPlatShutdownSend);
+        NEHolePunchTestServer::SeesEnd(exchange);
+        PlatSocketClose(exchange);
+    });
+    ASSERT_EQ(Publish(), keseOK);
+    mRendezvous.Finish();
+    EXPECT_EQ(key, Join({1}, kKey));
+    const std::vector<std::string> log = {"a key could not be sent (error 10022)",
+                                          "the server did not recognise the host's keys"};
+    EXPECT_EQ(mRoot.LogLines(), log);
+}
+
 TEST_F(NEHolePunchTest, TheHostPunchesTowardsAJoinerUntilItIsHeardFrom)
 {
     NEHolePunchTestJoiner joiner(3);
