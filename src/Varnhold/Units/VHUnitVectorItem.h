@@ -4,13 +4,18 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 #include "ESResult.h"
 
 class FSFile;
 class VHComplexUnit;
 class VHUnitGoal;
+
+// The goals of one queue, front first. Queues hold a few goals: a vector keeps them in one small
+// block (insertion anywhere, removal at both ends), so walking a unit's goals touches little
+// memory.
+typedef std::vector<VHUnitGoal*> VHGoalSequence;
 
 class VHUnitVectorItem
 {
@@ -25,7 +30,7 @@ public:
     // The index must be below the count; the queue must not be empty for GetFront.
     VHUnitGoal* GetGoalAt(unsigned long index) const { return mGoals[index]; }
     VHUnitGoal* GetFront() const { return mGoals.front(); }
-    const std::deque<VHUnitGoal*>& GetGoals() const { return mGoals; }
+    const VHGoalSequence& GetGoals() const { return mGoals; }
 
     // Both tell the goal SetOwner; an index at or past the end appends.
     void Add(VHUnitGoal* goal);
@@ -43,14 +48,22 @@ public:
     // Clears the queue once the timer's time is up.
     void Update();
 
+    // The queue record: goal count, each goal's kind byte and record, the timer. Load releases the
+    // goals first and stops at the first failure (9 for an unknown kind or a count the bytes left
+    // cannot hold); goals read before it stay queued.
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+
     VHComplexUnit* GetOwner() const { return mOwner; }
     void SetOwner(VHComplexUnit* owner) { mOwner = owner; }
 
-    std::deque<VHUnitGoal*> mGoals;
+    VHGoalSequence mGoals;
     VHComplexUnit* mOwner;
     int64_t mTimerStart;
     int64_t mTimerLength;
     bool mTimerRunning;
+
+    static const char* const sData;
 
 private:
     void ReleaseGoals();
