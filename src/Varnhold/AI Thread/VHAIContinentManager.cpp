@@ -10,6 +10,7 @@
 #include "VHTile.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
+#include "VHUnitSetManager.h"
 #include "VHWorld.h"
 
 long gVHAIRegionSize = 0;
@@ -17,6 +18,7 @@ long gVHAIRegionSize = 0;
 namespace {
 
 constexpr uint16_t kVHAILastID = 0xFFFF;
+constexpr unsigned long kVHWallUnitSet = 9;
 // The blocking rule of a unit's class: bit 0 of the tile-blocking byte.
 constexpr int64_t kVHResourceUnit = 3;
 
@@ -506,6 +508,11 @@ void VHAIContinentManager::DumpSubSectors(std::FILE* file) const
     }
 }
 
+bool VHAIIsWallClass(const VHUnitClass* unitClass)
+{
+    return unitClass != nullptr && gUnitSetManager.Contains(unitClass->mUnitType, kVHWallUnitSet);
+}
+
 long VHAIGetResourceKind(const VHUnitClass* unitClass)
 {
     const int64_t type = unitClass != nullptr ? unitClass->mUnitType : -1;
@@ -590,7 +597,7 @@ long VHAIGetTileKind(const U2DPoint<long>& p)
         const VHUnitClass* const c = unit->GetUnitClass();
         if (c->mCategory == kVHCategoryGate)
             return kVHTileKindGate;
-        return c->mIsWallPiece ? kVHTileKindWall : kVHTileKindBlocked;
+        return VHAIIsWallClass(c) ? kVHTileKindWall : kVHTileKindBlocked;
     }
     return base;
 }

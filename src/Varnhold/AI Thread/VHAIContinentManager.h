@@ -260,6 +260,8 @@ long VHAIGetTileKind(const U2DPoint<long>& p);
 long VHAIGetResourceKind(const VHUnitClass* unitClass);
 // The resource kind of the first resource unit on the tile; 0 for none, no tile or deep water.
 long VHAIHasResourceUnit(const VHTile* tile);
+// The wall flag of a class: the class's unit type belongs to the walls' unit set (9).
+bool VHAIIsWallClass(const VHUnitClass* unitClass);
 // The first non-zero group id of the type among the tiles of the unit's footprint, or 0.
 uint16_t VHAIGetFootprintContinent(VHComplexUnit* unit, long type);
 // The unit id of the first unit that blocks the tile, -1 for none or no tile.

@@ -125,10 +125,7 @@ VHUnit* VHAIPathSubSector::GetBlockingUnit() const
         case 4: blocks = c->mIsObstacle; break;
         case 5: blocks = nature && c->mBlocksTile; break;
         case 12: blocks = !nature && c->mBlocksTile; break;
-        case 13:
-            // The wall flag: the class is a member of the walls' unit set.
-            blocks = c->mIsWallPiece && c->mCategory != kVHCategoryGate;
-            break;
+        case 13: blocks = VHAIIsWallClass(c) && c->mCategory != kVHCategoryGate; break;
         case 14: blocks = c->mCategory == kVHCategoryGate; break;
         default: break;
         }
