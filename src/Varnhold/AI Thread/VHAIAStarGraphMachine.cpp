@@ -9,8 +9,8 @@
 
 namespace {
 
-// The pool of free graph nodes; never shrinks during play.
-std::vector<VHAIAStarGraphNode*> gFreeGraphNodes;
+// The pool of free graph nodes, chained through mNext; never shrinks during play.
+VHAIAStarGraphNode* gFreeGraphNodes = nullptr;
 
 U2DPoint<long> SectorOf(const VHAIPathSubSector* subSector)
 {
@@ -55,9 +55,9 @@ VHAIAStarGraphNode* VHAIAStarGraphStorage::NewNode(const U2DPoint<long>& point,
 {
     ++sPoolCounters.mNewNodeCalls;
     VHAIAStarGraphNode* node = nullptr;
-    if (!gFreeGraphNodes.empty()) {
-        node = gFreeGraphNodes.back();
-        gFreeGraphNodes.pop_back();
+    if (gFreeGraphNodes != nullptr) {
+        node = gFreeGraphNodes;
+        gFreeGraphNodes = node->mNext;
         --sPoolCounters.mFree;
         ++sPoolCounters.mReused;
     } else {
@@ -73,16 +73,18 @@ void VHAIAStarGraphStorage::ReleaseNode(VHAIAStarGraphNode* node)
 {
     if (node == nullptr)
         return;
-    gFreeGraphNodes.push_back(node);
+    node->mNext = gFreeGraphNodes;
+    gFreeGraphNodes = node;
     ++sPoolCounters.mFree;
 }
 
 void VHAIAStarGraphStorage::FreeNodePool()
 {
-    for (VHAIAStarGraphNode* node : gFreeGraphNodes)
-        delete node;
-    gFreeGraphNodes.clear();
-    gFreeGraphNodes.shrink_to_fit();
+    while (gFreeGraphNodes != nullptr) {
+        VHAIAStarGraphNode* const next = gFreeGraphNodes->mNext;
+        delete gFreeGraphNodes;
+        gFreeGraphNodes = next;
+    }
     sPoolCounters = PoolCounters();
 }
 
