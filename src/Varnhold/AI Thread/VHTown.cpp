@@ -20,11 +20,6 @@ constexpr int64_t kVHTownNodeType = 4;
 constexpr int64_t kVHPatrolMarkerType = 223;
 constexpr long kVHNearDistanceSquared = 100;
 
-VHMap* WorldMap()
-{
-    return gWorld != nullptr ? gWorld->GetMap() : nullptr;
-}
-
 U2DPoint<long> AreaTileOf(VHUnit* unit)
 {
     return unit->FindAreaTile(true, 1);
@@ -33,11 +28,6 @@ U2DPoint<long> AreaTileOf(VHUnit* unit)
 uint16_t ContinentOf(const U2DPoint<long>& p)
 {
     return gContinentManager != nullptr ? gContinentManager->GetContinentID(p.mX, p.mY) : 0;
-}
-
-long DistanceSquared(const U2DPoint<long>& a, const U2DPoint<long>& b)
-{
-    return (a.mX - b.mX) * (a.mX - b.mX) + (a.mY - b.mY) * (a.mY - b.mY);
 }
 
 // Adds sign to a count, never below 0.
@@ -101,7 +91,7 @@ bool VHTown::CanTake(VHUnit* unit)
         return false;
     if (mHull.BoundedContains(t))
         return true;
-    return DistanceSquared(t, GetClosestHullPoint(t)) <= mTakeDistanceSquared;
+    return VHAIDistanceSquared(t, GetClosestHullPoint(t)) <= mTakeDistanceSquared;
 }
 
 bool VHTown::IsHullVertex(const U2DPoint<long>& p) const
@@ -232,7 +222,7 @@ void VHTown::Merge(VHTown* other)
 
 void VHTown::FindPatrolGroup()
 {
-    VHMap* const map = WorldMap();
+    VHMap* const map = VHAIWorldMap();
     if (map == nullptr)
         return;
     for (const U2DPoint<long>& vertex : mHull.mPoints) {
@@ -272,7 +262,7 @@ bool VHTown::UpdateNearWater()
         U2DPoint<long> here;
         U2DPoint<long> there;
         const bool near = continent->GetClosestPoints(this, here, there) &&
-                          DistanceSquared(here, there) <= kVHNearDistanceSquared;
+                          VHAIDistanceSquared(here, there) <= kVHNearDistanceSquared;
         if (continent->mContinentKind == kVHContinentWater)
             mNearWater = near ? 1 : 0;
         else
@@ -283,7 +273,7 @@ bool VHTown::UpdateNearWater()
 
 U2DPoint<long> VHTown::GetRandomPoint()
 {
-    VHMap* const map = WorldMap();
+    VHMap* const map = VHAIWorldMap();
     if (map != nullptr) {
         const U2DRectangle<long>& b = mHull.mBounds;
         for (int i = 0; i < 16; ++i) {
