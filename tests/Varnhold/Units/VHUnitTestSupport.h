@@ -305,10 +305,11 @@ class FixtureClasses
 {
 public:
     // With `pathRows` the path-finding rows of the fixture table are enabled too.
-    explicit FixtureClasses(bool pathRows = false) : mPath(new FSPath())
+    // With `lifeRows` the rows of unit creation and death as well.
+    explicit FixtureClasses(bool pathRows = false, bool lifeRows = false) : mPath(new FSPath())
     {
         VHUnitClassTest::ResetUnitClassTable();
-        mRoot.WriteUnitFixtureTables(pathRows);
+        mRoot.WriteUnitFixtureTables(pathRows, lifeRows);
         mPath->AddDirectory(FSFileSpec(mRoot.DataFolder()), true);
         FSFileSpec* file = nullptr;
         if (VHDbFindFile(mPath, kDbUpgradeFile, file) == keseOK) {
@@ -333,12 +334,12 @@ public:
     FSPath* mPath;
 };
 
-// A world of three players (nature, 1, 2) on a 16 x 16 map, installed as gWorld; player 1 is the
-// local player and at war with player 2.
+// A world of three players (nature, 1, 2) on a 16 x 16 map (or a square of the given side),
+// installed as gWorld; player 1 is the local player and at war with player 2.
 class UnitWorld
 {
 public:
-    UnitWorld() : mMap(VHMapTest::MakeMap(16, 16, 3))
+    explicit UnitWorld(long side = 16) : mMap(VHMapTest::MakeMap(side, side, 3))
     {
         for (long i = 0; i < 3; ++i) {
             mPlayers[i] = new FakePlayer(i);
