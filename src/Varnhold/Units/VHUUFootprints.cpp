@@ -266,10 +266,13 @@ void VHUpdateUnitTileBody(const GETransformation& transformation, VHComplexUnit*
     long tileX = VHFloorToTile(position.x);
     long tileY = VHFloorToTile(position.y);
     const VHMap* const map = WorldMap();
-    if (map != nullptr && map->GetTileAtLocation(tileX, tileY) == nullptr)
+    if (map == nullptr || map->GetTileAtLocation(tileX, tileY) != nullptr) {
+        unit->SetTransformation(transformation, true);
+    } else {
         map->GetClosestTile(&position, &tileX, &tileY);
-    unit->mPhysicalModel.mTransformation = transformation;
-    unit->MoveTo(tileX, tileY, true);
+        unit->mPhysicalModel.mTransformation = transformation;
+        unit->MoveTo(tileX, tileY, true);
+    }
     if (x != nullptr)
         *x = tileX;
     if (y != nullptr)

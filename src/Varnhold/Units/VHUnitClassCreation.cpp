@@ -12,6 +12,7 @@
 #include "VHPresentationHost.h"
 #include "VHSoundObject.h"
 #include "VHTile.h"
+#include "VHUGAttackGround.h"
 #include "VHUUFootprints.h"
 #include "VHUnitClassTable.h"
 #include "VHUnitClassServices.h"
@@ -31,6 +32,8 @@ VHModOverridable* const sReplantFarm = gVHModOverridables.Add(
 constexpr float kVHCreationYaw = 3.1415927f;
 constexpr long kVHUnitTypeRunway = 240;
 constexpr long kVHDeathAnimation = 4;
+// The action a spawned death unit starts with: it strikes its goal's point.
+constexpr long kVHActionSpawnedStrike = 10003;
 constexpr int64_t kVHPhysicsDying = 2;
 
 VHMap* WorldMap()
@@ -373,5 +376,34 @@ void VHUnitClass::PlayCreationEffect(VHUnit* unit)
 
 void VHUnitClass::CreateDeathUnit(VHComplexUnit* unit)
 {
-    (void)unit;
+    VHUnitClass* const spawn = mDeathSpawnClass;
+    if (spawn == nullptr || unit == nullptr)
+        return;
+    // A carried unit dies where its carrier is.
+    const VHComplexUnit* const place = unit->mTransport != nullptr ? unit->mTransport : unit;
+    GE3DPoint point;
+    place->GetPosition(point);
+    if (point.z <= 0.0f)
+        point.z = 0.3f;
+    VHPlayer* const owner = unit->mPlayer;
+    if (owner == nullptr)
+        return;
+    VHUnit* const made =
+        spawn->CreateUnit(static_cast<long>(place->mTileX), static_cast<long>(place->mTileY),
+                          static_cast<unsigned long>(owner->mPlayerNumber), false, nullptr);
+    VHComplexUnit* const spawned = made != nullptr ? made->mComplexUnit : nullptr;
+    if (spawned == nullptr)
+        return;
+    VHUGAttackGround* const goal = new VHUGAttackGround(point, false);
+    spawned->mVelocity = 0.0f;
+    spawned->mStepValue = StartingStep(spawned);
+    spawned->mProjectileClass = spawned->mUnitClass;
+    spawned->SetLauncher(spawned);
+    spawned->mProjectileStart = point;
+    spawned->SetGoal(goal, false, 0);
+    spawned->StartAction(kVHActionSpawnedStrike);
+    if (spawned->mUnitClass != nullptr)
+        spawned->mUnitClass->ActionChanged(spawned);
+    if (spawn->mMuzzleFlashEffect != nullptr)
+        VHPresentation().CreatePlacedEffect(point, spawn->mMuzzleFlashEffect);
 }
