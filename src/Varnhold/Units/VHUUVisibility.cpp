@@ -246,9 +246,10 @@ bool VHCanHeal(VHUnit* healer, VHComplexUnit* target)
         healer->mUnitClass == nullptr)
         return false;
     const int64_t maximum = target->GetMaxHitPoints();
-    const double share =
-        maximum > 0 ? static_cast<double>(target->mHitPoints) / static_cast<double>(maximum) : 1.0;
-    if (share > static_cast<double>(healer->mUnitClass->mHealThreshold))
+    // In single precision, as the threshold is kept: 90 of 100 is not above 0.9.
+    const float share =
+        maximum > 0 ? static_cast<float>(target->mHitPoints) / static_cast<float>(maximum) : 1.0f;
+    if (share > healer->mUnitClass->mHealThreshold)
         return false;
     VHPlayer* const healerOwner = healer->mPlayer;
     VHPlayer* const targetOwner = target->mPlayer;
