@@ -89,7 +89,22 @@ public:
     void ForgetCameraUnit(VHUnit* unit) override { mForgotten.push_back(unit); }
     void RefreshSelection() override { ++mSelectionRefreshes; }
     bool IsFreeCamera() override { return mFreeCamera; }
+    VHEffectHandle CreateAttachedEffect(VHUnit* unit, VHGraphicEffect* effect, bool placed) override
+    {
+        mAttached.push_back({unit, placed});
+        (void)effect;
+        return static_cast<VHEffectHandle>(mAttached.size());
+    }
+    VHEffectHandle CreatePlacedEffect(const GE3DPoint& point, VHGraphicEffect* effect) override
+    {
+        mPlaced.push_back({point, effect});
+        return static_cast<VHEffectHandle>(mPlaced.size());
+    }
+    void StopCameraFollowing() override { ++mCameraStops; }
 
+    std::vector<std::pair<VHUnit*, bool>> mAttached;
+    std::vector<std::pair<GE3DPoint, VHGraphicEffect*>> mPlaced;
+    long mCameraStops = 0;
     std::vector<std::pair<VHUnit*, VHGraphicEffect*>> mEffects;
     std::vector<VHEffectHandle> mDestroyed;
     std::vector<VHUnit*> mForgotten;
@@ -278,6 +293,17 @@ public:
     }
     void DropSelectedUnit(VHUnit* unit) override { mDropped.push_back(unit); }
     bool ForbidsDeleting(long unitType) const override { return unitType == mForbiddenType; }
+    void CheckButtonsPreloaded(long unitType) override { ++mButtonChecks[unitType]; }
+    void LoadUnitClassMedia(long unitType) override { ++mMediaLoads[unitType]; }
+    bool CanProduce(long technology, long producer, long count, bool checkCost, long heroKind,
+                    UWideString* reason) override
+    {
+        mProduceAsked.push_back({technology, producer});
+        (void)count, (void)checkCost, (void)heroKind, (void)reason;
+        return mMayProduce;
+    }
+    // Moves the pending units into the unit list, as the player does after a tick.
+    void TakePendingUnits() { AddPendingUnits(false, true); }
 
     mutable std::map<long, VHUnitClassUpgrade*> mUpgrades;
     std::set<long> mEnemies;
@@ -298,6 +324,10 @@ public:
     std::vector<VHUnit*> mDropped;
     const VHComplexUnit* mSelected = nullptr;
     long mForbiddenType = -1;
+    std::map<long, long> mButtonChecks;
+    std::map<long, long> mMediaLoads;
+    std::vector<std::pair<long, long>> mProduceAsked;
+    bool mMayProduce = true;
 };
 
 // The fixture's unit classes from the synthetic data root.
