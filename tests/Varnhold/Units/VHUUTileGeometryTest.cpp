@@ -142,8 +142,8 @@ TEST(VHUUTileGeometryTest, TileLinesOfBothKinds)
 // drawn the other way gives the same tiles in reverse.
 TEST(VHUUTileGeometryTest, TileLinesAreConnectedInEveryOctant)
 {
-    for (long dx = -13; dx <= 13; ++dx) {
-        for (long dy = -13; dy <= 13; ++dy) {
+    for (long dx = -31; dx <= 31; ++dx) {
+        for (long dy = -31; dy <= 31; ++dy) {
             SCOPED_TRACE(testing::Message() << "offset (" << dx << ", " << dy << ")");
             const long bigN = std::max(std::labs(dx), std::labs(dy));
             const Tiles diagonal = Line(3, -2, 3 + dx, -2 + dy, true, true);
