@@ -54,6 +54,18 @@ public:
 
     void Near(long major, long minor) { Put(mNear, kNearStep, major, minor); }
     void Far(long major, long minor) { Put(mFar, -kNearStep, major, minor); }
+    // With room for a step's tiles the step writes them without the per-tile test; without it the
+    // line is refused.
+    bool Reserve(long tiles)
+    {
+        const long room = (mFar - mNear) * kNearStep + 1;
+        if (room >= tiles)
+            return true;
+        mOverrun = true;
+        return false;
+    }
+    void NearFast(long major, long minor) { Store(mNear, kNearStep, major, minor); }
+    void FarFast(long major, long minor) { Store(mFar, -kNearStep, major, minor); }
     // The same, closing a diagonal step from the half's previous tile.
     void NearClosed(long major, long minor)
     {
@@ -105,6 +117,10 @@ private:
             mOverrun = true;
             return;
         }
+        Store(cursor, step, major, minor);
+    }
+    static void Store(U2DPoint<long>*& cursor, long step, long major, long minor)
+    {
         *cursor = kMajorIsX ? U2DPoint<long>(major, minor) : U2DPoint<long>(minor, major);
         cursor += step;
     }
@@ -141,54 +157,81 @@ bool DrawLine(long m, long a, long m2, long c, long bigN, long n, long s, bool w
             return d < t ? Step::kRise : Step::kBoth;
         return Step::kDouble;
     };
-    for (long step = 0; step < fullSteps; ++step) {
-        switch (classify()) {
+    if (kDiagonal) {
+        // With diagonal steps the four cases reduce to the minor offsets of the step's two tiles,
+        // taken from the decision without branching: shallow lines rise at d >= 2n (first tile)
+        // and d >= 0 (second); steep lines at d >= t (first) and once more at d >= 1 (second).
+        if (!line.Reserve(4 * fullSteps))
+            return false;
+        for (long step = 0; step < fullSteps; ++step) {
+            const long first = shallow ? s * (d >= 2 * n) : s * (d >= t);
+            const long second = shallow ? s * (d >= 0) : s + s * (d >= 1);
+            const long grow = shallow ? 4 * n - 2 * bigN * (d >= 0)
+                                      : (d >= 1 ? 4 * (n - bigN) : 4 * n - 2 * bigN);
+            line.NearFast(m + 1, a + first);
+            line.NearFast(m + 2, a + second);
+            line.FarFast(m2 - 1, c - first);
+            line.FarFast(m2 - 2, c - second);
+            a += second;
+            c -= second;
+            d += grow;
+            m += 2;
+            m2 -= 2;
+        }
+    }
+    for (long step = 0; !kDiagonal && step < fullSteps; ++step) {
+        const Step kind = classify();
+        // Four tiles a step, and the corners of a line that keeps to shared edges.
+        const long corners = kind == Step::kFlat ? 0 : (kind == Step::kDouble ? 4 : 2);
+        if (!line.Reserve(kDiagonal ? 4 : 4 + corners))
+            return false;
+        switch (kind) {
         case Step::kFlat:
-            line.Near(m + 1, a);
-            line.Near(m + 2, a);
-            line.Far(m2 - 1, c);
-            line.Far(m2 - 2, c);
+            line.NearFast(m + 1, a);
+            line.NearFast(m + 2, a);
+            line.FarFast(m2 - 1, c);
+            line.FarFast(m2 - 2, c);
             d += 4 * n;
             break;
         case Step::kRise:
-            line.Near(m + 1, a);
+            line.NearFast(m + 1, a);
             if (!kDiagonal)
-                line.Near(shallow ? m + 1 : m + 2, shallow ? a + s : a);
-            line.Near(m + 2, a + s);
-            line.Far(m2 - 1, c);
+                line.NearFast(shallow ? m + 1 : m + 2, shallow ? a + s : a);
+            line.NearFast(m + 2, a + s);
+            line.FarFast(m2 - 1, c);
             if (!kDiagonal)
-                line.Far(shallow ? m2 - 1 : m2 - 2, shallow ? c - s : c);
-            line.Far(m2 - 2, c - s);
+                line.FarFast(shallow ? m2 - 1 : m2 - 2, shallow ? c - s : c);
+            line.FarFast(m2 - 2, c - s);
             a += s;
             c -= s;
             d += 4 * n - 2 * bigN;
             break;
         case Step::kBoth:
             if (!kDiagonal)
-                line.Near(m + 1, a);
-            line.Near(m + 1, a + s);
-            line.Near(m + 2, a + s);
+                line.NearFast(m + 1, a);
+            line.NearFast(m + 1, a + s);
+            line.NearFast(m + 2, a + s);
             if (!kDiagonal)
-                line.Far(m2 - 1, c);
-            line.Far(m2 - 1, c - s);
-            line.Far(m2 - 2, c - s);
+                line.FarFast(m2 - 1, c);
+            line.FarFast(m2 - 1, c - s);
+            line.FarFast(m2 - 2, c - s);
             a += s;
             c -= s;
             d += 4 * n - 2 * bigN;
             break;
         case Step::kDouble:
             if (!kDiagonal)
-                line.Near(m + 1, a);
-            line.Near(m + 1, a + s);
+                line.NearFast(m + 1, a);
+            line.NearFast(m + 1, a + s);
             if (!kDiagonal)
-                line.Near(m + 1, a + 2 * s);
-            line.Near(m + 2, a + 2 * s);
+                line.NearFast(m + 1, a + 2 * s);
+            line.NearFast(m + 2, a + 2 * s);
             if (!kDiagonal)
-                line.Far(m2 - 1, c);
-            line.Far(m2 - 1, c - s);
+                line.FarFast(m2 - 1, c);
+            line.FarFast(m2 - 1, c - s);
             if (!kDiagonal)
-                line.Far(m2 - 1, c - 2 * s);
-            line.Far(m2 - 2, c - 2 * s);
+                line.FarFast(m2 - 1, c - 2 * s);
+            line.FarFast(m2 - 2, c - 2 * s);
             a += 2 * s;
             c -= 2 * s;
             d += 4 * (n - bigN);
@@ -258,7 +301,6 @@ long VHFloorToTile(float value)
 void VHGetTileLine(long x0, long y0, long x1, long y1, VHTileList& tiles, bool withEnds,
                    bool diagonal)
 {
-    tiles.clear();
     const long dx = x1 - x0;
     const long dy = y1 - y0;
     const long adx = dx < 0 ? -dx : dx;
@@ -267,8 +309,7 @@ void VHGetTileLine(long x0, long y0, long x1, long y1, VHTileList& tiles, bool w
     const long bigN = majorIsX ? adx : ady;
     if (bigN == 0) {
         // A tile to itself: once for each end.
-        if (withEnds)
-            tiles.assign(2, U2DPoint<long>(x0, y0));
+        tiles.assign(withEnds ? 2 : 0, U2DPoint<long>(x0, y0));
         return;
     }
     const long n = majorIsX ? ady : adx;
@@ -286,6 +327,8 @@ void VHGetTileLine(long x0, long y0, long x1, long y1, VHTileList& tiles, bool w
     // Every tile has its place: N + 1 tiles with diagonal steps, one per unit of either axis plus
     // one without them, less the two ends when they are left out.
     const long count = (diagonal ? bigN + 1 : adx + ady + 1) - (withEnds ? 0 : 2);
+    // Every place is written below, so the list's old tiles may stand in them until then: only
+    // places past its old length are made new.
     tiles.resize(static_cast<size_t>(count));
     if (count == 0)
         return;
