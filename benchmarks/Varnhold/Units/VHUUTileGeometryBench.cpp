@@ -76,7 +76,9 @@ void Bresenham(const Line& line, VHTileList& tiles, bool diagonal)
     }
 }
 
-void BM_TileLine(benchmark::State& state)
+// Draws the lines one per iteration and counts the tiles drawn.
+template <typename Draw>
+void DrawLines(benchmark::State& state, Draw draw)
 {
     const bool diagonal = state.range(0) != 0;
     const std::vector<Line>& lines = Lines();
@@ -86,29 +88,24 @@ void BM_TileLine(benchmark::State& state)
     for (auto _ : state) {
         const Line& line = lines[i];
         i = (i + 1) & (lines.size() - 1);
-        VHGetTileLine(line.x0, line.y0, line.x1, line.y1, tiles, true, diagonal);
+        draw(line, tiles, diagonal);
         count += static_cast<int64_t>(tiles.size());
         benchmark::DoNotOptimize(tiles.data());
     }
     state.SetItemsProcessed(count);
 }
+
+void BM_TileLine(benchmark::State& state)
+{
+    DrawLines(state, [](const Line& line, VHTileList& tiles, bool diagonal) {
+        VHGetTileLine(line.x0, line.y0, line.x1, line.y1, tiles, true, diagonal);
+    });
+}
 BENCHMARK(BM_TileLine)->Arg(1)->Arg(0)->Iterations(1000000);
 
 void BM_BresenhamLine(benchmark::State& state)
 {
-    const bool diagonal = state.range(0) != 0;
-    const std::vector<Line>& lines = Lines();
-    VHTileList tiles;
-    size_t i = 0;
-    int64_t count = 0;
-    for (auto _ : state) {
-        const Line& line = lines[i];
-        i = (i + 1) & (lines.size() - 1);
-        Bresenham(line, tiles, diagonal);
-        count += static_cast<int64_t>(tiles.size());
-        benchmark::DoNotOptimize(tiles.data());
-    }
-    state.SetItemsProcessed(count);
+    DrawLines(state, &Bresenham);
 }
 BENCHMARK(BM_BresenhamLine)->Arg(1)->Arg(0)->Iterations(1000000);
 

@@ -67,7 +67,9 @@ SearchWorld& World()
     return *world;
 }
 
-void BM_GetUnitsNear(benchmark::State& state)
+// Runs one query per iteration and reports the units found on average.
+template <typename Search>
+void RunQueries(benchmark::State& state, Search search)
 {
     SearchWorld& world = World();
     VHUnitList found;
@@ -76,33 +78,32 @@ void BM_GetUnitsNear(benchmark::State& state)
     for (auto _ : state) {
         const SearchWorld::Query& query = world.mQueries[i];
         i = (i + 1) & 4095;
-        total += VHGetUnitsNear(query.point, query.radius, found);
+        total += search(world, query, found);
         benchmark::DoNotOptimize(found.data());
     }
     state.counters["found"] = static_cast<double>(total) / static_cast<double>(state.iterations());
+}
+
+void BM_GetUnitsNear(benchmark::State& state)
+{
+    RunQueries(state, [](SearchWorld&, const SearchWorld::Query& query, VHUnitList& found) {
+        return VHGetUnitsNear(query.point, query.radius, found);
+    });
 }
 BENCHMARK(BM_GetUnitsNear)->Iterations(1000000);
 
 // Every unit is tested against the circle, as a search without the grid would.
 void BM_ScanAllUnits(benchmark::State& state)
 {
-    SearchWorld& world = World();
-    VHUnitList found;
-    size_t i = 0;
-    int64_t total = 0;
-    for (auto _ : state) {
-        const SearchWorld::Query& query = world.mQueries[i];
-        i = (i + 1) & 4095;
+    RunQueries(state, [](SearchWorld& world, const SearchWorld::Query& query, VHUnitList& found) {
         found.clear();
         const VHUUCircleScreen screen(query.point, query.radius);
         for (VHUnit* const unit : world.mUnits) {
             if (screen(unit))
                 found.push_back(unit);
         }
-        total += static_cast<int64_t>(found.size());
-        benchmark::DoNotOptimize(found.data());
-    }
-    state.counters["found"] = static_cast<double>(total) / static_cast<double>(state.iterations());
+        return static_cast<long>(found.size());
+    });
 }
 BENCHMARK(BM_ScanAllUnits)->Iterations(100000);
 
