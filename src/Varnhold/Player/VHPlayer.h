@@ -122,6 +122,22 @@ public:
     // The player holds a reference to each of its patrol groups (released with the player).
     virtual void AddPatrolGroup(VHPPatrolGroup* group);
 
+    // Class media and buttons of a unit type: the buttons are made sure to be loaded, the media
+    // loaded for a new unit. Their loading comes with the class media; until then nothing is
+    // loaded here.
+    virtual void CheckButtonsPreloaded(long unitType) { (void)unitType; }
+    virtual void LoadUnitClassMedia(long unitType) { (void)unitType; }
+    // Whether the player may produce a technology (by its tech-tree id) from a producer kind, a
+    // count of it, with or without the cost check, for a hero kind, with the reason when not. The
+    // production rules come with production and payment; until then everything may be produced.
+    virtual bool CanProduce(long technology, long producer, long count, bool checkCost,
+                            long heroKind, UWideString* reason)
+    {
+        (void)technology, (void)producer, (void)count, (void)checkCost, (void)heroKind;
+        (void)reason;
+        return true;
+    }
+
     VHPlayerStatistics mStatistics;
     std::vector<VHPlayer*> mSightSharers;
     std::vector<VHUnitClassUpgrade*> mUpgrades;

@@ -8,12 +8,10 @@
 #include "VHComplexUnit.h"
 #include "VHSimulationHost.h"
 #include "VHUnitClass.h"
+#include "VHUUVisibility.h"
 #include "VHUnitClassUpgrade.h"
 
 namespace {
-
-constexpr double kVHReachMargin = 0.0709999989122152;
-constexpr float kVHContactFactor = 1.42f;
 
 // The target point: a complex target's position, else the centre of its tile.
 GE3DPoint TargetPoint(VHUnit* target)
@@ -61,10 +59,8 @@ bool VHIsInContactRange(VHComplexUnit* unit, VHUnit* target, float distanceSquar
     if (distanceSquared < 0.0f)
         distanceSquared = VHGetHitDistanceSquared(unit, target, kVHKeepPosition, kVHKeepPosition);
     const bool wall = target->mUnitClass != nullptr && target->mUnitClass->mInSet9;
-    const double radius =
-        static_cast<double>(wall ? 1.0f : InnerSphere(target)) + InnerSphere(unit) + kVHReachMargin;
-    const double reach = kVHContactFactor * radius;
-    return 4.0 * static_cast<double>(distanceSquared) < reach * reach;
+    return VHCanReach(distanceSquared, wall ? 1.0f : InnerSphere(target), InnerSphere(unit),
+                      kVHGatherReachFactor);
 }
 
 bool VHIsInRangeToHit(VHComplexUnit* unit, VHUnit* target)

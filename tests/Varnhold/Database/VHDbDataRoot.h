@@ -118,7 +118,18 @@ constexpr long kFixtureGiant = 13;
 constexpr long kFixtureGalley = 80;
 constexpr long kFixtureSubmarine = 81;
 constexpr long kFixtureFrigate = 82;
-std::string UnitFixtureObjects(bool pathRows = false);
+// With `lifeRows` the rows of unit creation and death are enabled as well: a barracks (building,
+// footprint 3), the runway piece of the airport (unit type 240, building, footprint 4), a raider
+// (category 5, 80 hit points, inner collision sphere 0.5) that leaves a corpse (category 5) behind
+// and spawns a shard (category 5, velocity 6) where it dies, and a priest (category 13, heal
+// threshold 0.9).
+constexpr long kFixtureBarracks = 100;
+constexpr long kFixtureRaider = 101;
+constexpr long kFixtureCorpse = 102;
+constexpr long kFixtureShard = 103;
+constexpr long kFixturePriest = 104;
+constexpr long kFixtureRunwayPiece = 240;
+std::string UnitFixtureObjects(bool pathRows = false, bool lifeRows = false);
 
 // The lobby's persistent file "_qorlobbypersistent.dat", kept at the data root: 10 bytes of head,
 // the entry count (u16, bytes 10 and 11) and per user from byte 12: the name's UTF-16 units after
@@ -147,7 +158,7 @@ public:
     // Replaces dbobjects, dbupgrade and dbunitset by the unit class tables.
     void WriteUnitClassTables() const;
     // The same, with the unit tests' dbobjects.
-    void WriteUnitFixtureTables(bool pathRows = false) const;
+    void WriteUnitFixtureTables(bool pathRows = false, bool lifeRows = false) const;
 };
 
 } // namespace VHDbDataRoot
