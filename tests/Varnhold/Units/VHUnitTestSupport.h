@@ -14,6 +14,7 @@
 
 #include "URandom.h"
 #include "VHComplexUnit.h"
+#include "FSPath.h"
 #include "VHDbDataRoot.h"
 #include "VHMap.h"
 #include "VHMapTestTerrain.h"
@@ -22,6 +23,7 @@
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
 #include "VHSimulationHost.h"
+#include "VHUnitAction.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassTestSupport.h"
 #include "VHUnitClassUpgrade.h"
@@ -315,11 +317,16 @@ public:
             EXPECT_EQ(VHUCUpgradeTable::Load(file), keseOK);
         }
         delete file;
+        // The classes read their scripts from this root; none is left from an earlier root.
+        VHUnitAction::DeleteScripts();
+        gDataPath = mPath;
         VHUnitClass::CreateUnitClasses(mPath);
     }
     ~FixtureClasses()
     {
         VHUnitClassTest::ResetUnitClassTable();
+        VHUnitAction::DeleteScripts();
+        gDataPath = nullptr;
         VHUCUpgradeTable::Unload();
         mPath->Dereference();
     }
