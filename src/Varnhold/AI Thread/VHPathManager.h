@@ -56,23 +56,26 @@ public:
     VHPathManager() = default;
     virtual ~VHPathManager() = default;
 
-    // Unit paths.
-    void RequestUnitPath(VHComplexUnit* unit, const U2DPoint<long>& start,
-                         const U2DPoint<long>& goal, bool runNow, long maxRevs, bool planRoute,
-                         VHAIGraphPathGoalModifierBase* modifier, bool spare);
+    // Unit paths. The operations that units call are virtual, so that tests can stand in a path
+    // service of their own.
+    virtual void RequestUnitPath(VHComplexUnit* unit, const U2DPoint<long>& start,
+                                 const U2DPoint<long>& goal, bool runNow, long maxRevs,
+                                 bool planRoute, VHAIGraphPathGoalModifierBase* modifier,
+                                 bool spare);
     // True when the route search was queued, false when it ended inside the call.
     bool RequestGroupPath(VHComplexUnit* unit, const U2DPoint<long>& start,
                           const U2DPoint<long>& goal, uint64_t player, long kind, long maxRevs,
                           VHAIGraphPathGoalModifierBase* modifier, bool runNow);
     // The unit's waiting tile search, or null.
     VHPathManagerNode* FindPath(VHComplexUnit* unit);
-    bool IsPathDone(VHComplexUnit* unit);
-    bool HasAutoPath(VHComplexUnit* unit);
+    virtual bool IsPathDone(VHComplexUnit* unit);
+    virtual bool HasAutoPath(VHComplexUnit* unit);
     // Sets goal to (0, 0); true when no tile search of the unit waits, else false and its goal.
     bool GetPathGoal(VHComplexUnit* unit, U2DPoint<long>& goal);
     // Withdraws the unit's queued tile search (and, when asked, its route search).
     virtual void CancelPaths(VHComplexUnit* unit, bool alsoRoute);
-    void CompletePath(VHComplexUnit* unit);
+    // Hands a finished tile search over to its unit (TakePath, then the goal's PathTaken).
+    virtual void CompletePath(VHComplexUnit* unit);
     void RequestPendingPaths(VHMap* map);
 
     // Automatic routes; the caller owns the returned reference.
@@ -80,7 +83,7 @@ public:
                                    const U2DPoint<long>& goal, const VHCPASGFlags& flags, long kind,
                                    long maxRevs, VHAIGraphPathGoalModifierBase* modifier,
                                    bool runNow);
-    void CompleteAutoPath(VHAutoPathRequest* request);
+    virtual void CompleteAutoPath(VHAutoPathRequest* request);
     void CancelAutoPathRequest(UReferenceCounter* request);
     void CancelAutoPath(VHComplexUnit* unit);
     void CancelAutoPaths(VHComplexUnit* unit);

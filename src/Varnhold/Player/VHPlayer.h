@@ -113,6 +113,8 @@ public:
     virtual bool SelectedGroupContains(const VHComplexUnit* unit) const;
     virtual void DeselectUnit(VHUnit* unit) { (void)unit; }
     virtual void DropSelectedUnit(VHUnit* unit) { (void)unit; }
+    // Told when a unit turned idle after its goal.
+    virtual void UnitGoalDone(VHComplexUnit* unit) { (void)unit; }
     // The terrain's fog is drawn again from the player's sight counts.
     virtual void RefreshTerrainVisibility();
     virtual bool ForbidsDeleting(long unitType) const { return (void)unitType, false; }

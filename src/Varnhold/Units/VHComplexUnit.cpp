@@ -478,11 +478,6 @@ void VHComplexUnit::GetPosition(GE3DPoint& point) const
     point = mPhysicalModel.mTransformation.GetPosition();
 }
 
-void VHComplexUnit::PlaceOnGround(const GE3DPoint& position)
-{
-    mPhysicalModel.mTransformation.SetPosition(position);
-}
-
 void VHComplexUnit::SightOnHere()
 {
     SightOn(static_cast<unsigned long>(mTileX), static_cast<unsigned long>(mTileY));
@@ -504,11 +499,6 @@ bool VHComplexUnit::UpdateHidden()
     return false;
 }
 
-bool VHComplexUnit::IsPassableBy(VHComplexUnit* mover)
-{
-    return VHUnit::IsPassableBy(mover);
-}
-
 void VHComplexUnit::ResearchCompleted(unsigned long) {}
 
 bool VHComplexUnit::IsNextToTile(long x, long y)
@@ -520,8 +510,6 @@ bool VHComplexUnit::IsNextToTile(long x, long y)
     const long top = static_cast<long>(mTileY) + (size > 1 ? size : 1);
     return x >= left && x <= right && y >= bottom && y <= top;
 }
-
-void VHComplexUnit::StepAside(VHPlayer*, VHUnitClass*, long, long, bool) {}
 
 void VHComplexUnit::ReplaceUnit(VHComplexUnit* oldUnit, VHComplexUnit* newUnit)
 {
@@ -607,16 +595,6 @@ int64_t VHComplexUnit::GetActionID() const
     return mAction != nullptr ? mAction->mID : -1;
 }
 
-void VHComplexUnit::StartAction(long id)
-{
-    if (mAction != nullptr && mUnitClass != nullptr && !mUnitClass->IsLandBuilding()) {
-        const bool dying = mAction->mID >= 6000 && mAction->mID <= 6005;
-        if (dying && !(id >= 6000 && id <= 6005))
-            return;
-    }
-    mAction = mUnitClass != nullptr ? mUnitClass->FindAction(id) : nullptr;
-}
-
 // Counted references.
 
 void VHComplexUnit::SetLastAttacker(VHComplexUnit* attacker)
@@ -688,9 +666,6 @@ void VHComplexUnit::ClearContacts()
     }
     mContacts.Clear();
 }
-
-// Contacts are found by the contact search; until it exists a unit touches nothing.
-void VHComplexUnit::FindContacts() {}
 
 void VHComplexUnit::RemoveContactUnit(VHComplexUnit* unit)
 {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <vector>
 
@@ -36,20 +37,30 @@ struct VHProductionEntry
     int64_t mValue = 0;
 };
 
-// A point of the unit's path with the path length up to it and up to the previous point.
+// A point of the unit's path with the path length from the path's start up to it and up to the
+// previous point (0 for the first one); the remaining length is one subtraction.
 struct VHComplexUnitWaypoint
 {
     GE3DPoint mPoint;
-    float mPathLength = 0.0f;
-    float mPreviousPathLength = 0.0f;
+    float mPathDistance = 0.0f;
+    float mLegStartDistance = 0.0f;
 };
 
-// A target the unit ignores for a while: the target's unit id and the record's further words.
+// A target the unit ignores until the expiry time: both units' tiles when it was ignored.
 struct VHComplexUnitAttacker
 {
-    uint64_t mUnitID = kRTSNoUnitID;
-    int64_t mWords[5] = {};
+    int64_t mOwnTileX = 0;
+    int64_t mOwnTileY = 0;
+    int64_t mTargetTileX = 0;
+    int64_t mTargetTileY = 0;
+    int64_t mTargetID = 0;
+    int64_t mExpiryTime = 0;
 };
+
+// How long an unreachable target stays ignored (game ms).
+constexpr int64_t kVHIgnoreTargetTime = 30000;
+
+class VHFleeFromLocationScreenBase;
 
 // The area effects a unit emits or feels; each entry holds one reference.
 class VHUnitAreaEffectList
@@ -142,10 +153,16 @@ public:
     void SightMoved(unsigned long oldX, unsigned long oldY, unsigned long x,
                     unsigned long y) override;
     void PlaceOnGround(const GE3DPoint& position) override;
+    unsigned long GetChecksum(unsigned long flags) override;
+    // Overridable (presentation): the unit's block of the out-of-synch dump.
+    void OutOfSynchDump(std::FILE* file, unsigned long flags) override;
+    static void OutOfSynchDumpBody(VHComplexUnit* unit, std::FILE* file, unsigned long flags);
 
     // The four slots of the complex unit.
     virtual bool IsNextToTile(long x, long y);
-    virtual void StepAside(VHPlayer* player, VHUnitClass* unitClass, long x, long y, bool flag);
+    // True when the unit was given a goal that takes it off the building site at (x, y).
+    virtual bool StepAside(VHPlayer* placer, VHUnitClass* buildingClass, long x, long y,
+                           bool force);
     virtual void SetFoundation(bool foundation);
     virtual void ReplaceUnit(VHComplexUnit* oldUnit, VHComplexUnit* newUnit);
 
@@ -173,11 +190,108 @@ public:
     void RefreshGoals();
     void RefreshActiveGoal();
 
+    // Giving orders: the goal passes to the queue. SetGoal puts it at the front (an index past the
+    // queues leaves it with the caller); with keepCurrent the front goal stays behind it, else the
+    // leading auto waypoints and the front goal are dropped. QueueGoal appends (valid index only).
+    void SetGoal(VHUnitGoal* goal, bool keepCurrent, long queue);
+    void QueueGoal(VHUnitGoal* goal, long queue);
+    // Drops the front goal of a queue and starts the next one that suits the unit.
+    void ClearGoals(long queue);
+    // Drops the auto waypoints the unit no longer needs; with force the next one is started too.
+    void DropFinishedGoals(bool force);
+    // Drops front goals that do not suit the unit (after a class change); starts nothing.
+    void DropUnsuitedGoals(unsigned long queue);
+    // The per-tick decision step: evaluates the current script action.
+    void AIStep();
+    // The last attacker while it still attacks this unit, else null (and forgotten).
+    VHComplexUnit* GetConditionTarget();
+
     // The current action's id, -1 without one.
     int64_t GetActionID() const;
     // Makes the class's action of that id current; a dying unit that is no land building keeps its
-    // dying action.
+    // dying action. Overridable (simulation); callers run the class's ActionChanged after it.
     void StartAction(long id);
+    static void StartActionBody(VHComplexUnit* unit, long id);
+
+    // The waypoint queue. Queries on an empty queue answer 7 (keseNoMore) and leave the outputs.
+    // AddWaypoint refuses a rim tile of the map's diamond unless allowRim.
+    void AddWaypoint(const GE3DPoint& point, bool allowRim);
+    ESResult NextWaypoint();
+    void DropPath();
+    ESResult GetNextWaypointPoint(GE3DPoint& out) const;
+    ESResult GetSecondWaypoint(GE3DPoint& out) const;
+    ESResult GetPathStart(GE3DPoint& out, float& remaining) const;
+    ESResult GetPathLength(float& remaining) const;
+    bool FindWaypointAtTile(long x, long y, const VHComplexUnitWaypoint*& out) const;
+    // Replaces the last waypoint by the current goal's exact location when both share a tile.
+    void SnapLastWaypoint();
+    // A found path (goal first: the last point is the first step), adjusted by the class.
+    void TakePath(std::vector<GE3DPoint>& points, bool flag);
+    // Hands the unit the path searches that are ready for it.
+    void RefreshPath();
+    // Turns a group route (in route order) into auto-waypoint location goals.
+    void SetGroupPathGoals(std::vector<GE3DPoint>& points);
+    bool ShouldMoveToNextAutoWaypoint();
+    // This unit's waypoint marker on a tile (or among the queued placements), or null.
+    VHUnit* FindWaypointMarker(long x, long y);
+    void RemoveWaypointMarker(long x, long y);
+
+    // Placement and orientation: overridable (simulation). A tile change moves the unit on the
+    // map and rebuilds its contacts.
+    void SetLocation(const GE3DPoint& point, bool updateMap);
+    void SetLocationXY(float x, float y, bool updateMap);
+    void SetTransformation(const GETransformation& transformation, bool updateMap);
+    static void SetTransformationBody(VHComplexUnit* unit, const GETransformation& transformation,
+                                      bool updateMap);
+    void FaceToward(GE3DPoint point);
+    void FaceTowardSquare(long x, long y, long size);
+    void FaceTarget(VHUnit* target);
+    // The unit's heading: UMArcTan2(-m01, m11) of its transformation.
+    float GetHeading() const;
+    bool FindFleePoint(GE3DPoint* from, GE3DPoint* out, long tries, float jitterLow,
+                       float jitterHigh, float minDistance, float maxDistance,
+                       VHFleeFromLocationScreenBase* screen);
+    // Overridable (simulation).
+    void FleeAfterCalamity(long calamity);
+    static void FleeAfterCalamityBody(VHComplexUnit* unit, long calamity);
+    // Stops everything the unit does and idles it (circles for airplanes).
+    void Halt();
+
+    // Movement values: the active group's for a member, else the owner's class values.
+    float GetMaxVelocity() const;
+    float GetAcceleration() const;
+    float GetAngularAcceleration() const;
+    float GetMaxAngularVelocity() const;
+    float GetInverseMaxVelocity() const;
+    float GetInverseAcceleration() const;
+    float GetInverseAngularAcceleration() const;
+    double DistanceSquaredToTileXY(long x, long y) const;
+    double DistanceSquaredToUnit(VHUnit* other) const;
+    double DistanceSquared3D(const GE3DPoint& point) const;
+    void UpdateWaterState(bool onWaterTile);
+    void ClearCollisionState();
+
+    // Contacts (collidable units touching each other's tiles; mutual, each entry counted).
+    void AddContact(VHComplexUnit* unit);
+    // Ignored targets: 30 s of game time after the last IgnoreTarget.
+    void IgnoreTarget(VHComplexUnit* target);
+    bool IsTargetIgnored(VHComplexUnit* target, bool checkPositions);
+    bool CanAttackClass(VHUnitClass* unitClass);
+    // Melee contact, range, or a ballistic arc from one of the launch points.
+    bool IsInReach(VHUnit* target);
+    bool IsOnTileBorderingTarget(VHUnit* target);
+    void SetInitialContactLocation(const GE3DPoint& point);
+    // Overridable (simulation).
+    bool CanReachUnit(VHUnit* target);
+    bool CanReachTile(long x, long y);
+    static bool CanReachUnitBody(VHComplexUnit* unit, VHUnit* target);
+    static bool CanReachTileBody(VHComplexUnit* unit, long x, long y);
+    bool IsProtected() const;
+    bool IsRepairable() const;
+    // Per-tick timers of the class updates.
+    void UpdateReloadTimer();
+    void UpdateTargetSearchTimer();
+    void UpdateHealSearchTimer();
 
     // Counted references.
     void SetLastAttacker(VHComplexUnit* attacker);
@@ -384,6 +498,8 @@ public:
 
 private:
     void FreeModelParts();
+    // The owner's class maximum velocity, whatever group the unit moves in.
+    float GetMaxVelocityOfClass() const;
     void ClearCountedMembers();
     static UMemoryPool<VHComplexUnit> sMemoryPool;
 };

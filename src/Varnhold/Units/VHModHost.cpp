@@ -54,6 +54,9 @@ long VHModHost::GetFirstEpoch()
     return 0;
 }
 
+void VHModHost::AnnounceUnitActionChanging(VHComplexUnit*, long) {}
+void VHModHost::AnnounceUnitActionChanged(VHComplexUnit*, long) {}
+
 bool VHModHost::GetPrerequisites(long, std::vector<long>&)
 {
     return false;

@@ -55,6 +55,9 @@ public:
     virtual bool HandlesEvent(long event);
     virtual void AnnounceUnitDamaged(VHUnit* unit, VHUnit* attacker, long damage);
     virtual void AnnounceUnitKilled(VHComplexUnit* unit, VHComplexUnit* lastAttacker);
+    // VHModAnnounceUnitActionChanging / VHModAnnounceUnitActionChanged with the requested id.
+    virtual void AnnounceUnitActionChanging(VHComplexUnit* unit, long action);
+    virtual void AnnounceUnitActionChanged(VHComplexUnit* unit, long action);
     // The tech tree's questions. VHModGetFirstEpoch: the stable id the epoch chain starts at.
     virtual long GetFirstEpoch();
     // VHModGetPrerequisites: true with the list the mods declare for a technology, else the list

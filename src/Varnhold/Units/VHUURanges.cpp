@@ -58,10 +58,14 @@ bool HasLineOfFire(VHComplexUnit* unit, VHUnit* target)
     return !VHIsLineToUnitBlocked(unit, target, nullptr, nullptr, nullptr);
 }
 
-// The point one tile behind a travelling unit along its forward axis: where its straight path
-// came from.
+// Where a travelling unit's path started; without one the point one tile behind it along its
+// forward axis.
 GE3DPoint PathStartOf(const VHComplexUnit* unit)
 {
+    GE3DPoint start;
+    float remaining = 0.0f;
+    if (unit->GetPathStart(start, remaining) == keseOK)
+        return start;
     const GETransformation& t = unit->mPhysicalModel.mTransformation;
     const GE3DPoint position = t.GetPosition();
     return GE3DPoint(position.x - t.m[0][1], position.y - t.m[1][1], position.z - t.m[2][1]);
@@ -178,7 +182,7 @@ bool VHIsInContactRange(VHComplexUnit* unit, VHUnit* target, float distanceSquar
 float VHGetHitDistanceSquared(VHComplexUnit* unit, VHUnit* target, float x, float y)
 {
     GE3DPoint from = PositionOf(unit);
-    if (x != kVHNoCoordinate) {
+    if (x != kVHKeepPosition) {
         from.x = x;
         from.y = y;
     }
@@ -196,8 +200,8 @@ void VHGetLeadPosition(VHComplexUnit* unit, VHUnit* target, GE3DPoint& point)
     const GE3DPoint own = PositionOf(unit);
     const GE3DPoint at = point;
     const double distance = own.DistanceTo(at);
-    const double speed = VHUUGetMaxVelocity(unit);
-    const double targetSpeed = VHUUGetMaxVelocity(travelling);
+    const double speed = unit->GetMaxVelocity();
+    const double targetSpeed = travelling->GetMaxVelocity();
     const GE3DPoint start = PathStartOf(travelling);
     const double sx = start.x - at.x, sy = start.y - at.y, sz = start.z - at.z;
     const double ux = own.x - at.x, uy = own.y - at.y, uz = own.z - at.z;

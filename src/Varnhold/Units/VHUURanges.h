@@ -12,8 +12,8 @@ class VHComplexUnit;
 class VHUnit;
 class VHUnitClassUpgrade;
 
-// The marker of an unset coordinate (VHGetHitDistanceSquared keeps the unit's position).
-constexpr float kVHNoCoordinate = -10000.0f;
+// Keeps the unit's own position in VHGetHitDistanceSquared.
+constexpr float kVHKeepPosition = -10000.0f;
 
 // The point the unit aims at against the target.
 void VHGetTargetPoint(VHComplexUnit* unit, VHUnit* target, GE3DPoint& point);

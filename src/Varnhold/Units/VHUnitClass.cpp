@@ -35,11 +35,6 @@ bool SharesResearchDefault(const VHUnitClass& unitClass, long other)
 }
 
 void PlayerNothing(VHUnitClass&, VHPlayer*) {}
-void UnitNothing(VHUnitClass&, VHComplexUnit*) {}
-long ConditionNotMet(VHUnitClass&, VHComplexUnit*, unsigned long)
-{
-    return 0;
-}
 
 VHModOverridable* const sCompleteConstructor = gVHModOverridables.Add(
     "VHUnitClass::VHUnitClass", kVHOverridableSimulation, &VHUnitClass::Construct);
@@ -51,12 +46,13 @@ VHModOverridable* const sLoadMedia =
     gVHModOverridables.Add("VHUnitClass::LoadMedia", kVHOverridableSimulation, &PlayerNothing);
 VHModOverridable* const sUnloadMedia =
     gVHModOverridables.Add("VHUnitClass::UnloadMedia", kVHOverridableSimulation, &PlayerNothing);
-VHModOverridable* const sPathToGoal =
-    gVHModOverridables.Add("VHUnitClass::PathToGoal", kVHOverridableSimulation, &UnitNothing);
-VHModOverridable* const sActionChanged =
-    gVHModOverridables.Add("VHUnitClass::ActionChanged", kVHOverridableSimulation, &UnitNothing);
-VHModOverridable* const sEvaluateCondition = gVHModOverridables.Add(
-    "VHUnitClass::EvaluateCondition", kVHOverridableSimulation, &ConditionNotMet);
+VHModOverridable* const sPathToGoal = gVHModOverridables.Add(
+    "VHUnitClass::PathToGoal", kVHOverridableSimulation, &VHUnitClass::PathToGoalBody);
+VHModOverridable* const sActionChanged = gVHModOverridables.Add(
+    "VHUnitClass::ActionChanged", kVHOverridableSimulation, &VHUnitClass::ActionChangedBody);
+VHModOverridable* const sEvaluateCondition =
+    gVHModOverridables.Add("VHUnitClass::EvaluateCondition", kVHOverridableSimulation,
+                           &VHUnitClass::EvaluateConditionBody);
 
 // A record float as a whole number, truncated toward zero; values that no 64-bit integer holds
 // (damaged data, NaN) give 0.

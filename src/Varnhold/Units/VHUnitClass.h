@@ -148,6 +148,14 @@ public:
     // The base ActionChanged body through its overridable slot, not the virtual slot.
     void HandleActionChanged(VHComplexUnit* unit);
 
+    // The default bodies of the overridable unit AI operations: the entry work of a new action,
+    // the conditions of the base class (the unit's active goal is asked first) and the unit's
+    // path request to its current goal.
+    static void ActionChangedBody(VHUnitClass& unitClass, VHComplexUnit* unit);
+    static long EvaluateConditionBody(VHUnitClass& unitClass, VHComplexUnit* unit,
+                                      unsigned long condition);
+    static void PathToGoalBody(VHUnitClass& unitClass, VHComplexUnit* unit);
+
     UString mAIScriptName;
     UString mName;
     int64_t mAirTrafficType{};

@@ -1,9 +1,13 @@
 #include "VHUnitGoal.h"
 
+#include "FSFile.h"
 #include "GEGeometry.h"
+#include "VHComplexUnit.h"
 #include "VHSimulationHost.h"
+#include "VHUnitClass.h"
 
 int64_t VHUnitGoal::sGoalCounter = 0;
+const char* const VHUnitGoal::sData = "VHUnitGoal-Data";
 
 // The condition that every goal answers true: the unit need not face its target.
 constexpr unsigned long kVHConditionFacingNotRequired = 9014;
@@ -30,9 +34,9 @@ bool VHUnitGoal::IsActive(unsigned long*)
     return mIsActive;
 }
 
-void VHUnitGoal::DumpOutOfSynch(void*) {}
+void VHUnitGoal::DumpOutOfSynch(std::FILE*) {}
 
-unsigned long VHUnitGoal::GetOutOfSynchChecksum()
+int64_t VHUnitGoal::GetOutOfSynchChecksum()
 {
     return 0;
 }
@@ -68,8 +72,48 @@ int64_t VHUnitGoal::GetCreationTime()
 void VHUnitGoal::SetOwner(VHComplexUnit*) {}
 void VHUnitGoal::Step(VHComplexUnit*) {}
 
-ESResult VHUnitGoal::Load(unsigned long, unsigned long, FSFile&)
+namespace {
+
+// Reads a u32 into a 64-bit member, zero-extended; the member keeps its value on a failed read.
+ESResult ReadWord(FSFile& file, int64_t& member)
 {
+    unsigned int value = 0;
+    const ESResult result = file.Read(value);
+    if (result == keseOK)
+        member = static_cast<int64_t>(value);
+    return result;
+}
+
+ESResult WriteWord(FSFile& file, int64_t member)
+{
+    const unsigned int value = static_cast<unsigned int>(static_cast<uint64_t>(member));
+    return file.Write(value);
+}
+
+} // namespace
+
+// The common record; fields that older versions lack keep their values.
+ESResult VHUnitGoal::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    ESResult result = ReadWord(file, mResumeAction);
+    if (major == 0 && minor < 15)
+        return result;
+    if (result == keseOK)
+        result = file.Read(mPlayerInitiated);
+    if (minor < 100 || result != keseOK)
+        mGoalNumber = 0;
+    else
+        result = ReadWord(file, mGoalNumber);
+    if (major == 0 && minor < 135)
+        return result;
+    if (result != keseOK)
+        return result;
+    if ((result = file.Read(mPathPlanned)) != keseOK)
+        return result;
+    if ((major > 0 || minor >= 157) && (result = ReadWord(file, mStartTime)) != keseOK)
+        return result;
+    if ((major > 0 || minor >= 164) && (result = ReadWord(file, mCreationTime)) != keseOK)
+        return result;
     return keseOK;
 }
 
@@ -81,12 +125,24 @@ ESResult VHUnitGoal::RepairPointers(unsigned long, unsigned long)
     return keseOK;
 }
 
-// Starting the goal's action belongs to the goal dispatch of the unit; until it exists a goal
-// starts nothing.
-void VHUnitGoal::Start(VHComplexUnit*) {}
-
-ESResult VHUnitGoal::Save(unsigned long, unsigned long, FSFile&)
+void VHUnitGoal::Start(VHComplexUnit* unit)
 {
+    unit->StartAction(GetStartAction());
+    if (unit->mUnitClass != nullptr)
+        unit->mUnitClass->ActionChanged(unit);
+}
+
+// The newest layout is always written, whatever the version arguments say.
+ESResult VHUnitGoal::Save(unsigned long, unsigned long, FSFile& file)
+{
+    ESResult result = keseOK;
+    if ((result = WriteWord(file, mResumeAction)) != keseOK ||
+        (result = file.Write(mPlayerInitiated)) != keseOK ||
+        (result = WriteWord(file, mGoalNumber)) != keseOK ||
+        (result = file.Write(mPathPlanned)) != keseOK ||
+        (result = WriteWord(file, mStartTime)) != keseOK ||
+        (result = WriteWord(file, mCreationTime)) != keseOK)
+        return result;
     return keseOK;
 }
 
@@ -116,4 +172,9 @@ bool VHUnitGoal::IsAutoWaypoint() const
 long VHUnitGoal::GetCalamity() const
 {
     return 0;
+}
+
+VHUnit* VHUnitGoal::GetTargetUnit() const
+{
+    return nullptr;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "ESResult.h"
 
@@ -46,8 +47,8 @@ public:
     virtual bool IsActive(unsigned long* action);
     // A new goal of the same kind with fresh common members.
     virtual VHUnitGoal* Clone() = 0;
-    virtual void DumpOutOfSynch(void* file);
-    virtual unsigned long GetOutOfSynchChecksum();
+    virtual void DumpOutOfSynch(std::FILE* file);
+    virtual int64_t GetOutOfSynchChecksum();
     virtual void GetDebugLine(UWideString& text);
     virtual void GetDebugText(UWideString& text);
     virtual bool IsLoadGoal();
@@ -79,6 +80,12 @@ public:
     virtual bool IsAutoWaypoint() const;
     // The calamity a casting goal casts; 0 for every other kind.
     virtual long GetCalamity() const;
+    // The unit an attack goal attacks; null for every other kind.
+    virtual VHUnit* GetTargetUnit() const;
+
+    // An empty goal of a kind, to be filled by Load; null for a kind that is not made. The goal
+    // counter is left as it was: the goal takes the counter's value as its number.
+    static VHUnitGoal* CreateGoal(unsigned char kind);
 
     uint8_t GetKind() const { return mKind; }
     bool IsPlayerInitiated() const { return mPlayerInitiated; }
@@ -95,4 +102,5 @@ public:
 
     // Goals made so far; saved with every player record.
     static int64_t sGoalCounter;
+    static const char* const sData;
 };

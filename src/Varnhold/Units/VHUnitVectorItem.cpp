@@ -1,5 +1,6 @@
 #include "VHUnitVectorItem.h"
 
+#include "FSFileSpec.h"
 #include "VHComplexUnit.h"
 #include "VHPlayer.h"
 #include "VHSimulationHost.h"
@@ -123,4 +124,81 @@ void VHUnitVectorItem::Update()
     if (static_cast<int64_t>(VHSimulation().GetGameTime()) < mTimerStart + mTimerLength)
         return;
     ReleaseGoals();
+}
+
+const char* const VHUnitVectorItem::sData = "VHGoalQueueContainer-Data";
+
+ESResult VHUnitVectorItem::Save(unsigned long major, unsigned long minor, FSFile& file) const
+{
+    ESResult result = file.Write(static_cast<unsigned int>(mGoals.size()));
+    if (result != keseOK)
+        return result;
+    for (VHUnitGoal* const goal : mGoals) {
+        const unsigned char kind = goal->mKind;
+        if ((result = file.Write(kind)) != keseOK ||
+            (result = goal->Save(major, minor, file)) != keseOK)
+            return result;
+    }
+    const unsigned int start = static_cast<unsigned int>(static_cast<uint64_t>(mTimerStart));
+    const unsigned int length = static_cast<unsigned int>(static_cast<uint64_t>(mTimerLength));
+    if ((result = file.Write(start)) != keseOK || (result = file.Write(length)) != keseOK ||
+        (result = file.Write(mTimerRunning)) != keseOK)
+        return result;
+    return keseOK;
+}
+
+namespace {
+
+// The smallest record a goal entry can have: its kind byte and the resume action.
+constexpr unsigned long kVHSmallestGoalEntry = 5;
+
+// Whether a count of goals fits the bytes left in the file; files that cannot tell pass.
+bool CountFitsFile(FSFile& file, unsigned long count)
+{
+    FSFileSpec* const spec = dynamic_cast<FSFileSpec*>(&file);
+    if (spec == nullptr)
+        return true;
+    unsigned long length = 0;
+    unsigned long position = 0;
+    if (spec->GetLength(length) != keseOK || spec->GetPosition(position) != keseOK ||
+        position > length)
+        return true;
+    return count <= (length - position) / kVHSmallestGoalEntry;
+}
+
+} // namespace
+
+ESResult VHUnitVectorItem::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    ReleaseGoals();
+    unsigned int count = 0;
+    ESResult result = file.Read(count);
+    if (result != keseOK)
+        return result;
+    // A damaged count must not make the loader read (and allocate) far beyond the record.
+    if (!CountFitsFile(file, count))
+        return keseBadData;
+    for (unsigned int i = 0; i < count; ++i) {
+        unsigned char kind = 0;
+        if ((result = file.Read(kind)) != keseOK)
+            return result;
+        VHUnitGoal* const goal = VHUnitGoal::CreateGoal(kind);
+        if (goal == nullptr)
+            return keseBadData;
+        if ((result = goal->Load(major, minor, file)) != keseOK) {
+            delete goal;
+            return result;
+        }
+        mGoals.push_back(goal);
+    }
+    unsigned int start = 0;
+    unsigned int length = 0;
+    bool running = false;
+    if ((result = file.Read(start)) != keseOK || (result = file.Read(length)) != keseOK ||
+        (result = file.Read(running)) != keseOK)
+        return result;
+    mTimerStart = static_cast<int64_t>(start);
+    mTimerLength = static_cast<int64_t>(length);
+    mTimerRunning = running;
+    return keseOK;
 }

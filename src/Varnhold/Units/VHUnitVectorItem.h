@@ -43,6 +43,12 @@ public:
     // Clears the queue once the timer's time is up.
     void Update();
 
+    // The queue record: goal count, each goal's kind byte and record, the timer. Load releases the
+    // goals first and stops at the first failure (9 for an unknown kind or a count the bytes left
+    // cannot hold); goals read before it stay queued.
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+
     VHComplexUnit* GetOwner() const { return mOwner; }
     void SetOwner(VHComplexUnit* owner) { mOwner = owner; }
 
@@ -51,6 +57,8 @@ public:
     int64_t mTimerStart;
     int64_t mTimerLength;
     bool mTimerRunning;
+
+    static const char* const sData;
 
 private:
     void ReleaseGoals();

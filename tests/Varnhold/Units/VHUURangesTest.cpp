@@ -147,9 +147,9 @@ TEST(VHUURanges, HitDistanceMeasuresToTheTargetPoint)
     target->GetPosition(at);
     // Off the tile's centre: a ranged unit aims at the centre of the tile, a melee unit at the unit.
     MoveUnitTo(target, at.x + 0.25f, at.y);
-    EXPECT_FLOAT_EQ(VHGetHitDistanceSquared(archer, target, kVHNoCoordinate, 0.0f), 9.0f);
+    EXPECT_FLOAT_EQ(VHGetHitDistanceSquared(archer, target, kVHKeepPosition, 0.0f), 9.0f);
     Spearman()->mIsMelee = true;
-    EXPECT_FLOAT_EQ(VHGetHitDistanceSquared(archer, target, kVHNoCoordinate, 0.0f), 3.25f * 3.25f);
+    EXPECT_FLOAT_EQ(VHGetHitDistanceSquared(archer, target, kVHKeepPosition, 0.0f), 3.25f * 3.25f);
     Spearman()->mIsMelee = false;
     EXPECT_FLOAT_EQ(VHGetHitDistanceSquared(archer, target, own.x + 3.0f, own.y + 4.0f), 16.0f);
 }
@@ -265,6 +265,8 @@ TEST(VHUURanges, LeadAndAimPoints)
     t.m[0][1] = 1.0f;
     t.m[1][1] = 0.0f;
     runner->mWaypoints.resize(2);
+    runner->mWaypoints[0].mPoint = GE3DPoint(at.x - 2.0f, at.y, at.z); // where its path started
+    runner->mWaypoints[1].mPoint = GE3DPoint(at.x + 3.0f, at.y, at.z);
     archer->GetUpgrade()->mMaxVelocity = 2.0f;
     runner->GetUpgrade()->mMaxVelocity = 1.0f;
     VHGetLeadPosition(archer, runner, lead);

@@ -1,0 +1,28 @@
+#include "VHComputerPlayerHost.h"
+
+namespace {
+VHComputerPlayerHost gNullComputerPlayer;
+VHComputerPlayerHost* gComputerPlayerHost = nullptr;
+} // namespace
+
+VHComputerPlayerHost::~VHComputerPlayerHost() = default;
+
+bool VHComputerPlayerHost::HasComputerPlayer(VHPlayer*)
+{
+    return false;
+}
+
+bool VHComputerPlayerHost::MoveAwayFromCast(VHComplexUnit*)
+{
+    return false;
+}
+
+VHComputerPlayerHost& VHComputerPlayer()
+{
+    return gComputerPlayerHost != nullptr ? *gComputerPlayerHost : gNullComputerPlayer;
+}
+
+void VHSetComputerPlayerHost(VHComputerPlayerHost* host)
+{
+    gComputerPlayerHost = host;
+}

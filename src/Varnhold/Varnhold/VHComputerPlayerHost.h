@@ -1,0 +1,24 @@
+// The game model's seam to the computer players above it. The computer player installs its
+// implementation at start-up; the null implementation answers "no computer player": no player
+// is played by one and no unit belongs to an attack subgroup.
+#pragma once
+
+class VHComplexUnit;
+class VHPlayer;
+
+class VHComputerPlayerHost
+{
+public:
+    virtual ~VHComputerPlayerHost();
+
+    // Whether a computer player plays the player.
+    virtual bool HasComputerPlayer(VHPlayer* player);
+    // When the unit is a prophet of an attack subgroup of its owner's attack commander, the
+    // subgroup unit moves it away from its last cast and the answer is true.
+    virtual bool MoveAwayFromCast(VHComplexUnit* unit);
+};
+
+VHComputerPlayerHost& VHComputerPlayer();
+// Installs the computer player's host; null goes back to the null implementation. The caller
+// keeps ownership.
+void VHSetComputerPlayerHost(VHComputerPlayerHost* host);
