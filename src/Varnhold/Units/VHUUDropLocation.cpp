@@ -9,11 +9,17 @@ void VHFindDropLocation(VHComplexUnit* unit, VHUnit** target, GE3DPoint* point, 
 {
     if (target != nullptr)
         *target = nullptr;
-    if (given == nullptr) {
-        if (unit != nullptr && unit->mActiveGoal != nullptr)
-            unit->mActiveGoal->GetGoalLocation(*point);
-        return;
+    if (given == nullptr && unit != nullptr && unit->mActiveGoal != nullptr) {
+        VHUnitGoal* const goal = unit->mActiveGoal;
+        if (goal->mKind == kVHGoalAttackUnit)
+            given = goal->GetTargetUnit();
+        if (given == nullptr) {
+            goal->GetGoalLocation(*point);
+            return;
+        }
     }
+    if (given == nullptr)
+        return;
     if (given->mTile == nullptr)
         return;
     point->SetXYZ(static_cast<float>(given->mTileX) + 0.5f,

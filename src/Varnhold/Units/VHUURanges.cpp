@@ -35,20 +35,6 @@ constexpr long kReachPathKind = 11;
 constexpr long kReachWorkLimit = 35;
 constexpr unsigned long kAnimationFireOverWall = 8;
 
-GE3DPoint PositionOf(const VHUnit* unit)
-{
-    GE3DPoint point;
-    unit->GetPosition(point);
-    return point;
-}
-
-float GroundDistanceSquared(const GE3DPoint& a, const GE3DPoint& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
 // The free line of fire that the range tests ask for, unless the unit shoots high or its
 // upgrade fires over walls.
 bool HasLineOfFire(VHComplexUnit* unit, VHUnit* target)
@@ -79,7 +65,7 @@ void VHGetTargetPoint(VHComplexUnit* unit, VHUnit* target, GE3DPoint& point)
         target->GetPosition(point);
         return;
     }
-    point = PositionOf(target);
+    point = VHUUPositionOf(target);
     VHFindDropLocation(unit, nullptr, &point, target);
 }
 
@@ -92,7 +78,7 @@ bool VHIsInRangeToHitBody(VHComplexUnit* unit, VHUnit* target)
 {
     GE3DPoint aim;
     VHGetTargetPoint(unit, target, aim);
-    const float d2 = GroundDistanceSquared(PositionOf(unit), aim);
+    const float d2 = VHUUGroundDistanceSquared(VHUUPositionOf(unit), aim);
     const float range = VHUUGetRange(unit);
     bool inRange = false;
     if (target->mUnitClass->IsLandBuilding()) {
@@ -113,7 +99,7 @@ bool VHCanBallisticHitBody(VHComplexUnit* unit, VHUnit* target)
 {
     GE3DPoint from;
     VHApproachAttachPoint(unit, from);
-    GE3DPoint to = PositionOf(target);
+    GE3DPoint to = VHUUPositionOf(target);
     VHFindDropLocation(unit, nullptr, &to, target);
     float pitch = 0.0f;
     if (!VHGetBallisticPitch(unit, unit->GetUpgrade(), &from, &to, &pitch))
@@ -170,7 +156,7 @@ bool VHIsInContactRange(VHComplexUnit* unit, VHUnit* target, float distanceSquar
     if (distanceSquared < 0.0f) {
         GE3DPoint aim;
         VHGetTargetPoint(unit, target, aim);
-        d2 = GroundDistanceSquared(PositionOf(unit), aim);
+        d2 = VHUUGroundDistanceSquared(VHUUPositionOf(unit), aim);
     }
     const VHUnitClass* const targetClass = target->mUnitClass;
     const double r = (targetClass->mInSet9 ? 1.0 : targetClass->mInnerCollisionSphere) +
@@ -181,23 +167,23 @@ bool VHIsInContactRange(VHComplexUnit* unit, VHUnit* target, float distanceSquar
 
 float VHGetHitDistanceSquared(VHComplexUnit* unit, VHUnit* target, float x, float y)
 {
-    GE3DPoint from = PositionOf(unit);
+    GE3DPoint from = VHUUPositionOf(unit);
     if (x != kVHKeepPosition) {
         from.x = x;
         from.y = y;
     }
     GE3DPoint aim;
     VHGetTargetPoint(unit, target, aim);
-    return GroundDistanceSquared(from, aim);
+    return VHUUGroundDistanceSquared(from, aim);
 }
 
 void VHGetLeadPosition(VHComplexUnit* unit, VHUnit* target, GE3DPoint& point)
 {
-    point = PositionOf(target);
+    point = VHUUPositionOf(target);
     VHComplexUnit* const travelling = target->mComplexUnit;
     if (travelling == nullptr || travelling->mWaypoints.size() <= 1)
         return;
-    const GE3DPoint own = PositionOf(unit);
+    const GE3DPoint own = VHUUPositionOf(unit);
     const GE3DPoint at = point;
     const double distance = own.DistanceTo(at);
     const double speed = unit->GetMaxVelocity();
@@ -230,7 +216,7 @@ void VHGetLeadPosition(VHComplexUnit* unit, VHUnit* target, GE3DPoint& point)
 
 void VHGetAimPoint(VHComplexUnit* unit, const GE3DPoint* target, GE3DPoint* aim)
 {
-    const GE3DPoint own = PositionOf(unit);
+    const GE3DPoint own = VHUUPositionOf(unit);
     float dx = own.x - target->x;
     float dy = own.y - target->y;
     float dz = own.z - target->z;
@@ -248,13 +234,13 @@ void VHGetAimPoint(VHComplexUnit* unit, const GE3DPoint* target, GE3DPoint* aim)
 
 VHComplexUnit* VHGetAttackPart(VHComplexUnit* attacker, VHComplexUnit* target)
 {
-    const GE3DPoint own = PositionOf(attacker);
+    const GE3DPoint own = VHUUPositionOf(attacker);
     VHComplexUnit* best = nullptr;
     float bestDistance = 0.0f;
     for (VHComplexUnit* part = VHGetMainPart(target); part != nullptr; part = part->mNextPart) {
         if (part->mUnitClass->IsPartLeftOut(part))
             continue;
-        const float d2 = GroundDistanceSquared(own, PositionOf(part));
+        const float d2 = VHUUGroundDistanceSquared(own, VHUUPositionOf(part));
         if (best == nullptr || d2 < bestDistance) {
             best = part;
             bestDistance = d2;
@@ -285,7 +271,7 @@ bool VHIsAttackReachableBody(VHComplexUnit* attacker, VHComplexUnit* target, U2D
     const VHUnitClass* const attackerClass = attacker->mUnitClass;
     if (attackerClass->mMaxVelocity == 0.0f ||
         (attackerClass->mPathFlags & (kVHPathLand | kVHPathWater)) == 0 ||
-        GroundDistanceSquared(PositionOf(attacker), PositionOf(target)) <= reach)
+        VHUUGroundDistanceSquared(VHUUPositionOf(attacker), VHUUPositionOf(target)) <= reach)
         return true;
     if (attacker->mTransport != nullptr || target->mTransport != nullptr)
         return false;

@@ -1,10 +1,25 @@
-// The per-player values a unit reads from its owner's upgrade of its class, with the class's own
+// Positions and the per-player values a unit reads from its owner's upgrade of its class, with the class's own
 // values for a unit without an upgrade (a unit made outside a player's bookkeeping).
 #pragma once
 
 #include "VHComplexUnit.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassUpgrade.h"
+
+inline GE3DPoint VHUUPositionOf(const VHUnit* unit)
+{
+    GE3DPoint point;
+    unit->GetPosition(point);
+    return point;
+}
+
+// The squared distance of two points in the ground plane.
+inline float VHUUGroundDistanceSquared(const GE3DPoint& a, const GE3DPoint& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
 
 inline float VHUUGetRange(const VHUnit* unit)
 {

@@ -1,5 +1,6 @@
 // The goal factory: the empty goal of each kind that a saved queue names. Each goal kind adds its
 // line here when it is built.
+#include "VHUGAttackUnit.h"
 #include "VHUGLocation.h"
 #include "VHUnitGoal.h"
 
@@ -9,6 +10,7 @@ VHUnitGoal* MakeEmptyGoal(unsigned char kind)
 {
     switch (kind) {
     case kVHGoalLocation: return new VHUGLocation(false, false, false, 0);
+    case kVHGoalAttackUnit: return new VHUGAttackUnit(nullptr, nullptr, false, false);
     default: return nullptr;
     }
 }

@@ -36,6 +36,11 @@ double VHSimulationHost::GetRandom()
     return 0.0;
 }
 
+long VHSimulationHost::GetTickRandomBit()
+{
+    return 0;
+}
+
 long VHSimulationHost::GetUnitSwapKind(VHComplexUnit*)
 {
     return 0;

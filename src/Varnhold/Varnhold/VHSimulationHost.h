@@ -19,6 +19,9 @@ public:
     virtual long GetRandom(long low, long high);
     virtual float GetRandom(float low, float high);
     virtual double GetRandom();
+    // The tick's random bit: a draw in [0, 1) the simulation makes at the start of every tick,
+    // rounded to the nearest integer (0 or 1).
+    virtual long GetTickRandomBit();
     // How a unit is swapped when its class changes (1 while it is swapped in place).
     virtual long GetUnitSwapKind(VHComplexUnit* unit);
     // gPhysicsModels: the movement model of an index (0 to 10), null when there is none.
