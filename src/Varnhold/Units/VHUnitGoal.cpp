@@ -100,7 +100,8 @@ ESResult VHUnitGoal::Load(unsigned long major, unsigned long minor, FSFile& file
         return result;
     if (result == keseOK)
         result = file.Read(mPlayerInitiated);
-    if (minor < 100 || result != keseOK)
+    // Every record of a later major version holds the number, as Save always writes it.
+    if ((major == 0 && minor < 100) || result != keseOK)
         mGoalNumber = 0;
     else
         result = ReadWord(file, mGoalNumber);

@@ -1,0 +1,191 @@
+#include "VHUnitGoal.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FSMemoryFile.h"
+#include "VHUGLocation.h"
+#include "VHUnitTestSupport.h"
+#include "VHUnitVectorItem.h"
+
+namespace {
+
+using namespace VHUnitTest;
+
+// The bytes a memory file holds.
+std::vector<uint8_t> Bytes(const FSMemoryFile& file)
+{
+    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetDataLength());
+}
+
+// A memory file that reads the given bytes.
+std::unique_ptr<FSMemoryFile> Reader(const std::vector<uint8_t>& bytes)
+{
+    unsigned char* const buffer = new unsigned char[bytes.size() + 1];
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    return std::make_unique<FSMemoryFile>(buffer, static_cast<unsigned long>(bytes.size()), 64,
+                                          false);
+}
+
+void PutWord(std::vector<uint8_t>& bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+class VHUnitGoalTest : public ::testing::Test
+{
+protected:
+    DrivenSimulation mSimulation;
+};
+
+TEST_F(VHUnitGoalTest, TheFactoryMakesKnownKindsWithoutCountingThem)
+{
+    VHUnitGoal::sGoalCounter = 41;
+    for (const unsigned char kind : {0, 5, 13, 14, 16, 255}) {
+        EXPECT_EQ(VHUnitGoal::CreateGoal(kind), nullptr) << static_cast<int>(kind);
+        EXPECT_EQ(VHUnitGoal::sGoalCounter, 41);
+    }
+    std::unique_ptr<VHUnitGoal> goal(VHUnitGoal::CreateGoal(kVHGoalLocation));
+    ASSERT_NE(goal, nullptr);
+    EXPECT_EQ(goal->mKind, kVHGoalLocation);
+    EXPECT_EQ(goal->mGoalNumber, 41);
+    EXPECT_EQ(VHUnitGoal::sGoalCounter, 41);
+}
+
+TEST_F(VHUnitGoalTest, TheCommonRecordReadsTheFieldsOfItsVersion)
+{
+    // resume 6000, player-initiated, number 77, path planned, start 1234, creation 999.
+    std::vector<uint8_t> record;
+    PutWord(record, 6000);
+    record.push_back(1);
+    PutWord(record, 77);
+    record.push_back(1);
+    PutWord(record, 1234);
+    PutWord(record, 999);
+    struct Case
+    {
+        unsigned long major;
+        unsigned long minor;
+        bool initiated;
+        int64_t number;
+        bool planned;
+        int64_t start;
+        int64_t creation;
+    } cases[] = {
+        {0, 14, false, -1, false, 0, 500},
+        {0, 99, true, 0, false, 0, 500},
+        {0, 120, true, 77, false, 0, 500},
+        {0, 160, true, 77, true, 1234, 500},
+        {0, 170, true, 77, true, 1234, 999},
+        // A later major version holds every field, the number too.
+        {1, 0, true, 77, true, 1234, 999},
+    };
+    mSimulation.mTime = 500;
+    for (const Case& c : cases) {
+        VHUGLocation goal(false, false, false, 0);
+        goal.mGoalNumber = -1;
+        auto file = Reader(record);
+        EXPECT_EQ(goal.VHUnitGoal::Load(c.major, c.minor, *file), keseOK) << c.minor;
+        EXPECT_EQ(goal.mResumeAction, 6000);
+        EXPECT_EQ(goal.mPlayerInitiated, c.initiated) << c.minor;
+        EXPECT_EQ(goal.mGoalNumber, c.number) << c.minor;
+        EXPECT_EQ(goal.mPathPlanned, c.planned) << c.minor;
+        EXPECT_EQ(goal.mStartTime, c.start) << c.minor;
+        EXPECT_EQ(goal.mCreationTime, c.creation) << c.minor;
+    }
+}
+
+TEST_F(VHUnitGoalTest, OnlyFacingIsAConditionOfEveryGoal)
+{
+    VHUGLocation goal(false, false, false, 0);
+    for (const unsigned long condition : {0ul, 5018ul, 9013ul, 9015ul, 9016ul})
+        EXPECT_FALSE(goal.VHUnitGoal::EvaluateCondition(nullptr, condition)) << condition;
+    EXPECT_TRUE(goal.VHUnitGoal::EvaluateCondition(nullptr, 9014));
+}
+
+class VHGoalQueueRecordTest : public ::testing::Test
+{
+protected:
+    DrivenSimulation mSimulation;
+};
+
+TEST_F(VHGoalQueueRecordTest, AnEmptyQueueIsItsCountAndTimer)
+{
+    VHUnitVectorItem queue(nullptr);
+    FSMemoryFile file(64, false, 1);
+    ASSERT_EQ(queue.Save(2, 0, file), keseOK);
+    EXPECT_EQ(file.GetDataLength(), 13u);
+}
+
+TEST_F(VHGoalQueueRecordTest, LocationGoalsSaveLoadAndSaveAgainToTheSameBytes)
+{
+    VHUnitVectorItem queue(nullptr);
+    mSimulation.mTime = 4321;
+    queue.Add(new VHUGLocation(3.5f, 4.25f, 0.5f, true, false, true, -1.5f, true, 2));
+    VHUGLocation* const second =
+        new VHUGLocation(7.0f, 1.0f, 0.0f, false, true, false, 0.0f, false, 0);
+    second->mUseGroupMovement = true;
+    second->mPathAttempts = 2;
+    queue.Add(second);
+    queue.AddTime(750);
+    FSMemoryFile first(64, false, 1);
+    ASSERT_EQ(queue.Save(2, 0, first), keseOK);
+    VHUnitVectorItem loaded(nullptr);
+    auto reader = Reader(Bytes(first));
+    ASSERT_EQ(loaded.Load(2, 0, *reader), keseOK);
+    ASSERT_EQ(loaded.GetCount(), 2u);
+    VHUGLocation* const goal = VHAsLocationGoal(loaded.GetGoalAt(0));
+    ASSERT_NE(goal, nullptr);
+    EXPECT_EQ(goal->mLocation, GE3DPoint(3.5f, 4.25f, 0.5f));
+    EXPECT_EQ(goal->mYaw, -1.5f);
+    EXPECT_TRUE(goal->mShouldFace);
+    EXPECT_TRUE(goal->mIsAutoWaypoint);
+    // The group path state is not saved.
+    EXPECT_EQ(goal->mGroupPathState, 0);
+    EXPECT_TRUE(loaded.mTimerRunning);
+    EXPECT_EQ(loaded.mTimerStart, 4321);
+    EXPECT_EQ(loaded.mTimerLength, 750);
+    FSMemoryFile again(64, false, 1);
+    ASSERT_EQ(loaded.Save(2, 0, again), keseOK);
+    EXPECT_EQ(Bytes(again), Bytes(first));
+}
+
+TEST_F(VHGoalQueueRecordTest, DamagedAndTruncatedRecordsFailWithAResult)
+{
+    VHUnitVectorItem queue(nullptr);
+    queue.Add(new VHUGLocation(3.5f, 4.25f, 0.5f, true, false, true, -1.5f, true, 2));
+    FSMemoryFile saved(64, false, 1);
+    ASSERT_EQ(queue.Save(2, 0, saved), keseOK);
+    const std::vector<uint8_t> good = Bytes(saved);
+    std::vector<uint8_t> unknownKind = good;
+    unknownKind[4] = 5;
+    std::vector<uint8_t> hugeCount = good;
+    hugeCount[3] = 0x7F;
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        unsigned long goalsLeft;
+    } cases[] = {
+        {"unknown kind", unknownKind, 0},
+        {"count beyond the bytes", hugeCount, 0},
+        {"cut in the goal", std::vector<uint8_t>(good.begin(), good.begin() + 12), 0},
+        {"cut in the timer", std::vector<uint8_t>(good.end() - 13 + 4, good.end()), 0},
+        {"cut before the flag", std::vector<uint8_t>(good.begin(), good.end() - 1), 1},
+    };
+    for (const Case& c : cases) {
+        VHUnitVectorItem loaded(nullptr);
+        loaded.Add(new VHUGLocation(false, false, false, 0));
+        auto reader = Reader(c.bytes);
+        EXPECT_NE(loaded.Load(2, 0, *reader), keseOK) << c.name;
+        EXPECT_EQ(loaded.GetCount(), c.goalsLeft) << c.name;
+    }
+    std::vector<uint8_t> kind = unknownKind;
+    VHUnitVectorItem loaded(nullptr);
+    auto reader = Reader(kind);
+    EXPECT_EQ(loaded.Load(2, 0, *reader), keseBadData);
+}
+
+} // namespace

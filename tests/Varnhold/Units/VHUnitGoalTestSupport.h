@@ -1,0 +1,204 @@
+// Helpers of the goal, waypoint and reach tests: a path service that returns straight tile paths
+// once a test lets them finish, a movement model that walks waypoints at a set speed and turns
+// units to their goal's heading, and a small unit AI script of (action, condition, next action)
+// rows for the fixture classes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "UMFastMath.h"
+#include "VHComplexUnit.h"
+#include "VHPathManager.h"
+#include "VHPhysicsModel.h"
+#include "VHUGLocation.h"
+#include "VHUnitAction.h"
+#include "VHUnitClass.h"
+#include "VHUnitTrigger.h"
+
+namespace VHUnitTest {
+
+// Tile searches wait until mFinished is set; then CompletePath hands the unit the straight line of
+// tile centres from its tile to the goal tile, goal first.
+class StraightPaths : public VHPathManager
+{
+public:
+    StraightPaths() { gPathManager = this; }
+    ~StraightPaths() override { gPathManager = nullptr; }
+
+    struct Request
+    {
+        VHComplexUnit* unit;
+        U2DPoint<long> start;
+        U2DPoint<long> goal;
+    };
+
+    void RequestUnitPath(VHComplexUnit* unit, const U2DPoint<long>& start,
+                         const U2DPoint<long>& goal, bool, long, bool,
+                         VHAIGraphPathGoalModifierBase*, bool) override
+    {
+        Cancel(unit);
+        mRequests.push_back({unit, start, goal});
+        ++mRequestCount;
+    }
+    bool IsPathDone(VHComplexUnit* unit) override { return Find(unit) == mRequests.end(); }
+    bool HasAutoPath(VHComplexUnit*) override { return false; }
+    void CancelPaths(VHComplexUnit* unit, bool) override { Cancel(unit); }
+    void CompletePath(VHComplexUnit* unit) override
+    {
+        const auto request = Find(unit);
+        if (!mFinished || request == mRequests.end())
+            return;
+        const Request done = *request;
+        mRequests.erase(request);
+        std::vector<GE3DPoint> points;
+        long x = done.start.mX;
+        long y = done.start.mY;
+        std::vector<GE3DPoint> forward;
+        while (x != done.goal.mX || y != done.goal.mY) {
+            x += x < done.goal.mX ? 1 : (x > done.goal.mX ? -1 : 0);
+            y += y < done.goal.mY ? 1 : (y > done.goal.mY ? -1 : 0);
+            forward.push_back(
+                GE3DPoint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 0.0f));
+        }
+        points.assign(forward.rbegin(), forward.rend());
+        unit->TakePath(points, false);
+        unit->SnapLastWaypoint();
+        if (unit->mCurrentGoal != nullptr)
+            unit->mCurrentGoal->PathTaken(unit);
+    }
+    // The path service's turn of the tick: every finished search is handed over.
+    void Deliver()
+    {
+        const std::vector<Request> requests = mRequests;
+        for (const Request& request : requests)
+            CompletePath(request.unit);
+    }
+
+    bool mFinished = true;
+    long mRequestCount = 0;
+    std::vector<Request> mRequests;
+
+private:
+    std::vector<Request>::iterator Find(VHComplexUnit* unit)
+    {
+        for (auto request = mRequests.begin(); request != mRequests.end(); ++request) {
+            if (request->unit == unit)
+                return request;
+        }
+        return mRequests.end();
+    }
+    void Cancel(VHComplexUnit* unit)
+    {
+        const auto request = Find(unit);
+        if (request != mRequests.end())
+            mRequests.erase(request);
+    }
+};
+
+// Walks the front waypoint at mSpeed tiles per step while the unit moves (action 8001), and
+// turns a unit in "TurnToUnitFacing" toward its location goal's heading by mTurn radians a step.
+class WalkingModel : public VHPhysicsModel
+{
+public:
+    void Step(VHComplexUnit* unit) override
+    {
+        const int64_t action = unit->GetActionID();
+        if (action == kMoveToLocation && !unit->mWaypoints.empty()) {
+            const GE3DPoint target = unit->mWaypoints.front().mPoint;
+            GE3DPoint position;
+            unit->GetPosition(position);
+            const float dx = target.x - position.x;
+            const float dy = target.y - position.y;
+            const float distance = std::sqrt(dx * dx + dy * dy);
+            if (distance <= mSpeed) {
+                unit->SetLocation(target, true);
+                unit->NextWaypoint();
+            } else {
+                unit->SetLocation(GE3DPoint(position.x + dx / distance * mSpeed,
+                                            position.y + dy / distance * mSpeed, position.z),
+                                  true);
+            }
+        } else if (action == kVHActionTurnToUnitFacing) {
+            VHUGLocation* const goal = VHAsLocationGoal(unit->mCurrentGoal);
+            if (goal == nullptr)
+                return;
+            float difference = goal->mYaw - unit->GetHeading();
+            if (difference > 3.1415927f)
+                difference -= 6.2831855f;
+            if (difference < -3.1415927f)
+                difference += 6.2831855f;
+            const float step =
+                std::fabs(difference) < mTurn ? difference : (difference > 0 ? mTurn : -mTurn);
+            GETransformation transformation = unit->mPhysicalModel.mTransformation;
+            transformation.SetOrientationYPR(unit->GetHeading() + step, 0.0f, 0.0f);
+            unit->SetTransformation(transformation, true);
+        }
+    }
+
+    static constexpr long kMoveToLocation = 8001;
+    float mSpeed = 0.5f;
+    float mTurn = 0.5f;
+};
+
+// A unit AI script built from rows (action, condition, next action); each row is one all-of
+// trigger with a single condition. Installed on a class for the fixture's life.
+class TestScript
+{
+public:
+    struct Row
+    {
+        long action;
+        unsigned long condition;
+        long next;
+    };
+
+    TestScript(VHUnitClass* unitClass, std::initializer_list<long> actions,
+               std::initializer_list<Row> rows)
+        : mClass(unitClass)
+    {
+        for (const long id : actions)
+            mScript[id] = new VHUnitAction(id);
+        for (const Row& row : rows) {
+            VHUnitTrigger* const trigger = new VHUnitTrigger();
+            trigger->mConditions.push_back(row.condition);
+            trigger->mTrueAction = mScript.at(row.next);
+            mScript.at(row.action)->mTriggers.push_back(trigger);
+        }
+        mClass->mScript = &mScript;
+    }
+    ~TestScript()
+    {
+        mClass->mScript = nullptr;
+        for (auto& entry : mScript)
+            delete entry.second;
+    }
+    TestScript(const TestScript&) = delete;
+    TestScript& operator=(const TestScript&) = delete;
+
+    VHUnitClass* mClass;
+    VHUnitScript mScript;
+};
+
+// The move script: prepare, walk, turn, idle.
+inline std::unique_ptr<TestScript> MakeMoveScript(VHUnitClass* unitClass)
+{
+    return std::make_unique<TestScript>(
+        unitClass, std::initializer_list<long>{5000, 8000, 8001, 9006},
+        std::initializer_list<TestScript::Row>{
+            {8000, 8000, 8001}, {8001, 9006, 9006}, {9006, 9014, 5000}, {9006, 9015, 5000}});
+}
+
+// One simulation tick for a unit: the path service, the AI step, the movement model.
+inline void Tick(VHComplexUnit* unit, StraightPaths& paths, WalkingModel& model)
+{
+    paths.Deliver();
+    unit->AIStep();
+    model.Step(unit);
+}
+
+} // namespace VHUnitTest
