@@ -118,6 +118,21 @@ public:
     // The terrain's fog is drawn again from the player's sight counts.
     virtual void RefreshTerrainVisibility();
     virtual bool ForbidsDeleting(long unitType) const { return (void)unitType, false; }
+    // Class media and buttons of a unit type: the buttons are made sure to be loaded, the media
+    // loaded for a new unit. Their loading comes with the class media; until then nothing is
+    // loaded here.
+    virtual void CheckButtonsPreloaded(long unitType) { (void)unitType; }
+    virtual void LoadUnitClassMedia(long unitType) { (void)unitType; }
+    // Whether the player may produce a technology (by its tech-tree id) from a producer kind, a
+    // count of it, with or without the cost check, for a hero kind, with the reason when not. The
+    // production rules come with production and payment; until then everything may be produced.
+    virtual bool CanProduce(long technology, long producer, long count, bool checkCost,
+                            long heroKind, UWideString* reason)
+    {
+        (void)technology, (void)producer, (void)count, (void)checkCost, (void)heroKind;
+        (void)reason;
+        return true;
+    }
 
     VHPlayerStatistics mStatistics;
     std::vector<VHPlayer*> mSightSharers;

@@ -12,4 +12,13 @@ public:
     {}
 
     bool CanAttackMove() override { return true; }
+    // Whether the priest may convert the target; `flag` tells the caller more of the answer. The
+    // conversion rules come with the priest kinds; until then nothing is converted.
+    virtual bool CanConvert(VHComplexUnit* priest, VHComplexUnit* target, bool* flag)
+    {
+        (void)priest, (void)target;
+        if (flag != nullptr)
+            *flag = false;
+        return false;
+    }
 };

@@ -2,6 +2,7 @@
 // kind adds no data to the unit class.
 #pragma once
 
+#include "VHUUFootprints.h"
 #include "VHUnitClass.h"
 
 class VHUCBuilding : public VHUnitClass
@@ -14,4 +15,10 @@ public:
     bool IsBuilding() override { return true; }
     bool IsLandBuilding() override { return true; }
     long Virtual70() override { return 1; }
+    // A building stands in the unit lists of all its footprint tiles and in every building-region
+    // cell that its footprint overlaps.
+    void AddToRegion(VHUnit* unit) override { VHAddBuildingRegion(unit); }
+    void AddToTile(VHUnit* unit) override { VHAddToFootprintTiles(unit); }
+    void RemoveFromRegion(VHUnit* unit) override { VHRemoveBuildingRegion(unit); }
+    void RemoveFromTile(VHUnit* unit) override { VHRemoveFromFootprintTiles(unit); }
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "VHUCLandTransport.h"
+#include "VHUUFootprints.h"
 
 class VHUCFortress : public VHUCLandTransport
 {
@@ -12,4 +13,9 @@ public:
     {}
 
     bool IsLandBuilding() override { return true; }
+    // Like every building, a fortress stands in all its footprint tiles and region cells.
+    void AddToRegion(VHUnit* unit) override { VHAddBuildingRegion(unit); }
+    void AddToTile(VHUnit* unit) override { VHAddToFootprintTiles(unit); }
+    void RemoveFromRegion(VHUnit* unit) override { VHRemoveBuildingRegion(unit); }
+    void RemoveFromTile(VHUnit* unit) override { VHRemoveFromFootprintTiles(unit); }
 };

@@ -7,11 +7,8 @@
 #include <cstdint>
 
 #include "GEGeometry.h"
+#include "VHUGAttackGround.h"
 #include "VHUnitGoal.h"
-
-// Actions the attack goals start.
-constexpr long kVHActionCheckRange = 2013;
-constexpr long kVHActionInitialAttackState = 2016;
 
 class VHUGAttackUnit : public VHUnitGoal
 {

@@ -40,18 +40,7 @@ VHUnit* WallBlockerOn(const VHTile* tile)
 // The 8-connected tiles strictly between two tiles, from the first toward the second.
 void LineBetween(long x0, long y0, long x1, long y1, std::vector<U2DPoint<long>>& tiles)
 {
-    tiles.clear();
-    const long dx = x1 - x0;
-    const long dy = y1 - y0;
-    const long steps = std::labs(dx) > std::labs(dy) ? std::labs(dx) : std::labs(dy);
-    for (long i = 1; i < steps; ++i) {
-        // Rounded to the nearest tile, halves away from the start, the same from either end.
-        const long nx = 2 * dx * i;
-        const long ny = 2 * dy * i;
-        const long x = x0 + (nx >= 0 ? (nx + steps) / (2 * steps) : -((-nx + steps) / (2 * steps)));
-        const long y = y0 + (ny >= 0 ? (ny + steps) / (2 * steps) : -((-ny + steps) / (2 * steps)));
-        tiles.push_back(U2DPoint<long>(x, y));
-    }
+    VHGetTileLine(x0, y0, x1, y1, tiles, false, true);
 }
 
 // A tile that holds a wall blocker rising above the height e.

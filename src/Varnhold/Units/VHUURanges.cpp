@@ -13,6 +13,7 @@
 #include "VHUULineOfFire.h"
 #include "VHUUTileGeometry.h"
 #include "VHUUUnitValues.h"
+#include "VHUUVisibility.h"
 #include "VHWorld.h"
 
 namespace {
@@ -30,7 +31,6 @@ VHModOverridable* const sIsAttackReachable = gVHModOverridables.Add(
 constexpr float kPitchOutOfReach = 0.7853982f; // pi/4
 constexpr double kNoHorizontalDistance = 1.0e-4;
 constexpr float kShortVector = 0.0001f;
-constexpr double kContactMargin = 0.0709999989122152;
 constexpr long kReachPathKind = 11;
 constexpr long kReachWorkLimit = 35;
 constexpr unsigned long kAnimationFireOverWall = 8;
@@ -159,10 +159,9 @@ bool VHIsInContactRange(VHComplexUnit* unit, VHUnit* target, float distanceSquar
         d2 = VHUUGroundDistanceSquared(VHUUPositionOf(unit), aim);
     }
     const VHUnitClass* const targetClass = target->mUnitClass;
-    const double r = (targetClass->mInSet9 ? 1.0 : targetClass->mInnerCollisionSphere) +
-                     unit->mUnitClass->mInnerCollisionSphere + kContactMargin;
-    const double reach = 1.42 * r;
-    return 4.0 * d2 < reach * reach;
+    return VHCanReach(static_cast<float>(d2),
+                      targetClass->mInSet9 ? 1.0f : targetClass->mInnerCollisionSphere,
+                      unit->mUnitClass->mInnerCollisionSphere, kVHGatherReachFactor);
 }
 
 float VHGetHitDistanceSquared(VHComplexUnit* unit, VHUnit* target, float x, float y)

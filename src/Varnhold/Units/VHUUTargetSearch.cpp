@@ -20,6 +20,7 @@
 #include "VHUULineOfFire.h"
 #include "VHUURanges.h"
 #include "VHUUUnitValues.h"
+#include "VHUUVisibility.h"
 #include "VHUnitClass.h"
 #include "VHUnitGoal.h"
 #include "VHUnitMath.h"
@@ -86,11 +87,10 @@ bool AtWar(const VHPlayer* player, const VHPlayer* other)
     return player != nullptr && other != nullptr && player->IsEnemyOf(other);
 }
 
-// Whether the player sees the unit where it stands.
-bool SeenBy(const VHUnit* unit, const VHPlayer* player)
+// Whether the player sees the unit (by its tiles' own test, which counts a revealed map).
+bool SeenBy(VHUnit* unit, VHPlayer* player)
 {
-    const VHTile* const tile = unit->mTile;
-    return tile != nullptr && tile->IsSeenBy(player);
+    return VHIsSeenBy(unit, player, true);
 }
 
 // The candidate's current goal attacks the unit.
@@ -226,8 +226,8 @@ long VHUUTargetSearch::Score(VHComplexUnit* candidate)
     if (!VHCanTargetClass(mSearcher, candidateClass) || candidate->IsFoundation() ||
         !SeenBy(candidate, mOwner) || candidateClass->IsPartLeftOut(candidate))
         return 0;
-    // Priests are only fought by those who may attack them (conversion comes with the priests).
-    if (candidateClass->IsPriest() && !mSearcher->CanAttackClass(candidateClass))
+    if (candidateClass->IsPriest() && !VHCanPriestConvert(mSearcher, candidate) &&
+        !mSearcher->CanAttackClass(candidateClass))
         return 0;
     if (!mSearcher->mIgnoredTargets.empty() && mSearcher->IsTargetIgnored(candidate, true))
         return 0;

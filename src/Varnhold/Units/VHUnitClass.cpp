@@ -550,22 +550,6 @@ float VHUnitClass::GetHeightAt(VHComplexUnit*, const GE3DPoint& point)
 }
 void VHUnitClass::GetTerrainFlags(VHComplexUnit*, VHCPASGFlags&) {}
 void VHUnitClass::GetSoundParameters(VHUnit*, VHSoundObject*, float*, float*, float*) {}
-VHUnit* VHUnitClass::CreateUnit(long, long, unsigned long, bool, VHUnit*)
-{
-    return nullptr;
-}
-VHUnit* VHUnitClass::CreateUnitAt(GETransformation&, unsigned long, bool, VHUnit*)
-{
-    return nullptr;
-}
-VHUnit* VHUnitClass::CreateUnitAtTile(VHPlayer*, long, long, VHMap*, float)
-{
-    return nullptr;
-}
-VHUnit* VHUnitClass::CreateUnitAtPoint(VHPlayer*, float, float, VHMap*, float)
-{
-    return nullptr;
-}
 void VHUnitClass::Flee(VHComplexUnit*) {}
 void VHUnitClass::GetSurroundingTiles(VHComplexUnit*, std::vector<U2DPoint<long>>&, long, bool) {}
 bool VHUnitClass::IsBuilding()
@@ -613,18 +597,12 @@ void VHUnitClass::ActionChanged(VHComplexUnit* unit)
 {
     sActionChanged->Get<UnitBody>()(*this, unit);
 }
-void VHUnitClass::UnitCreated(VHComplexUnit*) {}
-void VHUnitClass::SimpleUnitCreated(VHUnit*) {}
-void VHUnitClass::AddToRegion(VHUnit*) {}
-void VHUnitClass::AddToTile(VHUnit*) {}
 bool VHUnitClass::HasArrived(VHComplexUnit*, float)
 {
     return false;
 }
 void VHUnitClass::BadlyHurt(VHUnit*) {}
 void VHUnitClass::UnitDamaged(VHComplexUnit*, VHComplexUnit*, long) {}
-void VHUnitClass::RemoveFromRegion(VHUnit*) {}
-void VHUnitClass::RemoveFromTile(VHUnit*) {}
 void VHUnitClass::FleeAttacker(VHComplexUnit*) {}
 long VHUnitClass::EvaluateCondition(VHComplexUnit* unit, unsigned long condition)
 {
@@ -647,7 +625,6 @@ void VHUnitClass::UnloadMedia(VHPlayer* player)
 void VHUnitClass::Update(VHComplexUnit*) {}
 void VHUnitClass::UpdateEffects(VHComplexUnit*) {}
 void VHUnitClass::Animate(VHComplexUnit*) {}
-void VHUnitClass::UnitDied(VHComplexUnit*) {}
 void VHUnitClass::FindSafeLocation(VHComplexUnit*) {}
 void VHUnitClass::NextWaypoint(VHComplexUnit*) {}
 void VHUnitClass::Heal(VHComplexUnit*) {}

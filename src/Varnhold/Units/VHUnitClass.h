@@ -18,6 +18,7 @@
 #include "VHUnitClassTable.h"
 
 class FSPath;
+class GETerrainMesh;
 class VHButtonObject;
 class VHComplexUnit;
 class VHDatabase;
@@ -123,6 +124,23 @@ public:
     virtual void PathToGoal(VHComplexUnit* unit);
     virtual void FindPath(VHComplexUnit* unit);
     virtual void Attacked(VHComplexUnit* unit);
+
+    // Unit creation, placement and death beside the slots (VHUnitClassCreation.cpp and
+    // VHUnitClassPlacement.cpp). LevelGround levels a building's footprint on the mesh at the tile;
+    // `height` is the ground height on entry and the unit's height on return.
+    void LevelGround(GETerrainMesh* mesh, long x, long y, float* height);
+    // The three runway pieces of an airport in the direction of its facing, linked in a chain.
+    void CreateRunways(VHComplexUnit* airport, VHPlayer* player, bool mediaLoaded);
+    void LevelRunwayPosX(VHComplexUnit* airport);
+    void LevelRunwayNegX(VHComplexUnit* airport);
+    void LevelRunwayPosY(VHComplexUnit* airport);
+    void LevelRunwayNegY(VHComplexUnit* airport);
+    // Overridable (simulation): farms on the free blocks around the unit.
+    void ReplantFarm(VHComplexUnit* unit, VHPlayer* player);
+    static void ReplantFarmBody(VHUnitClass& unitClass, VHComplexUnit* unit, VHPlayer* player);
+    // Spawns the class's death-spawn unit where a unit was killed.
+    void CreateDeathUnit(VHComplexUnit* unit);
+    void PlayCreationEffect(VHUnit* unit);
 
     // The action that the script maps to an id; null without a script or such an action.
     VHUnitAction* FindAction(long id) const;

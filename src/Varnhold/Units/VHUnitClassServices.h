@@ -16,6 +16,8 @@ constexpr long kVHRolePriest = 2;
 constexpr long kVHRoleActsAtHealRange = 6;
 constexpr long kVHRoleEntersNavyYards = 14;
 constexpr long kVHRoleConvertsByAttack = 21;
+constexpr long kVHRoleDiesWithoutEffects = 22;
+constexpr long kVHRoleOrbitsPlanet = 25;
 
 // Whether the unit set of a row lists the unit type (false for a missing set).
 bool VHUnitSetContains(long unitSet, unsigned long unitType);

@@ -27,6 +27,15 @@ VHEffectHandle VHPresentationHost::CreateUnitEffect(VHUnit*, VHGraphicEffect*)
 }
 
 void VHPresentationHost::DestroyEffect(VHEffectHandle) {}
+VHEffectHandle VHPresentationHost::CreateAttachedEffect(VHUnit*, VHGraphicEffect*, bool)
+{
+    return kVHNoEffect;
+}
+VHEffectHandle VHPresentationHost::CreatePlacedEffect(const GE3DPoint&, VHGraphicEffect*)
+{
+    return kVHNoEffect;
+}
+void VHPresentationHost::StopCameraFollowing() {}
 void VHPresentationHost::ForgetCameraUnit(VHUnit*) {}
 void VHPresentationHost::RefreshSelection() {}
 void VHPresentationHost::UpdateJITManufacturing() {}

@@ -31,6 +31,12 @@ public:
     // A graphic effect put on a unit, and an effect queued for destruction.
     virtual VHEffectHandle CreateUnitEffect(VHUnit* unit, VHGraphicEffect* effect);
     virtual void DestroyEffect(VHEffectHandle handle);
+    // An effect attached to a unit as it is made (`placed`: the unit was made at a given
+    // transformation), and an effect placed at a point.
+    virtual VHEffectHandle CreateAttachedEffect(VHUnit* unit, VHGraphicEffect* effect, bool placed);
+    virtual VHEffectHandle CreatePlacedEffect(const GE3DPoint& point, VHGraphicEffect* effect);
+    // The camera stops following a unit (the ground under it changed).
+    virtual void StopCameraFollowing();
     // The camera control forgets a unit it follows (as its first or second unit).
     virtual void ForgetCameraUnit(VHUnit* unit);
     // The interface refreshes the panels of the selected units (once until handled), and its

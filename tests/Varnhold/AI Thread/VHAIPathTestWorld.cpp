@@ -1,5 +1,7 @@
 #include "VHAIPathTestWorld.h"
 
+#include <algorithm>
+
 #include "URandom.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
@@ -184,12 +186,16 @@ std::vector<VHComplexUnit*>* PathWorld::RegionCellOf(VHUnit* unit)
                                            static_cast<long>(unit->mTileY));
 }
 
+// A placed unit already stands in the lists its class keeps; only what is missing is added.
 void PathWorld::PutOnTiles(VHUnit* unit)
 {
-    ForEachFootprintTile(
-        unit, [unit](VHTile* tile) { tile->mUnitList = tile->AddUnit(unit, tile->mUnitList); });
+    ForEachFootprintTile(unit, [unit](VHTile* tile) {
+        if (!tile->HasUnit(unit))
+            tile->mUnitList = tile->AddUnit(unit, tile->mUnitList);
+    });
     std::vector<VHComplexUnit*>* const cell = RegionCellOf(unit);
-    if (cell != nullptr)
+    if (cell != nullptr &&
+        std::find(cell->begin(), cell->end(), unit->GetComplexUnit()) == cell->end())
         cell->push_back(unit->GetComplexUnit());
 }
 

@@ -394,7 +394,7 @@ void DataRoot::WriteUnitClassTables() const
     WriteData("db/dbunitset.csv", UnitClassSets());
 }
 
-std::string UnitFixtureObjects(bool pathRows)
+std::string UnitFixtureObjects(bool pathRows, bool lifeRows)
 {
     struct Row
     {
@@ -461,6 +461,21 @@ std::string UnitFixtureObjects(bool pathRows)
         {kFixtureSubmarine, "submarine", pathFields[6].c_str()},
         {kFixtureFrigate, "frigate", pathFields[7].c_str()},
     };
+    // The rows of unit creation and death.
+    const Row lifeRowList[] = {
+        {kFixtureBarracks, "barracks",
+         "  mCategory: 2\n  mHitPoints: 600\n  mTileSize: 3\n  mBlocksTile: 1\n"},
+        {kFixtureRunwayPiece, "runwaypiece", "  mCategory: 2\n  mHitPoints: 800\n  mTileSize: 4\n"},
+        {kFixtureRaider, "raider",
+         "  mCategory: 5\n  mHitPoints: 80\n  mMaxVelocity: 3\n  mTileSize: 1\n"
+         "  mInnerCollisionSphere: 0.5\n  mDeathType: 102\n  mDeathSpawnType: 103\n"},
+        {kFixtureCorpse, "corpse", "  mCategory: 5\n  mHitPoints: 1\n  mTileSize: 1\n"},
+        {kFixtureShard, "shard",
+         "  mCategory: 5\n  mHitPoints: 5\n  mMaxVelocity: 6\n  mTileSize: 1\n"},
+        {kFixturePriest, "priest",
+         "  mCategory: 13\n  mHitPoints: 60\n  mMaxVelocity: 2\n  mTileSize: 1\n"
+         "  mHealThreshold: 0.9\n  mInnerCollisionSphere: 0.25\n"},
+    };
     std::string text = "vhdata: dbobjects\nrecords:\n";
     for (uint32_t type = 0; type < kUnitFixtureRows; ++type) {
         const Row* found = nullptr;
@@ -470,6 +485,10 @@ std::string UnitFixtureObjects(bool pathRows)
         }
         for (const Row& row : pathRowList) {
             if (pathRows && row.type == static_cast<long>(type))
+                found = &row;
+        }
+        for (const Row& row : lifeRowList) {
+            if (lifeRows && row.type == static_cast<long>(type))
                 found = &row;
         }
         const std::string n = std::to_string(type);
@@ -482,10 +501,10 @@ std::string UnitFixtureObjects(bool pathRows)
     return text;
 }
 
-void DataRoot::WriteUnitFixtureTables(bool pathRows) const
+void DataRoot::WriteUnitFixtureTables(bool pathRows, bool lifeRows) const
 {
     WriteUnitClassTables();
-    WriteData("db/dbobjects.yaml", UnitFixtureObjects(pathRows));
+    WriteData("db/dbobjects.yaml", UnitFixtureObjects(pathRows, lifeRows));
     WriteUnitAIScripts();
 }
 

@@ -118,7 +118,6 @@ constexpr long kFixtureGiant = 13;
 constexpr long kFixtureGalley = 80;
 constexpr long kFixtureSubmarine = 81;
 constexpr long kFixtureFrigate = 82;
-std::string UnitFixtureObjects(bool pathRows = false);
 // The unit AI scripts of the fixture, by file name under "Data/Unit AI Scripts": "Idle" (one action
 // 5000 whose any-of trigger on AlwaysTrue leads back to itself); "Base" and "Derived", which
 // includes Base, replaces Base's single UnitHasGoal trigger of Idle, removes its AlwaysTrue trigger
@@ -127,6 +126,18 @@ std::string UnitFixtureObjects(bool pathRows = false);
 // outside the script folder and with a token too short to name a script); and "Soldier", the
 // six-action script of the swordsman. The citizen uses "Idle"; no script is named "Missing".
 std::vector<std::pair<std::string, std::string>> UnitAIScripts();
+// With `lifeRows` the rows of unit creation and death are enabled as well: a barracks (building,
+// footprint 3), the runway piece of the airport (unit type 240, building, footprint 4), a raider
+// (category 5, 80 hit points, inner collision sphere 0.5) that leaves a corpse (category 5) behind
+// and spawns a shard (category 5, velocity 6) where it dies, and a priest (category 13, heal
+// threshold 0.9).
+constexpr long kFixtureBarracks = 100;
+constexpr long kFixtureRaider = 101;
+constexpr long kFixtureCorpse = 102;
+constexpr long kFixtureShard = 103;
+constexpr long kFixturePriest = 104;
+constexpr long kFixtureRunwayPiece = 240;
+std::string UnitFixtureObjects(bool pathRows = false, bool lifeRows = false);
 
 // A data root with everything above written under Data.
 class DataRoot : public Folder
@@ -143,7 +154,7 @@ public:
     // Replaces dbobjects, dbupgrade and dbunitset by the unit class tables.
     void WriteUnitClassTables() const;
     // The same, with the unit tests' dbobjects and their unit AI scripts.
-    void WriteUnitFixtureTables(bool pathRows = false) const;
+    void WriteUnitFixtureTables(bool pathRows = false, bool lifeRows = false) const;
     void WriteUnitAIScripts() const;
 };
 

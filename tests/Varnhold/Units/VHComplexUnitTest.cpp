@@ -181,6 +181,8 @@ TEST_F(VHComplexUnitTest, KillRunsItsStepsOnceAndKillsTheChainOfParts)
 {
     RecordingPaths paths;
     RecordingMods mods;
+    // The class's own hook is put back afterwards.
+    const auto installedHook = gVHCreateDeathUnit;
     gVHCreateDeathUnit = &NoteDeathUnit;
     gDeathUnitsMade.clear();
     VHComplexUnit* const main = mWorld.Make(kFixtureHouse, 1, 10.0f, 10.0f);
@@ -202,7 +204,7 @@ TEST_F(VHComplexUnitTest, KillRunsItsStepsOnceAndKillsTheChainOfParts)
 
     main->Kill(true, false, false);
     main->mUnitClass->mDeathClass = nullptr;
-    gVHCreateDeathUnit = nullptr;
+    gVHCreateDeathUnit = installedHook;
 
     FakePlayer& owner = *mWorld.mPlayers[1];
     EXPECT_EQ(main->mHitPoints, 0);

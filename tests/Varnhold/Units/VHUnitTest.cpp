@@ -341,8 +341,12 @@ TEST_F(VHUnitTest, ObstaclesHideBehindGroundUnitsInPhases)
     ASSERT_TRUE(tree->IsHideable());
     VHComplexUnit* const citizen = mWorld.Make(kFixtureCitizen, 1, 8.5f, 10.5f);
     ASSERT_TRUE(citizen->mCanBeHidden);
-    EXPECT_FALSE(tree->UpdateHidden());
+    // Its class entered the citizen in the unit list of its tile; without it there nothing hides
+    // the tree.
     VHTile* const behind = gWorld->GetMap()->GetTileAtLocation(8, 10);
+    ASSERT_TRUE(behind->HasUnit(citizen));
+    behind->RemoveUnit(citizen);
+    EXPECT_FALSE(tree->UpdateHidden());
     behind->mUnitList = behind->AddUnit(citizen, behind->mUnitList);
     mSimulation.mTime = 4000;
     EXPECT_TRUE(tree->UpdateHidden());

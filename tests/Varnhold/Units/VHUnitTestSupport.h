@@ -93,7 +93,22 @@ public:
     void ForgetCameraUnit(VHUnit* unit) override { mForgotten.push_back(unit); }
     void RefreshSelection() override { ++mSelectionRefreshes; }
     bool IsFreeCamera() override { return mFreeCamera; }
+    VHEffectHandle CreateAttachedEffect(VHUnit* unit, VHGraphicEffect* effect, bool placed) override
+    {
+        mAttached.push_back({unit, placed});
+        (void)effect;
+        return static_cast<VHEffectHandle>(mAttached.size());
+    }
+    VHEffectHandle CreatePlacedEffect(const GE3DPoint& point, VHGraphicEffect* effect) override
+    {
+        mPlaced.push_back({point, effect});
+        return static_cast<VHEffectHandle>(mPlaced.size());
+    }
+    void StopCameraFollowing() override { ++mCameraStops; }
 
+    std::vector<std::pair<VHUnit*, bool>> mAttached;
+    std::vector<std::pair<GE3DPoint, VHGraphicEffect*>> mPlaced;
+    long mCameraStops = 0;
     std::vector<std::pair<VHUnit*, VHGraphicEffect*>> mEffects;
     std::vector<VHEffectHandle> mDestroyed;
     std::vector<VHUnit*> mForgotten;
@@ -282,6 +297,17 @@ public:
     }
     void DropSelectedUnit(VHUnit* unit) override { mDropped.push_back(unit); }
     bool ForbidsDeleting(long unitType) const override { return unitType == mForbiddenType; }
+    void CheckButtonsPreloaded(long unitType) override { ++mButtonChecks[unitType]; }
+    void LoadUnitClassMedia(long unitType) override { ++mMediaLoads[unitType]; }
+    bool CanProduce(long technology, long producer, long count, bool checkCost, long heroKind,
+                    UWideString* reason) override
+    {
+        mProduceAsked.push_back({technology, producer});
+        (void)count, (void)checkCost, (void)heroKind, (void)reason;
+        return mMayProduce;
+    }
+    // Moves the pending units into the unit list, as the player does after a tick.
+    void TakePendingUnits() { AddPendingUnits(false, true); }
 
     mutable std::map<long, VHUnitClassUpgrade*> mUpgrades;
     std::set<long> mEnemies;
@@ -302,6 +328,10 @@ public:
     std::vector<VHUnit*> mDropped;
     const VHComplexUnit* mSelected = nullptr;
     long mForbiddenType = -1;
+    std::map<long, long> mButtonChecks;
+    std::map<long, long> mMediaLoads;
+    std::vector<std::pair<long, long>> mProduceAsked;
+    bool mMayProduce = true;
 };
 
 // The fixture's unit classes from the synthetic data root.
@@ -309,10 +339,11 @@ class FixtureClasses
 {
 public:
     // With `pathRows` the path-finding rows of the fixture table are enabled too.
-    explicit FixtureClasses(bool pathRows = false) : mPath(new FSPath())
+    // With `lifeRows` the rows of unit creation and death as well.
+    explicit FixtureClasses(bool pathRows = false, bool lifeRows = false) : mPath(new FSPath())
     {
         VHUnitClassTest::ResetUnitClassTable();
-        mRoot.WriteUnitFixtureTables(pathRows);
+        mRoot.WriteUnitFixtureTables(pathRows, lifeRows);
         mPath->AddDirectory(FSFileSpec(mRoot.DataFolder()), true);
         FSFileSpec* file = nullptr;
         if (VHDbFindFile(mPath, kDbUpgradeFile, file) == keseOK) {
@@ -342,12 +373,12 @@ public:
     FSPath* mPath;
 };
 
-// A world of three players (nature, 1, 2) on a 16 x 16 map, installed as gWorld; player 1 is the
-// local player and at war with player 2.
+// A world of three players (nature, 1, 2) on a 16 x 16 map (or a square of the given side),
+// installed as gWorld; player 1 is the local player and at war with player 2.
 class UnitWorld
 {
 public:
-    UnitWorld() : mMap(VHMapTest::MakeMap(16, 16, 3))
+    explicit UnitWorld(long side = 16) : mMap(VHMapTest::MakeMap(side, side, 3))
     {
         for (long i = 0; i < 3; ++i) {
             mPlayers[i] = new FakePlayer(i);
