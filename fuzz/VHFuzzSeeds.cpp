@@ -277,6 +277,13 @@ void NetworkSeeds()
     Exported("ne_message", "tick-with-input", *tick.Get());
 }
 
+// The unit AI scripts of the tests' data root.
+void UnitScriptSeeds()
+{
+    for (const auto& [name, text] : VHDbDataRoot::UnitAIScripts())
+        Seed("unit_script", name, Bytes(text.begin(), text.end()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -293,5 +300,6 @@ int main(int argc, char** argv)
     DatabaseSeeds();
     PlatformSeeds();
     NetworkSeeds();
+    UnitScriptSeeds();
     return gFailed ? 1 : 0;
 }

@@ -19,6 +19,8 @@
 #include "VHUUDropLocation.h"
 #include "VHUULineOfFire.h"
 #include "VHUURanges.h"
+#include "USort.h"
+#include "VHUUUnitSearch.h"
 #include "VHUUUnitValues.h"
 #include "VHUUVisibility.h"
 #include "VHUnitClass.h"
@@ -423,38 +425,19 @@ void VHUUSwapWalk(CellList& cells, long bit)
 long VHUUGetUnitsInArea(const U2DRectangle<long>& area, std::vector<VHUnit*>& out,
                         VHFOFindNewTargetScreenBase* screen, bool sortById)
 {
-    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
-    RTSRegionTable<VHComplexUnit*>* const table = map != nullptr ? map->mUnitRegionTable : nullptr;
-    if (table == nullptr || table->mCellSize == 0)
-        return static_cast<long>(out.size());
-    const long size = static_cast<long>(table->mCellSize);
-    const long firstX = std::max(0L, FloorDivide(area.mLeft, size));
-    const long lastX =
-        std::min(static_cast<long>(table->mColumns) - 1, FloorDivide(area.mRight, size));
-    const long firstY = std::max(0L, FloorDivide(area.mBottom, size));
-    const long lastY = std::min(static_cast<long>(table->mRows) - 1, FloorDivide(area.mTop, size));
+    VHUnitList found;
+    VHGetUnitsInRectangle(area, found, VHAnyUnit(), false);
     bool large = false;
-    for (long cx = firstX; cx <= lastX; ++cx) {
-        for (long cy = firstY; cy <= lastY; ++cy) {
-            const std::vector<VHComplexUnit*>& units =
-                table->mCells[static_cast<unsigned long>(cy) * table->mColumns +
-                              static_cast<unsigned long>(cx)];
-            for (size_t u = units.size(); u-- > 0;) {
-                VHComplexUnit* const unit = units[u];
-                if (!InArea(unit, &area) || (screen != nullptr && !screen->Virtual08(unit)))
-                    continue;
-                out.push_back(unit);
-                large = large || unit->mUnitClass->mTileSize > 1;
-            }
-        }
+    for (VHUnit* const unit : found) {
+        VHComplexUnit* const complex = unit->mComplexUnit;
+        if (complex == nullptr || (screen != nullptr && !screen->Virtual08(complex)))
+            continue;
+        out.push_back(unit);
+        large = large || unit->mUnitClass->mTileSize > 1;
     }
     if (sortById && large) {
-        std::stable_sort(out.begin(), out.end(),
-                         [](const VHUnit* a, const VHUnit* b) { return a->mUnitID < b->mUnitID; });
-        out.erase(
-            std::unique(out.begin(), out.end(),
-                        [](const VHUnit* a, const VHUnit* b) { return a->mUnitID == b->mUnitID; }),
-            out.end());
+        USort(out.begin(), out.end(), VHUUUnitIDLess());
+        out.erase(std::unique(out.begin(), out.end(), VHUUUnitIDEqual()), out.end());
     }
     return static_cast<long>(out.size());
 }
