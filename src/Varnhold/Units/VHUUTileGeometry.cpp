@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ESVerify.h"
 #include "UMFastMath.h"
 #include "USort.h"
 #include "VHAIContinentManager.h"
@@ -27,46 +28,6 @@ constexpr long kOffsets[8][2] = {{-1, 1}, {-1, 0}, {-1, -1}, {0, -1},
 constexpr long kClockwise[8] = {0, 4, 5, 6, 7, 3, 2, 1};
 constexpr long kCyclePlace[8] = {0, 7, 6, 5, 1, 2, 3, 4};
 
-// One half of a tile line, written as (major, minor) pairs and stored as tiles. A half that keeps
-// to shared edges closes any diagonal step that the corner rules leave open (a remainder of two
-// or three tiles can leave one) with the corner on the previous tile's minor coordinate.
-class LineHalf
-{
-public:
-    LineHalf(VHTileList& tiles, bool majorIsX, bool fillGaps)
-        : mTiles(tiles), mMajorIsX(majorIsX), mFillGaps(fillGaps)
-    {}
-    void Add(long major, long minor)
-    {
-        if (mFillGaps && !mTiles.empty()) {
-            const long lastMajor = mMajorIsX ? mTiles.back().mX : mTiles.back().mY;
-            const long lastMinor = mMajorIsX ? mTiles.back().mY : mTiles.back().mX;
-            const long stepMajor = major - lastMajor;
-            const long stepMinor = minor - lastMinor;
-            if ((stepMajor == 1 || stepMajor == -1) && (stepMinor == 1 || stepMinor == -1))
-                Store(major, lastMinor);
-        }
-        Store(major, minor);
-    }
-
-private:
-    void Store(long major, long minor)
-    {
-        if (mMajorIsX)
-            mTiles.emplace_back(major, minor);
-        else
-            mTiles.emplace_back(minor, major);
-    }
-
-    VHTileList& mTiles;
-    const bool mMajorIsX;
-    const bool mFillGaps;
-};
-
-// The far half of a line is built here before it is reversed onto the output; one per thread so
-// that the renderer and the simulation may draw lines at once.
-thread_local VHTileList tFarHalf;
-
 // The decision cases of the double step.
 enum class Step
 {
@@ -75,6 +36,257 @@ enum class Step
     kBoth,   // shallow, d >= 2n, and steep, d < 1 and d >= t: both tiles risen once
     kDouble, // steep, d >= 1: the tiles rise once and twice
 };
+
+// Writes the two halves of a line straight into their final places, as (major, minor) pairs: the
+// half that starts at the line's first tile from the front, the other from the back (so that it
+// ends up reversed). In a line that keeps to shared edges, the remainder and the junction close
+// any diagonal step that the corner rules leave open (a remainder of two or three tiles can leave
+// one) with the corner on the previous tile's minor coordinate. A write past the line's places is
+// refused and remembered.
+template <bool kMajorIsX, bool kDiagonal, bool kNearFirst>
+class LineWriter
+{
+public:
+    LineWriter(U2DPoint<long>* first, long count)
+        : mNearStart(kNearFirst ? first : first + (count - 1)),
+          mFarStart(kNearFirst ? first + (count - 1) : first), mNear(mNearStart), mFar(mFarStart)
+    {}
+
+    void Near(long major, long minor) { Put(mNear, kNearStep, major, minor); }
+    void Far(long major, long minor) { Put(mFar, -kNearStep, major, minor); }
+    // With room for a step's tiles the step writes them without the per-tile test; without it the
+    // line is refused.
+    bool Reserve(long tiles)
+    {
+        const long room = (mFar - mNear) * kNearStep + 1;
+        if (room >= tiles)
+            return true;
+        mOverrun = true;
+        return false;
+    }
+    void NearFast(long major, long minor) { Store(mNear, kNearStep, major, minor); }
+    void FarFast(long major, long minor) { Store(mFar, -kNearStep, major, minor); }
+    // The same, closing a diagonal step from the half's previous tile.
+    void NearClosed(long major, long minor)
+    {
+        if (!kDiagonal && mNear != mNearStart)
+            CloseGap(mNear[-kNearStep], major, minor, mNear, kNearStep);
+        Near(major, minor);
+    }
+    void FarClosed(long major, long minor)
+    {
+        if (!kDiagonal && mFar != mFarStart)
+            CloseGap(mFar[kNearStep], major, minor, mFar, -kNearStep);
+        Far(major, minor);
+    }
+    // Where the halves meet: a diagonal step between their last tiles gets the corner on the near
+    // half's minor coordinate.
+    void Join()
+    {
+        if (kDiagonal || mNear == mNearStart || mFar == mFarStart)
+            return;
+        const U2DPoint<long>& nearLast = mNear[-kNearStep];
+        const U2DPoint<long>& farLast = mFar[kNearStep];
+        if (Diagonal(nearLast, Major(farLast), Minor(farLast)))
+            Near(Major(farLast), Minor(nearLast));
+    }
+    // Both halves filled the line's places exactly.
+    bool Complete() const { return !mOverrun && mNear == mFar + kNearStep; }
+
+private:
+    static constexpr long kNearStep = kNearFirst ? 1 : -1;
+
+    static long Major(const U2DPoint<long>& tile) { return kMajorIsX ? tile.mX : tile.mY; }
+    static long Minor(const U2DPoint<long>& tile) { return kMajorIsX ? tile.mY : tile.mX; }
+    static bool Diagonal(const U2DPoint<long>& tile, long major, long minor)
+    {
+        const long stepMajor = major - Major(tile);
+        const long stepMinor = minor - Minor(tile);
+        return (stepMajor == 1 || stepMajor == -1) && (stepMinor == 1 || stepMinor == -1);
+    }
+    void CloseGap(const U2DPoint<long>& previous, long major, long minor, U2DPoint<long>*& cursor,
+                  long step)
+    {
+        if (Diagonal(previous, major, minor))
+            Put(cursor, step, major, Minor(previous));
+    }
+    // The halves' cursors may not cross: a place is written once.
+    void Put(U2DPoint<long>*& cursor, long step, long major, long minor)
+    {
+        if (kNearFirst ? mNear > mFar : mNear < mFar) {
+            mOverrun = true;
+            return;
+        }
+        Store(cursor, step, major, minor);
+    }
+    static void Store(U2DPoint<long>*& cursor, long step, long major, long minor)
+    {
+        *cursor = kMajorIsX ? U2DPoint<long>(major, minor) : U2DPoint<long>(minor, major);
+        cursor += step;
+    }
+
+    U2DPoint<long>* const mNearStart;
+    U2DPoint<long>* const mFarStart;
+    U2DPoint<long>* mNear;
+    U2DPoint<long>* mFar;
+    bool mOverrun = false;
+};
+
+// The line from the near end (m, a) to the far end (m2, c) in (major, minor) terms, N the major
+// and n the minor extent, s the minor's direction.
+template <bool kMajorIsX, bool kDiagonal, bool kNearFirst>
+bool DrawLine(long m, long a, long m2, long c, long bigN, long n, long s, bool withEnds,
+              U2DPoint<long>* first, long count)
+{
+    LineWriter<kMajorIsX, kDiagonal, kNearFirst> line(first, count);
+    if (withEnds) {
+        line.Near(m, a);
+        line.Far(m2, c);
+    }
+    if (bigN == 1 && n == 1 && !kDiagonal)
+        line.Near(m + 1, a);
+    const long fullSteps = (bigN - 1) / 4;
+    const long rest = (bigN - 1) % 4;
+    const bool shallow = 2 * n < bigN;
+    long d = shallow ? 4 * n - bigN : 4 * n - 3 * bigN;
+    const long t = 2 * (n - bigN);
+    const auto classify = [&]() {
+        if (shallow)
+            return d < 0 ? Step::kFlat : (d < 2 * n ? Step::kRise : Step::kBoth);
+        if (d < 1)
+            return d < t ? Step::kRise : Step::kBoth;
+        return Step::kDouble;
+    };
+    if (kDiagonal) {
+        // With diagonal steps the four cases reduce to the minor offsets of the step's two tiles,
+        // taken from the decision without branching: shallow lines rise at d >= 2n (first tile)
+        // and d >= 0 (second); steep lines at d >= t (first) and once more at d >= 1 (second).
+        if (!line.Reserve(4 * fullSteps))
+            return false;
+        for (long step = 0; step < fullSteps; ++step) {
+            const long first = shallow ? s * (d >= 2 * n) : s * (d >= t);
+            const long second = shallow ? s * (d >= 0) : s + s * (d >= 1);
+            const long grow = shallow ? 4 * n - 2 * bigN * (d >= 0)
+                                      : (d >= 1 ? 4 * (n - bigN) : 4 * n - 2 * bigN);
+            line.NearFast(m + 1, a + first);
+            line.NearFast(m + 2, a + second);
+            line.FarFast(m2 - 1, c - first);
+            line.FarFast(m2 - 2, c - second);
+            a += second;
+            c -= second;
+            d += grow;
+            m += 2;
+            m2 -= 2;
+        }
+    }
+    for (long step = 0; !kDiagonal && step < fullSteps; ++step) {
+        const Step kind = classify();
+        // Four tiles a step, and the corners of a line that keeps to shared edges.
+        const long corners = kind == Step::kFlat ? 0 : (kind == Step::kDouble ? 4 : 2);
+        if (!line.Reserve(kDiagonal ? 4 : 4 + corners))
+            return false;
+        switch (kind) {
+        case Step::kFlat:
+            line.NearFast(m + 1, a);
+            line.NearFast(m + 2, a);
+            line.FarFast(m2 - 1, c);
+            line.FarFast(m2 - 2, c);
+            d += 4 * n;
+            break;
+        case Step::kRise:
+            line.NearFast(m + 1, a);
+            if (!kDiagonal)
+                line.NearFast(shallow ? m + 1 : m + 2, shallow ? a + s : a);
+            line.NearFast(m + 2, a + s);
+            line.FarFast(m2 - 1, c);
+            if (!kDiagonal)
+                line.FarFast(shallow ? m2 - 1 : m2 - 2, shallow ? c - s : c);
+            line.FarFast(m2 - 2, c - s);
+            a += s;
+            c -= s;
+            d += 4 * n - 2 * bigN;
+            break;
+        case Step::kBoth:
+            if (!kDiagonal)
+                line.NearFast(m + 1, a);
+            line.NearFast(m + 1, a + s);
+            line.NearFast(m + 2, a + s);
+            if (!kDiagonal)
+                line.FarFast(m2 - 1, c);
+            line.FarFast(m2 - 1, c - s);
+            line.FarFast(m2 - 2, c - s);
+            a += s;
+            c -= s;
+            d += 4 * n - 2 * bigN;
+            break;
+        case Step::kDouble:
+            if (!kDiagonal)
+                line.NearFast(m + 1, a);
+            line.NearFast(m + 1, a + s);
+            if (!kDiagonal)
+                line.NearFast(m + 1, a + 2 * s);
+            line.NearFast(m + 2, a + 2 * s);
+            if (!kDiagonal)
+                line.FarFast(m2 - 1, c);
+            line.FarFast(m2 - 1, c - s);
+            if (!kDiagonal)
+                line.FarFast(m2 - 1, c - 2 * s);
+            line.FarFast(m2 - 2, c - 2 * s);
+            a += 2 * s;
+            c -= 2 * s;
+            d += 4 * (n - bigN);
+            break;
+        }
+        m += 2;
+        m2 -= 2;
+    }
+    if (rest == 0) {
+        // The halves meet between major m and m + 1; a step of the minor there needs a corner
+        // when the line keeps to shared edges.
+        if (fullSteps >= 1 && !kDiagonal && a != c)
+            line.Near(m + 1, a);
+    } else {
+        const Step kind = classify();
+        long firstMinor = a;
+        long secondMinor = a;
+        long farMinor = c;
+        switch (kind) {
+        case Step::kFlat: break;
+        case Step::kRise: secondMinor = a + s; break;
+        case Step::kBoth:
+            firstMinor = a + s;
+            secondMinor = a + s;
+            farMinor = (shallow || d > t) ? c - s : c;
+            break;
+        case Step::kDouble:
+            firstMinor = a + s;
+            secondMinor = a + 2 * s;
+            farMinor = c - s;
+            break;
+        }
+        if (!kDiagonal && (kind == Step::kBoth || kind == Step::kDouble))
+            line.NearClosed(m + 1, a);
+        line.NearClosed(m + 1, firstMinor);
+        if (!kDiagonal && kind == Step::kDouble)
+            line.NearClosed(m + 2, a + s);
+        if (rest >= 2) {
+            if (!kDiagonal && kind == Step::kRise)
+                line.NearClosed(m + 1, a + s);
+            line.NearClosed(m + 2, secondMinor);
+            if (!kDiagonal && kind == Step::kBoth && !shallow)
+                line.NearClosed(m + 2, a + 2 * s);
+            if (!kDiagonal && kind == Step::kDouble)
+                line.NearClosed(m + 2, a + 3 * s);
+        }
+        if (rest == 3) {
+            if (!kDiagonal && (kind == Step::kDouble || (kind == Step::kBoth && !shallow && d > t)))
+                line.FarClosed(m2 - 1, c);
+            line.FarClosed(m2 - 1, farMinor);
+        }
+    }
+    line.Join();
+    return line.Complete();
+}
 
 } // namespace
 
@@ -89,14 +301,17 @@ long VHFloorToTile(float value)
 void VHGetTileLine(long x0, long y0, long x1, long y1, VHTileList& tiles, bool withEnds,
                    bool diagonal)
 {
-    tiles.clear();
     const long dx = x1 - x0;
     const long dy = y1 - y0;
     const long adx = dx < 0 ? -dx : dx;
     const long ady = dy < 0 ? -dy : dy;
-    tiles.reserve(static_cast<size_t>(adx + ady + 2));
     const bool majorIsX = adx >= ady;
     const long bigN = majorIsX ? adx : ady;
+    if (bigN == 0) {
+        // A tile to itself: once for each end.
+        tiles.assign(withEnds ? 2 : 0, U2DPoint<long>(x0, y0));
+        return;
+    }
     const long n = majorIsX ? ady : adx;
     const long major0 = majorIsX ? x0 : y0;
     const long minor0 = majorIsX ? y0 : x0;
@@ -105,154 +320,29 @@ void VHGetTileLine(long x0, long y0, long x1, long y1, VHTileList& tiles, bool w
     // The first tile is the near end unless the second has the smaller major coordinate.
     const bool firstIsNear = major0 <= major1;
     const long s = ((dx >= 0) == (dy >= 0)) ? 1 : -1;
-    long m = firstIsNear ? major0 : major1;
-    long a = firstIsNear ? minor0 : minor1;
-    long m2 = firstIsNear ? major1 : major0;
-    long c = firstIsNear ? minor1 : minor0;
-
-    VHTileList& farTiles = tFarHalf;
-    farTiles.clear();
-    LineHalf nearHalf(tiles, majorIsX, !diagonal);
-    LineHalf farHalf(farTiles, majorIsX, !diagonal);
-    if (withEnds) {
-        nearHalf.Add(m, a);
-        farHalf.Add(m2, c);
-    }
-    if (bigN == 1 && n == 1 && !diagonal)
-        nearHalf.Add(m + 1, a);
-    if (bigN >= 1) {
-        const long fullSteps = (bigN - 1) / 4;
-        const long rest = (bigN - 1) % 4;
-        const bool shallow = 2 * n < bigN;
-        long d = shallow ? 4 * n - bigN : 4 * n - 3 * bigN;
-        const long t = 2 * (n - bigN);
-        const auto classify = [&]() {
-            if (shallow)
-                return d < 0 ? Step::kFlat : (d < 2 * n ? Step::kRise : Step::kBoth);
-            if (d < 1)
-                return d < t ? Step::kRise : Step::kBoth;
-            return Step::kDouble;
-        };
-        for (long step = 0; step < fullSteps; ++step) {
-            switch (classify()) {
-            case Step::kFlat:
-                nearHalf.Add(m + 1, a);
-                nearHalf.Add(m + 2, a);
-                farHalf.Add(m2 - 1, c);
-                farHalf.Add(m2 - 2, c);
-                d += 4 * n;
-                break;
-            case Step::kRise:
-                nearHalf.Add(m + 1, a);
-                if (!diagonal)
-                    nearHalf.Add(shallow ? m + 1 : m + 2, shallow ? a + s : a);
-                nearHalf.Add(m + 2, a + s);
-                farHalf.Add(m2 - 1, c);
-                if (!diagonal)
-                    farHalf.Add(shallow ? m2 - 1 : m2 - 2, shallow ? c - s : c);
-                farHalf.Add(m2 - 2, c - s);
-                a += s;
-                c -= s;
-                d += 4 * n - 2 * bigN;
-                break;
-            case Step::kBoth:
-                if (!diagonal)
-                    nearHalf.Add(m + 1, a);
-                nearHalf.Add(m + 1, a + s);
-                nearHalf.Add(m + 2, a + s);
-                if (!diagonal)
-                    farHalf.Add(m2 - 1, c);
-                farHalf.Add(m2 - 1, c - s);
-                farHalf.Add(m2 - 2, c - s);
-                a += s;
-                c -= s;
-                d += 4 * n - 2 * bigN;
-                break;
-            case Step::kDouble:
-                if (!diagonal)
-                    nearHalf.Add(m + 1, a);
-                nearHalf.Add(m + 1, a + s);
-                if (!diagonal)
-                    nearHalf.Add(m + 1, a + 2 * s);
-                nearHalf.Add(m + 2, a + 2 * s);
-                if (!diagonal)
-                    farHalf.Add(m2 - 1, c);
-                farHalf.Add(m2 - 1, c - s);
-                if (!diagonal)
-                    farHalf.Add(m2 - 1, c - 2 * s);
-                farHalf.Add(m2 - 2, c - 2 * s);
-                a += 2 * s;
-                c -= 2 * s;
-                d += 4 * (n - bigN);
-                break;
-            }
-            m += 2;
-            m2 -= 2;
-        }
-        if (rest == 0) {
-            // The halves meet between major m and m + 1; a step of the minor there needs a
-            // corner when the line keeps to shared edges.
-            if (fullSteps >= 1 && !diagonal && a != c)
-                nearHalf.Add(m + 1, a);
-        } else {
-            const Step kind = classify();
-            long first = a;
-            long second = a;
-            long far = c;
-            switch (kind) {
-            case Step::kFlat: break;
-            case Step::kRise: second = a + s; break;
-            case Step::kBoth:
-                first = a + s;
-                second = a + s;
-                far = (shallow || d > t) ? c - s : c;
-                break;
-            case Step::kDouble:
-                first = a + s;
-                second = a + 2 * s;
-                far = c - s;
-                break;
-            }
-            if (!diagonal && (kind == Step::kBoth || kind == Step::kDouble))
-                nearHalf.Add(m + 1, a);
-            nearHalf.Add(m + 1, first);
-            if (!diagonal && kind == Step::kDouble)
-                nearHalf.Add(m + 2, a + s);
-            if (rest >= 2) {
-                if (!diagonal && kind == Step::kRise)
-                    nearHalf.Add(m + 1, a + s);
-                nearHalf.Add(m + 2, second);
-                if (!diagonal && kind == Step::kBoth && !shallow)
-                    nearHalf.Add(m + 2, a + 2 * s);
-                if (!diagonal && kind == Step::kDouble)
-                    nearHalf.Add(m + 2, a + 3 * s);
-            }
-            if (rest == 3) {
-                if (!diagonal &&
-                    (kind == Step::kDouble || (kind == Step::kBoth && !shallow && d > t)))
-                    farHalf.Add(m2 - 1, c);
-                farHalf.Add(m2 - 1, far);
-            }
-        }
-    }
-    // With two or three tiles left over the halves can meet diagonally; a line that keeps to
-    // shared edges gets the corner on the near half's row there.
-    if (!diagonal && !tiles.empty() && !farTiles.empty()) {
-        const U2DPoint<long> nearLast = tiles.back();
-        const U2DPoint<long> farLast = farTiles.back();
-        const long gapX = farLast.mX - nearLast.mX;
-        const long gapY = farLast.mY - nearLast.mY;
-        if ((gapX == 1 || gapX == -1) && (gapY == 1 || gapY == -1)) {
-            if (majorIsX)
-                tiles.emplace_back(farLast.mX, nearLast.mY);
-            else
-                tiles.emplace_back(nearLast.mX, farLast.mY);
-        }
-    }
-    // Near half, then the far half from the middle back to its end.
-    tiles.insert(tiles.end(), farTiles.rbegin(), farTiles.rend());
-    if (!firstIsNear)
-        std::reverse(tiles.begin(), tiles.end());
+    const long m = firstIsNear ? major0 : major1;
+    const long a = firstIsNear ? minor0 : minor1;
+    const long m2 = firstIsNear ? major1 : major0;
+    const long c = firstIsNear ? minor1 : minor0;
+    // Every tile has its place: N + 1 tiles with diagonal steps, one per unit of either axis plus
+    // one without them, less the two ends when they are left out.
+    const long count = (diagonal ? bigN + 1 : adx + ady + 1) - (withEnds ? 0 : 2);
+    // Every place is written below, so the list's old tiles may stand in them until then: only
+    // places past its old length are made new.
+    tiles.resize(static_cast<size_t>(count));
+    if (count == 0)
+        return;
+    U2DPoint<long>* const first = tiles.data();
+    typedef bool (*Draw)(long, long, long, long, long, long, long, bool, U2DPoint<long>*, long);
+    static const Draw kDraws[8] = {
+        &DrawLine<false, false, false>, &DrawLine<false, false, true>,
+        &DrawLine<false, true, false>,  &DrawLine<false, true, true>,
+        &DrawLine<true, false, false>,  &DrawLine<true, false, true>,
+        &DrawLine<true, true, false>,   &DrawLine<true, true, true>,
+    };
+    const Draw draw = kDraws[(majorIsX ? 4 : 0) + (diagonal ? 2 : 0) + (firstIsNear ? 1 : 0)];
+    const bool complete = draw(m, a, m2, c, bigN, n, s, withEnds, first, count);
+    ES_VERIFY(complete);
 }
 
 long VHGetTileDirection(long x0, long y0, long x1, long y1)

@@ -244,7 +244,6 @@ void VHUnitClass::UnitCreated(VHComplexUnit* unit)
     unit->mHealSearchTimer = mHealDelay;
     const int64_t hitPoints = unit->GetMaxHitPoints();
     unit->mHitPoints = hitPoints;
-    unit->mLastHitPoints = hitPoints;
     unit->mVelocity = 0.0f;
     unit->mStepValue = StartingStep(unit);
     unit->mAmmunition = mAmmunition;

@@ -142,14 +142,18 @@ TEST(VHUUTileGeometryTest, TileLinesOfBothKinds)
 // drawn the other way gives the same tiles in reverse.
 TEST(VHUUTileGeometryTest, TileLinesAreConnectedInEveryOctant)
 {
-    for (long dx = -13; dx <= 13; ++dx) {
-        for (long dy = -13; dy <= 13; ++dy) {
+    Tiles reused(100, U2DPoint<long>(7, 7));
+    for (long dx = -31; dx <= 31; ++dx) {
+        for (long dy = -31; dy <= 31; ++dy) {
             SCOPED_TRACE(testing::Message() << "offset (" << dx << ", " << dy << ")");
             const long bigN = std::max(std::labs(dx), std::labs(dy));
             const Tiles diagonal = Line(3, -2, 3 + dx, -2 + dy, true, true);
             // A tile to itself is listed twice, once for each end.
             ASSERT_EQ(diagonal.size(), static_cast<size_t>(bigN > 0 ? bigN + 1 : 2));
             const Tiles straight = Line(3, -2, 3 + dx, -2 + dy, true, false);
+            // A list reused from a longer or shorter line gives the same tiles.
+            VHGetTileLine(3, -2, 3 + dx, -2 + dy, reused, true, false);
+            ASSERT_EQ(reused, straight);
             for (const Tiles* line : {&diagonal, &straight}) {
                 ASSERT_FALSE(line->empty());
                 EXPECT_EQ(line->front(), U2DPoint<long>(3, -2));
