@@ -10,6 +10,7 @@
 #include "VHModHost.h"
 #include "VHUnitAction.h"
 #include "VHUnitScriptReader.h"
+#include "VHUnitTestSupport.h"
 #include "VHUnitTrigger.h"
 
 namespace {
@@ -247,6 +248,20 @@ TEST(VHUnitScript, UnitClassesOfTheFixtureCarryTheirScripts)
     const VHUnitTrigger* const next = soldier->at(9000)->mTriggers[0];
     EXPECT_EQ(next->mTrueAction, soldier->at(10003));
     EXPECT_EQ(next->mFalseAction, soldier->at(5000));
+}
+
+TEST(VHUnitScript, ClassesMadeAtStartUpCarryTheirScripts)
+{
+    VHUnitTest::FixtureClasses classes;
+    VHUnitClass* const swordsman = classes.Get(VHDbDataRoot::kFixtureSwordsman);
+    VHUnitClass* const citizen = classes.Get(VHDbDataRoot::kFixtureCitizen);
+    ASSERT_NE(swordsman->mScript, nullptr);
+    EXPECT_EQ(swordsman->mScript, VHUnitAction::GetScript("Soldier"));
+    EXPECT_EQ(swordsman->mScript->size(), 6u);
+    EXPECT_EQ(citizen->mScript, VHUnitAction::GetScript("Idle"));
+    EXPECT_NE(swordsman->FindAction(10003), nullptr);
+    // A class without a script name has no script.
+    EXPECT_EQ(classes.Get(VHDbDataRoot::kFixtureHouse)->mScript, nullptr);
 }
 
 TEST(VHUnitAINames, RegistriesHoldTheBuiltInTables)
