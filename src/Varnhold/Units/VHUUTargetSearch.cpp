@@ -1,6 +1,7 @@
 #include "VHUUTargetSearch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "RTSTile.h"
@@ -18,6 +19,8 @@
 #include "VHUGAttackUnit.h"
 #include "VHUUDropLocation.h"
 #include "VHUULineOfFire.h"
+#include "UMFastMath.h"
+#include "VHUUHeadings.h"
 #include "VHUURanges.h"
 #include "USort.h"
 #include "VHUUUnitSearch.h"
@@ -649,4 +652,99 @@ VHUnit* VHGetPursuerOf(VHComplexUnit* unit)
         }
     }
     return best;
+}
+
+void VHGetEnemiesAround(VHComplexUnit* unit, std::vector<VHUnit*>& out)
+{
+    out.clear();
+    const float sight = VHUUGetLineOfSight(unit);
+    const GE3DPoint position = VHUUPositionOf(unit);
+    const U2DRectangle<long> area(
+        static_cast<long>(std::ceil(position.y + sight)), VHFloorToTile(position.x - sight),
+        static_cast<long>(std::ceil(position.x + sight)), VHFloorToTile(position.y - sight));
+    VHUnitList around;
+    VHGetUnitsInRectangle(area, around, VHUUCircleScreen(position, sight), false);
+    for (VHUnit* const other : around) {
+        if (other->mHitPoints > 0 && other->mPlayer != unit->mPlayer &&
+            AtWar(unit->mPlayer, other->mPlayer))
+            out.push_back(other);
+    }
+}
+
+namespace {
+
+// The heading from the unit's tile to another unit's tile.
+double TileAngle(const VHUnit* unit, const VHUnit* other)
+{
+    return UMArcTan2(static_cast<float>(-(other->mTileX - unit->mTileX)),
+                     static_cast<float>(other->mTileY - unit->mTileY));
+}
+
+bool OnMap(const GE2DPoint& point)
+{
+    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    return map != nullptr &&
+           map->GetTileAtLocation(VHFloorToTile(point.x), VHFloorToTile(point.y)) != nullptr;
+}
+
+// Away from the first enemy: the opposite tile direction, half the sight far.
+bool FleeAwayFrom(VHComplexUnit* unit, const VHUnit* enemy, GE2DPoint& point)
+{
+    constexpr double kEighth = kUMPi / 8.0;
+    const double a = TileAngle(unit, enemy);
+    long direction = 3;
+    if (a > kEighth) {
+        direction = 7 - static_cast<long>((a - kEighth) * (4.0 / kUMPi));
+    } else if (a < -kEighth) {
+        long t = static_cast<long>((a + kEighth) * (-4.0 / kUMPi) + 5.0);
+        if (t >= 8)
+            t = 3;
+        direction = 7 - t;
+    }
+    const float sight = VHUUGetLineOfSight(unit);
+    const long distance = sight > 0.0f ? static_cast<long>(VHRoundToInt32(sight * 0.5f)) : 1;
+    const GE2DPoint corner(static_cast<float>(unit->mTileX), static_cast<float>(unit->mTileY));
+    VHMoveInDirection(corner, point, direction, distance);
+    return OnMap(point);
+}
+
+} // namespace
+
+bool VHGetEscapePoint(VHComplexUnit* unit, GE2DPoint& point)
+{
+    std::vector<VHUnit*> enemies;
+    VHGetEnemiesAround(unit, enemies);
+    if (enemies.empty())
+        return false;
+    if (enemies.size() == 1)
+        return FleeAwayFrom(unit, enemies[0], point);
+    USort(enemies.begin(), enemies.end(), VHUUAngleLess(unit));
+    size_t start = 0;
+    double gap = -1.0;
+    for (size_t i = 0; i + 1 < enemies.size(); ++i) {
+        const double g = TileAngle(unit, enemies[i + 1]) - TileAngle(unit, enemies[i]);
+        if (g > gap) {
+            gap = g;
+            start = i;
+        }
+    }
+    const GE3DPoint p = VHUUPositionOf(enemies[start]);
+    const GE3DPoint q = VHUUPositionOf(enemies[start + 1]);
+    if (p == q)
+        return FleeAwayFrom(unit, enemies[0], point);
+    const float c = static_cast<float>(TileAngle(unit, enemies[start]) + gap / 2.0);
+    GE2DPoint escape((p.x + q.x) * 0.5f, (p.y + q.y) * 0.5f);
+    const float d2 = VHUUGroundDistanceSquared(p, q);
+    const float sight = VHUUGetLineOfSight(unit);
+    const float r = static_cast<float>(VHRoundToInt32(sight) + 1);
+    if (d2 < r * r) {
+        const float out = std::sqrt(r * r - d2);
+        escape.x += out * -UMCos(kUMHalfPi - c);
+        escape.y += out * UMCos(c);
+    }
+    if (OnMap(escape)) {
+        point = escape;
+        return true;
+    }
+    return FleeAwayFrom(unit, enemies[0], point);
 }

@@ -109,3 +109,9 @@ bool VHCanTargetClassBody(VHComplexUnit* attacker, VHUnitClass* unitClass);
 bool VHIsAttackedBy(VHComplexUnit* unit, VHUnit* other);
 // The unit that attacks or gathers the unit from nearest, walking the x-sorted list both ways.
 VHUnit* VHGetPursuerOf(VHComplexUnit* unit);
+// The living units of players at war with the unit's owner within its line of sight.
+void VHGetEnemiesAround(VHComplexUnit* unit, std::vector<VHUnit*>& out);
+// Where the unit can flee from the enemies around it: through the widest gap between them (the
+// gap from the last angle round to the first is not one), else away from the first of them.
+// False, and the point unchanged, without enemies or when the point lies on no tile.
+bool VHGetEscapePoint(VHComplexUnit* unit, GE2DPoint& point);

@@ -312,6 +312,33 @@ TEST(VHUUTargetSearch, EnemyInSightNeedsTwoHitPointsAndAStoppedTimer)
     EXPECT_FALSE(VHIsEnemyWithinRange(w.mSearcher));
 }
 
+TEST(VHUUTargetSearch, EscapePointsBetweenAndAwayFromEnemies)
+{
+    SearchWorld w;
+    const float origin = static_cast<float>(w.mWorld.mOrigin);
+    GE2DPoint point(-1.0f, -1.0f);
+    EXPECT_FALSE(VHGetEscapePoint(w.mSearcher, point));
+    EXPECT_EQ(point.x, -1.0f);
+    // One enemy east: flee west by half the sight (8), from the tile's corner.
+    VHComplexUnit* const east = w.Enemy(8, 6);
+    EXPECT_TRUE(VHGetEscapePoint(w.mSearcher, point));
+    EXPECT_FLOAT_EQ(point.x, origin + 6.0f - 4.0f);
+    EXPECT_FLOAT_EQ(point.y, origin + 6.0f);
+    // Enemies east and west with a short sight: the midpoint between them.
+    w.Enemy(4, 6);
+    w.mSearcher->GetUpgrade()->mLineOfSight = 2.5f;
+    std::vector<VHUnit*> around;
+    VHGetEnemiesAround(w.mSearcher, around);
+    EXPECT_EQ(around.size(), 2u);
+    EXPECT_TRUE(VHGetEscapePoint(w.mSearcher, point));
+    EXPECT_FLOAT_EQ(point.x, origin + 6.5f);
+    EXPECT_FLOAT_EQ(point.y, origin + 6.5f);
+    // A dead enemy is no enemy.
+    east->mHitPoints = 0;
+    VHGetEnemiesAround(w.mSearcher, around);
+    EXPECT_EQ(around.size(), 1u);
+}
+
 TEST(VHUUTargetSearch, TargetableClasses)
 {
     SearchWorld w;
