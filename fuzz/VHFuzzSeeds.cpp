@@ -306,6 +306,13 @@ void HolePunchSeeds()
          Prefixed(1, Text(LobbyPersistentFile(users, 9))));
 }
 
+// The unit AI scripts of the tests' data root.
+void UnitScriptSeeds()
+{
+    for (const auto& [name, text] : VHDbDataRoot::UnitAIScripts())
+        Seed("unit_script", name, Bytes(text.begin(), text.end()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -323,5 +330,6 @@ int main(int argc, char** argv)
     PlatformSeeds();
     NetworkSeeds();
     HolePunchSeeds();
+    UnitScriptSeeds();
     return gFailed ? 1 : 0;
 }

@@ -72,3 +72,7 @@ private:
     std::vector<std::unique_ptr<FSArchive>> mArchives;
     std::vector<FSFileSpec> mDirectories;
 };
+
+// The data search path of the game: the data root's Data folder with the running mods' data
+// folders in front. Null until the start-up sets it; nothing is found through a null path.
+inline FSPath* gDataPath = nullptr;

@@ -36,7 +36,8 @@ public:
     int64_t GetTileValue(uint64_t player, const U2DPoint<long>& tile) const;
     // Sums over inclusive rectangles of regions; outside regions and missing entries count 0.
     int64_t SumValue(uint64_t player, const U2DRectangle<long>& regions) const;
-    int64_t SumOthersValue(uint64_t player, const U2DRectangle<long>& regions) const;
+    // Virtual so that tests can script the influence a search sees.
+    virtual int64_t SumOthersValue(uint64_t player, const U2DRectangle<long>& regions) const;
     int64_t SumOthersValueOnTiles(uint64_t player, const U2DRectangle<long>& tiles) const;
     int64_t GetOthersValue(uint64_t player, uint64_t i, uint64_t j) const;
     // The entries of the players toward whom the player's stance is not allied (from index 1
@@ -44,7 +45,7 @@ public:
     int64_t GetEnemyValue(uint64_t player, const U2DPoint<long>& region, bool withFirst) const;
     int64_t SumEnemyValue(uint64_t player, const U2DRectangle<long>& regions, bool withFirst) const;
 
-    long GetRegionSize() const { return static_cast<long>(mCellSize); }
+    virtual long GetRegionSize() const { return static_cast<long>(mCellSize); }
     // The cell of region (i, j), null outside (negative indices included).
     std::vector<VHInfluenceEntry>* CellAt(int64_t i, int64_t j) const;
 

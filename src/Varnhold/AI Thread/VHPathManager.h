@@ -89,10 +89,11 @@ public:
     void CancelAutoPaths(VHComplexUnit* unit);
 
     // Synchronous bounded searches.
-    bool FindPath(VHComplexUnit* unit, VHMap* map, const U2DPoint<long>& start,
-                  const U2DPoint<long>& goal, const U2DRectangle<long>& rectangle,
-                  std::vector<U2DPoint<long>>& path, long kind, long maxRevs,
-                  VHAIBoundedPathGoalModifierBase* modifier, std::vector<U2DPoint<long>>* explored);
+    virtual bool FindPath(VHComplexUnit* unit, VHMap* map, const U2DPoint<long>& start,
+                          const U2DPoint<long>& goal, const U2DRectangle<long>& rectangle,
+                          std::vector<U2DPoint<long>>& path, long kind, long maxRevs,
+                          VHAIBoundedPathGoalModifierBase* modifier,
+                          std::vector<U2DPoint<long>>* explored);
     bool FindBoundedPath(VHComplexUnit* unit, VHMap* map, long kind, const U2DPoint<long>& start,
                          const U2DPoint<long>& goal, std::vector<GE3DPoint>& points, long range,
                          bool flag, bool* reached);

@@ -181,6 +181,7 @@ void VHComplexUnit::ResetVHComplexUnitBody(VHComplexUnit* unit, unsigned long qu
     u.mGateTimer = 0.0f;
     u.mHealSearchTimer = 0.0f;
     u.mMoveFlags = 0;
+    u.mArrivedAtWaypoint = false;
     u.mVelocity = 0.0f;
     u.mAnimationValue = 0.0f;
     u.mGrowth = 1.0f;

@@ -486,6 +486,9 @@ public:
     // The world's marks of its request queues and active list (kVHActive...): bookkeeping of the
     // world, set and cleared by it alone; neither saved nor reset with the unit.
     uint8_t mActiveListMarks;
+    // Set by the movement models when the unit reached its next waypoint; the unit AI's
+    // ArrivedAtMoveWaypoint reads it and the Advance action clears it.
+    bool mArrivedAtWaypoint = false;
 
     static const char* const sData;
     static const char* const sCloakableOpacity;

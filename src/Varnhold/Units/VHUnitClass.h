@@ -31,6 +31,7 @@ class VHSoundObject;
 class VHUCUpgradeTable;
 class VHUnit;
 class VHUnitBehavior;
+class VHUnitGoal;
 struct VHCPASGFlags;
 
 typedef VHDTRecords::VHUnitClassRecord VHUnitClassRecord;
@@ -173,6 +174,12 @@ public:
     static long EvaluateConditionBody(VHUnitClass& unitClass, VHComplexUnit* unit,
                                       unsigned long condition);
     static void PathToGoalBody(VHUnitClass& unitClass, VHComplexUnit* unit);
+    // Overridable (simulation), not virtual: looks for a target around the unit (or around its
+    // initial contact location) once its target search timer has run out, or at once under an
+    // attack-move; a target found becomes an attack goal at the front of queue 0. True when one
+    // was found.
+    bool AttackNearby(VHComplexUnit* unit, VHUnitGoal* goal);
+    static bool AttackNearbyBody(VHUnitClass& unitClass, VHComplexUnit* unit, VHUnitGoal* goal);
 
     UString mAIScriptName;
     UString mName;
@@ -428,3 +435,8 @@ protected:
 bool VHIsWallPieceType(int64_t unitType);
 uint8_t VHPathFlagsOf(int64_t category, int64_t unitType, bool wallPiece);
 uint64_t VHGroupFlagsOf(const VHUnitClass& unitClass);
+
+// Whether goal queue 0 holds a location goal whose plain-move flag is clear: an attack-move order.
+bool VHIsLocationGoalQueued(VHComplexUnit* unit);
+// The scale of the wait of the obstacle condition (ms).
+extern float gUnitAIWaitScale;

@@ -1,6 +1,7 @@
 // The goal factory: the empty goal of each kind that a saved queue names. Each goal kind adds its
 // line here when it is built.
 #include "VHUGAttackGround.h"
+#include "VHUGAttackUnit.h"
 #include "VHUGLocation.h"
 #include "VHUnitGoal.h"
 
@@ -10,6 +11,7 @@ VHUnitGoal* MakeEmptyGoal(unsigned char kind)
 {
     switch (kind) {
     case kVHGoalLocation: return new VHUGLocation(false, false, false, 0);
+    case kVHGoalAttackUnit: return new VHUGAttackUnit(nullptr, nullptr, false, false);
     case kVHGoalAttackGround: return new VHUGAttackGround(GE3DPoint(), false);
     default: return nullptr;
     }

@@ -17,6 +17,11 @@ bool VHComputerPlayerHost::MoveAwayFromCast(VHComplexUnit*)
     return false;
 }
 
+const VHDTRecords::VHCPBehavior* VHComputerPlayerHost::GetBehaviors(VHPlayer*)
+{
+    return nullptr;
+}
+
 VHComputerPlayerHost& VHComputerPlayer()
 {
     return gComputerPlayerHost != nullptr ? *gComputerPlayerHost : gNullComputerPlayer;

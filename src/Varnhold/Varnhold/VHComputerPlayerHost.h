@@ -3,6 +3,8 @@
 // is played by one and no unit belongs to an attack subgroup.
 #pragma once
 
+#include "VHDTRecords.h"
+
 class VHComplexUnit;
 class VHPlayer;
 
@@ -16,6 +18,9 @@ public:
     // When the unit is a prophet of an attack subgroup of its owner's attack commander, the
     // subgroup unit moves it away from its last cast and the answer is true.
     virtual bool MoveAwayFromCast(VHComplexUnit* unit);
+    // The behaviour settings of the player's computer player (entry i for row i, 129 entries);
+    // null when no computer player plays it, and the default table gCPBehaviors serves.
+    virtual const VHDTRecords::VHCPBehavior* GetBehaviors(VHPlayer* player);
 };
 
 VHComputerPlayerHost& VHComputerPlayer();

@@ -49,6 +49,11 @@ URandom& VHSimulationHost::GetGenerator()
     return gNullHost.mGenerator;
 }
 
+long VHSimulationHost::GetTickRandomBit()
+{
+    return 0;
+}
+
 long VHSimulationHost::GetUnitSwapKind(VHComplexUnit*)
 {
     return 0;

@@ -28,6 +28,9 @@ public:
     // The seeded generator itself, for draws from point sets (the null host keeps its own, at the
     // standard seed).
     virtual URandom& GetGenerator();
+    // The tick's random bit: a draw in [0, 1) the simulation makes at the start of every tick,
+    // rounded to the nearest integer (0 or 1).
+    virtual long GetTickRandomBit();
     // How a unit is swapped when its class changes (1 while it is swapped in place).
     virtual long GetUnitSwapKind(VHComplexUnit* unit);
     // gPhysicsModels: the movement model of an index (0 to 10), null when there is none.

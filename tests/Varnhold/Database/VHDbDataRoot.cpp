@@ -408,10 +408,11 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows)
          "  mIsObstacle: 1\n  mCanCrossForest: 1\n  mTileSize: 1\n"},
         {kFixtureCitizen, "citizen",
          "  mCategory: 6\n  mHitPoints: 50\n  mMaxVelocity: 4\n  mCarryAmount: 10\n"
-         "  mIsCollidable: 1\n  mTileSize: 1\n  mInnerCollisionSphere: 0.25\n"},
+         "  mIsCollidable: 1\n  mTileSize: 1\n  mInnerCollisionSphere: 0.25\n"
+         "  mAIScriptName: Idle\n"},
         {kFixtureSwordsman, "swordsman",
          "  mCategory: 5\n  mHitPoints: 100\n  mMaxVelocity: 3\n  mIsCollidable: 1\n"
-         "  mTileSize: 1\n  mIsDeletable: 1\n"},
+         "  mTileSize: 1\n  mIsDeletable: 1\n  mAIScriptName: Soldier\n"},
         {kFixtureHouse, "house",
          "  mCategory: 2\n  mHitPoints: 500\n  mTileSize: 2\n  mIsDeletable: 1\n"
          "  mBlocksTile: 1\n"},
@@ -504,6 +505,50 @@ void DataRoot::WriteUnitFixtureTables(bool pathRows, bool lifeRows) const
 {
     WriteUnitClassTables();
     WriteData("db/dbobjects.yaml", UnitFixtureObjects(pathRows, lifeRows));
+    WriteUnitAIScripts();
+}
+
+std::vector<std::pair<std::string, std::string>> UnitAIScripts()
+{
+    return {
+        {"Idle.tai", "Idle { AlwaysTrue true(Idle) }"},
+        {"Base.tai", "/ The base script.\r\n"
+                     "Idle {\r\n"
+                     "\tAlwaysTrue true(Idle)\r\n"
+                     "\tEnemyUnitSpotted true(AttackEnemyUnit)\r\n"
+                     "\tUnitHasGoal true(PrepareToMove)\r\n"
+                     "}\r\n"
+                     "AttackEnemyUnit { anyof(NoTargetUnit,EnemyUnitDestroyed) true(Idle) }\r\n"},
+        {"Derived.tai", "#include(\"Base.tai\")\n"
+                        "Idle {\n"
+                        "  UnitHasGoal true(GetNextMoveWaypoint) / replaces Base's trigger\n"
+                        "  AlwaysTrue remove()\n"
+                        "  allof(OwnerIsHuman,UnitHasGoal) false(Idle)\n"
+                        "}\n"},
+        {"Blank.tai", "Idle { UnitHasGoal true(Idle) anyof(AlwaysTrue, UnitHasGoal) true(Idle) }"},
+        {"Self.tai", "#include(\"Self.tai\") Idle { AlwaysTrue true(Idle) }"},
+        {"LoopA.tai", "#include(\"LoopB.tai\") Idle { AlwaysTrue true(Idle) }"},
+        {"LoopB.tai", "#include(\"LoopA.tai\") Idle { UnitHasGoal true(PrepareToMove) }"},
+        {"Escape.tai", "#include(\"..\\Idle.tai\") #include(\"x\") #include(\"Idle.tai\")"},
+        {"Soldier.tai", "Idle {\n"
+                        "  EnemyUnitSpotted true(AttackEnemyUnit)\n"
+                        "  UnitHasGoal true(PrepareToMove)\n"
+                        "}\n"
+                        "PrepareToMove { MovePreparationComplete true(GetNextMoveWaypoint) }\n"
+                        "GetNextMoveWaypoint { NextWaypointRetrieved true(Advance) false(Idle) }\n"
+                        "Advance {\n"
+                        "  ArrivedAtMoveWaypoint true(GetNextMoveWaypoint)\n"
+                        "  ObstacleDetected true(Stop)\n"
+                        "}\n"
+                        "Stop { OneSecondElapsed true(Idle) }\n"
+                        "AttackEnemyUnit { allof(UnitHasGoal,GoalIsUnit) false(Idle) }\n"},
+    };
+}
+
+void DataRoot::WriteUnitAIScripts() const
+{
+    for (const auto& [name, text] : UnitAIScripts())
+        WriteData("Unit AI Scripts/" + name, text);
 }
 
 DataRoot::DataRoot()

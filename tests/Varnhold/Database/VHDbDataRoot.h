@@ -118,6 +118,14 @@ constexpr long kFixtureGiant = 13;
 constexpr long kFixtureGalley = 80;
 constexpr long kFixtureSubmarine = 81;
 constexpr long kFixtureFrigate = 82;
+// The unit AI scripts of the fixture, by file name under "Data/Unit AI Scripts": "Idle" (one action
+// 5000 whose any-of trigger on AlwaysTrue leads back to itself); "Base" and "Derived", which
+// includes Base, replaces Base's single UnitHasGoal trigger of Idle, removes its AlwaysTrue trigger
+// with remove() and adds an all-of trigger; "Blank" (a blank after a comma ends its reading inside
+// a list); "Self" (includes itself); "LoopA" and "LoopB" (include each other); "Escape" (includes
+// outside the script folder and with a token too short to name a script); and "Soldier", the
+// six-action script of the swordsman. The citizen uses "Idle"; no script is named "Missing".
+std::vector<std::pair<std::string, std::string>> UnitAIScripts();
 // With `lifeRows` the rows of unit creation and death are enabled as well: a barracks (building,
 // footprint 3), the runway piece of the airport (unit type 240, building, footprint 4), a raider
 // (category 5, 80 hit points, inner collision sphere 0.5) that leaves a corpse (category 5) behind
@@ -157,8 +165,9 @@ public:
     void RemoveData(const std::string& name) const { Remove("Data/" + name); }
     // Replaces dbobjects, dbupgrade and dbunitset by the unit class tables.
     void WriteUnitClassTables() const;
-    // The same, with the unit tests' dbobjects.
+    // The same, with the unit tests' dbobjects and their unit AI scripts.
     void WriteUnitFixtureTables(bool pathRows = false, bool lifeRows = false) const;
+    void WriteUnitAIScripts() const;
 };
 
 } // namespace VHDbDataRoot

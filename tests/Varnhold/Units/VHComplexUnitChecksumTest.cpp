@@ -116,7 +116,9 @@ TEST_F(VHComplexUnitChecksumTest, TheSameOrdersGiveTheSameChecksumsInTwoWorlds)
     std::vector<unsigned long> sums[2];
     std::string dumps[2];
     for (int run = 0; run < 2; ++run) {
+        // A fresh world: the clock and the seeded generator start again.
         mSimulation.mTime = 0;
+        mSimulation.mRandom.mState = 12345;
         ScriptedWorld world;
         VHComplexUnit* const unit = world.mUnit;
         const GE3DPoint targets[] = {GE3DPoint(13.25f, 11.75f, 0.0f),

@@ -181,8 +181,10 @@ TEST_F(VHComplexUnitGoalsTest, AnIdleUnitStopsReEvaluatingWhenNotSteppedInTime)
     };
     long evaluations = 0;
     VHUnitTrigger* const trigger = new VHUnitTrigger();
-    trigger->mConditions.push_back(5022); // UnitHasGoal: answered by the goal first
-    trigger->mConditions.push_back(5018);
+    trigger->mIsAllOf = 1; // both conditions are asked
+    trigger->mIsAnyOf = 0;
+    trigger->AddTrigger(5022); // UnitHasGoal: answered by the goal first
+    trigger->AddTrigger(5018);
     trigger->mTrueAction = nullptr;
     mScript->mScript[5000]->mTriggers.push_back(trigger);
     mUnit->mGoalQueues[0].Add(new CountingGoal(&evaluations));

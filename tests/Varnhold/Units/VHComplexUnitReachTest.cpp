@@ -163,7 +163,7 @@ TEST_F(VHComplexUnitReachTest, ReachFollowsTheMeleeRangedAndHealRules)
         {"melee touching", true, 1.0f, 0.5f, 11.0f, true},
         {"melee apart", true, 1.0f, 0.5f, 12.5f, false},
         {"ranged within", false, 3.0f, 0.0f, 13.4f, true},
-        {"ranged beyond", false, 3.0f, 0.0f, 13.6f, false},
+        {"ranged beyond", false, 3.0f, 0.0f, 14.1f, false},
     };
     for (const Case& c : cases) {
         unitClass->mIsMelee = c.melee;

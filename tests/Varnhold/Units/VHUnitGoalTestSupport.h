@@ -165,7 +165,8 @@ public:
             mScript[id] = new VHUnitAction(id);
         for (const Row& row : rows) {
             VHUnitTrigger* const trigger = new VHUnitTrigger();
-            trigger->mConditions.push_back(row.condition);
+            trigger->AddTrigger(static_cast<int64_t>(row.condition));
+            trigger->mTrueActionID = row.next;
             trigger->mTrueAction = mScript.at(row.next);
             mScript.at(row.action)->mTriggers.push_back(trigger);
         }

@@ -14,7 +14,10 @@
 
 #include "URandom.h"
 #include "VHComplexUnit.h"
+#include "FSPath.h"
+#include "VHCombatTables.h"
 #include "VHDbDataRoot.h"
+#include "VHGameTableHost.h"
 #include "VHMap.h"
 #include "VHMapTestTerrain.h"
 #include "VHMiniMap.h"
@@ -22,6 +25,7 @@
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
 #include "VHSimulationHost.h"
+#include "VHUnitAction.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassTestSupport.h"
 #include "VHUnitClassUpgrade.h"
@@ -347,11 +351,16 @@ public:
             EXPECT_EQ(VHUCUpgradeTable::Load(file), keseOK);
         }
         delete file;
+        // The classes read their scripts from this root; none is left from an earlier root.
+        VHUnitAction::DeleteScripts();
+        gDataPath = mPath;
         VHUnitClass::CreateUnitClasses(mPath);
     }
     ~FixtureClasses()
     {
         VHUnitClassTest::ResetUnitClassTable();
+        VHUnitAction::DeleteScripts();
+        gDataPath = nullptr;
         VHUCUpgradeTable::Unload();
         mPath->Dereference();
     }
@@ -442,6 +451,52 @@ public:
     std::unique_ptr<VHMap> mMap;
     VHWorld mWorld;
     FakePlayer* mPlayers[3] = {};
+};
+
+// The fighting tables for a test: the game's table host (players from gWorld), a damage table of
+// kFamilies armour families in which every weapon does full damage, and the three targeting rows
+// (all values 0 until a test sets them). The tables the test found are put back at the end.
+class CombatTables
+{
+public:
+    static constexpr unsigned long kFamilies = 8;
+    CombatTables()
+        : mSavedDamage(gU4E8708), mSavedRows(gU4E8714), mSavedColumns(gU4E8718),
+          mSavedTargeting(VHAIUnitTargetingTable::sTable)
+    {
+        VHDbSetTableHost(&mHost);
+        for (unsigned long i = 0; i < kFamilies; ++i) {
+            for (unsigned long j = 0; j < kVHDamageColumns; ++j)
+                mDamage[i][j] = 1.0f;
+            mDamageRows[i] = mDamage[i];
+        }
+        gU4E8708 = mDamageRows;
+        gU4E8714 = kFamilies;
+        gU4E8718 = kVHDamageColumns;
+        for (unsigned long i = 0; i < kVHAIUnitTargetingRows; ++i)
+            mTargetingRows[i] = mTargeting[i];
+        VHAIUnitTargetingTable::sTable = mTargetingRows;
+    }
+    ~CombatTables()
+    {
+        VHDbSetTableHost(nullptr);
+        gU4E8708 = mSavedDamage;
+        gU4E8714 = mSavedRows;
+        gU4E8718 = mSavedColumns;
+        VHAIUnitTargetingTable::sTable = mSavedTargeting;
+    }
+    CombatTables(const CombatTables&) = delete;
+    CombatTables& operator=(const CombatTables&) = delete;
+
+    VHGameTableHost mHost;
+    float mDamage[kFamilies][kVHDamageColumns] = {};
+    float* mDamageRows[kFamilies] = {};
+    int64_t mTargeting[kVHAIUnitTargetingRows][kVHAIUnitTargetingValues] = {};
+    int64_t* mTargetingRows[kVHAIUnitTargetingRows] = {};
+    float** mSavedDamage;
+    unsigned long mSavedRows;
+    unsigned long mSavedColumns;
+    int64_t** mSavedTargeting;
 };
 
 } // namespace VHUnitTest
