@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "vhblast_core.h"
@@ -25,10 +26,18 @@ constexpr unsigned int kQuadHashBits = 10;
 constexpr unsigned int kQuadHashSize = 1u << kQuadHashBits;
 // Steps of the quick look along the triple chain before the search turns to the full walks.
 constexpr unsigned int kShortChain = 16;
+// Steps of the triple chain (by dictionary size) and of the pair chain that CodeLiterals takes
+// without branches.
+constexpr unsigned int kQuickSteps1024 = 2;
+constexpr unsigned int kQuickSteps2048 = 3;
+constexpr unsigned int kQuickSteps4096 = 3;
+constexpr unsigned int kQuickPairSteps = 2;
 constexpr unsigned int kLinkSlots = kMaxDictionary; // links are kept for one dictionary back
 // Pair links are followed only within a length-2 copy's reach, so a ring of this many serves.
 constexpr unsigned int kPairLinkSlots = 256;
-constexpr unsigned short kEmpty = 0xFFFF;
+// An empty head or link: past the window's last position, so every position reads it as farther
+// back than any dictionary (the distance wraps), and the window's tail makes it safe to read at.
+constexpr unsigned short kEmpty = kWindowSize;
 constexpr unsigned int kLazyLimit = 7; // matches up to this long get a lazy check
 constexpr unsigned int kLazyNearDistance = 130;
 constexpr unsigned int kShortCopyReach = 256; // length-2 copies reach back at most this far
@@ -133,7 +142,7 @@ struct ImplodeState
     unsigned short mQuadHead[kQuadHashSize];
     unsigned short mQuadLink[kLinkSlots];
     unsigned char mWindow[kWindowSize + 8]; // the tail lets the search read a word at the last byte
-    unsigned char mOut[kOutBlock];
+    unsigned char mOut[kOutBlock + 8];      // PutBits stores a whole word at the last byte
 };
 static_assert(sizeof(ImplodeState) <= kUDCImplodeWorkSize,
               "implode's state must fit its work area");
@@ -177,28 +186,56 @@ void FlushOut(ImplodeState& s)
     }
 }
 
-// Appends count (at most 24) bits of value, least significant first.
+// Hands over one full block; the few bytes completed beyond it start the next block.
+__attribute__((noinline)) void FlushBlock(ImplodeState& s)
+{
+    unsigned int size = kOutBlock;
+    s.mWrite(reinterpret_cast<char*>(s.mOut), &size, s.mRecord);
+    s.mOutCount -= kOutBlock;
+    std::memmove(s.mOut, s.mOut + kOutBlock, s.mOutCount);
+}
+
+// Appends count (at most 24) bits of value to the bitCount bits not yet written (fewer than 8),
+// least significant first: the word of bits is stored whole at out + outCount and the completed
+// bytes are counted.
+inline void AppendBits(std::uint64_t& bits, unsigned int& bitCount, unsigned char* out,
+                       unsigned int& outCount, unsigned int value, unsigned int count)
+{
+    bits |= static_cast<std::uint64_t>(value) << bitCount;
+    bitCount += count;
+    std::memcpy(out + outCount, &bits, 8);
+    outCount += bitCount >> 3;
+    bits >>= bitCount & ~7u;
+    bitCount &= 7;
+}
+
 inline void PutBits(ImplodeState& s, unsigned int value, unsigned int count)
 {
-    s.mBits |= static_cast<std::uint64_t>(value) << s.mBitCount;
-    s.mBitCount += count;
-    while (s.mBitCount >= 8) {
-        s.mOut[s.mOutCount++] = static_cast<unsigned char>(s.mBits);
-        s.mBits >>= 8;
-        s.mBitCount -= 8;
-        if (s.mOutCount == kOutBlock) {
-            FlushOut(s);
-        }
+    AppendBits(s.mBits, s.mBitCount, s.mOut, s.mOutCount, value, count);
+    if (s.mOutCount >= kOutBlock) {
+        FlushBlock(s);
+    }
+}
+
+// A literal item: its flag bit and the byte, raw or by its code.
+inline void LiteralBits(const ImplodeState& s, unsigned int byte, unsigned int& value,
+                        unsigned int& count)
+{
+    if (s.mMode == kUDCBinary) {
+        value = byte << 1;
+        count = 9;
+    } else {
+        value = static_cast<unsigned int>(s.mLiteralCode[byte]) << 1;
+        count = s.mLiteralBits[byte] + 1u;
     }
 }
 
 inline void PutLiteral(ImplodeState& s, unsigned int byte)
 {
-    if (s.mMode == kUDCBinary) {
-        PutBits(s, byte << 1, 9);
-    } else {
-        PutBits(s, static_cast<unsigned int>(s.mLiteralCode[byte]) << 1, s.mLiteralBits[byte] + 1u);
-    }
+    unsigned int value;
+    unsigned int count;
+    LiteralBits(s, byte, value, count);
+    PutBits(s, value, count);
 }
 
 void PutCopyItem(ImplodeState& s, unsigned int length, unsigned int distance)
@@ -569,13 +606,128 @@ void SlideWindow(ImplodeState& s, unsigned int p)
     s.mInsertedQuads -= shift;
 }
 
+// Looks at the first steps entries of a chain from candidate without branches: true when one of
+// them is within reach and shares the bytes of word that mask keeps. Every entry read is a window
+// position or kEmpty, so the window reads are safe; an entry out of reach ends the chain, and the
+// entries after it (whose link slots may have been reused) are not counted. candidate becomes the
+// entry after the last one looked at, and more tells whether the chain goes on within reach there.
+template <unsigned int steps, unsigned int slots>
+inline bool QuickLook(const unsigned char* window, const unsigned short* links, unsigned int base,
+                      unsigned int p, unsigned int reach, std::uint32_t word, std::uint32_t mask,
+                      unsigned int& candidate, bool& more)
+{
+    unsigned int at = candidate;
+    unsigned int inReach = 1;
+    unsigned int hit = 0;
+    for (unsigned int step = 0; step < steps; ++step) {
+        inReach &= static_cast<unsigned int>(p - at <= reach);
+        hit |= inReach & static_cast<unsigned int>(((Word(window + at) ^ word) & mask) == 0);
+        at = links[(at + base) % slots];
+    }
+    candidate = at;
+    more = (inReach & static_cast<unsigned int>(p - at <= reach)) != 0;
+    return hit != 0;
+}
+
+// The rest of a chain walk after QuickLook, with branches: true when an entry within reach shares
+// the bytes.
+template <unsigned int slots>
+inline bool WalkOn(const unsigned char* window, const unsigned short* links, unsigned int base,
+                   unsigned int p, unsigned int reach, std::uint32_t word, std::uint32_t mask,
+                   unsigned int candidate)
+{
+    for (; p - candidate <= reach; candidate = links[(candidate + base) % slots]) {
+        if (((Word(window + candidate) ^ word) & mask) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Codes the positions from p (below end, with at least three bytes after each in the window, and
+// every chain filled up to p) as literals for as long as no earlier position within the
+// dictionary shares the first three bytes and none within a length-2 copy's reach shares the first
+// two: then FindMatch finds no match either. Returns the first position not coded, which is end or
+// one with such a candidate. tripleSteps entries of the triple chain are looked at without
+// branches, fitted to how many positions of data without repeats share a chain in the dictionary.
+template <unsigned int tripleSteps>
+__attribute__((noinline)) unsigned int CodeLiterals(ImplodeState& s, unsigned int p,
+                                                    unsigned int end)
+{
+    const unsigned char* const window = s.mWindow;
+    const unsigned int dictionary = s.mDictionarySize;
+    const unsigned int base = s.mSlotBase;
+    // The bit writer's state stays in registers here.
+    std::uint64_t bits = s.mBits;
+    unsigned int bitCount = s.mBitCount;
+    unsigned int outCount = s.mOutCount;
+    for (; p < end; ++p) {
+        const std::uint32_t word = Word(window + p);
+        const unsigned int triple = TripleHash(word);
+        const unsigned int pair = PairHash(word);
+        const unsigned int tripleHead = s.mTripleHead[triple];
+        const unsigned int pairHead = s.mPairHead[pair];
+        unsigned int next = tripleHead;
+        bool more;
+        if (QuickLook<tripleSteps, kLinkSlots>(window, s.mTripleLink, base, p, dictionary, word,
+                                               0xFFFFFFu, next, more) ||
+            (more && WalkOn<kLinkSlots>(window, s.mTripleLink, base, p, dictionary, word, 0xFFFFFFu,
+                                        next))) {
+            break;
+        }
+        next = pairHead;
+        if (QuickLook<kQuickPairSteps, kPairLinkSlots>(
+                window, s.mPairLink, base, p, kShortCopyReach, word, 0xFFFFu, next, more) ||
+            (more && WalkOn<kPairLinkSlots>(window, s.mPairLink, base, p, kShortCopyReach, word,
+                                            0xFFFFu, next))) {
+            break;
+        }
+
+        unsigned int value;
+        unsigned int count;
+        LiteralBits(s, window[p], value, count);
+        AppendBits(bits, bitCount, s.mOut, outCount, value, count);
+
+        const unsigned int slot = (p + base) % kLinkSlots;
+        const unsigned int quad = QuadHash(word);
+        s.mPairLink[slot % kPairLinkSlots] = static_cast<unsigned short>(pairHead);
+        s.mPairHead[pair] = static_cast<unsigned short>(p);
+        s.mTripleLink[slot] = static_cast<unsigned short>(tripleHead);
+        s.mTripleHead[triple] = static_cast<unsigned short>(p);
+        s.mQuadLink[slot] = s.mQuadHead[quad];
+        s.mQuadHead[quad] = static_cast<unsigned short>(p);
+
+        if (outCount >= kOutBlock) {
+            s.mOutCount = outCount;
+            FlushBlock(s);
+            outCount = s.mOutCount;
+        }
+    }
+    s.mBits = bits;
+    s.mBitCount = bitCount;
+    s.mOutCount = outCount;
+    s.mInsertedPairs = s.mInsertedTriples = s.mInsertedQuads = p;
+    return p;
+}
+
 // Codes every position from p up to the pass limit; returns the position after the last item.
 unsigned int EncodePass(ImplodeState& s, unsigned int p)
 {
     const unsigned int limit = s.mEnded ? s.mFill : s.mFill - kMaxCopy;
+    // Positions below this one have three more bytes in the window.
+    const unsigned int wordEnd = s.mFill > 3 ? std::min(limit, s.mFill - 3) : 0;
     Match pending = {0, 0};
     bool havePending = false;
     while (p < limit) {
+        if (!havePending && p < wordEnd && s.mInsertedQuads == p && s.mInsertedTriples == p &&
+            s.mInsertedPairs == p) {
+            p = s.mDictionarySize == 1024   ? CodeLiterals<kQuickSteps1024>(s, p, wordEnd)
+                : s.mDictionarySize == 2048 ? CodeLiterals<kQuickSteps2048>(s, p, wordEnd)
+                                            : CodeLiterals<kQuickSteps4096>(s, p, wordEnd);
+            if (p >= limit) {
+                break;
+            }
+        }
         const unsigned int remaining = s.mFill - p;
         const unsigned int limitHere = remaining < kMaxCopy ? remaining : kMaxCopy;
         Match match = havePending ? pending : FindMatch(s, p, limitHere);
@@ -717,9 +869,9 @@ unsigned int implode(UDCReadFunction read, UDCWriteFunction write, char* work, v
     s.mBits = 0;
     s.mBitCount = 0;
     BuildImplodeTables(s);
-    std::memset(s.mPairHead, 0xFF, sizeof s.mPairHead);
-    std::memset(s.mTripleHead, 0xFF, sizeof s.mTripleHead);
-    std::memset(s.mQuadHead, 0xFF, sizeof s.mQuadHead);
+    std::fill(std::begin(s.mPairHead), std::end(s.mPairHead), kEmpty);
+    std::fill(std::begin(s.mTripleHead), std::end(s.mTripleHead), kEmpty);
+    std::fill(std::begin(s.mQuadHead), std::end(s.mQuadHead), kEmpty);
     std::memset(s.mWindow, 0, sizeof s.mWindow);
 
     s.mOut[0] = static_cast<unsigned char>(s.mMode);
