@@ -18,7 +18,7 @@ constexpr unsigned int kMaxCopy = 518;   // longest copy
 constexpr unsigned int kEndLength = 519; // the copy length that ends a stream
 constexpr unsigned int kMaxDictionary = 4096;
 constexpr unsigned int kWindowSize = 2 * kMaxDictionary + kMaxCopy; // 8710
-constexpr unsigned int kPairHashBits = 9;
+constexpr unsigned int kPairHashBits = 10;
 constexpr unsigned int kPairHashSize = 1u << kPairHashBits;
 constexpr unsigned int kTripleHashBits = 11;
 constexpr unsigned int kTripleHashSize = 1u << kTripleHashBits;
@@ -28,10 +28,10 @@ constexpr unsigned int kQuadHashSize = 1u << kQuadHashBits;
 constexpr unsigned int kShortChain = 16;
 // Steps of the triple chain (by dictionary size) and of the pair chain that CodeLiterals takes
 // without branches.
-constexpr unsigned int kQuickSteps1024 = 2;
-constexpr unsigned int kQuickSteps2048 = 3;
+constexpr unsigned int kQuickSteps1024 = 1;
+constexpr unsigned int kQuickSteps2048 = 2;
 constexpr unsigned int kQuickSteps4096 = 3;
-constexpr unsigned int kQuickPairSteps = 2;
+constexpr unsigned int kQuickPairSteps = 1;
 constexpr unsigned int kLinkSlots = kMaxDictionary; // links are kept for one dictionary back
 // Pair links are followed only within a length-2 copy's reach, so a ring of this many serves.
 constexpr unsigned int kPairLinkSlots = 256;
@@ -51,7 +51,8 @@ constexpr unsigned int kFlushAt = 2 * kHistory;
 // stream each code is stored bit-inverted, most significant bit first. Here every code is kept as
 // the value its bits make when read least significant bit first, so it goes out in one PutBits.
 
-unsigned int ExpandLengths(const unsigned char* compact, unsigned int count, unsigned char* lengths)
+constexpr unsigned int ExpandLengths(const unsigned char* compact, unsigned int count,
+                                     unsigned char* lengths)
 {
     unsigned int symbols = 0;
     for (unsigned int i = 0; i < count; ++i) {
@@ -63,7 +64,7 @@ unsigned int ExpandLengths(const unsigned char* compact, unsigned int count, uns
     return symbols;
 }
 
-unsigned int ReverseBits(unsigned int value, unsigned int count)
+constexpr unsigned int ReverseBits(unsigned int value, unsigned int count)
 {
     unsigned int result = 0;
     for (unsigned int i = 0; i < count; ++i) {
@@ -73,7 +74,8 @@ unsigned int ReverseBits(unsigned int value, unsigned int count)
 }
 
 // Stream-order codes of a canonical code given by its lengths.
-void BuildStreamCodes(const unsigned char* lengths, unsigned int symbols, unsigned short* codes)
+constexpr void BuildStreamCodes(const unsigned char* lengths, unsigned int symbols,
+                                unsigned short* codes)
 {
     unsigned int perLength[16] = {};
     for (unsigned int s = 0; s < symbols; ++s) {
@@ -95,10 +97,57 @@ void BuildStreamCodes(const unsigned char* lengths, unsigned int symbols, unsign
 
 // Length symbols in order of their copy lengths: index 0 is length 2, index 1 length 3, then the
 // symbols as the format numbers them.
-unsigned int LengthSymbolOfIndex(unsigned int index)
+constexpr unsigned int LengthSymbolOfIndex(unsigned int index)
 {
     return index == 0 ? 1 : index == 1 ? 0 : index;
 }
+
+// The codes implode writes, worked out from the format's tables when the program is built.
+struct ImplodeCodes
+{
+    unsigned short mLiteralCode[256];
+    unsigned char mLiteralBits[256];
+    unsigned short mLengthCode[16]; // by length index (copy length - 2 order)
+    unsigned char mLengthBits[16];
+    unsigned short mLengthBase[16]; // copy length - 2 of each index's first length
+    unsigned char mLengthExtra[16];
+    unsigned short mDistanceCode[64];
+    unsigned char mDistanceBits[64];
+};
+
+constexpr ImplodeCodes BuildImplodeCodes()
+{
+    ImplodeCodes c = {};
+    unsigned char lengths[256] = {};
+    unsigned short codes[256] = {};
+
+    ExpandLengths(kLitLen, sizeof kLitLen, lengths);
+    BuildStreamCodes(lengths, 256, codes);
+    for (unsigned int i = 0; i < 256; ++i) {
+        c.mLiteralCode[i] = codes[i];
+        c.mLiteralBits[i] = lengths[i];
+    }
+
+    ExpandLengths(kLenLen, sizeof kLenLen, lengths);
+    BuildStreamCodes(lengths, 16, codes);
+    for (unsigned int i = 0; i < 16; ++i) {
+        const unsigned int symbol = LengthSymbolOfIndex(i);
+        c.mLengthCode[i] = codes[symbol];
+        c.mLengthBits[i] = lengths[symbol];
+        c.mLengthBase[i] = static_cast<unsigned short>(kBase[symbol] - 2);
+        c.mLengthExtra[i] = kExtra[symbol];
+    }
+
+    ExpandLengths(kDistLen, sizeof kDistLen, lengths);
+    BuildStreamCodes(lengths, 64, codes);
+    for (unsigned int i = 0; i < 64; ++i) {
+        c.mDistanceCode[i] = codes[i];
+        c.mDistanceBits[i] = lengths[i];
+    }
+    return c;
+}
+
+constexpr ImplodeCodes kCodes = BuildImplodeCodes();
 
 // ---------------------------------------------------------------------------------------------
 // Implode
@@ -115,15 +164,6 @@ struct ImplodeState
     std::uint64_t mBits; // bits not yet written, the oldest in the lowest bit
     unsigned int mBitCount;
     unsigned int mOutCount;
-
-    unsigned short mLiteralCode[256];
-    unsigned char mLiteralBits[256];
-    unsigned short mLengthCode[16]; // by length index (copy length - 2 order)
-    unsigned char mLengthBits[16];
-    unsigned short mLengthBase[16]; // copy length - 2 of each index's first length
-    unsigned char mLengthExtra[16];
-    unsigned short mDistanceCode[64];
-    unsigned char mDistanceBits[64];
 
     // Three sets of hash chains over the positions passed so far, newest first: by the first two,
     // three and four bytes. Triple and quad links are kept in slot position % 4096, enough for
@@ -146,36 +186,6 @@ struct ImplodeState
 };
 static_assert(sizeof(ImplodeState) <= kUDCImplodeWorkSize,
               "implode's state must fit its work area");
-
-void BuildImplodeTables(ImplodeState& s)
-{
-    unsigned char lengths[256];
-    unsigned short codes[256];
-
-    ExpandLengths(kLitLen, sizeof kLitLen, lengths);
-    BuildStreamCodes(lengths, 256, codes);
-    for (unsigned int i = 0; i < 256; ++i) {
-        s.mLiteralCode[i] = codes[i];
-        s.mLiteralBits[i] = lengths[i];
-    }
-
-    ExpandLengths(kLenLen, sizeof kLenLen, lengths);
-    BuildStreamCodes(lengths, 16, codes);
-    for (unsigned int i = 0; i < 16; ++i) {
-        const unsigned int symbol = LengthSymbolOfIndex(i);
-        s.mLengthCode[i] = codes[symbol];
-        s.mLengthBits[i] = lengths[symbol];
-        s.mLengthBase[i] = static_cast<unsigned short>(kBase[symbol] - 2);
-        s.mLengthExtra[i] = kExtra[symbol];
-    }
-
-    ExpandLengths(kDistLen, sizeof kDistLen, lengths);
-    BuildStreamCodes(lengths, 64, codes);
-    for (unsigned int i = 0; i < 64; ++i) {
-        s.mDistanceCode[i] = codes[i];
-        s.mDistanceBits[i] = lengths[i];
-    }
-}
 
 void FlushOut(ImplodeState& s)
 {
@@ -225,8 +235,8 @@ inline void LiteralBits(const ImplodeState& s, unsigned int byte, unsigned int& 
         value = byte << 1;
         count = 9;
     } else {
-        value = static_cast<unsigned int>(s.mLiteralCode[byte]) << 1;
-        count = s.mLiteralBits[byte] + 1u;
+        value = static_cast<unsigned int>(kCodes.mLiteralCode[byte]) << 1;
+        count = kCodes.mLiteralBits[byte] + 1u;
     }
 }
 
@@ -242,18 +252,18 @@ void PutCopyItem(ImplodeState& s, unsigned int length, unsigned int distance)
 {
     const unsigned int lengthLess2 = length - 2;
     unsigned int index = lengthLess2 < 8 ? lengthLess2 : 15;
-    while (s.mLengthBase[index] > lengthLess2) {
+    while (kCodes.mLengthBase[index] > lengthLess2) {
         --index;
     }
     PutBits(s, 1, 1);
-    PutBits(s, s.mLengthCode[index], s.mLengthBits[index]);
-    PutBits(s, lengthLess2 - s.mLengthBase[index], s.mLengthExtra[index]);
+    PutBits(s, kCodes.mLengthCode[index], kCodes.mLengthBits[index]);
+    PutBits(s, lengthLess2 - kCodes.mLengthBase[index], kCodes.mLengthExtra[index]);
     if (length == kEndLength) {
         return;
     }
     const unsigned int lowBits = length == 2 ? 2 : s.mDictionaryBits;
     const unsigned int high = (distance - 1) >> lowBits;
-    PutBits(s, s.mDistanceCode[high], s.mDistanceBits[high]);
+    PutBits(s, kCodes.mDistanceCode[high], kCodes.mDistanceBits[high]);
     PutBits(s, (distance - 1) & ((1u << lowBits) - 1), lowBits);
 }
 
@@ -574,16 +584,16 @@ void FillWindow(ImplodeState& s, UDCReadFunction read, void* record)
     }
 }
 
-// Moves the positions held in count entries down by shift; those that fall below the window's
-// first byte become empty. (kEmpty is above every position, so it stays kEmpty.)
+// Moves the positions held in count entries down by shift (below kEmpty); those that fall below
+// the window's first byte become empty, and kEmpty stays kEmpty. A position stays exactly when it
+// is at least shift and below kEmpty, which one unsigned comparison of the moved value tells.
 void ShiftPositions(unsigned short* positions, unsigned int count, unsigned int shift)
 {
     const unsigned short by = static_cast<unsigned short>(shift);
+    const unsigned short kept = static_cast<unsigned short>(kEmpty - by);
     for (unsigned int i = 0; i < count; ++i) {
-        const unsigned short position = positions[i];
-        positions[i] = position < by || position == kEmpty
-                           ? kEmpty
-                           : static_cast<unsigned short>(position - by);
+        const unsigned short moved = static_cast<unsigned short>(positions[i] - by);
+        positions[i] = moved < kept ? moved : kEmpty;
     }
 }
 
@@ -718,9 +728,11 @@ unsigned int EncodePass(ImplodeState& s, unsigned int p)
     const unsigned int wordEnd = s.mFill > 3 ? std::min(limit, s.mFill - 3) : 0;
     Match pending = {0, 0};
     bool havePending = false;
+    // Runs of literals are looked for after a literal; after a copy a match is the likelier.
+    bool afterLiteral = true;
     while (p < limit) {
-        if (!havePending && p < wordEnd && s.mInsertedQuads == p && s.mInsertedTriples == p &&
-            s.mInsertedPairs == p) {
+        if (afterLiteral && !havePending && p < wordEnd && s.mInsertedQuads == p &&
+            s.mInsertedTriples == p && s.mInsertedPairs == p) {
             p = s.mDictionarySize == 1024   ? CodeLiterals<kQuickSteps1024>(s, p, wordEnd)
                 : s.mDictionarySize == 2048 ? CodeLiterals<kQuickSteps2048>(s, p, wordEnd)
                                             : CodeLiterals<kQuickSteps4096>(s, p, wordEnd);
@@ -754,10 +766,12 @@ unsigned int EncodePass(ImplodeState& s, unsigned int p)
             PutCopyItem(s, match.mLength, match.mDistance);
             InsertUpTo(s, p + match.mLength - 1);
             p += match.mLength;
+            afterLiteral = false;
         } else {
             PutLiteral(s, s.mWindow[p]);
             InsertUpTo(s, p);
             ++p;
+            afterLiteral = true;
         }
     }
     return p;
@@ -868,7 +882,6 @@ unsigned int implode(UDCReadFunction read, UDCWriteFunction write, char* work, v
     s.mEnded = false;
     s.mBits = 0;
     s.mBitCount = 0;
-    BuildImplodeTables(s);
     std::fill(std::begin(s.mPairHead), std::end(s.mPairHead), kEmpty);
     std::fill(std::begin(s.mTripleHead), std::end(s.mTripleHead), kEmpty);
     std::fill(std::begin(s.mQuadHead), std::end(s.mQuadHead), kEmpty);
