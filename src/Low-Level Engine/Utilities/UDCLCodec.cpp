@@ -32,6 +32,8 @@ constexpr unsigned int kQuickSteps1024 = 1;
 constexpr unsigned int kQuickSteps2048 = 2;
 constexpr unsigned int kQuickSteps4096 = 3;
 constexpr unsigned int kQuickPairSteps = 1;
+// Literals in a row after which EncodePass looks for a run of them.
+constexpr unsigned int kLiteralsBeforeRun = 2;
 constexpr unsigned int kLinkSlots = kMaxDictionary; // links are kept for one dictionary back
 // Pair links are followed only within a length-2 copy's reach, so a ring of this many serves.
 constexpr unsigned int kPairLinkSlots = 256;
@@ -728,11 +730,12 @@ unsigned int EncodePass(ImplodeState& s, unsigned int p)
     const unsigned int wordEnd = s.mFill > 3 ? std::min(limit, s.mFill - 3) : 0;
     Match pending = {0, 0};
     bool havePending = false;
-    // Runs of literals are looked for after a literal; after a copy a match is the likelier.
-    bool afterLiteral = true;
+    // Runs of literals are looked for after a few literals in a row; after a copy, or in data
+    // whose literals stand alone between copies, a match is the likelier.
+    unsigned int literalsInRow = kLiteralsBeforeRun;
     while (p < limit) {
-        if (afterLiteral && !havePending && p < wordEnd && s.mInsertedQuads == p &&
-            s.mInsertedTriples == p && s.mInsertedPairs == p) {
+        if (literalsInRow >= kLiteralsBeforeRun && !havePending && p < wordEnd &&
+            s.mInsertedQuads == p && s.mInsertedTriples == p && s.mInsertedPairs == p) {
             p = s.mDictionarySize == 1024   ? CodeLiterals<kQuickSteps1024>(s, p, wordEnd)
                 : s.mDictionarySize == 2048 ? CodeLiterals<kQuickSteps2048>(s, p, wordEnd)
                                             : CodeLiterals<kQuickSteps4096>(s, p, wordEnd);
@@ -766,12 +769,12 @@ unsigned int EncodePass(ImplodeState& s, unsigned int p)
             PutCopyItem(s, match.mLength, match.mDistance);
             InsertUpTo(s, p + match.mLength - 1);
             p += match.mLength;
-            afterLiteral = false;
+            literalsInRow = 0;
         } else {
             PutLiteral(s, s.mWindow[p]);
             InsertUpTo(s, p);
             ++p;
-            afterLiteral = true;
+            ++literalsInRow;
         }
     }
     return p;
