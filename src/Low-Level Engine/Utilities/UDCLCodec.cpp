@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "vhblast_core.h"
@@ -17,7 +18,7 @@ constexpr unsigned int kMaxCopy = 518;   // longest copy
 constexpr unsigned int kEndLength = 519; // the copy length that ends a stream
 constexpr unsigned int kMaxDictionary = 4096;
 constexpr unsigned int kWindowSize = 2 * kMaxDictionary + kMaxCopy; // 8710
-constexpr unsigned int kPairHashBits = 9;
+constexpr unsigned int kPairHashBits = 10;
 constexpr unsigned int kPairHashSize = 1u << kPairHashBits;
 constexpr unsigned int kTripleHashBits = 11;
 constexpr unsigned int kTripleHashSize = 1u << kTripleHashBits;
@@ -25,10 +26,20 @@ constexpr unsigned int kQuadHashBits = 10;
 constexpr unsigned int kQuadHashSize = 1u << kQuadHashBits;
 // Steps of the quick look along the triple chain before the search turns to the full walks.
 constexpr unsigned int kShortChain = 16;
+// Steps of the triple chain (by dictionary size) and of the pair chain that CodeLiterals takes
+// without branches.
+constexpr unsigned int kQuickSteps1024 = 1;
+constexpr unsigned int kQuickSteps2048 = 2;
+constexpr unsigned int kQuickSteps4096 = 3;
+constexpr unsigned int kQuickPairSteps = 1;
+// Literals in a row after which EncodePass looks for a run of them.
+constexpr unsigned int kLiteralsBeforeRun = 2;
 constexpr unsigned int kLinkSlots = kMaxDictionary; // links are kept for one dictionary back
 // Pair links are followed only within a length-2 copy's reach, so a ring of this many serves.
 constexpr unsigned int kPairLinkSlots = 256;
-constexpr unsigned short kEmpty = 0xFFFF;
+// An empty head or link: past the window's last position, so every position reads it as farther
+// back than any dictionary (the distance wraps), and the window's tail makes it safe to read at.
+constexpr unsigned short kEmpty = kWindowSize;
 constexpr unsigned int kLazyLimit = 7; // matches up to this long get a lazy check
 constexpr unsigned int kLazyNearDistance = 130;
 constexpr unsigned int kShortCopyReach = 256; // length-2 copies reach back at most this far
@@ -42,7 +53,8 @@ constexpr unsigned int kFlushAt = 2 * kHistory;
 // stream each code is stored bit-inverted, most significant bit first. Here every code is kept as
 // the value its bits make when read least significant bit first, so it goes out in one PutBits.
 
-unsigned int ExpandLengths(const unsigned char* compact, unsigned int count, unsigned char* lengths)
+constexpr unsigned int ExpandLengths(const unsigned char* compact, unsigned int count,
+                                     unsigned char* lengths)
 {
     unsigned int symbols = 0;
     for (unsigned int i = 0; i < count; ++i) {
@@ -54,7 +66,7 @@ unsigned int ExpandLengths(const unsigned char* compact, unsigned int count, uns
     return symbols;
 }
 
-unsigned int ReverseBits(unsigned int value, unsigned int count)
+constexpr unsigned int ReverseBits(unsigned int value, unsigned int count)
 {
     unsigned int result = 0;
     for (unsigned int i = 0; i < count; ++i) {
@@ -64,7 +76,8 @@ unsigned int ReverseBits(unsigned int value, unsigned int count)
 }
 
 // Stream-order codes of a canonical code given by its lengths.
-void BuildStreamCodes(const unsigned char* lengths, unsigned int symbols, unsigned short* codes)
+constexpr void BuildStreamCodes(const unsigned char* lengths, unsigned int symbols,
+                                unsigned short* codes)
 {
     unsigned int perLength[16] = {};
     for (unsigned int s = 0; s < symbols; ++s) {
@@ -86,10 +99,57 @@ void BuildStreamCodes(const unsigned char* lengths, unsigned int symbols, unsign
 
 // Length symbols in order of their copy lengths: index 0 is length 2, index 1 length 3, then the
 // symbols as the format numbers them.
-unsigned int LengthSymbolOfIndex(unsigned int index)
+constexpr unsigned int LengthSymbolOfIndex(unsigned int index)
 {
     return index == 0 ? 1 : index == 1 ? 0 : index;
 }
+
+// The codes implode writes, worked out from the format's tables when the program is built.
+struct ImplodeCodes
+{
+    unsigned short mLiteralCode[256];
+    unsigned char mLiteralBits[256];
+    unsigned short mLengthCode[16]; // by length index (copy length - 2 order)
+    unsigned char mLengthBits[16];
+    unsigned short mLengthBase[16]; // copy length - 2 of each index's first length
+    unsigned char mLengthExtra[16];
+    unsigned short mDistanceCode[64];
+    unsigned char mDistanceBits[64];
+};
+
+constexpr ImplodeCodes BuildImplodeCodes()
+{
+    ImplodeCodes c = {};
+    unsigned char lengths[256] = {};
+    unsigned short codes[256] = {};
+
+    ExpandLengths(kLitLen, sizeof kLitLen, lengths);
+    BuildStreamCodes(lengths, 256, codes);
+    for (unsigned int i = 0; i < 256; ++i) {
+        c.mLiteralCode[i] = codes[i];
+        c.mLiteralBits[i] = lengths[i];
+    }
+
+    ExpandLengths(kLenLen, sizeof kLenLen, lengths);
+    BuildStreamCodes(lengths, 16, codes);
+    for (unsigned int i = 0; i < 16; ++i) {
+        const unsigned int symbol = LengthSymbolOfIndex(i);
+        c.mLengthCode[i] = codes[symbol];
+        c.mLengthBits[i] = lengths[symbol];
+        c.mLengthBase[i] = static_cast<unsigned short>(kBase[symbol] - 2);
+        c.mLengthExtra[i] = kExtra[symbol];
+    }
+
+    ExpandLengths(kDistLen, sizeof kDistLen, lengths);
+    BuildStreamCodes(lengths, 64, codes);
+    for (unsigned int i = 0; i < 64; ++i) {
+        c.mDistanceCode[i] = codes[i];
+        c.mDistanceBits[i] = lengths[i];
+    }
+    return c;
+}
+
+constexpr ImplodeCodes kCodes = BuildImplodeCodes();
 
 // ---------------------------------------------------------------------------------------------
 // Implode
@@ -106,15 +166,6 @@ struct ImplodeState
     std::uint64_t mBits; // bits not yet written, the oldest in the lowest bit
     unsigned int mBitCount;
     unsigned int mOutCount;
-
-    unsigned short mLiteralCode[256];
-    unsigned char mLiteralBits[256];
-    unsigned short mLengthCode[16]; // by length index (copy length - 2 order)
-    unsigned char mLengthBits[16];
-    unsigned short mLengthBase[16]; // copy length - 2 of each index's first length
-    unsigned char mLengthExtra[16];
-    unsigned short mDistanceCode[64];
-    unsigned char mDistanceBits[64];
 
     // Three sets of hash chains over the positions passed so far, newest first: by the first two,
     // three and four bytes. Triple and quad links are kept in slot position % 4096, enough for
@@ -133,40 +184,10 @@ struct ImplodeState
     unsigned short mQuadHead[kQuadHashSize];
     unsigned short mQuadLink[kLinkSlots];
     unsigned char mWindow[kWindowSize + 8]; // the tail lets the search read a word at the last byte
-    unsigned char mOut[kOutBlock];
+    unsigned char mOut[kOutBlock + 8];      // PutBits stores a whole word at the last byte
 };
 static_assert(sizeof(ImplodeState) <= kUDCImplodeWorkSize,
               "implode's state must fit its work area");
-
-void BuildImplodeTables(ImplodeState& s)
-{
-    unsigned char lengths[256];
-    unsigned short codes[256];
-
-    ExpandLengths(kLitLen, sizeof kLitLen, lengths);
-    BuildStreamCodes(lengths, 256, codes);
-    for (unsigned int i = 0; i < 256; ++i) {
-        s.mLiteralCode[i] = codes[i];
-        s.mLiteralBits[i] = lengths[i];
-    }
-
-    ExpandLengths(kLenLen, sizeof kLenLen, lengths);
-    BuildStreamCodes(lengths, 16, codes);
-    for (unsigned int i = 0; i < 16; ++i) {
-        const unsigned int symbol = LengthSymbolOfIndex(i);
-        s.mLengthCode[i] = codes[symbol];
-        s.mLengthBits[i] = lengths[symbol];
-        s.mLengthBase[i] = static_cast<unsigned short>(kBase[symbol] - 2);
-        s.mLengthExtra[i] = kExtra[symbol];
-    }
-
-    ExpandLengths(kDistLen, sizeof kDistLen, lengths);
-    BuildStreamCodes(lengths, 64, codes);
-    for (unsigned int i = 0; i < 64; ++i) {
-        s.mDistanceCode[i] = codes[i];
-        s.mDistanceBits[i] = lengths[i];
-    }
-}
 
 void FlushOut(ImplodeState& s)
 {
@@ -177,46 +198,74 @@ void FlushOut(ImplodeState& s)
     }
 }
 
-// Appends count (at most 24) bits of value, least significant first.
+// Hands over one full block; the few bytes completed beyond it start the next block.
+__attribute__((noinline)) void FlushBlock(ImplodeState& s)
+{
+    unsigned int size = kOutBlock;
+    s.mWrite(reinterpret_cast<char*>(s.mOut), &size, s.mRecord);
+    s.mOutCount -= kOutBlock;
+    std::memmove(s.mOut, s.mOut + kOutBlock, s.mOutCount);
+}
+
+// Appends count (at most 24) bits of value to the bitCount bits not yet written (fewer than 8),
+// least significant first: the word of bits is stored whole at out + outCount and the completed
+// bytes are counted.
+inline void AppendBits(std::uint64_t& bits, unsigned int& bitCount, unsigned char* out,
+                       unsigned int& outCount, unsigned int value, unsigned int count)
+{
+    bits |= static_cast<std::uint64_t>(value) << bitCount;
+    bitCount += count;
+    std::memcpy(out + outCount, &bits, 8);
+    outCount += bitCount >> 3;
+    bits >>= bitCount & ~7u;
+    bitCount &= 7;
+}
+
 inline void PutBits(ImplodeState& s, unsigned int value, unsigned int count)
 {
-    s.mBits |= static_cast<std::uint64_t>(value) << s.mBitCount;
-    s.mBitCount += count;
-    while (s.mBitCount >= 8) {
-        s.mOut[s.mOutCount++] = static_cast<unsigned char>(s.mBits);
-        s.mBits >>= 8;
-        s.mBitCount -= 8;
-        if (s.mOutCount == kOutBlock) {
-            FlushOut(s);
-        }
+    AppendBits(s.mBits, s.mBitCount, s.mOut, s.mOutCount, value, count);
+    if (s.mOutCount >= kOutBlock) {
+        FlushBlock(s);
+    }
+}
+
+// A literal item: its flag bit and the byte, raw or by its code.
+inline void LiteralBits(const ImplodeState& s, unsigned int byte, unsigned int& value,
+                        unsigned int& count)
+{
+    if (s.mMode == kUDCBinary) {
+        value = byte << 1;
+        count = 9;
+    } else {
+        value = static_cast<unsigned int>(kCodes.mLiteralCode[byte]) << 1;
+        count = kCodes.mLiteralBits[byte] + 1u;
     }
 }
 
 inline void PutLiteral(ImplodeState& s, unsigned int byte)
 {
-    if (s.mMode == kUDCBinary) {
-        PutBits(s, byte << 1, 9);
-    } else {
-        PutBits(s, static_cast<unsigned int>(s.mLiteralCode[byte]) << 1, s.mLiteralBits[byte] + 1u);
-    }
+    unsigned int value;
+    unsigned int count;
+    LiteralBits(s, byte, value, count);
+    PutBits(s, value, count);
 }
 
 void PutCopyItem(ImplodeState& s, unsigned int length, unsigned int distance)
 {
     const unsigned int lengthLess2 = length - 2;
     unsigned int index = lengthLess2 < 8 ? lengthLess2 : 15;
-    while (s.mLengthBase[index] > lengthLess2) {
+    while (kCodes.mLengthBase[index] > lengthLess2) {
         --index;
     }
     PutBits(s, 1, 1);
-    PutBits(s, s.mLengthCode[index], s.mLengthBits[index]);
-    PutBits(s, lengthLess2 - s.mLengthBase[index], s.mLengthExtra[index]);
+    PutBits(s, kCodes.mLengthCode[index], kCodes.mLengthBits[index]);
+    PutBits(s, lengthLess2 - kCodes.mLengthBase[index], kCodes.mLengthExtra[index]);
     if (length == kEndLength) {
         return;
     }
     const unsigned int lowBits = length == 2 ? 2 : s.mDictionaryBits;
     const unsigned int high = (distance - 1) >> lowBits;
-    PutBits(s, s.mDistanceCode[high], s.mDistanceBits[high]);
+    PutBits(s, kCodes.mDistanceCode[high], kCodes.mDistanceBits[high]);
     PutBits(s, (distance - 1) & ((1u << lowBits) - 1), lowBits);
 }
 
@@ -537,16 +586,16 @@ void FillWindow(ImplodeState& s, UDCReadFunction read, void* record)
     }
 }
 
-// Moves the positions held in count entries down by shift; those that fall below the window's
-// first byte become empty. (kEmpty is above every position, so it stays kEmpty.)
+// Moves the positions held in count entries down by shift (below kEmpty); those that fall below
+// the window's first byte become empty, and kEmpty stays kEmpty. A position stays exactly when it
+// is at least shift and below kEmpty, which one unsigned comparison of the moved value tells.
 void ShiftPositions(unsigned short* positions, unsigned int count, unsigned int shift)
 {
     const unsigned short by = static_cast<unsigned short>(shift);
+    const unsigned short kept = static_cast<unsigned short>(kEmpty - by);
     for (unsigned int i = 0; i < count; ++i) {
-        const unsigned short position = positions[i];
-        positions[i] = position < by || position == kEmpty
-                           ? kEmpty
-                           : static_cast<unsigned short>(position - by);
+        const unsigned short moved = static_cast<unsigned short>(positions[i] - by);
+        positions[i] = moved < kept ? moved : kEmpty;
     }
 }
 
@@ -569,13 +618,131 @@ void SlideWindow(ImplodeState& s, unsigned int p)
     s.mInsertedQuads -= shift;
 }
 
+// Looks at the first steps entries of a chain from candidate without branches: true when one of
+// them is within reach and shares the bytes of word that mask keeps. Every entry read is a window
+// position or kEmpty, so the window reads are safe; an entry out of reach ends the chain, and the
+// entries after it (whose link slots may have been reused) are not counted. candidate becomes the
+// entry after the last one looked at, and more tells whether the chain goes on within reach there.
+template <unsigned int steps, unsigned int slots>
+inline bool QuickLook(const unsigned char* window, const unsigned short* links, unsigned int base,
+                      unsigned int p, unsigned int reach, std::uint32_t word, std::uint32_t mask,
+                      unsigned int& candidate, bool& more)
+{
+    unsigned int at = candidate;
+    unsigned int inReach = 1;
+    unsigned int hit = 0;
+    for (unsigned int step = 0; step < steps; ++step) {
+        inReach &= static_cast<unsigned int>(p - at <= reach);
+        hit |= inReach & static_cast<unsigned int>(((Word(window + at) ^ word) & mask) == 0);
+        at = links[(at + base) % slots];
+    }
+    candidate = at;
+    more = (inReach & static_cast<unsigned int>(p - at <= reach)) != 0;
+    return hit != 0;
+}
+
+// The rest of a chain walk after QuickLook, with branches: true when an entry within reach shares
+// the bytes.
+template <unsigned int slots>
+inline bool WalkOn(const unsigned char* window, const unsigned short* links, unsigned int base,
+                   unsigned int p, unsigned int reach, std::uint32_t word, std::uint32_t mask,
+                   unsigned int candidate)
+{
+    for (; p - candidate <= reach; candidate = links[(candidate + base) % slots]) {
+        if (((Word(window + candidate) ^ word) & mask) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Codes the positions from p (below end, with at least three bytes after each in the window, and
+// every chain filled up to p) as literals for as long as no earlier position within the
+// dictionary shares the first three bytes and none within a length-2 copy's reach shares the first
+// two: then FindMatch finds no match either. Returns the first position not coded, which is end or
+// one with such a candidate. tripleSteps entries of the triple chain are looked at without
+// branches, fitted to how many positions of data without repeats share a chain in the dictionary.
+template <unsigned int tripleSteps>
+__attribute__((noinline)) unsigned int CodeLiterals(ImplodeState& s, unsigned int p,
+                                                    unsigned int end)
+{
+    const unsigned char* const window = s.mWindow;
+    const unsigned int dictionary = s.mDictionarySize;
+    const unsigned int base = s.mSlotBase;
+    // The bit writer's state stays in registers here.
+    std::uint64_t bits = s.mBits;
+    unsigned int bitCount = s.mBitCount;
+    unsigned int outCount = s.mOutCount;
+    for (; p < end; ++p) {
+        const std::uint32_t word = Word(window + p);
+        const unsigned int triple = TripleHash(word);
+        const unsigned int pair = PairHash(word);
+        const unsigned int tripleHead = s.mTripleHead[triple];
+        const unsigned int pairHead = s.mPairHead[pair];
+        unsigned int next = tripleHead;
+        bool more;
+        if (QuickLook<tripleSteps, kLinkSlots>(window, s.mTripleLink, base, p, dictionary, word,
+                                               0xFFFFFFu, next, more) ||
+            (more && WalkOn<kLinkSlots>(window, s.mTripleLink, base, p, dictionary, word, 0xFFFFFFu,
+                                        next))) {
+            break;
+        }
+        next = pairHead;
+        if (QuickLook<kQuickPairSteps, kPairLinkSlots>(
+                window, s.mPairLink, base, p, kShortCopyReach, word, 0xFFFFu, next, more) ||
+            (more && WalkOn<kPairLinkSlots>(window, s.mPairLink, base, p, kShortCopyReach, word,
+                                            0xFFFFu, next))) {
+            break;
+        }
+
+        unsigned int value;
+        unsigned int count;
+        LiteralBits(s, window[p], value, count);
+        AppendBits(bits, bitCount, s.mOut, outCount, value, count);
+
+        const unsigned int slot = (p + base) % kLinkSlots;
+        const unsigned int quad = QuadHash(word);
+        s.mPairLink[slot % kPairLinkSlots] = static_cast<unsigned short>(pairHead);
+        s.mPairHead[pair] = static_cast<unsigned short>(p);
+        s.mTripleLink[slot] = static_cast<unsigned short>(tripleHead);
+        s.mTripleHead[triple] = static_cast<unsigned short>(p);
+        s.mQuadLink[slot] = s.mQuadHead[quad];
+        s.mQuadHead[quad] = static_cast<unsigned short>(p);
+
+        if (outCount >= kOutBlock) {
+            s.mOutCount = outCount;
+            FlushBlock(s);
+            outCount = s.mOutCount;
+        }
+    }
+    s.mBits = bits;
+    s.mBitCount = bitCount;
+    s.mOutCount = outCount;
+    s.mInsertedPairs = s.mInsertedTriples = s.mInsertedQuads = p;
+    return p;
+}
+
 // Codes every position from p up to the pass limit; returns the position after the last item.
 unsigned int EncodePass(ImplodeState& s, unsigned int p)
 {
     const unsigned int limit = s.mEnded ? s.mFill : s.mFill - kMaxCopy;
+    // Positions below this one have three more bytes in the window.
+    const unsigned int wordEnd = s.mFill > 3 ? std::min(limit, s.mFill - 3) : 0;
     Match pending = {0, 0};
     bool havePending = false;
+    // Runs of literals are looked for after a few literals in a row; after a copy, or in data
+    // whose literals stand alone between copies, a match is the likelier.
+    unsigned int literalsInRow = kLiteralsBeforeRun;
     while (p < limit) {
+        if (literalsInRow >= kLiteralsBeforeRun && !havePending && p < wordEnd &&
+            s.mInsertedQuads == p && s.mInsertedTriples == p && s.mInsertedPairs == p) {
+            p = s.mDictionarySize == 1024   ? CodeLiterals<kQuickSteps1024>(s, p, wordEnd)
+                : s.mDictionarySize == 2048 ? CodeLiterals<kQuickSteps2048>(s, p, wordEnd)
+                                            : CodeLiterals<kQuickSteps4096>(s, p, wordEnd);
+            if (p >= limit) {
+                break;
+            }
+        }
         const unsigned int remaining = s.mFill - p;
         const unsigned int limitHere = remaining < kMaxCopy ? remaining : kMaxCopy;
         Match match = havePending ? pending : FindMatch(s, p, limitHere);
@@ -602,10 +769,12 @@ unsigned int EncodePass(ImplodeState& s, unsigned int p)
             PutCopyItem(s, match.mLength, match.mDistance);
             InsertUpTo(s, p + match.mLength - 1);
             p += match.mLength;
+            literalsInRow = 0;
         } else {
             PutLiteral(s, s.mWindow[p]);
             InsertUpTo(s, p);
             ++p;
+            ++literalsInRow;
         }
     }
     return p;
@@ -716,10 +885,9 @@ unsigned int implode(UDCReadFunction read, UDCWriteFunction write, char* work, v
     s.mEnded = false;
     s.mBits = 0;
     s.mBitCount = 0;
-    BuildImplodeTables(s);
-    std::memset(s.mPairHead, 0xFF, sizeof s.mPairHead);
-    std::memset(s.mTripleHead, 0xFF, sizeof s.mTripleHead);
-    std::memset(s.mQuadHead, 0xFF, sizeof s.mQuadHead);
+    std::fill(std::begin(s.mPairHead), std::end(s.mPairHead), kEmpty);
+    std::fill(std::begin(s.mTripleHead), std::end(s.mTripleHead), kEmpty);
+    std::fill(std::begin(s.mQuadHead), std::end(s.mQuadHead), kEmpty);
     std::memset(s.mWindow, 0, sizeof s.mWindow);
 
     s.mOut[0] = static_cast<unsigned char>(s.mMode);

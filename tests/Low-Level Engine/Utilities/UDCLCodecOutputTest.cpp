@@ -84,3 +84,41 @@ TEST(UDCLCodecOutput, BenchmarkInputsGiveTheSameStreams)
         EXPECT_EQ(Fnv1a(buffers.mOutput), c.mChecksum);
     }
 }
+
+// Data without repeats is coded almost all in literals, found by a separate quick search; random
+// bytes, and random bytes broken by short copies, in both literal modes and every dictionary
+// (checksums taken with the plain chain search).
+TEST(UDCLCodecOutput, LiteralRunsGiveTheSameStreams)
+{
+    constexpr size_t kSize = 1 << 20;
+    struct Case
+    {
+        const char* mName;
+        const Bytes* mData;
+        unsigned int mMode;
+        unsigned int mDictionary;
+        size_t mLength;
+        std::uint64_t mChecksum;
+    };
+    const Bytes random = UDCLTestRandom(kSize, 5);
+    const Bytes repeats = UDCLTestRandomRepeats(kSize);
+    const Case cases[] = {
+        {"random", &random, kUDCBinary, 1024, 1176865, 0x889bf6f1cbbe1d55ull},
+        {"random", &random, kUDCAscii, 2048, 1523052, 0x0916dc98a251b2d3ull},
+        {"random", &random, kUDCAscii, 4096, 1522746, 0x11e7de30841e462dull},
+        {"repeats", &repeats, kUDCBinary, 4096, 1043207, 0x5ca6e2172c55d2d6ull},
+        {"repeats", &repeats, kUDCAscii, 1024, 1476114, 0x737336511d791e65ull},
+        {"repeats", &repeats, kUDCBinary, 2048, 1105784, 0x0b60a16515390216ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.mName << " mode " << c.mMode << " dictionary " << c.mDictionary);
+        std::vector<char> work(kUDCImplodeWorkSize, 0);
+        Buffers buffers = {c.mData, 0, {}};
+        unsigned int mode = c.mMode;
+        unsigned int dictionary = c.mDictionary;
+        ASSERT_EQ(implode(Read, Write, work.data(), &buffers, &mode, &dictionary), kUDCOK);
+        EXPECT_EQ(buffers.mOutput.size(), c.mLength);
+        EXPECT_EQ(Fnv1a(buffers.mOutput), c.mChecksum);
+    }
+}

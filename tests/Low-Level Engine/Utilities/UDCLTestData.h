@@ -65,6 +65,25 @@ inline std::vector<unsigned char> UDCLTestRandom(size_t size, unsigned int seed)
     return data;
 }
 
+// Random bytes (seed 9) with short stretches copied from up to 5000 bytes back: long runs of
+// literals broken by copies of 2 to 40 bytes at every distance.
+inline std::vector<unsigned char> UDCLTestRandomRepeats(size_t size)
+{
+    std::vector<unsigned char> data = UDCLTestRandom(size, 9);
+    std::uint32_t state = 31;
+    for (size_t i = 6000; i + 64 < size;) {
+        state = state * 1103515245u + 12345u;
+        i += 16 + (state >> 8) % 200;
+        state = state * 1103515245u + 12345u;
+        const size_t distance = 1 + (state >> 8) % 5000;
+        const size_t length = 2 + (state >> 20) % 39;
+        for (size_t k = 0; k < length && i < size; ++k, ++i) {
+            data[i] = data[i - distance];
+        }
+    }
+    return data;
+}
+
 // 16-byte records as units and paths are saved: an id counting up, a type, a slowly moving
 // position and a few flag bits.
 inline std::vector<unsigned char> UDCLTestRecords16(size_t size)
