@@ -1,38 +1,155 @@
 #include "VHAIContinentManager.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "USort.h"
+#include "VHAIAStarStorage.h"
+#include "VHComplexUnit.h"
 #include "VHMap.h"
-#include "VHModOverridables.h"
 #include "VHTile.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
+#include "VHUnitSetManager.h"
 #include "VHWorld.h"
 
 long gVHAIRegionSize = 0;
 
 namespace {
 
-using CanGetToFunction = bool (*)(VHAIContinentManager*, VHUnit*, long, long);
-VHModOverridable* const sCanGetTo =
-    gVHModOverridables.Add("VHAIContinentManager::CanGetTo", kVHOverridableSimulation,
-                           &VHAIContinentManager::CanGetToBody);
+constexpr uint16_t kVHAILastID = 0xFFFF;
+constexpr unsigned long kVHWallUnitSet = 9;
+// The blocking rule of a unit's class: bit 0 of the tile-blocking byte.
+constexpr int64_t kVHResourceUnit = 3;
 
 VHMap* WorldMap()
 {
     return gWorld != nullptr ? gWorld->GetMap() : nullptr;
 }
 
+template <class Area>
+void PlaceAt(std::vector<Area*>& table, size_t index, Area* area)
+{
+    if (table.size() <= index)
+        table.resize(index + 1, nullptr);
+    table[index] = area;
+}
+
+void InsertSorted(std::vector<uint16_t>& ids, uint16_t id)
+{
+    if (std::find(ids.begin(), ids.end(), id) == ids.end())
+        ids.push_back(id);
+}
+
+// Whether the unit blocks its tile for the tile classification and the wall id.
+bool BlocksTile(const VHUnit* unit)
+{
+    const VHUnitClass* const c = unit->GetUnitClass();
+    if (c == nullptr)
+        return false;
+    if (!c->mBlocksTile && c->mCategory != kVHCategoryGate)
+        return false;
+    if (unit->IsFoundation() || unit->mHitPoints < 1)
+        return false;
+    return c->mResourceType != kVHResourceUnit || unit->mResourceAmount > 0;
+}
+
 } // namespace
 
 VHAIContinentManager::VHAIContinentManager()
-    : mContinentGrid(nullptr), mChecksum(0), mNumWaterTiles(0), mNumOtherTiles(0),
-      mNumSpaceTiles(0), mContinentCount(0), mWidth(0), mHeight(0), mClearing(0)
+    : mTileValues(nullptr), mContinentGrid(nullptr), mSubSectorGrid(nullptr),
+      mContinentAdjacency(nullptr), mRebuildState(0), mLastAreaID(0), mNextPathAreaID(0),
+      mLastSubSectorID(0), mChecksum(0), mGroupCounters{}, mNumWaterTiles(0), mNumOtherTiles(0),
+      mNumSpaceTiles(0), mContinentCount(0), mWidth(0), mHeight(0), mClearing(0),
+      mPathAreaIDsUsedUp(false)
 {}
 
 VHAIContinentManager::~VHAIContinentManager()
 {
     Shutdown();
+}
+
+template <class Area>
+void VHAIContinentManager::DeleteTable(std::vector<Area*>& table)
+{
+    for (Area* area : table)
+        delete area;
+    table.clear();
+}
+
+void VHAIContinentManager::DeleteChokePoints()
+{
+    DeleteTable(mChokePoints);
+}
+
+void VHAIContinentManager::DeleteForests()
+{
+    DeleteTable(mForests);
+}
+
+void VHAIContinentManager::DeleteHills()
+{
+    DeleteTable(mHills);
+}
+
+void VHAIContinentManager::DeleteContinents()
+{
+    DeleteTable(mContinents);
+    mNumWaterTiles = mNumOtherTiles = mNumSpaceTiles = 0;
+}
+
+void VHAIContinentManager::DeleteRectangleAreas()
+{
+    DeleteTable(mRectangleAreas);
+}
+
+void VHAIContinentManager::DeletePathAreas()
+{
+    DeleteTable(mPathAreas);
+}
+
+void VHAIContinentManager::DeletePathSectors()
+{
+    DeleteTable(mPathSectors);
+    mLastSubSectorID = 0;
+    mFreeSubSectorIDs.clear();
+    mRegionInformation.Reset();
+}
+
+void VHAIContinentManager::Reset()
+{
+    DeleteChokePoints();
+    DeleteForests();
+    DeleteHills();
+    DeleteContinents();
+    DeleteRectangleAreas();
+    DeletePathAreas();
+    DeletePathSectors();
+    mPathSubSectors.clear();
+    mAreas.clear();
+    mSectorTiles.clear();
+    mRebuildState = 0;
+    mLastAreaID = 0;
+    mNextPathAreaID = 0;
+    mPathAreaIDsUsedUp = false;
+    mChecksum = 0;
+    std::fill(std::begin(mGroupCounters), std::end(mGroupCounters), 0);
+    mContinentCount = 0;
+    mWidth = mHeight = 0;
+    mShoreTiles.clear();
+    mType9Tiles.clear();
+    mFreePathAreaIDs.clear();
+}
+
+void VHAIContinentManager::Shutdown()
+{
+    Reset();
+    delete[] mContinentAdjacency;
+    mContinentAdjacency = nullptr;
+    FreeContinentGrid();
+    FreeTileValues();
+    FreeSubSectorGrid();
+    VHAIAStarStorage::FreeNodePool();
 }
 
 void VHAIContinentManager::SetContinentGrid(uint64_t width, uint64_t height)
@@ -46,270 +163,280 @@ void VHAIContinentManager::SetContinentGrid(uint64_t width, uint64_t height)
 void VHAIContinentManager::SetContinentID(long x, long y, uint16_t id)
 {
     if (mContinentGrid != nullptr && IsInside(x, y))
-        mContinentGrid[static_cast<uint64_t>(x) * mWidth + static_cast<uint64_t>(y)] = id;
+        mContinentGrid[GridIndex(x, y)] = id;
 }
 
-void VHAIContinentManager::Shutdown()
+void VHAIContinentManager::FreeContinentGrid()
 {
     delete[] mContinentGrid;
     mContinentGrid = nullptr;
-    mWidth = mHeight = 0;
 }
 
-VHAIContinent* VHAIContinentManager::FindContinent(long, long) const
+void VHAIContinentManager::SetSubSectorGrid()
 {
-    // Found among the continents of the tile's path sector; no sectors exist yet.
-    return nullptr;
+    delete[] mSubSectorGrid;
+    mSubSectorGrid = new uint16_t[mWidth * mHeight > 0 ? mWidth * mHeight : 1]();
 }
 
-uint16_t VHAIContinentManager::FindContinentID(long, long) const
+void VHAIContinentManager::SetSubSectorID(long x, long y, uint16_t id)
 {
-    return 0;
+    if (mSubSectorGrid != nullptr && IsInside(x, y))
+        mSubSectorGrid[GridIndex(x, y)] = id;
 }
 
-uint16_t VHAIContinentManager::GetContinentID(long x, long y) const
+void VHAIContinentManager::FreeSubSectorGrid()
 {
-    if (!IsInside(x, y))
+    delete[] mSubSectorGrid;
+    mSubSectorGrid = nullptr;
+}
+
+void VHAIContinentManager::CreateAdjacency()
+{
+    delete[] mContinentAdjacency;
+    const uint64_t n = mContinentCount;
+    mContinentAdjacency = new uint8_t[n * n > 0 ? n * n : 1]();
+    for (uint64_t i = 0; i < n; ++i)
+        mContinentAdjacency[i * n + i] = 1;
+}
+
+void VHAIContinentManager::SetAdjacent(uint16_t a, uint16_t b)
+{
+    if (mContinentAdjacency == nullptr || a >= mContinentCount || b >= mContinentCount)
+        return;
+    mContinentAdjacency[a * mContinentCount + b] = 1;
+    mContinentAdjacency[b * mContinentCount + a] = 1;
+}
+
+uint8_t VHAIContinentManager::AdjacencyOf(uint16_t a, uint16_t b) const
+{
+    if (mContinentAdjacency == nullptr || a >= mContinentCount || b >= mContinentCount)
         return 0;
-    if (mContinentGrid != nullptr)
-        return mContinentGrid[static_cast<uint64_t>(x) * mWidth + static_cast<uint64_t>(y)];
-    return FindContinentID(x, y);
+    return mContinentAdjacency[a * mContinentCount + b];
 }
 
-uint16_t VHAIContinentManager::GetContinentID(VHUnit* unit) const
+void VHAIContinentManager::CreatePathSectors(long sectorSize)
 {
-    return unit != nullptr
-               ? GetContinentID(static_cast<long>(unit->mTileX), static_cast<long>(unit->mTileY))
-               : 0;
-}
-
-uint16_t VHAIContinentManager::GetUnitContinentID(VHUnit* unit) const
-{
-    VHMap* const map = WorldMap();
-    if (unit == nullptr || map == nullptr ||
-        map->GetTileAtLocation(static_cast<long>(unit->mTileX), static_cast<long>(unit->mTileY)) ==
-            nullptr)
-        return 0;
-    return GetContinentID(unit);
-}
-
-VHAIContinent* VHAIContinentManager::GetContinentAt(VHUnit* unit) const
-{
-    return GetContinentByID(GetContinentID(unit));
-}
-
-bool VHAIContinentManager::InSameContinent(VHUnit* a, VHUnit* b) const
-{
-    if (b == nullptr || !IsInside(static_cast<long>(b->mTileX), static_cast<long>(b->mTileY)))
-        return GetContinentID(a) == 0;
-    return GetContinentID(a) == GetContinentID(b);
-}
-
-VHAIContinent* VHAIContinentManager::GetContinentByID(uint16_t id) const
-{
-    return id < mContinents.size() ? mContinents[id] : nullptr;
-}
-
-void VHAIContinentManager::GetContinentCenter(uint16_t, U2DPoint<long>& out) const
-{
-    out = U2DPoint<long>();
-}
-
-void VHAIContinentManager::GetContinentTiles(uint16_t, std::vector<U2DPoint<long>>&) const {}
-
-uint16_t VHAIContinentManager::GetLargestContinent(long) const
-{
-    return 0;
-}
-
-VHAIContinent* VHAIContinentManager::GetRandomContinent(uint8_t, URandom&) const
-{
-    return nullptr;
-}
-
-void VHAIContinentManager::GetConnectedIDs(std::vector<uint16_t>& out, uint16_t) const
-{
-    out.clear();
-}
-
-void VHAIContinentManager::GetAdjacentIDs(std::vector<uint16_t>& out, uint16_t) const
-{
-    out.clear();
-}
-
-bool VHAIContinentManager::AllNeighborsOfKind(uint16_t, uint8_t) const
-{
-    return true;
-}
-
-bool VHAIContinentManager::GetTilesNextTo(long x, long y, std::vector<U2DPoint<long>>& out,
-                                          uint16_t id) const
-{
-    out.clear();
-    return GetContinentID(x, y) == id;
-}
-
-bool VHAIContinentManager::IsNextToArea(long x, long y, uint16_t id) const
-{
-    std::vector<U2DPoint<long>> scratch;
-    return GetTilesNextTo(x, y, scratch, id);
-}
-
-VHAIPathArea* VHAIContinentManager::GetPathAreaAt(const U2DPoint<long>&) const
-{
-    return nullptr;
-}
-
-VHAIPathArea* VHAIContinentManager::GetPathAreaAt(VHUnit*) const
-{
-    return nullptr;
-}
-
-uint16_t VHAIContinentManager::GetPathAreaIDAt(const U2DPoint<long>&) const
-{
-    return 0;
-}
-
-VHAIPathSector* VHAIContinentManager::GetPathSector(const U2DPoint<long>&) const
-{
-    return nullptr;
-}
-
-VHAIPathSector* VHAIContinentManager::GetPathSector(VHUnit*) const
-{
-    return nullptr;
-}
-
-VHAIPathSubSector* VHAIContinentManager::GetPathSubSectorAt(long, long) const
-{
-    return nullptr;
-}
-
-VHAIPathSubSector* VHAIContinentManager::GetPathSubSectorAt(const U2DPoint<long>&) const
-{
-    return nullptr;
-}
-
-VHAIPathSubSector* VHAIContinentManager::GetPathSubSectorAt(VHUnit*) const
-{
-    return nullptr;
-}
-
-uint16_t VHAIContinentManager::GetPathSubSectorID(long, long) const
-{
-    return 0;
-}
-
-uint16_t VHAIContinentManager::GetPathSubSectorID(VHUnit*) const
-{
-    return 0;
-}
-
-VHAIPathSubSector* VHAIContinentManager::FindPathSubSector(long, long) const
-{
-    return nullptr;
-}
-
-uint16_t VHAIContinentManager::FindPathSubSectorID(long, long) const
-{
-    return 0;
-}
-
-VHAIChokePoint* VHAIContinentManager::GetChokePointAt(const U2DPoint<long>&) const
-{
-    return nullptr;
-}
-
-VHAIChokePoint* VHAIContinentManager::GetChokePointAt(VHUnit*) const
-{
-    return nullptr;
-}
-
-VHAIForest* VHAIContinentManager::GetForestAt(const U2DPoint<long>&) const
-{
-    return nullptr;
-}
-
-VHAIForest* VHAIContinentManager::GetForestAt(VHUnit*)
-{
-    return nullptr;
-}
-
-VHAIHill* VHAIContinentManager::GetHillAt(const U2DPoint<long>&) const
-{
-    return nullptr;
-}
-
-VHAIRectangleArea* VHAIContinentManager::GetRectangleAreaAt(const U2DPoint<long>&) const
-{
-    return nullptr;
-}
-
-VHAIArea* VHAIContinentManager::GetArea(unsigned long) const
-{
-    return nullptr;
-}
-
-uint16_t VHAIContinentManager::GetContinent(const U2DPoint<long>&, long) const
-{
-    return 0;
-}
-
-uint16_t VHAIContinentManager::GetContinent(VHUnit*, long) const
-{
-    return 0;
-}
-
-bool VHAIContinentManager::InSameArea(const std::vector<U2DPoint<long>>& tiles, long type) const
-{
-    uint16_t reference = 0;
-    for (const U2DPoint<long>& tile : tiles) {
-        const uint16_t group = GetContinent(tile, type);
-        if (reference == 0)
-            reference = group;
-        else if (group != reference)
-            return false;
+    DeletePathSectors();
+    mPathSubSectors.clear();
+    mRegionInformation.Init(static_cast<long>(mWidth), sectorSize);
+    gVHAIRegionSize = sectorSize;
+    const int64_t count = mRegionInformation.mSectorsAcross;
+    mPathSectors.assign(static_cast<size_t>(count * count + 1), nullptr);
+    for (int64_t sx = 0; sx < count; ++sx) {
+        for (int64_t sy = 0; sy < count; ++sy) {
+            VHAIPathSector* const sector = new VHAIPathSector;
+            sector->mSectorX = sx;
+            sector->mSectorY = sy;
+            sector->mFirstX = sx * sectorSize;
+            sector->mLastX = sx * sectorSize + sectorSize - 1;
+            sector->mFirstY = sy * sectorSize;
+            sector->mLastY = sy * sectorSize + sectorSize - 1;
+            const size_t index = static_cast<size_t>(sx * count + sy + 1);
+            sector->mSectorID = static_cast<uint16_t>(index);
+            mPathSectors[index] = sector;
+        }
     }
+    mPathSubSectors.assign(1, nullptr);
+}
+
+void VHAIContinentManager::AddArea(VHAIArea* area)
+{
+    if (area != nullptr)
+        mAreas.emplace(area->mAreaID, area);
+}
+
+bool VHAIContinentManager::RegisterContinent(VHAIContinent* continent)
+{
+    if (continent == nullptr || continent->mContinentID == 0 ||
+        GetContinentByID(continent->mContinentID) != nullptr)
+        return false;
+    PlaceAt(mContinents, continent->mContinentID, continent);
+    mContinentCount = mContinents.size();
+    if (continent->mAreaID == 0)
+        continent->mAreaID = NewAreaID();
+    const int64_t tiles = continent->mTiles.GetCount();
+    if (continent->mContinentKind == kVHContinentWater)
+        mNumWaterTiles += tiles;
+    else if (continent->mContinentKind == kVHContinentSpace)
+        mNumSpaceTiles += tiles;
+    else
+        mNumOtherTiles += tiles;
+    AddArea(continent);
     return true;
 }
 
-uint16_t VHAIContinentManager::GetAdjacentAreaID(long, const U2DPoint<long>&, long) const
+bool VHAIContinentManager::RegisterPathArea(VHAIPathArea* area)
 {
-    return 0;
-}
-
-bool VHAIContinentManager::CanGetTo(VHUnit* unit, long x, long y)
-{
-    return sCanGetTo->Get<CanGetToFunction>()(this, unit, x, y);
-}
-
-bool VHAIContinentManager::CanGetToBody(VHAIContinentManager* manager, VHUnit* unit, long x, long y)
-{
-    if (unit == nullptr ||
-        !manager->IsInside(static_cast<long>(unit->mTileX), static_cast<long>(unit->mTileY)) ||
-        !manager->IsInside(x, y))
+    if (area == nullptr || (area->mPathAreaID < mPathAreas.size() && mPathAreas[area->mPathAreaID]))
         return false;
-    if (manager->GetContinentAt(unit) == manager->GetContinentByID(manager->GetContinentID(x, y)))
+    PlaceAt(mPathAreas, area->mPathAreaID, area);
+    if (area->mAreaID == 0)
+        area->mAreaID = NewAreaID();
+    if (VHAIContinent* const continent = GetContinentByID(area->mContinentID)) {
+        continent->AddPathAreaID(area->mPathAreaID);
+        for (long type = 1; type <= 4; ++type) {
+            const uint16_t group = area->GetGroupID(type);
+            if (group != 0)
+                InsertSorted(continent->mGroupIDs[type - 1], group);
+        }
+    }
+    AddArea(area);
+    return true;
+}
+
+bool VHAIContinentManager::RegisterHill(VHAIHill* hill)
+{
+    if (hill == nullptr || hill->mHillID == 0 ||
+        (hill->mHillID < mHills.size() && mHills[hill->mHillID] != nullptr))
+        return false;
+    PlaceAt(mHills, hill->mHillID, hill);
+    if (hill->mAreaID == 0)
+        hill->mAreaID = NewAreaID();
+    std::vector<U2DPoint<long>> tiles;
+    hill->mTiles.BuildPointList(tiles, 1);
+    if (!tiles.empty()) {
+        if (VHAIContinent* const c = GetContinentByID(GetContinentID(tiles[0].mX, tiles[0].mY)))
+            c->mHillIDs.push_back(hill->mHillID);
+    }
+    AddArea(hill);
+    return true;
+}
+
+bool VHAIContinentManager::RegisterForest(VHAIForest* forest)
+{
+    if (forest == nullptr || forest->mForestID == 0 ||
+        (forest->mForestID < mForests.size() && mForests[forest->mForestID] != nullptr))
+        return false;
+    PlaceAt(mForests, forest->mForestID, forest);
+    if (forest->mAreaID == 0)
+        forest->mAreaID = NewAreaID();
+    std::vector<U2DPoint<long>> tiles;
+    forest->mTiles.BuildPointList(tiles, 1);
+    if (!tiles.empty()) {
+        if (VHAIContinent* const c = GetContinentByID(GetContinentID(tiles[0].mX, tiles[0].mY)))
+            c->mForestIDs.push_back(forest->mForestID);
+    }
+    AddArea(forest);
+    return true;
+}
+
+void VHAIContinentManager::LinkSectors()
+{
+    std::vector<U2DPoint<long>> tiles;
+    for (VHAIContinent* continent : mContinents) {
+        if (continent == nullptr)
+            continue;
+        tiles.clear();
+        continent->mTiles.BuildPointList(tiles, 1);
+        for (const U2DPoint<long>& tile : tiles) {
+            if (VHAIPathSector* const sector = GetPathSector(tile))
+                sector->AddNeighbor(continent);
+        }
+    }
+    for (VHAIPathArea* area : mPathAreas) {
+        if (area == nullptr)
+            continue;
+        tiles.clear();
+        area->mTiles.BuildPointList(tiles, 1);
+        for (const U2DPoint<long>& tile : tiles) {
+            if (VHAIPathSector* const sector = GetPathSector(tile))
+                sector->AddPathAreaID(area->mPathAreaID);
+        }
+    }
+}
+
+VHAIPathSubSector* VHAIContinentManager::CreateSubSector(long kind,
+                                                         const std::vector<U2DPoint<long>>& tiles)
+{
+    if (tiles.empty())
+        return nullptr;
+    VHAIPathSector* const sector = GetPathSector(tiles[0]);
+    uint16_t id = 0;
+    if (sector == nullptr || !NewSubSectorID(id))
+        return nullptr;
+    VHAIPathSubSector* const subSector = new VHAIPathSubSector;
+    subSector->mID = id;
+    subSector->mKind = kind;
+    subSector->mSector = sector;
+    subSector->mLocation = tiles[0];
+    subSector->CreateTiles(tiles);
+    const VHAIPathArea* const area = GetPathAreaAt(tiles[0]);
+    subSector->mPathAreaID = area != nullptr ? area->mPathAreaID : 0;
+    subSector->mContinentID = GetContinentID(tiles[0].mX, tiles[0].mY);
+    sector->mSubSectors[id] = subSector;
+    if (mPathSubSectors.size() <= id)
+        mPathSubSectors.resize(static_cast<size_t>(id) + 1, nullptr);
+    mPathSubSectors[id] = subSector;
+    for (const U2DPoint<long>& tile : tiles)
+        SetSubSectorID(tile.mX, tile.mY, id);
+    return subSector;
+}
+
+void VHAIContinentManager::AddChokePoint(VHAIChokePoint* chokePoint)
+{
+    if (chokePoint == nullptr || chokePoint->mChokePointID < 0)
+        return;
+    PlaceAt(mChokePoints, static_cast<size_t>(chokePoint->mChokePointID), chokePoint);
+    if (VHAIContinent* const continent = GetContinentByID(chokePoint->mContinentID)) {
+        continent->mChokePointIDs.push_back(chokePoint->mChokePointID);
+        USort(continent->mChokePointIDs.begin(), continent->mChokePointIDs.end(),
+              [](int64_t a, int64_t b) { return a < b; });
+    }
+    AddArea(chokePoint);
+}
+
+void VHAIContinentManager::AddRectangleArea(VHAIRectangleArea* area)
+{
+    if (area == nullptr)
+        return;
+    PlaceAt(mRectangleAreas, area->mIndex, area);
+    area->UpdateContinents();
+    AddArea(area);
+}
+
+bool VHAIContinentManager::NewSubSectorID(uint16_t& id)
+{
+    if (!mFreeSubSectorIDs.empty()) {
+        id = mFreeSubSectorIDs.back();
+        mFreeSubSectorIDs.pop_back();
         return true;
-    if (unit->GetComplexUnit() == nullptr || unit->GetUnitClass() == nullptr)
+    }
+    if (mLastSubSectorID == kVHAILastID)
         return false;
-    const uint8_t flags = unit->GetUnitClass()->mPathFlags;
-    if ((flags & kVHPathWater) == 0)
-        return (flags & kVHPathAir) != 0;
-    // The type-1 group under the unit's footprint must be the group at the target; without path
-    // areas there is none.
-    return false;
+    id = ++mLastSubSectorID;
+    return true;
 }
 
-bool VHAIContinentManager::CanGetToUnit(VHUnit* unit, VHUnit* target)
+bool VHAIContinentManager::NewPathAreaID(uint16_t& id)
 {
-    return target != nullptr &&
-           CanGetTo(unit, static_cast<long>(target->mTileX), static_cast<long>(target->mTileY));
+    if (!mFreePathAreaIDs.empty()) {
+        id = mFreePathAreaIDs.back();
+        mFreePathAreaIDs.pop_back();
+        return true;
+    }
+    if (mPathAreaIDsUsedUp)
+        return false;
+    id = mNextPathAreaID;
+    if (mNextPathAreaID == kVHAILastID)
+        mPathAreaIDsUsedUp = true;
+    else
+        ++mNextPathAreaID;
+    return true;
 }
 
-U2DPoint<long> VHAIContinentManager::GetNearestLandTile(const U2DPoint<long>& point) const
+void VHAIContinentManager::GetPathAreas(VHMap* map, VHAIPathArea**& out) const
 {
-    return point;
+    if (map == nullptr || out == nullptr)
+        return;
+    const long n = static_cast<long>(map->mGridSize);
+    for (long x = 0; x < n; ++x) {
+        for (long y = 0; y < n; ++y) {
+            const U2DPoint<long> tile(x, y);
+            out[x * n + y] = IsInside(x, y) && map->GetTileAtLocation(tile) != nullptr
+                                 ? GetPathAreaAt(tile)
+                                 : nullptr;
+        }
+    }
 }
 
 int8_t VHAIContinentManager::GetTileFlag(long x, long y)
@@ -332,4 +459,145 @@ bool VHAIContinentManager::HasShoreTile(const std::vector<U2DPoint<long>>& tiles
             return true;
     }
     return false;
+}
+
+namespace {
+
+void DumpArea(std::FILE* file, const VHAIArea* area)
+{
+    std::fprintf(file, "area %llu kind %lld tiles %ld hull",
+                 static_cast<unsigned long long>(area->mAreaID),
+                 static_cast<long long>(area->mAreaKind), area->mTiles.GetCount());
+    for (const U2DPoint<long>& p : area->mHull.mPoints)
+        std::fprintf(file, " (%ld,%ld)", p.mX, p.mY);
+    std::vector<U2DPoint<long>> tiles;
+    area->mTiles.BuildPointList(tiles, 1);
+    std::fprintf(file, " :");
+    for (const U2DPoint<long>& p : tiles)
+        std::fprintf(file, " %ld,%ld", p.mX, p.mY);
+    std::fprintf(file, "\n");
+}
+
+} // namespace
+
+void VHAIContinentManager::DumpAreas(std::FILE* file) const
+{
+    if (file == nullptr)
+        return;
+    for (const auto& [id, area] : mAreas) {
+        if (area != nullptr)
+            DumpArea(file, area);
+    }
+}
+
+void VHAIContinentManager::DumpSubSectors(std::FILE* file) const
+{
+    if (file == nullptr)
+        return;
+    std::fprintf(file, "Sub-sectors: %zu\n", mPathSubSectors.size());
+    for (const VHAIPathSubSector* s : mPathSubSectors) {
+        if (s == nullptr)
+            continue;
+        std::fprintf(file, "sub-sector %u kind %lld sector %u at (%ld,%ld) tiles %ld neighbours",
+                     static_cast<unsigned>(s->mID), static_cast<long long>(s->mKind),
+                     s->mSector != nullptr ? static_cast<unsigned>(s->mSector->mSectorID) : 0u,
+                     s->mLocation.mX, s->mLocation.mY, s->mTiles.GetCount());
+        for (const VHAIPathSubSector* n : s->mNeighbors)
+            std::fprintf(file, " %u", n != nullptr ? static_cast<unsigned>(n->mID) : 0u);
+        std::fprintf(file, " links %zu\n", s->mLinks.size());
+    }
+}
+
+bool VHAIIsWallClass(const VHUnitClass* unitClass)
+{
+    return unitClass != nullptr && gUnitSetManager.Contains(unitClass->mUnitType, kVHWallUnitSet);
+}
+
+long VHAIGetResourceKind(const VHUnitClass* unitClass)
+{
+    const int64_t type = unitClass != nullptr ? unitClass->mUnitType : -1;
+    if ((type >= 337 && type <= 344) || type == 238 || type == 239)
+        return 1;
+    if (type == 345 || type == 346 || (type >= 350 && type <= 353))
+        return 3;
+    return 2;
+}
+
+long VHAIHasResourceUnit(const VHTile* tile)
+{
+    if (tile == nullptr || tile->mTerrainType == kVHAITerrainDeepWater)
+        return 0;
+    for (const RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext) {
+        const VHUnit* const unit = node->mUnit;
+        if (unit != nullptr && unit->GetUnitClass() != nullptr &&
+            unit->GetUnitClass()->mResourceType == kVHResourceUnit)
+            return VHAIGetResourceKind(unit->GetUnitClass());
+    }
+    return 0;
+}
+
+int64_t VHAIGetTileWallID(const U2DPoint<long>& p)
+{
+    VHMap* const map = WorldMap();
+    const VHTile* const tile = map != nullptr ? map->GetTileAtLocation(p) : nullptr;
+    if (tile == nullptr)
+        return -1;
+    for (const RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext) {
+        if (node->mUnit != nullptr && BlocksTile(node->mUnit))
+            return static_cast<int64_t>(node->mUnit->mUnitID);
+    }
+    return -1;
+}
+
+long VHAIGetTileKind(const U2DPoint<long>& p)
+{
+    VHMap* const map = WorldMap();
+    const VHTile* const tile = map != nullptr ? map->GetTileAtLocation(p) : nullptr;
+    if (tile == nullptr || gContinentManager == nullptr)
+        return kVHTileKindNone;
+    const VHAIContinent* const continent =
+        gContinentManager->GetContinentByID(gContinentManager->GetContinentID(p.mX, p.mY));
+    if (continent == nullptr)
+        return kVHTileKindNone;
+    const int8_t value = tile->mTileValue;
+    switch (continent->mContinentKind) {
+    case kVHContinentWater:
+        return value < 0 ? kVHTileKindWaterNegative
+                         : (value > 0 ? kVHTileKindWaterPositive : kVHTileKindWater);
+    case kVHContinentCliffs: return kVHTileKindCliffs;
+    case kVHContinentSpace:
+        return value < 0 ? kVHTileKindWaterNegative
+                         : (value > 0 ? kVHTileKindWaterPositive : kVHTileKindSpace);
+    case kVHContinentBorder: return kVHTileKindBorder;
+    case kVHContinentLand: break;
+    default: return kVHTileKindNone;
+    }
+    long base = kVHTileKindLand;
+    if (tile->mTerrainType == kVHAITerrainShallowWater)
+        base = value < 0 ? kVHTileKindShallowNegative
+                         : (value > 0 ? kVHTileKindShallowPositive : kVHTileKindShallow);
+    if (tile->mTerrainType != kVHAITerrainDeepWater) {
+        bool resource = false;
+        bool stocked = false;
+        for (const RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext) {
+            const VHUnit* const unit = node->mUnit;
+            if (unit == nullptr || unit->GetUnitClass() == nullptr ||
+                unit->GetUnitClass()->mResourceType != kVHResourceUnit)
+                continue;
+            resource = true;
+            stocked = stocked || unit->mResourceAmount > 0;
+        }
+        if (resource)
+            return stocked ? kVHTileKindResource : base;
+    }
+    for (const RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext) {
+        const VHUnit* const unit = node->mUnit;
+        if (unit == nullptr || !BlocksTile(unit))
+            continue;
+        const VHUnitClass* const c = unit->GetUnitClass();
+        if (c->mCategory == kVHCategoryGate)
+            return kVHTileKindGate;
+        return VHAIIsWallClass(c) ? kVHTileKindWall : kVHTileKindBlocked;
+    }
+    return base;
 }

@@ -1,48 +1,43 @@
-// The map analysis: continents, path areas, path sectors, forests, hills and choke points of the
-// current map, and the queries that units, path finding and the computer players ask of them.
-// Until a map is analysed the manager holds no areas: every query answers as for a tile outside
-// the analysis (id 0, no area, false), except that a continent grid set up directly (tests, and
-// the analysis build later) gives the continent id of each tile. gContinentManager is null until
-// the map analysis exists.
+// The map analysis: continents, hills, path areas, forests, choke points, scenario rectangles,
+// path sectors and sub-sectors of the current map, the tile classification, the registry of every
+// AI area, and the queries that units, path finding, towns, herds and the computer players ask of
+// them. gContinentManager is the one object; it is null until the map analysis exists. Grids are
+// indexed x times the width plus y. Everything runs on the simulation thread (or under the
+// world's write lock while a map is analysed); nothing here takes a lock.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <vector>
 
 #include "U2DPoint.h"
+#include "VHAIContinent.h"
+#include "VHAIPathSector.h"
 
 class URandom;
-class VHAIArea;
-class VHAIChokePoint;
-class VHAIContinent;
-class VHAIHill;
-class VHAIPathArea;
-class VHAIPathSector;
-class VHAIPathSubSector;
-class VHAIRectangleArea;
+class VHMap;
+class VHComplexUnit;
+class VHTile;
 class VHUnit;
-
-class VHAIForest
-{
-public:
-    virtual ~VHAIForest() = default;
-
-    // Grows up to `count` new trees within `spread` tiles of a point.
-    virtual void RegrowTrees(const U2DPoint<long>& point, long count, long spread)
-    {
-        (void)point;
-        (void)count;
-        (void)spread;
-    }
-
-    long mKind = 0;
-    long mTreeCount = 0;
-    // Game time (ms) from which the forest may regrow again.
-    int64_t mNextRegrowthTime = 0;
-};
+class VHUnitClass;
 
 // The region side of the path sectors, set per map by the path sectors.
 extern long gVHAIRegionSize;
+
+// Terrain types the analysis treats specially.
+constexpr long kVHAITerrainDeepWater = 1;
+constexpr long kVHAITerrainCliffs = 9;
+constexpr long kVHAITerrainShallowWater = 10;
+constexpr long kVHAITerrainSpace = 12;
+
+// The computer player's screen of continent ids for GetAdjacentContinents.
+class VHAIFOContinentScreenContinentsShareAdjacentID
+{
+public:
+    virtual ~VHAIFOContinentScreenContinentsShareAdjacentID() = default;
+    virtual bool Test(unsigned short id) = 0;
+};
 
 class VHAIContinentManager
 {
@@ -52,16 +47,68 @@ public:
     VHAIContinentManager(const VHAIContinentManager&) = delete;
     VHAIContinentManager& operator=(const VHAIContinentManager&) = delete;
 
-    // The continent grid (x-major, index x times width + y) of a width x height analysis, every
-    // id 0; and one tile's id (ignored outside the grid).
+    // Life cycle: the tables emptied and their objects deleted (towns, herds and armies belong to
+    // their players and stay), the counters back to 0; the grids and the clearing flag stay.
+    void Reset();
+    // Reset, then the grids freed and the tile searches' node pool released.
+    void Shutdown();
+    void ClearChecksum() { mChecksum = 0; }
+
+    // Grids. The continent grid of a width x height analysis, every id 0, and one tile's id
+    // (ignored outside the grid); the same for the sub-sector grid; freeing either makes the
+    // queries search the path sectors instead.
     void SetContinentGrid(uint64_t width, uint64_t height);
     void SetContinentID(long x, long y, uint16_t id);
-    // Frees the grids.
-    void Shutdown();
+    void FreeContinentGrid();
+    void SetSubSectorGrid();
+    void SetSubSectorID(long x, long y, uint16_t id);
+    void FreeSubSectorGrid();
+    // The adjacency table for mContinentCount continents, each adjacent to itself; and one pair.
+    void CreateAdjacency();
+    void SetAdjacent(uint16_t a, uint16_t b);
+    // The sector grid of sectors of a side over the analysis, one empty sector per slot.
+    void CreatePathSectors(long sectorSize);
+
+    // Registration. A continent goes to the slot of its id (0 refused), a path area, hill or
+    // forest to the slot of its own id; each is listed on its continent and in the area registry
+    // with a fresh area id when it has none. LinkSectors lists every continent and path area on
+    // the path sectors its tiles lie in.
+    bool RegisterContinent(VHAIContinent* continent);
+    bool RegisterPathArea(VHAIPathArea* area);
+    bool RegisterHill(VHAIHill* hill);
+    bool RegisterForest(VHAIForest* forest);
+    void LinkSectors();
+    // A new sub-sector of a kind over the tiles in the sector of its first tile, with a new id;
+    // null when the tiles are empty, lie outside the sectors or no id is left.
+    VHAIPathSubSector* CreateSubSector(long kind, const std::vector<U2DPoint<long>>& tiles);
+    void AddArea(VHAIArea* area);
+    void AddChokePoint(VHAIChokePoint* chokePoint);
+    void AddRectangleArea(VHAIRectangleArea* area);
+    uint64_t NewAreaID() { return ++mLastAreaID; }
+
+    // Ids: released ones come back last-in first-out. False when the 16-bit range is used up
+    // (0 would mean none and alias the table's entries).
+    bool NewSubSectorID(uint16_t& id);
+    bool NewPathAreaID(uint16_t& id);
+    void ReleaseSubSectorID(uint16_t id) { mFreeSubSectorIDs.push_back(id); }
+    void ReleasePathAreaID(uint16_t id) { mFreePathAreaIDs.push_back(id); }
+
+    // One table each, objects deleted; the area registry stays.
+    void DeleteChokePoints();
+    void DeleteForests();
+    void DeleteHills();
+    void DeleteContinents();
+    void DeleteRectangleAreas();
+    void DeletePathAreas();
+    void DeletePathSectors();
 
     bool IsInside(long x, long y) const
     {
         return static_cast<uint64_t>(x) < mWidth && static_cast<uint64_t>(y) < mHeight;
+    }
+    uint64_t GridIndex(long x, long y) const
+    {
+        return static_cast<uint64_t>(x) * mWidth + static_cast<uint64_t>(y);
     }
 
     // Continents.
@@ -75,11 +122,15 @@ public:
     VHAIContinent* GetContinentByID(uint16_t id) const;
     void GetContinentCenter(uint16_t id, U2DPoint<long>& out) const;
     void GetContinentTiles(uint16_t id, std::vector<U2DPoint<long>>& out) const;
+    void GetChokePoints(std::vector<VHAIChokePoint*>& out, uint16_t id, bool clear) const;
     uint16_t GetLargestContinent(long kind) const;
+    VHAIArea* GetRandomArea(long kind, URandom& random, uint16_t continent) const;
     VHAIContinent* GetRandomContinent(uint8_t kind, URandom& random) const;
     void GetConnectedIDs(std::vector<uint16_t>& out, uint16_t id) const;
     void GetAdjacentIDs(std::vector<uint16_t>& out, uint16_t id) const;
     bool AllNeighborsOfKind(uint16_t id, uint8_t kind) const;
+    void GetAdjacentContinents(uint16_t a, uint16_t b, std::vector<uint16_t>& out,
+                               VHAIFOContinentScreenContinentsShareAdjacentID* screen) const;
     bool GetTilesNextTo(long x, long y, std::vector<U2DPoint<long>>& out, uint16_t id) const;
     bool IsNextToArea(long x, long y, uint16_t id) const;
 
@@ -87,6 +138,7 @@ public:
     VHAIPathArea* GetPathAreaAt(const U2DPoint<long>& point) const;
     VHAIPathArea* GetPathAreaAt(VHUnit* unit) const;
     uint16_t GetPathAreaIDAt(const U2DPoint<long>& point) const;
+    VHAIPathArea* GetPathAreaByID(uint16_t id) const;
     VHAIPathSector* GetPathSector(const U2DPoint<long>& point) const;
     VHAIPathSector* GetPathSector(VHUnit* unit) const;
     VHAIPathSubSector* GetPathSubSectorAt(long x, long y) const;
@@ -104,6 +156,8 @@ public:
     VHAIHill* GetHillAt(const U2DPoint<long>& point) const;
     VHAIRectangleArea* GetRectangleAreaAt(const U2DPoint<long>& point) const;
     VHAIArea* GetArea(unsigned long id) const;
+    // Index x times N + y of an N x N array: the path area of each map tile, else null.
+    void GetPathAreas(VHMap* map, VHAIPathArea**& out) const;
 
     // Group ids of the path area at a tile (types 1 to 4; any other type 0).
     uint16_t GetContinent(const U2DPoint<long>& point, long type) const;
@@ -122,11 +176,49 @@ public:
     bool IsShoreTile(long x, long y) const;
     bool HasShoreTile(const std::vector<U2DPoint<long>>& tiles) const;
 
+    // Tile values: the classification of a water tile during the continent step, and the water
+    // (true) or resource pass over every tile.
+    void AddTileValue(VHMap* map, long x, long y);
+    void UpdateTileValues(bool waterPass);
+    void AllocateTileValues();
+    void FreeTileValues();
+    long GetResourceWeight(long x, long y) const;
+    // Sorts the shore and cliff-neighbour lists by U2DPointLess without duplicates (the
+    // continent step's last act).
+    void SortTileLists();
+
+    // The areas in a fixed order (ids, kinds, tiles, hulls) and the sub-sectors (ids, kinds,
+    // sectors, tiles, neighbours), for the out-of-sync dump and the determinism tests.
+    void DumpAreas(std::FILE* file) const;
+    void DumpSubSectors(std::FILE* file) const;
+
+    std::map<uint64_t, VHAIArea*> mAreas;
+    std::map<uint16_t, std::vector<U2DPoint<long>>> mSectorTiles;
     // The shore tiles, sorted by U2DPointLess without duplicates.
     std::vector<U2DPoint<long>> mShoreTiles;
+    std::vector<U2DPoint<long>> mType9Tiles;
     std::vector<VHAIContinent*> mContinents;
+    std::vector<VHAIPathSector*> mPathSectors;
+    std::vector<VHAIPathSubSector*> mPathSubSectors;
+    std::vector<VHAIForest*> mForests;
+    std::vector<VHAIPathArea*> mPathAreas;
+    std::vector<VHAIHill*> mHills;
+    std::vector<VHAIChokePoint*> mChokePoints;
+    std::vector<VHAIRectangleArea*> mRectangleAreas;
+    std::vector<uint16_t> mFreeSubSectorIDs;
+    std::vector<uint16_t> mFreePathAreaIDs;
+    VHAIPathSectorRegionInformation mRegionInformation;
+    int64_t* mTileValues;
     uint16_t* mContinentGrid;
+    uint16_t* mSubSectorGrid;
+    uint8_t* mContinentAdjacency;
+    int64_t mRebuildState;
+    uint64_t mLastAreaID;
+    uint16_t mNextPathAreaID;
+    uint16_t mLastSubSectorID;
     int64_t mChecksum;
+    // Group types 2, 1, 3 and 4.
+    uint64_t mGroupCounters[4];
     int64_t mNumWaterTiles;
     int64_t mNumOtherTiles;
     int64_t mNumSpaceTiles;
@@ -134,6 +226,43 @@ public:
     uint64_t mWidth;
     uint64_t mHeight;
     uint8_t mClearing;
+    // NewPathAreaID has handed out its last id.
+    bool mPathAreaIDsUsedUp;
+
+private:
+    uint8_t AdjacencyOf(uint16_t a, uint16_t b) const;
+    template <class Area>
+    static void DeleteTable(std::vector<Area*>& table);
 };
 
 inline VHAIContinentManager* gContinentManager = nullptr;
+
+// Tile kinds.
+constexpr long kVHTileKindNone = 0;
+constexpr long kVHTileKindLand = 1;
+constexpr long kVHTileKindWater = 2;
+constexpr long kVHTileKindCliffs = 3;
+constexpr long kVHTileKindResource = 4;
+constexpr long kVHTileKindBorder = 6;
+constexpr long kVHTileKindShallow = 7;
+constexpr long kVHTileKindShallowNegative = 8;
+constexpr long kVHTileKindShallowPositive = 9;
+constexpr long kVHTileKindWaterNegative = 10;
+constexpr long kVHTileKindWaterPositive = 11;
+constexpr long kVHTileKindBlocked = 12;
+constexpr long kVHTileKindWall = 13;
+constexpr long kVHTileKindGate = 14;
+constexpr long kVHTileKindSpace = 15;
+
+// The tile kind of a tile of the current map (0 off the map or without a continent).
+long VHAIGetTileKind(const U2DPoint<long>& p);
+// 1 for the resource unit types 337 to 344, 238 and 239; 3 for 345, 346 and 350 to 353; 2 else.
+long VHAIGetResourceKind(const VHUnitClass* unitClass);
+// The resource kind of the first resource unit on the tile; 0 for none, no tile or deep water.
+long VHAIHasResourceUnit(const VHTile* tile);
+// The wall flag of a class: the class's unit type belongs to the walls' unit set (9).
+bool VHAIIsWallClass(const VHUnitClass* unitClass);
+// The first non-zero group id of the type among the tiles of the unit's footprint, or 0.
+uint16_t VHAIGetFootprintContinent(VHComplexUnit* unit, long type);
+// The unit id of the first unit that blocks the tile, -1 for none or no tile.
+int64_t VHAIGetTileWallID(const U2DPoint<long>& p);

@@ -2,6 +2,7 @@
 // data to the unit class.
 #pragma once
 
+#include "VHComplexUnit.h"
 #include "VHUCBuilding.h"
 
 class VHUCGate : public VHUCBuilding
@@ -10,4 +11,10 @@ public:
     VHUCGate(long isComplex, const VHUnitClassRecord* record, VHPhysicsModel* model)
         : VHUCBuilding(isComplex, record, model)
     {}
+
+    // A side part of a gate is linked to the gate's main part.
+    static bool IsSidePart(const VHComplexUnit* unit)
+    {
+        return unit != nullptr && unit->mLinkedPart != nullptr;
+    }
 };

@@ -4,7 +4,15 @@
 
 namespace {
 
-VHSimulationHost gNullHost;
+class NullSimulationHost : public VHSimulationHost
+{
+public:
+    URandom& GetGenerator() override { return mGenerator; }
+
+    URandom mGenerator = kURandomStandard;
+};
+
+NullSimulationHost gNullHost;
 std::atomic<VHSimulationHost*> gHost{nullptr};
 
 } // namespace
@@ -36,6 +44,11 @@ double VHSimulationHost::GetRandom()
     return 0.0;
 }
 
+URandom& VHSimulationHost::GetGenerator()
+{
+    return gNullHost.mGenerator;
+}
+
 long VHSimulationHost::GetUnitSwapKind(VHComplexUnit*)
 {
     return 0;
@@ -54,6 +67,15 @@ bool VHSimulationHost::GetCalamityUnitSet(long, long&)
 void VHSimulationHost::RemoveCargoWeight(VHComplexUnit*, long) {}
 void VHSimulationHost::RemoveAirport(VHComplexUnit*, long) {}
 void VHSimulationHost::ClearAirportQueue(VHComplexUnit*, long) {}
+
+VHPPatrolGroup* VHSimulationHost::CreatePatrolGroup(bool)
+{
+    return nullptr;
+}
+
+void VHSimulationHost::AddPatrolGroupReference(VHPPatrolGroup*) {}
+void VHSimulationHost::ReleasePatrolGroup(VHPPatrolGroup*) {}
+void VHSimulationHost::SetPatrolPoints(VHPPatrolGroup*, const std::vector<U2DPoint<long>>&, long) {}
 
 VHSimulationHost& VHSimulation()
 {

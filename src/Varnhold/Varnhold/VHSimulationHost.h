@@ -4,8 +4,14 @@
 // no swap, no movement models and no calamity classes.
 #pragma once
 
+#include <vector>
+
+#include "U2DPoint.h"
+#include "URandom.h"
+
 class VHComplexUnit;
 class VHPhysicsModel;
+class VHPPatrolGroup;
 
 class VHSimulationHost
 {
@@ -19,6 +25,9 @@ public:
     virtual long GetRandom(long low, long high);
     virtual float GetRandom(float low, float high);
     virtual double GetRandom();
+    // The seeded generator itself, for draws from point sets (the null host keeps its own, at the
+    // standard seed).
+    virtual URandom& GetGenerator();
     // How a unit is swapped when its class changes (1 while it is swapped in place).
     virtual long GetUnitSwapKind(VHComplexUnit* unit);
     // gPhysicsModels: the movement model of an index (0 to 10), null when there is none.
@@ -30,6 +39,14 @@ public:
     virtual void RemoveCargoWeight(VHComplexUnit* airplane, long slot);
     virtual void RemoveAirport(VHComplexUnit* airport, long slot);
     virtual void ClearAirportQueue(VHComplexUnit* airport, long queue);
+    // Patrol groups (reference-counted patrol routes): a new group holding one reference (town:
+    // the group patrols a town's outline; null from the null host), one more reference, one
+    // fewer (the last deletes the group), and the route through tiles for a player's number.
+    virtual VHPPatrolGroup* CreatePatrolGroup(bool town);
+    virtual void AddPatrolGroupReference(VHPPatrolGroup* group);
+    virtual void ReleasePatrolGroup(VHPPatrolGroup* group);
+    virtual void SetPatrolPoints(VHPPatrolGroup* group, const std::vector<U2DPoint<long>>& points,
+                                 long playerNumber);
 };
 
 VHSimulationHost& VHSimulation();

@@ -40,7 +40,7 @@ public:
 class RecordingInfluence : public VHInfluenceTable
 {
 public:
-    RecordingInfluence() { gInfluenceTable = this; }
+    RecordingInfluence() : VHInfluenceTable(0ul, 0) { gInfluenceTable = this; }
     ~RecordingInfluence() override { gInfluenceTable = nullptr; }
     void AddUnit(VHUnit*, long x, long y) override { mCalls.push_back({x, y}); }
     void RemoveUnit(VHUnit*, long x, long y) override { mCalls.push_back({-x, -y}); }

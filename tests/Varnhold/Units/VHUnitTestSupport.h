@@ -60,6 +60,7 @@ public:
         ++mDraws;
         return mRandom.Generate();
     }
+    URandom& GetGenerator() override { return mRandom; }
     long GetUnitSwapKind(VHComplexUnit*) override { return mSwapKind; }
     void RemoveAirport(VHComplexUnit* airport, long) override
     {
