@@ -17,6 +17,16 @@ bool VHComputerPlayerHost::MoveAwayFromCast(VHComplexUnit*)
     return false;
 }
 
+VHPlayer* VHComputerPlayerHost::GetSubGroupOwner(VHCPAttackSubGroup*)
+{
+    return nullptr;
+}
+
+long VHComputerPlayerHost::GetSubGroupTaskPlayer(VHCPAttackSubGroup*)
+{
+    return 0;
+}
+
 VHComputerPlayerHost& VHComputerPlayer()
 {
     return gComputerPlayerHost != nullptr ? *gComputerPlayerHost : gNullComputerPlayer;

@@ -4,6 +4,7 @@
 #pragma once
 
 class VHComplexUnit;
+class VHCPAttackSubGroup;
 class VHPlayer;
 
 class VHComputerPlayerHost
@@ -16,6 +17,10 @@ public:
     // When the unit is a prophet of an attack subgroup of its owner's attack commander, the
     // subgroup unit moves it away from its last cast and the answer is true.
     virtual bool MoveAwayFromCast(VHComplexUnit* unit);
+    // An attack subgroup's owner (null for none) and the target player's slot of its task (0 for
+    // none); the route planners read them.
+    virtual VHPlayer* GetSubGroupOwner(VHCPAttackSubGroup* subGroup);
+    virtual long GetSubGroupTaskPlayer(VHCPAttackSubGroup* subGroup);
 };
 
 VHComputerPlayerHost& VHComputerPlayer();
