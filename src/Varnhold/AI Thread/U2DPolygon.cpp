@@ -38,8 +38,10 @@ long Abs(long v)
     return v < 0 ? -v : v;
 }
 
+} // namespace
+
 template <class T>
-void SortUnique(std::vector<U2DPoint<T>>& points)
+void U2DSortUniquePoints(std::vector<U2DPoint<T>>& points)
 {
     USort(points.begin(), points.end(), U2DPointLess());
     size_t kept = 0;
@@ -49,8 +51,6 @@ void SortUnique(std::vector<U2DPoint<T>>& points)
     }
     points.resize(kept);
 }
-
-} // namespace
 
 template <class T>
 U2DRectangle<T> U2DBoundsOf(const std::vector<U2DPoint<T>>& points)
@@ -325,7 +325,7 @@ template <class T>
 void U2DConvexHull<T>::Compute(bool sorted)
 {
     if (!sorted)
-        SortUnique(mPoints);
+        U2DSortUniquePoints(mPoints);
     if (mPoints.size() > 2) {
         U2DGrahamsAlgorithm<T> algorithm;
         std::vector<U2DPoint<T>> hull;
@@ -419,6 +419,7 @@ void U2DConvexHull<T>::Clear()
     mArea = 0.0f;
 }
 
+template void U2DSortUniquePoints(std::vector<U2DPoint<long>>& points);
 template U2DRectangle<long> U2DBoundsOf(const std::vector<U2DPoint<long>>& points);
 template class U2DPolygon<long>;
 template class U2DConvexHull<long>;

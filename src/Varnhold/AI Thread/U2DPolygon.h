@@ -82,6 +82,10 @@ public:
     void Clear();
 };
 
+// Sorts points by U2DPointLess (USort) and drops adjacent duplicates.
+template <class T>
+void U2DSortUniquePoints(std::vector<U2DPoint<T>>& points);
+
 // The bounding rectangle of points (all 0 for none).
 template <class T>
 U2DRectangle<T> U2DBoundsOf(const std::vector<U2DPoint<T>>& points);

@@ -1,5 +1,6 @@
 #include "VHAIArea.h"
 
+#include <algorithm>
 #include <map>
 
 #include "VHAIContinent.h"
@@ -8,24 +9,19 @@
 #include "VHSimulationHost.h"
 #include "VHTile.h"
 
-namespace {
-
-VHMap* WorldMap()
+void VHAIInsertSortedID(std::vector<uint16_t>& ids, uint16_t id)
 {
-    return gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+    if (at == ids.end() || *at != id)
+        ids.insert(at, id);
 }
 
-U2DPoint<long> TileOf(const VHUnit* unit)
+void VHAIRemoveSortedID(std::vector<uint16_t>& ids, uint16_t id)
 {
-    return U2DPoint<long>(static_cast<long>(unit->mTileX), static_cast<long>(unit->mTileY));
+    const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+    if (at != ids.end() && *at == id)
+        ids.erase(at);
 }
-
-long DistanceSquared(const U2DPoint<long>& a, const U2DPoint<long>& b)
-{
-    return (a.mX - b.mX) * (a.mX - b.mX) + (a.mY - b.mY) * (a.mY - b.mY);
-}
-
-} // namespace
 
 void VHSortUnique(std::vector<VHUnit*>& units)
 {
@@ -110,10 +106,10 @@ bool VHAIArea::GetClosestPoints(VHAIArea* other, U2DPoint<long>& here, U2DPoint<
     mTiles.BuildPointList(tiles, 1);
     here = tiles.back();
     there = other->mHull.GetClosestOutlinePoint(here);
-    long best = DistanceSquared(here, there);
+    long best = VHAIDistanceSquared(here, there);
     for (size_t i = tiles.size() - 1; i-- > 0;) {
         const U2DPoint<long> point = other->mHull.GetClosestOutlinePoint(tiles[i]);
-        const long distance = DistanceSquared(tiles[i], point);
+        const long distance = VHAIDistanceSquared(tiles[i], point);
         if (distance < best) {
             best = distance;
             here = tiles[i];
@@ -145,7 +141,7 @@ void VHAIArea::GetUnitsOnTiles(std::vector<VHUnit*>& out)
     if (mTiles.GetCount() == 0)
         return;
     VHGetUnitsInRectangle(
-        mHull.mBounds, out, [this](VHUnit* unit) { return Contains(TileOf(unit)); }, true);
+        mHull.mBounds, out, [this](VHUnit* unit) { return Contains(VHAIUnitTile(unit)); }, true);
 }
 
 void VHAIArea::GetUnitsInHull(std::vector<VHUnit*>& out)
@@ -153,8 +149,8 @@ void VHAIArea::GetUnitsInHull(std::vector<VHUnit*>& out)
     if (mTiles.GetCount() == 0)
         return;
     VHGetUnitsInRectangle(
-        mHull.mBounds, out, [this](VHUnit* unit) { return mHull.BoundedContains(TileOf(unit)); },
-        true);
+        mHull.mBounds, out,
+        [this](VHUnit* unit) { return mHull.BoundedContains(VHAIUnitTile(unit)); }, true);
 }
 
 void VHAIArea::GetTiles(std::vector<U2DPoint<long>>& out)
@@ -165,7 +161,7 @@ void VHAIArea::GetTiles(std::vector<U2DPoint<long>>& out)
 U2DPoint<long> VHAIRectangleArea::GetRandomPoint()
 {
     const U2DPoint<long> first = VHAIArea::GetRandomPoint();
-    VHMap* const map = WorldMap();
+    VHMap* const map = VHAIWorldMap();
     if (map == nullptr || map->GetTileAtLocation(first) != nullptr)
         return first;
     std::vector<U2DPoint<long>> tiles;
@@ -187,7 +183,7 @@ uint16_t VHAIRectangleArea::UpdateContinents()
 {
     mLandTileCount = mWaterTileCount = mSpaceTileCount = 0;
     mContinentID = 0;
-    VHMap* const map = WorldMap();
+    VHMap* const map = VHAIWorldMap();
     VHAIContinentManager* const manager = gContinentManager;
     if (map == nullptr || manager == nullptr)
         return 0;

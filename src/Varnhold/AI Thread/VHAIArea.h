@@ -20,6 +20,27 @@
 
 class VHInfluenceTable;
 
+// The current world's map, or null.
+inline VHMap* VHAIWorldMap()
+{
+    return gWorld != nullptr ? gWorld->GetMap() : nullptr;
+}
+// A unit's tile.
+inline U2DPoint<long> VHAIUnitTile(const VHUnit* unit)
+{
+    return U2DPoint<long>(static_cast<long>(unit->mTileX), static_cast<long>(unit->mTileY));
+}
+inline long VHAIDistanceSquared(const U2DPoint<long>& a, const U2DPoint<long>& b)
+{
+    return (a.mX - b.mX) * (a.mX - b.mX) + (a.mY - b.mY) * (a.mY - b.mY);
+}
+// The eight neighbours of a tile in the analysis's order.
+constexpr long kVHAINeighbourOffsets[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                              {0, 1},   {1, -1}, {1, 0},  {1, 1}};
+// Inserts an id into an ascending list unless present; removes it when present.
+void VHAIInsertSortedID(std::vector<uint16_t>& ids, uint16_t id);
+void VHAIRemoveSortedID(std::vector<uint16_t>& ids, uint16_t id);
+
 // Area kinds.
 constexpr int64_t kVHAIAreaContinent = 1;
 constexpr int64_t kVHAIAreaChokePoint = 2;

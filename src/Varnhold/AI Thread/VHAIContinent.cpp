@@ -6,11 +6,6 @@
 
 namespace {
 
-long DistanceSquared(const U2DPoint<long>& a, const U2DPoint<long>& b)
-{
-    return (a.mX - b.mX) * (a.mX - b.mX) + (a.mY - b.mY) * (a.mY - b.mY);
-}
-
 bool Holds(const std::vector<uint16_t>& groups, uint16_t group)
 {
     return std::find(groups.begin(), groups.end(), group) != groups.end();
@@ -29,7 +24,7 @@ bool VHAIContinent::GetClosestPoints(VHAIArea* other, U2DPoint<long>& here, U2DP
     long best = 0;
     for (size_t i = mShoreTiles.size(); i-- > 0;) {
         const U2DPoint<long> point = continent->mHull.GetClosestOutlinePoint(mShoreTiles[i]);
-        const long distance = DistanceSquared(mShoreTiles[i], point);
+        const long distance = VHAIDistanceSquared(mShoreTiles[i], point);
         if (first || distance < best) {
             first = false;
             best = distance;
@@ -77,8 +72,6 @@ void VHAIContinent::GetShoreInRegions(const std::vector<uint16_t>& groups,
     const VHAIContinentManager* const manager = gContinentManager;
     if (manager == nullptr)
         return;
-    const long offsets[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
-                                {0, 1},   {1, -1}, {1, 0},  {1, 1}};
     for (size_t i = mShoreTiles.size(); i-- > 0;) {
         const U2DPoint<long>& t = mShoreTiles[i];
         const VHAIPathArea* const area = manager->GetPathAreaAt(t);
@@ -94,7 +87,7 @@ void VHAIContinent::GetShoreInRegions(const std::vector<uint16_t>& groups,
             manager->GetContinentByID(manager->GetContinentID(t.mX, t.mY));
         if (continent == nullptr || continent->mContinentKind != kVHContinentLand)
             continue;
-        for (const auto& offset : offsets) {
+        for (const auto& offset : kVHAINeighbourOffsets) {
             const U2DPoint<long> n(t.mX + offset[0], t.mY + offset[1]);
             if (!manager->IsInside(n.mX, n.mY))
                 continue;
@@ -108,23 +101,20 @@ void VHAIContinent::GetShoreInRegions(const std::vector<uint16_t>& groups,
 
 void VHAIContinent::AddPathAreaID(uint16_t id)
 {
-    const auto at = std::lower_bound(mPathAreaIDs.begin(), mPathAreaIDs.end(), id);
-    if (at == mPathAreaIDs.end() || *at != id)
-        mPathAreaIDs.insert(at, id);
+    VHAIInsertSortedID(mPathAreaIDs, id);
 }
 
 void VHAIContinent::RemovePathAreaID(uint16_t id)
 {
-    const auto at = std::lower_bound(mPathAreaIDs.begin(), mPathAreaIDs.end(), id);
-    if (at != mPathAreaIDs.end() && *at == id)
-        mPathAreaIDs.erase(at);
+    VHAIRemoveSortedID(mPathAreaIDs, id);
 }
 
 void VHAIContinent::SortTiles(bool unique)
 {
-    USort(mShoreTiles.begin(), mShoreTiles.end(), U2DPointLess());
     if (unique)
-        mShoreTiles.erase(std::unique(mShoreTiles.begin(), mShoreTiles.end()), mShoreTiles.end());
+        U2DSortUniquePoints(mShoreTiles);
+    else
+        USort(mShoreTiles.begin(), mShoreTiles.end(), U2DPointLess());
 }
 
 VHAIPathArea* VHAIContinent::GetPathAreaAt(const U2DPoint<long>& p) const

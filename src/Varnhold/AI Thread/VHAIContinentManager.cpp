@@ -22,11 +22,6 @@ constexpr unsigned long kVHWallUnitSet = 9;
 // The blocking rule of a unit's class: bit 0 of the tile-blocking byte.
 constexpr int64_t kVHResourceUnit = 3;
 
-VHMap* WorldMap()
-{
-    return gWorld != nullptr ? gWorld->GetMap() : nullptr;
-}
-
 template <class Area>
 void PlaceAt(std::vector<Area*>& table, size_t index, Area* area)
 {
@@ -441,7 +436,7 @@ void VHAIContinentManager::GetPathAreas(VHMap* map, VHAIPathArea**& out) const
 
 int8_t VHAIContinentManager::GetTileFlag(long x, long y)
 {
-    VHMap* const map = WorldMap();
+    VHMap* const map = VHAIWorldMap();
     const VHTile* const tile = map != nullptr ? map->GetTileAtLocation(x, y) : nullptr;
     return tile != nullptr ? tile->mTileValue : 0;
 }
@@ -538,7 +533,7 @@ long VHAIHasResourceUnit(const VHTile* tile)
 
 int64_t VHAIGetTileWallID(const U2DPoint<long>& p)
 {
-    VHMap* const map = WorldMap();
+    VHMap* const map = VHAIWorldMap();
     const VHTile* const tile = map != nullptr ? map->GetTileAtLocation(p) : nullptr;
     if (tile == nullptr)
         return -1;
@@ -551,7 +546,7 @@ int64_t VHAIGetTileWallID(const U2DPoint<long>& p)
 
 long VHAIGetTileKind(const U2DPoint<long>& p)
 {
-    VHMap* const map = WorldMap();
+    VHMap* const map = VHAIWorldMap();
     const VHTile* const tile = map != nullptr ? map->GetTileAtLocation(p) : nullptr;
     if (tile == nullptr || gContinentManager == nullptr)
         return kVHTileKindNone;

@@ -18,30 +18,12 @@ VHModOverridable* const sCanGetTo =
     gVHModOverridables.Add("VHAIContinentManager::CanGetTo", kVHOverridableSimulation,
                            &VHAIContinentManager::CanGetToBody);
 
-VHMap* WorldMap()
-{
-    return gWorld != nullptr ? gWorld->GetMap() : nullptr;
-}
-
-U2DPoint<long> TileOf(const VHUnit* unit)
-{
-    return U2DPoint<long>(static_cast<long>(unit->mTileX), static_cast<long>(unit->mTileY));
-}
-
-long DistanceSquared(const U2DPoint<long>& a, const U2DPoint<long>& b)
-{
-    return (a.mX - b.mX) * (a.mX - b.mX) + (a.mY - b.mY) * (a.mY - b.mY);
-}
-
 // The eight neighbours in the analysis's order.
 void Neighbours(const U2DPoint<long>& p, U2DPoint<long> out[8])
 {
-    const long x = p.mX;
-    const long y = p.mY;
-    const long offsets[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
-                                {0, 1},   {1, -1}, {1, 0},  {1, 1}};
     for (int i = 0; i < 8; ++i)
-        out[i] = U2DPoint<long>(x + offsets[i][0], y + offsets[i][1]);
+        out[i] =
+            U2DPoint<long>(p.mX + kVHAINeighbourOffsets[i][0], p.mY + kVHAINeighbourOffsets[i][1]);
 }
 
 // An integer from low to high inclusive drawn from the generator.
@@ -107,8 +89,8 @@ uint16_t VHAIContinentManager::GetContinentID(VHUnit* unit) const
 
 uint16_t VHAIContinentManager::GetUnitContinentID(VHUnit* unit) const
 {
-    VHMap* const map = WorldMap();
-    if (unit == nullptr || map == nullptr || map->GetTileAtLocation(TileOf(unit)) == nullptr)
+    VHMap* const map = VHAIWorldMap();
+    if (unit == nullptr || map == nullptr || map->GetTileAtLocation(VHAIUnitTile(unit)) == nullptr)
         return 0;
     return GetContinentID(unit);
 }
@@ -301,7 +283,7 @@ VHAIPathArea* VHAIContinentManager::GetPathAreaByID(uint16_t id) const
 
 VHAIPathArea* VHAIContinentManager::GetPathAreaAt(const U2DPoint<long>& point) const
 {
-    VHMap* const map = WorldMap();
+    VHMap* const map = VHAIWorldMap();
     if (map == nullptr || map->GetTileAtLocation(point) == nullptr)
         return nullptr;
     const VHAIPathSubSector* const subSector = GetPathSubSectorAt(point);
@@ -321,7 +303,7 @@ VHAIPathArea* VHAIContinentManager::GetPathAreaAt(const U2DPoint<long>& point) c
 
 VHAIPathArea* VHAIContinentManager::GetPathAreaAt(VHUnit* unit) const
 {
-    return unit != nullptr ? GetPathAreaAt(TileOf(unit)) : nullptr;
+    return unit != nullptr ? GetPathAreaAt(VHAIUnitTile(unit)) : nullptr;
 }
 
 uint16_t VHAIContinentManager::GetPathAreaIDAt(const U2DPoint<long>& point) const
@@ -343,7 +325,7 @@ VHAIPathSector* VHAIContinentManager::GetPathSector(const U2DPoint<long>& point)
 
 VHAIPathSector* VHAIContinentManager::GetPathSector(VHUnit* unit) const
 {
-    return unit != nullptr ? GetPathSector(TileOf(unit)) : nullptr;
+    return unit != nullptr ? GetPathSector(VHAIUnitTile(unit)) : nullptr;
 }
 
 uint16_t VHAIContinentManager::GetPathSubSectorID(long x, long y) const
@@ -375,7 +357,7 @@ VHAIPathSubSector* VHAIContinentManager::GetPathSubSectorAt(const U2DPoint<long>
 
 VHAIPathSubSector* VHAIContinentManager::GetPathSubSectorAt(VHUnit* unit) const
 {
-    return unit != nullptr ? GetPathSubSectorAt(TileOf(unit)) : nullptr;
+    return unit != nullptr ? GetPathSubSectorAt(VHAIUnitTile(unit)) : nullptr;
 }
 
 VHAIPathSubSector* VHAIContinentManager::FindPathSubSector(long x, long y) const
@@ -408,7 +390,7 @@ VHAIChokePoint* VHAIContinentManager::GetChokePointAt(const U2DPoint<long>& poin
 
 VHAIChokePoint* VHAIContinentManager::GetChokePointAt(VHUnit* unit) const
 {
-    return unit != nullptr ? GetChokePointAt(TileOf(unit)) : nullptr;
+    return unit != nullptr ? GetChokePointAt(VHAIUnitTile(unit)) : nullptr;
 }
 
 VHAIForest* VHAIContinentManager::GetForestAt(const U2DPoint<long>& point) const
@@ -427,7 +409,7 @@ VHAIForest* VHAIContinentManager::GetForestAt(const U2DPoint<long>& point) const
 
 VHAIForest* VHAIContinentManager::GetForestAt(VHUnit* unit)
 {
-    return unit != nullptr ? GetForestAt(TileOf(unit)) : nullptr;
+    return unit != nullptr ? GetForestAt(VHAIUnitTile(unit)) : nullptr;
 }
 
 VHAIHill* VHAIContinentManager::GetHillAt(const U2DPoint<long>& point) const
@@ -467,7 +449,7 @@ uint16_t VHAIContinentManager::GetContinent(const U2DPoint<long>& point, long ty
 
 uint16_t VHAIContinentManager::GetContinent(VHUnit* unit, long type) const
 {
-    return unit != nullptr ? GetContinent(TileOf(unit), type) : 0;
+    return unit != nullptr ? GetContinent(VHAIUnitTile(unit), type) : 0;
 }
 
 bool VHAIContinentManager::InSameArea(const std::vector<U2DPoint<long>>& tiles, long type) const
@@ -486,7 +468,7 @@ bool VHAIContinentManager::InSameArea(const std::vector<U2DPoint<long>>& tiles, 
 uint16_t VHAIContinentManager::GetAdjacentAreaID(long type, const U2DPoint<long>& point,
                                                  long tileKind) const
 {
-    VHMap* const map = WorldMap();
+    VHMap* const map = VHAIWorldMap();
     if (map == nullptr)
         return 0;
     U2DPoint<long> neighbours[8];
@@ -578,7 +560,7 @@ U2DPoint<long> VHAIContinentManager::GetNearestLandTile(const U2DPoint<long>& po
         if (land == nullptr || land->mContinentKind != kVHContinentLand)
             continue;
         const U2DPoint<long> candidate = land->GetClosestPoint(point);
-        const long distance = DistanceSquared(candidate, point);
+        const long distance = VHAIDistanceSquared(candidate, point);
         if (!found || distance < bestDistance) {
             found = true;
             best = candidate;

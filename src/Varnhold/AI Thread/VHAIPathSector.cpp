@@ -18,11 +18,6 @@ namespace {
 // The gate action whose state the lock and the owner's relations decide.
 constexpr int64_t kVHGateClosedAction = 15001;
 
-VHMap* WorldMap()
-{
-    return gWorld != nullptr ? gWorld->GetMap() : nullptr;
-}
-
 } // namespace
 
 void VHAIPathSectorRegionInformation::Init(const VHMap* map, long sectorSize)
@@ -74,7 +69,7 @@ bool VHAIPathSubSector::AreLinksBlocked(const VHAIPathSubSector* other,
 
 bool VHAIPathSubSector::IsPassable(long playerSlot) const
 {
-    VHMap* const map = WorldMap();
+    VHMap* const map = VHAIWorldMap();
     if (map == nullptr)
         return false;
     std::vector<U2DPoint<long>> tiles;
@@ -111,7 +106,7 @@ bool VHAIPathSubSector::IsPassable(long playerSlot) const
 
 VHUnit* VHAIPathSubSector::GetBlockingUnit() const
 {
-    VHMap* const map = WorldMap();
+    VHMap* const map = VHAIWorldMap();
     const VHTile* const tile = map != nullptr ? map->GetTileAtLocation(mLocation) : nullptr;
     for (const RTSTUnitList* node = tile != nullptr ? tile->mUnitList : nullptr; node != nullptr;
          node = node->mNext) {
@@ -190,16 +185,12 @@ bool VHAIPathSector::AddNeighbor(VHAIContinent* neighbour)
 
 void VHAIPathSector::AddPathAreaID(uint16_t id)
 {
-    const auto at = std::lower_bound(mPathAreaIDs.begin(), mPathAreaIDs.end(), id);
-    if (at == mPathAreaIDs.end() || *at != id)
-        mPathAreaIDs.insert(at, id);
+    VHAIInsertSortedID(mPathAreaIDs, id);
 }
 
 void VHAIPathSector::RemovePathAreaID(uint16_t id)
 {
-    const auto at = std::lower_bound(mPathAreaIDs.begin(), mPathAreaIDs.end(), id);
-    if (at != mPathAreaIDs.end() && *at == id)
-        mPathAreaIDs.erase(at);
+    VHAIRemoveSortedID(mPathAreaIDs, id);
 }
 
 VHAIPathArea* VHAIPathSector::GetPathAreaAt(const U2DPoint<long>& tile) const

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "USort.h"
+#include "U2DPolygon.h"
 #include "VHAIContinentManager.h"
 #include "VHMap.h"
 #include "VHTile.h"
@@ -45,8 +45,6 @@ bool InSorted(const std::vector<U2DPoint<long>>& list, long x, long y)
     return std::binary_search(list.begin(), list.end(), U2DPoint<long>(x, y), U2DPointLess());
 }
 
-const long kOffsets[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
-
 } // namespace
 
 void VHAIContinentManager::AddTileValue(VHMap* map, long x, long y)
@@ -56,7 +54,7 @@ void VHAIContinentManager::AddTileValue(VHMap* map, long x, long y)
         return;
     bool land = false;
     bool cliffs = false;
-    for (const auto& offset : kOffsets) {
+    for (const auto& offset : kVHAINeighbourOffsets) {
         const VHTile* const n = map->GetTileAtLocation(x + offset[0], y + offset[1]);
         if (n == nullptr)
             continue;
@@ -80,7 +78,7 @@ void VHAIContinentManager::UpdateTileValues(bool waterPass)
                     continue;
                 long v = 0;
                 if (waterPass && IsWater(tile)) {
-                    for (const auto& offset : kOffsets) {
+                    for (const auto& offset : kVHAINeighbourOffsets) {
                         if (InSorted(mShoreTiles, x + offset[0], y + offset[1]))
                             v += 10;
                         if (InSorted(mType9Tiles, x + offset[0], y + offset[1]))
@@ -90,7 +88,7 @@ void VHAIContinentManager::UpdateTileValues(bool waterPass)
                         v = -10 - v;
                 } else if (!waterPass && !IsWater(tile)) {
                     v = 10 * CountResourceUnits(tile);
-                    for (const auto& offset : kOffsets)
+                    for (const auto& offset : kVHAINeighbourOffsets)
                         v += 10 * CountResourceUnits(
                                       map->GetTileAtLocation(x + offset[0], y + offset[1]));
                 }
@@ -127,8 +125,6 @@ long VHAIContinentManager::GetResourceWeight(long x, long y) const
 
 void VHAIContinentManager::SortTileLists()
 {
-    for (std::vector<U2DPoint<long>>* list : {&mShoreTiles, &mType9Tiles}) {
-        USort(list->begin(), list->end(), U2DPointLess());
-        list->erase(std::unique(list->begin(), list->end()), list->end());
-    }
+    U2DSortUniquePoints(mShoreTiles);
+    U2DSortUniquePoints(mType9Tiles);
 }

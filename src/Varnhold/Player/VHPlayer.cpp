@@ -64,8 +64,19 @@ VHPlayer::~VHPlayer()
     DeleteOwned();
 }
 
+void VHPlayer::AddPatrolGroup(VHPPatrolGroup* group)
+{
+    if (group == nullptr)
+        return;
+    VHSimulation().AddPatrolGroupReference(group);
+    mPatrolGroups.push_back(group);
+}
+
 void VHPlayer::DeleteOwned()
 {
+    for (VHPPatrolGroup* const group : mPatrolGroups)
+        VHSimulation().ReleasePatrolGroup(group);
+    mPatrolGroups.clear();
     delete mTechTree;
     mTechTree = nullptr;
     for (VHUnitClassUpgrade* const upgrade : mUpgrades)

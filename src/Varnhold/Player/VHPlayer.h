@@ -18,6 +18,7 @@ class ESChecksum;
 class RTSTile;
 class RTSUnit;
 class VHComplexUnit;
+class VHPPatrolGroup;
 class VHMap;
 class VHTechTree;
 class VHTechTreeNode;
@@ -121,6 +122,8 @@ public:
     // The terrain's fog is drawn again from the player's sight counts.
     virtual void RefreshTerrainVisibility();
     virtual bool ForbidsDeleting(long unitType) const { return (void)unitType, false; }
+    // The player holds a reference to each of its patrol groups (released with the player).
+    virtual void AddPatrolGroup(VHPPatrolGroup* group);
 
     VHPlayerStatistics mStatistics;
     std::vector<VHPlayer*> mSightSharers;
@@ -131,6 +134,7 @@ public:
     VHTechTree* mTechTree = nullptr;
     int64_t mSendChatMessageType = 1;
     int64_t mDiplomaticStance[kVHPlayerNumbers] = {};
+    std::vector<VHPPatrolGroup*> mPatrolGroups;
     int64_t mCombatState = 0;
     int64_t mHackUnitClass = 0;
     int64_t mGameResult = 0;

@@ -570,7 +570,7 @@ void VHComplexUnit::ClearGoalQueue(unsigned long i)
         return;
     if (i == 0) {
         // Abandon may not change the queue; a copy of the sequence keeps the walk safe.
-        const std::deque<VHUnitGoal*> goals = mGoalQueues[0].mGoals;
+        const VHGoalSequence goals = mGoalQueues[0].mGoals;
         for (VHUnitGoal* const goal : goals)
             goal->Abandon(this);
     }

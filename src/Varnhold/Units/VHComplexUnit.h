@@ -178,10 +178,7 @@ public:
     {
         return static_cast<unsigned long>(mGoalQueues.size());
     }
-    const std::deque<VHUnitGoal*>& GetQueueGoals(unsigned long i) const
-    {
-        return mGoalQueues[i].GetGoals();
-    }
+    const VHGoalSequence& GetQueueGoals(unsigned long i) const { return mGoalQueues[i].GetGoals(); }
     // The front goal of queue i; null for an empty queue or an index past the queues.
     VHUnitGoal* GetQueuedGoal(unsigned long i) const;
     void ClearGoalQueue(unsigned long i);

@@ -136,7 +136,7 @@ void VHComplexUnit::OutOfSynchDumpBody(VHComplexUnit* unit, std::FILE* file, uns
     std::fprintf(file, "%s**************    GOALS        *************\n", kPrefix);
     for (size_t i = 0; i < u.mGoalQueues.size(); ++i) {
         // A copy: a goal's dump cannot change the sequence being listed.
-        const std::deque<VHUnitGoal*> goals = u.mGoalQueues[i].mGoals;
+        const VHGoalSequence goals = u.mGoalQueues[i].mGoals;
         std::fprintf(file,
                      "%s************** GOAL Queue(%6ld) Number Of Goals(%6zu) *************\n",
                      kPrefix, static_cast<long>(i), goals.size());

@@ -213,7 +213,7 @@ void VHComplexUnit::SetGroupPathGoals(std::vector<GE3DPoint>& points)
         }
     }
     if (proceed && toFront) {
-        const std::deque<VHUnitGoal*>& goals = GetQueueGoals(0);
+        const VHGoalSequence& goals = GetQueueGoals(0);
         proceed = !goals.empty() && !IsAutoWaypointLocation(goals.back());
     }
     if (!proceed) {

@@ -4,6 +4,7 @@
 // operations are the answers of a goal that does nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -39,6 +40,11 @@ public:
     VHUnitGoal(unsigned char kind, bool playerInitiated);
     virtual ~VHUnitGoal();
     VHUnitGoal(const VHUnitGoal&) = delete;
+    // Goals of every kind come from one pool of fixed blocks, so that the goals made one after
+    // another lie side by side (the checksum walks them every tick); a kind larger than a block
+    // comes from the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* goal, std::size_t size);
     VHUnitGoal& operator=(const VHUnitGoal&) = delete;
 
     // The virtual operations in slot order.

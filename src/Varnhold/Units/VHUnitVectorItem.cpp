@@ -74,7 +74,7 @@ void VHUnitVectorItem::PopFront()
 {
     VHUnitGoal* const goal = mGoals.front();
     goal->RemovedFromQueue(mOwner);
-    mGoals.pop_front();
+    mGoals.erase(mGoals.begin());
     delete goal;
 }
 

@@ -4,13 +4,18 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 #include "ESResult.h"
 
 class FSFile;
 class VHComplexUnit;
 class VHUnitGoal;
+
+// The goals of one queue, front first. Queues hold a few goals: a vector keeps them in one small
+// block (insertion anywhere, removal at both ends), so walking a unit's goals touches little
+// memory.
+typedef std::vector<VHUnitGoal*> VHGoalSequence;
 
 class VHUnitVectorItem
 {
@@ -25,7 +30,7 @@ public:
     // The index must be below the count; the queue must not be empty for GetFront.
     VHUnitGoal* GetGoalAt(unsigned long index) const { return mGoals[index]; }
     VHUnitGoal* GetFront() const { return mGoals.front(); }
-    const std::deque<VHUnitGoal*>& GetGoals() const { return mGoals; }
+    const VHGoalSequence& GetGoals() const { return mGoals; }
 
     // Both tell the goal SetOwner; an index at or past the end appends.
     void Add(VHUnitGoal* goal);
@@ -52,7 +57,7 @@ public:
     VHComplexUnit* GetOwner() const { return mOwner; }
     void SetOwner(VHComplexUnit* owner) { mOwner = owner; }
 
-    std::deque<VHUnitGoal*> mGoals;
+    VHGoalSequence mGoals;
     VHComplexUnit* mOwner;
     int64_t mTimerStart;
     int64_t mTimerLength;

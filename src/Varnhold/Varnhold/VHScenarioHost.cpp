@@ -23,6 +23,11 @@ void VHScenarioHost::GetEventEffects(long, std::vector<VHScenarioEffect>& effect
 
 void VHScenarioHost::TriggerEvent(long, long, long, VHPlayer*, VHComplexUnit*) {}
 
+void VHScenarioHost::GetScenarioAreas(std::vector<VHSMArea*>& areas)
+{
+    areas.clear();
+}
+
 VHScenarioHost& VHScenario()
 {
     VHScenarioHost* const host = gHost.load();

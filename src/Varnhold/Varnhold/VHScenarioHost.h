@@ -7,6 +7,7 @@
 
 class VHComplexUnit;
 class VHPlayer;
+class VHSMArea;
 
 // The event rows that never run effects.
 constexpr long kVHEventNone1 = 2001;
@@ -38,6 +39,8 @@ public:
     // rows past the table do nothing).
     virtual void TriggerEvent(long row, long playerNumber, long id, VHPlayer* player,
                               VHComplexUnit* unit);
+    // The scenario manager's list of areas (slots may be null); none without a scenario.
+    virtual void GetScenarioAreas(std::vector<VHSMArea*>& areas);
 };
 
 VHScenarioHost& VHScenario();

@@ -5,6 +5,8 @@
 // interface. The global gWorld names the world of the running program (null until one is made).
 #pragma once
 
+#include <atomic>
+
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -108,3 +110,5 @@ private:
 extern VHWorld* gWorld;
 // True while a world removes all its units.
 extern bool gWorldClearing;
+// Set by the application while a saved game is being loaded.
+inline std::atomic<bool> gLoadingSavedGame{false};

@@ -283,8 +283,9 @@ TEST_F(VHComplexUnitGoalsTest, FacingWrapsAroundThePiAndSnapsWithinOneDegree)
         VHUGLocation goal(1.0f, 1.0f, 0.0f, true, false, true, c.yaw, false, 0);
         EXPECT_NEAR(mUnit->GetHeading(), c.heading, 2e-4);
         EXPECT_EQ(goal.FaceYaw(mUnit), c.faces) << c.heading;
-        if (c.faces)
+        if (c.faces) {
             EXPECT_NEAR(mUnit->GetHeading(), c.yaw, 2e-4) << c.heading;
+        }
     }
 }
 

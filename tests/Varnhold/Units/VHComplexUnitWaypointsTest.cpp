@@ -259,6 +259,43 @@ TEST_F(VHComplexUnitWaypointsTest, TheWaterStateFollowsTheClassesWaterKind)
     unitClass->mWaterKind = kind;
 }
 
+TEST_F(VHComplexUnitWaypointsTest, UnitsStepAsideForTheirOwnersAndAlliesBuilding)
+{
+    TestScript script(mUnit->mUnitClass, {4004, 4026, 5000, 8000, 2001}, {});
+    VHUnitClass* const house = FixtureClasses::Get(VHDbDataRoot::kFixtureHouse);
+    mUnit->mPlayerUnitClass->mMovementMask = ~uint64_t(0);
+    struct Case
+    {
+        long action;
+        long placer;
+        bool force;
+        bool steps;
+        size_t goals;
+    } cases[] = {
+        {5000, 1, false, true, 1},  {4004, 1, false, true, 2},  {4026, 1, false, false, 1},
+        {2001, 1, false, false, 1}, {5000, 2, false, false, 1}, {5000, 2, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        mUnit->ClearGoalQueue(0);
+        mUnit->QueueGoal(new TestGoal(&mLog), 0);
+        mUnit->StartAction(c.action);
+        const bool stepped = mUnit->StepAside(mWorld.mPlayers[c.placer], house, 10, 9, c.force);
+        EXPECT_EQ(stepped, c.steps) << c.action << " " << c.placer;
+        EXPECT_EQ(mUnit->GetQueueGoals(0).size(), c.goals) << c.action << " " << c.placer;
+        if (!stepped)
+            continue;
+        VHUGLocation* const goal = VHAsLocationGoal(mUnit->mCurrentGoal);
+        ASSERT_NE(goal, nullptr);
+        EXPECT_TRUE(goal->mForcedMove);
+        // The new spot lies on the ring just outside the 2 x 2 site.
+        const long x = static_cast<long>(goal->mLocation.x);
+        const long y = static_cast<long>(goal->mLocation.y);
+        EXPECT_TRUE(x == 7 || x == 13 || y == 6 || y == 12) << x << "," << y;
+        EXPECT_EQ(mUnit->GetActionID(), 8000);
+    }
+    mUnit->mAction = nullptr;
+}
+
 TEST_F(VHComplexUnitWaypointsTest, DistancesAreMeasuredFromThePosition)
 {
     EXPECT_DOUBLE_EQ(mUnit->DistanceSquaredToTileXY(13, 13), 2.5 * 2.5 + 3.5 * 3.5);

@@ -5,6 +5,7 @@
 #include "VHGameTableHost.h"
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
+#include "VHScenarioHost.h"
 #include "VHSimulationHost.h"
 #include "VHUnitClass.h"
 #include "VHUnitSet.h"
@@ -21,6 +22,12 @@ TEST(VHWorldSeamsTest, NullHostsAnswerNothingThere)
     EXPECT_EQ(simulation.GetRandom(3L, 9L), 3);
     EXPECT_FLOAT_EQ(simulation.GetRandom(0.5f, 2.0f), 0.5f);
     EXPECT_EQ(simulation.GetUnitSwapKind(nullptr), 0);
+    EXPECT_EQ(simulation.CreatePatrolGroup(true), nullptr);
+    // The null simulation's own generator starts at the standard seed.
+    EXPECT_EQ(simulation.GetGenerator().mMultiplier, kURandomStandard.mMultiplier);
+    std::vector<VHSMArea*> areas(2, nullptr);
+    VHScenario().GetScenarioAreas(areas);
+    EXPECT_TRUE(areas.empty());
     VHPresentation().PostInterfaceMessage(1060); // nothing to see
 }
 
