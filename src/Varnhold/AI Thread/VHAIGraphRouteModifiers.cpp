@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "VHAIAStarGraphMachine.h"
+#include "VHAIArea.h"
 #include "VHAIContinentManager.h"
 #include "VHAIPathSector.h"
 #include "VHComplexUnit.h"
@@ -45,7 +46,7 @@ bool IsWaterKind(int64_t kind)
 
 bool IsWaterTile(const U2DPoint<long>& point)
 {
-    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    const VHMap* const map = VHAIWorldMap();
     const VHTile* const tile = map != nullptr ? map->GetTileAtLocation(point) : nullptr;
     return tile != nullptr && (tile->mTerrainType == kVHAITerrainDeepWater ||
                                tile->mTerrainType == kVHAITerrainShallowWater);
@@ -416,7 +417,7 @@ bool VHAIGPGModifierComputerPlayerWallPlanner::GateLetsThrough(VHAIPathSubSector
 bool VHAIGPGModifierComputerPlayerWallPlanner::IsGateOpen(VHAIPathSubSector* subSector,
                                                           unsigned long player)
 {
-    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    const VHMap* const map = VHAIWorldMap();
     if (subSector == nullptr || map == nullptr)
         return true;
     const VHPlayer* const mover = PlayerInSlot(static_cast<int64_t>(player));

@@ -8,6 +8,7 @@
 
 #include "VHAIAStarBoundedPathGoal.h"
 #include "VHAIAStarPathfindingGoal.h"
+#include "VHAIArea.h"
 #include "VHAIContinentManager.h"
 #include "VHAIPathGoalModifier.h"
 #include "VHComplexUnit.h"
@@ -59,11 +60,6 @@ constexpr uint64_t kRejoinPoints = 10;
 constexpr long kSynchronousRevCap = 200;
 constexpr uint64_t kGathererRepeatWindow = 4000;
 
-VHMap* WorldMap()
-{
-    return gWorld != nullptr ? gWorld->GetMap() : nullptr;
-}
-
 long ClampToGrid(const VHMap* map, long value)
 {
     const long side = VHAIAStarGridSide(map);
@@ -93,11 +89,6 @@ void MarkPathTaken(VHComplexUnit* unit)
 {
     if (unit != nullptr)
         unit->mAvoidTiles.clear();
-}
-
-U2DPoint<long> UnitTile(const VHComplexUnit* unit)
-{
-    return U2DPoint<long>(static_cast<long>(unit->mTileX), static_cast<long>(unit->mTileY));
 }
 
 long StraightDistance(const U2DPoint<long>& a, const U2DPoint<long>& b)
@@ -146,7 +137,7 @@ void VHPathManager::RequestUnitPathBody(VHPathManager* manager, VHComplexUnit* u
 {
     if (unit == nullptr || start.mX == kVHUnplacedTile || start.mY == kVHUnplacedTile)
         return;
-    VHMap* const map = WorldMap();
+    VHMap* const map = VHAIWorldMap();
     U2DPoint<long> s = VHMoveOntoMap(map, start);
     U2DPoint<long> g = VHMoveOntoMap(map, goal);
     bool routeBusy = false;
@@ -230,7 +221,7 @@ void VHPathManager::StartGraphPath(VHComplexUnit* unit, const U2DPoint<long>& st
         machine->SetRevLimit(static_cast<long>(kVHPathPassLimit));
     if (modifier != nullptr)
         machine->mGoal.SetModifier(modifier);
-    VHMap* const map = WorldMap();
+    VHMap* const map = VHAIWorldMap();
     const U2DPoint<long> s = VHMoveOntoMap(map, start);
     const U2DPoint<long> g = VHMoveOntoMap(map, goal);
     VHAIPathSubSector* const startSubSector = SubSectorAt(s);
@@ -356,7 +347,7 @@ void VHPathManager::RequestUnitPaths(VHComplexUnit* unit, VHAutoPathRequest* req
     if (push) {
         if (unit->GetNumGoalQueues() == 0)
             return;
-        const std::deque<VHUnitGoal*>& goals = unit->GetQueueGoals(0);
+        const VHGoalSequence& goals = unit->GetQueueGoals(0);
         if (goals.empty() || IsRouteWaypoint(goals.back()))
             return;
     }
@@ -399,7 +390,7 @@ void VHPathManager::FinishGraphPath(VHPathManagerNode* node)
     const VHUGLocation* const location = VHAsLocationGoal(unit->mCurrentGoal);
     const U2DPoint<long> target = VHPathTileOf(location->mLocation);
     unit->DropPath();
-    RequestUnitPath(unit, UnitTile(unit), target, false, -1, false, nullptr, false);
+    RequestUnitPath(unit, VHAIUnitTile(unit), target, false, -1, false, nullptr, false);
 }
 
 // ---- The short path and the hand-overs ---------------------------------------------------------
@@ -492,7 +483,7 @@ void VHPathManager::FinishFailedPathBody(VHPathManager* manager, VHPathManagerNo
     std::vector<GE3DPoint> a;
     node->mPathMachine->GetPoints(a);
     const int64_t finishedKind = node->mPathMachine->mKind;
-    const U2DPoint<long> own = UnitTile(unit);
+    const U2DPoint<long> own = VHAIUnitTile(unit);
     const size_t w = unit->mWaypoints.size();
     MarkPathTaken(unit);
     if (w >= 1 && a.size() > w) {
@@ -516,7 +507,7 @@ void VHPathManager::FinishFailedPathBody(VHPathManager* manager, VHPathManagerNo
         }
     }
     if (!takeLong) {
-        VHMap* const map = WorldMap();
+        VHMap* const map = VHAIWorldMap();
         machine = manager->PrepareBoundedMachine(map);
         const uint64_t m = a.size() < kRejoinPoints ? a.size() : kRejoinPoints;
         const U2DPoint<long> target = VHPathTileOf(a[a.size() - m]);

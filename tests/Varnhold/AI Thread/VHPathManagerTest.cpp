@@ -286,7 +286,7 @@ TEST(VHPathManagerTest, ARouteBecomesRouteWaypointGoalsNearestFirst)
     VHUGLocation* const order = GiveLocationGoal(unit, goal);
     manager.RequestUnitPath(unit, world.Tile(1, 2), goal, true, -1, true, &open, false);
     EXPECT_TRUE(order->mPathPlanned);
-    const std::deque<VHUnitGoal*>& goals = unit->GetQueueGoals(0);
+    const VHGoalSequence& goals = unit->GetQueueGoals(0);
     ASSERT_GE(goals.size(), 3u);
     EXPECT_EQ(goals.back(), order);
     // Every goal but the order is a route waypoint at a sub-sector centre, nearest first.
@@ -346,7 +346,7 @@ TEST(VHPathManagerTest, RouteModesAndShortRoutes)
         unit->RefreshGoals();
         manager.RequestUnitPath(unit, world.Tile(1, 1), world.Tile(38, 1), true, -1, true, &open,
                                 false);
-        const std::deque<VHUnitGoal*>& goals = unit->GetQueueGoals(0);
+        const VHGoalSequence& goals = unit->GetQueueGoals(0);
         ASSERT_GE(goals.size(), 4u);
         EXPECT_EQ(goals.front(), attack);
         EXPECT_EQ(goals.back(), next);
