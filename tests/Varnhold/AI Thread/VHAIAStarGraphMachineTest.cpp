@@ -8,6 +8,8 @@
 #include "VHAIGraphPathGoalModifier.h"
 #include "VHAIPathTestWorld.h"
 #include "VHComplexUnit.h"
+#include "VHPlayer.h"
+#include "VHUnitAction.h"
 
 namespace {
 
@@ -266,6 +268,28 @@ TEST(VHAIAStarGraphMachineTest, OpenAndLockedGates)
     EXPECT_EQ(gate->GetBlockingUnit(), unit);
     unit->mIsLocked = true;
     EXPECT_TRUE(gate->IsPassable(1)) << "a lock counts only while the gate is closed";
+    // Closed: locked, or owned by a player whose relation to the mover is not 0, blocks.
+    VHUnitAction closed(15001);
+    VHUnitAction* const before = unit->mAction;
+    unit->mAction = &closed;
+    EXPECT_FALSE(gate->IsPassable(1)) << "locked";
+    unit->mIsLocked = false;
+    EXPECT_TRUE(gate->IsPassable(1)) << "the owner's own units";
+    world.mPlayers[1]->mDiplomaticStance[2] = 1;
+    EXPECT_FALSE(gate->IsPassable(2)) << "an enemy of the owner";
+    world.mPlayers[1]->mDiplomaticStance[2] = 0;
+    EXPECT_TRUE(gate->IsPassable(2)) << "an ally of the owner";
+    // A closed gate sub-sector is entered only when the flags allow its kind or it is passable.
+    VHAIPathSubSector* const before1 = analysis.CreateSubSector(1, {world.Tile(2, 0)});
+    Graph::Link(before1, gate);
+    VHAIAStarPathGraphGoal goal;
+    goal.mFlags.mKinds[1] = 1;
+    goal.mPlayerIndex = 2;
+    world.mPlayers[1]->mDiplomaticStance[2] = 1;
+    EXPECT_FALSE(goal.AcceptNeighbor(gate, before1));
+    goal.mFlags.mKinds[14] = 1;
+    EXPECT_TRUE(goal.AcceptNeighbor(gate, before1));
+    unit->mAction = before;
     unit->mHitPoints = 0;
     EXPECT_TRUE(gate->IsPassable(2)) << "a destroyed gate";
     VHAIPathSubSector* const empty = analysis.CreateSubSector(14, {world.Tile(5, 0)});

@@ -98,3 +98,14 @@ TEST(VHInfluenceTableTest, GetEnemyValueWithoutTheFirstNeverCountsPlayerZero)
     EXPECT_EQ(table.GetEnemyValue(1, U2DPoint<long>(0, 0), false), 0);
     EXPECT_EQ(table.GetEnemyValue(1, U2DPoint<long>(0, 0), true), 6);
 }
+
+TEST(VHInfluenceTableTest, TheWorldKeepsOneTablePerMap)
+{
+    PathWorld world({"...."});
+    VHCreateInfluenceTable(&world.Map());
+    ASSERT_NE(gInfluenceTable, nullptr);
+    EXPECT_EQ(gInfluenceTable->mPlayerCount, 3u);
+    EXPECT_EQ(gInfluenceTable->mColumns, (world.Map().mGridSize + 8) / 9);
+    VHCreateInfluenceTable(nullptr);
+    EXPECT_EQ(gInfluenceTable, nullptr);
+}
