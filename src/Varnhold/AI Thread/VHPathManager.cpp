@@ -322,69 +322,76 @@ void VHPathManager::CompletePath(VHComplexUnit* unit)
 {
     if (!mAutoPaths.empty())
         CancelAutoPath(unit);
-    VHPathManagerNode* const node = FindPath(unit);
-    if (node == nullptr)
-        return;
-    RunToEnd(node->mPathMachine);
-    FinishPath(node);
-    CancelPaths(unit, true);
-}
-
-void VHPathManager::CompleteAutoPath(VHAutoPathRequest* request)
-{
-    if (request == nullptr)
-        return;
-    for (VHPathManagerNode* const node : mAutoPaths) {
-        if (node->mRequest != request)
-            continue;
-        RunToEnd(node->mGraphMachine);
-        FinishGraphPath(node);
-        CancelAutoPathRequest(request);
-        return;
-    }
-}
-
-void VHPathManager::CancelAutoPathRequest(UReferenceCounter* request)
-{
-    if (request == nullptr)
-        return;
-    RemoveAutoPath(request, nullptr);
-}
-
-void VHPathManager::CancelAutoPath(VHComplexUnit* unit)
-{
     if (unit == nullptr)
         return;
-    for (VHPathManagerNode* const node : mAutoPaths) {
+    for (auto it = mPaths.begin(); it != mPaths.end(); ++it) {
+        VHPathManagerNode* const node = *it;
         if (node->mUnit != unit)
             continue;
-        RunToEnd(node->mGraphMachine);
-        FinishGraphPath(node);
+        // Out of the queue before the hand-over, which calls into the unit.
+        mPaths.erase(it);
+        RunToEnd(node->mPathMachine);
+        FinishPath(node);
+        ReleasePathMachine(node->mPathMachine);
+        ReleaseNode(node);
         CancelAutoPaths(unit);
         return;
     }
 }
 
-void VHPathManager::CancelAutoPaths(VHComplexUnit* unit)
+void VHPathManager::CompleteAutoPath(VHAutoPathRequest* request)
 {
-    if (unit != nullptr)
-        RemoveAutoPath(nullptr, unit);
+    if (VHPathManagerNode* const node = TakeAutoPath(request, nullptr))
+        FinishAutoPath(node);
 }
 
-void VHPathManager::RemoveAutoPath(const UReferenceCounter* request, const VHComplexUnit* unit)
+void VHPathManager::CancelAutoPathRequest(UReferenceCounter* request)
 {
+    if (VHPathManagerNode* const node = TakeAutoPath(request, nullptr))
+        DropAutoPath(node);
+}
+
+void VHPathManager::CancelAutoPath(VHComplexUnit* unit)
+{
+    if (VHPathManagerNode* const node = TakeAutoPath(nullptr, unit))
+        FinishAutoPath(node);
+}
+
+void VHPathManager::CancelAutoPaths(VHComplexUnit* unit)
+{
+    if (VHPathManagerNode* const node = TakeAutoPath(nullptr, unit))
+        DropAutoPath(node);
+}
+
+VHPathManagerNode* VHPathManager::TakeAutoPath(const UReferenceCounter* request,
+                                               const VHComplexUnit* unit)
+{
+    if (request == nullptr && unit == nullptr)
+        return nullptr;
     for (auto it = mAutoPaths.begin(); it != mAutoPaths.end(); ++it) {
         VHPathManagerNode* const node = *it;
         const bool match = request != nullptr
                                ? static_cast<const UReferenceCounter*>(node->mRequest) == request
                                : node->mUnit == unit;
-        if (!match)
-            continue;
-        mAutoPaths.erase(it);
-        ReleaseGraphMachine(node->mGraphMachine);
-        ReleaseNode(node);
-        return;
+        if (match) {
+            mAutoPaths.erase(it);
+            return node;
+        }
     }
+    return nullptr;
+}
+
+void VHPathManager::FinishAutoPath(VHPathManagerNode* node)
+{
+    RunToEnd(node->mGraphMachine);
+    FinishGraphPath(node);
+    DropAutoPath(node);
+}
+
+void VHPathManager::DropAutoPath(VHPathManagerNode* node)
+{
+    ReleaseGraphMachine(node->mGraphMachine);
+    ReleaseNode(node);
 }
 
 bool VHPathManager::RequestGroupPath(VHComplexUnit* unit, const U2DPoint<long>& start,

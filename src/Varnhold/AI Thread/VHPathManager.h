@@ -263,8 +263,11 @@ public:
 
 private:
     // Takes the first waiting route search of the request (or, without one, of the unit) out of
-    // its queue unfinished.
-    void RemoveAutoPath(const UReferenceCounter* request, const VHComplexUnit* unit);
+    // its queue, so that a hand-over that calls into the unit cannot change the queue under it;
+    // null when none waits. Finishing runs it to the end and hands it over; dropping releases it.
+    VHPathManagerNode* TakeAutoPath(const UReferenceCounter* request, const VHComplexUnit* unit);
+    void FinishAutoPath(VHPathManagerNode* node);
+    void DropAutoPath(VHPathManagerNode* node);
     // Runs the front searches of a queue within the tick's budget.
     void UpdateQueue(std::deque<VHPathManagerNode*>& queue, bool graph);
     // Lifts the per-pass limit and runs a machine to the end.

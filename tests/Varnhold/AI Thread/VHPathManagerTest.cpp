@@ -818,3 +818,74 @@ TEST(VHPathManagerTest, TwoRunsOfOneFixtureWriteTheSameDump)
     EXPECT_NE(first.find("Paths Queue[1]"), std::string::npos);
     EXPECT_EQ(run(), first);
 }
+
+namespace {
+
+// A goal that asks for a path to another tile once its first path is handed over.
+class Rerouting : public VHUnitTest::TestGoal
+{
+public:
+    Rerouting(std::string* log, const U2DPoint<long>& start, const U2DPoint<long>& next)
+        : VHUnitTest::TestGoal(log), mStart(start), mNext(next)
+    {}
+    void PathTaken(VHComplexUnit* unit) override
+    {
+        if (mDone)
+            return;
+        mDone = true;
+        gPathManager->RequestUnitPath(unit, mStart, mNext, false, -1, false, nullptr, false);
+    }
+    U2DPoint<long> mStart;
+    U2DPoint<long> mNext;
+    bool mDone = false;
+};
+
+} // namespace
+
+TEST(VHPathManagerTest, AHandOverThatRequestsAgainKeepsTheNewSearch)
+{
+    std::string log;
+    Rows terrain = Land(60, 12);
+    for (size_t row = 0; row + 1 < terrain.size(); ++row)
+        terrain[row][30] = '#';
+    PathWorld world(terrain);
+    Manager manager;
+    const U2DPoint<long> start = world.Tile(1, 4);
+    const U2DPoint<long> back = world.Tile(58, 10);
+    // Handed over in a tick of Update.
+    {
+        VHComplexUnit* const unit = world.Place(VHDbDataRoot::kFixtureSpearman, 1, 1, 4);
+        VHComplexUnit* const other = world.Place(VHDbDataRoot::kFixtureSpearman, 1, 1, 6);
+        unit->mGoalQueues[0].Add(new Rerouting(&log, start, world.Tile(58, 0)));
+        unit->RefreshGoals();
+        manager.RequestUnitPath(unit, start, world.Tile(28, 4), false, -1, false, nullptr, false);
+        manager.RequestUnitPath(other, world.Tile(1, 6), world.Tile(58, 6), false, -1, false,
+                                nullptr, false);
+        for (int tick = 0; tick < 50 && manager.FindPath(unit) != nullptr &&
+                           manager.FindPath(unit)->mGoalTile != world.Tile(58, 0);
+             ++tick)
+            manager.Update();
+        ASSERT_NE(manager.FindPath(unit), nullptr);
+        EXPECT_EQ(manager.FindPath(unit)->mGoalTile, world.Tile(58, 0));
+        EXPECT_NE(manager.FindPath(other), nullptr);
+        EXPECT_EQ(manager.mPaths.size(), 2u);
+        manager.CancelPaths(unit, true);
+        manager.CancelPaths(other, true);
+        unit->ClearAllGoalQueues();
+    }
+    // Handed over by CompletePath.
+    {
+        VHComplexUnit* const unit = world.Place(VHDbDataRoot::kFixtureSpearman, 1, 2, 4);
+        unit->mGoalQueues[0].Add(new Rerouting(&log, world.Tile(2, 4), back));
+        unit->RefreshGoals();
+        manager.RequestUnitPath(unit, world.Tile(2, 4), world.Tile(58, 4), false, -1, false,
+                                nullptr, false);
+        ASSERT_NE(manager.FindPath(unit), nullptr);
+        manager.CompletePath(unit);
+        U2DPoint<long> goal;
+        EXPECT_FALSE(manager.GetPathGoal(unit, goal));
+        EXPECT_EQ(goal, back);
+        EXPECT_EQ(manager.mPaths.size(), 1u);
+        unit->ClearAllGoalQueues();
+    }
+}
