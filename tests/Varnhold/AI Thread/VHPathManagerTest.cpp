@@ -889,3 +889,31 @@ TEST(VHPathManagerTest, AHandOverThatRequestsAgainKeepsTheNewSearch)
         unit->ClearAllGoalQueues();
     }
 }
+
+TEST(VHPathManagerTest, TheOutOfSynchDumpOfAWaitingRoute)
+{
+    PathWorld world(Land(90, 5));
+    Analysis analysis(world, 3);
+    Manager manager;
+    VHCPASGFlags flags;
+    flags.mKinds[analysis.GetPathSubSectorAt(world.Tile(1, 2))->mKind] = 1;
+    VHAutoPathRequest* const request =
+        manager.RequestPath(1, world.Tile(1, 2), world.Tile(88, 2), flags, 1, 700, nullptr, false);
+    ASSERT_EQ(manager.mAutoPaths.size(), 1u);
+    const VHAIAStarGraphMachine* const machine = manager.mAutoPaths.front()->mGraphMachine;
+    const std::string dump = Dump(manager);
+    const std::string tail = "OUT OF SYNCH DUMP: Paths In progress: 0\n"
+                             "OUT OF SYNCH DUMP: Graphs In progress: 1\n"
+                             "OUT OF SYNCH DUMP:\n"
+                             "OUT OF SYNCH DUMP: AutoPaths Queue[0]: \n"
+                             "OUT OF SYNCH DUMP: AutoPath for Unit: 0 to (" +
+                             std::to_string(world.Tile(88, 2).mX) + "," +
+                             std::to_string(world.Tile(88, 2).mY) +
+                             ") has been queued 1 time.\n"
+                             "OUT OF SYNCH DUMP: Revs completed: " +
+                             std::to_string(machine->mRevs) + ". Tile Cap is: 700\n";
+    ASSERT_GE(dump.size(), tail.size());
+    EXPECT_EQ(dump.substr(dump.size() - tail.size()), tail);
+    manager.Reset();
+    request->Dereference();
+}
