@@ -14,6 +14,7 @@
 #include "U2DPoint.h"
 #include "VHAIAStarMachine.h"
 #include "VHAIAStarStorage.h"
+#include "VHUnitGoal.h"
 
 class VHAIPathGoalModifierBase;
 class VHComplexUnit;
@@ -21,8 +22,7 @@ class VHMap;
 class VHTile;
 class VHUnit;
 
-// Actions of units on a destination tile that make a step dearer.
-constexpr int64_t kVHActionIdle = 5000;
+// Actions of units on a destination tile that make a step dearer (and kVHActionIdle).
 constexpr int64_t kVHActionAttackEnemyUnit = 2001;
 // The parent tile the modifiers are given for a step from the start.
 constexpr long kVHAINoParentTile = -10000;

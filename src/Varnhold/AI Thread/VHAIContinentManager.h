@@ -53,6 +53,8 @@ public:
     // Reset, then the grids freed and the tile searches' node pool released.
     void Shutdown();
     void ClearChecksum() { mChecksum = 0; }
+    // Rebuilds one sector that walls or gates changed; true when none is pending any more.
+    virtual bool Rebuild();
 
     // Grids. The continent grid of a width x height analysis, every id 0, and one tile's id
     // (ignored outside the grid); the same for the sub-sector grid; freeing either makes the

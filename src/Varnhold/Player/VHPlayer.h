@@ -116,6 +116,9 @@ public:
     virtual void DropSelectedUnit(VHUnit* unit) { (void)unit; }
     // Told when a unit turned idle after its goal.
     virtual void UnitGoalDone(VHComplexUnit* unit) { (void)unit; }
+    // Told when the path service found that the unit keeps asking for a path to the same place
+    // without getting there (the computer player reacts to it).
+    virtual void UnitStranded(VHComplexUnit* unit) { (void)unit; }
     // The terrain's fog is drawn again from the player's sight counts.
     virtual void RefreshTerrainVisibility();
     virtual bool ForbidsDeleting(long unitType) const { return (void)unitType, false; }

@@ -22,6 +22,16 @@ const VHDTRecords::VHCPBehavior* VHComputerPlayerHost::GetBehaviors(VHPlayer*)
     return nullptr;
 }
 
+VHPlayer* VHComputerPlayerHost::GetSubGroupOwner(VHCPAttackSubGroup*)
+{
+    return nullptr;
+}
+
+long VHComputerPlayerHost::GetSubGroupTaskPlayer(VHCPAttackSubGroup*)
+{
+    return 0;
+}
+
 VHComputerPlayerHost& VHComputerPlayer()
 {
     return gComputerPlayerHost != nullptr ? *gComputerPlayerHost : gNullComputerPlayer;

@@ -6,6 +6,7 @@
 #include "VHDTRecords.h"
 
 class VHComplexUnit;
+class VHCPAttackSubGroup;
 class VHPlayer;
 
 class VHComputerPlayerHost
@@ -21,6 +22,10 @@ public:
     // The behaviour settings of the player's computer player (entry i for row i, 129 entries);
     // null when no computer player plays it, and the default table gCPBehaviors serves.
     virtual const VHDTRecords::VHCPBehavior* GetBehaviors(VHPlayer* player);
+    // An attack subgroup's owner (null for none) and the target player's slot of its task (0 for
+    // none); the route planners read them.
+    virtual VHPlayer* GetSubGroupOwner(VHCPAttackSubGroup* subGroup);
+    virtual long GetSubGroupTaskPlayer(VHCPAttackSubGroup* subGroup);
 };
 
 VHComputerPlayerHost& VHComputerPlayer();

@@ -198,6 +198,7 @@ public:
         return other != nullptr && other != this && mEnemies.count(other->mPlayerNumber) != 0;
     }
     bool IsHuman() const override { return mHuman; }
+    void UnitStranded(VHComplexUnit* unit) override { mStranded.push_back(unit); }
 
     void AddUnit(RTSUnit* unit, bool loading) override
     {
@@ -313,6 +314,8 @@ public:
     mutable std::map<long, VHUnitClassUpgrade*> mUpgrades;
     std::set<long> mEnemies;
     bool mHuman = false;
+    // The units the path service reported stranded, in order.
+    std::vector<VHComplexUnit*> mStranded;
     ListHead mHead;
     RTSUnit* mBucketLast[128] = {};
     uint64_t mCounter = 0;
