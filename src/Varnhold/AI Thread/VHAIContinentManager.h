@@ -15,7 +15,7 @@
 #include "VHAIContinent.h"
 #include "VHAIPathSector.h"
 
-class URandom;
+struct URandom;
 class VHMap;
 class VHComplexUnit;
 class VHTile;

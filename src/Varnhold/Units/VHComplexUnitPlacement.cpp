@@ -32,7 +32,6 @@ VHModOverridable* const sFleeAfterCalamity =
                            &VHComplexUnit::FleeAfterCalamityBody);
 
 constexpr long kVHActionGatherResource = 4004;
-constexpr long kVHActionMoveToWaitingArea = 4023;
 constexpr long kVHActionWaitForOpenPosition = 4026;
 constexpr long kVHActionCircle = 1008;
 constexpr long kVHRoleAirplane = 1;
