@@ -1,5 +1,7 @@
 #include "VHComputerPlayerHost.h"
 
+#include "VHPlayer.h"
+
 namespace {
 VHComputerPlayerHost gNullComputerPlayer;
 VHComputerPlayerHost* gComputerPlayerHost = nullptr;
@@ -16,6 +18,20 @@ bool VHComputerPlayerHost::MoveAwayFromCast(VHComplexUnit*)
 {
     return false;
 }
+
+VHPlayer* VHComputerPlayerHost::CreateComputerPlayer(const UWideString& name, unsigned long slot)
+{
+    return new VHPlayer(name, slot);
+}
+
+void VHComputerPlayerHost::CollectComputerPlayers() {}
+
+bool VHComputerPlayerHost::IsTakenBackByHuman(VHPlayer*)
+{
+    return false;
+}
+
+void VHComputerPlayerHost::RefreshResourceCenters(VHPlayer*) {}
 
 VHComputerPlayerHost& VHComputerPlayer()
 {

@@ -3,6 +3,7 @@
 // is played by one and no unit belongs to an attack subgroup.
 #pragma once
 
+class UWideString;
 class VHComplexUnit;
 class VHPlayer;
 
@@ -16,6 +17,14 @@ public:
     // When the unit is a prophet of an attack subgroup of its owner's attack commander, the
     // subgroup unit moves it away from its last cast and the answer is true.
     virtual bool MoveAwayFromCast(VHComplexUnit* unit);
+    // A computer player for a slot (the null host makes a plain player); the caller owns it.
+    virtual VHPlayer* CreateComputerPlayer(const UWideString& name, unsigned long slot);
+    // The artificial intelligence collects the computer players of the started game.
+    virtual void CollectComputerPlayers();
+    // The player's computer player refreshes its resource centres.
+    virtual void RefreshResourceCenters(VHPlayer* player);
+    // The mark the game state sets on a loaded computer player whose slot a human takes back.
+    virtual bool IsTakenBackByHuman(VHPlayer* player);
 };
 
 VHComputerPlayerHost& VHComputerPlayer();
