@@ -133,6 +133,12 @@ void VHPlayer::Reset()
     mEvents.Clear(this);
 }
 
+void VHPlayer::FinishUnitsLoad(long major, long minor)
+{
+    for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer)
+        static_cast<VHUnit*>(unit)->FinishLoad(major, minor);
+}
+
 void VHPlayer::Clear()
 {
     if (gDoppelgangerManager != nullptr)
@@ -339,6 +345,7 @@ void VHPlayer::SetDiplomaticStance(VHPlayer* other, long stance, VHMap* map)
     const int64_t old = mDiplomaticStance[number];
     if (stance == old)
         return;
+    VHPlayerWorldRemoveShareBonus();
     const bool theirs = mPlayerNumber >= 0 && mPlayerNumber < kVHPlayerNumbers &&
                         other->mDiplomaticStance[mPlayerNumber] == kVHStanceAllied;
     if (mSaveVisMap && other->mSaveVisMap) {
@@ -381,7 +388,7 @@ void VHPlayer::SetDiplomaticStance(VHPlayer* other, long stance, VHMap* map)
     VHPlayer* const local = VHPlayerWorldLocalPlayer();
     if (local != nullptr && (local == this || local == other))
         local->RefreshTerrainVisibility();
-    VHPlayerWorldStancesChanged();
+    VHPlayerWorldApplyShareBonus();
     if (gMiniMap != nullptr)
         gMiniMap->Redraw();
 }

@@ -51,6 +51,8 @@ public:
 
     // Back to the start of a game.
     virtual void Reset();
+    // After a saved game's records are read: every unit turns its saved fractions into values.
+    virtual void FinishUnitsLoad(long major, long minor);
 
     virtual bool IsHuman() const { return false; }
     virtual void AddResource(long index, long amount);
@@ -96,6 +98,7 @@ public:
     void IncrementEpic();
     VHTechTree* GetTechTree() const { return mTechTree; }
     const UWideString& GetName() const { return mName; }
+    virtual void SetName(const UWideString& name) { mName = name; }
 
     // What the units ask of their owner.
     virtual VHUnitClassUpgrade* GetUnitClassUpgrade(long unitType) const;
@@ -176,6 +179,12 @@ public:
     bool mWonderHealing = false;
     bool mJITManufacturing = false;
     bool mShiftMode = false; // orders are queued behind the current ones
+    // The world's marks of the player's slot: it left or lost the game, it dropped out of a
+    // network game, its network slot (255: none) and the game time at which it left.
+    bool mOutOfGame = false;
+    bool mDisconnected = false;
+    uint8_t mNetworkSlot = 255;
+    int64_t mLeftTime = 0;
     // The unit types that wonder healing heals (empty: none).
     std::vector<long> mWonderHealTypes;
 

@@ -14,12 +14,28 @@ int64_t VHPlayerWorldPopulationLimit()
     return 800;
 }
 
-long VHPlayerWorldTeamIndex(int64_t)
+long VHPlayerWorldTeamIndex(int64_t playerNumber)
 {
+    if (gWorld == nullptr || playerNumber < 0)
+        return 0;
+    for (size_t i = 0; i < gWorld->mTeams.size(); ++i) {
+        if (gWorld->mTeams[i].ContainsPlayer(static_cast<unsigned long>(playerNumber)))
+            return static_cast<long>(i);
+    }
     return 0;
 }
 
-void VHPlayerWorldStancesChanged() {}
+void VHPlayerWorldRemoveShareBonus()
+{
+    if (gWorld != nullptr)
+        gWorld->RemoveShareBonus();
+}
+
+void VHPlayerWorldApplyShareBonus()
+{
+    if (gWorld != nullptr)
+        gWorld->ApplyShareBonus();
+}
 
 VHGameVariant* VHPlayerWorldGameVariant()
 {

@@ -1,6 +1,5 @@
-// What the players ask of the game world that the world does not answer yet (teams, the alliance
-// share bonus, the population limit), answered in this one place for a world without teams, and
-// the local player.
+// What the players ask of the game world (teams, the alliance share bonus, the population limit,
+// the local player), answered in this one place.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +13,8 @@ VHPlayer* VHPlayerWorldLocalPlayer();
 int64_t VHPlayerWorldPopulationLimit();
 // The index of the first team holding the player number; 0 in a world without teams.
 long VHPlayerWorldTeamIndex(int64_t playerNumber);
-// Stances changed: the share bonus is taken back and applied again, which a world without teams
-// and share bonus leaves as it is.
-void VHPlayerWorldStancesChanged();
+// Around a stance change the world's share bonus is taken back and applied again.
+void VHPlayerWorldRemoveShareBonus();
+void VHPlayerWorldApplyShareBonus();
 // The world's current game variant; none until the world keeps one.
 VHGameVariant* VHPlayerWorldGameVariant();

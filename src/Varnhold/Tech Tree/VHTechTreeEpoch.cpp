@@ -273,7 +273,9 @@ long VHTechTreeEpoch::Research(long id, VHComplexUnit*)
     }
     if (mResearched != 0)
         return 2;
-    if (mAvailable == 0 || mTree == nullptr || mTree->mEndEpoch < id)
+    // An epoch without its database record (a tree made before the tables loaded) is never
+    // researched.
+    if (mAvailable == 0 || mTree == nullptr || mData == nullptr || mTree->mEndEpoch < id)
         return 9;
     mResearched = 1;
     for (VHTechTreeNode& node : mTechnologies)

@@ -1,5 +1,7 @@
 #include "VHComputerPlayerHost.h"
 
+#include "VHPlayer.h"
+
 namespace {
 VHComputerPlayerHost gNullComputerPlayer;
 VHComputerPlayerHost* gComputerPlayerHost = nullptr;
@@ -31,6 +33,20 @@ long VHComputerPlayerHost::GetSubGroupTaskPlayer(VHCPAttackSubGroup*)
 {
     return 0;
 }
+
+VHPlayer* VHComputerPlayerHost::CreateComputerPlayer(const UWideString& name, unsigned long slot)
+{
+    return new VHPlayer(name, slot);
+}
+
+void VHComputerPlayerHost::CollectComputerPlayers() {}
+
+bool VHComputerPlayerHost::IsTakenBackByHuman(VHPlayer*)
+{
+    return false;
+}
+
+void VHComputerPlayerHost::RefreshResourceCenters(VHPlayer*) {}
 
 VHComputerPlayerHost& VHComputerPlayer()
 {

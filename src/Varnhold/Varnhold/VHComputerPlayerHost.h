@@ -5,6 +5,7 @@
 
 #include "VHDTRecords.h"
 
+class UWideString;
 class VHComplexUnit;
 class VHCPAttackSubGroup;
 class VHPlayer;
@@ -26,6 +27,14 @@ public:
     // none); the route planners read them.
     virtual VHPlayer* GetSubGroupOwner(VHCPAttackSubGroup* subGroup);
     virtual long GetSubGroupTaskPlayer(VHCPAttackSubGroup* subGroup);
+    // A computer player for a slot (the null host makes a plain player); the caller owns it.
+    virtual VHPlayer* CreateComputerPlayer(const UWideString& name, unsigned long slot);
+    // The artificial intelligence collects the computer players of the started game.
+    virtual void CollectComputerPlayers();
+    // The player's computer player refreshes its resource centres.
+    virtual void RefreshResourceCenters(VHPlayer* player);
+    // The mark the game state sets on a loaded computer player whose slot a human takes back.
+    virtual bool IsTakenBackByHuman(VHPlayer* player);
 };
 
 VHComputerPlayerHost& VHComputerPlayer();

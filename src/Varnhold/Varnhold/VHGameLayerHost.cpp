@@ -11,6 +11,74 @@ std::atomic<VHGameLayerHost*> gHost{nullptr};
 
 VHGameLayerHost::~VHGameLayerHost() = default;
 
+bool VHGameLayerHost::IsShuttingDown()
+{
+    return false;
+}
+
+bool VHGameLayerHost::IsEditorOpen()
+{
+    return false;
+}
+
+void VHGameLayerHost::ClearEditorSelection() {}
+
+void VHGameLayerHost::ShowSinglePlayerScreen() {}
+
+bool VHGameLayerHost::CanPauseNetworkGame()
+{
+    return false;
+}
+
+bool VHGameLayerHost::IsServerPaused()
+{
+    return false;
+}
+
+void VHGameLayerHost::PauseServer() {}
+
+void VHGameLayerHost::UnpauseServer() {}
+
+void VHGameLayerHost::TakeOwnSlot(unsigned long) {}
+
+void VHGameLayerHost::ClearModValues() {}
+
+long VHGameLayerHost::GetGameMode()
+{
+    return 0;
+}
+
+unsigned char VHGameLayerHost::GetOwnNetworkSlot()
+{
+    return 255;
+}
+
+void VHGameLayerHost::SetLocalPlayer(unsigned long) {}
+
+UWideString VHGameLayerHost::GetLocalPlayerName()
+{
+    return UWideString();
+}
+
+void VHGameLayerHost::ReportLoad(const char*, bool, unsigned long) {}
+
+bool VHGameLayerHost::WeatherEffectsOn()
+{
+    return false;
+}
+
+bool VHGameLayerHost::IsCommunicationsLoading()
+{
+    return false;
+}
+
+bool VHGameLayerHost::GetStandardPlayerColor(unsigned long, GEColor&)
+{
+    return false;
+}
+
+void VHGameLayerHost::FinishStart() {}
+
 bool VHGameLayerHost::IsLoadingSavedGame()
 {
     return false;

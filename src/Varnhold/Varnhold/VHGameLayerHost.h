@@ -5,6 +5,9 @@
 // logs nothing.
 #pragma once
 
+#include "UWideString.h"
+
+struct GEColor;
 class VHPlayer;
 
 class VHGameLayerHost
@@ -24,6 +27,42 @@ public:
     virtual void LogEpochResearched(VHPlayer* player, long epoch);
     virtual void LogStartState(VHPlayer* player, long epoch);
     virtual void LogTold(VHPlayer* player, long technology, long prerequisite);
+
+    // The program is shutting down (a world cleared then records no statistics).
+    virtual bool IsShuttingDown();
+    // The scenario editor is open; its selection is cleared when the world clears.
+    virtual bool IsEditorOpen();
+    virtual void ClearEditorSelection();
+    // VHShowSinglePlayerScreen: back to the single-player screen after a campaign game.
+    virtual void ShowSinglePlayerScreen();
+    // gCommunications: this machine hosts the network game, has its connection and is neither
+    // loading nor waiting for a reconnect.
+    virtual bool CanPauseNetworkGame();
+    // The network server's pause (NESynchronousServer::PauseGame, UnpauseGame).
+    virtual bool IsServerPaused();
+    virtual void PauseServer();
+    virtual void UnpauseServer();
+    // The communications object's own-slot value becomes its slot table's entry of a player slot.
+    virtual void TakeOwnSlot(unsigned long playerSlot);
+    // The mods' property values and civilizations are cleared between games.
+    virtual void ClearModValues();
+
+    // Starting a game. gCommunications: its game mode (2 or more for a network game), this
+    // machine's own network slot (255: none), and the local player it is told.
+    virtual long GetGameMode();
+    virtual unsigned char GetOwnNetworkSlot();
+    virtual void SetLocalPlayer(unsigned long slot);
+    // gPlayerName: the local player's name.
+    virtual UWideString GetLocalPlayerName();
+    // VHReportLoadFailure: the load status text, with the state's checksum when asked.
+    virtual void ReportLoad(const char* text, bool withChecksum, unsigned long checksum);
+    // The setting that switches weather effects on, and the communications' loading state.
+    virtual bool WeatherEffectsOn();
+    virtual bool IsCommunicationsLoading();
+    // VHGetPlayerColor: one of the 17 standard player colours; false without them.
+    virtual bool GetStandardPlayerColor(unsigned long index, GEColor& color);
+    // gGameOptions finishes the start of the game.
+    virtual void FinishStart();
 };
 
 VHGameLayerHost& VHGameLayer();

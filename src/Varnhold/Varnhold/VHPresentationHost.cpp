@@ -54,6 +54,33 @@ void VHPresentationHost::AddChatLogEntry(const GEColor&, const UWideString&, con
 
 void VHPresentationHost::ClearSelectionPanel() {}
 
+void VHPresentationHost::ShowPause(bool) {}
+
+void VHPresentationHost::ResetPicker() {}
+
+void VHPresentationHost::UpdateBackgroundMedia() {}
+
+void VHPresentationHost::LoadGraphicEffect(long) {}
+
+void VHPresentationHost::UnloadGraphicEffect(long) {}
+
+void VHPresentationHost::LoadSoundObject(long) {}
+
+void VHPresentationHost::UnloadSoundObject(long) {}
+
+void VHPresentationHost::ReleaseLightGlowModel() {}
+
+void VHPresentationHost::StopAllSounds() {}
+
+void VHPresentationHost::ReportLoadProgress(float) {}
+
+VHMiniMap* VHPresentationHost::CreateMiniMap(VHMap*, unsigned long)
+{
+    return nullptr;
+}
+
+void VHPresentationHost::ResetCamera(const GE3DPoint&, bool) {}
+
 VHPresentationHost& VHPresentation()
 {
     VHPresentationHost* const host = gHost.load();

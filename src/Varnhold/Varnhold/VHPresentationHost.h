@@ -6,6 +6,8 @@
 #include "GEGeometry.h"
 
 class VHGraphicEffect;
+class VHMap;
+class VHMiniMap;
 class VHUnit;
 
 // A visual effect's handle; -1 names none.
@@ -55,6 +57,28 @@ public:
                                  const UWideString& text, unsigned long time);
     // VHUserInterface::UpdateSelection(null, true): the selection panel is cleared.
     virtual void ClearSelectionPanel();
+
+    // The user interface shows or hides the pause.
+    virtual void ShowPause(bool shown);
+    // The unit picker is reset under its lock.
+    virtual void ResetPicker();
+    // The user interface updates its background media.
+    virtual void UpdateBackgroundMedia();
+    // The media of a graphic effect and of a sound object (database ids), and the light-glow model.
+    virtual void LoadGraphicEffect(long id);
+    virtual void UnloadGraphicEffect(long id);
+    virtual void LoadSoundObject(long id);
+    virtual void UnloadSoundObject(long id);
+    virtual void ReleaseLightGlowModel();
+    // Every sound stops; the sound manager leaves its in-game state.
+    virtual void StopAllSounds();
+    // The load progress of a starting game (0 to 1).
+    virtual void ReportLoadProgress(float progress);
+    // A new minimap of the map showing a player's view (null: none); the caller owns it.
+    virtual VHMiniMap* CreateMiniMap(VHMap* map, unsigned long player);
+    // The camera control forgets its followed units, path and zoom and goes to a point, at once
+    // or gliding.
+    virtual void ResetCamera(const GE3DPoint& point, bool atOnce);
 };
 
 VHPresentationHost& VHPresentation();

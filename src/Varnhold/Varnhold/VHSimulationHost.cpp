@@ -82,6 +82,14 @@ void VHSimulationHost::AddPatrolGroupReference(VHPPatrolGroup*) {}
 void VHSimulationHost::ReleasePatrolGroup(VHPPatrolGroup*) {}
 void VHSimulationHost::SetPatrolPoints(VHPPatrolGroup*, const std::vector<U2DPoint<long>>&, long) {}
 
+void VHSimulationHost::UpdateTiming() {}
+
+void VHSimulationHost::DestroyAllCalamities() {}
+
+void VHSimulationHost::ResetGameCounters() {}
+
+void VHSimulationHost::GameStarted() {}
+
 VHSimulationHost& VHSimulation()
 {
     VHSimulationHost* const host = gHost.load();

@@ -50,6 +50,15 @@ public:
     virtual void ReleasePatrolGroup(VHPPatrolGroup* group);
     virtual void SetPatrolPoints(VHPPatrolGroup* group, const std::vector<U2DPoint<long>>& points,
                                  long playerNumber);
+    // The simulation recomputes its timing (the game speed changed).
+    virtual void UpdateTiming();
+    // The calamity manager destroys every calamity.
+    virtual void DestroyAllCalamities();
+    // Between games: the patrol-group ids and the wall sizes are reset, the collision detection
+    // unit becomes 2000.
+    virtual void ResetGameCounters();
+    // A game started: the civilization-builder hint check is armed, the autosave timer restarts.
+    virtual void GameStarted();
 };
 
 VHSimulationHost& VHSimulation();

@@ -2,9 +2,13 @@
 
 #include "ESVerify.h"
 #include "TSScheduler.h"
+#include "VHEnvironmentManager.h"
 #include "VHGhostUnit.h"
+#include "VHInfluenceTable.h"
 #include "VHMap.h"
+#include "VHMiniMap.h"
 #include "VHPresentationHost.h"
+#include "VHSimulationHost.h"
 
 VHWorld* gWorld = nullptr;
 bool gWorldClearing = false;
@@ -14,13 +18,28 @@ VHWorld::VHWorld()
       mGhostLock(nullptr), mInCinematic(false), mClearing(false)
 {
     ES_VERIFY(TSScheduler::CreateCriticalSection(mGhostLock) == keseOK);
+    SetTimeOfDay(0.35f);
 }
 
 VHWorld::~VHWorld()
 {
     ReleaseActiveLists();
-    ClearGhostUnits();
     TSScheduler::DestroyCriticalSection(mGhostLock);
+    mGhostLock = nullptr;
+    if (gInfluenceTable == mInfluenceTable)
+        gInfluenceTable = nullptr;
+    delete mInfluenceTable;
+    delete mEffectManager;
+    // Nobody else holds the world any more: the ghosts go without the lock.
+    for (VHGhostUnit* const ghost : mGhostUnits)
+        delete ghost;
+    mGhostUnits.clear();
+    delete mScenarioManager;
+    delete mEnvironmentManager;
+    delete mCalamityHelper;
+    if (gMiniMap == mMiniMap)
+        gMiniMap = nullptr;
+    delete mMiniMap;
 }
 
 void VHWorld::CameraChanged(const GETransformation& transformation)
@@ -28,7 +47,10 @@ void VHWorld::CameraChanged(const GETransformation& transformation)
     VHPresentation().CameraChanged(transformation);
 }
 
-void VHWorld::GameSpeedChanged() {}
+void VHWorld::GameSpeedChanged()
+{
+    VHSimulation().UpdateTiming();
+}
 
 void VHWorld::SetMap(VHMap* map)
 {

@@ -168,11 +168,15 @@ TEST_F(RTSWorldTest, ClearDeletesPlayersAndResetKeepsThem)
 TEST_F(RTSWorldTest, ChecksumEndsWithThePlayerCount)
 {
     mWorld.mNumPlayers = 5;
+    mWorld.mInterfaceChecksum = 77;
     ESChecksum checksum(true);
     mWorld.GetChecksum(checksum);
-    ASSERT_EQ(checksum.GetEntries().size(), 1u);
+    // The engine part ends with the player count; the game world adds the interface's value.
+    ASSERT_EQ(checksum.GetEntries().size(), 2u);
     EXPECT_EQ(checksum.GetEntries()[0].mTag, UString("RTSWorld"));
     EXPECT_EQ(checksum.GetEntries()[0].mChecksum, 5u);
+    EXPECT_EQ(checksum.GetEntries()[1].mTag, UString("VHWorld"));
+    EXPECT_EQ(checksum.GetEntries()[1].mChecksum, 77u);
 }
 
 // A unit that notes its destruction.

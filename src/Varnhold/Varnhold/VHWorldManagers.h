@@ -1,0 +1,38 @@
+// The managers of a game that live in the layers above the model but that the world owns: the
+// effect manager, the scenario manager and the saved calamity record. The world holds them through
+// these bases and deletes them through their virtual destructors; the layers above derive their
+// managers from them. Each operation's default does nothing, so a test can hand the world a bare
+// manager.
+#pragma once
+
+class VHWorldEffectManager
+{
+public:
+    virtual ~VHWorldEffectManager() = default;
+
+    // Every effect of the game is removed; the manager stays.
+    virtual void ClearEffects() {}
+};
+
+class VHWorldScenarioManager
+{
+public:
+    virtual ~VHWorldScenarioManager() = default;
+
+    // A running cinematic ends (a player left the game).
+    virtual void EndCinematic() {}
+    // While the scenario drives the camera, the world's camera moves only when forced.
+    virtual bool IsScriptedCamera() const { return false; }
+    // The scenario prepares itself for play, and applies the effects it holds back until then.
+    virtual void Prepare() {}
+    virtual void ApplyPendingEffects() {}
+};
+
+class VHWorldCalamityRecord
+{
+public:
+    virtual ~VHWorldCalamityRecord() = default;
+
+    // Whether the record holds saved calamities for the calamity manager to restore.
+    virtual bool HasCalamities() const { return false; }
+};

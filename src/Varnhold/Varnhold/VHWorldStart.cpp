@@ -1,0 +1,356 @@
+// Starting a game: a prepared game state becomes the running world, with its players, computer
+// players, teams, minimap, camera, managers and media; the user interface follows the load
+// progress from 15/30 to 29/30.
+#include "TSReadWriteLock.h"
+#include "UResourceFile.h"
+#include "VHAIContinentManager.h"
+#include "VHComputerPlayerHost.h"
+#include "VHEnvironmentManager.h"
+#include "VHGameLayerHost.h"
+#include "VHMap.h"
+#include "VHMiniMap.h"
+#include "VHPathManager.h"
+#include "VHPlayer.h"
+#include "VHPresentationHost.h"
+#include "VHSimulationHost.h"
+#include "VHSmallTables.h"
+#include "VHTechTree.h"
+#include "VHUnit.h"
+#include "VHUnitClass.h"
+#include "VHWorld.h"
+#include "VHWorldGameState.h"
+
+namespace {
+
+constexpr long kComputerNameText = 30241;
+constexpr long kComputerResources = 999999;
+// Saved games up to this minor version (of major 0) carry no colour indexes in their options.
+constexpr unsigned long kLastMinorWithoutColorIndexes = 152;
+
+void Progress(long step)
+{
+    VHPresentation().ReportLoadProgress(static_cast<float>(step) / 30.0f);
+}
+
+bool SameColor(const GEColor& a, const GEColor& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+} // namespace
+
+unsigned long VHWorld::FindLocalPlayer(const VHWorldGameState& state, bool& centre) const
+{
+    centre = false;
+    VHGameLayerHost& game = VHGameLayer();
+    if (game.GetGameMode() < 2)
+        return state.mLocalPlayer;
+    // This machine's own network slot names its player; two players of one name must not give a
+    // machine another's slot, so the name decides only when no network slot matches.
+    long found = -1;
+    const unsigned char ownSlot = game.GetOwnNetworkSlot();
+    for (size_t i = 0; found < 0 && ownSlot != 255 && i < state.mPlayers.size(); ++i) {
+        if (state.mPlayers[i] != nullptr && state.mPlayers[i]->mNetworkSlot == ownSlot)
+            found = static_cast<long>(i);
+    }
+    const UWideString name = game.GetLocalPlayerName();
+    for (size_t i = 0; found < 0 && i < state.mPlayers.size(); ++i) {
+        if (state.mPlayers[i] != nullptr && state.mPlayers[i]->GetName() == name)
+            found = static_cast<long>(i);
+    }
+    if (found < 0)
+        return 0;
+    centre = static_cast<unsigned long>(found) != state.mLocalPlayer;
+    return static_cast<unsigned long>(found);
+}
+
+void VHWorld::CreateMiniMap(VHWorldGameState* state)
+{
+    if (gMiniMap == mMiniMap)
+        gMiniMap = nullptr;
+    delete mMiniMap;
+    mMiniMap = VHPresentation().CreateMiniMap(mMap, state->mLocalPlayer);
+    if (mMiniMap != nullptr)
+        gMiniMap = mMiniMap;
+}
+
+ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
+{
+    if (state == nullptr)
+        return keseBadData;
+    state->ReadLock();
+    // A saved game or scenario may name more players than there are slots.
+    if (state->mPlayers.size() > static_cast<size_t>(kRTSWorldPlayerSlots)) {
+        state->ReadUnlock();
+        return keseBadData;
+    }
+    if (!lockHeld)
+        mLock->WriteLock();
+    VHGameLayerHost& game = VHGameLayer();
+    VHPresentationHost& presentation = VHPresentation();
+    const unsigned long major = state->mMajorVersion;
+    const unsigned long minor = state->mMinorVersion;
+    Progress(15);
+
+    mGameOptions = state->mOptions;
+    gSightUpdatesEnabled = 0;
+    mInterfaceChecksum = state->mInterfaceValue;
+    SetMap(state->mMap);
+    state->mMap = nullptr;
+    presentation.ReleaseScene();
+    SetEffectManager(state->mEffectManager);
+    state->mEffectManager = nullptr;
+    const unsigned long playerCount = state->mFillWithComputerPlayers
+                                          ? static_cast<unsigned long>(kRTSWorldPlayerSlots)
+                                          : static_cast<unsigned long>(state->mPlayers.size());
+    SetNumPlayers(playerCount);
+    Progress(16);
+
+    mInCinematic = false;
+    mSavedGameSpeed = 0.0f;
+    mMaxPlayers = state->mMaxPlayers;
+    mTownIDCounter = state->mTownIDCounter;
+    mHerdIDCounter = state->mHerdIDCounter;
+    CreateInfluenceTable(mMap);
+    Progress(17);
+
+    bool centre = false;
+    mLocalPlayer = FindLocalPlayer(*state, centre);
+    state->mLocalPlayer = static_cast<unsigned long>(mLocalPlayer);
+    game.SetLocalPlayer(static_cast<unsigned long>(mLocalPlayer));
+
+    SetPopulationLimit(static_cast<unsigned long>(mGameOptions.mGameUnitLimit));
+    Progress(18);
+    if (gContinentManager != nullptr)
+        gContinentManager->Reset();
+    Progress(19);
+    CreateMiniMap(state);
+    Progress(20);
+
+    CreatePlayers(state);
+    mCurrentPlayer = GetPlayer(static_cast<long>(mLocalPlayer));
+    Progress(21);
+
+    SetNumPlayers(playerCount);
+    VHComputerPlayer().CollectComputerPlayers();
+    Progress(22);
+
+    if (!state->mTeams.empty()) {
+        for (const VHTeam& team : state->mTeams)
+            mTeams.push_back(team);
+        for (unsigned long slot = static_cast<unsigned long>(mNumPlayers);
+             slot <= kVHTeamHighestSlot; ++slot)
+            RemovePlayerFromTeams(slot);
+    } else {
+        RebuildTeams();
+    }
+
+    mNumberOfWondersToWin = static_cast<uint64_t>(mGameOptions.mWondersForVictory);
+    mVictoryEnabled = mGameOptions.mVictoryAllowed;
+    SetTimeOfDay(state->mTimeOfDay);
+    mGameSpeed = state->mGameSpeed;
+    GameSpeedChanged();
+    gLocalPlayerOut = mCurrentPlayer != nullptr && mCurrentPlayer->mOutOfGame;
+
+    SetScenarioManager(state->mScenarioManager);
+    state->mScenarioManager = nullptr;
+    SetEnvironmentManager(state->mEnvironmentManager);
+    state->mEnvironmentManager = nullptr;
+    mTeamsLocked = mGameOptions.mLockTeams;
+    mUnitImprovementsAllowed = state->mUnitImprovements;
+    mCheatCodesAllowed = mGameOptions.mCheatCodes;
+
+    GE3DPoint cameraPoint = state->mCameraStart;
+    if (centre && mMap != nullptr) {
+        const double half = static_cast<double>(mMap->mGridSize) / 2.0;
+        cameraPoint.x = static_cast<float>(half);
+        cameraPoint.y = static_cast<float>(half);
+        cameraPoint.z = 0.0f;
+    }
+    presentation.ResetCamera(cameraPoint, centre);
+
+    state->RepairRestorables();
+    Progress(23);
+    gSightUpdatesEnabled = 1;
+
+    if (state->mLoadedGame)
+        game.ReportLoad("Game loaded.", true, state->mChecksum);
+    else
+        game.ReportLoad("Game initialized.", false, 0);
+    if (mMap != nullptr && mMap->mNumPlayers != mNumPlayers)
+        mMap->SetPlayerCount(static_cast<unsigned long>(mNumPlayers));
+
+    if (gMiniMap != nullptr)
+        gMiniMap->Redraw();
+    RestartUnits();
+    if (gMiniMap != nullptr)
+        gMiniMap->Redraw();
+    Progress(24);
+
+    // The map's regions for the continent analysis are built by the analysis itself once a map
+    // is in place; the path manager starts afresh.
+    if (gPathManager != nullptr)
+        gPathManager->Reset();
+    Progress(25);
+
+    if (mEnvironmentManager != nullptr) {
+        if (game.WeatherEffectsOn() && !game.IsCommunicationsLoading())
+            mEnvironmentManager->SetEnabled(true);
+        mEnvironmentManager->Prepare();
+    }
+    if (state->mCalamityRecord != mCalamityHelper && state->mCalamityRecord != nullptr)
+        SetCalamityHelper(state->mCalamityRecord);
+    state->mCalamityRecord = nullptr;
+    Progress(26);
+
+    state->ReadUnlock();
+    presentation.ReleaseScene();
+    presentation.InitialiseScene();
+    presentation.ResetPicker();
+    if (gMiniMap != nullptr)
+        gMiniMap->Redraw();
+    if (gPathManager != nullptr && mMap != nullptr)
+        gPathManager->RequestPendingPaths(mMap);
+    Progress(27);
+
+    const unsigned long slots = SlotsInPlay();
+    VHComputerPlayerHost& computer = VHComputerPlayer();
+    for (unsigned long i = 1; i < slots; ++i) {
+        if (mPlayers[i] != nullptr && computer.HasComputerPlayer(mPlayers[i]))
+            computer.RefreshResourceCenters(mPlayers[i]);
+    }
+    VHSimulation().GameStarted();
+
+    if (state->mLoadedGame && major == 0 && minor <= kLastMinorWithoutColorIndexes) {
+        for (unsigned long i = 1; i < slots && i <= kVHGameOptionPlayerEntries; ++i) {
+            if (mPlayers[i] != nullptr)
+                mGameOptions.mPlayers[i - 1].mColorIndex =
+                    VHColorTable::FindIndex(mPlayers[i]->mColor);
+        }
+    }
+
+    LoadMedia();
+    Progress(28);
+    if (mScenarioManager != nullptr) {
+        if (!game.IsEditorOpen())
+            mScenarioManager->Prepare();
+        mScenarioManager->ApplyPendingEffects();
+    }
+    Progress(29);
+
+    RebuildActiveUnits();
+    if (game.IsEditorOpen() && mGameScreenActive)
+        SetNumPlayers(static_cast<unsigned long>(mMaxPlayers));
+    if (state->mLoadedGame) {
+        for (unsigned long i = 0; i < SlotsInPlay(); ++i) {
+            if (mPlayers[i] != nullptr)
+                mPlayers[i]->FinishUnitsLoad(static_cast<long>(major), static_cast<long>(minor));
+        }
+    }
+    mLoadingPlayerMedia = false;
+    mUserPaused = false;
+    mLagStatus = 0;
+
+    if (!lockHeld)
+        mLock->WriteUnlock();
+    game.FinishStart();
+    return keseOK;
+}
+
+void VHWorld::CreatePlayers(VHWorldGameState* state)
+{
+    const bool loaded = state->mLoadedGame;
+    const unsigned long major = state->mMajorVersion;
+    const unsigned long minor = state->mMinorVersion;
+    for (size_t i = 0; i < state->mPlayers.size(); ++i) {
+        VHPlayer* const player = state->mPlayers[i];
+        if (player == nullptr || !SetPlayer(static_cast<long>(i), player))
+            continue;
+        if (VHTechTree* const tree = player->GetTechTree()) {
+            tree->SetPlayer(player);
+            if (!tree->mLoadedFromSavedGame)
+                tree->ResetEpochRange(static_cast<long>(mGameOptions.mStartingEpoch),
+                                      static_cast<long>(mGameOptions.mEndingEpoch));
+        }
+        for (unsigned long u = 0;; ++u) {
+            RTSUnit* const unit = player->GetPendingUnit(u);
+            if (unit == nullptr)
+                break;
+            unit->UpdateTile(mMap);
+            AddUnitEntry(unit, nullptr);
+        }
+        if (loaded)
+            player->ReleasePendingUnits();
+        else
+            player->AddPendingUnits(false, true);
+        if (VHTechTree* const tree = player->GetTechTree())
+            tree->ApplySavedState(gLoadingSavedGame, true);
+        if (i != 0 && !mMediaLoaded)
+            LoadUpgradeMedia(player);
+        for (RTSUnit* unit = player->GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer)
+            LoadUnitMedia(player, unit);
+    }
+    if (mPlayers[0] != nullptr)
+        mPlayers[0]->AddPendingUnits(false, true);
+    // The world holds the players now.
+    state->mPlayers.assign(state->mPlayers.size(), nullptr);
+    if (loaded) {
+        VHComputerPlayerHost& computer = VHComputerPlayer();
+        for (unsigned long i = 0; i < SlotsInPlay(); ++i) {
+            if (mPlayers[i] == nullptr)
+                continue;
+            mPlayers[i]->RepairPointers(major, minor);
+            if (computer.IsTakenBackByHuman(mPlayers[i]))
+                ReplacePlayer(i, major, minor, mMap);
+        }
+    }
+    FlushQueuedPlacements();
+    if (state->mFillWithComputerPlayers)
+        AddComputerPlayers(state);
+    state->LoadRestorables(major, minor);
+}
+
+void VHWorld::AddComputerPlayers(VHWorldGameState* state)
+{
+    VHGameLayerHost& game = VHGameLayer();
+    GEColor standard[kRTSWorldPlayerSlots];
+    bool known[kRTSWorldPlayerSlots] = {};
+    bool used[kRTSWorldPlayerSlots] = {};
+    for (long c = 0; c < kRTSWorldPlayerSlots; ++c)
+        known[c] = game.GetStandardPlayerColor(static_cast<unsigned long>(c), standard[c]);
+    const size_t count = state->mPlayers.size();
+    for (size_t i = 0; i < count; ++i) {
+        const VHPlayer* const player = GetPlayer(static_cast<long>(i));
+        for (long c = 0; player != nullptr && c < kRTSWorldPlayerSlots; ++c) {
+            if (known[c] && SameColor(standard[c], player->mColor)) {
+                used[c] = true;
+                break;
+            }
+        }
+    }
+    UWideString name("Computer");
+    if (gResource != nullptr)
+        gResource->GetString(kComputerNameText, name);
+    for (size_t slot = count; slot < static_cast<size_t>(kRTSWorldPlayerSlots); ++slot) {
+        if (mPlayers[slot] != nullptr)
+            continue;
+        VHPlayer* const player =
+            VHComputerPlayer().CreateComputerPlayer(name, static_cast<unsigned long>(slot));
+        if (player == nullptr)
+            continue;
+        for (long c = 0; c < kRTSWorldPlayerSlots; ++c) {
+            if (known[c] && !used[c]) {
+                used[c] = true;
+                player->mColor = standard[c];
+                player->mDarkColor.red = standard[c].red * 0.6f;
+                player->mDarkColor.green = standard[c].green * 0.6f;
+                player->mDarkColor.blue = standard[c].blue * 0.6f;
+                break;
+            }
+        }
+        player->SetAllResources(kComputerResources);
+        SetPlayer(static_cast<long>(slot), player);
+        if (slot != 0 && !mMediaLoaded)
+            LoadUpgradeMedia(player);
+    }
+}
