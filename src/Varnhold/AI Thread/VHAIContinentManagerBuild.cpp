@@ -1,0 +1,213 @@
+// The first half of the map analysis build: continents, their grid, adjacency and shore, and the
+// hills. Floods scan x from N-1 down to 0 and, for each x, y from N-1 down to 0, so that every
+// machine numbers the regions alike.
+#include <algorithm>
+#include <cmath>
+
+#include "ESVerify.h"
+#include "VHAIAStarRegionGoals.h"
+#include "VHAIContinentManager.h"
+#include "VHMap.h"
+#include "VHTile.h"
+
+namespace {
+
+constexpr uint16_t kVHAILastRegionID = 0xFFFF;
+
+// Scans the map and floods every real, unlabelled tile that `starts` accepts; `corner` gives the
+// flood's corner rule. False when the goal's ids ran out before the scan ended.
+template <class Machine, class Labelled, class Starts, class Corner, class Create, class NextID>
+bool FloodMap(Machine& machine, VHMap* map, Labelled labelled, Starts starts, Corner corner,
+              Create create, NextID nextID)
+{
+    const long n = static_cast<long>(map->mGridSize);
+    machine.PrepareGrid(n, n);
+    for (long x = n; x-- > 0;) {
+        for (long y = n; y-- > 0;) {
+            if (map->GetTileAtLocation(x, y) == nullptr || labelled(machine.LabelAt(x, y)) ||
+                !starts(x, y))
+                continue;
+            if (nextID() == kVHAILastRegionID)
+                return false;
+            machine.mCornerRule = corner(x, y);
+            machine.SetStart(x, y);
+            machine.SetGoal(n, n);
+            machine.Run();
+            machine.mGoal.CollectTiles();
+            create();
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool VHAIContinentManager::Clear(VHMap* map)
+{
+    mClearing = 1;
+    mBuildOverflow = false;
+    Reset();
+    FreeAdjacency();
+    FreeContinentGrid();
+    FreeTileValues();
+    FreeSubSectorGrid();
+    if (map == nullptr)
+        return true;
+    if (!CreateContinents(map) || !CreateHills(map)) {
+        mBuildOverflow = true;
+        return false;
+    }
+    return true;
+}
+
+bool VHAIContinentManager::CreateContinents(VHMap* map)
+{
+    VHAIContinentMachine machine(map);
+    const bool complete = FloodMap(
+        machine, map, [](const VHAIContinentLabel& label) { return label.mID != 0; },
+        [](long, long) { return true; },
+        [map](long x, long y) -> uint8_t {
+            const VHTile* const tile = map->GetTileAtLocation(x, y);
+            return tile->mTerrainType == kVHAITerrainCliffs || map->IsEdgeTile(U2DPoint<long>(x, y))
+                       ? 0
+                       : 1;
+        },
+        [&machine] { machine.mGoal.CreateContinent(); },
+        [&machine] { return machine.mGoal.mNextID; });
+    DeleteContinents();
+    mNumWaterTiles = mNumSpaceTiles = mNumOtherTiles = 0;
+    mContinents.assign(machine.mGoal.mNextID, nullptr);
+    for (auto& [id, continent] : machine.mGoal.mContinents) {
+        CountContinentTiles(*continent);
+        continent->mAreaID = NewAreaID();
+        AddArea(continent);
+        mContinents[id] = continent;
+    }
+    machine.mGoal.mContinents.clear();
+    mContinentCount = mContinents.size();
+    if (!complete) {
+        ESReportMessage("Map analysis stopped: the map has more than %u continents.\n",
+                        static_cast<unsigned>(kVHAILastRegionID - 1));
+        return false;
+    }
+    CreateContinentGrid(machine, map);
+    return true;
+}
+
+void VHAIContinentManager::CreateContinentGrid(const VHAIAStarContinentStorage& labels, VHMap* map)
+{
+    const long n = static_cast<long>(map->mGridSize);
+    FreeAdjacency();
+    mShoreTiles.clear();
+    SetContinentGrid(static_cast<uint64_t>(n), static_cast<uint64_t>(n));
+    mContinentCount = mContinents.size();
+    CreateAdjacency();
+    const auto link = [this](uint16_t id, uint16_t other) {
+        SetAdjacent(id, other);
+        VHAIContinent* const a = GetContinentByID(id);
+        VHAIContinent* const b = GetContinentByID(other);
+        if (a == nullptr || b == nullptr)
+            return;
+        if (std::find(a->mNeighbours.begin(), a->mNeighbours.end(), b) == a->mNeighbours.end())
+            a->mNeighbours.push_back(b);
+        if (std::find(b->mNeighbours.begin(), b->mNeighbours.end(), a) == b->mNeighbours.end())
+            b->mNeighbours.push_back(a);
+    };
+    for (long x = 0; x < n; ++x) {
+        for (long y = 0; y < n; ++y) {
+            const VHAIContinentLabel& label = labels.LabelAt(x, y);
+            mContinentGrid[GridIndex(x, y)] = label.mID;
+            if (label.mID == 0)
+                continue;
+            SetAdjacent(label.mID, label.mID);
+            if (label.mKind == kVHContinentBorder)
+                continue;
+            const long sides[2][2] = {{x - 1, y}, {x, y - 1}};
+            for (const auto& side : sides) {
+                if (side[0] < 0 || side[1] < 0)
+                    continue;
+                const VHAIContinentLabel& other = labels.LabelAt(side[0], side[1]);
+                if (other.mID != label.mID && other.mID != 0 && other.mKind != kVHContinentBorder)
+                    link(label.mID, other.mID);
+            }
+            AddTileValue(map, x, y);
+        }
+    }
+    // The shore tiles found so far, last to first; the land tiles next to them are appended.
+    const long neighbours[8][2] = {{-1, 0}, {-1, 1}, {-1, -1}, {1, 0},
+                                   {1, 1},  {1, -1}, {0, -1},  {0, 1}};
+    for (size_t i = mShoreTiles.size(); i-- > 0;) {
+        const U2DPoint<long> p = mShoreTiles[i];
+        if (!IsInside(p.mX, p.mY))
+            continue;
+        VHAIContinent* const continent = GetContinentByID(GetContinentID(p.mX, p.mY));
+        if (continent == nullptr)
+            continue;
+        continent->mShoreTiles.push_back(p);
+        if (continent->mContinentKind != kVHContinentWater &&
+            continent->mContinentKind != kVHContinentSpace)
+            continue;
+        for (const auto& step : neighbours)
+            AddShoreTile(U2DPoint<long>(p.mX + step[0], p.mY + step[1]), p, mShoreTiles);
+    }
+    SortTileLists();
+    for (size_t id = mContinents.size(); id-- > 1;) {
+        if (mContinents[id] != nullptr)
+            mContinents[id]->SortTiles(true);
+    }
+}
+
+bool VHAIContinentManager::AddShoreTile(const U2DPoint<long>& from, const U2DPoint<long>& to,
+                                        std::vector<U2DPoint<long>>& list)
+{
+    if (!IsInside(from.mX, from.mY))
+        return false;
+    VHAIContinent* const continent = GetContinentByID(GetContinentID(from.mX, from.mY));
+    VHMap* const map = VHAIWorldMap();
+    const VHTile* const tile = map != nullptr ? map->GetTileAtLocation(from) : nullptr;
+    if (continent == nullptr || continent->mContinentKind != kVHContinentLand ||
+        (tile != nullptr && tile->mTerrainType == kVHAITerrainShallowWater))
+        return true;
+    list.push_back(from);
+    continent->mShoreTiles.push_back(from);
+    continent->mShoreTiles.push_back(to);
+    return false;
+}
+
+bool VHAIContinentManager::CreateHills(VHMap* map)
+{
+    VHAIHillMachine machine(map);
+    const bool complete = FloodMap(
+        machine, map, [](const VHAIHillLabel& label) { return label.mHillID != 0; },
+        [this, map](long x, long y) {
+            if (!IsInside(x, y))
+                return false;
+            const VHAIContinent* const continent = GetContinentByID(GetContinentID(x, y));
+            const VHTile* const tile = map->GetTileAtLocation(x, y);
+            if (continent == nullptr || continent->mContinentKind == kVHContinentWater ||
+                continent->mContinentKind == kVHContinentSpace ||
+                tile->mTerrainType == kVHAITerrainCliffs)
+                return false;
+            // The start test in single precision; the flood's own test rounds a double sum, so
+            // a tile on the boundary may start a hill that then refuses it.
+            const float level = tile->mElevation / (0.5f * map->mElevationStep) + 0.00001f;
+            return static_cast<long>(std::floor(level)) >= 4;
+        },
+        [](long, long) -> uint8_t { return 0; }, [&machine] { machine.mGoal.CreateHill(); },
+        [&machine] { return machine.mGoal.mNextID; });
+    mHills.assign(machine.mGoal.mNextID, nullptr);
+    for (auto& [id, hill] : machine.mGoal.mHills) {
+        hill->mAreaID = NewAreaID();
+        mHills[id] = hill;
+        if (VHAIContinent* const continent = GetContinentByID(hill->mContinentID))
+            VHAIInsertSortedID(continent->mHillIDs, id);
+        AddArea(hill);
+    }
+    machine.mGoal.mHills.clear();
+    if (!complete) {
+        ESReportMessage("Map analysis stopped: the map has more than %u hills.\n",
+                        static_cast<unsigned>(kVHAILastRegionID - 1));
+        return false;
+    }
+    return true;
+}
