@@ -62,6 +62,11 @@ public:
     // The continent grid, adjacency and shore lists from the continent flood's labels.
     void CreateContinentGrid(const VHAIAStarContinentStorage& labels, VHMap* map);
     bool CreateHills(VHMap* map);
+    // The path areas and forests of the map (the working tile values read while they exist);
+    // false, with a message reported, when the 16-bit ids run out.
+    bool CreatePathAreas(VHMap* map);
+    // Numbers the connected groups of path areas of a group type (1 to 4).
+    void CreatePathAreaKind(VHMap* map, long type);
     // Records a land tile next to a water shore tile; false when it recorded it or `from` lies
     // outside the analysis.
     bool AddShoreTile(const U2DPoint<long>& from, const U2DPoint<long>& to,

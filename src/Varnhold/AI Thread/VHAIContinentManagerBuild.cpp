@@ -3,12 +3,15 @@
 // machine numbers the regions alike.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "ESVerify.h"
 #include "VHAIAStarRegionGoals.h"
 #include "VHAIContinentManager.h"
 #include "VHMap.h"
 #include "VHTile.h"
+#include "VHUnit.h"
+#include "VHUnitClass.h"
 
 namespace {
 
@@ -210,4 +213,135 @@ bool VHAIContinentManager::CreateHills(VHMap* map)
         return false;
     }
     return true;
+}
+
+bool VHAIContinentManager::CreatePathAreas(VHMap* map)
+{
+    VHAIPathAreaMachine machine(map);
+    const bool complete = FloodMap(
+        machine, map, [](uint16_t label) { return label != 0; },
+        [this](long x, long y) { return GetContinentByID(GetContinentID(x, y)) != nullptr; },
+        [](long, long) -> uint8_t { return 1; }, [&machine] { machine.mGoal.CreateAreas(); },
+        [&machine] { return machine.mGoal.mNextPathAreaID; });
+    VHAIAStarPathAreaGoal& goal = machine.mGoal;
+    mPathAreas.assign(goal.mNextPathAreaID, nullptr);
+    mNextPathAreaID = goal.mNextPathAreaID;
+    for (auto& [id, area] : goal.mPathAreas) {
+        area->mAreaID = NewAreaID();
+        mPathAreas[id] = area;
+        if (VHAIContinent* const continent = GetContinentByID(area->mContinentID))
+            continent->AddPathAreaID(id);
+        AddArea(area);
+    }
+    goal.mPathAreas.clear();
+    mForests.assign(goal.mNextForestID, nullptr);
+    for (auto& [id, forest] : goal.mForests) {
+        forest->mAreaID = NewAreaID();
+        mForests[id] = forest;
+        if (VHAIContinent* const continent = GetContinentByID(forest->mContinentID))
+            VHAIInsertSortedID(continent->mForestIDs, id);
+        AddArea(forest);
+    }
+    goal.mForests.clear();
+    if (!complete) {
+        ESReportMessage("Map analysis stopped: the map has more than %u path areas.\n",
+                        static_cast<unsigned>(kVHAILastRegionID - 1));
+        mBuildOverflow = true;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Whether the tile holds a finished, live unit of one of the unit types.
+bool HoldsUnitOfType(const VHTile* tile, std::initializer_list<int64_t> types)
+{
+    for (const RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext) {
+        const VHUnit* const unit = node->mUnit;
+        const VHUnitClass* const c = unit != nullptr ? unit->GetUnitClass() : nullptr;
+        if (c == nullptr || unit->mHitPoints <= 0 || unit->IsFoundation())
+            continue;
+        for (int64_t type : types) {
+            if (c->mUnitType == type)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The slot of a group type in mGroupCounters (types 2, 1, 3 and 4).
+size_t GroupCounterSlot(long type)
+{
+    switch (type) {
+    case 2: return 0;
+    case 1: return 1;
+    case 3: return 2;
+    default: return 3;
+    }
+}
+
+} // namespace
+
+void VHAIContinentManager::CreatePathAreaKind(VHMap* map, long type)
+{
+    if (map == nullptr || type < 1 || type > 4)
+        return;
+    const long n = static_cast<long>(map->mGridSize);
+    std::vector<VHAIPathArea*> cache(static_cast<size_t>(n * n), nullptr);
+    for (long x = 0; x < n; ++x) {
+        for (long y = 0; y < n; ++y) {
+            if (IsInside(x, y) && map->GetTileAtLocation(x, y) != nullptr) {
+                // Before the path sectors exist the continent's own list answers.
+                const U2DPoint<long> p(x, y);
+                VHAIPathArea* area = GetPathAreaAt(p);
+                if (area == nullptr) {
+                    const VHAIContinent* const continent = GetContinentByID(GetContinentID(x, y));
+                    area = continent != nullptr ? continent->GetPathAreaAt(p) : nullptr;
+                }
+                cache[static_cast<size_t>(x * n + y)] = area;
+            }
+        }
+    }
+    VHAIPathAreaMachine machine(map);
+    machine.mGoal.mGroupType = type;
+    machine.mGoal.mAreaCache = cache.data();
+    machine.mGoal.mCacheSide = static_cast<uint64_t>(n);
+    const auto qualifies = [&](long x, long y) {
+        const VHTile* const tile = map->GetTileAtLocation(x, y);
+        const VHAIPathArea* const area = cache[static_cast<size_t>(x * n + y)];
+        if (area == nullptr || area->GetGroupID(type) != 0)
+            return false;
+        const long terrain = tile->mTerrainType;
+        const int64_t kind = area->mTileKind;
+        switch (type) {
+        case 1:
+            if ((terrain != kVHAITerrainDeepWater && terrain != kVHAITerrainShallowWater) ||
+                kind == kVHTileKindResource)
+                return false;
+            return kind == kVHTileKindWater ||
+                   (kind >= kVHTileKindShallow && kind <= kVHTileKindWaterPositive) ||
+                   (kind == kVHTileKindBlocked && HoldsUnitOfType(tile, {65, 36}));
+        case 2:
+            return terrain != kVHAITerrainDeepWater && terrain != kVHAITerrainSpace &&
+                   kind != kVHTileKindResource;
+        case 3:
+            if (terrain != kVHAITerrainSpace || kind == kVHTileKindResource)
+                return false;
+            return kind == kVHTileKindSpace ||
+                   (kind == kVHTileKindBlocked && HoldsUnitOfType(tile, {728, 770, 799}));
+        default: return terrain != kVHAITerrainSpace && !map->IsEdgeTile(U2DPoint<long>(x, y));
+        }
+    };
+    FloodMap(
+        machine, map, [](uint16_t label) { return label != 0; }, qualifies,
+        [map](long x, long y) -> uint8_t {
+            return map->GetTileAtLocation(x, y)->mTerrainType == 3 ||
+                           map->IsEdgeTile(U2DPoint<long>(x, y))
+                       ? 0
+                       : 1;
+        },
+        [&machine] { machine.mGoal.CreateAreas(); },
+        [&machine] { return static_cast<uint16_t>(machine.mGoal.mGroupCounter + 1); });
+    mGroupCounters[GroupCounterSlot(type)] = machine.mGoal.mGroupCounter;
 }

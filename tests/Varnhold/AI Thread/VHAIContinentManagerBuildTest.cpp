@@ -138,3 +138,65 @@ TEST(VHAIContinentManagerBuildTest, ContinentsTouchingOnlyDiagonallyAreNotNeighb
     for (const VHAIContinent* neighbour : continentA->mNeighbours)
         EXPECT_NE(neighbour->mContinentID, idB);
 }
+
+TEST(VHAIContinentManagerBuildTest, PathAreasForestsAndGroupsOfAnIsland)
+{
+    const Rows units = {
+        "", "", "", "...TT.", "....T.", "", "", "", "", "",
+    };
+    PathWorld world(kIsland, units, kIslandElevation);
+    Analysis analysis(world);
+    VHMap* const map = &world.Map();
+    ASSERT_TRUE(analysis.Clear(map));
+    analysis.AllocateTileValues();
+    analysis.UpdateTileValues(true);
+    ASSERT_TRUE(analysis.CreatePathAreas(map));
+    analysis.UpdateTileValues(false);
+    analysis.CreatePathAreaKind(map, 1);
+    analysis.CreatePathAreaKind(map, 2);
+    analysis.FreeTileValues();
+    // Every real tile lies in exactly one path area of its continent.
+    const long n = static_cast<long>(map->mGridSize);
+    int64_t real = 0;
+    for (long x = 0; x < n; ++x) {
+        for (long y = 0; y < n; ++y)
+            real += map->GetTileAtLocation(x, y) != nullptr ? 1 : 0;
+    }
+    int64_t total = 0;
+    for (size_t id = 1; id < analysis.mPathAreas.size(); ++id) {
+        const VHAIPathArea* const area = analysis.mPathAreas[id];
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->mPathAreaID, id);
+        total += area->mTiles.GetCount();
+        const VHAIContinent* const continent = analysis.GetContinentByID(area->mContinentID);
+        ASSERT_NE(continent, nullptr);
+        EXPECT_TRUE(std::binary_search(continent->mPathAreaIDs.begin(),
+                                       continent->mPathAreaIDs.end(), area->mPathAreaID));
+    }
+    EXPECT_EQ(total, real);
+    EXPECT_EQ(analysis.mNextPathAreaID, analysis.mPathAreas.size());
+    // The three trees are one forest on the island.
+    ASSERT_EQ(analysis.mForests.size(), 2u);
+    const VHAIForest* const forest = analysis.mForests[1];
+    ASSERT_NE(forest, nullptr);
+    EXPECT_EQ(forest->mTiles.GetCount(), 3);
+    const U2DPoint<long> tree = world.Tile(3, 3);
+    const VHAIContinent* const island =
+        analysis.GetContinentByID(analysis.GetContinentID(tree.mX, tree.mY));
+    EXPECT_EQ(island->mForestIDs, (std::vector<uint16_t>{1}));
+    // Water and shallow rim make one water group; the land (not the forest) one land group.
+    const auto areaAt = [&](long column, long row) {
+        const U2DPoint<long> p = world.Tile(column, row);
+        return analysis.GetContinentByID(analysis.GetContinentID(p.mX, p.mY))->GetPathAreaAt(p);
+    };
+    const uint16_t sea = areaAt(0, 0)->GetGroupID(1);
+    EXPECT_NE(sea, 0);
+    EXPECT_EQ(areaAt(2, 2)->GetGroupID(1), sea);
+    EXPECT_EQ(areaAt(4, 4)->GetGroupID(1), 0);
+    const uint16_t ground = areaAt(4, 5)->GetGroupID(2);
+    EXPECT_NE(ground, 0);
+    EXPECT_EQ(areaAt(2, 2)->GetGroupID(2), ground);
+    EXPECT_EQ(areaAt(3, 3)->GetGroupID(2), 0);
+    EXPECT_GE(analysis.mGroupCounters[1], 1u);
+    EXPECT_GE(analysis.mGroupCounters[0], 1u);
+}
