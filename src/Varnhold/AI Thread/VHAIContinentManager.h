@@ -67,6 +67,9 @@ public:
     bool CreatePathAreas(VHMap* map);
     // Numbers the connected groups of path areas of a group type (1 to 4).
     void CreatePathAreaKind(VHMap* map, long type);
+    // A rectangle area for every set scenario area with a non-empty rectangle. Edges are clipped
+    // to the grid first: a NaN edge skips the area, and an area left empty makes none.
+    void CreateScenarioAreas(VHMap* map);
     // Records a land tile next to a water shore tile; false when it recorded it or `from` lies
     // outside the analysis.
     bool AddShoreTile(const U2DPoint<long>& from, const U2DPoint<long>& to,

@@ -9,6 +9,8 @@
 #include "VHAIAStarRegionGoals.h"
 #include "VHAIContinentManager.h"
 #include "VHMap.h"
+#include "VHSMArea.h"
+#include "VHScenarioHost.h"
 #include "VHTile.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
@@ -344,4 +346,83 @@ void VHAIContinentManager::CreatePathAreaKind(VHMap* map, long type)
         [&machine] { machine.mGoal.CreateAreas(); },
         [&machine] { return static_cast<uint16_t>(machine.mGoal.mGroupCounter + 1); });
     mGroupCounters[GroupCounterSlot(type)] = machine.mGoal.mGroupCounter;
+}
+
+namespace {
+
+// Whether a scenario area makes a rectangle area: set, no NaN edge, and a non-empty rectangle.
+bool HasRectangle(const VHSMArea* area)
+{
+    if (area == nullptr || area->IsUnset())
+        return false;
+    const float edges[4] = {area->mLeft, area->mRight, area->mBottom, area->mTop};
+    for (float edge : edges) {
+        if (std::isnan(edge))
+            return false;
+    }
+    return area->mRight > area->mLeft && area->mTop > area->mBottom;
+}
+
+// An edge clamped to the grid [0, n - 1], then truncated.
+long ClampEdge(float edge, long n)
+{
+    if (edge <= 0.0f)
+        return 0;
+    if (edge >= static_cast<float>(n - 1))
+        return n - 1;
+    return static_cast<long>(edge);
+}
+
+} // namespace
+
+void VHAIContinentManager::CreateScenarioAreas(VHMap* map)
+{
+    if (map == nullptr)
+        return;
+    std::vector<VHSMArea*> areas;
+    VHScenario().GetScenarioAreas(areas);
+    const long n = static_cast<long>(map->mGridSize);
+    if (n <= 0)
+        return;
+    size_t count = 0;
+    for (const VHSMArea* area : areas)
+        count += HasRectangle(area) ? 1 : 0;
+    if (count == 0)
+        return;
+    // Areas of an earlier call leave the registry before they are deleted.
+    for (const VHAIRectangleArea* old : mRectangleAreas) {
+        if (old != nullptr)
+            mAreas.erase(old->mAreaID);
+    }
+    DeleteRectangleAreas();
+    mRectangleAreas.assign(count + 1, nullptr);
+    uint16_t index = 0;
+    for (size_t i = areas.size(); i-- > 0;) {
+        const VHSMArea* const scenarioArea = areas[i];
+        if (!HasRectangle(scenarioArea))
+            continue;
+        const long left = ClampEdge(scenarioArea->mLeft, n);
+        const long right = ClampEdge(scenarioArea->mRight, n);
+        const long bottom = ClampEdge(scenarioArea->mBottom, n);
+        const long top = ClampEdge(scenarioArea->mTop, n);
+        // Wholly off the grid on one side: nothing is left of it.
+        if (scenarioArea->mRight < 0.0f || scenarioArea->mTop < 0.0f ||
+            scenarioArea->mLeft > static_cast<float>(n - 1) ||
+            scenarioArea->mBottom > static_cast<float>(n - 1))
+            continue;
+        std::vector<U2DPoint<long>> tiles;
+        for (long x = left; x <= right; ++x) {
+            for (long y = bottom; y <= top; ++y)
+                tiles.push_back(U2DPoint<long>(x, y));
+        }
+        if (tiles.empty())
+            continue;
+        VHAIRectangleArea* const area = new VHAIRectangleArea();
+        area->mIndex = ++index;
+        area->mAreaID = NewAreaID();
+        area->mScenarioAreaID = scenarioArea->mNumber;
+        area->mRectangle = U2DRectangle<long>(top, left, right, bottom);
+        area->Create(tiles);
+        AddRectangleArea(area);
+    }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,8 @@
 #include "VHAIContinentManager.h"
 #include "VHAIPathTestWorld.h"
 #include "VHMap.h"
+#include "VHSMArea.h"
+#include "VHScenarioHost.h"
 
 using VHAIAnalysisTest::Analysis;
 using VHAIPathTest::PathWorld;
@@ -199,4 +203,71 @@ TEST(VHAIContinentManagerBuildTest, PathAreasForestsAndGroupsOfAnIsland)
     EXPECT_EQ(areaAt(3, 3)->GetGroupID(2), 0);
     EXPECT_GE(analysis.mGroupCounters[1], 1u);
     EXPECT_GE(analysis.mGroupCounters[0], 1u);
+}
+
+namespace {
+
+class AreaHost : public VHScenarioHost
+{
+public:
+    void GetScenarioAreas(std::vector<VHSMArea*>& areas) override
+    {
+        for (VHSMArea& area : mAreas)
+            areas.push_back(&area);
+        areas.push_back(nullptr);
+    }
+    std::vector<VHSMArea> mAreas;
+};
+
+VHSMArea MakeArea(long number, float left, float right, float bottom, float top)
+{
+    VHSMArea area;
+    area.mNumber = number;
+    area.mLeft = left;
+    area.mRight = right;
+    area.mBottom = bottom;
+    area.mTop = top;
+    area.mTileLeft = static_cast<long>(left);
+    area.mTileBottom = 0;
+    return area;
+}
+
+} // namespace
+
+TEST(VHAIContinentManagerBuildTest, ScenarioRectanglesAreClippedToTheGrid)
+{
+    PathWorld world(kIsland);
+    Analysis analysis(world);
+    VHMap* const map = &world.Map();
+    ASSERT_TRUE(analysis.Clear(map));
+    const long n = static_cast<long>(map->mGridSize);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    AreaHost host;
+    host.mAreas = {
+        MakeArea(10, 2.0f, 4.5f, 3.0f, 5.0f),     // 3 x 3 tiles
+        MakeArea(11, 6.0f, 6.0f, 1.0f, 4.0f),     // right edge equals left edge: none
+        MakeArea(12, 1.0f, nan, 1.0f, 4.0f),      // NaN edge: none
+        MakeArea(13, -1e30f, 1e30f, 0.0f, 1e30f), // clamped to the whole grid
+        MakeArea(14, -50.0f, -20.0f, 1.0f, 4.0f), // wholly off the grid: none
+    };
+    VHSMArea unset = MakeArea(15, 1.0f, 3.0f, 1.0f, 3.0f);
+    unset.mTileLeft = kVHSMAreaUnset;
+    host.mAreas.push_back(unset);
+    VHSetScenarioHost(&host);
+    analysis.CreateScenarioAreas(map);
+    VHSetScenarioHost(nullptr);
+    // Three areas pass the first test; the one wholly off the grid is dropped after clipping.
+    ASSERT_EQ(analysis.mRectangleAreas.size(), 4u);
+    // Walked from the last area: the clamped one is index 1, the small one index 2.
+    const VHAIRectangleArea* const whole = analysis.mRectangleAreas[1];
+    const VHAIRectangleArea* const small = analysis.mRectangleAreas[2];
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(analysis.mRectangleAreas[3], nullptr);
+    EXPECT_EQ(whole->mScenarioAreaID, 13);
+    EXPECT_EQ(whole->mTiles.GetCount(), n * n);
+    EXPECT_EQ(small->mScenarioAreaID, 10);
+    EXPECT_EQ(small->mTiles.GetCount(), 9);
+    EXPECT_EQ(small->mRectangle, U2DRectangle<long>(5, 2, 4, 3));
+    EXPECT_EQ(analysis.mAreas.count(small->mAreaID), 1u);
 }
