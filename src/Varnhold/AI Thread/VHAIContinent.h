@@ -138,6 +138,8 @@ public:
         (void)spread;
     }
 
+    // Removes a tile and, for a tree on it, lowers the count of the tree's resource kind.
+    bool RemoveTile(const U2DPoint<long>& p) override;
     // The resource kind becomes the highest kind (1 to 3) with trees; unchanged without trees.
     void UpdateResourceKind()
     {

@@ -70,6 +70,10 @@ public:
     // A rectangle area for every set scenario area with a non-empty rectangle. Edges are clipped
     // to the grid first: a NaN edge skips the area, and an area left empty makes none.
     void CreateScenarioAreas(VHMap* map);
+
+    // A tree taken off the map: its tile leaves its forest unless a stocked resource stays on
+    // it, the tile values around it drop by 10, and an emptied forest is deleted.
+    void RemoveForestTile(VHUnit* tree);
     // Records a land tile next to a water shore tile; false when it recorded it or `from` lies
     // outside the analysis.
     bool AddShoreTile(const U2DPoint<long>& from, const U2DPoint<long>& to,

@@ -11,6 +11,8 @@
 #include "VHAIPathTestWorld.h"
 #include "VHMap.h"
 #include "VHSMArea.h"
+#include "VHTile.h"
+#include "VHUnit.h"
 #include "VHScenarioHost.h"
 
 using VHAIAnalysisTest::Analysis;
@@ -270,4 +272,51 @@ TEST(VHAIContinentManagerBuildTest, ScenarioRectanglesAreClippedToTheGrid)
     EXPECT_EQ(small->mTiles.GetCount(), 9);
     EXPECT_EQ(small->mRectangle, U2DRectangle<long>(5, 2, 4, 3));
     EXPECT_EQ(analysis.mAreas.count(small->mAreaID), 1u);
+}
+
+TEST(VHAIContinentManagerBuildTest, CuttingTreesShrinksAndDeletesTheForest)
+{
+    const Rows units = {
+        "", "", "", "...TT.", "....T.", "", "", "", "", "",
+    };
+    PathWorld world(kIsland, units);
+    Analysis analysis(world);
+    VHMap* const map = &world.Map();
+    ASSERT_TRUE(analysis.Clear(map));
+    ASSERT_TRUE(analysis.CreatePathAreas(map));
+    ASSERT_EQ(analysis.mForests.size(), 2u);
+    VHAIForest* const forest = analysis.mForests[1];
+    ASSERT_NE(forest, nullptr);
+    const uint64_t areaID = forest->mAreaID;
+    const int64_t trees = forest->mTreeCounts[0] + forest->mTreeCounts[1] + forest->mTreeCounts[2];
+    // A tree still stocked keeps its tile.
+    VHUnit* const first = world.UnitAt(3, 3);
+    ASSERT_NE(first, nullptr);
+    first->mResourceAmount = 5;
+    analysis.RemoveForestTile(first);
+    EXPECT_EQ(forest->mTiles.GetCount(), 3);
+    // A cut tree leaves, and the values around it drop by 10 (not below 0).
+    const U2DPoint<long> at = world.Tile(3, 3);
+    map->GetTileAtLocation(at)->mTileValue = 15;
+    map->GetTileAtLocation(at.mX + 1, at.mY)->mTileValue = 4;
+    map->GetTileAtLocation(at.mX - 1, at.mY)->mTileValue = -3;
+    first->mResourceAmount = 0;
+    analysis.RemoveForestTile(first);
+    EXPECT_EQ(forest->mTiles.GetCount(), 2);
+    EXPECT_EQ(forest->mTreeCounts[0] + forest->mTreeCounts[1] + forest->mTreeCounts[2], trees - 1);
+    EXPECT_EQ(map->GetTileAtLocation(at)->mTileValue, 5);
+    EXPECT_EQ(map->GetTileAtLocation(at.mX + 1, at.mY)->mTileValue, 0);
+    EXPECT_EQ(map->GetTileAtLocation(at.mX - 1, at.mY)->mTileValue, -3);
+    // The last trees delete the forest from its table, its continent and the registry.
+    for (const U2DPoint<long>& ascii : {U2DPoint<long>(4, 3), U2DPoint<long>(4, 4)}) {
+        VHUnit* const tree = world.UnitAt(ascii.mX, ascii.mY);
+        ASSERT_NE(tree, nullptr);
+        tree->mResourceAmount = 0;
+        analysis.RemoveForestTile(tree);
+    }
+    EXPECT_EQ(analysis.mForests[1], nullptr);
+    EXPECT_EQ(analysis.mAreas.count(areaID), 0u);
+    const VHAIContinent* const island =
+        analysis.GetContinentByID(analysis.GetContinentID(at.mX, at.mY));
+    EXPECT_TRUE(island->mForestIDs.empty());
 }
