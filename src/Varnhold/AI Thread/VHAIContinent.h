@@ -65,6 +65,7 @@ class VHAIHill : public VHAIArea
 public:
     VHAIHill() : VHAIArea(kVHAIAreaHill) {}
 
+    uint16_t mContinentID = 0;
     uint16_t mHillID = 0;
 };
 
@@ -99,6 +100,8 @@ public:
 
     uint16_t mPathAreaID = 0;
     int64_t mPathAreaType = 0;
+    // The unit id of the building whose tiles the area holds (tile kind 12), else -1.
+    int64_t mWallID = -1;
     // The tile kind of its tiles (VHAIGetTileKind).
     int64_t mTileKind = 0;
     // Group ids of types 4, 1, 2 and 3.
@@ -111,6 +114,13 @@ class VHAIChokePoint : public VHAIArea
 public:
     VHAIChokePoint() : VHAIArea(kVHAIAreaChokePoint) {}
 
+    // Appends the serials (area ids of the blocking areas around it) in their order.
+    void AddAreaSerials(const std::vector<uint64_t>& serials)
+    {
+        mAreaSerials.insert(mAreaSerials.end(), serials.begin(), serials.end());
+    }
+
+    std::vector<uint64_t> mAreaSerials;
     int64_t mChokePointID = 0;
     uint16_t mContinentID = 0;
 };
@@ -128,9 +138,24 @@ public:
         (void)spread;
     }
 
+    // Removes a tile and, for a tree on it, lowers the count of the tree's resource kind.
+    bool RemoveTile(const U2DPoint<long>& p) override;
+    // The resource kind becomes the highest kind (1 to 3) with trees; unchanged without trees.
+    void UpdateResourceKind()
+    {
+        for (long kind = 1; kind <= 3; ++kind) {
+            if (mTreeCounts[kind - 1] >= 1)
+                mKind = kind;
+        }
+    }
+
     uint16_t mForestID = 0;
+    uint16_t mContinentID = 0;
+    // The resource kind: 0 none, else 1 to 3.
     long mKind = 0;
     long mTreeCount = 0;
+    // Trees of resource kinds 1, 2 and 3.
+    int64_t mTreeCounts[3] = {};
     // Game time (ms) from which the forest may regrow again.
     int64_t mNextRegrowthTime = 0;
 };

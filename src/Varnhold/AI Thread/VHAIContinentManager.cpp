@@ -52,11 +52,10 @@ bool BlocksTile(const VHUnit* unit)
 } // namespace
 
 VHAIContinentManager::VHAIContinentManager()
-    : mTileValues(nullptr), mContinentGrid(nullptr), mSubSectorGrid(nullptr),
-      mContinentAdjacency(nullptr), mRebuildState(0), mLastAreaID(0), mNextPathAreaID(0),
-      mLastSubSectorID(0), mChecksum(0), mGroupCounters{}, mNumWaterTiles(0), mNumOtherTiles(0),
-      mNumSpaceTiles(0), mContinentCount(0), mWidth(0), mHeight(0), mClearing(0),
-      mPathAreaIDsUsedUp(false)
+    : mTileValues(nullptr), mContinentGrid(nullptr), mSubSectorGrid(nullptr), mRebuildState(0),
+      mLastAreaID(0), mNextPathAreaID(0), mLastSubSectorID(0), mChecksum(0), mGroupCounters{},
+      mNumWaterTiles(0), mNumOtherTiles(0), mNumSpaceTiles(0), mContinentCount(0), mWidth(0),
+      mHeight(0), mClearing(0), mPathAreaIDsUsedUp(false)
 {}
 
 VHAIContinentManager::~VHAIContinentManager()
@@ -139,8 +138,7 @@ void VHAIContinentManager::Reset()
 void VHAIContinentManager::Shutdown()
 {
     Reset();
-    delete[] mContinentAdjacency;
-    mContinentAdjacency = nullptr;
+    FreeAdjacency();
     FreeContinentGrid();
     FreeTileValues();
     FreeSubSectorGrid();
@@ -187,26 +185,26 @@ void VHAIContinentManager::FreeSubSectorGrid()
 
 void VHAIContinentManager::CreateAdjacency()
 {
-    delete[] mContinentAdjacency;
     const uint64_t n = mContinentCount;
-    mContinentAdjacency = new uint8_t[n * n > 0 ? n * n : 1]();
+    mContinentAdjacency.assign(static_cast<size_t>(n), std::vector<uint16_t>());
     for (uint64_t i = 0; i < n; ++i)
-        mContinentAdjacency[i * n + i] = 1;
+        mContinentAdjacency[i].push_back(static_cast<uint16_t>(i));
 }
 
 void VHAIContinentManager::SetAdjacent(uint16_t a, uint16_t b)
 {
-    if (mContinentAdjacency == nullptr || a >= mContinentCount || b >= mContinentCount)
+    if (a >= mContinentAdjacency.size() || b >= mContinentAdjacency.size())
         return;
-    mContinentAdjacency[a * mContinentCount + b] = 1;
-    mContinentAdjacency[b * mContinentCount + a] = 1;
+    VHAIInsertSortedID(mContinentAdjacency[a], b);
+    VHAIInsertSortedID(mContinentAdjacency[b], a);
 }
 
 uint8_t VHAIContinentManager::AdjacencyOf(uint16_t a, uint16_t b) const
 {
-    if (mContinentAdjacency == nullptr || a >= mContinentCount || b >= mContinentCount)
+    if (a >= mContinentAdjacency.size() || b >= mContinentAdjacency.size())
         return 0;
-    return mContinentAdjacency[a * mContinentCount + b];
+    const std::vector<uint16_t>& ids = mContinentAdjacency[a];
+    return std::binary_search(ids.begin(), ids.end(), b) ? 1 : 0;
 }
 
 void VHAIContinentManager::CreatePathSectors(long sectorSize)
@@ -249,15 +247,20 @@ bool VHAIContinentManager::RegisterContinent(VHAIContinent* continent)
     mContinentCount = mContinents.size();
     if (continent->mAreaID == 0)
         continent->mAreaID = NewAreaID();
-    const int64_t tiles = continent->mTiles.GetCount();
-    if (continent->mContinentKind == kVHContinentWater)
+    CountContinentTiles(*continent);
+    AddArea(continent);
+    return true;
+}
+
+void VHAIContinentManager::CountContinentTiles(const VHAIContinent& continent)
+{
+    const int64_t tiles = continent.mTiles.GetCount();
+    if (continent.mContinentKind == kVHContinentWater)
         mNumWaterTiles += tiles;
-    else if (continent->mContinentKind == kVHContinentSpace)
+    else if (continent.mContinentKind == kVHContinentSpace)
         mNumSpaceTiles += tiles;
     else
         mNumOtherTiles += tiles;
-    AddArea(continent);
-    return true;
 }
 
 bool VHAIContinentManager::RegisterPathArea(VHAIPathArea* area)

@@ -16,6 +16,7 @@
 #include "VHAIPathSector.h"
 
 struct URandom;
+class VHAIAStarContinentStorage;
 class VHMap;
 class VHComplexUnit;
 class VHTile;
@@ -52,6 +53,31 @@ public:
     void Reset();
     // Reset, then the grids freed and the tile searches' node pool released.
     void Shutdown();
+
+    // Build, first half: the previous analysis thrown away, then the continents (with their grid,
+    // adjacency and shore) and the hills of the map. False, with a message reported, when the
+    // map has more continents or hills than the 16-bit ids can number.
+    bool Clear(VHMap* map);
+    bool CreateContinents(VHMap* map);
+    // The continent grid, adjacency and shore lists from the continent flood's labels.
+    void CreateContinentGrid(const VHAIAStarContinentStorage& labels, VHMap* map);
+    bool CreateHills(VHMap* map);
+    // The path areas and forests of the map (the working tile values read while they exist);
+    // false, with a message reported, when the 16-bit ids run out.
+    bool CreatePathAreas(VHMap* map);
+    // Numbers the connected groups of path areas of a group type (1 to 4).
+    void CreatePathAreaKind(VHMap* map, long type);
+    // A rectangle area for every set scenario area with a non-empty rectangle. Edges are clipped
+    // to the grid first: a NaN edge skips the area, and an area left empty makes none.
+    void CreateScenarioAreas(VHMap* map);
+
+    // A tree taken off the map: its tile leaves its forest unless a stocked resource stays on
+    // it, the tile values around it drop by 10, and an emptied forest is deleted.
+    void RemoveForestTile(VHUnit* tree);
+    // Records a land tile next to a water shore tile; false when it recorded it or `from` lies
+    // outside the analysis.
+    bool AddShoreTile(const U2DPoint<long>& from, const U2DPoint<long>& to,
+                      std::vector<U2DPoint<long>>& list);
     void ClearChecksum() { mChecksum = 0; }
     // Rebuilds one sector that walls or gates changed; true when none is pending any more.
     virtual bool Rebuild();
@@ -65,8 +91,10 @@ public:
     void SetSubSectorGrid();
     void SetSubSectorID(long x, long y, uint16_t id);
     void FreeSubSectorGrid();
-    // The adjacency table for mContinentCount continents, each adjacent to itself; and one pair.
+    // The adjacency lists for mContinentCount continents, each adjacent to itself; and one pair.
+    // Kept sparse: a map of many small continents needs memory by pairs that touch, not by count².
     void CreateAdjacency();
+    void FreeAdjacency() { mContinentAdjacency.clear(); }
     void SetAdjacent(uint16_t a, uint16_t b);
     // The sector grid of sectors of a side over the analysis, one empty sector per slot.
     void CreatePathSectors(long sectorSize);
@@ -213,7 +241,8 @@ public:
     int64_t* mTileValues;
     uint16_t* mContinentGrid;
     uint16_t* mSubSectorGrid;
-    uint8_t* mContinentAdjacency;
+    // Per continent id, the ids of the continents it touches (itself included), ascending.
+    std::vector<std::vector<uint16_t>> mContinentAdjacency;
     int64_t mRebuildState;
     uint64_t mLastAreaID;
     uint16_t mNextPathAreaID;
@@ -230,8 +259,12 @@ public:
     uint8_t mClearing;
     // NewPathAreaID has handed out its last id.
     bool mPathAreaIDsUsedUp;
+    // The last build stopped because an id space overflowed.
+    bool mBuildOverflow = false;
 
 private:
+    // Adds a continent's tiles to the water, space or other tile total.
+    void CountContinentTiles(const VHAIContinent& continent);
     uint8_t AdjacencyOf(uint16_t a, uint16_t b) const;
     template <class Area>
     static void DeleteTable(std::vector<Area*>& table);

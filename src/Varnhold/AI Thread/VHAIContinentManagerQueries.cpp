@@ -200,11 +200,13 @@ VHAIContinent* VHAIContinentManager::GetRandomContinent(uint8_t kind, URandom& r
 void VHAIContinentManager::GetConnectedIDs(std::vector<uint16_t>& out, uint16_t id) const
 {
     out.clear();
-    if (id >= mContinentCount)
+    if (id >= mContinentCount || id >= mContinentAdjacency.size())
         return;
-    for (uint64_t i = mContinentCount; i-- > 1;) {
-        if ((AdjacencyOf(id, static_cast<uint16_t>(i)) & 1) != 0)
-            out.push_back(static_cast<uint16_t>(i));
+    // Highest id first, as the ids come from the continents' own order.
+    const std::vector<uint16_t>& ids = mContinentAdjacency[id];
+    for (size_t i = ids.size(); i-- > 0;) {
+        if (ids[i] != 0)
+            out.push_back(ids[i]);
     }
 }
 
