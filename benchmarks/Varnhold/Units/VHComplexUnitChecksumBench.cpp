@@ -95,9 +95,8 @@ void BM_UnitChecksum(benchmark::State& state)
                             0);
     }
     for (auto _ : state) {
-        unsigned long sum = 0;
-        for (VHComplexUnit* const unit : world.mUnits)
-            sum += unit->GetChecksum(kChecksumFlags);
+        const unsigned long sum =
+            VHComplexUnit::SumChecksums(world.mUnits.data(), world.mUnits.size(), kChecksumFlags);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kUnits);

@@ -154,6 +154,11 @@ public:
                     unsigned long y) override;
     void PlaceOnGround(const GE3DPoint& position) override;
     unsigned long GetChecksum(unsigned long flags) override;
+    // The sum of the units' GetChecksum(flags), in order; the walk loads the lines each unit's
+    // checksum reads a few units ahead, so a long list does not wait on memory unit by unit. No
+    // entry may be null.
+    static unsigned long SumChecksums(VHComplexUnit* const* units, size_t count,
+                                      unsigned long flags);
     // Overridable (presentation): the unit's block of the out-of-synch dump.
     void OutOfSynchDump(std::FILE* file, unsigned long flags) override;
     static void OutOfSynchDumpBody(VHComplexUnit* unit, std::FILE* file, unsigned long flags);
@@ -332,6 +337,13 @@ public:
     std::vector<VHComplexUnit*> mCargo;
     std::deque<VHComplexUnitWaypoint> mWaypoints;
     std::vector<VHUnitVectorItem> mGoalQueues;
+    // What the out-of-synch checksum reads sits together after the goal queues, so that summing
+    // a unit touches few cache lines.
+    VHUnitAction* mAction;
+    VHActiveGroup* mActiveGroup;
+    int64_t mTimesUpdated;
+    float mCruiseAltitude;
+    GEPhysicalModel mPhysicalModel;
     std::deque<VHComplexUnitAttacker> mIgnoredTargets;
     std::vector<VHComplexUnit*> mHeldUnits; // counted, ascending growth
     UList<VHComplexUnit*> mContacts;
@@ -342,7 +354,6 @@ public:
     GE3DPoint mProjectileStart;
     GE3DPoint mInitialContactLocation;
     GE3DPoint mLastMapPosition;
-    GEPhysicalModel mPhysicalModel;
     GEOrientation mAngularVelocity;
     GEOrientation mAngularAcceleration;
     std::vector<GE3DPoint> mPlannedPath;
@@ -353,7 +364,6 @@ public:
     VHWheel** mWheels;
     VHUnitClass* mProjectileClass;
     VHPPatrolGroup* mPatrolGroup; // counted
-    VHActiveGroup* mActiveGroup;
     VHComplexUnit* mLinkedPart;   // counted
     VHComplexUnit* mNextPart;     // counted
     VHComplexUnit* mHomeBase;     // counted
@@ -361,7 +371,6 @@ public:
     VHComplexUnit* mLastAttacker; // counted
     VHUnit* mLauncher;            // counted
     VHComplexUnit* mHolder;       // counted
-    VHUnitAction* mAction;
     VHUnitGoal* mActiveGoal;
     VHUnitGoal* mCurrentGoal;
     RTSUnit* mLastResource;    // counted
@@ -371,7 +380,6 @@ public:
     float* mTurretAngles;
     VHUnitBehavior* mBehavior;
     RTSUnit* mBlockingUnit; // counted
-    float mCruiseAltitude;
     float mInitialYaw;
     float mCamouflageTimer;
     float mStepValue;
@@ -432,7 +440,6 @@ public:
     int64_t mSpareCounter;
     int64_t mAnimationCounter;
     int64_t mConversionCost;
-    int64_t mTimesUpdated;
     int64_t mNextFrame;
     int64_t mReservedCounter;
     int64_t mGrazeTimer;

@@ -68,6 +68,58 @@ long AsLong(int64_t value)
     return static_cast<long>(value);
 }
 
+// A hint to start loading the cache line that holds the address; it changes no value.
+inline void Prefetch(const void* address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address, 0, 3);
+#else
+    (void)address;
+#endif
+}
+
+// The walk loads what the checksum of a unit reads in stages, each a few units ahead of the
+// unit being summed, because each stage needs the pointers the one before it brought in: the
+// unit's own lines, then its action and goal queues, then each queue's goal array, then the goals.
+constexpr size_t kChecksumStage = 8;
+
+void PrefetchUnitLines(const VHComplexUnit* unit)
+{
+    const GETransformation& t = unit->mPhysicalModel.mTransformation;
+    Prefetch(unit);
+    Prefetch(&unit->mHitPoints);
+    Prefetch(&unit->mTileX);
+    Prefetch(&unit->mGoalQueues);
+    Prefetch(&unit->mCruiseAltitude);
+    Prefetch(&t.m[2][3]);
+}
+
+void PrefetchQueues(const VHComplexUnit* unit)
+{
+    if (unit->mAction != nullptr)
+        Prefetch(unit->mAction);
+    if (!unit->mGoalQueues.empty())
+        Prefetch(unit->mGoalQueues.data());
+}
+
+void PrefetchGoalArrays(const VHComplexUnit* unit)
+{
+    for (const VHUnitVectorItem& queue : unit->mGoalQueues) {
+        if (!queue.mGoals.empty())
+            Prefetch(queue.mGoals.data());
+    }
+}
+
+void PrefetchGoals(const VHComplexUnit* unit)
+{
+    for (const VHUnitVectorItem& queue : unit->mGoalQueues) {
+        for (const VHUnitGoal* const goal : queue.mGoals) {
+            Prefetch(goal);
+            Prefetch(reinterpret_cast<const char*>(goal) + sizeof(VHUnitGoal) - 1);
+        }
+    }
+}
+
 } // namespace
 
 unsigned long VHComplexUnit::GetChecksum(unsigned long flags)
@@ -98,6 +150,24 @@ unsigned long VHComplexUnit::GetChecksum(unsigned long flags)
     }
     sum += VHUnit::GetChecksum(flags);
     return static_cast<unsigned long>(sum);
+}
+
+unsigned long VHComplexUnit::SumChecksums(VHComplexUnit* const* units, size_t count,
+                                          unsigned long flags)
+{
+    unsigned long sum = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 4 * kChecksumStage < count)
+            PrefetchUnitLines(units[i + 4 * kChecksumStage]);
+        if (i + 3 * kChecksumStage < count)
+            PrefetchQueues(units[i + 3 * kChecksumStage]);
+        if (i + 2 * kChecksumStage < count)
+            PrefetchGoalArrays(units[i + 2 * kChecksumStage]);
+        if (i + kChecksumStage < count)
+            PrefetchGoals(units[i + kChecksumStage]);
+        sum += units[i]->GetChecksum(flags);
+    }
+    return sum;
 }
 
 void VHComplexUnit::OutOfSynchDump(std::FILE* file, unsigned long flags)

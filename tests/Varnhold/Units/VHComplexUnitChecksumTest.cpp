@@ -110,6 +110,32 @@ TEST_F(VHComplexUnitChecksumTest, AUnitWithALocationGoalDumpsTheGoalTwiceAroundI
     EXPECT_EQ(Dump(unit), kLocationGoalUnitDump);
 }
 
+// The walk over a list gives the sum of the units' own checksums, for lists shorter and longer
+// than the distance it loads ahead, and units with and without goals.
+TEST_F(VHComplexUnitChecksumTest, TheWalkOverAListSumsTheUnitsChecksumsInOrder)
+{
+    ScriptedWorld world;
+    std::vector<VHComplexUnit*> units{world.mUnit};
+    for (long i = 1; i < 45; ++i) {
+        VHComplexUnit* const unit =
+            world.mWorld.Make(kFixtureSwordsman, 1, 2.5f + static_cast<float>(i % 12),
+                              3.5f + static_cast<float>(i / 12));
+        unit->mHitPoints = 50 + i;
+        for (long g = 0; g < i % 3; ++g)
+            unit->QueueGoal(new VHUGLocation(static_cast<float>(i), static_cast<float>(g), 0.25f,
+                                             true, g == 0, true, 0.5f, false, 0),
+                            0);
+        units.push_back(unit);
+    }
+    constexpr unsigned long kFlags = 1 | 2 | 8 | 32;
+    for (const size_t count : {size_t{0}, size_t{1}, size_t{5}, size_t{33}, units.size()}) {
+        unsigned long expected = 0;
+        for (size_t i = 0; i < count; ++i)
+            expected += units[i]->GetChecksum(kFlags);
+        EXPECT_EQ(VHComplexUnit::SumChecksums(units.data(), count, kFlags), expected) << count;
+    }
+}
+
 // The same orders in two fresh worlds give the same checksums tick by tick and the same dumps.
 TEST_F(VHComplexUnitChecksumTest, TheSameOrdersGiveTheSameChecksumsInTwoWorlds)
 {
