@@ -1,7 +1,9 @@
 // The read-only questions of the map analysis.
 #include <algorithm>
+#include <functional>
 
 #include "VHAIContinentManager.h"
+#include "USort.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
 #include "VHModOverridables.h"
@@ -241,7 +243,7 @@ void VHAIContinentManager::GetAdjacentContinents(
                 out.push_back(ids[i]);
         }
     }
-    std::sort(out.begin(), out.end());
+    USort(out.begin(), out.end(), std::less<uint16_t>());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
