@@ -109,7 +109,8 @@ constexpr float kVHNoInitialYaw = -10000.0f;
 // The calamity whose casters keep their action when they leave the map.
 constexpr int64_t kVHCalamityKeepsAction = 1916;
 
-class VHComplexUnit : public VHUnit
+// Units start on a cache line, so that the members summed together share as few lines as possible.
+class alignas(64) VHComplexUnit : public VHUnit
 {
 public:
     VHComplexUnit();
@@ -153,7 +154,7 @@ public:
     void SightMoved(unsigned long oldX, unsigned long oldY, unsigned long x,
                     unsigned long y) override;
     void PlaceOnGround(const GE3DPoint& position) override;
-    unsigned long GetChecksum(unsigned long flags) override;
+    unsigned long GetChecksum(unsigned long flags) final;
     // The sum of the units' GetChecksum(flags), in order; the walk loads the lines each unit's
     // checksum reads a few units ahead, so a long list does not wait on memory unit by unit. No
     // entry may be null.
@@ -332,18 +333,18 @@ public:
     static void ReportLeakingUnits();
     static void DumpLeakedUnits(FSFileSpec& file);
 
-    std::vector<VHProductionEntry> mProductionQueue;
-    std::deque<VHUnit*> mBuildTargets; // counted
-    std::vector<VHComplexUnit*> mCargo;
-    std::deque<VHComplexUnitWaypoint> mWaypoints;
+    // What the out-of-synch checksum reads comes first, right after the tile and hit points of
+    // the bases, so that summing a unit touches three cache lines.
     std::vector<VHUnitVectorItem> mGoalQueues;
-    // What the out-of-synch checksum reads sits together after the goal queues, so that summing
-    // a unit touches few cache lines.
     VHUnitAction* mAction;
     VHActiveGroup* mActiveGroup;
     int64_t mTimesUpdated;
     float mCruiseAltitude;
     GEPhysicalModel mPhysicalModel;
+    std::vector<VHProductionEntry> mProductionQueue;
+    std::deque<VHUnit*> mBuildTargets; // counted
+    std::vector<VHComplexUnit*> mCargo;
+    std::deque<VHComplexUnitWaypoint> mWaypoints;
     std::deque<VHComplexUnitAttacker> mIgnoredTargets;
     std::vector<VHComplexUnit*> mHeldUnits; // counted, ascending growth
     UList<VHComplexUnit*> mContacts;

@@ -80,15 +80,15 @@ inline void Prefetch(const void* address)
 
 // The walk loads what the checksum of a unit reads in stages, each a few units ahead of the
 // unit being summed, because each stage needs the pointers the one before it brought in: the
-// unit's own lines, then its action and goal queues, then each queue's goal array, then the goals.
-constexpr size_t kChecksumStage = 8;
+// unit's own lines, then its action and goal queues (which hold their first goals' pointers),
+// then the goals.
+constexpr size_t kChecksumStage = 16;
 
 void PrefetchUnitLines(const VHComplexUnit* unit)
 {
     const GETransformation& t = unit->mPhysicalModel.mTransformation;
-    Prefetch(unit);
-    Prefetch(&unit->mHitPoints);
     Prefetch(&unit->mTileX);
+    Prefetch(&unit->mHitPoints);
     Prefetch(&unit->mGoalQueues);
     Prefetch(&unit->mCruiseAltitude);
     Prefetch(&t.m[2][3]);
@@ -98,15 +98,9 @@ void PrefetchQueues(const VHComplexUnit* unit)
 {
     if (unit->mAction != nullptr)
         Prefetch(unit->mAction);
-    if (!unit->mGoalQueues.empty())
-        Prefetch(unit->mGoalQueues.data());
-}
-
-void PrefetchGoalArrays(const VHComplexUnit* unit)
-{
     for (const VHUnitVectorItem& queue : unit->mGoalQueues) {
-        if (!queue.mGoals.empty())
-            Prefetch(queue.mGoals.data());
+        Prefetch(&queue.mGoals);
+        Prefetch(reinterpret_cast<const char*>(&queue.mGoals) + sizeof queue.mGoals - 1);
     }
 }
 
@@ -114,8 +108,9 @@ void PrefetchGoals(const VHComplexUnit* unit)
 {
     for (const VHUnitVectorItem& queue : unit->mGoalQueues) {
         for (const VHUnitGoal* const goal : queue.mGoals) {
+            // The goal's base, and the first line of its kind's own members.
             Prefetch(goal);
-            Prefetch(reinterpret_cast<const char*>(goal) + sizeof(VHUnitGoal) - 1);
+            Prefetch(reinterpret_cast<const char*>(goal) + sizeof(VHUnitGoal));
         }
     }
 }
@@ -157,12 +152,10 @@ unsigned long VHComplexUnit::SumChecksums(VHComplexUnit* const* units, size_t co
 {
     unsigned long sum = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (i + 4 * kChecksumStage < count)
-            PrefetchUnitLines(units[i + 4 * kChecksumStage]);
         if (i + 3 * kChecksumStage < count)
-            PrefetchQueues(units[i + 3 * kChecksumStage]);
+            PrefetchUnitLines(units[i + 3 * kChecksumStage]);
         if (i + 2 * kChecksumStage < count)
-            PrefetchGoalArrays(units[i + 2 * kChecksumStage]);
+            PrefetchQueues(units[i + 2 * kChecksumStage]);
         if (i + kChecksumStage < count)
             PrefetchGoals(units[i + kChecksumStage]);
         sum += units[i]->GetChecksum(flags);

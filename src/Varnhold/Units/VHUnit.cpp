@@ -101,8 +101,8 @@ VHUnitClassUpgrade* VHGetPlayerUnitClass(VHPlayer* player, const VHUnitClass* un
 }
 
 VHUnit::VHUnit()
-    : mUnitClass(nullptr), mComplexUnit(nullptr), mPlayerUnitClass(nullptr), mResourceType(0),
-      mHitPoints(0), mResourceAmount(0), mUnitFlags(0), mLoadedHitPointFraction(0.0f)
+    : mHitPoints(0), mUnitClass(nullptr), mComplexUnit(nullptr), mPlayerUnitClass(nullptr),
+      mResourceType(0), mResourceAmount(0), mUnitFlags(0), mLoadedHitPointFraction(0.0f)
 {
     Reset();
     ResetVHUnit();

@@ -129,11 +129,12 @@ public:
     // The squared distance to the nearest border tile of the target's footprint, and that tile.
     long GetNearestFootprintTile(VHUnit* target, long* x, long* y) const;
 
+    // First, next to the tile of the base: the out-of-synch checksum reads them together.
+    int64_t mHitPoints;
     VHUnitClass* mUnitClass;
     VHComplexUnit* mComplexUnit;
     VHUnitClassUpgrade* mPlayerUnitClass;
     int64_t mResourceType;
-    int64_t mHitPoints;
     int64_t mResourceAmount;
     uint8_t mUnitFlags;
     // The saved hit points as a fraction of the maximum, between Load and FinishLoad.

@@ -30,10 +30,12 @@ GoalPool& Pool()
 }
 
 // Chunks stay for the life of the program; each new chunk's blocks go on the free list in
-// address order, so that consecutive goals are neighbours.
+// address order, so that consecutive goals are neighbours. A chunk starts on a block boundary,
+// so that a goal never spans more cache lines than its size needs.
 void AddChunk(GoalPool& pool)
 {
-    char* const chunk = static_cast<char*>(::operator new(kVHGoalBlockSize* kVHGoalsPerChunk));
+    char* const chunk = static_cast<char*>(
+        ::operator new (kVHGoalBlockSize* kVHGoalsPerChunk, std::align_val_t{kVHGoalBlockSize}));
     for (std::size_t i = kVHGoalsPerChunk; i > 0; --i) {
         FreeBlock* const block = reinterpret_cast<FreeBlock*>(chunk + (i - 1) * kVHGoalBlockSize);
         block->mNext = pool.mFree;

@@ -7,15 +7,11 @@
 #include <vector>
 
 #include "ESResult.h"
+#include "VHGoalSequence.h"
 
 class FSFile;
 class VHComplexUnit;
 class VHUnitGoal;
-
-// The goals of one queue, front first. Queues hold a few goals: a vector keeps them in one small
-// block (insertion anywhere, removal at both ends), so walking a unit's goals touches little
-// memory.
-typedef std::vector<VHUnitGoal*> VHGoalSequence;
 
 class VHUnitVectorItem
 {

@@ -16,8 +16,8 @@ const char* const RTSUnit::sSpecificData = "RTSUnit-Specific-Data";
 
 RTSUnit::RTSUnit()
     : mSortLink(nullptr), mNextInPlayer(nullptr), mPrevInPlayer(nullptr), mTile(nullptr),
-      mPlayer(nullptr), mTileX(kRTSOffMap), mTileY(kRTSOffMap), mUnitID(kRTSNoUnitID),
-      mQueuedForDelete(false), mReservedFlag(false), mIsFree(true), mIsValid(false)
+      mPlayer(nullptr), mUnitID(kRTSNoUnitID), mQueuedForDelete(false), mReservedFlag(false),
+      mIsFree(true), mIsValid(false), mTileX(kRTSOffMap), mTileY(kRTSOffMap)
 {}
 
 RTSUnit::~RTSUnit()

@@ -89,13 +89,15 @@ public:
     RTSUnit* mPrevInPlayer;
     VHTile* mTile;
     VHPlayer* mPlayer;
-    int64_t mTileX;
-    int64_t mTileY;
     uint64_t mUnitID;
     bool mQueuedForDelete;
     bool mReservedFlag;
     bool mIsFree;
     bool mIsValid;
+    // Last, so that they share a cache line with the first members of the derived units, which the
+    // out-of-synch checksum reads with them.
+    int64_t mTileX;
+    int64_t mTileY;
 
     static const char* const sUnitID;
     static const char* const sTileX;
