@@ -71,11 +71,15 @@ protected:
     void SetUp() override
     {
         mProtocol = NETestProtocol();
+        ChoosePluginPort();
+        mRoot.WriteLobbyUsers({{u"Bob", 2, ""}, {u"Ann", 5, "tail"}});
+    }
+    void ChoosePluginPort()
+    {
         TCPProtocolPorts ports = TCPProtocolGetPorts();
         ports.mGamePort = NEHolePunchFreePort();
         TCPProtocolSetPorts(ports);
         mPluginPort = ports.mGamePort;
-        mRoot.WriteLobbyUsers({{u"Bob", 2, ""}, {u"Ann", 5, "tail"}});
     }
     void TearDown() override
     {
@@ -89,14 +93,21 @@ protected:
         mRoot.WriteSettings("HolePunching: yes\nHolePunchLog: yes\n" + mRendezvous.SettingsLines() +
                             inMore);
     }
+    // The plug-in's own port was free when chosen, but while no game holds it (between the cases
+    // of a test) another program on the machine may take it: then the game is published again on
+    // a fresh one.
     ESResult Publish(bool inOnline = true)
     {
-        NEHolePunch::OnlineHost online(inOnline);
-        const ESResult result =
-            mProtocol->Publish("VHService", "Game", kNEPublishDatagrams, mHostData.Get(),
-                               mXferData.Get(), mXferAccept.Get(), mServer, true, true, 0);
-        mHostPort = GamePort();
-        return result;
+        for (int attempt = 0;; ++attempt) {
+            NEHolePunch::OnlineHost online(inOnline);
+            const ESResult result =
+                mProtocol->Publish("VHService", "Game", kNEPublishDatagrams, mHostData.Get(),
+                                   mXferData.Get(), mXferAccept.Get(), mServer, true, true, 0);
+            mHostPort = GamePort();
+            if (result == keseOK || attempt == 20 || NEHolePunchPortIsFree(mPluginPort))
+                return result;
+            ChoosePluginPort();
+        }
     }
     void CloseServer()
     {

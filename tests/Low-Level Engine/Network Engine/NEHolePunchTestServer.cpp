@@ -116,6 +116,16 @@ uint16_t NEHolePunchFreePort()
     return port;
 }
 
+bool NEHolePunchPortIsFree(uint16_t inPort)
+{
+    PlatSocket stream = Open(kPlatSocketStream, inPort);
+    PlatSocket datagram = Open(kPlatSocketDatagram, inPort);
+    const bool free = stream != kPlatInvalidSocket && datagram != kPlatInvalidSocket;
+    Close(stream);
+    Close(datagram);
+    return free;
+}
+
 NEHolePunchTestServer::NEHolePunchTestServer()
 {
     for (int attempt = 0; attempt < 200 && mExchangeDatagrams == kPlatInvalidSocket; ++attempt) {

@@ -67,6 +67,8 @@ uint16_t NEHolePunchPortOf(const PlatSockAddrIn& inAddress);
 uint16_t NEHolePunchLocalPort(PlatSocket inSocket);
 // A port number that nothing on 127.0.0.1 uses at the moment.
 uint16_t NEHolePunchFreePort();
+// Whether a stream and a datagram socket can both bind the port on 127.0.0.1 now.
+bool NEHolePunchPortIsFree(uint16_t inPort);
 
 // Datagram sockets on consecutive ports of 127.0.0.1 that also report the time-to-live of what
 // they receive: the joiner's side of the punch bursts.
