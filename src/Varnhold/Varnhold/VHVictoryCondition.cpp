@@ -75,8 +75,11 @@ VHPlayer* VHVictoryCondition::GetWonderCountdown(unsigned long& seconds) const
     }
     USort(entries.begin(), entries.end(), EarlierWonder);
     const VHVCWonderEntry& deciding = entries[needed - 1];
-    const uint64_t now = static_cast<uint64_t>(VHSimulation().GetGameTime());
-    const uint64_t elapsed = (now - static_cast<uint64_t>(deciding.mTime)) / 1000;
+    // A time stamp ahead of the clock (a damaged save) counts as a wonder just built, not as one
+    // held for ever.
+    const int64_t now = static_cast<int64_t>(VHSimulation().GetGameTime());
+    const uint64_t elapsed =
+        deciding.mTime < now ? static_cast<uint64_t>(now - deciding.mTime) / 1000 : 0;
     const int64_t delay = WonderDelay();
     if (delay > 0 && elapsed < static_cast<uint64_t>(delay))
         seconds = static_cast<unsigned long>(static_cast<uint64_t>(delay) - elapsed);

@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountdownCase{"EqualStampsBySlot", 2, {{3000}, {3000, 1000}}, 3000, 1, 100},
         CountdownCase{"ReachesZero", 1, {{}, {7000}}, 107000, 2, 0},
         CountdownCase{"NeverBelowZero", 1, {{}, {7000}}, 500000, 2, 0},
+        CountdownCase{"AStampAheadOfTheClockWaitsTheWholeDelay", 1, {{9000}, {}}, 1000, 1, 100},
         // Only the first n wonders of each member count: slot 1's third one is left out.
         CountdownCase{"FirstWondersOfEachMember", 2, {{8000, 9000, 1}, {4000}}, 8000, 1, 100}),
     [](const ::testing::TestParamInfo<CountdownCase>& info) { return info.param.name; });
