@@ -1,8 +1,8 @@
 // Writes the starting corpora of the fuzz targets, each made by the project's own writers: implode
 // streams, "PK01" blocks, archives made by FSArchive::Create, saved chunks, saved and network
 // strings, the text forms of the synthetic data root and their compiled tables, a config.ini,
-// code-page text, text-stream scripts, engine messages, and the lobby settings and persistent
-// files of the hole punching.
+// code-page text, text-stream scripts, engine messages, the lobby settings and persistent files of
+// the hole punching, and saved teams.
 //   vh_fuzz_seeds <folder>    writes <folder>/<target>/<seed> for every target
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +27,7 @@
 #include "VHDbFuzzTables.h"
 #include "VHFuzzRecord.h"
 #include "VHFuzzSupport.h"
+#include "VHTeam.h"
 
 namespace {
 
@@ -306,6 +307,26 @@ void HolePunchSeeds()
          Prefixed(1, Text(LobbyPersistentFile(users, 9))));
 }
 
+// Saved teams as the team writes them, at the current version (byte 0 even) and as an old save
+// with the wonder list that followed each team's members (byte 0 odd).
+void TeamSeeds()
+{
+    const std::vector<std::vector<unsigned long>> teams = {{}, {1}, {2, 7, 16}};
+    for (const std::vector<unsigned long>& members : teams) {
+        VHTeam team(members);
+        FSMemoryFile current(64, true, 1);
+        FSMemoryFile old(64, true, 1);
+        team.Save(0, 231, current);
+        team.Save(0, 224, old);
+        const unsigned int wonders[] = {2, 5000, 9000};
+        for (const unsigned int value : wonders)
+            old.Write(value);
+        const std::string name = std::to_string(members.size()) + "-members";
+        Seed("team_load", name, Prefixed(0, FileBytes(current)));
+        Seed("team_load", name + "-old", Prefixed(1, FileBytes(old)));
+    }
+}
+
 // The unit AI scripts of the tests' data root.
 void UnitScriptSeeds()
 {
@@ -331,5 +352,6 @@ int main(int argc, char** argv)
     NetworkSeeds();
     HolePunchSeeds();
     UnitScriptSeeds();
+    TeamSeeds();
     return gFailed ? 1 : 0;
 }

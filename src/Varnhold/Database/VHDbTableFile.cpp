@@ -20,6 +20,18 @@ bool VHDbRemainingBytes(FSFile* file, uint64_t& remaining)
     return true;
 }
 
+ESResult VHDbReadItemCount(FSFile& file, uint64_t itemBytes, unsigned int& count)
+{
+    const ESResult result = file.Read(count);
+    if (result != keseOK)
+        return result;
+    uint64_t remaining = 0;
+    if (VHDbRemainingBytes(&file, remaining) &&
+        static_cast<uint64_t>(count) * itemBytes > remaining)
+        return keseBadData;
+    return keseOK;
+}
+
 ESResult VHDbTableFile::Open()
 {
     if (mFile == nullptr)

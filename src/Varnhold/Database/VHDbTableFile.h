@@ -14,6 +14,9 @@ class UString;
 // The bytes between a file's position and its end; false when the file cannot tell (a file that is
 // not a file spec), and then nothing can be checked.
 bool VHDbRemainingBytes(FSFile* file, uint64_t& remaining);
+// Reads a 32-bit count of items of `itemBytes` bytes each: the read's failure, or keseBadData when
+// that many items cannot fit in what the file still holds.
+ESResult VHDbReadItemCount(FSFile& file, uint64_t itemBytes, unsigned int& count);
 
 class VHDbTableFile
 {

@@ -1,12 +1,14 @@
 #include "VHPlayer.h"
 
 #include <atomic>
+#include <string>
 
 #include "ESChecksum.h"
 #include "ESErrorLog.h"
 #include "GEColor.h"
 #include "RTSTile.h"
 #include "RTSUnit.h"
+#include "UResourceFile.h"
 #include "VHComplexUnit.h"
 #include "VHDoppelgangerManager.h"
 #include "VHMap.h"
@@ -35,6 +37,17 @@ float WorldFloat(unsigned long row)
 {
     const VHDTRecords::VHWorldTableEntry* const entry = gWorldTable.GetEntry(row);
     return entry != nullptr ? entry->mFloatValue : 0.0f;
+}
+
+// A table text may come from a language or a mod, so it is no format: its first "%s" takes the
+// name and everything else stays as written.
+UWideString WithName(const char* text, const char* name)
+{
+    std::string out(text);
+    const size_t mark = out.find("%s");
+    if (mark != std::string::npos)
+        out.replace(mark, 2, name);
+    return UWideString(out.c_str());
 }
 
 bool ValidResource(long index)
@@ -506,14 +519,23 @@ void VHPlayer::RemoveSharedSightAt(const U2DPoint<long>& point)
     ChangeSight(TileAt(point), point.mX, point.mY, true, false);
 }
 
+int64_t VHPlayer::GetWonderTime(long k) const
+{
+    if (k < 0 || static_cast<size_t>(k) >= mWonderTimes.size())
+        return 0;
+    return mWonderTimes[static_cast<size_t>(k)];
+}
+
 void VHPlayer::SetGameResult(long result)
 {
     if ((result == 1 || result == 2) && result != mGameResult &&
         this != VHPlayerWorldLocalPlayer()) {
-        UWideString text;
-        const char* const format =
-            result == 1 ? "Player '%s' is victorious!" : "Player '%s' has been defeated!";
-        sprintf(text, format, mName.GetText());
+        // Texts 31815 and 31814 of the text table, the built-in wording when there is no table.
+        UWideString format(result == 1 ? "Player '%s' is victorious!"
+                                       : "Player '%s' has been defeated!");
+        if (gResource != nullptr)
+            gResource->GetString(result == 1 ? 31815 : 31814, format);
+        const UWideString text = WithName(format.GetText(), mName.GetText());
         GEColor white;
         white.red = white.green = white.blue = 1.0f;
         VHPresentation().AddChatLogEntry(white, UWideString("--GAME--"), text,

@@ -188,6 +188,17 @@ public:
     // The unit types that wonder healing heals (empty: none).
     std::vector<long> mWonderHealTypes;
 
+    // The player's wonders: the game time (ms) at which each was completed, in the order gained.
+    unsigned long GetNumWonderUnits() const
+    {
+        return static_cast<unsigned long>(mWonderTimes.size());
+    }
+    // The time stamp of wonder k; 0 outside the list.
+    int64_t GetWonderTime(long k) const;
+    std::vector<int64_t> mWonderTimes;
+    // The five end-of-game resource values: resource r (1 to 5) at position r - 1.
+    int64_t mResourceStock[5] = {};
+
 private:
     void DeleteOwned();
     void ChangeSight(VHTile* tile, long x, long y, bool shared, bool add);

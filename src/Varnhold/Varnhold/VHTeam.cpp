@@ -4,14 +4,52 @@
 
 #include "FSFile.h"
 #include "VHDbTableFile.h"
+#include "VHVictoryCondition.h"
 
-VHTeam::VHTeam(const std::vector<unsigned long>& members) : mPlayers(members.begin(), members.end())
+VHTeam::VHTeam() : mVictoryCondition(new VHVCWonder(this)) {}
+
+VHTeam::VHTeam(const std::vector<unsigned long>& members)
+    : mPlayers(members.begin(), members.end()), mVictoryCondition(new VHVCWonder(this))
 {}
 
-VHTeam::VHTeam(unsigned long a, unsigned long b)
+VHTeam::VHTeam(unsigned long a, unsigned long b) : mVictoryCondition(new VHVCWonder(this))
 {
     AddPlayer(a);
     AddPlayer(b);
+}
+
+VHTeam::VHTeam(const VHTeam& other)
+    : FSRestorable(other), mPlayers(other.mPlayers), mVictoryCondition(new VHVCWonder(this))
+{}
+
+// The condition refers to its own team, so a moved team still gets a condition of its own.
+VHTeam::VHTeam(VHTeam&& other) noexcept
+    : FSRestorable(other), mPlayers(std::move(other.mPlayers)),
+      mVictoryCondition(new VHVCWonder(this))
+{}
+
+VHTeam& VHTeam::operator=(const VHTeam& other)
+{
+    if (this != &other)
+        mPlayers = other.mPlayers;
+    return *this;
+}
+
+VHTeam& VHTeam::operator=(VHTeam&& other) noexcept
+{
+    if (this != &other)
+        mPlayers = std::move(other.mPlayers);
+    return *this;
+}
+
+VHTeam::~VHTeam()
+{
+    delete mVictoryCondition;
+}
+
+long VHTeam::GetVictoryState() const
+{
+    return mVictoryCondition->GetVictoryState();
 }
 
 void VHTeam::AddPlayer(unsigned long slot)
@@ -57,16 +95,13 @@ ESResult VHTeam::Save(unsigned long, unsigned long, FSFile& file)
     return result;
 }
 
-ESResult VHTeam::Load(unsigned long, unsigned long, FSFile& file)
+ESResult VHTeam::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
+    // A count that the bytes left cannot hold is damage, not a reason to reserve memory.
     unsigned int count = 0;
-    ESResult result = file.Read(count);
+    ESResult result = VHDbReadItemCount(file, 4, count);
     if (result != keseOK)
         return result;
-    // A count that the bytes left cannot hold is damage, not a reason to reserve memory.
-    uint64_t remaining = 0;
-    if (VHDbRemainingBytes(&file, remaining) && static_cast<uint64_t>(count) * 4 > remaining)
-        return keseBadData;
     std::vector<uint64_t> members(count, 0);
     for (uint64_t& member : members) {
         unsigned int slot = 0;
@@ -78,5 +113,7 @@ ESResult VHTeam::Load(unsigned long, unsigned long, FSFile& file)
         member = slot;
     }
     mPlayers = std::move(members);
-    return result;
+    if (result != keseOK)
+        return result;
+    return mVictoryCondition->Load(major, minor, file);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "RTSWorld.h"
+#include "VHStatisticsHistory.h"
 #include "VHTeam.h"
 #include "VHWorldGameOptions.h"
 #include "VHWorldManagers.h"
@@ -227,6 +228,13 @@ public:
     bool mLoadingPlayerMedia = false;
     bool mUsingCarbon = false;
 
+    // Once a tick: whether the game is over (0 it goes on; 1 over, everyone still in play is
+    // victorious; 2 over, everyone still in play without a result is defeated). Hands out the
+    // results and removes the decided players from the game.
+    long CheckGameOver();
+    // The statistics of the last game, recorded as the world clears, reset when a game starts.
+    VHStatisticsHistory mStatisticsHistory;
+
 private:
     // Gives back the references of the active list and both queues, and empties them.
     void ReleaseActiveLists();
@@ -263,6 +271,11 @@ private:
         ActiveUnitMap::iterator mEntry;
     };
     std::vector<LeavingUnit> mLeavingUnits;
+
+    // The whole map explored for every player in play (the game's "Reveal Map" option).
+    void RevealMap();
+    // The command line asked for the whole map: the local player explores and sees it all.
+    void RevealMapToLocalPlayer();
 };
 
 extern VHWorld* gWorld;
@@ -272,3 +285,11 @@ extern bool gWorldClearing;
 inline bool gLocalPlayerOut = false;
 // Set by the application while a saved game is being loaded.
 inline std::atomic<bool> gLoadingSavedGame{false};
+// The decision of the game-over check for one player: its slot and its result.
+struct VHWorldGameResult
+{
+    int64_t mSlot = 0;
+    int64_t mResult = 0;
+};
+// The command line asked to reveal the map to the local player at the next game start.
+inline bool gCommandLineRevealMap = false;

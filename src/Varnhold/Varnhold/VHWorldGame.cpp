@@ -197,8 +197,6 @@ void VHWorld::UnloadMedia()
     mMediaLoaded = false;
 }
 
-void VHWorld::RecordStatistics() {}
-
 void VHWorld::Clear()
 {
     mClearing = true;

@@ -1,6 +1,8 @@
 // Starting a game: a prepared game state becomes the running world, with its players, computer
 // players, teams, minimap, camera, managers and media; the user interface follows the load
 // progress from 15/30 to 29/30.
+#include <atomic>
+
 #include "TSReadWriteLock.h"
 #include "UResourceFile.h"
 #include "VHAIContinentManager.h"
@@ -15,6 +17,7 @@
 #include "VHSimulationHost.h"
 #include "VHSmallTables.h"
 #include "VHTechTree.h"
+#include "VHTile.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
 #include "VHWorld.h"
@@ -86,6 +89,7 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
     }
     if (!lockHeld)
         mLock->WriteLock();
+    mStatisticsHistory.Reset();
     VHGameLayerHost& game = VHGameLayer();
     VHPresentationHost& presentation = VHPresentation();
     const unsigned long major = state->mMajorVersion;
@@ -161,13 +165,20 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
     mCheatCodesAllowed = mGameOptions.mCheatCodes;
 
     GE3DPoint cameraPoint = state->mCameraStart;
+    bool atOnce = centre;
+    if (gCommandLineRevealMap) {
+        gCommandLineRevealMap = false;
+        RevealMapToLocalPlayer();
+        centre = true;
+        atOnce = true;
+    }
     if (centre && mMap != nullptr) {
         const double half = static_cast<double>(mMap->mGridSize) / 2.0;
         cameraPoint.x = static_cast<float>(half);
         cameraPoint.y = static_cast<float>(half);
         cameraPoint.z = 0.0f;
     }
-    presentation.ResetCamera(cameraPoint, centre);
+    presentation.ResetCamera(cameraPoint, atOnce);
 
     state->RepairRestorables();
     Progress(23);
@@ -179,6 +190,8 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
         game.ReportLoad("Game initialized.", false, 0);
     if (mMap != nullptr && mMap->mNumPlayers != mNumPlayers)
         mMap->SetPlayerCount(static_cast<unsigned long>(mNumPlayers));
+    if (state->mRevealMap)
+        RevealMap();
 
     if (gMiniMap != nullptr)
         gMiniMap->Redraw();
@@ -352,5 +365,45 @@ void VHWorld::AddComputerPlayers(VHWorldGameState* state)
         SetPlayer(static_cast<long>(slot), player);
         if (slot != 0 && !mMediaLoaded)
             LoadUpgradeMedia(player);
+    }
+}
+
+void VHWorld::RevealMapToLocalPlayer()
+{
+    VHPlayer* const local = GetPlayer(static_cast<long>(mLocalPlayer));
+    if (mMap == nullptr || local == nullptr)
+        return;
+    mMap->ExploreUnseen(local);
+    local->mWorldVisible = true;
+}
+
+void VHWorld::RevealMap()
+{
+    if (mMap == nullptr)
+        return;
+    const unsigned long slots = SlotsInPlay();
+    const long rows = static_cast<long>(mMap->mGridSize);
+    for (long y = 0; y < rows; ++y) {
+        for (long x = mMap->GetRowFirst(y); x <= mMap->GetRowLast(y); ++x) {
+            // The local display count is raised and lowered once, so that a tile never seen
+            // turns to fog; the renderer learns of each change through the fog counter.
+            if (GETMTile* const record = mMap->GetMeshTile(x, y)) {
+                record->mFog = static_cast<uint16_t>(record->mFog == 0 ? 2 : record->mFog + 1);
+                std::atomic_thread_fence(std::memory_order_seq_cst);
+                ++mMap->mTerrainMesh.mSightVersion;
+                record->mFog = static_cast<uint16_t>(record->mFog - 1);
+                std::atomic_thread_fence(std::memory_order_seq_cst);
+                ++mMap->mTerrainMesh.mSightVersion;
+            }
+            VHTile* const tile = static_cast<VHTile*>(mMap->GetTile(x, y));
+            if (tile == nullptr)
+                continue;
+            for (unsigned long slot = 1; slot < slots; ++slot) {
+                if (mPlayers[slot] == nullptr)
+                    continue;
+                mPlayers[slot]->AddOwnSight(tile, x, y);
+                mPlayers[slot]->RemoveOwnSight(tile);
+            }
+        }
     }
 }

@@ -29,12 +29,12 @@ TEST(VHTeamTest, TheSavedFormRoundTripsAndDamageIsRefused)
 {
     VHTeam team(std::vector<unsigned long>{2, 7, 16});
     FSMemoryFile file(64, true, 1);
-    ASSERT_EQ(team.Save(0, 160, file), keseOK);
+    ASSERT_EQ(team.Save(0, 231, file), keseOK);
     const std::vector<unsigned char> bytes = VHPlayerTest::FileBytes(file);
     ASSERT_EQ(bytes.size(), 16u);
     VHTeam loaded;
     file.SetPosition(0, 0, false);
-    ASSERT_EQ(loaded.Load(0, 160, file), keseOK);
+    ASSERT_EQ(loaded.Load(0, 231, file), keseOK);
     EXPECT_EQ(loaded.mPlayers, team.mPlayers);
 
     struct Damage
@@ -52,7 +52,7 @@ TEST(VHTeamTest, TheSavedFormRoundTripsAndDamageIsRefused)
         std::copy(damage.bytes.begin(), damage.bytes.end(), buffer);
         FSMemoryFile damaged(buffer, static_cast<unsigned long>(damage.bytes.size()), 64, true);
         VHTeam target(std::vector<unsigned long>{4});
-        EXPECT_NE(target.Load(0, 160, damaged), keseOK) << damage.name;
+        EXPECT_NE(target.Load(0, 231, damaged), keseOK) << damage.name;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "RTSTile.h"
 #include "TSReadWriteLock.h"
 #include "VHComputerPlayerHost.h"
 #include "VHEnvironmentManager.h"
@@ -296,5 +297,61 @@ TEST_F(VHWorldStartTest, TheEnvironmentIsEnabledOnlyWithWeatherEffects)
         EXPECT_EQ(mWorld.GetEnvironmentManager(), nullptr);
     }
 }
+
+struct RevealCase
+{
+    const char* name;
+    bool option;      // the game's "Reveal Map"
+    bool commandLine; // the command line's reveal for the local player (slot 1)
+};
+
+class VHWorldRevealTest : public VHWorldStartTest, public ::testing::WithParamInterface<RevealCase>
+{};
+
+TEST_P(VHWorldRevealTest, ARevealedMapIsExploredOnceForEveryPlayer)
+{
+    const RevealCase& c = GetParam();
+    FakeState state(3);
+    state.mRevealMap = c.option;
+    gCommandLineRevealMap = c.commandLine;
+    ASSERT_EQ(Start(state), keseOK);
+    EXPECT_FALSE(gCommandLineRevealMap);
+    const VHMap* const map = mWorld.GetMap();
+    ASSERT_NE(map, nullptr);
+    long tiles = 0;
+    long explored[3] = {};
+    long fogged = 0;
+    for (long y = 0; y < static_cast<long>(map->mGridSize); ++y) {
+        for (long x = map->GetRowFirst(y); x <= map->GetRowLast(y); ++x) {
+            const RTSTile* const tile = map->GetTile(x, y);
+            ASSERT_NE(tile, nullptr);
+            ++tiles;
+            for (unsigned long slot = 1; slot < 3; ++slot)
+                explored[slot] += tile->GetRawSightCount(slot) == kRTSSightExplored ? 1 : 0;
+            const GETMTile* const record = map->GetMeshTile(x, y);
+            fogged += record != nullptr && record->mFog == 1 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(tiles, 0);
+    EXPECT_EQ(explored[1], c.option || c.commandLine ? tiles : 0);
+    EXPECT_EQ(explored[2], c.option ? tiles : 0);
+    EXPECT_EQ(fogged, c.option ? tiles : 0);
+    // Each tile was new to the player once.
+    EXPECT_EQ(mWorld.GetPlayer(2)->mStatistics.GetValue(kVHStatTilesExplored),
+              c.option ? tiles : 0);
+    EXPECT_EQ(mWorld.GetPlayer(1)->mWorldVisible, c.commandLine);
+    if (c.commandLine) {
+        EXPECT_TRUE(mPresentation.mCameraAtOnce);
+        EXPECT_FLOAT_EQ(mPresentation.mCamera.x, static_cast<float>(map->mGridSize) / 2.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VHWorldRevealTest,
+                         ::testing::Values(RevealCase{"Hidden", false, false},
+                                           RevealCase{"RevealMapOption", true, false},
+                                           RevealCase{"CommandLine", false, true}),
+                         [](const ::testing::TestParamInfo<RevealCase>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace

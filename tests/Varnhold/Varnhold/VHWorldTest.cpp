@@ -227,6 +227,8 @@ TEST_P(VHWorldClearTest, ClearEmptiesTheWorldForTheNextGame)
         EXPECT_EQ(world.mLagStatus, 0u);
         EXPECT_EQ(gMiniMap, nullptr);
         EXPECT_EQ(clock.mCalamityClears, 1);
+        // The statistics of the game are kept, except when the program shuts down.
+        EXPECT_EQ(world.mStatisticsHistory.mRecords.size(), c.shuttingDown ? 0u : 4u);
     }
     gLoadingSavedGame = false;
     EXPECT_EQ(layer.mCalls, c.gameCalls);
