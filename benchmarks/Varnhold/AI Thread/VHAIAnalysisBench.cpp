@@ -2,10 +2,14 @@
 // monotone-chain hull on the same random points (same vertices apart from collinear points), the
 // hull's containment test per call, and a route over a hand-built grid of path sectors (N = 440,
 // sector side 7: 63 x 63 sectors) against the tile machine on the same trip, counted in expanded
-// nodes.
+// nodes. The build of the whole analysis (Clear and BuildRegions) on the same kind of map with
+// 200 houses, step by step, against a plain breadth-first labelling of the grid's connected
+// terrain in the same run.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -13,11 +17,13 @@
 #include "U2DPolygon.h"
 #include "URandom.h"
 #include "VHAIAStarGraphMachine.h"
+#include "VHAIChokePoints.h"
 #include "VHAIContinentManager.h"
 #include "VHAIPathTestSearch.h"
 #include "VHAIPathTestWorld.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
+#include "VHTile.h"
 
 namespace {
 
@@ -210,5 +216,203 @@ void BM_RouteOverTiles(benchmark::State& state)
     state.counters["nodes"] = static_cast<double>(revs);
 }
 BENCHMARK(BM_RouteOverTiles)->Unit(benchmark::kMillisecond);
+
+// The map of the build: N = 440, one tile in ten of cliffs, 5,000 trees and 200 houses of 2 x 2
+// tiles on open land.
+struct BuildMap
+{
+    BuildMap()
+    {
+        const VHAIPathTest::Rows terrain = VHAIPathTest::RandomTerrain(216, 901, 100);
+        VHAIPathTest::Rows units = VHAIPathTest::RandomTrees(terrain, 902, 5000);
+        URandom random = kURandomStandard;
+        random.mState = 903;
+        std::vector<std::pair<long, long>> houses;
+        for (long tries = 0; houses.size() < 200 && tries < 100000; ++tries) {
+            const long c = static_cast<long>(random.Generate() * 214.0);
+            const long r = static_cast<long>(random.Generate() * 214.0);
+            bool free = true;
+            for (long i = 0; i < 2; ++i) {
+                for (long j = 0; j < 2; ++j) {
+                    const size_t row = static_cast<size_t>(r + j);
+                    const size_t column = static_cast<size_t>(c + i);
+                    free = free && terrain[row][column] == '.' && units[row][column] == ' ';
+                }
+            }
+            if (!free)
+                continue;
+            for (long i = 0; i < 2; ++i) {
+                for (long j = 0; j < 2; ++j)
+                    units[static_cast<size_t>(r + j)][static_cast<size_t>(c + i)] = 'x';
+            }
+            houses.emplace_back(c, r);
+        }
+        world = std::make_unique<VHAIPathTest::PathWorld>(terrain, units);
+        for (const auto& [c, r] : houses)
+            world->Place(VHDbDataRoot::kFixtureHouse, 1, c, r);
+    }
+
+    std::unique_ptr<VHAIPathTest::PathWorld> world;
+};
+
+BuildMap& TheBuildMap()
+{
+    static BuildMap map;
+    return map;
+}
+
+// Labels the 4-connected pieces of one terrain class (deep water, cliffs, space, other) of the
+// map's grid; answers the number of pieces.
+long LabelComponents(const VHMap& map, std::vector<uint32_t>& labels, std::vector<long>& queue)
+{
+    const long n = static_cast<long>(map.mGridSize);
+    std::fill(labels.begin(), labels.end(), 0);
+    const auto classOf = [](const VHTile* tile) {
+        const long t = static_cast<long>(tile->mTerrainType);
+        return t == 1 || t == 9 || t == 12 ? t : 0;
+    };
+    long count = 0;
+    for (long start = 0; start < n * n; ++start) {
+        const VHTile* const first = map.GetTileAtLocation(start / n, start % n);
+        if (first == nullptr || labels[static_cast<size_t>(start)] != 0)
+            continue;
+        const long kind = classOf(first);
+        labels[static_cast<size_t>(start)] = static_cast<uint32_t>(++count);
+        queue.clear();
+        queue.push_back(start);
+        for (size_t head = 0; head < queue.size(); ++head) {
+            const long x = queue[head] / n;
+            const long y = queue[head] % n;
+            const long steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+            for (const auto& step : steps) {
+                const long nx = x + step[0];
+                const long ny = y + step[1];
+                if (nx < 0 || ny < 0 || nx >= n || ny >= n)
+                    continue;
+                const size_t i = static_cast<size_t>(nx * n + ny);
+                const VHTile* const tile = map.GetTileAtLocation(nx, ny);
+                if (tile == nullptr || labels[i] != 0 || classOf(tile) != kind)
+                    continue;
+                labels[i] = static_cast<uint32_t>(count);
+                queue.push_back(nx * n + ny);
+            }
+        }
+    }
+    return count;
+}
+
+void BM_ConnectedComponentsBaseline(benchmark::State& state)
+{
+    const VHMap& map = TheBuildMap().world->Map();
+    const long n = static_cast<long>(map.mGridSize);
+    std::vector<uint32_t> labels(static_cast<size_t>(n * n));
+    std::vector<long> queue;
+    long count = 0;
+    for (auto _ : state) {
+        count = LabelComponents(map, labels, queue);
+        benchmark::DoNotOptimize(labels.data());
+    }
+    state.counters["components"] = static_cast<double>(count);
+}
+BENCHMARK(BM_ConnectedComponentsBaseline)->Unit(benchmark::kMillisecond);
+
+double Milliseconds(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from)
+        .count();
+}
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Clear and BuildRegions through the overridable slot; the ratio to the baseline labelling of
+// the same grid, measured in the same run.
+void BM_AnalysisClearAndBuildRegions(benchmark::State& state)
+{
+    VHAIPathTest::PathWorld& world = *TheBuildMap().world;
+    VHMap* const map = &world.Map();
+    const long n = static_cast<long>(map->mGridSize);
+    // The trip benchmarks' world may have been made later.
+    gWorld = &world.mWorld;
+    VHAIContinentManager manager;
+    gContinentManager = &manager;
+    std::vector<uint32_t> labels(static_cast<size_t>(n * n));
+    std::vector<long> queue;
+    // The process's peak before the first build (the map and its units) and after it.
+    const double before = PeakMegabytes();
+    double baseline = 0.0;
+    double build = 0.0;
+    long runs = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(LabelComponents(*map, labels, queue));
+        baseline += Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        manager.Clear(map);
+        manager.BuildRegions(map);
+        build += Milliseconds(start);
+        ++runs;
+    }
+    state.counters["ratio"] = baseline > 0.0 ? build / baseline : 0.0;
+    state.counters["build_ms"] = build / static_cast<double>(runs);
+    state.counters["baseline_ms"] = baseline / static_cast<double>(runs);
+    state.counters["sub_sectors"] = static_cast<double>(manager.mPathSubSectors.size() - 1);
+    state.counters["path_areas"] = static_cast<double>(manager.mPathAreas.size() - 1);
+    state.counters["peak_before_MB"] = before;
+    state.counters["peak_MB"] = PeakMegabytes();
+    manager.Shutdown();
+    gContinentManager = nullptr;
+}
+BENCHMARK(BM_AnalysisClearAndBuildRegions)->Unit(benchmark::kMillisecond);
+
+// The build's steps one by one (milliseconds per step and run), in BuildRegions' order.
+void BM_AnalysisBuildSteps(benchmark::State& state)
+{
+    VHAIPathTest::PathWorld& world = *TheBuildMap().world;
+    VHMap* const map = &world.Map();
+    gWorld = &world.mWorld;
+    VHAIContinentManager manager;
+    gContinentManager = &manager;
+    double steps[6] = {};
+    long runs = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        manager.Clear(map);
+        steps[0] += Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        manager.AllocateTileValues();
+        manager.UpdateTileValues(true);
+        steps[1] += Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        manager.CreatePathAreas(map);
+        steps[2] += Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        VHAIBuildChokePoints(map, VHAIChokePassCount(map->mMapHeight));
+        manager.PruneChokePoints();
+        steps[3] += Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        manager.UpdateTileValues(false);
+        steps[4] += Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        manager.CreatePathAreaKind(map, 1);
+        manager.CreatePathAreaKind(map, 2);
+        manager.CreateScenarioAreas(map);
+        manager.FreeTileValues();
+        manager.FreeSubSectorGrid();
+        steps[5] += Milliseconds(start);
+        ++runs;
+    }
+    const char* const names[6] = {"clear_ms",        "water_values_ms",    "path_areas_sectors_ms",
+                                  "choke_points_ms", "resource_values_ms", "groups_ms"};
+    for (int i = 0; i < 6; ++i)
+        state.counters[names[i]] = steps[i] / static_cast<double>(runs);
+    manager.Shutdown();
+    gContinentManager = nullptr;
+}
+BENCHMARK(BM_AnalysisBuildSteps)->Unit(benchmark::kMillisecond);
 
 } // namespace

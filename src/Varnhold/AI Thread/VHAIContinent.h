@@ -107,6 +107,11 @@ public:
     // Group ids of types 4, 1, 2 and 3.
     uint16_t mGroupIDs[4] = {};
     uint16_t mContinentID = 0;
+
+    // Inserts a path sector's id unless present, keeping the ids ascending.
+    void AddSectorID(uint16_t id) { VHAIInsertSortedID(mSectorIDs, id); }
+    // The path sectors that list this path area, ascending.
+    std::vector<uint16_t> mSectorIDs;
 };
 
 class VHAIChokePoint : public VHAIArea

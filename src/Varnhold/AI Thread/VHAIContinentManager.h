@@ -17,6 +17,8 @@
 
 struct URandom;
 class VHAIAStarContinentStorage;
+class VHAIAStarPathAreaStorage;
+class VHAIAStarPathSectorStorage;
 class VHMap;
 class VHComplexUnit;
 class VHTile;
@@ -25,6 +27,8 @@ class VHUnitClass;
 
 // The region side of the path sectors, set per map by the path sectors.
 extern long gVHAIRegionSize;
+// The path sectors' side and the units' region size for a map of a height.
+void VHAIPathSectorSize(long mapHeight, long& sectorSide, long& regionSize);
 
 // Terrain types the analysis treats specially.
 constexpr long kVHAITerrainDeepWater = 1;
@@ -261,6 +265,38 @@ public:
     bool mPathAreaIDsUsedUp;
     // The last build stopped because an id space overflowed.
     bool mBuildOverflow = false;
+
+    // Build, second half: tile values, path areas, forests, path sectors, choke points, path-area
+    // groups and scenario rectangles; through its overridable slot (kind simulation). False, with
+    // a message reported, when an id space overflowed (here or in Clear).
+    bool BuildRegions(VHMap* map);
+    static bool BuildRegionsBody(VHAIContinentManager* manager, VHMap* map);
+    // The choke-point steps alone: detection with the pass count of the map's height, pruning.
+    void Build(VHMap* map);
+    // Deletes the choke points that touch the map's border continents and separate areas that
+    // reach the border themselves.
+    void PruneChokePoints();
+
+    // Path sectors: the sector grid of the map, the sub-sectors flooded from the path-area labels
+    // and linked; false, with a message reported, when the sub-sector ids run out.
+    bool CreatePathSectors(VHMap* map, VHAIAStarPathAreaStorage* pathAreas);
+    // The sub-sector grid from the sub-sector flood's labels, and every contact linked.
+    void LinkSubSectorGrid(const VHAIAStarPathSectorStorage& labels, VHMap* map);
+    // Makes subSector and the sub-sector otherId of the table neighbours; a diagonal contact of two
+    // sub-sectors that are not neighbours yet records the owners of the two corner tiles, and a
+    // side contact removes such links again.
+    static void LinkSubSectors(const std::vector<VHAIPathSubSector*>& table,
+                               VHAIPathSubSector* subSector, uint16_t otherId, bool diagonal,
+                               const VHAIPathSubSector::Link& corners);
+    // Queues changed tiles by sector; sorts and de-duplicates the vector in place.
+    void AddSectorTiles(std::vector<U2DPoint<long>>& tiles);
+    // Unlinks and deletes a sector's sub-sectors; their ids go to the free list in id order.
+    void RemoveSubSectors(VHAIPathSector* sector);
+    void RemoveSectorTiles(VHAIPathSector* sector);
+    // Enters rebuilt sub-sectors in the sub-sector grid and relinks the rebuilt sectors with a
+    // one-tile rim around each.
+    void RelinkSubSectors(const std::map<uint16_t, std::vector<U2DPoint<long>>>& pending,
+                          const std::vector<VHAIPathSubSector*>& newSubSectors);
 
 private:
     // Adds a continent's tiles to the water, space or other tile total.
