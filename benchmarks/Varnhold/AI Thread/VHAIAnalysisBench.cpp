@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "U2DGrahamsAlgorithm.h"
+#include "VHAIAnalysisTestMap.h"
 #include "U2DPolygon.h"
 #include "URandom.h"
 #include "VHAIAStarGraphMachine.h"
@@ -18,6 +19,7 @@
 #include "VHAIPathTestWorld.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
+#include "VHUnit.h"
 
 namespace {
 
@@ -210,5 +212,111 @@ void BM_RouteOverTiles(benchmark::State& state)
     state.counters["nodes"] = static_cast<double>(revs);
 }
 BENCHMARK(BM_RouteOverTiles)->Unit(benchmark::kMillisecond);
+
+// The repair of a wall: on the trip's map (N = 440, cliffs and 5,000 trees) a 20-tile wall on open
+// land is built and taken down by turns, and each rebuild call repairs one of the sectors it
+// touched. The baseline in the same run is the analysis build of the same map: continents,
+// hills, tile values, path areas with forests, and the groups of types 1 and 2.
+struct WallSite
+{
+    WallSite()
+    {
+        terrain = VHAIPathTest::RandomTerrain(216, 777, 100);
+        trees = VHAIPathTest::RandomTrees(terrain, 778, 5000);
+        world = std::make_unique<VHAIPathTest::PathWorld>(terrain, trees);
+        // The first 20 open tiles in a row, with no tree on them.
+        for (long row = 100; row < 216 && wall.empty(); ++row) {
+            long run = 0;
+            for (long column = 0; column < 216; ++column) {
+                const bool open =
+                    terrain[static_cast<size_t>(row)][static_cast<size_t>(column)] == '.' &&
+                    trees[static_cast<size_t>(row)][static_cast<size_t>(column)] != 'T';
+                run = open ? run + 1 : 0;
+                if (run == 20) {
+                    for (long c = column - 19; c <= column; ++c)
+                        wall.push_back(U2DPoint<long>(c, row));
+                    break;
+                }
+            }
+        }
+        analysis = std::make_unique<VHAIAnalysisTest::Analysis>(*world);
+    }
+
+    // Builds or takes down the wall and queues its tiles.
+    void Toggle()
+    {
+        std::vector<U2DPoint<long>> tiles;
+        if (sections.empty()) {
+            for (const U2DPoint<long>& tile : wall) {
+                sections.push_back(world->Place(VHDbDataRoot::kFixtureWall, 1, tile.mX, tile.mY));
+                tiles.push_back(world->Tile(tile.mX, tile.mY));
+            }
+        } else {
+            for (VHComplexUnit* section : sections) {
+                tiles.push_back(VHAIUnitTile(section));
+                world->Lift(section);
+            }
+            sections.clear();
+        }
+        analysis->AddSectorTiles(tiles);
+    }
+
+    VHAIPathTest::Rows terrain;
+    VHAIPathTest::Rows trees;
+    std::unique_ptr<VHAIPathTest::PathWorld> world;
+    std::unique_ptr<VHAIAnalysisTest::Analysis> analysis;
+    std::vector<U2DPoint<long>> wall;
+    std::vector<VHComplexUnit*> sections;
+};
+
+WallSite& TheWallSite()
+{
+    static WallSite site;
+    return site;
+}
+
+void BM_AnalysisBuild(benchmark::State& state)
+{
+    WallSite& site = TheWallSite();
+    VHMap* const map = &site.world->Map();
+    VHAIContinentManager manager;
+    for (auto _ : state) {
+        gContinentManager = &manager;
+        manager.Clear(map);
+        manager.AllocateTileValues();
+        manager.UpdateTileValues(true);
+        manager.CreatePathAreas(map);
+        manager.UpdateTileValues(false);
+        manager.CreatePathAreaKind(map, 1);
+        manager.CreatePathAreaKind(map, 2);
+        manager.FreeTileValues();
+    }
+    state.counters["pathAreas"] = static_cast<double>(manager.mPathAreas.size());
+    manager.Shutdown();
+    gContinentManager = site.analysis.get();
+}
+BENCHMARK(BM_AnalysisBuild)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildOneSectorOfAWall(benchmark::State& state)
+{
+    WallSite& site = TheWallSite();
+    gContinentManager = site.analysis.get();
+    uint64_t calls = 0;
+    uint64_t walls = 0;
+    for (auto _ : state) {
+        if (site.analysis->mSectorTiles.empty()) {
+            state.PauseTiming();
+            site.Toggle();
+            ++walls;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(site.analysis->Rebuild());
+        ++calls;
+    }
+    state.counters["sectorsPerWall"] =
+        walls != 0 ? static_cast<double>(calls) / static_cast<double>(walls) : 0.0;
+    state.counters["wallTiles"] = static_cast<double>(site.wall.size());
+}
+BENCHMARK(BM_RebuildOneSectorOfAWall)->Unit(benchmark::kMicrosecond);
 
 } // namespace
