@@ -2,23 +2,28 @@
 // monotone-chain hull on the same random points (same vertices apart from collinear points), the
 // hull's containment test per call, and a route over a hand-built grid of path sectors (N = 440,
 // sector side 7: 63 x 63 sectors) against the tile machine on the same trip, counted in expanded
-// nodes.
+// nodes. The build of the whole analysis (Clear and BuildRegions) on the same kind of map with
+// 200 houses, step by step, against a plain breadth-first labelling of the grid's connected
+// terrain in the same run.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "U2DGrahamsAlgorithm.h"
-#include "VHAIAnalysisTestMap.h"
 #include "U2DPolygon.h"
 #include "URandom.h"
 #include "VHAIAStarGraphMachine.h"
+#include "VHAIChokePoints.h"
 #include "VHAIContinentManager.h"
 #include "VHAIPathTestSearch.h"
 #include "VHAIPathTestWorld.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
+#include "VHTile.h"
 #include "VHUnit.h"
 
 namespace {
@@ -213,24 +218,217 @@ void BM_RouteOverTiles(benchmark::State& state)
 }
 BENCHMARK(BM_RouteOverTiles)->Unit(benchmark::kMillisecond);
 
-// The repair of a wall: on the trip's map (N = 440, cliffs and 5,000 trees) a 20-tile wall on open
-// land is built and taken down by turns, and each rebuild call repairs one of the sectors it
-// touched. The baseline in the same run is the analysis build of the same map: continents,
-// hills, tile values, path areas with forests, and the groups of types 1 and 2.
+// The map of the build: N = 440, one tile in ten of cliffs, 5,000 trees and 200 houses of 2 x 2
+// tiles on open land.
+struct BuildMap
+{
+    BuildMap()
+    {
+        const VHAIPathTest::Rows terrain = VHAIPathTest::RandomTerrain(216, 901, 100);
+        VHAIPathTest::Rows units = VHAIPathTest::RandomTrees(terrain, 902, 5000);
+        URandom random = kURandomStandard;
+        random.mState = 903;
+        std::vector<std::pair<long, long>> houses;
+        for (long tries = 0; houses.size() < 200 && tries < 100000; ++tries) {
+            const long c = static_cast<long>(random.Generate() * 214.0);
+            const long r = static_cast<long>(random.Generate() * 214.0);
+            bool free = true;
+            for (long i = 0; i < 2; ++i) {
+                for (long j = 0; j < 2; ++j) {
+                    const size_t row = static_cast<size_t>(r + j);
+                    const size_t column = static_cast<size_t>(c + i);
+                    free = free && terrain[row][column] == '.' && units[row][column] == ' ';
+                }
+            }
+            if (!free)
+                continue;
+            for (long i = 0; i < 2; ++i) {
+                for (long j = 0; j < 2; ++j)
+                    units[static_cast<size_t>(r + j)][static_cast<size_t>(c + i)] = 'x';
+            }
+            houses.emplace_back(c, r);
+        }
+        world = std::make_unique<VHAIPathTest::PathWorld>(terrain, units);
+        for (const auto& [c, r] : houses)
+            world->Place(VHDbDataRoot::kFixtureHouse, 1, c, r);
+    }
+
+    std::unique_ptr<VHAIPathTest::PathWorld> world;
+};
+
+BuildMap& TheBuildMap()
+{
+    static BuildMap map;
+    return map;
+}
+
+// Labels the 4-connected pieces of one terrain class (deep water, cliffs, space, other) of the
+// map's grid; answers the number of pieces.
+long LabelComponents(const VHMap& map, std::vector<uint32_t>& labels, std::vector<long>& queue)
+{
+    const long n = static_cast<long>(map.mGridSize);
+    std::fill(labels.begin(), labels.end(), 0);
+    const auto classOf = [](const VHTile* tile) {
+        const long t = static_cast<long>(tile->mTerrainType);
+        return t == 1 || t == 9 || t == 12 ? t : 0;
+    };
+    long count = 0;
+    for (long start = 0; start < n * n; ++start) {
+        const VHTile* const first = map.GetTileAtLocation(start / n, start % n);
+        if (first == nullptr || labels[static_cast<size_t>(start)] != 0)
+            continue;
+        const long kind = classOf(first);
+        labels[static_cast<size_t>(start)] = static_cast<uint32_t>(++count);
+        queue.clear();
+        queue.push_back(start);
+        for (size_t head = 0; head < queue.size(); ++head) {
+            const long x = queue[head] / n;
+            const long y = queue[head] % n;
+            const long steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+            for (const auto& step : steps) {
+                const long nx = x + step[0];
+                const long ny = y + step[1];
+                if (nx < 0 || ny < 0 || nx >= n || ny >= n)
+                    continue;
+                const size_t i = static_cast<size_t>(nx * n + ny);
+                const VHTile* const tile = map.GetTileAtLocation(nx, ny);
+                if (tile == nullptr || labels[i] != 0 || classOf(tile) != kind)
+                    continue;
+                labels[i] = static_cast<uint32_t>(count);
+                queue.push_back(nx * n + ny);
+            }
+        }
+    }
+    return count;
+}
+
+void BM_ConnectedComponentsBaseline(benchmark::State& state)
+{
+    const VHMap& map = TheBuildMap().world->Map();
+    const long n = static_cast<long>(map.mGridSize);
+    std::vector<uint32_t> labels(static_cast<size_t>(n * n));
+    std::vector<long> queue;
+    long count = 0;
+    for (auto _ : state) {
+        count = LabelComponents(map, labels, queue);
+        benchmark::DoNotOptimize(labels.data());
+    }
+    state.counters["components"] = static_cast<double>(count);
+}
+BENCHMARK(BM_ConnectedComponentsBaseline)->Unit(benchmark::kMillisecond);
+
+double Milliseconds(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from)
+        .count();
+}
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Clear and BuildRegions through the overridable slot; the ratio to the baseline labelling of
+// the same grid, measured in the same run.
+void BM_AnalysisClearAndBuildRegions(benchmark::State& state)
+{
+    VHAIPathTest::PathWorld& world = *TheBuildMap().world;
+    VHMap* const map = &world.Map();
+    const long n = static_cast<long>(map->mGridSize);
+    // The trip benchmarks' world may have been made later.
+    gWorld = &world.mWorld;
+    VHAIContinentManager manager;
+    gContinentManager = &manager;
+    std::vector<uint32_t> labels(static_cast<size_t>(n * n));
+    std::vector<long> queue;
+    double baseline = 0.0;
+    double build = 0.0;
+    long runs = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(LabelComponents(*map, labels, queue));
+        baseline += Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        manager.Clear(map);
+        manager.BuildRegions(map);
+        build += Milliseconds(start);
+        ++runs;
+    }
+    state.counters["ratio"] = baseline > 0.0 ? build / baseline : 0.0;
+    state.counters["build_ms"] = build / static_cast<double>(runs);
+    state.counters["baseline_ms"] = baseline / static_cast<double>(runs);
+    state.counters["sub_sectors"] = static_cast<double>(manager.mPathSubSectors.size() - 1);
+    state.counters["path_areas"] = static_cast<double>(manager.mPathAreas.size() - 1);
+    state.counters["peak_MB"] = PeakMegabytes();
+    manager.Shutdown();
+    gContinentManager = nullptr;
+}
+BENCHMARK(BM_AnalysisClearAndBuildRegions)->Unit(benchmark::kMillisecond);
+
+// The build's steps one by one (milliseconds per step and run), in BuildRegions' order.
+void BM_AnalysisBuildSteps(benchmark::State& state)
+{
+    VHAIPathTest::PathWorld& world = *TheBuildMap().world;
+    VHMap* const map = &world.Map();
+    gWorld = &world.mWorld;
+    VHAIContinentManager manager;
+    gContinentManager = &manager;
+    double steps[6] = {};
+    long runs = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        manager.Clear(map);
+        steps[0] += Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        manager.AllocateTileValues();
+        manager.UpdateTileValues(true);
+        steps[1] += Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        manager.CreatePathAreas(map);
+        steps[2] += Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        VHAIBuildChokePoints(map, VHAIChokePassCount(map->mMapHeight));
+        manager.PruneChokePoints();
+        steps[3] += Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        manager.UpdateTileValues(false);
+        steps[4] += Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        manager.CreatePathAreaKind(map, 1);
+        manager.CreatePathAreaKind(map, 2);
+        manager.CreateScenarioAreas(map);
+        manager.FreeTileValues();
+        manager.FreeSubSectorGrid();
+        steps[5] += Milliseconds(start);
+        ++runs;
+    }
+    const char* const names[6] = {"clear_ms",        "water_values_ms",    "path_areas_sectors_ms",
+                                  "choke_points_ms", "resource_values_ms", "groups_ms"};
+    for (int i = 0; i < 6; ++i)
+        state.counters[names[i]] = steps[i] / static_cast<double>(runs);
+    manager.Shutdown();
+    gContinentManager = nullptr;
+}
+BENCHMARK(BM_AnalysisBuildSteps)->Unit(benchmark::kMillisecond);
+
+// The repair of a wall on the build's map: a 20-tile wall on open land is built and taken down by
+// turns, and each rebuild call repairs one of the sectors it touched. The full build of the same
+// map (Clear and BuildRegions) is timed once before, in the same run, for the ratio.
 struct WallSite
 {
-    WallSite()
+    WallSite() : world(*TheBuildMap().world)
     {
-        terrain = VHAIPathTest::RandomTerrain(216, 777, 100);
-        trees = VHAIPathTest::RandomTrees(terrain, 778, 5000);
-        world = std::make_unique<VHAIPathTest::PathWorld>(terrain, trees);
-        // The first 20 open tiles in a row, with no tree on them.
+        gWorld = &world.mWorld;
+        const VHMap& map = world.Map();
+        // The first 20 open tiles in a row, with no unit on them.
         for (long row = 100; row < 216 && wall.empty(); ++row) {
             long run = 0;
             for (long column = 0; column < 216; ++column) {
+                const VHTile* const tile = map.GetTileAtLocation(world.Tile(column, row));
                 const bool open =
-                    terrain[static_cast<size_t>(row)][static_cast<size_t>(column)] == '.' &&
-                    trees[static_cast<size_t>(row)][static_cast<size_t>(column)] != 'T';
+                    tile != nullptr && tile->mTerrainType == 0 && tile->mUnitList == nullptr;
                 run = open ? run + 1 : 0;
                 if (run == 20) {
                     for (long c = column - 19; c <= column; ++c)
@@ -239,8 +437,13 @@ struct WallSite
                 }
             }
         }
-        analysis = std::make_unique<VHAIAnalysisTest::Analysis>(*world);
+        gContinentManager = &analysis;
+        const auto start = std::chrono::steady_clock::now();
+        analysis.Clear(&world.Map());
+        analysis.BuildRegions(&world.Map());
+        buildMilliseconds = Milliseconds(start);
     }
+    ~WallSite() { analysis.Shutdown(); }
 
     // Builds or takes down the wall and queues its tiles.
     void Toggle()
@@ -248,74 +451,53 @@ struct WallSite
         std::vector<U2DPoint<long>> tiles;
         if (sections.empty()) {
             for (const U2DPoint<long>& tile : wall) {
-                sections.push_back(world->Place(VHDbDataRoot::kFixtureWall, 1, tile.mX, tile.mY));
-                tiles.push_back(world->Tile(tile.mX, tile.mY));
+                sections.push_back(world.Place(VHDbDataRoot::kFixtureWall, 1, tile.mX, tile.mY));
+                tiles.push_back(world.Tile(tile.mX, tile.mY));
             }
         } else {
             for (VHComplexUnit* section : sections) {
                 tiles.push_back(VHAIUnitTile(section));
-                world->Lift(section);
+                world.Lift(section);
             }
             sections.clear();
         }
-        analysis->AddSectorTiles(tiles);
+        analysis.AddSectorTiles(tiles);
     }
 
-    VHAIPathTest::Rows terrain;
-    VHAIPathTest::Rows trees;
-    std::unique_ptr<VHAIPathTest::PathWorld> world;
-    std::unique_ptr<VHAIAnalysisTest::Analysis> analysis;
+    VHAIPathTest::PathWorld& world;
+    VHAIContinentManager analysis;
     std::vector<U2DPoint<long>> wall;
     std::vector<VHComplexUnit*> sections;
+    double buildMilliseconds = 0.0;
 };
-
-WallSite& TheWallSite()
-{
-    static WallSite site;
-    return site;
-}
-
-void BM_AnalysisBuild(benchmark::State& state)
-{
-    WallSite& site = TheWallSite();
-    VHMap* const map = &site.world->Map();
-    VHAIContinentManager manager;
-    for (auto _ : state) {
-        gContinentManager = &manager;
-        manager.Clear(map);
-        manager.AllocateTileValues();
-        manager.UpdateTileValues(true);
-        manager.CreatePathAreas(map);
-        manager.UpdateTileValues(false);
-        manager.CreatePathAreaKind(map, 1);
-        manager.CreatePathAreaKind(map, 2);
-        manager.FreeTileValues();
-    }
-    state.counters["pathAreas"] = static_cast<double>(manager.mPathAreas.size());
-    manager.Shutdown();
-    gContinentManager = site.analysis.get();
-}
-BENCHMARK(BM_AnalysisBuild)->Unit(benchmark::kMillisecond);
 
 void BM_RebuildOneSectorOfAWall(benchmark::State& state)
 {
-    WallSite& site = TheWallSite();
-    gContinentManager = site.analysis.get();
+    static WallSite site;
+    gWorld = &site.world.mWorld;
+    gContinentManager = &site.analysis;
     uint64_t calls = 0;
     uint64_t walls = 0;
+    double rebuild = 0.0;
     for (auto _ : state) {
-        if (site.analysis->mSectorTiles.empty()) {
+        if (site.analysis.mSectorTiles.empty()) {
             state.PauseTiming();
             site.Toggle();
             ++walls;
             state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(site.analysis->Rebuild());
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(site.analysis.Rebuild());
+        rebuild += Milliseconds(start);
         ++calls;
     }
-    state.counters["sectorsPerWall"] =
+    const double perCall = calls != 0 ? rebuild / static_cast<double>(calls) : 0.0;
+    state.counters["build_ms"] = site.buildMilliseconds;
+    state.counters["build_per_rebuild"] = perCall > 0.0 ? site.buildMilliseconds / perCall : 0.0;
+    state.counters["sectors_per_wall"] =
         walls != 0 ? static_cast<double>(calls) / static_cast<double>(walls) : 0.0;
-    state.counters["wallTiles"] = static_cast<double>(site.wall.size());
+    state.counters["wall_tiles"] = static_cast<double>(site.wall.size());
+    gContinentManager = nullptr;
 }
 BENCHMARK(BM_RebuildOneSectorOfAWall)->Unit(benchmark::kMicrosecond);
 

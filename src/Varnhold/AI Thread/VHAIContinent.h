@@ -108,8 +108,9 @@ public:
     uint16_t mGroupIDs[4] = {};
     uint16_t mContinentID = 0;
 
-    // The ids of the path sectors that list this area, ascending, each once.
+    // Inserts a path sector's id unless present, keeping the ids ascending.
     void AddSectorID(uint16_t id) { VHAIInsertSortedID(mSectorIDs, id); }
+    // The path sectors that list this path area, ascending.
     std::vector<uint16_t> mSectorIDs;
 };
 

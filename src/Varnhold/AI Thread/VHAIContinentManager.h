@@ -18,6 +18,8 @@
 
 struct URandom;
 class VHAIAStarContinentStorage;
+class VHAIAStarPathAreaStorage;
+class VHAIAStarPathSectorStorage;
 class VHMap;
 class VHComplexUnit;
 class VHTile;
@@ -26,6 +28,8 @@ class VHUnitClass;
 
 // The region side of the path sectors, set per map by the path sectors.
 extern long gVHAIRegionSize;
+// The path sectors' side and the units' region size for a map of a height.
+void VHAIPathSectorSize(long mapHeight, long& sectorSide, long& regionSize);
 
 // Terrain types the analysis treats specially.
 constexpr long kVHAITerrainDeepWater = 1;
@@ -222,17 +226,6 @@ public:
     // foundation) queues the sectors of its footprint, and the path manager is told that region
     // updates wait (soon: without the usual delay). Nothing between Clear and the end of the build.
     void UpdateWallUnit(VHComplexUnit* unit, bool soon);
-    // Queues changed tiles by their sector; the vector is sorted (U2DPointLess) and de-duplicated
-    // in place. Tiles outside the analysis or in a missing sector are left out.
-    void AddSectorTiles(std::vector<U2DPoint<long>>& tiles);
-    // Unlinks and deletes a sector's sub-sectors; their ids go to the free list in id order.
-    void RemoveSubSectors(VHAIPathSector* sector);
-    // Drops a sector's entry from the pending sectors.
-    void RemoveSectorTiles(VHAIPathSector* sector);
-    // Enters rebuilt sub-sectors in the sub-sector grid and links every sub-sector of the rebuilt
-    // sectors' rectangles plus a one-tile rim with its neighbours.
-    void RelinkSubSectors(const std::map<uint16_t, std::vector<U2DPoint<long>>>& pending,
-                          const std::vector<VHAIPathSubSector*>& subSectors);
     // Moves one tile whose tile kind no longer matches its path area into a fitting path area:
     // one neighbouring area joined, several merged into the largest, or a new one. Through its
     // overridable slot (kind simulation).
@@ -286,6 +279,38 @@ public:
     bool mPathAreaIDsUsedUp;
     // The last build stopped because an id space overflowed.
     bool mBuildOverflow = false;
+
+    // Build, second half: tile values, path areas, forests, path sectors, choke points, path-area
+    // groups and scenario rectangles; through its overridable slot (kind simulation). False, with
+    // a message reported, when an id space overflowed (here or in Clear).
+    bool BuildRegions(VHMap* map);
+    static bool BuildRegionsBody(VHAIContinentManager* manager, VHMap* map);
+    // The choke-point steps alone: detection with the pass count of the map's height, pruning.
+    void Build(VHMap* map);
+    // Deletes the choke points that touch the map's border continents and separate areas that
+    // reach the border themselves.
+    void PruneChokePoints();
+
+    // Path sectors: the sector grid of the map, the sub-sectors flooded from the path-area labels
+    // and linked; false, with a message reported, when the sub-sector ids run out.
+    bool CreatePathSectors(VHMap* map, VHAIAStarPathAreaStorage* pathAreas);
+    // The sub-sector grid from the sub-sector flood's labels, and every contact linked.
+    void LinkSubSectorGrid(const VHAIAStarPathSectorStorage& labels, VHMap* map);
+    // Makes subSector and the sub-sector otherId of the table neighbours; a diagonal contact of two
+    // sub-sectors that are not neighbours yet records the owners of the two corner tiles, and a
+    // side contact removes such links again.
+    static void LinkSubSectors(const std::vector<VHAIPathSubSector*>& table,
+                               VHAIPathSubSector* subSector, uint16_t otherId, bool diagonal,
+                               const VHAIPathSubSector::Link& corners);
+    // Queues changed tiles by sector; sorts and de-duplicates the vector in place.
+    void AddSectorTiles(std::vector<U2DPoint<long>>& tiles);
+    // Unlinks and deletes a sector's sub-sectors; their ids go to the free list in id order.
+    void RemoveSubSectors(VHAIPathSector* sector);
+    void RemoveSectorTiles(VHAIPathSector* sector);
+    // Enters rebuilt sub-sectors in the sub-sector grid and relinks the rebuilt sectors with a
+    // one-tile rim around each.
+    void RelinkSubSectors(const std::map<uint16_t, std::vector<U2DPoint<long>>>& pending,
+                          const std::vector<VHAIPathSubSector*>& newSubSectors);
 
 private:
     // A path area merged into `into` (or emptied) leaves its continent, sectors, sub-sectors, the

@@ -1,5 +1,6 @@
-// The first half of the map analysis build: continents, their grid, adjacency and shore, and the
-// hills. Floods scan x from N-1 down to 0 and, for each x, y from N-1 down to 0, so that every
+// The map analysis build: Clear makes the continents (with their grid, adjacency and shore) and
+// the hills; BuildRegions the tile values, path areas, forests, path sectors, choke points,
+// path-area groups and scenario rectangles. Floods scan x from N-1 down to 0 and, for each x, y from N-1 down to 0, so that every
 // machine numbers the regions alike.
 #include <algorithm>
 #include <cmath>
@@ -7,17 +8,30 @@
 
 #include "ESVerify.h"
 #include "VHAIAStarRegionGoals.h"
+#include "VHAIChokePoints.h"
 #include "VHAIContinentManager.h"
 #include "VHMap.h"
+#include "VHModOverridables.h"
 #include "VHSMArea.h"
 #include "VHScenarioHost.h"
 #include "VHTile.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
+#include "VHWorld.h"
 
 namespace {
 
 constexpr uint16_t kVHAILastRegionID = 0xFFFF;
+
+using BuildRegionsFunction = bool (*)(VHAIContinentManager*, VHMap*);
+VHModOverridable* const sBuildRegions =
+    gVHModOverridables.Add("VHAIContinentManager::BuildRegions", kVHOverridableSimulation,
+                           &VHAIContinentManager::BuildRegionsBody);
+
+// Small games drop the continent grid after the build: the queries then search the sectors.
+constexpr long kVHAIGridMapHeight = 74;
+constexpr uint64_t kVHAIGridPlayers = 4;
+constexpr uint64_t kVHAIGridPopulationLimit = 999;
 
 // Scans the map and floods every real, unlabelled tile that `starts` accepts; `corner` gives the
 // flood's corner rule. False when the goal's ids ran out before the scan ended.
@@ -251,6 +265,17 @@ bool VHAIContinentManager::CreatePathAreas(VHMap* map)
         mBuildOverflow = true;
         return false;
     }
+    // The sectors read the path-area labels the flood left in its storage.
+    machine.ResetNodes();
+    if (!CreatePathSectors(map, &machine))
+        return false;
+    for (size_t id = mPathSubSectors.size(); id-- > 1;) {
+        VHAIPathSubSector* const subSector = mPathSubSectors[id];
+        if (subSector == nullptr || subSector->mSector == nullptr)
+            continue;
+        if (VHAIContinent* const continent = GetContinentByID(subSector->mContinentID))
+            subSector->mSector->AddNeighbor(continent);
+    }
     return true;
 }
 
@@ -425,4 +450,45 @@ void VHAIContinentManager::CreateScenarioAreas(VHMap* map)
         area->Create(tiles);
         AddRectangleArea(area);
     }
+}
+
+bool VHAIContinentManager::BuildRegions(VHMap* map)
+{
+    return sBuildRegions->Get<BuildRegionsFunction>()(this, map);
+}
+
+bool VHAIContinentManager::BuildRegionsBody(VHAIContinentManager* manager, VHMap* map)
+{
+    VHAIContinentManager& m = *manager;
+    const auto finish = [&m](bool built) {
+        m.FreeTileValues();
+        m.FreeSubSectorGrid();
+        m.mChecksum = 0;
+        m.mClearing = 0;
+        return built;
+    };
+    if (map == nullptr)
+        return finish(true);
+    // A Clear that stopped leaves no continents to build on.
+    if (m.mBuildOverflow) {
+        ESReportMessage("Map analysis stopped: the regions are not built.\n");
+        return finish(false);
+    }
+    m.AllocateTileValues();
+    m.UpdateTileValues(true);
+    if (!m.CreatePathAreas(map))
+        return finish(false);
+    VHAIBuildChokePoints(map, VHAIChokePassCount(map->mMapHeight));
+    m.PruneChokePoints();
+    m.UpdateTileValues(false);
+    m.CreatePathAreaKind(map, 1);
+    m.CreatePathAreaKind(map, 2);
+    m.CreateScenarioAreas(map);
+    m.FreeTileValues();
+    const bool smallGame = gWorld != nullptr && map->mMapHeight <= kVHAIGridMapHeight &&
+                           gWorld->mNumPlayers <= kVHAIGridPlayers &&
+                           gWorld->mPopulationLimit <= kVHAIGridPopulationLimit;
+    if (smallGame)
+        m.FreeContinentGrid();
+    return finish(true);
 }

@@ -121,8 +121,9 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
 
     SetPopulationLimit(static_cast<unsigned long>(mGameOptions.mGameUnitLimit));
     Progress(18);
+    // The map analysis starts afresh: continents and hills now, the rest once the units stand.
     if (gContinentManager != nullptr)
-        gContinentManager->Reset();
+        gContinentManager->Clear(mMap);
     Progress(19);
     CreateMiniMap(state);
     Progress(20);
@@ -187,8 +188,9 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
         gMiniMap->Redraw();
     Progress(24);
 
-    // The map's regions for the continent analysis are built by the analysis itself once a map
-    // is in place; the path manager starts afresh.
+    // The rest of the map analysis reads the units on their tiles; the path manager starts afresh.
+    if (gContinentManager != nullptr)
+        gContinentManager->BuildRegions(mMap);
     if (gPathManager != nullptr)
         gPathManager->Reset();
     Progress(25);

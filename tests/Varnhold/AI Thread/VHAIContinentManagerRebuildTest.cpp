@@ -467,3 +467,71 @@ TEST(VHAIContinentManagerRebuildTest, OpenLandJoinsDiagonallyOnlyPastTwoSidesOfI
     EXPECT_EQ(f.analysis.mPathAreas[holeID], nullptr);
     EXPECT_EQ(wall->mTiles.GetCount(), 6);
 }
+
+namespace {
+
+// Whether the land sub-sector at `to` is reached from the one at `from` over land sub-sectors.
+bool LandConnects(const VHAIContinentManager& analysis, const U2DPoint<long>& from,
+                  const U2DPoint<long>& to)
+{
+    const VHAIPathSubSector* const start = analysis.GetPathSubSectorAt(from);
+    const VHAIPathSubSector* const goal = analysis.GetPathSubSectorAt(to);
+    std::vector<const VHAIPathSubSector*> open = {start};
+    std::vector<uint8_t> seen(analysis.mPathSubSectors.size(), 0);
+    seen[start->mID] = 1;
+    while (!open.empty()) {
+        const VHAIPathSubSector* const s = open.back();
+        open.pop_back();
+        if (s == goal)
+            return true;
+        for (const VHAIPathSubSector* n : s->mNeighbors) {
+            if (n->mKind == kVHTileKindLand && seen[n->mID] == 0) {
+                seen[n->mID] = 1;
+                open.push_back(n);
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(VHAIContinentManagerRebuildTest, AWallBuiltAfterTheBuildCutsTheLandGraphThroughThePathManager)
+{
+    PathWorld world(Land(20, 20));
+    Analysis analysis(world, Analysis::Empty{});
+    ASSERT_TRUE(analysis.Build());
+    Manager manager;
+    const U2DPoint<long> north = world.Tile(4, 2);
+    const U2DPoint<long> south = world.Tile(15, 17);
+    ASSERT_TRUE(LandConnects(analysis, north, south));
+    for (long column = 0; column < 20; ++column) {
+        VHComplexUnit* const section = world.Place(
+            column == 9 ? VHDbDataRoot::kFixtureGate : VHDbDataRoot::kFixtureWall, 1, column, 10);
+        analysis.UpdateWallUnit(section, column == 9);
+    }
+    ASSERT_TRUE(manager.mRegionUpdatesPending);
+    unsigned long& now = world.mSimulation.mTime;
+    // The first wall asked for the usual delay (10 s of game time), then one sector per 100 ms.
+    for (int tick = 0; tick < 300 && manager.mRegionUpdatesPending; ++tick) {
+        now += 100;
+        manager.Update();
+    }
+    EXPECT_FALSE(manager.mRegionUpdatesPending);
+    EXPECT_TRUE(analysis.mSectorTiles.empty());
+    ExpectConsistent(analysis, world.Map());
+    EXPECT_FALSE(LandConnects(analysis, north, south));
+    EXPECT_EQ(analysis.GetPathSubSectorAt(world.Tile(9, 10))->mKind, kVHTileKindGate);
+    // Taken down again, the wall's tiles go back to the land, which joins up.
+    for (long column = 0; column < 20; ++column)
+        world.Lift(world.UnitAt(column, 10));
+    std::vector<U2DPoint<long>> tiles;
+    for (long column = 0; column < 20; ++column)
+        tiles.push_back(world.Tile(column, 10));
+    analysis.AddSectorTiles(tiles);
+    while (!analysis.Rebuild()) {
+    }
+    ExpectConsistent(analysis, world.Map());
+    EXPECT_TRUE(LandConnects(analysis, north, south));
+    EXPECT_EQ(analysis.GetPathAreaAt(north), analysis.GetPathAreaAt(world.Tile(9, 10)));
+}

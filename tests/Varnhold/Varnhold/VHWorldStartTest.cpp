@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TSReadWriteLock.h"
+#include "VHAIContinentManager.h"
 #include "VHComputerPlayerHost.h"
 #include "VHEnvironmentManager.h"
 #include "VHMap.h"
@@ -21,6 +22,10 @@ public:
     VHMiniMap* CreateMiniMap(VHMap*, unsigned long player) override
     {
         mMiniMapPlayer = static_cast<long>(player);
+        if (gContinentManager != nullptr) {
+            mClearingAtMiniMap = gContinentManager->mClearing;
+            mContinentsAtMiniMap = gContinentManager->mContinents.size();
+        }
         return new VHPlayerTest::RecordingMiniMap();
     }
     void ResetCamera(const GE3DPoint& point, bool atOnce) override
@@ -30,6 +35,8 @@ public:
     }
     std::vector<float> mProgress;
     long mMiniMapPlayer = -1;
+    long mClearingAtMiniMap = -1;
+    size_t mContinentsAtMiniMap = 0;
     GE3DPoint mCamera;
     bool mCameraAtOnce = false;
 };
@@ -298,3 +305,24 @@ TEST_F(VHWorldStartTest, TheEnvironmentIsEnabledOnlyWithWeatherEffects)
 }
 
 } // namespace
+
+TEST_F(VHWorldStartTest, TheStartAnalysesTheMapInTwoHalvesAroundTheUnits)
+{
+    VHAIContinentManager manager;
+    gContinentManager = &manager;
+    // A stale analysis of an earlier map goes.
+    manager.mLastAreaID = 99;
+    manager.mPathAreas.assign(3, nullptr);
+    FakeState state(3);
+    ASSERT_EQ(Start(state), keseOK);
+    // The continents exist before the mini map is made; the rest comes after the units.
+    EXPECT_EQ(mPresentation.mClearingAtMiniMap, 1);
+    EXPECT_GT(mPresentation.mContinentsAtMiniMap, 1u);
+    EXPECT_EQ(manager.mClearing, 0);
+    EXPECT_GT(manager.mPathAreas.size(), 1u);
+    EXPECT_GT(manager.mPathSectors.size(), 1u);
+    EXPECT_EQ(manager.mAreas.begin()->first, 1u);
+    EXPECT_EQ(manager.mWidth, mWorld.GetMap()->mGridSize);
+    mWorld.Clear();
+    gContinentManager = nullptr;
+}
