@@ -187,15 +187,15 @@ void VHAIContinentManager::RepairPathAreaBody(VHAIContinentManager* manager,
         std::unique(candidates.begin(), candidates.end(),
                     [](const Entry& a, const Entry& b) { return a.second == b.second; }),
         candidates.end());
-    // The receiving area.
+    // The receiving area. Its tile set grows by the tile (and the merged areas' tiles) in place,
+    // then its hull and bounds are made again: the same area as one created afresh from all
+    // those tiles, without listing a large area's tiles once per repaired tile.
     VHAIPathArea* into = nullptr;
     std::vector<VHAIPathArea*> merged;
-    std::vector<U2DPoint<long>> tiles;
     if (candidates.empty() && join != nullptr) {
         into = join;
-        into->mTiles.BuildPointList(tiles, 1);
-        tiles.push_back(tile);
-        into->Create(tiles);
+        into->mTiles.Insert(tile);
+        into->UpdateHull();
     } else if (candidates.empty()) {
         into = m.NewRepairedPathArea(tile, kind, continentID);
     } else {
@@ -205,18 +205,17 @@ void VHAIContinentManager::RepairPathAreaBody(VHAIContinentManager* manager,
                 into = candidates[i].second;
         }
         into->mTiles.Insert(tile);
-        into->mTiles.BuildPointList(tiles, 1);
-        std::vector<U2DPoint<long>> more;
+        std::vector<U2DPoint<long>> tiles;
         for (size_t i = candidates.size(); i-- > 0;) {
             VHAIPathArea* const other = candidates[i].second;
             if (other == into)
                 continue;
-            more.clear();
-            other->mTiles.BuildPointList(more, 1);
-            tiles.insert(tiles.end(), more.begin(), more.end());
+            tiles.clear();
+            other->mTiles.BuildPointList(tiles, 1);
+            into->mTiles.Insert(tiles);
             merged.push_back(other);
         }
-        into->Create(tiles);
+        into->UpdateHull();
     }
     std::vector<uint16_t> sectorIDs;
     for (VHAIPathArea* other : merged)
