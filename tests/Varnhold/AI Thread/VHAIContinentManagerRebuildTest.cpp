@@ -535,3 +535,40 @@ TEST(VHAIContinentManagerRebuildTest, AWallBuiltAfterTheBuildCutsTheLandGraphThr
     EXPECT_TRUE(LandConnects(analysis, north, south));
     EXPECT_EQ(analysis.GetPathAreaAt(north), analysis.GetPathAreaAt(world.Tile(9, 10)));
 }
+
+TEST(VHAIContinentManagerRebuildTest, TheSameWallsRepairTheSameAnalysisOnEveryMachine)
+{
+    // Two machines build the same map, then a wall with a gate and a house come and a part of the
+    // wall goes; every repaired area, id and link comes out alike.
+    std::string summaries[2];
+    for (std::string& summary : summaries) {
+        PathWorld world(Land(20, 20), {"", "", "", "...H"});
+        Analysis analysis(world, Analysis::Empty{});
+        ASSERT_TRUE(analysis.Build());
+        std::vector<U2DPoint<long>> tiles;
+        std::vector<VHComplexUnit*> sections;
+        for (long column = 2; column < 18; ++column) {
+            sections.push_back(
+                world.Place(column == 9 ? VHDbDataRoot::kFixtureGate : VHDbDataRoot::kFixtureWall,
+                            1, column, 12 - column / 4));
+            tiles.push_back(world.Tile(column, 12 - column / 4));
+        }
+        world.Lift(world.UnitAt(3, 3));
+        tiles.push_back(world.Tile(3, 3));
+        analysis.AddSectorTiles(tiles);
+        while (!analysis.Rebuild()) {
+        }
+        tiles.clear();
+        for (size_t i = 10; i < sections.size(); ++i) {
+            tiles.push_back(VHAIUnitTile(sections[i]));
+            world.Lift(sections[i]);
+        }
+        analysis.AddSectorTiles(tiles);
+        while (!analysis.Rebuild()) {
+        }
+        ExpectConsistent(analysis, world.Map());
+        summary = analysis.Summary() + analysis.Digest();
+    }
+    EXPECT_EQ(summaries[0], summaries[1]);
+    EXPECT_FALSE(summaries[0].empty());
+}
