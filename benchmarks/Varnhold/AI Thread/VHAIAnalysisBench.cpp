@@ -343,6 +343,8 @@ void BM_AnalysisClearAndBuildRegions(benchmark::State& state)
     gContinentManager = &manager;
     std::vector<uint32_t> labels(static_cast<size_t>(n * n));
     std::vector<long> queue;
+    // The process's peak before the first build (the map and its units) and after it.
+    const double before = PeakMegabytes();
     double baseline = 0.0;
     double build = 0.0;
     long runs = 0;
@@ -361,6 +363,7 @@ void BM_AnalysisClearAndBuildRegions(benchmark::State& state)
     state.counters["baseline_ms"] = baseline / static_cast<double>(runs);
     state.counters["sub_sectors"] = static_cast<double>(manager.mPathSubSectors.size() - 1);
     state.counters["path_areas"] = static_cast<double>(manager.mPathAreas.size() - 1);
+    state.counters["peak_before_MB"] = before;
     state.counters["peak_MB"] = PeakMegabytes();
     manager.Shutdown();
     gContinentManager = nullptr;

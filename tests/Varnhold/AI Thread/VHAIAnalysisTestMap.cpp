@@ -331,6 +331,14 @@ std::string Analysis::Summary() const
     for (const auto& [value, count] : values)
         out << ' ' << value << ':' << count;
     out << '\n';
+    // Every area's tiles and hull and every sub-sector's tiles, folded into one number.
+    const std::string dump = Digest();
+    uint64_t hash = 14695981039346656037ull;
+    for (const char ch : dump) {
+        hash ^= static_cast<uint8_t>(ch);
+        hash *= 1099511628211ull;
+    }
+    out << "digest " << std::hex << hash << std::dec << '\n';
     return out.str();
 }
 

@@ -34,8 +34,8 @@ public:
     bool Build();
     // The analysis as text: continents and their kinds, tile totals, path areas by tile kind,
     // hills, forests, choke points with their tiles, sectors and sub-sectors with neighbours and
-    // links, group counters and the histogram of the map's tile values. Map tiles are written in
-    // ASCII columns and rows of the world.
+    // links, group counters, the histogram of the map's tile values and a hash of Digest (every
+    // area's tiles). Map tiles are written in ASCII columns and rows of the world.
     std::string Summary() const;
 
     VHAIPathTest::PathWorld& mWorld;

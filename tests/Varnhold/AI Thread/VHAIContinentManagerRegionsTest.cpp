@@ -12,6 +12,7 @@
 #include "VHAIContinentManager.h"
 #include "VHAIPathTestWorld.h"
 #include "VHMap.h"
+#include "VHModOverridables.h"
 #include "VHTile.h"
 
 using VHAIAnalysisTest::Analysis;
@@ -261,4 +262,78 @@ TEST(VHAIContinentManagerRegionsTest, ACheckerboardStopsTheBuildWhenTheIdsRunOut
     // The continents made before the stop stay consistent.
     EXPECT_EQ(analysis.mContinents.size(), 65535u);
     EXPECT_EQ(analysis.mContinentAdjacency.size(), 0u);
+}
+
+namespace {
+
+VHMap* sReplacedWith = nullptr;
+
+bool ReplacedBuildRegions(VHAIContinentManager* manager, VHMap* map)
+{
+    sReplacedWith = map;
+    manager->mClearing = 0;
+    return true;
+}
+
+} // namespace
+
+// A mod's body replaces the build through its slot; restoring the defaults brings the build back.
+TEST(VHAIContinentManagerRegionsTest, BuildRegionsGoesThroughItsOverridableSlot)
+{
+    const VHModOverridable* const slot =
+        gVHModOverridables.Find("VHAIContinentManager::BuildRegions");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->mKind, kVHOverridableSimulation);
+    FixtureWorld fixture(Fixture("open16"));
+    VHMap* const map = &fixture.mWorld.Map();
+    ASSERT_TRUE(gVHModOverridables.Replace("VHAIContinentManager::BuildRegions",
+                                           reinterpret_cast<VHModFunction>(&ReplacedBuildRegions)));
+    ASSERT_TRUE(fixture.mAnalysis.Clear(map));
+    EXPECT_TRUE(fixture.mAnalysis.BuildRegions(map));
+    gVHModOverridables.RestoreDefaults();
+    EXPECT_EQ(sReplacedWith, map);
+    EXPECT_TRUE(fixture.mAnalysis.mPathAreas.empty());
+    EXPECT_TRUE(fixture.mAnalysis.BuildRegions(map));
+    EXPECT_FALSE(fixture.mAnalysis.mPathAreas.empty());
+}
+
+TEST(VHAIContinentManagerRegionsTest, BuildingsWallsAndGatesMakePathAreasOfTheirOwn)
+{
+    FixtureWorld fixture(Fixture("walls20"));
+    Analysis& analysis = fixture.mAnalysis;
+    PathWorld& world = fixture.mWorld;
+    ASSERT_TRUE(analysis.Build());
+    const auto areaAt = [&](long column, long row) {
+        return analysis.GetPathAreaAt(world.Tile(column, row));
+    };
+    // Two neighbouring houses: one area each, holding the house's unit id.
+    const VHAIPathArea* const house = areaAt(3, 3);
+    const VHAIPathArea* const other = areaAt(5, 3);
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(house, other);
+    EXPECT_EQ(house->mTileKind, kVHTileKindBlocked);
+    EXPECT_EQ(house->mWallID, static_cast<int64_t>(world.UnitAt(3, 3)->mUnitID));
+    EXPECT_EQ(other->mWallID, static_cast<int64_t>(world.UnitAt(5, 3)->mUnitID));
+    EXPECT_EQ(areaAt(4, 4), house);
+    // Player 1's wall pieces join on each side of the gate; player 2's piece stays apart.
+    const VHAIPathArea* const west = areaAt(0, 10);
+    ASSERT_NE(west, nullptr);
+    EXPECT_EQ(west->mTileKind, kVHTileKindWall);
+    EXPECT_EQ(west->mWallID, -1);
+    EXPECT_EQ(west->mTiles.GetCount(), 9);
+    EXPECT_EQ(areaAt(8, 10), west);
+    const VHAIPathArea* const gate = areaAt(9, 10);
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->mTileKind, kVHTileKindGate);
+    EXPECT_EQ(areaAt(19, 10)->mTileKind, kVHTileKindWall);
+    EXPECT_NE(areaAt(19, 10), west);
+    const VHAIPathArea* const foreign = areaAt(0, 11);
+    ASSERT_NE(foreign, nullptr);
+    EXPECT_EQ(foreign->mTileKind, kVHTileKindWall);
+    EXPECT_NE(foreign, west);
+    // The land on either side of the line is cut in two; the walls still join its ground group.
+    EXPECT_NE(areaAt(5, 5), areaAt(5, 15));
+    EXPECT_EQ(areaAt(5, 5)->GetGroupID(2), areaAt(5, 15)->GetGroupID(2));
+    EXPECT_EQ(west->GetGroupID(2), areaAt(5, 5)->GetGroupID(2));
 }

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "VHAIAStarRegionStorage.h"
 #include "VHAIAnalysisTestMap.h"
 #include "VHAIContinentManager.h"
 #include "VHAIPathTestWorld.h"
@@ -239,4 +240,55 @@ TEST(VHAIContinentManagerSectorsTest, RemovedSubSectorsFreeTheirIdsAndRelinkingR
     uint16_t next = 0;
     ASSERT_TRUE(analysis.NewSubSectorID(next));
     EXPECT_EQ(next, ids.back());
+}
+
+namespace {
+
+// A 3 x 3 label grid written as rows of sub-sector ids (row y, column x); 0 is no sub-sector.
+struct LabelCase
+{
+    const char* mName;
+    const char* mRows[3];
+    // The links of sub-sector 1 to sub-sector 2 after the scan.
+    LinkSet mLinks;
+};
+
+} // namespace
+
+TEST(VHAIContinentManagerSectorsTest, TheGridScanLinksDiagonalContactsOnlyThroughTwoOtherCorners)
+{
+    const LabelCase cases[] = {
+        {"corners of two others", {"23.", "41.", "..."}, {{2, 4, 3}}},
+        {"the same other on both corners", {"23.", "31.", "..."}, {{2, 3, 3}}},
+        {"a corner without a sub-sector", {"20.", "41.", "..."}, {}},
+        {"a corner of the sub-sector itself", {"21.", "41.", "..."}, {}},
+        {"a corner of the other one", {"22.", "41.", "..."}, {}},
+        {"a later side contact", {"23.", "412", "..."}, {}},
+        {"the upper right diagonal", {".32", ".14", "..."}, {{2, 4, 3}}},
+    };
+    for (const LabelCase& c : cases) {
+        SCOPED_TRACE(c.mName);
+        VHAIContinentManager manager;
+        manager.SetContinentGrid(3, 3);
+        Table t;
+        manager.mPathSubSectors = t.mTable;
+        VHAIAStarPathSectorStorage labels;
+        labels.PrepareGrid(3, 3);
+        for (long y = 0; y < 3; ++y) {
+            for (long x = 0; x < 3; ++x) {
+                const char ch = c.mRows[y][x];
+                labels.LabelAt(x, y) = ch >= '1' && ch <= '4' ? static_cast<uint16_t>(ch - '0') : 0;
+            }
+        }
+        manager.LinkSubSectorGrid(labels, nullptr);
+        EXPECT_EQ(LinksOf(t[1], nullptr).size(), c.mLinks.size());
+        LinkSet toTwo;
+        for (const auto& link : LinksOf(t[1]))
+            if (std::get<0>(link) == 2)
+                toTwo.insert(link);
+        EXPECT_EQ(toTwo, c.mLinks);
+        EXPECT_TRUE(t[1].HasNeighbor(&t[2]));
+        EXPECT_EQ(manager.GetPathSubSectorID(1, 1), 1);
+        manager.mPathSubSectors.clear();
+    }
 }
