@@ -572,3 +572,26 @@ TEST(VHAIContinentManagerRebuildTest, TheSameWallsRepairTheSameAnalysisOnEveryMa
     EXPECT_EQ(summaries[0], summaries[1]);
     EXPECT_FALSE(summaries[0].empty());
 }
+
+TEST(VHAIContinentManagerRebuildTest, ATileWithOneNeighbouringAreaJoinsItWhenItIsOfItsKind)
+{
+    RepairFixture f;
+    f.Wall(6, 5);
+    VHAIPathArea* const wall = f.AreaAt(6, 5);
+    VHAIPathArea* const land = f.AreaAt(0, 0);
+    // The other seven neighbours of (5, 5) lose their area: the land gives them up, and their
+    // sub-sectors no longer vouch for it.
+    const U2DPoint<long> p = f.world.Tile(5, 5);
+    for (const auto& step : kVHAINeighbourOffsets) {
+        const U2DPoint<long> q(p.mX + step[0], p.mY + step[1]);
+        f.analysis.GetPathSubSectorAt(q)->mRepairMark = 1;
+        if (q != f.world.Tile(6, 5))
+            land->RemoveTile(q);
+    }
+    const uint16_t next = f.analysis.mNextPathAreaID;
+    f.Wall(5, 5);
+    EXPECT_EQ(f.AreaAt(5, 5), wall);
+    EXPECT_EQ(wall->mTiles.GetCount(), 2);
+    EXPECT_EQ(f.analysis.mNextPathAreaID, next);
+    EXPECT_FALSE(land->mTiles.Contains(p));
+}
