@@ -24,6 +24,7 @@
 #include "VHComplexUnit.h"
 #include "VHMap.h"
 #include "VHTile.h"
+#include "VHUnit.h"
 
 namespace {
 
@@ -414,5 +415,93 @@ void BM_AnalysisBuildSteps(benchmark::State& state)
     gContinentManager = nullptr;
 }
 BENCHMARK(BM_AnalysisBuildSteps)->Unit(benchmark::kMillisecond);
+
+// The repair of a wall on the build's map: a 20-tile wall on open land is built and taken down by
+// turns, and each rebuild call repairs one of the sectors it touched. The full build of the same
+// map (Clear and BuildRegions) is timed once before, in the same run, for the ratio.
+struct WallSite
+{
+    WallSite() : world(*TheBuildMap().world)
+    {
+        gWorld = &world.mWorld;
+        const VHMap& map = world.Map();
+        // The first 20 open tiles in a row, with no unit on them.
+        for (long row = 100; row < 216 && wall.empty(); ++row) {
+            long run = 0;
+            for (long column = 0; column < 216; ++column) {
+                const VHTile* const tile = map.GetTileAtLocation(world.Tile(column, row));
+                const bool open =
+                    tile != nullptr && tile->mTerrainType == 0 && tile->mUnitList == nullptr;
+                run = open ? run + 1 : 0;
+                if (run == 20) {
+                    for (long c = column - 19; c <= column; ++c)
+                        wall.push_back(U2DPoint<long>(c, row));
+                    break;
+                }
+            }
+        }
+        gContinentManager = &analysis;
+        const auto start = std::chrono::steady_clock::now();
+        analysis.Clear(&world.Map());
+        analysis.BuildRegions(&world.Map());
+        buildMilliseconds = Milliseconds(start);
+    }
+    ~WallSite() { analysis.Shutdown(); }
+
+    // Builds or takes down the wall and queues its tiles.
+    void Toggle()
+    {
+        std::vector<U2DPoint<long>> tiles;
+        if (sections.empty()) {
+            for (const U2DPoint<long>& tile : wall) {
+                sections.push_back(world.Place(VHDbDataRoot::kFixtureWall, 1, tile.mX, tile.mY));
+                tiles.push_back(world.Tile(tile.mX, tile.mY));
+            }
+        } else {
+            for (VHComplexUnit* section : sections) {
+                tiles.push_back(VHAIUnitTile(section));
+                world.Lift(section);
+            }
+            sections.clear();
+        }
+        analysis.AddSectorTiles(tiles);
+    }
+
+    VHAIPathTest::PathWorld& world;
+    VHAIContinentManager analysis;
+    std::vector<U2DPoint<long>> wall;
+    std::vector<VHComplexUnit*> sections;
+    double buildMilliseconds = 0.0;
+};
+
+void BM_RebuildOneSectorOfAWall(benchmark::State& state)
+{
+    static WallSite site;
+    gWorld = &site.world.mWorld;
+    gContinentManager = &site.analysis;
+    uint64_t calls = 0;
+    uint64_t walls = 0;
+    double rebuild = 0.0;
+    for (auto _ : state) {
+        if (site.analysis.mSectorTiles.empty()) {
+            state.PauseTiming();
+            site.Toggle();
+            ++walls;
+            state.ResumeTiming();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(site.analysis.Rebuild());
+        rebuild += Milliseconds(start);
+        ++calls;
+    }
+    const double perCall = calls != 0 ? rebuild / static_cast<double>(calls) : 0.0;
+    state.counters["build_ms"] = site.buildMilliseconds;
+    state.counters["build_per_rebuild"] = perCall > 0.0 ? site.buildMilliseconds / perCall : 0.0;
+    state.counters["sectors_per_wall"] =
+        walls != 0 ? static_cast<double>(calls) / static_cast<double>(walls) : 0.0;
+    state.counters["wall_tiles"] = static_cast<double>(site.wall.size());
+    gContinentManager = nullptr;
+}
+BENCHMARK(BM_RebuildOneSectorOfAWall)->Unit(benchmark::kMicrosecond);
 
 } // namespace

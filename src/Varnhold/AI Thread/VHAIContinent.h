@@ -135,13 +135,10 @@ class VHAIForest : public VHAIArea
 public:
     VHAIForest() : VHAIArea(kVHAIAreaForest) {}
 
-    // Grows up to `count` new trees within `spread` tiles of a point.
-    virtual void RegrowTrees(const U2DPoint<long>& point, long count, long spread)
-    {
-        (void)point;
-        (void)count;
-        (void)spread;
-    }
+    // Grows up to `count` trees of the regrowing class on forest tiles within `radius` tiles of a
+    // forest tile, drawing the spots from the simulation's generator; false (nothing grown) when
+    // the tile is not in the forest.
+    virtual bool RegrowTrees(const U2DPoint<long>& tile, long radius, long count);
 
     // Removes a tile and, for a tree on it, lowers the count of the tree's resource kind.
     bool RemoveTile(const U2DPoint<long>& p) override;

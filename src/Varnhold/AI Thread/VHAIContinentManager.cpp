@@ -337,8 +337,10 @@ void VHAIContinentManager::LinkSectors()
         tiles.clear();
         area->mTiles.BuildPointList(tiles, 1);
         for (const U2DPoint<long>& tile : tiles) {
-            if (VHAIPathSector* const sector = GetPathSector(tile))
+            if (VHAIPathSector* const sector = GetPathSector(tile)) {
                 sector->AddPathAreaID(area->mPathAreaID);
+                area->AddSectorID(sector->mSectorID);
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "U2DPoint.h"
@@ -106,7 +107,7 @@ public:
     // Registration. A continent goes to the slot of its id (0 refused), a path area, hill or
     // forest to the slot of its own id; each is listed on its continent and in the area registry
     // with a fresh area id when it has none. LinkSectors lists every continent and path area on
-    // the path sectors its tiles lie in.
+    // the path sectors its tiles lie in (and each path area records those sectors).
     bool RegisterContinent(VHAIContinent* continent);
     bool RegisterPathArea(VHAIPathArea* area);
     bool RegisterHill(VHAIHill* hill);
@@ -221,6 +222,19 @@ public:
     // continent step's last act).
     void SortTileLists();
 
+    // Walls and gates after the build: a placed, completed or taken blocking unit (never a
+    // foundation) queues the sectors of its footprint, and the path manager is told that region
+    // updates wait (soon: without the usual delay). Nothing between Clear and the end of the build.
+    void UpdateWallUnit(VHComplexUnit* unit, bool soon);
+    // Moves one tile whose tile kind no longer matches its path area into a fitting path area:
+    // one neighbouring area joined, several merged into the largest, or a new one. Through its
+    // overridable slot (kind simulation).
+    void RepairPathArea(const U2DPoint<long>& tile);
+    static void RepairPathAreaBody(VHAIContinentManager* manager, const U2DPoint<long>& tile);
+    // Takes an area's id out of the registry (the area itself is not deleted); false when the
+    // id was not registered.
+    bool RemoveArea(VHAIArea* area);
+
     // The areas in a fixed order (ids, kinds, tiles, hulls) and the sub-sectors (ids, kinds,
     // sectors, tiles, neighbours), for the out-of-sync dump and the determinism tests.
     void DumpAreas(std::FILE* file) const;
@@ -299,6 +313,12 @@ public:
                           const std::vector<VHAIPathSubSector*>& newSubSectors);
 
 private:
+    // A path area merged into `into` (or emptied) leaves its continent, sectors, sub-sectors, the
+    // registry and its table slot, and is deleted; its sectors' ids are appended to sectorIDs.
+    void RemovePathArea(VHAIPathArea* area, VHAIPathArea* into, std::vector<uint16_t>& sectorIDs);
+    // A new one-tile path area of a tile kind at a tile, registered; null when no id is left.
+    VHAIPathArea* NewRepairedPathArea(const U2DPoint<long>& tile, long tileKind,
+                                      uint16_t continent);
     // Adds a continent's tiles to the water, space or other tile total.
     void CountContinentTiles(const VHAIContinent& continent);
     uint8_t AdjacencyOf(uint16_t a, uint16_t b) const;
@@ -337,3 +357,13 @@ bool VHAIIsWallClass(const VHUnitClass* unitClass);
 uint16_t VHAIGetFootprintContinent(VHComplexUnit* unit, long type);
 // The unit id of the first unit that blocks the tile, -1 for none or no tile.
 int64_t VHAIGetTileWallID(const U2DPoint<long>& p);
+
+// Orders (tile, path area) entries by the path area's id.
+struct VHAIPathAreaEntryLess
+{
+    bool operator()(const std::pair<U2DPoint<long>, VHAIPathArea*>& a,
+                    const std::pair<U2DPoint<long>, VHAIPathArea*>& b) const
+    {
+        return a.second->mPathAreaID < b.second->mPathAreaID;
+    }
+};

@@ -301,6 +301,13 @@ VHAIPathArea* VHAIContinentManager::GetPathAreaAt(const U2DPoint<long>& point) c
         const VHAIPathSector* const sector = GetPathSector(point);
         return sector != nullptr ? sector->GetPathAreaAt(point) : nullptr;
     }
+    // Every tile lies in exactly one path area, so the sector's list, when it holds the tile's
+    // area, answers as the continent's whole list would, without walking every area of a large
+    // continent for each repaired tile.
+    if (const VHAIPathSector* const sector = GetPathSector(point)) {
+        if (VHAIPathArea* const area = sector->GetPathAreaAt(point))
+            return area;
+    }
     const VHAIContinent* const continent = GetContinentByID(GetContinentID(point.mX, point.mY));
     return continent != nullptr ? continent->GetPathAreaAt(point) : nullptr;
 }

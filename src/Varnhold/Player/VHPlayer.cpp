@@ -614,8 +614,6 @@ VHUnitClassUpgrade* VHPlayer::GetUnitClassUpgrade(long unitType) const
     return mUpgrades[static_cast<size_t>(unitType)];
 }
 
-void VHPlayer::UnitTaken(RTSUnit*, bool) {}
-
 void VHPlayer::ResetStatistic(long statistic, long amount)
 {
     mStatistics.Reset(statistic, amount);

@@ -127,6 +127,10 @@ public:
     virtual bool ForbidsDeleting(long unitType) const { return (void)unitType, false; }
     // The player holds a reference to each of its patrol groups (released with the player).
     virtual void AddPatrolGroup(VHPPatrolGroup* group);
+    // The map analysis follows the player's blocking units: a unit placed or completed during a
+    // game (walls and gates queue their sectors for repair).
+    virtual void UnitPlaced(VHComplexUnit* unit);
+    virtual void UnitCompleted(VHComplexUnit* unit);
 
     // Class media and buttons of a unit type: the buttons are made sure to be loaded, the media
     // loaded for a new unit. Their loading comes with the class media; until then nothing is

@@ -626,15 +626,15 @@ void VHUnit::RegrowForest(VHComplexUnit* gatherer)
     const int64_t now = static_cast<int64_t>(simulation.GetGameTime());
     if (now < forest->mNextRegrowthTime || forest->mTreeCount < 2)
         return;
+    long radius = 3;
     long count = 3;
-    long spread = 3;
     if (gatherer != nullptr && gatherer->mUnitClass != nullptr &&
         IsCitizenCategory(gatherer->mUnitClass->mCategory)) {
-        count = simulation.GetRandom(0L, 2L);
-        spread = simulation.GetRandom(1L, 2L);
+        radius = simulation.GetRandom(0L, 2L);
+        count = simulation.GetRandom(1L, 2L);
     }
-    forest->RegrowTrees(U2DPoint<long>(static_cast<long>(mTileX), static_cast<long>(mTileY)), count,
-                        spread);
+    forest->RegrowTrees(U2DPoint<long>(static_cast<long>(mTileX), static_cast<long>(mTileY)),
+                        radius, count);
     forest->mNextRegrowthTime = now + simulation.GetRandom(125000L, 275000L);
 }
 

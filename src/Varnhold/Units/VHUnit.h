@@ -21,6 +21,8 @@ class VHUnitClassUpgrade;
 constexpr uint8_t kVHUnitHiddenPhaseMask = 0x03;
 constexpr uint8_t kVHUnitPositionChanged = 0x10;
 constexpr uint8_t kVHUnitHidden = 0x20;
+// A tree that a forest grew back.
+constexpr uint8_t kVHUnitRegrown = 0x40;
 
 // Unit types with rules of their own.
 constexpr long kVHUnitTypeFarm = 42;
@@ -121,7 +123,7 @@ public:
 
     // Whether this gatherer may gather from a target at (x, y).
     bool CanGather(VHUnit* target, long x, long y, bool ignoreVisibility, bool ignoreAmount);
-    // Regrows the forest around a tree that a gatherer worked.
+    // Regrows the forest around a tree that a gatherer worked: trees within a radius of its tile.
     void RegrowForest(VHComplexUnit* gatherer);
     // Whether the class can be drawn see-through when a ground unit stands behind it.
     bool IsHideable() const;

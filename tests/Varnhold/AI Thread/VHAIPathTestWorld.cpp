@@ -37,6 +37,11 @@ Rows RandomTerrain(long side, uint32_t seed, long cliffs)
     return rows;
 }
 
+Rows Land(long width, long height)
+{
+    return Rows(static_cast<size_t>(height), std::string(static_cast<size_t>(width), '.'));
+}
+
 Rows RandomTrees(const Rows& terrain, uint32_t seed, long trees)
 {
     URandom random(kURandomStandard);

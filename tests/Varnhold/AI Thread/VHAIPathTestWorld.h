@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "U2DPoint.h"
+#include "VHPathManager.h"
 #include "VHUnitTestSupport.h"
 
 class VHComplexUnit;
@@ -82,5 +83,19 @@ long TerrainOf(char c);
 // engine's generator with the seed; and a unit layer of `trees` pines on land tiles.
 Rows RandomTerrain(long side, uint32_t seed, long cliffs);
 Rows RandomTrees(const Rows& terrain, uint32_t seed, long trees);
+// An open land terrain of width x height tiles.
+Rows Land(long width, long height);
+
+// The path manager of a test, installed as gPathManager while it lives.
+class InstalledPathManager : public VHPathManager
+{
+public:
+    InstalledPathManager() { gPathManager = this; }
+    ~InstalledPathManager() override
+    {
+        Reset();
+        gPathManager = nullptr;
+    }
+};
 
 } // namespace VHAIPathTest

@@ -20,26 +20,10 @@
 namespace {
 
 using VHAIAnalysisTest::Analysis;
+using VHAIPathTest::Land;
 using VHAIPathTest::PathWorld;
 using VHAIPathTest::Rows;
-
-// An open strip of land.
-Rows Land(long width, long height)
-{
-    return Rows(static_cast<size_t>(height), std::string(static_cast<size_t>(width), '.'));
-}
-
-// The path manager of a test, installed as gPathManager.
-class Manager : public VHPathManager
-{
-public:
-    Manager() { gPathManager = this; }
-    ~Manager() override
-    {
-        Reset();
-        gPathManager = nullptr;
-    }
-};
+using Manager = VHAIPathTest::InstalledPathManager;
 
 std::vector<U2DPoint<long>> WaypointTiles(const VHComplexUnit* unit)
 {

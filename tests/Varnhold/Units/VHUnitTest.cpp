@@ -237,9 +237,10 @@ TEST_F(VHUnitTest, ASimpleUnitsDeathPlaysItsEffectsOnce)
 class RecordingForest : public VHAIForest
 {
 public:
-    void RegrowTrees(const U2DPoint<long>& point, long count, long spread) override
+    bool RegrowTrees(const U2DPoint<long>& point, long radius, long count) override
     {
-        mCalls.push_back({point.mX, count, spread});
+        mCalls.push_back({point.mX, radius, count});
+        return true;
     }
     std::vector<std::array<long, 3>> mCalls;
 };
@@ -269,7 +270,7 @@ TEST_F(VHUnitTest, ForestsRegrowAtTheirTimeWithTheSimulationsDraws)
     EXPECT_EQ(forests.mForest.mCalls[0][2], 3);
     EXPECT_GE(forests.mForest.mNextRegrowthTime, 1000 + 125000);
     EXPECT_LE(forests.mForest.mNextRegrowthTime, 1000 + 275000);
-    // A citizen's regrowth draws the count and spread from the simulation.
+    // A citizen's regrowth draws the radius (0 to 2), then the count (1 to 2), from the simulation.
     VHComplexUnit* const citizen = mWorld.Make(kFixtureCitizen, 1, 8.5f, 9.5f);
     mSimulation.mTime = static_cast<unsigned long>(forests.mForest.mNextRegrowthTime);
     const long draws = mSimulation.mDraws;
@@ -278,6 +279,7 @@ TEST_F(VHUnitTest, ForestsRegrowAtTheirTimeWithTheSimulationsDraws)
     EXPECT_EQ(mSimulation.mDraws, draws + 3);
     EXPECT_LE(forests.mForest.mCalls[1][1], 2);
     EXPECT_GE(forests.mForest.mCalls[1][2], 1);
+    EXPECT_LE(forests.mForest.mCalls[1][2], 2);
     // A forest of one tree does not regrow.
     forests.mForest.mTreeCount = 1;
     mSimulation.mTime += 300000;

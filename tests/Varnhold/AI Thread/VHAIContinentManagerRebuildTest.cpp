@@ -1,0 +1,597 @@
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "VHAIAnalysisTestMap.h"
+#include "VHAIContinentManager.h"
+#include "VHAIPathTestWorld.h"
+#include "VHComplexUnit.h"
+#include "VHDbDataRoot.h"
+#include "VHMap.h"
+#include "VHPathManager.h"
+#include "VHTile.h"
+#include "VHUnit.h"
+
+using VHAIAnalysisTest::Analysis;
+using VHAIPathTest::Land;
+using VHAIPathTest::PathWorld;
+using VHAIPathTest::Rows;
+using Manager = VHAIPathTest::InstalledPathManager;
+
+namespace {
+
+// Every sub-sector is stored at its id and in its sector, and its neighbours are live and know it
+// back; every real tile of the analysis lies in one sub-sector that holds it and in a path area
+// of the tile's kind that is registered and listed on its continent.
+void ExpectConsistent(VHAIContinentManager& analysis, const VHMap& map)
+{
+    for (size_t id = 1; id < analysis.mPathSubSectors.size(); ++id) {
+        VHAIPathSubSector* const s = analysis.mPathSubSectors[id];
+        if (s == nullptr)
+            continue;
+        ASSERT_EQ(s->mID, id);
+        ASSERT_NE(s->mSector, nullptr);
+        EXPECT_EQ(s->mSector->mSubSectors.count(s->mID), 1u);
+        for (const VHAIPathSubSector* neighbour : s->mNeighbors) {
+            ASSERT_NE(neighbour, nullptr);
+            ASSERT_LT(neighbour->mID, analysis.mPathSubSectors.size());
+            ASSERT_EQ(analysis.mPathSubSectors[neighbour->mID], neighbour) << "sub-sector " << id;
+            EXPECT_TRUE(neighbour->HasNeighbor(s));
+        }
+    }
+    const long n = static_cast<long>(map.mGridSize);
+    for (long x = 0; x < n; ++x) {
+        for (long y = 0; y < n; ++y) {
+            const U2DPoint<long> p(x, y);
+            if (map.GetTileAtLocation(x, y) == nullptr || !analysis.IsInside(x, y))
+                continue;
+            const VHAIPathSubSector* const s = analysis.GetPathSubSectorAt(p);
+            ASSERT_NE(s, nullptr) << x << "," << y;
+            EXPECT_TRUE(s->mTiles.Contains(p));
+            const VHAIPathArea* const area = analysis.GetPathAreaAt(p);
+            ASSERT_NE(area, nullptr) << x << "," << y;
+            EXPECT_EQ(area->mTileKind, VHAIGetTileKind(p)) << x << "," << y;
+            EXPECT_EQ(analysis.GetArea(area->mAreaID), area);
+            const VHAIContinent* const continent = analysis.GetContinentByID(area->mContinentID);
+            ASSERT_NE(continent, nullptr);
+            EXPECT_TRUE(std::binary_search(continent->mPathAreaIDs.begin(),
+                                           continent->mPathAreaIDs.end(), area->mPathAreaID));
+        }
+    }
+}
+
+} // namespace
+
+TEST(VHAIContinentManagerRebuildTest, OnlyFinishedBlockingUnitsAfterTheBuildAreQueued)
+{
+    PathWorld world(Land(12, 6));
+    Analysis analysis(world);
+    Manager manager;
+    world.mSimulation.mTime = 5000;
+    VHComplexUnit* const wall = world.Place(VHDbDataRoot::kFixtureWall, 1, 3, 2);
+    VHComplexUnit* const gate = world.Place(VHDbDataRoot::kFixtureGate, 1, 6, 2);
+    VHComplexUnit* const soldier = world.Place(VHDbDataRoot::kFixtureSpearman, 1, 8, 2);
+    struct Case
+    {
+        const char* mName;
+        VHComplexUnit* mUnit;
+        bool mClearing;
+        bool mFoundation;
+        bool mSoon;
+        bool mQueued;
+        unsigned long mDelay;
+    };
+    const Case cases[] = {
+        {"wall during the build", wall, true, false, false, false, 0},
+        {"wall foundation", wall, false, true, true, false, 0},
+        {"completed wall", wall, false, false, false, true, 10000},
+        {"completed gate", gate, false, false, true, true, 1},
+        {"unit that blocks nothing", soldier, false, false, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        analysis.mSectorTiles.clear();
+        manager.SetRegionUpdates(false, false);
+        analysis.mClearing = c.mClearing ? 1 : 0;
+        c.mUnit->mFoundation = c.mFoundation;
+        analysis.UpdateWallUnit(c.mUnit, c.mSoon);
+        c.mUnit->mFoundation = false;
+        EXPECT_EQ(!analysis.mSectorTiles.empty(), c.mQueued);
+        EXPECT_EQ(manager.mRegionUpdatesPending, c.mQueued);
+        if (c.mQueued) {
+            EXPECT_EQ(manager.mRegionUpdateTime, 5000 + c.mDelay);
+            const U2DPoint<long> tile(static_cast<long>(c.mUnit->mTileX),
+                                      static_cast<long>(c.mUnit->mTileY));
+            const uint16_t sector = analysis.GetPathSector(tile)->mSectorID;
+            ASSERT_EQ(analysis.mSectorTiles.count(sector), 1u);
+            EXPECT_EQ(analysis.mSectorTiles[sector], (std::vector<U2DPoint<long>>{tile}));
+        }
+    }
+    // An empty analysis (no map analysed yet) queues nothing.
+    analysis.mSectorTiles.clear();
+    analysis.mClearing = 0;
+    analysis.Reset();
+    analysis.UpdateWallUnit(wall, false);
+    EXPECT_TRUE(analysis.mSectorTiles.empty());
+}
+
+TEST(VHAIContinentManagerRebuildTest, SectorTilesAreQueuedOnceAndOnlyInsideTheAnalysis)
+{
+    PathWorld world(Land(12, 6));
+    Analysis analysis(world);
+    const U2DPoint<long> a = world.Tile(2, 2);
+    const U2DPoint<long> b = world.Tile(3, 2);
+    std::vector<U2DPoint<long>> tiles = {b, a, U2DPoint<long>(-1, 4), b, U2DPoint<long>(100000, 3)};
+    analysis.AddSectorTiles(tiles);
+    // The caller's vector comes back sorted (y, then x descending) without duplicates.
+    ASSERT_EQ(tiles.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(tiles.begin(), tiles.end(), U2DPointLess()));
+    size_t queued = 0;
+    for (const auto& [sector, list] : analysis.mSectorTiles) {
+        queued += list.size();
+        for (const U2DPoint<long>& p : list)
+            EXPECT_EQ(analysis.GetPathSector(p)->mSectorID, sector);
+    }
+    EXPECT_EQ(queued, 2u);
+    // Queued again, a sector keeps its single entry.
+    const size_t sectors = analysis.mSectorTiles.size();
+    std::vector<U2DPoint<long>> again = {a};
+    analysis.AddSectorTiles(again);
+    EXPECT_EQ(analysis.mSectorTiles.size(), sectors);
+}
+
+TEST(VHAIContinentManagerRebuildTest, PendingSectorsAreRebuiltOnePerUpdateLowerIdFirst)
+{
+    PathWorld world(Land(24, 6));
+    Analysis analysis(world);
+    Manager manager;
+    unsigned long& now = world.mSimulation.mTime;
+    now = 1000;
+    VHComplexUnit* const east = world.Place(VHDbDataRoot::kFixtureWall, 1, 21, 2);
+    VHComplexUnit* const west = world.Place(VHDbDataRoot::kFixtureWall, 1, 2, 2);
+    const U2DPoint<long> eastTile = world.Tile(21, 2);
+    const U2DPoint<long> westTile = world.Tile(2, 2);
+    const uint16_t eastSector = analysis.GetPathSector(eastTile)->mSectorID;
+    const uint16_t westSector = analysis.GetPathSector(westTile)->mSectorID;
+    ASSERT_NE(eastSector, westSector);
+    const uint16_t first = std::min(eastSector, westSector);
+    const uint16_t second = std::max(eastSector, westSector);
+    const U2DPoint<long> firstTile = first == eastSector ? eastTile : westTile;
+    const U2DPoint<long> secondTile = first == eastSector ? westTile : eastTile;
+    analysis.UpdateWallUnit(east, true);
+    analysis.UpdateWallUnit(west, true);
+    ASSERT_EQ(analysis.mSectorTiles.size(), 2u);
+    const uint16_t landArea = analysis.GetPathAreaIDAt(firstTile);
+    // The first update after the request rebuilds the lower sector only.
+    now = 1001;
+    manager.Update();
+    EXPECT_EQ(analysis.mSectorTiles.size(), 1u);
+    EXPECT_EQ(analysis.mSectorTiles.count(second), 1u);
+    EXPECT_TRUE(manager.mRegionUpdatesPending);
+    EXPECT_EQ(analysis.GetPathAreaAt(firstTile)->mTileKind, kVHTileKindWall);
+    EXPECT_NE(analysis.GetPathAreaIDAt(firstTile), landArea);
+    EXPECT_EQ(analysis.GetPathSubSectorAt(firstTile)->mKind, kVHTileKindWall);
+    EXPECT_EQ(analysis.GetPathSubSectorAt(secondTile)->mKind, kVHTileKindLand);
+    EXPECT_EQ(analysis.mRebuildState, 0);
+    // The next waits 100 ms of game time.
+    now = 1050;
+    manager.Update();
+    EXPECT_EQ(analysis.mSectorTiles.size(), 1u);
+    now = 1101;
+    manager.Update();
+    EXPECT_TRUE(analysis.mSectorTiles.empty());
+    EXPECT_FALSE(manager.mRegionUpdatesPending);
+    EXPECT_EQ(analysis.GetPathSubSectorAt(secondTile)->mKind, kVHTileKindWall);
+    ExpectConsistent(analysis, world.Map());
+}
+
+TEST(VHAIContinentManagerRebuildTest, RebuildReturnsFalseWhileASectorWaitsAndTrueAfterTheLast)
+{
+    PathWorld world(Land(24, 6));
+    Analysis analysis(world);
+    world.Place(VHDbDataRoot::kFixtureWall, 1, 21, 2);
+    world.Place(VHDbDataRoot::kFixtureWall, 1, 2, 2);
+    std::vector<U2DPoint<long>> tiles = {world.Tile(21, 2), world.Tile(2, 2)};
+    analysis.AddSectorTiles(tiles);
+    ASSERT_EQ(analysis.mSectorTiles.size(), 2u);
+    analysis.mChecksum = 77;
+    EXPECT_FALSE(analysis.Rebuild());
+    EXPECT_EQ(analysis.mChecksum, 0);
+    EXPECT_TRUE(analysis.Rebuild());
+    EXPECT_TRUE(analysis.Rebuild());
+}
+
+TEST(VHAIContinentManagerRebuildTest, AWallAcrossASectorSplitsItsSubSectorsAndKeepsTheGraphLinked)
+{
+    // A wall line through the middle with a gate in it.
+    PathWorld world(Land(14, 14));
+    Analysis analysis(world);
+    const uint16_t before = analysis.mLastSubSectorID;
+    std::vector<U2DPoint<long>> tiles;
+    for (long column = 0; column < 14; ++column) {
+        world.Place(column == 6 ? VHDbDataRoot::kFixtureGate : VHDbDataRoot::kFixtureWall, 1,
+                    column, 7);
+        tiles.push_back(world.Tile(column, 7));
+    }
+    analysis.AddSectorTiles(tiles);
+    const size_t pending = analysis.mSectorTiles.size();
+    ASSERT_GE(pending, 2u);
+    for (size_t i = 0; i < pending; ++i)
+        EXPECT_EQ(analysis.Rebuild(), i + 1 == pending);
+    ExpectConsistent(analysis, world.Map());
+    // The wall tiles on each side of the gate make one wall area, the gate its own area; the land
+    // around stays one area
+    // (a path area that loses tiles is never split).
+    const VHAIPathArea* const wallArea = analysis.GetPathAreaAt(world.Tile(0, 7));
+    ASSERT_NE(wallArea, nullptr);
+    EXPECT_EQ(wallArea->mTileKind, kVHTileKindWall);
+    EXPECT_EQ(analysis.GetPathAreaAt(world.Tile(5, 7)), wallArea);
+    const VHAIPathArea* const eastWall = analysis.GetPathAreaAt(world.Tile(13, 7));
+    EXPECT_EQ(analysis.GetPathAreaAt(world.Tile(7, 7)), eastWall);
+    EXPECT_NE(eastWall, wallArea);
+    EXPECT_EQ(analysis.GetPathAreaAt(world.Tile(6, 7))->mTileKind, kVHTileKindGate);
+    EXPECT_EQ(analysis.GetPathAreaAt(world.Tile(0, 0)), analysis.GetPathAreaAt(world.Tile(0, 13)));
+    // Sub-sectors on the two sides of the wall in one sector are not neighbours, but each
+    // touches the wall.
+    const VHAIPathSubSector* const north = analysis.GetPathSubSectorAt(world.Tile(3, 6));
+    const VHAIPathSubSector* const south = analysis.GetPathSubSectorAt(world.Tile(3, 8));
+    const VHAIPathSubSector* const wall = analysis.GetPathSubSectorAt(world.Tile(3, 7));
+    if (north->mSector == south->mSector) {
+        EXPECT_NE(north, south);
+        EXPECT_FALSE(north->HasNeighbor(south));
+    }
+    EXPECT_TRUE(north->HasNeighbor(wall));
+    EXPECT_TRUE(south->HasNeighbor(wall));
+    EXPECT_EQ(wall->mPathAreaID, wallArea->mPathAreaID);
+    // The ids of removed sub-sectors are used again before new ones.
+    EXPECT_LE(analysis.mLastSubSectorID, before + 2 * pending + 4);
+}
+
+TEST(VHAIContinentManagerRebuildTest, RemovedSubSectorsGiveTheirIdsToTheNextSubSectors)
+{
+    PathWorld world(Land(12, 6));
+    Analysis analysis(world);
+    VHAIPathSector* const sector = analysis.GetPathSector(world.Tile(2, 2));
+    std::vector<uint16_t> ids;
+    for (const auto& entry : sector->mSubSectors)
+        ids.push_back(entry.first);
+    ASSERT_FALSE(ids.empty());
+    analysis.RemoveSubSectors(sector);
+    EXPECT_TRUE(sector->mSubSectors.empty());
+    for (uint16_t id : ids)
+        EXPECT_EQ(analysis.mPathSubSectors[id], nullptr);
+    EXPECT_EQ(analysis.GetPathSubSectorID(world.Tile(2, 2).mX, world.Tile(2, 2).mY), 0);
+    EXPECT_EQ(analysis.mFreeSubSectorIDs, ids);
+    uint16_t next = 0;
+    ASSERT_TRUE(analysis.NewSubSectorID(next));
+    EXPECT_EQ(next, ids.back());
+}
+
+namespace {
+
+// A land map with the analysis built; walls and houses are placed and their tiles repaired one
+// by one as a rebuild would.
+struct RepairFixture
+{
+    explicit RepairFixture(const Rows& terrain = Land(12, 8)) : world(terrain), analysis(world) {}
+
+    VHAIPathArea* AreaAt(long column, long row)
+    {
+        return analysis.GetPathAreaAt(world.Tile(column, row));
+    }
+    void Repair(long column, long row)
+    {
+        analysis.mRebuildState = 2;
+        analysis.RepairPathArea(world.Tile(column, row));
+        analysis.mRebuildState = 0;
+    }
+    void Wall(long column, long row)
+    {
+        world.Place(VHDbDataRoot::kFixtureWall, 1, column, row);
+        Repair(column, row);
+    }
+
+    PathWorld world;
+    Analysis analysis;
+};
+
+} // namespace
+
+TEST(VHAIContinentManagerRebuildTest, ALoneWallTileStartsAnAreaWithAReusedId)
+{
+    RepairFixture f;
+    VHAIPathArea* const land = f.AreaAt(3, 3);
+    const int64_t landTiles = land->mTiles.GetCount();
+    const uint16_t next = f.analysis.mNextPathAreaID;
+    const uint16_t unused = static_cast<uint16_t>(next + 10);
+    const uint16_t reused = static_cast<uint16_t>(next + 20);
+    f.analysis.mFreePathAreaIDs = {unused, reused};
+    f.Wall(3, 3);
+    VHAIPathArea* const wall = f.AreaAt(3, 3);
+    ASSERT_NE(wall, land);
+    EXPECT_EQ(wall->mPathAreaID, reused);
+    EXPECT_EQ(f.analysis.mFreePathAreaIDs, (std::vector<uint16_t>{unused}));
+    EXPECT_EQ(f.analysis.mNextPathAreaID, next);
+    EXPECT_EQ(wall->mTileKind, kVHTileKindWall);
+    EXPECT_EQ(wall->mTiles.GetCount(), 1);
+    EXPECT_EQ(wall->mContinentID, land->mContinentID);
+    EXPECT_EQ(wall->mWallID, -1);
+    EXPECT_EQ(f.analysis.GetArea(wall->mAreaID), wall);
+    EXPECT_EQ(f.analysis.mPathAreas[reused], wall);
+    EXPECT_EQ(land->mTiles.GetCount(), landTiles - 1);
+    // The new area and the sector of its tile record each other.
+    const VHAIPathSector* const sector = f.analysis.GetPathSector(f.world.Tile(3, 3));
+    EXPECT_TRUE(
+        std::binary_search(wall->mSectorIDs.begin(), wall->mSectorIDs.end(), sector->mSectorID));
+    EXPECT_TRUE(std::binary_search(sector->mPathAreaIDs.begin(), sector->mPathAreaIDs.end(),
+                                   wall->mPathAreaID));
+    // The land's group id of type 2 is taken over from the land next to it.
+    EXPECT_EQ(wall->GetGroupID(2), land->GetGroupID(2));
+    // The next wall tile beside it joins that area.
+    f.Wall(4, 3);
+    EXPECT_EQ(f.AreaAt(4, 3), wall);
+    EXPECT_EQ(wall->mTiles.GetCount(), 2);
+}
+
+TEST(VHAIContinentManagerRebuildTest, WallAreasMeetingAtATileMergeIntoTheLargest)
+{
+    RepairFixture f;
+    f.Wall(1, 3);
+    f.Wall(2, 3);
+    f.Wall(3, 3);
+    f.Wall(5, 3);
+    VHAIPathArea* const large = f.AreaAt(1, 3);
+    VHAIPathArea* const small = f.AreaAt(5, 3);
+    ASSERT_NE(large, small);
+    const uint16_t smallID = small->mPathAreaID;
+    const uint64_t smallAreaID = small->mAreaID;
+    // Sub-sectors that name the smaller area.
+    VHAIPathSubSector* const named = f.analysis.GetPathSubSectorAt(f.world.Tile(7, 7));
+    named->mPathAreaID = smallID;
+    f.Wall(4, 3);
+    EXPECT_EQ(f.AreaAt(4, 3), large);
+    EXPECT_EQ(f.AreaAt(5, 3), large);
+    EXPECT_EQ(large->mTiles.GetCount(), 5);
+    EXPECT_EQ(f.analysis.mPathAreas[smallID], nullptr);
+    EXPECT_EQ(f.analysis.mFreePathAreaIDs.back(), smallID);
+    EXPECT_EQ(f.analysis.GetArea(smallAreaID), nullptr);
+    EXPECT_EQ(named->mPathAreaID, large->mPathAreaID);
+    const VHAIContinent* const continent = f.analysis.GetContinentByID(large->mContinentID);
+    EXPECT_FALSE(std::binary_search(continent->mPathAreaIDs.begin(), continent->mPathAreaIDs.end(),
+                                    smallID));
+}
+
+TEST(VHAIContinentManagerRebuildTest, BlockedTilesNeverMergeAndAnEmptiedAreaIsRemoved)
+{
+    RepairFixture f;
+    VHAIPathArea* const land = f.AreaAt(0, 0);
+    VHComplexUnit* const house = f.world.Place(VHDbDataRoot::kFixtureHouse, 1, 4, 4);
+    const long corners[4][2] = {{4, 4}, {5, 4}, {4, 5}, {5, 5}};
+    for (const auto& c : corners) {
+        ASSERT_EQ(VHAIGetTileKind(f.world.Tile(c[0], c[1])), kVHTileKindBlocked);
+        f.Repair(c[0], c[1]);
+    }
+    // Four single-tile areas of the house: the old area's wall id (-1) is not the house's.
+    std::vector<VHAIPathArea*> areas;
+    for (const auto& c : corners) {
+        VHAIPathArea* const area = f.AreaAt(c[0], c[1]);
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->mTileKind, kVHTileKindBlocked);
+        EXPECT_EQ(area->mTiles.GetCount(), 1);
+        EXPECT_EQ(area->mWallID, static_cast<int64_t>(house->mUnitID));
+        areas.push_back(area);
+    }
+    for (size_t i = 0; i < areas.size(); ++i) {
+        for (size_t j = i + 1; j < areas.size(); ++j)
+            EXPECT_NE(areas[i], areas[j]);
+    }
+    // The house goes: each tile goes back to the land, and each emptied area is removed.
+    const size_t freed = f.analysis.mFreePathAreaIDs.size();
+    const uint16_t removed = areas[0]->mPathAreaID;
+    const uint64_t removedAreaID = areas[0]->mAreaID;
+    f.world.Lift(house);
+    for (const auto& c : corners)
+        f.Repair(c[0], c[1]);
+    for (const auto& c : corners)
+        EXPECT_EQ(f.AreaAt(c[0], c[1]), land);
+    EXPECT_EQ(f.analysis.mPathAreas[removed], nullptr);
+    EXPECT_EQ(f.analysis.GetArea(removedAreaID), nullptr);
+    // The first tile's last neighbour of its kind lies across a house corner, which stops the
+    // walk: it starts a land area of its own, which the next tile merges into the land. The four
+    // house areas and that one are freed.
+    EXPECT_EQ(f.analysis.mFreePathAreaIDs.size(), freed + 5);
+}
+
+TEST(VHAIContinentManagerRebuildTest, ATileWhoseKindStillMatchesIsLeftAlone)
+{
+    RepairFixture f;
+    VHAIPathArea* const land = f.AreaAt(2, 2);
+    const int64_t tiles = land->mTiles.GetCount();
+    const uint64_t areas = f.analysis.mLastAreaID;
+    f.Repair(2, 2);
+    EXPECT_EQ(f.AreaAt(2, 2), land);
+    EXPECT_EQ(land->mTiles.GetCount(), tiles);
+    EXPECT_EQ(f.analysis.mLastAreaID, areas);
+    EXPECT_EQ(f.analysis.GetPathSubSectorAt(f.world.Tile(2, 2))->mRepairMark, 0);
+}
+
+TEST(VHAIContinentManagerRebuildTest, RemoveAreaTakesTheIdOutOfTheRegistryOnly)
+{
+    RepairFixture f;
+    VHAIPathArea* const land = f.AreaAt(2, 2);
+    const uint64_t id = land->mAreaID;
+    EXPECT_EQ(f.analysis.GetArea(id), land);
+    EXPECT_TRUE(f.analysis.RemoveArea(land));
+    EXPECT_EQ(f.analysis.GetArea(id), nullptr);
+    EXPECT_FALSE(f.analysis.RemoveArea(land));
+    EXPECT_FALSE(f.analysis.RemoveArea(nullptr));
+    // The area itself lives on in its table.
+    EXPECT_EQ(f.analysis.GetPathAreaByID(land->mPathAreaID), land);
+    EXPECT_EQ(f.analysis.GetArea(0), nullptr);
+}
+
+TEST(VHAIContinentManagerRebuildTest, OpenLandJoinsDiagonallyOnlyPastTwoSidesOfItsKind)
+{
+    RepairFixture f;
+    VHAIPathArea* const land = f.AreaAt(0, 0);
+    // A 3 x 3 block of wall; its centre taken out is a land tile among walls: an area of its own.
+    std::vector<VHComplexUnit*> walls;
+    for (long column = 3; column <= 5; ++column) {
+        for (long row = 3; row <= 5; ++row) {
+            walls.push_back(f.world.Place(VHDbDataRoot::kFixtureWall, 1, column, row));
+            f.Repair(column, row);
+        }
+    }
+    VHAIPathArea* const wall = f.AreaAt(4, 4);
+    ASSERT_EQ(wall->mTiles.GetCount(), 9);
+    const auto lift = [&](long column, long row) {
+        f.world.Lift(walls[static_cast<size_t>((column - 3) * 3 + (row - 3))]);
+        f.Repair(column, row);
+    };
+    lift(4, 4);
+    VHAIPathArea* const hole = f.AreaAt(4, 4);
+    ASSERT_NE(hole, land);
+    EXPECT_EQ(hole->mTileKind, kVHTileKindLand);
+    EXPECT_EQ(hole->mTiles.GetCount(), 1);
+    // A corner of the block opens to the land outside; the hole touches it only across the
+    // corner between two wall tiles, so it stays apart.
+    lift(5, 5);
+    EXPECT_EQ(f.AreaAt(5, 5), land);
+    EXPECT_EQ(f.AreaAt(4, 4), hole);
+    // A side tile between the hole and the land joins them: the hole merges into the land.
+    const uint16_t holeID = hole->mPathAreaID;
+    lift(4, 5);
+    EXPECT_EQ(f.AreaAt(4, 5), land);
+    EXPECT_EQ(f.AreaAt(4, 4), land);
+    EXPECT_EQ(f.analysis.mPathAreas[holeID], nullptr);
+    EXPECT_EQ(wall->mTiles.GetCount(), 6);
+}
+
+namespace {
+
+// Whether the land sub-sector at `to` is reached from the one at `from` over land sub-sectors.
+bool LandConnects(const VHAIContinentManager& analysis, const U2DPoint<long>& from,
+                  const U2DPoint<long>& to)
+{
+    const VHAIPathSubSector* const start = analysis.GetPathSubSectorAt(from);
+    const VHAIPathSubSector* const goal = analysis.GetPathSubSectorAt(to);
+    std::vector<const VHAIPathSubSector*> open = {start};
+    std::vector<uint8_t> seen(analysis.mPathSubSectors.size(), 0);
+    seen[start->mID] = 1;
+    while (!open.empty()) {
+        const VHAIPathSubSector* const s = open.back();
+        open.pop_back();
+        if (s == goal)
+            return true;
+        for (const VHAIPathSubSector* n : s->mNeighbors) {
+            if (n->mKind == kVHTileKindLand && seen[n->mID] == 0) {
+                seen[n->mID] = 1;
+                open.push_back(n);
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(VHAIContinentManagerRebuildTest, AWallBuiltAfterTheBuildCutsTheLandGraphThroughThePathManager)
+{
+    PathWorld world(Land(20, 20));
+    Analysis analysis(world, Analysis::Empty{});
+    ASSERT_TRUE(analysis.Build());
+    Manager manager;
+    const U2DPoint<long> north = world.Tile(4, 2);
+    const U2DPoint<long> south = world.Tile(15, 17);
+    ASSERT_TRUE(LandConnects(analysis, north, south));
+    for (long column = 0; column < 20; ++column) {
+        VHComplexUnit* const section = world.Place(
+            column == 9 ? VHDbDataRoot::kFixtureGate : VHDbDataRoot::kFixtureWall, 1, column, 10);
+        analysis.UpdateWallUnit(section, column == 9);
+    }
+    ASSERT_TRUE(manager.mRegionUpdatesPending);
+    unsigned long& now = world.mSimulation.mTime;
+    // The first wall asked for the usual delay (10 s of game time), then one sector per 100 ms.
+    for (int tick = 0; tick < 300 && manager.mRegionUpdatesPending; ++tick) {
+        now += 100;
+        manager.Update();
+    }
+    EXPECT_FALSE(manager.mRegionUpdatesPending);
+    EXPECT_TRUE(analysis.mSectorTiles.empty());
+    ExpectConsistent(analysis, world.Map());
+    EXPECT_FALSE(LandConnects(analysis, north, south));
+    EXPECT_EQ(analysis.GetPathSubSectorAt(world.Tile(9, 10))->mKind, kVHTileKindGate);
+    // Taken down again, the wall's tiles go back to the land, which joins up.
+    for (long column = 0; column < 20; ++column)
+        world.Lift(world.UnitAt(column, 10));
+    std::vector<U2DPoint<long>> tiles;
+    for (long column = 0; column < 20; ++column)
+        tiles.push_back(world.Tile(column, 10));
+    analysis.AddSectorTiles(tiles);
+    while (!analysis.Rebuild()) {
+    }
+    ExpectConsistent(analysis, world.Map());
+    EXPECT_TRUE(LandConnects(analysis, north, south));
+    EXPECT_EQ(analysis.GetPathAreaAt(north), analysis.GetPathAreaAt(world.Tile(9, 10)));
+}
+
+TEST(VHAIContinentManagerRebuildTest, TheSameWallsRepairTheSameAnalysisOnEveryMachine)
+{
+    // Two machines build the same map, then a wall with a gate and a house come and a part of the
+    // wall goes; every repaired area, id and link comes out alike.
+    std::string summaries[2];
+    for (std::string& summary : summaries) {
+        PathWorld world(Land(20, 20), {"", "", "", "...H"});
+        Analysis analysis(world, Analysis::Empty{});
+        ASSERT_TRUE(analysis.Build());
+        std::vector<U2DPoint<long>> tiles;
+        std::vector<VHComplexUnit*> sections;
+        for (long column = 2; column < 18; ++column) {
+            sections.push_back(
+                world.Place(column == 9 ? VHDbDataRoot::kFixtureGate : VHDbDataRoot::kFixtureWall,
+                            1, column, 12 - column / 4));
+            tiles.push_back(world.Tile(column, 12 - column / 4));
+        }
+        world.Lift(world.UnitAt(3, 3));
+        tiles.push_back(world.Tile(3, 3));
+        analysis.AddSectorTiles(tiles);
+        while (!analysis.Rebuild()) {
+        }
+        tiles.clear();
+        for (size_t i = 10; i < sections.size(); ++i) {
+            tiles.push_back(VHAIUnitTile(sections[i]));
+            world.Lift(sections[i]);
+        }
+        analysis.AddSectorTiles(tiles);
+        while (!analysis.Rebuild()) {
+        }
+        ExpectConsistent(analysis, world.Map());
+        summary = analysis.Summary() + analysis.Digest();
+    }
+    EXPECT_EQ(summaries[0], summaries[1]);
+    EXPECT_FALSE(summaries[0].empty());
+}
+
+TEST(VHAIContinentManagerRebuildTest, ATileWithOneNeighbouringAreaJoinsItWhenItIsOfItsKind)
+{
+    RepairFixture f;
+    f.Wall(6, 5);
+    VHAIPathArea* const wall = f.AreaAt(6, 5);
+    VHAIPathArea* const land = f.AreaAt(0, 0);
+    // The other seven neighbours of (5, 5) lose their area: the land gives them up, and their
+    // sub-sectors no longer vouch for it.
+    const U2DPoint<long> p = f.world.Tile(5, 5);
+    for (const auto& step : kVHAINeighbourOffsets) {
+        const U2DPoint<long> q(p.mX + step[0], p.mY + step[1]);
+        f.analysis.GetPathSubSectorAt(q)->mRepairMark = 1;
+        if (q != f.world.Tile(6, 5))
+            land->RemoveTile(q);
+    }
+    const uint16_t next = f.analysis.mNextPathAreaID;
+    f.Wall(5, 5);
+    EXPECT_EQ(f.AreaAt(5, 5), wall);
+    EXPECT_EQ(wall->mTiles.GetCount(), 2);
+    EXPECT_EQ(f.analysis.mNextPathAreaID, next);
+    EXPECT_FALSE(land->mTiles.Contains(p));
+}
