@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SESoundManager.h"
+#include "VHGameUtilities.h"
+#include "VHSoundObject.h"
+#include "VHWorldTestSupport.h"
+
+namespace {
+
+// A sound manager that knows some file names and records what it is asked.
+class RecordingSounds : public SESoundManager
+{
+public:
+    RecordingSounds() { gSoundManager = this; }
+    ~RecordingSounds() override { gSoundManager = nullptr; }
+    long Load(const UString& name, unsigned long category, unsigned long) override
+    {
+        mLoads.push_back(name.GetText());
+        mCategory = category;
+        return mFiles.count(name.GetText()) != 0 ? 40 + static_cast<long>(mLoads.size()) : -1;
+    }
+    ESResult Unload(unsigned long sampleId) override
+    {
+        mUnloads.push_back(static_cast<long>(sampleId));
+        return keseOK;
+    }
+    long Play(unsigned long sampleId, float volume, float, float, bool, char*) override
+    {
+        mPlays.push_back(static_cast<long>(sampleId));
+        mVolume = volume;
+        return mPlayFails ? -1 : 7;
+    }
+    void RegisterOneShotSound(unsigned long sampleId, unsigned long instance) override
+    {
+        mOneShots.push_back({static_cast<long>(sampleId), static_cast<long>(instance)});
+    }
+
+    std::set<std::string> mFiles;
+    bool mPlayFails = false;
+    std::vector<std::string> mLoads;
+    std::vector<long> mUnloads;
+    std::vector<long> mPlays;
+    std::vector<std::pair<long, long>> mOneShots;
+    unsigned long mCategory = 0;
+    float mVolume = 0.0f;
+};
+
+TEST(VHGameUtilitiesTest, LoadSoundTriesTheSoundEndingsInTurn)
+{
+    struct Case
+    {
+        const char* name;
+        std::set<std::string> files;
+        std::vector<std::string> loads;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"boom", {"boom.wav", "boom.mp3"}, {"boom.wav"}, true},
+        {"boom", {"boom.mp3"}, {"boom.wav", "boom.mp3"}, true},
+        {"boom", {}, {"boom.wav", "boom.mp3"}, false},
+        {"a.WAV", {"a.WAV"}, {"a.WAV"}, true},
+        {"song.Mp3", {}, {"song.Mp3"}, false},
+        // Four characters are not a name with an ending.
+        {".mp3", {".mp3.mp3"}, {".mp3.wav", ".mp3.mp3"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSounds sounds;
+        sounds.mFiles = c.files;
+        long sample = 0;
+        long instance = 0;
+        VHLoadSound(c.name, 5, sample, instance, 0);
+        EXPECT_EQ(sounds.mLoads, c.loads);
+        EXPECT_EQ(sounds.mCategory, 5u);
+        EXPECT_EQ(sample >= 0, c.plays);
+        EXPECT_EQ(instance, c.plays ? 7 : -1);
+        EXPECT_TRUE(sounds.mOneShots.empty());
+    }
+}
+
+TEST(VHGameUtilitiesTest, ASoundThatCannotPlayIsGivenBackAndAOneShotIsRegistered)
+{
+    RecordingSounds sounds;
+    sounds.mFiles = {"horn.wav"};
+    sounds.mPlayFails = true;
+    long sample = 0;
+    long instance = 0;
+    VHLoadSound("horn.wav", 1, sample, instance, 1);
+    EXPECT_EQ(sample, -1);
+    EXPECT_EQ(instance, -1);
+    EXPECT_EQ(sounds.mUnloads, (std::vector<long>{41}));
+    EXPECT_TRUE(sounds.mOneShots.empty());
+
+    sounds.mPlayFails = false;
+    VHLoadSound("horn.wav", 1, sample, instance, 1);
+    EXPECT_EQ(sample, 42);
+    EXPECT_FLOAT_EQ(sounds.mVolume, 1.0f);
+    EXPECT_EQ(sounds.mOneShots, (std::vector<std::pair<long, long>>{{42, 7}}));
+
+    gSoundManager = nullptr;
+    VHLoadSound("horn.wav", 1, sample, instance, 1);
+    EXPECT_EQ(sample, -1);
+    EXPECT_EQ(instance, -1);
+    gSoundManager = &sounds;
+}
+
+TEST(VHGameUtilitiesTest, OnlyTheLocalPlayerHearsItsSounds)
+{
+    VHWorldTest::GameWorld world(2);
+    world.mWorld.mLocalPlayer = 1;
+    RecordingSounds sounds;
+    VHSoundObject sound;
+    sound.mSampleId = 12;
+    sound.mVolume = 0.5f;
+    EXPECT_EQ(VHPlayForLocalPlayer(world.Player(1), &sound), 7);
+    EXPECT_FLOAT_EQ(sounds.mVolume, 0.5f);
+    EXPECT_EQ(VHPlayForLocalPlayer(world.Player(2), &sound), -1);
+    EXPECT_EQ(VHPlayForLocalPlayer(world.Player(1), nullptr), -1);
+    EXPECT_EQ(sounds.mPlays, (std::vector<long>{12}));
+    sound.mSampleId = -1;
+}
+
+TEST(VHGameUtilitiesTest, CameraPointsDivideByTheDepthOnlyInThePerspectiveView)
+{
+    VHCameraProjection camera;
+    camera.mRows[0][3] = 1.0f;  // screen x = x + 1
+    camera.mRows[1][2] = 2.0f;  // depth = y + 2 z
+    camera.mRows[2][0] = -1.0f; // screen y = z - x
+    camera.mOrthographic[0] = 3.0f;
+    camera.mOrthographic[1] = 0.5f;
+    camera.mOrthographic[2] = 1.0f;
+    camera.mPerspective[0] = 2.0f;
+    camera.mPerspective[1] = 4.0f;
+    camera.mPerspective[2] = -2.0f;
+    struct Case
+    {
+        GE3DPoint point;
+        bool orthographic;
+        GE3DPoint expected;
+        float depth;
+    };
+    const Case cases[] = {
+        // depth 2 + 2 x 1 = 4: perspective divides by 4.
+        {{1.0f, 2.0f, 1.0f}, false, {1.0f, 0.0f, 3.5f}, 4.0f},
+        {{1.0f, 2.0f, 1.0f}, true, {6.0f, 0.0f, 3.0f}, 1.0f},
+        // A raw depth of 0 divides by 1, not by 0.
+        {{3.0f, 0.0f, 0.0f}, false, {8.0f, -6.0f, -2.0f}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        GE3DPoint point;
+        float depth = -1.0f;
+        VHGetCameraPoint(camera, c.orthographic, c.point, point, depth);
+        EXPECT_FLOAT_EQ(point.x, c.expected.x) << c.orthographic;
+        EXPECT_FLOAT_EQ(point.y, c.expected.y) << c.orthographic;
+        EXPECT_FLOAT_EQ(point.z, c.expected.z) << c.orthographic;
+        EXPECT_FLOAT_EQ(depth, c.depth) << c.orthographic;
+    }
+}
+
+} // namespace
