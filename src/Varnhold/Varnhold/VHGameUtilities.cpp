@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "ESChecksum.h"
+#include "ESErrorLog.h"
 #include "GEViewport.h"
+#include "TSReadWriteLock.h"
 #include "PlatText.h"
 #include "SESoundManager.h"
 #include "UResourceFile.h"
@@ -111,4 +114,32 @@ void VHGetCameraPoint(const VHCameraProjection& camera, bool orthographic, const
     cameraPoint.y = k * values[0] * Apply(camera.mRows[2], point);
     cameraPoint.z = k * (rawDepth * values[1] + values[2]);
     depth = h;
+}
+
+UWideString VHReportLoadFailure(const char* message, bool lockWorld, const ESChecksum* saved)
+{
+    std::string text = message != nullptr ? message : "";
+    if (saved == nullptr || gWorld == nullptr)
+        return UWideString(text.c_str());
+    ESChecksum current(saved->GetIsVerboseMode());
+    if (lockWorld)
+        gWorld->mLock->ReadLock();
+    gWorld->GetChecksum(current);
+    if (lockWorld)
+        gWorld->mLock->ReadUnlock();
+    text += " Game state checksum: " + std::to_string(current.GetTotalChecksum()) + " ";
+    std::vector<UString> differences;
+    if (saved->Compare(current, differences)) {
+        text += " (checksum OK)";
+    } else if (current.GetIsVerboseMode()) {
+        text += " (wrong checksum, see error log)";
+        ESDebugOut("%s (wrong checksum, see following errors)\r\n", text.c_str());
+        for (const UString& difference : differences)
+            ESDebugOut("%s", difference.GetText());
+        ESDebugOut("End checksum errors");
+    } else {
+        text += " (wrong checksum, game saved in release so extended info not available)";
+        ESDebugOut("%s", text.c_str());
+    }
+    return UWideString(text.c_str());
 }

@@ -6,6 +6,7 @@
 #include "UString.h"
 #include "UWideString.h"
 
+class ESChecksum;
 class VHPlayer;
 class VHSoundObject;
 
@@ -33,6 +34,10 @@ long VHPlayForLocalPlayer(const VHPlayer* player, const VHSoundObject* sound);
 // ids are -1 on failure. A one-shot sound gives its sample back when it has played.
 void VHLoadSound(const UString& name, unsigned long category, long& sampleId, long& instanceId,
                  long oneShot);
+// The text that reports a finished or failed load: the message, and with a saved checksum the
+// world's current one and whether they agree (differences go to the debug output). The world's
+// read lock is taken around the checksum when asked. The caller shows the text.
+UWideString VHReportLoadFailure(const char* message, bool lockWorld, const ESChecksum* saved);
 // The camera-space point of a world point and its depth, in the orthographic or perspective view.
 void VHGetCameraPoint(const GE3DPoint& point, GE3DPoint& cameraPoint, float& depth);
 void VHGetCameraPoint(const VHCameraProjection& camera, bool orthographic, const GE3DPoint& point,

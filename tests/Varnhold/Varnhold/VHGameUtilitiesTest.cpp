@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ESChecksum.h"
 #include "SESoundManager.h"
 #include "VHGameUtilities.h"
 #include "VHSoundObject.h"
@@ -158,6 +159,28 @@ TEST(VHGameUtilitiesTest, CameraPointsDivideByTheDepthOnlyInThePerspectiveView)
         EXPECT_FLOAT_EQ(point.y, c.expected.y) << c.orthographic;
         EXPECT_FLOAT_EQ(point.z, c.expected.z) << c.orthographic;
         EXPECT_FLOAT_EQ(depth, c.depth) << c.orthographic;
+    }
+}
+
+TEST(VHGameUtilitiesTest, ALoadReportComparesTheSavedChecksumWithTheWorlds)
+{
+    VHWorldTest::GameWorld world(2);
+    EXPECT_EQ(VHReportLoadFailure("Game loaded.", false, nullptr), "Game loaded.");
+    for (const bool verbose : {true, false}) {
+        SCOPED_TRACE(verbose);
+        ESChecksum same(verbose);
+        world.mWorld.GetChecksum(same);
+        const std::string total = std::to_string(same.GetTotalChecksum());
+        EXPECT_EQ(std::string(VHReportLoadFailure("Game loaded.", true, &same).GetText()),
+                  "Game loaded. Game state checksum: " + total + "  (checksum OK)");
+        ESChecksum other(verbose);
+        world.mWorld.GetChecksum(other);
+        other.AddChecksum("extra", 5);
+        const std::string ending =
+            verbose ? " (wrong checksum, see error log)"
+                    : " (wrong checksum, game saved in release so extended info not available)";
+        EXPECT_EQ(std::string(VHReportLoadFailure("Game loaded.", false, &other).GetText()),
+                  "Game loaded. Game state checksum: " + total + " " + ending);
     }
 }
 
