@@ -110,10 +110,11 @@ ESResult VHGameOptionsPlayer::Load(unsigned long, unsigned long, FSFile& file)
         result = file.Read(mIsReady);
     if (result == keseOK)
         result = file.Read(mComputerOnly);
-    // A slot kind beyond the known ones is damage, not a set-up.
-    if (result == keseOK && mType > kVHSlotNotPlaying) {
+    // A slot kind beyond the known ones is damage, not a set-up, even when the entry ends early.
+    if (mType > kVHSlotNotPlaying) {
         mType = kVHSlotEmpty;
-        result = keseBadData;
+        if (result == keseOK)
+            result = keseBadData;
     }
     mOriginalType = mType;
     return AsRecordResult(result);

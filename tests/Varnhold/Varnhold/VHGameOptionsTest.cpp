@@ -318,6 +318,12 @@ TEST_F(VHGameOptionsTest, TruncatedOrDamagedFormsAreMalformed)
     VHGameOptions loaded;
     EXPECT_EQ(LoadForm(damaged, 0, 231, loaded), keseBadData);
     EXPECT_LE(loaded.mPlayers[0].mType, kVHSlotNotPlaying);
+    // The same damage in a form that also ends inside the first entry's name.
+    damaged.resize(6);
+    VHGameOptions cut;
+    EXPECT_EQ(LoadForm(damaged, 0, 231, cut), keseBadData);
+    EXPECT_LE(cut.mPlayers[0].mType, kVHSlotNotPlaying);
+    EXPECT_EQ(cut.mPlayers[0].mOriginalType, cut.mPlayers[0].mType);
 }
 
 TEST_F(VHGameOptionsTest, LoadingDropsTableRowsThatDoNotExist)
