@@ -190,6 +190,18 @@ TEST_F(VHGameStateTest, ARandomMapGetsItsPlayersColoursAlliancesAndMap)
     EXPECT_EQ(mState.mOptions.mPlayers[1].mColorIndex, 1);
 }
 
+TEST_F(VHGameStateTest, AColourBeyondTheTableIsTheTablesDefaultColour)
+{
+    VHGameOptions options = Mixed();
+    options.mPlayers[0].mColor = kColors + 3;
+    ASSERT_TRUE(mState.Create(options, mError));
+    EXPECT_FLOAT_EQ(mState.mPlayers[1]->mColor.red, VHColorTable::sColor.red);
+    EXPECT_FLOAT_EQ(mState.mPlayers[1]->mColor.green, VHColorTable::sColor.green);
+    EXPECT_FLOAT_EQ(mState.mPlayers[1]->mColor.blue, VHColorTable::sColor.blue);
+    EXPECT_EQ(VHGetResourceLevel(kResourceLevels), nullptr);
+    EXPECT_EQ(VHGetResourceLevel(0)->mFood, 100);
+}
+
 TEST_F(VHGameStateTest, GameSpeedsTakeTheirFactorsAndTheCentreFollowsTheMapSize)
 {
     VHRandomMap::SetMapMaker(nullptr);
