@@ -6,6 +6,7 @@
 #include "ESErrorLog.h"
 #include "GEViewport.h"
 #include "TSReadWriteLock.h"
+#include "VHComputerPlayerHost.h"
 #include "PlatText.h"
 #include "SESoundManager.h"
 #include "UResourceFile.h"
@@ -142,4 +143,34 @@ UWideString VHReportLoadFailure(const char* message, bool lockWorld, const ESChe
         ESDebugOut("%s", text.c_str());
     }
     return UWideString(text.c_str());
+}
+
+void VHAttackPlayers(long playerIndex, bool defend)
+{
+    if (gWorld == nullptr)
+        return;
+    VHPlayer* const target = gWorld->GetPlayer(playerIndex);
+    if (target == nullptr)
+        return;
+    VHComputerPlayerHost& computers = VHComputerPlayer();
+    std::vector<VHPlayer*> attackers;
+    std::vector<VHPlayer*> defenders;
+    for (long slot = 1; slot < static_cast<long>(gWorld->mNumPlayers); ++slot) {
+        VHPlayer* const player = gWorld->GetPlayer(slot);
+        if (player == nullptr || player->mOutOfGame || !computers.HasComputerPlayer(player))
+            continue;
+        const int64_t number = player->mPlayerNumber;
+        const bool hostile = number >= 0 && number < kVHPlayerNumbers &&
+                             target->mDiplomaticStance[number] != kVHStanceAllied;
+        if (player != target && hostile)
+            attackers.push_back(player);
+        else
+            defenders.push_back(player);
+    }
+    for (auto it = attackers.rbegin(); it != attackers.rend(); ++it)
+        computers.AttackPlayer(*it, target);
+    if (!defend)
+        return;
+    for (auto it = defenders.rbegin(); it != defenders.rend(); ++it)
+        computers.DefendPlayer(*it, target);
 }

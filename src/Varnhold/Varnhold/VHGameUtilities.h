@@ -38,6 +38,9 @@ void VHLoadSound(const UString& name, unsigned long category, long& sampleId, lo
 // world's current one and whether they agree (differences go to the debug output). The world's
 // read lock is taken around the checksum when asked. The caller shows the text.
 UWideString VHReportLoadFailure(const char* message, bool lockWorld, const ESChecksum* saved);
+// The computer players turn against the player of that index: those the target is not allied
+// with attack it; with `defend` set the others come to its defence.
+void VHAttackPlayers(long playerIndex, bool defend);
 // The camera-space point of a world point and its depth, in the orthographic or perspective view.
 void VHGetCameraPoint(const GE3DPoint& point, GE3DPoint& cameraPoint, float& depth);
 void VHGetCameraPoint(const VHCameraProjection& camera, bool orthographic, const GE3DPoint& point,

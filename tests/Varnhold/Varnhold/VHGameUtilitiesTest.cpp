@@ -6,6 +6,7 @@
 
 #include "ESChecksum.h"
 #include "SESoundManager.h"
+#include "VHComputerPlayerHost.h"
 #include "VHGameUtilities.h"
 #include "VHSoundObject.h"
 #include "VHWorldTestSupport.h"
@@ -181,6 +182,61 @@ TEST(VHGameUtilitiesTest, ALoadReportComparesTheSavedChecksumWithTheWorlds)
                     : " (wrong checksum, game saved in release so extended info not available)";
         EXPECT_EQ(std::string(VHReportLoadFailure("Game loaded.", false, &other).GetText()),
                   "Game loaded. Game state checksum: " + total + " " + ending);
+    }
+}
+
+// Computer players in chosen slots whose combat orders are recorded as "attack 3" / "defend 3".
+class RecordingComputers : public VHComputerPlayerHost
+{
+public:
+    RecordingComputers() { VHSetComputerPlayerHost(this); }
+    ~RecordingComputers() override { VHSetComputerPlayerHost(nullptr); }
+    bool HasComputerPlayer(VHPlayer* player) override
+    {
+        return mSlots.count(player->mPlayerNumber) != 0;
+    }
+    void AttackPlayer(VHPlayer* player, VHPlayer* target) override
+    {
+        mOrders.push_back(std::to_string(player->mPlayerNumber) + " attacks " +
+                          std::to_string(target->mPlayerNumber));
+    }
+    void DefendPlayer(VHPlayer* player, VHPlayer* target) override
+    {
+        mOrders.push_back(std::to_string(player->mPlayerNumber) + " defends " +
+                          std::to_string(target->mPlayerNumber));
+    }
+    std::set<int64_t> mSlots;
+    std::vector<std::string> mOrders;
+};
+
+TEST(VHGameUtilitiesTest, ComputerPlayersTurnAgainstThePlayerOrComeToItsDefence)
+{
+    // Players 2 to 6 are computer players; 6 is out of the game; 1 is allied with 3 and 5.
+    VHWorldTest::GameWorld world(6);
+    for (long a = 1; a <= 6; ++a)
+        for (long b = 1; b <= 6; ++b)
+            world.Player(a)->mDiplomaticStance[b] = a == b ? kVHStanceAllied : 1;
+    world.SetMutualStance(1, 3, kVHStanceAllied);
+    world.SetMutualStance(1, 5, kVHStanceAllied);
+    world.Player(6)->mOutOfGame = true;
+    struct Case
+    {
+        long target;
+        bool defend;
+        std::vector<std::string> orders;
+    };
+    const Case cases[] = {
+        {1, true, {"4 attacks 1", "2 attacks 1", "5 defends 1", "3 defends 1"}},
+        {1, false, {"4 attacks 1", "2 attacks 1"}},
+        // A computer target is among its own defenders.
+        {2, true, {"5 attacks 2", "4 attacks 2", "3 attacks 2", "2 defends 2"}},
+        {9, true, {}},
+    };
+    for (const Case& c : cases) {
+        RecordingComputers computers;
+        computers.mSlots = {2, 3, 4, 5, 6};
+        VHAttackPlayers(c.target, c.defend);
+        EXPECT_EQ(computers.mOrders, c.orders) << c.target << " " << c.defend;
     }
 }
 
