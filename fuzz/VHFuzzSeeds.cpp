@@ -28,6 +28,7 @@
 #include "VHFuzzRecord.h"
 #include "VHFuzzSupport.h"
 #include "VHTeam.h"
+#include "VHGameOptions.h"
 
 namespace {
 
@@ -334,6 +335,39 @@ void UnitScriptSeeds()
         Seed("unit_script", name, Bytes(text.begin(), text.end()));
 }
 
+// The game options' saved form at each version the first byte chooses: the defaults, and a
+// campaign set-up with named players (its minor-199 form ends before the civilization name).
+void GameOptionsSeeds()
+{
+    VHGameOptions defaults;
+    VHGameOptions campaign;
+    for (unsigned long i = 0; i < kVHGameOptionsPlayers; ++i) {
+        campaign.mPlayers[i].mType = i % 5;
+        campaign.mPlayers[i].mName = i % 2 == 0 ? "Ansgar" : "";
+        campaign.mPlayers[i].mTeam = i % 3;
+    }
+    campaign.mGameType = kVHGameCampaignScenario;
+    campaign.mStartingEpoch = 2;
+    campaign.mEndingEpoch = 9;
+    campaign.mCampaignName = "Northern Campaign";
+    campaign.mCampaignScenarioName = "The Ford";
+    campaign.mCampaignScenario = 3;
+    campaign.mCampaignCivilizationName = "Vandals";
+    const auto form = [](const VHGameOptions& options) {
+        FSMemoryFile file(256, true, 1);
+        options.Save(file);
+        return FileBytes(file);
+    };
+    const Bytes plain = form(defaults);
+    const Bytes named = form(campaign);
+    Seed("game_options_load", "defaults-231", Prefixed(0, plain));
+    Seed("game_options_load", "campaign-231", Prefixed(0, named));
+    Seed("game_options_load", "campaign-200", Prefixed(1, named));
+    Seed("game_options_load", "campaign-199",
+         Prefixed(2, Bytes(named.begin(), named.end() - (4 + 8))));
+    Seed("game_options_load", "campaign-major-1", Prefixed(3, named));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -353,5 +387,6 @@ int main(int argc, char** argv)
     HolePunchSeeds();
     UnitScriptSeeds();
     TeamSeeds();
+    GameOptionsSeeds();
     return gFailed ? 1 : 0;
 }

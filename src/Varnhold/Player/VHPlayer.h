@@ -191,6 +191,13 @@ public:
     int64_t mLeftTime = 0;
     // The unit types that wonder healing heals (empty: none).
     std::vector<long> mWonderHealTypes;
+    // Set when the game is created: the civilization points the player may spend, the citizen
+    // bonus chosen in the staging screen, the second observer mark (observers watch and do not
+    // play) and whether one of the player's allies is human.
+    int64_t mCivilizationPoints = 0;
+    int64_t mCitizenBonus = 0;
+    bool mObserver = false;
+    bool mHasHumanAlly = false;
 
     // The player's wonders: the game time (ms) at which each was completed, in the order gained.
     unsigned long GetNumWonderUnits() const

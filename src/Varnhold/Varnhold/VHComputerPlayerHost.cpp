@@ -48,6 +48,10 @@ bool VHComputerPlayerHost::IsTakenBackByHuman(VHPlayer*)
 
 void VHComputerPlayerHost::RefreshResourceCenters(VHPlayer*) {}
 
+void VHComputerPlayerHost::AttackPlayer(VHPlayer*, VHPlayer*) {}
+
+void VHComputerPlayerHost::DefendPlayer(VHPlayer*, VHPlayer*) {}
+
 VHComputerPlayerHost& VHComputerPlayer()
 {
     return gComputerPlayerHost != nullptr ? *gComputerPlayerHost : gNullComputerPlayer;

@@ -35,6 +35,10 @@ public:
     virtual void RefreshResourceCenters(VHPlayer* player);
     // The mark the game state sets on a loaded computer player whose slot a human takes back.
     virtual bool IsTakenBackByHuman(VHPlayer* player);
+    // The combat manager of the player's computer player attacks, or comes to the defence of, the
+    // target player.
+    virtual void AttackPlayer(VHPlayer* player, VHPlayer* target);
+    virtual void DefendPlayer(VHPlayer* player, VHPlayer* target);
 };
 
 VHComputerPlayerHost& VHComputerPlayer();

@@ -1,0 +1,21 @@
+// The application's answers to the game model's questions about the game layer: the saved-game
+// version this program writes, the epoch choices of the current options and the preferences the
+// world reads when a game starts. Installed at start-up; the model's null answers hold until then.
+#pragma once
+
+#include "VHGameLayerHost.h"
+
+// The minor version of the saved games this program writes (a mod's save layout may raise it).
+extern unsigned long gSaveGameMinorVersion;
+
+class VHApplicationGameLayer : public VHGameLayerHost
+{
+public:
+    unsigned long GetSaveGameMinorVersion() override;
+    void EpochChoicesChanged(long oldCount) override;
+    UWideString GetLocalPlayerName() override;
+    bool WeatherEffectsOn() override;
+};
+
+// Installs the application's game layer as the model's seam.
+void VHInstallApplicationGameLayer();
