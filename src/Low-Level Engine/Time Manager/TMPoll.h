@@ -37,6 +37,6 @@ private:
     int64_t mPausedElapsed;
     unsigned long mMicroseconds;
     unsigned long mInterval;
-    bool mUsesCounter;
+    [[maybe_unused]] bool mUsesCounter;
     bool mRunning;
 };

@@ -32,7 +32,7 @@ public:
     static StringOverride sStringOverride;
 
 private:
-    void* mInstance;
+    [[maybe_unused]] void* mInstance;
     std::uint16_t mLanguage;
 };
 
