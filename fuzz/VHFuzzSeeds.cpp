@@ -21,10 +21,12 @@
 #include "UDataCompression.h"
 #include "UString.h"
 #include "UWideString.h"
+#include "VHStorm.h"
 #include "VHDTSchema.h"
 #include "VHDataText.h"
 #include "VHDbDataRoot.h"
 #include "VHDbFuzzTables.h"
+#include "VHEnvironmentManager.h"
 #include "VHFuzzRecord.h"
 #include "VHFuzzSupport.h"
 
@@ -313,6 +315,26 @@ void UnitScriptSeeds()
         Seed("unit_script", name, Bytes(text.begin(), text.end()));
 }
 
+// Environment chunks written by the manager: calm, and with two storms (one route-pending).
+void EnvironmentSeeds()
+{
+    for (int storms = 0; storms <= 2; storms += 2) {
+        VHEnvironmentManager manager;
+        for (int i = 0; i < storms; ++i) {
+            VHEMStorm* const storm = new VHEMStorm(kVHStormUnknown, &manager);
+            storm->mType = i == 0 ? kVHStormRain : kVHStormBlizzard;
+            storm->mState = i == 0 ? kVHStormTravelling : kVHStormWaitingForRoute;
+            storm->mPath = {{4, 5}, {6, 7}};
+            storm->mBounds = U2DRectangle<long>(9, 1, 8, 2);
+            manager.mStorms.push_back(storm);
+        }
+        manager.mWind = 1.3e-6f;
+        FSMemoryFile file(256, true, 1);
+        if (manager.Save(1, 0, file) == keseOK)
+            Seed("environment_load", "storms-" + std::to_string(storms), FileBytes(file));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -331,5 +353,6 @@ int main(int argc, char** argv)
     NetworkSeeds();
     HolePunchSeeds();
     UnitScriptSeeds();
+    EnvironmentSeeds();
     return gFailed ? 1 : 0;
 }

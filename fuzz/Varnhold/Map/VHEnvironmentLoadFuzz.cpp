@@ -1,0 +1,36 @@
+// The environment chunk of a saved game on any bytes: a chunk that loads saves back to the bytes
+// it was read from (up to where the reading stopped), its storms then drop their effects (there is
+// no effect manager), and a step runs on what is left.
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "FSMemoryFile.h"
+#include "VHEnvironmentManager.h"
+#include "VHFuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::unique_ptr<FSMemoryFile> file(VHFuzz::MemoryFile(data, size));
+    VHEnvironmentManager manager;
+    if (manager.Load(1, 0, *file) != keseOK) {
+        if (!manager.mStorms.empty())
+            std::abort();
+        return 0;
+    }
+    unsigned long read = 0;
+    file->GetPosition(read);
+    FSMemoryFile saved(256, true, 1);
+    if (manager.Save(1, 0, saved) != keseOK)
+        std::abort();
+    const unsigned long length = saved.GetDataLength();
+    const unsigned char* const bytes = saved.GetData();
+    if (length != read || std::memcmp(bytes, data, length) != 0)
+        std::abort();
+    manager.RepairPointers(1, 0);
+    if (!manager.mStorms.empty())
+        std::abort();
+    manager.SetEnabled(true);
+    manager.Step(1000);
+    return 0;
+}
