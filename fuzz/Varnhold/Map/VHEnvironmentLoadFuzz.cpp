@@ -1,6 +1,7 @@
-// The environment chunk of a saved game on any bytes: a chunk that loads saves back to the bytes
-// it was read from (up to where the reading stopped), its storms then drop their effects (there is
-// no effect manager), and a step runs on what is left.
+// The environment chunk of a saved game on any bytes: a chunk that loads saves back to as many
+// bytes as were read, and that save loads and saves again byte for byte (a storm's bounds are
+// saved twice and the second copy is the one kept, so the first save may differ from the input);
+// its storms then drop their effects (there is no effect manager), and a step runs on what is left.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -24,8 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (manager.Save(1, 0, saved) != keseOK)
         std::abort();
     const unsigned long length = saved.GetDataLength();
-    const unsigned char* const bytes = saved.GetData();
-    if (length != read || std::memcmp(bytes, data, length) != 0)
+    if (length != read)
+        std::abort();
+    std::unique_ptr<FSMemoryFile> again(VHFuzz::MemoryFile(saved.GetData(), length));
+    VHEnvironmentManager reloaded;
+    FSMemoryFile resaved(256, true, 1);
+    if (reloaded.Load(1, 0, *again) != keseOK || reloaded.Save(1, 0, resaved) != keseOK ||
+        resaved.GetDataLength() != length ||
+        std::memcmp(resaved.GetData(), saved.GetData(), length) != 0)
         std::abort();
     manager.RepairPointers(1, 0);
     if (!manager.mStorms.empty())

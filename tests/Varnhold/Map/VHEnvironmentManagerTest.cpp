@@ -362,4 +362,28 @@ TEST_F(VHEnvironmentManagerTest, StormPastItsEndTimeEndsAndIsRemoved)
     EXPECT_FALSE(mEffects.mStorms[9]->mActive);
 }
 
+TEST_F(VHEnvironmentManagerTest, ALoadedChunkStepsOnAsTheSavedOne)
+{
+    // Stepped on from a saved chunk and the same generator state, the weather follows the
+    // original step for step.
+    mManager.SetEnabled(true);
+    for (unsigned long step = 0; step < 7; ++step)
+        mManager.Tick(step * 5000);
+    const std::vector<uint8_t> saved = Save(mManager);
+    const URandom at = mGenerator.mRandom;
+    std::vector<std::vector<uint8_t>> original;
+    for (unsigned long step = 7; step < 30; ++step) {
+        mManager.Tick(step * 5000);
+        original.push_back(Save(mManager));
+    }
+    mGenerator.mRandom = at;
+    VHEnvironmentManager loaded;
+    ASSERT_EQ(Load(loaded, saved), keseOK);
+    loaded.SetEnabled(true);
+    for (unsigned long step = 7; step < 30; ++step) {
+        loaded.Tick(step * 5000);
+        ASSERT_EQ(Save(loaded), original[step - 7]) << step;
+    }
+}
+
 } // namespace
