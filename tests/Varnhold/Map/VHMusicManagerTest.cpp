@@ -12,14 +12,17 @@
 #include "VHDbMediaFakes.h"
 #include "VHEnvironmentTestSupport.h"
 #include "VHMusicObject.h"
+#include "VHTechTree.h"
+#include "VHWorldTestSupport.h"
 
 namespace {
 
-// Three pieces of epoch 0.
-const char* const kMusic = "label,mFileName,mReverbGain,mInEpoch[0]\n"
-                           "a,stone,0.5,1\n"
-                           "b,bronze,0.25,1\n"
-                           "c,iron,0,1\n";
+// Three pieces of epoch 0 and one of epoch 1.
+const char* const kMusic = "label,mFileName,mReverbGain,mInEpoch[0],mInEpoch[1]\n"
+                           "a,stone,0.5,1,0\n"
+                           "b,bronze,0.25,1,0\n"
+                           "c,iron,0,1,0\n"
+                           "d,gold,0,0,1\n";
 
 // The scores of the conductor fake, with what the music thread asks of it. A score answers busy
 // to its unloads while `mBusyUnloads` lasts.
@@ -249,6 +252,46 @@ TEST_F(VHMusicManagerTest, DestructionStopsThePlayingPiece)
     mManager.reset();
     EXPECT_EQ(mConductor.mLoaded.count(score), 0u);
     EXPECT_EQ(mConductor.Calls().back(), "stop");
+}
+
+TEST_F(VHMusicManagerTest, NextSongChangesThePieceOfTheLocalPlayersEpoch)
+{
+    VHWorldTest::GameWorld world(1);
+    VHPlayer* const local = world.Player(1);
+    local->mTechTree = new VHTechTree();
+    world.mWorld.SetCurrentPlayer(local);
+    struct Case
+    {
+        long epoch;
+        bool changes; // epoch 1 has one piece only: it keeps playing
+    } cases[] = {{0, true}, {1, false}};
+    for (const Case& c : cases) {
+        local->mTechTree->mCurrentEpoch = c.epoch;
+        Start();
+        VHMusicObject* const first = mManager->GetMusic();
+        const long firstScore = mManager->GetScoreID();
+        ASSERT_TRUE(first->IsInEpoch(static_cast<unsigned long>(c.epoch)));
+        mConductor.Calls();
+        // The thread waits for its next request; the song timer's work runs here.
+        mManager->NextSong();
+        EXPECT_EQ(mManager->GetState(), kVHMusicPlaying);
+        EXPECT_GE(mManager->GetTimeToNextSong(), kVHMusicShortestSong);
+        EXPECT_LE(mManager->GetTimeToNextSong(), kVHMusicLongestSong);
+        if (c.changes) {
+            ASSERT_NE(mManager->GetMusic(), first);
+            EXPECT_EQ(mConductor.Calls(),
+                      (std::vector<std::string>{"stop", "intensity 0",
+                                                "play " + std::to_string(mManager->GetScoreID())}));
+            EXPECT_EQ(mConductor.mLoaded.count(firstScore), 0u);
+            EXPECT_EQ(first->GetUseCount(), 0);
+        } else {
+            EXPECT_EQ(mManager->GetMusic(), first);
+            EXPECT_TRUE(mConductor.Calls().empty());
+        }
+        mManager->Stop();
+        Handled();
+    }
+    world.mWorld.SetCurrentPlayer(nullptr);
 }
 
 } // namespace
