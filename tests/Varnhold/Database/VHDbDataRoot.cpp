@@ -585,6 +585,11 @@ DataRoot::DataRoot()
     WriteData("textures/ColorPalette.tga", PaletteTarga());
 }
 
+void DataRoot::WriteAmbientSounds() const
+{
+    WriteData("db/dbambientsounds.csv", Csv("dbambientsounds", AmbientSoundRows()));
+}
+
 std::string LobbyPersistentFile(const std::vector<LobbyUser>& users, int count)
 {
     std::string bytes = "QORPERSIST";

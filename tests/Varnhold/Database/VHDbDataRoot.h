@@ -177,6 +177,8 @@ public:
     // The same, with the unit tests' dbobjects and their unit AI scripts.
     void WriteUnitFixtureTables(bool pathRows = false, bool lifeRows = false) const;
     void WriteUnitAIScripts() const;
+    // Replaces dbambientsounds by the ambient sound tests' rows (AmbientSoundRows).
+    void WriteAmbientSounds() const;
 };
 
 } // namespace VHDbDataRoot

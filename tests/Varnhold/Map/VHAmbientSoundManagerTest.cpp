@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "FSFileSpec.h"
+#include "FSPath.h"
 #include "VHDbDataRoot.h"
+#include "VHDbStartup.h"
 #include "VHDbMediaFakes.h"
 #include "VHEnvironmentTestSupport.h"
 #include "VHSoundObject.h"
@@ -334,6 +337,24 @@ TEST_F(VHAmbientSoundManagerTest, AnOverdueTownCallIsRescheduledNotPlayed)
                 << c.overdue;
         }
     }
+}
+
+TEST_F(VHAmbientSoundManagerTest, TheStartUpReaderFillsTheProgramsManager)
+{
+    VHDbDataRoot::DataRoot root;
+    root.WriteAmbientSounds();
+    FSPath* const path = new FSPath();
+    path->AddDirectory(FSFileSpec(root.DataFolder()), true);
+    VHDbTableReaders readers;
+    readers.ambientSounds = &VHLoadAmbientSounds;
+    VHDbStartupFailure failure;
+    EXPECT_EQ(VHDbLoadLateTables(path, readers, failure), keseOK);
+    ASSERT_EQ(gAmbientSoundManager.mSounds.size(),
+              static_cast<size_t>(VHDbDataRoot::kAmbientSoundRows + 2));
+    EXPECT_FLOAT_EQ(gAmbientSoundManager.GetEntry(kCitizens)->mMaximumVolume, 1.0f);
+    EXPECT_FLOAT_EQ(gAmbientSoundManager.GetEntry(kTown)->mProbability, 0.5f);
+    gAmbientSoundManager.ClearSounds();
+    path->Dereference();
 }
 
 } // namespace

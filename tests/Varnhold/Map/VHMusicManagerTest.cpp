@@ -258,7 +258,7 @@ TEST_F(VHMusicManagerTest, NextSongChangesThePieceOfTheLocalPlayersEpoch)
 {
     VHWorldTest::GameWorld world(1);
     VHPlayer* const local = world.Player(1);
-    local->mTechTree = new VHTechTree();
+    ASSERT_NE(local->GetTechTree(), nullptr);
     world.mWorld.SetCurrentPlayer(local);
     struct Case
     {
@@ -266,7 +266,7 @@ TEST_F(VHMusicManagerTest, NextSongChangesThePieceOfTheLocalPlayersEpoch)
         bool changes; // epoch 1 has one piece only: it keeps playing
     } cases[] = {{0, true}, {1, false}};
     for (const Case& c : cases) {
-        local->mTechTree->mCurrentEpoch = c.epoch;
+        local->GetTechTree()->mCurrentEpoch = c.epoch;
         Start();
         VHMusicObject* const first = mManager->GetMusic();
         const long firstScore = mManager->GetScoreID();
