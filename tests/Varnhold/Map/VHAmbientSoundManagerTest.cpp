@@ -9,9 +9,13 @@
 #include "FSPath.h"
 #include "VHDbDataRoot.h"
 #include "VHDbStartup.h"
+#include "VHEpochNumber.h"
 #include "VHDbMediaFakes.h"
 #include "VHEnvironmentTestSupport.h"
+#include "VHComplexUnit.h"
 #include "VHSoundObject.h"
+#include "VHUGAttackUnit.h"
+#include "VHUnitClass.h"
 
 namespace {
 
@@ -355,6 +359,48 @@ TEST_F(VHAmbientSoundManagerTest, TheStartUpReaderFillsTheProgramsManager)
     EXPECT_FLOAT_EQ(gAmbientSoundManager.GetEntry(kTown)->mProbability, 0.5f);
     gAmbientSoundManager.ClearSounds();
     path->Dereference();
+}
+
+TEST(VHAmbientWorldAnalyzerTest, CountsWhatTheViewHolds)
+{
+    struct Kind
+    {
+        int64_t category;
+        int64_t unitType;
+        int64_t resourceType;
+        bool fighter; // in unit set 113, attacking a unit
+    } kinds[] = {{6, 1, 0, false},   {0, 42, 0, false}, {0, 326, 0, false},
+                 {0, 327, 0, false}, {5, 10, 0, true},  {0, 2, 3, false}};
+    std::vector<std::unique_ptr<VHUnitClass>> classes;
+    std::vector<std::unique_ptr<VHComplexUnit>> units;
+    for (const Kind& kind : kinds) {
+        classes.push_back(std::make_unique<VHUnitClass>());
+        VHUnitClass& c = *classes.back();
+        c.mCategory = kind.category;
+        c.mUnitType = kind.unitType;
+        c.mResourceType = kind.resourceType;
+        c.mInSet113 = kind.fighter;
+        c.mEpoch = VHEpochFrom(1); // fighters count from epoch 1 to 8
+        units.push_back(std::make_unique<VHComplexUnit>());
+        units.back()->mUnitClass = &c;
+    }
+    VHUGAttackUnit attack(units[4].get(), nullptr, false, false);
+    units[4]->mCurrentGoal = &attack;
+    VHAmbientWorldAnalyzer analyzer;
+    for (const auto& unit : units) {
+        analyzer.CountUnit(unit.get());
+        analyzer.CountTree(unit.get());
+    }
+    analyzer.AddTree(units[0].get()); // counted as a tree without the resource test
+    units[4]->mCurrentGoal = nullptr;
+    EXPECT_EQ(analyzer.mCitizens, 1);
+    EXPECT_EQ(analyzer.mFarms, 1);
+    EXPECT_EQ(analyzer.mType326Units, 1);
+    EXPECT_EQ(analyzer.mType327Units, 1);
+    EXPECT_EQ(analyzer.mFighters, 1);
+    EXPECT_EQ(analyzer.mTrees, 2);
+    analyzer.Clear();
+    EXPECT_EQ(analyzer.mCitizens + analyzer.mFarms + analyzer.mFighters + analyzer.mTrees, 0);
 }
 
 } // namespace
