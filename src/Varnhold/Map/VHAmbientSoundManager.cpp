@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ESCallerLog.h"
 #include "FSFileSpec.h"
 #include "SESoundManager.h"
 #include "TMTime.h"
@@ -284,4 +285,16 @@ long VHAmbientSoundManager::RandomInteger(long low, long high)
     const long value =
         low + static_cast<long>(std::trunc(Draw() * static_cast<float>(high - low + 1)));
     return value == high + 1 ? high : value;
+}
+
+ESCallerLog& VHCosineCallerLog()
+{
+    static ESCallerLog sCosCallerLog(UString("UMCos VH-Level"), true, 500000);
+    return sCosCallerLog;
+}
+
+ESCallerLog& VHSineCallerLog()
+{
+    static ESCallerLog sSinCallerLog(UString("UMSin VH-Level"), true, 500000);
+    return sSinCallerLog;
 }

@@ -15,6 +15,7 @@
 #include "URandom.h"
 #include "VHDTRecords.h"
 
+class ESCallerLog;
 class FSFile;
 class FSFileSpec;
 class SESMInstanceNode;
@@ -178,3 +179,8 @@ extern VHAmbientSoundManager gAmbientSoundManager;
 
 // The ambient-sound reader of the database start-up: gAmbientSoundManager.Load.
 ESResult VHLoadAmbientSounds(FSFileSpec* file);
+
+// The game level's caller logs of the cosine and sine helpers ("UMCos VH-Level", "UMSin
+// VH-Level"), made on first use; nothing records into them at present.
+ESCallerLog& VHCosineCallerLog();
+ESCallerLog& VHSineCallerLog();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ESCallerLog.h"
 #include "FSFileSpec.h"
 #include "FSPath.h"
 #include "VHDbDataRoot.h"
@@ -357,6 +358,9 @@ TEST_F(VHAmbientSoundManagerTest, TheStartUpReaderFillsTheProgramsManager)
               static_cast<size_t>(VHDbDataRoot::kAmbientSoundRows + 2));
     EXPECT_FLOAT_EQ(gAmbientSoundManager.GetEntry(kCitizens)->mMaximumVolume, 1.0f);
     EXPECT_FLOAT_EQ(gAmbientSoundManager.GetEntry(kTown)->mProbability, 0.5f);
+    EXPECT_STREQ(VHCosineCallerLog().GetName().GetText(), "UMCos VH-Level");
+    EXPECT_STREQ(VHSineCallerLog().GetName().GetText(), "UMSin VH-Level");
+    EXPECT_EQ(VHSineCallerLog().GetReportInterval(), 500000u);
     gAmbientSoundManager.ClearSounds();
     path->Dereference();
 }
