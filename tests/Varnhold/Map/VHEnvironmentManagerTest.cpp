@@ -386,4 +386,37 @@ TEST_F(VHEnvironmentManagerTest, ALoadedChunkStepsOnAsTheSavedOne)
     }
 }
 
+TEST_F(VHEnvironmentManagerTest, ANewStormMakesItsEffectAndAsksForItsRoute)
+{
+    struct Case
+    {
+        long type;
+        long graphic;
+        bool severe;
+    } cases[] = {{kVHStormRain, kVHRainEffect, false},
+                 {kVHStormHurricane, kVHRainEffect, true},
+                 {kVHStormSnow, kVHSnowEffect, false},
+                 {kVHStormBlizzard, kVHSnowEffect, true}};
+    for (const Case& c : cases) {
+        VHEMStorm storm(c.type, &mManager);
+        ASSERT_NE(storm.mEffect, nullptr) << c.type;
+        EXPECT_EQ(mEffects.mGraphics.back(), c.graphic);
+        EXPECT_EQ(storm.mName, UWideString(VHEMStorm::GetTypeName(c.type)));
+        EXPECT_EQ(storm.mIsSevere, c.severe);
+        // The effect gives its bounds and is switched on; without a path service the route
+        // request finds nothing to ask and the next step goes travelling.
+        EXPECT_EQ(storm.mBounds, (U2DRectangle<long>(5, 1, 4, 2)));
+        FakeStorm* const effect = mEffects.mStorms[storm.GetEffectHandle()];
+        EXPECT_TRUE(effect->mActive);
+        EXPECT_EQ(storm.mState, kVHStormWaitingForRoute);
+        storm.Step(10);
+        EXPECT_EQ(storm.mState, kVHStormTravelling);
+    }
+    // A storm of no type starts nothing.
+    const size_t made = mEffects.mGraphics.size();
+    VHEMStorm blank(kVHStormUnknown, &mManager);
+    EXPECT_EQ(mEffects.mGraphics.size(), made);
+    EXPECT_EQ(blank.mState, kVHStormCreated);
+}
+
 } // namespace

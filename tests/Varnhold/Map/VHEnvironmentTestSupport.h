@@ -68,12 +68,25 @@ public:
         mStorms[handle] = storm;
         return storm;
     }
+    // A new storm effect (handle 1000 up) for the graphic, its route recorded.
+    VHE3DStorm* CreateWeatherEffect(const std::vector<U2DPoint<long>>& points,
+                                    long graphicEffect) override
+    {
+        mGraphics.push_back(graphicEffect);
+        mRoutes.push_back(points);
+        FakeStorm* const storm = Add(1000 + static_cast<long>(mGraphics.size()));
+        storm->mBounds = U2DRectangle<long>(5, 1, 4, 2);
+        storm->mActive = false;
+        return storm;
+    }
     VHE3DStorm* GetStormEffect(long handle) override
     {
         auto found = mStorms.find(handle);
         return found != mStorms.end() ? found->second : nullptr;
     }
     std::map<long, FakeStorm*> mStorms;
+    std::vector<long> mGraphics;
+    std::vector<std::vector<U2DPoint<long>>> mRoutes;
 };
 
 // A memory file whose writes fail (keseFailed) once `limit` bytes are written.
