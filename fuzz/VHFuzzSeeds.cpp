@@ -21,10 +21,12 @@
 #include "UDataCompression.h"
 #include "UString.h"
 #include "UWideString.h"
+#include "VHStorm.h"
 #include "VHDTSchema.h"
 #include "VHDataText.h"
 #include "VHDbDataRoot.h"
 #include "VHDbFuzzTables.h"
+#include "VHEnvironmentManager.h"
 #include "VHFuzzRecord.h"
 #include "VHFuzzSupport.h"
 #include "VHTeam.h"
@@ -366,6 +368,24 @@ void GameOptionsSeeds()
     Seed("game_options_load", "campaign-199",
          Prefixed(2, Bytes(named.begin(), named.end() - (4 + 8))));
     Seed("game_options_load", "campaign-major-1", Prefixed(3, named));
+// Environment chunks written by the manager: calm, and with two storms (one route-pending).
+void EnvironmentSeeds()
+{
+    for (int storms = 0; storms <= 2; storms += 2) {
+        VHEnvironmentManager manager;
+        for (int i = 0; i < storms; ++i) {
+            VHEMStorm* const storm = new VHEMStorm(kVHStormUnknown, &manager);
+            storm->mType = i == 0 ? kVHStormRain : kVHStormBlizzard;
+            storm->mState = i == 0 ? kVHStormTravelling : kVHStormWaitingForRoute;
+            storm->mPath = {{4, 5}, {6, 7}};
+            storm->mBounds = U2DRectangle<long>(9, 1, 8, 2);
+            manager.mStorms.push_back(storm);
+        }
+        manager.mWind = 1.3e-6f;
+        FSMemoryFile file(256, true, 1);
+        if (manager.Save(1, 0, file) == keseOK)
+            Seed("environment_load", "storms-" + std::to_string(storms), FileBytes(file));
+    }
 }
 
 } // namespace
@@ -388,5 +408,6 @@ int main(int argc, char** argv)
     UnitScriptSeeds();
     TeamSeeds();
     GameOptionsSeeds();
+    EnvironmentSeeds();
     return gFailed ? 1 : 0;
 }

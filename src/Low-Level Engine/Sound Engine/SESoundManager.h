@@ -39,6 +39,28 @@ public:
         (void)instance;
         return false;
     }
+    // Starts a sound as Play does and hands back its instance node with one reference for the
+    // caller; null when nothing plays.
+    virtual SESMInstanceNode* PlayAndReturnReferencedNode(unsigned long sampleId, float volume,
+                                                          float pan, float pitch, bool loop,
+                                                          char* name)
+    {
+        (void)sampleId;
+        (void)volume;
+        (void)pan;
+        (void)pitch;
+        (void)loop;
+        (void)name;
+        return nullptr;
+    }
+    // The volume, pan and pitch of a playing instance.
+    virtual void SetSoundParameters(SESMInstanceNode* node, float volume, float pan, float pitch)
+    {
+        (void)node;
+        (void)volume;
+        (void)pan;
+        (void)pitch;
+    }
 };
 
 // The running sound manager; null without sound (loads then fail).

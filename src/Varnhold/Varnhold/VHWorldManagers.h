@@ -5,6 +5,12 @@
 // manager.
 #pragma once
 
+#include <vector>
+
+#include "U2DPoint.h"
+
+class VHE3DStorm;
+
 class VHWorldEffectManager
 {
 public:
@@ -12,6 +18,22 @@ public:
 
     // Every effect of the game is removed; the manager stays.
     virtual void ClearEffects() {}
+
+    // Storms: a weather effect of a graphic effect along a route of tiles (the manager keeps its
+    // own reference; null when none was made), and the storm effect of a handle (null when the
+    // handle names no effect or one of another kind).
+    virtual VHE3DStorm* CreateWeatherEffect(const std::vector<U2DPoint<long>>& points,
+                                            long graphicEffect)
+    {
+        (void)points;
+        (void)graphicEffect;
+        return nullptr;
+    }
+    virtual VHE3DStorm* GetStormEffect(long handle)
+    {
+        (void)handle;
+        return nullptr;
+    }
 };
 
 class VHWorldScenarioManager

@@ -145,6 +145,32 @@ std::string TechTreeText(bool fifteenth, bool inserted)
     return text;
 }
 
+std::string AmbientSoundRows()
+{
+    std::string rows = "label,mIndex,mSoundID,mMaximumVolume,mStartVolume,mFadeUp,mFadeDown,"
+                       "mProbability,mIntervalSeconds\n";
+    const auto row = [&rows](const std::string& index, long sound, const char* maximum,
+                             const char* start, const char* probability) {
+        rows += "sound" + index + "," + index + "," + std::to_string(sound) + "," + maximum + "," +
+                start + ",1.5,0.5," + probability + ",30\n";
+    };
+    for (long index = 0; index < kAmbientSoundRows; ++index) {
+        const std::string name = std::to_string(index);
+        const long sound = index == 4 ? 500 : index;
+        if (index == 1)
+            row(name, sound, "1", "0.02", "1");
+        else if (index == 7)
+            row(name, sound, "0.5", "0", "1");
+        else if (index == 18)
+            row(name, sound, "0.5", "0.1", "0.5");
+        else
+            row(name, sound, "0.5", "0.1", "1");
+    }
+    row("99", 1, "0.5", "0.1", "1");
+    row("-1", 1, "0.5", "0.1", "1");
+    return rows;
+}
+
 std::string UnitSetRows()
 {
     // Row 0: family 1 but its type 2, with row 3 added and row 4 taken away; row 1 empty; row 2 a
@@ -557,6 +583,11 @@ DataRoot::DataRoot()
         WriteData(name, text);
     WriteData("db/dbrandommap.dat", RandomMapImage());
     WriteData("textures/ColorPalette.tga", PaletteTarga());
+}
+
+void DataRoot::WriteAmbientSounds() const
+{
+    WriteData("db/dbambientsounds.csv", Csv("dbambientsounds", AmbientSoundRows()));
 }
 
 std::string LobbyPersistentFile(const std::vector<LobbyUser>& users, int count)

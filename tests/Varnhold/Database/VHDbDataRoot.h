@@ -43,6 +43,15 @@ std::vector<std::pair<std::string, std::string>> TableTexts();
 // to families 1, 1, 2, 2, 3, 3.
 std::string UnitSetRows();
 
+// The dbambientsounds rows (CSV, with its header line) of the ambient sound tests: one row for every
+// index from 0 to kAmbientSoundRows - 1 (sound object = index, except row 4's 500, which does not
+// exist), then rows of index 99 and -1, which lie outside the table. Every row has maximum volume
+// 0.5, start volume 0.1, fade up 1.5, fade down 0.5, probability 1 and an interval of 30 s, except
+// the citizens bed (row 1: maximum 1, start 0.02), the night bed (row 7: start 0) and the town call
+// (row 18: probability 0.5).
+constexpr long kAmbientSoundRows = 23;
+std::string AmbientSoundRows();
+
 // dbrandommap.dat: a count and kRandomMapRows records of 132 bytes.
 constexpr uint32_t kRandomMapRows = 2;
 std::string RandomMapImage();
@@ -168,6 +177,8 @@ public:
     // The same, with the unit tests' dbobjects and their unit AI scripts.
     void WriteUnitFixtureTables(bool pathRows = false, bool lifeRows = false) const;
     void WriteUnitAIScripts() const;
+    // Replaces dbambientsounds by the ambient sound tests' rows (AmbientSoundRows).
+    void WriteAmbientSounds() const;
 };
 
 } // namespace VHDbDataRoot
