@@ -39,6 +39,31 @@ public:
         (void)instance;
         return false;
     }
+
+    // Unit sounds. A new instance of a sample as a node that holds one reference for the caller
+    // (null when nothing plays); a playing node's volume, pan and pitch; whether the manager still
+    // knows the node; the sample id a node plays (-1 for none).
+    virtual SESMInstanceNode* PlayAndReturnReferencedNode(unsigned long sampleId, float volume,
+                                                          float pan, float pitch, bool loop,
+                                                          char* name)
+    {
+        (void)sampleId, (void)volume, (void)pan, (void)pitch, (void)loop, (void)name;
+        return nullptr;
+    }
+    virtual void SetSoundParameters(SESMInstanceNode* node, float volume, float pan, float pitch)
+    {
+        (void)node, (void)volume, (void)pan, (void)pitch;
+    }
+    virtual bool IsValidNode(SESMInstanceNode* node)
+    {
+        (void)node;
+        return false;
+    }
+    virtual long GetNodeSample(SESMInstanceNode* node)
+    {
+        (void)node;
+        return -1;
+    }
 };
 
 // The running sound manager; null without sound (loads then fail).

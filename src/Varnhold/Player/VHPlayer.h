@@ -187,6 +187,8 @@ public:
     int64_t mLeftTime = 0;
     // The unit types that wonder healing heals (empty: none).
     std::vector<long> mWonderHealTypes;
+    // Set by the instant-build cheat code: the buildings' production finishes in the next tick.
+    bool mInstantBuild = false;
 
 private:
     void DeleteOwned();

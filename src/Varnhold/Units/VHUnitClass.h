@@ -116,7 +116,8 @@ public:
     virtual void UnloadMedia(VHPlayer* player);
     virtual void Update(VHComplexUnit* unit);
     virtual void UpdateEffects(VHComplexUnit* unit);
-    virtual void Animate(VHComplexUnit* unit);
+    // Advances the unit's animation by the tick; the number of frames advanced (0 when none).
+    virtual long Animate(VHComplexUnit* unit);
     virtual void UnitDied(VHComplexUnit* unit);
     virtual void FindSafeLocation(VHComplexUnit* unit);
     virtual void NextWaypoint(VHComplexUnit* unit);
@@ -423,6 +424,39 @@ public:
     // overridable slots of the two constructors.
     static void Construct(VHUnitClass& unitClass, long isComplex, const VHUnitClassRecord* record,
                           VHPhysicsModel* model);
+
+    // Movement beside the slots (VHUnitClassPaths.cpp). AddWaypointAt adds a waypoint at the
+    // terrain height of (x, y); off the map only with `closest`, on the map's closest tile.
+    // PathToward lays waypoints along the straight line from `from` to `to`.
+    void AddWaypointAt(VHComplexUnit* unit, float x, float y, float z, bool closest);
+    void PathToward(VHComplexUnit* unit, const GE3DPoint& from, const GE3DPoint& to, bool flag);
+    // Brings the unit to its tile's centre: with a goal at once, facing the centre; without one
+    // through a location goal there.
+    void MoveToTileCentre(VHComplexUnit* unit);
+
+    // Per-tick upkeep (VHUnitClassUpkeep.cpp). UpdateBuilding is a building's whole tick;
+    // UpdateBuilding, UpdateCloakDetection and UpdateCamouflageTimer are overridable (simulation).
+    void UpdateBuilding(VHComplexUnit* building);
+    static void UpdateBuildingBody(VHUnitClass& unitClass, VHComplexUnit* building);
+    void HealGarrison(VHComplexUnit* building);
+    // A unit the healer can heal and reach within the radius (0: its line of sight).
+    bool FindTargetNear(VHComplexUnit* healer, float radius, VHUnit** out);
+    void Regenerate(VHComplexUnit* unit);
+    void RegeneratePower(VHComplexUnit* unit);
+    void UpdateCloakDetection(VHComplexUnit* unit);
+    static void UpdateCloakDetectionBody(VHUnitClass& unitClass, VHComplexUnit* unit);
+    void UpdateCamouflageTimer(VHComplexUnit* unit);
+    static void UpdateCamouflageTimerBody(VHUnitClass& unitClass, VHComplexUnit* unit);
+    void UpdateAnimal(VHComplexUnit* unit);
+    void UpdateTrail(VHComplexUnit* unit);
+    void UpdateRipples(VHComplexUnit* unit);
+    void CreateRipples(VHComplexUnit* unit);
+    // An empty hook of the kinds' ticks.
+    void Fn157269(VHComplexUnit* unit);
+
+    // Unit sound (VHUnitClassAnimation.cpp): keeps the playing frame sound's volume, pan and pitch
+    // up to date, every third tick by unit id.
+    void RefreshSound(VHComplexUnit* unit);
 
 protected:
     // The base-object constructor used by the kinds (its own overridable slot).

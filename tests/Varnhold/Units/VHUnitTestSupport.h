@@ -16,6 +16,9 @@
 #include "VHComplexUnit.h"
 #include "FSPath.h"
 #include "VHCombatTables.h"
+#include "SESoundManager.h"
+#include "VHGraphicObject.h"
+#include "VHPhysicsModel.h"
 #include "VHDbDataRoot.h"
 #include "VHGameTableHost.h"
 #include "VHMap.h"
@@ -45,7 +48,7 @@ public:
     ~DrivenSimulation() override { VHSetSimulationHost(nullptr); }
 
     unsigned long GetGameTime() override { return mTime; }
-    unsigned long GetTickLength() override { return 100; }
+    unsigned long GetTickLength() override { return mTickLength; }
     long GetRandom(long low, long high) override
     {
         ++mDraws;
@@ -70,6 +73,13 @@ public:
     {
         mAirportsRemoved.push_back(airport);
     }
+
+    // The tick's length and count, and whether air traffic control has room for an airplane.
+    unsigned long GetTickCount() override { return mTickCount; }
+    bool HasAirTrafficRoom(VHPlayer*, long, long) override { return mAirTrafficRoom; }
+    unsigned long mTickLength = 100;
+    unsigned long mTickCount = 0;
+    bool mAirTrafficRoom = false;
 
     unsigned long mTime = 0;
     long mSwapKind = 0;
@@ -115,6 +125,29 @@ public:
     std::vector<VHUnit*> mForgotten;
     long mSelectionRefreshes = 0;
     bool mFreeCamera = false;
+
+    // The camera's view of every point: the same projection, as a test sets it.
+    void GetCameraPoint(const GE3DPoint&, float& x, float& y, float& depth) override
+    {
+        x = mCameraX;
+        y = mCameraY;
+        depth = mCameraDepth;
+    }
+    float GetViewportAspectRatio() override { return mAspectRatio; }
+    bool IsModelInView(VHUnit*) override { return mModelInView; }
+    VHEffectHandle CreateEffectBetweenUnits(VHUnit* from, VHUnit* to,
+                                            VHGraphicEffect* effect) override
+    {
+        mBetween.push_back({from, to});
+        (void)effect;
+        return static_cast<VHEffectHandle>(mBetween.size());
+    }
+    float mCameraX = 0.0f;
+    float mCameraY = 0.0f;
+    float mCameraDepth = 1.0f;
+    float mAspectRatio = 0.75f;
+    bool mModelInView = false;
+    std::vector<std::pair<VHUnit*, VHUnit*>> mBetween;
 };
 
 // The minimap: dot moves and pings.
@@ -500,6 +533,142 @@ public:
     unsigned long mSavedRows;
     unsigned long mSavedColumns;
     int64_t** mSavedTargeting;
+};
+
+// The sound manager of the unit sound tests: instances are nodes it keeps until it is destroyed;
+// plays, parameter changes and stops are recorded.
+class RecordingSounds : public SESoundManager
+{
+public:
+    struct Node : SESMInstanceNode
+    {
+        unsigned long mSample = 0;
+        float mVolume = 0.0f;
+        float mPan = 0.0f;
+        float mPitch = 1.0f;
+        bool mLoop = false;
+        bool mStopped = false;
+        long mUpdates = 0;
+    };
+    RecordingSounds() { gSoundManager = this; }
+    ~RecordingSounds() override
+    {
+        gSoundManager = nullptr;
+        for (Node* const node : mNodes)
+            node->Dereference();
+    }
+    long Load(const UString&, unsigned long, unsigned long) override { return -1; }
+    ESResult Unload(unsigned long) override { return keseOK; }
+    long Play(unsigned long sampleId, float, float, float, bool, char*) override
+    {
+        mOneShots.push_back(sampleId);
+        return static_cast<long>(mOneShots.size());
+    }
+    void RegisterOneShotSound(unsigned long, unsigned long) override {}
+    void Stop(SESMInstanceNode* node, bool) override { static_cast<Node*>(node)->mStopped = true; }
+    bool GetIsLooping(SESMInstanceNode* node) override { return static_cast<Node*>(node)->mLoop; }
+    SESMInstanceNode* PlayAndReturnReferencedNode(unsigned long sampleId, float volume, float pan,
+                                                  float pitch, bool loop, char*) override
+    {
+        // One reference for the manager (made with the node), one for the caller.
+        Node* const node = new Node();
+        node->Reference();
+        node->mSample = sampleId;
+        node->mVolume = volume;
+        node->mPan = pan;
+        node->mPitch = pitch;
+        node->mLoop = loop;
+        mNodes.push_back(node);
+        return node;
+    }
+    void SetSoundParameters(SESMInstanceNode* node, float volume, float pan, float pitch) override
+    {
+        Node* const n = static_cast<Node*>(node);
+        n->mVolume = volume;
+        n->mPan = pan;
+        n->mPitch = pitch;
+        ++n->mUpdates;
+    }
+    bool IsValidNode(SESMInstanceNode* node) override
+    {
+        for (Node* const n : mNodes) {
+            if (n == node)
+                return !n->mStopped;
+        }
+        return false;
+    }
+    long GetNodeSample(SESMInstanceNode* node) override
+    {
+        return static_cast<long>(static_cast<Node*>(node)->mSample);
+    }
+
+    std::vector<Node*> mNodes;
+    std::vector<unsigned long> mOneShots;
+};
+
+// The land movement model of the tests: each step moves the unit up to mStep along its waypoints
+// (taking each waypoint reached off the queue) and counts the steps.
+class WaypointModel : public VHPhysicsModel
+{
+public:
+    void Step(VHComplexUnit* unit) override
+    {
+        ++mSteps;
+        float left = mStep;
+        while (left > 0.0f && !unit->mWaypoints.empty()) {
+            GE3DPoint position;
+            unit->GetPosition(position);
+            const GE3DPoint target = unit->mWaypoints.front().mPoint;
+            const float dx = target.x - position.x;
+            const float dy = target.y - position.y;
+            const float distance = std::sqrt(dx * dx + dy * dy);
+            if (distance <= left) {
+                unit->SetLocation(GE3DPoint(target.x, target.y, position.z), true);
+                unit->NextWaypoint();
+                left -= distance;
+            } else {
+                unit->SetLocation(GE3DPoint(position.x + dx / distance * left,
+                                            position.y + dy / distance * left, position.z),
+                                  true);
+                left = 0.0f;
+            }
+        }
+        unit->mVelocity = unit->mWaypoints.empty() ? 0.0f : mStep;
+    }
+    float mStep = 1.0f;
+    long mSteps = 0;
+};
+
+// A graphic object for a unit's animations; the unit's upgrade shows it until the end of the test.
+class TestGraphic
+{
+public:
+    explicit TestGraphic(VHComplexUnit* unit) : mUnit(unit)
+    {
+        mUnit->mPlayerUnitClass->mGraphic = &mObject;
+    }
+    ~TestGraphic() { mUnit->mPlayerUnitClass->mGraphic = nullptr; }
+    TestGraphic(const TestGraphic&) = delete;
+    TestGraphic& operator=(const TestGraphic&) = delete;
+
+    // Frames first to last of a slot, each shown `frameTime` ms, resting `hold` ms at the end.
+    void Slot(long slot, long first, long last, long frameTime, long hold, bool loops,
+              bool speedScaled = false, bool paired = false)
+    {
+        mObject.mFirstFrame[slot] = first;
+        mObject.mLastFrame[slot] = last;
+        mObject.mFrameCount[slot] = last - first + 1;
+        mObject.mFrameTime[slot] = frameTime;
+        mObject.mHoldTime[slot] = hold;
+        mObject.mLoops[slot] = loops;
+        mObject.mIsSpeedScaled[slot] = speedScaled;
+        mObject.mSharesFrames[slot] = paired;
+        mObject.mSound1Frame[slot] = -1;
+        mObject.mSound2Frame[slot] = -1;
+    }
+
+    VHComplexUnit* mUnit;
+    VHGraphicObject mObject;
 };
 
 } // namespace VHUnitTest
