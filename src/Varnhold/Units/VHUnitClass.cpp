@@ -624,7 +624,10 @@ void VHUnitClass::UnloadMedia(VHPlayer* player)
 }
 void VHUnitClass::Update(VHComplexUnit*) {}
 void VHUnitClass::UpdateEffects(VHComplexUnit*) {}
-void VHUnitClass::Animate(VHComplexUnit*) {}
+long VHUnitClass::Animate(VHComplexUnit*)
+{
+    return 0;
+}
 void VHUnitClass::FindSafeLocation(VHComplexUnit*) {}
 void VHUnitClass::NextWaypoint(VHComplexUnit*) {}
 void VHUnitClass::Heal(VHComplexUnit*) {}
@@ -633,7 +636,6 @@ void VHUnitClass::PathToGoal(VHComplexUnit* unit)
     sPathToGoal->Get<UnitBody>()(*this, unit);
 }
 void VHUnitClass::FindPath(VHComplexUnit*) {}
-void VHUnitClass::Attacked(VHComplexUnit*) {}
 
 VHUnitAction* VHUnitClass::FindAction(long id) const
 {

@@ -116,7 +116,8 @@ public:
     virtual void UnloadMedia(VHPlayer* player);
     virtual void Update(VHComplexUnit* unit);
     virtual void UpdateEffects(VHComplexUnit* unit);
-    virtual void Animate(VHComplexUnit* unit);
+    // The frames the unit's animation advanced this tick (0 when none).
+    virtual long Animate(VHComplexUnit* unit);
     virtual void UnitDied(VHComplexUnit* unit);
     virtual void FindSafeLocation(VHComplexUnit* unit);
     virtual void NextWaypoint(VHComplexUnit* unit);
@@ -424,12 +425,66 @@ public:
     static void Construct(VHUnitClass& unitClass, long isComplex, const VHUnitClassRecord* record,
                           VHPhysicsModel* model);
 
+    // Combat (VHUnitClassCombat.cpp). The weapon class of a hit is the attacker's launching class
+    // when it has one, else this class; the numbers come from the attacking player's upgrade of
+    // it. FireShot, FireOnAttackFrame, LaunchShot, ApplyHit and ApplyAreaDamage are overridable
+    // (simulation) and go through their slots.
+    void FireShot(VHComplexUnit* shooter);
+    void FireOnAttackFrame(VHComplexUnit* shooter, long framesAdvanced, long previousFrame);
+    void LaunchShot(VHComplexUnit* shooter, VHUnit* target, GE3DPoint& aim, VHComplexUnit* unused);
+    void LaunchFromTurret(VHComplexUnit* shooter, VHUnit* target, GE3DPoint& aim);
+    void ApplyHit(VHComplexUnit* attacker, VHUnit* target);
+    void ApplyAreaDamage(VHComplexUnit* attacker, float radius, float attack, long ammoType,
+                         long weapon, VHUnit* excluded);
+    // The damage multiplier of height: above 1 from high ground, below 1 from low ground.
+    float GetElevationFactor(VHComplexUnit* attacker, VHComplexUnit* target);
+    // The unit a flying projectile strikes, or null.
+    VHUnit* FindImpactUnit(VHComplexUnit* projectile);
+    bool FacesTarget(VHComplexUnit* unit, VHUnit* target, bool withinArc);
+    bool FacesPoint(VHComplexUnit* unit, const GE3DPoint& point, bool withinArc);
+    bool TurretsFacePoint(VHComplexUnit* unit, const GE3DPoint& point, bool withinArc);
+    // One tick of turret turning toward the current goal, or back to rest.
+    void TurnTurrets(VHComplexUnit* unit);
+    void TurnTurretsBack(VHComplexUnit* unit);
+    static void FireShotBody(VHUnitClass& unitClass, VHComplexUnit* shooter);
+    static void FireOnAttackFrameBody(VHUnitClass& unitClass, VHComplexUnit* shooter,
+                                      long framesAdvanced, long previousFrame);
+    static void LaunchShotBody(VHUnitClass& unitClass, VHComplexUnit* shooter, VHUnit* target,
+                               GE3DPoint& aim, VHComplexUnit* unused);
+    static void ApplyHitBody(VHUnitClass& unitClass, VHComplexUnit* attacker, VHUnit* target);
+    static void ApplyAreaDamageBody(VHUnitClass& unitClass, VHComplexUnit* attacker, float radius,
+                                    float attack, long ammoType, long weapon, VHUnit* excluded);
+    static void AttackedBody(VHUnitClass& unitClass, VHComplexUnit* unit);
+
+    // The per-tick land update shared by the land kinds (VHUnitClassUpdate.cpp); overridable
+    // (simulation).
+    void UpdateLand(VHComplexUnit* unit);
+    static void UpdateLandBody(VHUnitClass& unitClass, VHComplexUnit* unit);
+
+    // Per-tick upkeep the land update calls (VHUnitClassUpkeep.cpp).
+    void UpdateAnimal(VHComplexUnit* unit);
+    void UpdateCamouflageTimer(VHComplexUnit* unit);
+    void Regenerate(VHComplexUnit* unit);
+    void UpdateRipples(VHComplexUnit* unit);
+    // An empty hook the updates call last.
+    void Fn157269(VHComplexUnit* unit);
+    // Keeps the unit's playing frame sound up to date (VHUnitClassAnimation.cpp).
+    void RefreshSound(VHComplexUnit* unit);
+
 protected:
     // The base-object constructor used by the kinds (its own overridable slot).
     struct BaseObject
     {};
     VHUnitClass(BaseObject, long isComplex, const VHUnitClassRecord* record, VHPhysicsModel* model);
 };
+
+// The frame of an attack animation at which the shot leaves: the graphic object's attack frame
+// (the last frame of slot 5, whose "attack" tag point the object keeps) when it lies within the
+// animation's frames, else the animation's last frame; 0 without a graphic object.
+long VHGetFireFrame(const VHGraphicObject* graphic, long animation);
+// Whether an animation that moved from the previous frame to the current one passed the fire
+// frame, wrapping included.
+bool VHIsAttackFramePassed(long fireFrame, long previousFrame, long currentFrame);
 
 // Record values of the derivation rules, for the table and the tests.
 bool VHIsWallPieceType(int64_t unitType);

@@ -81,6 +81,26 @@ VHMiniMap* VHPresentationHost::CreateMiniMap(VHMap*, unsigned long)
 
 void VHPresentationHost::ResetCamera(const GE3DPoint&, bool) {}
 
+VHEffectHandle VHPresentationHost::CreateEffectBetweenUnits(VHUnit*, VHUnit*, VHGraphicEffect*)
+{
+    return kVHNoEffect;
+}
+
+VHEffectHandle VHPresentationHost::CreateEffectAtPoint(VHUnit*, const GE3DPoint&, VHGraphicEffect*)
+{
+    return kVHNoEffect;
+}
+
+VHGraphicEffect* VHPresentationHost::GetActiveUnitEffect(VHUnit*, long)
+{
+    return nullptr;
+}
+
+long VHPresentationHost::GetEffectDetail()
+{
+    return 0;
+}
+
 VHPresentationHost& VHPresentation()
 {
     VHPresentationHost* const host = gHost.load();

@@ -79,6 +79,16 @@ public:
     // The camera control forgets its followed units, path and zoom and goes to a point, at once
     // or gliding.
     virtual void ResetCamera(const GE3DPoint& point, bool atOnce);
+
+    // Combat effects: an effect drawn from one unit to another, an effect of a unit shown at a
+    // point, and the graphic of the unit's active effect of a kind (null when none).
+    virtual VHEffectHandle CreateEffectBetweenUnits(VHUnit* from, VHUnit* to,
+                                                    VHGraphicEffect* effect);
+    virtual VHEffectHandle CreateEffectAtPoint(VHUnit* unit, const GE3DPoint& point,
+                                               VHGraphicEffect* effect);
+    virtual VHGraphicEffect* GetActiveUnitEffect(VHUnit* unit, long kind);
+    // The current effects detail setting; effects of a higher minimum detail are not made.
+    virtual long GetEffectDetail();
 };
 
 VHPresentationHost& VHPresentation();

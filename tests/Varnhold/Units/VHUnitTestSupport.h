@@ -22,7 +22,9 @@
 #include "VHMapTestTerrain.h"
 #include "VHMiniMap.h"
 #include "VHModHost.h"
+#include "VHPhysicsModel.h"
 #include "VHPlayer.h"
+#include "VHSmallTables.h"
 #include "VHPresentationHost.h"
 #include "VHSimulationHost.h"
 #include "VHUnitAction.h"
@@ -106,6 +108,17 @@ public:
         return static_cast<VHEffectHandle>(mPlaced.size());
     }
     void StopCameraFollowing() override { ++mCameraStops; }
+    VHEffectHandle CreateEffectBetweenUnits(VHUnit* from, VHUnit* to,
+                                            VHGraphicEffect* effect) override
+    {
+        mBetween.push_back({from, to});
+        (void)effect;
+        return static_cast<VHEffectHandle>(mBetween.size());
+    }
+    long GetEffectDetail() override { return mEffectDetail; }
+
+    std::vector<std::pair<VHUnit*, VHUnit*>> mBetween;
+    long mEffectDetail = 0;
 
     std::vector<std::pair<VHUnit*, bool>> mAttached;
     std::vector<std::pair<GE3DPoint, VHGraphicEffect*>> mPlaced;
@@ -344,10 +357,12 @@ class FixtureClasses
 public:
     // With `pathRows` the path-finding rows of the fixture table are enabled too.
     // With `lifeRows` the rows of unit creation and death as well.
-    explicit FixtureClasses(bool pathRows = false, bool lifeRows = false) : mPath(new FSPath())
+    // With `combatRows` the rows of fighting as well.
+    explicit FixtureClasses(bool pathRows = false, bool lifeRows = false, bool combatRows = false)
+        : mPath(new FSPath())
     {
         VHUnitClassTest::ResetUnitClassTable();
-        mRoot.WriteUnitFixtureTables(pathRows, lifeRows);
+        mRoot.WriteUnitFixtureTables(pathRows, lifeRows, combatRows);
         mPath->AddDirectory(FSFileSpec(mRoot.DataFolder()), true);
         FSFileSpec* file = nullptr;
         if (VHDbFindFile(mPath, kDbUpgradeFile, file) == keseOK) {
@@ -500,6 +515,84 @@ public:
     unsigned long mSavedRows;
     unsigned long mSavedColumns;
     int64_t** mSavedTargeting;
+};
+
+// The fighting fixture: stances between players, the world table's rows of the elevation rule,
+// a land model that walks a unit to its next waypoint, and a mod system that sees shots and may
+// change damage.
+inline void SetStance(FakePlayer* from, FakePlayer* to, int64_t stance)
+{
+    from->mDiplomaticStance[to->mPlayerNumber] = stance;
+    if (stance != 0)
+        from->mEnemies.insert(to->mPlayerNumber);
+    else
+        from->mEnemies.erase(to->mPlayerNumber);
+}
+
+// Rows 53 to 56 and 78 of the world table (the rows before them zero); the table found is put
+// back at the end.
+class WorldRows
+{
+public:
+    WorldRows(float highGround, float lowGround, float highFactor, float lowFactor)
+        : mSaved(gWorldTable.mEntries)
+    {
+        gWorldTable.mEntries.assign(80, VHDTRecords::VHWorldTableEntry{});
+        gWorldTable.mEntries[53].mFloatValue = highGround;
+        gWorldTable.mEntries[54].mFloatValue = lowGround;
+        gWorldTable.mEntries[55].mFloatValue = highFactor;
+        gWorldTable.mEntries[56].mFloatValue = lowFactor;
+        gWorldTable.mEntries[78].mFloatValue = 0.5f;
+    }
+    ~WorldRows() { gWorldTable.mEntries = mSaved; }
+    WorldRows(const WorldRows&) = delete;
+    WorldRows& operator=(const WorldRows&) = delete;
+
+    std::vector<VHDTRecords::VHWorldTableEntry> mSaved;
+};
+
+// Moves a unit straight toward its next waypoint by its maximum velocity each tick, and drops the
+// waypoint once there.
+class FakeLandModel : public VHPhysicsModel
+{
+public:
+    void Step(VHComplexUnit* unit) override
+    {
+        ++mSteps;
+        GE3DPoint next;
+        if (unit->GetNextWaypointPoint(next) != keseOK)
+            return;
+        const GE3DPoint at = unit->mPhysicalModel.mTransformation.GetPosition();
+        const float step =
+            unit->GetMaxVelocity() * static_cast<float>(VHSimulation().GetTickLength()) * 0.001f;
+        const float dx = next.x - at.x;
+        const float dy = next.y - at.y;
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        if (distance <= step) {
+            unit->SetLocation(GE3DPoint(next.x, next.y, at.z), true);
+            unit->NextWaypoint();
+            unit->mArrivedAtWaypoint = true;
+            return;
+        }
+        unit->SetLocation(GE3DPoint(at.x + dx / distance * step, at.y + dy / distance * step, at.z),
+                          true);
+    }
+    long mSteps = 0;
+};
+
+class CombatMods : public RecordingMods
+{
+public:
+    void AnnounceShotFired(VHComplexUnit* shooter, VHUnit* target) override
+    {
+        mShots.push_back({shooter, target});
+    }
+    long AskDamageDealt(VHComplexUnit*, VHUnit*, long damage) override
+    {
+        return mDamageAnswer >= 0 ? mDamageAnswer : damage;
+    }
+    std::vector<std::pair<VHComplexUnit*, VHUnit*>> mShots;
+    long mDamageAnswer = -1;
 };
 
 } // namespace VHUnitTest
