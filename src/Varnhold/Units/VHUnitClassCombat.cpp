@@ -274,6 +274,17 @@ void FinishLaunch(VHUnitClass& unitClass, VHComplexUnit* shooter, VHComplexUnit*
     unitClass.mProjectileClass->LaunchProjectile(projectile, aim);
 }
 
+// The lists of an area-damage walk, kept between calls on the simulation thread so that the
+// walk allocates nothing once they have grown. Scratch only: nothing in them outlives a call.
+struct AreaScratch
+{
+    std::vector<VHUnit*> mCandidates;
+    std::vector<const VHComplexUnit*> mSeen;
+    std::vector<std::pair<VHComplexUnit*, long>> mHits;
+    bool mBusy = false;
+};
+AreaScratch sAreaScratch;
+
 } // namespace
 
 long VHGetFireFrame(const VHGraphicObject* graphic, long animation)
@@ -454,10 +465,12 @@ void VHUnitClass::FireShotBody(VHUnitClass& unitClass, VHComplexUnit* shooter)
         if (!VHIsLineToUnitBlocked(shooter, target, &blocker, &blockX, &blockY)) {
             unitClass.ApplyHit(shooter, target);
         } else if (blocker != nullptr) {
-            if (!IsFriendly(shooter, blocker))
-                unitClass.ApplyHit(shooter, blocker);
-            else
+            if (!IsFriendly(shooter, blocker)) {
+                target = blocker;
+                unitClass.ApplyHit(shooter, target);
+            } else {
                 PlayOn(blocker, blocker->mUnitClass->mImpactSparksEffect);
+            }
         } else {
             VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
             const VHTile* const tile =
@@ -670,52 +683,77 @@ void VHUnitClass::ApplyAreaDamageBody(VHUnitClass& unitClass, VHComplexUnit* att
     const long r = static_cast<long>(std::ceil(radius));
     const GE3DPoint centre = attacker->mPhysicalModel.mTransformation.GetPosition();
     const float radiusSquared = radius * radius;
-    // The units already considered, in visiting order (a unit larger than a tile is listed on
-    // each of its tiles).
-    // The attacker counts as considered too: its own area never strikes it.
-    std::vector<const VHComplexUnit*> seen(1, attacker);
-    if (excluded != nullptr && excluded->mComplexUnit != nullptr)
-        seen.push_back(excluded->mComplexUnit);
-    // The hits are dealt after the visit, so that units leaving their tiles as they die do not
-    // change the lists being walked.
-    std::vector<std::pair<VHComplexUnit*, long>> hits;
+    const VHComplexUnit* const skipped = excluded != nullptr ? excluded->mComplexUnit : nullptr;
+
+    // The walk's lists: a reused one, or fresh ones when a hit leads back here.
+    AreaScratch local;
+    AreaScratch& scratch = sAreaScratch.mBusy ? local : sAreaScratch;
+    scratch.mBusy = true;
+    scratch.mCandidates.clear();
+    scratch.mSeen.clear();
+    scratch.mHits.clear();
+
+    // The units of the tiles, row by row (x outer, y inner), each tile's list in order. Their
+    // lines are asked for as they are found, so that the tests below wait on memory less.
     for (long x = attacker->mTileX - r; x <= attacker->mTileX + r; ++x) {
         for (long y = attacker->mTileY - r; y <= attacker->mTileY + r; ++y) {
             const VHTile* const tile = map->GetTileAtLocation(x, y);
             if (tile == nullptr)
                 continue;
             for (const RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext) {
-                VHComplexUnit* const unit =
-                    node->mUnit != nullptr ? node->mUnit->mComplexUnit : nullptr;
-                if (unit == nullptr)
+                if (node->mUnit == nullptr)
                     continue;
-                bool known = false;
-                for (const VHComplexUnit* const other : seen)
-                    known = known || other == unit;
-                if (known)
-                    continue;
-                seen.push_back(unit);
-                const GE3DPoint position = unit->mPhysicalModel.mTransformation.GetPosition();
-                if (VHUUGroundDistanceSquared(centre, position) > radiusSquared ||
-                    !VHUUGetIsUnitClassTargetable(unit->mUnitClass))
-                    continue;
-                const bool own = unit->mPlayer == attacker->mPlayer;
-                if (own && !(friendly > 0.0f))
-                    continue;
-                const float factor = HitFactor(attack, ammoType, weapon, attacker, unit);
-                if (!(factor > 0.0f))
-                    continue;
-                double damage = RawDamage(unitClass, attacker, unit, attack, factor, weapon);
-                if (own)
-                    damage *= static_cast<double>(friendly);
-                hits.push_back({unit, WholeDamage(damage)});
+                __builtin_prefetch(node->mUnit);
+                scratch.mCandidates.push_back(node->mUnit);
             }
         }
     }
-    for (const auto& [unit, damage] : hits) {
+    for (VHUnit*& candidate : scratch.mCandidates) {
+        VHComplexUnit* const unit = candidate->mComplexUnit;
+        candidate = unit;
+        if (unit != nullptr)
+            __builtin_prefetch(&unit->mPhysicalModel.mTransformation.m[0][3]);
+    }
+
+    for (VHUnit* const candidate : scratch.mCandidates) {
+        VHComplexUnit* const unit = static_cast<VHComplexUnit*>(candidate);
+        // The attacker and the excluded unit count as considered: its own area never strikes
+        // the attacker. A unit larger than a tile is listed on each of its tiles and is
+        // considered once.
+        if (unit == nullptr || unit == attacker || unit == skipped)
+            continue;
+        VHUnitClass* const targetClass = unit->mUnitClass;
+        if (targetClass != nullptr && targetClass->mTileSize > 1) {
+            bool known = false;
+            for (const VHComplexUnit* const other : scratch.mSeen)
+                known = known || other == unit;
+            if (known)
+                continue;
+            scratch.mSeen.push_back(unit);
+        }
+        const GE3DPoint position = unit->mPhysicalModel.mTransformation.GetPosition();
+        if (VHUUGroundDistanceSquared(centre, position) > radiusSquared ||
+            !VHUUGetIsUnitClassTargetable(targetClass))
+            continue;
+        const bool own = unit->mPlayer == attacker->mPlayer;
+        if (own && !(friendly > 0.0f))
+            continue;
+        const float factor = HitFactor(attack, ammoType, weapon, attacker, unit);
+        if (!(factor > 0.0f))
+            continue;
+        double damage = RawDamage(unitClass, attacker, unit, attack, factor, weapon);
+        if (own)
+            damage *= static_cast<double>(friendly);
+        scratch.mHits.push_back({unit, WholeDamage(damage)});
+    }
+
+    // The hits are dealt after the walk, so that what a hit sets off cannot change the lists
+    // being walked.
+    for (const auto& [unit, damage] : scratch.mHits) {
         if (unit->mIsValid)
             DealDamage(weaponClass, attacker, unit, damage, false, true);
     }
+    scratch.mBusy = false;
 }
 
 // The unit a flying projectile strikes: its target when close enough, else the first unit of

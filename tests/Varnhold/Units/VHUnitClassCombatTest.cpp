@@ -519,3 +519,95 @@ TEST_F(CombatTest, NaturesUnitsCallNoHelp)
 }
 
 } // namespace
+
+namespace {
+
+// A scripted skirmish of two lines of soldiers (and area damage) over 300 ticks: each tick every
+// unit in a fixed order takes its land update, walks toward its target and strikes it when the
+// reload allows; the checksums of every tick are the run's record.
+std::vector<unsigned long> RunSkirmish(long effectDetail, long localPlayer)
+{
+    DrivenSimulation simulation;
+    RecordingPresentation presentation;
+    presentation.mEffectDetail = effectDetail;
+    FixtureClasses classes(false, false, true);
+    UnitWorld world(64);
+    CombatTables tables;
+    WorldRows rows(1.0f, 1.0f, 1.5f, 0.5f);
+    float savedToHit[kVHToHitRows][kVHToHitColumns];
+    std::memcpy(savedToHit, gWeaponToHitFactors, sizeof savedToHit);
+    for (auto& row : gWeaponToHitFactors)
+        for (float& factor : row)
+            factor = 1.0f;
+    SetStance(world.mPlayers[1], world.mPlayers[2], 1);
+    SetStance(world.mPlayers[2], world.mPlayers[1], 1);
+    world.mWorld.SetCurrentPlayer(world.mPlayers[localPlayer]);
+    FakeLandModel model;
+    VHUnitClass* const soldier = FixtureClasses::Get(kFixtureSoldier);
+    soldier->mPhysicsModel = &model;
+    world.mPlayers[2]->GetUnitClassUpgrade(kFixtureSoldier)->mAreaEffect = 0.8f;
+    world.mPlayers[2]->GetUnitClassUpgrade(kFixtureSoldier)->mAttack = 7.0f;
+
+    std::vector<VHComplexUnit*> sides[2];
+    for (long i = 0; i < 6; ++i) {
+        for (long side = 0; side < 2; ++side) {
+            const float x = 28.5f + static_cast<float>(side) * 6.0f;
+            const float y = 61.5f + static_cast<float>(i) * 0.9f;
+            sides[side].push_back(world.Make(kFixtureSoldier, 1 + side, x, y));
+        }
+    }
+    std::vector<unsigned long> record;
+    for (long tick = 0; tick < 300; ++tick) {
+        for (long side = 0; side < 2; ++side) {
+            for (size_t i = 0; i < sides[side].size(); ++i) {
+                VHComplexUnit* const unit = sides[side][i];
+                soldier->Update(unit);
+                if (unit->mHitPoints <= 0)
+                    continue;
+                // The first living enemy from the same place in the other line onward.
+                const std::vector<VHComplexUnit*>& enemies = sides[1 - side];
+                VHComplexUnit* target = nullptr;
+                for (size_t k = 0; k < enemies.size() && target == nullptr; ++k) {
+                    VHComplexUnit* const candidate = enemies[(i + k) % enemies.size()];
+                    if (candidate->mHitPoints > 0)
+                        target = candidate;
+                }
+                if (target == nullptr)
+                    continue;
+                if (unit->mCurrentGoal == nullptr || unit->mCurrentGoal->GetTargetUnit() != target)
+                    unit->SetGoal(new VHUGAttackUnit(unit, target, false, false), false, 0);
+                const GE3DPoint to = target->mPhysicalModel.mTransformation.GetPosition();
+                if (unit->DistanceSquared3D(to) > 1.44) {
+                    unit->DropPath();
+                    unit->AddWaypoint(to, false);
+                } else if (unit->mReloadTimer == 0) {
+                    unit->DropPath();
+                    soldier->FireShot(unit);
+                }
+            }
+        }
+        unsigned long sum = 0;
+        for (const auto& line : sides)
+            sum += VHComplexUnit::SumChecksums(line.data(), line.size(), 1 | 2 | 32);
+        record.push_back(sum);
+        simulation.mTime += 100;
+    }
+    long fallen = 0;
+    for (const auto& line : sides)
+        for (const VHComplexUnit* const unit : line)
+            fallen += unit->mHitPoints <= 0 ? 1 : 0;
+    EXPECT_GT(fallen, 0);
+    std::memcpy(gWeaponToHitFactors, savedToHit, sizeof savedToHit);
+    return record;
+}
+
+TEST(CombatSkirmish, TwoRunsGiveEqualChecksumsWhateverTheLocalViewAndEffectsDetail)
+{
+    const std::vector<unsigned long> first = RunSkirmish(0, 1);
+    ASSERT_EQ(first.size(), 300u);
+    EXPECT_NE(first.front(), first.back());
+    EXPECT_EQ(RunSkirmish(0, 1), first);
+    EXPECT_EQ(RunSkirmish(5, 2), first);
+}
+
+} // namespace
