@@ -28,15 +28,16 @@ struct TickScene
     {
         world = std::make_unique<PathWorld>(
             Rows(static_cast<size_t>(252), std::string(static_cast<size_t>(252), '.')));
-        model.mStep = 0.05f;
         for (long i = 0; i < kUnits; ++i) {
             VHComplexUnit* const unit = world->Place(VHDbDataRoot::kFixtureSwordsman, 1 + i % 2,
                                                      2 + (i % 100) * 2, 2 + (i / 100) * 2);
             unit->mTargetSearchTimer = 1L << 40;
             unit->mAction = unit->mUnitClass->FindAction(kVHUnitActionIdle);
             unit->mAnimation = kWalk;
-            if (i % 2 == 0)
+            if (i % 2 == 0) {
+                unit->mVelocity = 3.0f;
                 walkers.push_back(unit);
+            }
             units.push_back(unit);
         }
         for (long slot = 0; slot < static_cast<long>(kVHGraphicSlotCount); ++slot) {
@@ -73,7 +74,7 @@ struct TickScene
     }
 
     std::unique_ptr<PathWorld> world;
-    VHUnitTest::WaypointModel model;
+    VHUnitTest::FakeLandModel model;
     VHGraphicObject graphic;
     std::vector<VHComplexUnit*> units;
     std::vector<VHComplexUnit*> walkers;

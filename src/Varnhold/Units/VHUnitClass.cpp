@@ -619,7 +619,6 @@ void VHUnitClass::PathToGoal(VHComplexUnit* unit)
 {
     sPathToGoal->Get<UnitBody>()(*this, unit);
 }
-void VHUnitClass::Attacked(VHComplexUnit*) {}
 
 VHUnitAction* VHUnitClass::FindAction(long id) const
 {

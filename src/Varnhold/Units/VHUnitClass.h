@@ -425,7 +425,43 @@ public:
     static void Construct(VHUnitClass& unitClass, long isComplex, const VHUnitClassRecord* record,
                           VHPhysicsModel* model);
 
-    // Movement beside the slots (VHUnitClassPaths.cpp). AddWaypointAt adds a waypoint at the
+    // Combat (VHUnitClassCombat.cpp). The weapon class of a hit is the attacker's launching class
+    // when it has one, else this class; the numbers come from the attacking player's upgrade of
+    // it. FireShot, FireOnAttackFrame, LaunchShot, ApplyHit and ApplyAreaDamage are overridable
+    // (simulation) and go through their slots.
+    void FireShot(VHComplexUnit* shooter);
+    void FireOnAttackFrame(VHComplexUnit* shooter, long framesAdvanced, long previousFrame);
+    void LaunchShot(VHComplexUnit* shooter, VHUnit* target, GE3DPoint& aim, VHComplexUnit* unused);
+    void LaunchFromTurret(VHComplexUnit* shooter, VHUnit* target, GE3DPoint& aim);
+    void ApplyHit(VHComplexUnit* attacker, VHUnit* target);
+    void ApplyAreaDamage(VHComplexUnit* attacker, float radius, float attack, long ammoType,
+                         long weapon, VHUnit* excluded);
+    // The damage multiplier of height: above 1 from high ground, below 1 from low ground.
+    float GetElevationFactor(VHComplexUnit* attacker, VHComplexUnit* target);
+    // The unit a flying projectile strikes, or null.
+    VHUnit* FindImpactUnit(VHComplexUnit* projectile);
+    bool FacesTarget(VHComplexUnit* unit, VHUnit* target, bool withinArc);
+    bool FacesPoint(VHComplexUnit* unit, const GE3DPoint& point, bool withinArc);
+    bool TurretsFacePoint(VHComplexUnit* unit, const GE3DPoint& point, bool withinArc);
+    // One tick of turret turning toward the current goal, or back to rest.
+    void TurnTurrets(VHComplexUnit* unit);
+    void TurnTurretsBack(VHComplexUnit* unit);
+    static void FireShotBody(VHUnitClass& unitClass, VHComplexUnit* shooter);
+    static void FireOnAttackFrameBody(VHUnitClass& unitClass, VHComplexUnit* shooter,
+                                      long framesAdvanced, long previousFrame);
+    static void LaunchShotBody(VHUnitClass& unitClass, VHComplexUnit* shooter, VHUnit* target,
+                               GE3DPoint& aim, VHComplexUnit* unused);
+    static void ApplyHitBody(VHUnitClass& unitClass, VHComplexUnit* attacker, VHUnit* target);
+    static void ApplyAreaDamageBody(VHUnitClass& unitClass, VHComplexUnit* attacker, float radius,
+                                    float attack, long ammoType, long weapon, VHUnit* excluded);
+    static void AttackedBody(VHUnitClass& unitClass, VHComplexUnit* unit);
+
+    // The per-tick land update shared by the land kinds (VHUnitClassUpdate.cpp); overridable
+    // (simulation).
+    void UpdateLand(VHComplexUnit* unit);
+    static void UpdateLandBody(VHUnitClass& unitClass, VHComplexUnit* unit);
+
+    // Movement beside the slots (VHUnitClassMovement.cpp). AddWaypointAt adds a waypoint at the
     // terrain height of (x, y); off the map only with `closest`, on the map's closest tile.
     // PathToward lays waypoints along the straight line from `from` to `to`.
     void AddWaypointAt(VHComplexUnit* unit, float x, float y, float z, bool closest);
@@ -464,6 +500,14 @@ protected:
     {};
     VHUnitClass(BaseObject, long isComplex, const VHUnitClassRecord* record, VHPhysicsModel* model);
 };
+
+// The frame of an attack animation at which the shot leaves: the graphic object's attack frame
+// (the last frame of slot 5, whose "attack" tag point the object keeps) when it lies within the
+// animation's frames, else the animation's last frame; 0 without a graphic object.
+long VHGetFireFrame(const VHGraphicObject* graphic, long animation);
+// Whether an animation that moved from the previous frame to the current one passed the fire
+// frame, wrapping included.
+bool VHIsAttackFramePassed(long fireFrame, long previousFrame, long currentFrame);
 
 // Record values of the derivation rules, for the table and the tests.
 bool VHIsWallPieceType(int64_t unitType);

@@ -483,17 +483,20 @@ void VHUnitClass::UpdateAnimal(VHComplexUnit* unit)
 {
     if (unit == nullptr)
         return;
-    unit->mLastHitPoints = unit->mHitPoints;
+    // The previous hit points stay as they are: an animal is not told of light damage.
     if (unit->mTileX != kRTSOffMap && mPhysicsModel != nullptr)
         mPhysicsModel->Step(unit);
     UpdateEffects(unit);
     unit->UpdateReloadTimer();
     unit->UpdateTargetSearchTimer();
-    Animate(unit);
+    const long previousFrame = static_cast<long>(unit->mPhysicalModel.mFrame);
+    const long frames = Animate(unit);
     RefreshSound(unit);
     const int64_t action = unit->GetActionID();
-    if (action == 2001 || action == 2002 || action == 2021)
+    if (action == 2001 || action == 2002 || action == 2021) {
+        FireOnAttackFrame(unit, frames, previousFrame);
         return;
+    }
     const int64_t tick = TickLength();
     if (action == 6001) {
         unit->mWorkTimer += tick;

@@ -103,6 +103,21 @@ VHEffectHandle VHPresentationHost::CreateEffectBetweenUnits(VHUnit*, VHUnit*, VH
     return kVHNoEffect;
 }
 
+VHEffectHandle VHPresentationHost::CreateEffectAtPoint(VHUnit*, const GE3DPoint&, VHGraphicEffect*)
+{
+    return kVHNoEffect;
+}
+
+VHGraphicEffect* VHPresentationHost::GetActiveUnitEffect(VHUnit*, long)
+{
+    return nullptr;
+}
+
+long VHPresentationHost::GetEffectDetail()
+{
+    return 0;
+}
+
 VHPresentationHost& VHPresentation()
 {
     VHPresentationHost* const host = gHost.load();

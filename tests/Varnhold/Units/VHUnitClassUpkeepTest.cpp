@@ -293,10 +293,11 @@ TEST_F(VHUnitClassUpkeepTest, ADeadAnimalLosesAResourceEveryFourSecondsAndRotsTo
     animal->mAction = &dead;
     animal->mResourceAmount = 2;
     animal->mHitPoints = 7;
+    animal->mLastHitPoints = 9;
     for (long i = 0; i < 39; ++i)
         animal->mUnitClass->UpdateAnimal(animal);
     EXPECT_EQ(animal->mResourceAmount, 2);
-    EXPECT_EQ(animal->mLastHitPoints, 7);
+    EXPECT_EQ(animal->mLastHitPoints, 9);
     animal->mUnitClass->UpdateAnimal(animal);
     EXPECT_EQ(animal->mResourceAmount, 1);
     for (long i = 0; i < 200; ++i)
@@ -313,15 +314,16 @@ TEST_F(VHUnitClassUpkeepTest, ADeadAnimalLosesAResourceEveryFourSecondsAndRotsTo
 
 TEST_F(VHUnitClassUpkeepTest, AnAnimalOnTheMapStepsThroughItsMovementModel)
 {
-    WaypointModel model;
+    FakeLandModel model;
     VHUnitClass& animalClass = *FixtureClasses::Get(kFixtureSpearman);
     VHPhysicsModel* const saved = animalClass.mPhysicsModel;
     animalClass.mPhysicsModel = &model;
     VHComplexUnit* const animal = mWorld.Make(kFixtureSpearman, 0, 80.5f, 70.5f);
     animal->AddWaypoint(GE3DPoint(83.5f, 70.5f, 0.0f), false);
-    for (long i = 0; i < 3; ++i)
+    // Velocity 3 and ticks of 100 ms: 0.3 a step.
+    for (long i = 0; i < 10; ++i)
         animalClass.UpdateAnimal(animal);
-    EXPECT_EQ(model.mSteps, 3);
+    EXPECT_EQ(model.mSteps, 10);
     EXPECT_EQ(animal->mTileX, 83);
     EXPECT_TRUE(animal->mWaypoints.empty());
     animalClass.mPhysicsModel = saved;

@@ -26,6 +26,7 @@
 #include "VHMiniMap.h"
 #include "VHModHost.h"
 #include "VHPlayer.h"
+#include "VHSmallTables.h"
 #include "VHPresentationHost.h"
 #include "VHSimulationHost.h"
 #include "VHUnitAction.h"
@@ -142,6 +143,8 @@ public:
         (void)effect;
         return static_cast<VHEffectHandle>(mBetween.size());
     }
+    long GetEffectDetail() override { return mEffectDetail; }
+    long mEffectDetail = 0;
     float mCameraX = 0.0f;
     float mCameraY = 0.0f;
     float mCameraDepth = 1.0f;
@@ -377,10 +380,12 @@ class FixtureClasses
 public:
     // With `pathRows` the path-finding rows of the fixture table are enabled too.
     // With `lifeRows` the rows of unit creation and death as well.
-    explicit FixtureClasses(bool pathRows = false, bool lifeRows = false) : mPath(new FSPath())
+    // With `combatRows` the rows of fighting as well.
+    explicit FixtureClasses(bool pathRows = false, bool lifeRows = false, bool combatRows = false)
+        : mPath(new FSPath())
     {
         VHUnitClassTest::ResetUnitClassTable();
-        mRoot.WriteUnitFixtureTables(pathRows, lifeRows);
+        mRoot.WriteUnitFixtureTables(pathRows, lifeRows, combatRows);
         mPath->AddDirectory(FSFileSpec(mRoot.DataFolder()), true);
         FSFileSpec* file = nullptr;
         if (VHDbFindFile(mPath, kDbUpgradeFile, file) == keseOK) {
@@ -606,39 +611,6 @@ public:
     std::vector<unsigned long> mOneShots;
 };
 
-// The land movement model of the tests: each step moves the unit up to mStep along its waypoints
-// (taking each waypoint reached off the queue) and counts the steps.
-class WaypointModel : public VHPhysicsModel
-{
-public:
-    void Step(VHComplexUnit* unit) override
-    {
-        ++mSteps;
-        float left = mStep;
-        while (left > 0.0f && !unit->mWaypoints.empty()) {
-            GE3DPoint position;
-            unit->GetPosition(position);
-            const GE3DPoint target = unit->mWaypoints.front().mPoint;
-            const float dx = target.x - position.x;
-            const float dy = target.y - position.y;
-            const float distance = std::sqrt(dx * dx + dy * dy);
-            if (distance <= left) {
-                unit->SetLocation(GE3DPoint(target.x, target.y, position.z), true);
-                unit->NextWaypoint();
-                left -= distance;
-            } else {
-                unit->SetLocation(GE3DPoint(position.x + dx / distance * left,
-                                            position.y + dy / distance * left, position.z),
-                                  true);
-                left = 0.0f;
-            }
-        }
-        unit->mVelocity = unit->mWaypoints.empty() ? 0.0f : mStep;
-    }
-    float mStep = 1.0f;
-    long mSteps = 0;
-};
-
 // A graphic object for a unit's animations; the unit's upgrade shows it until the end of the test.
 class TestGraphic
 {
@@ -669,6 +641,84 @@ public:
 
     VHComplexUnit* mUnit;
     VHGraphicObject mObject;
+};
+
+// The fighting fixture: stances between players, the world table's rows of the elevation rule,
+// a land model that walks a unit to its next waypoint, and a mod system that sees shots and may
+// change damage.
+inline void SetStance(FakePlayer* from, FakePlayer* to, int64_t stance)
+{
+    from->mDiplomaticStance[to->mPlayerNumber] = stance;
+    if (stance != 0)
+        from->mEnemies.insert(to->mPlayerNumber);
+    else
+        from->mEnemies.erase(to->mPlayerNumber);
+}
+
+// Rows 53 to 56 and 78 of the world table (the rows before them zero); the table found is put
+// back at the end.
+class WorldRows
+{
+public:
+    WorldRows(float highGround, float lowGround, float highFactor, float lowFactor)
+        : mSaved(gWorldTable.mEntries)
+    {
+        gWorldTable.mEntries.assign(80, VHDTRecords::VHWorldTableEntry{});
+        gWorldTable.mEntries[53].mFloatValue = highGround;
+        gWorldTable.mEntries[54].mFloatValue = lowGround;
+        gWorldTable.mEntries[55].mFloatValue = highFactor;
+        gWorldTable.mEntries[56].mFloatValue = lowFactor;
+        gWorldTable.mEntries[78].mFloatValue = 0.5f;
+    }
+    ~WorldRows() { gWorldTable.mEntries = mSaved; }
+    WorldRows(const WorldRows&) = delete;
+    WorldRows& operator=(const WorldRows&) = delete;
+
+    std::vector<VHDTRecords::VHWorldTableEntry> mSaved;
+};
+
+// Moves a unit straight toward its next waypoint by its maximum velocity each tick, and drops the
+// waypoint once there.
+class FakeLandModel : public VHPhysicsModel
+{
+public:
+    void Step(VHComplexUnit* unit) override
+    {
+        ++mSteps;
+        GE3DPoint next;
+        if (unit->GetNextWaypointPoint(next) != keseOK)
+            return;
+        const GE3DPoint at = unit->mPhysicalModel.mTransformation.GetPosition();
+        const float step =
+            unit->GetMaxVelocity() * static_cast<float>(VHSimulation().GetTickLength()) * 0.001f;
+        const float dx = next.x - at.x;
+        const float dy = next.y - at.y;
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        if (distance <= step) {
+            unit->SetLocation(GE3DPoint(next.x, next.y, at.z), true);
+            unit->NextWaypoint();
+            unit->mArrivedAtWaypoint = true;
+            return;
+        }
+        unit->SetLocation(GE3DPoint(at.x + dx / distance * step, at.y + dy / distance * step, at.z),
+                          true);
+    }
+    long mSteps = 0;
+};
+
+class CombatMods : public RecordingMods
+{
+public:
+    void AnnounceShotFired(VHComplexUnit* shooter, VHUnit* target) override
+    {
+        mShots.push_back({shooter, target});
+    }
+    long AskDamageDealt(VHComplexUnit*, VHUnit*, long damage) override
+    {
+        return mDamageAnswer >= 0 ? mDamageAnswer : damage;
+    }
+    std::vector<std::pair<VHComplexUnit*, VHUnit*>> mShots;
+    long mDamageAnswer = -1;
 };
 
 } // namespace VHUnitTest
