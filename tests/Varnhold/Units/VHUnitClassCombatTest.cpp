@@ -371,6 +371,33 @@ TEST_F(CombatTest, ShotFromAProjectileUsesTheLaunchingClassNumbers)
     EXPECT_EQ(target->mHitPoints, 97); // the archer's attack 6 at one half
 }
 
+TEST_F(CombatTest, FlyingArrowStrikesItsTargetOrAnEnemyItReaches)
+{
+    VHComplexUnit* const archer = Make(kFixtureArcher, 1, 30.5f, 64.5f);
+    VHComplexUnit* const target = Make(kFixtureSoldier, 2, 36.5f, 64.5f);
+    VHComplexUnit* const arrow = Make(kFixtureArrow, 1, 35.0f, 64.5f);
+    VHUnitClass* const arrows = Class(kFixtureArrow);
+    arrow->SetLauncher(archer);
+    Upgrade(1, kFixtureArrow)->mScale = 0.5f;
+    Upgrade(2, kFixtureSoldier)->mScale = 1.0f;
+    EXPECT_EQ(arrows->FindImpactUnit(arrow), nullptr); // no goal, nobody within reach
+    arrow->SetGoal(new VHUGAttackUnit(arrow, target, false, false), false, 0);
+    EXPECT_EQ(arrows->FindImpactUnit(arrow), target); // 1.5 away, within the two scales
+
+    // Without its target in reach it strikes an enemy on its way, never its own side.
+    VHComplexUnit* const own = Make(kFixtureSoldier, 1, 33.1f, 64.5f);
+    VHComplexUnit* const enemy = Make(kFixtureSoldier, 2, 33.3f, 64.5f);
+    Class(kFixtureSoldier)->mOuterCollisionSphere = 0.5f;
+    Upgrade(1, kFixtureSoldier)->mScale = 1.0f;
+    GETransformation moved = arrow->mPhysicalModel.mTransformation;
+    moved.SetPosition(GE3DPoint(33.0f, 64.5f, 0.0f));
+    arrow->SetTransformation(moved, true);
+    EXPECT_EQ(arrows->FindImpactUnit(arrow), enemy);
+    enemy->mHitPoints = 0;
+    EXPECT_EQ(arrows->FindImpactUnit(arrow), nullptr);
+    (void)own;
+}
+
 struct FacingCase
 {
     const char* name;
