@@ -39,27 +39,30 @@ public:
         (void)instance;
         return false;
     }
-    // Starts a sound as Play does and hands back its instance node with one reference for the
-    // caller; null when nothing plays.
+
+    // Unit sounds. A new instance of a sample as a node that holds one reference for the caller
+    // (null when nothing plays); a playing node's volume, pan and pitch; whether the manager still
+    // knows the node; the sample id a node plays (-1 for none).
     virtual SESMInstanceNode* PlayAndReturnReferencedNode(unsigned long sampleId, float volume,
                                                           float pan, float pitch, bool loop,
                                                           char* name)
     {
-        (void)sampleId;
-        (void)volume;
-        (void)pan;
-        (void)pitch;
-        (void)loop;
-        (void)name;
+        (void)sampleId, (void)volume, (void)pan, (void)pitch, (void)loop, (void)name;
         return nullptr;
     }
-    // The volume, pan and pitch of a playing instance.
     virtual void SetSoundParameters(SESMInstanceNode* node, float volume, float pan, float pitch)
     {
+        (void)node, (void)volume, (void)pan, (void)pitch;
+    }
+    virtual bool IsValidNode(SESMInstanceNode* node)
+    {
         (void)node;
-        (void)volume;
-        (void)pan;
-        (void)pitch;
+        return false;
+    }
+    virtual long GetNodeSample(SESMInstanceNode* node)
+    {
+        (void)node;
+        return -1;
     }
 };
 

@@ -209,6 +209,8 @@ public:
     std::vector<int64_t> mWonderTimes;
     // The five end-of-game resource values: resource r (1 to 5) at position r - 1.
     int64_t mResourceStock[5] = {};
+    // Set by the instant-build cheat code: the buildings' production finishes in the next tick.
+    bool mInstantBuild = false;
 
 private:
     void DeleteOwned();

@@ -82,7 +82,7 @@ VHComplexUnit* VHGetMainPart(VHComplexUnit* unit)
 
 VHComplexUnit::VHComplexUnit()
     : mOrbitals(nullptr), mWheels(nullptr), mTurretAngles(nullptr), mNumOrbitals(0), mNumWheels(0),
-      mNumTurretAngles(0), mValue16(0), mProtectionKind(0), mActiveListMarks(0)
+      mNumTurretAngles(0), mKillCount(0), mProtectionKind(0), mActiveListMarks(0)
 {
     mColor.red = 1.0f;
     mColor.green = 1.0f;
@@ -246,6 +246,7 @@ void VHComplexUnit::ResetVHComplexUnitBody(VHComplexUnit* unit, unsigned long qu
     u.mTwoTimers[0] = u.mTwoTimers[1] = 0;
     u.mCollisionState = 0;
     u.mSpecialState = 0;
+    u.mKillCount = 0;
     u.mDeletable = true;
     u.mIsCommandable = true;
     u.mClearanceGranted = false;

@@ -475,7 +475,7 @@ public:
     bool mIsCitizen;
     uint8_t mByte;
     bool mFacingFlag;
-    uint16_t mValue16;
+    uint16_t mKillCount; // units this unit has killed
     int64_t mProtectionKind;
     uint16_t mTwoValues16[2];
     uint32_t mLastDamageValue;

@@ -206,7 +206,7 @@ bool VHComplexUnit::StepAside(VHPlayer* placer, VHUnitClass* buildingClass, long
     for (size_t k = ring.size(); k > 0; --k) {
         const U2DPoint<long>& tile = ring[k - 1];
         RTSTile* const ground = map != nullptr ? map->GetTile(tile.mX, tile.mY) : nullptr;
-        if (ground == nullptr || !VHCanStandOn(static_cast<VHTile*>(ground), this))
+        if (ground == nullptr || !VHCanStandOn(tile, this))
             continue;
         VHUGLocation* const goal =
             new VHUGLocation(static_cast<float>(tile.mX) + 0.5f, static_cast<float>(tile.mY) + 0.5f,

@@ -108,6 +108,13 @@ long VHModHost::GetSavedEpochCount(unsigned long)
 
 void VHModHost::Log(const char*) {}
 
+void VHModHost::AnnounceShotFired(VHComplexUnit*, VHUnit*) {}
+
+long VHModHost::AskDamageDealt(VHComplexUnit*, VHUnit*, long damage)
+{
+    return damage;
+}
+
 VHModHost& VHMod()
 {
     VHModHost* const host = gModHost.load();

@@ -21,6 +21,8 @@ constexpr long kVHModEventUnitDamaged = 1;
 constexpr long kVHModEventUnitKilled = 2;
 constexpr long kVHModEventUnitActionChanging = 3;
 constexpr long kVHModEventUnitActionChanged = 4;
+constexpr long kVHModEventShotFired = 5;
+constexpr long kVHModEventDamageDealt = 6;
 
 // The own numbers a mod may give a unit type.
 constexpr long kVHModGoalQueues = 0;
@@ -83,6 +85,11 @@ public:
     virtual long GetSavedEpochCount(unsigned long minor);
     // VHModManager::Log: one line of the mod log.
     virtual void Log(const char* line);
+
+    // Combat: a shot was fired (the target may be null); the damage a hit deals, which the mod
+    // may change (the null host keeps it).
+    virtual void AnnounceShotFired(VHComplexUnit* shooter, VHUnit* target);
+    virtual long AskDamageDealt(VHComplexUnit* attacker, VHUnit* target, long damage);
 };
 
 // The installed host (the null implementation while none is installed).

@@ -12,4 +12,16 @@ public:
     {}
 
     bool CanAttackMove() override { return true; }
+    // The base's entry work of a new action, through its overridable body.
+    void ActionChanged(VHComplexUnit* unit) override;
+    // The base's creation, then the class's resource load and, with the role
+    // "starts_full_power", full power.
+    void UnitCreated(VHComplexUnit* unit) override;
+    // The land update, once per tick.
+    void Update(VHComplexUnit* unit) override;
+    // The unit's ripples while it lives and the effects detail shows them.
+    void UpdateEffects(VHComplexUnit* unit) override;
+    // Overridable (simulation); calls no plane in this game.
+    virtual void CallParatroopPlane(VHComplexUnit* unit);
+    static void CallParatroopPlaneBody(VHUCLand& unitClass, VHComplexUnit* unit);
 };

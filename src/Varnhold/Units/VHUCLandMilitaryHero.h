@@ -9,4 +9,6 @@ public:
     VHUCLandMilitaryHero(long isComplex, const VHUnitClassRecord* record, VHPhysicsModel* model)
         : VHUCLand(isComplex, record, model)
     {}
+
+    void Update(VHComplexUnit* unit) override { VHUCLand::Update(unit); }
 };

@@ -38,4 +38,6 @@ public:
     int64_t mTargetTileX;
     int64_t mTargetTileY;
     bool mKept;
+    // How often a melee unit stuck next to its target side-stepped in a row (FindPath); not saved.
+    int64_t mStuckAttempts = 0;
 };

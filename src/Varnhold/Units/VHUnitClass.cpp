@@ -548,10 +548,6 @@ float VHUnitClass::GetHeightAt(VHComplexUnit*, const GE3DPoint& point)
 {
     return point.z;
 }
-void VHUnitClass::GetTerrainFlags(VHComplexUnit*, VHCPASGFlags&) {}
-void VHUnitClass::GetSoundParameters(VHUnit*, VHSoundObject*, float*, float*, float*) {}
-void VHUnitClass::Flee(VHComplexUnit*) {}
-void VHUnitClass::GetSurroundingTiles(VHComplexUnit*, std::vector<U2DPoint<long>>&, long, bool) {}
 bool VHUnitClass::IsBuilding()
 {
     return false;
@@ -597,13 +593,8 @@ void VHUnitClass::ActionChanged(VHComplexUnit* unit)
 {
     sActionChanged->Get<UnitBody>()(*this, unit);
 }
-bool VHUnitClass::HasArrived(VHComplexUnit*, float)
-{
-    return false;
-}
 void VHUnitClass::BadlyHurt(VHUnit*) {}
 void VHUnitClass::UnitDamaged(VHComplexUnit*, VHComplexUnit*, long) {}
-void VHUnitClass::FleeAttacker(VHComplexUnit*) {}
 long VHUnitClass::EvaluateCondition(VHComplexUnit* unit, unsigned long condition)
 {
     return sEvaluateCondition->Get<ConditionBody>()(*this, unit, condition);
@@ -624,16 +615,10 @@ void VHUnitClass::UnloadMedia(VHPlayer* player)
 }
 void VHUnitClass::Update(VHComplexUnit*) {}
 void VHUnitClass::UpdateEffects(VHComplexUnit*) {}
-void VHUnitClass::Animate(VHComplexUnit*) {}
-void VHUnitClass::FindSafeLocation(VHComplexUnit*) {}
-void VHUnitClass::NextWaypoint(VHComplexUnit*) {}
-void VHUnitClass::Heal(VHComplexUnit*) {}
 void VHUnitClass::PathToGoal(VHComplexUnit* unit)
 {
     sPathToGoal->Get<UnitBody>()(*this, unit);
 }
-void VHUnitClass::FindPath(VHComplexUnit*) {}
-void VHUnitClass::Attacked(VHComplexUnit*) {}
 
 VHUnitAction* VHUnitClass::FindAction(long id) const
 {

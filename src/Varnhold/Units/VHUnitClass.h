@@ -116,7 +116,8 @@ public:
     virtual void UnloadMedia(VHPlayer* player);
     virtual void Update(VHComplexUnit* unit);
     virtual void UpdateEffects(VHComplexUnit* unit);
-    virtual void Animate(VHComplexUnit* unit);
+    // Advances the unit's animation by the tick; the number of frames advanced (0 when none).
+    virtual long Animate(VHComplexUnit* unit);
     virtual void UnitDied(VHComplexUnit* unit);
     virtual void FindSafeLocation(VHComplexUnit* unit);
     virtual void NextWaypoint(VHComplexUnit* unit);
@@ -424,12 +425,89 @@ public:
     static void Construct(VHUnitClass& unitClass, long isComplex, const VHUnitClassRecord* record,
                           VHPhysicsModel* model);
 
+    // Combat (VHUnitClassCombat.cpp). The weapon class of a hit is the attacker's launching class
+    // when it has one, else this class; the numbers come from the attacking player's upgrade of
+    // it. FireShot, FireOnAttackFrame, LaunchShot, ApplyHit and ApplyAreaDamage are overridable
+    // (simulation) and go through their slots.
+    void FireShot(VHComplexUnit* shooter);
+    void FireOnAttackFrame(VHComplexUnit* shooter, long framesAdvanced, long previousFrame);
+    void LaunchShot(VHComplexUnit* shooter, VHUnit* target, GE3DPoint& aim, VHComplexUnit* unused);
+    void LaunchFromTurret(VHComplexUnit* shooter, VHUnit* target, GE3DPoint& aim);
+    void ApplyHit(VHComplexUnit* attacker, VHUnit* target);
+    void ApplyAreaDamage(VHComplexUnit* attacker, float radius, float attack, long ammoType,
+                         long weapon, VHUnit* excluded);
+    // The damage multiplier of height: above 1 from high ground, below 1 from low ground.
+    float GetElevationFactor(VHComplexUnit* attacker, VHComplexUnit* target);
+    // The unit a flying projectile strikes, or null.
+    VHUnit* FindImpactUnit(VHComplexUnit* projectile);
+    bool FacesTarget(VHComplexUnit* unit, VHUnit* target, bool withinArc);
+    bool FacesPoint(VHComplexUnit* unit, const GE3DPoint& point, bool withinArc);
+    bool TurretsFacePoint(VHComplexUnit* unit, const GE3DPoint& point, bool withinArc);
+    // One tick of turret turning toward the current goal, or back to rest.
+    void TurnTurrets(VHComplexUnit* unit);
+    void TurnTurretsBack(VHComplexUnit* unit);
+    static void FireShotBody(VHUnitClass& unitClass, VHComplexUnit* shooter);
+    static void FireOnAttackFrameBody(VHUnitClass& unitClass, VHComplexUnit* shooter,
+                                      long framesAdvanced, long previousFrame);
+    static void LaunchShotBody(VHUnitClass& unitClass, VHComplexUnit* shooter, VHUnit* target,
+                               GE3DPoint& aim, VHComplexUnit* unused);
+    static void ApplyHitBody(VHUnitClass& unitClass, VHComplexUnit* attacker, VHUnit* target);
+    static void ApplyAreaDamageBody(VHUnitClass& unitClass, VHComplexUnit* attacker, float radius,
+                                    float attack, long ammoType, long weapon, VHUnit* excluded);
+    static void AttackedBody(VHUnitClass& unitClass, VHComplexUnit* unit);
+
+    // The per-tick land update shared by the land kinds (VHUnitClassUpdate.cpp); overridable
+    // (simulation).
+    void UpdateLand(VHComplexUnit* unit);
+    static void UpdateLandBody(VHUnitClass& unitClass, VHComplexUnit* unit);
+
+    // Movement beside the slots (VHUnitClassMovement.cpp). AddWaypointAt adds a waypoint at the
+    // terrain height of (x, y); off the map only with `closest`, on the map's closest tile.
+    // PathToward lays waypoints along the straight line from `from` to `to`.
+    void AddWaypointAt(VHComplexUnit* unit, float x, float y, float z, bool closest);
+    void PathToward(VHComplexUnit* unit, const GE3DPoint& from, const GE3DPoint& to, bool flag);
+    // Brings the unit to its tile's centre: with a goal at once, facing the centre; without one
+    // through a location goal there.
+    void MoveToTileCentre(VHComplexUnit* unit);
+
+    // Per-tick upkeep (VHUnitClassUpkeep.cpp). UpdateBuilding is a building's whole tick;
+    // UpdateBuilding, UpdateCloakDetection and UpdateCamouflageTimer are overridable (simulation).
+    void UpdateBuilding(VHComplexUnit* building);
+    static void UpdateBuildingBody(VHUnitClass& unitClass, VHComplexUnit* building);
+    void HealGarrison(VHComplexUnit* building);
+    // A unit the healer can heal and reach within the radius (0: its line of sight).
+    bool FindTargetNear(VHComplexUnit* healer, float radius, VHUnit** out);
+    void Regenerate(VHComplexUnit* unit);
+    void RegeneratePower(VHComplexUnit* unit);
+    void UpdateCloakDetection(VHComplexUnit* unit);
+    static void UpdateCloakDetectionBody(VHUnitClass& unitClass, VHComplexUnit* unit);
+    void UpdateCamouflageTimer(VHComplexUnit* unit);
+    static void UpdateCamouflageTimerBody(VHUnitClass& unitClass, VHComplexUnit* unit);
+    void UpdateAnimal(VHComplexUnit* unit);
+    void UpdateTrail(VHComplexUnit* unit);
+    void UpdateRipples(VHComplexUnit* unit);
+    void CreateRipples(VHComplexUnit* unit);
+    // An empty hook of the kinds' ticks.
+    void Fn157269(VHComplexUnit* unit);
+
+    // Unit sound (VHUnitClassAnimation.cpp): keeps the playing frame sound's volume, pan and pitch
+    // up to date, every third tick by unit id.
+    void RefreshSound(VHComplexUnit* unit);
+
 protected:
     // The base-object constructor used by the kinds (its own overridable slot).
     struct BaseObject
     {};
     VHUnitClass(BaseObject, long isComplex, const VHUnitClassRecord* record, VHPhysicsModel* model);
 };
+
+// The frame of an attack animation at which the shot leaves: the graphic object's attack frame
+// (the last frame of slot 5, whose "attack" tag point the object keeps) when it lies within the
+// animation's frames, else the animation's last frame; 0 without a graphic object.
+long VHGetFireFrame(const VHGraphicObject* graphic, long animation);
+// Whether an animation that moved from the previous frame to the current one passed the fire
+// frame, wrapping included.
+bool VHIsAttackFramePassed(long fireFrame, long previousFrame, long currentFrame);
 
 // Record values of the derivation rules, for the table and the tests.
 bool VHIsWallPieceType(int64_t unitType);

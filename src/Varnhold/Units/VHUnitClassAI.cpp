@@ -379,7 +379,7 @@ void VHUnitClass::ActionChangedBody(VHUnitClass& unitClass, VHComplexUnit* unit)
     } else if (id == 8019) {
         unitClass.Flee(unit);
     } else if (id == 8022) {
-        // Moving to the tile's centre comes with the unit movement.
+        unitClass.MoveToTileCentre(unit);
     } else if (id == 9000) {
         unitClass.NextWaypoint(unit);
     } else if (id == 9002) {

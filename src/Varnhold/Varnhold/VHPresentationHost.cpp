@@ -81,6 +81,43 @@ VHMiniMap* VHPresentationHost::CreateMiniMap(VHMap*, unsigned long)
 
 void VHPresentationHost::ResetCamera(const GE3DPoint&, bool) {}
 
+void VHPresentationHost::GetCameraPoint(const GE3DPoint&, float& x, float& y, float& depth)
+{
+    x = 0.0f;
+    y = 0.0f;
+    depth = 1.0f;
+}
+
+float VHPresentationHost::GetViewportAspectRatio()
+{
+    return 0.75f;
+}
+
+bool VHPresentationHost::IsModelInView(VHUnit*)
+{
+    return false;
+}
+
+VHEffectHandle VHPresentationHost::CreateEffectBetweenUnits(VHUnit*, VHUnit*, VHGraphicEffect*)
+{
+    return kVHNoEffect;
+}
+
+VHEffectHandle VHPresentationHost::CreateEffectAtPoint(VHUnit*, const GE3DPoint&, VHGraphicEffect*)
+{
+    return kVHNoEffect;
+}
+
+VHGraphicEffect* VHPresentationHost::GetActiveUnitEffect(VHUnit*, long)
+{
+    return nullptr;
+}
+
+long VHPresentationHost::GetEffectDetail()
+{
+    return 0;
+}
+
 VHPresentationHost& VHPresentation()
 {
     VHPresentationHost* const host = gHost.load();

@@ -79,6 +79,25 @@ public:
     // The camera control forgets its followed units, path and zoom and goes to a point, at once
     // or gliding.
     virtual void ResetCamera(const GE3DPoint& point, bool atOnce);
+
+    // Combat effects: an effect drawn from one unit to another, an effect of a unit shown at a
+    // point, and the graphic of the unit's active effect of a kind (null when none).
+    virtual VHEffectHandle CreateEffectBetweenUnits(VHUnit* from, VHUnit* to,
+                                                    VHGraphicEffect* effect);
+    virtual VHEffectHandle CreateEffectAtPoint(VHUnit* unit, const GE3DPoint& point,
+                                               VHGraphicEffect* effect);
+    virtual VHGraphicEffect* GetActiveUnitEffect(VHUnit* unit, long kind);
+    // The current effects detail setting; effects of a higher minimum detail are not made.
+    virtual long GetEffectDetail();
+
+    // Unit animation and sound. The camera's projection of a world point (VHGetCameraPoint):
+    // normalised view x (-1 left edge, +1 right edge), y on the same scale (the top and bottom
+    // edges at plus and minus the aspect ratio) and the depth along the view direction; the null
+    // host answers the point straight ahead at depth 1. The viewport's aspect ratio (height over
+    // width). Whether the unit's model lies in the view.
+    virtual void GetCameraPoint(const GE3DPoint& point, float& x, float& y, float& depth);
+    virtual float GetViewportAspectRatio();
+    virtual bool IsModelInView(VHUnit* unit);
 };
 
 VHPresentationHost& VHPresentation();

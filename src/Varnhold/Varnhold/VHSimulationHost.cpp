@@ -90,6 +90,16 @@ void VHSimulationHost::ResetGameCounters() {}
 
 void VHSimulationHost::GameStarted() {}
 
+unsigned long VHSimulationHost::GetTickCount()
+{
+    return 0;
+}
+
+bool VHSimulationHost::HasAirTrafficRoom(VHPlayer*, long, long)
+{
+    return false;
+}
+
 VHSimulationHost& VHSimulation()
 {
     VHSimulationHost* const host = gHost.load();

@@ -11,6 +11,7 @@
 
 class VHComplexUnit;
 class VHPhysicsModel;
+class VHPlayer;
 class VHPPatrolGroup;
 
 class VHSimulationHost
@@ -59,6 +60,12 @@ public:
     virtual void ResetGameCounters();
     // A game started: the civilization-builder hint check is armed, the autosave timer restarts.
     virtual void GameStarted();
+    // The number of ticks run so far (sound refreshes are spread over the ticks by unit id).
+    virtual unsigned long GetTickCount();
+    // Air traffic control: whether the player's controller of an air traffic type has room for an
+    // airplane of that size (its capacity at least its used space plus the size); the null host
+    // has no controllers.
+    virtual bool HasAirTrafficRoom(VHPlayer* player, long trafficType, long size);
 };
 
 VHSimulationHost& VHSimulation();

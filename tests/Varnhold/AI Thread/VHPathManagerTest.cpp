@@ -789,7 +789,9 @@ TEST(VHPathManagerTest, TwoRunsOfOneFixtureWriteTheSameDump)
         for (long row = 1; row < 8; ++row) {
             VHComplexUnit* const unit = world.Place(VHDbDataRoot::kFixtureSpearman, 1, 1, row);
             GiveLocationGoal(unit, world.Tile(57, row));
-            manager.RequestUnitPath(unit, world.Tile(1, row), world.Tile(57, row), false, -1, true,
+            // Tile searches only: a planned route would hand the units short legs that end
+            // within one tick, and the dump is to show several searches under way.
+            manager.RequestUnitPath(unit, world.Tile(1, row), world.Tile(57, row), false, -1, false,
                                     nullptr, false);
         }
         for (int tick = 0; tick < 6; ++tick) {

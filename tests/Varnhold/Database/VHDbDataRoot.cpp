@@ -420,7 +420,7 @@ void DataRoot::WriteUnitClassTables() const
     WriteData("db/dbunitset.csv", UnitClassSets());
 }
 
-std::string UnitFixtureObjects(bool pathRows, bool lifeRows)
+std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows)
 {
     struct Row
     {
@@ -446,7 +446,7 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows)
          "  mCategory: 5\n  mHitPoints: 40\n  mMaxVelocity: 1\n  mIsInactive: 1\n"},
         {kFixtureFarm, "farm",
          "  mCategory: 2\n  mHitPoints: 200\n  mTileSize: 3\n  mResourceType: 6\n"
-         "  mResourceAmount: 300\n"},
+         "  mResourceAmount: 300\n  mCanMoveOnLand: 1\n"},
         {kFixtureAirport, "airport",
          "  mCategory: 2\n  mHitPoints: 800\n  mTileSize: 4\n  mAirTrafficType: 1\n"},
         {kFixtureRunway, "runway", "  mCategory: 2\n  mHitPoints: 800\n  mTileSize: 1\n"},
@@ -502,6 +502,41 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows)
          "  mCategory: 13\n  mHitPoints: 60\n  mMaxVelocity: 2\n  mTileSize: 1\n"
          "  mHealThreshold: 0.9\n  mInnerCollisionSphere: 0.25\n"},
     };
+    // The rows of fighting.
+    const std::string combatFields[] = {
+        std::string(
+            "  mCategory: 5\n  mHitPoints: 100\n  mMaxVelocity: 3\n  mAttack: 10\n  mIsMelee: 1\n"
+            "  mWeapon: 0\n  mAmmoType: 0\n  mRange: 1\n  mReloadTime: 1.5\n"
+            "  mAIScriptName: Fighter\n"
+            "  mTileSize: 1\n  mInnerCollisionSphere: 0.3\n  mLineOfSight: 8\n") +
+            kLand,
+        std::string("  mCategory: 5\n  mHitPoints: 60\n  mMaxVelocity: 3\n  mAttack: 6\n"
+                    "  mWeapon: 1\n  mAmmoType: 1\n  mRange: 6\n  mReloadTime: 2\n"
+                    "  mProjectileType: 142\n  mTileSize: 1\n  mInnerCollisionSphere: 0.3\n"
+                    "  mAIScriptName: Fighter\n"
+                    "  mLineOfSight: 8\n") +
+            kLand,
+        "  mCategory: 9\n  mHitPoints: 1\n  mMaxVelocity: 20\n  mTileSize: 1\n",
+        std::string("  mCategory: 2\n  mHitPoints: 800\n  mAttack: 8\n  mWeapon: 1\n"
+                    "  mRange: 7\n  mHealingPoints: 5\n  mGarrisonCapacity: 5\n"
+                    "  mTileSize: 1\n  mBlocksTile: 1\n") +
+            kLand,
+        std::string("  mCategory: 5\n  mHitPoints: 50\n  mMaxVelocity: 3\n  mIsCloakable: 1\n"
+                    "  mCloakRadius: 3\n  mTileSize: 1\n") +
+            kLand,
+        std::string("  mCategory: 5\n  mHitPoints: 40\n  mMaxVelocity: 2\n  mAttack: 4\n"
+                    "  mResourceType: 2\n  mResourceAmount: 200\n  mRegeneration: 1\n"
+                    "  mTileSize: 1\n") +
+            kLand,
+    };
+    const Row combatRowList[] = {
+        {kFixtureSoldier, "soldier", combatFields[0].c_str()},
+        {kFixtureArcher, "archer", combatFields[1].c_str()},
+        {kFixtureArrow, "arrow", combatFields[2].c_str()},
+        {kFixtureTower, "tower", combatFields[3].c_str()},
+        {kFixtureCloaker, "cloaker", combatFields[4].c_str()},
+        {kFixtureAnimal, "animal", combatFields[5].c_str()},
+    };
     std::string text = "vhdata: dbobjects\nrecords:\n";
     for (uint32_t type = 0; type < kUnitFixtureRows; ++type) {
         const Row* found = nullptr;
@@ -517,6 +552,10 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows)
             if (lifeRows && row.type == static_cast<long>(type))
                 found = &row;
         }
+        for (const Row& row : combatRowList) {
+            if (combatRows && row.type == static_cast<long>(type))
+                found = &row;
+        }
         const std::string n = std::to_string(type);
         text += "- mName: " + (found != nullptr ? std::string(found->name) : "unused" + n) + "\n";
         text += "  mUnitType: " + n + "\n";
@@ -527,10 +566,10 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows)
     return text;
 }
 
-void DataRoot::WriteUnitFixtureTables(bool pathRows, bool lifeRows) const
+void DataRoot::WriteUnitFixtureTables(bool pathRows, bool lifeRows, bool combatRows) const
 {
     WriteUnitClassTables();
-    WriteData("db/dbobjects.yaml", UnitFixtureObjects(pathRows, lifeRows));
+    WriteData("db/dbobjects.yaml", UnitFixtureObjects(pathRows, lifeRows, combatRows));
     WriteUnitAIScripts();
 }
 
@@ -556,6 +595,14 @@ std::vector<std::pair<std::string, std::string>> UnitAIScripts()
         {"LoopA.tai", "#include(\"LoopB.tai\") Idle { AlwaysTrue true(Idle) }"},
         {"LoopB.tai", "#include(\"LoopA.tai\") Idle { UnitHasGoal true(PrepareToMove) }"},
         {"Escape.tai", "#include(\"..\\Idle.tai\") #include(\"x\") #include(\"Idle.tai\")"},
+        {"Fighter.tai",
+         "Idle {\n"
+         "  EnemyUnitSpotted true(AttackEnemyUnit)\n"
+         "  UnitHasGoal true(PrepareToMove)\n"
+         "}\n"
+         "PrepareToMove { MovePreparationComplete true(Idle) }\n"
+         "CheckRange { UnitInWeaponRange true(AttackEnemyUnit) false(PrepareToMove) }\n"
+         "AttackEnemyUnit { allof(UnitHasGoal,GoalIsUnit) false(Idle) }\n"},
         {"Soldier.tai", "Idle {\n"
                         "  EnemyUnitSpotted true(AttackEnemyUnit)\n"
                         "  UnitHasGoal true(PrepareToMove)\n"

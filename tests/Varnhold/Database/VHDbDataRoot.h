@@ -100,9 +100,9 @@ inline long TechTreeNodeCount(long epoch)
 // a tree (resource, forest, obstacle, 100 wood of kind 3, 10 hit points), a citizen (land citizen,
 // velocity 4, carry 10, collidable), a swordsman (category 5, velocity 3, 100 hit points,
 // collidable), a house (building, footprint 2, 500 hit points, deletable), a farm (unit type 42,
-// building, footprint 3, resource kind 6), an airport (unit type 66, building, footprint 4, air
-// traffic type 1), its runway part, a ruin whose units stay inactive until destroyed (category
-// 5, velocity 1), and the markers 223 and 260 (category 0).
+// building, footprint 3, resource kind 6, placed on land), an airport (unit type 66, building,
+// footprint 4, air traffic type 1), its runway part, a ruin whose units stay inactive until
+// destroyed (category 5, velocity 1), and the markers 223 and 260 (category 0).
 constexpr uint32_t kUnitFixtureRows = 261;
 constexpr long kFixtureTree = 1;
 constexpr long kFixtureCitizen = 6;
@@ -133,7 +133,8 @@ constexpr long kFixtureFrigate = 82;
 // with remove() and adds an all-of trigger; "Blank" (a blank after a comma ends its reading inside
 // a list); "Self" (includes itself); "LoopA" and "LoopB" (include each other); "Escape" (includes
 // outside the script folder and with a token too short to name a script); and "Soldier", the
-// six-action script of the swordsman. The citizen uses "Idle"; no script is named "Missing".
+// six-action script of the swordsman; "Fighter", the script of the soldier and the archer, with
+// the range check of an attack order. The citizen uses "Idle"; no script is named "Missing".
 std::vector<std::pair<std::string, std::string>> UnitAIScripts();
 // With `lifeRows` the rows of unit creation and death are enabled as well: a barracks (building,
 // footprint 3), the runway piece of the airport (unit type 240, building, footprint 4), a raider
@@ -146,7 +147,20 @@ constexpr long kFixtureCorpse = 102;
 constexpr long kFixtureShard = 103;
 constexpr long kFixturePriest = 104;
 constexpr long kFixtureRunwayPiece = 240;
-std::string UnitFixtureObjects(bool pathRows = false, bool lifeRows = false);
+// With `combatRows` the rows of fighting are enabled as well: a soldier (category 5, melee, attack
+// 10 of weapon 0 and ammunition type 0, 100 hit points, velocity 3), an archer (category 5, attack
+// 6 of weapon 1, range 6, 60 hit points) that shoots arrows (category 9 projectiles), a garrison
+// tower (building, attack 8, healing points 5, garrison capacity 5), a cloaker (category 5,
+// cloakable, cloak radius 3) and an animal (category 5, 40 hit points, resource kind 2 with 200
+// food, regeneration 1); all move on land and sand.
+constexpr long kFixtureSoldier = 140;
+constexpr long kFixtureArcher = 141;
+constexpr long kFixtureArrow = 142;
+constexpr long kFixtureTower = 143;
+constexpr long kFixtureCloaker = 144;
+constexpr long kFixtureAnimal = 145;
+std::string UnitFixtureObjects(bool pathRows = false, bool lifeRows = false,
+                               bool combatRows = false);
 
 // The lobby's persistent file "_qorlobbypersistent.dat", kept at the data root: 10 bytes of head,
 // the entry count (u16, bytes 10 and 11) and per user from byte 12: the name's UTF-16 units after
@@ -175,7 +189,8 @@ public:
     // Replaces dbobjects, dbupgrade and dbunitset by the unit class tables.
     void WriteUnitClassTables() const;
     // The same, with the unit tests' dbobjects and their unit AI scripts.
-    void WriteUnitFixtureTables(bool pathRows = false, bool lifeRows = false) const;
+    void WriteUnitFixtureTables(bool pathRows = false, bool lifeRows = false,
+                                bool combatRows = false) const;
     void WriteUnitAIScripts() const;
     // Replaces dbambientsounds by the ambient sound tests' rows (AmbientSoundRows).
     void WriteAmbientSounds() const;

@@ -16,6 +16,9 @@
 #include "VHComplexUnit.h"
 #include "FSPath.h"
 #include "VHCombatTables.h"
+#include "SESoundManager.h"
+#include "VHGraphicObject.h"
+#include "VHPhysicsModel.h"
 #include "VHDbDataRoot.h"
 #include "VHGameTableHost.h"
 #include "VHMap.h"
@@ -23,6 +26,7 @@
 #include "VHMiniMap.h"
 #include "VHModHost.h"
 #include "VHPlayer.h"
+#include "VHSmallTables.h"
 #include "VHPresentationHost.h"
 #include "VHSimulationHost.h"
 #include "VHUnitAction.h"
@@ -45,7 +49,7 @@ public:
     ~DrivenSimulation() override { VHSetSimulationHost(nullptr); }
 
     unsigned long GetGameTime() override { return mTime; }
-    unsigned long GetTickLength() override { return 100; }
+    unsigned long GetTickLength() override { return mTickLength; }
     long GetRandom(long low, long high) override
     {
         ++mDraws;
@@ -70,6 +74,13 @@ public:
     {
         mAirportsRemoved.push_back(airport);
     }
+
+    // The tick's length and count, and whether air traffic control has room for an airplane.
+    unsigned long GetTickCount() override { return mTickCount; }
+    bool HasAirTrafficRoom(VHPlayer*, long, long) override { return mAirTrafficRoom; }
+    unsigned long mTickLength = 100;
+    unsigned long mTickCount = 0;
+    bool mAirTrafficRoom = false;
 
     unsigned long mTime = 0;
     long mSwapKind = 0;
@@ -115,6 +126,31 @@ public:
     std::vector<VHUnit*> mForgotten;
     long mSelectionRefreshes = 0;
     bool mFreeCamera = false;
+
+    // The camera's view of every point: the same projection, as a test sets it.
+    void GetCameraPoint(const GE3DPoint&, float& x, float& y, float& depth) override
+    {
+        x = mCameraX;
+        y = mCameraY;
+        depth = mCameraDepth;
+    }
+    float GetViewportAspectRatio() override { return mAspectRatio; }
+    bool IsModelInView(VHUnit*) override { return mModelInView; }
+    VHEffectHandle CreateEffectBetweenUnits(VHUnit* from, VHUnit* to,
+                                            VHGraphicEffect* effect) override
+    {
+        mBetween.push_back({from, to});
+        (void)effect;
+        return static_cast<VHEffectHandle>(mBetween.size());
+    }
+    long GetEffectDetail() override { return mEffectDetail; }
+    long mEffectDetail = 0;
+    float mCameraX = 0.0f;
+    float mCameraY = 0.0f;
+    float mCameraDepth = 1.0f;
+    float mAspectRatio = 0.75f;
+    bool mModelInView = false;
+    std::vector<std::pair<VHUnit*, VHUnit*>> mBetween;
 };
 
 // The minimap: dot moves and pings.
@@ -344,10 +380,12 @@ class FixtureClasses
 public:
     // With `pathRows` the path-finding rows of the fixture table are enabled too.
     // With `lifeRows` the rows of unit creation and death as well.
-    explicit FixtureClasses(bool pathRows = false, bool lifeRows = false) : mPath(new FSPath())
+    // With `combatRows` the rows of fighting as well.
+    explicit FixtureClasses(bool pathRows = false, bool lifeRows = false, bool combatRows = false)
+        : mPath(new FSPath())
     {
         VHUnitClassTest::ResetUnitClassTable();
-        mRoot.WriteUnitFixtureTables(pathRows, lifeRows);
+        mRoot.WriteUnitFixtureTables(pathRows, lifeRows, combatRows);
         mPath->AddDirectory(FSFileSpec(mRoot.DataFolder()), true);
         FSFileSpec* file = nullptr;
         if (VHDbFindFile(mPath, kDbUpgradeFile, file) == keseOK) {
@@ -500,6 +538,187 @@ public:
     unsigned long mSavedRows;
     unsigned long mSavedColumns;
     int64_t** mSavedTargeting;
+};
+
+// The sound manager of the unit sound tests: instances are nodes it keeps until it is destroyed;
+// plays, parameter changes and stops are recorded.
+class RecordingSounds : public SESoundManager
+{
+public:
+    struct Node : SESMInstanceNode
+    {
+        unsigned long mSample = 0;
+        float mVolume = 0.0f;
+        float mPan = 0.0f;
+        float mPitch = 1.0f;
+        bool mLoop = false;
+        bool mStopped = false;
+        long mUpdates = 0;
+    };
+    RecordingSounds() { gSoundManager = this; }
+    ~RecordingSounds() override
+    {
+        gSoundManager = nullptr;
+        for (Node* const node : mNodes)
+            node->Dereference();
+    }
+    long Load(const UString&, unsigned long, unsigned long) override { return -1; }
+    ESResult Unload(unsigned long) override { return keseOK; }
+    long Play(unsigned long sampleId, float, float, float, bool, char*) override
+    {
+        mOneShots.push_back(sampleId);
+        return static_cast<long>(mOneShots.size());
+    }
+    void RegisterOneShotSound(unsigned long, unsigned long) override {}
+    void Stop(SESMInstanceNode* node, bool) override { static_cast<Node*>(node)->mStopped = true; }
+    bool GetIsLooping(SESMInstanceNode* node) override { return static_cast<Node*>(node)->mLoop; }
+    SESMInstanceNode* PlayAndReturnReferencedNode(unsigned long sampleId, float volume, float pan,
+                                                  float pitch, bool loop, char*) override
+    {
+        // One reference for the manager (made with the node), one for the caller.
+        Node* const node = new Node();
+        node->Reference();
+        node->mSample = sampleId;
+        node->mVolume = volume;
+        node->mPan = pan;
+        node->mPitch = pitch;
+        node->mLoop = loop;
+        mNodes.push_back(node);
+        return node;
+    }
+    void SetSoundParameters(SESMInstanceNode* node, float volume, float pan, float pitch) override
+    {
+        Node* const n = static_cast<Node*>(node);
+        n->mVolume = volume;
+        n->mPan = pan;
+        n->mPitch = pitch;
+        ++n->mUpdates;
+    }
+    bool IsValidNode(SESMInstanceNode* node) override
+    {
+        for (Node* const n : mNodes) {
+            if (n == node)
+                return !n->mStopped;
+        }
+        return false;
+    }
+    long GetNodeSample(SESMInstanceNode* node) override
+    {
+        return static_cast<long>(static_cast<Node*>(node)->mSample);
+    }
+
+    std::vector<Node*> mNodes;
+    std::vector<unsigned long> mOneShots;
+};
+
+// A graphic object for a unit's animations; the unit's upgrade shows it until the end of the test.
+class TestGraphic
+{
+public:
+    explicit TestGraphic(VHComplexUnit* unit) : mUnit(unit)
+    {
+        mUnit->mPlayerUnitClass->mGraphic = &mObject;
+    }
+    ~TestGraphic() { mUnit->mPlayerUnitClass->mGraphic = nullptr; }
+    TestGraphic(const TestGraphic&) = delete;
+    TestGraphic& operator=(const TestGraphic&) = delete;
+
+    // Frames first to last of a slot, each shown `frameTime` ms, resting `hold` ms at the end.
+    void Slot(long slot, long first, long last, long frameTime, long hold, bool loops,
+              bool speedScaled = false, bool paired = false)
+    {
+        mObject.mFirstFrame[slot] = first;
+        mObject.mLastFrame[slot] = last;
+        mObject.mFrameCount[slot] = last - first + 1;
+        mObject.mFrameTime[slot] = frameTime;
+        mObject.mHoldTime[slot] = hold;
+        mObject.mLoops[slot] = loops;
+        mObject.mIsSpeedScaled[slot] = speedScaled;
+        mObject.mSharesFrames[slot] = paired;
+        mObject.mSound1Frame[slot] = -1;
+        mObject.mSound2Frame[slot] = -1;
+    }
+
+    VHComplexUnit* mUnit;
+    VHGraphicObject mObject;
+};
+
+// The fighting fixture: stances between players, the world table's rows of the elevation rule,
+// a land model that walks a unit to its next waypoint, and a mod system that sees shots and may
+// change damage.
+inline void SetStance(FakePlayer* from, FakePlayer* to, int64_t stance)
+{
+    from->mDiplomaticStance[to->mPlayerNumber] = stance;
+    if (stance != 0)
+        from->mEnemies.insert(to->mPlayerNumber);
+    else
+        from->mEnemies.erase(to->mPlayerNumber);
+}
+
+// Rows 53 to 56 and 78 of the world table (the rows before them zero); the table found is put
+// back at the end.
+class WorldRows
+{
+public:
+    WorldRows(float highGround, float lowGround, float highFactor, float lowFactor)
+        : mSaved(gWorldTable.mEntries)
+    {
+        gWorldTable.mEntries.assign(80, VHDTRecords::VHWorldTableEntry{});
+        gWorldTable.mEntries[53].mFloatValue = highGround;
+        gWorldTable.mEntries[54].mFloatValue = lowGround;
+        gWorldTable.mEntries[55].mFloatValue = highFactor;
+        gWorldTable.mEntries[56].mFloatValue = lowFactor;
+        gWorldTable.mEntries[78].mFloatValue = 0.5f;
+    }
+    ~WorldRows() { gWorldTable.mEntries = mSaved; }
+    WorldRows(const WorldRows&) = delete;
+    WorldRows& operator=(const WorldRows&) = delete;
+
+    std::vector<VHDTRecords::VHWorldTableEntry> mSaved;
+};
+
+// Moves a unit straight toward its next waypoint by its maximum velocity each tick, and drops the
+// waypoint once there.
+class FakeLandModel : public VHPhysicsModel
+{
+public:
+    void Step(VHComplexUnit* unit) override
+    {
+        ++mSteps;
+        GE3DPoint next;
+        if (unit->GetNextWaypointPoint(next) != keseOK)
+            return;
+        const GE3DPoint at = unit->mPhysicalModel.mTransformation.GetPosition();
+        const float step =
+            unit->GetMaxVelocity() * static_cast<float>(VHSimulation().GetTickLength()) * 0.001f;
+        const float dx = next.x - at.x;
+        const float dy = next.y - at.y;
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        if (distance <= step) {
+            unit->SetLocation(GE3DPoint(next.x, next.y, at.z), true);
+            unit->NextWaypoint();
+            unit->mArrivedAtWaypoint = true;
+            return;
+        }
+        unit->SetLocation(GE3DPoint(at.x + dx / distance * step, at.y + dy / distance * step, at.z),
+                          true);
+    }
+    long mSteps = 0;
+};
+
+class CombatMods : public RecordingMods
+{
+public:
+    void AnnounceShotFired(VHComplexUnit* shooter, VHUnit* target) override
+    {
+        mShots.push_back({shooter, target});
+    }
+    long AskDamageDealt(VHComplexUnit*, VHUnit*, long damage) override
+    {
+        return mDamageAnswer >= 0 ? mDamageAnswer : damage;
+    }
+    std::vector<std::pair<VHComplexUnit*, VHUnit*>> mShots;
+    long mDamageAnswer = -1;
 };
 
 } // namespace VHUnitTest
