@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "VHCivilization.h"
 #include "RTSPlayer.h"
 #include "U2DPoint.h"
 #include "VHPPlayerEvent.h"
@@ -187,6 +188,10 @@ public:
     int64_t mLeftTime = 0;
     // The unit types that wonder healing heals (empty: none).
     std::vector<long> mWonderHealTypes;
+    // The player's civilization, and whether it bought its civilization points already (a game
+    // whose options sell them lets a player buy once).
+    VHCivilization mCivilization;
+    bool mCivilizationBought = false;
 
 private:
     void DeleteOwned();
