@@ -30,8 +30,7 @@ VHPlayer* RequestingPlayer(uint8_t player)
 
 VHCBEditableCivilization::VHCBEditableCivilization(VHCivilization* civilization, uint8_t player)
     : VHCBEditableCivilization(civilization, player, false)
-{
-}
+{}
 
 VHCBEditableCivilization::VHCBEditableCivilization(VHCivilization* civilization, uint8_t player,
                                                    bool unlimited)
@@ -180,8 +179,8 @@ bool VHCBRequestUpgrades(uint8_t player, const UWideString& name,
     const bool buyAllowed = !VHGameLayer().CanBuyCivilization() || !requester->mCivilizationBought;
     long nameID = 0;
     const VHWorldGameOptions& options = gWorld->mGameOptions;
-    bool civilizationAllowed = options.mAllowCustomCivs || options.mScenarioGame ||
-                               VHGameLayer().IsEditorOpen();
+    bool civilizationAllowed =
+        options.mAllowCustomCivs || options.mScenarioGame || VHGameLayer().IsEditorOpen();
     if (!civilizationAllowed)
         civilizationAllowed =
             gCivilizationManager.MatchesPremadeCivilization(name, name, ids, &nameID);

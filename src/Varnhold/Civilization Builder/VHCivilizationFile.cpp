@@ -83,10 +83,7 @@ ESResult WriteInPlace(FSFileSpec& target, const UWideString& civilizationName,
 
 UString VHGetCivilizationDirectory(bool user)
 {
-    UString folder(user ? "Users\\default\\" : "");
-    folder += kCivilizationsKey;
-    folder += "\\";
-    return folder;
+    return UString(user ? "Users\\default\\" : "") + kCivilizationsKey + "\\";
 }
 
 bool VHIsPlainCivilizationFileName(const UString& name)
@@ -209,8 +206,7 @@ ESResult VHLoadCivilizationAnywhere(const UString& name, UWideString& outName,
 }
 
 ESResult VHSaveCivilizationFile(const UString& name, const UWideString& civilizationName,
-                                const std::vector<unsigned short>& ids, bool overwrite,
-                                long* text)
+                                const std::vector<unsigned short>& ids, bool overwrite, long* text)
 {
     long shown = 0;
     long& message = text != nullptr ? *text : shown;

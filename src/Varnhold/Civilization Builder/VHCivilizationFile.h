@@ -58,8 +58,7 @@ ESResult VHLoadCivilizationAnywhere(const UString& name, UWideString& outName,
 // put in place of the old one, so a failed write keeps the old file (texts 10049, 10050).
 // `text` receives the text id to show, 0 on success.
 ESResult VHSaveCivilizationFile(const UString& name, const UWideString& civilizationName,
-                                const std::vector<unsigned short>& ids, bool overwrite,
-                                long* text);
+                                const std::vector<unsigned short>& ids, bool overwrite, long* text);
 
 // Gives a player the civilization of a file: every upgrade applied and paid for, the maximum
 // points their total cost, no points left; a premade file's name becomes its name text id's name

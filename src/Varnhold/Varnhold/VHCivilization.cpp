@@ -51,8 +51,8 @@ long VHCivilization::CountInCategory(unsigned short upgrade,
 bool VHCivilization::CanAfford(unsigned short upgrade, unsigned long* cost,
                                const std::vector<unsigned short>* list) const
 {
-    const long price = ComputeCost(GetBaseCost(upgrade), GetExtraCost(upgrade),
-                                   CountInCategory(upgrade, list));
+    const long price =
+        ComputeCost(GetBaseCost(upgrade), GetExtraCost(upgrade), CountInCategory(upgrade, list));
     if (cost != nullptr)
         *cost = static_cast<unsigned long>(price);
     return !VHGameLayer().LimitsCivilizationPoints() || mAvailablePoints >= price;
@@ -83,8 +83,7 @@ bool VHCivilization::Buy(unsigned short upgrade, long player, bool pay)
     return true;
 }
 
-bool VHCivilization::AddUpgrades(const std::vector<unsigned short>& upgrades, long player,
-                                 bool pay)
+bool VHCivilization::AddUpgrades(const std::vector<unsigned short>& upgrades, long player, bool pay)
 {
     bool bought = true;
     for (const unsigned short upgrade : upgrades) {

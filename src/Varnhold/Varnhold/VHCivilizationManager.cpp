@@ -60,8 +60,7 @@ class VHCBProcessUpgrade : public VHUnitSetFunctor
 public:
     VHCBProcessUpgrade(VHPlayer* player, unsigned long level, float value)
         : mPlayer(player), mLevel(level), mValue(value)
-    {
-    }
+    {}
     bool Execute(long unitType) override
     {
         if (VHGetUnitClass(unitType) == nullptr)
@@ -217,8 +216,7 @@ bool VHCivilizationManager::LookupLevel(unsigned short id, float* value, float* 
 long VHCivilizationManager::GetExtraCost(unsigned short id) const
 {
     const unsigned long category = id >> 6;
-    return category < static_cast<unsigned long>(mCategoryCount) ? mCategories[category].mCost
-                                                                 : 0;
+    return category < static_cast<unsigned long>(mCategoryCount) ? mCategories[category].mCost : 0;
 }
 
 long VHCivilizationManager::CountInCategory(unsigned short id,
@@ -323,12 +321,8 @@ void VHCivilizationManager::ApplyUpgradeLevel(VHUnitClassUpgrade* upgrade, unsig
         if (c->mAttack != 0)
             upgrade->mAttack += AtLeastOne(v * static_cast<float>(c->mAttack));
         break;
-    case 2:
-        upgrade->mHitPoints += HalfUp(v * static_cast<float>(c->mHitPoints));
-        break;
-    case 3:
-        upgrade->mReloadTime -= HalfUp(v * static_cast<float>(c->mReloadTime));
-        break;
+    case 2: upgrade->mHitPoints += HalfUp(v * static_cast<float>(c->mHitPoints)); break;
+    case 3: upgrade->mReloadTime -= HalfUp(v * static_cast<float>(c->mReloadTime)); break;
     case 4:
         for (unsigned long k = 0; k < kVHUnitClassArmors && k < kVHUpgradeArmors; ++k)
             upgrade->mArmor[k] +=
@@ -338,15 +332,9 @@ void VHCivilizationManager::ApplyUpgradeLevel(VHUnitClassUpgrade* upgrade, unsig
         upgrade->SetRange(upgrade->mRange + AtLeastOne(v * c->mRange));
         upgrade->mLineOfSight += AtLeastOne(v * c->mLineOfSight);
         break;
-    case 6:
-        upgrade->SetMaxVelocity(upgrade->mMaxVelocity + v * c->mMaxVelocity);
-        break;
-    case 7:
-        upgrade->mFlightTime += AtLeastOneHalfUp(v * static_cast<float>(c->mFlightTime));
-        break;
-    case 8:
-        upgrade->mAreaEffect += v * c->mAreaEffect;
-        break;
+    case 6: upgrade->SetMaxVelocity(upgrade->mMaxVelocity + v * c->mMaxVelocity); break;
+    case 7: upgrade->mFlightTime += AtLeastOneHalfUp(v * static_cast<float>(c->mFlightTime)); break;
+    case 8: upgrade->mAreaEffect += v * c->mAreaEffect; break;
     case 9:
         if (c->mCategory != 22) {
             times[4] -= HalfUp(v * static_cast<float>(c->mGatherTime[4]));
@@ -364,12 +352,8 @@ void VHCivilizationManager::ApplyUpgradeLevel(VHUnitClassUpgrade* upgrade, unsig
         times[k] -= HalfUp(v * static_cast<float>(c->mGatherTime[k]));
         break;
     }
-    case 15:
-        upgrade->mUpgradeFactor1 *= 1.0f - v;
-        break;
-    case 16:
-        player->mConversionFactor *= v;
-        break;
+    case 15: upgrade->mUpgradeFactor1 *= 1.0f - v; break;
+    case 16: player->mConversionFactor *= v; break;
     case 17:
         if (c->mCategory == 22)
             times[4] -= HalfUp(v * static_cast<float>(c->mGatherTime[4]));
@@ -377,16 +361,12 @@ void VHCivilizationManager::ApplyUpgradeLevel(VHUnitClassUpgrade* upgrade, unsig
     case 18:
         upgrade->mRepairRate += AtLeastOneHalfUp(v * static_cast<float>(c->mRepairRate));
         break;
-    case 20:
-        player->mElevationBonus += v;
-        break;
+    case 20: player->mElevationBonus += v; break;
     case 21:
         player->mPopulationLimitBonus +=
             HalfUp(v * static_cast<float>(player->GetPopulationLimit(0)));
         break;
-    case 23:
-        upgrade->mUpgradeCostFactor *= 1.0f - v;
-        break;
+    case 23: upgrade->mUpgradeCostFactor *= 1.0f - v; break;
     default:
         // 19 (the area-effect range) waits for the area effects; 22 and 24 up change nothing.
         break;

@@ -114,13 +114,11 @@ bool VHGameLayerHost::CanBuyCivilization()
 
 void VHGameLayerHost::SendCivUpgradesRequested(unsigned char, const UWideString&,
                                                const std::vector<unsigned short>&)
-{
-}
+{}
 
 void VHGameLayerHost::SendCivUpgradesPurchased(unsigned char, const UWideString&,
                                                const std::vector<unsigned short>&, long)
-{
-}
+{}
 
 void VHGameLayerHost::SendChatToAll(const UWideString&) {}
 

@@ -123,7 +123,7 @@ TEST(VHCBEditableCivilizationTest, RefusedRequestsChangeNothingAndDrawNothing)
     CivilizationGame game;
     CountingSimulation simulation;
     VHWorldTest::GameWorld world(2);
-    world.Player(1)->mCivilization.SetPoints(100);
+    world.Player(1)->mCivilization.SetPoints(55);
     struct Case
     {
         int player;
@@ -134,19 +134,19 @@ TEST(VHCBEditableCivilizationTest, RefusedRequestsChangeNothingAndDrawNothing)
         bool chat;
     };
     const Case cases[] = {
-        {0, "Mine", {1}, true, false, false},        // the world's own player
-        {17, "Mine", {1}, true, false, false},       // past the players
-        {255, "Mine", {1}, true, false, false},      //
-        {1, "Mine", {1, 2}, true, false, true},      // 110 points
-        {1, "Mine", {1}, false, false, true},        // custom civilizations not allowed
+        {0, "Mine", {1}, true, false, false},              // the world's own player
+        {17, "Mine", {1}, true, false, false},             // past the players
+        {255, "Mine", {1}, true, false, false},            //
+        {1, "Mine", {1, 2}, true, false, true},            // the second costs 60
+        {1, "Mine", {1}, false, false, true},              // custom civilizations not allowed
         {1, "PremadeA", {65, 66, 67}, false, false, true}, // no longer the premade one
     };
     for (const Case& c : cases) {
         game.mChats.clear();
         world.mWorld.mGameOptions.mAllowCustomCivs = c.custom;
         game.mBuyOnce = c.buyOnce;
-        EXPECT_FALSE(VHCBRequestUpgrades(static_cast<uint8_t>(c.player), UWideString(c.name),
-                                         c.ids))
+        EXPECT_FALSE(
+            VHCBRequestUpgrades(static_cast<uint8_t>(c.player), UWideString(c.name), c.ids))
             << c.player << " " << c.name;
         EXPECT_EQ(game.mChats.size(), c.chat ? 1u : 0u) << c.player;
         EXPECT_FALSE(VHCBPurchaseUpgrades(0, UWideString(c.name), c.ids));

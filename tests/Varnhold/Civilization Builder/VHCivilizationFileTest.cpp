@@ -116,9 +116,9 @@ TEST_F(CivilizationFiles, ReservedAndUnsafeNamesAreRefused)
     };
     for (const Case& c : cases) {
         long text = 0;
-        EXPECT_EQ(VHSaveCivilizationFile(UString(c.name), UWideString("x"), {1}, c.overwrite,
-                                         &text),
-                  keseBadData)
+        EXPECT_EQ(
+            VHSaveCivilizationFile(UString(c.name), UWideString("x"), {1}, c.overwrite, &text),
+            keseBadData)
             << c.name;
         EXPECT_EQ(text, c.text) << c.name;
         UWideString name;
@@ -153,7 +153,10 @@ TEST_F(CivilizationFiles, TheReaderDropsUnknownCategoriesAndRefusesLongNames)
     otherTail += "XYZ";
     const Case cases[] = {
         {VHDbDataRoot::CivilizationFile("", {}), keseOK, "", {}, 0},
-        {VHDbDataRoot::CivilizationFile("K", {1, 3 * 64 + 1, 130, 70000}), keseOK, "K", {1, 130},
+        {VHDbDataRoot::CivilizationFile("K", {1, 3 * 64 + 1, 130, 70000}),
+         keseOK,
+         "K",
+         {1, 130},
          2},
         {withMagic, keseOK, "M", {1}, 0},
         {otherTail, keseOK, "M", {1}, 0},
@@ -184,9 +187,9 @@ TEST_F(CivilizationFiles, ApplyingAFileBuysEveryUpgradeAtItsCost)
     VHWorldTest::GameWorld world(2);
     VHPlayer* const player = world.Player(2);
     player->mCivilization.SetPointsAndMax(10); // fewer points than the upgrades cost
-    ASSERT_EQ(VHSaveCivilizationFile(UString("Mine"), UWideString("Mine"), {1, 2, 130}, false,
-                                     nullptr),
-              keseOK);
+    ASSERT_EQ(
+        VHSaveCivilizationFile(UString("Mine"), UWideString("Mine"), {1, 2, 130}, false, nullptr),
+        keseOK);
     ASSERT_EQ(VHApplyCivilizationFile(UString("Mine"), player, nullptr), keseOK);
     EXPECT_EQ(player->mCivilization.GetPurchasedUpgrades(),
               (std::vector<unsigned short>{1, 2, 130}));

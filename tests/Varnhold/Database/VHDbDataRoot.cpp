@@ -617,7 +617,8 @@ void DataRoot::WriteCivilizationTables() const
                 "\n  mCost: " + std::to_string(kCivilizationExtraCost) +
                 "\n  mUnitSet: " + std::to_string(sets[c]) + "\n  mLevels: [";
         for (long level = 1; level <= kCivilizationLevels; ++level)
-            text += std::string(level > 1 ? ", " : "") + (level == 1 ? "[0.05, 0.5]" : "[0.1, 0.5]");
+            text +=
+                std::string(level > 1 ? ", " : "") + (level == 1 ? "[0.05, 0.5]" : "[0.1, 0.5]");
         text += "]\n";
     }
     text += "- mDatabaseID: 9\n  mIndex: 0\n  label: unused\n  mCost: 99\n";
@@ -628,8 +629,9 @@ void DataRoot::WriteCivilizationTables() const
         rows += std::to_string(civ.mIndex) + "," + civ.mFile + "," +
                 std::to_string(CivilizationChecksum(civ.mName, civ.mIds)) + "," +
                 std::to_string(civ.mNameText) + "," + std::to_string(kCivilizationEraText) + "\n";
-        WriteData("Civilizations/" + civ.mFile + ".civ",
-                  CivilizationFile(civ.mName, std::vector<uint32_t>(civ.mIds.begin(), civ.mIds.end())));
+        WriteData(
+            "Civilizations/" + civ.mFile + ".civ",
+            CivilizationFile(civ.mName, std::vector<uint32_t>(civ.mIds.begin(), civ.mIds.end())));
     }
     WriteData("db/dbpremadecivs.csv", Csv("dbpremadecivs", rows));
     MakeFolder("Users/default/Civilizations");

@@ -45,10 +45,10 @@ TEST(VHCivilizationManagerTest, TheTableGivesCategoriesLevelsAndTheUpgradeList)
     ASSERT_TRUE(gCivilizationManager.LookupLevel(VHCivilizationManager::MakeUpgrade(0, 1), &value,
                                                  nullptr));
     EXPECT_FLOAT_EQ(value, 0.05f);
-    EXPECT_FALSE(gCivilizationManager.LookupLevel(VHCivilizationManager::MakeUpgrade(3, 1),
-                                                  &value, &cost));
-    EXPECT_FALSE(gCivilizationManager.LookupLevel(VHCivilizationManager::MakeUpgrade(1, 0),
-                                                  &value, &cost));
+    EXPECT_FALSE(
+        gCivilizationManager.LookupLevel(VHCivilizationManager::MakeUpgrade(3, 1), &value, &cost));
+    EXPECT_FALSE(
+        gCivilizationManager.LookupLevel(VHCivilizationManager::MakeUpgrade(1, 0), &value, &cost));
     EXPECT_EQ(gCivilizationManager.GetExtraCost(130), 10);
     EXPECT_EQ(gCivilizationManager.GetExtraCost(VHCivilizationManager::MakeUpgrade(3, 1)), 0);
     long nameID = 0;
@@ -120,9 +120,8 @@ TEST(VHCivilizationManagerTest, PremadeCivilizationsSortByIndexAndMatchByChecksu
     };
     for (const Case& c : cases) {
         long nameID = -1;
-        EXPECT_EQ(gCivilizationManager.MatchesPremadeCivilization(UWideString(c.file),
-                                                                  UWideString(c.name), c.ids,
-                                                                  &nameID),
+        EXPECT_EQ(gCivilizationManager.MatchesPremadeCivilization(
+                      UWideString(c.file), UWideString(c.name), c.ids, &nameID),
                   c.matches)
             << c.file << " " << c.name;
         EXPECT_EQ(nameID, c.nameID) << c.file;
