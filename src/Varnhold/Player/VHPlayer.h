@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "VHCivilization.h"
 #include "RTSPlayer.h"
 #include "U2DPoint.h"
+#include "VHCivilization.h"
 #include "VHPPlayerEvent.h"
 #include "VHPlayerStatistics.h"
 
