@@ -181,4 +181,29 @@ TEST(VHCivilizationManagerTest, LevelsChangeTheUpgradeOrThePlayer)
     EXPECT_FLOAT_EQ(upgrade.mAttack, attackNow);
 }
 
+// A bought upgrade reaches the player's upgrades of every unit type of its category's unit set:
+// category 0 has set 110 (unit types 5 and 23; 23 has no class and is passed over).
+TEST(VHCivilizationManagerTest, ABoughtUpgradeChangesTheUnitTypesOfItsCategory)
+{
+    VHUnitClassTest::DataRootTables unitTables;
+    VHUnitClassRecord record = VHUnitClassTest::Record(5, 5);
+    record.mAttack = 10;
+    gUnitClassTable[5] = new VHUnitClass(1, &record, nullptr); // the table holds the reference
+    LoadedTables tables;
+    VHCivilizationTest::CivilizationGame game;
+    VHWorldTest::GameWorld world(2);
+    VHPlayer* const player = world.Player(2);
+    player->Reset();
+    world.Player(1)->Reset();
+    ASSERT_NE(player->GetUnitClassUpgrade(5), nullptr);
+    const float attack = player->GetUnitClassUpgrade(5)->mAttack;
+
+    player->mCivilization.SetPoints(100);
+    EXPECT_TRUE(player->mCivilization.Buy(VHCivilizationManager::MakeUpgrade(0, 1), 2, true));
+    EXPECT_FLOAT_EQ(player->GetUnitClassUpgrade(5)->mAttack, attack + 1.0f);
+    EXPECT_FLOAT_EQ(world.Player(1)->GetUnitClassUpgrade(5)->mAttack, attack); // others unchanged
+    // A category past the table applies nothing and says so.
+    EXPECT_FALSE(gCivilizationManager.ApplyUpgrade(VHCivilizationManager::MakeUpgrade(3, 1), 2));
+}
+
 } // namespace
