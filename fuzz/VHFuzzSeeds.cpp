@@ -3,6 +3,8 @@
 // strings, the text forms of the synthetic data root and their compiled tables, a config.ini,
 // code-page text, text-stream scripts, engine messages, the lobby settings and persistent files of
 // the hole punching, and saved teams.
+// code-page text, text-stream scripts, engine messages, and the lobby settings and persistent
+// files of the hole punching, unit AI scripts and civilization files.
 //   vh_fuzz_seeds <folder>    writes <folder>/<target>/<seed> for every target
 #include <cstdio>
 #include <filesystem>
@@ -386,6 +388,22 @@ void EnvironmentSeeds()
         if (manager.Save(1, 0, file) == keseOK)
             Seed("environment_load", "storms-" + std::to_string(storms), FileBytes(file));
     }
+// Civilization files: the premade ones of the tests' data root, an empty one, one with a mod block
+// magic and one whose name length is past the limit.
+void CivilizationSeeds()
+{
+    using VHDbDataRoot::CivilizationFile;
+    for (const VHDbDataRoot::PremadeCivilization& civ : VHDbDataRoot::PremadeCivilizations()) {
+        const std::string file =
+            CivilizationFile(civ.mName, std::vector<uint32_t>(civ.mIds.begin(), civ.mIds.end()));
+        Seed("civilization_file", civ.mFile, Bytes(file.begin(), file.end()));
+    }
+    const std::string empty = CivilizationFile("", {});
+    Seed("civilization_file", "empty", Bytes(empty.begin(), empty.end()));
+    const std::string mod = CivilizationFile("Mod", {1, 200, 70000}) + "VHMODCIV";
+    Seed("civilization_file", "mod-block", Bytes(mod.begin(), mod.end()));
+    const std::string longName = CivilizationFile(std::string(512, 'n'), {1});
+    Seed("civilization_file", "long-name", Bytes(longName.begin(), longName.end()));
 }
 
 } // namespace
@@ -409,5 +427,6 @@ int main(int argc, char** argv)
     TeamSeeds();
     GameOptionsSeeds();
     EnvironmentSeeds();
+    CivilizationSeeds();
     return gFailed ? 1 : 0;
 }

@@ -545,3 +545,14 @@ void PlatFileUnmap(PlatFileMapping* const mapping, const void*)
     munmap(mapping->address, static_cast<size_t>(mapping->length));
     delete mapping;
 }
+
+int PlatReplaceFile(const char* const source, const char* const destination)
+{
+    std::string from;
+    std::string to;
+    if (!PlatPosix::ResolvePath(source, from) || !PlatPosix::ResolvePath(destination, to))
+        return 0;
+    if (rename(from.c_str(), to.c_str()) != 0)
+        return PlatPosix::FailErrno();
+    return 1;
+}

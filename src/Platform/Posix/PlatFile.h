@@ -88,3 +88,7 @@ PlatFind* PlatFindClose(PlatFind* search);
 
 // A standard I/O stream; a text-mode read ("r" without 'b' or '+') turns CR LF into LF.
 FILE* PlatFOpen(const char* path, const char* mode);
+
+// Renames a file in place of another (replacing it at once, so that a reader finds either the old
+// or the new file whole). 1 on success, 0 with the last error set.
+int PlatReplaceFile(const char* source, const char* destination);

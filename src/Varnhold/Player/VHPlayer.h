@@ -11,6 +11,7 @@
 
 #include "RTSPlayer.h"
 #include "U2DPoint.h"
+#include "VHCivilization.h"
 #include "VHPPlayerEvent.h"
 #include "VHPlayerStatistics.h"
 
@@ -211,6 +212,10 @@ public:
     int64_t mResourceStock[5] = {};
     // Set by the instant-build cheat code: the buildings' production finishes in the next tick.
     bool mInstantBuild = false;
+    // The player's civilization, and whether it bought its civilization points already (a game
+    // whose options sell them lets a player buy once).
+    VHCivilization mCivilization;
+    bool mCivilizationBought = false;
 
 private:
     void DeleteOwned();

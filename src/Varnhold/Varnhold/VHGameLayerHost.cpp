@@ -102,6 +102,26 @@ void VHGameLayerHost::LogStartState(VHPlayer*, long) {}
 
 void VHGameLayerHost::LogTold(VHPlayer*, long, long) {}
 
+bool VHGameLayerHost::LimitsCivilizationPoints()
+{
+    return true;
+}
+
+bool VHGameLayerHost::CanBuyCivilization()
+{
+    return false;
+}
+
+void VHGameLayerHost::SendCivUpgradesRequested(unsigned char, const UWideString&,
+                                               const std::vector<unsigned short>&)
+{}
+
+void VHGameLayerHost::SendCivUpgradesPurchased(unsigned char, const UWideString&,
+                                               const std::vector<unsigned short>&, long)
+{}
+
+void VHGameLayerHost::SendChatToAll(const UWideString&) {}
+
 VHGameLayerHost& VHGameLayer()
 {
     VHGameLayerHost* const host = gHost.load();

@@ -5,6 +5,8 @@
 // logs nothing.
 #pragma once
 
+#include <vector>
+
 #include "UWideString.h"
 
 struct GEColor;
@@ -63,6 +65,18 @@ public:
     virtual bool GetStandardPlayerColor(unsigned long index, GEColor& color);
     // gGameOptions finishes the start of the game.
     virtual void FinishStart();
+    // Civilizations. gGameOptions: purchases are limited to the available points, and civilization
+    // points may be bought only once per player.
+    virtual bool LimitsCivilizationPoints();
+    virtual bool CanBuyCivilization();
+    // Messages 126 and 127 of a network game: a civilization request goes to the host (routing
+    // 254), a purchase to every machine (routing 255); the message side calls back into the model.
+    virtual void SendCivUpgradesRequested(unsigned char player, const UWideString& name,
+                                          const std::vector<unsigned short>& ids);
+    virtual void SendCivUpgradesPurchased(unsigned char player, const UWideString& name,
+                                          const std::vector<unsigned short>& ids, long nameID);
+    // A chat line to every machine (a refused civilization request).
+    virtual void SendChatToAll(const UWideString& text);
 };
 
 VHGameLayerHost& VHGameLayer();

@@ -658,4 +658,61 @@ std::string LobbyPersistentFile(const std::vector<LobbyUser>& users, int count)
     return bytes;
 }
 
+std::vector<PremadeCivilization> PremadeCivilizations()
+{
+    return {{"PremadeB", "PremadeB", {130}, 2, 802}, {"PremadeA", "PremadeA", {65, 66}, 1, 801}};
+}
+
+std::string CivilizationFile(const std::string& name, const std::vector<uint32_t>& ids)
+{
+    std::vector<uint8_t> bytes;
+    VHDbTest::Append32(bytes, static_cast<uint32_t>(name.size()));
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    VHDbTest::Append32(bytes, static_cast<uint32_t>(ids.size()));
+    for (const uint32_t id : ids)
+        VHDbTest::Append32(bytes, id);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+long CivilizationChecksum(const std::string& name, const std::vector<uint16_t>& ids)
+{
+    long checksum = static_cast<long>(ids.size());
+    for (const char c : name)
+        checksum += static_cast<int8_t>(c);
+    for (const uint16_t id : ids)
+        checksum += id;
+    return checksum;
+}
+
+void DataRoot::WriteCivilizationTables() const
+{
+    const long sets[kCivilizationCategories] = {110, 56, 9};
+    std::string text = "vhdata: dbcivilization\nrecords:\n";
+    for (long c = 0; c < kCivilizationCategories; ++c) {
+        const std::string n = std::to_string(c + 1);
+        text += "- mDatabaseID: " + n + "\n  mIndex: " + n + "\n  label: category" + n +
+                "\n  mNameID: " + std::to_string(700 + c) +
+                "\n  mCost: " + std::to_string(kCivilizationExtraCost) +
+                "\n  mUnitSet: " + std::to_string(sets[c]) + "\n  mLevels: [";
+        for (long level = 1; level <= kCivilizationLevels; ++level)
+            text +=
+                std::string(level > 1 ? ", " : "") + (level == 1 ? "[0.05, 0.5]" : "[0.1, 0.5]");
+        text += "]\n";
+    }
+    text += "- mDatabaseID: 9\n  mIndex: 0\n  label: unused\n  mCost: 99\n";
+    WriteData("db/dbcivilization.yaml", text);
+
+    std::string rows = "mIndex,mFileName,mChecksum,mNameID,mEraNameID\n";
+    for (const PremadeCivilization& civ : PremadeCivilizations()) {
+        rows += std::to_string(civ.mIndex) + "," + civ.mFile + "," +
+                std::to_string(CivilizationChecksum(civ.mName, civ.mIds)) + "," +
+                std::to_string(civ.mNameText) + "," + std::to_string(kCivilizationEraText) + "\n";
+        WriteData(
+            "Civilizations/" + civ.mFile + ".civ",
+            CivilizationFile(civ.mName, std::vector<uint32_t>(civ.mIds.begin(), civ.mIds.end())));
+    }
+    WriteData("db/dbpremadecivs.csv", Csv("dbpremadecivs", rows));
+    MakeFolder("Users/default/Civilizations");
+}
+
 } // namespace VHDbDataRoot

@@ -174,6 +174,33 @@ struct LobbyUser
 };
 std::string LobbyPersistentFile(const std::vector<LobbyUser>& users, int count = -1);
 
+// The civilization tables. dbcivilization: kCivilizationCategories categories (database ids 1 to
+// 3, index 1 to 3, name texts 700 + category), each with an extra cost of kCivilizationExtraCost,
+// unit set UnitClassSetMembers' row of the category (110, 56, 9) and kCivilizationLevels levels of
+// cost 0.5 (a base cost of kCivilizationBaseCost) and value 0.1 (level 1: 0.05); a fourth row of
+// index 0 is not taken. dbpremadecivs: two rows of era text 900, "PremadeB" (index 2, name text
+// 802) before "PremadeA" (index 1, name text 801), each with the checksum of its file.
+// Data\Civilizations holds PremadeA.civ (named "PremadeA": 65, 66) and PremadeB.civ (named
+// "PremadeB": 130); the folder Users\default\Civilizations\ of the root is made empty.
+constexpr long kCivilizationCategories = 3;
+constexpr long kCivilizationLevels = 23;
+constexpr long kCivilizationBaseCost = 50;
+constexpr long kCivilizationExtraCost = 10;
+constexpr long kCivilizationEraText = 900;
+struct PremadeCivilization
+{
+    std::string mFile;
+    std::string mName;
+    std::vector<uint16_t> mIds;
+    long mIndex;
+    long mNameText;
+};
+std::vector<PremadeCivilization> PremadeCivilizations();
+// A civilization file: the name's length and bytes, the id count and the ids, all u32.
+std::string CivilizationFile(const std::string& name, const std::vector<uint32_t>& ids);
+// The premade checksum: the id count, plus the name's bytes (signed), plus the ids.
+long CivilizationChecksum(const std::string& name, const std::vector<uint16_t>& ids);
+
 // A data root with everything above written under Data.
 class DataRoot : public Folder
 {
@@ -194,6 +221,9 @@ public:
     void WriteUnitAIScripts() const;
     // Replaces dbambientsounds by the ambient sound tests' rows (AmbientSoundRows).
     void WriteAmbientSounds() const;
+    // Replaces dbcivilization and dbpremadecivs by the civilization tables and writes the premade
+    // civilization files and the empty user folder (see CivilizationCategories).
+    void WriteCivilizationTables() const;
 };
 
 } // namespace VHDbDataRoot
