@@ -370,6 +370,8 @@ void GameOptionsSeeds()
     Seed("game_options_load", "campaign-199",
          Prefixed(2, Bytes(named.begin(), named.end() - (4 + 8))));
     Seed("game_options_load", "campaign-major-1", Prefixed(3, named));
+}
+
 // Environment chunks written by the manager: calm, and with two storms (one route-pending).
 void EnvironmentSeeds()
 {
@@ -388,6 +390,8 @@ void EnvironmentSeeds()
         if (manager.Save(1, 0, file) == keseOK)
             Seed("environment_load", "storms-" + std::to_string(storms), FileBytes(file));
     }
+}
+
 // Civilization files: the premade ones of the tests' data root, an empty one, one with a mod block
 // magic and one whose name length is past the limit.
 void CivilizationSeeds()
