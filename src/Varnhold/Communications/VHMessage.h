@@ -11,6 +11,8 @@
 #include "NEWire.h"
 #include "VHClassRegistry.h"
 
+class VHPlayer;
+
 // The game's message types. 69, 105 and 171 to 251 are unused; 252 and 253 belong to the mod
 // system; 157 is executed only from the object that the host queues itself.
 enum : uint8_t
@@ -168,6 +170,8 @@ public:
     // Any other message runs only when it carries its sender's executed selection number (or is
     // exempt); otherwise it is dropped on every machine alike and the sender's selection emptied.
     void ExecuteMessage();
+    // The player whose network slot the header names, or null.
+    VHPlayer* GetSender() const;
 
     // True for the types that change a player's selection: executed at once on the sender's
     // machine and numbered by its selection sequence.

@@ -10,11 +10,6 @@
 
 namespace {
 
-VHPlayer* FindSender(uint8_t inSenderSlot)
-{
-    return gWorld != nullptr ? gWorld->GetPlayerBySlot(inSenderSlot) : nullptr;
-}
-
 bool IsLocalPlayer(const VHPlayer& inPlayer)
 {
     return static_cast<uint64_t>(inPlayer.mPlayerNumber) == gWorld->mLocalPlayer;
@@ -22,9 +17,14 @@ bool IsLocalPlayer(const VHPlayer& inPlayer)
 
 } // namespace
 
+VHPlayer* VHMessage::GetSender() const
+{
+    return gWorld != nullptr ? gWorld->GetPlayerBySlot(mSenderSlot) : nullptr;
+}
+
 void VHMessage::ExecuteSelectionMessage()
 {
-    VHPlayer* const sender = FindSender(mSenderSlot);
+    VHPlayer* const sender = GetSender();
     if (sender == nullptr) {
         return;
     }
@@ -62,7 +62,7 @@ void VHMessage::ExecuteSelectionMessage()
 
 void VHMessage::ExecuteMessage()
 {
-    VHPlayer* const sender = FindSender(mSenderSlot);
+    VHPlayer* const sender = GetSender();
     if (sender == nullptr) {
         return;
     }

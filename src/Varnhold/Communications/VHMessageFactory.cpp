@@ -1,6 +1,7 @@
 // The game's side of the network engine's factory: the registry of builders, the built-in table of
 // message classes by type, and their entry in the engine's constructor table.
 #include "ESVerify.h"
+#include "VHMSelectionMessages.h"
 #include "VHMessage.h"
 
 VHClassRegistry<VHMessageBuilder> gMessageClasses;
@@ -15,9 +16,8 @@ struct VHBuiltInMessage
     VHMessageBuilder mBuilder;
 };
 
-// The first entry only keeps the table non-empty: type 0 is never a game type.
 constexpr VHBuiltInMessage kBuiltInMessages[] = {
-    {0, nullptr},
+    {kVHMUnselectAllUnits, VHImportMessage<VHMUnselectAllUnits>},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "VHWorldTestSupport.h"
+#include "VHMSelectionMessages.h"
 #include "VHMessageTestSupport.h"
 
 namespace {
@@ -135,6 +136,22 @@ TEST(VHMessageExecutionTest, ASelectionReachesTheLocalScreenUnlessANewerOneIsPen
         EXPECT_FALSE(sender->mJITManufacturing) << c.mName;
         EXPECT_EQ(presentation.mJITUpdates, c.mSlot == 10 ? 1 : 0) << c.mName;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(VHMSelectionMessagesTest, UnselectAllUnitsEmptiesTheSendersSelectionOnly)
+{
+    GameWorld game(2);
+    VHMUnselectAllUnits message;
+    message.mSenderSlot = 11;
+    message.Execute();
+    message.mSenderSlot = 40;
+    message.Execute();
+    EXPECT_EQ(game.Player(2)->mSelectionCalls, std::vector<std::string>{"unselect"});
+    EXPECT_TRUE(game.Player(1)->mSelectionCalls.empty());
 }
 
 } // namespace

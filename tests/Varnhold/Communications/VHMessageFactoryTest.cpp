@@ -80,6 +80,49 @@ TEST(VHMessageFactoryTest, ARegisteredBuilderWinsUntilItIsDropped)
     }
 }
 
+// Every built-in class: its whole size, label and pause answer; built from its wire bytes it gives
+// back the same bytes, and no shorter block builds it.
+TEST(VHMessageFactoryTest, EveryBuiltInClassRoundTripsAndRefusesEveryTruncation)
+{
+    struct Case
+    {
+        uint8_t mType;
+        unsigned long mSize;
+        const char* mLabel;
+        bool mPaused;
+    };
+    const Case cases[] = {
+        {kVHMUnselectAllUnits, 5, "Unselect All Units", true},
+    };
+    VHMessageTablesGuard guard;
+    VHMessage::RegisterKnownMessages();
+    std::vector<int> listed;
+    for (const Case& c : cases) {
+        listed.push_back(c.mType);
+        std::vector<unsigned char> bytes = {0, c.mType, 7, 12, 0x5A};
+        bytes.resize(c.mSize, 0);
+        NEMessageReference built(VHConvertExactly(bytes, c.mSize));
+        ASSERT_TRUE(built) << int(c.mType);
+        EXPECT_EQ(built->ExportSize(), c.mSize) << int(c.mType);
+        EXPECT_EQ(VHExportBytes(*built.Get()), bytes) << int(c.mType);
+        EXPECT_STREQ(built->GetMessageLabel(), c.mLabel);
+        EXPECT_EQ(built->GetCanSendWhilePaused(), c.mPaused) << int(c.mType);
+        EXPECT_FALSE(built->IsResponse(built.Get())) << int(c.mType);
+        EXPECT_EQ(static_cast<VHMessage*>(built.Get())->mSelectionSequence, 0x5A);
+        for (unsigned long count = 0; count < c.mSize; ++count) {
+            NEMessageReference truncated(VHConvertExactly(bytes, count));
+            EXPECT_FALSE(truncated) << int(c.mType) << " " << count;
+        }
+    }
+    std::vector<int> withClass;
+    for (int type = 0; type < 256; ++type) {
+        if (VHMessage::GetBuiltInBuilder(static_cast<uint8_t>(type)) != nullptr) {
+            withClass.push_back(type);
+        }
+    }
+    EXPECT_EQ(withClass, listed);
+}
+
 TEST(VHMessageFactoryTest, ARefusingBuilderAndShortBlocksGiveNoMessage)
 {
     VHMessageTablesGuard guard;
