@@ -75,6 +75,24 @@ TEST(VHMessageExecutionTest, AnOrderBehindAnUnexecutedSelectionIsDroppedAndEmpti
     }
 }
 
+TEST(VHMessageExecutionTest, WithoutSelectionNumberingEveryPlayersMessageRuns)
+{
+    GameWorld game(2);
+    game.mWorld.mLocalPlayer = 1;
+    ASSERT_EQ(VHGetFastSelection(), nullptr);
+    VHMRecordingMessage order = From(11, kVHMPathTo, 7);
+    order.ExecuteMessage();
+    VHMRecordingMessage select = From(10, kVHMSelectUnit, 3);
+    select.ExecuteSelectionMessage();
+    VHMRecordingMessage stranger = From(12, kVHMPathTo, 0);
+    stranger.ExecuteMessage();
+    EXPECT_EQ(order.mFeedback.size(), 1u);
+    EXPECT_EQ(select.mFeedback, std::vector<bool>{false});
+    EXPECT_TRUE(stranger.mFeedback.empty());
+    EXPECT_EQ(game.Player(1)->mSelectionCalls, std::vector<std::string>{"copy"});
+    EXPECT_TRUE(game.Player(2)->mSelectionCalls.empty());
+}
+
 TEST(VHMessageExecutionTest, ExemptTypesRunWhateverTheirNumber)
 {
     struct Case
