@@ -2,9 +2,8 @@
 // streams, "PK01" blocks, archives made by FSArchive::Create, saved chunks, saved and network
 // strings, the text forms of the synthetic data root and their compiled tables, a config.ini,
 // code-page text, text-stream scripts, engine messages, the lobby settings and persistent files of
-// the hole punching, and saved teams.
-// code-page text, text-stream scripts, engine messages, and the lobby settings and persistent
-// files of the hole punching, unit AI scripts and civilization files.
+// the hole punching, saved teams, game options and environment chunks, unit AI scripts,
+// civilization files and game messages.
 //   vh_fuzz_seeds <folder>    writes <folder>/<target>/<seed> for every target
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +32,7 @@
 #include "VHFuzzSupport.h"
 #include "VHTeam.h"
 #include "VHGameOptions.h"
+#include "VHMessage.h"
 
 namespace {
 
@@ -410,6 +410,28 @@ void CivilizationSeeds()
     Seed("civilization_file", "long-name", Bytes(longName.begin(), longName.end()));
 }
 
+// Every game type: the smallest form its built-in class takes, written out by the message itself,
+// and a bare header with a selection number for the types without a class.
+void GameMessageSeeds()
+{
+    for (unsigned long type = kNEFirstGameMessage; type <= kNELastGameMessage; ++type) {
+        const VHMessageBuilder builder = VHMessage::GetBuiltInBuilder(static_cast<uint8_t>(type));
+        Bytes probe = {0, static_cast<uint8_t>(type), 255, 254, 1};
+        bool written = false;
+        for (; builder != nullptr && probe.size() <= 64 && !written; probe.push_back(0)) {
+            NEMessageReference message(
+                builder(probe.data(), static_cast<unsigned long>(probe.size())));
+            if (message) {
+                Exported("game_message", "type-" + std::to_string(type), *message.Get());
+                written = true;
+            }
+        }
+        if (!written)
+            Seed("game_message", "header-" + std::to_string(type),
+                 {0, static_cast<uint8_t>(type), 255, 254, 1});
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -432,5 +454,6 @@ int main(int argc, char** argv)
     GameOptionsSeeds();
     EnvironmentSeeds();
     CivilizationSeeds();
+    GameMessageSeeds();
     return gFailed ? 1 : 0;
 }

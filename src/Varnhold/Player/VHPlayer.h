@@ -217,6 +217,13 @@ public:
     VHCivilization mCivilization;
     bool mCivilizationBought = false;
 
+    // The player's selection as the game messages act on it (the simulated selection) and as its
+    // own screen shows it (the local copy). Without selected groups both do nothing.
+    // Empties the simulated selection and forgets the selected viewed unit.
+    virtual void UnselectAllUnits() {}
+    // The local selection becomes a copy of the simulated one, with its selected viewed unit.
+    virtual void CopySelectionToLocal() {}
+
 private:
     void DeleteOwned();
     void ChangeSight(VHTile* tile, long x, long y, bool shared, bool add);

@@ -87,10 +87,13 @@ public:
     void SetUnitClassMedia(long type, long) override { mMedia.push_back(type); }
     void UnloadUnitClassMedia(long type) override { mMedia.push_back(-type); }
     void RefreshTerrainVisibility() override { ++mRefreshes; }
+    void UnselectAllUnits() override { mSelectionCalls.push_back("unselect"); }
+    void CopySelectionToLocal() override { mSelectionCalls.push_back("copy"); }
 
     bool mHuman;
     std::vector<long> mMedia;
     long mRefreshes = 0;
+    std::vector<std::string> mSelectionCalls;
 };
 
 // A world installed as gWorld with the world's own player in slot 0 and `players` game players

@@ -1,0 +1,71 @@
+// The game's side of the network engine's factory: the registry of builders, the built-in table of
+// message classes by type, and their entry in the engine's constructor table.
+#include "ESVerify.h"
+#include "VHMSelectionMessages.h"
+#include "VHMessage.h"
+
+VHClassRegistry<VHMessageBuilder> gMessageClasses;
+
+namespace {
+
+// The built-in class of every game type that has one; each message family adds its builders here.
+// A type without an entry (the unused ones, 157 and those of families not present) is undefined.
+struct VHBuiltInMessage
+{
+    uint8_t mType;
+    VHMessageBuilder mBuilder;
+};
+
+constexpr VHBuiltInMessage kBuiltInMessages[] = {
+    {kVHMUnselectAllUnits, VHImportMessage<VHMUnselectAllUnits>},
+};
+
+} // namespace
+
+VHMessageBuilder VHMessage::GetBuiltInBuilder(uint8_t inType)
+{
+    if (inType < kNEFirstGameMessage || inType == kVHMEndCinematic) {
+        return nullptr;
+    }
+    for (const VHBuiltInMessage& entry : kBuiltInMessages) {
+        if (entry.mType == inType) {
+            return entry.mBuilder;
+        }
+    }
+    return nullptr;
+}
+
+void VHMessage::RegisterKnownMessages()
+{
+    for (unsigned long type = kNEFirstGameMessage; type <= kNELastGameMessage; ++type) {
+        sConstructors[type] = VHBuildRegisteredMessage;
+    }
+}
+
+NEMessage* VHMessage::BuildVHMessage(const unsigned char* inMemory, unsigned long inLength)
+{
+    ES_VERIFY(inMemory != NULL);
+    if (inMemory == nullptr || inLength < kNEMessageHeaderSize) {
+        return nullptr;
+    }
+    const VHMessageBuilder builder = GetBuiltInBuilder(inMemory[1]);
+    if (builder == nullptr) {
+        ESQuietVerify(__FILE__, static_cast<unsigned long>(__LINE__),
+                      "\"Undefined message type\" == NULL");
+        return nullptr;
+    }
+    return builder(inMemory, inLength);
+}
+
+NEMessage* VHBuildRegisteredMessage(const unsigned char* inMemory, unsigned long inLength)
+{
+    ES_VERIFY(inMemory != NULL);
+    if (inMemory == nullptr || inLength < kNEMessageHeaderSize) {
+        return nullptr;
+    }
+    const VHMessageBuilder registered = gMessageClasses.Find(inMemory[1]);
+    if (registered != nullptr) {
+        return registered(inMemory, inLength);
+    }
+    return VHMessage::BuildVHMessage(inMemory, inLength);
+}

@@ -1,0 +1,141 @@
+#include "VHMessage.h"
+
+#include <gtest/gtest.h>
+
+#include "VHMessageTestSupport.h"
+
+namespace {
+
+std::vector<unsigned char> HeaderOf(uint8_t type)
+{
+    return {0, type, 255, 254, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+}
+
+NEMessage* BuildNothing(const unsigned char*, unsigned long)
+{
+    return nullptr;
+}
+
+TEST(VHMessageFactoryTest, RegistersEveryGameTypeAndLeavesTheEngineTypes)
+{
+    VHMessageTablesGuard guard;
+    for (NEMessageConstructor& entry : NEMessage::sConstructors) {
+        entry = nullptr;
+    }
+    NEMessage::RegisterKnownMessages();
+    VHMessage::RegisterKnownMessages();
+    for (unsigned long type = 0; type < 256; ++type) {
+        const NEMessageConstructor entry = NEMessage::sConstructors[type];
+        if (type >= kNEFirstEngineMessage && type <= kNELastEngineMessage) {
+            EXPECT_EQ(entry, NEMessage::BuildNEMessage) << type;
+        } else if (type >= kNEFirstGameMessage && type <= kNELastGameMessage) {
+            EXPECT_EQ(entry, VHBuildRegisteredMessage) << type;
+        } else {
+            EXPECT_EQ(entry, nullptr) << type;
+        }
+    }
+}
+
+TEST(VHMessageFactoryTest, TypesWithoutAClassYieldNoMessage)
+{
+    VHMessageTablesGuard guard;
+    VHMessage::RegisterKnownMessages();
+    for (const int type : {65, 69, 90, 105, 150, 157, 170, 171, 200, 251, 252, 253}) {
+        const std::vector<unsigned char> bytes = HeaderOf(static_cast<uint8_t>(type));
+        if (VHMessage::GetBuiltInBuilder(static_cast<uint8_t>(type)) != nullptr) {
+            continue;
+        }
+        NEMessageReference built(VHConvertExactly(bytes, static_cast<unsigned long>(bytes.size())));
+        EXPECT_FALSE(built) << type;
+    }
+    for (const int type : {69, 105, 157, 171, 251, 252, 253}) {
+        EXPECT_EQ(VHMessage::GetBuiltInBuilder(static_cast<uint8_t>(type)), nullptr) << type;
+    }
+}
+
+TEST(VHMessageFactoryTest, ARegisteredBuilderWinsUntilItIsDropped)
+{
+    VHMessageTablesGuard guard;
+    VHMessage::RegisterKnownMessages();
+    VHMTestOrder::sType = kVHMChat;
+    NEMessageReference order(new VHMTestOrder());
+    static_cast<VHMTestOrder*>(order.Get())->mUnitID = 77;
+    const std::vector<unsigned char> bytes = VHExportBytes(*order.Get());
+    const unsigned long size = static_cast<unsigned long>(bytes.size());
+
+    gMessageClasses.Register(kVHMChat, VHImportMessage<VHMTestOrder>);
+    {
+        NEMessageReference built(VHConvertExactly(bytes, size));
+        ASSERT_TRUE(built);
+        EXPECT_STREQ(built->GetMessageLabel(), "Test Order");
+        EXPECT_EQ(static_cast<VHMTestOrder*>(built.Get())->mUnitID, 77u);
+    }
+    gMessageClasses.Unregister(kVHMChat);
+    NEMessageReference afterwards(VHConvertExactly(bytes, size));
+    if (VHMessage::GetBuiltInBuilder(kVHMChat) == nullptr) {
+        EXPECT_FALSE(afterwards);
+    } else {
+        ASSERT_TRUE(afterwards);
+        EXPECT_STRNE(afterwards->GetMessageLabel(), "Test Order");
+    }
+}
+
+// Every built-in class: its whole size, label and pause answer; built from its wire bytes it gives
+// back the same bytes, and no shorter block builds it.
+TEST(VHMessageFactoryTest, EveryBuiltInClassRoundTripsAndRefusesEveryTruncation)
+{
+    struct Case
+    {
+        uint8_t mType;
+        unsigned long mSize;
+        const char* mLabel;
+        bool mPaused;
+    };
+    const Case cases[] = {
+        {kVHMUnselectAllUnits, 5, "Unselect All Units", true},
+    };
+    VHMessageTablesGuard guard;
+    VHMessage::RegisterKnownMessages();
+    std::vector<int> listed;
+    for (const Case& c : cases) {
+        listed.push_back(c.mType);
+        std::vector<unsigned char> bytes = {0, c.mType, 7, 12, 0x5A};
+        bytes.resize(c.mSize, 0);
+        NEMessageReference built(VHConvertExactly(bytes, c.mSize));
+        ASSERT_TRUE(built) << int(c.mType);
+        EXPECT_EQ(built->ExportSize(), c.mSize) << int(c.mType);
+        EXPECT_EQ(VHExportBytes(*built.Get()), bytes) << int(c.mType);
+        EXPECT_STREQ(built->GetMessageLabel(), c.mLabel);
+        EXPECT_EQ(built->GetCanSendWhilePaused(), c.mPaused) << int(c.mType);
+        EXPECT_FALSE(built->IsResponse(built.Get())) << int(c.mType);
+        EXPECT_EQ(static_cast<VHMessage*>(built.Get())->mSelectionSequence, 0x5A);
+        for (unsigned long count = 0; count < c.mSize; ++count) {
+            NEMessageReference truncated(VHConvertExactly(bytes, count));
+            EXPECT_FALSE(truncated) << int(c.mType) << " " << count;
+        }
+    }
+    std::vector<int> withClass;
+    for (int type = 0; type < 256; ++type) {
+        if (VHMessage::GetBuiltInBuilder(static_cast<uint8_t>(type)) != nullptr) {
+            withClass.push_back(type);
+        }
+    }
+    EXPECT_EQ(withClass, listed);
+}
+
+TEST(VHMessageFactoryTest, ARefusingBuilderAndShortBlocksGiveNoMessage)
+{
+    VHMessageTablesGuard guard;
+    VHMessage::RegisterKnownMessages();
+    gMessageClasses.Register(201, BuildNothing);
+    const std::vector<unsigned char> bytes = HeaderOf(201);
+    NEMessageReference refused(VHConvertExactly(bytes, static_cast<unsigned long>(bytes.size())));
+    EXPECT_FALSE(refused);
+    for (unsigned long count = 0; count < kNEMessageHeaderSize; ++count) {
+        const unsigned char block[kNEMessageHeaderSize] = {0, 201, 255, 254};
+        EXPECT_EQ(VHBuildRegisteredMessage(block, count), nullptr) << count;
+        EXPECT_EQ(VHMessage::BuildVHMessage(block, count), nullptr) << count;
+    }
+}
+
+} // namespace
