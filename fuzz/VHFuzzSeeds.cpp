@@ -28,6 +28,8 @@
 #include "VHFuzzRecord.h"
 #include "VHFuzzSupport.h"
 #include "VHTeam.h"
+#include "VHHerd.h"
+#include "VHAnimal.h"
 #include "VHGameOptions.h"
 
 namespace {
@@ -368,6 +370,37 @@ void GameOptionsSeeds()
     Seed("game_options_load", "campaign-major-1", Prefixed(3, named));
 }
 
+// Saved herds as the herd writes them: no members, and three members with a leader and a target.
+void HerdSeeds()
+{
+    auto* const animal = new VHAnimal();
+    animal->mAnimalID = 4;
+    VHAnimal::sTable.push_back(animal);
+    const std::vector<std::vector<uint32_t>> memberLists = {{}, {5, 6, 7}};
+    for (const std::vector<uint32_t>& members : memberLists) {
+        VHHerd herd;
+        herd.mHerdAnimal = animal;
+        herd.mSaved.mPending = true;
+        herd.mSaved.mMemberIDs = members;
+        if (!members.empty()) {
+            herd.mSaved.mLeaderID = members[0];
+            herd.mSaved.mTargetID = 99;
+        }
+        herd.mRoamMinX = 3;
+        herd.mRoamMaxX = 12;
+        herd.mRoamMinY = 4;
+        herd.mRoamMaxY = 11;
+        herd.mHerdState = 9;
+        herd.mBreeds = 1;
+        herd.mTargetSize = 6;
+        herd.mNextHuntTime = 70000;
+        FSMemoryFile saved(64, true, 1);
+        herd.Save(0, 0, saved);
+        Seed("herd_load", std::to_string(members.size()) + "-members", FileBytes(saved));
+    }
+    VHAnimal::Unload();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -388,5 +421,6 @@ int main(int argc, char** argv)
     UnitScriptSeeds();
     TeamSeeds();
     GameOptionsSeeds();
+    HerdSeeds();
     return gFailed ? 1 : 0;
 }

@@ -90,6 +90,12 @@ void VHSimulationHost::ResetGameCounters() {}
 
 void VHSimulationHost::GameStarted() {}
 
+bool VHSimulationHost::PlaceInwardCircle(const GE3DPoint&, float, unsigned long,
+                                         std::vector<VHFormationSpot>&)
+{
+    return false;
+}
+
 VHSimulationHost& VHSimulation()
 {
     VHSimulationHost* const host = gHost.load();
