@@ -23,12 +23,12 @@ std::vector<unsigned char> SavedBytes(const VHHerd& herd)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The table lives as long as the fuzzer (the records are static, never deleted).
+    static VHAnimal sAnimals[2];
     if (VHAnimal::sTable.empty()) {
-        for (const int64_t id : {10, 4}) {
-            auto* const animal = new VHAnimal();
-            animal->mAnimalID = id;
-            VHAnimal::sTable.push_back(animal);
-        }
+        sAnimals[0].mAnimalID = 10;
+        sAnimals[1].mAnimalID = 4;
+        VHAnimal::sTable = {&sAnimals[0], &sAnimals[1]};
     }
     unsigned char* const buffer = new unsigned char[size + 1];
     std::memcpy(buffer, data, size);
