@@ -3,7 +3,7 @@
 // strings, the text forms of the synthetic data root and their compiled tables, a config.ini,
 // code-page text, text-stream scripts, engine messages, the lobby settings and persistent files of
 // the hole punching, saved teams, game options and environment chunks, unit AI scripts,
-// civilization files and game messages.
+// civilization files, game messages and saved herds.
 //   vh_fuzz_seeds <folder>    writes <folder>/<target>/<seed> for every target
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +31,8 @@
 #include "VHFuzzRecord.h"
 #include "VHFuzzSupport.h"
 #include "VHTeam.h"
+#include "VHHerd.h"
+#include "VHAnimal.h"
 #include "VHGameOptions.h"
 #include "VHMessage.h"
 
@@ -432,6 +434,37 @@ void GameMessageSeeds()
     }
 }
 
+// Saved herds as the herd writes them: no members, and three members with a leader and a target.
+void HerdSeeds()
+{
+    auto* const animal = new VHAnimal();
+    animal->mAnimalID = 4;
+    VHAnimal::sTable.push_back(animal);
+    const std::vector<std::vector<uint32_t>> memberLists = {{}, {5, 6, 7}};
+    for (const std::vector<uint32_t>& members : memberLists) {
+        VHHerd herd;
+        herd.mHerdAnimal = animal;
+        herd.mSaved.mPending = true;
+        herd.mSaved.mMemberIDs = members;
+        if (!members.empty()) {
+            herd.mSaved.mLeaderID = members[0];
+            herd.mSaved.mTargetID = 99;
+        }
+        herd.mRoamMinX = 3;
+        herd.mRoamMaxX = 12;
+        herd.mRoamMinY = 4;
+        herd.mRoamMaxY = 11;
+        herd.mHerdState = 9;
+        herd.mBreeds = 1;
+        herd.mTargetSize = 6;
+        herd.mNextHuntTime = 70000;
+        FSMemoryFile saved(64, true, 1);
+        herd.Save(0, 0, saved);
+        Seed("herd_load", std::to_string(members.size()) + "-members", FileBytes(saved));
+    }
+    VHAnimal::Unload();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -455,5 +488,6 @@ int main(int argc, char** argv)
     EnvironmentSeeds();
     CivilizationSeeds();
     GameMessageSeeds();
+    HerdSeeds();
     return gFailed ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 #include "VHCombatTables.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayerHost.h"
+#include "VHHerd.h"
 #include "VHMap.h"
 #include "VHModOverridables.h"
 #include "VHPathManager.h"
@@ -408,7 +409,14 @@ void VHUnitClass::ActionChangedBody(VHUnitClass& unitClass, VHComplexUnit* unit)
             unit->SetAnimation(kVHAnimationStand, true);
         }
     } else if (id == 2022 || id == 2023) {
-        // Herds answer hits and vengeance with the map analysis's herds.
+        // A herd animal that was hit flees or strikes back; a parent's vengeance sends the whole
+        // herd against the attacker.
+        if (VHHerd* const herd = VHHerd::Of(unit)) {
+            if (id == 2022)
+                herd->HandleUnitHit(unit);
+            else
+                herd->AttackBack(unit, true);
+        }
     } else if (id == 2026) {
         ReturnToInitialContact(unit);
     } else if (id == 2029) {

@@ -100,6 +100,12 @@ bool VHSimulationHost::HasAirTrafficRoom(VHPlayer*, long, long)
     return false;
 }
 
+bool VHSimulationHost::PlaceInwardCircle(const GE3DPoint&, float, unsigned long,
+                                         std::vector<VHFormationSpot>&)
+{
+    return false;
+}
+
 VHSimulationHost& VHSimulation()
 {
     VHSimulationHost* const host = gHost.load();

@@ -6,10 +6,18 @@
 
 #include <vector>
 
+#include "GE3DPoint.h"
 #include "U2DPoint.h"
 #include "URandom.h"
 
 class VHComplexUnit;
+
+// A spot of a formation: where a unit stands and which way it faces (radians).
+struct VHFormationSpot
+{
+    GE3DPoint mPoint;
+    float mFacing = 0.0f;
+};
 class VHPhysicsModel;
 class VHPlayer;
 class VHPPatrolGroup;
@@ -66,6 +74,11 @@ public:
     // airplane of that size (its capacity at least its used space plus the size); the null host
     // has no controllers.
     virtual bool HasAirTrafficRoom(VHPlayer* player, long trafficType, long size);
+    // The inward-circle formation: for `count` units, spots on a circle of `radius` tiles around
+    // `centre` that face its middle, appended to `spots` (fewer spots than units leave the rest
+    // unplaced); false and nothing appended without formations.
+    virtual bool PlaceInwardCircle(const GE3DPoint& centre, float radius, unsigned long count,
+                                   std::vector<VHFormationSpot>& spots);
 };
 
 VHSimulationHost& VHSimulation();
