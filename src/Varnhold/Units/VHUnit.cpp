@@ -235,11 +235,6 @@ bool VHUnit::IsFoundation() const
     return false;
 }
 
-unsigned long VHUnit::GetChecksum(unsigned long)
-{
-    return 0;
-}
-
 void VHUnit::SightOnHere() {}
 void VHUnit::SightOffHere() {}
 void VHUnit::SightOn(unsigned long, unsigned long) {}

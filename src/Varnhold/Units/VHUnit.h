@@ -77,7 +77,8 @@ public:
     virtual bool UpdateHidden();
     virtual void OutOfSynchDump(std::FILE* file, unsigned long flags);
     virtual bool IsPassableBy(VHComplexUnit* mover);
-    virtual unsigned long GetChecksum(unsigned long flags);
+    // A simple unit adds nothing; in the header so that the complex unit's sum takes it in place.
+    virtual unsigned long GetChecksum(unsigned long) { return 0; }
     virtual U2DPoint<long> FindAreaTile(bool water, long radius);
     virtual GEModel* GetModel();
     virtual bool IsFoundation() const;

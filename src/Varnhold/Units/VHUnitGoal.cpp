@@ -36,11 +36,6 @@ bool VHUnitGoal::IsActive(unsigned long*)
 
 void VHUnitGoal::DumpOutOfSynch(std::FILE*) {}
 
-int64_t VHUnitGoal::GetOutOfSynchChecksum()
-{
-    return 0;
-}
-
 void VHUnitGoal::GetDebugLine(UWideString&) {}
 void VHUnitGoal::GetDebugText(UWideString&) {}
 

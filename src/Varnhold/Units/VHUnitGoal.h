@@ -54,7 +54,8 @@ public:
     // A new goal of the same kind with fresh common members.
     virtual VHUnitGoal* Clone() = 0;
     virtual void DumpOutOfSynch(std::FILE* file);
-    virtual int64_t GetOutOfSynchChecksum();
+    // The base adds nothing; in the header so that the kinds' sums take it in place.
+    virtual int64_t GetOutOfSynchChecksum() { return 0; }
     virtual void GetDebugLine(UWideString& text);
     virtual void GetDebugText(UWideString& text);
     virtual bool IsLoadGoal();
