@@ -487,7 +487,9 @@ void TestClient::HandleMessage(NEMessage* const message)
         const std::lock_guard<std::mutex> hold(mRecord.mLock);
         mHandled.push_back(message->GetMessageLabel() + std::string(" ") + Describe(message));
         mHandledTimes.push_back(TMGetTime());
-        if (turn)
+        // The log ends with the end turn: a busy machine may still run a few turns the host sent
+        // before the client stops, and those depend on timing, not on the session.
+        if (turn && !mEndExecuted)
             mTurnLog.push_back(line);
         mEndExecuted = mEndExecuted || end;
     }
