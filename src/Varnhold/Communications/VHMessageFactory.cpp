@@ -1,6 +1,8 @@
 // The game's side of the network engine's factory: the registry of builders, the built-in table of
 // message classes by type, and their entry in the engine's constructor table.
 #include "ESVerify.h"
+#include "VHMGameControlMessages.h"
+#include "VHMPlayerStateMessages.h"
 #include "VHMSelectionMessages.h"
 #include "VHMessage.h"
 
@@ -18,6 +20,9 @@ struct VHBuiltInMessage
 
 constexpr VHBuiltInMessage kBuiltInMessages[] = {
     {kVHMUnselectAllUnits, VHImportMessage<VHMUnselectAllUnits>},
+    {kVHMExitShiftMode, VHImportMessage<VHMExitShiftMode>},
+    {kVHMReportStatistics, VHImportMessage<VHMReportStatistics>},
+    {kVHMCivTimerExpired, VHImportMessage<VHMCivTimerExpired>},
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "VHCivilization.h"
 #include "VHPPlayerEvent.h"
 #include "VHPlayerStatistics.h"
+#include "VHSimulationHost.h"
 
 class ESChecksum;
 class RTSTile;
@@ -223,6 +224,12 @@ public:
     virtual void UnselectAllUnits() {}
     // The local selection becomes a copy of the simulated one, with its selected viewed unit.
     virtual void CopySelectionToLocal() {}
+
+    // The two civilization-builder marks of the player (either settles its choice of a
+    // civilization, so the builder's button no longer blinks for it).
+    bool mCivBuilderFlags[2] = {};
+    // Told of the tick's unit swaps, in their order, before the swaps are carried out.
+    virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps) { (void)swaps; }
 
 private:
     void DeleteOwned();

@@ -22,6 +22,14 @@ class VHPhysicsModel;
 class VHPlayer;
 class VHPPatrolGroup;
 
+// A unit replaced by a unit of another class, waiting for the end of the tick; the simulation's
+// list holds one reference on each unit.
+struct VHPUnitSwap
+{
+    VHComplexUnit* mOldUnit;
+    VHComplexUnit* mNewUnit;
+};
+
 class VHSimulationHost
 {
 public:
@@ -79,6 +87,8 @@ public:
     // unplaced); false and nothing appended without formations.
     virtual bool PlaceInwardCircle(const GE3DPoint& centre, float radius, unsigned long count,
                                    std::vector<VHFormationSpot>& spots);
+    // A unit is replaced by another at the end of the tick (the null host keeps no swaps).
+    virtual void QueueUnitSwap(VHComplexUnit* oldUnit, VHComplexUnit* newUnit);
 };
 
 VHSimulationHost& VHSimulation();

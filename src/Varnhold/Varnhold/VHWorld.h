@@ -234,6 +234,8 @@ public:
     long CheckGameOver();
     // The statistics of the last game, recorded as the world clears, reset when a game starts.
     VHStatisticsHistory mStatisticsHistory;
+    // The wind's direction (a yaw, radians): it wanders a little every tick.
+    float mWindAngle = 0.0f;
 
 private:
     // Gives back the references of the active list and both queues, and empties them.

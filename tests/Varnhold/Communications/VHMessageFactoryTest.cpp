@@ -93,6 +93,9 @@ TEST(VHMessageFactoryTest, EveryBuiltInClassRoundTripsAndRefusesEveryTruncation)
     };
     const Case cases[] = {
         {kVHMUnselectAllUnits, 5, "Unselect All Units", true},
+        {kVHMExitShiftMode, 9, "Exit Shift Mode", false},
+        {kVHMReportStatistics, 13, "Report Statistics", false},
+        {kVHMCivTimerExpired, 6, "Civ Timer Expired", false},
     };
     VHMessageTablesGuard guard;
     VHMessage::RegisterKnownMessages();

@@ -1,0 +1,350 @@
+// The tick in its fixed order, the drain of one turn and the execution of its inputs, the idle
+// work of a paused simulation and the units' update.
+#include <cmath>
+
+#include "NEEngineMessages.h"
+#include "NESynchronousCommunications.h"
+#include "NESynchronousServer.h"
+#include "TMTime.h"
+#include "TSCriticalSection.h"
+#include "VHComplexUnit.h"
+#include "VHMessage.h"
+#include "VHPathManager.h"
+#include "VHPhysics.h"
+#include "VHPlayer.h"
+#include "VHPresentationHost.h"
+#include "VHUnitClass.h"
+#include "VHWorld.h"
+
+void VHPhysics::Tick()
+{
+    ReportStatistics();
+    if (mTicksLeftInTurn == 0) {
+        // Requests of the turn just finished are served before the next turn is drained: were
+        // they served only after the drain, a machine that already holds the next turn would
+        // save a tick later (or a turn later) than one that does not.
+        ServeLoadSaveRequests();
+        DrainInput();
+        ServeLoadSaveRequests();
+        if (mTicksLeftInTurn == 0) {
+            return;
+        }
+    }
+    TestFixtureTick();
+    mGameTimeF += mGameMsPerTick;
+    mGameTime = static_cast<unsigned long>(mGameTimeF);
+    mTickRandom = std::lrint(GetRandom());
+    mPreviousTickStartTime = mTickStartTime;
+    mTickStartTime = TMGetTime();
+    mTicksLeftInTurn -= 1;
+    if (mGameEnded) {
+        return;
+    }
+    UpdateActiveUnits();
+    if (mCivTimerActive) {
+        UpdateCivTimer();
+    }
+    if (ModHandlesPlayerTick()) {
+        ModAnnouncePlayerTick();
+    }
+    UpdateWeather();
+    UpdatePathManager();
+    UpdateAreaEffectsClock();
+    CheckShiftMode();
+    UpdateUnits();
+    UpdateEffects();
+    UpdateCalamities(mGameMsPerTick);
+    UpdateComputerPlayers();
+    CheckEndOfGame();
+    FlushWorld();
+    UpdateTimingWindows();
+    mTicksExecuted += 1;
+    CheckCivBuilder();
+    AutoSaveTrigger();
+}
+
+void VHPhysics::UpdateAreaEffectsClock()
+{
+    mAreaEffectsClock += mGameMsPerTick;
+    if (mAreaEffectsClock >= 2000.0f) {
+        AreaEffectsTick(2000);
+        mAreaEffectsClock -= 2000.0f;
+    }
+}
+
+void VHPhysics::CheckEndOfGame()
+{
+    const bool hadResult = GetScenarioResult() != 0;
+    UpdateScenario();
+    if (gWorld == nullptr || gWorld->mInCinematic) {
+        return;
+    }
+    const long result = GetScenarioResult();
+    if (result != 0) {
+        if (!hadResult) {
+            EndGame(result == 1);
+        }
+        return;
+    }
+    const long over = gWorld->CheckGameOver();
+    if (over != 0) {
+        SetScenarioResult(over);
+        EndGame(over == 1);
+    }
+}
+
+void VHPhysics::UpdateTimingWindows()
+{
+    const uint32_t now = TMGetTime();
+    mWorkSum += static_cast<uint32_t>(now - mTickStartTime);
+    mWorkCount += 1;
+    if (mWorkSum >= 1000) {
+        mAverageWork = mWorkSum / mWorkCount;
+        mWorkSum = mWorkCount = 0;
+    }
+    mPeriodSum += static_cast<uint32_t>(mTickStartTime - mPreviousTickStartTime);
+    mPeriodCount += 1;
+    if (mPeriodSum >= 1000) {
+        mAveragePeriod = mPeriodSum / mPeriodCount;
+        mPeriodSum = mPeriodCount = 0;
+    }
+}
+
+void VHPhysics::CheckCivBuilder()
+{
+    if (!mCivBuilderCheck) {
+        return;
+    }
+    mCivBuilderCheck = false;
+    if ((IsCampaignScenario() || GetCivBuilderSettingFlag()) && LocalCivilizationHasPoints()) {
+        SetCivBuilderButtonBlinking(true);
+    }
+}
+
+void VHPhysics::DrainInput()
+{
+    TSCriticalSectionLock lock(*mServerMessageQueueLock);
+    while (!mServerMessageQueue.empty()) {
+        if (mTicksLeftInTurn > 0 && mIsRunning) {
+            return;
+        }
+        NEMessage* const head = mServerMessageQueue.front();
+        mServerMessageQueue.pop_front();
+        if (head->mMessageType != kNEMPhysicsTick) {
+            head->Dereference();
+            continue;
+        }
+        NEMPhysicsTick* const marker = static_cast<NEMPhysicsTick*>(head);
+        if (marker->mChecksumRequest != 0 && (IsHost() || !IsRemovedFromGame())) {
+            const bool dump = marker->mOutOfSynch != 0;
+            const long checksum = GetOutOfSynchChecksum(dump, 1);
+            if (!dump) {
+                AnswerChecksum(static_cast<uint32_t>(checksum));
+            }
+        }
+        if (gCommunications != nullptr) {
+            gCommunications->mCommunicationsTicksExecuted += 1;
+        }
+        mPhysicsTickTotal += marker->mSimulationTicks;
+        mTicksLeftInTurn = marker->mSimulationTicks;
+        if (marker->mTickRate != 0) {
+            SetSpeed(static_cast<float>(1.0 / static_cast<double>(marker->mTickRate)));
+        }
+        unsigned long count = marker->mInputCount;
+        marker->Dereference();
+        count = ReplayInputs(count);
+        for (unsigned long i = 0; i < count && !mServerMessageQueue.empty(); ++i) {
+            NEMessage* const input = mServerMessageQueue.front();
+            mServerMessageQueue.pop_front();
+            if (input->mRouting == 255) {
+                ++gU531CF0;
+            }
+            ExecuteInput(input);
+            input->Dereference();
+        }
+    }
+}
+
+void VHPhysics::ExecuteInput(NEMessage* input)
+{
+    if (input->mMessageType == kNEMRemovePlayer) {
+        const NEMRemovePlayer* const remove = static_cast<const NEMRemovePlayer*>(input);
+        if (gCommunications != nullptr) {
+            gCommunications->ExecuteRemovePlayer(remove->mPlayer, remove->mConnectionDropped != 0,
+                                                 remove->mOutOfSynch != 0, remove->mCancel != 0);
+        }
+        return;
+    }
+    VHMessage* const message = dynamic_cast<VHMessage*>(input);
+    if (message == nullptr) {
+        input->Execute();
+    } else if (VHMessage::IsSelectionType(message->mMessageType)) {
+        message->ExecuteSelectionMessage();
+    } else {
+        message->ExecuteMessage();
+    }
+}
+
+void VHPhysics::Idle()
+{
+    if (!VHPresentation().IsFreeCamera()) {
+        return;
+    }
+    Lock();
+    DrainInput();
+    FlushWorld();
+    Unlock();
+}
+
+void VHPhysics::RunOwedTicks()
+{
+    for (;;) {
+        if (mTicksLeftInTurn == 0) {
+            ServeLoadSaveRequests();
+            DrainInput();
+            ServeLoadSaveRequests();
+            if (mTicksLeftInTurn == 0) {
+                return;
+            }
+        }
+        while (mTicksLeftInTurn > 0) {
+            Tick();
+        }
+    }
+}
+
+void VHPhysics::FlushWorld()
+{
+    FlushQueuedPlacements();
+    AddPendingUnits();
+    ProcessUnitSwaps();
+    RemoveKilledUnits();
+}
+
+void VHPhysics::FlushQueuedPlacements()
+{
+    if (gWorld != nullptr) {
+        gWorld->FlushQueuedPlacements();
+    }
+}
+
+void VHPhysics::AddPendingUnits()
+{
+    if (gWorld == nullptr) {
+        return;
+    }
+    for (long slot = 0; slot < kRTSWorldPlayerSlots; ++slot) {
+        VHPlayer* const player = gWorld->GetPlayer(slot);
+        if (player != nullptr) {
+            player->AddPendingUnits(false, true);
+        }
+    }
+}
+
+void VHPhysics::RemoveKilledUnits()
+{
+    if (gWorld == nullptr) {
+        return;
+    }
+    for (long slot = 0; slot < kRTSWorldPlayerSlots; ++slot) {
+        VHPlayer* const player = gWorld->GetPlayer(slot);
+        if (player != nullptr) {
+            player->RemoveKilledUnits();
+        }
+    }
+}
+
+void VHPhysics::UpdateActiveUnits()
+{
+    if (gWorld != nullptr) {
+        gWorld->UpdateActiveUnits();
+    }
+}
+
+void VHPhysics::UpdatePathManager()
+{
+    if (gPathManager != nullptr) {
+        gPathManager->Update();
+    }
+}
+
+void VHPhysics::UpdateUnits()
+{
+    if (gWorld == nullptr) {
+        return;
+    }
+    const unsigned long unit = gCollisionDetectionUnit == 0 ? 1 : gCollisionDetectionUnit;
+    const unsigned long active = static_cast<unsigned long>(gWorld->mActiveUnits.size());
+    gCollisionPeriod = (active + unit - 1) / unit;
+    if (gCollisionPeriod < 1) {
+        gCollisionPeriod = 1;
+    }
+    for (long slot = 0; slot < kRTSWorldPlayerSlots; ++slot) {
+        VHPlayer* const player = gWorld->GetPlayer(slot);
+        if (player != nullptr) {
+            player->UpdatePlayer();
+        }
+    }
+    for (std::size_t i = gWorld->mActiveUnits.size(); i-- > 0;) {
+        if (i >= gWorld->mActiveUnits.size()) {
+            continue;
+        }
+        VHComplexUnit* const unit = gWorld->mActiveUnits[i];
+        if (!unit->mDisabled) {
+            unit->AIStep();
+        }
+        if (unit->mUnitClass != nullptr) {
+            unit->mUnitClass->Update(unit);
+        }
+    }
+}
+
+bool VHPhysics::IsCampaignScenario()
+{
+    return gWorld != nullptr && gWorld->mGameOptions.NamesCampaign();
+}
+
+bool VHPhysics::IsHost()
+{
+    return gCommunications != nullptr && gCommunications->IsServer();
+}
+
+void VHPhysics::SendLocalInput(NEMessage* message, uint8_t routing)
+{
+    message->mRouting = routing;
+    if (gCommunications != nullptr) {
+        gCommunications->ProcessLocalUserInput(message, routing);
+    } else {
+        message->Dereference();
+    }
+}
+
+void VHPhysics::AnswerChecksum(uint32_t checksum)
+{
+    if (gCommunications == nullptr) {
+        return;
+    }
+    NEMWorldDatabaseChecksumResponse* const response = new NEMWorldDatabaseChecksumResponse();
+    response->mCommunicationsTick =
+        static_cast<uint32_t>(gCommunications->mCommunicationsTicksExecuted);
+    response->mChecksum = checksum;
+    response->mSenderSlot = gWorld != nullptr && gWorld->GetCurrentPlayer() != nullptr
+                                ? gWorld->GetCurrentPlayer()->mNetworkSlot
+                                : 255;
+    NESynchronousServer* const server = dynamic_cast<NESynchronousServer*>(gCommunications);
+    if (server != nullptr) {
+        server->LogChecksumResponse(response);
+        response->Dereference();
+    } else {
+        response->mRouting = 255;
+        gCommunications->ProcessLocalUserInput(response, 255);
+    }
+}
+
+void VHPhysics::PauseServer()
+{
+    NESynchronousServer* const server = dynamic_cast<NESynchronousServer*>(gCommunications);
+    if (server != nullptr) {
+        server->PauseGame();
+    }
+}
