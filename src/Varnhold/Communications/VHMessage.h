@@ -176,6 +176,16 @@ public:
     // True for the types that change a player's selection: executed at once on the sender's
     // machine and numbered by its selection sequence.
     static bool IsSelectionType(uint8_t inType);
+    // The game message an input of the turn is, or null for an engine message. Messages of the
+    // game's types (65 to 253) are always game messages: the factory builds nothing else for
+    // them, so the type byte tells without a cast through the class hierarchy.
+    static VHMessage* FromInput(NEMessage* inMessage)
+    {
+        return inMessage->mMessageType >= kNEFirstGameMessage &&
+                       inMessage->mMessageType <= kNELastGameMessage
+                   ? static_cast<VHMessage*>(inMessage)
+                   : nullptr;
+    }
 
     uint8_t mSelectionSequence;
     // Never on the wire: false in a message built from bytes.

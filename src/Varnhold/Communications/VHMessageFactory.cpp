@@ -70,7 +70,16 @@ NEMessage* VHBuildRegisteredMessage(const unsigned char* inMemory, unsigned long
     }
     const VHMessageBuilder registered = gMessageClasses.Find(inMemory[1]);
     if (registered != nullptr) {
-        return registered(inMemory, inLength);
+        // Every message of a game type is a game message (the turn relies on it): a registered
+        // builder that makes anything else gives no message.
+        NEMessage* const message = registered(inMemory, inLength);
+        if (message != nullptr && dynamic_cast<VHMessage*>(message) == nullptr) {
+            message->Dereference();
+            ESQuietVerify(__FILE__, static_cast<unsigned long>(__LINE__),
+                          "\"Registered builder made no game message\" == NULL");
+            return nullptr;
+        }
+        return message;
     }
     return VHMessage::BuildVHMessage(inMemory, inLength);
 }

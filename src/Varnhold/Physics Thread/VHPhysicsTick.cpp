@@ -175,7 +175,7 @@ void VHPhysics::ExecuteInput(NEMessage* input)
         }
         return;
     }
-    VHMessage* const message = dynamic_cast<VHMessage*>(input);
+    VHMessage* const message = VHMessage::FromInput(input);
     if (message == nullptr) {
         input->Execute();
     } else if (VHMessage::IsSelectionType(message->mMessageType)) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "NEEngineMessages.h"
 #include "VHMessageTestSupport.h"
 
 namespace {
@@ -14,6 +15,12 @@ std::vector<unsigned char> HeaderOf(uint8_t type)
 NEMessage* BuildNothing(const unsigned char*, unsigned long)
 {
     return nullptr;
+}
+
+// A builder that makes an engine message for a game type.
+NEMessage* BuildEngineMessage(const unsigned char*, unsigned long)
+{
+    return new NEMPlayerConnectionCheck();
 }
 
 TEST(VHMessageFactoryTest, RegistersEveryGameTypeAndLeavesTheEngineTypes)
@@ -134,6 +141,10 @@ TEST(VHMessageFactoryTest, ARefusingBuilderAndShortBlocksGiveNoMessage)
     const std::vector<unsigned char> bytes = HeaderOf(201);
     NEMessageReference refused(VHConvertExactly(bytes, static_cast<unsigned long>(bytes.size())));
     EXPECT_FALSE(refused);
+    // A message of a game type is always a game message: anything else is refused (and freed).
+    gMessageClasses.Register(201, BuildEngineMessage);
+    NEMessageReference foreign(VHConvertExactly(bytes, static_cast<unsigned long>(bytes.size())));
+    EXPECT_FALSE(foreign);
     for (unsigned long count = 0; count < kNEMessageHeaderSize; ++count) {
         const unsigned char block[kNEMessageHeaderSize] = {0, 201, 255, 254};
         EXPECT_EQ(VHBuildRegisteredMessage(block, count), nullptr) << count;
