@@ -31,17 +31,3 @@ public:
     virtual unsigned long GetHeight() = 0;
     virtual ESResult Unlock() = 0;
 };
-
-// The 8-bit components of a pixel value. Pixel format 0 is 32 bits, 0xAARRGGBB.
-inline unsigned long GEUnpackRed(unsigned long pixel, unsigned long)
-{
-    return (pixel >> 16) & 0xFFu;
-}
-inline unsigned long GEUnpackGreen(unsigned long pixel, unsigned long)
-{
-    return (pixel >> 8) & 0xFFu;
-}
-inline unsigned long GEUnpackBlue(unsigned long pixel, unsigned long)
-{
-    return pixel & 0xFFu;
-}

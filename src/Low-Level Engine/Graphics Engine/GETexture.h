@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "GESurface.h"
 #include "UReferenceCounter.h"
 #include "UString.h"
 
@@ -25,6 +26,13 @@ public:
               unsigned long levelsDropped)
         : mName(name), mWidth(width), mHeight(height), mMipLevelsDropped(levelsDropped)
     {}
+    ~GETexture() override
+    {
+        if (mSurface != nullptr)
+            mSurface->Dereference();
+    }
+    GETexture(const GETexture&) = delete;
+    GETexture& operator=(const GETexture&) = delete;
 
     const UString& GetName() const { return mName; }
     // The surface's size as loaded (after dropped mip levels).
@@ -58,6 +66,8 @@ public:
     unsigned long mMipFilter = 0;
     unsigned long mAddressingMode = 0;
     float mMipMapBias = 0.0f;
+    // The surface a texture made from a surface shows (one reference held), or null.
+    GESurface* mSurface = nullptr;
 };
 
 constexpr unsigned long kgeAllStages = static_cast<unsigned long>(-1);

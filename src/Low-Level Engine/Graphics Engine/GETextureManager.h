@@ -16,6 +16,21 @@ public:
     // keseOK on success.
     virtual ESResult ReloadTexture(const UString& name,
                                    const GETextureDescription& description) = 0;
+    // A texture that shows a surface the caller draws into, with one reference for the caller;
+    // the texture holds a reference to the surface. Null for a null surface.
+    virtual GETexture* MakeTexture(GESurface* surface) { return MakeSurfaceTexture(surface); }
+
+    // The texture record of a surface, as MakeTexture makes it when no display refines it.
+    static GETexture* MakeSurfaceTexture(GESurface* surface)
+    {
+        if (surface == nullptr)
+            return nullptr;
+        GETexture* const texture =
+            new GETexture(UString(), surface->GetWidth(), surface->GetHeight(), 0);
+        surface->Reference();
+        texture->mSurface = surface;
+        return texture;
+    }
 };
 
 // The running texture manager; null while the graphics engine is not started (nothing loads then).

@@ -3,6 +3,7 @@
 #include "ESErrorLog.h"
 #include "ESVerify.h"
 #include "FSFileSpec.h"
+#include "GEPixelFormat.h"
 #include "GERasterizer.h"
 #include "GESurface.h"
 #include "GETargaFile.h"
@@ -128,9 +129,9 @@ bool ReadPalette(GESurface& surface)
         uint32_t pixel = 0;
         std::memcpy(&pixel, memory + (i / width) * bytesPerRow + (i % width) * 4, sizeof pixel);
         VHTerrainColorTable* const entry = new VHTerrainColorTable();
-        entry->mColor.red = static_cast<float>(GEUnpackRed(pixel, 0)) * scale;
-        entry->mColor.green = static_cast<float>(GEUnpackGreen(pixel, 0)) * scale;
-        entry->mColor.blue = static_cast<float>(GEUnpackBlue(pixel, 0)) * scale;
+        entry->mColor.red = static_cast<float>(GEUnpackRed(0, pixel)) * scale;
+        entry->mColor.green = static_cast<float>(GEUnpackGreen(0, pixel)) * scale;
+        entry->mColor.blue = static_cast<float>(GEUnpackBlue(0, pixel)) * scale;
         VHTerrainColorTable::sTable[i] = entry;
     }
     return true;

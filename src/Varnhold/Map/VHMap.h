@@ -88,8 +88,13 @@ public:
     void RemoveSight(VHPlayer* player, float x, float y, float radius, bool shared);
     void PrepareSave();
 
+    // The terrain record named by a mesh tile's texture index, or null.
+    VHTerrainTable* TerrainOf(long x, long y) const;
+
     // Picking and ground queries.
     void GetScreenLine(const GE2DPoint& screen, GE3DLine& line) const;
+    // The pick line of a screen point for a viewport: from the near to the far distance.
+    static void GetScreenLine(const GEViewport& viewport, const GE2DPoint& screen, GE3DLine& line);
     RTSTile* PickScreenTile(const GE2DPoint& screen, long& x, long& y, bool water) const;
     RTSTile* GetLocationAt(const GE2DPoint& screen, GE3DPoint& point, bool water) const;
     RTSTile* GetTileAt(const GE2DPoint& screen, long& x, long& y) const;
@@ -130,8 +135,6 @@ private:
     void Retexture(long x, long y, long terrain);
     // The colour set of a terrain type row, or -1 when the row names none.
     long ColorSetOf(long terrainType) const;
-    // The terrain record named by a mesh tile's texture index, or null.
-    VHTerrainTable* TerrainOf(long x, long y) const;
     void ChangeSight(VHPlayer* player, float x, float y, float radius, bool shared, bool add);
     float SlopeAlong(const GETransformation& transformation, int axis) const;
 };

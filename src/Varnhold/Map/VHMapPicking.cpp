@@ -28,7 +28,11 @@ GE3DPoint Apply(const GETransformation& transformation, float x, float y, float 
 
 void VHMap::GetScreenLine(const GE2DPoint& screen, GE3DLine& line) const
 {
-    const GEViewport& viewport = gViewport;
+    GetScreenLine(gViewport, screen, line);
+}
+
+void VHMap::GetScreenLine(const GEViewport& viewport, const GE2DPoint& screen, GE3DLine& line)
+{
     const float scale = viewport.mHalfWidth;
     const float sx = (screen.x - viewport.mCenterX) / scale;
     const float sy = -(screen.y - viewport.mCenterY) / scale;

@@ -118,6 +118,8 @@ long VHPresentationHost::GetEffectDetail()
     return 0;
 }
 
+void VHPresentationHost::MiniMapChanged(VHMiniMap*) {}
+
 VHPresentationHost& VHPresentation()
 {
     VHPresentationHost* const host = gHost.load();

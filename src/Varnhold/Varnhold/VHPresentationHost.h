@@ -98,6 +98,9 @@ public:
     virtual void GetCameraPoint(const GE3DPoint& point, float& x, float& y, float& depth);
     virtual float GetViewportAspectRatio();
     virtual bool IsModelInView(VHUnit* unit);
+
+    // VHUIMiniMap::Update: the minimap control takes a minimap's new map size and transformations.
+    virtual void MiniMapChanged(VHMiniMap* miniMap);
 };
 
 VHPresentationHost& VHPresentation();

@@ -1,6 +1,7 @@
-// A rasterizer of the tests: one screen whose surfaces keep their pixels in memory and load
-// uncompressed 32-bit Targa images (type 2, either row order), which is what the terrain colour
-// palette needs. Installed as gRasterizer for its lifetime.
+// A rasterizer of the tests: one screen whose surfaces keep their pixels in memory (16-bit surfaces
+// as plain arrays of 16-bit pixels, the others 32-bit) and load uncompressed 32-bit Targa images
+// (type 2, either row order), which is what the terrain colour palette needs. Installed as
+// gRasterizer for its lifetime.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@ class FakeSurface : public GESurface
 public:
     explicit FakeSurface(const GESurfaceDescription& description)
         : mWidth(description.mWidth), mHeight(description.mHeight),
+          mBytesPerPixel(description.mPixelDepth == 16 ? 2 : 4),
           mPixels(description.mWidth * description.mHeight)
     {}
 
@@ -53,7 +55,7 @@ public:
         return mLockResult;
     }
     void* GetMemoryAddress() override { return mPixels.data(); }
-    unsigned long GetBytesPerRow() override { return 4 * mWidth; }
+    unsigned long GetBytesPerRow() override { return mBytesPerPixel * mWidth; }
     unsigned long GetWidth() override { return mWidth; }
     unsigned long GetHeight() override { return mHeight; }
     ESResult Unlock() override
@@ -62,8 +64,18 @@ public:
         return keseOK;
     }
 
+    // A pixel of a 16-bit surface.
+    uint16_t Pixel16(unsigned long x, unsigned long y) const
+    {
+        uint16_t pixel = 0;
+        std::memcpy(&pixel, reinterpret_cast<const uint8_t*>(mPixels.data()) + 2 * (y * mWidth + x),
+                    sizeof pixel);
+        return pixel;
+    }
+
     unsigned long mWidth;
     unsigned long mHeight;
+    unsigned long mBytesPerPixel;
     std::vector<uint32_t> mPixels;
     int mLoads = 0;
     int mLocks = 0;
