@@ -1,6 +1,9 @@
 // The game's side of the network engine's factory: the registry of builders, the built-in table of
 // message classes by type, and their entry in the engine's constructor table.
 #include "ESVerify.h"
+#include "VHMEdictMessages.h"
+#include "VHMSessionMessages.h"
+#include "VHMStagingMessages.h"
 #include "VHMSelectionMessages.h"
 #include "VHMessage.h"
 
@@ -18,6 +21,16 @@ struct VHBuiltInMessage
 
 constexpr VHBuiltInMessage kBuiltInMessages[] = {
     {kVHMUnselectAllUnits, VHImportMessage<VHMUnselectAllUnits>},
+    {kVHMEdictProposal, VHImportMessage<VHMEdictProposal>},
+    {kVHMEdictVote, VHImportMessage<VHMEdictVote>},
+    {kVHMNewEdictEnacted, VHImportMessage<VHMNewEdictEnacted>},
+    {kVHMFullPlayerInformation, VHImportMessage<VHMFullPlayerInformation>},
+    {kVHMPlayerSlotInfo, VHImportMessage<VHMPlayerSlotInfo>},
+    {kVHMUpdatePingStat, VHImportMessage<VHMUpdatePingStat>},
+    {kVHMMigrationSlotInfo, VHImportMessage<VHMMigrationSlotInfo>},
+    {kVHMGameRestarting, VHImportMessage<VHMGameRestarting>},
+    {kVHMLagStatus, VHImportMessage<VHMLagStatus>},
+    {kVHMPlayerInformation, VHImportMessage<VHMPlayerInformation>},
 };
 
 } // namespace

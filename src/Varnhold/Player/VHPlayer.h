@@ -224,6 +224,12 @@ public:
     // The local selection becomes a copy of the simulated one, with its selected viewed unit.
     virtual void CopySelectionToLocal() {}
 
+    // Where a human player's machine can be reached in a network game, as the host told every
+    // machine before the start: its address and whether it is behind a firewall. A machine that
+    // takes over as host chooses and reaches the others by them.
+    UWideString mAddress;
+    bool mBehindFirewall = false;
+
 private:
     void DeleteOwned();
     void ChangeSight(VHTile* tile, long x, long y, bool shared, bool add);
