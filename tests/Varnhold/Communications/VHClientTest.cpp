@@ -16,10 +16,18 @@ using namespace VHSessionTest;
 
 namespace {
 
+// A client whose sent messages are recorded instead of sent.
 class TestableClient : public VHClient
 {
 public:
     void SetNetworkSlot(uint8_t slot) { mClientSlot = slot; }
+    long SendAMessage(NEMessage* message) override
+    {
+        mSent.push_back(Describe(*message));
+        message->Dereference();
+        return 0;
+    }
+    std::vector<std::string> mSent;
 };
 
 class VHClientTest : public testing::Test
@@ -215,6 +223,15 @@ TEST_F(VHClientTest, TheHostsSlotBecomingEmptyTakesThisMachineOutOfTheStaging)
         EXPECT_EQ(c.mLocal, gGameOptions->mPlayers[c.mSlot].mIsLocal) << c.mSlot;
     }
     *gGameOptions = saved;
+}
+
+TEST_F(VHClientTest, TheHostsConnectionCheckInAStagingTurnIsAnsweredWithItsTime)
+{
+    NEMPlayerConnectionCheck* const check = new NEMPlayerConnectionCheck();
+    check->mValue = 0x01020304;
+    mClient->HandleMessage(MakeTurn(255, {Routed(check, 254, 255)}));
+    ASSERT_EQ(1u, mClient->mSent.size());
+    EXPECT_EQ("42/3/255:04030201", mClient->mSent[0]);
 }
 
 } // namespace

@@ -498,4 +498,55 @@ TEST_F(VHServerTest, AJoinerIsSeatedInTheFirstOpenSlotUnlessItsNameIsTaken)
     EXPECT_EQ(0u, queued[0].find("35/254/255:")) << "the finished join, to every machine";
 }
 
+TEST_F(VHServerTest, TransferStatusAbortsACancelledTransferAndReportsAFailedOne)
+{
+    struct Case
+    {
+        const char* mName;
+        uint8_t mSender;
+        uint8_t mStatus;
+        uint8_t mLobbySlot;
+        uint32_t mTransferId;
+        uint64_t mTransferIdAfter; // of lobby slot 2's entry
+        bool mShown;
+    };
+    const Case cases[] = {
+        {"a client cancels its transfer", 5, 3, 2, 0xffff, 0, false},
+        {"the host's own cancel report", 254, 3, 2, 0xffff, 41, false},
+        {"a failed transfer", 5, 4, 2, 9, 41, true},
+        {"a slot past the entries", 5, 3, 40, 0xffff, 41, false},
+    };
+    for (const Case& c : cases) {
+        gGameOptions->mPlayers[2].mTransferId = 41;
+        const size_t before = mInterface.Calls().size();
+        NEMXferStatus* const status = new NEMXferStatus();
+        status->mPlayer = c.mLobbySlot;
+        status->mPercent = 30;
+        status->mXferId = c.mTransferId;
+        status->mStatus = c.mStatus;
+        NEMessageReference message(Routed(status, c.mSender, 255));
+        mServer->HandleLobbyInput(message.Get());
+        EXPECT_EQ(c.mTransferIdAfter, gGameOptions->mPlayers[2].mTransferId) << c.mName;
+        const std::vector<std::string> calls = mInterface.Calls();
+        ASSERT_EQ(before + (c.mShown ? 2 : 1), calls.size()) << c.mName;
+        EXPECT_EQ("transfer " + std::to_string(c.mLobbySlot) + " 30", calls.back()) << c.mName;
+        if (c.mShown) {
+            EXPECT_EQ(0u, calls[before].find("modal File transfer failed.")) << c.mName;
+        }
+    }
+    // The transfer thread's progress goes to every machine with the lowest lobby slot of the
+    // machine.
+    mServer->mSendToSlots[3] = 5;
+    mServer->mSendToSlots[7] = 5;
+    mServer->HandleXferStatus(5, 60, 12, 1);
+    const std::vector<std::string> queued = mServer->Queued();
+    ASSERT_EQ(1u, queued.size());
+    // Lobby slot, percentage, transfer id, status.
+    EXPECT_EQ("60/254/255:03"
+              "3c"
+              "0c000000"
+              "01",
+              queued[0]);
+}
+
 } // namespace
