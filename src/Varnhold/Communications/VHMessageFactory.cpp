@@ -3,6 +3,9 @@
 #include "ESVerify.h"
 #include "VHMGameControlMessages.h"
 #include "VHMPlayerStateMessages.h"
+#include "VHMEdictMessages.h"
+#include "VHMSessionMessages.h"
+#include "VHMStagingMessages.h"
 #include "VHMSelectionMessages.h"
 #include "VHMessage.h"
 
@@ -23,6 +26,16 @@ constexpr VHBuiltInMessage kBuiltInMessages[] = {
     {kVHMExitShiftMode, VHImportMessage<VHMExitShiftMode>},
     {kVHMReportStatistics, VHImportMessage<VHMReportStatistics>},
     {kVHMCivTimerExpired, VHImportMessage<VHMCivTimerExpired>},
+    {kVHMEdictProposal, VHImportMessage<VHMEdictProposal>},
+    {kVHMEdictVote, VHImportMessage<VHMEdictVote>},
+    {kVHMNewEdictEnacted, VHImportMessage<VHMNewEdictEnacted>},
+    {kVHMFullPlayerInformation, VHImportMessage<VHMFullPlayerInformation>},
+    {kVHMPlayerSlotInfo, VHImportMessage<VHMPlayerSlotInfo>},
+    {kVHMUpdatePingStat, VHImportMessage<VHMUpdatePingStat>},
+    {kVHMMigrationSlotInfo, VHImportMessage<VHMMigrationSlotInfo>},
+    {kVHMGameRestarting, VHImportMessage<VHMGameRestarting>},
+    {kVHMLagStatus, VHImportMessage<VHMLagStatus>},
+    {kVHMPlayerInformation, VHImportMessage<VHMPlayerInformation>},
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "RTSPhysics.h"
+#include "VHServerMessageQueue.h"
 #include "VHSimulationHost.h"
 
 class NEMessage;
@@ -67,7 +68,7 @@ extern unsigned long gCollisionPeriod;
 // The renderer counts frames on its own clock once a game has ended.
 extern bool gB529065;
 
-class VHPhysics : public RTSPhysics
+class VHPhysics : public RTSPhysics, public VHServerMessageQueue
 {
 public:
     // renderNow and timer as for the base; the default rate is 1 tick per second, the thread's
@@ -82,14 +83,17 @@ public:
 
     // Back to the start values of a game; empties the server queue and the requests.
     void Init();
-    void ClearServerMessages();
+    void ClearServerMessages() override;
     // A load or save request of the executing turn (one reference is added).
     void QueueMessage(NEMessage* message);
     void PostShowDialogMessage();
     void PostInit();
     void PostAutoSave();
     // Executes every turn already queued, on the caller's thread.
-    void RunOwedTicks();
+    void RunOwedTicks() override;
+    // The communications object's view of the queue: the ticks run so far and the queue's lock.
+    uint64_t GetPhysicsTickTotal() override { return mPhysicsTickTotal; }
+    TSCriticalSection& GetServerMessageQueueLock() override { return *mServerMessageQueueLock; }
     // Placements, pending units, unit swaps and killed units, at once.
     void FlushWorld();
     std::string GetTimeString() const;

@@ -83,6 +83,8 @@ void VHInstallPhysics(VHPhysics* physics)
     VHSetSimulationHost(nullptr);
     gInstalledHost.reset();
     gPhysics = physics;
+    // The communications object hands its turns to the installed simulation.
+    gServerMessageQueue = physics;
     if (physics != nullptr) {
         gInstalledHost = std::make_unique<VHPhysicsSimulationHost>(*physics);
         VHSetSimulationHost(gInstalledHost.get());

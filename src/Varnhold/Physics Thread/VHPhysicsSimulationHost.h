@@ -29,5 +29,6 @@ private:
     VHPhysics& mPhysics;
 };
 
-// Makes `physics` gPhysics and installs its seam (null: back to no simulation and the null seam).
+// Makes `physics` gPhysics, the queue the communications object hands its turns to, and installs
+// its seam (null: back to no simulation, no queue and the null seam).
 void VHInstallPhysics(VHPhysics* physics);

@@ -230,6 +230,11 @@ public:
     bool mCivBuilderFlags[2] = {};
     // Told of the tick's unit swaps, in their order, before the swaps are carried out.
     virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps) { (void)swaps; }
+    // Where a human player's machine can be reached in a network game, as the host told every
+    // machine before the start: its address and whether it is behind a firewall. A machine that
+    // takes over as host chooses and reaches the others by them.
+    UWideString mAddress;
+    bool mBehindFirewall = false;
 
 private:
     void DeleteOwned();

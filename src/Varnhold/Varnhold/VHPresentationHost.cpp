@@ -120,6 +120,40 @@ long VHPresentationHost::GetEffectDetail()
 
 void VHPresentationHost::MiniMapChanged(VHMiniMap*) {}
 
+void VHPresentationHost::PostLobbyUpdateForm() {}
+
+void VHPresentationHost::PostLobbyUpdatePlayer(unsigned long, unsigned long) {}
+
+void VHPresentationHost::PostLobbyShowTransferProgress(unsigned long, unsigned long) {}
+
+void VHPresentationHost::OpenStagingScreen() {}
+
+void VHPresentationHost::DisplayMessage(const UWideString&, bool) {}
+
+void VHPresentationHost::PostRemovePlayer(unsigned char, bool) {}
+
+void VHPresentationHost::PostPauseGameEvent() {}
+
+void VHPresentationHost::PostCancelGame() {}
+
+void VHPresentationHost::PostBootFromCanceledGame(long) {}
+
+void VHPresentationHost::PostServerMigration() {}
+
+void VHPresentationHost::PostHostMigrated() {}
+
+long VHPresentationHost::GetTopFormId()
+{
+    return -1;
+}
+
+bool VHPresentationHost::FormExists(long)
+{
+    return false;
+}
+
+void VHPresentationHost::CloseCurrentForm() {}
+
 VHPresentationHost& VHPresentation()
 {
     VHPresentationHost* const host = gHost.load();

@@ -101,6 +101,28 @@ public:
 
     // VHUIMiniMap::Update: the minimap control takes a minimap's new map size and transformations.
     virtual void MiniMapChanged(VHMiniMap* miniMap);
+
+    // The session's calls of the user interface (host and client of a network game); the null
+    // host shows and posts nothing. The staging screen: refresh it, refresh one player's line
+    // (`what` names the fields), show a transfer's progress, open it. A message box. Actions and
+    // events posted to the interface thread: a machine's removal (the interface boots it), the
+    // pause event, the cancel of the game, leaving a cancelled staging with a text (0: none), the
+    // host migration and its end. The form on top of the stack (-1 when the stack is empty),
+    // whether a form exists, and closing the top one.
+    virtual void PostLobbyUpdateForm();
+    virtual void PostLobbyUpdatePlayer(unsigned long lobbySlot, unsigned long what);
+    virtual void PostLobbyShowTransferProgress(unsigned long lobbySlot, unsigned long percent);
+    virtual void OpenStagingScreen();
+    virtual void DisplayMessage(const UWideString& text, bool modal);
+    virtual void PostRemovePlayer(unsigned char networkSlot, bool flag);
+    virtual void PostPauseGameEvent();
+    virtual void PostCancelGame();
+    virtual void PostBootFromCanceledGame(long textId);
+    virtual void PostServerMigration();
+    virtual void PostHostMigrated();
+    virtual long GetTopFormId();
+    virtual bool FormExists(long formId);
+    virtual void CloseCurrentForm();
 };
 
 VHPresentationHost& VHPresentation();

@@ -97,12 +97,28 @@ TEST(VHMessageFactoryTest, EveryBuiltInClassRoundTripsAndRefusesEveryTruncation)
         unsigned long mSize;
         const char* mLabel;
         bool mPaused;
+        // The body after the sequence byte when zeros are no valid body (texts).
+        std::vector<unsigned char> mBody = {};
     };
     const Case cases[] = {
+        {kVHMEdictProposal, 7, "Edict Proposal", false},
+        {kVHMEdictVote, 9, "Edict Vote", false},
+        {kVHMNewEdictEnacted, 12, "New Edict Enabled", false},
         {kVHMUnselectAllUnits, 5, "Unselect All Units", true},
         {kVHMExitShiftMode, 9, "Exit Shift Mode", false},
         {kVHMReportStatistics, 13, "Report Statistics", false},
         {kVHMCivTimerExpired, 6, "Civ Timer Expired", false},
+        {kVHMFullPlayerInformation,
+         42,
+         "Full Player Information",
+         true,
+         {2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0}},
+        {kVHMPlayerSlotInfo, 14, "Player Slot Info", false, {3, 254, 1, 2, 0, 0, 0, 0, 0}},
+        {kVHMUpdatePingStat, 10, "Update Ping Stat", true},
+        {kVHMMigrationSlotInfo, 7, "Migration Slot Info", false},
+        {kVHMGameRestarting, 5, "Game Restarting", true},
+        {kVHMLagStatus, 8, "Lag Status", false},
+        {kVHMPlayerInformation, 21, "Player Information", true},
     };
     VHMessageTablesGuard guard;
     VHMessage::RegisterKnownMessages();
@@ -110,6 +126,7 @@ TEST(VHMessageFactoryTest, EveryBuiltInClassRoundTripsAndRefusesEveryTruncation)
     for (const Case& c : cases) {
         listed.push_back(c.mType);
         std::vector<unsigned char> bytes = {0, c.mType, 7, 12, 0x5A};
+        bytes.insert(bytes.end(), c.mBody.begin(), c.mBody.end());
         bytes.resize(c.mSize, 0);
         NEMessageReference built(VHConvertExactly(bytes, c.mSize));
         ASSERT_TRUE(built) << int(c.mType);

@@ -1,0 +1,78 @@
+// The game's side of a machine that joins a lock-step session hosted elsewhere: the game layer
+// over the network engine's lock-step client. The engine connects, receives every turn and
+// answers it with this machine's input; the client decides what the game does with what arrives:
+// the answers to its connection request, the turns (to the simulation, or to the staging handler
+// while the game is set up), the start of the game, removals, a lost host (which starts the host
+// migration) and incoming game files.
+//
+// Everything the host sends is outside input: messages that only the host may give are taken
+// only from the host's slot, wire indexes are checked before use, and a transferred file's name
+// must be a bare name kept inside its folder.
+#pragma once
+
+#include <cstdint>
+
+#include "NESynchronousClient.h"
+#include "VHFastSelection.h"
+
+class NEMCommunicationsTick;
+class FSFileSpec;
+
+class VHClient : public NESynchronousClient, public VHFastSelectionOwner
+{
+public:
+    VHClient();
+    ~VHClient() override;
+
+    VHFastSelection& GetFastSelection() override { return mFastSelection; }
+    void ResetFastSelection() { mFastSelection.ResetFastSelection(); }
+
+    // The lock-step client's game operations.
+    void ExecuteRemovePlayer(uint8_t slot, bool alreadyUnregistered, bool outOfSync,
+                             bool silent) override;
+    bool IsClient() override { return true; }
+    bool IsServer() override { return false; }
+    FSFileSpec* CreateXferFile(const UWideString& fileName, uint32_t saveTime) override;
+    bool IsPlaybackRecordingSession() override { return mMigrating; }
+    unsigned long GetConnectTimeout() override;
+    uint8_t GetClientSlot() override { return mClientLobbySlot; }
+    bool IgnoreConnectionTimeout() override { return mIgnoreConnectionTimeout; }
+    void SetConnectionState(unsigned long state) override;
+    void HandleMessage(NEMessage* message) override;
+    void HandleUserInput(NEMessage* message) override;
+    void HandleConnectionLost() override;
+    uint32_t HandleStartGame(uint32_t startValue) override;
+    void HandleStopGame() override {}
+    void HandleConnectionTimeoutWarning(unsigned long milliseconds) override;
+
+    // One input of a staging turn.
+    void HandleLobbyInput(NEMessage* message);
+    // The turn hand-over of a turn from the host (the caller keeps the message).
+    void HandOverTurn(NEMCommunicationsTick& turn);
+    // The host migration as the user interface's action runs it once the host is lost.
+    void RunServerMigration();
+
+    // The total of simulation ticks the received turns granted.
+    uint64_t mGrantedTicks = 0;
+    VHFastSelection mFastSelection;
+    bool mRemoved = false;
+    // The lobby slot the host gave this machine; 255 while not accepted.
+    uint8_t mClientLobbySlot = 255;
+    bool mMigrating = false;
+    bool mMigrationAllowed = true;
+    bool mIgnoreConnectionTimeout = false;
+    bool mRemovalShown = false;
+    bool mGameLoaded = false;
+    bool mHostLostAfterLoad = false;
+
+private:
+    void TakeConnectionAnswer(NEMessage* message);
+    void StoreFullPlayerInformation(NEMessage* message);
+    // Whether a message from the host's turn may be used here: host-only types only from the
+    // host.
+    bool AcceptsFromTurn(const NEMessage& input) const;
+};
+
+// The folder (under the start-up folder) of a transferred game file by its extension, or null
+// when the name is not a bare file name with a game file's extension.
+const char* VHTransferFolder(const char* fileName);

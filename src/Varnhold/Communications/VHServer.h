@@ -1,0 +1,124 @@
+// The game's host of a lock-step session, a single-player game included: the game's side of the
+// network engine's lock-step server. The engine runs the session (threads, turns, resends, file
+// transfer) and calls back here for everything that needs the game: the engine messages that
+// reach the host, which client inputs go into a turn, how the host's own input is stamped, how a
+// looped-back turn reaches the simulation, lag reports, edict votes, transfer status and the end
+// of a host migration.
+//
+// Vocabulary: a lobby slot indexes the 16 player entries of the game options; a network slot is
+// the engine's number of a connected machine (254 the host, 255 none or every machine); a player
+// index numbers a world player (0 the world's own).
+//
+// Lock order: the engine's main lock, then the game options' lock, then mSearchForSlotLock;
+// mAttemptToRemovePlayerLock before the options' lock; the simulation's mServerMessageQueueLock
+// and the fast-selection lock each alone.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "NESynchronousServer.h"
+#include "TSCriticalSection.h"
+#include "UWideString.h"
+#include "VHFastSelection.h"
+
+class NEMCommunicationsTick;
+class VHGameOptionsPlayer;
+
+// The ping quality of a round trip of `milliseconds`: 1.0 up to 101 ms, falling by 0.2 at 301,
+// 501, 1001 and 1501 ms, 0.0 above.
+float VHPingQuality(uint32_t milliseconds);
+
+class VHServer : public NESynchronousServer, public VHFastSelectionOwner
+{
+public:
+    // New games pass 0 for both counts; a migrated host the running game's turn counter and
+    // simulation tick total. Turn timing and tuning come from the preferences.
+    VHServer(const UWideString& gameName, unsigned long networkAdapter, unsigned long startTurn,
+             unsigned long startTick, bool isPrivate, bool answersLanSearches);
+    ~VHServer() override;
+
+    VHFastSelection& GetFastSelection() override { return mFastSelection; }
+    void ResetFastSelection() { mFastSelection.ResetFastSelection(); }
+
+    // The lock-step server's game operations.
+    void ExecuteRemovePlayer(uint8_t slot, bool alreadyUnregistered, bool outOfSync,
+                             bool silent) override;
+    bool IsClient() override { return false; }
+    bool IsServer() override { return true; }
+    void BootPlayer(uint8_t networkSlot, bool notify, bool silent) override;
+    bool ServerSlot28() override;
+    bool IsMigrating() override { return mMigrating; }
+    void BeforeRemovingPlayers() override {}
+    void HandleReconnectWaitTimedOut() override;
+    void HandleXferStatus(uint8_t networkSlot, uint8_t percent, uint32_t transferId,
+                          uint8_t status) override;
+    void PlayWarningSound(unsigned long kind) override;
+    void ServerSlot48() override;
+    uint8_t GetFreePlayerSlot() override;
+    bool GetDebugOOSHandling() override;
+    // Keeps the name of the player at the index (when present) as the text GetSlotText answers.
+    void ServerSlot54(uint8_t index) override;
+    uint8_t GetPlayerSendToSlot(uint8_t index) override;
+    bool FilterPlayerInput(NEMessage* message) override;
+    void PrepareLocalInput(NEMessage* message) override;
+    bool IsPlayerPresent(uint8_t index) override;
+    void ReportLaggers(std::vector<uint8_t>& laggers, bool resending) override;
+    void ProcessSystemMessage(NEMessage* message) override;
+
+    const UWideString& GetSlotText() const { return mSlotText; }
+    // The network slot of a lobby slot (255: none); the lowest lobby slot of a network slot (0:
+    // none).
+    uint8_t GetSendToSlot(uint8_t lobbySlot);
+    uint8_t GetLobbySlot(uint8_t networkSlot);
+
+    // One input of a staging turn.
+    void HandleLobbyInput(NEMessage* message);
+    void SendPingStat(uint8_t lobbySlot, float quality);
+    // Tells every machine where each human player's machine can be reached.
+    void SendPlayerSlotInfo();
+    bool StartVote(uint16_t proposalId);
+    void CastVote(uint8_t voter, bool yes, uint8_t weight);
+
+    // Seats a machine that asks to join: the first open lobby slot becomes its own; the answer
+    // goes to the machine, and a notice of the finished join to every machine's staging
+    // handler. The host's own request takes slot 0 and is answered to itself.
+    void ProcessConnectionRequest(uint8_t networkSlot, VHGameOptionsPlayer& candidate,
+                                  const UWideString& version, uint32_t checksum);
+
+    // The turn hand-over of a looped-back turn (the caller keeps the message).
+    void HandOverTurn(NEMCommunicationsTick& turn);
+
+    TSCriticalSection mAttemptToRemovePlayerLock;
+    TSCriticalSection mSearchForSlotLock;
+    VHFastSelection mFastSelection;
+    std::map<uint8_t, uint8_t> mSendToSlots;
+    std::map<uint8_t, bool> mBehindFirewall;
+    bool mVoted[256] = {};
+    uint16_t mVoteId = 0;
+    uint16_t mYesVotes = 0;
+    uint16_t mNoVotes = 0;
+    uint8_t mVotesCast = 0;
+    // The votes that close the tally: the voting players when the vote opened.
+    uint8_t mExpectedVotes = 0;
+    uint16_t mLastLagMask = 0;
+    uint8_t mStartLoadingResponses = 0;
+    uint8_t mLoadingPhase = 0;
+    uint8_t mBootedWhileLoading = 0;
+    bool mMigrating = false;
+    bool mHostRemoved = false;
+
+private:
+    void TakeConnectionRequest(NEMessage* message);
+    void TakePingAnswer(NEMessage* message);
+    void TakeReconnectionRequest(NEMessage* message);
+    bool TakeOwnConnectionAnswer(NEMessage* message);
+    void TakeTransferStatus(NEMessage* message);
+    void StartGameOnHost(NEMessage* message);
+    // Whether a player entry message names the lobby slot of its sender's own machine.
+    bool IsOwnLobbySlot(const NEMessage& message);
+    void StoreFullPlayerInformation(NEMessage* message);
+
+    UWideString mSlotText;
+};
