@@ -17,7 +17,16 @@ struct VHBuiltInMessage
 };
 
 constexpr VHBuiltInMessage kBuiltInMessages[] = {
+    {kVHMSelectUnit, VHImportMessage<VHMSelectUnit>},
+    {kVHMAddUnitToSelectedGroup, VHImportMessage<VHMAddUnitToSelectedGroup>},
+    {kVHMRemoveUnitFromSelectedGroup, VHImportMessage<VHMRemoveUnitFromSelectedGroup>},
     {kVHMUnselectAllUnits, VHImportMessage<VHMUnselectAllUnits>},
+    {kVHMSelectUnits, VHImportMessage<VHMSelectUnits>},
+    {kVHMAddUnitsToSelectedGroup, VHImportMessage<VHMAddUnitsToSelectedGroup>},
+    {kVHMAddAndRemoveUnitsFromSelectedGroup,
+     VHImportMessage<VHMAddAndRemoveUnitsFromSelectedGroup>},
+    {kVHMAlwaysAddUnitToSelectedGroup, VHImportMessage<VHMAlwaysAddUnitToSelectedGroup>},
+    {kVHMSelectTheseUnits, VHImportMessage<VHMSelectTheseUnits>},
 };
 
 } // namespace
