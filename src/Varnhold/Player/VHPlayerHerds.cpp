@@ -147,8 +147,9 @@ void VHPlayer::KillHerdUnits(VHHerd* herd, bool effects)
 void VHPlayer::UpdateGroupsAndHerds()
 {
     // A viewed unit that nothing else holds any more (it left the world) is let go.
+    const int64_t held = mSelectedViewedUnit == mSyncedViewedUnit ? 2 : 1;
     for (VHUnit** viewed : {&mSelectedViewedUnit, &mSyncedViewedUnit}) {
-        if (*viewed != nullptr && (*viewed)->GetReferenceCount() == 1)
+        if (*viewed != nullptr && (*viewed)->GetReferenceCount() <= held)
             VHSetCounted(*viewed, static_cast<VHUnit*>(nullptr));
     }
     for (VHSelectedGroup* const group : {mSelectedGroup, mSyncedSelection}) {
