@@ -234,3 +234,32 @@ TEST_F(VHMSelectionExecutionTest, SelectUnitsReplacesAndAddUnitsAdds)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VHMSelectionExecutionTest, TheTurnShowsTheSelectionUnlessANewerChangeIsOnItsWay)
+{
+    VHComplexUnit* const a = mWorld.Unit(1, 1);
+    VHFakeCommunications communications(true);
+    communications.mSelection.mLocalSelectionSequence = 2;
+    VHMSelectUnit select(static_cast<uint32_t>(SelectionWorld::Id(a)));
+    select.mSenderSlot = 10;
+    select.mSelectionSequence = 1;
+    select.ExecuteSelectionMessage();
+    EXPECT_EQ(Selection(), std::vector<VHComplexUnit*>{a});
+    EXPECT_TRUE(SelectionWorld::Members(mWorld.Player(1)->mSyncedSelection).empty());
+    select.mSelectionSequence = 2;
+    select.ExecuteSelectionMessage();
+    EXPECT_EQ(SelectionWorld::Members(mWorld.Player(1)->mSyncedSelection),
+              std::vector<VHComplexUnit*>{a});
+    // An order behind a selection not yet executed empties both selections of its sender.
+    VHMTestOrder order;
+    order.mSenderSlot = 10;
+    order.mSelectionSequence = 3;
+    order.ExecuteMessage();
+    EXPECT_EQ(order.mExecutions, 0);
+    EXPECT_TRUE(Selection().empty());
+    EXPECT_TRUE(SelectionWorld::Members(mWorld.Player(1)->mSyncedSelection).empty());
+}
+
+} // namespace
