@@ -35,6 +35,7 @@
 #include "VHAnimal.h"
 #include "VHGameOptions.h"
 #include "VHMessage.h"
+#include "VHMSelectionMessages.h"
 
 namespace {
 
@@ -432,6 +433,12 @@ void GameMessageSeeds()
             Seed("game_message", "header-" + std::to_string(type),
                  {0, static_cast<uint8_t>(type), 255, 254, 1});
     }
+    // Selection lists with runs of every page width, and a list of ids.
+    VHMSelectUnits units;
+    units.SetUnits({0x01000005, 0x01000006, 0x01000105, 0x01012C07}, 1);
+    Exported("game_message", "select-units-pages", units);
+    const VHMSelectTheseUnits these({0x01000005, 0x02000001});
+    Exported("game_message", "select-these-units", these);
 }
 
 // Saved herds as the herd writes them: no members, and three members with a leader and a target.

@@ -597,6 +597,35 @@ void VHHerd::UpdateResting(unsigned long now)
     };
     pursue(11, mNextChaseTime, &VHHerd::Chase, kVHHerdChasing);
     pursue(10, mNextHuntTime, &VHHerd::Hunt, kVHHerdHunting);
+    if (mHerdAnimal->mIsPredator != 0 && mHerdState == kVHHerdResting && mNextFollowTime <= now) {
+        if (FollowNearestHerd())
+            mHerdState = kVHHerdSurrounding;
+        mNextFollowTime = now + static_cast<uint64_t>(Draw(mHerdAnimal->mMinFollowInterval,
+                                                           mHerdAnimal->mMaxFollowInterval));
+    }
+}
+
+bool VHHerd::FollowNearestHerd()
+{
+    ReleaseTarget();
+    if (mHerdPlayer == nullptr)
+        return false;
+    VHHerd* chosen = nullptr;
+    double chosenDistance = 0.0;
+    for (VHHerd* const other : mHerdPlayer->mHerds) {
+        if (other == this || other->mHerdAnimalID == mHerdAnimalID ||
+            other->mHerdAnimal == nullptr || other->mHerdAnimal->mIsPredator != 0 ||
+            other->mHerdContinentID != mHerdContinentID)
+            continue;
+        const double distance = GetHullDistanceSquared(other);
+        if (chosen == nullptr || chosenDistance == 0.0 || distance <= chosenDistance) {
+            chosen = other;
+            chosenDistance = distance;
+        }
+    }
+    if (chosen != nullptr && !chosen->mHerdMembers.empty())
+        Surround(chosen->mHerdMembers.front());
+    return mTargetUnit != nullptr;
 }
 
 void VHHerd::UpdateLeaving()

@@ -91,6 +91,9 @@ public:
     // Sends the members round an inward circle of `radius` about the tile; false when the tile is
     // off the map or the herd's continent, or no member was placed.
     bool MoveTo(const U2DPoint<long>& tile, long radius);
+    // Predators: the nearest herd of the player's other, non-predator animals on the herd's
+    // continent is surrounded (its first member becomes the target); whether a target is set.
+    bool FollowNearestHerd();
     // Closes the members in a circle round the unit, which becomes the target.
     void Surround(VHComplexUnit* unit);
     // The units of the continent's rectangle that the filter lets through, appended to out.

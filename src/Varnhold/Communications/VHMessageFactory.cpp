@@ -22,6 +22,9 @@ struct VHBuiltInMessage
 };
 
 constexpr VHBuiltInMessage kBuiltInMessages[] = {
+    {kVHMSelectUnit, VHImportMessage<VHMSelectUnit>},
+    {kVHMAddUnitToSelectedGroup, VHImportMessage<VHMAddUnitToSelectedGroup>},
+    {kVHMRemoveUnitFromSelectedGroup, VHImportMessage<VHMRemoveUnitFromSelectedGroup>},
     {kVHMUnselectAllUnits, VHImportMessage<VHMUnselectAllUnits>},
     {kVHMExitShiftMode, VHImportMessage<VHMExitShiftMode>},
     {kVHMReportStatistics, VHImportMessage<VHMReportStatistics>},
@@ -36,6 +39,12 @@ constexpr VHBuiltInMessage kBuiltInMessages[] = {
     {kVHMGameRestarting, VHImportMessage<VHMGameRestarting>},
     {kVHMLagStatus, VHImportMessage<VHMLagStatus>},
     {kVHMPlayerInformation, VHImportMessage<VHMPlayerInformation>},
+    {kVHMSelectUnits, VHImportMessage<VHMSelectUnits>},
+    {kVHMAddUnitsToSelectedGroup, VHImportMessage<VHMAddUnitsToSelectedGroup>},
+    {kVHMAddAndRemoveUnitsFromSelectedGroup,
+     VHImportMessage<VHMAddAndRemoveUnitsFromSelectedGroup>},
+    {kVHMAlwaysAddUnitToSelectedGroup, VHImportMessage<VHMAlwaysAddUnitToSelectedGroup>},
+    {kVHMSelectTheseUnits, VHImportMessage<VHMSelectTheseUnits>},
 };
 
 } // namespace

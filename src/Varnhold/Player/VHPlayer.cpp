@@ -15,6 +15,7 @@
 #include "VHMiniMap.h"
 #include "VHPlayerWorld.h"
 #include "VHPresentationHost.h"
+#include "VHSelectedGroup.h"
 #include "VHSimulationHost.h"
 #include "VHSmallTables.h"
 #include "VHTechTree.h"
@@ -23,6 +24,7 @@
 #include "VHUnitClass.h"
 #include "VHUnitClassTable.h"
 #include "VHUnitClassUpgrade.h"
+#include "VHUnitHelpers.h"
 #include "VHWorld.h"
 
 namespace {
@@ -74,6 +76,9 @@ VHPlayer::VHPlayer(const UWideString& name, unsigned long number) : RTSPlayer(na
 VHPlayer::~VHPlayer()
 {
     mEvents.Clear(nullptr);
+    DeleteGroups();
+    ClearTowns();
+    DeleteHerds();
     DeleteOwned();
 }
 
@@ -110,7 +115,10 @@ void VHPlayer::Reset()
         mDiplomaticStance[mPlayerNumber] = kVHStanceAllied;
     // A game resets each player once, right after construction; what it replaces is freed here
     // rather than leaked.
+    ClearTowns();
+    DeleteHerds();
     DeleteOwned();
+    CreateGroups();
     mUpgrades.assign(gUnitClassTableSize, nullptr);
     for (unsigned long type = 0; type < gUnitClassTableSize; ++type) {
         if (gUnitClassTable[type] != nullptr)
@@ -156,7 +164,22 @@ void VHPlayer::Clear()
 {
     if (gDoppelgangerManager != nullptr)
         gDoppelgangerManager->UnregisterPlayer(this);
+    UnselectAllUnits();
+    if (mSyncedSelection != nullptr)
+        mSyncedSelection->Clear();
+    VHSetCounted(mSyncedViewedUnit, static_cast<VHUnit*>(nullptr));
+    for (VHSavedGroup* const group : mSavedGroups) {
+        if (group != nullptr)
+            group->Clear();
+    }
+    ReleaseActiveGroups();
     mEvents.Clear(this);
+    ClearTowns();
+    DeleteHerds();
+    ClearUnitsToRepatrol();
+    for (VHPPatrolGroup* const group : mPatrolGroups)
+        VHSimulation().ReleasePatrolGroup(group);
+    mPatrolGroups.clear();
     RTSPlayer::Clear();
 }
 
@@ -558,6 +581,7 @@ void VHPlayer::GetChecksum(ESChecksum& checksum) const
 void VHPlayer::UpdatePlayer()
 {
     const unsigned long tick = VHSimulation().GetTickLength();
+    UpdateGroupsAndHerds();
     mEvents.TickEvents(this, static_cast<float>(tick));
     if (!mWonderHealing)
         return;
@@ -655,11 +679,6 @@ void VHPlayer::UnloadUnitClassButtons(long unitType)
     VHUnitClassUpgrade* const upgrade = GetUnitClassUpgrade(unitType);
     if (upgrade != nullptr)
         upgrade->UnloadButtons(this);
-}
-
-bool VHPlayer::SelectedGroupContains(const VHComplexUnit*) const
-{
-    return false;
 }
 
 void VHPlayer::RefreshTerrainVisibility()

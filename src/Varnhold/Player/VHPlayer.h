@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "RTSPlayer.h"
@@ -17,6 +19,13 @@
 #include "VHSimulationHost.h"
 
 class ESChecksum;
+class NEMessage;
+class VHAIArea;
+class VHActiveGroup;
+class VHHerd;
+class VHSavedGroup;
+class VHSelectedGroup;
+class VHTown;
 class RTSTile;
 class RTSUnit;
 class VHComplexUnit;
@@ -117,7 +126,8 @@ public:
     virtual void LoadUnitClassButtons(long unitType);
     virtual void UnloadUnitClassButtons(long unitType);
     virtual bool SelectedGroupContains(const VHComplexUnit* unit) const;
-    virtual void DeselectUnit(VHUnit* unit) { (void)unit; }
+    // The unit leaves the panel, or else both selections.
+    virtual void DeselectUnit(VHUnit* unit);
     virtual void DropSelectedUnit(VHUnit* unit) { (void)unit; }
     // Told when a unit turned idle after its goal.
     virtual void UnitGoalDone(VHComplexUnit* unit) { (void)unit; }
@@ -218,12 +228,101 @@ public:
     VHCivilization mCivilization;
     bool mCivilizationBought = false;
 
-    // The player's selection as the game messages act on it (the simulated selection) and as its
-    // own screen shows it (the local copy). Without selected groups both do nothing.
+    // Selection, saved, active and patrol groups, towns and herds. mSelectedGroup is the selection
+    // that the selection operations change and the turn's game messages keep alike on every
+    // machine (the simulated selection); mSyncedSelection is this machine's copy, the one the
+    // screen shows, which a selection message also changes at once on its sender's machine. The
+    // viewed units are the units shown in the selection panel when they are not in the group
+    // (foreign, off the map, dead holding resources); each is counted.
     // Empties the simulated selection and forgets the selected viewed unit.
-    virtual void UnselectAllUnits() {}
+    virtual void UnselectAllUnits();
     // The local selection becomes a copy of the simulated one, with its selected viewed unit.
-    virtual void CopySelectionToLocal() {}
+    virtual void CopySelectionToLocal();
+    // Runs a selection message at once on the local selection: the local selection and viewed
+    // unit take the simulated ones' places while the message executes, with the world's
+    // selection-message flag set. (Defined with the selection messages.)
+    void ExecuteSelectionMessage(NEMessage* message);
+    // The same for any piece of work that changes the selection.
+    void RunOnLocalSelection(const std::function<void()>& run);
+    // The player whose local selection a message is changing at once on this thread, or null.
+    static VHPlayer* GetLocalSelectionPlayer();
+
+    virtual void SelectUnit(unsigned long id, bool strict, bool clearFirst);
+    bool TrySelectUnit(VHUnit* unit, bool strict);
+    void AddUnitToSelectedGroup(unsigned long id, bool strict);
+    // Lists of ids take only this player's completed, selectable units (never type 223 or 366).
+    void SelectUnits(const std::vector<long>& ids);
+    void AddUnitsToSelectedGroup(const std::vector<long>& ids);
+    void AddAndRemoveUnitsFromSelectedGroup(const std::vector<long>& ids);
+    void RemoveUnitFromSelectedGroup(long id);
+    void UpdateSelection(VHUnit* unit, bool clear);
+    void SetSelectedViewedUnit(VHUnit* unit);
+    // Saved group index 0 to 19 is emptied and its button (index + 1) refreshed.
+    void ClearSavedGroup(long index);
+    VHSavedGroup* GetSavedGroup(long index) const;
+    VHActiveGroup* GetActiveGroupOf(VHComplexUnit* unit) const;
+    // Whether a unit may be taken into the selection by a list of ids.
+    bool MayListSelect(VHUnit* unit) const;
+
+    void RemovePatrolGroup(VHPPatrolGroup* group);
+    void AddUnitToRepatrol(VHComplexUnit* unit);
+    void ClearUnitsToRepatrol();
+
+    bool AddUnitToTown(VHComplexUnit* unit);
+    void RemoveUnitFromTown(VHComplexUnit* unit);
+    VHTown* GetTownByID(long id) const;
+    VHTown* GetTownOf(VHUnit* unit) const;
+    VHTown* GetNearestTown(const U2DPoint<long>& point, U2DPoint<long>& closest) const;
+    VHTown* GetNearestArea(const U2DPoint<long>& point, bool sameContinent) const;
+    VHTown* GetLargestTown(bool* found) const;
+    virtual void ClearTowns();
+    void RemoveTownID(long id);
+    void AssignTowns();
+    void RegisterTowns();
+    void RestartTowns();
+    virtual void RefreshTownGroups();
+
+    bool AddUnitToHerd(VHComplexUnit* unit);
+    void RemoveUnitFromHerd(VHComplexUnit* unit);
+    virtual void DeleteHerds();
+    void AssignHerds();
+    void RegisterHerds();
+    void GetHerdsOfType(std::vector<VHHerd*>& out, long animal) const;
+    void KillHerdUnits(VHHerd* herd, bool effects);
+    // The player's update of its groups: the selections validated, the herds whose time has come
+    // updated and those that left the map removed.
+    void UpdateGroupsAndHerds();
+
+    VHSelectedGroup* mSelectedGroup = nullptr;
+    VHSelectedGroup* mSyncedSelection = nullptr;
+    VHUnit* mSelectedViewedUnit = nullptr; // counted
+    VHUnit* mSyncedViewedUnit = nullptr;   // counted
+    static constexpr long kSavedGroups = 20;
+    VHSavedGroup* mSavedGroups[kSavedGroups] = {};
+    std::vector<VHActiveGroup*> mActiveGroups;        // counted
+    std::vector<VHActiveGroup*> mPendingActiveGroups; // counted
+    std::vector<VHComplexUnit*> mUnitsToRepatrol;     // counted
+    std::vector<VHTown*> mTowns;
+    std::map<int64_t, VHTown*> mTownsByID;
+    std::vector<VHHerd*> mHerds;
+    // The game-wide numbers of the last town and herd made.
+    static int64_t sTownCounter;
+    static uint16_t sHerdCounter;
+
+private:
+    void CreateGroups();
+    void DeleteGroups();
+    void ReleaseViewedUnit();
+    void PlaySelectionSound(VHUnit* unit) const;
+    bool RemoveFromBothSelections(VHComplexUnit* unit);
+    void AddToSelection(VHComplexUnit* unit);
+    VHComplexUnit* ListedUnit(long id) const;
+    void DeleteTown(VHTown* town);
+    void ReleaseActiveGroups();
+    // A town or herd gets the next area id and is registered with the continent manager, or
+    // leaves it.
+    static void RegisterArea(VHAIArea* area);
+    static void UnregisterArea(VHAIArea* area);
 
     // The two civilization-builder marks of the player (either settles its choice of a
     // civilization, so the builder's button no longer blinks for it).

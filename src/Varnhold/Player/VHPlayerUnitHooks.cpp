@@ -1,9 +1,10 @@
 // What the map analysis learns from a player's unit events: blocking units (walls, gates,
 // buildings) placed, completed or taken queue their sectors for repair, and a tree taken off the
-// map during a game leaves its forest.
+// map during a game leaves its forest. Buildings join and leave their towns and animals their herds.
 #include "RTSUnit.h"
 #include "VHAIContinentManager.h"
 #include "VHComplexUnit.h"
+#include "VHHerd.h"
 #include "VHPlayer.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
@@ -34,7 +35,13 @@ bool DuringGame()
 
 void VHPlayer::UnitPlaced(VHComplexUnit* unit)
 {
-    if (unit == nullptr || gLoadingSavedGame || gContinentManager == nullptr)
+    if (unit == nullptr || gLoadingSavedGame)
+        return;
+    if (!unit->IsFoundation())
+        AddUnitToTown(unit);
+    if (VHHerd::IsAnimalOnMap(unit))
+        AddUnitToHerd(unit);
+    if (gContinentManager == nullptr)
         return;
     if (!unit->IsFoundation() && BlocksOrIsGate(unit->GetUnitClass()))
         gContinentManager->UpdateWallUnit(unit, false);
@@ -42,7 +49,10 @@ void VHPlayer::UnitPlaced(VHComplexUnit* unit)
 
 void VHPlayer::UnitCompleted(VHComplexUnit* unit)
 {
-    if (unit == nullptr || !DuringGame() || gContinentManager == nullptr)
+    if (unit == nullptr || !DuringGame())
+        return;
+    AddUnitToTown(unit);
+    if (gContinentManager == nullptr)
         return;
     const VHUnitClass* const unitClass = unit->GetUnitClass();
     if (BlocksOrIsGate(unitClass))
@@ -52,7 +62,14 @@ void VHPlayer::UnitCompleted(VHComplexUnit* unit)
 void VHPlayer::UnitTaken(RTSUnit* taken, bool)
 {
     VHUnit* const unit = dynamic_cast<VHUnit*>(taken);
-    if (unit == nullptr || gContinentManager == nullptr)
+    if (unit == nullptr)
+        return;
+    if (VHComplexUnit* const complex = unit->GetComplexUnit()) {
+        if (!gWorldClearing)
+            RemoveUnitFromTown(complex);
+        RemoveUnitFromHerd(complex);
+    }
+    if (gContinentManager == nullptr)
         return;
     const VHUnitClass* const unitClass = unit->GetUnitClass();
     if (unitClass == nullptr)

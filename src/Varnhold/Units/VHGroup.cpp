@@ -27,3 +27,15 @@ void VHGroup::Clear()
         unit->Release();
     }
 }
+
+bool VHGroup::RemoveUnit(VHComplexUnit* unit)
+{
+    for (auto it = mUnits.begin(); it != mUnits.end(); ++it) {
+        if (*it == unit) {
+            mUnits.erase(it);
+            unit->Release();
+            return true;
+        }
+    }
+    return false;
+}

@@ -25,6 +25,10 @@ public:
     virtual long GetNumUnits() { return static_cast<long>(mUnits.size()); }
     // Releases and erases every member from the front.
     virtual void Clear();
+    // Erases the unit's first entry and releases it; false when it is no member.
+    virtual bool RemoveUnit(VHComplexUnit* unit);
+    // The first member, or null.
+    VHComplexUnit* GetFirstUnit() const { return mUnits.empty() ? nullptr : mUnits.front(); }
 
     std::vector<VHComplexUnit*> mUnits;
     VHPlayer* mPlayer;

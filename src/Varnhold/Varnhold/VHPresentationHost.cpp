@@ -38,6 +38,11 @@ VHEffectHandle VHPresentationHost::CreatePlacedEffect(const GE3DPoint&, VHGraphi
 void VHPresentationHost::StopCameraFollowing() {}
 void VHPresentationHost::ForgetCameraUnit(VHUnit*) {}
 void VHPresentationHost::RefreshSelection() {}
+void VHPresentationHost::RefreshSavedGroup(long) {}
+void VHPresentationHost::PickUnits(const GERectangle&, int64_t, std::vector<uint32_t>& ids)
+{
+    ids.clear();
+}
 void VHPresentationHost::UpdateJITManufacturing() {}
 
 bool VHPresentationHost::IsFreeCamera()

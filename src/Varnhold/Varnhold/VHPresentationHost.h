@@ -3,8 +3,12 @@
 // until then the null implementation shows nothing and posts nothing.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "GEGeometry.h"
 
+class GERectangle;
 class VHGraphicEffect;
 class VHMap;
 class VHMiniMap;
@@ -123,6 +127,12 @@ public:
     virtual long GetTopFormId();
     virtual bool FormExists(long formId);
     virtual void CloseCurrentForm();
+
+    // Player groups: the button of saved group `number` (1 to 20) shows its first unit again; the
+    // unit picker's ids of the local player's units inside a screen rectangle for a pick mode
+    // (the null host picks none).
+    virtual void RefreshSavedGroup(long number);
+    virtual void PickUnits(const GERectangle& rectangle, int64_t mode, std::vector<uint32_t>& ids);
 };
 
 VHPresentationHost& VHPresentation();

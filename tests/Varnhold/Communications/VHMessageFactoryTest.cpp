@@ -119,6 +119,14 @@ TEST(VHMessageFactoryTest, EveryBuiltInClassRoundTripsAndRefusesEveryTruncation)
         {kVHMGameRestarting, 5, "Game Restarting", true},
         {kVHMLagStatus, 8, "Lag Status", false},
         {kVHMPlayerInformation, 21, "Player Information", true},
+        {kVHMSelectUnit, 9, "Select Unit", true},
+        {kVHMAddUnitToSelectedGroup, 9, "Add Unit To Selected Group", true},
+        {kVHMRemoveUnitFromSelectedGroup, 9, "Remove Unit From Selected Group", true},
+        {kVHMSelectUnits, 6, "Select Units", true},
+        {kVHMAddUnitsToSelectedGroup, 6, "Add Units To Selected Group", true},
+        {kVHMAddAndRemoveUnitsFromSelectedGroup, 6, "Remove Units From Selected Group", true},
+        {kVHMAlwaysAddUnitToSelectedGroup, 9, "Always Add Units To Selected Group", true},
+        {kVHMSelectTheseUnits, 9, "Select These Units", true},
     };
     VHMessageTablesGuard guard;
     VHMessage::RegisterKnownMessages();
