@@ -324,6 +324,7 @@ private:
     static void RegisterArea(VHAIArea* area);
     static void UnregisterArea(VHAIArea* area);
 
+public:
     // The two civilization-builder marks of the player (either settles its choice of a
     // civilization, so the builder's button no longer blinks for it).
     bool mCivBuilderFlags[2] = {};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "NEEngineMessages.h"
 #include "VHMessageTestSupport.h"
 
@@ -155,6 +157,8 @@ TEST(VHMessageFactoryTest, EveryBuiltInClassRoundTripsAndRefusesEveryTruncation)
             withClass.push_back(type);
         }
     }
+    // The table lists each family's classes together; the factory's types come in order.
+    std::sort(listed.begin(), listed.end());
     EXPECT_EQ(withClass, listed);
 }
 
