@@ -33,6 +33,8 @@
 #include "VHTeam.h"
 #include "VHHerd.h"
 #include "VHAnimal.h"
+#include "VHHumanPlayer.h"
+#include "VHTechTree.h"
 #include "VHGameOptions.h"
 #include "VHMessage.h"
 #include "VHMSelectionMessages.h"
@@ -472,6 +474,32 @@ void HerdSeeds()
     VHAnimal::Unload();
 }
 
+// Saved player records as the player writes them, at the versions the reader picks by the first
+// byte (1: 214, without off-map records; 6: 231, the current one).
+void PlayerSeeds()
+{
+    const std::pair<uint8_t, unsigned long> versions[] = {{1, 214}, {6, 231}};
+    for (const auto& [pick, minor] : versions) {
+        VHHumanPlayer player(UWideString("Ann"), 2);
+        delete player.mTechTree;
+        player.mTechTree = nullptr;
+        for (long r = 0; r < kVHResourceCount; ++r)
+            player.mResources[r] = 10 * r;
+        player.mCivilization.SetName(UWideString("Northmen"));
+        player.mCivilizationFile = UString("Northmen.civ");
+        player.mQueuedImprovements[12] = {1.5f, {2, 3}};
+        player.mGroupRecords[3] = {0x02000001u};
+        player.mTributes[0][2] = 40;
+        VHPlayer::OffMapRecord* const record = new VHPlayer::OffMapRecord();
+        record->mUnitID = 0x02000004u;
+        record->mX = 5;
+        player.mOffMapUnits.push_back(record);
+        FSMemoryFile saved(256, true, 256);
+        player.Save(0, minor, saved);
+        Seed("player_record", "minor-" + std::to_string(minor), Prefixed(pick, FileBytes(saved)));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -496,5 +524,6 @@ int main(int argc, char** argv)
     CivilizationSeeds();
     GameMessageSeeds();
     HerdSeeds();
+    PlayerSeeds();
     return gFailed ? 1 : 0;
 }

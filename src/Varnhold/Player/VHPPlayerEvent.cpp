@@ -376,12 +376,16 @@ ESResult VHPPlayerEventList::Load(unsigned long major, unsigned long minor, FSFi
     uint64_t remaining = 0;
     if (VHDbRemainingBytes(&file, remaining) && uint64_t(count) * 29 > remaining)
         return keseBadData;
+    // A failed event read ends the list and is the list's result: the rest of a record after it
+    // would be read out of step.
     for (unsigned int i = 0; i < count; ++i) {
         VHPPlayerEvent* const event = new VHPPlayerEvent();
         const ESResult read = event->Load(major, minor, file);
+        if (read != keseOK) {
+            delete event;
+            return read;
+        }
         mEvents.push_back(event);
-        if (read != keseOK)
-            break;
     }
     return result;
 }

@@ -95,6 +95,7 @@ void VHPlayer::DeleteOwned()
     for (VHPPatrolGroup* const group : mPatrolGroups)
         VHSimulation().ReleasePatrolGroup(group);
     mPatrolGroups.clear();
+    DeleteRecordParts();
     delete mTechTree;
     mTechTree = nullptr;
     for (VHUnitClassUpgrade* const upgrade : mUpgrades)
@@ -219,20 +220,9 @@ bool VHPlayer::IsActive() const
 
 void VHPlayer::UnitRemoved(RTSUnit*) {}
 
-ESResult VHPlayer::LoadUnit(unsigned long, unsigned long, FSFile&)
-{
-    // Saved unit records belong to the player's saved record, which this player does not read.
-    return keseBadData;
-}
-
 void VHPlayer::RemovalsDone() {}
 
 void VHPlayer::RemovingUnit(RTSUnit*) {}
-
-ESResult VHPlayer::SaveUnit(RTSUnit*, unsigned long, unsigned long, FSFile&) const
-{
-    return keseOK;
-}
 
 void VHPlayer::AddResource(long index, long amount)
 {

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "RTSPlayer.h"
 #include "U2DPoint.h"
+#include "UString.h"
 #include "VHCivilization.h"
 #include "VHPPlayerEvent.h"
 #include "VHPlayerStatistics.h"
@@ -28,7 +30,10 @@ class VHSelectedGroup;
 class VHTown;
 class RTSTile;
 class RTSUnit;
+class FSFileSpec;
 class VHComplexUnit;
+class VHHerd;
+class VHHumanPlayer;
 class VHPPatrolGroup;
 class VHMap;
 class VHTechTree;
@@ -36,6 +41,9 @@ class VHTechTreeNode;
 class VHTile;
 class VHUnit;
 class VHUnitClassUpgrade;
+class VHButtonObject;
+class VHGraphicObject;
+class VHSoundObject;
 
 constexpr long kVHPlayerNumbers = 17;
 constexpr long kVHResourceCount = 7;
@@ -144,11 +152,10 @@ public:
     virtual void UnitPlaced(VHComplexUnit* unit);
     virtual void UnitCompleted(VHComplexUnit* unit);
 
-    // Class media and buttons of a unit type: the buttons are made sure to be loaded, the media
-    // loaded for a new unit. Their loading comes with the class media; until then nothing is
-    // loaded here.
-    virtual void CheckButtonsPreloaded(long unitType) { (void)unitType; }
-    virtual void LoadUnitClassMedia(long unitType) { (void)unitType; }
+    // Preload checks of a unit type's class media and buttons for a new unit: they load nothing,
+    // and add a line to mMediaWarnings when the player's upgrade has no user.
+    virtual void CheckButtonsPreloaded(long unitType);
+    virtual void LoadUnitClassMedia(long unitType);
     // Whether the player may produce a technology (by its tech-tree id) from a producer kind, a
     // count of it, with or without the cost check, for a hero kind, with the reason when not. The
     // production rules come with production and payment; until then everything may be produced.
@@ -336,7 +343,88 @@ public:
     UWideString mAddress;
     bool mBehindFirewall = false;
 
+    // ---- The saved-game record, the human player's link and the unit-class media.
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const override;
+    // Reads the record into locals and takes it over only when all of it was read: a damaged or
+    // truncated record returns its failure and leaves the player's own fields and the game-wide
+    // goal counter as they were (the base record's units, read in place, are the caller's to
+    // discard with the player).
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+    ESResult RepairPointers(unsigned long major, unsigned long minor) override;
+    // Whether a unit of that id was read from the saved game but not recreated.
+    bool HasLoadedUnitID(unsigned long id) const;
+    // The members of the selection (number 0) and of the saved groups (1 to 20) as the record
+    // stores them: each group as a u32 count and its members' unit ids. Until the groups keep
+    // their own members these hold the ids read, written back unchanged.
+    virtual ESResult SaveGroupRecord(long number, FSFile& file) const;
+    virtual ESResult LoadGroupRecord(long number, FSFile& file, std::vector<uint32_t>& ids);
+    virtual void TakeGroupRecord(long number, std::vector<uint32_t>& ids);
+    virtual void RepairGroupRecords(unsigned long major, unsigned long minor);
+
+    // One off-map record: the unit that left the map, where (tile x, y) and when (game ms), and
+    // the record's state value.
+    struct OffMapRecord
+    {
+        uint32_t mUnitID = 0xFFFFFFFFu;
+        int32_t mX = -10000;
+        int32_t mY = -10000;
+        uint32_t mTime = 0;
+        int32_t mState = 0;
+        VHComplexUnit* mUnit = nullptr; // counted; found again by id after loading
+    };
+    // An improvement queue of a unit type: the seconds left of the one in progress and the
+    // queued improvement indexes, the one in progress first.
+    struct ImprovementQueue
+    {
+        float mSecondsLeft = 0.0f;
+        std::vector<unsigned long> mImprovements;
+    };
+
+    VHHumanPlayer* mHumanPlayer = nullptr;
+    int64_t mSpecialUnitCount = 0;
+    UString mCivilizationFile;
+    // The first three saved flags; the fourth is mCivilizationBought.
+    bool mSavedFlags[3] = {};
+    std::map<long, ImprovementQueue> mQueuedImprovements;
+    std::vector<VHComplexUnit*> mConstructionSites; // counted
+    std::vector<VHComplexUnit*> mWonders;           // counted
+    std::vector<VHHerd*> mHerds;                    // owned
+    std::vector<OffMapRecord*> mOffMapUnits;        // owned
+    std::vector<uint32_t> mGroupRecords[21];
+    // Between Load and RepairPointers: the saved construction-site and wonder ids, the ids of
+    // units read but not recreated.
+    std::vector<uint32_t> mLoadedSiteIDs;
+    std::vector<uint32_t> mLoadedWonderIDs;
+    std::vector<uint32_t> mDiscardedUnitIDs;
+
+    // Unit-class media for the scenario editor and the media report.
+    void SetClassModel(unsigned long unitType, VHGraphicObject* model);
+    void SetClassButton(unsigned long unitType, VHButtonObject* button);
+    void SetClassCreationSound(unsigned long unitType, VHSoundObject* sound);
+    void SetClassDeathSound(unsigned long unitType, VHSoundObject* sound);
+    void SetClassAcknowledgeSound(unsigned long unitType, VHSoundObject* sound, long index);
+    void SetClassSelectionSound(unsigned long unitType, VHSoundObject* sound, long index);
+    // Moves one use from one button's art to another's, for a human player whose upgrade of the
+    // type has its buttons loaded.
+    void SwapClassButtonMedia(unsigned long unitType, VHButtonObject* oldButton,
+                              VHButtonObject* newButton);
+    void LoadAllClassMedia();
+    void UnloadAllClassMedia();
+    void DumpMedia(FSFileSpec& file) const;
+    // The failed preload checks, in order, and the classes LoadAllClassMedia loaded.
+    // The warnings come from the simulation and the user-interface thread (ghost units): the
+    // lock guards the list.
+    std::vector<UString> mMediaWarnings;
+    mutable std::mutex mMediaWarningsLock;
+    std::vector<int64_t> mLoadedClassMedia;
+
 private:
     void DeleteOwned();
+    // The owned parts of the record: herds, off-map records, construction sites and wonders.
+    void DeleteRecordParts();
+    static void DeleteOffMapRecord(OffMapRecord* record);
+    // The units of the ids that stand on the map join the list with a reference; the ids go.
+    void TakeLoadedUnits(std::vector<uint32_t>& ids, std::vector<VHComplexUnit*>& units);
+    void AddPreloadWarning(const char* format, long unitType);
     void ChangeSight(VHTile* tile, long x, long y, bool shared, bool add);
 };

@@ -34,18 +34,16 @@ bool SharesResearchDefault(const VHUnitClass& unitClass, long other)
     return own && (other == 41 || other == 35);
 }
 
-void PlayerNothing(VHUnitClass&, VHPlayer*) {}
-
 VHModOverridable* const sCompleteConstructor = gVHModOverridables.Add(
     "VHUnitClass::VHUnitClass", kVHOverridableSimulation, &VHUnitClass::Construct);
 VHModOverridable* const sBaseConstructor = gVHModOverridables.Add(
     "VHUnitClass::VHUnitClass(base)", kVHOverridableSimulation, &VHUnitClass::Construct);
 VHModOverridable* const sSharesResearch = gVHModOverridables.Add(
     "VHUnitClass::SharesResearch", kVHOverridableSimulation, &SharesResearchDefault);
-VHModOverridable* const sLoadMedia =
-    gVHModOverridables.Add("VHUnitClass::LoadMedia", kVHOverridableSimulation, &PlayerNothing);
-VHModOverridable* const sUnloadMedia =
-    gVHModOverridables.Add("VHUnitClass::UnloadMedia", kVHOverridableSimulation, &PlayerNothing);
+VHModOverridable* const sLoadMedia = gVHModOverridables.Add(
+    "VHUnitClass::LoadMedia", kVHOverridableSimulation, &VHUnitClass::LoadMediaBody);
+VHModOverridable* const sUnloadMedia = gVHModOverridables.Add(
+    "VHUnitClass::UnloadMedia", kVHOverridableSimulation, &VHUnitClass::UnloadMediaBody);
 VHModOverridable* const sPathToGoal = gVHModOverridables.Add(
     "VHUnitClass::PathToGoal", kVHOverridableSimulation, &VHUnitClass::PathToGoalBody);
 VHModOverridable* const sActionChanged = gVHModOverridables.Add(
@@ -599,7 +597,10 @@ long VHUnitClass::EvaluateCondition(VHComplexUnit* unit, unsigned long condition
 {
     return sEvaluateCondition->Get<ConditionBody>()(*this, unit, condition);
 }
-void VHUnitClass::LoadButtons(VHPlayer*) {}
+void VHUnitClass::LoadButtons(VHPlayer* player)
+{
+    ButtonsBody(*this, player, true);
+}
 void VHUnitClass::LoadMedia(VHPlayer* player)
 {
     sLoadMedia->Get<PlayerBody>()(*this, player);
@@ -608,7 +609,10 @@ bool VHUnitClass::LaunchProjectile(VHComplexUnit*, const GE3DPoint&)
 {
     return false;
 }
-void VHUnitClass::UnloadButtons(VHPlayer*) {}
+void VHUnitClass::UnloadButtons(VHPlayer* player)
+{
+    ButtonsBody(*this, player, false);
+}
 void VHUnitClass::UnloadMedia(VHPlayer* player)
 {
     sUnloadMedia->Get<PlayerBody>()(*this, player);

@@ -494,6 +494,22 @@ public:
     // up to date, every third tick by unit id.
     void RefreshSound(VHComplexUnit* unit);
 
+    // Class media (VHUnitClassMedia.cpp). LoadClassMedia loads the class's own sounds and model
+    // and acquires its button; UnloadClassMedia frees what it loaded. The bodies of the media
+    // slots: the per-player companions (the classes a unit of the class spawns or leaves, its
+    // graphic effects) and the buttons and calamity media of its research and commands.
+    void LoadClassMedia();
+    void UnloadClassMedia();
+    // The own sounds and the model, in field order, loaded or freed.
+    void ChangeClassMedia(bool load);
+    static void LoadMediaBody(VHUnitClass& unitClass, VHPlayer* player);
+    static void UnloadMediaBody(VHUnitClass& unitClass, VHPlayer* player);
+    static void ButtonsBody(VHUnitClass& unitClass, VHPlayer* player, bool load);
+    // The 26 graphic effects in field order.
+    void GetGraphicEffects(VHGraphicEffect* (&effects)[26]) const;
+    // The button uses LoadClassMedia acquired (a button whose art did not load is not counted).
+    int64_t mClassButtonUses{};
+
 protected:
     // The base-object constructor used by the kinds (its own overridable slot).
     struct BaseObject

@@ -142,7 +142,7 @@ void VHCivilization::SetName(const UWideString& name)
     mUnchanged = 0;
 }
 
-ESResult VHCivilization::Save(FSFile& file) const
+ESResult VHCivilization::SaveValues(FSFile& file) const
 {
     ESResult result = file.Write(static_cast<unsigned int>(mPurchased.size()));
     for (size_t i = 0; result == keseOK && i < mPurchased.size(); ++i)
@@ -155,9 +155,21 @@ ESResult VHCivilization::Save(FSFile& file) const
         result = file.Write(mNoPointsAdded);
     if (result == keseOK)
         result = file.Write(mUnchanged);
-    if (result == keseOK)
-        result = mName.Save(file);
     return result;
+}
+
+ESResult VHCivilization::Save(FSFile& file) const
+{
+    const ESResult result = SaveValues(file);
+    return result == keseOK ? mName.Save(file) : result;
+}
+
+ESResult VHCivilization::Save(unsigned long major, unsigned long minor, FSFile& file) const
+{
+    if (major != 0 || minor > 215)
+        return Save(file);
+    const ESResult result = SaveValues(file);
+    return result == keseOK ? UString(mName.GetText()).Save(file) : result;
 }
 
 ESResult VHCivilization::Load(unsigned long major, unsigned long minor, FSFile& file)

@@ -71,8 +71,13 @@ public:
     // name (8-bit text up to minor version 215 of major version 0).
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
     ESResult Save(FSFile& file) const;
+    // The saved form of a given version: the name as 8-bit text up to minor version 215 of major
+    // version 0, as Load reads it.
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
 
 private:
+    // Everything of the saved form but the name.
+    ESResult SaveValues(FSFile& file) const;
     std::vector<unsigned short> mPurchased;
     std::vector<unsigned short> mDeferred;
     UWideString mName;

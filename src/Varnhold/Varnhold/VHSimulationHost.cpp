@@ -108,6 +108,49 @@ bool VHSimulationHost::PlaceInwardCircle(const GE3DPoint&, float, unsigned long,
 
 void VHSimulationHost::QueueUnitSwap(VHComplexUnit*, VHComplexUnit*) {}
 
+bool VHSimulationHost::PatrolGroupHasTown(VHPPatrolGroup*)
+{
+    return false;
+}
+
+ESResult VHSimulationHost::SavePatrolGroup(VHPPatrolGroup*, unsigned long, unsigned long, FSFile&)
+{
+    return keseOK;
+}
+
+ESResult VHSimulationHost::LoadPatrolGroup(unsigned long, unsigned long, FSFile&,
+                                           VHPPatrolGroup*& group)
+{
+    group = nullptr;
+    return keseBadData;
+}
+
+ESResult VHSimulationHost::RepairPatrolGroup(VHPPatrolGroup*, unsigned long, unsigned long)
+{
+    return keseOK;
+}
+
+ESResult VHSimulationHost::SaveAirTrafficControl(const VHPlayer*, long, unsigned long,
+                                                 unsigned long, FSFile&)
+{
+    return keseOK;
+}
+
+ESResult VHSimulationHost::LoadAirTrafficControl(VHPlayer*, long, unsigned long, unsigned long,
+                                                 FSFile&)
+{
+    return keseOK;
+}
+
+ESResult VHSimulationHost::RepairAirTrafficControls(VHPlayer*, unsigned long, unsigned long)
+{
+    return keseOK;
+}
+
+void VHSimulationHost::LoadCalamityMedia(VHPlayer*, long) {}
+
+void VHSimulationHost::UnloadCalamityMedia(VHPlayer*, long) {}
+
 VHSimulationHost& VHSimulation()
 {
     VHSimulationHost* const host = gHost.load();

@@ -8,8 +8,10 @@
 
 #include "GE3DPoint.h"
 #include "U2DPoint.h"
+#include "ESResult.h"
 #include "URandom.h"
 
+class FSFile;
 class VHComplexUnit;
 
 // A spot of a formation: where a unit stands and which way it faces (radians).
@@ -89,6 +91,30 @@ public:
                                    std::vector<VHFormationSpot>& spots);
     // A unit is replaced by another at the end of the tick (the null host keeps no swaps).
     virtual void QueueUnitSwap(VHComplexUnit* oldUnit, VHComplexUnit* newUnit);
+
+    // The saved forms the player's record embeds. Patrol groups: whether a group belongs to a
+    // town (the town rebuilds it; not saved), a group's record, a new group (one reference, for
+    // the player to take) read from its record, and its pointer repair. Air traffic control: the
+    // record of the player's controller `index` (0 or 1), read back in place, and the repair of
+    // both. The null host has no groups or controllers: a controller's record is empty, and a
+    // group's record cannot be read (keseBadData).
+    virtual bool PatrolGroupHasTown(VHPPatrolGroup* group);
+    virtual ESResult SavePatrolGroup(VHPPatrolGroup* group, unsigned long major,
+                                     unsigned long minor, FSFile& file);
+    virtual ESResult LoadPatrolGroup(unsigned long major, unsigned long minor, FSFile& file,
+                                     VHPPatrolGroup*& group);
+    virtual ESResult RepairPatrolGroup(VHPPatrolGroup* group, unsigned long major,
+                                       unsigned long minor);
+    virtual ESResult SaveAirTrafficControl(const VHPlayer* player, long index, unsigned long major,
+                                           unsigned long minor, FSFile& file);
+    virtual ESResult LoadAirTrafficControl(VHPlayer* player, long index, unsigned long major,
+                                           unsigned long minor, FSFile& file);
+    virtual ESResult RepairAirTrafficControls(VHPlayer* player, unsigned long major,
+                                              unsigned long minor);
+    // The calamity manager loads or frees the media of a calamity for a player (the null host has
+    // no calamities).
+    virtual void LoadCalamityMedia(VHPlayer* player, long calamity);
+    virtual void UnloadCalamityMedia(VHPlayer* player, long calamity);
 };
 
 VHSimulationHost& VHSimulation();

@@ -2,6 +2,7 @@
 
 #include "VHPlayer.h"
 #include "VHPlayerTestSupport.h"
+#include "VHTechTree.h"
 #include "VHWorldTestSupport.h"
 
 namespace {
@@ -160,6 +161,9 @@ TEST(VHWorldPlayersTest, AComputerPlayerIsReplacedByAHumanWithItsStateAndAllies)
     GamePlayer* const computer = game.Player(2);
     computer->mHuman = false;
     computer->mName = UWideString("Stand-in");
+    // The test world loads no master tech tree: the record carries no tree.
+    delete computer->mTechTree;
+    computer->mTechTree = nullptr;
     game.Player(1)->mAllies.push_back(computer);
     computer->mAllies.push_back(game.Player(3));
     ASSERT_EQ(world.ReplacePlayer(2, 0, 160, nullptr), keseOK);

@@ -141,18 +141,18 @@ TEST(RTSPlayerTest, TheBaseRecordRoundTrips)
     player.mUniqueID = 300;
     player.mObserverMode = true;
     FSMemoryFile file(64, true, 1);
-    ASSERT_EQ(player.Save(0, 250, file), keseOK);
+    ASSERT_EQ(player.RTSPlayer::Save(0, 250, file), keseOK);
 
     file.SetPosition(0, 0, false);
     RecordPlayer loaded;
-    ASSERT_EQ(loaded.Load(0, 250, file), keseOK);
+    ASSERT_EQ(loaded.RTSPlayer::Load(0, 250, file), keseOK);
     EXPECT_EQ(ListIDs(loaded), ListIDs(player));
     EXPECT_EQ(loaded.mUnitCount, 5);
     EXPECT_EQ(loaded.mUniqueID, 300u);
     EXPECT_TRUE(loaded.mObserverMode);
     EXPECT_FLOAT_EQ(loaded.mDarkColor.red, 0.3f);
     FSMemoryFile again(64, true, 1);
-    ASSERT_EQ(loaded.Save(0, 250, again), keseOK);
+    ASSERT_EQ(loaded.RTSPlayer::Save(0, 250, again), keseOK);
     EXPECT_EQ(VHPlayerTest::FileBytes(again), VHPlayerTest::FileBytes(file));
 }
 
@@ -162,10 +162,10 @@ TEST(RTSPlayerTest, TheWorldVisibleFlagOfOldFilesIsDropped)
         RecordPlayer player;
         player.mWorldVisible = true;
         FSMemoryFile file(64, true, 1);
-        ASSERT_EQ(player.Save(0, minor, file), keseOK);
+        ASSERT_EQ(player.RTSPlayer::Save(0, minor, file), keseOK);
         file.SetPosition(0, 0, false);
         RecordPlayer loaded;
-        ASSERT_EQ(loaded.Load(0, minor, file), keseOK);
+        ASSERT_EQ(loaded.RTSPlayer::Load(0, minor, file), keseOK);
         EXPECT_EQ(loaded.mWorldVisible, minor == 208) << minor;
     }
 }

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "FSMemoryFile.h"
+#include "VHHumanPlayer.h"
+#include "VHPlayerTestSupport.h"
+#include "VHTechTree.h"
+#include "VHUnit.h"
+#include "VHUnitClass.h"
+#include "VHUnitClassUpgrade.h"
+#include "VHUnitGoal.h"
+#include "VHUnitTestSupport.h"
+
+namespace {
+
+using namespace VHDbDataRoot;
+using VHPlayerTest::FileBytes;
+using VHUnitTest::FixtureClasses;
+
+constexpr unsigned long kMajor = 0;
+constexpr unsigned long kCurrent = 231;
+
+// A world with the fixture's unit classes and one human player whose record is filled with
+// values unlike the defaults.
+class VHPlayerPersistenceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mWorld = std::make_unique<VHPlayerTest::LocalWorld>(nullptr);
+        mPlayer = MakePlayer();
+        for (long i = 0; i < 10; ++i)
+            mPlayer->mReserved[i] = i * 3;
+        for (long r = 0; r < kVHResourceCount; ++r)
+            mPlayer->mResources[r] = 100 + r;
+        mPlayer->mPopulationBonusFromUnits = 4;
+        mPlayer->mPopulation = 12;
+        mPlayer->mVitalUnitCount = 2;
+        mPlayer->mDiplomaticStance[2] = 0;
+        mPlayer->mSeesPlayer[3] = false;
+        mPlayer->mCombatState = 2;
+        mPlayer->mSharedLOS = false;
+        mPlayer->mSendChatMessageType = 3;
+        mPlayer->mCivilization.SetName(UWideString("Northmen"));
+        mPlayer->mCivilizationFile = UString("Northmen.civ");
+        mPlayer->mQueuedImprovements[kFixtureSwordsman] = {2.5f, {3, 1}};
+        mPlayer->mQueuedImprovements[kFixtureCitizen] = {0.0f, {4}};
+        mPlayer->mTributes[1][4] = 77;
+        mPlayer->mGameResult = 1;
+        mPlayer->mElevationBonus = 0.25f;
+        mPlayer->mWonderHealTimer = 1500.0f;
+        mPlayer->mSavedFlags[1] = true;
+        mPlayer->mCivilizationBought = true;
+        mPlayer->mGroupRecords[0] = {0x01000001u};
+        mPlayer->mGroupRecords[20] = {0x01000002u, 0x01000003u};
+        VHUnitGoal::sGoalCounter = 41;
+        // Units: two citizens, a swordsman standing off the map and a tree.
+        Add(kFixtureCitizen, 3, 4);
+        Add(kFixtureCitizen, 5, 4);
+        Add(kFixtureSwordsman, 6, 6)->mTileX = kRTSOffMap;
+        Add(kFixtureTree, 8, 8);
+    }
+    void TearDown() override
+    {
+        // The players give their units up, as the world does when a game ends.
+        for (VHPlayer* const player : mPlayers) {
+            player->ReleasePendingUnits();
+            for (RTSUnit* unit = player->mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer)
+                player->KillUnit(unit, true);
+            player->RemoveKilledUnits();
+            delete player;
+        }
+    }
+
+    VHHumanPlayer* MakePlayer()
+    {
+        VHHumanPlayer* const player = new VHHumanPlayer(UWideString("Ann"), 1);
+        // No tech tree is loaded here: the record says so and carries none.
+        delete player->mTechTree;
+        player->mTechTree = nullptr;
+        mPlayers.push_back(player);
+        return player;
+    }
+    // An empty human player, as a saved game builds it before reading.
+    VHHumanPlayer* MakeEmpty()
+    {
+        VHHumanPlayer* const player = new VHHumanPlayer();
+        mPlayers.push_back(player);
+        return player;
+    }
+    VHUnit* Add(long type, long x, long y)
+    {
+        VHUnit* const unit =
+            FixtureClasses::Get(type)->CreateUnitAtTile(mPlayer, x, y, nullptr, 0.0f);
+        unit->mHitPoints = unit->GetMaxHitPoints();
+        mPlayer->AddPendingUnits(false, true);
+        return unit;
+    }
+    static std::vector<unsigned char> Saved(const VHPlayer& player, unsigned long minor)
+    {
+        FSMemoryFile file(0, true, 4096);
+        EXPECT_EQ(player.Save(kMajor, minor, file), keseOK);
+        return FileBytes(file);
+    }
+    // Reads the bytes into the player; the position the read stopped at.
+    static ESResult Read(VHPlayer& player, const std::vector<unsigned char>& bytes,
+                         unsigned long minor, unsigned long* stopped = nullptr)
+    {
+        FSMemoryFile file(0, true, 4096);
+        unsigned long written = 0;
+        if (!bytes.empty())
+            file.Write(bytes.data(), static_cast<unsigned long>(bytes.size()), written);
+        file.SetPosition(0, 0, false);
+        const ESResult result = player.Load(kMajor, minor, file);
+        if (stopped != nullptr)
+            file.GetPosition(*stopped);
+        return result;
+    }
+
+    VHUnitTest::DrivenSimulation mSimulation;
+    VHUnitTest::RecordingPresentation mPresentation;
+    VHUnitTest::RecordingMiniMap mMiniMap;
+    FixtureClasses mClasses;
+    std::unique_ptr<VHPlayerTest::LocalWorld> mWorld;
+    std::vector<VHPlayer*> mPlayers;
+    VHHumanPlayer* mPlayer = nullptr;
+};
+
+TEST_F(VHPlayerPersistenceTest, TheRecordRoundTripsByteForByte)
+{
+    const std::vector<unsigned char> first = Saved(*mPlayer, kCurrent);
+    VHUnitGoal::sGoalCounter = 0;
+    VHHumanPlayer* const loaded = MakeEmpty();
+    unsigned long stopped = 0;
+    ASSERT_EQ(Read(*loaded, first, kCurrent, &stopped), keseOK);
+    EXPECT_EQ(stopped, first.size());
+    loaded->FinishUnitsLoad(kMajor, kCurrent);
+    const std::vector<unsigned char> second = Saved(*loaded, kCurrent);
+    ASSERT_EQ(second.size(), first.size());
+    const auto differ = std::mismatch(first.begin(), first.end(), second.begin());
+    EXPECT_EQ(differ.first, first.end())
+        << "first difference at " << (differ.first - first.begin());
+
+    EXPECT_EQ(VHUnitGoal::sGoalCounter, 41);
+    EXPECT_STREQ(loaded->mName.GetText(), "Ann");
+    EXPECT_EQ(loaded->mUnitCount, 4);
+    EXPECT_EQ(loaded->mResources[6], 106);
+    EXPECT_EQ(loaded->mTributes[1][4], 77);
+    EXPECT_EQ(loaded->mQueuedImprovements[kFixtureSwordsman].mImprovements,
+              (std::vector<unsigned long>{3, 1}));
+    EXPECT_STREQ(loaded->mCivilizationFile.GetText(), "Northmen.civ");
+    EXPECT_TRUE(loaded->mCivilizationBought);
+    // The rebuild recounts the population from the units read.
+    ASSERT_EQ(loaded->RepairPointers(kMajor, kCurrent), keseOK);
+    const int64_t population = loaded->mPopulation;
+    loaded->RecountPopulation();
+    EXPECT_EQ(loaded->mPopulation, population);
+}
+
+TEST_F(VHPlayerPersistenceTest, EveryVersionReadsWhatItsWriterWrote)
+{
+    struct Case
+    {
+        unsigned long minor;
+        bool offMapRead; // the off-map records are in the file
+    } cases[] = {{207, false}, {214, false}, {215, true}, {222, true},
+                 {224, true},  {225, true},  {231, true}};
+    for (const Case& c : cases) {
+        // The swordsman stands off the map: newer files carry its record, older ones rebuild it.
+        mPlayer->mOffMapUnits.clear();
+        VHPlayer::OffMapRecord* const record = new VHPlayer::OffMapRecord();
+        record->mUnitID = 0x01000002u;
+        record->mX = 6;
+        record->mY = 6;
+        record->mTime = 900;
+        mPlayer->mOffMapUnits.push_back(record);
+        const std::vector<unsigned char> bytes = Saved(*mPlayer, c.minor);
+        VHHumanPlayer* const loaded = MakeEmpty();
+        unsigned long stopped = 0;
+        ASSERT_EQ(Read(*loaded, bytes, c.minor, &stopped), keseOK) << c.minor;
+        EXPECT_EQ(stopped, bytes.size()) << c.minor;
+        EXPECT_EQ(loaded->mOffMapUnits.size(), c.offMapRead ? 1u : 0u) << c.minor;
+        ASSERT_EQ(loaded->RepairPointers(kMajor, c.minor), keseOK);
+        ASSERT_EQ(loaded->mOffMapUnits.size(), 1u) << c.minor;
+        EXPECT_EQ(loaded->mOffMapUnits[0]->mUnitID, 0x01000002u) << c.minor;
+        EXPECT_EQ(loaded->mOffMapUnits[0]->mTime, c.offMapRead ? 900u : 0u) << c.minor;
+        EXPECT_EQ(loaded->mUnitCount, 4) << c.minor;
+        EXPECT_STREQ(loaded->mCivilization.GetName().GetText(), "Northmen") << c.minor;
+        delete record;
+        mPlayer->mOffMapUnits.clear();
+    }
+}
+
+TEST_F(VHPlayerPersistenceTest, APathMarkerIsWrittenAsItsTypeAndNotRecreated)
+{
+    VHUnit* const marker = Add(kFixturePathMarker, 1, 1);
+    FSMemoryFile file(0, true, 64);
+    ASSERT_EQ(mPlayer->SaveUnit(marker, kMajor, kCurrent, file), keseOK);
+    EXPECT_EQ(FileBytes(file), (std::vector<unsigned char>{223, 0, 0, 0, 0}));
+
+    const std::vector<unsigned char> bytes = Saved(*mPlayer, kCurrent);
+    VHHumanPlayer* const loaded = MakeEmpty();
+    ASSERT_EQ(Read(*loaded, bytes, kCurrent), keseOK);
+    EXPECT_EQ(loaded->mUnitCount, 4); // the marker is left out
+}
+
+TEST_F(VHPlayerPersistenceTest, UnitsOfMissingOrMismatchedTypesAreConsumedAndRemembered)
+{
+    const std::vector<unsigned char> bytes = Saved(*mPlayer, kCurrent);
+    const uint32_t treeID = static_cast<uint32_t>(mPlayer->mLastUnit->mUnitID);
+    // The tree's class is gone when the game is read again.
+    VHUnitClass* const tree = gUnitClassTable[kFixtureTree];
+    gUnitClassTable[kFixtureTree] = nullptr;
+    VHHumanPlayer* const loaded = MakeEmpty();
+    const ESResult result = Read(*loaded, bytes, kCurrent);
+    gUnitClassTable[kFixtureTree] = tree;
+    ASSERT_EQ(result, keseOK);
+    EXPECT_EQ(loaded->mUnitCount, 3);
+    EXPECT_TRUE(loaded->HasLoadedUnitID(treeID));
+    EXPECT_FALSE(loaded->HasLoadedUnitID(0x01000000u));
+    EXPECT_EQ(loaded->mResources[6], 106); // the records after it are read in step
+    loaded->RepairPointers(kMajor, kCurrent);
+    EXPECT_FALSE(loaded->HasLoadedUnitID(treeID));
+}
+
+TEST_F(VHPlayerPersistenceTest, UpgradesPastTheOldTypeLimitAreKeptAndGoneOnesSkipped)
+{
+    // The class table grew: an upgrade of type 900 is saved and read back into its own upgrade.
+    auto addType900 = [](VHPlayer& player) {
+        player.mUpgrades.resize(901, nullptr);
+        player.mUpgrades[900] = new VHUnitClassUpgrade(FixtureClasses::Get(kFixtureCitizen));
+    };
+    addType900(*mPlayer);
+    mPlayer->mUpgrades[900]->mName = UWideString("Type 900");
+    const std::vector<unsigned char> bytes = Saved(*mPlayer, kCurrent);
+
+    VHHumanPlayer* const kept = MakeEmpty();
+    addType900(*kept);
+    ASSERT_EQ(Read(*kept, bytes, kCurrent), keseOK);
+    EXPECT_STREQ(kept->mUpgrades[900]->mName.GetText(), "Type 900");
+
+    // A player without that type (and without the citizen's) reads on in step.
+    VHHumanPlayer* const without = MakeEmpty();
+    delete without->mUpgrades[kFixtureCitizen];
+    without->mUpgrades[kFixtureCitizen] = nullptr;
+    ASSERT_EQ(Read(*without, bytes, kCurrent), keseOK);
+    EXPECT_EQ(without->mResources[6], 106);
+    EXPECT_EQ(without->mTributes[1][4], 77);
+}
+
+TEST_F(VHPlayerPersistenceTest, TheSpecialUnitCountIsRecountedNotRead)
+{
+    mPlayer->mSpecialUnitCount = 7;
+    VHHumanPlayer* const loaded = MakeEmpty();
+    loaded->mSpecialUnitCount = 3;
+    ASSERT_EQ(Read(*loaded, Saved(*mPlayer, kCurrent), kCurrent), keseOK);
+    EXPECT_EQ(loaded->mSpecialUnitCount, 0); // no unit of the special classes was read
+}
+
+TEST_F(VHPlayerPersistenceTest, ADamagedOrCutRecordFailsAndChangesNothing)
+{
+    const std::vector<unsigned char> bytes = Saved(*mPlayer, kCurrent);
+    // Cut everywhere in the record's own tail and at a few places before it.
+    std::vector<size_t> cuts = {0, 3, 40, 41, bytes.size() / 2};
+    for (size_t cut = bytes.size() - 400; cut < bytes.size(); ++cut)
+        cuts.push_back(cut);
+    for (const size_t cut : cuts) {
+        VHUnitGoal::sGoalCounter = 5;
+        VHHumanPlayer* const loaded = MakeEmpty();
+        loaded->mResources[2] = 9;
+        loaded->mTributes[1][4] = 1;
+        const std::vector<unsigned char> part(bytes.begin(),
+                                              bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        EXPECT_NE(Read(*loaded, part, kCurrent), keseOK) << cut;
+        EXPECT_EQ(VHUnitGoal::sGoalCounter, 5) << cut;
+        EXPECT_EQ(loaded->mResources[2], 9) << cut;
+        EXPECT_EQ(loaded->mTributes[1][4], 1) << cut;
+        EXPECT_TRUE(loaded->mQueuedImprovements.empty()) << cut;
+        EXPECT_EQ(loaded->mCivilizationFile.GetLength(), 0) << cut;
+    }
+}
+
+TEST_F(VHPlayerPersistenceTest, CountsBeyondTheFixedArraysAreRefused)
+{
+    const std::vector<unsigned char> bytes = Saved(*mPlayer, kCurrent);
+    // The resource count follows the tech tree flag and the population bonus: find it by its
+    // value 7 followed by the first resource, 100.
+    const std::vector<unsigned char> resources = {7, 0, 0, 0, 100, 0, 0, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), resources.begin(), resources.end());
+    ASSERT_NE(at, bytes.end());
+    std::vector<unsigned char> damaged = bytes;
+    damaged[static_cast<size_t>(at - bytes.begin())] = 8;
+    VHHumanPlayer* const loaded = MakeEmpty();
+    EXPECT_EQ(Read(*loaded, damaged, kCurrent), keseBadData);
+    EXPECT_EQ(loaded->mResources[0], 0);
+}
+
+TEST_F(VHPlayerPersistenceTest, TheHumanNameIsApartAndNotSaved)
+{
+    EXPECT_TRUE(mPlayer->IsHuman());
+    EXPECT_EQ(mPlayer->mHumanPlayer, mPlayer);
+    EXPECT_EQ(mPlayer->GetName().GetLength(), 0);
+    mPlayer->SetName(UWideString("Bea"));
+    EXPECT_STREQ(mPlayer->GetName().GetText(), "Bea");
+    EXPECT_STREQ(static_cast<VHPlayer*>(mPlayer)->GetName().GetText(), "Ann");
+
+    VHHumanPlayer* const loaded = MakeEmpty();
+    ASSERT_EQ(Read(*loaded, Saved(*mPlayer, kCurrent), kCurrent), keseOK);
+    EXPECT_STREQ(loaded->mName.GetText(), "Ann");
+    EXPECT_EQ(loaded->GetName().GetLength(), 0);
+
+    VHHumanPlayer world(UWideString("World"), 0);
+    EXPECT_TRUE(world.IsHuman());
+    VHPlayer plain;
+    EXPECT_EQ(plain.mHumanPlayer, nullptr);
+}
+
+} // namespace
