@@ -311,7 +311,7 @@ public:
     std::vector<VHComplexUnit*> mUnitsToRepatrol;     // counted
     std::vector<VHTown*> mTowns;
     std::map<int64_t, VHTown*> mTownsByID;
-    std::vector<VHHerd*> mHerds;
+    std::vector<VHHerd*> mHerds; // owned
     // The game-wide numbers of the last town and herd made.
     static int64_t sTownCounter;
     static uint16_t sHerdCounter;
@@ -388,7 +388,6 @@ public:
     std::map<long, ImprovementQueue> mQueuedImprovements;
     std::vector<VHComplexUnit*> mConstructionSites; // counted
     std::vector<VHComplexUnit*> mWonders;           // counted
-    std::vector<VHHerd*> mHerds;                    // owned
     std::vector<OffMapRecord*> mOffMapUnits;        // owned
     std::vector<uint32_t> mGroupRecords[21];
     // Between Load and RepairPointers: the saved construction-site and wonder ids, the ids of

@@ -473,8 +473,7 @@ ESResult VHPlayer::Load(unsigned long major, unsigned long minor, FSFile& file)
     mCivilizationFile = s.civilizationFile;
     mQueuedImprovements = std::move(s.queued);
     mLoadedSiteIDs = std::move(s.siteIDs);
-    for (VHHerd* const herd : mHerds)
-        delete herd;
+    DeleteHerds();
     mHerds = std::exchange(s.herds, {});
     for (uint32_t r = 0; r < rows; ++r)
         for (uint32_t c = 0; c < columns; ++c)
@@ -616,10 +615,7 @@ ESResult VHPlayer::RepairPointers(unsigned long major, unsigned long minor)
         RepairGroupRecords(major, minor);
     for (VHHerd* const herd : mHerds)
         herd->RepairPointers(major, minor);
-    for (size_t i = mHerds.size(); i-- > 0 && gContinentManager != nullptr;) {
-        mHerds[i]->mAreaID = gContinentManager->NewAreaID();
-        gContinentManager->AddArea(mHerds[i]);
-    }
+    RegisterHerds();
     mEvents.RepairEvents(this, major, minor);
     // Off-map records: newer files name their units, older ones are rebuilt from the units that
     // stand off the map.
@@ -656,9 +652,7 @@ ESResult VHPlayer::RepairPointers(unsigned long major, unsigned long minor)
 
 void VHPlayer::DeleteRecordParts()
 {
-    for (VHHerd* const herd : mHerds)
-        delete herd;
-    mHerds.clear();
+    DeleteHerds();
     for (OffMapRecord* const record : mOffMapUnits)
         DeleteOffMapRecord(record);
     mOffMapUnits.clear();
