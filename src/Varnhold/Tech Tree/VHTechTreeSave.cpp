@@ -89,9 +89,15 @@ ESResult VHTechTree::Load(unsigned long major, unsigned long minor, FSFile& file
         unsigned int stored = 0;
         unsigned char researched = 0;
         unsigned char obsolete = 0;
-        if (file.Read(stored) != keseOK || file.Read(researched) != keseOK ||
-            file.Read(obsolete) != keseOK)
-            continue;
+        // A record that ends inside the node list is damaged: stop there rather than walk a
+        // count taken from the file past its end.
+        result = file.Read(stored);
+        if (result == keseOK)
+            result = file.Read(researched);
+        if (result == keseOK)
+            result = file.Read(obsolete);
+        if (result != keseOK)
+            return result;
         long id = static_cast<long>(static_cast<int>(stored));
         if (id >= 0 && id < static_cast<long>(savedCount))
             id = GetSavedEpochNumber(id);

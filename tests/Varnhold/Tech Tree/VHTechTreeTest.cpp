@@ -343,6 +343,30 @@ TEST_F(VHTechTreePlayerTest, TheChunkRoundTripsWithStartEpochTwo)
     EXPECT_EQ(VHPlayerTest::FileBytes(again), VHPlayerTest::FileBytes(saved));
 }
 
+TEST_F(VHTechTreePlayerTest, ARecordEndingInsideItsNodeListFailsAtOnce)
+{
+    VHPlayer player;
+    VHTechTree tree;
+    Start(tree, player, 2, 13);
+    FSMemoryFile saved(256, true, 1);
+    ASSERT_EQ(tree.Save(0, 250, saved), keseOK);
+    std::vector<unsigned char> bytes = VHPlayerTest::FileBytes(saved);
+    // The saved-epoch count and the delay (the game's own epochs carry no labels), then the node
+    // count: four thousand million nodes in a record that ends right after it.
+    ASSERT_GE(bytes.size(), 12u);
+    bytes.resize(12);
+    for (size_t i = 8; i < 12; ++i)
+        bytes[i] = 0xFF;
+    FSMemoryFile damaged(256, true, 1);
+    damaged.Open(kfsaWrite);
+    unsigned long written = 0;
+    ASSERT_EQ(damaged.Write(bytes.data(), bytes.size(), written), keseOK);
+    damaged.SetPosition(0, 0, false);
+    VHTechTree copy;
+    copy = mMaster;
+    EXPECT_NE(copy.Load(0, 250, damaged), keseOK);
+}
+
 TEST(VHEpochNumberTest, LabelKeys)
 {
     EXPECT_EQ(VHEpochNameFromLabel("Epoch Stone  Age!"), "stone_age");
