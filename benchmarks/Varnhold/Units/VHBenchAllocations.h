@@ -1,0 +1,5 @@
+// The allocations the benchmark program has made so far through the global operator new (its
+// plain forms are replaced in VHBenchAllocations.cpp; the aligned forms stay the library's).
+#pragma once
+
+long VHBenchAllocationCount();
