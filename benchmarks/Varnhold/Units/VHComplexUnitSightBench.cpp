@@ -2,7 +2,7 @@
 // sight walk at random on a 220 x 220 map, one tile a step in any direction. The move through
 // SightMoved (the ring step of the two outer rings) is measured against SightOn at the new tile
 // plus SightOff at the old one (whole circles) over the same walks in the same run. The moves
-// count the allocations made while they run; the ring step makes none.
+// count the allocations made while they run (outside sanitized builds); the ring step makes none.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -130,9 +130,10 @@ void WalkAll(benchmark::State& state, const Move& move)
         ++scene.mStep;
     }
     state.SetItemsProcessed(state.iterations() * kUnits);
+    const double moves = static_cast<double>(state.iterations() * kUnits);
     state.counters["allocations_per_move"] =
-        static_cast<double>(allocations) /
-        static_cast<double>(state.iterations() * kUnits > 0 ? state.iterations() * kUnits : 1);
+        VHBenchAllocationCount() < 0 ? -1.0
+                                     : static_cast<double>(allocations) / (moves > 0 ? moves : 1.0);
 }
 
 void BM_SightMovedOneTile(benchmark::State& state)
