@@ -124,6 +124,24 @@ TEST_F(VHComplexUnitEffectsTest, AFoundationKeepsItsModelAndFrame)
     mUnit->SetFoundation(false);
 }
 
+// Without a graphic object, or for an animation number outside the tables, only the unit's own
+// state changes: nothing is read from the tables.
+TEST_F(VHComplexUnitEffectsTest, AnimationsWithoutTablesOnlyChangeTheUnitsState)
+{
+    mUnit->SetAnimation(kAttack, 12, false);
+    ASSERT_NE(mUnit->mSound, nullptr);
+    mUnit->SetAnimation(40, -1, false);
+    EXPECT_EQ(mUnit->mAnimation, 40);
+    EXPECT_EQ(mUnit->mSound, nullptr);
+    EXPECT_EQ(mUnit->GetEffectHeight(true), 0.0f);
+    mUnit->mPlayerUnitClass->mGraphic = nullptr;
+    mUnit->SetAnimation(kAttack, 5, false);
+    EXPECT_EQ(mUnit->mAnimation, kAttack);
+    EXPECT_EQ(mUnit->mNextFrame, 6);
+    mUnit->SwapGraphic(nullptr, nullptr);
+    mUnit->mPlayerUnitClass->mGraphic = &mGraphic.mObject;
+}
+
 // A graphic of one animation slot with parts.
 struct PartsGraphic
 {

@@ -206,6 +206,38 @@ TEST_F(VHComplexUnitSightTest, OneTileMovesStepTheRingsAndJumpsMoveWholeCircles)
     }
 }
 
+// The local visible map shows an ally's sight only while both share their line of sight.
+TEST_F(VHComplexUnitSightTest, TheLocalMapFollowsAnAllyOnlyWhenBothShareSight)
+{
+    VHUnitTest::FakePlayer* const local = mWorld.mPlayers[1];
+    VHUnitTest::FakePlayer* const other = mWorld.mPlayers[2];
+    const struct
+    {
+        int64_t stance;
+        bool localShares;
+        bool otherShares;
+        long shown;
+    } cases[] = {{0, true, true, 1}, {1, true, true, 0}, {0, false, true, 0}, {0, true, false, 0}};
+    const float centre = static_cast<float>(kCentre) + 0.5f;
+    for (const auto& c : cases) {
+        VHUnitTest::SetStance(local, other, c.stance);
+        VHUnitTest::SetStance(other, local, c.stance);
+        local->mSharedLOS = c.localShares;
+        other->mSharedLOS = c.otherShares;
+        const unsigned long version = Map()->mTerrainMesh.mSightVersion;
+        VHAddSightCircle(centre, centre, 1.0f, other);
+        EXPECT_EQ(Map()->mTerrainMesh.mSightVersion - version, 5u * c.shown) << c.stance;
+        EXPECT_EQ(Map()->GetMeshTile(kCentre, kCentre)->mFog,
+                  c.shown != 0 ? 2 : 1); // explored stays
+        VHRemoveSightCircle(centre, centre, 1.0f, other);
+        EXPECT_EQ(SeenTiles(2), 0);
+    }
+    local->mSharedLOS = true;
+    other->mSharedLOS = true;
+    VHUnitTest::SetStance(local, other, 1);
+    VHUnitTest::SetStance(other, local, 1);
+}
+
 TEST_F(VHComplexUnitSightTest, SightStaysOffForNatureNoSightAndSuspendedUpdates)
 {
     VHComplexUnit* const animal = Make(kFixtureSwordsman, 0, 3.0f, kCentre, kCentre);
