@@ -490,17 +490,6 @@ void VHComplexUnit::SightOffHere()
     SightOff(static_cast<unsigned long>(mTileX), static_cast<unsigned long>(mTileY));
 }
 
-// Sight rings and hidden neighbours come with the unit's sight; until then a complex unit sees
-// nothing and hides nothing.
-void VHComplexUnit::SightOn(unsigned long, unsigned long) {}
-void VHComplexUnit::SightOff(unsigned long, unsigned long) {}
-void VHComplexUnit::SightMoved(unsigned long, unsigned long, unsigned long, unsigned long) {}
-
-bool VHComplexUnit::UpdateHidden()
-{
-    return false;
-}
-
 void VHComplexUnit::ResearchCompleted(unsigned long) {}
 
 bool VHComplexUnit::IsNextToTile(long x, long y)

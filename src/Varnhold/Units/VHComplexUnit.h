@@ -23,6 +23,8 @@ class FSFileSpec;
 class SESMInstanceNode;
 class VHActiveGroup;
 class VHAreaEffect;
+class VHGraphicEffect;
+class VHGraphicObject;
 class VHOrbital;
 class VHPPatrolGroup;
 class VHUnitAction;
@@ -83,6 +85,8 @@ public:
         (void)unit;
         out = in;
     }
+    // Every effect follows the unit to (x, y) and runs for the elapsed game time.
+    void MoveAndUpdate(float x, float y, float elapsedMs);
     // Releases every entry.
     void Release();
     unsigned long GetCount() const { return static_cast<unsigned long>(mEffects.size()); }
@@ -321,8 +325,13 @@ public:
     void RemoveHeldUnit(VHComplexUnit* unit);
     void CancelQueuedProduction();
     void PlayEffect(int64_t productionItem);
-    // The damage as the unit's morale changes it; morale effects come with the unit effects.
-    long ApplyMorale(long damage) const { return damage; }
+    // The damage as the unit's morale changes it (ApplyMorale below).
+    long ApplyMorale(long damage) const
+    {
+        long result = damage;
+        ApplyMorale(damage, result);
+        return result;
+    }
     void ReleaseConversionEffect();
     void ReleaseHealEffect();
 
@@ -497,6 +506,44 @@ public:
     // Set by the movement models when the unit reached its next waypoint; the unit AI's
     // ArrivedAtMoveWaypoint reads it and the Advance action clears it.
     bool mArrivedAtWaypoint = false;
+
+    // Sight (VHComplexUnitSight.cpp). SightOn, SightOff, SightMoved and UpdateHidden are the
+    // slots above. The line of sight: the owner's for the class plus the unit's bonus.
+    double GetLineOfSight() const;
+    // Adds the offset from the unit's tile to its sight centre: 0.5, or half the footprint side.
+    void AddCenterOffset(float& x, float& y) const;
+    // A unit that can no longer cloak is no longer cloaked.
+    void SetCloakable(bool cloakable);
+
+    // Presentation state and effects (VHComplexUnitEffects.cpp).
+    // The unit's graphic object: the owner's one for the class (a foundation's as well).
+    VHGraphicObject* GetGraphicObject() const;
+    // Starts an animation at a frame (-1: its first frame); a quiet start plays no frame sound.
+    // Animations 2 and 13 are never restarted while they play.
+    void SetAnimation(long animation, long frame, bool quiet);
+    // A new look: the frame keeps its place within the animation; turret angles, orbitals and
+    // wheels carry over to the new object's parts.
+    void SwapGraphic(VHGraphicObject* oldGraphic, VHGraphicObject* newGraphic);
+    // The height at which effects show on the unit (the current frame's box, or frame 0's).
+    float GetEffectHeight(bool currentFrame);
+    void ResizeTurretAngles(unsigned long count);
+    // The area effects the unit emits: made from the owner's templates for the class, laid on the
+    // units around it, moved with it.
+    void MakeAreaEffects();
+    void ApplyAreaEffects();
+    void UpdateAreaEffects(unsigned long elapsedMs);
+    // The area effects acting on the unit.
+    void RemoveAffectingAreaEffects();
+    bool HasEffect(long kind) const;
+    bool GetEffect(long kind, VHGraphicEffect*& effect) const;
+    // Damage under morale: a bonus lowers it by 0.8 of it, a penalty raises it by 0.6 of it.
+    void ApplyMorale(long damage, long& result) const;
+    bool HasCalamityFlag(unsigned long flag) const;
+    // The calamities of the source that the unit does not carry yet and its class can catch.
+    bool GetCatchableContagions(VHComplexUnit* source, unsigned long& flags) const;
+    // Overridable (simulation): an air base that is disabled leaves its air traffic control.
+    void SetDisabled(bool disabled, long reason);
+    static void SetDisabledBody(VHComplexUnit* unit, bool disabled, long reason);
 
     static const char* const sData;
     static const char* const sCloakableOpacity;

@@ -89,6 +89,9 @@ public:
                                    std::vector<VHFormationSpot>& spots);
     // A unit is replaced by another at the end of the tick (the null host keeps no swaps).
     virtual void QueueUnitSwap(VHComplexUnit* oldUnit, VHComplexUnit* newUnit);
+    // Air traffic control of the unit's owner for an air traffic slot: an airport joins it (an air
+    // base enabled again or completed).
+    virtual void AddAirport(VHComplexUnit* airport, long slot);
 };
 
 VHSimulationHost& VHSimulation();
