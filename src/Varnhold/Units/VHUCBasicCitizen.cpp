@@ -66,10 +66,11 @@ float SquaredTiles(const VHUnit* a, const VHUnit* b)
 VHUnit* NearestOfKind(VHUnit* centre, long kind, unsigned long radius,
                       const std::vector<VHUnit*>& excluded, const VHUnit* skipped)
 {
+    VHTileList tiles;
+    VHGetTilesInRadius(static_cast<long>(centre->mTileX), static_cast<long>(centre->mTileY), radius,
+                       true, tiles);
     VHUnitList units;
-    GE3DPoint position;
-    centre->GetPosition(position);
-    VHGetUnitsInRadius(GE2DPoint(position.x, position.y), static_cast<float>(radius), units);
+    VHGetUnitsOn(tiles, units);
     VHUnit* best = nullptr;
     float bestDistance = 0.0f;
     for (VHUnit* const unit : units) {

@@ -57,7 +57,7 @@ std::unique_ptr<TestScript> MakeGatherScript()
     return std::make_unique<TestScript>(FixtureClasses::Get(kFixtureCitizen),
                                         std::initializer_list<long>{5000, 8000, 8001, 4040, 4023,
                                                                     8008, 4004, 4024, 8009, 4005,
-                                                                    2016},
+                                                                    4006, 4021, 2016},
                                         std::initializer_list<TestScript::Row>{{4023, 5019, 8000},
                                                                                {8008, 4009, 4004},
                                                                                {8008, 5007, 8000},
@@ -491,6 +491,38 @@ TEST_F(VHUGGatherTest, DeliveringCreditsTheStorageOwnerAndEmptiesTheLoad)
         EXPECT_EQ(owner->mStatistics[c.statistic], recorded + 7) << c.kind;
         EXPECT_EQ(mCitizen->mResourceAmount, 0) << c.kind;
     }
+}
+
+TEST_F(VHUGGatherTest, TheStorageSearchTakesTheNearestFinishedDropSite)
+{
+    VHComplexUnit* const nearer = mWorld.Make(kFixtureHouse, 1, 13.0f, 16.0f);
+    nearer->mIsComplete = false;
+    VHComplexUnit* const foreign = mWorld.Make(kFixtureHouse, 2, 10.0f, 15.0f);
+    foreign->mIsComplete = true;
+    VHUGGather* const goal = new VHUGGather(mTree, nullptr, false);
+    mCitizen->SetGoal(goal, false, 0);
+    // The nearer house is not finished: the finished one of the owner is taken.
+    mCitizen->StartAction(kVHActionFindStorage);
+    goal->Step(mCitizen);
+    EXPECT_EQ(goal->GetStorage(), mHouse);
+    nearer->mIsComplete = true;
+    goal->Step(mCitizen);
+    EXPECT_EQ(goal->GetStorage(), nearer);
+}
+
+TEST_F(VHUGGatherTest, ANewResourceIsTheNearestOfTheSameKind)
+{
+    VHUnit* const farther = mWorld.MakeSimple(kFixtureTree, 0, 18, 14);
+    VHUnit* const nearer = mWorld.MakeSimple(kFixtureTree, 0, 16, 16);
+    VHUGGather* const goal = new VHUGGather(mTree, nullptr, false);
+    mCitizen->SetGoal(goal, false, 0);
+    mCitizen->StartAction(kVHActionFindNewResource);
+    goal->Step(mCitizen);
+    EXPECT_EQ(goal->GetResource(), nearer) << "the tree nearest the used one, not itself";
+    nearer->mResourceAmount = 0;
+    goal->SetResource(mTree);
+    goal->Step(mCitizen);
+    EXPECT_EQ(goal->GetResource(), farther) << "an empty tree is no resource";
 }
 
 // The scene: a citizen chops the tree, carries the load to the house and comes back.
