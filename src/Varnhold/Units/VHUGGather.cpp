@@ -37,7 +37,6 @@ VHModOverridable* const sEvaluateCondition = gVHModOverridables.Add(
 
 constexpr uint32_t kNoUnitID = 0xFFFFFFFFu;
 constexpr long kPathLengthLimit = 16;
-constexpr long kNoPath = 10000;
 
 // Animations of the gathering work.
 constexpr long kAnimationChop = 3;
@@ -488,7 +487,7 @@ bool VHUGGather::EvaluateConditionBody(VHUGGather* goal, VHComplexUnit* unit,
         } else {
             return false;
         }
-        return VHGetPathLengthTo(unit, tile, kPathLengthLimit, false) == kNoPath;
+        return VHGetPathLengthTo(unit, tile, kPathLengthLimit, false) == kVHNoPathLength;
     }
     default: return goal->VHUnitGoal::EvaluateCondition(unit, condition);
     }

@@ -455,6 +455,29 @@ TEST_F(VHUGGatherTest, ACitizenWithinFiveTilesGoesOnToTheResource)
     EXPECT_EQ(mCitizen->mGatheredResource, mTree);
 }
 
+TEST_F(VHUGGatherTest, AHuntedResourceIsAttackedWhileItLives)
+{
+    FixtureClasses::Get(kFixtureTree)->mFamily = kVHFamilyHunted;
+    struct Case
+    {
+        int64_t hitPoints;
+        long action;
+        size_t goals;
+    } cases[] = {{10, kVHActionHunt, 2}, {0, kVHActionMoveToResource, 1}};
+    for (const Case& c : cases) {
+        mTree->mHitPoints = c.hitPoints;
+        VHUGGather* const goal = new VHUGGather(mTree, mHouse, true);
+        mCitizen->SetGoal(goal, false, 0);
+        mCitizen->StartAction(kVHActionMoveToWaitingArea);
+        goal->ArriveAtResource(mCitizen);
+        EXPECT_EQ(mCitizen->GetActionID(), c.action) << c.hitPoints;
+        ASSERT_EQ(mCitizen->GetQueueGoals(0).size(), c.goals) << c.hitPoints;
+        EXPECT_EQ(mCitizen->mCurrentGoal->GetTargetUnit(), c.goals == 2 ? mTree : nullptr);
+        EXPECT_EQ(mCitizen->mCurrentGoal->IsPlayerInitiated(), true);
+        mCitizen->ClearAllGoalQueues();
+    }
+}
+
 TEST_F(VHUGGatherTest, ATakenPathMustEndAtTheTarget)
 {
     VHUGGather* const goal = new VHUGGather(mTree, mHouse, false);
