@@ -52,6 +52,11 @@ void VHComputerPlayerHost::AttackPlayer(VHPlayer*, VHPlayer*) {}
 
 void VHComputerPlayerHost::DefendPlayer(VHPlayer*, VHPlayer*) {}
 
+bool VHComputerPlayerHost::BuildSettlementFor(VHPlayer*, VHComplexUnit*)
+{
+    return false;
+}
+
 VHComputerPlayerHost& VHComputerPlayer()
 {
     return gComputerPlayerHost != nullptr ? *gComputerPlayerHost : gNullComputerPlayer;

@@ -39,6 +39,9 @@ public:
     // target player.
     virtual void AttackPlayer(VHPlayer* player, VHPlayer* target);
     virtual void DefendPlayer(VHPlayer* player, VHPlayer* target);
+    // The player's computer player builds a settlement where the citizen can drop its load; true
+    // when it does (the citizen then waits for it instead of looking for a storage).
+    virtual bool BuildSettlementFor(VHPlayer* player, VHComplexUnit* citizen);
 };
 
 VHComputerPlayerHost& VHComputerPlayer();
