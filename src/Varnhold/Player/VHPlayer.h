@@ -224,6 +224,15 @@ public:
     // The local selection becomes a copy of the simulated one, with its selected viewed unit.
     virtual void CopySelectionToLocal() {}
 
+    // What the build and repair goal asks of the builder's owner: whether it can pay for `amount`
+    // hit points of repair on the site, paying a fraction of a technology's cost for a producer
+    // kind, and its construction site nearest to a builder (null when none). The payment rules
+    // come with production and payment; until then repairs are affordable, nothing is taken and
+    // no site is found.
+    virtual bool CanAffordRepair(VHUnit* site, VHUnit* builder, unsigned long amount);
+    virtual void Pay(VHTechTreeNode* node, long producer, float fraction);
+    virtual VHUnit* GetNearestConstructionSite(VHComplexUnit* builder);
+
 private:
     void DeleteOwned();
     void ChangeSight(VHTile* tile, long x, long y, bool shared, bool add);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GEGeometry.h"
+#include "U2DPoint.h"
 
 class VHComplexUnit;
 class VHPlayer;
@@ -46,3 +47,13 @@ bool VHIsEditorSpacingClear(const VHUnitClass* unitClass, const GE3DPoint& point
 bool VHIsTileUnblocked(VHPlayer* player, long unitType, VHTile* tile);
 // True when the other unit can be pushed aside.
 bool VHIsUnitMovable(VHUnit* unit, VHUnit* other);
+
+// The units standing on the footprint of a building site (the site at `tile`, a unit of
+// `siteClass` for `player`) that can step aside are asked to (VHComplexUnit::StepAside), in the
+// order of the footprint tiles and of each tile's units; the site itself is left alone.
+void VHStepAsideFromSite(VHUnit* site, VHUnitClass* siteClass, VHPlayer* player,
+                         U2DPoint<long>& tile, bool force);
+// A free tile for the unit next to the other unit: of the tiles around the other unit (its
+// class's ring 1) that hold no blocking unit, the one nearest to the unit, the first of equals;
+// its centre is written to the point. False when there is none.
+bool VHFindNextFreeTile(VHComplexUnit* unit, VHComplexUnit* other, GE3DPoint& point);
