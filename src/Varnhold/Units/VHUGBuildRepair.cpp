@@ -467,7 +467,8 @@ void VHUGBuildRepair::Work(VHComplexUnit* builder)
                         if (gResource != nullptr)
                             gResource->GetString(kVHWonderStartedText, format);
                         UWideString name(site->mUnitClass->mName.GetText());
-                        if (gResource != nullptr)
+                        // A class without a name text keeps its own name.
+                        if (gResource != nullptr && site->mUnitClass->mNameStringID > 0)
                             gResource->GetString(static_cast<long>(site->mUnitClass->mNameStringID),
                                                  name);
                         VHPresentation().AddChatLogText(

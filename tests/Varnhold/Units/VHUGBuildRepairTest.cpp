@@ -467,6 +467,82 @@ TEST_F(VHUGBuildRepairTest, TheChecksumSumsTheFieldsAndTheLocationBits)
     EXPECT_EQ(goal->GetOutOfSynchChecksum(), before + 8 + 0x3F800000);
 }
 
+// The chat log of the presentation: the lines of game news it is given.
+class ChatPresentation : public VHPresentationHost
+{
+public:
+    ChatPresentation() { VHSetPresentationHost(this); }
+    ~ChatPresentation() override { VHSetPresentationHost(nullptr); }
+    ChatPresentation(const ChatPresentation&) = delete;
+    ChatPresentation& operator=(const ChatPresentation&) = delete;
+    void AddChatLogText(const UWideString& text, long kind) override
+    {
+        mLines.push_back(text.GetText());
+        mKinds.push_back(kind);
+    }
+    std::vector<std::string> mLines;
+    std::vector<long> mKinds;
+};
+
+// A wonder (a technology of kind 4) begun by another player is news; one's own is not.
+TEST_F(VHUGBuildRepairTest, TheFirstWorkOnAnotherPlayersWonderIsNews)
+{
+    mNode.mRecord.mKind = kVHTechKindLater;
+    const struct
+    {
+        long owner;
+        size_t lines;
+    } cases[] = {{2, 1}, {1, 0}};
+    for (const auto& c : cases) {
+        ChatPresentation chat;
+        mWorld.mPlayers[2]->SetName(UWideString("Bob"));
+        VHComplexUnit* const wonder = mWorld.Make(kFixtureHouse, c.owner, 12.0f, 12.0f);
+        wonder->mIsComplete = false;
+        wonder->SetFoundation(true);
+        wonder->mHitPoints = 1;
+        auto goal = MakeGoal(wonder);
+        goal->Work(mBuilder);
+        ASSERT_EQ(chat.mLines.size(), c.lines) << c.owner;
+        if (c.lines == 1) {
+            EXPECT_EQ(chat.mLines[0], "Bob has begun construction of house.");
+            EXPECT_EQ(chat.mKinds[0], 1);
+        }
+        wonder->mBuilderCount = 0;
+        goal->mConstructionWorkerCountIncremented = false;
+    }
+}
+
+// What the goal does on each new action of the builder, as (action, physics action, animation).
+TEST_F(VHUGBuildRepairTest, EachNewActionOfTheBuilderHasItsStep)
+{
+    TestScript script(mBuilder->mUnitClass, {4002, 4012, 8017, 4031, 5000}, {});
+    const struct
+    {
+        long action;
+        int64_t physicsAction;
+        int64_t animation;
+    } cases[] = {
+        {kVHActionRepairBuilding, 6, 1},
+        {kVHActionWaitForBuildSiteToClear, 3, 7},
+        {kVHActionMoveToRepairSite, 0, 5},
+        {kVHActionChangeTargetForSpecialRepair, 5, 5}, // no gate: nothing
+        {5000, 5, 5},
+    };
+    auto goal = MakeGoal(mHouse);
+    for (const auto& c : cases) {
+        mBuilder->mPhysicsAction = 5;
+        mBuilder->mAnimation = 5;
+        mBuilder->mWorkTimer = 0;
+        mBuilder->StartAction(c.action);
+        goal->Step(mBuilder);
+        EXPECT_EQ(mBuilder->mPhysicsAction, c.physicsAction) << c.action;
+        EXPECT_EQ(mBuilder->mAnimation, c.animation) << c.action;
+        EXPECT_EQ(mBuilder->mWorkTimer, c.action == kVHActionRepairBuilding ? 1000 : 0) << c.action;
+    }
+    EXPECT_EQ(goal->mTarget, mHouse);
+    mBuilder->mAction = nullptr;
+}
+
 TEST_F(VHUGBuildRepairTest, ARecordSavesLoadsAndSavesToTheSameBytes)
 {
     auto goal = MakeGoal(mHouse);
