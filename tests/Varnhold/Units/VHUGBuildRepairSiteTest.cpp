@@ -318,4 +318,38 @@ TEST(VHUGBuildRepairSiteTest, AtTheGathererLimitOneResourceIsDrawnByTheShuffle)
     site.mBuilder->mUnitClass = own;
 }
 
+// A gate of three parts in a row, the head at (7, 8): its parts stand on their own tiles.
+TEST(VHUGBuildRepairSiteTest, AGateRepairCountsItsOwnPartsAsClearGround)
+{
+    DrivenSimulation simulation;
+    FixtureClasses classes(true);
+    UnitWorld world;
+    VHComplexUnit* parts[3] = {};
+    for (long i = 0; i < 3; ++i)
+        parts[i] = world.Make(VHDbDataRoot::kFixtureGate, 1, 7.5f + static_cast<float>(i), 8.5f);
+    for (long i = 1; i < 3; ++i) {
+        parts[i - 1]->mNextPart = parts[i];
+        parts[i]->Reference();
+        parts[i]->mLinkedPart = parts[i - 1];
+        parts[i - 1]->Reference();
+    }
+    // The goal takes the main part whichever part it is given.
+    VHUGBuildRepair goal(world.mPlayers[1], parts[2], false);
+    EXPECT_EQ(goal.mTarget, parts[0]);
+    EXPECT_TRUE(goal.IsFootprintClear());
+    EXPECT_TRUE(goal.IsSiteFreeOfUnits());
+    EXPECT_TRUE(goal.IsBuildSiteTaken()); // the side parts block their tiles
+
+    VHComplexUnit* const builder = world.Make(kFixtureCitizen, 1, 6.5f, 9.5f);
+    EXPECT_TRUE(goal.EvaluateCondition(builder, kVHConditionRepairIsSpecialUnit));
+    VHUGBuildRepair side(world.mPlayers[1], nullptr, false);
+    EXPECT_FALSE(side.EvaluateCondition(builder, kVHConditionRepairIsSpecialUnit));
+
+    // A tree beside a part: the tile still counts as clear, as one of its blocking units is a
+    // part of the gate, but the site is no longer free of units.
+    world.MakeSimple(kFixtureTree, 0, 8, 8);
+    EXPECT_TRUE(goal.IsFootprintClear());
+    EXPECT_FALSE(goal.IsSiteFreeOfUnits());
+}
+
 } // namespace
