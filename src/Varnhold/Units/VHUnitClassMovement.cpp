@@ -99,7 +99,7 @@ private:
     }
 
     VHComplexUnit* mUnit;
-    VHUnit* mOldTarget;
+    [[maybe_unused]] VHUnit* mOldTarget; // the target being replaced; not read yet
     float mDistanceSquared;
 };
 
