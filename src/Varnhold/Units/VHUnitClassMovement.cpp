@@ -99,7 +99,7 @@ private:
     }
 
     VHComplexUnit* mUnit;
-    [[maybe_unused]] VHUnit* mOldTarget; // the target being replaced; not read yet
+    [[maybe_unused]] VHUnit* mOldTarget;
     float mDistanceSquared;
 };
 
