@@ -230,6 +230,14 @@ public:
     bool mCivBuilderFlags[2] = {};
     // Told of the tick's unit swaps, in their order, before the swaps are carried out.
     virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps) { (void)swaps; }
+    // What the build and repair goal asks of the builder's owner: whether it can pay for `amount`
+    // hit points of repair on the site, paying a fraction of a technology's cost for a producer
+    // kind, and its construction site nearest to a builder (null when none). The payment rules
+    // come with production and payment; until then repairs are affordable, nothing is taken and
+    // no site is found.
+    virtual bool CanAffordRepair(VHUnit* site, VHUnit* builder, unsigned long amount);
+    virtual void Pay(VHTechTreeNode* node, long producer, float fraction);
+    virtual VHUnit* GetNearestConstructionSite(VHComplexUnit* builder);
 
 private:
     void DeleteOwned();

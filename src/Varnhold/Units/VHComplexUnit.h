@@ -551,6 +551,14 @@ public:
     static const char* const sDrawAreaEffects;
     static const char* const sAreaEffectsTick;
 
+    // Building state: SetBuilt marks the unit built or not (for it and up its chain of parts);
+    // PartFinished puts a finished part's sight and minimap dot on the map.
+    void SetBuilt(long built, long updateSight, long loadButtons);
+    void PartFinished();
+    // Whether this storage takes a resource type: a storage of resource type 1 takes every type;
+    // the unit that delivers is not consulted.
+    bool CanTake(VHComplexUnit* unit, unsigned long resourceType) const;
+
 private:
     void FreeModelParts();
     // The owner's class maximum velocity, whatever group the unit moves in.

@@ -13,6 +13,7 @@
 #include "VHTile.h"
 #include "VHUCBasicCitizen.h"
 #include "VHUGAttackUnit.h"
+#include "VHUGBuildRepair.h"
 #include "VHUGGather.h"
 #include "VHUUFootprints.h"
 #include "VHUUGathering.h"
@@ -401,11 +402,8 @@ void VHUGGather::BuildFarms(VHComplexUnit* unit)
             const long type = UnitType(site);
             if (type != kSettlementSite && type != kFarmSite)
                 continue;
-            VHUnitGoal* const repair = VHMakeBuildRepairGoal(unit, site, mPlayerInitiated);
-            if (repair == nullptr)
-                continue;
             SetStorage(site);
-            unit->SetGoal(repair, true, 0);
+            unit->SetGoal(new VHUGBuildRepair(unit->mPlayer, site, mPlayerInitiated), true, 0);
             if (unit->mUnitClass != nullptr)
                 unit->mUnitClass->ActionChanged(unit);
         }

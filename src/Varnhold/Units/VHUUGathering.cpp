@@ -9,6 +9,7 @@
 #include "VHPlayerWorld.h"
 #include "VHSmallTables.h"
 #include "VHTile.h"
+#include "VHUGBuildRepair.h"
 #include "VHUGGather.h"
 #include "VHUUPlacement.h"
 #include "VHUUVisibility.h"
@@ -28,7 +29,6 @@ VHModOverridable* const sFindResourceSpot =
 // The drop sites of farm food, and the class whose footprint sets the farm search's slots.
 constexpr long kFarmDropSiteA = 698;
 constexpr long kFarmDropSiteB = 52;
-constexpr long kActionMoveToRepairSite = 8017;
 
 VHMap* WorldMap()
 {
@@ -260,18 +260,11 @@ void VHWorkFarm(VHComplexUnit* farm, VHComplexUnit* worker)
     if (farm->mIsComplete && farm->mHitPoints == farm->GetMaxHitPoints()) {
         goal = new VHUGGather(farm, nullptr, false);
     } else {
-        goal = VHMakeBuildRepairGoal(worker, farm, false);
-        action = kActionMoveToRepairSite;
+        goal = new VHUGBuildRepair(worker->mPlayer, farm, false);
+        action = kVHActionMoveToRepairSite;
     }
-    if (goal == nullptr)
-        return;
     worker->SetGoal(goal, false, 0);
     worker->StartAction(action);
     if (worker->mUnitClass != nullptr)
         worker->mUnitClass->ActionChanged(worker);
-}
-
-VHUnitGoal* VHMakeBuildRepairGoal(VHComplexUnit*, VHComplexUnit*, bool)
-{
-    return nullptr;
 }

@@ -37,7 +37,3 @@ bool VHGetFarmDropSites(VHComplexUnit* farm, std::vector<VHUnit*>& dropSites);
 VHComplexUnit* VHFindFreeFarm(VHComplexUnit* unit, bool needFree, long* slot);
 // Sends the worker to the farm: a gather goal on a finished farm, else a goal to finish it.
 void VHWorkFarm(VHComplexUnit* farm, VHComplexUnit* worker);
-// The goal that has the builder finish or repair the site; the build and repair goal makes it,
-// null until it exists.
-VHUnitGoal* VHMakeBuildRepairGoal(VHComplexUnit* builder, VHComplexUnit* site,
-                                  bool playerInitiated);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GEGeometry.h"
+#include "U2DPoint.h"
 
 class VHComplexUnit;
 class VHPlayer;
@@ -54,3 +55,8 @@ bool VHFindPlaceOnTile(VHComplexUnit* unit, VHUnitClass* unitClass, long x, long
                        long c, long d, GE3DPoint* place);
 bool VHFindPlaceOnTileBody(VHComplexUnit* unit, VHUnitClass* unitClass, long x, long y, long a,
                            long b, long c, long d, GE3DPoint* place);
+// The units standing on the footprint of a building site (the site at `tile`, a unit of
+// `siteClass` for `player`) that can step aside are asked to (VHComplexUnit::StepAside), in the
+// order of the footprint tiles and of each tile's units; the site itself is left alone.
+void VHStepAsideFromSite(VHUnit* site, VHUnitClass* siteClass, VHPlayer* player,
+                         U2DPoint<long>& tile, bool force);

@@ -66,3 +66,7 @@ void VHSetComputerPlayerHost(VHComputerPlayerHost* host)
 {
     gComputerPlayerHost = host;
 }
+
+void VHComputerPlayerHost::AddGates(VHPlayer*, VHComplexUnit*) {}
+
+void VHComputerPlayerHost::BuildingAbandoned(VHPlayer*, VHComplexUnit*) {}

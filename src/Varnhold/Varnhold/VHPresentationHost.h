@@ -98,6 +98,8 @@ public:
     virtual void GetCameraPoint(const GE3DPoint& point, float& x, float& y, float& depth);
     virtual float GetViewportAspectRatio();
     virtual bool IsModelInView(VHUnit* unit);
+    // VHUserInterface::AddChatLogEntry(text, kind): a line of game news in the chat log.
+    virtual void AddChatLogText(const UWideString& text, long kind);
 };
 
 VHPresentationHost& VHPresentation();

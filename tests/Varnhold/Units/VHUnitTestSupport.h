@@ -372,6 +372,20 @@ public:
     std::map<long, long> mMediaLoads;
     std::vector<std::pair<long, long>> mProduceAsked;
     bool mMayProduce = true;
+
+    // What a builder asks of its owner: repairs it may pay for (the amounts asked, in order),
+    // the fractions it paid, and its nearest construction site.
+    bool CanAffordRepair(VHUnit*, VHUnit*, unsigned long amount) override
+    {
+        mRepairsAsked.push_back(amount);
+        return mAffordsRepair;
+    }
+    void Pay(VHTechTreeNode*, long, float fraction) override { mPaid.push_back(fraction); }
+    VHUnit* GetNearestConstructionSite(VHComplexUnit*) override { return mNearestSite; }
+    std::vector<unsigned long> mRepairsAsked;
+    std::vector<float> mPaid;
+    bool mAffordsRepair = true;
+    VHUnit* mNearestSite = nullptr;
 };
 
 // The fixture's unit classes from the synthetic data root.
