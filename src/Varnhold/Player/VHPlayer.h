@@ -224,6 +224,18 @@ public:
     // The local selection becomes a copy of the simulated one, with its selected viewed unit.
     virtual void CopySelectionToLocal() {}
 
+    // Attack goals held by the player's units (the first puts the player in combat, state 2; the
+    // last takes it out, state 1).
+    int64_t mAttackGoalCount = 0;
+    // Production: heroes queued or in production (counted with the heroes by GetHeroCount), the
+    // payment and refund of a tech-tree node's cost for a producer unit type at a multiplier, and
+    // whether the cost can be paid now. The player's resources bear the costs.
+    int64_t mHeroesInProduction = 0;
+    virtual long GetHeroCount(bool inProduction, bool alive) const;
+    virtual bool CanAfford(VHTechTreeNode* node, long producer, float multiplier) const;
+    virtual void Pay(VHTechTreeNode* node, long producer, float multiplier);
+    virtual void RefundTechnology(VHTechTreeNode* node, long producer, float multiplier);
+
 private:
     void DeleteOwned();
     void ChangeSight(VHTile* tile, long x, long y, bool shared, bool add);

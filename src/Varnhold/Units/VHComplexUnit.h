@@ -30,11 +30,12 @@ class VHUnitBehavior;
 class VHUnitGoal;
 class VHWheel;
 
-// A queued unit or technology: its tech-tree id and a second word (0 after loading).
+// A queued unit or technology: its tech-tree id and the owner's just-in-time manufacturing flag
+// as it stood when the entry was queued (the flag the tech tree's costs read).
 struct VHProductionEntry
 {
     int64_t mID = 0;
-    int64_t mValue = 0;
+    uint8_t mFlag = 0;
 };
 
 // A point of the unit's path with the path length from the path's start up to it and up to the
@@ -321,6 +322,49 @@ public:
     void RemoveHeldUnit(VHComplexUnit* unit);
     void CancelQueuedProduction();
     void PlayEffect(int64_t productionItem);
+
+    // Production, research and building state (VHComplexUnitProduction.cpp). Queue entries name
+    // nodes of the owner's tech tree; the owner pays on queueing and is refunded when an entry is
+    // dropped. The class counts mTimeLeft down and finishes the item (kVHNoProductionItem: none).
+    void QueueResearch(long id, bool atFront);
+    // Overridable (simulation): starts the front item of the queue.
+    void StartProduction();
+    static void StartProductionBody(VHComplexUnit* unit);
+    // Starts the front item when nothing is in production.
+    void ContinueProduction();
+    // Removes the front entry; the queue must not be empty.
+    void PopProductionQueue();
+    bool IsResearchQueued(long id) const;
+    // Drops the first entry that is the same research as id (every one when `all` is not 0), with
+    // refunds; with `all` a land building also cancels a matching current item.
+    void RemoveResearch(long id, long all);
+    // Overridable (simulation): renames the current item and queued entries (100000 drops them),
+    // without payment or refund.
+    void ReplaceResearch(long oldID, long newID);
+    static void ReplaceResearchBody(VHComplexUnit* unit, long oldID, long newID);
+    // When the unit dies: the current item's bookkeeping ends without refund, every queued entry
+    // is refunded.
+    void UpdateJITManufacturing();
+    // Cancels the current item with a refund.
+    void ToggleJITManufacturing();
+    // For the unit and each unit up its mNextPart chain.
+    void SetBuilt(long built, long updateSight, long loadButtons);
+    void PartFinished();
+    // Links the next part of a multi-part unit (null unlinks), counted both ways.
+    void LinkPart(VHComplexUnit* part);
+    void SetGrowth(float growth);
+    void SetScaledModel(GEModel* model);
+    // Build targets of a citizen (front first, each counted).
+    void OrderRepair(VHUnit* target);
+    void AddBuildTarget(VHUnit* target);
+    // The first entry whose unit is still valid, removed (its reference released); null when the
+    // list ran empty.
+    VHUnit* PopBuildTarget();
+    void ClearBuildTargets();
+    VHUnit* GetCitizenBuildTarget(unsigned long index) const;
+    void SetMine(VHUnit* mine);
+    // The current goal is a gather goal.
+    bool IsGathering() const;
     // The damage as the unit's morale changes it; morale effects come with the unit effects.
     long ApplyMorale(long damage) const { return damage; }
     void ReleaseConversionEffect();

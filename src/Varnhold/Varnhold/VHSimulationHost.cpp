@@ -106,6 +106,8 @@ bool VHSimulationHost::PlaceInwardCircle(const GE3DPoint&, float, unsigned long,
     return false;
 }
 
+void VHSimulationHost::AddAirport(VHComplexUnit*, long) {}
+
 VHSimulationHost& VHSimulation()
 {
     VHSimulationHost* const host = gHost.load();

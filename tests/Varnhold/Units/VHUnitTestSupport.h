@@ -12,7 +12,13 @@
 #include <memory>
 #include <vector>
 
+#include <cstring>
+#include <string>
+
+#include "FSMemoryFile.h"
 #include "URandom.h"
+#include "VHDataText.h"
+#include "VHTechTree.h"
 #include "VHComplexUnit.h"
 #include "FSPath.h"
 #include "VHCombatTables.h"
@@ -720,5 +726,37 @@ public:
     std::vector<std::pair<VHComplexUnit*, VHUnit*>> mShots;
     long mDamageAnswer = -1;
 };
+
+// The bytes a memory file holds, and a memory file that reads given bytes (saved records).
+inline std::vector<uint8_t> RecordBytes(const FSMemoryFile& file)
+{
+    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetDataLength());
+}
+
+inline std::unique_ptr<FSMemoryFile> RecordReader(const std::vector<uint8_t>& bytes)
+{
+    unsigned char* const buffer = new unsigned char[bytes.size() + 1];
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    return std::make_unique<FSMemoryFile>(buffer, static_cast<unsigned long>(bytes.size()), 64,
+                                          false);
+}
+
+// The synthetic data root's tech tree (technologies 1000 and up by epoch) loaded into a tree.
+inline ESResult LoadFixtureTechTree(VHTechTree& tree)
+{
+    const std::string text = VHDbDataRoot::TechTreeText(false);
+    std::vector<uint8_t> image;
+    std::string error;
+    EXPECT_TRUE(VHDataText::Compile("dbtechtree", text.c_str(), text.size(), image, error))
+        << error;
+    unsigned char* const bytes = new unsigned char[image.size() + 1];
+    std::memcpy(bytes, image.data(), image.size());
+    FSMemoryFile* const file =
+        new FSMemoryFile(bytes, static_cast<unsigned long>(image.size()), 1, false);
+    file->Close();
+    const ESResult result = tree.Load(*file);
+    delete file;
+    return result;
+}
 
 } // namespace VHUnitTest
