@@ -501,6 +501,7 @@ bool VHComplexUnit::UpdateHidden()
     return false;
 }
 
+void VHComplexUnit::ResearchCompleted(unsigned long) {}
 
 bool VHComplexUnit::IsNextToTile(long x, long y)
 {

@@ -322,6 +322,17 @@ public:
     void RemoveHeldUnit(VHComplexUnit* unit);
     void CancelQueuedProduction();
     void PlayEffect(int64_t productionItem);
+    // The damage as the unit's morale changes it; morale effects come with the unit effects.
+    long ApplyMorale(long damage) const { return damage; }
+    void ReleaseConversionEffect();
+    void ReleaseHealEffect();
+
+    GEModel* GetModel() override;
+
+    // The pool's statistics and the leak reports.
+    static UMemoryPool<VHComplexUnit>& GetPool() { return sMemoryPool; }
+    static void ReportLeakingUnits();
+    static void DumpLeakedUnits(FSFileSpec& file);
 
     // Production, research and building state (VHComplexUnitProduction.cpp). Queue entries name
     // nodes of the owner's tech tree; the owner pays on queueing and is refunded when an entry is
@@ -365,17 +376,6 @@ public:
     void SetMine(VHUnit* mine);
     // The current goal is a gather goal.
     bool IsGathering() const;
-    // The damage as the unit's morale changes it; morale effects come with the unit effects.
-    long ApplyMorale(long damage) const { return damage; }
-    void ReleaseConversionEffect();
-    void ReleaseHealEffect();
-
-    GEModel* GetModel() override;
-
-    // The pool's statistics and the leak reports.
-    static UMemoryPool<VHComplexUnit>& GetPool() { return sMemoryPool; }
-    static void ReportLeakingUnits();
-    static void DumpLeakedUnits(FSFileSpec& file);
 
     // What the out-of-synch checksum reads comes first, right after the tile and hit points of
     // the bases, so that summing a unit touches three cache lines.

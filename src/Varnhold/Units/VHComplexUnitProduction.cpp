@@ -346,8 +346,6 @@ void VHComplexUnit::ToggleJITManufacturing()
     mTimeLeft = 0;
 }
 
-void VHComplexUnit::ResearchCompleted(unsigned long) {}
-
 // Built state and parts.
 
 void VHComplexUnit::SetBuilt(long built, long updateSight, long loadButtons)

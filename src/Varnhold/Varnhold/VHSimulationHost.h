@@ -79,7 +79,8 @@ public:
     // unplaced); false and nothing appended without formations.
     virtual bool PlaceInwardCircle(const GE3DPoint& centre, float radius, unsigned long count,
                                    std::vector<VHFormationSpot>& spots);
-    // Air traffic control: a completed air base joins its owner's controller of its slot.
+    // Air traffic control of the unit's owner for an air traffic slot: an airport joins it (an air
+    // base enabled again or completed).
     virtual void AddAirport(VHComplexUnit* airport, long slot);
 };
 

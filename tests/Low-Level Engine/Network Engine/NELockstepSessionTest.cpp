@@ -191,13 +191,14 @@ protected:
         const size_t shared = std::min(client.size(), host.size() - first);
         for (size_t i = 0; i < shared; ++i)
             ASSERT_EQ(host[first + i], client[i]) << "peer " << peer << " line " << i;
-        if (shared < client.size())
+        if (shared < client.size()) {
             EXPECT_NE(host.end(), std::find_if(host.begin() + static_cast<long>(first), host.end(),
                                                [](const std::string& line) {
                                                    return line.find("d0e0d0e0") !=
                                                           std::string::npos;
                                                }))
                 << "peer " << peer << " is a turn ahead of the host before the end turn";
+        }
         // The client executed every turn from its first, without a gap, to the end turn (and
         // perhaps the one after, which the host sent once the end turn was answered).
         const auto end = std::find_if(client.begin(), client.end(), [](const std::string& line) {

@@ -192,6 +192,24 @@ TEST_F(ProductionTest, StartingDropsUnavailableEntriesWithRefundsAndStartsTheNex
     EXPECT_EQ(w.Resources(), w.Spent({kResearch}));
 }
 
+TEST_F(ProductionTest, ADroppedUnavailableHeroNoLongerCountsInProduction)
+{
+    FixtureClasses::Get(kFixtureSpearman)->mAIKind = 27;
+    w.Player().mMaxHeroes = 1;
+    w.mBarracks->QueueResearch(kMakesUnit, false);
+    ASSERT_EQ(w.Player().mHeroesInProduction, 1);
+    w.Node(kMakesUnit)->mAvailable = 0;
+    w.mBarracks->StartProduction();
+    EXPECT_TRUE(w.Queue().empty());
+    EXPECT_EQ(w.mBarracks->mProductionItem, kNone);
+    EXPECT_EQ(w.Player().mHeroesInProduction, 0);
+    EXPECT_EQ(w.Resources(), w.Spent({}));
+    // The limit lets the next hero in.
+    w.Node(kMakesUnit)->mAvailable = 1;
+    w.mBarracks->QueueResearch(kMakesUnit, false);
+    EXPECT_EQ(w.Queue().size(), 1u);
+}
+
 TEST_F(ProductionTest, ProductionStartsOnlyInABuiltUnitThatMayProduceNow)
 {
     w.mBarracks->QueueResearch(kResearch, false);

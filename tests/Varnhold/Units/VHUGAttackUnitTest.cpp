@@ -30,6 +30,20 @@ uint64_t Bits(float value)
     return static_cast<uint64_t>(static_cast<int64_t>(bits));
 }
 
+// A goal's saved record, and a memory file reading one back.
+std::vector<uint8_t> RecordBytes(const FSMemoryFile& file)
+{
+    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetDataLength());
+}
+
+std::unique_ptr<FSMemoryFile> RecordReader(const std::vector<uint8_t>& bytes)
+{
+    unsigned char* const buffer = new unsigned char[bytes.size() + 1];
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    return std::make_unique<FSMemoryFile>(buffer, static_cast<unsigned long>(bytes.size()), 64,
+                                          false);
+}
+
 template <typename Goal>
 std::string Dump(Goal& goal)
 {

@@ -13,6 +13,21 @@ namespace {
 
 using namespace VHUnitTest;
 
+// The bytes a memory file holds.
+std::vector<uint8_t> Bytes(const FSMemoryFile& file)
+{
+    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetDataLength());
+}
+
+// A memory file that reads the given bytes.
+std::unique_ptr<FSMemoryFile> Reader(const std::vector<uint8_t>& bytes)
+{
+    unsigned char* const buffer = new unsigned char[bytes.size() + 1];
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    return std::make_unique<FSMemoryFile>(buffer, static_cast<unsigned long>(bytes.size()), 64,
+                                          false);
+}
+
 void PutWord(std::vector<uint8_t>& bytes, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -71,7 +86,7 @@ TEST_F(VHUnitGoalTest, TheCommonRecordReadsTheFieldsOfItsVersion)
     for (const Case& c : cases) {
         VHUGLocation goal(false, false, false, 0);
         goal.mGoalNumber = -1;
-        auto file = RecordReader(record);
+        auto file = Reader(record);
         EXPECT_EQ(goal.VHUnitGoal::Load(c.major, c.minor, *file), keseOK) << c.minor;
         EXPECT_EQ(goal.mResumeAction, 6000);
         EXPECT_EQ(goal.mPlayerInitiated, c.initiated) << c.minor;
@@ -118,7 +133,7 @@ TEST_F(VHGoalQueueRecordTest, LocationGoalsSaveLoadAndSaveAgainToTheSameBytes)
     FSMemoryFile first(64, false, 1);
     ASSERT_EQ(queue.Save(2, 0, first), keseOK);
     VHUnitVectorItem loaded(nullptr);
-    auto reader = RecordReader(RecordBytes(first));
+    auto reader = Reader(Bytes(first));
     ASSERT_EQ(loaded.Load(2, 0, *reader), keseOK);
     ASSERT_EQ(loaded.GetCount(), 2u);
     VHUGLocation* const goal = VHAsLocationGoal(loaded.GetGoalAt(0));
@@ -134,7 +149,7 @@ TEST_F(VHGoalQueueRecordTest, LocationGoalsSaveLoadAndSaveAgainToTheSameBytes)
     EXPECT_EQ(loaded.mTimerLength, 750);
     FSMemoryFile again(64, false, 1);
     ASSERT_EQ(loaded.Save(2, 0, again), keseOK);
-    EXPECT_EQ(RecordBytes(again), RecordBytes(first));
+    EXPECT_EQ(Bytes(again), Bytes(first));
 }
 
 TEST_F(VHGoalQueueRecordTest, DamagedAndTruncatedRecordsFailWithAResult)
@@ -143,7 +158,7 @@ TEST_F(VHGoalQueueRecordTest, DamagedAndTruncatedRecordsFailWithAResult)
     queue.Add(new VHUGLocation(3.5f, 4.25f, 0.5f, true, false, true, -1.5f, true, 2));
     FSMemoryFile saved(64, false, 1);
     ASSERT_EQ(queue.Save(2, 0, saved), keseOK);
-    const std::vector<uint8_t> good = RecordBytes(saved);
+    const std::vector<uint8_t> good = Bytes(saved);
     std::vector<uint8_t> unknownKind = good;
     unknownKind[4] = 5;
     std::vector<uint8_t> hugeCount = good;
@@ -163,13 +178,13 @@ TEST_F(VHGoalQueueRecordTest, DamagedAndTruncatedRecordsFailWithAResult)
     for (const Case& c : cases) {
         VHUnitVectorItem loaded(nullptr);
         loaded.Add(new VHUGLocation(false, false, false, 0));
-        auto reader = RecordReader(c.bytes);
+        auto reader = Reader(c.bytes);
         EXPECT_NE(loaded.Load(2, 0, *reader), keseOK) << c.name;
         EXPECT_EQ(loaded.GetCount(), c.goalsLeft) << c.name;
     }
     std::vector<uint8_t> kind = unknownKind;
     VHUnitVectorItem loaded(nullptr);
-    auto reader = RecordReader(kind);
+    auto reader = Reader(kind);
     EXPECT_EQ(loaded.Load(2, 0, *reader), keseBadData);
 }
 

@@ -727,20 +727,6 @@ public:
     long mDamageAnswer = -1;
 };
 
-// The bytes a memory file holds, and a memory file that reads given bytes (saved records).
-inline std::vector<uint8_t> RecordBytes(const FSMemoryFile& file)
-{
-    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetDataLength());
-}
-
-inline std::unique_ptr<FSMemoryFile> RecordReader(const std::vector<uint8_t>& bytes)
-{
-    unsigned char* const buffer = new unsigned char[bytes.size() + 1];
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    return std::make_unique<FSMemoryFile>(buffer, static_cast<unsigned long>(bytes.size()), 64,
-                                          false);
-}
-
 // The synthetic data root's tech tree (technologies 1000 and up by epoch) loaded into a tree.
 inline ESResult LoadFixtureTechTree(VHTechTree& tree)
 {
