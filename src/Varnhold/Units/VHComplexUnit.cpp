@@ -598,25 +598,9 @@ void VHComplexUnit::SetLauncher(VHUnit* launcher)
     VHSetCounted(mLauncher, launcher);
 }
 
-void VHComplexUnit::SetGatheredResource(VHUnit* resource)
-{
-    if (resource == mGatheredResource)
-        return;
-    if (mGatheredResource != nullptr && gWorld != nullptr)
-        gWorld->ReleaseResourceUser(mGatheredResource);
-    if (resource != nullptr && gWorld != nullptr)
-        gWorld->AddResourceUser(resource);
-    VHSetCounted(mGatheredResource, resource);
-}
-
 void VHComplexUnit::SetBlockingUnit(RTSUnit* unit)
 {
     VHSetCounted(mBlockingUnit, unit);
-}
-
-void VHComplexUnit::SetLastResource(RTSUnit* unit)
-{
-    VHSetCounted(mLastResource, unit);
 }
 
 void VHComplexUnit::SetHomeBase(VHComplexUnit* base)
@@ -706,17 +690,6 @@ void VHComplexUnit::RemoveHeldUnit(VHComplexUnit* unit)
         return;
     mHeldUnits.erase(found);
     unit->Release();
-}
-
-// Production comes with the production Part; a unit has nothing queued to cancel or show.
-void VHComplexUnit::CancelQueuedProduction()
-{
-    mProductionQueue.clear();
-}
-
-void VHComplexUnit::PlayEffect(int64_t productionItem)
-{
-    (void)productionItem;
 }
 
 void VHComplexUnit::ReleaseConversionEffect()

@@ -32,11 +32,12 @@ class VHUnitBehavior;
 class VHUnitGoal;
 class VHWheel;
 
-// A queued unit or technology: its tech-tree id and a second word (0 after loading).
+// A queued unit or technology: its tech-tree id and the owner's just-in-time manufacturing flag
+// as it stood when the entry was queued (the flag the tech tree's costs read).
 struct VHProductionEntry
 {
     int64_t mID = 0;
-    int64_t mValue = 0;
+    uint8_t mFlag = 0;
 };
 
 // A point of the unit's path with the path length from the path's start up to it and up to the
@@ -342,6 +343,49 @@ public:
     static void ReportLeakingUnits();
     static void DumpLeakedUnits(FSFileSpec& file);
 
+    // Production, research and building state (VHComplexUnitProduction.cpp). Queue entries name
+    // nodes of the owner's tech tree; the owner pays on queueing and is refunded when an entry is
+    // dropped. The class counts mTimeLeft down and finishes the item (kVHNoProductionItem: none).
+    void QueueResearch(long id, bool atFront);
+    // Overridable (simulation): starts the front item of the queue.
+    void StartProduction();
+    static void StartProductionBody(VHComplexUnit* unit);
+    // Starts the front item when nothing is in production.
+    void ContinueProduction();
+    // Removes the front entry; the queue must not be empty.
+    void PopProductionQueue();
+    bool IsResearchQueued(long id) const;
+    // Drops the first entry that is the same research as id (every one when `all` is not 0), with
+    // refunds; with `all` a land building also cancels a matching current item.
+    void RemoveResearch(long id, long all);
+    // Overridable (simulation): renames the current item and queued entries (100000 drops them),
+    // without payment or refund.
+    void ReplaceResearch(long oldID, long newID);
+    static void ReplaceResearchBody(VHComplexUnit* unit, long oldID, long newID);
+    // When the unit dies: the current item's bookkeeping ends without refund, every queued entry
+    // is refunded.
+    void UpdateJITManufacturing();
+    // Cancels the current item with a refund.
+    void ToggleJITManufacturing();
+    // For the unit and each unit up its mNextPart chain.
+    void SetBuilt(long built, long updateSight, long loadButtons);
+    void PartFinished();
+    // Links the next part of a multi-part unit (null unlinks), counted both ways.
+    void LinkPart(VHComplexUnit* part);
+    void SetGrowth(float growth);
+    void SetScaledModel(GEModel* model);
+    // Build targets of a citizen (front first, each counted).
+    void OrderRepair(VHUnit* target);
+    void AddBuildTarget(VHUnit* target);
+    // The first entry whose unit is still valid, removed (its reference released); null when the
+    // list ran empty.
+    VHUnit* PopBuildTarget();
+    void ClearBuildTargets();
+    VHUnit* GetCitizenBuildTarget(unsigned long index) const;
+    void SetMine(VHUnit* mine);
+    // The current goal is a gather goal.
+    bool IsGathering() const;
+
     // What the out-of-synch checksum reads comes first, right after the tile and hit points of
     // the bases, so that summing a unit touches three cache lines.
     std::vector<VHUnitVectorItem> mGoalQueues;
@@ -551,10 +595,6 @@ public:
     static const char* const sDrawAreaEffects;
     static const char* const sAreaEffectsTick;
 
-    // Building state: SetBuilt marks the unit built or not (for it and up its chain of parts);
-    // PartFinished puts a finished part's sight and minimap dot on the map.
-    void SetBuilt(long built, long updateSight, long loadButtons);
-    void PartFinished();
     // Whether this storage takes a resource type: a storage of resource type 1 takes every type;
     // the unit that delivers is not consulted.
     bool CanTake(VHComplexUnit* unit, unsigned long resourceType) const;
