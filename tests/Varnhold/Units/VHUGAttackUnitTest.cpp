@@ -30,38 +30,6 @@ uint64_t Bits(float value)
     return static_cast<uint64_t>(static_cast<int64_t>(bits));
 }
 
-// A goal's saved record, and a memory file reading one back.
-std::vector<uint8_t> RecordBytes(const FSMemoryFile& file)
-{
-    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetDataLength());
-}
-
-std::unique_ptr<FSMemoryFile> RecordReader(const std::vector<uint8_t>& bytes)
-{
-    unsigned char* const buffer = new unsigned char[bytes.size() + 1];
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    return std::make_unique<FSMemoryFile>(buffer, static_cast<unsigned long>(bytes.size()), 64,
-                                          false);
-}
-
-template <typename Goal>
-std::string Dump(Goal& goal)
-{
-    std::FILE* const file = std::tmpfile();
-    EXPECT_NE(file, nullptr);
-    if (file == nullptr)
-        return std::string();
-    goal.DumpOutOfSynch(file);
-    std::string text;
-    std::rewind(file);
-    char buffer[1024];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    std::fclose(file);
-    return text;
-}
-
 std::string Text(const UWideString& text)
 {
     return std::string(text.GetText());
@@ -357,7 +325,7 @@ TEST_F(AttackGoalTest, AttackUnitRecordSavesLoadsRepairsAndSavesTheSameBytes)
     FSMemoryFile first(64, false, 1);
     ASSERT_EQ(goal.Save(2, 0, first), keseOK);
     // The common record (18 bytes), then target id, owner id and the target's tile.
-    const std::vector<uint8_t> bytes = RecordBytes(first);
+    const std::vector<uint8_t> bytes = FileBytes(first);
     ASSERT_EQ(bytes.size(), 18u + 16u);
     const uint8_t tail[16] = {0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01,
                               24,   0,    0,    0,    26,   0,    0,    0};
@@ -366,7 +334,7 @@ TEST_F(AttackGoalTest, AttackUnitRecordSavesLoadsRepairsAndSavesTheSameBytes)
 
     const int64_t countBefore = Player(1)->mAttackGoalCount;
     std::unique_ptr<VHUnitGoal> loaded(VHUnitGoal::CreateGoal(kVHGoalAttackUnit));
-    auto reader = RecordReader(bytes);
+    auto reader = BytesReader(bytes);
     ASSERT_EQ(loaded->Load(2, 0, *reader), keseOK);
     ASSERT_EQ(loaded->RepairPointers(2, 0), keseOK);
     VHUGAttackUnit* const attack = static_cast<VHUGAttackUnit*>(loaded.get());
@@ -376,11 +344,11 @@ TEST_F(AttackGoalTest, AttackUnitRecordSavesLoadsRepairsAndSavesTheSameBytes)
     EXPECT_EQ(Player(1)->mAttackGoalCount, countBefore + 1);
     FSMemoryFile second(64, false, 1);
     ASSERT_EQ(loaded->Save(2, 0, second), keseOK);
-    EXPECT_EQ(RecordBytes(second), bytes);
+    EXPECT_EQ(FileBytes(second), bytes);
 
     // A truncated record fails with a result.
     std::unique_ptr<VHUnitGoal> cut(VHUnitGoal::CreateGoal(kVHGoalAttackUnit));
-    auto shortReader = RecordReader(std::vector<uint8_t>(bytes.begin(), bytes.end() - 3));
+    auto shortReader = BytesReader(std::vector<uint8_t>(bytes.begin(), bytes.end() - 3));
     EXPECT_NE(cut->Load(2, 0, *shortReader), keseOK);
 }
 
@@ -392,11 +360,11 @@ TEST_F(AttackGoalTest, AGoalAgainstADeadTargetSavesNoTargetAndIsDroppedOnLoad)
     target->mHitPoints = 0;
     FSMemoryFile file(64, false, 1);
     ASSERT_EQ(goal.Save(2, 0, file), keseOK);
-    const std::vector<uint8_t> bytes = RecordBytes(file);
+    const std::vector<uint8_t> bytes = FileBytes(file);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 18, bytes.begin() + 22),
               std::vector<uint8_t>(4, 0xFF));
     std::unique_ptr<VHUnitGoal> loaded(VHUnitGoal::CreateGoal(kVHGoalAttackUnit));
-    auto reader = RecordReader(bytes);
+    auto reader = BytesReader(bytes);
     ASSERT_EQ(loaded->Load(2, 0, *reader), keseOK);
     EXPECT_EQ(loaded->RepairPointers(2, 0), keseNotFound);
     EXPECT_EQ(loaded->GetTargetUnit(), nullptr);
@@ -409,14 +377,14 @@ TEST_F(AttackGoalTest, AttackGroundRecordSavesLoadsAndSavesTheSameBytes)
     ASSERT_EQ(goal.Save(2, 0, first), keseOK);
     ASSERT_EQ(first.GetDataLength(), 18u + 12u);
     std::unique_ptr<VHUnitGoal> loaded(VHUnitGoal::CreateGoal(kVHGoalAttackGround));
-    auto reader = RecordReader(RecordBytes(first));
+    auto reader = BytesReader(FileBytes(first));
     ASSERT_EQ(loaded->Load(2, 0, *reader), keseOK);
     GE3DPoint location;
     loaded->GetGoalLocation(location);
     EXPECT_EQ(location, GE3DPoint(12.25f, -3.5f, 1.0f));
     FSMemoryFile second(64, false, 1);
     ASSERT_EQ(loaded->Save(2, 0, second), keseOK);
-    EXPECT_EQ(RecordBytes(second), RecordBytes(first));
+    EXPECT_EQ(FileBytes(second), FileBytes(first));
 }
 
 TEST_F(AttackGoalTest, ChecksumSharesDumpLinesAndDebugTexts)
@@ -427,7 +395,7 @@ TEST_F(AttackGoalTest, ChecksumSharesDumpLinesAndDebugTexts)
     target->mHitPoints = 50;
     VHUGAttackUnit goal(unit, target, true, false);
 
-    EXPECT_EQ(Dump(goal),
+    EXPECT_EQ(GoalDumpText(goal),
               "VHUGAttackUnit::DumpOOSInformation - The Actual Destination is (21.500000, "
               "20.500000, 0.000000)\n"
               "VHUGAttackUnit::DumpOOSInformation - The attacking unit #01000000 is a soldier\n"
@@ -447,7 +415,7 @@ TEST_F(AttackGoalTest, ChecksumSharesDumpLinesAndDebugTexts)
 
     // Without a target and owner the ids read as no unit.
     VHUGAttackUnit empty(nullptr, nullptr, false, false);
-    EXPECT_EQ(Dump(empty),
+    EXPECT_EQ(GoalDumpText(empty),
               "VHUGAttackUnit::DumpOOSInformation - The Actual Destination is (0.000000, "
               "0.000000, 0.000000)\n"
               "VHUGAttackUnit::DumpOOSInformation - The attacking unit #ffffffff is a \n"
@@ -458,8 +426,9 @@ TEST_F(AttackGoalTest, ChecksumSharesDumpLinesAndDebugTexts)
     EXPECT_EQ(Text(emptyLine), "attack");
 
     VHUGAttackGround ground(GE3DPoint(12.25f, -3.5f, 1.0f), true);
-    EXPECT_EQ(Dump(ground), "OUT OF SYNCH DUMP:  Attack Ground Location(12.250000, -3.500000, "
-                            "1.000000)\n");
+    EXPECT_EQ(GoalDumpText(ground),
+              "OUT OF SYNCH DUMP:  Attack Ground Location(12.250000, -3.500000, "
+              "1.000000)\n");
     EXPECT_EQ(static_cast<uint64_t>(ground.GetOutOfSynchChecksum()),
               Bits(12.25f) + Bits(-3.5f) + Bits(1.0f));
     UWideString groundLine;

@@ -26,7 +26,7 @@ std::vector<uint8_t> Saved(VHUnitGoal& goal)
 {
     FSMemoryFile file(64, false, 1);
     EXPECT_EQ(goal.Save(2, 0, file), keseOK);
-    return MemoryBytes(file);
+    return FileBytes(file);
 }
 
 uint64_t Bits(float value)
@@ -246,7 +246,7 @@ TEST_F(VHUGGatherTest, TheRecordSavesLoadsAndSavesAgainToTheSameBytes)
 
     std::unique_ptr<VHUnitGoal> loaded(VHUnitGoal::CreateGoal(kVHGoalGather));
     ASSERT_NE(loaded, nullptr);
-    auto reader = MemoryReader(first);
+    auto reader = BytesReader(first);
     ASSERT_EQ(loaded->Load(2, 0, *reader), keseOK);
     ASSERT_EQ(loaded->RepairPointers(2, 0), keseOK);
     VHUGGather* const gather = VHAsGatherGoal(loaded.get());

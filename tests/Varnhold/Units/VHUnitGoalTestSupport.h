@@ -237,35 +237,10 @@ inline void Tick(VHComplexUnit* unit, StraightPaths& paths, WalkingModel& model)
     model.Step(unit);
 }
 
-// The bytes a memory file holds, and a memory file that reads given bytes.
-inline std::vector<uint8_t> MemoryBytes(const FSMemoryFile& file)
-{
-    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetDataLength());
-}
-inline std::unique_ptr<FSMemoryFile> MemoryReader(const std::vector<uint8_t>& bytes)
-{
-    unsigned char* const buffer = new unsigned char[bytes.size() + 1];
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    return std::make_unique<FSMemoryFile>(buffer, static_cast<unsigned long>(bytes.size()), 64,
-                                          false);
-}
-
 // The out-of-synch dump lines of a goal.
 inline std::string GoalDumpText(VHUnitGoal& goal)
 {
-    std::FILE* const file = std::tmpfile();
-    EXPECT_NE(file, nullptr);
-    if (file == nullptr)
-        return std::string();
-    goal.DumpOutOfSynch(file);
-    std::rewind(file);
-    std::string text;
-    char buffer[1024];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    std::fclose(file);
-    return text;
+    return PrintedText([&goal](std::FILE* file) { goal.DumpOutOfSynch(file); });
 }
 
 } // namespace VHUnitTest
