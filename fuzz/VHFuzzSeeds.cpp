@@ -3,7 +3,7 @@
 // strings, the text forms of the synthetic data root and their compiled tables, a config.ini,
 // code-page text, text-stream scripts, engine messages, the lobby settings and persistent files of
 // the hole punching, saved teams, game options and environment chunks, unit AI scripts,
-// civilization files, game messages and saved herds.
+// civilization files, game messages, saved herds and saved attack goals.
 //   vh_fuzz_seeds <folder>    writes <folder>/<target>/<seed> for every target
 #include <cstdio>
 #include <filesystem>
@@ -38,6 +38,8 @@
 #include "VHGameOptions.h"
 #include "VHMessage.h"
 #include "VHMSelectionMessages.h"
+#include "VHUGAttackGround.h"
+#include "VHUGAttackUnit.h"
 
 namespace {
 
@@ -500,6 +502,26 @@ void PlayerSeeds()
     }
 }
 
+// Saved attack goals as the goals write them, behind the kind byte of the fuzz target (0 attack
+// unit, 1 attack ground): a goal without units, one with saved ids and tiles, and a point.
+void AttackGoalSeeds()
+{
+    VHUGAttackUnit empty(nullptr, nullptr, true, false);
+    FSMemoryFile emptyFile(64, true, 1);
+    empty.Save(2, 0, emptyFile);
+    Seed("attack_goal_load", "unit-empty", Prefixed(0, FileBytes(emptyFile)));
+    VHUGAttackUnit loaded(nullptr, nullptr, false, false);
+    loaded.mTargetTileX = 24;
+    loaded.mTargetTileY = -3;
+    FSMemoryFile tileFile(64, true, 1);
+    loaded.Save(2, 0, tileFile);
+    Seed("attack_goal_load", "unit-tiles", Prefixed(0, FileBytes(tileFile)));
+    VHUGAttackGround ground(GE3DPoint(12.25f, 40.5f, 1.0f), true);
+    FSMemoryFile groundFile(64, true, 1);
+    ground.Save(2, 0, groundFile);
+    Seed("attack_goal_load", "ground", Prefixed(1, FileBytes(groundFile)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -525,5 +547,6 @@ int main(int argc, char** argv)
     GameMessageSeeds();
     HerdSeeds();
     PlayerSeeds();
+    AttackGoalSeeds();
     return gFailed ? 1 : 0;
 }

@@ -86,6 +86,12 @@ public:
     // scenario clean-up of explored memories before the editor saves.
     void AddSight(VHPlayer* player, float x, float y, float radius, bool shared);
     void RemoveSight(VHPlayer* player, float x, float y, float radius, bool shared);
+    // Whether the local visible map follows a player's sight: the local player's own, or an ally's
+    // when both share their line of sight (shared false: the local player's own only).
+    static bool IsSightShownLocally(const VHPlayer* player, bool shared);
+    // One tile's change on the local visible map and the minimap: the display count first, then,
+    // after a full fence, the change counter the renderer watches.
+    void ShowSightLocally(long x, long y, bool add);
     void PrepareSave();
 
     // The terrain record named by a mesh tile's texture index, or null.

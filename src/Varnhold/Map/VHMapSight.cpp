@@ -22,17 +22,41 @@ void VHMap::RemoveSight(VHPlayer* player, float x, float y, float radius, bool s
     ChangeSight(player, x, y, radius, shared, false);
 }
 
+bool VHMap::IsSightShownLocally(const VHPlayer* player, bool shared)
+{
+    const VHPlayer* const local = gWorld != nullptr ? gWorld->GetCurrentPlayer() : nullptr;
+    if (local == nullptr || player == nullptr)
+        return false;
+    if (player == local)
+        return true;
+    return shared && local->IsAlliedWith(player) && local->mSharedLOS && player->mSharedLOS;
+}
+
+void VHMap::ShowSightLocally(long x, long y, bool add)
+{
+    GETMTile* const record = GetMeshTile(x, y);
+    if (record == nullptr)
+        return;
+    if (gMiniMap != nullptr) {
+        if (add)
+            gMiniMap->CountCellOn(x, y);
+        else
+            gMiniMap->CountCellOff(x, y);
+    }
+    // The display count follows the per-player rules: seen counts above 1, explored stays.
+    if (add)
+        record->mFog = static_cast<uint16_t>(record->mFog == 0 ? 2 : record->mFog + 1);
+    else if (record->mFog >= 2)
+        record->mFog = static_cast<uint16_t>(record->mFog - 1);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    ++mTerrainMesh.mSightVersion;
+}
+
 void VHMap::ChangeSight(VHPlayer* player, float x, float y, float radius, bool shared, bool add)
 {
     if (gSightUpdatesEnabled != 1 || player == nullptr)
         return;
-    const VHPlayer* const local = gWorld != nullptr ? gWorld->GetCurrentPlayer() : nullptr;
-    bool display = false;
-    if (local != nullptr && player == local)
-        display = true;
-    else if (local != nullptr && shared)
-        display = local->IsAlliedWith(player) && local->mSharedLOS && player->mSharedLOS;
-
+    const bool display = IsSightShownLocally(player, shared);
     std::vector<U2DPoint<long>> tiles;
     GE3DPoint centre;
     centre.x = x;
@@ -52,21 +76,8 @@ void VHMap::ChangeSight(VHPlayer* player, float x, float y, float radius, bool s
         } else {
             player->RemoveOwnSightAt(tile);
         }
-        if (!display)
-            continue;
-        if (gMiniMap != nullptr) {
-            if (add)
-                gMiniMap->CountCellOn(tile.mX, tile.mY);
-            else
-                gMiniMap->CountCellOff(tile.mX, tile.mY);
-        }
-        // The display count follows the per-player rules: seen counts above 1, explored stays.
-        if (add)
-            record->mFog = static_cast<uint16_t>(record->mFog == 0 ? 2 : record->mFog + 1);
-        else if (record->mFog >= 2)
-            record->mFog = static_cast<uint16_t>(record->mFog - 1);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        ++mTerrainMesh.mSightVersion;
+        if (display)
+            ShowSightLocally(tile.mX, tile.mY, add);
     }
 }
 

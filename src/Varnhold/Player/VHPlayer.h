@@ -417,6 +417,24 @@ public:
     mutable std::mutex mMediaWarningsLock;
     std::vector<int64_t> mLoadedClassMedia;
 
+    // What the build and repair goal asks of the builder's owner: whether it can pay for `amount`
+    // hit points of repair on the site, and its construction site nearest to a builder (null when
+    // none). The repair payment rules come with payment; until then repairs are affordable and no
+    // site is found.
+    virtual bool CanAffordRepair(VHUnit* site, VHUnit* builder, unsigned long amount);
+    virtual VHUnit* GetNearestConstructionSite(VHComplexUnit* builder);
+    // Attack goals held by the player's units (the first puts the player in combat, state 2; the
+    // last takes it out, state 1).
+    int64_t mAttackGoalCount = 0;
+    // Production: heroes queued or in production (counted with the heroes by GetHeroCount), the
+    // payment and refund of a tech-tree node's cost for a producer unit type at a multiplier, and
+    // whether the cost can be paid now. The player's resources bear the costs.
+    int64_t mHeroesInProduction = 0;
+    virtual long GetHeroCount(bool inProduction, bool alive) const;
+    virtual bool CanAfford(VHTechTreeNode* node, long producer, float multiplier) const;
+    virtual void Pay(VHTechTreeNode* node, long producer, float multiplier);
+    virtual void RefundTechnology(VHTechTreeNode* node, long producer, float multiplier);
+
 private:
     void DeleteOwned();
     // The owned parts of the record: herds, off-map records, construction sites and wonders.

@@ -83,6 +83,8 @@ public:
     int64_t mObsoleteEpoch = 13;
     // Bit 0: the node's epoch reached; bit i + 1: prerequisite i met (one byte each).
     std::vector<uint8_t> mPrerequisiteBits;
+    // Cleared while a technology is queued or in production, so that it is queued only once.
+    uint8_t mQueueable = 1;
 
 protected:
     // The record's values common to epochs and technologies.

@@ -490,17 +490,6 @@ void VHComplexUnit::SightOffHere()
     SightOff(static_cast<unsigned long>(mTileX), static_cast<unsigned long>(mTileY));
 }
 
-// Sight rings and hidden neighbours come with the unit's sight; until then a complex unit sees
-// nothing and hides nothing.
-void VHComplexUnit::SightOn(unsigned long, unsigned long) {}
-void VHComplexUnit::SightOff(unsigned long, unsigned long) {}
-void VHComplexUnit::SightMoved(unsigned long, unsigned long, unsigned long, unsigned long) {}
-
-bool VHComplexUnit::UpdateHidden()
-{
-    return false;
-}
-
 void VHComplexUnit::ResearchCompleted(unsigned long) {}
 
 bool VHComplexUnit::IsNextToTile(long x, long y)
@@ -609,25 +598,9 @@ void VHComplexUnit::SetLauncher(VHUnit* launcher)
     VHSetCounted(mLauncher, launcher);
 }
 
-void VHComplexUnit::SetGatheredResource(VHUnit* resource)
-{
-    if (resource == mGatheredResource)
-        return;
-    if (mGatheredResource != nullptr && gWorld != nullptr)
-        gWorld->ReleaseResourceUser(mGatheredResource);
-    if (resource != nullptr && gWorld != nullptr)
-        gWorld->AddResourceUser(resource);
-    VHSetCounted(mGatheredResource, resource);
-}
-
 void VHComplexUnit::SetBlockingUnit(RTSUnit* unit)
 {
     VHSetCounted(mBlockingUnit, unit);
-}
-
-void VHComplexUnit::SetLastResource(RTSUnit* unit)
-{
-    VHSetCounted(mLastResource, unit);
 }
 
 void VHComplexUnit::SetHomeBase(VHComplexUnit* base)
@@ -717,17 +690,6 @@ void VHComplexUnit::RemoveHeldUnit(VHComplexUnit* unit)
         return;
     mHeldUnits.erase(found);
     unit->Release();
-}
-
-// Production comes with the production Part; a unit has nothing queued to cancel or show.
-void VHComplexUnit::CancelQueuedProduction()
-{
-    mProductionQueue.clear();
-}
-
-void VHComplexUnit::PlayEffect(int64_t productionItem)
-{
-    (void)productionItem;
 }
 
 void VHComplexUnit::ReleaseConversionEffect()

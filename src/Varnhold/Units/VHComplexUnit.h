@@ -23,6 +23,8 @@ class FSFileSpec;
 class SESMInstanceNode;
 class VHActiveGroup;
 class VHAreaEffect;
+class VHGraphicEffect;
+class VHGraphicObject;
 class VHOrbital;
 class VHPPatrolGroup;
 class VHUnitAction;
@@ -30,11 +32,12 @@ class VHUnitBehavior;
 class VHUnitGoal;
 class VHWheel;
 
-// A queued unit or technology: its tech-tree id and a second word (0 after loading).
+// A queued unit or technology: its tech-tree id and the owner's just-in-time manufacturing flag
+// as it stood when the entry was queued (the flag the tech tree's costs read).
 struct VHProductionEntry
 {
     int64_t mID = 0;
-    int64_t mValue = 0;
+    uint8_t mFlag = 0;
 };
 
 // A point of the unit's path with the path length from the path's start up to it and up to the
@@ -83,6 +86,8 @@ public:
         (void)unit;
         out = in;
     }
+    // Every effect follows the unit to (x, y) and runs for the elapsed game time.
+    void MoveAndUpdate(float x, float y, float elapsedMs);
     // Releases every entry.
     void Release();
     unsigned long GetCount() const { return static_cast<unsigned long>(mEffects.size()); }
@@ -321,8 +326,13 @@ public:
     void RemoveHeldUnit(VHComplexUnit* unit);
     void CancelQueuedProduction();
     void PlayEffect(int64_t productionItem);
-    // The damage as the unit's morale changes it; morale effects come with the unit effects.
-    long ApplyMorale(long damage) const { return damage; }
+    // The damage as the unit's morale changes it (ApplyMorale below).
+    long ApplyMorale(long damage) const
+    {
+        long result = damage;
+        ApplyMorale(damage, result);
+        return result;
+    }
     void ReleaseConversionEffect();
     void ReleaseHealEffect();
 
@@ -332,6 +342,49 @@ public:
     static UMemoryPool<VHComplexUnit>& GetPool() { return sMemoryPool; }
     static void ReportLeakingUnits();
     static void DumpLeakedUnits(FSFileSpec& file);
+
+    // Production, research and building state (VHComplexUnitProduction.cpp). Queue entries name
+    // nodes of the owner's tech tree; the owner pays on queueing and is refunded when an entry is
+    // dropped. The class counts mTimeLeft down and finishes the item (kVHNoProductionItem: none).
+    void QueueResearch(long id, bool atFront);
+    // Overridable (simulation): starts the front item of the queue.
+    void StartProduction();
+    static void StartProductionBody(VHComplexUnit* unit);
+    // Starts the front item when nothing is in production.
+    void ContinueProduction();
+    // Removes the front entry; the queue must not be empty.
+    void PopProductionQueue();
+    bool IsResearchQueued(long id) const;
+    // Drops the first entry that is the same research as id (every one when `all` is not 0), with
+    // refunds; with `all` a land building also cancels a matching current item.
+    void RemoveResearch(long id, long all);
+    // Overridable (simulation): renames the current item and queued entries (100000 drops them),
+    // without payment or refund.
+    void ReplaceResearch(long oldID, long newID);
+    static void ReplaceResearchBody(VHComplexUnit* unit, long oldID, long newID);
+    // When the unit dies: the current item's bookkeeping ends without refund, every queued entry
+    // is refunded.
+    void UpdateJITManufacturing();
+    // Cancels the current item with a refund.
+    void ToggleJITManufacturing();
+    // For the unit and each unit up its mNextPart chain.
+    void SetBuilt(long built, long updateSight, long loadButtons);
+    void PartFinished();
+    // Links the next part of a multi-part unit (null unlinks), counted both ways.
+    void LinkPart(VHComplexUnit* part);
+    void SetGrowth(float growth);
+    void SetScaledModel(GEModel* model);
+    // Build targets of a citizen (front first, each counted).
+    void OrderRepair(VHUnit* target);
+    void AddBuildTarget(VHUnit* target);
+    // The first entry whose unit is still valid, removed (its reference released); null when the
+    // list ran empty.
+    VHUnit* PopBuildTarget();
+    void ClearBuildTargets();
+    VHUnit* GetCitizenBuildTarget(unsigned long index) const;
+    void SetMine(VHUnit* mine);
+    // The current goal is a gather goal.
+    bool IsGathering() const;
 
     // What the out-of-synch checksum reads comes first, right after the tile and hit points of
     // the bases, so that summing a unit touches three cache lines.
@@ -498,11 +551,53 @@ public:
     // ArrivedAtMoveWaypoint reads it and the Advance action clears it.
     bool mArrivedAtWaypoint = false;
 
+    // Sight (VHComplexUnitSight.cpp). SightOn, SightOff, SightMoved and UpdateHidden are the
+    // slots above. The line of sight: the owner's for the class plus the unit's bonus.
+    double GetLineOfSight() const;
+    // Adds the offset from the unit's tile to its sight centre: 0.5, or half the footprint side.
+    void AddCenterOffset(float& x, float& y) const;
+    // A unit that can no longer cloak is no longer cloaked.
+    void SetCloakable(bool cloakable);
+
+    // Presentation state and effects (VHComplexUnitEffects.cpp).
+    // The unit's graphic object: the owner's one for the class (a foundation's as well).
+    VHGraphicObject* GetGraphicObject() const;
+    // Starts an animation at a frame (-1: its first frame); a quiet start plays no frame sound.
+    // Animations 2 and 13 are never restarted while they play.
+    void SetAnimation(long animation, long frame, bool quiet);
+    // A new look: the frame keeps its place within the animation; turret angles, orbitals and
+    // wheels carry over to the new object's parts.
+    void SwapGraphic(VHGraphicObject* oldGraphic, VHGraphicObject* newGraphic);
+    // The height at which effects show on the unit (the current frame's box, or frame 0's).
+    float GetEffectHeight(bool currentFrame);
+    void ResizeTurretAngles(unsigned long count);
+    // The area effects the unit emits: made from the owner's templates for the class, laid on the
+    // units around it, moved with it.
+    void MakeAreaEffects();
+    void ApplyAreaEffects();
+    void UpdateAreaEffects(unsigned long elapsedMs);
+    // The area effects acting on the unit.
+    void RemoveAffectingAreaEffects();
+    bool HasEffect(long kind) const;
+    bool GetEffect(long kind, VHGraphicEffect*& effect) const;
+    // Damage under morale: a bonus lowers it by 0.8 of it, a penalty raises it by 0.6 of it.
+    void ApplyMorale(long damage, long& result) const;
+    bool HasCalamityFlag(unsigned long flag) const;
+    // The calamities of the source that the unit does not carry yet and its class can catch.
+    bool GetCatchableContagions(VHComplexUnit* source, unsigned long& flags) const;
+    // Overridable (simulation): an air base that is disabled leaves its air traffic control.
+    void SetDisabled(bool disabled, long reason);
+    static void SetDisabledBody(VHComplexUnit* unit, bool disabled, long reason);
+
     static const char* const sData;
     static const char* const sCloakableOpacity;
     static const char* const sIsCloaked;
     static const char* const sDrawAreaEffects;
     static const char* const sAreaEffectsTick;
+
+    // Whether this storage takes a resource type: a storage of resource type 1 takes every type;
+    // the unit that delivers is not consulted.
+    bool CanTake(VHComplexUnit* unit, unsigned long resourceType) const;
 
 private:
     void FreeModelParts();

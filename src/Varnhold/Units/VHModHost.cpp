@@ -115,6 +115,9 @@ long VHModHost::AskDamageDealt(VHComplexUnit*, VHUnit*, long damage)
     return damage;
 }
 
+void VHModHost::AnnounceResearchQueued(VHComplexUnit*, long) {}
+void VHModHost::AnnounceResearchCancelled(VHComplexUnit*, long) {}
+
 VHModHost& VHMod()
 {
     VHModHost* const host = gModHost.load();

@@ -23,6 +23,8 @@ constexpr long kVHModEventUnitActionChanging = 3;
 constexpr long kVHModEventUnitActionChanged = 4;
 constexpr long kVHModEventShotFired = 5;
 constexpr long kVHModEventDamageDealt = 6;
+constexpr long kVHModEventResearchQueued = 7;
+constexpr long kVHModEventResearchCancelled = 8;
 
 // The own numbers a mod may give a unit type.
 constexpr long kVHModGoalQueues = 0;
@@ -90,6 +92,10 @@ public:
     // may change (the null host keeps it).
     virtual void AnnounceShotFired(VHComplexUnit* shooter, VHUnit* target);
     virtual long AskDamageDealt(VHComplexUnit* attacker, VHUnit* target, long damage);
+    // A unit queued a technology or unit (kVHModEventResearchQueued), or one of its queued entries
+    // was cancelled (kVHModEventResearchCancelled).
+    virtual void AnnounceResearchQueued(VHComplexUnit* unit, long id);
+    virtual void AnnounceResearchCancelled(VHComplexUnit* unit, long id);
 };
 
 // The installed host (the null implementation while none is installed).

@@ -640,55 +640,70 @@ bool VHUnit::UpdateHidden()
         return false;
     }
     const int64_t time = static_cast<int64_t>(VHSimulation().GetGameTime());
-    if ((mUnitFlags & kVHUnitHidden) != 0) {
-        const int64_t phase = mUnitFlags & kVHUnitHiddenPhaseMask;
-        if ((time / 1000) % 3 < phase)
-            return !IsFoundation();
-    }
+    if ((mUnitFlags & kVHUnitHidden) != 0 && !IsHiddenCheckDue(time))
+        return !IsFoundation();
     mUnitFlags = static_cast<uint8_t>(mUnitFlags & ~(kVHUnitHidden | kVHUnitHiddenPhaseMask));
-    VHMap* const map = WorldMap();
-    if (map != nullptr) {
-        const long x = static_cast<long>(mTileX);
-        const long y = static_cast<long>(mTileY);
-        const long size = mUnitClass != nullptr ? static_cast<long>(mUnitClass->mTileSize) : 1;
-        std::vector<U2DPoint<long>> tiles;
-        if (size < 2) {
-            tiles = {U2DPoint<long>(x, y), U2DPoint<long>(x, y + 1), U2DPoint<long>(x - 1, y + 1),
-                     U2DPoint<long>(x - 1, y)};
-        } else {
-            tiles.push_back(U2DPoint<long>(x, y));
-            for (long row = y + size; row >= y; --row)
-                tiles.push_back(U2DPoint<long>(x - 1, row));
-            for (long column = x + size - 1; column >= x; --column)
-                tiles.push_back(U2DPoint<long>(column, y + size));
-        }
-        bool hidden = false;
-        for (size_t i = tiles.size(); i > 0 && !hidden; --i) {
-            const VHTile* const tile = map->GetTileAtLocation(tiles[i - 1]);
-            for (const RTSTUnitList* node = tile != nullptr ? tile->mUnitList : nullptr;
-                 node != nullptr && !hidden; node = node->mNext) {
-                const VHUnit* const other = node->mUnit;
-                if (other == nullptr || other->mUnitClass == nullptr)
-                    continue;
-                const VHUnitClass* const otherClass = other->mUnitClass;
-                if (const VHComplexUnit* const complex = other->mComplexUnit) {
-                    hidden = complex->mCanBeHidden &&
-                             (other->mHitPoints >= 1 ||
-                              (!IsCitizenCategory(otherClass->mCategory) &&
-                               other->mPlayer != nullptr && other->mPlayer->mPlayerNumber == 0 &&
-                               other->mResourceType == 2 && other->mResourceAmount > 0));
-                } else {
-                    hidden = !otherClass->mIsObstacle && !otherClass->mIsProjectileKind &&
-                             otherClass->mMaxVelocity > 0.0f;
-                }
-            }
-        }
-        if (hidden) {
-            const uint8_t phase = static_cast<uint8_t>(((time + 2) / 1000) % 3);
-            mUnitFlags = static_cast<uint8_t>(mUnitFlags | kVHUnitHidden | phase);
-        }
-    }
+    if (HasHidingUnitInFront())
+        mUnitFlags = static_cast<uint8_t>(mUnitFlags | kVHUnitHidden | HiddenPhase(time));
     return (mUnitFlags & kVHUnitHidden) != 0 && !IsFoundation();
+}
+
+uint8_t VHUnit::HiddenPhase(int64_t time)
+{
+    return static_cast<uint8_t>(((time + 2) / 1000) % 3);
+}
+
+bool VHUnit::IsHiddenCheckDue(int64_t time) const
+{
+    return (time / 1000) % 3 >= (mUnitFlags & kVHUnitHiddenPhaseMask);
+}
+
+bool VHUnit::HasHidingUnitInFront() const
+{
+    VHMap* const map = WorldMap();
+    if (map == nullptr)
+        return false;
+    const auto hidesAt = [map](long x, long y) {
+        const VHTile* const tile = map->GetTileAtLocation(x, y);
+        for (const RTSTUnitList* node = tile != nullptr ? tile->mUnitList : nullptr;
+             node != nullptr; node = node->mNext) {
+            const VHUnit* const other = node->mUnit;
+            if (other == nullptr || other->mUnitClass == nullptr)
+                continue;
+            const VHUnitClass* const otherClass = other->mUnitClass;
+            bool hides = false;
+            if (const VHComplexUnit* const complex = other->mComplexUnit) {
+                hides = complex->mCanBeHidden &&
+                        (other->mHitPoints >= 1 ||
+                         (!IsCitizenCategory(otherClass->mCategory) && other->mPlayer != nullptr &&
+                          other->mPlayer->mPlayerNumber == 0 && other->mResourceType == 2 &&
+                          other->mResourceAmount > 0));
+            } else {
+                hides = !otherClass->mIsObstacle && !otherClass->mIsProjectileKind &&
+                        otherClass->mMaxVelocity > 0.0f;
+            }
+            if (hides)
+                return true;
+        }
+        return false;
+    };
+    const long x = static_cast<long>(mTileX);
+    const long y = static_cast<long>(mTileY);
+    const long size = mUnitClass != nullptr ? static_cast<long>(mUnitClass->mTileSize) : 1;
+    // The tiles in front of the footprint, from the last of the list to the first: for one tile
+    // the list is (x, y), (x, y + 1), (x - 1, y + 1), (x - 1, y); for side s it is (x, y), the
+    // column x - 1 from y + s down to y and the row y + s from x + s - 1 down to x.
+    if (size < 2)
+        return hidesAt(x - 1, y) || hidesAt(x - 1, y + 1) || hidesAt(x, y + 1) || hidesAt(x, y);
+    for (long column = x; column <= x + size - 1; ++column) {
+        if (hidesAt(column, y + size))
+            return true;
+    }
+    for (long row = y; row <= y + size; ++row) {
+        if (hidesAt(x - 1, row))
+            return true;
+    }
+    return hidesAt(x, y);
 }
 
 long VHUnit::GetNearestFootprintTile(VHUnit* target, long* x, long* y) const

@@ -147,6 +147,12 @@ public:
     static const char* const sData;
 
 protected:
+    // The hidden state's phase: the one stored with a hidden bit set at game time t (ms), and
+    // whether the stored one is due at t.
+    static uint8_t HiddenPhase(int64_t time);
+    bool IsHiddenCheckDue(int64_t time) const;
+    // Whether a unit that keeps this one hidden stands on the tiles in front of its footprint.
+    bool HasHidingUnitInFront() const;
     // Tells the owner and the world that a resource ran out.
     void ResourceRanOut();
     // The minimap dot of the unit moves (from, to); -10000 removes it.

@@ -403,6 +403,17 @@ public:
     bool mInSet151{};
     bool mInSet150{};
     uint64_t mRoles{};
+    // What builders read of the class they build: the build flags (bit 0: the site is paid for
+    // when work starts, and its builders neither clear the site nor need a tile beside it), whether
+    // its builders go on to tend farms, whether they go on to the nearest construction site (1)
+    // unless the exception flag is set, and how many gatherers a resource of the class takes
+    // (unlimited, or the user limit, where 1000 means the owner's limit per resource).
+    uint8_t mBuildFlags{};
+    bool mTendsFarms{};
+    uint8_t mMovesOnAfterBuild{};
+    bool mMoveOnException{};
+    bool mUnlimitedUsers{};
+    int64_t mUserLimit{};
 
     // The class table (VHUnitClassTable.cpp). CreateUnitClasses reads dbobjects from the data
     // path and makes one class for every enabled row; a missing or unreadable table stops the

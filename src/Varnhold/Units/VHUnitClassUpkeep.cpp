@@ -267,6 +267,7 @@ void UpdateProduction(VHComplexUnit* building)
         building->PlayEffect(kVHProductionEffect);
     }
     building->mTimeLeft = 0;
+    building->ContinueProduction();
 }
 
 // The effect kinds that play on the healed unit, and those that run from healer to target.

@@ -2,6 +2,8 @@
 // line here when it is built.
 #include "VHUGAttackGround.h"
 #include "VHUGAttackUnit.h"
+#include "VHUGBuildRepair.h"
+#include "VHUGGather.h"
 #include "VHUGLocation.h"
 #include "VHUnitGoal.h"
 
@@ -13,6 +15,8 @@ VHUnitGoal* MakeEmptyGoal(unsigned char kind)
     case kVHGoalLocation: return new VHUGLocation(false, false, false, 0);
     case kVHGoalAttackUnit: return new VHUGAttackUnit(nullptr, nullptr, false, false);
     case kVHGoalAttackGround: return new VHUGAttackGround(GE3DPoint(), false);
+    case kVHGoalBuildRepair: return new VHUGBuildRepair(nullptr, nullptr, false);
+    case kVHGoalGather: return new VHUGGather(nullptr, nullptr, false);
     default: return nullptr;
     }
 }

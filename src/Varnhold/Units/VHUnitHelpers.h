@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "UWideString.h"
 
@@ -15,6 +17,14 @@ inline void VHAppendFormatted(UWideString& text, const char* format, ...)
     std::vsnprintf(buffer, sizeof buffer, format, arguments);
     va_end(arguments);
     text += buffer;
+}
+
+// A float's bit pattern as a signed 32-bit integer: checksums take floats by their bits.
+inline int32_t VHFloatBits(float value)
+{
+    int32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
 // Stores a counted unit: the new one is referenced, then the old one released.

@@ -52,6 +52,11 @@ void VHComputerPlayerHost::AttackPlayer(VHPlayer*, VHPlayer*) {}
 
 void VHComputerPlayerHost::DefendPlayer(VHPlayer*, VHPlayer*) {}
 
+bool VHComputerPlayerHost::BuildSettlementFor(VHPlayer*, VHComplexUnit*)
+{
+    return false;
+}
+
 VHComputerPlayerHost& VHComputerPlayer()
 {
     return gComputerPlayerHost != nullptr ? *gComputerPlayerHost : gNullComputerPlayer;
@@ -61,3 +66,7 @@ void VHSetComputerPlayerHost(VHComputerPlayerHost* host)
 {
     gComputerPlayerHost = host;
 }
+
+void VHComputerPlayerHost::AddGates(VHPlayer*, VHComplexUnit*) {}
+
+void VHComputerPlayerHost::BuildingAbandoned(VHPlayer*, VHComplexUnit*) {}

@@ -39,6 +39,13 @@ public:
     // target player.
     virtual void AttackPlayer(VHPlayer* player, VHPlayer* target);
     virtual void DefendPlayer(VHPlayer* player, VHPlayer* target);
+    // The player's computer player builds a settlement where the citizen can drop its load; true
+    // when it does (the citizen then waits for it instead of looking for a storage).
+    virtual bool BuildSettlementFor(VHPlayer* player, VHComplexUnit* citizen);
+    // The wall manager of the player's computer player takes the gates of a finished building; its
+    // build manager learns that a builder left an unfinished building.
+    virtual void AddGates(VHPlayer* player, VHComplexUnit* building);
+    virtual void BuildingAbandoned(VHPlayer* player, VHComplexUnit* building);
 };
 
 VHComputerPlayerHost& VHComputerPlayer();

@@ -122,6 +122,13 @@ void VHGameLayerHost::SendCivUpgradesPurchased(unsigned char, const UWideString&
 
 void VHGameLayerHost::SendChatToAll(const UWideString&) {}
 
+void VHGameLayerHost::PostReplantFarms(unsigned long) {}
+
+bool VHGameLayerHost::IsDeathmatch()
+{
+    return false;
+}
+
 VHGameLayerHost& VHGameLayer()
 {
     VHGameLayerHost* const host = gHost.load();

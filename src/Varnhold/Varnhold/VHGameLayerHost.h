@@ -77,6 +77,11 @@ public:
                                           const std::vector<unsigned short>& ids, long nameID);
     // A chat line to every machine (a refused civilization request).
     virtual void SendChatToAll(const UWideString& text);
+    // A completed farm-tending building replants the farms around it: the replant-farms message
+    // for the unit goes to the communications object as local user input (routing 255).
+    virtual void PostReplantFarms(unsigned long unitID);
+    // The game's deathmatch setting (heroes are then not limited).
+    virtual bool IsDeathmatch();
 };
 
 VHGameLayerHost& VHGameLayer();

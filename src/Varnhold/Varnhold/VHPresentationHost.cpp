@@ -169,3 +169,5 @@ void VHSetPresentationHost(VHPresentationHost* host)
 {
     gHost.store(host);
 }
+
+void VHPresentationHost::AddChatLogText(const UWideString&, long) {}

@@ -133,6 +133,9 @@ public:
     // (the null host picks none).
     virtual void RefreshSavedGroup(long number);
     virtual void PickUnits(const GERectangle& rectangle, int64_t mode, std::vector<uint32_t>& ids);
+
+    // VHUserInterface::AddChatLogEntry(text, kind): a line of game news in the chat log.
+    virtual void AddChatLogText(const UWideString& text, long kind);
 };
 
 VHPresentationHost& VHPresentation();

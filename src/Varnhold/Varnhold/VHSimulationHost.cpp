@@ -71,6 +71,7 @@ bool VHSimulationHost::GetCalamityUnitSet(long, long&)
 
 void VHSimulationHost::RemoveCargoWeight(VHComplexUnit*, long) {}
 void VHSimulationHost::RemoveAirport(VHComplexUnit*, long) {}
+void VHSimulationHost::AddAirport(VHComplexUnit*, long) {}
 void VHSimulationHost::ClearAirportQueue(VHComplexUnit*, long) {}
 
 VHPPatrolGroup* VHSimulationHost::CreatePatrolGroup(bool)

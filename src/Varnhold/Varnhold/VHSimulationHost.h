@@ -115,6 +115,10 @@ public:
     // no calamities).
     virtual void LoadCalamityMedia(VHPlayer* player, long calamity);
     virtual void UnloadCalamityMedia(VHPlayer* player, long calamity);
+
+    // Air traffic control of the unit's owner for an air traffic slot: an airport joins it (an air
+    // base enabled again or completed).
+    virtual void AddAirport(VHComplexUnit* airport, long slot);
 };
 
 VHSimulationHost& VHSimulation();

@@ -8,6 +8,7 @@
 #include "VHMap.h"
 #include "VHMiniMap.h"
 #include "VHPresentationHost.h"
+#include "VHSightRings.h"
 #include "VHSimulationHost.h"
 
 VHWorld* gWorld = nullptr;
@@ -19,6 +20,7 @@ VHWorld::VHWorld()
 {
     ES_VERIFY(TSScheduler::CreateCriticalSection(mGhostLock) == keseOK);
     SetTimeOfDay(0.35f);
+    VHBuildSightRings();
 }
 
 VHWorld::~VHWorld()

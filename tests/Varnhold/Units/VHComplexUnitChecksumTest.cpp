@@ -18,19 +18,7 @@ using VHDbDataRoot::kFixtureSwordsman;
 
 std::string Dump(VHComplexUnit* unit)
 {
-    std::FILE* const file = std::tmpfile();
-    EXPECT_NE(file, nullptr);
-    if (file == nullptr)
-        return std::string();
-    unit->OutOfSynchDump(file, 0xFFFFFFFF);
-    std::string text;
-    std::rewind(file);
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    std::fclose(file);
-    return text;
+    return PrintedText([unit](std::FILE* file) { unit->OutOfSynchDump(file, 0xFFFFFFFF); });
 }
 
 uint64_t Bits(float value)

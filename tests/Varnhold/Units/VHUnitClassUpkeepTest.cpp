@@ -24,23 +24,6 @@ using VHDbDataRoot::kFixtureSpearman;
 constexpr long kMakesUnit = 1001;
 constexpr long kResearch = 1000;
 
-ESResult LoadTree(VHTechTree& tree)
-{
-    const std::string text = VHDbDataRoot::TechTreeText(false);
-    std::vector<uint8_t> image;
-    std::string error;
-    EXPECT_TRUE(VHDataText::Compile("dbtechtree", text.c_str(), text.size(), image, error))
-        << error;
-    unsigned char* const bytes = new unsigned char[image.size() + 1];
-    std::memcpy(bytes, image.data(), image.size());
-    FSMemoryFile* const file =
-        new FSMemoryFile(bytes, static_cast<unsigned long>(image.size()), 1, false);
-    file->Close();
-    const ESResult result = tree.Load(*file);
-    delete file;
-    return result;
-}
-
 class VHUnitClassUpkeepTest : public ::testing::Test
 {
 protected:
@@ -48,7 +31,7 @@ protected:
     {
         gEpochCount = 14;
         gEpochChoiceCount = 14;
-        EXPECT_EQ(LoadTree(mTree), keseOK);
+        EXPECT_EQ(LoadFixtureTechTree(mTree), keseOK);
         mTree.Get(kMakesUnit)->mData->mUnitClass = kFixtureSpearman;
         mTree.Get(kResearch)->MakeAvailable();
         mOwnTree = mWorld.mPlayers[1]->mTechTree;

@@ -6,27 +6,13 @@
 
 #include "FSMemoryFile.h"
 #include "VHUGLocation.h"
+#include "VHUnitGoalTestSupport.h"
 #include "VHUnitTestSupport.h"
 #include "VHUnitVectorItem.h"
 
 namespace {
 
 using namespace VHUnitTest;
-
-// The bytes a memory file holds.
-std::vector<uint8_t> Bytes(const FSMemoryFile& file)
-{
-    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetDataLength());
-}
-
-// A memory file that reads the given bytes.
-std::unique_ptr<FSMemoryFile> Reader(const std::vector<uint8_t>& bytes)
-{
-    unsigned char* const buffer = new unsigned char[bytes.size() + 1];
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    return std::make_unique<FSMemoryFile>(buffer, static_cast<unsigned long>(bytes.size()), 64,
-                                          false);
-}
 
 void PutWord(std::vector<uint8_t>& bytes, uint32_t value)
 {
@@ -86,7 +72,7 @@ TEST_F(VHUnitGoalTest, TheCommonRecordReadsTheFieldsOfItsVersion)
     for (const Case& c : cases) {
         VHUGLocation goal(false, false, false, 0);
         goal.mGoalNumber = -1;
-        auto file = Reader(record);
+        auto file = BytesReader(record);
         EXPECT_EQ(goal.VHUnitGoal::Load(c.major, c.minor, *file), keseOK) << c.minor;
         EXPECT_EQ(goal.mResumeAction, 6000);
         EXPECT_EQ(goal.mPlayerInitiated, c.initiated) << c.minor;
@@ -133,7 +119,7 @@ TEST_F(VHGoalQueueRecordTest, LocationGoalsSaveLoadAndSaveAgainToTheSameBytes)
     FSMemoryFile first(64, false, 1);
     ASSERT_EQ(queue.Save(2, 0, first), keseOK);
     VHUnitVectorItem loaded(nullptr);
-    auto reader = Reader(Bytes(first));
+    auto reader = BytesReader(FileBytes(first));
     ASSERT_EQ(loaded.Load(2, 0, *reader), keseOK);
     ASSERT_EQ(loaded.GetCount(), 2u);
     VHUGLocation* const goal = VHAsLocationGoal(loaded.GetGoalAt(0));
@@ -149,7 +135,7 @@ TEST_F(VHGoalQueueRecordTest, LocationGoalsSaveLoadAndSaveAgainToTheSameBytes)
     EXPECT_EQ(loaded.mTimerLength, 750);
     FSMemoryFile again(64, false, 1);
     ASSERT_EQ(loaded.Save(2, 0, again), keseOK);
-    EXPECT_EQ(Bytes(again), Bytes(first));
+    EXPECT_EQ(FileBytes(again), FileBytes(first));
 }
 
 TEST_F(VHGoalQueueRecordTest, DamagedAndTruncatedRecordsFailWithAResult)
@@ -158,7 +144,7 @@ TEST_F(VHGoalQueueRecordTest, DamagedAndTruncatedRecordsFailWithAResult)
     queue.Add(new VHUGLocation(3.5f, 4.25f, 0.5f, true, false, true, -1.5f, true, 2));
     FSMemoryFile saved(64, false, 1);
     ASSERT_EQ(queue.Save(2, 0, saved), keseOK);
-    const std::vector<uint8_t> good = Bytes(saved);
+    const std::vector<uint8_t> good = FileBytes(saved);
     std::vector<uint8_t> unknownKind = good;
     unknownKind[4] = 5;
     std::vector<uint8_t> hugeCount = good;
@@ -178,13 +164,13 @@ TEST_F(VHGoalQueueRecordTest, DamagedAndTruncatedRecordsFailWithAResult)
     for (const Case& c : cases) {
         VHUnitVectorItem loaded(nullptr);
         loaded.Add(new VHUGLocation(false, false, false, 0));
-        auto reader = Reader(c.bytes);
+        auto reader = BytesReader(c.bytes);
         EXPECT_NE(loaded.Load(2, 0, *reader), keseOK) << c.name;
         EXPECT_EQ(loaded.GetCount(), c.goalsLeft) << c.name;
     }
     std::vector<uint8_t> kind = unknownKind;
     VHUnitVectorItem loaded(nullptr);
-    auto reader = Reader(kind);
+    auto reader = BytesReader(kind);
     EXPECT_EQ(loaded.Load(2, 0, *reader), keseBadData);
 }
 

@@ -1,16 +1,20 @@
-// Helpers of the goal, waypoint and reach tests: a path service that returns straight tile paths
-// once a test lets them finish, a movement model that walks waypoints at a set speed and turns
-// units to their goal's heading, and a small unit AI script of (action, condition, next action)
-// rows for the fixture classes.
+// Helpers of the goal, waypoint and reach tests: saved records and dumps captured in memory, a
+// path service that returns straight tile paths once a test lets them finish, a movement model
+// that walks waypoints at a set speed and turns units to their goal's heading, and a small unit AI
+// script of (action, condition, next action) rows for the fixture classes.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "FSMemoryFile.h"
 #include "UMFastMath.h"
 #include "VHComplexUnit.h"
 #include "VHPathManager.h"
@@ -21,6 +25,37 @@
 #include "VHUnitTrigger.h"
 
 namespace VHUnitTest {
+
+// The bytes a memory file holds, and a memory file that reads the given bytes.
+inline std::vector<uint8_t> FileBytes(const FSMemoryFile& file)
+{
+    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetDataLength());
+}
+inline std::unique_ptr<FSMemoryFile> BytesReader(const std::vector<uint8_t>& bytes)
+{
+    unsigned char* const buffer = new unsigned char[bytes.size() + 1];
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    return std::make_unique<FSMemoryFile>(buffer, static_cast<unsigned long>(bytes.size()), 64,
+                                          false);
+}
+
+// The text that `print` writes to a file (out-of-synch dumps).
+inline std::string PrintedText(const std::function<void(std::FILE*)>& print)
+{
+    std::FILE* const file = std::tmpfile();
+    EXPECT_NE(file, nullptr);
+    if (file == nullptr)
+        return std::string();
+    print(file);
+    std::string text;
+    std::rewind(file);
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    std::fclose(file);
+    return text;
+}
 
 // Tile searches wait until mFinished is set; then CompletePath hands the unit the straight line of
 // tile centres from its tile to the goal tile, goal first.
@@ -200,6 +235,12 @@ inline void Tick(VHComplexUnit* unit, StraightPaths& paths, WalkingModel& model)
     paths.Deliver();
     unit->AIStep();
     model.Step(unit);
+}
+
+// The out-of-synch dump lines of a goal.
+inline std::string GoalDumpText(VHUnitGoal& goal)
+{
+    return PrintedText([&goal](std::FILE* file) { goal.DumpOutOfSynch(file); });
 }
 
 } // namespace VHUnitTest

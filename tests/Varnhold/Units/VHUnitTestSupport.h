@@ -12,7 +12,13 @@
 #include <memory>
 #include <vector>
 
+#include <cstring>
+#include <string>
+
+#include "FSMemoryFile.h"
 #include "URandom.h"
+#include "VHDataText.h"
+#include "VHTechTree.h"
 #include "VHComplexUnit.h"
 #include "FSPath.h"
 #include "VHCombatTables.h"
@@ -372,6 +378,24 @@ public:
     std::map<long, long> mMediaLoads;
     std::vector<std::pair<long, long>> mProduceAsked;
     bool mMayProduce = true;
+
+    // What a builder asks of its owner: repairs it may pay for (the amounts asked, in order),
+    // the fractions it paid (the player pays them), and its nearest construction site.
+    bool CanAffordRepair(VHUnit*, VHUnit*, unsigned long amount) override
+    {
+        mRepairsAsked.push_back(amount);
+        return mAffordsRepair;
+    }
+    void Pay(VHTechTreeNode* node, long producer, float fraction) override
+    {
+        mPaid.push_back(fraction);
+        VHPlayer::Pay(node, producer, fraction);
+    }
+    VHUnit* GetNearestConstructionSite(VHComplexUnit*) override { return mNearestSite; }
+    std::vector<unsigned long> mRepairsAsked;
+    std::vector<float> mPaid;
+    bool mAffordsRepair = true;
+    VHUnit* mNearestSite = nullptr;
 };
 
 // The fixture's unit classes from the synthetic data root.
@@ -720,5 +744,23 @@ public:
     std::vector<std::pair<VHComplexUnit*, VHUnit*>> mShots;
     long mDamageAnswer = -1;
 };
+
+// The synthetic data root's tech tree (technologies 1000 and up by epoch) loaded into a tree.
+inline ESResult LoadFixtureTechTree(VHTechTree& tree)
+{
+    const std::string text = VHDbDataRoot::TechTreeText(false);
+    std::vector<uint8_t> image;
+    std::string error;
+    EXPECT_TRUE(VHDataText::Compile("dbtechtree", text.c_str(), text.size(), image, error))
+        << error;
+    unsigned char* const bytes = new unsigned char[image.size() + 1];
+    std::memcpy(bytes, image.data(), image.size());
+    FSMemoryFile* const file =
+        new FSMemoryFile(bytes, static_cast<unsigned long>(image.size()), 1, false);
+    file->Close();
+    const ESResult result = tree.Load(*file);
+    delete file;
+    return result;
+}
 
 } // namespace VHUnitTest

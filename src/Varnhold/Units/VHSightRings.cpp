@@ -1,0 +1,177 @@
+// Sight circles through the precomputed rings. Every tile the circle covers is found from the
+// ring offsets alone, without a distance test per tile; a move of at most one tile each way only
+// visits the two outer rings, and compares each of their points with the other centre.
+#include "VHSightRings.h"
+
+#include <cstdint>
+
+#include "VHMap.h"
+#include "VHPlayer.h"
+#include "VHTile.h"
+#include "VHUnitMath.h"
+#include "VHWorld.h"
+
+std::vector<VHSightOffset> gSightRings[kVHSightRingMax + 1];
+bool gSightRingsBuilt = false;
+
+namespace {
+
+// The smallest r with r * r >= n: the distance of an offset rounded up, in integers.
+long CeilSquareRoot(long n)
+{
+    long r = 0;
+    while (r * r < n)
+        ++r;
+    return r;
+}
+
+// Map coordinates to tile coordinates; sight centres lie well inside the 32-bit range.
+long TileOf(float value)
+{
+    const long truncated = static_cast<long>(value);
+    return static_cast<float>(truncated) > value ? truncated - 1 : truncated;
+}
+
+// The radius as a ring number: rounded to nearest, at most the last ring (below 0: no ring).
+long RingOf(float radius)
+{
+    const float limited =
+        radius < static_cast<float>(kVHSightRingMax) ? radius : static_cast<float>(kVHSightRingMax);
+    return static_cast<long>(VHRoundToInt32(limited));
+}
+
+// One player's sight on the tiles of a pass: the shared sight of the player and, when the local
+// player sees through it, the local visible map.
+class SightPass
+{
+public:
+    SightPass(VHPlayer* player, bool add)
+        : mMap(gWorld != nullptr ? gWorld->GetMap() : nullptr), mPlayer(player), mAdd(add),
+          mShowLocally(VHMap::IsSightShownLocally(player, true))
+    {
+        if (mMap != nullptr)
+            mGridSize = static_cast<long>(mMap->mGridSize);
+        // The world builds the rings when it is made; a pass before that builds them once.
+        if (!gSightRingsBuilt)
+            VHBuildSightRings();
+    }
+
+    bool IsReady() const { return mMap != nullptr && mPlayer != nullptr; }
+
+    void Change(float x, float y) const
+    {
+        const long tx = TileOf(x);
+        const long ty = TileOf(y);
+        if (tx < 0 || ty < 0 || tx >= mGridSize || ty >= mGridSize)
+            return;
+        VHTile* const tile = mMap->GetTileAtLocation(tx, ty);
+        if (tile == nullptr)
+            return;
+        if (mAdd)
+            mPlayer->AddSharedSight(tile, tx, ty);
+        else
+            mPlayer->RemoveSharedSight(tile);
+        if (mShowLocally)
+            mMap->ShowSightLocally(tx, ty, mAdd);
+    }
+
+    // The whole circle: rings 0 to the radius.
+    void Circle(float x, float y, float radius) const
+    {
+        const long last = RingOf(radius);
+        for (long ring = 0; ring <= last; ++ring) {
+            for (const VHSightOffset& offset : gSightRings[ring])
+                Change(x + offset.x, y + offset.y);
+        }
+    }
+
+    // The points of the two outer rings around (x, y) that lie beyond the radius from the other
+    // centre.
+    void RingStep(float x, float y, float otherX, float otherY, float radius) const
+    {
+        const long last = RingOf(radius);
+        const float limit = static_cast<float>(last) * static_cast<float>(last);
+        for (long ring = last - 1; ring <= last; ++ring) {
+            if (ring < 0)
+                continue;
+            for (const VHSightOffset& offset : gSightRings[ring]) {
+                const float px = x + offset.x;
+                const float py = y + offset.y;
+                const float dx = px - otherX;
+                const float dy = py - otherY;
+                if (limit < dx * dx + dy * dy)
+                    Change(px, py);
+            }
+        }
+    }
+
+private:
+    VHMap* mMap;
+    VHPlayer* mPlayer;
+    long mGridSize = 0;
+    bool mAdd;
+    bool mShowLocally;
+};
+
+} // namespace
+
+void VHBuildSightRings()
+{
+    if (gSightRingsBuilt)
+        return;
+    for (std::vector<VHSightOffset>& ring : gSightRings)
+        ring.clear();
+    for (long i = -kVHSightRingMax; i <= kVHSightRingMax; ++i) {
+        for (long j = -kVHSightRingMax; j <= kVHSightRingMax; ++j) {
+            const long ring = CeilSquareRoot(i * i + j * j);
+            if (ring <= kVHSightRingMax)
+                gSightRings[ring].push_back(
+                    VHSightOffset{static_cast<float>(i), static_cast<float>(j)});
+        }
+    }
+    gSightRingsBuilt = true;
+}
+
+void VHAddSightCircle(float x, float y, float radius, VHPlayer* player)
+{
+    const SightPass pass(player, true);
+    if (pass.IsReady())
+        pass.Circle(x, y, radius);
+}
+
+void VHRemoveSightCircle(float x, float y, float radius, VHPlayer* player)
+{
+    const SightPass pass(player, false);
+    if (pass.IsReady())
+        pass.Circle(x, y, radius);
+}
+
+void VHAddSightRingStep(float oldX, float oldY, float newX, float newY, float radius,
+                        VHPlayer* player)
+{
+    const SightPass pass(player, true);
+    if (pass.IsReady())
+        pass.RingStep(newX, newY, oldX, oldY, radius);
+}
+
+void VHRemoveSightRingStep(float oldX, float oldY, float newX, float newY, float radius,
+                           VHPlayer* player)
+{
+    const SightPass pass(player, false);
+    if (pass.IsReady())
+        pass.RingStep(oldX, oldY, newX, newY, radius);
+}
+
+void VHMoveSightCircle(float oldX, float oldY, float newX, float newY, float radius,
+                       VHPlayer* player)
+{
+    const float dx = oldX - newX;
+    const float dy = oldY - newY;
+    if (dx <= 1.0f && dx >= -1.0f && dy <= 1.0f && dy >= -1.0f) {
+        VHAddSightRingStep(oldX, oldY, newX, newY, radius, player);
+        VHRemoveSightRingStep(oldX, oldY, newX, newY, radius, player);
+        return;
+    }
+    VHAddSightCircle(newX, newY, radius, player);
+    VHRemoveSightCircle(oldX, oldY, radius, player);
+}

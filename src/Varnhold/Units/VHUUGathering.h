@@ -1,0 +1,39 @@
+// The unit utilities of gathering: delivering a load at a drop site, the spots around a resource
+// where gatherers stand, a free place next to a resource or beside a unit, the drop sites that
+// serve a farm, a farm that needs a worker, and sending a worker to a farm. Each works on the
+// world's map and units in a fixed order, so that every machine makes the same choice.
+#pragma once
+
+#include <vector>
+
+#include "GEGeometry.h"
+#include "VHUUTileGeometry.h"
+
+class VHComplexUnit;
+class VHUnit;
+class VHUnitGoal;
+
+// Whether the drop site takes a load of the kind from the unit: a finished drop site with hit
+// points (the kinds it takes come with cargo and holding; until then every drop site takes all).
+bool VHCanTakeResource(VHComplexUnit* dropSite, VHComplexUnit* unit, long kind);
+// Credits the gatherer's load to the drop site's owner (stock and the gathering statistic of the
+// kind) and empties the load.
+void VHDepositLoad(VHComplexUnit* gatherer, VHComplexUnit* dropSite);
+// Appends the free tiles around a resource at which gatherers stand: the ring two tiles out from
+// its footprint, the corners first.
+void VHGetResourceSpots(VHUnit* resource, VHTileList& spots);
+// Overridable (simulation): a free spot for the gatherer next to the resource (written to the
+// point); true when found. A resource that moves is approached at its position.
+bool VHFindResourceSpot(VHComplexUnit* gatherer, VHUnit* resource, GE3DPoint& point);
+bool VHFindResourceSpotBody(VHComplexUnit* gatherer, VHUnit* resource, GE3DPoint& point);
+// A free tile for the worker next to the target's footprint (its centre written to the point),
+// the nearest to the worker first; true when found.
+bool VHFindNextFreeTile(VHComplexUnit* worker, VHComplexUnit* target, GE3DPoint& point);
+// Appends the drop sites for food of the farm's owner around the farm; true when the vector is
+// not empty.
+bool VHGetFarmDropSites(VHComplexUnit* farm, std::vector<VHUnit*>& dropSites);
+// The next farm of the unit's owner around the unit from slot *slot on (with needFree one that no
+// one works or builds); *slot is advanced past it. Null when none.
+VHComplexUnit* VHFindFreeFarm(VHComplexUnit* unit, bool needFree, long* slot);
+// Sends the worker to the farm: a gather goal on a finished farm, else a goal to finish it.
+void VHWorkFarm(VHComplexUnit* farm, VHComplexUnit* worker);
