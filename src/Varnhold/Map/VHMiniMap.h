@@ -117,6 +117,9 @@ private:
     void RaiseCell(long cellX, long cellY);
     void LowerCell(long cellX, long cellY);
     bool FootprintCell(long x, long y, long tileSize, long& cellX, long& cellY) const;
+    // The dot of a remembered unit and the cells of its squares on the grid; 0 cells without a dot.
+    int DoppelgangerCells(VHDoppelganger* doppelganger, long x, long y, bool airport,
+                          MMPlayerUnit& dot, long cellsX[4], long cellsY[4]) const;
     void AddRememberedDot(long cellX, long cellY, const MMPlayerUnit& dot);
     void RemoveRememberedDot(long cellX, long cellY, uint16_t playerIndex, uint16_t color);
 };

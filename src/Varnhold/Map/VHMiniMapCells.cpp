@@ -281,40 +281,42 @@ void VHMiniMap::RemoveRememberedDot(long cellX, long cellY, uint16_t playerIndex
     RedrawCell(cellX, cellY);
 }
 
-void VHMiniMap::AddDoppelganger(VHDoppelganger* doppelganger, long x, long y, bool airport)
+int VHMiniMap::DoppelgangerCells(VHDoppelganger* doppelganger, long x, long y, bool airport,
+                                 MMPlayerUnit& dot, long cellsX[4], long cellsY[4]) const
 {
-    MMPlayerUnit dot;
     if (mMap == nullptr || doppelganger == nullptr ||
         !DotOf(doppelganger->mUnit, true, dot.mColor, dot.mPriority, dot.mPlayerIndex))
-        return;
+        return 0;
     const long size = static_cast<long>(doppelganger->mUnit->GetUnitClass()->mTileSize);
     long xs[4];
     long ys[4];
     const int squares = DoppelgangerSquares(doppelganger, x, y, airport, size, xs, ys);
+    int cells = 0;
     for (int i = 0; i < squares; ++i) {
-        long cellX = 0;
-        long cellY = 0;
-        if (FootprintCell(xs[i], ys[i], size, cellX, cellY))
-            AddRememberedDot(cellX, cellY, dot);
+        if (FootprintCell(xs[i], ys[i], size, cellsX[cells], cellsY[cells]))
+            ++cells;
     }
+    return cells;
+}
+
+void VHMiniMap::AddDoppelganger(VHDoppelganger* doppelganger, long x, long y, bool airport)
+{
+    MMPlayerUnit dot;
+    long cellsX[4];
+    long cellsY[4];
+    const int cells = DoppelgangerCells(doppelganger, x, y, airport, dot, cellsX, cellsY);
+    for (int i = 0; i < cells; ++i)
+        AddRememberedDot(cellsX[i], cellsY[i], dot);
 }
 
 void VHMiniMap::RemoveDoppelganger(VHDoppelganger* doppelganger, long x, long y, bool airport)
 {
     MMPlayerUnit dot;
-    if (mMap == nullptr || doppelganger == nullptr ||
-        !DotOf(doppelganger->mUnit, true, dot.mColor, dot.mPriority, dot.mPlayerIndex))
-        return;
-    const long size = static_cast<long>(doppelganger->mUnit->GetUnitClass()->mTileSize);
-    long xs[4];
-    long ys[4];
-    const int squares = DoppelgangerSquares(doppelganger, x, y, airport, size, xs, ys);
-    for (int i = 0; i < squares; ++i) {
-        long cellX = 0;
-        long cellY = 0;
-        if (FootprintCell(xs[i], ys[i], size, cellX, cellY))
-            RemoveRememberedDot(cellX, cellY, dot.mPlayerIndex, dot.mColor);
-    }
+    long cellsX[4];
+    long cellsY[4];
+    const int cells = DoppelgangerCells(doppelganger, x, y, airport, dot, cellsX, cellsY);
+    for (int i = 0; i < cells; ++i)
+        RemoveRememberedDot(cellsX[i], cellsY[i], dot.mPlayerIndex, dot.mColor);
 }
 
 void VHMiniMap::TellTileVisibility(VHTile* tile, long x, long y)
