@@ -101,7 +101,6 @@ void VHDepositLoad(VHComplexUnit* gatherer, VHComplexUnit* dropSite)
     if (gatherer == nullptr || dropSite == nullptr)
         return;
     const long kind = static_cast<long>(gatherer->mResourceType);
-    VHCanTakeResource(dropSite, gatherer, kind);
     int64_t amount = gatherer->mResourceAmount;
     const VHGameVariant* const variant = VHPlayerWorldGameVariant();
     if (variant != nullptr)
