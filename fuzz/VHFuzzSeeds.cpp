@@ -522,6 +522,26 @@ void AttackGoalSeeds()
     Seed("attack_goal_load", "ground", Prefixed(1, FileBytes(groundFile)));
 }
 
+// Targa images: the synthetic data root's palette, and small images of each depth and form.
+void TargaSeeds()
+{
+    Seed("targa_image", "palette", Text(VHDbDataRoot::PaletteTarga()));
+    Bytes header(18, 0);
+    header[2] = 2;
+    header[12] = 2;
+    header[14] = 1;
+    header[16] = 24;
+    Bytes plain = header;
+    plain.insert(plain.end(), {1, 2, 3, 4, 5, 6});
+    Seed("targa_image", "plain24", plain);
+    Bytes encoded = header;
+    encoded[2] = 10;
+    encoded[16] = 32;
+    encoded[17] = 0x20;
+    encoded.insert(encoded.end(), {0x80, 1, 2, 3, 4, 0x00, 5, 6, 7, 8});
+    Seed("targa_image", "encoded32", encoded);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -548,5 +568,6 @@ int main(int argc, char** argv)
     HerdSeeds();
     PlayerSeeds();
     AttackGoalSeeds();
+    TargaSeeds();
     return gFailed ? 1 : 0;
 }

@@ -73,3 +73,8 @@ unsigned long UGetOSType()
 {
     return UOSTypeFromVersion(PlatSystemVersion());
 }
+
+std::vector<UShutdownFunction> UGetShutdownFunctions()
+{
+    return Registry();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "ESResult.h"
 
@@ -31,3 +32,6 @@ unsigned long UGetOSType();
 
 // The family code for a packed system version (low byte major, second byte minor, bit 31 legacy).
 unsigned long UOSTypeFromVersion(std::uint32_t version);
+
+// The registered functions, oldest first (what UShutdown will run, in reverse).
+std::vector<UShutdownFunction> UGetShutdownFunctions();

@@ -1,23 +1,38 @@
 // The game program's entry point. It builds the command line, runs the smoke test or checks the
-// game data, enters the data root, takes the single-instance lock and starts the window system.
-// The engine subsystems that follow in start-up (display, sound, network, database, threads and the
-// user-interface loop) join here as they are built; until then the program stops after the window
-// system with a note of what is missing.
+// game data, enters the data root, takes the single-instance lock, starts the window system and
+// brings the game up in its fixed order (VHStartup.h), runs the user-interface loop on this thread
+// and takes everything down again, newest first.
 #include "PlatFile.h"
 #include "PlatMessage.h"
 #include "PlatPath.h"
 #include "PlatSystem.h"
 #include "PlatWindow.h"
 
+#include "ESErrorLog.h"
+#include "ESVerify.h"
+#include "FSFileSpec.h"
+#include "FSPath.h"
+#include "PlatInput.h"
+#include "PlatThread.h"
+#include "TSThread.h"
+#include "UMFastMath.h"
+#include "UResourceFile.h"
+#include "UShutdown.h"
+#include "VHPreferences.h"
+#include "VHStartup.h"
+#include "VHUserInterface.h"
+#include "VHWorld.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
-constexpr const char* kProductName = "Varnhold";
-constexpr const char* kApplicationName = "MGWI Varnhold";
-constexpr const char* kInstanceName = "MarrowgateWorksPresentsVarnhold";
+constexpr const char* kProductName = kVHProductName;
+constexpr const char* kApplicationName = kVHApplicationName;
 constexpr uint32_t kRestartWaitMilliseconds = 60000;
 constexpr size_t kPathCapacity = 260;
 constexpr uint32_t kAttributeDirectory = 0x10;
@@ -112,10 +127,10 @@ int main(int argc, char** argv)
         char text[1024];
         std::snprintf(
             text, sizeof text,
-            "Game data not found in %s (no Data/Db folder there).\n"
+            "%s: game data not found in %s (no Data\\Db folder there).\n"
             "Copy the installed game (its Data and Users folders) there, or point VH_DATA_ROOT "
             "at a copy of it: see README.md, 'Linux and macOS'.",
-            RootForPlayer(root).c_str());
+            kProductName, RootForPlayer(root).c_str());
         PlatMessageShow(kProductName, text, kPlatMessageError);
         return 3;
     }
@@ -125,7 +140,9 @@ int main(int argc, char** argv)
                         kPlatMessageError);
         return 1;
     }
-    if (!PlatSystemSingleInstance(kInstanceName))
+    VHStartScreen startScreen;
+    FSFileSpec logFolder;
+    if (!VHCreateInstanceMutex())
         return 0;
 
     PlatWindowSetAppName(kApplicationName);
@@ -133,12 +150,57 @@ int main(int argc, char** argv)
         PlatMessageShow(kProductName, PlatWindowLastError(), kPlatMessageError);
         return 1;
     }
-    (void)commandLine;
-    std::fprintf(
-        stderr,
-        "%s: the game data is in %s; the game itself (display, sound, database start-up and "
-        "the user interface) is not part of this build yet.\n",
-        kProductName, RootForPlayer(root).c_str());
+    TSThread::SetEventPump(VHPumpWindowEvent, PlatCurrentThreadId());
+    PlatWindowSetSizeWatch(VHUserInterface::WindowSizing);
+    UMSetFloatingPointPrecision(kUMFloatingPointPrecision);
+    UMFastMath::BuildSqrtTable();
+
+    bool playMovies = true;
+    VHParseCommandLineFirstPass(commandLine.c_str(), playMovies);
+
+    // The one world of the program lives as long as main.
+    VHWorld world;
+    gWorld = &world;
+
+    startScreen.mInstance = nullptr;
+    if (ESInitialize(nullptr) != keseOK)
+        ESVerify(__FILE__, __LINE__, "theResult == keseOK");
+    PlatPathEnterDataRoot();
+    FSInitialize(UString(""));
+    logFolder.SetVolume(gStartupVolume);
+    logFolder.SetDirectory(gStartupDirectory);
+    ESBeginRecording(logFolder);
+    gResource = new UResourceFile(nullptr);
+    VHInitializeDefaultSettings();
+    if (gGamePreferences.Load() != keseOK)
+        ESVerify(__FILE__, __LINE__, "theResult == keseOK");
+    sGameWidth = gGamePreferences.mSettings.mWindowWidth;
+    sGameHeight = gGamePreferences.mSettings.mWindowHeight;
+    VHShowSinglePlayerScreen();
+    VHLoadNetworkSettings();
+
+    if (VHInitializePart1() == 0) {
+        UShutdown(false, false);
+        VHReleaseDataPaths();
+        gWorld = nullptr;
+        PlatWindowSystemStop();
+        return 0;
+    }
+    VHPlayIntroMovies(!playMovies || gGamePreferences.mSettings.mSkipIntroMovies != 0);
+    VHInitializePart2();
+    VHTestFixtureStart();
+    if (VHParseCommandLine(commandLine.c_str()) == 0) {
+        VHEndBeforeLoop();
+        PlatWindowSystemStop();
+        std::fflush(nullptr);
+        // Static objects are not destroyed: no shut-down function has run to empty them.
+        _exit(0);
+    }
+    const long result = gUserInterface->Run(UString(commandLine.c_str()));
+    VHClearGame();
+    UShutdown(result == 0, false);
+    VHReleaseDataPaths();
+    gWorld = nullptr;
     PlatWindowSystemStop();
     return 0;
 }

@@ -1,0 +1,10 @@
+#include "GEStartup.h"
+
+#include "UShutdown.h"
+
+ESResult GEInitialize()
+{
+    return URegisterShutdown(GEShutdown);
+}
+
+void GEShutdown(bool) {}

@@ -1,0 +1,65 @@
+#include "VHUserInterface.h"
+
+#include <cstdio>
+
+#include "PlatInput.h"
+#include "PlatThread.h"
+#include "PlatTime.h"
+#include "TSScheduler.h"
+#include "TSThread.h"
+
+VHUserInterface* gUserInterface = nullptr;
+
+VHUserInterface::VHUserInterface() : mThread(TSScheduler::GetCurrentThread()) {}
+
+VHUserInterface::~VHUserInterface() = default;
+
+long VHUserInterface::Run(const UString& commandLine)
+{
+    mCommandLine = commandLine;
+    if (mThread != nullptr)
+        mThread->SetName(UString(kVHUserInterfaceThreadName));
+    TSThread::SetThreadName(PlatCurrentThreadId(), kVHUserInterfaceThreadName);
+    std::fprintf(stdout, "%s\n", kVHUserInterfaceReadyLine);
+    std::fflush(stdout);
+    while (!IsQuitting()) {
+        RunPass();
+        if (!IsQuitting())
+            PlatSleep(1);
+    }
+    return 0;
+}
+
+void VHUserInterface::RunPass()
+{
+    if (mThread != nullptr) {
+        unsigned long id = 0;
+        uintptr_t first = 0;
+        uintptr_t second = 0;
+        while (mThread->Receive(id, first, second) == keseOK) {
+            if (id == ktsQuitMessage)
+                SetQuit();
+        }
+    }
+    while (VHPumpWindowEvent()) {
+    }
+}
+
+void VHUserInterface::PostQuit()
+{
+    if (mThread != nullptr && mThread->Post(ktsQuitMessage, 0, 0, false) == keseOK)
+        return;
+    SetQuit();
+}
+
+void VHUserInterface::WindowSizing() {}
+
+bool VHPumpWindowEvent()
+{
+    PlatInputEvent event;
+    if (PlatWindowPollEvent(&event) == 0)
+        return false;
+    if (event.type == kPlatEventQuit && gUserInterface != nullptr)
+        gUserInterface->SetQuit();
+    return true;
+}

@@ -1,0 +1,107 @@
+// The program's start-up and shut-down around the user-interface loop: the start screen, the two
+// initialisation phases, the engine threads, the end of a running game, and the shut-down
+// functions that undo every step, newest first. main (Varnhold.cpp) runs them in this order:
+// data root, single instance, window system, error and file systems, verification log, language,
+// text table, preferences, data paths, network settings, phase 1, intro movies, phase 2, test
+// fixture, command line, the loop, VHClearGame, UShutdown.
+#pragma once
+
+#include "ESResult.h"
+#include "UString.h"
+#include "VHModOverridables.h"
+
+class FSPath;
+class TMTimer;
+class TSEvent;
+
+// The product's names and the single-instance lock's name.
+constexpr const char* kVHProductName = "Varnhold";
+constexpr const char* kVHApplicationName = "MGWI Varnhold";
+constexpr const char* kVHInstanceName = "MarrowgateWorksPresentsVarnhold";
+// The thread priority of the simulation thread; every other engine thread runs at 0.
+constexpr long kVHPhysicsThreadPriority = 15;
+
+// Lives on main's stack from the single-instance check to the program's end.
+class VHStartScreen
+{
+public:
+    // Makes the end-of-threads event (manual reset); a failure is a failed verification.
+    VHStartScreen();
+    ~VHStartScreen();
+    VHStartScreen(const VHStartScreen&) = delete;
+    VHStartScreen& operator=(const VHStartScreen&) = delete;
+
+    void Start() {}
+    void Stop() {}
+
+    void* mInstance = nullptr;
+    TSEvent* mEndThreadEvent = nullptr;
+    bool mFlag = false;
+};
+
+// Phase 1: every engine subsystem (plug-ins, threads, time, display, graphics, input, sound,
+// network, database, game objects, the user-interface object); 1. Overridable (presentation).
+long VHInitializePart1();
+// Phase 2: the engine threads, the persistent objects, the camera's zoom style.
+void VHInitializePart2();
+// The five engine threads in their order; registers VHShutdownThreads.
+void VHInitializeThreads();
+void VHShutdownThreads(bool normalEnd);
+// Ends the running game without stopping a thread: renderer and simulation paused, scene released,
+// pre-loading queue drained, communications object deleted, world and game state cleared.
+void VHClearGame();
+// The first shut-down function registered in phase 1, so run last but one: ends the verification
+// log and saves the preferences. The single-instance lock stays until the process ends.
+void VHReleaseInstanceMutex(bool normalEnd);
+// The end of a run that stops before the user-interface loop (the saved-game update run): no
+// shut-down function runs and the preferences are not saved, but the engine threads are stopped
+// and the verification log is ended before the process exits.
+void VHEndBeforeLoop();
+bool VHCreateInstanceMutex();
+// The engine's floating-point state for the calling thread (the name is not used).
+void VHSetThreadFloatingPoint(const char* threadName);
+void VHRestoreFloatingPoint();
+
+// The steps of phase 1 and of main that their own subsystems fill in later; each registers its
+// shut-down function where the start-up order puts it.
+long VHInitializeDisplay();
+long VHInitializeGraphics();
+void VHGraphicsShutdown(bool normalEnd);
+long VHInitializeSounds(); // overridable (presentation)
+void VHDeleteSoundManager(bool normalEnd);
+void VHInitializeNetwork();
+void VHEmptyShutdown(bool normalEnd);
+void VHInitializeDatabase(); // overridable (simulation)
+void VHDeleteDatabase(bool normalEnd);
+void VHInitializeGameObjects();
+void VHDeleteGameObjects(bool normalEnd);
+// The game timer: a new TMTimer(0, 0, 1) each call (a previous one is not deleted).
+TMTimer* VHCreateGameTimer();
+TMTimer* VHGetGameTimer();
+void VHShowSinglePlayerScreen();
+// Points the texture search at the current gDataPath.
+void VHSetDataPaths();
+// Drops the program's reference on both search paths (main, at the end).
+void VHReleaseDataPaths();
+void VHLoadNetworkSettings();      // overridable (presentation)
+void VHPlayIntroMovies(bool skip); // overridable (presentation)
+void VHTestFixtureStart();
+// The two command-line passes: the first sets whether the intro movies play; the second returns 0
+// for a run that ends the program before the loop, else 1.
+void VHParseCommandLineFirstPass(const char* commandLine, bool& playMovies);
+long VHParseCommandLine(const char* commandLine);
+// The registry of persistent objects for saved games, and its shut-down (phase 2).
+void VHStartupRegisterPersistents();
+
+// The overridable steps' slots; main and phase 1 call through them.
+extern VHModOverridable* const gVHInitializePart1Slot;
+extern VHModOverridable* const gVHInitializeSoundsSlot;
+extern VHModOverridable* const gVHInitializeDatabaseSlot;
+extern VHModOverridable* const gVHLoadNetworkSettingsSlot;
+extern VHModOverridable* const gVHPlayIntroMoviesSlot;
+
+// The search path of custom civilizations (gDataPath is the data's); null until start-up.
+inline FSPath* gCivilizationDataPath = nullptr;
+// The game window's size in pixels.
+extern long sGameWidth;
+extern long sGameHeight;

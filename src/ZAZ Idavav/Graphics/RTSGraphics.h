@@ -1,0 +1,29 @@
+// The engine base of the graphics thread "Graphics". This form draws nothing: it owns the
+// render-now event that the simulation sets after every wake (auto-reset), wakes on it, and
+// answers pause, resume and shut-down; the renderer proper grows on it.
+#pragma once
+
+#include "RTSRendererThread.h"
+
+class TSEvent;
+
+constexpr const char* kRTSGraphicsThreadName = "Graphics";
+
+class RTSGraphics : public RTSRendererThread
+{
+public:
+    ~RTSGraphics() override;
+
+    // Ends the thread (message 1025) and waits for it.
+    void Shutdown() { StopThread(); }
+
+    // Set by the simulation after every wake: the next frame is due.
+    TSEvent* mRenderNow = nullptr;
+
+protected:
+    // Makes the render-now event, then the thread.
+    explicit RTSGraphics(long threadPriority);
+
+private:
+    static TSEvent* MakeRenderEvent();
+};

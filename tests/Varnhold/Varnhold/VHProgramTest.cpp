@@ -1,0 +1,149 @@
+// The game program as its launcher sees it, started as a child process on the synthetic data root
+// with the window system's offscreen driver: it brings the game up, announces its loop on
+// standard output, and ends with 0 and a written config.ini when asked to end (SIGTERM); a second
+// copy exits with 0 at once and says nothing; the saved-game update run ends before the loop.
+// Every wait is on the child (its output or its end), never on the clock.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "VHDbDataRoot.h"
+#include "VHUserInterface.h"
+
+extern char** environ;
+
+namespace {
+
+struct Child
+{
+    pid_t mPid = -1;
+    int mOutput = -1; // the read end of the child's standard output and standard error
+};
+
+class VHProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mRoot.WriteUnitClassTables();
+        mRoot.WriteCivilizationTables();
+        mEnvironment = {"VH_DATA_ROOT=" + mRoot.mNative,
+                        // config.ini, the single-instance lock and any user folder stay inside.
+                        "HOME=" + mRoot.mNative, "TMPDIR=" + mRoot.mNative,
+                        "SDL_VIDEO_DRIVER=offscreen",
+                        // The window libraries keep allocations to the end of the process.
+                        "ASAN_OPTIONS=detect_leaks=0"};
+    }
+
+    Child Start(const std::vector<std::string>& arguments) const
+    {
+        int pipeEnds[2];
+        EXPECT_EQ(::pipe(pipeEnds), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        std::vector<std::string> argumentTexts = {VH_PROGRAM_PATH};
+        argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& text : argumentTexts)
+            argv.push_back(text.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> environmentTexts = mEnvironment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text = *entry;
+            bool replaced = false;
+            for (const std::string& own : mEnvironment)
+                replaced = replaced ||
+                           text.substr(0, own.find('=') + 1) == own.substr(0, own.find('=') + 1);
+            if (!replaced && text.rfind("VH_CONFIG=", 0) != 0)
+                environmentTexts.push_back(text);
+        }
+        std::vector<char*> envp;
+        for (std::string& text : environmentTexts)
+            envp.push_back(text.data());
+        envp.push_back(nullptr);
+        Child child;
+        EXPECT_EQ(::posix_spawn(&child.mPid, VH_PROGRAM_PATH, &actions, nullptr, argv.data(),
+                                envp.data()),
+                  0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeEnds[1]);
+        child.mOutput = pipeEnds[0];
+        return child;
+    }
+
+    // Reads the child's output until the line appears (true) or the output ends (false).
+    static bool WaitForLine(const Child& child, const std::string& line, std::string& output)
+    {
+        char buffer[512];
+        for (;;) {
+            if (output.find(line + "\n") != std::string::npos)
+                return true;
+            const ssize_t count = ::read(child.mOutput, buffer, sizeof buffer);
+            if (count <= 0)
+                return false;
+            output.append(buffer, static_cast<size_t>(count));
+        }
+    }
+
+    // Everything the child still writes, then its exit status (-1 when it did not exit).
+    static int Finish(Child& child, std::string& output)
+    {
+        char buffer[512];
+        ssize_t count = 0;
+        while ((count = ::read(child.mOutput, buffer, sizeof buffer)) > 0)
+            output.append(buffer, static_cast<size_t>(count));
+        ::close(child.mOutput);
+        int status = 0;
+        EXPECT_EQ(::waitpid(child.mPid, &status, 0), child.mPid);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    VHDbDataRoot::DataRoot mRoot;
+    std::vector<std::string> mEnvironment;
+};
+
+TEST_F(VHProgramTest, ReachesTheLoopAndEndsOnSigtermWithConfigWritten)
+{
+    Child child = Start({});
+    std::string output;
+    ASSERT_TRUE(WaitForLine(child, kVHUserInterfaceReadyLine, output)) << output;
+    ASSERT_EQ(::kill(child.mPid, SIGTERM), 0);
+    EXPECT_EQ(Finish(child, output), 0) << output;
+    EXPECT_TRUE(std::filesystem::exists(mRoot.mNative + "/config.ini"));
+    EXPECT_TRUE(std::filesystem::is_directory(mRoot.mNative + "/data/Saved Games") ||
+                std::filesystem::is_directory(mRoot.mNative + "/Data/Saved Games"));
+}
+
+TEST_F(VHProgramTest, ASecondInstanceExitsWith0AndSaysNothing)
+{
+    Child first = Start({});
+    std::string firstOutput;
+    ASSERT_TRUE(WaitForLine(first, kVHUserInterfaceReadyLine, firstOutput)) << firstOutput;
+    Child second = Start({});
+    std::string secondOutput;
+    EXPECT_EQ(Finish(second, secondOutput), 0);
+    EXPECT_EQ(secondOutput, "");
+    ASSERT_EQ(::kill(first.mPid, SIGTERM), 0);
+    EXPECT_EQ(Finish(first, firstOutput), 0) << firstOutput;
+}
+
+TEST_F(VHProgramTest, TheSavedGameUpdateRunEndsBeforeTheLoopWith0)
+{
+    Child child = Start({"-update_saved_games"});
+    std::string output;
+    EXPECT_EQ(Finish(child, output), 0) << output;
+    EXPECT_EQ(output.find(kVHUserInterfaceReadyLine), std::string::npos) << output;
+}
+
+} // namespace

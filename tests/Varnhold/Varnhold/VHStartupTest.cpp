@@ -1,0 +1,250 @@
+// The program's start-up on the synthetic data root, in this process: the shut-down functions
+// take their places in the fixed order, the engine threads start in theirs with their priorities,
+// the shut-down runs newest first and saves the preferences, VHClearGame empties world and game
+// state, and a run that ends before the loop still stops the threads and ends the log.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ESErrorLog.h"
+#include "FSFileSpec.h"
+#include "FSPath.h"
+#include "FSPersistentList.h"
+#include "GERasterizer.h"
+#include "GEStartup.h"
+#include "GETargaFile.h"
+#include "ISStartup.h"
+#include "NENetworkEngine.h"
+#include "PIMModule.h"
+#include "PlatConfigStore.h"
+#include "RTSMousePointer.h"
+#include "SEStartup.h"
+#include "TMTime.h"
+#include "TSScheduler.h"
+#include "TSThread.h"
+#include "UIStartup.h"
+#include "UResourceFile.h"
+#include "UShutdown.h"
+#include "VHDataPreLoading.h"
+#include "VHDbDataRoot.h"
+#include "VHGameState.h"
+#include "VHGraphics.h"
+#include "VHMusicManager.h"
+#include "VHPhysics.h"
+#include "VHPlayer.h"
+#include "VHPreferences.h"
+#include "VHStartup.h"
+#include "VHUserInterface.h"
+#include "VHWorld.h"
+#include "VHWorldTestSupport.h"
+
+namespace {
+
+using namespace VHWorldTest;
+
+struct ThreadSeen
+{
+    std::string mName;
+    long mPriority;
+    bool operator==(const ThreadSeen&) const = default;
+};
+
+// Runs main's steps from the error system to phase 2 on a data root of its own, with the
+// program's world, configuration file and single-instance folder inside it.
+class VHStartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mRoot.WriteUnitClassTables();
+        mRoot.WriteCivilizationTables();
+        mConfig = mRoot.mNative + "/config.ini";
+        ::setenv("VH_CONFIG", mConfig.c_str(), 1);
+        ::setenv("TMPDIR", mRoot.mNative.c_str(), 1);
+        PlatConfigInternal::Unload();
+        gWorld = &mWorld.mWorld;
+    }
+
+    void TearDown() override
+    {
+        if (!mShutDown)
+            UShutdown(true, false);
+        VHReleaseDataPaths();
+        gRasterizer = nullptr;
+        gWorld = nullptr;
+        PlatConfigInternal::Unload();
+        ::unsetenv("VH_CONFIG");
+    }
+
+    void StartUp()
+    {
+        ASSERT_EQ(ESInitialize(nullptr), keseOK);
+        ASSERT_EQ(FSInitialize(UString(mRoot.mGame.c_str())), keseOK);
+        FSFileSpec logFolder;
+        ESBeginRecording(logFolder);
+        gResource = new UResourceFile(nullptr);
+        VHInitializeDefaultSettings();
+        ASSERT_EQ(gGamePreferences.Load(), keseOK);
+        VHShowSinglePlayerScreen();
+        VHLoadNetworkSettings();
+        ASSERT_EQ(VHInitializePart1(), 1);
+        VHInitializePart2();
+    }
+
+    std::vector<ThreadSeen> EngineThreads() const
+    {
+        std::vector<ThreadSeen> seen;
+        for (TSThread* const thread : TSScheduler::GetThreads()) {
+            const std::string name = thread->GetName().GetText();
+            if (name == VHMusicManager::sThreadName.GetText() || name == "MousePtr" ||
+                name == "Graphics" || name == "DataPreLd" || name == "Physics")
+                seen.push_back({name, thread->GetPriority()});
+        }
+        return seen;
+    }
+
+    std::string ConfigText() const
+    {
+        std::ifstream in(mConfig);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    VHDbDataRoot::DataRoot mRoot;
+    GameWorld mWorld{2};
+    std::string mConfig;
+    bool mShutDown = false;
+};
+
+TEST_F(VHStartupTest, ShutDownFunctionsAreRegisteredInTheStartUpOrder)
+{
+    StartUp();
+    const std::vector<UShutdownFunction> expected = {ESShutdown,
+                                                     VHReleaseInstanceMutex,
+                                                     PIMShutdown,
+                                                     TSShutdown,
+                                                     TMShutdown,
+                                                     GEShutdown,
+                                                     VHGraphicsShutdown,
+                                                     ISShutdown,
+                                                     SEShutdown,
+                                                     VHDeleteSoundManager,
+                                                     NEShutdown,
+                                                     VHEmptyShutdown,
+                                                     UIShutdown,
+                                                     VHDeleteDatabase,
+                                                     VHDeleteGameObjects,
+                                                     VHShutdownThreads,
+                                                     FSPersistentList::Shutdown};
+    EXPECT_EQ(UGetShutdownFunctions(), expected);
+}
+
+TEST_F(VHStartupTest, EngineThreadsStartInOrderWithTheSimulationAtPriority15)
+{
+    StartUp();
+    const std::vector<ThreadSeen> expected = {{VHMusicManager::sThreadName.GetText(), 0},
+                                              {"MousePtr", 0},
+                                              {"Graphics", 0},
+                                              {"DataPreLd", 0},
+                                              {"Physics", kVHPhysicsThreadPriority}};
+    EXPECT_EQ(EngineThreads(), expected);
+    EXPECT_NE(gUserInterface, nullptr);
+    ASSERT_NE(gPhysics, nullptr);
+    EXPECT_NE(VHGetGameTimer(), nullptr);
+}
+
+// Newest first: the threads end before the database goes, and the preferences are written by
+// the function registered second, so only the error system follows it.
+TEST_F(VHStartupTest, ShutDownStopsTheThreadsAndSavesThePreferencesLastButOne)
+{
+    StartUp();
+    gGamePreferences.mSettings.mSkipIntroMovies = 1;
+    mShutDown = true;
+    UShutdown(true, false);
+    EXPECT_TRUE(UGetShutdownFunctions().empty());
+    EXPECT_TRUE(EngineThreads().empty());
+    EXPECT_EQ(gPhysics, nullptr);
+    EXPECT_EQ(gGraphics, nullptr);
+    EXPECT_EQ(gMousePointer, nullptr);
+    EXPECT_EQ(gDataPreLoading, nullptr);
+    EXPECT_EQ(gMusicManager, nullptr);
+    EXPECT_EQ(gUserInterface, nullptr);
+    EXPECT_EQ(gResource, nullptr);
+    EXPECT_NE(ConfigText().find("Skip Intro Movies = 1"), std::string::npos) << ConfigText();
+}
+
+// The loop's quit message ends Run with 0 after the pass that takes it.
+TEST_F(VHStartupTest, TheLoopEndsOnItsQuitMessage)
+{
+    StartUp();
+    gUserInterface->PostQuit();
+    EXPECT_EQ(gUserInterface->Run(UString("-x")), 0);
+    EXPECT_STREQ(gUserInterface->GetCommandLine().GetText(), "-x");
+}
+
+TEST_F(VHStartupTest, ClearGameLeavesWorldAndGameStateEmptyWithTheThreadsRunning)
+{
+    StartUp();
+    gGameState.mPlayers.push_back(new GamePlayer("Staged", 1, true));
+    ASSERT_NE(gWorld->GetPlayer(1), nullptr);
+    VHClearGame();
+    for (long slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(gWorld->GetPlayer(slot), nullptr) << slot;
+    EXPECT_TRUE(gGameState.mPlayers.empty());
+    EXPECT_EQ(EngineThreads().size(), 5u);
+    EXPECT_TRUE(gGraphics->IsPaused());
+    EXPECT_EQ(gGraphics->GetSceneReleases(), 1u);
+    EXPECT_FALSE(gPhysics->IsRunning());
+}
+
+// A run that ends before the loop runs no shut-down function, but it stops every engine thread
+// and ends the verification log before the process exits.
+TEST_F(VHStartupTest, EndingBeforeTheLoopStopsTheThreadsAndEndsTheLog)
+{
+    StartUp();
+    const size_t registered = UGetShutdownFunctions().size();
+    VHEndBeforeLoop();
+    EXPECT_TRUE(EngineThreads().empty());
+    EXPECT_EQ(gPhysics, nullptr);
+    EXPECT_EQ(ESEndRecording(), keseAlready);
+    EXPECT_EQ(UGetShutdownFunctions().size(), registered);
+}
+
+} // namespace
+
+namespace {
+
+// Keywords follow a dash at the start of a word and match by prefix in any case.
+TEST(VHCommandLineTest, KeywordsDecideTheMoviesAndTheRunBeforeTheLoop)
+{
+    struct Case
+    {
+        const char* mLine;
+        bool mPlayMovies;
+        long mSecondPass;
+    };
+    const Case cases[] = {
+        {"", true, 1},
+        {"-hostgame \"My game\"", false, 1},
+        {"-HostGame", false, 1},
+        {"-joinbyip 10.0.0.2", false, 1},
+        {"hostgame", true, 1},
+        {"x-hostgame", true, 1},
+        {"-loadgame a -update_saved_games", true, 0},
+        {"-UPDATE_SAVED_GAMES", true, 0},
+        {"update_saved_games", true, 1},
+    };
+    for (const Case& c : cases) {
+        bool playMovies = !c.mPlayMovies;
+        VHParseCommandLineFirstPass(c.mLine, playMovies);
+        EXPECT_EQ(playMovies, c.mPlayMovies) << c.mLine;
+        EXPECT_EQ(VHParseCommandLine(c.mLine), c.mSecondPass) << c.mLine;
+    }
+}
+
+} // namespace
