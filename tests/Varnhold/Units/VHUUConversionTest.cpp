@@ -10,6 +10,8 @@
 #include "VHPlayerStatistics.h"
 #include "VHPriestTestSupport.h"
 #include "VHSelectedGroup.h"
+#include "VHTechTree.h"
+#include "VHTechTreeNode.h"
 #include "VHUUConversion.h"
 
 using namespace VHPriestTest;
@@ -263,6 +265,47 @@ TEST(ConversionHelpersTest, TheConstructionGraphicFollowsTheAirportRuleAndTheTil
     }
     for (long i = 0; i < 4; ++i)
         player->mUpgrades[types[i]]->mGraphic = nullptr;
+}
+
+TEST(ConversionHelpersTest, QueuedResearchOfAClassTechnologyIsReplacedInTheLiveProducersOnly)
+{
+    PriestWorld fix;
+    gEpochCount = 14;
+    gEpochChoiceCount = 14;
+    VHTechTree tree;
+    ASSERT_EQ(LoadFixtureTechTree(tree), keseOK);
+    constexpr long kTechnology = 1000;
+    constexpr long kOther = 2000;
+    tree.Get(kTechnology)->mData->mProducers = {kFixtureSoldier};
+    FakePlayer* const player = fix.Player(1);
+    VHTechTree* const ownTree = player->mTechTree;
+    player->mTechTree = &tree;
+    VHUnitClass* const upgraded = FixtureClasses::Get(kFixtureArcher);
+    upgraded->mTechnology = kTechnology;
+    VHComplexUnit* const producer = fix.Soldier(1, 13.5f, 13.5f);
+    VHComplexUnit* const dead = fix.Soldier(1, 14.5f, 13.5f);
+    VHComplexUnit* const other = fix.mWorld->Make(kFixtureArcher, 1, 15.5f, 13.5f);
+    for (VHComplexUnit* const unit : {producer, dead, other})
+        unit->mProductionQueue = {{kTechnology, 0}, {kOther, 0}, {kTechnology, 0}};
+    dead->mHitPoints = 0;
+    const auto ids = [](const VHComplexUnit* unit) {
+        std::vector<int64_t> queue;
+        for (const VHProductionEntry& entry : unit->mProductionQueue)
+            queue.push_back(entry.mID);
+        return queue;
+    };
+    VHReplaceQueuedTechnology(player, upgraded, kVHNoProductionItem);
+    EXPECT_EQ(ids(producer), (std::vector<int64_t>{kOther}));
+    EXPECT_EQ(ids(dead), (std::vector<int64_t>{kTechnology, kOther, kTechnology}));
+    EXPECT_EQ(ids(other), (std::vector<int64_t>{kTechnology, kOther, kTechnology}));
+    // A class whose technology has no node changes nothing.
+    upgraded->mTechnology = 999999;
+    producer->mProductionQueue = {{kTechnology, 0}};
+    VHReplaceQueuedTechnology(player, upgraded, kVHNoProductionItem);
+    EXPECT_EQ(ids(producer), (std::vector<int64_t>{kTechnology}));
+    player->mTechTree = ownTree;
+    fix.mWorld.reset();
+    tree.UnloadAll();
 }
 
 } // namespace
