@@ -3,10 +3,13 @@
 // hit-point upgrades and the small look-ups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
 
+#include "VHGraphicEffect.h"
 #include "VHPlayerStatistics.h"
 #include "VHPriestTestSupport.h"
 #include "VHSelectedGroup.h"
@@ -18,6 +21,14 @@ using namespace VHPriestTest;
 using namespace VHDbDataRoot;
 
 namespace {
+
+VHGraphicEffect* MakeEffect()
+{
+    VHDTRecords::VHGraphicEffectRecord record;
+    std::memset(&record, 0, sizeof record);
+    record.mMediaIndex = -1;
+    return new VHGraphicEffect(&record);
+}
 
 bool InSavedGroup(FakePlayer* player, long index, VHComplexUnit* unit)
 {
@@ -83,6 +94,49 @@ TEST(ConversionTest, TheConvertedUnitStartsAfreshForItsNewOwnerAndTheOldOneLeave
         }
         EXPECT_EQ(fix.Player(1)->mStatistics, gained) << c.name;
         EXPECT_EQ(fix.Player(2)->mStatistics, lost) << c.name;
+    }
+}
+
+TEST(ConversionTest, ABadlyHurtBuiltUnitShowsTheNewClassDamageEffect)
+{
+    struct Case
+    {
+        const char* name;
+        bool replace;
+        bool newClassEffect;
+        bool built;
+        int64_t hitPoints; // of 100
+        bool shown;
+    } cases[] = {
+        {"converted below half", false, true, true, 30, true},
+        {"converted at half", false, true, true, 50, false},
+        {"converted unbuilt", false, true, false, 30, false},
+        {"replaced below half", true, true, true, 30, true},
+        {"replaced by a class without the effect", true, false, true, 30, false},
+    };
+    for (const Case& c : cases) {
+        PriestWorld fix;
+        VHGraphicEffect* const oldEffect = MakeEffect();
+        FixtureClasses::Get(kFixtureSoldier)->mDamageEffect = oldEffect;
+        // A conversion keeps the class: the old class's effect is the new class's.
+        VHGraphicEffect* const newEffect = !c.replace         ? oldEffect
+                                           : c.newClassEffect ? MakeEffect()
+                                                              : nullptr;
+        if (c.replace)
+            FixtureClasses::Get(kFixtureArcher)->mDamageEffect = newEffect;
+        VHComplexUnit* const unit = fix.Soldier(2, 16.5f, 16.5f);
+        unit->mPlayerUnitClass->mHitPoints = 100;
+        unit->mHitPoints = c.hitPoints;
+        unit->mIsComplete = c.built;
+        VHComplexUnit* const made =
+            c.replace ? VHReplaceUnit(unit, 2, FixtureClasses::Get(kFixtureArcher))
+                      : VHConvertUnit(unit, 1, false);
+        ASSERT_NE(made, nullptr) << c.name;
+        const auto& effects = fix.mPresentation.mEffects;
+        const bool shown =
+            std::find(effects.begin(), effects.end(),
+                      std::pair<VHUnit*, VHGraphicEffect*>(made, newEffect)) != effects.end();
+        EXPECT_EQ(shown, c.shown) << c.name;
     }
 }
 
