@@ -61,6 +61,7 @@ TEST(ConversionTest, TheConvertedUnitStartsAfreshForItsNewOwnerAndTheOldOneLeave
         unit->mTimeLeft = 500;
         fix.Player(2)->GetSavedGroup(3)->Add(unit);
         fix.Player(2)->GetSavedGroup(7)->Add(unit);
+        fix.Player(2)->mSelectedGroup->Add(unit);
         const long groupStatistic = VHAddDeadUnitStatistic(unit);
 
         VHComplexUnit* const converted = VHConvertUnit(unit, 1, true);
@@ -80,6 +81,7 @@ TEST(ConversionTest, TheConvertedUnitStartsAfreshForItsNewOwnerAndTheOldOneLeave
         EXPECT_FALSE(InSavedGroup(fix.Player(2), 3, unit)) << c.name;
         EXPECT_FALSE(InSavedGroup(fix.Player(2), 7, unit)) << c.name;
         EXPECT_FALSE(InSavedGroup(fix.Player(1), 3, converted)) << c.name;
+        EXPECT_FALSE(fix.Player(2)->mSelectedGroup->Contains(unit)) << c.name;
         // Killed quietly: the owner gives it up, no death is counted.
         EXPECT_TRUE(unit->mQueuedForDelete) << c.name;
         EXPECT_EQ(fix.Player(2)->mTaken.back(), (std::pair<RTSUnit*, bool>(unit, true))) << c.name;
