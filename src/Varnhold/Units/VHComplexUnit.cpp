@@ -216,6 +216,8 @@ void VHComplexUnit::ResetVHComplexUnitBody(VHComplexUnit* unit, unsigned long qu
     u.mRippleTimer = 0;
     u.mWorkTimer = 0;
     u.mConversionEffect = kVHNoEffect;
+    u.mConversionStartTime = 0;
+    u.mConversionImmune = false;
     u.mHealEffect = kVHNoEffect;
     u.mMoraleBonus = 0;
     u.mMoralePenalty = 0;

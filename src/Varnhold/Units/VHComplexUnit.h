@@ -599,6 +599,23 @@ public:
     // the unit that delivers is not consulted.
     bool CanTake(VHComplexUnit* unit, unsigned long resourceType) const;
 
+    // Conversion by priests: the game time (ms) at which the running conversion of this priest
+    // started (0 while none runs), and whether the unit can never be converted.
+    int64_t mConversionStartTime;
+    bool mConversionImmune;
+
+    // Cargo and garrison as conversion and replacement hand them over (VHComplexUnitCargo.cpp).
+    // LoadCargo: 7 when the cargo has no hit points or, unless room is ignored, the free room is
+    // below the cargo class's transport size; else the cargo takes the room, joins the list with
+    // this unit as its carrier, leaves the map and the class is told; 0. UnloadCargoAt takes the
+    // cargo unit of that index out of the list to the transformation (off the map for x -10000)
+    // and returns it; null for an index past the list.
+    ESResult LoadCargo(VHComplexUnit* cargo, bool ignoreRoom, bool loading);
+    VHComplexUnit* UnloadCargoAt(unsigned long index, const GETransformation& placement);
+    // The garrison grows by a count of units and their second value (population); cleared to 0.
+    void AddGarrison(int64_t count, int64_t population);
+    void ClearGarrison();
+
 private:
     void FreeModelParts();
     // The owner's class maximum velocity, whatever group the unit moves in.

@@ -13,6 +13,7 @@
 #include "VHUnitClass.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitGoal.h"
+#include "VHUUConversion.h"
 #include "VHUnitMath.h"
 #include "VHWheel.h"
 
@@ -155,7 +156,11 @@ void VHComplexUnit::CopyFromBody(VHComplexUnit* unit, VHComplexUnit* other)
     u.mCalamityFlags = o.mCalamityFlags;
     u.mAreaEffectCount = 0;
     u.mSpareCounter = 0;
-    // 7. Passengers and load move over with the cargo (cargo comes with transports).
+    // 7. Passengers and garrison move over; passengers of a unit changing sides change with it.
+    if (!same) {
+        VHMovePassengers(unit, other, u.mPlayer != o.mPlayer);
+        VHTakeOverLoad(unit, other);
+    }
     // 8. Every goal queue of the other unit, cloned into the same queue here.
     if (!same) {
         for (size_t i = 0; i < o.mGoalQueues.size() && i < u.mGoalQueues.size(); ++i) {

@@ -118,6 +118,33 @@ long VHModHost::AskDamageDealt(VHComplexUnit*, VHUnit*, long damage)
 void VHModHost::AnnounceResearchQueued(VHComplexUnit*, long) {}
 void VHModHost::AnnounceResearchCancelled(VHComplexUnit*, long) {}
 
+bool VHModHost::HandlesCanConvert()
+{
+    return false;
+}
+
+bool VHModHost::AskCanConvert(VHComplexUnit*, VHComplexUnit*, bool*, bool result)
+{
+    return result;
+}
+
+bool VHModHost::HandlesConversionChance()
+{
+    return false;
+}
+
+double VHModHost::AskConversionChance(VHComplexUnit*, VHComplexUnit*, double chance)
+{
+    return chance;
+}
+
+bool VHModHost::HandlesUnitConverted()
+{
+    return false;
+}
+
+void VHModHost::AnnounceUnitConverted(VHComplexUnit*, VHComplexUnit*) {}
+
 VHModHost& VHMod()
 {
     VHModHost* const host = gModHost.load();

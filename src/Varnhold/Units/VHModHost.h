@@ -96,6 +96,18 @@ public:
     // was cancelled (kVHModEventResearchCancelled).
     virtual void AnnounceResearchQueued(VHComplexUnit* unit, long id);
     virtual void AnnounceResearchCancelled(VHComplexUnit* unit, long id);
+
+    // Conversion by priests: VHModAskCanConvert (the answer replaces the game's result; the mods
+    // may change the protected flag), VHModAskConversionChance (the answer replaces the chance of a
+    // roll) and VHModAnnounceUnitConverted (the old unit and its converted copy). The null host
+    // handles none of them.
+    virtual bool HandlesCanConvert();
+    virtual bool AskCanConvert(VHComplexUnit* priest, VHComplexUnit* target, bool* protectedFlag,
+                               bool result);
+    virtual bool HandlesConversionChance();
+    virtual double AskConversionChance(VHComplexUnit* priest, VHComplexUnit* target, double chance);
+    virtual bool HandlesUnitConverted();
+    virtual void AnnounceUnitConverted(VHComplexUnit* oldUnit, VHComplexUnit* newUnit);
 };
 
 // The installed host (the null implementation while none is installed).

@@ -15,4 +15,10 @@ public:
     explicit VHUCLandPriest(const VHUnitClassRecord* record)
         : VHUCLandPriest(1, record, VHGetPhysicsModel(kVHPhysicsLand))
     {}
+
+    // A priest takes the room of its transport size.
+    int64_t GetPopulationCost() override;
+    // The base's, silent for a complex unit the local player does not see.
+    void GetSoundParameters(VHUnit* unit, VHSoundObject* sound, float* volume, float* pan,
+                            float* pitch) override;
 };

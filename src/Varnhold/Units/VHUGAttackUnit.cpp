@@ -17,6 +17,7 @@
 #include "VHUUVisibility.h"
 #include "VHUnitAction.h"
 #include "VHUnitClass.h"
+#include "VHUnitClassServices.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitHelpers.h"
 #include "VHUULineOfFire.h"
@@ -107,16 +108,6 @@ int64_t ReloadTime(const VHComplexUnit* unit)
 bool IsMoving(const VHUnit* unit)
 {
     return unit->mComplexUnit != nullptr && unit->mComplexUnit->mVelocity > 0.0f;
-}
-
-// The damage factor of the to-hit table for a target family and an ammunition type; a family or
-// ammunition outside the loaded table is neutral.
-float DamageFactor(int64_t family, int64_t ammunition)
-{
-    if (gU4E8708 == nullptr || family < 0 || ammunition < 0 ||
-        static_cast<uint64_t>(family) >= gU4E8714 || static_cast<uint64_t>(ammunition) >= gU4E8718)
-        return 1.0f;
-    return gU4E8708[family][ammunition];
 }
 
 } // namespace
@@ -488,7 +479,7 @@ bool VHUGAttackUnit::Suits(VHUnit* unit)
         return true;
     VHUnitClass* const targetClass = mTarget->mUnitClass;
     return targetClass != nullptr && targetClass->CanBeAttacked() &&
-           DamageFactor(targetClass->mFamily, ammunition) > 0.0f;
+           VHGetDamageFactor(targetClass->mFamily, ammunition, 1.0f) > 0.0f;
 }
 
 VHUnit* VHUGAttackUnit::GetTargetUnit() const

@@ -3,6 +3,7 @@
 // here for every id they do not answer. Every random draw comes from the simulation's generator,
 // in the order written here, so that every machine takes the same decisions.
 #include "VHUnitClass.h"
+#include "VHUnitClassServices.h"
 
 #include <cmath>
 
@@ -135,19 +136,10 @@ float RetaliationDistanceSquared(VHComplexUnit* unit)
                                 : gCPBehaviors[kVHRetaliationRow].mFloatValue;
 }
 
-// The damage table's value for an armour family against an ammunition column; 0 outside it.
-float DamageFactor(int64_t family, int64_t ammunition)
-{
-    if (gU4E8708 == nullptr || family < 0 || ammunition < 0 ||
-        static_cast<uint64_t>(family) >= gU4E8714 || static_cast<uint64_t>(ammunition) >= gU4E8718)
-        return 0.0f;
-    return gU4E8708[family][ammunition];
-}
-
 bool CanDamage(VHUnitClass& unitClass, VHComplexUnit* target)
 {
     return target->mUnitClass->CanBeAttacked() &&
-           DamageFactor(target->mUnitClass->mFamily, unitClass.mAmmoType) != 0.0f;
+           VHGetDamageFactor(target->mUnitClass->mFamily, unitClass.mAmmoType, 0.0f) != 0.0f;
 }
 
 // An attack-unit goal against a land building that does not fight back.

@@ -1,5 +1,6 @@
 #include "VHUnitClassServices.h"
 
+#include "VHCombatTables.h"
 #include "VHSimulationHost.h"
 #include "VHUnit.h"
 #include "VHUnitClassUpgrade.h"
@@ -27,4 +28,13 @@ uint64_t VHGetUnitMovementMask(VHUnit* unit)
 {
     const VHUnitClassUpgrade* const upgrade = unit != nullptr ? unit->GetUpgrade() : nullptr;
     return upgrade != nullptr ? upgrade->mMovementMask : 0;
+}
+
+float VHGetDamageFactor(int64_t family, int64_t ammunition, float outside)
+{
+    if (gU4E8708 == nullptr || family < 0 || ammunition < 0 ||
+        static_cast<uint64_t>(family) >= gU4E8714 ||
+        static_cast<uint64_t>(ammunition) >= gU4E8718 || gU4E8708[family] == nullptr)
+        return outside;
+    return gU4E8708[family][ammunition];
 }

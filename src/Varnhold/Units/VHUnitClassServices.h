@@ -27,3 +27,6 @@ bool VHGetCalamityUnitSet(long calamityClass, long& unitSet);
 VHPhysicsModel* VHGetPhysicsModel(long index);
 // The movement mask of the unit's upgrade of its class; 0 without one.
 uint64_t VHGetUnitMovementMask(VHUnit* unit);
+// The plain damage table's factor of an armour family against an ammunition column; `outside`
+// for a family or column the loaded table lacks (or no table).
+float VHGetDamageFactor(int64_t family, int64_t ammunition, float outside);
