@@ -173,8 +173,7 @@ TEST_F(MiniMapTest, ALiveDotShowsWhereThePlayerSeesItAndTheFogOrAMemoryElsewhere
     // A memory of another unit in the same cell shows in the fog.
     VHComplexUnit* const remembered = mWorld.Make(kFixtureSwordsman, 2, 71.5f, 70.5f);
     VHDoppelganger memory;
-    memory.mUnit = remembered;
-    memory.mPlayer = mWorld.mPlayers[1];
+    memory.Initialize(remembered, mWorld.mPlayers[1], remembered->mTile);
     long cx = 0;
     long cy = 0;
     long mx = 0;
@@ -389,8 +388,7 @@ TEST_F(MiniMapTest, AnAirportsMemoryMarksItsRunwaySquaresAlongItsFacing)
 {
     VHComplexUnit* const airport = mWorld.Make(kFixtureAirport, 2, 40.0f, 40.0f, false);
     VHDoppelganger memory;
-    memory.mUnit = airport;
-    memory.mPlayer = mWorld.mPlayers[1];
+    memory.Initialize(airport, mWorld.mPlayers[1], nullptr);
     const long size = 4;
     for (const int64_t quarter : {0, 1, 2, 3}) {
         airport->mFacingQuarter = quarter;
