@@ -144,13 +144,18 @@ void VHDoppelgangerManager::Free(VHDoppelganger* doppelganger)
         mPool.Delete(doppelganger);
 }
 
-void VHDoppelgangerManager::Release()
+void VHDoppelgangerManager::DiscardLoaded()
 {
-    // Records read but never repaired lie on no tile: they go back first.
+    // Records read but never repaired lie on no tile and hold no unit.
     std::vector<VHDoppelganger*> loaded;
     loaded.swap(mLoaded);
     for (VHDoppelganger* const doppelganger : loaded)
         Free(doppelganger);
+}
+
+void VHDoppelgangerManager::Release()
+{
+    DiscardLoaded();
     mPool.Release();
     mComplexPool.Release();
 }

@@ -40,6 +40,9 @@ public:
     // Repairs the records read since the last call, in the order read (after every player and
     // unit of the saved game exists); records whose unit or player is gone are dropped.
     void RepairLoaded(unsigned long major, unsigned long minor);
+    // Drops the records read but not repaired (a load that never started its game: their home
+    // tiles may be gone).
+    void DiscardLoaded();
 
     // Puts the record on (takes it off) every on-map tile of the footprint anchored at (x, y); an
     // airport's footprint adds the three runway squares along its facing quarter.

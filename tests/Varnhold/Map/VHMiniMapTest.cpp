@@ -416,4 +416,30 @@ TEST_F(MiniMapTest, AnAirportsMemoryMarksItsRunwaySquaresAlongItsFacing)
     }
 }
 
+TEST_F(MiniMapTest, AMemoryTheFogLeavesShowsAsARememberedDotUntilSightReturns)
+{
+    FixtureClasses::Get(kFixtureHouse)->mScale = 1.0f;
+    VHComplexUnit* const house = mWorld.Make(kFixtureHouse, 2, 80.0f, 80.0f);
+    std::vector<U2DPoint<long>> tiles;
+    for (long i = 0; i < 2; ++i)
+        for (long j = 0; j < 2; ++j)
+            tiles.push_back(U2DPoint<long>(static_cast<long>(house->mTileX) + i,
+                                           static_cast<long>(house->mTileY) + j));
+    const auto rememberedDots = [this] {
+        long dots = 0;
+        for (long x = 0; x < 64; ++x)
+            for (long y = 0; y < 64; ++y)
+                dots += mMiniMap.GetRememberedDots(x, y).GetCount();
+        return dots;
+    };
+    for (const U2DPoint<long>& tile : tiles)
+        mWorld.mPlayers[1]->AddOwnSightAt(tile);
+    EXPECT_EQ(rememberedDots(), 0);
+    for (const U2DPoint<long>& tile : tiles)
+        mWorld.mPlayers[1]->RemoveOwnSightAt(tile);
+    EXPECT_EQ(rememberedDots(), 1);
+    mWorld.mPlayers[1]->AddOwnSightAt(tiles.back());
+    EXPECT_EQ(rememberedDots(), 0);
+}
+
 } // namespace

@@ -513,6 +513,12 @@ TEST_F(DoppelgangerPersistenceTest, MemoriesRoundTripInsideTheMapChunkByteForByt
         gDoppelgangerManager->UnregisterPlayer(player);
 
     unsigned long result = 0;
+    // A load whose game never starts leaves its records unrepaired; the next load drops them
+    // before their tiles are touched again.
+    std::unique_ptr<VHMap> abandoned = VHMapTest::LoadChunk(saved, 0, 231, result);
+    ASSERT_EQ(result, keseOK);
+    EXPECT_EQ(RecordsOut(), 4u);
+    abandoned.reset();
     std::unique_ptr<VHMap> loaded = VHMapTest::LoadChunk(saved, 0, 231, result);
     ASSERT_EQ(result, keseOK);
     EXPECT_EQ(RecordsOut(), 4u);
