@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "GEViewport.h"
+#include "TSCriticalSection.h"
+#include "VHModOverridables.h"
 #include "VHMapTestTerrain.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
@@ -348,6 +351,40 @@ TEST_F(GhostTest, SlotTilesLieTwoTilesAround)
         EXPECT_EQ(tile.mX, 10 + (ring ? dx[slot - 1] : 0)) << slot;
         EXPECT_EQ(tile.mY, 20 + (ring ? dy[slot - 1] : 0)) << slot;
     }
+}
+
+// A ghost's fill that first asks, from another thread, whether the world's ghost lock is free.
+long sProbes = 0;
+long sLockFree = 0;
+void FillWhileProbingTheLock(VHGhostUnit* ghost)
+{
+    TSCriticalSection* const lock = gWorld->mGhostLock;
+    bool taken = false;
+    std::thread probe([lock, &taken] {
+        taken = lock->TryEnter();
+        if (taken)
+            lock->Leave();
+    });
+    probe.join();
+    ++sProbes;
+    sLockFree += taken ? 1 : 0;
+    VHGhostUnit::FillSquareBody(ghost);
+}
+
+TEST_F(GhostTest, PreviewsFillTheirGhostsUnderTheGhostLock)
+{
+    sProbes = 0;
+    sLockFree = 0;
+    ASSERT_TRUE(gVHModOverridables.Replace(
+        "VHGhostUnit::FillSquare", reinterpret_cast<VHModFunction>(&FillWhileProbingTheLock)));
+    VHGhostUnit::Create(kInside, kFixtureMill, mWorld.mPlayers[1], 0.0f, false);
+    PointAt(80.5f, 80.5f);
+    gVHModOverridables.RestoreDefaults();
+    EXPECT_EQ(sProbes, 9);
+    EXPECT_EQ(sLockFree, 0);
+    // Outside the operations the lock is free.
+    ASSERT_TRUE(mWorld.mWorld.mGhostLock->TryEnter());
+    mWorld.mWorld.mGhostLock->Leave();
 }
 
 } // namespace
