@@ -6,6 +6,7 @@
 #include "ESVerify.h"
 #include "FSFile.h"
 #include "GETextureSet.h"
+#include "VHDoppelgangerManager.h"
 #include "VHTerrainTable.h"
 #include "VHTile.h"
 #include "VHUnit.h"
@@ -407,6 +408,9 @@ RTSTile* VHMap::LoadTile(unsigned long major, unsigned long minor, FSFile& file,
 ESResult VHMap::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
     ForgetTileUses();
+    // Memories read by an earlier load whose game never started point at tiles of its map.
+    if (gDoppelgangerManager != nullptr)
+        gDoppelgangerManager->DiscardLoaded();
     ESResult result = RTSMap::Load(major, minor, file);
     const bool loaded = result == keseOK;
     unsigned int word = 0;

@@ -150,7 +150,7 @@ ESResult VHTile::Save(FSFile& file, unsigned long numPlayers) const
         count += SavedHere(doppelganger, this) ? 1 : 0;
     if ((result = file.Write(count)) != keseOK)
         return result;
-    for (const VHDoppelganger* const doppelganger : mDoppelgangers) {
+    for (VHDoppelganger* const doppelganger : mDoppelgangers) {
         if (!SavedHere(doppelganger, this))
             continue;
         if ((result = doppelganger->Save(0, 0, file)) != keseOK)

@@ -102,6 +102,15 @@ bool VHPresentationHost::IsModelInView(VHUnit*)
 {
     return false;
 }
+bool VHPresentationHost::PointUnitOrTile(const GE2DPoint&, bool, GE3DPoint& location)
+{
+    location = GE3DPoint(0.0f, 0.0f, 0.0f);
+    return false;
+}
+VHUnit* VHPresentationHost::PickUnit(const GE2DPoint&)
+{
+    return nullptr;
+}
 
 VHEffectHandle VHPresentationHost::CreateEffectBetweenUnits(VHUnit*, VHUnit*, VHGraphicEffect*)
 {

@@ -136,6 +136,12 @@ public:
 
     // VHUserInterface::AddChatLogEntry(text, kind): a line of game news in the chat log.
     virtual void AddChatLogText(const UWideString& text, long kind);
+
+    // Placement ghosts: VHPointUnitOrTile (the 3-D location under a screen point, over units when
+    // `throughUnits`; false when the pointer is over no ground) and the unit picker's unit under a
+    // screen point (a reference the caller releases). The null host finds nothing.
+    virtual bool PointUnitOrTile(const GE2DPoint& screen, bool throughUnits, GE3DPoint& location);
+    virtual VHUnit* PickUnit(const GE2DPoint& screen);
 };
 
 VHPresentationHost& VHPresentation();

@@ -7,6 +7,7 @@
 #include "UResourceFile.h"
 #include "VHAIContinentManager.h"
 #include "VHComputerPlayerHost.h"
+#include "VHDoppelgangerManager.h"
 #include "VHEnvironmentManager.h"
 #include "VHGameLayerHost.h"
 #include "VHMap.h"
@@ -182,6 +183,9 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
     presentation.ResetCamera(cameraPoint, atOnce);
 
     state->RepairRestorables();
+    // The memories read with the map's tiles, now that their units and players exist.
+    if (gDoppelgangerManager != nullptr)
+        gDoppelgangerManager->RepairLoaded(state->mMajorVersion, state->mMinorVersion);
     Progress(23);
     gSightUpdatesEnabled = 1;
 

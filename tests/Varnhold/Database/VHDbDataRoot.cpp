@@ -420,7 +420,7 @@ void DataRoot::WriteUnitClassTables() const
     WriteData("db/dbunitset.csv", UnitClassSets());
 }
 
-std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows)
+std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bool ghostRows)
 {
     struct Row
     {
@@ -537,6 +537,12 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows)
         {kFixtureCloaker, "cloaker", combatFields[4].c_str()},
         {kFixtureAnimal, "animal", combatFields[5].c_str()},
     };
+    // The rows of placement previews.
+    const Row ghostRowList[] = {
+        {kFixtureDock, "dock", "  mCategory: 2\n  mHitPoints: 300\n  mTileSize: 2\n"},
+        {kFixtureMill, "mill", "  mCategory: 2\n  mHitPoints: 400\n  mTileSize: 3\n"},
+        {kFixturePalace, "palace", "  mCategory: 2\n  mHitPoints: 2000\n  mTileSize: 11\n"},
+    };
     std::string text = "vhdata: dbobjects\nrecords:\n";
     for (uint32_t type = 0; type < kUnitFixtureRows; ++type) {
         const Row* found = nullptr;
@@ -556,6 +562,10 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows)
             if (combatRows && row.type == static_cast<long>(type))
                 found = &row;
         }
+        for (const Row& row : ghostRowList) {
+            if (ghostRows && row.type == static_cast<long>(type))
+                found = &row;
+        }
         const std::string n = std::to_string(type);
         text += "- mName: " + (found != nullptr ? std::string(found->name) : "unused" + n) + "\n";
         text += "  mUnitType: " + n + "\n";
@@ -566,10 +576,11 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows)
     return text;
 }
 
-void DataRoot::WriteUnitFixtureTables(bool pathRows, bool lifeRows, bool combatRows) const
+void DataRoot::WriteUnitFixtureTables(bool pathRows, bool lifeRows, bool combatRows,
+                                      bool ghostRows) const
 {
     WriteUnitClassTables();
-    WriteData("db/dbobjects.yaml", UnitFixtureObjects(pathRows, lifeRows, combatRows));
+    WriteData("db/dbobjects.yaml", UnitFixtureObjects(pathRows, lifeRows, combatRows, ghostRows));
     WriteUnitAIScripts();
 }
 

@@ -159,8 +159,14 @@ constexpr long kFixtureArrow = 142;
 constexpr long kFixtureTower = 143;
 constexpr long kFixtureCloaker = 144;
 constexpr long kFixtureAnimal = 145;
+// With `ghostRows` the rows of placement previews are enabled as well: a dock (unit type 36,
+// building, footprint 2), a mill that brings farms (unit type 52, building, footprint 3) and a
+// palace (building, footprint 11).
+constexpr long kFixtureDock = 36;
+constexpr long kFixtureMill = 52;
+constexpr long kFixturePalace = 53;
 std::string UnitFixtureObjects(bool pathRows = false, bool lifeRows = false,
-                               bool combatRows = false);
+                               bool combatRows = false, bool ghostRows = false);
 
 // The lobby's persistent file "_qorlobbypersistent.dat", kept at the data root: 10 bytes of head,
 // the entry count (u16, bytes 10 and 11) and per user from byte 12: the name's UTF-16 units after
@@ -217,7 +223,7 @@ public:
     void WriteUnitClassTables() const;
     // The same, with the unit tests' dbobjects and their unit AI scripts.
     void WriteUnitFixtureTables(bool pathRows = false, bool lifeRows = false,
-                                bool combatRows = false) const;
+                                bool combatRows = false, bool ghostRows = false) const;
     void WriteUnitAIScripts() const;
     // Replaces dbambientsounds by the ambient sound tests' rows (AmbientSoundRows).
     void WriteAmbientSounds() const;

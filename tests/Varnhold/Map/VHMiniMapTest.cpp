@@ -173,8 +173,7 @@ TEST_F(MiniMapTest, ALiveDotShowsWhereThePlayerSeesItAndTheFogOrAMemoryElsewhere
     // A memory of another unit in the same cell shows in the fog.
     VHComplexUnit* const remembered = mWorld.Make(kFixtureSwordsman, 2, 71.5f, 70.5f);
     VHDoppelganger memory;
-    memory.mUnit = remembered;
-    memory.mPlayer = mWorld.mPlayers[1];
+    memory.Initialize(remembered, mWorld.mPlayers[1], remembered->mTile);
     long cx = 0;
     long cy = 0;
     long mx = 0;
@@ -389,8 +388,7 @@ TEST_F(MiniMapTest, AnAirportsMemoryMarksItsRunwaySquaresAlongItsFacing)
 {
     VHComplexUnit* const airport = mWorld.Make(kFixtureAirport, 2, 40.0f, 40.0f, false);
     VHDoppelganger memory;
-    memory.mUnit = airport;
-    memory.mPlayer = mWorld.mPlayers[1];
+    memory.Initialize(airport, mWorld.mPlayers[1], nullptr);
     const long size = 4;
     for (const int64_t quarter : {0, 1, 2, 3}) {
         airport->mFacingQuarter = quarter;
@@ -416,6 +414,32 @@ TEST_F(MiniMapTest, AnAirportsMemoryMarksItsRunwaySquaresAlongItsFacing)
             for (long y = 0; y < 64; ++y)
                 ASSERT_EQ(mMiniMap.GetRememberedDots(x, y).GetCount(), 0) << quarter;
     }
+}
+
+TEST_F(MiniMapTest, AMemoryTheFogLeavesShowsAsARememberedDotUntilSightReturns)
+{
+    FixtureClasses::Get(kFixtureHouse)->mScale = 1.0f;
+    VHComplexUnit* const house = mWorld.Make(kFixtureHouse, 2, 80.0f, 80.0f);
+    std::vector<U2DPoint<long>> tiles;
+    for (long i = 0; i < 2; ++i)
+        for (long j = 0; j < 2; ++j)
+            tiles.push_back(U2DPoint<long>(static_cast<long>(house->mTileX) + i,
+                                           static_cast<long>(house->mTileY) + j));
+    const auto rememberedDots = [this] {
+        long dots = 0;
+        for (long x = 0; x < 64; ++x)
+            for (long y = 0; y < 64; ++y)
+                dots += mMiniMap.GetRememberedDots(x, y).GetCount();
+        return dots;
+    };
+    for (const U2DPoint<long>& tile : tiles)
+        mWorld.mPlayers[1]->AddOwnSightAt(tile);
+    EXPECT_EQ(rememberedDots(), 0);
+    for (const U2DPoint<long>& tile : tiles)
+        mWorld.mPlayers[1]->RemoveOwnSightAt(tile);
+    EXPECT_EQ(rememberedDots(), 1);
+    mWorld.mPlayers[1]->AddOwnSightAt(tiles.back());
+    EXPECT_EQ(rememberedDots(), 0);
 }
 
 } // namespace

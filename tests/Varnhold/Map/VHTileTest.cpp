@@ -4,8 +4,10 @@
 
 #include "FSMemoryFile.h"
 #include "VHDoppelganger.h"
+#include "VHDoppelgangerManager.h"
 #include "VHMap.h"
 #include "VHMapTestTerrain.h"
+#include "VHUnit.h"
 
 namespace {
 
@@ -83,12 +85,16 @@ TEST_F(VHTileTest, OnlyHomeMemoriesAreSavedAndCountedInTheChecksum)
 {
     VHTile* const tile = mMap->GetTileAtLocation(4, 4);
     VHTile* const home = mMap->GetTileAtLocation(5, 4);
+    VHUnit* const kept = new VHUnit();
+    kept->mUnitID = 40;
+    kept->mIsValid = true;
+    VHUnit* const lost = new VHUnit();
+    lost->mUnitID = 2;
+    lost->mIsValid = false;
     VHDoppelganger elsewhere;
-    elsewhere.mTile = home;
-    elsewhere.mUnitID = 40;
+    elsewhere.Initialize(kept, nullptr, home);
     VHDoppelganger gone;
-    gone.mIsValid = false;
-    gone.mUnitID = 2;
+    gone.Initialize(lost, nullptr, tile);
     tile->AddDoppelganger(&elsewhere);
     tile->AddDoppelganger(&gone);
     EXPECT_EQ(tile->GetChecksum(2), 42u);
@@ -99,6 +105,10 @@ TEST_F(VHTileTest, OnlyHomeMemoriesAreSavedAndCountedInTheChecksum)
     EXPECT_EQ(file.GetData()[8], 0); // the count
     tile->RemoveDoppelganger(&elsewhere);
     tile->RemoveDoppelganger(&gone);
+    // The memories hold the units' only references: a unit is invalid before its last goes.
+    kept->mIsValid = false;
+    elsewhere.Clear();
+    gone.Clear();
 }
 
 TEST_F(VHTileTest, SavedMemoriesNeedTheirKeeperAndTheirBytes)
@@ -117,7 +127,14 @@ TEST_F(VHTileTest, SavedMemoriesNeedTheirKeeperAndTheirBytes)
     };
     EXPECT_EQ(load(0, 0), keseOK);
     EXPECT_EQ(load(1000000, 20), keseBadData); // more records than the bytes hold
-    EXPECT_EQ(load(2, 18), keseBadData);       // no keeper of memories to read them
+    EXPECT_EQ(load(2, 18), keseOK);            // two plain records, waiting for repair
+    // Without a world their units and players are gone: the repair drops them.
+    gDoppelgangerManager->RepairLoaded(0, 231);
+    EXPECT_EQ(gDoppelgangerManager->mPool.GetObjectsOut(), 0u);
+    VHDoppelgangerManager* const keeper = gDoppelgangerManager;
+    gDoppelgangerManager = nullptr;
+    EXPECT_EQ(load(2, 18), keseBadData); // no keeper of memories to read them
+    gDoppelgangerManager = keeper;
 }
 
 } // namespace

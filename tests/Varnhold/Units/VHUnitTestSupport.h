@@ -405,11 +405,13 @@ public:
     // With `pathRows` the path-finding rows of the fixture table are enabled too.
     // With `lifeRows` the rows of unit creation and death as well.
     // With `combatRows` the rows of fighting as well.
-    explicit FixtureClasses(bool pathRows = false, bool lifeRows = false, bool combatRows = false)
+    // With `ghostRows` the rows of placement previews as well.
+    explicit FixtureClasses(bool pathRows = false, bool lifeRows = false, bool combatRows = false,
+                            bool ghostRows = false)
         : mPath(new FSPath())
     {
         VHUnitClassTest::ResetUnitClassTable();
-        mRoot.WriteUnitFixtureTables(pathRows, lifeRows, combatRows);
+        mRoot.WriteUnitFixtureTables(pathRows, lifeRows, combatRows, ghostRows);
         mPath->AddDirectory(FSFileSpec(mRoot.DataFolder()), true);
         FSFileSpec* file = nullptr;
         if (VHDbFindFile(mPath, kDbUpgradeFile, file) == keseOK) {

@@ -261,7 +261,7 @@ TEST_F(VHWorldUnitsTest, GhostsAreDeletedFromTheBack)
 {
     struct Ghost : VHGhostUnit
     {
-        Ghost(std::vector<int>& log, int id) : mLog(log), mId(id) {}
+        Ghost(std::vector<int>& log, int id) : VHGhostUnit(0, nullptr, true), mLog(log), mId(id) {}
         ~Ghost() override { mLog.push_back(mId); }
         std::vector<int>& mLog;
         int mId;
