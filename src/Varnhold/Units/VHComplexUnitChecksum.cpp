@@ -108,9 +108,9 @@ void PrefetchGoals(const VHComplexUnit* unit)
 {
     for (const VHUnitVectorItem& queue : unit->mGoalQueues) {
         for (const VHUnitGoal* const goal : queue.mGoals) {
-            // The goal's base, and the first line of its kind's own members.
+            // Both lines of a small block: the goal's base and its kind's own members.
             Prefetch(goal);
-            Prefetch(reinterpret_cast<const char*>(goal) + sizeof(VHUnitGoal));
+            Prefetch(reinterpret_cast<const char*>(goal) + VHUnitGoal::kSmallBlockSize - 1);
         }
     }
 }

@@ -12,6 +12,9 @@
 
 const char* const VHUGLocation::sData = "VHUGLocation-Data";
 
+// The most common goal takes the pool's small block, two of them sharing three cache lines.
+static_assert(sizeof(VHUGLocation) <= VHUnitGoal::kSmallBlockSize);
+
 namespace {
 
 // The single-precision pi, two pi and one degree that the facing test compares with.

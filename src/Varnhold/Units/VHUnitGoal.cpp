@@ -13,10 +13,10 @@ const char* const VHUnitGoal::sData = "VHUnitGoal-Data";
 constexpr unsigned long kVHConditionFacingNotRequired = 9014;
 
 VHUnitGoal::VHUnitGoal(unsigned char kind, bool playerInitiated)
-    : mIsActive(true), mKind(kind), mResumeAction(kVHActionIdle), mStartTime(0),
+    : mIsActive(true), mKind(kind), mPlayerInitiated(playerInitiated), mPathPlanned(false),
+      mResumeAction(kVHActionIdle), mStartTime(0),
       mCreationTime(static_cast<int64_t>(VHSimulation().GetGameTime())),
-      mGoalNumber(++sGoalCounter), mPathAttempts(0), mPlayerInitiated(playerInitiated),
-      mPathPlanned(false)
+      mGoalNumber(++sGoalCounter), mPathAttempts(0)
 {}
 
 VHUnitGoal::~VHUnitGoal() = default;

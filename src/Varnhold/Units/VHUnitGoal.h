@@ -40,11 +40,14 @@ public:
     VHUnitGoal(unsigned char kind, bool playerInitiated);
     virtual ~VHUnitGoal();
     VHUnitGoal(const VHUnitGoal&) = delete;
-    // Goals of every kind come from one pool of fixed blocks, so that the goals made one after
-    // another lie side by side (the checksum walks them every tick); a kind larger than a block
-    // comes from the heap.
+    // Goals come from a pool of fixed blocks of two sizes, so that the goals made one after
+    // another lie side by side (the checksum walks them every tick); a kind larger than the large
+    // block comes from the heap.
     static void* operator new(std::size_t size);
     static void operator delete(void* goal, std::size_t size);
+    // The pool's two block sizes: the common kinds fit the small one.
+    static constexpr std::size_t kSmallBlockSize = 80;
+    static constexpr std::size_t kLargeBlockSize = 160;
     VHUnitGoal& operator=(const VHUnitGoal&) = delete;
 
     // The virtual operations in slot order.
@@ -97,15 +100,17 @@ public:
     uint8_t GetKind() const { return mKind; }
     bool IsPlayerInitiated() const { return mPlayerInitiated; }
 
+    // The four byte members come first, together, so that the kinds' own members follow the
+    // 64-bit ones without a gap: a location goal then fits the pool's small block.
     bool mIsActive;
     uint8_t mKind;
+    bool mPlayerInitiated;
+    bool mPathPlanned;
     int64_t mResumeAction;
     int64_t mStartTime;
     int64_t mCreationTime;
     int64_t mGoalNumber;
     int64_t mPathAttempts;
-    bool mPlayerInitiated;
-    bool mPathPlanned;
 
     // Goals made so far; saved with every player record.
     static int64_t sGoalCounter;

@@ -1,5 +1,8 @@
-// The goal pool: blocks of one size in chunks, handed out from a free list. Goals are made and
-// deleted under the world's write lock; the lock here only guards the free list itself.
+// The goal pool: blocks of two sizes in chunks, each size handed out from its own free list. The
+// small block holds the common kinds (a location goal is 80 bytes), so that the goals of a unit
+// share cache lines; the larger kinds take the large block, and a kind larger still comes from
+// the heap. Goals are made and deleted under the world's write lock; the lock here only guards
+// the free lists themselves.
 #include <mutex>
 #include <new>
 
@@ -7,8 +10,10 @@
 
 namespace {
 
-constexpr std::size_t kVHGoalBlockSize = 128;
+constexpr std::size_t kVHGoalBlockSizes[2] = {VHUnitGoal::kSmallBlockSize,
+                                              VHUnitGoal::kLargeBlockSize};
 constexpr std::size_t kVHGoalsPerChunk = 1024;
+constexpr std::size_t kVHGoalChunkAlignment = 128;
 
 struct FreeBlock
 {
@@ -19,7 +24,7 @@ struct FreeBlock
 struct GoalPool
 {
     std::mutex mMutex;
-    FreeBlock* mFree = nullptr;
+    FreeBlock* mFree[2] = {};
     std::size_t mChunks = 0;
 };
 
@@ -29,17 +34,27 @@ GoalPool& Pool()
     return *pool;
 }
 
-// Chunks stay for the life of the program; each new chunk's blocks go on the free list in
-// address order, so that consecutive goals are neighbours. A chunk starts on a block boundary,
-// so that a goal never spans more cache lines than its size needs.
-void AddChunk(GoalPool& pool)
+// The size class of a goal of that size: 0 small, 1 large, 2 none (the heap).
+std::size_t SizeClass(std::size_t size)
 {
+    std::size_t sizeClass = 0;
+    while (sizeClass < 2 && size > kVHGoalBlockSizes[sizeClass])
+        ++sizeClass;
+    return sizeClass;
+}
+
+// Chunks stay for the life of the program; each new chunk's blocks go on the free list in
+// address order, so that consecutive goals are neighbours. A chunk starts on a cache-line pair,
+// so that blocks fall on the same places within lines in every chunk.
+void AddChunk(GoalPool& pool, std::size_t sizeClass)
+{
+    const std::size_t blockSize = kVHGoalBlockSizes[sizeClass];
     char* const chunk = static_cast<char*>(
-        ::operator new (kVHGoalBlockSize* kVHGoalsPerChunk, std::align_val_t{kVHGoalBlockSize}));
+        ::operator new (blockSize* kVHGoalsPerChunk, std::align_val_t{kVHGoalChunkAlignment}));
     for (std::size_t i = kVHGoalsPerChunk; i > 0; --i) {
-        FreeBlock* const block = reinterpret_cast<FreeBlock*>(chunk + (i - 1) * kVHGoalBlockSize);
-        block->mNext = pool.mFree;
-        pool.mFree = block;
+        FreeBlock* const block = reinterpret_cast<FreeBlock*>(chunk + (i - 1) * blockSize);
+        block->mNext = pool.mFree[sizeClass];
+        pool.mFree[sizeClass] = block;
     }
     ++pool.mChunks;
 }
@@ -48,14 +63,15 @@ void AddChunk(GoalPool& pool)
 
 void* VHUnitGoal::operator new(std::size_t size)
 {
-    if (size > kVHGoalBlockSize)
+    const std::size_t sizeClass = SizeClass(size);
+    if (sizeClass == 2)
         return ::operator new(size);
     GoalPool& pool = Pool();
     const std::lock_guard<std::mutex> lock(pool.mMutex);
-    if (pool.mFree == nullptr)
-        AddChunk(pool);
-    FreeBlock* const block = pool.mFree;
-    pool.mFree = block->mNext;
+    if (pool.mFree[sizeClass] == nullptr)
+        AddChunk(pool, sizeClass);
+    FreeBlock* const block = pool.mFree[sizeClass];
+    pool.mFree[sizeClass] = block->mNext;
     return block;
 }
 
@@ -63,13 +79,14 @@ void VHUnitGoal::operator delete(void* goal, std::size_t size)
 {
     if (goal == nullptr)
         return;
-    if (size > kVHGoalBlockSize) {
+    const std::size_t sizeClass = SizeClass(size);
+    if (sizeClass == 2) {
         ::operator delete(goal);
         return;
     }
     GoalPool& pool = Pool();
     const std::lock_guard<std::mutex> lock(pool.mMutex);
     FreeBlock* const block = static_cast<FreeBlock*>(goal);
-    block->mNext = pool.mFree;
-    pool.mFree = block;
+    block->mNext = pool.mFree[sizeClass];
+    pool.mFree[sizeClass] = block;
 }

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "FSMemoryFile.h"
+#include "VHUGAttackGround.h"
+#include "VHUGAttackUnit.h"
+#include "VHUGBuildRepair.h"
+#include "VHUGGather.h"
 #include "VHUGLocation.h"
 #include "VHUnitGoalTestSupport.h"
 #include "VHUnitTestSupport.h"
@@ -38,6 +42,44 @@ TEST_F(VHUnitGoalTest, TheFactoryMakesKnownKindsWithoutCountingThem)
     EXPECT_EQ(goal->mKind, kVHGoalLocation);
     EXPECT_EQ(goal->mGoalNumber, 41);
     EXPECT_EQ(VHUnitGoal::sGoalCounter, 41);
+}
+
+// Goals come from blocks of two sizes, each size with its own free list: a freed block goes back
+// to the list of its size, so the next goal of that size takes it and a goal of the other size
+// never does (it would not fit, or would waste the lines the checksum walks).
+TEST_F(VHUnitGoalTest, AFreedBlockGoesBackToTheGoalsOfItsSize)
+{
+    struct Kind
+    {
+        unsigned char kind;
+        std::size_t size;
+    };
+    const Kind kinds[] = {{kVHGoalLocation, sizeof(VHUGLocation)},
+                          {kVHGoalAttackGround, sizeof(VHUGAttackGround)},
+                          {kVHGoalAttackUnit, sizeof(VHUGAttackUnit)},
+                          {kVHGoalBuildRepair, sizeof(VHUGBuildRepair)},
+                          {kVHGoalGather, sizeof(VHUGGather)}};
+    EXPECT_LE(sizeof(VHUGLocation), VHUnitGoal::kSmallBlockSize);
+    auto sizeClass = [](std::size_t size) {
+        return size <= VHUnitGoal::kSmallBlockSize   ? 0
+               : size <= VHUnitGoal::kLargeBlockSize ? 1
+                                                     : 2;
+    };
+    for (const Kind& freed : kinds) {
+        for (const Kind& next : kinds) {
+            if (sizeClass(freed.size) == 2 || sizeClass(next.size) == 2)
+                continue; // from the heap
+            VHUnitGoal* const first = VHUnitGoal::CreateGoal(freed.kind);
+            ASSERT_NE(first, nullptr);
+            const void* const block = first;
+            delete first;
+            std::unique_ptr<VHUnitGoal> second(VHUnitGoal::CreateGoal(next.kind));
+            ASSERT_NE(second, nullptr);
+            EXPECT_EQ(second.get() == block, sizeClass(freed.size) == sizeClass(next.size))
+                << static_cast<int>(freed.kind) << " then " << static_cast<int>(next.kind);
+            EXPECT_EQ(second->mKind, next.kind);
+        }
+    }
 }
 
 TEST_F(VHUnitGoalTest, TheCommonRecordReadsTheFieldsOfItsVersion)
