@@ -11,6 +11,7 @@
 #include "VHTile.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
+#include "VHUUConversion.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHWorld.h"
 
@@ -409,10 +410,4 @@ ESResult VHComplexDoppelganger::RepairPointers(unsigned long major, unsigned lon
     gDoppelgangerManager->AddToTiles(this, static_cast<long>(mTileX), static_cast<long>(mTileY),
                                      airport);
     return keseOK;
-}
-
-VHGraphicObject* VHGetPlayerClassGraphic(VHPlayer* player, VHUnitClass* unitClass)
-{
-    const VHUnitClassUpgrade* const upgrade = VHGetPlayerUnitClass(player, unitClass);
-    return upgrade != nullptr ? upgrade->mGraphic : nullptr;
 }

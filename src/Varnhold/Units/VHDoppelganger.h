@@ -121,6 +121,3 @@ private:
 
 // Every terrain type but deep and shallow water, 9 and space (types above 12 count as land).
 bool VHIsLandTerrain(long terrainType);
-
-// The player's graphic object for a class, the model of a remembered foundation.
-VHGraphicObject* VHGetPlayerClassGraphic(VHPlayer* player, VHUnitClass* unitClass);
