@@ -136,6 +136,11 @@ public:
 
     // VHUserInterface::AddChatLogEntry(text, kind): a line of game news in the chat log.
     virtual void AddChatLogText(const UWideString& text, long kind);
+
+    // Saved games: the location the camera control reports (the null host's is the origin).
+    virtual GE3DPoint GetCameraLocation();
+    // The main game screen's error line shows a text (a save's or load's outcome).
+    virtual void ShowGameErrorLine(const UWideString& text);
 };
 
 VHPresentationHost& VHPresentation();
