@@ -3,7 +3,7 @@
 // strings, the text forms of the synthetic data root and their compiled tables, a config.ini,
 // code-page text, text-stream scripts, engine messages, the lobby settings and persistent files of
 // the hole punching, saved teams, game options and environment chunks, unit AI scripts,
-// civilization files, game messages, saved herds and saved attack goals.
+// civilization files, game messages, saved herds, saved attack goals and saved games.
 //   vh_fuzz_seeds <folder>    writes <folder>/<target>/<seed> for every target
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "FSArchive.h"
 #include "FSChunk.h"
 #include "FSMemoryFile.h"
+#include "FSPersistentList.h"
 #include "NEEngineMessages.h"
 #include "NEMessage.h"
 #include "PlatCodePage.h"
@@ -40,6 +41,12 @@
 #include "VHMSelectionMessages.h"
 #include "VHUGAttackGround.h"
 #include "VHUGAttackUnit.h"
+#include "VHMap.h"
+#include "VHModSaveBlock.h"
+#include "VHPersistentRegistry.h"
+#include "VHPhysics.h"
+#include "VHSaveLoad.h"
+#include "VHWorld.h"
 
 namespace {
 
@@ -542,6 +549,48 @@ void TargaSeeds()
     Seed("targa_image", "encoded32", encoded);
 }
 
+// Saved games as the writer makes them: a world of its own player and two humans on an empty map
+// with an environment, saved whole (length, header, chunks, mod block), and the same block with its
+// chunk list reversed.
+void SavedGameSeeds()
+{
+    VHRegisterPersistents();
+    VHPhysics physics(nullptr, nullptr, false);
+    gPhysics = &physics;
+    {
+        VHWorld world;
+        gWorld = &world;
+        const char* const names[] = {"World", "Ann", "Bo"};
+        for (long i = 0; i < 3; ++i) {
+            VHHumanPlayer* const player =
+                new VHHumanPlayer(UWideString(names[i]), static_cast<unsigned long>(i));
+            delete player->mTechTree;
+            player->mTechTree = nullptr;
+            player->mResources[0] = 100 * i;
+            world.SetPlayer(i, player);
+        }
+        world.SetNumPlayers(3);
+        world.mLocalPlayer = 1;
+        world.SetMap(new VHMap());
+        world.SetEnvironmentManager(new VHEnvironmentManager());
+        world.mTeams.push_back(VHTeam(1, 2));
+        FSMemoryFile block(4096, true, 1);
+        if (WriteSaveGame(UString("Seed.vhs"), 77, block, block) == keseOK) {
+            FSMemoryFile whole(4096, true, 1);
+            block.Save(whole);
+            VHModWriteSaveBlock(whole);
+            Seed("saved_game", "two-players", FileBytes(whole));
+        } else {
+            std::fprintf(stderr, "saved_game: the seed game could not be saved\n");
+            gFailed = true;
+        }
+        world.Clear();
+        gWorld = nullptr;
+    }
+    gPhysics = nullptr;
+    FSPersistentList::Shutdown(true);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -569,5 +618,6 @@ int main(int argc, char** argv)
     PlayerSeeds();
     AttackGoalSeeds();
     TargaSeeds();
+    SavedGameSeeds();
     return gFailed ? 1 : 0;
 }

@@ -32,6 +32,8 @@ public:
     void AddChecksum(unsigned long value);
 
     bool GetIsVerboseMode() const { return mVerbose; }
+    // The mode of a checksum read back from a saved game; the entries stay.
+    void SetVerboseMode(bool verbose) { mVerbose = verbose; }
     std::uint32_t GetTotalChecksum() const;
     const std::vector<ESChecksumEntry>& GetEntries() const { return mEntries; }
     void PrintReport() const {}

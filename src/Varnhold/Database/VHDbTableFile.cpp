@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "FSFile.h"
+#include "FSMemoryFile.h"
 #include "UString.h"
 
 bool VHDbRemainingBytes(FSFile* file, uint64_t& remaining)
@@ -14,8 +15,15 @@ bool VHDbRemainingBytes(FSFile* file, uint64_t& remaining)
     unsigned long position = 0;
     if (spec->GetLength(length) != keseOK || spec->GetPosition(position) != keseOK)
         return false;
-    if (position == static_cast<unsigned long>(-1))
-        return false;
+    // A closed memory file (a saved-game chunk after unpacking) still reads but tells no
+    // position: its whole length bounds what is left.
+    if (position == static_cast<unsigned long>(-1)) {
+        const FSMemoryFile* const memory = dynamic_cast<const FSMemoryFile*>(spec);
+        if (memory == nullptr)
+            return false;
+        remaining = memory->GetDataLength();
+        return true;
+    }
     remaining = position >= length ? 0 : length - position;
     return true;
 }

@@ -10,6 +10,10 @@
 #include "VHGameUtilities.h"
 #include "URandom.h"
 #include "VHComputerPlayerHost.h"
+#include "VHEffectManager.h"
+#include "VHGameStateLoader.h"
+#include "VHPCalamityHelper.h"
+#include "VHScenarioManager.h"
 #include "VHEnvironmentManager.h"
 #include "VHHumanPlayer.h"
 #include "VHMap.h"
@@ -261,23 +265,25 @@ bool VHGameState::CreateFromFile(const VHGameOptions& options, UWideString& erro
     // then only the saved-game and scenario folders are searched.
     const char* const folder = FileFolder(options.mGameType);
     bool opened = false;
+    FSFileSpec file;
     if (folder != nullptr && IsBareFileName(options.mMapType)) {
-        FSFileSpec file;
         file.SetVolume(gStartupVolume);
         file.SetDirectory(UString((std::string(gStartupDirectory.GetText()) + folder).c_str()));
         file.SetFile(UString(options.mMapType.GetText()));
         opened = file.Open(kfsaRead) == keseOK;
-        if (opened)
-            file.Close();
     }
     if (!opened) {
         errorText = VHGetText(kFileNotOpenedText);
         return false;
     }
-    // No reader of saved games is part of the program yet: a file that opens is not a game.
-    errorText = VHGetText(kSavedGameNotValidText);
-    Clear();
-    return false;
+    // The saved game or scenario is read into this state; the world starts it like a new game.
+    VHGameStateLoader loader(this);
+    if (!loader.Load(file)) {
+        errorText = VHGetText(kSavedGameNotValidText);
+        Clear();
+        return false;
+    }
+    return true;
 }
 
 bool VHGameState::CreateNewMap(const VHGameOptions& source, UWideString& errorText)
@@ -381,9 +387,9 @@ bool VHGameState::CreateNewMap(const VHGameOptions& source, UWideString& errorTe
     mCameraStart.x = middle;
     mCameraStart.y = middle;
     mCameraStart.z = 0.0f;
-    mScenarioManager = new VHWorldScenarioManager();
-    mEffectManager = new VHWorldEffectManager();
-    mCalamityRecord = new VHWorldCalamityRecord();
+    mScenarioManager = new VHScenarioManager();
+    mEffectManager = new VHEffectManager();
+    mCalamityRecord = new VHPCalamityHelper();
     mEnvironmentManager = new VHEnvironmentManager();
 
     mPlayers[0]->mNetworkSlot = kNoNetworkSlot;

@@ -180,3 +180,10 @@ void VHSetPresentationHost(VHPresentationHost* host)
 }
 
 void VHPresentationHost::AddChatLogText(const UWideString&, long) {}
+
+GE3DPoint VHPresentationHost::GetCameraLocation()
+{
+    return GE3DPoint();
+}
+
+void VHPresentationHost::ShowGameErrorLine(const UWideString&) {}

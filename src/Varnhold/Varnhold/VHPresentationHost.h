@@ -142,6 +142,10 @@ public:
     // screen point (a reference the caller releases). The null host finds nothing.
     virtual bool PointUnitOrTile(const GE2DPoint& screen, bool throughUnits, GE3DPoint& location);
     virtual VHUnit* PickUnit(const GE2DPoint& screen);
+    // Saved games: the location the camera control reports (the null host's is the origin).
+    virtual GE3DPoint GetCameraLocation();
+    // The main game screen's error line shows a text (a save's or load's outcome).
+    virtual void ShowGameErrorLine(const UWideString& text);
 };
 
 VHPresentationHost& VHPresentation();

@@ -1,0 +1,132 @@
+#include "VHPPlayerHelper.h"
+
+#include "ESChecksum.h"
+#include "FSFile.h"
+#include "VHComputerPlayerHost.h"
+#include "VHHumanPlayer.h"
+#include "VHPersistentHolders.h"
+#include "VHPersistentReading.h"
+#include "VHWorld.h"
+
+namespace {
+
+constexpr int kHumanKind = 0;
+constexpr int kComputerKind = 1;
+
+} // namespace
+
+VHPPlayerHelper::VHPPlayerHelper() : FSPersistent(kVHPPlayerHelperTag) {}
+
+VHPPlayerHelper::VHPPlayerHelper(const VHWorld& world)
+    : FSPersistent(kVHPPlayerHelperTag),
+      mLocalPlayerIndex(static_cast<unsigned long>(world.mLocalPlayer)),
+      mNumberOfPlayers(static_cast<unsigned long>(world.mMaxPlayers)), mForLoading(false)
+{
+    for (long i = 0; i < kRTSWorldPlayerSlots; ++i) {
+        VHPlayer* const player = world.GetPlayer(i);
+        if (player != nullptr)
+            mPlayers.push_back(player);
+    }
+}
+
+VHPPlayerHelper::~VHPPlayerHelper()
+{
+    if (!mForLoading)
+        return;
+    // The players nobody took hold their units as pending units.
+    for (VHPlayer* const player : mPlayers)
+        delete player;
+}
+
+void VHPPlayerHelper::GetChecksum(ESChecksum& checksum) const
+{
+    for (const VHPlayer* const player : mPlayers)
+        player->GetChecksum(checksum);
+    checksum.AddChecksum(UString("VHPPlayerHelper::mLocalPlayerIndex"), mLocalPlayerIndex);
+}
+
+ESResult VHPPlayerHelper::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    unsigned int count = 0;
+    unsigned int number = 0;
+    unsigned int local = 0;
+    ESResult result = file.Read(count);
+    if (result == keseOK)
+        result = file.Read(number);
+    if (result == keseOK)
+        result = file.Read(local);
+    if (result != keseOK)
+        return result;
+    if (count > static_cast<unsigned int>(kRTSWorldPlayerSlots) || !VHPCountFits(file, count, 4))
+        return keseBadData;
+    mNumberOfPlayers = number;
+    mLocalPlayerIndex = local;
+    for (unsigned int i = 0; i < count; ++i) {
+        int kind = 0;
+        result = file.Read(kind);
+        if (result != keseOK)
+            return result;
+        mLoaded = true;
+        VHPlayer* player = nullptr;
+        if (kind == kHumanKind)
+            player = new VHHumanPlayer();
+        else if (kind == kComputerKind)
+            player = VHComputerPlayer().CreateComputerPlayer(UWideString(), i);
+        else
+            return keseBadData;
+        mPlayers.push_back(player);
+        result = player->Load(major, minor, file);
+        if (result != keseOK)
+            return result;
+    }
+    RebuildAllies();
+    return keseOK;
+}
+
+void VHPPlayerHelper::RebuildAllies()
+{
+    for (VHPlayer* const player : mPlayers)
+        player->mAllies.clear();
+    for (VHPlayer* const a : mPlayers) {
+        for (VHPlayer* const b : mPlayers) {
+            if (a != b && a->IsAlliedWith(b) && a->mSaveVisMap)
+                a->mAllies.push_back(b);
+        }
+    }
+}
+
+ESResult VHPPlayerHelper::Save(unsigned long major, unsigned long minor, FSFile& file)
+{
+    if (mForLoading || mPlayers.empty())
+        return keseBadData;
+    ESResult result = file.Write(static_cast<unsigned int>(mPlayers.size()));
+    if (result == keseOK)
+        result = file.Write(static_cast<unsigned int>(mNumberOfPlayers));
+    if (result == keseOK)
+        result = file.Write(static_cast<unsigned int>(mLocalPlayerIndex));
+    for (size_t i = 0; result == keseOK && i < mPlayers.size(); ++i) {
+        const VHPlayer* const player = mPlayers[i];
+        const bool theIsHumanPlayer = player->IsHuman();
+        result = file.Write(theIsHumanPlayer ? kHumanKind : kComputerKind);
+        if (result == keseOK)
+            result = player->Save(major, minor, file);
+    }
+    return result;
+}
+
+ESResult VHPPlayerHelper::GetLocalPlayerIndex(unsigned long& index) const
+{
+    if (!mForLoading || !mLoaded)
+        return kvhpNotAvailable;
+    index = mLocalPlayerIndex;
+    return keseOK;
+}
+
+ESResult VHPPlayerHelper::GetPlayers(std::vector<VHPlayer*>& players)
+{
+    if (!mForLoading || !mLoaded)
+        return kvhpNotAvailable;
+    players = mPlayers;
+    mPlayers.clear();
+    return keseOK;
+}

@@ -1,0 +1,47 @@
+// Chunk 7 of a saved game: the world's settings (teams, victory, time of day, speed, limits and
+// the id counters), which the loader puts back into the game state and its options.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "FSPersistent.h"
+#include "VHTeam.h"
+
+class VHGameState;
+class VHWorld;
+
+constexpr std::int64_t kVHPWorldHelperTag = 7;
+
+class VHPWorldHelper : public FSPersistent
+{
+public:
+    // For loading: zero values; unit improvements, teams locked and cheat codes allowed.
+    VHPWorldHelper();
+    // For saving: a copy of the world's settings.
+    explicit VHPWorldHelper(const VHWorld& world);
+
+    // The teams stop at the first failing team; a team count the bytes left cannot hold (at least
+    // 4 bytes each) is refused with keseBadData. The settings' own reads are not checked one by one:
+    // the chunk's data ends where they end.
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
+    FSPersistent* CreateDefault() const override { return new VHPWorldHelper(); }
+
+    // The settings into the game state and its options.
+    void Restore(VHGameState& state) const;
+
+    std::vector<VHTeam> mTeams;
+    std::uint32_t mNumberOfWondersToWin = 0;
+    float mTimeOfDay = 0.0f;
+    std::int8_t mWaterLevel = 0;
+    float mZoom = 0.0f;
+    std::uint32_t mPopulationLimit = 0;
+    float mGameSpeed = 0.0f;
+    bool mVictoryEnabled = false;
+    bool mUnitImprovementsAllowed = true;
+    bool mTeamsLocked = true;
+    bool mCheatCodesAllowed = true;
+    std::int32_t mTownIDCounter = 0;
+    std::uint16_t mHerdIDCounter = 0;
+};

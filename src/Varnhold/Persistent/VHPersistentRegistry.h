@@ -1,0 +1,30 @@
+// The prototypes of the saved-game chunks, one per tag id, through which the reader makes the
+// object of every chunk it reads. Tag 9 names no chunk.
+#pragma once
+
+#include <cstdint>
+
+#include "GEGeometry.h"
+#include "VHPersistentHolders.h"
+
+class VHEffectManager;
+class VHEnvironmentManager;
+class VHMap;
+class VHScenarioManager;
+
+constexpr std::int64_t kVHPMapSeedTag = 2;
+constexpr std::int64_t kVHPCameraTag = 3;
+constexpr std::int64_t kVHPMapTag = 4;
+constexpr std::int64_t kVHPScenarioManagerTag = 6;
+constexpr std::int64_t kVHPEffectManagerTag = 10;
+constexpr std::int64_t kVHPEnvironmentTag = 12;
+
+using VHPMapSeed = VHPTGeneric<unsigned long>;
+using VHPCameraPoint = VHPTRestorable<GE3DPoint>;
+using VHPMapHolder = VHPTPRestorable<VHMap>;
+using VHPScenarioManagerHolder = VHPTPRestorable<VHScenarioManager>;
+using VHPEffectManagerHolder = VHPTPRestorable<VHEffectManager>;
+using VHPEnvironmentHolder = VHPTPRestorable<VHEnvironmentManager>;
+
+// Registers the eleven prototypes with the persistent list, then the list's shut-down.
+void VHRegisterPersistents();
