@@ -2,7 +2,6 @@
 
 #include "ESErrorLog.h"
 #include "ESVerify.h"
-#include "FSPersistentList.h"
 #include "GEStartup.h"
 #include "ISStartup.h"
 #include "PIMModule.h"
@@ -10,6 +9,7 @@
 #include "TMTime.h"
 #include "TSEvent.h"
 #include "TSScheduler.h"
+#include "VHPersistentRegistry.h"
 #include "UMFastMath.h"
 #include "UResourceFile.h"
 #include "UShutdown.h"
@@ -121,9 +121,7 @@ void VHInitializePart2()
 
 void VHStartupRegisterPersistents()
 {
-    // The saved-game prototypes join the registry here (VHRegisterPersistents, which ends by
-    // registering the list's shut-down); until they are linked only the shut-down is registered,
-    // in its place as the newest shut-down function.
-    FSPersistentList::Instance();
-    URegisterShutdown(FSPersistentList::Shutdown);
+    // The saved-game prototypes join the registry, which then registers the list's shut-down in
+    // its place as the newest shut-down function.
+    VHRegisterPersistents();
 }
