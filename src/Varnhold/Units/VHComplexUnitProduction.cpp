@@ -17,6 +17,8 @@
 #include "VHSimulationHost.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
+#include "VHUGGather.h"
+#include "VHUUGathering.h"
 #include "VHUUResearch.h"
 #include "VHUUUnitValues.h"
 #include "VHUnitAction.h"
@@ -500,9 +502,16 @@ void VHComplexUnit::SetGatheredResource(VHUnit* resource)
     if (old != nullptr) {
         if (gWorld != nullptr)
             gWorld->ReleaseResourceUser(old);
-        // The place freed here goes to the first gatherer waiting at the resource, once the
-        // gather spots name the waiting gatherers (VHGetWaitingGatherer): unless this unit is
-        // itself waiting (action 4026), that gatherer starts "MoveToResource" (8008).
+        // The place freed here goes to the first gatherer waiting at the resource, unless this
+        // unit is itself waiting.
+        if (old->mIsValid && GetActionID() != kVHActionWaitForOpenPosition) {
+            VHComplexUnit* const waiting = VHGetWaitingGatherer(old);
+            if (waiting != nullptr) {
+                waiting->StartAction(kVHActionMoveToResource);
+                if (waiting->mUnitClass != nullptr)
+                    waiting->mUnitClass->ActionChanged(waiting);
+            }
+        }
         VHReleaseCounted(mGatheredResource);
     }
     if (resource != nullptr) {

@@ -197,7 +197,9 @@ void VHUGGather::GetDestination(VHComplexUnit* unit, GE3DPoint& point)
             if (mResource->mResourceType != kVHResourceKindWood && !moves)
                 break;
             tried.push_back(mResource);
-            SetResource(citizen != nullptr ? citizen->FindNextResource(unit, mResource, tried)
+            SetResource(citizen != nullptr ? citizen->FindNextResource(
+                                                 unit, mResource,
+                                                 static_cast<long>(mResource->mResourceType), tried)
                                            : nullptr);
         }
     }
@@ -320,7 +322,7 @@ void VHUGGather::GatherNextTree(VHComplexUnit* unit)
                     VHComplexUnit* const complex = candidate->mComplexUnit;
                     if (complex != nullptr && candidate->mPlayer == unit->mPlayer &&
                         candidate->mUnitClass != nullptr && candidate->mUnitClass->IsDropSite() &&
-                        VHCanTakeResource(complex, unit, kVHResourceKindWood))
+                        complex->CanTake(unit, static_cast<unsigned long>(kVHResourceKindWood)))
                         dropSite = complex;
                 }
                 const VHUnit* const from = dropSite != nullptr ? dropSite : unit;
@@ -454,14 +456,10 @@ void VHUGGather::FindNewResource(VHComplexUnit* unit)
         SetResource(nullptr);
         return;
     }
+    // The kind of the resource worked, else of the load carried.
     const std::vector<VHUnit*> excluded;
-    if (mResource != nullptr) {
-        SetResource(citizen->FindNextResource(unit, mResource, excluded));
-        return;
-    }
-    SetResource(citizen->FindResourceOfKind(unit, unit, nullptr,
-                                            static_cast<long>(unit->mResourceType),
-                                            kVHCitizenSearchRadius, excluded, false));
+    const int64_t kind = mResource != nullptr ? mResource->mResourceType : unit->mResourceType;
+    SetResource(citizen->FindNextResource(unit, mResource, static_cast<long>(kind), excluded));
 }
 
 void VHUGGather::FindStorage(VHComplexUnit* unit)

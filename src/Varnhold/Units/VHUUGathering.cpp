@@ -1,17 +1,25 @@
 #include "VHUUGathering.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "USort.h"
 #include "VHComplexUnit.h"
+#include "VHGameLayerHost.h"
+#include "VHGraphicEffect.h"
 #include "VHMap.h"
 #include "VHModOverridables.h"
 #include "VHPlayer.h"
 #include "VHPlayerStatistics.h"
 #include "VHPlayerWorld.h"
+#include "VHPresentationHost.h"
+#include "VHSimulationHost.h"
 #include "VHSmallTables.h"
 #include "VHTile.h"
 #include "VHUGBuildRepair.h"
 #include "VHUGGather.h"
 #include "VHUUPlacement.h"
+#include "VHUUTargetSearch.h"
 #include "VHUUVisibility.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassTable.h"
@@ -29,6 +37,27 @@ VHModOverridable* const sFindResourceSpot =
 // The drop sites of farm food, and the class whose footprint sets the farm search's slots.
 constexpr long kFarmDropSiteA = 698;
 constexpr long kFarmDropSiteB = 52;
+// The buildings whose garrison raises the mined loads delivered near them, in the order their
+// capacities fill.
+constexpr long kMineShelterA = 43;
+constexpr long kMineShelterB = 35;
+constexpr long kMineShelterC = 41;
+// How near (squared) the last resource must lie for a garrison bonus.
+constexpr double kDropSiteReachSquared = 20.0;
+// The effect started on a gatherer whose delivery a garrison raised.
+constexpr long kGarrisonBonusEffect = 188;
+
+int64_t GarrisonCapacity(long unitType)
+{
+    const VHUnitClass* const unitClass = VHGetUnitClass(unitType);
+    return unitClass != nullptr ? unitClass->mGarrisonCapacity : 0;
+}
+
+float GarrisonBonus(long unitType)
+{
+    const VHUnitClass* const unitClass = VHGetUnitClass(unitType);
+    return unitClass != nullptr ? unitClass->mGarrisonBonus : 0.0f;
+}
 
 VHMap* WorldMap()
 {
@@ -90,10 +119,48 @@ bool PickTileNear(VHTileList& tiles, VHComplexUnit* worker, VHUnit* target, GE3D
 
 } // namespace
 
-bool VHCanTakeResource(VHComplexUnit* dropSite, VHComplexUnit*, long)
+long VHGetResourceIndex(VHUnit* unit)
 {
-    return dropSite != nullptr && dropSite->mUnitClass != nullptr && dropSite->mIsValid &&
-           dropSite->mHitPoints > 0 && dropSite->mIsComplete && dropSite->mUnitClass->IsDropSite();
+    if (unit == nullptr)
+        return -1;
+    switch (unit->mResourceType) {
+    case 3: return 0;
+    case 4: return 1;
+    case 5: return 2;
+    case 6: return 3;
+    case 2:
+        if (unit->mTileX == kRTSOffMap)
+            return 5;
+        return unit->mUnitClass != nullptr && unit->mUnitClass->IsLandBuilding() ? 6 : 4;
+    default: return -1;
+    }
+}
+
+float VHGetGarrisonBonus(VHComplexUnit* gatherer, VHComplexUnit* dropSite)
+{
+    if (gatherer == nullptr || dropSite == nullptr || gatherer->mLastResource == nullptr)
+        return 0.0f;
+    VHUnit* const last = static_cast<VHUnit*>(gatherer->mLastResource);
+    if (dropSite->DistanceSquaredToUnit(last) > kDropSiteReachSquared)
+        return 0.0f;
+    const int64_t garrison = dropSite->mGarrisonCount;
+    const int64_t kind = gatherer->mResourceType;
+    if (kind >= 4 && kind <= 6) {
+        const int64_t d = std::max<int64_t>(0, std::min(garrison, GarrisonCapacity(kMineShelterA)));
+        const int64_t e = std::min(garrison - d, GarrisonCapacity(kMineShelterB) - d);
+        return static_cast<float>(d) * GarrisonBonus(kMineShelterA) +
+               static_cast<float>(e) * GarrisonBonus(kMineShelterB) +
+               static_cast<float>(garrison - d - e) * GarrisonBonus(kMineShelterC);
+    }
+    if (kind == 2 && UnitType(last) == kVHUnitTypeFarm &&
+        (UnitType(dropSite) == kFarmDropSiteA || UnitType(dropSite) == kFarmDropSiteB)) {
+        const int64_t d =
+            std::max<int64_t>(0, std::min(garrison, GarrisonCapacity(kFarmDropSiteB)));
+        const int64_t e = std::min(garrison - d, GarrisonCapacity(kFarmDropSiteA) - d);
+        return static_cast<float>(d) * GarrisonBonus(kFarmDropSiteB) +
+               static_cast<float>(e) * GarrisonBonus(kFarmDropSiteA);
+    }
+    return 0.0f;
 }
 
 void VHDepositLoad(VHComplexUnit* gatherer, VHComplexUnit* dropSite)
@@ -101,13 +168,21 @@ void VHDepositLoad(VHComplexUnit* gatherer, VHComplexUnit* dropSite)
     if (gatherer == nullptr || dropSite == nullptr)
         return;
     const long kind = static_cast<long>(gatherer->mResourceType);
-    int64_t amount = gatherer->mResourceAmount;
+    // The storage's answer does not stop the delivery: the citizen chose the storage by it.
+    (void)dropSite->CanTake(gatherer, static_cast<unsigned long>(kind));
     const VHGameVariant* const variant = VHPlayerWorldGameVariant();
-    if (variant != nullptr)
-        amount = VHRoundToInt32(
-            static_cast<double>(static_cast<float>(amount) * variant->mWorkTimeFactor));
+    const float factor = variant != nullptr ? variant->mDepositFactor : 1.0f;
+    int64_t amount =
+        VHRoundToInt32(static_cast<double>(static_cast<float>(gatherer->mResourceAmount) * factor));
+    const float bonus = VHGetGarrisonBonus(gatherer, dropSite);
+    if (bonus > 0.0f) {
+        amount = VHRoundToInt32(static_cast<double>((bonus + 1.0f) * static_cast<float>(amount)));
+        VHGraphicEffect* const effect = VHGraphicEffect::Get(kGarrisonBonusEffect);
+        if (effect != nullptr)
+            VHPresentation().CreateUnitEffect(gatherer, effect);
+    }
     VHPlayer* const owner = dropSite->mPlayer;
-    if (owner != nullptr && amount != 0) {
+    if (owner != nullptr) {
         owner->AddResource(kind, static_cast<long>(amount));
         const long statistic = DeliveryStatistic(kind);
         if (statistic != 0)
@@ -146,6 +221,36 @@ void VHGetResourceSpots(VHUnit* resource, VHTileList& spots)
         if (free)
             spots.push_back(tile);
     }
+}
+
+VHComplexUnit* VHGetWaitingGatherer(VHUnit* resource)
+{
+    if (resource == nullptr || VHGameLayer().IsShuttingDown())
+        return nullptr;
+    VHTileList spots;
+    VHGetResourceSpots(resource, spots);
+    VHMap* const map = WorldMap();
+    std::vector<VHUnit*> waiting;
+    for (const U2DPoint<long>& spot : spots) {
+        const VHTile* const tile = map != nullptr ? map->GetTileAtLocation(spot) : nullptr;
+        for (const RTSTUnitList* node = tile != nullptr ? tile->mUnitList : nullptr;
+             node != nullptr; node = node->mNext) {
+            if (node->mUnit != nullptr)
+                waiting.push_back(node->mUnit);
+        }
+    }
+    // The draw advances the simulation's sequence even when nobody waits.
+    const long seed = static_cast<long>(std::nearbyint(VHSimulation().GetRandom()));
+    VHUUSwapWalk(waiting, seed);
+    for (VHUnit* const unit : waiting) {
+        VHComplexUnit* const gatherer = unit->mComplexUnit;
+        if (gatherer == nullptr || gatherer->GetActionID() != kVHActionWaitForOpenPosition)
+            continue;
+        const VHUGGather* const goal = VHAsGatherGoal(gatherer->mCurrentGoal);
+        if (goal != nullptr && goal->GetResource() == resource)
+            return gatherer;
+    }
+    return nullptr;
 }
 
 bool VHFindResourceSpot(VHComplexUnit* gatherer, VHUnit* resource, GE3DPoint& point)

@@ -13,15 +13,23 @@ class VHComplexUnit;
 class VHUnit;
 class VHUnitGoal;
 
-// Whether the drop site takes a load of the kind from the unit: a finished drop site with hit
-// points (the kinds it takes come with cargo and holding; until then every drop site takes all).
-bool VHCanTakeResource(VHComplexUnit* dropSite, VHComplexUnit* unit, long kind);
-// Credits the gatherer's load to the drop site's owner (stock and the gathering statistic of the
-// kind) and empties the load.
+// The gather-time index of the unit's load (0 wood, 1 stone, 2 gold, 3 iron, 4 hunt, 5 forage,
+// 6 farm), or -1 for another kind.
+long VHGetResourceIndex(VHUnit* unit);
+// The share a drop site's garrison adds to a delivery (0 when none): mined loads (kinds 4 to 6)
+// and farm food delivered at a farm drop site, when the last resource lies near the drop site.
+float VHGetGarrisonBonus(VHComplexUnit* gatherer, VHComplexUnit* dropSite);
+// Credits the gatherer's load, times the game variant's gather factor and raised by the garrison
+// bonus, to the drop site's owner (stock and the gathering statistic of the kind) and empties the
+// load.
 void VHDepositLoad(VHComplexUnit* gatherer, VHComplexUnit* dropSite);
 // Appends the free tiles around a resource at which gatherers stand: the ring two tiles out from
 // its footprint, the corners first.
 void VHGetResourceSpots(VHUnit* resource, VHTileList& spots);
+// The gatherer waiting at one of the resource's spots (action "WaitForOpenPosition", a gather goal
+// on this resource) that gets the next free place, chosen in an order drawn from the simulation's
+// generator; null when none waits or while the program shuts down.
+VHComplexUnit* VHGetWaitingGatherer(VHUnit* resource);
 // Overridable (simulation): a free spot for the gatherer next to the resource (written to the
 // point); true when found. A resource that moves is approached at its position.
 bool VHFindResourceSpot(VHComplexUnit* gatherer, VHUnit* resource, GE3DPoint& point);

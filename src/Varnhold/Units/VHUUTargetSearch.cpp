@@ -404,28 +404,6 @@ long VHUUSearchTiles(const GE2DPoint& fromPoint, const U2DPoint<long>& from,
     return static_cast<long>(collected.size());
 }
 
-void VHUUSwapWalk(CellList& cells, long bit)
-{
-    const long n = static_cast<long>(cells.size());
-    if (n < 2)
-        return;
-    long u = ((bit % n) + n) % n;
-    long k = n - 1;
-    for (;;) {
-        if (k != u)
-            std::swap(cells[static_cast<size_t>(k)], cells[static_cast<size_t>(u)]);
-        const long w = n - 1 - u;
-        if (k - 1 != w)
-            std::swap(cells[static_cast<size_t>(k - 1)], cells[static_cast<size_t>(w)]);
-        u = (2 * w + 1) % n;
-        if (k <= 2)
-            break;
-        k -= 2;
-    }
-    if (k == 2 && u != 0)
-        std::swap(cells[0], cells[static_cast<size_t>(u)]);
-}
-
 long VHUUGetUnitsInArea(const U2DRectangle<long>& area, std::vector<VHUnit*>& out,
                         VHFOFindNewTargetScreenBase* screen, bool sortById)
 {

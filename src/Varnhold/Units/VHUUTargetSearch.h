@@ -4,7 +4,9 @@
 // but VHGetLeadUnitID runs on the simulation thread and visits units in fixed orders only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "GEGeometry.h"
@@ -83,8 +85,31 @@ long VHUUSearchTiles(const U2DPoint<long>& from, const U2DRectangle<long>* area,
 long VHUUSearchTiles(const GE2DPoint& fromPoint, const U2DPoint<long>& from,
                      const U2DRectangle<long>* area, std::vector<VHComplexUnit*>& collected,
                      VHUUTargetSearch& search);
-// The permutation of the cell lists by the tick's random bit (0 or 1).
-void VHUUSwapWalk(std::vector<std::vector<VHComplexUnit*>*>& cells, long bit);
+// The permutation of a list (the cell lists by the tick's random bit, 0 or 1; the units waiting at
+// a resource by a drawn number): from the back, pairs are swapped with positions that walk the
+// list; a list of fewer than 2 entries is left unchanged.
+template <typename Entry>
+void VHUUSwapWalk(std::vector<Entry>& cells, long bit)
+{
+    const long n = static_cast<long>(cells.size());
+    if (n < 2)
+        return;
+    long u = ((bit % n) + n) % n;
+    long k = n - 1;
+    for (;;) {
+        if (k != u)
+            std::swap(cells[static_cast<std::size_t>(k)], cells[static_cast<std::size_t>(u)]);
+        const long w = n - 1 - u;
+        if (k - 1 != w)
+            std::swap(cells[static_cast<std::size_t>(k - 1)], cells[static_cast<std::size_t>(w)]);
+        u = (2 * w + 1) % n;
+        if (k <= 2)
+            break;
+        k -= 2;
+    }
+    if (k == 2 && u != 0)
+        std::swap(cells[0], cells[static_cast<std::size_t>(u)]);
+}
 
 // The quick re-target: the first acceptable enemy of the square around the tile becomes the
 // goal's target.

@@ -420,7 +420,8 @@ void DataRoot::WriteUnitClassTables() const
     WriteData("db/dbunitset.csv", UnitClassSets());
 }
 
-std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bool ghostRows)
+std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bool ghostRows,
+                               bool economyRows)
 {
     struct Row
     {
@@ -543,8 +544,31 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
         {kFixtureMill, "mill", "  mCategory: 2\n  mHitPoints: 400\n  mTileSize: 3\n"},
         {kFixturePalace, "palace", "  mCategory: 2\n  mHitPoints: 2000\n  mTileSize: 11\n"},
     };
+    // The rows of the economy.
+    const Row economyRowList[] = {
+        {kFixtureGoldMine, "goldmine",
+         "  mCategory: 1\n  mHitPoints: 10\n  mResourceType: 5\n  mResourceAmount: 400\n"
+         "  mTileSize: 2\n"},
+        {kFixtureTownCentre, "towncentre",
+         "  mCategory: 2\n  mHitPoints: 1000\n  mTileSize: 3\n  mResourceType: 1\n"
+         "  mGarrisonCapacity: 10\n  mBlocksTile: 1\n"},
+        {kFixtureFarmDropSite, "farmdropsite",
+         "  mCategory: 2\n  mHitPoints: 300\n  mTileSize: 2\n  mResourceType: 2\n"
+         "  mGarrisonCapacity: 2\n  mGarrisonBonus: 0.5\n"},
+        {kFixtureDropFarm, "dropfarm",
+         "  mCategory: 2\n  mHitPoints: 300\n  mTileSize: 3\n  mResourceType: 2\n"
+         "  mResourceAmount: 300\n  mGarrisonCapacity: 4\n  mGarrisonBonus: 0.25\n"},
+        {kFixtureMineShelterA, "shelter43",
+         "  mCategory: 2\n  mHitPoints: 100\n  mGarrisonCapacity: 2\n  mGarrisonBonus: 0.5\n"},
+        {kFixtureMineShelterB, "shelter35",
+         "  mCategory: 2\n  mHitPoints: 100\n  mGarrisonCapacity: 3\n  mGarrisonBonus: 0.25\n"},
+        {kFixtureMineShelterC, "shelter41",
+         "  mCategory: 2\n  mHitPoints: 100\n  mGarrisonBonus: 0.1\n"},
+        {kFixtureGroundAmbient, "groundambient", "  mCategory: 0\n  mHitPoints: 1\n"},
+    };
     std::string text = "vhdata: dbobjects\nrecords:\n";
-    for (uint32_t type = 0; type < kUnitFixtureRows; ++type) {
+    const uint32_t rowCount = economyRows ? kUnitFixtureEconomyRows : kUnitFixtureRows;
+    for (uint32_t type = 0; type < rowCount; ++type) {
         const Row* found = nullptr;
         for (const Row& row : rows) {
             if (row.type == static_cast<long>(type))
@@ -566,6 +590,10 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
             if (ghostRows && row.type == static_cast<long>(type))
                 found = &row;
         }
+        for (const Row& row : economyRowList) {
+            if (economyRows && row.type == static_cast<long>(type))
+                found = &row;
+        }
         const std::string n = std::to_string(type);
         text += "- mName: " + (found != nullptr ? std::string(found->name) : "unused" + n) + "\n";
         text += "  mUnitType: " + n + "\n";
@@ -576,11 +604,12 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
     return text;
 }
 
-void DataRoot::WriteUnitFixtureTables(bool pathRows, bool lifeRows, bool combatRows,
-                                      bool ghostRows) const
+void DataRoot::WriteUnitFixtureTables(bool pathRows, bool lifeRows, bool combatRows, bool ghostRows,
+                                      bool economyRows) const
 {
     WriteUnitClassTables();
-    WriteData("db/dbobjects.yaml", UnitFixtureObjects(pathRows, lifeRows, combatRows, ghostRows));
+    WriteData("db/dbobjects.yaml",
+              UnitFixtureObjects(pathRows, lifeRows, combatRows, ghostRows, economyRows));
     WriteUnitAIScripts();
 }
 

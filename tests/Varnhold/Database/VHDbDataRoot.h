@@ -165,8 +165,26 @@ constexpr long kFixtureAnimal = 145;
 constexpr long kFixtureDock = 36;
 constexpr long kFixtureMill = 52;
 constexpr long kFixturePalace = 53;
+// With `economyRows` the rows of the economy are enabled as well, and the table grows to
+// kUnitFixtureEconomyRows rows: a gold mine (resource, footprint 2, 400 gold of kind 5), a town
+// centre (building, footprint 3, takes every kind, garrison capacity 10), the farm drop sites 52
+// (footprint 2, food, garrison capacity 2, bonus 0.5) and 698 (a farm that is its own drop site,
+// footprint 3, food, capacity 4, bonus 0.25), the garrison shelters of mined loads 43 (capacity
+// 2, bonus 0.5), 35 (capacity 3, bonus 0.25) and 41 (bonus 0.1), and the ambient object 564 that
+// stands at height 0.
+constexpr uint32_t kUnitFixtureEconomyRows = 700;
+constexpr long kFixtureGoldMine = 150;
+constexpr long kFixtureTownCentre = 151;
+constexpr long kFixtureFarmDropSite = 52;
+constexpr long kFixtureDropFarm = 698;
+constexpr long kFixtureMineShelterA = 43;
+constexpr long kFixtureMineShelterB = 35;
+constexpr long kFixtureMineShelterC = 41;
+constexpr long kFixtureGroundAmbient = 564;
+// When both ghost and economy rows are enabled, the economy's row of type 52 stands.
 std::string UnitFixtureObjects(bool pathRows = false, bool lifeRows = false,
-                               bool combatRows = false, bool ghostRows = false);
+                               bool combatRows = false, bool ghostRows = false,
+                               bool economyRows = false);
 
 // The lobby's persistent file "_qorlobbypersistent.dat", kept at the data root: 10 bytes of head,
 // the entry count (u16, bytes 10 and 11) and per user from byte 12: the name's UTF-16 units after
@@ -223,7 +241,8 @@ public:
     void WriteUnitClassTables() const;
     // The same, with the unit tests' dbobjects and their unit AI scripts.
     void WriteUnitFixtureTables(bool pathRows = false, bool lifeRows = false,
-                                bool combatRows = false, bool ghostRows = false) const;
+                                bool combatRows = false, bool ghostRows = false,
+                                bool economyRows = false) const;
     void WriteUnitAIScripts() const;
     // Replaces dbambientsounds by the ambient sound tests' rows (AmbientSoundRows).
     void WriteAmbientSounds() const;

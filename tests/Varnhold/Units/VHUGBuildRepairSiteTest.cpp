@@ -228,7 +228,8 @@ TEST(VHUGBuildRepairSiteTest, TheNearestFreeFarmOfTheDropSitesIsWorked)
     far->mBuilderCount = 0;
 }
 
-// Three resources of kind 6 within a tile of the house, the first on the house's own tile.
+// Two felled resources of kind 6 beside the house: with one ring only scores below 2 count, so
+// only the tiles next to the house's own tile are found.
 TEST(VHUGBuildRepairSiteTest, AtTheGathererLimitOneResourceIsDrawnByTheShuffle)
 {
     Site site;
@@ -236,12 +237,14 @@ TEST(VHUGBuildRepairSiteTest, AtTheGathererLimitOneResourceIsDrawnByTheShuffle)
     VHUnitClassTest::ClassRef citizen(new VHUCBasicCitizen(1, &record, nullptr));
     VHUnitClass* const own = site.mBuilder->mUnitClass;
     site.mBuilder->mUnitClass = citizen.mClass;
-    const long tiles[][2] = {{8, 8}, {8, 7}, {7, 8}};
+    site.mWorld.mPlayers[1]->mWorldVisible = true;
+    const long tiles[][2] = {{8, 7}, {7, 8}};
     std::vector<VHUnit*> resources;
     for (const auto& tile : tiles) {
         VHUnit* const resource = site.mWorld.MakeSimple(kFixtureTree, 0, tile[0], tile[1]);
         resource->mResourceType = 6;
         resource->mResourceAmount = 100;
+        resource->mHitPoints = 0;
         resources.push_back(resource);
     }
     for (VHUnit* const resource : resources)
@@ -252,23 +255,26 @@ TEST(VHUGBuildRepairSiteTest, AtTheGathererLimitOneResourceIsDrawnByTheShuffle)
         return gather != nullptr ? gather->GetResource() : nullptr;
     };
     auto goal = site.Goal(site.mHouse);
+    // Each search shuffles the house's first outline: 8 side tiles and 4 corners, 11 draws.
+    const long perSearch = 11;
 
     const long draws = site.mSimulation.mDraws;
     EXPECT_TRUE(goal->GatherNearBuilding(site.mBuilder, site.mHouse));
-    EXPECT_EQ(site.mSimulation.mDraws - draws, 2);
+    // Two found and refused, a third search finding none, then the shuffle of the two.
+    EXPECT_EQ(site.mSimulation.mDraws - draws, 3 * perSearch + 1);
     EXPECT_NE(std::find(resources.begin(), resources.end(), gathered()), resources.end());
 
-    // Below the limit the nearest one found is taken without a draw.
+    // Below the limit the first one found is taken, with no shuffle.
     site.mWorld.mPlayers[1]->mMaxGatherersPerResource = 5;
+    const long below = site.mSimulation.mDraws;
     EXPECT_TRUE(goal->GatherNearBuilding(site.mBuilder, site.mHouse));
-    EXPECT_EQ(gathered(), resources[0]);
-    EXPECT_EQ(site.mSimulation.mDraws - draws, 2);
+    EXPECT_NE(std::find(resources.begin(), resources.end(), gathered()), resources.end());
+    EXPECT_EQ(site.mSimulation.mDraws - below, perSearch);
 
     // Resources of another kind or with nothing left are not found.
     site.mBuilder->ClearGoalQueue(0);
     resources[0]->mResourceType = 3;
     resources[1]->mResourceAmount = 0;
-    resources[2]->mResourceAmount = 0;
     EXPECT_FALSE(goal->GatherNearBuilding(site.mBuilder, site.mHouse));
     EXPECT_EQ(gathered(), nullptr);
     for (VHUnit* const resource : resources)

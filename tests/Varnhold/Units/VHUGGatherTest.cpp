@@ -50,29 +50,6 @@ void PrepareClasses()
     citizen->mInnerCollisionSphere = 0.5f;
 }
 
-// The gathering cycle of the citizen class; 4040 sends an arrived citizen on by the half of the
-// cycle it is in.
-std::unique_ptr<TestScript> MakeGatherScript()
-{
-    return std::make_unique<TestScript>(FixtureClasses::Get(kFixtureCitizen),
-                                        std::initializer_list<long>{5000, 8000, 8001, 4040, 4023,
-                                                                    8008, 4004, 4024, 8009, 4005,
-                                                                    4006, 4021, 2016},
-                                        std::initializer_list<TestScript::Row>{{4023, 5019, 8000},
-                                                                               {8008, 4009, 4004},
-                                                                               {8008, 5007, 8000},
-                                                                               {8000, 8000, 8001},
-                                                                               {8001, 9006, 4040},
-                                                                               {4040, 5019, 4023},
-                                                                               {4040, 5007, 8008},
-                                                                               {4040, 5008, 8009},
-                                                                               {4004, 4003, 4024},
-                                                                               {4024, 5018, 8009},
-                                                                               {8009, 4010, 4005},
-                                                                               {8009, 4011, 8000},
-                                                                               {4005, 4005, 8008}});
-}
-
 // A citizen of player 1 at (12.5, 14.5), a tree of nature at tile (15, 14) (its second unit, so
 // that its id is not 0) and a finished house of player 1 at (11, 11).
 class VHUGGatherTest : public ::testing::Test
@@ -88,6 +65,8 @@ protected:
         mTree = mWorld.MakeSimple(kFixtureTree, 0, 15, 14);
         mHouse = mWorld.Make(kFixtureHouse, 1, 11.0f, 11.0f);
         mHouse->mIsComplete = true;
+        mHouse->mResourceType = 1;
+        mWorld.mPlayers[1]->mWorldVisible = true;
     }
 
     void Place(VHComplexUnit* unit, float x, float y)
@@ -98,7 +77,7 @@ protected:
     DrivenSimulation mSimulation;
     RecordingPresentation mPresentation;
     FixtureClasses mClasses;
-    std::unique_ptr<TestScript> mScript = MakeGatherScript();
+    std::unique_ptr<TestScript> mScript = MakeGatherScript(FixtureClasses::Get(kFixtureCitizen));
     UnitWorld mWorld{24};
     VHComplexUnit* mCitizen = nullptr;
     VHUnit* mTree = nullptr;
@@ -520,6 +499,7 @@ TEST_F(VHUGGatherTest, TheStorageSearchTakesTheNearestFinishedDropSite)
 {
     VHComplexUnit* const nearer = mWorld.Make(kFixtureHouse, 1, 13.0f, 16.0f);
     nearer->mIsComplete = false;
+    nearer->mResourceType = 1;
     VHComplexUnit* const foreign = mWorld.Make(kFixtureHouse, 2, 10.0f, 15.0f);
     foreign->mIsComplete = true;
     VHUGGather* const goal = new VHUGGather(mTree, nullptr, false);
@@ -537,6 +517,10 @@ TEST_F(VHUGGatherTest, ANewResourceIsTheNearestOfTheSameKind)
 {
     VHUnit* const farther = mWorld.MakeSimple(kFixtureTree, 0, 18, 14);
     VHUnit* const nearer = mWorld.MakeSimple(kFixtureTree, 0, 16, 16);
+    // Felled trees, searched within ten outlines (line of sight 2 times 5).
+    farther->mHitPoints = 0;
+    nearer->mHitPoints = 0;
+    mCitizen->mLineOfSightBonus = 2.0f;
     VHUGGather* const goal = new VHUGGather(mTree, nullptr, false);
     mCitizen->SetGoal(goal, false, 0);
     mCitizen->StartAction(kVHActionFindNewResource);
@@ -563,7 +547,8 @@ SceneResult RunGatheringScene(long ticks)
     DrivenSimulation simulation;
     RecordingPresentation presentation;
     FixtureClasses classes;
-    const std::unique_ptr<TestScript> script = MakeGatherScript();
+    const std::unique_ptr<TestScript> script =
+        MakeGatherScript(FixtureClasses::Get(kFixtureCitizen));
     UnitWorld world(24);
     PrepareClasses();
     world.mPlayers[1]->mMaxGatherersPerResource = 5;
@@ -572,6 +557,8 @@ SceneResult RunGatheringScene(long ticks)
     VHUnit* const tree = world.MakeSimple(kFixtureTree, 0, 15, 14);
     VHComplexUnit* const house = world.Make(kFixtureHouse, 1, 9.0f, 19.0f);
     house->mIsComplete = true;
+    house->mResourceType = 1;
+    world.mPlayers[1]->mWorldVisible = true;
 
     StraightPaths paths;
     WalkingModel model;
@@ -581,17 +568,8 @@ SceneResult RunGatheringScene(long ticks)
     VHUGGather* const goal = new VHUGGather(tree, house, true);
     citizen->SetGoal(goal, false, 0);
     goal->Start(citizen);
-    for (long tick = 0; tick < ticks; ++tick) {
-        simulation.mTime += simulation.mTickLength;
-        const int64_t before = citizen->GetActionID();
-        paths.Deliver();
-        citizen->AIStep();
-        model.Step(citizen);
-        citizen->mUnitClass->Update(citizen);
-        if (before != 4005 && citizen->GetActionID() == 4005)
-            ++result.deliveries;
-        result.checksums.push_back(citizen->GetChecksum(0xFFFFFFFF));
-    }
+    result.deliveries = RunGatherTicks(citizen, simulation.mTime, simulation.mTickLength, ticks,
+                                       paths, model, result.checksums);
     result.wood = world.mPlayers[1]->mResources[3];
     result.statistic = world.mPlayers[1]->mStatistics[8];
     return result;

@@ -229,12 +229,57 @@ inline std::unique_ptr<TestScript> MakeMoveScript(VHUnitClass* unitClass)
             {8000, 8000, 8001}, {8001, 9006, 9006}, {9006, 9014, 5000}, {9006, 9015, 5000}});
 }
 
+// The gathering cycle of a citizen class; 4040 sends an arrived citizen on by the half of the
+// cycle it is in.
+inline std::unique_ptr<TestScript> MakeGatherScript(VHUnitClass* citizenClass)
+{
+    return std::make_unique<TestScript>(citizenClass,
+                                        std::initializer_list<long>{5000, 8000, 8001, 4040, 4023,
+                                                                    8008, 4004, 4024, 8009, 4005,
+                                                                    4006, 4021, 2016},
+                                        std::initializer_list<TestScript::Row>{{4023, 5019, 8000},
+                                                                               {8008, 4009, 4004},
+                                                                               {8008, 5007, 8000},
+                                                                               {8000, 8000, 8001},
+                                                                               {8001, 9006, 4040},
+                                                                               {4040, 5019, 4023},
+                                                                               {4040, 5007, 8008},
+                                                                               {4040, 5008, 8009},
+                                                                               {4004, 4003, 4024},
+                                                                               {4024, 5018, 8009},
+                                                                               {8009, 4010, 4005},
+                                                                               {8009, 4011, 8000},
+                                                                               {4005, 4005, 8008}});
+}
+
 // One simulation tick for a unit: the path service, the AI step, the movement model.
 inline void Tick(VHComplexUnit* unit, StraightPaths& paths, WalkingModel& model)
 {
     paths.Deliver();
     unit->AIStep();
     model.Step(unit);
+}
+
+// A citizen's gathering run: each tick the game time moves on, the path service delivers, the
+// unit AI steps, the movement model walks and the class updates the citizen. The per-tick unit
+// checksums are appended; the result is the number of deliveries (entries into action 4005).
+inline long RunGatherTicks(VHComplexUnit* citizen, unsigned long& gameTime,
+                           unsigned long tickLength, long ticks, StraightPaths& paths,
+                           WalkingModel& model, std::vector<unsigned long>& checksums)
+{
+    long deliveries = 0;
+    for (long tick = 0; tick < ticks; ++tick) {
+        gameTime += tickLength;
+        const int64_t before = citizen->GetActionID();
+        paths.Deliver();
+        citizen->AIStep();
+        model.Step(citizen);
+        citizen->mUnitClass->Update(citizen);
+        if (before != 4005 && citizen->GetActionID() == 4005)
+            ++deliveries;
+        checksums.push_back(citizen->GetChecksum(0xFFFFFFFF));
+    }
+    return deliveries;
 }
 
 // The out-of-synch dump lines of a goal.

@@ -406,12 +406,13 @@ public:
     // With `lifeRows` the rows of unit creation and death as well.
     // With `combatRows` the rows of fighting as well.
     // With `ghostRows` the rows of placement previews as well.
+    // With `economyRows` the rows of the economy as well.
     explicit FixtureClasses(bool pathRows = false, bool lifeRows = false, bool combatRows = false,
-                            bool ghostRows = false)
+                            bool ghostRows = false, bool economyRows = false)
         : mPath(new FSPath())
     {
         VHUnitClassTest::ResetUnitClassTable();
-        mRoot.WriteUnitFixtureTables(pathRows, lifeRows, combatRows, ghostRows);
+        mRoot.WriteUnitFixtureTables(pathRows, lifeRows, combatRows, ghostRows, economyRows);
         mPath->AddDirectory(FSFileSpec(mRoot.DataFolder()), true);
         FSFileSpec* file = nullptr;
         if (VHDbFindFile(mPath, kDbUpgradeFile, file) == keseOK) {
@@ -764,5 +765,52 @@ inline ESResult LoadFixtureTechTree(VHTechTree& tree)
     delete file;
     return result;
 }
+
+// The economy's scene on a 64 x 64 map (the classes of FixtureClasses with `economyRows`): a row of
+// three trees of nature at (70..72, 50), a 2 x 2 gold mine of nature at (80, 80), a farm (type 42)
+// at (50, 80) and a farm that is its own drop site (type 698) at (60, 80), both of player 1 and
+// finished, a finished town centre of player 1 at (64, 64) and a citizen of player 1 at
+// (66.5, 70.5). Player 1 sees the whole map, and its storages hold the resource kinds of their
+// classes (as a building's creation gives them). The map is a diamond: its tiles are those of the grid of side 128 whose coordinate
+// sum lies from 63 to 191 and whose coordinates differ by less than 64.
+class EconomyScene
+{
+public:
+    EconomyScene()
+    {
+        mWorld.mPlayers[1]->mMaxGatherersPerResource = 5;
+        mWorld.mPlayers[1]->mWorldVisible = true;
+        for (long x = 70; x <= 72; ++x)
+            mTrees.push_back(mWorld.MakeSimple(VHDbDataRoot::kFixtureTree, 0, x, 50));
+        mMine = mWorld.MakeSimple(VHDbDataRoot::kFixtureGoldMine, 0, 80, 80);
+        // Citizens gather from a unit of nature only once it has no hit points left.
+        mMine->mHitPoints = 0;
+        mFarm = MakeBuilding(VHDbDataRoot::kFixtureFarm, 1, 50.0f, 80.0f);
+        mDropFarm = MakeBuilding(VHDbDataRoot::kFixtureDropFarm, 1, 60.0f, 80.0f);
+        mTownCentre = MakeBuilding(VHDbDataRoot::kFixtureTownCentre, 1, 64.0f, 64.0f);
+        mCitizen = mWorld.Make(VHDbDataRoot::kFixtureCitizen, 1, 66.5f, 70.5f);
+        mCitizen->mIsCitizen = true;
+    }
+
+    VHTile* Tile(long x, long y) { return mWorld.mWorld.GetMap()->GetTileAtLocation(x, y); }
+    // A finished building holding the resource kind and amount of its class.
+    VHComplexUnit* MakeBuilding(long unitType, long player, float x, float y)
+    {
+        VHComplexUnit* const building = mWorld.Make(unitType, player, x, y);
+        building->mIsComplete = true;
+        building->mResourceType = building->mUnitClass->mResourceType;
+        if (building->mResourceType != 0)
+            building->mResourceAmount = building->mUnitClass->mResourceAmount;
+        return building;
+    }
+
+    UnitWorld mWorld{64};
+    std::vector<VHUnit*> mTrees;
+    VHUnit* mMine = nullptr;
+    VHComplexUnit* mFarm = nullptr;
+    VHComplexUnit* mDropFarm = nullptr;
+    VHComplexUnit* mTownCentre = nullptr;
+    VHComplexUnit* mCitizen = nullptr;
+};
 
 } // namespace VHUnitTest
