@@ -185,6 +185,26 @@ std::string UnitSetRows()
            "everything,5,,,,2,0\n";
 }
 
+std::string AreaEffectRows()
+{
+    const std::string every = std::to_string(kEveryUnitSet);
+    return "mName,mID,mKind,mShape,mUnitSet,mMode,mMaxLevel,mLevel,mRadius,mAlpha\n"
+           "none,0,1,1," + every + ",2,0,0,3,0.5\n"
+           "healing,1,1,2," + every + ",2,0,0,3,0.5\n"
+           "morale,2,2,1," + every + ",2,0,3,4,0.5\n"
+           "temples,3,5,1," + every + ",2,5,0,2,0.5\n"
+           "cloak,4,8,2," + every + ",1,6,0,3,0.5\n"
+           "shelter,5,3,1," + every + ",1,0,0,5,0.5\n"
+           "open shelter,6,3,1," + every + ",4,0,0,5,0.5\n"
+           "market,7,7,1," + every + ",1,0,0,0,0.5\n"
+           "gloom,8,2,1," + every + ",2,0,-2,4,0.5\n"
+           "round temples,9,5,2," + every + ",2,5,0,2,0.5\n"
+           "blessing,10,1,1," + every + ",2,0,5,0,0.5\n"
+           "odd,11,9,1," + every + ",2,0,0,3,0.5\n"
+           "citizen morale,12,2,1,56,2,0,3,4,0.5\n"
+           "banner,13,6,1," + every + ",2,0,0,4,0.5\n";
+}
+
 std::vector<std::pair<std::string, std::string>> TableTexts()
 {
     return {
@@ -390,7 +410,7 @@ std::string UnitClassUpgrades()
 std::vector<std::pair<long, std::vector<long>>> UnitClassSetMembers()
 {
     return {{9, {25}},  {56, {6}},  {110, {5, 23}}, {113, {13}}, {129, {3}},
-            {134, {4}}, {138, {2}}, {150, {16}},    {151, {17}}};
+            {134, {4}}, {138, {2}}, {150, {16}},    {151, {17}}, {kEveryUnitSet, {}}};
 }
 
 std::string UnitClassSets()
@@ -452,6 +472,7 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows)
         {kFixtureRunway, "runway", "  mCategory: 2\n  mHitPoints: 800\n  mTileSize: 1\n"},
         {kFixturePathMarker, "pathmarker", "  mCategory: 0\n  mHitPoints: 1\n"},
         {kFixtureWaypointMarker, "waypoint", "  mCategory: 0\n  mHitPoints: 1\n"},
+        {kFixtureMoraleBuilding, "temple", "  mCategory: 2\n  mHitPoints: 300\n  mTileSize: 2\n"},
     };
     // The path-finding rows: units that block tiles, foot soldiers and ships.
     const char* const kLand = "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n";
@@ -630,6 +651,11 @@ DataRoot::DataRoot()
         WriteData(name, text);
     WriteData("db/dbrandommap.dat", RandomMapImage());
     WriteData("textures/ColorPalette.tga", PaletteTarga());
+}
+
+void DataRoot::WriteAreaEffects() const
+{
+    WriteData("db/dbareaeffect.csv", Csv("dbareaeffect", AreaEffectRows()));
 }
 
 void DataRoot::WriteAmbientSounds() const
