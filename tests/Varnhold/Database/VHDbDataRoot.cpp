@@ -187,22 +187,31 @@ std::string UnitSetRows()
 
 std::string AreaEffectRows()
 {
-    const std::string every = std::to_string(kEveryUnitSet);
-    return "mName,mID,mKind,mShape,mUnitSet,mMode,mMaxLevel,mLevel,mRadius,mAlpha\n"
-           "none,0,1,1," + every + ",2,0,0,3,0.5\n"
-           "healing,1,1,2," + every + ",2,0,0,3,0.5\n"
-           "morale,2,2,1," + every + ",2,0,3,4,0.5\n"
-           "temples,3,5,1," + every + ",2,5,0,2,0.5\n"
-           "cloak,4,8,2," + every + ",1,6,0,3,0.5\n"
-           "shelter,5,3,1," + every + ",1,0,0,5,0.5\n"
-           "open shelter,6,3,1," + every + ",4,0,0,5,0.5\n"
-           "market,7,7,1," + every + ",1,0,0,0,0.5\n"
-           "gloom,8,2,1," + every + ",2,0,-2,4,0.5\n"
-           "round temples,9,5,2," + every + ",2,5,0,2,0.5\n"
-           "blessing,10,1,1," + every + ",2,0,5,0,0.5\n"
-           "odd,11,9,1," + every + ",2,0,0,3,0.5\n"
-           "citizen morale,12,2,1,56,2,0,3,4,0.5\n"
-           "banner,13,6,1," + every + ",2,0,0,4,0.5\n";
+    struct Row
+    {
+        const char* name;
+        long kind, shape, set, mode, maxLevel, level;
+        const char* radius;
+    };
+    const long every = kEveryUnitSet;
+    const Row rows[kAreaEffectRows] = {
+        {"none", 1, 1, every, 2, 0, 0, "3"},         {"healing", 1, 2, every, 2, 0, 0, "3"},
+        {"morale", 2, 1, every, 2, 0, 3, "4"},       {"temples", 5, 1, every, 2, 5, 0, "2"},
+        {"cloak", 8, 2, every, 1, 6, 0, "3"},        {"shelter", 3, 1, every, 1, 0, 0, "5"},
+        {"open shelter", 3, 1, every, 4, 0, 0, "5"}, {"market", 7, 1, every, 1, 0, 0, "0"},
+        {"gloom", 2, 1, every, 2, 0, -2, "4"},       {"round temples", 5, 2, every, 2, 5, 0, "2"},
+        {"blessing", 1, 1, every, 2, 0, 5, "0"},     {"odd", 9, 1, every, 2, 0, 0, "3"},
+        {"citizen morale", 2, 1, 56, 2, 0, 3, "4"},  {"banner", 6, 1, every, 2, 0, 0, "4"},
+    };
+    std::string text = "mName,mID,mKind,mShape,mUnitSet,mMode,mMaxLevel,mLevel,mRadius,mAlpha\n";
+    for (long id = 0; id < kAreaEffectRows; ++id) {
+        const Row& r = rows[id];
+        text += std::string(r.name) + "," + std::to_string(id) + "," + std::to_string(r.kind) +
+                "," + std::to_string(r.shape) + "," + std::to_string(r.set) + "," +
+                std::to_string(r.mode) + "," + std::to_string(r.maxLevel) + "," +
+                std::to_string(r.level) + "," + r.radius + ",0.5\n";
+    }
+    return text;
 }
 
 std::vector<std::pair<std::string, std::string>> TableTexts()
@@ -410,7 +419,7 @@ std::string UnitClassUpgrades()
 std::vector<std::pair<long, std::vector<long>>> UnitClassSetMembers()
 {
     return {{9, {25}},  {56, {6}},  {110, {5, 23}}, {113, {13}}, {129, {3}},
-            {134, {4}}, {138, {2}}, {150, {16}},    {151, {17}}, {kEveryUnitSet, {}}};
+            {134, {4}}, {138, {2}}, {150, {16}},    {151, {17}}};
 }
 
 std::string UnitClassSets()
@@ -430,6 +439,10 @@ std::string UnitClassSets()
             rows += "," + (k < set->second.size() ? std::to_string(set->second[k]) : std::string());
         rows += "\n";
     }
+    // After them the set of every unit type, which lists none.
+    for (long row = sets.back().first + 1; row < kEveryUnitSet; ++row)
+        rows += "none,0,,\n";
+    rows += "every unit," + std::to_string(kEveryUnitSet) + ",,\n";
     return Csv("dbunitset", rows);
 }
 

@@ -107,8 +107,9 @@ constexpr long kUnitClassNameText = 41000;
 std::string UnitClassObjects();
 std::string UnitClassUpgrades();
 std::string UnitClassSets();
-// The set rows the unit classes ask for, in ascending order, each with the unit types it lists;
-// the last, kEveryUnitSet, lists none and so holds every unit type.
+// The set rows the unit classes ask for, in ascending order, each with the unit types it lists.
+// dbunitset also holds, after them, the row kEveryUnitSet, which lists no type and so holds every
+// unit type.
 constexpr long kEveryUnitSet = 152;
 std::vector<std::pair<long, std::vector<long>>> UnitClassSetMembers();
 
