@@ -22,7 +22,19 @@ typedef bool (*HasEffectFunction)(VHAEManager*, long, float, float, unsigned lon
 VHModOverridable* const sHasEffect = gVHModOverridables.Add(
     "VHAEManager::HasEffect", kVHOverridableSimulation, &VHAEManager::HasEffectBody);
 
-// Lays one whole-map effect on every unit of the players that it covers.
+// Lays one whole-map effect on a unit of the players when it covers it.
+void SetAffectedByAreaEffect(VHAreaEffect* effect, unsigned long player, const GE2DPoint& centre,
+                             VHComplexUnit* unit)
+{
+    // A healer heals others only, over the whole map as within its radius.
+    if (unit == effect->mUnit && effect->GetKind() == kVHAreaEffectHealing)
+        return;
+    if (!effect->Covers(player, unit, centre))
+        return;
+    unit->mAreaEffectsAffecting.Add(effect);
+    effect->AppliedTo(unit);
+}
+
 class SetAffectedByAreaEffectFunctor : public VHUUUnitFunctor
 {
 public:
@@ -32,13 +44,7 @@ public:
     {}
     void Apply(VHComplexUnit* unit) override
     {
-        // A healer heals others only, over the whole map as within its radius.
-        if (unit == mEffect->mUnit && mEffect->GetKind() == kVHAreaEffectHealing)
-            return;
-        if (!mEffect->Covers(mPlayer, unit, mCentre))
-            return;
-        unit->mAreaEffectsAffecting.Add(mEffect);
-        mEffect->AppliedTo(unit);
+        SetAffectedByAreaEffect(mEffect, mPlayer, mCentre, unit);
     }
 
 private:
@@ -47,64 +53,23 @@ private:
     GE2DPoint mCentre;
 };
 
-class ClearAreaEffectsFunctor : public VHUUUnitFunctor
+// Collects the acting units of the players, and those that generate effects, in visiting order.
+class TakeUnitsFunctor : public VHUUUnitFunctor
 {
 public:
-    void Apply(VHComplexUnit* unit) override { unit->RemoveAffectingAreaEffects(); }
-};
-
-class ApplyGeneratedEffectsToOthersFunctor : public VHUUUnitFunctor
-{
-public:
-    void Apply(VHComplexUnit* unit) override { unit->ApplyAreaEffects(); }
-};
-
-class RemoveRedundantAreaEffectsFunctor : public VHUUUnitFunctor
-{
-public:
-    void Apply(VHComplexUnit* unit) override { unit->mAreaEffectsAffecting.KeepStrongest(); }
-};
-
-class UpdateGeneratedAreaEffectsFunctor : public VHUUUnitFunctor
-{
-public:
-    explicit UpdateGeneratedAreaEffectsFunctor(float milliseconds) : mMilliseconds(milliseconds) {}
+    TakeUnitsFunctor(std::vector<VHComplexUnit*>& units, std::vector<VHComplexUnit*>& generators)
+        : mUnits(units), mGenerators(generators)
+    {}
     void Apply(VHComplexUnit* unit) override
     {
-        unit->UpdateAreaEffects(static_cast<unsigned long>(mMilliseconds));
+        mUnits.push_back(unit);
+        if (!unit->mAreaEffectsGenerated.mEffects.empty())
+            mGenerators.push_back(unit);
     }
 
 private:
-    float mMilliseconds;
-};
-
-class RebuildAreaEffectRegionListFunctor : public VHUUUnitFunctor
-{
-public:
-    explicit RebuildAreaEffectRegionListFunctor(VHUnitAreaEffectList& list) : mList(list) {}
-    void Apply(VHComplexUnit* unit) override
-    {
-        if (!unit->mIsComplete)
-            return;
-        for (VHAreaEffect* const effect : unit->mAreaEffectsGenerated.mEffects)
-            mList.Add(effect);
-    }
-
-private:
-    VHUnitAreaEffectList& mList;
-};
-
-class UpdateAffectedByAreaEffectsFunctor : public VHUUUnitFunctor
-{
-public:
-    explicit UpdateAffectedByAreaEffectsFunctor(float milliseconds) : mMilliseconds(milliseconds) {}
-    void Apply(VHComplexUnit* unit) override
-    {
-        unit->mAreaEffectsAffecting.Tick(unit, mMilliseconds);
-    }
-
-private:
-    float mMilliseconds;
+    std::vector<VHComplexUnit*>& mUnits;
+    std::vector<VHComplexUnit*>& mGenerators;
 };
 
 bool IsWorldUnit(const VHUnit* unit)
@@ -186,8 +151,13 @@ void VHAEManager::CollectEffects(float radius, GE2DPoint& centre, unsigned long 
         if (effect->mUnit != nullptr && effect->mUnit->IsProtected())
             continue;
         if (effect->mTemplate == nullptr || effect->mTemplate->mRadius <= 0.0f) {
-            SetAffectedByAreaEffectFunctor functor(effect, player, centre);
-            VHForEachPlayersUnit(&functor);
+            if (mUnitsTaken) {
+                for (VHComplexUnit* const other : mUnits)
+                    SetAffectedByAreaEffect(effect, player, centre, other);
+            } else {
+                SetAffectedByAreaEffectFunctor functor(effect, player, centre);
+                VHForEachPlayersUnit(&functor);
+            }
             continue;
         }
         if (!searched) {
@@ -274,53 +244,113 @@ void VHAEManager::UnloadTemplateMedia(unsigned long index)
         areaTemplate->Unload();
 }
 
-// The recomputation.
+// The recomputation. Every pass visits the same units in the same order as a walk of the players'
+// lists; the units are taken once, and the passes that only concern generating units visit those.
 
 void VHAEManager::Tick(float milliseconds)
 {
-    ClearAreaEffects();
-    ApplyGeneratedAreaEffects();
-    RemoveRedundantAreaEffects();
-    UpdateGeneratedAreaEffects(milliseconds);
-    RebuildAreaEffectRegionList();
-    UpdateAffectedByAreaEffects(milliseconds);
+    TakeUnits();
+    ClearAffected();
+    ApplyGenerated();
+    KeepStrongestAffecting();
+    UpdateGenerated(milliseconds);
+    RebuildRegionList();
+    TickAffected(milliseconds);
+    mUnitsTaken = false;
 }
 
 void VHAEManager::ClearAreaEffects()
 {
-    ClearAreaEffectsFunctor functor;
-    VHForEachPlayersUnit(&functor);
+    TakeUnits();
+    ClearAffected();
+    mUnitsTaken = false;
 }
 
 void VHAEManager::ApplyGeneratedAreaEffects()
 {
-    ApplyGeneratedEffectsToOthersFunctor functor;
-    VHForEachPlayersUnit(&functor);
+    TakeUnits();
+    ApplyGenerated();
+    mUnitsTaken = false;
 }
 
 void VHAEManager::RemoveRedundantAreaEffects()
 {
-    RemoveRedundantAreaEffectsFunctor functor;
-    VHForEachPlayersUnit(&functor);
+    TakeUnits();
+    KeepStrongestAffecting();
+    mUnitsTaken = false;
 }
 
 void VHAEManager::UpdateGeneratedAreaEffects(float milliseconds)
 {
-    UpdateGeneratedAreaEffectsFunctor functor(milliseconds);
-    VHForEachPlayersUnit(&functor);
+    TakeUnits();
+    UpdateGenerated(milliseconds);
+    mUnitsTaken = false;
 }
 
 void VHAEManager::RebuildAreaEffectRegionList()
 {
-    mRegionList.Release();
-    RebuildAreaEffectRegionListFunctor functor(mRegionList);
-    VHForEachPlayersUnit(&functor);
+    TakeUnits();
+    RebuildRegionList();
+    mUnitsTaken = false;
 }
 
 void VHAEManager::UpdateAffectedByAreaEffects(float milliseconds)
 {
-    UpdateAffectedByAreaEffectsFunctor functor(milliseconds);
+    TakeUnits();
+    TickAffected(milliseconds);
+    mUnitsTaken = false;
+}
+
+void VHAEManager::TakeUnits()
+{
+    mUnits.clear();
+    mGenerators.clear();
+    TakeUnitsFunctor functor(mUnits, mGenerators);
     VHForEachPlayersUnit(&functor);
+    mUnitsTaken = true;
+}
+
+void VHAEManager::ClearAffected()
+{
+    for (VHComplexUnit* const unit : mUnits)
+        unit->RemoveAffectingAreaEffects();
+}
+
+void VHAEManager::ApplyGenerated()
+{
+    // A unit without generated effects lays nothing.
+    for (VHComplexUnit* const unit : mGenerators)
+        unit->ApplyAreaEffects();
+}
+
+void VHAEManager::KeepStrongestAffecting()
+{
+    for (VHComplexUnit* const unit : mUnits)
+        unit->mAreaEffectsAffecting.KeepStrongest();
+}
+
+void VHAEManager::UpdateGenerated(float milliseconds)
+{
+    // Only generated effects follow their unit.
+    for (VHComplexUnit* const unit : mGenerators)
+        unit->UpdateAreaEffects(static_cast<unsigned long>(milliseconds));
+}
+
+void VHAEManager::RebuildRegionList()
+{
+    mRegionList.Release();
+    for (VHComplexUnit* const unit : mGenerators) {
+        if (!unit->mIsComplete)
+            continue;
+        for (VHAreaEffect* const effect : unit->mAreaEffectsGenerated.mEffects)
+            mRegionList.Add(effect);
+    }
+}
+
+void VHAEManager::TickAffected(float milliseconds)
+{
+    for (VHComplexUnit* const unit : mUnits)
+        unit->mAreaEffectsAffecting.Tick(unit, milliseconds);
 }
 
 void VHAEManager::ClearEffects()

@@ -80,8 +80,21 @@ public:
     VHUnitAreaEffectList mRegionList;
 
 private:
+    // The acting units of players 1 and up in visiting order, and those of them that generate
+    // effects, taken once at the start of a recomputation (the passes change no unit list).
+    void TakeUnits();
+    void ClearAffected();
+    void ApplyGenerated();
+    void KeepStrongestAffecting();
+    void UpdateGenerated(float milliseconds);
+    void RebuildRegionList();
+    void TickAffected(float milliseconds);
+
     // The units of the rectangle search, kept between calls so that a tick allocates nothing.
     std::vector<VHUnit*> mGathered;
+    std::vector<VHComplexUnit*> mUnits;
+    std::vector<VHComplexUnit*> mGenerators;
+    bool mUnitsTaken = false;
 };
 
 extern VHAEManager gAEManager;
