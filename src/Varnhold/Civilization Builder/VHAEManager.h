@@ -1,61 +1,103 @@
-// The area effect manager, as far as the units and the unit-class upgrades use it: making a unit's
-// effects from the templates, laying them on the units around it, and the media of a template,
-// loaded and released with a player's upgrade. Templates are not built yet: the built-in manager
-// makes nothing and lays nothing; a manager with templates is installed in its place.
+// The area effect manager: the templates of the area-effect table, the making of a unit's effects,
+// and the recomputation, every 2000 ms of game time, of which units each live effect acts on. It
+// also answers whether an effect or an immunity of a kind lies at a place for a player. The one
+// manager is gAEManager; the database start-up loads its templates and the simulation ticks it.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "ESResult.h"
+#include "GE2DPoint.h"
+#include "VHUnitAreaEffectList.h"
+
+class FSFile;
+class FSFileSpec;
 class VHAreaEffect;
+class VHAreaEffectTemplate;
 class VHComplexUnit;
-class VHUnitAreaEffectList;
+class VHUnit;
+
+// Bytes of one row of the area-effect table.
+constexpr uint64_t kVHAreaEffectRecordBytes = 188;
 
 class VHAEManager
 {
 public:
-    virtual ~VHAEManager() = default;
+    VHAEManager() = default;
+    virtual ~VHAEManager();
+    VHAEManager(const VHAEManager&) = delete;
+    VHAEManager& operator=(const VHAEManager&) = delete;
 
-    // A new area effect of a template bound to a unit, holding the creation reference for the
-    // caller; null for a template of no known kind.
-    virtual VHAreaEffect* Create(int64_t templateIndex, VHComplexUnit* unit)
-    {
-        (void)templateIndex;
-        (void)unit;
-        return nullptr;
-    }
-    // Adds each of the effects to the affecting list of every unit it covers within the radius
-    // around (x, y); the source is the emitting unit of the owner's player index.
-    virtual void Collect(float radius, float x, float y, long playerIndex,
-                         VHUnitAreaEffectList& effects, VHComplexUnit* source)
-    {
-        (void)radius;
-        (void)x;
-        (void)y;
-        (void)playerIndex;
-        (void)effects;
-        (void)source;
-    }
+    // Reads the templates, one entry per row in file order (null for a row whose id is below 1),
+    // replacing those held. A count that the file's bytes cannot hold is refused (keseBadData)
+    // and leaves no template; otherwise the result is that of the last read.
+    ESResult Load(FSFile* file);
 
-    static VHAreaEffect* CreateAreaEffect(int64_t templateIndex, VHComplexUnit* unit)
-    {
-        return Installed().Create(templateIndex, unit);
-    }
-    static void CollectEffects(float radius, float x, float y, long playerIndex,
-                               VHUnitAreaEffectList& effects, VHComplexUnit* source)
-    {
-        Installed().Collect(radius, x, y, playerIndex, effects, source);
-    }
-    static void LoadTemplateMedia(int64_t templateIndex) { (void)templateIndex; }
-    static void UnloadTemplateMedia(int64_t templateIndex) { (void)templateIndex; }
+    // A new effect of the template at the index for the unit (count 1, the caller's), or null for
+    // an index out of range, an empty row or a kind outside 1 to 8.
+    VHAreaEffect* CreateAreaEffect(unsigned long index, VHComplexUnit* unit);
+    // Lays one unit's generated effects on the units around it: one search of the tile rectangle
+    // of the radius serves every effect; effects of the whole map walk every unit of the players.
+    void CollectEffects(float radius, GE2DPoint& centre, unsigned long player,
+                        VHUnitAreaEffectList* generated, VHComplexUnit* unit);
 
-    // Puts a manager in place of the built-in one (null: the built-in one again).
-    static void Install(VHAEManager* manager) { sInstalled = manager; }
-    static VHAEManager& Installed()
-    {
-        static VHAEManager sBuiltIn;
-        return sInstalled != nullptr ? *sInstalled : sBuiltIn;
-    }
+    // Overridable (simulation): whether an effect of the kind (an immunity when `immunity`) of the
+    // last tick lies at the point for the player, leaving out the effects of `excluded`.
+    bool HasEffect(long kind, float x, float y, unsigned long player, bool immunity,
+                   VHUnitAreaEffectList* excluded);
+    static bool HasEffectBody(VHAEManager* manager, long kind, float x, float y,
+                              unsigned long player, bool immunity, VHUnitAreaEffectList* excluded);
+    bool EffectAtTile(long kind, long x, long y, long player, bool immunity);
+    bool HasAreaEffect(long kind, long x, long y, long player);
+    // Whether an immunity of the kind at the place blocks the player.
+    bool HasAreaEffect2(long kind, long x, long y, long player);
+
+    // The template's media (nothing for an index out of range or an empty row).
+    void LoadTemplateMedia(unsigned long index);
+    void UnloadTemplateMedia(unsigned long index);
+
+    // One recomputation: the six passes below in order, each over every acting unit of players 1
+    // and up in their list order.
+    void Tick(float milliseconds);
+    void ClearAreaEffects();
+    void ApplyGeneratedAreaEffects();
+    void RemoveRedundantAreaEffects();
+    void UpdateGeneratedAreaEffects(float milliseconds);
+    void RebuildAreaEffectRegionList();
+    void UpdateAffectedByAreaEffects(float milliseconds);
+
+    // Releases every effect of the region list (the world is cleared).
+    void ClearEffects();
+    // Releases every template and every effect of the region list.
+    void Clear();
+
+    // The template at an index, null out of range or for an empty row.
+    VHAreaEffectTemplate* GetTemplate(unsigned long index) const;
+
+    std::vector<VHAreaEffectTemplate*> mTemplates;
+    // Every live effect generated by a built unit of players 1 and up, as of the last tick.
+    VHUnitAreaEffectList mRegionList;
 
 private:
-    inline static VHAEManager* sInstalled = nullptr;
+    // The acting units of players 1 and up in visiting order, and those of them that generate
+    // effects, taken once at the start of a recomputation (the passes change no unit list).
+    void TakeUnits();
+    void ClearAffected();
+    void ApplyGenerated();
+    void KeepStrongestAffecting();
+    void UpdateGenerated(float milliseconds);
+    void RebuildRegionList();
+    void TickAffected(float milliseconds);
+
+    // The units of the rectangle search, kept between calls so that a tick allocates nothing.
+    std::vector<VHUnit*> mGathered;
+    std::vector<VHComplexUnit*> mUnits;
+    std::vector<VHComplexUnit*> mGenerators;
+    bool mUnitsTaken = false;
 };
+
+extern VHAEManager gAEManager;
+
+// The area-effect reader of the database start-up: gAEManager.Load.
+ESResult VHLoadAreaEffects(FSFileSpec* file);

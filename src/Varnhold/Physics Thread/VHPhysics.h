@@ -191,7 +191,7 @@ protected:
     virtual bool ModHandlesPlayerTick() { return false; }
     virtual void ModAnnouncePlayerTick() {}
     virtual void UpdatePathManager(); // gPathManager
-    virtual void AreaEffectsTick(unsigned long) {}
+    virtual void AreaEffectsTick(unsigned long milliseconds); // gAEManager
     virtual void UpdateEffects() {}
     virtual void UpdateCalamities(float) {}
     virtual void UpdateComputerPlayers() {}

@@ -7,6 +7,7 @@
 #include "NESynchronousServer.h"
 #include "TMTime.h"
 #include "TSCriticalSection.h"
+#include "VHAEManager.h"
 #include "VHComplexUnit.h"
 #include "VHMessage.h"
 #include "VHPathManager.h"
@@ -70,6 +71,11 @@ void VHPhysics::UpdateAreaEffectsClock()
         AreaEffectsTick(2000);
         mAreaEffectsClock -= 2000.0f;
     }
+}
+
+void VHPhysics::AreaEffectsTick(unsigned long milliseconds)
+{
+    gAEManager.Tick(static_cast<float>(milliseconds));
 }
 
 void VHPhysics::CheckEndOfGame()

@@ -537,9 +537,9 @@ void VHTechTreeNode::ChangeEventMedia(VHPlayer* player, bool load)
                 player->UnloadUnitClassMedia(effect.mNewUnitClass);
         } else if (type == 2 && effect.mAttribute == 40) {
             if (load)
-                VHAEManager::LoadTemplateMedia(effect.mAreaEffect);
+                gAEManager.LoadTemplateMedia(effect.mAreaEffect);
             else
-                VHAEManager::UnloadTemplateMedia(effect.mAreaEffect);
+                gAEManager.UnloadTemplateMedia(effect.mAreaEffect);
         } else if (type == 1) {
             VHButtonObject* const button =
                 effect.mButton >= 0

@@ -57,22 +57,6 @@ bool IsProjectileCategory(int64_t category)
 
 } // namespace
 
-void VHUnitAreaEffectList::Add(VHAreaEffect* effect)
-{
-    if (effect == nullptr)
-        return;
-    effect->Reference();
-    mEffects.push_back(effect);
-}
-
-void VHUnitAreaEffectList::Release()
-{
-    std::vector<VHAreaEffect*> effects;
-    effects.swap(mEffects);
-    for (VHAreaEffect* const effect : effects)
-        effect->Dereference();
-}
-
 VHComplexUnit* VHGetMainPart(VHComplexUnit* unit)
 {
     while (unit != nullptr && unit->mLinkedPart != nullptr)
@@ -321,7 +305,8 @@ void VHComplexUnit::Init(VHUnitClass* unitClass, const GETransformation& placeme
         for (const int64_t id : mPlayerUnitClass->mAreaEffectTemplate) {
             if (id <= 0)
                 continue;
-            VHAreaEffect* const effect = VHAEManager::CreateAreaEffect(id, this);
+            VHAreaEffect* const effect =
+                gAEManager.CreateAreaEffect(static_cast<unsigned long>(id), this);
             if (effect != nullptr) {
                 mAreaEffectsGenerated.Add(effect);
                 effect->Dereference();

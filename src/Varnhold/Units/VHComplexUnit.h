@@ -17,6 +17,7 @@
 #include "UMemoryPool.h"
 #include "VHPresentationHost.h"
 #include "VHUnit.h"
+#include "VHUnitAreaEffectList.h"
 #include "VHUnitVectorItem.h"
 
 class FSFileSpec;
@@ -64,36 +65,6 @@ struct VHComplexUnitAttacker
 constexpr int64_t kVHIgnoreTargetTime = 30000;
 
 class VHFleeFromLocationScreenBase;
-
-// The area effects a unit emits or feels; each entry holds one reference.
-class VHUnitAreaEffectList
-{
-public:
-    VHUnitAreaEffectList() = default;
-    ~VHUnitAreaEffectList() { Release(); }
-    VHUnitAreaEffectList(const VHUnitAreaEffectList&) = delete;
-    VHUnitAreaEffectList& operator=(const VHUnitAreaEffectList&) = delete;
-
-    // Takes a reference.
-    void Add(VHAreaEffect* effect);
-    // Keeps the strongest effect of each kind; with no effects built yet every entry counts alike.
-    void KeepStrongest() {}
-    // The value as the list's effects of a modifier kind change it (kind 1: damage taken); no
-    // effect changes it yet.
-    void ApplyModifiers(long kind, const long& in, long& out, VHComplexUnit* unit) const
-    {
-        (void)kind;
-        (void)unit;
-        out = in;
-    }
-    // Every effect follows the unit to (x, y) and runs for the elapsed game time.
-    void MoveAndUpdate(float x, float y, float elapsedMs);
-    // Releases every entry.
-    void Release();
-    unsigned long GetCount() const { return static_cast<unsigned long>(mEffects.size()); }
-
-    std::vector<VHAreaEffect*> mEffects;
-};
 
 // Herd membership, kept by the herd.
 struct VHHerdLink;

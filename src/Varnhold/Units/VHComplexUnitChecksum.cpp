@@ -139,9 +139,9 @@ unsigned long VHComplexUnit::GetChecksum(unsigned long flags)
     }
     if ((flags & kVHChecksumAreaEffects) != 0) {
         for (VHAreaEffect* const effect : mAreaEffectsAffecting.mEffects)
-            sum += static_cast<uint64_t>(effect->GetChecksum());
+            sum += static_cast<uint64_t>(effect->Checksum());
         for (VHAreaEffect* const effect : mAreaEffectsGenerated.mEffects)
-            sum += static_cast<uint64_t>(effect->GetChecksum());
+            sum += static_cast<uint64_t>(effect->Checksum());
     }
     sum += VHUnit::GetChecksum(flags);
     return static_cast<unsigned long>(sum);
@@ -305,7 +305,7 @@ void VHComplexUnit::OutOfSynchDumpBody(VHComplexUnit* unit, std::FILE* file, uns
                      "********************\n",
                      kPrefix);
         for (VHAreaEffect* const effect : u.mAreaEffectsAffecting.mEffects)
-            effect->DumpOutOfSynch(file);
+            effect->Dump(file);
     }
     if (u.mAreaEffectsGenerated.GetCount() > 0) {
         std::fprintf(file,
@@ -313,6 +313,6 @@ void VHComplexUnit::OutOfSynchDumpBody(VHComplexUnit* unit, std::FILE* file, uns
                      "********************\n",
                      kPrefix);
         for (VHAreaEffect* const effect : u.mAreaEffectsGenerated.mEffects)
-            effect->DumpOutOfSynch(file);
+            effect->Dump(file);
     }
 }

@@ -204,12 +204,6 @@ void VHComplexUnit::ResizeTurretAngles(unsigned long count)
 
 // Area effects.
 
-void VHUnitAreaEffectList::MoveAndUpdate(float x, float y, float elapsedMs)
-{
-    for (VHAreaEffect* const effect : mEffects)
-        effect->MoveAndUpdate(x, y, elapsedMs);
-}
-
 void VHComplexUnit::MakeAreaEffects()
 {
     mAreaEffectsGenerated.Release();
@@ -219,7 +213,8 @@ void VHComplexUnit::MakeAreaEffects()
     for (const int64_t index : mPlayerUnitClass->mAreaEffectTemplate) {
         if (index < 1)
             continue;
-        VHAreaEffect* const effect = VHAEManager::CreateAreaEffect(index, this);
+        VHAreaEffect* const effect =
+            gAEManager.CreateAreaEffect(static_cast<unsigned long>(index), this);
         if (effect == nullptr)
             continue;
         mAreaEffectsGenerated.Add(effect);
@@ -234,22 +229,24 @@ void VHComplexUnit::ApplyAreaEffects()
         return;
     float radius = 0.0f;
     for (const VHAreaEffect* const effect : mAreaEffectsGenerated.mEffects) {
-        const float r = effect->GetRadius();
+        const float r = static_cast<float>(effect->GetRadius());
         if (r > radius)
             radius = r;
     }
     GE3DPoint position;
     GetPosition(position);
-    const long playerIndex = mPlayer != nullptr ? static_cast<long>(mPlayer->mPlayerNumber) : 0;
-    VHAEManager::CollectEffects(radius, position.x, position.y, playerIndex, mAreaEffectsGenerated,
-                                this);
+    const unsigned long player =
+        mPlayer != nullptr ? static_cast<unsigned long>(mPlayer->mPlayerNumber) : 0;
+    GE2DPoint centre(position.x, position.y);
+    gAEManager.CollectEffects(radius, centre, player, &mAreaEffectsGenerated, this);
 }
 
 void VHComplexUnit::UpdateAreaEffects(unsigned long elapsedMs)
 {
     GE3DPoint position;
     GetPosition(position);
-    mAreaEffectsGenerated.MoveAndUpdate(position.x, position.y, static_cast<float>(elapsedMs));
+    mAreaEffectsGenerated.MoveAndUpdate(GE2DPoint(position.x, position.y),
+                                        static_cast<float>(elapsedMs));
 }
 
 void VHComplexUnit::RemoveAffectingAreaEffects()
@@ -268,7 +265,7 @@ bool VHComplexUnit::HasEffect(long kind) const
 bool VHComplexUnit::GetEffect(long kind, VHGraphicEffect*& effect) const
 {
     for (const VHAreaEffect* const areaEffect : mAreaEffectsAffecting.mEffects) {
-        const VHAreaEffectTemplate* const areaTemplate = areaEffect->GetTemplate();
+        const VHAreaEffectTemplate* const areaTemplate = areaEffect->mTemplate;
         if (areaTemplate != nullptr && areaTemplate->mKind == kind) {
             effect = areaTemplate->mGraphicEffect;
             return true;

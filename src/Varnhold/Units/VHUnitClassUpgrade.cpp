@@ -229,7 +229,7 @@ void VHUnitClassUpgrade::LoadMedia(VHPlayer* player, unsigned long flags)
     mHeldMedia.store(held);
     mButtonHeld.store(mButton != nullptr && mButton->Acquire() == 0);
     for (const int64_t areaEffect : mAreaEffectTemplate)
-        VHAEManager::LoadTemplateMedia(areaEffect);
+        gAEManager.LoadTemplateMedia(areaEffect);
     mUnitClass->LoadMedia(player);
     mMediaUse.EndLoading(sDatabaseLock, true);
 }
@@ -259,7 +259,7 @@ void VHUnitClassUpgrade::UnloadMedia(VHPlayer* player)
     if (last) {
         UnloadHeldMedia();
         for (const int64_t areaEffect : mAreaEffectTemplate)
-            VHAEManager::UnloadTemplateMedia(areaEffect);
+            gAEManager.UnloadTemplateMedia(areaEffect);
     }
     sDatabaseLock.Unlock();
     if (last)

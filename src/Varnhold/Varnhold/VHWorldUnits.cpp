@@ -4,6 +4,7 @@
 
 #include "RTSTile.h"
 #include "TSCriticalSection.h"
+#include "VHAEManager.h"
 #include "VHComplexUnit.h"
 #include "VHGhostUnit.h"
 #include "VHInfluenceTable.h"
@@ -330,6 +331,8 @@ void VHWorld::ResortUnit(RTSUnit* unit)
 
 void VHWorld::RemoveAllUnits()
 {
+    // The area effects of the last recomputation refer to the units that go now.
+    gAEManager.ClearEffects();
     const bool setClearing = !mClearing;
     if (setClearing) {
         mClearing = true;

@@ -185,6 +185,35 @@ std::string UnitSetRows()
            "everything,5,,,,2,0\n";
 }
 
+std::string AreaEffectRows()
+{
+    struct Row
+    {
+        const char* name;
+        long kind, shape, set, mode, maxLevel, level;
+        const char* radius;
+    };
+    const long every = kEveryUnitSet;
+    const Row rows[kAreaEffectRows] = {
+        {"none", 1, 1, every, 2, 0, 0, "3"},         {"healing", 1, 2, every, 2, 0, 0, "3"},
+        {"morale", 2, 1, every, 2, 0, 3, "4"},       {"temples", 5, 1, every, 2, 5, 0, "2"},
+        {"cloak", 8, 2, every, 1, 6, 0, "3"},        {"shelter", 3, 1, every, 1, 0, 0, "5"},
+        {"open shelter", 3, 1, every, 4, 0, 0, "5"}, {"market", 7, 1, every, 1, 0, 0, "0"},
+        {"gloom", 2, 1, every, 2, 0, -2, "4"},       {"round temples", 5, 2, every, 2, 5, 0, "2"},
+        {"blessing", 1, 1, every, 2, 0, 5, "0"},     {"odd", 9, 1, every, 2, 0, 0, "3"},
+        {"citizen morale", 2, 1, 56, 2, 0, 3, "4"},  {"banner", 6, 1, every, 2, 0, 0, "4"},
+    };
+    std::string text = "mName,mID,mKind,mShape,mUnitSet,mMode,mMaxLevel,mLevel,mRadius,mAlpha\n";
+    for (long id = 0; id < kAreaEffectRows; ++id) {
+        const Row& r = rows[id];
+        text += std::string(r.name) + "," + std::to_string(id) + "," + std::to_string(r.kind) +
+                "," + std::to_string(r.shape) + "," + std::to_string(r.set) + "," +
+                std::to_string(r.mode) + "," + std::to_string(r.maxLevel) + "," +
+                std::to_string(r.level) + "," + r.radius + ",0.5\n";
+    }
+    return text;
+}
+
 std::vector<std::pair<std::string, std::string>> TableTexts()
 {
     return {
@@ -410,6 +439,10 @@ std::string UnitClassSets()
             rows += "," + (k < set->second.size() ? std::to_string(set->second[k]) : std::string());
         rows += "\n";
     }
+    // After them the set of every unit type, which lists none.
+    for (long row = sets.back().first + 1; row < kEveryUnitSet; ++row)
+        rows += "none,0,,\n";
+    rows += "every unit," + std::to_string(kEveryUnitSet) + ",,\n";
     return Csv("dbunitset", rows);
 }
 
@@ -453,6 +486,7 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
         {kFixtureRunway, "runway", "  mCategory: 2\n  mHitPoints: 800\n  mTileSize: 1\n"},
         {kFixturePathMarker, "pathmarker", "  mCategory: 0\n  mHitPoints: 1\n"},
         {kFixtureWaypointMarker, "waypoint", "  mCategory: 0\n  mHitPoints: 1\n"},
+        {kFixtureMoraleBuilding, "temple", "  mCategory: 2\n  mHitPoints: 300\n  mTileSize: 2\n"},
     };
     // The path-finding rows: units that block tiles, foot soldiers and ships.
     const char* const kLand = "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n";
@@ -670,6 +704,11 @@ DataRoot::DataRoot()
         WriteData(name, text);
     WriteData("db/dbrandommap.dat", RandomMapImage());
     WriteData("textures/ColorPalette.tga", PaletteTarga());
+}
+
+void DataRoot::WriteAreaEffects() const
+{
+    WriteData("db/dbareaeffect.csv", Csv("dbareaeffect", AreaEffectRows()));
 }
 
 void DataRoot::WriteAmbientSounds() const

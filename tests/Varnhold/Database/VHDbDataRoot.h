@@ -52,6 +52,35 @@ std::string UnitSetRows();
 constexpr long kAmbientSoundRows = 23;
 std::string AmbientSoundRows();
 
+// The dbareaeffect rows of the area effect tests (CSV, with its header line), by row: 0 an empty
+// row (mID 0); the rest cover kEveryUnitSet unless said, squares unless said, allies (mode 2)
+// unless said. 1 healing of level 0, circle of radius 3; 2 morale of level 3, radius 4; 3 morale
+// from buildings of maximum 5, radius 2; 4 cloaking of maximum level 6, circle of radius 3, the
+// owner's units only; 5 a calamity immunity of the owner (mode 1), radius 5; 6 the same for every
+// player (mode 4); 7 economy from units over the whole map (radius 0), the owner's units; 8 morale
+// of level -2 (changes nothing), radius 4; 9 morale from buildings of maximum 5 in a circle of
+// radius 2; 10 healing of level 5 over the whole map (radius 0); 11 a kind of no effect (9);
+// 12 morale of level 3 for the citizens' set 56 only; 13 morale from a hero's leadership, radius 4.
+enum AreaEffectRow : long
+{
+    kAreaEffectEmpty = 0,
+    kAreaEffectHealing,
+    kAreaEffectMorale,
+    kAreaEffectBuildingMorale,
+    kAreaEffectCloaking,
+    kAreaEffectOwnersImmunity,
+    kAreaEffectEveryonesImmunity,
+    kAreaEffectEconomy,
+    kAreaEffectNegativeMorale,
+    kAreaEffectRoundBuildingMorale,
+    kAreaEffectWideHealing,
+    kAreaEffectUnknownKind,
+    kAreaEffectCitizenMorale,
+    kAreaEffectHeroMorale,
+    kAreaEffectRows
+};
+std::string AreaEffectRows();
+
 // dbrandommap.dat: a count and kRandomMapRows records of 132 bytes.
 constexpr uint32_t kRandomMapRows = 2;
 std::string RandomMapImage();
@@ -79,6 +108,9 @@ std::string UnitClassObjects();
 std::string UnitClassUpgrades();
 std::string UnitClassSets();
 // The set rows the unit classes ask for, in ascending order, each with the unit types it lists.
+// dbunitset also holds, after them, the row kEveryUnitSet, which lists no type and so holds every
+// unit type.
+constexpr long kEveryUnitSet = 152;
 std::vector<std::pair<long, std::vector<long>>> UnitClassSetMembers();
 
 // The tech tree: kTechTreeEpochs epochs, stable ids 0 to 13 chained by mNextEpoch, epoch e has
@@ -114,6 +146,9 @@ constexpr long kFixtureAirport = 66;
 constexpr long kFixtureRunway = 67;
 constexpr long kFixturePathMarker = 223;
 constexpr long kFixtureWaypointMarker = 260;
+// A morale building: the unit type that morale-from-buildings area effects count (building,
+// footprint 2, 300 hit points).
+constexpr long kFixtureMoraleBuilding = 37;
 // With `pathRows` the path-finding rows are enabled as well: a pine that blocks its tile (a tree of
 // resource type 3), a wall section (unit type 25, the wall set 9), a gate (category 25), a spearman
 // (infantry, inner collision sphere 0.3) and a giant (sphere 1.5) that move on land and sand, and
@@ -244,6 +279,8 @@ public:
                                 bool combatRows = false, bool ghostRows = false,
                                 bool economyRows = false) const;
     void WriteUnitAIScripts() const;
+    // Replaces dbareaeffect by the area effect tests' rows (AreaEffectRows).
+    void WriteAreaEffects() const;
     // Replaces dbambientsounds by the ambient sound tests' rows (AmbientSoundRows).
     void WriteAmbientSounds() const;
     // Replaces dbcivilization and dbpremadecivs by the civilization tables and writes the premade

@@ -5,8 +5,7 @@
 
 #include <vector>
 
-#include "VHAEManager.h"
-#include "VHAreaEffect.h"
+#include "VHAreaEffectTestSupport.h"
 #include "VHOrbital.h"
 #include "VHSoundObject.h"
 #include "VHUnitTestSupport.h"
@@ -303,83 +302,20 @@ TEST(VHComplexUnitDisabledTest, AnAirBaseLeavesAirTrafficOnceWhenDisabled)
     EXPECT_EQ(traffic.mAirportsRemoved.size(), 1u);
 }
 
-// Area effects of a fake manager: a template's effect has the template's radius, and the manager
-// lays the effects on one chosen unit.
-class FakeEffect : public VHAreaEffect
-{
-public:
-    FakeEffect(int64_t kind, float radius) : mRadius(radius) { mTemplate.mKind = kind; }
-    float GetRadius() const override { return mRadius; }
-    const VHAreaEffectTemplate* GetTemplate() const override { return &mTemplate; }
-    void RemovedFrom(VHComplexUnit* unit) override { mRemovedFrom.push_back(unit); }
-    void MoveAndUpdate(float x, float y, float elapsed) override
-    {
-        mX = x;
-        mY = y;
-        mElapsed = elapsed;
-    }
-    VHAreaEffectTemplate mTemplate;
-    float mRadius;
-    float mX = 0.0f;
-    float mY = 0.0f;
-    float mElapsed = 0.0f;
-    std::vector<VHComplexUnit*> mRemovedFrom;
-};
-
-class FakeManager : public VHAEManager
-{
-public:
-    FakeManager() { VHAEManager::Install(this); }
-    ~FakeManager() override { VHAEManager::Install(nullptr); }
-    VHAreaEffect* Create(int64_t templateIndex, VHComplexUnit*) override
-    {
-        mCreated.push_back(templateIndex);
-        FakeEffect* const effect =
-            new FakeEffect(templateIndex, static_cast<float>(templateIndex) * 2.0f);
-        effect->Reference(); // the test's own reference, to look at it afterwards
-        mEffects.push_back(effect);
-        return effect;
-    }
-    void Collect(float radius, float x, float y, long playerIndex, VHUnitAreaEffectList& effects,
-                 VHComplexUnit* source) override
-    {
-        mRadius = radius;
-        mX = x;
-        mY = y;
-        mPlayerIndex = playerIndex;
-        mSource = source;
-        for (VHAreaEffect* const effect : effects.mEffects)
-            mTarget->mAreaEffectsAffecting.Add(effect);
-    }
-    void Release()
-    {
-        for (FakeEffect* const effect : mEffects)
-            effect->Dereference();
-        mEffects.clear();
-    }
-    std::vector<int64_t> mCreated;
-    std::vector<FakeEffect*> mEffects;
-    VHComplexUnit* mTarget = nullptr;
-    VHComplexUnit* mSource = nullptr;
-    float mRadius = -1.0f;
-    float mX = 0.0f;
-    float mY = 0.0f;
-    long mPlayerIndex = -1;
-};
-
+// The unit's side of area effects with the fixture's templates: a cloak of radius 3 (a circle) and
+// a morale of radius 4 (a square), both at the scale 1.5.
 TEST_F(VHComplexUnitEffectsTest, AreaEffectsAreMadeLaidFeltAndRemoved)
 {
-    FakeManager manager;
+    VHAETest::AreaEffectTables tables(mClasses);
     VHComplexUnit* const neighbour = mWorld.Make(kFixtureSwordsman, 1, 33.5f, 32.5f);
-    manager.mTarget = neighbour;
-    const int64_t templates[4] = {0, 3, -1, 2};
-    for (int i = 0; i < 4; ++i)
-        mUnit->mPlayerUnitClass->mAreaEffectTemplate[i] = templates[i];
-
-    mUnit->MakeAreaEffects();
-    EXPECT_EQ(manager.mCreated, (std::vector<int64_t>{3, 2}));
+    // Within the morale's 6 tiles but beyond the cloak's 4.5.
+    VHComplexUnit* const farther = mWorld.Make(kFixtureSwordsman, 1, 37.5f, 32.5f);
+    VHAETest::GiveEffects(
+        mUnit, {0, VHDbDataRoot::kAreaEffectCloaking, -1, VHDbDataRoot::kAreaEffectMorale}, 1.5f);
     EXPECT_EQ(mUnit->mAreaEffectCount, 2);
     ASSERT_EQ(mUnit->mAreaEffectsGenerated.GetCount(), 2u);
+    EXPECT_EQ(mUnit->mAreaEffectsGenerated.mEffects[0]->GetKind(), kVHAreaEffectCloaking);
+    EXPECT_EQ(mUnit->mAreaEffectsGenerated.mEffects[1]->GetKind(), kVHAreaEffectMorale);
     // Made again: the old ones go first.
     mUnit->MakeAreaEffects();
     EXPECT_EQ(mUnit->mAreaEffectCount, 2);
@@ -388,32 +324,33 @@ TEST_F(VHComplexUnitEffectsTest, AreaEffectsAreMadeLaidFeltAndRemoved)
     // Under construction the unit lays nothing.
     mUnit->mIsComplete = false;
     mUnit->ApplyAreaEffects();
-    EXPECT_EQ(manager.mRadius, -1.0f);
+    EXPECT_EQ(neighbour->mAreaEffectsAffecting.GetCount(), 0u);
     mUnit->mIsComplete = true;
     mUnit->ApplyAreaEffects();
-    EXPECT_EQ(manager.mRadius, 6.0f); // the largest radius
-    EXPECT_EQ(manager.mX, 32.5f);
-    EXPECT_EQ(manager.mPlayerIndex, 1);
-    EXPECT_EQ(manager.mSource, mUnit);
+    // One search with the largest radius serves both effects.
+    EXPECT_EQ(neighbour->mAreaEffectsAffecting.GetCount(), 2u);
+    EXPECT_EQ(farther->mAreaEffectsAffecting.GetCount(), 1u);
+    EXPECT_TRUE(neighbour->mIsCloakable);
+    EXPECT_FALSE(farther->mIsCloakable);
 
     VHGraphicEffect* graphic = nullptr;
-    EXPECT_TRUE(neighbour->HasEffect(2));
-    EXPECT_FALSE(neighbour->HasEffect(4));
-    EXPECT_FALSE(neighbour->GetEffect(4, graphic));
-    EXPECT_TRUE(neighbour->GetEffect(3, graphic));
+    EXPECT_TRUE(neighbour->HasEffect(kVHAreaEffectMorale));
+    EXPECT_FALSE(neighbour->HasEffect(kVHAreaEffectHealing));
+    EXPECT_FALSE(neighbour->GetEffect(kVHAreaEffectHealing, graphic));
+    EXPECT_TRUE(neighbour->GetEffect(kVHAreaEffectCloaking, graphic));
+    EXPECT_TRUE(farther->HasEffect(kVHAreaEffectMorale));
 
     mUnit->UpdateAreaEffects(250);
-    EXPECT_EQ(manager.mEffects[2]->mElapsed, 250.0f);
-    EXPECT_EQ(manager.mEffects[2]->mY, 32.5f);
+    EXPECT_EQ(mUnit->mAreaEffectsGenerated.mEffects[0]->mPosition, GE2DPoint(32.5f, 32.5f));
 
+    // Removed: the cloak gives the unit its class's flag back.
     neighbour->RemoveAffectingAreaEffects();
     EXPECT_EQ(neighbour->mAreaEffectsAffecting.GetCount(), 0u);
-    EXPECT_EQ(manager.mEffects[2]->mRemovedFrom, (std::vector<VHComplexUnit*>{neighbour}));
-    EXPECT_FALSE(neighbour->HasEffect(2));
-    mUnit->mAreaEffectsGenerated.Release();
-    for (int i = 0; i < 4; ++i)
-        mUnit->mPlayerUnitClass->mAreaEffectTemplate[i] = 0;
-    manager.Release();
+    EXPECT_FALSE(neighbour->mIsCloakable);
+    EXPECT_FALSE(neighbour->HasEffect(kVHAreaEffectMorale));
+    for (VHComplexUnit* const unit : {mUnit, farther})
+        unit->RemoveAffectingAreaEffects();
+    VHAETest::GiveEffects(mUnit, {});
 }
 
 } // namespace
