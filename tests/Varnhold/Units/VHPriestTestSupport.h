@@ -53,13 +53,22 @@ public:
     std::vector<VHPUnitSwap> mConverted;
 };
 
-// An area effect of one template kind acting on a unit.
+// A template of one kind without a table row.
+inline VHAreaEffectTemplate* KindTemplate(int64_t kind)
+{
+    VHAreaEffectTemplate* const areaTemplate = new VHAreaEffectTemplate();
+    areaTemplate->mKind = kind;
+    return areaTemplate;
+}
+
+// An area effect of one template kind acting on a unit; it holds the template's only reference.
 class KindEffect : public VHAreaEffect
 {
 public:
-    explicit KindEffect(int64_t kind) { mTemplate.mKind = kind; }
-    const VHAreaEffectTemplate* GetTemplate() const override { return &mTemplate; }
-    VHAreaEffectTemplate mTemplate;
+    explicit KindEffect(int64_t kind) : VHAreaEffect(KindTemplate(kind))
+    {
+        mTemplate->Dereference();
+    }
 };
 
 class PriestWorld
