@@ -218,11 +218,7 @@ bool VHPlayer::IsActive() const
     return !mObserverMode || mGameResult != 0;
 }
 
-void VHPlayer::UnitRemoved(RTSUnit*) {}
-
 void VHPlayer::RemovalsDone() {}
-
-void VHPlayer::RemovingUnit(RTSUnit*) {}
 
 void VHPlayer::AddResource(long index, long amount)
 {
@@ -573,6 +569,7 @@ void VHPlayer::UpdatePlayer()
     const unsigned long tick = VHSimulation().GetTickLength();
     UpdateGroupsAndHerds();
     mEvents.TickEvents(this, static_cast<float>(tick));
+    UpdateImprovements();
     if (!mWonderHealing)
         return;
     mWonderHealTimer -= static_cast<float>(tick);

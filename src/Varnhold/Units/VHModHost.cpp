@@ -118,6 +118,27 @@ long VHModHost::AskDamageDealt(VHComplexUnit*, VHUnit*, long damage)
 void VHModHost::AnnounceResearchQueued(VHComplexUnit*, long) {}
 void VHModHost::AnnounceResearchCancelled(VHComplexUnit*, long) {}
 
+bool VHModHost::AskCanAfford(VHPlayer*, VHTechTreeNode*, long, float, long, bool answer)
+{
+    return answer;
+}
+
+bool VHModHost::AskPayment(VHPlayer*, VHTechTreeNode*, long, float)
+{
+    return true;
+}
+
+void VHModHost::AnnounceUnitPlaced(VHUnit*) {}
+void VHModHost::AnnounceUnitCompleted(VHComplexUnit*) {}
+void VHModHost::AnnounceUnitRemoved(VHUnit*) {}
+
+bool VHModHost::HasUnitProperties()
+{
+    return false;
+}
+
+void VHModHost::DropUnitProperties(long, long) {}
+
 VHModHost& VHMod()
 {
     VHModHost* const host = gModHost.load();
