@@ -3,8 +3,6 @@
 // and iron standing in for each other, its refund, the purchase tests against the improvement
 // point limit and the highest level, and the per-unit-type queues that run one improvement at a
 // time and apply its level to the player's units when its time is up.
-#include <cmath>
-
 #include "VHComplexUnit.h"
 #include "VHPlayer.h"
 #include "VHPlayerProductionRules.h"
@@ -349,14 +347,16 @@ void VHPlayer::ApplyImprovement(long unitType, long type, bool remove)
                 unit->SightOnHere();
         });
     } else if (type == kVHImproveHitPoints && oldHitPoints > 0) {
-        const double scale =
-            static_cast<double>(upgrade->mHitPoints) / static_cast<double>(oldHitPoints);
+        // hit points x new / old, rounded up, in whole numbers: a quotient taken in floating
+        // point would round a whole unit at 100 of 100 going to 110 up to 111.
+        const int64_t newHitPoints = upgrade->mHitPoints;
         eachUnit([&](VHUnit* unit) {
             VHComplexUnit* const complex = unit->GetComplexUnit();
             if (unit->GetHitPoints() < 1 || (complex != nullptr && !complex->mIsComplete))
                 return;
-            unit->SetHitPoints(
-                static_cast<long>(std::ceil(static_cast<double>(unit->GetHitPoints()) * scale)));
+            const int64_t scaled =
+                (unit->GetHitPoints() * newHitPoints + oldHitPoints - 1) / oldHitPoints;
+            unit->SetHitPoints(static_cast<long>(scaled));
         });
     } else if (type == kVHImproveFlightTime) {
         const bool power = unitClass->mFlightTime < 1;

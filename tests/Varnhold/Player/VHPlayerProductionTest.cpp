@@ -371,3 +371,57 @@ TEST(VHPlayerProductionTest, QueuedImprovementsRunOneAfterTheOtherAndFastOnesInA
         EXPECT_TRUE(p.mPlayer.mQueuedImprovements.empty());
     }
 }
+
+TEST(VHPlayerProductionTest, AnImprovementWithoutATimeStillEnds)
+{
+    ProductionPlayer p;
+    gWorldTable.mEntries[57 + kHitPoints] = VHDTRecords::VHWorldTableEntry{};
+    p.mPlayer.SetAllResources(100000);
+    p.mPlayer.QueueImprovement(kFixtureSwordsman, kHitPoints, false, false);
+    p.Tick(1); // started
+    EXPECT_EQ(p.Level(), 1);
+    p.Tick(1);
+    EXPECT_EQ(p.Level(), 2);
+    p.Tick(1);
+    EXPECT_TRUE(p.mPlayer.mQueuedImprovements.empty());
+}
+
+TEST(VHPlayerProductionTest, AHitPointLevelRaisesTheCompletedUnitsInProportion)
+{
+    ProductionPlayer p;
+    UnitWorld world(16);
+    GETransformation placement;
+    placement.SetPosition(GE3DPoint(5.5f, 5.5f, 0.0f));
+    struct Case
+    {
+        const char* mName;
+        int64_t mHitPoints;
+        bool mComplete;
+        int64_t mAfter;
+    };
+    // The maximum goes from 100 to 110: hit points x 1.1, rounded up.
+    const Case cases[] = {
+        {"wounded", 55, true, 61},
+        {"whole", 100, true, 110},
+        {"not completed", 55, false, 55},
+        {"dead", 0, true, 0},
+    };
+    std::vector<VHComplexUnit*> units;
+    for (const Case& c : cases) {
+        VHComplexUnit* const unit =
+            VHComplexUnit::Create(ProductionPlayer::Swordsman(), placement, &p.mPlayer, 1);
+        unit->mHitPoints = c.mHitPoints;
+        unit->mIsComplete = c.mComplete;
+        p.mPlayer.AddUnit(unit, false);
+        unit->Release();
+        units.push_back(unit);
+    }
+    ASSERT_EQ(p.mPlayer.GetUnitClassUpgrade(kFixtureSwordsman)->mHitPoints, 100);
+    p.mPlayer.ApplyImprovement(kFixtureSwordsman, kHitPoints, false);
+    ASSERT_EQ(p.mPlayer.GetUnitClassUpgrade(kFixtureSwordsman)->mHitPoints, 110);
+    for (size_t i = 0; i < units.size(); ++i)
+        EXPECT_EQ(units[i]->GetHitPoints(), cases[i].mAfter) << cases[i].mName;
+    for (VHComplexUnit* const unit : units)
+        p.mPlayer.KillUnit(unit, true);
+    p.mPlayer.RemoveKilledUnits();
+}
