@@ -75,6 +75,8 @@ VHPlayer::VHPlayer(const UWideString& name, unsigned long number) : RTSPlayer(na
 
 VHPlayer::~VHPlayer()
 {
+    for (VHUnit* const unit : mStrandedUnits)
+        unit->Release();
     mEvents.Clear(nullptr);
     DeleteGroups();
     ClearTowns();

@@ -130,8 +130,9 @@ public:
     virtual VHUnitClassUpgrade* GetUnitClassUpgrade(long unitType) const;
     virtual RTSUnit* GetFirstUnit() const { return mFirstUnit; }
     virtual void UnitTaken(RTSUnit* unit, bool taken);
-    virtual void AddOffMapUnit(RTSUnit* unit) { (void)unit; }
-    virtual void RemoveOffMapUnit(RTSUnit* unit) { (void)unit; }
+    // A unit leaving the map is recorded (where, when), and its record goes when it comes back.
+    virtual void AddOffMapUnit(RTSUnit* unit);
+    virtual void RemoveOffMapUnit(RTSUnit* unit);
     virtual void ResetStatistic(long statistic, long amount);
     virtual void LowerStatistic(long statistic, long amount);
     virtual void AddPlayerEvent(const U2DPoint<long>& tile, const U2DPoint<long>& origin,
@@ -491,6 +492,14 @@ public:
     std::map<long, long> mWonderClassCounts;
     int64_t mTeleporterCount = 0;
     bool mWonderPower1Active = false;
+    // The last off-map record of a unit, or null.
+    OffMapRecord* GetOffMapInfo(VHComplexUnit* unit) const;
+    // The next unit of the list after `after` (from the first when null) with a complex part.
+    VHComplexUnit* GetNextComplexUnit(VHUnit* after) const;
+    // Units stranded without a way home (counted, each once), killed when a game starts.
+    void AddStrandedUnit(VHUnit* unit);
+    void KillStrandedUnits();
+    std::vector<VHUnit*> mStrandedUnits;
 
 private:
     // One wonder power added (sign +1) or taken back (sign -1).

@@ -221,3 +221,75 @@ void VHPlayer::UnitRemoved(RTSUnit* removed)
     if (VHComplexUnit* const complex = unit != nullptr ? unit->GetComplexUnit() : nullptr)
         complex->ClearAllGoalQueues();
 }
+
+void VHPlayer::AddOffMapUnit(RTSUnit* left)
+{
+    VHUnit* const unit = dynamic_cast<VHUnit*>(left);
+    VHComplexUnit* const complex = unit != nullptr ? unit->GetComplexUnit() : nullptr;
+    if (complex == nullptr)
+        return;
+    OffMapRecord* const record = new OffMapRecord();
+    complex->Reference();
+    record->mUnit = complex;
+    record->mUnitID = static_cast<uint32_t>(complex->mUnitID);
+    record->mX = static_cast<int32_t>(complex->mTileX);
+    record->mY = static_cast<int32_t>(complex->mTileY);
+    record->mTime = static_cast<uint32_t>(VHSimulation().GetGameTime());
+    mOffMapUnits.push_back(record);
+}
+
+void VHPlayer::RemoveOffMapUnit(RTSUnit* back)
+{
+    for (size_t i = mOffMapUnits.size(); i > 0; --i) {
+        OffMapRecord* const record = mOffMapUnits[i - 1];
+        if (record->mUnit == nullptr || static_cast<RTSUnit*>(record->mUnit) != back)
+            continue;
+        DeleteOffMapRecord(record);
+        mOffMapUnits.erase(mOffMapUnits.begin() + static_cast<std::ptrdiff_t>(i - 1));
+        return;
+    }
+}
+
+VHPlayer::OffMapRecord* VHPlayer::GetOffMapInfo(VHComplexUnit* unit) const
+{
+    for (size_t i = mOffMapUnits.size(); i > 0; --i) {
+        if (unit != nullptr && mOffMapUnits[i - 1]->mUnit == unit)
+            return mOffMapUnits[i - 1];
+    }
+    return nullptr;
+}
+
+VHComplexUnit* VHPlayer::GetNextComplexUnit(VHUnit* after) const
+{
+    RTSUnit* unit = after != nullptr ? after->mNextInPlayer : GetFirstUnit();
+    for (; unit != nullptr; unit = unit->mNextInPlayer) {
+        VHUnit* const gameUnit = dynamic_cast<VHUnit*>(unit);
+        if (VHComplexUnit* const complex =
+                gameUnit != nullptr ? gameUnit->GetComplexUnit() : nullptr)
+            return complex;
+    }
+    return nullptr;
+}
+
+void VHPlayer::AddStrandedUnit(VHUnit* unit)
+{
+    if (unit == nullptr)
+        return;
+    for (const VHUnit* const stranded : mStrandedUnits) {
+        if (stranded == unit)
+            return;
+    }
+    unit->Reference();
+    mStrandedUnits.push_back(unit);
+}
+
+void VHPlayer::KillStrandedUnits()
+{
+    for (size_t i = mStrandedUnits.size(); i > 0; --i) {
+        VHUnit* const unit = mStrandedUnits[i - 1];
+        unit->Kill(false, false, false);
+        KillUnit(unit, false);
+        unit->Release();
+    }
+    mStrandedUnits.clear();
+}

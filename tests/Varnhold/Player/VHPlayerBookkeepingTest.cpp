@@ -205,3 +205,54 @@ TEST(VHPlayerBookkeepingTest, APlayerCountsThePopulationOfItsUnitsAsTheyComeAndG
         player.KillUnit(unit, true);
     player.RemoveKilledUnits();
 }
+
+TEST(VHPlayerBookkeepingTest, UnitsOffTheMapAreRecordedUntilTheyComeBack)
+{
+    Bookkeeping b;
+    VHComplexUnit* const first = b.Make(kFixtureSwordsman, 3.5f, 4.5f);
+    VHComplexUnit* const second = b.Make(kFixtureSwordsman, 6.5f, 7.5f);
+    VHPlayer& player = b.Player();
+    player.VHPlayer::AddOffMapUnit(first);
+    b.mSimulation.mTime = 9000;
+    player.VHPlayer::AddOffMapUnit(second);
+    player.VHPlayer::AddOffMapUnit(first);
+    ASSERT_EQ(player.mOffMapUnits.size(), 3u);
+    const VHPlayer::OffMapRecord* const record = player.GetOffMapInfo(first);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record, player.mOffMapUnits[2]);
+    EXPECT_EQ(record->mX, 3);
+    EXPECT_EQ(record->mY, 4);
+    EXPECT_EQ(record->mTime, 9000u);
+    EXPECT_EQ(record->mUnitID, first->mUnitID);
+    // The last record of the unit goes first.
+    player.VHPlayer::RemoveOffMapUnit(first);
+    ASSERT_EQ(player.mOffMapUnits.size(), 2u);
+    EXPECT_EQ(player.GetOffMapInfo(first), player.mOffMapUnits[0]);
+    EXPECT_EQ(player.mOffMapUnits[0]->mTime, 4000u);
+    player.VHPlayer::RemoveOffMapUnit(second);
+    player.VHPlayer::RemoveOffMapUnit(second);
+    EXPECT_EQ(player.GetOffMapInfo(second), nullptr);
+    EXPECT_EQ(player.mOffMapUnits.size(), 1u);
+}
+
+TEST(VHPlayerBookkeepingTest, StrandedUnitsAreKilledOnceWhenTheGameStarts)
+{
+    Bookkeeping b;
+    VHComplexUnit* const first = b.Make(kFixtureSwordsman, 3.5f, 4.5f);
+    VHComplexUnit* const second = b.Make(kFixtureSwordsman, 6.5f, 7.5f);
+    VHPlayer& player = b.Player();
+    VHComplexUnit* const listedFirst = player.GetNextComplexUnit(nullptr);
+    EXPECT_EQ(listedFirst, player.GetFirstUnit());
+    VHComplexUnit* const listedSecond = player.GetNextComplexUnit(listedFirst);
+    EXPECT_TRUE(listedSecond == first || listedSecond == second);
+    EXPECT_NE(listedSecond, listedFirst);
+    EXPECT_EQ(player.GetNextComplexUnit(listedSecond), nullptr);
+    player.AddStrandedUnit(first);
+    player.AddStrandedUnit(second);
+    player.AddStrandedUnit(first);
+    ASSERT_EQ(player.mStrandedUnits.size(), 2u);
+    player.KillStrandedUnits();
+    EXPECT_TRUE(player.mStrandedUnits.empty());
+    // Killed from the last to the first.
+    EXPECT_EQ(b.Player().mKilled, (std::vector<RTSUnit*>{second, first}));
+}
