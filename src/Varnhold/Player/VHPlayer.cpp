@@ -75,6 +75,8 @@ VHPlayer::VHPlayer(const UWideString& name, unsigned long number) : RTSPlayer(na
 
 VHPlayer::~VHPlayer()
 {
+    for (VHUnit* const unit : mStrandedUnits)
+        unit->Release();
     mEvents.Clear(nullptr);
     DeleteGroups();
     ClearTowns();
@@ -218,11 +220,7 @@ bool VHPlayer::IsActive() const
     return !mObserverMode || mGameResult != 0;
 }
 
-void VHPlayer::UnitRemoved(RTSUnit*) {}
-
 void VHPlayer::RemovalsDone() {}
-
-void VHPlayer::RemovingUnit(RTSUnit*) {}
 
 void VHPlayer::AddResource(long index, long amount)
 {
@@ -573,6 +571,7 @@ void VHPlayer::UpdatePlayer()
     const unsigned long tick = VHSimulation().GetTickLength();
     UpdateGroupsAndHerds();
     mEvents.TickEvents(this, static_cast<float>(tick));
+    UpdateImprovements();
     if (!mWonderHealing)
         return;
     mWonderHealTimer -= static_cast<float>(tick);

@@ -40,6 +40,7 @@ class VHTechTree;
 class VHTechTreeNode;
 class VHTile;
 class VHUnit;
+class VHUnitClass;
 class VHUnitClassUpgrade;
 class VHButtonObject;
 class VHGraphicObject;
@@ -65,6 +66,10 @@ public:
     ESResult LoadUnit(unsigned long major, unsigned long minor, FSFile& file) override;
     void RemovalsDone() override;
     void RemovingUnit(RTSUnit* unit) override;
+    // A unit joins the player: its population cost, the base's list and sight, the placement
+    // hook, a vital unit (buildings count once completed) and the units the production display
+    // watches.
+    void AddUnit(RTSUnit* unit, bool loading) override;
     ESResult SaveUnit(RTSUnit* unit, unsigned long major, unsigned long minor,
                       FSFile& file) const override;
 
@@ -84,7 +89,9 @@ public:
     virtual void DamageTaken(long attackerPlayer, long damage, VHUnit* unit);
     void NoticeForeignUnit(VHUnit* unit);
     virtual void SetCombatState(unsigned long state) { mCombatState = static_cast<long>(state); }
-    virtual void EpochReached(long id) { (void)id; }
+    // A human player that reaches a valid epoch in a game of more than one player lets every
+    // computer player catch up.
+    virtual void EpochReached(long id);
     virtual void EpochMediaLoaded(long id) { (void)id; }
     virtual void EpochMediaUnloaded(long id) { (void)id; }
     virtual void UpdatePlayer();
@@ -123,8 +130,9 @@ public:
     virtual VHUnitClassUpgrade* GetUnitClassUpgrade(long unitType) const;
     virtual RTSUnit* GetFirstUnit() const { return mFirstUnit; }
     virtual void UnitTaken(RTSUnit* unit, bool taken);
-    virtual void AddOffMapUnit(RTSUnit* unit) { (void)unit; }
-    virtual void RemoveOffMapUnit(RTSUnit* unit) { (void)unit; }
+    // A unit leaving the map is recorded (where, when), and its record goes when it comes back.
+    virtual void AddOffMapUnit(RTSUnit* unit);
+    virtual void RemoveOffMapUnit(RTSUnit* unit);
     virtual void ResetStatistic(long statistic, long amount);
     virtual void LowerStatistic(long statistic, long amount);
     virtual void AddPlayerEvent(const U2DPoint<long>& tile, const U2DPoint<long>& origin,
@@ -156,16 +164,12 @@ public:
     // and add a line to mMediaWarnings when the player's upgrade has no user.
     virtual void CheckButtonsPreloaded(long unitType);
     virtual void LoadUnitClassMedia(long unitType);
-    // Whether the player may produce a technology (by its tech-tree id) from a producer kind, a
-    // count of it, with or without the cost check, for a hero kind, with the reason when not. The
-    // production rules come with production and payment; until then everything may be produced.
+    // Whether the player may produce a technology (by its tech-tree id) from a producer unit
+    // type, a count of it, with or without the cost check, for a hero kind (0 no hero test, 1
+    // heroes in production, 2 living heroes, 3 both), with the text of the first refusal that has
+    // one.
     virtual bool CanProduce(long technology, long producer, long count, bool checkCost,
-                            long heroKind, UWideString* reason)
-    {
-        (void)technology, (void)producer, (void)count, (void)checkCost, (void)heroKind;
-        (void)reason;
-        return true;
-    }
+                            long heroKind, UWideString* reason);
 
     VHPlayerStatistics mStatistics;
     std::vector<VHPlayer*> mSightSharers;
@@ -426,16 +430,80 @@ public:
     // Attack goals held by the player's units (the first puts the player in combat, state 2; the
     // last takes it out, state 1).
     int64_t mAttackGoalCount = 0;
-    // Production: heroes queued or in production (counted with the heroes by GetHeroCount), the
-    // payment and refund of a tech-tree node's cost for a producer unit type at a multiplier, and
-    // whether the cost can be paid now. The player's resources bear the costs.
+    // Production: heroes queued or in production (counted with the living heroes by
+    // GetHeroCount as asked), whether `count` of a node can be afforded for a producer unit type,
+    // the payment of a node's cost at a factor and the refund of a fraction of it. The player's
+    // resources 2 to 6 bear the costs; mods may answer the questions.
     int64_t mHeroesInProduction = 0;
-    virtual long GetHeroCount(bool inProduction, bool alive) const;
-    virtual bool CanAfford(VHTechTreeNode* node, long producer, float multiplier) const;
-    virtual void Pay(VHTechTreeNode* node, long producer, float multiplier);
-    virtual void RefundTechnology(VHTechTreeNode* node, long producer, float multiplier);
+    virtual long GetHeroCount(bool living, bool inProduction) const;
+    long GetNumHeroes(bool living, bool inProduction) const
+    {
+        return GetHeroCount(living, inProduction);
+    }
+    virtual bool CanAfford(VHTechTreeNode* node, long producer, long count);
+    virtual void Pay(VHTechTreeNode* node, long producer, float factor);
+    virtual void RefundTechnology(VHTechTreeNode* node, long producer, float fraction);
+
+    // ---- Production checks beyond CanProduce: a unit type's own technology; the price test at
+    // a factor; the single-resource rule (one resource and a statistic); a technology's price at
+    // a factor, refused with text 10042.
+    bool CanProduceUnitType(long unitType, long producer, UWideString* reason);
+    bool CanAffordScaled(VHTechTreeNode* node, long producer, float factor, long count);
+    bool CanAffordSingleResource(VHTechTreeNode* node, long producer, long count);
+    bool CanAffordTechnology(long technology, float factor, UWideString* reason);
+
+    // ---- Improvements of unit classes: payment and refund of a level, the purchase tests, the
+    // queued level and the queue of each unit type (the first entry is in progress), and the
+    // queue's per-tick advance. Improvement types are 0 to 15; type 12 is never bought here.
+    virtual void PayImprovement(VHUnitClass* unitClass, long type);
+    virtual void RefundImprovement(VHUnitClass* unitClass, long type, float fraction);
+    bool CanBuy(long unitType, long type, UWideString* reason);
+    bool CanImprove(long unitType, long type, UWideString* reason);
+    bool IsImprovementMaxed(unsigned long unitType, long type);
+    long GetImprovementLevel(unsigned long unitType, long type);
+    long CountQueuedImprovements(unsigned long unitType, long type) const;
+    void QueueImprovement(unsigned long unitType, unsigned long type, bool atFront,
+                          bool alreadyPaid);
+    void RemoveQueuedImprovement(long unitType, long type, bool skipFirst);
+    void EraseQueuedImprovements(unsigned long unitType);
+    void MoveQueuedImprovements(unsigned long from, unsigned long to);
+    // Starts the next queued improvement of the type; true when its queue entry can go.
+    virtual bool AdvanceImprovement(unsigned long unitType);
+    void ApplyImprovement(long unitType, long type, bool remove);
+    // Once per tick: every queue entry, in ascending unit-type order, runs its time down.
+    void UpdateImprovements();
+    // Improvement times are cut to at most one second.
+    bool mFastImprovements = false;
+
+    // ---- Unit bookkeeping: construction sites (counted), wonders and their powers (a power once
+    // per wonder unit type held), heroes and teleporters, and the area effects made again.
+    void AddConstructionSite(VHComplexUnit* unit);
+    void RemoveConstructionSite(VHComplexUnit* unit);
+    void AddWonder(VHComplexUnit* unit, bool loading);
+    void RemoveWonder(VHComplexUnit* unit);
+    void AddWonderPower(VHComplexUnit* unit);
+    void RemoveWonderPower(VHComplexUnit* unit);
+    void DelayWonderTimers(long ms);
+    void ResetWonderTimers(VHPlayer* other);
+    void RecountHeroesAndTeleporters();
+    virtual void SuggestRecomputeAllAreaEffects();
+    // Told by another player that it started a wonder (the computer player reacts to it).
+    virtual void WonderStarted(VHComplexUnit* unit) { (void)unit; }
+    std::map<long, long> mWonderClassCounts;
+    int64_t mTeleporterCount = 0;
+    bool mWonderPower1Active = false;
+    // The last off-map record of a unit, or null.
+    OffMapRecord* GetOffMapInfo(VHComplexUnit* unit) const;
+    // The next unit of the list after `after` (from the first when null) with a complex part.
+    VHComplexUnit* GetNextComplexUnit(VHUnit* after) const;
+    // Units stranded without a way home (counted, each once), killed when a game starts.
+    void AddStrandedUnit(VHUnit* unit);
+    void KillStrandedUnits();
+    std::vector<VHUnit*> mStrandedUnits;
 
 private:
+    // One wonder power added (sign +1) or taken back (sign -1).
+    void ChangeWonderPower(VHComplexUnit* unit, long sign);
     void DeleteOwned();
     // The owned parts of the record: herds, off-map records, construction sites and wonders.
     void DeleteRecordParts();

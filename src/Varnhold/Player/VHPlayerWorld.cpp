@@ -41,3 +41,26 @@ VHGameVariant* VHPlayerWorldGameVariant()
 {
     return nullptr;
 }
+
+bool VHPlayerWorldAnnouncesWonders()
+{
+    return gWorld != nullptr && gWorld->mAnnounceWonders;
+}
+
+bool VHPlayerWorldHeroLimitLifted()
+{
+    return gWorld != nullptr && gWorld->mHeroLimitLifted;
+}
+
+void VHPlayerWorldOtherPlayers(const VHPlayer* self, std::vector<VHPlayer*>& out)
+{
+    out.clear();
+    if (gWorld == nullptr)
+        return;
+    const long count = static_cast<long>(gWorld->mNumPlayers);
+    for (long slot = 1; slot < count && slot < kRTSWorldPlayerSlots; ++slot) {
+        VHPlayer* const player = gWorld->GetPlayer(slot);
+        if (player != nullptr && player != self)
+            out.push_back(player);
+    }
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class VHGameVariant;
 class VHPlayer;
@@ -18,3 +19,8 @@ void VHPlayerWorldRemoveShareBonus();
 void VHPlayerWorldApplyShareBonus();
 // The world's current game variant; none until the world keeps one.
 VHGameVariant* VHPlayerWorldGameVariant();
+// The world's switches of wonder announcements and of the hero limit (off without a world).
+bool VHPlayerWorldAnnouncesWonders();
+bool VHPlayerWorldHeroLimitLifted();
+// The world's players other than `self` in slots 1 up to the player count, in slot order.
+void VHPlayerWorldOtherPlayers(const VHPlayer* self, std::vector<VHPlayer*>& out);

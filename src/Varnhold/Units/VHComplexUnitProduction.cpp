@@ -129,7 +129,7 @@ void VHComplexUnit::QueueResearch(long id, bool atFront)
 {
     VHTechTreeNode* const node = FindNode(this, id);
     VHPlayer* const player = mPlayer;
-    if (node == nullptr || player == nullptr || !player->CanAfford(node, UnitType(this), 1.0f) ||
+    if (node == nullptr || player == nullptr || !player->CanAfford(node, UnitType(this), 1) ||
         node->mQueueable == 0)
         return;
     const bool hero = ProducesHero(node);

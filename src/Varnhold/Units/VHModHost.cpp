@@ -123,6 +123,25 @@ bool VHModHost::HandlesCanConvert()
     return false;
 }
 
+bool VHModHost::AskCanAfford(VHPlayer*, VHTechTreeNode*, long, float, long, bool answer)
+{
+    return answer;
+}
+
+bool VHModHost::AskPayment(VHPlayer*, VHTechTreeNode*, long, float)
+{
+    return true;
+}
+
+void VHModHost::AnnounceUnitPlaced(VHUnit*) {}
+void VHModHost::AnnounceUnitCompleted(VHComplexUnit*) {}
+void VHModHost::AnnounceUnitRemoved(VHUnit*) {}
+
+bool VHModHost::HasUnitProperties()
+{
+    return false;
+}
+
 bool VHModHost::AskCanConvert(VHComplexUnit*, VHComplexUnit*, bool*, bool result)
 {
     return result;
@@ -144,6 +163,8 @@ bool VHModHost::HandlesUnitConverted()
 }
 
 void VHModHost::AnnounceUnitConverted(VHComplexUnit*, VHComplexUnit*) {}
+
+void VHModHost::DropUnitProperties(long, long) {}
 
 VHModHost& VHMod()
 {

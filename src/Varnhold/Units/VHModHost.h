@@ -108,6 +108,21 @@ public:
     virtual double AskConversionChance(VHComplexUnit* priest, VHComplexUnit* target, double chance);
     virtual bool HandlesUnitConverted();
     virtual void AnnounceUnitConverted(VHComplexUnit* oldUnit, VHComplexUnit* newUnit);
+    // A player's production questions. AskCanAfford: the answer the mods give to whether the
+    // player can afford `count` of the node at a cost factor, for a question kind (0 the full
+    // cost, 1 the single-resource cost); `answer` is the player's own, which the null host keeps.
+    // AskPayment: whether the payment of the node may go on (the null host lets it).
+    virtual bool AskCanAfford(VHPlayer* player, VHTechTreeNode* node, long count, float factor,
+                              long kind, bool answer);
+    virtual bool AskPayment(VHPlayer* player, VHTechTreeNode* node, long count, float factor);
+    // A player's unit events for mod scripts, and the per-unit properties that mods keep
+    // (HasUnitProperties: whether they keep any; DropUnitProperties: those of a unit id, dropped at
+    // a game time).
+    virtual void AnnounceUnitPlaced(VHUnit* unit);
+    virtual void AnnounceUnitCompleted(VHComplexUnit* unit);
+    virtual void AnnounceUnitRemoved(VHUnit* unit);
+    virtual bool HasUnitProperties();
+    virtual void DropUnitProperties(long unitID, long time);
 };
 
 // The installed host (the null implementation while none is installed).

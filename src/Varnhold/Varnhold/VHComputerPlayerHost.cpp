@@ -57,6 +57,8 @@ bool VHComputerPlayerHost::BuildSettlementFor(VHPlayer*, VHComplexUnit*)
     return false;
 }
 
+void VHComputerPlayerHost::CatchUpEpoch(VHPlayer*, VHPlayer*) {}
+
 VHComputerPlayerHost& VHComputerPlayer()
 {
     return gComputerPlayerHost != nullptr ? *gComputerPlayerHost : gNullComputerPlayer;

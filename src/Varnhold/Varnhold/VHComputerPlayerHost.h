@@ -46,6 +46,8 @@ public:
     // build manager learns that a builder left an unfinished building.
     virtual void AddGates(VHPlayer* player, VHComplexUnit* building);
     virtual void BuildingAbandoned(VHPlayer* player, VHComplexUnit* building);
+    // The computer player catches up with the epoch a human player reached.
+    virtual void CatchUpEpoch(VHPlayer* player, VHPlayer* human);
 };
 
 VHComputerPlayerHost& VHComputerPlayer();

@@ -236,6 +236,10 @@ public:
     VHStatisticsHistory mStatisticsHistory;
     // The wind's direction (a yaw, radians): it wanders a little every tick.
     float mWindAngle = 0.0f;
+    // Game switches the players read: the other players hear of a wonder started, and the hero
+    // limit is lifted.
+    bool mAnnounceWonders = false;
+    bool mHeroLimitLifted = false;
 
 private:
     // Gives back the references of the active list and both queues, and empties them.

@@ -813,4 +813,34 @@ public:
     VHComplexUnit* mCitizen = nullptr;
 };
 
+// The fixture tech tree (14 epochs) as a player's tree for as long as this lives; the player's own
+// tree comes back after.
+class InstalledFixtureTree
+{
+public:
+    explicit InstalledFixtureTree(VHPlayer& player) : mPlayer(player)
+    {
+        gEpochCount = 14;
+        gEpochChoiceCount = 14;
+        EXPECT_EQ(LoadFixtureTechTree(mTree), keseOK);
+        mOwnTree = player.mTechTree;
+        player.mTechTree = &mTree;
+    }
+    ~InstalledFixtureTree()
+    {
+        mPlayer.mTechTree = mOwnTree;
+        mTree.UnloadAll();
+    }
+    InstalledFixtureTree(const InstalledFixtureTree&) = delete;
+    InstalledFixtureTree& operator=(const InstalledFixtureTree&) = delete;
+
+    VHTechTreeNode* Node(long id) { return mTree.Get(id); }
+
+    VHTechTree mTree;
+
+private:
+    VHPlayer& mPlayer;
+    VHTechTree* mOwnTree = nullptr;
+};
+
 } // namespace VHUnitTest

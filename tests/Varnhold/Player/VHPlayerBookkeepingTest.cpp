@@ -1,0 +1,258 @@
+// What a player keeps of its units: population, vital units and the population bonus of
+// buildings, heroes (placed, taken and recounted), wonders with their powers once per wonder unit
+// type, and construction sites with the nearest one to a builder.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "VHComplexUnit.h"
+#include "VHPlayer.h"
+#include "VHTechTree.h"
+#include "VHTechTreeNode.h"
+#include "VHUnitClass.h"
+#include "VHUnitTestSupport.h"
+#include "VHWorld.h"
+
+namespace {
+
+using namespace VHUnitTest;
+using VHDbDataRoot::kFixtureHouse;
+using VHDbDataRoot::kFixtureSwordsman;
+
+// Node 1001 of the fixture tree is of the wonder kind; node 1000 researches.
+constexpr long kWonderNode = 1001;
+constexpr long kResearch = 1000;
+
+// Player 1 of a unit world, with the fixture tree as its tree.
+class Bookkeeping
+{
+public:
+    Bookkeeping() : mClasses(true, true), mWorld(32), mTree(Player()) { mSimulation.mTime = 4000; }
+    ~Bookkeeping()
+    {
+        mWorld.mWorld.RemoveAllUnits();
+        mWorld.mWorld.UpdateActiveUnits();
+    }
+    Bookkeeping(const Bookkeeping&) = delete;
+    Bookkeeping& operator=(const Bookkeeping&) = delete;
+
+    FakePlayer& Player() { return *mWorld.mPlayers[1]; }
+    VHComplexUnit* Make(long type, float x, float y) { return mWorld.Make(type, 1, x, y); }
+
+    DrivenSimulation mSimulation;
+    RecordingPresentation mPresentation;
+    RecordingMiniMap mMiniMap;
+    FixtureClasses mClasses;
+    UnitWorld mWorld;
+    InstalledFixtureTree mTree;
+};
+
+} // namespace
+
+TEST(VHPlayerBookkeepingTest, AWonderPowerIsAddedOncePerWonderType)
+{
+    Bookkeeping b;
+    VHUnitClass* const house = FixtureClasses::Get(kFixtureHouse);
+    house->mTechnology = kWonderNode;
+    house->mWonderBonus = 1;
+    VHComplexUnit* const first = b.Make(kFixtureHouse, 5.5f, 5.5f);
+    VHComplexUnit* const second = b.Make(kFixtureHouse, 9.5f, 5.5f);
+    first->mIsComplete = second->mIsComplete = true;
+    VHPlayer& player = b.Player();
+    player.VHPlayer::UnitCompleted(first);
+    b.mSimulation.mTime = 6000;
+    player.VHPlayer::UnitCompleted(second);
+    EXPECT_EQ(player.mWonderPowers, (std::vector<int64_t>{1}));
+    EXPECT_TRUE(player.mWonderPower1Active);
+    ASSERT_EQ(player.GetNumWonderUnits(), 2u);
+    EXPECT_EQ(player.GetWonderTime(0), 4000);
+    EXPECT_EQ(player.GetWonderTime(1), 6000);
+    EXPECT_EQ(b.Player().mStatistics[16], 2);
+    player.DelayWonderTimers(500);
+    EXPECT_EQ(player.GetWonderTime(1), 6500);
+
+    player.VHPlayer::UnitTaken(first, false);
+    EXPECT_EQ(player.mWonderPowers, (std::vector<int64_t>{1}));
+    EXPECT_TRUE(player.mWonderPower1Active);
+    ASSERT_EQ(player.GetNumWonderUnits(), 1u);
+    EXPECT_EQ(player.GetWonderTime(0), 6500);
+    // Taking an unlisted wonder again changes nothing.
+    player.RemoveWonder(first);
+    EXPECT_EQ(b.Player().mStatistics[16], 1);
+    player.VHPlayer::UnitTaken(second, false);
+    EXPECT_TRUE(player.mWonderPowers.empty());
+    EXPECT_FALSE(player.mWonderPower1Active);
+    EXPECT_TRUE(player.mWonders.empty());
+    EXPECT_TRUE(player.mWonderClassCounts.empty());
+    EXPECT_EQ(b.Player().mStatistics[16], 0);
+}
+
+TEST(VHPlayerBookkeepingTest, CompletedVitalBuildingsCountAndTheirBonusGoesWithThem)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mCompleted;
+        int64_t mVitalAfterCompletion;
+        int64_t mBonusAfterCompletion;
+    };
+    const Case cases[] = {
+        {"completed", true, 1, 5},
+        // A foundation taken away never counted as vital; its bonus came with completion only.
+        {"a foundation", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        Bookkeeping b;
+        VHUnitClass* const house = FixtureClasses::Get(kFixtureHouse);
+        house->mIsVital = true;
+        house->mPopLimitBonus = 5;
+        VHComplexUnit* const building = b.Make(kFixtureHouse, 5.5f, 5.5f);
+        building->mIsComplete = c.mCompleted;
+        VHPlayer& player = b.Player();
+        if (c.mCompleted)
+            player.VHPlayer::UnitCompleted(building);
+        EXPECT_EQ(player.mVitalUnitCount, c.mVitalAfterCompletion);
+        EXPECT_EQ(player.mPopulationBonusFromUnits, c.mBonusAfterCompletion);
+        player.VHPlayer::UnitTaken(building, false);
+        EXPECT_EQ(player.mVitalUnitCount, 0);
+        EXPECT_EQ(player.mPopulationBonusFromUnits, 0);
+    }
+}
+
+TEST(VHPlayerBookkeepingTest, HeroesArePlacedTakenAndRecounted)
+{
+    Bookkeeping b;
+    FixtureClasses::Get(kFixtureSwordsman)->mAIKind = 27;
+    b.mTree.Node(kResearch)->mData->mMakesUnit = true;
+    b.mTree.Node(kResearch)->mData->mUnitClass = kFixtureSwordsman;
+    VHComplexUnit* const hero = b.Make(kFixtureSwordsman, 5.5f, 5.5f);
+    VHComplexUnit* const loaded = b.Make(kFixtureSwordsman, 7.5f, 5.5f);
+    VHComplexUnit* const barracks = b.Make(kFixtureHouse, 12.5f, 12.5f);
+    VHPlayer& player = b.Player();
+    player.VHPlayer::UnitPlaced(hero);
+    gLoadingSavedGame = true;
+    player.VHPlayer::UnitPlaced(loaded);
+    gLoadingSavedGame = false;
+    EXPECT_EQ(player.GetHeroCount(true, false), 1);
+    // A hero in production and one queued behind it.
+    barracks->mProductionItem = kResearch;
+    barracks->mProductionQueue.push_back({kResearch, 0});
+    barracks->mProductionQueue.push_back({kWonderNode, 0});
+    player.RecountHeroesAndTeleporters();
+    EXPECT_EQ(player.mHeroCount, 2);
+    EXPECT_EQ(player.mHeroesInProduction, 2);
+    EXPECT_EQ(player.GetHeroCount(true, true), 4);
+    EXPECT_EQ(player.GetHeroCount(false, true), 2);
+    player.VHPlayer::UnitTaken(hero, false);
+    player.VHPlayer::UnitTaken(loaded, false);
+    player.VHPlayer::UnitTaken(loaded, false);
+    EXPECT_EQ(player.mHeroCount, 0);
+}
+
+TEST(VHPlayerBookkeepingTest, TheNearestConstructionSiteLiesWithinTenTiles)
+{
+    Bookkeeping b;
+    VHComplexUnit* const builder = b.Make(kFixtureSwordsman, 2.5f, 2.5f);
+    VHComplexUnit* const far = b.Make(kFixtureHouse, 12.5f, 2.5f);  // 100 away
+    VHComplexUnit* const near = b.Make(kFixtureHouse, 2.5f, 11.5f); // 81 away
+    ASSERT_EQ((far->mTileX - builder->mTileX) * (far->mTileX - builder->mTileX) +
+                  (far->mTileY - builder->mTileY) * (far->mTileY - builder->mTileY),
+              100);
+    ASSERT_EQ((near->mTileX - builder->mTileX) * (near->mTileX - builder->mTileX) +
+                  (near->mTileY - builder->mTileY) * (near->mTileY - builder->mTileY),
+              81);
+    VHPlayer& player = b.Player();
+    player.AddConstructionSite(far);
+    EXPECT_EQ(player.VHPlayer::GetNearestConstructionSite(builder), nullptr);
+    player.AddConstructionSite(near);
+    player.AddConstructionSite(near);
+    EXPECT_EQ(player.mConstructionSites.size(), 2u);
+    EXPECT_EQ(player.VHPlayer::GetNearestConstructionSite(builder), near);
+    // Completing a building takes it off the list.
+    near->mIsComplete = true;
+    player.VHPlayer::UnitCompleted(near);
+    EXPECT_EQ(player.mConstructionSites, (std::vector<VHComplexUnit*>{far}));
+    player.RemoveConstructionSite(far);
+    EXPECT_TRUE(player.mConstructionSites.empty());
+}
+
+TEST(VHPlayerBookkeepingTest, APlayerCountsThePopulationOfItsUnitsAsTheyComeAndGo)
+{
+    DrivenSimulation simulation;
+    FixtureClasses classes(true, true);
+    UnitWorld world(32);
+    VHUnitClass* const swordsman = FixtureClasses::Get(kFixtureSwordsman);
+    swordsman->mTransportSize = 3;
+    swordsman->mIsVital = true;
+    VHPlayer player(UWideString("Counted"), 1);
+    GETransformation placement;
+    placement.SetPosition(GE3DPoint(5.5f, 5.5f, 0.0f));
+    std::vector<VHComplexUnit*> units;
+    for (int i = 0; i < 2; ++i) {
+        VHComplexUnit* const unit = VHComplexUnit::Create(swordsman, placement, &player, 1);
+        unit->mHitPoints = unit->GetMaxHitPoints();
+        player.AddUnit(unit, false);
+        unit->Release();
+        units.push_back(unit);
+    }
+    EXPECT_EQ(player.mPopulation, 6);
+    EXPECT_EQ(player.mVitalUnitCount, 2);
+    player.UnitTaken(units[0], false);
+    EXPECT_EQ(player.mPopulation, 3);
+    EXPECT_EQ(player.mVitalUnitCount, 1);
+    for (VHComplexUnit* const unit : units)
+        player.KillUnit(unit, true);
+    player.RemoveKilledUnits();
+}
+
+TEST(VHPlayerBookkeepingTest, UnitsOffTheMapAreRecordedUntilTheyComeBack)
+{
+    Bookkeeping b;
+    VHComplexUnit* const first = b.Make(kFixtureSwordsman, 3.5f, 4.5f);
+    VHComplexUnit* const second = b.Make(kFixtureSwordsman, 6.5f, 7.5f);
+    VHPlayer& player = b.Player();
+    player.VHPlayer::AddOffMapUnit(first);
+    b.mSimulation.mTime = 9000;
+    player.VHPlayer::AddOffMapUnit(second);
+    player.VHPlayer::AddOffMapUnit(first);
+    ASSERT_EQ(player.mOffMapUnits.size(), 3u);
+    const VHPlayer::OffMapRecord* const record = player.GetOffMapInfo(first);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record, player.mOffMapUnits[2]);
+    EXPECT_EQ(record->mX, 3);
+    EXPECT_EQ(record->mY, 4);
+    EXPECT_EQ(record->mTime, 9000u);
+    EXPECT_EQ(record->mUnitID, first->mUnitID);
+    // The last record of the unit goes first.
+    player.VHPlayer::RemoveOffMapUnit(first);
+    ASSERT_EQ(player.mOffMapUnits.size(), 2u);
+    EXPECT_EQ(player.GetOffMapInfo(first), player.mOffMapUnits[0]);
+    EXPECT_EQ(player.mOffMapUnits[0]->mTime, 4000u);
+    player.VHPlayer::RemoveOffMapUnit(second);
+    player.VHPlayer::RemoveOffMapUnit(second);
+    EXPECT_EQ(player.GetOffMapInfo(second), nullptr);
+    EXPECT_EQ(player.mOffMapUnits.size(), 1u);
+}
+
+TEST(VHPlayerBookkeepingTest, StrandedUnitsAreKilledOnceWhenTheGameStarts)
+{
+    Bookkeeping b;
+    VHComplexUnit* const first = b.Make(kFixtureSwordsman, 3.5f, 4.5f);
+    VHComplexUnit* const second = b.Make(kFixtureSwordsman, 6.5f, 7.5f);
+    VHPlayer& player = b.Player();
+    VHComplexUnit* const listedFirst = player.GetNextComplexUnit(nullptr);
+    EXPECT_EQ(listedFirst, player.GetFirstUnit());
+    VHComplexUnit* const listedSecond = player.GetNextComplexUnit(listedFirst);
+    EXPECT_TRUE(listedSecond == first || listedSecond == second);
+    EXPECT_NE(listedSecond, listedFirst);
+    EXPECT_EQ(player.GetNextComplexUnit(listedSecond), nullptr);
+    player.AddStrandedUnit(first);
+    player.AddStrandedUnit(second);
+    player.AddStrandedUnit(first);
+    ASSERT_EQ(player.mStrandedUnits.size(), 2u);
+    player.KillStrandedUnits();
+    EXPECT_TRUE(player.mStrandedUnits.empty());
+    // Killed from the last to the first.
+    EXPECT_EQ(b.Player().mKilled, (std::vector<RTSUnit*>{second, first}));
+}
