@@ -21,6 +21,7 @@ class VHCBEditableCivilization
 {
 public:
     VHCBEditableCivilization(VHCivilization* civilization, uint8_t player);
+    virtual ~VHCBEditableCivilization() = default;
 
     virtual bool Apply();
     virtual long GetCost(unsigned short id) const;
