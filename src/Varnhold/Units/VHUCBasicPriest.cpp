@@ -52,16 +52,6 @@ constexpr int64_t kPhysicsActionHold = 3;
 constexpr long kConversionEventKind = 1;
 constexpr long kActionDead = 6001;
 
-int64_t TickLength()
-{
-    return static_cast<int64_t>(VHSimulation().GetTickLength());
-}
-
-bool InCinematic()
-{
-    return gWorld != nullptr && gWorld->mInCinematic;
-}
-
 // Whether the priest's owner counts the other player as a friend: itself or stance 0.
 bool IsFriendOf(const VHPlayer* owner, const VHPlayer* other)
 {
@@ -115,9 +105,9 @@ void PlayConversionSound(const VHComplexUnit* converted, const VHPlayer* priestO
 void RegeneratePriestPower(const VHUCBasicPriest& priestClass, VHComplexUnit* priest)
 {
     const VHUnitClassUpgrade* const upgrade = priest->mPlayerUnitClass;
-    if (priestClass.mPowerRegeneration <= 0 || upgrade == nullptr || InCinematic())
+    if (priestClass.mPowerRegeneration <= 0 || upgrade == nullptr || VHWorldInCinematic())
         return;
-    const int64_t timer = priest->mPowerTimer - TickLength();
+    const int64_t timer = priest->mPowerTimer - VHUnitTickLength();
     if (timer >= 1) {
         priest->mPowerTimer = timer;
         return;
@@ -220,13 +210,13 @@ void VHUCBasicPriest::UpdateConversionBody(VHUCBasicPriest& priestClass, VHCompl
         priest->mConversionEffect = VHPresentation().CreateUnitEffect(
             target, VHGraphicEffect::Get(static_cast<unsigned long>(kVHConversionEffect)));
     // 4. The roll, once per 1000 ms accumulated after the minimum conversion time.
-    if (InCinematic())
+    if (VHWorldInCinematic())
         return;
     const int64_t elapsed =
         static_cast<int64_t>(VHSimulation().GetGameTime()) - priest->mConversionStartTime;
     if (elapsed < priestClass.mMinConversionTime)
         return;
-    const int64_t accumulated = priest->mWorkTimer + TickLength();
+    const int64_t accumulated = priest->mWorkTimer + VHUnitTickLength();
     if (accumulated < kRollInterval) {
         priest->mWorkTimer = accumulated;
         return;

@@ -5,6 +5,7 @@
 #include "VHUnit.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitSetManager.h"
+#include "VHWorld.h"
 
 bool VHUnitSetContains(long unitSet, unsigned long unitType)
 {
@@ -37,4 +38,14 @@ float VHGetDamageFactor(int64_t family, int64_t ammunition, float outside)
         static_cast<uint64_t>(ammunition) >= gU4E8718 || gU4E8708[family] == nullptr)
         return outside;
     return gU4E8708[family][ammunition];
+}
+
+int64_t VHUnitTickLength()
+{
+    return static_cast<int64_t>(VHSimulation().GetTickLength());
+}
+
+bool VHWorldInCinematic()
+{
+    return gWorld != nullptr && gWorld->mInCinematic;
 }

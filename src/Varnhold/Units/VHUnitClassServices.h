@@ -30,3 +30,7 @@ uint64_t VHGetUnitMovementMask(VHUnit* unit);
 // The plain damage table's factor of an armour family against an ammunition column; `outside`
 // for a family or column the loaded table lacks (or no table).
 float VHGetDamageFactor(int64_t family, int64_t ammunition, float outside);
+// The simulation's tick length in milliseconds.
+int64_t VHUnitTickLength();
+// Whether the world plays a cinematic (units keep quiet and still then).
+bool VHWorldInCinematic();

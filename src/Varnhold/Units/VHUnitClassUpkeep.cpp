@@ -28,6 +28,7 @@
 #include "VHUUTileGeometry.h"
 #include "VHUUUnitSearch.h"
 #include "VHUUVisibility.h"
+#include "VHUnitClassServices.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitGoal.h"
 #include "VHUnitHelpers.h"
@@ -67,16 +68,6 @@ constexpr long kVHHealAnimation = 3;
 constexpr float kVHCloakedOpacity = 0.6f;
 constexpr float kVHCloakReachMargin = 0.5f;
 constexpr long kVHRippleTagPointKind = 34;
-
-int64_t TickLength()
-{
-    return static_cast<int64_t>(VHSimulation().GetTickLength());
-}
-
-bool InCinematic()
-{
-    return gWorld != nullptr && gWorld->mInCinematic;
-}
 
 VHPlayer* LocalPlayer()
 {
@@ -241,9 +232,9 @@ bool ReleaseUnit(VHComplexUnit* building, VHUnitClass* unitClass)
 // The production of a building, while its timer runs and it stands.
 void UpdateProduction(VHComplexUnit* building)
 {
-    if (!(building->mTimeLeft > 0) || building->mHitPoints <= 0 || InCinematic())
+    if (!(building->mTimeLeft > 0) || building->mHitPoints <= 0 || VHWorldInCinematic())
         return;
-    const int64_t tick = TickLength();
+    const int64_t tick = VHUnitTickLength();
     building->mTimeLeft -= tick > 1 ? tick : 1;
     VHPlayer* const player = building->mPlayer;
     if (player != nullptr && player->mInstantBuild && building->mTimeLeft > -1)
@@ -299,7 +290,7 @@ void VHUnitClass::UpdateBuildingBody(VHUnitClass& unitClass, VHComplexUnit* buil
         unitClass.UpdateCamouflageTimer(building);
     unitClass.UpdateEffects(building);
     if (building->GetActionID() == 6002) {
-        CountDown(building->mRottingAwayTime, TickLength());
+        CountDown(building->mRottingAwayTime, VHUnitTickLength());
         for (VHComplexUnit* part = building->mLinkedPart; part != nullptr && part != building;
              part = part->mLinkedPart)
             part->mRottingAwayTime = building->mRottingAwayTime;
@@ -311,9 +302,9 @@ void VHUnitClass::HealGarrison(VHComplexUnit* building)
 {
     const VHUnitClassUpgrade* const upgrade = building->mPlayerUnitClass;
     if (upgrade == nullptr || upgrade->mHealingPoints == 0 || building->mHeldUnits.empty() ||
-        InCinematic())
+        VHWorldInCinematic())
         return;
-    building->mRegenerationTimer -= TickLength();
+    building->mRegenerationTimer -= VHUnitTickLength();
     if (building->mRegenerationTimer >= 1)
         return;
     bool healed = false;
@@ -334,9 +325,9 @@ void VHUnitClass::HealGarrison(VHComplexUnit* building)
 
 void VHUnitClass::Regenerate(VHComplexUnit* unit)
 {
-    if (unit == nullptr || InCinematic())
+    if (unit == nullptr || VHWorldInCinematic())
         return;
-    unit->mRegenerationTimer -= TickLength();
+    unit->mRegenerationTimer -= VHUnitTickLength();
     if (unit->mRegenerationTimer >= 1)
         return;
     const VHUnitClassUpgrade* const upgrade = unit->mPlayerUnitClass;
@@ -356,11 +347,11 @@ void VHUnitClass::Regenerate(VHComplexUnit* unit)
 void VHUnitClass::RegeneratePower(VHComplexUnit* unit)
 {
     const VHUnitClassUpgrade* const upgrade = unit != nullptr ? unit->mPlayerUnitClass : nullptr;
-    if (upgrade == nullptr || upgrade->mPowerRegeneration <= 0 || InCinematic() ||
+    if (upgrade == nullptr || upgrade->mPowerRegeneration <= 0 || VHWorldInCinematic() ||
         (IsLandBuilding() && !unit->mPaidFor))
         return;
-    if (unit->mPowerTimer - TickLength() >= 1) {
-        unit->mPowerTimer -= TickLength();
+    if (unit->mPowerTimer - VHUnitTickLength() >= 1) {
+        unit->mPowerTimer -= VHUnitTickLength();
         return;
     }
     const int64_t raised = unit->mPower + upgrade->mPowerRegeneration;
@@ -470,7 +461,7 @@ void VHUnitClass::UpdateCamouflageTimerBody(VHUnitClass& unitClass, VHComplexUni
     if (unit == nullptr || !unit->mIsCloakable)
         return;
     unitClass.UpdateCloakDetection(unit);
-    const float step = static_cast<float>(TickLength()) * gF5636A4 * sCloakFadeRate;
+    const float step = static_cast<float>(VHUnitTickLength()) * gF5636A4 * sCloakFadeRate;
     if (std::atomic_ref<bool>(unit->mIsCloaked).load()) {
         const float lowered = unit->mCamouflageTimer - step;
         unit->mCamouflageTimer = lowered > kVHCloakedOpacity ? lowered : kVHCloakedOpacity;
@@ -498,7 +489,7 @@ void VHUnitClass::UpdateAnimal(VHComplexUnit* unit)
         FireOnAttackFrame(unit, frames, previousFrame);
         return;
     }
-    const int64_t tick = TickLength();
+    const int64_t tick = VHUnitTickLength();
     if (action == 6001) {
         unit->mWorkTimer += tick;
         while (unit->mWorkTimer >= kVHAnimalDecayInterval) {
@@ -516,7 +507,7 @@ void VHUnitClass::UpdateTrail(VHComplexUnit* unit)
     if (unit == nullptr)
         return;
     if (unit->mTrailTimer > 0)
-        CountDown(unit->mTrailTimer, TickLength());
+        CountDown(unit->mTrailTimer, VHUnitTickLength());
     if (unit->mTrailTimer > 0 || mTrailEffect == nullptr)
         return;
     VHPresentation().CreateUnitEffect(unit, mTrailEffect);
@@ -534,7 +525,7 @@ void VHUnitClass::UpdateRipples(VHComplexUnit* unit)
     const float span = static_cast<float>(mRippleEffect->mTime2 - mRippleEffect->mTime1);
     const float interval = static_cast<float>(mRippleEffect->mTime2) - v * span;
     if (static_cast<float>(unit->mRippleTimer) < interval) {
-        unit->mRippleTimer += TickLength();
+        unit->mRippleTimer += VHUnitTickLength();
         return;
     }
     CreateRipples(unit);

@@ -53,7 +53,7 @@ void Verified(const ESResult result)
         ESVerify(__FILE__, __LINE__, "theResult == keseOK");
 }
 
-// A file specification of a folder under the start-up folder ("" names the start-up folder).
+// The FSFileSpec of a folder under the start-up folder ("" names the start-up folder).
 FSFileSpec StartupFolder(const UString& below)
 {
     FSFileSpec spec;
