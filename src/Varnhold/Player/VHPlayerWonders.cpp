@@ -201,11 +201,12 @@ void VHPlayer::RecountHeroesAndTeleporters()
 
 void VHPlayer::SuggestRecomputeAllAreaEffects()
 {
-    // Every unit makes its area effects again from its upgrade's templates.
+    // Every unit's effects count again at the manager's next recomputation (the morale from
+    // buildings recounts its buildings then).
     for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
         VHUnit* const gameUnit = dynamic_cast<VHUnit*>(unit);
         VHComplexUnit* const complex = gameUnit != nullptr ? gameUnit->GetComplexUnit() : nullptr;
         if (complex != nullptr)
-            complex->MakeAreaEffects();
+            complex->mAreaEffectsGenerated.MarkDirty();
     }
 }
