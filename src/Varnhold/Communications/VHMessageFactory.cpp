@@ -2,6 +2,7 @@
 // message classes by type, and their entry in the engine's constructor table.
 #include "ESVerify.h"
 #include "VHMGameControlMessages.h"
+#include "VHMLoadingMessages.h"
 #include "VHMPlayerStateMessages.h"
 #include "VHMEdictMessages.h"
 #include "VHMSessionMessages.h"
@@ -45,6 +46,17 @@ constexpr VHBuiltInMessage kBuiltInMessages[] = {
      VHImportMessage<VHMAddAndRemoveUnitsFromSelectedGroup>},
     {kVHMAlwaysAddUnitToSelectedGroup, VHImportMessage<VHMAlwaysAddUnitToSelectedGroup>},
     {kVHMSelectTheseUnits, VHImportMessage<VHMSelectTheseUnits>},
+    // The multiplayer start: staging options, the loading handshake and the session's requests.
+    {kVHMGameOptions, VHImportMessage<VHMGameOptions>},
+    {kVHMFullGameOptions, VHImportMessage<VHMFullGameOptions>},
+    {kVHMStartLoading, VHImportMessage<VHMStartLoading>},
+    {kVHMStartLoadingResponse, VHImportMessage<VHMStartLoadingResponse>},
+    {kVHMLoadMainScreen, VHImportMessage<VHMLoadMainScreen>},
+    {kVHMLoadMainScreenResponse, VHImportMessage<VHMLoadMainScreenResponse>},
+    {kVHMLoadPercent, VHImportMessage<VHMLoadPercent>},
+    {kVHMLoadOrSaveGame, VHImportMessage<VHMLoadOrSaveGame>},
+    {kVHMLoadOrSaveGameResponse, VHImportMessage<VHMLoadOrSaveGameResponse>},
+    {kVHMLoadUnitData, VHImportMessage<VHMLoadUnitData>},
 };
 
 } // namespace

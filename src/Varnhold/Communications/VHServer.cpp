@@ -14,6 +14,7 @@
 #include "VHGameUtilities.h"
 #include "VHLockHolds.h"
 #include "VHMEdictMessages.h"
+#include "VHMLoadingMessages.h"
 #include "VHMSessionMessages.h"
 #include "VHMStagingMessages.h"
 #include "VHPlayer.h"
@@ -162,28 +163,6 @@ uint8_t VHServer::GetLobbySlot(const uint8_t networkSlot)
     return 0;
 }
 
-// Removal (the least the session needs until joining and removal are complete).
-
-void VHServer::BootPlayer(const uint8_t networkSlot, const bool notify, const bool silent)
-{
-    const TSCriticalSectionLock hold(mAttemptToRemovePlayerLock);
-    RemovePlayerFromGameInProgress(networkSlot, notify, false, silent);
-}
-
-void VHServer::ExecuteRemovePlayer(const uint8_t slot, bool, const bool outOfSync, bool)
-{
-    if (slot == kHost) {
-        mHostRemoved = true;
-        return;
-    }
-    VHPlayer* const player = VHSessionPlayer(slot);
-    if (player == nullptr || gWorld == nullptr) {
-        return;
-    }
-    VHGameChatLine(VHWithText(VHGetText(outOfSync ? 31708 : 30612), player->GetName()));
-    gWorld->RemoveDisconnectedPlayer(slot);
-}
-
 // Messages of the engine.
 
 void VHServer::ProcessSystemMessage(NEMessage* const message)
@@ -229,64 +208,6 @@ void VHServer::TakeConnectionRequest(NEMessage* const message)
     ProcessConnectionRequest(request->mSenderSlot, candidate, request->mGameVersion,
                              request->mJoinChecksum);
     message->Dereference();
-}
-
-void VHServer::ProcessConnectionRequest(const uint8_t networkSlot, VHGameOptionsPlayer& candidate,
-                                        const UWideString&, uint32_t)
-{
-    uint8_t lobbySlot = kNone;
-    uint32_t refusal = 3;
-    if (gGameOptions != nullptr) {
-        const VHWriteHold options(gGameOptions->mLock);
-        const TSCriticalSectionLock hold(mSearchForSlotLock);
-        for (const auto& entry : mSendToSlots) {
-            if (entry.second == networkSlot) {
-                lobbySlot = entry.first;
-            }
-        }
-        // A name already playing in the game is refused: names tell the players apart.
-        for (uint8_t s = 0; lobbySlot == kNone && s < kSlotCount; ++s) {
-            const VHGameOptionsPlayer& entry = gGameOptions->mPlayers[s];
-            if ((entry.mType == kVHSlotHuman || entry.mType == kVHSlotObserver) &&
-                PlatMbsICmp(entry.mName.GetText(), candidate.mName.GetText()) == 0) {
-                refusal = 2;
-            }
-        }
-        for (uint8_t s = networkSlot == kHost ? 0 : 1;
-             lobbySlot == kNone && refusal == 3 && s < kSlotCount; ++s) {
-            if (mSendToSlots.find(s) == mSendToSlots.end() &&
-                gGameOptions->mPlayers[s].mType != kVHSlotComputer) {
-                lobbySlot = s;
-                candidate.mSlot = s;
-                candidate.mIsLocal = networkSlot == kHost;
-                gGameOptions->mPlayers[s] = candidate;
-                mSendToSlots[s] = networkSlot;
-                ++mNumberOfMachines;
-            }
-        }
-    }
-    NEMClientConnectionRequestResponse* const answer = new NEMClientConnectionRequestResponse();
-    answer->mConnectionResult = lobbySlot == kNone ? refusal : 1;
-    answer->mPlayerNumber = lobbySlot;
-    answer->mConnectionSlot = networkSlot;
-    answer->mCommunicationsTick = static_cast<uint32_t>(GetCurrentCommunicationsTick());
-    answer->mSenderSlot = kHost;
-    if (networkSlot != kHost) {
-        SendMessageTo(networkSlot, answer, false);
-        answer->Dereference();
-        if (lobbySlot == kNone) {
-            return;
-        }
-        // Every machine's staging screen learns of the finished join in the next staging turn.
-        NEMClientConnectionRequestResponse* const notice = new NEMClientConnectionRequestResponse();
-        notice->mConnectionResult = 0;
-        notice->mPlayerNumber = lobbySlot;
-        notice->mConnectionSlot = networkSlot;
-        ProcessLocalUserInput(notice, kNERoutingEveryone);
-        return;
-    }
-    answer->mConnectionResult = lobbySlot == kNone ? refusal : 0;
-    ProcessLocalUserInput(answer, kNERoutingHost);
 }
 
 void VHServer::HandOverTurn(NEMCommunicationsTick& turn)

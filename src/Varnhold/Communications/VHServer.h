@@ -23,6 +23,7 @@
 #include "UWideString.h"
 #include "VHFastSelection.h"
 
+class NEMClientConnectionRequestResponse;
 class NEMCommunicationsTick;
 class VHGameOptionsPlayer;
 
@@ -81,11 +82,16 @@ public:
     bool StartVote(uint16_t proposalId);
     void CastVote(uint8_t voter, bool yes, uint8_t weight);
 
-    // Seats a machine that asks to join: the first open lobby slot becomes its own; the answer
-    // goes to the machine, and a notice of the finished join to every machine's staging
-    // handler. The host's own request takes slot 0 and is answered to itself.
-    void ProcessConnectionRequest(uint8_t networkSlot, VHGameOptionsPlayer& candidate,
+    // The connection handshake of a machine (the host itself included): the identity check,
+    // the refusals (2 name taken, 3 no open slot, 4 version, 8 program files, 10065 the game is
+    // starting), the slot search, the acceptance (1) and the seating in the slot, announced to
+    // every machine in the next staging turn (0). The host's own request resets the slots.
+    void ProcessConnectionRequest(uint8_t networkSlot, const VHGameOptionsPlayer& candidate,
                                   const UWideString& version, uint32_t checksum);
+    // Takes a seated player's machine out of the staging (answer 5) and tells every machine.
+    void RefuseClient(VHGameOptionsPlayer& entry);
+    // Tells every machine a player entry (the first argument is not used).
+    void SendFullPlayerInformation(unsigned char, VHGameOptionsPlayer& entry);
 
     // The turn hand-over of a looped-back turn (the caller keeps the message).
     void HandOverTurn(NEMCommunicationsTick& turn);
@@ -103,13 +109,52 @@ public:
     // The votes that close the tally: the voting players when the vote opened.
     uint8_t mExpectedVotes = 0;
     uint16_t mLastLagMask = 0;
+    // The loading handshake: the start-loading answers counted, the phase (1 waiting for the
+    // start-loading answers, 2 for the main-screen answers, 0 none), the machines booted while
+    // loading, and the responders already taken in each phase. All of it is reset whenever
+    // loading starts or is given up.
     uint8_t mStartLoadingResponses = 0;
     uint8_t mLoadingPhase = 0;
     uint8_t mBootedWhileLoading = 0;
+    uint8_t mMainScreenResponses = 0;
+    std::vector<uint8_t> mStartLoadingResponders;
+    std::vector<uint8_t> mMainScreenResponders;
     bool mMigrating = false;
     bool mHostRemoved = false;
 
+    // The host's start of a multiplayer game (the staging screen, the lobby glue and the test
+    // fixture call it): session state 1, no more joiners, and every machine asked to load with
+    // the number of humans and the seed.
+    void StartLoading();
+    // The start of a single-player game on this local server with its seed.
+    void StartSinglePlayerLoading(uint32_t seed);
+    // The host leaves the loading (a failed load, a dissolved session): the handshake's counts
+    // are reset and the session stages again.
+    void GiveUpLoading();
+    // The handshake's answers, counted once per responder.
+    void TakeStartLoadingResponse(const NEMessage& response);
+    void TakeMainScreenResponse(const NEMessage& response);
+    // The network slot that answered: the header's sender; only the host may answer for a booted
+    // machine (player index 255), naming it in the body.
+    static uint8_t ResponderOf(const NEMessage& response, uint8_t bodyResponder, uint8_t player);
+
 private:
+    void ResetLoadingHandshake();
+    // A connection answer with the current tick and this build's version text.
+    NEMClientConnectionRequestResponse* MakeConnectionAnswer(uint32_t result, uint8_t lobbySlot,
+                                                             uint8_t networkSlot);
+    // Answers a connection request straight to one machine.
+    void SendConnectionAnswer(uint8_t networkSlot, uint32_t result, uint8_t lobbySlot);
+    void Refuse(uint8_t networkSlot, uint32_t result);
+    void ResetSlotsForHost();
+    // The slot a candidate takes, or 255 with the refusal in `refusal` (options and slot locks
+    // held).
+    uint8_t FindSlotFor(uint8_t networkSlot, const VHGameOptionsPlayer& candidate,
+                        uint32_t& refusal);
+    void SeatInSlot(uint8_t networkSlot, uint8_t lobbySlot, const VHGameOptionsPlayer& candidate);
+    void StartTransfer(uint8_t lobbySlot, VHGameOptionsPlayer& entry);
+    void BootFromStaging(uint8_t networkSlot, bool notify, bool silent);
+    void DissolveSession(bool silent);
     void TakeConnectionRequest(NEMessage* message);
     void TakePingAnswer(NEMessage* message);
     void TakeReconnectionRequest(NEMessage* message);

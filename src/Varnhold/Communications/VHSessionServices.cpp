@@ -5,6 +5,7 @@
 #include "ESVerify.h"
 #include "GEColor.h"
 #include "NEEngineMessages.h"
+#include "NESynchronousClient.h"
 #include "NESynchronousCommunications.h"
 #include "TSCriticalSection.h"
 #include "VHFastSelection.h"
@@ -175,5 +176,22 @@ bool VHHandOverTurn(NESynchronousCommunications& communications, const NEMCommun
     marker->mChecksumRequest = turn.mChecksumRequest;
     marker->mOutOfSynch = turn.mOutOfSynch;
     VHQueueTurn(gServerMessageQueue, marker, inputs, count);
+    return false;
+}
+
+uint8_t VHLocalNetworkSlot()
+{
+    if (gCommunications == nullptr) {
+        return kNESlotNone;
+    }
+    if (gCommunications->IsServer()) {
+        return kNESlotHost;
+    }
+    const NESynchronousClient* const client = dynamic_cast<NESynchronousClient*>(gCommunications);
+    return client != nullptr ? client->GetSlot() : kNESlotNone;
+}
+
+bool VHIsMultiplayerGame(bool)
+{
     return false;
 }

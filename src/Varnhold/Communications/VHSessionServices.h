@@ -49,3 +49,11 @@ void VHStampLocalInput(VHFastSelection& selection, bool migrating, NEMessage* me
 // inputs); any other turn goes to the simulation whole, behind its marker, and answers false.
 bool VHHandOverTurn(NESynchronousCommunications& communications, const NEMCommunicationsTick& turn,
                     NEMessage* const* inputs, unsigned long count);
+
+// This machine's network slot in the session: 254 on the host, the client's slot on a client,
+// 255 without a communications object.
+uint8_t VHLocalNetworkSlot();
+
+// Whether the game runs under the lobby (the lobby glue seats its players itself). No lobby glue
+// is part of this program: never.
+bool VHIsMultiplayerGame(bool);

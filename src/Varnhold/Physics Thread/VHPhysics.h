@@ -210,9 +210,10 @@ protected:
     virtual bool GetCivBuilderSettingFlag() { return false; }
     virtual bool LocalCivilizationHasPoints() { return false; }
     // The host's autosave interval ("AutoSave In Milliseconds", 0: off) and the autosaves kept.
-    virtual unsigned long GetAutoSaveInterval() { return 0; }
-    virtual unsigned long GetAutoSaveCount() { return 0; }
-    virtual void SendAutoSave(const std::string&) {}
+    virtual unsigned long GetAutoSaveInterval();
+    virtual unsigned long GetAutoSaveCount();
+    // Keeps the name as "Last Auto Save" and has the host ask every machine to save.
+    virtual void SendAutoSave(const std::string& name);
     // The game's communications: host or client, a client's removal, local input sent to the
     // lock-step turn (the message's reference is handed over), a checksum answer.
     virtual bool IsHost();

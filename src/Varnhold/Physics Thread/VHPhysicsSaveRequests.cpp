@@ -4,7 +4,10 @@
 #include "NEMessage.h"
 #include "TMTime.h"
 #include "TSCriticalSection.h"
+#include "NESynchronousServer.h"
+#include "VHMSessionMessages.h"
 #include "VHPhysics.h"
+#include "VHPreferences.h"
 #include "VHWorld.h"
 
 void VHPhysics::AutoSaveTrigger()
@@ -54,4 +57,35 @@ void VHPhysics::ServeLoadSaveRequests()
     AnswerLoadOrSave(answer);
 }
 
-void VHPhysics::AnswerLoadOrSave(long) {}
+void VHPhysics::AnswerLoadOrSave(long requestId)
+{
+    VHAnswerLoadOrSave(requestId);
+}
+
+unsigned long VHPhysics::GetAutoSaveInterval()
+{
+    const long interval = gGamePreferences.mSettings.mAutoSaveMilliseconds;
+    return interval > 0 ? static_cast<unsigned long>(interval) : 0;
+}
+
+unsigned long VHPhysics::GetAutoSaveCount()
+{
+    const long count = gAutoSaveCount != nullptr ? *gAutoSaveCount : 0;
+    return count > 0 ? static_cast<unsigned long>(count) : 0;
+}
+
+void VHPhysics::SendAutoSave(const std::string& name)
+{
+    gGamePreferences.mSettings.mLastAutoSave = UWideString(name.c_str());
+    gGamePreferences.Save();
+    NESynchronousServer* const server = dynamic_cast<NESynchronousServer*>(gCommunications);
+    if (server == nullptr) {
+        return;
+    }
+    VHMLoadOrSaveGame* const request =
+        new VHMLoadOrSaveGame(UWideString(name.c_str()), TMGetTime(), 0, true,
+                              static_cast<int32_t>(server->mCommunicationsTicksExecuted), 1);
+    request->mSenderSlot = kNESlotHost;
+    request->mRouting = kNERoutingEveryone;
+    server->SendToAllAndWait(request, 15000, 12);
+}

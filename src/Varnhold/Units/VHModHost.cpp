@@ -166,6 +166,11 @@ void VHModHost::AnnounceUnitConverted(VHComplexUnit*, VHComplexUnit*) {}
 
 void VHModHost::DropUnitProperties(long, long) {}
 
+long VHModHost::JoinIdentityMatch(const char*, unsigned long)
+{
+    return -1;
+}
+
 VHModHost& VHMod()
 {
     VHModHost* const host = gModHost.load();

@@ -123,6 +123,11 @@ public:
     virtual void AnnounceUnitRemoved(VHUnit* unit);
     virtual bool HasUnitProperties();
     virtual void DropUnitProperties(long unitID, long time);
+
+    // A joiner's identity against the running mods' known build identities: 0 known, 2 the
+    // version text known with other checksums only, 1 unknown; -1 (the null host) when no mod
+    // system answers, so that only this build's own identity is known.
+    virtual long JoinIdentityMatch(const char* version, unsigned long checksum);
 };
 
 // The installed host (the null implementation while none is installed).

@@ -1,5 +1,7 @@
 #include "VHPresentationHost.h"
 
+#include "VHDataPreLoading.h"
+
 #include <atomic>
 
 namespace {
@@ -187,3 +189,22 @@ GE3DPoint VHPresentationHost::GetCameraLocation()
 }
 
 void VHPresentationHost::ShowGameErrorLine(const UWideString&) {}
+
+void VHPresentationHost::PostLobbyUpdateGameOptions() {}
+
+void VHPresentationHost::PostStartLoading()
+{
+    // Without a loading screen the game still loads: a headless machine of a session answers
+    // the host like any other.
+    if (gDataPreLoading != nullptr) {
+        gDataPreLoading->PostLoadGame(false, true);
+    }
+}
+
+void VHPresentationHost::SetLoadPercent(unsigned long, unsigned long) {}
+
+void VHPresentationHost::ShowMainScreen(bool) {}
+
+void VHPresentationHost::SetLagStatus(uint16_t, uint8_t) {}
+
+void VHPresentationHost::CloseSaveDialog() {}

@@ -146,6 +146,18 @@ public:
     virtual GE3DPoint GetCameraLocation();
     // The main game screen's error line shows a text (a save's or load's outcome).
     virtual void ShowGameErrorLine(const UWideString& text);
+
+    // The multiplayer start. The staging screen shows the changed game options; the loading
+    // screen opens and the data pre-loading thread loads the game (the null host has the thread
+    // load when it runs); a row's progress bar on the loading screen; the main game screen
+    // replaces the loading screen with the graphics thread paused (resume: only resume the
+    // graphics); the lag display; the save dialog closes after a save.
+    virtual void PostLobbyUpdateGameOptions();
+    virtual void PostStartLoading();
+    virtual void SetLoadPercent(unsigned long row, unsigned long percent);
+    virtual void ShowMainScreen(bool resume);
+    virtual void SetLagStatus(uint16_t value, uint8_t resending);
+    virtual void CloseSaveDialog();
 };
 
 VHPresentationHost& VHPresentation();

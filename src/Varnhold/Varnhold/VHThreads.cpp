@@ -14,6 +14,7 @@
 #include "TSThread.h"
 #include "UShutdown.h"
 #include "VHDataPreLoading.h"
+#include "VHGameLoadingHost.h"
 #include "VHGameState.h"
 #include "VHGraphics.h"
 #include "VHMusicManager.h"
@@ -56,6 +57,7 @@ void VHInitializeThreads()
     gGraphics =
         new VHGraphics(gRasterizer, gGamePreferences.mSettings.mScreenID, nullptr, nullptr, 0);
     gDataPreLoading = new VHDataPreLoading(0);
+    VHInstallGameLoadingHost();
     VHInstallPhysics(new VHPhysics(gGraphics->mRenderNow, VHGetGameTimer()));
     URegisterShutdown(VHShutdownThreads);
 }

@@ -129,6 +129,21 @@ TEST(VHMessageFactoryTest, EveryBuiltInClassRoundTripsAndRefusesEveryTruncation)
         {kVHMAddAndRemoveUnitsFromSelectedGroup, 6, "Remove Units From Selected Group", true},
         {kVHMAlwaysAddUnitToSelectedGroup, 9, "Always Add Units To Selected Group", true},
         {kVHMSelectTheseUnits, 9, "Select These Units", true},
+        {kVHMGameOptions, 19, "Game Options", false, {7, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 0, 0}},
+        {kVHMFullGameOptions, 59, "Full Game Options", false, {1, 1, 0, 4, 0, 0, 0,  5, 0, 0, 0,
+                                                               1, 0, 0, 0, 2, 0, 0,  0, 0, 0, 0,
+                                                               0, 1, 0, 3, 0, 0, 0,  0, 6, 0, 0,
+                                                               0, 1, 2, 0, 0, 0, 50, 0, 0, 0, 1,
+                                                               3, 0, 0, 0, 2, 0, 0,  0, 0, 0}},
+        {kVHMStartLoading, 10, "Start Loading", true, {3, 0x78, 0x56, 0x34, 0x12}},
+        {kVHMStartLoadingResponse, 8, "Start Loading Response", true, {254, 2, 0}},
+        {kVHMLoadMainScreen, 6, "Load Main Screen", true},
+        {kVHMLoadMainScreenResponse, 7, "Load Main Screen Response", true, {3, 2}},
+        {kVHMLoadPercent, 13, "Load Percent", false, {1, 0, 0, 0, 40, 0, 0, 0}},
+        {kVHMLoadOrSaveGame, 26, "Load or Save", true, {0, 1, 9, 0, 0, 0, 1, 2, 3, 4, 1,
+                                                        7, 0, 0, 0, 2, 0, 0, 0, 0, 0}},
+        {kVHMLoadOrSaveGameResponse, 9, "Load or Save Repsponse", true, {9, 0, 0, 0}},
+        {kVHMLoadUnitData, 10, "Load Unit Data", true, {12, 0, 0, 0, 1}},
     };
     VHMessageTablesGuard guard;
     VHMessage::RegisterKnownMessages();

@@ -9,6 +9,7 @@
 #include "NETestPeers.h"
 #include "TSReadWriteLock.h"
 #include "VHGameOptions.h"
+#include "VHJoinIdentity.h"
 #include "VHMEdictMessages.h"
 #include "VHMSessionMessages.h"
 #include "VHMStagingMessages.h"
@@ -485,17 +486,17 @@ TEST_F(VHServerTest, AJoinerIsSeatedInTheFirstOpenSlotUnlessItsNameIsTaken)
     mServer->mSendToSlots[0] = 254;
     VHGameOptionsPlayer candidate;
     candidate.mName = "HOST";
-    mServer->ProcessConnectionRequest(5, candidate, UWideString("1.0"), 0);
+    mServer->ProcessConnectionRequest(5, candidate, UWideString(gGameVersion), gJoinChecksum);
     EXPECT_EQ(255, mServer->GetSendToSlot(2));
     EXPECT_TRUE(mServer->Queued().empty()) << "a refused name is not announced";
     candidate.mName = "Guest";
     candidate.mType = kVHSlotHuman;
-    mServer->ProcessConnectionRequest(5, candidate, UWideString("1.0"), 0);
+    mServer->ProcessConnectionRequest(5, candidate, UWideString(gGameVersion), gJoinChecksum);
     EXPECT_EQ(5, mServer->GetSendToSlot(2)) << "slot 1 holds a computer player";
     EXPECT_STREQ("Guest", gGameOptions->mPlayers[2].mName.GetText());
     const std::vector<std::string> queued = mServer->Queued();
-    ASSERT_EQ(1u, queued.size());
-    EXPECT_EQ(0u, queued[0].find("35/254/255:")) << "the finished join, to every machine";
+    ASSERT_FALSE(queued.empty());
+    EXPECT_EQ(0u, queued.back().find("35/254/5:")) << "the finished join, to the joiner";
 }
 
 TEST_F(VHServerTest, TransferStatusAbortsACancelledTransferAndReportsAFailedOne)

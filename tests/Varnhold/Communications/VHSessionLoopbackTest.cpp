@@ -10,11 +10,14 @@
 #include "NETestPeers.h"
 #include "VHClient.h"
 #include "VHGameOptions.h"
+#include "VHJoinIdentity.h"
+#include "VHLockHolds.h"
 #include "VHMSelectionMessages.h"
 #include "VHMSessionMessages.h"
 #include "VHServer.h"
 #include "VHSessionServices.h"
 #include "VHSessionTestSupport.h"
+#include "VHWorldTestSupport.h"
 
 using namespace VHSessionTest;
 
@@ -31,7 +34,8 @@ NEMessage* StartMessage(uint32_t time)
 
 NEMessage* ConnectionRequest(const char* name)
 {
-    return new NEMClientConnectionRequest(UWideString(name), UWideString("1.0"), 1234, false);
+    return new NEMClientConnectionRequest(UWideString(name), UWideString(gGameVersion),
+                                          gJoinChecksum, false);
 }
 
 // The turns from the first running one to the end marker (the host's VHMGameRestarting).
@@ -56,6 +60,9 @@ int RunClientPeer(const std::string& logPath)
     }
     RecordingQueue queue;
     SessionInterface ui;
+    ui.mAnswersLoading = true;
+    VHWorldTest::GameWorld world(2);
+    world.mWorld.mLocalPlayer = 2;
     VHClient* const client = new VHClient();
     gCommunications = client;
     client->StartThreads();
@@ -69,6 +76,8 @@ int RunClientPeer(const std::string& logPath)
         client->ProcessLocalUserInput(request, 255);
         if (!ui.WaitForCall("staging screen", 1, kWait)) {
             result = 12;
+        } else if (!ui.WaitForCall("main screen", 1, kWait)) {
+            result = 15;
         } else if (!queue.WaitFor([&queue]() { return queue.mTurns >= 3; }, kWait)) {
             result = 13;
         } else {
@@ -116,6 +125,7 @@ protected:
         }
         gCommunications = nullptr;
         mServer.reset();
+        mWorld.reset();
         mPeer.reset();
         mQueue.Release();
         *gGameOptions = mSavedOptions;
@@ -140,6 +150,8 @@ protected:
     SessionInterface mInterface;
     VHGameOptions mSavedOptions;
     std::unique_ptr<VHServer> mServer;
+    // The host's world, kept until the session's threads have stopped.
+    std::unique_ptr<VHWorldTest::GameWorld> mWorld;
     std::unique_ptr<NETestPeer> mPeer;
 };
 
@@ -168,6 +180,23 @@ TEST_F(VHSessionLoopbackTest, ASinglePlayerGameRunsOnALocalServer)
     EXPECT_NE("turn 0", (input - 1)->substr(0, 6));
 }
 
+TEST_F(VHSessionLoopbackTest, ASinglePlayerStartRunsTheHandshakeToTheFirstTurns)
+{
+    Host();
+    mInterface.mAnswersLoading = true;
+    mWorld = std::make_unique<VHWorldTest::GameWorld>(1);
+    mWorld->mWorld.mLocalPlayer = 1;
+    mServer->StartSinglePlayerLoading(4321);
+    ASSERT_TRUE(mQueue.WaitFor([this]() { return mQueue.mTurns >= 3; }, kWait));
+    const std::vector<std::string> calls = mInterface.Calls();
+    const auto loading = std::find(calls.begin(), calls.end(), "start loading");
+    ASSERT_NE(calls.end(), loading);
+    EXPECT_NE(calls.end(), std::find(loading, calls.end(), "main screen"));
+    EXPECT_EQ(0, mServer->mMultiplayer);
+    EXPECT_EQ(0, mServer->mLoadingPhase);
+    EXPECT_EQ(1, mServer->mNumberOfMachines);
+}
+
 TEST_F(VHSessionLoopbackTest, AClientProcessRunsTheHostsTurnsWithTheSameInputs)
 {
     if (EngineStarted()) {
@@ -178,14 +207,24 @@ TEST_F(VHSessionLoopbackTest, AClientProcessRunsTheHostsTurnsWithTheSameInputs)
     ASSERT_TRUE(mPeer->IsStarted());
     Host();
     mPeer->Release();
-    // The client's join reaches every staging handler.
-    ASSERT_TRUE(mInterface.WaitForCall("update form", 2, kWait));
+    // The host's staging screen shows the client's seat; the seat is stored under the options'
+    // write lock that the notice is posted under.
+    ASSERT_TRUE(mInterface.WaitForCall("update player 1 7", 2, kWait)) << "after the host's own";
+    {
+        const VHReadHold hold(gGameOptions->mLock);
+        EXPECT_STREQ("Peer", gGameOptions->mPlayers[1].mName.GetText());
+    }
     EXPECT_EQ(1, mServer->GetLobbySlot(mServer->GetSendToSlot(1)));
-    EXPECT_STREQ("Peer", gGameOptions->mPlayers[1].mName.GetText());
 
-    mServer->ProcessLocalUserInput(StartMessage(99), 255);
+    // The loading handshake: both machines load, show their main screens and start together.
+    mInterface.mAnswersLoading = true;
+    mWorld = std::make_unique<VHWorldTest::GameWorld>(2);
+    mWorld->mWorld.mLocalPlayer = 1;
+    mServer->StartLoading();
+    ASSERT_TRUE(mInterface.WaitForCall("main screen", 1, kWait));
     ASSERT_TRUE(mQueue.WaitFor([this]() { return mQueue.mTurns >= 3; }, kWait));
     EXPECT_EQ(1, mServer->mMultiplayer);
+    EXPECT_EQ(0, mServer->mLoadingPhase);
     mServer->ProcessLocalUserInput(new VHMUnselectAllUnits(), 255);
     const uint8_t clientSlot = mServer->GetSendToSlot(1);
     const std::string clientInput = "75/" + std::to_string(clientSlot) + "/255:01";

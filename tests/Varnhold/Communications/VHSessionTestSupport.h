@@ -21,6 +21,7 @@
 #include "TMTime.h"
 #include "TSScheduler.h"
 #include "UShutdown.h"
+#include "VHGameLoadingHost.h"
 #include "VHMessage.h"
 #include "VHMessageTestSupport.h"
 #include "VHPresentationHost.h"
@@ -188,6 +189,16 @@ public:
     {
         Add(std::string("chat ") + title.GetText() + "|" + text.GetText());
     }
+    // The start of loading; with mAnswersLoading the machine answers at once as a loaded one
+    // (no world is built).
+    void PostStartLoading() override
+    {
+        Add("start loading");
+        if (mAnswersLoading) {
+            VHGameLoadingHost().SendStartLoadingResponse();
+        }
+    }
+    void ShowMainScreen(bool resume) override { Add(resume ? "resume" : "main screen"); }
 
     void Add(const std::string& line)
     {
@@ -214,6 +225,7 @@ public:
     std::mutex mLock;
     std::condition_variable mChanged;
     std::vector<std::string> mCalls;
+    bool mAnswersLoading = false;
 };
 
 // A turn as the engine loops it back: the inputs are given with their routing and sender.

@@ -1,0 +1,133 @@
+#include "VHGameLoadingHost.h"
+
+#include "NESynchronousCommunications.h"
+#include "VHClient.h"
+#include "VHGameOptions.h"
+#include "VHGameState.h"
+#include "VHLockHolds.h"
+#include "VHMLoadingMessages.h"
+#include "VHPresentationHost.h"
+#include "VHServer.h"
+#include "VHServerMessageQueue.h"
+#include "VHSessionServices.h"
+#include "VHWorld.h"
+
+VHPlayer* VHGameLoadingHost::GetPlayer(const long slot)
+{
+    if (gWorld == nullptr || slot < 0 || static_cast<unsigned long>(slot) >= kRTSWorldPlayerSlots) {
+        return nullptr;
+    }
+    return gWorld->GetPlayer(static_cast<unsigned long>(slot));
+}
+
+TSReadWriteLock* VHGameLoadingHost::GetWorldLock()
+{
+    return gWorld != nullptr ? gWorld->mLock : nullptr;
+}
+
+void VHGameLoadingHost::SetLoadProgress(const float progress)
+{
+    VHPresentation().ReportLoadProgress(progress);
+    const uint32_t percent = VHLoadPercentOf(progress);
+    if (VHLoadPercentIsNewStep(percent, mLastLoadPercent) && gCommunications != nullptr &&
+        gCommunications->mNumberOfMachines > 1) {
+        gCommunications->ProcessLocalUserInput(new VHMLoadPercent(VHLocalLoadingRow(), percent),
+                                               kNERoutingEveryone);
+    }
+    mLastLoadPercent = percent;
+}
+
+long VHGameLoadingHost::GetGameKind()
+{
+    if (gGameOptions == nullptr) {
+        return 0;
+    }
+    const VHReadHold hold(gGameOptions->mLock);
+    return static_cast<long>(gGameOptions->mGameType);
+}
+
+bool VHGameLoadingHost::CreateGameState(UWideString& error)
+{
+    if (gGameOptions == nullptr) {
+        error = UWideString("No game options.");
+        return false;
+    }
+    VHGameOptions options;
+    {
+        const VHReadHold hold(gGameOptions->mLock);
+        options = *gGameOptions;
+    }
+    return gGameState.Create(options, error);
+}
+
+void VHGameLoadingHost::ClearWorld()
+{
+    if (gWorld != nullptr) {
+        gWorld->Clear();
+    }
+}
+
+void VHGameLoadingHost::ClearServerMessages()
+{
+    if (gServerMessageQueue != nullptr) {
+        gServerMessageQueue->ClearServerMessages();
+    }
+}
+
+void VHGameLoadingHost::StartGame()
+{
+    if (gWorld != nullptr) {
+        gWorld->StartGame(&gGameState, false);
+    }
+}
+
+void VHGameLoadingHost::ResetGameState()
+{
+    gGameState.Reset();
+}
+
+bool VHGameLoadingHost::HasMoreThanOnePlayer()
+{
+    return gCommunications != nullptr && gCommunications->mMultiplayer != 0;
+}
+
+void VHGameLoadingHost::SendStartLoadingResponse()
+{
+    if (gCommunications == nullptr) {
+        return;
+    }
+    const uint8_t player = gWorld != nullptr ? static_cast<uint8_t>(gWorld->mLocalPlayer) : 255;
+    gCommunications->ProcessLocalUserInput(
+        new VHMStartLoadingResponse(VHLocalNetworkSlot(), player, 0), kNERoutingEveryone);
+}
+
+bool VHGameLoadingHost::IsClient()
+{
+    return gCommunications != nullptr && gCommunications->IsClient();
+}
+
+void VHGameLoadingHost::SetClientFinishedLoading()
+{
+    if (VHClient* const client = dynamic_cast<VHClient*>(gCommunications)) {
+        client->mGameLoaded = true;
+    }
+}
+
+void VHGameLoadingHost::ExitGame()
+{
+    // A host whose own load failed gives the start up; the session stages again.
+    if (VHServer* const server = dynamic_cast<VHServer*>(gCommunications)) {
+        server->GiveUpLoading();
+    }
+}
+
+void VHGameLoadingHost::DisplayLoadFailure(const UWideString& text, void (*)(UIForm*))
+{
+    VHPresentation().DisplayMessage(text, true);
+}
+
+void VHInstallGameLoadingHost()
+{
+    static VHGameLoadingHost host;
+    VHDataPreLoadingSetHost(&host);
+}

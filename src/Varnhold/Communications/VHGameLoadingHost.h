@@ -1,0 +1,35 @@
+// The game's side of the data pre-loading thread's game load: the game state is created from a
+// copy of the staged game options, the world is cleared and started from it, the progress goes
+// to the loading screen and (in a session of several humans) to every machine, and the loaded
+// machine answers the host's start of loading.
+#pragma once
+
+#include <cstdint>
+
+#include "VHDataPreLoadingHost.h"
+
+class VHGameLoadingHost : public VHDataPreLoadingHost
+{
+public:
+    VHPlayer* GetPlayer(long slot) override;
+    TSReadWriteLock* GetWorldLock() override;
+    void SetLoadProgress(float progress) override;
+    long GetGameKind() override;
+    bool CreateGameState(UWideString& error) override;
+    void ClearWorld() override;
+    void ClearServerMessages() override;
+    void StartGame() override;
+    void ResetGameState() override;
+    bool HasMoreThanOnePlayer() override;
+    void SendStartLoadingResponse() override;
+    bool IsClient() override;
+    void SetClientFinishedLoading() override;
+    void ExitGame() override;
+    void DisplayLoadFailure(const UWideString& text, void (*closed)(UIForm*)) override;
+
+    // The last percentage reported in this load.
+    uint32_t mLastLoadPercent = 0;
+};
+
+// Installs the game's pre-loading host (once, at start-up).
+void VHInstallGameLoadingHost();

@@ -1,0 +1,20 @@
+#include "VHJoinIdentity.h"
+
+#include <cstring>
+
+#include "VHModHost.h"
+
+const char* const gGameVersion = "1.0";
+const uint32_t gJoinChecksum = 0x56480100u;
+
+long VHJoinIdentityMatch(const char* const version, const unsigned long checksum)
+{
+    const long answer = VHMod().JoinIdentityMatch(version, checksum);
+    if (answer >= 0) {
+        return answer;
+    }
+    if (version == nullptr || std::strcmp(version, gGameVersion) != 0) {
+        return 1;
+    }
+    return checksum == gJoinChecksum ? 0 : 2;
+}
