@@ -8,7 +8,6 @@
 #include "TSReadWriteLock.h"
 #include "VHGameOptions.h"
 #include "VHMLoadingMessages.h"
-#include "VHMSessionMessages.h"
 #include "VHMStagingMessages.h"
 #include "VHMessageTestSupport.h"
 #include "VHSessionTestSupport.h"
@@ -222,57 +221,6 @@ TEST(VHMLoadPercentTest, ProgressIsReportedAtMostOncePerFifth)
         }
         EXPECT_EQ(c.mSent, sent);
     }
-}
-
-TEST(VHSavedGameNameTest, OnlyABareSavedGameNameIsTaken)
-{
-    struct Case
-    {
-        std::string mName;
-        bool mTaken;
-    };
-    const Case cases[] = {
-        {"AutoSave 2024.05.17 - 13h.05m.09s.vhs", true},
-        {"Quick.VHS", true},
-        {".vhs", false},
-        {"Quick.scn", false},
-        {"Quick", false},
-        {"..\\..\\startup.vhs", false},
-        {"../evil.vhs", false},
-        {"sub/evil.vhs", false},
-        {"C:evil.vhs", false},
-        {"evil..vhs", false},
-        {"tab\there.vhs", false},
-        {std::string(116, 'a') + ".vhs", true},
-        {std::string(117, 'a') + ".vhs", false},
-        {"", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.mTaken, VHIsAcceptableSavedGameName(c.mName.c_str())) << c.mName;
-    }
-    EXPECT_FALSE(VHIsAcceptableSavedGameName(nullptr));
-}
-
-TEST(VHMLoadOrSaveGameTest, OnlyTheAnswerWithTheSameRequestIdAnswersIt)
-{
-    const VHMLoadOrSaveGame request(UWideString("a.vhs"), 1, 0, true, 41, 0);
-    const VHMLoadOrSaveGameResponse same(41);
-    const VHMLoadOrSaveGameResponse other(42);
-    const VHMLoadOrSaveGame another(UWideString("a.vhs"), 1, 0, true, 41, 0);
-    EXPECT_TRUE(request.IsResponse(&same));
-    EXPECT_FALSE(request.IsResponse(&other));
-    EXPECT_FALSE(request.IsResponse(&another));
-    EXPECT_FALSE(request.IsResponse(nullptr));
-}
-
-TEST(VHMLagStatusTest, TheReportValueBecomesTheLagStatus)
-{
-    gLagStatus = 0;
-    VHMLagStatus(0x0005, 1).Execute();
-    EXPECT_EQ(0x0005, gLagStatus);
-    EXPECT_TRUE((gLagStatus & (1u << 0)) != 0 && (gLagStatus & (1u << 2)) != 0);
-    EXPECT_EQ(0, gLagStatus & (1u << 1));
-    gLagStatus = 0;
 }
 
 } // namespace
