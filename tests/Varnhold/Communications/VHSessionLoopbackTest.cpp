@@ -53,7 +53,8 @@ std::vector<std::string> UpToTheEnd(const std::vector<std::string>& lines)
 
 // Runs in the peer process: joins, sends one input once three turns have run, and writes the
 // turns its simulation was handed when the host's end marker has come.
-int RunClientPeer(const std::string& logPath)
+int RunClientPeer(const std::string& logPath, const char* name = "Peer", unsigned long players = 2,
+                  uint64_t localPlayer = 2)
 {
     if (!StartEngine()) {
         return 10;
@@ -61,8 +62,8 @@ int RunClientPeer(const std::string& logPath)
     RecordingQueue queue;
     SessionInterface ui;
     ui.mAnswersLoading = true;
-    VHWorldTest::GameWorld world(2);
-    world.mWorld.mLocalPlayer = 2;
+    VHWorldTest::GameWorld world(players);
+    world.mWorld.mLocalPlayer = localPlayer;
     VHClient* const client = new VHClient();
     gCommunications = client;
     client->StartThreads();
@@ -71,7 +72,7 @@ int RunClientPeer(const std::string& logPath)
         keseOK) {
         result = 11;
     } else {
-        NEMessage* const request = ConnectionRequest("Peer");
+        NEMessage* const request = ConnectionRequest(name);
         client->SendStartConnectMessage(request);
         client->ProcessLocalUserInput(request, 255);
         if (!ui.WaitForCall("staging screen", 1, kWait)) {
@@ -127,6 +128,7 @@ protected:
         mServer.reset();
         mWorld.reset();
         mPeer.reset();
+        mSecondPeer.reset();
         mQueue.Release();
         *gGameOptions = mSavedOptions;
         std::error_code ignored;
@@ -153,7 +155,18 @@ protected:
     // The host's world, kept until the session's threads have stopped.
     std::unique_ptr<VHWorldTest::GameWorld> mWorld;
     std::unique_ptr<NETestPeer> mPeer;
+    std::unique_ptr<NETestPeer> mSecondPeer;
 };
+
+std::vector<std::string> ReadLog(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 TEST_F(VHSessionLoopbackTest, ASinglePlayerGameRunsOnALocalServer)
 {
@@ -245,6 +258,54 @@ TEST_F(VHSessionLoopbackTest, AClientProcessRunsTheHostsTurnsWithTheSameInputs)
     ASSERT_FALSE(client.empty());
     EXPECT_EQ(host, client);
     EXPECT_NE(host.end(), std::find(host.begin(), host.end(), clientInput));
+}
+
+TEST_F(VHSessionLoopbackTest, ThreeMachinesLoadStartTogetherAndRunTheSameTurns)
+{
+    if (EngineStarted()) {
+        GTEST_SKIP() << "the peers are forked from a process without threads: run this test alone";
+    }
+    const std::string firstLog = mFolder + "/first.log";
+    const std::string secondLog = mFolder + "/second.log";
+    mPeer = std::make_unique<NETestPeer>(
+        [firstLog]() { return RunClientPeer(firstLog, "First", 3, 2); });
+    mSecondPeer = std::make_unique<NETestPeer>(
+        [secondLog]() { return RunClientPeer(secondLog, "Second", 3, 3); });
+    ASSERT_TRUE(mPeer->IsStarted());
+    ASSERT_TRUE(mSecondPeer->IsStarted());
+    Host();
+    {
+        // The host's staging screen opens slot 2 for the second machine.
+        const VHWriteHold hold(gGameOptions->mLock);
+        gGameOptions->mPlayers[2].mType = kVHSlotEmpty;
+    }
+    mPeer->Release();
+    mSecondPeer->Release();
+    // Both seats: the host's own join and each machine's join post slot 2's entry.
+    ASSERT_TRUE(mInterface.WaitForCall("update player 2 7", 3, kWait));
+    {
+        const VHReadHold hold(gGameOptions->mLock);
+        ASSERT_EQ(kVHSlotHuman, gGameOptions->mPlayers[2].mType);
+    }
+    mInterface.mAnswersLoading = true;
+    mWorld = std::make_unique<VHWorldTest::GameWorld>(3);
+    mWorld->mWorld.mLocalPlayer = 1;
+    mServer->StartLoading();
+    ASSERT_TRUE(mQueue.WaitFor([this]() { return mQueue.mTurns >= 3; }, kWait));
+    EXPECT_EQ(3, mServer->mNumberOfMachines);
+    EXPECT_EQ(0, mServer->mLoadingPhase);
+    const std::string firstInput = "75/" + std::to_string(mServer->GetSendToSlot(1)) + "/255:01";
+    const std::string secondInput = "75/" + std::to_string(mServer->GetSendToSlot(2)) + "/255:01";
+    ASSERT_TRUE(mQueue.WaitForLine(firstInput, kWait));
+    ASSERT_TRUE(mQueue.WaitForLine(secondInput, kWait));
+    mServer->ProcessLocalUserInput(new VHMGameRestarting(), 255);
+    ASSERT_TRUE(mQueue.WaitForLine("145/254/", kWait));
+    EXPECT_EQ(0, mPeer->Wait(kWait));
+    EXPECT_EQ(0, mSecondPeer->Wait(kWait));
+    const std::vector<std::string> host = UpToTheEnd(mQueue.Lines());
+    ASSERT_FALSE(host.empty());
+    EXPECT_EQ(host, ReadLog(firstLog));
+    EXPECT_EQ(host, ReadLog(secondLog));
 }
 
 } // namespace
