@@ -4,6 +4,9 @@
 // tables and the registry back afterwards.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <cstring>
 #include <vector>
 
@@ -120,8 +123,16 @@ public:
         message->Dereference();
         return keseOK;
     }
-    ESResult ProcessLocalUserInput(NEMessage* message, uint8_t) override
+    ESResult ProcessLocalUserInput(NEMessage* message, uint8_t routing) override
     {
+        std::string line =
+            std::to_string(message->mMessageType) + "/" + std::to_string(routing) + ":";
+        const std::vector<unsigned char> bytes = VHExportBytes(*message);
+        for (size_t i = 4; i < bytes.size(); ++i) {
+            line += "0123456789abcdef"[bytes[i] >> 4];
+            line += "0123456789abcdef"[bytes[i] & 15];
+        }
+        mInputs.push_back(line);
         message->Dereference();
         return keseOK;
     }
@@ -131,4 +142,6 @@ public:
 
     bool mIsServer;
     VHFastSelection mSelection;
+    // "type/routing:body bytes" of each local input handed over.
+    std::vector<std::string> mInputs;
 };

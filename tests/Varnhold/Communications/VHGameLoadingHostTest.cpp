@@ -1,0 +1,56 @@
+// The game's side of a load reports progress to the other machines only in a session of several
+// humans, once per fifth of the load, with the row of this machine's own entry.
+#include <gtest/gtest.h>
+
+#include "VHGameLoadingHost.h"
+#include "VHGameOptions.h"
+#include "VHMessageTestSupport.h"
+
+namespace {
+
+class VHGameLoadingHostTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSaved = *gGameOptions;
+        for (VHGameOptionsPlayer& entry : gGameOptions->mPlayers) {
+            entry = VHGameOptionsPlayer();
+        }
+        // Humans in slots 0, 2 and 5; this machine's entry is slot 2: row 1.
+        for (const unsigned long slot : {0ul, 2ul, 5ul}) {
+            gGameOptions->mPlayers[slot].mType = kVHSlotHuman;
+        }
+        gGameOptions->mPlayers[2].mIsLocal = true;
+    }
+    void TearDown() override { *gGameOptions = mSaved; }
+
+    VHGameOptions mSaved;
+};
+
+TEST_F(VHGameLoadingHostTest, ProgressGoesToEveryMachineOncePerFifthInASessionOnly)
+{
+    struct Case
+    {
+        uint8_t mHumans;
+        std::vector<std::string> mSent;
+    };
+    // Body: the selection byte, the row, the percentage.
+    const Case cases[] = {
+        {1, {}},
+        {3,
+         {"148/255:000100000014000000", "148/255:000100000028000000",
+          "148/255:000100000064000000"}},
+    };
+    for (const Case& c : cases) {
+        VHFakeCommunications communications(true);
+        communications.mNumberOfMachines = c.mHumans;
+        VHGameLoadingHost host;
+        for (const float fraction : {0.0f, 0.19f, 0.2f, 0.39f, 0.4f, 0.5f, 1.0f}) {
+            host.SetLoadProgress(fraction);
+        }
+        EXPECT_EQ(c.mSent, communications.mInputs) << int(c.mHumans);
+    }
+}
+
+} // namespace
