@@ -130,10 +130,7 @@ void VHMLoadOrSaveGame::Execute()
         } else {
             gLoadSaveErrorMessage = UWideString("The file name was refused.");
         }
-        VHMLoadOrSaveGameResponse* const answer = new VHMLoadOrSaveGameResponse(mRequestId);
-        answer->mSenderSlot = kNESlotHost;
-        static_cast<NESynchronousServer*>(gCommunications)->LogResponse(answer);
-        answer->Dereference();
+        VHAnswerLoadOrSave(mRequestId);
         if (result != keseOK) {
             VHPresentation().DisplayMessage(gLoadSaveErrorMessage, true);
         }
@@ -182,8 +179,8 @@ void VHAnswerLoadOrSave(const long requestId)
     VHMLoadOrSaveGameResponse* const answer =
         new VHMLoadOrSaveGameResponse(static_cast<int32_t>(requestId));
     answer->mSenderSlot = VHLocalNetworkSlot();
-    if (gCommunications->IsServer()) {
-        static_cast<NESynchronousServer*>(gCommunications)->LogResponse(answer);
+    if (NESynchronousServer* const server = dynamic_cast<NESynchronousServer*>(gCommunications)) {
+        server->LogResponse(answer);
         answer->Dereference();
     } else {
         gCommunications->ProcessLocalUserInput(answer, kNERoutingHost);

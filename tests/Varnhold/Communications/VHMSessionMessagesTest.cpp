@@ -6,6 +6,7 @@
 #include <string>
 
 #include "VHMSessionMessages.h"
+#include "VHMessageTestSupport.h"
 #include "VHSessionTestSupport.h"
 #include "VHWorldTestSupport.h"
 
@@ -100,6 +101,14 @@ TEST(VHMMigrationSlotInfoTest, APlayerWhoseMachineDidNotComeBackIsRemoved)
     EXPECT_FALSE(world.Player(1)->mOutOfGame);
     EXPECT_EQ(0u, DroppedLines(ui, "Player 1"));
     gLocalPlayerOut = false;
+}
+
+TEST(VHMLoadOrSaveGameResponseTest, AClientSendsTheAnswerOfItsServedRequestsToTheHost)
+{
+    VHFakeCommunications client(false);
+    VHAnswerLoadOrSave(0x01020304);
+    // Routed to the host; the body is the selection byte and the request id.
+    EXPECT_EQ(std::vector<std::string>({"154/254:0004030201"}), client.mInputs);
 }
 
 } // namespace
