@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "UMFastMath.h"
 #include "VHAIContinentManager.h"
 #include "VHComplexUnit.h"
 #include "VHGraphicEffect.h"
@@ -47,9 +46,8 @@ constexpr long kKeepsHeightBuilding = 359;
 constexpr long kUnpickableBuilding = 366;
 constexpr long kAlwaysRallyRowBuilding = 126;
 constexpr float kBuildingLift = 0.001f;
-// The single-precision bounds of the facing quarters.
-constexpr double kQuarterBound = 0.7853981852531433;
-constexpr double kThreeQuarterBound = 2.356194496154785;
+// A direction vector no longer than this has no direction.
+constexpr double kNoDirection = 0.0001;
 constexpr float kPi = 3.14159265f;
 constexpr long kTargetBuildingRings = 19;
 constexpr int64_t kAirTrafficAirport = 1;
@@ -93,25 +91,22 @@ VHMap* WorldMap()
     return gWorld != nullptr ? gWorld->GetMap() : nullptr;
 }
 
-// The quarter of a direction from a tile toward a target point.
+// The quarter of the direction from a tile toward a target point. With a = atan2(-vx, vy) the
+// quarters are |a| <= pi/4 (0), -3pi/4 <= a <= -pi/4 (2), pi/4 <= a <= 3pi/4 (3), else 1; for
+// the whole-tile vectors of the map the bounds are decided exactly by comparing the components,
+// so that a tile on a diagonal takes the earlier quarter.
 long QuarterToward(double targetX, double targetY, long x, long y)
 {
-    float vx = static_cast<float>(targetX - static_cast<double>(x));
-    float vy = static_cast<float>(targetY - static_cast<double>(y));
-    const float length = std::sqrt(vx * vx + vy * vy);
-    if (length <= 0.0001f) {
-        vx = 0.0f;
-        vy = 0.0f;
-    } else {
-        vx /= length;
-        vy /= length;
-    }
-    const double a = UMArcTan2(-vx, vy);
-    if (std::fabs(a) <= kQuarterBound)
+    const double vx = targetX - static_cast<double>(x);
+    const double vy = targetY - static_cast<double>(y);
+    if (vx * vx + vy * vy <= kNoDirection * kNoDirection)
         return 0;
-    if (a >= -kThreeQuarterBound && a <= -kQuarterBound)
+    const double across = -vx;
+    if (vy > 0.0 && std::fabs(across) <= vy)
+        return 0;
+    if (across < 0.0 && std::fabs(vy) <= -across)
         return 2;
-    if (a >= kQuarterBound && a <= kThreeQuarterBound)
+    if (across > 0.0 && std::fabs(vy) <= across)
         return 3;
     return 1;
 }

@@ -386,47 +386,6 @@ std::string PaletteTarga()
 
 std::string UnitClassObjects()
 {
-    // The rows of transports and building kinds.
-    const std::string transportFields[] = {
-        std::string("  mCategory: 16\n  mHitPoints: 300\n  mMaxVelocity: 4\n  mLoadRange: 3\n"
-                    "  mUnloadRange: 6\n  mTileSize: 1\n  mInnerCollisionSphere: 0.4\n") +
-            kLand,
-        std::string("  mCategory: 5\n  mHitPoints: 50\n  mMaxVelocity: 4\n  mTileSize: 1\n"
-                    "  mCanEnterLandTransports: 1\n  mCanEnterFortresses: 1\n"
-                    "  mTransportSize: 1\n  mInnerCollisionSphere: 0.25\n") +
-            kLand,
-        std::string("  mCategory: 5\n  mHitPoints: 50\n  mMaxVelocity: 4\n  mTileSize: 1\n"
-                    "  mTransportSize: 1\n  mInnerCollisionSphere: 0.25\n") +
-            kLand,
-    };
-    const Row transportRowList[] = {
-        {kFixtureLandTransport, "landtransport", transportFields[0].c_str()},
-        {kFixtureRider, "rider", transportFields[1].c_str()},
-        {kFixtureWalker, "walker", transportFields[2].c_str()},
-        {kFixtureAirplane, "airplane",
-         "  mCategory: 3\n  mHitPoints: 120\n  mMaxVelocity: 10\n  mFamily: 5\n"
-         "  mAirTrafficType: 1\n  mTileSize: 1\n"},
-        {kFixtureNavalYard, "navalyard", "  mCategory: 21\n  mHitPoints: 900\n  mTileSize: 3\n"},
-        {kFixtureMiningBuilding, "minebuilding",
-         "  mCategory: 24\n  mHitPoints: 400\n  mTileSize: 2\n"},
-        {kFixtureFortress, "fortress",
-         "  mCategory: 29\n  mHitPoints: 2000\n  mTileSize: 3\n  mUnloadRange: 4\n"},
-    };
-    // The lists in order: a later enabled list's row of a type stands.
-    struct RowList
-    {
-        bool enabled;
-        const Row* first;
-        const Row* last;
-    };
-    const RowList lists[] = {
-        {pathRows, std::begin(pathRowList), std::end(pathRowList)},
-        {lifeRows, std::begin(lifeRowList), std::end(lifeRowList)},
-        {combatRows, std::begin(combatRowList), std::end(combatRowList)},
-        {ghostRows, std::begin(ghostRowList), std::end(ghostRowList)},
-        {economyRows, std::begin(economyRowList), std::end(economyRowList)},
-        {transportRows, std::begin(transportRowList), std::end(transportRowList)},
-    };
     std::string text = "vhdata: dbobjects\nrecords:\n";
     for (uint32_t row = 0; row < kUnitClassRows; ++row) {
         const std::string n = std::to_string(row);

@@ -85,8 +85,8 @@ TEST_F(VHUCBuildingTest, ABuildingFacesTheQuarterTowardTheMapCentre)
     EXPECT_EQ(VHGetFacingQuarter(30, 50), 0);
     EXPECT_EQ(VHGetFacingQuarter(30, 80), 1);
     // The building's own rule keeps to the map centre.
-    EXPECT_EQ(VHUCBuilding::GetFacingQuarter(30, 64), 2);
-    EXPECT_EQ(VHUCBuilding::GetFacingQuarter(30, 50), 0);
+    EXPECT_EQ(VHUCBuilding::GetFacingQuarter(30, 50), 2);
+    EXPECT_EQ(VHUCBuilding::GetFacingQuarter(30, 80), 2);
 }
 
 TEST_F(VHUCBuildingTest, AnAirportIsBuiltFacingItsQuarter)
@@ -167,9 +167,15 @@ TEST_F(VHUCBuildingTest, AirportTriggersFollowTheReleaseSlot)
         long answer;
     };
     // With an empty release slot.
-    const Case cases[] = {{13001, 0}, {13002, 1}, {13003, 1}, {6000, 1}, {13000, 0}};
+    const Case cases[] = {{13001, 0}, {13002, 1}, {13003, 1}, {13000, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(Airport().EvaluateCondition(airport, c.trigger), c.answer) << c.trigger;
+    // A building that sinks on death has finished dying once it lies below -2.
+    ASSERT_TRUE(Airport().HasRole(VHUnitRoleFind("sinks_on_death")));
+    EXPECT_EQ(Airport().EvaluateCondition(airport, 6000), 0);
+    airport->mPhysicalModel.mTransformation.SetPosition(GE3DPoint(64.0f, 42.0f, -2.5f));
+    EXPECT_EQ(Airport().EvaluateCondition(airport, 6000), 1);
+    airport->mPhysicalModel.mTransformation.SetPosition(GE3DPoint(64.0f, 42.0f, 0.0f));
     // A chosen aircraft that left the building empties the slot.
     VHComplexUnit* const aircraft = Hold(airport, true);
     aircraft->mClearanceGranted = true;

@@ -36,6 +36,7 @@
 #include "VHModHost.h"
 #include "VHPlayer.h"
 #include "VHSmallTables.h"
+#include "VHTile.h"
 #include "VHPresentationHost.h"
 #include "VHSimulationHost.h"
 #include "VHUnitAction.h"
