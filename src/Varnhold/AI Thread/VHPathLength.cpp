@@ -67,11 +67,17 @@ float VHGetPathLengthTo(VHComplexUnit* unit, U2DPoint<long>& goal, unsigned long
                         bool wallsDoNotBlock)
 {
     VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
-    if (unit == nullptr || map == nullptr || gPathManager == nullptr) {
+    const bool unreachable = unit == nullptr || map == nullptr ||
+                             (gPathManager == nullptr && map->GetTileAtLocation(goal) == nullptr);
+    if (unreachable) {
         goal = U2DPoint<long>(-1, -1);
         return static_cast<float>(kVHNoPathLength);
     }
     const U2DPoint<long> start = UnitTile(unit);
+    // Without a path service (the editor, a world without paths) every tile of the map counts
+    // as reached.
+    if (gPathManager == nullptr)
+        return static_cast<float>(static_cast<long>(std::sqrt(SquaredDistance(start, goal))));
     VHAIBPGModifierWallsDoNotBlock* const modifier =
         wallsDoNotBlock ? new VHAIBPGModifierWallsDoNotBlock() : nullptr;
     U2DPoint<long> low;

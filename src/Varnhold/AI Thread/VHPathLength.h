@@ -18,7 +18,8 @@ constexpr long kVHNearTargetPathRevs = 10;
 
 // When a bounded path from the unit's tile reaches the goal, the straight distance from the unit's
 // tile to it, truncated to a whole number (not the path's length); the goal stays. Otherwise
-// kVHNoPathLength and the goal becomes (-1, -1). With `wallsDoNotBlock` walls count as passable.
+// kVHNoPathLength and the goal becomes (-1, -1), as for a goal off the map. With `wallsDoNotBlock`
+// walls count as passable. Without a path service every goal on the map counts as reached.
 float VHGetPathLengthTo(VHComplexUnit* unit, U2DPoint<long>& goal, unsigned long revolutionLimit,
                         bool wallsDoNotBlock);
 

@@ -52,6 +52,20 @@ TEST_F(VHPathLengthTest, AReachedGoalGivesTheTruncatedStraightDistance)
     EXPECT_EQ(goal, U2DPoint<long>(-1, -1));
 }
 
+TEST_F(VHPathLengthTest, WithoutAPathServiceEveryTileOfTheMapIsReached)
+{
+    VHComplexUnit* const unit = Make(kFixtureRider, 40, 40);
+    gPathManager = nullptr;
+    U2DPoint<long> goal(43, 44);
+    EXPECT_FLOAT_EQ(VHGetPathLengthTo(unit, goal, 16, false), 5.0f);
+    EXPECT_EQ(goal, U2DPoint<long>(43, 44));
+    // A goal off the map is never reached.
+    goal = U2DPoint<long>(0, 0);
+    EXPECT_FLOAT_EQ(VHGetPathLengthTo(unit, goal, 16, false), 10000.0f);
+    EXPECT_EQ(goal, U2DPoint<long>(-1, -1));
+    gPathManager = &mPaths;
+}
+
 TEST_F(VHPathLengthTest, TheSearchRectangleGrowsWithTheDistanceAndStaysOnTheMap)
 {
     struct Case
