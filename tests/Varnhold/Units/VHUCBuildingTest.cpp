@@ -284,3 +284,32 @@ TEST_F(VHUCBuildingTest, KindsAnswerWhatKindOfBuildingTheyAre)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VHUCBuildingTest, ANavalYardReleasesAHumansShipWithAnOrderAndArrivesNearItsWaypoint)
+{
+    VHUCNavalBuilding& yardClass =
+        *static_cast<VHUCNavalBuilding*>(FixtureClasses::Get(kFixtureNavalYard));
+    VHComplexUnit* const yard = Make(kFixtureNavalYard, 40, 40, kBuildingQueues);
+    VHComplexUnit* const hurt = Make(kFixtureRider, 45, 40, 2);
+    VHComplexUnit* const ship = Make(kFixtureRider, 46, 40, 2);
+    ASSERT_EQ(yard->LoadCargo(hurt, true, false), keseOK);
+    ASSERT_EQ(yard->LoadCargo(ship, true, false), keseOK);
+    hurt->mHitPoints = hurt->GetMaxHitPoints() - 1;
+    yard->QueueGoal(new VHUGLocation(20.5f, 20.5f, 0.0f, true, false, false, 0.0f, false, 0), 1);
+    // A computer's ship without a computer player and without a goal stays.
+    EXPECT_FALSE(yardClass.SelectUnitToRelease(yard));
+    EXPECT_EQ(yardClass.EvaluateCondition(yard, 16000), 1);
+    mWorld.mPlayers[1]->mHuman = true;
+    EXPECT_TRUE(yardClass.SelectUnitToRelease(yard));
+    EXPECT_EQ(yard->mReleaseSelection, static_cast<int64_t>(ship->mUnitID));
+    EXPECT_EQ(yardClass.EvaluateCondition(yard, 13000), 1);
+    // Arrival: close enough, or on the tile of the next waypoint.
+    EXPECT_TRUE(yardClass.HasArrived(yard, 0.05f));
+    EXPECT_FALSE(yardClass.HasArrived(yard, 1.0f));
+    yard->AddWaypoint(GE3DPoint(40.7f, 40.2f, 0.0f), true);
+    EXPECT_TRUE(yardClass.HasArrived(yard, 1.0f));
+}
+
+} // namespace
