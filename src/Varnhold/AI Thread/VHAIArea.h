@@ -16,6 +16,7 @@
 #include "VHUnit.h"
 #include "VHComplexUnit.h"
 #include "VHUnitClass.h"
+#include "VHUUUnitSearch.h"
 #include "VHWorld.h"
 
 class VHInfluenceTable;
@@ -117,12 +118,6 @@ public:
     uint64_t mSpaceTileCount = 0;
     uint16_t mContinentID = 0;
     uint16_t mIndex = 0;
-};
-
-// Orders units by unit id.
-struct VHUUUnitIDLess
-{
-    bool operator()(const VHUnit* a, const VHUnit* b) const { return a->mUnitID < b->mUnitID; }
 };
 
 // Sorts units by id and drops adjacent duplicates.

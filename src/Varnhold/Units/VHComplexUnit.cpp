@@ -190,6 +190,7 @@ void VHComplexUnit::ResetVHComplexUnitBody(VHComplexUnit* unit, unsigned long qu
     u.mFlightTime = 0;
     u.mRegenerationTimer = 0;
     u.mReleaseSelection = -1;
+    u.mLoadable = true;
     u.mFormationSlot = 1;
     u.mLastHitPoints = 0;
     u.mReloadTimer = u.mPlayerUnitClass != nullptr ? u.mPlayerUnitClass->mReloadTime : 0;

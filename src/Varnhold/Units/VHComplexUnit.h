@@ -586,6 +586,17 @@ public:
     // The garrison grows by a count of units and their second value (population); cleared to 0.
     void AddGarrison(int64_t count, int64_t population);
     void ClearGarrison();
+    // The transports' unloading. FindPassenger: the cargo unit of that id, or null.
+    // UnloadCargoByID puts the cargo unit of that id on the map at the transformation and returns
+    // it (null when not held); UnloadCargoNow puts one cargo unit down at the transport's own
+    // place; UnloadCargoAtTile puts the whole cargo down at the tile's centre, in cargo order
+    // (`overWalls`: the transport may drop it beyond walls).
+    VHComplexUnit* FindPassenger(unsigned long id) const;
+    VHComplexUnit* UnloadCargoByID(unsigned long id, const GETransformation& placement);
+    VHComplexUnit* UnloadCargoNow(VHComplexUnit* cargo);
+    void UnloadCargoAtTile(long x, long y, bool overWalls);
+    // Whether the unit may board a transport now (aircraft clear it while airborne).
+    bool mLoadable = true;
 
 private:
     void FreeModelParts();

@@ -16,6 +16,7 @@
 #include "VHGraphicObject.h"
 #include "VHMap.h"
 #include "VHModOverridables.h"
+#include "VHUCBuilding.h"
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
 #include "VHSimulationHost.h"
@@ -687,14 +688,6 @@ void VHGetSlotTile(const U2DPoint<long>& tile, long slot, U2DPoint<long>& out)
         return;
     out.mX = tile.mX + kDx[slot - 1];
     out.mY = tile.mY + kDy[slot - 1];
-}
-
-long VHGetFacingQuarter(long x, long y)
-{
-    // Buildings face the map's first quarter until the building classes give their own rule.
-    (void)x;
-    (void)y;
-    return 0;
 }
 
 long VHTurnGatePart(GETransformation& transformation, long orientation, long part)

@@ -103,8 +103,6 @@ void VHPreviewPlacement(const GE2DPoint& point);
 
 // The slot tile around (x, y): slots 1 to 8 lie two tiles away; any other slot is the tile.
 void VHGetSlotTile(const U2DPoint<long>& tile, long slot, U2DPoint<long>& out);
-// The facing quarter (0 to 3) a building at the tile would take.
-long VHGetFacingQuarter(long x, long y);
 // Turns a gate part (0 or 4) for a gate orientation (1 to 4); the part's animation (11 for any
 // other part or orientation, which leaves the transformation).
 long VHTurnGatePart(GETransformation& transformation, long orientation, long part);

@@ -73,6 +73,17 @@ void VHSimulationHost::RemoveCargoWeight(VHComplexUnit*, long) {}
 void VHSimulationHost::RemoveAirport(VHComplexUnit*, long) {}
 void VHSimulationHost::AddAirport(VHComplexUnit*, long) {}
 void VHSimulationHost::ClearAirportQueue(VHComplexUnit*, long) {}
+void VHSimulationHost::QueueTakeoffRequest(VHComplexUnit*, VHComplexUnit*, long) {}
+void VHSimulationHost::RemovePlane(VHComplexUnit*, VHComplexUnit*, long) {}
+bool VHSimulationHost::HasTakeoffRequest(VHComplexUnit*, long)
+{
+    return false;
+}
+void VHSimulationHost::RemoveFromTakeoffQueues(VHComplexUnit*, long) {}
+bool VHSimulationHost::GetVolcanoLocation(const GE3DPoint&, GE3DPoint&)
+{
+    return false;
+}
 
 VHPPatrolGroup* VHSimulationHost::CreatePatrolGroup(bool)
 {

@@ -119,6 +119,19 @@ public:
     // Air traffic control of the unit's owner for an air traffic slot: an airport joins it (an air
     // base enabled again or completed).
     virtual void AddAirport(VHComplexUnit* airport, long slot);
+
+    // Air traffic control of the owner for a traffic type, as airports release their aircraft: a
+    // take-off request of a held aircraft is queued; an aircraft leaves the controller; whether
+    // the controller has a queued request of the airport; an aircraft leaves the take-off queues.
+    // The null host has no controllers: nothing is queued.
+    virtual void QueueTakeoffRequest(VHComplexUnit* airport, VHComplexUnit* aircraft,
+                                     long trafficType);
+    virtual void RemovePlane(VHComplexUnit* airport, VHComplexUnit* aircraft, long trafficType);
+    virtual bool HasTakeoffRequest(VHComplexUnit* airport, long trafficType);
+    virtual void RemoveFromTakeoffQueues(VHComplexUnit* aircraft, long trafficType);
+    // The volcano calamity's random place near a point; false when there is no volcano class
+    // (the null host).
+    virtual bool GetVolcanoLocation(const GE3DPoint& near, GE3DPoint& out);
 };
 
 VHSimulationHost& VHSimulation();

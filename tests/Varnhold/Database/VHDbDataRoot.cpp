@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "PlatPath.h"
 #include "VHDbTestPacker.h"
@@ -454,7 +455,7 @@ void DataRoot::WriteUnitClassTables() const
 }
 
 std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bool ghostRows,
-                               bool economyRows)
+                               bool economyRows, bool transportRows)
 {
     struct Row
     {
@@ -600,6 +601,47 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
          "  mCategory: 2\n  mHitPoints: 100\n  mGarrisonBonus: 0.1\n"},
         {kFixtureGroundAmbient, "groundambient", "  mCategory: 0\n  mHitPoints: 1\n"},
     };
+    // The rows of transports and building kinds.
+    const std::string transportFields[] = {
+        std::string("  mCategory: 16\n  mHitPoints: 300\n  mMaxVelocity: 4\n  mLoadRange: 3\n"
+                    "  mUnloadRange: 6\n  mTileSize: 1\n  mInnerCollisionSphere: 0.4\n") +
+            kLand,
+        std::string("  mCategory: 5\n  mHitPoints: 50\n  mMaxVelocity: 4\n  mTileSize: 1\n"
+                    "  mCanEnterLandTransports: 1\n  mCanEnterFortresses: 1\n"
+                    "  mTransportSize: 1\n  mInnerCollisionSphere: 0.25\n") +
+            kLand,
+        std::string("  mCategory: 5\n  mHitPoints: 50\n  mMaxVelocity: 4\n  mTileSize: 1\n"
+                    "  mTransportSize: 1\n  mInnerCollisionSphere: 0.25\n") +
+            kLand,
+    };
+    const Row transportRowList[] = {
+        {kFixtureLandTransport, "landtransport", transportFields[0].c_str()},
+        {kFixtureRider, "rider", transportFields[1].c_str()},
+        {kFixtureWalker, "walker", transportFields[2].c_str()},
+        {kFixtureAirplane, "airplane",
+         "  mCategory: 3\n  mHitPoints: 120\n  mMaxVelocity: 10\n  mFamily: 5\n"
+         "  mAirTrafficType: 1\n  mTileSize: 1\n"},
+        {kFixtureNavalYard, "navalyard", "  mCategory: 21\n  mHitPoints: 900\n  mTileSize: 3\n"},
+        {kFixtureMiningBuilding, "minebuilding",
+         "  mCategory: 24\n  mHitPoints: 400\n  mTileSize: 2\n"},
+        {kFixtureFortress, "fortress",
+         "  mCategory: 29\n  mHitPoints: 2000\n  mTileSize: 3\n  mUnloadRange: 4\n"},
+    };
+    // The lists in order: a later enabled list's row of a type stands.
+    struct RowList
+    {
+        bool enabled;
+        const Row* first;
+        const Row* last;
+    };
+    const RowList lists[] = {
+        {pathRows, std::begin(pathRowList), std::end(pathRowList)},
+        {lifeRows, std::begin(lifeRowList), std::end(lifeRowList)},
+        {combatRows, std::begin(combatRowList), std::end(combatRowList)},
+        {ghostRows, std::begin(ghostRowList), std::end(ghostRowList)},
+        {economyRows, std::begin(economyRowList), std::end(economyRowList)},
+        {transportRows, std::begin(transportRowList), std::end(transportRowList)},
+    };
     std::string text = "vhdata: dbobjects\nrecords:\n";
     const uint32_t rowCount = economyRows ? kUnitFixtureEconomyRows : kUnitFixtureRows;
     for (uint32_t type = 0; type < rowCount; ++type) {
@@ -608,25 +650,11 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
             if (row.type == static_cast<long>(type))
                 found = &row;
         }
-        for (const Row& row : pathRowList) {
-            if (pathRows && row.type == static_cast<long>(type))
-                found = &row;
-        }
-        for (const Row& row : lifeRowList) {
-            if (lifeRows && row.type == static_cast<long>(type))
-                found = &row;
-        }
-        for (const Row& row : combatRowList) {
-            if (combatRows && row.type == static_cast<long>(type))
-                found = &row;
-        }
-        for (const Row& row : ghostRowList) {
-            if (ghostRows && row.type == static_cast<long>(type))
-                found = &row;
-        }
-        for (const Row& row : economyRowList) {
-            if (economyRows && row.type == static_cast<long>(type))
-                found = &row;
+        for (const RowList& list : lists) {
+            for (const Row* row = list.first; list.enabled && row != list.last; ++row) {
+                if (row->type == static_cast<long>(type))
+                    found = row;
+            }
         }
         const std::string n = std::to_string(type);
         text += "- mName: " + (found != nullptr ? std::string(found->name) : "unused" + n) + "\n";
@@ -639,11 +667,11 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
 }
 
 void DataRoot::WriteUnitFixtureTables(bool pathRows, bool lifeRows, bool combatRows, bool ghostRows,
-                                      bool economyRows) const
+                                      bool economyRows, bool transportRows) const
 {
     WriteUnitClassTables();
-    WriteData("db/dbobjects.yaml",
-              UnitFixtureObjects(pathRows, lifeRows, combatRows, ghostRows, economyRows));
+    WriteData("db/dbobjects.yaml", UnitFixtureObjects(pathRows, lifeRows, combatRows, ghostRows,
+                                                      economyRows, transportRows));
     WriteUnitAIScripts();
 }
 

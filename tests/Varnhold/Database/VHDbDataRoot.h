@@ -216,10 +216,23 @@ constexpr long kFixtureMineShelterA = 43;
 constexpr long kFixtureMineShelterB = 35;
 constexpr long kFixtureMineShelterC = 41;
 constexpr long kFixtureGroundAmbient = 564;
+// With `transportRows` the rows of transports and building kinds are enabled as well: a land
+// transport (category 16, speed 4, load range 3, unload range 6), a rider that may enter land
+// transports and fortresses and a walker that may enter none (both speed 4), an airplane
+// (category 3, family 5), a naval yard (category 21, footprint 3), a mining building (category
+// 24, footprint 2) and a fortress (category 29, footprint 3, unload range 4); the airport 66
+// stands among the base rows.
+constexpr long kFixtureLandTransport = 160;
+constexpr long kFixtureRider = 161;
+constexpr long kFixtureWalker = 162;
+constexpr long kFixtureAirplane = 163;
+constexpr long kFixtureNavalYard = 164;
+constexpr long kFixtureMiningBuilding = 165;
+constexpr long kFixtureFortress = 166;
 // When both ghost and economy rows are enabled, the economy's row of type 52 stands.
 std::string UnitFixtureObjects(bool pathRows = false, bool lifeRows = false,
                                bool combatRows = false, bool ghostRows = false,
-                               bool economyRows = false);
+                               bool economyRows = false, bool transportRows = false);
 
 // The lobby's persistent file "_qorlobbypersistent.dat", kept at the data root: 10 bytes of head,
 // the entry count (u16, bytes 10 and 11) and per user from byte 12: the name's UTF-16 units after
@@ -277,7 +290,7 @@ public:
     // The same, with the unit tests' dbobjects and their unit AI scripts.
     void WriteUnitFixtureTables(bool pathRows = false, bool lifeRows = false,
                                 bool combatRows = false, bool ghostRows = false,
-                                bool economyRows = false) const;
+                                bool economyRows = false, bool transportRows = false) const;
     void WriteUnitAIScripts() const;
     // Replaces dbareaeffect by the area effect tests' rows (AreaEffectRows).
     void WriteAreaEffects() const;

@@ -300,9 +300,9 @@ TEST_F(VHUnitClassCreationTest, LevellingAtTheMapEdgeStaysOnTheMesh)
 
 TEST_F(VHUnitClassCreationTest, AnAirportLaysThreeRunwayPiecesInAChain)
 {
-    VHUnit* const made = Class(kFixtureAirport)->CreateUnit(30, 40, 1, true, nullptr);
+    VHUnit* const made = Class(kFixtureAirport)->CreateUnit(62, 30, 1, true, nullptr);
     VHComplexUnit* const airport = made->mComplexUnit;
-    // Facing 0: along +y, each piece after the one before.
+    // Facing 0, toward the map's centre at (64, 64): along +y, each piece after the one before.
     ASSERT_EQ(mWorld.mWorld.mUnitEntries.size(), 4u);
     VHComplexUnit* pieces[3] = {};
     for (long i = 0; i < 3; ++i) {
@@ -310,8 +310,8 @@ TEST_F(VHUnitClassCreationTest, AnAirportLaysThreeRunwayPiecesInAChain)
         pieces[i] = static_cast<VHUnit*>(entry.mUnit)->mComplexUnit;
         ASSERT_NE(pieces[i], nullptr);
         EXPECT_EQ(pieces[i]->mUnitClass->mUnitType, kFixtureRunwayPiece);
-        EXPECT_EQ(pieces[i]->mTileX, 30);
-        EXPECT_EQ(pieces[i]->mTileY, 40 + 4 * (i + 1));
+        EXPECT_EQ(pieces[i]->mTileX, 62);
+        EXPECT_EQ(pieces[i]->mTileY, 30 + 4 * (i + 1));
         EXPECT_EQ(entry.mNearUnit, i == 0 ? static_cast<RTSUnit*>(airport) : pieces[i - 1]);
     }
     EXPECT_EQ(airport->mNextPart, pieces[0]);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <array>
 #include <map>
@@ -17,6 +18,8 @@
 
 #include "FSMemoryFile.h"
 #include "URandom.h"
+#include "VHAIContinentManager.h"
+#include "VHPathManager.h"
 #include "VHDataText.h"
 #include "VHTechTree.h"
 #include "VHComplexUnit.h"
@@ -33,6 +36,7 @@
 #include "VHModHost.h"
 #include "VHPlayer.h"
 #include "VHSmallTables.h"
+#include "VHTile.h"
 #include "VHPresentationHost.h"
 #include "VHSimulationHost.h"
 #include "VHUnitAction.h"
@@ -407,12 +411,15 @@ public:
     // With `combatRows` the rows of fighting as well.
     // With `ghostRows` the rows of placement previews as well.
     // With `economyRows` the rows of the economy as well.
+    // With `transportRows` the rows of transports and building kinds as well.
     explicit FixtureClasses(bool pathRows = false, bool lifeRows = false, bool combatRows = false,
-                            bool ghostRows = false, bool economyRows = false)
+                            bool ghostRows = false, bool economyRows = false,
+                            bool transportRows = false)
         : mPath(new FSPath())
     {
         VHUnitClassTest::ResetUnitClassTable();
-        mRoot.WriteUnitFixtureTables(pathRows, lifeRows, combatRows, ghostRows, economyRows);
+        mRoot.WriteUnitFixtureTables(pathRows, lifeRows, combatRows, ghostRows, economyRows,
+                                     transportRows);
         mPath->AddDirectory(FSFileSpec(mRoot.DataFolder()), true);
         FSFileSpec* file = nullptr;
         if (VHDbFindFile(mPath, kDbUpgradeFile, file) == keseOK) {
@@ -469,13 +476,15 @@ public:
     UnitWorld(const UnitWorld&) = delete;
     UnitWorld& operator=(const UnitWorld&) = delete;
 
-    // A complex unit of a type for a player at a tile's centre, added to the player and placed.
-    VHComplexUnit* Make(long unitType, long player, float x, float y, bool place = true)
+    // A complex unit of a type for a player at a tile's centre, added to the player and placed;
+    // with `queues` goal queues (buildings keep their rally orders in queues 1 to 4).
+    VHComplexUnit* Make(long unitType, long player, float x, float y, bool place = true,
+                        unsigned long queues = 1)
     {
         GETransformation placement;
         placement.SetPosition(GE3DPoint(x, y, 0.0f));
-        VHComplexUnit* const unit =
-            VHComplexUnit::Create(FixtureClasses::Get(unitType), placement, mPlayers[player], 1);
+        VHComplexUnit* const unit = VHComplexUnit::Create(FixtureClasses::Get(unitType), placement,
+                                                          mPlayers[player], queues);
         unit->mHitPoints = unit->GetMaxHitPoints();
         mPlayers[player]->AddUnit(unit, false);
         unit->Release(); // the player's reference keeps it
@@ -841,6 +850,111 @@ public:
 private:
     VHPlayer& mPlayer;
     VHTechTree* mOwnTree = nullptr;
+};
+
+// The coast of the transport scene, on the 64-side map's diamond (a 128-tile grid): the land
+// continent 1 west of x 60, the water continent 2 from x 60 to 69, the island continent 3 from x
+// 70 on. Continents 1 and 3 each list their shore column next to the water, from low y to high y.
+constexpr long kCoastWaterFirstX = 60;
+constexpr long kCoastIslandFirstX = 70;
+constexpr uint16_t kCoastMainland = 1;
+constexpr uint16_t kCoastWater = 2;
+constexpr uint16_t kCoastIsland = 3;
+
+class CoastAnalysis : public VHAIContinentManager
+{
+public:
+    explicit CoastAnalysis(VHMap& map) : mRegionSize(gVHAIRegionSize)
+    {
+        const long side = static_cast<long>(map.mGridSize);
+        SetContinentGrid(static_cast<uint64_t>(side), static_cast<uint64_t>(side));
+        for (long x = 0; x < side; ++x) {
+            for (long y = 0; y < side; ++y) {
+                const uint16_t id = x < kCoastWaterFirstX
+                                        ? kCoastMainland
+                                        : (x < kCoastIslandFirstX ? kCoastWater : kCoastIsland);
+                SetContinentID(x, y, id);
+                VHTile* const tile = map.GetTileAtLocation(x, y);
+                if (tile != nullptr && id == kCoastWater)
+                    tile->mTerrainType = kRTSTerrainDeepWater;
+            }
+        }
+        const uint8_t kinds[] = {kVHContinentLand, kVHContinentWater, kVHContinentLand};
+        for (uint16_t id = 1; id <= 3; ++id) {
+            VHAIContinent* const continent = new VHAIContinent();
+            continent->mContinentID = id;
+            continent->mContinentKind = kinds[id - 1];
+            RegisterContinent(continent);
+        }
+        for (long y = 40; y <= 88; ++y) {
+            GetContinentByID(kCoastMainland)
+                ->mShoreTiles.push_back(U2DPoint<long>(kCoastWaterFirstX - 1, y));
+            GetContinentByID(kCoastIsland)
+                ->mShoreTiles.push_back(U2DPoint<long>(kCoastIslandFirstX, y));
+        }
+        CreateAdjacency();
+        SetAdjacent(kCoastMainland, kCoastWater);
+        SetAdjacent(kCoastWater, kCoastIsland);
+        // Path sub-sectors of 16-tile sectors: the square (32..35, 60..63) is one sub-sector, the
+        // square (36..39, 60..63) a second; no other tile has one.
+        CreatePathSectors(16);
+        SetSubSectorGrid();
+        for (long x0 : {32L, 36L}) {
+            std::vector<U2DPoint<long>> tiles;
+            for (long x = x0; x < x0 + 4; ++x) {
+                for (long y = 60; y < 64; ++y)
+                    tiles.push_back(U2DPoint<long>(x, y));
+            }
+            mSubSectors.push_back(CreateSubSector(0, tiles));
+        }
+        gContinentManager = this;
+    }
+    ~CoastAnalysis() override
+    {
+        gContinentManager = nullptr;
+        gVHAIRegionSize = mRegionSize;
+    }
+    CoastAnalysis(const CoastAnalysis&) = delete;
+    CoastAnalysis& operator=(const CoastAnalysis&) = delete;
+
+    std::vector<VHAIPathSubSector*> mSubSectors;
+    long mRegionSize;
+};
+
+// Bounded searches reach every goal but the blocked ones; each search is recorded.
+class BoundedPaths : public VHPathManager
+{
+public:
+    BoundedPaths() { gPathManager = this; }
+    ~BoundedPaths() override { gPathManager = nullptr; }
+    BoundedPaths(const BoundedPaths&) = delete;
+    BoundedPaths& operator=(const BoundedPaths&) = delete;
+
+    struct Search
+    {
+        U2DPoint<long> start;
+        U2DPoint<long> goal;
+        U2DRectangle<long> rectangle;
+        long kind;
+        long revs;
+        bool wallsDoNotBlock;
+    };
+    bool FindPath(VHComplexUnit*, VHMap*, const U2DPoint<long>& start, const U2DPoint<long>& goal,
+                  const U2DRectangle<long>& rectangle, std::vector<U2DPoint<long>>& path, long kind,
+                  long revs, VHAIBoundedPathGoalModifierBase* modifier,
+                  std::vector<U2DPoint<long>>*) override
+    {
+        mSearches.push_back({start, goal, rectangle, kind, revs, modifier != nullptr});
+        path.clear();
+        if (std::find(mBlocked.begin(), mBlocked.end(), goal) != mBlocked.end())
+            return false;
+        path.push_back(goal);
+        path.push_back(start);
+        return true;
+    }
+
+    std::vector<U2DPoint<long>> mBlocked;
+    std::vector<Search> mSearches;
 };
 
 } // namespace VHUnitTest
