@@ -199,4 +199,21 @@ TEST_F(VHPlacementSearchTest, TheContinentScreenWantsATileWhereItMustHaveOne)
     }
 }
 
+TEST_F(VHPlacementSearchTest, TheFirstCandidateThatTakesTheUnitBesideTheTargetIsPicked)
+{
+    VHComplexUnit* const house = World().Make(kFixtureHouse, 1, 70.0f, 70.0f);
+    house->mIsComplete = true;
+    VHComplexUnit* const unit = World().Make(kFixtureSpearman, 1, 66.5f, 66.5f);
+    mScene.Wall(68, 70);
+    GE3DPoint place;
+    // The wall's tile takes nobody; the next candidate, left of the house, does on its side
+    // facing the house.
+    ASSERT_TRUE(
+        VHPickTileNear({Tile(68, 70), Tile(69, 70), Tile(72, 70)}, unit, house, true, place));
+    EXPECT_EQ(VHFloorToTile(place.x), 69);
+    EXPECT_EQ(VHFloorToTile(place.y), 70);
+    EXPECT_FALSE(VHPickTileNear({Tile(68, 70)}, unit, house, true, place));
+    EXPECT_FALSE(VHPickTileNear({Tile(69, 70)}, unit, nullptr, true, place));
+}
+
 } // namespace

@@ -293,3 +293,25 @@ TEST_F(VHWallsTest, HandingOutNothingOrToNobodyReturnsAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VHWallsTest, TilesBeyondTheWallFromTheViewerAreDropped)
+{
+    std::vector<VHComplexUnit*> run;
+    for (long x = 66; x <= 70; ++x)
+        run.push_back(mScene.Wall(x, 70));
+    VHComplexUnit* const viewer = mScene.mWorld.Make(kFixtureSpearman, 1, 68.5f, 72.5f);
+    VHTileList tiles = {Tile(68, 73), Tile(68, 67), Tile(75, 71), Tile(60, 69)};
+    VHGetWallSideTiles(viewer, run[2], tiles);
+    EXPECT_EQ(tiles, VHTileList({Tile(68, 73), Tile(75, 71)}));
+    // A wall of fewer than four pieces, and a unit that is no wall, leave the list alone.
+    VHComplexUnit* const stub = mScene.Wall(80, 80);
+    tiles = {Tile(80, 82), Tile(80, 78)};
+    VHGetWallSideTiles(viewer, stub, tiles);
+    EXPECT_EQ(tiles.size(), 2u);
+    VHGetWallSideTiles(viewer, viewer, tiles);
+    EXPECT_EQ(tiles.size(), 2u);
+}
+
+} // namespace
