@@ -30,6 +30,7 @@
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitRoles.h"
 #include "VHUnitSetManager.h"
+#include "VHWalls.h"
 #include "VHWorld.h"
 
 bool gGhostUnitsChanged = false;
@@ -737,5 +738,5 @@ void VHOrientWallGhost(VHGhostUnit* ghost, long piece, long raisedCorners)
 {
     (void)raisedCorners;
     if (ghost != nullptr)
-        ghost->SetAnimation(piece);
+        ghost->SetAnimation(VHOrientWallPiece(ghost->mTransformation, piece));
 }

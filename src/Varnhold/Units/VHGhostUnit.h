@@ -115,7 +115,7 @@ void VHGetWallGateTiles(const U2DPoint<long>& tile, long orientation,
                         std::vector<U2DPoint<long>>& tiles);
 // The gate orientation (1 to 4) stored on a wall piece marked as a gate site, 0 when unmarked.
 long VHGetGateSiteOrientation(const VHComplexUnit* wall);
-// Turns a wall ghost and sets its animation for a wall-piece code.
+// Turns a wall ghost and sets its animation for a wall-piece kind (VHOrientWallPiece).
 void VHOrientWallGhost(VHGhostUnit* ghost, long piece, long raisedCorners);
 
 // True while the renderer draws the ghosts (the pointer is over the view).
