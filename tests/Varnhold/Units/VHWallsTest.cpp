@@ -315,3 +315,28 @@ TEST_F(VHWallsTest, TilesBeyondTheWallFromTheViewerAreDropped)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VHWallsTest, APlannedConstructionIsASiteOfOneHitPointWhereThePlayerMayBuild)
+{
+    std::vector<VHComplexUnit*> pieces;
+    Player()->mMayProduce = false;
+    VHPlanWall(GE2DPoint(60.5f, 72.5f), GE2DPoint(63.5f, 72.5f), WallClass(), Player(), true, true,
+               pieces);
+    EXPECT_TRUE(pieces.empty());
+    EXPECT_EQ(Player()->mProduceAsked.size(), 4u);
+    Player()->mMayProduce = true;
+    VHPlanWall(GE2DPoint(60.5f, 72.5f), GE2DPoint(63.5f, 72.5f), WallClass(), Player(), true, true,
+               pieces);
+    mScene.mWorld.mWorld.FlushQueuedPlacements();
+    Player()->TakePendingUnits();
+    ASSERT_EQ(pieces.size(), 4u);
+    for (const VHComplexUnit* const piece : pieces) {
+        EXPECT_EQ(piece->mHitPoints, 1);
+        EXPECT_TRUE(piece->mPaidFor);
+        EXPECT_EQ(piece->mTileY, 72);
+    }
+}
+
+} // namespace
