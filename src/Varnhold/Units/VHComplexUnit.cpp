@@ -163,6 +163,9 @@ void VHComplexUnit::ResetVHComplexUnitBody(VHComplexUnit* unit, unsigned long qu
         randomPhase ? static_cast<float>(VHSimulation().GetRandom()) * kVHTwoPi : kVHTwoPi;
     u.mDockAngle = 0.0f;
     u.mGateTimer = 0.0f;
+    u.mPartIndex = 0;
+    u.mGateOrientation = 0;
+    u.mHighlighted = false;
     u.mHealSearchTimer = 0.0f;
     u.mMoveFlags = 0;
     u.mArrivedAtWaypoint = false;

@@ -598,6 +598,13 @@ public:
     // Whether the unit may board a transport now (aircraft clear it while airborne).
     bool mLoadable = true;
 
+    // Gates and walls: the part index (0 to 4) of a gate part, its orientation (1 to 4, also the
+    // highlight orientation of a wall piece, 0 for none), and the highlight of a wall piece where
+    // a gate fits. The openness of a gate is mGateTimer, its lock mIsLocked, its tint mColor.
+    int64_t mPartIndex = 0;
+    int64_t mGateOrientation = 0;
+    bool mHighlighted = false;
+
 private:
     void FreeModelParts();
     // The owner's class maximum velocity, whatever group the unit moves in.

@@ -117,6 +117,9 @@ void VHComplexUnit::CopyFromBody(VHComplexUnit* unit, VHComplexUnit* other)
     u.mTrailTimer = o.mTrailTimer;
     u.mKeptValue = o.mKeptValue;
     u.mGateTimer = o.mGateTimer;
+    u.mPartIndex = o.mPartIndex;
+    u.mGateOrientation = o.mGateOrientation;
+    u.mHighlighted = o.mHighlighted;
     u.mSpecialState = o.mSpecialState;
     u.mAttackGoalCount = o.mAttackGoalCount;
     if (!same)

@@ -10,6 +10,7 @@
 #include "GEViewport.h"
 #include "TSCriticalSection.h"
 #include "UString.h"
+#include "VHComplexUnit.h"
 #include "VHDataPreLoading.h"
 #include "VHDoppelganger.h"
 #include "VHGameLayerHost.h"
@@ -30,6 +31,7 @@
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitRoles.h"
 #include "VHUnitSetManager.h"
+#include "VHWalls.h"
 #include "VHWorld.h"
 
 bool gGhostUnitsChanged = false;
@@ -707,22 +709,27 @@ void VHGetWallGateTiles(const U2DPoint<long>& tile, long orientation,
                         std::vector<U2DPoint<long>>& tiles)
 {
     tiles.clear();
-    const bool alongX = orientation == 1 || orientation == 3;
+    // Per orientation the step in x and y from one end to the other: along x, along y, and the
+    // two diagonals (x falling as y rises, then both rising).
+    static const long kStepX[4] = {1, 0, -1, 1};
+    static const long kStepY[4] = {0, 1, 1, 1};
+    if (orientation < 1 || orientation > 4)
+        return;
+    const long sx = kStepX[orientation - 1];
+    const long sy = kStepY[orientation - 1];
     for (long k = -2; k <= 2; ++k)
-        tiles.push_back(alongX ? U2DPoint<long>(tile.mX + k, tile.mY)
-                               : U2DPoint<long>(tile.mX, tile.mY + k));
+        tiles.push_back(U2DPoint<long>(tile.mX + k * sx, tile.mY + k * sy));
 }
 
 long VHGetGateSiteOrientation(const VHComplexUnit* wall)
 {
-    // No wall piece is marked as a gate site until the gate highlighting of the wall tools runs.
-    (void)wall;
-    return 0;
+    // The gate highlighting marks the middle piece of every place where a gate fits.
+    return wall != nullptr && wall->mHighlighted ? static_cast<long>(wall->mGateOrientation) : 0;
 }
 
 void VHOrientWallGhost(VHGhostUnit* ghost, long piece, long raisedCorners)
 {
     (void)raisedCorners;
     if (ghost != nullptr)
-        ghost->SetAnimation(piece);
+        ghost->SetAnimation(VHOrientWallPiece(ghost->mTransformation, piece));
 }

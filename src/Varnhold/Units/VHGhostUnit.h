@@ -106,13 +106,14 @@ void VHGetSlotTile(const U2DPoint<long>& tile, long slot, U2DPoint<long>& out);
 // Turns a gate part (0 or 4) for a gate orientation (1 to 4); the part's animation (11 for any
 // other part or orientation, which leaves the transformation).
 long VHTurnGatePart(GETransformation& transformation, long orientation, long part);
-// The five tiles of a gate centred on a wall tile, along x for orientations 1 and 3, along y
-// otherwise.
+// The five tiles of a gate centred on a wall tile, from one end to the other: along x
+// (orientation 1), along y (2), along the diagonal where x falls as y rises (3) or where both rise
+// (4); none for any other orientation.
 void VHGetWallGateTiles(const U2DPoint<long>& tile, long orientation,
                         std::vector<U2DPoint<long>>& tiles);
 // The gate orientation (1 to 4) stored on a wall piece marked as a gate site, 0 when unmarked.
 long VHGetGateSiteOrientation(const VHComplexUnit* wall);
-// Turns a wall ghost and sets its animation for a wall-piece code.
+// Turns a wall ghost and sets its animation for a wall-piece kind (VHOrientWallPiece).
 void VHOrientWallGhost(VHGhostUnit* ghost, long piece, long raisedCorners);
 
 // True while the renderer draws the ghosts (the pointer is over the view).

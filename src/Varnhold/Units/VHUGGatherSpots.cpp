@@ -8,6 +8,7 @@
 #include "VHComputerPlayerHost.h"
 #include "VHMap.h"
 #include "VHModOverridables.h"
+#include "VHPlacementSearch.h"
 #include "VHPlayer.h"
 #include "VHSimulationHost.h"
 #include "VHTile.h"
@@ -216,7 +217,8 @@ bool VHUGGather::IsAtResourceSpot(VHComplexUnit* unit)
     for (const U2DPoint<long>& spot : spots) {
         if (spot.mX == own.mX && spot.mY == own.mY) {
             GE3DPoint place;
-            return VHFindPlaceOnTile(unit, unit->mUnitClass, own.mX, own.mY, 0, 0, 0, 0, &place);
+            return VHFindPlaceOnTile(unit, unit->mUnitClass, own.mX, own.mY, 1, own.mX, own.mY, 0,
+                                     &place);
         }
     }
     return false;

@@ -8,6 +8,7 @@
 #include "VHCPASGFlags.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
+#include "VHPlacementSearch.h"
 #include "VHTile.h"
 #include "VHUGGather.h"
 #include "VHUUGathering.h"
@@ -28,7 +29,8 @@ bool FindPlaceOnSpot(VHComplexUnit* unit, const U2DPoint<long>& spot, GE3DPoint&
     if (map == nullptr || map->GetTileAtLocation(spot) == nullptr)
         return false;
     GE3DPoint found;
-    if (!VHFindPlaceOnTile(unit, unit->mUnitClass, spot.mX, spot.mY, 0, 0, 0, 0, &found))
+    if (!VHFindPlaceOnTile(unit, unit->mUnitClass, spot.mX, spot.mY, 1, spot.mX, spot.mY, 0,
+                           &found))
         return false;
     place = GE3DPoint(found.x, found.y, VHGetTileLocation(spot.mX, spot.mY).z);
     return true;

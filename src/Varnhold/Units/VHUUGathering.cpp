@@ -9,6 +9,7 @@
 #include "VHGraphicEffect.h"
 #include "VHMap.h"
 #include "VHModOverridables.h"
+#include "VHPlacementSearch.h"
 #include "VHPlayer.h"
 #include "VHPlayerStatistics.h"
 #include "VHPlayerWorld.h"
@@ -104,8 +105,11 @@ bool PickTileNear(VHTileList& tiles, VHComplexUnit* worker, VHUnit* target, GE3D
     for (const U2DPoint<long>& tile : tiles) {
         GE3DPoint place;
         if (map == nullptr || map->GetTileAtLocation(tile) == nullptr ||
-            !VHFindPlaceOnTile(worker, worker->mUnitClass, tile.mX, tile.mY, 0, 0, 0, 0, &place))
+            !VHFindPlaceOnTile(worker, worker->mUnitClass, tile.mX, tile.mY, 1, tile.mX, tile.mY, 0,
+                               &place))
             continue;
+        place.x = static_cast<float>(tile.mX) + 0.5f;
+        place.y = static_cast<float>(tile.mY) + 0.5f;
         if (target == nullptr || VHIsWithinReachOf(place, worker, target)) {
             point = place;
             return true;

@@ -291,39 +291,3 @@ bool VHIsUnitMovable(VHUnit*, VHUnit* other)
         return false;
     return !c->HasRole(NotPushedAsideRole());
 }
-
-namespace {
-
-typedef bool (*FindPlaceOnTileFunction)(VHComplexUnit*, VHUnitClass*, long, long, long, long, long,
-                                        long, GE3DPoint*);
-VHModOverridable* const sFindPlaceOnTile =
-    gVHModOverridables.Add("VHFindPlaceOnTile", kVHOverridableSimulation, &VHFindPlaceOnTileBody);
-
-} // namespace
-
-bool VHFindPlaceOnTile(VHComplexUnit* unit, VHUnitClass* unitClass, long x, long y, long a, long b,
-                       long c, long d, GE3DPoint* place)
-{
-    return sFindPlaceOnTile->Get<FindPlaceOnTileFunction>()(unit, unitClass, x, y, a, b, c, d,
-                                                            place);
-}
-
-bool VHFindPlaceOnTileBody(VHComplexUnit* unit, VHUnitClass*, long x, long y, long, long, long,
-                           long, GE3DPoint* place)
-{
-    VHMap* const map = WorldMap();
-    const VHTile* const tile = map != nullptr ? map->GetTileAtLocation(x, y) : nullptr;
-    if (tile == nullptr)
-        return false;
-    for (const RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext) {
-        VHUnit* const other = node->mUnit;
-        if (other != nullptr && other != unit && !other->IsPassableBy(unit))
-            return false;
-    }
-    GE3DPoint centre;
-    if (!map->GetTileLocation(x, y, centre))
-        centre = GE3DPoint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 0.0f);
-    if (place != nullptr)
-        *place = centre;
-    return true;
-}

@@ -48,13 +48,6 @@ bool VHIsTileUnblocked(VHPlayer* player, long unitType, VHTile* tile);
 // True when the other unit can be pushed aside.
 bool VHIsUnitMovable(VHUnit* unit, VHUnit* other);
 
-// Overridable (simulation): a free place for a unit of the class on the tile (its centre at the
-// terrain's height), true when found: the tile is on the map and every unit on it lets the unit
-// pass. The four search values are those of the placement searches; this form does not need them.
-bool VHFindPlaceOnTile(VHComplexUnit* unit, VHUnitClass* unitClass, long x, long y, long a, long b,
-                       long c, long d, GE3DPoint* place);
-bool VHFindPlaceOnTileBody(VHComplexUnit* unit, VHUnitClass* unitClass, long x, long y, long a,
-                           long b, long c, long d, GE3DPoint* place);
 // The units standing on the footprint of a building site (the site at `tile`, a unit of
 // `siteClass` for `player`) that can step aside are asked to (VHComplexUnit::StepAside), in the
 // order of the footprint tiles and of each tile's units; the site itself is left alone.

@@ -521,6 +521,11 @@ public:
     // The button uses LoadClassMedia acquired (a button whose art did not load is not counted).
     int64_t mClassButtonUses{};
 
+    // Chains of linked parts (gates, runways), walked by the previous-part links: the head of the
+    // unit's chain, and the part after the head (null when either is missing).
+    static VHComplexUnit* GetLastLinked(VHComplexUnit* unit);
+    static VHComplexUnit* GetLastLinkedCarrier(VHComplexUnit* unit);
+
 protected:
     // The base-object constructor used by the kinds (its own overridable slot).
     struct BaseObject

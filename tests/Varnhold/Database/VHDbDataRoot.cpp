@@ -705,6 +705,11 @@ std::vector<std::pair<std::string, std::string>> UnitAIScripts()
          "PrepareToMove { MovePreparationComplete true(Idle) }\n"
          "CheckRange { UnitInWeaponRange true(AttackEnemyUnit) false(PrepareToMove) }\n"
          "AttackEnemyUnit { allof(UnitHasGoal,GoalIsUnit) false(Idle) }\n"},
+        {"Gate.tai", "Idle { AlwaysTrue true(Idle) }\n"
+                     "Closed { UnitInOpeningRange true(Opening) }\n"
+                     "Opening { IsOpen true(Open) }\n"
+                     "Open { UnitNotInOpeningRange true(Closing) }\n"
+                     "Closing { IsClosed true(Closed) }\n"},
         {"Soldier.tai", "Idle {\n"
                         "  EnemyUnitSpotted true(AttackEnemyUnit)\n"
                         "  UnitHasGoal true(PrepareToMove)\n"

@@ -169,7 +169,8 @@ constexpr long kFixtureFrigate = 82;
 // a list); "Self" (includes itself); "LoopA" and "LoopB" (include each other); "Escape" (includes
 // outside the script folder and with a token too short to name a script); and "Soldier", the
 // six-action script of the swordsman; "Fighter", the script of the soldier and the archer, with
-// the range check of an attack order. The citizen uses "Idle"; no script is named "Missing".
+// the range check of an attack order; "Gate", the open-and-close cycle of a gate (Closed, Opening,
+// Open, Closing, each left by its gate trigger). The citizen uses "Idle"; no script is named "Missing".
 std::vector<std::pair<std::string, std::string>> UnitAIScripts();
 // With `lifeRows` the rows of unit creation and death are enabled as well: a barracks (building,
 // footprint 3), the runway piece of the airport (unit type 240, building, footprint 4), a raider

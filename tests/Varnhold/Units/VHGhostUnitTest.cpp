@@ -275,7 +275,8 @@ TEST_F(GhostTest, WallPiecesStandAlongTheirLineAndOffTheMapAtHeightZero)
     for (size_t i = 0; i < tiles.size(); ++i) {
         const VHGhostUnit* const ghost = Ghosts()[i];
         EXPECT_EQ(ghost->mUnitClass->mUnitType, kFixtureWall);
-        EXPECT_EQ(ghost->mAnimation, static_cast<long>(i + 1));
+        // Kinds 1 and 2 are straight pieces (animation 9), 3 and 4 diagonal ones (10).
+        EXPECT_EQ(ghost->mAnimation, i < 2 ? 9 : 10) << i;
         const GE3DPoint at = ghost->mTransformation.GetPosition();
         EXPECT_FLOAT_EQ(at.x, static_cast<float>(tiles[i].mX) + 0.5f) << i;
         EXPECT_FLOAT_EQ(at.y, static_cast<float>(tiles[i].mY) + 0.5f) << i;

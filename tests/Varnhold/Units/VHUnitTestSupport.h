@@ -32,6 +32,7 @@
 #include "VHGameTableHost.h"
 #include "VHMap.h"
 #include "VHMapTestTerrain.h"
+#include "RTSTile.h"
 #include "VHMiniMap.h"
 #include "VHModHost.h"
 #include "VHPlayer.h"
@@ -955,6 +956,51 @@ public:
 
     std::vector<U2DPoint<long>> mBlocked;
     std::vector<Search> mSearches;
+};
+
+// The walls' and gates' scene: the classes with the path rows (the wall piece 25 of the wall set 9,
+// the gate 48 with the gate script) on a 64 x 64 map whose tiles are the diamond of the grid of
+// side 128 with coordinate sums from 63 to 191. Walls, gates and the spearman may stand on any
+// dry terrain. Heights set with Raise stay until the scene ends.
+class WallScene
+{
+public:
+    WallScene() : mClasses(true)
+    {
+        for (const long type : {VHDbDataRoot::kFixtureWall, VHDbDataRoot::kFixtureGate,
+                                VHDbDataRoot::kFixtureSpearman}) {
+            VHUnitClass* const unitClass = FixtureClasses::Get(type);
+            for (unsigned long t = 0; t < kVHUnitClassMoveBytes; ++t)
+                unitClass->mCanMoveOn[t] = t != static_cast<unsigned long>(kRTSTerrainDeepWater) &&
+                                           t != static_cast<unsigned long>(kRTSTerrainShallowWater);
+        }
+        FixtureClasses::Get(VHDbDataRoot::kFixtureWall)->mInSet9 = true;
+        FixtureClasses::Get(VHDbDataRoot::kFixtureWall)->mBuildsOnElevation = true;
+        VHUnitClass* const gate = FixtureClasses::Get(VHDbDataRoot::kFixtureGate);
+        gate->mInSet9 = true;
+        gate->mScript = VHUnitAction::GetScript(UString("Gate"));
+    }
+
+    VHMap* Map() { return mWorld.mWorld.GetMap(); }
+    // A finished wall piece of player 1 (or another) at the tile.
+    VHComplexUnit* Wall(long x, long y, long player = 1)
+    {
+        VHComplexUnit* const wall =
+            mWorld.Make(VHDbDataRoot::kFixtureWall, player, static_cast<float>(x) + 0.5f,
+                        static_cast<float>(y) + 0.5f);
+        wall->mIsComplete = true;
+        return wall;
+    }
+    // Every vertex of the square [x0, x1] x [y0, y1] at the height.
+    void Raise(long x0, long y0, long x1, long y1, float z)
+    {
+        for (long x = x0; x <= x1; ++x)
+            for (long y = y0; y <= y1; ++y)
+                VHMapTest::SetHeight(*Map(), x, y, z);
+    }
+
+    FixtureClasses mClasses;
+    UnitWorld mWorld{64};
 };
 
 } // namespace VHUnitTest
