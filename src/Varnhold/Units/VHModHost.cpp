@@ -166,6 +166,8 @@ void VHModHost::AnnounceUnitConverted(VHComplexUnit*, VHComplexUnit*) {}
 
 void VHModHost::DropUnitProperties(long, long) {}
 
+void VHModHost::AnnounceProjectileHit(VHComplexUnit*) {}
+
 VHModHost& VHMod()
 {
     VHModHost* const host = gModHost.load();

@@ -25,6 +25,7 @@ constexpr long kVHModEventShotFired = 5;
 constexpr long kVHModEventDamageDealt = 6;
 constexpr long kVHModEventResearchQueued = 7;
 constexpr long kVHModEventResearchCancelled = 8;
+constexpr long kVHModEventProjectileHit = 14;
 
 // The own numbers a mod may give a unit type.
 constexpr long kVHModGoalQueues = 0;
@@ -123,6 +124,8 @@ public:
     virtual void AnnounceUnitRemoved(VHUnit* unit);
     virtual bool HasUnitProperties();
     virtual void DropUnitProperties(long unitID, long time);
+    // VHModAnnounceProjectileHit: a projectile dealt its hit (kVHModEventProjectileHit).
+    virtual void AnnounceProjectileHit(VHComplexUnit* projectile);
 };
 
 // The installed host (the null implementation while none is installed).
