@@ -5,6 +5,7 @@
 
 #include "UMFastMath.h"
 #include "VHCombatTables.h"
+#include "VHGraphicEffect.h"
 #include "VHMapTestTerrain.h"
 #include "VHModOverridables.h"
 #include "VHTile.h"
@@ -224,6 +225,78 @@ TEST_F(ProjectileTest, AShotAtTheGroundStrikesItRotsAndIsRemoved)
     EXPECT_EQ(arrow->GetActionID(), 6003);
     EXPECT_TRUE(Killed(Player(1), arrow));
     EXPECT_EQ(mMods.mProjectileHits.size(), 1u);
+}
+
+struct DyingCase
+{
+    const char* name;
+    long type;
+    float x, z;
+    bool atUnit;      // an attack on a unit, else on the ground
+    long detailLevel; // of both effects; the setting is 0
+    bool splash;
+    bool deathEffect;
+    float heightAfter;
+    int64_t hitPointsAfter;
+};
+
+TEST_F(ProjectileTest, ADyingShotSplashesOnWaterOrEndsOnTheGround)
+{
+    Sea(30, 60, 6, 1.0f); // tiles 30 to 35 at height -1; land from 36
+    VHDTRecords::VHGraphicEffectRecord record{};
+    record.mMediaIndex = -1;
+    VHGraphicEffect splash(&record);
+    VHGraphicEffect death(&record);
+    const DyingCase cases[] = {
+        {"into the sea: a splash on the surface", kFixtureArrow, 33.5f, -0.3f, false, 0, true,
+         false, -0.3f, 0},
+        {"a hit on a unit at sea: the death effect", kFixtureArrow, 33.5f, -0.3f, true, 0, false,
+         true, -0.3f, 0},
+        {"below the sea bed: set on it", kFixtureArrow, 33.5f, -1.5f, true, 0, false, true, -1.0f,
+         0},
+        {"below the ground: set on it", kFixtureBomb, 40.5f, -0.4f, false, 0, false, true, 0.0f, 0},
+        {"above the ground: where it is", kFixtureArrow, 40.5f, 0.4f, false, 0, false, true, 0.4f,
+         0},
+        {"effects not drawn, the shot set on the ground all the same", kFixtureArrow, 40.5f, -0.4f,
+         false, 2, false, false, 0.0f, 0},
+        {"a missile keeps its hit points", kFixtureMissile, 40.5f, -0.4f, false, 0, false, true,
+         0.0f, 1},
+    };
+    VHComplexUnit* const archer = Make(kFixtureArcher, 1, 20.5f, 64.5f);
+    VHComplexUnit* const target = Make(kFixtureSoldier, 2, 50.5f, 64.5f);
+    for (const DyingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VHUnitClass* const shotClass = Class(c.type);
+        shotClass->mSplashEffect = &splash;
+        shotClass->mDeathEffect = &death;
+        splash.mDetailLevel = c.detailLevel;
+        death.mDetailLevel = c.detailLevel;
+        mPresentation.mPlaced.clear();
+        mPresentation.mEffects.clear();
+        VHComplexUnit* const shot = Shot(c.type, archer, c.x, 63.5f, c.z);
+        if (c.atUnit)
+            shot->SetGoal(new VHUGAttackUnit(shot, target, false, false), false, 0);
+        else
+            shot->SetGoal(new VHUGAttackGround(GE3DPoint(c.x, 63.5f, 0.0f), false), false, 0);
+        shot->StartAction(static_cast<long>(kVHActionDying));
+        shotClass->ActionChanged(shot);
+        EXPECT_NEAR(Height(shot), c.heightAfter, 1e-5f);
+        EXPECT_EQ(shot->mHitPoints, c.hitPointsAfter);
+        EXPECT_EQ(shot->mPhysicsAction, c.atUnit ? 6 : 2); // an attack on a unit goes on to "Dead"
+        EXPECT_EQ(shot->mAnimation, 4);
+        ASSERT_EQ(mPresentation.mPlaced.size(), c.splash ? 1u : 0u);
+        if (c.splash) {
+            EXPECT_EQ(mPresentation.mPlaced[0].second, &splash);
+            EXPECT_FLOAT_EQ(mPresentation.mPlaced[0].first.x, c.x);
+            EXPECT_FLOAT_EQ(mPresentation.mPlaced[0].first.z, 0.0f);
+        }
+        size_t deaths = 0;
+        for (const auto& [unit, effect] : mPresentation.mEffects)
+            deaths += unit == shot && effect == &death ? 1 : 0;
+        EXPECT_EQ(deaths, c.deathEffect ? 1u : 0u);
+        shotClass->mSplashEffect = nullptr;
+        shotClass->mDeathEffect = nullptr;
+    }
 }
 
 struct GroundCase
