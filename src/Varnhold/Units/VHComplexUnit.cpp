@@ -169,6 +169,8 @@ void VHComplexUnit::ResetVHComplexUnitBody(VHComplexUnit* unit, unsigned long qu
     u.mHealSearchTimer = 0.0f;
     u.mMoveFlags = 0;
     u.mArrivedAtWaypoint = false;
+    u.mYawPitchRoll = GEOrientation();
+    u.mHighlighted = false;
     u.mVelocity = 0.0f;
     u.mAnimationValue = 0.0f;
     u.mGrowth = 1.0f;

@@ -522,6 +522,12 @@ public:
     // ArrivedAtMoveWaypoint reads it and the Advance action clears it.
     bool mArrivedAtWaypoint = false;
 
+    // The yaw, pitch and roll that a projectile's launch gives it (the movement models fly from
+    // them), and the highlighted flag that lights a unit in its tint colour (mColor): a bomb's
+    // target blinks while the bomb falls.
+    GEOrientation mYawPitchRoll;
+    bool mHighlighted = false;
+
     // Sight (VHComplexUnitSight.cpp). SightOn, SightOff, SightMoved and UpdateHidden are the
     // slots above. The line of sight: the owner's for the class plus the unit's bonus.
     double GetLineOfSight() const;

@@ -25,6 +25,7 @@ constexpr long kVHModEventShotFired = 5;
 constexpr long kVHModEventDamageDealt = 6;
 constexpr long kVHModEventResearchQueued = 7;
 constexpr long kVHModEventResearchCancelled = 8;
+constexpr long kVHModEventProjectileHit = 14;
 
 // The own numbers a mod may give a unit type.
 constexpr long kVHModGoalQueues = 0;
@@ -128,6 +129,8 @@ public:
     // version text known with other checksums only, 1 unknown; -1 (the null host) when no mod
     // system answers, so that only this build's own identity is known.
     virtual long JoinIdentityMatch(const char* version, unsigned long checksum);
+    // VHModAnnounceProjectileHit: a projectile dealt its hit (kVHModEventProjectileHit).
+    virtual void AnnounceProjectileHit(VHComplexUnit* projectile);
 };
 
 // The installed host (the null implementation while none is installed).

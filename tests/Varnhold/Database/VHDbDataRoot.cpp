@@ -552,7 +552,8 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
                     "  mAIScriptName: Fighter\n"
                     "  mLineOfSight: 8\n") +
             kLand,
-        "  mCategory: 9\n  mHitPoints: 1\n  mMaxVelocity: 20\n  mTileSize: 1\n",
+        "  mCategory: 9\n  mHitPoints: 1\n  mMaxVelocity: 20\n  mAcceleration: 10\n"
+        "  mRottingTime: 0.3\n  mTileSize: 1\n  mAIScriptName: Projectile\n",
         std::string("  mCategory: 2\n  mHitPoints: 800\n  mAttack: 8\n  mWeapon: 1\n"
                     "  mRange: 7\n  mHealingPoints: 5\n  mGarrisonCapacity: 5\n"
                     "  mTileSize: 1\n  mBlocksTile: 1\n") +
@@ -572,6 +573,27 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
         {kFixtureTower, "tower", combatFields[3].c_str()},
         {kFixtureCloaker, "cloaker", combatFields[4].c_str()},
         {kFixtureAnimal, "animal", combatFields[5].c_str()},
+        {kFixtureBomb, "bomb",
+         "  mCategory: 11\n  mHitPoints: 1\n  mMaxVelocity: 12\n  mAcceleration: 10\n"
+         "  mTileSize: 1\n  mAIScriptName: Projectile\n"},
+        {kFixtureMissile, "missile",
+         "  mCategory: 12\n  mHitPoints: 1\n  mMaxVelocity: 10\n  mAcceleration: 4\n"
+         "  mTileSize: 1\n  mAIScriptName: Projectile\n"},
+        {kFixtureTorpedo, "torpedo",
+         "  mCategory: 20\n  mHitPoints: 1\n  mMaxVelocity: 6\n  mAcceleration: 2\n"
+         "  mTileSize: 1\n  mAIScriptName: Projectile\n"},
+        {kFixtureBombDropper, "bombdropper",
+         "  mCategory: 5\n  mHitPoints: 100\n  mMaxVelocity: 3\n  mAttack: 30\n  mWeapon: 2\n"
+         "  mAmmoType: 2\n  mRange: 2\n  mProjectileType: 172\n  mLaunchPitch: -20\n"
+         "  mTileSize: 1\n"},
+        {kFixtureMissileLauncher, "missilelauncher",
+         "  mCategory: 5\n  mHitPoints: 100\n  mMaxVelocity: 3\n  mAttack: 20\n  mWeapon: 5\n"
+         "  mAmmoType: 5\n  mRange: 12\n  mProjectileType: 173\n  mLaunchPitch: 30\n"
+         "  mMissileDelayTime: 0.5\n  mTileSize: 1\n"},
+        {kFixtureTorpedoLauncher, "torpedolauncher",
+         "  mCategory: 5\n  mHitPoints: 100\n  mMaxVelocity: 3\n  mAttack: 25\n  mWeapon: 5\n"
+         "  mAmmoType: 5\n  mRange: 10\n  mProjectileType: 174\n  mMissileDelayTime: 0.2\n"
+         "  mTileSize: 1\n"},
     };
     // The rows of placement previews.
     const Row ghostRowList[] = {
@@ -710,6 +732,16 @@ std::vector<std::pair<std::string, std::string>> UnitAIScripts()
                      "Opening { IsOpen true(Open) }\n"
                      "Open { UnitNotInOpeningRange true(Closing) }\n"
                      "Closing { IsClosed true(Closed) }\n"},
+        {"Projectile.tai", "Advance {\n"
+                           "  ProjectileHitUnit true(Dying)\n"
+                           "  ProjectileHitGround true(Dying)\n"
+                           "  ProjectileHitWater true(Dying)\n"
+                           "  UnitTargetNoLongerValid true(SelectNewTarget)\n"
+                           "}\n"
+                           "SelectNewTarget { NewTargetSelected true(Advance) }\n"
+                           "Dying { AlwaysTrue true(UnitRotting) }\n"
+                           "UnitRotting { UnitRottedAway true(Dead) }\n"
+                           "Dead { }\n"},
         {"Soldier.tai", "Idle {\n"
                         "  EnemyUnitSpotted true(AttackEnemyUnit)\n"
                         "  UnitHasGoal true(PrepareToMove)\n"

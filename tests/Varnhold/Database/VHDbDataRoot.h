@@ -185,16 +185,31 @@ constexpr long kFixturePriest = 104;
 constexpr long kFixtureRunwayPiece = 240;
 // With `combatRows` the rows of fighting are enabled as well: a soldier (category 5, melee, attack
 // 10 of weapon 0 and ammunition type 0, 100 hit points, velocity 3), an archer (category 5, attack
-// 6 of weapon 1, range 6, 60 hit points) that shoots arrows (category 9 projectiles), a garrison
-// tower (building, attack 8, healing points 5, garrison capacity 5), a cloaker (category 5,
-// cloakable, cloak radius 3) and an animal (category 5, 40 hit points, resource kind 2 with 200
-// food, regeneration 1); all move on land and sand.
+// 6 of weapon 1, range 6, 60 hit points) that shoots arrows (category 9 projectiles, velocity 20,
+// acceleration 10), a garrison tower (building, attack 8, healing points 5, garrison capacity 5), a
+// cloaker (category 5, cloakable, cloak radius 3) and an animal (category 5, 40 hit points,
+// resource kind 2 with 200 food, regeneration 1); all move on land and sand.
 constexpr long kFixtureSoldier = 140;
 constexpr long kFixtureArcher = 141;
 constexpr long kFixtureArrow = 142;
 constexpr long kFixtureTower = 143;
 constexpr long kFixtureCloaker = 144;
 constexpr long kFixtureAnimal = 145;
+// The shots of the fighting rows fly by the script "Projectile" (a strike on a unit, the ground or
+// the water leads from "Advance" to "Dying", a target no longer valid to "SelectNewTarget", and
+// "Dying" on the next step to "UnitRotting" and, once rotted away, to "Dead"): the arrow (rotting
+// time 0.3 s), a bomb (category 11, velocity 12,
+// acceleration 10), a missile (category 12, velocity 10, acceleration 4) and a torpedo (category
+// 20, velocity 6, acceleration 2), each with 1 hit point; and their launchers (category 5, 100 hit
+// points): a bomb dropper (attack 30 of weapon 2, range 2, launch pitch -20 degrees), a missile
+// launcher (attack 20 of weapon 5, range 12, launch pitch 30 degrees, launch delay 0.5 s) and a
+// torpedo launcher (attack 25 of weapon 5, range 10, launch delay 0.2 s).
+constexpr long kFixtureBomb = 172;
+constexpr long kFixtureMissile = 173;
+constexpr long kFixtureTorpedo = 174;
+constexpr long kFixtureBombDropper = 175;
+constexpr long kFixtureMissileLauncher = 176;
+constexpr long kFixtureTorpedoLauncher = 177;
 // With `ghostRows` the rows of placement previews are enabled as well: a dock (unit type 36,
 // building, footprint 2), a mill that brings farms (unit type 52, building, footprint 3) and a
 // palace (building, footprint 11).

@@ -25,18 +25,10 @@ class CombatTest : public ::testing::Test
 protected:
     CombatTest() : mClasses(false, false, true), mWorld(64), mRows(1.0f, 1.0f, 1.5f, 0.5f)
     {
-        std::memcpy(mSavedToHit, gWeaponToHitFactors, sizeof mSavedToHit);
-        for (auto& row : gWeaponToHitFactors)
-            for (float& factor : row)
-                factor = 1.0f;
         SetStance(Player(1), Player(2), 1);
         SetStance(Player(2), Player(1), 1);
     }
-    ~CombatTest() override
-    {
-        std::memcpy(gWeaponToHitFactors, mSavedToHit, sizeof mSavedToHit);
-        gVHModOverridables.RestoreDefaults();
-    }
+    ~CombatTest() override { gVHModOverridables.RestoreDefaults(); }
 
     FakePlayer* Player(long i) { return mWorld.mPlayers[i]; }
     VHUnitClassUpgrade* Upgrade(long player, long type)
@@ -62,7 +54,7 @@ protected:
     UnitWorld mWorld;
     CombatTables mTables;
     WorldRows mRows;
-    float mSavedToHit[kVHToHitRows][kVHToHitColumns] = {};
+    FullToHit mToHit;
 };
 
 struct HitCase
@@ -347,7 +339,9 @@ TEST_F(CombatTest, ArcherLaunchesAnArrowAtItsTarget)
     ASSERT_NE(arrow->mCurrentGoal, nullptr);
     EXPECT_EQ(arrow->mCurrentGoal->GetKind(), kVHGoalAttackUnit);
     EXPECT_EQ(arrow->mCurrentGoal->GetTargetUnit(), target);
-    EXPECT_FLOAT_EQ(arrow->mVelocity, 1.5f);
+    // The shooter's speed is replaced by the horizontal part of the arc's launch speed.
+    EXPECT_FLOAT_EQ(arrow->mVelocity,
+                    UMCos(arrow->mYawPitchRoll.mPitch) * Upgrade(1, kFixtureArcher)->mLaunchSpeed);
     EXPECT_GE(arrow->mStepValue, 1.5f);
     // Launched from the muzzle 0.5 up, scaled by 2, and turned toward the target (heading -pi/2).
     const GE3DPoint at = arrow->mPhysicalModel.mTransformation.GetPosition();
@@ -355,8 +349,8 @@ TEST_F(CombatTest, ArcherLaunchesAnArrowAtItsTarget)
     EXPECT_NEAR(at.y, 64.5f, 1e-4f);
     EXPECT_NEAR(at.z - shooter->mPhysicalModel.mTransformation.GetPosition().z, 1.0f, 1e-4f);
     EXPECT_NEAR(arrow->GetHeading(), -kPi / 2.0f, 1e-3f);
-    EXPECT_NEAR(arrow->mProjectileStart.z, shooter->mPhysicalModel.mTransformation.GetPosition().z,
-                1e-6f);
+    // The flight starts at the muzzle.
+    EXPECT_EQ(arrow->mProjectileStart, at);
 }
 
 TEST_F(CombatTest, ShotFromAProjectileUsesTheLaunchingClassNumbers)

@@ -577,6 +577,25 @@ public:
     int64_t** mSavedTargeting;
 };
 
+// Every weapon's to-hit factor against every row is 1 while this lives; the factors found are put
+// back at the end.
+class FullToHit
+{
+public:
+    FullToHit()
+    {
+        std::memcpy(mSaved, gWeaponToHitFactors, sizeof mSaved);
+        for (auto& row : gWeaponToHitFactors)
+            for (float& factor : row)
+                factor = 1.0f;
+    }
+    ~FullToHit() { std::memcpy(gWeaponToHitFactors, mSaved, sizeof mSaved); }
+    FullToHit(const FullToHit&) = delete;
+    FullToHit& operator=(const FullToHit&) = delete;
+
+    float mSaved[kVHToHitRows][kVHToHitColumns] = {};
+};
+
 // The sound manager of the unit sound tests: instances are nodes it keeps until it is destroyed;
 // plays, parameter changes and stops are recorded.
 class RecordingSounds : public SESoundManager
