@@ -521,6 +521,10 @@ public:
     // The button uses LoadClassMedia acquired (a button whose art did not load is not counted).
     int64_t mClassButtonUses{};
 
+    // Drops the unit's path and adds the waypoint at the end of its home carrier's deck (run flag
+    // set); nothing without a home base.
+    void RouteDockWaypoint(VHComplexUnit* unit);
+
 protected:
     // The base-object constructor used by the kinds (its own overridable slot).
     struct BaseObject
