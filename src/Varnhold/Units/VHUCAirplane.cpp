@@ -60,8 +60,7 @@ float VHUCAirplane::GetHeightAt(VHComplexUnit* unit, const GE3DPoint& point)
         under != nullptr && under->mElevation >= 0.0f ? height - under->mElevation : height;
     VHTileList tiles;
     if (unit->mPhysicsOrder > kVHFlightTurnRight) {
-        VHGetTileLine(static_cast<long>(unit->mTileX), static_cast<long>(unit->mTileY),
-                      VHFloorToTile(point.x), VHFloorToTile(point.y), tiles, true, false);
+        VHFlightTileLine(unit, point, tiles);
     } else {
         // The centre of the turn lies the turn radius to the side along the unit's own x axis.
         const float radius = VHFlightTurnRadius(unit);
@@ -69,7 +68,9 @@ float VHUCAirplane::GetHeightAt(VHComplexUnit* unit, const GE3DPoint& point)
         const float(&m)[4][4] = unit->mPhysicalModel.mTransformation.m;
         const GE3DPoint at = VHFlightPosition(unit);
         const GE3DPoint centre(at.x + m[0][0] * side, at.y + m[1][0] * side, at.z);
-        VHGetTilesNearPoint(centre, radius + 2.0f, tiles);
+        const float search = radius + 2.0f;
+        VHGetTilesNearPoint(
+            centre, search < kVHFlightTurnSearchLimit ? search : kVHFlightTurnSearchLimit, tiles);
     }
     for (const U2DPoint<long>& tile : tiles) {
         float top = 0.0f;

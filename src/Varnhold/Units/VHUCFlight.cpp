@@ -1,5 +1,7 @@
 #include "VHUCFlight.h"
 
+#include <cstdlib>
+
 #include "SESoundManager.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
@@ -13,6 +15,9 @@
 #include "VHWorld.h"
 
 namespace {
+
+// What VHFloorToTile gives for a coordinate that names no tile.
+constexpr long kNoTile = -2147483647L - 1;
 
 VHMap* FlightMap()
 {
@@ -43,6 +48,26 @@ bool VHFlightTileTop(long x, long y, float& top)
     for (const float corner : corners)
         top = corner > top ? corner : top;
     return true;
+}
+
+void VHFlightTileLine(const VHComplexUnit* unit, const GE3DPoint& point,
+                      std::vector<U2DPoint<long>>& tiles)
+{
+    tiles.clear();
+    const long x = VHFloorToTile(point.x);
+    const long y = VHFloorToTile(point.y);
+    if (x == kNoTile || y == kNoTile)
+        return;
+    const bool placed = unit->mTileX != kRTSOffMap;
+    const long x0 = placed ? static_cast<long>(unit->mTileX) : x;
+    const long y0 = placed ? static_cast<long>(unit->mTileY) : y;
+    // A line longer than any map lies off the map nearly all the way.
+    if (std::labs(x - x0) > kVHFlightLineLimit || std::labs(y - y0) > kVHFlightLineLimit)
+        return;
+    if (x0 == x && y0 == y)
+        tiles.push_back(U2DPoint<long>(x, y));
+    else
+        VHGetTileLine(x0, y0, x, y, tiles, true, false);
 }
 
 void VHFlightAddToTile(VHUnit* unit)

@@ -3,7 +3,10 @@
 // banking airplane and the upgraded death sound.
 #pragma once
 
+#include <vector>
+
 #include "GEGeometry.h"
+#include "U2DPoint.h"
 
 class VHComplexUnit;
 class VHTile;
@@ -12,6 +15,10 @@ class VHUnitClass;
 
 // The highest point a flying unit climbs to.
 constexpr float kVHMaxFlightHeight = 12.0f;
+// The longest tile line and the widest turn circle the height rules search, in tiles: more than
+// any map's side.
+constexpr long kVHFlightLineLimit = 4096;
+constexpr float kVHFlightTurnSearchLimit = 128.0f;
 
 // The tile of the world's map under a point; null off the map or without a map.
 VHTile* VHFlightTileAt(float x, float y);
@@ -19,6 +26,11 @@ VHTile* VHFlightTileAtTile(long x, long y);
 // The highest of the four corner heights of the tile (x, y); false when the tile is not on the
 // map.
 bool VHFlightTileTop(long x, long y, float& top);
+// The tiles along the straight line from the unit's tile to the point's tile, both ends included.
+// A unit off the map starts at the point's tile; a point that names no tile (not a number, or
+// beyond the tile range) gives no tiles, and so does a line longer than kVHFlightLineLimit.
+void VHFlightTileLine(const VHComplexUnit* unit, const GE3DPoint& point,
+                      std::vector<U2DPoint<long>>& tiles);
 // Adds the unit to, or removes it from, the unit list of the map tile at its tile coordinates;
 // nothing when they lie off the map. The unit's remembered tile is not used.
 void VHFlightAddToTile(VHUnit* unit);

@@ -62,8 +62,7 @@ float VHGetHelicopterHeight(const VHUnitClass& unitClass, VHComplexUnit* unit,
     float height = point.z;
     if (unit != nullptr) {
         VHTileList tiles;
-        VHGetTileLine(static_cast<long>(unit->mTileX), static_cast<long>(unit->mTileY),
-                      VHFloorToTile(point.x), VHFloorToTile(point.y), tiles, true, false);
+        VHFlightTileLine(unit, point, tiles);
         for (const U2DPoint<long>& tile : tiles) {
             float top = 0.0f;
             if (VHFlightTileTop(tile.mX, tile.mY, top) && unitClass.mCruiseAltitude + top > height)

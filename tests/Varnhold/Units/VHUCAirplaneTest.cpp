@@ -100,6 +100,18 @@ TEST_F(AirplaneTest, HeightClearsTheTerrainAlongTheWayAndNeverPassesTwelve)
         plane->mPhysicsOrder = c.order;
         EXPECT_FLOAT_EQ(Airplane()->GetHeightAt(plane, c.point), c.height);
     }
+    // A plane off the map clears the point's own tile; one turning on an absurd radius searches a
+    // bounded circle.
+    const int64_t tileX = plane->mTileX;
+    plane->mTileX = kRTSOffMap;
+    plane->mPhysicsOrder = kVHFlightStraight;
+    EXPECT_FLOAT_EQ(Airplane()->GetHeightAt(plane, GE3DPoint(60.5f, 66.5f, 6.0f)), 10.0f);
+    plane->mTileX = tileX;
+    const float angular = plane->mPlayerUnitClass->mMaxAngularVelocity;
+    plane->mPlayerUnitClass->mMaxAngularVelocity = 1.0e-4f;
+    plane->mPhysicsOrder = kVHFlightTurnLeft;
+    EXPECT_FLOAT_EQ(Airplane()->GetHeightAt(plane, GE3DPoint(60.5f, 62.5f, 6.0f)), 6.0f);
+    plane->mPlayerUnitClass->mMaxAngularVelocity = angular;
     // The clearance is taken above the ground under the point.
     mAir.Raise(60, 57, 2.0f);
     plane->mPhysicsOrder = kVHFlightStraight;

@@ -77,6 +77,15 @@ TEST_F(HelicopterTest, OffTheMapOnlyThePlainHelicopterKeepsItsCruiseAltitude)
         unit->mTileY = -500;
         EXPECT_FLOAT_EQ(unit->mUnitClass->GetHeightAt(unit, GE3DPoint(-400.5f, -400.5f, 0.5f)),
                         c.height);
+        // Points that name no tile or lie beyond any map, and a unit off the map, search no
+        // endless tile line.
+        const float far = 3.0e9f;
+        EXPECT_FLOAT_EQ(unit->mUnitClass->GetHeightAt(unit, GE3DPoint(far, far, 0.5f)), c.height);
+        EXPECT_FLOAT_EQ(unit->mUnitClass->GetHeightAt(unit, GE3DPoint(9.0e6f, 60.5f, 0.5f)),
+                        c.height);
+        unit->mTileX = kRTSOffMap;
+        EXPECT_FLOAT_EQ(unit->mUnitClass->GetHeightAt(unit, GE3DPoint(-400.5f, -400.5f, 0.5f)),
+                        c.height);
         unit->mTileX = 60;
         unit->mTileY = 60;
     }
