@@ -385,6 +385,70 @@ TEST_F(AirplaneTest, WithoutASecondaryTargetThePlaneFliesToItsOldTargetsTile)
     target->mTileX = tileX;
 }
 
+TEST_F(AirplaneTest, HoldingPatternCirclesOverTheHomeOrKillsAPlaneWithoutAirports)
+{
+    VHComplexUnit* const lost = Plane(60.5f, 60.5f, 5.0f);
+    mAir.Start(lost, kVHActionHoldingPattern);
+    EXPECT_TRUE(lost->mQueuedForDelete || lost->mHitPoints == 0);
+
+    VHComplexUnit* const airport = Airport(70.5f, 60.5f, 0);
+    mAir.mSimulation.mAirports = {airport};
+    VHComplexUnit* const plane = Plane(60.5f, 60.5f, 5.0f);
+    URandom copy = mAir.mSimulation.mRandom;
+    mAir.Start(plane, kVHActionHoldingPattern);
+    EXPECT_EQ(plane->mHomeBase, airport);
+    EXPECT_EQ(plane->mPhysicsOrder, copy.Generate() < 0.5 ? kVHFlightTurnLeft : kVHFlightTurnRight);
+    EXPECT_FALSE(plane->mIsCommandable);
+    ASSERT_FALSE(plane->mWaypoints.empty());
+    const GE3DPoint last = plane->mWaypoints.back().mPoint;
+    EXPECT_FLOAT_EQ(last.x, static_cast<float>(airport->mTileX) + 1.5f);
+    EXPECT_FLOAT_EQ(last.y, static_cast<float>(airport->mTileY) + 1.5f);
+    EXPECT_FLOAT_EQ(last.z, 6.0f);
+    plane->SetHomeBase(nullptr);
+}
+
+TEST_F(AirplaneTest, WaypointTriggersCompareTheNextWaypointWithTheGroundAndThePlane)
+{
+    mAir.Raise(62, 60, 2.0f);
+    VHComplexUnit* const plane = Plane(60.5f, 60.5f, 3.0f);
+    VHComplexUnit* const carrierPlane = Plane(60.5f, 60.5f, 3.0f, kFixtureCarrierPlane);
+    const GE3DPoint onGround(62.5f, 60.5f, 2.0f);
+    const GE3DPoint inAir(62.5f, 60.5f, 2.5f);
+    const GE3DPoint level(60.5f, 64.5f, 3.0f);
+    const GE3DPoint below(60.5f, 64.5f, 1.0f);
+    const struct
+    {
+        VHComplexUnit* unit;
+        GE3DPoint waypoint;
+        size_t count;
+        bool following;
+        unsigned long condition;
+        long answer;
+    } cases[] = {
+        {plane, onGround, 1, true, kVHConditionWaypointOnGround, 1},
+        {plane, onGround, 1, false, kVHConditionWaypointOnGround, 0}, // not following its path
+        {plane, inAir, 1, true, kVHConditionWaypointOnGround, 0},
+        {plane, inAir, 1, true, kVHConditionWaypointInAir, 1},
+        {plane, level, 1, true, kVHConditionWaypointIsSameElevation, 1},
+        {plane, level, 1, true, kVHConditionWaypointIsHigherElevation, 0},
+        {plane, below, 1, true, kVHConditionWaypointIsLowerElevation, 1},
+        {plane, below, 0, true, kVHConditionWaypointIsLowerElevation, 0}, // no waypoint
+        // Carrier planes ask only how many waypoints are left.
+        {carrierPlane, below, 1, false, kVHConditionWaypointIsSameElevation, 1},
+        {carrierPlane, below, 2, false, kVHConditionWaypointIsSameElevation, 0},
+        {carrierPlane, level, 1, false, kVHConditionWaypointIsLowerElevation, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        SCOPED_TRACE(c.count);
+        c.unit->DropPath();
+        for (size_t i = 0; i < c.count; ++i)
+            c.unit->AddWaypoint(c.waypoint, true);
+        c.unit->mMotionFlag = c.following;
+        EXPECT_EQ(c.unit->mUnitClass->EvaluateCondition(c.unit, c.condition), c.answer);
+    }
+}
+
 TEST_F(AirplaneTest, FlightTriggersReadTheHomeBaseAndTheQueues)
 {
     VHComplexUnit* const home = Airport(64.5f, 64.5f, 0);
