@@ -525,6 +525,9 @@ public:
     // unit's chain, and the part after the head (null when either is missing).
     static VHComplexUnit* GetLastLinked(VHComplexUnit* unit);
     static VHComplexUnit* GetLastLinkedCarrier(VHComplexUnit* unit);
+    // Drops the unit's path and adds the waypoint at the end of its home carrier's deck (run flag
+    // set); nothing without a home base.
+    void RouteDockWaypoint(VHComplexUnit* unit);
 
 protected:
     // The base-object constructor used by the kinds (its own overridable slot).

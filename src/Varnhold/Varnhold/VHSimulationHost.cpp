@@ -163,6 +163,35 @@ void VHSimulationHost::LoadCalamityMedia(VHPlayer*, long) {}
 
 void VHSimulationHost::UnloadCalamityMedia(VHPlayer*, long) {}
 
+void VHSimulationHost::AddCargoWeight(VHComplexUnit*, long) {}
+
+bool VHSimulationHost::HasAirTrafficControl(VHPlayer*, long)
+{
+    return false;
+}
+
+void VHSimulationHost::GetAirports(VHPlayer*, long, std::vector<VHComplexUnit*>& airports)
+{
+    airports.clear();
+}
+
+VHComplexUnit* VHSimulationHost::FindNearestAirport(VHComplexUnit*)
+{
+    return nullptr;
+}
+
+ESResult VHSimulationHost::QueueRequest(VHComplexUnit*, VHComplexUnit*, long)
+{
+    return keseNotFound;
+}
+
+void VHSimulationHost::RemoveFromAirportQueues(VHComplexUnit*, VHComplexUnit*) {}
+
+long VHSimulationHost::GetQueuePosition(VHComplexUnit*, bool)
+{
+    return -1;
+}
+
 VHSimulationHost& VHSimulation()
 {
     VHSimulationHost* const host = gHost.load();

@@ -132,6 +132,20 @@ public:
     // The volcano calamity's random place near a point; false when there is no volcano class
     // (the null host).
     virtual bool GetVolcanoLocation(const GE3DPoint& near, GE3DPoint& out);
+    // Air traffic control for the aircraft: an airplane's cargo weight joins its owner's
+    // controller of the slot; whether the player has a controller of the slot and its airports in
+    // list order; the first airport with room for the plane (null when none); a request of a kind
+    // (1 landing, 0 take-off) queued at an airport (7 without room, 3 when the airport is not
+    // listed); a plane leaving its airport's queues; and the plane's place in its home base's
+    // queue of a kind (-1 when absent). The null host has no controllers: no airports, requests
+    // answer 3 and places -1.
+    virtual void AddCargoWeight(VHComplexUnit* airplane, long slot);
+    virtual bool HasAirTrafficControl(VHPlayer* player, long slot);
+    virtual void GetAirports(VHPlayer* player, long slot, std::vector<VHComplexUnit*>& airports);
+    virtual VHComplexUnit* FindNearestAirport(VHComplexUnit* plane);
+    virtual ESResult QueueRequest(VHComplexUnit* airport, VHComplexUnit* plane, long kind);
+    virtual void RemoveFromAirportQueues(VHComplexUnit* airport, VHComplexUnit* plane);
+    virtual long GetQueuePosition(VHComplexUnit* plane, bool landing);
 };
 
 VHSimulationHost& VHSimulation();

@@ -455,7 +455,7 @@ void DataRoot::WriteUnitClassTables() const
 }
 
 std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bool ghostRows,
-                               bool economyRows, bool transportRows)
+                               bool economyRows, bool transportRows, bool airRows)
 {
     struct Row
     {
@@ -640,7 +640,7 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
         {kFixtureLandTransport, "landtransport", transportFields[0].c_str()},
         {kFixtureRider, "rider", transportFields[1].c_str()},
         {kFixtureWalker, "walker", transportFields[2].c_str()},
-        {kFixtureAirplane, "airplane",
+        {kFixtureHeldAirplane, "heldairplane",
          "  mCategory: 3\n  mHitPoints: 120\n  mMaxVelocity: 10\n  mFamily: 5\n"
          "  mAirTrafficType: 1\n  mTileSize: 1\n"},
         {kFixtureNavalYard, "navalyard", "  mCategory: 21\n  mHitPoints: 900\n  mTileSize: 3\n"},
@@ -664,6 +664,41 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
         {economyRows, std::begin(economyRowList), std::end(economyRowList)},
         {transportRows, std::begin(transportRowList), std::end(transportRowList)},
     };
+    // The rows of aircraft and helicopters.
+    const Row airRowList[] = {
+        {kFixtureAirplane, "airplane",
+         "  mCategory: 3\n  mHitPoints: 100\n  mMaxVelocity: 8\n  mMaxAngularVelocity: 2\n"
+         "  mCruiseAltitude: 6\n  mFlightTime: 60\n  mAirTrafficType: 1\n  mTransportSize: 1\n"
+         "  mMaxRoll: 0.5\n  mTileSize: 1\n  mAIScriptName: Aircraft\n"},
+        {kFixtureBomber, "bomber",
+         "  mCategory: 3\n  mHitPoints: 150\n  mMaxVelocity: 6\n  mMaxAngularVelocity: 2\n"
+         "  mCruiseAltitude: 8\n  mFlightTime: 90\n  mAirTrafficType: 1\n  mTransportSize: 2\n"
+         "  mAmmunition: 4\n  mAreaEffect: 1\n  mRange: 4\n  mAttack: 40\n"
+         "  mProjectileType: 182\n  mTileSize: 1\n  mAIScriptName: Aircraft\n"},
+        {kFixtureBomb, "bomb",
+         "  mCategory: 11\n  mHitPoints: 1\n  mMaxVelocity: 12\n  mAcceleration: 10\n"
+         "  mTileSize: 1\n"},
+        {kFixtureCarrier, "carrier",
+         "  mCategory: 18\n  mHitPoints: 1000\n  mMaxVelocity: 3\n  mAirTrafficType: 2\n"
+         "  mTransportCapacity: 8\n  mTileSize: 1\n  mWaterKind: 1\n"
+         "  mCanMoveOnDeepWater: 1\n  mCanMoveOnShallowWater: 1\n"},
+        {kFixtureHelicopter, "helicopter",
+         "  mCategory: 7\n  mHitPoints: 120\n  mMaxVelocity: 5\n  mMaxAngularVelocity: 3\n"
+         "  mCruiseAltitude: 3\n  mRegeneration: 2\n  mTileSize: 1\n"},
+        {kFixtureHelicopterPriest, "flyingpriest",
+         "  mCategory: 26\n  mHitPoints: 80\n  mMaxVelocity: 4\n  mMaxAngularVelocity: 3\n"
+         "  mCruiseAltitude: 3\n  mTransportSize: 2\n  mTileSize: 1\n"},
+        {kFixtureHelicopterTransport, "flyingtransport",
+         "  mCategory: 17\n  mHitPoints: 200\n  mMaxVelocity: 4\n  mMaxAngularVelocity: 3\n"
+         "  mCruiseAltitude: 3\n  mTransportCapacity: 6\n  mTileSize: 1\n"},
+        {kFixtureCarrierPlane, "carrierplane",
+         "  mCategory: 3\n  mHitPoints: 80\n  mMaxVelocity: 8\n  mMaxAngularVelocity: 2\n"
+         "  mCruiseAltitude: 5\n  mFlightTime: 45\n  mAirTrafficType: 2\n  mTransportSize: 1\n"
+         "  mTileSize: 1\n  mAIScriptName: Aircraft\n"},
+        {kFixtureBird, "bird",
+         "  mCategory: 28\n  mHitPoints: 5\n  mMaxVelocity: 4\n  mMaxAngularVelocity: 2\n"
+         "  mCruiseAltitude: 4\n  mResourceType: 2\n  mResourceAmount: 30\n  mTileSize: 1\n"},
+    };
     std::string text = "vhdata: dbobjects\nrecords:\n";
     const uint32_t rowCount = economyRows ? kUnitFixtureEconomyRows : kUnitFixtureRows;
     for (uint32_t type = 0; type < rowCount; ++type) {
@@ -678,6 +713,10 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
                     found = row;
             }
         }
+        for (const Row& row : airRowList) {
+            if (airRows && row.type == static_cast<long>(type))
+                found = &row;
+        }
         const std::string n = std::to_string(type);
         text += "- mName: " + (found != nullptr ? std::string(found->name) : "unused" + n) + "\n";
         text += "  mUnitType: " + n + "\n";
@@ -689,11 +728,11 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
 }
 
 void DataRoot::WriteUnitFixtureTables(bool pathRows, bool lifeRows, bool combatRows, bool ghostRows,
-                                      bool economyRows, bool transportRows) const
+                                      bool economyRows, bool transportRows, bool airRows) const
 {
     WriteUnitClassTables();
     WriteData("db/dbobjects.yaml", UnitFixtureObjects(pathRows, lifeRows, combatRows, ghostRows,
-                                                      economyRows, transportRows));
+                                                      economyRows, transportRows, airRows));
     WriteUnitAIScripts();
 }
 
@@ -754,6 +793,23 @@ std::vector<std::pair<std::string, std::string>> UnitAIScripts()
                         "}\n"
                         "Stop { OneSecondElapsed true(Idle) }\n"
                         "AttackEnemyUnit { allof(UnitHasGoal,GoalIsUnit) false(Idle) }\n"},
+        {"Aircraft.tai", "Idle { UnitHasGoal true(Takeoff) }\n"
+                         "Takeoff { MovePreparationComplete true(Fly) }\n"
+                         "ContinueToTaxi { MovePreparationComplete true(Fly) }\n"
+                         "FindUnexploredArea { AlwaysTrue true(Takeoff) }\n"
+                         "PrepareToMove { MovePreparationComplete true(Fly) }\n"
+                         "Fly {\n"
+                         "  FlightTimeAlarm true(RequestLanding)\n"
+                         "  UnitInWeaponRange true(AttackEnemyUnit)\n"
+                         "}\n"
+                         "RequestLanding { LandingClearanceGranted true(Land) false(Circle) }\n"
+                         "Circle { LandingClearanceGranted true(Land) }\n"
+                         "HoldingPattern { HoldingPatternComputed true(Circle) }\n"
+                         "Land { AirportDestroyed true(EmergencyTakeoff) }\n"
+                         "EmergencyTakeoff { AlwaysTrue true(RequestLanding) }\n"
+                         "BoardTransport { AlwaysTrue true(Idle) }\n"
+                         "SearchForSecondaryTarget { SecondaryTargetFound true(Fly) }\n"
+                         "AttackEnemyUnit { UnitInWeaponRange false(Fly) }\n"},
     };
 }
 

@@ -170,7 +170,8 @@ constexpr long kFixtureFrigate = 82;
 // outside the script folder and with a token too short to name a script); and "Soldier", the
 // six-action script of the swordsman; "Fighter", the script of the soldier and the archer, with
 // the range check of an attack order; "Gate", the open-and-close cycle of a gate (Closed, Opening,
-// Open, Closing, each left by its gate trigger). The citizen uses "Idle"; no script is named "Missing".
+// Open, Closing, each left by its gate trigger); "Aircraft", the flight cycle of the fixture's
+// aircraft. The citizen uses "Idle"; no script is named "Missing".
 std::vector<std::pair<std::string, std::string>> UnitAIScripts();
 // With `lifeRows` the rows of unit creation and death are enabled as well: a barracks (building,
 // footprint 3), the runway piece of the airport (unit type 240, building, footprint 4), a raider
@@ -241,14 +242,32 @@ constexpr long kFixtureGroundAmbient = 564;
 constexpr long kFixtureLandTransport = 160;
 constexpr long kFixtureRider = 161;
 constexpr long kFixtureWalker = 162;
-constexpr long kFixtureAirplane = 163;
+constexpr long kFixtureHeldAirplane = 163;
 constexpr long kFixtureNavalYard = 164;
 constexpr long kFixtureMiningBuilding = 165;
 constexpr long kFixtureFortress = 166;
+// With `airRows` the rows of aircraft are enabled as well: an airplane (category 3, air traffic
+// type 1, velocity 8, turn rate 2, cruise altitude 6, flight time 60 s, weight 1, maximum roll
+// 0.5), a bomber (category 3, air traffic type 1, cruise altitude 8, ammunition 4, area effect 1,
+// range 4) that drops bombs (category 11, acceleration 10, velocity 12), a carrier (naval
+// transport, air traffic type 2), a helicopter (category 7, cruise altitude 3, regeneration 2), a
+// flying priest (category 26, cruise altitude 3, transport size 2), a flying transport (category
+// 17, cruise altitude 3), a carrier plane (category 3, air traffic type 2, cruise altitude 5) and
+// a bird (category 28, cruise altitude 4, 30 food). The aircraft use the script "Aircraft".
+constexpr long kFixtureAirplane = 180;
+constexpr long kFixtureBomber = 181;
+constexpr long kFixtureBomb = 182;
+constexpr long kFixtureCarrier = 183;
+constexpr long kFixtureHelicopter = 184;
+constexpr long kFixtureHelicopterPriest = 185;
+constexpr long kFixtureHelicopterTransport = 186;
+constexpr long kFixtureCarrierPlane = 187;
+constexpr long kFixtureBird = 188;
 // When both ghost and economy rows are enabled, the economy's row of type 52 stands.
 std::string UnitFixtureObjects(bool pathRows = false, bool lifeRows = false,
                                bool combatRows = false, bool ghostRows = false,
-                               bool economyRows = false, bool transportRows = false);
+                               bool economyRows = false, bool transportRows = false,
+                               bool airRows = false);
 
 // The lobby's persistent file "_qorlobbypersistent.dat", kept at the data root: 10 bytes of head,
 // the entry count (u16, bytes 10 and 11) and per user from byte 12: the name's UTF-16 units after
@@ -306,7 +325,8 @@ public:
     // The same, with the unit tests' dbobjects and their unit AI scripts.
     void WriteUnitFixtureTables(bool pathRows = false, bool lifeRows = false,
                                 bool combatRows = false, bool ghostRows = false,
-                                bool economyRows = false, bool transportRows = false) const;
+                                bool economyRows = false, bool transportRows = false,
+                                bool airRows = false) const;
     void WriteUnitAIScripts() const;
     // Replaces dbareaeffect by the area effect tests' rows (AreaEffectRows).
     void WriteAreaEffects() const;

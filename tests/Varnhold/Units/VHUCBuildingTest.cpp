@@ -14,7 +14,7 @@
 namespace {
 
 using namespace VHUnitTest;
-using VHDbDataRoot::kFixtureAirplane;
+using VHDbDataRoot::kFixtureHeldAirplane;
 using VHDbDataRoot::kFixtureAirport;
 using VHDbDataRoot::kFixtureFortress;
 using VHDbDataRoot::kFixtureGoldMine;
@@ -35,7 +35,7 @@ protected:
     // An aircraft held by the airport, at full hit points unless told.
     VHComplexUnit* Hold(VHComplexUnit* airport, bool withGoal)
     {
-        VHComplexUnit* const aircraft = Make(kFixtureAirplane, 40, 40, 2);
+        VHComplexUnit* const aircraft = Make(kFixtureHeldAirplane, 40, 40, 2);
         if (withGoal)
             aircraft->SetGoal(
                 new VHUGLocation(30.5f, 30.5f, 0.0f, true, false, false, 0.0f, false, 0), false, 0);

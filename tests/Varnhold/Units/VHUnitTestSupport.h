@@ -413,14 +413,15 @@ public:
     // With `ghostRows` the rows of placement previews as well.
     // With `economyRows` the rows of the economy as well.
     // With `transportRows` the rows of transports and building kinds as well.
+    // With `airRows` the rows of aircraft and helicopters as well.
     explicit FixtureClasses(bool pathRows = false, bool lifeRows = false, bool combatRows = false,
                             bool ghostRows = false, bool economyRows = false,
-                            bool transportRows = false)
+                            bool transportRows = false, bool airRows = false)
         : mPath(new FSPath())
     {
         VHUnitClassTest::ResetUnitClassTable();
         mRoot.WriteUnitFixtureTables(pathRows, lifeRows, combatRows, ghostRows, economyRows,
-                                     transportRows);
+                                     transportRows, airRows);
         mPath->AddDirectory(FSFileSpec(mRoot.DataFolder()), true);
         FSFileSpec* file = nullptr;
         if (VHDbFindFile(mPath, kDbUpgradeFile, file) == keseOK) {

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "VHAircraftTestSupport.h"
+#include "VHUCAirplane.h"
+#include "VHUCHelicopter.h"
+#include "VHUCHelicopterPriest.h"
+#include "VHUCHelicopterTransport.h"
+#include "VHUGLocation.h"
+
+using namespace VHAircraftTest;
+using namespace VHDbDataRoot;
+
+namespace {
+
+class HelicopterTest : public ::testing::Test
+{
+protected:
+    VHComplexUnit* Helicopter(long type, float x, float y, float z)
+    {
+        return mAir.Make(type, 1, x, y, z);
+    }
+
+    AirWorld mAir;
+};
+
+TEST_F(HelicopterTest, ClassesOfTheHelicopterCategoriesAreHelicopterKinds)
+{
+    EXPECT_NE(dynamic_cast<VHUCHelicopter*>(AirWorld::Class(kFixtureHelicopter)), nullptr);
+    EXPECT_NE(dynamic_cast<VHUCHelicopterPriest*>(AirWorld::Class(kFixtureHelicopterPriest)),
+              nullptr);
+    EXPECT_NE(dynamic_cast<VHUCHelicopterTransport*>(AirWorld::Class(kFixtureHelicopterTransport)),
+              nullptr);
+    EXPECT_TRUE(AirWorld::Class(kFixtureHelicopter)->FliesOver());
+    EXPECT_TRUE(AirWorld::Class(kFixtureHelicopterPriest)->FliesOver());
+    EXPECT_EQ(AirWorld::Class(kFixtureHelicopterPriest)->GetPopulationCost(), 2);
+}
+
+TEST_F(HelicopterTest, HeightKeepsTheCruiseAltitudeAboveTheTerrainUpToTwelve)
+{
+    mAir.Raise(60, 64, 2.0f);
+    mAir.Raise(60, 70, 15.0f); // a plateau higher than 12
+    const struct
+    {
+        long type;
+        GE3DPoint point;
+        float height;
+    } cases[] = {
+        {kFixtureHelicopter, GE3DPoint(60.5f, 62.5f, 0.0f), 3.0f},
+        {kFixtureHelicopter, GE3DPoint(60.5f, 66.5f, 0.0f), 5.0f},  // over the hill
+        {kFixtureHelicopter, GE3DPoint(60.5f, 74.5f, 0.0f), 12.0f}, // over the plateau
+        {kFixtureHelicopterTransport, GE3DPoint(60.5f, 66.5f, 0.0f), 5.0f},
+        {kFixtureHelicopterTransport, GE3DPoint(60.5f, 74.5f, 0.0f), 12.0f},
+        {kFixtureHelicopterPriest, GE3DPoint(60.5f, 74.5f, 0.0f), 12.0f},
+        {kFixtureHelicopterPriest, GE3DPoint(60.5f, 62.5f, 20.0f), 12.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(c.point.y);
+        VHComplexUnit* const unit = Helicopter(c.type, 60.5f, 60.5f, 3.0f);
+        EXPECT_FLOAT_EQ(unit->mUnitClass->GetHeightAt(unit, c.point), c.height);
+    }
+}
+
+TEST_F(HelicopterTest, OffTheMapOnlyThePlainHelicopterKeepsItsCruiseAltitude)
+{
+    const struct
+    {
+        long type;
+        float height;
+    } cases[] = {{kFixtureHelicopter, 3.0f},
+                 {kFixtureHelicopterTransport, 0.5f},
+                 {kFixtureHelicopterPriest, 0.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        VHComplexUnit* const unit = Helicopter(c.type, 60.5f, 60.5f, 3.0f);
+        unit->mTileX = -500;
+        unit->mTileY = -500;
+        EXPECT_FLOAT_EQ(unit->mUnitClass->GetHeightAt(unit, GE3DPoint(-400.5f, -400.5f, 0.5f)),
+                        c.height);
+        // Points that name no tile or lie beyond any map, and a unit off the map, search no
+        // endless tile line.
+        const float far = 3.0e9f;
+        EXPECT_FLOAT_EQ(unit->mUnitClass->GetHeightAt(unit, GE3DPoint(far, far, 0.5f)), c.height);
+        EXPECT_FLOAT_EQ(unit->mUnitClass->GetHeightAt(unit, GE3DPoint(9.0e6f, 60.5f, 0.5f)),
+                        c.height);
+        unit->mTileX = kRTSOffMap;
+        EXPECT_FLOAT_EQ(unit->mUnitClass->GetHeightAt(unit, GE3DPoint(-400.5f, -400.5f, 0.5f)),
+                        c.height);
+        unit->mTileX = 60;
+        unit->mTileY = 60;
+    }
+}
+
+TEST_F(HelicopterTest, CreationLiftsTheHelicopterToItsHeight)
+{
+    mAir.Raise(60, 60, 2.0f);
+    for (const long type :
+         {kFixtureHelicopter, kFixtureHelicopterPriest, kFixtureHelicopterTransport}) {
+        SCOPED_TRACE(type);
+        VHComplexUnit* const unit = Helicopter(type, 60.5f, 60.5f, 0.0f);
+        unit->mUnitClass->UnitCreated(unit);
+        EXPECT_FLOAT_EQ(unit->mPhysicalModel.mTransformation.GetPosition().z, 5.0f);
+        EXPECT_FLOAT_EQ(unit->mCruiseAltitude, 5.0f);
+    }
+}
+
+TEST_F(HelicopterTest, FlyingTransportsSetNothingDownOverTerrainOneOrNine)
+{
+    const struct
+    {
+        long terrain;
+        bool unloads;
+    } cases[] = {{0, true}, {1, false}, {9, false}, {12, true}, {2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.terrain);
+        mAir.Tile(62, 62)->mTerrainType = c.terrain;
+        EXPECT_EQ(VHUCHelicopterTransport::IsUnloadTerrain(62, 62), c.unloads);
+    }
+    EXPECT_FALSE(VHUCHelicopterTransport::IsUnloadTerrain(-300, -300));
+}
+
+TEST_F(HelicopterTest, DyingHelicopterHasFinishedOnlyBelowGroundLevel)
+{
+    mAir.Raise(60, 60, 1.0f);
+    for (const long type :
+         {kFixtureHelicopter, kFixtureHelicopterPriest, kFixtureHelicopterTransport}) {
+        SCOPED_TRACE(type);
+        VHComplexUnit* const unit = Helicopter(type, 60.5f, 60.5f, 4.0f);
+        unit->AddWaypoint(GE3DPoint(60.5f, 70.5f, 4.0f), true);
+        mAir.Start(unit, kVHActionDying);
+        EXPECT_EQ(unit->mPhysicsAction, kVHFlightCrashing);
+        EXPECT_TRUE(unit->mWaypoints.empty());
+        VHUnitClass* const c = unit->mUnitClass;
+        EXPECT_EQ(c->EvaluateCondition(unit, kVHConditionDyingAnimationFinished), 0);
+        unit->SetLocation(GE3DPoint(60.5f, 60.5f, 1.0f), true);
+        EXPECT_EQ(c->EvaluateCondition(unit, kVHConditionDyingAnimationFinished), 0);
+        unit->SetLocation(GE3DPoint(60.5f, 60.5f, 0.9f), true);
+        EXPECT_EQ(c->EvaluateCondition(unit, kVHConditionDyingAnimationFinished), 1);
+    }
+}
+
+TEST_F(HelicopterTest, PreparingToMoveFliesToTheGoalAndStopHovers)
+{
+    for (const long type :
+         {kFixtureHelicopter, kFixtureHelicopterPriest, kFixtureHelicopterTransport}) {
+        SCOPED_TRACE(type);
+        VHComplexUnit* const unit = Helicopter(type, 60.5f, 60.5f, 3.0f);
+        unit->SetGoal(new VHUGLocation(60.5f, 70.5f, 0.0f, true, false, false, 0.0f, false, 0),
+                      false, 0);
+        unit->RefreshGoals();
+        VHUnitClass* const c = unit->mUnitClass;
+        EXPECT_EQ(c->EvaluateCondition(unit, kVHConditionMovePreparationComplete), 0);
+        mAir.Start(unit, kVHActionPrepareToMove);
+        EXPECT_EQ(unit->mPhysicsAction, kVHFlightSearching);
+        ASSERT_FALSE(unit->mWaypoints.empty());
+        EXPECT_FLOAT_EQ(unit->mWaypoints.back().mPoint.y, 70.5f);
+        EXPECT_EQ(unit->mAnimation, kVHFlightAnimation);
+        EXPECT_EQ(c->EvaluateCondition(unit, kVHConditionMovePreparationComplete), 1);
+        mAir.Start(unit, kVHActionStop);
+        EXPECT_EQ(unit->mPhysicsAction, kVHFlightStopping);
+    }
+}
+
+TEST_F(HelicopterTest, UpdateMovesKeepsTheHitPointsOfTheTickAndRegenerates)
+{
+    StraightFlightModel model;
+    AirWorld::Class(kFixtureHelicopter)->mPhysicsModel = &model;
+    VHComplexUnit* const unit = Helicopter(kFixtureHelicopter, 60.5f, 60.5f, 3.0f);
+    unit->AddWaypoint(GE3DPoint(60.5f, 70.5f, 3.0f), true);
+    unit->mHitPoints = 50;
+    unit->mLastHitPoints = 120;
+    unit->mReloadTimer = 250;
+    mAir.SetAction(unit, kVHActionIdle);
+    AirWorld::Class(kFixtureHelicopter)->Update(unit);
+    EXPECT_EQ(model.mSteps, 1);
+    EXPECT_EQ(unit->mLastHitPoints, 50);
+    EXPECT_EQ(unit->mReloadTimer, 150);
+    EXPECT_GT(unit->mPhysicalModel.mTransformation.GetPosition().y, 60.5f);
+    // Off the map the model is not stepped.
+    unit->mTileX = kRTSOffMap;
+    AirWorld::Class(kFixtureHelicopter)->Update(unit);
+    EXPECT_EQ(model.mSteps, 1);
+    unit->mTileX = 60;
+}
+
+} // namespace
