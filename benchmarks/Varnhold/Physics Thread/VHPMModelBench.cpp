@@ -72,6 +72,15 @@ void BM_UpdateUnitsWalkingGroups(benchmark::State& state)
     for (auto _ : state)
         scene.Tick();
     state.SetItemsProcessed(state.iterations() * count);
+    double contacts = 0.0;
+    double moving = 0.0;
+    for (VHComplexUnit* const unit : scene.mScene.mUnits) {
+        for (auto* node = unit->mContacts.GetHead(); node != nullptr; node = node->mNext)
+            contacts += 1.0;
+        moving += unit->mVelocity > 0.0f ? 1.0 : 0.0;
+    }
+    state.counters["contacts"] = contacts / static_cast<double>(count);
+    state.counters["moving"] = moving / static_cast<double>(count);
 }
 BENCHMARK(BM_UpdateUnitsWalkingGroups)
     ->Arg(500)

@@ -101,6 +101,31 @@ float PathLeft(const VHComplexUnit* unit)
     return left;
 }
 
+// Push's contact test: the squared distance of the centres (x in double, y in float) against
+// the square of half the sum of the sizes.
+struct Reach
+{
+    double mDX;
+    float mDY;
+    double mReach;
+    bool mTouching;
+};
+
+Reach ReachOf(const VHComplexUnit* unit, const VHComplexUnit* other)
+{
+    const GETransformation& a = unit->mPhysicalModel.mTransformation;
+    const GETransformation& b = other->mPhysicalModel.mTransformation;
+    Reach reach;
+    reach.mDX = static_cast<double>(a.m[0][3]) - b.m[0][3];
+    reach.mDY = a.m[1][3] - b.m[1][3];
+    const double half =
+        (static_cast<double>(unit->mCollisionRadius) + other->mCollisionRadius) * 0.5;
+    reach.mReach = half * half;
+    reach.mTouching =
+        reach.mDX * reach.mDX + static_cast<double>(reach.mDY) * reach.mDY <= reach.mReach;
+    return reach;
+}
+
 bool IsHostile(const VHComplexUnit* unit, const VHComplexUnit* other)
 {
     return unit->mPlayer != nullptr && other->mPlayer != nullptr &&
@@ -150,6 +175,10 @@ bool VHPMModel::Collide(VHComplexUnit* unit)
         VHComplexUnit* const other = node->mValue;
         if (other == nullptr || other->mUnitClass == nullptr)
             continue;
+        // A unit smaller than 1 settles every contact with Push, which does nothing out of
+        // reach: such contacts are passed over before the other unit's goals are read.
+        if (unit->mCollisionRadius < 1.0f && !ReachOf(unit, other).mTouching)
+            continue;
         if (IsAtWork(other)) {
             const bool sameWork = IsAtWork(unit) && GoalKind(unit) == GoalKind(other) &&
                                   WorkTarget(unit) == WorkTarget(other);
@@ -180,14 +209,14 @@ bool VHPMModel::Push(VHComplexUnit* unit, VHComplexUnit* other)
     const float rB = other->mCollisionRadius;
     const GE3DPoint a = unit->mPhysicalModel.mTransformation.GetPosition();
     const GE3DPoint b = other->mPhysicalModel.mTransformation.GetPosition();
-    const double dx = static_cast<double>(a.x) - b.x;
-    const float dy = a.y - b.y;
-    const double half = (static_cast<double>(rA) + rB) * 0.5;
-    const double reach = half * half;
+    const Reach contact = ReachOf(unit, other);
+    if (!contact.mTouching)
+        return false;
+    const double dx = contact.mDX;
+    const float dy = contact.mDY;
+    const double reach = contact.mReach;
     double dx2 = dx * dx;
     double dy2 = static_cast<double>(dy) * dy;
-    if (dx2 + dy2 > reach)
-        return false;
     if (dx2 == 0.0 && dy2 == 0.0) {
         dx2 = static_cast<double>(0.1f);
         dy2 = static_cast<double>(0.1f);
