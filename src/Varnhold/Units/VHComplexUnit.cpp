@@ -263,6 +263,9 @@ void VHComplexUnit::ResetVHComplexUnitBody(VHComplexUnit* unit, unsigned long qu
     u.mFacingFlag = false;
     u.mTwoValues16[0] = u.mTwoValues16[1] = 0;
     u.mLastDamageValue = 0;
+    u.mPush = GE2DPoint(0.0f, 0.0f);
+    u.mBank = 0.0f;
+    u.mTurnDirection = 0;
 }
 
 void VHComplexUnit::Init(VHUnitClass* unitClass, const GETransformation& placement,

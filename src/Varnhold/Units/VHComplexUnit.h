@@ -611,6 +611,16 @@ public:
     int64_t mGateOrientation = 0;
     bool mHighlighted = false;
 
+    // Movement state of the simulation's movement models beside the older members they use (the
+    // move phase mPhysicsAction, the speed mVelocity, the rates mAngularVelocity, the animation
+    // speed mStepValue, the blocked times mCollisionResolutionCount and its previous value, the
+    // block state mCollisionState): the push the unit's contacts gave it this tick (map units per
+    // second), the extra roll of aircraft that decays toward 0, and the side a steady turn circles
+    // to (0 toward negative yaw).
+    GE2DPoint mPush;
+    float mBank;
+    int64_t mTurnDirection;
+
 private:
     void FreeModelParts();
     // The owner's class maximum velocity, whatever group the unit moves in.

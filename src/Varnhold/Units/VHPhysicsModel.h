@@ -18,6 +18,8 @@ constexpr long kVHPhysicsBuilding = 8;
 constexpr long kVHPhysicsSeaAnimal = 9;
 constexpr long kVHPhysicsAirAnimal = 10;
 constexpr long kVHPhysicsModelCount = 11;
+// The table's slots: the built-in models and one more a mod may add.
+constexpr long kVHPhysicsModelSlots = 12;
 
 class VHPhysicsModel
 {
@@ -27,3 +29,7 @@ public:
     // One movement step of the unit by its physics action.
     virtual void Step(VHComplexUnit* unit) = 0;
 };
+
+// The models by slot (gPhysicsModels), null where there is none; the simulation builds and owns
+// them (VHInitPhysicsModels), the unit classes take theirs through the simulation seam.
+extern VHPhysicsModel* gPhysicsModels[kVHPhysicsModelSlots];

@@ -1,5 +1,7 @@
 #include "VHSimulationHost.h"
 
+#include "VHPhysicsModel.h"
+
 #include <atomic>
 
 namespace {
@@ -59,9 +61,9 @@ long VHSimulationHost::GetUnitSwapKind(VHComplexUnit*)
     return 0;
 }
 
-VHPhysicsModel* VHSimulationHost::GetPhysicsModel(long)
+VHPhysicsModel* VHSimulationHost::GetPhysicsModel(long index)
 {
-    return nullptr;
+    return index >= 0 && index < kVHPhysicsModelSlots ? gPhysicsModels[index] : nullptr;
 }
 
 bool VHSimulationHost::GetCalamityUnitSet(long, long&)

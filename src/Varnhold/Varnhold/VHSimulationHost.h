@@ -1,7 +1,8 @@
 // The game model's seam to the simulation above it: game time, the tick length, the simulation's
 // random numbers, the kind of a unit's swap, the movement models and the calamity classes. The simulation installs its implementation at
 // start-up; until then the null implementation answers: time 0, tick 0, every draw its lower bound,
-// no swap, no movement models and no calamity classes.
+// no swap, the movement models of gPhysicsModels (none until they are built) and no calamity
+// classes.
 #pragma once
 
 #include <vector>
@@ -52,7 +53,8 @@ public:
     virtual long GetTickRandomBit();
     // How a unit is swapped when its class changes (1 while it is swapped in place).
     virtual long GetUnitSwapKind(VHComplexUnit* unit);
-    // gPhysicsModels: the movement model of an index (0 to 10), null when there is none.
+    // gPhysicsModels: the movement model of an index (0 to 11), null when there is none (the
+    // null host answers from the table too: the models exist before the simulation does).
     virtual VHPhysicsModel* GetPhysicsModel(long index);
     // The calamity manager: the unit set that a calamity class affects; false for no such class.
     virtual bool GetCalamityUnitSet(long calamityClass, long& unitSet);

@@ -30,6 +30,7 @@
 #include "VHGameOptions.h"
 #include "VHGameState.h"
 #include "VHMessage.h"
+#include "VHPhysicsModels.h"
 #include "VHRandomMap.h"
 #include "VHSightRings.h"
 #include "VHTechTree.h"
@@ -192,6 +193,8 @@ void VHInitializeGameObjects()
     if (gGameOptions != nullptr)
         gGameOptions->SetDefaults();
     VHBuildSightRings();
+    // The unit classes take their movement models from the table as they are made.
+    VHInitPhysicsModels();
     VHUnitClass::CreateUnitClasses(gDataPath);
     VHTechTree::BuildUnitClassInfo();
     VHCreateGameTimer();
@@ -206,6 +209,7 @@ void VHDeleteGameObjects(bool)
         gWorld->Clear();
     gGameState.Clear();
     VHClearRandomMapGenerators();
+    VHFreePhysicsModels();
 }
 
 TMTimer* VHCreateGameTimer()

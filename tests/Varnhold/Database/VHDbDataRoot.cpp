@@ -512,6 +512,10 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
         std::string("  mCategory: 4\n  mHitPoints: 600\n  mMaxVelocity: 4\n  mIsCollidable: 1\n"
                     "  mTileSize: 1\n  mInnerCollisionSphere: 1.5\n  mWaterKind: 1\n") +
             kWater,
+        std::string("  mCategory: 5\n  mHitPoints: 60\n  mMaxVelocity: 2\n  mAcceleration: 4\n"
+                    "  mAngularAcceleration: 12\n  mMaxAngularVelocity: 6\n  mIsCollidable: 1\n"
+                    "  mTileSize: 1\n  mInnerCollisionSphere: 0.5\n  mSlopeSpeedPenalty: 1\n") +
+            kLand,
     };
     const Row pathRowList[] = {
         {kFixturePine, "pine", pathFields[0].c_str()},
@@ -522,6 +526,7 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
         {kFixtureGalley, "galley", pathFields[5].c_str()},
         {kFixtureSubmarine, "submarine", pathFields[6].c_str()},
         {kFixtureFrigate, "frigate", pathFields[7].c_str()},
+        {kFixtureWalker, "walker", pathFields[8].c_str()},
     };
     // The rows of unit creation and death.
     const Row lifeRowList[] = {

@@ -1,0 +1,3 @@
+#include "VHPhysicsModel.h"
+
+VHPhysicsModel* gPhysicsModels[kVHPhysicsModelSlots] = {};
