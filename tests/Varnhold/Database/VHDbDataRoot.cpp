@@ -526,7 +526,7 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
         {kFixtureGalley, "galley", pathFields[5].c_str()},
         {kFixtureSubmarine, "submarine", pathFields[6].c_str()},
         {kFixtureFrigate, "frigate", pathFields[7].c_str()},
-        {kFixtureWalker, "walker", pathFields[8].c_str()},
+        {kFixtureSteeredWalker, "steeredwalker", pathFields[8].c_str()},
     };
     // The rows of unit creation and death.
     const Row lifeRowList[] = {

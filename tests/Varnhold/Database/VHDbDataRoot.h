@@ -165,7 +165,7 @@ constexpr long kFixtureFrigate = 82;
 // With `pathRows` also the walker that the movement models steer: a land unit (category 5, 60 hit
 // points, velocity 2, acceleration 4, angular acceleration 12, angular velocity 6, collidable,
 // inner collision sphere 0.5) that moves on land and sand.
-constexpr long kFixtureWalker = 170;
+constexpr long kFixtureSteeredWalker = 170;
 // The unit AI scripts of the fixture, by file name under "Data/Unit AI Scripts": "Idle" (one action
 // 5000 whose any-of trigger on AlwaysTrue leads back to itself); "Base" and "Derived", which
 // includes Base, replaces Base's single UnitHasGoal trigger of Idle, removes its AlwaysTrue trigger

@@ -60,7 +60,7 @@ public:
 
     VHComplexUnit* Walker(float x, float y, long player = 1)
     {
-        VHComplexUnit* const unit = mWorld.Make(VHDbDataRoot::kFixtureWalker, player, x, y);
+        VHComplexUnit* const unit = mWorld.Make(VHDbDataRoot::kFixtureSteeredWalker, player, x, y);
         mUnits.push_back(unit);
         return unit;
     }
