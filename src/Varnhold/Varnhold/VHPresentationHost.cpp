@@ -187,3 +187,9 @@ GE3DPoint VHPresentationHost::GetCameraLocation()
 }
 
 void VHPresentationHost::ShowGameErrorLine(const UWideString&) {}
+
+bool VHPresentationHost::CreateOrderMarker(long, const GE3DPoint&, VHUnit*, VHUnit*, long,
+                                           unsigned long)
+{
+    return false;
+}

@@ -162,3 +162,8 @@ void VHSetSimulationHost(VHSimulationHost* host)
 {
     gHost.store(host);
 }
+
+VHFormation* VHSimulationHost::CreateFormation(long)
+{
+    return nullptr;
+}

@@ -23,6 +23,7 @@ struct VHFormationSpot
 class VHPhysicsModel;
 class VHPlayer;
 class VHPPatrolGroup;
+class VHFormation;
 
 // A unit replaced by a unit of another class, waiting for the end of the tick; the simulation's
 // list holds one reference on each unit.
@@ -119,6 +120,10 @@ public:
     // Air traffic control of the unit's owner for an air traffic slot: an airport joins it (an air
     // base enabled again or completed).
     virtual void AddAirport(VHComplexUnit* airport, long slot);
+
+    // Formations: a new formation of a number (0 to 7; one reference, the caller's), null for any
+    // other number and from the null host.
+    virtual VHFormation* CreateFormation(long type);
 };
 
 VHSimulationHost& VHSimulation();

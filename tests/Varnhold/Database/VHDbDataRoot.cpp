@@ -571,6 +571,9 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
         {kFixtureTower, "tower", combatFields[3].c_str()},
         {kFixtureCloaker, "cloaker", combatFields[4].c_str()},
         {kFixtureAnimal, "animal", combatFields[5].c_str()},
+        {kFixtureHelicopter, "helicopter",
+         "  mCategory: 7\n  mHitPoints: 80\n  mMaxVelocity: 6\n  mTileSize: 1\n"
+         "  mInnerCollisionSphere: 0.5\n  mCanAttackGround: 1\n"},
     };
     // The rows of placement previews.
     const Row ghostRowList[] = {

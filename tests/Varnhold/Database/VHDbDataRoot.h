@@ -194,6 +194,9 @@ constexpr long kFixtureArrow = 142;
 constexpr long kFixtureTower = 143;
 constexpr long kFixtureCloaker = 144;
 constexpr long kFixtureAnimal = 145;
+// With `combatRows` also a helicopter (category 7, an air unit: 80 hit points, velocity 6, inner
+// collision sphere 0.5, attacks the ground).
+constexpr long kFixtureHelicopter = 146;
 // With `ghostRows` the rows of placement previews are enabled as well: a dock (unit type 36,
 // building, footprint 2), a mill that brings farms (unit type 52, building, footprint 3) and a
 // palace (building, footprint 11).
