@@ -53,15 +53,11 @@ protected:
     }
 };
 
-class VHMAttackGround : public VHMessage
+// An order at a point of the map, in tile units.
+class VHMPointOrder : public VHMessage
 {
 public:
-    VHMAttackGround(float inX = 0.0f, float inY = 0.0f)
-        : VHMessage(kVHMAttackGround), mX(inX), mY(inY)
-    {}
-    void Execute() override;
-    static void ExecuteBody(VHMAttackGround* message);
-    const char* GetMessageLabel() const override { return "Attack Ground"; }
+    VHMPointOrder(uint8_t inType, float inX, float inY) : VHMessage(inType), mX(inX), mY(inY) {}
 
     float mX;
     float mY;
@@ -72,6 +68,16 @@ protected:
         VHCodeFloat(coder, mX);
         VHCodeFloat(coder, mY);
     }
+};
+
+class VHMAttackGround : public VHMPointOrder
+{
+public:
+    VHMAttackGround(float inX = 0.0f, float inY = 0.0f) : VHMPointOrder(kVHMAttackGround, inX, inY)
+    {}
+    void Execute() override;
+    static void ExecuteBody(VHMAttackGround* message);
+    const char* GetMessageLabel() const override { return "Attack Ground"; }
 };
 
 // Only the sender's own player index sets the computer players on (or to the defence of) it.
@@ -144,25 +150,15 @@ protected:
     void CodeFields(NEWireCoder& coder) override { coder.U32(mTargetID); }
 };
 
-class VHMAddPatrolPoint : public VHMessage
+class VHMAddPatrolPoint : public VHMPointOrder
 {
 public:
     VHMAddPatrolPoint(float inX = 0.0f, float inY = 0.0f)
-        : VHMessage(kVHMAddPatrolPoint), mX(inX), mY(inY)
+        : VHMPointOrder(kVHMAddPatrolPoint, inX, inY)
     {}
     void Execute() override;
     static void ExecuteBody(VHMAddPatrolPoint* message);
     const char* GetMessageLabel() const override { return "Add Patrol Point"; }
-
-    float mX;
-    float mY;
-
-protected:
-    void CodeFields(NEWireCoder& coder) override
-    {
-        VHCodeFloat(coder, mX);
-        VHCodeFloat(coder, mY);
-    }
 };
 
 class VHMExplore : public VHMessage
