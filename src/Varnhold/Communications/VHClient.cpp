@@ -12,10 +12,14 @@
 #include "PlatText.h"
 #include "PlatTime.h"
 #include "TSEvent.h"
+#include "VHComplexUnit.h"
+#include "VHFormation.h"
 #include "VHGameLayerHost.h"
 #include "VHGameOptions.h"
+#include "VHGroup.h"
 #include "VHGameUtilities.h"
 #include "VHLockHolds.h"
+#include "VHMap.h"
 #include "VHMSessionMessages.h"
 #include "VHMStagingMessages.h"
 #include "VHMessage.h"
@@ -27,6 +31,9 @@
 #include "VHSessionServices.h"
 #include "VHSimulationHost.h"
 #include "VHSmallTables.h"
+#include "VHUGLocation.h"
+#include "VHUnitClass.h"
+#include "VHUnitGoal.h"
 #include "VHWorld.h"
 
 namespace {
@@ -526,4 +533,155 @@ void VHClient::RunServerMigration()
         ProcessLocalUserInput(request, kNERoutingEveryone);
     }
     gLagStatus = 0;
+}
+
+namespace {
+
+constexpr long kMostUnloadMarkers = 10;
+constexpr int64_t kLineSlotsShown = 20;
+constexpr int64_t kShortLineSlotsShown = 15;
+
+// The last goal of one of the unit's queues, null for a queue it lacks or an empty one.
+VHUnitGoal* LastGoal(const VHComplexUnit* unit, long queue)
+{
+    if (queue < 0 || static_cast<unsigned long>(queue) >= unit->GetNumGoalQueues())
+        return nullptr;
+    const VHGoalSequence& goals = unit->GetQueueGoals(static_cast<unsigned long>(queue));
+    return goals.empty() ? nullptr : *(goals.end() - 1);
+}
+
+// Units that hold orders in several queues (airports and the AI kinds 15 and 39) are shown by the
+// queue whose last goal is the newest.
+bool KeepsSeveralQueues(const VHComplexUnit* unit)
+{
+    const VHUnitClass* const c = unit->mUnitClass;
+    return c != nullptr && (c->mAIKind == 15 || c->mAIKind == 39 || c->mUnitType == 66);
+}
+
+// The goal point moved to the ground where such a unit stands, never below the water surface.
+GE3DPoint GroundPoint(VHComplexUnit* unit, const GE3DPoint& point)
+{
+    GE3DPoint ground = point;
+    if (gWorld != nullptr && gWorld->GetMap() != nullptr)
+        gWorld->GetMap()->GetGroundPoint(point, ground);
+    if (unit->mUnitClass != nullptr)
+        unit->mUnitClass->GroundLocation(ground);
+    if (ground.z < 0.0f)
+        ground.z = 0.0f;
+    return ground;
+}
+
+bool OnMap(const GE3DPoint& point)
+{
+    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    return map != nullptr &&
+           map->GetTile(static_cast<long>(point.x), static_cast<long>(point.y)) != nullptr;
+}
+
+GE3DPoint GoalPoint(VHUnitGoal* goal)
+{
+    GE3DPoint point;
+    goal->GetGoalLocation(point);
+    return point;
+}
+
+} // namespace
+
+void VHSendGroupCommand(VHGroup* group, VHUnit* target, unsigned long playerIndex, long kind,
+                        long queue)
+{
+    if (group == nullptr || (gCommunications != nullptr && gCommunications->mPaused != 0))
+        return;
+    VHPresentationHost& presentation = VHPresentation();
+    const long count = group->GetNumUnits();
+    // Every h-th unit of a circle is shown: about one in twenty.
+    const float share = static_cast<float>(count) * 0.05f;
+    long every = static_cast<long>(share);
+    if (static_cast<float>(every) < share)
+        ++every;
+    if (every < 1)
+        every = 1;
+    long type = group->GetFormation() != nullptr ? group->GetFormation()->mType : -1;
+    if (type >= 1 && type <= 5)
+        type = 1;
+    long counter = 0;
+    long unloadMarkers = 0;
+    int64_t latest = 0;
+    long currentQueue = queue;
+    bool marked = false;
+    for (long i = 0; i < count; ++i) {
+        VHComplexUnit* const unit = group->GetUnit(i);
+        const bool shown = (type == 1 && unit->mFormationSlot < kLineSlotsShown) ||
+                           (type == 0 && unit->mFormationSlot < kShortLineSlotsShown) ||
+                           ((type == 6 || type == 7) && counter == 0);
+        counter = counter + 1 == every ? 0 : counter + 1;
+        if (!shown)
+            continue;
+        if (KeepsSeveralQueues(unit)) {
+            for (unsigned long q = 0; q < unit->GetNumGoalQueues(); ++q) {
+                VHUnitGoal* const last = LastGoal(unit, static_cast<long>(q));
+                if (last != nullptr && last->GetCreationTime() >= latest) {
+                    currentQueue = static_cast<long>(q);
+                    latest = last->GetCreationTime();
+                }
+            }
+        } else {
+            currentQueue = queue;
+        }
+        VHUnitGoal* const goal = LastGoal(unit, currentQueue);
+        if (goal == nullptr) {
+            marked = true;
+            continue;
+        }
+        if (kind == kVHFeedbackMove && VHAsLocationGoal(goal) != nullptr) {
+            const GE3DPoint point = GoalPoint(goal);
+            if (OnMap(point)) {
+                presentation.CreateOrderMarker(kVHFeedbackMove, GroundPoint(unit, point), unit,
+                                               nullptr, currentQueue, playerIndex);
+                marked = true;
+            }
+            continue;
+        }
+        if (kind == kVHFeedbackUnload) {
+            presentation.CreateOrderMarker(kVHFeedbackMove, GoalPoint(goal), unit, nullptr,
+                                           currentQueue, playerIndex);
+            marked = true;
+            if (++unloadMarkers == kMostUnloadMarkers)
+                return;
+            continue;
+        }
+        if (kind == kVHFeedbackAttack && goal->GetKind() == kVHGoalAttackUnit)
+            break;
+        if (kind == kVHFeedbackAttack && goal->GetKind() == kVHGoalAttackGround) {
+            presentation.CreateOrderMarker(kVHFeedbackAttack, GoalPoint(goal), nullptr, nullptr,
+                                           currentQueue, playerIndex);
+            return;
+        }
+        if (target == nullptr) {
+            presentation.CreateOrderMarker(kVHFeedbackWork, GoalPoint(goal), nullptr, nullptr,
+                                           currentQueue, playerIndex);
+            return;
+        }
+        const uint8_t goalKind = goal->GetKind();
+        if (goalKind == kVHGoalBuildRepair || goalKind == kVHGoalGather ||
+            goalKind == kVHGoalLoadGarrison)
+            break;
+        GE3DPoint at;
+        target->GetPosition(at);
+        presentation.CreateOrderMarker(kVHFeedbackWork, at, nullptr, target, currentQueue,
+                                       playerIndex);
+        return;
+    }
+    if (marked || kind == kVHFeedbackMove || kind == kVHFeedbackUnload)
+        return;
+    // Nothing was shown: the first unit whose last goal is a move shows where it goes.
+    for (long i = 0; i < count; ++i) {
+        VHComplexUnit* const unit = group->GetUnit(i);
+        VHUnitGoal* const goal = LastGoal(unit, currentQueue);
+        if (goal == nullptr || VHAsLocationGoal(goal) == nullptr)
+            continue;
+        presentation.CreateOrderMarker(kVHFeedbackMove, GroundPoint(unit, GoalPoint(goal)), unit,
+                                       nullptr, currentQueue, playerIndex);
+        return;
+    }
 }

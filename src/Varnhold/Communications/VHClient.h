@@ -76,3 +76,18 @@ private:
 // The folder (under the start-up folder) of a transferred game file by its extension, or null
 // when the name is not a bare file name with a game file's extension.
 const char* VHTransferFolder(const char* fileName);
+
+class VHGroup;
+class VHUnit;
+// The kinds of group command feedback; each is also the graphic effect of its marker (an unload
+// move shows the move's marker).
+constexpr long kVHFeedbackMove = 184;
+constexpr long kVHFeedbackAttack = 185;
+constexpr long kVHFeedbackWork = 186;
+constexpr long kVHFeedbackUnload = 187;
+// The ordering player's private markers of a group order (kinds 184 move, 185 attack, 186 patrol
+// and work, 187 a formation move that unloads transports): at the goal points of some of the
+// group's units, at the ground under attack or on the target unit. Runs on every machine inside
+// the turn and changes no simulated state; nothing while the session is paused.
+void VHSendGroupCommand(VHGroup* group, VHUnit* target, unsigned long playerIndex, long kind,
+                        long queue);

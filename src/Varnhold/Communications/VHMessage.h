@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "NEMessage.h"
 #include "NEWire.h"
@@ -206,4 +207,14 @@ NEMessage* VHImportMessage(const unsigned char* inMemory, unsigned long inLength
         return nullptr;
     }
     return message;
+}
+
+// A float field: its 4 IEEE-754 bytes as a little-endian u32 (the bit pattern travels unchanged).
+inline void VHCodeFloat(NEWireCoder& coder, float& value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    coder.U32(bits);
+    if (coder.IsReading())
+        std::memcpy(&value, &bits, sizeof(bits));
 }

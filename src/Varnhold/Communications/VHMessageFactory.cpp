@@ -1,8 +1,11 @@
 // The game's side of the network engine's factory: the registry of builders, the built-in table of
 // message classes by type, and their entry in the engine's constructor table.
 #include "ESVerify.h"
+#include "VHMEconomyOrders.h"
 #include "VHMGameControlMessages.h"
 #include "VHMLoadingMessages.h"
+#include "VHMGroupMessages.h"
+#include "VHMMovementOrders.h"
 #include "VHMPlayerStateMessages.h"
 #include "VHMEdictMessages.h"
 #include "VHMSessionMessages.h"
@@ -57,6 +60,28 @@ constexpr VHBuiltInMessage kBuiltInMessages[] = {
     {kVHMLoadOrSaveGame, VHImportMessage<VHMLoadOrSaveGame>},
     {kVHMLoadOrSaveGameResponse, VHImportMessage<VHMLoadOrSaveGameResponse>},
     {kVHMLoadUnitData, VHImportMessage<VHMLoadUnitData>},
+    {kVHMSavedGroupAddSelection, VHImportMessage<VHMSavedGroupAddSelection>},
+    {kVHMSavedGroupCreate, VHImportMessage<VHMSavedGroupCreate>},
+    {kVHMSavedGroupSelect, VHImportMessage<VHMSavedGroupSelect>},
+    {kVHMSavedGroupClear, VHImportMessage<VHMSavedGroupClear>},
+    {kVHMSelectPatrolGroup, VHImportMessage<VHMSelectPatrolGroup>},
+    {kVHMHaltSelectedGroup, VHImportMessage<VHMHaltSelectedGroup>},
+    {kVHMStopActiveGroup, VHImportMessage<VHMStopActiveGroup>},
+    {kVHMChangeFormation, VHImportMessage<VHMChangeFormation>},
+    {kVHMChangeSelectedUnitCollisionSphere, VHImportMessage<VHMChangeSelectedUnitCollisionSphere>},
+    {kVHMAttackUnit, VHImportMessage<VHMAttackUnit>},
+    {kVHMAttackGround, VHImportMessage<VHMAttackGround>},
+    {kVHMAttackPlayers, VHImportMessage<VHMAttackPlayers>},
+    {kVHMPathTo, VHImportMessage<VHMPathTo>},
+    {kVHMPatrol, VHImportMessage<VHMPatrol>},
+    {kVHMAddPatrolPoint, VHImportMessage<VHMAddPatrolPoint>},
+    {kVHMExplore, VHImportMessage<VHMExplore>},
+    {kVHMGatherResource, VHImportMessage<VHMGatherResource>},
+    {kVHMDropoffResource, VHImportMessage<VHMDropoffResource>},
+    {kVHMSmartFarmers, VHImportMessage<VHMSmartFarmers>},
+    {kVHMReplantFarms, VHImportMessage<VHMReplantFarms>},
+    {kVHMRepairUnit, VHImportMessage<VHMRepairUnit>},
+    {kVHMHealUnit, VHImportMessage<VHMHealUnit>},
 };
 
 } // namespace

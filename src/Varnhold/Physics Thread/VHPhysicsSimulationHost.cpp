@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "VHFormation.h"
+#include "VHPPatrolGroup.h"
 #include "VHPhysics.h"
 
 namespace {
@@ -65,6 +67,7 @@ void VHPhysicsSimulationHost::UpdateTiming()
 void VHPhysicsSimulationHost::ResetGameCounters()
 {
     gCollisionDetectionUnit = 2000;
+    VHPPatrolGroup::ResetIDs();
 }
 
 void VHPhysicsSimulationHost::GameStarted()
@@ -76,6 +79,67 @@ void VHPhysicsSimulationHost::GameStarted()
 unsigned long VHPhysicsSimulationHost::GetTickCount()
 {
     return mPhysics.mTicksExecuted;
+}
+
+VHPPatrolGroup* VHPhysicsSimulationHost::CreatePatrolGroup(bool town)
+{
+    VHPPatrolGroup* const group = new VHPPatrolGroup();
+    group->mTown = town;
+    return group;
+}
+
+void VHPhysicsSimulationHost::AddPatrolGroupReference(VHPPatrolGroup* group)
+{
+    if (group != nullptr)
+        group->Reference();
+}
+
+void VHPhysicsSimulationHost::ReleasePatrolGroup(VHPPatrolGroup* group)
+{
+    if (group != nullptr)
+        group->Dereference();
+}
+
+void VHPhysicsSimulationHost::SetPatrolPoints(VHPPatrolGroup* group,
+                                              const std::vector<U2DPoint<long>>& points,
+                                              long playerNumber)
+{
+    if (group != nullptr && playerNumber >= 0)
+        group->SetPatrolPoints(points, static_cast<unsigned long>(playerNumber));
+}
+
+bool VHPhysicsSimulationHost::PatrolGroupHasTown(VHPPatrolGroup* group)
+{
+    return group != nullptr && group->mTown;
+}
+
+ESResult VHPhysicsSimulationHost::SavePatrolGroup(VHPPatrolGroup* group, unsigned long major,
+                                                  unsigned long minor, FSFile& file)
+{
+    return group != nullptr ? group->Save(major, minor, file) : keseBadData;
+}
+
+ESResult VHPhysicsSimulationHost::LoadPatrolGroup(unsigned long major, unsigned long minor,
+                                                  FSFile& file, VHPPatrolGroup*& group)
+{
+    group = new VHPPatrolGroup();
+    const ESResult result = group->Load(major, minor, file);
+    if (result != keseOK) {
+        group->Dereference();
+        group = nullptr;
+    }
+    return result;
+}
+
+ESResult VHPhysicsSimulationHost::RepairPatrolGroup(VHPPatrolGroup* group, unsigned long major,
+                                                    unsigned long minor)
+{
+    return group != nullptr ? group->RepairPointers(major, minor) : keseOK;
+}
+
+VHFormation* VHPhysicsSimulationHost::CreateFormation(long type)
+{
+    return VHFormation::Create(type);
 }
 
 void VHInstallPhysics(VHPhysics* physics)

@@ -25,6 +25,21 @@ public:
     void GameStarted() override;
     unsigned long GetTickCount() override;
 
+    // Patrol groups and formations of the simulation.
+    VHPPatrolGroup* CreatePatrolGroup(bool town) override;
+    void AddPatrolGroupReference(VHPPatrolGroup* group) override;
+    void ReleasePatrolGroup(VHPPatrolGroup* group) override;
+    void SetPatrolPoints(VHPPatrolGroup* group, const std::vector<U2DPoint<long>>& points,
+                         long playerNumber) override;
+    bool PatrolGroupHasTown(VHPPatrolGroup* group) override;
+    ESResult SavePatrolGroup(VHPPatrolGroup* group, unsigned long major, unsigned long minor,
+                             FSFile& file) override;
+    ESResult LoadPatrolGroup(unsigned long major, unsigned long minor, FSFile& file,
+                             VHPPatrolGroup*& group) override;
+    ESResult RepairPatrolGroup(VHPPatrolGroup* group, unsigned long major,
+                               unsigned long minor) override;
+    VHFormation* CreateFormation(long type) override;
+
 private:
     VHPhysics& mPhysics;
 };

@@ -346,6 +346,9 @@ public:
     // takes over as host chooses and reaches the others by them.
     UWideString mAddress;
     bool mBehindFirewall = false;
+    // The unit answers an order: its acknowledgement sound, heard on the local player's machine
+    // only. Changes no simulated state.
+    virtual void PlayAcknowledgement(VHUnit* unit);
 
     // ---- The saved-game record, the human player's link and the unit-class media.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const override;

@@ -111,6 +111,20 @@ void VHPlayer::PlaySelectionSound(VHUnit* unit) const
                             1.0f, false, nullptr);
 }
 
+void VHPlayer::PlayAcknowledgement(VHUnit* unit)
+{
+    if (unit == nullptr)
+        return;
+    const VHUnitClassUpgrade* const upgrade = unit->GetUpgrade();
+    if (upgrade == nullptr || gSoundManager == nullptr || gWorld == nullptr || mPlayerNumber < 0 ||
+        static_cast<uint64_t>(mPlayerNumber) != gWorld->mLocalPlayer)
+        return;
+    const VHSoundObject* const sound = upgrade->GetAcknowledgeSound(-1);
+    if (sound != nullptr && sound->GetSampleId() >= 0)
+        gSoundManager->Play(static_cast<unsigned long>(sound->GetSampleId()), sound->mVolume, 0.0f,
+                            1.0f, false, nullptr);
+}
+
 bool VHPlayer::RemoveFromBothSelections(VHComplexUnit* unit)
 {
     bool removed = false;

@@ -1,6 +1,24 @@
 #include "VHGroup.h"
 
 #include "VHComplexUnit.h"
+#include "VHFormation.h"
+
+VHGroup::~VHGroup()
+{
+    Clear();
+    SetFormation(nullptr);
+}
+
+void VHGroup::SetFormation(VHFormation* formation)
+{
+    if (formation == mFormation)
+        return;
+    if (formation != nullptr)
+        formation->Reference();
+    if (mFormation != nullptr)
+        mFormation->Dereference();
+    mFormation = formation;
+}
 
 void VHGroup::Add(VHComplexUnit* unit)
 {

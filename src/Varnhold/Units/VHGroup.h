@@ -8,13 +8,14 @@
 #include "UReferenceCounter.h"
 
 class VHComplexUnit;
+class VHFormation;
 class VHPlayer;
 
 class VHGroup : public UReferenceCounter
 {
 public:
     explicit VHGroup(VHPlayer* player = nullptr) : mPlayer(player) {}
-    ~VHGroup() override { Clear(); }
+    ~VHGroup() override;
     VHGroup(const VHGroup&) = delete;
     VHGroup& operator=(const VHGroup&) = delete;
 
@@ -30,6 +31,12 @@ public:
     // The first member, or null.
     VHComplexUnit* GetFirstUnit() const { return mUnits.empty() ? nullptr : mUnits.front(); }
 
+    // The formation the group's units take when it moves (null: none); the group holds a
+    // reference on it.
+    void SetFormation(VHFormation* formation);
+    VHFormation* GetFormation() const { return mFormation; }
+
     std::vector<VHComplexUnit*> mUnits;
     VHPlayer* mPlayer;
+    VHFormation* mFormation = nullptr; // counted
 };

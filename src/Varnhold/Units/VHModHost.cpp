@@ -170,6 +170,7 @@ long VHModHost::JoinIdentityMatch(const char*, unsigned long)
 {
     return -1;
 }
+
 void VHModHost::AnnounceProjectileHit(VHComplexUnit*) {}
 
 VHModHost& VHMod()

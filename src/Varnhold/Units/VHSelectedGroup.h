@@ -27,6 +27,9 @@ public:
     void CopySelection(const VHSelectedGroup* other);
     // Takes the saved group's valid units on the map; remembers it when asked.
     void SelectSavedGroup(VHGroup* saved, bool remember);
+    // Puts the members in their order of play; the members keep the order they were selected in
+    // until the groups order them by kind, and the sort mark is cleared.
+    void SortUnits() { mNeedsSort = false; }
 
     VHSavedGroup* mSavedGroup = nullptr;
     uint64_t mChangeTime = 0;

@@ -1,6 +1,8 @@
 #include "VHApplicationGameLayer.h"
 
+#include "NESynchronousCommunications.h"
 #include "VHGameOptions.h"
+#include "VHMEconomyOrders.h"
 #include "VHPreferences.h"
 
 namespace {
@@ -29,6 +31,15 @@ UWideString VHApplicationGameLayer::GetLocalPlayerName()
 bool VHApplicationGameLayer::WeatherEffectsOn()
 {
     return gDisplayWeatherEffects != nullptr && *gDisplayWeatherEffects;
+}
+
+void VHApplicationGameLayer::PostReplantFarms(unsigned long unitID)
+{
+    // Every machine places the site in the same tick and sends its own message; replanting fills
+    // only free farm places, so the later ones place nothing more.
+    if (gCommunications != nullptr)
+        gCommunications->ProcessLocalUserInput(new VHMReplantFarms(static_cast<uint32_t>(unitID)),
+                                               255);
 }
 
 void VHInstallApplicationGameLayer()

@@ -15,6 +15,7 @@ public:
     void EpochChoicesChanged(long oldCount) override;
     UWideString GetLocalPlayerName() override;
     bool WeatherEffectsOn() override;
+    void PostReplantFarms(unsigned long unitID) override;
 };
 
 // Installs the application's game layer as the model's seam.

@@ -208,3 +208,9 @@ void VHPresentationHost::ShowMainScreen(bool) {}
 void VHPresentationHost::SetLagStatus(uint16_t, uint8_t) {}
 
 void VHPresentationHost::CloseSaveDialog() {}
+
+bool VHPresentationHost::CreateOrderMarker(long, const GE3DPoint&, VHUnit*, VHUnit*, long,
+                                           unsigned long)
+{
+    return false;
+}

@@ -158,6 +158,12 @@ public:
     virtual void ShowMainScreen(bool resume);
     virtual void SetLagStatus(uint16_t value, uint8_t resending);
     virtual void CloseSaveDialog();
+    // A marker of a group order that only the ordering player's machine draws (owner-only, not
+    // part of a saved game): the graphic effect of an id at a point (attached to `attached` when
+    // it is set), or on the unit `onUnit` when that is set; in a goal queue. Answers whether an
+    // effect was made (the null host makes none).
+    virtual bool CreateOrderMarker(long effect, const GE3DPoint& point, VHUnit* attached,
+                                   VHUnit* onUnit, long queue, unsigned long owner);
 };
 
 VHPresentationHost& VHPresentation();

@@ -204,3 +204,8 @@ void VHSetSimulationHost(VHSimulationHost* host)
 {
     gHost.store(host);
 }
+
+VHFormation* VHSimulationHost::CreateFormation(long)
+{
+    return nullptr;
+}

@@ -24,6 +24,7 @@ struct VHFormationSpot
 class VHPhysicsModel;
 class VHPlayer;
 class VHPPatrolGroup;
+class VHFormation;
 
 // A unit replaced by a unit of another class, waiting for the end of the tick; the simulation's
 // list holds one reference on each unit.
@@ -148,6 +149,9 @@ public:
     virtual ESResult QueueRequest(VHComplexUnit* airport, VHComplexUnit* plane, long kind);
     virtual void RemoveFromAirportQueues(VHComplexUnit* airport, VHComplexUnit* plane);
     virtual long GetQueuePosition(VHComplexUnit* plane, bool landing);
+    // Formations: a new formation of a number (0 to 7; one reference, the caller's), null for any
+    // other number and from the null host.
+    virtual VHFormation* CreateFormation(long type);
 };
 
 VHSimulationHost& VHSimulation();

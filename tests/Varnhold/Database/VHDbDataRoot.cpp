@@ -599,6 +599,9 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
          "  mCategory: 5\n  mHitPoints: 100\n  mMaxVelocity: 3\n  mAttack: 25\n  mWeapon: 5\n"
          "  mAmmoType: 5\n  mRange: 10\n  mProjectileType: 174\n  mMissileDelayTime: 0.2\n"
          "  mTileSize: 1\n"},
+        {kFixtureGunship, "gunship",
+         "  mCategory: 7\n  mHitPoints: 80\n  mMaxVelocity: 6\n  mTileSize: 1\n"
+         "  mInnerCollisionSphere: 0.5\n  mCanAttackGround: 1\n"},
     };
     // The rows of placement previews.
     const Row ghostRowList[] = {
@@ -680,7 +683,7 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
          "  mCruiseAltitude: 8\n  mFlightTime: 90\n  mAirTrafficType: 1\n  mTransportSize: 2\n"
          "  mAmmunition: 4\n  mAreaEffect: 1\n  mRange: 4\n  mAttack: 40\n"
          "  mProjectileType: 182\n  mTileSize: 1\n  mAIScriptName: Aircraft\n"},
-        {kFixtureBomb, "bomb",
+        {kFixtureAirBomb, "airbomb",
          "  mCategory: 11\n  mHitPoints: 1\n  mMaxVelocity: 12\n  mAcceleration: 10\n"
          "  mTileSize: 1\n"},
         {kFixtureCarrier, "carrier",

@@ -215,6 +215,9 @@ constexpr long kFixtureTorpedo = 174;
 constexpr long kFixtureBombDropper = 175;
 constexpr long kFixtureMissileLauncher = 176;
 constexpr long kFixtureTorpedoLauncher = 177;
+// With `combatRows` also a gunship helicopter (category 7, an air unit: 80 hit points, velocity 6, inner
+// collision sphere 0.5, attacks the ground).
+constexpr long kFixtureGunship = 146;
 // With `ghostRows` the rows of placement previews are enabled as well: a dock (unit type 36,
 // building, footprint 2), a mill that brings farms (unit type 52, building, footprint 3) and a
 // palace (building, footprint 11).
@@ -260,7 +263,7 @@ constexpr long kFixtureFortress = 166;
 // a bird (category 28, cruise altitude 4, 30 food). The aircraft use the script "Aircraft".
 constexpr long kFixtureAirplane = 180;
 constexpr long kFixtureBomber = 181;
-constexpr long kFixtureBomb = 182;
+constexpr long kFixtureAirBomb = 182;
 constexpr long kFixtureCarrier = 183;
 constexpr long kFixtureHelicopter = 184;
 constexpr long kFixtureHelicopterPriest = 185;

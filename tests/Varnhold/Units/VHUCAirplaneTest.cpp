@@ -645,7 +645,7 @@ class BombReleaseTest : public AirplaneTest
 protected:
     VHComplexUnit* BomberBefore(VHComplexUnit* target, float offset, float height)
     {
-        const float g = AirWorld::Class(kFixtureBomb)->mAcceleration;
+        const float g = AirWorld::Class(kFixtureAirBomb)->mAcceleration;
         VHComplexUnit* const bomber = Plane(70.5f, 40.5f, height, kFixtureBomber);
         const float s = bomber->mPlayerUnitClass->mLaunchSpeed;
         EXPECT_GT(s, 0.0f);

@@ -1,0 +1,98 @@
+// The wire forms of the group, movement and economy orders: the golden bytes of every class with
+// its fields set, built back by the factory to the same bytes (sizes, labels and truncations of
+// every built-in class are the factory test's).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "VHMEconomyOrders.h"
+#include "VHMGroupMessages.h"
+#include "VHMMovementOrders.h"
+#include "VHMessageTestSupport.h"
+
+namespace {
+
+struct WireCase
+{
+    const char* mLabel;
+    std::function<VHMessage*()> mMake;
+    std::vector<unsigned char> mBody; // after the header and the selection sequence byte
+};
+
+VHMPathTo* PathTo()
+{
+    VHMPathTo* const message = new VHMPathTo(1.5f, 2.25f, 1);
+    message->mFacingYaw = -0.5f;
+    message->mForcedMove = 1;
+    message->mShouldFace = 0;
+    message->mUseGroupMovement = 1;
+    return message;
+}
+
+TEST(VHMOrderWireTest, EveryOrderWritesItsFieldsInOrderLittleEndian)
+{
+    VHMessageTablesGuard guard;
+    VHMessage::RegisterKnownMessages();
+    const WireCase cases[] = {
+        {"Add Selection To Saved Group", [] { return new VHMSavedGroupAddSelection(19); }, {19}},
+        {"Create Saved Group", [] { return new VHMSavedGroupCreate(3); }, {3}},
+        {"Select Saved Group", [] { return new VHMSavedGroupSelect(4, 1); }, {4, 1}},
+        {"Clear Saved Group", [] { return new VHMSavedGroupClear(5); }, {5}},
+        {"Select Patrol Group", [] { return new VHMSelectPatrolGroup(0x01020304u); }, {4, 3, 2, 1}},
+        {"Halt Selected Group", [] { return new VHMHaltSelectedGroup(); }, {}},
+        {"Stop Active Group", [] { return new VHMStopActiveGroup(); }, {}},
+        {"ChangeFormation", [] { return new VHMChangeFormation(7, 1); }, {7, 0, 0, 0, 1}},
+        {"ChangeSelectedUnitCollisionSphere",
+         [] { return new VHMChangeSelectedUnitCollisionSphere(1); },
+         {1}},
+        {"Attack Unit",
+         [] { return new VHMAttackUnit(0xA0B0C0D0u, 1); },
+         {0xD0, 0xC0, 0xB0, 0xA0, 1}},
+        {"Attack Ground",
+         [] { return new VHMAttackGround(1.5f, -0.5f); },
+         {0, 0, 0xC0, 0x3F, 0, 0, 0, 0xBF}},
+        {"Attack Players", [] { return new VHMAttackPlayers(2, 1); }, {2, 0, 0, 0, 1}},
+        {"Path To",
+         [] { return PathTo(); },
+         {0, 0, 0, 0xBF, 0, 0, 0xC0, 0x3F, 0, 0, 0x10, 0x40, 1, 0, 1, 1}},
+        {"Patrol", [] { return new VHMPatrol(0xFFFFFFFFu); }, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"Add Patrol Point",
+         [] { return new VHMAddPatrolPoint(2.25f, 1.5f); },
+         {0, 0, 0x10, 0x40, 0, 0, 0xC0, 0x3F}},
+        {"Explore", [] { return new VHMExplore(); }, {}},
+        {"Gather Resource", [] { return new VHMGatherResource(9, 1); }, {9, 0, 0, 0, 1}},
+        {"Dropoff Resource", [] { return new VHMDropoffResource(10); }, {10, 0, 0, 0}},
+        {"Smart Farmers", [] { return new VHMSmartFarmers(11, 1); }, {11, 0, 0, 0, 1}},
+        {"Replant Farms", [] { return new VHMReplantFarms(12u); }, {12, 0, 0, 0}},
+        {"Repair Unit", [] { return new VHMRepairUnit(13, 0); }, {13, 0, 0, 0, 0}},
+        {"Heal Unit", [] { return new VHMHealUnit(14); }, {14, 0, 0, 0}},
+    };
+    for (const WireCase& c : cases) {
+        NEMessageReference message(c.mMake());
+        VHMessage* const order = static_cast<VHMessage*>(message.Get());
+        order->mRouting = 7;
+        order->mSenderSlot = 12;
+        order->mSelectionSequence = 5;
+        std::vector<unsigned char> expected = {0, order->mMessageType, 7, 12, 5};
+        expected.insert(expected.end(), c.mBody.begin(), c.mBody.end());
+        const std::vector<unsigned char> bytes = VHExportBytes(*order);
+        EXPECT_EQ(bytes, expected) << c.mLabel;
+        NEMessageReference built(VHConvertExactly(bytes, bytes.size()));
+        ASSERT_TRUE(built) << c.mLabel;
+        EXPECT_EQ(built.Get()->mMessageType, order->mMessageType);
+        EXPECT_EQ(VHExportBytes(*built.Get()), bytes) << c.mLabel;
+    }
+}
+
+TEST(VHMOrderWireTest, TheReplantOrderOfANewSiteGoesToEveryMachine)
+{
+    const VHMReplantFarms replant(77u);
+    EXPECT_EQ(replant.mRouting, 255);
+    EXPECT_EQ(replant.mSenderSlot, 255);
+    EXPECT_EQ(replant.mTargetID, 77u);
+    EXPECT_EQ(replant.mMessageType, kVHMReplantFarms);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// The order tests' world: the fixture's unit classes (combat and economy rows, with the helicopter
+// as the air unit) on a 32 x 32 map whose tiles the tests name from kOrigin (the map's diamond holds
+// every tile from (kOrigin, kOrigin) to (kOrigin + 27, kOrigin + 27)), players 1 and 2 in network slots 10 and 11 (player 1 this
+// machine's), a simulation that makes real patrol routes and formations and counts its draws, and
+// a presentation that records the order markers. The players' groups and routes are given up
+// before the units go, as a game clears its players first.
+#pragma once
+
+#include <vector>
+
+#include "VHActiveGroup.h"
+#include "VHComplexUnit.h"
+#include "VHFormation.h"
+#include "VHPPatrolGroup.h"
+#include "VHPlayer.h"
+#include "VHSelectedGroup.h"
+#include "VHUnitTestSupport.h"
+
+namespace VHOrderTest {
+
+// The simulation's seam with the patrol routes and formations of the game layer.
+class OrderSimulation : public VHUnitTest::DrivenSimulation
+{
+public:
+    VHPPatrolGroup* CreatePatrolGroup(bool town) override
+    {
+        VHPPatrolGroup* const group = new VHPPatrolGroup();
+        group->mTown = town;
+        return group;
+    }
+    void AddPatrolGroupReference(VHPPatrolGroup* group) override
+    {
+        if (group != nullptr)
+            group->Reference();
+    }
+    void ReleasePatrolGroup(VHPPatrolGroup* group) override
+    {
+        if (group != nullptr)
+            group->Dereference();
+    }
+    VHFormation* CreateFormation(long type) override { return VHFormation::Create(type); }
+};
+
+// The last goal of the unit's order queue, or null.
+inline VHUnitGoal* LastOrder(const VHComplexUnit* unit)
+{
+    const VHGoalSequence& goals = unit->GetQueueGoals(0);
+    return goals.empty() ? nullptr : *(goals.end() - 1);
+}
+
+// One order marker as the presentation was asked for it.
+struct Marker
+{
+    long mEffect;
+    GE3DPoint mPoint;
+    VHUnit* mAttached;
+    VHUnit* mOnUnit;
+    long mQueue;
+    unsigned long mOwner;
+};
+
+class MarkerPresentation : public VHUnitTest::RecordingPresentation
+{
+public:
+    bool CreateOrderMarker(long effect, const GE3DPoint& point, VHUnit* attached, VHUnit* onUnit,
+                           long queue, unsigned long owner) override
+    {
+        mMarkers.push_back({effect, point, attached, onUnit, queue, owner});
+        return true;
+    }
+    std::vector<Marker> mMarkers;
+};
+
+class OrderWorld
+{
+public:
+    explicit OrderWorld(long side = 32) : mWorld(side)
+    {
+        mWorld.mPlayers[1]->mNetworkSlot = 10;
+        mWorld.mPlayers[2]->mNetworkSlot = 11;
+        mWorld.mWorld.mLocalPlayer = 1;
+    }
+    ~OrderWorld()
+    {
+        for (VHUnitTest::FakePlayer* const player : mWorld.mPlayers) {
+            player->UnselectAllUnits();
+            player->mSyncedSelection->Clear();
+            player->SetSelectedViewedUnit(nullptr);
+            for (long i = 0; i < VHPlayer::kSavedGroups; ++i)
+                player->mSavedGroups[i]->Clear();
+            for (VHActiveGroup* const group : player->mActiveGroups)
+                group->Dereference();
+            player->mActiveGroups.clear();
+            for (VHPPatrolGroup* const group : player->mPatrolGroups)
+                group->Dereference();
+            player->mPatrolGroups.clear();
+        }
+        mWorld.EndTick();
+    }
+    OrderWorld(const OrderWorld&) = delete;
+    OrderWorld& operator=(const OrderWorld&) = delete;
+
+    static constexpr long kOrigin = 20;
+    // A map coordinate of a test coordinate.
+    static float At(float value) { return value + static_cast<float>(kOrigin); }
+    static long Tile(long value) { return value + kOrigin; }
+
+    VHPlayer* Player(long index) const { return mWorld.mPlayers[index]; }
+    // A unit of a type for a player at the centre of tile (kOrigin + x, kOrigin + y).
+    VHComplexUnit* Unit(long type, long player, long x, long y)
+    {
+        return mWorld.Make(type, player, static_cast<float>(Tile(x)) + 0.5f,
+                           static_cast<float>(Tile(y)) + 0.5f);
+    }
+    VHUnit* Simple(long type, long player, long x, long y)
+    {
+        return mWorld.MakeSimple(type, player, Tile(x), Tile(y));
+    }
+    // The player's selection becomes the units, in order; the count of draws starts again (making
+    // units draws too).
+    void Select(long player, const std::vector<VHComplexUnit*>& units)
+    {
+        mDrawMark = mSimulation.mDraws;
+        VHSelectedGroup* const selection = Player(player)->mSelectedGroup;
+        selection->Clear();
+        for (VHComplexUnit* const unit : units)
+            selection->AddUnit(unit, false);
+    }
+    // Runs an order as the turn would for the player's network slot.
+    template <class M>
+    void Run(M& message, long player = 1)
+    {
+        message.mSenderSlot = static_cast<uint8_t>(9 + player);
+        message.Execute();
+    }
+    // The simulation's draws since the last Select.
+    long Draws() const { return mSimulation.mDraws - mDrawMark; }
+    static uint32_t Id(const VHUnit* unit) { return static_cast<uint32_t>(unit->mUnitID); }
+
+    OrderSimulation mSimulation;
+    MarkerPresentation mPresentation;
+    VHUnitTest::FixtureClasses mClasses{true, true, true, false, true};
+    VHUnitTest::UnitWorld mWorld;
+    long mDrawMark = 0;
+};
+
+} // namespace VHOrderTest
