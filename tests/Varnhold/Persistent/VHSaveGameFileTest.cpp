@@ -109,6 +109,8 @@ TEST_F(VHSaveGameFileTest, TheFileHoldsItsLengthTheHeaderTheElevenChunksInOrderA
 TEST_F(VHSaveGameFileTest, ALoadedGameStartsWithAnEqualChecksumAndSavesAgainToTheSameBytes)
 {
     const ESChecksum before = mGame.Checksum();
+    const auto unitsBefore = mGame.Units();
+    ASSERT_EQ(unitsBefore.size(), 4u);
     const Bytes first = mGame.Save("Again.vhs", 4242);
     const unsigned long units = mGame.mWorld.GetPlayer(1)->mUnitCount;
 
@@ -145,6 +147,16 @@ TEST_F(VHSaveGameFileTest, ALoadedGameStartsWithAnEqualChecksumAndSavesAgainToTh
     EXPECT_TRUE(before.Compare(after, differences));
     for (const UString& difference : differences)
         ADD_FAILURE() << difference.GetText();
+    // Every unit stands on its saved tile.
+    const auto unitsAfter = mGame.Units();
+    ASSERT_EQ(unitsAfter.size(), unitsBefore.size());
+    for (const auto& [id, state] : unitsBefore) {
+        ASSERT_EQ(unitsAfter.count(id), 1u) << "unit " << id;
+        const auto& loaded = unitsAfter.at(id);
+        EXPECT_EQ(loaded.mPlayer, state.mPlayer) << "unit " << id;
+        EXPECT_EQ(loaded.mTileX, state.mTileX) << "unit " << id;
+        EXPECT_EQ(loaded.mTileY, state.mTileY) << "unit " << id;
+    }
 
     // Saved again from the started game: the same chunks, apart from the players, whose units the
     // world's start of a loaded game places anew.
