@@ -378,6 +378,7 @@ void VHComplexUnit::FreeNode()
 {
     FreeModelParts();
     mPhysicalModel.SetModel(nullptr);
+    mLoadedRecord.reset();
     VHUnit::FreeNode();
 }
 

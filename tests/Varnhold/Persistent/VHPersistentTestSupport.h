@@ -27,6 +27,7 @@
 #include "VHSaveLoad.h"
 #include "VHPlayerTestSupport.h"
 #include "VHUGLocation.h"
+#include "VHUnitAction.h"
 #include "VHUnitTestSupport.h"
 #include "VHWorld.h"
 #include "VHWorldTestSupport.h"
@@ -212,6 +213,7 @@ public:
         VHComplexUnit* const unit =
             VHComplexUnit::Create(VHUnitTest::FixtureClasses::Get(type), placement, owner, 1);
         unit->mHitPoints = unit->GetMaxHitPoints();
+        unit->StartAction(kVHUnitActionIdle);
         owner->AddUnit(unit, false);
         unit->Release();
         mWorld.AddUnitEntry(unit, nullptr);

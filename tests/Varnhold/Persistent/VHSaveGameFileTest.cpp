@@ -147,7 +147,7 @@ TEST_F(VHSaveGameFileTest, ALoadedGameStartsWithAnEqualChecksumAndSavesAgainToTh
     EXPECT_TRUE(before.Compare(after, differences));
     for (const UString& difference : differences)
         ADD_FAILURE() << difference.GetText();
-    // Every unit stands on its saved tile.
+    // Every unit stands on its saved tile with its saved motion and goals.
     const auto unitsAfter = mGame.Units();
     ASSERT_EQ(unitsAfter.size(), unitsBefore.size());
     for (const auto& [id, state] : unitsBefore) {
@@ -156,19 +156,16 @@ TEST_F(VHSaveGameFileTest, ALoadedGameStartsWithAnEqualChecksumAndSavesAgainToTh
         EXPECT_EQ(loaded.mPlayer, state.mPlayer) << "unit " << id;
         EXPECT_EQ(loaded.mTileX, state.mTileX) << "unit " << id;
         EXPECT_EQ(loaded.mTileY, state.mTileY) << "unit " << id;
+        EXPECT_EQ(loaded.mChecksum, state.mChecksum) << "unit " << id;
     }
 
-    // Saved again from the started game: the same chunks, apart from the players, whose units the
-    // world's start of a loaded game places anew.
+    // Saved again from the started game: the same bytes in every chunk.
     const Bytes second = mGame.Save("Again.vhs", 9999);
     Parsed a = Parse(first);
     Parsed b = Parse(second);
     ASSERT_EQ(a.chunks.size(), b.chunks.size());
-    for (size_t i = 0; i < a.chunks.size(); ++i) {
-        if (a.chunkTags[i] != 5) {
-            EXPECT_EQ(a.chunks[i], b.chunks[i]) << "chunk of tag " << a.chunkTags[i];
-        }
-    }
+    for (size_t i = 0; i < a.chunks.size(); ++i)
+        EXPECT_EQ(a.chunks[i], b.chunks[i]) << "chunk of tag " << a.chunkTags[i];
     EXPECT_EQ(a.after, b.after);
     // Apart from the date and the save time the headers are the same bytes.
     b.header.mDate = a.header.mDate;
