@@ -77,6 +77,8 @@ VHPlayer::~VHPlayer()
 {
     for (VHUnit* const unit : mStrandedUnits)
         unit->Release();
+    mStrandedUnits.clear();
+    ReleaseRemainingUnits();
     mEvents.Clear(nullptr);
     DeleteGroups();
     ClearTowns();
@@ -155,6 +157,32 @@ void VHPlayer::Reset()
     mPopulationLimitBonus = mTechPopulationBonus = mHeroCount = 0;
     mWonderPowers.clear();
     mEvents.Clear(this);
+}
+
+void VHPlayer::ReleaseRemainingUnits()
+{
+    std::vector<RTSUnit*> units;
+    for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer)
+        units.push_back(unit);
+    if (units.empty() && mPendingUnits.empty())
+        return;
+    // Invalidating releases each unit's goals and counted references, which may be other units'.
+    for (RTSUnit* const unit : units) {
+        if (unit->mIsValid)
+            unit->Invalidate();
+    }
+    mFirstUnit = nullptr;
+    mLastUnit = nullptr;
+    for (RTSUnitBucket& bucket : mUnitBuckets)
+        bucket = RTSUnitBucket{};
+    mUnitCount = 0;
+    for (RTSUnit* const unit : mPendingUnits) {
+        if (unit->mIsValid)
+            unit->Invalidate();
+    }
+    ReleasePendingUnits();
+    for (RTSUnit* const unit : units)
+        unit->Release();
 }
 
 void VHPlayer::FinishUnitsLoad(long major, long minor)

@@ -505,6 +505,10 @@ private:
     // One wonder power added (sign +1) or taken back (sign -1).
     void ChangeWonderPower(VHComplexUnit* unit, long sign);
     void DeleteOwned();
+    // The units still listed when the player goes (a player read from a saved game that never
+    // joined a world): each is invalidated and drops what it holds, so that units that refer to
+    // each other do not keep each other alive, and the player's references go.
+    void ReleaseRemainingUnits();
     // The owned parts of the record: herds, off-map records, construction sites and wonders.
     void DeleteRecordParts();
     static void DeleteOffMapRecord(OffMapRecord* record);

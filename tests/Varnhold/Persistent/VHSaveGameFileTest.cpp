@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FSChunk.h"
+#include "VHComplexUnit.h"
 #include "VHGameState.h"
 #include "VHGameStateLoader.h"
 #include "VHPSaveGameHeader.h"
@@ -171,6 +172,27 @@ TEST_F(VHSaveGameFileTest, ALoadedGameStartsWithAnEqualChecksumAndSavesAgainToTh
     b.header.mDate = a.header.mDate;
     b.header.mSaveTime = a.header.mSaveTime;
     EXPECT_EQ(SavedForm(a.header), SavedForm(b.header));
+}
+
+// Players read from a file and deleted without ever joining a world give every unit back to the
+// pool, those of a chain of parts and those with goals included.
+TEST_F(VHSaveGameFileTest, LoadedPlayersDeletedWithoutAWorldReleaseTheirUnits)
+{
+    VHComplexUnit* const guard =
+        mGame.Make(VHDbDataRoot::kFixtureSwordsman, mGame.mWorld.GetPlayer(2), 10.5f, 9.5f);
+    VHComplexUnit* const tail =
+        mGame.Make(VHDbDataRoot::kFixtureSwordsman, mGame.mWorld.GetPlayer(2), 11.5f, 9.5f);
+    guard->LinkPart(tail);
+    const Bytes file = mGame.Save();
+    UMemoryPool<VHComplexUnit>& pool = VHComplexUnit::GetPool();
+    const int64_t taken = pool.GetRequests() - pool.GetDeletions();
+    VHWorld* const world = gWorld;
+    gWorld = nullptr;
+    ASSERT_TRUE(Load(file));
+    EXPECT_EQ(pool.GetRequests() - pool.GetDeletions(), taken + 6);
+    mState.Clear();
+    gWorld = world;
+    EXPECT_EQ(pool.GetRequests() - pool.GetDeletions(), taken);
 }
 
 TEST_F(VHSaveGameFileTest, ChunksListedInAnotherOrderStillLoadEachByItsOwnTag)
