@@ -98,6 +98,17 @@ TEST_F(VHComplexUnitPersistenceTest, AUnitComesBackWithItsStateGoalsAndReference
         ASSERT_EQ(again[i], saved[i]) << "byte " << i;
 }
 
+TEST_F(VHComplexUnitPersistenceTest, TheConversionStateEntersTheChecksum)
+{
+    VHComplexUnit* const unit = mWorld.Make(kFixtureSwordsman, 1, 4.5f, 5.5f);
+    const unsigned long plain = unit->GetChecksum(1);
+    unit->mConversionStartTime = 2500;
+    const unsigned long started = unit->GetChecksum(1);
+    EXPECT_NE(started, plain);
+    unit->mConversionImmune = true;
+    EXPECT_NE(unit->GetChecksum(1), started);
+}
+
 // Records of versions before the class state carry no conversion state: they load with it reset.
 TEST_F(VHComplexUnitPersistenceTest, OlderRecordsLoadWithoutTheConversionState)
 {
