@@ -6,7 +6,14 @@
 #include <vector>
 
 #include "VHComplexUnit.h"
+#include "VHHumanPlayer.h"
 #include "VHPlayer.h"
+#include "VHActiveGroup.h"
+#include "VHSelectedGroup.h"
+#include "VHSmallTables.h"
+#include "VHUnitClassUpgrade.h"
+#include "VHUnitSet.h"
+#include "VHUnitSetManager.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
 #include "VHUnitClass.h"
@@ -85,6 +92,61 @@ TEST(VHPlayerBookkeepingTest, AWonderPowerIsAddedOncePerWonderType)
     EXPECT_TRUE(player.mWonders.empty());
     EXPECT_TRUE(player.mWonderClassCounts.empty());
     EXPECT_EQ(b.Player().mStatistics[16], 0);
+}
+
+// Power 2 raises the hit points of the wonder's unit set by (G + 1) x world-table row 50 of each
+// class's base (no game variant: G = 0), rescaling the completed units; it goes with the last
+// wonder of the type.
+TEST(VHPlayerBookkeepingTest, WonderPowerTwoRaisesTheHitPointsOfItsUnitSet)
+{
+    Bookkeeping b;
+    const std::vector<VHUnitSet*> savedSets = gUnitSetManager.mSets;
+    VHUnitSet* const set = new VHUnitSet();
+    set->Init();
+    set->AddUnitType(static_cast<unsigned long>(kFixtureSwordsman));
+    gUnitSetManager.mSets = {nullptr, set};
+    const auto savedRows = gWorldTable.mEntries;
+    if (gWorldTable.mEntries.size() < 51)
+        gWorldTable.mEntries.resize(51, VHDTRecords::VHWorldTableEntry{});
+    gWorldTable.mEntries[50].mFloatValue = 0.5f;
+
+    VHUnitClass* const house = FixtureClasses::Get(kFixtureHouse);
+    house->mTechnology = kWonderNode;
+    house->mWonderBonus = 2;
+    house->mWonderUnitSet = 1;
+    VHPlayer& player = b.Player();
+    VHUnitClassUpgrade* const swordsmen = player.GetUnitClassUpgrade(kFixtureSwordsman);
+    VHUnitClassUpgrade* const houses = player.GetUnitClassUpgrade(kFixtureHouse);
+    ASSERT_NE(swordsmen, nullptr);
+    const int64_t base = FixtureClasses::Get(kFixtureSwordsman)->mHitPoints;
+    const int64_t before = swordsmen->mHitPoints;
+    const int64_t housesBefore = houses->mHitPoints;
+    ASSERT_GT(base, 0);
+    VHComplexUnit* const soldier = b.Make(kFixtureSwordsman, 3.5f, 3.5f);
+    soldier->mIsComplete = true;
+    soldier->mHitPoints = before;
+    VHComplexUnit* const first = b.Make(kFixtureHouse, 5.5f, 5.5f);
+    VHComplexUnit* const second = b.Make(kFixtureHouse, 9.5f, 5.5f);
+    first->mIsComplete = second->mIsComplete = true;
+
+    player.VHPlayer::UnitCompleted(first);
+    player.VHPlayer::UnitCompleted(second); // the same type: the power is not added again
+    const int64_t raised = before + (base + 1) / 2;
+    EXPECT_EQ(swordsmen->mHitPoints, raised);
+    EXPECT_EQ(houses->mHitPoints, housesBefore); // not in the set
+    EXPECT_EQ(soldier->mHitPoints, raised);
+
+    player.VHPlayer::UnitTaken(first, false);
+    EXPECT_EQ(swordsmen->mHitPoints, raised);
+    player.VHPlayer::UnitTaken(second, false);
+    EXPECT_EQ(swordsmen->mHitPoints, before);
+    EXPECT_EQ(soldier->mHitPoints, before);
+
+    house->mWonderBonus = 0;
+    house->mWonderUnitSet = 0;
+    gWorldTable.mEntries = savedRows;
+    gUnitSetManager.mSets = savedSets;
+    delete set;
 }
 
 TEST(VHPlayerBookkeepingTest, CompletedVitalBuildingsCountAndTheirBonusGoesWithThem)
