@@ -248,8 +248,6 @@ bool VHPlayer::IsActive() const
     return !mObserverMode || mGameResult != 0;
 }
 
-void VHPlayer::RemovalsDone() {}
-
 void VHPlayer::AddResource(long index, long amount)
 {
     // A network message carries the index: outside 0 to 6 nothing changes.

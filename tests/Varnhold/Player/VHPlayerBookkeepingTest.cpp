@@ -16,6 +16,7 @@
 #include "VHUnitSetManager.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
+#include "VHUnitAction.h"
 #include "VHUnitClass.h"
 #include "VHUnitTestSupport.h"
 #include "VHWorld.h"
@@ -317,4 +318,134 @@ TEST(VHPlayerBookkeepingTest, StrandedUnitsAreKilledOnceWhenTheGameStarts)
     EXPECT_TRUE(player.mStrandedUnits.empty());
     // Killed from the last to the first.
     EXPECT_EQ(b.Player().mKilled, (std::vector<RTSUnit*>{second, first}));
+}
+
+// A tick's swaps: the selection and the saved groups follow a new unit of the same owner and only
+// lose one that changed owner; a wonder is held by its new unit; an unfinished new building is a
+// construction site.
+TEST(VHPlayerBookkeepingTest, UnitSwapsCarryTheSelectionGroupsAndWondersOver)
+{
+    Bookkeeping b;
+    VHPlayer& player = b.Player();
+    VHComplexUnit* const upgraded = b.Make(kFixtureSwordsman, 3.5f, 3.5f);
+    VHComplexUnit* const successor = b.Make(kFixtureSwordsman, 3.5f, 4.5f);
+    VHComplexUnit* const converted = b.Make(kFixtureSwordsman, 5.5f, 3.5f);
+    VHComplexUnit* const convert = b.mWorld.Make(kFixtureSwordsman, 2, 5.5f, 4.5f);
+    VHComplexUnit* const wonder = b.Make(kFixtureHouse, 9.5f, 9.5f);
+    VHComplexUnit* const rebuilt = b.Make(kFixtureHouse, 12.5f, 9.5f);
+    rebuilt->mIsComplete = false;
+    player.mSelectedGroup->Add(upgraded);
+    player.mSelectedGroup->Add(converted);
+    player.mSavedGroups[3]->Add(upgraded);
+    player.mSavedGroups[3]->Add(converted);
+    wonder->Reference();
+    player.mWonders.push_back(wonder);
+
+    player.UnitsSwapped({{upgraded, successor}, {converted, convert}, {wonder, rebuilt}});
+    EXPECT_FALSE(player.mSelectedGroup->Contains(upgraded));
+    EXPECT_TRUE(player.mSelectedGroup->Contains(successor));
+    EXPECT_FALSE(player.mSelectedGroup->Contains(converted));
+    EXPECT_FALSE(player.mSelectedGroup->Contains(convert));
+    EXPECT_TRUE(player.mSyncedSelection->Contains(successor));
+    EXPECT_EQ(player.mSavedGroups[3]->mUnits, (std::vector<VHComplexUnit*>{successor}));
+    EXPECT_EQ(player.mWonders, (std::vector<VHComplexUnit*>{rebuilt}));
+    ASSERT_EQ(player.mConstructionSites.size(), 1u);
+    EXPECT_EQ(player.mConstructionSites[0], rebuilt);
+    player.mSelectedGroup->Clear();
+    player.mSyncedSelection->Clear();
+    player.mSavedGroups[3]->Clear();
+}
+
+// Active groups that lost their last unit end with the removal pass; the others stay.
+TEST(VHPlayerBookkeepingTest, TheRemovalPassEndsActiveGroupsWithoutUnits)
+{
+    Bookkeeping b;
+    VHPlayer& player = b.Player();
+    VHComplexUnit* const soldier = b.Make(kFixtureSwordsman, 3.5f, 3.5f);
+    VHActiveGroup* const empty = new VHActiveGroup(&player);
+    VHActiveGroup* const manned = new VHActiveGroup(&player);
+    manned->Add(soldier);
+    player.mActiveGroups = {empty, manned};
+    player.RemovalsDone();
+    EXPECT_EQ(player.mActiveGroups, (std::vector<VHActiveGroup*>{manned}));
+    player.mActiveGroups.clear();
+    manned->Clear();
+    manned->Dereference();
+}
+
+// A unit that turned idle is attached to its controller again.
+TEST(VHPlayerBookkeepingTest, AGoalDoneAttachesTheUnitAgain)
+{
+    Bookkeeping b;
+    VHComplexUnit* const soldier = b.Make(kFixtureSwordsman, 3.5f, 3.5f);
+    soldier->mAIDetached = true;
+    b.Player().UnitGoalDone(soldier);
+    EXPECT_FALSE(soldier->mAIDetached);
+}
+
+// Upgrades copied again from their classes: completed units follow a new maximum of hit points
+// (rounded up), unfinished ones keep theirs.
+TEST(VHPlayerBookkeepingTest, RefreshedUpgradesFollowTheirClassesAndRescaleTheUnits)
+{
+    Bookkeeping b;
+    VHPlayer& player = b.Player();
+    VHUnitClass* const swordsman = FixtureClasses::Get(kFixtureSwordsman);
+    const int64_t base = swordsman->mHitPoints;
+    ASSERT_GT(base, 2);
+    VHUnitClassUpgrade* const upgrade = player.VHPlayer::mUpgrades[kFixtureSwordsman];
+    ASSERT_NE(upgrade, nullptr);
+    ASSERT_EQ(upgrade->mHitPoints, base);
+    VHComplexUnit* const whole = b.Make(kFixtureSwordsman, 3.5f, 3.5f);
+    VHComplexUnit* const unfinished = b.Make(kFixtureSwordsman, 5.5f, 3.5f);
+    whole->mIsComplete = true;
+    unfinished->mIsComplete = false;
+    whole->mHitPoints = base - 1;
+    unfinished->mHitPoints = 1;
+
+    swordsman->mHitPoints = base * 3 / 2;
+    player.RefreshUpgrades();
+    EXPECT_EQ(upgrade->mHitPoints, base * 3 / 2);
+    EXPECT_EQ(whole->mHitPoints, ((base - 1) * (base * 3 / 2) + base - 1) / base);
+    EXPECT_EQ(unfinished->mHitPoints, 1);
+    swordsman->mHitPoints = base;
+}
+
+// A reset tree is the game's tree for the player again, with the tribute rate and the tech
+// population bonus of a new game.
+TEST(VHPlayerBookkeepingTest, AResetTechTreeStartsAgainFromTheGamesTree)
+{
+    FixtureClasses classes(true, true);
+    VHHumanPlayer player(UWideString("Ann"), 2);
+    player.mTributeRate = 0.9f;
+    player.mTechPopulationBonus = 12;
+    player.ResetTechTree();
+    ASSERT_NE(player.GetTechTree(), nullptr);
+    EXPECT_FLOAT_EQ(player.mTributeRate, 0.4f);
+    EXPECT_EQ(player.mTechPopulationBonus, 0);
+}
+
+// A completed building pushes a unit standing in its footprint to the nearest free tile of the
+// ring around it (nearest to the footprint's tile (x + size - 1, y)), where it stands idle.
+TEST(VHPlayerBookkeepingTest, ACompletedBuildingClearsItsFootprint)
+{
+    Bookkeeping b;
+    // The fixture's terrain is no ground the soldier's class names: as a flier it stands anywhere.
+    VHUnitClass* const soldiers = FixtureClasses::Get(kFixtureSwordsman);
+    const auto pathFlags = soldiers->mPathFlags;
+    soldiers->mPathFlags |= kVHPathAir;
+    VHComplexUnit* const house = b.Make(kFixtureHouse, 30.5f, 30.5f);
+    const long size = static_cast<long>(house->GetUnitClass()->mTileSize);
+    ASSERT_GE(size, 1);
+    ASSERT_NE(house->mTile, nullptr);
+    VHComplexUnit* const soldier = b.Make(kFixtureSwordsman, 30.5f, 30.5f);
+    house->mIsComplete = true;
+    b.Player().VHPlayer::UnitCompleted(house);
+    const long x = static_cast<long>(soldier->mTileX);
+    const long y = static_cast<long>(soldier->mTileY);
+    EXPECT_FALSE(x >= 30 && x < 30 + size && y >= 30 && y < 30 + size) << x << ", " << y;
+    const long dx = x - (30 + size - 1);
+    const long dy = y - 30;
+    EXPECT_EQ(dx * dx + dy * dy, 1) << x << ", " << y;
+    EXPECT_TRUE(soldier->mAction != nullptr && soldier->mAction->mID == 5000);
+    soldiers->mPathFlags = pathFlags;
 }
