@@ -335,6 +335,33 @@ TEST_F(VHSaveGameFileTest, SingleByteChangesLoadOrFailWithoutHarm)
     }
 }
 
+// Every byte of the player chunk: a damaged file loads or fails with a cleared state, and a game
+// state that loaded is cleared without a start; either way every unit read goes back to the pool.
+TEST_F(VHSaveGameFileTest, SingleByteChangesOfThePlayersLoadOrFailAndGiveTheirUnitsBack)
+{
+    const uint8_t changes[] = {0x01, 0x80, 0xFF};
+    const Bytes file = mGame.Save();
+    const Parsed parsed = Parse(file);
+    size_t playersFrom = 4 + parsed.headerEnd;
+    size_t chunk = 0;
+    for (; parsed.chunkTags[chunk] != 5; ++chunk)
+        playersFrom += parsed.chunks[chunk].size();
+    const size_t playersTo = playersFrom + parsed.chunks[chunk].size();
+    UMemoryPool<VHComplexUnit>& pool = VHComplexUnit::GetPool();
+    const int64_t taken = pool.GetRequests() - pool.GetDeletions();
+    VHWorld* const world = gWorld;
+    gWorld = nullptr;
+    for (size_t at = playersFrom; at < playersTo; ++at) {
+        Bytes damaged = file;
+        damaged[at] = static_cast<uint8_t>(damaged[at] ^ changes[at % 3]);
+        if (Load(damaged))
+            mState.Clear();
+        EXPECT_TRUE(mState.mPlayers.empty()) << at;
+        EXPECT_EQ(pool.GetRequests() - pool.GetDeletions(), taken) << at;
+    }
+    gWorld = world;
+}
+
 TEST(VHScenarioFileTest, AScenarioIsNamedByItsExtensionInAnyCase)
 {
     struct Case
