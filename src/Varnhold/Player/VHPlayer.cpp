@@ -77,6 +77,8 @@ VHPlayer::~VHPlayer()
 {
     for (VHUnit* const unit : mStrandedUnits)
         unit->Release();
+    mStrandedUnits.clear();
+    ReleaseRemainingUnits();
     mEvents.Clear(nullptr);
     DeleteGroups();
     ClearTowns();
@@ -157,6 +159,32 @@ void VHPlayer::Reset()
     mEvents.Clear(this);
 }
 
+void VHPlayer::ReleaseRemainingUnits()
+{
+    std::vector<RTSUnit*> units;
+    for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer)
+        units.push_back(unit);
+    if (units.empty() && mPendingUnits.empty())
+        return;
+    // Invalidating releases each unit's goals and counted references, which may be other units'.
+    for (RTSUnit* const unit : units) {
+        if (unit->mIsValid)
+            unit->Invalidate();
+    }
+    mFirstUnit = nullptr;
+    mLastUnit = nullptr;
+    for (RTSUnitBucket& bucket : mUnitBuckets)
+        bucket = RTSUnitBucket{};
+    mUnitCount = 0;
+    for (RTSUnit* const unit : mPendingUnits) {
+        if (unit->mIsValid)
+            unit->Invalidate();
+    }
+    ReleasePendingUnits();
+    for (RTSUnit* const unit : units)
+        unit->Release();
+}
+
 void VHPlayer::FinishUnitsLoad(long major, long minor)
 {
     for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer)
@@ -219,8 +247,6 @@ bool VHPlayer::IsActive() const
 {
     return !mObserverMode || mGameResult != 0;
 }
-
-void VHPlayer::RemovalsDone() {}
 
 void VHPlayer::AddResource(long index, long amount)
 {

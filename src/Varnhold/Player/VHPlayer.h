@@ -92,6 +92,16 @@ public:
     // A human player that reaches a valid epoch in a game of more than one player lets every
     // computer player catch up.
     virtual void EpochReached(long id);
+    // The tree becomes a copy of the game's tree for this player; the tech population bonus goes
+    // back to 0 and the tribute rate to 0.4.
+    void ResetTechTree();
+    // For the scenario editor: the tree is reset and read back from its own saved state, keeping
+    // its epoch range (obsolete marks too unless keepObsolete).
+    void ReloadTechTree(bool keepObsolete);
+    // Every upgrade re-copies its class and applies its levels again; the units of a class follow
+    // a changed maximum of hit points or flight time and a changed area effect; then the
+    // civilization's purchased upgrades are applied again.
+    void RefreshUpgrades();
     virtual void EpochMediaLoaded(long id) { (void)id; }
     virtual void EpochMediaUnloaded(long id) { (void)id; }
     virtual void UpdatePlayer();
@@ -145,8 +155,9 @@ public:
     // The unit leaves the panel, or else both selections.
     virtual void DeselectUnit(VHUnit* unit);
     virtual void DropSelectedUnit(VHUnit* unit) { (void)unit; }
-    // Told when a unit turned idle after its goal.
-    virtual void UnitGoalDone(VHComplexUnit* unit) { (void)unit; }
+    // Told when a unit turned idle after its goal: the unit is no longer detached from its
+    // controller, which hears of it when the unit's orders are used up.
+    virtual void UnitGoalDone(VHComplexUnit* unit);
     // Told when the path service found that the unit keeps asking for a path to the same place
     // without getting there (the computer player reacts to it).
     virtual void UnitStranded(VHComplexUnit* unit) { (void)unit; }
@@ -325,6 +336,7 @@ private:
     void DeleteGroups();
     void ReleaseViewedUnit();
     void PlaySelectionSound(VHUnit* unit) const;
+    void PlayForLocalPlayer(const VHSoundObject* sound) const;
     bool RemoveFromBothSelections(VHComplexUnit* unit);
     void AddToSelection(VHComplexUnit* unit);
     VHComplexUnit* ListedUnit(long id) const;
@@ -339,8 +351,18 @@ public:
     // The two civilization-builder marks of the player (either settles its choice of a
     // civilization, so the builder's button no longer blinks for it).
     bool mCivBuilderFlags[2] = {};
-    // Told of the tick's unit swaps, in their order, before the swaps are carried out.
-    virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps) { (void)swaps; }
+    // Told of the tick's unit swaps, in their order, before the swaps are carried out: the
+    // selection, the saved groups, the construction sites and the wonders follow the new units.
+    virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps);
+    // The unit's acknowledgement sound for the local player, unless the same selection was
+    // acknowledged within the world table's interval (row 83, ms).
+    void PlayAcknowledgement(VHComplexUnit* unit);
+    // A completed building pushes the movable units standing in its footprint out: along their
+    // way points when one leads out, else to the nearest free tile of the ring around it.
+    void ClearFootprint(VHComplexUnit* building);
+    std::vector<uint64_t> mLastAckSelection;
+    uint32_t mLastAckTime = 0;
+    bool mAcknowledged = false;
     // Where a human player's machine can be reached in a network game, as the host told every
     // machine before the start: its address and whether it is behind a firewall. A machine that
     // takes over as host chooses and reaches the others by them.
@@ -508,6 +530,10 @@ private:
     // One wonder power added (sign +1) or taken back (sign -1).
     void ChangeWonderPower(VHComplexUnit* unit, long sign);
     void DeleteOwned();
+    // The units still listed when the player goes (a player read from a saved game that never
+    // joined a world): each is invalidated and drops what it holds, so that units that refer to
+    // each other do not keep each other alive, and the player's references go.
+    void ReleaseRemainingUnits();
     // The owned parts of the record: herds, off-map records, construction sites and wonders.
     void DeleteRecordParts();
     static void DeleteOffMapRecord(OffMapRecord* record);

@@ -9,6 +9,7 @@
 #include "VHDbTableFile.h"
 #include "VHHerd.h"
 #include "VHPlayer.h"
+#include "VHRecordStream.h"
 #include "VHSimulationHost.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
@@ -32,95 +33,13 @@ constexpr unsigned long kImprovementEntryBytes = 12;
 // A file of that version or newer; any major version other than 0 is newer than every minor one.
 bool AtLeast(unsigned long major, unsigned long minor, unsigned long wanted)
 {
-    return major != 0 || minor >= wanted;
+    return VHRecordAtLeast(major, minor, wanted);
 }
 
-// The record's writer: every write goes through it and the first failure ends the record.
-class Writer
-{
-public:
-    explicit Writer(FSFile& file) : mFile(file) {}
-    bool Ok() const { return mResult == keseOK; }
-    ESResult Result() const { return mResult; }
-    void U32(uint64_t value) { Put(static_cast<unsigned int>(value)); }
-    void I32(int64_t value) { Put(static_cast<int>(value)); }
-    void Bool(bool value) { Put(value); }
-    void Float(float value) { Put(value); }
-    // An embedded record's result.
-    void Take(ESResult result)
-    {
-        if (mResult == keseOK)
-            mResult = result;
-    }
-
-private:
-    template <class T>
-    void Put(const T& value)
-    {
-        if (mResult == keseOK)
-            mResult = mFile.Write(value);
-    }
-    FSFile& mFile;
-    ESResult mResult = keseOK;
-};
-
-// The record's reader, the mirror of the writer.
-class Reader
-{
-public:
-    explicit Reader(FSFile& file) : mFile(file) {}
-    bool Ok() const { return mResult == keseOK; }
-    ESResult Result() const { return mResult; }
-    FSFile& File() { return mFile; }
-    uint32_t U32()
-    {
-        unsigned int value = 0;
-        Get(value);
-        return value;
-    }
-    int32_t I32()
-    {
-        int value = 0;
-        Get(value);
-        return value;
-    }
-    bool Bool()
-    {
-        bool value = false;
-        Get(value);
-        return value;
-    }
-    float Float()
-    {
-        float value = 0.0f;
-        Get(value);
-        return value;
-    }
-    // A count of items of at least `itemBytes` bytes each that must fit in the rest of the file.
-    uint32_t Count(uint64_t itemBytes)
-    {
-        unsigned int count = 0;
-        if (mResult == keseOK)
-            mResult = VHDbReadItemCount(mFile, itemBytes, count);
-        return mResult == keseOK ? count : 0;
-    }
-    void Take(ESResult result)
-    {
-        if (mResult == keseOK)
-            mResult = result;
-    }
-    void Fail() { Take(keseBadData); }
-
-private:
-    template <class T>
-    void Get(T& value)
-    {
-        if (mResult == keseOK)
-            mResult = mFile.Read(value);
-    }
-    FSFile& mFile;
-    ESResult mResult = keseOK;
-};
+// The record's writer and reader: every value goes through them and the first failure ends the
+// record.
+using Writer = VHRecordWriter;
+using Reader = VHRecordReader;
 
 // The file layer's vector form: a u32 count and each value as u32.
 void WriteVector(Writer& out, const std::vector<unsigned long>& values)

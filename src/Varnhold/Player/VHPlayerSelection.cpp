@@ -100,13 +100,18 @@ void VHPlayer::ReleaseViewedUnit()
 
 void VHPlayer::PlaySelectionSound(VHUnit* unit) const
 {
-    // Only the local player hears its selections.
     const VHUnitClassUpgrade* const upgrade = unit->GetUpgrade();
-    if (upgrade == nullptr || gSoundManager == nullptr || gWorld == nullptr || mPlayerNumber < 0 ||
+    if (upgrade != nullptr)
+        PlayForLocalPlayer(upgrade->GetSelectionSound(-1));
+}
+
+void VHPlayer::PlayForLocalPlayer(const VHSoundObject* sound) const
+{
+    // Only the local player hears its own units.
+    if (sound == nullptr || gSoundManager == nullptr || gWorld == nullptr || mPlayerNumber < 0 ||
         static_cast<uint64_t>(mPlayerNumber) != gWorld->mLocalPlayer)
         return;
-    const VHSoundObject* const sound = upgrade->GetSelectionSound(-1);
-    if (sound != nullptr && sound->GetSampleId() >= 0)
+    if (sound->GetSampleId() >= 0)
         gSoundManager->Play(static_cast<unsigned long>(sound->GetSampleId()), sound->mVolume, 0.0f,
                             1.0f, false, nullptr);
 }

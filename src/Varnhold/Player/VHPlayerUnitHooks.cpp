@@ -3,9 +3,14 @@
 // of units the production display watches; towns and herds; the map analysis's walls (walls,
 // gates and buildings queue their sectors for repair) and forests (a tree taken off the map during
 // a game leaves its forest); and the mods hear of each event.
+#include <algorithm>
+
 #include "RTSUnit.h"
+#include "TMTime.h"
+#include "VHActiveGroup.h"
 #include "VHAIContinentManager.h"
 #include "VHComplexUnit.h"
+#include "VHComputerPlayerHost.h"
 #include "VHHerd.h"
 #include "VHInfluenceTable.h"
 #include "VHModHost.h"
@@ -13,11 +18,22 @@
 #include "VHPlayerProductionRules.h"
 #include "VHPlayerWorld.h"
 #include "VHPresentationHost.h"
+#include "VHSelectedGroup.h"
 #include "VHSimulationHost.h"
+#include "VHSmallTables.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
+#include "VHUnitClassUpgrade.h"
+#include "VHUnitStanding.h"
+#include "VHUUPlacement.h"
+#include "VHUUTileGeometry.h"
+#include "USort.h"
+#include "VHMap.h"
+#include "VHTile.h"
+#include "VHUnitAction.h"
+#include "VHUnitClassServices.h"
 #include "VHWorld.h"
 
 namespace {
@@ -30,6 +46,13 @@ constexpr int64_t kMoraleBuildingType = 37;
 constexpr long kWatchedUnitsTechnology = 1074;
 constexpr long kWithoutWatchedTechnology = 1053;
 constexpr long kWithWatchedTechnology = 1028;
+// A completed building leaves the units in its footprint where they stand when its class has this
+// role ("leaves_units_in_footprint") or its type is in this unit set.
+constexpr long kLeavesUnitsInFootprintRole = 23;
+constexpr long kKeepsFootprintUnitSet = 76;
+constexpr long kIdleAction = 5000;
+// The world-table row of the least time (ms) between two acknowledgements of one selection.
+constexpr unsigned long kAcknowledgeIntervalRow = 83;
 
 bool BlocksOrIsGate(const VHUnitClass* unitClass)
 {
@@ -138,6 +161,7 @@ void VHPlayer::UnitCompleted(VHComplexUnit* unit)
             ++mVitalUnitCount;
         if (unitClass->mUnitType == kMoraleBuildingType)
             SuggestRecomputeAllAreaEffects();
+        ClearFootprint(unit);
         if (IsConstructionSiteKind(unitClass))
             RemoveConstructionSite(unit);
     }
@@ -292,4 +316,167 @@ void VHPlayer::KillStrandedUnits()
         unit->Release();
     }
     mStrandedUnits.clear();
+}
+
+void VHPlayer::UnitsSwapped(const std::vector<VHPUnitSwap>& swaps)
+{
+    bool selectionChanged = false;
+    for (const VHPUnitSwap& swap : swaps) {
+        VHComplexUnit* const oldUnit = swap.mOldUnit;
+        VHComplexUnit* const newUnit = swap.mNewUnit;
+        if (oldUnit == nullptr || newUnit == nullptr)
+            continue;
+        const bool sameOwner = oldUnit->mPlayer == newUnit->mPlayer;
+        if (mSelectedGroup != nullptr && mSelectedGroup->Contains(oldUnit)) {
+            mSelectedGroup->RemoveUnit(oldUnit);
+            if (sameOwner)
+                mSelectedGroup->AddIfAbsent(newUnit, true);
+            if (mSyncedSelection != nullptr)
+                mSyncedSelection->CopySelection(mSelectedGroup);
+            selectionChanged = true;
+        }
+        for (VHSavedGroup* const group : mSavedGroups) {
+            if (group == nullptr || !group->Contains(oldUnit))
+                continue;
+            group->RemoveUnit(oldUnit);
+            if (sameOwner)
+                group->Add(newUnit);
+        }
+        if (IsConstructionSiteKind(newUnit->GetUnitClass()) && !newUnit->mIsComplete)
+            AddConstructionSite(newUnit);
+        for (VHComplexUnit*& wonder : mWonders) {
+            if (wonder == oldUnit) {
+                newUnit->Reference();
+                wonder = newUnit;
+                oldUnit->Release();
+            }
+        }
+    }
+    if (selectionChanged && gWorld != nullptr && mPlayerNumber >= 0 &&
+        static_cast<uint64_t>(mPlayerNumber) == gWorld->mLocalPlayer)
+        VHPresentation().RefreshSelection();
+}
+
+void VHPlayer::RemovalsDone()
+{
+    // Active groups that lost their last unit end: cleared, released and taken off the list.
+    for (size_t i = mActiveGroups.size(); i-- > 0;) {
+        VHActiveGroup* const group = mActiveGroups[i];
+        if (group == nullptr || group->GetNumUnits() > 0)
+            continue;
+        mActiveGroups.erase(mActiveGroups.begin() + static_cast<std::ptrdiff_t>(i));
+        group->Clear();
+        group->Dereference();
+    }
+}
+
+void VHPlayer::UnitGoalDone(VHComplexUnit* unit)
+{
+    if (unit == nullptr)
+        return;
+    unit->mAIDetached = false;
+    if (unit->GetNumGoalQueues() == 0 || unit->GetQueueGoals(0).size() > 1 ||
+        (unit->GetNumGoalQueues() > 1 && !unit->GetQueueGoals(1).empty()))
+        return;
+    VHComputerPlayer().UnitGoalsDone(this, unit);
+}
+
+void VHPlayer::PlayAcknowledgement(VHComplexUnit* unit)
+{
+    if (unit == nullptr)
+        return;
+    std::vector<uint64_t> selection;
+    if (mSelectedGroup != nullptr) {
+        for (const VHComplexUnit* const member : mSelectedGroup->mUnits)
+            selection.push_back(member->mUnitID);
+    }
+    const VHDTRecords::VHWorldTableEntry* const row = gWorldTable.GetEntry(kAcknowledgeIntervalRow);
+    const uint32_t interval = row != nullptr ? static_cast<uint32_t>(row->mLongValue) : 0;
+    const uint32_t now = TMGetTime();
+    if (mAcknowledged && selection == mLastAckSelection && now - mLastAckTime <= interval)
+        return;
+    mAcknowledged = true;
+    mLastAckSelection = std::move(selection);
+    mLastAckTime = now;
+    const VHUnitClassUpgrade* const upgrade = unit->GetUpgrade();
+    if (upgrade != nullptr)
+        PlayForLocalPlayer(upgrade->GetAcknowledgeSound(-1));
+}
+
+void VHPlayer::ClearFootprint(VHComplexUnit* building)
+{
+    VHUnitClass* const buildingClass = building != nullptr ? building->GetUnitClass() : nullptr;
+    VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    if (buildingClass == nullptr || map == nullptr ||
+        buildingClass->HasRole(kLeavesUnitsInFootprintRole) ||
+        VHUnitSetContains(kKeepsFootprintUnitSet,
+                          static_cast<unsigned long>(buildingClass->mUnitType)))
+        return;
+    const long x0 = static_cast<long>(building->mTileX);
+    const long y0 = static_cast<long>(building->mTileY);
+    const long size =
+        buildingClass->mTileSize > 0 ? static_cast<long>(buildingClass->mTileSize) : 1;
+    const auto inside = [&](long x, long y) {
+        return x >= x0 && x < x0 + size && y >= y0 && y < y0 + size;
+    };
+    // The units to push, tile by tile in row order, each once.
+    std::vector<VHComplexUnit*> pushed;
+    for (long y = y0; y < y0 + size; ++y) {
+        for (long x = x0; x < x0 + size; ++x) {
+            const RTSTile* const tile = map->GetTile(x, y);
+            for (const RTSTUnitList* node = tile != nullptr ? tile->mUnitList : nullptr;
+                 node != nullptr; node = node->mNext) {
+                VHComplexUnit* const other =
+                    node->mUnit != nullptr ? node->mUnit->GetComplexUnit() : nullptr;
+                if (other == nullptr || other == building ||
+                    std::find(pushed.begin(), pushed.end(), other) != pushed.end() ||
+                    !VHIsUnitMovable(building, other))
+                    continue;
+                pushed.push_back(other);
+            }
+        }
+    }
+    if (pushed.empty())
+        return;
+    // The ring around the footprint, nearest first to the tile (x + size - 1, y); ties by row,
+    // then column, so that the order never depends on the sort.
+    VHTileList ring;
+    VHGetSquareBlockRing(false, x0, y0, size, ring, false);
+    const long fromX = x0 + size - 1;
+    const long fromY = y0;
+    USort(ring.begin(), ring.end(), [&](const U2DPoint<long>& a, const U2DPoint<long>& b) {
+        const long da = (a.mX - fromX) * (a.mX - fromX) + (a.mY - fromY) * (a.mY - fromY);
+        const long db = (b.mX - fromX) * (b.mX - fromX) + (b.mY - fromY) * (b.mY - fromY);
+        if (da != db)
+            return da < db;
+        return a.mY != b.mY ? a.mY < b.mY : a.mX < b.mX;
+    });
+    for (VHComplexUnit* const unit : pushed) {
+        // Along the way points while one leads out of the footprint.
+        bool placed = false;
+        while (!placed && !unit->mWaypoints.empty()) {
+            GE3DPoint start;
+            float remaining = 0.0f;
+            if (unit->GetPathStart(start, remaining) == keseOK &&
+                !inside(static_cast<long>(start.x), static_cast<long>(start.y))) {
+                unit->SetLocation(start, true);
+                placed = true;
+            } else if (unit->NextWaypoint() != keseOK) {
+                break;
+            }
+        }
+        for (size_t i = 0; !placed && i < ring.size(); ++i) {
+            VHTile* const tile = static_cast<VHTile*>(map->GetTile(ring[i].mX, ring[i].mY));
+            if (tile == nullptr || tile->mUnitList != nullptr || !VHCanStandOn(ring[i], unit))
+                continue;
+            unit->SetLocation(GE3DPoint(static_cast<float>(ring[i].mX) + 0.5f,
+                                        static_cast<float>(ring[i].mY) + 0.5f, tile->mElevation),
+                              true);
+            unit->DropPath();
+            unit->StartAction(kIdleAction);
+            if (VHUnitClass* const unitClass = unit->GetUnitClass())
+                unitClass->ActionChanged(unit);
+            placed = true;
+        }
+    }
 }

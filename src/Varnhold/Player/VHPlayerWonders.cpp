@@ -12,6 +12,9 @@
 #include "VHUnitClass.h"
 #include "VHUnitClassServices.h"
 #include "VHUnitClassTable.h"
+#include "VHUnitClassUpgrade.h"
+#include "VHUUConversion.h"
+#include "VHSmallTables.h"
 #include "VHWorld.h"
 
 namespace {
@@ -19,6 +22,14 @@ namespace {
 constexpr int64_t kTeleporterType = 787;
 constexpr long kWonderStatistic = 16;
 constexpr float kWonderHealInterval = 10000.0f;
+// The world-table row of the hit-point share that wonder power 2 gives the wonder's unit set.
+constexpr unsigned long kWonderHitPointRow = 50;
+
+float WonderHitPointShare()
+{
+    const VHDTRecords::VHWorldTableEntry* const entry = gWorldTable.GetEntry(kWonderHitPointRow);
+    return entry != nullptr ? entry->mFloatValue : 0.0f;
+}
 
 // The class that a technology of the player's tree makes, when it is a hero.
 bool MakesHero(VHTechTree* tree, int64_t technology)
@@ -153,8 +164,26 @@ void VHPlayer::ChangeWonderPower(VHComplexUnit* unit, long sign)
             }
         }
         break;
-    // Kind 2 (hit points of the wonder's unit set) is listed only until the upgrade's hit-point
-    // change for a share of the class's base is built; kind 3 is only listed.
+    case 2: {
+        // Every class of the wonder's unit set gains (loses) (G + 1) x the row's share of its
+        // base hit points, G being the game variant's factor for the class.
+        const VHGameVariant* const variant = VHPlayerWorldGameVariant();
+        const float share = WonderHitPointShare();
+        for (unsigned long type = 0; type < gUnitClassTableSize; ++type) {
+            if (gUnitClassTable[type] == nullptr ||
+                !VHUnitSetContains(static_cast<long>(unitClass->mWonderUnitSet), type))
+                continue;
+            VHUnitClassUpgrade* const upgrade = GetUnitClassUpgrade(static_cast<long>(type));
+            if (upgrade == nullptr)
+                continue;
+            const float factor =
+                variant != nullptr ? variant->GetFactor(static_cast<long>(type)) : 0.0f;
+            VHUpgradeHitPoints(upgrade, static_cast<long>(type),
+                               static_cast<float>(sign) * (factor + 1.0f) * share, this);
+        }
+        break;
+    }
+    // Kind 3 is only listed.
     default: break;
     }
 }

@@ -326,6 +326,8 @@ void VHComplexUnit::Init(VHUnitClass* unitClass, const GETransformation& placeme
 
 void VHComplexUnit::Clear()
 {
+    // The reset forgets the model parts' arrays: a unit cleared in use gives them back first.
+    FreeModelParts();
     ResetVHComplexUnit(1, false);
     ResetVHUnit();
     RTSUnit::Reset();
@@ -387,6 +389,7 @@ void VHComplexUnit::FreeNode()
 {
     FreeModelParts();
     mPhysicalModel.SetModel(nullptr);
+    mLoadedRecord.reset();
     VHUnit::FreeNode();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "GEGeometry.h"
@@ -51,6 +52,30 @@ struct VHComplexUnitWaypoint
 };
 
 // A target the unit ignores until the expiry time: both units' tiles when it was ignored.
+// What a complex unit's record holds between Load and RepairPointers / FinishLoad: the saved ids
+// of its references (0xFFFFFFFF for none) and the saved shares of its owner's class maxima.
+struct VHComplexUnitLoadedRecord
+{
+    std::vector<uint32_t> mBuildTargets;
+    std::vector<uint32_t> mCargo;
+    std::vector<uint32_t> mHeldUnits;
+    uint32_t mPatrolGroup = 0xFFFFFFFFu;
+    uint32_t mLinkedPart = 0xFFFFFFFFu;
+    uint32_t mNextPart = 0xFFFFFFFFu;
+    uint32_t mHomeBase = 0xFFFFFFFFu;
+    uint32_t mTransport = 0xFFFFFFFFu;
+    uint32_t mGatheredResource = 0xFFFFFFFFu;
+    uint32_t mLastAttacker = 0xFFFFFFFFu;
+    uint32_t mLauncher = 0xFFFFFFFFu;
+    uint32_t mMine = 0xFFFFFFFFu;
+    uint32_t mHolder = 0xFFFFFFFFu;
+    uint32_t mLastResource = 0xFFFFFFFFu;
+    float mLastHitPoints = 0.0f;
+    float mFlightTime = 0.0f;
+    float mGarrisonCount = 0.0f;
+    float mPower = 0.0f;
+};
+
 struct VHComplexUnitAttacker
 {
     int64_t mOwnTileX = 0;
@@ -620,6 +645,15 @@ public:
     GE2DPoint mPush;
     float mBank;
     int64_t mTurnDirection;
+
+    // Saved games (VHComplexUnitPersistence.cpp): the record after VHUnit's. Load keeps the
+    // references as saved ids and the shares of class maxima as fractions in mLoadedRecord;
+    // RepairPointers resolves the ids once every unit exists, FinishLoad the fractions.
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const override;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+    ESResult RepairPointers(unsigned long major, unsigned long minor) override;
+    void FinishLoad(long major, long minor) override;
+    std::unique_ptr<VHComplexUnitLoadedRecord> mLoadedRecord;
 
 private:
     void FreeModelParts();

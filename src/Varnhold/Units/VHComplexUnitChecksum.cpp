@@ -89,6 +89,7 @@ void PrefetchUnitLines(const VHComplexUnit* unit)
     const GETransformation& t = unit->mPhysicalModel.mTransformation;
     Prefetch(&unit->mTileX);
     Prefetch(&unit->mHitPoints);
+    Prefetch(&unit->mConversionStartTime);
     Prefetch(&unit->mGoalQueues);
     Prefetch(&unit->mCruiseAltitude);
     Prefetch(&t.m[2][3]);
@@ -120,9 +121,13 @@ void PrefetchGoals(const VHComplexUnit* unit)
 unsigned long VHComplexUnit::GetChecksum(unsigned long flags)
 {
     uint64_t sum = 0;
-    if ((flags & kVHChecksumHitPoints) != 0)
+    if ((flags & kVHChecksumHitPoints) != 0) {
         sum += static_cast<uint64_t>(mHitPoints) + static_cast<uint64_t>(mTileX) +
                static_cast<uint64_t>(mTileY);
+        // The conversion state: when a priest's running conversion started and whether the
+        // unit can never be converted.
+        sum += static_cast<uint64_t>(mConversionStartTime) + (mConversionImmune ? 1 : 0);
+    }
     if ((flags & kVHChecksumMotion) != 0) {
         const GE3DPoint position = mPhysicalModel.mTransformation.GetPosition();
         sum += static_cast<uint64_t>(mTimesUpdated) + Bits(position.x) + Bits(position.y) +

@@ -59,6 +59,8 @@ bool VHComputerPlayerHost::BuildSettlementFor(VHPlayer*, VHComplexUnit*)
 
 void VHComputerPlayerHost::CatchUpEpoch(VHPlayer*, VHPlayer*) {}
 
+void VHComputerPlayerHost::UnitGoalsDone(VHPlayer*, VHComplexUnit*) {}
+
 VHComputerPlayerHost& VHComputerPlayer()
 {
     return gComputerPlayerHost != nullptr ? *gComputerPlayerHost : gNullComputerPlayer;

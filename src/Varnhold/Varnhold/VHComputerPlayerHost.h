@@ -48,6 +48,9 @@ public:
     virtual void BuildingAbandoned(VHPlayer* player, VHComplexUnit* building);
     // The computer player catches up with the epoch a human player reached.
     virtual void CatchUpEpoch(VHPlayer* player, VHPlayer* human);
+    // A unit of the player turned idle with its orders used up: its controller, when the
+    // computer player gave it one, hears of it (the null host does nothing).
+    virtual void UnitGoalsDone(VHPlayer* player, VHComplexUnit* unit);
 };
 
 VHComputerPlayerHost& VHComputerPlayer();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "VHSaveLoad.h"
 #include "VHPlayerTestSupport.h"
 #include "VHUGLocation.h"
+#include "VHUnitAction.h"
 #include "VHUnitTestSupport.h"
 #include "VHWorld.h"
 #include "VHWorldTestSupport.h"
@@ -187,13 +189,13 @@ public:
         mWorld.mTownIDCounter = 4;
         mWorld.mHerdIDCounter = 9;
         mWorld.mTeams.push_back(VHTeam(1, 2));
-        Make(VHDbDataRoot::kFixtureCitizen, ann, 3.5f, 4.5f);
-        VHComplexUnit* const walker = Make(VHDbDataRoot::kFixtureCitizen, ann, 5.5f, 4.5f);
-        walker->QueueGoal(new VHUGLocation(9.25f, 7.75f, 0.0f, true, true, true, 1.5f, false, 0),
+        Make(VHDbDataRoot::kFixtureCitizen, ann, 15.5f, 16.5f);
+        VHComplexUnit* const walker = Make(VHDbDataRoot::kFixtureCitizen, ann, 17.5f, 16.5f);
+        walker->QueueGoal(new VHUGLocation(19.25f, 17.75f, 0.0f, true, true, true, 1.5f, false, 0),
                           0);
-        Make(VHDbDataRoot::kFixtureSwordsman, ann, 6.5f, 6.5f);
+        Make(VHDbDataRoot::kFixtureSwordsman, ann, 16.5f, 18.5f);
         VHComplexUnit* const guard = Make(VHDbDataRoot::kFixtureSwordsman, computer, 11.5f, 12.5f);
-        guard->QueueGoal(new VHUGLocation(2.5f, 3.5f, 0.0f, true, true, true, 1.0f, false, 0), 0);
+        guard->QueueGoal(new VHUGLocation(12.5f, 13.5f, 0.0f, true, true, true, 1.0f, false, 0), 0);
     }
     ~TestGame()
     {
@@ -211,10 +213,14 @@ public:
         VHComplexUnit* const unit =
             VHComplexUnit::Create(VHUnitTest::FixtureClasses::Get(type), placement, owner, 1);
         unit->mHitPoints = unit->GetMaxHitPoints();
+        unit->StartAction(kVHUnitActionIdle);
         owner->AddUnit(unit, false);
         unit->Release();
         mWorld.AddUnitEntry(unit, nullptr);
         mWorld.FlushQueuedPlacements();
+        // The map is a diamond in its grid: a point outside it has no tile, and a unit there
+        // would leave the map when a loaded game starts.
+        EXPECT_NE(unit->mTile, nullptr) << "no tile at " << x << ", " << y;
         return unit;
     }
     // The world's checksum, entry by entry.
@@ -223,6 +229,31 @@ public:
         ESChecksum checksum(true);
         mWorld.GetChecksum(checksum);
         return checksum;
+    }
+    // Every unit of the world's players by id: its tile and its share of the out-of-synch
+    // checksum with hit points, tile, motion, area effects and goals.
+    struct UnitState
+    {
+        long mPlayer = 0;
+        int64_t mTileX = 0;
+        int64_t mTileY = 0;
+        unsigned long mChecksum = 0;
+        bool operator==(const UnitState&) const = default;
+    };
+    std::map<uint64_t, UnitState> Units() const
+    {
+        constexpr unsigned long kUnitChecksumFlags = 1 | 2 | 8 | 32;
+        std::map<uint64_t, UnitState> units;
+        for (long slot = 0; slot < 3; ++slot) {
+            const VHPlayer* const player = mWorld.GetPlayer(slot);
+            for (RTSUnit* unit = player != nullptr ? player->GetFirstUnit() : nullptr;
+                 unit != nullptr; unit = unit->mNextInPlayer) {
+                units[unit->mUnitID] =
+                    UnitState{slot, unit->mTileX, unit->mTileY,
+                              static_cast<VHUnit*>(unit)->GetChecksum(kUnitChecksumFlags)};
+            }
+        }
+        return units;
     }
     // The whole saved file, as the writer makes it.
     Bytes Save(const char* name = "Test.vhs", unsigned long saveTime = 1234)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FSChunk.h"
+#include "VHComplexUnit.h"
 #include "VHGameState.h"
 #include "VHGameStateLoader.h"
 #include "VHPSaveGameHeader.h"
@@ -109,6 +110,8 @@ TEST_F(VHSaveGameFileTest, TheFileHoldsItsLengthTheHeaderTheElevenChunksInOrderA
 TEST_F(VHSaveGameFileTest, ALoadedGameStartsWithAnEqualChecksumAndSavesAgainToTheSameBytes)
 {
     const ESChecksum before = mGame.Checksum();
+    const auto unitsBefore = mGame.Units();
+    ASSERT_EQ(unitsBefore.size(), 4u);
     const Bytes first = mGame.Save("Again.vhs", 4242);
     const unsigned long units = mGame.mWorld.GetPlayer(1)->mUnitCount;
 
@@ -145,23 +148,51 @@ TEST_F(VHSaveGameFileTest, ALoadedGameStartsWithAnEqualChecksumAndSavesAgainToTh
     EXPECT_TRUE(before.Compare(after, differences));
     for (const UString& difference : differences)
         ADD_FAILURE() << difference.GetText();
+    // Every unit stands on its saved tile with its saved motion and goals.
+    const auto unitsAfter = mGame.Units();
+    ASSERT_EQ(unitsAfter.size(), unitsBefore.size());
+    for (const auto& [id, state] : unitsBefore) {
+        ASSERT_EQ(unitsAfter.count(id), 1u) << "unit " << id;
+        const auto& loaded = unitsAfter.at(id);
+        EXPECT_EQ(loaded.mPlayer, state.mPlayer) << "unit " << id;
+        EXPECT_EQ(loaded.mTileX, state.mTileX) << "unit " << id;
+        EXPECT_EQ(loaded.mTileY, state.mTileY) << "unit " << id;
+        EXPECT_EQ(loaded.mChecksum, state.mChecksum) << "unit " << id;
+    }
 
-    // Saved again from the started game: the same chunks, apart from the players, whose units the
-    // world's start of a loaded game places anew.
+    // Saved again from the started game: the same bytes in every chunk.
     const Bytes second = mGame.Save("Again.vhs", 9999);
     Parsed a = Parse(first);
     Parsed b = Parse(second);
     ASSERT_EQ(a.chunks.size(), b.chunks.size());
-    for (size_t i = 0; i < a.chunks.size(); ++i) {
-        if (a.chunkTags[i] != 5) {
-            EXPECT_EQ(a.chunks[i], b.chunks[i]) << "chunk of tag " << a.chunkTags[i];
-        }
-    }
+    for (size_t i = 0; i < a.chunks.size(); ++i)
+        EXPECT_EQ(a.chunks[i], b.chunks[i]) << "chunk of tag " << a.chunkTags[i];
     EXPECT_EQ(a.after, b.after);
     // Apart from the date and the save time the headers are the same bytes.
     b.header.mDate = a.header.mDate;
     b.header.mSaveTime = a.header.mSaveTime;
     EXPECT_EQ(SavedForm(a.header), SavedForm(b.header));
+}
+
+// Players read from a file and deleted without ever joining a world give every unit back to the
+// pool, those of a chain of parts and those with goals included.
+TEST_F(VHSaveGameFileTest, LoadedPlayersDeletedWithoutAWorldReleaseTheirUnits)
+{
+    VHComplexUnit* const guard =
+        mGame.Make(VHDbDataRoot::kFixtureSwordsman, mGame.mWorld.GetPlayer(2), 10.5f, 9.5f);
+    VHComplexUnit* const tail =
+        mGame.Make(VHDbDataRoot::kFixtureSwordsman, mGame.mWorld.GetPlayer(2), 11.5f, 9.5f);
+    guard->LinkPart(tail);
+    const Bytes file = mGame.Save();
+    UMemoryPool<VHComplexUnit>& pool = VHComplexUnit::GetPool();
+    const int64_t taken = pool.GetRequests() - pool.GetDeletions();
+    VHWorld* const world = gWorld;
+    gWorld = nullptr;
+    ASSERT_TRUE(Load(file));
+    EXPECT_EQ(pool.GetRequests() - pool.GetDeletions(), taken + 6);
+    mState.Clear();
+    gWorld = world;
+    EXPECT_EQ(pool.GetRequests() - pool.GetDeletions(), taken);
 }
 
 TEST_F(VHSaveGameFileTest, ChunksListedInAnotherOrderStillLoadEachByItsOwnTag)
@@ -302,6 +333,33 @@ TEST_F(VHSaveGameFileTest, SingleByteChangesLoadOrFailWithoutHarm)
         mState.Reset();
         mState.Clear();
     }
+}
+
+// Every byte of the player chunk: a damaged file loads or fails with a cleared state, and a game
+// state that loaded is cleared without a start; either way every unit read goes back to the pool.
+TEST_F(VHSaveGameFileTest, SingleByteChangesOfThePlayersLoadOrFailAndGiveTheirUnitsBack)
+{
+    const uint8_t changes[] = {0x01, 0x80, 0xFF};
+    const Bytes file = mGame.Save();
+    const Parsed parsed = Parse(file);
+    size_t playersFrom = 4 + parsed.headerEnd;
+    size_t chunk = 0;
+    for (; parsed.chunkTags[chunk] != 5; ++chunk)
+        playersFrom += parsed.chunks[chunk].size();
+    const size_t playersTo = playersFrom + parsed.chunks[chunk].size();
+    UMemoryPool<VHComplexUnit>& pool = VHComplexUnit::GetPool();
+    const int64_t taken = pool.GetRequests() - pool.GetDeletions();
+    VHWorld* const world = gWorld;
+    gWorld = nullptr;
+    for (size_t at = playersFrom; at < playersTo; ++at) {
+        Bytes damaged = file;
+        damaged[at] = static_cast<uint8_t>(damaged[at] ^ changes[at % 3]);
+        if (Load(damaged))
+            mState.Clear();
+        EXPECT_TRUE(mState.mPlayers.empty()) << at;
+        EXPECT_EQ(pool.GetRequests() - pool.GetDeletions(), taken) << at;
+    }
+    gWorld = world;
 }
 
 TEST(VHScenarioFileTest, AScenarioIsNamedByItsExtensionInAnyCase)

@@ -141,6 +141,8 @@ TEST_F(VHSaveLoadFolderTest, ASavedGameValidatesAndLoadsByName)
     EXPECT_EQ(LoadGameState(gGameState, reading), keseOK);
     EXPECT_EQ(gGameState.mPlayers.size(), 3u);
     EXPECT_FALSE(gLoadingSavedGame);
+    // The loaded units belong to the game's unit classes: they go before the classes do.
+    gGameState.Clear();
 }
 
 TEST_F(VHSaveLoadFolderTest, SavingIntoAFolderThatCannotBeWrittenWritesNothing)

@@ -6,9 +6,17 @@
 #include <vector>
 
 #include "VHComplexUnit.h"
+#include "VHHumanPlayer.h"
 #include "VHPlayer.h"
+#include "VHActiveGroup.h"
+#include "VHSelectedGroup.h"
+#include "VHSmallTables.h"
+#include "VHUnitClassUpgrade.h"
+#include "VHUnitSet.h"
+#include "VHUnitSetManager.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
+#include "VHUnitAction.h"
 #include "VHUnitClass.h"
 #include "VHUnitTestSupport.h"
 #include "VHWorld.h"
@@ -85,6 +93,61 @@ TEST(VHPlayerBookkeepingTest, AWonderPowerIsAddedOncePerWonderType)
     EXPECT_TRUE(player.mWonders.empty());
     EXPECT_TRUE(player.mWonderClassCounts.empty());
     EXPECT_EQ(b.Player().mStatistics[16], 0);
+}
+
+// Power 2 raises the hit points of the wonder's unit set by (G + 1) x world-table row 50 of each
+// class's base (no game variant: G = 0), rescaling the completed units; it goes with the last
+// wonder of the type.
+TEST(VHPlayerBookkeepingTest, WonderPowerTwoRaisesTheHitPointsOfItsUnitSet)
+{
+    Bookkeeping b;
+    const std::vector<VHUnitSet*> savedSets = gUnitSetManager.mSets;
+    VHUnitSet* const set = new VHUnitSet();
+    set->Init();
+    set->AddUnitType(static_cast<unsigned long>(kFixtureSwordsman));
+    gUnitSetManager.mSets = {nullptr, set};
+    const auto savedRows = gWorldTable.mEntries;
+    if (gWorldTable.mEntries.size() < 51)
+        gWorldTable.mEntries.resize(51, VHDTRecords::VHWorldTableEntry{});
+    gWorldTable.mEntries[50].mFloatValue = 0.5f;
+
+    VHUnitClass* const house = FixtureClasses::Get(kFixtureHouse);
+    house->mTechnology = kWonderNode;
+    house->mWonderBonus = 2;
+    house->mWonderUnitSet = 1;
+    VHPlayer& player = b.Player();
+    VHUnitClassUpgrade* const swordsmen = player.GetUnitClassUpgrade(kFixtureSwordsman);
+    VHUnitClassUpgrade* const houses = player.GetUnitClassUpgrade(kFixtureHouse);
+    ASSERT_NE(swordsmen, nullptr);
+    const int64_t base = FixtureClasses::Get(kFixtureSwordsman)->mHitPoints;
+    const int64_t before = swordsmen->mHitPoints;
+    const int64_t housesBefore = houses->mHitPoints;
+    ASSERT_GT(base, 0);
+    VHComplexUnit* const soldier = b.Make(kFixtureSwordsman, 3.5f, 3.5f);
+    soldier->mIsComplete = true;
+    soldier->mHitPoints = before;
+    VHComplexUnit* const first = b.Make(kFixtureHouse, 5.5f, 5.5f);
+    VHComplexUnit* const second = b.Make(kFixtureHouse, 9.5f, 5.5f);
+    first->mIsComplete = second->mIsComplete = true;
+
+    player.VHPlayer::UnitCompleted(first);
+    player.VHPlayer::UnitCompleted(second); // the same type: the power is not added again
+    const int64_t raised = before + (base + 1) / 2;
+    EXPECT_EQ(swordsmen->mHitPoints, raised);
+    EXPECT_EQ(houses->mHitPoints, housesBefore); // not in the set
+    EXPECT_EQ(soldier->mHitPoints, raised);
+
+    player.VHPlayer::UnitTaken(first, false);
+    EXPECT_EQ(swordsmen->mHitPoints, raised);
+    player.VHPlayer::UnitTaken(second, false);
+    EXPECT_EQ(swordsmen->mHitPoints, before);
+    EXPECT_EQ(soldier->mHitPoints, before);
+
+    house->mWonderBonus = 0;
+    house->mWonderUnitSet = 0;
+    gWorldTable.mEntries = savedRows;
+    gUnitSetManager.mSets = savedSets;
+    delete set;
 }
 
 TEST(VHPlayerBookkeepingTest, CompletedVitalBuildingsCountAndTheirBonusGoesWithThem)
@@ -255,4 +318,134 @@ TEST(VHPlayerBookkeepingTest, StrandedUnitsAreKilledOnceWhenTheGameStarts)
     EXPECT_TRUE(player.mStrandedUnits.empty());
     // Killed from the last to the first.
     EXPECT_EQ(b.Player().mKilled, (std::vector<RTSUnit*>{second, first}));
+}
+
+// A tick's swaps: the selection and the saved groups follow a new unit of the same owner and only
+// lose one that changed owner; a wonder is held by its new unit; an unfinished new building is a
+// construction site.
+TEST(VHPlayerBookkeepingTest, UnitSwapsCarryTheSelectionGroupsAndWondersOver)
+{
+    Bookkeeping b;
+    VHPlayer& player = b.Player();
+    VHComplexUnit* const upgraded = b.Make(kFixtureSwordsman, 3.5f, 3.5f);
+    VHComplexUnit* const successor = b.Make(kFixtureSwordsman, 3.5f, 4.5f);
+    VHComplexUnit* const converted = b.Make(kFixtureSwordsman, 5.5f, 3.5f);
+    VHComplexUnit* const convert = b.mWorld.Make(kFixtureSwordsman, 2, 5.5f, 4.5f);
+    VHComplexUnit* const wonder = b.Make(kFixtureHouse, 9.5f, 9.5f);
+    VHComplexUnit* const rebuilt = b.Make(kFixtureHouse, 12.5f, 9.5f);
+    rebuilt->mIsComplete = false;
+    player.mSelectedGroup->Add(upgraded);
+    player.mSelectedGroup->Add(converted);
+    player.mSavedGroups[3]->Add(upgraded);
+    player.mSavedGroups[3]->Add(converted);
+    wonder->Reference();
+    player.mWonders.push_back(wonder);
+
+    player.UnitsSwapped({{upgraded, successor}, {converted, convert}, {wonder, rebuilt}});
+    EXPECT_FALSE(player.mSelectedGroup->Contains(upgraded));
+    EXPECT_TRUE(player.mSelectedGroup->Contains(successor));
+    EXPECT_FALSE(player.mSelectedGroup->Contains(converted));
+    EXPECT_FALSE(player.mSelectedGroup->Contains(convert));
+    EXPECT_TRUE(player.mSyncedSelection->Contains(successor));
+    EXPECT_EQ(player.mSavedGroups[3]->mUnits, (std::vector<VHComplexUnit*>{successor}));
+    EXPECT_EQ(player.mWonders, (std::vector<VHComplexUnit*>{rebuilt}));
+    ASSERT_EQ(player.mConstructionSites.size(), 1u);
+    EXPECT_EQ(player.mConstructionSites[0], rebuilt);
+    player.mSelectedGroup->Clear();
+    player.mSyncedSelection->Clear();
+    player.mSavedGroups[3]->Clear();
+}
+
+// Active groups that lost their last unit end with the removal pass; the others stay.
+TEST(VHPlayerBookkeepingTest, TheRemovalPassEndsActiveGroupsWithoutUnits)
+{
+    Bookkeeping b;
+    VHPlayer& player = b.Player();
+    VHComplexUnit* const soldier = b.Make(kFixtureSwordsman, 3.5f, 3.5f);
+    VHActiveGroup* const empty = new VHActiveGroup(&player);
+    VHActiveGroup* const manned = new VHActiveGroup(&player);
+    manned->Add(soldier);
+    player.mActiveGroups = {empty, manned};
+    player.RemovalsDone();
+    EXPECT_EQ(player.mActiveGroups, (std::vector<VHActiveGroup*>{manned}));
+    player.mActiveGroups.clear();
+    manned->Clear();
+    manned->Dereference();
+}
+
+// A unit that turned idle is attached to its controller again.
+TEST(VHPlayerBookkeepingTest, AGoalDoneAttachesTheUnitAgain)
+{
+    Bookkeeping b;
+    VHComplexUnit* const soldier = b.Make(kFixtureSwordsman, 3.5f, 3.5f);
+    soldier->mAIDetached = true;
+    b.Player().UnitGoalDone(soldier);
+    EXPECT_FALSE(soldier->mAIDetached);
+}
+
+// Upgrades copied again from their classes: completed units follow a new maximum of hit points
+// (rounded up), unfinished ones keep theirs.
+TEST(VHPlayerBookkeepingTest, RefreshedUpgradesFollowTheirClassesAndRescaleTheUnits)
+{
+    Bookkeeping b;
+    VHPlayer& player = b.Player();
+    VHUnitClass* const swordsman = FixtureClasses::Get(kFixtureSwordsman);
+    const int64_t base = swordsman->mHitPoints;
+    ASSERT_GT(base, 2);
+    VHUnitClassUpgrade* const upgrade = player.VHPlayer::mUpgrades[kFixtureSwordsman];
+    ASSERT_NE(upgrade, nullptr);
+    ASSERT_EQ(upgrade->mHitPoints, base);
+    VHComplexUnit* const whole = b.Make(kFixtureSwordsman, 3.5f, 3.5f);
+    VHComplexUnit* const unfinished = b.Make(kFixtureSwordsman, 5.5f, 3.5f);
+    whole->mIsComplete = true;
+    unfinished->mIsComplete = false;
+    whole->mHitPoints = base - 1;
+    unfinished->mHitPoints = 1;
+
+    swordsman->mHitPoints = base * 3 / 2;
+    player.RefreshUpgrades();
+    EXPECT_EQ(upgrade->mHitPoints, base * 3 / 2);
+    EXPECT_EQ(whole->mHitPoints, ((base - 1) * (base * 3 / 2) + base - 1) / base);
+    EXPECT_EQ(unfinished->mHitPoints, 1);
+    swordsman->mHitPoints = base;
+}
+
+// A reset tree is the game's tree for the player again, with the tribute rate and the tech
+// population bonus of a new game.
+TEST(VHPlayerBookkeepingTest, AResetTechTreeStartsAgainFromTheGamesTree)
+{
+    FixtureClasses classes(true, true);
+    VHHumanPlayer player(UWideString("Ann"), 2);
+    player.mTributeRate = 0.9f;
+    player.mTechPopulationBonus = 12;
+    player.ResetTechTree();
+    ASSERT_NE(player.GetTechTree(), nullptr);
+    EXPECT_FLOAT_EQ(player.mTributeRate, 0.4f);
+    EXPECT_EQ(player.mTechPopulationBonus, 0);
+}
+
+// A completed building pushes a unit standing in its footprint to the nearest free tile of the
+// ring around it (nearest to the footprint's tile (x + size - 1, y)), where it stands idle.
+TEST(VHPlayerBookkeepingTest, ACompletedBuildingClearsItsFootprint)
+{
+    Bookkeeping b;
+    // The fixture's terrain is no ground the soldier's class names: as a flier it stands anywhere.
+    VHUnitClass* const soldiers = FixtureClasses::Get(kFixtureSwordsman);
+    const auto pathFlags = soldiers->mPathFlags;
+    soldiers->mPathFlags |= kVHPathAir;
+    VHComplexUnit* const house = b.Make(kFixtureHouse, 30.5f, 30.5f);
+    const long size = static_cast<long>(house->GetUnitClass()->mTileSize);
+    ASSERT_GE(size, 1);
+    ASSERT_NE(house->mTile, nullptr);
+    VHComplexUnit* const soldier = b.Make(kFixtureSwordsman, 30.5f, 30.5f);
+    house->mIsComplete = true;
+    b.Player().VHPlayer::UnitCompleted(house);
+    const long x = static_cast<long>(soldier->mTileX);
+    const long y = static_cast<long>(soldier->mTileY);
+    EXPECT_FALSE(x >= 30 && x < 30 + size && y >= 30 && y < 30 + size) << x << ", " << y;
+    const long dx = x - (30 + size - 1);
+    const long dy = y - 30;
+    EXPECT_EQ(dx * dx + dy * dy, 1) << x << ", " << y;
+    EXPECT_TRUE(soldier->mAction != nullptr && soldier->mAction->mID == 5000);
+    soldiers->mPathFlags = pathFlags;
 }

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "FSMemoryFile.h"
+#include "VHComplexUnit.h"
 #include "VHHumanPlayer.h"
 #include "VHPlayerTestSupport.h"
 #include "VHTechTree.h"
 #include "VHUnit.h"
+#include "VHUnitAction.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitGoal.h"
@@ -96,6 +98,9 @@ protected:
         VHUnit* const unit =
             FixtureClasses::Get(type)->CreateUnitAtTile(mPlayer, x, y, nullptr, 0.0f);
         unit->mHitPoints = unit->GetMaxHitPoints();
+        // A complex unit always runs an action; a loaded one without starts the idle action.
+        if (VHComplexUnit* const complex = unit->GetComplexUnit())
+            complex->StartAction(kVHUnitActionIdle);
         mPlayer->AddPendingUnits(false, true);
         return unit;
     }
@@ -142,7 +147,9 @@ TEST_F(VHPlayerPersistenceTest, TheRecordRoundTripsByteForByte)
     ASSERT_EQ(second.size(), first.size());
     const auto differ = std::mismatch(first.begin(), first.end(), second.begin());
     EXPECT_EQ(differ.first, first.end())
-        << "first difference at " << (differ.first - first.begin());
+        << "first difference at " << (differ.first - first.begin()) << ": "
+        << static_cast<int>(differ.first != first.end() ? *differ.first : 0) << " then "
+        << static_cast<int>(differ.first != first.end() ? *differ.second : 0);
 
     EXPECT_EQ(VHUnitGoal::sGoalCounter, 41);
     EXPECT_STREQ(loaded->mName.GetText(), "Ann");

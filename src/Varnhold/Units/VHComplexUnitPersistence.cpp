@@ -1,0 +1,597 @@
+// The complex unit's saved-game record, written after the VHUnit record, and the three phases of
+// reading it back: Load stores values and keeps references as saved ids, RepairPointers turns the
+// ids into units once every player's units exist, FinishLoad turns the saved fractions back into
+// values of the owner's classes.
+#include "VHComplexUnit.h"
+
+#include "GEColor.h"
+#include "GEOrientation.h"
+#include "GETransformation.h"
+#include "VHHerd.h"
+#include "VHPathManager.h"
+#include "VHPlayer.h"
+#include "VHRecordStream.h"
+#include "VHUGBuildRepair.h"
+#include "VHUnitAction.h"
+#include "VHUnitClass.h"
+#include "VHUnitClassTable.h"
+#include "VHUnitClassUpgrade.h"
+#include "VHUnitGoal.h"
+#include "VHUnitHelpers.h"
+#include "VHWorld.h"
+
+namespace {
+
+constexpr uint32_t kNoUnit = 0xFFFFFFFFu;
+constexpr float kUnsetYaw = -10000.0f;
+// Behaviour index written for a behaviour that is not one of the table's eight.
+constexpr uint32_t kNoBehaviorIndex = 8;
+// The class state values the unit keeps; the record's count says how many follow.
+constexpr size_t kClassStateValues = 3;
+// After them the class state carries the conversion state: the start time (low and high words)
+// and the immunity flag. Records with only the three values predate it and leave it reset.
+constexpr uint32_t kClassStateWithConversion = kClassStateValues + 3;
+
+uint32_t IdOf(const RTSUnit* unit)
+{
+    return unit != nullptr ? static_cast<uint32_t>(unit->mUnitID) : kNoUnit;
+}
+
+// A value as a share of a maximum, 0 when either is not positive.
+float Fraction(int64_t value, int64_t maximum)
+{
+    if (value <= 0 || maximum <= 0)
+        return 0.0f;
+    return static_cast<float>(value) / static_cast<float>(maximum);
+}
+
+// A saved share of a maximum back as a value: plus 0.00001, truncated, 1 in place of 0 when the
+// share was not 0.
+int64_t FromFraction(float fraction, int64_t maximum)
+{
+    const int64_t value = static_cast<int64_t>(
+        static_cast<double>(fraction) * static_cast<double>(maximum) + 0.00001);
+    return value == 0 && fraction != 0.0f ? 1 : value;
+}
+
+void WritePoint(VHRecordWriter& out, const GE3DPoint& point)
+{
+    out.Float(point.x);
+    out.Float(point.y);
+    out.Float(point.z);
+}
+
+GE3DPoint ReadPoint(VHRecordReader& in)
+{
+    GE3DPoint point;
+    point.x = in.Float();
+    point.y = in.Float();
+    point.z = in.Float();
+    return point;
+}
+
+// The world's unit of a saved id, or null (also for "no unit").
+RTSUnit* WorldUnit(uint32_t id)
+{
+    if (id == kNoUnit || gWorld == nullptr)
+        return nullptr;
+    return gWorld->GetUnit(id);
+}
+
+VHComplexUnit* WorldComplexUnit(uint32_t id)
+{
+    RTSUnit* const unit = WorldUnit(id);
+    return unit != nullptr ? static_cast<VHUnit*>(unit)->GetComplexUnit() : nullptr;
+}
+
+int64_t OwnerMaximumFlightTime(const VHComplexUnit& unit)
+{
+    return unit.mPlayerUnitClass != nullptr ? unit.mPlayerUnitClass->mFlightTime : 0;
+}
+
+int64_t OwnerMaximumPower(const VHComplexUnit& unit)
+{
+    return unit.mPlayerUnitClass != nullptr ? unit.mPlayerUnitClass->mPower : 0;
+}
+
+int64_t GarrisonCapacity(const VHComplexUnit& unit)
+{
+    return unit.mUnitClass != nullptr ? unit.mUnitClass->mGarrisonCapacity : 0;
+}
+
+} // namespace
+
+ESResult VHComplexUnit::Save(unsigned long major, unsigned long minor, FSFile& file) const
+{
+    VHRecordWriter out(file);
+    out.Take(VHUnit::Save(major, minor, file));
+    // 1-4: production queue, valid build targets, cargo, waypoints.
+    out.I32(static_cast<int64_t>(mProductionQueue.size()));
+    for (const VHProductionEntry& entry : mProductionQueue)
+        out.I32(entry.mID);
+    int64_t validTargets = 0;
+    for (const VHUnit* const target : mBuildTargets)
+        validTargets += target != nullptr && target->mIsValid ? 1 : 0;
+    out.I32(validTargets);
+    for (const VHUnit* const target : mBuildTargets) {
+        if (target != nullptr && target->mIsValid)
+            out.U32(IdOf(target));
+    }
+    out.I32(static_cast<int64_t>(mCargo.size()));
+    for (const VHComplexUnit* const cargo : mCargo)
+        out.U32(IdOf(cargo));
+    out.I32(static_cast<int64_t>(mWaypoints.size()));
+    for (const VHComplexUnitWaypoint& waypoint : mWaypoints) {
+        WritePoint(out, waypoint.mPoint);
+        out.Float(waypoint.mPathDistance);
+        out.Float(waypoint.mLegStartDistance);
+    }
+    // 5-11: projectile start, transformation, attack flag, scale, frame, angular motion, collision
+    // tile.
+    WritePoint(out, mProjectileStart);
+    if (out.Ok())
+        out.Take(mPhysicalModel.mTransformation.Save(file));
+    out.Bool(mAttackFlag);
+    out.Float(mPhysicalModel.mScale);
+    out.U32(mPhysicalModel.mFrame);
+    if (out.Ok())
+        out.Take(mAngularVelocity.Save(file));
+    if (out.Ok())
+        out.Take(mAngularAcceleration.Save(file));
+    out.I32(mCollisionTileX);
+    out.I32(mCollisionTileY);
+    // 12-16: projectile class, patrol group, parts and home base, transport, action.
+    out.U32(mProjectileClass != nullptr ? static_cast<uint64_t>(mProjectileClass->mUnitType) : 0);
+    // Patrol groups are the simulation's; their ids are not known here, so the group is not kept.
+    out.U32(kNoUnit);
+    out.U32(IdOf(mLinkedPart));
+    out.U32(IdOf(mNextPart));
+    out.U32(IdOf(mHomeBase));
+    const bool carried = mTransport != nullptr && mTransport->mUnitClass != nullptr &&
+                         mTransport->mUnitClass->mTransportCapacity > 0;
+    out.U32(carried ? IdOf(mTransport) : kNoUnit);
+    out.U32(mAction != nullptr ? static_cast<uint64_t>(mAction->mID) : 0);
+    // 17: turret angles.
+    out.I32(static_cast<int64_t>(mNumTurretAngles));
+    for (uint64_t i = 0; i < mNumTurretAngles && mTurretAngles != nullptr; ++i)
+        out.Float(mTurretAngles[i]);
+    // 18-27: motion, production, animation, timers.
+    out.Float(mCruiseAltitude);
+    out.Float(mVelocity);
+    out.Float(mBobPhase);
+    out.Float(mStepValue);
+    out.I32(mProductionItem);
+    out.U32(static_cast<uint64_t>(mAnimation));
+    out.U32(static_cast<uint64_t>(mPhysicsAction));
+    out.U32(static_cast<uint64_t>(mPhysicsOrder));
+    out.U32(static_cast<uint64_t>(mFacingQuarter));
+    out.Float(mDockAngle);
+    out.Float(Fraction(mLastHitPoints, GetMaxHitPoints()));
+    out.I32(mReleaseSelection);
+    out.I32(mCrewHitPoints);
+    out.I32(mTimeLeft);
+    out.Float(Fraction(mFlightTime, OwnerMaximumFlightTime(*this)));
+    for (const int64_t value : {mReloadTimer, mFreeCargoSpace, mRottingAwayTime, mTargetSearchTimer,
+                                mWorkTimer, mRegenerationTimer})
+        out.I32(value);
+    out.Float(mHealSearchTimer);
+    out.Float(mCollisionResolutionCount);
+    out.I32(mRippleTimer);
+    out.I32(mTrailTimer);
+    // 28-32: counters, collision state, flags, camouflage.
+    for (const int64_t value :
+         {mAmmunition, mAnimationCounter, int64_t{0}, mShotIndex, mTimesUpdated, mConversionCost})
+        out.U32(static_cast<uint64_t>(value));
+    out.U16(mCollisionState);
+    for (const bool flag : {mDisabled, mDeletable, mIsCommandable, mAnimationFlag, mMotionFlag,
+                            mStateFlag, mClearanceGranted, mIsComplete})
+        out.Bool(flag);
+    if (major == 0 && minor <= 27) {
+        out.Bool(false);
+        out.Bool(false);
+    } else {
+        out.Float(mCamouflageTimer);
+        out.Bool(mIsCloaked);
+    }
+    // 33-47.
+    out.U32(IdOf(mGatheredResource));
+    out.I32(mAreaEffectCount);
+    out.U32(static_cast<uint64_t>(mSpareCounter));
+    out.U32(IdOf(mLastAttacker));
+    out.U32(IdOf(mLauncher));
+    out.Float(Fraction(mGarrisonCount, GarrisonCapacity(*this)));
+    out.I32(mGarrisonPopulation);
+    out.Bool(mPaidFor);
+    out.I32(mBuilderCount);
+    out.U32(IdOf(mMine));
+    out.Float(mTeleportOrigin.x);
+    out.Float(mTeleportOrigin.y);
+    out.Bool(mAIDetached);
+    if (out.Ok())
+        out.Take(mColor.Save(file));
+    out.Bool(mSpareFlag);
+    out.Bool(mIsLocked);
+    out.U32(static_cast<uint64_t>(mKeptValue));
+    out.Float(mGateTimer);
+    // 48: the goal queues.
+    out.U32(mGoalQueues.size());
+    for (size_t i = 0; i < mGoalQueues.size() && out.Ok(); ++i)
+        out.Take(mGoalQueues[i].Save(major, minor, file));
+    // 49-56.
+    out.I32(mConversionEffect);
+    out.I32(mHealEffect);
+    const VHHerd* const herd = static_cast<const VHHerd*>(mHerdLink);
+    out.U32(herd != nullptr ? static_cast<uint64_t>(static_cast<uint16_t>(herd->mHerdID)) : 0);
+    out.U32(IdOf(mHolder));
+    out.I32(static_cast<int64_t>(mHeldUnits.size()));
+    for (const VHComplexUnit* const held : mHeldUnits)
+        out.U32(IdOf(held));
+    out.Float(mGrowth);
+    out.Bool(mB34F);
+    out.Bool(mCopiedFlag);
+    for (const int64_t value : {mAttackGoalCount, mGrowthTimer, mGrazeTimer, mReservedCounter})
+        out.U32(static_cast<uint64_t>(value));
+    // The path goal: whether no tile search of the unit waits, then the waiting search's goal.
+    U2DPoint<long> pathGoal;
+    pathGoal.mX = 0;
+    pathGoal.mY = 0;
+    const bool noneWaiting = gPathManager == nullptr ||
+                             gPathManager->GetPathGoal(const_cast<VHComplexUnit*>(this), pathGoal);
+    out.Bool(noneWaiting);
+    out.I32(pathGoal.mX);
+    out.I32(pathGoal.mY);
+    // 57-65.
+    out.I32(mMoraleBonus);
+    out.I32(mMoralePenalty);
+    const int64_t maximumPower = OwnerMaximumPower(*this);
+    out.Float(maximumPower < 1 ? 0.0f
+                               : static_cast<float>(mPower) / static_cast<float>(maximumPower));
+    out.I32(mPowerTimer);
+    out.Bool(mIsCloakable);
+    WritePoint(out, mInitialContactLocation);
+    out.Float(mInitialYaw);
+    out.U32(kNoBehaviorIndex);
+    out.U16(mSpecialState);
+    out.U32(IdOf(mLastResource));
+    // 66-70, each from its version on.
+    if (VHRecordAtLeast(major, minor, 201))
+        out.Bool(mFoundation);
+    if (VHRecordAtLeast(major, minor, 205)) {
+        out.I32(kClassStateWithConversion);
+        for (size_t i = 0; i < kClassStateValues; ++i)
+            out.I32(i < mClassState.size() ? mClassState[i] : 0);
+        out.U32(static_cast<uint64_t>(mConversionStartTime) & 0xFFFFFFFFu);
+        out.U32(static_cast<uint64_t>(mConversionStartTime) >> 32);
+        out.I32(mConversionImmune ? 1 : 0);
+    }
+    if (VHRecordAtLeast(major, minor, 211)) {
+        out.I32(mFormationQuarter);
+        out.I32(mWaterState);
+    }
+    if (VHRecordAtLeast(major, minor, 213))
+        WritePoint(out, mLastMapPosition);
+    if (VHRecordAtLeast(major, minor, 226))
+        out.U32(static_cast<uint64_t>(mWonderState));
+    return out.Result();
+}
+
+ESResult VHComplexUnit::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    VHRecordReader in(file);
+    mInitialYaw = kUnsetYaw;
+    mBehavior = nullptr;
+    mLoadedRecord = std::make_unique<VHComplexUnitLoadedRecord>();
+    VHComplexUnitLoadedRecord& saved = *mLoadedRecord;
+    in.Take(VHUnit::Load(major, minor, file));
+    // 1-4.
+    const uint32_t queued = in.SignedCount(4);
+    for (uint32_t i = 0; i < queued && in.Ok(); ++i) {
+        VHProductionEntry entry;
+        entry.mID = in.I32();
+        mProductionQueue.push_back(entry);
+    }
+    const uint32_t targets = in.SignedCount(4);
+    for (uint32_t i = 0; i < targets && in.Ok(); ++i)
+        saved.mBuildTargets.push_back(in.U32());
+    const uint32_t cargo = in.SignedCount(4);
+    for (uint32_t i = 0; i < cargo && in.Ok(); ++i)
+        saved.mCargo.push_back(in.U32());
+    const uint32_t waypoints = in.SignedCount(20);
+    for (uint32_t i = 0; i < waypoints && in.Ok(); ++i) {
+        VHComplexUnitWaypoint waypoint;
+        waypoint.mPoint = ReadPoint(in);
+        waypoint.mPathDistance = in.Float();
+        waypoint.mLegStartDistance = in.Float();
+        if (in.Ok())
+            mWaypoints.push_back(waypoint);
+    }
+    // 5-11.
+    mProjectileStart = ReadPoint(in);
+    if (in.Ok())
+        in.Take(mPhysicalModel.mTransformation.Load(file));
+    mAttackFlag = in.Bool();
+    const float scale = in.Float();
+    // A saved scale of 0 takes the class's (1 for a unit without a class).
+    const float classScale = mUnitClass != nullptr ? mUnitClass->mScale : 1.0f;
+    mPhysicalModel.mScale = scale == 0.0f ? classScale : scale;
+    mPhysicalModel.mFrame = in.U32();
+    if (in.Ok())
+        in.Take(mAngularVelocity.Load(file));
+    if (in.Ok())
+        in.Take(mAngularAcceleration.Load(file));
+    mCollisionTileX = in.I32();
+    mCollisionTileY = in.I32();
+    // 12-16.
+    const uint32_t projectileType = in.U32();
+    mProjectileClass = nullptr;
+    if (projectileType != 0 && projectileType != kNoUnit && projectileType < gUnitClassTableSize)
+        mProjectileClass = gUnitClassTable[projectileType];
+    saved.mPatrolGroup = in.U32();
+    saved.mLinkedPart = in.U32();
+    saved.mNextPart = in.U32();
+    saved.mHomeBase = in.U32();
+    saved.mTransport = in.U32();
+    const uint32_t action = in.U32();
+    if (in.Ok() && mUnitClass != nullptr &&
+        (action == 0 || mUnitClass->FindAction(static_cast<long>(action)) != nullptr)) {
+        // Starting the action sets its animation's first frame: the saved frame stays.
+        const unsigned long frame = mPhysicalModel.mFrame;
+        StartAction(action == 0 ? kVHUnitActionIdle : static_cast<long>(action));
+        mPhysicalModel.mFrame = frame;
+    }
+    // 17.
+    const uint32_t turrets = in.SignedCount(4);
+    if (in.Ok()) {
+        ResizeTurretAngles(turrets);
+        for (uint32_t i = 0; i < turrets && in.Ok(); ++i) {
+            const float angle = in.Float();
+            if (mTurretAngles != nullptr && i < mNumTurretAngles)
+                mTurretAngles[i] = angle;
+        }
+        mNumTurretAngles = turrets;
+    }
+    // 18-27.
+    mCruiseAltitude = in.Float();
+    mVelocity = in.Float();
+    mBobPhase = in.Float();
+    mStepValue = in.Float();
+    mProductionItem = in.I32();
+    mAnimation = in.U32();
+    mPhysicsAction = in.U32();
+    mPhysicsOrder = in.U32();
+    mFacingQuarter = in.U32();
+    mDockAngle = in.Float();
+    saved.mLastHitPoints = in.Float();
+    mReleaseSelection = in.I32();
+    mCrewHitPoints = in.I32();
+    mTimeLeft = in.I32();
+    saved.mFlightTime = in.Float();
+    for (int64_t* const value : {&mReloadTimer, &mFreeCargoSpace, &mRottingAwayTime,
+                                 &mTargetSearchTimer, &mWorkTimer, &mRegenerationTimer})
+        *value = in.I32();
+    mHealSearchTimer = in.Float();
+    mCollisionResolutionCount = in.Float();
+    mRippleTimer = in.I32();
+    mTrailTimer = in.I32();
+    // 28-32.
+    mAmmunition = in.U32();
+    mAnimationCounter = in.U32();
+    in.U32();
+    mShotIndex = in.U32();
+    mTimesUpdated = in.U32();
+    mConversionCost = in.U32();
+    mCollisionState = in.U16();
+    for (bool* const flag : {&mDisabled, &mDeletable, &mIsCommandable, &mAnimationFlag,
+                             &mMotionFlag, &mStateFlag, &mClearanceGranted, &mIsComplete})
+        *flag = in.Bool();
+    if (major == 0 && minor <= 27) {
+        in.Bool();
+        in.Bool();
+    } else {
+        mCamouflageTimer = in.Float();
+        mIsCloaked = in.Bool();
+    }
+    // 33-47.
+    saved.mGatheredResource = in.U32();
+    mAreaEffectCount = in.I32();
+    mSpareCounter = in.U32();
+    saved.mLastAttacker = in.U32();
+    saved.mLauncher = in.U32();
+    saved.mGarrisonCount = in.Float();
+    mGarrisonPopulation = in.I32();
+    mPaidFor = in.Bool();
+    mBuilderCount = in.I32();
+    saved.mMine = in.U32();
+    mTeleportOrigin.x = in.Float();
+    mTeleportOrigin.y = in.Float();
+    mAIDetached = in.Bool();
+    if (in.Ok())
+        in.Take(mColor.Load(file));
+    mSpareFlag = in.Bool();
+    mIsLocked = in.Bool();
+    mKeptValue = in.U32();
+    mGateTimer = in.Float();
+    // 48: queues beyond the unit's own are read into a scratch queue and dropped.
+    const uint32_t queues = in.Count(4);
+    for (uint32_t i = 0; i < queues && in.Ok(); ++i) {
+        if (i < mGoalQueues.size()) {
+            in.Take(mGoalQueues[i].Load(major, minor, file));
+        } else {
+            VHUnitVectorItem scratch(this);
+            in.Take(scratch.Load(major, minor, file));
+        }
+    }
+    // 49-56.
+    mConversionEffect = in.I32();
+    mHealEffect = in.I32();
+    in.U32(); // the herd: its members are registered again by the owner's herds
+    saved.mHolder = in.U32();
+    const uint32_t held = in.SignedCount(4);
+    for (uint32_t i = 0; i < held && in.Ok(); ++i)
+        saved.mHeldUnits.push_back(in.U32());
+    mGrowth = in.Float();
+    mB34F = in.Bool();
+    mCopiedFlag = in.Bool();
+    for (int64_t* const value : {&mAttackGoalCount, &mGrowthTimer, &mGrazeTimer, &mReservedCounter})
+        *value = in.U32();
+    in.Bool();
+    in.I32();
+    in.I32();
+    // 57-65.
+    mMoraleBonus = in.I32();
+    mMoralePenalty = in.I32();
+    saved.mPower = in.Float();
+    mPowerTimer = in.I32();
+    mIsCloakable = in.Bool();
+    mInitialContactLocation = ReadPoint(in);
+    mInitialYaw = in.Float();
+    in.U32(); // the behaviour index: the class's default is taken again on repair
+    mSpecialState = in.U16();
+    saved.mLastResource = in.U32();
+    // 66-70, each from its version on.
+    if (VHRecordAtLeast(major, minor, 201))
+        mFoundation = in.Bool();
+    if (VHRecordAtLeast(major, minor, 205)) {
+        const uint32_t values = in.SignedCount(4);
+        std::vector<uint32_t> words;
+        for (uint32_t i = 0; i < values && in.Ok(); ++i)
+            words.push_back(in.U32());
+        for (size_t i = 0; i < kClassStateValues && i < words.size() && i < mClassState.size(); ++i)
+            mClassState[i] = static_cast<int32_t>(words[i]);
+        if (in.Ok() && words.size() >= kClassStateWithConversion) {
+            mConversionStartTime =
+                static_cast<int64_t>(static_cast<uint64_t>(words[kClassStateValues]) |
+                                     (static_cast<uint64_t>(words[kClassStateValues + 1]) << 32));
+            mConversionImmune = words[kClassStateValues + 2] != 0;
+        }
+    }
+    if (VHRecordAtLeast(major, minor, 211)) {
+        mFormationQuarter = in.I32();
+        mWaterState = in.I32();
+    }
+    if (VHRecordAtLeast(major, minor, 213))
+        mLastMapPosition = ReadPoint(in);
+    if (VHRecordAtLeast(major, minor, 226))
+        mWonderState = in.U32();
+    return in.Result();
+}
+
+ESResult VHComplexUnit::RepairPointers(unsigned long major, unsigned long minor)
+{
+    const ESResult base = VHUnit::RepairPointers(major, minor);
+    if (base != keseOK)
+        return base;
+    if (mUnitClass != nullptr && mAction == nullptr)
+        StartAction(kVHUnitActionIdle);
+    // Units written before the record existed, and units made rather than read, have nothing
+    // saved to repair.
+    if (mLoadedRecord == nullptr)
+        return keseOK;
+    const VHComplexUnitLoadedRecord saved = std::move(*mLoadedRecord);
+    mLoadedRecord.reset();
+    // Goals: a queue in which a goal fails is cleared; when that is queue 0, the unit idles.
+    for (size_t q = 0; q < mGoalQueues.size(); ++q) {
+        VHUnitVectorItem& queue = mGoalQueues[q];
+        bool failed = false;
+        for (VHUnitGoal* const goal : queue.mGoals) {
+            failed = goal->RepairPointers(major, minor) != keseOK || failed;
+        }
+        if (failed) {
+            queue.Clear();
+            if (q == 0 && mUnitClass != nullptr) {
+                StartAction(kVHUnitActionIdle);
+                mPhysicsAction = 3;
+            }
+        }
+    }
+    if (!mGoalQueues.empty() && !mGoalQueues[0].IsEmpty() &&
+        mGoalQueues[0].GetFront()->mKind == kVHGoalBuildRepair)
+        mProductionItem = static_cast<VHUGBuildRepair*>(mGoalQueues[0].GetFront())->mTechTreeID;
+    if (mUnitClass == nullptr) {
+        mProductionQueue.clear();
+        mProductionItem = kVHNoProductionItem;
+        return keseOK;
+    }
+    // Build targets and cargo.
+    for (const uint32_t id : saved.mBuildTargets) {
+        if (VHUnit* const target = static_cast<VHUnit*>(WorldUnit(id))) {
+            target->Reference();
+            mBuildTargets.push_back(target);
+        }
+    }
+    for (const uint32_t id : saved.mCargo) {
+        if (mPlayer != nullptr && mPlayer->HasLoadedUnitID(id))
+            continue;
+        if (VHComplexUnit* const carried = WorldComplexUnit(id))
+            mCargo.push_back(carried);
+    }
+    // Parts, home base and carrier.
+    VHSetCounted(mLinkedPart, WorldComplexUnit(saved.mLinkedPart));
+    VHSetCounted(mNextPart, WorldComplexUnit(saved.mNextPart));
+    VHSetCounted(mHomeBase, WorldComplexUnit(saved.mHomeBase));
+    bool stranded = false;
+    VHComplexUnit* const carrier = WorldComplexUnit(saved.mTransport);
+    bool carries = false;
+    if (carrier != nullptr && carrier->mUnitClass != nullptr &&
+        carrier->mUnitClass->mTransportCapacity > 0) {
+        for (const VHComplexUnit* const cargoUnit : carrier->mCargo)
+            carries = carries || cargoUnit == this;
+        if (!carries && carrier->mLoadedRecord != nullptr) {
+            for (const uint32_t id : carrier->mLoadedRecord->mCargo)
+                carries = carries || id == static_cast<uint32_t>(mUnitID);
+        }
+    }
+    VHSetCounted(mTransport, carries ? carrier : nullptr);
+    stranded = saved.mTransport != kNoUnit && !carries;
+    // Production: items the tech tree does not know are dropped.
+    if (mProductionItem == kVHNoProductionItem)
+        mTimeLeft = 0;
+    // Resources, attacker, launcher, mine.
+    if (VHUnit* const resource = static_cast<VHUnit*>(WorldUnit(saved.mGatheredResource)))
+        SetGatheredResource(resource);
+    VHSetCounted(mLastAttacker, WorldComplexUnit(saved.mLastAttacker));
+    if (saved.mLauncher != 0 && saved.mLauncher != kNoUnit) {
+        VHUnit* const launcher = static_cast<VHUnit*>(WorldUnit(saved.mLauncher));
+        VHSetCounted(mLauncher, launcher);
+        stranded = stranded || launcher == nullptr;
+    }
+    VHSetCounted(mMine, static_cast<VHUnit*>(WorldUnit(saved.mMine)));
+    mHerdLink = nullptr;
+    // Held units and holder.
+    for (const uint32_t id : saved.mHeldUnits) {
+        if (VHComplexUnit* const heldUnit = WorldComplexUnit(id)) {
+            heldUnit->Reference();
+            mHeldUnits.push_back(heldUnit);
+        }
+    }
+    VHSetCounted(mHolder, WorldComplexUnit(saved.mHolder));
+    if (stranded && mPlayer != nullptr)
+        mPlayer->AddStrandedUnit(this);
+    if (RTSUnit* const last = WorldUnit(saved.mLastResource))
+        SetLastResource(last);
+    // A unit saved without hit points has no effects to give; the others make theirs again.
+    if (mLoadedHitPointFraction != 0.0f)
+        MakeAreaEffects();
+    RefreshGoals();
+    RefreshActiveGoal();
+    // The fractions wait for FinishLoad.
+    mLoadedRecord = std::make_unique<VHComplexUnitLoadedRecord>();
+    mLoadedRecord->mLastHitPoints = saved.mLastHitPoints;
+    mLoadedRecord->mFlightTime = saved.mFlightTime;
+    mLoadedRecord->mGarrisonCount = saved.mGarrisonCount;
+    mLoadedRecord->mPower = saved.mPower;
+    return keseOK;
+}
+
+void VHComplexUnit::FinishLoad(long major, long minor)
+{
+    if (mLoadedRecord != nullptr) {
+        const VHComplexUnitLoadedRecord& saved = *mLoadedRecord;
+        mLastHitPoints = FromFraction(saved.mLastHitPoints, GetMaxHitPoints());
+        mFlightTime = FromFraction(saved.mFlightTime, OwnerMaximumFlightTime(*this));
+        mGarrisonCount = FromFraction(saved.mGarrisonCount, GarrisonCapacity(*this));
+        mPower = FromFraction(saved.mPower, OwnerMaximumPower(*this));
+        mLoadedRecord.reset();
+    }
+    VHUnit::FinishLoad(major, minor);
+}
