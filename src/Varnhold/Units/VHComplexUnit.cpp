@@ -165,7 +165,6 @@ void VHComplexUnit::ResetVHComplexUnitBody(VHComplexUnit* unit, unsigned long qu
     u.mGateTimer = 0.0f;
     u.mPartIndex = 0;
     u.mGateOrientation = 0;
-    u.mHighlighted = false;
     u.mHealSearchTimer = 0.0f;
     u.mMoveFlags = 0;
     u.mArrivedAtWaypoint = false;

@@ -630,11 +630,10 @@ public:
     bool mLoadable = true;
 
     // Gates and walls: the part index (0 to 4) of a gate part, its orientation (1 to 4, also the
-    // highlight orientation of a wall piece, 0 for none), and the highlight of a wall piece where
-    // a gate fits. The openness of a gate is mGateTimer, its lock mIsLocked, its tint mColor.
+    // highlight orientation of a wall piece, 0 for none); a wall piece where a gate fits is lit
+    // by mHighlighted. The openness of a gate is mGateTimer, its lock mIsLocked, its tint mColor.
     int64_t mPartIndex = 0;
     int64_t mGateOrientation = 0;
-    bool mHighlighted = false;
 
     // Movement state of the simulation's movement models beside the older members they use (the
     // move phase mPhysicsAction, the speed mVelocity, the rates mAngularVelocity, the animation

@@ -9,6 +9,7 @@
 #include "VHMap.h"
 #include "VHPathLength.h"
 #include "VHPhysicsModel.h"
+#include "VHPlacementSearch.h"
 #include "VHPresentationHost.h"
 #include "VHSimulationHost.h"
 #include "VHTile.h"
@@ -281,7 +282,8 @@ bool VHUCTransport::FindBoardingLocation(VHComplexUnit* passenger, VHComplexUnit
     }
     for (const U2DPoint<long>& tile : tiles) {
         GE3DPoint place;
-        if (VHFindPlaceOnTile(passenger, passengerClass, tile.mX, tile.mY, 0, 0, 0, 0, &place)) {
+        if (VHFindPlaceOnTile(passenger, passengerClass, tile.mX, tile.mY, 1, tile.mX, tile.mY, 0,
+                              &place)) {
             out = place;
             return true;
         }
