@@ -18,6 +18,7 @@
 #include "VHUUTargetSearch.h"
 #include "VHUUUnitValues.h"
 #include "VHUnitGoal.h"
+#include "VHUnitSoundParameters.h"
 
 namespace {
 
@@ -433,7 +434,7 @@ void VHUCAirplane::StartCircling(VHComplexUnit* unit, bool airplane)
 
 void VHUCAirplane::StartDying(VHComplexUnit* unit)
 {
-    VHPlayFlightDeathSound(*this, unit);
+    VHPlayUnitDeathSound(*this, unit);
     unit->mPhysicsAction = kVHFlightCrashing;
     unit->SetAnimation(kVHAirplaneDeathAnimation, -1, false);
     unit->DropPath();

@@ -119,20 +119,6 @@ float VHComputeAirplaneRoll(const VHComplexUnit* unit, float yawVelocity)
     return r * scale * unit->mUnitClass->mMaxRoll;
 }
 
-void VHPlayFlightDeathSound(VHUnitClass& unitClass, VHComplexUnit* unit)
-{
-    VHSoundObject* const sound =
-        unit->mPlayerUnitClass != nullptr ? unit->mPlayerUnitClass->mDeathSound : nullptr;
-    if (sound == nullptr || gSoundManager == nullptr || sound->GetSampleId() < 0)
-        return;
-    float volume = sound->mVolume;
-    float pan = 0.0f;
-    float pitch = 1.0f;
-    unitClass.GetSoundParameters(unit, sound, &volume, &pan, &pitch);
-    gSoundManager->Play(static_cast<unsigned long>(sound->GetSampleId()), volume, pan, pitch, false,
-                        nullptr);
-}
-
 GE3DPoint VHFlightPosition(const VHComplexUnit* unit)
 {
     return unit->mPhysicalModel.mTransformation.GetPosition();

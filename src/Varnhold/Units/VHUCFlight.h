@@ -42,9 +42,6 @@ float VHFlightTurnRadius(const VHComplexUnit* unit);
 // angular velocity, moved 0.1 toward 0 (0 when it would change sign), times 10/9 and the class's
 // maximum roll.
 float VHComputeAirplaneRoll(const VHComplexUnit* unit, float yawVelocity);
-// Plays the unit's upgraded death sound through the sound manager with its class's sound
-// parameters; nothing without a sound or a sound manager.
-void VHPlayFlightDeathSound(VHUnitClass& unitClass, VHComplexUnit* unit);
 // The unit's position.
 GE3DPoint VHFlightPosition(const VHComplexUnit* unit);
 // Whether the unit's next waypoint lies within half a tile of it in the ground plane; true when it

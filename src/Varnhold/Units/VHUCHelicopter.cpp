@@ -101,7 +101,7 @@ bool VHHelicopterActionChanged(VHUnitClass& unitClass, VHComplexUnit* unit, long
         unit->SetAnimation(kVHFlightAnimation, -1, false);
         return true;
     case kVHActionDying:
-        VHPlayFlightDeathSound(unitClass, unit);
+        VHPlayUnitDeathSound(unitClass, unit);
         unit->mPhysicsAction = kVHFlightCrashing;
         unit->SetAnimation(kVHFlightAnimation, -1, false);
         unit->DropPath();

@@ -24,6 +24,7 @@
 #include "VHUnitClassServices.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitGoal.h"
+#include "VHUnitSoundParameters.h"
 #include "VHWorld.h"
 
 namespace {
@@ -86,20 +87,6 @@ float TileHeight(const VHTile* tile)
 bool Shows(const VHGraphicEffect* effect)
 {
     return effect != nullptr && effect->mDetailLevel <= VHPresentation().GetEffectDetail();
-}
-
-void PlayDeathSound(VHUnitClass& unitClass, VHComplexUnit* unit)
-{
-    VHSoundObject* const sound =
-        unit->mPlayerUnitClass != nullptr ? unit->mPlayerUnitClass->mDeathSound : nullptr;
-    if (sound == nullptr || gSoundManager == nullptr || sound->GetSampleId() < 0)
-        return;
-    float volume = sound->mVolume;
-    float pan = 0.0f;
-    float pitch = 1.0f;
-    unitClass.GetSoundParameters(unit, sound, &volume, &pan, &pitch);
-    gSoundManager->Play(static_cast<unsigned long>(sound->GetSampleId()), volume, pan, pitch, false,
-                        nullptr);
 }
 
 } // namespace
@@ -184,7 +171,7 @@ void VHStrikeWithProjectile(VHUnitClass& unitClass, VHComplexUnit* unit)
         if (Shows(unitClass.mDeathEffect))
             VHPresentation().CreateUnitEffect(unit, unitClass.mDeathEffect);
     }
-    PlayDeathSound(unitClass, unit);
+    VHPlayUnitDeathSound(unitClass, unit);
     unit->mPhysicsAction = kPhysicsActionDying;
     unit->SetAnimation(kAnimationDying, true);
     unit->DropPath();

@@ -2,6 +2,7 @@
 #include "VHUnitSoundParameters.h"
 
 #include <cmath>
+#include "SESoundManager.h"
 
 #include "VHComplexUnit.h"
 #include "VHMap.h"
@@ -10,6 +11,7 @@
 #include "VHTile.h"
 #include "VHUUTileGeometry.h"
 #include "VHUnitClass.h"
+#include "VHUnitClassUpgrade.h"
 #include "VHWorld.h"
 
 float gVHSoundPanSlope = 1.3333334f;
@@ -137,4 +139,18 @@ void VHUnitClass::GetSoundParameters(VHUnit* unit, VHSoundObject* sound, float* 
     }
     VHComputeSoundParameters(sound != nullptr ? sound->mVolume : 1.0f, point, *volume, *pan, *pitch,
                              0.0f);
+}
+
+void VHPlayUnitDeathSound(VHUnitClass& unitClass, VHComplexUnit* unit)
+{
+    VHSoundObject* const sound =
+        unit->mPlayerUnitClass != nullptr ? unit->mPlayerUnitClass->mDeathSound : nullptr;
+    if (sound == nullptr || gSoundManager == nullptr || sound->GetSampleId() < 0)
+        return;
+    float volume = sound->mVolume;
+    float pan = 0.0f;
+    float pitch = 1.0f;
+    unitClass.GetSoundParameters(unit, sound, &volume, &pan, &pitch);
+    gSoundManager->Play(static_cast<unsigned long>(sound->GetSampleId()), volume, pan, pitch, false,
+                        nullptr);
 }

@@ -5,8 +5,10 @@
 
 #include "GEGeometry.h"
 
+class VHComplexUnit;
 class VHSoundObject;
 class VHUnit;
+class VHUnitClass;
 
 // The slopes of the pan beyond the centre, of the fade beyond the screen edges and of the fade
 // behind the camera.
@@ -20,3 +22,6 @@ void VHComputeSoundParameters(float volume, const GE3DPoint& point, float& outVo
                               float& outPitch, float unused);
 // Bends *pitch by the unit's speed toward or away from the camera; reads *volume, leaves *pan.
 void VHGetDopplerPitch(VHUnit* unit, VHSoundObject* sound, float* volume, float* pan, float* pitch);
+// Plays the unit's upgraded death sound through the sound manager with its class's sound
+// parameters; nothing without a sound or a sound manager.
+void VHPlayUnitDeathSound(VHUnitClass& unitClass, VHComplexUnit* unit);
