@@ -74,6 +74,37 @@ void VHUCHelicopterTransport::Update(VHComplexUnit* unit)
     // The orbitals of a unit turn with the presentation's models; none are kept yet.
 }
 
+void VHUCHelicopterTransport::FindRendezvousTiles(const std::vector<VHComplexUnit*>& units,
+                                                  VHComplexUnit* transport,
+                                                  U2DPoint<long>& transportTile,
+                                                  U2DPoint<long>& passengerTile)
+{
+    if (transport == nullptr)
+        return;
+    const U2DPoint<long> own(static_cast<long>(transport->mTileX),
+                             static_cast<long>(transport->mTileY));
+    passengerTile = own;
+    FindGatheringTile(units, own, passengerTile);
+    transportTile = passengerTile;
+}
+
+bool VHUCHelicopterTransport::HasRoom(VHComplexUnit*, VHComplexUnit*)
+{
+    return true;
+}
+
+bool VHUCHelicopterTransport::CanUnloadAt(VHComplexUnit* transport, long x, long y)
+{
+    return IsUnloadTerrain(x, y) && VHUCTransport::CanUnloadAt(transport, x, y);
+}
+
+bool VHUCHelicopterTransport::FindBoardingLocation(VHComplexUnit* passenger,
+                                                   VHComplexUnit* transport, const GE3DPoint& point,
+                                                   GE3DPoint& out)
+{
+    return VHUCTransport::FindBoardingLocation(passenger, transport, point, out);
+}
+
 bool VHUCHelicopterTransport::IsUnloadTerrain(long x, long y)
 {
     const VHTile* const tile = VHFlightTileAtTile(x, y);

@@ -26,6 +26,19 @@ public:
     void Update(VHComplexUnit* unit) override;
     void UpdateEffects(VHComplexUnit*) override {}
 
+    // The transport's own operations.
+    // The passengers gather at the one of them nearest to the transport's tile; the transport
+    // flies to that tile too. Both stay at the transport's tile when no passenger is listed.
+    void FindRendezvousTiles(const std::vector<VHComplexUnit*>& units, VHComplexUnit* transport,
+                             U2DPoint<long>& transportTile, U2DPoint<long>& passengerTile) override;
+    // A flying transport always has room.
+    bool HasRoom(VHComplexUnit* transport, VHComplexUnit* passenger) override;
+    // Only over unload terrain (IsUnloadTerrain), then as every transport.
+    bool CanUnloadAt(VHComplexUnit* transport, long x, long y) override;
+    // The transport's boarding place.
+    bool FindBoardingLocation(VHComplexUnit* passenger, VHComplexUnit* transport,
+                              const GE3DPoint& point, GE3DPoint& out) override;
+
     // Whether the transport may set units down over the tile: a tile of the map whose terrain
     // type is neither 1 nor 9.
     static bool IsUnloadTerrain(long x, long y);

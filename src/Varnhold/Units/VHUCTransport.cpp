@@ -262,34 +262,34 @@ bool VHUCTransport::CanUnloadAt(VHComplexUnit*, long x, long y)
 bool VHUCTransport::FindBoardingLocation(VHComplexUnit* passenger, VHComplexUnit* transport,
                                          const GE3DPoint& point, GE3DPoint& out)
 {
-    if (passenger == nullptr || transport == nullptr || passenger->mUnitClass == nullptr)
+    if (passenger == nullptr || transport == nullptr || passenger->mUnitClass == nullptr) {
+        out = point;
         return false;
-    VHUnitClass* const passengerClass = passenger->mUnitClass;
+    }
     const VHUnitClassUpgrade* const upgrade = transport->GetUpgrade();
     const float speed = upgrade != nullptr ? upgrade->mMaxVelocity : mMaxVelocity;
-    std::vector<U2DPoint<long>> tiles;
     if (speed <= 0.0f) {
-        // A transport that does not move is boarded from a tile around it.
-        GetSurroundingTiles(transport, tiles, 0, false);
-    } else {
-        // A moving transport is met at the point's tile (unless it is a land unit, which leaves
-        // that tile to the transport) or in the ring around a footprint there.
-        const U2DPoint<long> origin(VHFloorToTile(point.x), VHFloorToTile(point.y));
-        if ((mPathFlags & kVHPathLand) == 0)
-            tiles.push_back(origin);
-        VHGetSquareBlockRing(false, origin.mX, origin.mY, mTileSize > 0 ? mTileSize : 1, tiles,
-                             true);
-    }
-    for (const U2DPoint<long>& tile : tiles) {
+        // A transport that does not move is boarded from the first tile around it that takes
+        // the passenger.
+        VHTileList tiles;
+        VHGetTilesAroundUnit(passenger, transport, 1, false, false, tiles);
         GE3DPoint place;
-        if (VHFindPlaceOnTile(passenger, passengerClass, tile.mX, tile.mY, 1, tile.mX, tile.mY, 0,
-                              &place)) {
+        if (VHPickTileNear(tiles, passenger, transport, false, place)) {
             out = place;
             return true;
         }
+        out = point;
+        return false;
     }
-    out = point;
-    return false;
+    // A moving transport is met beside its footprint at the point's tile; a transport that is
+    // no land unit may also be met on that tile itself.
+    GETransformation placement = passenger->mPhysicalModel.mTransformation;
+    const bool found = VHFindPlacement(
+        passenger->mPhysicalModel.mTransformation.GetPosition(), passenger, passenger->mUnitClass,
+        VHFloorToTile(point.x), VHFloorToTile(point.y), mTileSize > 0 ? mTileSize : 1, 1, false,
+        (mPathFlags & kVHPathLand) == 0, false, true, placement, nullptr);
+    out = found ? placement.GetPosition() : point;
+    return found;
 }
 
 void VHUCTransport::FilterLoadable(std::vector<VHComplexUnit*>& candidates,

@@ -14,10 +14,10 @@
 namespace {
 
 using namespace VHUnitTest;
-using VHDbDataRoot::kFixtureHeldAirplane;
 using VHDbDataRoot::kFixtureAirport;
 using VHDbDataRoot::kFixtureFortress;
 using VHDbDataRoot::kFixtureGoldMine;
+using VHDbDataRoot::kFixtureHeldAirplane;
 using VHDbDataRoot::kFixtureMiningBuilding;
 using VHDbDataRoot::kFixtureNavalYard;
 using VHDbDataRoot::kFixtureRider;
@@ -104,6 +104,30 @@ TEST_F(VHUCBuildingTest, AnAirportIsBuiltFacingItsQuarter)
         EXPECT_EQ(airport->mFacingQuarter, c.quarter);
         EXPECT_NEAR(std::fabs(airport->GetHeading()), c.heading, 1e-5f);
         EXPECT_EQ(airport->mRegenerationTimer, 1000);
+    }
+}
+
+TEST_F(VHUCBuildingTest, ACreatedBuildingTakesItsClassResourceKindAndAmountOnlyWithAKind)
+{
+    struct Case
+    {
+        int64_t classType;
+        int64_t classAmount;
+        int64_t type;
+        int64_t amount;
+    };
+    // The unit starts with kind 5 and amount 7; a class without a kind leaves the amount.
+    const Case cases[] = {{2, 400, 2, 400}, {0, 400, 0, 7}, {3, 0, 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.classType);
+        Airport().mResourceType = c.classType;
+        Airport().mResourceAmount = c.classAmount;
+        VHComplexUnit* const airport = Make(kFixtureAirport, 62, 40, kBuildingQueues);
+        airport->mResourceType = 5;
+        airport->mResourceAmount = 7;
+        Airport().UnitCreated(airport);
+        EXPECT_EQ(airport->mResourceType, c.type);
+        EXPECT_EQ(airport->mResourceAmount, c.amount);
     }
 }
 

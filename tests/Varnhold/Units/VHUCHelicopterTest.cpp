@@ -119,6 +119,58 @@ TEST_F(HelicopterTest, FlyingTransportsSetNothingDownOverTerrainOneOrNine)
     EXPECT_FALSE(VHUCHelicopterTransport::IsUnloadTerrain(-300, -300));
 }
 
+TEST_F(HelicopterTest, AFlyingTransportUnloadsOnlyOverUnloadTerrainOfTheMap)
+{
+    VHComplexUnit* const transport = Helicopter(kFixtureHelicopterTransport, 60.5f, 60.5f, 3.0f);
+    VHUnitClass& transportClass = *AirWorld::Class(kFixtureHelicopterTransport);
+    mAir.Tile(62, 62)->mTerrainType = 1;
+    mAir.Tile(63, 62)->mTerrainType = 9;
+    mAir.Tile(64, 62)->mTerrainType = kRTSTerrainCliff;
+    const struct
+    {
+        long x;
+        long y;
+        bool unloads;
+    } cases[] = {
+        {61, 62, true},
+        {62, 62, false},
+        {63, 62, false},
+        // What every transport refuses: cliffs, the diamond's edge, no tile.
+        {64, 62, false},
+        {0, 63, false},
+        {0, 0, false},
+        {-300, -300, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(
+            static_cast<VHUCHelicopterTransport&>(transportClass).CanUnloadAt(transport, c.x, c.y),
+            c.unloads);
+    }
+}
+
+TEST_F(HelicopterTest, AFlyingTransportMeetsItsPassengersAtTheNearestOfThemAndHasRoom)
+{
+    VHComplexUnit* const transport = Helicopter(kFixtureHelicopterTransport, 60.5f, 60.5f, 3.0f);
+    auto& transportClass =
+        static_cast<VHUCHelicopterTransport&>(*AirWorld::Class(kFixtureHelicopterTransport));
+    VHComplexUnit* const far = Helicopter(kFixtureSoldier, 70.5f, 60.5f, 0.0f);
+    VHComplexUnit* const near = Helicopter(kFixtureSoldier, 58.5f, 63.5f, 0.0f);
+    const U2DPoint<long> unset(-1, -1);
+    U2DPoint<long> transportTile = unset;
+    U2DPoint<long> passengerTile = unset;
+    transportClass.FindRendezvousTiles({far, near}, transport, transportTile, passengerTile);
+    EXPECT_EQ(passengerTile, U2DPoint<long>(58, 63));
+    EXPECT_EQ(transportTile, U2DPoint<long>(58, 63));
+    // Without passengers both stay at the transport's own tile.
+    transportTile = unset;
+    passengerTile = unset;
+    transportClass.FindRendezvousTiles({}, transport, transportTile, passengerTile);
+    EXPECT_EQ(passengerTile, U2DPoint<long>(60, 60));
+    EXPECT_EQ(transportTile, U2DPoint<long>(60, 60));
+    EXPECT_TRUE(transportClass.HasRoom(transport, near));
+}
+
 TEST_F(HelicopterTest, DyingHelicopterHasFinishedOnlyBelowGroundLevel)
 {
     mAir.Raise(60, 60, 1.0f);

@@ -237,6 +237,29 @@ TEST_F(VHUCTransportTest, AUnitBoardsWithinTheLoadRangeOfItsPathOrFromAroundTheT
     EXPECT_FALSE(Transport().CanLoad(transport, Make(kFixtureRider, 42, 64)));
 }
 
+TEST_F(VHUCTransportTest, AMovingTransportIsBoardedAtTheMeetingTileOrBesideItOnTerrainThatTakesIt)
+{
+    VHComplexUnit* const transport = Make(kFixtureLandTransport, 40, 64);
+    VHComplexUnit* const rider = Make(kFixtureRider, 44, 64);
+    const GE3DPoint point(50.5f, 64.5f, 0.0f);
+    // The meeting tile and every tile of the ring around it but one are cliffs.
+    for (long x = 49; x <= 51; ++x) {
+        for (long y = 63; y <= 65; ++y) {
+            if (x != 49 || y != 65)
+                Tile(x, y)->mTerrainType = kRTSTerrainCliff;
+        }
+    }
+    GE3DPoint out;
+    ASSERT_TRUE(Transport().FindBoardingLocation(rider, transport, point, out));
+    EXPECT_EQ(static_cast<long>(std::floor(out.x)), 49);
+    EXPECT_EQ(static_cast<long>(std::floor(out.y)), 65);
+    // With the whole ring refused no place is found and the meeting point stands.
+    Tile(49, 65)->mTerrainType = kRTSTerrainCliff;
+    EXPECT_FALSE(Transport().FindBoardingLocation(rider, transport, point, out));
+    EXPECT_FLOAT_EQ(out.x, point.x);
+    EXPECT_FLOAT_EQ(out.y, point.y);
+}
+
 TEST_F(VHUCTransportTest, TheBestShoreTileIsTheNearestQualifyingOneAcrossTheWater)
 {
     VHComplexUnit* const transport = Make(kFixtureLandTransport, 40, 64);
