@@ -552,6 +552,7 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
             "  mTileSize: 1\n  mInnerCollisionSphere: 0.3\n  mLineOfSight: 8\n") +
             kLand,
         std::string("  mCategory: 5\n  mHitPoints: 60\n  mMaxVelocity: 3\n  mAttack: 6\n"
+                    "  mAcceleration: 6\n  mAngularAcceleration: 12\n  mMaxAngularVelocity: 6\n"
                     "  mWeapon: 1\n  mAmmoType: 1\n  mRange: 6\n  mReloadTime: 2\n"
                     "  mProjectileType: 142\n  mTileSize: 1\n  mInnerCollisionSphere: 0.3\n"
                     "  mAIScriptName: Fighter\n"

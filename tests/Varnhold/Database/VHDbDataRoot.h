@@ -190,7 +190,8 @@ constexpr long kFixturePriest = 104;
 constexpr long kFixtureRunwayPiece = 240;
 // With `combatRows` the rows of fighting are enabled as well: a soldier (category 5, melee, attack
 // 10 of weapon 0 and ammunition type 0, 100 hit points, velocity 3), an archer (category 5, attack
-// 6 of weapon 1, range 6, 60 hit points) that shoots arrows (category 9 projectiles, velocity 20,
+// 6 of weapon 1, range 6, 60 hit points, acceleration 6, angular acceleration 12, angular
+// velocity 6, so the movement models steer it) that shoots arrows (category 9 projectiles, velocity 20,
 // acceleration 10), a garrison tower (building, attack 8, healing points 5, garrison capacity 5), a
 // cloaker (category 5, cloakable, cloak radius 3) and an animal (category 5, 40 hit points,
 // resource kind 2 with 200 food, regeneration 1); all move on land and sand.

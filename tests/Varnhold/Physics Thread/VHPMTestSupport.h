@@ -49,6 +49,34 @@ public:
     VHPhysics* mSaved = nullptr;
 };
 
+// One tick of the units by their models in the given order; an arrival takes the next waypoint,
+// and a unit whose path ran out comes to a halt (the unit AI's part of following a path).
+inline void StepUnits(const std::vector<VHComplexUnit*>& units)
+{
+    for (VHComplexUnit* const unit : units) {
+        static_cast<VHPMModel*>(unit->mUnitClass->mPhysicsModel)->Step(unit);
+        if (unit->mPhysicsAction == kVHMovePhasePath && unit->mArrivedAtWaypoint) {
+            unit->mArrivedAtWaypoint = false;
+            unit->NextWaypoint();
+            if (unit->mWaypoints.empty())
+                unit->mPhysicsAction = kVHMovePhaseHalt;
+        }
+    }
+}
+
+// The units' motion share of the checksum, floats by bit pattern.
+inline unsigned long MotionChecksum(const std::vector<VHComplexUnit*>& units)
+{
+    unsigned long sum = 0;
+    for (VHComplexUnit* const unit : units) {
+        sum = sum * 31 + unit->GetChecksum(3);
+        uint32_t bits = 0;
+        std::memcpy(&bits, &unit->mVelocity, sizeof bits);
+        sum = sum * 31 + bits;
+    }
+    return sum;
+}
+
 // Walkers of the fixture on a map of the given side (its tile diamond spans twice the side).
 class MovementScene
 {
@@ -81,33 +109,13 @@ public:
         unit->AddWaypoint(GE3DPoint(x, y, 0.0f), true);
         unit->mPhysicsAction = kVHMovePhasePath;
     }
-    // One tick: every unit by its model, in the order they were made; an arrival takes the next
-    // waypoint, and a unit whose path ran out comes to a halt.
+    // One tick of every unit, in the order they were made.
     void Tick()
     {
-        for (VHComplexUnit* const unit : mUnits) {
-            Model(unit)->Step(unit);
-            if (unit->mPhysicsAction == kVHMovePhasePath && unit->mArrivedAtWaypoint) {
-                unit->mArrivedAtWaypoint = false;
-                unit->NextWaypoint();
-                if (unit->mWaypoints.empty())
-                    unit->mPhysicsAction = kVHMovePhaseHalt;
-            }
-        }
+        StepUnits(mUnits);
         ++mSimulation.mTime;
     }
-    // The units' motion share of the checksum, floats by bit pattern.
-    unsigned long Checksum() const
-    {
-        unsigned long sum = 0;
-        for (VHComplexUnit* const unit : mUnits) {
-            sum = sum * 31 + unit->GetChecksum(3);
-            uint32_t bits = 0;
-            std::memcpy(&bits, &unit->mVelocity, sizeof bits);
-            sum = sum * 31 + bits;
-        }
-        return sum;
-    }
+    unsigned long Checksum() const { return MotionChecksum(mUnits); }
 
     ModelTable mModels;
     TickTiming mTiming;
