@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "RTSTile.h"
-#include "SESoundManager.h"
 #include "USort.h"
 #include "VHGhostUnit.h"
 #include "VHMap.h"
@@ -11,6 +10,7 @@
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
 #include "VHSoundObject.h"
+#include "VHUnitSoundParameters.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
 #include "VHTile.h"
@@ -296,16 +296,8 @@ void VHUCGate::ActionChanged(VHComplexUnit* unit)
     case kVHActionGateClosed: PropagateAction(unit, action); break;
     case kVHActionGateOpening:
     case kVHActionGateClosing: {
-        VHSoundObject* const sound =
-            kGateSound < gSoundObjects.size() ? gSoundObjects[kGateSound] : nullptr;
-        if (sound != nullptr && gSoundManager != nullptr && sound->GetSampleId() >= 0) {
-            float volume = sound->mVolume;
-            float pan = 0.0f;
-            float pitch = 1.0f;
-            GetSoundParameters(unit, sound, &volume, &pan, &pitch);
-            gSoundManager->Play(static_cast<unsigned long>(sound->GetSampleId()), volume, pan,
-                                pitch, false, nullptr);
-        }
+        VHPlayUnitSound(*this, unit,
+                        kGateSound < gSoundObjects.size() ? gSoundObjects[kGateSound] : nullptr);
         PropagateAction(unit, action);
         break;
     }

@@ -4,13 +4,13 @@
 #include "VHUnitClass.h"
 
 #include "GETransformation.h"
-#include "SESoundManager.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
 #include "VHModOverridables.h"
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
 #include "VHSoundObject.h"
+#include "VHUnitSoundParameters.h"
 #include "VHTile.h"
 #include "VHUGAttackGround.h"
 #include "VHUUFootprints.h"
@@ -349,16 +349,7 @@ void VHUnitClass::UnitDied(VHComplexUnit* unit)
     if (own == nullptr || !own->HasRole(kVHRoleDiesWithoutEffects)) {
         if (mDeathEffect != nullptr)
             VHPresentation().CreateUnitEffect(unit, mDeathEffect);
-        VHSoundObject* const sound =
-            unit->mPlayerUnitClass != nullptr ? unit->mPlayerUnitClass->mDeathSound : nullptr;
-        if (sound != nullptr && gSoundManager != nullptr && sound->GetSampleId() >= 0) {
-            float volume = sound->mVolume;
-            float pan = 0.0f;
-            float pitch = 1.0f;
-            GetSoundParameters(unit, sound, &volume, &pan, &pitch);
-            gSoundManager->Play(static_cast<unsigned long>(sound->GetSampleId()), volume, pan,
-                                pitch, false, nullptr);
-        }
+        VHPlayUnitDeathSound(*this, unit);
     }
     unit->mPhysicsAction = kVHPhysicsDying;
     if (own == nullptr || !own->mInSet9)

@@ -141,10 +141,8 @@ void VHUnitClass::GetSoundParameters(VHUnit* unit, VHSoundObject* sound, float* 
                              0.0f);
 }
 
-void VHPlayUnitDeathSound(VHUnitClass& unitClass, VHComplexUnit* unit)
+void VHPlayUnitSound(VHUnitClass& unitClass, VHComplexUnit* unit, VHSoundObject* sound)
 {
-    VHSoundObject* const sound =
-        unit->mPlayerUnitClass != nullptr ? unit->mPlayerUnitClass->mDeathSound : nullptr;
     if (sound == nullptr || gSoundManager == nullptr || sound->GetSampleId() < 0)
         return;
     float volume = sound->mVolume;
@@ -153,4 +151,11 @@ void VHPlayUnitDeathSound(VHUnitClass& unitClass, VHComplexUnit* unit)
     unitClass.GetSoundParameters(unit, sound, &volume, &pan, &pitch);
     gSoundManager->Play(static_cast<unsigned long>(sound->GetSampleId()), volume, pan, pitch, false,
                         nullptr);
+}
+
+void VHPlayUnitDeathSound(VHUnitClass& unitClass, VHComplexUnit* unit)
+{
+    VHPlayUnitSound(unitClass, unit,
+                    unit->mPlayerUnitClass != nullptr ? unit->mPlayerUnitClass->mDeathSound
+                                                      : nullptr);
 }

@@ -22,6 +22,8 @@ void VHComputeSoundParameters(float volume, const GE3DPoint& point, float& outVo
                               float& outPitch, float unused);
 // Bends *pitch by the unit's speed toward or away from the camera; reads *volume, leaves *pan.
 void VHGetDopplerPitch(VHUnit* unit, VHSoundObject* sound, float* volume, float* pan, float* pitch);
-// Plays the unit's upgraded death sound through the sound manager with its class's sound
-// parameters; nothing without a sound or a sound manager.
+// Plays a sound of the unit through the sound manager with its class's sound parameters; nothing
+// without a sound, a loaded sample or a sound manager.
+void VHPlayUnitSound(VHUnitClass& unitClass, VHComplexUnit* unit, VHSoundObject* sound);
+// Plays the unit's upgraded death sound so.
 void VHPlayUnitDeathSound(VHUnitClass& unitClass, VHComplexUnit* unit);
