@@ -72,6 +72,21 @@ private:
     std::vector<VHComplexUnit*>& mGenerators;
 };
 
+// The passes walk thousands of units scattered through memory, one cache miss each: the unit a few
+// places ahead is fetched while the current one is worked on. Fetching changes no result.
+constexpr size_t kPrefetchAhead = 8;
+
+void PrefetchUnit(const std::vector<VHComplexUnit*>& units, size_t index)
+{
+    if (index + kPrefetchAhead >= units.size())
+        return;
+    const VHComplexUnit* const unit = units[index + kPrefetchAhead];
+    __builtin_prefetch(&unit->mUnitClass);
+    __builtin_prefetch(&unit->mPlayer);
+    __builtin_prefetch(&unit->mIsComplete);
+    __builtin_prefetch(&unit->mAreaEffectsAffecting);
+}
+
 bool IsWorldUnit(const VHUnit* unit)
 {
     return unit->mPlayer == nullptr || unit->mPlayer->mPlayerNumber < 1;
@@ -152,8 +167,10 @@ void VHAEManager::CollectEffects(float radius, GE2DPoint& centre, unsigned long 
             continue;
         if (effect->mTemplate == nullptr || effect->mTemplate->mRadius <= 0.0f) {
             if (mUnitsTaken) {
-                for (VHComplexUnit* const other : mUnits)
-                    SetAffectedByAreaEffect(effect, player, centre, other);
+                for (size_t i = 0; i < mUnits.size(); ++i) {
+                    PrefetchUnit(mUnits, i);
+                    SetAffectedByAreaEffect(effect, player, centre, mUnits[i]);
+                }
             } else {
                 SetAffectedByAreaEffectFunctor functor(effect, player, centre);
                 VHForEachPlayersUnit(&functor);
@@ -312,8 +329,10 @@ void VHAEManager::TakeUnits()
 
 void VHAEManager::ClearAffected()
 {
-    for (VHComplexUnit* const unit : mUnits)
-        unit->RemoveAffectingAreaEffects();
+    for (size_t i = 0; i < mUnits.size(); ++i) {
+        PrefetchUnit(mUnits, i);
+        mUnits[i]->RemoveAffectingAreaEffects();
+    }
 }
 
 void VHAEManager::ApplyGenerated()
@@ -325,8 +344,10 @@ void VHAEManager::ApplyGenerated()
 
 void VHAEManager::KeepStrongestAffecting()
 {
-    for (VHComplexUnit* const unit : mUnits)
-        unit->mAreaEffectsAffecting.KeepStrongest();
+    for (size_t i = 0; i < mUnits.size(); ++i) {
+        PrefetchUnit(mUnits, i);
+        mUnits[i]->mAreaEffectsAffecting.KeepStrongest();
+    }
 }
 
 void VHAEManager::UpdateGenerated(float milliseconds)
@@ -349,8 +370,10 @@ void VHAEManager::RebuildRegionList()
 
 void VHAEManager::TickAffected(float milliseconds)
 {
-    for (VHComplexUnit* const unit : mUnits)
-        unit->mAreaEffectsAffecting.Tick(unit, milliseconds);
+    for (size_t i = 0; i < mUnits.size(); ++i) {
+        PrefetchUnit(mUnits, i);
+        mUnits[i]->mAreaEffectsAffecting.Tick(mUnits[i], milliseconds);
+    }
 }
 
 void VHAEManager::ClearEffects()

@@ -1,5 +1,7 @@
 #include "VHUnitAreaEffectList.h"
 
+#include <iterator>
+
 #include "VHAreaEffect.h"
 #include "VHComplexUnit.h"
 
@@ -35,11 +37,50 @@ void VHUnitAreaEffectList::KeepStrongest()
 {
     if (mEffects.size() < 2)
         return;
-    VHUnitAreaEffectList strongest;
-    strongest.mEffects.reserve(mEffects.size());
-    for (VHAreaEffect* const effect : mEffects)
-        strongest.AddAreaEffect(effect);
-    mEffects.swap(strongest.mEffects);
+    // The result of adding every entry again with AddAreaEffect, computed in place: the first
+    // `kept` entries are the survivors so far (at most one per kind group, in their order), and the
+    // visited entries behind them are the dropped and displaced ones.
+    size_t kept = 0;
+    for (size_t next = 0; next < mEffects.size(); ++next) {
+        VHAreaEffect* const effect = mEffects[next];
+        const int64_t kind = effect->GetKind();
+        size_t holder = kept;
+        for (size_t i = 0; i < kept; ++i) {
+            if (VHAreaEffectSameGroup(mEffects[i]->GetKind(), kind)) {
+                holder = i;
+                break;
+            }
+        }
+        if (holder == kept) {
+            // The first of its group joins the survivors.
+            mEffects[next] = mEffects[kept];
+            mEffects[kept] = effect;
+            ++kept;
+            continue;
+        }
+        VHAreaEffect* const held = mEffects[holder];
+        if (effect->GetStrength() <= held->GetStrength())
+            continue; // dropped: it stays among the visited entries
+        // Stronger: the holder leaves the survivors, the effect joins at their end.
+        for (size_t j = holder + 1; j < kept; ++j)
+            mEffects[j - 1] = mEffects[j];
+        mEffects[kept - 1] = effect;
+        mEffects[next] = held;
+    }
+    if (kept == mEffects.size())
+        return;
+    // This list's references on the dropped and displaced entries go once they are out of it
+    // (held on the stack in small batches, as a unit meets only a few effects of one group).
+    while (mEffects.size() > kept) {
+        VHAreaEffect* removed[16];
+        size_t count = 0;
+        while (mEffects.size() > kept && count < std::size(removed)) {
+            removed[count++] = mEffects.back();
+            mEffects.pop_back();
+        }
+        for (size_t i = count; i > 0; --i)
+            removed[i - 1]->Dereference();
+    }
 }
 
 void VHUnitAreaEffectList::ApplyModifiers(long attribute, const long& value, long& out,
@@ -73,10 +114,15 @@ void VHUnitAreaEffectList::Tick(VHComplexUnit* unit, float milliseconds)
 
 void VHUnitAreaEffectList::Release()
 {
+    // The entries leave the list before their references go, since the last reference may end
+    // objects that look at this list; the storage comes back afterwards for the next fill.
     std::vector<VHAreaEffect*> effects;
     effects.swap(mEffects);
     for (VHAreaEffect* const effect : effects)
         effect->Dereference();
+    effects.clear();
+    if (mEffects.empty())
+        mEffects.swap(effects);
 }
 
 bool VHUnitAreaEffectList::Contains(const VHAreaEffect* effect) const

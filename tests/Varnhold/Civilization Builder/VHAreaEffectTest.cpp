@@ -151,6 +151,45 @@ TEST_F(VHAreaEffectTest, KeepStrongestLeavesOneEffectPerKindGroup)
     EXPECT_EQ(radius, 6);
 }
 
+// KeepStrongest works in place; it must give what adding the entries one by one gives, and leave
+// every effect with the references the kept list holds.
+TEST_F(VHAreaEffectTest, KeepStrongestEqualsAddingEachEntryInTurn)
+{
+    VHComplexUnit* const unit = mWorld.Make(kFixtureSwordsman, 1, kAt + 10.5f, kAt + 10.5f);
+    std::vector<VHAreaEffect*> pool = {
+        Effect(kAreaEffectMorale, unit), Effect(kAreaEffectCitizenMorale, unit),
+        Effect(kAreaEffectNegativeMorale, unit), Effect(kAreaEffectCloaking, unit),
+        Effect(kAreaEffectHealing, unit)};
+    for (const long count : {1L, 4L, 5L, 9L}) {
+        auto* const temples =
+            static_cast<VHAEMoraleFromBuildings*>(Effect(kAreaEffectBuildingMorale, unit));
+        temples->mCount = count;
+        pool.push_back(temples);
+    }
+    uint32_t state = 77;
+    for (int round = 0; round < 300; ++round) {
+        state = state * 1664525u + 1013904223u;
+        const size_t length = 2 + (state >> 24) % 20;
+        VHUnitAreaEffectList list;
+        VHUnitAreaEffectList expected;
+        for (size_t i = 0; i < length; ++i) {
+            state = state * 1664525u + 1013904223u;
+            VHAreaEffect* const effect = pool[(state >> 16) % pool.size()];
+            list.Add(effect);
+            expected.AddAreaEffect(effect);
+        }
+        list.KeepStrongest();
+        ASSERT_EQ(list.mEffects, expected.mEffects) << round;
+        // Each effect is held by the test and by its entries in the two (equal) lists only.
+        for (VHAreaEffect* const effect : pool) {
+            int64_t held = 0;
+            for (VHAreaEffect* const kept : expected.mEffects)
+                held += kept == effect ? 1 : 0;
+            EXPECT_EQ(effect->GetReferenceCount(), 1 + 2 * held) << round;
+        }
+    }
+}
+
 TEST_F(VHAreaEffectTest, MoraleFromBuildingsCountsTheOwnersTemplesOfTheSquare)
 {
     VHComplexUnit* const generator = mWorld.Make(kFixtureSwordsman, 1, kAt + 10.5f, kAt + 10.5f);
