@@ -127,6 +127,9 @@ TEST(VHAirTrafficControlTest, LandingRequestsAreTakenWhileTheAirportHasRoom)
     VHComplexUnit* const third = air.Plane(kBomber, 1, 22.5f, 20.5f, 5.0f);
     VHComplexUnit* const stranger = air.mWorld.Make(kArcher, 1, 30.5f, 30.5f);
     VHAirTrafficControl& control = air.Control();
+    // An airport enabled again while still listed keeps one entry and one capacity.
+    VHSimulation().AddAirport(airport, 1);
+    EXPECT_EQ(control.GetAirportEntries().size(), 2u);
     EXPECT_EQ(control.mMaxCargoWeight, 20);
     EXPECT_EQ(control.mUsedCargoWeight, 12);
 
