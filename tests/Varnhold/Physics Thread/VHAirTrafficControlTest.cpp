@@ -36,12 +36,6 @@ public:
         FixtureClasses::Get(kAirport)->mTransportCapacity = 10;
         FixtureClasses::Get(kBomber)->mTransportSize = 4;
     }
-    ~AirTrafficWorld()
-    {
-        // A game clears its players, and with them the controls, before the units go.
-        for (VHUnitTest::FakePlayer* const player : mWorld.mPlayers)
-            player->DeleteAirTrafficControls();
-    }
     AirTrafficWorld(const AirTrafficWorld&) = delete;
     AirTrafficWorld& operator=(const AirTrafficWorld&) = delete;
 
