@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "FSMemoryFile.h"
 #include "VHComplexUnit.h"
+#include "VHHumanPlayer.h"
 #include "VHPhysics.h"
 #include "VHPhysicsSimulationHost.h"
 #include "VHUnitAction.h"
@@ -466,6 +468,40 @@ TEST(VHAirTrafficControlTest, AControlNotMadeYetIsSavedEmpty)
     ASSERT_EQ(VHSimulation().SaveAirTrafficControl(air.mWorld.mPlayers[2], 1, 1, 0, out), keseOK);
     EXPECT_EQ(BytesOf(out), std::vector<unsigned char>(12, 0));
     EXPECT_EQ(air.mWorld.mPlayers[2]->mAirTrafficControls[1], nullptr);
+}
+
+TEST(VHAirTrafficControlTest, TheControlsTravelInThePlayersRecord)
+{
+    AirTrafficWorld air;
+    VHComplexUnit* const airport = air.Airport(1, 10.5f, 10.5f);
+    VHComplexUnit* const lander = air.Plane(kAirplane, 1, 12.5f, 10.5f, 6.0f);
+    ASSERT_EQ(VHSimulation().QueueRequest(airport, lander, 1), keseOK);
+    VHPlayer& player = *air.mWorld.mPlayers[1];
+    delete player.mTechTree;
+    player.mTechTree = nullptr;
+    const std::vector<unsigned char> control = Saved(air.Control());
+    FSMemoryFile out(0, true, 4096);
+    ASSERT_EQ(player.Save(0, 231, out), keseOK);
+    const std::vector<unsigned char> record = BytesOf(out);
+    // The record holds the control's own record, and a player read from it gets the control back.
+    EXPECT_NE(std::search(record.begin(), record.end(), control.begin(), control.end()),
+              record.end());
+    VHHumanPlayer* const loaded = new VHHumanPlayer();
+    FSMemoryFile in(0, true, 4096);
+    unsigned long written = 0;
+    in.Write(record.data(), static_cast<unsigned long>(record.size()), written);
+    in.SetPosition(0, 0, false);
+    ASSERT_EQ(loaded->Load(0, 231, in), keseOK);
+    ASSERT_EQ(VHSimulation().RepairAirTrafficControls(loaded, 0, 231), keseOK);
+    const VHAirTrafficControl* const read = VHGetAirTrafficControl(loaded, 1, false);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(Saved(*read), control);
+    EXPECT_EQ(read->mPlayer, loaded);
+    loaded->ReleasePendingUnits();
+    for (RTSUnit* unit = loaded->mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer)
+        loaded->KillUnit(unit, true);
+    loaded->RemoveKilledUnits();
+    delete loaded;
 }
 
 } // namespace
