@@ -1,6 +1,7 @@
 // The game's side of the network engine's factory: the registry of builders, the built-in table of
 // message classes by type, and their entry in the engine's constructor table.
 #include "ESVerify.h"
+#include "VHMAirportOrders.h"
 #include "VHMEconomyOrders.h"
 #include "VHMGameControlMessages.h"
 #include "VHMLoadingMessages.h"
@@ -82,6 +83,11 @@ constexpr VHBuiltInMessage kBuiltInMessages[] = {
     {kVHMReplantFarms, VHImportMessage<VHMReplantFarms>},
     {kVHMRepairUnit, VHImportMessage<VHMRepairUnit>},
     {kVHMHealUnit, VHImportMessage<VHMHealUnit>},
+    {kVHMScrambleAircraft, VHImportMessage<VHMScrambleAircraft>},
+    {kVHMSetAirportCommand, VHImportMessage<VHMSetAirportCommand>},
+    {kVHMClearAirportCommands, VHImportMessage<VHMClearAirportCommands>},
+    {kVHMReturnToBase, VHImportMessage<VHMReturnToBase>},
+    {kVHMIncrementRallyTimer, VHImportMessage<VHMIncrementRallyTimer>},
 };
 
 } // namespace

@@ -242,8 +242,8 @@ protected:
     virtual void PauseServer();
     // Checksum parts of other layers: air traffic, calamities, mods' properties and the players'
     // selected and active groups (ids of their units).
-    virtual long GetAirTrafficChecksum(VHPlayer*) { return 0; }
-    virtual void DumpAirTraffic(VHPlayer*, std::FILE*) {}
+    virtual long GetAirTrafficChecksum(VHPlayer* player);
+    virtual void DumpAirTraffic(VHPlayer* player, std::FILE* file);
     virtual long GetCalamityChecksum() { return 0; }
     virtual void DumpCalamities(std::FILE*) {}
     virtual bool ModsCarryProperties() { return false; }

@@ -6,6 +6,7 @@
 
 #include "ESErrorLog.h"
 #include "TMTime.h"
+#include "VHAirTrafficControl.h"
 #include "VHAIContinentManager.h"
 #include "VHMap.h"
 #include "VHPathManager.h"
@@ -217,4 +218,22 @@ void VHPhysics::CloseDumpFile(std::FILE* file)
 {
     std::fclose(file);
     ESEndRecording();
+}
+
+long VHPhysics::GetAirTrafficChecksum(VHPlayer* player)
+{
+    uint32_t sum = 0;
+    for (const VHAirTrafficControl* const control : player->mAirTrafficControls) {
+        if (control != nullptr)
+            sum += static_cast<uint32_t>(control->GetChecksum());
+    }
+    return static_cast<long>(sum);
+}
+
+void VHPhysics::DumpAirTraffic(VHPlayer* player, std::FILE* file)
+{
+    for (const VHAirTrafficControl* const control : player->mAirTrafficControls) {
+        if (control != nullptr)
+            control->Dump(file);
+    }
 }

@@ -3,6 +3,7 @@
 #include "GETransformation.h"
 #include "NESynchronousCommunications.h"
 #include "TMTime.h"
+#include "VHAirTrafficControl.h"
 #include "VHComplexUnit.h"
 #include "VHEnvironmentManager.h"
 #include "VHGameLayerHost.h"
@@ -203,6 +204,10 @@ void VHPhysics::TellPlayersOfSwaps()
         VHPlayer* const player = gWorld->GetPlayer(slot);
         if (player != nullptr) {
             player->UnitsSwapped(mUnitSwaps);
+            for (VHAirTrafficControl* const control : player->mAirTrafficControls) {
+                if (control != nullptr)
+                    control->ReplaceUnits(mUnitSwaps);
+            }
         }
     }
 }

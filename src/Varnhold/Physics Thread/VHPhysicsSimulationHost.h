@@ -40,6 +40,32 @@ public:
                                unsigned long minor) override;
     VHFormation* CreateFormation(long type) override;
 
+    // Air traffic control: the controls of the players' kinds 1 and 2 (VHAirTrafficControl).
+    void RemoveCargoWeight(VHComplexUnit* airplane, long slot) override;
+    void RemoveAirport(VHComplexUnit* airport, long slot) override;
+    void ClearAirportQueue(VHComplexUnit* airport, long queue) override;
+    bool HasAirTrafficRoom(VHPlayer* player, long trafficType, long size) override;
+    ESResult SaveAirTrafficControl(const VHPlayer* player, long index, unsigned long major,
+                                   unsigned long minor, FSFile& file) override;
+    ESResult LoadAirTrafficControl(VHPlayer* player, long index, unsigned long major,
+                                   unsigned long minor, FSFile& file) override;
+    ESResult RepairAirTrafficControls(VHPlayer* player, unsigned long major,
+                                      unsigned long minor) override;
+    void AddAirport(VHComplexUnit* airport, long slot) override;
+    void QueueTakeoffRequest(VHComplexUnit* airport, VHComplexUnit* aircraft,
+                             long trafficType) override;
+    void RemovePlane(VHComplexUnit* airport, VHComplexUnit* aircraft, long trafficType) override;
+    bool HasTakeoffRequest(VHComplexUnit* airport, long trafficType) override;
+    void RemoveFromTakeoffQueues(VHComplexUnit* aircraft, long trafficType) override;
+    void AddCargoWeight(VHComplexUnit* airplane, long slot) override;
+    bool HasAirTrafficControl(VHPlayer* player, long slot) override;
+    void GetAirports(VHPlayer* player, long slot, std::vector<VHComplexUnit*>& airports) override;
+    VHComplexUnit* FindNearestAirport(VHComplexUnit* plane) override;
+    ESResult QueueRequest(VHComplexUnit* airport, VHComplexUnit* plane, long kind) override;
+    void RemoveFromAirportQueues(VHComplexUnit* airport, VHComplexUnit* plane) override;
+    long GetQueuePosition(VHComplexUnit* plane, bool landing) override;
+    void UpdateAirTrafficControls(VHPlayer* player) override;
+
 private:
     VHPhysics& mPhysics;
 };

@@ -75,6 +75,7 @@ VHPlayer::VHPlayer(const UWideString& name, unsigned long number) : RTSPlayer(na
 
 VHPlayer::~VHPlayer()
 {
+    DeleteAirTrafficControls();
     for (VHUnit* const unit : mStrandedUnits)
         unit->Release();
     mStrandedUnits.clear();
@@ -94,8 +95,18 @@ void VHPlayer::AddPatrolGroup(VHPPatrolGroup* group)
     mPatrolGroups.push_back(group);
 }
 
+void VHPlayer::DeleteAirTrafficControls()
+{
+    for (VHAirTrafficControl*& control : mAirTrafficControls) {
+        if (control != nullptr && mAirTrafficControlDeleter != nullptr)
+            mAirTrafficControlDeleter(control);
+        control = nullptr;
+    }
+}
+
 void VHPlayer::DeleteOwned()
 {
+    DeleteAirTrafficControls();
     for (VHPPatrolGroup* const group : mPatrolGroups)
         VHSimulation().ReleasePatrolGroup(group);
     mPatrolGroups.clear();
@@ -211,6 +222,7 @@ void VHPlayer::Clear()
     for (VHPPatrolGroup* const group : mPatrolGroups)
         VHSimulation().ReleasePatrolGroup(group);
     mPatrolGroups.clear();
+    DeleteAirTrafficControls();
     RTSPlayer::Clear();
 }
 
@@ -598,6 +610,7 @@ void VHPlayer::UpdatePlayer()
     UpdateGroupsAndHerds();
     mEvents.TickEvents(this, static_cast<float>(tick));
     UpdateImprovements();
+    VHSimulation().UpdateAirTrafficControls(this);
     if (!mWonderHealing)
         return;
     mWonderHealTimer -= static_cast<float>(tick);

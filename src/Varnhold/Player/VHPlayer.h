@@ -35,6 +35,7 @@ class VHComplexUnit;
 class VHHerd;
 class VHHumanPlayer;
 class VHPPatrolGroup;
+class VHAirTrafficControl;
 class VHMap;
 class VHTechTree;
 class VHTechTreeNode;
@@ -525,6 +526,13 @@ public:
     void AddStrandedUnit(VHUnit* unit);
     void KillStrandedUnits();
     std::vector<VHUnit*> mStrandedUnits;
+
+    // The air traffic controls of the air traffic kinds 1 to 4 (index kind - 1; the last two stay
+    // empty). The simulation makes them on first use and leaves the function that deletes them;
+    // they go before the player's units, whose references they hold.
+    VHAirTrafficControl* mAirTrafficControls[4] = {};
+    void (*mAirTrafficControlDeleter)(VHAirTrafficControl*) = nullptr;
+    void DeleteAirTrafficControls();
 
 private:
     // One wonder power added (sign +1) or taken back (sign -1).

@@ -194,6 +194,8 @@ long VHSimulationHost::GetQueuePosition(VHComplexUnit*, bool)
     return -1;
 }
 
+void VHSimulationHost::UpdateAirTrafficControls(VHPlayer*) {}
+
 VHSimulationHost& VHSimulation()
 {
     VHSimulationHost* const host = gHost.load();

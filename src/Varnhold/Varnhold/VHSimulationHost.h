@@ -152,6 +152,8 @@ public:
     // Formations: a new formation of a number (0 to 7; one reference, the caller's), null for any
     // other number and from the null host.
     virtual VHFormation* CreateFormation(long type);
+    // The player's update runs its air traffic controls once per tick (the null host has none).
+    virtual void UpdateAirTrafficControls(VHPlayer* player);
 };
 
 VHSimulationHost& VHSimulation();

@@ -1,4 +1,4 @@
-// The wire forms of the group, movement and economy orders: the golden bytes of every class with
+// The wire forms of the group, movement, economy and airport orders: the golden bytes of every class with
 // its fields set, built back by the factory to the same bytes (sizes, labels and truncations of
 // every built-in class are the factory test's).
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "VHMAirportOrders.h"
 #include "VHMEconomyOrders.h"
 #include "VHMGroupMessages.h"
 #include "VHMMovementOrders.h"
@@ -68,6 +69,17 @@ TEST(VHMOrderWireTest, EveryOrderWritesItsFieldsInOrderLittleEndian)
         {"Replant Farms", [] { return new VHMReplantFarms(12u); }, {12, 0, 0, 0}},
         {"Repair Unit", [] { return new VHMRepairUnit(13, 0); }, {13, 0, 0, 0, 0}},
         {"Heal Unit", [] { return new VHMHealUnit(14); }, {14, 0, 0, 0}},
+        {"Scramble Aircraft",
+         [] { return new VHMScrambleAircraft(-2, 0x0102, 0xA0B0C0D0u); },
+         {0xFE, 0xFF, 0xFF, 0xFF, 0x02, 0x01, 0, 0, 0xD0, 0xC0, 0xB0, 0xA0}},
+        {"Set Airport Command",
+         [] { return new VHMSetAirportCommand(1.5f, -0.5f, 15, -1, 1); },
+         {0, 0, 0xC0, 0x3F, 0, 0, 0, 0xBF, 15, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1}},
+        {"Clear Airport Commands", [] { return new VHMClearAirportCommands(); }, {}},
+        {"Return To Base",
+         [] { return new VHMReturnToBase(0x11223344u, 1); },
+         {0x44, 0x33, 0x22, 0x11, 1}},
+        {"Increment Rally Timer", [] { return new VHMIncrementRallyTimer(3); }, {3}},
     };
     for (const WireCase& c : cases) {
         NEMessageReference message(c.mMake());

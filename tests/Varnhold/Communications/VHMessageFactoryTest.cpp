@@ -166,6 +166,11 @@ TEST(VHMessageFactoryTest, EveryBuiltInClassRoundTripsAndRefusesEveryTruncation)
         {kVHMReplantFarms, 9, "Replant Farms", false},
         {kVHMRepairUnit, 10, "Repair Unit", false},
         {kVHMHealUnit, 9, "Heal Unit", false},
+        {kVHMScrambleAircraft, 17, "Scramble Aircraft", false},
+        {kVHMSetAirportCommand, 22, "Set Airport Command", false},
+        {kVHMClearAirportCommands, 5, "Clear Airport Commands", false},
+        {kVHMReturnToBase, 10, "Return To Base", false},
+        {kVHMIncrementRallyTimer, 6, "Increment Rally Timer", false},
     };
     VHMessageTablesGuard guard;
     VHMessage::RegisterKnownMessages();

@@ -74,7 +74,9 @@ public:
 class OrderWorld
 {
 public:
-    explicit OrderWorld(long side = 32) : mWorld(side)
+    // With `airRows` the fixture's aircraft rows as well.
+    explicit OrderWorld(long side = 32, bool airRows = false)
+        : mClasses(true, true, true, false, true, false, airRows), mWorld(side)
     {
         mWorld.mPlayers[1]->mNetworkSlot = 10;
         mWorld.mPlayers[2]->mNetworkSlot = 11;
@@ -139,7 +141,7 @@ public:
 
     OrderSimulation mSimulation;
     MarkerPresentation mPresentation;
-    VHUnitTest::FixtureClasses mClasses{true, true, true, false, true};
+    VHUnitTest::FixtureClasses mClasses;
     VHUnitTest::UnitWorld mWorld;
     long mDrawMark = 0;
 };
