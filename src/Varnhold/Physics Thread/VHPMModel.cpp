@@ -310,14 +310,19 @@ long VHPMModel::ApproachPitch(VHComplexUnit* unit, float currentPitch, float tar
 
 long VHPMModel::SpeedMode(VHComplexUnit* unit, float distanceLeft, float angleLeft)
 {
+    return LimitedSpeedMode(unit, distanceLeft, angleLeft, unit->GetAcceleration(),
+                            unit->GetMaxVelocity(), unit->GetInverseAcceleration());
+}
+
+long VHPMModel::LimitedSpeedMode(VHComplexUnit* unit, float distanceLeft, float angleLeft,
+                                 double acceleration, float maxVelocity, float inverseAcceleration)
+{
     const VHPMTiming timing = VHPMGetTiming();
     const double dt = timing.mSecondsPerTick;
-    const double acceleration = unit->GetAcceleration();
-    const float maxVelocity = unit->GetMaxVelocity();
     const float v = unit->mVelocity;
     const float penalty = unit->mUnitClass != nullptr ? unit->mUnitClass->mSlopeSpeedPenalty : 1.0f;
-    const float n = static_cast<float>(static_cast<double>(timing.mTicksPerSecond) *
-                                       unit->GetInverseAcceleration() * v);
+    const float n =
+        static_cast<float>(static_cast<double>(timing.mTicksPerSecond) * inverseAcceleration * v);
     const double brakingDistance =
         dt * dt * (static_cast<double>(n) + 1.0) * n * 0.5 * acceleration;
     const float braking = brakingDistance < 0.0001 ? 0.0f : static_cast<float>(brakingDistance);

@@ -103,6 +103,9 @@ protected:
     static void StopUnit(VHComplexUnit* unit);
     // The unit's minimum animation speed.
     static float MinimumAnimationSpeed(const VHComplexUnit* unit);
+    // The speed rule of SpeedMode with the given limits in place of the unit's.
+    static long LimitedSpeedMode(VHComplexUnit* unit, float distanceLeft, float angleLeft,
+                                 double acceleration, float maxVelocity, float inverseAcceleration);
 };
 
 // The trace hook the models call; it does nothing.
