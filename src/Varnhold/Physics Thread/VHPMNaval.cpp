@@ -112,15 +112,7 @@ void VHPMNaval::Step4(VHComplexUnit* unit)
 {
     float rate = 0.0f;
     float yaw = 0.0f;
-    SpinDown(unit, &rate, &yaw);
-    unit->mAngularVelocity = GEOrientation(rate, 0.0f, 0.0f);
-    const double dt = VHPMGetTiming().mSecondsPerTick;
-    double speed = 0.0;
-    if (unit->mVelocity > 0.0f) {
-        speed = std::max(unit->mVelocity - dt * unit->GetAcceleration(), 0.0);
-        speed = std::min(speed, static_cast<double>(unit->GetMaxVelocity()));
-    }
-    StoreSpeed(unit, speed);
+    SlowDown(unit, &rate, &yaw);
     GETransformation transformation = unit->mPhysicalModel.mTransformation;
     if (unit->mVelocity == 0.0f && rate == 0.0f) {
         RemoveBob(unit);

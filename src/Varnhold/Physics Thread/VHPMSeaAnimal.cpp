@@ -11,8 +11,6 @@
 namespace {
 
 constexpr double kReachedDistance = 0.05;
-// A braking animal stops dead below this speed (0.005 in single precision).
-constexpr double kStopSpeed = static_cast<double>(0.005f);
 constexpr long kSteadyTurnToward = 5;
 constexpr int64_t kActionDiveA = 1012;
 constexpr int64_t kActionDiveB = 1013;
@@ -49,24 +47,9 @@ double VHPMSeaAnimal::LeapFactor(VHComplexUnit* unit, bool inAccelerate)
 
 double VHPMSeaAnimal::Accelerate(VHComplexUnit* unit, float distanceLeft, float angleLeft)
 {
-    const double dt = VHPMGetTiming().mSecondsPerTick;
     const double f = LeapFactor(unit, true);
-    const double v = unit->mVelocity;
-    const double maxVelocity = unit->GetMaxVelocity() * f;
-    const double acceleration = unit->GetAcceleration() * f;
-    const long mode = SpeedMode(unit, distanceLeft, angleLeft);
-    if (mode == kVHRateHold)
-        return v;
-    if (mode == kVHRateBrake) {
-        const double slower = v - acceleration * dt;
-        return slower >= kStopSpeed ? slower : 0.0;
-    }
-    if (mode != kVHRateAccelerate)
-        return 0.0;
-    const double faster = std::min(acceleration * dt + v, maxVelocity);
-    if (unit->mWaypoints.size() == 1)
-        return std::min(faster, static_cast<double>(distanceLeft));
-    return faster;
+    return SpeedAfter(unit, SpeedMode(unit, distanceLeft, angleLeft), distanceLeft,
+                      unit->GetMaxVelocity() * f, unit->GetAcceleration() * f);
 }
 
 long VHPMSeaAnimal::SpeedMode(VHComplexUnit* unit, float distanceLeft, float angleLeft)
