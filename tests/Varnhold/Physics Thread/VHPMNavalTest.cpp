@@ -137,6 +137,37 @@ TEST(VHPMNavalTest, ADiverDivesOverDeepWaterAndRisesOverAHighSeaBed)
     EXPECT_NEAR(Height(diver), kVHShallowDiveDepth, 1e-4f);
 }
 
+TEST(VHPMNavalTest, ADiverMeetsOnlyOtherDivingUnitsOnTheTilesAroundIt)
+{
+    struct Case
+    {
+        const char* name;
+        long otherType;
+        float otherZ;
+        bool pushed;
+    };
+    const Case cases[] = {
+        {"another diver", kFixtureDiver, -1.0f, true},
+        {"a whale", kFixtureWhale, -1.0f, true},
+        {"a warship above", kFixtureWarship, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeaScene scene;
+        VHComplexUnit* const diver = scene.Ship(kFixtureDiver, 60.5f, 60.5f, 1, -1.0f);
+        VHComplexUnit* const other = scene.Ship(c.otherType, 60.7f, 60.6f, 2, c.otherZ);
+        for (VHComplexUnit* const unit : {diver, other}) {
+            unit->mCollisionRadius = 0.5f;
+            unit->mIsCollidable = 1;
+            unit->mPush = GE2DPoint(0.0f, 0.0f);
+        }
+        static_cast<VHPMSubmergedNaval*>(gPhysicsModels[kVHPhysicsSubmerged])->Collide(diver);
+        const bool pushed = diver->mPush.x != 0.0f || diver->mPush.y != 0.0f ||
+                            other->mPush.x != 0.0f || other->mPush.y != 0.0f;
+        EXPECT_EQ(pushed, c.pushed);
+    }
+}
+
 TEST(VHPMNavalTest, ASeaAnimalSwimsToTheHeightOfItsWaypoints)
 {
     SeaScene scene;

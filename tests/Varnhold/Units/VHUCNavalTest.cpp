@@ -196,6 +196,48 @@ TEST(VHUCNavalTest, ADyingShipSinksWithoutSpeedOrPath)
     }
 }
 
+TEST(VHUCNavalTest, ShipsArriveByTheirOwnRules)
+{
+    struct Case
+    {
+        const char* name;
+        long type;
+        std::vector<GE3DPoint> waypoints;
+        uint16_t collision;
+        float radius;
+        float distance;
+        bool arrived;
+    };
+    const GE3DPoint here(60.7f, 60.5f, 0.0f);
+    const GE3DPoint there(62.5f, 60.5f, 0.0f);
+    const Case cases[] = {
+        {"warship close enough", kFixtureWarship, {}, 0, 1.0f, 0.04f, true},
+        {"warship collided", kFixtureWarship, {there}, 8, 1.0f, 5.0f, true},
+        {"warship off the waypoint's tile", kFixtureWarship, {there}, 0, 1.0f, 0.5f, false},
+        {"warship at its last waypoint", kFixtureWarship, {here}, 0, 1.0f, 0.3f, false},
+        {"large warship at its last waypoint", kFixtureWarship, {here}, 0, 2.5f, 0.3f, true},
+        {"warship on the way", kFixtureWarship, {here, there}, 0, 1.0f, 0.3f, true},
+        {"warship on the way, too far", kFixtureWarship, {here, there}, 0, 1.0f, 1.5f, false},
+        {"transport collided", kFixtureTroopShip, {there}, 8, 1.0f, 5.0f, true},
+        {"transport off the tile, close", kFixtureTroopShip, {there}, 0, 1.0f, 0.04f, true},
+        {"transport off the tile", kFixtureTroopShip, {there}, 0, 1.0f, 0.3f, false},
+        {"transport on the way", kFixtureTroopShip, {here, there}, 0, 1.0f, 0.8f, true},
+        {"transport at its last waypoint", kFixtureTroopShip, {here}, 0, 2.5f, 0.3f, false},
+        {"transport on its last waypoint", kFixtureTroopShip, {here}, 0, 2.5f, 0.04f, true},
+        {"diver on the way", kFixtureDiver, {here, there}, 0, 1.0f, 0.8f, true},
+        {"diver at its last waypoint", kFixtureDiver, {here}, 0, 1.0f, 0.3f, false},
+    };
+    SeaScene scene;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VHComplexUnit* const ship = scene.Ship(c.type, 60.5f, 60.5f);
+        SeaScene::Sail(ship, c.waypoints);
+        ship->mCollisionState = c.collision;
+        ship->mCollisionRadius = c.radius;
+        EXPECT_EQ(ship->mUnitClass->HasArrived(ship, c.distance), c.arrived);
+    }
+}
+
 // The naval transport on the coast: mainland (continent 1) west of x 60, water (2) from x 60 to
 // 69, an island (3) from x 70 on.
 class NavalTransportTest : public testing::Test
