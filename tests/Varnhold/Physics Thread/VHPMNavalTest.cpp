@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "VHComplexUnit.h"
+#include "VHDbMediaFakes.h"
+#include "VHGraphicEffect.h"
 #include "VHPMNaval.h"
 #include "VHPMSeaAnimal.h"
 #include "VHPMSubmergedNaval.h"
@@ -182,6 +184,36 @@ TEST(VHPMNavalTest, ASeaAnimalSwimsToTheHeightOfItsWaypoints)
     EXPECT_TRUE(whale->mWaypoints.empty());
     EXPECT_LT(deepest, -1.5f);
     EXPECT_NEAR(Height(whale), -0.8f, 0.1f);
+}
+
+TEST(VHPMNavalTest, ASeaAnimalThatLeapsMakesOneSplashWhenItComesBackDown)
+{
+    // An effect table whose row 13 is the splash.
+    VHDbFake::Services services;
+    std::string rows = "label,mID,mKind,mMediaIndex,mLinkedEffectIndex1\n";
+    for (long row = 0; row <= 13; ++row)
+        rows += "e" + std::to_string(row) + "," + std::to_string(row == 13 ? 13 : 0) + ",3,-1,-1\n";
+    auto file = VHDbFake::File(VHDbFake::Compile("dbgfxeffects", rows));
+    ASSERT_EQ(VHGraphicEffect::LoadTable(file.get()), keseOK);
+    ASSERT_NE(VHGraphicEffect::Get(13), nullptr);
+    {
+        SeaScene scene;
+        RecordingPresentation presentation;
+        VHComplexUnit* const whale = scene.Ship(kFixtureWhale, 50.5f, 60.5f, 0, -0.5f);
+        whale->mTurnDirection = 5;
+        SeaScene::Sail(whale, {GE3DPoint(54.5f, 60.5f, 1.0f), GE3DPoint(58.5f, 60.5f, -1.5f),
+                               GE3DPoint(62.5f, 60.5f, -1.5f)});
+        float highest = -1.0f;
+        for (long tick = 0; tick < 300 && !whale->mWaypoints.empty(); ++tick) {
+            scene.Tick();
+            highest = std::max(highest, Height(whale));
+        }
+        EXPECT_GT(highest, 0.0f);
+        ASSERT_EQ(presentation.mPlaced.size(), 1u);
+        EXPECT_EQ(presentation.mPlaced[0].second, VHGraphicEffect::Get(13));
+        EXPECT_EQ(presentation.mPlaced[0].first.z, 0.0f);
+    }
+    VHGraphicEffect::UnloadTable();
 }
 
 TEST(VHPMNavalTest, ASeaAnimalBanksIntoItsTurnsAndShowsAGentleDive)
