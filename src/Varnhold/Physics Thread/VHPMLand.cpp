@@ -137,15 +137,7 @@ void VHPMLand::Step4Body(VHPMLand* model, VHComplexUnit* unit)
 {
     float rate = 0.0f;
     float yaw = 0.0f;
-    model->SpinDown(unit, &rate, &yaw);
-    unit->mAngularVelocity = GEOrientation(rate, 0.0f, 0.0f);
-    const double dt = VHPMGetTiming().mSecondsPerTick;
-    double speed = 0.0;
-    if (unit->mVelocity > 0.0f) {
-        speed = std::max(unit->mVelocity - dt * unit->GetAcceleration(), 0.0);
-        speed = std::min(speed, static_cast<double>(unit->GetMaxVelocity()));
-    }
-    StoreSpeed(unit, speed);
+    model->SlowDown(unit, &rate, &yaw);
     if (unit->mVelocity == 0.0f && rate == 0.0f)
         return;
     GETransformation transformation = unit->mPhysicalModel.mTransformation;

@@ -310,14 +310,19 @@ long VHPMModel::ApproachPitch(VHComplexUnit* unit, float currentPitch, float tar
 
 long VHPMModel::SpeedMode(VHComplexUnit* unit, float distanceLeft, float angleLeft)
 {
+    return LimitedSpeedMode(unit, distanceLeft, angleLeft, unit->GetAcceleration(),
+                            unit->GetMaxVelocity(), unit->GetInverseAcceleration());
+}
+
+long VHPMModel::LimitedSpeedMode(VHComplexUnit* unit, float distanceLeft, float angleLeft,
+                                 double acceleration, float maxVelocity, float inverseAcceleration)
+{
     const VHPMTiming timing = VHPMGetTiming();
     const double dt = timing.mSecondsPerTick;
-    const double acceleration = unit->GetAcceleration();
-    const float maxVelocity = unit->GetMaxVelocity();
     const float v = unit->mVelocity;
     const float penalty = unit->mUnitClass != nullptr ? unit->mUnitClass->mSlopeSpeedPenalty : 1.0f;
-    const float n = static_cast<float>(static_cast<double>(timing.mTicksPerSecond) *
-                                       unit->GetInverseAcceleration() * v);
+    const float n =
+        static_cast<float>(static_cast<double>(timing.mTicksPerSecond) * inverseAcceleration * v);
     const double brakingDistance =
         dt * dt * (static_cast<double>(n) + 1.0) * n * 0.5 * acceleration;
     const float braking = brakingDistance < 0.0001 ? 0.0f : static_cast<float>(brakingDistance);
@@ -349,11 +354,17 @@ long VHPMModel::SpeedMode(VHComplexUnit* unit, float distanceLeft, float angleLe
 
 double VHPMModel::Accelerate(VHComplexUnit* unit, float distanceLeft, float angleLeft)
 {
-    const double dt = VHPMGetTiming().mSecondsPerTick;
-    const double v = unit->mVelocity;
     const double maxVelocity = unit->GetMaxVelocity();
     const double acceleration = unit->GetAcceleration();
-    const long mode = SpeedMode(unit, distanceLeft, angleLeft);
+    return SpeedAfter(unit, SpeedMode(unit, distanceLeft, angleLeft), distanceLeft, maxVelocity,
+                      acceleration);
+}
+
+double VHPMModel::SpeedAfter(const VHComplexUnit* unit, long mode, float distanceLeft,
+                             double maxVelocity, double acceleration)
+{
+    const double dt = VHPMGetTiming().mSecondsPerTick;
+    const double v = unit->mVelocity;
     if (mode == kVHRateHold)
         return v;
     if (mode == kVHRateBrake) {
@@ -387,6 +398,19 @@ void VHPMModel::StoreSpeed(VHComplexUnit* unit, double speed)
     const VHUnitClassUpgrade* const upgrade = unit->GetUpgrade();
     const float minimum = upgrade != nullptr ? upgrade->mMinAccelerationOrVelocity : 0.0f;
     unit->mStepValue = std::max(value, minimum);
+}
+
+void VHPMModel::SlowDown(VHComplexUnit* unit, float* outYawRate, float* outYaw)
+{
+    SpinDown(unit, outYawRate, outYaw);
+    unit->mAngularVelocity = GEOrientation(*outYawRate, 0.0f, 0.0f);
+    const double dt = VHPMGetTiming().mSecondsPerTick;
+    double speed = 0.0;
+    if (unit->mVelocity > 0.0f) {
+        speed = std::max(unit->mVelocity - dt * unit->GetAcceleration(), 0.0);
+        speed = std::min(speed, static_cast<double>(unit->GetMaxVelocity()));
+    }
+    StoreSpeed(unit, speed);
 }
 
 void VHPMModel::StopUnit(VHComplexUnit* unit)

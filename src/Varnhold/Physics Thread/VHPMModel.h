@@ -103,6 +103,15 @@ protected:
     static void StopUnit(VHComplexUnit* unit);
     // The unit's minimum animation speed.
     static float MinimumAnimationSpeed(const VHComplexUnit* unit);
+    // The speed after a tick in the mode of SpeedMode, with the given limits.
+    static double SpeedAfter(const VHComplexUnit* unit, long mode, float distanceLeft,
+                             double maxVelocity, double acceleration);
+    // The halt's tick: the turn spun down (its rate stored) and the speed braked, not above the
+    // maximum.
+    void SlowDown(VHComplexUnit* unit, float* outYawRate, float* outYaw);
+    // The speed rule of SpeedMode with the given limits in place of the unit's.
+    static long LimitedSpeedMode(VHComplexUnit* unit, float distanceLeft, float angleLeft,
+                                 double acceleration, float maxVelocity, float inverseAcceleration);
 };
 
 // The trace hook the models call; it does nothing.

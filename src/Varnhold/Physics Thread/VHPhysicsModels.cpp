@@ -3,6 +3,9 @@
 #include "VHPMHovercraft.h"
 #include "VHPMInPlace.h"
 #include "VHPMLand.h"
+#include "VHPMNaval.h"
+#include "VHPMSeaAnimal.h"
+#include "VHPMSubmergedNaval.h"
 #include "VHSmallTables.h"
 
 VHClassRegistry<VHPhysicsModelFactory> gPhysicsModelClasses;
@@ -20,6 +23,9 @@ void VHInitPhysicsModels()
     VHFreePhysicsModels();
     gPhysicsModels[kVHPhysicsLand] = new VHPMLand();
     gPhysicsModels[kVHPhysicsHovercraft] = new VHPMHovercraft();
+    gPhysicsModels[kVHPhysicsNaval] = new VHPMNaval();
+    gPhysicsModels[kVHPhysicsSubmerged] = new VHPMSubmergedNaval();
+    gPhysicsModels[kVHPhysicsSeaAnimal] = new VHPMSeaAnimal();
     for (long slot = 0; slot < kVHPhysicsModelCount; ++slot) {
         if (gPhysicsModels[slot] == nullptr)
             gPhysicsModels[slot] = new VHPMInPlace();

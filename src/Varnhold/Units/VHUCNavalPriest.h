@@ -1,4 +1,5 @@
-// Priests afloat. The kind adds no data to the unit class.
+// Priests afloat: they convert and heal as priests do, are made at height 0, sail thinned paths
+// and sink when they die. The kind adds no data to the unit class.
 #pragma once
 
 #include "VHUCBasicPriest.h"
@@ -15,4 +16,13 @@ public:
     explicit VHUCNavalPriest(const VHUnitClassRecord* record)
         : VHUCNavalPriest(1, record, VHGetPhysicsModel(kVHPhysicsNaval))
     {}
+
+    // Thinned by the class's inner collision sphere.
+    void AdjustPath(VHComplexUnit* unit, std::vector<GE3DPoint>& points, bool flag) override;
+    VHUnit* CreateUnit(long x, long y, unsigned long player, bool mediaLoaded,
+                       VHUnit* after) override;
+    VHUnit* CreateUnitAt(GETransformation& placement, unsigned long player, bool mediaLoaded,
+                         VHUnit* after) override;
+    // "DyingAnimationFinished": the priest's boat has gone under; the rest as a priest.
+    long EvaluateCondition(VHComplexUnit* unit, unsigned long condition) override;
 };

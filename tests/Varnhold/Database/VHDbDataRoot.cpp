@@ -455,7 +455,7 @@ void DataRoot::WriteUnitClassTables() const
 }
 
 std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bool ghostRows,
-                               bool economyRows, bool transportRows, bool airRows)
+                               bool economyRows, bool transportRows, bool airRows, bool navalRows)
 {
     struct Row
     {
@@ -708,6 +708,54 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
          "  mCategory: 28\n  mHitPoints: 5\n  mMaxVelocity: 4\n  mMaxAngularVelocity: 2\n"
          "  mCruiseAltitude: 4\n  mResourceType: 2\n  mResourceAmount: 30\n  mTileSize: 1\n"},
     };
+    // The rows of ships and sea creatures.
+    const char* const kSea =
+        "  mCanMoveOnDeepWater: 1\n  mCanMoveOnShallowWater: 1\n  mTileSize: 1\n"
+        "  mIsCollidable: 1\n  mAIScriptName: Ship\n";
+    const std::string navalFields[] = {
+        std::string("  mCategory: 4\n  mHitPoints: 300\n  mMaxVelocity: 3\n  mAcceleration: 2\n"
+                    "  mAngularAcceleration: 4\n  mMaxAngularVelocity: 1.5\n"
+                    "  mInnerCollisionSphere: 0.6\n  mOuterCollisionSphere: 1.2\n"
+                    "  mBobHeight: 0.1\n  mBobPitch: 4\n  mAttack: 12\n  mRange: 5\n"
+                    "  mWaterKind: 1\n") +
+            kSea,
+        std::string("  mCategory: 18\n  mHitPoints: 400\n  mMaxVelocity: 2.5\n  mAcceleration: 2\n"
+                    "  mAngularAcceleration: 3\n  mMaxAngularVelocity: 1\n"
+                    "  mInnerCollisionSphere: 0.8\n  mOuterCollisionSphere: 1.6\n"
+                    "  mTransportCapacity: 6\n  mLoadRange: 2\n  mUnloadRange: 4\n"
+                    "  mWaterKind: 1\n") +
+            kSea,
+        std::string("  mCategory: 22\n  mHitPoints: 80\n  mMaxVelocity: 2\n  mAcceleration: 2\n"
+                    "  mAngularAcceleration: 4\n  mMaxAngularVelocity: 2\n  mCarryAmount: 20\n"
+                    "  mInnerCollisionSphere: 2\n  mWaterKind: 1\n") +
+            kSea,
+        std::string("  mCategory: 10\n  mHitPoints: 250\n  mMaxVelocity: 2.5\n  mAcceleration: 2\n"
+                    "  mAngularAcceleration: 4\n  mMaxAngularVelocity: 1.5\n"
+                    "  mInnerCollisionSphere: 0.5\n  mCruiseAltitude: 1.5\n  mWaterKind: 2\n") +
+            kSea,
+        std::string("  mCategory: 27\n  mHitPoints: 60\n  mMaxVelocity: 2\n  mAcceleration: 2\n"
+                    "  mAngularAcceleration: 3\n  mMaxAngularVelocity: 1\n  mMaxRoll: 0.5\n"
+                    "  mInnerCollisionSphere: 0.4\n  mCruiseAltitude: 1\n  mResourceType: 2\n"
+                    "  mResourceAmount: 150\n  mWaterKind: 2\n") +
+            kSea,
+        std::string("  mCategory: 4\n  mHitPoints: 10\n  mResourceType: 2\n  mResourceAmount: 40\n"
+                    "  mWaterKind: 1\n") +
+            kSea,
+        "  mCategory: 21\n  mHitPoints: 600\n  mTileSize: 2\n",
+        std::string("  mCategory: 14\n  mHitPoints: 60\n  mMaxVelocity: 2\n  mHealThreshold: 0.9\n"
+                    "  mInnerCollisionSphere: 3\n  mWaterKind: 1\n") +
+            kSea,
+    };
+    const Row navalRowList[] = {
+        {kFixtureWarship, "warship", navalFields[0].c_str()},
+        {kFixtureTroopShip, "troopship", navalFields[1].c_str()},
+        {kFixtureFishingBoat, "fishingboat", navalFields[2].c_str()},
+        {kFixtureDiver, "diver", navalFields[3].c_str()},
+        {kFixtureWhale, "whale", navalFields[4].c_str()},
+        {kFixtureFishingGround, "fishingground", navalFields[5].c_str()},
+        {kFixtureSeaDock, "seadock", navalFields[6].c_str()},
+        {kFixturePriestBoat, "priestboat", navalFields[7].c_str()},
+    };
     std::string text = "vhdata: dbobjects\nrecords:\n";
     const uint32_t rowCount = economyRows ? kUnitFixtureEconomyRows : kUnitFixtureRows;
     for (uint32_t type = 0; type < rowCount; ++type) {
@@ -726,6 +774,10 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
             if (airRows && row.type == static_cast<long>(type))
                 found = &row;
         }
+        for (const Row& row : navalRowList) {
+            if (navalRows && row.type == static_cast<long>(type))
+                found = &row;
+        }
         const std::string n = std::to_string(type);
         text += "- mName: " + (found != nullptr ? std::string(found->name) : "unused" + n) + "\n";
         text += "  mUnitType: " + n + "\n";
@@ -737,11 +789,13 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
 }
 
 void DataRoot::WriteUnitFixtureTables(bool pathRows, bool lifeRows, bool combatRows, bool ghostRows,
-                                      bool economyRows, bool transportRows, bool airRows) const
+                                      bool economyRows, bool transportRows, bool airRows,
+                                      bool navalRows) const
 {
     WriteUnitClassTables();
-    WriteData("db/dbobjects.yaml", UnitFixtureObjects(pathRows, lifeRows, combatRows, ghostRows,
-                                                      economyRows, transportRows, airRows));
+    WriteData("db/dbobjects.yaml",
+              UnitFixtureObjects(pathRows, lifeRows, combatRows, ghostRows, economyRows,
+                                 transportRows, airRows, navalRows));
     WriteUnitAIScripts();
 }
 
@@ -790,6 +844,11 @@ std::vector<std::pair<std::string, std::string>> UnitAIScripts()
                            "Dying { AlwaysTrue true(UnitRotting) }\n"
                            "UnitRotting { UnitRottedAway true(Dead) }\n"
                            "Dead { }\n"},
+        {"Ship.tai", "Idle { AlwaysTrue true(Idle) }\n"
+                     "Dying { DyingAnimationFinished true(Dead) }\n"
+                     "ResourcesRotting { AlwaysTrue true(ResourcesRotting) }\n"
+                     "UnitRotting { UnitRottedAway true(Dead) }\n"
+                     "Dead { }\n"},
         {"Soldier.tai", "Idle {\n"
                         "  EnemyUnitSpotted true(AttackEnemyUnit)\n"
                         "  UnitHasGoal true(PrepareToMove)\n"

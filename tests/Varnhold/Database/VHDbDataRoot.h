@@ -272,10 +272,28 @@ constexpr long kFixtureHelicopterTransport = 186;
 constexpr long kFixtureCarrierPlane = 187;
 constexpr long kFixtureBird = 188;
 // When both ghost and economy rows are enabled, the economy's row of type 52 stands.
+// With `navalRows` the rows of ships and sea creatures are enabled as well (all collidable, moving
+// on deep and shallow water): a warship (category 4, velocity 3, acceleration 2, angular
+// acceleration 4, angular velocity 1.5, inner and outer collision spheres 0.6 and 1.2, bob height
+// 0.1 and bob pitch 4 degrees, attack 12, range 5), a troop ship (naval transport, velocity 2.5,
+// spheres 0.8 and 1.6, capacity 6, load range 2, unload range 4), a fishing boat (naval citizen,
+// velocity 2, inner sphere 2), a diver (submerged, velocity 2.5, inner sphere
+// 0.5, dive depth 1.5), a whale (sea animal, velocity 2, angular velocity 1, maximum roll 0.5,
+// inner sphere 0.4, cruise altitude 1, 150 food), a fishing ground (category 4, 40 food),
+// a sea dock (naval building, footprint 2) and a priest boat (naval priest, inner sphere 3). The
+// ships use the script "Ship" (Idle, Dying until sunk, ResourcesRotting, UnitRotting, Dead).
+constexpr long kFixtureWarship = 200;
+constexpr long kFixtureTroopShip = 201;
+constexpr long kFixtureFishingBoat = 202;
+constexpr long kFixtureDiver = 203;
+constexpr long kFixtureWhale = 204;
+constexpr long kFixtureFishingGround = 205;
+constexpr long kFixtureSeaDock = 206;
+constexpr long kFixturePriestBoat = 207;
 std::string UnitFixtureObjects(bool pathRows = false, bool lifeRows = false,
                                bool combatRows = false, bool ghostRows = false,
                                bool economyRows = false, bool transportRows = false,
-                               bool airRows = false);
+                               bool airRows = false, bool navalRows = false);
 
 // The lobby's persistent file "_qorlobbypersistent.dat", kept at the data root: 10 bytes of head,
 // the entry count (u16, bytes 10 and 11) and per user from byte 12: the name's UTF-16 units after
@@ -334,7 +352,7 @@ public:
     void WriteUnitFixtureTables(bool pathRows = false, bool lifeRows = false,
                                 bool combatRows = false, bool ghostRows = false,
                                 bool economyRows = false, bool transportRows = false,
-                                bool airRows = false) const;
+                                bool airRows = false, bool navalRows = false) const;
     void WriteUnitAIScripts() const;
     // Replaces dbareaeffect by the area effect tests' rows (AreaEffectRows).
     void WriteAreaEffects() const;
