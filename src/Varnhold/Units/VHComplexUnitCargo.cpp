@@ -117,7 +117,10 @@ ESResult VHComplexUnit::LoadCargo(VHComplexUnit* cargo, bool force, bool loading
     mCargo.push_back(cargo);
     if (cargo->mTransport != this)
         VHSetCounted(cargo->mTransport, this);
-    cargo->TakeOffMap();
+    // A unit that is off the map already (handed from one carrier to another) keeps the place
+    // where it left the map.
+    if (cargo->mTileX != kRTSOffMap)
+        cargo->TakeOffMap();
     VHUnitClass* const carrierClass = mUnitClass;
     if (carrierClass != nullptr) {
         if (carrierClass->IsTransport())

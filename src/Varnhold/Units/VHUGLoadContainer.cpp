@@ -194,11 +194,11 @@ void VHUGLoadContainer::SendIdle(VHComplexUnit* unit)
         unit->mUnitClass->ActionChanged(unit);
 }
 
-void VHUGLoadContainer::PlayContainerSound(unsigned long entry)
+void VHUGLoadContainer::PlayContainerSound(VHComplexUnit* container, unsigned long entry)
 {
-    if (mContainer == nullptr || mContainer->mUnitClass == nullptr || entry >= gSoundObjects.size())
+    if (container == nullptr || container->mUnitClass == nullptr || entry >= gSoundObjects.size())
         return;
-    VHPlayUnitSound(*mContainer->mUnitClass, mContainer, gSoundObjects[entry]);
+    VHPlayUnitSound(*container->mUnitClass, container, gSoundObjects[entry]);
 }
 
 void VHUGLoadContainer::GetDestination(VHComplexUnit* unit, GE3DPoint& point)

@@ -124,7 +124,7 @@ protected:
     double RendezvousDistanceSquared(VHComplexUnit* unit) const;
     void AppendContainerText(UWideString& text);
     // Plays a sound-object entry with the container class's sound parameters.
-    void PlayContainerSound(unsigned long entry);
+    static void PlayContainerSound(VHComplexUnit* container, unsigned long entry);
 };
 
 // The load goal that a goal is, else null.

@@ -238,13 +238,18 @@ bool VHUGLoadGarrison::LoadUnit(VHComplexUnit* unit)
     if (unit->mResourceAmount > 0 &&
         mContainer->CanTake(unit, static_cast<unsigned long>(unit->mResourceType)))
         VHDepositLoad(unit, mContainer);
-    if (mGarrisonCost == mContainer->mGarrisonCount || !mContainer->GarrisonUnit(unit)) {
-        if (unit->mHitPoints >= 1)
-            SendIdle(unit);
-        return false;
-    }
-    PlayContainerSound(kGarrisonSound);
-    return true;
+    // A garrisoned unit dies, and its goals (this one among them) go with it: nothing of the goal
+    // is read after.
+    VHComplexUnit* const building = mContainer;
+    const bool costMet = mGarrisonCost == building->mGarrisonCount;
+    building->Reference();
+    const bool garrisoned = !costMet && building->GarrisonUnit(unit);
+    if (garrisoned)
+        PlayContainerSound(building, kGarrisonSound);
+    else if (unit->mHitPoints >= 1)
+        SendIdle(unit);
+    building->Release();
+    return garrisoned;
 }
 
 void VHUGLoadGarrison::ComputeRendezvous()

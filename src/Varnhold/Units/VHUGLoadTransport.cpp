@@ -122,12 +122,16 @@ bool VHUGLoadTransport::LoadUnit(VHComplexUnit* unit)
     VHUnitGoal* const current = mContainer->mCurrentGoal;
     if (current != nullptr && current->GetKind() == GetKind())
         static_cast<VHUGLoadContainer*>(current)->RemoveUnit(unit);
-    if (mContainer->LoadCargo(unit, false, false) == keseNoMore) {
+    // Boarding may end the unit's goals, this one among them: nothing of the goal is read after.
+    VHComplexUnit* const transport = mContainer;
+    transport->Reference();
+    const bool boarded = transport->LoadCargo(unit, false, false) != keseNoMore;
+    if (boarded)
+        PlayContainerSound(transport, kBoardingSound);
+    else
         SendIdle(unit);
-        return false;
-    }
-    PlayContainerSound(kBoardingSound);
-    return true;
+    transport->Release();
+    return boarded;
 }
 
 void VHUGLoadTransport::ComputeRendezvous()

@@ -30,6 +30,8 @@ protected:
     DrivenSimulation mSimulation;
     RecordingPresentation mPresentation;
     FixtureClasses mClasses{false, false, false, false, false, true};
+    // The scripts outlive the units that run their actions.
+    TestScript mScript{FixtureClasses::Get(kFixtureRider), {kVHActionIdle, kTestMove}, {}};
     UnitWorld mWorld{64};
     CoastAnalysis mAnalysis{*mWorld.mWorld.GetMap()};
     BoundedPaths mPaths;
@@ -96,7 +98,6 @@ TEST_F(VHComplexUnitCargoTest, ReleasingCargoGivesTheRoomBackAndLeavesTheUnitWhe
 
 TEST_F(VHComplexUnitCargoTest, AnUnloadedUnitIdlesUnlessItIsAComputerPlayersAircraft)
 {
-    TestScript script(FixtureClasses::Get(kFixtureRider), {kVHActionIdle, kTestMove}, {});
     struct Case
     {
         const char* name;

@@ -69,16 +69,17 @@ protected:
     RecordingPresentation mPresentation;
     UpgradeEvents mEvents;
     FixtureClasses mClasses{false, false, false, false, false, true};
-    UnitWorld mWorld{64};
-    CoastAnalysis mAnalysis{*mWorld.mWorld.GetMap()};
-    BoundedPaths mPaths;
-    InstalledFixtureTree mTree{*mWorld.mPlayers[1]};
+    // The scripts outlive the units that run their actions.
     TestScript mUnitScript{FixtureClasses::Get(kFixtureGarrisoner),
                            {kVHActionIdle, 8000, kVHActionLoadIntoContainer},
                            {}};
     TestScript mHallScript{FixtureClasses::Get(kFixtureGarrisonHall),
                            {kVHActionIdle, 8000, kVHActionGarrisonUpgrade},
                            {}};
+    UnitWorld mWorld{64};
+    CoastAnalysis mAnalysis{*mWorld.mWorld.GetMap()};
+    BoundedPaths mPaths;
+    InstalledFixtureTree mTree{*mWorld.mPlayers[1]};
 };
 
 TEST_F(VHUGLoadGarrisonTest, TheLoadingDistanceGrowsWithTheFootprintFromTwoTiles)

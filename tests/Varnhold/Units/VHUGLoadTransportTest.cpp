@@ -45,13 +45,14 @@ protected:
     DrivenSimulation mSimulation;
     RecordingPresentation mPresentation;
     FixtureClasses mClasses{false, false, false, false, false, true};
-    UnitWorld mWorld{64};
-    CoastAnalysis mAnalysis{*mWorld.mWorld.GetMap()};
-    BoundedPaths mPaths;
+    // The scripts outlive the units that run their actions.
     TestScript mScript{FixtureClasses::Get(kFixtureRider),
                        {kVHActionIdle, 8000, kVHActionLoadIntoContainer, kVHActionWaitForTransport,
                         kVHActionCannotReachContainer},
                        {}};
+    UnitWorld mWorld{64};
+    CoastAnalysis mAnalysis{*mWorld.mWorld.GetMap()};
+    BoundedPaths mPaths;
 };
 
 TEST_F(VHUGLoadTransportTest, TheListIsSortedByIdWithoutRepeatsAndSetsTheLoadingDistance)
@@ -109,10 +110,11 @@ TEST_F(VHUGLoadTransportTest, UnitsBoardOnTheirActionWhileThereIsRoomAndOthersGo
     EXPECT_FALSE(shared->HasUnit(near));
     EXPECT_TRUE(goal.EvaluateCondition(near, kVHConditionLoadableUnitLoaded));
     EXPECT_TRUE(goal.EvaluateCondition(transport, kVHConditionContainerIsFull));
-    // The hold is full: the second unit goes idle.
+    // The hold is full: the second unit goes idle, and the transport no longer expects it.
     Act(second, goal, kVHActionLoadIntoContainer);
     EXPECT_FALSE(transport->HasCargo(second));
     EXPECT_EQ(second->GetActionID(), kVHActionIdle);
+    EXPECT_FALSE(shared->HasUnit(second));
     // A waiting unit stands still in one of its two waiting animations.
     Act(far, goal, kVHActionWaitForTransport);
     EXPECT_EQ(far->mPhysicsAction, 3);
@@ -122,6 +124,7 @@ TEST_F(VHUGLoadTransportTest, UnitsBoardOnTheirActionWhileThereIsRoomAndOthersGo
     EXPECT_FALSE(goal.HasUnit(far));
     EXPECT_FALSE(shared->HasUnit(far));
     EXPECT_TRUE(goal.EvaluateCondition(far, kVHConditionContainerHasLostGoal));
+    shared->AddUnit(second);
     EXPECT_FALSE(goal.EvaluateCondition(second, kVHConditionContainerHasLostGoal));
     transport->ClearAllGoalQueues();
 }

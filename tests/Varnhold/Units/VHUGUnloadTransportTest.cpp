@@ -40,12 +40,13 @@ protected:
     DrivenSimulation mSimulation;
     RecordingPresentation mPresentation;
     FixtureClasses mClasses{false, false, false, false, false, true};
-    UnitWorld mWorld{64};
-    CoastAnalysis mAnalysis{*mWorld.mWorld.GetMap()};
-    BoundedPaths mPaths;
+    // The scripts outlive the units that run their actions.
     TestScript mScript{FixtureClasses::Get(kFixtureCargoTransport),
                        {kVHActionIdle, 8000, kVHActionUnloadTransport},
                        {}};
+    UnitWorld mWorld{64};
+    CoastAnalysis mAnalysis{*mWorld.mWorld.GetMap()};
+    BoundedPaths mPaths;
 };
 
 TEST_F(VHUGUnloadTransportTest, TilesAreFoundForCargoAndOnAComputerPlayersStartWithCitizens)
@@ -169,6 +170,7 @@ TEST_F(VHUGUnloadTransportTest, TheRecordRoundTripsOldRecordsShareOneTileAndALos
 
     // A transport that is gone: the goal stays, suits nobody, and takes a new transport safely.
     transport->Kill(false, false, false);
+    mWorld.mPlayers[1]->KillUnit(transport, false);
     mWorld.EndTick();
     std::unique_ptr<VHUnitGoal> orphan(VHUnitGoal::CreateGoal(kVHGoalUnloadTransport));
     ASSERT_EQ(orphan->Load(2, 0, *BytesReader(bytes)), keseOK);
