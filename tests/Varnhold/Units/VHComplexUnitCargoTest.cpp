@@ -32,6 +32,7 @@ protected:
     FixtureClasses mClasses{false, false, false, false, false, true};
     // The scripts outlive the units that run their actions.
     TestScript mScript{FixtureClasses::Get(kFixtureRider), {kVHActionIdle, kTestMove}, {}};
+    TestScript mCitizenScript{FixtureClasses::Get(kFixtureCitizen), {kVHActionIdle, kTestMove}, {}};
     UnitWorld mWorld{64};
     CoastAnalysis mAnalysis{*mWorld.mWorld.GetMap()};
     BoundedPaths mPaths;
@@ -131,6 +132,59 @@ TEST_F(VHComplexUnitCargoTest, AnUnloadedUnitIdlesUnlessItIsAComputerPlayersAirc
         EXPECT_EQ(transport->UnloadCargoAt(0, placement), nullptr) << c.name << ": empty";
     }
     riderClass->mPathFlags = flags;
+}
+
+// Mods told of cargo and of idle starts, with whether the idling unit still had its carrier.
+class CargoMods : public RecordingMods
+{
+public:
+    void AnnounceUnitActionChanging(VHComplexUnit* unit, long action) override
+    {
+        if (action == kVHActionIdle)
+            mCarriedWhenIdle.push_back(unit->mTransport != nullptr);
+    }
+    void AnnounceCargoLoaded(VHComplexUnit* carrier, VHComplexUnit* unit) override
+    {
+        mLog.push_back({carrier, unit});
+    }
+    void AnnounceCargoUnloaded(VHComplexUnit* carrier, VHComplexUnit* unit) override
+    {
+        mLog.push_back({unit, carrier});
+    }
+    std::vector<bool> mCarriedWhenIdle;
+    std::vector<std::pair<VHComplexUnit*, VHComplexUnit*>> mLog;
+};
+
+TEST_F(VHComplexUnitCargoTest, AComputerPlayersCitizenIsFreeOfItsCarrierBeforeItIdles)
+{
+    struct Case
+    {
+        const char* name;
+        bool human;
+        long type;
+        bool carriedWhenIdle;
+    };
+    const Case cases[] = {
+        {"a computer player's citizen", false, kFixtureCitizen, false},
+        {"a human player's citizen", true, kFixtureCitizen, true},
+        {"a computer player's rider", false, kFixtureRider, true},
+    };
+    for (const Case& c : cases) {
+        CargoMods mods;
+        mWorld.mPlayers[1]->mHuman = c.human;
+        VHComplexUnit* const transport = Make(kFixtureCargoTransport, 40, 64);
+        VHComplexUnit* const unit = Make(c.type, 41, 64);
+        ASSERT_EQ(transport->LoadCargo(unit, false, false), keseOK) << c.name;
+        unit->StartAction(kTestMove);
+        GETransformation placement = unit->mPhysicalModel.mTransformation;
+        placement.SetPosition(GE3DPoint(44.5f, 64.5f, 0.0f));
+        transport->UnloadCargoAt(0, placement);
+        EXPECT_EQ(mods.mCarriedWhenIdle, std::vector<bool>{c.carriedWhenIdle}) << c.name;
+        EXPECT_EQ(unit->mTransport, nullptr) << c.name;
+        // Loaded, then unloaded: both announced with the carrier.
+        using Entry = std::pair<VHComplexUnit*, VHComplexUnit*>;
+        EXPECT_EQ(mods.mLog, (std::vector<Entry>{{transport, unit}, {unit, transport}})) << c.name;
+    }
 }
 
 TEST_F(VHComplexUnitCargoTest, UnloadingNearATileLeavesWhatFindsNoPlaceAndTellsTheOwnerOnce)
