@@ -49,7 +49,7 @@ protected:
     TestScript mScript{FixtureClasses::Get(kFixtureRider),
                        {kVHActionIdle, 8000, kVHActionLoadIntoContainer, kVHActionWaitForTransport,
                         kVHActionCannotReachContainer},
-                       {}};
+                       {{8000, kVHConditionContainerInRange, kVHActionLoadIntoContainer}}};
     UnitWorld mWorld{64};
     CoastAnalysis mAnalysis{*mWorld.mWorld.GetMap()};
     BoundedPaths mPaths;
@@ -126,6 +126,33 @@ TEST_F(VHUGLoadTransportTest, UnitsBoardOnTheirActionWhileThereIsRoomAndOthersGo
     EXPECT_TRUE(goal.EvaluateCondition(far, kVHConditionContainerHasLostGoal));
     shared->AddUnit(second);
     EXPECT_FALSE(goal.EvaluateCondition(second, kVHConditionContainerHasLostGoal));
+    transport->ClearAllGoalQueues();
+}
+
+TEST_F(VHUGLoadTransportTest, RidersBoardThroughTheirScriptOnceTheTransportIsInRange)
+{
+    VHComplexUnit* const transport = Make(kFixtureCargoTransport, 40.5f, 64.5f);
+    VHComplexUnit* const near = Make(kFixtureRider, 41.5f, 64.5f);
+    VHComplexUnit* const far = Make(kFixtureRider, 50.5f, 64.5f);
+    std::vector<VHComplexUnit*> units = {near, far};
+    VHUGLoadTransport* const shared = new VHUGLoadTransport(transport, units, true);
+    transport->SetGoal(shared, false, 0);
+    for (VHComplexUnit* const unit : units) {
+        unit->SetGoal(shared->Clone(), false, 0);
+        unit->StartAction(8000);
+    }
+    near->AIStep();
+    far->AIStep();
+    EXPECT_EQ(transport->mCargo, std::vector<VHComplexUnit*>{near});
+    EXPECT_EQ(far->GetActionID(), 8000);
+    EXPECT_EQ(shared->GetLoadableUnits(), std::vector<VHComplexUnit*>{far});
+    // Once it stands beside the transport, the second rider boards on its next step.
+    Place(far, 40.5f, 65.5f);
+    far->AIStep();
+    EXPECT_EQ(transport->mCargo, (std::vector<VHComplexUnit*>{near, far}));
+    EXPECT_TRUE(shared->GetLoadableUnits().empty());
+    EXPECT_TRUE(shared->EvaluateCondition(transport, kVHConditionNoMoreLoadableUnitsToPickUp));
+    EXPECT_EQ(transport->mFreeCargoSpace, 2);
     transport->ClearAllGoalQueues();
 }
 
