@@ -41,6 +41,9 @@
 #include "VHMSelectionMessages.h"
 #include "VHUGAttackGround.h"
 #include "VHUGAttackUnit.h"
+#include "VHUGLoadGarrison.h"
+#include "VHUGLoadTransport.h"
+#include "VHUGUnloadTransport.h"
 #include "VHMap.h"
 #include "VHModSaveBlock.h"
 #include "VHPersistentRegistry.h"
@@ -529,6 +532,29 @@ void AttackGoalSeeds()
     Seed("attack_goal_load", "ground", Prefixed(1, FileBytes(groundFile)));
 }
 
+// Saved loading and unload goals behind the kind byte of the fuzz target (0 load a transport, 1
+// unload, 2 load a garrison): empty goals, and goals with tiles, a distance and garrison values.
+void TransportGoalSeeds()
+{
+    const auto save = [](VHUnitGoal& goal, unsigned char pick, const char* name) {
+        FSMemoryFile file(64, true, 1);
+        goal.Save(2, 0, file);
+        Seed("transport_goal_load", name, Prefixed(pick, FileBytes(file)));
+    };
+    VHUGLoadTransport load(false);
+    save(load, 0, "load-empty");
+    VHUGLoadTransport rendezvous(nullptr, {}, U2DPoint<long>(12, 40), U2DPoint<long>(14, 41), 9.0f,
+                                 true);
+    save(rendezvous, 0, "load-rendezvous");
+    VHUGUnloadTransport unload(true);
+    unload.mUnloadTile = U2DPoint<long>(30, -4);
+    unload.mTransportDestination = U2DPoint<long>(29, -3);
+    save(unload, 1, "unload-tiles");
+    VHUGLoadGarrison garrison(nullptr, {}, U2DPoint<long>(5, 6), U2DPoint<long>(5, 6), 4.0f, 4, 192,
+                              true, false);
+    save(garrison, 2, "garrison-upgrade");
+}
+
 // Targa images: the synthetic data root's palette, and small images of each depth and form.
 void TargaSeeds()
 {
@@ -617,6 +643,7 @@ int main(int argc, char** argv)
     HerdSeeds();
     PlayerSeeds();
     AttackGoalSeeds();
+    TransportGoalSeeds();
     TargaSeeds();
     SavedGameSeeds();
     return gFailed ? 1 : 0;

@@ -57,14 +57,12 @@ bool IsGrown(const VHComplexUnit* unit)
 
 void Hold(VHComplexUnit* mother, VHComplexUnit* young)
 {
-    young->Reference();
-    mother->mHeldUnits.push_back(young);
-    VHSetCounted(young->mHolder, mother);
+    mother->HoldUnit(young);
 }
 
 void ReleaseHeld(VHComplexUnit* mother, VHComplexUnit* young)
 {
-    mother->RemoveHeldUnit(young);
+    mother->ReleaseHeld(young);
     VHSetCounted(young->mHolder, static_cast<VHComplexUnit*>(nullptr));
 }
 

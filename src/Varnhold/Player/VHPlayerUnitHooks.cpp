@@ -320,6 +320,13 @@ void VHPlayer::KillStrandedUnits()
 
 void VHPlayer::UnitsSwapped(const std::vector<VHPUnitSwap>& swaps)
 {
+    // Every complex unit first turns its goals, cargo, linked part and build targets to the new
+    // units, while the old ones are still valid.
+    if (!swaps.empty()) {
+        for (VHComplexUnit* unit = GetNextComplexUnit(nullptr); unit != nullptr;
+             unit = GetNextComplexUnit(unit))
+            unit->ReplaceUnits(swaps);
+    }
     bool selectionChanged = false;
     for (const VHPUnitSwap& swap : swaps) {
         VHComplexUnit* const oldUnit = swap.mOldUnit;

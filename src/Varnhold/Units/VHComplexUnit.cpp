@@ -500,14 +500,6 @@ bool VHComplexUnit::IsNextToTile(long x, long y)
     return x >= left && x <= right && y >= bottom && y <= top;
 }
 
-void VHComplexUnit::ReplaceUnit(VHComplexUnit* oldUnit, VHComplexUnit* newUnit)
-{
-    for (VHUnitVectorItem& queue : mGoalQueues) {
-        for (VHUnitGoal* const goal : queue.mGoals)
-            goal->ReplaceUnit(oldUnit, newUnit, nullptr);
-    }
-}
-
 void VHComplexUnit::Describe(UWideString& text) const
 {
     VHUnit::Describe(text);
@@ -650,44 +642,6 @@ void VHComplexUnit::RemoveContactUnit(VHComplexUnit* unit)
             return;
         }
     }
-}
-
-void VHComplexUnit::KillCargo()
-{
-    const std::vector<VHComplexUnit*> cargo = mCargo;
-    for (VHComplexUnit* const unit : cargo)
-        unit->Kill(false, false, false);
-}
-
-void VHComplexUnit::ReleaseCargo(VHComplexUnit* cargo)
-{
-    const auto found = std::find(mCargo.begin(), mCargo.end(), cargo);
-    if (found != mCargo.end())
-        mCargo.erase(found);
-    if (cargo != nullptr && cargo->mTransport == this)
-        VHReleaseCounted(cargo->mTransport);
-}
-
-void VHComplexUnit::ReplaceCargo(VHComplexUnit* oldCargo, VHComplexUnit* newCargo)
-{
-    std::replace(mCargo.begin(), mCargo.end(), oldCargo, newCargo);
-}
-
-void VHComplexUnit::ReleaseHeldUnits()
-{
-    std::vector<VHComplexUnit*> held;
-    held.swap(mHeldUnits);
-    for (VHComplexUnit* const unit : held)
-        unit->Release();
-}
-
-void VHComplexUnit::RemoveHeldUnit(VHComplexUnit* unit)
-{
-    const auto found = std::find(mHeldUnits.begin(), mHeldUnits.end(), unit);
-    if (found == mHeldUnits.end())
-        return;
-    mHeldUnits.erase(found);
-    unit->Release();
 }
 
 void VHComplexUnit::ReleaseConversionEffect()

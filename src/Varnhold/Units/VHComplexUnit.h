@@ -33,6 +33,7 @@ class VHUnitAction;
 class VHUnitBehavior;
 class VHUnitGoal;
 class VHWheel;
+struct VHPUnitSwap;
 
 // A queued unit or technology: its tech-tree id and the owner's just-in-time manufacturing flag
 // as it stood when the entry was queued (the flag the tech tree's costs read).
@@ -319,7 +320,6 @@ public:
     void ReleaseCargo(VHComplexUnit* cargo);
     void ReplaceCargo(VHComplexUnit* oldCargo, VHComplexUnit* newCargo);
     void ReleaseHeldUnits();
-    void RemoveHeldUnit(VHComplexUnit* unit);
     void CancelQueuedProduction();
     void PlayEffect(int64_t productionItem);
     // The damage as the unit's morale changes it (ApplyMorale below).
@@ -606,26 +606,43 @@ public:
     int64_t mConversionStartTime;
     bool mConversionImmune;
 
-    // Cargo and garrison as conversion and replacement hand them over (VHComplexUnitCargo.cpp).
-    // LoadCargo: 7 when the cargo has no hit points or, unless room is ignored, the free room is
-    // below the cargo class's transport size; else the cargo takes the room, joins the list with
-    // this unit as its carrier, leaves the map and the class is told; 0. UnloadCargoAt takes the
-    // cargo unit of that index out of the list to the transformation (off the map for x -10000)
-    // and returns it; null for an index past the list.
-    ESResult LoadCargo(VHComplexUnit* cargo, bool ignoreRoom, bool loading);
+    // Cargo, garrison and holding (VHComplexUnitCargo.cpp). Cargo entries are counted, in loading
+    // order. LoadCargo: 7 when the unit has no hit points or, unless forced, the free room is below
+    // its class's transport size; else it takes the room, joins the list with this unit as its
+    // carrier, leaves the map and the class is told; 0. ReleaseCargo takes a carried unit out of
+    // the list without placing it; ReplaceCargo puts a new unit in an old one's place.
+    // UnloadCargoAt (overridable, simulation) puts cargo entry `index` at the transformation: the
+    // unit when something else still holds it, else null. UnloadCargoAtTile puts down every unit
+    // that finds a place near the tile (what is left gets one event of the owner);
+    // UnloadCargoNow one unit near the carrier (1 done or released when dead, 0 not possible);
+    // UnloadCargoByID the first entry of that id at the transformation.
+    ESResult LoadCargo(VHComplexUnit* cargo, bool force, bool loading);
     VHComplexUnit* UnloadCargoAt(unsigned long index, const GETransformation& placement);
-    // The garrison grows by a count of units and their second value (population); cleared to 0.
-    void AddGarrison(int64_t count, int64_t population);
-    void ClearGarrison();
-    // The transports' unloading. FindPassenger: the cargo unit of that id, or null.
-    // UnloadCargoByID puts the cargo unit of that id on the map at the transformation and returns
-    // it (null when not held); UnloadCargoNow puts one cargo unit down at the transport's own
-    // place; UnloadCargoAtTile puts the whole cargo down at the tile's centre, in cargo order
-    // (`overWalls`: the transport may drop it beyond walls).
+    static VHComplexUnit* UnloadCargoAtBody(VHComplexUnit* carrier, unsigned long index,
+                                            const GETransformation& placement);
+    static void KillCargoBody(VHComplexUnit* carrier);
+    bool HasCargo(const VHComplexUnit* unit) const;
     VHComplexUnit* FindPassenger(unsigned long id) const;
     VHComplexUnit* UnloadCargoByID(unsigned long id, const GETransformation& placement);
-    VHComplexUnit* UnloadCargoNow(VHComplexUnit* cargo);
-    void UnloadCargoAtTile(long x, long y, bool overWalls);
+    long UnloadCargoNow(VHComplexUnit* cargo);
+    void UnloadCargoAtTile(long x, long y, bool flag);
+    // A garrisoned unit is killed; the building counts its transport size and population. Both
+    // are false (and change nothing) when the room left is below the size or count; AddGarrison's
+    // count may be negative (the count stays at least 0) and its population replaces the old one.
+    bool GarrisonUnit(VHComplexUnit* unit);
+    bool AddGarrison(int64_t count, int64_t population);
+    void ClearGarrison();
+    // Holding: the held unit is listed (counted, sorted by growth) and links back to its holder.
+    // ReleaseHeld drops one listing of the unit and leaves its link; SetHolder refuses null.
+    void HoldUnit(VHComplexUnit* unit);
+    void SetHolder(VHComplexUnit* holder);
+    bool ReleaseHeld(VHComplexUnit* unit);
+    // Unit swaps of a step (VHComplexUnitReplacement.cpp): each goal is offered every swap, the
+    // cargo and linked part (ReplaceUnit) only of a unit that carries or is carried, and swapped
+    // build targets become their replacements while targets no longer valid are dropped.
+    void ReplaceUnits(const std::vector<VHPUnitSwap>& swaps);
+    // The wheels turn for one step (VHWheel::Update on each).
+    void UpdateWheels();
     // Whether the unit may board a transport now (aircraft clear it while airborne).
     bool mLoadable = true;
 
@@ -665,6 +682,15 @@ private:
 // The unit class's making of the unit that a dying unit leaves behind (its class's death unit);
 // unit creation installs it, and while it is null a death leaves nothing behind.
 extern void (*gVHCreateDeathUnit)(VHUnitClass* unitClass, VHComplexUnit* unit);
+
+// The order of held units: by growth, ascending.
+struct VHComplexUnitGrowthLess
+{
+    bool operator()(const VHComplexUnit* a, const VHComplexUnit* b) const;
+};
+
+// The categories whose deaths count as buildings lost.
+bool VHIsBuildingLossCategory(int64_t category);
 
 // The main part of a multi-part unit: its linked parts followed to the end.
 VHComplexUnit* VHGetMainPart(VHComplexUnit* unit);

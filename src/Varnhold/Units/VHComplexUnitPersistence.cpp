@@ -522,8 +522,10 @@ ESResult VHComplexUnit::RepairPointers(unsigned long major, unsigned long minor)
     for (const uint32_t id : saved.mCargo) {
         if (mPlayer != nullptr && mPlayer->HasLoadedUnitID(id))
             continue;
-        if (VHComplexUnit* const carried = WorldComplexUnit(id))
+        if (VHComplexUnit* const carried = WorldComplexUnit(id)) {
+            carried->Reference();
             mCargo.push_back(carried);
+        }
     }
     // Parts, home base and carrier.
     VHSetCounted(mLinkedPart, WorldComplexUnit(saved.mLinkedPart));

@@ -47,13 +47,13 @@ long DeadUnitStatistic(const VHComplexUnit* unit)
     return 0;
 }
 
-bool IsBuildingLoss(int64_t category)
+} // namespace
+
+bool VHIsBuildingLossCategory(int64_t category)
 {
     return category == kVHCategoryBuilding || category == 19 || category == 24 ||
            category == kVHCategoryGate || category == 29;
 }
-
-} // namespace
 
 void (*gVHCreateDeathUnit)(VHUnitClass* unitClass, VHComplexUnit* unit) = nullptr;
 
@@ -77,8 +77,9 @@ void VHComplexUnit::KillBody(VHComplexUnit* unit, bool effects, bool b2, bool b3
     const bool counts = effects && u.mLinkedPart == nullptr && !UShutdownInProgress();
     if (counts && VHSimulation().GetUnitSwapKind(unit) != 1 && u.mPlayer != nullptr &&
         unitClass != nullptr && unitClass->mUnitType != kVHUnitTypePathMarker) {
-        u.mPlayer->ResetStatistic(IsBuildingLoss(unitClass->mCategory) ? kVHStatisticBuildingsLost
-                                                                       : kVHStatisticUnitsLost,
+        u.mPlayer->ResetStatistic(VHIsBuildingLossCategory(unitClass->mCategory)
+                                      ? kVHStatisticBuildingsLost
+                                      : kVHStatisticUnitsLost,
                                   1);
         const long statistic = DeadUnitStatistic(unit);
         if (statistic != 0)
@@ -98,7 +99,7 @@ void VHComplexUnit::KillBody(VHComplexUnit* unit, bool effects, bool b2, bool b3
     u.mGarrisonPopulation = 0;
     // 7. Holding.
     if (u.mHolder != nullptr) {
-        u.mHolder->RemoveHeldUnit(unit);
+        u.mHolder->ReleaseHeld(unit);
         VHReleaseCounted(u.mHolder);
     } else {
         u.ReleaseHeldUnits();
@@ -206,6 +207,10 @@ void VHComplexUnit::Invalidate()
     for (VHUnit* const target : mBuildTargets)
         target->Release();
     mBuildTargets.clear();
+    // Cargo still aboard (a unit removed without dying) holds no reference on it any more.
+    for (VHComplexUnit* const cargo : mCargo)
+        cargo->Release();
+    mCargo.clear();
     // 4. Counted links.
     VHReleaseCounted(mLauncher);
     VHReleaseCounted(mLastAttacker);
@@ -221,7 +226,7 @@ void VHComplexUnit::Invalidate()
     mCurrentGoal = nullptr;
     // 6. Holding.
     if (mHolder != nullptr) {
-        mHolder->RemoveHeldUnit(this);
+        mHolder->ReleaseHeld(this);
         VHReleaseCounted(mHolder);
     } else {
         ReleaseHeldUnits();

@@ -173,6 +173,10 @@ long VHModHost::JoinIdentityMatch(const char*, unsigned long)
 
 void VHModHost::AnnounceProjectileHit(VHComplexUnit*) {}
 
+void VHModHost::AnnounceCargoLoaded(VHComplexUnit*, VHComplexUnit*) {}
+
+void VHModHost::AnnounceCargoUnloaded(VHComplexUnit*, VHComplexUnit*) {}
+
 VHModHost& VHMod()
 {
     VHModHost* const host = gModHost.load();

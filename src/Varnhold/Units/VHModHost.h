@@ -131,6 +131,10 @@ public:
     virtual long JoinIdentityMatch(const char* version, unsigned long checksum);
     // VHModAnnounceProjectileHit: a projectile dealt its hit (kVHModEventProjectileHit).
     virtual void AnnounceProjectileHit(VHComplexUnit* projectile);
+    // VHModAnnounceCargoLoaded / VHModAnnounceCargoUnloaded: a carrier took a unit aboard or put it
+    // down; the host tells the mods that handle the event (the null host has none).
+    virtual void AnnounceCargoLoaded(VHComplexUnit* carrier, VHComplexUnit* unit);
+    virtual void AnnounceCargoUnloaded(VHComplexUnit* carrier, VHComplexUnit* unit);
 };
 
 // The installed host (the null implementation while none is installed).

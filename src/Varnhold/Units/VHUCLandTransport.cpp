@@ -36,8 +36,9 @@ void VHUCLandTransport::BadlyHurt(VHUnit* unit)
 
 void VHUCLandTransport::Update(VHComplexUnit* unit)
 {
-    // The wheels turn with the model in the renderer; the simulation has nothing more to step.
     VHUCTransport::Update(unit);
+    if (unit != nullptr)
+        unit->UpdateWheels();
 }
 
 void VHUCLandTransport::FindRendezvousTiles(const std::vector<VHComplexUnit*>& units,

@@ -195,6 +195,7 @@ bool ReleaseUnit(VHComplexUnit* building, VHUnitClass* unitClass)
         VHUnit* const unit = unitClass->CreateUnitAt(placement, number, false, building);
         made = unit != nullptr ? unit->mComplexUnit : nullptr;
         if (made != nullptr) {
+            made->Reference();
             building->mCargo.push_back(made);
             VHSetCounted(made->mTransport, building);
             cargo = true;

@@ -1,10 +1,12 @@
 #include "VHUnitGoal.h"
+#include "VHUnitGoalRepair.h"
 
 #include "FSFile.h"
 #include "GEGeometry.h"
 #include "VHComplexUnit.h"
 #include "VHSimulationHost.h"
 #include "VHUnitClass.h"
+#include "VHWorld.h"
 
 int64_t VHUnitGoal::sGoalCounter = 0;
 const char* const VHUnitGoal::sData = "VHUnitGoal-Data";
@@ -173,4 +175,10 @@ long VHUnitGoal::GetCalamity() const
 VHUnit* VHUnitGoal::GetTargetUnit() const
 {
     return nullptr;
+}
+
+VHComplexUnit* VHGoalComplexUnitOfID(uint32_t id)
+{
+    RTSUnit* const found = gWorld != nullptr && id != 0xFFFFFFFFu ? gWorld->GetUnit(id) : nullptr;
+    return found != nullptr ? static_cast<VHUnit*>(found)->mComplexUnit : nullptr;
 }

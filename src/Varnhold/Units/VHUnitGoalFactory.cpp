@@ -4,7 +4,10 @@
 #include "VHUGAttackUnit.h"
 #include "VHUGBuildRepair.h"
 #include "VHUGGather.h"
+#include "VHUGLoadGarrison.h"
+#include "VHUGLoadTransport.h"
 #include "VHUGLocation.h"
+#include "VHUGUnloadTransport.h"
 #include "VHUnitGoal.h"
 
 namespace {
@@ -17,6 +20,9 @@ VHUnitGoal* MakeEmptyGoal(unsigned char kind)
     case kVHGoalAttackGround: return new VHUGAttackGround(GE3DPoint(), false);
     case kVHGoalBuildRepair: return new VHUGBuildRepair(nullptr, nullptr, false);
     case kVHGoalGather: return new VHUGGather(nullptr, nullptr, false);
+    case kVHGoalLoadTransport: return new VHUGLoadTransport(false);
+    case kVHGoalUnloadTransport: return new VHUGUnloadTransport(false);
+    case kVHGoalLoadGarrison: return new VHUGLoadGarrison(false);
     default: return nullptr;
     }
 }

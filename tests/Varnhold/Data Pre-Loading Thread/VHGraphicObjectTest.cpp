@@ -350,7 +350,8 @@ TEST_F(VHGraphicObjectTest, PartsAreFoundByTheirNames)
     ASSERT_EQ(object.mTurretParts.size(), 1u);
     EXPECT_EQ(object.mTurretParts[0]->mModel, turret);
     EXPECT_EQ(object.GetWheelCount(), 2u);
-    EXPECT_FLOAT_EQ(object.mWheels[0]->mRadius, 2.0f);
+    // Half the y dimension of the part's first-frame box (1), whatever its height.
+    EXPECT_FLOAT_EQ(object.mWheels[0]->mRadius, 0.5f);
     ASSERT_EQ(object.mOrbitals.size(), 2u);
     EXPECT_NEAR(object.mOrbitals[0]->mSpeed, -1.5707963f, 1e-6);
     EXPECT_NEAR(object.mOrbitals[1]->mSpeed, 0.7853982f, 1e-6);

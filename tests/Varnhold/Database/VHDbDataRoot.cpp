@@ -658,6 +658,33 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
         {kFixtureFortress, "fortress",
          "  mCategory: 29\n  mHitPoints: 2000\n  mTileSize: 3\n  mUnloadRange: 4\n"},
     };
+    // The rows of cargo, garrisons and herds, with the transport rows.
+    const std::string cargoFields[] = {
+        std::string("  mCategory: 16\n  mHitPoints: 300\n  mMaxVelocity: 4\n  mLoadRange: 3\n"
+                    "  mUnloadRange: 3\n  mTransportCapacity: 4\n  mTileSize: 1\n"
+                    "  mInnerCollisionSphere: 0.4\n") +
+            kLand,
+        std::string("  mCategory: 5\n  mHitPoints: 40\n  mMaxVelocity: 2\n  mTileSize: 1\n") +
+            kLand,
+        std::string("  mCategory: 5\n  mHitPoints: 10\n  mMaxVelocity: 2\n  mTileSize: 1\n") +
+            kLand,
+        std::string("  mCategory: 5\n  mHitPoints: 50\n  mMaxVelocity: 4\n  mTileSize: 1\n"
+                    "  mCanGarrison: 1\n  mCanEnterLandTransports: 1\n  mTransportSize: 1\n"
+                    "  mInnerCollisionSphere: 0.25\n") +
+            kLand,
+    };
+    const Row cargoRowList[] = {
+        {kFixtureCargoTransport, "cargotransport", cargoFields[0].c_str()},
+        {kFixtureGarrisonHall, "garrisonhall",
+         "  mCategory: 2\n  mHitPoints: 600\n  mTileSize: 3\n  mGarrisonCapacity: 4\n"
+         "  mGarrisonTechnology: 2000\n  mResourceType: 1\n"},
+        {kFixtureGreatHall, "greathall",
+         "  mCategory: 2\n  mHitPoints: 900\n  mTileSize: 3\n  mGarrisonCapacity: 8\n"
+         "  mTechnology: 2001\n"},
+        {kFixtureHerdMother, "herdmother", cargoFields[1].c_str()},
+        {kFixtureHerdYoung, "herdyoung", cargoFields[2].c_str()},
+        {kFixtureGarrisoner, "garrisoner", cargoFields[3].c_str()},
+    };
     // The lists in order: a later enabled list's row of a type stands.
     struct RowList
     {
@@ -672,6 +699,7 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
         {ghostRows, std::begin(ghostRowList), std::end(ghostRowList)},
         {economyRows, std::begin(economyRowList), std::end(economyRowList)},
         {transportRows, std::begin(transportRowList), std::end(transportRowList)},
+        {transportRows, std::begin(cargoRowList), std::end(cargoRowList)},
     };
     // The rows of aircraft and helicopters.
     const Row airRowList[] = {

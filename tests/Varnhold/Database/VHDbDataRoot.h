@@ -254,6 +254,18 @@ constexpr long kFixtureHeldAirplane = 163;
 constexpr long kFixtureNavalYard = 164;
 constexpr long kFixtureMiningBuilding = 165;
 constexpr long kFixtureFortress = 166;
+// With `transportRows` also the rows of cargo, garrisons and herds: a land transport that carries 4
+// (category 16, speed 4, load range 3, unload range 3), a garrison hall (building, footprint 3,
+// garrison capacity 4, takes every resource, upgrade technology 2000) and the great hall it may
+// become (building, footprint 3, garrison capacity 8, technology 2001), a herd mother and its
+// young (category 5, speed 2) and a garrisoner that may garrison and enter land transports
+// (category 5, speed 4, transport size 1).
+constexpr long kFixtureCargoTransport = 190;
+constexpr long kFixtureGarrisonHall = 191;
+constexpr long kFixtureGreatHall = 192;
+constexpr long kFixtureHerdMother = 193;
+constexpr long kFixtureHerdYoung = 195;
+constexpr long kFixtureGarrisoner = 196;
 // With `airRows` the rows of aircraft are enabled as well: an airplane (category 3, air traffic
 // type 1, velocity 8, turn rate 2, cruise altitude 6, flight time 60 s, weight 1, maximum roll
 // 0.5), a bomber (category 3, air traffic type 1, cruise altitude 8, ammunition 4, area effect 1,

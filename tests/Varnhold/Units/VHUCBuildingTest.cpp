@@ -205,7 +205,7 @@ TEST_F(VHUCBuildingTest, AirportTriggersFollowTheReleaseSlot)
     aircraft->mClearanceGranted = true;
     airport->mReleaseSelection = static_cast<int64_t>(aircraft->mUnitID);
     EXPECT_EQ(Airport().EvaluateCondition(airport, 13001), 1);
-    airport->UnloadCargoNow(aircraft);
+    airport->ReleaseCargo(aircraft);
     EXPECT_EQ(Airport().EvaluateCondition(airport, 13001), 0);
     EXPECT_EQ(airport->mReleaseSelection, -1);
 }

@@ -212,7 +212,7 @@ TEST_F(VHUCTransportTest, ABadlyHurtLandTransportPutsItsWholeCargoDown)
     EXPECT_EQ(transport->mCargo.size(), 1u);
 }
 
-TEST_F(VHUCTransportTest, UnloadingAtATilePutsTheCargoAtItsCentre)
+TEST_F(VHUCTransportTest, UnloadingAtATilePutsTheCargoOnAFreeSpotOfTheTile)
 {
     VHComplexUnit* const transport = Make(kFixtureLandTransport, 40, 64);
     VHComplexUnit* const a = Make(kFixtureRider, 41, 64);
@@ -221,7 +221,7 @@ TEST_F(VHUCTransportTest, UnloadingAtATilePutsTheCargoAtItsCentre)
     EXPECT_TRUE(transport->mCargo.empty());
     EXPECT_EQ(a->mTileX, 42);
     EXPECT_EQ(a->mTileY, 66);
-    EXPECT_FLOAT_EQ(a->mPhysicalModel.mTransformation.GetPosition().x, 42.5f);
+    EXPECT_EQ(a->mTransport, nullptr);
 }
 
 TEST_F(VHUCTransportTest, AUnitBoardsWithinTheLoadRangeOfItsPathOrFromAroundTheTransport)

@@ -157,6 +157,8 @@ TEST(ConversionTest, PassengersAreConvertedWithTheirTransportAndTheGarrisonMoves
     VHUnitClass* const transportClass = FixtureClasses::Get(kFixtureSoldier);
     transportClass->mTransportCapacity = 4;
     transportClass->mInitialGarrisonCount = 1;
+    // A garrison only moves over into room that holds it.
+    transportClass->mGarrisonCapacity = 4;
     FixtureClasses::Get(kFixtureArcher)->mTransportSize = 2;
     VHComplexUnit* const transport = fix.Soldier(2, 16.5f, 16.5f);
     VHComplexUnit* const first = fix.mWorld->Make(kFixtureArcher, 2, 17.5f, 16.5f);
