@@ -173,6 +173,13 @@ long VHModHost::JoinIdentityMatch(const char*, unsigned long)
 
 void VHModHost::AnnounceProjectileHit(VHComplexUnit*) {}
 
+void VHModHost::AddDataDirectories(FSPath*) {}
+
+bool VHModHost::GetWindowTitle(std::string&)
+{
+    return false;
+}
+
 VHModHost& VHMod()
 {
     VHModHost* const host = gModHost.load();

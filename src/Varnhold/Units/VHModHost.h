@@ -10,6 +10,7 @@
 
 #include "VHDTRecords.h"
 
+class FSPath;
 class VHComplexUnit;
 class VHUnit;
 class VHPlayer;
@@ -131,6 +132,14 @@ public:
     virtual long JoinIdentityMatch(const char* version, unsigned long checksum);
     // VHModAnnounceProjectileHit: a projectile dealt its hit (kVHModEventProjectileHit).
     virtual void AnnounceProjectileHit(VHComplexUnit* projectile);
+
+    // VHModAddDataDirectories: starts the mod system on its first call and puts the running mods'
+    // data folders at the front of the data path (the last one added is searched first). The null
+    // host runs no mod and adds nothing.
+    virtual void AddDataDirectories(FSPath* path);
+    // VHModManager::GetWindowTitle: true with a running mod's window title; false (the null host)
+    // when no mod gives one.
+    virtual bool GetWindowTitle(std::string& title);
 };
 
 // The installed host (the null implementation while none is installed).
