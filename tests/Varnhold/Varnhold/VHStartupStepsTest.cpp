@@ -4,6 +4,7 @@
 // the sound object the database holds, the data search paths, and the order of the shut-down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "FSArchive.h"
 #include "FSFile.h"
+#include "FSMemoryFile.h"
 #include "FSPath.h"
 #include "GEModelManager.h"
 #include "GERasterizer.h"
@@ -21,7 +23,9 @@
 #include "SEStartup.h"
 #include "UConfig.h"
 #include "UIFontTable.h"
+#include "VHDbFindFile.h"
 #include "VHModHost.h"
+#include "VHUnitSetManager.h"
 #include "VHMouse.h"
 #include "VHRenderObjects.h"
 #include "VHStartupDisplay.h"
@@ -280,6 +284,40 @@ TEST_F(VHStartupTest, TheHeldSoundLoadsOnlyWhenTheTableReachesPastIt)
         PlatConfigInternal::Unload();
     }
     mShutDown = true;
+}
+
+// A running mod's changed unit sets take the place of the game's table at their step.
+FSPath* sModTables = nullptr;
+
+bool ServeModUnitSets(const UString& name, FSFileSpec*& file)
+{
+    if (std::string(name.GetText()).find("unitset") == std::string::npos)
+        return false;
+    std::vector<uint8_t> image;
+    if (!VHDbReadBaseFile(sModTables, UString("db\\dbunitset.dat"), image))
+        return false;
+    unsigned char* const block = new unsigned char[image.size()];
+    std::copy(image.begin(), image.end(), block);
+    file = new FSMemoryFile(block, static_cast<unsigned long>(image.size()), 1000, true);
+    return true;
+}
+
+TEST_F(VHStartupTest, AModTableTakesTheGameTablesPlace)
+{
+    mRoot.Write("mod/db/dbunitset.csv",
+                "# mod table\n#vhdata dbunitset\n#format 2\n\n"
+                "mName,mID,mFamilies[0],mUnitTypes[0],mIncludedSet,mExcludedSet,mShowInEditor\n"
+                "modded,1,,3,,,1\n"
+                "more,2,,4,,,1\n");
+    sModTables = new FSPath();
+    sModTables->AddDirectory(FSFileSpec(mRoot.GameFolder("mod\\")), true);
+    gVHDbModTableFinder = &ServeModUnitSets;
+    StartUp();
+    gVHDbModTableFinder = nullptr;
+    EXPECT_EQ(gUnitSetManager.mSets.size(), 2u);
+    EXPECT_TRUE(gUnitSetManager.Contains(3, 0));
+    sModTables->Dereference();
+    sModTables = nullptr;
 }
 
 // The running mods' data folders come first, the last added first of all; the game's data folder
