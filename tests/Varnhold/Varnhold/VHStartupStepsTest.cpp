@@ -232,6 +232,32 @@ TEST_F(VHStartupTest, AMissingSavedGamesFolderIsMadeAgain)
     EXPECT_TRUE(Exists(mRoot.mNative + below[0]) || Exists(mRoot.mNative + below[1]));
 }
 
+// The share of the mixer's channels, rounded to the nearest whole number and raised to 8.
+TEST(VHSoundChannelsTest, ShareOfTheMixerRoundsAndKeepsAtLeastEight)
+{
+    struct Case
+    {
+        const char* mWhat;
+        float mShare;
+        unsigned long mMaximum;
+        long mChannels;
+    };
+    const Case cases[] = {
+        {"3.2 rounds to 3, raised to 8", 0.1f, 32, 8},
+        {"the whole mixer", 1.0f, 32, 32},
+        {"half", 0.5f, 32, 16},
+        {"9.6 rounds up", 0.3f, 32, 10},
+        {"8.96 rounds up past 8", 0.28f, 32, 9},
+        {"exactly 8", 0.25f, 32, 8},
+        {"no share", 0.0f, 32, 8},
+        {"no channels", 1.0f, 0, 8},
+        {"past the 32-bit range", 1.0e10f, 32, 8},
+        {"more than the mixer", 2.0f, 64, 128},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VHSoundChannels(c.mShare, c.mMaximum), c.mChannels) << c.mWhat;
+}
+
 // A sound manager that records the samples asked for and given back.
 class RecordingSoundManager : public SEHeadlessSoundManager
 {
