@@ -190,4 +190,52 @@ TEST_F(VHStartupDisplayTest, ModeListMergesRepeatsAndKeepsToTheVideoMemory)
     }
 }
 
+// A rasterizer of one fake screen that counts the mode switches.
+class FakeRasterizer : public GERasterizer
+{
+public:
+    explicit FakeRasterizer(const std::vector<GEVideoMode>& modes) : mScreen(modes) {}
+    unsigned long GetScreenCount() override { return 1; }
+    GEScreen* GetScreen(unsigned long index) override { return index == 0 ? &mScreen : nullptr; }
+
+    class CountingScreen : public FakeScreen
+    {
+    public:
+        using FakeScreen::FakeScreen;
+        ESResult SetMode(unsigned long index) override
+        {
+            ++mSwitches;
+            return FakeScreen::SetMode(index);
+        }
+        int mSwitches = 0;
+    };
+    CountingScreen mScreen;
+};
+
+// A listed mode is switched to once; the active one is not switched again; an unlisted one stops
+// the program in full screen and leaves the mode alone in a window.
+TEST_F(VHStartupDisplayTest, VideoModeSwitchesOnlyToAListedModeThatIsNotActive)
+{
+    FakeRasterizer rasterizer({Mode(640, 480, 16), Mode(800, 600, 16), Mode(800, 600, 32)});
+    GERasterizer* const saved = gRasterizer;
+    const bool fullScreen = gGamePreferences.mSettings.GetFullScreen();
+    gRasterizer = &rasterizer;
+    VHSetVideoMode(800, 600, 32, true);
+    EXPECT_EQ(rasterizer.mScreen.GetCurrentModeIndex(), 2u);
+    EXPECT_EQ(rasterizer.mScreen.mSwitches, 1);
+    VHSetVideoMode(800, 600, 32, true);
+    EXPECT_EQ(rasterizer.mScreen.mSwitches, 1);
+
+    gGamePreferences.mSettings.mFullScreen = false;
+    VHSetVideoMode(1280, 1024, 32, false);
+    EXPECT_EQ(rasterizer.mScreen.GetCurrentModeIndex(), 2u);
+    EXPECT_EQ(rasterizer.mScreen.mSwitches, 1);
+    gGamePreferences.mSettings.mFullScreen = true;
+    EXPECT_DEATH(VHSetVideoMode(1280, 1024, 32, true),
+                 "Verification failure \\(theIsListed \\|\\| "
+                 "!gGamePreferences.mSettings.GetFullScreen\\(\\)\\)");
+    gGamePreferences.mSettings.mFullScreen = fullScreen;
+    gRasterizer = saved;
+}
+
 } // namespace
