@@ -238,4 +238,35 @@ TEST_F(VHStartupDisplayTest, VideoModeSwitchesOnlyToAListedModeThatIsNotActive)
     gRasterizer = saved;
 }
 
+// A rasterizer that cannot be activated.
+class DeadRasterizer : public FakeRasterizer
+{
+public:
+    DeadRasterizer() : FakeRasterizer({Mode(640, 480, 16)}) {}
+    ESResult Activate() override { return keseFailed; }
+};
+
+// The settings screen's list skips a rasterizer that does not activate, leaves every rasterizer
+// inactive, and is not rebuilt while a rasterizer is active.
+TEST_F(VHStartupDisplayTest, DeviceListSkipsDeadRasterizersAndWaitsWhileOneIsActive)
+{
+    DeadRasterizer dead;
+    FakeRasterizer live({Mode(640, 480, 16), Mode(640, 480, 16, 75), Mode(800, 600, 16)});
+    const std::vector<GERasterizer*> saved = GERasterizer::sRasterizers;
+    GERasterizer::sRasterizers = {&dead, &live};
+    VHEnumerateDisplayDevices();
+    ASSERT_EQ(gDisplayRasterizers.size(), 1u);
+    EXPECT_EQ(gDisplayRasterizers[0].mIndex, 1u);
+    ASSERT_EQ(gDisplayRasterizers[0].mScreens.size(), 1u);
+    EXPECT_EQ(gDisplayRasterizers[0].mScreens[0].mModes.size(), 2u);
+    EXPECT_EQ(GERasterizer::sActiveRasterizer, nullptr);
+
+    ASSERT_EQ(live.Activate(), keseOK);
+    gDisplayRasterizers.clear();
+    VHEnumerateDisplayDevices();
+    EXPECT_TRUE(gDisplayRasterizers.empty());
+    live.Deactivate();
+    GERasterizer::sRasterizers = saved;
+}
+
 } // namespace
