@@ -1,9 +1,13 @@
-// Start-up and shut-down of the graphics engine. The engine keeps no global state that needs
-// setting up yet, so GEInitialize only takes its place in the shut-down registry.
+// Start-up and shut-down of the graphics engine: the rasterizers of the display plug-ins.
 #pragma once
 
 #include "ESResult.h"
 
-// Registers GEShutdown: keseOK.
-ESResult GEInitialize();
+class FSFileSpec;
+
+// Registers the display back end's plug-in with the plug-in directory, lists the rasterizer of
+// every valid display plug-in in GERasterizer::sRasterizers, and registers GEShutdown: keseOK.
+// The folder and instance are where plug-in files would lie; the linked-in plug-ins need neither.
+ESResult GEInitialize(const FSFileSpec* folder = nullptr, void* instance = nullptr);
+// Deactivates the active rasterizer and empties the list.
 void GEShutdown(bool normalEnd);

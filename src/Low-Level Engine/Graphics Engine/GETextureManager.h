@@ -6,6 +6,8 @@
 #include "GETexture.h"
 #include "UString.h"
 
+class FSPath;
+
 class GETextureManager
 {
 public:
@@ -19,6 +21,12 @@ public:
     // A texture that shows a surface the caller draws into, with one reference for the caller;
     // the texture holds a reference to the surface. Null for a null surface.
     virtual GETexture* MakeTexture(GESurface* surface) { return MakeSurfaceTexture(surface); }
+
+    // Forgets every loaded texture; loads them again from their files after a display change
+    // (keseOK); the folder list textures are looked up in.
+    virtual void RemoveAllTextures() {}
+    virtual ESResult RefreshAllTextures() { return keseOK; }
+    virtual void SetTexturePath(FSPath* path) { (void)path; }
 
     // The texture record of a surface, as MakeTexture makes it when no display refines it.
     static GETexture* MakeSurfaceTexture(GESurface* surface)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ESResult.h"
+#include "UString.h"
 #include "UWideString.h"
 
 // A loaded score; it plays its repeat count of times before it ends.
@@ -17,10 +18,41 @@ private:
     unsigned long mRepeatCount = 0;
 };
 
+// The music conductor is also the sound engine's mixer (mixer 0): it owns the channels every sound
+// plays on. The settings below are what start-up gives it; the bodies accept them and keep them.
 class SEConductor
 {
 public:
     virtual ~SEConductor() = default;
+
+    // Mixer and music settings: keseOK. SetConductorState(1) starts the music and answers
+    // keseAlready when it already plays; 0 stops it.
+    virtual ESResult SetChannelGroupCount(unsigned long count)
+    {
+        mChannelGroupCount = count;
+        return keseOK;
+    }
+    virtual ESResult SetConductorState(unsigned long state)
+    {
+        const bool already = state == 1 && mConductorState == 1;
+        mConductorState = state;
+        return already ? keseAlready : keseOK;
+    }
+    virtual void SetReverb(bool on) { mReverb = on; }
+    virtual ESResult SetMusicFolder(const char* folder)
+    {
+        mMusicFolder = folder != nullptr ? folder : "";
+        return keseOK;
+    }
+    // The mixer's channels (SPIMGetMaximumChannelCount) and its latency in ms (SPIMSetLatency).
+    virtual unsigned long GetMaximumChannelCount() { return 0; }
+    virtual void SetLatency(unsigned long milliseconds) { mLatency = milliseconds; }
+
+    unsigned long GetChannelGroupCount() const { return mChannelGroupCount; }
+    unsigned long GetConductorState() const { return mConductorState; }
+    bool GetReverb() const { return mReverb; }
+    const UString& GetMusicFolder() const { return mMusicFolder; }
+    unsigned long GetLatency() const { return mLatency; }
     // keseOK and the score id on success.
     virtual ESResult LoadScore(const UWideString& file, long& scoreId, bool unused) = 0;
     // keseBusy (5) when it is the score playing now, keseNotFound when unknown.
@@ -61,6 +93,11 @@ public:
 
 private:
     float mVolume = 0.0f;
+    unsigned long mChannelGroupCount = 0;
+    unsigned long mConductorState = 0;
+    bool mReverb = false;
+    UString mMusicFolder;
+    unsigned long mLatency = 0;
 };
 
 // The running conductor; null without music (loads then fail).

@@ -9,10 +9,49 @@
 class SESMInstanceNode : public UReferenceCounter
 {};
 
+class FSPath;
+
 class SESoundManager
 {
 public:
     virtual ~SESoundManager() = default;
+
+    // Mixing settings: the channels the manager may use at once, the master volume (0 to 1), a
+    // category's priority and share of the channels (0 to 1), and the folder list samples load from.
+    virtual void SetMaxChannels(long count) { mMaxChannels = count; }
+    virtual void SetMasterVolume(float volume) { mMasterVolume = volume; }
+    virtual void SetCategoryPriority(unsigned long category, long priority)
+    {
+        (void)category, (void)priority;
+    }
+    virtual void SetCategoryPercentage(unsigned long category, float share)
+    {
+        (void)category, (void)share;
+    }
+    virtual void SetPath(FSPath* path) { mPath = path; }
+    long GetMaxChannels() const { return mMaxChannels; }
+
+    // The pool of sound instances shared by every manager: its first size, growth and the
+    // instances per sample; the report of its use; its release at shut-down.
+    static void InitializeSoundsPool(unsigned long count, unsigned long growth,
+                                     unsigned long perSample)
+    {
+        sPoolCount = count;
+        sPoolGrowth = growth;
+        sPoolPerSample = perSample;
+    }
+    static void DumpMemoryPoolInfo() {}
+    static void CleanupMemoryPoolAndDestroyCriticalSections()
+    {
+        sPoolCount = 0;
+        sPoolGrowth = 0;
+        sPoolPerSample = 0;
+    }
+    static inline unsigned long sPoolCount = 0;
+    static inline unsigned long sPoolGrowth = 0;
+    static inline unsigned long sPoolPerSample = 0;
+    float GetMasterVolume() const { return mMasterVolume; }
+    FSPath* GetPath() const { return mPath; }
     // Loads or shares (by name) a sample; the sample id with one more reference, or -1.
     virtual long Load(const UString& name, unsigned long category, unsigned long maxInstances) = 0;
     // Gives back one reference; keseBadData for an unknown id.
@@ -64,6 +103,11 @@ public:
         (void)node;
         return -1;
     }
+
+protected:
+    long mMaxChannels = 0;
+    float mMasterVolume = 1.0f;
+    FSPath* mPath = nullptr;
 };
 
 // The running sound manager; null without sound (loads then fail).

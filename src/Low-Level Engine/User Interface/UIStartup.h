@@ -1,14 +1,19 @@
-// Start-up and shut-down of the UI toolkit while its forms are not built: UIInitialize takes the
-// toolkit's place in the shut-down registry and reads no user-interface table.
+// Start-up and shut-down of the UI toolkit: the platform's built-in font faces become available,
+// and the toolkit's fonts are given back at the end.
 #pragma once
 
 #include "ESResult.h"
+#include "UIFontTable.h"
 #include "UShutdown.h"
 
-inline void UIShutdown(bool) {}
+inline void UIShutdown(bool)
+{
+    UIFontTable::Clear();
+}
 
-// Registers UIShutdown: keseOK.
+// Registers the built-in faces (once a process) and UIShutdown: keseOK.
 inline ESResult UIInitialize()
 {
+    UIFontTable::RegisterFaces();
     return URegisterShutdown(UIShutdown);
 }

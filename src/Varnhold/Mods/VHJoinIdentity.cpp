@@ -7,6 +7,23 @@
 const char* const gGameVersion = "1.0";
 const uint32_t gJoinChecksum = 0x56480100u;
 
+namespace {
+
+bool sIdentityReady = false;
+
+} // namespace
+
+bool VHJoinIdentityStart()
+{
+    sIdentityReady = gGameVersion[0] != '\0';
+    return sIdentityReady;
+}
+
+bool VHJoinIdentityReady()
+{
+    return sIdentityReady;
+}
+
 long VHJoinIdentityMatch(const char* const version, const unsigned long checksum)
 {
     const long answer = VHMod().JoinIdentityMatch(version, checksum);

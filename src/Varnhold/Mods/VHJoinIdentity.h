@@ -12,3 +12,8 @@ extern const uint32_t gJoinChecksum;
 // known with other checksums only, 1 when the version text is unknown or no identity is known.
 // The running mods know the identities; without mods only this build's own is known.
 long VHJoinIdentityMatch(const char* version, unsigned long checksum);
+
+// Prepares the identity this machine presents when it joins: this build's version text and join
+// checksum, which the running mods may extend; true once ready.
+bool VHJoinIdentityStart();
+bool VHJoinIdentityReady();

@@ -177,6 +177,13 @@ void VHModHost::AnnounceCargoLoaded(VHComplexUnit*, VHComplexUnit*) {}
 
 void VHModHost::AnnounceCargoUnloaded(VHComplexUnit*, VHComplexUnit*) {}
 
+void VHModHost::AddDataDirectories(FSPath*) {}
+
+bool VHModHost::GetWindowTitle(std::string&)
+{
+    return false;
+}
+
 VHModHost& VHMod()
 {
     VHModHost* const host = gModHost.load();

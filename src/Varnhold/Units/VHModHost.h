@@ -10,6 +10,7 @@
 
 #include "VHDTRecords.h"
 
+class FSPath;
 class VHComplexUnit;
 class VHUnit;
 class VHPlayer;
@@ -135,6 +136,14 @@ public:
     // down; the host tells the mods that handle the event (the null host has none).
     virtual void AnnounceCargoLoaded(VHComplexUnit* carrier, VHComplexUnit* unit);
     virtual void AnnounceCargoUnloaded(VHComplexUnit* carrier, VHComplexUnit* unit);
+
+    // VHModAddDataDirectories: starts the mod system on its first call and puts the running mods'
+    // data folders at the front of the data path (the last one added is searched first). The null
+    // host runs no mod and adds nothing.
+    virtual void AddDataDirectories(FSPath* path);
+    // VHModManager::GetWindowTitle: true with a running mod's window title; false (the null host)
+    // when no mod gives one.
+    virtual bool GetWindowTitle(std::string& title);
 };
 
 // The installed host (the null implementation while none is installed).

@@ -2,6 +2,7 @@
 
 #include "ESErrorLog.h"
 #include "ESVerify.h"
+#include "GEWindow.h"
 #include "GEStartup.h"
 #include "ISStartup.h"
 #include "PIMModule.h"
@@ -91,8 +92,7 @@ long InitializePart1Body()
     VHRestoreFloatingPoint();
     VHInitializeGraphics();
     VHRestoreFloatingPoint();
-    // The input devices read the game window; until there is one they take none.
-    Verified(ISInitialize(nullptr, nullptr, gResource, 100, 250));
+    Verified(ISInitialize(nullptr, gGameWindow, gResource, 100, 250));
     VHRestoreFloatingPoint();
     VHInitializeSounds();
     VHRestoreFloatingPoint();

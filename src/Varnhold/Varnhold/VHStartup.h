@@ -62,24 +62,34 @@ bool VHCreateInstanceMutex();
 void VHSetThreadFloatingPoint(const char* threadName);
 void VHRestoreFloatingPoint();
 
-// The steps of phase 1 and of main that their own subsystems fill in later; each registers its
-// shut-down function where the start-up order puts it.
+// The steps of phase 1 and of main; each registers its shut-down function where the start-up
+// order puts it. Display and graphics: VHStartupDisplay.h and VHStartupGraphics.h.
 long VHInitializeDisplay();
 long VHInitializeGraphics();
 void VHGraphicsShutdown(bool normalEnd);
 long VHInitializeSounds(); // overridable (presentation)
 void VHDeleteSoundManager(bool normalEnd);
+// The sound manager's channels: the share of the mixer's maximum rounded to the nearest whole
+// number, and 8 when that is 8 or less.
+long VHSoundChannels(float share, unsigned long maximum);
 void VHInitializeNetwork();
 void VHEmptyShutdown(bool normalEnd);
 void VHInitializeDatabase(); // overridable (simulation)
 void VHDeleteDatabase(bool normalEnd);
 void VHInitializeGameObjects();
 void VHDeleteGameObjects(bool normalEnd);
+// The pool sizes of the tile unit lists, sound instances and doppelgangers; the release of the
+// complex-unit pool; the release of the unit pools.
+void VHInitGamePools();
+void VHReleaseGamePools();
+void VHReleaseUnitPools();
+// The sound object whose media the database holds while it is loaded, when the table reaches it.
+constexpr unsigned long kVHHeldSoundIndex = 962;
 // The game timer: a new TMTimer(0, 0, 1) each call (a previous one is not deleted).
 TMTimer* VHCreateGameTimer();
 TMTimer* VHGetGameTimer();
 void VHShowSinglePlayerScreen();
-// Points the texture search at the current gDataPath.
+// Points the texture, model and sound managers at the current gDataPath.
 void VHSetDataPaths();
 // Drops the program's reference on both search paths (main, at the end).
 void VHReleaseDataPaths();

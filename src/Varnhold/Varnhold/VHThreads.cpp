@@ -6,6 +6,7 @@
 #include "ESErrorLog.h"
 #include "ESVerify.h"
 #include "GERasterizer.h"
+#include "GEWindow.h"
 #include "NESynchronousCommunications.h"
 #include "PlatTime.h"
 #include "RTSMousePointer.h"
@@ -22,6 +23,8 @@
 #include "VHPhysicsSimulationHost.h"
 #include "VHPreferences.h"
 #include "VHPresentationHost.h"
+#include "VHMouse.h"
+#include "VHUIManager.h"
 #include "VHUserInterface.h"
 #include "VHWorld.h"
 
@@ -53,9 +56,10 @@ void DeleteCommunications()
 void VHInitializeThreads()
 {
     gMusicManager = new VHMusicManager(gConductor, 0);
-    gMousePointer = new RTSMousePointer(nullptr, nullptr, 0);
+    gMousePointer = new RTSMousePointer(
+        gMouse, gGameWindow != nullptr ? gGameWindow->GetNativeHandle() : nullptr, 0);
     gGraphics =
-        new VHGraphics(gRasterizer, gGamePreferences.mSettings.mScreenID, nullptr, nullptr, 0);
+        new VHGraphics(gRasterizer, gGamePreferences.mSettings.mScreenID, gMouse, gUIManager, 0);
     gDataPreLoading = new VHDataPreLoading(0);
     VHInstallGameLoadingHost();
     VHInstallPhysics(new VHPhysics(gGraphics->mRenderNow, VHGetGameTimer()));

@@ -12,6 +12,7 @@
 #include "ESVerify.h"
 #include "FSFileSpec.h"
 #include "FSPath.h"
+#include "GXDisplay.h"
 #include "PlatInput.h"
 #include "PlatThread.h"
 #include "TSThread.h"
@@ -96,19 +97,27 @@ int RunSmokeTest()
         PlatWindowSystemStop();
         return 2;
     }
-    // The display back end is not part of this build, so there is no graphics device to test.
-    std::fprintf(stderr, "smoke test: no graphics device: this build has no display back end, "
-                         "so no GPU adapter can be used\n");
-    if (present)
-        std::fprintf(stderr, "smoke test: the game's data is in %s\n", RootForPlayer(root).c_str());
-    else
-        std::fprintf(
-            stderr,
-            "smoke test: game data not found in %s (VH_DATA_ROOT; README.md 'Linux and macOS')\n",
-            RootForPlayer(root).c_str());
+    GXDirectDraw* device = nullptr;
+    if (GXDirectDrawCreate(nullptr, &device) != keseOK || device == nullptr) {
+        std::fprintf(stderr, "smoke test: no graphics device: no GPU adapter could be opened, "
+                             "so no graphics device was found\n");
+        if (present)
+            std::fprintf(stderr, "smoke test: the game's data is in %s\n",
+                         RootForPlayer(root).c_str());
+        else
+            std::fprintf(stderr,
+                         "smoke test: game data not found in %s (VH_DATA_ROOT; README.md 'Linux "
+                         "and macOS')\n",
+                         RootForPlayer(root).c_str());
+        PlatWindowDestroy(window);
+        PlatWindowSystemStop();
+        return 2;
+    }
+    // A device without the surfaces of a GPU back end cannot run the frames.
+    std::fprintf(stderr, "smoke test: FAIL surfaces\n");
     PlatWindowDestroy(window);
     PlatWindowSystemStop();
-    return 2;
+    return 1;
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 // answers pause, resume and shut-down; the renderer proper grows on it.
 #pragma once
 
+#include <atomic>
+
 #include "RTSRendererThread.h"
 
+class GESurface;
 class TSEvent;
 
 constexpr const char* kRTSGraphicsThreadName = "Graphics";
@@ -20,10 +23,17 @@ public:
     // Set by the simulation after every wake: the next frame is due.
     TSEvent* mRenderNow = nullptr;
 
+    // The surface frames are drawn into (the display device's back surface), set again after
+    // every screen change.
+    void SetSurface(GESurface* surface) { mSurface.store(surface); }
+    GESurface* GetSurface() const { return mSurface.load(); }
+
 protected:
     // Makes the render-now event, then the thread.
     explicit RTSGraphics(long threadPriority);
 
 private:
     static TSEvent* MakeRenderEvent();
+
+    std::atomic<GESurface*> mSurface{nullptr};
 };

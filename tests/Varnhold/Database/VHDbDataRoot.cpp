@@ -928,6 +928,14 @@ void DataRoot::WriteAreaEffects() const
     WriteData("db/dbareaeffect.csv", Csv("dbareaeffect", AreaEffectRows()));
 }
 
+void DataRoot::WriteSounds(const unsigned long count) const
+{
+    std::string rows = "mSampleName,label,mMaxInstances,mCategory,mLooping,mVolume\n";
+    for (unsigned long n = 0; n < count; ++n)
+        rows += "sound" + std::to_string(n) + ".wav,sound" + std::to_string(n) + ",1,1,false,0\n";
+    WriteData("db/dbsounds.csv", Csv("dbsounds", rows));
+}
+
 void DataRoot::WriteAmbientSounds() const
 {
     WriteData("db/dbambientsounds.csv", Csv("dbambientsounds", AmbientSoundRows()));

@@ -373,6 +373,8 @@ public:
     // Replaces dbcivilization and dbpremadecivs by the civilization tables and writes the premade
     // civilization files and the empty user folder (see CivilizationCategories).
     void WriteCivilizationTables() const;
+    // Replaces dbsounds by `count` sounds, row n playing "sound<n>.wav".
+    void WriteSounds(unsigned long count) const;
 };
 
 } // namespace VHDbDataRoot

@@ -40,86 +40,14 @@
 #include "VHStartup.h"
 #include "VHUserInterface.h"
 #include "VHWorld.h"
+#include "VHStartupTestSupport.h"
 #include "VHWorldTestSupport.h"
 
 namespace {
 
 using namespace VHWorldTest;
-
-struct ThreadSeen
-{
-    std::string mName;
-    long mPriority;
-    bool operator==(const ThreadSeen&) const = default;
-};
-
-// Runs main's steps from the error system to phase 2 on a data root of its own, with the
-// program's world, configuration file and single-instance folder inside it.
-class VHStartupTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        mRoot.WriteUnitClassTables();
-        mRoot.WriteCivilizationTables();
-        mConfig = mRoot.mNative + "/config.ini";
-        ::setenv("VH_CONFIG", mConfig.c_str(), 1);
-        ::setenv("TMPDIR", mRoot.mNative.c_str(), 1);
-        PlatConfigInternal::Unload();
-        gWorld = &mWorld.mWorld;
-    }
-
-    void TearDown() override
-    {
-        if (!mShutDown)
-            UShutdown(true, false);
-        VHReleaseDataPaths();
-        gRasterizer = nullptr;
-        gWorld = nullptr;
-        PlatConfigInternal::Unload();
-        ::unsetenv("VH_CONFIG");
-    }
-
-    void StartUp()
-    {
-        ASSERT_EQ(ESInitialize(nullptr), keseOK);
-        ASSERT_EQ(FSInitialize(UString(mRoot.mGame.c_str())), keseOK);
-        FSFileSpec logFolder;
-        ESBeginRecording(logFolder);
-        gResource = new UResourceFile(nullptr);
-        VHInitializeDefaultSettings();
-        ASSERT_EQ(gGamePreferences.Load(), keseOK);
-        VHShowSinglePlayerScreen();
-        VHLoadNetworkSettings();
-        ASSERT_EQ(VHInitializePart1(), 1);
-        VHInitializePart2();
-    }
-
-    std::vector<ThreadSeen> EngineThreads() const
-    {
-        std::vector<ThreadSeen> seen;
-        for (TSThread* const thread : TSScheduler::GetThreads()) {
-            const std::string name = thread->GetName().GetText();
-            if (name == VHMusicManager::sThreadName.GetText() || name == "MousePtr" ||
-                name == "Graphics" || name == "DataPreLd" || name == "Physics")
-                seen.push_back({name, thread->GetPriority()});
-        }
-        return seen;
-    }
-
-    std::string ConfigText() const
-    {
-        std::ifstream in(mConfig);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    VHDbDataRoot::DataRoot mRoot;
-    GameWorld mWorld{2};
-    std::string mConfig;
-    bool mShutDown = false;
-};
+using VHStartupTestSupport::ThreadSeen;
+using VHStartupTestSupport::VHStartupTest;
 
 TEST_F(VHStartupTest, ShutDownFunctionsAreRegisteredInTheStartUpOrder)
 {

@@ -1,0 +1,56 @@
+// The toolkit's form manager: the stack of open forms (top last), each known by its id. Forms
+// with controls come with the interface; the manager here holds forms by id only.
+#pragma once
+
+#include <vector>
+
+#include "GEColor.h"
+
+class UIForm
+{
+public:
+    explicit UIForm(long id) : mID(id) {}
+    virtual ~UIForm() = default;
+    long GetID() const { return mID; }
+
+private:
+    long mID;
+};
+
+class UIManager
+{
+public:
+    virtual ~UIManager() = default;
+
+    // The open form of that id nearest the top, or null.
+    UIForm* GetFormByID(long id) const
+    {
+        for (auto form = mForms.rbegin(); form != mForms.rend(); ++form)
+            if ((*form)->GetID() == id)
+                return *form;
+        return nullptr;
+    }
+    // Opens a form on top (the manager does not own it).
+    void Push(UIForm* form) { mForms.push_back(form); }
+    // Replaces the top form (or opens the form when none is open).
+    void SwapForm(UIForm* form)
+    {
+        if (!mForms.empty())
+            mForms.pop_back();
+        mForms.push_back(form);
+    }
+    UIForm* GetTopForm() const { return mForms.empty() ? nullptr : mForms.back(); }
+
+    static void SetMouseLeftHanded(bool leftHanded) { sMouseLeftHanded = leftHanded; }
+    static inline bool sMouseLeftHanded = false;
+
+private:
+    std::vector<UIForm*> mForms;
+};
+
+// The border colours of the control family.
+struct UIControl
+{
+    static inline GEColor sDarkBorder;
+    static inline GEColor sLightBorder;
+};

@@ -1,0 +1,30 @@
+// The game's form manager: the toolkit's form stack on the rasterizer's screen, with the folder of
+// the interface tables. The game's forms open on it by id; until they are built it holds none.
+#pragma once
+
+#include "UIManager.h"
+#include "UString.h"
+
+class GERasterizer;
+
+class VHUIManager : public UIManager
+{
+public:
+    VHUIManager(GERasterizer* rasterizer, unsigned long surfaces, unsigned long screen,
+                const UString& tableFolder)
+        : mRasterizer(rasterizer), mSurfaces(surfaces), mScreen(screen), mTableFolder(tableFolder)
+    {}
+
+    GERasterizer* GetRasterizer() const { return mRasterizer; }
+    unsigned long GetSurfaceCount() const { return mSurfaces; }
+    unsigned long GetScreen() const { return mScreen; }
+    const UString& GetTableFolder() const { return mTableFolder; }
+
+private:
+    GERasterizer* mRasterizer;
+    unsigned long mSurfaces;
+    unsigned long mScreen;
+    UString mTableFolder;
+};
+
+inline VHUIManager* gUIManager = nullptr;

@@ -1,0 +1,156 @@
+// The database step of phase 1: every table in its order with the readers of the subsystems that
+// own them, the user folders, the late tables and the object pools; and its shut-down.
+#include <string>
+
+#include "ESVerify.h"
+#include "FSPath.h"
+#include "PlatFile.h"
+#include "SESoundManager.h"
+#include "UIStartup.h"
+#include "UResourceFile.h"
+#include "UShutdown.h"
+#include "VHAEManager.h"
+#include "VHAmbientSoundManager.h"
+#include "VHCivilizationManager.h"
+#include "VHComplexUnit.h"
+#include "VHDbStartup.h"
+#include "VHDoppelgangerManager.h"
+#include "VHGraphicEffect.h"
+#include "VHRenderObjects.h"
+#include "VHSoundObject.h"
+#include "VHStartup.h"
+#include "VHTechTree.h"
+#include "VHTile.h"
+#include "VHUnitAction.h"
+#include "VHUnitClass.h"
+#include "VHUnitSetManager.h"
+
+namespace {
+
+constexpr uint32_t kNoAttributes = 0xFFFFFFFF;
+constexpr uint32_t kDirectoryAttribute = 0x10;
+constexpr long kCivilizationsText = 29783;
+
+std::string StartupPath(const std::string& below)
+{
+    return std::string(gStartupVolume.GetText()) + gStartupDirectory.GetText() + below;
+}
+
+void MakeFolder(const std::string& below)
+{
+    const std::string path = StartupPath(below);
+    const uint32_t attributes = PlatPathGetAttributes(path.c_str());
+    if (attributes != kNoAttributes && (attributes & kDirectoryAttribute) != 0)
+        return;
+    PlatCreateDirectory(path.c_str());
+}
+
+ESResult LoadSounds(FSFileSpec* const file)
+{
+    return VHSoundObject::LoadTable(file);
+}
+
+void InitializeUserInterfaceTables()
+{
+    const ESResult theResult = UIInitialize();
+    ES_VERIFY(theResult == keseOK);
+}
+
+void UnloadTechTree()
+{
+    gTechTree.UnloadAll();
+}
+
+// The sound object loaded with the database when the table reaches past it, and unloaded with it.
+VHSoundObject* HeldSound()
+{
+    return VHSoundObject::GetCount() > kVHHeldSoundIndex ? VHSoundObject::Get(kVHHeldSoundIndex)
+                                                         : nullptr;
+}
+
+void InitializeDatabaseBody()
+{
+    VHDbTableReaders readers;
+    readers.sounds = &LoadSounds;
+    readers.techTree = &VHTechTree::LoadMaster;
+    readers.civilizations = &VHCivilizationManagerLoad;
+    readers.premadeCivs = &VHCivilizationManagerLoadPremade;
+    readers.unitSets = &VHLoadUnitSets;
+    readers.areaEffects = &VHLoadAreaEffects;
+    readers.userInterface = &InitializeUserInterfaceTables;
+    readers.ambientSounds = &VHLoadAmbientSounds;
+    VHDbInitializeTables(gDataPath, readers);
+
+    MakeFolder("data\\Campaigns\\");
+    MakeFolder("data\\Saved Games\\");
+    MakeFolder("data\\Scenarios\\");
+    MakeFolder("Users\\");
+    MakeFolder("Users\\default\\");
+    UWideString civilizations;
+    if (gResource == nullptr || gResource->GetString(kCivilizationsText, civilizations) != keseOK)
+        ESVerify(__FILE__, __LINE__, "gResource->GetString(29783, theString) == keseOK");
+    MakeFolder(std::string("Users\\default\\") + civilizations.GetText() + "\\");
+
+    // The ambient sounds' result is not examined.
+    VHDbStartupFailure failure;
+    VHDbLoadLateTables(gDataPath, readers, failure);
+    if (VHSoundObject* const sound = HeldSound())
+        sound->LoadMedia();
+    VHGraphicEffect::SortMediaByKind();
+    CreatePlaneModels();
+    VHInitGamePools();
+    URegisterShutdown(VHDeleteDatabase);
+}
+
+} // namespace
+
+VHModOverridable* const gVHInitializeDatabaseSlot = gVHModOverridables.Add(
+    "VHInitializeDatabase", kVHOverridableSimulation, &InitializeDatabaseBody);
+
+void VHInitializeDatabase()
+{
+    gVHInitializeDatabaseSlot->Get<void (*)()>()();
+}
+
+void VHInitGamePools()
+{
+    VHTile::SetUnitListPoolSize(500, 100);
+    SESoundManager::InitializeSoundsPool(500, 100, 10);
+    if (gDoppelgangerManager != nullptr) {
+        gDoppelgangerManager->SetPoolSize(500, 100);
+        gDoppelgangerManager->SetComplexPoolSize(100, 100);
+    }
+}
+
+void VHReleaseGamePools()
+{
+    VHComplexUnit::ReleasePool();
+}
+
+void VHReleaseUnitPools()
+{
+    VHTile::ReleaseUnitListPool();
+    if (gDoppelgangerManager != nullptr)
+        gDoppelgangerManager->Release();
+}
+
+void VHDeleteDatabase(bool)
+{
+    VHTile::ReleaseUnitListPool();
+    if (gDoppelgangerManager != nullptr)
+        gDoppelgangerManager->Release();
+    VHUnitAction::DeleteScripts();
+    VHUnitClass::ReleaseUnitClasses();
+    if (VHSoundObject* const sound = HeldSound())
+        sound->UnloadMedia();
+    gAmbientSoundManager.ClearSounds();
+    gUnitSetManager.Clear();
+    gCivilizationManager.Clear();
+    VHDbTableUnloaders unloaders;
+    unloaders.sounds = &VHSoundObject::UnloadTable;
+    unloaders.techTree = &UnloadTechTree;
+    VHDbUnloadTables(unloaders);
+    delete gResource;
+    gResource = nullptr;
+    VHReleaseGamePools();
+}
