@@ -82,6 +82,8 @@ constexpr VHBuiltInMessage kBuiltInMessages[] = {
     {kVHMReplantFarms, VHImportMessage<VHMReplantFarms>},
     {kVHMRepairUnit, VHImportMessage<VHMRepairUnit>},
     {kVHMHealUnit, VHImportMessage<VHMHealUnit>},
+    {kVHMCheatCode, VHImportMessage<VHMCheatCode>},
+    {kVHMMakeWorldVisible, VHImportMessage<VHMMakeWorldVisible>},
 };
 
 } // namespace
