@@ -1,5 +1,6 @@
 #include "VHFileChecksum.h"
 
+#include <cstring>
 #include <vector>
 
 #include "FSFile.h"
@@ -26,6 +27,30 @@ uint64_t TimeAndSize(const FSFileSpec& file)
         sum += writeTime >> 32;
     sum += PlatFileGetSize(handle);
     PlatFileClose(handle);
+    return sum;
+}
+
+// The bytes of a block, eight at a time: each 64-bit word adds its bytes pairwise into four
+// 16-bit lanes, which 128 words cannot overflow (128 x 2 x 255 < 65536), and the lanes are folded
+// into the sum every 128 words. The order of the additions does not change the sum.
+uint64_t SumBytes(const unsigned char* const bytes, const unsigned long count)
+{
+    constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
+    constexpr unsigned long kWordsPerFold = 128;
+    uint64_t sum = 0;
+    unsigned long i = 0;
+    while (count - i >= 8) {
+        uint64_t lanes = 0;
+        for (unsigned long words = 0; words < kWordsPerFold && count - i >= 8; ++words, i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes + i, sizeof word);
+            lanes += (word & kLowBytes) + ((word >> 8) & kLowBytes);
+        }
+        sum +=
+            (lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48);
+    }
+    for (; i < count; ++i)
+        sum += bytes[i];
     return sum;
 }
 
@@ -57,10 +82,7 @@ uint64_t VHSumFileBytes(FSFileSpec& file, unsigned char* const buffer)
         file.Read(buffer, ask, got);
         if (got == 0 || got > ask)
             break;
-        uint32_t block = 0;
-        for (unsigned long i = 0; i < got; ++i)
-            block += buffer[i];
-        sum += block;
+        sum += SumBytes(buffer, got);
         remaining -= got;
     }
     return sum;

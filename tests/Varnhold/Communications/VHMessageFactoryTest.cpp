@@ -166,6 +166,8 @@ TEST(VHMessageFactoryTest, EveryBuiltInClassRoundTripsAndRefusesEveryTruncation)
         {kVHMReplantFarms, 9, "Replant Farms", false},
         {kVHMRepairUnit, 10, "Repair Unit", false},
         {kVHMHealUnit, 9, "Heal Unit", false},
+        {kVHMCheatCode, 13, "Cheat Code", false, {5, 0, 0, 0, 0x2C, 1, 0, 0}},
+        {kVHMMakeWorldVisible, 5, "Make World Visible", false},
     };
     VHMessageTablesGuard guard;
     VHMessage::RegisterKnownMessages();

@@ -154,6 +154,32 @@ TEST(VHSumFileBytesTest, FilesAreReadInBlocksOfAtMost2048Bytes)
     }
 }
 
+// Every byte counts as an unsigned value, whatever its place in a block and however large.
+TEST(VHSumFileBytesTest, EveryByteAddsItsUnsignedValue)
+{
+    struct Case
+    {
+        const char* mWhat;
+        Bytes mBytes;
+    };
+    Bytes mixed(6151);
+    for (size_t i = 0; i < mixed.size(); ++i)
+        mixed[i] = static_cast<unsigned char>((i * 37u + i / 7u) & 0xFF);
+    const Case cases[] = {
+        {"every byte 255", Filled(4096, 255)},
+        {"mixed bytes over three blocks", mixed},
+        {"seven bytes", Bytes{1, 128, 255, 0, 7, 200, 13}},
+    };
+    for (const Case& c : cases) {
+        uint64_t expected = 0;
+        for (const unsigned char byte : c.mBytes)
+            expected += byte;
+        BlockRecordingFile file(c.mBytes);
+        unsigned char buffer[kVHChecksumBlockSize];
+        EXPECT_EQ(VHSumFileBytes(file, buffer), expected) << c.mWhat;
+    }
+}
+
 std::map<long, std::string>& CampaignTexts()
 {
     static std::map<long, std::string> texts;
