@@ -65,6 +65,10 @@ public:
     bool mGameLoaded = false;
     bool mHostLostAfterLoad = false;
 
+    // How many connection waits pass before the client gives up (set before its threads start).
+    void SetConnectAttemptLimit(unsigned long limit) { mConnectAttemptLimit = limit; }
+    unsigned long GetConnectAttemptLimit() const { return mConnectAttemptLimit; }
+
 private:
     void TakeConnectionAnswer(NEMessage* message);
     void StoreFullPlayerInformation(NEMessage* message);

@@ -88,6 +88,8 @@ constexpr VHBuiltInMessage kBuiltInMessages[] = {
     {kVHMClearAirportCommands, VHImportMessage<VHMClearAirportCommands>},
     {kVHMReturnToBase, VHImportMessage<VHMReturnToBase>},
     {kVHMIncrementRallyTimer, VHImportMessage<VHMIncrementRallyTimer>},
+    {kVHMCheatCode, VHImportMessage<VHMCheatCode>},
+    {kVHMMakeWorldVisible, VHImportMessage<VHMMakeWorldVisible>},
 };
 
 } // namespace

@@ -214,3 +214,13 @@ bool VHPresentationHost::CreateOrderMarker(long, const GE3DPoint&, VHUnit*, VHUn
 {
     return false;
 }
+
+void VHPresentationHost::PushForm(long) {}
+
+void VHPresentationHost::RunMainScreenMultiPlayer() {}
+
+void VHPresentationHost::PostJoinOrHostAction(long, const UWideString&, const UWideString&) {}
+
+void VHPresentationHost::UpdateCameraControl() {}
+
+void VHPresentationHost::MoveCamera(const GE3DPoint&) {}

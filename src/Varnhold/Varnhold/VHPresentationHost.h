@@ -164,6 +164,20 @@ public:
     // effect was made (the null host makes none).
     virtual bool CreateOrderMarker(long effect, const GE3DPoint& point, VHUnit* attached,
                                    VHUnit* onUnit, long queue, unsigned long owner);
+
+    // The command line's start of the interface: the form of an id is pushed onto the form
+    // manager's stack, the main screen's multiplayer event runs on the main screen, and the action
+    // that hosts (kind 0, with the game's name) or joins by address (kind 2, with the address) is
+    // posted to the interface thread. The null host does nothing.
+    virtual void PushForm(long formId);
+    virtual void RunMainScreenMultiPlayer();
+    virtual void PostJoinOrHostAction(long kind, const UWideString& playerName,
+                                      const UWideString& gameNameOrAddress);
+    // The saved-game update run: the camera control takes the loaded game's camera
+    // (VHCameraControl::SetChanged, then Update(1.0)).
+    virtual void UpdateCameraControl();
+    // The local camera goes to a location (VHCameraControl::SetLocation with true and true).
+    virtual void MoveCamera(const GE3DPoint& location);
 };
 
 VHPresentationHost& VHPresentation();

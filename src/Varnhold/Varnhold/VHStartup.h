@@ -9,6 +9,8 @@
 #include "ESResult.h"
 #include "UString.h"
 #include "VHModOverridables.h"
+// The two command-line passes are declared with the command line.
+#include "VHCommandLine.h"
 
 class FSPath;
 class TMTimer;
@@ -96,10 +98,6 @@ void VHReleaseDataPaths();
 void VHLoadNetworkSettings();      // overridable (presentation)
 void VHPlayIntroMovies(bool skip); // overridable (presentation)
 void VHTestFixtureStart();
-// The two command-line passes: the first sets whether the intro movies play; the second returns 0
-// for a run that ends the program before the loop, else 1.
-void VHParseCommandLineFirstPass(const char* commandLine, bool& playMovies);
-long VHParseCommandLine(const char* commandLine);
 // The registry of persistent objects for saved games, and its shut-down (phase 2).
 void VHStartupRegisterPersistents();
 

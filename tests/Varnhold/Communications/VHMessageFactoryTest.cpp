@@ -171,6 +171,8 @@ TEST(VHMessageFactoryTest, EveryBuiltInClassRoundTripsAndRefusesEveryTruncation)
         {kVHMClearAirportCommands, 5, "Clear Airport Commands", false},
         {kVHMReturnToBase, 10, "Return To Base", false},
         {kVHMIncrementRallyTimer, 6, "Increment Rally Timer", false},
+        {kVHMCheatCode, 13, "Cheat Code", false, {5, 0, 0, 0, 0x2C, 1, 0, 0}},
+        {kVHMMakeWorldVisible, 5, "Make World Visible", false},
     };
     VHMessageTablesGuard guard;
     VHMessage::RegisterKnownMessages();

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,11 @@ TEST_F(VHProgramTest, TheSavedGameUpdateRunEndsBeforeTheLoopWith0)
     std::string output;
     EXPECT_EQ(Finish(child, output), 0) << output;
     EXPECT_EQ(output.find(kVHUserInterfaceReadyLine), std::string::npos) << output;
+    // The run wrote its whole log in the start-up folder before the program ended.
+    std::ifstream log(mRoot.mNative + "/saved game conversion.log");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("Saved game conversion started on ", 0), 0u) << text;
+    EXPECT_NE(text.find("Conversion completed!\n"), std::string::npos) << text;
 }
 
 } // namespace

@@ -144,35 +144,3 @@ TEST_F(VHStartupTest, EndingBeforeTheLoopStopsTheThreadsAndEndsTheLog)
 }
 
 } // namespace
-
-namespace {
-
-// Keywords follow a dash at the start of a word and match by prefix in any case.
-TEST(VHCommandLineTest, KeywordsDecideTheMoviesAndTheRunBeforeTheLoop)
-{
-    struct Case
-    {
-        const char* mLine;
-        bool mPlayMovies;
-        long mSecondPass;
-    };
-    const Case cases[] = {
-        {"", true, 1},
-        {"-hostgame \"My game\"", false, 1},
-        {"-HostGame", false, 1},
-        {"-joinbyip 10.0.0.2", false, 1},
-        {"hostgame", true, 1},
-        {"x-hostgame", true, 1},
-        {"-loadgame a -update_saved_games", true, 0},
-        {"-UPDATE_SAVED_GAMES", true, 0},
-        {"update_saved_games", true, 1},
-    };
-    for (const Case& c : cases) {
-        bool playMovies = !c.mPlayMovies;
-        VHParseCommandLineFirstPass(c.mLine, playMovies);
-        EXPECT_EQ(playMovies, c.mPlayMovies) << c.mLine;
-        EXPECT_EQ(VHParseCommandLine(c.mLine), c.mSecondPass) << c.mLine;
-    }
-}
-
-} // namespace

@@ -1,0 +1,222 @@
+#include "VHCommandLine.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "NESynchronousCommunications.h"
+#include "PlatText.h"
+#include "VHClient.h"
+#include "VHPreferences.h"
+#include "VHPresentationHost.h"
+#include "VHSavedGameUpdate.h"
+#include "VHWorld.h"
+
+UString gCommandLineSavedGame;
+int64_t gCommandLineRandomMap = -1;
+int64_t gCommandLineRandomSeed = -1;
+
+namespace {
+
+const UString sDash("-");
+const UString sQuote("\"");
+const UString sQuotePair("\"\"");
+const UString sBlanks(" \t");
+const char* const kSavedGameExtension = ".vhs";
+constexpr int64_t kLargestMapSize = 5;
+
+// atoi's reading of a number, held inside the range of a long so that no text overflows it.
+long NumberOf(const UString& text)
+{
+    const long long value = std::strtoll(text.GetText(), nullptr, 10);
+    if (value > 0x7FFFFFFFLL)
+        return 0x7FFFFFFF;
+    if (value < -0x7FFFFFFFLL)
+        return -0x7FFFFFFF;
+    return static_cast<long>(value);
+}
+
+std::vector<UString> QuoteTokens(const UString& piece)
+{
+    std::vector<UString> tokens;
+    piece.Tokenize(sQuote, tokens);
+    return tokens;
+}
+
+UWideString Wide(const UString& text)
+{
+    return UWideString(text.GetText());
+}
+
+void DeleteCommunications()
+{
+    NESynchronousCommunications* const old = gCommunications;
+    gCommunications = nullptr;
+    delete old;
+}
+
+// A new idle client in gCommunications; the attempt limit is set before its threads start.
+VHClient* StartClient(const unsigned long attemptLimit)
+{
+    DeleteCommunications();
+    VHClient* const client = new VHClient();
+    client->SetConnectAttemptLimit(attemptLimit);
+    gCommunications = client;
+    client->StartThreads();
+    return client;
+}
+
+} // namespace
+
+bool VHIsCommand(const UString& piece, const char* const keyword)
+{
+    const size_t length = std::strlen(keyword);
+    if (static_cast<size_t>(piece.GetLength()) < length)
+        return false;
+    const char* const text = piece.GetText();
+    for (size_t i = 0; i < length; ++i) {
+        const int lowered = std::tolower(static_cast<unsigned char>(text[i]));
+        if (lowered != static_cast<unsigned char>(keyword[i]))
+            return false;
+    }
+    return true;
+}
+
+void VHCommandValues(const UString& piece, const char* const keyword, const bool joinWords,
+                     std::vector<UString>& values)
+{
+    values.clear();
+    const std::vector<UString> tokens = QuoteTokens(piece);
+    if (tokens.size() >= 2) {
+        for (size_t i = 1; i < tokens.size(); i += 2)
+            values.push_back(tokens[i]);
+        return;
+    }
+    const unsigned long skip = static_cast<unsigned long>(std::strlen(keyword));
+    const unsigned long length = static_cast<unsigned long>(piece.GetLength());
+    if (skip >= length)
+        return;
+    std::vector<UString> words;
+    piece.GetSubstring(skip, length - skip).Tokenize(sBlanks, words);
+    if (words.empty())
+        return;
+    if (!joinWords) {
+        values = words;
+        return;
+    }
+    std::string joined = words[0].GetText();
+    for (size_t i = 1; i < words.size(); ++i)
+        joined += std::string(" ") + words[i].GetText();
+    values.push_back(UString(joined.c_str()));
+}
+
+long VHParseCommandLineFirstPass(const char* const commandLine, bool& playMovies)
+{
+    playMovies = true;
+    std::vector<UString> pieces;
+    UString(commandLine).Tokenize(sDash, pieces);
+    for (const UString& piece : pieces) {
+        if (VHIsCommand(piece, "hostgame") || VHIsCommand(piece, "joinbyip"))
+            playMovies = false;
+    }
+    return 1;
+}
+
+bool VHParseCommandLine(const char* const commandLine)
+{
+    bool result = true;
+    bool startDefault = true;
+    std::vector<UString> pieces;
+    UString(commandLine).NestedTokenize(sDash, sQuotePair, pieces);
+    for (const UString& piece : pieces) {
+        if (VHIsCommand(piece, "hostgame")) {
+            const std::vector<UString> tokens = QuoteTokens(piece);
+            if (tokens.size() == 4) {
+                VHHostGameFromCommandLine(tokens[1], tokens[3]);
+                startDefault = false;
+            }
+        } else if (VHIsCommand(piece, "joinbyip")) {
+            const std::vector<UString> tokens = QuoteTokens(piece);
+            if (tokens.size() == 6) {
+                VHJoinByIPFromCommandLine(tokens[1], tokens[3], NumberOf(tokens[5]));
+                startDefault = false;
+            }
+        } else if (VHIsCommand(piece, "update_saved_games")) {
+            VHUpdateSavedGames();
+            result = false;
+            startDefault = false;
+        } else if (VHIsCommand(piece, "loadgame")) {
+            std::vector<UString> values;
+            VHCommandValues(piece, "loadgame", true, values);
+            if (values.size() == 1) {
+                VHLoadGameFromCommandLine(values[0]);
+                startDefault = false;
+            }
+        } else if (VHIsCommand(piece, "randommap")) {
+            std::vector<UString> values;
+            VHCommandValues(piece, "randommap", false, values);
+            if (!values.empty()) {
+                const int64_t size = NumberOf(values[0]);
+                gCommandLineRandomMap = size < 0                 ? 0
+                                        : size > kLargestMapSize ? kLargestMapSize
+                                                                 : size;
+                gCommandLineRandomSeed = values.size() > 1 ? NumberOf(values[1]) : -1;
+                VHStartIdleClientAndMainScreen();
+                startDefault = false;
+            }
+        } else if (VHIsCommand(piece, "balancer")) {
+            if (QuoteTokens(piece).size() == 2)
+                startDefault = false;
+        }
+    }
+    if (startDefault)
+        VHStartIdleClientAndMainScreen();
+    return result;
+}
+
+void VHStartIdleClientAndMainScreen()
+{
+    StartClient(1);
+    VHPresentation().PushForm(kVHMainScreenFormID);
+}
+
+long VHHostGameFromCommandLine(const UString& playerName, const UString& gameName)
+{
+    StartClient(1);
+    gGamePreferences.mSettings.mPlayerName = Wide(playerName);
+    gGamePreferences.mSettings.mHostGameName = Wide(gameName);
+    VHPresentation().PushForm(kVHMainScreenFormID);
+    VHPresentation().RunMainScreenMultiPlayer();
+    VHPresentation().PostJoinOrHostAction(kVHJoinOrHostHost, Wide(playerName), Wide(gameName));
+    return 1;
+}
+
+long VHJoinByIPFromCommandLine(const UString& playerName, const UString& address,
+                               const long attempts)
+{
+    // A count below one would never try; the engine's own limit is then kept.
+    StartClient(attempts > 0 ? static_cast<unsigned long>(attempts) : 1);
+    gGamePreferences.mSettings.mPlayerName = Wide(playerName);
+    VHPresentation().PushForm(kVHMainScreenFormID);
+    VHPresentation().RunMainScreenMultiPlayer();
+    VHPresentation().PostJoinOrHostAction(kVHJoinOrHostJoinByAddress, Wide(playerName),
+                                          Wide(address));
+    return 1;
+}
+
+void VHLoadGameFromCommandLine(const UString& fileName)
+{
+    const long length = fileName.GetLength();
+    const long extension = static_cast<long>(std::strlen(kSavedGameExtension));
+    const bool hasExtension =
+        length >= extension &&
+        PlatStrICmp(fileName.GetText() + (length - extension), kSavedGameExtension) == 0;
+    gCommandLineSavedGame = hasExtension ? fileName : fileName + kSavedGameExtension;
+    VHStartIdleClientAndMainScreen();
+}
+
+const UString& VHRunBalancer(const UString& fileName)
+{
+    return fileName;
+}

@@ -1,0 +1,47 @@
+// The command line's two passes. The first, before any engine subsystem exists, decides only
+// whether the intro movies play; the second, after both start-up phases, performs the keywords
+// ("-hostgame", "-joinbyip", "-update_saved_games", "-loadgame", "-randommap", "-balancer", each
+// matched by prefix in any case) and decides how the user-interface loop begins. Without a keyword
+// the program opens the main screen with an idle client as its communications object.
+//
+// The command line is outside input: malformed keywords are ignored, numbers are read with
+// limits, and a saved game's name only names a file that the main screen later looks up in the
+// saved-games folder.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "UString.h"
+#include "UWideString.h"
+
+// The main screen's form id in the form manager.
+constexpr long kVHMainScreenFormID = 12;
+// The join-or-host action's kinds.
+constexpr long kVHJoinOrHostHost = 0;
+constexpr long kVHJoinOrHostJoinByAddress = 2;
+
+// What the keywords leave for the main screen's opening event and the world: the saved game to
+// load (empty: none), the size (0 to 5) of a random map to start (-1: none) and its seed (-1: a
+// random one). The random-map start sets the world's gCommandLineRevealMap (VHWorld.h).
+extern UString gCommandLineSavedGame;
+extern int64_t gCommandLineRandomMap;
+extern int64_t gCommandLineRandomSeed;
+
+// Sets playMovies: false when a piece names "hostgame" or "joinbyip"; returns 1.
+long VHParseCommandLineFirstPass(const char* commandLine, bool& playMovies);
+// Performs the keywords; false when the program is to exit before the user-interface loop.
+bool VHParseCommandLine(const char* commandLine);
+// True when the piece, lowered, begins with the keyword.
+bool VHIsCommand(const UString& piece, const char* keyword);
+// A keyword's values: the quoted texts of the piece, or else the words after the keyword (joined
+// into one value with single blanks when joinWords is set).
+void VHCommandValues(const UString& piece, const char* keyword, bool joinWords,
+                     std::vector<UString>& values);
+long VHHostGameFromCommandLine(const UString& playerName, const UString& gameName);
+long VHJoinByIPFromCommandLine(const UString& playerName, const UString& address, long attempts);
+void VHLoadGameFromCommandLine(const UString& fileName);
+const UString& VHRunBalancer(const UString& fileName);
+// Replaces the communications object by an idle client with running threads and pushes the main
+// screen.
+void VHStartIdleClientAndMainScreen();
