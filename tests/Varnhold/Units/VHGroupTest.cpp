@@ -300,3 +300,33 @@ TEST_F(VHGroupTest, ADamagedRecordFailsCleanlyAndTheRepairMakesNoMembersOfIt)
     EXPECT_EQ(loaded->RepairPointers(0, 0), keseOK);
     EXPECT_EQ(loaded->GetNumUnits(), 0);
 }
+
+TEST(VHGroupClusters, BuildingsAndAircraftClusterPerContinentInAscendingContinentOrder)
+{
+    VHOrderTest::OrderWorld world(96);
+    VHUnitTest::CoastAnalysis coast(*world.mWorld.mWorld.GetMap());
+    const auto make = [&](long type, long x) {
+        return world.mWorld.Make(type, 1, static_cast<float>(x) + 0.5f, 48.5f);
+    };
+    VHComplexUnit* const islandHouse = make(kFixtureHouse, VHUnitTest::kCoastIslandFirstX + 4);
+    VHComplexUnit* const islandGunship = make(kFixtureGunship, VHUnitTest::kCoastIslandFirstX + 8);
+    VHComplexUnit* const mainHouse = make(kFixtureHouse, 30);
+    VHComplexUnit* const mainGunship = make(kFixtureGunship, 40);
+    std::vector<VHComplexUnit*> units = {mainHouse, islandGunship, islandHouse, mainGunship};
+    std::vector<VHGroupCluster*> clusters;
+    VHGroup::MakeClusters(units, clusters, 10, true);
+    ASSERT_EQ(clusters.size(), 4u);
+    const std::vector<std::pair<int64_t, uint16_t>> expected = {
+        {kVHClusterBuildings, VHUnitTest::kCoastMainland},
+        {kVHClusterBuildings, VHUnitTest::kCoastIsland},
+        {kVHClusterAir, VHUnitTest::kCoastMainland},
+        {kVHClusterAir, VHUnitTest::kCoastIsland}};
+    const std::vector<VHComplexUnit*> members = {mainHouse, islandHouse, mainGunship,
+                                                 islandGunship};
+    for (size_t c = 0; c < clusters.size(); ++c) {
+        EXPECT_EQ(clusters[c]->mKind, expected[c].first) << c;
+        EXPECT_EQ(clusters[c]->mContinent, expected[c].second) << c;
+        EXPECT_EQ(clusters[c]->mUnits, std::vector<VHComplexUnit*>{members[c]}) << c;
+        delete clusters[c];
+    }
+}

@@ -260,3 +260,19 @@ TEST_F(VHSelectedGroupTest, ASelectionRecordNamesItsSavedGroupByIndex)
     EXPECT_EQ(cut->mSavedGroup, nullptr);
     EXPECT_EQ(cut->GetNumUnits(), 0);
 }
+
+TEST(VHSelectedGroupContinent, ASelectionStandsOnTheLargestContinentIdOfItsMembers)
+{
+    VHOrderTest::OrderWorld world(96);
+    VHUnitTest::CoastAnalysis coast(*world.mWorld.mWorld.GetMap());
+    VHComplexUnit* const mainland = world.mWorld.Make(kFixtureSoldier, 1, 30.5f, 48.5f);
+    VHComplexUnit* const island = world.mWorld.Make(
+        kFixtureSoldier, 1, static_cast<float>(VHUnitTest::kCoastIslandFirstX) + 3.5f, 48.5f);
+    VHSelectedGroup* const selection = new VHSelectedGroup(world.Player(1));
+    EXPECT_EQ(selection->GetContinent(), 0);
+    selection->Add(mainland);
+    EXPECT_EQ(selection->GetContinent(), VHUnitTest::kCoastMainland);
+    selection->Add(island);
+    EXPECT_EQ(selection->GetContinent(), VHUnitTest::kCoastIsland);
+    selection->Dereference();
+}
