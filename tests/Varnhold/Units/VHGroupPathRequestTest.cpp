@@ -286,3 +286,82 @@ TEST(VHGroupPathRequest, RemovingAnIdErasesItsFirstEntryOnly)
     request.Cancel(); // nothing to withdraw
     EXPECT_EQ(request.mAutoPathRequest, nullptr);
 }
+
+namespace {
+
+// Thirty spearmen in three bands of the channel map, too far apart to share a cluster, ordered
+// across it: the clusters, the route
+// searches and their layouts, as each unit's auto-waypoints and checksum.
+struct PlannedMove
+{
+    std::vector<std::vector<GE3DPoint>> mWaypoints;
+    std::vector<unsigned long> mChecksums;
+    size_t mClusters = 0;
+};
+
+PlannedMove PlanInAFreshWorld()
+{
+    PathWorld world(Channel());
+    Analysis analysis(world, 3);
+    Manager manager;
+    VHGroup* const group = new VHGroup(world.mPlayers[1]);
+    OffsetFormation* const formation =
+        new OffsetFormation({{0, 0, 0}, {0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}});
+    group->SetFormation(formation);
+    formation->Dereference();
+    std::vector<VHComplexUnit*> units;
+    for (long i = 0; i < 30; ++i) {
+        VHComplexUnit* const unit =
+            world.Place(kFixtureSpearman, 1, 1 + (i % 10) + (i / 10) * 22, i % 5);
+        const U2DPoint<long> goal = world.Tile(kFar, 2);
+        unit->mGoalQueues[0].Add(new VHUGLocation(static_cast<float>(goal.mX) + 0.5f,
+                                                  static_cast<float>(goal.mY) + 0.5f, 0.0f, true,
+                                                  false, false, 0.0f, false, 0));
+        unit->RefreshGoals();
+        unit->RefreshActiveGoal();
+        group->Add(unit);
+        units.push_back(unit);
+    }
+    std::vector<VHGroupCluster*> clusters;
+    VHGroup::MakeClusters(units, clusters, 10, true);
+    for (size_t c = clusters.size(); c-- > 0;) {
+        const VHComplexUnit* const first = clusters[c]->mUnits.front();
+        group->RequestPath(
+            U2DPoint<long>(static_cast<long>(first->mTileX), static_cast<long>(first->mTileY)),
+            world.Tile(kFar, 2), clusters[c]);
+        delete clusters[c];
+    }
+    PlannedMove planned;
+    planned.mClusters = clusters.size();
+    for (long tick = 0; tick < 200 && !group->mPathRequests.empty(); ++tick) {
+        manager.Update();
+        group->MoveAlongFoundPaths();
+    }
+    EXPECT_TRUE(group->mPathRequests.empty());
+    for (VHComplexUnit* const unit : units) {
+        planned.mWaypoints.push_back(AutoWaypoints(unit));
+        planned.mChecksums.push_back(unit->GetChecksum(1 | 2 | 32));
+        unit->ClearAllGoalQueues();
+    }
+    group->Dereference();
+    return planned;
+}
+
+} // namespace
+
+TEST(VHGroupPlanning, TheSameMoveOfThirtyUnitsPlansAlikeInTwoFreshWorlds)
+{
+    const PlannedMove first = PlanInAFreshWorld();
+    const PlannedMove second = PlanInAFreshWorld();
+    EXPECT_GT(first.mClusters, 1u);
+    ASSERT_EQ(first.mWaypoints.size(), second.mWaypoints.size());
+    size_t laidOut = 0;
+    for (size_t i = 0; i < first.mWaypoints.size(); ++i) {
+        ASSERT_EQ(first.mWaypoints[i].size(), second.mWaypoints[i].size()) << i;
+        for (size_t k = 0; k < first.mWaypoints[i].size(); ++k)
+            EXPECT_TRUE(Same(first.mWaypoints[i][k], second.mWaypoints[i][k])) << i << ", " << k;
+        laidOut += first.mWaypoints[i].empty() ? 0 : 1;
+    }
+    EXPECT_GE(laidOut, 20u); // the bands far from the goal
+    EXPECT_EQ(first.mChecksums, second.mChecksums);
+}
