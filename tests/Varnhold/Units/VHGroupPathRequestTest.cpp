@@ -38,6 +38,16 @@ bool Same(const GE3DPoint& a, const GE3DPoint& b)
     return a.x == b.x && a.y == b.y;
 }
 
+// A move order of the player to the tile's centre.
+void GiveMoveOrder(VHComplexUnit* unit, const U2DPoint<long>& goal)
+{
+    unit->mGoalQueues[0].Add(new VHUGLocation(static_cast<float>(goal.mX) + 0.5f,
+                                              static_cast<float>(goal.mY) + 0.5f, 0.0f, true, false,
+                                              false, 0.0f, false, 0));
+    unit->RefreshGoals();
+    unit->RefreshActiveGoal();
+}
+
 class VHGroupPathRequestTest : public ::testing::Test
 {
 protected:
@@ -59,15 +69,7 @@ protected:
             unit->ClearAllGoalQueues();
     }
     // A move order of the player to the far end of the land.
-    void Order(VHComplexUnit* unit)
-    {
-        const U2DPoint<long> goal = mWorld.Tile(kFar, 2);
-        unit->mGoalQueues[0].Add(new VHUGLocation(static_cast<float>(goal.mX) + 0.5f,
-                                                  static_cast<float>(goal.mY) + 0.5f, 0.0f, true,
-                                                  false, false, 0.0f, false, 0));
-        unit->RefreshGoals();
-        unit->RefreshActiveGoal();
-    }
+    void Order(VHComplexUnit* unit) { GiveMoveOrder(unit, mWorld.Tile(kFar, 2)); }
     // A finished route through the ASCII tiles, listing the units in this order.
     VHAutoPathRequest* Route(const std::vector<std::pair<long, long>>& tiles)
     {
@@ -313,12 +315,7 @@ PlannedMove PlanInAFreshWorld()
     for (long i = 0; i < 30; ++i) {
         VHComplexUnit* const unit =
             world.Place(kFixtureSpearman, 1, 1 + (i % 10) + (i / 10) * 22, i % 5);
-        const U2DPoint<long> goal = world.Tile(kFar, 2);
-        unit->mGoalQueues[0].Add(new VHUGLocation(static_cast<float>(goal.mX) + 0.5f,
-                                                  static_cast<float>(goal.mY) + 0.5f, 0.0f, true,
-                                                  false, false, 0.0f, false, 0));
-        unit->RefreshGoals();
-        unit->RefreshActiveGoal();
+        GiveMoveOrder(unit, world.Tile(kFar, 2));
         group->Add(unit);
         units.push_back(unit);
     }
