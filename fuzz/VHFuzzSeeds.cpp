@@ -619,6 +619,28 @@ void SavedGameSeeds()
 
 } // namespace
 
+// Saved selections: an empty one, one of three ids in a wedge naming saved group 3, and one whose
+// member count runs past its bytes.
+void GroupSeeds()
+{
+    const auto word = [](Bytes& bytes, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<unsigned char>((value >> (8 * i)) & 0xFF));
+    };
+    Bytes empty;
+    for (const uint32_t value : {8u, 0u, 0xFFFFFFFFu})
+        word(empty, value);
+    Seed("group_record", "empty", empty);
+    Bytes wedge;
+    for (const uint32_t value : {4u, 3u, 0x01000001u, 0x01000002u, 0x01000007u, 2u})
+        word(wedge, value);
+    Seed("group_record", "wedge", wedge);
+    Bytes counted;
+    for (const uint32_t value : {0u, 0x7FFFFFFFu, 0x01000001u})
+        word(counted, value);
+    Seed("group_record", "count-past-end", counted);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -646,5 +668,6 @@ int main(int argc, char** argv)
     TransportGoalSeeds();
     TargaSeeds();
     SavedGameSeeds();
+    GroupSeeds();
     return gFailed ? 1 : 0;
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "VHAIContinentManager.h"
+#include "VHActiveGroup.h"
+#include "VHGroupPathRequest.h"
 #include "VHMap.h"
 #include "VHPathManager.h"
 #include "VHPlayer.h"
@@ -185,9 +187,16 @@ void VHComplexUnit::TakePath(std::vector<GE3DPoint>& points, bool flag)
         AddWaypoint(points[i - 1], false);
 }
 
-// Group route requests come with the active groups; the unit's own search is handed over here.
+// A route that the unit's active group still waits for is finished now (the group lays it out
+// when it next checks its searches); then the unit's own tile search is handed over.
 void VHComplexUnit::RefreshPath()
 {
+    if (mActiveGroup != nullptr && gPathManager != nullptr) {
+        VHGroupPathRequest* const request = mActiveGroup->FindPathRequest(this);
+        if (request != nullptr && request->mAutoPathRequest != nullptr &&
+            !request->mAutoPathRequest->mDone)
+            gPathManager->CompleteAutoPath(request->mAutoPathRequest);
+    }
     if (mWaypoints.size() <= 2 && gPathManager != nullptr)
         gPathManager->CompletePath(this);
 }

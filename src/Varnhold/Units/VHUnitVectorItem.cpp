@@ -1,8 +1,8 @@
 #include "VHUnitVectorItem.h"
 
-#include "FSFileSpec.h"
 #include "VHComplexUnit.h"
 #include "VHPlayer.h"
+#include "VHRecordCount.h"
 #include "VHSimulationHost.h"
 #include "VHUnitGoal.h"
 
@@ -152,20 +152,6 @@ namespace {
 // The smallest record a goal entry can have: its kind byte and the resume action.
 constexpr unsigned long kVHSmallestGoalEntry = 5;
 
-// Whether a count of goals fits the bytes left in the file; files that cannot tell pass.
-bool CountFitsFile(FSFile& file, unsigned long count)
-{
-    FSFileSpec* const spec = dynamic_cast<FSFileSpec*>(&file);
-    if (spec == nullptr)
-        return true;
-    unsigned long length = 0;
-    unsigned long position = 0;
-    if (spec->GetLength(length) != keseOK || spec->GetPosition(position) != keseOK ||
-        position > length)
-        return true;
-    return count <= (length - position) / kVHSmallestGoalEntry;
-}
-
 } // namespace
 
 ESResult VHUnitVectorItem::Load(unsigned long major, unsigned long minor, FSFile& file)
@@ -176,7 +162,7 @@ ESResult VHUnitVectorItem::Load(unsigned long major, unsigned long minor, FSFile
     if (result != keseOK)
         return result;
     // A damaged count must not make the loader read (and allocate) far beyond the record.
-    if (!CountFitsFile(file, count))
+    if (!VHCountFitsFile(file, count, kVHSmallestGoalEntry))
         return keseBadData;
     for (unsigned int i = 0; i < count; ++i) {
         unsigned char kind = 0;

@@ -160,9 +160,11 @@ TEST_F(VHMGroupMessagesTest, AFormationGoesToTheSelectionAndItsFirstUnitsGroup)
     VHActiveGroup* const group = new VHActiveGroup(mWorld.Player(1));
     group->Add(a);
     mWorld.Player(1)->mActiveGroups.push_back(group);
+    // No formation has number 8: the selection keeps the one it holds.
+    VHFormation* const held = mWorld.Player(1)->mSelectedGroup->GetFormation();
     VHMChangeFormation none(8, 1);
     mWorld.Run(none);
-    EXPECT_EQ(mWorld.Player(1)->mSelectedGroup->GetFormation(), nullptr);
+    EXPECT_EQ(mWorld.Player(1)->mSelectedGroup->GetFormation(), held);
     VHMChangeFormation circle(kVHFormationInwardCircle, 0);
     mWorld.Run(circle);
     VHFormation* const formation = mWorld.Player(1)->mSelectedGroup->GetFormation();
