@@ -12,6 +12,7 @@
 #include "TSThread.h"
 #include "VHPreferences.h"
 #include "VHStartup.h"
+#include "VHStartupGraphics.h"
 
 namespace {
 
@@ -129,7 +130,12 @@ bool VHIntroScreen::SkipJustPressed()
     return false;
 }
 
-void VHIntroScreen::ChangeGameScreen(long, long) {}
+void VHIntroScreen::ChangeGameScreen(const long width, const long height)
+{
+    // Without a display device (a test of the movie loop alone) there is no screen to change.
+    if (gRasterizer != nullptr)
+        VHChangeGameScreen(width, height, false);
+}
 
 VHIntroScreen& VHGetIntroScreen()
 {

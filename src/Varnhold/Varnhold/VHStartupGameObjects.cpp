@@ -10,6 +10,7 @@
 #include "UIManager.h"
 #include "UShutdown.h"
 #include "VHAEManager.h"
+#include "VHCheatCodes.h"
 #include "VHGameOptions.h"
 #include "VHGameState.h"
 #include "VHMouse.h"
@@ -66,6 +67,7 @@ void VHInitializeGameObjects()
     UIManager::SetMouseLeftHanded(!settings.mRightHandMouse);
     UIControl::sDarkBorder = GEColor{0.34765625f, 0.39453125f, 0.390625f};
     UIControl::sLightBorder = GEColor{0.69140625f, 0.76171875f, 0.7578125f};
+    VHGetCheatCodes();
     VHCreateGameTimer();
     URegisterShutdown(VHDeleteGameObjects);
 }
@@ -74,6 +76,7 @@ void VHDeleteGameObjects(bool)
 {
     delete sTimer;
     sTimer = nullptr;
+    VHDeleteCheatCodes();
     delete gUIManager;
     gUIManager = nullptr;
     if (gMouse != nullptr)
