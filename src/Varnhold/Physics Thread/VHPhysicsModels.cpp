@@ -1,8 +1,14 @@
 #include "VHPhysicsModels.h"
 
+#include "VHPMAirAnimal.h"
+#include "VHPMAirplane.h"
+#include "VHPMBuilding.h"
+#include "VHPMHelicopter.h"
 #include "VHPMHovercraft.h"
 #include "VHPMInPlace.h"
 #include "VHPMLand.h"
+#include "VHPMMissile.h"
+#include "VHPMProjectile.h"
 #include "VHSmallTables.h"
 
 VHClassRegistry<VHPhysicsModelFactory> gPhysicsModelClasses;
@@ -19,7 +25,13 @@ void VHInitPhysicsModels()
 {
     VHFreePhysicsModels();
     gPhysicsModels[kVHPhysicsLand] = new VHPMLand();
+    gPhysicsModels[kVHPhysicsAirplane] = new VHPMAirplane();
+    gPhysicsModels[kVHPhysicsHelicopter] = new VHPMHelicopter();
     gPhysicsModels[kVHPhysicsHovercraft] = new VHPMHovercraft();
+    gPhysicsModels[kVHPhysicsProjectile] = new VHPMProjectile();
+    gPhysicsModels[kVHPhysicsMissile] = new VHPMMissile();
+    gPhysicsModels[kVHPhysicsBuilding] = new VHPMBuilding();
+    gPhysicsModels[kVHPhysicsAirAnimal] = new VHPMAirAnimal();
     for (long slot = 0; slot < kVHPhysicsModelCount; ++slot) {
         if (gPhysicsModels[slot] == nullptr)
             gPhysicsModels[slot] = new VHPMInPlace();
