@@ -1,7 +1,8 @@
 // The flying and falling models against the land model on a 256 x 256 map: one tick of 1,000
 // walkers (the land model), of 1,000 airplanes flying between two waypoints, of 2,000 shells on
 // their arcs, and of all of them together. Items are units, so the time per unit of each model
-// reads off the items per second of the runs.
+// reads off the items per second of the runs. Units that change tiles are re-sorted in the world's
+// x-sorted list, whose cost grows with the units they pass, so the shells stand 3 tiles apart.
 #include <benchmark/benchmark.h>
 
 #include <utility>
@@ -47,12 +48,12 @@ public:
             Add(plane, x, y, x + 6.0f, y + 10.0f);
         }
     }
-    // Shells fired in every direction from a ring of points, fired again after two seconds.
+    // Shells fired in every direction from points 3 tiles apart, fired again after two seconds.
     void AddShells()
     {
         for (long i = 0; i < kShells; ++i) {
-            const float x = 230.5f + static_cast<float>(i % 50);
-            const float y = 230.5f + static_cast<float>(i / 50);
+            const float x = 180.5f + static_cast<float>(i % 50) * 3.0f;
+            const float y = 200.5f + static_cast<float>(i / 50) * 3.0f;
             const float yaw = static_cast<float>(i % 13) * 0.48f - 3.0f;
             VHComplexUnit* const shell = mScene.Make(kFixtureShell, x, y, 1.0f, yaw);
             shell->GetUpgrade()->mLaunchSpeed = 7.0f;

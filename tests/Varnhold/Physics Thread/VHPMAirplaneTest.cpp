@@ -185,7 +185,9 @@ TEST(VHPMAirplaneTest, APlaneOnTheDeckRidesWithItsCarrierUntilItLeavesTheDeck)
     Actions actions; // outlives the units
     FlightScene scene;
     VHComplexUnit* const carrier = scene.Make(kFixtureCarrier, 50.5f, 60.5f, 0.0f);
-    VHComplexUnit* const plane = scene.Make(kFixtureDeckPlane, 50.5f, 60.5f, 1.0f);
+    // The plane starts two tiles short of its deck point: riding the deck puts it on the deck,
+    // never behind it.
+    VHComplexUnit* const plane = scene.Make(kFixtureDeckPlane, 50.5f, 58.5f, 1.0f);
     plane->SetHomeBase(carrier);
     plane->mSpareFlag = true; // on the deck
     plane->mPhysicsOrder = kVHFlightStraight;
