@@ -1,11 +1,13 @@
 // Scripted scenes of the flying and falling models, each run twice with the per-tick checksums of
-// every unit's motion compared: a sortie from an airport (take-off, attack run, return and final
+// every unit's motion and the final out-of-synch dumps compared: a sortie from an airport (take-off, attack run, return and final
 // approach), a carrier launch, a helicopter transport that hovers and is shot down, a circling
 // bird, shells, a homing rocket and a collapsing keep. A committed digest of the checksums guards
 // the order and precision of the float steps.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -181,6 +183,22 @@ public:
         return digest;
     }
 
+    // The units' blocks of the out-of-synch dump.
+    std::string Dump() const
+    {
+        std::FILE* const file = std::tmpfile();
+        if (file == nullptr)
+            return std::string();
+        for (VHComplexUnit* const unit : mFlight.mUnits)
+            unit->OutOfSynchDump(file, 0xFFFFFFFFul);
+        std::string text(static_cast<size_t>(std::ftell(file)), '\0');
+        std::rewind(file);
+        const size_t read = std::fread(text.data(), 1, text.size(), file);
+        std::fclose(file);
+        text.resize(read);
+        return text;
+    }
+
     std::vector<std::unique_ptr<VHUnitAction>> mActions;
     FlightScene mFlight;
     VHComplexUnit* mKeep = nullptr;
@@ -198,14 +216,16 @@ public:
 // their precision changes.
 constexpr unsigned long kSceneDigest = 14543836393423365449ul;
 
-TEST(VHPMFlightSceneTest, TwoRunsOfTheSceneAgreeTickByTickAndMatchTheDigest)
+TEST(VHPMFlightSceneTest, TwoRunsOfTheSceneAgreeTickByTickInTheirDumpsAndMatchTheDigest)
 {
     std::vector<unsigned long> first;
     std::vector<unsigned long> second;
     unsigned long digest = 0;
+    std::string dump;
     {
         Scene scene;
         digest = scene.Run(first);
+        dump = scene.Dump();
         // The scene did what it scripts: the plane flew its sortie and came down on the runway,
         // the carrier plane left its deck and climbed, the helicopter went down, the keep sank.
         const GE3DPoint plane = FlightScene::Position(scene.mPlane);
@@ -218,6 +238,8 @@ TEST(VHPMFlightSceneTest, TwoRunsOfTheSceneAgreeTickByTickAndMatchTheDigest)
     {
         Scene scene;
         EXPECT_EQ(scene.Run(second), digest);
+        EXPECT_FALSE(dump.empty());
+        EXPECT_EQ(scene.Dump(), dump);
     }
     EXPECT_EQ(first, second);
     EXPECT_EQ(digest, kSceneDigest);
