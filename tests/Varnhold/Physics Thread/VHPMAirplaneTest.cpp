@@ -119,6 +119,52 @@ TEST(VHPMAirplaneTest, TheShownAttitudeNosesUpOnFinalApproachAndRollsBeyondADead
     }
 }
 
+struct SpeedModeCase
+{
+    const char* name;
+    long unitType;
+    long action;
+    long waypoints;
+    float speed;
+    float carrierSpeed;
+    float distance;
+    long mode;
+};
+
+TEST(VHPMAirplaneTest, OnApproachAPlaneBrakesAboveThreeQuartersOfItsSpeedPlusItsCarriers)
+{
+    // The airplane: velocity 8, approach limit 6 and 6 waypoints; the carrier plane: velocity 6,
+    // limit 4.5 plus its carrier's speed, and 3 waypoints; the bird: velocity 4, no waypoint limit.
+    const SpeedModeCase cases[] = {
+        {"approach, too fast", kFixtureSortiePlane, 1012, 2, 7.0f, 0.0f, 20.0f, 4},
+        {"approach, slow enough", kFixtureSortiePlane, 1013, 2, 5.0f, 0.0f, 20.0f, 3},
+        {"approach, path still long", kFixtureSortiePlane, 1015, 7, 7.0f, 0.0f, 20.0f, 3},
+        {"carrier approach, too fast", kFixtureDeckPlane, 1014, 3, 5.0f, 0.0f, 20.0f, 4},
+        {"carrier approach, carrier under way", kFixtureDeckPlane, 1014, 3, 5.0f, 2.0f, 20.0f, 3},
+        {"carrier approach, path still long", kFixtureDeckPlane, 1014, 4, 5.0f, 0.0f, 20.0f, 3},
+        {"taxiing on land: the base rule brakes short of the end", kFixtureSortiePlane, 1002, 1,
+         7.0f, 0.0f, 0.5f, 4},
+        {"taxiing on a carrier: full speed", kFixtureDeckPlane, 1002, 1, 5.0f, 0.0f, 0.5f, 3},
+        {"flying: full speed", kFixtureSortiePlane, -1, 1, 8.0f, 0.0f, 0.5f, 3},
+        {"bird without an action", kFixtureGull, -1, 1, 4.0f, 0.0f, 0.5f, 3},
+        {"bird on approach, any path", kFixtureGull, 1012, 9, 3.5f, 0.0f, 20.0f, 4},
+    };
+    for (const SpeedModeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Actions actions; // outlives the units
+        FlightScene scene;
+        VHComplexUnit* const carrier = scene.Make(kFixtureCarrier, 50.5f, 60.5f, 0.0f);
+        carrier->mVelocity = c.carrierSpeed;
+        VHComplexUnit* const plane = scene.Make(c.unitType, 60.5f, 60.5f, 4.0f);
+        plane->SetHomeBase(carrier);
+        actions.Set(plane, c.action);
+        for (long i = 0; i < c.waypoints; ++i)
+            plane->AddWaypoint(GE3DPoint(60.5f, 62.5f + 2.0f * static_cast<float>(i), 4.0f), true);
+        plane->mVelocity = c.speed;
+        EXPECT_EQ(FlightScene::Model(plane)->SpeedMode(plane, c.distance, 0.0f), c.mode);
+    }
+}
+
 struct ScaleCase
 {
     const char* name;
