@@ -245,7 +245,9 @@ void VHPMModel::SteadyTurn(VHComplexUnit* unit, float* outRemaining, float* outY
         limit = kCirclingRate;
     const double a = own != nullptr ? own->mAngularAcceleration : 0.0f;
     const double w = unit->mAngularVelocity.mYaw;
-    const double rate = unit->mTurnDirection != 0
+    // The physics order is the side of the circle: the aircraft classes set it (0 toward negative
+    // yaw, 1 toward positive yaw, 5 straight at the waypoints).
+    const double rate = unit->mPhysicsOrder != 0
                             ? std::min(dt * a + w, static_cast<double>(limit))
                             : std::max(w - dt * a, -static_cast<double>(limit));
     *outRemaining = 0.0f;

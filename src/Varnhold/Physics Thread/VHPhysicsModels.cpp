@@ -1,9 +1,15 @@
 #include "VHPhysicsModels.h"
 
+#include "VHPMAirAnimal.h"
+#include "VHPMAirplane.h"
+#include "VHPMBuilding.h"
+#include "VHPMHelicopter.h"
 #include "VHPMHovercraft.h"
 #include "VHPMInPlace.h"
 #include "VHPMLand.h"
+#include "VHPMMissile.h"
 #include "VHPMNaval.h"
+#include "VHPMProjectile.h"
 #include "VHPMSeaAnimal.h"
 #include "VHPMSubmergedNaval.h"
 #include "VHSmallTables.h"
@@ -22,10 +28,16 @@ void VHInitPhysicsModels()
 {
     VHFreePhysicsModels();
     gPhysicsModels[kVHPhysicsLand] = new VHPMLand();
+    gPhysicsModels[kVHPhysicsAirplane] = new VHPMAirplane();
+    gPhysicsModels[kVHPhysicsHelicopter] = new VHPMHelicopter();
     gPhysicsModels[kVHPhysicsHovercraft] = new VHPMHovercraft();
     gPhysicsModels[kVHPhysicsNaval] = new VHPMNaval();
     gPhysicsModels[kVHPhysicsSubmerged] = new VHPMSubmergedNaval();
     gPhysicsModels[kVHPhysicsSeaAnimal] = new VHPMSeaAnimal();
+    gPhysicsModels[kVHPhysicsProjectile] = new VHPMProjectile();
+    gPhysicsModels[kVHPhysicsMissile] = new VHPMMissile();
+    gPhysicsModels[kVHPhysicsBuilding] = new VHPMBuilding();
+    gPhysicsModels[kVHPhysicsAirAnimal] = new VHPMAirAnimal();
     for (long slot = 0; slot < kVHPhysicsModelCount; ++slot) {
         if (gPhysicsModels[slot] == nullptr)
             gPhysicsModels[slot] = new VHPMInPlace();

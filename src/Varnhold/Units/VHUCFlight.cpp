@@ -108,15 +108,28 @@ float VHComputeAirplaneRoll(const VHComplexUnit* unit, float yawVelocity)
     const VHUnitClassUpgrade* const upgrade = unit->GetUpgrade();
     const float angular =
         upgrade != nullptr ? upgrade->mMaxAngularVelocity : unit->mUnitClass->mMaxAngularVelocity;
-    if (!(angular > 0.0f))
+    return VHAirplaneRoll(yawVelocity, angular, unit->mUnitClass->mMaxRoll);
+}
+
+float VHAirplaneRoll(float yawVelocity, float maxAngularVelocity, float maxRoll)
+{
+    // A tenth of the turn rate (0.1 as the float just above it) and 10/9, both widened from
+    // single precision.
+    constexpr double kDeadBand = 0.10000002384185791;
+    constexpr double kFullRoll = 1.1111111640930176;
+    if (!(maxAngularVelocity > 0.0f))
         return 0.0f;
-    float r = yawVelocity / angular;
-    if (r > 0.0f)
-        r = r > 0.1f ? r - 0.1f : 0.0f;
-    else if (r < 0.0f)
-        r = r < -0.1f ? r + 0.1f : 0.0f;
-    const float scale = 10.0f / 9.0f;
-    return r * scale * unit->mUnitClass->mMaxRoll;
+    double share = static_cast<double>(yawVelocity) / maxAngularVelocity;
+    if (yawVelocity < 0.0f) {
+        share += kDeadBand;
+        if (share > 0.0)
+            share = 0.0;
+    } else {
+        share -= kDeadBand;
+        if (share < 0.0)
+            share = 0.0;
+    }
+    return static_cast<float>(share * kFullRoll * maxRoll);
 }
 
 GE3DPoint VHFlightPosition(const VHComplexUnit* unit)

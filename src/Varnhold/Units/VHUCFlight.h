@@ -40,8 +40,11 @@ void VHFlightRemoveFromTile(VHUnit* unit);
 float VHFlightTurnRadius(const VHComplexUnit* unit);
 // The bank of an airplane turning at a yaw velocity: the velocity over the upgraded maximum
 // angular velocity, moved 0.1 toward 0 (0 when it would change sign), times 10/9 and the class's
-// maximum roll.
+// maximum roll. The airplane movement model shows the same roll.
 float VHComputeAirplaneRoll(const VHComplexUnit* unit, float yawVelocity);
+// The rule itself, in double precision: a dead band of a tenth of the turn rate, full roll at the
+// full turn rate; 0 for a unit that cannot turn.
+float VHAirplaneRoll(float yawVelocity, float maxAngularVelocity, float maxRoll);
 // The unit's position.
 GE3DPoint VHFlightPosition(const VHComplexUnit* unit);
 // Whether the unit's next waypoint lies within half a tile of it in the ground plane; true when it

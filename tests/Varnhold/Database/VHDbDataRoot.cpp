@@ -735,6 +735,32 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
         {kFixtureBird, "bird",
          "  mCategory: 28\n  mHitPoints: 5\n  mMaxVelocity: 4\n  mMaxAngularVelocity: 2\n"
          "  mCruiseAltitude: 4\n  mResourceType: 2\n  mResourceAmount: 30\n  mTileSize: 1\n"},
+        {kFixtureSortiePlane, "sortieplane",
+         "  mCategory: 3\n  mHitPoints: 100\n  mMaxVelocity: 8\n  mAcceleration: 4\n"
+         "  mAngularAcceleration: 3\n  mMaxAngularVelocity: 1.5\n  mCruiseAltitude: 6\n"
+         "  mFlightTime: 60\n  mAirTrafficType: 1\n  mTransportSize: 1\n  mMaxRoll: 0.5\n"
+         "  mScale: 1\n  mTileSize: 1\n"},
+        {kFixtureDeckPlane, "deckplane",
+         "  mCategory: 3\n  mHitPoints: 80\n  mMaxVelocity: 6\n  mAcceleration: 3\n"
+         "  mAngularAcceleration: 3\n  mMaxAngularVelocity: 1.5\n  mCruiseAltitude: 5\n"
+         "  mFlightTime: 45\n  mAirTrafficType: 2\n  mTransportSize: 1\n  mMaxRoll: 0.5\n"
+         "  mScale: 2\n  mTileSize: 1\n"},
+        {kFixtureRotor, "rotor",
+         "  mCategory: 7\n  mHitPoints: 120\n  mMaxVelocity: 5\n  mAcceleration: 2.5\n"
+         "  mAngularAcceleration: 4\n  mMaxAngularVelocity: 2\n  mCruiseAltitude: 3\n"
+         "  mBobHeight: 0.2\n  mPitchesWithTerrain: 1\n  mRollsWithTerrain: 1\n"
+         "  mMaxRoll: 0.4\n  mInnerCollisionSphere: 0.5\n  mScale: 1\n  mTileSize: 1\n"},
+        {kFixtureGull, "gull",
+         "  mCategory: 28\n  mHitPoints: 5\n  mMaxVelocity: 4\n  mAcceleration: 2\n"
+         "  mAngularAcceleration: 3\n  mMaxAngularVelocity: 3\n  mCruiseAltitude: 4\n"
+         "  mMaxRoll: 0.3\n  mScale: 1\n  mTileSize: 1\n"},
+        {kFixtureShell, "shell",
+         "  mCategory: 9\n  mHitPoints: 1\n  mMaxVelocity: 9\n  mAcceleration: 9.8\n"
+         "  mScale: 1\n  mTileSize: 1\n"},
+        {kFixtureRocket, "rocket",
+         "  mCategory: 12\n  mHitPoints: 1\n  mMaxVelocity: 10\n  mAcceleration: 5\n"
+         "  mMaxAngularVelocity: 2\n  mScale: 1\n  mTileSize: 1\n"},
+        {kFixtureKeep, "keep", "  mCategory: 2\n  mHitPoints: 300\n  mScale: 1\n  mTileSize: 1\n"},
     };
     // The rows of ships and sea creatures.
     const char* const kSea =

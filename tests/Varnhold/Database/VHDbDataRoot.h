@@ -283,6 +283,21 @@ constexpr long kFixtureHelicopterPriest = 185;
 constexpr long kFixtureHelicopterTransport = 186;
 constexpr long kFixtureCarrierPlane = 187;
 constexpr long kFixtureBird = 188;
+// Among the air rows, the movement models' rows, which carry full movement values: an airplane
+// (air traffic type 1, velocity 8, acceleration 4, turn acceleration 3, turn rate 1.5, cruise
+// altitude 6, maximum roll 0.5), a carrier plane (air traffic type 2, velocity 6, acceleration 3,
+// cruise altitude 5, scale 2), a helicopter (velocity 5, acceleration 2.5, turn acceleration 4,
+// turn rate 2, cruise altitude 3, bob height 0.2, pitches and rolls with its flight, maximum roll
+// 0.4), a gull (category 28, velocity 4, turn rate 3, cruise altitude 4), a shell (category 9,
+// velocity 9, gravity 9.8), a rocket (category 12, velocity 10, acceleration 5, turn rate 2) and a
+// keep (building, 300 hit points).
+constexpr long kFixtureSortiePlane = 210;
+constexpr long kFixtureDeckPlane = 211;
+constexpr long kFixtureRotor = 212;
+constexpr long kFixtureGull = 213;
+constexpr long kFixtureShell = 214;
+constexpr long kFixtureRocket = 215;
+constexpr long kFixtureKeep = 216;
 // When both ghost and economy rows are enabled, the economy's row of type 52 stands.
 // With `navalRows` the rows of ships and sea creatures are enabled as well (all collidable, moving
 // on deep and shallow water): a warship (category 4, velocity 3, acceleration 2, angular

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "VHComplexUnit.h"
+#include "VHMapTestTerrain.h"
 #include "VHPMModel.h"
 #include "VHPhysics.h"
 #include "VHPhysicsModels.h"
+#include "VHTile.h"
 #include "VHUnitStanding.h"
 #include "VHUnitTestSupport.h"
 
@@ -120,6 +122,70 @@ public:
     ModelTable mModels;
     TickTiming mTiming;
     DrivenSimulation mSimulation;
+    FixtureClasses mClasses;
+    UnitWorld mWorld;
+    std::vector<VHComplexUnit*> mUnits;
+};
+
+// The flying, falling and collapsing units of the fixture's air rows (with the path rows' walkers)
+// on a map of the given side, 64 unless told, whose effects are recorded; a tile's height can be
+// set (below 0 it is water).
+class FlightScene
+{
+public:
+    explicit FlightScene(long side = 64)
+        : mClasses(true, false, true, false, false, false, true), mWorld(side)
+    {
+        mSimulation.mTickLength = 100;
+    }
+
+    // A unit of a type at a point facing a yaw, its stored attitude level, in the tick's order.
+    VHComplexUnit* Make(long unitType, float x, float y, float z, float yaw = 0.0f, long player = 1)
+    {
+        VHComplexUnit* const unit = mWorld.Make(unitType, player, x, y);
+        GETransformation placement;
+        placement.SetOrientationYPR(yaw, 0.0f, 0.0f);
+        placement.SetPosition(GE3DPoint(x, y, z));
+        unit->SetTransformation(placement, true);
+        unit->mYawPitchRoll = GEOrientation(yaw, 0.0f, 0.0f);
+        unit->mCruiseAltitude = z;
+        mUnits.push_back(unit);
+        return unit;
+    }
+    static VHPMModel* Model(VHComplexUnit* unit)
+    {
+        return static_cast<VHPMModel*>(unit->mUnitClass->mPhysicsModel);
+    }
+    VHTile* Tile(long x, long y) { return mWorld.mWorld.GetMap()->GetTileAtLocation(x, y); }
+    // The tile and its four corners at a height (the corners are shared with its neighbours); a
+    // tile off the map is left out.
+    void SetHeight(long x, long y, float height)
+    {
+        if (Tile(x, y) == nullptr)
+            return;
+        VHMap& map = *mWorld.mWorld.GetMap();
+        VHMapTest::SetHeight(map, x, y, height);
+        VHMapTest::SetHeight(map, x + 1, y, height);
+        VHMapTest::SetHeight(map, x, y + 1, height);
+        VHMapTest::SetHeight(map, x + 1, y + 1, height);
+        Tile(x, y)->mElevation = height;
+    }
+    static GE3DPoint Position(const VHComplexUnit* unit)
+    {
+        return unit->mPhysicalModel.mTransformation.GetPosition();
+    }
+    // One tick of every unit, in the order they were made; arrivals as in StepUnits.
+    void Tick()
+    {
+        StepUnits(mUnits);
+        ++mSimulation.mTime;
+    }
+    unsigned long Checksum() const { return MotionChecksum(mUnits); }
+
+    ModelTable mModels;
+    TickTiming mTiming;
+    DrivenSimulation mSimulation;
+    RecordingPresentation mPresentation;
     FixtureClasses mClasses;
     UnitWorld mWorld;
     std::vector<VHComplexUnit*> mUnits;
