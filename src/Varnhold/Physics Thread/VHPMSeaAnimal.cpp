@@ -63,7 +63,7 @@ long VHPMSeaAnimal::SpeedMode(VHComplexUnit* unit, float distanceLeft, float ang
 void VHPMSeaAnimal::TurnToward(VHComplexUnit* unit, const GE3DPoint& from, const GE3DPoint& to,
                                float* outRemaining, float* outYawRate, float* outYaw, bool aim)
 {
-    if (unit->mTurnDirection == kSteadyTurnToward) {
+    if (unit->mPhysicsOrder == kSteadyTurnToward) {
         VHPMModel::TurnToward(unit, from, to, outRemaining, outYawRate, outYaw, aim);
         return;
     }
@@ -72,7 +72,7 @@ void VHPMSeaAnimal::TurnToward(VHComplexUnit* unit, const GE3DPoint& from, const
     const double m = unit->GetMaxAngularVelocity();
     const double w = unit->mAngularVelocity.mYaw;
     const double rate =
-        unit->mTurnDirection != 0 ? std::min(dt * a + w, m) : std::max(w - dt * a, -m);
+        unit->mPhysicsOrder != 0 ? std::min(dt * a + w, m) : std::max(w - dt * a, -m);
     *outRemaining = 0.0f;
     *outYawRate = static_cast<float>(rate);
     *outYaw = static_cast<float>(unit->GetHeading() + rate * dt);

@@ -264,7 +264,6 @@ void VHComplexUnit::ResetVHComplexUnitBody(VHComplexUnit* unit, unsigned long qu
     u.mLastDamageValue = 0;
     u.mPush = GE2DPoint(0.0f, 0.0f);
     u.mBank = 0.0f;
-    u.mTurnDirection = 0;
 }
 
 void VHComplexUnit::Init(VHUnitClass* unitClass, const GETransformation& placement,

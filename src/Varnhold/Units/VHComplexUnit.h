@@ -656,11 +656,11 @@ public:
     // move phase mPhysicsAction, the speed mVelocity, the rates mAngularVelocity, the animation
     // speed mStepValue, the blocked times mCollisionResolutionCount and its previous value, the
     // block state mCollisionState): the push the unit's contacts gave it this tick (map units per
-    // second), the extra roll of aircraft that decays toward 0, and the side a steady turn circles
-    // to (0 toward negative yaw).
+    // second) and the extra roll of aircraft that decays toward 0. The side a steady turn circles
+    // to is mPhysicsOrder (0 toward negative yaw, 1 toward positive yaw, 5 straight at the
+    // waypoints).
     GE2DPoint mPush;
     float mBank;
-    int64_t mTurnDirection;
 
     // Saved games (VHComplexUnitPersistence.cpp): the record after VHUnit's. Load keeps the
     // references as saved ids and the shares of class maxima as fractions in mLoadedRecord;

@@ -174,7 +174,6 @@ TEST(VHPMNavalTest, ASeaAnimalSwimsToTheHeightOfItsWaypoints)
 {
     SeaScene scene;
     VHComplexUnit* const whale = scene.Ship(kFixtureWhale, 50.5f, 60.5f, 0, -1.0f);
-    whale->mTurnDirection = 5;
     SeaScene::Sail(whale, {GE3DPoint(56.5f, 60.5f, -2.0f), GE3DPoint(62.5f, 60.5f, -0.8f)});
     float deepest = 0.0f;
     for (long tick = 0; tick < 300 && !whale->mWaypoints.empty(); ++tick) {
@@ -200,8 +199,7 @@ TEST(VHPMNavalTest, ASeaAnimalThatLeapsMakesOneSplashWhenItComesBackDown)
         SeaScene scene;
         RecordingPresentation presentation;
         VHComplexUnit* const whale = scene.Ship(kFixtureWhale, 50.5f, 60.5f, 0, -0.5f);
-        whale->mTurnDirection = 5;
-        SeaScene::Sail(whale, {GE3DPoint(54.5f, 60.5f, 1.0f), GE3DPoint(58.5f, 60.5f, -1.5f),
+            SeaScene::Sail(whale, {GE3DPoint(54.5f, 60.5f, 1.0f), GE3DPoint(58.5f, 60.5f, -1.5f),
                                GE3DPoint(62.5f, 60.5f, -1.5f)});
         float highest = -1.0f;
         for (long tick = 0; tick < 300 && !whale->mWaypoints.empty(); ++tick) {
