@@ -75,18 +75,6 @@ VHFormation* VHFormation::Create(long type)
     }
 }
 
-void VHFormation::Arrange(VHGroup* group, std::vector<VHFormationSlot>& slots)
-{
-    std::vector<VHComplexUnit*> units;
-    if (group != nullptr) {
-        const long count = group->GetNumUnits();
-        units.reserve(static_cast<size_t>(count));
-        for (long i = 0; i < count; ++i)
-            units.push_back(group->GetUnit(i));
-    }
-    Place(units, slots);
-}
-
 float VHFormationUnitRadius(const VHComplexUnit* unit)
 {
     return unit != nullptr && unit->mUnitClass != nullptr ? unit->mUnitClass->mInnerCollisionSphere

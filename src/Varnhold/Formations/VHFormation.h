@@ -10,9 +10,9 @@
 
 #include "GEGeometry.h"
 #include "UReferenceCounter.h"
+#include "VHGroup.h"
 
 class VHComplexUnit;
-class VHGroup;
 
 // The formation numbers of Create.
 constexpr long kVHFormationShortLine = 0;
@@ -42,8 +42,19 @@ public:
     // A new formation of a number (0 to 7), or null for any other number.
     static VHFormation* Create(long type);
 
-    // Places the group's units, in index order.
-    virtual void Arrange(VHGroup* group, std::vector<VHFormationSlot>& slots);
+    // Places the group's units, in index order. Defined here, so that the formation has no key
+    // function and every library that lays out a formation carries its type information.
+    virtual void Arrange(VHGroup* group, std::vector<VHFormationSlot>& slots)
+    {
+        std::vector<VHComplexUnit*> units;
+        if (group != nullptr) {
+            const long count = group->GetNumUnits();
+            units.reserve(static_cast<size_t>(count));
+            for (long i = 0; i < count; ++i)
+                units.push_back(group->GetUnit(i));
+        }
+        Place(units, slots);
+    }
     // Empties `slots` and gives each unit one slot.
     virtual void Place(const std::vector<VHComplexUnit*>& units,
                        std::vector<VHFormationSlot>& slots) = 0;

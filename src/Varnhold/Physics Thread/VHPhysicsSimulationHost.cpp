@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "VHComplexUnit.h"
 #include "VHFormation.h"
 #include "VHPPatrolGroup.h"
 #include "VHPhysics.h"
@@ -153,4 +154,13 @@ void VHInstallPhysics(VHPhysics* physics)
         gInstalledHost = std::make_unique<VHPhysicsSimulationHost>(*physics);
         VHSetSimulationHost(gInstalledHost.get());
     }
+}
+
+bool VHPhysicsSimulationHost::GetLastPatrolPoint(VHPPatrolGroup* group, GE3DPoint& point)
+{
+    VHComplexUnit* const last = group != nullptr ? group->GetLast() : nullptr;
+    if (last == nullptr)
+        return false;
+    last->GetPosition(point);
+    return true;
 }

@@ -3,13 +3,19 @@
 // the membership is built so far; formations and group path requests come with the groups.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <vector>
+
+#include "U2DPoint.h"
 
 #include "UReferenceCounter.h"
 
 class VHComplexUnit;
 class VHFormation;
 class VHPlayer;
+class VHGroupPathRequest;
+struct VHGroupCluster;
 
 class VHGroup : public UReferenceCounter
 {
@@ -39,4 +45,17 @@ public:
     std::vector<VHComplexUnit*> mUnits;
     VHPlayer* mPlayer;
     VHFormation* mFormation = nullptr; // counted
+
+    // Group path requests, keyed by their automatic request's id (owned), and the per-tick check
+    // of the derived groups.
+    virtual void Validate();
+    virtual void MoveAlong(VHGroupPathRequest* request);
+    virtual void MoveAlongFoundPaths();
+    void RequestPath(const U2DPoint<long>& start, const U2DPoint<long>& goal,
+                     VHGroupCluster* cluster);
+    void CancelPathRequest(long key);
+    static void MakeClusters(std::vector<VHComplexUnit*>& units,
+                             std::vector<VHGroupCluster*>& clusters, long distance,
+                             bool useDistance);
+    std::map<int64_t, VHGroupPathRequest*> mPathRequests;
 };

@@ -152,6 +152,8 @@ public:
     // Formations: a new formation of a number (0 to 7; one reference, the caller's), null for any
     // other number and from the null host.
     virtual VHFormation* CreateFormation(long type);
+    // The last point of a patrol route (false without a route or points, and from the null host).
+    virtual bool GetLastPatrolPoint(VHPPatrolGroup* group, GE3DPoint& point);
 };
 
 VHSimulationHost& VHSimulation();
