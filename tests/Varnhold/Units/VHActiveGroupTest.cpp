@@ -686,3 +686,25 @@ TEST_F(VHActiveGroupTest, AMixedSelectionMovesTogetherInFormationAlongItsFoundRo
 }
 
 } // namespace
+
+namespace {
+
+// A group without a formation still gives its members their order: all at the destination.
+TEST_F(VHActiveGroupTest, WithoutAFormationEveryMemberIsSentToTheDestination)
+{
+    VHComplexUnit* const a = Unit(kFixtureSoldier, 1, 1);
+    VHComplexUnit* const b = Unit(kFixtureCitizen, 2, 1);
+    VHActiveGroup* const group = Group({a, b});
+    group->SetFormation(nullptr);
+    group->SetGoal(Move(9.5f, 9.5f), false);
+    group->mAction = kVHGroupActionMove;
+    group->Plan();
+    for (VHComplexUnit* const unit : {a, b}) {
+        const VHUGLocation* const goal = Order(unit);
+        ASSERT_NE(goal, nullptr);
+        EXPECT_EQ(goal->mLocation, Point(9.5f, 9.5f));
+        EXPECT_EQ(mActions.Started(unit), kVHGroupActionMove);
+    }
+}
+
+} // namespace
