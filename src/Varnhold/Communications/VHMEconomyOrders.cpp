@@ -106,12 +106,12 @@ void VHMGatherResource::Execute()
     VHActiveGroup* const group = VHOrderPassGroup(sender, kVHFillSortSelection, kVHDomainAll);
     if (group == nullptr)
         return;
-    group->mQueue = mQueue != 0;
+    group->mQueueOrders = mQueue != 0;
     group->SpreadAroundResource(resource);
     if (group->GetNumUnits() == 0)
         return;
     group->SetGoal(new VHUGGather(resource, nullptr, true), mQueue != 0);
-    group->mActionID = kGatherAction;
+    group->mAction = kGatherAction;
     group->Plan();
     VHSendGroupCommand(group, resource, VHOrderSenderIndex(sender), kVHFeedbackWork, 0);
     VHAcknowledgeOrder(sender, group);
@@ -130,7 +130,7 @@ void VHMDropoffResource::Execute()
     if (group->GetNumUnits() == 0)
         return;
     group->SetGoal(new VHUGGather(nullptr, site, true), false);
-    group->mActionID = kDeliverAction;
+    group->mAction = kDeliverAction;
     group->Plan();
     VHAcknowledgeOrder(sender, group);
 }
@@ -275,7 +275,7 @@ void VHMHealUnit::ExecuteBody(VHMHealUnit* message)
         if (group == nullptr)
             continue;
         group->SetGoal(new VHUGHealUnit(patient, true), false);
-        group->mActionID = kVHActionHeal;
+        group->mAction = kVHActionHeal;
         group->Plan();
         VHAcknowledgeOrder(sender, group);
     }

@@ -117,14 +117,14 @@ void VHMAttackUnit::Execute()
         VHActiveGroup* const group = VHOrderPassGroup(sender, kVHFillSortBySpeed, domain);
         if (group == nullptr)
             continue;
-        group->mQueue = mQueue != 0;
+        group->mQueueOrders = mQueue != 0;
         group->SpreadAroundUnit(target, static_cast<long>(target->mTileX),
                                 static_cast<long>(target->mTileY));
         VHComplexUnit* const acknowledging = VHDrawAcknowledgement(group);
         if (acknowledging == nullptr)
             continue;
         group->SetGoal(new VHUGAttackUnit(first, target, true, false), mQueue != 0);
-        group->mActionID = kAttackUnitAction;
+        group->mAction = kAttackUnitAction;
         group->Plan();
         VHSendGroupCommand(group, target, VHOrderSenderIndex(sender), kVHFeedbackAttack, 0);
         sender->PlayAcknowledgement(acknowledging);
@@ -154,7 +154,7 @@ void VHMAttackGround::ExecuteBody(VHMAttackGround* message)
         if (acknowledging == nullptr)
             continue;
         group->SetGoal(new VHUGAttackGround(GE3DPoint(message->mX, message->mY, z), true), false);
-        group->mActionID = kAttackGroundAction;
+        group->mAction = kAttackGroundAction;
         group->Plan();
         VHSendGroupCommand(group, nullptr, VHOrderSenderIndex(sender), kVHFeedbackAttack, 0);
         sender->PlayAcknowledgement(acknowledging);
@@ -226,7 +226,7 @@ void VHMPathTo::ExecuteBody(VHMPathTo* message)
         goal->mUseGroupMovement = message->mUseGroupMovement != 0;
         group->ResetUnitsPaths();
         group->SetGoal(goal, message->mQueue != 0);
-        group->mActionID = kVHActionPrepareToMove;
+        group->mAction = kVHActionPrepareToMove;
         group->Plan();
         VHAcknowledgeOrder(sender, group);
         VHSendGroupCommand(group, nullptr, VHOrderSenderIndex(sender), kVHFeedbackMove, 0);
@@ -266,7 +266,7 @@ void VHMPatrol::ExecuteBody(VHMPatrol* message)
             continue;
         group->KeepMobileUnits();
         group->SetGoal(new VHUGPatrol(target->mPatrolGroup, target, true), false);
-        group->mActionID = kVHActionPatrol;
+        group->mAction = kVHActionPatrol;
         group->Plan();
         VHSendGroupCommand(group, nullptr, VHOrderSenderIndex(sender), kVHFeedbackWork, 0);
         VHAcknowledgeOrder(sender, group);
@@ -314,7 +314,7 @@ void VHMAddPatrolPoint::ExecuteBody(VHMAddPatrolPoint* message)
             sender->AddPatrolGroup(goal->mRoute);
         }
         group->SetGoal(goal, false);
-        group->mActionID = kVHActionPatrol;
+        group->mAction = kVHActionPatrol;
         group->Plan();
         VHAcknowledgeOrder(sender, group);
     }
@@ -336,7 +336,7 @@ void VHMExplore::ExecuteBody(VHMExplore* message)
             continue;
         group->KeepMobileUnits();
         group->SetGoal(new VHUGExplore(false), false);
-        group->mActionID = kVHActionExplore;
+        group->mAction = kVHActionExplore;
         group->Plan();
         VHAcknowledgeOrder(sender, group);
     }

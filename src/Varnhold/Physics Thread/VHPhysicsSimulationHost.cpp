@@ -315,3 +315,12 @@ void VHInstallPhysics(VHPhysics* physics)
         VHSetSimulationHost(gInstalledHost.get());
     }
 }
+
+bool VHPhysicsSimulationHost::GetLastPatrolPoint(VHPPatrolGroup* group, GE3DPoint& point)
+{
+    VHComplexUnit* const last = group != nullptr ? group->GetLast() : nullptr;
+    if (last == nullptr)
+        return false;
+    last->GetPosition(point);
+    return true;
+}

@@ -39,6 +39,7 @@ public:
     ESResult RepairPatrolGroup(VHPPatrolGroup* group, unsigned long major,
                                unsigned long minor) override;
     VHFormation* CreateFormation(long type) override;
+    bool GetLastPatrolPoint(VHPPatrolGroup* group, GE3DPoint& point) override;
 
     // Air traffic control: the controls of the players' kinds 1 and 2 (VHAirTrafficControl).
     void RemoveCargoWeight(VHComplexUnit* airplane, long slot) override;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "UMFastMath.h"
+#include "VHActiveGroup.h"
 #include "VHComputerPlayerHost.h"
 #include "VHFleeFromLocationScreenBase.h"
 #include "VHMap.h"
@@ -278,36 +279,50 @@ float VHComplexUnit::GetMaxVelocityOfClass() const
 
 float VHComplexUnit::GetMaxVelocity() const
 {
+    if (mActiveGroup != nullptr)
+        return mActiveGroup->GetMaxVelocity(this);
     return GetMaxVelocityOfClass();
 }
 
 float VHComplexUnit::GetAcceleration() const
 {
+    if (mActiveGroup != nullptr)
+        return mActiveGroup->GetAcceleration(this);
     return mPlayerUnitClass != nullptr ? mPlayerUnitClass->mAcceleration : 0.0f;
 }
 
 float VHComplexUnit::GetAngularAcceleration() const
 {
+    if (mActiveGroup != nullptr)
+        return mActiveGroup->GetAngularAcceleration(this);
     return mPlayerUnitClass != nullptr ? mPlayerUnitClass->mAngularAcceleration : 0.0f;
 }
 
 float VHComplexUnit::GetMaxAngularVelocity() const
 {
+    if (mActiveGroup != nullptr)
+        return mActiveGroup->GetMaxAngularVelocity(this);
     return mPlayerUnitClass != nullptr ? mPlayerUnitClass->mMaxAngularVelocity : 0.0f;
 }
 
 float VHComplexUnit::GetInverseMaxVelocity() const
 {
+    if (mActiveGroup != nullptr)
+        return mActiveGroup->GetInverseMaxVelocity(this);
     return mPlayerUnitClass != nullptr ? mPlayerUnitClass->mInverseMaxVelocity : 0.0f;
 }
 
 float VHComplexUnit::GetInverseAcceleration() const
 {
+    if (mActiveGroup != nullptr)
+        return mActiveGroup->GetInverseAcceleration(this);
     return mPlayerUnitClass != nullptr ? mPlayerUnitClass->mInverseAcceleration : 0.0f;
 }
 
 float VHComplexUnit::GetInverseAngularAcceleration() const
 {
+    if (mActiveGroup != nullptr)
+        return mActiveGroup->GetInverseAngularAcceleration(this);
     return mPlayerUnitClass != nullptr ? mPlayerUnitClass->mInverseAngularAcceleration : 0.0f;
 }
 

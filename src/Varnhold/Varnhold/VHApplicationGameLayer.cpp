@@ -1,6 +1,7 @@
 #include "VHApplicationGameLayer.h"
 
 #include "NESynchronousCommunications.h"
+#include "VHClient.h"
 #include "VHGameOptions.h"
 #include "VHMEconomyOrders.h"
 #include "VHPreferences.h"
@@ -45,4 +46,10 @@ void VHApplicationGameLayer::PostReplantFarms(unsigned long unitID)
 void VHInstallApplicationGameLayer()
 {
     VHSetGameLayerHost(&gApplicationGameLayer);
+}
+
+void VHApplicationGameLayer::SendGroupCommand(VHGroup* group, VHUnit* target,
+                                              unsigned long playerIndex, long kind, long queue)
+{
+    VHSendGroupCommand(group, target, playerIndex, kind, queue);
 }

@@ -16,6 +16,8 @@ public:
     UWideString GetLocalPlayerName() override;
     bool WeatherEffectsOn() override;
     void PostReplantFarms(unsigned long unitID) override;
+    void SendGroupCommand(VHGroup* group, VHUnit* target, unsigned long playerIndex, long kind,
+                          long queue) override;
 };
 
 // Installs the application's game layer as the model's seam.

@@ -139,3 +139,5 @@ void VHSetGameLayerHost(VHGameLayerHost* host)
 {
     gHost.store(host);
 }
+
+void VHGameLayerHost::SendGroupCommand(VHGroup*, VHUnit*, unsigned long, long, long) {}

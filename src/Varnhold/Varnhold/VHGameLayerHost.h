@@ -10,7 +10,9 @@
 #include "UWideString.h"
 
 struct GEColor;
+class VHGroup;
 class VHPlayer;
+class VHUnit;
 
 class VHGameLayerHost
 {
@@ -82,6 +84,10 @@ public:
     virtual void PostReplantFarms(unsigned long unitID);
     // The game's deathmatch setting (heroes are then not limited).
     virtual bool IsDeathmatch();
+    // The ordering player's feedback markers of a group order (kinds 184 to 187): the game's
+    // messages place them; the null host places none.
+    virtual void SendGroupCommand(VHGroup* group, VHUnit* target, unsigned long playerIndex,
+                                  long kind, long queue);
 };
 
 VHGameLayerHost& VHGameLayer();

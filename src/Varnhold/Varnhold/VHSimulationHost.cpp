@@ -211,3 +211,8 @@ VHFormation* VHSimulationHost::CreateFormation(long)
 {
     return nullptr;
 }
+
+bool VHSimulationHost::GetLastPatrolPoint(VHPPatrolGroup*, GE3DPoint&)
+{
+    return false;
+}

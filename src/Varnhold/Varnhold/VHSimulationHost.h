@@ -154,6 +154,8 @@ public:
     virtual VHFormation* CreateFormation(long type);
     // The player's update runs its air traffic controls once per tick (the null host has none).
     virtual void UpdateAirTrafficControls(VHPlayer* player);
+    // The last point of a patrol route (false without a route or points, and from the null host).
+    virtual bool GetLastPatrolPoint(VHPPatrolGroup* group, GE3DPoint& point);
 };
 
 VHSimulationHost& VHSimulation();

@@ -50,7 +50,7 @@ TEST_F(VHMEconomyOrdersTest, GatherersGoToAResourceThatHoldsSomething)
         EXPECT_EQ(static_cast<VHUGGather*>(LastOrder(unit))->GetResource(), mine);
     }
     ASSERT_EQ(mWorld.Player(1)->mActiveGroups.size(), 1u);
-    EXPECT_EQ(mWorld.Player(1)->mActiveGroups[0]->mActionID, 4004);
+    EXPECT_EQ(mWorld.Player(1)->mActiveGroups[0]->mAction, 4004);
     EXPECT_EQ(mWorld.Draws(), 1);
 }
 
@@ -115,7 +115,7 @@ TEST_F(VHMEconomyOrdersTest, SmartFarmersTakeTheNearestFreeFarmsAndTheRestServeT
     EXPECT_EQ(LastOrder(soldier), nullptr);
     VHActiveGroup* const group = mWorld.Player(1)->mActiveGroups.back();
     EXPECT_EQ(group->GetNumUnits(), 5);
-    EXPECT_TRUE(group->mFinished);
+    EXPECT_TRUE(group->mIsFinished);
     EXPECT_EQ(group->GetGoal(), nullptr);
     EXPECT_EQ(mWorld.Draws(), 1);
 }
@@ -135,7 +135,7 @@ TEST_F(VHMEconomyOrdersTest, HealingNeedsAnActingPatient)
     ASSERT_NE(LastOrder(priest), nullptr);
     EXPECT_EQ(LastOrder(priest)->GetKind(), kVHGoalHealUnit);
     EXPECT_EQ(LastOrder(priest)->GetTargetUnit(), patient);
-    EXPECT_EQ(mWorld.Player(1)->mActiveGroups.back()->mActionID, kVHActionHeal);
+    EXPECT_EQ(mWorld.Player(1)->mActiveGroups.back()->mAction, kVHActionHeal);
     EXPECT_EQ(mWorld.Draws(), 1);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <vector>
 
@@ -56,16 +58,18 @@ TEST_F(VHMMovementOrdersTest, AMixedSelectionMovesAsOneGroupPerDomainAirFirst)
     EXPECT_EQ(groups[1]->mUnits, (std::vector<VHComplexUnit*>{land[0], land[1], land[2]}));
     ASSERT_NE(groups[0]->GetGoal(), groups[1]->GetGoal());
     for (VHActiveGroup* const group : groups) {
-        EXPECT_EQ(group->mActionID, kVHActionPrepareToMove);
+        EXPECT_EQ(group->mAction, kVHActionPrepareToMove);
         for (VHComplexUnit* const unit : group->mUnits) {
             EXPECT_EQ(unit->mActiveGroup, group);
             VHUGLocation* const move = MoveOf(unit);
             ASSERT_NE(move, nullptr);
             EXPECT_NE(move, group->GetGoal());
-            EXPECT_EQ(move->mLocation.x, OrderWorld::At(10.5f));
-            EXPECT_EQ(move->mLocation.y, OrderWorld::At(12.5f));
+            // Each member's goal is its slot of the formation at the point; the group moves
+            // together.
+            EXPECT_LT(std::fabs(move->mLocation.x - OrderWorld::At(10.5f)), 3.0f);
+            EXPECT_LT(std::fabs(move->mLocation.y - OrderWorld::At(12.5f)), 3.0f);
             EXPECT_TRUE(move->mForcedMove);
-            EXPECT_TRUE(move->mUseGroupMovement);
+            EXPECT_TRUE(group->mUseGroupSpeed);
             EXPECT_TRUE(move->IsPlayerInitiated());
         }
     }
@@ -205,14 +209,18 @@ TEST_F(VHMMovementOrdersTest, AttacksAndExploresGiveTheirGoalsToTheSuitedUnits)
     VHComplexUnit* const helicopter = mWorld.Unit(kFixtureGunship, 1, 6, 4);
     VHComplexUnit* const enemy = mWorld.Unit(kFixtureSoldier, 2, 12, 4);
     mWorld.Select(1, {soldier, citizen, helicopter});
+    // The attackers can hurt the enemy; the citizen cannot fight and takes no order.
+    VHUnitTest::CombatTables tables;
     VHMAttackUnit attack(OrderWorld::Id(enemy), 0);
     mWorld.Run(attack);
-    for (VHComplexUnit* const unit : {soldier, citizen, helicopter}) {
-        ASSERT_NE(LastOrder(unit), nullptr);
-        EXPECT_EQ(LastOrder(unit)->GetKind(), kVHGoalAttackUnit);
-        EXPECT_EQ(LastOrder(unit)->GetTargetUnit(), enemy);
-    }
-    EXPECT_EQ(mWorld.Draws(), 2);
+    ASSERT_NE(LastOrder(soldier), nullptr);
+    EXPECT_EQ(LastOrder(soldier)->GetKind(), kVHGoalAttackUnit);
+    EXPECT_EQ(LastOrder(soldier)->GetTargetUnit(), enemy);
+    EXPECT_EQ(LastOrder(citizen), nullptr);
+    // The helicopter has no attack value: it cannot fight a unit and leaves the air group empty,
+    // which draws no acknowledgement.
+    EXPECT_EQ(LastOrder(helicopter), nullptr);
+    EXPECT_EQ(mWorld.Draws(), 1);
     // Only the helicopter attacks the ground; the ground point keeps its place.
     VHMAttackGround ground(OrderWorld::At(7.5f), OrderWorld::At(9.5f));
     mWorld.Run(ground);
@@ -222,16 +230,16 @@ TEST_F(VHMMovementOrdersTest, AttacksAndExploresGiveTheirGoalsToTheSuitedUnits)
     LastOrder(helicopter)->GetGoalLocation(point);
     EXPECT_EQ(point.x, OrderWorld::At(7.5f));
     EXPECT_GE(point.z, 0.0f);
-    EXPECT_EQ(mWorld.Draws(), 3);
+    EXPECT_EQ(mWorld.Draws(), 2);
     // Exploring takes the mobile units, slowest first within each group.
     VHMExplore explore;
     mWorld.Run(explore);
     for (VHComplexUnit* const unit : {soldier, citizen, helicopter})
         EXPECT_EQ(LastOrder(unit)->GetKind(), kVHGoalExplore);
     const VHActiveGroup* const land = mWorld.Player(1)->mActiveGroups.back();
-    EXPECT_EQ(land->mActionID, kVHActionExplore);
+    EXPECT_EQ(land->mAction, kVHActionExplore);
     EXPECT_EQ(land->mUnits, (std::vector<VHComplexUnit*>{soldier, citizen}));
-    EXPECT_EQ(mWorld.Draws(), 5);
+    EXPECT_EQ(mWorld.Draws(), 4);
 }
 
 TEST_F(VHMMovementOrdersTest, PatrolPointsMakeRoutesThatUnitsJoin)
@@ -296,9 +304,7 @@ std::vector<uint64_t> PlayScript()
     std::vector<VHComplexUnit*> units[3];
     for (long player = 1; player <= 2; ++player) {
         for (long i = 0; i < 4; ++i) {
-            const long type = i == 3   ? kFixtureGunship
-                              : i == 2 ? kFixtureCitizen
-                                       : kFixtureSoldier;
+            const long type = i == 3 ? kFixtureGunship : i == 2 ? kFixtureCitizen : kFixtureSoldier;
             units[player].push_back(world.Unit(type, player, 3 + i, player == 1 ? 3 : 20));
         }
     }

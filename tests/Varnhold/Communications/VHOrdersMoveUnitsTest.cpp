@@ -85,8 +85,8 @@ TEST(VHOrdersMoveUnitsTest, MixedSelectionsOfTwoPlayersWalkToTheirOrdersAndStopT
         float mToX;
         float mToY;
     };
-    // Each player's selection goes to one point; the driver keeps each member's start offset from
-    // the first member (where a formation would place it).
+    // Each player's selection goes to one point, where the group's formation gives every member a
+    // slot of its own near the point; the driver walks each member to its slot.
     const Case cases[] = {
         {1, kFixtureSteeredWalker, 2, 2, 9.5f, 3.5f},
         {1, kFixtureArcher, 2, 4, 9.5f, 3.5f},
@@ -100,6 +100,9 @@ TEST(VHOrdersMoveUnitsTest, MixedSelectionsOfTwoPlayersWalkToTheirOrdersAndStopT
     for (long player = 1; player <= 2; ++player) {
         const Case& first = cases[player == 1 ? 0 : 3];
         scene.mWorld.Select(player, selections[player]);
+        VHFormation* const formation = VHFormation::Create(kVHFormationShortLine);
+        scene.mWorld.Player(player)->mSelectedGroup->SetFormation(formation);
+        formation->Dereference();
         VHMPathTo order(OrderWorld::At(first.mToX), OrderWorld::At(first.mToY), 0);
         scene.mWorld.Run(order, player);
     }
@@ -114,12 +117,13 @@ TEST(VHOrdersMoveUnitsTest, MixedSelectionsOfTwoPlayersWalkToTheirOrdersAndStopT
         VHComplexUnit* const unit = scene.mUnits[i];
         GE3DPoint ordered;
         ASSERT_TRUE(OrderedMovement::OrderedPoint(unit, ordered)) << i;
-        EXPECT_EQ(ordered.x, OrderWorld::At(first.mToX)) << i;
-        EXPECT_EQ(ordered.y, OrderWorld::At(first.mToY)) << i;
+        EXPECT_LT(std::fabs(ordered.x - OrderWorld::At(first.mToX)), 3.0f) << i;
+        EXPECT_LT(std::fabs(ordered.y - OrderWorld::At(first.mToY)), 3.0f) << i;
+        for (const Walk& other : walks)
+            EXPECT_FALSE(other.mToX == ordered.x && other.mToY == ordered.y) << i;
         const Walk walk{OrderWorld::At(static_cast<float>(c.mX) + 0.5f),
-                        OrderWorld::At(static_cast<float>(c.mY) + 0.5f),
-                        ordered.x + static_cast<float>(c.mX - first.mX),
-                        ordered.y + static_cast<float>(c.mY - first.mY), 0.0f};
+                        OrderWorld::At(static_cast<float>(c.mY) + 0.5f), ordered.x, ordered.y,
+                        0.0f};
         walks.push_back(walk);
         MovementScene::Walk(unit, walk.mToX, walk.mToY);
     }
@@ -153,6 +157,8 @@ TEST(VHOrdersMoveUnitsTest, AnAttackOrderBringsTheAttackerIntoReachAndNoCloser)
     VHComplexUnit* const archer = scene.Unit(kFixtureArcher, 1, 2, 10);
     VHComplexUnit* const target = scene.mWorld.Unit(kFixtureSoldier, 2, 18, 10);
     ASSERT_FALSE(archer->IsInReach(target));
+    // The archer's arrows hurt the target, so the order keeps it.
+    VHUnitTest::CombatTables tables;
     scene.mWorld.Select(1, {archer});
     VHMAttackUnit attack(OrderWorld::Id(target), 0);
     scene.mWorld.Run(attack);

@@ -1,0 +1,58 @@
+// The plane helpers of the formation layout: the nearest point of a segment and of a rectangle's
+// border.
+#include "U2DPoint.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Point = U2DPoint<float>;
+
+TEST(U2DPointTest, ClosestPointOnASegment)
+{
+    struct Case
+    {
+        Point mPoint;
+        Point mA;
+        Point mB;
+        Point mClosest;
+    };
+    const Case cases[] = {
+        {{2.0f, 3.0f}, {0.0f, 0.0f}, {4.0f, 0.0f}, {2.0f, 0.0f}},  // above the middle
+        {{-1.0f, 1.0f}, {0.0f, 0.0f}, {4.0f, 0.0f}, {0.0f, 0.0f}}, // behind a: a
+        {{0.0f, 0.0f}, {0.0f, 0.0f}, {4.0f, 0.0f}, {0.0f, 0.0f}},  // on a: itself
+        {{3.0f, 3.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}},  // a point segment: a
+        // Beyond b the projection is not clamped.
+        {{6.0f, 1.0f}, {0.0f, 0.0f}, {4.0f, 0.0f}, {6.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        const Point found = c.mPoint.GetClosestPointOnSegment(c.mA, c.mB);
+        EXPECT_NEAR(found.mX, c.mClosest.mX, 1e-5f) << c.mPoint.mX << "," << c.mPoint.mY;
+        EXPECT_NEAR(found.mY, c.mClosest.mY, 1e-5f) << c.mPoint.mX << "," << c.mPoint.mY;
+    }
+}
+
+TEST(U2DPointTest, ClosestPointOfARectangleLiesOnItsBorder)
+{
+    // Top 4, left 0, right 10, bottom 0.
+    const U2DRectangle<float> box(4.0f, 0.0f, 10.0f, 0.0f);
+    struct Case
+    {
+        Point mPoint;
+        Point mClosest;
+    };
+    const Case cases[] = {
+        {{5.0f, -3.0f}, {5.0f, 0.0f}},  // below
+        {{12.0f, 2.0f}, {10.0f, 2.0f}}, // right of it
+        {{-2.0f, 6.0f}, {0.0f, 4.0f}},  // beyond a corner
+        {{1.0f, 3.5f}, {1.0f, 4.0f}},   // inside, nearest the top
+        {{9.0f, 1.5f}, {10.0f, 1.5f}},  // inside, nearest the right side
+    };
+    for (const Case& c : cases) {
+        const Point found = box.GetClosestPoint(c.mPoint);
+        EXPECT_NEAR(found.mX, c.mClosest.mX, 1e-5f) << c.mPoint.mX << "," << c.mPoint.mY;
+        EXPECT_NEAR(found.mY, c.mClosest.mY, 1e-5f) << c.mPoint.mX << "," << c.mPoint.mY;
+    }
+}
+
+} // namespace
