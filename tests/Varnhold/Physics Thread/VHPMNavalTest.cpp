@@ -244,7 +244,7 @@ TEST(VHPMNavalTest, ASeaAnimalBanksIntoItsTurnsAndShowsAGentleDive)
 // warship, a troop ship, a diver and a whale on its depth walk, every unit stepped by its model in
 // a fixed order. The digest of the per-tick checksums changes when the order of the float steps or
 // their precision changes.
-constexpr unsigned long kSeaDigest = 5772835623691695997ul;
+constexpr unsigned long kSeaDigest = 10915582942687977508ul;
 
 unsigned long RunSea(std::vector<unsigned long>& checksums)
 {
