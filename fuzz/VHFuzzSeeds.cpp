@@ -641,6 +641,21 @@ void GroupSeeds()
     Seed("group_record", "count-past-end", counted);
 }
 
+// Chat-box cheat texts (first byte even) and command-line pieces (odd; the keyword by the rest of
+// the first byte, bit 7 joining the words).
+void CheatSeeds()
+{
+    const auto text = [](uint8_t first, const std::string& rest) {
+        return Prefixed(first, Bytes(rest.begin(), rest.end()));
+    };
+    Seed("cheat_parse", "gold-5", text(0, "more gold 5"));
+    Seed("cheat_parse", "epoch-42", text(0, "Epoch 42"));
+    Seed("cheat_parse", "goto", text(0, "goto 3 4"));
+    Seed("cheat_parse", "find", text(0, "find 1 12"));
+    Seed("cheat_parse", "hostgame-quoted", text(1, "hostgame \"Ann\" \"Big Game\""));
+    Seed("cheat_parse", "joinbyip-words", text(3 | 0x80, "joinbyip Ann 127.0.0.1 3"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -669,5 +684,6 @@ int main(int argc, char** argv)
     TargaSeeds();
     SavedGameSeeds();
     GroupSeeds();
+    CheatSeeds();
     return gFailed ? 1 : 0;
 }
