@@ -66,6 +66,9 @@ public:
     void UnitRemoved(RTSUnit* unit) override;
     ESResult LoadUnit(unsigned long major, unsigned long minor, FSFile& file) override;
     void RemovalsDone() override;
+    // The base adds the pending units; then the groups made since the last call (by commands and
+    // splits) join the active groups, in the order they were made.
+    void AddPendingUnits(bool loading, bool release) override;
     void RemovingUnit(RTSUnit* unit) override;
     // A unit joins the player: its population cost, the base's list and sight, the placement
     // hook, a vital unit (buildings count once completed) and the units the production display
@@ -312,8 +315,8 @@ public:
     void RegisterHerds();
     void GetHerdsOfType(std::vector<VHHerd*>& out, long animal) const;
     void KillHerdUnits(VHHerd* herd, bool effects);
-    // The player's update of its groups: the selections validated, the herds whose time has come
-    // updated and those that left the map removed.
+    // The player's update of its groups: the selections, saved and active groups validated, the
+    // herds whose time has come updated and those that left the map removed.
     void UpdateGroupsAndHerds();
 
     VHSelectedGroup* mSelectedGroup = nullptr;
@@ -324,7 +327,9 @@ public:
     VHSavedGroup* mSavedGroups[kSavedGroups] = {};
     std::vector<VHActiveGroup*> mActiveGroups;        // counted
     std::vector<VHActiveGroup*> mPendingActiveGroups; // counted
-    std::vector<VHComplexUnit*> mUnitsToRepatrol;     // counted
+    // Groups that finished (VHActiveGroup::Finish), dropped after the next removal pass.
+    std::vector<VHActiveGroup*> mFinishedGroups;  // counted
+    std::vector<VHComplexUnit*> mUnitsToRepatrol; // counted
     std::vector<VHTown*> mTowns;
     std::map<int64_t, VHTown*> mTownsByID;
     std::vector<VHHerd*> mHerds; // owned

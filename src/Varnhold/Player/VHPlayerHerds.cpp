@@ -3,6 +3,7 @@
 // player numbers them and registers them with the continent manager. Herds are visited from the
 // last to the first, and a choice between herds draws from the simulation's generator.
 #include "RTSUnit.h"
+#include "VHActiveGroup.h"
 #include "VHAIContinentManager.h"
 #include "VHAnimal.h"
 #include "VHComplexUnit.h"
@@ -174,6 +175,13 @@ void VHPlayer::UpdateGroupsAndHerds()
         }
         for (VHComplexUnit* const unit : gone)
             group->RemoveUnit(unit);
+    }
+    // The active groups drop members that died, hand found group paths to their members and
+    // finish once they have neither members nor open searches.
+    const std::vector<VHActiveGroup*> active(mActiveGroups);
+    for (VHActiveGroup* const group : active) {
+        if (group != nullptr)
+            group->Validate();
     }
     const unsigned long now = VHSimulation().GetGameTime();
     const std::vector<VHHerd*> herds(mHerds);

@@ -83,7 +83,8 @@ void VHPlayer::DeleteGroups()
 
 void VHPlayer::ReleaseActiveGroups()
 {
-    for (std::vector<VHActiveGroup*>* list : {&mActiveGroups, &mPendingActiveGroups}) {
+    for (std::vector<VHActiveGroup*>* list :
+         {&mActiveGroups, &mPendingActiveGroups, &mFinishedGroups}) {
         std::vector<VHActiveGroup*> groups;
         groups.swap(*list);
         for (VHActiveGroup* const group : groups) {

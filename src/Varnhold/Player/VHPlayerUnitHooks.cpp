@@ -366,15 +366,40 @@ void VHPlayer::UnitsSwapped(const std::vector<VHPUnitSwap>& swaps)
 
 void VHPlayer::RemovalsDone()
 {
-    // Active groups that lost their last unit end: cleared, released and taken off the list.
-    for (size_t i = mActiveGroups.size(); i-- > 0;) {
-        VHActiveGroup* const group = mActiveGroups[i];
-        if (group == nullptr || group->GetNumUnits() > 0)
-            continue;
-        mActiveGroups.erase(mActiveGroups.begin() + static_cast<std::ptrdiff_t>(i));
+    // Active groups that lost their last unit finish; then every finished group is cleared and
+    // taken off the lists that hold it, each list releasing its reference.
+    const std::vector<VHActiveGroup*> active(mActiveGroups);
+    for (VHActiveGroup* const group : active) {
+        if (group != nullptr && group->GetNumUnits() == 0 &&
+            std::find(mFinishedGroups.begin(), mFinishedGroups.end(), group) ==
+                mFinishedGroups.end())
+            group->Finish();
+    }
+    std::vector<VHActiveGroup*> finished;
+    finished.swap(mFinishedGroups);
+    for (VHActiveGroup* const group : finished) {
         group->Clear();
+        // A group that finished before it left the pending list leaves that list too, so that
+        // no finished group is ever validated again.
+        for (std::vector<VHActiveGroup*>* const list : {&mActiveGroups, &mPendingActiveGroups}) {
+            const auto listed = std::find(list->begin(), list->end(), group);
+            if (listed == list->end())
+                continue;
+            list->erase(listed);
+            group->Dereference();
+        }
         group->Dereference();
     }
+}
+
+void VHPlayer::AddPendingUnits(bool loading, bool release)
+{
+    RTSPlayer::AddPendingUnits(loading, release);
+    // The list's references move with the groups.
+    std::vector<VHActiveGroup*> pending;
+    pending.swap(mPendingActiveGroups);
+    for (VHActiveGroup* const group : pending)
+        mActiveGroups.push_back(group);
 }
 
 void VHPlayer::UnitGoalDone(VHComplexUnit* unit)

@@ -396,6 +396,15 @@ void VHActiveGroup::Finish()
     delete mGoal;
     mGoal = nullptr;
     mIsFinished = true;
+    // The player drops the group after its next removal pass; a group listed already keeps its
+    // one entry, so that the pass releases it once.
+    if (mPlayer == nullptr)
+        return;
+    std::vector<VHActiveGroup*>& finished = mPlayer->mFinishedGroups;
+    if (std::find(finished.begin(), finished.end(), this) != finished.end())
+        return;
+    Reference();
+    finished.push_back(this);
 }
 
 void VHActiveGroup::ResetUnitsPaths()

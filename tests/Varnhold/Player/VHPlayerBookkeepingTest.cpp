@@ -373,6 +373,121 @@ TEST(VHPlayerBookkeepingTest, TheRemovalPassEndsActiveGroupsWithoutUnits)
     manned->Dereference();
 }
 
+// Finished groups leave every list that holds them after the removal pass, each list's reference
+// released once: an emptied group, one stopped while its members still stood in it, one that
+// finished twice and one that finished before it left the pending list. A manned group that did
+// not finish stays.
+TEST(VHPlayerBookkeepingTest, FinishedGroupsAreDroppedOnceFromEveryListAfterTheRemovalPass)
+{
+    Bookkeeping b;
+    VHPlayer& player = b.Player();
+    VHComplexUnit* const stoppedMember = b.Make(kFixtureSwordsman, 3.5f, 3.5f);
+    VHComplexUnit* const pendingMember = b.Make(kFixtureSwordsman, 5.5f, 3.5f);
+    VHComplexUnit* const mover = b.Make(kFixtureSwordsman, 7.5f, 3.5f);
+    VHActiveGroup* const empty = new VHActiveGroup(&player);
+    VHActiveGroup* const stopped = new VHActiveGroup(&player);
+    VHActiveGroup* const manned = new VHActiveGroup(&player);
+    VHActiveGroup* const pending = new VHActiveGroup(&player);
+    stopped->Add(stoppedMember);
+    manned->Add(mover);
+    pending->Add(pendingMember);
+    player.mActiveGroups = {empty, stopped, manned};
+    player.mPendingActiveGroups = {pending};
+    // The test keeps a reference of its own on each group, to see what the lists let go.
+    const std::vector<VHActiveGroup*> groups = {empty, stopped, manned, pending};
+    for (VHActiveGroup* const group : groups)
+        group->Reference();
+
+    stopped->Finish();
+    stopped->Finish();
+    pending->Finish();
+    EXPECT_EQ(player.mFinishedGroups, (std::vector<VHActiveGroup*>{stopped, pending}));
+    EXPECT_EQ(stopped->GetReferenceCount(), 3);
+    player.RemovalsDone();
+
+    EXPECT_EQ(player.mActiveGroups, (std::vector<VHActiveGroup*>{manned}));
+    EXPECT_TRUE(player.mPendingActiveGroups.empty());
+    EXPECT_TRUE(player.mFinishedGroups.empty());
+    EXPECT_TRUE(empty->mIsFinished);
+    EXPECT_FALSE(manned->mIsFinished);
+    for (VHActiveGroup* const dropped : {empty, stopped, pending}) {
+        EXPECT_EQ(dropped->GetReferenceCount(), 1);
+        EXPECT_EQ(dropped->GetNumUnits(), 0);
+    }
+    EXPECT_EQ(manned->GetReferenceCount(), 2);
+    EXPECT_EQ(stoppedMember->mActiveGroup, nullptr);
+    EXPECT_EQ(pendingMember->mActiveGroup, nullptr);
+    EXPECT_EQ(mover->mActiveGroup, manned);
+    // A second pass has nothing left to drop.
+    player.RemovalsDone();
+    EXPECT_EQ(player.mActiveGroups, (std::vector<VHActiveGroup*>{manned}));
+    player.mActiveGroups.clear();
+    manned->Clear();
+    manned->Dereference();
+    for (VHActiveGroup* const group : groups)
+        group->Dereference();
+}
+
+// The groups made since the last step join the active groups, in their order and with the
+// reference the pending list held; a pending group is not validated before it has joined.
+TEST(VHPlayerBookkeepingTest, PendingGroupsBecomeActiveWhenThePendingUnitsAreAdded)
+{
+    Bookkeeping b;
+    VHPlayer& player = b.Player();
+    VHComplexUnit* const soldier = b.Make(kFixtureSwordsman, 3.5f, 3.5f);
+    VHComplexUnit* const guard = b.Make(kFixtureSwordsman, 5.5f, 3.5f);
+    VHActiveGroup* const active = new VHActiveGroup(&player);
+    VHActiveGroup* const first = new VHActiveGroup(&player);
+    VHActiveGroup* const second = new VHActiveGroup(&player);
+    active->Add(guard);
+    second->Add(soldier);
+    player.mActiveGroups = {active};
+    player.mPendingActiveGroups = {first, second};
+    player.UpdatePlayer();
+    EXPECT_FALSE(first->mIsFinished);
+    player.AddPendingUnits(false, true);
+    EXPECT_EQ(player.mActiveGroups, (std::vector<VHActiveGroup*>{active, first, second}));
+    EXPECT_TRUE(player.mPendingActiveGroups.empty());
+    for (const VHActiveGroup* const group : player.mActiveGroups)
+        EXPECT_EQ(group->GetReferenceCount(), 1);
+    EXPECT_EQ(player.GetActiveGroupOf(soldier), second);
+    // Once active, the empty one finishes with the next update and leaves with the removal pass.
+    player.UpdatePlayer();
+    player.RemovalsDone();
+    EXPECT_EQ(player.mActiveGroups, (std::vector<VHActiveGroup*>{active, second}));
+    for (VHActiveGroup* const group : player.mActiveGroups) {
+        group->Clear();
+        group->Dereference();
+    }
+    player.mActiveGroups.clear();
+}
+
+// Each update validates the active groups: a group whose last member died finishes and is gone
+// after the removal pass; a group whose members live keeps moving.
+TEST(VHPlayerBookkeepingTest, AnActiveGroupWhoseLastMemberDiedEndsAfterTheUpdate)
+{
+    Bookkeeping b;
+    VHPlayer& player = b.Player();
+    VHComplexUnit* const fallen = b.Make(kFixtureSwordsman, 3.5f, 3.5f);
+    VHComplexUnit* const living = b.Make(kFixtureSwordsman, 5.5f, 3.5f);
+    VHActiveGroup* const lost = new VHActiveGroup(&player);
+    VHActiveGroup* const kept = new VHActiveGroup(&player);
+    lost->Add(fallen);
+    kept->Add(living);
+    player.mActiveGroups = {lost, kept};
+    fallen->mHitPoints = 0;
+    player.UpdatePlayer();
+    EXPECT_EQ(lost->GetNumUnits(), 0);
+    EXPECT_EQ(fallen->mActiveGroup, nullptr);
+    EXPECT_EQ(player.mFinishedGroups, (std::vector<VHActiveGroup*>{lost}));
+    player.RemovalsDone();
+    EXPECT_EQ(player.mActiveGroups, (std::vector<VHActiveGroup*>{kept}));
+    EXPECT_EQ(living->mActiveGroup, kept);
+    player.mActiveGroups.clear();
+    kept->Clear();
+    kept->Dereference();
+}
+
 // A unit that turned idle is attached to its controller again.
 TEST(VHPlayerBookkeepingTest, AGoalDoneAttachesTheUnitAgain)
 {
