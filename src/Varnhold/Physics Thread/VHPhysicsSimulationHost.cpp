@@ -324,3 +324,34 @@ bool VHPhysicsSimulationHost::GetLastPatrolPoint(VHPPatrolGroup* group, GE3DPoin
     last->GetPosition(point);
     return true;
 }
+
+VHComplexUnit* VHPhysicsSimulationHost::GetNextPatrolPoint(VHPPatrolGroup* group,
+                                                           VHComplexUnit* point)
+{
+    return group != nullptr ? group->GetNext(point) : nullptr;
+}
+
+VHComplexUnit* VHPhysicsSimulationHost::GetPreviousPatrolPoint(VHPPatrolGroup* group,
+                                                               VHComplexUnit* point)
+{
+    // No point has no point before it (the route's own answer is its first point).
+    return group != nullptr && point != nullptr ? group->GetPrevious(point) : nullptr;
+}
+
+VHComplexUnit* VHPhysicsSimulationHost::GetNearestPatrolPoint(VHPPatrolGroup* group, long x, long y)
+{
+    return group != nullptr ? group->GetNearest(x, y) : nullptr;
+}
+
+void VHPhysicsSimulationHost::GetPatrolPoints(VHPPatrolGroup* group,
+                                              std::vector<VHComplexUnit*>& points)
+{
+    points.clear();
+    if (group != nullptr)
+        points = group->mPoints;
+}
+
+int64_t VHPhysicsSimulationHost::GetPatrolGroupID(VHPPatrolGroup* group)
+{
+    return group != nullptr ? group->mID : -1;
+}

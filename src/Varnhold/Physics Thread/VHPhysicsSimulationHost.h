@@ -40,6 +40,11 @@ public:
                                unsigned long minor) override;
     VHFormation* CreateFormation(long type) override;
     bool GetLastPatrolPoint(VHPPatrolGroup* group, GE3DPoint& point) override;
+    VHComplexUnit* GetNextPatrolPoint(VHPPatrolGroup* group, VHComplexUnit* point) override;
+    VHComplexUnit* GetPreviousPatrolPoint(VHPPatrolGroup* group, VHComplexUnit* point) override;
+    VHComplexUnit* GetNearestPatrolPoint(VHPPatrolGroup* group, long x, long y) override;
+    void GetPatrolPoints(VHPPatrolGroup* group, std::vector<VHComplexUnit*>& points) override;
+    int64_t GetPatrolGroupID(VHPPatrolGroup* group) override;
 
     // Air traffic control: the controls of the players' kinds 1 and 2 (VHAirTrafficControl).
     void RemoveCargoWeight(VHComplexUnit* airplane, long slot) override;

@@ -3,10 +3,13 @@
 #include "VHUGAttackGround.h"
 #include "VHUGAttackUnit.h"
 #include "VHUGBuildRepair.h"
+#include "VHUGExplore.h"
 #include "VHUGGather.h"
+#include "VHUGHealUnit.h"
 #include "VHUGLoadGarrison.h"
 #include "VHUGLoadTransport.h"
 #include "VHUGLocation.h"
+#include "VHUGPatrol.h"
 #include "VHUGUnloadTransport.h"
 #include "VHUnitGoal.h"
 
@@ -23,6 +26,9 @@ VHUnitGoal* MakeEmptyGoal(unsigned char kind)
     case kVHGoalLoadTransport: return new VHUGLoadTransport(false);
     case kVHGoalUnloadTransport: return new VHUGUnloadTransport(false);
     case kVHGoalLoadGarrison: return new VHUGLoadGarrison(false);
+    case kVHGoalPatrol: return new VHUGPatrol(false);
+    case kVHGoalExplore: return new VHUGExplore(false);
+    case kVHGoalHealUnit: return new VHUGHealUnit(false);
     default: return nullptr;
     }
 }

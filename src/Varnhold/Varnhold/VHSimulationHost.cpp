@@ -216,3 +216,25 @@ bool VHSimulationHost::GetLastPatrolPoint(VHPPatrolGroup*, GE3DPoint&)
 {
     return false;
 }
+
+VHComplexUnit* VHSimulationHost::GetNextPatrolPoint(VHPPatrolGroup*, VHComplexUnit*)
+{
+    return nullptr;
+}
+
+VHComplexUnit* VHSimulationHost::GetPreviousPatrolPoint(VHPPatrolGroup*, VHComplexUnit*)
+{
+    return nullptr;
+}
+
+VHComplexUnit* VHSimulationHost::GetNearestPatrolPoint(VHPPatrolGroup*, long, long)
+{
+    return nullptr;
+}
+
+void VHSimulationHost::GetPatrolPoints(VHPPatrolGroup*, std::vector<VHComplexUnit*>&) {}
+
+int64_t VHSimulationHost::GetPatrolGroupID(VHPPatrolGroup*)
+{
+    return -1;
+}

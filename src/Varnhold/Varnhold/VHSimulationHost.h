@@ -5,6 +5,7 @@
 // classes.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "GE3DPoint.h"
@@ -156,6 +157,16 @@ public:
     virtual void UpdateAirTrafficControls(VHPlayer* player);
     // The last point of a patrol route (false without a route or points, and from the null host).
     virtual bool GetLastPatrolPoint(VHPPatrolGroup* group, GE3DPoint& point);
+    // A patrol route's points for the patrol goal: the point after a point (the first for null;
+    // after the last, the first on a loop or a route of one point, else null), the point before
+    // one (before the first, the last on a loop, else null; null for null), the point nearest a
+    // tile (the earlier of equally near ones), the points in route order and the route's id. The
+    // null host has no routes: no points, id -1.
+    virtual VHComplexUnit* GetNextPatrolPoint(VHPPatrolGroup* group, VHComplexUnit* point);
+    virtual VHComplexUnit* GetPreviousPatrolPoint(VHPPatrolGroup* group, VHComplexUnit* point);
+    virtual VHComplexUnit* GetNearestPatrolPoint(VHPPatrolGroup* group, long x, long y);
+    virtual void GetPatrolPoints(VHPPatrolGroup* group, std::vector<VHComplexUnit*>& points);
+    virtual int64_t GetPatrolGroupID(VHPPatrolGroup* group);
 };
 
 VHSimulationHost& VHSimulation();

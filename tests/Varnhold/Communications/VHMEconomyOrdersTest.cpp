@@ -9,6 +9,8 @@
 #include "VHUGGather.h"
 #include "VHUGHealUnit.h"
 #include "VHUGLocation.h"
+#include "VHUnitSet.h"
+#include "VHUnitSetManager.h"
 
 using VHDbDataRoot::kFixtureCitizen;
 using VHDbDataRoot::kFixtureDropFarm;
@@ -124,6 +126,14 @@ TEST_F(VHMEconomyOrdersTest, HealingNeedsAnActingPatient)
 {
     VHComplexUnit* const priest = mWorld.Unit(kFixturePriest, 1, 3, 3);
     VHComplexUnit* const patient = mWorld.Unit(kFixtureSoldier, 1, 6, 3);
+    // The priest heals the soldiers of unit set 1, and the soldier is hurt.
+    gUnitSetManager.mSets.push_back(nullptr);
+    VHUnitSet* const healed = new VHUnitSet();
+    healed->Init();
+    healed->AddUnitType(static_cast<unsigned long>(kFixtureSoldier));
+    gUnitSetManager.mSets.push_back(healed);
+    priest->mPlayerUnitClass->mWonderUnitSet = 1;
+    patient->mHitPoints = patient->GetMaxHitPoints() / 2;
     VHUnit* const mine = mWorld.Simple(kFixtureGoldMine, 0, 10, 10);
     mWorld.Select(1, {priest});
     VHMHealUnit nothing(OrderWorld::Id(mine));
@@ -137,6 +147,7 @@ TEST_F(VHMEconomyOrdersTest, HealingNeedsAnActingPatient)
     EXPECT_EQ(LastOrder(priest)->GetTargetUnit(), patient);
     EXPECT_EQ(mWorld.Player(1)->mActiveGroups.back()->mAction, kVHActionHeal);
     EXPECT_EQ(mWorld.Draws(), 1);
+    gUnitSetManager.Clear();
 }
 
 TEST_F(VHMEconomyOrdersTest, ReplantingNeedsAFoodDropSite)

@@ -266,7 +266,8 @@ TEST_F(VHMMovementOrdersTest, PatrolPointsMakeRoutesThatUnitsJoin)
         VHUGPatrol* const goal = VHAsPatrolGoal(LastOrder(unit));
         ASSERT_NE(goal, nullptr);
         EXPECT_EQ(goal->GetPatrolGroup(), route);
-        EXPECT_EQ(goal->GetTargetUnit(), marker);
+        // Each unit's goal starts one point behind, so that its first step leads to the marker.
+        EXPECT_EQ(VHSimulation().GetNextPatrolPoint(route, goal->GetCurrentPatrolPoint()), marker);
     }
     EXPECT_EQ(player->mActiveGroups.size(), 1u);
     // Further points of a patrolling selection extend the route its first unit walks.

@@ -39,6 +39,28 @@ public:
             group->Dereference();
     }
     VHFormation* CreateFormation(long type) override { return VHFormation::Create(type); }
+    VHComplexUnit* GetNextPatrolPoint(VHPPatrolGroup* group, VHComplexUnit* point) override
+    {
+        return group != nullptr ? group->GetNext(point) : nullptr;
+    }
+    VHComplexUnit* GetPreviousPatrolPoint(VHPPatrolGroup* group, VHComplexUnit* point) override
+    {
+        return group != nullptr && point != nullptr ? group->GetPrevious(point) : nullptr;
+    }
+    VHComplexUnit* GetNearestPatrolPoint(VHPPatrolGroup* group, long x, long y) override
+    {
+        return group != nullptr ? group->GetNearest(x, y) : nullptr;
+    }
+    void GetPatrolPoints(VHPPatrolGroup* group, std::vector<VHComplexUnit*>& points) override
+    {
+        points.clear();
+        if (group != nullptr)
+            points = group->mPoints;
+    }
+    int64_t GetPatrolGroupID(VHPPatrolGroup* group) override
+    {
+        return group != nullptr ? group->mID : -1;
+    }
 };
 
 // The last goal of the unit's order queue, or null.

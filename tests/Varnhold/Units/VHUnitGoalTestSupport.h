@@ -288,4 +288,12 @@ inline std::string GoalDumpText(VHUnitGoal& goal)
     return PrintedText([&goal](std::FILE* file) { goal.DumpOutOfSynch(file); });
 }
 
+// The bytes of a goal's record at the newest version.
+inline std::vector<uint8_t> SavedGoalBytes(VHUnitGoal& goal)
+{
+    FSMemoryFile file(64, false, 1);
+    EXPECT_EQ(goal.Save(2, 0, file), keseOK);
+    return FileBytes(file);
+}
+
 } // namespace VHUnitTest
