@@ -10,6 +10,7 @@
 #include "VHServer.h"
 #include "VHSessionServices.h"
 #include "VHSimulationHost.h"
+#include "VHTestFixture.h"
 #include "VHWorld.h"
 
 namespace {

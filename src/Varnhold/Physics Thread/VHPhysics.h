@@ -185,12 +185,12 @@ protected:
 
     // The steps of the tick whose services live in other layers (each does nothing until its
     // layer is there, unless said).
-    virtual void TestFixtureTick() {}
-    virtual unsigned long ReplayInputs(unsigned long count) { return count; }
-    virtual void UpdateActiveUnits(); // the world's active list
+    virtual void TestFixtureTick();                          // the test fixture's tick
+    virtual unsigned long ReplayInputs(unsigned long count); // the test fixture's replay filter
+    virtual void UpdateActiveUnits();                        // the world's active list
     virtual bool ModHandlesPlayerTick() { return false; }
     virtual void ModAnnouncePlayerTick() {}
-    virtual void UpdatePathManager(); // gPathManager
+    virtual void UpdatePathManager();                         // gPathManager
     virtual void AreaEffectsTick(unsigned long milliseconds); // gAEManager
     virtual void UpdateEffects() {}
     virtual void UpdateCalamities(float) {}

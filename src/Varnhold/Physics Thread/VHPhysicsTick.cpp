@@ -14,6 +14,7 @@
 #include "VHPhysics.h"
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
+#include "VHTestFixture.h"
 #include "VHUnitClass.h"
 #include "VHWorld.h"
 
@@ -169,6 +170,16 @@ void VHPhysics::DrainInput()
             input->Dereference();
         }
     }
+}
+
+void VHPhysics::TestFixtureTick()
+{
+    VHTestFixtureTick();
+}
+
+unsigned long VHPhysics::ReplayInputs(unsigned long count)
+{
+    return VHTestFixtureReplayInputs(mServerMessageQueue, count);
 }
 
 void VHPhysics::ExecuteInput(NEMessage* input)

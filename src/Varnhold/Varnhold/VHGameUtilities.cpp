@@ -174,5 +174,3 @@ void VHAttackPlayers(long playerIndex, bool defend)
     for (auto it = defenders.rbegin(); it != defenders.rend(); ++it)
         computers.DefendPlayer(*it, target);
 }
-
-void VHTestFixtureSeed(long&) {}

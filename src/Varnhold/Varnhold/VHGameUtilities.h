@@ -45,7 +45,3 @@ void VHAttackPlayers(long playerIndex, bool defend);
 void VHGetCameraPoint(const GE3DPoint& point, GE3DPoint& cameraPoint, float& depth);
 void VHGetCameraPoint(const VHCameraProjection& camera, bool orthographic, const GE3DPoint& point,
                       GE3DPoint& cameraPoint, float& depth);
-
-// The test fixture's replacement of a game's seed before the simulation takes it; without a
-// fixture seed the seed stays as it is.
-void VHTestFixtureSeed(long& seed);

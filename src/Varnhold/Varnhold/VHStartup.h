@@ -11,6 +11,7 @@
 #include "VHModOverridables.h"
 // The two command-line passes are declared with the command line.
 #include "VHCommandLine.h"
+#include "VHTestFixture.h"
 
 class FSPath;
 class TMTimer;
@@ -97,7 +98,6 @@ void VHSetDataPaths();
 void VHReleaseDataPaths();
 void VHLoadNetworkSettings();      // overridable (presentation)
 void VHPlayIntroMovies(bool skip); // overridable (presentation)
-void VHTestFixtureStart();
 // The registry of persistent objects for saved games, and its shut-down (phase 2).
 void VHStartupRegisterPersistents();
 

@@ -1,0 +1,448 @@
+#include "VHTestFixture.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "NEMessage.h"
+#include "NESynchronousServer.h"
+#include "PlatTime.h"
+#include "RTSUnit.h"
+#include "TMTime.h"
+#include "TSCriticalSection.h"
+#include "UWideString.h"
+#include "VHMap.h"
+#include "VHAIContinentManager.h"
+#include "VHMSessionMessages.h"
+#include "VHMessage.h"
+#include "VHPhysics.h"
+#include "VHWorld.h"
+
+VHTestFixture* gTestFixture = nullptr;
+
+namespace {
+
+// Replay lines longer than this are skipped whole.
+constexpr std::size_t kReplayLineLimit = 20000;
+// The map's rolling checksum is written at most this many blocks per line.
+constexpr unsigned long kMapBlocksPerLine = 64;
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool IsDecimal(const char* text)
+{
+    return text[0] >= '0' && text[0] <= '9';
+}
+
+// A decimal number filling the whole text (leading blanks allowed); false for anything else.
+bool ReadDecimal(const char* text, long long& value)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long long read = std::strtoll(text, &end, 10);
+    if (end == text || errno != 0)
+        return false;
+    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')
+        ++end;
+    if (*end != '\0')
+        return false;
+    value = read;
+    return true;
+}
+
+unsigned long CountUnits(const VHWorld& world)
+{
+    unsigned long count = 0;
+    for (const RTSUnit* unit = world.GetFirstSortedUnit(); unit != nullptr;
+         unit = unit->mSortLink != nullptr ? unit->mSortLink->next : nullptr) {
+        ++count;
+    }
+    return count;
+}
+
+bool SimulationBehind(const VHPhysics* physics, uint64_t ticksSent)
+{
+    return physics != nullptr && !physics->mGameEnded && ticksSent > physics->mTicksExecuted;
+}
+
+void WaitForSimulation(NESynchronousServer* host)
+{
+    while (VHTestFixtureSimulationBehind(host->mPhysicsTicksIssued))
+        PlatSleep(1);
+}
+
+bool LoadSaveRequestsPending()
+{
+    VHPhysics* const physics = gPhysics;
+    if (physics == nullptr || physics->mSaveGameLock == nullptr)
+        return false;
+    const TSCriticalSectionLock hold(*physics->mSaveGameLock);
+    return !physics->mLoadSaveRequests.empty();
+}
+
+} // namespace
+
+bool VHParseReplayLine(const char* line, VHTestReplayEntry& entry)
+{
+    unsigned long tick = 0;
+    char word[8] = {};
+    int position = -1;
+    // The tick must be a plain decimal number (sscanf alone would take a sign).
+    std::size_t start = 0;
+    while (line[start] == ' ' || line[start] == '\t')
+        ++start;
+    if (!IsDecimal(line + start))
+        return false;
+    if (std::sscanf(line, "%lu %7s %n", &tick, word, &position) < 2 || position < 0)
+        return false;
+    std::vector<uint8_t> bytes;
+    const char* cursor = line + position;
+    while (true) {
+        const int high = HexDigit(cursor[0]);
+        if (high < 0)
+            break;
+        const int low = HexDigit(cursor[1]);
+        if (low < 0)
+            break;
+        bytes.push_back(static_cast<uint8_t>(high * 16 + low));
+        cursor += 2;
+    }
+    if (bytes.size() < 4)
+        return false;
+    entry.mTick = tick;
+    entry.mUserMessage = std::strcmp(word, "umsg") == 0;
+    entry.mBytes = std::move(bytes);
+    return true;
+}
+
+std::vector<unsigned long> VHParseTickList(const char* text)
+{
+    std::vector<unsigned long> ticks;
+    const char* cursor = text;
+    while (IsDecimal(cursor)) {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long tick = std::strtoul(cursor, &end, 10);
+        if (errno != 0)
+            break;
+        ticks.push_back(tick);
+        if (*end != ',')
+            break;
+        cursor = end + 1;
+    }
+    return ticks;
+}
+
+void ReplayReport(const char* format, ...)
+{
+    char text[401];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    std::fputs(text, stderr);
+    std::fflush(stderr);
+}
+
+VHTestFixture::VHTestFixture(Environment environment) : mEnvironment(std::move(environment)) {}
+
+VHTestFixture::~VHTestFixture()
+{
+    if (mSyncLog != nullptr)
+        std::fclose(mSyncLog);
+}
+
+const char* VHTestFixture::Get(const char* name) const
+{
+    return mEnvironment ? mEnvironment(name) : std::getenv(name);
+}
+
+bool VHTestFixture::IsSet(const char* name) const
+{
+    const char* const value = Get(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+VHTestFixture::Gate VHTestFixture::Start()
+{
+    Gate gate = nullptr;
+    if (IsSet("VH_TEST_LOCKSTEP") && Get("VH_TEST_LOCKSTEP")[0] != '0') {
+        mLockstep = true;
+        gate = LockstepGate;
+        ReplayReport("TEST lockstep on\n");
+    }
+    if (IsSet("VH_TEST_REPLAY"))
+        gate = ReplayGate;
+    return gate;
+}
+
+void VHTestFixture::Seed(long& seed)
+{
+    if (!IsSet("VH_TEST_SEED"))
+        return;
+    const char* const text = Get("VH_TEST_SEED");
+    long long value = 0;
+    if (!ReadDecimal(text, value)) {
+        // A seed that is no decimal number would pin nothing the tests could repeat.
+        ReplayReport("TEST seed pin refused: %s is no decimal number\n", text);
+        return;
+    }
+    ReplayReport("TEST seed pin: %ld -> %s\n", seed, text);
+    seed = static_cast<long>(value);
+}
+
+void VHTestFixture::ReadTickSwitches()
+{
+    mTickSwitchesRead = true;
+    long long saveTick = -1;
+    if (IsSet("VH_TEST_SAVE_AT_PT") && ReadDecimal(Get("VH_TEST_SAVE_AT_PT"), saveTick) &&
+        saveTick >= 0) {
+        mSaveTick = saveTick;
+    }
+    mSaveName = IsSet("VH_TEST_SAVE_NAME") ? Get("VH_TEST_SAVE_NAME") : "harness";
+    if (IsSet("VH_TEST_SYNC")) {
+        const char* const path = Get("VH_TEST_SYNC");
+        mSyncLog = std::fopen(path, "w");
+        if (mSyncLog != nullptr)
+            ReplayReport("TEST sync log on %s\n", path);
+        else
+            ReplayReport("TEST sync log cannot be opened: %s\n", path);
+    }
+    if (IsSet("VH_TEST_SYNC_DUMP"))
+        mDumpTicks = VHParseTickList(Get("VH_TEST_SYNC_DUMP"));
+    if (IsSet("VH_TEST_SYNC_FLAGS")) {
+        char* end = nullptr;
+        const char* const text = Get("VH_TEST_SYNC_FLAGS");
+        const unsigned long flags = std::strtoul(text, &end, 16);
+        mSyncFlagsSet = true;
+        mSyncFlags = end != text ? flags : 0x7F;
+    }
+}
+
+void VHTestFixture::Tick(VHPhysics& physics, bool host, uint64_t ticksSent)
+{
+    if (!mTickSwitchesRead)
+        ReadTickSwitches();
+    if (mSaveTick >= 0 && host &&
+        physics.mTicksExecuted >= static_cast<unsigned long long>(mSaveTick)) {
+        SavePinned(physics);
+    }
+    if (mSyncLog != nullptr)
+        WriteSyncLine(physics, host, ticksSent);
+}
+
+void VHTestFixture::SavePinned(VHPhysics& physics)
+{
+    mSaveTick = -1;
+    // Only a bare name is a saved game's name: the save request refuses any other and writes
+    // nothing.
+    const std::string name = mSaveName + ".vhs";
+    const unsigned long turns =
+        gCommunications != nullptr
+            ? static_cast<unsigned long>(gCommunications->mCommunicationsTicksExecuted)
+            : 0;
+    VHMLoadOrSaveGame* const request = new VHMLoadOrSaveGame(
+        UWideString(name.c_str()), TMGetTime(), 0, true, static_cast<int32_t>(turns), 0);
+    physics.QueueMessage(request);
+    request->Dereference();
+    ReplayReport("TEST save-pinned at PT %lu as %s\n", physics.mTicksExecuted, name.c_str());
+}
+
+void VHTestFixture::WriteSyncLine(VHPhysics& physics, bool host, uint64_t ticksSent)
+{
+    const unsigned long executed = physics.mTicksExecuted;
+    bool dump = false;
+    for (const unsigned long tick : mDumpTicks)
+        dump = dump || tick == executed;
+    const uint32_t checksum =
+        static_cast<uint32_t>(physics.GetOutOfSynchChecksum(dump, mSyncFlags));
+    const long lag = host ? static_cast<long>(ticksSent - executed) : 0;
+    const unsigned long units = gWorld != nullptr ? CountUnits(*gWorld) : 0;
+    const uint32_t continents =
+        gContinentManager != nullptr ? static_cast<uint32_t>(gContinentManager->mChecksum) : 0;
+    std::fprintf(mSyncLog, "%lu %lu %08x %lu %08x %08x %ld %ld", executed,
+                 physics.mPhysicsTickTotal, static_cast<unsigned>(physics.GetSeed()), units,
+                 static_cast<unsigned>(checksum - static_cast<uint32_t>(gU531CF0)),
+                 static_cast<unsigned>(continents), static_cast<long>(gU531CF0), lag);
+    VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    if (mSyncFlagsSet && (mSyncFlags & kVHChecksumMap) == 0 && map != nullptr) {
+        const unsigned long cursor = map->mChecksumCursor;
+        for (unsigned long i = 0; i < kMapBlocksPerLine; ++i) {
+            std::fprintf(mSyncLog, " %08x", static_cast<unsigned>(map->ComputeChecksum()));
+            if (map->mChecksumCursor == cursor)
+                break;
+        }
+    }
+    std::fputc('\n', mSyncLog);
+    std::fflush(mSyncLog);
+}
+
+void VHTestFixture::LoadReplay()
+{
+    if (mReplayLoaded)
+        return;
+    mReplayLoaded = true;
+    if (!IsSet("VH_TEST_REPLAY"))
+        return;
+    const char* const path = Get("VH_TEST_REPLAY");
+    std::FILE* const file = std::fopen(path, "r");
+    if (file == nullptr)
+        return;
+    std::vector<char> line(kReplayLineLimit + 2);
+    bool longLine = false;
+    while (std::fgets(line.data(), static_cast<int>(line.size()), file) != nullptr) {
+        const std::size_t length = std::strlen(line.data());
+        const bool ended = length > 0 && line[length - 1] == '\n';
+        // The rest of an over-long line is no line of its own: the whole line is skipped.
+        const bool skip = longLine || (!ended && length > kReplayLineLimit);
+        longLine = !ended && !std::feof(file);
+        if (skip)
+            continue;
+        VHTestReplayEntry entry;
+        if (VHParseReplayLine(line.data(), entry))
+            mReplay.push_back(std::move(entry));
+    }
+    std::fclose(file);
+    ReplayReport("TEST replay on %s: %lu inputs\n", path,
+                 static_cast<unsigned long>(mReplay.size()));
+}
+
+void VHTestFixture::ReplayTurn(uint64_t ticksSent, const ReplayTarget& target)
+{
+    LoadReplay();
+    if (mReplay.empty())
+        return;
+    const unsigned long sent = static_cast<unsigned long>(ticksSent);
+    while (!mReplay.empty() && mReplay.front().mTick <= sent) {
+        const VHTestReplayEntry& entry = mReplay.front();
+        NEMessage* const message = NEMessage::ConvertMemoryToMessage(
+            entry.mBytes.data(), static_cast<unsigned long>(entry.mBytes.size()));
+        if (entry.mTick < sent || message == nullptr) {
+            ++mLate;
+            const unsigned type =
+                message != nullptr ? static_cast<unsigned>(message->mMessageType) : entry.mBytes[1];
+            ReplayReport("TEST replay late: type %u of physics tick %lu at %lu%s\n", type,
+                         entry.mTick, sent, message == nullptr ? " (not built)" : "");
+        }
+        if (message != nullptr) {
+            if (entry.mUserMessage) {
+                const bool request = message->mMessageType == kVHMLoadOrSaveGame;
+                if (target.execute)
+                    target.execute(message);
+                message->Dereference();
+                if (request && target.waitForRequests)
+                    target.waitForRequests();
+            } else {
+                if (message->mMessageType == kVHMEnterShiftMode)
+                    mShiftHeld = true;
+                else if (message->mMessageType == kVHMExitShiftMode)
+                    mShiftHeld = false;
+                if (target.give)
+                    target.give(message);
+                else
+                    message->Dereference();
+            }
+            ++mGiven;
+        }
+        mReplay.pop_front();
+        if (mReplay.empty()) {
+            ReplayReport("TEST replay finished at physics tick %lu: %lu inputs given, %lu late\n",
+                         sent, mGiven, mLate);
+        }
+    }
+}
+
+unsigned long VHTestFixture::FilterInputs(std::deque<NEMessage*>& queue, unsigned long count)
+{
+    if (!mShiftHeld)
+        return count;
+    unsigned long kept = 0;
+    std::size_t index = 0;
+    for (unsigned long i = 0; i < count && index < queue.size(); ++i) {
+        NEMessage* const message = queue[index];
+        if (message->mMessageType == kVHMExitShiftMode) {
+            queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(index));
+            message->Dereference();
+        } else {
+            ++index;
+            ++kept;
+        }
+    }
+    return kept;
+}
+
+// The program's hooks.
+
+void VHTestFixtureStart()
+{
+    if (gTestFixture == nullptr)
+        gTestFixture = new VHTestFixture();
+    const VHTestFixture::Gate gate = gTestFixture->Start();
+    if (gate != nullptr)
+        gNETestTurnGate = gate;
+}
+
+void VHTestFixtureSeed(long& seed)
+{
+    if (gTestFixture != nullptr) {
+        gTestFixture->Seed(seed);
+        return;
+    }
+    VHTestFixture fixture;
+    fixture.Seed(seed);
+}
+
+void VHTestFixtureTick()
+{
+    if (gTestFixture == nullptr || gPhysics == nullptr)
+        return;
+    NESynchronousServer* const server = dynamic_cast<NESynchronousServer*>(gCommunications);
+    const bool host = gCommunications != nullptr && gCommunications->IsServer();
+    const uint64_t sent = host && server != nullptr ? server->mPhysicsTicksIssued.load() : 0;
+    gTestFixture->Tick(*gPhysics, host, sent);
+}
+
+unsigned long VHTestFixtureReplayInputs(std::deque<NEMessage*>& queue, unsigned long count)
+{
+    return gTestFixture != nullptr ? gTestFixture->FilterInputs(queue, count) : count;
+}
+
+bool VHTestFixtureSimulationBehind(uint64_t ticksSent)
+{
+    return SimulationBehind(gPhysics, ticksSent);
+}
+
+void LockstepGate(NESynchronousServer* host)
+{
+    WaitForSimulation(host);
+}
+
+void ReplayGate(NESynchronousServer* host)
+{
+    VHTestFixture* const fixture = gTestFixture;
+    if (fixture == nullptr)
+        return;
+    if (fixture->IsLockstep())
+        WaitForSimulation(host);
+    fixture->LoadReplay();
+    if (!host->IsServer())
+        return;
+    VHTestFixture::ReplayTarget target;
+    target.execute = [](NEMessage* message) { message->Execute(); };
+    target.give = [host](NEMessage* message) { host->ProcessLocalUserInput(message, 255); };
+    target.waitForRequests = [] {
+        while (LoadSaveRequestsPending())
+            PlatSleep(1);
+    };
+    fixture->ReplayTurn(host->mPhysicsTicksIssued, target);
+}

@@ -1,0 +1,125 @@
+// The test fixture: `VH_TEST_*` environment variables let automated tests drive and observe a
+// game from outside. They pin the game's seed, save the game at a chosen physics tick on the host,
+// write one synchronisation line per executed tick, hold the host's communications ticks in step
+// with its simulation and replay a recorded stream of inputs on the host. With no such variable
+// set every hook does nothing. Every report is one line on standard error.
+//
+// The switches are read once: the gates' at start, the tick's at the first tick, the seed's when a
+// game's seed is applied.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class NEMessage;
+class NESynchronousServer;
+class VHPhysics;
+
+// One input of the replay file: the physics tick it is due at, whether it is executed at once as a
+// user message ("umsg"), and the message's bytes.
+struct VHTestReplayEntry
+{
+    unsigned long mTick = 0;
+    bool mUserMessage = false;
+    std::vector<uint8_t> mBytes;
+};
+
+// A replay line: "<tick> <word> <hex bytes>"; the bytes end at the first character that is not a
+// hexadecimal digit. False (the line is skipped) without a tick and a word, or with fewer than 4
+// bytes.
+bool VHParseReplayLine(const char* line, VHTestReplayEntry& entry);
+
+// The decimal ticks of a comma-separated list; reading stops at the first other character.
+std::vector<unsigned long> VHParseTickList(const char* text);
+
+class VHTestFixture
+{
+public:
+    // The switches are looked up through `environment` (the process environment by default).
+    using Environment = std::function<const char*(const char*)>;
+    explicit VHTestFixture(Environment environment = nullptr);
+    ~VHTestFixture();
+    VHTestFixture(const VHTestFixture&) = delete;
+    VHTestFixture& operator=(const VHTestFixture&) = delete;
+
+    // The lock-step and replay switches: which turn gate the host should use (null for none).
+    using Gate = void (*)(NESynchronousServer*);
+    Gate Start();
+    void Seed(long& seed);
+
+    // One executed tick of `physics`. `host` says whether this machine hosts the game; `ticksSent`
+    // is the physics ticks the host has sent (unused elsewhere).
+    void Tick(VHPhysics& physics, bool host, uint64_t ticksSent);
+
+    // The replay's part of a turn on the host: every entry due by `ticksSent` is built and handed
+    // on. User messages are executed through `execute`, others given to `give` (which takes the
+    // message's reference); `waitForRequests` is called after a user load-or-save message.
+    struct ReplayTarget
+    {
+        std::function<void(NEMessage*)> execute;
+        std::function<void(NEMessage*)> give;
+        std::function<void()> waitForRequests;
+    };
+    void ReplayTurn(uint64_t ticksSent, const ReplayTarget& target);
+    // Loads the replay file once (later calls do nothing).
+    void LoadReplay();
+
+    // With Shift held by the replay, the exit-shift-mode messages among the next `count` messages
+    // of the queue are removed (and released); the number of messages kept.
+    unsigned long FilterInputs(std::deque<NEMessage*>& queue, unsigned long count);
+
+    bool IsLockstep() const { return mLockstep; }
+    bool IsShiftHeld() const { return mShiftHeld; }
+    unsigned long GetReplayGiven() const { return mGiven; }
+    unsigned long GetReplayLate() const { return mLate; }
+    std::size_t GetReplayPending() const { return mReplay.size(); }
+
+private:
+    const char* Get(const char* name) const;
+    bool IsSet(const char* name) const;
+    void ReadTickSwitches();
+    void SavePinned(VHPhysics& physics);
+    void WriteSyncLine(VHPhysics& physics, bool host, uint64_t ticksSent);
+
+    Environment mEnvironment;
+    // Tick switches, read on the first tick.
+    bool mTickSwitchesRead = false;
+    long long mSaveTick = -1;
+    std::string mSaveName;
+    std::FILE* mSyncLog = nullptr;
+    std::vector<unsigned long> mDumpTicks;
+    unsigned long mSyncFlags = 0x7F;
+    bool mSyncFlagsSet = false;
+    // The replay.
+    bool mLockstep = false;
+    bool mReplayLoaded = false;
+    std::deque<VHTestReplayEntry> mReplay;
+    unsigned long mGiven = 0;
+    unsigned long mLate = 0;
+    std::atomic<bool> mShiftHeld{false};
+};
+
+// The program's fixture and its hooks.
+extern VHTestFixture* gTestFixture;
+// Once after the threads have started: makes the program's fixture and sets the turn gate.
+void VHTestFixtureStart();
+// The pinned seed replaces a game's seed before the simulation takes it (when a game's seed is
+// applied); without one the seed stays as it is.
+void VHTestFixtureSeed(long& seed);
+// Every executed tick of the program's simulation (before the tick's game updates).
+void VHTestFixtureTick();
+// The turn's input count after the replay's shift-mode filter.
+unsigned long VHTestFixtureReplayInputs(std::deque<NEMessage*>& queue, unsigned long count);
+// The turn gates: the host waits for its own simulation before each communications tick; the
+// replay's gate also hands on the inputs due.
+void LockstepGate(NESynchronousServer* host);
+void ReplayGate(NESynchronousServer* host);
+// Whether the program's simulation has still to execute ticks the host has sent.
+bool VHTestFixtureSimulationBehind(uint64_t ticksSent);
+// At most 400 characters of the formatted text, to standard error.
+void ReplayReport(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,423 @@
+#include "VHTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "NEEngineMessages.h"
+#include "VHMGameControlMessages.h"
+#include "VHMSessionMessages.h"
+#include "VHComplexUnit.h"
+#include "VHMap.h"
+#include "VHMessageTestSupport.h"
+#include "VHPhysicsTestSupport.h"
+#include "VHUnitTestSupport.h"
+#include "VHWorldTestSupport.h"
+
+namespace {
+
+using Switches = std::map<std::string, std::string>;
+
+// The fixture reads its switches from a table of the test instead of the process environment.
+VHTestFixture::Environment From(const Switches& switches)
+{
+    return [switches](const char* name) -> const char* {
+        const auto it = switches.find(name);
+        return it != switches.end() ? it->second.c_str() : nullptr;
+    };
+}
+
+// A folder of the test's own under the temporary folder, removed afterwards.
+class TestFolder
+{
+public:
+    explicit TestFolder(const std::string& name)
+        : mPath(std::filesystem::temp_directory_path() /
+                ("vh-fixture-" + name + "-" + std::to_string(::getpid())))
+    {
+        std::filesystem::remove_all(mPath);
+        std::filesystem::create_directories(mPath);
+    }
+    ~TestFolder() { std::filesystem::remove_all(mPath); }
+    std::string File(const std::string& name) const { return (mPath / name).string(); }
+
+private:
+    std::filesystem::path mPath;
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Hex(const std::vector<unsigned char>& bytes)
+{
+    std::string text;
+    char pair[3];
+    for (const unsigned char byte : bytes) {
+        std::snprintf(pair, sizeof pair, "%02x", byte);
+        text += pair;
+    }
+    return text;
+}
+
+// A simulation whose dump files are counted and thrown away.
+class DumpCountingPhysics : public VHPhysicsTest::RecordingPhysics
+{
+public:
+    std::FILE* OpenDumpFile() override
+    {
+        ++mDumps;
+        return std::tmpfile();
+    }
+    void CloseDumpFile(std::FILE* file) override { std::fclose(file); }
+    int mDumps = 0;
+};
+
+TEST(VHTestFixtureTest, TheSeedPinReplacesOnlyWithADecimalSeed)
+{
+    struct Case
+    {
+        const char* value; // null: not set
+        long expected;
+        const char* report;
+    };
+    const Case cases[] = {
+        {nullptr, 77, ""},
+        {"", 77, ""},
+        {"1234", 1234, "TEST seed pin: 77 -> 1234\n"},
+        {"-5", -5, "TEST seed pin: 77 -> -5\n"},
+        {"12abc", 77, "TEST seed pin refused: 12abc is no decimal number\n"},
+        {"abc", 77, "TEST seed pin refused: abc is no decimal number\n"},
+    };
+    for (const Case& c : cases) {
+        Switches switches;
+        if (c.value != nullptr)
+            switches["VH_TEST_SEED"] = c.value;
+        VHTestFixture fixture(From(switches));
+        long seed = 77;
+        testing::internal::CaptureStderr();
+        fixture.Seed(seed);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report) << c.value;
+        EXPECT_EQ(seed, c.expected) << c.value;
+    }
+}
+
+TEST(VHTestFixtureTest, TheGatesFollowTheLockstepAndReplaySwitches)
+{
+    struct Case
+    {
+        Switches switches;
+        VHTestFixture::Gate gate;
+        bool lockstep;
+        const char* report;
+    };
+    const Case cases[] = {
+        {{}, nullptr, false, ""},
+        {{{"VH_TEST_LOCKSTEP", ""}}, nullptr, false, ""},
+        {{{"VH_TEST_LOCKSTEP", "0"}}, nullptr, false, ""},
+        {{{"VH_TEST_LOCKSTEP", "1"}}, LockstepGate, true, "TEST lockstep on\n"},
+        {{{"VH_TEST_REPLAY", "some.txt"}}, ReplayGate, false, ""},
+        {{{"VH_TEST_LOCKSTEP", "yes"}, {"VH_TEST_REPLAY", "some.txt"}},
+         ReplayGate,
+         true,
+         "TEST lockstep on\n"},
+    };
+    for (const Case& c : cases) {
+        VHTestFixture fixture(From(c.switches));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(fixture.Start(), c.gate);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report);
+        EXPECT_EQ(fixture.IsLockstep(), c.lockstep);
+    }
+}
+
+TEST(VHTestFixtureTest, DumpTickListsStopAtTheFirstOtherSeparator)
+{
+    using Ticks = std::vector<unsigned long>;
+    const std::pair<const char*, Ticks> cases[] = {
+        {"10,20", {10, 20}}, {"10;20", {10}}, {"7", {7}},       {"", {}},
+        {"x,5", {}},         {"5,,6", {5}},   {"3,4,", {3, 4}}, {"-1", {}},
+    };
+    for (const auto& [text, ticks] : cases)
+        EXPECT_EQ(VHParseTickList(text), ticks) << text;
+}
+
+// The pinned save is queued once, on the host, as a save request of the bare name.
+TEST(VHTestFixtureTest, ThePinnedSaveIsOneRequestOnTheHost)
+{
+    struct Case
+    {
+        Switches switches;
+        bool host;
+        unsigned long savedAt; // 0: never
+        const char* name;
+    };
+    const Case cases[] = {
+        {{{"VH_TEST_SAVE_AT_PT", "0"}}, true, 1, "harness.vhs"},
+        {{{"VH_TEST_SAVE_AT_PT", "0"}}, false, 0, ""},
+        {{{"VH_TEST_SAVE_AT_PT", "3"}, {"VH_TEST_SAVE_NAME", "pin"}}, true, 3, "pin.vhs"},
+        {{{"VH_TEST_SAVE_AT_PT", ""}}, true, 0, ""},
+        {{{"VH_TEST_SAVE_AT_PT", "3x"}}, true, 0, ""},
+        {{{"VH_TEST_SAVE_AT_PT", "-2"}}, true, 0, ""},
+    };
+    for (const Case& c : cases) {
+        VHPhysicsTest::RecordingPhysics physics;
+        VHTestFixture fixture(From(c.switches));
+        std::string reports;
+        for (unsigned long tick = 1; tick <= 5; ++tick) {
+            physics.mTicksExecuted = tick;
+            testing::internal::CaptureStderr();
+            fixture.Tick(physics, c.host, tick);
+            reports += testing::internal::GetCapturedStderr();
+            const std::size_t expected = c.savedAt != 0 && tick >= c.savedAt ? 1 : 0;
+            ASSERT_EQ(physics.mLoadSaveRequests.size(), expected) << tick;
+        }
+        if (c.savedAt == 0) {
+            EXPECT_EQ(reports, "");
+            continue;
+        }
+        EXPECT_EQ(reports,
+                  "TEST save-pinned at PT " + std::to_string(c.savedAt) + " as " + c.name + "\n");
+        const VHMLoadOrSaveGame* const request =
+            dynamic_cast<const VHMLoadOrSaveGame*>(physics.mLoadSaveRequests.front());
+        ASSERT_NE(request, nullptr);
+        EXPECT_TRUE(request->mName == c.name) << c.name;
+        EXPECT_EQ(request->mLoad, 0);
+        EXPECT_EQ(request->mNoInterface, 1);
+        EXPECT_EQ(request->mTrim, 0);
+    }
+}
+
+TEST(VHTestFixtureTest, TheSyncLogWritesALinePerTickAndDumpsOnTheListedTicks)
+{
+    TestFolder folder("sync");
+    struct Case
+    {
+        const char* dumps;
+        bool host;
+        int dumpCount;
+    };
+    const Case cases[] = {{"2,4", true, 2}, {"2;4", false, 1}, {"", true, 0}};
+    for (const Case& c : cases) {
+        const std::string path = folder.File("sync.txt");
+        DumpCountingPhysics physics;
+        physics.mPhysicsTickTotal = 10;
+        gU531CF0 = 3;
+        VHTestFixture fixture(From({{"VH_TEST_SYNC", path}, {"VH_TEST_SYNC_DUMP", c.dumps}}));
+        std::string expected;
+        testing::internal::CaptureStderr();
+        for (unsigned long tick = 1; tick <= 4; ++tick) {
+            physics.mTicksExecuted = tick;
+            fixture.Tick(physics, c.host, 10);
+            const uint32_t checksum =
+                static_cast<uint32_t>(physics.GetOutOfSynchChecksum(false, 0x7F)) - 3;
+            char line[200];
+            std::snprintf(line, sizeof line, "%lu 10 %08x 0 %08x 00000000 3 %ld\n", tick,
+                          static_cast<unsigned>(physics.GetSeed()), static_cast<unsigned>(checksum),
+                          c.host ? static_cast<long>(10 - tick) : 0L);
+            expected += line;
+            // The line is on disk at once: a test reading the log while the game runs sees it.
+            EXPECT_EQ(ReadAll(path), expected) << tick;
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "TEST sync log on " + path + "\n");
+        EXPECT_EQ(physics.mDumps, c.dumpCount) << c.dumps;
+        gU531CF0 = 0;
+    }
+}
+
+// Flags without the map's part carry the map's rolling checksum block by block on every line, so
+// that two machines' lines compare whatever block the checksum's cursor stood at.
+TEST(VHTestFixtureTest, FlagsWithoutTheMapWriteEveryMapBlockOnTheLine)
+{
+    using namespace VHUnitTest;
+    DrivenSimulation simulation;
+    FixtureClasses classes;
+    UnitWorld world(128);
+    world.Make(VHDbDataRoot::kFixtureSwordsman, 1, 3.5f, 3.5f);
+    world.Make(VHDbDataRoot::kFixtureSwordsman, 2, 9.5f, 7.5f);
+    VHMap* const map = world.mWorld.GetMap();
+    TestFolder folder("blocks");
+    struct Case
+    {
+        const char* flags; // null: not set
+        bool blocks;
+    };
+    const Case cases[] = {{"3", true}, {"0x7B", true}, {"7", false}, {nullptr, false}};
+    for (const Case& c : cases) {
+        const std::string path = folder.File("sync.txt");
+        Switches switches = {{"VH_TEST_SYNC", path}};
+        if (c.flags != nullptr)
+            switches["VH_TEST_SYNC_FLAGS"] = c.flags;
+        VHPhysicsTest::RecordingPhysics physics;
+        VHTestFixture fixture(From(switches));
+        // The blocks as the map gives them from where its cursor stands.
+        const unsigned long cursor = map->mChecksumCursor;
+        std::string blocks;
+        char field[16];
+        for (int i = 0; i < 64; ++i) {
+            std::snprintf(field, sizeof field, " %08x",
+                          static_cast<unsigned>(map->ComputeChecksum()));
+            blocks += field;
+            if (map->mChecksumCursor == cursor)
+                break;
+        }
+        map->mChecksumCursor = cursor;
+        ASSERT_GT(blocks.size(), 9u);
+
+        testing::internal::CaptureStderr();
+        fixture.Tick(physics, false, 0);
+        testing::internal::GetCapturedStderr();
+        const std::string line = ReadAll(path);
+        const std::size_t fieldEnd = line.find(' ', line.find(' ') + 1);
+        const std::size_t unitsStart = line.find(' ', fieldEnd + 1) + 1;
+        EXPECT_EQ(line.substr(unitsStart, 2), "2 ") << line;
+        const bool hasBlocks =
+            line.size() > blocks.size() &&
+            line.compare(line.size() - 1 - blocks.size(), blocks.size(), blocks) == 0;
+        EXPECT_EQ(hasBlocks, c.blocks) << line;
+        // The checksum's own map part moves the cursor one block; the line's loop brings it back.
+        EXPECT_EQ(map->mChecksumCursor == cursor, c.blocks) << line;
+        map->mChecksumCursor = cursor;
+    }
+}
+
+TEST(VHTestFixtureTest, ReplayLinesAreReadWithinTheirBounds)
+{
+    struct Case
+    {
+        const char* line;
+        bool taken;
+        unsigned long tick;
+        bool user;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"5 msg 00c8ff00aa\n", true, 5, false, {0x00, 0xC8, 0xFF, 0x00, 0xAA}},
+        {"12 umsg 0064FF00 trailing\n", true, 12, true, {0x00, 0x64, 0xFF, 0x00}},
+        {"3 umsgs 00640000\n", true, 3, false, {0x00, 0x64, 0x00, 0x00}},
+        {"4 msg 0064ff0\n", false, 0, false, {}},    // three whole bytes
+        {"4 msg 0064ffzz00\n", false, 0, false, {}}, // bytes end at the first non-hex character
+        {"4 msg\n", false, 0, false, {}},
+        {"msg 00640000\n", false, 0, false, {}},
+        {"-4 msg 00640000\n", false, 0, false, {}},
+        {"\n", false, 0, false, {}},
+        {"", false, 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        VHTestReplayEntry entry;
+        ASSERT_EQ(VHParseReplayLine(c.line, entry), c.taken) << c.line;
+        if (!c.taken)
+            continue;
+        EXPECT_EQ(entry.mTick, c.tick) << c.line;
+        EXPECT_EQ(entry.mUserMessage, c.user) << c.line;
+        EXPECT_EQ(entry.mBytes, c.bytes) << c.line;
+    }
+}
+
+// The replay hands each input on at its tick, reports the late and the unbuildable, executes
+// user messages at once and keeps a replay recorded with Shift held from being cut by the
+// simulation's own exit-shift-mode inputs.
+TEST(VHTestFixtureTest, TheReplayGivesInputsOnTimeAndReportsTheLate)
+{
+    VHMessageTablesGuard guard;
+    VHMessage::RegisterKnownMessages();
+    VHMTestOrder::sType = kVHMEnterShiftMode;
+    gMessageClasses.Register(kVHMEnterShiftMode, VHImportMessage<VHMTestOrder>);
+    const std::string enter = Hex(VHExportBytes(VHMTestOrder()));
+    const std::string exitShift = Hex(VHExportBytes(VHMExitShiftMode(9)));
+    const std::string save =
+        Hex(VHExportBytes(VHMLoadOrSaveGame(UWideString("r.vhs"), 0, 0, true, 1, 0)));
+
+    TestFolder folder("replay");
+    const std::string path = folder.File("replay.txt");
+    {
+        std::ofstream out(path);
+        out << "2 msg " << enter << "\n"
+            << "garbage line\n"
+            << "5 msg " << exitShift << "\n"
+            << "5 msg 00fdff0000000000\n" // a type without a class
+            << "8 umsg " << save << "\n"
+            << "9 msg " << std::string(20001, '0') << "\n" // longer than a line may be
+            << "12 msg " << exitShift << "\n";
+    }
+    VHTestFixture fixture(From({{"VH_TEST_REPLAY", path}}));
+    std::vector<uint8_t> given;
+    std::vector<uint8_t> executed;
+    int waits = 0;
+    VHTestFixture::ReplayTarget target;
+    target.give = [&](NEMessage* message) {
+        given.push_back(message->mMessageType);
+        message->Dereference();
+    };
+    target.execute = [&](NEMessage* message) { executed.push_back(message->mMessageType); };
+    target.waitForRequests = [&] { ++waits; };
+
+    testing::internal::CaptureStderr();
+    fixture.ReplayTurn(2, target);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "TEST replay on " + path + ": 5 inputs\n");
+    EXPECT_EQ(given, std::vector<uint8_t>{kVHMEnterShiftMode});
+    EXPECT_TRUE(fixture.IsShiftHeld());
+
+    // While Shift is held, the turn's own exit-shift-mode inputs are dropped.
+    {
+        std::deque<NEMessage*> queue = {new VHMExitShiftMode(), new VHMTestOrder(),
+                                        new VHMExitShiftMode(), new VHMExitShiftMode()};
+        EXPECT_EQ(fixture.FilterInputs(queue, 3), 1u);
+        ASSERT_EQ(queue.size(), 2u);
+        EXPECT_EQ(queue[0]->mMessageType, kVHMEnterShiftMode);
+        EXPECT_EQ(queue[1]->mMessageType, kVHMExitShiftMode); // beyond the turn's count
+        for (NEMessage* const message : queue)
+            message->Dereference();
+    }
+
+    testing::internal::CaptureStderr();
+    fixture.ReplayTurn(8, target);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "TEST replay late: type 137 of physics tick 5 at 8\n"
+              "TEST replay late: type 253 of physics tick 5 at 8 (not built)\n");
+    EXPECT_EQ(given, (std::vector<uint8_t>{kVHMEnterShiftMode, kVHMExitShiftMode}));
+    EXPECT_EQ(executed, std::vector<uint8_t>{kVHMLoadOrSaveGame});
+    EXPECT_EQ(waits, 1);
+    EXPECT_FALSE(fixture.IsShiftHeld());
+    {
+        std::deque<NEMessage*> queue = {new VHMExitShiftMode()};
+        EXPECT_EQ(fixture.FilterInputs(queue, 1), 1u);
+        queue.front()->Dereference();
+    }
+
+    testing::internal::CaptureStderr();
+    fixture.ReplayTurn(11, target);
+    EXPECT_EQ(fixture.GetReplayPending(), 1u);
+    fixture.ReplayTurn(12, target);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "TEST replay finished at physics tick 12: 4 inputs given, 2 late\n");
+    EXPECT_EQ(fixture.GetReplayGiven(), 4u);
+    EXPECT_EQ(fixture.GetReplayLate(), 2u);
+    EXPECT_EQ(fixture.GetReplayPending(), 0u);
+}
+
+TEST(VHTestFixtureTest, AReplayThatCannotBeOpenedGivesNothing)
+{
+    TestFolder folder("missing");
+    VHTestFixture fixture(From({{"VH_TEST_REPLAY", folder.File("none.txt")}}));
+    int calls = 0;
+    VHTestFixture::ReplayTarget target;
+    target.give = [&](NEMessage* message) {
+        ++calls;
+        message->Dereference();
+    };
+    testing::internal::CaptureStderr();
+    fixture.ReplayTurn(100, target);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(calls, 0);
+}
+
+} // namespace
