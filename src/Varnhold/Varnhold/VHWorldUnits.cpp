@@ -295,6 +295,10 @@ void VHWorld::PlaceQueuedUnits()
     }
 }
 
+// The new place is found from the old neighbours before the unit leaves the list: the walks
+// never meet the unit itself (forward starts after it, backward before it), so they end where they
+// would with the unit unlinked first. A unit whose place still holds is not unlinked at all, which
+// is the common case of a unit that stays between its neighbours' tile x.
 void VHWorld::ResortUnit(RTSUnit* unit)
 {
     if (unit == nullptr)
@@ -307,19 +311,15 @@ void VHWorld::ResortUnit(RTSUnit* unit)
     if (previous == nullptr && next == nullptr)
         return;
     const int64_t x = complex->mTileX;
-    complex->Unlink();
     RTSUnit* after = nullptr;
     if (previous == nullptr) {
         if (next->mTileX > x)
-            after = nullptr;
-        else if (next->mTileX == x)
-            after = next;
-        else
-            after = ForwardFrom(next, x);
+            return; // stays first
+        after = next->mTileX == x ? next : ForwardFrom(next, x);
     } else if (previous->mTileX > x) {
         after = BackwardFrom(previous, x);
     } else if (next == nullptr || next->mTileX >= x) {
-        after = previous;
+        return; // stays after its previous unit
     } else {
         after = ForwardFrom(next, x);
     }

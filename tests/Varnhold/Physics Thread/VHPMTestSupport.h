@@ -129,12 +129,12 @@ public:
 
 // The flying, falling and collapsing units of the fixture's air rows (with the path rows' walkers)
 // on a map of the given side, 64 unless told, whose effects are recorded; a tile's height can be
-// set (below 0 it is water).
+// set (below 0 it is water). With `shipRows` the fixture's ships and sea creatures are there too.
 class FlightScene
 {
 public:
-    explicit FlightScene(long side = 64)
-        : mClasses(true, false, true, false, false, false, true), mWorld(side)
+    explicit FlightScene(long side = 64, bool shipRows = false)
+        : mClasses(true, false, true, false, false, false, true, shipRows), mWorld(side)
     {
         mSimulation.mTickLength = 100;
     }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "RTSTile.h"
 #include "VHGhostUnit.h"
@@ -178,6 +181,118 @@ TEST_F(VHWorldUnitsTest, ResortingMovesAUnitToItsTileX)
     Place(alone, nullptr);
     alone->MoveTo(25, 10, true);
     EXPECT_EQ(SortedX(), std::vector<long>{25});
+}
+
+TEST_F(VHWorldUnitsTest, AOneTileMoveGoesToTheNearEndOfItsNewColumn)
+{
+    // Units A to F in list order at tile x 10, 10, 10, 11, 11, 12; each row moves one unit and
+    // gives the list afterwards.
+    struct Case
+    {
+        char moved;
+        long toX;
+        const char* order;
+    } cases[] = {
+        {'B', 11, "ACBDEF"}, // forward past its column: first of the column it enters
+        {'E', 10, "ACEBDF"}, // backward past its column: last of the column it enters
+        {'F', 11, "ACEBDF"}, // the last unit stays while its previous unit is not above it
+        {'A', 11, "CEABDF"}, // the first unit forward past the rest of its column
+        {'C', 9, "CEABDF"},  // the first unit stays first below its next unit
+        {'E', 9, "CEABDF"},  // stays between a previous unit of its x and a next unit above
+        {'C', 10, "ECABDF"}, // the first unit passes a next unit below it
+        {'E', 10, "CEABDF"}, // the first unit goes after a next unit of the same x
+        {'D', 20, "CEABFD"}, // a long move forward to the end
+        {'D', 4, "DCEABF"},  // and back to the head
+    };
+    std::vector<VHComplexUnit*> placed;
+    for (long x : {12L, 11L, 11L, 10L, 10L, 10L}) {
+        placed.push_back(At(x));
+        Place(placed.back(), nullptr);
+    }
+    // Equal x are placed before the first unit of their x: the list is the reverse of placing.
+    const std::vector<VHComplexUnit*> units(placed.rbegin(), placed.rend());
+    ASSERT_EQ(mWorld.Sorted(), std::vector<RTSUnit*>(units.begin(), units.end()));
+    const auto letters = [&] {
+        std::string order;
+        for (RTSUnit* const unit : mWorld.Sorted())
+            order += static_cast<char>(
+                'A' + (std::find(units.begin(), units.end(), unit) - units.begin()));
+        return order;
+    };
+    for (const Case& c : cases) {
+        units[static_cast<size_t>(c.moved - 'A')]->MoveTo(c.toX, 10, true);
+        EXPECT_EQ(letters(), c.order) << c.moved << " to " << c.toX;
+    }
+}
+
+// The list as the re-sort leaves it, taken on a copy of the list: unlink the unit, then walk from
+// its old previous and next units as the placement rules say.
+void ReferenceResort(std::vector<RTSUnit*>& list, RTSUnit* unit)
+{
+    const auto found = std::find(list.begin(), list.end(), unit);
+    if (found == list.end() || list.size() == 1)
+        return;
+    const size_t i = static_cast<size_t>(found - list.begin());
+    const int64_t x = unit->mTileX;
+    list.erase(found);
+    const auto tileX = [&](size_t k) { return list[k]->mTileX; };
+    const auto forwardFrom = [&](size_t k) {
+        while (k + 1 < list.size() && tileX(k + 1) < x)
+            ++k;
+        return k + 1;
+    };
+    size_t at = i;
+    if (i == 0) {
+        at = tileX(0) > x ? 0 : tileX(0) == x ? 1 : forwardFrom(0);
+    } else if (tileX(i - 1) > x) {
+        at = i - 1;
+        while (at > 0 && tileX(at - 1) > x)
+            --at;
+    } else if (i < list.size() && tileX(i) < x) {
+        at = forwardFrom(i);
+    }
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), unit);
+}
+
+TEST_F(VHWorldUnitsTest, ResortingAgreesWithUnlinkAndWalkOverRandomMovesAndUnsortedLists)
+{
+    // Dense columns make every move pass units of its column. Some tile x change without a
+    // re-sort (as a move without a map update does), so the list is not always sorted; the
+    // re-sort must still leave exactly the order of the rules.
+    std::vector<VHComplexUnit*> units;
+    std::vector<int64_t> startX;
+    for (long i = 0; i < 64; ++i) {
+        units.push_back(At((i * 7) % 12));
+        startX.push_back(units.back()->mTileX);
+        Place(units.back(), nullptr);
+    }
+    std::vector<RTSUnit*> expected = mWorld.Sorted();
+    uint64_t state = 0x2545F4914F6CDD1Dull;
+    const auto draw = [&state](uint64_t n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return (state >> 33) % n;
+    };
+    size_t unsorted = 0;
+    for (int step = 0; step < 4000; ++step) {
+        VHComplexUnit* const unit = units[draw(units.size())];
+        const uint64_t kind = draw(20);
+        int64_t x = unit->mTileX;
+        if (kind < 14)
+            x += draw(2) == 0 ? -1 : 1;
+        else
+            x = static_cast<int64_t>(draw(16));
+        unit->mTileX = std::clamp<int64_t>(x, 0, 15);
+        if (kind >= 17) {
+            ++unsorted;
+            continue;
+        }
+        mWorld.mWorld.ResortUnit(unit);
+        ReferenceResort(expected, unit);
+        ASSERT_EQ(mWorld.Sorted(), expected) << "step " << step;
+    }
+    EXPECT_GT(unsorted, 0u);
+    for (size_t i = 0; i < units.size(); ++i)
+        units[i]->mTileX = startX[i];
 }
 
 TEST_F(VHWorldUnitsTest, RemoveAllUnitsKillsEveryUnitAndEmptiesTheLists)
