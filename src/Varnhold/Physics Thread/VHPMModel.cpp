@@ -9,6 +9,7 @@
 #include "VHModOverridables.h"
 #include "VHPhysics.h"
 #include "VHSimulationHost.h"
+#include "VHUGLocation.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHWorld.h"
@@ -137,6 +138,23 @@ void VHPMModel::Step2(VHComplexUnit*) {}
 void VHPMModel::RemoveBob(VHComplexUnit*) {}
 void VHPMModel::Step4(VHComplexUnit*) {}
 void VHPMModel::Step5(VHComplexUnit*) {}
+
+bool VHPMModel::TurnInPlaceToGoalYaw(VHComplexUnit* unit, float* outYaw)
+{
+    VHUnitGoal* const goal = unit->mCurrentGoal;
+    if (goal == nullptr || goal->mKind != kVHGoalLocation)
+        return false;
+    if (unit->mVelocity != 0.0f) {
+        Step4(unit);
+        return false;
+    }
+    float remaining = 0.0f;
+    float rate = 0.0f;
+    TurnTowardAngle(unit, unit->GetHeading(), static_cast<VHUGLocation*>(goal)->mYaw, &remaining,
+                    &rate, outYaw, false);
+    unit->mAngularVelocity = GEOrientation(rate, 0.0f, 0.0f);
+    return true;
+}
 
 void VHPMModel::Step3(VHComplexUnit* unit)
 {

@@ -112,6 +112,10 @@ protected:
     // The speed rule of SpeedMode with the given limits in place of the unit's.
     static long LimitedSpeedMode(VHComplexUnit* unit, float distanceLeft, float angleLeft,
                                  double acceleration, float maxVelocity, float inverseAcceleration);
+    // Phase 5 of a unit that turns in place: false without a location goal, and false after
+    // running phase 4 while the unit still moves; otherwise the turn toward the goal's yaw is
+    // made, its rate stored, and the new heading given in outYaw.
+    bool TurnInPlaceToGoalYaw(VHComplexUnit* unit, float* outYaw);
 };
 
 // The trace hook the models call; it does nothing.

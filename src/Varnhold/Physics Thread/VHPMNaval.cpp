@@ -125,19 +125,9 @@ void VHPMNaval::Step4(VHComplexUnit* unit)
 
 void VHPMNaval::Step5(VHComplexUnit* unit)
 {
-    VHUnitGoal* const goal = unit->mCurrentGoal;
-    if (goal == nullptr || goal->mKind != kVHGoalLocation)
-        return;
-    if (unit->mVelocity != 0.0f) {
-        Step4(unit);
-        return;
-    }
-    float remaining = 0.0f;
-    float rate = 0.0f;
     float yaw = 0.0f;
-    TurnTowardAngle(unit, unit->GetHeading(), static_cast<VHUGLocation*>(goal)->mYaw, &remaining,
-                    &rate, &yaw, false);
-    unit->mAngularVelocity = GEOrientation(rate, 0.0f, 0.0f);
+    if (!TurnInPlaceToGoalYaw(unit, &yaw))
+        return;
     GETransformation transformation = unit->mPhysicalModel.mTransformation;
     transformation.SetOrientationYPR(yaw, 0.0f, 0.0f);
     if (Floats()) {
