@@ -584,7 +584,7 @@ ESResult VHPlayer::RepairPointers(unsigned long major, unsigned long minor)
     mDiscardedUnitIDs.clear();
     // The towns are not saved: the units make them again (the world's own player has none).
     if (mPlayerNumber != 0) {
-        for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
+        for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
             if (VHComplexUnit* const complex = static_cast<VHUnit*>(unit)->GetComplexUnit())
                 AddUnitToTown(complex);
         }
@@ -638,7 +638,7 @@ ESResult VHPlayer::RepairPointers(unsigned long major, unsigned long minor)
             }
         }
     } else {
-        for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
+        for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
             if (unit->mTileX == kRTSOffMap)
                 AddOffMapUnit(unit);
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FSMemoryFile.h"
+#include "VHCBTestSupport.h"
 #include "VHDataText.h"
 #include "VHComplexUnit.h"
 #include "VHHumanPlayer.h"
@@ -318,6 +319,39 @@ TEST_F(VHPlayerPersistenceTest, TheSpecialUnitCountIsRecountedNotRead)
     loaded->mSpecialUnitCount = 3;
     ASSERT_EQ(Read(*loaded, Saved(*mPlayer, kCurrent), kCurrent), keseOK);
     EXPECT_EQ(loaded->mSpecialUnitCount, 0); // no unit of the special classes was read
+}
+
+// Civilization points left to spend make the builder's button blink after loading, on the
+// machine of their player only.
+TEST_F(VHPlayerPersistenceTest, PointsLeftToSpendMakeTheLocalBuildersButtonBlink)
+{
+    struct Case
+    {
+        const char* name;
+        uint64_t localPlayer;
+        long added;  // points added (AddPoints), or
+        long points; // points set without adding
+        bool blinks;
+    } cases[] = {{"points added", 1, 50, 0, true},
+                 {"another machine's player", 2, 50, 0, false},
+                 {"points set, none added", 1, 0, 50, false},
+                 {"all spent", 1, 50, -50, false}};
+    for (const Case& c : cases) {
+        VHCBTest::RecordingView view;
+        mWorld->mWorld.mLocalPlayer = c.localPlayer;
+        VHHumanPlayer* const player = MakeEmpty();
+        if (c.added > 0)
+            player->mCivilization.AddPoints(c.added);
+        if (c.points > 0)
+            player->mCivilization.SetPoints(c.points);
+        else if (c.points < 0)
+            player->mCivilization.SetPoints(0);
+        player->mPlayerNumber = 1;
+        ASSERT_EQ(player->RepairPointers(kMajor, kCurrent), keseOK);
+        EXPECT_EQ(view.mBlinking, c.blinks ? std::vector<bool>{true} : std::vector<bool>{})
+            << c.name;
+    }
+    mWorld->mWorld.mLocalPlayer = 0;
 }
 
 // A master tree from the fixture's tree with the technology that lists the special unit types
