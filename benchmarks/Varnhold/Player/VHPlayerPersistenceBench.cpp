@@ -11,6 +11,7 @@
 #include "VHUnit.h"
 #include "VHUnitClass.h"
 #include "VHUnitTestSupport.h"
+#include "VHWorld.h"
 
 namespace {
 
@@ -103,8 +104,12 @@ void BM_LoadPlayerRecords(benchmark::State& state)
         std::vector<VHHumanPlayer*> players = EmptyPlayers();
         FSMemoryFile* const file = ReadableCopy(game.mRecords);
         state.ResumeTiming();
+        // As the saved-game loader reads them: the units join their players without the hooks
+        // of a running game.
+        gLoadingSavedGame = true;
         for (VHHumanPlayer* const player : players)
             benchmark::DoNotOptimize(player->Load(0, 231, *file));
+        gLoadingSavedGame = false;
         state.PauseTiming();
         delete file;
         Delete(players);

@@ -62,6 +62,31 @@ int64_t QueuedPoints(const VHPlayer::ImprovementQueue& queue)
     return points;
 }
 
+// Every rule of a purchase but the price: the class improves that way, and the points and the
+// highest level leave room for one more.
+bool MayQueueImprovement(VHPlayer& player, long unitType, long type, UWideString* reason)
+{
+    VHUnitClass* const unitClass = VHPlayerClassOfType(unitType);
+    if (unitClass == nullptr || unitClass->mTechnology == kNoTechnology ||
+        type == kVHImproveRepair || !HasStep(unitClass, type))
+        return false;
+    if (!VHUnitClassImprovement::CanUpgrade(unitClass, type))
+        return false;
+    const VHUnitClassUpgrade* const upgrade = player.GetUnitClassUpgrade(unitType);
+    if (upgrade == nullptr)
+        return false;
+    const VHPlayer::ImprovementQueue& queue = player.mQueuedImprovements[unitType];
+    const long level = player.GetImprovementLevel(static_cast<unsigned long>(unitType), type);
+    if (upgrade->GetImprovement().GetTotalPoints() + QueuedPoints(queue) +
+                VHUnitClassImprovement::GetCost(type) >
+            PointLimit() ||
+        level > unitClass->mUpgradeTable->mMaxLevel) {
+        VHPlayerRefusal(reason, kVHTextImprovementsMaxed);
+        return false;
+    }
+    return true;
+}
+
 long QueuedOfType(const VHPlayer::ImprovementQueue& queue, long type)
 {
     long count = 0;
@@ -151,24 +176,10 @@ void VHPlayer::RefundImprovement(VHUnitClass* unitClass, long type, float fracti
 
 bool VHPlayer::CanBuy(long unitType, long type, UWideString* reason)
 {
+    if (!MayQueueImprovement(*this, unitType, type, reason))
+        return false;
     VHUnitClass* const unitClass = VHPlayerClassOfType(unitType);
-    if (unitClass == nullptr || unitClass->mTechnology == kNoTechnology ||
-        type == kVHImproveRepair || !HasStep(unitClass, type))
-        return false;
-    if (!VHUnitClassImprovement::CanUpgrade(unitClass, type))
-        return false;
-    const VHUnitClassUpgrade* const upgrade = GetUnitClassUpgrade(unitType);
-    if (upgrade == nullptr)
-        return false;
-    const ImprovementQueue& queue = mQueuedImprovements[unitType];
     const long level = GetImprovementLevel(static_cast<unsigned long>(unitType), type);
-    if (upgrade->GetImprovement().GetTotalPoints() + QueuedPoints(queue) +
-                VHUnitClassImprovement::GetCost(type) >
-            PointLimit() ||
-        level > unitClass->mUpgradeTable->mMaxLevel) {
-        VHPlayerRefusal(reason, kVHTextImprovementsMaxed);
-        return false;
-    }
     return CanAffordTechnology(static_cast<long>(unitClass->mTechnology),
                                CostFactor(unitClass, type) * static_cast<float>(level), reason);
 }
@@ -210,8 +221,15 @@ void VHPlayer::QueueImprovement(unsigned long unitType, unsigned long type, bool
                                 bool alreadyPaid)
 {
     VHUnitClass* const unitClass = VHPlayerClassOfType(static_cast<long>(unitType));
-    if (unitClass == nullptr ||
-        !CanBuy(static_cast<long>(unitType), static_cast<long>(type), nullptr))
+    if (unitClass == nullptr)
+        return;
+    // An improvement paid for already (a saved queue queued again) keeps its place whatever the
+    // player can afford now: only the other rules of a purchase apply to it.
+    const bool allowed =
+        alreadyPaid ? MayQueueImprovement(*this, static_cast<long>(unitType),
+                                          static_cast<long>(type), nullptr)
+                    : CanBuy(static_cast<long>(unitType), static_cast<long>(type), nullptr);
+    if (!allowed)
         return;
     if (!alreadyPaid)
         PayImprovement(unitClass, static_cast<long>(type));

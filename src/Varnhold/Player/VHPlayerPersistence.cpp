@@ -5,19 +5,23 @@
 
 #include "FSFile.h"
 #include "VHAIContinentManager.h"
+#include "VHCivBuilder.h"
 #include "VHComplexUnit.h"
 #include "VHDbTableFile.h"
 #include "VHHerd.h"
 #include "VHPlayer.h"
+#include "VHPlayerProductionRules.h"
 #include "VHRecordStream.h"
+#include "VHSavedGroup.h"
+#include "VHSelectedGroup.h"
 #include "VHSimulationHost.h"
 #include "VHTechTree.h"
-#include "VHTechTreeNode.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassTable.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitGoal.h"
+#include "VHWorld.h"
 
 namespace {
 
@@ -25,8 +29,9 @@ constexpr unsigned int kUpgradeRecordTag = 16;
 constexpr unsigned int kTributeRows = 2;
 constexpr unsigned int kTributeColumns = 5;
 constexpr unsigned int kAirTrafficControls = 2;
-constexpr long kGroupRecords = 21; // the selection and the saved groups 1 to 20
-constexpr long kSpecialUnitNode = 1074;
+constexpr unsigned int kNoSavedGroup = 0xFFFFFFFFu;
+// The groups' records carry no version of their own: they are written in the current form.
+constexpr unsigned long kGroupRecordMinor = 231;
 constexpr unsigned long kOffMapRecordBytes = 20;
 constexpr unsigned long kImprovementEntryBytes = 12;
 
@@ -71,6 +76,25 @@ bool ComplexFlagMatches(const VHUnitClass& unitClass, bool complex)
     return (unitClass.mIsComplex == 0 && !complex) || (unitClass.mIsComplex == 1 && complex);
 }
 
+// The record of a group the player does not have: no formation, no members (and, for the
+// selection, no saved group).
+void WriteEmptyGroup(Writer& out, bool selection)
+{
+    out.U32(kVHGroupNoFormation);
+    out.U32(0);
+    if (selection)
+        out.U32(kNoSavedGroup);
+}
+
+// A group read from the record starts without the formation a new group gets, so that it holds
+// exactly the formation (or none) that was saved.
+template <class Group>
+ESResult LoadGroup(Group* group, unsigned long major, unsigned long minor, FSFile& file)
+{
+    group->SetFormation(nullptr);
+    return group->Load(major, minor, file);
+}
+
 // Everything the record holds of the player itself, read before any of it is taken over.
 struct Staged
 {
@@ -85,7 +109,9 @@ struct Staged
     int64_t vitalUnits = 0;
     int64_t stances[kVHPlayerNumbers] = {};
     bool sees[kVHPlayerNumbers] = {};
-    std::vector<uint32_t> groups[kGroupRecords];
+    // The selection and the saved groups 1 to 20, with the member ids they read; counted.
+    VHSelectedGroup* selection = nullptr;
+    VHSavedGroup* saved[VHPlayer::kSavedGroups] = {};
     int64_t combatState = 0;
     bool sharedLOS = true;
     int64_t chatType = 1;
@@ -109,6 +135,12 @@ struct Staged
     ~Staged()
     {
         delete techTree;
+        if (selection != nullptr)
+            selection->Dereference();
+        for (VHSavedGroup* const group : saved) {
+            if (group != nullptr)
+                group->Dereference();
+        }
         for (VHPPatrolGroup* const group : patrolGroups)
             VHSimulation().ReleasePatrolGroup(group);
         for (VHHerd* const herd : herds)
@@ -179,7 +211,7 @@ ESResult VHPlayer::Save(unsigned long major, unsigned long minor, FSFile& file) 
     out.U32(static_cast<uint64_t>(mSendChatMessageType));
     if (out.Ok())
         out.Take(mCivilization.Save(major, minor, file));
-    for (long number = 1; number < kGroupRecords && out.Ok(); ++number)
+    for (long number = 1; number <= kSavedGroups && out.Ok(); ++number)
         out.Take(SaveGroupRecord(number, file));
     if (out.Ok())
         out.Take(mCivilizationFile.Save(file));
@@ -298,16 +330,20 @@ ESResult VHPlayer::Load(unsigned long major, unsigned long minor, FSFile& file)
     for (uint32_t i = 0; i < controls && in.Ok(); ++i)
         in.Take(
             VHSimulation().LoadAirTrafficControl(this, static_cast<long>(i), major, minor, file));
-    if (in.Ok())
-        in.Take(LoadGroupRecord(0, file, s.groups[0]));
+    if (in.Ok()) {
+        s.selection = new VHSelectedGroup(this);
+        in.Take(LoadGroup(s.selection, major, minor, file));
+    }
     s.combatState = in.U32();
     in.I32(); // the special unit count, recounted from the units
     s.sharedLOS = in.Bool();
     s.chatType = in.U32();
     if (in.Ok())
         in.Take(s.civilization.Load(major, minor, file));
-    for (long number = 1; number < kGroupRecords && in.Ok(); ++number)
-        in.Take(LoadGroupRecord(number, file, s.groups[number]));
+    for (long i = 0; i < kSavedGroups && in.Ok(); ++i) {
+        s.saved[i] = new VHSavedGroup(this, i + 1);
+        in.Take(LoadGroup(s.saved[i], major, minor, file));
+    }
     if (in.Ok())
         in.Take(s.civilizationFile.Load(file));
     const uint32_t queues = in.Count(kImprovementEntryBytes);
@@ -383,8 +419,15 @@ ESResult VHPlayer::Load(unsigned long major, unsigned long minor, FSFile& file)
         mDiplomaticStance[i] = s.stances[i];
         mSeesPlayer[i] = s.sees[i];
     }
-    for (long number = 0; number < kGroupRecords; ++number)
-        TakeGroupRecord(number, s.groups[number]);
+    // The groups read take the places of the player's; the members join in RepairPointers. The
+    // shown selection may name one of the saved groups that go: it names the new one instead.
+    std::swap(mSelectedGroup, s.selection);
+    for (long i = 0; i < kSavedGroups; ++i) {
+        if (mSyncedSelection != nullptr && mSyncedSelection->mSavedGroup != nullptr &&
+            mSyncedSelection->mSavedGroup == mSavedGroups[i])
+            mSyncedSelection->mSavedGroup = s.saved[i];
+        std::swap(mSavedGroups[i], s.saved[i]);
+    }
     mCombatState = s.combatState;
     mSharedLOS = s.sharedLOS;
     mSendChatMessageType = s.chatType;
@@ -415,12 +458,8 @@ ESResult VHPlayer::Load(unsigned long major, unsigned long minor, FSFile& file)
     }
     // The special units are those the units read count, whatever the file held.
     mSpecialUnitCount = 0;
-    const VHTechTreeNode* const special =
-        mTechTree != nullptr ? mTechTree->Get(kSpecialUnitNode) : nullptr;
-    for (RTSUnit* unit = mFirstUnit; unit != nullptr && special != nullptr;
-         unit = unit->mNextInPlayer) {
-        const VHUnitClass* const unitClass = static_cast<VHUnit*>(unit)->GetUnitClass();
-        if (unitClass != nullptr && special->Contains(static_cast<long>(unitClass->mUnitType)))
+    for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
+        if (VHPlayerWatchesClass(mTechTree, static_cast<VHUnit*>(unit)->GetUnitClass()))
             ++mSpecialUnitCount;
     }
     return keseOK;
@@ -487,36 +526,53 @@ bool VHPlayer::HasLoadedUnitID(unsigned long id) const
     return false;
 }
 
+// Group `number` of the record (0 the selection, 1 to 20 the saved groups) in the group's own form.
 ESResult VHPlayer::SaveGroupRecord(long number, FSFile& file) const
 {
-    Writer out(file);
-    if (number < 0 || number >= kGroupRecords)
+    const VHGroup* group = nullptr;
+    if (number == 0)
+        group = mSelectedGroup;
+    else if (number >= 1 && number <= kSavedGroups)
+        group = mSavedGroups[number - 1];
+    else
         return keseBadData;
-    const std::vector<uint32_t>& ids = mGroupRecords[number];
-    out.U32(ids.size());
-    for (size_t i = 0; i < ids.size() && out.Ok(); ++i)
-        out.U32(ids[i]);
+    if (group != nullptr)
+        return group->Save(0, kGroupRecordMinor, file);
+    Writer out(file);
+    WriteEmptyGroup(out, number == 0);
     return out.Result();
 }
 
+// Only the member ids of one group record, without making the group.
 ESResult VHPlayer::LoadGroupRecord(long number, FSFile& file, std::vector<uint32_t>& ids)
 {
-    (void)number;
     Reader in(file);
-    const uint32_t count = in.Count(4);
     ids.clear();
+    in.U32(); // the formation
+    const uint32_t count = in.Count(4);
     for (uint32_t i = 0; i < count && in.Ok(); ++i)
         ids.push_back(in.U32());
+    if (number == 0)
+        in.U32(); // the saved group the selection names
+    if (!in.Ok())
+        ids.clear();
     return in.Result();
 }
 
 void VHPlayer::TakeGroupRecord(long number, std::vector<uint32_t>& ids)
 {
-    if (number >= 0 && number < kGroupRecords)
+    if (number >= 0 && number <= kSavedGroups)
         mGroupRecords[number] = std::move(ids);
 }
 
-void VHPlayer::RepairGroupRecords(unsigned long, unsigned long) {}
+// The saved groups' members from the ids their records read (the selection is repaired apart).
+void VHPlayer::RepairGroupRecords(unsigned long major, unsigned long minor)
+{
+    for (VHSavedGroup* const group : mSavedGroups) {
+        if (group != nullptr)
+            group->RepairPointers(major, minor);
+    }
+}
 
 ESResult VHPlayer::RepairPointers(unsigned long major, unsigned long minor)
 {
@@ -526,16 +582,46 @@ ESResult VHPlayer::RepairPointers(unsigned long major, unsigned long minor)
         VHSimulation().RepairPatrolGroup(group, major, minor);
     const ESResult traffic = VHSimulation().RepairAirTrafficControls(this, major, minor);
     mDiscardedUnitIDs.clear();
+    // The towns are not saved: the units make them again (the world's own player has none).
+    if (mPlayerNumber != 0) {
+        for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
+            if (VHComplexUnit* const complex = static_cast<VHUnit*>(unit)->GetComplexUnit())
+                AddUnitToTown(complex);
+        }
+    }
+    // Points left to spend make the builder's button blink on the machine of their player.
+    if (!mCivilization.GetNoPointsAdded() && mCivilization.GetAvailablePoints() > 0 &&
+        gWorld != nullptr && mPlayerNumber >= 0 &&
+        static_cast<uint64_t>(mPlayerNumber) == gWorld->mLocalPlayer)
+        VHSetCivBuilderButtonBlinking(true);
     // The saved construction sites and wonders that stand on the map, by id.
     TakeLoadedUnits(mLoadedSiteIDs, mConstructionSites);
     TakeLoadedUnits(mLoadedWonderIDs, mWonders);
     RecountPopulation();
-    if (traffic == keseOK)
-        RepairGroupRecords(major, minor);
+    // The groups' members, from the ids they read.
+    if (traffic == keseOK && mSelectedGroup != nullptr)
+        mSelectedGroup->RepairPointers(major, minor);
+    RepairGroupRecords(major, minor);
     for (VHHerd* const herd : mHerds)
         herd->RepairPointers(major, minor);
     RegisterHerds();
     mEvents.RepairEvents(this, major, minor);
+    // The saved improvement queues are queued again, already paid, in ascending unit-type order.
+    for (auto entry = mQueuedImprovements.begin(); entry != mQueuedImprovements.end();) {
+        std::vector<unsigned long> queued;
+        queued.swap(entry->second.mImprovements);
+        for (const unsigned long improvement : queued)
+            QueueImprovement(static_cast<unsigned long>(entry->first), improvement, false, true);
+        if (entry->second.mImprovements.empty())
+            entry = mQueuedImprovements.erase(entry);
+        else
+            ++entry;
+    }
+    if (mSyncedSelection != nullptr && mSyncedSelection != mSelectedGroup)
+        mSyncedSelection->CopySelection(mSelectedGroup);
+    // The two technologies that follow whether the player holds special units.
+    VHPlayerWatchedUnitsChanged(mTechTree, mSpecialUnitCount > 0);
+    RefreshTownGroups();
     // Off-map records: newer files name their units, older ones are rebuilt from the units that
     // stand off the map.
     if (AtLeast(major, minor, 215)) {
@@ -552,20 +638,12 @@ ESResult VHPlayer::RepairPointers(unsigned long major, unsigned long minor)
             }
         }
     } else {
-        for (RTSUnit* unit = mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer) {
-            VHComplexUnit* const complex = static_cast<VHUnit*>(unit)->GetComplexUnit();
-            if (complex == nullptr || unit->mTileX != kRTSOffMap)
-                continue;
-            OffMapRecord* const record = new OffMapRecord();
-            record->mUnitID = static_cast<uint32_t>(unit->mUnitID);
-            record->mTime = static_cast<uint32_t>(VHSimulation().GetGameTime());
-            record->mX = static_cast<int32_t>(unit->mTileX);
-            record->mY = static_cast<int32_t>(unit->mTileY);
-            record->mUnit = complex;
-            complex->Reference();
-            mOffMapUnits.push_back(record);
+        for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
+            if (unit->mTileX == kRTSOffMap)
+                AddOffMapUnit(unit);
         }
     }
+    RecountHeroesAndTeleporters();
     return keseOK;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "ESChecksum.h"
 #include "VHCBEditableCivilization.h"
 #include "VHCivilizationTestSupport.h"
 #include "VHWorldTestSupport.h"
@@ -165,6 +168,49 @@ TEST(VHCBEditableCivilizationTest, RefusedRequestsChangeNothingAndDrawNothing)
     game.mLimit = false;
     EXPECT_TRUE(VHCBRequestUpgrades(1, UWideString("PremadeA"), {65, 66}));
     EXPECT_FALSE(VHCBRequestUpgrades(1, UWideString("PremadeA"), {65, 66}));
+}
+
+// Two machines execute the same purchase (message 127 runs on every machine): their players end
+// alike, and neither draws from the generator.
+TEST(VHCBEditableCivilizationTest, APurchaseChangesEveryMachineAlike)
+{
+    struct Machine
+    {
+        std::vector<unsigned short> purchased;
+        int64_t points = 0;
+        bool bought = false;
+        uint32_t checksum = 0;
+        long draws = 0;
+    };
+    const auto run = []() {
+        LoadedTables tables;
+        CivilizationGame game;
+        CountingSimulation simulation;
+        VHWorldTest::GameWorld world(2);
+        VHPlayer* const player = world.Player(2);
+        player->mCivilization.SetPoints(300);
+        EXPECT_TRUE(VHCBPurchaseUpgrades(2, UWideString("Mine"), {1, 130, 65, 2}));
+        Machine machine;
+        machine.purchased = player->mCivilization.GetPurchasedUpgrades();
+        machine.points = player->mCivilization.GetAvailablePoints();
+        machine.bought = player->mCivilizationBought;
+        ESChecksum checksum(false);
+        player->GetChecksum(checksum);
+        machine.checksum = checksum.GetTotalChecksum();
+        machine.draws = simulation.mDraws;
+        return machine;
+    };
+    const Machine host = run();
+    const Machine client = run();
+    EXPECT_EQ(host.purchased, (std::vector<unsigned short>{1, 130, 65, 2}));
+    EXPECT_EQ(client.purchased, host.purchased);
+    EXPECT_LT(host.points, 300);
+    EXPECT_EQ(client.points, host.points);
+    EXPECT_TRUE(host.bought);
+    EXPECT_EQ(client.bought, host.bought);
+    EXPECT_EQ(client.checksum, host.checksum);
+    EXPECT_EQ(host.draws, 0);
+    EXPECT_EQ(client.draws, 0);
 }
 
 } // namespace

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "FSMemoryFile.h"
+#include "VHCBTestSupport.h"
+#include "VHDataText.h"
 #include "VHComplexUnit.h"
 #include "VHHumanPlayer.h"
 #include "VHPlayerTestSupport.h"
+#include "VHSavedGroup.h"
+#include "VHSelectedGroup.h"
 #include "VHTechTree.h"
+#include "VHTechTreeNode.h"
 #include "VHUnit.h"
 #include "VHUnitAction.h"
 #include "VHUnitClass.h"
@@ -56,17 +63,25 @@ protected:
         mPlayer->mWonderHealTimer = 1500.0f;
         mPlayer->mSavedFlags[1] = true;
         mPlayer->mCivilizationBought = true;
-        mPlayer->mGroupRecords[0] = {0x01000001u};
-        mPlayer->mGroupRecords[20] = {0x01000002u, 0x01000003u};
         VHUnitGoal::sGoalCounter = 41;
         // Units: two citizens, a swordsman standing off the map and a tree.
-        Add(kFixtureCitizen, 3, 4);
-        Add(kFixtureCitizen, 5, 4);
-        Add(kFixtureSwordsman, 6, 6)->mTileX = kRTSOffMap;
+        VHComplexUnit* const first = Add(kFixtureCitizen, 3, 4)->GetComplexUnit();
+        VHComplexUnit* const second = Add(kFixtureCitizen, 5, 4)->GetComplexUnit();
+        VHUnit* const swordsman = Add(kFixtureSwordsman, 6, 6);
+        swordsman->mTileX = kRTSOffMap;
         Add(kFixtureTree, 8, 8);
+        // The selection holds both citizens and names saved group 5, which holds the second;
+        // saved group 20 holds the swordsman and the first citizen, in that order.
+        mPlayer->mSavedGroups[4]->Add(second);
+        mPlayer->mSavedGroups[19]->Add(swordsman->GetComplexUnit());
+        mPlayer->mSavedGroups[19]->Add(first);
+        mPlayer->mSelectedGroup->Add(first);
+        mPlayer->mSelectedGroup->Add(second);
+        mPlayer->mSelectedGroup->mSavedGroup = mPlayer->mSavedGroups[4];
     }
     void TearDown() override
     {
+        mWorld->mWorld.mPlayers[1] = nullptr;
         // The players give their units up, as the world does when a game ends.
         for (VHPlayer* const player : mPlayers) {
             player->ReleasePendingUnits();
@@ -80,11 +95,26 @@ protected:
     VHHumanPlayer* MakePlayer()
     {
         VHHumanPlayer* const player = new VHHumanPlayer(UWideString("Ann"), 1);
-        // No tech tree is loaded here: the record says so and carries none.
-        delete player->mTechTree;
-        player->mTechTree = nullptr;
+        // Without a master tree the record says so and carries none.
+        if (!mWithTree) {
+            delete player->mTechTree;
+            player->mTechTree = nullptr;
+        }
         mPlayers.push_back(player);
         return player;
+    }
+    // The player takes slot 1 of the world, where the units' ids are looked up.
+    void Join(VHPlayer* player)
+    {
+        mWorld->mWorld.mPlayers[1] = player;
+        mWorld->mWorld.mNumPlayers = 2;
+    }
+    static std::vector<int64_t> MemberIDs(VHGroup* group)
+    {
+        std::vector<int64_t> ids;
+        for (const VHComplexUnit* const unit : group->mUnits)
+            ids.push_back(unit->mUnitID);
+        return ids;
     }
     // An empty human player, as a saved game builds it before reading.
     VHHumanPlayer* MakeEmpty()
@@ -132,17 +162,48 @@ protected:
     std::unique_ptr<VHPlayerTest::LocalWorld> mWorld;
     std::vector<VHPlayer*> mPlayers;
     VHHumanPlayer* mPlayer = nullptr;
+    bool mWithTree = false;
 };
 
 TEST_F(VHPlayerPersistenceTest, TheRecordRoundTripsByteForByte)
 {
-    const std::vector<unsigned char> first = Saved(*mPlayer, kCurrent);
+    const std::vector<int64_t> selected = MemberIDs(mPlayer->mSelectedGroup);
+    const std::vector<int64_t> twentieth = MemberIDs(mPlayer->mSavedGroups[19]);
+    ASSERT_EQ(selected.size(), 2u);
+    ASSERT_EQ(twentieth.size(), 2u);
+    const std::vector<unsigned char> saved = Saved(*mPlayer, kCurrent);
     VHUnitGoal::sGoalCounter = 0;
     VHHumanPlayer* const loaded = MakeEmpty();
     unsigned long stopped = 0;
-    ASSERT_EQ(Read(*loaded, first, kCurrent, &stopped), keseOK);
-    EXPECT_EQ(stopped, first.size());
+    ASSERT_EQ(Read(*loaded, saved, kCurrent, &stopped), keseOK);
+    EXPECT_EQ(stopped, saved.size());
     loaded->FinishUnitsLoad(kMajor, kCurrent);
+    EXPECT_EQ(loaded->mQueuedImprovements[kFixtureSwordsman].mImprovements,
+              (std::vector<unsigned long>{3, 1}));
+    EXPECT_EQ(loaded->mQueuedImprovements[kFixtureSwordsman].mSecondsLeft, 2.5f);
+    // The groups' members come back with the rebuild, once every unit can be found.
+    EXPECT_TRUE(loaded->mSelectedGroup->mUnits.empty());
+    Join(loaded);
+    ASSERT_EQ(loaded->RepairPointers(kMajor, kCurrent), keseOK);
+    EXPECT_EQ(MemberIDs(loaded->mSelectedGroup), selected);
+    EXPECT_EQ(loaded->mSelectedGroup->mSavedGroup, loaded->mSavedGroups[4]);
+    EXPECT_EQ(MemberIDs(loaded->mSavedGroups[4]), std::vector<int64_t>{selected[1]});
+    EXPECT_EQ(MemberIDs(loaded->mSavedGroups[19]), twentieth);
+    EXPECT_EQ(loaded->mSavedGroups[19]->mNumber, 20);
+    for (long i = 0; i < VHPlayer::kSavedGroups; ++i) {
+        if (i != 4 && i != 19) {
+            EXPECT_TRUE(loaded->mSavedGroups[i]->mUnits.empty()) << i;
+        }
+    }
+    // The shown selection is a copy of the simulated one.
+    EXPECT_EQ(MemberIDs(loaded->mSyncedSelection), selected);
+    // The queues are queued again by the rules of a purchase, which the fixture's classes (no
+    // improvement steps) refuse, and the population is counted from the units: the rest of the
+    // record is what was saved.
+    EXPECT_TRUE(loaded->mQueuedImprovements.empty());
+    mPlayer->mQueuedImprovements.clear();
+    mPlayer->RecountPopulation();
+    const std::vector<unsigned char> first = Saved(*mPlayer, kCurrent);
     const std::vector<unsigned char> second = Saved(*loaded, kCurrent);
     ASSERT_EQ(second.size(), first.size());
     const auto differ = std::mismatch(first.begin(), first.end(), second.begin());
@@ -156,15 +217,8 @@ TEST_F(VHPlayerPersistenceTest, TheRecordRoundTripsByteForByte)
     EXPECT_EQ(loaded->mUnitCount, 4);
     EXPECT_EQ(loaded->mResources[6], 106);
     EXPECT_EQ(loaded->mTributes[1][4], 77);
-    EXPECT_EQ(loaded->mQueuedImprovements[kFixtureSwordsman].mImprovements,
-              (std::vector<unsigned long>{3, 1}));
     EXPECT_STREQ(loaded->mCivilizationFile.GetText(), "Northmen.civ");
     EXPECT_TRUE(loaded->mCivilizationBought);
-    // The rebuild recounts the population from the units read.
-    ASSERT_EQ(loaded->RepairPointers(kMajor, kCurrent), keseOK);
-    const int64_t population = loaded->mPopulation;
-    loaded->RecountPopulation();
-    EXPECT_EQ(loaded->mPopulation, population);
 }
 
 TEST_F(VHPlayerPersistenceTest, EveryVersionReadsWhatItsWriterWrote)
@@ -267,6 +321,96 @@ TEST_F(VHPlayerPersistenceTest, TheSpecialUnitCountIsRecountedNotRead)
     EXPECT_EQ(loaded->mSpecialUnitCount, 0); // no unit of the special classes was read
 }
 
+// Civilization points left to spend make the builder's button blink after loading, on the
+// machine of their player only.
+TEST_F(VHPlayerPersistenceTest, PointsLeftToSpendMakeTheLocalBuildersButtonBlink)
+{
+    struct Case
+    {
+        const char* name;
+        uint64_t localPlayer;
+        long added;  // points added (AddPoints), or
+        long points; // points set without adding
+        bool blinks;
+    } cases[] = {{"points added", 1, 50, 0, true},
+                 {"another machine's player", 2, 50, 0, false},
+                 {"points set, none added", 1, 0, 50, false},
+                 {"all spent", 1, 50, -50, false}};
+    for (const Case& c : cases) {
+        VHCBTest::RecordingView view;
+        mWorld->mWorld.mLocalPlayer = c.localPlayer;
+        VHHumanPlayer* const player = MakeEmpty();
+        if (c.added > 0)
+            player->mCivilization.AddPoints(c.added);
+        if (c.points > 0)
+            player->mCivilization.SetPoints(c.points);
+        else if (c.points < 0)
+            player->mCivilization.SetPoints(0);
+        player->mPlayerNumber = 1;
+        ASSERT_EQ(player->RepairPointers(kMajor, kCurrent), keseOK);
+        EXPECT_EQ(view.mBlinking, c.blinks ? std::vector<bool>{true} : std::vector<bool>{})
+            << c.name;
+    }
+    mWorld->mWorld.mLocalPlayer = 0;
+}
+
+// A master tree from the fixture's tree with the technology that lists the special unit types
+// (the citizen's) and the two whose availability follows whether the player holds one.
+class VHPlayerRecordWithTreeTest : public VHPlayerPersistenceTest
+{
+protected:
+    void SetUp() override
+    {
+        gEpochCount = 14;
+        gEpochChoiceCount = 14;
+        std::string text = TechTreeText(false);
+        for (const char* const node : {"1028", "1053", "1074"}) {
+            text += std::string("  - label: watch") + node + "\n    mID: " + node +
+                    "\n    mObsoleteEpoch: 13\n";
+            if (std::strcmp(node, "1074") == 0)
+                text += "    parents: [" + std::to_string(kFixtureCitizen) + "]\n";
+        }
+        std::vector<uint8_t> image;
+        std::string error;
+        ASSERT_TRUE(VHDataText::Compile("dbtechtree", text.c_str(), text.size(), image, error))
+            << error;
+        unsigned char* const bytes = new unsigned char[image.size() + 1];
+        std::memcpy(bytes, image.data(), image.size());
+        FSMemoryFile file(bytes, static_cast<unsigned long>(image.size()), 1, false);
+        file.Close();
+        ASSERT_EQ(gTechTree.Load(file), keseOK);
+        mWithTree = true;
+        VHPlayerPersistenceTest::SetUp();
+    }
+    void TearDown() override
+    {
+        VHPlayerPersistenceTest::TearDown();
+        gTechTree.UnloadAll();
+        const VHTechTree fresh;
+        gTechTree = fresh;
+        VHTechTree::sSavedEpochs.clear();
+    }
+};
+
+TEST_F(VHPlayerRecordWithTreeTest, TheSpecialUnitsAreRecountedAndSetTheirTechnologies)
+{
+    ASSERT_NE(mPlayer->mTechTree, nullptr);
+    mPlayer->mTechTree->ResetEpochRange(0, 13);
+    mPlayer->mTechTree->ApplySavedState(false, false);
+    ASSERT_EQ(mPlayer->mSpecialUnitCount, 2); // the two citizens
+    mPlayer->mSpecialUnitCount = 9;           // the file holds a value unlike the units
+    const std::vector<unsigned char> bytes = Saved(*mPlayer, kCurrent);
+
+    VHHumanPlayer* const loaded = MakeEmpty();
+    ASSERT_EQ(Read(*loaded, bytes, kCurrent), keseOK);
+    ASSERT_NE(loaded->mTechTree, nullptr);
+    EXPECT_EQ(loaded->mSpecialUnitCount, 2);
+    Join(loaded);
+    ASSERT_EQ(loaded->RepairPointers(kMajor, kCurrent), keseOK);
+    EXPECT_EQ(loaded->mTechTree->Get(1053)->mAvailable, 0);
+    EXPECT_EQ(loaded->mTechTree->Get(1028)->mAvailable, 1);
+}
+
 TEST_F(VHPlayerPersistenceTest, ADamagedOrCutRecordFailsAndChangesNothing)
 {
     const std::vector<unsigned char> bytes = Saved(*mPlayer, kCurrent);
@@ -279,6 +423,8 @@ TEST_F(VHPlayerPersistenceTest, ADamagedOrCutRecordFailsAndChangesNothing)
         VHHumanPlayer* const loaded = MakeEmpty();
         loaded->mResources[2] = 9;
         loaded->mTributes[1][4] = 1;
+        const VHSelectedGroup* const selection = loaded->mSelectedGroup;
+        const VHSavedGroup* const saved = loaded->mSavedGroups[19];
         const std::vector<unsigned char> part(bytes.begin(),
                                               bytes.begin() + static_cast<std::ptrdiff_t>(cut));
         EXPECT_NE(Read(*loaded, part, kCurrent), keseOK) << cut;
@@ -287,6 +433,8 @@ TEST_F(VHPlayerPersistenceTest, ADamagedOrCutRecordFailsAndChangesNothing)
         EXPECT_EQ(loaded->mTributes[1][4], 1) << cut;
         EXPECT_TRUE(loaded->mQueuedImprovements.empty()) << cut;
         EXPECT_EQ(loaded->mCivilizationFile.GetLength(), 0) << cut;
+        EXPECT_EQ(loaded->mSelectedGroup, selection) << cut;
+        EXPECT_EQ(loaded->mSavedGroups[19], saved) << cut;
     }
 }
 

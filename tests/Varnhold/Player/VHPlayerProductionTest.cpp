@@ -290,6 +290,26 @@ TEST(VHPlayerProductionTest, QueuedLevelsCostMoreAndARemovedOneRefundsItsOwnPric
     EXPECT_TRUE(p.mPlayer.mQueuedImprovements.empty());
 }
 
+// A saved queue is queued again as paid when a game is read: what the player can afford by then
+// does not matter, the other rules do.
+TEST(VHPlayerProductionTest, APaidImprovementQueuesWithoutTheMeansToBuyIt)
+{
+    ProductionPlayer p;
+    p.SetCosts(kMakesUnit, {10, 0, 0, 0, 0});
+    p.SetStock({0, 0, 0, 0, 0});
+    EXPECT_FALSE(p.mPlayer.CanBuy(kFixtureSwordsman, kHitPoints, nullptr));
+    p.mPlayer.QueueImprovement(kFixtureSwordsman, kHitPoints, false, false);
+    EXPECT_TRUE(p.mPlayer.mQueuedImprovements[kFixtureSwordsman].mImprovements.empty());
+    p.mPlayer.QueueImprovement(kFixtureSwordsman, kHitPoints, false, true);
+    p.mPlayer.QueueImprovement(kFixtureSwordsman, kHitPoints, false, true);
+    EXPECT_EQ(p.mPlayer.mQueuedImprovements[kFixtureSwordsman].mImprovements,
+              (std::vector<unsigned long>{kHitPoints, kHitPoints}));
+    EXPECT_EQ(p.Stock()[0], 0);
+    // A type the class does not improve stays out, paid or not.
+    p.mPlayer.QueueImprovement(kFixtureSwordsman, 1, false, true);
+    EXPECT_EQ(p.mPlayer.CountQueuedImprovements(kFixtureSwordsman, 1), 0);
+}
+
 TEST(VHPlayerProductionTest, PurchasesStopAtThePointLimitAndTheHighestLevel)
 {
     struct Case

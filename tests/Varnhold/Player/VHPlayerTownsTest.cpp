@@ -95,4 +95,23 @@ TEST_F(VHPlayerTownsTest, AssigningTownsTakesBuildingsOutsideEveryTown)
         << "buildings already in a town stay where they are";
 }
 
+// Towns are not saved: the rebuild after a saved game was read makes them from the buildings,
+// except for the world's own player.
+TEST_F(VHPlayerTownsTest, TheRebuildAfterLoadingMakesTheTownsAgain)
+{
+    House(2, 2);
+    House(5, 2);
+    House(30, 30);
+    VHPlayer* const world = mWorld.mPlayers[0];
+    mWorld.Place(VHDbDataRoot::kFixtureHouse, 0, 20, 10);
+    mPlayer->ClearTowns();
+    world->ClearTowns();
+    ASSERT_EQ(mPlayer->RepairPointers(0, 231), keseOK);
+    ASSERT_EQ(world->RepairPointers(0, 231), keseOK);
+    ASSERT_EQ(mPlayer->mTowns.size(), 2u);
+    EXPECT_EQ(mPlayer->mTowns[0]->mUnitCount + mPlayer->mTowns[1]->mUnitCount, 3);
+    EXPECT_EQ(mPlayer->mTownsByID.size(), 2u);
+    EXPECT_TRUE(world->mTowns.empty());
+}
+
 } // namespace
