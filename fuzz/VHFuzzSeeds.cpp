@@ -500,7 +500,6 @@ void PlayerSeeds()
         player.mCivilization.SetName(UWideString("Northmen"));
         player.mCivilizationFile = UString("Northmen.civ");
         player.mQueuedImprovements[12] = {1.5f, {2, 3}};
-        player.mGroupRecords[3] = {0x02000001u};
         player.mTributes[0][2] = 40;
         VHPlayer::OffMapRecord* const record = new VHPlayer::OffMapRecord();
         record->mUnitID = 0x02000004u;

@@ -388,12 +388,9 @@ public:
     ESResult RepairPointers(unsigned long major, unsigned long minor) override;
     // Whether a unit of that id was read from the saved game but not recreated.
     bool HasLoadedUnitID(unsigned long id) const;
-    // The members of the selection (number 0) and of the saved groups (1 to 20) as the record
-    // stores them: each group as a u32 count and its members' unit ids. Until the groups keep
-    // their own members these hold the ids read, written back unchanged.
+    // The selection (number 0) or saved group 1 to 20 in the group's own saved form; an absent
+    // group writes the form of an empty one.
     virtual ESResult SaveGroupRecord(long number, FSFile& file) const;
-    virtual ESResult LoadGroupRecord(long number, FSFile& file, std::vector<uint32_t>& ids);
-    virtual void TakeGroupRecord(long number, std::vector<uint32_t>& ids);
     virtual void RepairGroupRecords(unsigned long major, unsigned long minor);
 
     // One off-map record: the unit that left the map, where (tile x, y) and when (game ms), and
@@ -424,7 +421,6 @@ public:
     std::vector<VHComplexUnit*> mConstructionSites; // counted
     std::vector<VHComplexUnit*> mWonders;           // counted
     std::vector<OffMapRecord*> mOffMapUnits;        // owned
-    std::vector<uint32_t> mGroupRecords[21];
     // Between Load and RepairPointers: the saved construction-site and wonder ids, the ids of
     // units read but not recreated.
     std::vector<uint32_t> mLoadedSiteIDs;

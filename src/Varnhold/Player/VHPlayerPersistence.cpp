@@ -543,28 +543,6 @@ ESResult VHPlayer::SaveGroupRecord(long number, FSFile& file) const
     return out.Result();
 }
 
-// Only the member ids of one group record, without making the group.
-ESResult VHPlayer::LoadGroupRecord(long number, FSFile& file, std::vector<uint32_t>& ids)
-{
-    Reader in(file);
-    ids.clear();
-    in.U32(); // the formation
-    const uint32_t count = in.Count(4);
-    for (uint32_t i = 0; i < count && in.Ok(); ++i)
-        ids.push_back(in.U32());
-    if (number == 0)
-        in.U32(); // the saved group the selection names
-    if (!in.Ok())
-        ids.clear();
-    return in.Result();
-}
-
-void VHPlayer::TakeGroupRecord(long number, std::vector<uint32_t>& ids)
-{
-    if (number >= 0 && number <= kSavedGroups)
-        mGroupRecords[number] = std::move(ids);
-}
-
 // The saved groups' members from the ids their records read (the selection is repaired apart).
 void VHPlayer::RepairGroupRecords(unsigned long major, unsigned long minor)
 {
@@ -663,8 +641,6 @@ void VHPlayer::DeleteRecordParts()
     mLoadedSiteIDs.clear();
     mLoadedWonderIDs.clear();
     mDiscardedUnitIDs.clear();
-    for (std::vector<uint32_t>& ids : mGroupRecords)
-        ids.clear();
     mSpecialUnitCount = 0;
 }
 
