@@ -93,18 +93,16 @@ int RunClientPeer(const std::string& logPath, const char* name = "Peer", unsigne
     int result = 0;
     if (!JoinLocalHost(*client, name)) {
         result = 11;
+    } else if (!ui.WaitForCall("staging screen", 1, kWait)) {
+        result = 12;
+    } else if (!ui.WaitForCall("main screen", 1, kWait)) {
+        result = 15;
+    } else if (!queue.WaitFor([&queue]() { return queue.mTurns >= 3; }, kWait)) {
+        result = 13;
     } else {
-        if (!ui.WaitForCall("staging screen", 1, kWait)) {
-            result = 12;
-        } else if (!ui.WaitForCall("main screen", 1, kWait)) {
-            result = 15;
-        } else if (!queue.WaitFor([&queue]() { return queue.mTurns >= 3; }, kWait)) {
-            result = 13;
-        } else {
-            client->ProcessLocalUserInput(new VHMUnselectAllUnits(), 255);
-            if (!queue.WaitForLine("145/254/", kWait)) {
-                result = 14;
-            }
+        client->ProcessLocalUserInput(new VHMUnselectAllUnits(), 255);
+        if (!queue.WaitForLine("145/254/", kWait)) {
+            result = 14;
         }
     }
     client->StopThreads();
@@ -512,6 +510,34 @@ int RunMigratingHostPeer(const std::string& logPath, const PeerSteps& steps)
     }
 }
 
+// The reconnecting client's part: 0, or the number of the step that did not come.
+int PlayReconnecting(VHClient& client, RecordingQueue& queue, SessionInterface& ui)
+{
+    if (!JoinLocalHost(client, "Second")) {
+        return 11;
+    }
+    if (!ui.WaitForCall("main screen", 1, kWait)) {
+        return 12;
+    }
+    if (!queue.WaitFor([&queue]() { return queue.mTurns >= 3; }, kWait)) {
+        return 13;
+    }
+    client.ProcessLocalUserInput(new VHMUnselectAllUnits(), 255);
+    if (!ui.WaitForCall("migration", 1, kWait)) {
+        return 14;
+    }
+    client.RunServerMigration();
+    if (!queue.WaitForLine(kRestart, kWait)) {
+        return 15;
+    }
+    client.ProcessLocalUserInput(new VHMUnselectAllUnits(), 255);
+    if (!queue.WaitFor([&queue]() { return CountAfter(queue.mLines, kRestart, 0, kRestart) >= 2; },
+                       kWait)) {
+        return 16;
+    }
+    return 0;
+}
+
 // The client that reconnects: joins as the third player, sends one input before and one after
 // the migration, and writes the turns its simulation was handed up to the test's end marker
 // (the second restart).
@@ -533,35 +559,7 @@ int RunReconnectingPeer(const std::string& logPath)
     client->mNewHostWait = 500;
     gCommunications = client;
     client->StartThreads();
-    int result = 0;
-    if (!JoinLocalHost(*client, "Second")) {
-        result = 11;
-    } else {
-        if (!ui.WaitForCall("main screen", 1, kWait)) {
-            result = 12;
-        } else if (!queue.WaitFor([&queue]() { return queue.mTurns >= 3; }, kWait)) {
-            result = 13;
-        } else {
-            client->ProcessLocalUserInput(new VHMUnselectAllUnits(), 255);
-            if (!ui.WaitForCall("migration", 1, kWait)) {
-                result = 14;
-            } else {
-                client->RunServerMigration();
-                if (!queue.WaitForLine(kRestart, kWait)) {
-                    result = 15;
-                } else {
-                    client->ProcessLocalUserInput(new VHMUnselectAllUnits(), 255);
-                    if (!queue.WaitFor(
-                            [&queue]() {
-                                return CountAfter(queue.mLines, kRestart, 0, kRestart) >= 2;
-                            },
-                            kWait)) {
-                        result = 16;
-                    }
-                }
-            }
-        }
-    }
+    const int result = PlayReconnecting(*client, queue, ui);
     client->StopThreads();
     client->Disconnect();
     {
