@@ -18,3 +18,16 @@ bool VHDestroyCalamityHelper(int64_t)
 }
 
 void VHAddUnitToCalamityHelper(int64_t, VHUnit*, bool) {}
+
+VHContagionFunctor* VHCreateAreaEffectRules(VHGraphicEffect*, VHGraphicEffect*, long, long,
+                                            uint64_t, long)
+{
+    return nullptr;
+}
+
+VHContagionFunctor* VHCreateExtraDamageRules(uint64_t, long, bool)
+{
+    return nullptr;
+}
+
+void VHDeleteCalamityRules(VHContagionFunctor*) {}
