@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "VHCCAreaEffect.h"
+#include "VHCCHurricane.h"
 #include "VHCCMorale.h"
 #include "VHCCTeleport.h"
 #include "VHCCTimeWarp.h"
@@ -155,4 +157,66 @@ TEST_F(VHCCUnitKindsTest, ATimeWarpWhoseTargetDiesWhileAwayEndsOnTheNextUpdate)
     target->SetHitPoints(0);
     Ticks(1);
     EXPECT_EQ(mScene.ActiveCount(), 0);
+}
+
+TEST_F(VHCCUnitKindsTest, AnAreaEffectStartsOnlyWithSourceAndCasterAndLandsAtTheEffectsEnd)
+{
+    VHCCAreaEffect* const area = mScene.mTables.Class<VHCCAreaEffect>(kAreaEffect);
+    ASSERT_NE(area, nullptr);
+    VHComplexUnit* const caster = Citizen(1, 25.5f, 25.5f);
+    const uint64_t none = 0xFFFFFFFFu;
+    VHCalamityManager& manager = mScene.Manager();
+    // Without caster it is cast but does not start.
+    EXPECT_TRUE(manager.CreateLocationCalamity(kAreaEffect, none, 32, 32, 0));
+    EXPECT_EQ(mScene.ActiveCount(), 0);
+    // Without source effect neither.
+    VHGraphicEffect* const source = area->mSourceEffect;
+    area->mSourceEffect = nullptr;
+    EXPECT_TRUE(manager.CreateLocationCalamity(kAreaEffect, caster->mUnitID, 32, 32, 1));
+    EXPECT_EQ(mScene.ActiveCount(), 0);
+    area->mSourceEffect = source;
+    ASSERT_TRUE(manager.CreateLocationCalamity(kAreaEffect, caster->mUnitID, 32, 32, 1));
+    ASSERT_EQ(mScene.ActiveCount(), 1);
+    VHCalamity* const calamity = mScene.Active(0);
+    Ticks(5);
+    EXPECT_FALSE(calamity->mBoolPlaceHolder1);
+    Ticks(1); // the source effect's 600 ms
+    EXPECT_TRUE(calamity->mBoolPlaceHolder1);
+}
+
+TEST_F(VHCCUnitKindsTest, TheStormHitsEnemiesOnTheStepThatPassesItsIntervalAndKeepsTheRest)
+{
+    // The storm is a unit of a fixture class here.
+    VHCCHurricane* const hurricane = mScene.mTables.Class<VHCCHurricane>(kHurricane);
+    ASSERT_NE(hurricane, nullptr);
+    hurricane->mUnitClassIndex = kFixtureCitizen;
+    VHUnitTest::UnitWorld& world = mScene.mWorld;
+    VHUnitTest::SetStance(world.mPlayers[1], world.mPlayers[2], 2);
+    VHUnitTest::SetStance(world.mPlayers[1], world.mPlayers[0], 2);
+    VHComplexUnit* const caster = Citizen(1, 25.5f, 25.5f);
+    VHComplexUnit* const enemy = Citizen(2, 32.5f, 32.5f);
+    VHComplexUnit* const own = Citizen(1, 32.5f, 31.5f);
+    VHComplexUnit* const nature = mScene.mWorld.Make(kFixtureCitizen, 0, 31.5f, 32.5f);
+    const int64_t full = enemy->GetHitPoints();
+    ASSERT_TRUE(mScene.Manager().CreateLocationCalamity(kHurricane, caster->mUnitID, 32, 32, 1));
+    VHCalamity* const storm = mScene.Active(0);
+    Ticks(3); // the start effect's 300 ms
+    EXPECT_EQ(storm->GetTargetUnit(), nullptr);
+    Ticks(1);
+    ASSERT_NE(storm->GetTargetUnit(), nullptr);
+    EXPECT_EQ(storm->GetTargetUnit()->mPlayer, world.mPlayers[1]);
+    Ticks(1);
+    EXPECT_EQ(enemy->GetHitPoints(), full);
+    Ticks(1); // 300 ms toward a 250 ms interval: one step, 50 ms kept
+    EXPECT_EQ(enemy->GetHitPoints(), full - 7);
+    EXPECT_EQ(storm->mIntPlaceHolder1, 50);
+    EXPECT_EQ(own->GetHitPoints(), full);
+    EXPECT_EQ(nature->GetHitPoints(), full);
+    // At the life time the storm is killed with the calamity.
+    VHUnit* const unit = storm->GetTargetUnit();
+    unit->Reference();
+    Ticks(30);
+    EXPECT_EQ(mScene.ActiveCount(), 0);
+    EXPECT_LT(unit->GetHitPoints(), 1);
+    unit->Release();
 }
