@@ -113,7 +113,7 @@ void VHCCEarthquake::Stop(VHCalamity* calamity)
 bool VHCCEarthquake::IsValidLocation(VHComplexUnit* caster, uint64_t x, uint64_t y)
 {
     VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
-    if (map == nullptr || y >= static_cast<uint64_t>(map->mMapHeight))
+    if (map == nullptr || y >= static_cast<uint64_t>(map->mGridSize))
         return false;
     const long row = static_cast<long>(y);
     if (static_cast<int64_t>(x) < map->GetRowFirst(row) ||

@@ -32,7 +32,7 @@ GE3DPoint Raised(VHComplexUnit* unit, float by)
 bool InMapRows(float y)
 {
     VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
-    return map != nullptr && y >= 0.0f && y < static_cast<float>(map->mMapHeight);
+    return map != nullptr && y >= 0.0f && y < static_cast<float>(map->mGridSize);
 }
 
 } // namespace

@@ -296,7 +296,7 @@ void VHCCVolcano::ClearSite(VHUnitClass* unitClass, long x, long y)
                 continue;
             GE3DPoint point(static_cast<float>(tile.mX) + 0.5f, static_cast<float>(tile.mY) + 0.5f,
                             0.0f);
-            if (tile.mY >= 0 && tile.mY < map->mMapHeight) {
+            if (tile.mY >= 0 && tile.mY < static_cast<long>(map->mGridSize)) {
                 point.z = map->mTerrainMesh.GetMeshZ(point.x, point.y);
             } else {
                 GE3DPoint current;

@@ -7,6 +7,7 @@
 #include "VHCCEarthquake.h"
 #include "VHCCHurricane.h"
 #include "VHCCVolcano.h"
+#include "VHAreaEffectTestSupport.h"
 #include "VHCalamityTestSupport.h"
 #include "VHComplexUnit.h"
 
@@ -300,4 +301,27 @@ TEST_F(VHCalamityManagerTest, TheManagersDumpHeadsItsCalamitiesAndItsChecksumSum
     const size_t holder = dump.find("Integer PlaceHolder1 5\n");
     EXPECT_GT(holder, first);
     EXPECT_LT(holder, second);
+}
+
+TEST(VHCalamityImmunityTest, ACalamityImmunityOfAnotherPlayerMakesTheCastImmuneNotRefused)
+{
+    CalamityScene scene(32, 12345, true);
+    VHAETest::AreaEffectTables areaEffects(scene.mTables.mClasses);
+    VHUnitTest::UnitWorld& world = scene.mWorld;
+    world.mPlayers[1]->mDiplomaticStance[2] = 1;
+    world.mPlayers[2]->mDiplomaticStance[1] = 1;
+    world.mPlayers[1]->mWorldVisible = true;
+    VHComplexUnit* const tower = world.Make(VHDbDataRoot::kFixtureTower, 2, 32.5f, 32.5f);
+    VHAETest::GiveEffects(tower, {VHDbDataRoot::kAreaEffectOwnersImmunity});
+    gAEManager.Tick(2000.0f);
+    VHComplexUnit* const caster = world.Make(VHDbDataRoot::kFixtureCitizen, 1, 25.5f, 25.5f);
+    caster->mPower = 100;
+    GE3DPoint point;
+    // The quake is blocked by immunity; the teleport is not.
+    VHCalamityClass* const quake = scene.Manager().GetCalamityClass(uint64_t(kQuake));
+    VHCalamityClass* const teleport = scene.Manager().GetCalamityClass(uint64_t(kTeleport));
+    EXPECT_EQ(quake->CanCastAt(caster, point, 32, 32, true, nullptr), kVHCastImmune);
+    EXPECT_EQ(quake->CanCastAt(caster, point, 40, 40, true, nullptr), kVHCastAllowed);
+    EXPECT_EQ(teleport->CanCastAt(caster, point, 32, 32, true, nullptr), kVHCastAllowed);
+    VHAETest::GiveEffects(tower, {});
 }

@@ -89,7 +89,8 @@ public:
 class CalamityScene
 {
 public:
-    explicit CalamityScene(long side = 32, uint32_t seed = 12345) : mSimulation(seed), mWorld(side)
+    explicit CalamityScene(long side = 32, uint32_t seed = 12345, bool combatRows = false)
+        : mTables(combatRows), mSimulation(seed), mWorld(side)
     {}
     // The calamities end while the world and its players still stand.
     ~CalamityScene() { Manager().DestroyCalamities(); }
