@@ -220,3 +220,24 @@ TEST_F(VHCCUnitKindsTest, TheStormHitsEnemiesOnTheStepThatPassesItsIntervalAndKe
     EXPECT_LT(unit->GetHitPoints(), 1);
     unit->Release();
 }
+
+TEST_F(VHCCUnitKindsTest, AUnitOnAVolcanoSiteGoesToTheNearestFreeRingTile)
+{
+    // A site of footprint 3 at tile (32, 32) spans 31..33 both ways; the ring is sorted by the
+    // squared distance from the tile (33, 31), so a unit goes to a ring tile beside that corner.
+    VHUnitClass* const site = VHUnitTest::FixtureClasses::Get(VHDbDataRoot::kFixtureFarm);
+    ASSERT_EQ(site->mTileSize, 3);
+    VHComplexUnit* const first = Citizen(2, 32.5f, 32.5f);
+    VHComplexUnit* const second = Citizen(2, 31.5f, 33.5f);
+    VHCCVolcano::ClearSite(site, 32, 32);
+    for (VHComplexUnit* const unit : {first, second}) {
+        const bool inside =
+            unit->mTileX >= 31 && unit->mTileX <= 33 && unit->mTileY >= 31 && unit->mTileY <= 33;
+        EXPECT_FALSE(inside) << unit->mTileX << ", " << unit->mTileY;
+        const int64_t dx = unit->mTileX - 33;
+        const int64_t dy = unit->mTileY - 31;
+        EXPECT_LE(dx * dx + dy * dy, 2) << unit->mTileX << ", " << unit->mTileY;
+    }
+    // Two units never take one tile.
+    EXPECT_FALSE(first->mTileX == second->mTileX && first->mTileY == second->mTileY);
+}
