@@ -6,6 +6,7 @@
 
 #include "USort.h"
 #include "VHModOverridables.h"
+#include "VHUGBuildRepair.h"
 #include "VHOrderTestSupport.h"
 
 using VHDbDataRoot::kFixtureCitizen;
@@ -153,6 +154,26 @@ TEST_F(VHMConstructionOrdersTest, ASecondUnitOfAOneOnlyTypeIsRefusedWhereItCould
     EXPECT_EQ(mWorld.mWorld.Sorted().size(), units + 1);
     ASSERT_FALSE(citizen->mBuildTargets.empty());
     EXPECT_EQ(citizen->mBuildTargets.front()->mTileX, OrderWorld::Tile(10));
+}
+
+TEST_F(VHMConstructionOrdersTest, AQueuedBuildingLeavesABuilderAtWorkOnItsGoal)
+{
+    NodeTree tree(mWorld.Player(1));
+    tree.Add(2011, 1, kFixtureHouse, {kFixtureCitizen});
+    VHComplexUnit* const site = mWorld.Unit(kFixtureHouse, 1, 16, 16);
+    VHComplexUnit* const working = mWorld.Unit(kFixtureCitizen, 1, 3, 3);
+    VHComplexUnit* const idle = mWorld.Unit(kFixtureCitizen, 1, 4, 3);
+    VHUnitGoal* const work = new VHUGBuildRepair(mWorld.Player(1), site, true);
+    working->SetGoal(work, false, 0);
+    ASSERT_EQ(working->mCurrentGoal, work);
+    mWorld.Select(1, {working, idle});
+    VHMBuildUnit order(OrderWorld::At(10.0f), OrderWorld::At(10.0f), 2011, 1);
+    mWorld.Run(order);
+    EXPECT_EQ(working->mCurrentGoal, work);
+    for (VHComplexUnit* const builder : {working, idle}) {
+        ASSERT_FALSE(builder->mBuildTargets.empty());
+        EXPECT_EQ(builder->mBuildTargets.back()->mTileX, OrderWorld::Tile(10));
+    }
 }
 
 } // namespace

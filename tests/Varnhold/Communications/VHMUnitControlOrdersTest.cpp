@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "VHCombatTables.h"
+#include "VHPlayerProductionRules.h"
+#include "VHSmallTables.h"
 #include "VHMResearchOrders.h"
 #include "VHOrderTestSupport.h"
 #include "VHUGLocation.h"
@@ -13,8 +15,10 @@
 
 using VHDbDataRoot::kFixtureBarracks;
 using VHDbDataRoot::kFixtureCitizen;
+using VHDbDataRoot::kFixtureDropFarm;
 using VHDbDataRoot::kFixtureHouse;
 using VHDbDataRoot::kFixtureSoldier;
+using VHOrderTest::NodeTree;
 using VHOrderTest::OrderWorld;
 
 namespace {
@@ -250,6 +254,68 @@ TEST_F(VHMUnitControlOrdersTest, RallyOnADamagedOwnBuildingRepairsIt)
     mWorld.Run(damaged);
     ASSERT_EQ(barracks->GetQueueGoals(1).size(), 1u);
     EXPECT_EQ((*barracks->GetQueueGoals(1).begin())->GetKind(), kVHGoalBuildRepair);
+}
+
+// The cost of 400 in the first cost resource of a unit type's technology.
+void CostsFourHundred(NodeTree& tree, long technology, long unitType)
+{
+    VHTechTreeNode& node = tree.Add(technology, 1, unitType, {kFixtureCitizen});
+    node.mData->mCosts[kVHFirstCostResource] = 400;
+    VHUnitTest::FixtureClasses::Get(unitType)->mTechnology = technology;
+}
+
+TEST_F(VHMUnitControlOrdersTest, DisbandingAtHalfHealthRefundsThreeEighthsOfTheCost)
+{
+    NodeTree tree(mWorld.Player(1));
+    CostsFourHundred(tree, 2020, kFixtureSoldier);
+    VHComplexUnit* const soldier = Soldier(1, 3, 3);
+    soldier->mUnitClass->mCanDisband = true;
+    soldier->mHitPoints = soldier->GetMaxHitPoints() / 2;
+    ASSERT_EQ(soldier->mHitPoints * 2, soldier->GetMaxHitPoints());
+    const int64_t before = mWorld.Player(1)->mResources[kVHFirstCostResource];
+    mWorld.Select(1, {soldier});
+    VHMDisband order;
+    mWorld.Run(order);
+    EXPECT_FALSE(IsAlive(soldier));
+    EXPECT_EQ(mWorld.Player(1)->mResources[kVHFirstCostResource] - before, 150);
+}
+
+TEST_F(VHMUnitControlOrdersTest, DeletingAnUnfinishedBuildingRefundsTheWorldTablesFraction)
+{
+    // Row 45 of the world table holds the fraction.
+    const std::vector<VHDTRecords::VHWorldTableEntry> kept = gWorldTable.mEntries;
+    gWorldTable.mEntries.resize(kVHWorldRowDeleteRefund + 1);
+    gWorldTable.mEntries[kVHWorldRowDeleteRefund].mFloatValue = 0.5f;
+    NodeTree tree(mWorld.Player(1));
+    CostsFourHundred(tree, 2021, kFixtureHouse);
+    CostsFourHundred(tree, 2022, kFixtureDropFarm);
+    struct Case
+    {
+        long mType;
+        bool mPaid;
+        bool mBuilt;
+        int64_t mRefund;
+    };
+    const Case cases[] = {
+        {kFixtureHouse, true, false, 200},
+        {kFixtureHouse, true, true, 0},
+        {kFixtureHouse, false, false, 0},
+        {kFixtureDropFarm, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        VHComplexUnit* const building = mWorld.Unit(c.mType, 1, 10, 10);
+        building->mDeletable = true;
+        building->mPaidFor = c.mPaid;
+        building->mIsComplete = c.mBuilt;
+        const int64_t before = mWorld.Player(1)->mResources[kVHFirstCostResource];
+        mWorld.Select(1, {building});
+        VHMKillUnit order(0);
+        mWorld.Run(order);
+        EXPECT_FALSE(IsAlive(building)) << c.mType;
+        EXPECT_EQ(mWorld.Player(1)->mResources[kVHFirstCostResource] - before, c.mRefund)
+            << c.mType << " " << c.mPaid << " " << c.mBuilt;
+    }
+    gWorldTable.mEntries = kept;
 }
 
 } // namespace
