@@ -238,3 +238,20 @@ int64_t VHSimulationHost::GetPatrolGroupID(VHPPatrolGroup*)
 {
     return -1;
 }
+
+bool VHSimulationHost::GetCalamityCastCost(long, long&)
+{
+    return false;
+}
+
+long VHSimulationHost::CanCastCalamityAt(long, VHComplexUnit*, GE3DPoint&, long, long, bool,
+                                         VHUnit*)
+{
+    return 1;
+}
+
+VHUnitGoal* VHSimulationHost::CreateCastCalamityGoal(VHComplexUnit*, VHUnit*, long, long, long,
+                                                     bool)
+{
+    return nullptr;
+}

@@ -15,6 +15,8 @@
 
 class FSFile;
 class VHComplexUnit;
+class VHUnit;
+class VHUnitGoal;
 
 // A spot of a formation: where a unit stands and which way it faces (radians).
 struct VHFormationSpot
@@ -167,6 +169,15 @@ public:
     virtual VHComplexUnit* GetNearestPatrolPoint(VHPPatrolGroup* group, long x, long y);
     virtual void GetPatrolPoints(VHPPatrolGroup* group, std::vector<VHComplexUnit*>& points);
     virtual int64_t GetPatrolGroupID(VHPPatrolGroup* group);
+    // The cast order's calls of the calamity manager, by calamity kind (a tech-tree node's
+    // calamity): the power a cast costs (false without such a class), whether the caster may cast
+    // at the tile (0: it may; the point is a scratch point the class may move; the null host
+    // answers 1), and the caster's new cast goal (null from the null host, which casts nothing).
+    virtual bool GetCalamityCastCost(long calamity, long& cost);
+    virtual long CanCastCalamityAt(long calamity, VHComplexUnit* caster, GE3DPoint& point, long x,
+                                   long y, bool checkPower, VHUnit* target);
+    virtual VHUnitGoal* CreateCastCalamityGoal(VHComplexUnit* caster, VHUnit* target, long x,
+                                               long y, long technology, bool playerInitiated);
 };
 
 VHSimulationHost& VHSimulation();
