@@ -8,9 +8,6 @@
 #   VHDemoGameTest.sh lockstep <program> <generator> <folder>
 #       a host (-hostgame) and a client (-joinbyip 127.0.0.1) in lock-step over loopback in a
 #       private network: both exit 0 and their sync logs are equal once the lag is cut off;
-#   VHDemoGameTest.sh saveload <program> <generator> <folder>
-#       a run saves at tick N and goes on to M; a new process loads the save and plays to M: its
-#       log equals the first one's from the saved tick on in every field the save restores;
 #   VHDemoGameTest.sh run <script> <program> <generator> <folder>
 #       scripts/run's demo branch with the built programs.
 set -u
