@@ -258,7 +258,8 @@ void VHMCastCalamity::ExecuteBody(VHMCastCalamity* message)
         if (!massCast && unit->mPower < cost)
             continue;
         GE3DPoint point(0.0f, 0.0f, 0.0f);
-        if (VHSimulation().CanCastCalamityAt(calamity, unit, point, x, y, true,
+        if (VHSimulation().CanCastCalamityAt(calamity, unit, point, static_cast<unsigned long>(x),
+                                             static_cast<unsigned long>(y), true,
                                              massCast ? nullptr : target) != 0)
             continue;
         VHUnitGoal* const goal =

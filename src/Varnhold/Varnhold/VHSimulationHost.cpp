@@ -239,15 +239,37 @@ int64_t VHSimulationHost::GetPatrolGroupID(VHPPatrolGroup*)
     return -1;
 }
 
-bool VHSimulationHost::GetCalamityCastCost(long, long&)
+bool VHSimulationHost::GetCalamityClass(long, VHCalamityClassInfo&)
 {
     return false;
 }
 
-long VHSimulationHost::CanCastCalamityAt(long, VHComplexUnit*, GE3DPoint&, long, long, bool,
-                                         VHUnit*)
+void VHSimulationHost::PlaceCalamity(long, VHUnit*, unsigned long, unsigned long) {}
+
+long VHSimulationHost::CanCastCalamityAt(long, VHComplexUnit*, GE3DPoint&, unsigned long,
+                                         unsigned long, bool, VHUnit*)
 {
     return 1;
+}
+
+long VHSimulationHost::CreateGlobalCalamity(long, uint32_t, long)
+{
+    return 0;
+}
+
+long VHSimulationHost::CreateLocationCalamity(long, uint32_t, long, long, long)
+{
+    return 0;
+}
+
+long VHSimulationHost::CreateUnitCalamity(long, uint32_t, uint32_t, long)
+{
+    return 0;
+}
+
+bool VHSimulationHost::GetCalamityCastCost(long, long&)
+{
+    return false;
 }
 
 VHUnitGoal* VHSimulationHost::CreateCastCalamityGoal(VHComplexUnit*, VHUnit*, long, long, long,

@@ -37,6 +37,17 @@ struct VHPUnitSwap
     VHComplexUnit* mNewUnit;
 };
 
+class VHUnit;
+
+// What the units read of a calamity class: its target kind (1 global, 2 location, 3 unit), its
+// range in tiles and the power a cast costs.
+struct VHCalamityClassInfo
+{
+    long mTargetKind = 0;
+    long mRange = 0;
+    int64_t mCost = 0;
+};
+
 class VHSimulationHost
 {
 public:
@@ -169,13 +180,23 @@ public:
     virtual VHComplexUnit* GetNearestPatrolPoint(VHPPatrolGroup* group, long x, long y);
     virtual void GetPatrolPoints(VHPPatrolGroup* group, std::vector<VHComplexUnit*>& points);
     virtual int64_t GetPatrolGroupID(VHPPatrolGroup* group);
-    // The cast order's calls of the calamity manager, by calamity kind (a tech-tree node's
-    // calamity): the power a cast costs (false without such a class), whether the caster may cast
-    // at the tile (0: it may; the point is a scratch point the class may move; the null host
-    // answers 1), and the caster's new cast goal (null from the null host, which casts nothing).
+    // Calamity classes, by the calamity kind a tech-tree node names: whether the kind has a
+    // class, and the class's target kind (1 global, 2 location, 3 unit), range in tiles and power
+    // cost; the class places its marker for a caster at a tile; whether a caster can cast at a
+    // tile (0 castable, 1 or 2 the class's refusals); and the manager makes a calamity (non-zero
+    // when one was made). The null host has no classes: false, refusal 1, nothing made.
+    virtual bool GetCalamityClass(long kind, VHCalamityClassInfo& info);
+    virtual void PlaceCalamity(long kind, VHUnit* caster, unsigned long x, unsigned long y);
+    virtual long CanCastCalamityAt(long kind, VHComplexUnit* caster, GE3DPoint& point,
+                                   unsigned long x, unsigned long y, bool flag, VHUnit* target);
+    virtual long CreateGlobalCalamity(long kind, uint32_t sourceID, long playerIndex);
+    virtual long CreateLocationCalamity(long kind, uint32_t sourceID, long x, long y,
+                                        long playerIndex);
+    virtual long CreateUnitCalamity(long kind, uint32_t sourceID, uint32_t targetID,
+                                    long playerIndex);
+    // The cast order's calls: the power a cast of the calamity kind costs (false without such a
+    // class) and the caster's new cast goal (null from the null host, which casts nothing).
     virtual bool GetCalamityCastCost(long calamity, long& cost);
-    virtual long CanCastCalamityAt(long calamity, VHComplexUnit* caster, GE3DPoint& point, long x,
-                                   long y, bool checkPower, VHUnit* target);
     virtual VHUnitGoal* CreateCastCalamityGoal(VHComplexUnit* caster, VHUnit* target, long x,
                                                long y, long technology, bool playerInitiated);
 };

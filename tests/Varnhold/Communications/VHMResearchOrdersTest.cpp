@@ -47,8 +47,8 @@ public:
         cost = mCost;
         return true;
     }
-    long CanCastCalamityAt(long, VHComplexUnit* caster, GE3DPoint&, long, long, bool,
-                           VHUnit*) override
+    long CanCastCalamityAt(long, VHComplexUnit* caster, GE3DPoint&, unsigned long, unsigned long,
+                           bool, VHUnit*) override
     {
         ++mChecks;
         return mRefused.count(caster) != 0 ? 2 : 0;
