@@ -9,6 +9,7 @@
 #include "VHCCVolcano.h"
 #include "VHPhysics.h"
 #include "VHPhysicsSimulationHost.h"
+#include "VHUGCastCalamity.h"
 
 void VHPhysics::UpdateCalamities(float elapsedMs)
 {
@@ -62,4 +63,93 @@ bool VHPhysicsSimulationHost::GetVolcanoLocation(const GE3DPoint& near, GE3DPoin
         return false;
     volcano->GetRandomLocation(near, out);
     return true;
+}
+
+namespace {
+
+VHCalamityClass* ClassOfKind(long kind)
+{
+    return kind >= 0 ? VHCalamityManager::Get().GetCalamityClass(static_cast<uint64_t>(kind))
+                     : nullptr;
+}
+
+uint64_t PlayerOf(long playerIndex)
+{
+    return playerIndex > 0 ? static_cast<uint64_t>(playerIndex) : 0;
+}
+
+} // namespace
+
+bool VHPhysicsSimulationHost::GetCalamityClass(long kind, VHCalamityClassInfo& info)
+{
+    VHCalamityClass* const found = ClassOfKind(kind);
+    if (found == nullptr)
+        return false;
+    info.mTargetKind = found->GetTargetKind();
+    info.mRange = static_cast<long>(found->mRange);
+    info.mCost = found->GetCost();
+    return true;
+}
+
+void VHPhysicsSimulationHost::PlaceCalamity(long kind, VHUnit* caster, unsigned long x,
+                                            unsigned long y)
+{
+    if (VHCalamityClass* const found = ClassOfKind(kind))
+        found->Place(caster, x, y);
+}
+
+long VHPhysicsSimulationHost::CanCastCalamityAt(long kind, VHComplexUnit* caster, GE3DPoint& point,
+                                                unsigned long x, unsigned long y, bool flag,
+                                                VHUnit* target)
+{
+    VHCalamityClass* const found = ClassOfKind(kind);
+    return found != nullptr ? found->CanCastAt(caster, point, x, y, flag, target) : kVHCastRefused;
+}
+
+long VHPhysicsSimulationHost::CreateGlobalCalamity(long kind, uint32_t sourceID, long playerIndex)
+{
+    if (kind < 0)
+        return 0;
+    return VHCalamityManager::Get().CreateGlobalCalamity(static_cast<uint64_t>(kind), sourceID,
+                                                         PlayerOf(playerIndex))
+               ? 1
+               : 0;
+}
+
+long VHPhysicsSimulationHost::CreateLocationCalamity(long kind, uint32_t sourceID, long x, long y,
+                                                     long playerIndex)
+{
+    if (kind < 0)
+        return 0;
+    return VHCalamityManager::Get().CreateLocationCalamity(static_cast<uint64_t>(kind), sourceID, x,
+                                                           y, PlayerOf(playerIndex))
+               ? 1
+               : 0;
+}
+
+long VHPhysicsSimulationHost::CreateUnitCalamity(long kind, uint32_t sourceID, uint32_t targetID,
+                                                 long playerIndex)
+{
+    if (kind < 0)
+        return 0;
+    return VHCalamityManager::Get().CreateUnitCalamity(static_cast<uint64_t>(kind), sourceID,
+                                                       targetID, PlayerOf(playerIndex))
+               ? 1
+               : 0;
+}
+
+bool VHPhysicsSimulationHost::GetCalamityCastCost(long calamity, long& cost)
+{
+    VHCalamityClass* const found = ClassOfKind(calamity);
+    if (found == nullptr)
+        return false;
+    cost = static_cast<long>(found->GetCost());
+    return true;
+}
+
+VHUnitGoal* VHPhysicsSimulationHost::CreateCastCalamityGoal(VHComplexUnit* caster, VHUnit* target,
+                                                            long x, long y, long technology,
+                                                            bool playerInitiated)
+{
+    return new VHUGCastCalamity(caster, target, x, y, technology, playerInitiated);
 }
