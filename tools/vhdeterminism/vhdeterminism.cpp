@@ -1,6 +1,7 @@
 // Prints one digest per group of engine computations that every machine of a lock-step game must
 // perform bit for bit alike: the fast math of the table functions, the random-number series, the
-// fractals, the implode codec, the engine's sort and the string checksums. Builds of this program
+// fractals, the implode codec, the engine's sort, the string checksums and the geometry of points,
+// vectors, transformations and quaternions that the simulation moves units with. Builds of this program
 // for different processors, compilers and optimisation levels must print the same lines; the
 // determinism check compares them. A failed round trip of the codec is reported on standard error
 // and ends the program with 1.
@@ -15,6 +16,10 @@
 #include <vector>
 
 #include "ESChecksum.h"
+#include "GE3DPoint.h"
+#include "GEQuaternion.h"
+#include "GETransformation.h"
+#include "GEVector.h"
 #include "U2DFractal.h"
 #include "UDCLCodec.h"
 #include "UDataCompression.h"
@@ -476,6 +481,105 @@ void ChecksumGroup()
     PrintGroup("checksum", digest);
 }
 
+void AddTransformation(VHDigest& digest, const GETransformation& transformation)
+{
+    for (const auto& row : transformation.m) {
+        for (const float value : row) {
+            digest.AddFloat(value);
+        }
+    }
+}
+
+void GeometryGroup()
+{
+    URandom random = {5150u, 214013, 0x80000000u, 2531011};
+    // Coordinates of map size with fractions, of both signs.
+    auto coordinate = [&random]() {
+        return static_cast<float>(
+            static_cast<double>(random.NextInSeries()) / 2147483648.0 * 512.0 - 256.0);
+    };
+    auto angle = [&random]() {
+        return static_cast<float>(static_cast<double>(random.NextInSeries()) / 2147483648.0 * 14.0 -
+                                  7.0);
+    };
+    // The order in which a call's arguments are evaluated is unspecified (g++ for x86-64 takes
+    // them from the right, clang and g++ for aarch64 from the left), so every draw is a statement
+    // of its own.
+    auto point = [&coordinate]() {
+        GE3DPoint p;
+        p.x = coordinate();
+        p.y = coordinate();
+        p.z = coordinate();
+        return p;
+    };
+    auto vector = [&coordinate]() {
+        GEVector v;
+        v.x = coordinate();
+        v.y = coordinate();
+        v.z = coordinate();
+        return v;
+    };
+    auto angles = [&angle](float(&out)[3]) {
+        out[0] = angle();
+        out[1] = angle();
+        out[2] = angle();
+    };
+    VHDigest digest;
+    for (int i = 0; i < 4000; ++i) {
+        GEVector a = vector();
+        const GEVector b = vector();
+        GEVector cross;
+        a.CrossProduct(b, cross);
+        digest.AddFloat(cross.x);
+        digest.AddFloat(cross.y);
+        digest.AddFloat(cross.z);
+        digest.AddDouble(a.DotProduct(b));
+        digest.AddDouble(a.GetMagnitude());
+        a.Normalize();
+        digest.AddFloat(a.x);
+        digest.AddFloat(a.y);
+        digest.AddFloat(a.z);
+
+        GETransformation transformation;
+        float turn[3];
+        angles(turn);
+        transformation.SetOrientationYPR(turn[0], turn[1], turn[2]);
+        transformation.SetPosition(point());
+        angles(turn);
+        transformation.Rotate(turn[0], turn[1], turn[2]);
+        AddTransformation(digest, transformation);
+        digest.AddDouble(transformation.GetYaw());
+        digest.AddDouble(transformation.GetPitch());
+        digest.AddDouble(transformation.GetRoll());
+        GE3DPoint moved;
+        transformation.Apply(point(), moved);
+        digest.AddFloat(moved.x);
+        digest.AddFloat(moved.y);
+        digest.AddFloat(moved.z);
+        GETransformation inverse;
+        transformation.MakeInverse(inverse);
+        AddTransformation(digest, inverse);
+
+        GEQuaternion from;
+        from.ConvertFrom(transformation);
+        GETransformation other;
+        angles(turn);
+        other.SetOrientationRPY(turn[0], turn[1], turn[2]);
+        GEQuaternion to;
+        to.ConvertFrom(other);
+        GEQuaternion between;
+        from.Slerp(to, static_cast<float>(i % 17) / 16.0f, between);
+        digest.AddFloat(between.x);
+        digest.AddFloat(between.y);
+        digest.AddFloat(between.z);
+        digest.AddFloat(between.w);
+        GETransformation back;
+        between.ConvertTo(back);
+        AddTransformation(digest, back);
+    }
+    PrintGroup("geometry", digest);
+}
+
 } // namespace
 
 int main()
@@ -487,5 +591,6 @@ int main()
     const bool codecOk = ImplodeGroup();
     SortGroup();
     ChecksumGroup();
+    GeometryGroup();
     return codecOk ? 0 : 1;
 }
