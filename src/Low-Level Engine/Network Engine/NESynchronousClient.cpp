@@ -391,6 +391,8 @@ void NESynchronousClient::ProcessReceivedMessage(NEMessage* const message)
             static_cast<NEMClientReconnectionRequestResponse*>(message);
         if (answer->mConnectionSlot != 255)
             mClientSlot = answer->mConnectionSlot;
+        // The answer ends the repeats of the reconnection request.
+        mMainThreadEndConnectEvent->Set();
         const int64_t current = answer->mCommunicationsTick;
         HandleMessage(message);
         mLastCommunicationsTick = current - 1;
@@ -628,15 +630,22 @@ void NESynchronousClient::TakeXferMessage(NEMXferMessage& message)
     }
 }
 
-void NESynchronousClient::ReadXferConnection()
+bool NESynchronousClient::ReadXferConnection()
 {
     const unsigned long whole = NEMXferMessage::StaticExportSize();
+    bool received = false;
     for (;;) {
         unsigned long bytes = 0;
         // Never more than the rest of one message, so that two messages in one read stay apart.
-        if (mProtocol->XferReceive(whole - mXferBytes, mXferBuffer + mXferBytes, bytes) != keseOK ||
-            bytes == 0)
-            return;
+        const ESResult result =
+            mProtocol->XferReceive(whole - mXferBytes, mXferBuffer + mXferBytes, bytes);
+        if (result == keseBadData) {
+            DisconnectFromXfer();
+            mXferBytes = 0;
+        }
+        if (result != keseOK || bytes == 0)
+            return received;
+        received = true;
         mXferBytes += bytes;
         if (mXferBytes == whole) {
             mXferBytes = 0;
@@ -688,8 +697,9 @@ unsigned long NESynchronousClient::ReceiveThreadFunction(void* const argument)
             return 0;
         } else if (signalled == 2) {
             self->mXferIncomingAvailableEvent->Clear();
-            self->ReadXferConnection();
-            silence = 0;
+            // Only bytes from the host count as word from it: the end of a closed stream does not.
+            if (self->ReadXferConnection())
+                silence = 0;
         } else if (signalled == -1) {
             silentPeriod = true;
         } else {

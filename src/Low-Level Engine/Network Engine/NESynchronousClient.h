@@ -133,7 +133,9 @@ private:
     ESResult TakeLocalInput(NEMessage* message, uint8_t routing, bool guaranteed);
     void ConnectAttemptTimedOut(unsigned long& timeout);
     unsigned long ReadGameConnection();
-    void ReadXferConnection();
+    // Reads what the transfer stream holds: true when bytes came. A stream the host closed is
+    // let go, so that its end of file does not wake the thread again and again.
+    bool ReadXferConnection();
     void ReportXferRefused(uint32_t id);
 
     // The transfer message being received, and the file it writes.

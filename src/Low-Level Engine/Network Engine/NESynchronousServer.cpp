@@ -541,6 +541,15 @@ void NESynchronousServer::TakeReconnectionRequest(NEMessage* const message)
     NEMClientReconnectionRequest* const request =
         static_cast<NEMClientReconnectionRequest*>(message);
     const uint8_t slot = request->mSenderSlot;
+    // A machine repeats its request until it is answered: a repeat is not a second machine. A
+    // request the game does not take (no absent player of that index) joins nothing.
+    if (std::find(mReconnectedSlots.begin(), mReconnectedSlots.end(), slot) !=
+            mReconnectedSlots.end() ||
+        !TakesReconnection(slot, request->mLocalPlayer)) {
+        message->Dereference();
+        return;
+    }
+    mReconnectedSlots.push_back(slot);
     RegisterSlot(slot);
     if (request->mLastTick < mLowestReconnectTick)
         mLowestReconnectTick = request->mLastTick;

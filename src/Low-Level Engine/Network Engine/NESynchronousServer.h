@@ -81,6 +81,9 @@ public:
     void ReportLaggers(std::vector<uint8_t>& slots, bool urgent) override = 0;
     // Takes over one reference of the message.
     void ProcessSystemMessage(NEMessage* message) override = 0;
+    // Whether a reconnection request of a machine after a host migration names a player that
+    // machine may go on with; a refused request registers nothing.
+    virtual bool TakesReconnection(uint8_t /*slot*/, uint32_t /*localPlayer*/) { return true; }
 
     // The communications base.
     uint64_t GetCurrentCommunicationsTick() override;
@@ -163,6 +166,8 @@ public:
     unsigned long mExpectedReconnects = 0;
     unsigned long mReconnectsReceived = 0;
     unsigned long mLowestReconnectTick = kneNone;
+    // The slots whose reconnection request was taken.
+    std::vector<uint8_t> mReconnectedSlots;
     // Per slot, the newest tick whose answer's inputs were taken, so that an answer repeated for
     // a resent turn does not queue its inputs twice.
     std::map<uint8_t, uint32_t> mAnswerInputsTaken;

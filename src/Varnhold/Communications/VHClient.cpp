@@ -502,6 +502,13 @@ void VHClient::RunServerMigration()
             gNetworkAdapter != nullptr ? static_cast<unsigned long>(*gNetworkAdapter) : 0,
             static_cast<unsigned long>(turns), static_cast<unsigned long>(ticks), false, false);
         gCommunications = server;
+        gLagStatus = 0;
+        if (!server->mPublished) {
+            // The session cannot be published on this machine (its game port is taken): it
+            // cannot host, and leaves the game.
+            VHPresentation().PostCancelGame();
+            return;
+        }
         server->mMigrating = true;
         server->StartThreads();
         if (gServerMessageQueue != nullptr) {
@@ -515,12 +522,11 @@ void VHClient::RunServerMigration()
             server->mExpectedReconnects = remaining - 1;
             server->mWaitForReconnectsEvent->Set();
         }
-        gLagStatus = 0;
         return;
     }
     // Another machine takes over: connect to it and ask to go on with this machine's player.
     // The new host needs a while to publish its session before it can be reached.
-    PlatSleep(7000);
+    PlatSleep(mNewHostWait);
     VHSessionChatLine(VHWithText(VHGetText(30611), newHost->GetName()));
     Disconnect();
     if (Connect(UString(newHost->mAddress.GetText()), UString("VHService"), UWideString("")) ==
@@ -530,6 +536,16 @@ void VHClient::RunServerMigration()
         NEMClientReconnectionRequest* const request = new NEMClientReconnectionRequest();
         request->mLastTick = static_cast<uint32_t>(mCommunicationsTicksExecuted);
         request->mLocalPlayer = static_cast<uint32_t>(local);
+        // The request is a datagram to a host that may not have published yet: the client's
+        // connection timer sends it again until the host answers or the attempts run out.
+        request->Reference();
+        if (mConnectMessage != nullptr) {
+            mConnectMessage->Dereference();
+        }
+        mConnectMessage = request;
+        mConnectAttempts = 0;
+        mConnectAttemptLimit = kReconnectAttempts;
+        mMainThreadStartConnectEvent->Set();
         ProcessLocalUserInput(request, kNERoutingEveryone);
     }
     gLagStatus = 0;

@@ -65,6 +65,12 @@ public:
     bool mGameLoaded = false;
     bool mHostLostAfterLoad = false;
 
+    // How long a machine that reconnects after a host migration waits for the new host to
+    // publish its session, in milliseconds.
+    unsigned long mNewHostWait = 7000;
+    // How many times the reconnection request is sent before the client gives up.
+    static constexpr unsigned long kReconnectAttempts = 4;
+
     // How many connection waits pass before the client gives up (set before its threads start).
     void SetConnectAttemptLimit(unsigned long limit) { mConnectAttemptLimit = limit; }
     unsigned long GetConnectAttemptLimit() const { return mConnectAttemptLimit; }

@@ -7,6 +7,7 @@
 #include "VHActiveGroup.h"
 #include "VHClient.h"
 #include "VHComplexUnit.h"
+#include "VHMConstructionOrders.h"
 #include "VHMMovementOrders.h"
 #include "VHModOverridables.h"
 #include "VHPhysics.h"
@@ -26,8 +27,6 @@ constexpr long kDeliverAction = 4011;
 constexpr long kDeliverFoodAction = 8009;
 constexpr long kFoodDropSite = 698;
 constexpr long kFarmDropSite = 52;
-// A site has only so many farm places around it; the search stops after this many steps anyway.
-constexpr long kMostFarms = 4096;
 
 using HealUnitFunction = void (*)(VHMHealUnit*);
 VHModOverridable* const sHealUnitSlot = gVHModOverridables.Add(
@@ -46,13 +45,6 @@ void FlushWorld()
         gPhysics->FlushWorld();
     else if (gWorld != nullptr)
         gWorld->FlushQueuedPlacements();
-}
-
-// Construction of the farm has started: it has more than the foundation's one hit point or a
-// builder at work.
-bool IsBegun(const VHComplexUnit* farm)
-{
-    return farm->mIsComplete || farm->mHitPoints > 1 || farm->mBuilderCount > 0;
 }
 
 // The farm the member's active goal works, when it is a gather goal on a farm.
@@ -87,8 +79,8 @@ bool VHFarmDistanceGreater::operator()(const VHComplexUnit* a, const VHComplexUn
 {
     if (a->mIsComplete != b->mIsComplete)
         return !a->mIsComplete;
-    if (!a->mIsComplete && IsBegun(a) != IsBegun(b))
-        return !IsBegun(a);
+    if (!a->mIsComplete && VHIsConstructionBegun(a) != VHIsConstructionBegun(b))
+        return !VHIsConstructionBegun(a);
     const int64_t ax = a->mTileX - mX;
     const int64_t ay = a->mTileY - mY;
     const int64_t bx = b->mTileX - mX;
@@ -146,17 +138,9 @@ void VHMSmartFarmers::Execute()
     group->KeepCitizens();
     const long count = group->GetNumUnits();
     std::vector<VHComplexUnit*> farms;
-    if (count >= 1) {
-        // The search moves on by farm places; a farm seen from two places is taken once.
-        long slot = 1;
-        for (long step = 0; step < kMostFarms; ++step) {
-            VHComplexUnit* const farm = VHFindFreeFarm(site, true, &slot);
-            if (farm == nullptr)
-                break;
-            if (std::find(farms.begin(), farms.end(), farm) == farms.end())
-                farms.push_back(farm);
-        }
-    }
+    // The search moves on by farm places; a farm seen from two places is taken once.
+    if (count >= 1)
+        farms = VHFreeFarmsAround(site);
     const std::vector<VHComplexUnit*> members = group->mUnits;
     for (VHComplexUnit* const member : members) {
         VHComplexUnit* farm = WorkedFarm(member);

@@ -2,6 +2,10 @@
 // message classes by type, and their entry in the engine's constructor table.
 #include "ESVerify.h"
 #include "VHMAirportOrders.h"
+#include "VHMConstructionOrders.h"
+#include "VHMResearchOrders.h"
+#include "VHMTransportOrders.h"
+#include "VHMUnitControlOrders.h"
 #include "VHMEconomyOrders.h"
 #include "VHMGameControlMessages.h"
 #include "VHMLoadingMessages.h"
@@ -90,6 +94,27 @@ constexpr VHBuiltInMessage kBuiltInMessages[] = {
     {kVHMIncrementRallyTimer, VHImportMessage<VHMIncrementRallyTimer>},
     {kVHMCheatCode, VHImportMessage<VHMCheatCode>},
     {kVHMMakeWorldVisible, VHImportMessage<VHMMakeWorldVisible>},
+    // Construction, transport and garrison, research and improvement, calamity, rally, behaviour,
+    // lock and removal orders.
+    {kVHMBuildUnit, VHImportMessage<VHMBuildUnit>},
+    {kVHMBuildGate, VHImportMessage<VHMBuildGate>},
+    {kVHMBuildWall, VHImportMessage<VHMBuildWall>},
+    {kVHMLoadTransport, VHImportMessage<VHMLoadTransport>},
+    {kVHMLoadGarrison, VHImportMessage<VHMLoadGarrison>},
+    {kVHMUnloadTransport, VHImportMessage<VHMUnloadTransport>},
+    {kVHMImmediateCargoUnload, VHImportMessage<VHMImmediateCargoUnload>},
+    {kVHMResearchTechnology, VHImportMessage<VHMResearchTechnology>},
+    {kVHMRemoveTechnology, VHImportMessage<VHMRemoveTechnology>},
+    {kVHMImproveUnit, VHImportMessage<VHMImproveUnit>},
+    {kVHMRemoveImprovement, VHImportMessage<VHMRemoveImprovement>},
+    {kVHMCastCalamity, VHImportMessage<VHMCastCalamity>},
+    {kVHMHackANewUnit, VHImportMessage<VHMHackANewUnit>},
+    {kVHMSetRallyGoal, VHImportMessage<VHMSetRallyGoal>},
+    {kVHMSetUnitBehavior, VHImportMessage<VHMSetUnitBehavior>},
+    {kVHMLockUnlock, VHImportMessage<VHMLockUnlock>},
+    {kVHMKillUnit, VHImportMessage<VHMKillUnit>},
+    {kVHMDisband, VHImportMessage<VHMDisband>},
+    {kVHMSelfDestruct, VHImportMessage<VHMSelfDestruct>},
 };
 
 } // namespace

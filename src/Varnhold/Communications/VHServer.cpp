@@ -279,24 +279,32 @@ void VHServer::TakeReconnectionRequest(NEMessage* const message)
     if (request == nullptr) {
         return;
     }
-    // Only a migrated host takes reconnections, and only for a human player whose machine has
-    // not come back yet: any other index would let a machine take over someone else's player.
-    if (!mMigrating || gWorld == nullptr) {
-        ESReportMessage("Reconnection request from slot %u refused: no migration\n",
-                        static_cast<unsigned>(request->mSenderSlot));
+    if (!TakesReconnection(request->mSenderSlot, request->mLocalPlayer)) {
         return;
     }
     const VHWriteHold hold(gWorld->mLock);
-    VHPlayer* const player = request->mLocalPlayer < kRTSWorldPlayerSlots
-                                 ? VHSessionPlayer(request->mLocalPlayer)
-                                 : nullptr;
+    if (VHPlayer* const player = VHSessionPlayer(request->mLocalPlayer)) {
+        player->mNetworkSlot = request->mSenderSlot;
+    }
+}
+
+bool VHServer::TakesReconnection(const uint8_t networkSlot, const uint32_t localPlayer)
+{
+    // Any other index would let a machine take over someone else's player.
+    if (!mMigrating || gWorld == nullptr) {
+        ESReportMessage("Reconnection request from slot %u refused: no migration\n",
+                        static_cast<unsigned>(networkSlot));
+        return false;
+    }
+    const VHReadHold hold(gWorld->mLock);
+    VHPlayer* const player =
+        localPlayer < kRTSWorldPlayerSlots ? VHSessionPlayer(localPlayer) : nullptr;
     if (player == nullptr || !player->IsHuman() || player->mNetworkSlot != kNone) {
         ESReportMessage("Reconnection request from slot %u refused: player %u\n",
-                        static_cast<unsigned>(request->mSenderSlot),
-                        static_cast<unsigned>(request->mLocalPlayer));
-        return;
+                        static_cast<unsigned>(networkSlot), static_cast<unsigned>(localPlayer));
+        return false;
     }
-    player->mNetworkSlot = request->mSenderSlot;
+    return true;
 }
 
 // Inputs.
@@ -653,6 +661,13 @@ void VHServer::HandleXferStatus(const uint8_t networkSlot, const uint8_t percent
 
 void VHServer::HandleReconnectWaitTimedOut()
 {
+    if (!mPublished) {
+        return;
+    }
+    // The turn builder is held out until the game runs again: a staging turn sent between the
+    // migration's inputs and the start would hand them to the staging handlers instead of the
+    // simulation.
+    const TSCriticalSectionLock holdTurns(*mSendCommunicationsTickLock);
     const uint64_t current = GetCurrentCommunicationsTick();
     SetMessageManagerLowestCTs(static_cast<uint32_t>(current > 0 ? current - 1 : 0));
     if (gWorld != nullptr) {
@@ -669,5 +684,6 @@ void VHServer::HandleReconnectWaitTimedOut()
     VHSessionChatLine(VHGetText(30634));
     VHPresentation().PostHostMigrated();
     ProcessLocalUserInput(new VHMGameRestarting(), kNERoutingEveryone);
+    mGameState = kneGameRunning;
     mStartGameEvent->Set();
 }

@@ -67,6 +67,9 @@ public:
     bool IsPlayerPresent(uint8_t index) override;
     void ReportLaggers(std::vector<uint8_t>& laggers, bool resending) override;
     void ProcessSystemMessage(NEMessage* message) override;
+    // Only a migrated host takes a reconnection, and only for a present human player whose
+    // machine has not come back yet.
+    bool TakesReconnection(uint8_t networkSlot, uint32_t localPlayer) override;
 
     const UWideString& GetSlotText() const { return mSlotText; }
     // The network slot of a lobby slot (255: none); the lowest lobby slot of a network slot (0:

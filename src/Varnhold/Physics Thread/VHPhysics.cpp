@@ -5,6 +5,7 @@
 
 #include "ESVerify.h"
 #include "FSFile.h"
+#include "NEEngineMessages.h"
 #include "NEMessage.h"
 #include "NESynchronousCommunications.h"
 #include "TMTime.h"
@@ -92,6 +93,7 @@ void VHPhysics::Init()
             request->Dereference();
         }
         mLoadSaveRequests.clear();
+        mLoadSaveRequestTurns.clear();
     }
     SetSpeed(mSecondsPerTick);
 }
@@ -124,6 +126,9 @@ void VHPhysics::CreateGameTimer() {}
 
 void VHPhysics::QueueServerMessage(NEMessage* message)
 {
+    if (message->mMessageType == kNEMPhysicsTick) {
+        ++mTurnsQueued;
+    }
     mServerMessageQueue.push_back(message);
 }
 
@@ -134,6 +139,8 @@ void VHPhysics::ClearServerMessages()
         message->Dereference();
     }
     mServerMessageQueue.clear();
+    // The dropped turns never run.
+    mTurnsQueued = mTurnsDrained;
 }
 
 void VHPhysics::QueueMessage(NEMessage* message)
@@ -141,9 +148,17 @@ void VHPhysics::QueueMessage(NEMessage* message)
     if (dynamic_cast<VHLoadOrSaveRequest*>(message) == nullptr) {
         return;
     }
+    uint64_t turns = 0;
+    {
+        // Another thread waits here for a drain in progress to end: its request then follows
+        // every turn handed over so far, as on every other machine.
+        TSCriticalSectionLock queueLock(*mServerMessageQueueLock);
+        turns = mDraining ? mTurnsDrained : mTurnsQueued;
+    }
     TSCriticalSectionLock lock(*mSaveGameLock);
     message->Reference();
     mLoadSaveRequests.push_back(message);
+    mLoadSaveRequestTurns.push_back(turns);
 }
 
 void VHPhysics::PostShowDialogMessage()
@@ -184,6 +199,7 @@ void VHPhysics::HandleMessage(unsigned long id, uintptr_t first, uintptr_t secon
         NEMessage* const request = reinterpret_cast<NEMessage*>(first);
         if (request != nullptr) {
             mLoadSaveRequests.push_back(request);
+            mLoadSaveRequestTurns.push_back(mTurnsDrained);
         }
         break;
     }

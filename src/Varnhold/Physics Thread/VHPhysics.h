@@ -168,6 +168,15 @@ public:
     std::vector<VHPUnitSwap> mUnitSwaps;
     // Each request is a message that also is a VHLoadOrSaveRequest; one reference each.
     std::vector<NEMessage*> mLoadSaveRequests;
+    // For each request, how many turns are done before it is served: the turns handed to the
+    // simulation when the request came from outside the turns (every machine has those turns
+    // then, whatever it has run of them), the turn being drained when a turn's input made it.
+    std::vector<uint64_t> mLoadSaveRequestTurns;
+    // Turns handed to the simulation and turns drained (under mServerMessageQueueLock); whether
+    // the drain is executing a turn's inputs.
+    uint64_t mTurnsQueued = 0;
+    uint64_t mTurnsDrained = 0;
+    bool mDraining = false;
     TSCriticalSection* mSaveGameLock = nullptr;
     // The game result while no scenario manager keeps it (1 victory, 2 defeat).
     long mScenarioResult = 0;
@@ -193,7 +202,7 @@ protected:
     virtual void UpdatePathManager();                         // gPathManager
     virtual void AreaEffectsTick(unsigned long milliseconds); // gAEManager
     virtual void UpdateEffects() {}
-    virtual void UpdateCalamities(float) {}
+    virtual void UpdateCalamities(float elapsedMs); // the calamity manager
     virtual void UpdateComputerPlayers() {}
     // The scenario manager: its update and its game result (kept here until it exists).
     virtual void UpdateScenario() {}
@@ -244,8 +253,8 @@ protected:
     // selected and active groups (ids of their units).
     virtual long GetAirTrafficChecksum(VHPlayer* player);
     virtual void DumpAirTraffic(VHPlayer* player, std::FILE* file);
-    virtual long GetCalamityChecksum() { return 0; }
-    virtual void DumpCalamities(std::FILE*) {}
+    virtual long GetCalamityChecksum();
+    virtual void DumpCalamities(std::FILE* file);
     virtual bool ModsCarryProperties() { return false; }
     virtual long GetModPropertyChecksum() { return 0; }
     virtual void DumpModProperties(std::FILE*) {}

@@ -1,4 +1,6 @@
 // Save and load requests served between turns, and the host's autosave at a wall-clock interval.
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 #include "NEMessage.h"
@@ -45,15 +47,31 @@ void VHPhysics::ServeLoadSaveRequests()
     if (mLoadSaveRequests.empty() || mTicksLeftInTurn > 0) {
         return;
     }
+    // Only the requests whose turns are all done: a request that came after a turn this
+    // machine has not begun yet waits for that turn's end, so every machine saves the same tick.
+    size_t ready = 0;
+    while (ready < mLoadSaveRequests.size() && (ready >= mLoadSaveRequestTurns.size() ||
+                                                mLoadSaveRequestTurns[ready] <= mTurnsDrained)) {
+        ++ready;
+    }
+    if (ready == 0) {
+        return;
+    }
     long answer = 0;
-    for (NEMessage* const message : mLoadSaveRequests) {
+    for (size_t i = 0; i < ready; ++i) {
+        NEMessage* const message = mLoadSaveRequests[i];
         VHLoadOrSaveRequest* const request = dynamic_cast<VHLoadOrSaveRequest*>(message);
         if (request != nullptr) {
             answer = request->LoadOrSave();
         }
         message->Dereference();
     }
-    mLoadSaveRequests.clear();
+    mLoadSaveRequests.erase(mLoadSaveRequests.begin(),
+                            mLoadSaveRequests.begin() + static_cast<std::ptrdiff_t>(ready));
+    mLoadSaveRequestTurns.erase(
+        mLoadSaveRequestTurns.begin(),
+        mLoadSaveRequestTurns.begin() +
+            static_cast<std::ptrdiff_t>(std::min(ready, mLoadSaveRequestTurns.size())));
     AnswerLoadOrSave(answer);
 }
 

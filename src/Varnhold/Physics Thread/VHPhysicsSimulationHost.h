@@ -72,6 +72,28 @@ public:
     long GetQueuePosition(VHComplexUnit* plane, bool landing) override;
     void UpdateAirTrafficControls(VHPlayer* player) override;
 
+    // The calamity manager (VHCalamityManager): the unit sets and media of its classes, the end
+    // of every calamity and the volcano's impact points.
+    bool GetCalamityUnitSet(long calamityClass, long& unitSet) override;
+    void DestroyAllCalamities() override;
+    void LoadCalamityMedia(VHPlayer* player, long calamity) override;
+    void UnloadCalamityMedia(VHPlayer* player, long calamity) override;
+    bool GetVolcanoLocation(const GE3DPoint& near, GE3DPoint& out) override;
+    // Casting: the classes' values and checks, the three kinds of making a calamity, and the
+    // caster's cast goal.
+    bool GetCalamityClass(long kind, VHCalamityClassInfo& info) override;
+    void PlaceCalamity(long kind, VHUnit* caster, unsigned long x, unsigned long y) override;
+    long CanCastCalamityAt(long kind, VHComplexUnit* caster, GE3DPoint& point, unsigned long x,
+                           unsigned long y, bool flag, VHUnit* target) override;
+    long CreateGlobalCalamity(long kind, uint32_t sourceID, long playerIndex) override;
+    long CreateLocationCalamity(long kind, uint32_t sourceID, long x, long y,
+                                long playerIndex) override;
+    long CreateUnitCalamity(long kind, uint32_t sourceID, uint32_t targetID,
+                            long playerIndex) override;
+    bool GetCalamityCastCost(long calamity, long& cost) override;
+    VHUnitGoal* CreateCastCalamityGoal(VHComplexUnit* caster, VHUnit* target, long x, long y,
+                                       long technology, bool playerInitiated) override;
+
 private:
     VHPhysics& mPhysics;
 };

@@ -142,6 +142,7 @@ void VHPhysics::DrainInput()
             continue;
         }
         NEMPhysicsTick* const marker = static_cast<NEMPhysicsTick*>(head);
+        ++mTurnsDrained;
         if (marker->mChecksumRequest != 0 && (IsHost() || !IsRemovedFromGame())) {
             const bool dump = marker->mOutOfSynch != 0;
             const long checksum = GetOutOfSynchChecksum(dump, 1);
@@ -160,6 +161,7 @@ void VHPhysics::DrainInput()
         unsigned long count = marker->mInputCount;
         marker->Dereference();
         count = ReplayInputs(count);
+        mDraining = true;
         for (unsigned long i = 0; i < count && !mServerMessageQueue.empty(); ++i) {
             NEMessage* const input = mServerMessageQueue.front();
             mServerMessageQueue.pop_front();
@@ -169,6 +171,7 @@ void VHPhysics::DrainInput()
             ExecuteInput(input);
             input->Dereference();
         }
+        mDraining = false;
     }
 }
 

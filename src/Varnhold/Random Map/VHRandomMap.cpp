@@ -1,13 +1,213 @@
 #include "VHRandomMap.h"
 
 #include "PlatText.h"
+#include "URandom.h"
+#include "VHGameOptions.h"
+#include "VHMap.h"
+#include "VHPlayer.h"
+#include "VHRMStartingUnits.h"
+#include "VHTerrainTable.h"
+#include "VHUnitClass.h"
+#include "VHUnitClassTable.h"
 
 namespace {
 
 std::vector<UWideString> gGenerators;
 VHRandomMap::MapMaker gMapMaker = nullptr;
+VHPlayer* gNaturePlayer = nullptr;
+
+// The ring's directions, in tenths: every player's start lies in one of them from the middle.
+constexpr long kRingDirections = 8;
+constexpr long kRing[kRingDirections][2] = {{-10, 0}, {10, 0}, {0, -10}, {0, 10},
+                                            {-7, -7}, {7, 7},  {-7, 7},  {7, -7}};
+// Where a player's starting units stand, in tiles from its start point, given for a player whose
+// enemy lies toward +x (mirrored for the others): the town centre on the start point, the
+// citizens behind it, the swordsmen on the front line in the middle of the map (kFrontLine), where
+// the second player's stand one tile along from the first's, so that the two front lines touch,
+// and the archer kArcherBehind tiles behind the front line, in reach of the other archer.
+constexpr long kFrontLine = -1;
+constexpr long kArcherLine = -2;
+constexpr long kArcherBehind = 2;
+constexpr long kStartingOffsets[kVHRMStartingUnitCount][2] = {
+    {0, 0}, {-2, -2}, {-2, 2}, {kFrontLine, 0}, {kFrontLine, 2}, {kArcherLine, 0}};
+constexpr long kTreesPerSide = 3; // trees per 10 tiles of map side
+
+// The seed's generator: the map is the same on every machine for one seed.
+URandom Generator(unsigned long seed)
+{
+    URandom random = kURandomStandard;
+    random.mState = static_cast<uint32_t>(seed);
+    return random;
+}
+
+// A draw in [0, count).
+long Draw(URandom& random, long count)
+{
+    if (count <= 0)
+        return 0;
+    return static_cast<long>(random.NextInSeries() % static_cast<uint32_t>(count));
+}
+
+long WaterTerrain()
+{
+    for (const VHTerrainTable* terrain : VHTerrainTable::sTable) {
+        if (terrain != nullptr && terrain->mIsWater != 0 && terrain->mID >= 0)
+            return static_cast<long>(terrain->mID);
+    }
+    return -1;
+}
+
+// A unit of a type at a tile's centre, when the data root has its class.
+void Place(VHPlayer* player, long unitType, long x, long y, VHMap* map)
+{
+    VHUnitClass* const unitClass = VHGetUnitClass(unitType);
+    if (player == nullptr || unitClass == nullptr || map->GetTile(x, y) == nullptr)
+        return;
+    unitClass->CreateUnitAtTile(player, x, y, map, 0.0f);
+}
+
+// A vertex's new height with what the map derives from it: the mesh's height range, the tiles
+// around the vertex and, above or below the water surface, their water.
+void SetHeight(VHMap* map, long x, long y, float height)
+{
+    float* const z = map->GetVertexHeight(x, y);
+    if (z == nullptr)
+        return;
+    const float old = *z;
+    *z = height;
+    GETerrainMesh& mesh = map->mTerrainMesh;
+    mesh.mMinHeight = height < mesh.mMinHeight ? height : mesh.mMinHeight;
+    mesh.mMaxHeight = height > mesh.mMaxHeight ? height : mesh.mMaxHeight;
+    mesh.NoteChanged(static_cast<unsigned long>(x), static_cast<unsigned long>(y));
+    map->UpdateTiles(x, y);
+    if (old < 0.0f || height < 0.0f)
+        map->UpdateWater(x, y);
+}
+
+void RaiseHill(VHMap* map, long cx, long cy, long radius)
+{
+    for (long y = cy - radius; y <= cy + radius; ++y) {
+        for (long x = cx - radius; x <= cx + radius; ++x) {
+            const long d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            if (d2 >= radius * radius)
+                continue;
+            // Heights fall off with the square of the distance: no square root is needed.
+            const float share = 1.0f - static_cast<float>(d2) / static_cast<float>(radius * radius);
+            SetHeight(map, x, y, VHRandomMap::kStandInHillHeight * share);
+        }
+    }
+}
+
+void DigLake(VHMap* map, long cx, long cy, long radius)
+{
+    const long water = WaterTerrain();
+    for (long y = cy - radius; y < cy + radius; ++y) {
+        for (long x = cx - radius; x < cx + radius; ++x) {
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) >= radius * radius)
+                continue;
+            if (water >= 0)
+                map->SetTileTerrain(x, y, water, true);
+        }
+    }
+    for (long y = cy - radius; y <= cy + radius; ++y) {
+        for (long x = cx - radius; x <= cx + radius; ++x) {
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) >= (radius - 1) * (radius - 1))
+                continue;
+            SetHeight(map, x, y, -1.0f);
+        }
+    }
+}
 
 } // namespace
+
+GE3DPoint VHRandomMap::StandInStartPoint(unsigned long place, unsigned long count, long side,
+                                         unsigned long seed)
+{
+    const long turn = count > 2 ? static_cast<long>(seed % kRingDirections) : 0;
+    const long* const direction = kRing[(static_cast<long>(place) + turn) % kRingDirections];
+    // The map is a diamond in its grid: its middle is the grid's, at (side, side).
+    const long radius = side / 7 > 3 ? side / 7 : 3;
+    const long x = side + direction[0] * radius / 10;
+    const long y = side + direction[1] * radius / 10;
+    return GE3DPoint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 0.0f);
+}
+
+void VHRandomMap::SetNaturePlayer(VHPlayer* nature)
+{
+    gNaturePlayer = nature;
+}
+
+void VHRandomMap::MakeStandInMap(const VHGameOptions& options,
+                                 const std::vector<VHPlayer*>& players, unsigned long localIndex,
+                                 const UWideString&, unsigned long seed, VHMap* map,
+                                 GE3DPoint& start)
+{
+    if (map == nullptr)
+        return;
+    long side = 0;
+    long height = 0;
+    options.GetMapDimensions(side, height);
+    if (side <= 0 || side > map->mMapWidth || side > map->mMapHeight)
+        side = map->mMapWidth < map->mMapHeight ? map->mMapWidth : map->mMapHeight;
+    if (side < 16)
+        return;
+    // Everything is placed around the middle of the map's diamond, no farther than a third of
+    // the side along each axis, so that it stays on the map.
+    const long middle = side;
+    URandom random = Generator(seed);
+    const long quarter = side / 4;
+    // The hill above the ring, the lake below it, each moved a little by the seed.
+    RaiseHill(map, middle + Draw(random, quarter) - quarter / 2, middle + side / 3,
+              side / 8 > 3 ? side / 8 : 3);
+    DigLake(map, middle + Draw(random, quarter) - quarter / 2, middle - side / 3,
+            side / 10 > 2 ? side / 10 : 2);
+
+    const unsigned long count = static_cast<unsigned long>(players.size());
+    for (unsigned long place = 0; place < count; ++place) {
+        const GE3DPoint point = StandInStartPoint(place, count, side, seed);
+        const long sx = static_cast<long>(point.x);
+        const long sy = static_cast<long>(point.y);
+        if (place == localIndex)
+            start = point;
+        // Toward the middle along x (players on the middle column face along y instead).
+        const long toward = sx < middle ? 1 : (sx > middle ? -1 : 0);
+        const long along = toward != 0 ? 0 : (sy < middle ? 1 : -1);
+        const long reach = toward != 0 ? (sx < middle ? middle - sx : sx - middle)
+                                       : (sy < middle ? middle - sy : sy - middle);
+        for (unsigned long k = 0; k < kVHRMStartingUnitCount; ++k) {
+            const bool front = kStartingOffsets[k][0] == kFrontLine;
+            const bool archer = kStartingOffsets[k][0] == kArcherLine;
+            const long ahead = front    ? reach
+                               : archer ? reach - kArcherBehind
+                                        : kStartingOffsets[k][0];
+            const long aside =
+                kStartingOffsets[k][1] + ((front || archer) && place % 2 == 1 ? 1 : 0);
+            const long x = toward != 0 ? sx + toward * ahead : sx + aside;
+            const long y = toward != 0 ? sy + aside : sy + along * ahead;
+            Place(players[place], kVHRMStartingUnits[k], x, y, map);
+        }
+    }
+
+    // Nature: the wood, a mine behind every player, the deer between the players.
+    VHPlayer* const nature = gNaturePlayer;
+    if (nature == nullptr)
+        return;
+    const long trees = side * kTreesPerSide / 10;
+    const long woodRow = middle + side / 5;
+    for (long t = 0; t < trees; ++t)
+        Place(nature, VHRMStartingUnit::kTree, middle - side / 3 + Draw(random, 2 * side / 3),
+              woodRow + Draw(random, 3), map);
+    for (unsigned long place = 0; place < count; ++place) {
+        const GE3DPoint point = StandInStartPoint(place, count, side, seed);
+        const long sx = static_cast<long>(point.x);
+        const long sy = static_cast<long>(point.y);
+        const long away = sx < middle ? -1 : 1;
+        Place(nature, VHRMStartingUnit::kGoldMine, sx + away * 4, sy - 4, map);
+    }
+    for (unsigned long d = 0; d < kVHRMDeerCount; ++d)
+        Place(nature, VHRMStartingUnit::kDeer, middle - 1 + static_cast<long>(d), middle - side / 6,
+              map);
+}
 
 void VHRandomMap::CreateRandomMap(const VHGameOptions& options,
                                   const std::vector<VHPlayer*>& players, unsigned long localIndex,
@@ -20,6 +220,9 @@ void VHRandomMap::CreateRandomMap(const VHGameOptions& options,
 
 ESResult VHRandomMap::Initialize(const UWideString&)
 {
+    // No generator scripts yet: the stand-in makes every random map.
+    if (gMapMaker == nullptr)
+        gMapMaker = &VHRandomMap::MakeStandInMap;
     return keseOK;
 }
 

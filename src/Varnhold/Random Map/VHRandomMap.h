@@ -1,7 +1,9 @@
 // The random maps as the game set-up sees them: the generators known by name (in the order they
 // were registered) and the building of a random map for the listed players. The generators
 // themselves (their scripts and terrain building) are not part of this program yet: the map maker
-// is a hook, and without one the map stays as it was made.
+// is a hook, and without one the map stays as it was made. Until they are, the program installs
+// the stand-in maker at start-up: a small map of land with a hill, a lake, a wood, a gold mine by
+// every player and a herd of deer, and each player's starting units (VHRMStartingUnits.h).
 #pragma once
 
 #include <vector>
@@ -32,6 +34,27 @@ public:
 
     // Installs the map maker; null goes back to none.
     static void SetMapMaker(MapMaker maker);
+
+    // The stand-in maker. From the seed it places, on a map of land of the options' size, a hill
+    // (heights up to kStandInHillHeight), a lake (water terrain, heights -1) and a wood of trees;
+    // the players stand on a ring around the middle (in their order, the ring turned by the seed),
+    // each with its starting units in the documented order and a gold mine behind it; nature's
+    // trees, mines and deer follow. Units of classes the data root lacks are left out. `start` is
+    // the local player's start point.
+    static void MakeStandInMap(const VHGameOptions& options, const std::vector<VHPlayer*>& players,
+                               unsigned long localIndex, const UWideString& mapType,
+                               unsigned long seed, VHMap* map, GE3DPoint& start);
+    // The player that owns the map's nature units (trees, mines, animals) in the next map made;
+    // without one the stand-in makes none of them. The caller keeps the player.
+    static void SetNaturePlayer(VHPlayer* nature);
+    // The start point (tile centre) of player `place` of `count` on a map of side `side` for a
+    // seed: a ring around the middle of the map (the diamond's middle, at (side, side) of its
+    // grid) at a seventh of the side.
+    static GE3DPoint StandInStartPoint(unsigned long place, unsigned long count, long side,
+                                       unsigned long seed);
+    static constexpr float kStandInHillHeight = 3.0f;
+    // The name under which the stand-in's map is offered among the generators.
+    static constexpr const char* kStandInMapName = "Demo Lands";
 };
 
 // Forgets every generator.

@@ -75,6 +75,12 @@ struct VHComplexUnitLoadedRecord
     float mFlightTime = 0.0f;
     float mGarrisonCount = 0.0f;
     float mPower = 0.0f;
+    // The saved behaviour index and turret count, for the repair.
+    uint32_t mBehaviorIndex = 8;
+    uint64_t mTurretCount = 0;
+    // Set once the ids are resolved: the record then holds the fractions for FinishLoad and the
+    // saved part links (the part-chain test of the units repaired later reads them).
+    bool mRepaired = false;
 };
 
 struct VHComplexUnitAttacker
@@ -672,6 +678,8 @@ public:
     std::unique_ptr<VHComplexUnitLoadedRecord> mLoadedRecord;
 
 private:
+    // The repair of the current item and the queue against the owner's tech tree.
+    void RepairProduction();
     void FreeModelParts();
     // The owner's class maximum velocity, whatever group the unit moves in.
     float GetMaxVelocityOfClass() const;

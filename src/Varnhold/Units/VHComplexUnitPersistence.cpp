@@ -4,13 +4,22 @@
 // values of the owner's classes.
 #include "VHComplexUnit.h"
 
+#include <algorithm>
+
 #include "GEColor.h"
 #include "GEOrientation.h"
 #include "GETransformation.h"
 #include "VHHerd.h"
+#include "VHCombatTables.h"
+#include "VHDataPreLoading.h"
+#include "VHGameLayerHost.h"
+#include "VHGraphicObject.h"
 #include "VHPathManager.h"
 #include "VHPlayer.h"
 #include "VHRecordStream.h"
+#include "VHSimulationHost.h"
+#include "VHTechTree.h"
+#include "VHUGAttackUnit.h"
 #include "VHUGBuildRepair.h"
 #include "VHUnitAction.h"
 #include "VHUnitClass.h"
@@ -31,6 +40,16 @@ constexpr size_t kClassStateValues = 3;
 // After them the class state carries the conversion state: the start time (low and high words)
 // and the immunity flag. Records with only the three values predate it and leave it reset.
 constexpr uint32_t kClassStateWithConversion = kClassStateValues + 3;
+// The turret angles a record may hold for a unit whose model is not known.
+constexpr uint64_t kMaxTurretAngles = 32;
+// Behaviour indexes 3 and 4 are not kept by a loaded unit; the fallback is entry 5.
+constexpr size_t kFallbackBehavior = 5;
+// Production items from this id on are not the tech tree's.
+constexpr int64_t kFirstNonTechTreeItem = 200000;
+// The action of a citizen whose carried resources rot away.
+constexpr long kActionResourcesRotting = 6001;
+// The unit type that is never a foundation in records before the foundation flag.
+constexpr int64_t kFarmUnitType = 42;
 
 uint32_t IdOf(const RTSUnit* unit)
 {
@@ -99,6 +118,74 @@ int64_t GarrisonCapacity(const VHComplexUnit& unit)
     return unit.mUnitClass != nullptr ? unit.mUnitClass->mGarrisonCapacity : 0;
 }
 
+// The index of a behaviour in the table, 8 when it is none of its first eight entries.
+uint32_t BehaviorIndex(const VHUnitBehavior* behavior)
+{
+    const std::vector<VHUnitBehavior*>& table = VHUnitBehavior::sTable;
+    for (size_t i = 0; i < table.size() && i < kNoBehaviorIndex; ++i) {
+        if (behavior != nullptr && table[i] == behavior)
+            return static_cast<uint32_t>(i);
+    }
+    return kNoBehaviorIndex;
+}
+
+VHUnitBehavior* BehaviorEntry(size_t index)
+{
+    const std::vector<VHUnitBehavior*>& table = VHUnitBehavior::sTable;
+    return index < table.size() ? table[index] : nullptr;
+}
+
+// The number of turrets of the unit's current model; `known` tells whether it has one.
+uint64_t ModelTurretCount(const VHComplexUnit& unit, bool& known)
+{
+    const VHGraphicObject* const graphic = unit.GetGraphicObject();
+    known = graphic != nullptr;
+    return graphic != nullptr ? graphic->mTurretParts.size() : 0;
+}
+
+// The owner's patrol group of a saved id, null when it has none.
+VHPPatrolGroup* OwnersPatrolGroup(const VHPlayer* owner, uint32_t id)
+{
+    if (owner == nullptr)
+        return nullptr;
+    for (VHPPatrolGroup* const group : owner->mPatrolGroups) {
+        if (group != nullptr && static_cast<uint32_t>(VHSimulation().GetPatrolGroupID(group)) == id)
+            return group;
+    }
+    return nullptr;
+}
+
+// The id of the next unit along a part chain: a unit of this load answers with its saved id
+// until it is finished (so that every unit of a loop finds the same loop, whichever is repaired
+// first), any other with its link.
+uint32_t NextInChain(const VHComplexUnit& unit, bool linked)
+{
+    const VHComplexUnitLoadedRecord* const saved = unit.mLoadedRecord.get();
+    if (saved != nullptr)
+        return linked ? saved->mLinkedPart : saved->mNextPart;
+    return IdOf(linked ? unit.mLinkedPart : unit.mNextPart);
+}
+
+// Whether following one kind of part link from the unit comes back to a unit already met: such a
+// chain never reaches its end, and the walks to the main part and along the parts would not stop.
+bool ChainLoops(const VHComplexUnit& unit, uint32_t firstID, bool linked)
+{
+    if (firstID == kNoUnit)
+        return false;
+    std::vector<uint32_t> met{static_cast<uint32_t>(unit.mUnitID)};
+    uint32_t id = firstID;
+    while (id != kNoUnit) {
+        if (std::find(met.begin(), met.end(), id) != met.end())
+            return true;
+        met.push_back(id);
+        const VHComplexUnit* const next = WorldComplexUnit(id);
+        if (next == nullptr)
+            return false;
+        id = NextInChain(*next, linked);
+    }
+    return false;
+}
+
 } // namespace
 
 ESResult VHComplexUnit::Save(unsigned long major, unsigned long minor, FSFile& file) const
@@ -142,8 +229,9 @@ ESResult VHComplexUnit::Save(unsigned long major, unsigned long minor, FSFile& f
     out.I32(mCollisionTileY);
     // 12-16: projectile class, patrol group, parts and home base, transport, action.
     out.U32(mProjectileClass != nullptr ? static_cast<uint64_t>(mProjectileClass->mUnitType) : 0);
-    // Patrol groups are the simulation's; their ids are not known here, so the group is not kept.
-    out.U32(kNoUnit);
+    const int64_t patrolGroup =
+        mPatrolGroup != nullptr ? VHSimulation().GetPatrolGroupID(mPatrolGroup) : -1;
+    out.U32(static_cast<uint64_t>(patrolGroup));
     out.U32(IdOf(mLinkedPart));
     out.U32(IdOf(mNextPart));
     out.U32(IdOf(mHomeBase));
@@ -250,7 +338,7 @@ ESResult VHComplexUnit::Save(unsigned long major, unsigned long minor, FSFile& f
     out.Bool(mIsCloakable);
     WritePoint(out, mInitialContactLocation);
     out.Float(mInitialYaw);
-    out.U32(kNoBehaviorIndex);
+    out.U32(BehaviorIndex(mBehavior));
     out.U16(mSpecialState);
     out.U32(IdOf(mLastResource));
     // 66-70, each from its version on.
@@ -279,7 +367,7 @@ ESResult VHComplexUnit::Load(unsigned long major, unsigned long minor, FSFile& f
 {
     VHRecordReader in(file);
     mInitialYaw = kUnsetYaw;
-    mBehavior = nullptr;
+    mBehavior = BehaviorEntry(kFallbackBehavior);
     mLoadedRecord = std::make_unique<VHComplexUnitLoadedRecord>();
     VHComplexUnitLoadedRecord& saved = *mLoadedRecord;
     in.Take(VHUnit::Load(major, minor, file));
@@ -311,9 +399,12 @@ ESResult VHComplexUnit::Load(unsigned long major, unsigned long minor, FSFile& f
         in.Take(mPhysicalModel.mTransformation.Load(file));
     mAttackFlag = in.Bool();
     const float scale = in.Float();
-    // A saved scale of 0 takes the class's (1 for a unit without a class).
-    const float classScale = mUnitClass != nullptr ? mUnitClass->mScale : 1.0f;
-    mPhysicalModel.mScale = scale == 0.0f ? classScale : scale;
+    // A saved scale of 0, and every scale of a scenario, takes the class's (1 for a unit without
+    // a class whose saved scale is 0).
+    if (mUnitClass != nullptr && (scale == 0.0f || VHGameLayer().IsLoadingScenario()))
+        mPhysicalModel.mScale = mUnitClass->mScale;
+    else
+        mPhysicalModel.mScale = scale == 0.0f ? 1.0f : scale;
     mPhysicalModel.mFrame = in.U32();
     if (in.Ok())
         in.Take(mAngularVelocity.Load(file));
@@ -339,8 +430,14 @@ ESResult VHComplexUnit::Load(unsigned long major, unsigned long minor, FSFile& f
         StartAction(action == 0 ? kVHUnitActionIdle : static_cast<long>(action));
         mPhysicalModel.mFrame = frame;
     }
-    // 17.
+    // 17: more angles than the unit's model has turrets (or than any model has, for a unit
+    // without one) make the record malformed.
     const uint32_t turrets = in.SignedCount(4);
+    bool modelKnown = false;
+    const uint64_t modelTurrets = ModelTurretCount(*this, modelKnown);
+    if (in.Ok() && turrets > (modelKnown ? modelTurrets : kMaxTurretAngles))
+        in.Fail();
+    saved.mTurretCount = turrets;
     if (in.Ok()) {
         ResizeTurretAngles(turrets);
         for (uint32_t i = 0; i < turrets && in.Ok(); ++i) {
@@ -434,9 +531,17 @@ ESResult VHComplexUnit::Load(unsigned long major, unsigned long minor, FSFile& f
     mCopiedFlag = in.Bool();
     for (int64_t* const value : {&mAttackGoalCount, &mGrowthTimer, &mGrazeTimer, &mReservedCounter})
         *value = in.U32();
-    in.Bool();
-    in.I32();
-    in.I32();
+    // A path search that waited when the game was saved is asked for again.
+    const bool noneWaiting = in.Bool();
+    U2DPoint<long> pathGoal;
+    pathGoal.mX = in.I32();
+    pathGoal.mY = in.I32();
+    if (in.Ok() && !noneWaiting && gPathManager != nullptr) {
+        VHPathManagerPending pending;
+        pending.mUnitID = mUnitID;
+        pending.mGoalTile = pathGoal;
+        gPathManager->mPendingPaths.push_back(pending);
+    }
     // 57-65.
     mMoraleBonus = in.I32();
     mMoralePenalty = in.I32();
@@ -445,7 +550,7 @@ ESResult VHComplexUnit::Load(unsigned long major, unsigned long minor, FSFile& f
     mIsCloakable = in.Bool();
     mInitialContactLocation = ReadPoint(in);
     mInitialYaw = in.Float();
-    in.U32(); // the behaviour index: the class's default is taken again on repair
+    saved.mBehaviorIndex = in.U32();
     mSpecialState = in.U16();
     saved.mLastResource = in.U32();
     // 66-70, each from its version on.
@@ -485,31 +590,55 @@ ESResult VHComplexUnit::RepairPointers(unsigned long major, unsigned long minor)
         StartAction(kVHUnitActionIdle);
     // Units written before the record existed, and units made rather than read, have nothing
     // saved to repair.
-    if (mLoadedRecord == nullptr)
+    if (mLoadedRecord == nullptr || mLoadedRecord->mRepaired)
         return keseOK;
-    const VHComplexUnitLoadedRecord saved = std::move(*mLoadedRecord);
-    mLoadedRecord.reset();
-    // Goals: a queue in which a goal fails is cleared; when that is queue 0, the unit idles.
+    VHComplexUnitLoadedRecord saved = std::move(*mLoadedRecord);
+    // The fractions wait for FinishLoad; the record tells the units repaired after this one that
+    // this unit's links are resolved.
+    mLoadedRecord = std::make_unique<VHComplexUnitLoadedRecord>();
+    mLoadedRecord->mLastHitPoints = saved.mLastHitPoints;
+    mLoadedRecord->mFlightTime = saved.mFlightTime;
+    mLoadedRecord->mGarrisonCount = saved.mGarrisonCount;
+    mLoadedRecord->mPower = saved.mPower;
+    mLoadedRecord->mLinkedPart = saved.mLinkedPart;
+    mLoadedRecord->mNextPart = saved.mNextPart;
+    mLoadedRecord->mRepaired = true;
+    const bool oldSave = major == 0 && minor < 224;
+    // Goals: a queue in which a goal fails is cleared; when that is queue 0, the unit idles. A
+    // failing patrol goal sends the unit back on patrol.
+    const VHUnitGoal* lastGoal = nullptr;
     for (size_t q = 0; q < mGoalQueues.size(); ++q) {
         VHUnitVectorItem& queue = mGoalQueues[q];
         bool failed = false;
+        bool patrolFailed = false;
         for (VHUnitGoal* const goal : queue.mGoals) {
-            failed = goal->RepairPointers(major, minor) != keseOK || failed;
+            const bool goalFailed = goal->RepairPointers(major, minor) != keseOK;
+            failed = failed || goalFailed;
+            patrolFailed = patrolFailed || (goalFailed && goal->mKind == kVHGoalPatrol);
+            if (!goalFailed && oldSave && goal->mKind == kVHGoalAttackUnit)
+                static_cast<VHUGAttackUnit*>(goal)->mOwner = this;
+            lastGoal = goal;
         }
         if (failed) {
             queue.Clear();
+            lastGoal = nullptr;
             if (q == 0 && mUnitClass != nullptr) {
                 StartAction(kVHUnitActionIdle);
                 mPhysicsAction = 3;
             }
         }
+        if (patrolFailed && mPlayer != nullptr)
+            mPlayer->AddUnitToRepatrol(this);
     }
+    const bool dropAutoWaypoints = lastGoal != nullptr && lastGoal->IsAutoWaypoint();
     if (!mGoalQueues.empty() && !mGoalQueues[0].IsEmpty() &&
         mGoalQueues[0].GetFront()->mKind == kVHGoalBuildRepair)
         mProductionItem = static_cast<VHUGBuildRepair*>(mGoalQueues[0].GetFront())->mTechTreeID;
     if (mUnitClass == nullptr) {
+        // A unit without a class keeps no references: the saved ids are dropped unread.
         mProductionQueue.clear();
         mProductionItem = kVHNoProductionItem;
+        mBehavior = nullptr;
         return keseOK;
     }
     // Build targets and cargo.
@@ -527,9 +656,19 @@ ESResult VHComplexUnit::RepairPointers(unsigned long major, unsigned long minor)
             mCargo.push_back(carried);
         }
     }
-    // Parts, home base and carrier.
-    VHSetCounted(mLinkedPart, WorldComplexUnit(saved.mLinkedPart));
-    VHSetCounted(mNextPart, WorldComplexUnit(saved.mNextPart));
+    // The patrol group; a group the owner does not have fails the repair once the rest is done.
+    mPatrolGroup = nullptr;
+    bool patrolGroupMissing = false;
+    if (saved.mPatrolGroup != kNoUnit) {
+        mPatrolGroup = OwnersPatrolGroup(mPlayer, saved.mPatrolGroup);
+        patrolGroupMissing = mPatrolGroup == nullptr;
+    }
+    // Parts, home base and carrier. A part chain that comes back to a unit it met never ends:
+    // the unit keeps neither part link.
+    const bool loops =
+        ChainLoops(*this, saved.mLinkedPart, true) || ChainLoops(*this, saved.mNextPart, false);
+    VHSetCounted(mLinkedPart, loops ? nullptr : WorldComplexUnit(saved.mLinkedPart));
+    VHSetCounted(mNextPart, loops ? nullptr : WorldComplexUnit(saved.mNextPart));
     VHSetCounted(mHomeBase, WorldComplexUnit(saved.mHomeBase));
     bool stranded = false;
     VHComplexUnit* const carrier = WorldComplexUnit(saved.mTransport);
@@ -538,16 +677,15 @@ ESResult VHComplexUnit::RepairPointers(unsigned long major, unsigned long minor)
         carrier->mUnitClass->mTransportCapacity > 0) {
         for (const VHComplexUnit* const cargoUnit : carrier->mCargo)
             carries = carries || cargoUnit == this;
-        if (!carries && carrier->mLoadedRecord != nullptr) {
-            for (const uint32_t id : carrier->mLoadedRecord->mCargo)
+        const VHComplexUnitLoadedRecord* const carrierRecord = carrier->mLoadedRecord.get();
+        if (!carries && carrierRecord != nullptr && !carrierRecord->mRepaired) {
+            for (const uint32_t id : carrierRecord->mCargo)
                 carries = carries || id == static_cast<uint32_t>(mUnitID);
         }
     }
     VHSetCounted(mTransport, carries ? carrier : nullptr);
     stranded = saved.mTransport != kNoUnit && !carries;
-    // Production: items the tech tree does not know are dropped.
-    if (mProductionItem == kVHNoProductionItem)
-        mTimeLeft = 0;
+    RepairProduction();
     // Resources, attacker, launcher, mine.
     if (VHUnit* const resource = static_cast<VHUnit*>(WorldUnit(saved.mGatheredResource)))
         SetGatheredResource(resource);
@@ -559,6 +697,22 @@ ESResult VHComplexUnit::RepairPointers(unsigned long major, unsigned long minor)
     }
     VHSetCounted(mMine, static_cast<VHUnit*>(WorldUnit(saved.mMine)));
     mHerdLink = nullptr;
+    // Turret angles: a model of another turret count keeps the saved angles that fit.
+    bool modelKnown = false;
+    const uint64_t modelTurrets = ModelTurretCount(*this, modelKnown);
+    if (modelKnown && modelTurrets != saved.mTurretCount) {
+        std::vector<float> angles(static_cast<size_t>(modelTurrets), 0.0f);
+        for (uint64_t i = 0; i < modelTurrets && i < mNumTurretAngles && mTurretAngles != nullptr;
+             ++i)
+            angles[static_cast<size_t>(i)] = mTurretAngles[i];
+        ResizeTurretAngles(static_cast<unsigned long>(modelTurrets));
+        for (uint64_t i = 0; i < modelTurrets; ++i)
+            mTurretAngles[i] = angles[static_cast<size_t>(i)];
+    }
+    if (mProductionItem != kVHNoProductionItem && gDataPreLoading != nullptr)
+        gDataPreLoading->PostLoadTechnology(
+            mPlayer != nullptr ? static_cast<long>(mPlayer->mPlayerNumber) : 0,
+            static_cast<long>(mProductionItem));
     // Held units and holder.
     for (const uint32_t id : saved.mHeldUnits) {
         if (VHComplexUnit* const heldUnit = WorldComplexUnit(id)) {
@@ -569,6 +723,15 @@ ESResult VHComplexUnit::RepairPointers(unsigned long major, unsigned long minor)
     VHSetCounted(mHolder, WorldComplexUnit(saved.mHolder));
     if (stranded && mPlayer != nullptr)
         mPlayer->AddStrandedUnit(this);
+    // Behaviour: an index above 7 (older saves wrote the behaviour itself) names none; 3 and 4
+    // are not kept; an empty behaviour becomes the class's default, else entry 5.
+    const uint32_t behavior = saved.mBehaviorIndex;
+    mBehavior = behavior < kNoBehaviorIndex && behavior != 3 && behavior != 4
+                    ? BehaviorEntry(behavior)
+                    : nullptr;
+    if (mBehavior == nullptr)
+        mBehavior = mUnitClass->mBehavior != nullptr ? mUnitClass->mBehavior
+                                                     : BehaviorEntry(kFallbackBehavior);
     if (RTSUnit* const last = WorldUnit(saved.mLastResource))
         SetLastResource(last);
     // A unit saved without hit points has no effects to give; the others make theirs again.
@@ -576,13 +739,51 @@ ESResult VHComplexUnit::RepairPointers(unsigned long major, unsigned long minor)
         MakeAreaEffects();
     RefreshGoals();
     RefreshActiveGoal();
-    // The fractions wait for FinishLoad.
-    mLoadedRecord = std::make_unique<VHComplexUnitLoadedRecord>();
-    mLoadedRecord->mLastHitPoints = saved.mLastHitPoints;
-    mLoadedRecord->mFlightTime = saved.mFlightTime;
-    mLoadedRecord->mGarrisonCount = saved.mGarrisonCount;
-    mLoadedRecord->mPower = saved.mPower;
-    return keseOK;
+    // Location goals that group planning laid ahead of an order that is no longer there.
+    if (dropAutoWaypoints && !mGoalQueues.empty()) {
+        VHUnitVectorItem& queue = mGoalQueues[0];
+        while (!queue.IsEmpty() && queue.mGoals.back()->IsAutoWaypoint())
+            queue.PopBack();
+        RefreshGoals();
+        RefreshActiveGoal();
+    }
+    if (major == 0 && minor <= 202)
+        mDeletable = mUnitClass->mIsDeletable;
+    if (mIsCitizen && GetActionID() == kActionResourcesRotting)
+        mResourceAmount = 0;
+    return patrolGroupMissing ? keseNotFound : keseOK;
+}
+
+void VHComplexUnit::RepairProduction()
+{
+    if (mProductionItem == kVHNoProductionItem)
+        mTimeLeft = 0;
+    VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
+    // Without a tree nothing can be checked: the saved entries stay.
+    if (tree == nullptr)
+        return;
+    // A node that names a unit class must name one that exists.
+    const auto namesMissingClass = [](const VHTechTreeNode* node) {
+        const int64_t index = node->mData != nullptr ? node->mData->mUnitClass : 0;
+        return index >= 1 && (static_cast<uint64_t>(index) >= gUnitClassTableSize ||
+                              gUnitClassTable[index] == nullptr);
+    };
+    if (mProductionItem != kVHNoProductionItem && mProductionItem < kFirstNonTechTreeItem) {
+        VHTechTreeNode* const node = tree->Get(static_cast<long>(mProductionItem));
+        if (node == nullptr) {
+            mProductionItem = kVHNoProductionItem;
+            mTimeLeft = 0;
+        }
+    }
+    std::vector<VHProductionEntry> kept;
+    for (const VHProductionEntry& entry : mProductionQueue) {
+        if (entry.mID >= kFirstNonTechTreeItem)
+            continue;
+        VHTechTreeNode* const node = tree->Get(static_cast<long>(entry.mID));
+        if (node != nullptr && !namesMissingClass(node))
+            kept.push_back(entry);
+    }
+    mProductionQueue = std::move(kept);
 }
 
 void VHComplexUnit::FinishLoad(long major, long minor)
@@ -596,4 +797,8 @@ void VHComplexUnit::FinishLoad(long major, long minor)
         mLoadedRecord.reset();
     }
     VHUnit::FinishLoad(major, minor);
+    // Records before the foundation flag: a land building with exactly 1 hit point (as the
+    // saved share gives it back), neither complete nor a farm, is a foundation.
+    if (major == 0 && minor <= 200 && mUnitClass != nullptr && mUnitClass->IsLandBuilding())
+        mFoundation = mUnitClass->mUnitType != kFarmUnitType && !mIsComplete && mHitPoints == 1;
 }

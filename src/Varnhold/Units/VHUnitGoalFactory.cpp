@@ -3,6 +3,7 @@
 #include "VHUGAttackGround.h"
 #include "VHUGAttackUnit.h"
 #include "VHUGBuildRepair.h"
+#include "VHUGCastCalamity.h"
 #include "VHUGExplore.h"
 #include "VHUGGather.h"
 #include "VHUGHealUnit.h"
@@ -28,6 +29,7 @@ VHUnitGoal* MakeEmptyGoal(unsigned char kind)
     case kVHGoalLoadGarrison: return new VHUGLoadGarrison(false);
     case kVHGoalPatrol: return new VHUGPatrol(false);
     case kVHGoalExplore: return new VHUGExplore(false);
+    case kVHGoalCastCalamity: return new VHUGCastCalamity(false);
     case kVHGoalHealUnit: return new VHUGHealUnit(false);
     default: return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "PlatTime.h"
 #include "TSScheduler.h"
 #include "TSThread.h"
+#include "VHHeadlessScreens.h"
 
 VHUserInterface* gUserInterface = nullptr;
 
@@ -43,6 +44,8 @@ void VHUserInterface::RunPass()
     }
     while (VHPumpWindowEvent()) {
     }
+    if (VHHeadlessScreens* const screens = VHGetHeadlessScreens())
+        screens->Pass();
 }
 
 void VHUserInterface::PostQuit()

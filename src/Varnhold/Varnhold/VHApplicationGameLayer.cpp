@@ -3,6 +3,7 @@
 #include "NESynchronousCommunications.h"
 #include "VHClient.h"
 #include "VHGameOptions.h"
+#include "VHGameStateLoader.h"
 #include "VHMEconomyOrders.h"
 #include "VHPreferences.h"
 
@@ -52,4 +53,9 @@ void VHApplicationGameLayer::SendGroupCommand(VHGroup* group, VHUnit* target,
                                               unsigned long playerIndex, long kind, long queue)
 {
     VHSendGroupCommand(group, target, playerIndex, kind, queue);
+}
+
+bool VHApplicationGameLayer::IsLoadingScenario()
+{
+    return VHGameStateLoader::GetIsLoadingScenario();
 }

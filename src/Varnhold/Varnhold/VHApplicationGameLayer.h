@@ -18,6 +18,7 @@ public:
     void PostReplantFarms(unsigned long unitID) override;
     void SendGroupCommand(VHGroup* group, VHUnit* target, unsigned long playerIndex, long kind,
                           long queue) override;
+    bool IsLoadingScenario() override;
 };
 
 // Installs the application's game layer as the model's seam.

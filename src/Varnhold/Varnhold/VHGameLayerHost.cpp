@@ -141,3 +141,8 @@ void VHSetGameLayerHost(VHGameLayerHost* host)
 }
 
 void VHGameLayerHost::SendGroupCommand(VHGroup*, VHUnit*, unsigned long, long, long) {}
+
+bool VHGameLayerHost::IsLoadingScenario()
+{
+    return false;
+}

@@ -88,6 +88,9 @@ public:
     // messages place them; the null host places none.
     virtual void SendGroupCommand(VHGroup* group, VHUnit* target, unsigned long playerIndex,
                                   long kind, long queue);
+    // Whether the game being loaded is a scenario rather than a saved game (loaded units then
+    // take their classes' scales); false from the null host.
+    virtual bool IsLoadingScenario();
 };
 
 VHGameLayerHost& VHGameLayer();

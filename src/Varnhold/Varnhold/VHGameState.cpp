@@ -407,8 +407,11 @@ bool VHGameState::CreateNewMap(const VHGameOptions& source, UWideString& errorTe
             playing.push_back(mPlayers[i]);
         }
         mMapSeed = gMapSeed;
+        // The world's own player owns the map's trees, mines and animals.
+        VHRandomMap::SetNaturePlayer(mPlayers[0]);
         VHRandomMap::CreateRandomMap(options, playing, position, options.mMapType,
                                      static_cast<unsigned long>(mMapSeed), mMap, mCameraStart);
+        VHRandomMap::SetNaturePlayer(nullptr);
     }
     if (options.mGameType == kVHGameScenarioEditor)
         mMaxPlayers = kEditorPlayers;

@@ -238,3 +238,42 @@ int64_t VHSimulationHost::GetPatrolGroupID(VHPPatrolGroup*)
 {
     return -1;
 }
+
+bool VHSimulationHost::GetCalamityClass(long, VHCalamityClassInfo&)
+{
+    return false;
+}
+
+void VHSimulationHost::PlaceCalamity(long, VHUnit*, unsigned long, unsigned long) {}
+
+long VHSimulationHost::CanCastCalamityAt(long, VHComplexUnit*, GE3DPoint&, unsigned long,
+                                         unsigned long, bool, VHUnit*)
+{
+    return 1;
+}
+
+long VHSimulationHost::CreateGlobalCalamity(long, uint32_t, long)
+{
+    return 0;
+}
+
+long VHSimulationHost::CreateLocationCalamity(long, uint32_t, long, long, long)
+{
+    return 0;
+}
+
+long VHSimulationHost::CreateUnitCalamity(long, uint32_t, uint32_t, long)
+{
+    return 0;
+}
+
+bool VHSimulationHost::GetCalamityCastCost(long, long&)
+{
+    return false;
+}
+
+VHUnitGoal* VHSimulationHost::CreateCastCalamityGoal(VHComplexUnit*, VHUnit*, long, long, long,
+                                                     bool)
+{
+    return nullptr;
+}

@@ -15,6 +15,8 @@
 
 class FSFile;
 class VHComplexUnit;
+class VHUnit;
+class VHUnitGoal;
 
 // A spot of a formation: where a unit stands and which way it faces (radians).
 struct VHFormationSpot
@@ -33,6 +35,17 @@ struct VHPUnitSwap
 {
     VHComplexUnit* mOldUnit;
     VHComplexUnit* mNewUnit;
+};
+
+class VHUnit;
+
+// What the units read of a calamity class: its target kind (1 global, 2 location, 3 unit), its
+// range in tiles and the power a cast costs.
+struct VHCalamityClassInfo
+{
+    long mTargetKind = 0;
+    long mRange = 0;
+    int64_t mCost = 0;
 };
 
 class VHSimulationHost
@@ -167,6 +180,25 @@ public:
     virtual VHComplexUnit* GetNearestPatrolPoint(VHPPatrolGroup* group, long x, long y);
     virtual void GetPatrolPoints(VHPPatrolGroup* group, std::vector<VHComplexUnit*>& points);
     virtual int64_t GetPatrolGroupID(VHPPatrolGroup* group);
+    // Calamity classes, by the calamity kind a tech-tree node names: whether the kind has a
+    // class, and the class's target kind (1 global, 2 location, 3 unit), range in tiles and power
+    // cost; the class places its marker for a caster at a tile; whether a caster can cast at a
+    // tile (0 castable, 1 or 2 the class's refusals); and the manager makes a calamity (non-zero
+    // when one was made). The null host has no classes: false, refusal 1, nothing made.
+    virtual bool GetCalamityClass(long kind, VHCalamityClassInfo& info);
+    virtual void PlaceCalamity(long kind, VHUnit* caster, unsigned long x, unsigned long y);
+    virtual long CanCastCalamityAt(long kind, VHComplexUnit* caster, GE3DPoint& point,
+                                   unsigned long x, unsigned long y, bool flag, VHUnit* target);
+    virtual long CreateGlobalCalamity(long kind, uint32_t sourceID, long playerIndex);
+    virtual long CreateLocationCalamity(long kind, uint32_t sourceID, long x, long y,
+                                        long playerIndex);
+    virtual long CreateUnitCalamity(long kind, uint32_t sourceID, uint32_t targetID,
+                                    long playerIndex);
+    // The cast order's calls: the power a cast of the calamity kind costs (false without such a
+    // class) and the caster's new cast goal (null from the null host, which casts nothing).
+    virtual bool GetCalamityCastCost(long calamity, long& cost);
+    virtual VHUnitGoal* CreateCastCalamityGoal(VHComplexUnit* caster, VHUnit* target, long x,
+                                               long y, long technology, bool playerInitiated);
 };
 
 VHSimulationHost& VHSimulation();

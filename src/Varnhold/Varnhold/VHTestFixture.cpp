@@ -70,9 +70,12 @@ unsigned long CountUnits(const VHWorld& world)
     return count;
 }
 
+// A simulation that has stopped (or never started) running catches up on nothing: waiting for it
+// would hold the host's sending thread for ever, also while the program shuts down.
 bool SimulationBehind(const VHPhysics* physics, uint64_t ticksSent)
 {
-    return physics != nullptr && !physics->mGameEnded && ticksSent > physics->mTicksExecuted;
+    return physics != nullptr && !physics->mGameEnded && physics->IsRunning() &&
+           !physics->ShouldQuit() && ticksSent > physics->mTicksExecuted;
 }
 
 void WaitForSimulation(NESynchronousServer* host)
@@ -183,6 +186,11 @@ VHTestFixture::Gate VHTestFixture::Start()
     }
     if (IsSet("VH_TEST_REPLAY"))
         gate = ReplayGate;
+    long long players = 0;
+    if (IsSet("VH_TEST_START_PLAYERS") && ReadDecimal(Get("VH_TEST_START_PLAYERS"), players) &&
+        players > 0 && players <= 16) {
+        mStartPlayers = static_cast<unsigned long>(players);
+    }
     return gate;
 }
 
@@ -210,6 +218,11 @@ void VHTestFixture::ReadTickSwitches()
         mSaveTick = saveTick;
     }
     mSaveName = IsSet("VH_TEST_SAVE_NAME") ? Get("VH_TEST_SAVE_NAME") : "harness";
+    long long quitTick = -1;
+    if (IsSet("VH_TEST_QUIT_AT_PT") && ReadDecimal(Get("VH_TEST_QUIT_AT_PT"), quitTick) &&
+        quitTick >= 0) {
+        mQuitTick = quitTick;
+    }
     if (IsSet("VH_TEST_SYNC")) {
         const char* const path = Get("VH_TEST_SYNC");
         mSyncLog = std::fopen(path, "w");
@@ -233,12 +246,37 @@ void VHTestFixture::Tick(VHPhysics& physics, bool host, uint64_t ticksSent)
 {
     if (!mTickSwitchesRead)
         ReadTickSwitches();
+    // The game ends at the quit tick: the ticks run until the program has shut down are not
+    // logged, so that the logs of every machine end at the same line.
+    if (mQuitReported.load())
+        return;
     if (mSaveTick >= 0 && host &&
         physics.mTicksExecuted >= static_cast<unsigned long long>(mSaveTick)) {
         SavePinned(physics);
     }
     if (mSyncLog != nullptr)
         WriteSyncLine(physics, host, ticksSent);
+    if (mQuitTick >= 0 && !mQuitReported.load() &&
+        physics.mTicksExecuted >= static_cast<unsigned long long>(mQuitTick)) {
+        ReportQuit(physics);
+    }
+}
+
+void VHTestFixture::ReportQuit(VHPhysics& physics)
+{
+    mQuitReported.store(true);
+    // The sync line's checksum field when one was written for this tick; else the same field
+    // computed now with the default flags.
+    uint32_t checksum = mLastSyncChecksum;
+    if (!mSyncWritten) {
+        checksum = static_cast<uint32_t>(physics.GetOutOfSynchChecksum(false, mSyncFlags)) -
+                   static_cast<uint32_t>(gU531CF0);
+    }
+    const unsigned long units = gWorld != nullptr ? CountUnits(*gWorld) : 0;
+    ReplayReport("TEST quit at PT %lu: units %lu, checksum %08x\n", physics.mTicksExecuted, units,
+                 static_cast<unsigned>(checksum));
+    if (mQuit)
+        mQuit();
 }
 
 void VHTestFixture::SavePinned(VHPhysics& physics)
@@ -270,6 +308,8 @@ void VHTestFixture::WriteSyncLine(VHPhysics& physics, bool host, uint64_t ticksS
     const unsigned long units = gWorld != nullptr ? CountUnits(*gWorld) : 0;
     const uint32_t continents =
         gContinentManager != nullptr ? static_cast<uint32_t>(gContinentManager->mChecksum) : 0;
+    mSyncWritten = true;
+    mLastSyncChecksum = checksum - static_cast<uint32_t>(gU531CF0);
     std::fprintf(mSyncLog, "%lu %lu %08x %lu %08x %08x %ld %ld", executed,
                  physics.mPhysicsTickTotal, static_cast<unsigned>(physics.GetSeed()), units,
                  static_cast<unsigned>(checksum - static_cast<uint32_t>(gU531CF0)),

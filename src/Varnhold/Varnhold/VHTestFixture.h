@@ -73,6 +73,18 @@ public:
     // of the queue are removed (and released); the number of messages kept.
     unsigned long FilterInputs(std::deque<NEMessage*>& queue, unsigned long count);
 
+    // VH_TEST_START_PLAYERS (read by Start): the number of seated humans at which the host of a
+    // headless game starts loading; 1 (the host alone) when unset or not a number above 0.
+    unsigned long GetStartPlayers() const { return mStartPlayers; }
+    // VH_TEST_QUIT_AT_PT (read at the first tick): after that tick's sync line the fixture
+    // reports "TEST quit at PT %lu: units %lu, checksum %08x" and calls the quit hook once.
+    // -1 when unset.
+    long long GetQuitTick() const { return mQuitTick; }
+    bool HasQuit() const { return mQuitReported.load(); }
+    // Asks the program to end through its normal shut-down (the user interface's quit); the
+    // fixture calls it on the simulation thread.
+    std::function<void()> mQuit;
+
     bool IsLockstep() const { return mLockstep; }
     bool IsShiftHeld() const { return mShiftHeld; }
     unsigned long GetReplayGiven() const { return mGiven; }
@@ -85,6 +97,7 @@ private:
     void ReadTickSwitches();
     void SavePinned(VHPhysics& physics);
     void WriteSyncLine(VHPhysics& physics, bool host, uint64_t ticksSent);
+    void ReportQuit(VHPhysics& physics);
 
     Environment mEnvironment;
     // Tick switches, read on the first tick.
@@ -95,6 +108,12 @@ private:
     std::vector<unsigned long> mDumpTicks;
     unsigned long mSyncFlags = 0x7F;
     bool mSyncFlagsSet = false;
+    // The checksum field of the last sync line, which the quit line repeats.
+    bool mSyncWritten = false;
+    uint32_t mLastSyncChecksum = 0;
+    long long mQuitTick = -1;
+    std::atomic<bool> mQuitReported{false};
+    unsigned long mStartPlayers = 1;
     // The replay.
     bool mLockstep = false;
     bool mReplayLoaded = false;

@@ -21,6 +21,7 @@
 #include "UShutdown.h"
 #include "VHPreferences.h"
 #include "VHStartup.h"
+#include "VHHeadlessScreens.h"
 #include "VHUserInterface.h"
 #include "VHWorld.h"
 
@@ -198,6 +199,7 @@ int main(int argc, char** argv)
     VHPlayIntroMovies(!playMovies || gGamePreferences.mSettings.mSkipIntroMovies != 0);
     VHInitializePart2();
     VHTestFixtureStart();
+    VHInstallHeadlessScreens();
     if (VHParseCommandLine(commandLine.c_str()) == 0) {
         VHEndBeforeLoop();
         PlatWindowSystemStop();
@@ -207,6 +209,7 @@ int main(int argc, char** argv)
     }
     const long result = gUserInterface->Run(UString(commandLine.c_str()));
     VHClearGame();
+    VHSetPresentationHost(nullptr);
     UShutdown(result == 0, false);
     VHReleaseDataPaths();
     gWorld = nullptr;

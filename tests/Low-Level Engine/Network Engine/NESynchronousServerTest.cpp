@@ -304,4 +304,33 @@ TEST_F(NESynchronousServerTest, ExitDuringAReconnectWaitEndsTheMainThread)
     gNETiming = NETimingRecord();
 }
 
+TEST_F(NESynchronousServerTest, AMachineRepeatingItsReconnectionRequestCountsOnce)
+{
+    // A migrated host waits for two machines; the first one's request comes twice, as a machine
+    // sends it again until it is answered.
+    mServer->mExpectedReconnects = 2;
+    const uint8_t machines = mServer->mNumberOfMachines;
+    const auto request = [](const uint8_t slot) {
+        NEMClientReconnectionRequest* const made = new NEMClientReconnectionRequest();
+        made->mSenderSlot = slot;
+        made->mLastTick = 7;
+        made->mLocalPlayer = slot;
+        return made;
+    };
+    const auto taken = [this]() {
+        const std::lock_guard<std::mutex> hold(mServer->mRecord.mLock);
+        return std::count(mServer->mCalls.begin(), mServer->mCalls.end(),
+                          "ProcessSystemMessage Client Reconnection Request");
+    };
+    mServer->mRecorder->Process(request(3));
+    mServer->mRecorder->Process(request(3));
+    EXPECT_EQ(1u, mServer->mReconnectsReceived);
+    EXPECT_EQ(1, taken()) << "the game hears of each machine once";
+    EXPECT_EQ(machines, mServer->mNumberOfMachines) << "still waiting for the second";
+    mServer->mRecorder->Process(request(4));
+    EXPECT_EQ(2u, mServer->mReconnectsReceived);
+    EXPECT_EQ(2, taken());
+    EXPECT_EQ(3, mServer->mNumberOfMachines);
+}
+
 } // namespace

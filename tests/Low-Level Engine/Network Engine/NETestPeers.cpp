@@ -118,3 +118,16 @@ int NETestPeer::Wait(const int milliseconds)
     status = mExitStatus;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+void NETestPeer::Kill()
+{
+    if (mPid <= 0 || mEnded)
+        return;
+    kill(mPid, SIGKILL);
+    kill(mPid, SIGCONT);
+    int status = 0;
+    if (waitpid(mPid, &status, 0) == mPid) {
+        mEnded = true;
+        mExitStatus = status;
+    }
+}

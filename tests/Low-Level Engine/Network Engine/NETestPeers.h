@@ -30,6 +30,8 @@ public:
     // Waits for the child's end: its exit code, or -1 when it did not end within the time (then
     // it is killed) or ended by a signal.
     int Wait(int milliseconds);
+    // Kills the child at once (SIGKILL), as a crash or a pulled plug would end it, and reaps it.
+    void Kill();
 
 private:
     int mPid = -1;

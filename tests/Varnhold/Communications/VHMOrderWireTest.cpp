@@ -1,4 +1,5 @@
-// The wire forms of the group, movement, economy and airport orders: the golden bytes of every class with
+// The wire forms of the group, movement, economy, airport, construction, transport, research and
+// unit control orders: the golden bytes of every class with
 // its fields set, built back by the factory to the same bytes (sizes, labels and truncations of
 // every built-in class are the factory test's).
 #include <gtest/gtest.h>
@@ -8,9 +9,13 @@
 #include <vector>
 
 #include "VHMAirportOrders.h"
+#include "VHMConstructionOrders.h"
 #include "VHMEconomyOrders.h"
 #include "VHMGroupMessages.h"
 #include "VHMMovementOrders.h"
+#include "VHMResearchOrders.h"
+#include "VHMTransportOrders.h"
+#include "VHMUnitControlOrders.h"
 #include "VHMessageTestSupport.h"
 
 namespace {
@@ -80,6 +85,52 @@ TEST(VHMOrderWireTest, EveryOrderWritesItsFieldsInOrderLittleEndian)
          [] { return new VHMReturnToBase(0x11223344u, 1); },
          {0x44, 0x33, 0x22, 0x11, 1}},
         {"Increment Rally Timer", [] { return new VHMIncrementRallyTimer(3); }, {3}},
+        {"Build Unit",
+         [] { return new VHMBuildUnit(1.5f, -0.5f, 0x01020304, 1); },
+         {0, 0, 0xC0, 0x3F, 0, 0, 0, 0xBF, 4, 3, 2, 1, 1}},
+        {"Build Gate",
+         [] { return new VHMBuildGate(2.25f, 1.5f, 1500, 3, 2); },
+         {0, 0, 0x10, 0x40, 0, 0, 0xC0, 0x3F, 0xDC, 5, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0}},
+        {"Build Wall",
+         [] { return new VHMBuildWall(1.5f, -0.5f, 2.25f, 1.5f, 7, -1); },
+         {0, 0, 0xC0, 0x3F, 0, 0, 0, 0xBF, 0,    0,    0x10, 0x40,
+          0, 0, 0xC0, 0x3F, 7, 0, 0, 0,    0xFF, 0xFF, 0xFF, 0xFF}},
+        {"Load Unit(s) Into Transport",
+         [] { return new VHMLoadTransport(0x11223344u, 0xFFFFFFFFu, 0); },
+         {0x44, 0x33, 0x22, 0x11, 0xFF, 0xFF, 0xFF, 0xFF, 0}},
+        {"Load Unit(s) Into Garrison",
+         [] { return new VHMLoadGarrison(9, 10, 1); },
+         {9, 0, 0, 0, 10, 0, 0, 0, 1}},
+        {"Unload Unit(s) From Transport",
+         [] { return new VHMUnloadTransport(-1, 300, -2); },
+         {0xFF, 0xFF, 0xFF, 0xFF, 0x2C, 1, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}},
+        {"Immediate Cargo Unload",
+         [] { return new VHMImmediateCargoUnload(0xA0B0C0D0u, 5, 0); },
+         {0xD0, 0xC0, 0xB0, 0xA0, 5, 0, 0, 0, 0}},
+        {"Research Technology",
+         [] { return new VHMResearchTechnology(12, 2001, 1); },
+         {12, 0, 0, 0, 0xD1, 7, 0, 0, 1}},
+        {"Remove Technology",
+         [] { return new VHMRemoveTechnology(12, 2001, 1, 0); },
+         {12, 0, 0, 0, 0xD1, 7, 0, 0, 1, 0}},
+        {"Upgrade Unit", [] { return new VHMImproveUnit(13, 4); }, {13, 0, 0, 0, 4, 0, 0, 0}},
+        {"Remove Improvement",
+         [] { return new VHMRemoveImprovement(14, -3); },
+         {14, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF}},
+        {"Cast Calamity",
+         [] { return new VHMCastCalamity(0x01020304u, -1, 10, 11, 1916); },
+         {4, 3, 2, 1, 0xFF, 0xFF, 0xFF, 0xFF, 10, 0, 0, 0, 11, 0, 0, 0, 0x7C, 7, 0, 0}},
+        {"Hack A New Unit",
+         [] { return new VHMHackANewUnit(300, 1.5f, 2.25f, 3); },
+         {0x2C, 1, 0, 0, 0, 0, 0xC0, 0x3F, 0, 0, 0x10, 0x40, 3}},
+        {"Set Rally Goal",
+         [] { return new VHMSetRallyGoal(1.5f, 2.25f, -1, 0x0102, 1); },
+         {0, 0, 0xC0, 0x3F, 0, 0, 0x10, 0x40, 0xFF, 0xFF, 0xFF, 0xFF, 2, 1, 0, 0, 1}},
+        {"Set Unit Behavior", [] { return new VHMSetUnitBehavior(0x01020304u); }, {4, 3, 2, 1}},
+        {"Lock Unlock", [] { return new VHMLockUnlock(1); }, {1}},
+        {"Delete Unit", [] { return new VHMKillUnit(1); }, {1}},
+        {"Disband", [] { return new VHMDisband(); }, {}},
+        {"Self Destruct", [] { return new VHMSelfDestruct(); }, {}},
     };
     for (const WireCase& c : cases) {
         NEMessageReference message(c.mMake());

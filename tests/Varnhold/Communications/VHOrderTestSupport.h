@@ -6,6 +6,7 @@
 // before the units go, as a game clears its players first.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "VHActiveGroup.h"
@@ -13,7 +14,10 @@
 #include "VHFormation.h"
 #include "VHPPatrolGroup.h"
 #include "VHPlayer.h"
+#include "RTSTechTree.h"
 #include "VHSelectedGroup.h"
+#include "VHTechTree.h"
+#include "VHTechTreeNode.h"
 #include "VHUnitTestSupport.h"
 
 namespace VHOrderTest {
@@ -96,9 +100,10 @@ public:
 class OrderWorld
 {
 public:
-    // With `airRows` the fixture's aircraft rows as well.
-    explicit OrderWorld(long side = 32, bool airRows = false)
-        : mClasses(true, true, true, false, true, false, airRows), mWorld(side)
+    // With `airRows` the fixture's aircraft rows as well, with `transportRows` its transports,
+    // garrisons and their passengers.
+    explicit OrderWorld(long side = 32, bool airRows = false, bool transportRows = false)
+        : mClasses(true, true, true, false, true, transportRows, airRows), mWorld(side)
     {
         mWorld.mPlayers[1]->mNetworkSlot = 10;
         mWorld.mPlayers[2]->mNetworkSlot = 11;
@@ -166,6 +171,49 @@ public:
     VHUnitTest::FixtureClasses mClasses;
     VHUnitTest::UnitWorld mWorld;
     long mDrawMark = 0;
+};
+
+// A tech tree of loose nodes found by id, each available, given to a player for the tree's
+// lifetime.
+class NodeTree
+{
+public:
+    explicit NodeTree(VHPlayer* player) : mPlayer(player), mOwnTree(player->mTechTree)
+    {
+        player->mTechTree = &mTree;
+    }
+    ~NodeTree() { mPlayer->mTechTree = mOwnTree; }
+    NodeTree(const NodeTree&) = delete;
+    NodeTree& operator=(const NodeTree&) = delete;
+
+    // A node of a kind that makes a unit type (-1: none), produced by the producers and casting a
+    // calamity kind.
+    VHTechTreeNode& Add(long id, long kind, long unitType, std::vector<long> producers,
+                        long calamity = 0)
+    {
+        mData.push_back(std::make_unique<RTSTechTreeNodeData>());
+        mNodes.push_back(std::make_unique<VHTechTreeNode>());
+        RTSTechTreeNodeData& data = *mData.back();
+        data.mKind = kind;
+        data.mUnitClass = unitType;
+        data.mProducers = std::move(producers);
+        data.mCalamity = calamity;
+        data.mMakesUnit = unitType >= 0;
+        VHTechTreeNode& node = *mNodes.back();
+        node.mData = &data;
+        node.mTree = &mTree;
+        node.SetID(id);
+        node.MakeAvailable();
+        mTree.mPlacedNodes[id] = &node;
+        return node;
+    }
+
+private:
+    VHPlayer* mPlayer;
+    VHTechTree* mOwnTree;
+    VHTechTree mTree;
+    std::vector<std::unique_ptr<RTSTechTreeNodeData>> mData;
+    std::vector<std::unique_ptr<VHTechTreeNode>> mNodes;
 };
 
 } // namespace VHOrderTest

@@ -334,6 +334,8 @@ TEST_F(VHServerTest, AReconnectionTakesOnlyAnAbsentHumanPlayerWhileMigrating)
     };
     for (const Case& c : cases) {
         mServer->mMigrating = c.mMigrating;
+        // The engine asks the same before it registers the machine.
+        EXPECT_EQ(c.mSlotOfPlayer2 == 7, mServer->TakesReconnection(7, c.mPlayer)) << c.mName;
         NEMClientReconnectionRequest* const request = new NEMClientReconnectionRequest();
         request->mLocalPlayer = c.mPlayer;
         request->mSenderSlot = 7;

@@ -3,11 +3,19 @@
 // the turns its simulation is handed, and the records must agree.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 
+#include "NESynchronousServer.h"
 #include "NETestPeers.h"
+#include "NETiming.h"
 #include "VHClient.h"
 #include "VHGameOptions.h"
 #include "VHJoinIdentity.h"
@@ -15,6 +23,7 @@
 #include "VHMSelectionMessages.h"
 #include "VHMSessionMessages.h"
 #include "VHServer.h"
+#include "VHTeam.h"
 #include "VHSessionServices.h"
 #include "VHSessionTestSupport.h"
 #include "VHWorldTestSupport.h"
@@ -36,6 +45,20 @@ NEMessage* ConnectionRequest(const char* name)
 {
     return new NEMClientConnectionRequest(UWideString(name), UWideString(gGameVersion),
                                           gJoinChecksum, false);
+}
+
+// Connects to the host on this machine and asks to join under the name: false when no
+// connection could be made.
+bool JoinLocalHost(VHClient& client, const char* name)
+{
+    if (client.Connect(UString("127.0.0.1"), UString("VHService"), UWideString("Test Game")) !=
+        keseOK) {
+        return false;
+    }
+    NEMessage* const request = ConnectionRequest(name);
+    client.SendStartConnectMessage(request);
+    client.ProcessLocalUserInput(request, 255);
+    return true;
 }
 
 // The turns from the first running one to the end marker (the host's VHMGameRestarting).
@@ -68,24 +91,18 @@ int RunClientPeer(const std::string& logPath, const char* name = "Peer", unsigne
     gCommunications = client;
     client->StartThreads();
     int result = 0;
-    if (client->Connect(UString("127.0.0.1"), UString("VHService"), UWideString("Test Game")) !=
-        keseOK) {
+    if (!JoinLocalHost(*client, name)) {
         result = 11;
+    } else if (!ui.WaitForCall("staging screen", 1, kWait)) {
+        result = 12;
+    } else if (!ui.WaitForCall("main screen", 1, kWait)) {
+        result = 15;
+    } else if (!queue.WaitFor([&queue]() { return queue.mTurns >= 3; }, kWait)) {
+        result = 13;
     } else {
-        NEMessage* const request = ConnectionRequest(name);
-        client->SendStartConnectMessage(request);
-        client->ProcessLocalUserInput(request, 255);
-        if (!ui.WaitForCall("staging screen", 1, kWait)) {
-            result = 12;
-        } else if (!ui.WaitForCall("main screen", 1, kWait)) {
-            result = 15;
-        } else if (!queue.WaitFor([&queue]() { return queue.mTurns >= 3; }, kWait)) {
-            result = 13;
-        } else {
-            client->ProcessLocalUserInput(new VHMUnselectAllUnits(), 255);
-            if (!queue.WaitForLine("145/254/", kWait)) {
-                result = 14;
-            }
+        client->ProcessLocalUserInput(new VHMUnselectAllUnits(), 255);
+        if (!queue.WaitForLine("145/254/", kWait)) {
+            result = 14;
         }
     }
     client->StopThreads();
@@ -115,22 +132,29 @@ protected:
         ASSERT_NE(nullptr, mkdtemp(pattern));
         mFolder = pattern;
         mSavedOptions = *gGameOptions;
+        mSavedTiming = gNETiming;
         for (VHGameOptionsPlayer& entry : gGameOptions->mPlayers) {
             entry = VHGameOptionsPlayer();
         }
     }
     void TearDown() override
     {
+        if (mClient) {
+            mClient->StopThreads();
+            mClient->Disconnect();
+        }
         if (mServer) {
             mServer->StopThreads();
         }
         gCommunications = nullptr;
+        mClient.reset();
         mServer.reset();
         mWorld.reset();
         mPeer.reset();
         mSecondPeer.reset();
         mQueue.Release();
         *gGameOptions = mSavedOptions;
+        gNETiming = mSavedTiming;
         std::error_code ignored;
         std::filesystem::remove_all(mFolder, ignored);
     }
@@ -151,6 +175,8 @@ protected:
     RecordingQueue mQueue;
     SessionInterface mInterface;
     VHGameOptions mSavedOptions;
+    NETimingRecord mSavedTiming;
+    std::unique_ptr<VHClient> mClient;
     std::unique_ptr<VHServer> mServer;
     // The host's world, kept until the session's threads have stopped.
     std::unique_ptr<VHWorldTest::GameWorld> mWorld;
@@ -306,6 +332,354 @@ TEST_F(VHSessionLoopbackTest, ThreeMachinesLoadStartTogetherAndRunTheSameTurns)
     ASSERT_FALSE(host.empty());
     EXPECT_EQ(host, ReadLog(firstLog));
     EXPECT_EQ(host, ReadLog(secondLog));
+}
+
+// Host migration: a host and two clients; the host is killed between two turns, the first client
+// (the lowest player index of the remaining humans) takes over and the second reconnects to it.
+
+// A pipe on which the peers tell the test how far they are, one byte per step.
+class PeerSteps
+{
+public:
+    PeerSteps()
+    {
+        if (pipe(mEnds) != 0) {
+            mEnds[0] = mEnds[1] = -1;
+        }
+    }
+    ~PeerSteps()
+    {
+        for (const int end : mEnds) {
+            if (end >= 0) {
+                close(end);
+            }
+        }
+    }
+    PeerSteps(const PeerSteps&) = delete;
+    PeerSteps& operator=(const PeerSteps&) = delete;
+
+    void Tell(const char step) const
+    {
+        const ssize_t written = write(mEnds[1], &step, 1);
+        (void)written;
+    }
+    // Waits at most the time for the next step: true when it is this one.
+    bool WaitFor(const char step, const int milliseconds) const
+    {
+        pollfd ready{mEnds[0], POLLIN, 0};
+        char got = 0;
+        return poll(&ready, 1, milliseconds) == 1 && read(mEnds[0], &got, 1) == 1 && got == step;
+    }
+
+private:
+    int mEnds[2] = {-1, -1};
+};
+
+constexpr char kHostReady = 'r';
+constexpr char kHostFrozen = 'f';
+
+// The three players of every machine's world, with the lobby's names so that the host's slot
+// information finds their machines, and a team (a session grants no ticks to a world without).
+void NameMigrationPlayers(VHWorldTest::GameWorld& world)
+{
+    world.Player(1)->SetName(UWideString("Host"));
+    world.Player(2)->SetName(UWideString("First"));
+    world.Player(3)->SetName(UWideString("Second"));
+    world.mWorld.mTeams.push_back(VHTeam(2, 3));
+}
+
+// The turn gate of the host that is to be killed: once asked, it stops the host before the next
+// turn when every machine has answered the last one, so that both clients hold the same turns.
+std::atomic<bool> sFreezeAsked{false};
+std::mutex sFrozenLock;
+std::condition_variable sFrozenChanged;
+bool sFrozen = false;
+
+void FreezeGate(NESynchronousServer* const server)
+{
+    if (!sFreezeAsked || server->mMessageManager->NumberOfOutstandingResponses(
+                             server->mLastTickMessageNumber) != 0) {
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> hold(sFrozenLock);
+        sFrozen = true;
+    }
+    sFrozenChanged.notify_all();
+    // No turn is ever sent again: the test kills this process.
+    for (;;) {
+        pause();
+    }
+}
+
+// How many lines start with the prefix after the `marker`-th line that starts with the marker
+// text (0: from the start).
+size_t CountAfter(const std::vector<std::string>& lines, const std::string& marker,
+                  const size_t markers, const std::string& prefix)
+{
+    size_t seen = 0;
+    size_t count = 0;
+    for (const std::string& line : lines) {
+        if (seen >= markers && line.compare(0, prefix.size(), prefix) == 0) {
+            ++count;
+        }
+        if (line.compare(0, marker.size(), marker) == 0) {
+            ++seen;
+        }
+    }
+    return count;
+}
+
+// The lines up to and with the `markers`-th line that starts with the marker text.
+std::vector<std::string> UpToMarker(const std::vector<std::string>& lines,
+                                    const std::string& marker, const size_t markers)
+{
+    std::vector<std::string> kept;
+    size_t seen = 0;
+    for (const std::string& line : lines) {
+        kept.push_back(line);
+        if (line.compare(0, marker.size(), marker) == 0 && ++seen == markers) {
+            break;
+        }
+    }
+    return kept;
+}
+
+const std::string kRestart = "145/254/";
+
+// The host to be killed: stages, loads and starts the game with both clients, lets one input of
+// every machine run, freezes between two turns, writes the turns its simulation was handed and
+// waits to be killed.
+int RunMigratingHostPeer(const std::string& logPath, const PeerSteps& steps)
+{
+    if (!StartEngine()) {
+        return 10;
+    }
+    RecordingQueue queue;
+    SessionInterface ui;
+    ui.mAnswersLoading = true;
+    VHWorldTest::GameWorld world(3);
+    NameMigrationPlayers(world);
+    world.mWorld.mLocalPlayer = 1;
+    VHServer* const server = new VHServer(UWideString("Test Game"), 0, 0, 0, true, false);
+    if (!server->mPublished) {
+        return 11;
+    }
+    gCommunications = server;
+    gNETestTurnGate = FreezeGate;
+    server->StartThreads();
+    server->ProcessLocalUserInput(ConnectionRequest("Host"), 255);
+    if (!ui.WaitForCall("update form", 1, kWait)) {
+        return 12;
+    }
+    {
+        const VHWriteHold hold(gGameOptions->mLock);
+        gGameOptions->mPlayers[2].mType = kVHSlotEmpty;
+    }
+    steps.Tell(kHostReady);
+    if (!ui.WaitForCall("update player 2 7", 3, kWait)) {
+        return 13;
+    }
+    server->StartLoading();
+    if (!queue.WaitFor([&queue]() { return queue.mTurns >= 3; }, kWait)) {
+        return 14;
+    }
+    server->ProcessLocalUserInput(new VHMUnselectAllUnits(), 255);
+    for (const uint8_t slot : {uint8_t{254}, server->GetSendToSlot(1), server->GetSendToSlot(2)}) {
+        if (!queue.WaitForLine("75/" + std::to_string(slot) + "/255:01", kWait)) {
+            return 15;
+        }
+    }
+    sFreezeAsked = true;
+    {
+        std::unique_lock<std::mutex> hold(sFrozenLock);
+        if (!sFrozenChanged.wait_for(hold, std::chrono::milliseconds(kWait),
+                                     []() { return sFrozen; })) {
+            return 16;
+        }
+    }
+    {
+        std::ofstream log(logPath);
+        for (const std::string& line : queue.Lines()) {
+            log << line << "\n";
+        }
+    }
+    steps.Tell(kHostFrozen);
+    for (;;) {
+        pause();
+    }
+}
+
+// The reconnecting client's part: 0, or the number of the step that did not come.
+int PlayReconnecting(VHClient& client, RecordingQueue& queue, SessionInterface& ui)
+{
+    if (!JoinLocalHost(client, "Second")) {
+        return 11;
+    }
+    if (!ui.WaitForCall("main screen", 1, kWait)) {
+        return 12;
+    }
+    if (!queue.WaitFor([&queue]() { return queue.mTurns >= 3; }, kWait)) {
+        return 13;
+    }
+    client.ProcessLocalUserInput(new VHMUnselectAllUnits(), 255);
+    if (!ui.WaitForCall("migration", 1, kWait)) {
+        return 14;
+    }
+    client.RunServerMigration();
+    if (!queue.WaitForLine(kRestart, kWait)) {
+        return 15;
+    }
+    client.ProcessLocalUserInput(new VHMUnselectAllUnits(), 255);
+    if (!queue.WaitFor([&queue]() { return CountAfter(queue.mLines, kRestart, 0, kRestart) >= 2; },
+                       kWait)) {
+        return 16;
+    }
+    return 0;
+}
+
+// The client that reconnects: joins as the third player, sends one input before and one after
+// the migration, and writes the turns its simulation was handed up to the test's end marker
+// (the second restart).
+int RunReconnectingPeer(const std::string& logPath)
+{
+    if (!StartEngine()) {
+        return 10;
+    }
+    RecordingQueue queue;
+    queue.mExecutesMigrationMessages = true;
+    SessionInterface ui;
+    ui.mAnswersLoading = true;
+    VHWorldTest::GameWorld world(3);
+    NameMigrationPlayers(world);
+    world.mWorld.mLocalPlayer = 3;
+    VHClient* const client = new VHClient();
+    // The new host publishes its session as soon as it has lost the old one, as this machine
+    // does; the repeated reconnection request covers the rest.
+    client->mNewHostWait = 500;
+    gCommunications = client;
+    client->StartThreads();
+    const int result = PlayReconnecting(*client, queue, ui);
+    client->StopThreads();
+    client->Disconnect();
+    {
+        std::ofstream log(logPath);
+        for (const std::string& line : UpToMarker(queue.Lines(), kRestart, 2)) {
+            log << line << "\n";
+        }
+    }
+    gCommunications = nullptr;
+    delete client;
+    queue.Release();
+    return result;
+}
+
+TEST_F(VHSessionLoopbackTest, AClientTakesOverAKilledHostAndTheOtherReconnects)
+{
+    if (EngineStarted()) {
+        GTEST_SKIP() << "the peers are forked from a process without threads: run this test alone";
+    }
+    // A lost host is noticed after five silent seconds instead of 75.
+    gNETiming.mSilencePeriod = 500;
+    gNETiming.mSilenceLossLimit = 5000;
+    gNETiming.mSilenceWarningLead = 5000;
+    gNETiming.mConnectFirstWait = 3000;
+    gNETiming.mConnectRetryWait = 1000;
+    const std::string hostLog = mFolder + "/host.log";
+    const std::string secondLog = mFolder + "/second.log";
+    const PeerSteps steps;
+    mPeer = std::make_unique<NETestPeer>(
+        [hostLog, &steps]() { return RunMigratingHostPeer(hostLog, steps); });
+    mSecondPeer =
+        std::make_unique<NETestPeer>([secondLog]() { return RunReconnectingPeer(secondLog); });
+    ASSERT_TRUE(mPeer->IsStarted());
+    ASSERT_TRUE(mSecondPeer->IsStarted());
+    mPeer->Release();
+    ASSERT_TRUE(steps.WaitFor(kHostReady, kWait));
+    mSecondPeer->Release();
+
+    // This process is the first client: player 2, the first of the remaining humans.
+    ASSERT_TRUE(StartEngine());
+    mQueue.mExecutesMigrationMessages = true;
+    mInterface.mAnswersLoading = true;
+    mWorld = std::make_unique<VHWorldTest::GameWorld>(3);
+    NameMigrationPlayers(*mWorld);
+    mWorld->mWorld.mLocalPlayer = 2;
+    mClient = std::make_unique<VHClient>();
+    gCommunications = mClient.get();
+    mClient->StartThreads();
+    ASSERT_TRUE(JoinLocalHost(*mClient, "First"));
+    ASSERT_TRUE(mInterface.WaitForCall("main screen", 1, kWait));
+    ASSERT_TRUE(mQueue.WaitFor([this]() { return mQueue.mTurns >= 3; }, kWait));
+    mClient->ProcessLocalUserInput(new VHMUnselectAllUnits(), 255);
+
+    // The host stops between two turns that both clients hold, and is killed.
+    ASSERT_TRUE(steps.WaitFor(kHostFrozen, kWait));
+    mPeer->Kill();
+    ASSERT_TRUE(mInterface.WaitForCall("migration", 1, kWait)) << [this]() {
+        std::string text;
+        for (const std::string& call : mInterface.Calls()) {
+            text += call + "\n";
+        }
+        const std::vector<std::string> lines = mQueue.Lines();
+        for (size_t i = lines.size() > 8 ? lines.size() - 8 : 0; i < lines.size(); ++i) {
+            text += lines[i] + "\n";
+        }
+        return text;
+    }();
+    {
+        // The slot information of the start named every machine; the host's has no address.
+        const VHReadHold hold(mWorld->mWorld.mLock);
+        EXPECT_EQ(254, mWorld->Player(1)->mNetworkSlot);
+        EXPECT_STREQ("127.0.0.1", mWorld->Player(3)->mAddress.GetText());
+    }
+    // The migration deletes this client and makes a migrated host the communications object.
+    mClient.release()->RunServerMigration();
+    VHServer* const server = dynamic_cast<VHServer*>(gCommunications);
+    ASSERT_NE(nullptr, server);
+    mServer.reset(server);
+    ASSERT_TRUE(server->mPublished);
+    EXPECT_TRUE(server->mMigrating);
+
+    // The second client reconnects and the migration ends in a turn.
+    ASSERT_TRUE(mQueue.WaitForLine(kRestart, kWait));
+    EXPECT_FALSE(server->mMigrating);
+    EXPECT_EQ(1, server->mMultiplayer);
+    EXPECT_EQ(2, server->mNumberOfMachines);
+    uint8_t second = kNESlotNone;
+    {
+        const VHReadHold hold(mWorld->mWorld.mLock);
+        EXPECT_EQ(kNESlotNone, mWorld->Player(1)->mNetworkSlot);
+        EXPECT_EQ(254, mWorld->Player(2)->mNetworkSlot);
+        second = mWorld->Player(3)->mNetworkSlot;
+    }
+    ASSERT_LT(second, 254);
+
+    // Play goes on: an input of each machine after the migration, then the end marker.
+    server->ProcessLocalUserInput(new VHMUnselectAllUnits(), 255);
+    const std::string secondInput = "75/" + std::to_string(second) + "/255:01";
+    ASSERT_TRUE(mQueue.WaitFor(
+        [&]() {
+            return CountAfter(mQueue.mLines, kRestart, 1, secondInput) >= 1 &&
+                   CountAfter(mQueue.mLines, kRestart, 1, "75/254/255:01") >= 1;
+        },
+        kWait));
+    server->ProcessLocalUserInput(new VHMGameRestarting(), 255);
+    ASSERT_TRUE(mQueue.WaitFor(
+        [this]() { return CountAfter(mQueue.mLines, kRestart, 0, kRestart) >= 2; }, kWait));
+    EXPECT_EQ(0, mSecondPeer->Wait(kWait));
+
+    const std::vector<std::string> first = UpToMarker(mQueue.Lines(), kRestart, 2);
+    EXPECT_EQ(first, ReadLog(secondLog));
+    // What the killed host ran is where both clients' records begin.
+    const std::vector<std::string> host = ReadLog(hostLog);
+    ASSERT_FALSE(host.empty());
+    ASSERT_LE(host.size(), first.size());
+    EXPECT_TRUE(std::equal(host.begin(), host.end(), first.begin()));
+    // The migrated host's slot information comes in the restart's turn: the lost host's machine
+    // did not come back (255), this one hosts (254).
+    EXPECT_EQ(1u, CountAfter(first, kRestart, 0, "124/254/255:0001ff"));
+    EXPECT_EQ(1u, CountAfter(first, kRestart, 0, "124/254/255:0002fe"));
 }
 
 } // namespace

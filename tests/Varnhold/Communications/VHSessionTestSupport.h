@@ -22,10 +22,12 @@
 #include "TSScheduler.h"
 #include "UShutdown.h"
 #include "VHGameLoadingHost.h"
+#include "VHLockHolds.h"
 #include "VHMessage.h"
 #include "VHMessageTestSupport.h"
 #include "VHPresentationHost.h"
 #include "VHServerMessageQueue.h"
+#include "VHWorld.h"
 
 namespace VHSessionTest {
 
@@ -95,6 +97,12 @@ public:
     {
         // The hand-over holds the queue's lock for the whole turn.
         EXPECT_NE(0u, GetServerMessageQueueLock().GetOwner());
+        if (mExecutesMigrationMessages && (message->mMessageType == kVHMMigrationSlotInfo ||
+                                           message->mMessageType == kVHMGameRestarting)) {
+            // Executed before it is recorded, so that a waiter for its line sees its effect.
+            const VHWriteHold hold(gWorld != nullptr ? gWorld->mLock : nullptr);
+            message->Execute();
+        }
         {
             const std::lock_guard<std::mutex> hold(mLock);
             if (message->mMessageType == kNEMPhysicsTick) {
@@ -154,6 +162,9 @@ public:
     std::vector<std::string> mLines;
     std::vector<NEMessage*> mMessages;
     size_t mTurns = 0;
+    // The end of a host migration executes in the turn as the simulation would execute it: the
+    // slot information and the restart that clears the communications object's migration flag.
+    bool mExecutesMigrationMessages = false;
 };
 
 // The user interface's side of the session, as lines.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -421,3 +422,62 @@ TEST(VHTestFixtureTest, AReplayThatCannotBeOpenedGivesNothing)
 }
 
 } // namespace
+
+// The quit tick: after that tick's sync line the fixture reports the tick, the units and the sync
+// line's checksum once, asks the program to quit, and writes no line for the ticks run until the
+// program has shut down. A quit tick that is no decimal number quits nothing.
+TEST(VHTestFixtureTest, TheQuitTickReportsOnceAfterItsSyncLineAndEndsTheLog)
+{
+    TestFolder folder("quit");
+    struct Case
+    {
+        const char* quit;
+        long long tick; // -1: no quit
+        unsigned long lines;
+    };
+    const Case cases[] = {{"2", 2, 3}, {"0", 0, 1}, {"2x", -1, 4}, {"-1", -1, 4}, {"", -1, 4}};
+    for (const Case& c : cases) {
+        const std::string path = folder.File("sync.txt");
+        DumpCountingPhysics physics;
+        VHTestFixture fixture(From({{"VH_TEST_SYNC", path}, {"VH_TEST_QUIT_AT_PT", c.quit}}));
+        int quits = 0;
+        fixture.mQuit = [&quits]() { ++quits; };
+        testing::internal::CaptureStderr();
+        for (unsigned long tick = 0; tick < 4; ++tick) {
+            physics.mTicksExecuted = tick;
+            fixture.Tick(physics, true, 10);
+        }
+        const std::string reports = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(fixture.GetQuitTick(), c.tick) << c.quit;
+        EXPECT_EQ(quits, c.tick >= 0 ? 1 : 0) << c.quit;
+        EXPECT_EQ(fixture.HasQuit(), c.tick >= 0) << c.quit;
+        const std::string log = ReadAll(path);
+        EXPECT_EQ(static_cast<unsigned long>(std::count(log.begin(), log.end(), '\n')), c.lines)
+            << c.quit;
+        if (c.tick < 0) {
+            EXPECT_EQ(reports.find("TEST quit"), std::string::npos) << c.quit;
+            continue;
+        }
+        // The quit line repeats the last sync line's unit count (field 4) and checksum (field 5).
+        const std::string last = log.substr(log.rfind('\n', log.size() - 2) + 1);
+        char units[32] = {};
+        char checksum[32] = {};
+        ASSERT_EQ(std::sscanf(last.c_str(), "%*s %*s %*s %31s %31s", units, checksum), 2);
+        EXPECT_NE(reports.find("TEST quit at PT " + std::to_string(c.tick) + ": units " + units +
+                               ", checksum " + checksum + "\n"),
+                  std::string::npos)
+            << reports;
+    }
+}
+
+// The human count at which a headless host starts loading: a decimal number from 1 to 16, else 1.
+TEST(VHTestFixtureTest, TheStartPlayersAreADecimalCountOfSeats)
+{
+    const std::pair<const char*, unsigned long> cases[] = {
+        {"2", 2}, {"16", 16}, {"17", 1}, {"0", 1}, {"-2", 1}, {"2x", 1}, {"", 1}};
+    for (const auto& [text, players] : cases) {
+        VHTestFixture fixture(From({{"VH_TEST_START_PLAYERS", text}}));
+        fixture.Start();
+        EXPECT_EQ(fixture.GetStartPlayers(), players) << text;
+    }
+}

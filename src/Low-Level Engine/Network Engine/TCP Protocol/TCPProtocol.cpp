@@ -120,6 +120,12 @@ ESResult CreateSocket(unsigned long inKind, PlatSocket& outSocket, uint16_t& ioP
     const bool bound =
         good && inKind != kNEKindStream && ioPort != 0 && NEHolePunch::HostBind(outSocket);
     if (good && !bound) {
+        // A listening port whose earlier connections still wait out their close (a session
+        // hosted here a moment ago, or one this machine takes over) can be listened on again;
+        // datagram ports stay exclusive, so that no two sessions share one.
+        if (inKind == kNEKindStream) {
+            PlatSocketSetReuseAddress(outSocket, 1);
+        }
         const PlatSockAddrIn any = TCPAddress(0, ioPort);
         good = PlatSocketBind(outSocket, &any) != 0;
     }

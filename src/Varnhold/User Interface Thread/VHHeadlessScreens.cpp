@@ -1,0 +1,248 @@
+#include "VHHeadlessScreens.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "NEEngineMessages.h"
+#include "TSThread.h"
+#include "VHClient.h"
+#include "VHCommandLine.h"
+#include "VHGameOptions.h"
+#include "VHJoinIdentity.h"
+#include "VHLockHolds.h"
+#include "VHMLoadingMessages.h"
+#include "VHPhysics.h"
+#include "VHPreferences.h"
+#include "VHServer.h"
+#include "VHTestFixture.h"
+#include "VHUserInterface.h"
+#include "VHWorld.h"
+
+std::atomic<bool> gGameScreenActive{false};
+
+namespace {
+
+constexpr long kMainScreenForm = 12;
+constexpr long kJoinOrHostHost = 0;
+constexpr long kJoinOrHostJoinByAddress = 2;
+constexpr const char* kServiceName = "VHService";
+constexpr const char* kDefaultPlayerName = "Player";
+constexpr const char* kComputerName = "Computer";
+
+VHHeadlessScreens* sScreens = nullptr;
+
+VHHeadlessScreens& Screens()
+{
+    static VHHeadlessScreens screens;
+    return screens;
+}
+
+UWideString PlayerName()
+{
+    const UWideString& name = gGamePreferences.mSettings.mPlayerName;
+    return name.IsEmpty() ? UWideString(kDefaultPlayerName) : name;
+}
+
+UWideString GameName()
+{
+    const UWideString& name = gGamePreferences.mSettings.mHostGameName;
+    return name.IsEmpty() ? UWideString("Varnhold") : name;
+}
+
+NEMessage* ConnectionRequest(const UWideString& playerName)
+{
+    return new NEMClientConnectionRequest(playerName, UWideString(gGameVersion), gJoinChecksum,
+                                          false);
+}
+
+// A seed for a random map given none: the wall clock, as the C library's seeding would be.
+uint32_t ClockSeed()
+{
+    const uint32_t now = static_cast<uint32_t>(std::time(nullptr));
+    return (now * 214013u + 2531011u) & 0x7fffffffu;
+}
+
+} // namespace
+
+void VHHeadlessScreens::PostInterfaceMessage(unsigned long message)
+{
+    if (message == ktsQuitMessage && gUserInterface != nullptr)
+        gUserInterface->PostQuit();
+}
+
+void VHHeadlessScreens::PushForm(long formId)
+{
+    mTopForm = formId;
+    if (formId != kMainScreenForm)
+        return;
+    // The main screen's opening event: a saved game of the command line first, else its random
+    // map; each is read once.
+    if (!gCommandLineSavedGame.IsEmpty()) {
+        const UWideString file(gCommandLineSavedGame.GetText());
+        gCommandLineSavedGame = UString();
+        StageGame(kVHGameSavedGame, 0, file, 0);
+        return;
+    }
+    if (gCommandLineRandomMap >= 0) {
+        const uint64_t size = static_cast<uint64_t>(gCommandLineRandomMap);
+        gCommandLineRandomMap = -1;
+        const uint32_t seed = gCommandLineRandomSeed >= 0
+                                  ? static_cast<uint32_t>(gCommandLineRandomSeed)
+                                  : ClockSeed();
+        gCommandLineRevealMap = true;
+        StageGame(kVHGameRandomMap, size, UWideString(), seed);
+    }
+}
+
+void VHHeadlessScreens::RunMainScreenMultiPlayer() {}
+
+void VHHeadlessScreens::PostJoinOrHostAction(long kind, const UWideString& playerName,
+                                             const UWideString& gameNameOrAddress)
+{
+    if (kind == kJoinOrHostHost) {
+        // A hosted game without a saved game is a random map of the preferences' last size.
+        if (HostGame(playerName, gameNameOrAddress) == nullptr)
+            return;
+        uint64_t size = 0;
+        {
+            const VHReadHold hold(gGameOptions->mLock);
+            size = gGameOptions->mMapSize;
+        }
+        // The map is revealed only for the command line's random map: the other machines of a
+        // hosted game would see another map than this one.
+        mGameType = kVHGameRandomMap;
+        mMapSize = size;
+        mSeed = ClockSeed();
+        mStartPlayers = gTestFixture != nullptr ? gTestFixture->GetStartPlayers() : 1;
+        mWaitingToStart = true;
+        return;
+    }
+    if (kind != kJoinOrHostJoinByAddress)
+        return;
+    VHClient* const client = dynamic_cast<VHClient*>(gCommunications);
+    if (client == nullptr)
+        return;
+    const UString address(gameNameOrAddress.GetText());
+    if (client->Connect(address, UString(kServiceName), GameName()) != keseOK) {
+        std::fprintf(stderr, "Varnhold: no game to join at %s\n", address.GetText());
+        if (gUserInterface != nullptr)
+            gUserInterface->PostQuit();
+        return;
+    }
+    NEMessage* const request = ConnectionRequest(playerName);
+    client->SendStartConnectMessage(request);
+    client->ProcessLocalUserInput(request, 255);
+}
+
+void VHHeadlessScreens::ShowMainScreen(bool resume)
+{
+    mTopForm = -1;
+    gGameScreenActive.store(true);
+    if (gWorld != nullptr)
+        gWorld->mGameScreenActive = true;
+    // The main game form starts the simulation's timer; its ticks wait for the host's turns.
+    if (!resume && gPhysics != nullptr)
+        gPhysics->Post(kRTSPhysicsStart);
+}
+
+long VHHeadlessScreens::GetTopFormId()
+{
+    return mTopForm;
+}
+
+bool VHHeadlessScreens::FormExists(long formId)
+{
+    return formId == kMainScreenForm;
+}
+
+void VHHeadlessScreens::CloseCurrentForm()
+{
+    mTopForm = -1;
+}
+
+VHServer* VHHeadlessScreens::HostGame(const UWideString& playerName, const UWideString& gameName)
+{
+    if (gGameOptions == nullptr)
+        return nullptr;
+    NESynchronousCommunications* const old = gCommunications;
+    gCommunications = nullptr;
+    delete old;
+    {
+        const VHWriteHold hold(gGameOptions->mLock);
+        gGameOptions->SetDefaults();
+    }
+    VHServer* const server = new VHServer(gameName, 0, 0, 0, true, false);
+    gCommunications = server;
+    server->StartThreads();
+    server->ProcessLocalUserInput(ConnectionRequest(playerName), 255);
+    return server;
+}
+
+void VHHeadlessScreens::StageGame(uint64_t gameType, uint64_t mapSize, const UWideString& savedGame,
+                                  uint32_t seed)
+{
+    if (HostGame(PlayerName(), GameName()) == nullptr)
+        return;
+    mGameType = gameType;
+    mMapSize = mapSize;
+    mSavedGame = savedGame;
+    mSeed = seed;
+    mStartPlayers = gTestFixture != nullptr ? gTestFixture->GetStartPlayers() : 1;
+    mWaitingToStart = true;
+}
+
+void VHHeadlessScreens::Pass()
+{
+    if (!mWaitingToStart || VHCountHumanEntries() < mStartPlayers)
+        return;
+    mWaitingToStart = false;
+    StartLoading();
+}
+
+void VHHeadlessScreens::StartLoading()
+{
+    VHServer* const server = dynamic_cast<VHServer*>(gCommunications);
+    if (server == nullptr || gGameOptions == nullptr)
+        return;
+    {
+        const VHWriteHold hold(gGameOptions->mLock);
+        VHGameOptions& options = *gGameOptions;
+        options.mGameType = mGameType;
+        if (mGameType == kVHGameRandomMap) {
+            options.mMapSize = mMapSize;
+        }
+        // A game of this machine alone gets a computer player in the first seat after the
+        // humans; a hosted game plays the humans seated (the other machines' options are those
+        // the staging sent them).
+        if (mGameType == kVHGameRandomMap && mStartPlayers <= 1) {
+            for (VHGameOptionsPlayer& entry : options.mPlayers) {
+                if (entry.mType == kVHSlotHuman || entry.mType == kVHSlotObserver)
+                    continue;
+                entry.mType = kVHSlotComputer;
+                entry.mOriginalType = kVHSlotComputer;
+                entry.mName = UWideString(kComputerName);
+                break;
+            }
+        }
+        if (mGameType == kVHGameSavedGame)
+            options.mMapType = mSavedGame;
+    }
+    if (mStartPlayers <= 1)
+        server->StartSinglePlayerLoading(mSeed);
+    else
+        server->StartLoading();
+}
+
+void VHInstallHeadlessScreens()
+{
+    sScreens = &Screens();
+    VHSetPresentationHost(sScreens);
+    if (gTestFixture != nullptr) {
+        gTestFixture->mQuit = []() { VHPresentation().PostInterfaceMessage(ktsQuitMessage); };
+    }
+}
+
+VHHeadlessScreens* VHGetHeadlessScreens()
+{
+    return sScreens;
+}

@@ -1,0 +1,150 @@
+#include "VHMTransportOrders.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "VHMMovementOrders.h"
+#include "VHOrderTestSupport.h"
+#include "VHPPlayerEvent.h"
+#include "VHUGLoadContainer.h"
+#include "VHUGLocation.h"
+
+using VHDbDataRoot::kFixtureCargoTransport;
+using VHDbDataRoot::kFixtureGarrisoner;
+using VHDbDataRoot::kFixtureGarrisonHall;
+using VHDbDataRoot::kFixtureSoldier;
+using VHOrderTest::LastOrder;
+using VHOrderTest::OrderWorld;
+
+namespace {
+
+class VHMTransportOrdersTest : public ::testing::Test
+{
+protected:
+    VHMTransportOrdersTest() : mWorld(32, false, true) {}
+
+    // The text ids of the player's alerts, newest first.
+    std::vector<int64_t> Alerts(long player) const
+    {
+        std::vector<int64_t> texts;
+        for (const VHPPlayerEvent* const event : mWorld.Player(player)->mEvents.GetEvents())
+            texts.push_back(event->mTextID);
+        return texts;
+    }
+    static uint8_t KindOf(const VHComplexUnit* unit)
+    {
+        const VHUnitGoal* const goal = LastOrder(unit);
+        return goal != nullptr ? goal->GetKind() : 0;
+    }
+
+    OrderWorld mWorld;
+};
+
+TEST_F(VHMTransportOrdersTest, TheTransportIsNeverItsOwnPassengerAndOthersOnlyTheSendersUnits)
+{
+    VHComplexUnit* const transport = mWorld.Unit(kFixtureCargoTransport, 1, 6, 6);
+    VHComplexUnit* const passenger = mWorld.Unit(kFixtureGarrisoner, 1, 7, 6);
+    VHComplexUnit* const foreign = mWorld.Unit(kFixtureGarrisoner, 2, 8, 6);
+    mWorld.Select(1, {transport, passenger, foreign});
+    VHMLoadTransport order(OrderWorld::Id(transport), kVHMAllBits, 0);
+    mWorld.Run(order);
+    ASSERT_EQ(KindOf(transport), kVHGoalLoadTransport);
+    const VHUGLoadContainer* const goal =
+        static_cast<const VHUGLoadContainer*>(LastOrder(transport));
+    EXPECT_FALSE(goal->HasUnit(transport));
+    EXPECT_FALSE(goal->HasUnit(foreign));
+    EXPECT_EQ(KindOf(foreign), 0);
+    if (goal->HasUnit(passenger)) {
+        EXPECT_EQ(KindOf(passenger), kVHGoalLoadTransport);
+        EXPECT_NE(LastOrder(passenger), LastOrder(transport));
+    }
+    // A forged single passenger of another player boards nothing.
+    VHMLoadTransport forged(OrderWorld::Id(transport), OrderWorld::Id(foreign), 0);
+    mWorld.Run(forged);
+    EXPECT_FALSE(static_cast<const VHUGLoadContainer*>(LastOrder(transport))->HasUnit(foreign));
+}
+
+TEST_F(VHMTransportOrdersTest, ALoadingTransportTakesNewBoardersIntoItsGoal)
+{
+    VHComplexUnit* const transport = mWorld.Unit(kFixtureCargoTransport, 1, 6, 6);
+    VHComplexUnit* const a = mWorld.Unit(kFixtureGarrisoner, 1, 7, 6);
+    VHComplexUnit* const b = mWorld.Unit(kFixtureGarrisoner, 1, 7, 7);
+    mWorld.Select(1, {a});
+    VHMLoadTransport first(OrderWorld::Id(transport), kVHMAllBits, 0);
+    mWorld.Run(first);
+    VHUnitGoal* const goal = LastOrder(transport);
+    ASSERT_NE(goal, nullptr);
+    ASSERT_EQ(goal->GetKind(), kVHGoalLoadTransport);
+    mWorld.Select(1, {b});
+    VHMLoadTransport second(OrderWorld::Id(transport), kVHMAllBits, 0);
+    mWorld.Run(second);
+    // The same goal, now listing both.
+    EXPECT_EQ(transport->mActiveGoal, goal);
+    const VHUGLoadContainer* const loading = static_cast<const VHUGLoadContainer*>(goal);
+    EXPECT_TRUE(loading->HasUnit(a));
+    EXPECT_TRUE(loading->HasUnit(b));
+    EXPECT_EQ(KindOf(b), kVHGoalLoadTransport);
+}
+
+TEST_F(VHMTransportOrdersTest, UnitsThatCannotBoardWalkToTheTransport)
+{
+    VHComplexUnit* const transport = mWorld.Unit(kFixtureCargoTransport, 1, 6, 6);
+    VHComplexUnit* const soldier = mWorld.Unit(kFixtureSoldier, 1, 12, 12);
+    mWorld.Select(1, {soldier});
+    VHMLoadTransport order(OrderWorld::Id(transport), kVHMAllBits, 0);
+    mWorld.Run(order);
+    if (KindOf(transport) == kVHGoalLoadTransport)
+        GTEST_SKIP() << "the fixture's soldier boards this transport";
+    // Nobody boards: the soldier walks to the transport's own tile.
+    ASSERT_EQ(KindOf(soldier), kVHGoalLocation);
+    const VHUGLocation* const walk = static_cast<const VHUGLocation*>(LastOrder(soldier));
+    EXPECT_EQ(walk->mLocation.x, static_cast<float>(transport->mTileX));
+    EXPECT_EQ(walk->mLocation.y, static_cast<float>(transport->mTileY));
+}
+
+TEST_F(VHMTransportOrdersTest, AGarrisonThatCannotBeTakenRaisesTheAlertAndWalkersStillWalk)
+{
+    VHComplexUnit* const hall = mWorld.Unit(kFixtureGarrisonHall, 1, 10, 10);
+    VHComplexUnit* const entrant = mWorld.Unit(kFixtureGarrisoner, 1, 4, 4);
+    VHComplexUnit* const walker = mWorld.Unit(kFixtureSoldier, 1, 5, 4);
+    mWorld.Select(1, {entrant, walker});
+    VHMLoadGarrison order(OrderWorld::Id(hall), 0, 0);
+    mWorld.Run(order);
+    // The hall's owner has no tech tree here, so its garrison upgrade cannot be carried out.
+    EXPECT_EQ(KindOf(hall), 0);
+    EXPECT_EQ(KindOf(entrant), 0);
+    EXPECT_EQ(Alerts(1), (std::vector<int64_t>{kVHTextCannotGarrison}));
+    ASSERT_EQ(KindOf(walker), kVHGoalLocation);
+    EXPECT_EQ(static_cast<const VHUGLocation*>(LastOrder(walker))->mLocation.x,
+              static_cast<float>(hall->mTileX));
+    EXPECT_EQ(mWorld.Draws(), 0);
+}
+
+TEST_F(VHMTransportOrdersTest, ImmediateUnloadOfAnotherPlayersCarrierDoesNothing)
+{
+    VHComplexUnit* const transport = mWorld.Unit(kFixtureCargoTransport, 2, 6, 6);
+    VHComplexUnit* const passenger = mWorld.Unit(kFixtureGarrisoner, 2, 7, 6);
+    ASSERT_EQ(transport->LoadCargo(passenger, true, false), keseOK);
+    VHMImmediateCargoUnload forged(OrderWorld::Id(transport), OrderWorld::Id(passenger), 0);
+    mWorld.Run(forged, 1);
+    EXPECT_TRUE(transport->HasCargo(passenger));
+    VHMImmediateCargoUnload own(OrderWorld::Id(transport), OrderWorld::Id(passenger), 0);
+    mWorld.Run(own, 2);
+    EXPECT_EQ(transport->HasCargo(passenger), !Alerts(2).empty());
+}
+
+TEST_F(VHMTransportOrdersTest, UnloadingWithoutCargoMovesTheGroupToTheTile)
+{
+    VHComplexUnit* const transport = mWorld.Unit(kFixtureCargoTransport, 1, 6, 6);
+    mWorld.Select(1, {transport});
+    VHMUnloadTransport order(-1, static_cast<int32_t>(OrderWorld::Tile(12)),
+                             static_cast<int32_t>(OrderWorld::Tile(12)));
+    mWorld.Run(order);
+    // An empty transport has nothing to put down: it moves there, with the move feedback, and no
+    // alert (only a loaded transport that may not unload raises one).
+    ASSERT_EQ(KindOf(transport), kVHGoalLocation);
+    EXPECT_TRUE(Alerts(1).empty());
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+// The stand-in random map on the demo data root's unit classes: the players' starting units in the
+// documented order (which the demo's replay names by id), nature's trees, mines and deer, the
+// hill and the lake, all from the seed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "VHDemoRoot.h"
+#include "VHGameOptions.h"
+#include "VHMap.h"
+#include "VHMapTestTerrain.h"
+#include "VHRMStartingUnits.h"
+#include "VHRandomMap.h"
+#include "VHTerrainTable.h"
+#include "VHUnitTestSupport.h"
+
+namespace {
+
+using VHUnitTest::FixtureClasses;
+using VHUnitTest::UnitWorld;
+
+constexpr long kSide = 42; // map size 0
+
+struct MadeMap
+{
+    std::vector<std::vector<long>> mTypes; // per player 0, 1, 2: pending unit types
+    std::vector<std::vector<std::pair<long, long>>> mTiles; // and their tiles
+    GE3DPoint mStart;
+};
+
+class VHRandomMapStandInTest : public testing::Test
+{
+protected:
+    VHRandomMapStandInTest()
+        : mClasses(true, true, true, true, true, true, true, true), mWorld(kSide)
+    {}
+
+    MadeMap Make(unsigned long seed, unsigned long localIndex = 0)
+    {
+        VHGameOptions options;
+        options.mMapSize = 0;
+        MadeMap made;
+        made.mStart = GE3DPoint(-1.0f, -1.0f, 0.0f);
+        std::vector<VHPlayer*> players = {mWorld.mPlayers[1], mWorld.mPlayers[2]};
+        VHRandomMap::SetNaturePlayer(mWorld.mPlayers[0]);
+        VHRandomMap::MakeStandInMap(options, players, localIndex, UWideString(), seed,
+                                    mWorld.mWorld.GetMap(), made.mStart);
+        VHRandomMap::SetNaturePlayer(nullptr);
+        for (VHUnitTest::FakePlayer* player : mWorld.mPlayers) {
+            std::vector<long> types;
+            std::vector<std::pair<long, long>> tiles;
+            for (RTSUnit* unit : player->mPendingUnits) {
+                VHUnit* const madeUnit = static_cast<VHUnit*>(unit);
+                types.push_back(static_cast<long>(madeUnit->mUnitClass->mUnitType));
+                GE3DPoint point;
+                madeUnit->GetPosition(point);
+                tiles.emplace_back(static_cast<long>(point.x), static_cast<long>(point.y));
+            }
+            made.mTypes.push_back(types);
+            made.mTiles.push_back(tiles);
+        }
+        return made;
+    }
+    void ForgetUnits()
+    {
+        // A unit is invalidated before its last reference goes, as the player's removal does.
+        for (VHUnitTest::FakePlayer* player : mWorld.mPlayers) {
+            for (RTSUnit* unit : player->mPendingUnits)
+                unit->Invalidate();
+            player->ReleasePendingUnits();
+        }
+    }
+    ~VHRandomMapStandInTest() override { ForgetUnits(); }
+
+    FixtureClasses mClasses;
+    UnitWorld mWorld;
+};
+
+TEST_F(VHRandomMapStandInTest, TheStartingUnitsAreTheDemoRootsNamedClassesInTheDocumentedOrder)
+{
+    // The order the replay's unit ids follow names the intended classes of the generated root.
+    const std::pair<long, const char*> expected[] = {
+        {VHDemoRoot::kDemoTownCentre, "towncentre"}, {VHDemoRoot::kDemoCitizen, "citizen"},
+        {VHDemoRoot::kDemoCitizen, "citizen"},       {VHDemoRoot::kDemoSwordsman, "soldier"},
+        {VHDemoRoot::kDemoSwordsman, "soldier"},     {VHDemoRoot::kDemoArcher, "archer"},
+    };
+    ASSERT_EQ(std::size(expected), kVHRMStartingUnitCount);
+    for (unsigned long k = 0; k < kVHRMStartingUnitCount; ++k) {
+        EXPECT_EQ(kVHRMStartingUnits[k], expected[k].first) << k;
+        const VHUnitClass* const unitClass = VHGetUnitClass(kVHRMStartingUnits[k]);
+        ASSERT_NE(unitClass, nullptr) << k;
+        EXPECT_STREQ(unitClass->mName.GetText(), expected[k].second) << k;
+    }
+    EXPECT_EQ(kVHRMStartingUnits[kVHRMFirstSwordsman], VHDemoRoot::kDemoSwordsman);
+    const std::pair<long, const char*> nature[] = {{VHRMStartingUnit::kTree, "tree"},
+                                                   {VHRMStartingUnit::kGoldMine, "goldmine"},
+                                                   {VHRMStartingUnit::kDeer, "herdmother"}};
+    for (const auto& [type, name] : nature) {
+        ASSERT_NE(VHGetUnitClass(type), nullptr) << name;
+        EXPECT_STREQ(VHGetUnitClass(type)->mName.GetText(), name);
+    }
+
+    const MadeMap made = Make(7);
+    const std::vector<long> order(std::begin(kVHRMStartingUnits), std::end(kVHRMStartingUnits));
+    EXPECT_EQ(made.mTypes[1], order);
+    EXPECT_EQ(made.mTypes[2], order);
+}
+
+TEST_F(VHRandomMapStandInTest, PlayersFaceEachOtherAndNatureHoldsTheWoodMinesAndHerd)
+{
+    const MadeMap made = Make(7, 1);
+    // Player 2 is the local one: its start is the point given back, its town centre on it.
+    const GE3DPoint second = VHRandomMap::StandInStartPoint(1, 2, kSide, 7);
+    EXPECT_FLOAT_EQ(made.mStart.x, second.x);
+    EXPECT_FLOAT_EQ(made.mStart.y, second.y);
+    // (a building stands at the middle of its footprint, a tile on from its corner tile)
+    EXPECT_LE(std::abs(made.mTiles[2][0].first - static_cast<long>(second.x)), 1);
+    EXPECT_LE(std::abs(made.mTiles[2][0].second - static_cast<long>(second.y)), 1);
+    // The swordsmen stand between the town centres, ahead of them.
+    const long first = made.mTiles[1][0].first;
+    const long other = made.mTiles[2][0].first;
+    ASSERT_LT(first, other);
+    EXPECT_GT(made.mTiles[1][kVHRMFirstSwordsman].first, first);
+    EXPECT_LT(made.mTiles[2][kVHRMFirstSwordsman].first, other);
+
+    long trees = 0, mines = 0, deer = 0;
+    for (const long type : made.mTypes[0]) {
+        trees += type == VHRMStartingUnit::kTree ? 1 : 0;
+        mines += type == VHRMStartingUnit::kGoldMine ? 1 : 0;
+        deer += type == VHRMStartingUnit::kDeer ? 1 : 0;
+    }
+    EXPECT_GT(trees, 5);
+    EXPECT_EQ(mines, 2);
+    EXPECT_EQ(deer, static_cast<long>(kVHRMDeerCount));
+    EXPECT_EQ(trees + mines + deer, static_cast<long>(made.mTypes[0].size()));
+}
+
+TEST_F(VHRandomMapStandInTest, TheSeedPlacesTheWoodAndTheHillAndTheLakeAreMade)
+{
+    const MadeMap first = Make(7);
+    VHMap* const map = mWorld.mWorld.GetMap();
+    float highest = 0.0f;
+    float lowest = 0.0f;
+    long water = 0;
+    // The map is a diamond in a grid of twice its side.
+    for (long y = 0; y < 2 * kSide; ++y) {
+        for (long x = 0; x < 2 * kSide; ++x) {
+            const float* const z = map->GetVertexHeight(x, y);
+            if (z == nullptr)
+                continue;
+            highest = *z > highest ? *z : highest;
+            lowest = *z < lowest ? *z : lowest;
+            const VHTerrainTable* const terrain = map->TerrainOf(x, y);
+            water += terrain != nullptr && terrain->mIsWater != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(highest, 1.0f);
+    EXPECT_LE(highest, VHRandomMap::kStandInHillHeight);
+    EXPECT_FLOAT_EQ(lowest, -1.0f);
+    EXPECT_GT(water, 4);
+    ForgetUnits();
+
+    // The same seed gives the same wood; another seed another one.
+    const MadeMap again = Make(7);
+    EXPECT_EQ(first.mTiles[0], again.mTiles[0]);
+    ForgetUnits();
+    const MadeMap other = Make(8);
+    EXPECT_NE(first.mTiles[0], other.mTiles[0]);
+    // The players' own units stand where they stood: only nature follows the seed.
+    EXPECT_EQ(first.mTiles[1], other.mTiles[1]);
+}
+
+} // namespace

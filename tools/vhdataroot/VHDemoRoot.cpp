@@ -1,0 +1,186 @@
+#include "VHDemoRoot.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "VHDbTestPacker.h"
+#include "VHRMStartingUnits.h"
+
+namespace VHDemoRoot {
+
+namespace {
+
+// Message types and the header's reserved byte of the replayed orders.
+constexpr uint8_t kSelectUnit = 72;
+constexpr uint8_t kAttackUnit = 76;
+constexpr uint8_t kEveryMachine = 255;
+
+std::string Hex(const std::vector<uint8_t>& bytes)
+{
+    static const char* const kDigits = "0123456789abcdef";
+    std::string text;
+    for (const uint8_t byte : bytes) {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 15];
+    }
+    return text;
+}
+
+void AppendU32(std::vector<uint8_t>& bytes, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// A game message's wire form: the 4-byte header (reserved, type, routing, sender), the selection
+// sequence byte (stamped again when the host sends it) and the fields.
+std::vector<uint8_t> Message(uint8_t type)
+{
+    return {0, type, kEveryMachine, 0, 0};
+}
+
+std::string ReplayLine(unsigned long tick, const std::vector<uint8_t>& bytes)
+{
+    return std::to_string(tick) + " msg " + Hex(bytes) + "\n";
+}
+
+// The demo's fighters: an attack order starts InitialAttackState; in reach they strike
+// (AttackEnemyUnit), and once reloaded check the reach again; a destroyed enemy ends the fight.
+// The dead rot away and leave the world.
+constexpr const char* kDemoFighterScript =
+    "Idle { UnitHasGoal true(InitialAttackState) }\n"
+    "InitialAttackState { EnemyUnitDestroyed true(Idle) UnitInWeaponRange true(AttackEnemyUnit) }\n"
+    "CheckRange { EnemyUnitDestroyed true(Idle) UnitInWeaponRange true(AttackEnemyUnit) }\n"
+    "AttackEnemyUnit { EnemyUnitDestroyed true(Idle) Reloaded true(CheckRange) }\n"
+    "Dying { AlwaysTrue true(UnitRotting) }\n"
+    "UnitRotting { UnitRottedAway true(Dead) }\n"
+    "Dead { }\n";
+
+// Every weapon hits every armour family.
+std::string DemoWeaponToHitRows()
+{
+    std::string rows = "# synthetic table\n#vhdata dbweapontohit\n#format 2\n\n"
+                       "label,mPercents[0],mPercents[1],mPercents[2],mPercents[3],mPercents[4],"
+                       "mPercents[5]\n";
+    for (int r = 0; r < 6; ++r)
+        rows += "weapon" + std::to_string(r) + ",100,100,100,100,100,100\n";
+    return rows;
+}
+
+// The demo's values of a unit class row of the fixture table: `field` of the row named `name`
+// becomes `value` (the row and the field must be there).
+void SetRowField(std::string& table, const std::string& name, const std::string& field,
+                 const std::string& value)
+{
+    const std::size_t row = table.find("- mName: " + name + "\n");
+    if (row == std::string::npos)
+        return;
+    const std::size_t next = table.find("\n- ", row + 1);
+    const std::size_t at = table.find("  " + field + ": ", row);
+    if (at == std::string::npos || (next != std::string::npos && at > next))
+        return;
+    const std::size_t start = at + field.size() + 4;
+    const std::size_t end = table.find('\n', start);
+    table.replace(start, end - start, value);
+}
+
+// The fixture's unit classes with the demo's values: the swordsmen's bodies fill their tiles, so
+// that two on neighbouring tiles are in contact and fight where they stand.
+std::string DemoUnitClasses()
+{
+    std::string table =
+        VHDbDataRoot::UnitFixtureObjects(true, true, true, true, true, true, true, true);
+    SetRowField(table, "soldier", "mInnerCollisionSphere", "0.8");
+    return table;
+}
+
+} // namespace
+
+std::string DemoRandomMapImage()
+{
+    std::vector<uint8_t> image;
+    VHDbTest::Append32(image, kDemoRandomMapRows);
+    for (uint32_t row = 0; row < kDemoRandomMapRows; ++row) {
+        const std::string name =
+            row + 1 == kDemoRandomMapRows ? kDemoMapName : "map" + std::to_string(row);
+        VHDbTest::Append(image,
+                         VHDbTest::Record(132, {VHDbTest::Txt(0, name),
+                                                VHDbTest::I32(104, static_cast<int32_t>(row))}));
+    }
+    return std::string(image.begin(), image.end());
+}
+
+std::string DemoReplay()
+{
+    // Player 2's unit ids follow player 1's by one player number (2^24). Player 1's archer is
+    // sent against player 2's archer, then its swordsmen against player 2's first swordsman.
+    const uint32_t player2 = 1u << 24;
+    const uint32_t ownArcher = kDemoFirstUnitID + kVHRMArcher;
+    const uint32_t ownSwordsman = kDemoFirstUnitID + kVHRMFirstSwordsman;
+    const std::pair<uint32_t, uint32_t> orders[] = {
+        {ownArcher, ownArcher + player2},
+        {ownSwordsman, ownSwordsman + player2},
+        {ownSwordsman + 1, ownSwordsman + player2},
+    };
+    std::string text;
+    // The orders fall on turn boundaries of the pinned rate, so the host gives them on time.
+    unsigned long tick = kDemoTicksPerTurn;
+    for (const auto& [unit, target] : orders) {
+        std::vector<uint8_t> select = Message(kSelectUnit);
+        AppendU32(select, unit);
+        text += ReplayLine(tick, select);
+        std::vector<uint8_t> attack = Message(kAttackUnit);
+        AppendU32(attack, target);
+        attack.push_back(0);
+        text += ReplayLine(tick, attack);
+        tick += kDemoTicksPerTurn;
+    }
+    return text;
+}
+
+std::string DemoConfig()
+{
+    const std::string rate = std::to_string(kDemoTicksPerSecond);
+    return "[Game]\n"
+           "Skip Intro Movies = 1\n"
+           "Player Name = Demo\n"
+           "Max PTs per Second = " +
+           rate + "\nMin PTs per Second = " + rate +
+           "\nMax CT Send Interval = " + std::to_string(kDemoBaseSendInterval) + "\n";
+}
+
+bool WriteDemoRoot(const std::string& folder, std::string& error)
+{
+    VHDbDataRoot::DataRoot root;
+    if (root.mNative.empty()) {
+        error = "no temporary folder for the data root";
+        return false;
+    }
+    root.WriteUnitFixtureTables(true, true, true, true, true, true, true, true);
+    root.WriteCivilizationTables();
+    root.WriteData("db/dbrandommap.dat", DemoRandomMapImage());
+    root.WriteData("db/dbweapontohit.csv", DemoWeaponToHitRows());
+    root.WriteData("db/dbobjects.yaml", DemoUnitClasses());
+    root.WriteData("Unit AI Scripts/Fighter.tai", kDemoFighterScript);
+    root.Write("config.ini", DemoConfig());
+    root.Write("demo.replay", DemoReplay());
+
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    if (failure) {
+        error = folder + ": " + failure.message();
+        return false;
+    }
+    std::filesystem::copy(root.mNative, folder,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing,
+                          failure);
+    if (failure) {
+        error = folder + ": " + failure.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace VHDemoRoot

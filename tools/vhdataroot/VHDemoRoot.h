@@ -1,0 +1,51 @@
+// The playable demo root: the synthetic data root with every table, the unit classes of the demo
+// with full values (the fixture rows of fighting, the economy, herds and paths), their unit AI
+// scripts, the civilization tables, the demo map's random-map row, the palette, the demo's replay
+// of a few orders and a config.ini that pins the tick rate. It is test and demo data only: it is
+// no replacement for the game's own data.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "VHDbDataRoot.h"
+
+namespace VHDemoRoot {
+
+// The demo's unit classes, by unit type: the rows of the synthetic root that carry them.
+constexpr long kDemoTownCentre = VHDbDataRoot::kFixtureTownCentre;
+constexpr long kDemoCitizen = VHDbDataRoot::kFixtureCitizen;
+constexpr long kDemoSwordsman = VHDbDataRoot::kFixtureSoldier;
+constexpr long kDemoArcher = VHDbDataRoot::kFixtureArcher;
+constexpr long kDemoArrow = VHDbDataRoot::kFixtureArrow;
+constexpr long kDemoTree = VHDbDataRoot::kFixtureTree;
+constexpr long kDemoGoldMine = VHDbDataRoot::kFixtureGoldMine;
+constexpr long kDemoDeer = VHDbDataRoot::kFixtureHerdMother;
+constexpr long kDemoFarm = VHDbDataRoot::kFixtureFarm;
+
+// dbrandommap.dat of the demo root: the synthetic root's rows, then the demo map's row named
+// kDemoMapName (its index is the row number).
+constexpr const char* kDemoMapName = "Demo Lands";
+constexpr uint32_t kDemoRandomMapRows = VHDbDataRoot::kRandomMapRows + 1;
+std::string DemoRandomMapImage();
+
+// The demo's replay (the test fixture's replay file): one line per order, "<tick> msg <hex>".
+// Player 1's swordsmen are selected one after the other and sent against player 2's first
+// swordsman; the unit ids are those the random map gives the starting units (kDemoFirstUnitID
+// for player 1's first, in the order of kVHRMStartingUnits).
+constexpr uint32_t kDemoFirstUnitID = 1u << 24;
+std::string DemoReplay();
+
+// config.ini of the demo: the tick rate pinned ("Max PTs per Second" equal to "Min PTs per
+// Second", "Max CT Send Interval" at the base interval), the intro movies skipped.
+constexpr long kDemoTicksPerSecond = 20;
+constexpr long kDemoBaseSendInterval = 350;
+// The ticks of one turn at that rate and interval.
+constexpr unsigned long kDemoTicksPerTurn = kDemoTicksPerSecond * kDemoBaseSendInterval / 1000;
+std::string DemoConfig();
+
+// Writes the whole playable root into `folder` (made when missing; files already there are
+// replaced). False, with the reason in `error`, when it cannot be written.
+bool WriteDemoRoot(const std::string& folder, std::string& error);
+
+} // namespace VHDemoRoot
