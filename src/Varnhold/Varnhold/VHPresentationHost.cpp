@@ -224,3 +224,13 @@ void VHPresentationHost::PostJoinOrHostAction(long, const UWideString&, const UW
 void VHPresentationHost::UpdateCameraControl() {}
 
 void VHPresentationHost::MoveCamera(const GE3DPoint&) {}
+
+long VHPresentationHost::GetUnitUnderPointer()
+{
+    return -1;
+}
+
+float VHPresentationHost::GetViewGroundDistance(const GE3DPoint&)
+{
+    return 0.0f;
+}

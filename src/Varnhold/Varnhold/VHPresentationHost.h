@@ -178,6 +178,12 @@ public:
     virtual void UpdateCameraControl();
     // The local camera goes to a location (VHCameraControl::SetLocation with true and true).
     virtual void MoveCamera(const GE3DPoint& location);
+
+    // Calamities: the id of the unit under the mouse pointer (-1 for none), and the distance of a
+    // point from the local view in the view's ground plane (the point in view space with its view
+    // y set to 0). The null host finds no unit and measures 0.
+    virtual long GetUnitUnderPointer();
+    virtual float GetViewGroundDistance(const GE3DPoint& point);
 };
 
 VHPresentationHost& VHPresentation();

@@ -1,0 +1,38 @@
+#include "VHCalamityKinds.h"
+
+#include "VHCalamityClass.h"
+#include "VHCalamityManager.h"
+
+namespace {
+
+template <int64_t kKind>
+VHCalamityClass* MakeKind()
+{
+    return VHCreateBuiltInCalamityClass(kKind);
+}
+
+} // namespace
+
+VHCalamityClass* VHCreateBuiltInCalamityClass(int64_t classEnum)
+{
+    switch (classEnum) {
+    default: return nullptr;
+    }
+}
+
+void VHRegisterCalamityKinds()
+{
+    const VHCalamityClassFactory factories[] = {
+        &MakeKind<kVHCalamityEarthquake>, &MakeKind<kVHCalamityHurricane>,
+        &MakeKind<kVHCalamityPlague>,     &MakeKind<kVHCalamityLeprosy>,
+        &MakeKind<kVHCalamityVolcano>,    &MakeKind<kVHCalamityFire>,
+        &MakeKind<kVHCalamityMorale>,     &MakeKind<kVHCalamityTimeWarp>,
+        &MakeKind<kVHCalamityTeleport>,   &MakeKind<kVHCalamityAreaEffect>,
+        &MakeKind<kVHCalamityExtraDamage>};
+    const int64_t kinds[] = {kVHCalamityEarthquake, kVHCalamityHurricane,  kVHCalamityPlague,
+                             kVHCalamityLeprosy,    kVHCalamityVolcano,    kVHCalamityFire,
+                             kVHCalamityMorale,     kVHCalamityTimeWarp,   kVHCalamityTeleport,
+                             kVHCalamityAreaEffect, kVHCalamityExtraDamage};
+    for (size_t i = 0; i < sizeof kinds / sizeof kinds[0]; ++i)
+        gCalamityClasses.RegisterOwn(static_cast<unsigned long>(kinds[i]), factories[i]);
+}
