@@ -1,11 +1,11 @@
 #include "VHCCFire.h"
 
 #include "VHCalamity.h"
+#include "VHCalamityHelperHooks.h"
+#include "VHDTRecords.h"
 #include "VHContagionCalamities.h"
-#include "VHContagionManager.h"
 #include "VHFireFunctor.h"
 #include "VHPresentationHost.h"
-#include "VHWorld.h"
 
 VHCCFire::VHCCFire()
 {
@@ -19,7 +19,7 @@ VHCCFire::~VHCCFire()
     VHContagionDropEffect(mBurnEffect);
 }
 
-void VHCCFire::Initialize(VHDTRecords::VHCalamityData* record)
+void VHCCFire::Initialize(const VHCalamityData* record)
 {
     VHUnitCalamityClass::Initialize(record);
     delete mFunctor;
@@ -28,7 +28,7 @@ void VHCCFire::Initialize(VHDTRecords::VHCalamityData* record)
     if (record->mGraphicEffectID1 > 0)
         mStartEffect = VHContagionTakeEffect(record->mGraphicEffectID1);
     mBurnEffect = VHContagionTakeEffect(record->mGraphicEffectID2);
-    mSound = VHContagionSoundAt(record->mSoundID);
+    mSound = GetSoundObject(record->mSoundID);
     mInitialPercent = record->mIntParam2;
     mDamagePerUpdate = record->mIntParam3;
     mRadius = record->mFloatParam1;
@@ -47,8 +47,7 @@ void VHCCFire::Reset(VHCalamity* calamity)
 {
     VHUnit* target = nullptr;
     calamity->GetTargetUnit(target);
-    calamity->mIntPlaceHolder1 =
-        gWorld->GetContagionManager()->CreateContagionHelper(mFunctor, calamity, target);
+    calamity->mIntPlaceHolder1 = VHCreateCalamityHelper(mFunctor, calamity, target);
 }
 
 bool VHCCFire::Start(VHCalamity* calamity)
@@ -58,7 +57,7 @@ bool VHCCFire::Start(VHCalamity* calamity)
         return false;
     if (mStartEffect != nullptr)
         VHPresentation().CreateUnitEffect(target, mStartEffect);
-    VHContagionPlaySound(calamity, mSound);
+    calamity->SetSound(PlaySoundObject(mSound));
     return true;
 }
 

@@ -9,8 +9,7 @@ class VHFireFunctor;
 class VHGraphicEffect;
 class VHSoundObject;
 
-// The class enum and calamity flag of fire.
-constexpr long kVHCalamityFire = 10;
+// The calamity flag of fire.
 constexpr uint64_t kVHCalamityFlagFire = 4;
 
 class VHCCFire : public VHUnitCalamityClass
@@ -22,7 +21,7 @@ public:
     bool Start(VHCalamity* calamity) override;
     void Stop(VHCalamity* calamity) override;
     VHContagionFunctor* GetContagionFunctor() override;
-    void Initialize(VHDTRecords::VHCalamityData* record) override;
+    void Initialize(const VHCalamityData* record) override;
     void Reset(VHCalamity* calamity) override;
     void LoadMedia(VHPlayer* player, bool full) override;
     void UnloadMedia(VHPlayer* player) override;

@@ -1,20 +1,51 @@
 #include "VHCalamityHelperHooks.h"
 
-void VHUpdateCalamityHelper(int64_t, float) {}
+#include "VHContagionHelper.h"
+#include "VHContagionManager.h"
+#include "VHWorld.h"
 
-int64_t VHCreateCalamityHelper(VHContagionFunctor*, VHCalamity*, VHUnit*)
+namespace {
+
+VHContagionManager* ContagionManager()
 {
-    return -1;
+    return gWorld != nullptr ? gWorld->GetContagionManager() : nullptr;
 }
 
-bool VHHasCalamityHelper(int64_t)
+VHContagionHelper* FindHelper(int64_t helperID)
 {
-    return false;
+    VHContagionManager* const manager = ContagionManager();
+    return manager != nullptr ? manager->GetContagionHelper(helperID) : nullptr;
 }
 
-bool VHDestroyCalamityHelper(int64_t)
+} // namespace
+
+void VHUpdateCalamityHelper(int64_t helperID, float elapsedMs)
 {
-    return false;
+    VHContagionHelper* const helper = FindHelper(helperID);
+    if (helper != nullptr)
+        helper->Update(elapsedMs);
 }
 
-void VHAddUnitToCalamityHelper(int64_t, VHUnit*, bool) {}
+int64_t VHCreateCalamityHelper(VHContagionFunctor* rules, VHCalamity* calamity, VHUnit* first)
+{
+    VHContagionManager* const manager = ContagionManager();
+    return manager != nullptr ? manager->CreateContagionHelper(rules, calamity, first) : -1;
+}
+
+bool VHHasCalamityHelper(int64_t helperID)
+{
+    return FindHelper(helperID) != nullptr;
+}
+
+bool VHDestroyCalamityHelper(int64_t helperID)
+{
+    VHContagionManager* const manager = ContagionManager();
+    return manager != nullptr && manager->DestroyContagionHelper(helperID);
+}
+
+void VHAddUnitToCalamityHelper(int64_t helperID, VHUnit* unit, bool infect)
+{
+    VHContagionHelper* const helper = FindHelper(helperID);
+    if (helper != nullptr)
+        helper->AddUnit(unit, infect);
+}

@@ -2,6 +2,9 @@
 
 #include "VHCalamityClass.h"
 #include "VHCalamityManager.h"
+#include "VHCCFire.h"
+#include "VHCCLeprosy.h"
+#include "VHCCPlague.h"
 
 namespace {
 
@@ -16,6 +19,9 @@ VHCalamityClass* MakeKind()
 VHCalamityClass* VHCreateBuiltInCalamityClass(int64_t classEnum)
 {
     switch (classEnum) {
+    case kVHCalamityPlague: return new VHCCPlague();
+    case kVHCalamityLeprosy: return new VHCCLeprosy();
+    case kVHCalamityFire: return new VHCCFire();
     default: return nullptr;
     }
 }

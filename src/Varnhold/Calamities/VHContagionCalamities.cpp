@@ -1,8 +1,8 @@
 #include "VHContagionCalamities.h"
 
 #include "ESVerify.h"
-#include "SESoundManager.h"
 #include "VHCalamity.h"
+#include "VHCalamityClass.h"
 #include "VHContagionManager.h"
 #include "VHGraphicEffect.h"
 #include "VHSoundObject.h"
@@ -24,13 +24,6 @@ void VHContagionDropEffect(VHGraphicEffect*& effect)
     effect = nullptr;
     if (old != nullptr)
         old->Dereference();
-}
-
-VHSoundObject* VHContagionSoundAt(long index)
-{
-    if (index < 0 || static_cast<unsigned long>(index) >= gSoundObjects.size())
-        return nullptr;
-    return gSoundObjects[static_cast<unsigned long>(index)];
 }
 
 void VHContagionLoadMedia(VHGraphicEffect* effect, bool full)
@@ -57,23 +50,9 @@ void VHContagionUnloadMedia(VHSoundObject* sound)
         sound->UnloadMedia();
 }
 
-void VHContagionPlaySound(VHCalamity* calamity, VHSoundObject* sound)
-{
-    if (sound == nullptr || !sound->HasSample() || gSoundManager == nullptr)
-        return;
-    SESMInstanceNode* const node = gSoundManager->PlayAndReturnReferencedNode(
-        static_cast<unsigned long>(sound->GetSampleId()), sound->mVolume, 0.0f, 1.0f,
-        sound->mLooping, nullptr);
-    if (node == nullptr)
-        return;
-    calamity->SetSound(node);
-    // The calamity holds its own reference now.
-    node->Dereference();
-}
-
 int64_t VHContagionHitKind(bool blockedByImmunity)
 {
-    return blockedByImmunity ? 2 : 3;
+    return blockedByImmunity ? kVHCalamityHitBlockable : kVHCalamityHitUnblockable;
 }
 
 void VHContagionEndHelper(VHCalamity* calamity, const char* source)

@@ -1,6 +1,5 @@
 // What the contagious calamity kinds (fire, plague, leprosy) share: their effects and sounds taken
-// from the database tables, the media loaded and unloaded together, the primary sound started at
-// its own volume, the hit kind of their rules, and the end of their contagion helper.
+// from the database tables, the media loaded and unloaded together, the hit kind of their rules, and the end of their contagion helper.
 #pragma once
 
 #include <cstdint>
@@ -14,16 +13,11 @@ class VHSoundObject;
 VHGraphicEffect* VHContagionTakeEffect(long id);
 // Gives back a reference taken by VHContagionTakeEffect and clears the pointer.
 void VHContagionDropEffect(VHGraphicEffect*& effect);
-// The sound object at an index of the sound table, null outside it.
-VHSoundObject* VHContagionSoundAt(long index);
 // One more (or one fewer) use of the effect's and the sound's media; null entries are skipped.
 void VHContagionLoadMedia(VHGraphicEffect* effect, bool full);
 void VHContagionUnloadMedia(VHGraphicEffect* effect);
 void VHContagionLoadMedia(VHSoundObject* sound);
 void VHContagionUnloadMedia(VHSoundObject* sound);
-// The sound plays once at its own volume and becomes the calamity's sound (nothing without a
-// sound manager or a sample).
-void VHContagionPlaySound(VHCalamity* calamity, VHSoundObject* sound);
 // Hits of classes that immunity blocks skip the unit's modifiers (2); the others pass them (3).
 int64_t VHContagionHitKind(bool blockedByImmunity);
 // The calamity's helper (its id in int place holder 1) is destroyed, curing its units; `source`

@@ -20,9 +20,6 @@
 
 namespace {
 
-// Calamity immunity, the area-effect kind that keeps blocked calamities off a unit.
-constexpr long kCalamityImmunity = 3;
-
 // The stance of a unit's owner toward another player is 0 (allied).
 bool OwnerAlliedTo(const VHUnit* unit, const VHPlayer* other)
 {
@@ -52,7 +49,7 @@ VHContagionHelper::VHContagionHelper(VHContagionFunctor* functor, VHCalamity* ca
 VHContagionHelper::~VHContagionHelper()
 {
     while (!mUnits.empty())
-        RemoveUnit(0, true);
+        RemoveUnitAt(0, true);
     mCalamity = nullptr;
 }
 
@@ -60,7 +57,7 @@ uint64_t VHContagionHelper::GetCalamityFlag() const
 {
     if (mCalamity == nullptr || mCalamity->GetClass() == nullptr)
         return 0;
-    return mCalamity->GetClass()->GetCalamityFlag();
+    return mCalamity->GetClass()->mCalamityFlag;
 }
 
 bool VHContagionHelper::Contains(const VHUnit* unit) const
@@ -96,14 +93,14 @@ bool VHContagionHelper::RemoveUnit(VHUnit* unit, bool cure)
 {
     for (std::size_t i = 0; i < mUnits.size(); ++i) {
         if (mUnits[i] == unit) {
-            RemoveUnit(i, cure);
+            RemoveUnitAt(i, cure);
             return true;
         }
     }
     return false;
 }
 
-void VHContagionHelper::RemoveUnit(std::size_t index, bool cure)
+void VHContagionHelper::RemoveUnitAt(std::size_t index, bool cure)
 {
     VHUnit* const unit = mUnits[index];
     if (unit->mComplexUnit != nullptr)
@@ -145,7 +142,7 @@ void VHContagionHelper::Update(float elapsedMs)
             mFunctor->Apply(unit, elapsedMs, mCalamity);
             ++i;
         } else {
-            RemoveUnit(i, true);
+            RemoveUnitAt(i, true);
         }
     }
 }
@@ -201,13 +198,13 @@ void VHContagionHelper::Spread(float accumulatedMs)
     }
 
     const bool blockedByImmunity = mCalamity != nullptr && mCalamity->GetClass() != nullptr &&
-                                   mCalamity->GetClass()->IsBlockedByImmunity();
+                                   mCalamity->GetClass()->mIsBlockedByImmunity != 0;
     for (VHUnit* const candidate : mCandidates) {
         VHComplexUnit* const complex = candidate->mComplexUnit;
         if (complex == nullptr || Contains(candidate))
             continue;
         VHGraphicEffect* effect = nullptr;
-        if (blockedByImmunity && complex->GetEffect(kCalamityImmunity, effect)) {
+        if (blockedByImmunity && complex->GetEffect(kVHCalamityImmunityEffect, effect)) {
             if (effect != nullptr)
                 VHPresentation().CreateUnitEffect(candidate, effect);
             continue;

@@ -30,7 +30,7 @@ public:
     bool AddUnit(VHUnit* unit, bool infect);
     // False for a unit not in the list; else it leaves (the rules cure it when `cure` is set).
     bool RemoveUnit(VHUnit* unit, bool cure);
-    void RemoveUnit(std::size_t index, bool cure);
+    void RemoveUnitAt(std::size_t index, bool cure);
     // One unit object replaces another: the old one leaves uncured, the new one joins uninfected.
     void SwapUnit(VHUnit* oldUnit, VHUnit* replacement);
 

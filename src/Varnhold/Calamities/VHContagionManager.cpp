@@ -76,7 +76,7 @@ ESResult VHContagionManager::Save(unsigned long major, unsigned long minor, FSFi
     ESResult result = file.Write(static_cast<unsigned int>(mHelpers.size()));
     for (std::size_t i = 0; result == keseOK && i < mHelpers.size(); ++i) {
         int64_t index = -1;
-        if (!VHCalamityManager::Instance()->GetCalamityIndex(mHelpers[i]->GetCalamity(), index))
+        if (!VHCalamityManager::Get().GetCalamityIndex(mHelpers[i]->GetCalamity(), index))
             return keseBadData;
         result = file.Write(static_cast<unsigned int>(index));
         if (result == keseOK)

@@ -234,3 +234,9 @@ float VHPresentationHost::GetViewGroundDistance(const GE3DPoint&)
 {
     return 0.0f;
 }
+
+VHEffectHandle VHPresentationHost::CreateEffectBetweenPoints(const GE3DPoint&, const GE3DPoint&,
+                                                             VHGraphicEffect*)
+{
+    return kVHNoEffect;
+}

@@ -184,6 +184,11 @@ public:
     // y set to 0). The null host finds no unit and measures 0.
     virtual long GetUnitUnderPointer();
     virtual float GetViewGroundDistance(const GE3DPoint& point);
+
+    // An effect drawn from one point to another (a plague cast between two positions, leprosy's
+    // cast onto its tiles); the null host draws none.
+    virtual VHEffectHandle CreateEffectBetweenPoints(const GE3DPoint& from, const GE3DPoint& to,
+                                                     VHGraphicEffect* effect);
 };
 
 VHPresentationHost& VHPresentation();
