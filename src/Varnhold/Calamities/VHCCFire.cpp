@@ -53,8 +53,11 @@ void VHCCFire::Reset(VHCalamity* calamity)
 bool VHCCFire::Start(VHCalamity* calamity)
 {
     VHUnit* target = nullptr;
-    if (!calamity->GetTargetUnit(target))
+    if (!calamity->GetTargetUnit(target)) {
+        // A calamity that does not start is deleted without a stop: its helper goes now.
+        VHContagionEndHelper(calamity, "src/Varnhold/Calamities/VHCCFire");
         return false;
+    }
     if (mStartEffect != nullptr)
         VHPresentation().CreateUnitEffect(target, mStartEffect);
     calamity->SetSound(PlaySoundObject(mSound));

@@ -87,9 +87,9 @@ void VHCCLeprosy::Stop(VHCalamity* calamity)
 bool VHCCLeprosy::IsValidLocation(VHComplexUnit*, uint64_t x, uint64_t y)
 {
     VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
-    return map != nullptr && map->IsAreaOnMap(static_cast<unsigned long>(x),
-                                              static_cast<unsigned long>(y),
-                                              static_cast<unsigned long>((mRadius + 1) / 2));
+    return map != nullptr &&
+           map->IsAreaOnMap(static_cast<unsigned long>(x), static_cast<unsigned long>(y),
+                            static_cast<unsigned long>((mRadius + 1) / 2));
 }
 
 void VHCCLeprosy::PlaySound(VHCalamity*) {}

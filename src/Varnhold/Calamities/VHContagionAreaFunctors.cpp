@@ -62,9 +62,8 @@ void VHAreaEffectFunctor::Apply(VHUnit* unit, float, VHCalamity* calamity)
     // The upgrade's second factor is the class's calamity damage factor.
     const float factor = upgrade != nullptr ? upgrade->mUpgradeFactor2 : 1.0f;
     const float base = static_cast<float>(static_cast<uint64_t>(mUpdates * mDamagePerUpdate));
-    const int64_t amount =
-        VHRoundToInt32(static_cast<double>(static_cast<float>(static_cast<double>(base) *
-                                                              static_cast<double>(factor))));
+    const int64_t amount = VHRoundToInt32(static_cast<double>(
+        static_cast<float>(static_cast<double>(base) * static_cast<double>(factor))));
     if (amount < 2)
         return;
     ShowOn(unit, mHitEffect);

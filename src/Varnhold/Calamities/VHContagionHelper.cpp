@@ -153,9 +153,9 @@ void VHContagionHelper::Spread(float accumulatedMs)
         return;
     const float chance = mFunctor->GetChance();
     const float radius = mFunctor->GetRadius();
-    const float threshold = static_cast<float>(static_cast<double>(accumulatedMs) *
-                                               static_cast<double>(0.001f) *
-                                               static_cast<double>(chance));
+    const float threshold =
+        static_cast<float>(static_cast<double>(accumulatedMs) * static_cast<double>(0.001f) *
+                           static_cast<double>(chance));
     const float radiusSquared = radius * radius;
     const bool alliesOnly = mFunctor->InfectsAlliesOnly();
     VHSimulationHost& simulation = VHSimulation();
@@ -171,10 +171,9 @@ void VHContagionHelper::Spread(float accumulatedMs)
         if (complex->mTransport == nullptr) {
             GE3DPoint position;
             unit->GetPosition(position);
-            const U2DRectangle<long> area(VHFloorToTile(position.y + radius),
-                                          VHFloorToTile(position.x - radius),
-                                          VHFloorToTile(position.x + radius),
-                                          VHFloorToTile(position.y - radius));
+            const U2DRectangle<long> area(
+                VHFloorToTile(position.y + radius), VHFloorToTile(position.x - radius),
+                VHFloorToTile(position.x + radius), VHFloorToTile(position.y - radius));
             VHGetUnitsInRectangle(area, mNeighbours, VHAnyUnit(), true);
         }
         for (VHUnit* const candidate : mNeighbours) {
@@ -256,9 +255,10 @@ ESResult VHContagionHelper::Load(unsigned long major, unsigned long minor, FSFil
 void VHContagionHelper::RestorePointers()
 {
     for (const uint64_t id : mPendingUnitIDs) {
-        VHUnit* const unit = gWorld != nullptr
-                                 ? static_cast<VHUnit*>(gWorld->GetUnit(static_cast<unsigned long>(id)))
-                                 : nullptr;
+        VHUnit* const unit =
+            gWorld != nullptr
+                ? static_cast<VHUnit*>(gWorld->GetUnit(static_cast<unsigned long>(id)))
+                : nullptr;
         if (unit == nullptr || Contains(unit))
             continue;
         unit->Reference();
@@ -278,7 +278,8 @@ void VHContagionHelper::DumpOutOfSynch(std::FILE* file) const
     std::fprintf(file, "OUT OF SYNCH DUMP:  Contangion Helper unit list size is %zu\n",
                  mUnits.size());
     for (std::size_t i = 0; i < mUnits.size(); ++i)
-        std::fprintf(file, "OUT OF SYNCH DUMP:  Contangion Helper Unit ID for index %ld is #%08lx\n",
+        std::fprintf(file,
+                     "OUT OF SYNCH DUMP:  Contangion Helper Unit ID for index %ld is #%08lx\n",
                      static_cast<long>(i), static_cast<unsigned long>(mUnits[i]->mUnitID));
     if (mCalamity != nullptr)
         mCalamity->DumpOutOfSynch(file);

@@ -29,8 +29,8 @@ void VHContagionManager::DestroyHelpers()
     mHelpers.clear();
 }
 
-int64_t VHContagionManager::CreateContagionHelper(VHContagionFunctor* functor,
-                                                  VHCalamity* calamity, VHUnit* first)
+int64_t VHContagionManager::CreateContagionHelper(VHContagionFunctor* functor, VHCalamity* calamity,
+                                                  VHUnit* first)
 {
     VHContagionHelper* const helper = new VHContagionHelper(functor, calamity);
     const int64_t id = ++mUniqueNumber;
@@ -109,14 +109,15 @@ ESResult VHContagionManager::Load(unsigned long major, unsigned long minor, FSFi
 ESResult VHContagionManager::RestorePointers(std::vector<VHCalamity*>& loaded)
 {
     mUniqueNumber = 0;
-    std::vector<int64_t> doomed;
+    std::vector<VHContagionHelper*> kept;
+    std::vector<VHContagionHelper*> doomed;
     for (std::size_t i = 0; i < mHelpers.size(); ++i) {
         VHContagionHelper* const helper = mHelpers[i];
-        const uint64_t index = i < mPendingCalamityIndices.size() ? mPendingCalamityIndices[i]
-                                                                  : UINT64_MAX;
+        const uint64_t index =
+            i < mPendingCalamityIndices.size() ? mPendingCalamityIndices[i] : UINT64_MAX;
         VHCalamity* const calamity = GetCalamity(loaded, index);
         if (calamity == nullptr) {
-            doomed.push_back(helper->GetHelperID());
+            doomed.push_back(helper);
             continue;
         }
         helper->SetCalamity(calamity);
@@ -125,10 +126,14 @@ ESResult VHContagionManager::RestorePointers(std::vector<VHCalamity*>& loaded)
                                : nullptr);
         helper->RestorePointers();
         mUniqueNumber = std::max(mUniqueNumber, helper->GetHelperID());
+        kept.push_back(helper);
     }
     mPendingCalamityIndices.clear();
-    for (const int64_t id : doomed)
-        DestroyContagionHelper(id);
+    // The doomed helpers go by identity: a damaged file may give two helpers one id, and the
+    // helper that survived must not be taken for the one that did not.
+    mHelpers.swap(kept);
+    for (VHContagionHelper* const helper : doomed)
+        delete helper;
     return keseOK;
 }
 

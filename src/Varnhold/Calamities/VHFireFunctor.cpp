@@ -13,8 +13,8 @@ typedef void (*FireFunction)(VHFireFunctor*, VHUnit*, VHCalamity*);
 
 VHModOverridable* const sInfect = gVHModOverridables.Add(
     "VHFireFunctor::Infect", kVHOverridableSimulation, &VHFireFunctor::InfectBody);
-VHModOverridable* const sCure =
-    gVHModOverridables.Add("VHFireFunctor::Cure", kVHOverridableSimulation, &VHFireFunctor::CureBody);
+VHModOverridable* const sCure = gVHModOverridables.Add(
+    "VHFireFunctor::Cure", kVHOverridableSimulation, &VHFireFunctor::CureBody);
 
 } // namespace
 

@@ -1,0 +1,81 @@
+#include "VHCCLeprosy.h"
+
+#include <gtest/gtest.h>
+
+#include "VHContagionHelper.h"
+#include "VHContagionTestSupport.h"
+
+using namespace VHContagionTest;
+using VHDbDataRoot::kFixtureCitizen;
+using VHDbDataRoot::kFixtureHouse;
+using VHDbDataRoot::kFixtureSwordsman;
+
+TEST(VHCCLeprosyTest, TheCastDrawsTwicePerTileOnTheMapEvenWithoutUnits)
+{
+    struct Case
+    {
+        float mX;
+        float mY;
+        size_t mTiles;
+    };
+    // Radius 2: a square of 5 x 5 tiles, cut by the map's edges.
+    for (const Case c : {Case{8.5f, 8.5f, 25}, Case{0.5f, 0.5f, 9}, Case{15.5f, 7.5f, 15}}) {
+        Scene scene;
+        VHCCLeprosy* const leprosy = scene.MakeClass<VHCCLeprosy>(LeprosyRow());
+        VHCalamity* const calamity = scene.Cast(leprosy, GE3DPoint(c.mX, c.mY, 0.0f));
+        std::vector<U2DPoint<long>> tiles;
+        leprosy->GetAffectedTiles(calamity, tiles);
+        EXPECT_EQ(tiles.size(), c.mTiles);
+        ASSERT_TRUE(leprosy->Start(calamity));
+        EXPECT_EQ(scene.mSimulation.mDraws, static_cast<long>(2 * c.mTiles)) << c.mX;
+        EXPECT_NE(scene.Contagion().GetContagionHelper(calamity->mIntPlaceHolder1), nullptr);
+        leprosy->Stop(calamity);
+    }
+}
+
+TEST(VHCCLeprosyTest, TheSicknessLandsOnEveryOwnersUnitsOfTheSetAndNeverKills)
+{
+    Scene scene;
+    VHCCLeprosy* const leprosy = scene.MakeClass<VHCCLeprosy>(LeprosyRow(kSetSwordsmen));
+    VHComplexUnit* const caster = scene.Make(kFixtureSwordsman, 1, 7.5f, 7.5f);
+    VHComplexUnit* const enemy = scene.Make(kFixtureSwordsman, 2, 8.5f, 8.5f);
+    VHComplexUnit* const citizen = scene.Make(kFixtureCitizen, 2, 8.5f, 7.5f);
+    VHComplexUnit* const distant = scene.Make(kFixtureSwordsman, 2, 14.5f, 14.5f);
+    VHCalamity* const calamity = scene.Cast(leprosy, GE3DPoint(8.5f, 8.5f, 0.0f), caster);
+    ASSERT_TRUE(leprosy->Start(calamity));
+    EXPECT_FALSE(calamity->mBoolPlaceHolder1);
+    // Without an effect there is no delay: it lands on the first update.
+    EXPECT_EQ(leprosy->Update(calamity, 100.0f), 0);
+    EXPECT_TRUE(calamity->mBoolPlaceHolder1);
+    EXPECT_TRUE(caster->HasCalamityFlag(kVHCalamityFlagLeprosy));
+    EXPECT_TRUE(enemy->HasCalamityFlag(kVHCalamityFlagLeprosy));
+    EXPECT_FALSE(citizen->HasCalamityFlag(kVHCalamityFlagLeprosy));
+    EXPECT_FALSE(distant->HasCalamityFlag(kVHCalamityFlagLeprosy));
+    // 25 damage a second until the last hit point.
+    for (int tick = 0; tick < 98; ++tick)
+        EXPECT_EQ(leprosy->Update(calamity, 100.0f), 0);
+    EXPECT_EQ(enemy->mHitPoints, 1);
+    EXPECT_EQ(leprosy->Update(calamity, 100.0f), kVHCalamityFinished);
+    leprosy->Stop(calamity);
+    EXPECT_FALSE(enemy->HasCalamityFlag(kVHCalamityFlagLeprosy));
+}
+
+TEST(VHCCLeprosyTest, ItMayOnlyBeCastWhereTheAreaFitsOnTheMap)
+{
+    struct Case
+    {
+        uint64_t mX;
+        uint64_t mY;
+        long mResult;
+    };
+    // Radius 2: (2 + 1) / 2 = 1, whose diagonal reaches 1 tile in each direction.
+    const Case cases[] = {{8, 8, kVHCastAllowed},
+                          {1, 1, kVHCastAllowed},
+                          {0, 8, kVHCastRefused},
+                          {15, 8, kVHCastRefused},
+                          {8, 16, kVHCastRefused}};
+    Scene scene;
+    VHCCLeprosy* const leprosy = scene.MakeClass<VHCCLeprosy>(LeprosyRow());
+    for (const Case& c : cases)
+        EXPECT_EQ(leprosy->CanCast(nullptr, c.mX, c.mY, true), c.mResult) << c.mX << " " << c.mY;
+}
