@@ -79,3 +79,38 @@ TEST(VHCCLeprosyTest, ItMayOnlyBeCastWhereTheAreaFitsOnTheMap)
     for (const Case& c : cases)
         EXPECT_EQ(leprosy->CanCast(nullptr, c.mX, c.mY, true), c.mResult) << c.mX << " " << c.mY;
 }
+
+TEST(VHCCLeprosyTest, TheSicknessLandsWhenTheCastEffectHasRun)
+{
+    struct Case
+    {
+        int32_t mEffect;
+        int mLandingTick; // 0: it never lands within the life time
+    };
+    for (const Case c : {Case{kEffectShortCast, 5}, Case{kEffectLongCast, 0}}) {
+        Effects effects;
+        Scene scene;
+        VHCalamityData row = LeprosyRow();
+        row.mGraphicEffectID1 = c.mEffect;
+        VHCCLeprosy* const leprosy = scene.MakeClass<VHCCLeprosy>(row);
+        VHComplexUnit* const caster = scene.Make(kFixtureSwordsman, 1, 2.5f, 2.5f);
+        VHComplexUnit* const unit = scene.Make(kFixtureSwordsman, 2, 8.5f, 8.5f);
+        VHCalamity* const calamity = scene.Cast(leprosy, GE3DPoint(8.5f, 8.5f, 0.0f), caster);
+        ASSERT_TRUE(leprosy->Start(calamity));
+        // The cast comes from the caster onto each of the 25 tiles, within the tile.
+        ASSERT_EQ(scene.mPresentation.mBetweenPoints.size(), 25u);
+        for (const auto& line : scene.mPresentation.mBetweenPoints) {
+            EXPECT_EQ(line.first.x, 2.5f);
+            EXPECT_GE(line.second.x, 6.0f);
+            EXPECT_LT(line.second.x, 11.0f);
+        }
+        int landed = 0;
+        for (int tick = 1; tick <= 100; ++tick) {
+            leprosy->Update(calamity, 100.0f);
+            if (landed == 0 && unit->HasCalamityFlag(kVHCalamityFlagLeprosy))
+                landed = tick;
+        }
+        EXPECT_EQ(landed, c.mLandingTick) << c.mEffect;
+        leprosy->Stop(calamity);
+    }
+}

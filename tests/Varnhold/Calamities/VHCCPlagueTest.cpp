@@ -47,3 +47,34 @@ TEST(VHCCPlagueTest, ACastWithoutALivingCasterShowsNothingButStarts)
     EXPECT_TRUE(scene.mPresentation.mBetween.empty());
     plague->Stop(calamity);
 }
+
+TEST(VHCCPlagueTest, TheCastEffectIsDrawnByItsKind)
+{
+    struct Case
+    {
+        int32_t mEffect;
+        bool mCasterAlive;
+        size_t mBetweenUnits;
+        size_t mBetweenPoints;
+    };
+    const Case cases[] = {{kEffectBetweenUnits, true, 1, 0},
+                          {kEffectBetweenUnits, false, 0, 0},
+                          {kEffectBetweenPoints, true, 0, 1},
+                          {kEffectShortCast, true, 0, 0}};
+    for (const Case& c : cases) {
+        Effects effects;
+        Scene scene;
+        VHCalamityData row = PlagueRow();
+        row.mGraphicEffectID1 = c.mEffect;
+        VHCCPlague* const plague = scene.MakeClass<VHCCPlague>(row);
+        VHComplexUnit* const caster = scene.Make(kFixtureSwordsman, 2, 2.5f, 2.5f);
+        VHComplexUnit* const target = scene.Make(kFixtureSwordsman, 1, 5.5f, 5.5f);
+        if (!c.mCasterAlive)
+            caster->mHitPoints = 0;
+        VHCalamity* const calamity = scene.Cast(plague, target, caster, 2);
+        EXPECT_TRUE(plague->Start(calamity));
+        EXPECT_EQ(scene.mPresentation.mBetween.size(), c.mBetweenUnits) << c.mEffect;
+        EXPECT_EQ(scene.mPresentation.mBetweenPoints.size(), c.mBetweenPoints) << c.mEffect;
+        plague->Stop(calamity);
+    }
+}

@@ -17,6 +17,8 @@
 #include "VHCalamityClass.h"
 #include "VHContagionManager.h"
 #include "VHDTRecords.h"
+#include "VHDbMediaFakes.h"
+#include "VHGraphicEffect.h"
 #include "VHUnitSet.h"
 #include "VHUnitSetManager.h"
 #include "VHUnitTestSupport.h"
@@ -45,6 +47,36 @@ public:
     }
     std::deque<double> mScript;
     double mValue = 0.0;
+};
+
+// The graphic effects of the contagion tests (dbgfxeffects rows): 1 a cast that lasts 500 ms, 2 a
+// cast drawn between units (kind 64), 3 one drawn between points (kind 35), 4 a cast that lasts
+// longer than the calamities live. Declared before the scene, so that the classes give their
+// references back before the table goes.
+constexpr int32_t kEffectShortCast = 1;
+constexpr int32_t kEffectBetweenUnits = 2;
+constexpr int32_t kEffectBetweenPoints = 3;
+constexpr int32_t kEffectLongCast = 4;
+class Effects
+{
+public:
+    Effects()
+    {
+        const std::string rows = "label,mID,mKind,mMediaIndex,mDuration,mLinkedEffectIndex1,"
+                                 "mLinkedEffectIndex2,mLinkedEffectIndex3\n"
+                                 "none,0,0,-1,0,-1,-1,-1\n"
+                                 "short,1,3,-1,500,-1,-1,-1\n"
+                                 "units,2,64,-1,0,-1,-1,-1\n"
+                                 "points,3,35,-1,0,-1,-1,-1\n"
+                                 "long,4,3,-1,20000,-1,-1,-1\n";
+        auto file = VHDbFake::File(VHDbFake::Compile("dbgfxeffects", rows));
+        EXPECT_EQ(VHGraphicEffect::LoadTable(file.get()), keseOK);
+    }
+    ~Effects() { VHGraphicEffect::UnloadTable(); }
+    Effects(const Effects&) = delete;
+    Effects& operator=(const Effects&) = delete;
+
+    VHDbFake::Services mServices;
 };
 
 // A calamity table row of a kind with the fields the contagious kinds read.
