@@ -20,12 +20,13 @@ constexpr float kRadius = 3.0f;
 class SpreadScene : public VHContagionTest::Scene
 {
 public:
-    SpreadScene() : Scene(kSide)
+    SpreadScene() : Scene(kSide, kSide / 2)
     {
         mPlague = MakeClass<VHCCPlague>(VHContagionTest::PlagueRow());
         for (long i = 0; i < kUnits; ++i) {
-            const float x = static_cast<float>((i * 37) % kSide) + 0.5f;
-            const float y = static_cast<float>((i * 91 + i / kSide) % kSide) + 0.5f;
+            // Within the map's diamond of tiles around its middle.
+            const float x = static_cast<float>((i * 37) % (kSide / 2)) + 0.5f;
+            const float y = static_cast<float>((i * 91 + i / kSide) % (kSide / 2)) + 0.5f;
             const long type =
                 i % 2 == 0 ? VHDbDataRoot::kFixtureCitizen : VHDbDataRoot::kFixtureSwordsman;
             mUnits.push_back(Make(type, 1 + i % 2, x, y));

@@ -12,20 +12,21 @@ using VHDbDataRoot::kFixtureSwordsman;
 
 TEST(VHCCLeprosyTest, TheCastDrawsTwicePerTileOnTheMapEvenWithoutUnits)
 {
+    // Radius 2: a square of 5 x 5 tiles inside the map, and cut by its lower edge (the tiles
+    // whose coordinates sum to less than 31 lie off a 32-tile map) at (16, 15).
     struct Case
     {
         float mX;
         float mY;
         size_t mTiles;
     };
-    // Radius 2: a square of 5 x 5 tiles, cut by the map's edges.
-    for (const Case c : {Case{8.5f, 8.5f, 25}, Case{0.5f, 0.5f, 9}, Case{15.5f, 7.5f, 15}}) {
+    for (const Case c : {Case{28.5f, 28.5f, 25}, Case{16.5f, 15.5f, 15}}) {
         Scene scene;
         VHCCLeprosy* const leprosy = scene.MakeClass<VHCCLeprosy>(LeprosyRow());
         VHCalamity* const calamity = scene.Cast(leprosy, GE3DPoint(c.mX, c.mY, 0.0f));
         std::vector<U2DPoint<long>> tiles;
         leprosy->GetAffectedTiles(calamity, tiles);
-        EXPECT_EQ(tiles.size(), c.mTiles);
+        EXPECT_EQ(tiles.size(), c.mTiles) << c.mX;
         ASSERT_TRUE(leprosy->Start(calamity));
         EXPECT_EQ(scene.mSimulation.mDraws, static_cast<long>(2 * c.mTiles)) << c.mX;
         EXPECT_NE(scene.Contagion().GetContagionHelper(calamity->mIntPlaceHolder1), nullptr);
@@ -41,7 +42,7 @@ TEST(VHCCLeprosyTest, TheSicknessLandsOnEveryOwnersUnitsOfTheSetAndNeverKills)
     VHComplexUnit* const enemy = scene.Make(kFixtureSwordsman, 2, 8.5f, 8.5f);
     VHComplexUnit* const citizen = scene.Make(kFixtureCitizen, 2, 8.5f, 7.5f);
     VHComplexUnit* const distant = scene.Make(kFixtureSwordsman, 2, 14.5f, 14.5f);
-    VHCalamity* const calamity = scene.Cast(leprosy, GE3DPoint(8.5f, 8.5f, 0.0f), caster);
+    VHCalamity* const calamity = scene.Cast(leprosy, scene.Point(8.5f, 8.5f), caster);
     ASSERT_TRUE(leprosy->Start(calamity));
     EXPECT_FALSE(calamity->mBoolPlaceHolder1);
     // Without an effect there is no delay: it lands on the first update.
@@ -68,12 +69,12 @@ TEST(VHCCLeprosyTest, ItMayOnlyBeCastWhereTheAreaFitsOnTheMap)
         uint64_t mY;
         long mResult;
     };
-    // Radius 2: (2 + 1) / 2 = 1, whose diagonal reaches 1 tile in each direction.
-    const Case cases[] = {{8, 8, kVHCastAllowed},
-                          {1, 1, kVHCastAllowed},
-                          {0, 8, kVHCastRefused},
-                          {15, 8, kVHCastRefused},
-                          {8, 16, kVHCastRefused}};
+    // Radius 2: (2 + 1) / 2 = 1, whose diagonal reaches 1 tile in each direction. The tiles whose
+    // coordinates sum to 31 are the lowest edge of the 32-tile map.
+    const Case cases[] = {{28, 28, kVHCastAllowed},
+                          {17, 16, kVHCastAllowed},
+                          {16, 15, kVHCastRefused},
+                          {10, 10, kVHCastRefused}};
     Scene scene;
     VHCCLeprosy* const leprosy = scene.MakeClass<VHCCLeprosy>(LeprosyRow());
     for (const Case& c : cases)
@@ -95,14 +96,15 @@ TEST(VHCCLeprosyTest, TheSicknessLandsWhenTheCastEffectHasRun)
         VHCCLeprosy* const leprosy = scene.MakeClass<VHCCLeprosy>(row);
         VHComplexUnit* const caster = scene.Make(kFixtureSwordsman, 1, 2.5f, 2.5f);
         VHComplexUnit* const unit = scene.Make(kFixtureSwordsman, 2, 8.5f, 8.5f);
-        VHCalamity* const calamity = scene.Cast(leprosy, GE3DPoint(8.5f, 8.5f, 0.0f), caster);
+        VHCalamity* const calamity = scene.Cast(leprosy, scene.Point(8.5f, 8.5f), caster);
         ASSERT_TRUE(leprosy->Start(calamity));
         // The cast comes from the caster onto each of the 25 tiles, within the tile.
         ASSERT_EQ(scene.mPresentation.mBetweenPoints.size(), 25u);
+        const float origin = static_cast<float>(scene.mOrigin);
         for (const auto& line : scene.mPresentation.mBetweenPoints) {
-            EXPECT_EQ(line.first.x, 2.5f);
-            EXPECT_GE(line.second.x, 6.0f);
-            EXPECT_LT(line.second.x, 11.0f);
+            EXPECT_EQ(line.first.x, origin + 2.5f);
+            EXPECT_GE(line.second.x, origin + 6.0f);
+            EXPECT_LT(line.second.x, origin + 11.0f);
         }
         int landed = 0;
         for (int tick = 1; tick <= 100; ++tick) {

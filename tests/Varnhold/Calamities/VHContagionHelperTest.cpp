@@ -95,6 +95,7 @@ TEST(VHContagionHelperTest, ASpreadTimeOfZeroSpreadsEveryTickAndInfectsOnlyOnADr
     scene.Make(kFixtureCitizen, 1, 6.5f, 5.5f);
     ASSERT_TRUE(scene.mHelper->AddUnit(scene.mSource, false));
     scene.mSimulation.mValue = 0.25;
+    scene.mSimulation.mDraws = 0;
     scene.mHelper->Update(100.0f);
     // Two candidates (the source itself and its neighbour) drew; the threshold was 0.
     EXPECT_EQ(scene.mSimulation.mDraws, 2);
@@ -112,6 +113,7 @@ TEST(VHContagionHelperTest, EveryCandidateDrawsBeforeItsDistanceIsTested)
     VHComplexUnit* const nearUnit = scene.Make(kFixtureCitizen, 1, 7.5f, 5.5f);
     VHComplexUnit* const farUnit = scene.Make(kFixtureCitizen, 1, 8.0f, 8.0f);
     ASSERT_TRUE(scene.mHelper->AddUnit(scene.mSource, false));
+    scene.mSimulation.mDraws = 0;
     scene.mHelper->Spread(1000.0f);
     EXPECT_EQ(scene.mSimulation.mDraws, 3);
     ASSERT_EQ(scene.mRules.mInfected.size(), 1u);
@@ -127,6 +129,7 @@ TEST(VHContagionHelperTest, ACandidateNearTwoInfectedUnitsDrawsTwiceAndIsInfecte
     VHComplexUnit* const candidate = scene.Make(kFixtureCitizen, 1, 6.5f, 6.5f);
     ASSERT_TRUE(scene.mHelper->AddUnit(scene.mSource, false));
     ASSERT_TRUE(scene.mHelper->AddUnit(second, false));
+    scene.mSimulation.mDraws = 0;
     scene.mHelper->Spread(1000.0f);
     // Each infected unit drew for all three units around it.
     EXPECT_EQ(scene.mSimulation.mDraws, 6);
@@ -157,6 +160,7 @@ TEST(VHContagionHelperTest, AlliesOnlyFollowsTheCandidateOwnersStance)
         scene.Player(2)->mDiplomaticStance[1] = c.mCandidateToSource;
         scene.Player(1)->mDiplomaticStance[2] = c.mSourceToCandidate;
         ASSERT_TRUE(scene.mHelper->AddUnit(scene.mSource, false));
+        scene.mSimulation.mDraws = 0;
         scene.mHelper->Spread(1000.0f);
         EXPECT_EQ(candidate->HasCalamityFlag(kVHCalamityFlagPlague), c.mInfected)
             << c.mAlliesOnly << " " << c.mCandidateToSource << " " << c.mSourceToCandidate;
@@ -172,6 +176,7 @@ TEST(VHContagionHelperTest, CargoPassesNothingOn)
     VHComplexUnit* const neighbour = scene.Make(kFixtureCitizen, 1, 6.5f, 5.5f);
     ASSERT_TRUE(scene.mHelper->AddUnit(scene.mSource, false));
     VHSetCounted(scene.mSource->mTransport, carrier);
+    scene.mSimulation.mDraws = 0;
     scene.mHelper->Spread(1000.0f);
     EXPECT_EQ(scene.mSimulation.mDraws, 0);
     EXPECT_FALSE(neighbour->HasCalamityFlag(kVHCalamityFlagPlague));

@@ -130,11 +130,12 @@ inline VHCalamityData LeprosyRow(uint32_t unitSet = kSetAll)
 
 // A world of three players (1 and 2 at war) on a map, the fixture's unit classes, the scripted
 // simulation and a recording presentation. Calamities made through it are deleted at the end,
-// after the contagion helpers.
+// after the contagion helpers. The map's tiles form a diamond in its grid: the tests place units
+// and aim at points relative to an origin inside it.
 class Scene
 {
 public:
-    explicit Scene(long side = 16) : mWorld(side)
+    explicit Scene(long side = 32, long origin = 20) : mWorld(side), mOrigin(origin)
     {
         VHUnitSet* const all = new VHUnitSet();
         for (const long type : {VHDbDataRoot::kFixtureCitizen, VHDbDataRoot::kFixtureSwordsman,
@@ -182,8 +183,14 @@ public:
     }
     VHComplexUnit* Make(long type, long player, float x, float y)
     {
-        return mWorld.Make(type, player, x, y);
+        return mWorld.Make(type, player, x + static_cast<float>(mOrigin),
+                           y + static_cast<float>(mOrigin));
     }
+    GE3DPoint Point(float x, float y) const
+    {
+        return GE3DPoint(x + static_cast<float>(mOrigin), y + static_cast<float>(mOrigin), 0.0f);
+    }
+    uint64_t Tile(long coordinate) const { return static_cast<uint64_t>(coordinate + mOrigin); }
     VHContagionManager& Contagion() { return *mWorld.mWorld.GetContagionManager(); }
     FakePlayer* Player(long index) { return mWorld.mPlayers[index]; }
     // The damage the owner of a unit was told of, summed.
@@ -199,6 +206,7 @@ public:
     VHUnitTest::UnitWorld mWorld;
     ScriptedSimulation mSimulation;
     VHUnitTest::RecordingPresentation mPresentation;
+    long mOrigin;
     std::vector<std::unique_ptr<VHCalamityClass>> mClasses;
     std::vector<VHCalamity*> mCalamities;
 };
