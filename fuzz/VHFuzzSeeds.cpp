@@ -32,6 +32,7 @@
 #include "VHEnvironmentManager.h"
 #include "VHFuzzRecord.h"
 #include "VHFuzzSupport.h"
+#include "VHCalamity.h"
 #include "VHTeam.h"
 #include "VHHerd.h"
 #include "VHAnimal.h"
@@ -347,6 +348,21 @@ void TeamSeeds()
         const std::string name = std::to_string(members.size()) + "-members";
         Seed("team_load", name, Prefixed(0, FileBytes(current)));
         Seed("team_load", name + "-old", Prefixed(1, FileBytes(old)));
+    }
+}
+
+// Saved calamities: a fresh one, and one with a longer effect generation list.
+void CalamitySeeds()
+{
+    for (const size_t generations : {size_t(6), size_t(9)}) {
+        VHCalamity calamity;
+        calamity.mEffectGenerations.assign(generations, 3);
+        calamity.mTargetLocation = GE3DPoint(4.5f, 5.5f, 0.25f);
+        calamity.mHasTargetUnit = true;
+        calamity.mTargetUnitID = 12;
+        FSMemoryFile file(64, true, 1);
+        calamity.Save(0, 30, file);
+        Seed("calamity_record", std::to_string(generations) + "-generations", FileBytes(file));
     }
 }
 
@@ -717,6 +733,7 @@ int main(int argc, char** argv)
     SavedGameSeeds();
     GroupSeeds();
     CheatSeeds();
+    CalamitySeeds();
     ContagionSeeds();
     return gFailed ? 1 : 0;
 }

@@ -10,7 +10,6 @@
 #include "VHDTRecords.h"
 #include "VHMap.h"
 #include "VHPlayer.h"
-#include "VHPresentationHost.h"
 #include "VHSoundObject.h"
 #include "VHTile.h"
 #include "VHUnitSoundParameters.h"
@@ -189,7 +188,9 @@ VHCalamity* VHUnitCalamityClass::CreateCalamity(VHUnit* target, VHUnit* caster)
 
 long VHUnitCalamityClass::GetDefaultTarget(GE3DPoint&, uint64_t, uint64_t, bool)
 {
-    return VHPresentation().GetUnitUnderPointer();
+    // The unit under the pointer is the user interface's to find (its picker); the model has no
+    // pointer, so a cast names its target itself.
+    return -1;
 }
 
 long VHUnitCalamityClass::CanCastAt(VHComplexUnit* caster, GE3DPoint& point, uint64_t x, uint64_t y,

@@ -1,5 +1,6 @@
 #include "VHCalamityHelperHooks.h"
 
+#include "VHContagionFunctor.h"
 #include "VHContagionHelper.h"
 #include "VHContagionManager.h"
 #include "VHWorld.h"
@@ -48,4 +49,21 @@ void VHAddUnitToCalamityHelper(int64_t helperID, VHUnit* unit, bool infect)
     VHContagionHelper* const helper = FindHelper(helperID);
     if (helper != nullptr)
         helper->AddUnit(unit, infect);
+}
+
+VHContagionFunctor* VHCreateAreaEffectRules(VHGraphicEffect* infectEffect,
+                                            VHGraphicEffect* hitEffect, long damage, long interval,
+                                            uint64_t unitSet, long hitKind)
+{
+    return new VHAreaEffectFunctor(infectEffect, hitEffect, damage, interval, unitSet, hitKind);
+}
+
+VHContagionFunctor* VHCreateExtraDamageRules(uint64_t unitSet, long hitKind, bool flag)
+{
+    return new VHAEExtraDamageFunctor(unitSet, hitKind, flag);
+}
+
+void VHDeleteCalamityRules(VHContagionFunctor* rules)
+{
+    delete rules;
 }

@@ -19,3 +19,12 @@ bool VHHasCalamityHelper(int64_t helperID);
 bool VHDestroyCalamityHelper(int64_t helperID);
 // A unit joins the helper (infected when asked).
 void VHAddUnitToCalamityHelper(int64_t helperID, VHUnit* unit, bool infect);
+
+class VHGraphicEffect;
+// The rules of the two area kinds' helpers (they do not spread): the area effect's damage every
+// interval, and the extra-damage mark. Null until the contagion rules exist; the class owns them.
+VHContagionFunctor* VHCreateAreaEffectRules(VHGraphicEffect* infectEffect,
+                                            VHGraphicEffect* hitEffect, long damage, long interval,
+                                            uint64_t unitSet, long hitKind);
+VHContagionFunctor* VHCreateExtraDamageRules(uint64_t unitSet, long hitKind, bool flag);
+void VHDeleteCalamityRules(VHContagionFunctor* rules);

@@ -1,6 +1,13 @@
 #include "VHCalamityKinds.h"
 
 #include "VHCalamityClass.h"
+#include "VHCCAreaEffect.h"
+#include "VHCCEarthquake.h"
+#include "VHCCHurricane.h"
+#include "VHCCMorale.h"
+#include "VHCCTeleport.h"
+#include "VHCCTimeWarp.h"
+#include "VHCCVolcano.h"
 #include "VHCalamityManager.h"
 #include "VHCCFire.h"
 #include "VHCCLeprosy.h"
@@ -19,6 +26,14 @@ VHCalamityClass* MakeKind()
 VHCalamityClass* VHCreateBuiltInCalamityClass(int64_t classEnum)
 {
     switch (classEnum) {
+    case kVHCalamityEarthquake: return new VHCCEarthquake();
+    case kVHCalamityHurricane: return new VHCCHurricane();
+    case kVHCalamityVolcano: return new VHCCVolcano();
+    case kVHCalamityMorale: return new VHCCMorale();
+    case kVHCalamityTimeWarp: return new VHCCTimeWarp();
+    case kVHCalamityTeleport: return new VHCCTeleport();
+    case kVHCalamityAreaEffect: return new VHCCAreaEffect();
+    case kVHCalamityExtraDamage: return new VHCCAEExtraDamage();
     case kVHCalamityPlague: return new VHCCPlague();
     case kVHCalamityLeprosy: return new VHCCLeprosy();
     case kVHCalamityFire: return new VHCCFire();

@@ -61,6 +61,11 @@ size_t StopAndDelete(std::vector<VHCalamity*>& calamities)
 
 } // namespace
 
+ESResult VHLoadCalamityClasses(FSFileSpec* file)
+{
+    return VHCalamityManager::Get().LoadCalamityClasses(file);
+}
+
 VHCalamityManager& VHCalamityManager::Get()
 {
     if (sManager == nullptr)
@@ -80,6 +85,8 @@ bool VHCalamityManager::Exists()
 
 VHCalamityManager::~VHCalamityManager()
 {
+    for (VHCalamity* const calamity : mPending)
+        delete calamity;
     // The lists are freed, not their elements (DestroyCalamityClasses runs first).
     if (sManager == this)
         sManager = nullptr;
@@ -344,6 +351,37 @@ int64_t VHCalamityManager::GetOutOfSynchChecksum()
     for (VHCalamity* const calamity : mActive)
         sum += calamity->GetOutOfSynchChecksum();
     return sum;
+}
+
+void VHCalamityManager::SetPendingRestore(const void* owner, uint64_t major, uint64_t minor,
+                                          std::vector<VHCalamity*>& calamities)
+{
+    DropPendingRestore(mPendingOwner);
+    mPending.swap(calamities);
+    calamities.clear();
+    mPendingOwner = owner;
+    mPendingMajor = major;
+    mPendingMinor = minor;
+}
+
+void VHCalamityManager::RestorePending()
+{
+    if (mPendingOwner == nullptr)
+        return;
+    std::vector<VHCalamity*> loaded;
+    loaded.swap(mPending);
+    mPendingOwner = nullptr;
+    Restore(mPendingMajor, mPendingMinor, loaded);
+}
+
+void VHCalamityManager::DropPendingRestore(const void* owner)
+{
+    if (owner == nullptr || owner != mPendingOwner)
+        return;
+    for (VHCalamity*& calamity : mPending)
+        delete calamity;
+    mPending.clear();
+    mPendingOwner = nullptr;
 }
 
 bool VHCalamityManager::GetCameraShaken(unsigned long player) const

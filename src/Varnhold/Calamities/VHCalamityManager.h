@@ -27,6 +27,8 @@ constexpr unsigned long kVHCalamityRecordBytes = 236;
 // kinds, which register as the game's own.
 typedef VHCalamityClass* (*VHCalamityClassFactory)();
 extern VHClassRegistry<VHCalamityClassFactory> gCalamityClasses;
+// The database start-up's calamity table reader: the manager's LoadCalamityClasses.
+ESResult VHLoadCalamityClasses(FSFileSpec* file);
 
 class VHCalamityManager
 {
@@ -86,6 +88,20 @@ public:
     bool GetCameraShaken(unsigned long player) const;
     void SetCameraShaken(unsigned long player, bool shaken);
 
+    // The calamities a saved game's chunk restored, waiting for the world to start that game:
+    // the chunk hands them over (the manager owns them from then on; `owner` names the chunk),
+    // the world's start takes them over (Restore), and a chunk dropped before that takes its
+    // calamities back to nothing (they are deleted).
+    void SetPendingRestore(const void* owner, uint64_t major, uint64_t minor,
+                           std::vector<VHCalamity*>& calamities);
+    void RestorePending();
+    void DropPendingRestore(const void* owner);
+    bool HasPendingRestore() const { return mPendingOwner != nullptr; }
+
+    // The game variant (a position of gGameVariants) whose factors the kinds read.
+    long GetGameVariant() const { return mGameVariant; }
+    void SetGameVariant(long variant) { mGameVariant = variant; }
+
     // Test support: puts a class at an index (the manager owns it; the list grows as needed).
     void SetCalamityClass(uint64_t index, VHCalamityClass* calamityClass);
 
@@ -93,6 +109,11 @@ private:
     std::vector<VHCalamityClass*> mClasses;
     std::vector<VHCalamity*> mActive;
     std::vector<uint8_t> mCameraShaken;
+    std::vector<VHCalamity*> mPending;
+    const void* mPendingOwner = nullptr;
+    uint64_t mPendingMajor = 0;
+    uint64_t mPendingMinor = 0;
+    long mGameVariant = 0;
 };
 
 // A unit of a unit class for a calamity (a storm, a volcano): the class's CreateUnitAt at `where`

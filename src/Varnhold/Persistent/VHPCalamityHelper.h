@@ -1,13 +1,19 @@
-// Chunk 11 of a saved game: the active calamities and the contagion state. Until calamities run in
-// the game the helper holds none: it writes a calamity count of 0 and a contagion manager without
-// helpers, and refuses (keseBadData) a file that holds calamities or contagion helpers, which it
-// could not restore.
+// Chunk 11 of a saved game: the active calamities and the contagion state. Saving writes the
+// calamity manager's active calamities; loading makes the calamities, and the pointer repair
+// after every chunk is in turns their saved caster and target ids back into units (a calamity
+// whose units vanished is dropped) and hands the rest to the calamity manager, which the world's
+// start of the game then restores. The
+// contagion state is a contagion manager without helpers; a file that holds helpers, which this
+// record could not restore, is refused (keseBadData).
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "FSPersistent.h"
 #include "VHWorldManagers.h"
+
+class VHCalamity;
 
 constexpr std::int64_t kVHPCalamityHelperTag = 11;
 
@@ -15,8 +21,22 @@ class VHPCalamityHelper : public FSPersistent, public VHWorldCalamityRecord
 {
 public:
     VHPCalamityHelper() : FSPersistent(kVHPCalamityHelperTag) {}
+    ~VHPCalamityHelper() override;
+    VHPCalamityHelper(const VHPCalamityHelper&) = delete;
+    VHPCalamityHelper& operator=(const VHPCalamityHelper&) = delete;
 
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+    ESResult RepairPointers(unsigned long major, unsigned long minor) override;
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
     FSPersistent* CreateDefault() const override { return new VHPCalamityHelper(); }
+
+    bool HasCalamities() const override { return mLoaded; }
+    // The calamities read and not yet repaired (the repair hands them to the calamity manager).
+    const std::vector<VHCalamity*>& GetLoadedCalamities() const { return mCalamities; }
+    // Deletes the calamities read (and those handed over, while the world has not taken them).
+    void Reset();
+
+private:
+    std::vector<VHCalamity*> mCalamities;
+    bool mLoaded = false;
 };

@@ -193,7 +193,7 @@ protected:
     virtual void UpdatePathManager();                         // gPathManager
     virtual void AreaEffectsTick(unsigned long milliseconds); // gAEManager
     virtual void UpdateEffects() {}
-    virtual void UpdateCalamities(float) {}
+    virtual void UpdateCalamities(float elapsedMs); // the calamity manager
     virtual void UpdateComputerPlayers() {}
     // The scenario manager: its update and its game result (kept here until it exists).
     virtual void UpdateScenario() {}
@@ -244,8 +244,8 @@ protected:
     // selected and active groups (ids of their units).
     virtual long GetAirTrafficChecksum(VHPlayer* player);
     virtual void DumpAirTraffic(VHPlayer* player, std::FILE* file);
-    virtual long GetCalamityChecksum() { return 0; }
-    virtual void DumpCalamities(std::FILE*) {}
+    virtual long GetCalamityChecksum();
+    virtual void DumpCalamities(std::FILE* file);
     virtual bool ModsCarryProperties() { return false; }
     virtual long GetModPropertyChecksum() { return 0; }
     virtual void DumpModProperties(std::FILE*) {}

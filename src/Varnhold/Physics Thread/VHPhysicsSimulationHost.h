@@ -72,6 +72,14 @@ public:
     long GetQueuePosition(VHComplexUnit* plane, bool landing) override;
     void UpdateAirTrafficControls(VHPlayer* player) override;
 
+    // The calamity manager (VHCalamityManager): the unit sets and media of its classes, the end
+    // of every calamity and the volcano's impact points.
+    bool GetCalamityUnitSet(long calamityClass, long& unitSet) override;
+    void DestroyAllCalamities() override;
+    void LoadCalamityMedia(VHPlayer* player, long calamity) override;
+    void UnloadCalamityMedia(VHPlayer* player, long calamity) override;
+    bool GetVolcanoLocation(const GE3DPoint& near, GE3DPoint& out) override;
+
 private:
     VHPhysics& mPhysics;
 };

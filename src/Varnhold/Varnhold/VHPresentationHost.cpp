@@ -225,16 +225,6 @@ void VHPresentationHost::UpdateCameraControl() {}
 
 void VHPresentationHost::MoveCamera(const GE3DPoint&) {}
 
-long VHPresentationHost::GetUnitUnderPointer()
-{
-    return -1;
-}
-
-float VHPresentationHost::GetViewGroundDistance(const GE3DPoint&)
-{
-    return 0.0f;
-}
-
 VHEffectHandle VHPresentationHost::CreateEffectBetweenPoints(const GE3DPoint&, const GE3DPoint&,
                                                              VHGraphicEffect*)
 {

@@ -179,12 +179,6 @@ public:
     // The local camera goes to a location (VHCameraControl::SetLocation with true and true).
     virtual void MoveCamera(const GE3DPoint& location);
 
-    // Calamities: the id of the unit under the mouse pointer (-1 for none), and the distance of a
-    // point from the local view in the view's ground plane (the point in view space with its view
-    // y set to 0). The null host finds no unit and measures 0.
-    virtual long GetUnitUnderPointer();
-    virtual float GetViewGroundDistance(const GE3DPoint& point);
-
     // An effect drawn from one point to another (a plague cast between two positions, leprosy's
     // cast onto its tiles); the null host draws none.
     virtual VHEffectHandle CreateEffectBetweenPoints(const GE3DPoint& from, const GE3DPoint& to,

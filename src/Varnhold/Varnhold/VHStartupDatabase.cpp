@@ -2,6 +2,7 @@
 // own them, the user folders, the late tables and the object pools; and its shut-down.
 #include <string>
 
+#include "VHCalamityManager.h"
 #include "ESVerify.h"
 #include "FSPath.h"
 #include "PlatFile.h"
@@ -76,6 +77,7 @@ void InitializeDatabaseBody()
     readers.civilizations = &VHCivilizationManagerLoad;
     readers.premadeCivs = &VHCivilizationManagerLoadPremade;
     readers.unitSets = &VHLoadUnitSets;
+    readers.calamities = &VHLoadCalamityClasses;
     readers.areaEffects = &VHLoadAreaEffects;
     readers.userInterface = &InitializeUserInterfaceTables;
     readers.ambientSounds = &VHLoadAmbientSounds;
@@ -146,10 +148,12 @@ void VHDeleteDatabase(bool)
     gAmbientSoundManager.ClearSounds();
     gUnitSetManager.Clear();
     gCivilizationManager.Clear();
+    VHCalamityManager::Get().DestroyCalamityClasses(true);
     VHDbTableUnloaders unloaders;
     unloaders.sounds = &VHSoundObject::UnloadTable;
     unloaders.techTree = &UnloadTechTree;
     VHDbUnloadTables(unloaders);
+    VHCalamityManager::Delete();
     delete gResource;
     gResource = nullptr;
     VHReleaseGamePools();

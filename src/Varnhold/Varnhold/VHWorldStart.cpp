@@ -5,6 +5,7 @@
 
 #include "TSReadWriteLock.h"
 #include "UResourceFile.h"
+#include "VHCalamityManager.h"
 #include "VHAIContinentManager.h"
 #include "VHComputerPlayerHost.h"
 #include "VHDoppelgangerManager.h"
@@ -220,6 +221,8 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
     if (state->mCalamityRecord != mCalamityHelper && state->mCalamityRecord != nullptr)
         SetCalamityHelper(state->mCalamityRecord);
     state->mCalamityRecord = nullptr;
+    // The calamities of a loaded game replace the running ones (a new game has none).
+    VHCalamityManager::Get().RestorePending();
     Progress(26);
 
     state->ReadUnlock();

@@ -1,4 +1,5 @@
 #include "VHDbDataRoot.h"
+#include "VHDbCalamityRows.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -186,6 +187,120 @@ std::string UnitSetRows()
            "everything,5,,,,2,0\n";
 }
 
+std::string CalamityRows()
+{
+    struct Row
+    {
+        const char* label;
+        long id, kind, life, cost, blocked, effects[4], sound, unitClass, ints[6];
+        const char* floats; // mFloatParam1, mFloatParam2, mQuakeMinimumStrength, mQuakeStrength
+        long flag;
+    };
+    const long every = kEveryUnitSet;
+    const Row rows[kCalamityRows] = {
+        {"earthquake",
+         0,
+         3,
+         0,
+         20,
+         1,
+         {1, 2, 0, 0},
+         0,
+         -1,
+         {10, 10, 4, 2, 250, 3},
+         "0.1,0.2,0.3,0.9",
+         0},
+        {"hurricane",
+         1,
+         4,
+         3000,
+         20,
+         0,
+         {3, 4, 5, 0},
+         0,
+         230,
+         {7, 250, 0, 0, 0, 1},
+         "1.5,0,0,0",
+         0},
+        {"plague", 2, 7, 5000, 0, 0, {0, 0, 0, 0}, 0, -1, {2, 1, 500, 0, 0, 0}, "0,0,0,0", 0},
+        {"leprosy", 3, 8, 5000, 0, 0, {0, 0, 0, 0}, 0, -1, {2, 1, 500, 0, 0, 0}, "0,0,0,0", 0},
+        {"fire", 4, 10, 5000, 0, 0, {0, 0, 0, 0}, 0, -1, {2, 1, 500, 0, 0, 0}, "0,0,0,0", 0},
+        {"morale", 5, 13, 2000, 0, 0, {18, 0, 0, 0}, 0, -1, {0, 0, 0, 0, 0, 0}, "0,0,0,0", 1},
+        {"time warp", 6, 14, 4000, 0, 0, {14, 15, 16, 17}, 0, -1, {3, 0, 0, 0, 0, 0}, "0,0,0,0", 0},
+        {"teleport", 7, 15, 1500, 0, 0, {12, 13, 0, 0}, 0, -1, {3, 0, 0, 0, 0, 0}, "0.5,0,0,0", 0},
+        {"area effect",
+         8,
+         16,
+         2000,
+         0,
+         0,
+         {9, 10, 11, 0},
+         0,
+         -1,
+         {3, 5, 100, 0, 0, 0},
+         "0,0,0,0",
+         0},
+        {"volcano", 9, 9, 0, 0, 0, {6, 7, 8, 0}, 0, 231, {0, 1, 2, 2, 4, 3}, "0,0,0,0", 0},
+        {"extra damage",
+         10,
+         17,
+         1000,
+         0,
+         0,
+         {9, 10, 0, 0},
+         0,
+         -1,
+         {2, 0, 0, 0, 0, 0},
+         "0,0,0,0",
+         0},
+        {"no class", -1, 3, 0, 0, 0, {0, 0, 0, 0}, 0, -1, {0, 0, 0, 0, 0, 0}, "0,0,0,0", 0},
+        {"unknown kind", 12, 99, 0, 0, 0, {0, 0, 0, 0}, 0, -1, {0, 0, 0, 0, 0, 0}, "0,0,0,0", 0},
+    };
+    std::string text = "label,mID,mClassEnum,mLifeTime,mCost,mIsBlockedByImmunity,"
+                       "mGraphicEffectID1,mGraphicEffectID2,mGraphicEffectID3,mGraphicEffectID4,"
+                       "mSoundID,mUnitClassIndex,mIntParam1,mIntParam2,mIntParam3,mIntParam4,"
+                       "mIntParam5,mIntParam6,mFloatParam1,mFloatParam2,mQuakeMinimumStrength,"
+                       "mQuakeStrength,mBoolParam1,mUnitSet,mRange\n";
+    for (const Row& r : rows) {
+        text += std::string(r.label) + "," + std::to_string(r.id) + "," + std::to_string(r.kind) +
+                "," + std::to_string(r.life) + "," + std::to_string(r.cost) + "," +
+                (r.blocked != 0 ? "true" : "false");
+        for (const long effect : r.effects)
+            text += "," + std::to_string(effect);
+        text += "," + std::to_string(r.sound) + "," + std::to_string(r.unitClass);
+        for (const long value : r.ints)
+            text += "," + std::to_string(value);
+        text += std::string(",") + r.floats + "," + (r.flag != 0 ? "true" : "false") + "," +
+                std::to_string(every) + ",2.5\n";
+    }
+    return text;
+}
+
+std::string CalamityEffectRows()
+{
+    struct Row
+    {
+        long kind, time1, duration;
+        const char* height;
+    };
+    const Row rows[] = {
+        {3, 0, 0, "0"},   {3, 0, 2000, "4"}, {3, 0, 500, "0"},    {3, 0, 300, "0"},
+        {3, 0, 0, "2"},   {8, 0, 0, "0"},    {3, 400, 1000, "1"}, {3, 0, 0, "0"},
+        {3, 0, 0, "0"},   {3, 0, 600, "0"},  {3, 0, 400, "0"},    {3, 0, 0, "0"},
+        {3, 0, 500, "0"}, {3, 0, 0, "0"},    {3, 0, 200, "0"},    {3, 0, 1000, "0"},
+        {3, 0, 0, "0"},   {3, 0, 0, "0"},    {3, 0, 300, "0"},
+    };
+    std::string text = "label,mID,mKind,mMediaIndex,mLinkedEffectIndex1,mTime1,mDuration,mHeight\n";
+    long id = 0;
+    for (const Row& r : rows) {
+        text += "e" + std::to_string(id) + "," + std::to_string(id) + "," + std::to_string(r.kind) +
+                ",-1,-1," + std::to_string(r.time1) + "," + std::to_string(r.duration) + "," +
+                r.height + "\n";
+        ++id;
+    }
+    return text;
+}
+
 std::string AreaEffectRows()
 {
     struct Row
@@ -303,7 +418,7 @@ std::vector<std::pair<std::string, std::string>> TableTexts()
                                    "  mLevels: [[1, 2], [0.5]]\n"},
         {"db/dbworld.csv", Csv("dbworld", WorldRows())},
         {"db/dbweapontohit.csv", Csv("dbweapontohit", WeaponToHitRows())},
-        {"db/dbcalamity.csv", Csv("dbcalamity", "label,mID,mQuakeStrength\nquake,0,2.5\n")},
+        {"db/dbcalamity.csv", Csv("dbcalamity", CalamityRows())},
         {"db/dbunitset.csv", Csv("dbunitset", UnitSetRows())},
         {"db/dbareaeffect.csv", Csv("dbareaeffect", "mName,mID,mRadius\nheal,0,7.5\n")},
         {"db/dbupgrade.csv",

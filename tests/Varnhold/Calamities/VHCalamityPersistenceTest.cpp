@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "VHCalamityTestSupport.h"
+#include "VHComplexUnit.h"
+#include "VHPCalamityHelper.h"
+
+using namespace VHCalamityTest;
+using VHDbDataRoot::kFixtureCitizen;
+using VHDbDataRoot::kFixtureHouse;
+
+namespace {
+
+class VHCalamityPersistenceTest : public ::testing::Test
+{
+protected:
+    VHCalamityPersistenceTest()
+    {
+        mCaster = mScene.mWorld.Make(kFixtureCitizen, 1, 25.5f, 25.5f);
+        mTarget = mScene.mWorld.Make(kFixtureCitizen, 2, 32.5f, 32.5f);
+        mOther = mScene.mWorld.Make(kFixtureHouse, 2, 40.5f, 40.5f);
+        VHUnitTest::SetStance(mScene.mWorld.mPlayers[1], mScene.mWorld.mPlayers[2], 2);
+        const uint64_t caster = mCaster->mUnitID;
+        const uint64_t none = 0xFFFFFFFFu;
+        VHCalamityManager& manager = mScene.Manager();
+        EXPECT_TRUE(manager.CreateLocationCalamity(kQuake, none, 30, 30, 0));
+        EXPECT_TRUE(manager.CreateUnitCalamity(kMorale, caster, mTarget->mUnitID, 1));
+        EXPECT_TRUE(manager.CreateUnitCalamity(kTimeWarp, caster, mOther->mUnitID, 1));
+        EXPECT_TRUE(manager.CreateLocationCalamity(kAreaEffect, caster, 32, 32, 1));
+        EXPECT_TRUE(manager.CreateLocationCalamity(kHurricane, caster, 35, 35, 1));
+        EXPECT_TRUE(manager.CreateLocationCalamity(kVolcano, none, 45, 45, 0));
+        EXPECT_TRUE(manager.CreateLocationCalamity(kTeleport, caster, 28, 28, 1));
+        for (long t = 0; t < 4; ++t)
+            mScene.Tick();
+    }
+
+    std::vector<uint8_t> SaveChunk()
+    {
+        VHPCalamityHelper helper;
+        FSMemoryFile file(256, true, 1);
+        EXPECT_EQ(helper.Save(0, 30, file), keseOK);
+        return Bytes(file);
+    }
+
+    CalamityScene mScene;
+    VHComplexUnit* mCaster = nullptr;
+    VHComplexUnit* mTarget = nullptr;
+    VHComplexUnit* mOther = nullptr;
+};
+
+} // namespace
+
+TEST_F(VHCalamityPersistenceTest, TheChunkOfLiveCalamitiesRoundTripsByteForByte)
+{
+    const size_t live = mScene.Manager().GetCalamities().size();
+    ASSERT_GE(live, 6u);
+    const std::vector<uint8_t> bytes = SaveChunk();
+
+    auto file = VHDbFake::File(bytes);
+    VHPCalamityHelper loaded;
+    ASSERT_EQ(loaded.Load(0, 30, *file), keseOK);
+    ASSERT_EQ(loaded.GetLoadedCalamities().size(), live);
+    ASSERT_EQ(loaded.RepairPointers(0, 30), keseOK);
+    // The repair hands the calamities to the manager; the world's start restores them.
+    EXPECT_TRUE(loaded.GetLoadedCalamities().empty());
+    ASSERT_TRUE(mScene.Manager().HasPendingRestore());
+    const int64_t checksum = mScene.Manager().GetOutOfSynchChecksum();
+    mScene.Manager().RestorePending();
+    ASSERT_EQ(mScene.Manager().GetCalamities().size(), live);
+    // The references are back: the morale calamity holds its caster and target again.
+    VHCalamity* const morale = mScene.Active(1);
+    EXPECT_EQ(morale->GetCasterUnit(), mCaster);
+    EXPECT_EQ(morale->GetTargetUnit(), mTarget);
+    EXPECT_EQ(mScene.Manager().GetOutOfSynchChecksum(), checksum);
+    EXPECT_EQ(SaveChunk(), bytes);
+}
+
+TEST_F(VHCalamityPersistenceTest, CalamitiesWhoseUnitsVanishedAreDropped)
+{
+    const size_t live = mScene.Manager().GetCalamities().size();
+    std::vector<uint8_t> bytes = SaveChunk();
+    // By the time the game is restored the morale calamity's target is gone: its saved id names
+    // no unit of its player. The count, then the quake (137 bytes with its six generations), then
+    // the morale calamity, whose target id follows its rectangle, points and list (68 bytes).
+    const size_t morale = 4 + 137;
+    uint32_t saved = 0;
+    std::memcpy(&saved, bytes.data() + morale + 68, 4);
+    ASSERT_EQ(saved, static_cast<uint32_t>(mTarget->mUnitID));
+    VHDbFake::Put32(bytes, morale + 68, (saved & 0xFF000000u) | 0xFFFFu);
+
+    auto file = VHDbFake::File(bytes);
+    VHPCalamityHelper loaded;
+    ASSERT_EQ(loaded.Load(0, 30, *file), keseOK);
+    ASSERT_EQ(loaded.RepairPointers(0, 30), keseOK);
+    mScene.Manager().RestorePending();
+    ASSERT_EQ(mScene.Manager().GetCalamities().size(), live - 1);
+    // The morale calamity (the second cast) is the one gone.
+    EXPECT_EQ(mScene.Active(1)->GetClass(), mScene.Manager().GetCalamityClass(uint64_t(kTimeWarp)));
+}
+
+TEST_F(VHCalamityPersistenceTest, AChunkDroppedBeforeTheGameStartsTakesItsCalamitiesAlong)
+{
+    const std::vector<uint8_t> bytes = SaveChunk();
+    const size_t live = mScene.Manager().GetCalamities().size();
+    {
+        auto file = VHDbFake::File(bytes);
+        VHPCalamityHelper loaded;
+        ASSERT_EQ(loaded.Load(0, 30, *file), keseOK);
+        ASSERT_EQ(loaded.RepairPointers(0, 30), keseOK);
+        EXPECT_TRUE(mScene.Manager().HasPendingRestore());
+    }
+    EXPECT_FALSE(mScene.Manager().HasPendingRestore());
+    mScene.Manager().RestorePending();
+    EXPECT_EQ(mScene.Manager().GetCalamities().size(), live);
+}
+
+TEST_F(VHCalamityPersistenceTest, EveryTruncationOfTheChunkFails)
+{
+    const std::vector<uint8_t> bytes = SaveChunk();
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        auto file = VHDbFake::File(std::vector<uint8_t>(bytes.begin(), bytes.begin() + length));
+        VHPCalamityHelper loaded;
+        EXPECT_NE(loaded.Load(0, 30, *file), keseOK) << length;
+        EXPECT_TRUE(loaded.GetLoadedCalamities().empty()) << length;
+        EXPECT_FALSE(loaded.HasCalamities()) << length;
+    }
+    // A count far beyond the chunk is refused before anything is made.
+    std::vector<uint8_t> huge = bytes;
+    VHDbFake::Put32(huge, 0, 0x7FFFFFFFu);
+    auto file = VHDbFake::File(huge);
+    VHPCalamityHelper loaded;
+    EXPECT_EQ(loaded.Load(0, 30, *file), keseBadData);
+}
