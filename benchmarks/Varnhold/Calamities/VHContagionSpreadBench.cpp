@@ -36,7 +36,8 @@ public:
         mHelper = std::make_unique<VHContagionHelper>(mPlague->GetContagionFunctor(), mCalamity);
         for (long i = 0; i < kInfected; ++i)
             mHelper->AddUnit(mUnits[static_cast<size_t>(i * (kUnits / kInfected))], false);
-        // No draw passes: nobody new falls ill.
+        // With nothing accumulated the threshold is 0, and no draw of 0.5 passes: nobody new falls
+        // ill.
         mSimulation.mValue = 0.5;
     }
     ~SpreadScene() { mHelper.reset(); }
@@ -51,7 +52,7 @@ void BM_ContagionSpread200Of5000(benchmark::State& state)
 {
     SpreadScene scene;
     for (auto _ : state)
-        scene.mHelper->Spread(1000.0f);
+        scene.mHelper->Spread(0.0f);
     state.counters["infected"] = static_cast<double>(scene.mHelper->GetUnits().size());
 }
 BENCHMARK(BM_ContagionSpread200Of5000)->Unit(benchmark::kMicrosecond);
