@@ -72,3 +72,11 @@ void VHWorld::ResetContagionManager()
     delete mContagionManager;
     mContagionManager = new VHContagionManager();
 }
+
+void VHWorld::AdoptContagionManager(VHContagionManager* manager)
+{
+    if (manager == nullptr || manager == mContagionManager)
+        return;
+    delete mContagionManager;
+    mContagionManager = manager;
+}

@@ -246,6 +246,8 @@ public:
     // replaces it by a fresh one whenever it is reset (after the calamities were destroyed).
     VHContagionManager* GetContagionManager() const { return mContagionManager; }
     void ResetContagionManager();
+    // Takes over a contagion manager a saved game loaded (the current one is deleted).
+    void AdoptContagionManager(VHContagionManager* manager);
 
 private:
     // Gives back the references of the active list and both queues, and empties them.
