@@ -7,6 +7,7 @@
 //   vh_fuzz_seeds <folder>    writes <folder>/<target>/<seed> for every target
 #include <cstdio>
 #include <filesystem>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -671,6 +672,37 @@ void CheatSeeds()
     Seed("cheat_parse", "joinbyip-words", text(3 | 0x80, "joinbyip Ann 127.0.0.1 3"));
 }
 
+// Saved contagion managers, behind the version byte of the target (0: minor 231, 1: minor 230):
+// none, and one helper of calamity 0 with two units.
+void ContagionSeeds()
+{
+    auto put32 = [](Bytes& bytes, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    auto putFloat = [&put32](Bytes& bytes, float value) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        put32(bytes, bits);
+    };
+    for (const uint8_t pick : {uint8_t{0}, uint8_t{1}}) {
+        Bytes empty = {pick};
+        put32(empty, 0);
+        Seed("contagion_load", "empty-" + std::to_string(pick), empty);
+        Bytes one = {pick};
+        put32(one, 1);
+        put32(one, 0);
+        put32(one, 2);
+        put32(one, 0x01000005u);
+        put32(one, 0x02000007u);
+        put32(one, 3);
+        putFloat(one, 400.0f);
+        if (pick == 0)
+            putFloat(one, 300.0f);
+        Seed("contagion_load", "one-helper-" + std::to_string(pick), one);
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -701,5 +733,6 @@ int main(int argc, char** argv)
     GroupSeeds();
     CheatSeeds();
     CalamitySeeds();
+    ContagionSeeds();
     return gFailed ? 1 : 0;
 }

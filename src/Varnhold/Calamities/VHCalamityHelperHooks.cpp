@@ -1,33 +1,69 @@
 #include "VHCalamityHelperHooks.h"
 
-void VHUpdateCalamityHelper(int64_t, float) {}
+#include "VHContagionFunctor.h"
+#include "VHContagionHelper.h"
+#include "VHContagionManager.h"
+#include "VHWorld.h"
 
-int64_t VHCreateCalamityHelper(VHContagionFunctor*, VHCalamity*, VHUnit*)
+namespace {
+
+VHContagionManager* ContagionManager()
 {
-    return -1;
+    return gWorld != nullptr ? gWorld->GetContagionManager() : nullptr;
 }
 
-bool VHHasCalamityHelper(int64_t)
+VHContagionHelper* FindHelper(int64_t helperID)
 {
-    return false;
+    VHContagionManager* const manager = ContagionManager();
+    return manager != nullptr ? manager->GetContagionHelper(helperID) : nullptr;
 }
 
-bool VHDestroyCalamityHelper(int64_t)
+} // namespace
+
+void VHUpdateCalamityHelper(int64_t helperID, float elapsedMs)
 {
-    return false;
+    VHContagionHelper* const helper = FindHelper(helperID);
+    if (helper != nullptr)
+        helper->Update(elapsedMs);
 }
 
-void VHAddUnitToCalamityHelper(int64_t, VHUnit*, bool) {}
-
-VHContagionFunctor* VHCreateAreaEffectRules(VHGraphicEffect*, VHGraphicEffect*, long, long,
-                                            uint64_t, long)
+int64_t VHCreateCalamityHelper(VHContagionFunctor* rules, VHCalamity* calamity, VHUnit* first)
 {
-    return nullptr;
+    VHContagionManager* const manager = ContagionManager();
+    return manager != nullptr ? manager->CreateContagionHelper(rules, calamity, first) : -1;
 }
 
-VHContagionFunctor* VHCreateExtraDamageRules(uint64_t, long, bool)
+bool VHHasCalamityHelper(int64_t helperID)
 {
-    return nullptr;
+    return FindHelper(helperID) != nullptr;
 }
 
-void VHDeleteCalamityRules(VHContagionFunctor*) {}
+bool VHDestroyCalamityHelper(int64_t helperID)
+{
+    VHContagionManager* const manager = ContagionManager();
+    return manager != nullptr && manager->DestroyContagionHelper(helperID);
+}
+
+void VHAddUnitToCalamityHelper(int64_t helperID, VHUnit* unit, bool infect)
+{
+    VHContagionHelper* const helper = FindHelper(helperID);
+    if (helper != nullptr)
+        helper->AddUnit(unit, infect);
+}
+
+VHContagionFunctor* VHCreateAreaEffectRules(VHGraphicEffect* infectEffect,
+                                            VHGraphicEffect* hitEffect, long damage, long interval,
+                                            uint64_t unitSet, long hitKind)
+{
+    return new VHAreaEffectFunctor(infectEffect, hitEffect, damage, interval, unitSet, hitKind);
+}
+
+VHContagionFunctor* VHCreateExtraDamageRules(uint64_t unitSet, long hitKind, bool flag)
+{
+    return new VHAEExtraDamageFunctor(unitSet, hitKind, flag);
+}
+
+void VHDeleteCalamityRules(VHContagionFunctor* rules)
+{
+    delete rules;
+}

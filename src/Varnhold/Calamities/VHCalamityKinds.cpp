@@ -9,6 +9,9 @@
 #include "VHCCTimeWarp.h"
 #include "VHCCVolcano.h"
 #include "VHCalamityManager.h"
+#include "VHCCFire.h"
+#include "VHCCLeprosy.h"
+#include "VHCCPlague.h"
 
 namespace {
 
@@ -31,6 +34,9 @@ VHCalamityClass* VHCreateBuiltInCalamityClass(int64_t classEnum)
     case kVHCalamityTeleport: return new VHCCTeleport();
     case kVHCalamityAreaEffect: return new VHCCAreaEffect();
     case kVHCalamityExtraDamage: return new VHCCAEExtraDamage();
+    case kVHCalamityPlague: return new VHCCPlague();
+    case kVHCalamityLeprosy: return new VHCCLeprosy();
+    case kVHCalamityFire: return new VHCCFire();
     default: return nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include "VHCalamity.h"
 #include "VHCalamityClass.h"
 #include "VHCalamityManager.h"
+#include "VHContagionManager.h"
 #include "VHDbTableFile.h"
 #include "VHUnit.h"
 #include "VHWorld.h"
@@ -34,6 +35,7 @@ void VHPCalamityHelper::Reset()
     for (VHCalamity*& calamity : mCalamities)
         delete calamity;
     mCalamities.clear();
+    mContagion.reset();
     mLoaded = false;
     if (VHCalamityManager::Exists())
         VHCalamityManager::Get().DropPendingRestore(this);
@@ -55,9 +57,15 @@ ESResult VHPCalamityHelper::Save(unsigned long major, unsigned long minor, FSFil
             calamity->GetTargetUnit(target) ? static_cast<int64_t>(target->mUnitID) : -1;
         result = calamity->Save(major, minor, file);
     }
-    // The contagion manager: no helpers.
-    if (result == keseOK)
-        result = file.Write(0u);
+    // The contagion manager; a world without one saves it empty.
+    if (result == keseOK) {
+        VHContagionManager* const contagion =
+            gWorld != nullptr ? gWorld->GetContagionManager() : nullptr;
+        if (contagion != nullptr)
+            result = contagion->Save(major, minor, file);
+        else
+            result = VHContagionManager().Save(major, minor, file);
+    }
     return result;
 }
 
@@ -85,10 +93,8 @@ ESResult VHPCalamityHelper::Load(unsigned long major, unsigned long minor, FSFil
         }
         mCalamities.push_back(calamity);
     }
-    unsigned int helpers = 0;
-    result = file.Read(helpers);
-    if (result == keseOK && helpers != 0)
-        result = keseBadData;
+    mContagion = std::make_unique<VHContagionManager>();
+    result = mContagion->Load(major, minor, file);
     if (result != keseOK)
         Reset();
     return result;
@@ -129,6 +135,13 @@ ESResult VHPCalamityHelper::RepairPointers(unsigned long major, unsigned long mi
             calamity->SetTargetUnit(target);
         calamity->GetClass()->LoadMedia(VHCalamityClass::GetMediaPlayer(caster), true);
         calamity->PlaySound();
+    }
+    // The helpers take their calamities (those of dropped calamities go) before the calamity
+    // manager takes the calamities over.
+    if (mContagion != nullptr) {
+        mContagion->RestorePointers(mCalamities);
+        if (gWorld != nullptr)
+            gWorld->AdoptContagionManager(mContagion.release());
     }
     VHCalamityManager::Get().SetPendingRestore(this, major, minor, mCalamities);
     return keseOK;

@@ -2,18 +2,20 @@
 // calamity manager's active calamities; loading makes the calamities, and the pointer repair
 // after every chunk is in turns their saved caster and target ids back into units (a calamity
 // whose units vanished is dropped) and hands the rest to the calamity manager, which the world's
-// start of the game then restores. The
-// contagion state is a contagion manager without helpers; a file that holds helpers, which this
-// record could not restore, is refused (keseBadData).
+// start of the game then restores. The contagion manager follows the calamities: loaded into a
+// manager of the chunk's own, its helpers take their calamities in the pointer repair and the
+// world takes it over.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "FSPersistent.h"
 #include "VHWorldManagers.h"
 
 class VHCalamity;
+class VHContagionManager;
 
 constexpr std::int64_t kVHPCalamityHelperTag = 11;
 
@@ -38,5 +40,6 @@ public:
 
 private:
     std::vector<VHCalamity*> mCalamities;
+    std::unique_ptr<VHContagionManager> mContagion;
     bool mLoaded = false;
 };

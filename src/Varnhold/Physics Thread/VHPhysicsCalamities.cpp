@@ -6,10 +6,12 @@
 #include "VHCalamity.h"
 #include "VHCalamityClass.h"
 #include "VHCalamityManager.h"
+#include "VHContagionManager.h"
 #include "VHCCVolcano.h"
 #include "VHPhysics.h"
 #include "VHPhysicsSimulationHost.h"
 #include "VHUGCastCalamity.h"
+#include "VHWorld.h"
 
 void VHPhysics::UpdateCalamities(float elapsedMs)
 {
@@ -24,6 +26,8 @@ long VHPhysics::GetCalamityChecksum()
 void VHPhysics::DumpCalamities(std::FILE* file)
 {
     VHCalamityManager::Get().DumpOutOfSynch(file);
+    if (gWorld != nullptr && gWorld->GetContagionManager() != nullptr)
+        gWorld->GetContagionManager()->DumpOutOfSynch(file);
 }
 
 bool VHPhysicsSimulationHost::GetCalamityUnitSet(long calamityClass, long& unitSet)

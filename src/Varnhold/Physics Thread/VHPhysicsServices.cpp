@@ -5,6 +5,7 @@
 #include "TMTime.h"
 #include "VHAirTrafficControl.h"
 #include "VHComplexUnit.h"
+#include "VHContagionManager.h"
 #include "VHEnvironmentManager.h"
 #include "VHGameLayerHost.h"
 #include "VHMGameControlMessages.h"
@@ -227,6 +228,12 @@ void VHPhysics::ProcessUnitSwaps()
             swap.mNewUnit->Dereference();
     }
     mUnitSwaps.clear();
+}
+
+void VHPhysics::SwapContagion(VHUnit* oldUnit, VHUnit* newUnit)
+{
+    if (gWorld != nullptr && gWorld->GetContagionManager() != nullptr)
+        gWorld->GetContagionManager()->SwapUnit(oldUnit, newUnit);
 }
 
 void VHPhysics::SwapUnit(VHUnit* oldUnit, VHUnit* newUnit)

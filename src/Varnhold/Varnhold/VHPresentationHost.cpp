@@ -224,3 +224,9 @@ void VHPresentationHost::PostJoinOrHostAction(long, const UWideString&, const UW
 void VHPresentationHost::UpdateCameraControl() {}
 
 void VHPresentationHost::MoveCamera(const GE3DPoint&) {}
+
+VHEffectHandle VHPresentationHost::CreateEffectBetweenPoints(const GE3DPoint&, const GE3DPoint&,
+                                                             VHGraphicEffect*)
+{
+    return kVHNoEffect;
+}

@@ -178,6 +178,11 @@ public:
     virtual void UpdateCameraControl();
     // The local camera goes to a location (VHCameraControl::SetLocation with true and true).
     virtual void MoveCamera(const GE3DPoint& location);
+
+    // An effect drawn from one point to another (a plague cast between two positions, leprosy's
+    // cast onto its tiles); the null host draws none.
+    virtual VHEffectHandle CreateEffectBetweenPoints(const GE3DPoint& from, const GE3DPoint& to,
+                                                     VHGraphicEffect* effect);
 };
 
 VHPresentationHost& VHPresentation();

@@ -1,6 +1,7 @@
 #include "VHWorld.h"
 
 #include "ESVerify.h"
+#include "VHContagionManager.h"
 #include "TSScheduler.h"
 #include "VHEnvironmentManager.h"
 #include "VHGhostUnit.h"
@@ -21,10 +22,14 @@ VHWorld::VHWorld()
     ES_VERIFY(TSScheduler::CreateCriticalSection(mGhostLock) == keseOK);
     SetTimeOfDay(0.35f);
     VHBuildSightRings();
+    mContagionManager = new VHContagionManager();
 }
 
 VHWorld::~VHWorld()
 {
+    // The helpers cure their units while the units' classes and players still stand.
+    delete mContagionManager;
+    mContagionManager = nullptr;
     ReleaseActiveLists();
     TSScheduler::DestroyCriticalSection(mGhostLock);
     mGhostLock = nullptr;
@@ -60,4 +65,18 @@ void VHWorld::SetMap(VHMap* map)
         return;
     delete mMap;
     mMap = map;
+}
+
+void VHWorld::ResetContagionManager()
+{
+    delete mContagionManager;
+    mContagionManager = new VHContagionManager();
+}
+
+void VHWorld::AdoptContagionManager(VHContagionManager* manager)
+{
+    if (manager == nullptr || manager == mContagionManager)
+        return;
+    delete mContagionManager;
+    mContagionManager = manager;
 }

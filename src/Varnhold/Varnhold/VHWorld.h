@@ -21,6 +21,7 @@
 
 class TSCriticalSection;
 class VHComplexUnit;
+class VHContagionManager;
 class VHEnvironmentManager;
 class VHGhostUnit;
 class VHInfluenceTable;
@@ -241,6 +242,13 @@ public:
     bool mAnnounceWonders = false;
     bool mHeroLimitLifted = false;
 
+    // The contagion helpers of the game's contagious calamities. The world owns the manager and
+    // replaces it by a fresh one whenever it is reset (after the calamities were destroyed).
+    VHContagionManager* GetContagionManager() const { return mContagionManager; }
+    void ResetContagionManager();
+    // Takes over a contagion manager a saved game loaded (the current one is deleted).
+    void AdoptContagionManager(VHContagionManager* manager);
+
 private:
     // Gives back the references of the active list and both queues, and empties them.
     void ReleaseActiveLists();
@@ -282,6 +290,8 @@ private:
     void RevealMap();
     // The command line asked for the whole map: the local player explores and sees it all.
     void RevealMapToLocalPlayer();
+
+    VHContagionManager* mContagionManager = nullptr;
 };
 
 extern VHWorld* gWorld;

@@ -266,8 +266,9 @@ void VHWorld::Reset()
     if (mEffectManager != nullptr)
         mEffectManager->ClearEffects();
     VHSimulation().DestroyAllCalamities();
-    // An empty calamity record stands ready for the editor's scenario.
+    // An empty calamity record stands ready for the editor's scenario, with no contagion left.
     SetCalamityHelper(new VHWorldCalamityRecord());
+    ResetContagionManager();
     RemoveAllUnits();
     SetScenarioManager(nullptr);
     SetEnvironmentManager(nullptr);

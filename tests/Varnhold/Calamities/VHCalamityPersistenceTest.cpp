@@ -4,6 +4,7 @@
 
 #include "VHCalamityTestSupport.h"
 #include "VHComplexUnit.h"
+#include "VHContagionManager.h"
 #include "VHPCalamityHelper.h"
 
 using namespace VHCalamityTest;
@@ -131,4 +132,35 @@ TEST_F(VHCalamityPersistenceTest, EveryTruncationOfTheChunkFails)
     auto file = VHDbFake::File(huge);
     VHPCalamityHelper loaded;
     EXPECT_EQ(loaded.Load(0, 30, *file), keseBadData);
+}
+
+TEST_F(VHCalamityPersistenceTest, ContagionTravelsWithItsCalamitiesThroughTheChunk)
+{
+    // A plague on the target: its contagion helper is saved after the calamities and comes back
+    // into the world's contagion manager with the calamity it belongs to.
+    ASSERT_TRUE(
+        mScene.Manager().CreateUnitCalamity(kPlague, mCaster->mUnitID, mTarget->mUnitID, 1));
+    for (long t = 0; t < 3; ++t)
+        mScene.Tick();
+    ASSERT_NE(gWorld->GetContagionManager(), nullptr);
+    const size_t helpers = gWorld->GetContagionManager()->GetHelpers().size();
+    ASSERT_GE(helpers, 1u);
+    const int64_t contagionChecksum = gWorld->GetContagionManager()->GetOutOfSynchChecksum();
+    const std::vector<uint8_t> bytes = SaveChunk();
+
+    // A game is loaded into a cleared world.
+    mScene.Manager().DestroyCalamities();
+    gWorld->ResetContagionManager();
+    auto file = VHDbFake::File(bytes);
+    VHPCalamityHelper loaded;
+    ASSERT_EQ(loaded.Load(0, 30, *file), keseOK);
+    // Loading alone leaves the world's contagion as it is; the repair hands the loaded one over.
+    EXPECT_TRUE(gWorld->GetContagionManager()->GetHelpers().empty());
+    ASSERT_EQ(loaded.RepairPointers(0, 30), keseOK);
+    VHContagionManager* const after = gWorld->GetContagionManager();
+    ASSERT_NE(after, nullptr);
+    ASSERT_EQ(after->GetHelpers().size(), helpers);
+    mScene.Manager().RestorePending();
+    EXPECT_EQ(after->GetOutOfSynchChecksum(), contagionChecksum);
+    EXPECT_EQ(SaveChunk(), bytes);
 }

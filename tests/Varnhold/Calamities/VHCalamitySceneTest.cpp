@@ -89,8 +89,8 @@ TEST(VHCalamitySceneTest, TwoRunsOfTheCastSceneAgreeTickByTickAndMatchTheDigest)
     ASSERT_EQ(first.mChecksums.size(), 60u);
     EXPECT_EQ(first.mChecksums, second.mChecksums);
     EXPECT_EQ(first.mDump, second.mDump);
-    // The digest of the per-tick checksums; a change of any calamity's arithmetic, draws or
-    // order shows here.
-    EXPECT_EQ(Digest(first.mChecksums), 0x072ec504d1e8439fULL)
+    // The digest of the per-tick checksums (with the area kinds' contagion rules dealing their
+    // damage); a change of any calamity's arithmetic, draws or order shows here.
+    EXPECT_EQ(Digest(first.mChecksums), 0x6eeb9ccb68021dc3ULL)
         << std::hex << Digest(first.mChecksums);
 }

@@ -162,6 +162,16 @@ public:
     float mAspectRatio = 0.75f;
     bool mModelInView = false;
     std::vector<std::pair<VHUnit*, VHUnit*>> mBetween;
+
+    // Effects drawn between two points, with their end points.
+    VHEffectHandle CreateEffectBetweenPoints(const GE3DPoint& from, const GE3DPoint& to,
+                                             VHGraphicEffect* effect) override
+    {
+        mBetweenPoints.push_back({from, to});
+        (void)effect;
+        return static_cast<VHEffectHandle>(mBetweenPoints.size());
+    }
+    std::vector<std::pair<GE3DPoint, GE3DPoint>> mBetweenPoints;
 };
 
 // The minimap: dot moves and pings.
