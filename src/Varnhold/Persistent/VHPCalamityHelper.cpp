@@ -25,6 +25,8 @@ VHUnit* FindUnit(int64_t id)
 
 } // namespace
 
+VHPCalamityHelper::VHPCalamityHelper() : FSPersistent(kVHPCalamityHelperTag) {}
+
 VHPCalamityHelper::~VHPCalamityHelper()
 {
     Reset();

@@ -22,7 +22,7 @@ constexpr std::int64_t kVHPCalamityHelperTag = 11;
 class VHPCalamityHelper : public FSPersistent, public VHWorldCalamityRecord
 {
 public:
-    VHPCalamityHelper() : FSPersistent(kVHPCalamityHelperTag) {}
+    VHPCalamityHelper();
     ~VHPCalamityHelper() override;
     VHPCalamityHelper(const VHPCalamityHelper&) = delete;
     VHPCalamityHelper& operator=(const VHPCalamityHelper&) = delete;
