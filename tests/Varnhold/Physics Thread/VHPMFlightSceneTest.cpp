@@ -60,31 +60,6 @@ unsigned long MotionDigest(const std::vector<VHComplexUnit*>& units)
     return sum;
 }
 
-// The text a writer puts into a file.
-template <typename Writer>
-std::string Written(const Writer& write)
-{
-    std::FILE* const file = std::tmpfile();
-    if (file == nullptr)
-        return std::string();
-    write(file);
-    std::string text(static_cast<size_t>(std::ftell(file)), '\0');
-    std::rewind(file);
-    const size_t read = std::fread(text.data(), 1, text.size(), file);
-    std::fclose(file);
-    text.resize(read);
-    return text;
-}
-
-// The units' blocks of the out-of-synch dump.
-std::string UnitDump(const std::vector<VHComplexUnit*>& units)
-{
-    return Written([&units](std::FILE* file) {
-        for (VHComplexUnit* const unit : units)
-            unit->OutOfSynchDump(file, 0xFFFFFFFFul);
-    });
-}
-
 class Scene
 {
 public:

@@ -247,11 +247,12 @@ TEST(VHPMNavalTest, ASeaAnimalBanksIntoItsTurnsAndShowsAGentleDive)
 
 // A naval fight's movements: warships crossing (one of them sinking from tick 100), a resting
 // warship, a troop ship, a diver and a whale on its depth walk, every unit stepped by its model in
-// a fixed order. The digest of the per-tick checksums changes when the order of the float steps or
+// a fixed order; two runs agree in every tick's checksum and in the units' final out-of-synch
+// dumps. The digest of the per-tick checksums changes when the order of the float steps or
 // their precision changes.
 constexpr unsigned long kSeaDigest = 7250112265484087555ul;
 
-unsigned long RunSea(std::vector<unsigned long>& checksums)
+unsigned long RunSea(std::vector<unsigned long>& checksums, std::string& dump)
 {
     SeaScene scene;
     VHComplexUnit* const a = scene.Ship(kFixtureWarship, 50.5f, 60.5f, 1);
@@ -276,6 +277,10 @@ unsigned long RunSea(std::vector<unsigned long>& checksums)
         checksums.push_back(scene.Checksum());
         digest = (digest ^ checksums.back()) * 16777619ul;
     }
+    // The fight did what it scripts: the diver stayed below, the shot warship went down.
+    EXPECT_LT(Height(diver), 0.0f);
+    EXPECT_LT(Height(b), -0.5f);
+    dump = VHPMTest::UnitDump(scene.mUnits);
     return digest;
 }
 
@@ -283,9 +288,13 @@ TEST(VHPMNavalTest, TwoRunsOfANavalSceneAgreeTickByTickAndMatchTheDigest)
 {
     std::vector<unsigned long> first;
     std::vector<unsigned long> second;
-    const unsigned long digest = RunSea(first);
-    EXPECT_EQ(RunSea(second), digest);
+    std::string firstDump;
+    std::string secondDump;
+    const unsigned long digest = RunSea(first, firstDump);
+    EXPECT_EQ(RunSea(second, secondDump), digest);
     EXPECT_EQ(first, second);
+    EXPECT_FALSE(firstDump.empty());
+    EXPECT_EQ(firstDump, secondDump);
     EXPECT_EQ(digest, kSeaDigest);
 }
 
