@@ -218,3 +218,12 @@ inline void VHCodeFloat(NEWireCoder& coder, float& value)
     if (coder.IsReading())
         std::memcpy(&value, &bits, sizeof(bits));
 }
+
+// A signed 32-bit field: its two's-complement bytes as a little-endian u32.
+inline void VHCodeInt32(NEWireCoder& coder, int32_t& value)
+{
+    uint32_t bits = static_cast<uint32_t>(value);
+    coder.U32(bits);
+    if (coder.IsReading())
+        value = static_cast<int32_t>(bits);
+}

@@ -224,3 +224,13 @@ void VHPresentationHost::PostJoinOrHostAction(long, const UWideString&, const UW
 void VHPresentationHost::UpdateCameraControl() {}
 
 void VHPresentationHost::MoveCamera(const GE3DPoint&) {}
+
+void VHPresentationHost::SetMouseShift(bool) {}
+
+void VHPresentationHost::SetCameraZoom(float) {}
+
+void VHPresentationHost::SetFrameRecording(bool) {}
+
+void VHPresentationHost::PostStagingChat(const UWideString&, bool) {}
+
+void VHPresentationHost::PostCivTimerExpired() {}

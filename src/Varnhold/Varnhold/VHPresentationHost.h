@@ -178,6 +178,18 @@ public:
     virtual void UpdateCameraControl();
     // The local camera goes to a location (VHCameraControl::SetLocation with true and true).
     virtual void MoveCamera(const GE3DPoint& location);
+    // Game control in the turn: the mouse's shift flag of the local player (orders queue while
+    // it is set), the camera control's zoom (VHCameraControl::SetZoom) and the graphics thread's
+    // frame-recording flag (RTSGraphics::PostSetFlag5B).
+    virtual void SetMouseShift(bool shift);
+    virtual void SetCameraZoom(float zoom);
+    virtual void SetFrameRecording(bool record);
+    // The staging screen's chat: a VHAAddChatMessage action with the line, marked when it is the
+    // local player's own.
+    virtual void PostStagingChat(const UWideString& text, bool own);
+    // The civilization timer ran out: a VHUIEProcessTimerExpired event goes to the user-interface
+    // thread, whose handler ends the civilization builder for the local player.
+    virtual void PostCivTimerExpired();
 };
 
 VHPresentationHost& VHPresentation();
