@@ -68,6 +68,22 @@ std::string DemoWeaponToHitRows()
     return rows;
 }
 
+// The fixture's world rows and the height rule of a hit: a shot from this much higher (or lower)
+// ground deals more (or less); fighters on level ground deal their plain damage. Without the
+// rules every hit would be scaled by 0.
+std::string DemoWorldRows()
+{
+    return "# synthetic table\n#vhdata dbworld\n#format 2\n\n"
+           "row,mFloatValue,mFloatValue2,mLongValue,mLongValue2\n"
+           "0,9.5,,1,\n"
+           "42,1.5,,,\n"
+           "53,1,,,\n"
+           "54,1,,,\n"
+           "55,1.25,,,\n"
+           "56,0.75,,,\n"
+           "89,0.5,3,,\n";
+}
+
 // The demo's values of a unit class row of the fixture table: `field` of the row named `name`
 // becomes `value` (the row and the field must be there).
 void SetRowField(std::string& table, const std::string& name, const std::string& field,
@@ -161,6 +177,7 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.WriteCivilizationTables();
     root.WriteData("db/dbrandommap.dat", DemoRandomMapImage());
     root.WriteData("db/dbweapontohit.csv", DemoWeaponToHitRows());
+    root.WriteData("db/dbworld.csv", DemoWorldRows());
     root.WriteData("db/dbobjects.yaml", DemoUnitClasses());
     root.WriteData("Unit AI Scripts/Fighter.tai", kDemoFighterScript);
     root.Write("config.ini", DemoConfig());

@@ -70,3 +70,40 @@ protected:
         coder.U8(mEnacted);
     }
 };
+
+// A player's wish to propose an edict; carried, with no effect.
+class VHMEdictPreProposal : public VHMessage
+{
+public:
+    explicit VHMEdictPreProposal(uint16_t inEdict = 0)
+        : VHMessage(kVHMEdictPreProposal), mEdict(inEdict)
+    {}
+    void Execute() override {}
+    const char* GetMessageLabel() const override { return "Edict Pre-Proposal"; }
+
+    uint16_t mEdict;
+
+protected:
+    void CodeFields(NEWireCoder& coder) override { coder.U16(mEdict); }
+};
+
+// The answer to a pre-proposal; carried, with no effect.
+class VHMEdictPreProposalResponse : public VHMessage
+{
+public:
+    VHMEdictPreProposalResponse(uint16_t inEdict = 0, uint16_t inAnswer = 0)
+        : VHMessage(kVHMEdictPreProposalResponse), mEdict(inEdict), mAnswer(inAnswer)
+    {}
+    void Execute() override {}
+    const char* GetMessageLabel() const override { return "Edict Pre-Proposal Response"; }
+
+    uint16_t mEdict;
+    uint16_t mAnswer;
+
+protected:
+    void CodeFields(NEWireCoder& coder) override
+    {
+        coder.U16(mEdict);
+        coder.U16(mAnswer);
+    }
+};

@@ -15,6 +15,8 @@
 #include "VHMEdictMessages.h"
 #include "VHMSessionMessages.h"
 #include "VHMStagingMessages.h"
+#include "VHMChatMessages.h"
+#include "VHMDiplomacyMessages.h"
 #include "VHMSelectionMessages.h"
 #include "VHMessage.h"
 
@@ -41,6 +43,31 @@ constexpr VHBuiltInMessage kBuiltInMessages[] = {
     {kVHMEdictProposal, VHImportMessage<VHMEdictProposal>},
     {kVHMEdictVote, VHImportMessage<VHMEdictVote>},
     {kVHMNewEdictEnacted, VHImportMessage<VHMNewEdictEnacted>},
+    // Chat and flares, tribute and diplomacy, the edicts' pre-proposals, the player state and the
+    // game control messages.
+    {kVHMEdictPreProposal, VHImportMessage<VHMEdictPreProposal>},
+    {kVHMEdictPreProposalResponse, VHImportMessage<VHMEdictPreProposalResponse>},
+    {kVHMChat, VHImportMessage<VHMChat>},
+    {kVHMInGameChat, VHImportMessage<VHMInGameChat>},
+    {kVHMSelectPlayerChatType, VHImportMessage<VHMSelectPlayerChatType>},
+    {kVHMSelectCustomPlayerForChat, VHImportMessage<VHMSelectCustomPlayerForChat>},
+    {kVHMSendFlare, VHImportMessage<VHMSendFlare>},
+    {kVHMPayTribute, VHImportMessage<VHMPayTribute>},
+    {kVHMSetDiplomaticStance, VHImportMessage<VHMSetDiplomaticStance>},
+    {kVHMResign, VHImportMessage<VHMResign>},
+    {kVHMAddRemoveResources, VHImportMessage<VHMAddRemoveResources>},
+    {kVHMIncrementEpic, VHImportMessage<VHMIncrementEpic>},
+    {kVHMCivUpgradesRequested, VHImportMessage<VHMCivUpgradesRequested>},
+    {kVHMCivUpgradesPurchased, VHImportMessage<VHMCivUpgradesPurchased>},
+    {kVHMGameSpeed, VHImportMessage<VHMGameSpeed>},
+    {kVHMToggleDayNight, VHImportMessage<VHMToggleDayNight>},
+    {kVHMSnapToDaylight, VHImportMessage<VHMSnapToDaylight>},
+    {kVHMEnterShiftMode, VHImportMessage<VHMEnterShiftMode>},
+    {kVHMToggleCollisionDetection, VHImportMessage<VHMToggleCollisionDetection>},
+    {kVHMSetWaterLevel, VHImportMessage<VHMSetWaterLevel>},
+    {kVHMCameraLocationInfo, VHImportMessage<VHMCameraLocationInfo>},
+    {kVHMZoomInfo, VHImportMessage<VHMZoomInfo>},
+    {kVHMRecordFrames, VHImportMessage<VHMRecordFrames>},
     {kVHMFullPlayerInformation, VHImportMessage<VHMFullPlayerInformation>},
     {kVHMPlayerSlotInfo, VHImportMessage<VHMPlayerSlotInfo>},
     {kVHMUpdatePingStat, VHImportMessage<VHMUpdatePingStat>},

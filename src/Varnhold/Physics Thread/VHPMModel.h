@@ -116,6 +116,14 @@ protected:
     // running phase 4 while the unit still moves; otherwise the turn toward the goal's yaw is
     // made, its rate stored, and the new heading given in outYaw.
     bool TurnInPlaceToGoalYaw(VHComplexUnit* unit, float* outYaw);
+    // PushMoving, with the surface ships' rules when `naval` is set: a wider side-step band, a
+    // yield only of a ship not counted as pushed and not attacking, a ship backing off the line
+    // it crosses, two ships at rest kept from pushing each other, and a stop before a crossing.
+    bool PushMovingBy(VHComplexUnit* unit, VHComplexUnit* other, bool naval);
+    // The push step of Move: `onGround` puts the unit on the ground after it moved, `animates`
+    // lets a push start and end the shuffle animation, and `tracesTurn` reports the reset of a
+    // turning unit's rates to the trace hook.
+    static void MoveByPush(VHComplexUnit* unit, bool onGround, bool animates, bool tracesTurn);
 };
 
 // The trace hook the models call; it does nothing.

@@ -13,6 +13,7 @@
 #include "VHPMModel.h"
 #include "VHPhysics.h"
 #include "VHPlayer.h"
+#include "VHSimulationHost.h"
 #include "VHTile.h"
 #include "VHUnitAction.h"
 #include "VHUnitClass.h"
@@ -33,6 +34,8 @@ constexpr long kAnimationIdle = 7;
 constexpr long kAnimationShuffle = 13;
 constexpr uint16_t kBlockWaiting = 2;
 constexpr uint16_t kBlockDestinationTaken = 8;
+// A ship at rest against another counts as pushed this long (game ms).
+constexpr uint64_t kNavalPushMs = 5000;
 // A working unit stands still in this phase while it builds or gathers.
 constexpr int64_t kWorkPhase = 6;
 
@@ -295,6 +298,11 @@ bool VHPMModel::Push(VHComplexUnit* unit, VHComplexUnit* other)
 
 bool VHPMModel::PushMoving(VHComplexUnit* unit, VHComplexUnit* other)
 {
+    return PushMovingBy(unit, other, false);
+}
+
+bool VHPMModel::PushMovingBy(VHComplexUnit* unit, VHComplexUnit* other, bool naval)
+{
     const float rA = unit->mCollisionRadius;
     const float rB = other->mCollisionRadius;
     const GE2DPoint fA = Forward(unit);
@@ -318,9 +326,13 @@ bool VHPMModel::PushMoving(VHComplexUnit* unit, VHComplexUnit* other)
     double across = 0.0;
     const bool sideCrossing = IntersectsIn2D(a, dA, b, dSide, along, across);
 
+    // A ship side-steps a wider band; ahead of it the angle alone decides, behind it only a ship
+    // standing still side-steps.
     bool sideStep = false;
-    if (sideCrossing && std::fabs(across) * rB <= 0.5 && theta <= kSideStepAngle) {
-        const bool close = along > 0.0 && along <= (static_cast<double>(rA) + rB) * 0.5;
+    const double band = naval ? 0.75 : 0.5;
+    if (sideCrossing && std::fabs(across) * rB <= band && theta <= kSideStepAngle) {
+        const bool close =
+            naval ? along > 0.0 : along > 0.0 && along <= (static_cast<double>(rA) + rB) * 0.5;
         if (close || unit->mVelocity == 0.0f) {
             sideStep = true;
             s = along > 0.0 ? 0.5 : -0.5;
@@ -340,8 +352,30 @@ bool VHPMModel::PushMoving(VHComplexUnit* unit, VHComplexUnit* other)
         return false;
 
     const VHPMTiming timing = VHPMGetTiming();
-    if (rA >= rB && !sideStep && other->GetMaxVelocity() > 0.0f) {
-        if (unit->mVelocity != 0.0f && other->mVelocity != 0.0f && rA == rB) {
+    const uint64_t now = naval ? static_cast<uint64_t>(VHSimulation().GetGameTime()) : 0;
+    if (naval && unit->mVelocity == 0.0f && other->mVelocity == 0.0f &&
+        unit->mAngularVelocity.mYaw == 0.0f && other->mAngularVelocity.mYaw == 0.0f &&
+        unit->mPush.x == 0.0f && unit->mPush.y == 0.0f) {
+        // Two ships at rest against each other: this one counts as pushed for five seconds, so
+        // that the other does not push it back meanwhile.
+        unit->mPush = GE2DPoint(kSmallPush, kSmallPush);
+        unit->mPathBlockValue = now + kNavalPushMs;
+    }
+    // A ship makes way only while it is not counted as pushed and is not on an attack.
+    const bool yields =
+        !naval || (other->GetPushTime() < now && GoalKind(other) != kVHGoalAttackUnit);
+    if (rA >= rB && !sideStep && other->GetMaxVelocity() > 0.0f && yields) {
+        if (naval && h < 0.0 && u > s) {
+            // A ship farther from the crossing than this one stops and backs off its line.
+            StopUnit(other);
+            other->mAngularVelocity.mYaw = 0.0f;
+            other->mAngularVelocity.mPitch = 0.0f;
+            const double scale = h * other->GetMaxVelocity();
+            other->mPush.x = static_cast<float>(other->mPush.x + scale * dB.x);
+            other->mPush.y = static_cast<float>(other->mPush.y + scale * dB.y);
+            return false;
+        }
+        if (!naval && unit->mVelocity != 0.0f && other->mVelocity != 0.0f && rA == rB) {
             const float ownLeft = PathLeft(unit);
             const float otherLeft = PathLeft(other);
             if (ownLeft > otherLeft || (ownLeft == otherLeft && other->mUnitID < unit->mUnitID)) {
@@ -390,6 +424,12 @@ bool VHPMModel::PushMoving(VHComplexUnit* unit, VHComplexUnit* other)
         StopUnit(unit);
         unit->mCollisionResolutionCount += timing.mMsPerTick;
     }
+    if (naval && g < 0.0) {
+        // The crossing lies ahead of the ship: it stops and stops turning.
+        StopUnit(unit);
+        unit->mAngularVelocity.mYaw = 0.0f;
+        unit->mAngularVelocity.mRoll = 0.0f;
+    }
     if (std::fabs(unit->mPush.x) < kSmallPush && std::fabs(unit->mPush.y) < kSmallPush) {
         unit->mPush.x = kSmallPush;
         unit->mPush.y = kSmallPush;
@@ -398,6 +438,11 @@ bool VHPMModel::PushMoving(VHComplexUnit* unit, VHComplexUnit* other)
 }
 
 void VHPMModel::MoveBody(VHPMModel*, VHComplexUnit* unit)
+{
+    MoveByPush(unit, true, true, false);
+}
+
+void VHPMModel::MoveByPush(VHComplexUnit* unit, bool onGround, bool animates, bool tracesTurn)
 {
     const VHPMTiming timing = VHPMGetTiming();
     const double dt = timing.mSecondsPerTick;
@@ -438,9 +483,15 @@ void VHPMModel::MoveBody(VHPMModel*, VHComplexUnit* unit)
                     unit->mPrevCollisionResolutionCount + timing.mMsPerTick;
             unit->SetLocationXY(x, y, true);
             const int64_t phase = unit->mPhysicsAction;
-            if (phase == kVHMovePhaseTurn && unit->mCollisionRadius >= 1.0f)
+            if (phase == kVHMovePhaseTurn && unit->mCollisionRadius >= 1.0f) {
                 unit->mAngularVelocity = GEOrientation();
-            if (phase != kVHMovePhasePath && phase != kVHMovePhaseTurn) {
+                if (tracesTurn)
+                    VHPhysicsTrace("Collision: Turning Unit %08x angular velocity set to %f\n",
+                                   static_cast<unsigned long>(unit->mUnitID), 0.0);
+            }
+            if (!animates) {
+                // No animation change either way.
+            } else if (phase != kVHMovePhasePath && phase != kVHMovePhaseTurn) {
                 if (px + py > 0.03) {
                     const int64_t animation = unit->mAnimation;
                     if (unit->GetActionID() == kVHActionIdle &&
@@ -451,10 +502,11 @@ void VHPMModel::MoveBody(VHPMModel*, VHComplexUnit* unit)
                 }
             }
             unit->mCollisionResolutionCount += timing.mMsPerTick;
-            unit->PlaceOnGround(unit->mPhysicalModel.mTransformation.GetPosition());
+            if (onGround)
+                unit->PlaceOnGround(unit->mPhysicalModel.mTransformation.GetPosition());
         }
     }
-    if (settled && IsIdleWithAnimation(unit, kAnimationShuffle))
+    if (animates && settled && IsIdleWithAnimation(unit, kAnimationShuffle))
         unit->SetAnimation(kAnimationIdle, -1, true);
     unit->mPush = GE2DPoint(0.0f, 0.0f);
 }

@@ -20,6 +20,14 @@ public:
     void Step4(VHComplexUnit* unit) override;
     void Step5(VHComplexUnit* unit) override;
     bool Collide(VHComplexUnit* unit) override { return VHPMModel::Collide(unit); }
+    // The base rule with the ships' differences (VHPMModel::PushMovingBy).
+    bool PushMoving(VHComplexUnit* unit, VHComplexUnit* other) override
+    {
+        return PushMovingBy(unit, other, true);
+    }
+    // The base push step without putting the ship on the ground; the reset of a turning ship's
+    // rates is traced.
+    void Move(VHComplexUnit* unit) override { MoveByPush(unit, false, true, true); }
     void AfterStep(VHComplexUnit* unit) override { VHPMModel::AfterStep(unit); }
 
 protected:

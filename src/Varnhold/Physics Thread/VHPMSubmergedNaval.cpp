@@ -41,7 +41,7 @@ void VHPMSubmergedNaval::EndPhase(VHComplexUnit* unit, const GETransformation& t
 
 void VHPMSubmergedNaval::Move(VHComplexUnit* unit)
 {
-    VHPMModel::Move(unit);
+    MoveByPush(unit, false, false, true);
     GE3DPoint position = unit->mPhysicalModel.mTransformation.GetPosition();
     AdjustDiveDepth(unit, position);
     unit->SetLocation(position, true);

@@ -535,6 +535,18 @@ public:
     void (*mAirTrafficControlDeleter)(VHAirTrafficControl*) = nullptr;
     void DeleteAirTrafficControls();
 
+    // ---- Chat and flares: the players (by index) that receive the player's custom chat (chat
+    // type 3), and the hook told of a flare an ally sent (a computer player reacts to it).
+    bool mCustomChatRecipients[kVHPlayerNumbers] = {};
+    // What the diplomacy screen's resource messages took from the player and still hold, by
+    // resource kind: a give-back returns at most this much; a paid tribute settles it.
+    int64_t mTributeHeld[kVHResourceCount] = {};
+    virtual void FlareReceived(VHPlayer* sender, const U2DPoint<long>& tile)
+    {
+        (void)sender;
+        (void)tile;
+    }
+
 private:
     // One wonder power added (sign +1) or taken back (sign -1).
     void ChangeWonderPower(VHComplexUnit* unit, long sign);

@@ -56,6 +56,11 @@ void VHPlayer::AddUnit(RTSUnit* added, bool loading)
     VHComplexUnit* const complex = unit->GetComplexUnit();
     if (complex != nullptr)
         UnitPlaced(complex);
+    // A unit made during play (a shot, a trained unit) was placed on its tile before it had an id,
+    // when the world could not take it into its active list: it enters the list with its id.
+    if (complex != nullptr && gWorld != nullptr && complex->mTile != nullptr &&
+        complex->mLinkedPart == nullptr && !(unitClass->mIsInactive && complex->mHitPoints >= 1))
+        gWorld->ActivateUnit(complex);
     const bool inside = complex != nullptr && complex->mHolder != nullptr;
     if (unitClass->mIsVital && !unitClass->IsLandBuilding() && !inside)
         ++mVitalUnitCount;

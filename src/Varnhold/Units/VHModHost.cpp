@@ -194,3 +194,5 @@ void VHSetModHost(VHModHost* host)
 {
     gModHost.store(host);
 }
+
+void VHModHost::AnnounceCivilizationApplied(VHPlayer*) {}

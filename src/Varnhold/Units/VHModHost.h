@@ -144,6 +144,9 @@ public:
     // VHModManager::GetWindowTitle: true with a running mod's window title; false (the null host)
     // when no mod gives one.
     virtual bool GetWindowTitle(std::string& title);
+    // VHModAnnounceCivilizationApplied: a player's bought civilization took effect; the host tells
+    // the mods that listen for it (the null host has none).
+    virtual void AnnounceCivilizationApplied(VHPlayer* player);
 };
 
 // The installed host (the null implementation while none is installed).

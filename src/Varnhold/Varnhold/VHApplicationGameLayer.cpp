@@ -4,7 +4,9 @@
 #include "VHClient.h"
 #include "VHGameOptions.h"
 #include "VHGameStateLoader.h"
+#include "VHMChatMessages.h"
 #include "VHMEconomyOrders.h"
+#include "VHMPlayerStateMessages.h"
 #include "VHPreferences.h"
 
 namespace {
@@ -42,6 +44,30 @@ void VHApplicationGameLayer::PostReplantFarms(unsigned long unitID)
     if (gCommunications != nullptr)
         gCommunications->ProcessLocalUserInput(new VHMReplantFarms(static_cast<uint32_t>(unitID)),
                                                255);
+}
+
+void VHApplicationGameLayer::SendCivUpgradesRequested(unsigned char player, const UWideString& name,
+                                                      const std::vector<unsigned short>& ids)
+{
+    if (gCommunications != nullptr)
+        gCommunications->ProcessLocalUserInput(new VHMCivUpgradesRequested(player, ids, name, 0),
+                                               kNESlotHost);
+}
+
+void VHApplicationGameLayer::SendCivUpgradesPurchased(unsigned char player, const UWideString& name,
+                                                      const std::vector<unsigned short>& ids,
+                                                      long nameID)
+{
+    if (gCommunications != nullptr)
+        gCommunications->ProcessLocalUserInput(
+            new VHMCivUpgradesPurchased(player, ids, name, static_cast<uint32_t>(nameID)),
+            kNESlotNone);
+}
+
+void VHApplicationGameLayer::SendChatToAll(const UWideString& text)
+{
+    if (gCommunications != nullptr)
+        gCommunications->ProcessLocalUserInput(new VHMInGameChat(text), kNESlotNone);
 }
 
 void VHInstallApplicationGameLayer()

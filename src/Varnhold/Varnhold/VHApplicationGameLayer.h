@@ -19,6 +19,13 @@ public:
     void SendGroupCommand(VHGroup* group, VHUnit* target, unsigned long playerIndex, long kind,
                           long queue) override;
     bool IsLoadingScenario() override;
+    // The civilization builder's messages of a network game: the request to the host, the
+    // purchase to every machine, and a refusal as a chat line to every machine.
+    void SendCivUpgradesRequested(unsigned char player, const UWideString& name,
+                                  const std::vector<unsigned short>& ids) override;
+    void SendCivUpgradesPurchased(unsigned char player, const UWideString& name,
+                                  const std::vector<unsigned short>& ids, long nameID) override;
+    void SendChatToAll(const UWideString& text) override;
 };
 
 // Installs the application's game layer as the model's seam.

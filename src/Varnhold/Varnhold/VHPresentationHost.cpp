@@ -230,3 +230,12 @@ VHEffectHandle VHPresentationHost::CreateEffectBetweenPoints(const GE3DPoint&, c
 {
     return kVHNoEffect;
 }
+void VHPresentationHost::SetMouseShift(bool) {}
+
+void VHPresentationHost::SetCameraZoom(float) {}
+
+void VHPresentationHost::SetFrameRecording(bool) {}
+
+void VHPresentationHost::PostStagingChat(const UWideString&, bool) {}
+
+void VHPresentationHost::PostCivTimerExpired() {}

@@ -183,6 +183,18 @@ public:
     // cast onto its tiles); the null host draws none.
     virtual VHEffectHandle CreateEffectBetweenPoints(const GE3DPoint& from, const GE3DPoint& to,
                                                      VHGraphicEffect* effect);
+    // Game control in the turn: the mouse's shift flag of the local player (orders queue while
+    // it is set), the camera control's zoom (VHCameraControl::SetZoom) and the graphics thread's
+    // frame-recording flag (RTSGraphics::PostSetFlag5B).
+    virtual void SetMouseShift(bool shift);
+    virtual void SetCameraZoom(float zoom);
+    virtual void SetFrameRecording(bool record);
+    // The staging screen's chat: a VHAAddChatMessage action with the line, marked when it is the
+    // local player's own.
+    virtual void PostStagingChat(const UWideString& text, bool own);
+    // The civilization timer ran out: a VHUIEProcessTimerExpired event goes to the user-interface
+    // thread, whose handler ends the civilization builder for the local player.
+    virtual void PostCivTimerExpired();
 };
 
 VHPresentationHost& VHPresentation();

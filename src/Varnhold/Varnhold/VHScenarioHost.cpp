@@ -28,6 +28,8 @@ void VHScenarioHost::GetScenarioAreas(std::vector<VHSMArea*>& areas)
     areas.clear();
 }
 
+void VHScenarioHost::SetLastChatText(const UWideString&) {}
+
 VHScenarioHost& VHScenario()
 {
     VHScenarioHost* const host = gHost.load();

@@ -8,6 +8,7 @@
 class VHComplexUnit;
 class VHPlayer;
 class VHSMArea;
+class UWideString;
 
 // The event rows that never run effects.
 constexpr long kVHEventNone1 = 2001;
@@ -41,6 +42,9 @@ public:
                               VHComplexUnit* unit);
     // The scenario manager's list of areas (slots may be null); none without a scenario.
     virtual void GetScenarioAreas(std::vector<VHSMArea*>& areas);
+    // The scenario manager's last chat text (its triggers read it): every in-game chat line sets
+    // it, seen or not.
+    virtual void SetLastChatText(const UWideString& text);
 };
 
 VHScenarioHost& VHScenario();

@@ -16,6 +16,7 @@
 #include "VHComplexUnit.h"
 #include "VHDbStartup.h"
 #include "VHDoppelgangerManager.h"
+#include "VHGameTableHost.h"
 #include "VHGraphicEffect.h"
 #include "VHRenderObjects.h"
 #include "VHSoundObject.h"
@@ -69,8 +70,14 @@ VHSoundObject* HeldSound()
                                                          : nullptr;
 }
 
+// The tables ask the game model about players, unit sets and unit classes while they load and
+// while the game runs (the to-hit factors of every hit): without it every answer is the null one
+// and no unit can be attacked.
+VHGameTableHost sGameTableHost;
+
 void InitializeDatabaseBody()
 {
+    VHDbSetTableHost(&sGameTableHost);
     VHDbTableReaders readers;
     readers.sounds = &LoadSounds;
     readers.techTree = &VHTechTree::LoadMaster;
@@ -157,4 +164,5 @@ void VHDeleteDatabase(bool)
     delete gResource;
     gResource = nullptr;
     VHReleaseGamePools();
+    VHDbSetTableHost(nullptr);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "NEEngineMessages.h"
+#include "VHMChatMessages.h"
 #include "VHMessageTestSupport.h"
 
 namespace {
@@ -80,13 +81,14 @@ TEST(VHMessageFactoryTest, ARegisteredBuilderWinsUntilItIsDropped)
         EXPECT_EQ(static_cast<VHMTestOrder*>(built.Get())->mUnitID, 77u);
     }
     gMessageClasses.Unregister(kVHMChat);
+    // The built-in chat is back: the test order's bytes hold no chat line, a chat's bytes do.
     NEMessageReference afterwards(VHConvertExactly(bytes, size));
-    if (VHMessage::GetBuiltInBuilder(kVHMChat) == nullptr) {
-        EXPECT_FALSE(afterwards);
-    } else {
-        ASSERT_TRUE(afterwards);
-        EXPECT_STRNE(afterwards->GetMessageLabel(), "Test Order");
-    }
+    EXPECT_FALSE(afterwards);
+    const std::vector<unsigned char> chatBytes = VHExportBytes(VHMChat(UWideString("hi")));
+    NEMessageReference chat(
+        VHConvertExactly(chatBytes, static_cast<unsigned long>(chatBytes.size())));
+    ASSERT_TRUE(chat);
+    EXPECT_STREQ(chat->GetMessageLabel(), "Chat");
 }
 
 // Every built-in class: its whole size, label and pause answer; built from its wire bytes it gives
@@ -106,6 +108,37 @@ TEST(VHMessageFactoryTest, EveryBuiltInClassRoundTripsAndRefusesEveryTruncation)
         {kVHMEdictProposal, 7, "Edict Proposal", false},
         {kVHMEdictVote, 9, "Edict Vote", false},
         {kVHMNewEdictEnacted, 12, "New Edict Enabled", false},
+        {kVHMEdictPreProposal, 7, "Edict Pre-Proposal", false},
+        {kVHMEdictPreProposalResponse, 9, "Edict Pre-Proposal Response", false},
+        {kVHMChat, 12, "Chat", false, {0, 2, 0, 0, 0, 0, 0}},
+        {kVHMInGameChat, 11, "In Game Chat", true, {2, 0, 0, 0, 0, 0}},
+        {kVHMSelectPlayerChatType, 9, "Select Player Chat Type", true},
+        {kVHMSelectCustomPlayerForChat, 10, "Select Custom Player For Chat", true},
+        {kVHMSendFlare, 13, "Send Flare", false},
+        {kVHMPayTribute, 26, "Pay Tribute", true},
+        {kVHMSetDiplomaticStance, 13, "Set Diplomatic Stance", true},
+        {kVHMResign, 5, "Resign", true},
+        {kVHMAddRemoveResources, 18, "Add Remove Resources", true},
+        {kVHMIncrementEpic, 5, "Increment Epic", false},
+        {kVHMCivUpgradesRequested,
+         17,
+         "Civilization Builder requesting upgrades from server",
+         true,
+         {2, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0}},
+        {kVHMCivUpgradesPurchased,
+         17,
+         "Civilization Builder upgrades validated and purchased from server",
+         true,
+         {2, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0}},
+        {kVHMGameSpeed, 9, "Game Speed", false},
+        {kVHMToggleDayNight, 5, "Toggle Day/Night", false},
+        {kVHMSnapToDaylight, 5, "Snap to Daylight", false},
+        {kVHMEnterShiftMode, 9, "Enter Shift Mode", false},
+        {kVHMToggleCollisionDetection, 13, "Toggle Collision Detection", false},
+        {kVHMSetWaterLevel, 6, "Set Water Level", false},
+        {kVHMCameraLocationInfo, 17, "Camera Location", false},
+        {kVHMZoomInfo, 9, "Zoom Info", false},
+        {kVHMRecordFrames, 6, "Record Frames", false},
         {kVHMUnselectAllUnits, 5, "Unselect All Units", true},
         {kVHMExitShiftMode, 9, "Exit Shift Mode", false},
         {kVHMReportStatistics, 13, "Report Statistics", false},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "VHComplexUnit.h"
@@ -11,7 +12,11 @@
 #include "VHPMSeaAnimal.h"
 #include "VHPMSubmergedNaval.h"
 #include "VHShipTestSupport.h"
+#include "VHUGAttackUnit.h"
 #include "VHUUShips.h"
+#include "VHUnitAction.h"
+#include "UMFastMath.h"
+#include "VHPhysicsModels.h"
 
 using namespace VHShipTest;
 using namespace VHDbDataRoot;
@@ -199,7 +204,7 @@ TEST(VHPMNavalTest, ASeaAnimalThatLeapsMakesOneSplashWhenItComesBackDown)
         SeaScene scene;
         RecordingPresentation presentation;
         VHComplexUnit* const whale = scene.Ship(kFixtureWhale, 50.5f, 60.5f, 0, -0.5f);
-            SeaScene::Sail(whale, {GE3DPoint(54.5f, 60.5f, 1.0f), GE3DPoint(58.5f, 60.5f, -1.5f),
+        SeaScene::Sail(whale, {GE3DPoint(54.5f, 60.5f, 1.0f), GE3DPoint(58.5f, 60.5f, -1.5f),
                                GE3DPoint(62.5f, 60.5f, -1.5f)});
         float highest = -1.0f;
         for (long tick = 0; tick < 300 && !whale->mWaypoints.empty(); ++tick) {
@@ -242,11 +247,12 @@ TEST(VHPMNavalTest, ASeaAnimalBanksIntoItsTurnsAndShowsAGentleDive)
 
 // A naval fight's movements: warships crossing (one of them sinking from tick 100), a resting
 // warship, a troop ship, a diver and a whale on its depth walk, every unit stepped by its model in
-// a fixed order. The digest of the per-tick checksums changes when the order of the float steps or
+// a fixed order; two runs agree in every tick's checksum and in the units' final out-of-synch
+// dumps. The digest of the per-tick checksums changes when the order of the float steps or
 // their precision changes.
-constexpr unsigned long kSeaDigest = 10915582942687977508ul;
+constexpr unsigned long kSeaDigest = 7250112265484087555ul;
 
-unsigned long RunSea(std::vector<unsigned long>& checksums)
+unsigned long RunSea(std::vector<unsigned long>& checksums, std::string& dump)
 {
     SeaScene scene;
     VHComplexUnit* const a = scene.Ship(kFixtureWarship, 50.5f, 60.5f, 1);
@@ -271,6 +277,10 @@ unsigned long RunSea(std::vector<unsigned long>& checksums)
         checksums.push_back(scene.Checksum());
         digest = (digest ^ checksums.back()) * 16777619ul;
     }
+    // The fight did what it scripts: the diver stayed below, the shot warship went down.
+    EXPECT_LT(Height(diver), 0.0f);
+    EXPECT_LT(Height(b), -0.5f);
+    dump = VHPMTest::UnitDump(scene.mUnits);
     return digest;
 }
 
@@ -278,10 +288,246 @@ TEST(VHPMNavalTest, TwoRunsOfANavalSceneAgreeTickByTickAndMatchTheDigest)
 {
     std::vector<unsigned long> first;
     std::vector<unsigned long> second;
-    const unsigned long digest = RunSea(first);
-    EXPECT_EQ(RunSea(second), digest);
+    std::string firstDump;
+    std::string secondDump;
+    const unsigned long digest = RunSea(first, firstDump);
+    EXPECT_EQ(RunSea(second, secondDump), digest);
     EXPECT_EQ(first, second);
+    EXPECT_FALSE(firstDump.empty());
+    EXPECT_EQ(firstDump, secondDump);
     EXPECT_EQ(digest, kSeaDigest);
+}
+
+// Two warships for the contact rules: B is made first (the lower id), A at (50.5, 60.5) heading
+// east; B's place and heading are given along A's heading (ahead) and across it (to A's left).
+struct ContactPair
+{
+    ContactPair(float ahead, float left, float bYaw)
+    {
+        mScene.mSimulation.mTime = 10000;
+        const float yaw = 0.0f;
+        const GE3DPoint a(50.5f, 60.5f, 0.0f);
+        GETransformation placement;
+        placement.SetOrientationYPR(yaw, 0.0f, 0.0f);
+        const GE2DPoint forward(placement.m[0][1], placement.m[1][1]);
+        const GE2DPoint side(-forward.y, forward.x);
+        mB = Place(a.x + ahead * forward.x + left * side.x, a.y + ahead * forward.y + left * side.y,
+                   yaw + bYaw);
+        mA = Place(a.x, a.y, yaw);
+    }
+    VHComplexUnit* Place(float x, float y, float yaw)
+    {
+        VHComplexUnit* const unit = mScene.Ship(kFixtureWarship, x, y);
+        GETransformation placement;
+        placement.SetOrientationYPR(yaw, 0.0f, 0.0f);
+        placement.SetPosition(GE3DPoint(x, y, 0.0f));
+        unit->SetTransformation(placement, true);
+        unit->mCollisionRadius = 1.0f;
+        unit->mPhysicsAction = kVHMovePhasePath;
+        return unit;
+    }
+    static GE2DPoint Forward(const VHComplexUnit* unit)
+    {
+        const GETransformation& t = unit->mPhysicalModel.mTransformation;
+        return GE2DPoint(t.m[0][1], t.m[1][1]);
+    }
+
+    SeaScene mScene;
+    VHComplexUnit* mA = nullptr;
+    VHComplexUnit* mB = nullptr;
+};
+
+// What a contact did to both ships: A's push along its own heading and B's along its own (in
+// multiples of the ships' maximum velocity), the speeds after it, and the result.
+struct ContactOutcome
+{
+    float mPushA;
+    float mPushB;
+    float mSpeedA;
+    float mSpeedB;
+    bool mIgnored;
+};
+
+TEST(VHPMNavalTest, ShipsSettleTheirContactsByTheirOwnRules)
+{
+    const float kHalfTurn = static_cast<float>(kUMHalfPi);
+    enum Setup
+    {
+        kBoth,
+        kBStill,
+        kBothStill,
+        kBPushed,
+        kBAttacking
+    };
+    struct Case
+    {
+        const char* mName;
+        float mAhead;
+        float mLeft;
+        float mBYaw;
+        Setup mSetup;
+        ContactOutcome mLand;
+        ContactOutcome mNaval;
+    } cases[] = {
+        // Side by side, B beside A's line farther than the land band (0.5) but within the ships'
+        // (0.75): only a ship takes it as a side step; it waits on B, backs off and stops.
+        {"wide side step",
+         0.8f,
+         0.6f,
+         0.0f,
+         kBStill,
+         {0.0f, 0.0f, 2.0f, 0.0f, true},
+         {-0.75f, 0.0f, 0.0f, 0.0f, false}},
+        // B ahead beyond half the two sizes: a land unit side-steps only standing still, a ship
+        // whenever B is ahead.
+        {"side step far ahead",
+         1.5f,
+         0.3f,
+         0.0f,
+         kBStill,
+         {0.0f, 0.0f, 2.0f, 0.0f, true},
+         {-0.75f, 0.0f, 0.0f, 0.0f, false}},
+        // B crosses A's line behind its own crossing point: B makes way in both rules, but only
+        // the land rule slows A to a quarter (A's path is as long as B's and B's id is lower).
+        {"crossing, B makes way",
+         0.5f,
+         0.3f,
+         kHalfTurn,
+         kBoth,
+         {0.0f, 0.75f, 0.5f, 2.0f, false},
+         {0.0f, 0.75f, 2.0f, 2.0f, false}},
+        // B farther from the crossing than A: a ship stops and backs off its line at its full
+        // maximum velocity.
+        {"crossing, B backs off",
+         0.5f,
+         -0.6f,
+         kHalfTurn,
+         kBoth,
+         {0.0f, -0.75f, 0.5f, 2.0f, false},
+         {0.0f, -1.0f, 2.0f, 0.0f, false}},
+        // A ship still counted as pushed, or on an attack, does not make way: A backs off and,
+        // the crossing being ahead of it, stops.
+        {"crossing, B pushed",
+         0.5f,
+         0.3f,
+         kHalfTurn,
+         kBPushed,
+         {0.0f, 0.75f, 0.5f, 2.0f, false},
+         {-0.75f, 0.0f, 0.0f, 2.0f, false}},
+        {"crossing, B attacking",
+         0.5f,
+         0.3f,
+         kHalfTurn,
+         kBAttacking,
+         {0.0f, 0.75f, 0.5f, 2.0f, false},
+         {-0.75f, 0.0f, 0.0f, 2.0f, false}},
+        // Two ships at rest: B makes way as before; A is counted as pushed for five seconds.
+        {"both at rest",
+         0.5f,
+         0.3f,
+         kHalfTurn,
+         kBothStill,
+         {0.0f, 0.75f, 0.0f, 0.0f, false},
+         {0.0f, 0.75f, 0.0f, 0.0f, false}},
+    };
+    for (const Case& c : cases) {
+        for (const bool naval : {false, true}) {
+            SCOPED_TRACE(std::string(c.mName) + (naval ? " (ship rule)" : " (land rule)"));
+            ContactPair pair(c.mAhead, c.mLeft, c.mBYaw);
+            VHComplexUnit* const a = pair.mA;
+            VHComplexUnit* const b = pair.mB;
+            const float moving = 2.0f;
+            a->mVelocity = c.mSetup == kBothStill ? 0.0f : moving;
+            b->mVelocity = c.mSetup == kBoth || c.mSetup == kBPushed || c.mSetup == kBAttacking
+                               ? moving
+                               : 0.0f;
+            b->mAngularVelocity.mYaw = 0.0f;
+            if (c.mSetup == kBPushed)
+                b->mPathBlockValue = 10000 + 1000;
+            if (c.mSetup == kBAttacking) {
+                b->SetGoal(new VHUGAttackUnit(b, a, false, false), false, 0);
+                b->RefreshGoals();
+                b->RefreshActiveGoal();
+            }
+            VHPMModel* const model = naval
+                                         ? static_cast<VHPMModel*>(gPhysicsModels[kVHPhysicsNaval])
+                                         : static_cast<VHPMModel*>(gPhysicsModels[kVHPhysicsLand]);
+            const bool result = model->PushMoving(a, b);
+            const ContactOutcome& want = naval ? c.mNaval : c.mLand;
+            EXPECT_FALSE(result);
+            const double maxA = a->GetMaxVelocity();
+            const double maxB = b->GetMaxVelocity();
+            const GE2DPoint fA = ContactPair::Forward(a);
+            const GE2DPoint fB = ContactPair::Forward(b);
+            const double alongA = (a->mPush.x * fA.x + a->mPush.y * fA.y) / maxA;
+            const double alongB = (b->mPush.x * fB.x + b->mPush.y * fB.y) / maxB;
+            if (want.mIgnored) {
+                EXPECT_EQ(a->mPush.x, 0.0f);
+                EXPECT_EQ(a->mPush.y, 0.0f);
+            } else if (want.mPushA != 0.0f) {
+                EXPECT_NEAR(alongA, want.mPushA, 1e-3);
+            } else {
+                EXPECT_LE(std::fabs(alongA), 0.002);
+            }
+            EXPECT_NEAR(alongB, want.mPushB, 1e-3);
+            EXPECT_FLOAT_EQ(a->mVelocity, want.mSpeedA);
+            EXPECT_FLOAT_EQ(b->mVelocity, want.mSpeedB);
+            if (naval && want.mSpeedA == 0.0f && c.mSetup != kBothStill) {
+                EXPECT_EQ(a->mAngularVelocity.mYaw, 0.0f);
+                EXPECT_EQ(a->mAngularVelocity.mRoll, 0.0f);
+            }
+            if (naval && want.mSpeedB == 0.0f && c.mSetup == kBoth) {
+                EXPECT_EQ(b->mAngularVelocity.mYaw, 0.0f);
+            }
+            const bool waits = naval && (c.mSetup == kBStill);
+            EXPECT_EQ(a->mBlockingUnit == b, waits);
+            // Only ships at rest against each other mark the first as pushed.
+            EXPECT_EQ(a->GetPushTime(), naval && c.mSetup == kBothStill ? 15000u : 0u);
+            if (naval && c.mSetup == kBothStill) {
+                EXPECT_FLOAT_EQ(a->mPush.x, 0.001f);
+                EXPECT_FLOAT_EQ(a->mPush.y, 0.001f);
+            }
+            a->SetBlockingUnit(nullptr);
+        }
+    }
+}
+
+// A pushed ship moves without being put on the ground (it keeps its bob's height); a pushed
+// diver keeps its dive depth's height and shows no shuffle while idle, where a land unit's push
+// starts one.
+TEST(VHPMNavalTest, APushedShipKeepsItsHeightAndADiverItsAnimation)
+{
+    struct Case
+    {
+        const char* mName;
+        long mType;
+        float mZ;
+        bool mShuffles;
+    } cases[] = {
+        {"warship bobbing", kFixtureWarship, -0.1f, true},
+        {"diver below", kFixtureDiver, -1.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        SeaScene scene;
+        VHComplexUnit* const unit = scene.Ship(c.mType, 50.5f, 60.5f, 1, c.mZ);
+        VHUnitAction idle(5000);
+        unit->mAction = &idle;
+        unit->mAnimation = 7;
+        unit->mPhysicsAction = kVHMovePhaseIdle;
+        unit->mPush = GE2DPoint(2.0f, 0.0f);
+        const GE3DPoint before = unit->mPhysicalModel.mTransformation.GetPosition();
+        static_cast<VHPMModel*>(unit->mUnitClass->mPhysicsModel)->Move(unit);
+        const GE3DPoint after = unit->mPhysicalModel.mTransformation.GetPosition();
+        EXPECT_GT(after.x, before.x);
+        EXPECT_EQ(unit->mPush.x, 0.0f);
+        if (c.mType == kFixtureWarship)
+            EXPECT_EQ(after.z, c.mZ);
+        else
+            EXPECT_LT(after.z, 0.0f);
+        EXPECT_EQ(unit->mAnimation == 13, c.mShuffles);
+        unit->mAction = nullptr;
+    }
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "VHComplexUnit.h"
@@ -77,6 +79,31 @@ inline unsigned long MotionChecksum(const std::vector<VHComplexUnit*>& units)
         sum = sum * 31 + bits;
     }
     return sum;
+}
+
+// The text a writer puts into a file.
+template <typename Writer>
+inline std::string Written(const Writer& write)
+{
+    std::FILE* const file = std::tmpfile();
+    if (file == nullptr)
+        return std::string();
+    write(file);
+    std::string text(static_cast<size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    const size_t read = std::fread(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    text.resize(read);
+    return text;
+}
+
+// The units' blocks of the out-of-synch dump.
+inline std::string UnitDump(const std::vector<VHComplexUnit*>& units)
+{
+    return Written([&units](std::FILE* file) {
+        for (VHComplexUnit* const unit : units)
+            unit->OutOfSynchDump(file, 0xFFFFFFFFul);
+    });
 }
 
 // Walkers of the fixture on a map of the given side (its tile diamond spans twice the side).

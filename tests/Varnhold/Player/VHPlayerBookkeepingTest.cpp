@@ -3,6 +3,8 @@
 // type, and construction sites with the nearest one to a builder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "VHComplexUnit.h"
@@ -267,6 +269,33 @@ TEST(VHPlayerBookkeepingTest, APlayerCountsThePopulationOfItsUnitsAsTheyComeAndG
     for (VHComplexUnit* const unit : units)
         player.KillUnit(unit, true);
     player.RemoveKilledUnits();
+}
+
+// A unit made during play (an archer's arrow, a trained soldier) is placed on its tile while it has
+// no id, so the world refuses it then; it must join the active list once its player gives it an
+// id, or it never moves, flies or fights.
+TEST(VHPlayerBookkeepingTest, AUnitPlacedBeforeItHadAnIdJoinsTheActiveListWithIt)
+{
+    Bookkeeping b;
+    VHWorld& game = b.mWorld.mWorld;
+    VHUnit* const made =
+        FixtureClasses::Get(kFixtureSwordsman)->CreateUnit(16, 16, 1, true, nullptr);
+    ASSERT_NE(made, nullptr);
+    VHComplexUnit* const unit = made->mComplexUnit;
+    ASSERT_NE(unit->mTile, nullptr);
+    game.UpdateActiveUnits();
+    const auto active = [&] {
+        return std::count(game.mActiveUnits.begin(), game.mActiveUnits.end(), unit);
+    };
+    EXPECT_EQ(active(), 0);
+    // The player's own taking of its pending units (the fake's AddUnit does it its own way).
+    FakePlayer& player = b.Player();
+    ASSERT_EQ(player.mPendingUnits.size(), 1u);
+    player.VHPlayer::AddUnit(unit, false);
+    player.ReleasePendingUnits();
+    game.UpdateActiveUnits();
+    EXPECT_EQ(active(), 1);
+    EXPECT_EQ(game.mActiveUnitsById.count(static_cast<int64_t>(unit->mUnitID)), 1u);
 }
 
 TEST(VHPlayerBookkeepingTest, UnitsOffTheMapAreRecordedUntilTheyComeBack)

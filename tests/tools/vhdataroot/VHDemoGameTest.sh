@@ -91,6 +91,9 @@ demo)
         fail "the quit line does not repeat the last sync line's units $units and checksum $checksum"
     first=$(head -n 1 "$folder/sync.log" | cut -d ' ' -f 4)
     last=$units
+    # The fight costs units: the last line counts fewer than the first (shots in flight count as
+    # units, so the fewest of any line after the first is no measure).
+    [ "$last" -lt "$first" ] || fail "no unit was lost in the fight: units $first at the start, $last at the end"
     echo "demo: $ticks ticks, units $first .. $last"
     ;;
 lockstep)
