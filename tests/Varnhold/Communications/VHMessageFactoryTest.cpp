@@ -278,3 +278,16 @@ TEST(VHMessageFactoryTest, ARefusingBuilderAndShortBlocksGiveNoMessage)
 }
 
 } // namespace
+
+TEST(VHMessageFactoryTest, EveryGameTypeOfTheTableHasItsClass)
+{
+    // Types 65 to 170 are the game's own messages; 69 and 105 are unused and the end of a cinematic
+    // (157) is only executed by the host that makes it, so none of the three is built from bytes.
+    VHMessageTablesGuard guard;
+    VHMessage::RegisterKnownMessages();
+    for (int type = 65; type <= 170; ++type) {
+        const bool expected = type != 69 && type != 105 && type != kVHMEndCinematic;
+        EXPECT_EQ(VHMessage::GetBuiltInBuilder(static_cast<uint8_t>(type)) != nullptr, expected)
+            << type;
+    }
+}
