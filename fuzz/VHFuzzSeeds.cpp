@@ -656,6 +656,20 @@ void CheatSeeds()
     Seed("cheat_parse", "joinbyip-words", text(3 | 0x80, "joinbyip Ann 127.0.0.1 3"));
 }
 
+// Replay lines (first byte even) and whole replay files (odd).
+void ReplaySeeds()
+{
+    const auto text = [](uint8_t first, const std::string& rest) {
+        return Prefixed(first, Bytes(rest.begin(), rest.end()));
+    };
+    Seed("replay_line", "line", text(0, "12 msg 00880100"));
+    Seed("replay_line", "umsg-save", text(0, "5 umsg 0064ff00"));
+    Seed("replay_line", "tick-list", text(0, "10,20,30;40"));
+    Seed("replay_line", "file", text(1, "3 msg 00880100\n7 umsg 0064ff00\n-1 msg 00000000\n"));
+    Seed("replay_line", "file-long-line",
+         text(1, "1 msg " + std::string(20010, 'a') + "\n2 msg 00880100\n"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -685,5 +699,6 @@ int main(int argc, char** argv)
     SavedGameSeeds();
     GroupSeeds();
     CheatSeeds();
+    ReplaySeeds();
     return gFailed ? 1 : 0;
 }

@@ -4,7 +4,9 @@
 #include "VHClient.h"
 #include "VHGameOptions.h"
 #include "VHMEconomyOrders.h"
+#include "VHPlayer.h"
 #include "VHPreferences.h"
+#include "VHTestProbes.h"
 
 namespace {
 
@@ -41,6 +43,24 @@ void VHApplicationGameLayer::PostReplantFarms(unsigned long unitID)
     if (gCommunications != nullptr)
         gCommunications->ProcessLocalUserInput(new VHMReplantFarms(static_cast<uint32_t>(unitID)),
                                                255);
+}
+
+void VHApplicationGameLayer::LogEpochResearched(VHPlayer* player, long epoch)
+{
+    if (player != nullptr && player->GetTechTree() != nullptr)
+        VHTestFixtureLogEpochResearched(*player->GetTechTree(), epoch);
+}
+
+void VHApplicationGameLayer::LogStartState(VHPlayer* player, long epoch)
+{
+    if (player != nullptr && player->GetTechTree() != nullptr)
+        VHTestFixtureLogStartState(*player->GetTechTree(), epoch);
+}
+
+void VHApplicationGameLayer::LogTold(VHPlayer* player, long technology, long prerequisite)
+{
+    if (player != nullptr && player->GetTechTree() != nullptr)
+        VHTestFixtureLogTold(*player->GetTechTree(), technology, prerequisite);
 }
 
 void VHInstallApplicationGameLayer()

@@ -18,6 +18,10 @@ public:
     void PostReplantFarms(unsigned long unitID) override;
     void SendGroupCommand(VHGroup* group, VHUnit* target, unsigned long playerIndex, long kind,
                           long queue) override;
+    // The test fixture's tech-tree log and prerequisites log.
+    void LogEpochResearched(VHPlayer* player, long epoch) override;
+    void LogStartState(VHPlayer* player, long epoch) override;
+    void LogTold(VHPlayer* player, long technology, long prerequisite) override;
 };
 
 // Installs the application's game layer as the model's seam.
