@@ -1,6 +1,7 @@
 // A tick of a 2,000-unit game with the test fixture's sync log on (flags 0x7F, one flushed line a
 // tick) against the same tick without the fixture, in the same run: the fixture must not skew the
-// games the tests play.
+// games the tests play. The units of this world stand idle, so the tick without the log does next
+// to nothing and the difference is the log's own cost.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -24,36 +24,12 @@
 #include "VHPlayer.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
+#include "VHTestFixtureTestSupport.h"
 
 namespace {
 
-using Switches = std::map<std::string, std::string>;
-
-VHTestProbes::Environment From(const Switches& switches)
-{
-    return [switches](const char* name) -> const char* {
-        const auto it = switches.find(name);
-        return it != switches.end() ? it->second.c_str() : nullptr;
-    };
-}
-
-class TestFolder
-{
-public:
-    explicit TestFolder(const std::string& name)
-        : mPath(std::filesystem::temp_directory_path() /
-                ("vh-probes-" + name + "-" + std::to_string(::getpid())))
-    {
-        std::filesystem::remove_all(mPath);
-        std::filesystem::create_directories(mPath);
-    }
-    ~TestFolder() { std::filesystem::remove_all(mPath); }
-    std::string Path() const { return mPath.string(); }
-    std::string File(const std::string& name) const { return (mPath / name).string(); }
-
-private:
-    std::filesystem::path mPath;
-};
+using VHTestFixtureSupport::From;
+using VHTestFixtureSupport::TestFolder;
 
 std::vector<std::string> Lines(const std::string& path)
 {
@@ -106,7 +82,7 @@ public:
 TEST(VHTestProbesTest, TheTechTreeLogAppendsEveryGameWhenSwitchedOn)
 {
     MasterTree master;
-    TestFolder folder("start");
+    TestFolder folder("probes-start");
     const std::string path = folder.File("start.log");
     std::vector<long> ids;
     master.mTree.GetNodeIDs(ids);
@@ -312,7 +288,7 @@ TEST(VHTestProbesTest, ThePartnersDoWhatTheirNamesSay)
     VHTestNativeProbeDeleteString(nullptr);
 
     // A file written through the partners reads back its first line and its length.
-    TestFolder folder("partners");
+    TestFolder folder("probes-partners");
     const std::string path = folder.File("written.txt");
     PlatFile* const file = VHTestNativeProbeOpen(path.c_str());
     ASSERT_NE(file, nullptr);
@@ -332,7 +308,7 @@ TEST(VHTestProbesTest, ThePartnersDoWhatTheirNamesSay)
 
 TEST(VHTestProbesTest, ModTablesAreExportedAsTheModDatabaseHoldsThem)
 {
-    TestFolder folder("tables");
+    TestFolder folder("probes-tables");
     const std::string out = folder.File("export");
     // No mods: the folder is made and nothing written.
     testing::internal::CaptureStderr();

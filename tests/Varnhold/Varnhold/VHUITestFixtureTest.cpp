@@ -10,32 +10,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "VHTestFixtureTestSupport.h"
+
 namespace {
 
-// A folder of the test's own under the temporary folder, removed afterwards.
-class TestFolder
-{
-public:
-    explicit TestFolder(const std::string& name)
-        : mPath(std::filesystem::temp_directory_path() /
-                ("vh-ui-fixture-" + name + "-" + std::to_string(::getpid())))
-    {
-        std::filesystem::remove_all(mPath);
-        std::filesystem::create_directories(mPath);
-    }
-    ~TestFolder() { std::filesystem::remove_all(mPath); }
-    std::string Path() const { return mPath.string(); }
-    std::string File(const std::string& name) const { return (mPath / name).string(); }
-
-private:
-    std::filesystem::path mPath;
-};
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using VHTestFixtureSupport::ReadAll;
+using VHTestFixtureSupport::TestFolder;
 
 void WriteCommand(const TestFolder& folder, const std::string& line)
 {
@@ -147,7 +127,7 @@ struct Screen
 
 TEST(VHUITestFixtureTest, TheStateFileShowsTheFormsControlsAndGame)
 {
-    TestFolder folder("state");
+    TestFolder folder("ui-state");
     Screen screen;
     screen.combo->mSelection = 1;
     screen.check->mChecked = true;
@@ -174,7 +154,7 @@ TEST(VHUITestFixtureTest, TheStateFileShowsTheFormsControlsAndGame)
 
 TEST(VHUITestFixtureTest, WithoutFormsOrFormManagerTheFileSaysSo)
 {
-    TestFolder folder("empty");
+    TestFolder folder("ui-empty");
     FakeForms forms;
     WriteCommand(folder, "1 click 0 0");
     VHUITestFixture fixture(folder.Path(), forms, NoGame);
@@ -196,7 +176,7 @@ TEST(VHUITestFixtureTest, WithoutFormsOrFormManagerTheFileSaysSo)
 
 TEST(VHUITestFixtureTest, TheStateFileIsReplacedWhole)
 {
-    TestFolder folder("replace");
+    TestFolder folder("ui-replace");
     Screen screen;
     VHUITestFixture fixture(folder.Path(), screen.forms, NoGame);
     fixture.Pass();
@@ -220,7 +200,7 @@ TEST(VHUITestFixtureTest, TheStateFileIsReplacedWhole)
 
 TEST(VHUITestFixtureTest, ACommandIsHandledOnceBySequenceNumber)
 {
-    TestFolder folder("once");
+    TestFolder folder("ui-once");
     Screen screen;
     VHUITestFixture fixture(folder.Path(), screen.forms, NoGame);
     testing::internal::CaptureStderr();
@@ -271,7 +251,7 @@ TEST(VHUITestFixtureTest, CommandsActOnTheTopFormsControlsByVerb)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        TestFolder folder("verbs");
+        TestFolder folder("ui-verbs");
         Screen screen;
         VHUITestFixture fixture(folder.Path(), screen.forms, NoGame);
         WriteCommand(folder, c.command);
@@ -291,7 +271,7 @@ TEST(VHUITestFixtureTest, CommandsActOnTheTopFormsControlsByVerb)
 
 TEST(VHUITestFixtureTest, ARadioButtonWithATriggerIsCheckedAndFires)
 {
-    TestFolder folder("radio");
+    TestFolder folder("ui-radio");
     Screen screen;
     screen.radio->mTrigger = true;
     VHUITestFixture fixture(folder.Path(), screen.forms, NoGame);
@@ -308,7 +288,7 @@ TEST(VHUITestFixtureTest, MalformedCommandsAreIgnored)
     const char* const commands[] = {"", "1 click 7", "x click 7 3", "0 click 7 3"};
     for (const char* const command : commands) {
         SCOPED_TRACE(command);
-        TestFolder folder("malformed");
+        TestFolder folder("ui-malformed");
         Screen screen;
         VHUITestFixture fixture(folder.Path(), screen.forms, NoGame);
         WriteCommand(folder, command);
@@ -336,7 +316,7 @@ TEST(VHUITestFixtureTest, EntriesAreEscapedAndBounded)
         EXPECT_EQ(VHUITestEscapeEntry(c.entry), c.written) << c.entry;
 
     // A list writes at most 64 entries.
-    TestFolder folder("entries");
+    TestFolder folder("ui-entries");
     FakeForms forms;
     forms.mStack = {3};
     forms.mControlCount = 1;
