@@ -701,6 +701,18 @@ void ContagionSeeds()
             putFloat(one, 300.0f);
         Seed("contagion_load", "one-helper-" + std::to_string(pick), one);
     }
+// Replay lines (first byte even) and whole replay files (odd).
+void ReplaySeeds()
+{
+    const auto text = [](uint8_t first, const std::string& rest) {
+        return Prefixed(first, Bytes(rest.begin(), rest.end()));
+    };
+    Seed("replay_line", "line", text(0, "12 msg 00880100"));
+    Seed("replay_line", "umsg-save", text(0, "5 umsg 0064ff00"));
+    Seed("replay_line", "tick-list", text(0, "10,20,30;40"));
+    Seed("replay_line", "file", text(1, "3 msg 00880100\n7 umsg 0064ff00\n-1 msg 00000000\n"));
+    Seed("replay_line", "file-long-line",
+         text(1, "1 msg " + std::string(20010, 'a') + "\n2 msg 00880100\n"));
 }
 
 int main(int argc, char** argv)
@@ -734,5 +746,6 @@ int main(int argc, char** argv)
     CheatSeeds();
     CalamitySeeds();
     ContagionSeeds();
+    ReplaySeeds();
     return gFailed ? 1 : 0;
 }

@@ -40,6 +40,8 @@ public:
         mForms.push_back(form);
     }
     UIForm* GetTopForm() const { return mForms.empty() ? nullptr : mForms.back(); }
+    // The open forms from the bottom of the stack.
+    const std::vector<UIForm*>& GetForms() const { return mForms; }
 
     static void SetMouseLeftHanded(bool leftHanded) { sMouseLeftHanded = leftHanded; }
     static inline bool sMouseLeftHanded = false;

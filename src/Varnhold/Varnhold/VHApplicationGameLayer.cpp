@@ -7,7 +7,9 @@
 #include "VHMChatMessages.h"
 #include "VHMEconomyOrders.h"
 #include "VHMPlayerStateMessages.h"
+#include "VHPlayer.h"
 #include "VHPreferences.h"
+#include "VHTestProbes.h"
 
 namespace {
 
@@ -68,6 +70,22 @@ void VHApplicationGameLayer::SendChatToAll(const UWideString& text)
 {
     if (gCommunications != nullptr)
         gCommunications->ProcessLocalUserInput(new VHMInGameChat(text), kNESlotNone);
+void VHApplicationGameLayer::LogEpochResearched(VHPlayer* player, long epoch)
+{
+    if (player != nullptr && player->GetTechTree() != nullptr)
+        VHTestFixtureLogEpochResearched(*player->GetTechTree(), epoch);
+}
+
+void VHApplicationGameLayer::LogStartState(VHPlayer* player, long epoch)
+{
+    if (player != nullptr && player->GetTechTree() != nullptr)
+        VHTestFixtureLogStartState(*player->GetTechTree(), epoch);
+}
+
+void VHApplicationGameLayer::LogTold(VHPlayer* player, long technology, long prerequisite)
+{
+    if (player != nullptr && player->GetTechTree() != nullptr)
+        VHTestFixtureLogTold(*player->GetTechTree(), technology, prerequisite);
 }
 
 void VHInstallApplicationGameLayer()

@@ -26,6 +26,10 @@ public:
     void SendCivUpgradesPurchased(unsigned char player, const UWideString& name,
                                   const std::vector<unsigned short>& ids, long nameID) override;
     void SendChatToAll(const UWideString& text) override;
+    // The test fixture's tech-tree log and prerequisites log.
+    void LogEpochResearched(VHPlayer* player, long epoch) override;
+    void LogStartState(VHPlayer* player, long epoch) override;
+    void LogTold(VHPlayer* player, long technology, long prerequisite) override;
 };
 
 // Installs the application's game layer as the model's seam.

@@ -21,6 +21,7 @@
 #include "VHStartup.h"
 #include "VHTechTree.h"
 #include "VHUIManager.h"
+#include "VHUITestFixtureForms.h"
 #include "VHUnitClass.h"
 #include "VHWorld.h"
 
@@ -64,6 +65,7 @@ void VHInitializeGameObjects()
         new VHUIManager(gRasterizer, static_cast<unsigned long>(settings.mBackBufferCount + 1),
                         gScreenIndex, UString("db\\"));
     ES_VERIFY(gUIManager != nullptr);
+    VHInstallUITestForms();
     UIManager::SetMouseLeftHanded(!settings.mRightHandMouse);
     UIControl::sDarkBorder = GEColor{0.34765625f, 0.39453125f, 0.390625f};
     UIControl::sLightBorder = GEColor{0.69140625f, 0.76171875f, 0.7578125f};

@@ -17,6 +17,8 @@
 #include "VHMSessionMessages.h"
 #include "VHMessage.h"
 #include "VHPhysics.h"
+#include "VHTestProbes.h"
+#include "VHUITestFixture.h"
 #include "VHWorld.h"
 
 VHTestFixture* gTestFixture = nullptr;
@@ -178,6 +180,7 @@ bool VHTestFixture::IsSet(const char* name) const
 
 VHTestFixture::Gate VHTestFixture::Start()
 {
+    StartProbes();
     Gate gate = nullptr;
     if (IsSet("VH_TEST_LOCKSTEP") && Get("VH_TEST_LOCKSTEP")[0] != '0') {
         mLockstep = true;
@@ -485,4 +488,16 @@ void ReplayGate(NESynchronousServer* host)
             PlatSleep(1);
     };
     fixture->ReplayTurn(host->mPhysicsTicksIssued, target);
+}
+
+void VHTestFixture::StartProbes()
+{
+    if (IsSet("VH_TEST_MOD_TABLES"))
+        VHTestFixtureExportModTables(Get("VH_TEST_MOD_TABLES"));
+    if (IsSet("VH_TEST_UI")) {
+        const char* const folder = Get("VH_TEST_UI");
+        ReplayReport("TEST UI fixture on %s\n", folder);
+        if (gVHUITestForms != nullptr)
+            VHUITestFixture::StartThread(folder, *gVHUITestForms);
+    }
 }

@@ -121,6 +121,10 @@ private:
     unsigned long mGiven = 0;
     unsigned long mLate = 0;
     std::atomic<bool> mShiftHeld{false};
+
+    // The start of the user-interface fixture (VH_TEST_UI) and of the mod-table export
+    // (VH_TEST_MOD_TABLES).
+    void StartProbes();
 };
 
 // The program's fixture and its hooks.

@@ -1,0 +1,237 @@
+#include "VHUITestFixture.h"
+
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <unistd.h>
+
+#include "PlatTime.h"
+#include "VHPhysics.h"
+#include "VHPlayer.h"
+#include "VHTestFixture.h"
+#include "VHWorld.h"
+
+VHUITestForms* gVHUITestForms = nullptr;
+
+namespace {
+
+constexpr unsigned long kStackLimit = 64;
+constexpr unsigned long kControlLimit = 2000;
+constexpr unsigned long kEntryLimit = 64;
+constexpr std::size_t kEntryCharacters = 80;
+constexpr unsigned long kPlayerSlotLimit = 17;
+constexpr unsigned long kPassMilliseconds = 250;
+// The command's first line holds at most this many characters.
+constexpr int kCommandLine = 199;
+
+void WriteEntries(std::FILE* file, const std::vector<std::string>& entries)
+{
+    const std::size_t count = entries.size() < kEntryLimit ? entries.size() : kEntryLimit;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::fputs(i == 0 ? " " : "|", file);
+        std::fputs(VHUITestEscapeEntry(entries[i]).c_str(), file);
+    }
+    std::fputc('\n', file);
+}
+
+// The outcome of a command on a control of the top form.
+const char* Carry(VHUITestControl& control, const char* verb, unsigned long value, bool hasValue)
+{
+    const VHUITestControlKind kind = control.GetKind();
+    if (std::strcmp(verb, "click") == 0) {
+        if (control.HasClickTrigger()) {
+            if (kind == VHUITestControlKind::kRadioButton)
+                control.CheckRadio();
+            control.FireClick();
+            return "triggered";
+        }
+        if (kind == VHUITestControlKind::kRadioButton) {
+            control.CheckRadio();
+            return "radio-checked";
+        }
+        return "rejected";
+    }
+    if (!hasValue)
+        return "rejected";
+    if (std::strcmp(verb, "select") == 0 && kind == VHUITestControlKind::kComboBox &&
+        control.GetEntries().size() > value) {
+        control.Select(value);
+        return "selected";
+    }
+    if (std::strcmp(verb, "check") == 0 && kind == VHUITestControlKind::kCheckBox) {
+        control.SetChecked(value != 0);
+        return "checked";
+    }
+    if (std::strcmp(verb, "lselect") == 0 && kind == VHUITestControlKind::kTextList &&
+        control.GetEntries().size() > value) {
+        control.Select(value);
+        return "list-selected";
+    }
+    return "rejected";
+}
+
+} // namespace
+
+VHUITestControl::~VHUITestControl() = default;
+
+VHUITestForms::~VHUITestForms() = default;
+
+VHUITestGameState VHUITestReadGameState()
+{
+    VHUITestGameState state;
+    const VHPhysics* const physics = gPhysics;
+    if (physics != nullptr) {
+        state.mGameTime = static_cast<long>(physics->mGameTime);
+        state.mTicksExecuted = physics->mTicksExecuted;
+        state.mGameEnded = physics->mGameEnded ? 1 : 0;
+    }
+    const VHWorld* const world = gWorld;
+    if (world == nullptr)
+        return state;
+    state.mPlayerSlots = static_cast<unsigned long>(world->mNumPlayers);
+    state.mHasMap = world->GetMap() != nullptr ? 1 : 0;
+    state.mLocalPlayer = static_cast<long>(world->mLocalPlayer);
+    const unsigned long slots =
+        state.mPlayerSlots < kPlayerSlotLimit ? state.mPlayerSlots : kPlayerSlotLimit;
+    for (unsigned long slot = 0; slot < slots; ++slot) {
+        const VHPlayer* const player = world->GetPlayer(static_cast<long>(slot));
+        if (player == nullptr)
+            continue;
+        VHUITestGameState::Player entry;
+        entry.mSlot = slot;
+        entry.mObserver = player->mOutOfGame ? 1 : 0;
+        entry.mResult = static_cast<unsigned long>(player->mGameResult);
+        entry.mPopulation = static_cast<long>(player->mPopulation);
+        state.mPlayers.push_back(entry);
+    }
+    return state;
+}
+
+std::string VHUITestEscapeEntry(const std::string& entry)
+{
+    std::string text;
+    const std::size_t count = entry.size() < kEntryCharacters ? entry.size() : kEntryCharacters;
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint8_t c = static_cast<uint8_t>(entry[i]);
+        if (c < 32 || c >= 127 || c == '\\' || c == '|') {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(c));
+            text += escaped;
+        } else {
+            text += static_cast<char>(c);
+        }
+    }
+    return text;
+}
+
+VHUITestFixture::VHUITestFixture(std::string folder, VHUITestForms& forms,
+                                 GameStateSource gameState)
+    : mFolder(std::move(folder)), mForms(forms), mGameState(gameState)
+{}
+
+void VHUITestFixture::Pass()
+{
+    if (!mForms.Exists())
+        return;
+    mForms.Lock();
+    // A reader never sees half a file; without a state file no command is read either.
+    if (WriteState() && !mForms.GetStack().empty())
+        HandleCommand();
+    mForms.Unlock();
+}
+
+bool VHUITestFixture::WriteState()
+{
+    const std::string temporary = mFolder + "/ui-state.tmp";
+    std::FILE* const file = std::fopen(temporary.c_str(), "w");
+    if (file == nullptr)
+        return false;
+    const std::vector<unsigned long> stack = mForms.GetStack();
+    const unsigned long controls = stack.empty() ? 0 : mForms.GetControlCount();
+    std::fprintf(file, "form %lu controls %lu\n", stack.empty() ? 0UL : stack.back(), controls);
+    std::fprintf(file, "command %lu\n", mLastCommand);
+    std::fprintf(file, "pid %lu\n", static_cast<unsigned long>(getpid()));
+    std::fputs("stack", file);
+    for (std::size_t i = 0; i < stack.size() && i < kStackLimit; ++i)
+        std::fprintf(file, " %lu", stack[i]);
+    std::fputc('\n', file);
+    const unsigned long shown = controls < kControlLimit ? controls : kControlLimit;
+    for (unsigned long index = 0; index < shown; ++index) {
+        VHUITestControl* const control = mForms.GetControl(index);
+        if (control == nullptr)
+            continue;
+        const VHUITestControlKind kind = control->GetKind();
+        if (control->HasClickTrigger())
+            std::fprintf(file, "control %lu event-rva 0\n", index);
+        if (kind == VHUITestControlKind::kRadioButton)
+            std::fprintf(file, "radio %lu id %lu\n", index, control->GetID());
+        if (kind == VHUITestControlKind::kComboBox) {
+            const std::vector<std::string> entries = control->GetEntries();
+            std::fprintf(file, "combo %lu sel %ld lines %lu", index, control->GetSelection(),
+                         static_cast<unsigned long>(entries.size()));
+            WriteEntries(file, entries);
+        } else if (kind == VHUITestControlKind::kCheckBox) {
+            std::fprintf(file, "check %lu %d\n", index, control->IsChecked() ? 1 : 0);
+        } else if (kind == VHUITestControlKind::kTextList) {
+            const std::vector<std::string> lines = control->GetEntries();
+            std::fprintf(file, "list %lu sel %ld lines %lu", index, control->GetSelection(),
+                         static_cast<unsigned long>(lines.size()));
+            WriteEntries(file, lines);
+        }
+    }
+    const VHUITestGameState game = mGameState != nullptr ? mGameState() : VHUITestGameState{};
+    std::fprintf(file, "game ms %ld ticks %lu over %d players %lu map %d local %ld\n",
+                 game.mGameTime, game.mTicksExecuted, game.mGameEnded, game.mPlayerSlots,
+                 game.mHasMap, game.mLocalPlayer);
+    for (const VHUITestGameState::Player& player : game.mPlayers) {
+        std::fprintf(file, "player %lu observer %d result %lu population %ld victory %ld\n",
+                     player.mSlot, player.mObserver, player.mResult, player.mPopulation,
+                     player.mVictory);
+    }
+    const bool written = std::fclose(file) == 0;
+    const std::string state = mFolder + "/ui-state.txt";
+    return written && std::rename(temporary.c_str(), state.c_str()) == 0;
+}
+
+void VHUITestFixture::HandleCommand()
+{
+    const std::string path = mFolder + "/test.command";
+    std::FILE* const file = std::fopen(path.c_str(), "r");
+    if (file == nullptr)
+        return;
+    char line[kCommandLine + 1] = {};
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    if (!read)
+        return;
+    unsigned long sequence = 0;
+    char verb[32] = {};
+    unsigned long form = 0;
+    unsigned long index = 0;
+    unsigned long value = 0;
+    const int fields =
+        std::sscanf(line, "%lu %31s %lu %lu %lu", &sequence, verb, &form, &index, &value);
+    if (fields < 4 || sequence <= mLastCommand)
+        return;
+    mLastCommand = sequence;
+    const std::vector<unsigned long> stack = mForms.GetStack();
+    const unsigned long top = stack.empty() ? 0 : stack.back();
+    VHUITestControl* const control =
+        !stack.empty() && form == top && index < mForms.GetControlCount() ? mForms.GetControl(index)
+                                                                          : nullptr;
+    const char* const outcome =
+        control != nullptr ? Carry(*control, verb, value, fields >= 5) : "rejected";
+    ReplayReport("TEST UI %s %s control %lu value %lu on form %lu (seq %lu, top form %lu)\n",
+                 outcome, verb, index, value, form, sequence, top);
+}
+
+void VHUITestFixture::StartThread(std::string folder, VHUITestForms& forms)
+{
+    std::thread([folder = std::move(folder), &forms] {
+        VHUITestFixture fixture(folder, forms);
+        while (true) {
+            fixture.Pass();
+            PlatSleep(kPassMilliseconds);
+        }
+    }).detach();
+}

@@ -1,0 +1,117 @@
+// The user-interface test fixture: with VH_TEST_UI set to a folder, a detached thread publishes the
+// state of the forms and of the game to "ui-state.txt" in that folder four times a second and
+// carries out the numbered commands a test writes into "test.command" there (click a control,
+// choose a combo-box entry or a list line, check a box), so that a test plays the screens without
+// mouse or keyboard.
+//
+// The fixture reads the form manager through `VHUITestForms`; the program's view is installed by
+// the application when its form manager is made.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The kinds of control the fixture tells apart.
+enum class VHUITestControlKind
+{
+    kOther,
+    kRadioButton,
+    kComboBox,
+    kCheckBox,
+    kTextList
+};
+
+// One numbered control of a form as the fixture sees it.
+class VHUITestControl
+{
+public:
+    virtual ~VHUITestControl();
+    virtual VHUITestControlKind GetKind() const = 0;
+    virtual unsigned long GetID() const = 0;
+    // Whether the control has a click trigger (trigger event 1008), and firing it.
+    virtual bool HasClickTrigger() const = 0;
+    virtual void FireClick() = 0;
+    // Radio buttons: the button checks itself (and so clears its group).
+    virtual void CheckRadio() {}
+    // Combo boxes and lists of texts: the entries, the current selection (-1 for none), and the
+    // selection of an entry (the list's as by the user).
+    virtual std::vector<std::string> GetEntries() const { return {}; }
+    virtual long GetSelection() const { return -1; }
+    virtual void Select(unsigned long) {}
+    // Check boxes.
+    virtual bool IsChecked() const { return false; }
+    virtual void SetChecked(bool) {}
+};
+
+// The form manager as the fixture sees it: the form stack (top last) and the top form's controls.
+class VHUITestForms
+{
+public:
+    virtual ~VHUITestForms();
+    // Whether the form manager exists (the fixture's passes do nothing while it does not).
+    virtual bool Exists() const = 0;
+    // The form manager's lock, held for a whole pass.
+    virtual void Lock() = 0;
+    virtual void Unlock() = 0;
+    // The ids of the forms of the stack from the bottom.
+    virtual std::vector<unsigned long> GetStack() const = 0;
+    // The top form's number of controls and its control of an index (null where none is).
+    virtual unsigned long GetControlCount() const = 0;
+    virtual VHUITestControl* GetControl(unsigned long index) = 0;
+};
+
+// The game's counters in the state file.
+struct VHUITestGameState
+{
+    long mGameTime = -1;
+    unsigned long mTicksExecuted = 0;
+    int mGameEnded = 0;
+    unsigned long mPlayerSlots = 0;
+    int mHasMap = 0;
+    long mLocalPlayer = 0;
+    struct Player
+    {
+        unsigned long mSlot = 0;
+        int mObserver = 0;
+        unsigned long mResult = 0;
+        long mPopulation = 0;
+        long mVictory = 0;
+    };
+    std::vector<Player> mPlayers;
+};
+
+// The game's counters read from the program's simulation and world (without the world lock).
+VHUITestGameState VHUITestReadGameState();
+
+// An entry of a combo box or list as the state file writes it: at most 80 characters, each below
+// 32, from 127 on, a backslash or a bar written as "\x%02x".
+std::string VHUITestEscapeEntry(const std::string& entry);
+
+class VHUITestFixture
+{
+public:
+    using GameStateSource = VHUITestGameState (*)();
+    VHUITestFixture(std::string folder, VHUITestForms& forms,
+                    GameStateSource gameState = VHUITestReadGameState);
+
+    // One pass: under the form manager's lock, writes the state file whole and handles a new
+    // command. Nothing while the form manager does not exist.
+    void Pass();
+    // The last command sequence number handled.
+    unsigned long GetLastCommand() const { return mLastCommand; }
+
+    // Starts the detached thread that runs a pass every 250 ms for the rest of the program.
+    static void StartThread(std::string folder, VHUITestForms& forms);
+
+private:
+    bool WriteState();
+    void HandleCommand();
+
+    std::string mFolder;
+    VHUITestForms& mForms;
+    GameStateSource mGameState;
+    unsigned long mLastCommand = 0;
+};
+
+// The program's view of its form manager (null until the application installs it).
+extern VHUITestForms* gVHUITestForms;

@@ -1,0 +1,335 @@
+#include "VHUITestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "VHTestFixtureTestSupport.h"
+
+namespace {
+
+using VHTestFixtureSupport::ReadAll;
+using VHTestFixtureSupport::TestFolder;
+
+void WriteCommand(const TestFolder& folder, const std::string& line)
+{
+    std::ofstream(folder.File("test.command")) << line << "\n";
+}
+
+// A control of the fake form manager that counts what is done to it.
+class FakeControl final : public VHUITestControl
+{
+public:
+    FakeControl(VHUITestControlKind kind, unsigned long id, bool trigger,
+                std::vector<std::string> entries = {})
+        : mKind(kind), mID(id), mTrigger(trigger), mEntries(std::move(entries))
+    {}
+    VHUITestControlKind GetKind() const override { return mKind; }
+    unsigned long GetID() const override { return mID; }
+    bool HasClickTrigger() const override { return mTrigger; }
+    void FireClick() override { ++mClicks; }
+    void CheckRadio() override { mRadioChecked = true; }
+    std::vector<std::string> GetEntries() const override { return mEntries; }
+    long GetSelection() const override { return mSelection; }
+    void Select(unsigned long index) override { mSelection = static_cast<long>(index); }
+    bool IsChecked() const override { return mChecked; }
+    void SetChecked(bool checked) override { mChecked = checked; }
+
+    VHUITestControlKind mKind;
+    unsigned long mID;
+    bool mTrigger;
+    std::vector<std::string> mEntries;
+    int mClicks = 0;
+    bool mRadioChecked = false;
+    long mSelection = -1;
+    bool mChecked = false;
+};
+
+// A form manager with a stack of form ids; the top form's controls by index (gaps allowed).
+class FakeForms final : public VHUITestForms
+{
+public:
+    bool Exists() const override { return mExists; }
+    void Lock() override { ++mLocks; }
+    void Unlock() override { --mLocks; }
+    std::vector<unsigned long> GetStack() const override { return mStack; }
+    unsigned long GetControlCount() const override { return mControlCount; }
+    VHUITestControl* GetControl(unsigned long index) override
+    {
+        const auto it = mControls.find(index);
+        return it != mControls.end() ? it->second.get() : nullptr;
+    }
+    FakeControl& Add(unsigned long index, std::unique_ptr<FakeControl> control)
+    {
+        FakeControl& added = *control;
+        mControls[index] = std::move(control);
+        return added;
+    }
+
+    bool mExists = true;
+    int mLocks = 0;
+    std::vector<unsigned long> mStack;
+    unsigned long mControlCount = 0;
+    std::map<unsigned long, std::unique_ptr<FakeControl>> mControls;
+};
+
+VHUITestGameState NoGame()
+{
+    return VHUITestGameState{};
+}
+
+VHUITestGameState TwoPlayerGame()
+{
+    VHUITestGameState state;
+    state.mGameTime = 12500;
+    state.mTicksExecuted = 250;
+    state.mPlayerSlots = 3;
+    state.mHasMap = 1;
+    state.mLocalPlayer = 1;
+    state.mPlayers.push_back({1, 0, 0, 12, 0});
+    state.mPlayers.push_back({2, 1, 2, 3, 0});
+    return state;
+}
+
+// A form 7 on top of form 2, with a button at 3, a radio button without trigger at 1, a combo box
+// at 4, a check box at 5, a list at 6 and nothing at 0 and 2.
+struct Screen
+{
+    Screen()
+    {
+        forms.mStack = {2, 7};
+        forms.mControlCount = 7;
+        radio = &forms.Add(
+            1, std::make_unique<FakeControl>(VHUITestControlKind::kRadioButton, 41, false));
+        button = &forms.Add(3, std::make_unique<FakeControl>(VHUITestControlKind::kOther, 0, true));
+        combo = &forms.Add(
+            4, std::make_unique<FakeControl>(VHUITestControlKind::kComboBox, 0, false,
+                                             std::vector<std::string>{"Small", "Large"}));
+        check =
+            &forms.Add(5, std::make_unique<FakeControl>(VHUITestControlKind::kCheckBox, 0, false));
+        list = &forms.Add(
+            6, std::make_unique<FakeControl>(VHUITestControlKind::kTextList, 0, false,
+                                             std::vector<std::string>{"one", "two", "three"}));
+    }
+    FakeForms forms;
+    FakeControl* radio = nullptr;
+    FakeControl* button = nullptr;
+    FakeControl* combo = nullptr;
+    FakeControl* check = nullptr;
+    FakeControl* list = nullptr;
+};
+
+TEST(VHUITestFixtureTest, TheStateFileShowsTheFormsControlsAndGame)
+{
+    TestFolder folder("ui-state");
+    Screen screen;
+    screen.combo->mSelection = 1;
+    screen.check->mChecked = true;
+    VHUITestFixture fixture(folder.Path(), screen.forms, TwoPlayerGame);
+    fixture.Pass();
+    EXPECT_EQ(screen.forms.mLocks, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("ui-state.tmp")));
+    EXPECT_EQ(ReadAll(folder.File("ui-state.txt")),
+              "form 7 controls 7\n"
+              "command 0\n"
+              "pid " +
+                  std::to_string(::getpid()) +
+                  "\n"
+                  "stack 2 7\n"
+                  "radio 1 id 41\n"
+                  "control 3 event-rva 0\n"
+                  "combo 4 sel 1 lines 2 Small|Large\n"
+                  "check 5 1\n"
+                  "list 6 sel -1 lines 3 one|two|three\n"
+                  "game ms 12500 ticks 250 over 0 players 3 map 1 local 1\n"
+                  "player 1 observer 0 result 0 population 12 victory 0\n"
+                  "player 2 observer 1 result 2 population 3 victory 0\n");
+}
+
+TEST(VHUITestFixtureTest, WithoutFormsOrFormManagerTheFileSaysSo)
+{
+    TestFolder folder("ui-empty");
+    FakeForms forms;
+    WriteCommand(folder, "1 click 0 0");
+    VHUITestFixture fixture(folder.Path(), forms, NoGame);
+    fixture.Pass();
+    // No top form: no command is read.
+    EXPECT_EQ(fixture.GetLastCommand(), 0u);
+    const std::string empty = ReadAll(folder.File("ui-state.txt"));
+    EXPECT_EQ(empty.substr(0, 28), "form 0 controls 0\ncommand 0\n");
+    EXPECT_NE(empty.find("\nstack\ngame ms -1 ticks 0 over 0 players 0 map 0 local 0\n"),
+              std::string::npos)
+        << empty;
+
+    // A form manager that does not exist gets no pass at all.
+    std::filesystem::remove(folder.File("ui-state.txt"));
+    forms.mExists = false;
+    fixture.Pass();
+    EXPECT_FALSE(std::filesystem::exists(folder.File("ui-state.txt")));
+}
+
+TEST(VHUITestFixtureTest, TheStateFileIsReplacedWhole)
+{
+    TestFolder folder("ui-replace");
+    Screen screen;
+    VHUITestFixture fixture(folder.Path(), screen.forms, NoGame);
+    fixture.Pass();
+    const std::string first = ReadAll(folder.File("ui-state.txt"));
+    // A longer earlier file leaves nothing behind when the next pass writes a shorter one.
+    screen.forms.mStack = {9};
+    screen.forms.mControlCount = 0;
+    fixture.Pass();
+    const std::string second = ReadAll(folder.File("ui-state.txt"));
+    EXPECT_LT(second.size(), first.size());
+    EXPECT_EQ(second.substr(0, 18), "form 9 controls 0\n");
+    EXPECT_EQ(second.find("combo"), std::string::npos);
+
+    // Without a state file (the folder is gone) no command is read.
+    WriteCommand(folder, "1 click 9 0");
+    VHUITestFixture lost(folder.File("no-such-folder"), screen.forms, NoGame);
+    lost.Pass();
+    EXPECT_EQ(lost.GetLastCommand(), 0u);
+    EXPECT_EQ(screen.forms.mLocks, 0);
+}
+
+TEST(VHUITestFixtureTest, ACommandIsHandledOnceBySequenceNumber)
+{
+    TestFolder folder("ui-once");
+    Screen screen;
+    VHUITestFixture fixture(folder.Path(), screen.forms, NoGame);
+    testing::internal::CaptureStderr();
+    WriteCommand(folder, "1 click 7 3");
+    fixture.Pass();
+    fixture.Pass();
+    EXPECT_EQ(screen.button->mClicks, 1);
+    WriteCommand(folder, "2 click 7 3");
+    fixture.Pass();
+    EXPECT_EQ(screen.button->mClicks, 2);
+    // An old number does nothing.
+    WriteCommand(folder, "1 click 7 3");
+    fixture.Pass();
+    EXPECT_EQ(screen.button->mClicks, 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "TEST UI triggered click control 3 value 0 on form 7 (seq 1, top form 7)\n"
+              "TEST UI triggered click control 3 value 0 on form 7 (seq 2, top form 7)\n");
+    EXPECT_NE(ReadAll(folder.File("ui-state.txt")).find("\ncommand 2\n"), std::string::npos);
+}
+
+TEST(VHUITestFixtureTest, CommandsActOnTheTopFormsControlsByVerb)
+{
+    struct Case
+    {
+        const char* command;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"5 click 7 1",
+         "TEST UI radio-checked click control 1 value 0 on form 7 (seq 5, top form 7)"},
+        {"5 select 7 4 1",
+         "TEST UI selected select control 4 value 1 on form 7 (seq 5, top form 7)"},
+        {"5 select 7 4 2",
+         "TEST UI rejected select control 4 value 2 on form 7 (seq 5, top form 7)"},
+        {"5 select 7 4", "TEST UI rejected select control 4 value 0 on form 7 (seq 5, top form 7)"},
+        {"5 check 7 5 3", "TEST UI checked check control 5 value 3 on form 7 (seq 5, top form 7)"},
+        {"5 lselect 7 6 2",
+         "TEST UI list-selected lselect control 6 value 2 on form 7 (seq 5, top form 7)"},
+        {"5 lselect 7 6 3",
+         "TEST UI rejected lselect control 6 value 3 on form 7 (seq 5, top form 7)"},
+        {"5 check 7 4 1", "TEST UI rejected check control 4 value 1 on form 7 (seq 5, top form 7)"},
+        {"5 click 7 5", "TEST UI rejected click control 5 value 0 on form 7 (seq 5, top form 7)"},
+        {"5 click 7 2", "TEST UI rejected click control 2 value 0 on form 7 (seq 5, top form 7)"},
+        {"5 click 7 7", "TEST UI rejected click control 7 value 0 on form 7 (seq 5, top form 7)"},
+        {"5 press 7 3 0", "TEST UI rejected press control 3 value 0 on form 7 (seq 5, top form 7)"},
+        // A form that is not on top: rejected, and the number is used up.
+        {"5 click 2 3", "TEST UI rejected click control 3 value 0 on form 2 (seq 5, top form 7)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        TestFolder folder("ui-verbs");
+        Screen screen;
+        VHUITestFixture fixture(folder.Path(), screen.forms, NoGame);
+        WriteCommand(folder, c.command);
+        testing::internal::CaptureStderr();
+        fixture.Pass();
+        fixture.Pass();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(c.report) + "\n");
+        EXPECT_EQ(fixture.GetLastCommand(), 5u);
+        const std::string word = std::string(c.report).substr(8, 8);
+        EXPECT_EQ(screen.button->mClicks, 0);
+        EXPECT_EQ(screen.radio->mRadioChecked, word.rfind("radio", 0) == 0);
+        EXPECT_EQ(screen.combo->mSelection, word.rfind("selected", 0) == 0 ? 1 : -1);
+        EXPECT_EQ(screen.check->mChecked, word.rfind("checked", 0) == 0);
+        EXPECT_EQ(screen.list->mSelection, word.rfind("list", 0) == 0 ? 2 : -1);
+    }
+}
+
+TEST(VHUITestFixtureTest, ARadioButtonWithATriggerIsCheckedAndFires)
+{
+    TestFolder folder("ui-radio");
+    Screen screen;
+    screen.radio->mTrigger = true;
+    VHUITestFixture fixture(folder.Path(), screen.forms, NoGame);
+    WriteCommand(folder, "1 click 7 1");
+    testing::internal::CaptureStderr();
+    fixture.Pass();
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(screen.radio->mRadioChecked);
+    EXPECT_EQ(screen.radio->mClicks, 1);
+}
+
+TEST(VHUITestFixtureTest, MalformedCommandsAreIgnored)
+{
+    const char* const commands[] = {"", "1 click 7", "x click 7 3", "0 click 7 3"};
+    for (const char* const command : commands) {
+        SCOPED_TRACE(command);
+        TestFolder folder("ui-malformed");
+        Screen screen;
+        VHUITestFixture fixture(folder.Path(), screen.forms, NoGame);
+        WriteCommand(folder, command);
+        testing::internal::CaptureStderr();
+        fixture.Pass();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(fixture.GetLastCommand(), 0u);
+    }
+}
+
+TEST(VHUITestFixtureTest, EntriesAreEscapedAndBounded)
+{
+    struct Case
+    {
+        std::string entry;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"a|b", "a\\x7cb"},
+        {"back\\slash", "back\\x5cslash"},
+        {std::string("t\tab\x7f\xe9"), "t\\x09ab\\x7f\\xe9"},
+        {std::string(100, 'x'), std::string(80, 'x')},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VHUITestEscapeEntry(c.entry), c.written) << c.entry;
+
+    // A list writes at most 64 entries.
+    TestFolder folder("ui-entries");
+    FakeForms forms;
+    forms.mStack = {3};
+    forms.mControlCount = 1;
+    std::vector<std::string> many;
+    for (int i = 0; i < 70; ++i)
+        many.push_back("e" + std::to_string(i));
+    forms.Add(0, std::make_unique<FakeControl>(VHUITestControlKind::kTextList, 0, false, many));
+    VHUITestFixture fixture(folder.Path(), forms, NoGame);
+    fixture.Pass();
+    const std::string state = ReadAll(folder.File("ui-state.txt"));
+    EXPECT_NE(state.find("list 0 sel -1 lines 70 e0|e1|"), std::string::npos);
+    EXPECT_NE(state.find("|e63\n"), std::string::npos);
+    EXPECT_EQ(state.find("e64"), std::string::npos);
+}
+
+} // namespace
