@@ -308,8 +308,10 @@ void EnterIdle(VHUnitClass& unitClass, VHComplexUnit* unit)
     const bool carriedCitizen = (unitClass.mCategory == kVHCategoryLandCitizen ||
                                  unitClass.mCategory == kVHCategoryNavalCitizen) &&
                                 unit->mHolder != nullptr && unit->GetQueueGoals(0).size() >= 2;
+    // Only the finished front goal goes: the next queued goal (an order queued behind, or the
+    // formation slot behind an auto waypoint) starts.
     if (!carriedCitizen)
-        ClearQueueZero(unit);
+        unit->ClearGoals(0);
     unit->mInitialYaw = kVHNoInitialYaw;
     if (unit->mCurrentGoal == nullptr && gPathManager != nullptr)
         gPathManager->CancelPaths(unit, true);
@@ -439,7 +441,8 @@ void VHUnitClass::ActionChangedBody(VHUnitClass& unitClass, VHComplexUnit* unit)
     } else if (id == 6005) {
         unit->Kill(true, false, false);
     } else if (id == 8021) {
-        ClearQueueZero(unit);
+        // The auto waypoint reached is dropped and the next goal starts.
+        unit->ClearGoals(0);
     } else if (id == kVHActionTurnToUnitFacing) {
         VHUGLocation* const location = VHAsLocationGoal(goal);
         if (location == nullptr || !location->FaceYaw(unit)) {

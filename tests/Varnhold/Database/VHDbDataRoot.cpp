@@ -631,6 +631,14 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
                     "  mAngularAcceleration: 12\n  mMaxAngularVelocity: 6\n  mIsCollidable: 1\n"
                     "  mTileSize: 1\n  mInnerCollisionSphere: 0.5\n  mSlopeSpeedPenalty: 1\n") +
             kLand,
+        std::string("  mCategory: 5\n  mHitPoints: 60\n  mMaxVelocity: 2\n  mAcceleration: 4\n"
+                    "  mAngularAcceleration: 12\n  mMaxAngularVelocity: 6\n  mIsCollidable: 1\n"
+                    "  mTileSize: 1\n  mInnerCollisionSphere: 0.5\n  mAIScriptName: Mover\n") +
+            kLand,
+        std::string("  mCategory: 5\n  mHitPoints: 60\n  mMaxVelocity: 3\n  mAcceleration: 4\n"
+                    "  mAngularAcceleration: 12\n  mMaxAngularVelocity: 6\n  mIsCollidable: 1\n"
+                    "  mTileSize: 1\n  mInnerCollisionSphere: 0.5\n  mAIScriptName: Mover\n") +
+            kLand,
     };
     const Row pathRowList[] = {
         {kFixturePine, "pine", pathFields[0].c_str()},
@@ -642,6 +650,8 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
         {kFixtureSubmarine, "submarine", pathFields[6].c_str()},
         {kFixtureFrigate, "frigate", pathFields[7].c_str()},
         {kFixtureSteeredWalker, "steeredwalker", pathFields[8].c_str()},
+        {kFixtureGroupWalker, "groupwalker", pathFields[9].c_str()},
+        {kFixtureGroupRunner, "grouprunner", pathFields[10].c_str()},
     };
     // The rows of unit creation and death.
     const Row lifeRowList[] = {
@@ -1030,6 +1040,14 @@ std::vector<std::pair<std::string, std::string>> UnitAIScripts()
                         "}\n"
                         "Stop { OneSecondElapsed true(Idle) }\n"
                         "AttackEnemyUnit { allof(UnitHasGoal,GoalIsUnit) false(Idle) }\n"},
+        {"Mover.tai", "Idle { UnitHasGoal true(PrepareToMove) }\n"
+                      "PrepareToMove { MovePreparationComplete true(GetNextMoveWaypoint) }\n"
+                      "GetNextMoveWaypoint { NextWaypointRetrieved true(Advance) false(Idle) }\n"
+                      "Advance {\n"
+                      "  ShouldMoveToNextAutoWaypoint true(GetNextAutoWaypoint)\n"
+                      "  ArrivedAtMoveWaypoint true(GetNextMoveWaypoint)\n"
+                      "}\n"
+                      "GetNextAutoWaypoint { UnitHasGoal true(PrepareToMove) false(Idle) }\n"},
         {"Aircraft.tai", "Idle { UnitHasGoal true(Takeoff) }\n"
                          "Takeoff { MovePreparationComplete true(Fly) }\n"
                          "ContinueToTaxi { MovePreparationComplete true(Fly) }\n"

@@ -166,6 +166,11 @@ constexpr long kFixtureFrigate = 82;
 // points, velocity 2, acceleration 4, angular acceleration 12, angular velocity 6, collidable,
 // inner collision sphere 0.5) that moves on land and sand.
 constexpr long kFixtureSteeredWalker = 170;
+// With `pathRows` and the economy rows also two walkers of the group scenes that the land model
+// steers and the "Mover" script drives: unit type 261 (velocity 2) and the faster 262 (velocity 3),
+// otherwise as the steered walker.
+constexpr long kFixtureGroupWalker = 261;
+constexpr long kFixtureGroupRunner = 262;
 // The unit AI scripts of the fixture, by file name under "Data/Unit AI Scripts": "Idle" (one action
 // 5000 whose any-of trigger on AlwaysTrue leads back to itself); "Base" and "Derived", which
 // includes Base, replaces Base's single UnitHasGoal trigger of Idle, removes its AlwaysTrue trigger
@@ -175,7 +180,8 @@ constexpr long kFixtureSteeredWalker = 170;
 // six-action script of the swordsman; "Fighter", the script of the soldier and the archer, with
 // the range check of an attack order; "Gate", the open-and-close cycle of a gate (Closed, Opening,
 // Open, Closing, each left by its gate trigger); "Aircraft", the flight cycle of the fixture's
-// aircraft. The citizen uses "Idle"; no script is named "Missing".
+// aircraft; "Mover", the move cycle of the group walkers (auto waypoints are left when near). The
+// citizen uses "Idle"; no script is named "Missing".
 std::vector<std::pair<std::string, std::string>> UnitAIScripts();
 // With `lifeRows` the rows of unit creation and death are enabled as well: a barracks (building,
 // footprint 3), the runway piece of the airport (unit type 240, building, footprint 4), a raider

@@ -23,6 +23,7 @@
 #include "VHUnitClassUpgrade.h"
 #include "UMFastMath.h"
 
+using VHDbDataRoot::kFixtureAnimal;
 using VHDbDataRoot::kFixtureArcher;
 using VHDbDataRoot::kFixtureCitizen;
 using VHDbDataRoot::kFixtureGoldMine;
@@ -552,6 +553,54 @@ TEST_F(VHActiveGroupTest, GatheringKeepsTheCitizensAndSendsTheOthersToTheResourc
     pending[0]->GetGoal()->GetGoalLocation(location);
     EXPECT_EQ(location, GE3DPoint(static_cast<float>(mine->mTileX) + 0.5f,
                                   static_cast<float>(mine->mTileY) + 0.5f, 0.0f));
+}
+
+// Gathering an animal of the hunted family: the citizens stay to gather it, the members that can
+// hurt it hunt it as a group of their own, and the others walk to its tile.
+TEST_F(VHActiveGroupTest, GatheringAHuntedAnimalSendsItsAttackersAsAHuntingGroup)
+{
+    VHUnitTest::CombatTables tables;
+    struct HuntedFamily
+    {
+        HuntedFamily() : mClass(FixtureClasses::Get(kFixtureAnimal)), mFamily(mClass->mFamily)
+        {
+            mClass->mFamily = 17;
+        }
+        ~HuntedFamily() { mClass->mFamily = mFamily; }
+        VHUnitClass* mClass;
+        int64_t mFamily;
+    } family;
+    VHComplexUnit* const animal =
+        mWorld.mWorld.Make(kFixtureAnimal, 2, OrderWorld::At(10.5f), OrderWorld::At(10.5f));
+    VHComplexUnit* const citizen = Unit(kFixtureCitizen, 1, 1);
+    VHComplexUnit* const soldier = Unit(kFixtureSoldier, 2, 1);
+    VHComplexUnit* const archer = Unit(kFixtureArcher, 3, 1);
+    // The archer's arrows do nothing to the animal: it only walks there.
+    tables.mDamage[17][archer->mUnitClass->mAmmoType] = 0.0f;
+    ASSERT_TRUE(soldier->CanAttackClass(animal->mUnitClass));
+    ASSERT_FALSE(archer->CanAttackClass(animal->mUnitClass));
+    VHActiveGroup* const group = Group({citizen, soldier, archer});
+    const long draws = mWorld.mSimulation.mDraws;
+    group->SpreadAroundResource(animal);
+    EXPECT_EQ(group->mUnits, (std::vector<VHComplexUnit*>{citizen}));
+    const std::vector<VHActiveGroup*> pending = mWorld.Player(1)->mPendingActiveGroups;
+    mWorld.Player(1)->mPendingActiveGroups.clear();
+    for (VHActiveGroup* const made : pending)
+        mGroups.push_back(made);
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[0]->mUnits, (std::vector<VHComplexUnit*>{archer}));
+    EXPECT_EQ(pending[0]->mAction, kVHGroupActionMove);
+    EXPECT_EQ(pending[1]->mUnits, (std::vector<VHComplexUnit*>{soldier}));
+    EXPECT_EQ(pending[1]->mAction, kVHGroupActionAttackUnit);
+    EXPECT_FALSE(pending[1]->mUseGroupSpeed);
+    ASSERT_NE(pending[1]->GetGoal(), nullptr);
+    EXPECT_EQ(pending[1]->GetGoal()->GetKind(), kVHGoalAttackUnit);
+    EXPECT_EQ(pending[1]->GetGoal()->GetTargetUnit(), animal);
+    ASSERT_EQ(mLayer.mCommands.size(), 2u);
+    EXPECT_EQ(mLayer.mCommands[0].mKind, 184);
+    EXPECT_EQ(mLayer.mCommands[1].mKind, 185);
+    // One acknowledgement draw for each new group.
+    EXPECT_EQ(mWorld.mSimulation.mDraws - draws, 2);
 }
 
 TEST_F(VHActiveGroupTest, RepairSendsTheNonCitizensToTheNearestFootprintTileOfTheBuilding)

@@ -293,13 +293,16 @@ TEST(VHUnitAI, EntryWorkOfActions)
     enter(6002);
     EXPECT_EQ(unit->mRottingAwayTime, 1234);
 
-    // Idle: physics action 3, re-evaluation at once, goals and the initial contact dropped.
+    // Idle: physics action 3, re-evaluation at once, the finished front goal and the initial
+    // contact dropped; the location goal that stayed behind is next.
+    const VHUnitGoal* const behind = unit->GetQueueGoals(0).back();
     draws = world.mSimulation.mDraws;
     unit->mAnimation = 13;
     enter(5000);
     EXPECT_EQ(unit->mPhysicsAction, 3);
     EXPECT_EQ(unit->mAIStepValue, -1);
-    EXPECT_TRUE(unit->GetQueueGoals(0).empty());
+    ASSERT_EQ(unit->GetQueueGoals(0).size(), 1u);
+    EXPECT_EQ(unit->GetQueueGoals(0).front(), behind);
     EXPECT_FLOAT_EQ(unit->mInitialYaw, kVHNoInitialYaw);
     EXPECT_TRUE(unit->mAnimation == 7 || unit->mAnimation == 8);
     EXPECT_EQ(world.mSimulation.mDraws, draws + 2); // the animation and its frame

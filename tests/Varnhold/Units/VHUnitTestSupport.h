@@ -550,7 +550,8 @@ public:
 class CombatTables
 {
 public:
-    static constexpr unsigned long kFamilies = 8;
+    // Families 0 to 17: the hunted animals' family is 17.
+    static constexpr unsigned long kFamilies = 18;
     CombatTables()
         : mSavedDamage(gU4E8708), mSavedRows(gU4E8714), mSavedColumns(gU4E8718),
           mSavedTargeting(VHAIUnitTargetingTable::sTable)
