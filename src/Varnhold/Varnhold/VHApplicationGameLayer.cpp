@@ -70,6 +70,8 @@ void VHApplicationGameLayer::SendChatToAll(const UWideString& text)
 {
     if (gCommunications != nullptr)
         gCommunications->ProcessLocalUserInput(new VHMInGameChat(text), kNESlotNone);
+}
+
 void VHApplicationGameLayer::LogEpochResearched(VHPlayer* player, long epoch)
 {
     if (player != nullptr && player->GetTechTree() != nullptr)
