@@ -701,6 +701,8 @@ void ContagionSeeds()
             putFloat(one, 300.0f);
         Seed("contagion_load", "one-helper-" + std::to_string(pick), one);
     }
+}
+
 // Replay lines (first byte even) and whole replay files (odd).
 void ReplaySeeds()
 {

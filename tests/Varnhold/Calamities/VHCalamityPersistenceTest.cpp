@@ -146,21 +146,28 @@ TEST_F(VHCalamityPersistenceTest, ContagionTravelsWithItsCalamitiesThroughTheChu
     const size_t helpers = gWorld->GetContagionManager()->GetHelpers().size();
     ASSERT_GE(helpers, 1u);
     const int64_t contagionChecksum = gWorld->GetContagionManager()->GetOutOfSynchChecksum();
-    const std::vector<uint8_t> bytes = SaveChunk();
+    // Saved games are written at the current version, whose helpers keep their accumulated time.
+    const auto saveChunk = [] {
+        VHPCalamityHelper helper;
+        FSMemoryFile file(256, true, 1);
+        EXPECT_EQ(helper.Save(0, 231, file), keseOK);
+        return Bytes(file);
+    };
+    const std::vector<uint8_t> bytes = saveChunk();
 
     // A game is loaded into a cleared world.
     mScene.Manager().DestroyCalamities();
     gWorld->ResetContagionManager();
     auto file = VHDbFake::File(bytes);
     VHPCalamityHelper loaded;
-    ASSERT_EQ(loaded.Load(0, 30, *file), keseOK);
+    ASSERT_EQ(loaded.Load(0, 231, *file), keseOK);
     // Loading alone leaves the world's contagion as it is; the repair hands the loaded one over.
     EXPECT_TRUE(gWorld->GetContagionManager()->GetHelpers().empty());
-    ASSERT_EQ(loaded.RepairPointers(0, 30), keseOK);
+    ASSERT_EQ(loaded.RepairPointers(0, 231), keseOK);
     VHContagionManager* const after = gWorld->GetContagionManager();
     ASSERT_NE(after, nullptr);
     ASSERT_EQ(after->GetHelpers().size(), helpers);
     mScene.Manager().RestorePending();
     EXPECT_EQ(after->GetOutOfSynchChecksum(), contagionChecksum);
-    EXPECT_EQ(SaveChunk(), bytes);
+    EXPECT_EQ(saveChunk(), bytes);
 }
