@@ -132,8 +132,11 @@ lockstep-peers)
 run)
     script="$1" program="$2" generator="$3" folder="$4"
     rm -rf "$folder"
+    # The window libraries keep allocations to the end of the process (as in the demo's own run
+    # above), so the leak checker stays out: the run is judged by its exit code and its lines.
     private_network env -u VH_DATA_ROOT VH_RUN_PROGRAM="$program" VH_RUN_GENERATOR="$generator" \
-        VH_RUN_FOLDER="$folder" VH_DEMO_TICKS=120 "$script" >"$folder.out" 2>&1
+        VH_RUN_FOLDER="$folder" VH_DEMO_TICKS=120 ASAN_OPTIONS=detect_leaks=0 "$script" \
+        >"$folder.out" 2>&1
     code=$?
     cat "$folder.out"
     [ "$code" -eq 0 ] || fail "scripts/run ended with $code"
