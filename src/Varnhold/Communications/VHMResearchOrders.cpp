@@ -245,8 +245,9 @@ void VHMCastCalamity::ExecuteBody(VHMCastCalamity* message)
     const VHTechTreeNode* const node = VHOrderTechnology(sender, message->mTechnology);
     const long calamity =
         node != nullptr && node->mData != nullptr ? static_cast<long>(node->mData->mCalamity) : 0;
-    long cost = 0;
-    const bool hasClass = node != nullptr && VHSimulation().GetCalamityCastCost(calamity, cost);
+    VHCalamityClassInfo info;
+    const bool hasClass = node != nullptr && VHSimulation().GetCalamityClass(calamity, info);
+    const int64_t cost = info.mCost;
     const long x = message->mTileX;
     const long y = message->mTileY;
     const bool massCast = message->mTechnology == kVHTechnologyMassCast;

@@ -142,15 +142,6 @@ long VHPhysicsSimulationHost::CreateUnitCalamity(long kind, uint32_t sourceID, u
                : 0;
 }
 
-bool VHPhysicsSimulationHost::GetCalamityCastCost(long calamity, long& cost)
-{
-    VHCalamityClass* const found = ClassOfKind(calamity);
-    if (found == nullptr)
-        return false;
-    cost = static_cast<long>(found->GetCost());
-    return true;
-}
-
 VHUnitGoal* VHPhysicsSimulationHost::CreateCastCalamityGoal(VHComplexUnit* caster, VHUnit* target,
                                                             long x, long y, long technology,
                                                             bool playerInitiated)

@@ -90,7 +90,6 @@ public:
                                 long playerIndex) override;
     long CreateUnitCalamity(long kind, uint32_t sourceID, uint32_t targetID,
                             long playerIndex) override;
-    bool GetCalamityCastCost(long calamity, long& cost) override;
     VHUnitGoal* CreateCastCalamityGoal(VHComplexUnit* caster, VHUnit* target, long x, long y,
                                        long technology, bool playerInitiated) override;
 

@@ -267,11 +267,6 @@ long VHSimulationHost::CreateUnitCalamity(long, uint32_t, uint32_t, long)
     return 0;
 }
 
-bool VHSimulationHost::GetCalamityCastCost(long, long&)
-{
-    return false;
-}
-
 VHUnitGoal* VHSimulationHost::CreateCastCalamityGoal(VHComplexUnit*, VHUnit*, long, long, long,
                                                      bool)
 {

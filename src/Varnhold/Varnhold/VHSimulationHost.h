@@ -194,9 +194,7 @@ public:
                                         long playerIndex);
     virtual long CreateUnitCalamity(long kind, uint32_t sourceID, uint32_t targetID,
                                     long playerIndex);
-    // The cast order's calls: the power a cast of the calamity kind costs (false without such a
-    // class) and the caster's new cast goal (null from the null host, which casts nothing).
-    virtual bool GetCalamityCastCost(long calamity, long& cost);
+    // The cast order's new cast goal for a caster (null from the null host, which casts nothing).
     virtual VHUnitGoal* CreateCastCalamityGoal(VHComplexUnit* caster, VHUnit* target, long x,
                                                long y, long technology, bool playerInitiated);
 };

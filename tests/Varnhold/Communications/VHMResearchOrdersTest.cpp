@@ -40,11 +40,11 @@ public:
 class CalamitySimulation : public VHSimulationHost
 {
 public:
-    bool GetCalamityCastCost(long calamity, long& cost) override
+    bool GetCalamityClass(long calamity, VHCalamityClassInfo& info) override
     {
         if (calamity != mCalamity)
             return false;
-        cost = mCost;
+        info.mCost = mCost;
         return true;
     }
     long CanCastCalamityAt(long, VHComplexUnit* caster, GE3DPoint&, unsigned long, unsigned long,
