@@ -52,6 +52,27 @@ struct RingDistanceLess
     }
 };
 
+// The height of a unit moved off a site to a point of the ring tile in `row`. In the map's rows
+// the unit's class decides by its movement flags: an air class takes the height it flies at over
+// that ground (so that a helicopter neither lands nor dips below the water surface), a water class
+// places itself on the terrain mesh point (ships float on the surface), any other unit stands on
+// the terrain mesh. Outside the map's rows the unit keeps its height.
+float ClearedHeight(VHComplexUnit* unit, VHMap& map, const GE3DPoint& centre, long row)
+{
+    GE3DPoint current;
+    unit->GetPosition(current);
+    if (row < 0 || row >= static_cast<long>(map.mGridSize))
+        return current.z;
+    GE3DPoint point(centre.x, centre.y, map.mTerrainMesh.GetMeshZ(centre.x, centre.y));
+    VHUnitClass* const unitClass = unit->GetUnitClass();
+    const uint8_t movement = unitClass != nullptr ? unitClass->mPathFlags : 0;
+    if ((movement & kVHPathAir) != 0)
+        return unitClass->GetHeightAt(unit, point);
+    if ((movement & kVHPathWater) != 0)
+        unitClass->GroundLocation(point);
+    return point.z;
+}
+
 bool TileHoldsUnit(long x, long y)
 {
     VHTileList tiles(1, U2DPoint<long>(x, y));
@@ -296,13 +317,7 @@ void VHCCVolcano::ClearSite(VHUnitClass* unitClass, long x, long y)
                 continue;
             GE3DPoint point(static_cast<float>(tile.mX) + 0.5f, static_cast<float>(tile.mY) + 0.5f,
                             0.0f);
-            if (tile.mY >= 0 && tile.mY < static_cast<long>(map->mGridSize)) {
-                point.z = map->mTerrainMesh.GetMeshZ(point.x, point.y);
-            } else {
-                GE3DPoint current;
-                complex->GetPosition(current);
-                point.z = current.z;
-            }
+            point.z = ClearedHeight(complex, *map, point, tile.mY);
             complex->SetLocation(point, true);
             complex->DropPath();
             complex->StartAction(5000);

@@ -31,7 +31,10 @@ public:
     void GetRandomLocation(const GE3DPoint& centre, GE3DPoint& out);
     // The highest terrain vertex around a point (columns -3..3, rows -2..4 of its tile).
     float GetMaximumHeight(const GE3DPoint& point);
-    // Moves the units on the site of a footprint at a tile to its edge (the volcano rises).
+    // Moves the units on the site of a footprint at a tile to its edge (the volcano rises): along
+    // their paths when these leave the site, else to the nearest free ring tile they may stand on,
+    // at the height their class's movement flags give there. Units that may not be pushed aside
+    // (buildings and airplanes among them) stay.
     static void ClearSite(VHUnitClass* unitClass, long x, long y);
 
     long mEruptionEffectID = 0;

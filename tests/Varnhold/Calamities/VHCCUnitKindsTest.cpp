@@ -186,10 +186,10 @@ TEST_F(VHCCUnitKindsTest, AnAreaEffectStartsOnlyWithSourceAndCasterAndLandsAtThe
 
 TEST_F(VHCCUnitKindsTest, TheStormHitsEnemiesOnTheStepThatPassesItsIntervalAndKeepsTheRest)
 {
-    // The storm is a unit of a fixture class here.
+    // The storm is a unit of the data root's storm class.
     VHCCHurricane* const hurricane = mScene.mTables.Class<VHCCHurricane>(kHurricane);
     ASSERT_NE(hurricane, nullptr);
-    hurricane->mUnitClassIndex = kFixtureCitizen;
+    ASSERT_EQ(hurricane->mUnitClassIndex, VHDbDataRoot::kFixtureStorm);
     VHUnitTest::UnitWorld& world = mScene.mWorld;
     VHUnitTest::SetStance(world.mPlayers[1], world.mPlayers[2], 2);
     VHUnitTest::SetStance(world.mPlayers[1], world.mPlayers[0], 2);

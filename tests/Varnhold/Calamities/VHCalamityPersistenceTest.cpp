@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "VHCalamityTestSupport.h"
 #include "VHComplexUnit.h"
 #include "VHContagionManager.h"
-#include "VHPCalamityHelper.h"
+#include "VHCalamityChunkTestSupport.h"
 
 using namespace VHCalamityTest;
 using VHDbDataRoot::kFixtureCitizen;
@@ -36,13 +38,7 @@ protected:
             mScene.Tick();
     }
 
-    std::vector<uint8_t> SaveChunk()
-    {
-        VHPCalamityHelper helper;
-        FSMemoryFile file(256, true, 1);
-        EXPECT_EQ(helper.Save(0, 30, file), keseOK);
-        return Bytes(file);
-    }
+    std::vector<uint8_t> SaveChunk() { return SavedChunk(30); }
 
     CalamityScene mScene;
     VHComplexUnit* mCaster = nullptr;
@@ -147,13 +143,7 @@ TEST_F(VHCalamityPersistenceTest, ContagionTravelsWithItsCalamitiesThroughTheChu
     ASSERT_GE(helpers, 1u);
     const int64_t contagionChecksum = gWorld->GetContagionManager()->GetOutOfSynchChecksum();
     // Saved games are written at the current version, whose helpers keep their accumulated time.
-    const auto saveChunk = [] {
-        VHPCalamityHelper helper;
-        FSMemoryFile file(256, true, 1);
-        EXPECT_EQ(helper.Save(0, 231, file), keseOK);
-        return Bytes(file);
-    };
-    const std::vector<uint8_t> bytes = saveChunk();
+    const std::vector<uint8_t> bytes = SavedChunk();
 
     // A game is loaded into a cleared world.
     mScene.Manager().DestroyCalamities();
@@ -169,5 +159,66 @@ TEST_F(VHCalamityPersistenceTest, ContagionTravelsWithItsCalamitiesThroughTheChu
     ASSERT_EQ(after->GetHelpers().size(), helpers);
     mScene.Manager().RestorePending();
     EXPECT_EQ(after->GetOutOfSynchChecksum(), contagionChecksum);
-    EXPECT_EQ(saveChunk(), bytes);
+    EXPECT_EQ(SavedChunk(), bytes);
+}
+
+TEST_F(VHCalamityPersistenceTest, EveryKindWithItsUnitsAndContagionRoundTripsByteForByte)
+{
+    // To the seven kinds of the fixture the contagious three and the extra damage are added; the
+    // storm and the volcano have risen as units of their own.
+    VHComplexUnit* const fireTarget = mScene.mWorld.Make(kFixtureCitizen, 2, 33.5f, 33.5f);
+    const uint64_t caster = mCaster->mUnitID;
+    VHCalamityManager& manager = mScene.Manager();
+    ASSERT_TRUE(manager.CreateUnitCalamity(kPlague, caster, mTarget->mUnitID, 1));
+    ASSERT_TRUE(manager.CreateUnitCalamity(kFire, caster, fireTarget->mUnitID, 1));
+    ASSERT_TRUE(manager.CreateLocationCalamity(kLeprosy, caster, 32, 32, 1));
+    ASSERT_TRUE(manager.CreateLocationCalamity(kExtraDamage, caster, 33, 32, 1));
+    for (long t = 0; t < 3; ++t)
+        mScene.Tick();
+    const auto kinds = [&manager] {
+        std::vector<int64_t> found;
+        for (VHCalamity* const calamity : manager.GetCalamities())
+            found.push_back(calamity->GetClass()->mClassEnum);
+        return found;
+    };
+    const std::vector<int64_t> before = kinds();
+    for (const long kind : {kQuake, kHurricane, kPlague, kLeprosy, kFire, kMorale, kTimeWarp,
+                            kTeleport, kAreaEffect, kVolcano, kExtraDamage}) {
+        const int64_t classEnum = manager.GetCalamityClass(uint64_t(kind))->mClassEnum;
+        EXPECT_NE(std::find(before.begin(), before.end(), classEnum), before.end()) << kind;
+    }
+    // The units the hurricane and the volcano brought, by id.
+    std::vector<int64_t> targets;
+    for (VHCalamity* const calamity : manager.GetCalamities()) {
+        VHUnit* const unit = calamity->GetTargetUnit();
+        targets.push_back(unit != nullptr ? static_cast<int64_t>(unit->mUnitID) : -1);
+    }
+    for (const long kind : {kHurricane, kVolcano}) {
+        const int64_t classEnum = manager.GetCalamityClass(uint64_t(kind))->mClassEnum;
+        const size_t at = static_cast<size_t>(std::find(before.begin(), before.end(), classEnum) -
+                                              before.begin());
+        ASSERT_LT(at, targets.size());
+        EXPECT_NE(targets[at], -1) << kind;
+    }
+    const size_t helpers = gWorld->GetContagionManager()->GetHelpers().size();
+    ASSERT_GE(helpers, 3u);
+    const std::vector<uint8_t> bytes = SavedChunk();
+
+    // Loaded into a world whose calamities and contagion were cleared.
+    manager.DestroyCalamities();
+    gWorld->ResetContagionManager();
+    auto file = VHDbFake::File(bytes);
+    VHPCalamityHelper loaded;
+    ASSERT_EQ(loaded.Load(0, 231, *file), keseOK);
+    ASSERT_EQ(loaded.RepairPointers(0, 231), keseOK);
+    manager.RestorePending();
+    EXPECT_EQ(kinds(), before);
+    std::vector<int64_t> restored;
+    for (VHCalamity* const calamity : manager.GetCalamities()) {
+        VHUnit* const unit = calamity->GetTargetUnit();
+        restored.push_back(unit != nullptr ? static_cast<int64_t>(unit->mUnitID) : -1);
+    }
+    EXPECT_EQ(restored, targets);
+    EXPECT_EQ(gWorld->GetContagionManager()->GetHelpers().size(), helpers);
+    EXPECT_EQ(SavedChunk(), bytes);
 }

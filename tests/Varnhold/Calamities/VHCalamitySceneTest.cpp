@@ -6,6 +6,7 @@
 
 #include "VHCalamityTestSupport.h"
 #include "VHComplexUnit.h"
+#include "VHContagionManager.h"
 
 using namespace VHCalamityTest;
 using VHDbDataRoot::kFixtureCitizen;
@@ -13,8 +14,9 @@ using VHDbDataRoot::kFixtureHouse;
 
 namespace {
 
-// One run of the cast scene: a kind after another cast among units of two players at war; per
-// tick the calamities' checksum with the generator's state and the calamities' dump.
+// One run of the cast scene: a kind after another cast among units of two players at war (the
+// storm and the volcano units of their own); per tick the calamities' and the contagion's
+// checksums with the generator's state and their dumps.
 struct SceneRun
 {
     std::vector<int64_t> mChecksums;
@@ -48,11 +50,17 @@ SceneRun RunCastScene()
         case 18: manager.CreateLocationCalamity(kVolcano, none, 44, 44, 0); break;
         case 21: manager.CreateLocationCalamity(kExtraDamage, caster, 33, 32, 1); break;
         case 24: manager.CreateLocationCalamity(kQuake, caster, 36, 36, 1); break;
+        case 27: manager.CreateUnitCalamity(kPlague, caster, targets[4]->mUnitID, 1); break;
+        case 30: manager.CreateUnitCalamity(kFire, caster, targets[5]->mUnitID, 1); break;
+        case 33: manager.CreateLocationCalamity(kLeprosy, caster, 31, 32, 1); break;
         default: break;
         }
         scene.Tick(100.0f);
         int64_t sum = manager.GetOutOfSynchChecksum() + scene.mSimulation.mDraws;
         sum += static_cast<int64_t>(scene.mSimulation.mRandom.mState);
+        VHContagionManager* const contagion = gWorld->GetContagionManager();
+        if (contagion != nullptr)
+            sum += contagion->GetOutOfSynchChecksum();
         for (VHComplexUnit* const unit : targets)
             sum += unit->GetHitPoints();
         run.mChecksums.push_back(sum);
@@ -60,6 +68,8 @@ SceneRun RunCastScene()
         size_t size = 0;
         std::FILE* const stream = open_memstream(&text, &size);
         manager.DumpOutOfSynch(stream);
+        if (contagion != nullptr)
+            contagion->DumpOutOfSynch(stream);
         std::fclose(stream);
         run.mDump.append(text, size);
         std::free(text);
@@ -89,8 +99,11 @@ TEST(VHCalamitySceneTest, TwoRunsOfTheCastSceneAgreeTickByTickAndMatchTheDigest)
     ASSERT_EQ(first.mChecksums.size(), 60u);
     EXPECT_EQ(first.mChecksums, second.mChecksums);
     EXPECT_EQ(first.mDump, second.mDump);
+    // The contagious kinds ran: their helpers are in the dump.
+    EXPECT_NE(first.mDump.find("Contangion Helper id is"), std::string::npos);
     // The digest of the per-tick checksums (with the area kinds' contagion rules dealing their
-    // damage); a change of any calamity's arithmetic, draws or order shows here.
-    EXPECT_EQ(Digest(first.mChecksums), 0x6eeb9ccb68021dc3ULL)
+    // damage, the storm and the volcano as units of their own classes and the contagious kinds'
+    // helpers); a change of any calamity's arithmetic, draws or order shows here.
+    EXPECT_EQ(Digest(first.mChecksums), 0x57da646a710388ecULL)
         << std::hex << Digest(first.mChecksums);
 }

@@ -98,8 +98,20 @@ public:
     CalamityScene& operator=(const CalamityScene&) = delete;
 
     VHCalamityManager& Manager() { return VHCalamityManager::Get(); }
-    // One tick of the manager.
-    void Tick(float ms = 100.0f) { Manager().Update(ms); }
+    // One tick of the manager; then, as at the end of the game's tick, the units the calamities
+    // made (storms, volcanoes) join their players with their ids and take their places.
+    void Tick(float ms = 100.0f)
+    {
+        Manager().Update(ms);
+        for (VHUnitTest::FakePlayer* const player : mWorld.mPlayers)
+            player->TakePendingUnits();
+        mWorld.mWorld.FlushQueuedPlacements();
+    }
+    void Ticks(long count, float ms = 100.0f)
+    {
+        for (long t = 0; t < count; ++t)
+            Tick(ms);
+    }
     long ActiveCount() { return static_cast<long>(Manager().GetCalamities().size()); }
     VHCalamity* Active(size_t i) { return Manager().GetCalamities().at(i); }
 

@@ -603,6 +603,14 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
         {kFixturePathMarker, "pathmarker", "  mCategory: 0\n  mHitPoints: 1\n"},
         {kFixtureWaypointMarker, "waypoint", "  mCategory: 0\n  mHitPoints: 1\n"},
         {kFixtureMoraleBuilding, "temple", "  mCategory: 2\n  mHitPoints: 300\n  mTileSize: 2\n"},
+        {kFixtureStorm, "storm",
+         "  mCategory: 5\n  mHitPoints: 1000\n  mMaxVelocity: 2\n  mAcceleration: 4\n"
+         "  mAngularAcceleration: 12\n  mMaxAngularVelocity: 6\n  mTileSize: 1\n"
+         "  mInnerCollisionSphere: 0.5\n  mOuterCollisionSphere: 1\n  mIsDeletable: 1\n"
+         "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n  mCanMoveOnDeepWater: 1\n"
+         "  mCanMoveOnShallowWater: 1\n"},
+        {kFixtureVolcano, "volcano",
+         "  mCategory: 2\n  mHitPoints: 5000\n  mTileSize: 3\n  mBlocksTile: 1\n"},
     };
     // The path-finding rows: units that block tiles, foot soldiers and ships.
     const char* const kLand = "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n";

@@ -149,6 +149,12 @@ constexpr long kFixtureWaypointMarker = 260;
 // A morale building: the unit type that morale-from-buildings area effects count (building,
 // footprint 2, 300 hit points).
 constexpr long kFixtureMoraleBuilding = 37;
+// The units that calamities bring (the calamity rows name them): a storm (category 5, moved by the
+// land model over land, sand and water: velocity 2, acceleration 4, angular acceleration 12,
+// angular velocity 6, 1000 hit points, collision spheres 0.5 and 1, deletable) and a volcano
+// (building, footprint 3, 5000 hit points, blocks its tiles).
+constexpr long kFixtureStorm = 230;
+constexpr long kFixtureVolcano = 231;
 // With `pathRows` the path-finding rows are enabled as well: a pine that blocks its tile (a tree of
 // resource type 3), a wall section (unit type 25, the wall set 9), a gate (category 25), a spearman
 // (infantry, inner collision sphere 0.3) and a giant (sphere 1.5) that move on land and sand, and
