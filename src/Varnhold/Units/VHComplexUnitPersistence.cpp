@@ -189,8 +189,9 @@ bool ChainLoops(const VHComplexUnit& unit, uint32_t firstID, bool linked)
 }
 
 // A saved frame that the current animation does not have (at or past its first frame plus its
-// frame count) starts the animation again on its first frame, on the animation's model. Nothing is
-// known of the frames of a unit without a look, or of an animation without frames.
+// frame count) starts the animation again on its first frame, on the animation's model (a
+// foundation keeps the foundation's model, as SetAnimation leaves it). Nothing is known of the
+// frames of a unit without a look, or of an animation without frames.
 void RestartFrameBeyondAnimation(VHComplexUnit& unit)
 {
     const VHGraphicObject* const graphic = unit.GetGraphicObject();
@@ -203,7 +204,10 @@ void RestartFrameBeyondAnimation(VHComplexUnit& unit)
     if (count <= 0 || first < 0 ||
         static_cast<uint64_t>(unit.mPhysicalModel.mFrame) < static_cast<uint64_t>(first + count))
         return;
-    unit.SetAnimationFrame(static_cast<unsigned long>(first));
+    if (unit.mFoundation)
+        unit.mPhysicalModel.mFrame = static_cast<unsigned long>(first);
+    else
+        unit.SetAnimationFrame(static_cast<unsigned long>(first));
 }
 
 // A shot index past the muzzles of the current animation starts over at the first muzzle. The
