@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FSMemoryFile.h"
+#include "VHComplexUnit.h"
 #include "VHHumanPlayer.h"
 #include "VHTechTree.h"
 #include "VHUnit.h"
@@ -42,6 +43,8 @@ class Game
 public:
     Game()
     {
+        // The unit pool as the game state sizes it for a game: 500 units a chunk, 40 chunks.
+        VHComplexUnit::SetPoolSize(500, 40);
         const long types[] = {VHDbDataRoot::kFixtureCitizen, VHDbDataRoot::kFixtureSwordsman,
                               VHDbDataRoot::kFixtureTree};
         for (long p = 0; p < kPlayers; ++p) {

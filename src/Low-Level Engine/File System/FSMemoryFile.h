@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "FSFileSpec.h"
 #include "UString.h"
@@ -81,6 +82,40 @@ public:
     // source holds fewer bytes; no buffer is left behind after an error of the byte read.
     ESResult Load(FSFile& source);
     ESResult Load(FSFile& source, unsigned long n);
+
+    // Values read and written in place, for the saved records' streams that know they hold a
+    // memory file: the same bytes, positions and results as the typed Read and Write of the file
+    // interface, without two calls through it for every value.
+    ESResult ReadInPlace(void* destination, std::uint64_t n)
+    {
+        if (mBuffer == nullptr)
+            return keseNotOpen;
+        if (n > mDataLength - mPosition)
+            return keseEndOfFile;
+        std::memcpy(destination, mBuffer + mPosition, n);
+        mPosition += n;
+        return keseOK;
+    }
+    ESResult WriteInPlace(const void* source, std::uint64_t n)
+    {
+        if (mBuffer == nullptr || !mIsOpen)
+            return keseNotOpen;
+        if (mPosition + n > mAllocatedSize)
+            EnsureRoom(n);
+        std::memcpy(mBuffer + mPosition, source, n);
+        mPosition += n;
+        if (mPosition > mDataLength)
+            mDataLength = mPosition;
+        return keseOK;
+    }
+    // The bytes a count read here may claim: those after the position, or the whole data when
+    // the file is closed (it then tells no position).
+    std::uint64_t GetBytesLeft() const
+    {
+        if (!mIsOpen || mBuffer == nullptr)
+            return mDataLength;
+        return mPosition >= mDataLength ? 0 : mDataLength - mPosition;
+    }
 
     // The data, for readers that work on the bytes in place.
     const unsigned char* GetData() const { return mBuffer; }

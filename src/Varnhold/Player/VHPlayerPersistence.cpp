@@ -1,6 +1,7 @@
 // The player's saved-game record: what Save writes, how Load reads it back across the version
 // gates, how one unit record is written and recreated, and the rebuild after every object of the
 // game has been read.
+#include <algorithm>
 #include <utility>
 
 #include "FSFile.h"
@@ -649,7 +650,9 @@ void VHPlayer::TakeLoadedUnits(std::vector<uint32_t>& ids, std::vector<VHComplex
     for (const uint32_t id : ids) {
         VHUnit* const unit = static_cast<VHUnit*>(GetUnit(id));
         VHComplexUnit* const complex = unit != nullptr ? unit->GetComplexUnit() : nullptr;
-        if (complex != nullptr && complex->mTile != nullptr) {
+        // Units of older records register themselves while they repair: they are not listed twice.
+        if (complex != nullptr && complex->mTile != nullptr &&
+            std::find(units.begin(), units.end(), complex) == units.end()) {
             complex->Reference();
             units.push_back(complex);
         }

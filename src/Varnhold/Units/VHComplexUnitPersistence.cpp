@@ -18,7 +18,9 @@
 #include "VHPlayer.h"
 #include "VHRecordStream.h"
 #include "VHSimulationHost.h"
+#include "VHTagPoint.h"
 #include "VHTechTree.h"
+#include "VHTechTreeNode.h"
 #include "VHUGAttackUnit.h"
 #include "VHUGBuildRepair.h"
 #include "VHUnitAction.h"
@@ -184,6 +186,73 @@ bool ChainLoops(const VHComplexUnit& unit, uint32_t firstID, bool linked)
         id = NextInChain(*next, linked);
     }
     return false;
+}
+
+// A saved frame that the current animation does not have (at or past its first frame plus its
+// frame count) starts the animation again on its first frame, on the animation's model (a
+// foundation keeps the foundation's model, as SetAnimation leaves it). Nothing is known of the
+// frames of a unit without a look, or of an animation without frames.
+void RestartFrameBeyondAnimation(VHComplexUnit& unit)
+{
+    const VHGraphicObject* const graphic = unit.GetGraphicObject();
+    const int64_t animation = unit.mAnimation;
+    if (graphic == nullptr || animation < 0 ||
+        animation >= static_cast<int64_t>(kVHGraphicSlotCount))
+        return;
+    const int64_t count = graphic->mFrameCount[animation];
+    const int64_t first = graphic->mFirstFrame[animation];
+    if (count <= 0 || first < 0 ||
+        static_cast<uint64_t>(unit.mPhysicalModel.mFrame) < static_cast<uint64_t>(first + count))
+        return;
+    if (unit.mFoundation)
+        unit.mPhysicalModel.mFrame = static_cast<unsigned long>(first);
+    else
+        unit.SetAnimationFrame(static_cast<unsigned long>(first));
+}
+
+// A shot index past the muzzles of the current animation starts over at the first muzzle. The
+// muzzles are known only once the look's models are loaded; until then the index stays (where it
+// is used it is taken modulo the muzzle count).
+void RestartShotBeyondMuzzles(VHComplexUnit& unit)
+{
+    const VHUnitClassUpgrade* const upgrade = unit.GetUpgrade();
+    const VHGraphicObject* const graphic = upgrade != nullptr ? upgrade->mGraphic : nullptr;
+    const int64_t animation = unit.mAnimation;
+    if (graphic == nullptr || animation < 0 ||
+        animation >= static_cast<int64_t>(kVHGraphicSlotCount))
+        return;
+    const VHTagPointList* const muzzles = graphic->mWeaponMounts[animation];
+    if (muzzles != nullptr && static_cast<uint64_t>(unit.mShotIndex) >= muzzles->GetCount())
+        unit.mShotIndex = 0;
+}
+
+// A wonder that stands complete with hit points joins its owner's wonders again: the counts per
+// wonder type and the powers are not part of the owner's record. Records after minor version 225
+// list the wonders in the owner's record, so the wonder is only counted; older ones list it here.
+// The healing pulse of a power keeps the time the owner's record holds.
+void RegisterLoadedWonder(VHComplexUnit& unit, unsigned long major, unsigned long minor)
+{
+    VHPlayer* const owner = unit.mPlayer;
+    VHTechTree* const tree = owner != nullptr ? owner->GetTechTree() : nullptr;
+    if (tree == nullptr || unit.mUnitClass == nullptr || !unit.mIsComplete ||
+        unit.mLoadedHitPointFraction <= 0.0f)
+        return;
+    const VHTechTreeNode* const node = tree->Get(static_cast<long>(unit.mUnitClass->mTechnology));
+    if (node == nullptr || node->GetKind() != kVHTechKindLater)
+        return;
+    const float healTimer = owner->mWonderHealTimer;
+    owner->AddWonder(&unit, major != 0 || minor > 225);
+    owner->mWonderHealTimer = healTimer;
+}
+
+// The time a rotting unit has left is at most its class's whole rotting time. A citizen whose
+// carried resources rot (action 6001) counts that time up for the resources instead: it stays.
+void ClampRottingTime(VHComplexUnit& unit)
+{
+    const int64_t maximum = unit.mUnitClass->mRottingTime;
+    if (unit.GetActionID() != kActionResourcesRotting && maximum >= 0 &&
+        unit.mRottingAwayTime > maximum)
+        unit.mRottingAwayTime = maximum;
 }
 
 } // namespace
@@ -709,10 +778,12 @@ ESResult VHComplexUnit::RepairPointers(unsigned long major, unsigned long minor)
         for (uint64_t i = 0; i < modelTurrets; ++i)
             mTurretAngles[i] = angles[static_cast<size_t>(i)];
     }
+    RestartFrameBeyondAnimation(*this);
     if (mProductionItem != kVHNoProductionItem && gDataPreLoading != nullptr)
         gDataPreLoading->PostLoadTechnology(
             mPlayer != nullptr ? static_cast<long>(mPlayer->mPlayerNumber) : 0,
             static_cast<long>(mProductionItem));
+    RegisterLoadedWonder(*this, major, minor);
     // Held units and holder.
     for (const uint32_t id : saved.mHeldUnits) {
         if (VHComplexUnit* const heldUnit = WorldComplexUnit(id)) {
@@ -732,6 +803,7 @@ ESResult VHComplexUnit::RepairPointers(unsigned long major, unsigned long minor)
     if (mBehavior == nullptr)
         mBehavior = mUnitClass->mBehavior != nullptr ? mUnitClass->mBehavior
                                                      : BehaviorEntry(kFallbackBehavior);
+    RestartShotBeyondMuzzles(*this);
     if (RTSUnit* const last = WorldUnit(saved.mLastResource))
         SetLastResource(last);
     // A unit saved without hit points has no effects to give; the others make theirs again.
@@ -747,6 +819,7 @@ ESResult VHComplexUnit::RepairPointers(unsigned long major, unsigned long minor)
         RefreshGoals();
         RefreshActiveGoal();
     }
+    ClampRottingTime(*this);
     if (major == 0 && minor <= 202)
         mDeletable = mUnitClass->mIsDeletable;
     if (mIsCitizen && GetActionID() == kActionResourcesRotting)

@@ -330,6 +330,7 @@ ESResult VHUGAttackUnit::RepairPointers(unsigned long, unsigned long)
     VHSetCounted(mTarget, target);
     if (mTargetTileX == 0 && mTargetTileY == 0)
         UpdateTargetTile();
+    RebuildDestination();
     if (mSavedOwnerID == kNoUnit) {
         mOwner = nullptr;
         return keseOK;
@@ -341,6 +342,15 @@ ESResult VHUGAttackUnit::RepairPointers(unsigned long, unsigned long)
         mCountedForPlayer = true;
     }
     return keseOK;
+}
+
+void VHUGAttackUnit::RebuildDestination()
+{
+    // The record holds the target's last known tile, not the point the unit moves to: the goal
+    // lays that point where a new goal lays it, on the tile's centre at ground level, the same
+    // on every machine that reads the record. The next plan finds the firing position from it.
+    mActualDestination.SetXYZ(static_cast<float>(mTargetTileX) + 0.5f,
+                              static_cast<float>(mTargetTileY) + 0.5f, 0.0f);
 }
 
 void VHUGAttackUnit::Start(VHComplexUnit* unit)

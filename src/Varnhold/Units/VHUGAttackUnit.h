@@ -67,6 +67,8 @@ public:
     // A gate target is exchanged for the part the owner should attack.
     void RetargetGatePart(VHComplexUnit* unit);
     void UpdateTargetTile();
+    // The destination of a loaded goal, from the target tile its record holds.
+    void RebuildDestination();
     // Condition 2055: the target is a gate whose root part is not closed.
     bool IsGateClosed(VHComplexUnit* unit);
     // Condition 5005; a target that is no longer reachable is ignored for a while.

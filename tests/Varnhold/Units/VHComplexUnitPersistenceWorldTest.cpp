@@ -26,6 +26,8 @@
 #include "VHUGLocation.h"
 #include "VHUGPatrol.h"
 #include "VHUGUnloadTransport.h"
+#include "VHTagPoint.h"
+#include "VHGraphicObject.h"
 #include "VHUnitAction.h"
 #include "VHUnitClass.h"
 #include "VHUnitGoalTestSupport.h"
@@ -271,8 +273,6 @@ TEST_F(VHComplexUnitPersistenceWorldTest, EveryUnitOfAWorldComesBackAndSavesAgai
     (void)scout;
     (void)bombard;
 
-    const size_t attackerIndex =
-        static_cast<size_t>(std::find(all.begin(), all.end(), attacker) - all.begin());
     // Every unit of a running game acts: a record without action comes back idle.
     for (VHUnit* const unit : all) {
         VHComplexUnit* const complex = unit->GetComplexUnit();
@@ -297,9 +297,7 @@ TEST_F(VHComplexUnitPersistenceWorldTest, EveryUnitOfAWorldComesBackAndSavesAgai
     ASSERT_NO_FATAL_FAILURE(RepairAndFinish(loaded, {}));
     for (size_t i = 0; i < saved.size(); ++i) {
         VHComplexUnit* const complex = loaded[i]->GetComplexUnit();
-        // The attack goal's destination is not part of its record (it is found again when the
-        // goal next paths), so the attacker's sum differs until then; its bytes agree.
-        if (complex != nullptr && i != attackerIndex) {
+        if (complex != nullptr) {
             EXPECT_EQ(complex->GetChecksum(kChecksumFlags), saved[i].checksum) << "unit " << i;
         }
         const SavedUnit again = Save(loaded[i]);
@@ -486,6 +484,127 @@ TEST_F(VHComplexUnitPersistenceWorldTest, OlderLayoutsLoadWithoutTheFieldsOfLate
             EXPECT_EQ(copy->mWonderState, c.carried ? 6 : 0) << c.name;
         }
     }
+}
+
+// The look of the loaded unit tells what the record cannot: a frame past the current animation's
+// frames starts the animation again on its first frame, a shot index past its muzzles starts over,
+// and nothing changes while the look's frames or muzzles are not known. The time a rotting unit has
+// left is at most its class's rotting time.
+TEST_F(VHComplexUnitPersistenceWorldTest, RepairFitsFramesShotsAndRottingTimeToTheClass)
+{
+    constexpr long kSlot = 3;
+    VHUnitClass* const soldiers = FixtureClasses::Get(kFixtureSwordsman);
+    const int64_t rottingTime = soldiers->mRottingTime;
+    struct Case
+    {
+        const char* name;
+        bool look;    // the upgrade shows a look with frames 10 to 14 and two muzzles
+        bool muzzles; // the look's muzzles are known (its models are loaded)
+        uint32_t frame;
+        int64_t shot;
+        int64_t rotting;
+        uint32_t frameAfter;
+        int64_t shotAfter;
+        int64_t rottingAfter;
+    };
+    const Case cases[] = {
+        {"within the animation", true, true, 12, 1, 3000, 12, 1, 3000},
+        {"its last frame and muzzle", true, true, 14, 1, 5000, 14, 1, 5000},
+        {"one past both, rotting too long", true, true, 15, 2, 5001, 10, 0, 5000},
+        {"far past both", true, true, 400, 9, 90000, 10, 0, 5000},
+        {"muzzles not loaded", true, false, 15, 9, 0, 10, 9, 0},
+        {"no look", false, false, 400, 9, 0, 400, 9, 0},
+    };
+    for (const Case& c : cases) {
+        soldiers->mRottingTime = 5000;
+        VHComplexUnit* const unit = Make(kFixtureSwordsman, 1, 4, 5);
+        unit->mAnimation = kSlot;
+        unit->mPhysicalModel.mFrame = c.frame;
+        unit->mShotIndex = c.shot;
+        unit->mRottingAwayTime = c.rotting;
+        const uint32_t id = IdOf(unit);
+        std::vector<ESResult> results;
+        const std::vector<VHUnit*> loaded = Reload({Save(unit)}, results);
+        VHComplexUnit* const copy = UnitOf(id);
+        ASSERT_NE(copy, nullptr) << c.name;
+        VHTagPointList mounts;
+        mounts.Append(new VHTagPoint(nullptr, 0));
+        mounts.Append(new VHTagPoint(nullptr, 1));
+        std::unique_ptr<TestGraphic> graphic;
+        if (c.look) {
+            graphic = std::make_unique<TestGraphic>(copy);
+            graphic->Slot(kSlot, 10, 14, 100, 0, true);
+            graphic->mObject.mWeaponMounts[kSlot] = c.muzzles ? &mounts : nullptr;
+        }
+        ASSERT_NO_FATAL_FAILURE(RepairAndFinish(loaded, results));
+        EXPECT_EQ(copy->mAnimation, kSlot) << c.name;
+        EXPECT_EQ(copy->mPhysicalModel.mFrame, c.frameAfter) << c.name;
+        EXPECT_EQ(copy->mShotIndex, c.shotAfter) << c.name;
+        EXPECT_EQ(copy->mRottingAwayTime, c.rottingAfter) << c.name;
+        if (graphic != nullptr)
+            graphic->mObject.mWeaponMounts[kSlot] = nullptr;
+    }
+    soldiers->mRottingTime = rottingTime;
+}
+
+// A complete wonder with hit points joins its owner again as it repairs: its type is counted and
+// its power given (the healing pulse keeps the time the owner's record holds). Records after minor
+// version 225 list the wonders in the owner's record; older ones list the wonder here, and the
+// owner's list of saved wonder ids then does not list it twice.
+TEST_F(VHComplexUnitPersistenceWorldTest, ACompleteWonderRegistersWithItsOwnerOnRepair)
+{
+    VHUnitClass* const houses = FixtureClasses::Get(kFixtureHouse);
+    const int64_t technology = houses->mTechnology;
+    const int64_t bonus = houses->mWonderBonus;
+    struct Case
+    {
+        const char* name;
+        unsigned long minor;
+        bool complete;
+        bool standing; // has hit points
+        bool counted;
+        size_t listed;
+    };
+    const Case cases[] = {
+        {"current record: counted, listed by the owner", kMinor, true, true, true, 0},
+        {"minor 226", 226, true, true, true, 0},
+        {"minor 225: listed here", 225, true, true, true, 1},
+        {"not complete", kMinor, false, true, false, 0},
+        {"without hit points", kMinor, true, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        houses->mTechnology = 1001; // the fixture tree's wonder
+        houses->mWonderBonus = 6;   // healing
+        VHComplexUnit* const wonder = Make(kFixtureHouse, 1, 10, 10);
+        wonder->mIsComplete = c.complete;
+        wonder->mHitPoints = c.standing ? wonder->GetMaxHitPoints() : 0;
+        const uint32_t id = IdOf(wonder);
+        std::vector<ESResult> results;
+        const std::vector<VHUnit*> loaded = Reload({Save(wonder, c.minor)}, results, c.minor);
+        FakePlayer& owner = *mWorld->mPlayers[1];
+        InstalledFixtureTree tree(owner);
+        owner.mWonderHealTimer = 2500.0f;
+        ASSERT_NO_FATAL_FAILURE(RepairAndFinish(loaded, results, c.minor));
+        const auto count = owner.mWonderClassCounts.find(static_cast<long>(kFixtureHouse));
+        EXPECT_EQ(count != owner.mWonderClassCounts.end() && count->second == 1, c.counted)
+            << c.name;
+        EXPECT_EQ(owner.mWonderHealing, c.counted) << c.name;
+        EXPECT_EQ(owner.mWonderHealTimer, 2500.0f) << c.name;
+        ASSERT_EQ(owner.mWonders.size(), c.listed) << c.name;
+        if (c.listed > 0) {
+            EXPECT_EQ(owner.mWonders[0], UnitOf(id)) << c.name;
+            // The owner's rebuild takes its saved ids: the wonder stays listed once.
+            owner.mLoadedWonderIDs = {id};
+            owner.VHPlayer::RepairPointers(0, c.minor);
+            EXPECT_EQ(owner.mWonders.size(), 1u) << c.name;
+        }
+        for (VHComplexUnit* const listed : owner.mWonders)
+            listed->Release();
+        owner.mWonders.clear();
+        owner.mWonderClassCounts.clear();
+    }
+    houses->mTechnology = technology;
+    houses->mWonderBonus = bonus;
 }
 
 // Before the foundation flag, a land building with exactly 1 hit point that is not complete is a

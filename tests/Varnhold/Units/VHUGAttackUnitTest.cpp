@@ -341,6 +341,14 @@ TEST_F(AttackGoalTest, AttackUnitRecordSavesLoadsRepairsAndSavesTheSameBytes)
     EXPECT_EQ(attack->mTarget, target);
     EXPECT_EQ(attack->mOwner, unit);
     EXPECT_EQ(attack->mTargetTileX, 24);
+    // The destination, which the record does not hold, is laid again on the target tile's centre
+    // as the goal was made: the goal sums as it did before it was saved.
+    GE3DPoint destination;
+    attack->GetGoalLocation(destination);
+    EXPECT_EQ(destination.x, 24.5f);
+    EXPECT_EQ(destination.y, 26.5f);
+    EXPECT_EQ(destination.z, 0.0f);
+    EXPECT_EQ(loaded->GetOutOfSynchChecksum(), goal.GetOutOfSynchChecksum());
     EXPECT_EQ(Player(1)->mAttackGoalCount, countBefore + 1);
     FSMemoryFile second(64, false, 1);
     ASSERT_EQ(loaded->Save(2, 0, second), keseOK);
