@@ -141,6 +141,46 @@ TEST_F(VHMResearchOrdersTest, RemovalTogglesJustInTimeManufacturingInsteadOfRemo
     EXPECT_EQ(Queued(b), 0u);
 }
 
+// Each selected unit of the type takes one improvement of the kind out of the queue: one waiting
+// behind the one in progress while there is one, else the one in progress.
+TEST_F(VHMResearchOrdersTest, EachSelectedUnitOfTheTypeTakesOneQueuedImprovementOut)
+{
+    constexpr unsigned long kArmour = 5;
+    constexpr unsigned long kSpeed = 6;
+    VHPlayer* const player = mWorld.Player(1);
+    VHPlayer::ImprovementQueue& queue = player->mQueuedImprovements[kFixtureSoldier];
+    queue.mImprovements = {kArmour, kSpeed, kArmour, kArmour};
+    queue.mSecondsLeft = 12.0f;
+    VHComplexUnit* const soldiers[] = {mWorld.Unit(kFixtureSoldier, 1, 2, 2),
+                                       mWorld.Unit(kFixtureSoldier, 1, 4, 2)};
+    VHComplexUnit* const citizen = mWorld.Unit(VHDbDataRoot::kFixtureCitizen, 1, 6, 2);
+    VHComplexUnit* const foreign = mWorld.Unit(kFixtureSoldier, 2, 8, 2);
+    mWorld.Select(1, {soldiers[0], citizen, foreign, soldiers[1]});
+    VHMRemoveImprovement two(OrderWorld::Id(soldiers[0]), static_cast<int32_t>(kArmour));
+    mWorld.Run(two);
+    // Two own soldiers selected: the two waiting armours go, the one in progress stays.
+    EXPECT_EQ(player->mQueuedImprovements[kFixtureSoldier].mImprovements,
+              (std::vector<unsigned long>{kArmour, kSpeed}));
+    EXPECT_EQ(player->mQueuedImprovements[kFixtureSoldier].mSecondsLeft, 12.0f);
+    mWorld.Select(1, {soldiers[0]});
+    VHMRemoveImprovement last(OrderWorld::Id(soldiers[0]), static_cast<int32_t>(kArmour));
+    mWorld.Run(last);
+    // None waits: the one in progress goes, and the next starts with its own time.
+    EXPECT_EQ(player->mQueuedImprovements[kFixtureSoldier].mImprovements,
+              (std::vector<unsigned long>{kSpeed}));
+    EXPECT_EQ(player->mQueuedImprovements[kFixtureSoldier].mSecondsLeft, 0.0f);
+    // Another player's order works on its own queues only, and a dead target removes nothing.
+    mWorld.Select(2, {foreign});
+    VHMRemoveImprovement other(OrderWorld::Id(foreign), static_cast<int32_t>(kSpeed));
+    mWorld.Run(other, 2);
+    mWorld.Select(1, {soldiers[0]});
+    soldiers[1]->mHitPoints = 0;
+    VHMRemoveImprovement dead(OrderWorld::Id(soldiers[1]), static_cast<int32_t>(kSpeed));
+    mWorld.Run(dead);
+    EXPECT_EQ(player->mQueuedImprovements[kFixtureSoldier].mImprovements,
+              (std::vector<unsigned long>{kSpeed}));
+}
+
 class VHMCastCalamityTest : public VHMResearchOrdersTest
 {
 protected:
