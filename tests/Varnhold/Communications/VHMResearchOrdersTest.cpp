@@ -8,6 +8,10 @@
 
 #include "RTSTechTree.h"
 #include "VHOrderTestSupport.h"
+#include "VHUGCastCalamity.h"
+#include "VHPhysicsTestSupport.h"
+#include "VHPhysicsSimulationHost.h"
+#include "VHCalamityTestSupport.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
 #include "VHUGLocation.h"
@@ -326,6 +330,53 @@ TEST_F(VHMHackANewUnitTest, ABuildingWhoseFootprintLeavesTheMapIsNotMade)
     VHMHackANewUnit inside(kFixtureHouse, OrderWorld::At(8.0f), OrderWorld::At(8.0f), 1);
     mWorld.Run(inside);
     EXPECT_EQ(Units(), before + 1);
+}
+
+// In a game the simulation's own seam answers the cast order from the calamity manager's classes
+// (those of the data root): the earthquake's cost of 20 power decides who may cast, and the caster
+// gets the cast goal of the technology.
+TEST(VHMCastCalamityGameTest, TheSimulationsCalamityClassesDecideTheCastAndMakeItsGoal)
+{
+    OrderWorld world;
+    FSFileSpec* file = nullptr;
+    ASSERT_EQ(VHDbFindFile(world.mClasses.mPath, kDbUnitSetFile, file), keseOK);
+    EXPECT_EQ(VHLoadUnitSets(file), keseOK);
+    delete file;
+    auto effects =
+        VHDbFake::File(VHDbFake::Compile("dbgfxeffects", VHDbDataRoot::CalamityEffectRows()));
+    EXPECT_EQ(VHGraphicEffect::LoadTable(effects.get()), keseOK);
+    auto table = VHDbFake::File(VHCalamityTest::CalamityTable());
+    EXPECT_EQ(VHCalamityManager::Get().LoadCalamityClasses(table.get()), keseOK);
+    VHPhysicsTest::RecordingPhysics physics;
+    VHPhysicsSimulationHost host(physics);
+    VHSetSimulationHost(&host);
+    gPhysics = &physics;
+    NodeTree tree(world.Player(1));
+    tree.Add(2005, 4, -1, {kFixturePriest}, VHCalamityTest::kQuake);
+    world.Player(1)->mWorldVisible = true;
+    VHComplexUnit* const weak = world.Unit(kFixturePriest, 1, 10, 10);
+    VHComplexUnit* const strong = world.Unit(kFixturePriest, 1, 12, 10);
+    weak->mPower = 10;
+    strong->mPower = 30;
+    world.Select(1, {weak, strong});
+    VHMCastCalamity order(OrderWorld::Id(weak), -1, static_cast<int32_t>(OrderWorld::Tile(14)),
+                          static_cast<int32_t>(OrderWorld::Tile(14)), 2005);
+    world.Run(order);
+    EXPECT_EQ(VHOrderTest::LastOrder(weak), nullptr);
+    const VHUGCastCalamity* const cast =
+        dynamic_cast<const VHUGCastCalamity*>(VHOrderTest::LastOrder(strong));
+    EXPECT_NE(cast, nullptr);
+    if (cast != nullptr) {
+        EXPECT_EQ(cast->GetKind(), kVHGoalCastCalamity);
+        EXPECT_EQ(cast->GetCalamity(), 2005);
+    }
+    EXPECT_EQ(world.Player(1)->mActiveGroups.back()->mUnits, (std::vector<VHComplexUnit*>{strong}));
+    gPhysics = nullptr;
+    VHSetSimulationHost(&world.mSimulation);
+    VHCalamityManager::Get().DestroyCalamityClasses(true);
+    VHCalamityManager::Delete();
+    VHGraphicEffect::UnloadTable();
+    gUnitSetManager.Clear();
 }
 
 } // namespace
