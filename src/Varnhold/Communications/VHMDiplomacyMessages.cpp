@@ -53,6 +53,12 @@ void VHMPayTribute::Execute()
                                   {kVHResourceIron, mIron},
                                   {kVHResourceStone, mStone},
                                   {kVHResourceWood, mWood}};
+    // The diplomacy screen took every amount (the tax included) from the payer before: an amount
+    // above what those takes still hold (a forged or a repeated message) pays nothing at all.
+    for (const TributeAmount& entry : paid) {
+        if (static_cast<int64_t>(entry.mAmount) > payer->mTributeHeld[entry.mKind])
+            return;
+    }
     for (const TributeAmount& entry : paid) {
         if (entry.mAmount == 0)
             continue;

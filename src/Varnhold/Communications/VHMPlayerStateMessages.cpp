@@ -59,8 +59,9 @@ void VHMCheatCode::Execute()
 
 void VHMMakeWorldVisible::Execute()
 {
+    // Only the cheat codes send it: a peer's message in a game without cheats shows it nothing.
     VHPlayer* const sender = GetSender();
-    if (sender == nullptr || gWorld == nullptr)
+    if (sender == nullptr || gWorld == nullptr || !gWorld->mCheatCodesAllowed)
         return;
     sender->mWorldVisible = !sender->mWorldVisible;
     if (gWorld->GetPlayerIndex(sender) == static_cast<long>(gWorld->mLocalPlayer) &&
@@ -115,8 +116,9 @@ void VHMAddRemoveResources::Execute()
 
 void VHMIncrementEpic::Execute()
 {
+    // The game sends it nowhere: only a game that allows cheats lets a peer's message through.
     VHPlayer* const sender = GetSender();
-    if (sender != nullptr)
+    if (sender != nullptr && gWorld != nullptr && gWorld->mCheatCodesAllowed)
         sender->IncrementEpic();
 }
 

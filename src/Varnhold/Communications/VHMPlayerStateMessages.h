@@ -50,7 +50,8 @@ protected:
     }
 };
 
-// The sender's world-visible flag toggles; the local player's minimap is drawn again.
+// The sender's world-visible flag toggles, in a game that allows cheats; the local player's
+// minimap is drawn again.
 class VHMMakeWorldVisible : public VHMessage
 {
 public:
@@ -109,7 +110,7 @@ protected:
     }
 };
 
-// The sender advances one epoch.
+// The sender advances one epoch, in a game that allows cheats.
 class VHMIncrementEpic : public VHMessage
 {
 public:

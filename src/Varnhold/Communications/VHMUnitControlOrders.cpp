@@ -220,8 +220,12 @@ private:
     VHPlayer* mOwner;
 };
 
+// A mod may give a unit type fewer goal queues than the rally queues its kind names: only the
+// queues the unit has take copies.
 void QueueCopies(VHComplexUnit* unit, const std::vector<VHUnitGoal*>& goals, long queue)
 {
+    if (queue < 0 || static_cast<unsigned long>(queue) >= unit->GetNumGoalQueues())
+        return;
     for (VHUnitGoal* const goal : goals)
         unit->QueueGoal(goal->Clone(), queue);
 }

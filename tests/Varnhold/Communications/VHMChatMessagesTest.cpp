@@ -162,6 +162,14 @@ TEST(VHMChatMessagesTest, AFlareMarksTheTileForTheSenderAndItsAlliesOnly)
         EXPECT_EQ(events[0]->mY, 9);
     }
     EXPECT_TRUE(world.Player(3)->mEvents.GetEvents().empty());
+    // The ally hears of it (a computer player reacts to it); the sender and the others do not.
+    const auto& heard = world.mWorld.Player(2)->mFlares;
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].first, world.Player(1));
+    EXPECT_EQ(heard[0].second.mX, 7);
+    EXPECT_EQ(heard[0].second.mY, 9);
+    EXPECT_TRUE(world.mWorld.Player(1)->mFlares.empty());
+    EXPECT_TRUE(world.mWorld.Player(3)->mFlares.empty());
     // Without allies the flare is the sender's alone.
     VHMSendFlare lonely(1, 1);
     world.Run(lonely, 3);

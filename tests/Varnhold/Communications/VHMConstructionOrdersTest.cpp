@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "USort.h"
 #include "VHModOverridables.h"
 #include "VHUGBuildRepair.h"
 #include "VHOrderTestSupport.h"
+#include "VHUnitClassTable.h"
 
 using VHDbDataRoot::kFixtureCitizen;
 using VHDbDataRoot::kFixtureDropFarm;
@@ -101,6 +103,42 @@ TEST_F(VHMConstructionOrdersTest, GatesAndWallsOfAnotherPlayersIndexAreNotBuilt)
         EXPECT_GT(piece->mHitPoints, 0);
     EXPECT_TRUE(mWorld.Player(1)->mActiveGroups.empty());
     EXPECT_EQ(mWorld.Draws(), 0);
+}
+
+// The planned pieces go to the builders so that every piece has one: the first builder starts at
+// the wall's first end, the last at its other end.
+TEST_F(VHMConstructionOrdersTest, AWallsPiecesAreHandedOutFromBothEnds)
+{
+    NodeTree tree(mWorld.Player(1));
+    const long technology = static_cast<long>(VHGetUnitClass(kFixtureWall)->mTechnology);
+    tree.Add(technology, 1, kFixtureWall, {kFixtureCitizen});
+    mWorld.Player(1)->mWorldVisible = true;
+    std::vector<VHComplexUnit*> builders;
+    for (long i = 0; i < 3; ++i)
+        builders.push_back(mWorld.Unit(kFixtureCitizen, 1, 3 + i, 3));
+    mWorld.Select(1, builders);
+    VHMBuildWall wall(OrderWorld::At(2.0f), OrderWorld::At(10.0f), OrderWorld::At(9.0f),
+                      OrderWorld::At(10.0f), static_cast<int32_t>(technology), 1);
+    mWorld.Run(wall, 1);
+    std::vector<const VHUnit*> targets;
+    for (VHComplexUnit* const builder : builders) {
+        ASSERT_FALSE(builder->mBuildTargets.empty());
+        for (const VHUnit* const piece : builder->mBuildTargets) {
+            EXPECT_EQ(piece->mUnitClass->mUnitType, kFixtureWall);
+            EXPECT_EQ(piece->mPlayer, mWorld.Player(1));
+            EXPECT_EQ(piece->mTileY, OrderWorld::Tile(10));
+            targets.push_back(piece);
+        }
+    }
+    // Eight tiles from column 2 to 9: each is some builder's target.
+    std::vector<long> columns;
+    for (const VHUnit* const piece : targets)
+        columns.push_back(static_cast<long>(piece->mTileX - OrderWorld::kOrigin));
+    USort(columns.begin(), columns.end(), [](long a, long b) { return a < b; });
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    EXPECT_EQ(columns, (std::vector<long>{2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(builders.front()->mBuildTargets.front()->mTileX, OrderWorld::Tile(2));
+    EXPECT_EQ(builders.back()->mBuildTargets.front()->mTileX, OrderWorld::Tile(9));
 }
 
 TEST_F(VHMConstructionOrdersTest, ANewFoodDropSiteHandsItsFarmsToTheBuildersNearestFirst)

@@ -49,6 +49,7 @@ TEST(VHMDiplomacyMessagesTest, ATributeReachesTheRecipientAndIsCountedAndToldToB
     VHPlayer* const recipient = world.Player(2);
     VHMPayTribute tribute = Tribute(100, 0, 50, 0, 0, 2);
     payer->mTributeHeld[kVHResourceFood] = 140;
+    payer->mTributeHeld[kVHResourceIron] = 70;
     const int64_t payerFood = payer->mResources[kVHResourceFood];
     world.Run(tribute, 1);
     EXPECT_EQ(recipient->mResources[kVHResourceFood], 100);
@@ -56,6 +57,7 @@ TEST(VHMDiplomacyMessagesTest, ATributeReachesTheRecipientAndIsCountedAndToldToB
     // The payer's stock was taken by the screen beforehand; the tribute settles what it held.
     EXPECT_EQ(payer->mResources[kVHResourceFood], payerFood);
     EXPECT_EQ(payer->mTributeHeld[kVHResourceFood], 0);
+    EXPECT_EQ(payer->mTributeHeld[kVHResourceIron], 0);
     EXPECT_EQ(payer->mTributes[kVHTributePaid][kVHResourceFood - 2], 100);
     EXPECT_EQ(payer->mTributes[kVHTributePaid][kVHResourceIron - 2], 50);
     EXPECT_EQ(recipient->mTributes[kVHTributeReceived][kVHResourceFood - 2], 100);
@@ -75,6 +77,8 @@ TEST(VHMDiplomacyMessagesTest, ATributeReachesTheRecipientAndIsCountedAndToldToB
     for (const Machine& machine : machines) {
         world.SetLocal(machine.mLocal);
         world.mPresentation.mLines.clear();
+        payer->mTributeHeld[kVHResourceFood] = 100;
+        payer->mTributeHeld[kVHResourceIron] = 50;
         VHMPayTribute again = Tribute(100, 0, 50, 0, 0, 2);
         world.Run(again, 1);
         ASSERT_EQ(world.mPresentation.mLines.size(), machine.mLine != nullptr ? 1u : 0u);
@@ -93,6 +97,48 @@ TEST(VHMDiplomacyMessagesTest, ATributeToNoPlayerChangesNothing)
     }
     EXPECT_EQ(world.Player(1)->mTributes[kVHTributePaid][0], 0);
     EXPECT_TRUE(world.mPresentation.mLines.empty());
+}
+
+// A tribute pays out only what the payer's takes for it hold: a forged amount, or the same
+// tribute again once it is settled, gives the recipient nothing and is counted nowhere.
+TEST(VHMDiplomacyMessagesTest, ATributeAboveWhatThePayersTakesHoldPaysNothing)
+{
+    struct Case
+    {
+        int64_t mHeldFood;
+        int64_t mHeldGold;
+        uint32_t mFood;
+        uint32_t mGold;
+        int64_t mPaid; // food and gold the recipient gains
+        bool mLine;    // the payer's machine writes its line
+    };
+    const Case cases[] = {
+        {0, 0, 500, 0, 0, false},     // nothing was taken
+        {120, 0, 100, 10, 0, false},  // the gold was never taken: not even the food goes
+        {120, 40, 100, 50, 0, false}, // more gold than taken
+        {120, 40, 100, 40, 140, true},
+        {120, 40, 0, 0, 0, true}, // an empty tribute pays nothing and settles the takes
+    };
+    for (const Case& c : cases) {
+        PlayerWorld world;
+        VHPlayer* const payer = world.Player(1);
+        VHPlayer* const recipient = world.Player(2);
+        payer->mTributeHeld[kVHResourceFood] = c.mHeldFood;
+        payer->mTributeHeld[kVHResourceGold] = c.mHeldGold;
+        VHMPayTribute tribute = Tribute(c.mFood, c.mGold, 0, 0, 0, 2);
+        world.Run(tribute, 1);
+        const int64_t gained =
+            recipient->mResources[kVHResourceFood] + recipient->mResources[kVHResourceGold];
+        EXPECT_EQ(gained, c.mPaid) << c.mFood << " " << c.mGold;
+        EXPECT_EQ(recipient->mStatistics.GetLastValue(18), c.mPaid) << c.mFood << " " << c.mGold;
+        EXPECT_EQ(world.mPresentation.mLines.size(), c.mLine ? 1u : 0u)
+            << c.mFood << " " << c.mGold;
+        // Once settled, the same tribute again pays nothing.
+        VHMPayTribute again = Tribute(c.mFood, c.mGold, 0, 0, 0, 2);
+        world.Run(again, 1);
+        EXPECT_EQ(recipient->mResources[kVHResourceFood] + recipient->mResources[kVHResourceGold],
+                  c.mPaid);
+    }
 }
 
 TEST(VHMDiplomacyMessagesTest, StancesAreStoredAndAnnouncedOnEveryMachine)

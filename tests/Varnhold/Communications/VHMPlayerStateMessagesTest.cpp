@@ -9,6 +9,7 @@
 #include "VHMDiplomacyMessages.h"
 #include "VHMessageTestSupport.h"
 #include "VHPlayerMessageTestSupport.h"
+#include "VHTechTree.h"
 
 using VHPlayerMessageTest::PlayerWorld;
 
@@ -217,6 +218,29 @@ TEST(VHMPlayerStateMessagesTest, ARequestIsCheckedForTheSendersOwnPlayerOnly)
     world.Run(own, 1);
     EXPECT_TRUE(world.Player(1)->mCivilizationBought);
     EXPECT_STREQ(world.Player(1)->mCivilization.GetName().GetText(), "Mine");
+}
+
+// Only the cheat codes make the world visible, and nothing sends an epoch advance: a peer's
+// message of either changes nothing unless the game allows cheats.
+TEST(VHMPlayerStateMessagesTest, CheatOnlyMessagesActOnlyWhenCheatsAreAllowed)
+{
+    for (const bool allowed : {false, true}) {
+        PlayerWorld world;
+        world.mWorld.mWorld.mCheatCodesAllowed = allowed;
+        VHPlayer* const sender = world.Player(2);
+        VHTechTree* const tree = sender->GetTechTree();
+        ASSERT_NE(tree, nullptr);
+        tree->mEpochs.resize(3);
+        tree->mEndEpoch = 2;
+        tree->mCurrentEpoch = 0;
+        VHMMakeWorldVisible visible;
+        world.Run(visible, 2);
+        VHMIncrementEpic epoch;
+        world.Run(epoch, 2);
+        EXPECT_EQ(sender->mWorldVisible, allowed) << allowed;
+        EXPECT_EQ(tree->GetCurrentEpoch(), allowed ? 1 : 0) << allowed;
+        EXPECT_FALSE(world.Player(1)->mWorldVisible);
+    }
 }
 
 } // namespace

@@ -8,6 +8,10 @@
 
 #include "RTSTechTree.h"
 #include "VHOrderTestSupport.h"
+#include "VHUGCastCalamity.h"
+#include "VHPhysicsTestSupport.h"
+#include "VHPhysicsSimulationHost.h"
+#include "VHCalamityTestSupport.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
 #include "VHUGLocation.h"
@@ -139,6 +143,46 @@ TEST_F(VHMResearchOrdersTest, RemovalTogglesJustInTimeManufacturingInsteadOfRemo
     mWorld.Run(five);
     EXPECT_EQ(Queued(a), 0u);
     EXPECT_EQ(Queued(b), 0u);
+}
+
+// Each selected unit of the type takes one improvement of the kind out of the queue: one waiting
+// behind the one in progress while there is one, else the one in progress.
+TEST_F(VHMResearchOrdersTest, EachSelectedUnitOfTheTypeTakesOneQueuedImprovementOut)
+{
+    constexpr unsigned long kArmour = 5;
+    constexpr unsigned long kSpeed = 6;
+    VHPlayer* const player = mWorld.Player(1);
+    VHPlayer::ImprovementQueue& queue = player->mQueuedImprovements[kFixtureSoldier];
+    queue.mImprovements = {kArmour, kSpeed, kArmour, kArmour};
+    queue.mSecondsLeft = 12.0f;
+    VHComplexUnit* const soldiers[] = {mWorld.Unit(kFixtureSoldier, 1, 2, 2),
+                                       mWorld.Unit(kFixtureSoldier, 1, 4, 2)};
+    VHComplexUnit* const citizen = mWorld.Unit(VHDbDataRoot::kFixtureCitizen, 1, 6, 2);
+    VHComplexUnit* const foreign = mWorld.Unit(kFixtureSoldier, 2, 8, 2);
+    mWorld.Select(1, {soldiers[0], citizen, foreign, soldiers[1]});
+    VHMRemoveImprovement two(OrderWorld::Id(soldiers[0]), static_cast<int32_t>(kArmour));
+    mWorld.Run(two);
+    // Two own soldiers selected: the two waiting armours go, the one in progress stays.
+    EXPECT_EQ(player->mQueuedImprovements[kFixtureSoldier].mImprovements,
+              (std::vector<unsigned long>{kArmour, kSpeed}));
+    EXPECT_EQ(player->mQueuedImprovements[kFixtureSoldier].mSecondsLeft, 12.0f);
+    mWorld.Select(1, {soldiers[0]});
+    VHMRemoveImprovement last(OrderWorld::Id(soldiers[0]), static_cast<int32_t>(kArmour));
+    mWorld.Run(last);
+    // None waits: the one in progress goes, and the next starts with its own time.
+    EXPECT_EQ(player->mQueuedImprovements[kFixtureSoldier].mImprovements,
+              (std::vector<unsigned long>{kSpeed}));
+    EXPECT_EQ(player->mQueuedImprovements[kFixtureSoldier].mSecondsLeft, 0.0f);
+    // Another player's order works on its own queues only, and a dead target removes nothing.
+    mWorld.Select(2, {foreign});
+    VHMRemoveImprovement other(OrderWorld::Id(foreign), static_cast<int32_t>(kSpeed));
+    mWorld.Run(other, 2);
+    mWorld.Select(1, {soldiers[0]});
+    soldiers[1]->mHitPoints = 0;
+    VHMRemoveImprovement dead(OrderWorld::Id(soldiers[1]), static_cast<int32_t>(kSpeed));
+    mWorld.Run(dead);
+    EXPECT_EQ(player->mQueuedImprovements[kFixtureSoldier].mImprovements,
+              (std::vector<unsigned long>{kSpeed}));
 }
 
 class VHMCastCalamityTest : public VHMResearchOrdersTest
@@ -286,6 +330,53 @@ TEST_F(VHMHackANewUnitTest, ABuildingWhoseFootprintLeavesTheMapIsNotMade)
     VHMHackANewUnit inside(kFixtureHouse, OrderWorld::At(8.0f), OrderWorld::At(8.0f), 1);
     mWorld.Run(inside);
     EXPECT_EQ(Units(), before + 1);
+}
+
+// In a game the simulation's own seam answers the cast order from the calamity manager's classes
+// (those of the data root): the earthquake's cost of 20 power decides who may cast, and the caster
+// gets the cast goal of the technology.
+TEST(VHMCastCalamityGameTest, TheSimulationsCalamityClassesDecideTheCastAndMakeItsGoal)
+{
+    OrderWorld world;
+    FSFileSpec* file = nullptr;
+    ASSERT_EQ(VHDbFindFile(world.mClasses.mPath, kDbUnitSetFile, file), keseOK);
+    EXPECT_EQ(VHLoadUnitSets(file), keseOK);
+    delete file;
+    auto effects =
+        VHDbFake::File(VHDbFake::Compile("dbgfxeffects", VHDbDataRoot::CalamityEffectRows()));
+    EXPECT_EQ(VHGraphicEffect::LoadTable(effects.get()), keseOK);
+    auto table = VHDbFake::File(VHCalamityTest::CalamityTable());
+    EXPECT_EQ(VHCalamityManager::Get().LoadCalamityClasses(table.get()), keseOK);
+    VHPhysicsTest::RecordingPhysics physics;
+    VHPhysicsSimulationHost host(physics);
+    VHSetSimulationHost(&host);
+    gPhysics = &physics;
+    NodeTree tree(world.Player(1));
+    tree.Add(2005, 4, -1, {kFixturePriest}, VHCalamityTest::kQuake);
+    world.Player(1)->mWorldVisible = true;
+    VHComplexUnit* const weak = world.Unit(kFixturePriest, 1, 10, 10);
+    VHComplexUnit* const strong = world.Unit(kFixturePriest, 1, 12, 10);
+    weak->mPower = 10;
+    strong->mPower = 30;
+    world.Select(1, {weak, strong});
+    VHMCastCalamity order(OrderWorld::Id(weak), -1, static_cast<int32_t>(OrderWorld::Tile(14)),
+                          static_cast<int32_t>(OrderWorld::Tile(14)), 2005);
+    world.Run(order);
+    EXPECT_EQ(VHOrderTest::LastOrder(weak), nullptr);
+    const VHUGCastCalamity* const cast =
+        dynamic_cast<const VHUGCastCalamity*>(VHOrderTest::LastOrder(strong));
+    EXPECT_NE(cast, nullptr);
+    if (cast != nullptr) {
+        EXPECT_EQ(cast->GetKind(), kVHGoalCastCalamity);
+        EXPECT_EQ(cast->GetCalamity(), 2005);
+    }
+    EXPECT_EQ(world.Player(1)->mActiveGroups.back()->mUnits, (std::vector<VHComplexUnit*>{strong}));
+    gPhysics = nullptr;
+    VHSetSimulationHost(&world.mSimulation);
+    VHCalamityManager::Get().DestroyCalamityClasses(true);
+    VHCalamityManager::Delete();
+    VHGraphicEffect::UnloadTable();
+    gUnitSetManager.Clear();
 }
 
 } // namespace

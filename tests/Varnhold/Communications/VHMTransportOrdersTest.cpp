@@ -9,6 +9,7 @@
 #include "VHPPlayerEvent.h"
 #include "VHUGLoadContainer.h"
 #include "VHUGLocation.h"
+#include "VHUGUnloadTransport.h"
 
 using VHDbDataRoot::kFixtureCargoTransport;
 using VHDbDataRoot::kFixtureGarrisoner;
@@ -145,6 +146,52 @@ TEST_F(VHMTransportOrdersTest, UnloadingWithoutCargoMovesTheGroupToTheTile)
     // alert (only a loaded transport that may not unload raises one).
     ASSERT_EQ(KindOf(transport), kVHGoalLocation);
     EXPECT_TRUE(Alerts(1).empty());
+}
+
+// An air transport and a ship, both loaded, in one selection: the air group and the sea group each
+// look for their own carrier and unload (or move) by themselves.
+TEST(VHMUnloadTwoCarriersTest, EachDomainsGroupUnloadsItsOwnCarrier)
+{
+    OrderWorld world(32, true, true);
+    VHComplexUnit* const flyer = world.Unit(VHDbDataRoot::kFixtureHelicopterTransport, 1, 6, 6);
+    VHComplexUnit* const ship = world.Unit(VHDbDataRoot::kFixtureCarrier, 1, 8, 6);
+    VHComplexUnit* const riders[] = {world.Unit(kFixtureGarrisoner, 1, 7, 7),
+                                     world.Unit(VHDbDataRoot::kFixtureCarrierPlane, 1, 9, 7)};
+    ASSERT_EQ(flyer->LoadCargo(riders[0], true, false), keseOK);
+    ASSERT_EQ(ship->LoadCargo(riders[1], true, false), keseOK);
+    world.Select(1, {ship, flyer});
+    const int32_t x = static_cast<int32_t>(OrderWorld::Tile(14));
+    const int32_t y = static_cast<int32_t>(OrderWorld::Tile(14));
+    VHMUnloadTransport order(-1, x, y);
+    world.Run(order);
+    // One group per domain, each holding its carrier alone.
+    const std::vector<VHActiveGroup*>& groups = world.Player(1)->mActiveGroups;
+    ASSERT_EQ(groups.size(), 2u);
+    const VHActiveGroup* air = nullptr;
+    const VHActiveGroup* sea = nullptr;
+    for (const VHActiveGroup* const group : groups) {
+        ASSERT_EQ(group->mUnits.size(), 1u);
+        (group->mUnits[0] == flyer ? air : sea) = group;
+    }
+    ASSERT_NE(air, nullptr);
+    ASSERT_NE(sea, nullptr);
+    EXPECT_EQ(sea->mUnits[0], ship);
+    // The flyer may put down its rider on land: its group unloads, with the flyer as carrier.
+    const VHUGUnloadTransport* const unload =
+        dynamic_cast<const VHUGUnloadTransport*>(air->GetGoal());
+    ASSERT_NE(unload, nullptr);
+    EXPECT_EQ(unload->GetTransport(), flyer);
+    // The ship may not unload on land: its group moves to the tile, and the one alert is its own.
+    ASSERT_NE(sea->GetGoal(), nullptr);
+    EXPECT_EQ(sea->GetGoal()->GetKind(), kVHGoalLocation);
+    ASSERT_NE(LastOrder(ship), nullptr);
+    ASSERT_EQ(LastOrder(ship)->GetKind(), kVHGoalLocation);
+    EXPECT_EQ(static_cast<const VHUGLocation*>(LastOrder(ship))->mLocation.x,
+              static_cast<float>(x));
+    const auto& events = world.Player(1)->mEvents.GetEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]->mTextID, kVHTextTransportCannotUnloadHere);
+    EXPECT_EQ(events[0]->mX, x);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "VHOrderTestSupport.h"
 #include "VHUGLocation.h"
 #include "VHUUVisibility.h"
+#include "VHUnitClassServices.h"
 
 using VHDbDataRoot::kFixtureBarracks;
 using VHDbDataRoot::kFixtureCitizen;
@@ -316,6 +318,97 @@ TEST_F(VHMUnitControlOrdersTest, DeletingAnUnfinishedBuildingRefundsTheWorldTabl
             << c.mType << " " << c.mPaid << " " << c.mBuilt;
     }
     gWorldTable.mEntries = kept;
+}
+
+} // namespace
+
+namespace {
+
+using VHDbDataRoot::kFixtureAirplane;
+using VHDbDataRoot::kFixtureAirport;
+
+// The goals of the unit's queue.
+std::vector<VHUnitGoal*> QueueOf(const VHComplexUnit* unit, unsigned long queue)
+{
+    const VHGoalSequence& goals = unit->GetQueueGoals(queue);
+    return std::vector<VHUnitGoal*>(goals.begin(), goals.end());
+}
+
+// Airports keep their rally goals in queues 1 to 3, airplanes in queues 0 and 1; every queue of
+// every selected unit holds a copy of its own.
+TEST(VHMAirRallyTest, AirportsAndAirplanesFillTheirOwnRallyQueues)
+{
+    OrderWorld world(32, true);
+    VHComplexUnit* const airports[] = {
+        world.mWorld.Make(kFixtureAirport, 1, OrderWorld::At(4.5f), OrderWorld::At(4.5f), true, 4),
+        world.mWorld.Make(kFixtureAirport, 1, OrderWorld::At(12.5f), OrderWorld::At(4.5f), true,
+                          4)};
+    world.Select(1, {airports[0], airports[1]});
+    const int32_t airport = static_cast<int32_t>(OrderWorld::Id(airports[0]));
+    VHMSetRallyGoal first(OrderWorld::At(8.5f), OrderWorld::At(12.5f), -1, airport, 0);
+    world.Run(first);
+    VHMSetRallyGoal appended(OrderWorld::At(9.5f), OrderWorld::At(12.5f), -1, airport, 1);
+    world.Run(appended);
+    std::vector<VHUnitGoal*> seen;
+    for (VHComplexUnit* const unit : airports) {
+        EXPECT_TRUE(QueueOf(unit, 0).empty());
+        for (unsigned long queue = 1; queue <= 3; ++queue) {
+            const std::vector<VHUnitGoal*> goals = QueueOf(unit, queue);
+            ASSERT_EQ(goals.size(), 2u) << queue;
+            EXPECT_EQ(static_cast<VHUGLocation*>(goals[1])->mLocation.x, OrderWorld::At(9.5f));
+            seen.insert(seen.end(), goals.begin(), goals.end());
+        }
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+    // Without append the queues start again.
+    world.Run(first);
+    for (VHComplexUnit* const unit : airports) {
+        for (unsigned long queue = 1; queue <= 3; ++queue)
+            EXPECT_EQ(QueueOf(unit, queue).size(), 1u) << queue;
+    }
+
+    VHComplexUnit* const planes[] = {world.mWorld.Make(kFixtureAirplane, 1, OrderWorld::At(6.5f),
+                                                       OrderWorld::At(16.5f), true, 2),
+                                     world.mWorld.Make(kFixtureAirplane, 1, OrderWorld::At(8.5f),
+                                                       OrderWorld::At(16.5f), true, 2)};
+    ASSERT_TRUE(planes[0]->mUnitClass->HasRole(kVHRoleAirplane));
+    // Flying planes: an idle one would take off at once, which the fixture's ground cannot serve.
+    for (VHComplexUnit* const plane : planes)
+        plane->StartAction(kVHActionPrepareToMove);
+    world.Select(1, {planes[0], planes[1]});
+    VHMSetRallyGoal planeRally(OrderWorld::At(20.5f), OrderWorld::At(20.5f), -1,
+                               static_cast<int32_t>(OrderWorld::Id(planes[1])), 0);
+    world.Run(planeRally);
+    for (VHComplexUnit* const unit : planes) {
+        for (unsigned long queue = 0; queue <= 1; ++queue) {
+            const std::vector<VHUnitGoal*> goals = QueueOf(unit, queue);
+            ASSERT_EQ(goals.size(), 1u) << queue;
+            EXPECT_EQ(goals[0]->GetKind(), kVHGoalLocation);
+        }
+        EXPECT_NE(QueueOf(unit, 0)[0], QueueOf(unit, 1)[0]);
+        EXPECT_EQ(unit->GetActionID(), kVHActionPrepareToMove);
+    }
+}
+
+// A mod may give a unit type fewer goal queues than its rally goals name: the goals go only into
+// the queues the unit has.
+TEST(VHMAirRallyTest, RallyGoalsGoOnlyIntoTheQueuesAUnitHas)
+{
+    OrderWorld world(32, true);
+    VHComplexUnit* const airport =
+        world.mWorld.Make(kFixtureAirport, 1, OrderWorld::At(4.5f), OrderWorld::At(4.5f), true, 2);
+    VHComplexUnit* const plane = world.mWorld.Make(kFixtureAirplane, 1, OrderWorld::At(6.5f),
+                                                   OrderWorld::At(16.5f), true, 1);
+    for (VHComplexUnit* const rallier : {airport, plane}) {
+        world.Select(1, {rallier});
+        VHMSetRallyGoal order(OrderWorld::At(8.5f), OrderWorld::At(12.5f), -1,
+                              static_cast<int32_t>(OrderWorld::Id(rallier)), 0);
+        world.Run(order);
+        EXPECT_EQ(QueueOf(rallier, rallier == airport ? 1 : 0).size(), 1u);
+    }
+    ASSERT_EQ(airport->GetNumGoalQueues(), 2u);
+    ASSERT_EQ(plane->GetNumGoalQueues(), 1u);
 }
 
 } // namespace

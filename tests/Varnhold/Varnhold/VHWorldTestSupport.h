@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VHGameLayerHost.h"
@@ -89,11 +90,17 @@ public:
     void RefreshTerrainVisibility() override { ++mRefreshes; }
     void UnselectAllUnits() override { mSelectionCalls.push_back("unselect"); }
     void CopySelectionToLocal() override { mSelectionCalls.push_back("copy"); }
+    // An ally's flare: the sender and the tile, as a computer player hears of them.
+    void FlareReceived(VHPlayer* sender, const U2DPoint<long>& tile) override
+    {
+        mFlares.push_back({sender, tile});
+    }
 
     bool mHuman;
     std::vector<long> mMedia;
     long mRefreshes = 0;
     std::vector<std::string> mSelectionCalls;
+    std::vector<std::pair<VHPlayer*, U2DPoint<long>>> mFlares;
 };
 
 // A world installed as gWorld with the world's own player in slot 0 and `players` game players
