@@ -77,7 +77,7 @@ demo)
     ticks=240
     make_root "$folder"
     play "$folder" VH_TEST_REPLAY="$folder/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
-        "$program" -randommap 0 7
+        VH_TEST_SYNC_DUMP=$ticks "$program" -randommap 0 7
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the demo ended with $code"; }
     grep -aq "^TEST quit at PT $ticks: units [0-9]*, checksum [0-9a-f]\{8\}$" "$folder/game.log" ||
@@ -94,7 +94,14 @@ demo)
     # The fight costs units: the last line counts fewer than the first (shots in flight count as
     # units, so the fewest of any line after the first is no measure).
     [ "$last" -lt "$first" ] || fail "no unit was lost in the fight: units $first at the start, $last at the end"
-    echo "demo: $ticks ticks, units $first .. $last"
+    # The arrows strike: the quit tick's dump (written in the start-up folder, the data root) shows
+    # player 2's archer, the target of player 1's archer, below an archer's 60 hit points.
+    dump=$(ls "$folder/root/"OOS*.log 2>/dev/null | head -n 1)
+    [ -n "$dump" ] || fail "no out-of-sync dump of tick $ticks"
+    archer=$(awk '/Unit ID: 02000005 /{ found = 1 } found && /Hit Points:/ { print $NF; exit }' "$dump")
+    [ -n "$archer" ] || fail "the dump lists no unit 02000005 (player 2's archer)"
+    [ "$archer" -lt 60 ] || fail "no arrow struck player 2's archer: $archer hit points at tick $ticks"
+    echo "demo: $ticks ticks, units $first .. $last, player 2's archer at $archer hit points"
     ;;
 lockstep)
     # Both machines share one private network.
