@@ -7,7 +7,8 @@
 #       sync line;
 #   VHDemoGameTest.sh lockstep <program> <generator> <folder>
 #       a host (-hostgame) and a client (-joinbyip 127.0.0.1) in lock-step over loopback in a
-#       private network: both exit 0 and their sync logs are equal once the lag is cut off;
+#       private network: both exit 0, their sync logs are equal once the lag is cut off, and the
+#       host leaves after its client has told it that it left;
 #   VHDemoGameTest.sh run <script> <program> <generator> <folder>
 #       scripts/run's demo branch with the built programs.
 set -u
@@ -129,6 +130,10 @@ lockstep-peers)
     [ "$hosted" -eq 0 ] || { cat "$folder/host/game.log" >&2; fail "the host ended with $hosted"; }
     check_ticks "$folder/host/sync.log" $ticks
     check_ticks "$folder/client/sync.log" $ticks
+    # The host held its next turn at the quit tick until the client told it that it left; a hold
+    # that ran out would mean the host left while its client could still be in the game.
+    ! grep -aq "^TEST quit hold ended after" "$folder/host/game.log" ||
+        fail "the host left on its hold's bound, not after its client: $(grep -a '^TEST quit hold' "$folder/host/game.log")"
     # The last field, the lag, is the host's own measure.
     cut -d ' ' -f 1-7 "$folder/host/sync.log" >"$folder/host.cut"
     cut -d ' ' -f 1-7 "$folder/client/sync.log" >"$folder/client.cut"
