@@ -9,6 +9,9 @@
 #       a host (-hostgame) and a client (-joinbyip 127.0.0.1) in lock-step over loopback in a
 #       private network: both exit 0, their sync logs are equal once the lag is cut off, and the
 #       host leaves after its client has told it that it left;
+#   VHDemoGameTest.sh secondhost <program> <generator> <folder>
+#       while a demo is hosted on the machine (its private network), a second one cannot take the
+#       game's port: it says so and ends with 1 at once, and the first plays on to its quit line;
 #   VHDemoGameTest.sh run <script> <program> <generator> <folder>
 #       scripts/run's demo branch with the built programs.
 set -u
@@ -140,6 +143,32 @@ lockstep-peers)
     cmp -s "$folder/host.cut" "$folder/client.cut" ||
         { diff "$folder/host.cut" "$folder/client.cut" | head -n 20 >&2; fail "the sync logs differ"; }
     echo "lockstep: $ticks ticks equal on host and client"
+    ;;
+secondhost)
+    private_network sh "$0" secondhost-peers "$@"
+    exit $?
+    ;;
+secondhost-peers)
+    program="$1" generator="$2" folder="$3"
+    rm -rf "$folder"
+    make_root "$folder/first"
+    make_root "$folder/second"
+    play "$folder/first" VH_TEST_REPLAY="$folder/first/root/demo.replay" VH_TEST_QUIT_AT_PT=120 \
+        timeout -s KILL 200 "$program" -randommap 0 7 &
+    first=$!
+    # The first game is published before its interface's loop runs.
+    wait_for_line "$folder/first/game.log" "the user interface is running" "$folder/ready" ||
+        fail "the first game did not come up"
+    play "$folder/second" timeout -s KILL 100 "$program" -randommap 0 7
+    second=$?
+    wait $first
+    hosted=$?
+    [ "$second" -eq 1 ] || { cat "$folder/second/game.log" >&2; fail "the second game ended with $second, not 1"; }
+    grep -aq "^Varnhold: the game cannot be hosted: .*port is taken" "$folder/second/game.log" ||
+        { cat "$folder/second/game.log" >&2; fail "the second game did not say that the port is taken"; }
+    [ "$hosted" -eq 0 ] || { cat "$folder/first/game.log" >&2; fail "the first game ended with $hosted"; }
+    grep -aq "^TEST quit at PT 120: units" "$folder/first/game.log" || fail "the first game did not play on"
+    echo "secondhost: the second game was refused the port; the first played on"
     ;;
 run)
     script="$1" program="$2" generator="$3" folder="$4"
