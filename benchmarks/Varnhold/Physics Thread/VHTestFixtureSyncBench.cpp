@@ -2,9 +2,12 @@
 // tick) against the same tick without the fixture, in the same run: the fixture must not skew the
 // games the tests play. Every unit of the world is on the active list: pairs of enemy soldiers
 // walk up to each other and fight on (no one falls), the others walk to and fro. The counters
-// show that they do: the active units, the hit points lost and the walkers' turns per tick.
+// show that they do: the active units, the hit points lost and the walkers' turns per tick. The
+// logged run also reports its sync line's time and the ratio of its ticks to the same ticks
+// without the line.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -30,10 +33,17 @@ public:
     BenchPhysics() : VHPhysics(nullptr, nullptr, false) {}
     void IdleWait() override {}
     void EndGame(bool) override {}
+    // The fixture's part of the tick is timed on its own, so that the ratio of a logged tick to
+    // the same tick without the log comes from the same ticks, whatever the machine's load does
+    // between the two runs.
     void TestFixtureTick() override
     {
-        if (mFixture != nullptr)
-            mFixture->Tick(*this, false, 0);
+        if (mFixture == nullptr)
+            return;
+        const auto start = std::chrono::steady_clock::now();
+        mFixture->Tick(*this, false, 0);
+        mFixtureSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     // One executed tick of a long turn.
     void RunTick()
@@ -43,6 +53,7 @@ public:
         ++mTicksExecuted;
     }
     VHTestFixture* mFixture = nullptr;
+    double mFixtureSeconds = 0.0;
 };
 
 // What the units have lost, and how often the walkers have reached an end of their way.
@@ -78,12 +89,20 @@ void BM_TickOfA2000UnitGame(benchmark::State& state)
     if (logged)
         physics.mFixture = &fixture;
     const Tally before = TallyOf(world);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         physics.RunTick();
         world.AfterTick();
     }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const Tally after = TallyOf(world);
     const double ticks = static_cast<double>(state.iterations());
+    if (logged) {
+        state.counters["sync_line_us"] = physics.mFixtureSeconds * 1e6 / ticks;
+        // A logged tick against the same tick without its line.
+        state.counters["ratio"] = seconds / (seconds - physics.mFixtureSeconds);
+    }
     state.counters["active"] =
         static_cast<double>(gWorld != nullptr ? gWorld->mActiveUnits.size() : 0);
     state.counters["damage_per_tick"] =

@@ -365,7 +365,9 @@ void VHTestFixture::WriteSyncLine(VHPhysics& physics, bool host, uint64_t ticksS
     const uint32_t checksum =
         static_cast<uint32_t>(physics.GetOutOfSynchChecksum(dump, mSyncFlags));
     const long lag = host ? static_cast<long>(ticksSent - executed) : 0;
-    const unsigned long units = gWorld != nullptr ? CountUnits(*gWorld) : 0;
+    // The checksum has just walked the world's unit list: its count is the list's length, and a
+    // second walk would wait on memory for every unit again.
+    const unsigned long units = gWorld != nullptr ? physics.GetLastChecksumUnits() : 0;
     const uint32_t continents =
         gContinentManager != nullptr ? static_cast<uint32_t>(gContinentManager->mChecksum) : 0;
     mSyncWritten = true;
