@@ -10,12 +10,10 @@
 #include "TSCriticalSection.h"
 #include "VHComplexUnit.h"
 #include "VHMessage.h"
+#include "VHBenchGameWorld.h"
 #include "VHPhysics.h"
-#include "VHUnitTestSupport.h"
 
 namespace {
-
-using namespace VHUnitTest;
 
 constexpr long kSide = 160;
 constexpr long kUnits = 5000;
@@ -30,27 +28,9 @@ public:
 };
 
 // The world of the checksum: units of two players spread over the map.
-class ChecksumWorld
+VHBenchGameWorld& SharedWorld()
 {
-public:
-    ChecksumWorld() : mWorld(kSide)
-    {
-        for (long i = 0; i < kUnits; ++i) {
-            const float x = static_cast<float>(i % kSide) + 0.5f;
-            const float y = static_cast<float>((i / kSide) * 5 % kSide) + 0.5f;
-            mWorld.Make(VHDbDataRoot::kFixtureSwordsman, 1 + i % 2, x, y);
-        }
-    }
-
-    DrivenSimulation mSimulation;
-    FixtureClasses mClasses;
-    UnitWorld mWorld;
-};
-
-ChecksumWorld& SharedWorld()
-{
-    static ChecksumWorld* world = new ChecksumWorld();
-    return *world;
+    return VHBenchGameWorld::Get({kSide, kUnits, 5, false});
 }
 
 void BM_OutOfSynchChecksum(benchmark::State& state)

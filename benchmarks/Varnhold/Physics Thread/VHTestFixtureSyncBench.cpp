@@ -1,9 +1,13 @@
 // A tick of a 2,000-unit game with the test fixture's sync log on (flags 0x7F, one flushed line a
 // tick) against the same tick without the fixture, in the same run: the fixture must not skew the
-// games the tests play. The units of this world stand idle, so the tick without the log does next
-// to nothing and the difference is the log's own cost.
+// games the tests play. Every unit of the world is on the active list: pairs of enemy soldiers
+// walk up to each other and fight on (no one falls), the others walk to and fro. The counters
+// show that they do: the active units, the hit points lost and the walkers' turns per tick. The
+// logged run also reports its sync line's time and the ratio of its ticks to the same ticks
+// without the line.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -12,26 +16,34 @@
 
 #include "VHComplexUnit.h"
 #include "VHPhysics.h"
+#include "VHBenchGameWorld.h"
 #include "VHTestFixture.h"
-#include "VHUnitTestSupport.h"
+#include "VHWorld.h"
 
 namespace {
-
-using namespace VHUnitTest;
 
 constexpr long kSide = 128;
 constexpr long kUnits = 2000;
 
-// A simulation without a thread whose fixture tick is the one given (none: nothing).
+// A simulation without a thread whose fixture tick is the one given (none: nothing). Its game
+// does not end: the world's players have no town to lose, and an ended game ticks no units.
 class BenchPhysics : public VHPhysics
 {
 public:
     BenchPhysics() : VHPhysics(nullptr, nullptr, false) {}
     void IdleWait() override {}
+    void EndGame(bool) override {}
+    // The fixture's part of the tick is timed on its own, so that the ratio of a logged tick to
+    // the same tick without the log comes from the same ticks, whatever the machine's load does
+    // between the two runs.
     void TestFixtureTick() override
     {
-        if (mFixture != nullptr)
-            mFixture->Tick(*this, false, 0);
+        if (mFixture == nullptr)
+            return;
+        const auto start = std::chrono::steady_clock::now();
+        mFixture->Tick(*this, false, 0);
+        mFixtureSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     // One executed tick of a long turn.
     void RunTick()
@@ -41,34 +53,28 @@ public:
         ++mTicksExecuted;
     }
     VHTestFixture* mFixture = nullptr;
+    double mFixtureSeconds = 0.0;
 };
 
-class GameWorld
+// What the units have lost, and how often the walkers have reached an end of their way.
+struct Tally
 {
-public:
-    GameWorld() : mWorld(kSide)
-    {
-        for (long i = 0; i < kUnits; ++i) {
-            const float x = static_cast<float>(i % kSide) + 0.5f;
-            const float y = static_cast<float>((i / kSide) * 7 % kSide) + 0.5f;
-            mWorld.Make(VHDbDataRoot::kFixtureSwordsman, 1 + i % 2, x, y);
-        }
-    }
-
-    DrivenSimulation mSimulation;
-    FixtureClasses mClasses;
-    UnitWorld mWorld;
+    int64_t mHitPoints = 0;
+    long mTurns = 0;
 };
 
-GameWorld& SharedWorld()
+Tally TallyOf(const VHBenchGameWorld& world)
 {
-    static GameWorld* world = new GameWorld();
-    return *world;
+    Tally tally;
+    for (const VHComplexUnit* const unit : world.mUnits)
+        tally.mHitPoints += unit->mHitPoints;
+    tally.mTurns = world.mWalkerTurns;
+    return tally;
 }
 
 void BM_TickOfA2000UnitGame(benchmark::State& state)
 {
-    SharedWorld();
+    VHBenchGameWorld& world = VHBenchGameWorld::Get({kSide, kUnits, 1, true});
     const bool logged = state.range(0) != 0;
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("vh-sync-bench-" + std::to_string(::getpid()) + ".log"))
@@ -82,8 +88,27 @@ void BM_TickOfA2000UnitGame(benchmark::State& state)
     BenchPhysics physics;
     if (logged)
         physics.mFixture = &fixture;
-    for (auto _ : state)
+    const Tally before = TallyOf(world);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
         physics.RunTick();
+        world.AfterTick();
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const Tally after = TallyOf(world);
+    const double ticks = static_cast<double>(state.iterations());
+    if (logged) {
+        state.counters["sync_line_us"] = physics.mFixtureSeconds * 1e6 / ticks;
+        // A logged tick against the same tick without its line.
+        state.counters["ratio"] = seconds / (seconds - physics.mFixtureSeconds);
+    }
+    state.counters["active"] =
+        static_cast<double>(gWorld != nullptr ? gWorld->mActiveUnits.size() : 0);
+    state.counters["damage_per_tick"] =
+        static_cast<double>(before.mHitPoints - after.mHitPoints) / ticks;
+    state.counters["walker_turns_per_tick"] =
+        static_cast<double>(after.mTurns - before.mTurns) / ticks;
     state.SetItemsProcessed(state.iterations() * kUnits);
     std::filesystem::remove(path);
 }

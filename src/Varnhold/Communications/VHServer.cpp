@@ -24,6 +24,7 @@
 #include "VHSessionServices.h"
 #include "VHSimulationHost.h"
 #include "VHSmallTables.h"
+#include "VHTestFixture.h"
 #include "VHWorld.h"
 
 namespace {
@@ -170,6 +171,8 @@ void VHServer::ProcessSystemMessage(NEMessage* const message)
     switch (message->mMessageType) {
     case kNEMClientConnectionRequest: TakeConnectionRequest(message); return;
     case kNEMClientDisconnectionNotification:
+        if (static_cast<NEMClientDisconnectionNotification*>(message)->mInGame != 0)
+            VHTestFixtureClientLeft();
         VHPresentation().PostRemovePlayer(
             message->mSenderSlot,
             static_cast<NEMClientDisconnectionNotification*>(message)->mInGame != 0);

@@ -132,6 +132,8 @@ public:
                                        unsigned long hour, unsigned long minute,
                                        unsigned long second, unsigned long counter);
     const std::string& GetLastDumpName() const { return mLastDumpName; }
+    // The units of the world's unit list that the last checksum summed (the list's length then).
+    unsigned long GetLastChecksumUnits() const { return mLastChecksumUnits; }
 
     // Members other code reads (Parts of the model read them through the simulation seam).
     unsigned long mPhysicsTickTotal = 0;
@@ -289,6 +291,7 @@ private:
     bool mReportedAny = false;
     // The name of the last dump written.
     std::string mLastDumpName;
+    unsigned long mLastChecksumUnits = 0;
 };
 
 extern VHPhysics* gPhysics;

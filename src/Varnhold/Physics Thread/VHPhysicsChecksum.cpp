@@ -44,10 +44,12 @@ void DumpUnitIds(std::FILE* file, const std::vector<long>& ids)
 long VHPhysics::GetOutOfSynchChecksum(bool dump, unsigned long flags)
 {
     uint32_t sum = 0;
+    unsigned long units = 0;
     if (gWorld != nullptr) {
         for (RTSUnit* unit = gWorld->GetFirstSortedUnit(); unit != nullptr;
              unit = NextSorted(unit)) {
             sum += static_cast<uint32_t>(static_cast<VHUnit*>(unit)->GetChecksum(flags));
+            ++units;
         }
         std::vector<long> ids;
         for (long slot = 0; slot < kRTSWorldPlayerSlots; ++slot) {
@@ -85,6 +87,7 @@ long VHPhysics::GetOutOfSynchChecksum(bool dump, unsigned long flags)
         sum += static_cast<uint32_t>(GetModPropertyChecksum());
     }
     const long checksum = static_cast<long>(static_cast<int32_t>(sum));
+    mLastChecksumUnits = units;
     if (dump) {
         // The sum is taken once, so that the dump reports the checksum this call returns and the
         // map's block cursor moves once per call, dump or not.

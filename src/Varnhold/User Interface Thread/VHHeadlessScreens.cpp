@@ -30,6 +30,15 @@ constexpr const char* kDefaultPlayerName = "Player";
 constexpr const char* kComputerName = "Computer";
 
 VHHeadlessScreens* sScreens = nullptr;
+std::atomic<int> sExitCode{0};
+
+// A game that cannot be hosted or joined ends the program, which reports the failure.
+void EndOnFailure()
+{
+    sExitCode.store(1);
+    if (gUserInterface != nullptr)
+        gUserInterface->PostQuit();
+}
 
 VHHeadlessScreens& Screens()
 {
@@ -125,8 +134,7 @@ void VHHeadlessScreens::PostJoinOrHostAction(long kind, const UWideString& playe
     const UString address(gameNameOrAddress.GetText());
     if (client->Connect(address, UString(kServiceName), GameName()) != keseOK) {
         std::fprintf(stderr, "Varnhold: no game to join at %s\n", address.GetText());
-        if (gUserInterface != nullptr)
-            gUserInterface->PostQuit();
+        EndOnFailure();
         return;
     }
     NEMessage* const request = ConnectionRequest(playerName);
@@ -173,6 +181,16 @@ VHServer* VHHeadlessScreens::HostGame(const UWideString& playerName, const UWide
     }
     VHServer* const server = new VHServer(gameName, 0, 0, 0, true, false);
     gCommunications = server;
+    if (!server->mPublished) {
+        // Without its network socket the game would wait in staging for ever: every game hosted
+        // on a machine takes the game's one port, so a second one cannot be published.
+        std::fprintf(stderr,
+                     "Varnhold: the game cannot be hosted: it could not be published on the "
+                     "network (the game's port is taken: is another game hosted on this "
+                     "machine?)\n");
+        EndOnFailure();
+        return nullptr;
+    }
     server->StartThreads();
     server->ProcessLocalUserInput(ConnectionRequest(playerName), 255);
     return server;
@@ -245,4 +263,9 @@ void VHInstallHeadlessScreens()
 VHHeadlessScreens* VHGetHeadlessScreens()
 {
     return sScreens;
+}
+
+int VHHeadlessExitCode()
+{
+    return sExitCode.load();
 }

@@ -62,3 +62,6 @@ private:
 void VHInstallHeadlessScreens();
 // The installed screens (null before VHInstallHeadlessScreens).
 VHHeadlessScreens* VHGetHeadlessScreens();
+// The program's exit code: 1 once the screens ended it because its game could not be hosted (the
+// game's port taken) or joined (no game at the address), else 0.
+int VHHeadlessExitCode();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "NEEngineMessages.h"
 #include "NEMessage.h"
 #include "NESynchronousServer.h"
 #include "PlatTime.h"
@@ -83,6 +84,27 @@ bool SimulationBehind(const VHPhysics* physics, uint64_t ticksSent)
 void WaitForSimulation(NESynchronousServer* host)
 {
     while (VHTestFixtureSimulationBehind(host->mPhysicsTicksIssued))
+        PlatSleep(1);
+}
+
+// The machines of the host's game other than its own: the count falls as clients leave or
+// drop. The sending thread reads it without the server's locks, as it reads the simulation's
+// counters.
+unsigned long ClientsPresent(const NESynchronousServer* host, const VHTestFixture& fixture)
+{
+    const unsigned long machines = host->mNumberOfMachines;
+    const unsigned long clients = machines > 1 ? machines - 1 : 0;
+    const unsigned long left = fixture.GetClientsLeft();
+    return clients > left ? clients - left : 0;
+}
+
+// The host holds its next turn at the quit tick until its clients have gone (bounded).
+void HoldAtQuit(NESynchronousServer* host)
+{
+    VHTestFixture* const fixture = gTestFixture;
+    if (fixture == nullptr || !host->IsServer())
+        return;
+    while (fixture->HoldTurn(ClientsPresent(host, *fixture)))
         PlatSleep(1);
 }
 
@@ -189,6 +211,9 @@ VHTestFixture::Gate VHTestFixture::Start()
     }
     if (IsSet("VH_TEST_REPLAY"))
         gate = ReplayGate;
+    if (gate == nullptr && IsSet("VH_TEST_QUIT_AT_PT"))
+        gate = QuitHoldGate;
+    mGated = gate != nullptr;
     long long players = 0;
     if (IsSet("VH_TEST_START_PLAYERS") && ReadDecimal(Get("VH_TEST_START_PLAYERS"), players) &&
         players > 0 && players <= 16) {
@@ -261,11 +286,11 @@ void VHTestFixture::Tick(VHPhysics& physics, bool host, uint64_t ticksSent)
         WriteSyncLine(physics, host, ticksSent);
     if (mQuitTick >= 0 && !mQuitReported.load() &&
         physics.mTicksExecuted >= static_cast<unsigned long long>(mQuitTick)) {
-        ReportQuit(physics);
+        ReportQuit(physics, host);
     }
 }
 
-void VHTestFixture::ReportQuit(VHPhysics& physics)
+void VHTestFixture::ReportQuit(VHPhysics& physics, bool host)
 {
     mQuitReported.store(true);
     // The sync line's checksum field when one was written for this tick; else the same field
@@ -278,8 +303,40 @@ void VHTestFixture::ReportQuit(VHPhysics& physics)
     const unsigned long units = gWorld != nullptr ? CountUnits(*gWorld) : 0;
     ReplayReport("TEST quit at PT %lu: units %lu, checksum %08x\n", physics.mTicksExecuted, units,
                  static_cast<unsigned>(checksum));
+    if (host && mGated) {
+        mHoldStart.store(mClock ? mClock() : TMGetTime());
+        mHolding.store(true);
+        return;
+    }
+    Leave(host);
+}
+
+void VHTestFixture::Leave(bool host)
+{
+    if (mLeft.exchange(true))
+        return;
+    if (!host && mAnnounceLeave)
+        mAnnounceLeave();
     if (mQuit)
         mQuit();
+}
+
+bool VHTestFixture::HoldTurn(unsigned long clientsPresent)
+{
+    if (!mHolding.load())
+        return false;
+    // The clock's difference counts across its wrap.
+    const uint32_t held = (mClock ? mClock() : TMGetTime()) - mHoldStart.load();
+    if (clientsPresent > 0 && held < kQuitHoldMs)
+        return true;
+    if (!mHolding.exchange(false))
+        return false;
+    if (clientsPresent > 0) {
+        ReplayReport("TEST quit hold ended after %lu ms with %lu clients left\n",
+                     static_cast<unsigned long>(held), clientsPresent);
+    }
+    Leave(true);
+    return false;
 }
 
 void VHTestFixture::SavePinned(VHPhysics& physics)
@@ -308,7 +365,9 @@ void VHTestFixture::WriteSyncLine(VHPhysics& physics, bool host, uint64_t ticksS
     const uint32_t checksum =
         static_cast<uint32_t>(physics.GetOutOfSynchChecksum(dump, mSyncFlags));
     const long lag = host ? static_cast<long>(ticksSent - executed) : 0;
-    const unsigned long units = gWorld != nullptr ? CountUnits(*gWorld) : 0;
+    // The checksum has just walked the world's unit list: its count is the list's length, and a
+    // second walk would wait on memory for every unit again.
+    const unsigned long units = gWorld != nullptr ? physics.GetLastChecksumUnits() : 0;
     const uint32_t continents =
         gContinentManager != nullptr ? static_cast<uint32_t>(gContinentManager->mChecksum) : 0;
     mSyncWritten = true;
@@ -428,8 +487,17 @@ unsigned long VHTestFixture::FilterInputs(std::deque<NEMessage*>& queue, unsigne
 
 void VHTestFixtureStart()
 {
-    if (gTestFixture == nullptr)
+    if (gTestFixture == nullptr) {
         gTestFixture = new VHTestFixture();
+        gTestFixture->mAnnounceLeave = [] {
+            if (gCommunications == nullptr || gCommunications->IsServer())
+                return;
+            NEMClientDisconnectionNotification* const notice =
+                new NEMClientDisconnectionNotification();
+            notice->mInGame = 1;
+            gCommunications->ProcessLocalUserInput(notice, 255);
+        };
+    }
     const VHTestFixture::Gate gate = gTestFixture->Start();
     if (gate != nullptr)
         gNETestTurnGate = gate;
@@ -460,6 +528,12 @@ unsigned long VHTestFixtureReplayInputs(std::deque<NEMessage*>& queue, unsigned 
     return gTestFixture != nullptr ? gTestFixture->FilterInputs(queue, count) : count;
 }
 
+void VHTestFixtureClientLeft()
+{
+    if (gTestFixture != nullptr)
+        gTestFixture->ClientLeft();
+}
+
 bool VHTestFixtureSimulationBehind(uint64_t ticksSent)
 {
     return SimulationBehind(gPhysics, ticksSent);
@@ -468,6 +542,12 @@ bool VHTestFixtureSimulationBehind(uint64_t ticksSent)
 void LockstepGate(NESynchronousServer* host)
 {
     WaitForSimulation(host);
+    HoldAtQuit(host);
+}
+
+void QuitHoldGate(NESynchronousServer* host)
+{
+    HoldAtQuit(host);
 }
 
 void ReplayGate(NESynchronousServer* host)
@@ -477,6 +557,7 @@ void ReplayGate(NESynchronousServer* host)
         return;
     if (fixture->IsLockstep())
         WaitForSimulation(host);
+    HoldAtQuit(host);
     fixture->LoadReplay();
     if (!host->IsServer())
         return;

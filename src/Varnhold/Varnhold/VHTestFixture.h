@@ -82,7 +82,8 @@ public:
     long long GetQuitTick() const { return mQuitTick; }
     bool HasQuit() const { return mQuitReported.load(); }
     // Asks the program to end through its normal shut-down (the user interface's quit); the
-    // fixture calls it on the simulation thread.
+    // fixture calls it once, on the simulation thread, or on the host's sending thread when the
+    // host held its turn at the quit tick (see HoldTurn).
     std::function<void()> mQuit;
 
     bool IsLockstep() const { return mLockstep; }
@@ -97,7 +98,7 @@ private:
     void ReadTickSwitches();
     void SavePinned(VHPhysics& physics);
     void WriteSyncLine(VHPhysics& physics, bool host, uint64_t ticksSent);
-    void ReportQuit(VHPhysics& physics);
+    void ReportQuit(VHPhysics& physics, bool host);
 
     Environment mEnvironment;
     // Tick switches, read on the first tick.
@@ -125,6 +126,35 @@ private:
     // The start of the user-interface fixture (VH_TEST_UI) and of the mod-table export
     // (VH_TEST_MOD_TABLES).
     void StartProbes();
+
+public:
+    // The host's hold at the quit tick. A host that leaves before its clients would leave them
+    // without its next turn, and they would start a host migration; so when a turn gate paces
+    // the host (Start gave one; VH_TEST_QUIT_AT_PT alone gives the hold's own gate), the host
+    // holds its next turn from the quit tick on and leaves (the quit hook) only once its clients
+    // have gone, or once kQuitHoldMs of the engine's clock have passed. Any other machine leaves
+    // at the quit tick. HoldTurn runs on the host's sending thread before each turn: true while
+    // the turn is held; the hook is called once, by the call that ends the hold.
+    static constexpr uint32_t kQuitHoldMs = 5000;
+    bool HoldTurn(unsigned long clientsPresent);
+    bool IsHoldingAtQuit() const { return mHolding.load(); }
+    // The engine's clock in milliseconds (TMGetTime by default); tests drive their own.
+    std::function<uint32_t()> mClock;
+    // A client leaves the running game at the quit tick as a leaving player does: it tells the
+    // host (the program sends its disconnection notice) before the quit hook.
+    std::function<void()> mAnnounceLeave;
+    // On the host: a client's notice that it left the running game; the hold counts those clients
+    // as gone.
+    void ClientLeft() { mClientsLeft.fetch_add(1); }
+    unsigned long GetClientsLeft() const { return mClientsLeft.load(); }
+
+private:
+    void Leave(bool host);
+    bool mGated = false;
+    std::atomic<unsigned long> mClientsLeft{0};
+    std::atomic<bool> mHolding{false};
+    std::atomic<bool> mLeft{false};
+    std::atomic<uint32_t> mHoldStart{0};
 };
 
 // The program's fixture and its hooks.
@@ -142,6 +172,10 @@ unsigned long VHTestFixtureReplayInputs(std::deque<NEMessage*>& queue, unsigned 
 // replay's gate also hands on the inputs due.
 void LockstepGate(NESynchronousServer* host);
 void ReplayGate(NESynchronousServer* host);
+// On the host: a client's notice that it leaves the running game.
+void VHTestFixtureClientLeft();
+// The gate of a host that only holds at the quit tick (no lock-step, no replay).
+void QuitHoldGate(NESynchronousServer* host);
 // Whether the program's simulation has still to execute ticks the host has sent.
 bool VHTestFixtureSimulationBehind(uint64_t ticksSent);
 // At most 400 characters of the formatted text, to standard error.

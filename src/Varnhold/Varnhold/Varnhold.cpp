@@ -214,5 +214,5 @@ int main(int argc, char** argv)
     VHReleaseDataPaths();
     gWorld = nullptr;
     PlatWindowSystemStop();
-    return 0;
+    return VHHeadlessExitCode();
 }

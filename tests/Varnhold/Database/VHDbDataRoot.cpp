@@ -682,17 +682,17 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
             "  mCategory: 5\n  mHitPoints: 100\n  mMaxVelocity: 3\n  mAttack: 10\n  mIsMelee: 1\n"
             "  mWeapon: 0\n  mAmmoType: 0\n  mRange: 1\n  mReloadTime: 1.5\n"
             "  mAIScriptName: Fighter\n"
-            "  mTileSize: 1\n  mInnerCollisionSphere: 0.3\n  mLineOfSight: 8\n") +
+            "  mTileSize: 1\n  mInnerCollisionSphere: 0.3\n  mLineOfSight: 8\n  mScale: 1\n") +
             kLand,
         std::string("  mCategory: 5\n  mHitPoints: 60\n  mMaxVelocity: 3\n  mAttack: 6\n"
                     "  mAcceleration: 6\n  mAngularAcceleration: 12\n  mMaxAngularVelocity: 6\n"
                     "  mWeapon: 1\n  mAmmoType: 1\n  mRange: 6\n  mReloadTime: 2\n"
                     "  mProjectileType: 142\n  mTileSize: 1\n  mInnerCollisionSphere: 0.3\n"
                     "  mAIScriptName: Fighter\n"
-                    "  mLineOfSight: 8\n") +
+                    "  mLineOfSight: 8\n  mScale: 1\n") +
             kLand,
         "  mCategory: 9\n  mHitPoints: 1\n  mMaxVelocity: 20\n  mAcceleration: 10\n"
-        "  mRottingTime: 0.3\n  mTileSize: 1\n  mAIScriptName: Projectile\n",
+        "  mRottingTime: 0.3\n  mTileSize: 1\n  mAIScriptName: Projectile\n  mScale: 1\n",
         std::string("  mCategory: 2\n  mHitPoints: 800\n  mAttack: 8\n  mWeapon: 1\n"
                     "  mRange: 7\n  mHealingPoints: 5\n  mGarrisonCapacity: 5\n"
                     "  mTileSize: 1\n  mBlocksTile: 1\n") +

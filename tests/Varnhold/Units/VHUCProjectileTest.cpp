@@ -8,6 +8,7 @@
 #include "VHGraphicEffect.h"
 #include "VHMapTestTerrain.h"
 #include "VHModOverridables.h"
+#include "VHPMProjectile.h"
 #include "VHTile.h"
 #include "VHUCBomb.h"
 #include "VHUCMissile.h"
@@ -109,8 +110,12 @@ protected:
     // LaunchShot from the shooter at the target (or the aim point), the new shot placed.
     VHComplexUnit* Launch(VHComplexUnit* shooter, VHUnit* target, GE3DPoint aim)
     {
-        const VHUnitClass* const shotClass = shooter->mUnitClass->mProjectileClass;
         shooter->mUnitClass->LaunchShot(shooter, target, aim, nullptr);
+        return TakeShot(shooter->mUnitClass->mProjectileClass);
+    }
+    // The newest living shot of a class that player 1 fired, once the player has taken it.
+    VHComplexUnit* TakeShot(const VHUnitClass* shotClass)
+    {
         Player(1)->TakePendingUnits();
         mWorld.mWorld.FlushQueuedPlacements();
         VHComplexUnit* shot = nullptr;
@@ -732,6 +737,57 @@ TEST_F(ProjectileTest, ProjectilesStayOutOfTheRegionTable)
         }
         EXPECT_FALSE(VHUUGetIsUnitClassTargetable(Class(type)));
     }
+}
+
+} // namespace
+
+namespace {
+
+struct ArcherShotCase
+{
+    const char* name;
+    float distance; // from the archer to the standing soldier, along x
+};
+
+// An archer's shot on its flight: the archer fires at the soldier its goal names, and the arrow
+// flies the projectile model's arc tick by tick (the unit AI step, then the update, as the
+// simulation runs them) until it strikes. It leaves from the muzzle above the archer's feet and
+// comes down on the soldier, who takes the archer's hit.
+TEST_F(ProjectileTest, AnArchersArrowThatReachesAStandingTargetDamagesIt)
+{
+    VHPMProjectile flight;
+    VHUnitClass* const arrowClass = Class(kFixtureArrow);
+    VHPhysicsModel* const saved = arrowClass->mPhysicsModel;
+    arrowClass->mPhysicsModel = &flight;
+    const ArcherShotCase cases[] = {
+        {"a soldier next to the archer", 1.0f},
+        {"a soldier four tiles off", 4.0f},
+        {"a soldier at the archer's range", 6.0f},
+    };
+    float y = 56.5f;
+    for (const ArcherShotCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        y += 4.0f;
+        VHComplexUnit* const archer = Make(kFixtureArcher, 1, 30.5f, y);
+        VHComplexUnit* const target = Make(kFixtureSoldier, 2, 30.5f + c.distance, y);
+        archer->SetGoal(new VHUGAttackUnit(archer, target, true, false), false, 0);
+        Class(kFixtureArcher)->FireShot(archer);
+        VHComplexUnit* const arrow = TakeShot(arrowClass);
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_GT(Height(arrow), 0.0f);
+        long ticks = 0;
+        while (arrow->GetActionID() == 10003 && ticks < 100) {
+            arrow->AIStep();
+            if (arrow->GetActionID() == 10003)
+                arrowClass->Update(arrow);
+            mSimulation.mTime += mSimulation.mTickLength;
+            ++ticks;
+        }
+        EXPECT_EQ(arrow->GetActionID(), 6003); // struck its target: "Dead"
+        EXPECT_EQ(target->mHitPoints, 100 - 6);
+        mWorld.EndTick();
+    }
+    arrowClass->mPhysicsModel = saved;
 }
 
 } // namespace

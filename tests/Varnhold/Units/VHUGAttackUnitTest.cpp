@@ -455,14 +455,7 @@ class Fight
 public:
     Fight()
         : mClasses(false, false, true),
-          mScript(FixtureClasses::Get(kFixtureSoldier), {2001, 2013, 2016, 5000, 6000, 6003},
-                  {{2016, 2003, 5000},
-                   {2016, 2013, 2001},
-                   {2013, 2003, 5000},
-                   {2013, 2013, 2001},
-                   {2001, 2003, 5000},
-                   {2001, 2044, 2013}}),
-          mWorld(64)
+          mScript(MakeFightScript(FixtureClasses::Get(kFixtureSoldier))), mWorld(64)
     {
         std::memcpy(mSavedToHit, gWeaponToHitFactors, sizeof mSavedToHit);
         for (auto& row : gWeaponToHitFactors)
@@ -529,7 +522,7 @@ public:
     CombatMods mMods;
     FixtureClasses mClasses;
     // The script outlives the world, whose clearing starts the dying actions.
-    TestScript mScript;
+    std::unique_ptr<TestScript> mScript;
     UnitWorld mWorld;
     CombatTables mTables;
     WorldRows mRows{1.0f, 1.0f, 1.5f, 0.5f};

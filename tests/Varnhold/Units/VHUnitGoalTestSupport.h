@@ -229,6 +229,21 @@ inline std::unique_ptr<TestScript> MakeMoveScript(VHUnitClass* unitClass)
             {8000, 8000, 8001}, {8001, 9006, 9006}, {9006, 9014, 5000}, {9006, 9015, 5000}});
 }
 
+// The fighting cycle: InitialAttackState (2016) -> AttackEnemyUnit (2001) while the target is in
+// weapon range (2013), back through CheckRange (2013) once reloaded (2044), and idle (5000) once
+// the enemy is destroyed (2003).
+inline std::unique_ptr<TestScript> MakeFightScript(VHUnitClass* unitClass)
+{
+    return std::make_unique<TestScript>(
+        unitClass, std::initializer_list<long>{2001, 2013, 2016, 5000, 6000, 6003},
+        std::initializer_list<TestScript::Row>{{2016, 2003, 5000},
+                                               {2016, 2013, 2001},
+                                               {2013, 2003, 5000},
+                                               {2013, 2013, 2001},
+                                               {2001, 2003, 5000},
+                                               {2001, 2044, 2013}});
+}
+
 // The gathering cycle of a citizen class; 4040 sends an arrived citizen on by the half of the
 // cycle it is in.
 inline std::unique_ptr<TestScript> MakeGatherScript(VHUnitClass* citizenClass)

@@ -481,3 +481,74 @@ TEST(VHTestFixtureTest, TheStartPlayersAreADecimalCountOfSeats)
         EXPECT_EQ(fixture.GetStartPlayers(), players) << text;
     }
 }
+
+// The host's hold at the quit tick, on a clock the test drives in steps of 100 ms from the quit
+// tick: a host paced by a turn gate holds its next turn while clients remain, for at most
+// kQuitHoldMs, and leaves (the quit hook, once) with the call that ends the hold; a client leaves
+// at the quit tick itself, telling the host first. The clients that told the host count as gone.
+TEST(VHTestFixtureTest, TheHostHoldsItsTurnAtTheQuitTickUntilItsClientsHaveGone)
+{
+    struct Case
+    {
+        const char* name;
+        Switches switches;
+        bool host;
+        uint32_t start;    // the clock at the quit tick
+        uint32_t leave;    // the clients have gone from this time on (ms from the quit tick)
+        uint32_t heldTill; // the time of the call that ends the hold (0: no turn is held)
+        bool timedOut;
+    };
+    const Switches lockstep = {{"VH_TEST_QUIT_AT_PT", "1"}, {"VH_TEST_LOCKSTEP", "1"}};
+    const Switches quitAlone = {{"VH_TEST_QUIT_AT_PT", "1"}};
+    const Case cases[] = {
+        {"a client leaves at the quit tick", lockstep, false, 1000, 1u << 30, 0, false},
+        {"a host whose clients leave", lockstep, true, 1000, 1200, 1200, false},
+        {"a host whose clients have already gone", lockstep, true, 1000, 0, 0, false},
+        {"a host with the hold's own gate", quitAlone, true, 1000, 700, 700, false},
+        {"a host whose clients stay", lockstep, true, 1000, 1u << 30, 5000, true},
+        {"a hold across the clock's wrap", lockstep, true, 0xFFFFF000u, 1u << 30, 5000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DumpCountingPhysics physics;
+        VHTestFixture fixture(From(c.switches));
+        uint32_t now = c.start;
+        fixture.mClock = [&now]() { return now; };
+        int quits = 0;
+        std::string steps;
+        fixture.mQuit = [&quits, &steps]() {
+            ++quits;
+            steps += "quit ";
+        };
+        fixture.mAnnounceLeave = [&steps]() { steps += "told the host "; };
+        testing::internal::CaptureStderr();
+        EXPECT_NE(fixture.Start(), nullptr);
+        for (unsigned long tick = 0; tick < 3; ++tick) {
+            physics.mTicksExecuted = tick;
+            fixture.Tick(physics, c.host, 10);
+        }
+        EXPECT_EQ(quits, c.host ? 0 : 1);
+        EXPECT_EQ(fixture.IsHoldingAtQuit(), c.host);
+        uint32_t heldTill = 0;
+        for (uint32_t elapsed = 0; elapsed <= 6000; elapsed += 100) {
+            now = c.start + elapsed;
+            if (!fixture.HoldTurn(elapsed < c.leave ? 2 : 0)) {
+                heldTill = elapsed;
+                break;
+            }
+            EXPECT_EQ(quits, 0) << elapsed;
+        }
+        // Later turns pass, and the hook is not called again.
+        EXPECT_FALSE(fixture.HoldTurn(2));
+        const std::string reports = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(heldTill, c.heldTill);
+        EXPECT_EQ(quits, 1);
+        EXPECT_EQ(steps, c.host ? "quit " : "told the host quit ");
+        EXPECT_FALSE(fixture.IsHoldingAtQuit());
+        EXPECT_NE(reports.find("TEST quit at PT 1: units"), std::string::npos) << reports;
+        EXPECT_EQ(reports.find("TEST quit hold ended after 5000 ms with 2 clients left\n") !=
+                      std::string::npos,
+                  c.timedOut)
+            << reports;
+    }
+}

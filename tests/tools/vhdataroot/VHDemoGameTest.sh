@@ -7,7 +7,11 @@
 #       sync line;
 #   VHDemoGameTest.sh lockstep <program> <generator> <folder>
 #       a host (-hostgame) and a client (-joinbyip 127.0.0.1) in lock-step over loopback in a
-#       private network: both exit 0 and their sync logs are equal once the lag is cut off;
+#       private network: both exit 0, their sync logs are equal once the lag is cut off, and the
+#       host leaves after its client has told it that it left;
+#   VHDemoGameTest.sh secondhost <program> <generator> <folder>
+#       while a demo is hosted on the machine (its private network), a second one cannot take the
+#       game's port: it says so and ends with 1 at once, and the first plays on to its quit line;
 #   VHDemoGameTest.sh run <script> <program> <generator> <folder>
 #       scripts/run's demo branch with the built programs.
 set -u
@@ -77,7 +81,7 @@ demo)
     ticks=240
     make_root "$folder"
     play "$folder" VH_TEST_REPLAY="$folder/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
-        "$program" -randommap 0 7
+        VH_TEST_SYNC_DUMP=$ticks "$program" -randommap 0 7
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the demo ended with $code"; }
     grep -aq "^TEST quit at PT $ticks: units [0-9]*, checksum [0-9a-f]\{8\}$" "$folder/game.log" ||
@@ -94,7 +98,14 @@ demo)
     # The fight costs units: the last line counts fewer than the first (shots in flight count as
     # units, so the fewest of any line after the first is no measure).
     [ "$last" -lt "$first" ] || fail "no unit was lost in the fight: units $first at the start, $last at the end"
-    echo "demo: $ticks ticks, units $first .. $last"
+    # The arrows strike: the quit tick's dump (written in the start-up folder, the data root) shows
+    # player 2's archer, the target of player 1's archer, below an archer's 60 hit points.
+    dump=$(ls "$folder/root/"OOS*.log 2>/dev/null | head -n 1)
+    [ -n "$dump" ] || fail "no out-of-sync dump of tick $ticks"
+    archer=$(awk '/Unit ID: 02000005 /{ found = 1 } found && /Hit Points:/ { print $NF; exit }' "$dump")
+    [ -n "$archer" ] || fail "the dump lists no unit 02000005 (player 2's archer)"
+    [ "$archer" -lt 60 ] || fail "no arrow struck player 2's archer: $archer hit points at tick $ticks"
+    echo "demo: $ticks ticks, units $first .. $last, player 2's archer at $archer hit points"
     ;;
 lockstep)
     # Both machines share one private network.
@@ -122,12 +133,42 @@ lockstep-peers)
     [ "$hosted" -eq 0 ] || { cat "$folder/host/game.log" >&2; fail "the host ended with $hosted"; }
     check_ticks "$folder/host/sync.log" $ticks
     check_ticks "$folder/client/sync.log" $ticks
+    # The host held its next turn at the quit tick until the client told it that it left; a hold
+    # that ran out would mean the host left while its client could still be in the game.
+    ! grep -aq "^TEST quit hold ended after" "$folder/host/game.log" ||
+        fail "the host left on its hold's bound, not after its client: $(grep -a '^TEST quit hold' "$folder/host/game.log")"
     # The last field, the lag, is the host's own measure.
     cut -d ' ' -f 1-7 "$folder/host/sync.log" >"$folder/host.cut"
     cut -d ' ' -f 1-7 "$folder/client/sync.log" >"$folder/client.cut"
     cmp -s "$folder/host.cut" "$folder/client.cut" ||
         { diff "$folder/host.cut" "$folder/client.cut" | head -n 20 >&2; fail "the sync logs differ"; }
     echo "lockstep: $ticks ticks equal on host and client"
+    ;;
+secondhost)
+    private_network sh "$0" secondhost-peers "$@"
+    exit $?
+    ;;
+secondhost-peers)
+    program="$1" generator="$2" folder="$3"
+    rm -rf "$folder"
+    make_root "$folder/first"
+    make_root "$folder/second"
+    play "$folder/first" VH_TEST_REPLAY="$folder/first/root/demo.replay" VH_TEST_QUIT_AT_PT=120 \
+        timeout -s KILL 200 "$program" -randommap 0 7 &
+    first=$!
+    # The first game is published before its interface's loop runs.
+    wait_for_line "$folder/first/game.log" "the user interface is running" "$folder/ready" ||
+        fail "the first game did not come up"
+    play "$folder/second" timeout -s KILL 100 "$program" -randommap 0 7
+    second=$?
+    wait $first
+    hosted=$?
+    [ "$second" -eq 1 ] || { cat "$folder/second/game.log" >&2; fail "the second game ended with $second, not 1"; }
+    grep -aq "^Varnhold: the game cannot be hosted: .*port is taken" "$folder/second/game.log" ||
+        { cat "$folder/second/game.log" >&2; fail "the second game did not say that the port is taken"; }
+    [ "$hosted" -eq 0 ] || { cat "$folder/first/game.log" >&2; fail "the first game ended with $hosted"; }
+    grep -aq "^TEST quit at PT 120: units" "$folder/first/game.log" || fail "the first game did not play on"
+    echo "secondhost: the second game was refused the port; the first played on"
     ;;
 run)
     script="$1" program="$2" generator="$3" folder="$4"
