@@ -12,6 +12,7 @@
 #include "VHActiveGroup.h"
 #include "VHComplexUnit.h"
 #include "VHFormation.h"
+#include "VHGameLayerHost.h"
 #include "VHPPatrolGroup.h"
 #include "VHPlayer.h"
 #include "RTSTechTree.h"
@@ -85,6 +86,25 @@ struct Marker
     unsigned long mOwner;
 };
 
+// The feedback markers the groups ask the game layer for.
+class RecordingGameLayer : public VHGameLayerHost
+{
+public:
+    RecordingGameLayer() { VHSetGameLayerHost(this); }
+    ~RecordingGameLayer() override { VHSetGameLayerHost(nullptr); }
+    void SendGroupCommand(VHGroup* group, VHUnit* target, unsigned long, long kind, long) override
+    {
+        mCommands.push_back({group, target, kind});
+    }
+    struct Command
+    {
+        VHGroup* mGroup;
+        VHUnit* mTarget;
+        long mKind;
+    };
+    std::vector<Command> mCommands;
+};
+
 class MarkerPresentation : public VHUnitTest::RecordingPresentation
 {
 public:
@@ -117,8 +137,11 @@ public:
             player->SetSelectedViewedUnit(nullptr);
             for (long i = 0; i < VHPlayer::kSavedGroups; ++i)
                 player->mSavedGroups[i]->Clear();
-            for (VHActiveGroup* const group : player->mActiveGroups)
+            // A member's link holds a reference on its group: the links go first.
+            for (VHActiveGroup* const group : player->mActiveGroups) {
+                group->Clear();
                 group->Dereference();
+            }
             player->mActiveGroups.clear();
             for (VHPPatrolGroup* const group : player->mPatrolGroups)
                 group->Dereference();

@@ -31,28 +31,10 @@ using VHDbDataRoot::kFixtureGunship;
 using VHDbDataRoot::kFixtureHouse;
 using VHDbDataRoot::kFixtureSoldier;
 using VHOrderTest::OrderWorld;
+using VHOrderTest::RecordingGameLayer;
 using VHUnitTest::FixtureClasses;
 
 namespace {
-
-// The feedback markers the groups ask the game layer for.
-class RecordingGameLayer : public VHGameLayerHost
-{
-public:
-    RecordingGameLayer() { VHSetGameLayerHost(this); }
-    ~RecordingGameLayer() override { VHSetGameLayerHost(nullptr); }
-    void SendGroupCommand(VHGroup* group, VHUnit* target, unsigned long, long kind, long) override
-    {
-        mCommands.push_back({group, target, kind});
-    }
-    struct Command
-    {
-        VHGroup* mGroup;
-        VHUnit* mTarget;
-        long mKind;
-    };
-    std::vector<Command> mCommands;
-};
 
 // The unit actions the members were asked to start, last one per unit.
 class ActionRecorder : public VHModHost
@@ -169,6 +151,51 @@ TEST_F(VHActiveGroupTest, MembersPointAtTheirGroupUntilTheyLeaveIt)
     EXPECT_EQ(a->mActiveGroup, second);
     mWorld.Player(1)->mActiveGroups.clear();
     first->Dereference();
+}
+
+// A group that tells when it is freed.
+class WatchedGroup : public VHActiveGroup
+{
+public:
+    WatchedGroup(VHPlayer* player, bool& freed) : VHActiveGroup(player), mFreed(freed) {}
+    ~WatchedGroup() override { mFreed = true; }
+    bool& mFreed;
+};
+
+// Each member's link holds a reference on its group: the group outlives its creator's release
+// while members link to it, and the last member to leave or die frees it.
+TEST_F(VHActiveGroupTest, EveryMemberLinkHoldsItsGroupAndTheLastReleaseFreesIt)
+{
+    VHComplexUnit* const a = Unit(kFixtureSoldier, 1, 1);
+    VHComplexUnit* const b = Unit(kFixtureSoldier, 2, 1);
+    VHComplexUnit* const c = Unit(kFixtureCitizen, 3, 1);
+    bool freed = false;
+    VHActiveGroup* const group = new WatchedGroup(mWorld.Player(1), freed);
+    for (VHComplexUnit* const unit : {a, b, c})
+        group->Add(unit);
+    EXPECT_EQ(group->GetReferenceCount(), 4);
+    // Linking the same group again takes no second reference.
+    c->SetActiveGroup(group);
+    EXPECT_EQ(group->GetReferenceCount(), 4);
+    group->Dereference();
+    EXPECT_FALSE(freed);
+    // Leaving.
+    group->RemoveUnit(a);
+    EXPECT_EQ(a->mActiveGroup, nullptr);
+    EXPECT_EQ(group->GetReferenceCount(), 2);
+    // Dying: the next validation drops the member and its link.
+    b->mHitPoints = 0;
+    group->Validate();
+    EXPECT_EQ(b->mActiveGroup, nullptr);
+    EXPECT_EQ(group->GetReferenceCount(), 1);
+    EXPECT_FALSE(freed);
+    // The last member joins another group, which takes it out of this one: that frees it.
+    VHActiveGroup* const next = Group({});
+    mWorld.Select(1, {c});
+    next->Fill(mWorld.Player(1)->mSelectedGroup, kVHFillSortSelection, kVHDomainAll);
+    EXPECT_TRUE(freed);
+    EXPECT_EQ(c->mActiveGroup, next);
+    EXPECT_EQ(next->GetReferenceCount(), 2);
 }
 
 TEST_F(VHActiveGroupTest, TheSharedSpeedIsTheAverageCappedByTheFactorTimesTheSlowest)
