@@ -19,6 +19,9 @@
 #include "VHSelectedGroup.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
+#include "VHUnitClassUpgrade.h"
+#include "VHUnitSet.h"
+#include "VHUnitSetManager.h"
 #include "VHUnitTestSupport.h"
 
 namespace VHOrderTest {
@@ -67,6 +70,19 @@ public:
         return group != nullptr ? group->mID : -1;
     }
 };
+
+// The healer heals the units of the type (through unit set 1) and the patient is hurt to half
+// its hit points; the unit sets stay until the test clears them (gUnitSetManager.Clear()).
+inline void HurtForHealer(VHComplexUnit* healer, VHComplexUnit* patient, long healedType)
+{
+    gUnitSetManager.mSets.push_back(nullptr);
+    VHUnitSet* const healed = new VHUnitSet();
+    healed->Init();
+    healed->AddUnitType(static_cast<unsigned long>(healedType));
+    gUnitSetManager.mSets.push_back(healed);
+    healer->mPlayerUnitClass->mWonderUnitSet = 1;
+    patient->mHitPoints = patient->GetMaxHitPoints() / 2;
+}
 
 // The last goal of the unit's order queue, or null.
 inline VHUnitGoal* LastOrder(const VHComplexUnit* unit)

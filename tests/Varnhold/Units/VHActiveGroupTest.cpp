@@ -19,8 +19,10 @@
 #include "VHUGAttackUnit.h"
 #include "VHUGExplore.h"
 #include "VHUGGather.h"
+#include "VHUGHealUnit.h"
 #include "VHUGLocation.h"
 #include "VHUnitClassUpgrade.h"
+#include "VHUnitSetManager.h"
 #include "UMFastMath.h"
 
 using VHDbDataRoot::kFixtureAnimal;
@@ -29,6 +31,7 @@ using VHDbDataRoot::kFixtureCitizen;
 using VHDbDataRoot::kFixtureGoldMine;
 using VHDbDataRoot::kFixtureGunship;
 using VHDbDataRoot::kFixtureHouse;
+using VHDbDataRoot::kFixturePriest;
 using VHDbDataRoot::kFixtureSoldier;
 using VHOrderTest::OrderWorld;
 using VHOrderTest::RecordingGameLayer;
@@ -651,6 +654,45 @@ TEST_F(VHActiveGroupTest, RepairSendsTheNonCitizensToTheNearestFootprintTileOfTh
         EXPECT_EQ(location, GE3DPoint(static_cast<float>(x), static_cast<float>(y), 0.0f));
     else
         EXPECT_EQ(location, GE3DPoint(static_cast<float>(fx), static_cast<float>(fy), 0.0f));
+}
+
+// A heal order: members the goal suits heal (action 16001) and the feedback names the healing;
+// any other mobile member walks to the patient; without a healer the feedback is the move's.
+TEST_F(VHActiveGroupTest, HealersHealAndTheOtherMembersWalkToThePatient)
+{
+    VHComplexUnit* const priest = Unit(kFixturePriest, 1, 1);
+    VHComplexUnit* const soldier = Unit(kFixtureSoldier, 2, 1);
+    VHComplexUnit* const patient = Unit(kFixtureSoldier, 8, 6);
+    // The priest heals the soldiers, and the patient is hurt.
+    VHOrderTest::HurtForHealer(priest, patient, kFixtureSoldier);
+    struct Case
+    {
+        std::vector<VHComplexUnit*> members;
+        long feedback;
+    };
+    for (const Case& c : {Case{{priest, soldier}, 186}, Case{{soldier}, 184}}) {
+        mLayer.mCommands.clear();
+        VHActiveGroup* const group = Group(c.members);
+        group->SetGoal(new VHUGHealUnit(patient, true), false);
+        group->mAction = kVHActionHeal;
+        group->Plan();
+        ASSERT_EQ(mLayer.mCommands.size(), 1u);
+        EXPECT_EQ(mLayer.mCommands[0].mKind, c.feedback);
+        EXPECT_EQ(mLayer.mCommands[0].mTarget, patient);
+        const VHUGLocation* const walk = Order(soldier);
+        ASSERT_NE(walk, nullptr);
+        GE3DPoint at;
+        patient->GetPosition(at);
+        EXPECT_EQ(walk->mLocation, at);
+        EXPECT_FALSE(walk->mPlayerInitiated);
+        EXPECT_TRUE(walk->mForcedMove);
+        EXPECT_EQ(mActions.Started(soldier), kVHGroupActionMove);
+    }
+    ASSERT_NE(VHOrderTest::LastOrder(priest), nullptr);
+    EXPECT_EQ(VHOrderTest::LastOrder(priest)->GetKind(), kVHGoalHealUnit);
+    EXPECT_EQ(VHOrderTest::LastOrder(priest)->GetTargetUnit(), patient);
+    EXPECT_EQ(mActions.Started(priest), kVHActionHeal);
+    gUnitSetManager.Clear();
 }
 
 TEST_F(VHActiveGroupTest, UnloadKeepsTheTransportsAndMovesTheRest)
