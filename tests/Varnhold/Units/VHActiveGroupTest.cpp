@@ -695,6 +695,37 @@ TEST_F(VHActiveGroupTest, HealersHealAndTheOtherMembersWalkToThePatient)
     gUnitSetManager.Clear();
 }
 
+// Returning goods: a member carrying goods that the storage takes hands them in (action 8009,
+// the order's goal with the storage); a member with nothing to hand in walks to the storage's
+// footprint tile nearest to it.
+TEST_F(VHActiveGroupTest, CarriersHandInTheirGoodsAndTheOthersWalkToTheStorage)
+{
+    VHComplexUnit* const house = Unit(kFixtureHouse, 10, 10);
+    house->mResourceType = 1;
+    VHComplexUnit* const carrier = Unit(kFixtureCitizen, 2, 2);
+    carrier->mResourceType = 2;
+    carrier->mResourceAmount = 5;
+    VHComplexUnit* const soldier = Unit(kFixtureSoldier, 4, 2);
+    VHActiveGroup* const group = Group({carrier, soldier});
+    group->SetGoal(new VHUGGather(nullptr, house, true), false);
+    group->mAction = kVHGroupActionReturnGoods;
+    group->Plan();
+    EXPECT_EQ(mActions.Started(carrier), kVHGroupActionDeliver);
+    const VHUnitGoal* const handIn = VHOrderTest::LastOrder(carrier);
+    ASSERT_NE(handIn, nullptr);
+    ASSERT_EQ(handIn->GetKind(), kVHGoalGather);
+    EXPECT_EQ(static_cast<const VHUGGather*>(handIn)->GetStorage(), house);
+    EXPECT_EQ(mActions.Started(soldier), kVHGroupActionMove);
+    const VHUGLocation* const walk = Order(soldier);
+    ASSERT_NE(walk, nullptr);
+    long fx = 0;
+    long fy = 0;
+    ASSERT_GE(soldier->GetNearestFootprintTile(house, &fx, &fy), 0);
+    EXPECT_EQ(walk->mLocation, GE3DPoint(static_cast<float>(fx), static_cast<float>(fy), 0.0f));
+    EXPECT_TRUE(walk->mPlayerInitiated);
+    EXPECT_TRUE(walk->mForcedMove);
+}
+
 TEST_F(VHActiveGroupTest, UnloadKeepsTheTransportsAndMovesTheRest)
 {
     VHComplexUnit* const citizen = Unit(kFixtureCitizen, 1, 1);
