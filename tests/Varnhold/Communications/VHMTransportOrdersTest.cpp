@@ -13,10 +13,13 @@
 #include "VHUGLoadContainer.h"
 #include "VHUGLocation.h"
 #include "VHUGUnloadTransport.h"
+#include "VHUnitHelpers.h"
 
 using VHDbDataRoot::kFixtureCargoTransport;
+using VHDbDataRoot::kFixtureFortress;
 using VHDbDataRoot::kFixtureGarrisoner;
 using VHDbDataRoot::kFixtureGarrisonHall;
+using VHDbDataRoot::kFixtureHeldAirplane;
 using VHDbDataRoot::kFixtureSoldier;
 using VHOrderTest::LastOrder;
 using VHOrderTest::OrderWorld;
@@ -212,6 +215,43 @@ TEST_F(VHMTransportOrdersTest, LoadedTransportsUnloadAtTheirOwnSlotsAndTheOthers
     EXPECT_EQ(layer.mCommands[0].mGroup, group);
     EXPECT_EQ(layer.mCommands[0].mKind, 187);
     EXPECT_TRUE(Alerts(1).empty());
+}
+
+// An airplane parked in a carrier is not laid out: it gets the move queued in its order queue (and
+// in its second queue, whose timer moves on by one, when its class has one) and leaves its group;
+// the land unit ordered with it gets its slot in a group of its own.
+TEST_F(VHMTransportOrdersTest, AParkedAirplaneGetsItsMoveQueuedAndLeavesItsGroup)
+{
+    VHComplexUnit* const carrier = mWorld.Unit(kFixtureFortress, 1, 3, 3);
+    VHComplexUnit* const plane = mWorld.Unit(kFixtureHeldAirplane, 1, 6, 6);
+    VHComplexUnit* const soldier = mWorld.Unit(kFixtureSoldier, 1, 7, 6);
+    VHSetCounted(plane->mTransport, carrier);
+    const unsigned long queues = plane->GetNumGoalQueues() < 2 ? plane->GetNumGoalQueues() : 2;
+    const int64_t timer = queues > 1 ? plane->mGoalQueues[1].mTimerLength : 0;
+    mWorld.Select(1, {plane, soldier});
+    VHMPathTo order(OrderWorld::At(14.5f), OrderWorld::At(14.5f), 0);
+    mWorld.Run(order);
+
+    EXPECT_EQ(plane->mActiveGroup, nullptr);
+    const GE3DPoint at(OrderWorld::At(14.5f), OrderWorld::At(14.5f), 0.0f);
+    for (unsigned long queue = 0; queue < queues; ++queue) {
+        SCOPED_TRACE(queue);
+        ASSERT_EQ(plane->GetQueueGoals(queue).size(), 1u);
+        const VHUGLocation* const move = VHAsLocationGoal(plane->GetQueueGoals(queue).front());
+        ASSERT_NE(move, nullptr);
+        EXPECT_EQ(move->mLocation.x, at.x);
+        EXPECT_EQ(move->mLocation.y, at.y);
+        EXPECT_TRUE(move->mPlayerInitiated);
+        EXPECT_FALSE(move->mShouldFace);
+        EXPECT_EQ(move->mGroupPathState, 0);
+    }
+    if (queues > 1) {
+        EXPECT_EQ(plane->mGoalQueues[1].mTimerLength, timer + 1);
+    }
+    ASSERT_NE(soldier->mActiveGroup, nullptr);
+    ASSERT_EQ(KindOf(soldier), kVHGoalLocation);
+    EXPECT_TRUE(LastOrder(soldier)->mPathPlanned);
+    VHSetCounted(plane->mTransport, static_cast<VHComplexUnit*>(nullptr));
 }
 
 } // namespace
