@@ -110,7 +110,9 @@ VHActiveGroup::VHActiveGroup(VHPlayer* player) : VHGroup(player)
 
 VHActiveGroup::~VHActiveGroup()
 {
-    Clear();
+    // No member links here any more (each link holds a reference); links to other groups go.
+    ReleaseLinks();
+    VHGroup::Clear();
     delete mGoal;
     mGoal = nullptr;
     while (!mPathRequests.empty())
@@ -127,7 +129,7 @@ void VHActiveGroup::AddMember(VHComplexUnit* unit, bool leaveOldGroup)
         if (VHActiveGroup* const old = mPlayer->GetActiveGroupOf(unit))
             old->RemoveUnit(unit);
     }
-    unit->mActiveGroup = this;
+    unit->SetActiveGroup(this);
     VHGroup::Add(unit);
     ComputeValues();
 }
@@ -141,10 +143,12 @@ bool VHActiveGroup::RemoveUnit(VHComplexUnit* unit)
 {
     if (unit == nullptr)
         return false;
+    // The unit's link may hold the last reference on the group: it stays alive to the end.
+    Reference();
     const int64_t id = static_cast<int64_t>(unit->mUnitID);
     const bool removed = VHGroup::RemoveUnit(unit);
     if (unit->mActiveGroup == this)
-        unit->mActiveGroup = nullptr;
+        unit->SetActiveGroup(nullptr);
     mReservations.erase(static_cast<uint32_t>(unit->mUnitID));
     ComputeValues();
     for (auto it = mPathRequests.begin(); it != mPathRequests.end(); ++it) {
@@ -157,17 +161,24 @@ bool VHActiveGroup::RemoveUnit(VHComplexUnit* unit)
             CancelPathRequest(static_cast<long>(it->first));
         break;
     }
+    Dereference();
     return removed;
 }
 
 void VHActiveGroup::Clear()
 {
-    for (VHComplexUnit* const unit : mUnits) {
-        if (unit->mActiveGroup == this)
-            unit->mActiveGroup = nullptr;
-    }
+    // The members' links may hold the last references on the group: it stays alive to the end.
+    Reference();
+    ReleaseLinks();
     VHGroup::Clear();
     ComputeValues();
+    Dereference();
+}
+
+void VHActiveGroup::ReleaseLinks()
+{
+    for (VHComplexUnit* const unit : mUnits)
+        unit->SetActiveGroup(nullptr);
 }
 
 void VHActiveGroup::Fill(VHSelectedGroup* selection, long sortMode, long domain)
@@ -223,8 +234,11 @@ void VHActiveGroup::KeepIf(Keep keep)
         if (!keep(unit))
             dropped.push_back(unit);
     }
+    // The links of the members that leave may hold the last references on the group.
+    Reference();
     for (VHComplexUnit* const unit : dropped)
         RemoveUnit(unit);
+    Dereference();
 }
 
 void VHActiveGroup::KeepNonCitizens()
@@ -481,13 +495,26 @@ bool VHActiveGroup::IsCellTaken(const GE3DPoint& point) const
 
 void VHActiveGroup::Validate()
 {
+    // The links of members that died may hold the last references on the group.
+    Reference();
     KeepIf([](VHComplexUnit* unit) { return unit->mIsValid && unit->mHitPoints > 0; });
-    if (!mPathRequests.empty()) {
+    if (!mPathRequests.empty())
         MoveAlongFoundPaths();
-        return;
-    }
-    if (mUnits.empty() && !mIsFinished)
+    else if (mUnits.empty() && !mIsFinished)
         Finish();
+    Dereference();
+}
+
+void VHComplexUnit::SetActiveGroup(VHActiveGroup* group)
+{
+    if (group == mActiveGroup)
+        return;
+    if (group != nullptr)
+        group->Reference();
+    VHActiveGroup* const old = mActiveGroup;
+    mActiveGroup = group;
+    if (old != nullptr)
+        old->Dereference();
 }
 
 bool VHAGIncreasingVelocityUnitSorter::operator()(VHComplexUnit* const& a,

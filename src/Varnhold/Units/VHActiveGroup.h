@@ -163,6 +163,8 @@ public:
     bool mUseGroupSpeed = false;
 
 private:
+    // Every member's link to a group (this or another) is released.
+    void ReleaseLinks();
     template <class Keep>
     void KeepIf(Keep keep);
     // The members that do not stay leave; the mobile ones walk to the tile as one group.

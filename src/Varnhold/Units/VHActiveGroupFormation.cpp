@@ -1,7 +1,8 @@
 // The move half of planning: the group's formation is put at the destination, each member takes
 // one of its slots (the formation's own order, the nearest free slot when the group is near, or
-// the order across the direction of travel when it is far), gets a location goal there and starts
-// moving; group paths are requested so that the members travel together.
+// the order across the direction of travel when it is far), gets a location goal there (for an
+// unload order, a loaded transport its own unload goal at its slot's tile) and starts moving;
+// group paths are requested so that the members travel together.
 #include "VHActiveGroup.h"
 
 #include <algorithm>
@@ -9,12 +10,16 @@
 #include <cstdlib>
 
 #include "RTSTile.h"
+#include "UMFastMath.h"
 #include "USort.h"
 #include "VHComplexUnit.h"
 #include "VHFormation.h"
+#include "VHGameLayerHost.h"
 #include "VHMap.h"
 #include "VHModOverridables.h"
+#include "VHPlayer.h"
 #include "VHUGLocation.h"
+#include "VHUGUnloadTransport.h"
 #include "VHUUHeadings.h"
 #include "VHUnitClass.h"
 #include "VHUnitGoal.h"
@@ -33,6 +38,9 @@ constexpr int64_t kCategoryAirplane = 3;
 constexpr float kSmallSphere = 1.0f;
 // A fast group moving together keeps the formation's own order above this speed.
 constexpr float kFastAverageVelocity = 0.5f;
+// The feedback of an unload order: some transport unloads at its slot, or the group only moves.
+constexpr long kFeedbackUnload = 187;
+constexpr long kFeedbackMove = 184;
 
 bool IsParked(const VHComplexUnit* unit)
 {
@@ -169,13 +177,18 @@ void VHActiveGroup::LayOutFormation()
 
 void VHActiveGroup::LayOutFormationBody(VHActiveGroup* group)
 {
-    VHUGLocation* const order = group->mGoal != nullptr && group->mGoal->mKind == kVHGoalLocation
-                                    ? VHAsLocationGoal(group->mGoal)
-                                    : nullptr;
-    if (order == nullptr)
+    VHUnitGoal* const order = group->mGoal;
+    VHUGLocation* const location =
+        order != nullptr && order->mKind == kVHGoalLocation ? VHAsLocationGoal(order) : nullptr;
+    VHUGUnloadTransport* const unload = order != nullptr && order->mKind == kVHGoalUnloadTransport
+                                            ? dynamic_cast<VHUGUnloadTransport*>(order)
+                                            : nullptr;
+    if (location == nullptr && unload == nullptr)
         return;
     GE3DPoint destination;
     order->GetGoalLocation(destination);
+    // The parked aircraft's goals: an unload order always forces the move.
+    const bool forcedMove = location != nullptr ? location->mForcedMove : true;
 
     // Aircraft parked in an airport or carrier leave the group with two queued goals.
     for (VHComplexUnit* const unit : std::vector<VHComplexUnit*>(group->mUnits)) {
@@ -188,13 +201,13 @@ void VHActiveGroup::LayOutFormationBody(VHActiveGroup* group)
                 unit->ClearGoalQueue(1);
         }
         unit->QueueGoal(new VHUGLocation(destination.x, destination.y, destination.z,
-                                         order->mPlayerInitiated, order->mForcedMove, false, 0.0f,
-                                         false, 0),
+                                         order->mPlayerInitiated, forcedMove, false, 0.0f, false,
+                                         0),
                         0);
         if (HasQueue(unit, 1)) {
             unit->QueueGoal(new VHUGLocation(destination.x, destination.y, destination.z,
-                                             order->mPlayerInitiated, order->mForcedMove, false,
-                                             0.0f, false, 0),
+                                             order->mPlayerInitiated, forcedMove, false, 0.0f,
+                                             false, 0),
                             1);
             unit->mGoalQueues[1].AddTime(1);
         }
@@ -203,19 +216,28 @@ void VHActiveGroup::LayOutFormationBody(VHActiveGroup* group)
     if (group->mUnits.empty())
         return;
 
+    // The facing: a location goal's own; an unload order faces from the first member's tile
+    // towards the unload tile.
+    float facing = location != nullptr ? location->mYaw : 0.0f;
+    if (unload != nullptr) {
+        const VHComplexUnit* const first = group->mUnits.front();
+        facing = static_cast<float>(UMArcTan2(
+            -static_cast<float>(unload->mUnloadTile.mX - static_cast<long>(first->mTileX)),
+            static_cast<float>(unload->mUnloadTile.mY - static_cast<long>(first->mTileY))));
+    }
     std::vector<VHFormationSlot> slots;
     VHFormation* const formation = group->mFormation;
     if (formation != nullptr) {
         formation->mCenter = destination;
-        formation->mHeading = order->mYaw;
-        formation->mOrientation.SetOrientationYPR(order->mYaw, 0.0f, 0.0f);
+        formation->mHeading = facing;
+        formation->mOrientation.SetOrientationYPR(facing, 0.0f, 0.0f);
         formation->Arrange(group, slots);
     }
     const std::vector<VHComplexUnit*> members = group->mUnits;
     if (slots.empty()) {
         // Without a formation every member takes the destination itself.
         for (VHComplexUnit* const unit : members)
-            slots.push_back(VHFormationSlot{destination, unit, order->mYaw});
+            slots.push_back(VHFormationSlot{destination, unit, facing});
     }
 
     double slotX = 0.0;
@@ -268,6 +290,7 @@ void VHActiveGroup::LayOutFormationBody(VHActiveGroup* group)
     std::vector<VHComplexUnit*> pathMembers;
     std::vector<VHComplexUnit*> leaving;
     bool someoneIdle = false;
+    bool someoneUnloads = false;
     if (group->mQueueOrders)
         pathMembers.reserve(members.size());
     const long slotCount = static_cast<long>(slots.size());
@@ -279,17 +302,42 @@ void VHActiveGroup::LayOutFormationBody(VHActiveGroup* group)
         unit->mFormationSlot = k;
         unit->mFormationQuarter =
             static_cast<int64_t>(static_cast<double>(k) / static_cast<double>(slotCount) * 4.0);
-        VHUGLocation* const goal = new VHUGLocation(
-            slot.mPosition.x, slot.mPosition.y, slot.mPosition.z, order->mPlayerInitiated,
-            order->mForcedMove, order->mShouldFace, slot.mHeading, false, 1);
+        VHUGLocation* walk = nullptr;
+        VHUnitGoal* goal = nullptr;
+        if (location != nullptr) {
+            walk = new VHUGLocation(slot.mPosition.x, slot.mPosition.y, slot.mPosition.z,
+                                    order->mPlayerInitiated, location->mForcedMove,
+                                    location->mShouldFace, slot.mHeading, false, 1);
+            goal = walk;
+        } else {
+            // A loaded transport unloads at its slot's tile when a drop place is found there;
+            // every other member walks to its slot.
+            if (unit->mUnitClass != nullptr && unit->mUnitClass->IsTransport() &&
+                !unit->mCargo.empty()) {
+                VHUGUnloadTransport* const own =
+                    new VHUGUnloadTransport(unit, static_cast<long>(std::floor(slot.mPosition.x)),
+                                            static_cast<long>(std::floor(slot.mPosition.y)), true);
+                if (own->CanUnloadAtDestination()) {
+                    goal = own;
+                    someoneUnloads = true;
+                } else {
+                    delete own;
+                }
+            }
+            if (goal == nullptr) {
+                walk = new VHUGLocation(slot.mPosition.x, slot.mPosition.y, slot.mPosition.z, false,
+                                        true, false, 0.0f, false, 0);
+                goal = walk;
+            }
+        }
         const bool queueMode = group->mQueueOrders && unit->mCurrentGoal != nullptr;
         if (!queueMode) {
             goal->mPathPlanned = true;
             someoneIdle = true;
             if (group->mQueueOrders)
                 pathMembers.push_back(unit);
-        } else {
-            goal->mGroupPathState = 0;
+        } else if (walk != nullptr) {
+            walk->mGroupPathState = 0;
         }
         const VHUnitClass* const unitClass = unit->mUnitClass;
         if (unitClass != nullptr && unitClass->mAIKind == kVHGroupQueueOneAIKind) {
@@ -343,6 +391,14 @@ void VHActiveGroup::LayOutFormationBody(VHActiveGroup* group)
     }
     for (VHComplexUnit* const unit : leaving)
         group->RemoveUnit(unit);
+    if (unload != nullptr) {
+        const VHPlayer* const player = group->mPlayer;
+        const unsigned long index = player != nullptr && player->mPlayerNumber >= 0
+                                        ? static_cast<unsigned long>(player->mPlayerNumber)
+                                        : 0ul;
+        VHGameLayer().SendGroupCommand(group, nullptr, index,
+                                       someoneUnloads ? kFeedbackUnload : kFeedbackMove, 0);
+    }
 
     if (!group->mQueueOrders)
         group->RequestAllPaths();

@@ -242,6 +242,9 @@ public:
     void RefreshPath();
     // Turns a group route (in route order) into auto-waypoint location goals.
     void SetGroupPathGoals(std::vector<GE3DPoint>& points);
+    // Points the unit's link at an active group, taking a reference on it and releasing the group
+    // linked before (null: the link is only released). The last release frees a group.
+    void SetActiveGroup(VHActiveGroup* group);
     bool ShouldMoveToNextAutoWaypoint();
     // This unit's waypoint marker on a tile (or among the queued placements), or null.
     VHUnit* FindWaypointMarker(long x, long y);

@@ -126,14 +126,8 @@ TEST_F(VHMEconomyOrdersTest, HealingNeedsAnActingPatient)
 {
     VHComplexUnit* const priest = mWorld.Unit(kFixturePriest, 1, 3, 3);
     VHComplexUnit* const patient = mWorld.Unit(kFixtureSoldier, 1, 6, 3);
-    // The priest heals the soldiers of unit set 1, and the soldier is hurt.
-    gUnitSetManager.mSets.push_back(nullptr);
-    VHUnitSet* const healed = new VHUnitSet();
-    healed->Init();
-    healed->AddUnitType(static_cast<unsigned long>(kFixtureSoldier));
-    gUnitSetManager.mSets.push_back(healed);
-    priest->mPlayerUnitClass->mWonderUnitSet = 1;
-    patient->mHitPoints = patient->GetMaxHitPoints() / 2;
+    // The priest heals the soldiers, and the soldier is hurt.
+    VHOrderTest::HurtForHealer(priest, patient, kFixtureSoldier);
     VHUnit* const mine = mWorld.Simple(kFixtureGoldMine, 0, 10, 10);
     mWorld.Select(1, {priest});
     VHMHealUnit nothing(OrderWorld::Id(mine));

@@ -4,16 +4,22 @@
 
 #include <vector>
 
+#include "VHFormation.h"
 #include "VHMMovementOrders.h"
+#include "VHMap.h"
+#include "VHWorld.h"
 #include "VHOrderTestSupport.h"
 #include "VHPPlayerEvent.h"
 #include "VHUGLoadContainer.h"
 #include "VHUGLocation.h"
 #include "VHUGUnloadTransport.h"
+#include "VHUnitHelpers.h"
 
 using VHDbDataRoot::kFixtureCargoTransport;
+using VHDbDataRoot::kFixtureFortress;
 using VHDbDataRoot::kFixtureGarrisoner;
 using VHDbDataRoot::kFixtureGarrisonHall;
+using VHDbDataRoot::kFixtureHeldAirplane;
 using VHDbDataRoot::kFixtureSoldier;
 using VHOrderTest::LastOrder;
 using VHOrderTest::OrderWorld;
@@ -192,6 +198,106 @@ TEST(VHMUnloadTwoCarriersTest, EachDomainsGroupUnloadsItsOwnCarrier)
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]->mTextID, kVHTextTransportCannotUnloadHere);
     EXPECT_EQ(events[0]->mX, x);
+}
+
+// Loaded transports ordered to unload move together into the group's formation at the tile
+// (a loose line facing north, slots 0.8 apart): each loaded transport takes an unload goal of its
+// own at its slot's tile, a transport whose slot lies on a cliff and the transport without cargo
+// walk to their slots, and the order shows the unload feedback.
+TEST_F(VHMTransportOrdersTest, LoadedTransportsUnloadAtTheirOwnSlotsAndTheOthersWalkToTheirSlots)
+{
+    VHOrderTest::RecordingGameLayer layer;
+    std::vector<VHComplexUnit*> loaded;
+    for (long y = 4; y <= 6; ++y) {
+        loaded.push_back(mWorld.Unit(kFixtureCargoTransport, 1, 14, y));
+        ASSERT_EQ(loaded.back()->LoadCargo(mWorld.Unit(kFixtureGarrisoner, 1, 16, y), true, false),
+                  keseOK);
+    }
+    VHComplexUnit* const empty = mWorld.Unit(kFixtureCargoTransport, 1, 14, 7);
+    std::vector<VHComplexUnit*> selection = loaded;
+    selection.push_back(empty);
+    mWorld.Select(1, selection);
+    VHFormation* const formation = VHFormation::Create(kVHFormationLooseLine);
+    mWorld.Player(1)->mSelectedGroup->SetFormation(formation);
+    formation->Dereference();
+    const long x = OrderWorld::Tile(14);
+    const long y = OrderWorld::Tile(14);
+    // Slot 1 lies a tile west of the unload tile: no one unloads onto the cliff there.
+    gWorld->GetMap()->GetTileAtLocation(x - 1, y)->mTerrainType = kRTSTerrainCliff;
+    VHMUnloadTransport order(-1, static_cast<int32_t>(x), static_cast<int32_t>(y));
+    mWorld.Run(order);
+
+    VHActiveGroup* const group = empty->mActiveGroup;
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->mUseGroupSpeed);
+    // The tile column of each slot of the first row: 0, -0.8, +0.8, -1.6 from the tile's centre.
+    const long columns[] = {x, x - 1, x + 1, x - 2};
+    for (VHComplexUnit* const transport : selection) {
+        ASSERT_GE(transport->mFormationSlot, 0);
+        ASSERT_LT(transport->mFormationSlot, 4);
+        const VHUnitGoal* const goal = LastOrder(transport);
+        ASSERT_NE(goal, nullptr);
+        EXPECT_TRUE(goal->mPathPlanned);
+        if (transport != empty && transport->mFormationSlot != 1) {
+            ASSERT_EQ(goal->GetKind(), kVHGoalUnloadTransport);
+            const VHUGUnloadTransport* const unload = static_cast<const VHUGUnloadTransport*>(goal);
+            EXPECT_EQ(unload->GetTransport(), transport);
+            EXPECT_TRUE(unload->mPlayerInitiated);
+            EXPECT_EQ(unload->mUnloadTile, U2DPoint<long>(columns[transport->mFormationSlot], y));
+            continue;
+        }
+        ASSERT_EQ(goal->GetKind(), kVHGoalLocation);
+        const VHUGLocation* const walk = static_cast<const VHUGLocation*>(goal);
+        EXPECT_FALSE(walk->mPlayerInitiated);
+        EXPECT_TRUE(walk->mForcedMove);
+        EXPECT_FALSE(walk->mShouldFace);
+        EXPECT_EQ(walk->mGroupPathState, 0);
+        const float offsets[] = {0.0f, -0.8f, 0.8f, -1.6f};
+        EXPECT_NEAR(walk->mLocation.x,
+                    static_cast<float>(x) + 0.5f + offsets[transport->mFormationSlot], 0.001f);
+        EXPECT_NEAR(walk->mLocation.y, static_cast<float>(y) + 0.5f, 0.001f);
+    }
+    ASSERT_EQ(layer.mCommands.size(), 1u);
+    EXPECT_EQ(layer.mCommands[0].mGroup, group);
+    EXPECT_EQ(layer.mCommands[0].mKind, 187);
+    EXPECT_TRUE(Alerts(1).empty());
+}
+
+// An airplane parked in a carrier is not laid out: it gets the move queued in its order queue (and
+// in its second queue, whose timer moves on by one, when its class has one) and leaves its group;
+// the land unit ordered with it gets its slot in a group of its own.
+TEST_F(VHMTransportOrdersTest, AParkedAirplaneGetsItsMoveQueuedAndLeavesItsGroup)
+{
+    VHComplexUnit* const carrier = mWorld.Unit(kFixtureFortress, 1, 3, 3);
+    VHComplexUnit* const plane = mWorld.Unit(kFixtureHeldAirplane, 1, 6, 6);
+    VHComplexUnit* const soldier = mWorld.Unit(kFixtureSoldier, 1, 7, 6);
+    VHSetCounted(plane->mTransport, carrier);
+    const unsigned long queues = plane->GetNumGoalQueues() < 2 ? plane->GetNumGoalQueues() : 2;
+    const int64_t timer = queues > 1 ? plane->mGoalQueues[1].mTimerLength : 0;
+    mWorld.Select(1, {plane, soldier});
+    VHMPathTo order(OrderWorld::At(14.5f), OrderWorld::At(14.5f), 0);
+    mWorld.Run(order);
+
+    EXPECT_EQ(plane->mActiveGroup, nullptr);
+    const GE3DPoint at(OrderWorld::At(14.5f), OrderWorld::At(14.5f), 0.0f);
+    for (unsigned long queue = 0; queue < queues; ++queue) {
+        SCOPED_TRACE(queue);
+        ASSERT_EQ(plane->GetQueueGoals(queue).size(), 1u);
+        const VHUGLocation* const move = VHAsLocationGoal(plane->GetQueueGoals(queue).front());
+        ASSERT_NE(move, nullptr);
+        EXPECT_EQ(move->mLocation.x, at.x);
+        EXPECT_EQ(move->mLocation.y, at.y);
+        EXPECT_TRUE(move->mPlayerInitiated);
+        EXPECT_FALSE(move->mShouldFace);
+        EXPECT_EQ(move->mGroupPathState, 0);
+    }
+    if (queues > 1) {
+        EXPECT_EQ(plane->mGoalQueues[1].mTimerLength, timer + 1);
+    }
+    ASSERT_NE(soldier->mActiveGroup, nullptr);
+    ASSERT_EQ(KindOf(soldier), kVHGoalLocation);
+    EXPECT_TRUE(LastOrder(soldier)->mPathPlanned);
+    VHSetCounted(plane->mTransport, static_cast<VHComplexUnit*>(nullptr));
 }
 
 } // namespace

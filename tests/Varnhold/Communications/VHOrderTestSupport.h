@@ -12,12 +12,16 @@
 #include "VHActiveGroup.h"
 #include "VHComplexUnit.h"
 #include "VHFormation.h"
+#include "VHGameLayerHost.h"
 #include "VHPPatrolGroup.h"
 #include "VHPlayer.h"
 #include "RTSTechTree.h"
 #include "VHSelectedGroup.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
+#include "VHUnitClassUpgrade.h"
+#include "VHUnitSet.h"
+#include "VHUnitSetManager.h"
 #include "VHUnitTestSupport.h"
 
 namespace VHOrderTest {
@@ -67,6 +71,19 @@ public:
     }
 };
 
+// The healer heals the units of the type (through unit set 1) and the patient is hurt to half
+// its hit points; the unit sets stay until the test clears them (gUnitSetManager.Clear()).
+inline void HurtForHealer(VHComplexUnit* healer, VHComplexUnit* patient, long healedType)
+{
+    gUnitSetManager.mSets.push_back(nullptr);
+    VHUnitSet* const healed = new VHUnitSet();
+    healed->Init();
+    healed->AddUnitType(static_cast<unsigned long>(healedType));
+    gUnitSetManager.mSets.push_back(healed);
+    healer->mPlayerUnitClass->mWonderUnitSet = 1;
+    patient->mHitPoints = patient->GetMaxHitPoints() / 2;
+}
+
 // The last goal of the unit's order queue, or null.
 inline VHUnitGoal* LastOrder(const VHComplexUnit* unit)
 {
@@ -83,6 +100,25 @@ struct Marker
     VHUnit* mOnUnit;
     long mQueue;
     unsigned long mOwner;
+};
+
+// The feedback markers the groups ask the game layer for.
+class RecordingGameLayer : public VHGameLayerHost
+{
+public:
+    RecordingGameLayer() { VHSetGameLayerHost(this); }
+    ~RecordingGameLayer() override { VHSetGameLayerHost(nullptr); }
+    void SendGroupCommand(VHGroup* group, VHUnit* target, unsigned long, long kind, long) override
+    {
+        mCommands.push_back({group, target, kind});
+    }
+    struct Command
+    {
+        VHGroup* mGroup;
+        VHUnit* mTarget;
+        long mKind;
+    };
+    std::vector<Command> mCommands;
 };
 
 class MarkerPresentation : public VHUnitTest::RecordingPresentation
@@ -117,8 +153,11 @@ public:
             player->SetSelectedViewedUnit(nullptr);
             for (long i = 0; i < VHPlayer::kSavedGroups; ++i)
                 player->mSavedGroups[i]->Clear();
-            for (VHActiveGroup* const group : player->mActiveGroups)
+            // A member's link holds a reference on its group: the links go first.
+            for (VHActiveGroup* const group : player->mActiveGroups) {
+                group->Clear();
                 group->Dereference();
+            }
             player->mActiveGroups.clear();
             for (VHPPatrolGroup* const group : player->mPatrolGroups)
                 group->Dereference();

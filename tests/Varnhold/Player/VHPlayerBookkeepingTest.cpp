@@ -431,7 +431,8 @@ TEST(VHPlayerBookkeepingTest, FinishedGroupsAreDroppedOnceFromEveryListAfterTheR
     stopped->Finish();
     pending->Finish();
     EXPECT_EQ(player.mFinishedGroups, (std::vector<VHActiveGroup*>{stopped, pending}));
-    EXPECT_EQ(stopped->GetReferenceCount(), 3);
+    // The active list, the test, the finished list and the member's link.
+    EXPECT_EQ(stopped->GetReferenceCount(), 4);
     player.RemovalsDone();
 
     EXPECT_EQ(player.mActiveGroups, (std::vector<VHActiveGroup*>{manned}));
@@ -443,7 +444,8 @@ TEST(VHPlayerBookkeepingTest, FinishedGroupsAreDroppedOnceFromEveryListAfterTheR
         EXPECT_EQ(dropped->GetReferenceCount(), 1);
         EXPECT_EQ(dropped->GetNumUnits(), 0);
     }
-    EXPECT_EQ(manned->GetReferenceCount(), 2);
+    // The active list, the test and the member's link.
+    EXPECT_EQ(manned->GetReferenceCount(), 3);
     EXPECT_EQ(stoppedMember->mActiveGroup, nullptr);
     EXPECT_EQ(pendingMember->mActiveGroup, nullptr);
     EXPECT_EQ(mover->mActiveGroup, manned);
@@ -477,8 +479,9 @@ TEST(VHPlayerBookkeepingTest, PendingGroupsBecomeActiveWhenThePendingUnitsAreAdd
     player.AddPendingUnits(false, true);
     EXPECT_EQ(player.mActiveGroups, (std::vector<VHActiveGroup*>{active, first, second}));
     EXPECT_TRUE(player.mPendingActiveGroups.empty());
+    // The list's reference, and one for each member's link.
     for (const VHActiveGroup* const group : player.mActiveGroups)
-        EXPECT_EQ(group->GetReferenceCount(), 1);
+        EXPECT_EQ(group->GetReferenceCount(), 1 + static_cast<int64_t>(group->mUnits.size()));
     EXPECT_EQ(player.GetActiveGroupOf(soldier), second);
     // Once active, the empty one finishes with the next update and leaves with the removal pass.
     player.UpdatePlayer();

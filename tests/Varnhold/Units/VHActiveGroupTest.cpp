@@ -19,8 +19,10 @@
 #include "VHUGAttackUnit.h"
 #include "VHUGExplore.h"
 #include "VHUGGather.h"
+#include "VHUGHealUnit.h"
 #include "VHUGLocation.h"
 #include "VHUnitClassUpgrade.h"
+#include "VHUnitSetManager.h"
 #include "UMFastMath.h"
 
 using VHDbDataRoot::kFixtureAnimal;
@@ -29,30 +31,13 @@ using VHDbDataRoot::kFixtureCitizen;
 using VHDbDataRoot::kFixtureGoldMine;
 using VHDbDataRoot::kFixtureGunship;
 using VHDbDataRoot::kFixtureHouse;
+using VHDbDataRoot::kFixturePriest;
 using VHDbDataRoot::kFixtureSoldier;
 using VHOrderTest::OrderWorld;
+using VHOrderTest::RecordingGameLayer;
 using VHUnitTest::FixtureClasses;
 
 namespace {
-
-// The feedback markers the groups ask the game layer for.
-class RecordingGameLayer : public VHGameLayerHost
-{
-public:
-    RecordingGameLayer() { VHSetGameLayerHost(this); }
-    ~RecordingGameLayer() override { VHSetGameLayerHost(nullptr); }
-    void SendGroupCommand(VHGroup* group, VHUnit* target, unsigned long, long kind, long) override
-    {
-        mCommands.push_back({group, target, kind});
-    }
-    struct Command
-    {
-        VHGroup* mGroup;
-        VHUnit* mTarget;
-        long mKind;
-    };
-    std::vector<Command> mCommands;
-};
 
 // The unit actions the members were asked to start, last one per unit.
 class ActionRecorder : public VHModHost
@@ -169,6 +154,51 @@ TEST_F(VHActiveGroupTest, MembersPointAtTheirGroupUntilTheyLeaveIt)
     EXPECT_EQ(a->mActiveGroup, second);
     mWorld.Player(1)->mActiveGroups.clear();
     first->Dereference();
+}
+
+// A group that tells when it is freed.
+class WatchedGroup : public VHActiveGroup
+{
+public:
+    WatchedGroup(VHPlayer* player, bool& freed) : VHActiveGroup(player), mFreed(freed) {}
+    ~WatchedGroup() override { mFreed = true; }
+    bool& mFreed;
+};
+
+// Each member's link holds a reference on its group: the group outlives its creator's release
+// while members link to it, and the last member to leave or die frees it.
+TEST_F(VHActiveGroupTest, EveryMemberLinkHoldsItsGroupAndTheLastReleaseFreesIt)
+{
+    VHComplexUnit* const a = Unit(kFixtureSoldier, 1, 1);
+    VHComplexUnit* const b = Unit(kFixtureSoldier, 2, 1);
+    VHComplexUnit* const c = Unit(kFixtureCitizen, 3, 1);
+    bool freed = false;
+    VHActiveGroup* const group = new WatchedGroup(mWorld.Player(1), freed);
+    for (VHComplexUnit* const unit : {a, b, c})
+        group->Add(unit);
+    EXPECT_EQ(group->GetReferenceCount(), 4);
+    // Linking the same group again takes no second reference.
+    c->SetActiveGroup(group);
+    EXPECT_EQ(group->GetReferenceCount(), 4);
+    group->Dereference();
+    EXPECT_FALSE(freed);
+    // Leaving.
+    group->RemoveUnit(a);
+    EXPECT_EQ(a->mActiveGroup, nullptr);
+    EXPECT_EQ(group->GetReferenceCount(), 2);
+    // Dying: the next validation drops the member and its link.
+    b->mHitPoints = 0;
+    group->Validate();
+    EXPECT_EQ(b->mActiveGroup, nullptr);
+    EXPECT_EQ(group->GetReferenceCount(), 1);
+    EXPECT_FALSE(freed);
+    // The last member joins another group, which takes it out of this one: that frees it.
+    VHActiveGroup* const next = Group({});
+    mWorld.Select(1, {c});
+    next->Fill(mWorld.Player(1)->mSelectedGroup, kVHFillSortSelection, kVHDomainAll);
+    EXPECT_TRUE(freed);
+    EXPECT_EQ(c->mActiveGroup, next);
+    EXPECT_EQ(next->GetReferenceCount(), 2);
 }
 
 TEST_F(VHActiveGroupTest, TheSharedSpeedIsTheAverageCappedByTheFactorTimesTheSlowest)
@@ -624,6 +654,76 @@ TEST_F(VHActiveGroupTest, RepairSendsTheNonCitizensToTheNearestFootprintTileOfTh
         EXPECT_EQ(location, GE3DPoint(static_cast<float>(x), static_cast<float>(y), 0.0f));
     else
         EXPECT_EQ(location, GE3DPoint(static_cast<float>(fx), static_cast<float>(fy), 0.0f));
+}
+
+// A heal order: members the goal suits heal (action 16001) and the feedback names the healing;
+// any other mobile member walks to the patient; without a healer the feedback is the move's.
+TEST_F(VHActiveGroupTest, HealersHealAndTheOtherMembersWalkToThePatient)
+{
+    VHComplexUnit* const priest = Unit(kFixturePriest, 1, 1);
+    VHComplexUnit* const soldier = Unit(kFixtureSoldier, 2, 1);
+    VHComplexUnit* const patient = Unit(kFixtureSoldier, 8, 6);
+    // The priest heals the soldiers, and the patient is hurt.
+    VHOrderTest::HurtForHealer(priest, patient, kFixtureSoldier);
+    struct Case
+    {
+        std::vector<VHComplexUnit*> members;
+        long feedback;
+    };
+    for (const Case& c : {Case{{priest, soldier}, 186}, Case{{soldier}, 184}}) {
+        mLayer.mCommands.clear();
+        VHActiveGroup* const group = Group(c.members);
+        group->SetGoal(new VHUGHealUnit(patient, true), false);
+        group->mAction = kVHActionHeal;
+        group->Plan();
+        ASSERT_EQ(mLayer.mCommands.size(), 1u);
+        EXPECT_EQ(mLayer.mCommands[0].mKind, c.feedback);
+        EXPECT_EQ(mLayer.mCommands[0].mTarget, patient);
+        const VHUGLocation* const walk = Order(soldier);
+        ASSERT_NE(walk, nullptr);
+        GE3DPoint at;
+        patient->GetPosition(at);
+        EXPECT_EQ(walk->mLocation, at);
+        EXPECT_FALSE(walk->mPlayerInitiated);
+        EXPECT_TRUE(walk->mForcedMove);
+        EXPECT_EQ(mActions.Started(soldier), kVHGroupActionMove);
+    }
+    ASSERT_NE(VHOrderTest::LastOrder(priest), nullptr);
+    EXPECT_EQ(VHOrderTest::LastOrder(priest)->GetKind(), kVHGoalHealUnit);
+    EXPECT_EQ(VHOrderTest::LastOrder(priest)->GetTargetUnit(), patient);
+    EXPECT_EQ(mActions.Started(priest), kVHActionHeal);
+    gUnitSetManager.Clear();
+}
+
+// Returning goods: a member carrying goods that the storage takes hands them in (action 8009,
+// the order's goal with the storage); a member with nothing to hand in walks to the storage's
+// footprint tile nearest to it.
+TEST_F(VHActiveGroupTest, CarriersHandInTheirGoodsAndTheOthersWalkToTheStorage)
+{
+    VHComplexUnit* const house = Unit(kFixtureHouse, 10, 10);
+    house->mResourceType = 1;
+    VHComplexUnit* const carrier = Unit(kFixtureCitizen, 2, 2);
+    carrier->mResourceType = 2;
+    carrier->mResourceAmount = 5;
+    VHComplexUnit* const soldier = Unit(kFixtureSoldier, 4, 2);
+    VHActiveGroup* const group = Group({carrier, soldier});
+    group->SetGoal(new VHUGGather(nullptr, house, true), false);
+    group->mAction = kVHGroupActionReturnGoods;
+    group->Plan();
+    EXPECT_EQ(mActions.Started(carrier), kVHGroupActionDeliver);
+    const VHUnitGoal* const handIn = VHOrderTest::LastOrder(carrier);
+    ASSERT_NE(handIn, nullptr);
+    ASSERT_EQ(handIn->GetKind(), kVHGoalGather);
+    EXPECT_EQ(static_cast<const VHUGGather*>(handIn)->GetStorage(), house);
+    EXPECT_EQ(mActions.Started(soldier), kVHGroupActionMove);
+    const VHUGLocation* const walk = Order(soldier);
+    ASSERT_NE(walk, nullptr);
+    long fx = 0;
+    long fy = 0;
+    ASSERT_GE(soldier->GetNearestFootprintTile(house, &fx, &fy), 0);
+    EXPECT_EQ(walk->mLocation, GE3DPoint(static_cast<float>(fx), static_cast<float>(fy), 0.0f));
+    EXPECT_TRUE(walk->mPlayerInitiated);
+    EXPECT_TRUE(walk->mForcedMove);
 }
 
 TEST_F(VHActiveGroupTest, UnloadKeepsTheTransportsAndMovesTheRest)
