@@ -8,9 +8,12 @@
 #include "UWideString.h"
 #include "VHAIContinent.h"
 #include "VHAIContinentManager.h"
+#include "VHAIPathSector.h"
+#include "VHCPASGFlags.h"
 #include "VHActiveGroup.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
+#include "VHPathManager.h"
 #include "VHPlayer.h"
 #include "VHRecordStream.h"
 #include "VHSimulationHost.h"
@@ -40,6 +43,9 @@ constexpr long kTerrainSpace = 12;
 constexpr int64_t kScoutFamily = 9;
 constexpr long kScoutBaseType = 59;
 constexpr long kOffMap = -10000;
+// The route search that tells whether a candidate tile can be reached: land routes, few revs.
+constexpr long kRouteKind = 1;
+constexpr long kRouteRevs = 10;
 
 long GroupSize(const VHComplexUnit* unit)
 {
@@ -64,6 +70,49 @@ bool FliesAnywhere(VHComplexUnit* unit, const VHMap* map)
 long Rounded(double value)
 {
     return static_cast<long>(std::lround(value));
+}
+
+// The rings reach as far as the diagonal of the path area the unit stands in (the default range
+// for members of large groups and outside any path area).
+long RangeLimit(const VHComplexUnit* unit, const U2DPoint<long>& origin)
+{
+    if (GroupSize(unit) > kSmallGroup || gContinentManager == nullptr)
+        return kDefaultRange;
+    const VHAIPathArea* const area = gContinentManager->GetPathAreaAt(origin);
+    if (area == nullptr)
+        return kDefaultRange;
+    const U2DRectangle<long>& bounds = area->mHull.mBounds;
+    const double width = static_cast<double>(bounds.mRight - bounds.mLeft);
+    const double height = static_cast<double>(bounds.mTop - bounds.mBottom);
+    return Rounded(std::sqrt(width * width + height * height));
+}
+
+// A route from the origin to the tile for the unit's terrain ends in the tile's sub-sector (both
+// outside any sub-sector count as the same), or in a neighbouring one whose links to it let the
+// unit through. A route without points reaches nothing.
+bool RouteReaches(VHComplexUnit* unit, const U2DPoint<long>& origin, const U2DPoint<long>& tile)
+{
+    if (gPathManager == nullptr || gContinentManager == nullptr || unit->mUnitClass == nullptr)
+        return false;
+    VHCPASGFlags flags;
+    unit->mUnitClass->GetTerrainFlags(unit, flags);
+    const uint64_t player =
+        unit->mPlayer != nullptr ? static_cast<uint64_t>(unit->mPlayer->mPlayerNumber) : 0;
+    VHAutoPathRequest* const request = gPathManager->RequestPath(
+        player, origin, tile, flags, kRouteKind, kRouteRevs, nullptr, true);
+    if (request == nullptr)
+        return false;
+    bool reached = false;
+    if (!request->mRoute.empty()) {
+        const VHAIPathSubSector* const last =
+            gContinentManager->GetPathSubSectorAt(request->mRoute.back());
+        const VHAIPathSubSector* const target = gContinentManager->GetPathSubSectorAt(tile);
+        reached =
+            last == target || (last != nullptr && target != nullptr && target->HasNeighbor(last) &&
+                               last->AreLinksBlocked(target, flags));
+    }
+    request->Dereference();
+    return reached;
 }
 
 } // namespace
@@ -150,7 +199,9 @@ bool VHUGExplore::TryTile(VHComplexUnit* unit, const U2DPoint<long>& origin,
         mBadTiles.Insert(tile);
         return false;
     }
-    // Reachable when the tile lies in the path area the unit stands in.
+    if (RouteReaches(unit, origin, tile))
+        return true;
+    // Otherwise reachable when the tile lies in the path area the unit stands in.
     const VHAIPathArea* const here =
         gContinentManager != nullptr ? gContinentManager->GetPathAreaAt(origin) : nullptr;
     const VHAIPathArea* const there =
@@ -212,7 +263,7 @@ bool VHUGExplore::FindNextTile(VHComplexUnit* unit)
         if (mTileX != origin.mX || mTileY != origin.mY)
             mBadTiles.Insert(U2DPoint<long>(mTileX, mTileY));
 
-        const long limit = kDefaultRange;
+        const long limit = RangeLimit(unit, origin);
         const long sight = Rounded(unit->GetLineOfSight());
         mSearchRadius = mSearchRadius + kRingsPerAttempt + sight > limit
                             ? limit - sight

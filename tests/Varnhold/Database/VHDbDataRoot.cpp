@@ -764,6 +764,19 @@ std::string UnitFixtureObjects(bool pathRows, bool lifeRows, bool combatRows, bo
         {kFixtureMineShelterC, "shelter41",
          "  mCategory: 2\n  mHitPoints: 100\n  mGarrisonBonus: 0.1\n"},
         {kFixtureGroundAmbient, "groundambient", "  mCategory: 0\n  mHitPoints: 1\n"},
+        {kFixtureWorker, "worker",
+         "  mCategory: 6\n  mHitPoints: 50\n  mMaxVelocity: 2\n  mAcceleration: 4\n"
+         "  mAngularAcceleration: 12\n  mMaxAngularVelocity: 6\n  mCarryAmount: 5\n  mAttack: 5\n"
+         "  mGoldGatherTime: 200\n  mWoodGatherTime: 200\n  mFarmGatherTime: 200\n"
+         "  mRepairRate: 5\n  mRange: 1\n  mLineOfSight: 8\n  mIsCollidable: 1\n"
+         "  mTileSize: 1\n  mInnerCollisionSphere: 0.25\n  mCanMoveOnLand: 1\n"
+         "  mCanMoveOnSand: 1\n  mAIScriptName: Citizen\n"},
+        {kFixtureGoldVein, "goldvein",
+         "  mCategory: 1\n  mHitPoints: 10\n  mResourceType: 5\n  mResourceAmount: 400\n"
+         "  mTileSize: 2\n  mInnerCollisionSphere: 2\n"},
+        {kFixtureStorehouse, "storehouse",
+         "  mCategory: 2\n  mHitPoints: 1000\n  mTileSize: 3\n  mResourceType: 1\n"
+         "  mInnerCollisionSphere: 2.5\n  mBlocksTile: 1\n"},
     };
     // The rows of transports and building kinds.
     const std::string transportFields[] = {
@@ -1056,6 +1069,43 @@ std::vector<std::pair<std::string, std::string>> UnitAIScripts()
                       "  ArrivedAtMoveWaypoint true(GetNextMoveWaypoint)\n"
                       "}\n"
                       "GetNextAutoWaypoint { UnitHasGoal true(PrepareToMove) false(Idle) }\n"},
+        {"Citizen.tai",
+         "Idle {\n"
+         "  BuildingInBuildQueue true(MoveToRepairSite)\n"
+         "  UnitHasGoal true(PrepareToMove)\n"
+         "}\n"
+         "PrepareToMove {\n"
+         "  MovePreparationComplete true(Advance)\n"
+         "  ThreeSecondsElapsed true(HasResourceGoal)\n"
+         "}\n"
+         "GetNextMoveWaypoint { NextWaypointRetrieved true(Advance) false(HasResourceGoal) }\n"
+         "Advance { ArrivedAtMoveWaypoint true(GetNextMoveWaypoint) }\n"
+         "HasResourceGoal {\n"
+         "  allof(GoalIsResource,ResourceInRange) true(GatherResource)\n"
+         "  allof(GoalIsStorage,StorageInRange) true(AddResourceToStorage)\n"
+         "  allof(GoalIsWaitingArea,WaitingAreaInRange) true(MoveToWaitingArea)\n"
+         "  allof(GoalIsRepairSite,RepairSiteInRange) true(RepairBuilding)\n"
+         "  AlwaysTrue true(Idle)\n"
+         "}\n"
+         "MoveToWaitingArea {\n"
+         "  GoalIsWaitingArea true(PrepareToMove)\n"
+         "  AlwaysTrue true(MoveToResource)\n"
+         "}\n"
+         "MoveToResource { ResourceInRange true(GatherResource) AlwaysTrue true(PrepareToMove) }\n"
+         "GatherResource {\n"
+         "  ResourceCapacityFilled true(NotifyWaitingCitizen)\n"
+         "  ResourceDepleted true(FindNewResource)\n"
+         "}\n"
+         "NotifyWaitingCitizen { StorageFound true(MoveToStorage) AlwaysTrue true(FindStorage) }\n"
+         "FindStorage { StorageFound true(MoveToStorage) AlwaysTrue true(Idle) }\n"
+         "MoveToStorage { StorageInRange true(AddResourceToStorage) AlwaysTrue true(PrepareToMove) "
+         "}\n"
+         "AddResourceToStorage { ResourceCapacityEmpty true(MoveToResource) }\n"
+         "FindNewResource { NewResourceFound true(MoveToWaitingArea) AlwaysTrue true(FindStorage) "
+         "}\n"
+         "MoveToRepairSite { RepairSiteInRange true(RepairBuilding) AlwaysTrue true(PrepareToMove) "
+         "}\n"
+         "RepairBuilding { BuildingRepaired true(Idle) }\n"},
         {"Aircraft.tai", "Idle { UnitHasGoal true(Takeoff) }\n"
                          "Takeoff { MovePreparationComplete true(Fly) }\n"
                          "ContinueToTaxi { MovePreparationComplete true(Fly) }\n"

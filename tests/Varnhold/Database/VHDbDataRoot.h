@@ -186,8 +186,10 @@ constexpr long kFixtureGroupRunner = 262;
 // six-action script of the swordsman; "Fighter", the script of the soldier and the archer, with
 // the range check of an attack order; "Gate", the open-and-close cycle of a gate (Closed, Opening,
 // Open, Closing, each left by its gate trigger); "Aircraft", the flight cycle of the fixture's
-// aircraft; "Mover", the move cycle of the group walkers (auto waypoints are left when near). The
-// citizen uses "Idle"; no script is named "Missing".
+// aircraft; "Mover", the move cycle of the group walkers (auto waypoints are left when near);
+// "Citizen", the worker's gather, drop-off and repair cycle (each walk ends in "HasResourceGoal",
+// which chooses the work by the goal's half of the cycle and what is in reach). The citizen uses
+// "Idle"; no script is named "Missing".
 std::vector<std::pair<std::string, std::string>> UnitAIScripts();
 // With `lifeRows` the rows of unit creation and death are enabled as well: a barracks (building,
 // footprint 3), the runway piece of the airport (unit type 240, building, footprint 4), a raider
@@ -253,6 +255,16 @@ constexpr long kFixtureMineShelterA = 43;
 constexpr long kFixtureMineShelterB = 35;
 constexpr long kFixtureMineShelterC = 41;
 constexpr long kFixtureGroundAmbient = 564;
+// With the economy rows also the work cycle's rows: a worker (land citizen, 50 hit points,
+// velocity 2, acceleration 4, angular acceleration 12, angular velocity 6, attack 5, carry 5,
+// gold, wood and farm gather times 200 ms, repair rate 5 (per cent of the maximum a work step),
+// range 1, line of sight 8, collidable, inner collision sphere 0.25) that the land model steers
+// and the "Citizen" script drives; a storehouse (building, footprint 3, takes every kind, inner
+// collision sphere 2.5) it delivers to; and a gold vein (resource, footprint 2, 10 hit points,
+// 400 gold of kind 5, inner collision sphere 2, so that it is in reach from the tiles around it).
+constexpr long kFixtureWorker = 276;
+constexpr long kFixtureStorehouse = 277;
+constexpr long kFixtureGoldVein = 278;
 // With `transportRows` the rows of transports and building kinds are enabled as well: a land
 // transport (category 16, speed 4, load range 3, unload range 6), a rider that may enter land
 // transports and fortresses and a walker that may enter none (both speed 4), an airplane

@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "FSMemoryFile.h"
+#include "VHAIAnalysisTestMap.h"
+#include "VHAIPathTestWorld.h"
 #include "VHUnitGoalTestSupport.h"
 #include "VHUnitTestSupport.h"
 
@@ -133,3 +135,126 @@ TEST_F(VHUGExploreTest, TheRecordLeavesTheRememberedTilesOutAndReadsThemWhenGive
 }
 
 } // namespace
+
+// The explore goal over a real map analysis: every 4-connected piece of land is a continent and
+// its path area, cut into sub-sectors that neighbour each other across corners too.
+class VHUGExploreAnalysisTest : public ::testing::Test
+{
+protected:
+    explicit VHUGExploreAnalysisTest(const VHAIPathTest::Rows& rows = VHAIPathTest::Land(13, 17))
+        : mWorld(rows), mAnalysis(mWorld)
+    {
+        mWorld.mPlayers[1]->mHuman = true;
+    }
+    // A spearman of player 1 on an ASCII tile that sees `sight` tiles.
+    VHComplexUnit* Scout(long column, long row, long sight)
+    {
+        VHComplexUnit* const scout = mWorld.Place(kFixtureSpearman, 1, column, row);
+        scout->mLineOfSightBonus =
+            static_cast<float>(static_cast<double>(sight) - scout->GetLineOfSight());
+        return scout;
+    }
+
+    VHAIPathTest::PathWorld mWorld;
+    VHAIAnalysisTest::Analysis mAnalysis;
+    VHAIPathTest::InstalledPathManager mPaths;
+};
+
+TEST_F(VHUGExploreAnalysisTest, TheRingsReachAsFarAsTheDiagonalOfThePathArea)
+{
+    // The land is 13 x 17 tiles: extents 12 and 16, a diagonal of 20. With everything explored
+    // no ring holds a target, so each attempt shows how far the search got.
+    VHComplexUnit* const scout = Scout(6, 8, 6);
+    const VHAIPathArea* const area = gContinentManager->GetPathAreaAt(scout);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->mHull.mBounds.mRight - area->mHull.mBounds.mLeft, 12);
+    EXPECT_EQ(area->mHull.mBounds.mTop - area->mHull.mBounds.mBottom, 16);
+    mWorld.Map().ExploreUnseen(mWorld.mPlayers[1]);
+    VHUGExplore goal(true);
+    struct Attempt
+    {
+        bool found;
+        long radius;
+    };
+    // Rings 6 to 10, 11 to 15, then 15 to 19 (radius 20 - 6), after which the range is used up
+    // and the goal takes a random destination at once.
+    const Attempt attempts[] = {{false, 5}, {false, 10}, {true, 0}};
+    for (size_t i = 0; i < std::size(attempts); ++i) {
+        EXPECT_EQ(goal.FindNextTile(scout), attempts[i].found) << i;
+        EXPECT_EQ(goal.mSearchRadius, attempts[i].radius) << i;
+    }
+    EXPECT_TRUE(goal.GetNoUnexploredAreas());
+}
+
+// Two pieces of land that touch only at a corner, (6, 6) and (7, 7): separate path areas, but
+// neighbouring sub-sectors that a route crosses. The island of column 9 is out of reach.
+class VHUGExploreCornerTest : public VHUGExploreAnalysisTest
+{
+protected:
+    VHUGExploreCornerTest()
+        : VHUGExploreAnalysisTest({
+              ".......~~.~~~~~~~",
+              ".......~~.~~~~~~~",
+              ".......~~.~~~~~~~",
+              ".......~~~~~~~~~~",
+              ".......~~~~~~~~~~",
+              ".......~~~~~~~~~~",
+              ".......~~~~~~~~~~",
+              "~~~~~~~.......~~~",
+              "~~~~~~~.......~~~",
+              "~~~~~~~.......~~~",
+              "~~~~~~~~~~~~~~~~~",
+          })
+    {}
+    // Every tile but those of the rectangle is explored for player 1.
+    void ExploreAllBut(long firstColumn, long lastColumn, long firstRow, long lastRow)
+    {
+        const unsigned long index = static_cast<unsigned long>(mWorld.mPlayers[1]->mPlayerNumber);
+        for (long row = 0; row < 11; ++row) {
+            for (long column = 0; column < 17; ++column) {
+                if (column >= firstColumn && column <= lastColumn && row >= firstRow &&
+                    row <= lastRow)
+                    continue;
+                mWorld.Map()
+                    .GetTileAtLocation(mWorld.Tile(column, row))
+                    ->SetSightCount(index, kRTSSightExplored);
+            }
+        }
+    }
+    U2DPoint<long> Target(const VHUGExplore& goal) const
+    {
+        return mWorld.Ascii(U2DPoint<long>(goal.mTileX, goal.mTileY));
+    }
+};
+
+TEST_F(VHUGExploreCornerTest, ATileAcrossACornerIsReachedByTheRoute)
+{
+    VHComplexUnit* const scout = Scout(3, 3, 1);
+    ExploreAllBut(7, 13, 7, 9);
+    ASSERT_NE(gContinentManager->GetPathAreaAt(scout),
+              gContinentManager->GetPathAreaAt(mWorld.Tile(7, 7)));
+    VHUGExplore goal(true);
+    // The first attempt searches rings 1 to 5, which reach the eastern piece's corner.
+    ASSERT_TRUE(goal.FindNextTile(scout));
+    EXPECT_FALSE(goal.GetNoUnexploredAreas());
+    const U2DPoint<long> target = Target(goal);
+    EXPECT_TRUE(target.mX >= 7 && target.mX <= 13 && target.mY >= 7 && target.mY <= 9)
+        << target.mX << "," << target.mY;
+}
+
+TEST_F(VHUGExploreCornerTest, AnIslandIsRememberedAsOutOfReach)
+{
+    VHComplexUnit* const scout = Scout(3, 3, 1);
+    ExploreAllBut(9, 9, 0, 2);
+    VHUGExplore goal(true);
+    // The piece of land is 7 x 7 tiles (a diagonal of 8): rings 1 to 5, then 3 to 7, which hold
+    // the island; nothing is found, and the range is used up.
+    EXPECT_FALSE(goal.FindNextTile(scout));
+    EXPECT_EQ(goal.mSearchRadius, 5);
+    EXPECT_TRUE(goal.FindNextTile(scout));
+    EXPECT_TRUE(goal.GetNoUnexploredAreas());
+    for (long row = 0; row <= 2; ++row)
+        EXPECT_TRUE(goal.mBadTiles.Contains(mWorld.Tile(9, row))) << row;
+    const U2DPoint<long> target = Target(goal);
+    EXPECT_LE(target.mX, 6) << target.mX << "," << target.mY;
+}

@@ -1,0 +1,237 @@
+// Economy orders carried out end to end: a worker ordered through the gather, smart-farmer and
+// repair messages runs its own unit AI script ("Citizen"), asks the real path service for its
+// paths and walks them through the land model, inside the simulation's unit update. Gathering
+// fills the worker, the drop-off raises the owner's resources, farming works a farm, and repairing
+// raises a damaged building's hit points; a second run of the same scene gives the same per-tick
+// checksums.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "VHMEconomyOrders.h"
+#include "VHOrderTestSupport.h"
+#include "VHPMTestSupport.h"
+#include "VHPathManager.h"
+#include "VHUGGather.h"
+#include "VHUnitAction.h"
+#include "VHUnitGoal.h"
+#include "VHWorld.h"
+
+using VHDbDataRoot::kFixtureFarm;
+using VHDbDataRoot::kFixtureFarmDropSite;
+using VHDbDataRoot::kFixtureGoldVein;
+using VHDbDataRoot::kFixtureHouse;
+using VHDbDataRoot::kFixtureStorehouse;
+using VHDbDataRoot::kFixtureWorker;
+using VHOrderTest::OrderWorld;
+
+namespace {
+
+constexpr long kGoldKind = 5;
+constexpr long kFoodKind = 2;
+
+// The resource of the worker's current gather goal, or null.
+VHUnit* LastGatherResource(VHComplexUnit* worker)
+{
+    VHUGGather* const goal = VHAsGatherGoal(worker->mCurrentGoal);
+    return goal != nullptr ? goal->GetResource() : nullptr;
+}
+
+// The order world with the movement models and the real path service, ticked by the simulation's
+// own unit update: every unit's script step, then its class update (and so its movement model).
+class WorkScene
+{
+public:
+    WorkScene()
+    {
+        mWorld.mSimulation.mTickLength = 100;
+        // As a game's options give it: five gatherers may share a resource.
+        mWorld.Player(1)->mMaxGatherersPerResource = 5;
+        gPathManager = &mPaths;
+    }
+    ~WorkScene() { gPathManager = nullptr; }
+    WorkScene(const WorkScene&) = delete;
+    WorkScene& operator=(const WorkScene&) = delete;
+
+    // A unit on the active list; a worker stands idle in its script.
+    VHComplexUnit* Unit(long type, long player, long x, long y)
+    {
+        VHComplexUnit* const unit = mWorld.Unit(type, player, x, y);
+        // The resource kind a building takes or holds, and what it holds, as its class gives them
+        // when a game makes the unit.
+        if (unit->mUnitClass->IsLandBuilding()) {
+            unit->mResourceType = unit->mUnitClass->mResourceType;
+            unit->mResourceAmount = unit->mUnitClass->mResourceAmount;
+        }
+        gWorld->ActivateUnit(unit);
+        if (type == kFixtureWorker) {
+            unit->StartAction(kVHActionIdle);
+            unit->mUnitClass->ActionChanged(unit);
+            mWorkers.push_back(unit);
+        }
+        return unit;
+    }
+    void Tick()
+    {
+        gWorld->UpdateActiveUnits();
+        mPaths.Update();
+        mTiming.mPhysics.UpdateUnits();
+        mWorld.mSimulation.mTime += mWorld.mSimulation.mTickLength;
+    }
+    // The workers' checksums and the generator's state after the tick.
+    uint64_t Checksum() const
+    {
+        uint64_t sum = VHPMTest::MotionChecksum(mWorkers);
+        for (VHComplexUnit* const worker : mWorkers) {
+            sum = sum * 31 + static_cast<uint64_t>(worker->GetActionID());
+            sum = sum * 31 + static_cast<uint64_t>(worker->mResourceAmount);
+        }
+        return sum * 31 + mWorld.mSimulation.mRandom.mState;
+    }
+
+    VHPMTest::ModelTable mModels;
+    VHPMTest::TickTiming mTiming;
+    OrderWorld mWorld;
+    VHPathManager mPaths;
+    std::vector<VHComplexUnit*> mWorkers;
+};
+
+// One worker's order followed for a number of ticks: the per-tick checksums, the most the worker
+// carried, the owner's stock of one resource kind gained, and the actions the worker went through.
+struct WorkRun
+{
+    std::vector<uint64_t> mSums;
+    int64_t mMostCarried = 0;
+    int64_t mStockGained = 0;
+    int64_t mHitPointsGained = 0;
+    std::vector<int64_t> mActions;
+};
+
+std::string Actions(const std::vector<int64_t>& actions)
+{
+    std::string text;
+    for (const int64_t action : actions)
+        text += std::to_string(action) + " ";
+    return text;
+}
+
+// Ticks the scene, recording into the run; `kind` is the resource kind whose stock is counted and
+// `building` the unit whose hit points are (either may be absent).
+void Follow(WorkScene& scene, VHComplexUnit* worker, long ticks, long kind, VHUnit* building,
+            WorkRun& run)
+{
+    VHPlayer* const owner = scene.mWorld.Player(1);
+    const int64_t stock = kind >= 0 ? owner->mResources[kind] : 0;
+    const int64_t hitPoints = building != nullptr ? building->mHitPoints : 0;
+    for (long tick = 0; tick < ticks; ++tick) {
+        scene.Tick();
+        run.mSums.push_back(scene.Checksum());
+        if (worker->mResourceAmount > run.mMostCarried)
+            run.mMostCarried = worker->mResourceAmount;
+        const int64_t action = worker->GetActionID();
+        if (run.mActions.empty() || run.mActions.back() != action)
+            run.mActions.push_back(action);
+    }
+    run.mStockGained = kind >= 0 ? owner->mResources[kind] - stock : 0;
+    run.mHitPointsGained = building != nullptr ? building->mHitPoints - hitPoints : 0;
+}
+
+// A worker ordered to gather from a gold vein, with a storehouse south of it.
+WorkRun GatherGold(long ticks)
+{
+    VHUnitGoal::sGoalCounter = 0;
+    WorkScene scene;
+    VHComplexUnit* const worker = scene.Unit(kFixtureWorker, 1, 2, 2);
+    scene.Unit(kFixtureStorehouse, 1, 2, 8);
+    VHUnit* const vein = scene.mWorld.Simple(kFixtureGoldVein, 0, 9, 3);
+    scene.mWorld.Select(1, {worker});
+    VHMGatherResource order(OrderWorld::Id(vein), 0);
+    scene.mWorld.Run(order);
+    WorkRun run;
+    Follow(scene, worker, ticks, kGoldKind, nullptr, run);
+    return run;
+}
+
+// A worker sent to the farms of a food drop site: it takes the free farm beside the site, farms
+// it and carries the food to the site.
+WorkRun Farm(long ticks)
+{
+    VHUnitGoal::sGoalCounter = 0;
+    WorkScene scene;
+    // Collision spheres as the game's data give them: the farm's puts its tiles in a farmer's
+    // reach, the drop site's gives the farmers a place to hand their load in.
+    VHUnitTest::FixtureClasses::Get(kFixtureFarm)->mInnerCollisionSphere = 2.0f;
+    VHUnitTest::FixtureClasses::Get(kFixtureFarmDropSite)->mInnerCollisionSphere = 1.5f;
+    VHComplexUnit* const worker = scene.Unit(kFixtureWorker, 1, 2, 2);
+    // The farm lies west of the site: the site's farm slot two tiles west is one of its tiles,
+    // and the site's tile is three tiles east of the farm's.
+    VHComplexUnit* const site = scene.Unit(kFixtureFarmDropSite, 1, 8, 8);
+    VHComplexUnit* const farm = scene.Unit(kFixtureFarm, 1, 5, 8);
+    // The fixture's farm row yields kind 6; these farms grow food, which the site takes.
+    farm->mResourceType = kFoodKind;
+    scene.mWorld.Select(1, {worker});
+    VHMSmartFarmers order(OrderWorld::Id(site), 0);
+    scene.mWorld.Run(order);
+    WorkRun run;
+    EXPECT_EQ(LastGatherResource(worker), farm);
+    Follow(scene, worker, ticks, kFoodKind, nullptr, run);
+    return run;
+}
+
+TEST(VHOrdersWorkTest, GatheringFillsTheWorkerAndEachDropOffRaisesTheOwnersStock)
+{
+    struct Case
+    {
+        const char* mName;
+        WorkRun (*mScene)(long ticks);
+    };
+    const Case cases[] = {{"gold vein", GatherGold}, {"smart farmer", Farm}};
+    for (const Case& c : cases) {
+        const WorkRun run = c.mScene(600);
+        const std::string actions = Actions(run.mActions);
+        // The worker carries its capacity of 5 and delivers it more than once.
+        EXPECT_EQ(run.mMostCarried, 5) << c.mName << ": " << actions;
+        EXPECT_GE(run.mStockGained, 10) << c.mName << ": " << actions;
+        EXPECT_EQ(run.mStockGained % 5, 0) << c.mName << ": " << actions;
+        for (const long action : {kVHActionGatherResource, kVHActionAddResourceToStorage})
+            EXPECT_NE(actions.find(std::to_string(action)), std::string::npos)
+                << c.mName << ": " << actions;
+        const WorkRun again = c.mScene(600);
+        EXPECT_EQ(run.mSums, again.mSums) << c.mName;
+    }
+}
+
+// A worker ordered to repair a house that lost half its hit points.
+WorkRun Repair(long ticks)
+{
+    VHUnitGoal::sGoalCounter = 0;
+    WorkScene scene;
+    VHOrderTest::NodeTree tree(scene.mWorld.Player(1));
+    // A house whose inner collision sphere puts the tiles beside it in a builder's reach.
+    VHUnitTest::FixtureClasses::Get(kFixtureHouse)->mInnerCollisionSphere = 3.0f;
+    VHComplexUnit* const worker = scene.Unit(kFixtureWorker, 1, 2, 2);
+    VHComplexUnit* const house = scene.Unit(kFixtureHouse, 1, 9, 4);
+    tree.Add(static_cast<long>(house->mUnitClass->mTechnology), 0, kFixtureHouse, {});
+    house->SetHitPoints(250);
+    scene.mWorld.Select(1, {worker});
+    VHMRepairUnit order(OrderWorld::Id(house), 0);
+    scene.mWorld.Run(order);
+    WorkRun run;
+    Follow(scene, worker, ticks, -1, house, run);
+    EXPECT_EQ(house->mHitPoints, house->GetMaxHitPoints()) << Actions(run.mActions);
+    EXPECT_EQ(worker->GetActionID(), kVHActionIdle) << Actions(run.mActions);
+    return run;
+}
+
+TEST(VHOrdersWorkTest, ARepairOrderWalksTheWorkerToTheHouseAndRestoresItsHitPoints)
+{
+    const WorkRun run = Repair(400);
+    EXPECT_EQ(run.mHitPointsGained, 250) << Actions(run.mActions);
+    EXPECT_NE(Actions(run.mActions).find("4002"), std::string::npos) << Actions(run.mActions);
+    const WorkRun again = Repair(400);
+    EXPECT_EQ(run.mSums, again.mSums);
+}
+
+} // namespace
