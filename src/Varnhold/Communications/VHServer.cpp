@@ -495,10 +495,7 @@ void VHServer::StartGameOnHost(NEMessage* const message)
         return;
     }
     gStartTime = start->mValue;
-    if (gWorld != nullptr) {
-        const VHWriteHold hold(gWorld->mLock);
-        VHSimulation().GetRandom(0L, 0x7fffffffL);
-    }
+    VHDrawGameStartNumber();
     if (mProtocol != nullptr && mProtocol->mNPIMGetStatus != nullptr) {
         UWideString empty;
         mProtocol->mNPIMGetStatus(empty, 0);
