@@ -172,4 +172,30 @@ TEST_F(VHRandomMapStandInTest, TheSeedPlacesTheWoodAndTheHillAndTheLakeAreMade)
     EXPECT_EQ(first.mTiles[1], other.mTiles[1]);
 }
 
+// A loaded map rebuilds its cliffs from its heights: the made map has them already, so a game
+// saved from it loads with the same cliff tiles.
+TEST_F(VHRandomMapStandInTest, TheMadeMapsCliffsAreTheOnesItsLoadedCopyFinds)
+{
+    Make(7);
+    VHMap* const map = mWorld.mWorld.GetMap();
+    unsigned long result = 1;
+    const std::unique_ptr<VHMap> loaded =
+        VHMapTest::LoadChunk(VHMapTest::SaveChunk(*map), 0, 231, result);
+    ASSERT_EQ(result, 0u);
+    long cliffs = 0;
+    for (long y = 0; y < 2 * kSide; ++y) {
+        for (long x = 0; x < 2 * kSide; ++x) {
+            const RTSTile* const made = map->GetTile(x, y);
+            const RTSTile* const again = loaded->GetTile(x, y);
+            ASSERT_EQ(made == nullptr, again == nullptr) << x << ", " << y;
+            if (made == nullptr)
+                continue;
+            const bool cliff = made->mTerrainType == kRTSTerrainCliff;
+            cliffs += cliff ? 1 : 0;
+            EXPECT_EQ(cliff, again->mTerrainType == kRTSTerrainCliff) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(cliffs, 0) << "the hill's slopes";
+}
+
 } // namespace
