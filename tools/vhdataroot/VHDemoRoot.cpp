@@ -84,6 +84,28 @@ std::string DemoWorldRows()
            "89,0.5,3,,\n";
 }
 
+// The fixture's terrains and a rock terrain of its own that the cliffs of the demo map are drawn
+// with: were the cliff textures the meadow's and the sea's (as in the fixture), the map's cliff
+// pass would take every tile for a cliff.
+std::string DemoTerrainRows()
+{
+    return "# synthetic table\n#vhdata dbterrain\n#format 2\n\n"
+           "mTextureName,mName,mID,mColumns,mRows,mIsWater,mColorType,mFirst[0],mLast[0],"
+           "mRed,mGreen,mBlue,mTextureTileCoverage\n"
+           "meadow.tga,Meadow,0,2,1,false,0,5,7,51,102,0,4\n"
+           "unused.tga,Unused,-1,1,1,false,0,,,0,0,0,1\n"
+           "sea.tga,Sea,2,1,2,true,1,,,0,0,255,2\n"
+           "rock.tga,Rock,3,1,1,false,0,,,96,96,96,1\n";
+}
+
+std::string DemoCliffTerrainRows()
+{
+    return "# synthetic table\n#vhdata dbcliffterrain\n#format 2\n\n"
+           "mName,mIndex,mFirstTerrain,mLastTerrain\n"
+           "none,-1,0,0\n"
+           "rock,1,3,3\n";
+}
+
 // The demo's values of a unit class row of the fixture table: `field` of the row named `name`
 // becomes `value` (the row and the field must be there).
 void SetRowField(std::string& table, const std::string& name, const std::string& field,
@@ -178,6 +200,8 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.WriteData("db/dbrandommap.dat", DemoRandomMapImage());
     root.WriteData("db/dbweapontohit.csv", DemoWeaponToHitRows());
     root.WriteData("db/dbworld.csv", DemoWorldRows());
+    root.WriteData("db/dbterrain.csv", DemoTerrainRows());
+    root.WriteData("db/dbcliffterrain.csv", DemoCliffTerrainRows());
     root.WriteData("db/dbobjects.yaml", DemoUnitClasses());
     root.WriteData("Unit AI Scripts/Fighter.tai", kDemoFighterScript);
     root.Write("config.ini", DemoConfig());

@@ -258,10 +258,7 @@ void VHClient::HandleLobbyInput(NEMessage* const message)
     }
     case kNEMStartGame: {
         gStartTime = static_cast<NEMStartGame*>(message)->mValue;
-        if (gWorld != nullptr) {
-            const VHWriteHold hold(gWorld->mLock);
-            VHSimulation().GetRandom(0L, 0x7fffffffL);
-        }
+        VHDrawGameStartNumber();
         if (mProtocol != nullptr && mProtocol->mNPIMGetStatus != nullptr) {
             UWideString empty;
             mProtocol->mNPIMGetStatus(empty, 0);

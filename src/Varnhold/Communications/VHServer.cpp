@@ -417,7 +417,11 @@ void VHServer::HandleLobbyInput(NEMessage* const message)
             StoreFullPlayerInformation(message);
         }
         return;
+    // The host's own echoes are skipped: it applied its change when it made it, and a copy of
+    // the options sent to itself at its seating would undo what it set since (a saved game's
+    // type and file, chosen before the echo's turn comes round).
     case kVHMGameOptions:
+    case kVHMFullGameOptions:
     case kVHMPlayerInformation:
         if (message->mSenderSlot != kHost) {
             message->Execute();
@@ -491,10 +495,7 @@ void VHServer::StartGameOnHost(NEMessage* const message)
         return;
     }
     gStartTime = start->mValue;
-    if (gWorld != nullptr) {
-        const VHWriteHold hold(gWorld->mLock);
-        VHSimulation().GetRandom(0L, 0x7fffffffL);
-    }
+    VHDrawGameStartNumber();
     if (mProtocol != nullptr && mProtocol->mNPIMGetStatus != nullptr) {
         UWideString empty;
         mProtocol->mNPIMGetStatus(empty, 0);

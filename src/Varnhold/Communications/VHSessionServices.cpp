@@ -16,6 +16,7 @@
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
 #include "VHServerMessageQueue.h"
+#include "VHSimulationHost.h"
 #include "VHSmallTables.h"
 #include "VHWorld.h"
 
@@ -177,6 +178,15 @@ bool VHHandOverTurn(NESynchronousCommunications& communications, const NEMCommun
     marker->mOutOfSynch = turn.mOutOfSynch;
     VHQueueTurn(gServerMessageQueue, marker, inputs, count);
     return false;
+}
+
+void VHDrawGameStartNumber()
+{
+    if (gWorld == nullptr)
+        return;
+    const VHWriteHold hold(gWorld->mLock);
+    if (!gWorld->mStartedFromFile)
+        VHSimulation().GetRandom(0L, 0x7fffffffL);
 }
 
 uint8_t VHLocalNetworkSlot()

@@ -50,6 +50,11 @@ void VHStampLocalInput(VHFastSelection& selection, bool migrating, NEMessage* me
 bool VHHandOverTurn(NESynchronousCommunications& communications, const NEMCommunicationsTick& turn,
                     NEMessage* const* inputs, unsigned long count);
 
+// The draw every machine makes from the simulation's generator when the host starts the game, under
+// the world's lock. A game loaded from a file made it when it first started: its saved generator
+// state is already past it, so the loaded game draws nothing and goes on as it was saved.
+void VHDrawGameStartNumber();
+
 // This machine's network slot in the session: 254 on the host, the client's slot on a client,
 // 255 without a communications object.
 uint8_t VHLocalNetworkSlot();

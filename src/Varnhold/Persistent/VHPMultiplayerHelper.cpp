@@ -21,9 +21,13 @@ ESResult VHPMultiplayerHelper::Load(unsigned long major, unsigned long minor, FS
         result = file.Read(counters[i]);
     if (result != keseOK)
         return result;
+    // The host goes on from the ticks of the turns its loaded simulation has taken. The saved
+    // count may run further: a turn the host had sent was still waiting when the save was served
+    // between turns, and the file does not hold it, so no simulation will ever run those ticks
+    // (counted as sent, they would keep the host a turn ahead of every machine for good).
     NESynchronousServer* const server = dynamic_cast<NESynchronousServer*>(gCommunications);
     if (server != nullptr)
-        server->mPhysicsTicksIssued = counters[kHostPhysicsTick];
+        server->mPhysicsTicksIssued = gPhysics->mPhysicsTickTotal;
     return keseOK;
 }
 

@@ -14,7 +14,7 @@ public:
     VHPMultiplayerHelper() : FSPersistent(kVHPMultiplayerHelperTag) {}
 
     // The simulation's record (keseNotFound without a simulation), then eight counters; on the
-    // host its physics tick count is set from the saved one.
+    // host its count of physics ticks sent becomes the loaded simulation's tick total.
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
     FSPersistent* CreateDefault() const override { return new VHPMultiplayerHelper(); }

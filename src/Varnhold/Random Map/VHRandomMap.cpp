@@ -161,6 +161,9 @@ void VHRandomMap::MakeStandInMap(const VHGameOptions& options,
               side / 8 > 3 ? side / 8 : 3);
     DigLake(map, middle + Draw(random, quarter) - quarter / 2, middle - side / 3,
             side / 10 > 2 ? side / 10 : 2);
+    // The cliffs of the finished terrain, as a loaded map rebuilds them.
+    const long grid = static_cast<long>(map->mGridSize);
+    map->UpdateCliffs(0, grid, 0, grid);
 
     const unsigned long count = static_cast<unsigned long>(players.size());
     for (unsigned long place = 0; place < count; ++place) {

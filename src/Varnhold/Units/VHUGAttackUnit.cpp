@@ -330,6 +330,10 @@ ESResult VHUGAttackUnit::RepairPointers(unsigned long, unsigned long)
     VHSetCounted(mTarget, target);
     if (mTargetTileX == 0 && mTargetTileY == 0)
         UpdateTargetTile();
+    // The point the attacker heads for is not in the saved form: it is the target's tile centre
+    // again, as when the goal was given, until the goal's next step plans it anew.
+    mActualDestination.SetXYZ(static_cast<float>(mTargetTileX) + 0.5f,
+                              static_cast<float>(mTargetTileY) + 0.5f, 0.0f);
     if (mSavedOwnerID == kNoUnit) {
         mOwner = nullptr;
         return keseOK;

@@ -249,6 +249,9 @@ public:
     // Takes over a contagion manager a saved game loaded (the current one is deleted).
     void AdoptContagionManager(VHContagionManager* manager);
 
+    // The running game was started from a saved game (or scenario) read from a file.
+    bool mStartedFromFile = false;
+
 private:
     // Gives back the references of the active list and both queues, and empties them.
     void ReleaseActiveLists();

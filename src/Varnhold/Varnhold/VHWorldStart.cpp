@@ -99,6 +99,7 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
     Progress(15);
 
     mGameOptions = state->mOptions;
+    mStartedFromFile = state->mLoadedGame;
     gSightUpdatesEnabled = 0;
     mInterfaceChecksum = state->mInterfaceValue;
     SetMap(state->mMap);

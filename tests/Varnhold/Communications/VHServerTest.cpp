@@ -480,6 +480,22 @@ TEST_F(VHServerTest, AClientsWholeEntryIsStoredWithTheHostsTransferAndLocalMark)
     EXPECT_EQ("update player 2 7", mInterface.Calls().back());
 }
 
+// The options the host sends itself when it seats its own player come round in a later staging
+// turn: by then the host may have chosen its game (a saved game of the command line), and the
+// echo must not put the seating's options back.
+TEST_F(VHServerTest, TheHostsOwnOptionsEchoLeavesWhatItChoseSince)
+{
+    gGameOptions->mGameType = kVHGameRandomMap;
+    NEMessageReference full(Routed(new VHMFullGameOptions(*gGameOptions), 254, 254));
+    NEMessageReference one(Routed(new VHMGameOptions(0, kVHGameRandomMap), 254, 255));
+    gGameOptions->mGameType = kVHGameSavedGame;
+    gGameOptions->mMapType = "harness.vhs";
+    mServer->HandleLobbyInput(full.Get());
+    mServer->HandleLobbyInput(one.Get());
+    EXPECT_EQ(kVHGameSavedGame, gGameOptions->mGameType);
+    EXPECT_STREQ("harness.vhs", gGameOptions->mMapType.GetText());
+}
+
 TEST_F(VHServerTest, AJoinerIsSeatedInTheFirstOpenSlotUnlessItsNameIsTaken)
 {
     gGameOptions->mPlayers[0].mType = kVHSlotHuman;

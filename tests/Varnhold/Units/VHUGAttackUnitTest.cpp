@@ -342,6 +342,12 @@ TEST_F(AttackGoalTest, AttackUnitRecordSavesLoadsRepairsAndSavesTheSameBytes)
     EXPECT_EQ(attack->mOwner, unit);
     EXPECT_EQ(attack->mTargetTileX, 24);
     EXPECT_EQ(Player(1)->mAttackGoalCount, countBefore + 1);
+    // The point it heads for is not in the record: the target's tile centre again, as when the
+    // goal was given, so that the loaded goal counts in the checksum as the saved one did.
+    GE3DPoint heading;
+    loaded->GetGoalLocation(heading);
+    EXPECT_EQ(heading, GE3DPoint(24.5f, 26.5f, 0.0f));
+    EXPECT_EQ(loaded->GetOutOfSynchChecksum(), goal.GetOutOfSynchChecksum());
     FSMemoryFile second(64, false, 1);
     ASSERT_EQ(loaded->Save(2, 0, second), keseOK);
     EXPECT_EQ(FileBytes(second), bytes);

@@ -9,7 +9,11 @@
 #       a host (-hostgame) and a client (-joinbyip 127.0.0.1) in lock-step over loopback in a
 #       private network: both exit 0 and their sync logs are equal once the lag is cut off;
 #   VHDemoGameTest.sh run <script> <program> <generator> <folder>
-#       scripts/run's demo branch with the built programs.
+#       scripts/run's demo branch with the built programs;
+#   VHDemoGameTest.sh saveload <program> <generator> <folder>
+#       a run that saves at a tick and goes on, then a new process on a copy of its data root
+#       that loads the save (-loadgame): the loaded run's sync log equals the first run's from the
+#       saved tick on.
 set -u
 mode="$1"
 shift
@@ -144,6 +148,50 @@ run)
         "$folder.out" || fail "no summary of 120 ticks"
     grep -q "^TEST quit at PT 120: units" "$folder.out" || fail "no quit line"
     grep -q "test and demo data root" "$folder.out" || fail "the demo did not say what it plays on"
+    ;;
+saveload)
+    program="$1" generator="$2" folder="$3"
+    saved=60 ticks=120
+    # Flags 0x79: without the rolling map block (0x4), whose cursor the save does not hold, and
+    # without the motion block (0x2), which counts the units' membership of the active groups
+    # their orders made: the save holds no active groups, so a loaded unit has none.
+    flags=79
+    rm -rf "$folder"
+    make_root "$folder/save"
+    play "$folder/save" VH_TEST_REPLAY="$folder/save/root/demo.replay" VH_TEST_SAVE_AT_PT=$saved \
+        VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_FLAGS=$flags \
+        timeout -s KILL 200 "$program" -randommap 0 7
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/save/game.log" >&2; fail "the saving run ended with $code"; }
+    grep -aq "^TEST save-pinned at PT $saved as harness.vhs$" "$folder/save/game.log" ||
+        { cat "$folder/save/game.log" >&2; fail "no save at tick $saved"; }
+    [ -s "$folder/save/root/Data/Saved Games/harness.vhs" ] || fail "no saved game in the data root"
+    # The replay's orders are all in the saved past: the loaded run is given none.
+    given=$(sed -n 's/^TEST replay finished at physics tick \([0-9]*\): 6 inputs given, 0 late$/\1/p' \
+        "$folder/save/game.log")
+    [ -n "$given" ] && [ "$given" -lt "$saved" ] || fail "the replay's orders did not all come before tick $saved"
+    check_ticks "$folder/save/sync.log" $ticks
+
+    # The loading run: its own folder, a copy of the saving run's root with the saved game.
+    mkdir -p "$folder/load/home" "$folder/load/tmp" || fail "no folder $folder/load"
+    cp -R "$folder/save/root" "$folder/load/root" || fail "the data root was not copied"
+    play "$folder/load" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_FLAGS=$flags \
+        timeout -s KILL 200 "$program" -loadgame harness
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/load/game.log" >&2; fail "the loading run ended with $code"; }
+    grep -aq "^TEST quit at PT $ticks: units" "$folder/load/game.log" ||
+        { cat "$folder/load/game.log" >&2; fail "the loaded game did not play to its quit line"; }
+    check_ticks "$folder/load/sync.log" $ticks
+    first=$(head -n 1 "$folder/load/sync.log" | cut -d ' ' -f 1)
+    [ "$first" -ge "$saved" ] || fail "the loaded game starts at tick $first, before the save at $saved"
+    # Ticks, tick total, the generator, units, checksum and continent checksum. Not compared: the
+    # input count and the lag, which the save does not hold, and the map blocks (the tiles' sight
+    # counts of a loaded game differ on a few tiles).
+    awk -v first="$first" '$1 >= first' "$folder/save/sync.log" | cut -d ' ' -f 1-6 >"$folder/save.cut"
+    cut -d ' ' -f 1-6 "$folder/load/sync.log" >"$folder/load.cut"
+    cmp -s "$folder/save.cut" "$folder/load.cut" ||
+        { diff "$folder/save.cut" "$folder/load.cut" | head -n 20 >&2; fail "the sync logs differ after the load"; }
+    echo "saveload: saved at $saved, loaded from tick $first, equal to tick $ticks"
     ;;
 *)
     fail "unknown mode $mode"
