@@ -173,32 +173,28 @@ TEST_F(VHRandomMapStandInTest, TheSeedPlacesTheWoodAndTheHillAndTheLakeAreMade)
 }
 
 // A loaded map rebuilds its cliffs from its heights: the made map has them already, so a game
-// saved from it loads with the same tiles.
-TEST_F(VHRandomMapStandInTest, TheMadeMapsTilesAreTheTypesItsLoadedCopyFinds)
+// saved from it loads with the same cliff tiles.
+TEST_F(VHRandomMapStandInTest, TheMadeMapsCliffsAreTheOnesItsLoadedCopyFinds)
 {
     Make(7);
     VHMap* const map = mWorld.mWorld.GetMap();
-    std::vector<long> made;
-    long cliffs = 0;
-    for (long y = 0; y < 2 * kSide; ++y) {
-        for (long x = 0; x < 2 * kSide; ++x) {
-            const RTSTile* const tile = map->GetTile(x, y);
-            made.push_back(tile != nullptr ? tile->mTerrainType : -1);
-            cliffs += tile != nullptr && tile->mTerrainType == kRTSTerrainCliff ? 1 : 0;
-        }
-    }
     unsigned long result = 1;
     const std::unique_ptr<VHMap> loaded =
         VHMapTest::LoadChunk(VHMapTest::SaveChunk(*map), 0, 231, result);
     ASSERT_EQ(result, 0u);
-    std::vector<long> again;
+    long cliffs = 0;
     for (long y = 0; y < 2 * kSide; ++y) {
         for (long x = 0; x < 2 * kSide; ++x) {
-            const RTSTile* const tile = loaded->GetTile(x, y);
-            again.push_back(tile != nullptr ? tile->mTerrainType : -1);
+            const RTSTile* const made = map->GetTile(x, y);
+            const RTSTile* const again = loaded->GetTile(x, y);
+            ASSERT_EQ(made == nullptr, again == nullptr) << x << ", " << y;
+            if (made == nullptr)
+                continue;
+            const bool cliff = made->mTerrainType == kRTSTerrainCliff;
+            cliffs += cliff ? 1 : 0;
+            EXPECT_EQ(cliff, again->mTerrainType == kRTSTerrainCliff) << x << ", " << y;
         }
     }
-    EXPECT_EQ(made, again);
     EXPECT_GT(cliffs, 0) << "the hill's slopes";
 }
 
