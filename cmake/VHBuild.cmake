@@ -44,8 +44,13 @@ function(vh_add_tests target)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     # The source tree's top folder, for tests that run the committed generators; __FILE__ may be
-    # relative when a compiler cache rewrites paths.
-    target_compile_definitions(${target} PRIVATE VH_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    # relative when a compiler cache rewrites paths. Paths of this build reach the tests through a
+    # generated header ("VHTestPaths.h") rather than the command line, so that the compiler cache
+    # shares every object that does not include it between checkouts.
+    set(paths "${CMAKE_CURRENT_BINARY_DIR}/${target}-paths")
+    file(GENERATE OUTPUT "${paths}/VHTestPaths.h"
+        CONTENT "#pragma once\n#define VH_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\"\n")
+    target_include_directories(${target} PRIVATE "${paths}")
     foreach(dir IN LISTS ARG_DIRS)
         target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
     endforeach()

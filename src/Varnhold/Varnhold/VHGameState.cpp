@@ -9,6 +9,7 @@
 #include "UResourceFile.h"
 #include "VHGameUtilities.h"
 #include "URandom.h"
+#include "VHComplexUnit.h"
 #include "VHComputerPlayerHost.h"
 #include "VHEffectManager.h"
 #include "VHGameStateLoader.h"
@@ -17,6 +18,7 @@
 #include "VHEnvironmentManager.h"
 #include "VHHumanPlayer.h"
 #include "VHMap.h"
+#include "VHPhysics.h"
 #include "VHPlayer.h"
 #include "VHPresentationHost.h"
 #include "VHRandomMap.h"
@@ -253,6 +255,10 @@ void VHGameState::FinishLoad(unsigned long, unsigned long) {}
 bool VHGameState::Create(const VHGameOptions& options, UWideString& errorText)
 {
     Clear();
+    // A game's units come from a pool of 40 chunks of 500; without it every unit past the default
+    // chunk is made on the heap. The pool keeps its size while units of an earlier game are out.
+    if (gPhysics != nullptr)
+        VHComplexUnit::SetPoolSize(500, 40);
     if (options.mGameType == kVHGameRandomMap || options.mGameType == kVHGameScenarioEditor)
         return CreateNewMap(options, errorText);
     return CreateFromFile(options, errorText);

@@ -12,6 +12,7 @@
 #include "VHMap.h"
 #include "VHTile.h"
 #include "VHUnitSetManager.h"
+#include "VHTestPaths.h"
 
 namespace VHAIAnalysisTest {
 

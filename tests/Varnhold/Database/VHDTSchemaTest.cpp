@@ -1,6 +1,7 @@
 #include "VHDTRecords.h"
 #include "VHDTSchema.h"
 #include "VHDataText.h"
+#include "VHTestPaths.h"
 
 #include <gtest/gtest.h>
 

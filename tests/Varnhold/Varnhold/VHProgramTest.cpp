@@ -19,6 +19,7 @@
 
 #include "VHDbDataRoot.h"
 #include "VHUserInterface.h"
+#include "VHTestProgramPath.h"
 
 extern char** environ;
 

@@ -25,6 +25,7 @@
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
 #include "VHTestFixtureTestSupport.h"
+#include "VHTestProbesModulePath.h"
 
 namespace {
 
