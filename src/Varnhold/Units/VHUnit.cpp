@@ -816,6 +816,9 @@ ESResult VHUnit::Load(unsigned long major, unsigned long minor, FSFile& file)
         return result;
     mResourceType = resourceType;
     mLoadedHitPointFraction = fraction;
+    // Until FinishLoad turns the fraction into hit points, a unit saved alive counts as alive, so
+    // that the start of the loaded game puts back the sight it had.
+    mHitPoints = fraction != 0.0f ? 1 : 0;
     mResourceAmount = amount;
     return keseOK;
 }

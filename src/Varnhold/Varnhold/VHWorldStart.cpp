@@ -306,6 +306,12 @@ void VHWorld::CreatePlayers(VHWorldGameState* state)
             player->ReleasePendingUnits();
         else
             player->AddPendingUnits(false, true);
+        // The saved tile counts hold the sight the units and alerts had when the game was saved;
+        // the start gives it back (the alerts as their pointers are repaired, the units when the
+        // world restarts them), so only what the player explored is kept.
+        if (loaded && mMap != nullptr && player->mPlayerNumber >= 0 &&
+            static_cast<unsigned long>(player->mPlayerNumber) < mMap->mNumPlayers)
+            mMap->FogSeen(player);
         if (VHTechTree* const tree = player->GetTechTree())
             tree->ApplySavedState(gLoadingSavedGame, true);
         if (i != 0 && !mMediaLoaded)

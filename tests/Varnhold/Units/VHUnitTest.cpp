@@ -393,6 +393,29 @@ TEST_F(VHUnitTest, SavedHitPointsComeBackFromTheirFraction)
     loaded->Release();
 }
 
+// Between Load and FinishLoad a unit saved alive counts as alive, so that the start of a loaded
+// game gives it back its sight; a unit saved dead stays dead.
+TEST_F(VHUnitTest, ALoadedUnitIsAliveAsSavedBeforeItsHitPointsComeBack)
+{
+    VHUnit* const tree = mWorld.MakeSimple(kFixtureTree, 0, 9, 9);
+    tree->mPlayerUnitClass->mHitPoints = 100;
+    for (const int64_t hitPoints : {int64_t{50}, int64_t{0}}) {
+        FSMemoryFile file(64, true, 64);
+        tree->mHitPoints = hitPoints;
+        ASSERT_EQ(tree->Save(0, 231, file), keseOK);
+        file.SetPosition(0, 0, true);
+        VHUnit* const loaded = VHUnit::Create();
+        loaded->mPlayerUnitClass = tree->mPlayerUnitClass;
+        ASSERT_EQ(loaded->Load(0, 231, file), keseOK);
+        EXPECT_EQ(loaded->mHitPoints > 0, hitPoints > 0) << hitPoints;
+        loaded->FinishLoad(0, 231);
+        EXPECT_EQ(loaded->mHitPoints, hitPoints);
+        loaded->Invalidate();
+        loaded->Reference();
+        loaded->Release();
+    }
+}
+
 TEST_F(VHUnitTest, DescriptionsShowHealth)
 {
     VHUnit* const tree = mWorld.MakeSimple(kFixtureTree, 0, 9, 9);

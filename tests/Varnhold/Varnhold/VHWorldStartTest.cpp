@@ -183,6 +183,35 @@ TEST_F(VHWorldStartTest, ALoadedGameReportsItsChecksumAndKeepsItsTeams)
     EXPECT_EQ(mWorld.mTeams[1].mPlayers, (std::vector<uint64_t>{2}));
 }
 
+// A loaded map holds the sight its units had when it was saved; the start gives that sight back,
+// so a loaded game keeps only what was explored (a new game's map is left as it was made).
+TEST_F(VHWorldStartTest, ALoadedGameKeepsWhatWasExploredAndForgetsTheSavedSight)
+{
+    for (const bool loaded : {true, false}) {
+        FakeState state(3);
+        state.mLoadedGame = loaded;
+        state.mMinorVersion = 231;
+        VHMap* const map = state.mMap;
+        const long y = static_cast<long>(map->mGridSize) / 2;
+        const long x = map->GetRowFirst(y);
+        // Seen by three sources, explored, unexplored; for players 1 and 2.
+        const uint16_t saved[3] = {4, kRTSSightExplored, kRTSSightUnexplored};
+        for (long i = 0; i < 3; ++i) {
+            for (unsigned long slot = 1; slot < 3; ++slot)
+                map->GetTile(x + i, y)->SetSightCount(slot, saved[i]);
+        }
+        ASSERT_EQ(Start(state), keseOK);
+        const uint16_t fogged[3] = {kRTSSightExplored, kRTSSightExplored, kRTSSightUnexplored};
+        for (long i = 0; i < 3; ++i) {
+            for (unsigned long slot = 1; slot < 3; ++slot)
+                EXPECT_EQ(mWorld.GetMap()->GetTile(x + i, y)->GetRawSightCount(slot),
+                          loaded ? fogged[i] : saved[i])
+                    << "loaded " << loaded << " tile " << i << " slot " << slot;
+        }
+        mWorld.Clear();
+    }
+}
+
 TEST_F(VHWorldStartTest, OldSavedGamesGetTheirColourIndexesRebuilt)
 {
     for (const unsigned long minor : {152ul, 153ul}) {

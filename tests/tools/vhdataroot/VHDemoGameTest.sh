@@ -225,11 +225,11 @@ saveload)
     check_ticks "$folder/load/sync.log" $ticks
     first=$(head -n 1 "$folder/load/sync.log" | cut -d ' ' -f 1)
     [ "$first" -ge "$saved" ] || fail "the loaded game starts at tick $first, before the save at $saved"
-    # Ticks, tick total, the generator, units, checksum and continent checksum. Not compared: the
-    # input count and the lag, which the save does not hold, and the map blocks (the tiles' sight
-    # counts of a loaded game differ on a few tiles).
-    awk -v first="$first" '$1 >= first' "$folder/save/sync.log" | cut -d ' ' -f 1-6 >"$folder/save.cut"
-    cut -d ' ' -f 1-6 "$folder/load/sync.log" >"$folder/load.cut"
+    # Ticks, tick total, the generator, units, checksum, continent checksum and the map blocks (the
+    # tiles' terrain and sight counts). Not compared: the input count and the lag, which the save
+    # does not hold.
+    awk -v first="$first" '$1 >= first' "$folder/save/sync.log" | cut -d ' ' -f 1-6,9- >"$folder/save.cut"
+    cut -d ' ' -f 1-6,9- "$folder/load/sync.log" >"$folder/load.cut"
     cmp -s "$folder/save.cut" "$folder/load.cut" ||
         { diff "$folder/save.cut" "$folder/load.cut" | head -n 20 >&2; fail "the sync logs differ after the load"; }
     echo "saveload: saved at $saved, loaded from tick $first, equal to tick $ticks"
