@@ -139,6 +139,16 @@ const char* VHTestProbes::Get(const char* name) const
     return mEnvironment ? mEnvironment(name) : std::getenv(name);
 }
 
+namespace {
+
+// The log opened to append a line, or null when its switch is unset or the file does not open.
+std::FILE* OpenToAppend(const char* path)
+{
+    return path != nullptr ? std::fopen(path, "a") : nullptr;
+}
+
+} // namespace
+
 const char* VHTestProbes::LogPath()
 {
     if (!mLogPathRead) {
@@ -151,10 +161,7 @@ const char* VHTestProbes::LogPath()
 
 void VHTestProbes::LogStartState(const VHTechTree& tree, long number)
 {
-    const char* const path = LogPath();
-    if (path == nullptr)
-        return;
-    std::FILE* const file = std::fopen(path, "a");
+    std::FILE* const file = OpenToAppend(LogPath());
     if (file == nullptr)
         return;
     std::vector<long> ids;
@@ -181,10 +188,7 @@ void VHTestProbes::LogStartState(const VHTechTree& tree, long number)
 
 void VHTestProbes::LogEpochResearched(const VHTechTree& tree, long epoch)
 {
-    const char* const path = LogPath();
-    if (path == nullptr)
-        return;
-    std::FILE* const file = std::fopen(path, "a");
+    std::FILE* const file = OpenToAppend(LogPath());
     if (file == nullptr)
         return;
     std::fprintf(file, "epoch researched: player %ld number %ld stable id %ld\n", TreePlayer(tree),

@@ -19,44 +19,15 @@
 #include "VHMessageTestSupport.h"
 #include "VHPhysicsTestSupport.h"
 #include "VHUnitTestSupport.h"
+#include "VHTestFixtureTestSupport.h"
 #include "VHWorldTestSupport.h"
 
 namespace {
 
-using Switches = std::map<std::string, std::string>;
-
-// The fixture reads its switches from a table of the test instead of the process environment.
-VHTestFixture::Environment From(const Switches& switches)
-{
-    return [switches](const char* name) -> const char* {
-        const auto it = switches.find(name);
-        return it != switches.end() ? it->second.c_str() : nullptr;
-    };
-}
-
-// A folder of the test's own under the temporary folder, removed afterwards.
-class TestFolder
-{
-public:
-    explicit TestFolder(const std::string& name)
-        : mPath(std::filesystem::temp_directory_path() /
-                ("vh-fixture-" + name + "-" + std::to_string(::getpid())))
-    {
-        std::filesystem::remove_all(mPath);
-        std::filesystem::create_directories(mPath);
-    }
-    ~TestFolder() { std::filesystem::remove_all(mPath); }
-    std::string File(const std::string& name) const { return (mPath / name).string(); }
-
-private:
-    std::filesystem::path mPath;
-};
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using VHTestFixtureSupport::From;
+using VHTestFixtureSupport::ReadAll;
+using VHTestFixtureSupport::Switches;
+using VHTestFixtureSupport::TestFolder;
 
 std::string Hex(const std::vector<unsigned char>& bytes)
 {

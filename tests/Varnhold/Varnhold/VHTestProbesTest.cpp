@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
@@ -13,11 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "FSMemoryFile.h"
 #include "PlatLibrary.h"
 #include "UString.h"
-#include "VHDataText.h"
-#include "VHDbDataRoot.h"
 #include "VHEpochNumber.h"
 #include "VHModHost.h"
 #include "VHModOverridables.h"
@@ -26,6 +22,7 @@
 #include "VHTechTreeNode.h"
 #include "VHTestFixtureTestSupport.h"
 #include "VHTestProbesModulePath.h"
+#include "VHUnitTestSupport.h"
 
 namespace {
 
@@ -65,16 +62,7 @@ public:
     {
         gEpochCount = 14;
         gEpochChoiceCount = 14;
-        const std::string text = VHDbDataRoot::TechTreeText(false);
-        std::vector<uint8_t> image;
-        std::string error;
-        EXPECT_TRUE(VHDataText::Compile("dbtechtree", text.c_str(), text.size(), image, error))
-            << error;
-        unsigned char* const bytes = new unsigned char[image.size() + 1];
-        std::memcpy(bytes, image.data(), image.size());
-        FSMemoryFile file(bytes, static_cast<unsigned long>(image.size()), 1, false);
-        file.Close();
-        EXPECT_EQ(mTree.Load(file), keseOK);
+        EXPECT_EQ(VHUnitTest::LoadFixtureTechTree(mTree), keseOK);
     }
     ~MasterTree() { mTree.UnloadAll(); }
     VHTechTree mTree;
