@@ -20,7 +20,8 @@ constexpr long kSide = 160;
 class WalkingScene
 {
 public:
-    WalkingScene() : mScene(kSide) {}
+    // The unit and list-node pools are sized as a game sizes them before its units are made.
+    WalkingScene() : mPools(VHComplexUnit::SetPoolSize(500, 40)), mScene(kSide) {}
 
     void AddWalker(float x, float y, float toX, float toY)
     {
@@ -44,6 +45,7 @@ public:
         }
     }
 
+    bool mPools;
     MovementScene mScene;
     std::vector<GE2DPoint> mFrom;
     std::vector<GE2DPoint> mTo;

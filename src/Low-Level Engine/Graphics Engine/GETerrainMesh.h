@@ -125,6 +125,8 @@ public:
     // The point or tile at a position, null when it does not exist.
     GETMPoint* GetPoint(long col, long row) const;
     GETMTile* GetTile(long col, long row) const;
+    // Asks for the points whose heights GetMeshZ(x, y) reads (see UPrefetch).
+    void PrefetchMeshZ(float x, float y) const;
     // Number of tiles and points of the rows.
     unsigned long GetTileCount() const;
     unsigned long GetPointCount() const;

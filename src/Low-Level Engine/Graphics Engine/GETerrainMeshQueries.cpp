@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "GETerrainMesh.h"
+#include "UPrefetch.h"
 
 namespace {
 
@@ -48,6 +49,20 @@ float GETerrainMesh::GetMeshZ(float x, float y) const
     if (fy >= fx)
         return (1.0f - fy) * z(low, c) + (fy - fx) * z(high, c) + fx * z(high, c + 1);
     return (1.0f - fx) * z(low, c) + (fx - fy) * z(low, c + 1) + fy * z(high, c + 1);
+}
+
+void GETerrainMesh::PrefetchMeshZ(float x, float y) const
+{
+    const long c = Floor(x);
+    const long r = Floor(y);
+    for (long row = r; row <= r + 1; ++row) {
+        if (static_cast<unsigned long>(row) >= mPointRowCount)
+            continue;
+        const GETMPointRow& points = mPointRows[row];
+        const unsigned long i = static_cast<unsigned long>(c) - points.mFirst;
+        if (i < points.mCount)
+            UPrefetch(&points.mPoints[i]);
+    }
 }
 
 void GETerrainMesh::GetMeshNormal(float x, float y, GEVector& normal) const

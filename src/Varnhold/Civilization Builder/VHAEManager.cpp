@@ -2,6 +2,7 @@
 
 #include "FSFileSpec.h"
 #include "U2DPoint.h"
+#include "UPrefetch.h"
 #include "VHAreaEffect.h"
 #include "VHComplexUnit.h"
 #include "VHDTRecords.h"
@@ -81,10 +82,10 @@ void PrefetchUnit(const std::vector<VHComplexUnit*>& units, size_t index)
     if (index + kPrefetchAhead >= units.size())
         return;
     const VHComplexUnit* const unit = units[index + kPrefetchAhead];
-    __builtin_prefetch(&unit->mUnitClass);
-    __builtin_prefetch(&unit->mPlayer);
-    __builtin_prefetch(&unit->mIsComplete);
-    __builtin_prefetch(&unit->mAreaEffectsAffecting);
+    UPrefetch(&unit->mUnitClass);
+    UPrefetch(&unit->mPlayer);
+    UPrefetch(&unit->mIsComplete);
+    UPrefetch(&unit->mAreaEffectsAffecting);
 }
 
 bool IsWorldUnit(const VHUnit* unit)

@@ -7,8 +7,11 @@
 #include "NESynchronousServer.h"
 #include "TMTime.h"
 #include "TSCriticalSection.h"
+#include "UList.h"
+#include "UPrefetch.h"
 #include "VHAEManager.h"
 #include "VHComplexUnit.h"
+#include "VHMap.h"
 #include "VHMessage.h"
 #include "VHPathManager.h"
 #include "VHPhysics.h"
@@ -288,6 +291,60 @@ void VHPhysics::UpdatePathManager()
     }
 }
 
+namespace {
+
+// The unit update walks the active units one after another, and at a few thousand units what
+// their ticks read no longer fits the processor's near caches. The update asks for it in stages a
+// few units ahead, each stage reading the pointers the one before brought in: the lines a moving
+// unit's tick reads (its bases' members and the movement block that ends with
+// mArrivedAtWaypoint); then its next waypoint, first contact, tile, and the map's tile table and
+// mesh points under it; then, one node per stage, its contacts and the units they name. A
+// prefetch changes no value, only when the bytes arrive.
+constexpr std::size_t kUnitLinesAhead = 8;
+constexpr std::size_t kUnitLinksAhead = 4;
+constexpr std::size_t kUnitContactDepth = 3;
+
+void PrefetchUnitLines(const VHComplexUnit* unit)
+{
+    const char* const begin = reinterpret_cast<const char*>(unit);
+    const char* const end = reinterpret_cast<const char*>(&unit->mArrivedAtWaypoint);
+    for (const char* line = begin; line <= end; line += 64)
+        UPrefetch(line);
+    UPrefetch(end);
+}
+
+void PrefetchUnitLinks(const VHComplexUnit* unit, const RTSMap* map)
+{
+    if (!unit->mWaypoints.empty())
+        UPrefetch(&unit->mWaypoints.front());
+    if (unit->mContacts.GetHead() != nullptr)
+        UPrefetch(unit->mContacts.GetHead());
+    if (unit->mTile != nullptr)
+        UPrefetch(unit->mTile);
+    if (map != nullptr) {
+        const GETransformation& t = unit->mPhysicalModel.mTransformation;
+        map->PrefetchNear(t.m[0][3], t.m[1][3]);
+    }
+}
+
+// The contacts are list nodes scattered through memory, so each stage goes one node deeper: the
+// stage at depth d finds node d through nodes that earlier stages brought in, and asks for it and
+// for the unit the node before it names.
+void PrefetchUnitContacts(const VHComplexUnit* unit, std::size_t depth)
+{
+    const UListNode<VHComplexUnit*>* node = unit->mContacts.GetHead();
+    for (std::size_t d = 1; node != nullptr && d < depth; ++d)
+        node = node->mNext;
+    if (node == nullptr)
+        return;
+    if (node->mValue != nullptr)
+        UPrefetch(&node->mValue->mUnitClass);
+    if (node->mNext != nullptr)
+        UPrefetch(node->mNext);
+}
+
+} // namespace
+
 void VHPhysics::UpdateUnits()
 {
     if (gWorld == nullptr) {
@@ -305,11 +362,21 @@ void VHPhysics::UpdateUnits()
             player->UpdatePlayer();
         }
     }
+    const RTSMap* const map = gWorld->GetMap();
     for (std::size_t i = gWorld->mActiveUnits.size(); i-- > 0;) {
         if (i >= gWorld->mActiveUnits.size()) {
             continue;
         }
         VHComplexUnit* const unit = gWorld->mActiveUnits[i];
+        if (i >= kUnitLinesAhead)
+            PrefetchUnitLines(gWorld->mActiveUnits[i - kUnitLinesAhead]);
+        if (i >= kUnitLinksAhead)
+            PrefetchUnitLinks(gWorld->mActiveUnits[i - kUnitLinksAhead], map);
+        for (std::size_t depth = 1; depth <= kUnitContactDepth && depth < kUnitLinksAhead;
+             ++depth) {
+            if (i >= kUnitLinksAhead - depth)
+                PrefetchUnitContacts(gWorld->mActiveUnits[i - (kUnitLinksAhead - depth)], depth);
+        }
         if (!unit->mDisabled) {
             unit->AIStep();
         }

@@ -65,8 +65,8 @@ VHComplexUnit* VHGetMainPart(VHComplexUnit* unit)
 }
 
 VHComplexUnit::VHComplexUnit()
-    : mOrbitals(nullptr), mWheels(nullptr), mTurretAngles(nullptr), mNumOrbitals(0), mNumWheels(0),
-      mNumTurretAngles(0), mKillCount(0), mProtectionKind(0), mActiveListMarks(0)
+    : mNumTurretAngles(0), mOrbitals(nullptr), mWheels(nullptr), mTurretAngles(nullptr),
+      mNumOrbitals(0), mNumWheels(0), mKillCount(0), mProtectionKind(0), mActiveListMarks(0)
 {
     mColor.red = 1.0f;
     mColor.green = 1.0f;

@@ -399,13 +399,51 @@ public:
     int64_t mTimesUpdated;
     float mCruiseAltitude;
     GEPhysicalModel mPhysicalModel;
+
+    // What every tick of a moving unit reads and writes follows, kept together so that the unit
+    // update touches a few cache lines of each unit rather than most of its object (the update
+    // asks for these lines a few units ahead): the goal and herd links, the sound, the move
+    // phase, the waypoints, the contacts, the speeds and rates, the timers of the class update
+    // and the flags it tests.
+    VHUnitGoal* mCurrentGoal;
+    VHHerdLink* mHerdLink;
+    SESMInstanceNode* mSound; // counted
+    int64_t mPhysicsAction;
+    std::deque<VHComplexUnitWaypoint> mWaypoints;
+    UList<VHComplexUnit*> mContacts;
+    GEOrientation mAngularVelocity;
+    float mStepValue;
+    float mVelocity;
+    float mCollisionRadius;
+    float mCollisionResolutionCount;
+    int64_t mLastHitPoints;
+    int64_t mReloadTimer;
+    int64_t mTargetSearchTimer;
+    int64_t mIsCollidable;
+    uint64_t mNumTurretAngles;
+    // Movement state of the simulation's movement models beside the older members they use (the
+    // move phase mPhysicsAction, the speed mVelocity, the rates mAngularVelocity, the animation
+    // speed mStepValue, the blocked times mCollisionResolutionCount and its previous value, the
+    // block state mCollisionState): the push the unit's contacts gave it this tick (map units per
+    // second) and the extra roll of aircraft that decays toward 0. The side a steady turn circles
+    // to is mPhysicsOrder (0 toward negative yaw, 1 toward positive yaw, 5 straight at the
+    // waypoints).
+    GE2DPoint mPush;
+    float mBank;
+    uint16_t mCollisionState;
+    bool mIsCloakable;
+    bool mDisabled;
+    bool mIsCitizen;
+    // Set by the movement models when the unit reached its next waypoint; the unit AI's
+    // ArrivedAtMoveWaypoint reads it and the Advance action clears it. The last member of the
+    // lines a moving unit's tick reads.
+    bool mArrivedAtWaypoint = false;
+
     std::vector<VHProductionEntry> mProductionQueue;
     std::deque<VHUnit*> mBuildTargets; // counted
     std::vector<VHComplexUnit*> mCargo;
-    std::deque<VHComplexUnitWaypoint> mWaypoints;
     std::deque<VHComplexUnitAttacker> mIgnoredTargets;
     std::vector<VHComplexUnit*> mHeldUnits; // counted, ascending growth
-    UList<VHComplexUnit*> mContacts;
     std::vector<int64_t> mClassState;
     GE2DPoint mTeleportOrigin;
     VHUnitAreaEffectList mAreaEffectsGenerated;
@@ -413,7 +451,6 @@ public:
     GE3DPoint mProjectileStart;
     GE3DPoint mInitialContactLocation;
     GE3DPoint mLastMapPosition;
-    GEOrientation mAngularVelocity;
     GEOrientation mAngularAcceleration;
     std::vector<GE3DPoint> mPlannedPath;
     int64_t mCollisionTileX;
@@ -431,35 +468,27 @@ public:
     VHUnit* mLauncher;            // counted
     VHComplexUnit* mHolder;       // counted
     VHUnitGoal* mActiveGoal;
-    VHUnitGoal* mCurrentGoal;
     RTSUnit* mLastResource;    // counted
     VHUnit* mGatheredResource; // counted
     VHUnit* mMine;             // counted
-    VHHerdLink* mHerdLink;
     float* mTurretAngles;
     VHUnitBehavior* mBehavior;
     RTSUnit* mBlockingUnit; // counted
     float mInitialYaw;
     float mCamouflageTimer;
-    float mStepValue;
     float mBobPhase;
     float mDockAngle;
     float mGateTimer;
     float mHealSearchTimer;
     uint64_t mMoveFlags;
-    float mVelocity;
     float mAnimationValue;
     float mGrowth;
-    float mCollisionRadius;
-    float mCollisionResolutionCount;
     float mPrevCollisionResolutionCount;
     float mLineOfSightBonus;
     uint64_t mCalamityFlags;
     int64_t mAIStepValue;
-    SESMInstanceNode* mSound; // counted
     int64_t mProductionItem;
     int64_t mAnimation;
-    int64_t mPhysicsAction;
     int64_t mPhysicsOrder;
     int64_t mFacingQuarter;
     int64_t mKeptValue;
@@ -473,11 +502,8 @@ public:
     int64_t mRegenerationTimer;
     int64_t mReleaseSelection;
     int64_t mFormationSlot;
-    int64_t mLastHitPoints;
-    int64_t mReloadTimer;
     int64_t mFreeCargoSpace;
     int64_t mRottingAwayTime;
-    int64_t mTargetSearchTimer;
     int64_t mAreaEffectCount;
     int64_t mRippleTimer;
     int64_t mWorkTimer;
@@ -488,14 +514,12 @@ public:
     int64_t mPowerTimer;
     int64_t mPower;
     int64_t mPathRequestCount;
-    int64_t mIsCollidable;
     int64_t mFormationQuarter;
     int64_t mWaterState;
     int64_t mAmmunition;
     int64_t mShotIndex;
     uint64_t mNumOrbitals;
     uint64_t mNumWheels;
-    uint64_t mNumTurretAngles;
     int64_t mSpareCounter;
     int64_t mAnimationCounter;
     int64_t mConversionCost;
@@ -509,16 +533,13 @@ public:
     uint64_t mTwoValues[2];
     int64_t mPersonnelSlot;
     uint64_t mTwoTimers[2];
-    uint16_t mCollisionState;
     uint16_t mSpecialState;
     bool mDeletable;
     bool mIsCommandable;
     bool mClearanceGranted;
     bool mAnimationFlag;
     bool mPaidFor;
-    bool mIsCloakable;
     bool mIsCloaked;
-    bool mDisabled;
     bool mIsLocked;
     bool mSpareFlag;
     bool mStateFlag;
@@ -530,7 +551,6 @@ public:
     bool mCopiedFlag;
     bool mFoundation;
     bool mCanBeHidden;
-    bool mIsCitizen;
     uint8_t mByte;
     bool mFacingFlag;
     uint16_t mKillCount; // units this unit has killed
@@ -552,9 +572,6 @@ public:
     // The world's marks of its request queues and active list (kVHActive...): bookkeeping of the
     // world, set and cleared by it alone; neither saved nor reset with the unit.
     uint8_t mActiveListMarks;
-    // Set by the movement models when the unit reached its next waypoint; the unit AI's
-    // ArrivedAtMoveWaypoint reads it and the Advance action clears it.
-    bool mArrivedAtWaypoint = false;
 
     // The yaw, pitch and roll that a projectile's launch gives it (the movement models fly from
     // them), and the highlighted flag that lights a unit in its tint colour (mColor): a bomb's
@@ -660,16 +677,6 @@ public:
     // by mHighlighted. The openness of a gate is mGateTimer, its lock mIsLocked, its tint mColor.
     int64_t mPartIndex = 0;
     int64_t mGateOrientation = 0;
-
-    // Movement state of the simulation's movement models beside the older members they use (the
-    // move phase mPhysicsAction, the speed mVelocity, the rates mAngularVelocity, the animation
-    // speed mStepValue, the blocked times mCollisionResolutionCount and its previous value, the
-    // block state mCollisionState): the push the unit's contacts gave it this tick (map units per
-    // second) and the extra roll of aircraft that decays toward 0. The side a steady turn circles
-    // to is mPhysicsOrder (0 toward negative yaw, 1 toward positive yaw, 5 straight at the
-    // waypoints).
-    GE2DPoint mPush;
-    float mBank;
 
     // Saved games (VHComplexUnitPersistence.cpp): the record after VHUnit's. Load keeps the
     // references as saved ids and the shares of class maxima as fractions in mLoadedRecord;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "UPrefetch.h"
 #include "VHAreaEffect.h"
 #include "VHModOverridables.h"
 #include "VHPlayer.h"
@@ -68,16 +69,6 @@ long AsLong(int64_t value)
     return static_cast<long>(value);
 }
 
-// A hint to start loading the cache line that holds the address; it changes no value.
-inline void Prefetch(const void* address)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address, 0, 3);
-#else
-    (void)address;
-#endif
-}
-
 // The walk loads what the checksum of a unit reads in stages, each a few units ahead of the
 // unit being summed, because each stage needs the pointers the one before it brought in: the
 // unit's own lines, then its action and goal queues (which hold their first goals' pointers),
@@ -87,21 +78,21 @@ constexpr size_t kChecksumStage = 16;
 void PrefetchUnitLines(const VHComplexUnit* unit)
 {
     const GETransformation& t = unit->mPhysicalModel.mTransformation;
-    Prefetch(&unit->mTileX);
-    Prefetch(&unit->mHitPoints);
-    Prefetch(&unit->mConversionStartTime);
-    Prefetch(&unit->mGoalQueues);
-    Prefetch(&unit->mCruiseAltitude);
-    Prefetch(&t.m[2][3]);
+    UPrefetch(&unit->mTileX);
+    UPrefetch(&unit->mHitPoints);
+    UPrefetch(&unit->mConversionStartTime);
+    UPrefetch(&unit->mGoalQueues);
+    UPrefetch(&unit->mCruiseAltitude);
+    UPrefetch(&t.m[2][3]);
 }
 
 void PrefetchQueues(const VHComplexUnit* unit)
 {
     if (unit->mAction != nullptr)
-        Prefetch(unit->mAction);
+        UPrefetch(unit->mAction);
     for (const VHUnitVectorItem& queue : unit->mGoalQueues) {
-        Prefetch(&queue.mGoals);
-        Prefetch(reinterpret_cast<const char*>(&queue.mGoals) + sizeof queue.mGoals - 1);
+        UPrefetch(&queue.mGoals);
+        UPrefetch(reinterpret_cast<const char*>(&queue.mGoals) + sizeof queue.mGoals - 1);
     }
 }
 
@@ -110,8 +101,8 @@ void PrefetchGoals(const VHComplexUnit* unit)
     for (const VHUnitVectorItem& queue : unit->mGoalQueues) {
         for (const VHUnitGoal* const goal : queue.mGoals) {
             // Both lines of a small block: the goal's base and its kind's own members.
-            Prefetch(goal);
-            Prefetch(reinterpret_cast<const char*>(goal) + VHUnitGoal::kSmallBlockSize - 1);
+            UPrefetch(goal);
+            UPrefetch(reinterpret_cast<const char*>(goal) + VHUnitGoal::kSmallBlockSize - 1);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UMFastMath.h"
+#include "UPrefetch.h"
 #include "VHCombatTables.h"
 #include "VHComplexUnit.h"
 #include "VHGraphicEffect.h"
@@ -703,7 +704,7 @@ void VHUnitClass::ApplyAreaDamageBody(VHUnitClass& unitClass, VHComplexUnit* att
             for (const RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext) {
                 if (node->mUnit == nullptr)
                     continue;
-                __builtin_prefetch(node->mUnit);
+                UPrefetch(node->mUnit);
                 scratch.mCandidates.push_back(node->mUnit);
             }
         }
@@ -712,7 +713,7 @@ void VHUnitClass::ApplyAreaDamageBody(VHUnitClass& unitClass, VHComplexUnit* att
         VHComplexUnit* const unit = candidate->mComplexUnit;
         candidate = unit;
         if (unit != nullptr)
-            __builtin_prefetch(&unit->mPhysicalModel.mTransformation.m[0][3]);
+            UPrefetch(&unit->mPhysicalModel.mTransformation.m[0][3]);
     }
 
     for (VHUnit* const candidate : scratch.mCandidates) {

@@ -7,6 +7,7 @@
 #include "RTSTile.h"
 #include "TSCriticalSection.h"
 #include "TSScheduler.h"
+#include "UPrefetch.h"
 #include "VHPlayer.h"
 
 float gF52988C = 0.0f;
@@ -91,6 +92,17 @@ RTSTile* RTSMap::GetTile(long x, long y) const
     if (mTiles == nullptr || ux >= mGridSize || uy >= mGridSize)
         return nullptr;
     return mTiles[uy * mGridSize + ux];
+}
+
+void RTSMap::PrefetchNear(float x, float y) const
+{
+    const unsigned long ux = static_cast<unsigned long>(static_cast<long>(x));
+    const unsigned long uy = static_cast<unsigned long>(static_cast<long>(y));
+    if (mTiles != nullptr && x >= 1.0f && y >= 1.0f && ux < mGridSize && uy + 1 < mGridSize) {
+        for (unsigned long row = uy - 1; row <= uy + 1; ++row)
+            UPrefetch(&mTiles[row * mGridSize + ux]);
+    }
+    mTerrainMesh.PrefetchMeshZ(x, y);
 }
 
 bool RTSMap::IsEdgeTile(const U2DPoint<long>& point) const

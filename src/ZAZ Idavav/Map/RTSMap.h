@@ -80,6 +80,10 @@ public:
 
     // Lookup. Coordinates outside the grid give null, false or 0.
     RTSTile* GetTile(long x, long y) const;
+    // Asks for what the tile and height look-ups of a unit standing at (x, y) read: the tile
+    // table's entries of its row and the rows beside it, and the mesh points under it (see
+    // UPrefetch).
+    void PrefetchNear(float x, float y) const;
     bool IsEdgeTile(const U2DPoint<long>& point) const;
     long GetNumRaisedCorners(unsigned long x, unsigned long y) const;
     bool IsTileFlat(unsigned long x, unsigned long y) const;
