@@ -334,6 +334,10 @@ protected:
     NEServer* mServer = nullptr;
     NEConnection* mPeers[2] = {};
     std::vector<NEConnection*> mOthers;
+    // The events of the streams a test opens. They are members so that they outlive the streams,
+    // which TearDown closes: the platform's poll thread may set a stream's event until the stream
+    // is closed.
+    NETestEvent mStreamData[2];
 };
 
 } // namespace
@@ -378,7 +382,7 @@ std::vector<unsigned char> Pattern(unsigned long inSize)
 
 TEST_F(NEMessageManagerPeerTest, FilesArriveIntactInSteps)
 {
-    NETestEvent streamData;
+    NETestEvent& streamData = mStreamData[0];
     NEConnection* stream = nullptr;
     ASSERT_EQ(mProtocol->ConnectForXfer(mPeers[0], kNEKindStream, streamData.Get(), stream),
               keseOK);
@@ -445,7 +449,7 @@ TEST_F(NEMessageManagerPeerTest, FilesArriveIntactInSteps)
 TEST_F(NEMessageManagerPeerTest, AStalledReaderFailsItsTransferWhileTheOtherPeerGetsItsFile)
 {
     // Both peers open their transfer streams; peer 1 never reads its own.
-    NETestEvent streamData[2];
+    NETestEvent* const streamData = mStreamData;
     for (int i = 0; i < 2; ++i) {
         NEConnection* stream = nullptr;
         ASSERT_EQ(mProtocol->ConnectForXfer(mPeers[i], kNEKindStream, streamData[i].Get(), stream),

@@ -90,13 +90,17 @@ protected:
     NETestEvent mXferAccept;
     NEServer* mServer = nullptr;
     std::vector<NEConnection*> mConnections;
+    // The events of a test's own connections. They are members so that they outlive the
+    // connections, which TearDown closes: the platform's poll thread may set a connection's event
+    // until the connection is closed.
+    NETestEvent mEvents[4];
 };
 
 } // namespace
 
 TEST_F(TCPProtocolTest, DatagramsTravelBothWaysScrambledAndAreDecodedIntact)
 {
-    NETestEvent clientData;
+    NETestEvent& clientData = mEvents[0];
     NEConnection* const client = Connect(clientData.Get());
     EXPECT_EQ(Join(client), 0u);
     UWideString address;
@@ -159,7 +163,7 @@ TEST_F(TCPProtocolTest, AStrangerIsAdmittedOnlyWithAConnectionRequestWhileThatIs
 
 TEST_F(TCPProtocolTest, SearchDatagramsOnAClientSocketArePassedOver)
 {
-    NETestEvent clientData;
+    NETestEvent& clientData = mEvents[0];
     NEConnection* const client = Connect(clientData.Get());
     ASSERT_EQ(Join(client), 0u);
     unsigned char query[67] = {0, 21};
@@ -175,7 +179,7 @@ TEST_F(TCPProtocolTest, SearchDatagramsOnAClientSocketArePassedOver)
 
 TEST_F(TCPProtocolTest, AResetClientComesBackUnderANewIndex)
 {
-    NETestEvent clientData;
+    NETestEvent& clientData = mEvents[0];
     NEConnection* const client = Connect(clientData.Get());
     ASSERT_EQ(Join(client), 0u);
     EXPECT_EQ(mProtocol->mNPIMResetClientConnection(mServer, 0), keseOK);
@@ -185,8 +189,8 @@ TEST_F(TCPProtocolTest, AResetClientComesBackUnderANewIndex)
 
 TEST_F(TCPProtocolTest, TwoClientsOnOneAddressEachGetTheirOwnTransferStream)
 {
-    NETestEvent data[2];
-    NETestEvent xferData[2];
+    NETestEvent* const data = &mEvents[0];
+    NETestEvent* const xferData = &mEvents[2];
     NEConnection* clients[2] = {Connect(data[0].Get()), Connect(data[1].Get())};
     ASSERT_EQ(Join(clients[0]), 0u);
     ASSERT_EQ(Join(clients[1]), 1u);
