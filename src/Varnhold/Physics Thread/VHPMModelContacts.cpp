@@ -333,6 +333,15 @@ bool VHPMModel::PushMoving(VHComplexUnit* unit, VHComplexUnit* other)
 
 bool VHPMModel::PushMovingBy(VHComplexUnit* unit, VHComplexUnit* other, bool naval)
 {
+    // A walker's destination is taken here as in Push: else it would press on for ever against
+    // the unit standing on its place or next to it.
+    if (!naval) {
+        const Reach contact = ReachOf(unit, other);
+        if (contact.mTouching && TakesDestination(unit, other, contact.mReach)) {
+            StopUnit(unit);
+            unit->mCollisionState = kBlockDestinationTaken;
+        }
+    }
     const float rA = unit->mCollisionRadius;
     const float rB = other->mCollisionRadius;
     const GE2DPoint fA = Forward(unit);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "UMFastMath.h"
 #include "VHFormation.h"
 #include "VHPMTestSupport.h"
 
@@ -355,6 +356,64 @@ TEST(VHPMModelContactsTest, WalkersIntoTouchingPlacesComeToRestNearThemOrWithThe
                 EXPECT_LT(off, 1.5f * unit->mCollisionRadius);
             else
                 EXPECT_LT(off, 0.1f);
+        }
+    }
+}
+
+TEST(VHPMModelContactsTest, AWalkerIntoAPlaceNearAUnitAtRestComesToRestWhateverTheSizesAndSide)
+{
+    // One scene for each kind of unit at rest: one that can be pushed, one that cannot move
+    // (every unit of the second player, whose walkers' speed is taken away). On a grid of spots
+    // 5 tiles apart, a unit at rest stands east of a walker's place, a quarter, a half or three
+    // quarters of their touch from it, and the walker comes 1.5 tiles from the west, the
+    // north-west or the north-east; sizes 0.3, 0.5, 1 and 1.5 each (from 1 up, two units that
+    // can move settle their contact as two moving units).
+    const float sizes[] = {0.3f, 0.5f, 1.0f, 1.5f};
+    const float fractions[] = {0.25f, 0.5f, 0.75f};
+    const float sides[] = {0.0f, 0.7853982f, 2.3561945f}; // radians from the west, turning north
+    for (const bool immobile : {false, true}) {
+        SCOPED_TRACE(immobile ? "unit that cannot move" : "unit that can be pushed");
+        MovementScene scene(64);
+        struct Pair
+        {
+            VHComplexUnit* walker;
+            GE3DPoint place;
+            float touch;
+        };
+        std::vector<Pair> pairs;
+        long spot = 0;
+        for (const float walkerSize : sizes)
+            for (const float restingSize : sizes)
+                for (const float fraction : fractions)
+                    for (const float side : sides) {
+                        const GE3DPoint place(36.5f + static_cast<float>(spot % 12) * 5.0f,
+                                              36.5f + static_cast<float>(spot / 12) * 5.0f, 0.0f);
+                        ++spot;
+                        const float touch = (walkerSize + restingSize) * 0.5f;
+                        VHComplexUnit* const walker =
+                            scene.Walker(place.x - 1.5f * UMCos(side),
+                                         place.y + 1.5f * UMCos(side - 1.5707964f));
+                        VHComplexUnit* const resting =
+                            scene.Walker(place.x + fraction * touch, place.y, 2);
+                        walker->mCollisionRadius = walkerSize;
+                        resting->mCollisionRadius = restingSize;
+                        MovementScene::Walk(walker, place.x, place.y);
+                        pairs.push_back(Pair{walker, place, touch});
+                    }
+        if (immobile)
+            scene.mUnits.back()->GetUpgrade()->mMaxVelocity = 0.0f;
+        for (long tick = 0; tick < 300; ++tick)
+            scene.Tick();
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            VHComplexUnit* const walker = pairs[i].walker;
+            const float dx = At(walker).x - pairs[i].place.x;
+            const float dy = At(walker).y - pairs[i].place.y;
+            const float off = std::sqrt(dx * dx + dy * dy);
+            // On its place, or stopped with it taken, touching the unit that took it.
+            const float limit = walker->mCollisionState == 8 ? pairs[i].touch * 2.0f : 0.1f;
+            EXPECT_TRUE(walker->mWaypoints.empty() && walker->mVelocity == 0.0f && off < limit)
+                << "spot " << i << ": speed " << walker->mVelocity << ", " << off
+                << " from its place, block state " << walker->mCollisionState;
         }
     }
 }
