@@ -129,6 +129,43 @@ Reach ReachOf(const VHComplexUnit* unit, const VHComplexUnit* other)
     return reach;
 }
 
+// The squared distance of two points in x and y.
+double SquaredDistance2D(const GE3DPoint& p, const GE3DPoint& q)
+{
+    const double x = static_cast<double>(p.x) - q.x;
+    const double y = static_cast<double>(p.y) - q.y;
+    return x * x + y * y;
+}
+
+// Whether a unit on its last leg finds its destination taken by the other unit it touches
+// (`reach`: the square of their touch): the other stands on it (within half its size); or this
+// unit is already within half its own size of it, the other stands so near it that this unit
+// could not stand there without touching it, and the other will not go away: it is stopped, or
+// on its own last leg to a place that touches this one. On its last leg a unit is no faster than
+// the distance left, so without the second case a unit pressing on a neighbour held in place, or
+// two pressing toward places closer than their touch, would creep on for ever, each step taken
+// back by the other's push.
+bool TakesDestination(const VHComplexUnit* unit, const VHComplexUnit* other, double reach)
+{
+    if (unit->mWaypoints.size() != 1)
+        return false;
+    const GE3DPoint end = unit->mWaypoints.back().mPoint;
+    const double taken =
+        SquaredDistance2D(other->mPhysicalModel.mTransformation.GetPosition(), end);
+    const double onIt = static_cast<double>(other->mCollisionRadius) * 0.5;
+    if (taken < onIt * onIt)
+        return true;
+    if (taken >= reach)
+        return false;
+    const double near = static_cast<double>(unit->mCollisionRadius) * 0.5;
+    if (SquaredDistance2D(unit->mPhysicalModel.mTransformation.GetPosition(), end) >= near * near)
+        return false;
+    if (other->mVelocity == 0.0f)
+        return true;
+    return other->mWaypoints.size() == 1 &&
+           SquaredDistance2D(other->mWaypoints.back().mPoint, end) < reach;
+}
+
 bool IsHostile(const VHComplexUnit* unit, const VHComplexUnit* other)
 {
     return unit->mPlayer != nullptr && other->mPlayer != nullptr &&
@@ -230,16 +267,9 @@ bool VHPMModel::Push(VHComplexUnit* unit, VHComplexUnit* other)
     const float pushX = depth * (dx < 0.0 ? f : -f);
     const float pushY = (1.0f - f) * (dy < 0.0f ? depth : -depth);
 
-    // The destination is taken by the other unit.
-    if (unit->mWaypoints.size() == 1) {
-        const GE3DPoint end = unit->mWaypoints.back().mPoint;
-        const double ex = static_cast<double>(b.x) - end.x;
-        const double ey = static_cast<double>(b.y) - end.y;
-        const double limit = static_cast<double>(rB) * 0.5;
-        if (ex * ex + ey * ey < limit * limit) {
-            StopUnit(unit);
-            unit->mCollisionState = kBlockDestinationTaken;
-        }
+    if (TakesDestination(unit, other, reach)) {
+        StopUnit(unit);
+        unit->mCollisionState = kBlockDestinationTaken;
     }
 
     const bool otherMoves = other->GetMaxVelocity() > 0.0f;
@@ -303,6 +333,15 @@ bool VHPMModel::PushMoving(VHComplexUnit* unit, VHComplexUnit* other)
 
 bool VHPMModel::PushMovingBy(VHComplexUnit* unit, VHComplexUnit* other, bool naval)
 {
+    // A walker's destination is taken here as in Push: else it would press on for ever against
+    // the unit standing on its place or next to it.
+    if (!naval) {
+        const Reach contact = ReachOf(unit, other);
+        if (contact.mTouching && TakesDestination(unit, other, contact.mReach)) {
+            StopUnit(unit);
+            unit->mCollisionState = kBlockDestinationTaken;
+        }
+    }
     const float rA = unit->mCollisionRadius;
     const float rB = other->mCollisionRadius;
     const GE2DPoint fA = Forward(unit);

@@ -20,6 +20,7 @@
 #include "VHPathManager.h"
 #include "VHUGLocation.h"
 #include "VHUnitGoal.h"
+#include "VHUnitStanding.h"
 
 using VHDbDataRoot::kFixtureGroupRunner;
 using VHDbDataRoot::kFixtureGroupWalker;
@@ -80,7 +81,8 @@ float Distance(const GE3DPoint& a, float x, float y)
     return std::sqrt(dx * dx + dy * dy);
 }
 
-TEST(VHGroupMoveSceneTest, AMixedSelectionKeepsFormationSharesASpeedFollowsItsRouteAndArrives)
+// Twenty walkers, ordered in a formation of the given type, walk a found route to its end.
+void WalkTheRoute(long formationType, bool onSlotTile, float near)
 {
     GroupMoveScene scene;
     for (long i = 0; i < 20; ++i)
@@ -93,8 +95,7 @@ TEST(VHGroupMoveSceneTest, AMixedSelectionKeepsFormationSharesASpeedFollowsItsRo
         ASSERT_NE(unit->mAction, nullptr);
     }
     scene.mWorld.Select(1, scene.mUnits);
-    // A loose line: its slots lie a tile apart, so members standing in them do not touch.
-    VHFormation* const formation = VHFormation::Create(kVHFormationLooseLine);
+    VHFormation* const formation = VHFormation::Create(formationType);
     scene.mWorld.Player(1)->mSelectedGroup->SetFormation(formation);
     formation->Dereference();
     // A move with the facing dragged out: the units move as a group.
@@ -153,8 +154,9 @@ TEST(VHGroupMoveSceneTest, AMixedSelectionKeepsFormationSharesASpeedFollowsItsRo
     }
 
     // Walked out: every member passes near the corner, keeps its place in the formation while
-    // it travels (the members stay within a few tiles of each other) and stops on its own slot's
-    // tile (a walker whose last step is blocked ends its move on the goal's tile).
+    // it travels (the members stay within a few tiles of each other), never leaves standable
+    // tiles and stops on its own slot's tile (a walker whose last step is blocked ends its move
+    // on the goal's tile) or, in a line whose slots touch, near its slot.
     std::vector<float> nearestToCorner(scene.mUnits.size(), 1000.0f);
     const float cornerX = static_cast<float>(corner.mX) + 0.5f;
     const float cornerY = static_cast<float>(corner.mY) + 0.5f;
@@ -168,6 +170,9 @@ TEST(VHGroupMoveSceneTest, AMixedSelectionKeepsFormationSharesASpeedFollowsItsRo
         for (size_t i = 0; i < scene.mUnits.size(); ++i) {
             GE3DPoint position;
             scene.mUnits[i]->GetPosition(position);
+            ASSERT_TRUE(VHCanStandOn(
+                U2DPoint<long>(scene.mUnits[i]->mTileX, scene.mUnits[i]->mTileY), scene.mUnits[i]))
+                << "tick " << tick << " unit " << i;
             fastest = std::fmax(fastest, scene.mUnits[i]->mVelocity);
             if (arrival[i] < 0 && scene.mUnits[i]->GetQueueGoals(0).empty())
                 arrival[i] = tick;
@@ -191,10 +196,37 @@ TEST(VHGroupMoveSceneTest, AMixedSelectionKeepsFormationSharesASpeedFollowsItsRo
         GE3DPoint position;
         unit->GetPosition(position);
         EXPECT_LT(nearestToCorner[i], 4.0f) << i;
-        EXPECT_EQ(std::floor(position.x), std::floor(slots[i].x)) << i;
-        EXPECT_EQ(std::floor(position.y), std::floor(slots[i].y)) << i;
+        if (onSlotTile) {
+            EXPECT_EQ(std::floor(position.x), std::floor(slots[i].x)) << i;
+            EXPECT_EQ(std::floor(position.y), std::floor(slots[i].y)) << i;
+        } else {
+            EXPECT_LT(Distance(position, slots[i].x, slots[i].y), near) << i;
+        }
         EXPECT_EQ(unit->mVelocity, 0.0f) << i;
         EXPECT_TRUE(unit->GetQueueGoals(0).empty()) << i;
+    }
+}
+
+TEST(VHGroupMoveSceneTest, AMixedSelectionKeepsFormationSharesASpeedFollowsItsRouteAndArrives)
+{
+    struct Case
+    {
+        const char* name;
+        long formation;
+        // Each walker ends on its slot's tile; else within this distance of its slot.
+        bool onSlotTile;
+        float near;
+    };
+    const Case cases[] = {
+        // A loose line: its slots lie a tile apart, so members standing in them do not touch.
+        {"loose line", kVHFormationLooseLine, true, 0.0f},
+        // The default short line: its slots lie 0.5 apart, just the touch of two walkers, and
+        // those arriving later push the ones standing in their way aside.
+        {"short line", kVHFormationShortLine, false, 0.75f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WalkTheRoute(c.formation, c.onSlotTile, c.near);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "UMFastMath.h"
+#include "VHFormation.h"
 #include "VHPMTestSupport.h"
 
 namespace {
@@ -65,6 +67,47 @@ TEST(VHPMModelContactsTest, PushesFollowSizeMobilityAndTheDestination)
         EXPECT_EQ(a->mPush.x < 0.0f, c.pusherBounces);
         EXPECT_EQ(a->mCollisionState, c.blockState);
         EXPECT_EQ(a->mVelocity, c.blockState == 8 ? 0.0f : 1.0f);
+    }
+}
+
+TEST(VHPMModelContactsTest, APlaceWithinTouchOfAUnitAtRestOrArrivingIsTakenOnceThePusherIsNear)
+{
+    // The pusher at (32.5, 32.5) touches the other at (32.9, 32.5), 0.4 away; its place lies
+    // 0.3 from the other, inside their touch (0.5) but not on the other (within 0.25).
+    struct Case
+    {
+        const char* name;
+        GE2DPoint place;      // the pusher's last waypoint
+        float otherSpeed;     // the other's speed
+        GE2DPoint otherPlace; // the other's last waypoint, if it walks
+        bool otherWalks;
+        uint16_t blockState;
+    };
+    const Case cases[] = {
+        {"at rest, pusher 0.1 from its place", GE2DPoint(32.6f, 32.5f), 0.0f, GE2DPoint(), false,
+         8},
+        {"at rest, pusher half a tile from its place", GE2DPoint(32.8f, 32.9f), 0.0f, GE2DPoint(),
+         false, 0},
+        {"arriving at a place that touches the pusher's", GE2DPoint(32.6f, 32.5f), 1.0f,
+         GE2DPoint(32.9f, 32.6f), true, 8},
+        {"walking on to a place apart", GE2DPoint(32.6f, 32.5f), 1.0f, GE2DPoint(36.5f, 32.5f),
+         true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MovementScene scene;
+        VHComplexUnit* const a = scene.Walker(32.5f, 32.5f);
+        VHComplexUnit* const b = scene.Walker(32.9f, 32.5f);
+        MovementScene::Walk(a, c.place.x, c.place.y);
+        a->mVelocity = 0.3f;
+        if (c.otherWalks)
+            MovementScene::Walk(b, c.otherPlace.x, c.otherPlace.y);
+        b->mVelocity = c.otherSpeed;
+        MovementScene::Model(a)->Push(a, b);
+        EXPECT_EQ(a->mCollisionState, c.blockState);
+        EXPECT_EQ(a->mVelocity, c.blockState == 8 ? 0.0f : 0.3f);
+        // The other is pushed either way.
+        EXPECT_GT(b->mPush.x, 0.0f);
     }
 }
 
@@ -217,6 +260,164 @@ TEST(VHPMModelContactsTest, AStepNeverEntersTheRimOfTheMapsDiamond)
     }
 }
 
+// Walkers sent on their last leg each into a place that touches another unit.
+struct Arrival
+{
+    std::vector<GE3DPoint> mPlaces; // of the first walkers made, in that order
+};
+
+// Twenty walkers from a block in the south into the short line's slots north of it: 0.5 apart,
+// the touch of two of them.
+Arrival ShortLineOfTwenty(MovementScene& scene)
+{
+    std::vector<VHComplexUnit*> units;
+    for (long i = 0; i < 20; ++i)
+        units.push_back(
+            scene.Walker(30.5f + static_cast<float>(i % 5), 27.5f + static_cast<float>(i / 5)));
+    VHFormation* const formation = VHFormation::Create(kVHFormationShortLine);
+    formation->mCenter = GE3DPoint(32.5f, 35.5f, 0.0f);
+    std::vector<VHFormationSlot> slots;
+    formation->Place(units, slots);
+    formation->Dereference();
+    Arrival arrival;
+    for (const VHFormationSlot& slot : slots) {
+        MovementScene::Walk(slot.mUnit, slot.mPosition.x, slot.mPosition.y);
+        arrival.mPlaces.push_back(slot.mPosition);
+    }
+    return arrival;
+}
+
+// Two walkers crossing each other's way into places 0.5 apart.
+Arrival TwoHalfATileApart(MovementScene& scene)
+{
+    MovementScene::Walk(scene.Walker(34.5f, 30.5f), 32.25f, 32.5f);
+    MovementScene::Walk(scene.Walker(30.5f, 30.5f), 32.75f, 32.5f);
+    return Arrival{{GE3DPoint(32.25f, 32.5f, 0.0f), GE3DPoint(32.75f, 32.5f, 0.0f)}};
+}
+
+// A walker whose place lies 0.35 short of an idle unit that a wall keeps from giving way: the
+// walker comes to press on it 0.45 away.
+Arrival BeforeAUnitHeldByAWall(MovementScene& scene)
+{
+    MovementScene::Walk(scene.Walker(31.5f, 32.5f), 33.63f, 32.5f);
+    scene.Wall(34, 32);
+    scene.Walker(33.98f, 32.5f);
+    return Arrival{{GE3DPoint(33.63f, 32.5f, 0.0f)}};
+}
+
+// Two walkers from opposite sides into places 0.3 apart, closer than their touch.
+Arrival FacingIntoOverlappingPlaces(MovementScene& scene)
+{
+    MovementScene::Walk(scene.Walker(30.5f, 32.5f), 32.5f, 32.5f);
+    MovementScene::Walk(scene.Walker(34.8f, 32.5f), 32.8f, 32.5f);
+    return Arrival{{GE3DPoint(32.5f, 32.5f, 0.0f), GE3DPoint(32.8f, 32.5f, 0.0f)}};
+}
+
+TEST(VHPMModelContactsTest, WalkersIntoTouchingPlacesComeToRestNearThemOrWithThemTaken)
+{
+    struct Case
+    {
+        const char* name;
+        Arrival (*make)(MovementScene&);
+    };
+    const Case cases[] = {
+        {"short line of twenty", ShortLineOfTwenty},
+        {"two places half a tile apart", TwoHalfATileApart},
+        {"place before a unit held by a wall", BeforeAUnitHeldByAWall},
+        {"facing into overlapping places", FacingIntoOverlappingPlaces},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MovementScene scene;
+        const Arrival arrival = c.make(scene);
+        // Thirty seconds of game time: each of them is long at rest by then.
+        for (long tick = 0; tick < 300; ++tick) {
+            scene.Tick();
+            for (VHComplexUnit* const unit : scene.mUnits) {
+                const U2DPoint<long> tile(unit->mTileX, unit->mTileY);
+                ASSERT_TRUE(VHCanStandOn(tile, unit)) << "tick " << tick;
+                ASSERT_EQ(static_cast<long>(std::floor(At(unit).x)), tile.mX) << "tick " << tick;
+                ASSERT_EQ(static_cast<long>(std::floor(At(unit).y)), tile.mY) << "tick " << tick;
+            }
+        }
+        // At rest: on its place (within the arrival distance of a last waypoint, a little more
+        // after the pushes of later walkers), or stopped with its place taken, next to it (the
+        // units that touch at rest push each other apart until their overlap is too small to
+        // move them).
+        for (size_t i = 0; i < arrival.mPlaces.size(); ++i) {
+            SCOPED_TRACE(i);
+            VHComplexUnit* const unit = scene.mUnits[i];
+            EXPECT_TRUE(unit->mWaypoints.empty());
+            EXPECT_EQ(unit->mVelocity, 0.0f);
+            const float dx = At(unit).x - arrival.mPlaces[i].x;
+            const float dy = At(unit).y - arrival.mPlaces[i].y;
+            const float off = std::sqrt(dx * dx + dy * dy);
+            if (unit->mCollisionState == 8)
+                EXPECT_LT(off, 1.5f * unit->mCollisionRadius);
+            else
+                EXPECT_LT(off, 0.1f);
+        }
+    }
+}
+
+TEST(VHPMModelContactsTest, AWalkerIntoAPlaceNearAUnitAtRestComesToRestWhateverTheSizesAndSide)
+{
+    // One scene for each kind of unit at rest: one that can be pushed, one that cannot move
+    // (every unit of the second player, whose walkers' speed is taken away). On a grid of spots
+    // 5 tiles apart, a unit at rest stands east of a walker's place, a quarter, a half or three
+    // quarters of their touch from it, and the walker comes 1.5 tiles from the west, the
+    // north-west or the north-east; sizes 0.3, 0.5, 1 and 1.5 each (from 1 up, two units that
+    // can move settle their contact as two moving units).
+    const float sizes[] = {0.3f, 0.5f, 1.0f, 1.5f};
+    const float fractions[] = {0.25f, 0.5f, 0.75f};
+    const float sides[] = {0.0f, 0.7853982f, 2.3561945f}; // radians from the west, turning north
+    for (const bool immobile : {false, true}) {
+        SCOPED_TRACE(immobile ? "unit that cannot move" : "unit that can be pushed");
+        MovementScene scene(64);
+        struct Pair
+        {
+            VHComplexUnit* walker;
+            GE3DPoint place;
+            float touch;
+        };
+        std::vector<Pair> pairs;
+        long spot = 0;
+        for (const float walkerSize : sizes)
+            for (const float restingSize : sizes)
+                for (const float fraction : fractions)
+                    for (const float side : sides) {
+                        const GE3DPoint place(36.5f + static_cast<float>(spot % 12) * 5.0f,
+                                              36.5f + static_cast<float>(spot / 12) * 5.0f, 0.0f);
+                        ++spot;
+                        const float touch = (walkerSize + restingSize) * 0.5f;
+                        VHComplexUnit* const walker =
+                            scene.Walker(place.x - 1.5f * UMCos(side),
+                                         place.y + 1.5f * UMCos(side - 1.5707964f));
+                        VHComplexUnit* const resting =
+                            scene.Walker(place.x + fraction * touch, place.y, 2);
+                        walker->mCollisionRadius = walkerSize;
+                        resting->mCollisionRadius = restingSize;
+                        MovementScene::Walk(walker, place.x, place.y);
+                        pairs.push_back(Pair{walker, place, touch});
+                    }
+        if (immobile)
+            scene.mUnits.back()->GetUpgrade()->mMaxVelocity = 0.0f;
+        for (long tick = 0; tick < 300; ++tick)
+            scene.Tick();
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            VHComplexUnit* const walker = pairs[i].walker;
+            const float dx = At(walker).x - pairs[i].place.x;
+            const float dy = At(walker).y - pairs[i].place.y;
+            const float off = std::sqrt(dx * dx + dy * dy);
+            // On its place, or stopped with it taken, touching the unit that took it.
+            const float limit = walker->mCollisionState == 8 ? pairs[i].touch * 2.0f : 0.1f;
+            EXPECT_TRUE(walker->mWaypoints.empty() && walker->mVelocity == 0.0f && off < limit)
+                << "spot " << i << ": speed " << walker->mVelocity << ", " << off
+                << " from its place, block state " << walker->mCollisionState;
+        }
+    }
+}
+
 // Fifty walkers in a box of 5 x 5 tiles walled round, each sent across the box.
 void MakeCrowd(MovementScene& scene)
 {
@@ -266,7 +467,7 @@ TEST(VHPMModelContactsTest, ACrowdInABoxNeverLeavesStandableTiles)
 
 // The digest of the per-tick checksums of the crowd: it changes when the order of the float steps
 // or their precision changes.
-constexpr unsigned long kCrowdDigest = 15531220614380657311ul;
+constexpr unsigned long kCrowdDigest = 9395283464406604159ul;
 
 unsigned long RunCrowd(std::vector<unsigned long>& checksums)
 {
