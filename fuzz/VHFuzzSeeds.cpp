@@ -670,6 +670,10 @@ void CheatSeeds()
     Seed("cheat_parse", "find", text(0, "find 1 12"));
     Seed("cheat_parse", "hostgame-quoted", text(1, "hostgame \"Ann\" \"Big Game\""));
     Seed("cheat_parse", "joinbyip-words", text(3 | 0x80, "joinbyip Ann 127.0.0.1 3"));
+    // "loadgame" (keyword 2) with a quoted name that keeps its dash, and with an empty pair
+    // before a quote never closed.
+    Seed("cheat_parse", "loadgame-dash-quoted", text(5 | 0x80, "loadgame \"name-with-dash\" "));
+    Seed("cheat_parse", "loadgame-empty-quote", text(5 | 0x80, "loadgame \"\" \"x"));
 }
 
 // Saved contagion managers, behind the version byte of the target (0: minor 231, 1: minor 230):

@@ -123,7 +123,7 @@ void VHGameLoadingHost::ExitGame()
 
 void VHGameLoadingHost::DisplayLoadFailure(const UWideString& text, void (*)(UIForm*))
 {
-    VHPresentation().DisplayMessage(text, true);
+    VHPresentation().ReportGameLoadFailure(text);
 }
 
 void VHInstallGameLoadingHost()

@@ -32,7 +32,7 @@ constexpr const char* kComputerName = "Computer";
 VHHeadlessScreens* sScreens = nullptr;
 std::atomic<int> sExitCode{0};
 
-// A game that cannot be hosted or joined ends the program, which reports the failure.
+// A game that cannot be hosted, joined or loaded ends the program, which reports the failure.
 void EndOnFailure()
 {
     sExitCode.store(1);
@@ -166,6 +166,25 @@ bool VHHeadlessScreens::FormExists(long formId)
 void VHHeadlessScreens::CloseCurrentForm()
 {
     mTopForm = -1;
+}
+
+void VHHeadlessScreens::ReportGameLoadFailure(const UWideString& text)
+{
+    // The options name the game that failed, whichever machine staged it.
+    bool savedGame = false;
+    UWideString name;
+    if (gGameOptions != nullptr) {
+        const VHReadHold hold(gGameOptions->mLock);
+        savedGame = gGameOptions->mGameType == kVHGameSavedGame;
+        name = gGameOptions->mMapType;
+    }
+    const char* const reason = text.IsEmpty() ? "no reason given" : text.GetText();
+    if (savedGame)
+        std::fprintf(stderr, "Varnhold: the saved game \"%s\" could not be loaded: %s\n",
+                     name.GetText() != nullptr ? name.GetText() : "", reason);
+    else
+        std::fprintf(stderr, "Varnhold: the game could not be loaded: %s\n", reason);
+    EndOnFailure();
 }
 
 VHServer* VHHeadlessScreens::HostGame(const UWideString& playerName, const UWideString& gameName)

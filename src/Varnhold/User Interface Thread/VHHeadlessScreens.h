@@ -4,7 +4,8 @@
 //   this machine, with a computer player beside the humans;
 // - the join-or-host action: hosting makes this machine the server of a staged game, joining
 //   connects the command line's client to the address;
-// - the main game form: showing it sets gGameScreenActive.
+// - the main game form: showing it sets gGameScreenActive;
+// - the message box of a failed load: the text goes to standard error and the program ends.
 // The host starts loading once VH_TEST_START_PLAYERS humans are seated (the host alone without
 // the switch). The test fixture's quit goes to the user interface's loop as its quit message.
 #pragma once
@@ -32,6 +33,9 @@ public:
     long GetTopFormId() override;
     bool FormExists(long formId) override;
     void CloseCurrentForm() override;
+    // Without a screen to go back to, a failed load ends the program with 1; the loader's text
+    // goes to standard error with the saved game's name.
+    void ReportGameLoadFailure(const UWideString& text) override;
 
     // One pass of the interface's loop: the staged game starts loading once its humans are
     // seated.
@@ -63,5 +67,5 @@ void VHInstallHeadlessScreens();
 // The installed screens (null before VHInstallHeadlessScreens).
 VHHeadlessScreens* VHGetHeadlessScreens();
 // The program's exit code: 1 once the screens ended it because its game could not be hosted (the
-// game's port taken) or joined (no game at the address), else 0.
+// game's port taken), joined (no game at the address) or loaded, else 0.
 int VHHeadlessExitCode();

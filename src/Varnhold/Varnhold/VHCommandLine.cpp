@@ -87,10 +87,21 @@ void VHCommandValues(const UString& piece, const char* const keyword, const bool
                      std::vector<UString>& values)
 {
     values.clear();
-    const std::vector<UString> tokens = QuoteTokens(piece);
-    if (tokens.size() >= 2) {
-        for (size_t i = 1; i < tokens.size(); i += 2)
-            values.push_back(tokens[i]);
+    // The texts between each opening quote and its closing one, an empty pair included, so that
+    // "" is one empty value and not the quote characters as a word; a quote never closed runs to
+    // the end of the piece.
+    const char* const text = piece.GetText();
+    const char* const quote = std::strchr(text, '"');
+    if (quote != nullptr) {
+        for (const char* open = quote; open != nullptr;) {
+            const char* const close = std::strchr(open + 1, '"');
+            const unsigned long start = static_cast<unsigned long>(open + 1 - text);
+            const unsigned long end = close != nullptr
+                                          ? static_cast<unsigned long>(close - text)
+                                          : static_cast<unsigned long>(piece.GetLength());
+            values.push_back(piece.GetSubstring(start, end - start));
+            open = close != nullptr ? std::strchr(close + 1, '"') : nullptr;
+        }
         return;
     }
     const unsigned long skip = static_cast<unsigned long>(std::strlen(keyword));
@@ -149,7 +160,8 @@ bool VHParseCommandLine(const char* const commandLine)
         } else if (VHIsCommand(piece, "loadgame")) {
             std::vector<UString> values;
             VHCommandValues(piece, "loadgame", true, values);
-            if (values.size() == 1) {
+            // An empty name names no saved game.
+            if (values.size() == 1 && !values[0].IsEmpty()) {
                 VHLoadGameFromCommandLine(values[0]);
                 startDefault = false;
             }
@@ -219,4 +231,24 @@ void VHLoadGameFromCommandLine(const UString& fileName)
 const UString& VHRunBalancer(const UString& fileName)
 {
     return fileName;
+}
+
+std::string VHJoinCommandLine(const int argc, const char* const* const argv, bool& smokeTest)
+{
+    std::string line;
+    smokeTest = false;
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--smoke-test") {
+            smokeTest = true;
+            break;
+        }
+        if (!line.empty())
+            line += ' ';
+        const bool value = !argument.empty() && argument[0] != '-' &&
+                           argument.find('-') != std::string::npos &&
+                           argument.find('"') == std::string::npos;
+        line += value ? "\"" + argument + "\"" : argument;
+    }
+    return line;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "UString.h"
@@ -34,8 +35,8 @@ long VHParseCommandLineFirstPass(const char* commandLine, bool& playMovies);
 bool VHParseCommandLine(const char* commandLine);
 // True when the piece, lowered, begins with the keyword.
 bool VHIsCommand(const UString& piece, const char* keyword);
-// A keyword's values: the quoted texts of the piece, or else the words after the keyword (joined
-// into one value with single blanks when joinWords is set).
+// A keyword's values: the quoted texts of the piece (an empty pair gives an empty value), or else
+// the words after the keyword (joined into one value with single blanks when joinWords is set).
 void VHCommandValues(const UString& piece, const char* keyword, bool joinWords,
                      std::vector<UString>& values);
 long VHHostGameFromCommandLine(const UString& playerName, const UString& gameName);
@@ -45,3 +46,11 @@ const UString& VHRunBalancer(const UString& fileName);
 // Replaces the communications object by an idle client with running threads and pushes the main
 // screen.
 void VHStartIdleClientAndMainScreen();
+
+// The command line that the passes split: the program's arguments after the first, joined by
+// single blanks, up to the smoke-test flag "--smoke-test" (which sets smokeTest and ends the
+// line). The passes split at every dash outside double quotes, and the shell took away the quotes
+// that kept a value whole as the player typed it: an argument that holds a dash after its first
+// character and no double quote is a value, and goes into the line in double quotes. Every other
+// argument (a keyword, a value without a dash, a value quoted already) goes in as it is.
+std::string VHJoinCommandLine(int argc, const char* const* argv, bool& smokeTest);

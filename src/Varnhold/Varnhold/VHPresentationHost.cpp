@@ -239,3 +239,8 @@ void VHPresentationHost::SetFrameRecording(bool) {}
 void VHPresentationHost::PostStagingChat(const UWideString&, bool) {}
 
 void VHPresentationHost::PostCivTimerExpired() {}
+
+void VHPresentationHost::ReportGameLoadFailure(const UWideString& text)
+{
+    DisplayMessage(text, true);
+}

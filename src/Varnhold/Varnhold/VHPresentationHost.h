@@ -195,6 +195,9 @@ public:
     // The civilization timer ran out: a VHUIEProcessTimerExpired event goes to the user-interface
     // thread, whose handler ends the civilization builder for the local player.
     virtual void PostCivTimerExpired();
+    // This machine's load of the game failed (the game was left already): the loader's error text
+    // in a message box (DisplayMessage, modal), after which the interface is back at its screen.
+    virtual void ReportGameLoadFailure(const UWideString& text);
 };
 
 VHPresentationHost& VHPresentation();

@@ -19,6 +19,7 @@
 #include "UMFastMath.h"
 #include "UResourceFile.h"
 #include "UShutdown.h"
+#include "VHCommandLine.h"
 #include "VHPreferences.h"
 #include "VHStartup.h"
 #include "VHHeadlessScreens.h"
@@ -26,7 +27,6 @@
 #include "VHWorld.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include <unistd.h>
@@ -39,23 +39,6 @@ constexpr uint32_t kRestartWaitMilliseconds = 60000;
 constexpr size_t kPathCapacity = 260;
 constexpr uint32_t kAttributeDirectory = 0x10;
 constexpr uint32_t kNoAttributes = 0xFFFFFFFF;
-
-// The program's arguments after the first, joined by single blanks.
-std::string JoinArguments(const int argc, char** const argv, bool& smokeTest)
-{
-    std::string line;
-    smokeTest = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--smoke-test") == 0) {
-            smokeTest = true;
-            break;
-        }
-        if (!line.empty())
-            line += ' ';
-        line += argv[i];
-    }
-    return line;
-}
 
 // True when the data root holds a Data\Db folder; the root's game-form path goes to the buffer.
 bool VHDataPresent(char* const root, const size_t rootSize)
@@ -126,7 +109,7 @@ int RunSmokeTest()
 int main(int argc, char** argv)
 {
     bool smokeTest = false;
-    const std::string commandLine = JoinArguments(argc, argv, smokeTest);
+    const std::string commandLine = VHJoinCommandLine(argc, argv, smokeTest);
     if (smokeTest)
         return RunSmokeTest();
 

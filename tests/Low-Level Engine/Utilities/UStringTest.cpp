@@ -161,6 +161,11 @@ TEST(UStringTest, NestedTokenize)
         {"(a b", " ,", "()", {}},
         {"() x", " ,", "()", {"x"}},
         {"a-\"b-c\"-d", "-", "\"\"", {"a", "b-c", "d"}},
+        // A command line: the quoted text inside a piece keeps it whole, quotes and all; an empty
+        // pair alone yields nothing; a quote never closed swallows the rest.
+        {"-loadgame \"name-with-dash\" -x", "-", "\"\"", {"loadgame \"name-with-dash\" ", "x"}},
+        {"-a \"\"-\"\"", "-", "\"\"", {"a \"\""}},
+        {"-a-\"b-c", "-", "\"\"", {"a"}},
     };
     for (const Case& c : cases) {
         std::vector<UString> tokens;

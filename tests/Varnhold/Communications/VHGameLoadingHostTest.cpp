@@ -1,10 +1,12 @@
 // The game's side of a load reports progress to the other machines only in a session of several
-// humans, once per fifth of the load, with the row of this machine's own entry.
+// humans, once per fifth of the load, with the row of this machine's own entry; a load that fails
+// gives the loader's text to the interface as a load failure, which shows it in a modal box.
 #include <gtest/gtest.h>
 
 #include "VHGameLoadingHost.h"
 #include "VHGameOptions.h"
 #include "VHMessageTestSupport.h"
+#include "VHSessionTestSupport.h"
 
 namespace {
 
@@ -51,6 +53,31 @@ TEST_F(VHGameLoadingHostTest, ProgressGoesToEveryMachineOncePerFifthInASessionOn
         }
         EXPECT_EQ(c.mSent, communications.mInputs) << int(c.mHumans);
     }
+}
+
+// The interface told of failed loads, whose default form is a modal message box.
+class LoadFailureInterface : public VHSessionTest::SessionInterface
+{
+public:
+    void ReportGameLoadFailure(const UWideString& text) override
+    {
+        Add(std::string("load failure ") + text.GetText());
+        VHPresentationHost::ReportGameLoadFailure(text);
+    }
+};
+
+TEST_F(VHGameLoadingHostTest, AMissingSavedGameFailsWithTheLoadersTextAsALoadFailure)
+{
+    gGameOptions->mGameType = kVHGameSavedGame;
+    gGameOptions->mMapType = UWideString("no-such-save.vhs");
+    LoadFailureInterface ui;
+    VHGameLoadingHost host;
+    UWideString error;
+    EXPECT_FALSE(host.CreateGameState(error));
+    EXPECT_STREQ(error.GetText(), "The file couldn't be opened.");
+    host.DisplayLoadFailure(error, nullptr);
+    EXPECT_EQ(ui.Calls(), (std::vector<std::string>{"load failure The file couldn't be opened.",
+                                                    "modal The file couldn't be opened."}));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The command line's two passes: which pieces clear the intro movies, and what the second pass
 // starts (the idle client and the main screen, a host or a join through the main screen's
 // multiplayer event and the join-or-host action, a saved game or a random map for the main
-// screen's opening event), with the malformed keywords that start only the default.
+// screen's opening event), with the malformed keywords that start only the default; and how the
+// program's arguments become the line, a value with a dash kept whole.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -99,6 +100,12 @@ TEST(VHCommandLineValuesTest, QuotedTextsOrTheWordsAfterTheKeyword)
         {"loadgame", true, {}},
         {"loadgame   ", true, {}},
         {"loadgamex y", true, {"x y"}},
+        // An empty pair is an empty value, not the two quote characters as a word.
+        {"loadgame \"\"", true, {""}},
+        {"loadgame \"\" \"x\"", true, {"", "x"}},
+        {"loadgame \"a-b c\"", true, {"a-b c"}},
+        // A quote never closed runs to the end of the piece.
+        {"loadgame \"a b", true, {"a b"}},
     };
     for (const Case& c : cases) {
         std::vector<UString> values;
@@ -131,6 +138,18 @@ TEST_F(VHCommandLineTest, KeywordsStartTheClientTheMainScreenAndTheirActions)
         {"-LoadGame \"a.VHS\"", mainScreen, true, "a.VHS", -1, -1},
         {"-loadgame \"a\" \"b\"", mainScreen, true, "", -1, -1},
         {"-loadgame", mainScreen, true, "", -1, -1},
+        // A quoted name keeps its dashes and blanks; unquoted, a dash starts the next piece.
+        {"-loadgame \"name-with-dash\"", mainScreen, true, "name-with-dash.vhs", -1, -1},
+        {"-loadgame \"my saved-game 2\" -randommap 1",
+         {"push 12", "push 12"},
+         true,
+         "my saved-game 2.vhs",
+         1,
+         -1},
+        {"-loadgame name-with-dash", mainScreen, true, "name.vhs", -1, -1},
+        // An empty name names no saved game; a quote never closed takes the rest of the line.
+        {"-loadgame \"\"", mainScreen, true, "", -1, -1},
+        {"-loadgame \"name-with-dash -randommap 1", mainScreen, true, "", -1, -1},
         {"-randommap 9", mainScreen, true, "", 5, -1},
         {"-randommap 2 77", mainScreen, true, "", 2, 77},
         {"-randommap abc", mainScreen, true, "", 0, -1},
@@ -170,6 +189,47 @@ TEST_F(VHCommandLineTest, KeywordsStartTheClientTheMainScreenAndTheirActions)
         EXPECT_STREQ(gCommandLineSavedGame.GetText(), c.mSavedGame.c_str()) << c.mLine;
         EXPECT_EQ(gCommandLineRandomMap, c.mRandomMap) << c.mLine;
         EXPECT_EQ(gCommandLineRandomSeed, c.mRandomSeed) << c.mLine;
+    }
+}
+
+TEST_F(VHCommandLineTest, ArgumentsJoinWithBlanksAndAValueWithADashIsQuoted)
+{
+    struct Case
+    {
+        std::vector<const char*> mArguments; // after the program's name
+        std::string mLine;
+        bool mSmokeTest;
+        std::string mSavedGame; // what the second pass leaves for the main screen
+    };
+    const Case cases[] = {
+        // The shell took the quotes of -loadgame "name-with-dash" away.
+        {{"-loadgame", "name-with-dash"},
+         "-loadgame \"name-with-dash\"",
+         false,
+         "name-with-dash.vhs"},
+        {{"-loadgame", "My", "Save"}, "-loadgame My Save", false, "My Save.vhs"},
+        {{"-loadgame", "my save-2"}, "-loadgame \"my save-2\"", false, "my save-2.vhs"},
+        // Quotes that reached the program as characters stay as they are.
+        {{"-loadgame", "\"a-b\""}, "-loadgame \"a-b\"", false, "a-b.vhs"},
+        // A dash at an argument's start begins a keyword, as -randommap -3 shows.
+        {{"-randommap", "-3"}, "-randommap -3", false, ""},
+        {{"-loadgame", "x", "--smoke-test", "-randommap"}, "-loadgame x", true, "x.vhs"},
+        {{}, "", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"Varnhold"};
+        argv.insert(argv.end(), c.mArguments.begin(), c.mArguments.end());
+        argv.push_back(nullptr);
+        bool smokeTest = !c.mSmokeTest;
+        const std::string line =
+            VHJoinCommandLine(static_cast<int>(argv.size() - 1), argv.data(), smokeTest);
+        EXPECT_EQ(line, c.mLine);
+        EXPECT_EQ(smokeTest, c.mSmokeTest) << c.mLine;
+
+        Reset();
+        CommandLineInterface ui;
+        EXPECT_TRUE(VHParseCommandLine(line.c_str())) << c.mLine;
+        EXPECT_STREQ(gCommandLineSavedGame.GetText(), c.mSavedGame.c_str()) << c.mLine;
     }
 }
 

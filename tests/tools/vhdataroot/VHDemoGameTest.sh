@@ -17,7 +17,10 @@
 #   VHDemoGameTest.sh saveload <program> <generator> <folder>
 #       a run that saves at a tick and goes on, then a new process on a copy of its data root
 #       that loads the save (-loadgame): the loaded run's sync log equals the first run's from the
-#       saved tick on.
+#       saved tick on; the save is loaded under a name with a dash, given as the shell leaves it;
+#   VHDemoGameTest.sh badload <program> <generator> <folder>
+#       -loadgame of a saved game that is missing, and of one that is damaged, each under a name
+#       with a dash: the program says which saved game could not be loaded and why, and ends with 1.
 set -u
 mode="$1"
 shift
@@ -216,8 +219,12 @@ saveload)
     # The loading run: its own folder, a copy of the saving run's root with the saved game.
     mkdir -p "$folder/load/home" "$folder/load/tmp" || fail "no folder $folder/load"
     cp -R "$folder/save/root" "$folder/load/root" || fail "the data root was not copied"
+    # Under a name with a dash (which splits the command line unless it stays whole), and only
+    # that name: a load of "harness" would find no file.
+    mv "$folder/load/root/Data/Saved Games/harness.vhs" "$folder/load/root/Data/Saved Games/harness-1.vhs" ||
+        fail "the saved game was not renamed"
     play "$folder/load" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_FLAGS=$flags \
-        timeout -s KILL 200 "$program" -loadgame harness
+        timeout -s KILL 200 "$program" -loadgame harness-1
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/load/game.log" >&2; fail "the loading run ended with $code"; }
     grep -aq "^TEST quit at PT $ticks: units" "$folder/load/game.log" ||
@@ -233,6 +240,27 @@ saveload)
     cmp -s "$folder/save.cut" "$folder/load.cut" ||
         { diff "$folder/save.cut" "$folder/load.cut" | head -n 20 >&2; fail "the sync logs differ after the load"; }
     echo "saveload: saved at $saved, loaded from tick $first, equal to tick $ticks"
+    ;;
+badload)
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    saves="$folder/root/Data/Saved Games"
+    mkdir -p "$saves" || fail "no folder $saves"
+    printf 'these bytes are no saved game' >"$saves/damaged-save.vhs"
+    for name in no-such-save damaged-save; do
+        case "$name" in
+        no-such-save) reason="The file couldn't be opened." ;;
+        *) reason="The save game isn't valid." ;;
+        esac
+        # The bound only ends a program that would wait for ever; a failed load ends at once.
+        play "$folder" VH_TEST_QUIT_AT_PT=60 timeout -s KILL 100 "$program" -loadgame "$name"
+        code=$?
+        [ "$code" -eq 1 ] || { cat "$folder/game.log" >&2; fail "loading $name ended with $code, not 1"; }
+        grep -aqF "Varnhold: the saved game \"$name.vhs\" could not be loaded: $reason" \
+            "$folder/game.log" || { cat "$folder/game.log" >&2; fail "loading $name did not say why it failed"; }
+        ! grep -aq "^TEST quit at PT" "$folder/game.log" || fail "a game was played instead of $name"
+    done
+    echo "badload: a missing and a damaged saved game end the program with 1 and say why"
     ;;
 *)
     fail "unknown mode $mode"
