@@ -337,8 +337,12 @@ void PrefetchUnitContacts(const VHComplexUnit* unit, std::size_t depth)
         node = node->mNext;
     if (node == nullptr)
         return;
-    if (node->mValue != nullptr)
-        UPrefetch(&node->mValue->mUnitClass);
+    const VHComplexUnit* const other = node->mValue;
+    if (other != nullptr) {
+        UPrefetch(&other->mUnitClass);
+        UPrefetch(&other->mPhysicalModel.mTransformation.m[0][3]);
+        UPrefetch(&other->mCollisionRadius);
+    }
     if (node->mNext != nullptr)
         UPrefetch(node->mNext);
 }

@@ -404,7 +404,7 @@ public:
     // update touches a few cache lines of each unit rather than most of its object (the update
     // asks for these lines a few units ahead): the goal and herd links, the sound, the move
     // phase, the waypoints, the contacts, the speeds and rates, the timers of the class update
-    // and the flags it tests.
+    // and the flags it and the contact search test.
     VHUnitGoal* mCurrentGoal;
     VHHerdLink* mHerdLink;
     SESMInstanceNode* mSound; // counted
@@ -434,6 +434,7 @@ public:
     bool mIsCloakable;
     bool mDisabled;
     bool mIsCitizen;
+    bool mFoundation;
     // Set by the movement models when the unit reached its next waypoint; the unit AI's
     // ArrivedAtMoveWaypoint reads it and the Advance action clears it. The last member of the
     // lines a moving unit's tick reads.
@@ -549,7 +550,6 @@ public:
     bool mAttackFlag;
     bool mB34F;
     bool mCopiedFlag;
-    bool mFoundation;
     bool mCanBeHidden;
     uint8_t mByte;
     bool mFacingFlag;
