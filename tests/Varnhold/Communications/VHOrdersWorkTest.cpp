@@ -24,6 +24,7 @@ using VHDbDataRoot::kFixtureFarmDropSite;
 using VHDbDataRoot::kFixtureGoldVein;
 using VHDbDataRoot::kFixtureHouse;
 using VHDbDataRoot::kFixtureStorehouse;
+using VHDbDataRoot::kFixtureTree;
 using VHDbDataRoot::kFixtureWorker;
 using VHOrderTest::OrderWorld;
 
@@ -31,6 +32,7 @@ namespace {
 
 constexpr long kGoldKind = 5;
 constexpr long kFoodKind = 2;
+constexpr long kWoodKind = 3;
 
 // The resource of the worker's current gather goal, or null.
 VHUnit* LastGatherResource(VHComplexUnit* worker)
@@ -138,20 +140,32 @@ void Follow(WorkScene& scene, VHComplexUnit* worker, long ticks, long kind, VHUn
     run.mHitPointsGained = building != nullptr ? building->mHitPoints - hitPoints : 0;
 }
 
-// A worker ordered to gather from a gold vein, with a storehouse south of it.
-WorkRun GatherGold(long ticks)
+// A worker ordered to gather from a resource of a class, with a storehouse south of it.
+WorkRun GatherFrom(long resourceClass, long kind, long ticks)
 {
     VHUnitGoal::sGoalCounter = 0;
     WorkScene scene;
     VHComplexUnit* const worker = scene.Unit(kFixtureWorker, 1, 2, 2);
     scene.Unit(kFixtureStorehouse, 1, 2, 8);
-    VHUnit* const vein = scene.mWorld.Simple(kFixtureGoldVein, 0, 9, 3);
+    VHUnit* const resource = scene.mWorld.Simple(resourceClass, 0, 9, 3);
     scene.mWorld.Select(1, {worker});
-    VHMGatherResource order(OrderWorld::Id(vein), 0);
+    VHMGatherResource order(OrderWorld::Id(resource), 0);
     scene.mWorld.Run(order);
     WorkRun run;
-    Follow(scene, worker, ticks, kGoldKind, nullptr, run);
+    Follow(scene, worker, ticks, kind, nullptr, run);
     return run;
+}
+
+WorkRun GatherGold(long ticks)
+{
+    return GatherFrom(kFixtureGoldVein, kGoldKind, ticks);
+}
+
+// A tree of a forest: the worker stands on the side of a tile next to it that faces it, the only
+// place from which a citizen of its size reaches a tree.
+WorkRun GatherWood(long ticks)
+{
+    return GatherFrom(kFixtureTree, kWoodKind, ticks);
 }
 
 // A worker sent to the farms of a food drop site: it takes the free farm beside the site, farms
@@ -187,7 +201,7 @@ TEST(VHOrdersWorkTest, GatheringFillsTheWorkerAndEachDropOffRaisesTheOwnersStock
         const char* mName;
         WorkRun (*mScene)(long ticks);
     };
-    const Case cases[] = {{"gold vein", GatherGold}, {"smart farmer", Farm}};
+    const Case cases[] = {{"gold vein", GatherGold}, {"tree", GatherWood}, {"smart farmer", Farm}};
     for (const Case& c : cases) {
         const WorkRun run = c.mScene(600);
         const std::string actions = Actions(run.mActions);
