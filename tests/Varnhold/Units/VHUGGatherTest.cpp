@@ -421,6 +421,43 @@ TEST_F(VHUGGatherTest, TheSpotBesideATreeLiesOnTheSideThatFacesIt)
     }
 }
 
+TEST_F(VHUGGatherTest, ATreeOfAForestIsNotWaitedForAndRegrowsAsItIsWorked)
+{
+    OneForest forests;
+    forests.mForest.mTreeCount = 5;
+    forests.mForest.mNextRegrowthTime = 1000;
+    mSimulation.mTime = 1000;
+    FixtureClasses::Get(kFixtureTree)->mCanCrossForest = true;
+    VHUGGather* const goal = new VHUGGather(mTree, mHouse, false);
+    mCitizen->SetGoal(goal, false, 0);
+    // Arriving at a forest's tree asks for no place and no room: the script walks on to it.
+    for (int i = 0; i < 5; ++i)
+        gWorld->AddResourceUser(mTree);
+    mCitizen->StartAction(kVHActionMoveToWaitingArea);
+    goal->mGathering = true;
+    goal->ArriveAtResource(mCitizen);
+    EXPECT_EQ(mCitizen->GetActionID(), kVHActionMoveToWaitingArea);
+    EXPECT_TRUE(goal->mGathering);
+    EXPECT_FALSE(goal->mWaiting);
+    // Each unit of wood taken gives the forest its chance to regrow, with the citizen's draws
+    // (radius 0 to 2, count 1 to 2); the next chance comes 125 to 275 seconds later.
+    mTree->mHitPoints = 0;
+    const long draws = mSimulation.mDraws;
+    goal->Work(mCitizen);
+    EXPECT_EQ(mTree->mResourceAmount, 99);
+    ASSERT_EQ(forests.mForest.mCalls.size(), 1u);
+    EXPECT_EQ(forests.mForest.mCalls[0][0], 15) << "around the worked tree";
+    EXPECT_LE(forests.mForest.mCalls[0][1], 2);
+    EXPECT_GE(forests.mForest.mCalls[0][2], 1);
+    EXPECT_LE(forests.mForest.mCalls[0][2], 2);
+    EXPECT_EQ(mSimulation.mDraws, draws + 3);
+    EXPECT_GE(forests.mForest.mNextRegrowthTime, 1000 + 125000);
+    EXPECT_LE(forests.mForest.mNextRegrowthTime, 1000 + 275000);
+    goal->Work(mCitizen);
+    EXPECT_EQ(mTree->mResourceAmount, 98);
+    EXPECT_EQ(forests.mForest.mCalls.size(), 1u) << "not before its time";
+}
+
 TEST_F(VHUGGatherTest, ArrivingWithoutAFreeSpotIdlesTheCitizen)
 {
     // Soldiers that block their tiles on every tile of the ring two tiles out leave no spot.
