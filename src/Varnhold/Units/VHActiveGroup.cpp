@@ -200,6 +200,10 @@ void VHActiveGroup::Fill(VHSelectedGroup* selection, long sortMode, long domain)
             continue;
         if (domain != kVHDomainAll && VHUnitDomain(unit) != domain)
             continue;
+        // A selection can still hold a unit that changed hands (a conversion, a swap) or that its
+        // player only looks at: a player's group takes that player's own units alone.
+        if (mPlayer != nullptr && unit->mPlayer != mPlayer)
+            continue;
         if (unit->mActiveGroup != nullptr && unit->mActiveGroup != this)
             unit->mActiveGroup->RemoveUnit(unit);
         Add(unit);

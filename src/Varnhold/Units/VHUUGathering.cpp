@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "USort.h"
+#include "VHAIContinentManager.h"
 #include "VHComplexUnit.h"
 #include "VHGameLayerHost.h"
 #include "VHGraphicEffect.h"
@@ -20,6 +21,7 @@
 #include "VHUGBuildRepair.h"
 #include "VHUGGather.h"
 #include "VHUUPlacement.h"
+#include "VHUURanges.h"
 #include "VHUUTargetSearch.h"
 #include "VHUUVisibility.h"
 #include "VHUnitClass.h"
@@ -94,31 +96,24 @@ long DeliveryStatistic(long kind)
     return kind >= 2 && kind <= 6 ? kStatistics[kind - 2] : 0;
 }
 
-// The tile nearest to the worker on which it finds a place, its centre in the point; with a
-// target, tiles from which the worker reaches it come first.
-bool PickTileNear(VHTileList& tiles, VHComplexUnit* worker, VHUnit* target, GE3DPoint& point)
+// The continent layers of path-area groups: water (deep and shallow) and land.
+constexpr long kWaterLayer = 1;
+constexpr long kLandLayer = 2;
+
+bool IsNavalCitizen(const VHComplexUnit* unit)
 {
-    VHRemoveEdgeTiles(tiles);
-    USort(tiles.begin(), tiles.end(), VHUUTileNearerToUnit(worker));
-    VHMap* const map = WorldMap();
-    bool found = false;
-    for (const U2DPoint<long>& tile : tiles) {
-        GE3DPoint place;
-        if (map == nullptr || map->GetTileAtLocation(tile) == nullptr ||
-            !VHFindPlaceOnTile(worker, worker->mUnitClass, tile.mX, tile.mY, 1, tile.mX, tile.mY, 0,
-                               &place))
-            continue;
-        place.x = static_cast<float>(tile.mX) + 0.5f;
-        place.y = static_cast<float>(tile.mY) + 0.5f;
-        if (target == nullptr || VHIsWithinReachOf(place, worker, target)) {
-            point = place;
-            return true;
-        }
-        if (!found)
-            point = place;
-        found = true;
-    }
-    return found;
+    return unit->mUnitClass != nullptr && unit->mUnitClass->mCategory == kVHCategoryNavalCitizen;
+}
+
+// The group id of the layer a gatherer moves in at a tile: the water layer for a class that moves
+// on water, else the land layer.
+uint16_t GathererContinentAt(const VHComplexUnit* gatherer, const U2DPoint<long>& tile)
+{
+    if (gContinentManager == nullptr)
+        return 0;
+    const bool water =
+        gatherer->mUnitClass != nullptr && (gatherer->mUnitClass->mPathFlags & kVHPathWater) != 0;
+    return gContinentManager->GetContinent(tile, water ? kWaterLayer : kLandLayer);
 }
 
 } // namespace
@@ -272,20 +267,50 @@ bool VHFindResourceSpotBody(VHComplexUnit* gatherer, VHUnit* resource, GE3DPoint
         resource->GetPosition(point);
         return true;
     }
+    // The tiles around the footprint, nearest to the gatherer first; those of the gatherer's own
+    // path area before the others.
     VHTileList tiles;
-    VHGetSquareBlockRing(true, static_cast<long>(resource->mTileX),
-                         static_cast<long>(resource->mTileY), TileSize(resource), tiles, false);
-    return PickTileNear(tiles, gatherer, resource, point);
+    VHGetTilesAround(gatherer, resource, static_cast<long>(resource->mTileX),
+                     static_cast<long>(resource->mTileY), TileSize(resource), 1, true, true, tiles);
+    const U2DPoint<long> own(static_cast<long>(gatherer->mTileX),
+                             static_cast<long>(gatherer->mTileY));
+    if (gContinentManager != nullptr) {
+        // A stable partition: the order of VHUUTileInPathArea, ties kept as they are.
+        const uint16_t area = gContinentManager->GetPathAreaIDAt(own);
+        std::stable_partition(tiles.begin(), tiles.end(), [area](const U2DPoint<long>& tile) {
+            return gContinentManager->GetPathAreaIDAt(tile) == area;
+        });
+    }
+    if (!IsNavalCitizen(gatherer)) {
+        const uint16_t continent = GathererContinentAt(gatherer, own);
+        for (size_t i = tiles.size(); i > 0; --i) {
+            if (GathererContinentAt(gatherer, tiles[i - 1]) != continent)
+                tiles.erase(tiles.begin() + static_cast<std::ptrdiff_t>(i - 1));
+        }
+    }
+    if (tiles.empty())
+        return false;
+    return VHPickTileNear(tiles, gatherer, resource, false, point);
 }
 
 bool VHFindNextFreeTile(VHComplexUnit* worker, VHComplexUnit* target, GE3DPoint& point)
 {
     if (worker == nullptr || target == nullptr)
         return false;
+    // A chain of linked parts is worked at the part the worker would attack; the corners of its
+    // footprint count only at the head of the chain.
+    VHComplexUnit* part = target;
+    bool corners = true;
+    if (target->mNextPart != nullptr) {
+        VHComplexUnit* const chosen = VHGetAttackPart(worker, target);
+        if (chosen != nullptr)
+            part = chosen;
+        corners = part == VHGetMainPart(target);
+    }
     VHTileList tiles;
-    VHGetSquareBlockRing(true, static_cast<long>(target->mTileX), static_cast<long>(target->mTileY),
-                         TileSize(target), tiles, false);
-    return PickTileNear(tiles, worker, nullptr, point);
+    VHGetTilesAround(worker, part, static_cast<long>(part->mTileX), static_cast<long>(part->mTileY),
+                     TileSize(part), 1, corners, true, tiles);
+    return VHPickTileNear(tiles, worker, part, false, point);
 }
 
 bool VHGetFarmDropSites(VHComplexUnit* farm, std::vector<VHUnit*>& dropSites)

@@ -31,11 +31,15 @@ void VHGetResourceSpots(VHUnit* resource, VHTileList& spots);
 // generator; null when none waits or while the program shuts down.
 VHComplexUnit* VHGetWaitingGatherer(VHUnit* resource);
 // Overridable (simulation): a free spot for the gatherer next to the resource (written to the
-// point); true when found. A resource that moves is approached at its position.
+// point); true when found. A resource that moves is approached at its position; otherwise the
+// tiles around its footprint, nearest first and those of the gatherer's path area before the
+// others, on the gatherer's continent (any for a naval citizen), go to VHPickTileNear, which
+// places the gatherer on the side of a tile that faces the resource.
 bool VHFindResourceSpot(VHComplexUnit* gatherer, VHUnit* resource, GE3DPoint& point);
 bool VHFindResourceSpotBody(VHComplexUnit* gatherer, VHUnit* resource, GE3DPoint& point);
-// A free tile for the worker next to the target's footprint (its centre written to the point),
-// the nearest to the worker first; true when found.
+// A free spot for the worker on a tile next to the target's footprint (the part it would attack
+// of a chain of linked parts), the nearest tile to the worker first, as VHPickTileNear places it;
+// true when found.
 bool VHFindNextFreeTile(VHComplexUnit* worker, VHComplexUnit* target, GE3DPoint& point);
 // Appends the drop sites for food of the farm's owner around the farm; true when the vector is
 // not empty.

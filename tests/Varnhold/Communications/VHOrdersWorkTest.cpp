@@ -24,6 +24,7 @@ using VHDbDataRoot::kFixtureFarmDropSite;
 using VHDbDataRoot::kFixtureGoldVein;
 using VHDbDataRoot::kFixtureHouse;
 using VHDbDataRoot::kFixtureStorehouse;
+using VHDbDataRoot::kFixtureTree;
 using VHDbDataRoot::kFixtureWorker;
 using VHOrderTest::OrderWorld;
 
@@ -31,6 +32,7 @@ namespace {
 
 constexpr long kGoldKind = 5;
 constexpr long kFoodKind = 2;
+constexpr long kWoodKind = 3;
 
 // The resource of the worker's current gather goal, or null.
 VHUnit* LastGatherResource(VHComplexUnit* worker)
@@ -49,6 +51,9 @@ public:
         mWorld.mSimulation.mTickLength = 100;
         // As a game's options give it: five gatherers may share a resource.
         mWorld.Player(1)->mMaxGatherersPerResource = 5;
+        // As a game's players start: at war with nature, whose living trees are theirs to fell.
+        for (long player = 1; player <= 2; ++player)
+            VHUnitTest::SetStance(mWorld.mWorld.mPlayers[player], mWorld.mWorld.mPlayers[0], 1);
         gPathManager = &mPaths;
     }
     ~WorkScene() { gPathManager = nullptr; }
@@ -138,20 +143,32 @@ void Follow(WorkScene& scene, VHComplexUnit* worker, long ticks, long kind, VHUn
     run.mHitPointsGained = building != nullptr ? building->mHitPoints - hitPoints : 0;
 }
 
-// A worker ordered to gather from a gold vein, with a storehouse south of it.
-WorkRun GatherGold(long ticks)
+// A worker ordered to gather from a resource of a class, with a storehouse south of it.
+WorkRun GatherFrom(long resourceClass, long kind, long ticks)
 {
     VHUnitGoal::sGoalCounter = 0;
     WorkScene scene;
     VHComplexUnit* const worker = scene.Unit(kFixtureWorker, 1, 2, 2);
     scene.Unit(kFixtureStorehouse, 1, 2, 8);
-    VHUnit* const vein = scene.mWorld.Simple(kFixtureGoldVein, 0, 9, 3);
+    VHUnit* const resource = scene.mWorld.Simple(resourceClass, 0, 9, 3);
     scene.mWorld.Select(1, {worker});
-    VHMGatherResource order(OrderWorld::Id(vein), 0);
+    VHMGatherResource order(OrderWorld::Id(resource), 0);
     scene.mWorld.Run(order);
     WorkRun run;
-    Follow(scene, worker, ticks, kGoldKind, nullptr, run);
+    Follow(scene, worker, ticks, kind, nullptr, run);
     return run;
+}
+
+WorkRun GatherGold(long ticks)
+{
+    return GatherFrom(kFixtureGoldVein, kGoldKind, ticks);
+}
+
+// A tree of a forest: the worker stands on the side of a tile next to it that faces it, the only
+// place from which a citizen of its size reaches a tree.
+WorkRun GatherWood(long ticks)
+{
+    return GatherFrom(kFixtureTree, kWoodKind, ticks);
 }
 
 // A worker sent to the farms of a food drop site: it takes the free farm beside the site, farms
@@ -187,7 +204,7 @@ TEST(VHOrdersWorkTest, GatheringFillsTheWorkerAndEachDropOffRaisesTheOwnersStock
         const char* mName;
         WorkRun (*mScene)(long ticks);
     };
-    const Case cases[] = {{"gold vein", GatherGold}, {"smart farmer", Farm}};
+    const Case cases[] = {{"gold vein", GatherGold}, {"tree", GatherWood}, {"smart farmer", Farm}};
     for (const Case& c : cases) {
         const WorkRun run = c.mScene(600);
         const std::string actions = Actions(run.mActions);
@@ -201,6 +218,112 @@ TEST(VHOrdersWorkTest, GatheringFillsTheWorkerAndEachDropOffRaisesTheOwnersStock
         const WorkRun again = c.mScene(600);
         EXPECT_EQ(run.mSums, again.mSums) << c.mName;
     }
+}
+
+// A worker ordered to a tree that holds 7 wood, with a second tree nearby: the first load empties
+// the tree before it is full, and the worker looks for the next tree of the kind.
+struct DepletionRun
+{
+    WorkRun mRun;
+    int64_t mFirstTreeLeft = -1;
+    int64_t mSecondTreeTaken = 0;
+    bool mOnSecondTree = false;
+};
+
+DepletionRun GatherUntilTheTreeIsGone(long ticks)
+{
+    VHUnitGoal::sGoalCounter = 0;
+    WorkScene scene;
+    VHComplexUnit* const worker = scene.Unit(kFixtureWorker, 1, 2, 2);
+    scene.Unit(kFixtureStorehouse, 1, 2, 8);
+    VHUnit* const first = scene.mWorld.Simple(kFixtureTree, 0, 9, 3);
+    VHUnit* const second = scene.mWorld.Simple(kFixtureTree, 0, 10, 6);
+    first->mResourceAmount = 7;
+    const int64_t secondHeld = second->mResourceAmount;
+    scene.mWorld.Select(1, {worker});
+    VHMGatherResource order(OrderWorld::Id(first), 0);
+    scene.mWorld.Run(order);
+    DepletionRun result;
+    Follow(scene, worker, ticks, kWoodKind, nullptr, result.mRun);
+    result.mFirstTreeLeft = first->mResourceAmount;
+    result.mSecondTreeTaken = secondHeld - second->mResourceAmount;
+    result.mOnSecondTree = LastGatherResource(worker) == second;
+    return result;
+}
+
+TEST(VHOrdersWorkTest, AnEmptiedTreeSendsTheWorkerToTheNextTree)
+{
+    const DepletionRun result = GatherUntilTheTreeIsGone(800);
+    const std::string actions = Actions(result.mRun.mActions);
+    EXPECT_EQ(result.mFirstTreeLeft, 0) << actions;
+    EXPECT_TRUE(result.mOnSecondTree) << actions;
+    EXPECT_NE(actions.find(std::to_string(kVHActionFindNewResource)), std::string::npos) << actions;
+    // The 2 wood left over from the first tree complete a load at the second: deliveries stay
+    // whole loads, and everything taken from the trees is delivered or carried.
+    EXPECT_GE(result.mRun.mStockGained, 10) << actions;
+    EXPECT_EQ(result.mRun.mStockGained % 5, 0) << actions;
+    EXPECT_GE(result.mSecondTreeTaken, 3) << actions;
+    const DepletionRun again = GatherUntilTheTreeIsGone(800);
+    EXPECT_EQ(result.mRun.mSums, again.mRun.mSums);
+}
+
+// Two players' workers, each with a storehouse and a tree. Player 1's selection also holds player
+// 2's worker (a player may select another's units to look at them); player 1 orders it to its
+// tree, player 2 orders its own worker to the other tree.
+struct TwoPlayerRun
+{
+    std::vector<uint64_t> mSums;
+    int64_t mWoodGained[3] = {};
+    bool mForeignWorkerIdleAfterTheFirstOrder = false;
+    VHUnit* mTrees[3] = {};
+    const RTSUnit* mWorked[3] = {};
+};
+
+TwoPlayerRun GatherForTwoPlayers(long ticks)
+{
+    VHUnitGoal::sGoalCounter = 0;
+    WorkScene scene;
+    scene.mWorld.Player(2)->mMaxGatherersPerResource = 5;
+    VHComplexUnit* const workers[3] = {nullptr, scene.Unit(kFixtureWorker, 1, 2, 2),
+                                       scene.Unit(kFixtureWorker, 2, 24, 24)};
+    scene.Unit(kFixtureStorehouse, 1, 2, 8);
+    scene.Unit(kFixtureStorehouse, 2, 22, 17);
+    TwoPlayerRun run;
+    run.mTrees[1] = scene.mWorld.Simple(kFixtureTree, 0, 9, 3);
+    run.mTrees[2] = scene.mWorld.Simple(kFixtureTree, 0, 17, 24);
+    const int64_t stock[3] = {0, scene.mWorld.Player(1)->mResources[kWoodKind],
+                              scene.mWorld.Player(2)->mResources[kWoodKind]};
+    scene.mWorld.Select(1, {workers[2], workers[1]});
+    VHMGatherResource first(OrderWorld::Id(run.mTrees[1]), 0);
+    scene.mWorld.Run(first, 1);
+    run.mForeignWorkerIdleAfterTheFirstOrder =
+        workers[2]->mCurrentGoal == nullptr && workers[2]->GetActionID() == kVHActionIdle;
+    scene.mWorld.Select(2, {workers[2]});
+    VHMGatherResource second(OrderWorld::Id(run.mTrees[2]), 0);
+    scene.mWorld.Run(second, 2);
+    for (long tick = 0; tick < ticks; ++tick) {
+        scene.Tick();
+        run.mSums.push_back(scene.Checksum());
+    }
+    for (long player = 1; player <= 2; ++player) {
+        run.mWoodGained[player] =
+            scene.mWorld.Player(player)->mResources[kWoodKind] - stock[player];
+        run.mWorked[player] = workers[player]->mLastResource;
+    }
+    return run;
+}
+
+TEST(VHOrdersWorkTest, AMixedSelectionGathersOnlyWithTheSendersWorkers)
+{
+    const TwoPlayerRun run = GatherForTwoPlayers(600);
+    EXPECT_TRUE(run.mForeignWorkerIdleAfterTheFirstOrder);
+    for (long player = 1; player <= 2; ++player) {
+        EXPECT_EQ(run.mWorked[player], run.mTrees[player]) << player;
+        EXPECT_GE(run.mWoodGained[player], 10) << player;
+        EXPECT_EQ(run.mWoodGained[player] % 5, 0) << player;
+    }
+    const TwoPlayerRun again = GatherForTwoPlayers(600);
+    EXPECT_EQ(run.mSums, again.mSums);
 }
 
 // A worker ordered to repair a house that lost half its hit points.

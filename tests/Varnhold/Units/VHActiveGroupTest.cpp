@@ -269,6 +269,20 @@ TEST_F(VHActiveGroupTest, FillBySpeedPutsTheSlowestFirstAndOneClassByHitPoints)
     EXPECT_EQ(group->mFormation, mWorld.Player(1)->mSelectedGroup->GetFormation());
 }
 
+TEST_F(VHActiveGroupTest, FillTakesOnlyTheUnitsOfTheGroupsPlayer)
+{
+    VHComplexUnit* const foreign = mWorld.Unit(kFixtureSoldier, 2, 1, 1);
+    VHComplexUnit* const own = Unit(kFixtureSoldier, 2, 1);
+    VHComplexUnit* const other = mWorld.Unit(kFixtureCitizen, 2, 3, 1);
+    // Player 1's selection holds player 2's units too, the first of them in front.
+    mWorld.Select(1, {foreign, own, other});
+    VHActiveGroup* const group = Group({});
+    group->Fill(mWorld.Player(1)->mSelectedGroup, kVHFillSortSelection, kVHDomainAll);
+    EXPECT_EQ(group->mUnits, (std::vector<VHComplexUnit*>{own}));
+    EXPECT_EQ(foreign->mActiveGroup, nullptr);
+    EXPECT_EQ(other->mActiveGroup, nullptr);
+}
+
 TEST_F(VHActiveGroupTest, KindFiltersAndKeepFilters)
 {
     VHComplexUnit* const citizen = Unit(kFixtureCitizen, 1, 1);

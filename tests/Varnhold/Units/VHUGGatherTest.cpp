@@ -10,6 +10,7 @@
 
 #include "VHUCBasicCitizen.h"
 #include "VHUUGathering.h"
+#include "VHUUVisibility.h"
 #include "VHUnitGoalTestSupport.h"
 #include "VHUnitTestSupport.h"
 
@@ -383,6 +384,78 @@ TEST_F(VHUGGatherTest, WorkHitsALivingResourceFirstThenTakesFromIt)
     EXPECT_EQ(mTree->mResourceAmount, 99);
     EXPECT_EQ(citizen->mResourceAmount, 1);
     EXPECT_EQ(citizen->mWorkTimer, 300) << "the chopping time of the citizen's upgrade";
+}
+
+TEST_F(VHUGGatherTest, TheSpotBesideATreeLiesOnTheSideThatFacesIt)
+{
+    // The citizen stands west of the tree at (15, 14). A tree is reached within 1.42 times the
+    // citizen's radius plus 1.071: from the centre of a neighbouring tile (1 from the tree's
+    // centre) only by a citizen of radius 0.34 or more, from the side of the tile that faces the
+    // tree by smaller ones too.
+    struct Case
+    {
+        const char* mName;
+        float mSphere;
+        bool mBlocked;
+    } cases[] = {
+        {"radius 0.5", 0.5f, false},
+        {"radius 0.25", 0.25f, false},
+        {"the nearest tile blocked", 0.5f, true},
+    };
+    FixtureClasses::Get(kFixtureSwordsman)->mBlocksTile = true;
+    for (const Case& c : cases) {
+        mCitizen->mUnitClass->mInnerCollisionSphere = c.mSphere;
+        VHComplexUnit* const blocker =
+            c.mBlocked ? mWorld.Make(kFixtureSwordsman, 2, 14.5f, 14.5f) : nullptr;
+        GE3DPoint spot;
+        ASSERT_TRUE(VHFindResourceSpot(mCitizen, mTree, spot)) << c.mName;
+        const long x = VHFloorToTile(spot.x);
+        const long y = VHFloorToTile(spot.y);
+        EXPECT_EQ(x, 14) << c.mName << ": on the column beside the tree";
+        EXPECT_LE(std::labs(y - 14), 1) << c.mName;
+        EXPECT_EQ(y == 14, !c.mBlocked) << c.mName << ": the nearest free tile";
+        EXPECT_GT(spot.x, 14.5f) << c.mName << ": on the tile's side towards the tree";
+        EXPECT_TRUE(VHIsWithinReachOf(spot, mCitizen, mTree)) << c.mName;
+        if (blocker != nullptr)
+            blocker->Kill(false, false, false);
+    }
+}
+
+TEST_F(VHUGGatherTest, ATreeOfAForestIsNotWaitedForAndRegrowsAsItIsWorked)
+{
+    OneForest forests;
+    forests.mForest.mTreeCount = 5;
+    forests.mForest.mNextRegrowthTime = 1000;
+    mSimulation.mTime = 1000;
+    FixtureClasses::Get(kFixtureTree)->mCanCrossForest = true;
+    VHUGGather* const goal = new VHUGGather(mTree, mHouse, false);
+    mCitizen->SetGoal(goal, false, 0);
+    // Arriving at a forest's tree asks for no place and no room: the script walks on to it.
+    for (int i = 0; i < 5; ++i)
+        gWorld->AddResourceUser(mTree);
+    mCitizen->StartAction(kVHActionMoveToWaitingArea);
+    goal->mGathering = true;
+    goal->ArriveAtResource(mCitizen);
+    EXPECT_EQ(mCitizen->GetActionID(), kVHActionMoveToWaitingArea);
+    EXPECT_TRUE(goal->mGathering);
+    EXPECT_FALSE(goal->mWaiting);
+    // Each unit of wood taken gives the forest its chance to regrow, with the citizen's draws
+    // (radius 0 to 2, count 1 to 2); the next chance comes 125 to 275 seconds later.
+    mTree->mHitPoints = 0;
+    const long draws = mSimulation.mDraws;
+    goal->Work(mCitizen);
+    EXPECT_EQ(mTree->mResourceAmount, 99);
+    ASSERT_EQ(forests.mForest.mCalls.size(), 1u);
+    EXPECT_EQ(forests.mForest.mCalls[0][0], 15) << "around the worked tree";
+    EXPECT_LE(forests.mForest.mCalls[0][1], 2);
+    EXPECT_GE(forests.mForest.mCalls[0][2], 1);
+    EXPECT_LE(forests.mForest.mCalls[0][2], 2);
+    EXPECT_EQ(mSimulation.mDraws, draws + 3);
+    EXPECT_GE(forests.mForest.mNextRegrowthTime, 1000 + 125000);
+    EXPECT_LE(forests.mForest.mNextRegrowthTime, 1000 + 275000);
+    goal->Work(mCitizen);
+    EXPECT_EQ(mTree->mResourceAmount, 98);
+    EXPECT_EQ(forests.mForest.mCalls.size(), 1u) << "not before its time";
 }
 
 TEST_F(VHUGGatherTest, ArrivingWithoutAFreeSpotIdlesTheCitizen)

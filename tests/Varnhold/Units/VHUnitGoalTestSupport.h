@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FSMemoryFile.h"
+#include "RTSTile.h"
 #include "UMFastMath.h"
 #include "VHComplexUnit.h"
 #include "VHPathManager.h"
@@ -245,9 +246,13 @@ inline std::unique_ptr<TestScript> MakeFightScript(VHUnitClass* unitClass)
 }
 
 // The gathering cycle of a citizen class; 4040 sends an arrived citizen on by the half of the
-// cycle it is in.
+// cycle it is in. The class walks on any dry terrain, so that its citizens can stand beside their
+// resources and storages (call it before the players' class values are made).
 inline std::unique_ptr<TestScript> MakeGatherScript(VHUnitClass* citizenClass)
 {
+    for (unsigned long t = 0; t < kVHUnitClassMoveBytes; ++t)
+        citizenClass->mCanMoveOn[t] = t != static_cast<unsigned long>(kRTSTerrainDeepWater) &&
+                                      t != static_cast<unsigned long>(kRTSTerrainShallowWater);
     return std::make_unique<TestScript>(citizenClass,
                                         std::initializer_list<long>{5000, 8000, 8001, 4040, 4023,
                                                                     8008, 4004, 4024, 8009, 4005,

@@ -234,26 +234,6 @@ TEST_F(VHUnitTest, ASimpleUnitsDeathPlaysItsEffectsOnce)
     EXPECT_FALSE(mWorld.mPlayers[0]->mTaken[0].second);
 }
 
-class RecordingForest : public VHAIForest
-{
-public:
-    bool RegrowTrees(const U2DPoint<long>& point, long radius, long count) override
-    {
-        mCalls.push_back({point.mX, radius, count});
-        return true;
-    }
-    std::vector<std::array<long, 3>> mCalls;
-};
-
-class OneForest : public VHAIContinentManager
-{
-public:
-    OneForest() { gContinentManager = this; }
-    ~OneForest() override { gContinentManager = nullptr; }
-    VHAIForest* GetForestAt(VHUnit*) override { return &mForest; }
-    RecordingForest mForest;
-};
-
 TEST_F(VHUnitTest, ForestsRegrowAtTheirTimeWithTheSimulationsDraws)
 {
     OneForest forests;

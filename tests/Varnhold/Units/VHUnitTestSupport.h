@@ -1036,4 +1036,28 @@ public:
     UnitWorld mWorld{64};
 };
 
+// A forest that records its regrowth calls (tile x, radius, count) instead of growing trees.
+class RecordingForest : public VHAIForest
+{
+public:
+    bool RegrowTrees(const U2DPoint<long>& point, long radius, long count) override
+    {
+        mCalls.push_back({point.mX, radius, count});
+        return true;
+    }
+    std::vector<std::array<long, 3>> mCalls;
+};
+
+// The map analysis of a scene whose every tree stands in the one recording forest.
+class OneForest : public VHAIContinentManager
+{
+public:
+    OneForest() { gContinentManager = this; }
+    ~OneForest() override { gContinentManager = nullptr; }
+    OneForest(const OneForest&) = delete;
+    OneForest& operator=(const OneForest&) = delete;
+    VHAIForest* GetForestAt(VHUnit*) override { return &mForest; }
+    RecordingForest mForest;
+};
+
 } // namespace VHUnitTest
