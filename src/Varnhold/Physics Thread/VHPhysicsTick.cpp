@@ -303,6 +303,7 @@ namespace {
 constexpr std::size_t kUnitLinesAhead = 8;
 constexpr std::size_t kUnitLinksAhead = 4;
 constexpr std::size_t kUnitContactDepth = 3;
+static_assert(kUnitContactDepth < kUnitLinksAhead, "each contact stage follows the links stage");
 
 void PrefetchUnitLines(const VHComplexUnit* unit)
 {
@@ -376,8 +377,7 @@ void VHPhysics::UpdateUnits()
             PrefetchUnitLines(gWorld->mActiveUnits[i - kUnitLinesAhead]);
         if (i >= kUnitLinksAhead)
             PrefetchUnitLinks(gWorld->mActiveUnits[i - kUnitLinksAhead], map);
-        for (std::size_t depth = 1; depth <= kUnitContactDepth && depth < kUnitLinksAhead;
-             ++depth) {
+        for (std::size_t depth = 1; depth <= kUnitContactDepth; ++depth) {
             if (i >= kUnitLinksAhead - depth)
                 PrefetchUnitContacts(gWorld->mActiveUnits[i - (kUnitLinksAhead - depth)], depth);
         }

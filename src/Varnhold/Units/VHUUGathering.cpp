@@ -283,10 +283,9 @@ bool VHFindResourceSpotBody(VHComplexUnit* gatherer, VHUnit* resource, GE3DPoint
     }
     if (!IsNavalCitizen(gatherer)) {
         const uint16_t continent = GathererContinentAt(gatherer, own);
-        for (size_t i = tiles.size(); i > 0; --i) {
-            if (GathererContinentAt(gatherer, tiles[i - 1]) != continent)
-                tiles.erase(tiles.begin() + static_cast<std::ptrdiff_t>(i - 1));
-        }
+        std::erase_if(tiles, [gatherer, continent](const U2DPoint<long>& tile) {
+            return GathererContinentAt(gatherer, tile) != continent;
+        });
     }
     if (tiles.empty())
         return false;
