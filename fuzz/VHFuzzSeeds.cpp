@@ -52,6 +52,11 @@
 #include "VHPhysics.h"
 #include "VHSaveLoad.h"
 #include "VHWorld.h"
+// The staging session, tech-tree, calamity-table and map-chunk seeds.
+#include "GETerrainMesh.h"
+#include "VHJoinIdentity.h"
+#include "VHMChatMessages.h"
+#include "VHMStagingMessages.h"
 
 namespace {
 
@@ -721,6 +726,117 @@ void ReplaySeeds()
          text(1, "1 msg " + std::string(20010, 'a') + "\n2 msg 00880100\n"));
 }
 
+// The staging's session, tech-tree, calamity-table and map-chunk targets.
+namespace {
+
+Bytes MessageBytes(const NEMessage& message)
+{
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+    message.ExportMessage(&bytes, size);
+    Bytes out(bytes, bytes + size);
+    delete[] bytes;
+    return out;
+}
+
+// A record of the session target: the sender's network slot, the length and the message.
+void AddRecord(Bytes& records, uint8_t sender, NEMessage* message)
+{
+    const Bytes bytes = MessageBytes(*message);
+    message->Dereference();
+    records.push_back(sender);
+    records.push_back(static_cast<uint8_t>(bytes.size() & 0xFF));
+    records.push_back(static_cast<uint8_t>(bytes.size() >> 8));
+    records.insert(records.end(), bytes.begin(), bytes.end());
+}
+
+// What Alice's machine (network slot 3, lobby slot 1) sends in a staging: her own fields, her
+// ping answer, her transfer's status, a chat line, and a second request of a machine.
+void SessionHostSeeds()
+{
+    VHMessage::RegisterKnownMessages();
+    Bytes own;
+    AddRecord(own, 3, new VHMPlayerInformation(3, 1, 2, 0.0f));
+    AddRecord(own, 3, new VHMPlayerInformation(5, 1, 1, 0.0f));
+    NEMXferStatus* const status = new NEMXferStatus();
+    status->mPlayer = 1;
+    status->mStatus = 3;
+    status->mXferId = 0xffff;
+    AddRecord(own, 3, status);
+    AddRecord(own, 3, new VHMChat(UWideString("Alice: hello")));
+    Seed("session_host", "own-fields", own);
+    Bytes others;
+    AddRecord(others, 3, new VHMPlayerInformation(3, 2, 4, 0.0f));
+    AddRecord(others, 5, new VHMUpdatePingStat(1, 0.2f));
+    AddRecord(others, 9,
+              new NEMClientConnectionRequest(UWideString("Dave"), UWideString(gGameVersion),
+                                             gJoinChecksum, false));
+    Seed("session_host", "other-slots", others);
+}
+
+void TechTreeFileSeeds()
+{
+    for (const bool inserted : {false, true}) {
+        const std::string text = VHDbDataRoot::TechTreeText(inserted, inserted);
+        std::vector<uint8_t> image;
+        std::string error;
+        if (!VHDataText::Compile("dbtechtree", text.data(), text.size(), image, error)) {
+            gFailed = true;
+            continue;
+        }
+        Seed("tech_tree_file", inserted ? "mod-epoch-inserted" : "fourteen-epochs", image);
+    }
+}
+
+void CalamityTableSeeds()
+{
+    const std::string text = VHDbDataRoot::CalamityRows();
+    std::vector<uint8_t> image;
+    std::string error;
+    if (!VHDataText::Compile("dbcalamity", text.data(), text.size(), image, error)) {
+        gFailed = true;
+        return;
+    }
+    Seed("calamity_table", "every-kind", image);
+}
+
+void Put32(Bytes& bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// A 2 x 2 map of one player: its 12 tiles (elevation, one visibility word, no memories), the flat
+// mesh block and the three words, behind the version byte (0: the current minor).
+void MapChunkSeeds()
+{
+    for (const uint32_t players : {1u, 3u}) {
+        Bytes chunk{0};
+        Put32(chunk, 2);
+        Put32(chunk, 2);
+        Put32(chunk, players);
+        for (int tile = 0; tile < 12; ++tile) {
+            Put32(chunk, 0);
+            for (uint32_t word = 0; word < (players + 1) / 2; ++word)
+                Put32(chunk, 0x00010001u);
+            Put32(chunk, 0);
+        }
+        GETerrainMesh mesh;
+        mesh.CreateFlatMesh(2, 2);
+        FSMemoryFile file(256, true, 1);
+        if (mesh.Save(file) != keseOK)
+            gFailed = true;
+        const Bytes meshBytes = FileBytes(file);
+        chunk.insert(chunk.end(), meshBytes.begin(), meshBytes.end());
+        Put32(chunk, 0);
+        Put32(chunk, 0);
+        Put32(chunk, 0);
+        Seed("map_chunk", "two-by-two-" + std::to_string(players), chunk);
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -753,5 +869,9 @@ int main(int argc, char** argv)
     CalamitySeeds();
     ContagionSeeds();
     ReplaySeeds();
+    SessionHostSeeds();
+    TechTreeFileSeeds();
+    CalamityTableSeeds();
+    MapChunkSeeds();
     return gFailed ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FSFile.h"
+#include "FSRemainingBytes.h"
 #include "GETerrainMesh.h"
 #include "U2DFractal.h"
 
@@ -105,7 +106,13 @@ ESResult GETerrainMesh::Load(unsigned long, unsigned long, FSFile& file)
     unsigned long tiles = 0;
     unsigned long points = 0;
     CountDiamond(w, h, tiles, points);
-    std::vector<unsigned char> body(tiles * kTileBytes + points * kPointBytes);
+    // A block cut short is refused before its body is allocated at the size its header says.
+    const uint64_t bodyBytes =
+        static_cast<uint64_t>(tiles) * kTileBytes + static_cast<uint64_t>(points) * kPointBytes;
+    uint64_t remaining = 0;
+    if (FSRemainingBytes(&file, remaining) && bodyBytes > remaining)
+        return keseBadData;
+    std::vector<unsigned char> body(static_cast<size_t>(bodyBytes));
     result = ReadBlock(file, body.data(), static_cast<unsigned long>(body.size()));
     if (result != keseOK)
         return result;

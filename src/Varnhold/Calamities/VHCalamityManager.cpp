@@ -43,6 +43,29 @@ VHTile* MapTile(int64_t x, int64_t y)
     return map->GetTileAtLocation(static_cast<long>(x), static_cast<long>(y));
 }
 
+// The most cracks an earthquake opens: every crack is drawn and placed in the tick that opens them.
+constexpr int64_t kMaxQuakeCracks = 64;
+
+// What makes a row's parameters unusable, or null: a radius or search range no map is large
+// enough for (the tile lists and placement searches grow with it), or more cracks than a quake
+// opens. Such a row makes no class.
+const char* ParameterProblem(const VHCalamityData& record)
+{
+    const auto withinMap = [](const int64_t value) {
+        return value >= 0 && value <= kRTSMapMaxSide;
+    };
+    switch (record.mClassEnum) {
+    case kVHCalamityEarthquake:
+        return record.mIntParam6 > kMaxQuakeCracks ? "the crack count (mIntParam6)" : nullptr;
+    case kVHCalamityLeprosy:
+        return withinMap(record.mIntParam1) ? nullptr : "the radius (mIntParam1)";
+    case kVHCalamityTimeWarp:
+    case kVHCalamityTeleport:
+        return withinMap(record.mIntParam1) ? nullptr : "the search range (mIntParam1)";
+    default: return nullptr;
+    }
+}
+
 // Deletes calamities after stopping them all, in list order; the number deleted.
 size_t StopAndDelete(std::vector<VHCalamity*>& calamities)
 {
@@ -114,6 +137,7 @@ ESResult VHCalamityManager::LoadCalamityClasses(FSFileSpec* spec)
     for (size_t i = count; i < mClasses.size(); ++i)
         delete mClasses[i];
     mClasses.resize(count, nullptr);
+    bool refused = false;
     for (unsigned int i = 0; i < count; ++i) {
         VHCalamityData record = {};
         unsigned long moved = 0;
@@ -129,7 +153,12 @@ ESResult VHCalamityManager::LoadCalamityClasses(FSFileSpec* spec)
             break;
         }
         VHCalamityClass* made = nullptr;
-        if (record.mID >= 0) {
+        const char* const problem = ParameterProblem(record);
+        if (problem != nullptr) {
+            ESReportMessage("dbcalamity: row %u (id %d) refused: %s is out of range\n", i,
+                            static_cast<int>(record.mID), problem);
+            refused = true;
+        } else if (record.mID >= 0) {
             const VHCalamityClassFactory factory =
                 record.mClassEnum >= 0
                     ? gCalamityClasses.Find(static_cast<unsigned long>(record.mClassEnum))
@@ -142,7 +171,7 @@ ESResult VHCalamityManager::LoadCalamityClasses(FSFileSpec* spec)
         mClasses[i] = made;
     }
     file->Close();
-    return result;
+    return result == keseOK && refused ? keseBadData : result;
 }
 
 void VHCalamityManager::DestroyCalamityClasses(bool)

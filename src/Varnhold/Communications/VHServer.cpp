@@ -1,5 +1,6 @@
 #include "VHServer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ESVerify.h"
@@ -319,10 +320,17 @@ bool VHServer::FilterPlayerInput(NEMessage* const message)
         VHDropPeerMessage(message, "only the host gives it");
         return false;
     }
+    // A client's staging message that names a lobby slot changes what every machine holds for
+    // that slot: it is taken only for a slot of the sender's own machine.
     if (message->mSenderSlot != kHost &&
-        (type == kVHMFullPlayerInformation || type == kVHMPlayerInformation) &&
+        (type == kVHMFullPlayerInformation || type == kVHMPlayerInformation ||
+         type == kNEMXferStatus) &&
         !IsOwnLobbySlot(*message)) {
-        VHDropPeerMessage(message, "a player entry of another machine's slot");
+        VHDropPeerMessage(message, "names the lobby slot of another machine");
+        return false;
+    }
+    if (message->mSenderSlot != kHost && type == kVHMLoadPercent && !IsOwnLoadingRow(*message)) {
+        VHDropPeerMessage(message, "the loading progress of another machine");
         return false;
     }
     switch (type) {
@@ -443,6 +451,8 @@ bool VHServer::IsOwnLobbySlot(const NEMessage& message)
     } else if (const VHMPlayerInformation* const field =
                    dynamic_cast<const VHMPlayerInformation*>(&message)) {
         lobbySlot = field->mLobbySlot;
+    } else if (const NEMXferStatus* const status = dynamic_cast<const NEMXferStatus*>(&message)) {
+        lobbySlot = status->mPlayer;
     }
     if (lobbySlot >= kSlotCount) {
         return false;
@@ -450,6 +460,38 @@ bool VHServer::IsOwnLobbySlot(const NEMessage& message)
     const TSCriticalSectionLock hold(mSearchForSlotLock);
     const auto found = mSendToSlots.find(static_cast<uint8_t>(lobbySlot));
     return found != mSendToSlots.end() && found->second == message.mSenderSlot;
+}
+
+bool VHServer::IsOwnLoadingRow(const NEMessage& message)
+{
+    const VHMLoadPercent* const percent = dynamic_cast<const VHMLoadPercent*>(&message);
+    if (percent == nullptr || gGameOptions == nullptr) {
+        return false;
+    }
+    std::vector<uint8_t> own;
+    {
+        const TSCriticalSectionLock hold(mSearchForSlotLock);
+        for (const auto& mapped : mSendToSlots) {
+            if (mapped.second == message.mSenderSlot) {
+                own.push_back(mapped.first);
+            }
+        }
+    }
+    // A machine's row is the place of its entry among the human entries, in lobby-slot order, as
+    // every machine's loading screen numbers them.
+    const VHReadHold hold(gGameOptions->mLock);
+    uint32_t row = 0;
+    for (uint8_t s = 0; s < kSlotCount; ++s) {
+        const uint64_t kind = gGameOptions->mPlayers[s].mType;
+        if (kind != kVHSlotHuman && kind != kVHSlotObserver) {
+            continue;
+        }
+        if (std::find(own.begin(), own.end(), s) != own.end()) {
+            return row == percent->mRow;
+        }
+        ++row;
+    }
+    return false;
 }
 
 void VHServer::StoreFullPlayerInformation(NEMessage* const message)
@@ -476,9 +518,10 @@ void VHServer::TakeTransferStatus(NEMessage* const message)
     if (status == nullptr) {
         return;
     }
-    // The lobby slot comes from the wire: one outside the 16 entries is only shown.
+    // The lobby slot comes from the wire: one outside the 16 entries is only shown, and a client
+    // cancels only its own machine's transfer.
     if (status->mSenderSlot != kHost && status->mStatus == 3 && status->mPlayer < kSlotCount &&
-        gGameOptions != nullptr) {
+        gGameOptions != nullptr && IsOwnLobbySlot(*status)) {
         const VHWriteHold hold(gGameOptions->mLock);
         VHGameOptionsPlayer& entry = gGameOptions->mPlayers[status->mPlayer];
         AbortXfer(status->mXferId == 0xffff ? static_cast<uint32_t>(entry.mTransferId)

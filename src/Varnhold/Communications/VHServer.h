@@ -150,6 +150,8 @@ private:
     void SendConnectionAnswer(uint8_t networkSlot, uint32_t result, uint8_t lobbySlot);
     void Refuse(uint8_t networkSlot, uint32_t result);
     void ResetSlotsForHost();
+    // The lobby slot a network slot holds, 255 for none (the slot lock held).
+    uint8_t SeatOf(uint8_t networkSlot) const;
     // The slot a candidate takes, or 255 with the refusal in `refusal` (options and slot locks
     // held).
     uint8_t FindSlotFor(uint8_t networkSlot, const VHGameOptionsPlayer& candidate,
@@ -164,8 +166,11 @@ private:
     bool TakeOwnConnectionAnswer(NEMessage* message);
     void TakeTransferStatus(NEMessage* message);
     void StartGameOnHost(NEMessage* message);
-    // Whether a player entry message names the lobby slot of its sender's own machine.
+    // Whether a player entry or transfer status message names the lobby slot of its sender's own
+    // machine.
     bool IsOwnLobbySlot(const NEMessage& message);
+    // Whether a loading progress message names the loading screen's row of its sender's machine.
+    bool IsOwnLoadingRow(const NEMessage& message);
     void StoreFullPlayerInformation(NEMessage* message);
 
     UWideString mSlotText;

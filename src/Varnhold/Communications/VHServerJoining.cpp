@@ -111,6 +111,17 @@ void VHServer::ResetSlotsForHost()
     }
 }
 
+uint8_t VHServer::SeatOf(const uint8_t networkSlot) const
+{
+    // The slot lock is held.
+    for (const auto& mapped : mSendToSlots) {
+        if (mapped.second == networkSlot) {
+            return mapped.first;
+        }
+    }
+    return kNone;
+}
+
 uint8_t VHServer::FindSlotFor(const uint8_t networkSlot, const VHGameOptionsPlayer& candidate,
                               uint32_t& refusal)
 {
@@ -162,6 +173,16 @@ void VHServer::ProcessConnectionRequest(const uint8_t networkSlot,
             if (!VHIsMultiplayerGame(true)) {
                 ResetSlotsForHost();
             }
+        }
+        // A machine holds at most one lobby slot: a repeated request (under any name) gets the
+        // seat it has, and nothing is seated or counted again.
+        const uint8_t seat = networkSlot != kHost ? SeatOf(networkSlot) : kNone;
+        if (seat != kNone) {
+            ESReportMessage("Connection request from slot %u: it holds lobby slot %u already\n",
+                            static_cast<unsigned>(networkSlot), static_cast<unsigned>(seat));
+            SendConnectionAnswer(networkSlot, kAccepted, seat);
+            mConnectionChecks = true;
+            return;
         }
         uint32_t refusal = 0;
         if (identity == 2) {

@@ -38,16 +38,19 @@ void ChatLine(const UWideString& title, const UWideString& text, const unsigned 
 bool VHIsHostOnlyMessageType(const uint8_t type)
 {
     switch (type) {
+    case kVHMNewEdictEnacted:
     case kVHMStartLoading:
     case kVHMGameOptions:
     case kVHMLoadOrSaveGame:
     case kVHMPlayerSlotInfo:
     case kVHMIncrementEpic:
+    case kVHMUpdatePingStat:
     case kVHMMigrationSlotInfo:
     case kVHMCivUpgradesPurchased:
     case kVHMGameRestarting:
     case kVHMLoadMainScreen:
     case kVHMCivTimerExpired:
+    case kVHMLagStatus:
     case kVHMFullGameOptions: return true;
     default: return false;
     }

@@ -17,7 +17,9 @@ class VHPlayer;
 // The time the host's start message carried.
 extern uint32_t gStartTime;
 
-// Message types that only the host may give: a client's copy is dropped on every machine.
+// Message types that only the host may give: a client's copy is dropped on every machine. Among
+// them the ping it measured for a lobby slot, a vote's result and the lag report: a client that
+// sent them would set another player's ping, enact an edict or report others lagging.
 bool VHIsHostOnlyMessageType(uint8_t type);
 // Drops a malformed or unexpected peer message (releasing it) with a line in the log.
 void VHDropPeerMessage(NEMessage* message, const char* why);

@@ -3,29 +3,12 @@
 #include <vector>
 
 #include "FSFile.h"
-#include "FSMemoryFile.h"
+#include "FSRemainingBytes.h"
 #include "UString.h"
 
 bool VHDbRemainingBytes(FSFile* file, uint64_t& remaining)
 {
-    FSFileSpec* const spec = dynamic_cast<FSFileSpec*>(file);
-    if (spec == nullptr)
-        return false;
-    unsigned long length = 0;
-    unsigned long position = 0;
-    if (spec->GetLength(length) != keseOK || spec->GetPosition(position) != keseOK)
-        return false;
-    // A closed memory file (a saved-game chunk after unpacking) still reads but tells no
-    // position: its whole length bounds what is left.
-    if (position == static_cast<unsigned long>(-1)) {
-        const FSMemoryFile* const memory = dynamic_cast<const FSMemoryFile*>(spec);
-        if (memory == nullptr)
-            return false;
-        remaining = memory->GetDataLength();
-        return true;
-    }
-    remaining = position >= length ? 0 : length - position;
-    return true;
+    return FSRemainingBytes(file, remaining);
 }
 
 ESResult VHDbReadItemCount(FSFile& file, uint64_t itemBytes, unsigned int& count)

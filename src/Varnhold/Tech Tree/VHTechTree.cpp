@@ -173,24 +173,62 @@ void VHTechTree::RebuildPlacedNodes()
 
 // Loading the master tree.
 
+namespace {
+
+// Whether every epoch is found by its index and every technology by its id, as the checksum and
+// the saved chunk look them up; logs the first that is not.
+bool FindsEveryNode(const VHTechTree& tree)
+{
+    for (long e = 0; e < tree.GetEpochCount(); ++e) {
+        if (tree.Get(e) == nullptr) {
+            ESReportMessage("dbtechtree: the epoch %ld is not found by its id\n", e);
+            return false;
+        }
+    }
+    for (const VHTechTreeEpoch& epoch : tree.mEpochs) {
+        for (const VHTechTreeNode& node : epoch.mTechnologies) {
+            const long id = node.GetID();
+            if (id > gEpochCount && tree.Get(id) == nullptr) {
+                ESReportMessage("dbtechtree: the technology %ld is not found by its id\n", id);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 ESResult VHTechTree::LoadBlocks(FSFileSpec& file, long count)
 {
     // The first failure is the result: a damaged early block must not hide behind a later one
     // that happens to read.
     ESResult result = keseOK;
     for (long i = 0; i < count && i < static_cast<long>(mEpochs.size()); ++i) {
-        const ESResult loaded = mEpochs[static_cast<size_t>(i)].Load(file, this);
+        VHTechTreeEpoch& epoch = mEpochs[static_cast<size_t>(i)];
+        ESResult loaded = epoch.Load(file, this);
+        // Every block is its epoch: the lookups find an epoch by its place.
+        if (loaded == keseOK && epoch.GetID() != i) {
+            ESReportMessage("dbtechtree: the epoch block at %ld has the id %ld\n", i,
+                            epoch.GetID());
+            loaded = keseBadData;
+        }
         if (result == keseOK)
             result = loaded;
     }
     return result;
 }
 
+// A damaged file (a block cut short, an epoch block out of its place, a technology its own id does
+// not find) is refused with keseBadData and leaves a tree of the earlier count that was never
+// loaded.
 ESResult VHTechTree::Load(FSFileSpec& file)
 {
     ESResult result = file.Open(kfsaRead);
     if (result != keseOK)
         return result;
+    const long countBefore = gEpochCount;
+    const long choicesBefore = gEpochChoiceCount;
     result = LoadBlocks(file, gEpochCount);
     for (;;) {
         mEpochs.emplace_back();
@@ -213,6 +251,21 @@ ESResult VHTechTree::Load(FSFileSpec& file)
     RebuildPlacedNodes();
     NumberEpochReferences();
     FindTechsOutsideEpochs();
+    if (result == keseOK && !FindsEveryNode(*this))
+        result = keseBadData;
+    if (result != keseOK) {
+        // A damaged tree is refused whole: the tree and the epoch counts are as before the load.
+        ESReportMessage("dbtechtree: the tech tree is damaged and was not loaded\n");
+        gEpochCount = countBefore;
+        UnloadAll();
+        const VHTechTree empty;
+        *this = empty;
+        if (gEpochChoiceCount != choicesBefore) {
+            const long loaded = gEpochChoiceCount;
+            gEpochChoiceCount = choicesBefore;
+            VHGameLayer().EpochChoicesChanged(loaded);
+        }
+    }
     return result;
 }
 

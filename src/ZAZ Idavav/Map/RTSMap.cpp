@@ -4,6 +4,7 @@
 
 #include "ESVerify.h"
 #include "FSFile.h"
+#include "FSRemainingBytes.h"
 #include "RTSTile.h"
 #include "TSCriticalSection.h"
 #include "TSScheduler.h"
@@ -530,6 +531,30 @@ ESResult RTSMap::Save(unsigned long, unsigned long, FSFile& file)
     return mTerrainMesh.Save(file);
 }
 
+namespace {
+
+// The tiles of a width by height map's band, row by row as GetRowFirst and GetRowLast give them.
+uint64_t CountBandTiles(const long width, const long height)
+{
+    const long n = width + height;
+    uint64_t count = 0;
+    for (long y = 0; y < n; ++y) {
+        const long first = y < height ? height - 1 - y : y - height;
+        const long last = y < width ? height + y : n - 1 - (y - width);
+        if (last >= first)
+            count += static_cast<uint64_t>(last - first + 1);
+    }
+    return count;
+}
+
+// The fewest bytes a saved tile takes: its elevation and its visibility words.
+uint64_t LeastTileBytes(const unsigned long numPlayers)
+{
+    return sizeof(float) + 4 * static_cast<uint64_t>(RTSTile::WordsFor(numPlayers));
+}
+
+} // namespace
+
 ESResult RTSMap::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
     int width = 0;
@@ -546,12 +571,22 @@ ESResult RTSMap::Load(unsigned long major, unsigned long minor, FSFile& file)
     if (width < 1 || height < 1 || width > kRTSMapMaxSide || height > kRTSMapMaxSide ||
         players < 1 || players > kRTSMapMaxPlayers)
         return keseBadData;
+    // The bytes present must hold every tile the header announces, each at least its elevation
+    // and visibility words, before the grid, the tile pool and the mesh are made that large.
+    uint64_t remaining = 0;
+    if (FSRemainingBytes(&file, remaining) &&
+        CountBandTiles(width, height) * LeastTileBytes(players) > remaining)
+        return keseBadData;
     Create(width, height, players, false);
+    // After the first failed read nothing more is read: the remaining tiles are made empty, so
+    // that the grid stays whole.
     ESResult firstFailure = keseOK;
     for (long y = 0; y < static_cast<long>(mGridSize); ++y) {
         for (long x = GetRowFirst(y); x <= GetRowLast(y); ++x) {
             ESResult tileResult = keseOK;
-            RTSTile* const tile = LoadTile(major, minor, file, x, y, tileResult);
+            RTSTile* const tile = firstFailure == keseOK
+                                      ? LoadTile(major, minor, file, x, y, tileResult)
+                                      : CreateTile(0.0f);
             const unsigned long index = U(y) * mGridSize + U(x);
             mTiles[index] = tile;
             if (tile != nullptr)

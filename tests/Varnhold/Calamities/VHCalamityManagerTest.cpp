@@ -128,6 +128,45 @@ TEST_F(VHCalamityManagerTest, ACountBeyondTheRecordsPresentIsCappedByThem)
     EXPECT_NE(Manager().LoadCalamityClasses(empty.get()), keseOK);
 }
 
+// A parameter no map or quake can use refuses its row: the row makes no class, the others do, and
+// the load reports the damage. The largest usable values are taken.
+TEST_F(VHCalamityManagerTest, AParameterBeyondWhatAnyMapCanUseRefusesItsRow)
+{
+    struct Case
+    {
+        const char* mWhat;
+        long mRow;
+        size_t mField; // offset in the record
+        uint32_t mValue;
+        bool mTaken;
+    };
+    constexpr size_t kIntParam1 = 180;
+    constexpr size_t kIntParam6 = 200;
+    const Case cases[] = {
+        {"a quake of 2^31 cracks", kQuake, kIntParam6, 0x7FFFFFFFu, false},
+        {"a quake of 65 cracks", kQuake, kIntParam6, 65, false},
+        {"a quake of 64 cracks", kQuake, kIntParam6, 64, true},
+        {"a leprosy radius beyond any map", kLeprosy, kIntParam1, 0x40000000u, false},
+        {"a negative leprosy radius", kLeprosy, kIntParam1, 0xFFFFFFFFu, false},
+        {"a leprosy radius of the largest map", kLeprosy, kIntParam1, 1024, true},
+        {"a teleport search beyond any map", kTeleport, kIntParam1, 1025, false},
+        {"a time warp search beyond any map", kTimeWarp, kIntParam1, 0x7FFFFFFFu, false},
+        {"a teleport search across the largest map", kTeleport, kIntParam1, 1024, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        std::vector<uint8_t> bytes = CalamityTable();
+        VHDbFake::Put32(bytes, 4 + static_cast<size_t>(c.mRow) * kVHCalamityRecordBytes + c.mField,
+                        c.mValue);
+        auto table = VHDbFake::File(bytes);
+        EXPECT_EQ(Manager().LoadCalamityClasses(table.get()), c.mTaken ? keseOK : keseBadData);
+        EXPECT_EQ(Manager().GetCalamityClass(static_cast<uint64_t>(c.mRow)) != nullptr, c.mTaken);
+        EXPECT_EQ(Manager().GetCalamityClassCount(),
+                  static_cast<unsigned long>(VHDbDataRoot::kCalamityRows));
+        EXPECT_NE(Manager().GetCalamityClass(uint64_t(kHurricane)), nullptr) << "the other rows";
+    }
+}
+
 TEST_F(VHCalamityManagerTest, CreationRefusesWrongClassesTilesCastersAndTargets)
 {
     VHComplexUnit* const caster =

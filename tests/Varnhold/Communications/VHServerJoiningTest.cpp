@@ -271,6 +271,33 @@ TEST_F(VHServerJoiningTest, TheHostDissolvingItsSessionAnswersEveryMachineAndIts
     }
 }
 
+// A machine that asks again, under its own name or another, keeps the one seat it has: no second
+// lobby slot, no second count, and the other entries stay as they were.
+TEST_F(VHServerJoiningTest, ASeatedMachineAskingAgainKeepsItsOneSeat)
+{
+    Join(kNESlotHost, "Host");
+    for (unsigned long s = 1; s < 4; ++s) {
+        Slot(s).mType = kVHSlotEmpty;
+    }
+    Join(3, "Alice");
+    Join(5, "Bob");
+    ASSERT_EQ(3, mServer->mNumberOfMachines);
+    for (const char* name : {"Caryl", "Alice"}) {
+        SCOPED_TRACE(name);
+        mServer->mAnswers.clear();
+        mServer->ClearQueued();
+        Join(3, name);
+        EXPECT_EQ(std::vector<std::string>({"3:1:1"}), mServer->mAnswers) << "its own seat";
+        EXPECT_EQ(3, mServer->mNumberOfMachines);
+        EXPECT_EQ(1, mServer->GetLobbySlot(3));
+        EXPECT_EQ(255, mServer->GetSendToSlot(3)) << "no second slot";
+        EXPECT_EQ(kVHSlotEmpty, Slot(3).mType);
+        EXPECT_STREQ("Alice", Slot(1).mName.GetText());
+        EXPECT_STREQ("Bob", Slot(2).mName.GetText());
+        EXPECT_TRUE(mServer->Queued().empty()) << "nothing announced";
+    }
+}
+
 // The loading handshake.
 
 class VHServerLoadingTest : public VHServerJoiningTest

@@ -11,6 +11,7 @@
 #include "VHGameOptions.h"
 #include "VHJoinIdentity.h"
 #include "VHMEdictMessages.h"
+#include "VHMLoadingMessages.h"
 #include "VHMSessionMessages.h"
 #include "VHMStagingMessages.h"
 #include "VHServer.h"
@@ -211,7 +212,7 @@ TEST_F(VHServerTest, APingAnswerWaitsForTheOptionsWithoutHoldingTheSlotLock)
 
 TEST_F(VHServerTest, OnlyTheHostMayGiveTheHostsMessages)
 {
-    const uint8_t hostOnly[] = {93, 96, 100, 106, 108, 124, 127, 145, 151, 167, 169};
+    const uint8_t hostOnly[] = {67, 93, 96, 100, 106, 108, 122, 124, 127, 145, 151, 167, 168, 169};
     for (const uint8_t type : hostOnly) {
         NEMessage* const fromClient = Recording(type, 3, 255);
         fromClient->Reference();
@@ -437,6 +438,15 @@ TEST_F(VHServerTest, AClientsPlayerEntriesMayChangeOnlyItsOwnSlot)
         entry.mSlot = slot;
         return new VHMFullPlayerInformation(entry);
     };
+    auto transfer = [](uint8_t slot) {
+        NEMXferStatus* const status = new NEMXferStatus();
+        status->mPlayer = slot;
+        status->mStatus = 3;
+        return status;
+    };
+    // The loading screen's rows: the host's entry, then slot 2's.
+    gGameOptions->mPlayers[0].mType = kVHSlotHuman;
+    gGameOptions->mPlayers[2].mType = kVHSlotHuman;
     const Case cases[] = {
         {"a field of its own slot", new VHMPlayerInformation(3, 2, 4, 0.0f), 5, true},
         {"a field of another slot", new VHMPlayerInformation(3, 3, 4, 0.0f), 5, false},
@@ -446,6 +456,12 @@ TEST_F(VHServerTest, AClientsPlayerEntriesMayChangeOnlyItsOwnSlot)
         {"the host's whole entry", full(0), 5, false},
         {"a machine without a slot", new VHMPlayerInformation(3, 2, 4, 0.0f), 6, false},
         {"the host, any slot", new VHMPlayerInformation(3, 3, 4, 0.0f), 254, true},
+        {"its own transfer's status", transfer(2), 5, true},
+        {"another slot's transfer status", transfer(0), 5, false},
+        {"a transfer status of a slot past the entries", transfer(40), 5, false},
+        {"its own loading row", new VHMLoadPercent(1, 50), 5, true},
+        {"the host's loading row", new VHMLoadPercent(0, 50), 5, false},
+        {"a row past the humans", new VHMLoadPercent(2, 50), 5, false},
     };
     for (const Case& c : cases) {
         c.mMessage->mSenderSlot = c.mSender;
@@ -519,6 +535,7 @@ TEST_F(VHServerTest, AJoinerIsSeatedInTheFirstOpenSlotUnlessItsNameIsTaken)
 
 TEST_F(VHServerTest, TransferStatusAbortsACancelledTransferAndReportsAFailedOne)
 {
+    mServer->mSendToSlots[2] = 5;
     struct Case
     {
         const char* mName;
@@ -531,6 +548,7 @@ TEST_F(VHServerTest, TransferStatusAbortsACancelledTransferAndReportsAFailedOne)
     };
     const Case cases[] = {
         {"a client cancels its transfer", 5, 3, 2, 0xffff, 0, false},
+        {"a client cancels another machine's transfer", 6, 3, 2, 0xffff, 41, false},
         {"the host's own cancel report", 254, 3, 2, 0xffff, 41, false},
         {"a failed transfer", 5, 4, 2, 9, 41, true},
         {"a slot past the entries", 5, 3, 40, 0xffff, 41, false},
@@ -555,6 +573,7 @@ TEST_F(VHServerTest, TransferStatusAbortsACancelledTransferAndReportsAFailedOne)
     }
     // The transfer thread's progress goes to every machine with the lowest lobby slot of the
     // machine.
+    mServer->mSendToSlots.erase(2);
     mServer->mSendToSlots[3] = 5;
     mServer->mSendToSlots[7] = 5;
     mServer->HandleXferStatus(5, 60, 12, 1);

@@ -22,6 +22,7 @@
 #include "VHLockHolds.h"
 #include "VHMSelectionMessages.h"
 #include "VHMSessionMessages.h"
+#include "VHMStagingMessages.h"
 #include "VHServer.h"
 #include "VHTeam.h"
 #include "VHSessionServices.h"
@@ -332,6 +333,100 @@ TEST_F(VHSessionLoopbackTest, ThreeMachinesLoadStartTogetherAndRunTheSameTurns)
     ASSERT_FALSE(host.empty());
     EXPECT_EQ(host, ReadLog(firstLog));
     EXPECT_EQ(host, ReadLog(secondLog));
+}
+
+// Runs in the peer process: joins, then sends straight to the host what belongs to another
+// machine (the host's ping, the host's file transfer cancelled, a second connection request under
+// another name) and, last, a change of its own entry that the host announces; then plays the
+// start as RunClientPeer does.
+int RunOverreachingPeer()
+{
+    if (!StartEngine()) {
+        return 10;
+    }
+    RecordingQueue queue;
+    SessionInterface ui;
+    ui.mAnswersLoading = true;
+    VHWorldTest::GameWorld world(2);
+    world.mWorld.mLocalPlayer = 2;
+    VHClient* const client = new VHClient();
+    gCommunications = client;
+    client->StartThreads();
+    int result = 0;
+    if (!JoinLocalHost(*client, "Alice")) {
+        result = 11;
+    } else if (!ui.WaitForCall("staging screen", 1, kWait)) {
+        result = 12;
+    } else {
+        auto send = [client](NEMessage* message, uint8_t routing) {
+            message->mRouting = routing;
+            message->mSenderSlot = client->GetSlot();
+            client->SendAMessage(message); // the send releases it
+        };
+        send(new VHMUpdatePingStat(0, 0.2f), 255);
+        NEMXferStatus* const status = new NEMXferStatus();
+        status->mPlayer = 0;
+        status->mStatus = 3;
+        status->mXferId = 0xffff;
+        send(status, 254);
+        send(ConnectionRequest("Caryl"), 254);
+        send(new VHMPlayerInformation(3, client->GetClientSlot(), 7, 0.0f), 255);
+        if (!ui.WaitForCall("main screen", 1, kWait)) {
+            result = 15;
+        } else if (!queue.WaitForLine("145/254/", kWait)) {
+            result = 14;
+        }
+    }
+    client->StopThreads();
+    client->Disconnect();
+    gCommunications = nullptr;
+    delete client;
+    queue.Release();
+    return result;
+}
+
+TEST_F(VHSessionLoopbackTest, AClientChangesNothingOfAnotherPlayerAndTheGameStarts)
+{
+    if (EngineStarted()) {
+        GTEST_SKIP() << "the peer is forked from a process without threads: run this test alone";
+    }
+    mPeer = std::make_unique<NETestPeer>([]() { return RunOverreachingPeer(); });
+    ASSERT_TRUE(mPeer->IsStarted());
+    Host();
+    {
+        // A second open slot, which a machine counted twice would take.
+        const VHWriteHold hold(gGameOptions->mLock);
+        gGameOptions->mPlayers[2].mType = kVHSlotEmpty;
+        gGameOptions->mPlayers[0].mTransferId = 41;
+    }
+    mPeer->Release();
+    // The client's own change comes after everything else it sent.
+    ASSERT_TRUE(mInterface.WaitForCall("update player 1 3", 1, kWait));
+    {
+        const VHReadHold hold(gGameOptions->mLock);
+        EXPECT_EQ(7u, gGameOptions->mPlayers[1].mTeam);
+        EXPECT_STREQ("Host", gGameOptions->mPlayers[0].mName.GetText());
+        EXPECT_EQ(0.0f, gGameOptions->mPlayers[0].mPing) << "the host's ping";
+        EXPECT_EQ(41u, gGameOptions->mPlayers[0].mTransferId) << "the host's transfer";
+        EXPECT_EQ(kVHSlotEmpty, gGameOptions->mPlayers[2].mType) << "no second seat";
+        EXPECT_STREQ("", gGameOptions->mPlayers[2].mName.GetText());
+    }
+    const uint8_t client = mServer->GetSendToSlot(1);
+    EXPECT_EQ(1, mServer->GetLobbySlot(client));
+    EXPECT_EQ(255, mServer->GetSendToSlot(2));
+    EXPECT_EQ(2, mServer->mNumberOfMachines);
+
+    // The game starts: both machines load and the turns run.
+    mInterface.mAnswersLoading = true;
+    mWorld = std::make_unique<VHWorldTest::GameWorld>(2);
+    mWorld->mWorld.mLocalPlayer = 1;
+    mServer->StartLoading();
+    ASSERT_TRUE(mQueue.WaitFor([this]() { return mQueue.mTurns >= 3; }, kWait));
+    EXPECT_EQ(1, mServer->mMultiplayer);
+    EXPECT_EQ(0, mServer->mLoadingPhase);
+    mServer->ProcessLocalUserInput(new VHMGameRestarting(), 255);
+    ASSERT_TRUE(mQueue.WaitForLine("145/254/", kWait));
+    EXPECT_EQ(0, mPeer->Wait(kWait));
 }
 
 // Host migration: a host and two clients; the host is killed between two turns, the first client

@@ -126,6 +126,25 @@ TEST_F(VHMapTest, TruncatedChunksFail)
     }
 }
 
+// A header whose tiles the bytes behind it cannot hold is refused before the grid, the tile pool
+// and the mesh are made at its size; a chunk one byte short of its tiles' elevations and
+// visibility words likewise.
+TEST_F(VHMapTest, AHeaderItsBytesCannotHoldIsRefusedBeforeTheMapIsMade)
+{
+    const std::vector<uint8_t> headerOnly = {0, 4, 0, 0, 0, 4, 0, 0, 1, 0, 0, 0};
+    std::vector<uint8_t> shortOfTiles = SaveChunk(*MakeMap(2, 2, 2));
+    // 12 tiles, each at least its elevation and one visibility word.
+    shortOfTiles.resize(12 + 12 * 8 - 1);
+    const std::vector<uint8_t>* const chunks[] = {&headerOnly, &shortOfTiles};
+    for (const std::vector<uint8_t>* const bytes : chunks) {
+        unsigned long result = keseOK;
+        const std::unique_ptr<VHMap> loaded = LoadChunk(*bytes, 0, 231, result);
+        EXPECT_EQ(result, keseBadData) << bytes->size();
+        EXPECT_EQ(loaded->mGridSize, 0u) << "no grid was made";
+        EXPECT_EQ(loaded->GetTile(0, 0), nullptr);
+    }
+}
+
 TEST_F(VHMapTest, DamagedSizesAreRefused)
 {
     const std::unique_ptr<VHMap> map = MakeMap(2, 2, 3);

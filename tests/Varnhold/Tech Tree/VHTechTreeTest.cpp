@@ -136,6 +136,42 @@ TEST_F(VHTechTreeTest, ACountTheBytesCannotHoldIsRefused)
     EXPECT_NE(mMaster.Load(*image.mFile), keseOK);
 }
 
+// A tree whose epochs or technologies are not found by their own ids would stop the checksum and
+// the saved chunk later: it is refused at load, and the tree is left empty with the earlier count.
+TEST_F(VHTechTreeTest, AnEpochOrTechnologyItsIdDoesNotFindIsRefused)
+{
+    struct Case
+    {
+        const char* mWhat;
+        const char* mFind;
+        const char* mReplace;
+    };
+    const Case cases[] = {
+        {"the last epoch's id outside the epochs", "    mID: 13\n    mEpoch: 13",
+         "    mID: 33\n    mEpoch: 13"},
+        {"the first epoch's id outside the epochs", "    mID: 0\n    mEpoch: 0",
+         "    mID: 40\n    mEpoch: 0"},
+        {"two blocks of one epoch", "    mID: 5\n    mEpoch: 5", "    mID: 6\n    mEpoch: 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        std::string text = VHDbDataRoot::TechTreeText(false);
+        const size_t at = text.find(c.mFind);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::strlen(c.mFind), c.mReplace);
+        EXPECT_EQ(LoadMaster(text), keseBadData);
+        EXPECT_EQ(gEpochCount, 14);
+        EXPECT_EQ(gEpochChoiceCount, 14);
+        EXPECT_EQ(mMaster.GetEpochCount(), 14);
+        EXPECT_EQ(mMaster.Get(0), nullptr) << "nothing of the damaged tree stays";
+        EXPECT_EQ(mMaster.Get(1000), nullptr);
+        EXPECT_TRUE(mMaster.mPlacedNodes.empty());
+    }
+    // The tree loads again from a sound file afterwards.
+    EXPECT_EQ(LoadMaster(VHDbDataRoot::TechTreeText(false)), keseOK);
+    EXPECT_NE(mMaster.Get(13), nullptr);
+}
+
 class VHTechTreePlayerTest : public VHTechTreeTest
 {
 protected:
