@@ -7,6 +7,7 @@
 //   vh_fuzz_seeds <folder>    writes <folder>/<target>/<seed> for every target
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -54,6 +55,7 @@
 #include "VHWorld.h"
 // The staging session, tech-tree, calamity-table and map-chunk seeds.
 #include "GETerrainMesh.h"
+#include "VHDbCalamityRows.h"
 #include "VHJoinIdentity.h"
 #include "VHMChatMessages.h"
 #include "VHMStagingMessages.h"
@@ -821,10 +823,11 @@ void MapChunkSeeds()
                 Put32(chunk, 0x00010001u);
             Put32(chunk, 0);
         }
-        GETerrainMesh mesh;
-        mesh.CreateFlatMesh(2, 2);
+        // A mesh is too large for the stack.
+        const std::unique_ptr<GETerrainMesh> mesh = std::make_unique<GETerrainMesh>();
+        mesh->CreateFlatMesh(2, 2);
         FSMemoryFile file(256, true, 1);
-        if (mesh.Save(file) != keseOK)
+        if (mesh->Save(file) != keseOK)
             gFailed = true;
         const Bytes meshBytes = FileBytes(file);
         chunk.insert(chunk.end(), meshBytes.begin(), meshBytes.end());

@@ -47,6 +47,7 @@ VHWorld& World()
         std::unique_ptr<FSMemoryFile> effects =
             Compiled("dbgfxeffects", VHDbDataRoot::CalamityEffectRows());
         VHGraphicEffect::LoadTable(effects.get());
+        std::atexit([]() { VHGraphicEffect::UnloadTable(); });
         VHWorld* const made = new VHWorld();
         for (long i = 0; i < 3; ++i) {
             VHPlayer* const player = new VHPlayer();

@@ -15,9 +15,11 @@
 #include "NEEngineMessages.h"
 #include "NENetworkEngine.h"
 #include "NEProtocol.h"
+#include "NERecordPlayback.h"
 #include "NETestPeers.h"
 #include "TMTime.h"
 #include "TSScheduler.h"
+#include "UShutdown.h"
 #include "VHFuzzSupport.h"
 #include "VHGameOptions.h"
 #include "VHJoinIdentity.h"
@@ -43,6 +45,8 @@ bool StartEngine()
             return false;
         NEMessage::RegisterKnownMessages();
         VHMessage::RegisterKnownMessages();
+        // The engine's services go with the process, as at the end of the game.
+        std::atexit([]() { UShutdown(true, false); });
         return NEProtocol::GetCount() > 0;
     }();
     return started;

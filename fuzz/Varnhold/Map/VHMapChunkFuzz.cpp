@@ -51,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const unsigned long minor = data[0] == 0 ? 231 : data[0];
     std::unique_ptr<FSMemoryFile> file(VHFuzz::MemoryFile(data + 1, size - 1));
-    VHMap map;
+    // A map is too large for the stack.
+    const std::unique_ptr<VHMap> loaded = std::make_unique<VHMap>();
+    VHMap& map = *loaded;
     if (map.Load(0, minor, *file) != keseOK)
         return 0;
     // Each tile came from at least its elevation and visibility words of the input.
@@ -61,11 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::unique_ptr<FSMemoryFile> first = Saved(map, 231);
     std::unique_ptr<FSMemoryFile> copy(
         VHFuzz::MemoryFile(first->GetData(), first->GetDataLength()));
-    VHMap reloaded;
-    if (reloaded.Load(0, 231, *copy) != keseOK)
+    const std::unique_ptr<VHMap> reloaded = std::make_unique<VHMap>();
+    if (reloaded->Load(0, 231, *copy) != keseOK)
         std::abort();
-    Walk(reloaded);
-    const std::unique_ptr<FSMemoryFile> second = Saved(reloaded, 231);
+    Walk(*reloaded);
+    const std::unique_ptr<FSMemoryFile> second = Saved(*reloaded, 231);
     if (second->GetDataLength() != first->GetDataLength() ||
         std::memcmp(second->GetData(), first->GetData(), first->GetDataLength()) != 0)
         std::abort();

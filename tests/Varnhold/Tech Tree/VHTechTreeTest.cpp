@@ -152,6 +152,10 @@ TEST_F(VHTechTreeTest, AnEpochOrTechnologyItsIdDoesNotFindIsRefused)
         {"the first epoch's id outside the epochs", "    mID: 0\n    mEpoch: 0",
          "    mID: 40\n    mEpoch: 0"},
         {"two blocks of one epoch", "    mID: 5\n    mEpoch: 5", "    mID: 6\n    mEpoch: 5"},
+        // The epoch at index 2 would not be found by its id: the checksum and the save look up
+        // every epoch index.
+        {"a block of the first epoch in the place of the third", "    mID: 2\n    mEpoch: 2",
+         "    mID: 0\n    mEpoch: 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mWhat);
