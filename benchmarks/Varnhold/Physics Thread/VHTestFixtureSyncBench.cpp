@@ -25,6 +25,7 @@ namespace {
 
 constexpr long kSide = 128;
 constexpr long kUnits = 2000;
+constexpr long kLargeSide = 160;
 
 // A simulation without a thread whose fixture tick is the one given (none: nothing). Its game
 // does not end: the world's players have no town to lose, and an ended game ticks no units.
@@ -115,14 +116,15 @@ void BM_TickOfA2000UnitGame(benchmark::State& state)
 }
 BENCHMARK(BM_TickOfA2000UnitGame)->ArgName("sync")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The same game's tick without the fixture at 500 to 10,000 units on the same map, so that the
-// units stand denser as they grow: `per_unit` is the time per unit and tick, which the counts
-// compare with each other in one run. With `index` 0 the x-sorted list's places come from its
+// The same game's tick without the fixture at 500 to 10,000 units on one larger map (it holds
+// them all), so that the units stand denser as they grow: `per_unit` is the time per unit and
+// tick, which the counts compare with each other in one run. With `index` 0 the x-sorted list's places come from its
 // walks alone, the baseline of the column index (the game is the same either way).
 void BM_TickPerUnit(benchmark::State& state)
 {
-    const long units = static_cast<long>(state.range(0));
-    VHBenchGameWorld& world = VHBenchGameWorld::Get({kSide, units, 1, true});
+    VHBenchGameWorld& world =
+        VHBenchGameWorld::Get({kLargeSide, static_cast<long>(state.range(0)), 1, true});
+    const long units = static_cast<long>(world.mUnits.size());
     BenchPhysics physics;
     RTSUnitColumns::sAnswer = state.range(1) != 0;
     for (auto _ : state) {
