@@ -4,7 +4,7 @@
 // walk up to each other and fight on (no one falls), the others walk to and fro. The counters
 // show that they do: the active units, the hit points lost and the walkers' turns per tick. The
 // logged run also reports its sync line's time and the ratio of its ticks to the same ticks
-// without the line.
+// without the line. And the tick alone at 500 to 10,000 units, per unit.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +14,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "RTSUnitColumns.h"
 #include "VHComplexUnit.h"
 #include "VHPhysics.h"
 #include "VHBenchGameWorld.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr long kSide = 128;
 constexpr long kUnits = 2000;
+constexpr long kLargeSide = 160;
 
 // A simulation without a thread whose fixture tick is the one given (none: nothing). Its game
 // does not end: the world's players have no town to lose, and an ended game ticks no units.
@@ -113,5 +115,33 @@ void BM_TickOfA2000UnitGame(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_TickOfA2000UnitGame)->ArgName("sync")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same game's tick without the fixture at 500 to 10,000 units on one larger map (it holds
+// them all), so that the units stand denser as they grow: `per_unit` is the time per unit and
+// tick, which the counts compare with each other in one run. With `index` 0 the x-sorted list's places come from its
+// walks alone, the baseline of the column index (the game is the same either way).
+void BM_TickPerUnit(benchmark::State& state)
+{
+    VHBenchGameWorld& world =
+        VHBenchGameWorld::Get({kLargeSide, static_cast<long>(state.range(0)), 1, true});
+    const long units = static_cast<long>(world.mUnits.size());
+    BenchPhysics physics;
+    RTSUnitColumns::sAnswer = state.range(1) != 0;
+    for (auto _ : state) {
+        physics.RunTick();
+        world.AfterTick();
+    }
+    RTSUnitColumns::sAnswer = true;
+    state.counters["active"] =
+        static_cast<double>(gWorld != nullptr ? gWorld->mActiveUnits.size() : 0);
+    state.counters["per_unit"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(units),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * units);
+}
+BENCHMARK(BM_TickPerUnit)
+    ->ArgNames({"units", "index"})
+    ->ArgsProduct({{500, 2000, 5000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

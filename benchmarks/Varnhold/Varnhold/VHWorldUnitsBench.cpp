@@ -1,7 +1,8 @@
 // The world's active list: UpdateActiveUnits with 2,000 active units and 200 activations and 200
 // deactivations per tick, against the same requests applied by a search and erase per request as
 // the steps read (kept here as the reference, and checked to give the same order). And MoveTo with
-// its re-sort for 5,000 units in a 20-tile-wide column that moves a tile per tick.
+// its re-sort for 5,000 units in a 20-tile-wide column that moves a tile per tick. And the
+// placement of 1,000 against 10,000 queued units.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "RTSUnitColumns.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
 #include "VHMapTestTerrain.h"
@@ -234,17 +236,40 @@ void BM_SameActiveOrder(benchmark::State& state)
 }
 BENCHMARK(BM_SameActiveOrder)->Iterations(3);
 
+// A world on a map of the terrain fixture with units of one land class; the units in mUnits are
+// freed with it.
+struct MapWorld
+{
+    explicit MapWorld(long side)
+    {
+        VHComplexUnit::SetPoolSize(500, 40);
+        mWorld.SetMap(VHMapTest::MakeMap(side, side, 2).release());
+        gWorld = &mWorld;
+        mClass = MakeClass();
+    }
+    ~MapWorld()
+    {
+        mWorld.RemoveAllUnits();
+        mWorld.RebuildActiveUnits();
+        FreeUnits(mUnits);
+        mClass->Dereference();
+        gWorld = nullptr;
+    }
+
+    VHMapTest::TerrainDatabase mTerrain;
+    VHWorld mWorld;
+    VHUnitClass* mClass = nullptr;
+    std::vector<VHComplexUnit*> mUnits;
+};
+
 // 5,000 units on 20 columns of 25 rows step one tile east or west every tick, each through
 // MoveTo with the map update and its re-sort.
 void BM_MoveToAndResort(benchmark::State& state)
 {
-    VHMapTest::TerrainDatabase terrain;
-    VHComplexUnit::SetPoolSize(500, 40);
-    VHWorld world;
-    world.SetMap(VHMapTest::MakeMap(64, 64, 2).release());
-    gWorld = &world;
-    VHUnitClass* const unitClass = MakeClass();
-    std::vector<VHComplexUnit*> units = MakeUnits(unitClass, 5000);
+    MapWorld fixture(64);
+    VHWorld& world = fixture.mWorld;
+    std::vector<VHComplexUnit*>& units = fixture.mUnits;
+    units = MakeUnits(fixture.mClass, 5000);
     const long x0 = 60;
     const long y0 = 60;
     for (size_t i = 0; i < units.size(); ++i) {
@@ -263,12 +288,51 @@ void BM_MoveToAndResort(benchmark::State& state)
         ++tick;
     }
     state.counters["units"] = static_cast<double>(units.size());
-    world.RemoveAllUnits();
-    world.RebuildActiveUnits();
-    FreeUnits(units);
-    unitClass->Dereference();
-    gWorld = nullptr;
 }
 BENCHMARK(BM_MoveToAndResort)->Unit(benchmark::kMillisecond);
+
+// A game start's placement: 1,000 or 10,000 units queued at scattered tiles of a 256-tile-wide map
+// (every one placed from the head of the list, as a start and a load place them) and placed by
+// one flush. Making and freeing the units is not timed. With `index` 0 the places come from the
+// list's walks alone.
+void BM_PlaceQueuedUnits(benchmark::State& state)
+{
+    MapWorld fixture(128);
+    VHWorld& world = fixture.mWorld;
+    VHUnitClass* const unitClass = fixture.mClass;
+    const size_t count = static_cast<size_t>(state.range(0));
+    const long side = static_cast<long>(world.GetMap()->mGridSize);
+    uint64_t seed = 0x2545F4914F6CDD1Dull;
+    RTSUnitColumns::sAnswer = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<VHComplexUnit*> units = MakeUnits(unitClass, count);
+        for (VHComplexUnit* const unit : units) {
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            const long x = static_cast<long>((seed >> 33) % static_cast<uint64_t>(side));
+            const long y = static_cast<long>((seed >> 13) % static_cast<uint64_t>(side));
+            unit->MoveTo(x, y, false);
+            world.AddUnitEntry(unit, nullptr);
+        }
+        state.ResumeTiming();
+        world.FlushQueuedPlacements();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(world.GetFirstSortedUnit());
+        for (VHComplexUnit* const unit : units) {
+            unitClass->RemoveFromRegion(unit);
+            unitClass->RemoveFromTile(unit);
+        }
+        FreeUnits(units);
+        state.ResumeTiming();
+    }
+    state.counters["per_unit"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    RTSUnitColumns::sAnswer = true;
+}
+BENCHMARK(BM_PlaceQueuedUnits)
+    ->ArgNames({"units", "index"})
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

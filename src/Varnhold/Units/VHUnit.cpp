@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "FSFile.h"
+#include "RTSUnitColumns.h"
 #include "SESoundManager.h"
 #include "UShutdown.h"
 #include "UWideString.h"
@@ -395,8 +396,10 @@ void VHUnit::MoveTo(long x, long y, bool updateMap)
         UpdateHidden();
     if (map != nullptr)
         mTile = map->GetTileAtLocation(x, y);
-    if (!updateMap)
+    if (!updateMap) {
+        RTSUnitColumns::TileXChanged(this);
         return;
+    }
     if (mTile != nullptr && unitClass != nullptr) {
         unitClass->AddToTile(this);
         if (!sameRegion) {
@@ -414,6 +417,8 @@ void VHUnit::MoveTo(long x, long y, bool updateMap)
     }
     if (x != oldX && (oldTile != nullptr || oldX == kRTSOffMap) && gWorld != nullptr)
         gWorld->ResortUnit(this);
+    // A unit that was not re-sorted (or another unit's re-sort) keeps its place with its new x.
+    RTSUnitColumns::TileXChanged(this);
 }
 
 void VHUnit::TakeHit(VHUnit* attacker, long damage, unsigned long attackerPlayer, long kind)

@@ -1,6 +1,7 @@
 #include "VHWorld.h"
 
 #include "ESVerify.h"
+#include "RTSUnitColumns.h"
 #include "VHContagionManager.h"
 #include "TSScheduler.h"
 #include "VHEnvironmentManager.h"
@@ -47,6 +48,7 @@ VHWorld::~VHWorld()
     if (gMiniMap == mMiniMap)
         gMiniMap = nullptr;
     delete mMiniMap;
+    RTSUnitColumns::Forget(&mDummyUnit);
 }
 
 void VHWorld::CameraChanged(const GETransformation& transformation)

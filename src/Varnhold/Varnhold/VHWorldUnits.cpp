@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "RTSTile.h"
+#include "RTSUnitColumns.h"
 #include "TSCriticalSection.h"
 #include "VHAEManager.h"
 #include "VHComplexUnit.h"
@@ -33,22 +34,27 @@ RTSUnit* PreviousSorted(const RTSUnit* unit)
     return unit->mSortLink->head != nullptr ? nullptr : unit->mSortLink->previous;
 }
 
-// From a unit forward while the next unit's tile x is below x: the last unit passed.
-RTSUnit* ForwardFrom(RTSUnit* from, int64_t x)
+// From a unit forward while the next unit's tile x is below x: the last unit passed. `steps`
+// counts the units passed.
+RTSUnit* ForwardFrom(RTSUnit* from, int64_t x, uint64_t& steps)
 {
     for (RTSUnit* next = NextSorted(from); next != nullptr && next->mTileX < x;
-         next = NextSorted(from))
+         next = NextSorted(from)) {
         from = next;
+        ++steps;
+    }
     return from;
 }
 
 // From the unit before `from` backward while tile x is above x: the first unit whose tile x is x
 // or less, or null for the head.
-RTSUnit* BackwardFrom(const RTSUnit* from, int64_t x)
+RTSUnit* BackwardFrom(const RTSUnit* from, int64_t x, uint64_t& steps)
 {
     RTSUnit* unit = PreviousSorted(from);
-    while (unit != nullptr && unit->mTileX > x)
+    while (unit != nullptr && unit->mTileX > x) {
         unit = PreviousSorted(unit);
+        ++steps;
+    }
     return unit;
 }
 
@@ -56,6 +62,23 @@ bool IsInSortedList(const RTSUnit* unit, const RTSDummyUnit& head)
 {
     const RTSUnitLink* const link = unit->mSortLink;
     return link != nullptr && (link->head == &head || link->previous != nullptr);
+}
+
+// Links a unit after `after` (the head for null) and enters it in the index of the unit before
+// it: a unit linked among units of no player that the list let go of (RemoveAllUnits) stays out
+// of the list's index.
+void LinkAt(RTSDummyUnit& head, RTSUnit* unit, RTSUnit* after)
+{
+    if (after == nullptr)
+        unit->Link(&head);
+    else
+        unit->Link(after);
+    RTSUnitColumns* const columns =
+        after == nullptr ? &RTSUnitColumns::Of(&head) : RTSUnitColumns::IndexOf(after);
+    if (columns != nullptr)
+        columns->Add(unit, unit->mTileX);
+    else
+        RTSUnitColumns::Of(&head).MarkInexact();
 }
 
 } // namespace
@@ -243,27 +266,35 @@ void VHWorld::RestartUnits()
         mCurrentPlayer->RefreshTerrainVisibility();
 }
 
+// The column index gives the place the walks would find: in a list sorted by tile x, the walk
+// forward to a tile x ends at the last unit of a lower column, and the walk backward at the last
+// unit of the column or of a lower one. A unit already in the list is placed by the walks, which
+// may meet the unit itself.
 void VHWorld::LinkSorted(RTSUnit* unit, RTSUnit* near)
 {
     const int64_t x = unit->mTileX;
     if (near != nullptr && !IsInSortedList(near, mDummyUnit))
         near = nullptr;
+    RTSUnitColumns& columns = RTSUnitColumns::Of(&mDummyUnit);
+    const bool indexed = columns.IsAnswering() && !IsInSortedList(unit, mDummyUnit) &&
+                         (near == nullptr || RTSUnitColumns::IndexOf(near) == &columns);
+    uint64_t steps = 0;
     RTSUnit* after = nullptr;
     if (near == nullptr) {
         RTSUnit* const first = mDummyUnit.mFirst;
-        if (first != nullptr && first->mTileX < x)
-            after = ForwardFrom(first, x);
+        if (indexed)
+            after = columns.LastAtOrBelow(x - 1);
+        else if (first != nullptr && first->mTileX < x)
+            after = ForwardFrom(first, x, steps);
     } else if (near->mTileX == x) {
         after = near;
     } else if (near->mTileX < x) {
-        after = ForwardFrom(near, x);
+        after = indexed ? columns.LastAtOrBelow(x - 1) : ForwardFrom(near, x, steps);
     } else {
-        after = BackwardFrom(near, x);
+        after = indexed ? columns.LastAtOrBelow(x) : BackwardFrom(near, x, steps);
     }
-    if (after == nullptr)
-        unit->Link(&mDummyUnit);
-    else
-        unit->Link(after);
+    LinkAt(mDummyUnit, unit, after);
+    columns.AfterWalk(steps, mDummyUnit.mFirst);
 }
 
 void VHWorld::PlaceQueuedUnits()
@@ -298,7 +329,8 @@ void VHWorld::PlaceQueuedUnits()
 // The new place is found from the old neighbours before the unit leaves the list: the walks
 // never meet the unit itself (forward starts after it, backward before it), so they end where they
 // would with the unit unlinked first. A unit whose place still holds is not unlinked at all, which
-// is the common case of a unit that stays between its neighbours' tile x.
+// is the common case of a unit that stays between its neighbours' tile x. With an exact column
+// index the unit leaves the index first and the index gives the walks' end.
 void VHWorld::ResortUnit(RTSUnit* unit)
 {
     if (unit == nullptr)
@@ -308,25 +340,46 @@ void VHWorld::ResortUnit(RTSUnit* unit)
         return;
     RTSUnit* const previous = PreviousSorted(complex);
     RTSUnit* const next = NextSorted(complex);
-    if (previous == nullptr && next == nullptr)
-        return;
     const int64_t x = complex->mTileX;
+    RTSUnitColumns& columns = RTSUnitColumns::Of(&mDummyUnit);
+    const bool indexed = columns.IsAnswering() && RTSUnitColumns::IndexOf(complex) == &columns;
+    if (previous == nullptr && next == nullptr) {
+        RTSUnitColumns::TileXChanged(complex);
+        return;
+    }
+    uint64_t steps = 0;
     RTSUnit* after = nullptr;
     if (previous == nullptr) {
-        if (next->mTileX > x)
-            return; // stays first
-        after = next->mTileX == x ? next : ForwardFrom(next, x);
+        if (next->mTileX > x) {
+            RTSUnitColumns::TileXChanged(complex); // stays first
+            return;
+        }
+        if (next->mTileX == x) {
+            after = next;
+        } else if (indexed) {
+            columns.Remove(complex);
+            after = columns.LastAtOrBelow(x - 1);
+        } else {
+            after = ForwardFrom(next, x, steps);
+        }
     } else if (previous->mTileX > x) {
-        after = BackwardFrom(previous, x);
+        if (indexed) {
+            columns.Remove(complex);
+            after = columns.LastAtOrBelow(x);
+        } else {
+            after = BackwardFrom(previous, x, steps);
+        }
     } else if (next == nullptr || next->mTileX >= x) {
-        return; // stays after its previous unit
+        RTSUnitColumns::TileXChanged(complex); // stays after its previous unit
+        return;
+    } else if (indexed) {
+        columns.Remove(complex);
+        after = columns.LastAtOrBelow(x - 1);
     } else {
-        after = ForwardFrom(next, x);
+        after = ForwardFrom(next, x, steps);
     }
-    if (after == nullptr)
-        complex->Link(&mDummyUnit);
-    else
-        complex->Link(after);
+    LinkAt(mDummyUnit, complex, after);
+    columns.AfterWalk(steps, mDummyUnit.mFirst);
 }
 
 void VHWorld::RemoveAllUnits()
@@ -367,7 +420,9 @@ void VHWorld::RemoveAllUnits()
             entry.mUnit->Release();
     }
     mUnitEntries.clear();
+    // Units of no player stay linked to each other; they leave the index with their links.
     mDummyUnit.mFirst = nullptr;
+    RTSUnitColumns::Forget(&mDummyUnit);
     if (setClearing) {
         mClearing = false;
         gWorldClearing = false;

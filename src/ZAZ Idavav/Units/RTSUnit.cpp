@@ -5,6 +5,7 @@
 #include "ESVerify.h"
 #include "FSFile.h"
 #include "RTSMap.h"
+#include "RTSUnitColumns.h"
 #include "UWideString.h"
 #include "VHMap.h"
 #include "VHTile.h"
@@ -125,6 +126,7 @@ void RTSUnit::Unlink()
     RTSUnitLink* const link = mSortLink;
     if (link == nullptr)
         return;
+    RTSUnitColumns::Unlinking(this);
     if (link->next != nullptr && link->next->mSortLink != nullptr) {
         RTSUnitLink* const nextLink = link->next->mSortLink;
         nextLink->previous = link->previous;
@@ -189,6 +191,7 @@ void RTSUnit::UpdateTile(const VHMap* map)
         mTileX = kRTSOffMap;
         mTileY = kRTSOffMap;
         mTile = nullptr;
+        RTSUnitColumns::TileXChanged(this);
         return;
     }
     mTile = static_cast<VHTile*>(tile);
@@ -259,6 +262,7 @@ ESResult RTSUnit::Load(unsigned long, unsigned long, FSFile& file)
     if ((result = file.Read(x)) != keseOK)
         return result;
     mTileX = x;
+    RTSUnitColumns::TileXChanged(this);
     if ((result = file.Read(y)) != keseOK)
         return result;
     mTileY = y;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RTSTile.h"
+#include "RTSUnitColumns.h"
 #include "VHGhostUnit.h"
 #include "VHUnitTestSupport.h"
 
@@ -293,6 +294,131 @@ TEST_F(VHWorldUnitsTest, ResortingAgreesWithUnlinkAndWalkOverRandomMovesAndUnsor
     EXPECT_GT(unsorted, 0u);
     for (size_t i = 0; i < units.size(); ++i)
         units[i]->mTileX = startX[i];
+}
+
+// The list as a placement leaves it, on a copy of the list: from the head or from the near unit,
+// walking as the placement rules say.
+void ReferencePlace(std::vector<RTSUnit*>& list, RTSUnit* unit, RTSUnit* near)
+{
+    const int64_t x = unit->mTileX;
+    const auto tileX = [&](size_t k) { return list[k]->mTileX; };
+    const auto forwardFrom = [&](size_t k) {
+        while (k + 1 < list.size() && tileX(k + 1) < x)
+            ++k;
+        return k + 1;
+    };
+    const auto found = std::find(list.begin(), list.end(), near);
+    size_t at = 0;
+    if (near == nullptr || found == list.end()) {
+        at = list.empty() || tileX(0) >= x ? 0 : forwardFrom(0);
+    } else {
+        const size_t n = static_cast<size_t>(found - list.begin());
+        if (tileX(n) == x) {
+            at = n + 1;
+        } else if (tileX(n) < x) {
+            at = forwardFrom(n);
+        } else {
+            at = n;
+            while (at > 0 && tileX(at - 1) > x)
+                --at;
+        }
+    }
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), unit);
+}
+
+TEST_F(VHWorldUnitsTest, TheColumnIndexKeepsTheWalksOrderOverMovesPlacementsAndRemovals)
+{
+    // Hundreds of units on a few columns, so that the index answers and every move passes many
+    // units. Units move through MoveTo (one tile, far, off the map and back), new units are placed
+    // from the head and from near units, units die; a few units change their tile x in place as a
+    // move without a re-sort does, in the middle third of the steps, which leaves the list out of
+    // order there. After every step the list must be exactly the list of the walks.
+    VHWorld& world = mWorld.mWorld;
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    const auto draw = [&state](uint64_t n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return (state >> 33) % n;
+    };
+    // Columns with a tile in row 10, so that every move from one is re-sorted.
+    std::vector<long> columns;
+    for (long x = 0; x < 26; ++x) {
+        if (world.GetMap()->GetTileAtLocation(x, 10) != nullptr)
+            columns.push_back(x);
+    }
+    ASSERT_GE(columns.size(), 8u);
+    const auto column = [&] { return columns[draw(columns.size())]; };
+    std::vector<VHComplexUnit*> units;
+    std::vector<VHComplexUnit*> loose; // moved in place only, given back their x at the end
+    std::vector<int64_t> looseX;
+    std::vector<RTSUnit*> expected;
+    const auto place = [&](RTSUnit* near) {
+        VHComplexUnit* const unit = At(column());
+        Place(unit, near);
+        ReferencePlace(expected, unit, near);
+        units.push_back(unit);
+    };
+    for (int i = 0; i < 400; ++i)
+        place(units.empty() || draw(3) == 0 ? nullptr : units[draw(units.size())]);
+    ASSERT_EQ(mWorld.Sorted(), expected);
+    for (int i = 0; i < 24; ++i) {
+        loose.push_back(units[draw(units.size())]);
+        if (std::count(loose.begin(), loose.end(), loose.back()) > 1) {
+            loose.pop_back();
+            continue;
+        }
+        looseX.push_back(loose.back()->mTileX);
+    }
+    const auto isLoose = [&](const VHComplexUnit* unit) {
+        return std::find(loose.begin(), loose.end(), unit) != loose.end();
+    };
+    bool answered = false;
+    bool walked = false;
+    for (int step = 0; step < 3000; ++step) {
+        const uint64_t kind = draw(100);
+        VHComplexUnit* const unit = units[draw(units.size())];
+        const RTSUnitColumns* const index = RTSUnitColumns::IndexOf(expected.front());
+        const bool inPlacePhase = step >= 1000 && step < 2000;
+        if (step < 1000)
+            answered = answered || index->IsAnswering();
+        if (inPlacePhase)
+            walked = walked || !index->IsExact();
+        if (isLoose(unit) && inPlacePhase) {
+            // In place; a third of them re-sorted right away.
+            unit->mTileX = column();
+            if (kind < 33) {
+                world.ResortUnit(unit);
+                ReferenceResort(expected, unit);
+            } else {
+                RTSUnitColumns::TileXChanged(unit);
+            }
+        } else if (isLoose(unit)) {
+            continue;
+        } else if (kind < 70 || (kind < 80 && unit->mTileX == kRTSOffMap)) {
+            const long x = kind < 60 && unit->mTileX != kRTSOffMap
+                               ? static_cast<long>(unit->mTileX) + (draw(2) == 0 ? -1 : 1)
+                               : column();
+            if (world.GetMap()->GetTileAtLocation(x, 10) == nullptr || x == unit->mTileX)
+                continue;
+            unit->MoveTo(x, 10, true);
+            ReferenceResort(expected, unit);
+        } else if (kind < 80) {
+            unit->MoveTo(kRTSOffMap, kRTSOffMap, true);
+            ReferenceResort(expected, unit);
+        } else if (kind < 90) {
+            place(draw(2) == 0 ? nullptr : units[draw(units.size())]);
+        } else if (units.size() > 300) {
+            unit->Kill(true, false, false);
+            static_cast<FakePlayer*>(unit->mPlayer)->KillUnit(unit, false);
+            mWorld.EndTick();
+            expected.erase(std::find(expected.begin(), expected.end(), unit));
+            units.erase(std::find(units.begin(), units.end(), unit));
+        }
+        ASSERT_EQ(mWorld.Sorted(), expected) << "step " << step << " kind " << kind;
+    }
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(walked);
+    for (size_t i = 0; i < loose.size(); ++i)
+        loose[i]->mTileX = looseX[i];
 }
 
 TEST_F(VHWorldUnitsTest, RemoveAllUnitsKillsEveryUnitAndEmptiesTheLists)
