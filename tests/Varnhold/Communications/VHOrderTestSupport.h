@@ -212,6 +212,20 @@ public:
     long mDrawMark = 0;
 };
 
+// The checksum of every unit of the world (goals included), in the x-sorted order, and the
+// simulation's draws so far: equal on two worlds that ran the same orders.
+inline std::vector<uint64_t> State(OrderWorld& world)
+{
+    std::vector<uint64_t> state;
+    for (RTSUnit* const entry : world.mWorld.Sorted()) {
+        VHUnit* const unit = static_cast<VHUnit*>(entry);
+        state.push_back(static_cast<uint64_t>(unit->mUnitID));
+        state.push_back(unit->GetChecksum(~0ul));
+    }
+    state.push_back(static_cast<uint64_t>(world.mSimulation.mDraws));
+    return state;
+}
+
 // A tech tree of loose nodes found by id, each available, given to a player for the tree's
 // lifetime.
 class NodeTree
