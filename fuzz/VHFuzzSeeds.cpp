@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "ESChecksum.h"
 #include "FSArchive.h"
 #include "FSChunk.h"
 #include "FSMemoryFile.h"
@@ -42,6 +43,8 @@
 #include "VHGameOptions.h"
 #include "VHMessage.h"
 #include "VHMSelectionMessages.h"
+#include "VHMConstructionOrders.h"
+#include "VHMMovementOrders.h"
 #include "VHUGAttackGround.h"
 #include "VHUGAttackUnit.h"
 #include "VHUGLoadGarrison.h"
@@ -50,6 +53,7 @@
 #include "VHMap.h"
 #include "VHModSaveBlock.h"
 #include "VHPersistentRegistry.h"
+#include "VHPersistentTestSupport.h"
 #include "VHPhysics.h"
 #include "VHSaveLoad.h"
 #include "VHWorld.h"
@@ -479,6 +483,61 @@ void GameMessageSeeds()
     Exported("game_message", "select-these-units", these);
 }
 
+// The executed game messages: records of a u16 length and the bytes, a selection of player 1's
+// citizen, soldier, archer and helicopter from network slot 10, then orders of that player: the
+// smallest form of every game type, and orders with points and technologies of the order world.
+Bytes ExecutedRecord(NEMessage& message)
+{
+    message.mRouting = 255;
+    message.mSenderSlot = 10;
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+    message.ExportMessage(&bytes, size);
+    Bytes record = {static_cast<uint8_t>(size & 0xFF), static_cast<uint8_t>(size >> 8)};
+    record.insert(record.end(), bytes, bytes + size);
+    delete[] bytes;
+    return record;
+}
+
+constexpr int32_t kWallTechnology = 2021;
+constexpr int32_t kGateTechnology = 2022;
+
+void GameMessageExecuteSeeds()
+{
+    VHMSelectTheseUnits selection({0x01000000, 0x01000001, 0x01000002, 0x01000003});
+    const Bytes selected = ExecutedRecord(selection);
+    const auto seed = [&](const std::string& name, std::vector<NEMessage*> orders) {
+        Bytes bytes = selected;
+        for (NEMessage* const order : orders) {
+            const Bytes record = ExecutedRecord(*order);
+            bytes.insert(bytes.end(), record.begin(), record.end());
+            order->Dereference();
+        }
+        Seed("game_message_execute", name, bytes);
+    };
+    for (unsigned long type = kNEFirstGameMessage; type <= kNELastGameMessage; ++type) {
+        const VHMessageBuilder builder = VHMessage::GetBuiltInBuilder(static_cast<uint8_t>(type));
+        Bytes probe = {0, static_cast<uint8_t>(type), 255, 10, 0};
+        for (; builder != nullptr && probe.size() <= 64; probe.push_back(0)) {
+            NEMessage* const message =
+                builder(probe.data(), static_cast<unsigned long>(probe.size()));
+            if (message != nullptr) {
+                seed("type-" + std::to_string(type), {message});
+                break;
+            }
+        }
+    }
+    // Points inside the map's diamond (tiles 20 to 47); the house's technology, and the wall's and
+    // gate's as the target gives them (their classes' own).
+    seed("path-to", {new VHMPathTo(30.5f, 30.5f, 0), new VHMPathTo(35.5f, 28.5f, 1)});
+    seed("build-house", {new VHMBuildUnit(30.5f, 26.5f, 2011, 0)});
+    seed("build-wall", {new VHMBuildWall(25.0f, 30.0f, 34.0f, 30.0f, kWallTechnology, 1)});
+    seed("build-gate", {new VHMBuildGate(28.5f, 33.5f, kGateTechnology, 1, 1)});
+    seed("patrol", {new VHMAddPatrolPoint(30.5f, 30.5f), new VHMAddPatrolPoint(36.5f, 30.5f),
+                    new VHMPatrol()});
+    seed("attack-ground", {new VHMAttackGround(32.5f, 40.5f)});
+}
+
 // Saved herds as the herd writes them: no members, and three members with a leader and a target.
 void HerdSeeds()
 {
@@ -641,6 +700,15 @@ void SavedGameSeeds()
 }
 
 } // namespace
+
+// The saved-game tests' game (two players with citizens, swordsmen and location goals, the
+// fixture's unit classes), saved whole as the writer makes it: the saved_game target knows its
+// classes, so its unit records load and the game starts.
+void SavedTestGameSeeds()
+{
+    VHPersistentTest::TestGame game;
+    Seed("saved_game", "test-game", game.Save());
+}
 
 // Saved selections: an empty one, one of three ids in a wedge naming saved group 3, and one whose
 // member count runs past its bytes.
@@ -861,12 +929,14 @@ int main(int argc, char** argv)
     EnvironmentSeeds();
     CivilizationSeeds();
     GameMessageSeeds();
+    GameMessageExecuteSeeds();
     HerdSeeds();
     PlayerSeeds();
     AttackGoalSeeds();
     TransportGoalSeeds();
     TargaSeeds();
     SavedGameSeeds();
+    SavedTestGameSeeds();
     GroupSeeds();
     CheatSeeds();
     CalamitySeeds();

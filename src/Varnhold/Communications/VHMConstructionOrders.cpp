@@ -9,6 +9,7 @@
 #include "VHActiveGroup.h"
 #include "VHComplexUnit.h"
 #include "VHMEconomyOrders.h"
+#include "VHMap.h"
 #include "VHMMovementOrders.h"
 #include "VHModOverridables.h"
 #include "VHPlayer.h"
@@ -54,6 +55,21 @@ VHActiveGroup* CitizenGroup(VHPlayer* sender)
     sender->mActiveGroups.push_back(group);
     group->KeepCitizens();
     return group;
+}
+
+// A wall end on the map: a point off the map moves to the centre of the map's tile closest to it,
+// as a path order's destination does, so that a wall never runs beyond the map.
+GE2DPoint WallEndOnMap(const float x, const float y)
+{
+    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    long column = static_cast<long>(x);
+    long row = static_cast<long>(y);
+    if (map == nullptr || map->GetTile(column, row) != nullptr)
+        return GE2DPoint(x, y);
+    const GE3DPoint centre(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f, 0.0f);
+    if (map->GetClosestTile(&centre, &column, &row) == nullptr)
+        return GE2DPoint(x, y);
+    return GE2DPoint(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f);
 }
 
 } // namespace
@@ -204,8 +220,8 @@ void VHMBuildWall::Execute()
     if (wallClass == nullptr)
         return;
     std::vector<VHComplexUnit*> pieces;
-    VHPlanWall(GE2DPoint(mStartX, mStartY), GE2DPoint(mEndX, mEndY), wallClass, sender, true, false,
-               pieces);
+    VHPlanWall(WallEndOnMap(mStartX, mStartY), WallEndOnMap(mEndX, mEndY), wallClass, sender, true,
+               false, pieces);
     VHAcknowledgeOrder(sender, group);
     if (!pieces.empty())
         VHBuildWall(group, pieces);

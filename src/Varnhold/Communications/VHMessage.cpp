@@ -40,7 +40,12 @@ ESResult VHMessage::ImportMessage(const unsigned char* inBytes, unsigned long in
         NEWireCoder::Read(inBytes + kNEMessageHeaderSize, inLength - kNEMessageHeaderSize);
     coder.U8(mSelectionSequence);
     CodeFields(coder);
-    return coder.IsGood() ? keseOK : keseBadData;
+    if (!coder.IsGood()) {
+        ESReportMessage("Game message %u from network slot %u dropped as malformed",
+                        static_cast<unsigned>(mMessageType), static_cast<unsigned>(mSenderSlot));
+        return keseBadData;
+    }
+    return keseOK;
 }
 
 bool VHMessage::IsSelectionType(uint8_t inType)

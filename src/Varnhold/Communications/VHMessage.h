@@ -209,14 +209,29 @@ NEMessage* VHImportMessage(const unsigned char* inMemory, unsigned long inLength
     return message;
 }
 
+// The largest magnitude a float field of a game message may hold: beyond the side of any map and
+// any angle, speed or zoom the game sends. The orders turn these numbers into tiles, counts and
+// tick lengths; a number outside it (or not finite) would make that conversion undefined, and so
+// different from one processor to the next.
+constexpr float kVHMessageFloatLimit = 4096.0f;
+
 // A float field: its 4 IEEE-754 bytes as a little-endian u32 (the bit pattern travels unchanged).
+// Read, a value that is not finite or lies beyond kVHMessageFloatLimit refuses the whole message;
+// the test takes the bits only, so every machine refuses the same messages.
 inline void VHCodeFloat(NEWireCoder& coder, float& value)
 {
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof(bits));
     coder.U32(bits);
-    if (coder.IsReading())
-        std::memcpy(&value, &bits, sizeof(bits));
+    if (!coder.IsReading())
+        return;
+    std::memcpy(&value, &bits, sizeof(bits));
+    // The exponent and mantissa bits without the sign, against the limit's: IEEE-754 magnitudes
+    // order as their bit patterns, and infinities and NaN lie above every finite value.
+    uint32_t limitBits = 0;
+    std::memcpy(&limitBits, &kVHMessageFloatLimit, sizeof(limitBits));
+    if ((bits & 0x7FFFFFFFu) > limitBits)
+        coder.Reader().Fail();
 }
 
 // A signed 32-bit field: its two's-complement bytes as a little-endian u32.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ESVerify.h"
 #include "FSChunk.h"
 #include "FSMemoryFile.h"
 #include "FSPath.h"
@@ -162,6 +163,20 @@ ESResult VHGameStateLoader::RestorePersistents(const std::vector<std::int64_t>& 
     return keseOK;
 }
 
+// A game holds one effect manager, one calamity record and one environment, each listed for the
+// repair of its pointers once restored: a file with a second chunk of one of them is damaged, and
+// taking it would leave the first one's entry on that list after it was deleted.
+namespace {
+
+ESResult SecondChunkOfKind(const FSPersistent* object)
+{
+    ESReportMessage("Saved game refused: a second chunk of kind %lld",
+                    static_cast<long long>(object->GetTagID()));
+    return keseBadData;
+}
+
+} // namespace
+
 // What the state takes from one chunk object, by the object's own tag; keep is set when the state
 // now owns the object itself.
 ESResult VHGameStateLoader::RestoreOne(FSPersistent* object, bool& keep)
@@ -216,6 +231,8 @@ ESResult VHGameStateLoader::RestoreOne(FSPersistent* object, bool& keep)
         return As<VHPMultiplayerHelper>(object) != nullptr ? keseOK : keseNotFound;
     case kVHPEffectManagerTag:
         if (VHPEffectManagerHolder* const holder = As<VHPEffectManagerHolder>(object)) {
+            if (state.mEffectManager != nullptr)
+                return SecondChunkOfKind(object);
             VHEffectManager* const manager = holder->Release();
             state.SetEffectManager(manager);
             state.mRestorables.push_back(manager);
@@ -224,6 +241,8 @@ ESResult VHGameStateLoader::RestoreOne(FSPersistent* object, bool& keep)
         return keseNotFound;
     case kVHPCalamityHelperTag:
         if (VHPCalamityHelper* const helper = As<VHPCalamityHelper>(object)) {
+            if (state.mCalamityRecord != nullptr)
+                return SecondChunkOfKind(object);
             state.SetCalamityHelper(helper);
             state.mRestorables.push_back(helper);
             keep = true;
@@ -232,6 +251,8 @@ ESResult VHGameStateLoader::RestoreOne(FSPersistent* object, bool& keep)
         return keseNotFound;
     case kVHPEnvironmentTag:
         if (VHPEnvironmentHolder* const holder = As<VHPEnvironmentHolder>(object)) {
+            if (state.mEnvironmentManager != nullptr)
+                return SecondChunkOfKind(object);
             VHEnvironmentManager* const manager = holder->Release();
             state.SetEnvironmentManager(manager);
             state.mRestorables.push_back(manager);

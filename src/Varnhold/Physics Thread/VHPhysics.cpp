@@ -26,6 +26,10 @@ namespace {
 
 // Saved games of this major version and at most this minor end before the game-ended flag.
 constexpr unsigned long kMinorWithoutGameEnded = 206;
+// The ranges of a loaded tick length (milliseconds, held in a long that may be 32 bits wide) and
+// game time (held in an unsigned long).
+constexpr float kMaxLoadedMsPerTick = 2147483648.0f;
+constexpr float kMaxLoadedGameTime = 4294967296.0f;
 
 } // namespace
 
@@ -338,7 +342,15 @@ ESResult VHPhysics::Load(unsigned long major, unsigned long minor, FSFile& file)
     } else {
         reader(mGameEnded);
     }
+    if (reader.mResult != keseOK)
+        return reader.mResult;
+    // The tick length and the game time become integers: a damaged value beyond their range (or
+    // no number at all) refuses the record before that conversion, which would be undefined.
+    // Negated comparisons, so that NaN fails them too.
+    if (!(mGameMsPerTick >= 0.0f && mGameMsPerTick < kMaxLoadedMsPerTick) ||
+        !(mGameTimeF >= 0.0f && mGameTimeF < kMaxLoadedGameTime))
+        return keseBadData;
     mGameMsPerTickRounded = static_cast<long>(mGameMsPerTick);
     mGameTime = static_cast<unsigned long>(mGameTimeF);
-    return reader.mResult;
+    return keseOK;
 }

@@ -21,6 +21,9 @@ VHMap* WorldMap()
     return gWorld != nullptr ? gWorld->GetMap() : nullptr;
 }
 
+// The longest span of a tile line when no map bounds it.
+constexpr long kMaxTileLineSpan = 1L << 16;
+
 // The direction offsets in direction order.
 constexpr long kOffsets[8][2] = {{-1, 1}, {-1, 0}, {-1, -1}, {0, -1},
                                  {0, 1},  {1, 1},  {1, 0},   {1, -1}};
@@ -301,6 +304,18 @@ long VHFloorToTile(float value)
 void VHGetTileLine(long x0, long y0, long x1, long y1, VHTileList& tiles, bool withEnds,
                    bool diagonal)
 {
+    // No line is longer than the map's diagonal: a far end beyond it (a point far off the map, or
+    // -2^31 for no tile) is pulled back along the line until the longer axis spans the map's
+    // width plus height. The division truncates alike on every machine.
+    const VHMap* const map = WorldMap();
+    const long span = map != nullptr ? map->mMapWidth + map->mMapHeight : kMaxTileLineSpan;
+    const long farX = x1 - x0;
+    const long farY = y1 - y0;
+    const long farMajor = std::max(farX < 0 ? -farX : farX, farY < 0 ? -farY : farY);
+    if (farMajor > span) {
+        x1 = x0 + static_cast<long>(static_cast<__int128>(farX) * span / farMajor);
+        y1 = y0 + static_cast<long>(static_cast<__int128>(farY) * span / farMajor);
+    }
     const long dx = x1 - x0;
     const long dy = y1 - y0;
     const long adx = dx < 0 ? -dx : dx;

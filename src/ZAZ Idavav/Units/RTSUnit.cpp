@@ -275,5 +275,13 @@ ESResult RTSUnit::Load(unsigned long, unsigned long, FSFile& file)
     mReservedFlag = false;
     if (result != keseOK)
         return result;
-    return file.Read(mIsValid);
+    // Only valid units are saved: a record that says otherwise is damaged. The unit then keeps its
+    // own flag, so that it is taken down as any other unit when the refused game is cleared.
+    bool valid = false;
+    if ((result = file.Read(valid)) != keseOK)
+        return result;
+    if (!valid)
+        return keseBadData;
+    mIsValid = true;
+    return keseOK;
 }

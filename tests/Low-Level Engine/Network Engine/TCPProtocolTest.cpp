@@ -7,6 +7,9 @@
 
 #include "NEEngineMessages.h"
 #include "NETestNetwork.h"
+#include "NETiming.h"
+#include "TCPClientTable.h"
+#include "TMTestClock.h"
 
 namespace {
 
@@ -185,6 +188,80 @@ TEST_F(TCPProtocolTest, AResetClientComesBackUnderANewIndex)
     EXPECT_EQ(mProtocol->mNPIMResetClientConnection(mServer, 0), keseOK);
     EXPECT_EQ(Join(client), 1u);
     EXPECT_EQ(Join(client), 1u);
+}
+
+// Anyone who reaches the game's port may send connection requests from port after port. The client
+// table stays within the indexes a host can give, lookups of the real clients keep working under
+// the flood, and once the connection time-out has passed the senders that never went on give
+// their indexes back to a real joiner, while the first client keeps its own.
+TEST_F(TCPProtocolTest, AFloodOfConnectionRequestsFromNewPortsLeavesTheTableBounded)
+{
+    TMTestClock clock;
+    NETestEvent& annData = mEvents[0];
+    NEConnection* const ann = Connect(annData.Get());
+    ASSERT_EQ(Join(ann), 0u);
+    const std::vector<unsigned char> alive = NETestBytes(NEMServerIsAlive());
+    const auto annSends = [&] {
+        EXPECT_EQ(mProtocol->Send(ann, alive.data(), static_cast<unsigned long>(alive.size())),
+                  keseOK);
+        std::vector<unsigned char> received;
+        unsigned long index = 99;
+        EXPECT_EQ(NETestReceiveFrom(mProtocol, mServer, mHostData.Get(), received, index), keseOK);
+        return index;
+    };
+    // Her first datagram after the request completes her connection.
+    EXPECT_EQ(annSends(), 0u);
+
+    const std::vector<unsigned char> request =
+        NETestBytes(NEMClientConnectionRequest("Flood", "1.0", 5, false));
+    // Each stranger keeps its socket, so that no port comes twice.
+    constexpr unsigned long kFlood = 400;
+    std::vector<PlatSocket> strangers;
+    unsigned long admitted = 0;
+    for (unsigned long i = 0; i < kFlood; ++i) {
+        const PlatSocket stranger = Stranger();
+        strangers.push_back(stranger);
+        mHostData.Get()->Clear();
+        SendRaw(stranger, request);
+        unsigned long bytes = 0;
+        unsigned long index = 0;
+        if (ReceiveOnce(bytes, index) == keseOK) {
+            ++admitted;
+            EXPECT_GT(index, 0u);
+            EXPECT_LT(index, TCPClientTable::kCapacity);
+        }
+        if (i % 100 == 0) {
+            EXPECT_EQ(annSends(), 0u);
+        }
+    }
+    EXPECT_EQ(TCPProtocolGetClientTableSize(mServer), TCPClientTable::kCapacity);
+    EXPECT_EQ(admitted, TCPClientTable::kCapacity - 1);
+    EXPECT_EQ(annSends(), 0u);
+
+    // A joiner is turned away while the table is full of fresh requests...
+    NETestEvent& bobData = mEvents[1];
+    NEConnection* const bob = Connect(bobData.Get());
+    const std::vector<unsigned char> bobRequest =
+        NETestBytes(NEMClientConnectionRequest("Bob", "1.0", 5, false));
+    mHostData.Get()->Clear();
+    EXPECT_EQ(
+        mProtocol->Send(bob, bobRequest.data(), static_cast<unsigned long>(bobRequest.size())),
+        keseOK);
+    unsigned long bytes = 0;
+    unsigned long index = 99;
+    EXPECT_EQ(ReceiveOnce(bytes, index), keseNoMore);
+    // ...and taken once the flood's requests are older than the connection time-out, in the
+    // lowest index they gave back.
+    clock.AdvanceMilliseconds(gNETiming.mConnectFirstWait);
+    EXPECT_EQ(Join(bob), 1u);
+    EXPECT_EQ(TCPProtocolGetClientTableSize(mServer), TCPClientTable::kCapacity);
+    EXPECT_EQ(annSends(), 0u);
+    UWideString address;
+    EXPECT_EQ(mProtocol->mNPIMGetClientAddress(mServer, 1, address), keseOK);
+    EXPECT_EQ(address, UWideString("127.0.0.1"));
+    for (const PlatSocket stranger : strangers) {
+        PlatSocketClose(stranger);
+    }
 }
 
 TEST_F(TCPProtocolTest, TwoClientsOnOneAddressEachGetTheirOwnTransferStream)

@@ -9,6 +9,7 @@
 #include "VHModOverridables.h"
 #include "VHUGBuildRepair.h"
 #include "VHOrderTestSupport.h"
+#include "VHMap.h"
 #include "VHUnitClassTable.h"
 
 using VHDbDataRoot::kFixtureCitizen;
@@ -139,6 +140,27 @@ TEST_F(VHMConstructionOrdersTest, AWallsPiecesAreHandedOutFromBothEnds)
     EXPECT_EQ(columns, (std::vector<long>{2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(builders.front()->mBuildTargets.front()->mTileX, OrderWorld::Tile(2));
     EXPECT_EQ(builders.back()->mBuildTargets.front()->mTileX, OrderWorld::Tile(9));
+}
+
+// A wall whose end lies far off the map (as a hostile peer may send) ends at the map's tile closest
+// to that end: its pieces stand on the map, as many as a wall to that tile has.
+TEST_F(VHMConstructionOrdersTest, AWallEndFarOffTheMapIsMovedOntoTheMap)
+{
+    NodeTree tree(mWorld.Player(1));
+    const long technology = static_cast<long>(VHGetUnitClass(kFixtureWall)->mTechnology);
+    tree.Add(technology, 1, kFixtureWall, {kFixtureCitizen});
+    mWorld.Player(1)->mWorldVisible = true;
+    VHComplexUnit* const builder = mWorld.Unit(kFixtureCitizen, 1, 3, 3);
+    mWorld.Select(1, {builder});
+    VHMBuildWall wall(OrderWorld::At(2.0f), OrderWorld::At(10.0f), 3000.0f, OrderWorld::At(10.0f),
+                      static_cast<int32_t>(technology), 1);
+    mWorld.Run(wall, 1);
+    ASSERT_FALSE(builder->mBuildTargets.empty());
+    const VHMap* const map = gWorld->GetMap();
+    EXPECT_LE(builder->mBuildTargets.size(),
+              static_cast<size_t>(map->mMapWidth + map->mMapHeight + 1));
+    for (const VHUnit* const piece : builder->mBuildTargets)
+        EXPECT_NE(map->GetTile(piece->mTileX, piece->mTileY), nullptr);
 }
 
 TEST_F(VHMConstructionOrdersTest, ANewFoodDropSiteHandsItsFarmsToTheBuildersNearestFirst)

@@ -21,21 +21,9 @@ using VHDbDataRoot::kFixtureGarrisonHall;
 using VHDbDataRoot::kFixtureSoldier;
 using VHOrderTest::NodeTree;
 using VHOrderTest::OrderWorld;
+using VHOrderTest::State;
 
 namespace {
-
-// The checksum of every unit (goals included) and the draws so far.
-std::vector<uint64_t> State(OrderWorld& world)
-{
-    std::vector<uint64_t> state;
-    for (RTSUnit* const entry : world.mWorld.Sorted()) {
-        VHUnit* const unit = static_cast<VHUnit*>(entry);
-        state.push_back(static_cast<uint64_t>(unit->mUnitID));
-        state.push_back(unit->GetChecksum(~0ul));
-    }
-    state.push_back(static_cast<uint64_t>(world.mSimulation.mDraws));
-    return state;
-}
 
 std::vector<std::vector<uint64_t>> RunScript()
 {

@@ -139,11 +139,16 @@ public:
     // With `airRows` the fixture's aircraft rows as well, with `transportRows` its transports,
     // garrisons and their passengers.
     explicit OrderWorld(long side = 32, bool airRows = false, bool transportRows = false)
-        : mClasses(true, true, true, false, true, transportRows, airRows), mWorld(side)
+        : mOwnClasses(std::make_unique<VHUnitTest::FixtureClasses>(true, true, true, false, true,
+                                                                   transportRows, airRows)),
+          mClasses(*mOwnClasses), mWorld(side)
     {
-        mWorld.mPlayers[1]->mNetworkSlot = 10;
-        mWorld.mPlayers[2]->mNetworkSlot = 11;
-        mWorld.mWorld.mLocalPlayer = 1;
+        SeatPlayers();
+    }
+    // On unit classes made once for many worlds (made as above, with the rows the world needs).
+    OrderWorld(VHUnitTest::FixtureClasses& classes, long side) : mClasses(classes), mWorld(side)
+    {
+        SeatPlayers();
     }
     ~OrderWorld()
     {
@@ -207,10 +212,33 @@ public:
 
     OrderSimulation mSimulation;
     MarkerPresentation mPresentation;
-    VHUnitTest::FixtureClasses mClasses;
+    std::unique_ptr<VHUnitTest::FixtureClasses> mOwnClasses;
+    VHUnitTest::FixtureClasses& mClasses;
     VHUnitTest::UnitWorld mWorld;
     long mDrawMark = 0;
+
+private:
+    void SeatPlayers()
+    {
+        mWorld.mPlayers[1]->mNetworkSlot = 10;
+        mWorld.mPlayers[2]->mNetworkSlot = 11;
+        mWorld.mWorld.mLocalPlayer = 1;
+    }
 };
+
+// The checksum of every unit of the world (goals included), in the x-sorted order, and the
+// simulation's draws so far: equal on two worlds that ran the same orders.
+inline std::vector<uint64_t> State(OrderWorld& world)
+{
+    std::vector<uint64_t> state;
+    for (RTSUnit* const entry : world.mWorld.Sorted()) {
+        VHUnit* const unit = static_cast<VHUnit*>(entry);
+        state.push_back(static_cast<uint64_t>(unit->mUnitID));
+        state.push_back(unit->GetChecksum(~0ul));
+    }
+    state.push_back(static_cast<uint64_t>(world.mSimulation.mDraws));
+    return state;
+}
 
 // A tech tree of loose nodes found by id, each available, given to a player for the tree's
 // lifetime.

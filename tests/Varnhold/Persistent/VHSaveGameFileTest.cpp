@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "VHPSaveGameHeader.h"
 #include "VHPersistentTestSupport.h"
 #include "VHSaveLoad.h"
+#include "VHTestPaths.h"
 
 namespace {
 
@@ -66,6 +69,32 @@ Parsed Parse(const Bytes& file)
 Bytes WithHeader(const Bytes& file, VHPSaveGameHeader& header)
 {
     return WholeFile(header, Parse(file).chunkBytes);
+}
+
+struct Damage
+{
+    const char* mName;
+    // The changed byte's place (from 0) and the value the undamaged file holds there.
+    size_t mAt;
+    unsigned char mOriginal;
+};
+
+// Two effect-manager chunks (a chunk header's tag, or the calamity chunk's, turned into the effect
+// manager's), a unit saved as not valid, a selection's and a saved group's record count in a
+// packed chunk far beyond its bytes, and a saved tick length beyond its integer's range.
+const Damage kDamages[] = {
+    {"second-effect-manager-chunk", 1503, 6}, {"calamity-chunk-tagged-effect-manager", 2301, 11},
+    {"unit-saved-invalid", 2107, 82},         {"selection-count-huge", 1952, 158},
+    {"saved-group-count-huge", 1634, 1},      {"physics-tick-length-huge", 2277, 68},
+};
+
+Bytes Reproducer(const char* name)
+{
+    const std::string path =
+        std::string(VH_SOURCE_DIR) + "/fuzz/Varnhold/Persistent/regressions/saved_game/" + name;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class VHSaveGameFileTest : public ::testing::Test
@@ -360,6 +389,37 @@ TEST_F(VHSaveGameFileTest, SingleByteChangesOfThePlayersLoadOrFailAndGiveTheirUn
         EXPECT_EQ(pool.GetRequests() - pool.GetDeletions(), taken) << at;
     }
     gWorld = world;
+}
+
+// Files damaged in one byte the way fuzzing found (the saved_game fuzz target's regression
+// inputs): each is refused with the loader's error and a cleared state, while the same file with
+// its byte put back loads and starts.
+TEST_F(VHSaveGameFileTest, EachDamagedFileIsRefusedAndTheRepairedOneLoadsAndStarts)
+{
+    for (const Damage& damage : kDamages) {
+        Bytes file = Reproducer(damage.mName);
+        ASSERT_GT(file.size(), damage.mAt) << damage.mName;
+        ASSERT_NE(file[damage.mAt], damage.mOriginal) << damage.mName;
+
+        mGame.mPresentation.mErrorLines.clear();
+        EXPECT_FALSE(Load(file)) << damage.mName;
+        EXPECT_TRUE(mState.mPlayers.empty()) << damage.mName;
+        EXPECT_EQ(mState.mMap, nullptr) << damage.mName;
+        EXPECT_EQ(mState.mEffectManager, nullptr) << damage.mName;
+        EXPECT_TRUE(mState.mRestorables.empty()) << damage.mName;
+        EXPECT_FALSE(mState.mLoadedGame) << damage.mName;
+        EXPECT_EQ(mGame.mPresentation.mErrorLines,
+                  (std::vector<std::string>{"Load game file is corrupt."}))
+            << damage.mName;
+
+        file[damage.mAt] = damage.mOriginal;
+        ASSERT_TRUE(Load(file)) << damage.mName;
+        mGame.mWorld.Clear();
+        EXPECT_EQ(mGame.mWorld.StartGame(&mState, false), keseOK) << damage.mName;
+        mState.Reset();
+        EXPECT_EQ(mGame.mWorld.GetPlayer(1)->mUnitCount, 3u) << damage.mName;
+        mGame.mWorld.Clear();
+    }
 }
 
 TEST(VHScenarioFileTest, AScenarioIsNamedByItsExtensionInAnyCase)

@@ -370,3 +370,43 @@ TEST_F(VHUUTileGeometryMapTest, EdgeTilesAreRemovedInOrder)
 }
 
 } // namespace
+
+namespace {
+
+// A line to a point far off the map (a damaged or hostile order, or -2^31 for no tile) keeps its
+// start and direction but ends where its longer axis spans the map's width plus height, so that
+// no list is sized by the distance.
+TEST_F(VHUUTileGeometryMapTest, LinesToFarPointsEndAtTheMapsSpan)
+{
+    typedef U2DPoint<long> P;
+    const long span = 32; // the 16 x 16 test map
+    struct Case
+    {
+        P mFrom;
+        P mTo;
+        P mEnd;
+    };
+    const Case cases[] = {
+        {P(2, 3), P(1000000000000L, 3), P(2 + span, 3)},
+        {P(5, 5), P(-2147483648L, 5), P(5 - span, 5)},
+        {P(0, 0), P(3000, 1500), P(span, span / 2)},
+        {P(4, 4), P(4, 4 + span), P(4, 4 + span)},
+    };
+    for (const Case& c : cases) {
+        for (const bool diagonal : {true, false}) {
+            const Tiles line = Line(c.mFrom.mX, c.mFrom.mY, c.mTo.mX, c.mTo.mY, true, diagonal);
+            ASSERT_FALSE(line.empty());
+            EXPECT_EQ(line.front(), c.mFrom);
+            EXPECT_EQ(line.back(), c.mEnd);
+            EXPECT_LE(line.size(), static_cast<size_t>(2 * span + 1));
+        }
+    }
+    // Without a map a line spans at most 2^16 tiles.
+    gWorld = nullptr;
+    const Tiles unbounded = Line(0, 0, 1L << 40, 0, true, true);
+    gWorld = &mWorld.mWorld;
+    EXPECT_EQ(unbounded.size(), static_cast<size_t>((1L << 16) + 1));
+    EXPECT_EQ(unbounded.back(), P(1L << 16, 0));
+}
+
+} // namespace

@@ -140,9 +140,12 @@ TEST(RTSUnitTest, LoadReadsTheLongFormAndClearsTheReservedFlag)
     unit.mTileX = -10000;
     unit.mTileY = 17;
     unit.mQueuedForDelete = true;
+    // Only valid units are saved. (A unit still valid at its end stops the program.)
+    unit.mIsValid = true;
     FSMemoryFile file(64, true, 1);
     ASSERT_EQ(file.Open(kfsaReadWrite), keseOK);
     ASSERT_EQ(unit.Save(0, 231, file), keseOK);
+    unit.mIsValid = false;
     ASSERT_EQ(file.SetPosition(0, 0, false), keseOK);
     EngineUnit copy;
     copy.mReservedFlag = true;
@@ -152,10 +155,26 @@ TEST(RTSUnitTest, LoadReadsTheLongFormAndClearsTheReservedFlag)
     EXPECT_EQ(copy.mUnitID, 0x02000009u);
     EXPECT_TRUE(copy.mQueuedForDelete);
     EXPECT_FALSE(copy.mReservedFlag);
-    EXPECT_FALSE(copy.mIsValid);
+    EXPECT_TRUE(copy.mIsValid);
+    copy.mIsValid = false;
     // A record cut short stops at the failed read.
     EngineUnit truncated;
     EXPECT_NE(truncated.Load(0, 231, file), keseOK);
+}
+
+// A record that says its unit was not valid is damaged: refused, and the unit keeps its own flag,
+// so that it is taken down as any other.
+TEST(RTSUnitTest, ARecordOfAUnitThatIsNotValidIsRefused)
+{
+    EngineUnit unit;
+    unit.mUnitID = 0x01000001;
+    FSMemoryFile file(64, true, 1);
+    ASSERT_EQ(file.Open(kfsaReadWrite), keseOK);
+    ASSERT_EQ(unit.Save(0, 231, file), keseOK);
+    ASSERT_EQ(file.SetPosition(0, 0, false), keseOK);
+    EngineUnit copy;
+    EXPECT_EQ(copy.Load(0, 231, file), keseBadData);
+    EXPECT_FALSE(copy.mIsValid);
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "NEHolePunch.h"
 #include "NEProtocol.h"
 #include "NEProtocolConfiguration.h"
+#include "NETiming.h"
 #include "PIMPlugins.h"
+#include "TCPClientTable.h"
 #include "TCPProtocolInternal.h"
 #include "TCPScrambler.h"
 #include "TSEvent.h"
@@ -31,7 +33,7 @@ struct TCPServer
     PlatSocket mDatagramSocket = kPlatInvalidSocket;
     // Guards the two client lists: the receive thread appends while the send threads read.
     TSCriticalSection mClientsLock;
-    std::vector<PlatSockAddrIn> mClientAddresses;
+    TCPClientTable mClients;
     std::vector<TCPConnection*> mXferConnections; // same index; null for an empty slot
     unsigned long mKinds = 0;
     UString mService;
@@ -363,8 +365,9 @@ ESResult NPIMAcceptForXfer(const NEServer* inServer, NEConnection* outConnection
     long exact = -1;
     long byAddress = -1;
     unsigned long sameAddress = 0;
-    for (unsigned long index = 0; index < server->mClientAddresses.size(); ++index) {
-        const PlatSockAddrIn& client = server->mClientAddresses[index];
+    const std::vector<PlatSockAddrIn>& clients = server->mClients.Addresses();
+    for (unsigned long index = 0; index < clients.size(); ++index) {
+        const PlatSockAddrIn& client = clients[index];
         if (client.mFamily != peer.mFamily || client.mAddress != peer.mAddress ||
             client.mPort == 0) {
             continue;
@@ -408,11 +411,11 @@ ESResult NPIMGetClientAddress(const NEServer* inServer, unsigned long inIndex,
         return keseNotFound;
     }
     TSCriticalSectionLock lock(server->mClientsLock);
-    if (inIndex >= server->mClientAddresses.size()) {
+    if (inIndex >= server->mClients.Size()) {
         return keseNotFound;
     }
     char text[16];
-    PlatSocketFormatIPv4(server->mClientAddresses[inIndex].mAddress, text);
+    PlatSocketFormatIPv4(server->mClients.Addresses()[inIndex].mAddress, text);
     outAddress = text;
     return keseOK;
 }
@@ -424,9 +427,7 @@ ESResult NPIMResetClientConnection(const NEServer* inServer, unsigned long inInd
         return keseBadData;
     }
     TSCriticalSectionLock lock(server->mClientsLock);
-    if (inIndex < server->mClientAddresses.size()) {
-        server->mClientAddresses[inIndex].mPort = 0;
-    }
+    server->mClients.Reset(inIndex);
     return keseOK;
 }
 
@@ -614,10 +615,10 @@ ESResult NPIMSendTo(NEServer* inServer, unsigned long inIndex, const unsigned ch
     PlatSockAddrIn target = {};
     {
         TSCriticalSectionLock lock(server->mClientsLock);
-        if (inIndex >= server->mClientAddresses.size()) {
+        if (inIndex >= server->mClients.Size()) {
             return keseOutOfRange;
         }
-        target = server->mClientAddresses[inIndex];
+        target = server->mClients.Addresses()[inIndex];
     }
     return TCPSendScrambled(server->mDatagramSocket, inData, inLength, target);
 }
@@ -658,8 +659,8 @@ ESResult NPIMReceive(NEConnection* inConnection, unsigned long inMaxBytes, unsig
 
 // The host's receive: a search query is answered (when the game takes players and answers
 // searches) and counts as nothing; a client's datagram gives its index; a stranger's is taken
-// only as a connection or reconnection request while new clients are admitted. Everything refused
-// answers keseNoMore with a count of 0.
+// only as a connection or reconnection request while new clients are admitted and the client
+// table has room. Everything refused answers keseNoMore with a count of 0.
 ESResult NPIMReceiveFrom(NEServer* inServer, unsigned long inMaxBytes, unsigned char* outBuffer,
                          unsigned long& outBytes, unsigned long& outClientIndex)
 {
@@ -690,22 +691,39 @@ ESResult NPIMReceiveFrom(NEServer* inServer, unsigned long inMaxBytes, unsigned 
         }
         return keseNoMore;
     }
-    for (unsigned long index = 0; index < server->mClientAddresses.size(); ++index) {
-        if (SameEndpoint(server->mClientAddresses[index], sender)) {
-            outClientIndex = index;
-            outBytes = length;
-            return keseOK;
-        }
+    const bool request =
+        length >= kNEMessageHeaderSize && (outBuffer[1] == kNEMClientConnectionRequest ||
+                                           outBuffer[1] == kNEMClientReconnectionRequest);
+    const long known = server->mClients.Find(sender);
+    if (known >= 0) {
+        server->mClients.Heard(static_cast<unsigned long>(known), request);
+        outClientIndex = static_cast<unsigned long>(known);
+        outBytes = length;
+        return keseOK;
     }
-    if (length < kNEMessageHeaderSize ||
-        (outBuffer[1] != kNEMClientConnectionRequest &&
-         outBuffer[1] != kNEMClientReconnectionRequest) ||
-        !server->mAllowNewConnections || sender.mPort == 0) {
+    if (!request || !server->mAllowNewConnections || sender.mPort == 0) {
         return keseNoMore;
     }
-    server->mClientAddresses.push_back(sender);
-    server->mXferConnections.push_back(nullptr);
-    outClientIndex = server->mClientAddresses.size() - 1;
+    // Senders that asked to connect and were never heard again within the connection time-out
+    // give their indexes back; a full table takes no one until then.
+    std::vector<unsigned long> reclaimed;
+    const long index =
+        server->mClients.Admit(sender, TMGetTime(), gNETiming.mConnectFirstWait, reclaimed);
+    for (const unsigned long free : reclaimed) {
+        TCPConnection*& slot = server->mXferConnections[free];
+        if (slot != nullptr) {
+            TCPCloseSocket(slot->mSocket);
+            delete slot;
+            slot = nullptr;
+        }
+    }
+    if (index < 0) {
+        return keseNoMore;
+    }
+    if (server->mXferConnections.size() < server->mClients.Size()) {
+        server->mXferConnections.resize(server->mClients.Size(), nullptr);
+    }
+    outClientIndex = static_cast<unsigned long>(index);
     outBytes = length;
     return keseOK;
 }
@@ -937,6 +955,16 @@ uint16_t TCPProtocolGetServerPort(const NEServer* inServer)
 {
     const TCPServer* const server = ServerOf(inServer);
     return server != nullptr ? server->mPort : 0;
+}
+
+unsigned long TCPProtocolGetClientTableSize(const NEServer* inServer)
+{
+    TCPServer* const server = ServerOf(inServer);
+    if (server == nullptr) {
+        return 0;
+    }
+    TSCriticalSectionLock lock(server->mClientsLock);
+    return server->mClients.Size();
 }
 
 uint16_t TCPProtocolGetXferListenerPort()

@@ -34,6 +34,8 @@ TCPProtocolPorts TCPProtocolGetPorts();
 
 // The local port of a published game's datagram socket, and of the transfer listener (0 when none).
 uint16_t TCPProtocolGetServerPort(const NEServer* inServer);
+// The entries of a published server's client table (confirmed, pending, reset and reclaimed).
+unsigned long TCPProtocolGetClientTableSize(const NEServer* inServer);
 uint16_t TCPProtocolGetXferListenerPort();
 // How long a file-transfer send waits for a stalled reader before it fails (milliseconds).
 void TCPProtocolSetXferSendLimit(uint32_t inMilliseconds);
