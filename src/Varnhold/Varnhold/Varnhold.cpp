@@ -28,7 +28,9 @@
 #include "VHUserInterface.h"
 #include "VHWorld.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -68,7 +70,8 @@ std::string RootForPlayer(const char* const root)
 }
 
 // Fills a 640 x 480 frame on the GPU, reads it back, and shows it on the primary surface, once a
-// frame for 30 frames; 0 when every read-back found the fill colour.
+// frame for 30 frames (with VH_GX_FRAMES set, for at least 1.2 seconds after the first, so that the frame
+// statistics of a whole second are written); 0 when every read-back found the fill colour.
 int RunSmokeFrames(GXDirectDraw& device, PlatWindow* const window)
 {
     constexpr unsigned long kWidth = 640;
@@ -96,8 +99,14 @@ int RunSmokeFrames(GXDirectDraw& device, PlatWindow* const window)
         std::fprintf(stderr, "smoke test: FAIL no frame surface\n");
         return 1;
     }
+    const bool statistics = std::getenv("VH_GX_FRAMES") != nullptr;
+    auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     int failures = 0;
-    for (int i = 0; i < kFrames; ++i) {
+    int frames = 0;
+    for (int i = 0; i < kFrames || (statistics && elapsed() < 1.2); ++i, ++frames) {
         const uint32_t colour = (i % 2 == 0) ? 0x00FF00 : 0x2040C0;
         GXBLTFX fill;
         fill.fillColor = colour;
@@ -113,16 +122,18 @@ int RunSmokeFrames(GXDirectDraw& device, PlatWindow* const window)
             ++failures;
         }
         primary->Blt(nullptr, frame, nullptr, 0, nullptr);
+        if (i == 0)
+            start = std::chrono::steady_clock::now();
     }
     frame->Release();
     primary->Release();
     if (failures != 0) {
         std::fprintf(stderr, "smoke test: FAIL %d of %d frames read back another colour\n",
-                     failures, kFrames);
+                     failures, frames);
         return 1;
     }
     std::fprintf(stderr, "smoke test: %d frames of %lux%lu filled, read back and presented\n",
-                 kFrames, kWidth, kHeight);
+                 frames, kWidth, kHeight);
     return 0;
 }
 
