@@ -114,7 +114,8 @@ int RunSmokeFrames(GXDirectDraw& device, PlatWindow* const window)
         GXSURFACEDESC locked;
         if (frame->Lock(nullptr, &locked, 0, nullptr) == kGXOK) {
             uint32_t pixel = 0;
-            std::memcpy(&pixel, static_cast<const uint8_t*>(locked.surface) + 10 * locked.pitch + 40,
+            std::memcpy(&pixel,
+                        static_cast<const uint8_t*>(locked.surface) + 10 * locked.pitch + 40,
                         sizeof pixel);
             failures += (pixel & 0xFFFFFF) != colour ? 1 : 0;
             frame->Unlock(nullptr);

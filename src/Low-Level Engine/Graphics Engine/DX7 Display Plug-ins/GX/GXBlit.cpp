@@ -92,8 +92,8 @@ GXClock sClock = SteadyMilliseconds;
 constexpr unsigned long kUniformLimit = 0x1FFF7FF;
 constexpr unsigned long kUniformStaging = 0x1FFF800;
 
-WGPURenderPipeline BlitPipeline(GXCore& core, const WGPUTextureFormat format,
-                                const GXBlitMode mode, const bool withDepth)
+WGPURenderPipeline BlitPipeline(GXCore& core, const WGPUTextureFormat format, const GXBlitMode mode,
+                                const bool withDepth)
 {
     const unsigned long key = mode + format * 16ul + (withDepth ? 8 : 0);
     const auto found = core.blitPipelines.find(key);
@@ -180,9 +180,9 @@ GXBlitUniform GXMakeBlitUniform(const unsigned long width, const unsigned long h
     block.destination[3] = 1.0f - static_cast<float>(destRect.bottom) * 2.0f / h;
     if (colour != nullptr)
         std::memcpy(block.colour, colour, sizeof block.colour);
-    block.mode[0] = (mode == kGXBlitKeyed || mode == kGXBlitKeyedSmooth)    ? 1
-                    : (mode == kGXBlitFill || mode == kGXBlitDepthFill) ? 2
-                                                                             : 0;
+    block.mode[0] = (mode == kGXBlitKeyed || mode == kGXBlitKeyedSmooth) ? 1
+                    : (mode == kGXBlitFill || mode == kGXBlitDepthFill)  ? 2
+                                                                         : 0;
     block.mode[1] = opaque ? 1 : 0;
     block.mode[2] = mode == kGXBlitKeyedSmooth ? 1 : 0;
     block.misc[0] = depth;
@@ -195,8 +195,8 @@ unsigned long BlitUniform(const unsigned long width, const unsigned long height,
                           const float* const colour, const float depth, const bool opaque)
 {
     GXCore& core = GXGetCore();
-    const GXBlitUniform block = GXMakeBlitUniform(width, height, destRect, source, sourceRect,
-                                                  mode, colour, depth, opaque);
+    const GXBlitUniform block =
+        GXMakeBlitUniform(width, height, destRect, source, sourceRect, mode, colour, depth, opaque);
     unsigned long offset = (core.uniformRingUse + 255) & ~255ul;
     if (offset > kUniformLimit) {
         core.Submit();
@@ -209,9 +209,9 @@ unsigned long BlitUniform(const unsigned long width, const unsigned long height,
     return offset;
 }
 
-void DrawBlit(const WGPUTextureFormat format, const unsigned long width,
-              const unsigned long height, GXSurfaceData* const source, const GXBlitMode mode,
-              const bool smooth, const unsigned long uniformOffset)
+void DrawBlit(const WGPUTextureFormat format, const unsigned long width, const unsigned long height,
+              GXSurfaceData* const source, const GXBlitMode mode, const bool smooth,
+              const unsigned long uniformOffset)
 {
     GXCore& core = GXGetCore();
     const WGPURenderPipeline pipeline = BlitPipeline(core, format, mode, core.passDepth != nullptr);
@@ -220,8 +220,8 @@ void DrawBlit(const WGPUTextureFormat format, const unsigned long width,
     core.SetPipeline(pipeline);
     core.SetViewport(0, 0, static_cast<float>(width), static_cast<float>(height), 0, 1);
     core.SetScissor(0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
-    core.SetGroup(0, core.Group(source, smooth ? 0x6B : 0x57),
-                  static_cast<uint32_t>(uniformOffset), true);
+    core.SetGroup(0, core.Group(source, smooth ? 0x6B : 0x57), static_cast<uint32_t>(uniformOffset),
+                  true);
     gWGPU->wgpuRenderPassEncoderDraw(core.pass, 6, 1, 0, 0);
     if (source != nullptr)
         source->Top()->lastUse = core.submissionCount;
@@ -255,8 +255,7 @@ void GXBlit(GXSurfaceData* const dest, const RECT& destRect, GXSurfaceData* cons
     else if (core.pass != nullptr && core.passColour == dest)
         passDepth = core.passDepth;
     core.BeginPass(dest, passDepth);
-    DrawBlit(WGPUTextureFormat_BGRA8Unorm, dest->width, dest->height, source, mode, smooth,
-             offset);
+    DrawBlit(WGPUTextureFormat_BGRA8Unorm, dest->width, dest->height, source, mode, smooth, offset);
 }
 
 void CPUBlt(GXSurfaceData* const dest, const RECT& destRect, GXSurfaceData* const source,
@@ -270,8 +269,8 @@ void CPUBlt(GXSurfaceData* const dest, const RECT& destRect, GXSurfaceData* cons
         return;
     const GXFormat& df = dest->format;
     const GXFormat& sf = source->format;
-    const bool same = df.bitsPerPixel == sf.bitsPerPixel &&
-                      std::memcmp(df.masks, sf.masks, sizeof df.masks) == 0;
+    const bool same =
+        df.bitsPerPixel == sf.bitsPerPixel && std::memcmp(df.masks, sf.masks, sizeof df.masks) == 0;
     const long destWidth = static_cast<long>(dest->width);
     const long destHeight = static_cast<long>(dest->height);
     const long sourceWidth = static_cast<long>(source->width);

@@ -53,8 +53,7 @@ unsigned long BlitUniform(unsigned long width, unsigned long height, const RECT&
 void DrawBlit(WGPUTextureFormat format, unsigned long width, unsigned long height,
               GXSurfaceData* source, GXBlitMode mode, bool smooth, unsigned long uniformOffset);
 void GXBlit(GXSurfaceData* dest, const RECT& destRect, GXSurfaceData* source,
-            const RECT* sourceRect, GXBlitMode mode, const float* colour, float depth,
-            bool smooth);
+            const RECT* sourceRect, GXBlitMode mode, const float* colour, float depth, bool smooth);
 void CPUBlt(GXSurfaceData* dest, const RECT& destRect, GXSurfaceData* source,
             const RECT& sourceRect, bool keyed);
 // The mode of a GPU copy for a keyed or plain source and the two rectangles' sizes.

@@ -65,8 +65,8 @@ void OnLog(const WGPULoggingType type, const WGPUStringView message, void*, void
 {
     if (type < sLogThreshold)
         return;
-    GXLog("GX: wgpu log %d: %.*s", static_cast<int>(type),
-          static_cast<int>(GXViewLength(message)), message.data != nullptr ? message.data : "");
+    GXLog("GX: wgpu log %d: %.*s", static_cast<int>(type), static_cast<int>(GXViewLength(message)),
+          message.data != nullptr ? message.data : "");
 }
 
 void OnError(const WGPUDevice*, const WGPUErrorType type, const WGPUStringView message, void*,
@@ -79,7 +79,8 @@ void OnError(const WGPUDevice*, const WGPUErrorType type, const WGPUStringView m
 }
 
 // Waits for a request: runs the instance's events until it finished, at most 5,000 rounds.
-template <typename Request> void WaitFor(GXCore& core, const Request& request)
+template <typename Request>
+void WaitFor(GXCore& core, const Request& request)
 {
     for (int round = 0; round < kRequestRounds; ++round) {
         gWGPU->wgpuInstanceProcessEvents(core.instance);
@@ -160,12 +161,9 @@ WGPUBackendType ListedBackend(const WGPUBackendType backend)
     case WGPUBackendType_D3D12:
     case WGPUBackendType_Metal:
     case WGPUBackendType_Vulkan:
-    case WGPUBackendType_OpenGL:
-        return backend;
-    case WGPUBackendType_OpenGLES:
-        return WGPUBackendType_OpenGL;
-    default:
-        return WGPUBackendType_Undefined;
+    case WGPUBackendType_OpenGL: return backend;
+    case WGPUBackendType_OpenGLES: return WGPUBackendType_OpenGL;
+    default: return WGPUBackendType_Undefined;
     }
 }
 
@@ -238,8 +236,7 @@ void CreateFixedObjects(GXCore& core)
         destination.aspect = WGPUTextureAspect_All;
         const WGPUTexelCopyBufferLayout rows = {0, 4, 1};
         const WGPUExtent3D extent = {1, 1, 1};
-        gWGPU->wgpuQueueWriteTexture(core.queue, &destination, white, sizeof white, &rows,
-                                     &extent);
+        gWGPU->wgpuQueueWriteTexture(core.queue, &destination, white, sizeof white, &rows, &extent);
     }
     core.groundTexture = CreatePlainTexture(1024, 1024, WGPUTextureFormat_R8Unorm, core.groundView);
 }
@@ -288,10 +285,9 @@ bool GXInsertAdapter(std::vector<GXAdapterEntry>& list, const GXAdapterEntry& en
         return false;
     size_t position = list.empty() ? 0 : 1;
     if (entry.type == WGPUAdapterType_DiscreteGPU || entry.type == WGPUAdapterType_IntegratedGPU) {
-        while (position < list.size() &&
-               (list[position].type == WGPUAdapterType_DiscreteGPU ||
-                (entry.type == WGPUAdapterType_IntegratedGPU &&
-                 list[position].type == WGPUAdapterType_IntegratedGPU)))
+        while (position < list.size() && (list[position].type == WGPUAdapterType_DiscreteGPU ||
+                                          (entry.type == WGPUAdapterType_IntegratedGPU &&
+                                           list[position].type == WGPUAdapterType_IntegratedGPU)))
             ++position;
     } else {
         position = list.size();
@@ -462,26 +458,13 @@ const char* GXGetRendererName()
     if (core.Start()) {
         const char* backend = nullptr;
         switch (core.adapterInfo.backendType) {
-        case WGPUBackendType_D3D11:
-            backend = "Direct3D 11";
-            break;
-        case WGPUBackendType_D3D12:
-            backend = "Direct3D 12";
-            break;
-        case WGPUBackendType_Metal:
-            backend = "Metal";
-            break;
-        case WGPUBackendType_Vulkan:
-            backend = "Vulkan";
-            break;
-        case WGPUBackendType_OpenGL:
-            backend = "OpenGL";
-            break;
-        case WGPUBackendType_OpenGLES:
-            backend = "OpenGL ES";
-            break;
-        default:
-            break;
+        case WGPUBackendType_D3D11: backend = "Direct3D 11"; break;
+        case WGPUBackendType_D3D12: backend = "Direct3D 12"; break;
+        case WGPUBackendType_Metal: backend = "Metal"; break;
+        case WGPUBackendType_Vulkan: backend = "Vulkan"; break;
+        case WGPUBackendType_OpenGL: backend = "OpenGL"; break;
+        case WGPUBackendType_OpenGLES: backend = "OpenGL ES"; break;
+        default: break;
         }
         if (backend != nullptr)
             sRendererName = std::string("WebGPU (") + backend + ")";

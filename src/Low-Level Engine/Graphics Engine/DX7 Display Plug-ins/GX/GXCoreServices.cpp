@@ -69,15 +69,9 @@ WGPUSamplerDescriptor GXSamplerDescription(const unsigned long key)
     WGPUSamplerDescriptor descriptor{};
     WGPUAddressMode address;
     switch (key & 3) {
-    case 1:
-        address = WGPUAddressMode_Repeat;
-        break;
-    case 2:
-        address = WGPUAddressMode_MirrorRepeat;
-        break;
-    default:
-        address = WGPUAddressMode_ClampToEdge;
-        break;
+    case 1: address = WGPUAddressMode_Repeat; break;
+    case 2: address = WGPUAddressMode_MirrorRepeat; break;
+    default: address = WGPUAddressMode_ClampToEdge; break;
     }
     descriptor.addressModeU = descriptor.addressModeV = descriptor.addressModeW = address;
     descriptor.minFilter = (key & 0x8) != 0 ? WGPUFilterMode_Linear : WGPUFilterMode_Nearest;

@@ -13,10 +13,9 @@
 
 namespace {
 
-const GXMode kStandardModes[] = {{640, 480},   {800, 600},   {1024, 768},  {1152, 864},
-                                 {1280, 960},  {1600, 1200}, {1280, 720},  {1600, 900},
-                                 {1920, 1080}, {2560, 1440}, {3840, 2160}, {1366, 768},
-                                 {1280, 1024}, {1920, 1200}};
+const GXMode kStandardModes[] = {
+    {640, 480},  {800, 600},   {1024, 768},  {1152, 864},  {1280, 960}, {1600, 1200}, {1280, 720},
+    {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160}, {1366, 768}, {1280, 1024}, {1920, 1200}};
 const unsigned long kAspects[][2] = {{4, 3}, {16, 9}};
 
 void AddMode(std::vector<GXMode>& modes, const unsigned long width, const unsigned long height)
@@ -198,8 +197,8 @@ GXResult GXDirectDraw::GetDeviceIdentifier(GXDEVICEIDENTIFIER* const id, unsigne
     return kGXOK;
 }
 
-GXResult GXDirectDraw::EnumDevices(long (*const callback)(const char*, const char*,
-                                                          GXDEVICEDESC*, void*),
+GXResult GXDirectDraw::EnumDevices(long (*const callback)(const char*, const char*, GXDEVICEDESC*,
+                                                          void*),
                                    void* const context)
 {
     GXDEVICEDESC device;

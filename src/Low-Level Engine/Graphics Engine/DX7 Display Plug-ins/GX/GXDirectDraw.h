@@ -93,8 +93,7 @@ GXResult GXCreateDirectDraw(const void* guid, GXDirectDraw** out);
 
 // Calls `callback(null, name, "display", context, monitor)` for every adapter; 0.
 GXResult GXDirectDrawEnumerateEx(long (*callback)(const void* guid, const char* name,
-                                                  const char* driver, void* context,
-                                                  void* monitor),
+                                                  const char* driver, void* context, void* monitor),
                                  void* context, unsigned long flags);
 
 // A CPU vertex array that can be given a GPU buffer.

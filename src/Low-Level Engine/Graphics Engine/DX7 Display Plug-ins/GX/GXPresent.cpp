@@ -137,8 +137,7 @@ WGPUSurface MakeWindowSurface(const PlatNativeWindow& native)
         metal.layer = reinterpret_cast<void*>(native.handle);
         descriptor.nextInChain = &metal.chain;
         break;
-    default:
-        return nullptr;
+    default: return nullptr;
     }
     return gWGPU->wgpuInstanceCreateSurface(GXGetCore().instance, &descriptor);
 }

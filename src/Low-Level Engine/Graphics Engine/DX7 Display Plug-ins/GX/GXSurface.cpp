@@ -193,8 +193,8 @@ GXResult GXCreateSurface(GXDirectDraw& directDraw, GXSURFACEDESC* const desc, GX
         backData.height = data.height;
         backData.pixelFormat = data.pixelFormat;
         backData.format = data.format;
-        backData.caps = (data.caps & ~(kGXCapsPrimary | kGXCapsFlip | kGXCaps3DDevice)) |
-                        kGXCaps3DDevice;
+        backData.caps =
+            (data.caps & ~(kGXCapsPrimary | kGXCapsFlip | kGXCaps3DDevice)) | kGXCaps3DDevice;
         backData.caps2 = data.caps2;
         backData.renderTarget = true;
         data.attached.push_back(back);
@@ -248,8 +248,8 @@ void GXSurfaceData::Destroy()
             ReleaseViews(oldest.texture, oldest.samplingView, oldest.renderView);
             kept.pop_front();
         }
-        kept.push_back({gpuTexture, samplingView, renderView, AtLeastOne(width),
-                        AtLeastOne(height), lastUse});
+        kept.push_back(
+            {gpuTexture, samplingView, renderView, AtLeastOne(width), AtLeastOne(height), lastUse});
         gpuTexture = nullptr;
         samplingView = nullptr;
         renderView = nullptr;

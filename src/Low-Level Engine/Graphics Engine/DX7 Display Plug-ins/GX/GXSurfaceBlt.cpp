@@ -101,8 +101,8 @@ GXResult FrameBlt(GXSurfaceData& primary, const RECT* const destRect, GXSurfaceD
     const int32_t height = sourceArea.bottom - sourceArea.top;
     const bool whole = sourceArea.left == 0 && sourceArea.top == 0 &&
                        static_cast<uint64_t>(width) == source.width &&
-                       static_cast<uint64_t>(height) == source.height &&
-                       width * 2 >= clientWidth && height * 2 >= clientHeight;
+                       static_cast<uint64_t>(height) == source.height && width * 2 >= clientWidth &&
+                       height * 2 >= clientHeight;
     if (whole) {
         if (destRect != nullptr) {
             primary.originX = destRect->left;

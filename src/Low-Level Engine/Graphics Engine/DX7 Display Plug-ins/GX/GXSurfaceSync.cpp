@@ -138,8 +138,7 @@ void GXSurfaceData::Download()
         destination.buffer = buffer;
         const WGPUExtent3D extent = {static_cast<uint32_t>(width), static_cast<uint32_t>(height),
                                      1};
-        gWGPU->wgpuCommandEncoderCopyTextureToBuffer(core.encoder, &source, &destination,
-                                                     &extent);
+        gWGPU->wgpuCommandEncoderCopyTextureToBuffer(core.encoder, &source, &destination, &extent);
         core.Submit();
         MapRequest request;
         WGPUBufferMapCallbackInfo callback{};

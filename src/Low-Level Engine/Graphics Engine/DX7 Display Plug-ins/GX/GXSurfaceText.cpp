@@ -77,7 +77,8 @@ GXResult GXSurface::DrawText(const RECT& rect,
     const bool cached = text != nullptr && !data.cpuValid;
     if (cached) {
         char head[96];
-        std::snprintf(head, sizeof head, "%ld %ld %ld %ld|", static_cast<long>(clip.left - rect.left),
+        std::snprintf(head, sizeof head, "%ld %ld %ld %ld|",
+                      static_cast<long>(clip.left - rect.left),
                       static_cast<long>(clip.top - rect.top), w, h);
         key = std::string(head) + std::string(text, length);
         const auto found = KeptTexts().find(key);

@@ -280,8 +280,7 @@ typedef struct WGPURequestAdapterCallbackInfo
 } WGPURequestAdapterCallbackInfo;
 
 typedef void (*WGPURequestDeviceCallback)(WGPURequestDeviceStatus status, WGPUDevice device,
-                                          WGPUStringView message, void* userdata1,
-                                          void* userdata2);
+                                          WGPUStringView message, void* userdata1, void* userdata2);
 typedef struct WGPURequestDeviceCallbackInfo
 {
     const WGPUChainedStruct* nextInChain;

@@ -80,7 +80,8 @@ TEST(GXCore, ListsDiscreteThenIntegratedThenOtherAdaptersAfterTheSystemsChoice)
     std::vector<GXAdapterEntry> list = {Entry("Integrated", WGPUAdapterType_IntegratedGPU, 1)};
     EXPECT_FALSE(GXInsertAdapter(list, Entry("Integrated", WGPUAdapterType_IntegratedGPU, 1)));
     EXPECT_TRUE(GXInsertAdapter(list, Entry("Other", WGPUAdapterType_Unknown, 5)));
-    EXPECT_TRUE(GXInsertAdapter(list, Entry("Second integrated", WGPUAdapterType_IntegratedGPU, 4)));
+    EXPECT_TRUE(
+        GXInsertAdapter(list, Entry("Second integrated", WGPUAdapterType_IntegratedGPU, 4)));
     EXPECT_TRUE(GXInsertAdapter(list, Entry("Discrete", WGPUAdapterType_DiscreteGPU, 2)));
     EXPECT_FALSE(GXInsertAdapter(list, Entry("Software", WGPUAdapterType_CPU, 3)));
     EXPECT_TRUE(GXInsertAdapter(list, Entry("Discrete two", WGPUAdapterType_DiscreteGPU, 6)));

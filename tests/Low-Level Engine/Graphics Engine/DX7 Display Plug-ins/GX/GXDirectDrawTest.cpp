@@ -72,7 +72,7 @@ TEST(GXDirectDraw, UnlockRangeWritesTheChangedVerticesRoundedToWords)
     buffer.UploadRange(10, 5, start, end);
     EXPECT_EQ(start, 360u);
     EXPECT_EQ(end, 540u);
-    GXVertexBuffer narrow(0x40, 5);    // 4-byte vertices
+    GXVertexBuffer narrow(0x40, 5); // 4-byte vertices
     narrow.UploadRange(4, 1, start, end);
     EXPECT_EQ(start, 16u);
     EXPECT_EQ(end, 20u);
@@ -84,8 +84,8 @@ TEST(GXDirectDraw, AMipMappedTextureGetsItsLevelsHalvedDownToOnePixel)
 {
     GXDirectDraw directDraw;
     GXSURFACEDESC desc;
-    desc.flags = kGXDescCaps | kGXDescWidth | kGXDescHeight | kGXDescPixelFormat |
-                 kGXDescMipMapCount;
+    desc.flags =
+        kGXDescCaps | kGXDescWidth | kGXDescHeight | kGXDescPixelFormat | kGXDescMipMapCount;
     desc.width = 256;
     desc.height = 64;
     desc.mipMapCount = 9;
