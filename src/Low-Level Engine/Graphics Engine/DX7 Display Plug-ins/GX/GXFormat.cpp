@@ -1,5 +1,7 @@
 #include "GXFormat.h"
 
+#include <cstring>
+
 namespace {
 
 // Byte positions of red, green, blue and alpha in a BGRA pixel.
@@ -79,4 +81,43 @@ unsigned long GXFormat::FromBGRA(const unsigned char in[4]) const
 bool GXFormat::IsXRGB8888() const
 {
     return bitsPerPixel == 32 && masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF;
+}
+
+void GXFormat::ToBGRARow(const uint8_t* const pixels, const unsigned long count,
+                         uint8_t* const out) const
+{
+    if (bitsPerPixel == 16 && widths[0] == 4 && widths[1] == 4 && widths[2] == 4 &&
+        (widths[3] == 4 || widths[3] == 0)) {
+        // A 4-bit channel v becomes (v * 255 + 7) / 15, which is exactly v * 17.
+        const unsigned sr = static_cast<unsigned>(shifts[0]);
+        const unsigned sg = static_cast<unsigned>(shifts[1]);
+        const unsigned sb = static_cast<unsigned>(shifts[2]);
+        const unsigned sa = static_cast<unsigned>(shifts[3]);
+        const bool alpha = widths[3] == 4;
+        for (unsigned long i = 0; i < count; ++i) {
+            uint16_t p;
+            std::memcpy(&p, pixels + i * 2, 2);
+            const uint32_t b = ((p >> sb) & 0xF) * 17u;
+            const uint32_t g = ((p >> sg) & 0xF) * 17u;
+            const uint32_t r = ((p >> sr) & 0xF) * 17u;
+            const uint32_t a = alpha ? ((p >> sa) & 0xF) * 17u : 255u;
+            const uint32_t bgra = b | (g << 8) | (r << 16) | (a << 24);
+            std::memcpy(out + i * 4, &bgra, 4);
+        }
+        return;
+    }
+    const unsigned long bytes = static_cast<unsigned long>(bitsPerPixel / 8);
+    for (unsigned long i = 0; i < count; ++i) {
+        unsigned long pixel = 0;
+        if (bytes == 2) {
+            uint16_t p;
+            std::memcpy(&p, pixels + i * 2, 2);
+            pixel = p;
+        } else {
+            uint32_t p;
+            std::memcpy(&p, pixels + i * 4, 4);
+            pixel = p;
+        }
+        ToBGRA(pixel, out + i * 4);
+    }
 }

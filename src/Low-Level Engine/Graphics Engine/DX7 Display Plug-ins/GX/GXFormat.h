@@ -38,6 +38,9 @@ struct GXFormat
     void ToBGRA(unsigned long pixel, unsigned char out[4]) const;
     // The raw pixel of blue, green, red, alpha bytes.
     unsigned long FromBGRA(const unsigned char in[4]) const;
+    // Converts `count` packed pixels of this format into BGRA bytes, as ToBGRA does pixel by
+    // pixel; the 4-bit-a-channel formats take a path the compiler vectorises.
+    void ToBGRARow(const uint8_t* pixels, unsigned long count, uint8_t* out) const;
     // True for 32-bit red 0xFF0000, green 0xFF00, blue 0xFF: rows are copied, not converted.
     bool IsXRGB8888() const;
     uint64_t BytesPerPixel() const { return bitsPerPixel / 8; }

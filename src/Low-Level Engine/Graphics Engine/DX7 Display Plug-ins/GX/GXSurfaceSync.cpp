@@ -61,10 +61,8 @@ void GXSurfaceData::UploadLevel(GXSurfaceData* const level)
                 rows[i * 4 + 3] = 255;
         }
     } else {
-        for (unsigned long y = 0; y < h; ++y) {
-            for (unsigned long x = 0; x < w; ++x)
-                f.ToBGRA(level->ReadPixel(x, y), &rows[(y * w + x) * 4]);
-        }
+        for (unsigned long y = 0; y < h; ++y)
+            f.ToBGRARow(level->memory + y * level->pitch, w, &rows[y * w * 4]);
     }
     if (texture && keyEnabled) {
         const unsigned long notAlpha = ~static_cast<unsigned long>(f.masks[3]);

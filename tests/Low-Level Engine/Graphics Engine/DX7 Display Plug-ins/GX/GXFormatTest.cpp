@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 GXFormat Make(const uint64_t bits, const uint64_t r, const uint64_t g, const uint64_t b,
@@ -51,6 +54,29 @@ TEST(GXFormat, DerivesShiftsAndWidthsAndIgnoresTheAlphaMaskWithoutTheAlphaFlag)
     unsigned char out[4];
     format.ToBGRA(0x0000, out);
     EXPECT_EQ(out[3], 255);
+}
+
+TEST(GXFormat, ARowConvertsEveryPixelAsToBGRADoes)
+{
+    const GXFormat formats[] = {Make(16, 0x0F00, 0x00F0, 0x000F, 0xF000),
+                                Make(16, 0x0F00, 0x00F0, 0x000F),
+                                Make(16, 0xF800, 0x07E0, 0x001F),
+                                Make(16, 0x7C00, 0x03E0, 0x001F, 0x8000)};
+    std::vector<uint16_t> pixels(65536);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint16_t>(i);
+    for (const GXFormat& format : formats) {
+        std::vector<uint8_t> row(pixels.size() * 4);
+        format.ToBGRARow(reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size(),
+                         row.data());
+        size_t differing = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            unsigned char one[4];
+            format.ToBGRA(pixels[i], one);
+            differing += std::memcmp(one, &row[i * 4], 4) != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0u) << std::hex << format.masks[0];
+    }
 }
 
 } // namespace
