@@ -59,8 +59,7 @@ TEST(GXFormat, DerivesShiftsAndWidthsAndIgnoresTheAlphaMaskWithoutTheAlphaFlag)
 TEST(GXFormat, ARowConvertsEveryPixelAsToBGRADoes)
 {
     const GXFormat formats[] = {Make(16, 0x0F00, 0x00F0, 0x000F, 0xF000),
-                                Make(16, 0x0F00, 0x00F0, 0x000F),
-                                Make(16, 0xF800, 0x07E0, 0x001F),
+                                Make(16, 0x0F00, 0x00F0, 0x000F), Make(16, 0xF800, 0x07E0, 0x001F),
                                 Make(16, 0x7C00, 0x03E0, 0x001F, 0x8000)};
     std::vector<uint16_t> pixels(65536);
     for (size_t i = 0; i < pixels.size(); ++i)

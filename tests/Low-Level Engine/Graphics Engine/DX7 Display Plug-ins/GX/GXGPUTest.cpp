@@ -317,4 +317,35 @@ TEST_F(GXGPUWindow, ASmallFrameIsAPartialUpdatePresentedOnlyAfter50Milliseconds)
     primary->Release();
 }
 
+TEST_F(GXGPUWindow, TheSoftwarePointerIsDrawnOverTheFrameAndCountsItsFrames)
+{
+    PlatWindowSetPictureSize(mWindow, 0, 0);
+    GXSurface* const primary = Primary(640, 480);
+    GXSurface* const frame = Surface(640, 480, 0x2040, XRGB());
+    GXBLTFX fx;
+    fx.fillColor = 0x0000FF;
+    frame->Blt(nullptr, nullptr, nullptr, kGXBltColorFill, &fx);
+    const unsigned pointer[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0x00FFFFFF};
+    GXSetPointerOverlay(pointer, 2, 2, 0.5f, 0.5f, false);
+    EXPECT_EQ(primary->Blt(nullptr, frame, nullptr, 0, nullptr), kGXOK);
+    EXPECT_EQ(GXPointerOverlayFrames(), 1u);
+    std::vector<unsigned char> picture(640 * 480 * 4);
+    unsigned long width = 0;
+    unsigned long height = 0;
+    ASSERT_EQ(GXTestReadFrame(primary, picture.data(), picture.size(), &width, &height), 0u);
+    ASSERT_EQ(width, 640u);
+    const auto bgra = [&](const int x, const int y) {
+        const unsigned char* const p = &picture[(y * 640 + x) * 4];
+        return (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+    };
+    // The pointer's top-left pixel lies at the truncation of 0.5 x 639 + 0.5 and 0.5 x 479 + 0.5.
+    EXPECT_EQ(bgra(320, 240), 0xFFFFFFFFu);
+    EXPECT_EQ(bgra(321, 241), 0xFF0000FFu);
+    EXPECT_EQ(bgra(319, 240), 0xFF0000FFu);
+    GXSetPointerOverlay(nullptr, 0, 0, 0, 0, false);
+    EXPECT_EQ(GXPointerOverlayFrames(), 0u);
+    frame->Release();
+    primary->Release();
+}
+
 } // namespace
