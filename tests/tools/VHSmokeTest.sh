@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the program's smoke test and checks its exit code and its lines.
 #   VHSmokeTest.sh x11|offscreen|nolibrary|frames PROGRAM
+#   VHSmokeTest.sh run PROGRAM RUN-SCRIPT   (scripts/run --smoke-test with the built program)
 # x11 needs an X server (DISPLAY); without one the case is skipped (exit 77).
 mode="$1"
 program="$2"
@@ -16,6 +17,11 @@ x11)
     ;;
 offscreen)
     env SDL_VIDEO_DRIVER=offscreen VH_GX_LOG=1 "$program" --smoke-test >"$log" 2>&1
+    code=$?
+    ;;
+run)
+    env SDL_VIDEO_DRIVER=offscreen VH_GX_LOG=1 VH_RUN_PROGRAM="$program" "$3" --smoke-test \
+        >"$log" 2>&1
     code=$?
     ;;
 nolibrary)
