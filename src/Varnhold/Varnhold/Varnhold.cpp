@@ -111,6 +111,8 @@ int RunSmokeFrames(GXDirectDraw& device, PlatWindow* const window)
         GXBLTFX fill;
         fill.fillColor = colour;
         frame->Blt(nullptr, nullptr, nullptr, kGXBltColorFill, &fill);
+        // Shown first, then read back: the frame ends with the GPU's work done.
+        primary->Blt(nullptr, frame, nullptr, 0, nullptr);
         GXSURFACEDESC locked;
         if (frame->Lock(nullptr, &locked, 0, nullptr) == kGXOK) {
             uint32_t pixel = 0;
@@ -122,7 +124,6 @@ int RunSmokeFrames(GXDirectDraw& device, PlatWindow* const window)
         } else {
             ++failures;
         }
-        primary->Blt(nullptr, frame, nullptr, 0, nullptr);
         if (i == 0)
             start = std::chrono::steady_clock::now();
     }

@@ -27,6 +27,13 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        // The program ends with the GPU idle, so that no work of the driver is left running while
+        // the process exits.
+        {
+            GXLockGuard guard;
+            GXGetCore().Submit();
+            GXGetCore().Wait();
+        }
         if (sDirectDraw != nullptr)
             sDirectDraw->Release();
         sDirectDraw = nullptr;
@@ -223,6 +230,10 @@ protected:
     }
     void TearDown() override
     {
+        {
+            GXLockGuard guard;
+            GXGetCore().Wait();
+        }
         GXTestSetPresentHook(nullptr);
         GXSetClock(nullptr);
         if (mWindow != nullptr)
