@@ -12,6 +12,8 @@
 #include "ESVerify.h"
 #include "FSFileSpec.h"
 #include "FSPath.h"
+#include "GXBlit.h"
+#include "GXDirectDraw.h"
 #include "GXDisplay.h"
 #include "PlatInput.h"
 #include "PlatThread.h"
@@ -26,7 +28,10 @@
 #include "VHUserInterface.h"
 #include "VHWorld.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <unistd.h>
@@ -64,6 +69,76 @@ std::string RootForPlayer(const char* const root)
     return native;
 }
 
+// Fills a 640 x 480 frame on the GPU, reads it back, and shows it on the primary surface, once a
+// frame for 30 frames (with VH_GX_FRAMES set, for at least 1.2 seconds after the first, so that the frame
+// statistics of a whole second are written); 0 when every read-back found the fill colour.
+int RunSmokeFrames(GXDirectDraw& device, PlatWindow* const window)
+{
+    constexpr unsigned long kWidth = 640;
+    constexpr unsigned long kHeight = 480;
+    constexpr int kFrames = 30;
+    device.SetCooperativeLevel(window, 0x8);
+    device.SetDisplayMode(kWidth, kHeight, 32, 0, 0);
+    GXSURFACEDESC primaryDesc;
+    primaryDesc.flags = kGXDescCaps;
+    primaryDesc.caps = kGXCapsPrimary;
+    GXSurface* primary = nullptr;
+    if (device.CreateSurface(&primaryDesc, &primary, nullptr) != kGXOK) {
+        std::fprintf(stderr, "smoke test: FAIL no primary surface\n");
+        return 1;
+    }
+    GXSURFACEDESC frameDesc;
+    frameDesc.flags = kGXDescCaps | kGXDescWidth | kGXDescHeight | kGXDescPixelFormat;
+    frameDesc.width = kWidth;
+    frameDesc.height = kHeight;
+    frameDesc.caps = kGXCaps3DDevice | 0x40;
+    frameDesc.pixelFormat = GXMakePixelFormat(32, 0xFF0000, 0xFF00, 0xFF);
+    GXSurface* frame = nullptr;
+    if (device.CreateSurface(&frameDesc, &frame, nullptr) != kGXOK) {
+        primary->Release();
+        std::fprintf(stderr, "smoke test: FAIL no frame surface\n");
+        return 1;
+    }
+    const bool statistics = std::getenv("VH_GX_FRAMES") != nullptr;
+    auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    int failures = 0;
+    int frames = 0;
+    for (int i = 0; i < kFrames || (statistics && elapsed() < 1.2); ++i, ++frames) {
+        const uint32_t colour = (i % 2 == 0) ? 0x00FF00 : 0x2040C0;
+        GXBLTFX fill;
+        fill.fillColor = colour;
+        frame->Blt(nullptr, nullptr, nullptr, kGXBltColorFill, &fill);
+        // Shown first, then read back: the frame ends with the GPU's work done.
+        primary->Blt(nullptr, frame, nullptr, 0, nullptr);
+        GXSURFACEDESC locked;
+        if (frame->Lock(nullptr, &locked, 0, nullptr) == kGXOK) {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel,
+                        static_cast<const uint8_t*>(locked.surface) + 10 * locked.pitch + 40,
+                        sizeof pixel);
+            failures += (pixel & 0xFFFFFF) != colour ? 1 : 0;
+            frame->Unlock(nullptr);
+        } else {
+            ++failures;
+        }
+        if (i == 0)
+            start = std::chrono::steady_clock::now();
+    }
+    frame->Release();
+    primary->Release();
+    if (failures != 0) {
+        std::fprintf(stderr, "smoke test: FAIL %d of %d frames read back another colour\n",
+                     failures, frames);
+        return 1;
+    }
+    std::fprintf(stderr, "smoke test: %d frames of %lux%lu filled, read back and presented\n",
+                 frames, kWidth, kHeight);
+    return 0;
+}
+
 int RunSmokeTest()
 {
     char root[kPathCapacity];
@@ -97,11 +172,11 @@ int RunSmokeTest()
         PlatWindowSystemStop();
         return 2;
     }
-    // A device without the surfaces of a GPU back end cannot run the frames.
-    std::fprintf(stderr, "smoke test: FAIL surfaces\n");
+    const int result = RunSmokeFrames(*device, window);
+    device->Release();
     PlatWindowDestroy(window);
     PlatWindowSystemStop();
-    return 1;
+    return result;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// The X11 and D-Bus libraries that SDL loads keep allocations to the end of the process. Their
-// leaks are suppressed for the whole test program; the libraries are kept loaded so that the leak
-// checker can name them after SDL lets them go.
+// The X11 and D-Bus libraries that SDL loads keep allocations to the end of the process, and so
+// do the WebGPU library, the Vulkan loader and Mesa's software driver of the display back end.
+// Their leaks are suppressed for the whole test program; the window libraries are kept loaded so
+// that the leak checker can name them after SDL lets them go.
 #include <dlfcn.h>
 
 extern "C" const char* __lsan_default_suppressions()
@@ -14,7 +15,11 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libXrandr.so\n"
            "leak:libXrender.so\n"
            "leak:libXss.so\n"
-           "leak:libdbus-1.so\n";
+           "leak:libdbus-1.so\n"
+           "leak:libwebgpu_wrapper.so\n"
+           "leak:libvulkan_lvp.so\n"
+           "leak:libvulkan.so\n"
+           "leak:libLLVM-15.so\n";
 }
 
 namespace {

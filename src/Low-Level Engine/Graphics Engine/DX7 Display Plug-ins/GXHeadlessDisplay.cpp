@@ -7,9 +7,6 @@
 
 namespace {
 
-// The adapter asked for; one out of range opens adapter 0, the headless display's only one.
-long sAdapterChoice = 0;
-
 const UString& HeadlessGetName()
 {
     static const UString name("Headless Display");
@@ -43,21 +40,3 @@ const PIMEntry sEntries[] = {
 } // namespace
 
 const PIMPlugin gPIMPluginHeadlessDisplay = {"Headless Display", sEntries};
-
-ESResult GXDirectDrawCreate(const void*, GXDirectDraw** const device)
-{
-    if (device != nullptr)
-        *device = nullptr;
-    return keseNotFound;
-}
-
-void GXSetAdapterChoice(const long index)
-{
-    sAdapterChoice = index;
-}
-
-long GXGetActiveAdapter()
-{
-    constexpr long kAdapterCount = 1;
-    return sAdapterChoice >= 0 && sAdapterChoice < kAdapterCount ? sAdapterChoice : 0;
-}

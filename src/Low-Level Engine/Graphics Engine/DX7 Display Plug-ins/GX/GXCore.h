@@ -1,0 +1,175 @@
+// The GX core: the one object that owns the WebGPU instance, the active adapter, the device and
+// its queue, and the GPU objects the whole layer shares (rings, layouts, the blit module, default
+// textures, caches). `Start` brings it up on first use; the adapter functions let the display
+// start-up choose among the machine's GPUs. Every member is used with `gGXLock` held.
+#pragma once
+
+#include "GXWebGPU.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct GXSurfaceData;
+
+// The instance options read from the environment at start.
+struct GXInstanceOptions
+{
+    // Backends to try, in order; {Vulkan, Metal, Direct3D 12} unless VH_WGPU_BACKEND names one.
+    std::vector<WGPUBackendType> backends;
+    uint64_t flags = 0;
+    // 0 the implementation's default, 1 DXC, 2 FXC.
+    int dx12Compiler = 0;
+    bool forceFallback = false;
+};
+
+// Reads the options from the environment (VH_WGPU_BACKEND, VH_WGPU_FLAGS,
+// VH_WGPU_DX12_COMPILER, VH_WGPU_FALLBACK).
+GXInstanceOptions GXReadInstanceOptions();
+
+// The implementation's log level that a VH_GX_LOG value selects ("debug", "info", else warnings).
+WGPULoggingType GXLogThreshold(const char* value);
+
+// One entry of the adapter list built at start.
+struct GXAdapterEntry
+{
+    WGPUAdapter adapter = nullptr;
+    std::string name;
+    uint32_t type = WGPUAdapterType_Unknown;
+    uint32_t vendorID = 0;
+    uint32_t deviceID = 0;
+};
+
+// Inserts an enumerated adapter into a list whose first entry is the system's choice: duplicates
+// (same name, vendor and device) and CPU adapters are left out (false: the caller releases it);
+// discrete GPUs go after the discrete ones listed, integrated after the integrated ones, others
+// at the end.
+bool GXInsertAdapter(std::vector<GXAdapterEntry>& list, const GXAdapterEntry& entry);
+
+// The names the adapter functions report for a list: a CPU entry gets " (software)".
+std::vector<std::string> GXAdapterNames(const std::vector<GXAdapterEntry>& list);
+
+// A function run when the core goes at process exit, before its containers are freed (the
+// pipeline warm-up thread registers one that stops and joins it).
+typedef void (*GXShutdownFunction)();
+
+struct GXCore
+{
+    ~GXCore();
+
+    // True when the core has a device, already or after this call; a failed start is final.
+    bool Start();
+    bool Started() const { return device != nullptr; }
+
+    // Recording services; none takes the lock, callers hold it.
+    void BeginPass(GXSurfaceData* colour, GXSurfaceData* depth);
+    void EndPass();
+    void ForgetPassState();
+    void SetPipeline(WGPURenderPipeline pipeline);
+    void SetGroup(unsigned index, WGPUBindGroup group, uint32_t offset, bool dynamic);
+    void SetViewport(float x, float y, float width, float height, float minDepth, float maxDepth);
+    void SetScissor(uint32_t x, uint32_t y, uint32_t width, uint32_t height);
+    void SetVertexBuffer(WGPUBuffer buffer);
+    void SetIndexBuffer(WGPUBuffer buffer, uint64_t offset, uint64_t size);
+    void ReleaseGroup(WGPUBindGroup group);
+    void ReleaseBuffer(WGPUBuffer buffer);
+    void EnsureEncoder();
+    void Submit();
+    void Wait();
+    // Copies `length` bytes into a ring's staging copy at `used` rounded up to `alignment`
+    // (submitting first when they do not fit); the padding to 4 bytes is zero. The offset.
+    unsigned long Ring(WGPUBuffer buffer, unsigned long& used, unsigned long capacity,
+                       const void* data, unsigned long length, unsigned long alignment);
+    WGPUSampler Sampler(unsigned long key);
+    WGPUBindGroup Group(GXSurfaceData* surface, unsigned long key);
+    // Runs the instance's events (and the device's work when `tick`).
+    void ProcessEvents(bool tick);
+
+    WGPUInstance instance = nullptr;
+    WGPUAdapter adapter = nullptr;
+    WGPUDevice device = nullptr;
+    WGPUQueue queue = nullptr;
+    WGPUAdapterInfo adapterInfo{};
+    // Room for members that newer implementations add to the information record.
+    uint8_t adapterInfoSpare[64] = {};
+    bool starting = false;
+
+    WGPUCommandEncoder encoder = nullptr;
+    WGPURenderPassEncoder pass = nullptr;
+    GXSurfaceData* passColour = nullptr;
+    GXSurfaceData* passDepth = nullptr;
+    WGPURenderPipeline currentPipeline = nullptr;
+    WGPUBindGroup boundGroups[2] = {nullptr, nullptr};
+    uint32_t groupOffset = 0;
+    bool groupOffsetSet = false;
+    float viewport[6] = {};
+    bool viewportSet = false;
+    uint32_t scissor[4] = {};
+    bool scissorSet = false;
+    WGPUBuffer indexBuffer = nullptr;
+    uint64_t indexOffset = 0;
+    uint64_t indexSize = 0;
+    WGPUBuffer vertexBuffer = nullptr;
+    uint64_t submissionCount = 0;
+    uint64_t passCount = 0;
+
+    WGPUBuffer vertexRing = nullptr;
+    WGPUBuffer indexRing = nullptr;
+    WGPUBuffer uniformRing = nullptr;
+    unsigned long vertexRingUse = 0;
+    unsigned long indexRingUse = 0;
+    unsigned long uniformRingUse = 0;
+    std::vector<uint8_t> vertexStaging;
+    std::vector<uint8_t> indexStaging;
+    std::vector<uint8_t> uniformStaging;
+
+    WGPUBindGroupLayout mainGroupLayout = nullptr;
+    WGPUPipelineLayout mainPipelineLayout = nullptr;
+    WGPUShaderModule blitModule = nullptr;
+    std::map<unsigned long, WGPURenderPipeline> blitPipelines;
+    std::map<unsigned long, WGPUSampler> samplers;
+    WGPUTexture whiteTexture = nullptr;
+    WGPUTextureView whiteView = nullptr;
+    WGPUTexture groundTexture = nullptr;
+    WGPUTextureView groundView = nullptr;
+    std::map<unsigned long, WGPUBindGroup> plainGroups;
+
+    std::vector<GXShutdownFunction> shutdownFunctions;
+};
+
+constexpr unsigned long kGXVertexRingSize = 16ul << 20;
+constexpr unsigned long kGXIndexRingSize = 4ul << 20;
+constexpr unsigned long kGXUniformRingSize = 32ul << 20;
+constexpr unsigned long kGXUniformBinding = 2048;
+
+// The core, made zero-filled on first use and gone at process exit.
+GXCore& GXGetCore();
+
+// Registers a function that runs when the core goes, before it frees its containers.
+void GXRegisterShutdown(GXShutdownFunction function);
+
+// An unmapped buffer of `size` bytes with the usage bits and copy-destination use (null when the
+// implementation refuses it).
+WGPUBuffer CreateBuffer(unsigned long size, unsigned long long usage);
+// Compiles a WGSL text on the core's device; errors arrive through the device's error callback.
+WGPUShaderModule GXCreateShader(const char* wgsl);
+// The sampler key: address in bits 0-1, minify 2-3, magnify 4-5, mip 6-7 (each the low two bits
+// of the texture-stage value).
+unsigned long GXSamplerKey(unsigned long address, unsigned long minify, unsigned long magnify,
+                           unsigned long mip);
+// The sampler record a key stands for.
+WGPUSamplerDescriptor GXSamplerDescription(unsigned long key);
+
+// The adapter functions; each takes the lock and starts the core.
+void GXSetAdapterChoiceIndex(unsigned long index);
+unsigned long GXGetAdapterCount();
+const char* GXGetAdapterName(unsigned long index);
+unsigned long GXGetActiveAdapterIndex();
+const char* GXGetRendererName();
+
+// Where the pass of the scene effects would begin (left empty until the scene effects exist).
+void GXFlushParts();
+void GXSceneEnd();
+void GXSceneEndFor(GXSurfaceData* surface);
+void GXSceneForget(GXSurfaceData* surface);

@@ -1,0 +1,324 @@
+// The core's recording services: render passes with cached pass state, submission with the
+// upload of the rings, the ring allocator, the sampler and bind-group caches, buffers and shaders.
+#include "GXCore.h"
+#include "GXLog.h"
+#include "GXSurface.h"
+
+#include <cstring>
+
+namespace {
+
+void ClearPassState(GXCore& core)
+{
+    core.currentPipeline = nullptr;
+    core.boundGroups[0] = core.boundGroups[1] = nullptr;
+    core.groupOffsetSet = false;
+    core.viewportSet = false;
+    core.scissorSet = false;
+    core.indexBuffer = nullptr;
+    core.indexOffset = core.indexSize = 0;
+    core.vertexBuffer = nullptr;
+}
+
+void ClosePass(GXCore& core)
+{
+    if (core.pass != nullptr) {
+        gWGPU->wgpuRenderPassEncoderEnd(core.pass);
+        gWGPU->wgpuRenderPassEncoderRelease(core.pass);
+        core.pass = nullptr;
+    }
+    ClearPassState(core);
+    core.passColour = core.passDepth = nullptr;
+}
+
+void WriteRing(GXCore& core, const WGPUBuffer buffer, const std::vector<uint8_t>& staging,
+               const unsigned long used)
+{
+    if (used != 0 && buffer != nullptr)
+        gWGPU->wgpuQueueWriteBuffer(core.queue, buffer, 0, staging.data(), used);
+}
+
+} // namespace
+
+WGPUBuffer CreateBuffer(const unsigned long size, const unsigned long long usage)
+{
+    WGPUBufferDescriptor descriptor{};
+    descriptor.usage = usage | WGPUBufferUsage_CopyDst;
+    descriptor.size = size;
+    return gWGPU->wgpuDeviceCreateBuffer(GXGetCore().device, &descriptor);
+}
+
+WGPUShaderModule GXCreateShader(const char* const wgsl)
+{
+    WGPUShaderSourceWGSL source{};
+    source.chain.sType = WGPUSType_ShaderSourceWGSL;
+    source.code = GXView(wgsl);
+    WGPUShaderModuleDescriptor descriptor{};
+    descriptor.nextInChain = &source.chain;
+    return gWGPU->wgpuDeviceCreateShaderModule(GXGetCore().device, &descriptor);
+}
+
+unsigned long GXSamplerKey(const unsigned long address, const unsigned long minify,
+                           const unsigned long magnify, const unsigned long mip)
+{
+    return (address & 3) | ((minify & 3) << 2) | ((magnify & 3) << 4) | ((mip & 3) << 6);
+}
+
+WGPUSamplerDescriptor GXSamplerDescription(const unsigned long key)
+{
+    WGPUSamplerDescriptor descriptor{};
+    WGPUAddressMode address;
+    switch (key & 3) {
+    case 1: address = WGPUAddressMode_Repeat; break;
+    case 2: address = WGPUAddressMode_MirrorRepeat; break;
+    default: address = WGPUAddressMode_ClampToEdge; break;
+    }
+    descriptor.addressModeU = descriptor.addressModeV = descriptor.addressModeW = address;
+    descriptor.minFilter = (key & 0x8) != 0 ? WGPUFilterMode_Linear : WGPUFilterMode_Nearest;
+    descriptor.magFilter = (key & 0x20) != 0 ? WGPUFilterMode_Linear : WGPUFilterMode_Nearest;
+    descriptor.mipmapFilter =
+        (key & 0xC0) == 0xC0 ? WGPUMipmapFilterMode_Linear : WGPUMipmapFilterMode_Nearest;
+    descriptor.lodMinClamp = 0.0f;
+    descriptor.lodMaxClamp = (key & 0x80) != 0 ? 32.0f : 0.0f;
+    descriptor.compare = WGPUCompareFunction_Undefined;
+    descriptor.maxAnisotropy = 1;
+    return descriptor;
+}
+
+void GXCore::EnsureEncoder()
+{
+    if (encoder == nullptr)
+        encoder = gWGPU->wgpuDeviceCreateCommandEncoder(device, nullptr);
+}
+
+void GXCore::BeginPass(GXSurfaceData* const colour, GXSurfaceData* const depth)
+{
+    if (pass != nullptr && passColour == colour && passDepth == depth)
+        return;
+    GXFlushParts();
+    ClosePass(*this);
+    EnsureEncoder();
+    if (depth != nullptr)
+        depth->lastUse = submissionCount;
+    WGPURenderPassColorAttachment attachment{};
+    attachment.view = colour->renderView;
+    attachment.depthSlice = WGPU_DEPTH_SLICE_UNDEFINED;
+    attachment.loadOp = WGPULoadOp_Load;
+    attachment.storeOp = WGPUStoreOp_Store;
+    WGPURenderPassDepthStencilAttachment depthAttachment{};
+    WGPURenderPassDescriptor descriptor{};
+    descriptor.colorAttachmentCount = 1;
+    descriptor.colorAttachments = &attachment;
+    if (depth != nullptr) {
+        depthAttachment.view = depth->renderView;
+        depthAttachment.depthLoadOp = WGPULoadOp_Load;
+        depthAttachment.depthStoreOp = WGPUStoreOp_Store;
+        descriptor.depthStencilAttachment = &depthAttachment;
+    }
+    pass = gWGPU->wgpuCommandEncoderBeginRenderPass(encoder, &descriptor);
+    passColour = colour;
+    passDepth = depth;
+    ++passCount;
+    ClearPassState(*this);
+    colour->lastUse = submissionCount;
+}
+
+void GXCore::EndPass()
+{
+    GXFlushParts();
+    ClosePass(*this);
+}
+
+void GXCore::ForgetPassState()
+{
+    ClearPassState(*this);
+}
+
+void GXCore::SetPipeline(const WGPURenderPipeline pipeline)
+{
+    if (pipeline == currentPipeline)
+        return;
+    gWGPU->wgpuRenderPassEncoderSetPipeline(pass, pipeline);
+    currentPipeline = pipeline;
+}
+
+void GXCore::SetGroup(const unsigned index, const WGPUBindGroup group, const uint32_t offset,
+                      const bool dynamic)
+{
+    if (boundGroups[index] == group && (!dynamic || (groupOffsetSet && groupOffset == offset)))
+        return;
+    gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, index, group, dynamic ? 1 : 0,
+                                             dynamic ? &offset : nullptr);
+    boundGroups[index] = group;
+    if (dynamic) {
+        groupOffset = offset;
+        groupOffsetSet = true;
+    }
+}
+
+void GXCore::SetViewport(const float x, const float y, const float width, const float height,
+                         const float minDepth, const float maxDepth)
+{
+    const float wanted[6] = {x, y, width, height, minDepth, maxDepth};
+    if (viewportSet && std::memcmp(wanted, viewport, sizeof wanted) == 0)
+        return;
+    gWGPU->wgpuRenderPassEncoderSetViewport(pass, x, y, width, height, minDepth, maxDepth);
+    std::memcpy(viewport, wanted, sizeof wanted);
+    viewportSet = true;
+}
+
+void GXCore::SetScissor(const uint32_t x, const uint32_t y, const uint32_t width,
+                        const uint32_t height)
+{
+    const uint32_t wanted[4] = {x, y, width, height};
+    if (scissorSet && std::memcmp(wanted, scissor, sizeof wanted) == 0)
+        return;
+    gWGPU->wgpuRenderPassEncoderSetScissorRect(pass, x, y, width, height);
+    std::memcpy(scissor, wanted, sizeof wanted);
+    scissorSet = true;
+}
+
+void GXCore::SetVertexBuffer(const WGPUBuffer buffer)
+{
+    if (buffer == vertexBuffer)
+        return;
+    gWGPU->wgpuRenderPassEncoderSetVertexBuffer(pass, 0, buffer, 0, WGPU_WHOLE_SIZE);
+    vertexBuffer = buffer;
+}
+
+void GXCore::SetIndexBuffer(const WGPUBuffer buffer, const uint64_t offset, const uint64_t size)
+{
+    if (buffer == indexBuffer && offset == indexOffset && size == indexSize)
+        return;
+    gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, buffer, WGPUIndexFormat_Uint16, offset, size);
+    indexBuffer = buffer;
+    indexOffset = offset;
+    indexSize = size;
+}
+
+void GXCore::ReleaseGroup(const WGPUBindGroup group)
+{
+    for (WGPUBindGroup& bound : boundGroups) {
+        if (bound == group)
+            bound = nullptr;
+    }
+    gWGPU->wgpuBindGroupRelease(group);
+}
+
+void GXCore::ReleaseBuffer(const WGPUBuffer buffer)
+{
+    if (vertexBuffer == buffer)
+        vertexBuffer = nullptr;
+    if (indexBuffer == buffer)
+        indexBuffer = nullptr;
+    gWGPU->wgpuBufferRelease(buffer);
+}
+
+void GXCore::Submit()
+{
+    GXFlushParts();
+    ClosePass(*this);
+    if (encoder != nullptr) {
+        WriteRing(*this, vertexRing, vertexStaging, vertexRingUse);
+        WriteRing(*this, indexRing, indexStaging, indexRingUse);
+        WriteRing(*this, uniformRing, uniformStaging, uniformRingUse);
+        const WGPUCommandBuffer commands = gWGPU->wgpuCommandEncoderFinish(encoder, nullptr);
+        if (commands != nullptr) {
+            gWGPU->wgpuQueueSubmit(queue, 1, &commands);
+            gWGPU->wgpuCommandBufferRelease(commands);
+        }
+        gWGPU->wgpuCommandEncoderRelease(encoder);
+        encoder = nullptr;
+    }
+    vertexRingUse = indexRingUse = uniformRingUse = 0;
+    ++submissionCount;
+}
+
+void GXCore::ProcessEvents(const bool tick)
+{
+    if (tick)
+        gWGPU->wgpuDeviceTick(device);
+    gWGPU->wgpuInstanceProcessEvents(instance);
+}
+
+void GXCore::Wait()
+{
+    bool done = false;
+    WGPUQueueWorkDoneCallbackInfo callback{};
+    callback.mode = WGPUCallbackMode_AllowProcessEvents;
+    callback.callback = [](WGPUQueueWorkDoneStatus, WGPUStringView, void* const flag, void*) {
+        *static_cast<bool*>(flag) = true;
+    };
+    callback.userdata1 = &done;
+    gWGPU->wgpuQueueOnSubmittedWorkDone(queue, callback);
+    while (!done)
+        ProcessEvents(true);
+}
+
+unsigned long GXCore::Ring(const WGPUBuffer buffer, unsigned long& used,
+                           const unsigned long capacity, const void* const data,
+                           const unsigned long length, const unsigned long alignment)
+{
+    unsigned long offset = (used + alignment - 1) / alignment * alignment;
+    const unsigned long padded = (length + 3) & ~3ul;
+    if (offset + padded > capacity) {
+        Submit();
+        offset = 0;
+    }
+    std::vector<uint8_t>& staging = buffer == vertexRing  ? vertexStaging
+                                    : buffer == indexRing ? indexStaging
+                                                          : uniformStaging;
+    if (staging.size() < capacity)
+        staging.resize(capacity);
+    std::memcpy(staging.data() + offset, data, length);
+    std::memset(staging.data() + offset + length, 0, padded - length);
+    used = offset + padded;
+    return offset;
+}
+
+WGPUSampler GXCore::Sampler(const unsigned long key)
+{
+    const auto found = samplers.find(key);
+    if (found != samplers.end())
+        return found->second;
+    const WGPUSamplerDescriptor descriptor = GXSamplerDescription(key);
+    const WGPUSampler sampler = gWGPU->wgpuDeviceCreateSampler(device, &descriptor);
+    samplers[key] = sampler;
+    return sampler;
+}
+
+WGPUBindGroup GXCore::Group(GXSurfaceData* surface, const unsigned long key)
+{
+    if (surface != nullptr) {
+        surface = surface->Top();
+        if (surface->samplingView == nullptr) {
+            GXLog("GX: sampling a surface without a texture (%lux%lu)",
+                  static_cast<unsigned long>(surface->width),
+                  static_cast<unsigned long>(surface->height));
+            surface = nullptr;
+        }
+    }
+    std::map<unsigned long, WGPUBindGroup>& cache =
+        surface != nullptr ? surface->groups : plainGroups;
+    const auto found = cache.find(key);
+    if (found != cache.end())
+        return found->second;
+    WGPUBindGroupEntry entries[4]{};
+    entries[0].binding = 0;
+    entries[0].buffer = uniformRing;
+    entries[0].offset = 0;
+    entries[0].size = kGXUniformBinding;
+    entries[1].binding = 1;
+    entries[1].textureView = surface != nullptr ? surface->samplingView : whiteView;
+    entries[2].binding = 2;
+    entries[2].sampler = Sampler(key);
+    entries[3].binding = 3;
+    entries[3].textureView = groundView;
+    WGPUBindGroupDescriptor descriptor{};
+    descriptor.layout = mainGroupLayout;
+    descriptor.entryCount = 4;
+    descriptor.entries = entries;
+    const WGPUBindGroup group = gWGPU->wgpuDeviceCreateBindGroup(device, &descriptor);
+    cache[key] = group;
+    return group;
+}
