@@ -705,6 +705,11 @@ uint64_t NESynchronousServer::SendMessageTo(const uint8_t slot, NEMessage* const
 void NESynchronousServer::LogResponse(NEMessage* const message)
 {
     mMessageManager->LogResponse(message);
+    // The main thread looks at a send-to-all-and-wait again when an answer arrives: the other
+    // machines' answers come as datagrams, which wake it, but this machine's own answer does not.
+    // Without the wake a game without other machines would wait for the whole time limit.
+    if (mInputAvailableEvent != nullptr)
+        mInputAvailableEvent->Set();
 }
 
 void NESynchronousServer::RegisterSlot(const uint8_t slot)
