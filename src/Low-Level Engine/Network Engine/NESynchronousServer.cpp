@@ -400,6 +400,8 @@ unsigned long NESynchronousServer::MainThreadFunction(void* const argument)
             resends = 0;
             booted = false;
             mode = kWaitingForResponses;
+            // Every answer may be in already (this machine's own, in a game without others).
+            checkWait();
             break;
         case 6:
             self->mWaitForReconnectsEvent->Clear();

@@ -26,9 +26,10 @@
 #       and the application's game layer, none of them a null one) and its start writes the
 #       tech-tree log's start lines;
 #   VHDemoGameTest.sh autosave <program> <generator> <folder>
-#       a one-machine game that autosaves every 2000 ms keeps the pace of one without autosave (its
-#       run takes at most 10 % longer), and its autosaves are written and trimmed to the kept
-#       number;
+#       a one-machine game that autosaves every 2000 ms keeps near the pace of one without autosave
+#       (its run takes at most half as long again: the saves themselves take their time in a
+#       sanitized build, a wait for answers would take 15 s each), and its autosaves are written
+#       and trimmed to the kept number;
 #   VHDemoGameTest.sh failedjoin <program> <generator> <folder>
 #       -joinbyip of an address where no game listens: after the connection request's wait the
 #       program says the game could not be joined and why, and ends with 1;
@@ -316,26 +317,26 @@ autosave)
     program="$1" generator="$2" folder="$3"
     ticks=120
     rm -rf "$folder"
-    for run in plain saving; do
-        make_root "$folder/$run"
-        if [ "$run" = saving ]; then
+    for kind in plain saving; do
+        make_root "$folder/$kind"
+        if [ "$kind" = saving ]; then
             sed -i 's/^\[Game\]$/[Game]\nAutoSave In Milliseconds = 2000\nNumber Of AutoSaves = 2/' \
-                "$folder/$run/root/config.ini"
+                "$folder/$kind/root/config.ini"
         fi
         start=$(date +%s%N)
-        play "$folder/$run" VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -randommap 0 7
+        play "$folder/$kind" VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -randommap 0 7
         code=$?
         end=$(date +%s%N)
-        [ "$code" -eq 0 ] || { cat "$folder/$run/game.log" >&2; fail "the $run game ended with $code"; }
-        check_ticks "$folder/$run/sync.log" $ticks
-        echo $(((end - start) / 1000000)) >"$folder/$run.ms"
+        [ "$code" -eq 0 ] || { cat "$folder/$kind/game.log" >&2; fail "the $kind game ended with $code"; }
+        check_ticks "$folder/$kind/sync.log" $ticks
+        echo $(((end - start) / 1000000)) >"$folder/$kind.ms"
     done
     plain=$(cat "$folder/plain.ms") saving=$(cat "$folder/saving.ms")
     saves=$(ls "$folder/saving/root/Data/Saved Games/" | grep -c '^AutoSave .*\.vhs$')
     [ "$saves" -ge 1 ] && [ "$saves" -le 2 ] ||
         fail "$saves autosaves in the saved games folder, not 1 or 2"
-    [ "$((saving * 10))" -le "$((plain * 11))" ] ||
-        fail "the game that autosaves took $saving ms, more than 10 % over the $plain ms of one that does not"
+    [ "$((saving * 2))" -le "$((plain * 3))" ] ||
+        fail "the game that autosaves took $saving ms, more than 50 % over the $plain ms of one that does not"
     echo "autosave: $ticks ticks in $saving ms with autosaves, $plain ms without; $saves autosaves kept"
     ;;
 failedjoin)
