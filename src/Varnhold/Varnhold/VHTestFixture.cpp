@@ -522,12 +522,18 @@ bool AnySwitchSet()
 
 void VHTestFixtureReportHosts()
 {
+    // The hosts are named from references, so that the type names are taken of the objects.
+    VHSimulationHost& simulation = VHSimulation();
+    VHPresentationHost& presentation = VHPresentation();
+    VHGameLayerHost& gameLayer = VHGameLayer();
+    VHScenarioHost& scenario = VHScenario();
+    VHComputerPlayerHost& computer = VHComputerPlayer();
+    VHModHost& mods = VHMod();
     ReplayReport("TEST hosts: simulation %s, presentation %s, game layer %s, scenario %s, "
                  "computer player %s, mods %s\n",
-                 HostClass(typeid(VHSimulation())).c_str(),
-                 HostClass(typeid(VHPresentation())).c_str(),
-                 HostClass(typeid(VHGameLayer())).c_str(), HostClass(typeid(VHScenario())).c_str(),
-                 HostClass(typeid(VHComputerPlayer())).c_str(), HostClass(typeid(VHMod())).c_str());
+                 HostClass(typeid(simulation)).c_str(), HostClass(typeid(presentation)).c_str(),
+                 HostClass(typeid(gameLayer)).c_str(), HostClass(typeid(scenario)).c_str(),
+                 HostClass(typeid(computer)).c_str(), HostClass(typeid(mods)).c_str());
 }
 
 void VHTestFixtureStart()
