@@ -400,6 +400,8 @@ unsigned long NESynchronousServer::MainThreadFunction(void* const argument)
             resends = 0;
             booted = false;
             mode = kWaitingForResponses;
+            // Every answer may be in already (this machine's own, in a game without others).
+            checkWait();
             break;
         case 6:
             self->mWaitForReconnectsEvent->Clear();
@@ -705,6 +707,11 @@ uint64_t NESynchronousServer::SendMessageTo(const uint8_t slot, NEMessage* const
 void NESynchronousServer::LogResponse(NEMessage* const message)
 {
     mMessageManager->LogResponse(message);
+    // The main thread looks at a send-to-all-and-wait again when an answer arrives: the other
+    // machines' answers come as datagrams, which wake it, but this machine's own answer does not.
+    // Without the wake a game without other machines would wait for the whole time limit.
+    if (mInputAvailableEvent != nullptr)
+        mInputAvailableEvent->Set();
 }
 
 void NESynchronousServer::RegisterSlot(const uint8_t slot)

@@ -39,6 +39,12 @@ public:
             mForms.pop_back();
         mForms.push_back(form);
     }
+    // Closes the top form (nothing when none is open).
+    void Pop()
+    {
+        if (!mForms.empty())
+            mForms.pop_back();
+    }
     UIForm* GetTopForm() const { return mForms.empty() ? nullptr : mForms.back(); }
     // The open forms from the bottom of the stack.
     const std::vector<UIForm*>& GetForms() const { return mForms; }

@@ -88,10 +88,7 @@ unsigned long VHClient::GetConnectTimeout()
 void VHClient::SetConnectionState(const unsigned long state)
 {
     switch (state) {
-    case 0:
-        VHPresentation().CloseCurrentForm();
-        VHPresentation().DisplayMessage(VHGetText(10012), true);
-        break;
+    case 0: VHPresentation().ReportJoinFailure(VHGetText(10012)); break;
     case 1: VHPresentation().DisplayMessage(VHGetText(31848), false); break;
     case 4: {
         VHPresentation().CloseCurrentForm();

@@ -12,19 +12,6 @@
 #include "VHSessionServices.h"
 #include "VHWorld.h"
 
-VHPlayer* VHGameLoadingHost::GetPlayer(const long slot)
-{
-    if (gWorld == nullptr || slot < 0 || static_cast<unsigned long>(slot) >= kRTSWorldPlayerSlots) {
-        return nullptr;
-    }
-    return gWorld->GetPlayer(static_cast<unsigned long>(slot));
-}
-
-TSReadWriteLock* VHGameLoadingHost::GetWorldLock()
-{
-    return gWorld != nullptr ? gWorld->mLock : nullptr;
-}
-
 void VHGameLoadingHost::SetLoadProgress(const float progress)
 {
     VHPresentation().ReportLoadProgress(progress);

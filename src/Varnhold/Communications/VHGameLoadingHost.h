@@ -1,4 +1,5 @@
-// The game's side of the data pre-loading thread's game load: the game state is created from a
+// The game's side of the data pre-loading thread: the model's answers about players, unit classes
+// and tech trees (VHTechTreePreLoadingHost), and the game load: the game state is created from a
 // copy of the staged game options, the world is cleared and started from it, the progress goes
 // to the loading screen and (in a session of several humans) to every machine, and the loaded
 // machine answers the host's start of loading.
@@ -6,13 +7,11 @@
 
 #include <cstdint>
 
-#include "VHDataPreLoadingHost.h"
+#include "VHTechTreePreLoading.h"
 
-class VHGameLoadingHost : public VHDataPreLoadingHost
+class VHGameLoadingHost : public VHTechTreePreLoadingHost
 {
 public:
-    VHPlayer* GetPlayer(long slot) override;
-    TSReadWriteLock* GetWorldLock() override;
     void SetLoadProgress(float progress) override;
     long GetGameKind() override;
     bool CreateGameState(UWideString& error) override;

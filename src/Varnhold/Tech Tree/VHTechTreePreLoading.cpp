@@ -2,16 +2,36 @@
 
 #include "VHPlayer.h"
 #include "VHTechTree.h"
+#include "VHUnitClass.h"
+#include "VHUnitClassTable.h"
 #include "VHWorld.h"
 
 VHPlayer* VHTechTreePreLoadingHost::GetPlayer(long slot)
 {
-    return gWorld != nullptr ? gWorld->GetPlayer(slot) : nullptr;
+    if (gWorld == nullptr || slot < 0 || static_cast<unsigned long>(slot) >= kRTSWorldPlayerSlots)
+        return nullptr;
+    return gWorld->GetPlayer(slot);
 }
 
 TSReadWriteLock* VHTechTreePreLoadingHost::GetWorldLock()
 {
     return gWorld != nullptr ? gWorld->mLock : nullptr;
+}
+
+unsigned long VHTechTreePreLoadingHost::GetUnitClassCount()
+{
+    return gUnitClassTable != nullptr ? gUnitClassTableSize : 0;
+}
+
+VHUnitClass* VHTechTreePreLoadingHost::GetUnitClass(unsigned long index)
+{
+    return gUnitClassTable != nullptr && index < gUnitClassTableSize ? gUnitClassTable[index]
+                                                                     : nullptr;
+}
+
+long VHTechTreePreLoadingHost::GetUnitClassType(VHUnitClass* unitClass)
+{
+    return unitClass != nullptr ? static_cast<long>(unitClass->mUnitType) : -1;
 }
 
 void VHTechTreePreLoadingHost::SetUnitClassMedia(VHPlayer* player, long index, long mask)

@@ -1,7 +1,7 @@
-// The game's answers to the data pre-loading thread about players and their tech trees: the
-// world's players by slot and its lock, a tree's epoch nodes and placed nodes, and the media of a
-// technology or a unit class loaded or released for a player. The rest of the thread's host (game
-// loads, the unit-class table) keeps the null answers until the game layer provides them.
+// The game model's answers to the data pre-loading thread about players, unit classes and tech
+// trees: the world's players by slot and its lock, the unit-class table, a tree's epoch nodes and
+// placed nodes, and the media of a technology or a unit class loaded or released for a player. The
+// game layer's host (VHGameLoadingHost) adds the steps of a game load to these answers.
 #pragma once
 
 #include "VHDataPreLoadingHost.h"
@@ -11,6 +11,9 @@ class VHTechTreePreLoadingHost : public VHDataPreLoadingHost
 public:
     VHPlayer* GetPlayer(long slot) override;
     TSReadWriteLock* GetWorldLock() override;
+    unsigned long GetUnitClassCount() override;
+    VHUnitClass* GetUnitClass(unsigned long index) override;
+    long GetUnitClassType(VHUnitClass* unitClass) override;
     void SetUnitClassMedia(VHPlayer* player, long index, long mask) override;
     void LoadUnitClassButtons(VHPlayer* player, long index) override;
     void UnloadUnitClassMedia(VHPlayer* player, long index) override;

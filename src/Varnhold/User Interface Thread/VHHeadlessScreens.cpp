@@ -8,6 +8,7 @@
 #include "VHClient.h"
 #include "VHCommandLine.h"
 #include "VHGameOptions.h"
+#include "VHHeadlessForm.h"
 #include "VHJoinIdentity.h"
 #include "VHLockHolds.h"
 #include "VHMLoadingMessages.h"
@@ -15,6 +16,7 @@
 #include "VHPreferences.h"
 #include "VHServer.h"
 #include "VHTestFixture.h"
+#include "VHUIManager.h"
 #include "VHUserInterface.h"
 #include "VHWorld.h"
 
@@ -23,6 +25,8 @@ std::atomic<bool> gGameScreenActive{false};
 namespace {
 
 constexpr long kMainScreenForm = 12;
+// The main screen's Exit Game button: event 31 asks the user interface's loop to quit.
+constexpr unsigned long kExitGameEvent = 31;
 constexpr long kJoinOrHostHost = 0;
 constexpr long kJoinOrHostJoinByAddress = 2;
 constexpr const char* kServiceName = "VHService";
@@ -79,9 +83,46 @@ void VHHeadlessScreens::PostInterfaceMessage(unsigned long message)
         gUserInterface->PostQuit();
 }
 
+void VHHeadlessScreens::OpenForm(long formId)
+{
+    std::vector<VHHeadlessForm::Button> buttons;
+    if (formId == kMainScreenForm)
+        buttons.push_back({kExitGameEvent, [] {
+                               if (gUserInterface != nullptr)
+                                   gUserInterface->PostQuit();
+                           }});
+    const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+    if (gUIManager == nullptr)
+        return;
+    mForms.push_back(std::make_unique<VHHeadlessForm>(formId, std::move(buttons)));
+    gUIManager->Push(mForms.back().get());
+}
+
+void VHHeadlessScreens::CloseTopForm()
+{
+    const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+    if (gUIManager == nullptr || gUIManager->GetTopForm() == nullptr)
+        return;
+    const UIForm* const top = gUIManager->GetTopForm();
+    gUIManager->Pop();
+    for (auto form = mForms.begin(); form != mForms.end(); ++form) {
+        if (form->get() == top) {
+            mForms.erase(form);
+            break;
+        }
+    }
+}
+
+void VHHeadlessScreens::CloseAllForms()
+{
+    const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+    while (gUIManager != nullptr && gUIManager->GetTopForm() != nullptr)
+        CloseTopForm();
+}
+
 void VHHeadlessScreens::PushForm(long formId)
 {
-    mTopForm = formId;
+    OpenForm(formId);
     if (formId != kMainScreenForm)
         return;
     // The main screen's opening event: a saved game of the command line first, else its random
@@ -132,6 +173,7 @@ void VHHeadlessScreens::PostJoinOrHostAction(long kind, const UWideString& playe
     if (client == nullptr)
         return;
     const UString address(gameNameOrAddress.GetText());
+    mJoinAddress = gameNameOrAddress;
     if (client->Connect(address, UString(kServiceName), GameName()) != keseOK) {
         std::fprintf(stderr, "Varnhold: no game to join at %s\n", address.GetText());
         EndOnFailure();
@@ -144,7 +186,8 @@ void VHHeadlessScreens::PostJoinOrHostAction(long kind, const UWideString& playe
 
 void VHHeadlessScreens::ShowMainScreen(bool resume)
 {
-    mTopForm = -1;
+    // The main game form replaces the screens (it is no form of the stack here).
+    CloseAllForms();
     gGameScreenActive.store(true);
     if (gWorld != nullptr)
         gWorld->mGameScreenActive = true;
@@ -155,7 +198,9 @@ void VHHeadlessScreens::ShowMainScreen(bool resume)
 
 long VHHeadlessScreens::GetTopFormId()
 {
-    return mTopForm;
+    const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+    const UIForm* const top = gUIManager != nullptr ? gUIManager->GetTopForm() : nullptr;
+    return top != nullptr ? top->GetID() : -1;
 }
 
 bool VHHeadlessScreens::FormExists(long formId)
@@ -165,7 +210,7 @@ bool VHHeadlessScreens::FormExists(long formId)
 
 void VHHeadlessScreens::CloseCurrentForm()
 {
-    mTopForm = -1;
+    CloseTopForm();
 }
 
 void VHHeadlessScreens::ReportGameLoadFailure(const UWideString& text)
@@ -184,6 +229,15 @@ void VHHeadlessScreens::ReportGameLoadFailure(const UWideString& text)
                      name.GetText() != nullptr ? name.GetText() : "", reason);
     else
         std::fprintf(stderr, "Varnhold: the game could not be loaded: %s\n", reason);
+    EndOnFailure();
+}
+
+void VHHeadlessScreens::ReportJoinFailure(const UWideString& text)
+{
+    CloseTopForm();
+    const char* const reason = text.IsEmpty() ? "no host answered" : text.GetText();
+    std::fprintf(stderr, "Varnhold: the game at %s could not be joined: %s\n",
+                 mJoinAddress.GetText() != nullptr ? mJoinAddress.GetText() : "", reason);
     EndOnFailure();
 }
 
@@ -274,9 +328,6 @@ void VHInstallHeadlessScreens()
 {
     sScreens = &Screens();
     VHSetPresentationHost(sScreens);
-    if (gTestFixture != nullptr) {
-        gTestFixture->mQuit = []() { VHPresentation().PostInterfaceMessage(ktsQuitMessage); };
-    }
 }
 
 VHHeadlessScreens* VHGetHeadlessScreens()

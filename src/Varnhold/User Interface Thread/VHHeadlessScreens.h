@@ -1,5 +1,7 @@
-// The headless stand-ins of the interface's screens, installed as the program's presentation:
-// - the main screen (form 12): its opening event loads the command line's saved game
+// The headless stand-ins of the interface's screens, installed as the program's presentation. They
+// open their forms on the form manager's stack (gUIManager), where the user-interface test fixture
+// reads them:
+// - the main screen (form 12) with its Exit Game button (control 0); its opening event loads the command line's saved game
 //   (gCommandLineSavedGame) or starts its random map (gCommandLineRandomMap) as a game hosted on
 //   this machine, with a computer player beside the humans;
 // - the join-or-host action: hosting makes this machine the server of a staged game, joining
@@ -7,15 +9,18 @@
 // - the main game form: showing it sets gGameScreenActive;
 // - the message box of a failed load: the text goes to standard error and the program ends.
 // The host starts loading once VH_TEST_START_PLAYERS humans are seated (the host alone without
-// the switch). The test fixture's quit goes to the user interface's loop as its quit message.
+// the switch). The test fixture's quit reaches the user interface's loop as its quit message.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "UWideString.h"
 #include "VHPresentationHost.h"
 
+class VHHeadlessForm;
 class VHServer;
 
 // True once the main game form shows.
@@ -36,6 +41,9 @@ public:
     // Without a screen to go back to, a failed load ends the program with 1; the loader's text
     // goes to standard error with the saved game's name.
     void ReportGameLoadFailure(const UWideString& text) override;
+    // A join that no host answered ends the program with 1 as well; the text goes to standard
+    // error with the address.
+    void ReportJoinFailure(const UWideString& text) override;
 
     // One pass of the interface's loop: the staged game starts loading once its humans are
     // seated.
@@ -58,11 +66,17 @@ private:
                    uint32_t seed);
     void StartLoading();
 
-    long mTopForm = -1;
+    // The form stack's changes, under its lock: a form of the id on top, the top form closed, and
+    // every form closed. The screens own the forms they opened.
+    void OpenForm(long formId);
+    void CloseTopForm();
+    void CloseAllForms();
+    std::vector<std::unique_ptr<VHHeadlessForm>> mForms;
+    // The address being joined.
+    UWideString mJoinAddress;
 };
 
-// Installs the headless screens as the presentation (once, before the command line runs) and
-// routes the test fixture's quit to the user interface.
+// Installs the headless screens as the presentation (once, with the application's other hosts).
 void VHInstallHeadlessScreens();
 // The installed screens (null before VHInstallHeadlessScreens).
 VHHeadlessScreens* VHGetHeadlessScreens();

@@ -10,6 +10,10 @@
 #include "VHPlayer.h"
 #include "VHPreferences.h"
 #include "VHTestProbes.h"
+#include "VHGameState.h"
+#include "VHSmallTables.h"
+#include "VHWorld.h"
+#include "UShutdown.h"
 
 namespace {
 
@@ -104,4 +108,30 @@ void VHApplicationGameLayer::SendGroupCommand(VHGroup* group, VHUnit* target,
 bool VHApplicationGameLayer::IsLoadingScenario()
 {
     return VHGameStateLoader::GetIsLoadingScenario();
+}
+
+bool VHApplicationGameLayer::IsLoadingSavedGame()
+{
+    return gLoadingSavedGame.load();
+}
+
+bool VHApplicationGameLayer::IsShuttingDown()
+{
+    return UShutdownInProgress();
+}
+
+bool VHApplicationGameLayer::GetStandardPlayerColor(unsigned long index, GEColor& color)
+{
+    if (index >= VHColorTable::sTable.size() || VHColorTable::sTable[index] == nullptr)
+        return false;
+    color = VHGetPlayerColor(index);
+    return true;
+}
+
+bool VHApplicationGameLayer::CanBuyCivilization()
+{
+    // The running game's options; before a game starts, the options being staged.
+    if (gWorld != nullptr && gWorld->GetMap() != nullptr)
+        return !IsEditorOpen() && !gWorld->mGameOptions.mScenarioGame;
+    return gGameOptions != nullptr && gGameOptions->CanBuyCivilization();
 }

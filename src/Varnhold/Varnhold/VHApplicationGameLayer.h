@@ -19,6 +19,13 @@ public:
     void SendGroupCommand(VHGroup* group, VHUnit* target, unsigned long playerIndex, long kind,
                           long queue) override;
     bool IsLoadingScenario() override;
+    // The state of the running program: a saved game being read, the shut-down under way, the
+    // standard player colours of the colour table, and whether the running game's options allow
+    // buying a civilization.
+    bool IsLoadingSavedGame() override;
+    bool IsShuttingDown() override;
+    bool GetStandardPlayerColor(unsigned long index, GEColor& color) override;
+    bool CanBuyCivilization() override;
     // The civilization builder's messages of a network game: the request to the host, the
     // purchase to every machine, and a refusal as a chat line to every machine.
     void SendCivUpgradesRequested(unsigned char player, const UWideString& name,
@@ -32,5 +39,6 @@ public:
     void LogTold(VHPlayer* player, long technology, long prerequisite) override;
 };
 
-// Installs the application's game layer as the model's seam.
+// Installs the application's game layer as the model's seam (the program does it with its other
+// hosts, VHApplicationHosts.h).
 void VHInstallApplicationGameLayer();

@@ -384,6 +384,7 @@ void VHGameOptions::FillWorldOptions(VHWorldGameOptions& record) const
     record.mStartingEpoch = mStartingEpoch;
     record.mEndingEpoch = mEndingEpoch;
     record.mGameKind = static_cast<int64_t>(mGameType);
+    record.mDifficultyLevel = static_cast<int64_t>(mDifficultyLevel);
     record.mCampaignName = mCampaignName;
     record.mCampaignEntry = mCampaignScenario != 0 ? static_cast<int64_t>(mCampaignScenario) : -1;
     UWideString civilization;

@@ -49,3 +49,14 @@ VHButtonObject* VHGameTableHost::GetUnitClassButton(VHUnitClass* unitClass)
 {
     return unitClass != nullptr ? unitClass->mButton : nullptr;
 }
+
+long VHGameTableHost::GetDifficultyLevel()
+{
+    return gWorld != nullptr ? static_cast<long>(gWorld->mGameOptions.mDifficultyLevel) : 0;
+}
+
+void VHGameTableHost::SetGameSpeed(float speed)
+{
+    if (mGameSpeed != nullptr)
+        *mGameSpeed = speed;
+}

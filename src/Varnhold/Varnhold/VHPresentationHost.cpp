@@ -244,3 +244,9 @@ void VHPresentationHost::ReportGameLoadFailure(const UWideString& text)
 {
     DisplayMessage(text, true);
 }
+
+void VHPresentationHost::ReportJoinFailure(const UWideString& text)
+{
+    CloseCurrentForm();
+    DisplayMessage(text, true);
+}

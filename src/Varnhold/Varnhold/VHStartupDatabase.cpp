@@ -16,6 +16,7 @@
 #include "VHComplexUnit.h"
 #include "VHDbStartup.h"
 #include "VHDoppelgangerManager.h"
+#include "VHGameState.h"
 #include "VHGameTableHost.h"
 #include "VHGraphicEffect.h"
 #include "VHRenderObjects.h"
@@ -77,6 +78,7 @@ VHGameTableHost sGameTableHost;
 
 void InitializeDatabaseBody()
 {
+    sGameTableHost.mGameSpeed = &gGameState.mGameSpeed;
     VHDbSetTableHost(&sGameTableHost);
     VHDbTableReaders readers;
     readers.sounds = &LoadSounds;

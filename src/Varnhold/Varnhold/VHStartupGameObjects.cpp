@@ -21,6 +21,7 @@
 #include "VHStartup.h"
 #include "VHTechTree.h"
 #include "VHUIManager.h"
+#include "VHHeadlessForm.h"
 #include "VHUITestFixtureForms.h"
 #include "VHUnitClass.h"
 #include "VHWorld.h"
@@ -79,8 +80,12 @@ void VHDeleteGameObjects(bool)
     delete sTimer;
     sTimer = nullptr;
     VHDeleteCheatCodes();
-    delete gUIManager;
-    gUIManager = nullptr;
+    {
+        // The test fixture's thread reads the form stack under its lock.
+        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        delete gUIManager;
+        gUIManager = nullptr;
+    }
     if (gMouse != nullptr)
         gMouse->Release();
     delete gMouse;

@@ -21,6 +21,18 @@
 #include "VHTestProbes.h"
 #include "VHUITestFixture.h"
 #include "VHWorld.h"
+#include "VHComputerPlayerHost.h"
+#include "VHGameLayerHost.h"
+#include "VHModHost.h"
+#include "VHPresentationHost.h"
+#include "VHScenarioHost.h"
+#include "VHSimulationHost.h"
+#include "TSThread.h"
+
+#include <cxxabi.h>
+#include <typeinfo>
+
+extern char** environ;
 
 VHTestFixture* gTestFixture = nullptr;
 
@@ -485,10 +497,51 @@ unsigned long VHTestFixture::FilterInputs(std::deque<NEMessage*>& queue, unsigne
 
 // The program's hooks.
 
+namespace {
+
+// The class of an installed host as the program was built (the null hosts are the seams' own
+// classes or a null class of theirs).
+std::string HostClass(const std::type_info& type)
+{
+    int status = 0;
+    char* const name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string text = status == 0 && name != nullptr ? name : type.name();
+    std::free(name);
+    return text;
+}
+
+bool AnySwitchSet()
+{
+    for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable)
+        if (std::strncmp(*variable, "VH_TEST_", 8) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void VHTestFixtureReportHosts()
+{
+    // The hosts are named from references, so that the type names are taken of the objects.
+    VHSimulationHost& simulation = VHSimulation();
+    VHPresentationHost& presentation = VHPresentation();
+    VHGameLayerHost& gameLayer = VHGameLayer();
+    VHScenarioHost& scenario = VHScenario();
+    VHComputerPlayerHost& computer = VHComputerPlayer();
+    VHModHost& mods = VHMod();
+    ReplayReport("TEST hosts: simulation %s, presentation %s, game layer %s, scenario %s, "
+                 "computer player %s, mods %s\n",
+                 HostClass(typeid(simulation)).c_str(), HostClass(typeid(presentation)).c_str(),
+                 HostClass(typeid(gameLayer)).c_str(), HostClass(typeid(scenario)).c_str(),
+                 HostClass(typeid(computer)).c_str(), HostClass(typeid(mods)).c_str());
+}
+
 void VHTestFixtureStart()
 {
     if (gTestFixture == nullptr) {
         gTestFixture = new VHTestFixture();
+        // The quit goes to the user interface's loop as its quit message.
+        gTestFixture->mQuit = [] { VHPresentation().PostInterfaceMessage(ktsQuitMessage); };
         gTestFixture->mAnnounceLeave = [] {
             if (gCommunications == nullptr || gCommunications->IsServer())
                 return;
@@ -501,6 +554,8 @@ void VHTestFixtureStart()
     const VHTestFixture::Gate gate = gTestFixture->Start();
     if (gate != nullptr)
         gNETestTurnGate = gate;
+    if (AnySwitchSet())
+        VHTestFixtureReportHosts();
 }
 
 void VHTestFixtureSeed(long& seed)

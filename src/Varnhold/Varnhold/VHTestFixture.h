@@ -159,8 +159,12 @@ private:
 
 // The program's fixture and its hooks.
 extern VHTestFixture* gTestFixture;
-// Once after the threads have started: makes the program's fixture and sets the turn gate.
+// Once after the threads have started: makes the program's fixture and sets the turn gate; with
+// any VH_TEST_ switch set it reports the installed hosts (VHTestFixtureReportHosts).
 void VHTestFixtureStart();
+// "TEST hosts: simulation %s, presentation %s, game layer %s, scenario %s, computer player %s,
+// mods %s": the class of each host the game model calls up through, the null ones included.
+void VHTestFixtureReportHosts();
 // The pinned seed replaces a game's seed before the simulation takes it (when a game's seed is
 // applied); without one the seed stays as it is.
 void VHTestFixtureSeed(long& seed);

@@ -27,6 +27,8 @@ struct VHWorldGameOptions
     int64_t mStartingEpoch = 0;
     int64_t mEndingEpoch = 0;
     int64_t mGameKind = 0;
+    // The difficulty level: 0, 1 or 2.
+    int64_t mDifficultyLevel = 0;
     UWideString mCampaignName;
     int64_t mCampaignEntry = -1;
     UWideString mCampaignMapName;

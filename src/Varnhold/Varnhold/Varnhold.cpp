@@ -21,6 +21,7 @@
 #include "UMFastMath.h"
 #include "UResourceFile.h"
 #include "UShutdown.h"
+#include "VHApplicationHosts.h"
 #include "VHCommandLine.h"
 #include "VHPreferences.h"
 #include "VHStartup.h"
@@ -246,8 +247,11 @@ int main(int argc, char** argv)
     sGameHeight = gGamePreferences.mSettings.mWindowHeight;
     VHShowSinglePlayerScreen();
     VHLoadNetworkSettings();
+    // Every host of the program before the first start-up step, which already asks the game layer.
+    VHInstallApplicationHosts();
 
     if (VHInitializePart1() == 0) {
+        VHRemoveApplicationHosts();
         UShutdown(false, false);
         VHReleaseDataPaths();
         gWorld = nullptr;
@@ -257,7 +261,6 @@ int main(int argc, char** argv)
     VHPlayIntroMovies(!playMovies || gGamePreferences.mSettings.mSkipIntroMovies != 0);
     VHInitializePart2();
     VHTestFixtureStart();
-    VHInstallHeadlessScreens();
     if (VHParseCommandLine(commandLine.c_str()) == 0) {
         VHEndBeforeLoop();
         PlatWindowSystemStop();
@@ -267,7 +270,7 @@ int main(int argc, char** argv)
     }
     const long result = gUserInterface->Run(UString(commandLine.c_str()));
     VHClearGame();
-    VHSetPresentationHost(nullptr);
+    VHRemoveApplicationHosts();
     UShutdown(result == 0, false);
     VHReleaseDataPaths();
     gWorld = nullptr;

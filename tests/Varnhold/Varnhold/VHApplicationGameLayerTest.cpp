@@ -4,6 +4,7 @@
 #include "VHGameOptions.h"
 #include "VHPreferences.h"
 #include "VHTechTree.h"
+#include "VHWorld.h"
 
 namespace {
 
@@ -37,6 +38,29 @@ TEST(VHApplicationGameLayerTest, TheInstalledLayerAnswersFromTheOptionsAndPrefer
     gEpochChoiceCount = count;
     current = kept;
     VHSetGameLayerHost(nullptr);
+}
+
+// The layer answers from the program's state: a saved game being read, and whether the staged
+// options (no world is playing here) allow buying a civilization.
+TEST(VHApplicationGameLayerTest, TheInstalledLayerAnswersFromTheProgramsState)
+{
+    VHInstallApplicationGameLayer();
+    VHGameLayerHost& layer = VHGameLayer();
+    EXPECT_FALSE(layer.IsShuttingDown());
+    gLoadingSavedGame = true;
+    EXPECT_TRUE(layer.IsLoadingSavedGame());
+    gLoadingSavedGame = false;
+    EXPECT_FALSE(layer.IsLoadingSavedGame());
+
+    VHGameOptions& current = *gGameOptions;
+    const bool scenario = current.mScenarioGame;
+    current.mScenarioGame = false;
+    EXPECT_TRUE(layer.CanBuyCivilization());
+    current.mScenarioGame = true;
+    EXPECT_FALSE(layer.CanBuyCivilization());
+    current.mScenarioGame = scenario;
+    VHSetGameLayerHost(nullptr);
+    EXPECT_FALSE(VHGameLayer().CanBuyCivilization());
 }
 
 } // namespace

@@ -86,6 +86,7 @@ protected:
         options.mStartingResources = 1;
         options.mGameSpeed = 2;
         options.mStartingEpoch = 3;
+        options.mDifficultyLevel = 2;
         options.mEndingEpoch = 8;
         Set(options, 0, kVHSlotHuman, "Ansgar", 2, 2);
         options.mPlayers[0].mIsLocal = true;
@@ -187,6 +188,8 @@ TEST_F(VHGameStateTest, ARandomMapGetsItsPlayersColoursAlliancesAndMap)
     EXPECT_EQ(mState.mMapSeed, 4242u);
     EXPECT_EQ(mState.mGameOptions.mStartingEpoch, 3);
     EXPECT_EQ(mState.mOptions.mStartingEpoch, 3);
+    // The world's attack factors read the difficulty from its copy of the options.
+    EXPECT_EQ(mState.mOptions.mDifficultyLevel, 2);
     EXPECT_EQ(mState.mOptions.mPlayers[1].mColorIndex, 1);
 }
 

@@ -30,6 +30,8 @@
 #include "UResourceFile.h"
 #include "UShutdown.h"
 #include "VHDataPreLoading.h"
+#include "VHDataPreLoadingHost.h"
+#include "VHDbTableHost.h"
 #include "VHDbDataRoot.h"
 #include "VHGameState.h"
 #include "VHGraphics.h"
@@ -38,6 +40,8 @@
 #include "VHPlayer.h"
 #include "VHPreferences.h"
 #include "VHStartup.h"
+#include "VHUnitClass.h"
+#include "VHUnitClassTable.h"
 #include "VHUserInterface.h"
 #include "VHWorld.h"
 #include "VHStartupTestSupport.h"
@@ -141,6 +145,36 @@ TEST_F(VHStartupTest, EndingBeforeTheLoopStopsTheThreadsAndEndsTheLog)
     EXPECT_EQ(gPhysics, nullptr);
     EXPECT_EQ(ESEndRecording(), keseAlready);
     EXPECT_EQ(UGetShutdownFunctions().size(), registered);
+}
+
+// The hosts the start-up installs answer from the game: the tables read the difficulty of the
+// running game and keep the world table's game speed (row 42) in the game state, and the data
+// pre-loading thread finds the unit classes whose media a player asks for.
+TEST_F(VHStartupTest, TheTableAndPreLoadingHostsAnswerFromTheGame)
+{
+    StartUp();
+    EXPECT_FLOAT_EQ(gGameState.mGameSpeed, 1.5f);
+    for (const long level : {2L, 1L, 0L}) {
+        gWorld->mGameOptions.mDifficultyLevel = level;
+        EXPECT_EQ(VHDbTables().GetDifficultyLevel(), level);
+    }
+
+    VHDataPreLoadingHost& host = VHDataPreLoadingGetHost();
+    ASSERT_GT(gUnitClassTableSize, 0u);
+    EXPECT_EQ(host.GetUnitClassCount(), gUnitClassTableSize);
+    unsigned long found = 0;
+    for (unsigned long type = 0; type < gUnitClassTableSize; ++type) {
+        VHUnitClass* const unitClass = gUnitClassTable[type];
+        EXPECT_EQ(host.GetUnitClass(type), unitClass) << type;
+        if (unitClass == nullptr)
+            continue;
+        EXPECT_EQ(host.GetUnitClassType(unitClass), static_cast<long>(type));
+        ++found;
+    }
+    EXPECT_GT(found, 0u);
+    EXPECT_EQ(host.GetUnitClass(gUnitClassTableSize), nullptr);
+    EXPECT_EQ(host.GetPlayer(1), gWorld->GetPlayer(1));
+    EXPECT_EQ(host.GetPlayer(16), nullptr);
 }
 
 } // namespace

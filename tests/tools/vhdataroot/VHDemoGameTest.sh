@@ -20,7 +20,22 @@
 #       saved tick on; the save is loaded under a name with a dash, given as the shell leaves it;
 #   VHDemoGameTest.sh badload <program> <generator> <folder>
 #       -loadgame of a saved game that is missing, and of one that is damaged, each under a name
-#       with a dash: the program says which saved game could not be loaded and why, and ends with 1.
+#       with a dash: the program says which saved game could not be loaded and why, and ends with 1;
+#   VHDemoGameTest.sh hosts <program> <generator> <folder>
+#       a short game names the program's installed hosts (the simulation's, the headless screens
+#       and the application's game layer, none of them a null one) and its start writes the
+#       tech-tree log's start lines;
+#   VHDemoGameTest.sh autosave <program> <generator> <folder>
+#       a one-machine game that autosaves every 2000 ms keeps near the pace of one without autosave
+#       (its run takes at most half as long again: the saves themselves take their time in a
+#       sanitized build, a wait for answers would take 15 s each), and its autosaves are written
+#       and trimmed to the kept number;
+#   VHDemoGameTest.sh failedjoin <program> <generator> <folder>
+#       -joinbyip of an address where no game listens: after the connection request's wait the
+#       program says the game could not be joined and why, and ends with 1;
+#   VHDemoGameTest.sh uifixture <program> <generator> <folder>
+#       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
+#       controls, and a click on its Exit Game control triggers it: the program ends with 0.
 set -u
 mode="$1"
 shift
@@ -50,6 +65,20 @@ wait_for_line() {
     tail -n +1 -f "$1" >"$3" 2>/dev/null &
     follower=$!
     grep -q -m 1 -- "$2" <"$3"
+    found=$?
+    kill "$follower" 2>/dev/null
+    rm -f "$3"
+    return $found
+}
+
+# Waits (without a clock) until the file $1, which is replaced whole by a rename, holds a line
+# with $2; $3 names a scratch pipe. The bound only ends a wait for a line that never comes.
+wait_for_state() {
+    rm -f "$3"
+    mkfifo "$3" || return 1
+    tail -n +1 -F "$1" >"$3" 2>/dev/null &
+    follower=$!
+    timeout -s KILL 100 grep -q -m 1 -- "$2" <"$3"
     found=$?
     kill "$follower" 2>/dev/null
     rm -f "$3"
@@ -261,6 +290,86 @@ badload)
         ! grep -aq "^TEST quit at PT" "$folder/game.log" || fail "a game was played instead of $name"
     done
     echo "badload: a missing and a damaged saved game end the program with 1 and say why"
+    ;;
+hosts)
+    program="$1" generator="$2" folder="$3"
+    ticks=20
+    make_root "$folder"
+    printf '[Game Options]\nStarting Epoch = 3\n' >>"$folder/root/config.ini"
+    play "$folder" VH_TEST_START_DUMP="$folder/start.log" VH_TEST_QUIT_AT_PT=$ticks \
+        timeout -s KILL 200 "$program" -randommap 0 7
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the game ended with $code"; }
+    grep -aq "^TEST quit at PT $ticks: units" "$folder/game.log" ||
+        { cat "$folder/game.log" >&2; fail "no quit line"; }
+    hosts=$(grep -a "^TEST hosts: " "$folder/game.log")
+    [ -n "$hosts" ] || { cat "$folder/game.log" >&2; fail "no line names the installed hosts"; }
+    for host in "simulation VHPhysicsSimulationHost" "presentation VHHeadlessScreens" \
+        "game layer VHApplicationGameLayer"; do
+        echo "$hosts" | grep -q -- " $host," || fail "not installed: $host (in: $hosts)"
+    done
+    [ -s "$folder/start.log" ] || fail "the game's start wrote no tech-tree log"
+    grep -aq "^start [0-9]* player [0-9]* tech [0-9]* available [01] researched [01] " \
+        "$folder/start.log" || { head -n 5 "$folder/start.log" >&2; fail "the tech-tree log has no start lines"; }
+    echo "hosts: $hosts; $(grep -ac '^start ' "$folder/start.log") start lines"
+    ;;
+autosave)
+    program="$1" generator="$2" folder="$3"
+    ticks=120
+    rm -rf "$folder"
+    for kind in plain saving; do
+        make_root "$folder/$kind"
+        if [ "$kind" = saving ]; then
+            sed -i 's/^\[Game\]$/[Game]\nAutoSave In Milliseconds = 2000\nNumber Of AutoSaves = 2/' \
+                "$folder/$kind/root/config.ini"
+        fi
+        start=$(date +%s%N)
+        play "$folder/$kind" VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -randommap 0 7
+        code=$?
+        end=$(date +%s%N)
+        [ "$code" -eq 0 ] || { cat "$folder/$kind/game.log" >&2; fail "the $kind game ended with $code"; }
+        check_ticks "$folder/$kind/sync.log" $ticks
+        echo $(((end - start) / 1000000)) >"$folder/$kind.ms"
+    done
+    plain=$(cat "$folder/plain.ms") saving=$(cat "$folder/saving.ms")
+    saves=$(ls "$folder/saving/root/Data/Saved Games/" | grep -c '^AutoSave .*\.vhs$')
+    [ "$saves" -ge 1 ] && [ "$saves" -le 2 ] ||
+        fail "$saves autosaves in the saved games folder, not 1 or 2"
+    [ "$((saving * 2))" -le "$((plain * 3))" ] ||
+        fail "the game that autosaves took $saving ms, more than 50 % over the $plain ms of one that does not"
+    echo "autosave: $ticks ticks in $saving ms with autosaves, $plain ms without; $saves autosaves kept"
+    ;;
+failedjoin)
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    # The run's private network has no game listening; the bound only ends a program that would
+    # wait for ever.
+    play "$folder" timeout -s KILL 100 "$program" -joinbyip '"Cli"' '"127.0.0.1"' '"1"'
+    code=$?
+    [ "$code" -eq 1 ] || { cat "$folder/game.log" >&2; fail "the failed join ended with $code, not 1"; }
+    grep -aq "^Varnhold: the game at 127.0.0.1 could not be joined: Could not connect" \
+        "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the failed join did not say why"; }
+    ! grep -aq "^TEST quit at PT" "$folder/game.log" || fail "a game was played"
+    echo "failedjoin: the join of an address without a game ends with 1 and says why"
+    ;;
+uifixture)
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    play "$folder" VH_TEST_UI="$folder/ui" timeout -s KILL 100 "$program" &
+    game=$!
+    wait_for_state "$folder/ui/ui-state.txt" "^form 12 controls [1-9]" "$folder/ready" ||
+        { kill "$game"; fail "the fixture never saw the main screen"; }
+    grep -q "^stack 12$" "$folder/ui/ui-state.txt" || fail "the stack is not the main screen alone"
+    grep -q "^control 0 event-rva 0$" "$folder/ui/ui-state.txt" || fail "control 0 has no click trigger"
+    printf '1 click 12 0\n' >"$folder/ui/test.command.tmp" &&
+        mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    wait $game
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the program ended with $code"; }
+    grep -aq "^TEST UI triggered click control 0 value 0 on form 12 (seq 1, top form 12)$" \
+        "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the click was not triggered"; }
+    echo "uifixture: the fixture saw form 12 and its Exit Game click ended the program"
     ;;
 *)
     fail "unknown mode $mode"
