@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ISStartup.h"
 #include "PlatInput.h"
 #include "PlatThread.h"
 #include "PlatTime.h"
@@ -62,6 +63,7 @@ bool VHPumpWindowEvent()
     PlatInputEvent event;
     if (PlatWindowPollEvent(&event) == 0)
         return false;
+    ISHandleEvent(event);
     if (event.type == kPlatEventQuit && gUserInterface != nullptr)
         gUserInterface->SetQuit();
     return true;
