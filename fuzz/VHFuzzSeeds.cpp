@@ -52,6 +52,7 @@
 #include "VHPhysics.h"
 #include "VHSaveLoad.h"
 #include "VHWorld.h"
+#include "VHInterfaceRoot.h"
 
 namespace {
 
@@ -721,6 +722,23 @@ void ReplaySeeds()
          text(1, "1 msg " + std::string(20010, 'a') + "\n2 msg 00880100\n"));
 }
 
+// The interface tables: each table's binary image of the synthetic root, after the byte that
+// picks its reader, and a truncated and an oversized count of one.
+void InterfaceTableSeeds()
+{
+    const std::vector<VHInterfaceRoot::Table> tables = VHInterfaceRoot::InterfaceTables();
+    for (size_t t = 0; t < tables.size(); ++t) {
+        const Bytes image = Text(VHInterfaceRoot::BinaryImage(tables[t]));
+        Seed("ui_tables", tables[t].mName, Prefixed(static_cast<uint8_t>(t), image));
+        if (t == 0) {
+            Seed("ui_tables", "truncated", Prefixed(0, Bytes(image.begin(), image.end() - 7)));
+            Bytes oversized = image;
+            oversized[3] = 0x7F;
+            Seed("ui_tables", "oversized", Prefixed(0, oversized));
+        }
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -753,5 +771,6 @@ int main(int argc, char** argv)
     CalamitySeeds();
     ContagionSeeds();
     ReplaySeeds();
+    InterfaceTableSeeds();
     return gFailed ? 1 : 0;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ISKeyboard.h"
+#include "ISMouse.h"
 #include "ISStartup.h"
 #include "PlatInput.h"
 #include "PlatThread.h"
@@ -22,6 +24,11 @@ long VHUserInterface::Run(const UString& commandLine)
     if (mThread != nullptr)
         mThread->SetName(UString(kVHUserInterfaceThreadName));
     TSThread::SetThreadName(PlatCurrentThreadId(), kVHUserInterfaceThreadName);
+    // The input devices read their buffers from now on: the mouse first, then the keyboard.
+    if (gISMouse != nullptr)
+        gISMouse->Resume();
+    if (gISKeyboard != nullptr)
+        gISKeyboard->Resume();
     std::fprintf(stdout, "%s\n", kVHUserInterfaceReadyLine);
     std::fflush(stdout);
     while (!IsQuitting()) {
@@ -45,6 +52,11 @@ void VHUserInterface::RunPass()
     }
     while (VHPumpWindowEvent()) {
     }
+    // Once a pass the devices take what the events brought: the keyboard, then the mouse.
+    if (gISKeyboard != nullptr)
+        gISKeyboard->Refresh();
+    if (gISMouse != nullptr)
+        gISMouse->Refresh();
     if (VHHeadlessScreens* const screens = VHGetHeadlessScreens())
         screens->Pass();
 }
