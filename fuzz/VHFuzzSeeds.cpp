@@ -63,6 +63,7 @@
 #include "VHJoinIdentity.h"
 #include "VHMChatMessages.h"
 #include "VHMStagingMessages.h"
+#include "VHInterfaceRoot.h"
 
 namespace {
 
@@ -908,6 +909,23 @@ void MapChunkSeeds()
 
 } // namespace
 
+// The interface tables: each table's binary image of the synthetic root, after the byte that
+// picks its reader, and a truncated and an oversized count of one.
+void InterfaceTableSeeds()
+{
+    const std::vector<VHInterfaceRoot::Table> tables = VHInterfaceRoot::InterfaceTables();
+    for (size_t t = 0; t < tables.size(); ++t) {
+        const Bytes image = Text(VHInterfaceRoot::BinaryImage(tables[t]));
+        Seed("ui_tables", tables[t].mName, Prefixed(static_cast<uint8_t>(t), image));
+        if (t == 0) {
+            Seed("ui_tables", "truncated", Prefixed(0, Bytes(image.begin(), image.end() - 7)));
+            Bytes oversized = image;
+            oversized[3] = 0x7F;
+            Seed("ui_tables", "oversized", Prefixed(0, oversized));
+        }
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -946,5 +964,6 @@ int main(int argc, char** argv)
     TechTreeFileSeeds();
     CalamityTableSeeds();
     MapChunkSeeds();
+    InterfaceTableSeeds();
     return gFailed ? 1 : 0;
 }

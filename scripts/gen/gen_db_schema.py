@@ -4,7 +4,10 @@
 Writes, under src/Varnhold/Database:
   VHDTSchemaData.cpp  the schema arrays (kVHDTStructs, kVHDTTables, kVHDTRowLimits), the starting and
                       gap images, and the code page 1252 table kVHDTCodePage;
-  VHDTRecords.h       one C++ struct per record layout, with size and offset checks.
+  VHDTRecords.h       one C++ struct per record layout, with size and offset checks;
+and under src/Low-Level Engine/User Interface:
+  UIDbRecords.h       the records of the interface tables (the structs named UIDb...), which the UI
+                      toolkit reads without the database; VHDTRecords.h includes it.
 
 Every layout is checked here before anything is written: fields and reserved stretches must tile the
 record exactly, the field count must match the declared one, values of the images must fit their fields.
@@ -20,6 +23,8 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DESCRIPTION = os.path.join(ROOT, 'scripts', 'gen', 'db_tables.txt')
 OUT_DIR = os.path.join(ROOT, 'src', 'Varnhold', 'Database')
+UI_OUT_DIR = os.path.join(ROOT, 'src', 'Low-Level Engine', 'User Interface')
+UI_PREFIX = 'UIDb'
 
 TYPES = {  # name: (code, element width, C++ type)
     's8': (0, 1, 'int8_t'), 'u8': (1, 1, 'uint8_t'), 'flag': (2, 1, 'uint8_t'),
@@ -355,36 +360,78 @@ def generate_schema_cpp(struct_order, structs, tables):
     return '\n'.join(out) + '\n'
 
 
+def struct_lines(s):
+    out = [f'struct {s.name} {{']
+    for item in s.items:
+        if item.name is None:
+            out.append(f'    uint8_t mReserved{item.offset}[{item.count}];')
+            continue
+        ctype = TYPES[item.type_name][2]
+        if item.type_name == 'f32pair':
+            out.append(f'    {ctype} {item.name}[{item.count}][2];')
+        elif item.count > 1 or item.type_name == 'text':
+            out.append(f'    {ctype} {item.name}[{item.count}];')
+        else:
+            out.append(f'    {ctype} {item.name};')
+    out.append('};')
+    out.append(f'static_assert(sizeof({s.name}) == {s.size});')
+    for item in s.items:
+        name = item.name if item.name is not None else f'mReserved{item.offset}'
+        out.append(f'static_assert(offsetof({s.name}, {name}) == {item.offset});')
+    return out
+
+
+def is_ui_struct(s):
+    return s.name.startswith(UI_PREFIX)
+
+
 def generate_records_h(struct_order):
+    ui_structs = [s for s in struct_order if is_ui_struct(s)]
     out = [HEADER_NOTE,
            '// The records of the database tables as C++ structs, byte for byte as they stand in the table',
            '// files (little-endian; the game only runs on little-endian machines). Reserved stretches are',
-           '// named after their offset.',
+           '// named after their offset. The interface tables\' records belong to the UI toolkit',
+           '// (UIDbRecords.h) and are named here as well.',
            '#pragma once\n',
            '#include <cstddef>',
            '#include <cstdint>\n',
+           '#include "UIDbRecords.h"\n',
            'namespace VHDTRecords {\n']
+    for s in ui_structs:
+        out.append(f'using ::{s.name};')
+    out.append('')
     for s in struct_order:
-        out.append(f'struct {s.name} {{')
-        for item in s.items:
-            if item.name is None:
-                out.append(f'    uint8_t mReserved{item.offset}[{item.count}];')
-                continue
-            ctype = TYPES[item.type_name][2]
-            if item.type_name == 'f32pair':
-                out.append(f'    {ctype} {item.name}[{item.count}][2];')
-            elif item.count > 1 or item.type_name == 'text':
-                out.append(f'    {ctype} {item.name}[{item.count}];')
-            else:
-                out.append(f'    {ctype} {item.name};')
-        out.append('};')
-        out.append(f'static_assert(sizeof({s.name}) == {s.size});')
-        for item in s.items:
-            name = item.name if item.name is not None else f'mReserved{item.offset}'
-            out.append(f'static_assert(offsetof({s.name}, {name}) == {item.offset});')
+        if is_ui_struct(s):
+            continue
+        out.extend(struct_lines(s))
         out.append('')
     out.append('} // namespace VHDTRecords')
     return '\n'.join(out) + '\n'
+
+
+def generate_ui_records_h(struct_order):
+    out = [HEADER_NOTE,
+           '// The records of the seven interface tables (DB\\dbui*.dat) as C++ structs, byte for byte as',
+           '// they stand in the files (little-endian). Reserved stretches are named after their offset.',
+           '// UITerminateTexts makes the last byte of every text field a NUL, so that a field filled to its',
+           '// end still reads as text.',
+           '#pragma once\n',
+           '#include <cstddef>',
+           '#include <cstdint>\n']
+    for s in struct_order:
+        if not is_ui_struct(s):
+            continue
+        out.extend(struct_lines(s))
+        out.append(f'inline void UITerminateTexts({s.name}& record)')
+        out.append('{')
+        texts = [f for f in s.fields() if f.type_name == 'text']
+        if not texts:
+            out.append('    (void)record;')
+        for f in texts:
+            out.append(f'    record.{f.name}[{f.count - 1}] = 0;')
+        out.append('}')
+        out.append('')
+    return '\n'.join(out)
 
 
 def main():
@@ -407,6 +454,7 @@ def main():
     outputs = {
         os.path.join(OUT_DIR, 'VHDTSchemaData.cpp'): generate_schema_cpp(struct_order, structs, tables),
         os.path.join(OUT_DIR, 'VHDTRecords.h'): generate_records_h(struct_order),
+        os.path.join(UI_OUT_DIR, 'UIDbRecords.h'): generate_ui_records_h(struct_order),
     }
     stale = []
     for path, text in outputs.items():

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "VHDbTestPacker.h"
+#include "VHInterfaceRoot.h"
 #include "VHRMStartingUnits.h"
 
 namespace VHDemoRoot {
@@ -206,6 +207,7 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.WriteData("Unit AI Scripts/Fighter.tai", kDemoFighterScript);
     root.Write("config.ini", DemoConfig());
     root.Write("demo.replay", DemoReplay());
+    VHInterfaceRoot::WriteInterfaceTables(root);
 
     std::error_code failure;
     std::filesystem::create_directories(folder, failure);

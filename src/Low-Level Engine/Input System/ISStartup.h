@@ -1,15 +1,31 @@
-// Start-up and shut-down of the input devices while the input system is not built: ISInitialize
-// takes its place in the shut-down registry and opens no device.
+// Start-up and shut-down of the input system, and the translation of the platform's input events
+// into the keyboard and mouse buffers. ISInitialize makes both buffers and both devices (left
+// suspended; the interface loop resumes them); ISShutdown takes it all down again.
 #pragma once
 
 #include "ESResult.h"
-#include "UShutdown.h"
 
-inline void ISShutdown(bool) {}
+class GEWindow;
+class UResourceFile;
+struct PlatInputEvent;
 
-// Registers ISShutdown: keseOK. The handles are not used yet.
-inline ESResult ISInitialize(void* /*instance*/, void* /*window*/, void* /*resource*/,
-                             unsigned long /*keyDelay*/, unsigned long /*keyRepeat*/)
-{
-    return URegisterShutdown(ISShutdown);
-}
+// The double-press interval in milliseconds (250 until set); keys add 200 ms to it.
+extern unsigned long gDoublePressTimeDelta;
+
+// Always keseOK. The instance is not used; key names are texts firstKeyNameId onwards of `texts`
+// (built-in names without). The mouse works the window's pointer (none without a window).
+ESResult ISInitialize(void* instance, GEWindow* window, UResourceFile* texts,
+                      unsigned long firstKeyNameId, unsigned long doublePressTime);
+void ISShutdown(bool normalEnd);
+void ISSetDoublePressTimeDelta(unsigned long milliseconds);
+
+// Called by the window event pump for every platform event: focus loss releases every key and
+// button, key, button, motion and wheel events go to their buffer, every other kind is ignored (as
+// is everything before ISInitialize).
+void ISHandleEvent(const PlatInputEvent& event);
+
+// The wheel amount in wheel units: amount x 120 to the nearest integer, halves to the even one.
+long ISWheelUnits(float amount);
+// The input system's button of a platform button number: left 0, right 1, middle 2, first extra 3;
+// 4 (ignored) for every other number.
+unsigned long ISButtonOfPlatform(unsigned long platformButton);

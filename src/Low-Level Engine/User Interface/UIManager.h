@@ -13,8 +13,32 @@ public:
     virtual ~UIForm() = default;
     long GetID() const { return mID; }
 
+    // What the layout reads of a form: the height of the screen it was designed for, the size it
+    // is drawn mapped from (0 high: not mapped) and the size in pixels of its manager's screen.
+    unsigned long GetDesignedHeight() const { return mDesignedHeight; }
+    unsigned long GetMappedWidth() const { return mMappedWidth; }
+    unsigned long GetMappedHeight() const { return mMappedHeight; }
+    unsigned long GetScreenWidth() const { return mScreenWidth; }
+    unsigned long GetScreenHeight() const { return mScreenHeight; }
+    void SetDesignedHeight(unsigned long height) { mDesignedHeight = height; }
+    void SetMappedSize(unsigned long width, unsigned long height)
+    {
+        mMappedWidth = width;
+        mMappedHeight = height;
+    }
+    void SetScreenSize(unsigned long width, unsigned long height)
+    {
+        mScreenWidth = width;
+        mScreenHeight = height;
+    }
+
 private:
     long mID;
+    unsigned long mDesignedHeight = 0;
+    unsigned long mMappedWidth = 0;
+    unsigned long mMappedHeight = 0;
+    unsigned long mScreenWidth = 0;
+    unsigned long mScreenHeight = 0;
 };
 
 class UIManager

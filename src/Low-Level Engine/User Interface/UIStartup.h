@@ -3,11 +3,13 @@
 #pragma once
 
 #include "ESResult.h"
+#include "UIAnchor.h"
 #include "UIFontTable.h"
 #include "UShutdown.h"
 
 inline void UIShutdown(bool)
 {
+    UIAnchor::ReleaseScaledFonts();
     UIFontTable::Clear();
 }
 

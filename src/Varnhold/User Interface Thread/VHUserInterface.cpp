@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "ISKeyboard.h"
+#include "ISMouse.h"
+#include "ISStartup.h"
 #include "PlatInput.h"
 #include "PlatThread.h"
 #include "PlatTime.h"
@@ -21,6 +24,11 @@ long VHUserInterface::Run(const UString& commandLine)
     if (mThread != nullptr)
         mThread->SetName(UString(kVHUserInterfaceThreadName));
     TSThread::SetThreadName(PlatCurrentThreadId(), kVHUserInterfaceThreadName);
+    // The input devices read their buffers from now on: the mouse first, then the keyboard.
+    if (gISMouse != nullptr)
+        gISMouse->Resume();
+    if (gISKeyboard != nullptr)
+        gISKeyboard->Resume();
     std::fprintf(stdout, "%s\n", kVHUserInterfaceReadyLine);
     std::fflush(stdout);
     while (!IsQuitting()) {
@@ -44,6 +52,11 @@ void VHUserInterface::RunPass()
     }
     while (VHPumpWindowEvent()) {
     }
+    // Once a pass the devices take what the events brought: the keyboard, then the mouse.
+    if (gISKeyboard != nullptr)
+        gISKeyboard->Refresh();
+    if (gISMouse != nullptr)
+        gISMouse->Refresh();
     if (VHHeadlessScreens* const screens = VHGetHeadlessScreens())
         screens->Pass();
 }
@@ -62,6 +75,7 @@ bool VHPumpWindowEvent()
     PlatInputEvent event;
     if (PlatWindowPollEvent(&event) == 0)
         return false;
+    ISHandleEvent(event);
     if (event.type == kPlatEventQuit && gUserInterface != nullptr)
         gUserInterface->SetQuit();
     return true;

@@ -1,0 +1,310 @@
+#include "VHInterfaceRoot.h"
+
+#include <cstring>
+
+#include "VHDbDataRoot.h"
+#include "VHDbTestPacker.h"
+
+namespace VHInterfaceRoot {
+
+namespace {
+
+Cell Text(const std::string& column, uint32_t offset, const std::string& value)
+{
+    return Cell{column, offset, 't', value};
+}
+Cell Int(const std::string& column, uint32_t offset, long value)
+{
+    return Cell{column, offset, 'i', std::to_string(value)};
+}
+Cell Unsigned(const std::string& column, uint32_t offset, unsigned long value)
+{
+    return Cell{column, offset, 'u', std::to_string(value)};
+}
+Cell Float(const std::string& column, uint32_t offset, const std::string& value)
+{
+    return Cell{column, offset, 'f', value};
+}
+Cell Bool(const std::string& column, uint32_t offset, bool value)
+{
+    return Cell{column, offset, 'b', value ? "true" : "false"};
+}
+
+// A text that fills its field but for the closing NUL.
+std::string FullText(uint32_t width)
+{
+    std::string text;
+    for (uint32_t i = 0; i + 1 < width; ++i)
+        text += static_cast<char>('a' + i % 26);
+    return text;
+}
+
+Row Font(const std::string& name, unsigned long text, unsigned long size, bool bold, bool italic)
+{
+    return {Text("mFontName", 0, name),    Unsigned("mStringID", 108, text),
+            Unsigned("mSize", 112, size),  Unsigned("mQuality", 116, 2),
+            Bool("mBold", 120, bold),      Bool("mItalic", 121, italic),
+            Bool("mUnderline", 122, false)};
+}
+
+Table Fonts()
+{
+    // Row 0 is the "no font" of controls; row 2 has no name and stays unused.
+    return {"dbuifonts",
+            128,
+            {Font("none", 4, 12, false, false), Font("body", 4, 16, false, false),
+             Font("", 1, 10, false, false), Font("title", 1, 24, true, true)}};
+}
+
+Row Form(const std::string& label, const std::string& music, long id, unsigned long controls,
+         const std::string& left, const std::string& right, const std::string& top,
+         const std::string& bottom, unsigned long horizontal, unsigned long vertical,
+         unsigned long designedHeight, bool exclusive)
+{
+    return {Text("label", 0, label),
+            Text("mMusicFile", 100, music),
+            Int("mFormID", 204, id),
+            Unsigned("mControlCount", 208, controls),
+            Unsigned("mControlGroupCount", 212, 2),
+            Float("mLeftOffset", 216, left),
+            Float("mRightOffset", 220, right),
+            Float("mBottomOffset", 224, bottom),
+            Float("mTopOffset", 228, top),
+            Unsigned("mDesignedWidth", 232, designedHeight * 4 / 3),
+            Unsigned("mDesignedHeight", 236, designedHeight),
+            Unsigned("mHelpTextTimeDelay", 240, 500),
+            Unsigned("mLeftOffsetType", 248, horizontal),
+            Unsigned("mRightOffsetType", 252, horizontal == 4 ? 4 : 3),
+            Unsigned("mTopOffsetType", 256, vertical),
+            Unsigned("mBottomOffsetType", 260, vertical == 4 ? 4 : 3),
+            Bool("mTabbingOn", 264, true),
+            Bool("mUseToolTips", 265, id != kMainGameForm),
+            Bool("mUseExclusiveCoords", 266, exclusive)};
+}
+
+Table Forms()
+{
+    return {
+        "dbuiforms",
+        268,
+        {Form("main menu", "Menu.mid", kMenuForm, 8, "0.0", "0.0", "0.0", "0.0", 0, 0, 768, false),
+         Form("dialog", "", kDialogForm, 4, "0.25", "0.75", "0.3", "0.7", 4, 4, 600, true),
+         Form("unused", "", 0, 0, "0.0", "0.0", "0.0", "0.0", 0, 0, 0, false),
+         Form("main game", "", kMainGameForm, 40, "0.0", "0.0", "0.0", "0.0", 0, 0, 768, false)}};
+}
+
+Row Background(const std::string& name, long id, unsigned long number, unsigned long form,
+               unsigned long kind)
+{
+    return {Text("mName", 0, name),
+            Text("mTextureFile", 100, name.empty() ? "" : "textures\\" + name),
+            Float("mTopOffset", 200, "0.0"),
+            Float("mBottomOffset", 204, "1.0"),
+            Float("mLeftOffset", 208, "0.0"),
+            Float("mRightOffset", 212, "1.0"),
+            Float("mTileWidthPercent", 216, "25.0"),
+            Float("mTileHeightPercent", 220, "50.0"),
+            Float("mOpacity", 224, "0.75"),
+            Int("mID", 228, id),
+            Unsigned("mBackgroundID", 232, number),
+            Unsigned("mFormID", 236, form),
+            Int("mTextureTop", 240, 0),
+            Int("mTextureLeft", 244, 0),
+            Int("mTextureBottom", 248, 255),
+            Int("mTextureRight", 252, 511),
+            Unsigned("mBackgroundType", 256, kind),
+            Unsigned("mTopOffsetType", 260, 4),
+            Unsigned("mBottomOffsetType", 264, 4),
+            Unsigned("mLeftOffsetType", 268, 4),
+            Unsigned("mRightOffsetType", 272, 4),
+            Int("mNumCols", 276, 4),
+            Int("mNumRows", 280, 2),
+            Int("mDrawPriority", 284, 3),
+            Int("mRed", 288, 255),
+            Int("mGreen", 292, 128),
+            Int("mBlue", 296, 0),
+            Bool("mVisible", 300, true),
+            Bool("mHasAlpha", 301, kind == 1)};
+}
+
+Table Backgrounds()
+{
+    return {"dbuiback",
+            308,
+            {Background("menu.tga", 10, 0, kMenuForm, 0), Background("", 11, 1, kMenuForm, 0),
+             Background("panel.tga", 12, 2, kMainGameForm, 1)}};
+}
+
+Row Control(uint32_t row)
+{
+    const bool used = row != 0;
+    const unsigned long type = row == kGameControlRow ? kGameControlType : row - kFirstControlType;
+    const long form = row < 20 ? kMenuForm : row < 30 ? kDialogForm : kMainGameForm;
+    // Row 1 carries a label that fills its field to the last byte.
+    const std::string label = row == 1 ? FullText(100) : "control" + std::to_string(row);
+    return {Text("label", 0, label),
+            Text("mNormalFileName", 100, used ? "textures\\button_up" : ""),
+            Text("mPressedFileName", 200, used ? "textures\\button_down" : ""),
+            Text("mFocusedFileName", 300, ""),
+            Text("mButtonDownSound", 400, used ? "down.wav" : ""),
+            Text("mButtonUpSound", 500, ""),
+            Float("mBackgroundOpacity", 600, "0.5"),
+            Float("mTextBoxOpacity", 604, "1.0"),
+            Float("mScrollBarBgOpacity", 608, "0.25"),
+            Float("mLeftOffset", 632, "0.1"),
+            Float("mRightOffset", 636, "0.3"),
+            Float("mBottomOffset", 640, "0.2"),
+            Float("mTopOffset", 644, "0.1"),
+            Int("mID", 652, used ? 100 + static_cast<long>(row) : -1),
+            Int("mFormID", 656, form),
+            Unsigned("mGroup", 660, row % 2),
+            Unsigned("mControlType", 664, type),
+            Int("mFormIndex", 668, static_cast<long>(row % 8)),
+            Int("mBorderThickness", 672, 1),
+            Unsigned("mLeftOffsetType", 676, 4),
+            Unsigned("mRightOffsetType", 680, 4),
+            Unsigned("mTopOffsetType", 684, 4),
+            Unsigned("mBottomOffsetType", 688, 4),
+            Unsigned("mBackgroundRed", 692, 10),
+            Unsigned("mBackgroundGreen", 696, 20),
+            Unsigned("mBackgroundBlue", 700, 30),
+            Int("mStringTableBegin", 704, 30228),
+            Int("mStringTableEnd", 708, 30289),
+            Unsigned("mFontTableIndex", 712, row % 4),
+            Unsigned("mTextForegroundRed", 716, 255),
+            Int("mNormalRight", 736, 63),
+            Int("mNormalBottom", 744, 31),
+            Int("mMaxChars", 780, 32),
+            Int("mStartRange", 812, 0),
+            Int("mEndRange", 816, 100),
+            Int("mCurrentRange", 820, 50),
+            Int("mPageSize", 824, 10),
+            Int("mStringTableID", 828, used ? 40000 + static_cast<long>(row) : 0),
+            Int("mBlinkRate", 832, 500),
+            Bool("mIsVisible", 848, true),
+            Bool("mStartChecked", 849, row % 3 == 0),
+            Bool("mNormalHasAlpha", 854, true),
+            Bool("mLoopMovie", 858, type == 29)};
+}
+
+Table Controls()
+{
+    Table table{"dbuicontrols", 860, {}};
+    for (uint32_t row = 0; row < kControlRows; ++row)
+        table.mRows.push_back(Control(row));
+    return table;
+}
+
+Row Event(const std::string& label, long id, unsigned long owner, unsigned long type)
+{
+    return {Text("label", 0, label), Int("mEventID", 104, id), Unsigned("mOwnerID", 108, owner),
+            Unsigned("mEventType", 112, type)};
+}
+
+Table ControlEvents()
+{
+    // The second names the unused control row 0; the last is unused itself.
+    return {"dbuicontrolevents",
+            116,
+            {Event("ok clicked", 5, 2, 1008), Event("dead control", 6, 0, 1008),
+             Event("slider moved", 7, 18, 1000), Event("unused", -1, 3, 1008)}};
+}
+
+Table FormEvents()
+{
+    return {"dbuiformevents",
+            116,
+            {Event("menu opens", 20, kMenuForm, 0), Event("dialog closes", 21, kDialogForm, 1)}};
+}
+
+Row HotKey(long id, const std::string& label, unsigned long first, unsigned long second,
+           unsigned long third, unsigned long key)
+{
+    return {Int("mID", 4, id),
+            Text("label", 8, label),
+            Unsigned("mModifiers[0]", 108, first),
+            Unsigned("mModifiers[1]", 112, second),
+            Unsigned("mModifiers[2]", 116, third),
+            Unsigned("mKey", 120, key)};
+}
+
+Table HotKeys()
+{
+    return {"dbuihotkey",
+            124,
+            {HotKey(1, "save", 29, kNoModifier, kNoModifier, 31),
+             HotKey(2, "pause", kNoModifier, kNoModifier, kNoModifier, 25),
+             HotKey(-1, "unused", kNoModifier, kNoModifier, kNoModifier, 1),
+             HotKey(3, "quit", 56, 29, kNoModifier, 16)}};
+}
+
+std::string DbFile(const Table& table, const char* extension)
+{
+    return "db/" + table.mName + extension;
+}
+
+} // namespace
+
+std::vector<Table> InterfaceTables()
+{
+    return {Fonts(), Forms(), Backgrounds(), Controls(), ControlEvents(), FormEvents(), HotKeys()};
+}
+
+std::string TextForm(const Table& table)
+{
+    std::string text = "# synthetic table\n#vhdata " + table.mName + "\n#format 2\n\n";
+    const Row& first = table.mRows.front();
+    for (size_t i = 0; i < first.size(); ++i)
+        text += (i == 0 ? "" : ",") + first[i].mColumn;
+    text += "\n";
+    for (const Row& row : table.mRows) {
+        for (size_t i = 0; i < row.size(); ++i)
+            text += (i == 0 ? "" : ",") + row[i].mValue;
+        text += "\n";
+    }
+    return text;
+}
+
+std::string BinaryImage(const Table& table)
+{
+    std::vector<uint8_t> image;
+    VHDbTest::Append32(image, static_cast<uint32_t>(table.mRows.size()));
+    for (const Row& row : table.mRows) {
+        std::vector<VHDbTest::Put> puts;
+        for (const Cell& cell : row) {
+            switch (cell.mKind) {
+            case 't': puts.push_back(VHDbTest::Txt(cell.mOffset, cell.mValue)); break;
+            case 'i':
+                puts.push_back(
+                    VHDbTest::I32(cell.mOffset, static_cast<int32_t>(std::stol(cell.mValue))));
+                break;
+            case 'u':
+                puts.push_back(
+                    VHDbTest::U32(cell.mOffset, static_cast<uint32_t>(std::stoul(cell.mValue))));
+                break;
+            case 'f': puts.push_back(VHDbTest::F32(cell.mOffset, std::stof(cell.mValue))); break;
+            default:
+                puts.push_back(VHDbTest::U8(cell.mOffset, cell.mValue == "true" ? 1 : 0));
+                break;
+            }
+        }
+        VHDbTest::Append(image, VHDbTest::Record(table.mRecordSize, puts));
+    }
+    return std::string(image.begin(), image.end());
+}
+
+void WriteInterfaceTables(const VHDbDataRoot::Folder& root)
+{
+    for (const Table& table : InterfaceTables())
+        root.Write("Data/" + DbFile(table, ".csv"), TextForm(table));
+}
+
+void WriteInterfaceImages(const VHDbDataRoot::Folder& root)
+{
+    for (const Table& table : InterfaceTables()) {
+        root.Remove("Data/" + DbFile(table, ".csv"));
+        root.Write("Data/" + DbFile(table, ".dat"), BinaryImage(table));
+    }
+}
+
+} // namespace VHInterfaceRoot

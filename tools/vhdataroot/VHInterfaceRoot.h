@@ -1,0 +1,64 @@
+// The interface tables of the synthetic data root: a small interface of fonts, a full-screen menu
+// form, a dialog form, the main game form's rows, one control of each control type (and one of
+// the game's own), control and form events and hot keys. Each table is described once, row by row,
+// and written both as its text form (Data\db\dbui*.csv, which the game database compiles) and as
+// its binary image (the count and the fixed records), so that a test can read both and compare
+// them row for row. Test and demo data only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace VHDbDataRoot {
+class Folder;
+}
+
+namespace VHInterfaceRoot {
+
+// One value of a row: the column name of the text form, its offset in the record, its kind
+// ('t' text, 'i' signed, 'u' unsigned, 'f' float, 'b' bool) and its text.
+struct Cell
+{
+    std::string mColumn;
+    uint32_t mOffset;
+    char mKind;
+    std::string mValue;
+};
+using Row = std::vector<Cell>;
+
+struct Table
+{
+    std::string mName;      // "dbuiforms"
+    uint32_t mRecordSize;   // bytes of one record
+    std::vector<Row> mRows; // every row gives the same columns
+};
+
+// The form ids of the interface.
+constexpr int32_t kMenuForm = 1;
+constexpr int32_t kDialogForm = 2;
+constexpr int32_t kMainGameForm = 3;
+// The controls: one of each control type 0 to 32 at rows 1 to 33, the game's control (type 1000)
+// at row 34; row 0 is unused (mID -1). Control ids are 100 + row.
+constexpr uint32_t kControlRows = 35;
+constexpr uint32_t kFirstControlType = 1;
+constexpr uint32_t kGameControlRow = 34;
+constexpr uint32_t kGameControlType = 1000;
+// A hot key with no modifier in any of its three places.
+constexpr uint32_t kNoModifier = 32767;
+
+// The seven tables, in the toolkit's loading order: fonts, forms, backgrounds, controls, control
+// events, form events, hot keys.
+std::vector<Table> InterfaceTables();
+
+// The text form of a table (a CSV file with its header lines) and its binary image.
+std::string TextForm(const Table& table);
+std::string BinaryImage(const Table& table);
+
+// Writes the seven text forms under Data\db of the root (replacing the root's own).
+void WriteInterfaceTables(const VHDbDataRoot::Folder& root);
+// Writes the seven binary images under Data\db of the root and removes their text forms.
+void WriteInterfaceImages(const VHDbDataRoot::Folder& root);
+
+} // namespace VHInterfaceRoot
