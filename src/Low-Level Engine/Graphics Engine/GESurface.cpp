@@ -188,7 +188,17 @@ ESResult GESurface::LoadTGA(FSFileSpec& file)
         const unsigned long width = bytes[12] | static_cast<unsigned long>(bytes[13]) << 8;
         const unsigned long height = bytes[14] | static_cast<unsigned long>(bytes[15]) << 8;
         const unsigned long body = bytes[0] + width * height * (bytes[16] / 8);
-        if (bytes[2] == kTargaTrueColour) {
+        // Nothing is read for an image the surface cannot hold, the decoder would refuse or the
+        // file is too short for.
+        unsigned long position = 0;
+        unsigned long length = 0;
+        if (file.GetPosition(position) != keseOK || file.GetLength(length) != keseOK ||
+            position > length)
+            position = length = 0;
+        if ((bytes[16] != 24 && bytes[16] != 32) || width > GetWidth() || height > GetHeight() ||
+            (bytes[2] == kTargaTrueColour && body > length - position))
+            result = keseBadData;
+        else if (bytes[2] == kTargaTrueColour) {
             bytes.resize(kTargaHeaderSize + body);
             result = GEReadExactly(file, bytes.data() + kTargaHeaderSize, body);
         } else {
