@@ -18,6 +18,8 @@
 #include "FSChunk.h"
 #include "FSMemoryFile.h"
 #include "FSPersistentList.h"
+#include "GEMemoryRasterizer.h"
+#include "GETexture.h"
 #include "NEEngineMessages.h"
 #include "NEMessage.h"
 #include "PlatCodePage.h"
@@ -658,6 +660,36 @@ void TargaSeeds()
     Seed("targa_image", "encoded32", encoded);
 }
 
+// Texture files and JPEG images as the graphics engine writes them: one- and two-frame texture
+// files of Targa and JPEG-with-alpha images, a plain JPEG and a JPEG-with-alpha block.
+void TextureSeeds()
+{
+    GESurfaceDescription description;
+    description.mWidth = 8;
+    description.mHeight = 8;
+    description.mBitDepth = 32;
+    GEMemorySurface* const surface = new GEMemorySurface(description);
+    for (size_t i = 0; i < surface->mPixels.size(); ++i)
+        surface->mPixels[i] = static_cast<uint32_t>(0x80000000u | i * 0x030507u);
+    const auto saved = [&](const auto& save) {
+        FSMemoryFile file(1000, true, 1);
+        save(file);
+        return FileBytes(file);
+    };
+    GETexture texture(surface, nullptr);
+    Seed("kxt_load", "targa", saved([&](FSMemoryFile& f) { texture.Save(f, kgeImageTarga, 0); }));
+    Seed("kxt_load", "jpeg-alpha",
+         saved([&](FSMemoryFile& f) { texture.Save(f, kgeImageJPEGWithAlpha, 0); }));
+    Bytes two = saved([&](FSMemoryFile& f) { texture.Save(f, kgeImageTarga, 0); });
+    const Bytes image(two.begin() + 14, two.end());
+    two[2] = 2;
+    two.insert(two.end(), image.begin(), image.end());
+    Seed("kxt_load", "two-frames", two);
+    Seed("jpeg_load", "plain", saved([&](FSMemoryFile& f) { surface->SaveAsJPG(f); }));
+    Seed("jpeg_load", "alpha", saved([&](FSMemoryFile& f) { surface->SaveAsJPG2(f); }));
+    surface->Dereference();
+}
+
 // Saved games as the writer makes them: a world of its own player and two humans on an empty map
 // with an environment, saved whole (length, header, chunks, mod block), and the same block with its
 // chunk list reversed.
@@ -953,6 +985,7 @@ int main(int argc, char** argv)
     AttackGoalSeeds();
     TransportGoalSeeds();
     TargaSeeds();
+    TextureSeeds();
     SavedGameSeeds();
     SavedTestGameSeeds();
     GroupSeeds();

@@ -1,4 +1,5 @@
 #include "VHDemoRoot.h"
+#include "VHDemoTextures.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -208,6 +209,8 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.Write("config.ini", DemoConfig());
     root.Write("demo.replay", DemoReplay());
     VHInterfaceRoot::WriteInterfaceTables(root);
+    for (const auto& [name, bytes] : DemoTextures())
+        root.WriteData(name, bytes);
 
     std::error_code failure;
     std::filesystem::create_directories(folder, failure);

@@ -1,25 +1,12 @@
-// The texture and model managers of a program without a display device: every texture is an
-// empty counted texture of its name and every model an empty counted model of its name, so that
-// the tables and the renderer's objects that hold them count them as with a display. They load no
-// file; they keep the search path they are given.
+// The model manager of a program without a display device: every model is an empty counted model
+// of its name, so that the tables and the renderer's objects that hold them count them as with a
+// display. It loads no file; it keeps the search path it is given. Textures load through the
+// texture manager itself (GETextureManager.h), into the headless rasterizer's memory surfaces.
 #pragma once
 
 #include "GEModelManager.h"
-#include "GETextureManager.h"
 
-class GEEmptyTextureManager : public GETextureManager
-{
-public:
-    explicit GEEmptyTextureManager(FSPath* path) : mPath(path) {}
-
-    GETexture* LoadTexture(const UString& name, const GETextureDescription& description) override;
-    ESResult ReloadTexture(const UString& name, const GETextureDescription& description) override;
-    void SetTexturePath(FSPath* path) override { mPath = path; }
-    FSPath* GetTexturePath() const { return mPath; }
-
-private:
-    FSPath* mPath;
-};
+class FSPath;
 
 class GEEmptyModelManager : public GEModelManager
 {

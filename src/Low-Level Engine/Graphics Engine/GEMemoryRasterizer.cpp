@@ -1,45 +1,248 @@
 #include "GEMemoryRasterizer.h"
 
+#include <algorithm>
+
 #include "FSFile.h"
 #include "FSFileSpec.h"
 #include "GEPixelFormat.h"
+#include "GESurfacePixels.h"
 #include "GETargaImage.h"
+#include "GETextureManager.h"
 #include "GEWindow.h"
 #include "PlatWindow.h"
 
-GEMemorySurface::GEMemorySurface(const GESurfaceDescription& description)
-    : mWidth(description.mWidth), mHeight(description.mHeight),
-      mPixels(static_cast<size_t>(description.mWidth) * description.mHeight)
-{}
+namespace {
 
-ESResult GEMemorySurface::Load(FSFileSpec& file, const unsigned char type)
+GESurfaceDescription NextLevel(const GESurfaceDescription& description)
 {
-    if (type != kgeImageTarga)
+    GESurfaceDescription next = description;
+    next.mWidth = description.mWidth > 1 ? description.mWidth / 2 : 1;
+    next.mHeight = description.mHeight > 1 ? description.mHeight / 2 : 1;
+    next.mMipLevels = description.mMipLevels - 1;
+    return next;
+}
+
+// The surface's pixels inside a rectangle, clipped: [x0, x1) x [y0, y1).
+struct Area
+{
+    long x0, y0, x1, y1;
+    long Width() const { return x1 - x0; }
+    long Height() const { return y1 - y0; }
+};
+
+Area Clip(const GERectangle& r, GESurface& surface)
+{
+    const auto edge = [](const float value, const unsigned long limit) {
+        if (!(value > 0.0f))
+            return 0l;
+        return value < static_cast<float>(limit) ? static_cast<long>(value)
+                                                 : static_cast<long>(limit);
+    };
+    return Area{edge(r.left, surface.GetWidth()), edge(r.top, surface.GetHeight()),
+                edge(r.right, surface.GetWidth()), edge(r.bottom, surface.GetHeight())};
+}
+
+// The locked memory of a surface, with its format.
+struct Pixels
+{
+    uint8_t* mMemory;
+    unsigned long mPitch;
+    unsigned long mBytes;
+    unsigned long mFormat;
+
+    uint8_t* At(long x, long y) const
+    {
+        return mMemory + static_cast<size_t>(y) * mPitch + static_cast<size_t>(x) * mBytes;
+    }
+    uint32_t Read(long x, long y) const { return GEReadSurfacePixel(At(x, y), mBytes); }
+    void Write(long x, long y, uint32_t pixel) const
+    {
+        GEWriteSurfacePixel(At(x, y), mBytes, pixel);
+    }
+};
+
+Pixels PixelsOf(GESurface& surface)
+{
+    return Pixels{static_cast<uint8_t*>(surface.GetMemoryAddress()), surface.GetBytesPerRow(),
+                  GESurfaceBytesPerPixel(surface.GetPixelDepth()), surface.GetPixelFormat()};
+}
+
+// A pixel of one format in another.
+uint32_t Convert(const uint32_t pixel, const unsigned long from, const unsigned long to)
+{
+    if (from == to)
+        return pixel;
+    return static_cast<uint32_t>(GEPackColor(to, GEUnpackRed(from, pixel),
+                                             GEUnpackGreen(from, pixel), GEUnpackBlue(from, pixel),
+                                             GEUnpackAlpha(from, pixel)));
+}
+
+} // namespace
+
+GEMemorySurface::GEMemorySurface(const GESurfaceDescription& description, GEScreen* const screen)
+    : mDescription(description),
+      mPitch(description.mWidth * GESurfaceBytesPerPixel(description.mBitDepth)), mScreen(screen)
+{
+    const size_t bytes = static_cast<size_t>(mPitch) * description.mHeight;
+    mPixels.assign((bytes + 3) / 4, 0);
+    if (description.mType == kgeSurfaceMipMappedTexture && description.mMipLevels > 1)
+        mAttached.push_back(new GEMemorySurface(NextLevel(description), screen));
+}
+
+GEMemorySurface::~GEMemorySurface()
+{
+    for (GESurface* const surface : mAttached)
+        surface->Dereference();
+}
+
+unsigned long GEMemorySurface::GetPixelDepth()
+{
+    return mDescription.mBitDepth == 16 || mDescription.mBitDepth == 24 ? mDescription.mBitDepth
+                                                                        : 32;
+}
+
+ESResult GEMemorySurface::AttachSurface(GESurface* const surface)
+{
+    if (surface == nullptr || surface == this)
         return keseBadData;
-    ESResult result = file.Open(kfsaRead);
-    if (result != keseOK)
-        return result;
-    unsigned long length = 0;
-    result = file.GetLength(length);
-    std::vector<uint8_t> bytes(result == keseOK ? length : 0);
-    unsigned long count = 0;
-    if (result == keseOK && length > 0)
-        result = file.Read(bytes.data(), length, count);
-    file.Close();
-    if (result != keseOK)
-        return result;
-    if (count != length)
-        return keseBadData;
-    unsigned long width = 0;
-    unsigned long height = 0;
-    std::vector<uint32_t> pixels;
-    result = GEDecodeTarga(bytes.data(), bytes.size(), width, height, pixels);
-    if (result != keseOK)
-        return result;
-    mWidth = width;
-    mHeight = height;
-    mPixels.swap(pixels);
+    surface->Reference();
+    mAttached.push_back(surface);
     return keseOK;
+}
+
+ESResult GEMemorySurface::DetachSurface(const unsigned long index)
+{
+    if (index >= mAttached.size())
+        return keseOutOfRange;
+    mAttached[index]->Dereference();
+    mAttached.erase(mAttached.begin() + static_cast<long>(index));
+    return keseOK;
+}
+
+GESurface* GEMemorySurface::GetAttachedSurface(const unsigned long index)
+{
+    return index < mAttached.size() ? mAttached[index] : nullptr;
+}
+
+unsigned long GEMemorySurface::GetAllocatedSize()
+{
+    unsigned long size = mPitch * mDescription.mHeight;
+    for (GESurface* const surface : mAttached)
+        size += surface->GetAllocatedSize();
+    return size;
+}
+
+ESResult GEMemorySurface::Clear(const GEColor& colour, const float opacity)
+{
+    return Clear(GERectangle::FromEdges(0.0f, 0.0f, static_cast<float>(mDescription.mWidth),
+                                        static_cast<float>(mDescription.mHeight)),
+                 colour, opacity);
+}
+
+ESResult GEMemorySurface::Clear(const GERectangle& rectangle, const GEColor& colour,
+                                const float opacity)
+{
+    Fill(rectangle, static_cast<uint32_t>(GEPackColor(GetPixelFormat(), colour, opacity)));
+    return keseOK;
+}
+
+ESResult GEMemorySurface::CopyTo(GESurface* const destination, const GERectangle& source,
+                                 const GERectangle& destinationRectangle, const bool colourKey)
+{
+    if (destination == nullptr)
+        return keseBadData;
+    const Area from = Clip(source, *this);
+    const Area to = Clip(destinationRectangle, *destination);
+    if (from.Width() <= 0 || from.Height() <= 0 || to.Width() <= 0 || to.Height() <= 0)
+        return keseOK;
+    ESResult result = destination->Lock();
+    if (result != keseOK)
+        return result;
+    const Pixels in = PixelsOf(*this);
+    const Pixels out = PixelsOf(*destination);
+    const uint32_t key = static_cast<uint32_t>(GEPackColor(in.mFormat, mTransparencyColor, 1.0f));
+    for (long y = 0; y < to.Height(); ++y) {
+        const long sy = from.y0 + y * from.Height() / to.Height();
+        for (long x = 0; x < to.Width(); ++x) {
+            const uint32_t pixel = in.Read(from.x0 + x * from.Width() / to.Width(), sy);
+            if (colourKey && (pixel & 0x00FFFFFFu) == (key & 0x00FFFFFFu))
+                continue;
+            out.Write(to.x0 + x, to.y0 + y, Convert(pixel, in.mFormat, out.mFormat));
+        }
+    }
+    return destination->Unlock();
+}
+
+ESResult GEMemorySurface::CopyWithFilter(GESurface* const destination, const GERectangle& source,
+                                         const GERectangle& destinationRectangle)
+{
+    if (destination == nullptr)
+        return keseBadData;
+    const Area from = Clip(source, *this);
+    const Area to = Clip(destinationRectangle, *destination);
+    if (from.Width() <= 0 || from.Height() <= 0 || to.Width() <= 0 || to.Height() <= 0)
+        return keseOK;
+    ESResult result = destination->Lock();
+    if (result != keseOK)
+        return result;
+    const Pixels in = PixelsOf(*this);
+    const Pixels out = PixelsOf(*destination);
+    for (long y = 0; y < to.Height(); ++y) {
+        const long sy0 = from.y0 + y * from.Height() / to.Height();
+        const long sy1 = std::max(sy0 + 1, from.y0 + (y + 1) * from.Height() / to.Height());
+        for (long x = 0; x < to.Width(); ++x) {
+            const long sx0 = from.x0 + x * from.Width() / to.Width();
+            const long sx1 = std::max(sx0 + 1, from.x0 + (x + 1) * from.Width() / to.Width());
+            unsigned long sums[4] = {0, 0, 0, 0};
+            for (long sy = sy0; sy < sy1; ++sy)
+                for (long sx = sx0; sx < sx1; ++sx) {
+                    const uint32_t pixel = in.Read(sx, sy);
+                    sums[0] += GEUnpackRed(in.mFormat, pixel);
+                    sums[1] += GEUnpackGreen(in.mFormat, pixel);
+                    sums[2] += GEUnpackBlue(in.mFormat, pixel);
+                    sums[3] += GEUnpackAlpha(in.mFormat, pixel);
+                }
+            const unsigned long count = static_cast<unsigned long>((sy1 - sy0) * (sx1 - sx0));
+            const auto mean = [count](const unsigned long sum) {
+                return (sum + count / 2) / count;
+            };
+            out.Write(to.x0 + x, to.y0 + y,
+                      static_cast<uint32_t>(GEPackColor(out.mFormat, mean(sums[0]), mean(sums[1]),
+                                                        mean(sums[2]), mean(sums[3]))));
+        }
+    }
+    return destination->Unlock();
+}
+
+ESResult GEMemorySurface::SetTransparencyColor(const GEColor& colour)
+{
+    mTransparencyColor = colour;
+    return keseOK;
+}
+
+ESResult GEMemorySurface::TextLock()
+{
+    if (mTextLocked)
+        return keseBusy;
+    mTextLocked = true;
+    return keseOK;
+}
+
+ESResult GEMemorySurface::TextUnlock()
+{
+    if (!mTextLocked)
+        return keseNotFound;
+    mTextLocked = false;
+    return keseOK;
+}
+
+void GEMemorySurface::Fill(const GERectangle& rectangle, const uint32_t pixel)
+{
+    const Area area = Clip(rectangle, *this);
+    const Pixels out = PixelsOf(*this);
+    for (long y = area.y0; y < area.y1; ++y)
+        for (long x = area.x0; x < area.x1; ++x)
+            out.Write(x, y, pixel);
 }
 
 ESResult GEMemoryScreen::CreateSurface(GESurfaceDescription& description, GESurface** surface)
@@ -48,25 +251,8 @@ ESResult GEMemoryScreen::CreateSurface(GESurfaceDescription& description, GESurf
         *surface = nullptr;
         return keseBadData;
     }
-    *surface = new GEMemorySurface(description);
+    *surface = new GEMemorySurface(description, this);
     return keseOK;
-}
-
-void GEMemorySurface::Fill(const GERectangle& rectangle, const uint32_t pixel)
-{
-    const auto clamp = [](const float value, const unsigned long limit) {
-        if (value <= 0.0f)
-            return 0ul;
-        const unsigned long whole = static_cast<unsigned long>(value);
-        return whole < limit ? whole : limit;
-    };
-    const unsigned long left = clamp(rectangle.left, mWidth);
-    const unsigned long right = clamp(rectangle.right, mWidth);
-    const unsigned long top = clamp(rectangle.top, mHeight);
-    const unsigned long bottom = clamp(rectangle.bottom, mHeight);
-    for (unsigned long row = top; row < bottom; ++row)
-        for (unsigned long column = left; column < right; ++column)
-            mPixels[row * mWidth + column] = pixel;
 }
 
 namespace {
@@ -164,7 +350,7 @@ void GEMemoryScreen::MakeDeviceSurfaces(const GEWindow* const window)
         static_cast<unsigned long>(window->GetWidth() > 0 ? window->GetWidth() : 0);
     description.mHeight =
         static_cast<unsigned long>(window->GetHeight() > 0 ? window->GetHeight() : 0);
-    description.mPixelDepth = 32;
+    description.mBitDepth = 32;
     mFront = new GEMemorySurface(description);
     mBack = new GEMemorySurface(description);
 }
@@ -179,12 +365,16 @@ void GEMemoryScreen::DropDeviceSurfaces()
     mBack = nullptr;
 }
 
-ESResult GEMemoryRasterizer::ActivateScreen(const unsigned long screen, GETextureManager*,
+ESResult GEMemoryRasterizer::ActivateScreen(const unsigned long screen,
+                                            GETextureManager* const textures,
                                             GEWindow* const window, unsigned long, bool,
                                             unsigned long)
 {
     if (screen != 0 || window == nullptr)
         return keseBadData;
+    // The manager loads its textures into this screen's memory surfaces.
+    if (textures != nullptr)
+        textures->SetScreen(&mScreen);
     mScreen.MakeDeviceSurfaces(window);
     return keseOK;
 }

@@ -1,5 +1,5 @@
-// The rasterizer of a program that has no display device: one screen whose surfaces keep 32-bit
-// pixels in memory and load Targa images (GETargaImage.h). The screen lists 640 x 480, 800 x 600
+// The rasterizer of a program that has no display device: one screen whose surfaces keep their
+// pixels in memory and load every image file a surface reads (GESurface.h). The screen lists 640 x 480, 800 x 600
 // and 1024 x 768 at 16 and 32 bits and 60 Hz, makes real platform windows (the window system's
 // offscreen driver needs no display) and keeps its front and back surfaces in memory. The game
 // runs on it headless: the tables that read images into surfaces load as with a display.
@@ -11,28 +11,71 @@
 #include "GERasterizer.h"
 #include "GESurface.h"
 
+// A surface whose pixels live in memory: 2 bytes per pixel at 16 bits, 3 at 24, else 4, rows
+// packed without padding. A mip-mapped texture description makes the chain of smaller levels,
+// each attached to the one above.
 class GEMemorySurface : public GESurface
 {
 public:
-    explicit GEMemorySurface(const GESurfaceDescription& description);
+    explicit GEMemorySurface(const GESurfaceDescription& description, GEScreen* screen = nullptr);
+    ~GEMemorySurface() override;
+    GEMemorySurface(const GEMemorySurface&) = delete;
+    GEMemorySurface& operator=(const GEMemorySurface&) = delete;
 
-    // A Targa image replaces the surface's size and pixels; anything else leaves them.
-    ESResult Load(FSFileSpec& file, unsigned char type) override;
-    ESResult Lock() override { return keseOK; }
+    ESResult AttachSurface(GESurface* surface) override;
+    ESResult Clear(const GEColor& colour, float opacity) override;
+    ESResult Clear(const GERectangle& rectangle, const GEColor& colour, float opacity) override;
+    // Nearest-pixel stretching between any two surfaces that can be locked.
+    ESResult CopyTo(GESurface* destination, const GERectangle& source,
+                    const GERectangle& destinationRectangle, bool colourKey) override;
+    // Each destination pixel is the mean of the source pixels it covers (a 2 x 2 box at half size).
+    ESResult CopyWithFilter(GESurface* destination, const GERectangle& source,
+                            const GERectangle& destinationRectangle) override;
+    ESResult DetachSurface(unsigned long index) override;
+    ESResult Flip(bool) override { return keseOK; }
+    unsigned long GetAllocatedSize() override;
+    GESurface* GetAttachedSurface(unsigned long index) override;
+    unsigned long GetAttachedSurfaceCount() override
+    {
+        return static_cast<unsigned long>(mAttached.size());
+    }
+    unsigned long GetBytesPerRow() override { return mPitch; }
+    unsigned long GetHeight() override { return mDescription.mHeight; }
+    bool GetIs3DRenderable() override { return mDescription.m3DRenderable != 0; }
+    bool GetIsTextLocked() override { return mTextLocked; }
+    bool GetIsTransparencyEnabled() override { return mDescription.mTransparencyEnabled != 0; }
     void* GetMemoryAddress() override { return mPixels.data(); }
-    unsigned long GetBytesPerRow() override { return 4 * mWidth; }
-    unsigned long GetWidth() override { return mWidth; }
-    unsigned long GetHeight() override { return mHeight; }
+    GEScreen* GetParentScreen() override { return mScreen; }
+    unsigned long GetPixelFormat() override { return mDescription.mPixelFormat; }
+    unsigned long GetPixelDepth() override;
+    unsigned long GetSurfaceVolatility() override { return mDescription.mVolatility; }
+    const GESurfaceDescription& GetSurfaceDescription() override { return mDescription; }
+    GEColor GetTransparencyColor() override { return mTransparencyColor; }
+    unsigned long GetType() override { return mDescription.mType; }
+    unsigned long GetWidth() override { return mDescription.mWidth; }
+    ESResult Lock() override { return mLockResult; }
+    ESResult RestoreSurface() override { return keseOK; }
+    ESResult SetTransparencyColor(const GEColor& colour) override;
+    ESResult TextLock() override;
+    ESResult TextUnlock() override;
     ESResult Unlock() override { return keseOK; }
 
     // Fills the part of the rectangle (left, top inclusive; right, bottom exclusive) that lies on
     // the surface with one pixel value.
     void Fill(const GERectangle& rectangle, uint32_t pixel);
 
-private:
-    unsigned long mWidth;
-    unsigned long mHeight;
+    // The pixel bytes, in 32-bit words (the last one padded).
     std::vector<uint32_t> mPixels;
+    // What Lock answers; tests set a failure.
+    ESResult mLockResult = keseOK;
+
+protected:
+    GESurfaceDescription mDescription;
+    unsigned long mPitch;
+    GEScreen* mScreen;
+    std::vector<GESurface*> mAttached; // one reference each
+    GEColor mTransparencyColor;
+    bool mTextLocked = false;
 };
 
 class GEMemoryScreen : public GEScreen

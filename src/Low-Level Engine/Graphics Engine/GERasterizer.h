@@ -14,6 +14,7 @@
 #include "GEVideoMode.h"
 #include "UString.h"
 
+class GETexture;
 class GETextureManager;
 class GEWindow;
 
@@ -162,6 +163,29 @@ public:
                            const GERectangle& rectangle, unsigned long screen)
     {
         (void)surface, (void)colour, (void)depth, (void)rectangle, (void)screen;
+        return keseOK;
+    }
+
+    // Texture residency hooks: a rasterizer that keeps per-texture handles makes and drops them
+    // here. The base keeps none and answers keseOK.
+    virtual ESResult CreateTextureHandle(GETexture* texture)
+    {
+        (void)texture;
+        return keseOK;
+    }
+    virtual ESResult DemoteTexture(GETexture* texture)
+    {
+        (void)texture;
+        return keseOK;
+    }
+    virtual ESResult DestroyTextureHandle(GETexture* texture)
+    {
+        (void)texture;
+        return keseOK;
+    }
+    virtual ESResult PromoteTexture(GETexture* texture)
+    {
+        (void)texture;
         return keseOK;
     }
 

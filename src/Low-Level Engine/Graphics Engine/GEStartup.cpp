@@ -1,5 +1,7 @@
 #include "GEStartup.h"
 
+#include <vector>
+
 #include "GERasterizer.h"
 #include "GXDisplay.h"
 #include "PIMModule.h"
@@ -7,34 +9,66 @@
 
 namespace {
 
-typedef void* (*GetRasterizerFunction)();
+// Every valid rasterizer plug-in bound by the last GEInitialize, in the order found.
+std::vector<RasterizerWrapper*> sRasterizerWrappers;
+
+void DropWrappers()
+{
+    GERasterizer::sRasterizers.clear();
+    for (RasterizerWrapper* const wrapper : sRasterizerWrappers)
+        delete wrapper;
+    sRasterizerWrappers.clear();
+}
 
 } // namespace
 
+RasterizerWrapper::RasterizerWrapper(PIMModule* const module)
+    : mGetRasterizer(reinterpret_cast<GetRasterizerFunction>(
+          PIMModule::FindEntry(module->GetPluginRecord(), "RPIMGetRasterizer"))),
+      mModule(module)
+{}
+
+RasterizerWrapper::~RasterizerWrapper()
+{
+    delete mModule;
+}
+
 ESResult GEInitialize(const FSFileSpec*, void*)
 {
+    URegisterShutdown(GEShutdown);
     PIMModule::RegisterPlugin(&gPIMPluginHeadlessDisplay);
-    GERasterizer::sRasterizers.clear();
+    DropWrappers();
     PIMModule::sType = kPIMTypeRasterizer;
     PIMModule* module = nullptr;
-    for (bool restart = true; PIMModule::GetModule(restart, module) == keseOK; restart = false) {
-        const GetRasterizerFunction getRasterizer = reinterpret_cast<GetRasterizerFunction>(
-            PIMModule::FindEntry(module->GetPluginRecord(), "RPIMGetRasterizer"));
-        if (module->IsValid() && getRasterizer != nullptr) {
-            GERasterizer* const rasterizer = static_cast<GERasterizer*>(getRasterizer());
-            if (rasterizer != nullptr)
-                GERasterizer::sRasterizers.push_back(rasterizer);
+    ESResult result = keseOK;
+    for (bool restart = true; (result = PIMModule::GetModule(restart, module)) == keseOK;
+         restart = false) {
+        if (!module->IsValid()) {
+            delete module;
+            module = nullptr;
+            continue;
         }
-        delete module;
+        RasterizerWrapper* const wrapper = new RasterizerWrapper(module);
         module = nullptr;
+        sRasterizerWrappers.push_back(wrapper);
+        GERasterizer* const rasterizer = wrapper->mGetRasterizer != nullptr
+                                             ? static_cast<GERasterizer*>(wrapper->mGetRasterizer())
+                                             : nullptr;
+        if (rasterizer != nullptr)
+            GERasterizer::sRasterizers.push_back(rasterizer);
     }
-    return URegisterShutdown(GEShutdown);
+    return result == keseNoMore || result == keseNotFound ? keseOK : result;
 }
 
 void GEShutdown(bool)
 {
     if (GERasterizer::sActiveRasterizer != nullptr)
         GERasterizer::sActiveRasterizer->Deactivate();
-    GERasterizer::sRasterizers.clear();
+    DropWrappers();
     gRasterizer = nullptr;
+}
+
+unsigned long GERasterizerWrapperCount()
+{
+    return static_cast<unsigned long>(sRasterizerWrappers.size());
 }

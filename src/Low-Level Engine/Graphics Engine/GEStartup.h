@@ -4,10 +4,31 @@
 #include "ESResult.h"
 
 class FSFileSpec;
+class PIMModule;
 
-// Registers the display back end's plug-in with the plug-in directory, lists the rasterizer of
-// every valid display plug-in in GERasterizer::sRasterizers, and registers GEShutdown: keseOK.
-// The folder and instance are where plug-in files would lie; the linked-in plug-ins need neither.
+// The binding of one valid rasterizer plug-in: its "RPIMGetRasterizer" entry and its module,
+// which the wrapper owns.
+class RasterizerWrapper
+{
+public:
+    typedef void* (*GetRasterizerFunction)();
+
+    explicit RasterizerWrapper(PIMModule* module);
+    virtual ~RasterizerWrapper();
+    RasterizerWrapper(const RasterizerWrapper&) = delete;
+    RasterizerWrapper& operator=(const RasterizerWrapper&) = delete;
+
+    GetRasterizerFunction mGetRasterizer;
+    PIMModule* mModule;
+};
+
+// Registers the display back end's plug-in with the plug-in directory, drops the bindings of an
+// earlier call, wraps every valid 'rast' plug-in and lists its rasterizer in
+// GERasterizer::sRasterizers, and registers GEShutdown: keseOK when the directory was walked to its
+// end, else the code that stopped the walk. The folder and instance are where plug-in files would
+// lie; the linked-in plug-ins need neither.
 ESResult GEInitialize(const FSFileSpec* folder = nullptr, void* instance = nullptr);
-// Deactivates the active rasterizer and empties the list.
+// Deactivates the active rasterizer, empties the list and deletes the wrappers.
 void GEShutdown(bool normalEnd);
+// The wrappers the last GEInitialize made.
+unsigned long GERasterizerWrapperCount();

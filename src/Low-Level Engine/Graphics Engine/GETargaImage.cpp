@@ -6,6 +6,7 @@ constexpr size_t kHeaderSize = 18;
 constexpr uint8_t kUncompressedTrueColour = 2;
 constexpr uint8_t kEncodedTrueColour = 10;
 constexpr uint8_t kTopDown = 0x20;
+constexpr uint8_t kRightToLeft = 0x10;
 
 uint32_t ReadPixel(const uint8_t* const p, const size_t bytesPerPixel)
 {
@@ -17,11 +18,13 @@ uint32_t ReadPixel(const uint8_t* const p, const size_t bytesPerPixel)
 } // namespace
 
 ESResult GEDecodeTarga(const uint8_t* const bytes, const size_t size, unsigned long& width,
-                       unsigned long& height, std::vector<uint32_t>& pixels)
+                       unsigned long& height, std::vector<uint32_t>& pixels, size_t* const consumed)
 {
     width = 0;
     height = 0;
     pixels.clear();
+    if (consumed != nullptr)
+        *consumed = 0;
     if (bytes == nullptr || size < kHeaderSize)
         return keseBadData;
     const uint8_t type = bytes[2];
@@ -73,12 +76,17 @@ ESResult GEDecodeTarga(const uint8_t* const bytes, const size_t size, unsigned l
     }
     pixels.resize(count);
     const bool topDown = (bytes[17] & kTopDown) != 0;
+    const bool rightToLeft = (bytes[17] & kRightToLeft) != 0;
     for (unsigned long y = 0; y < imageHeight; ++y) {
         const unsigned long row = topDown ? y : imageHeight - 1 - y;
-        for (unsigned long x = 0; x < imageWidth; ++x)
-            pixels[row * imageWidth + x] = decoded[y * imageWidth + x];
+        for (unsigned long x = 0; x < imageWidth; ++x) {
+            const unsigned long column = rightToLeft ? imageWidth - 1 - x : x;
+            pixels[row * imageWidth + column] = decoded[y * imageWidth + x];
+        }
     }
     width = imageWidth;
     height = imageHeight;
+    if (consumed != nullptr)
+        *consumed = at;
     return keseOK;
 }

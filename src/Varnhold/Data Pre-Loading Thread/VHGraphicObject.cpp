@@ -374,18 +374,18 @@ long VHGraphicObject::LoadMedia()
     }
 
     GETextureDescription main;
-    main.mKind = 1;
-    main.mPixelDepth = gTexturePixelDepth;
+    main.mVolatility = 1;
+    main.mBitDepth = gTexturePixelDepth;
     const int64_t drop = std::min<int64_t>(
         static_cast<int64_t>(gTextureMipLevelsToDrop) + mNumMipLevelsToDrop, mMaxMipLevelsToDrop);
-    main.mMipLevelsToDrop = drop > 0 ? static_cast<unsigned long>(drop) : 0;
-    main.mHasAlpha = mHasAlpha;
-    main.mCreateMipMaps = mCreateMipMaps;
+    main.mMipSkip = drop > 0 ? static_cast<unsigned long>(drop) : 0;
+    main.mAlpha = mHasAlpha;
+    main.mFullMipChain = mCreateMipMaps;
     GETextureDescription shadow;
-    shadow.mKind = 1;
-    shadow.mPixelDepth = gTexturePixelDepth;
-    shadow.mHasAlpha = true;
-    shadow.mCreateMipMaps = true;
+    shadow.mVolatility = 1;
+    shadow.mBitDepth = gTexturePixelDepth;
+    shadow.mAlpha = 1;
+    shadow.mFullMipChain = 1;
     if (mTextureName != nullptr)
         LoadTexture(*mTextureName, mMainTexture, main, false);
     if (mShadowTextureName != nullptr)

@@ -102,11 +102,11 @@ void VHButtonObject::DumpAllLoadedMedia(FSFileSpec& file)
 GETextureDescription VHButtonObject::Description(int64_t id)
 {
     GETextureDescription description;
-    description.mKind = 1;
-    description.mPixelDepth = gTexturePixelDepth;
-    description.mMipLevelsToDrop = VHDbServices().GetScreenWidth() < 801 ? 1 : 0;
-    description.mHasAlpha = id < 50;
-    description.mCreateMipMaps = false;
+    description.mVolatility = 1;
+    description.mBitDepth = gTexturePixelDepth;
+    description.mMipSkip = VHDbServices().GetScreenWidth() < 801 ? 1 : 0;
+    description.mAlpha = id < 50;
+    description.mFullMipChain = 0;
     return description;
 }
 
@@ -144,7 +144,7 @@ long VHButtonObject::LoadTexture()
     mTexture->SetStageMagFilterMode(0, kgeAllStages);
     mTexture->SetStageMipFilterMode(0, kgeAllStages);
     mTexture->SetStageMipMapBias(0.0f, kgeAllStages);
-    const unsigned long dropped = mTexture->GetMipLevelsDropped();
+    const unsigned long dropped = mTexture->mMipSkip;
     const float fullWidth = static_cast<float>(mTexture->GetWidth() << dropped);
     const float fullHeight = static_cast<float>(mTexture->GetHeight() << dropped);
     mUOffset =
@@ -159,7 +159,7 @@ void VHButtonObject::SetBitmap(GEBitmap* bitmap, const GERectangle& rectangle, u
 {
     if (mTexture == nullptr || bitmap == nullptr)
         return;
-    const unsigned long dropped = mTexture->GetMipLevelsDropped();
+    const unsigned long dropped = mTexture->mMipSkip;
     const float w = static_cast<float>(mTexture->GetWidth());
     const float h = static_cast<float>(mTexture->GetHeight());
     if (w <= 0.0f || h <= 0.0f)
@@ -210,7 +210,7 @@ ESResult VHButtonObject::Reload()
     for (const VHButtonObject* button : sTable) {
         if (button == nullptr || button->GetUseCount() < 1)
             continue;
-        description.mHasAlpha = button->mID < 50;
+        description.mAlpha = button->mID < 50;
         result = gTextureManager != nullptr
                      ? gTextureManager->ReloadTexture(button->mFileName, description)
                      : keseNotFound;

@@ -171,11 +171,11 @@ GETexture* VHTerrainTable::LoadTexture(const UString& name)
     if (gTextureManager == nullptr)
         return nullptr;
     GETextureDescription description;
-    description.mKind = 1;
-    description.mPixelDepth = gTexturePixelDepth;
-    description.mMipLevelsToDrop = gTerrainMIPLevelsToDrop;
-    description.mHasAlpha = mHasAlpha != 0;
-    description.mCreateMipMaps = true;
+    description.mVolatility = 1;
+    description.mBitDepth = gTexturePixelDepth;
+    description.mMipSkip = gTerrainMIPLevelsToDrop;
+    description.mAlpha = mHasAlpha != 0;
+    description.mFullMipChain = 1;
     GETexture* const texture = gTextureManager->LoadTexture(name, description);
     if (texture == nullptr)
         return nullptr;

@@ -153,10 +153,10 @@ ESResult VHTerrainColorTable::Load()
         gRasterizer != nullptr ? gRasterizer->GetScreen(gScreenIndex) : nullptr;
     GESurface* surface = nullptr;
     GESurfaceDescription description;
-    description.mKind = 4;
+    description.mType = kgeSurfaceSystemMemory;
     description.mWidth = kPaletteSide;
     description.mHeight = kPaletteSide;
-    description.mPixelDepth = 32;
+    description.mBitDepth = 32;
     ESResult result =
         screen != nullptr ? screen->CreateSurface(description, &surface) : keseNotFound;
     if (result == keseOK && surface == nullptr)

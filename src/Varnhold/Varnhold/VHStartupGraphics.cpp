@@ -6,6 +6,7 @@
 #include "FSPath.h"
 #include "GEEmptyManagers.h"
 #include "GERasterizer.h"
+#include "GETextureManager.h"
 #include "GEViewport.h"
 #include "GEWindow.h"
 #include "RTSMousePointer.h"
@@ -245,7 +246,7 @@ GERectangle VHGetGameViewRectangle()
 long VHInitializeGraphics()
 {
     VHGameSettings& settings = gGamePreferences.mSettings;
-    gTextureManager = new GEEmptyTextureManager(gDataPath);
+    gTextureManager = new GETextureManager(gDataPath);
     gModelManager = new GEEmptyModelManager(gDataPath);
     VHSetVideoMode(static_cast<unsigned long>(sGameWidth), static_cast<unsigned long>(sGameHeight),
                    static_cast<unsigned long>(settings.mGameBitDepth), true);

@@ -24,7 +24,7 @@ GESurface* MakeSurface(GEScreen& screen, unsigned long side, unsigned long forma
     description.mPixelFormat = format;
     description.mWidth = side;
     description.mHeight = side;
-    description.mPixelDepth = 16;
+    description.mBitDepth = 16;
     GESurface* surface = nullptr;
     const ESResult theResult = screen.CreateSurface(description, &surface);
     ES_VERIFY(theResult == keseOK);
@@ -33,9 +33,10 @@ GESurface* MakeSurface(GEScreen& screen, unsigned long side, unsigned long forma
 
 GETexture* MakeTexture(GESurface* surface)
 {
-    GETexture* const texture = gTextureManager != nullptr
-                                   ? gTextureManager->MakeTexture(surface)
-                                   : GETextureManager::MakeSurfaceTexture(surface);
+    GETexture* const texture =
+        gTextureManager != nullptr
+            ? gTextureManager->MakeTexture(surface)
+            : (surface != nullptr ? new GETexture(surface, nullptr) : nullptr);
     if (texture != nullptr) {
         texture->SetStageMinFilterMode(kPointFilter, kgeAllStages);
         texture->SetStageMagFilterMode(kPointFilter, kgeAllStages);

@@ -97,7 +97,7 @@ protected:
     GETerrainMeshWaterState() : mMesh(GEFlatMesh(3, 2))
     {
         for (int i = 0; i < 6; ++i)
-            mTextures[i] = new GETexture("water", 8, 8, 0);
+            mTextures[i] = new GETexture(static_cast<GETextureManager*>(nullptr));
         GETextureSet* const set = new GETextureSet(3, 2, 1); // 3 columns, 2 rows
         for (unsigned long row = 0; row < 2; ++row) {
             for (unsigned long column = 0; column < 3; ++column)

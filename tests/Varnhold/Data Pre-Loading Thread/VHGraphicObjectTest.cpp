@@ -179,11 +179,11 @@ TEST_F(VHGraphicObjectTest, SlotsShareTheMainModelAndTextureAndUnloadingGivesEve
     EXPECT_EQ(object.mModels[0], main);
     EXPECT_EQ(object.mModels[3], fire);
     EXPECT_EQ(object.mTextures[0], object.mMainTexture);
-    EXPECT_STREQ(object.mTextures[3]->GetName().GetText(), "fire.tga");
+    EXPECT_EQ(object.mTextures[3], mTextures.mTextures["fire.tga"]);
     // The main model: the manager's, the object's own, 13 slots.
     EXPECT_EQ(main->GetReferenceCount(), 1 + 1 + 13);
     EXPECT_EQ(mTextures.UserReferences("main.tga"), 1 + 13);
-    EXPECT_EQ(mTextures.mTextures["main.tga"]->mMinFilter, 1u);
+    EXPECT_EQ(mTextures.mTextures["main.tga"]->mMinFilterMode, 1u);
     EXPECT_EQ(mTextures.mTextures["main.tga"]->mAddressingMode, 2u);
 
     object.UnloadMedia();

@@ -72,7 +72,7 @@ TEST_F(VHButtonObjectTest, UsersShareOneTextureAndTheLastGivesItBack)
     EXPECT_EQ(sheet->LoadMedia(), 0);
     EXPECT_EQ(sheet->GetUseCount(), 2);
     EXPECT_EQ(mTextures.UserReferences("buttons\\sheet.tga"), 1);
-    EXPECT_EQ(sheet->GetTexture()->mMinFilter, 0u);
+    EXPECT_EQ(sheet->GetTexture()->mMinFilterMode, 0u);
     sheet->Release();
     EXPECT_NE(sheet->GetTexture(), nullptr);
     sheet->UnloadMedia();
@@ -96,10 +96,10 @@ TEST_F(VHButtonObjectTest, AlphaFlagFollowsTheIdAndNarrowScreensDropALevel)
     VHButtonObject::Get(0)->Acquire();
     VHButtonObject::Get(1)->Acquire();
     ASSERT_EQ(mTextures.mLoads.size(), 2u);
-    EXPECT_TRUE(mTextures.mLoads[0].second.mHasAlpha);  // id 49
-    EXPECT_FALSE(mTextures.mLoads[1].second.mHasAlpha); // id 50
-    EXPECT_EQ(mTextures.mLoads[0].second.mMipLevelsToDrop, 0u);
-    EXPECT_FALSE(mTextures.mLoads[0].second.mCreateMipMaps);
+    EXPECT_TRUE(mTextures.mLoads[0].second.mAlpha);  // id 49
+    EXPECT_FALSE(mTextures.mLoads[1].second.mAlpha); // id 50
+    EXPECT_EQ(mTextures.mLoads[0].second.mMipSkip, 0);
+    EXPECT_FALSE(mTextures.mLoads[0].second.mFullMipChain);
     VHButtonObject::Get(0)->Release();
     VHButtonObject::Get(1)->Release();
 }
@@ -179,7 +179,7 @@ TEST_F(VHButtonObjectTest, ReloadVisitsButtonsInUseAndStopsAtTheFirstFailure)
     EXPECT_EQ(VHButtonObject::Reload(), keseOK);
     ASSERT_EQ(mTextures.mReloads.size(), 2u);
     EXPECT_EQ(mTextures.mReloads[1].first, "buttons\\one.tga");
-    EXPECT_TRUE(mTextures.mReloads[0].second.mHasAlpha);
+    EXPECT_TRUE(mTextures.mReloads[0].second.mAlpha);
     mTextures.mReloadResult = keseFailed;
     EXPECT_EQ(VHButtonObject::Reload(), keseFailed);
     EXPECT_EQ(mTextures.mReloads.size(), 3u);

@@ -17,6 +17,7 @@
 #include "FSMemoryFile.h"
 #include "GEModelManager.h"
 #include "GETextureManager.h"
+#include "VHDbRasterizerFake.h"
 #include "SEConductor.h"
 #include "SESoundManager.h"
 #include "TSEvent.h"
@@ -202,7 +203,7 @@ public:
         unsigned long height;
     };
 
-    TextureManager() { gTextureManager = this; }
+    TextureManager() : GETextureManager(nullptr) { gTextureManager = this; }
     ~TextureManager() override
     {
         gTextureManager = nullptr;
@@ -219,9 +220,9 @@ public:
         if (found == mTextures.end()) {
             const auto size = mSizes.find(name.GetText());
             const Size full = size != mSizes.end() ? size->second : Size{64, 64};
-            const unsigned long dropped = description.mMipLevelsToDrop;
-            GETexture* const texture =
-                new GETexture(name, full.width >> dropped, full.height >> dropped, dropped);
+            const unsigned long dropped = static_cast<unsigned long>(description.mMipSkip);
+            GETexture* const texture = VHDbTableTest::MakeFakeTexture(
+                full.width >> dropped, full.height >> dropped, dropped);
             found = mTextures.emplace(name.GetText(), texture).first;
         }
         found->second->Reference();

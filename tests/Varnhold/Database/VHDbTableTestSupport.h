@@ -12,6 +12,7 @@
 #include "FSMemoryFile.h"
 #include "GETexture.h"
 #include "GETextureManager.h"
+#include "VHDbRasterizerFake.h"
 #include "VHDbTableHost.h"
 #include "VHDbTestPacker.h"
 #include "VHMedia.h"
@@ -124,7 +125,7 @@ public:
 class FakeTextureManager : public GETextureManager
 {
 public:
-    FakeTextureManager() { gTextureManager = this; }
+    FakeTextureManager() : GETextureManager(nullptr) { gTextureManager = this; }
     ~FakeTextureManager() override
     {
         gTextureManager = nullptr;
@@ -138,9 +139,10 @@ public:
         mDescriptions.push_back(description);
         if (mMissing.count(name.GetText()) != 0)
             return nullptr;
-        GETexture* const texture = new GETexture(name, 64, 64, 0);
+        GETexture* const texture = MakeFakeTexture(64, 64);
         texture->Reference(); // the manager's own reference
         mTextures.push_back(texture);
+        mTextureNames.push_back(name.GetText());
         return texture;
     }
     ESResult ReloadTexture(const UString&, const GETextureDescription&) override { return keseOK; }
@@ -149,7 +151,7 @@ public:
     GETexture* Find(const std::string& name) const
     {
         for (size_t i = mTextures.size(); i > 0; --i) {
-            if (mTextures[i - 1]->GetName() == name.c_str())
+            if (mTextureNames[i - 1] == name)
                 return mTextures[i - 1];
         }
         return nullptr;
@@ -158,6 +160,7 @@ public:
     std::vector<std::string> mNames;
     std::vector<GETextureDescription> mDescriptions;
     std::vector<GETexture*> mTextures;
+    std::vector<std::string> mTextureNames;
     std::map<std::string, bool> mMissing;
 };
 

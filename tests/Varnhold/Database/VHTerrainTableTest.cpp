@@ -196,17 +196,17 @@ TEST_F(VHTerrainTableTest, CountedLoadFillsTheSetWithColumnsMirrored)
     EXPECT_EQ(set->GetTexture(1, 0), mTextures.Find("meadow_2.tga"));
     EXPECT_EQ(set->GetTexture(0, 0), mTextures.Find("meadow_1.tga"));
     const GETextureDescription& description = mTextures.mDescriptions[0];
-    EXPECT_EQ(description.mKind, 1u);
-    EXPECT_EQ(description.mPixelDepth, 32u);
-    EXPECT_EQ(description.mMipLevelsToDrop, 1u);
-    EXPECT_TRUE(description.mHasAlpha);
-    EXPECT_TRUE(description.mCreateMipMaps);
+    EXPECT_EQ(description.mVolatility, 1u);
+    EXPECT_EQ(description.mBitDepth, 32u);
+    EXPECT_EQ(description.mMipSkip, 1);
+    EXPECT_TRUE(description.mAlpha);
+    EXPECT_TRUE(description.mFullMipChain);
     const GETexture& texture = *set->GetTexture(0, 0);
     EXPECT_EQ(texture.mAlphaMode, 2u);
     EXPECT_EQ(texture.mColorMode, 2u);
-    EXPECT_EQ(texture.mMinFilter, 1u);
-    EXPECT_EQ(texture.mMagFilter, 1u);
-    EXPECT_EQ(texture.mMipFilter, 2u);
+    EXPECT_EQ(texture.mMinFilterMode, 1u);
+    EXPECT_EQ(texture.mMagFilterMode, 1u);
+    EXPECT_EQ(texture.mMipFilterMode, 2u);
     EXPECT_EQ(texture.mAddressingMode, 0u);
     EXPECT_EQ(texture.mMipMapBias, -1.0f);
     gTexturePixelDepth = 16;
@@ -223,7 +223,7 @@ TEST_F(VHTerrainTableTest, TextureNamesWithoutADotAndOverTwoRows)
     EXPECT_EQ(mTextures.mNames, (std::vector<std::string>{"rock_2", "rock_1"}));
     EXPECT_EQ(set->GetTexture(0, 0), mTextures.Find("rock_2"));
     EXPECT_EQ(set->GetTexture(0, 1), mTextures.Find("rock_1"));
-    EXPECT_EQ(mTextures.mTextures[0]->mMipFilter, 1u); // bilinear without the trilinear setting
+    EXPECT_EQ(mTextures.mTextures[0]->mMipFilterMode, 1u); // bilinear without the trilinear setting
 }
 
 TEST_F(VHTerrainTableTest, LastUnloadReleasesTheTextures)

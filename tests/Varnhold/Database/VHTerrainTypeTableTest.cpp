@@ -106,10 +106,10 @@ TEST_F(VHTerrainColorTableTest, PaletteOf256ColoursFromTheImage)
     ASSERT_EQ(VHTerrainColorTable::Load(), keseOK);
     ASSERT_EQ(mRasterizer.mScreen.mDescriptions.size(), 1u);
     const GESurfaceDescription& description = mRasterizer.mScreen.mDescriptions[0];
-    EXPECT_EQ(description.mKind, 4u);
+    EXPECT_EQ(description.mType, 4u);
     EXPECT_EQ(description.mWidth, 16u);
     EXPECT_EQ(description.mHeight, 16u);
-    EXPECT_EQ(description.mPixelDepth, 32u);
+    EXPECT_EQ(description.mBitDepth, 32u);
     EXPECT_EQ(description.mPixelFormat, 0u);
     ASSERT_EQ(VHTerrainColorTable::sTable.size(), 256u);
     for (const uint32_t i : {0u, 1u, 16u, 17u, 200u, 255u}) {

@@ -1,0 +1,95 @@
+#include "VHDemoTextures.h"
+
+#include <cstdint>
+
+#include "FSMemoryFile.h"
+#include "GEMemoryRasterizer.h"
+#include "GETexture.h"
+
+namespace VHDemoRoot {
+
+namespace {
+
+constexpr unsigned long kSide = 8;
+
+uint32_t PatternPixel(unsigned long i, uint32_t seed, bool alpha)
+{
+    const uint32_t a = alpha ? static_cast<uint32_t>((i * 255) / (kSide * kSide - 1)) : 0xFFu;
+    return a << 24 | ((seed * 40 + i * 3) & 0xFF) << 16 | ((seed * 90 + i * 5) & 0xFF) << 8 |
+           ((seed * 20 + i * 7) & 0xFF);
+}
+
+// An uncompressed true-colour Targa image of kSide x kSide pixels, bottom row first.
+std::string Targa(uint32_t seed, uint8_t depth)
+{
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = static_cast<char>(kSide);
+    bytes[14] = static_cast<char>(kSide);
+    bytes[16] = static_cast<char>(depth);
+    bytes[17] = static_cast<char>(depth == 32 ? 8 : 0);
+    for (unsigned long i = 0; i < kSide * kSide; ++i) {
+        const uint32_t pixel = PatternPixel(i, seed, depth == 32);
+        bytes += static_cast<char>(pixel);
+        bytes += static_cast<char>(pixel >> 8);
+        bytes += static_cast<char>(pixel >> 16);
+        if (depth == 32)
+            bytes += static_cast<char>(pixel >> 24);
+    }
+    return bytes;
+}
+
+GEMemorySurface* Surface(uint32_t seed)
+{
+    GESurfaceDescription description;
+    description.mType = kgeSurfaceTexture;
+    description.mWidth = kSide;
+    description.mHeight = kSide;
+    description.mBitDepth = 32;
+    GEMemorySurface* const surface = new GEMemorySurface(description);
+    for (unsigned long i = 0; i < kSide * kSide; ++i)
+        surface->mPixels[i] = PatternPixel(i, seed, true);
+    return surface;
+}
+
+// A one-frame texture file of the image in the format, written by the graphics engine.
+std::string TextureFile(uint32_t seed, unsigned char format)
+{
+    GEMemorySurface* const surface = Surface(seed);
+    GETexture texture(surface, nullptr);
+    surface->Dereference();
+    FSMemoryFile file(1000, true, 1);
+    texture.Save(file, format, 0);
+    return std::string(reinterpret_cast<const char*>(file.GetData()), file.GetDataLength());
+}
+
+// A texture file of five frames of Targa images: the one-frame file's header with the count, then
+// the five images.
+std::string FiveFrames()
+{
+    std::string bytes;
+    for (uint32_t f = 0; f < 5; ++f) {
+        const std::string one = TextureFile(f + 1, kgeImageTarga);
+        bytes += f == 0 ? one : one.substr(14);
+    }
+    bytes[2] = 5;
+    return bytes;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> DemoTextures()
+{
+    return {
+        {"meadow_1.tga", Targa(1, 24)},
+        {"meadow_2.tga", Targa(2, 24)},
+        {"unused_1.tga", Targa(3, 24)},
+        {"sea_1.tga", Targa(4, 32)},
+        {"sea_2.tga", Targa(5, 32)},
+        {"rock_1.tga", Targa(6, 24)},
+        {"textures/flame.kxt", FiveFrames()},
+        {"textures/glow.kxt", TextureFile(7, kgeImageJPEGWithAlpha)},
+    };
+}
+
+} // namespace VHDemoRoot
