@@ -1,5 +1,7 @@
 #include "VHDemoRoot.h"
 
+#include "VHDataRootSounds.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -206,6 +208,8 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.WriteData("Unit AI Scripts/Fighter.tai", kDemoFighterScript);
     root.Write("config.ini", DemoConfig());
     root.Write("demo.replay", DemoReplay());
+    // The demo's sounds: the generated WAVE files and their sound-object rows.
+    VHDataRootSounds::WriteSounds(root);
 
     std::error_code failure;
     std::filesystem::create_directories(folder, failure);
