@@ -27,6 +27,7 @@
 #include "VHStorm.h"
 #include "VHDTSchema.h"
 #include "VHDataText.h"
+#include "VHDataRootSounds.h"
 #include "VHDbDataRoot.h"
 #include "VHDbFuzzTables.h"
 #include "VHEnvironmentManager.h"
@@ -721,6 +722,14 @@ void ReplaySeeds()
          text(1, "1 msg " + std::string(20010, 'a') + "\n2 msg 00880100\n"));
 }
 
+// The sound loader's seeds: the data root's generated sounds (WAVE files of one to three
+// channels, a ramp, an empty file and text).
+void SoundSeeds()
+{
+    for (const auto& file : VHDataRootSounds::SoundFiles())
+        Seed("se_wave", file.first, Bytes(file.second.begin(), file.second.end()));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -753,5 +762,6 @@ int main(int argc, char** argv)
     CalamitySeeds();
     ContagionSeeds();
     ReplaySeeds();
+    SoundSeeds();
     return gFailed ? 1 : 0;
 }

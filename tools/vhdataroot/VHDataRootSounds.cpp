@@ -24,8 +24,8 @@ std::vector<std::int16_t> Tone(const std::uint32_t frames, const std::uint32_t r
 {
     std::vector<std::int16_t> samples(frames);
     for (std::uint32_t i = 0; i < frames; ++i) {
-        const float angle = 6.2831853f * static_cast<float>((i * hertz) % rate) /
-                            static_cast<float>(rate);
+        const float angle =
+            6.2831853f * static_cast<float>((i * hertz) % rate) / static_cast<float>(rate);
         samples[i] = static_cast<std::int16_t>(16383.0f * UMCos(angle - kUMHalfPi));
     }
     return samples;
@@ -92,8 +92,8 @@ void WriteSounds(const VHDbDataRoot::DataRoot& root)
 {
     for (const auto& file : SoundFiles())
         root.WriteData(file.first, file.second);
-    root.WriteData("db/dbsounds.csv", "# synthetic table\n#vhdata dbsounds\n#format 2\n\n" +
-                                          SoundRows());
+    root.WriteData("db/dbsounds.csv",
+                   "# synthetic table\n#vhdata dbsounds\n#format 2\n\n" + SoundRows());
 }
 
 } // namespace VHDataRootSounds

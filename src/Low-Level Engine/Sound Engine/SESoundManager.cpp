@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <mutex>
 
 #include "ESVerify.h"
 #include "FSFileSpec.h"
@@ -17,13 +16,6 @@
 
 namespace {
 
-// Guards the node pool; taken inside the manager's lock, never the other way round.
-std::mutex& PoolLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
 std::uint64_t ShareOf(const float share, const std::uint64_t channels)
 {
     const double rounded = std::nearbyint(static_cast<double>(share) * channels);
@@ -32,42 +24,9 @@ std::uint64_t ShareOf(const float share, const std::uint64_t channels)
 
 } // namespace
 
-void SESMInstanceNode::Reset()
-{
-    mCategory = -1;
-    mSound = -1;
-    mInstanceLimit = 0;
-    mID = -1;
-    mSlot = -1;
-    mChannel = -1;
-    mSample = nullptr;
-    mVolume = 0.0f;
-    mPan = 0.0f;
-    mPitch = 0.0f;
-}
-
-void SESMInstanceNode::LastDereference()
-{
-    std::lock_guard<std::mutex> hold(PoolLock());
-    mReferenceCount.store(0);
-    mInPool = true;
-    SESoundManager::GetPool().Delete(this);
-}
-
-UMemoryPool<SESMInstanceNode>& SESoundManager::GetPool()
-{
-    static UMemoryPool<SESMInstanceNode> pool;
-    return pool;
-}
-
 SESMInstanceNode* SESoundManager::GetNewSoundInstance()
 {
-    std::lock_guard<std::mutex> hold(PoolLock());
-    SESMInstanceNode* const node = GetPool().New();
-    node->Reset();
-    node->mInPool = false;
-    node->Reference();
-    return node;
+    return new SESMInstanceNode();
 }
 
 void SESoundManager::DestroySoundInstance(SESMInstanceNode* node)
@@ -76,19 +35,9 @@ void SESoundManager::DestroySoundInstance(SESMInstanceNode* node)
         node->Dereference();
 }
 
-void SESoundManager::InitializeSoundsPool(const unsigned long perChunk,
-                                          const unsigned long maxChunks,
-                                          const unsigned long initialChunks)
-{
-    std::lock_guard<std::mutex> hold(PoolLock());
-    GetPool().SetSize(perChunk, maxChunks, initialChunks);
-}
+void SESoundManager::InitializeSoundsPool(unsigned long, unsigned long, unsigned long) {}
 
-void SESoundManager::CleanupMemoryPoolAndDestroyCriticalSections()
-{
-    std::lock_guard<std::mutex> hold(PoolLock());
-    GetPool().Release();
-}
+void SESoundManager::CleanupMemoryPoolAndDestroyCriticalSections() {}
 
 SESoundManager::SESoundManager() = default;
 
@@ -115,9 +64,8 @@ SESoundManager::SESoundManager(FSPath* path, SEMixer* inMixer, const unsigned lo
         category->mMaxInstances = ShareOf(1.0f, channelCount);
         mCategories.push_back(category);
     }
-    InitializeSoundsPool(500, 100, 5);
-    theResult = TSScheduler::CreateThread(mScavengerThread, &SESoundManager::Scavenger, this, 0,
-                                          false);
+    theResult =
+        TSScheduler::CreateThread(mScavengerThread, &SESoundManager::Scavenger, this, 0, false);
     ES_VERIFY(theResult == keseOK);
     mScavengerThread->SetName(UString("SoundScavngr"));
 }

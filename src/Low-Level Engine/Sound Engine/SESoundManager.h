@@ -4,12 +4,12 @@
 // wait in a paused queue until the scavenger thread resumes them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <vector>
 
 #include "ESResult.h"
-#include "UMemoryPool.h"
 #include "URandom.h"
 #include "UReferenceCounter.h"
 #include "UString.h"
@@ -21,15 +21,17 @@ class TSEvent;
 class TSThread;
 struct SESample;
 
-// A counted handle on one instance of a sound. Nodes come from the manager's pool; the last
-// release hands the node back to it.
+// A counted handle on one instance of a sound; the last release deletes it.
 class SESMInstanceNode : public UReferenceCounter
 {
 public:
-    // Every field back to its initial value.
-    void Reset();
-    // Gives the node back to the pool (a node outside the pool's chunks is deleted).
-    void LastDereference();
+    SESMInstanceNode() { sLiveCount.fetch_add(1); }
+    SESMInstanceNode(const SESMInstanceNode&) = delete;
+    SESMInstanceNode& operator=(const SESMInstanceNode&) = delete;
+    ~SESMInstanceNode() override { sLiveCount.fetch_sub(1); }
+
+    // Nodes alive now, in every manager and every holder's hands.
+    static inline std::atomic<std::int64_t> sLiveCount{0};
 
     std::int64_t mCategory = -1;
     std::int64_t mSound = -1;
@@ -41,10 +43,6 @@ public:
     float mVolume = 0.0f; // kept here while the node holds no sample record
     float mPan = 0.0f;
     float mPitch = 0.0f;
-    bool mInPool = true;
-
-protected:
-    void OnLastRelease() override { LastDereference(); }
 };
 
 struct SESMSound
@@ -58,7 +56,7 @@ struct SESMCategory
 {
     float mShare = 1.0f;
     std::uint64_t mMaxInstances = 1;
-    std::uint64_t mInstanceCount = 0; // playing or waiting
+    std::uint64_t mInstanceCount = 0;            // playing or waiting
     std::uint64_t mPriority = ~std::uint64_t(0); // smaller is more important
 };
 
@@ -80,7 +78,7 @@ public:
     SESoundManager(const SESoundManager&) = delete;
     SESoundManager& operator=(const SESoundManager&) = delete;
 
-    // The shared node pool: re-sized, and released with its lock at the end.
+    // The node pool's settings, kept for the application's calls: nodes are made one by one.
     static void InitializeSoundsPool(unsigned long perChunk, unsigned long maxChunks,
                                      unsigned long initialChunks);
     static void CleanupMemoryPoolAndDestroyCriticalSections();
@@ -118,8 +116,7 @@ public:
     void StopAllOneShotSounds();
 
     // Instance parameters and questions, by node (and by instance id where the game asks so).
-    virtual ESResult SetSoundParameters(SESMInstanceNode* node, float volume, float pan,
-                                        float pitch);
+    virtual void SetSoundParameters(SESMInstanceNode* node, float volume, float pan, float pitch);
     ESResult SetVolume(SESMInstanceNode* node, float volume);
     ESResult SetPan(SESMInstanceNode* node, float pan);
     ESResult SetPitch(SESMInstanceNode* node, float pitch);
@@ -164,7 +161,7 @@ public:
         return channel < mChannels.size() ? mChannels[channel] : nullptr;
     }
 
-    static UMemoryPool<SESMInstanceNode>& GetPool();
+    // A fresh node with one reference; one reference given back.
     static SESMInstanceNode* GetNewSoundInstance();
     static void DestroySoundInstance(SESMInstanceNode* node);
 

@@ -17,7 +17,8 @@ constexpr float kAudible = 0.01f;
 std::uint64_t SESoundManager::RandomOffset(const SESample* sample)
 {
     const double draw = mRandom.Generate();
-    return static_cast<std::uint64_t>(std::nearbyint(draw * static_cast<double>(sample->mFrameCount)));
+    return static_cast<std::uint64_t>(
+        std::nearbyint(draw * static_cast<double>(sample->mFrameCount)));
 }
 
 void SESoundManager::ApplyParameters(SESample* sample, const float volume, const float pan,
@@ -342,8 +343,8 @@ SESMInstanceNode* SESoundManager::AddNewSampleToPausedQueue(const unsigned long 
 
 SESMInstanceNode* SESoundManager::PlayAndReturnReferencedNode(const unsigned long sound,
                                                               const float volume, const float pan,
-                                                              const float pitch,
-                                                              const bool looping, char*)
+                                                              const float pitch, const bool looping,
+                                                              char*)
 {
     if (mMixer == nullptr || sound >= mSounds.size() || mSounds[sound].mInstances == nullptr ||
         (volume == 0.0f && !looping))
@@ -466,23 +467,21 @@ void SESoundManager::StopAllOneShotSounds()
     }
 }
 
-ESResult SESoundManager::SetSoundParameters(SESMInstanceNode* node, const float volume,
-                                            const float pan, const float pitch)
+void SESoundManager::SetSoundParameters(SESMInstanceNode* node, const float volume, const float pan,
+                                        const float pitch)
 {
     if (node == nullptr)
-        return keseNotFound;
+        return;
     SESMHold hold(mLock);
     node->mVolume = volume;
     node->mPan = pan;
     node->mPitch = pitch;
     if (node->mSample == nullptr || mMixer == nullptr)
-        return keseOK;
-    ESResult result = mMixer->mSetSampleVolume(node->mSample, volume);
-    if (result == keseOK)
-        result = mMixer->mSetSamplePitch(node->mSample, pitch);
-    if (result == keseOK)
-        result = mMixer->mSetSamplePan(node->mSample, pan);
-    return result;
+        return;
+    // Volume, then pitch, then pan, stopping at the first the mixer refuses.
+    if (mMixer->mSetSampleVolume(node->mSample, volume) == keseOK &&
+        mMixer->mSetSamplePitch(node->mSample, pitch) == keseOK)
+        mMixer->mSetSamplePan(node->mSample, pan);
 }
 
 ESResult SESoundManager::SetVolume(SESMInstanceNode* node, const float volume)

@@ -7,7 +7,7 @@ UReferenceCounter::DebugRegistry UReferenceCounter::sReferenceDebugInfo;
 void UReferenceCounter::Dereference()
 {
     if (mReferenceCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        OnLastRelease();
+        delete this;
     }
 }
 

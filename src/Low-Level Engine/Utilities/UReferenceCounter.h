@@ -24,7 +24,7 @@ public:
     virtual ~UReferenceCounter() = default;
 
     void Reference() { mReferenceCount.fetch_add(1, std::memory_order_relaxed); }
-    // Deletes the object (OnLastRelease) when the count reaches 0.
+    // Deletes the object when the count reaches 0.
     void Dereference();
 
     void Reference(unsigned long uniqueId, const char* label);
@@ -48,9 +48,5 @@ public:
     static DebugRegistry sReferenceDebugInfo;
 
 protected:
-    // What the last release does: deletes the object. Objects that live in a pool hand themselves
-    // back to it instead.
-    virtual void OnLastRelease() { delete this; }
-
     std::atomic<std::int64_t> mReferenceCount{1};
 };

@@ -11,6 +11,7 @@
 #include "FSPath.h"
 #include "GEWindow.h"
 #include "SEStartup.h"
+#include "UShutdown.h"
 #include "VHPreferences.h"
 #include "VHStartup.h"
 

@@ -16,8 +16,7 @@ protected:
     {
         mSamples.emplace_back(new SESample());
         SESample& sample = *mSamples.back();
-        EXPECT_EQ(SPIMLoadWaveData(FSFileSpec(mRoot.DataFolder() + UString(name)), &sample),
-                  keseOK)
+        EXPECT_EQ(SPIMLoadWaveData(FSFileSpec(mRoot.DataFolder() + UString(name)), &sample), keseOK)
             << name;
         return sample;
     }
@@ -52,10 +51,14 @@ TEST_F(MixerTest, TheRampInterpolatesAtStepsBelowAndAboveOneAndWrapsWhenLooping)
     };
     // The ramp is two frames at half the output rate: pitch 1 steps 0.5 frames, pitch 3 1.5.
     const Case cases[] = {
-        {"step 0.5, the last frame towards itself, then the end", 1.0f, false,
+        {"step 0.5, the last frame towards itself, then the end",
+         1.0f,
+         false,
          {0.0f, kRampTop / 2, kRampTop, kRampTop, 0.0f, 0.0f}},
         {"step 1.5 past the end stops", 3.0f, false, {0.0f, kRampTop, 0.0f, 0.0f}},
-        {"step 1.5 looping: the last frame towards frame 0, fmod past the end", 3.0f, true,
+        {"step 1.5 looping: the last frame towards frame 0, fmod past the end",
+         3.0f,
+         true,
          {0.0f, kRampTop / 2, kRampTop, kRampTop / 2, 0.0f, kRampTop / 2}},
     };
     for (const Case& c : cases) {
@@ -172,10 +175,9 @@ TEST_F(MixerTest, LoadingRefusesEmptyAndUndecodableFilesAndTheBindingRulesHold)
     EXPECT_EQ(SPIMLoadWaveData(FSFileSpec(mRoot.DataFolder() + UString(VHDataRootSounds::kEmpty)),
                                &sample),
               keseFailed);
-    EXPECT_EQ(
-        SPIMLoadWaveData(FSFileSpec(mRoot.DataFolder() + UString(VHDataRootSounds::kGarbage)),
-                         &sample),
-        keseBadData);
+    EXPECT_EQ(SPIMLoadWaveData(FSFileSpec(mRoot.DataFolder() + UString(VHDataRootSounds::kGarbage)),
+                               &sample),
+              keseBadData);
     EXPECT_EQ(SPIMLoadWaveData(FSFileSpec(mRoot.DataFolder() + UString("missing.wav")), &sample),
               keseFailed);
     EXPECT_EQ(sample.mData, nullptr);

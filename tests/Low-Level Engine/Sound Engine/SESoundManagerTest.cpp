@@ -41,19 +41,21 @@ TEST_F(SESoundManagerTest, LoadsShareIdsByNameAndCountUntilTheLastUnload)
 TEST_F(SESoundManagerTest, BrokenFilesAndBadArgumentsGetNoIdAndTakeNoNode)
 {
     Manager(4);
-    const std::uint64_t nodesOut = SESoundManager::GetPool().GetObjectsOut();
+    const std::int64_t nodesOut = SESMInstanceNode::sLiveCount.load();
     struct Case
     {
         const char* mName;
         unsigned long mCategory;
         unsigned long mInstances;
     };
-    const Case cases[] = {{VHDataRootSounds::kEmpty, 2, 4},   {VHDataRootSounds::kGarbage, 2, 4},
-                          {"missing.wav", 2, 4},              {VHDataRootSounds::kTone, 50, 4},
+    const Case cases[] = {{VHDataRootSounds::kEmpty, 2, 4},
+                          {VHDataRootSounds::kGarbage, 2, 4},
+                          {"missing.wav", 2, 4},
+                          {VHDataRootSounds::kTone, 50, 4},
                           {VHDataRootSounds::kTone, 2, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(Load(c.mName, c.mCategory, c.mInstances), -1) << c.mName << " " << c.mCategory;
-    EXPECT_EQ(SESoundManager::GetPool().GetObjectsOut(), nodesOut);
+    EXPECT_EQ(SESMInstanceNode::sLiveCount.load(), nodesOut);
     EXPECT_EQ(Load(VHDataRootSounds::kTone), 0) << "the first sound that loads takes id 0";
 }
 
@@ -71,7 +73,8 @@ TEST_F(SESoundManagerTest, AGeneratedWavePlaysReportsItsTimeAndFreesItsChannelAf
     EXPECT_NE(out[2 * 20], 0.0f) << "the tone is heard";
     PlayToTheEnd();
     EXPECT_EQ(mMixer->mIsChannelBusyPlaying(0), 6);
-    EXPECT_EQ(Access::SoundOn(Manager(), 0), tone) << "an ended sound keeps its channel until the pass";
+    EXPECT_EQ(Access::SoundOn(Manager(), 0), tone)
+        << "an ended sound keeps its channel until the pass";
     Manager().ScavengePass();
     EXPECT_EQ(Access::SoundOn(Manager(), 0), -1);
     EXPECT_FALSE(Manager().GetIsPlaying(id));
@@ -87,7 +90,7 @@ TEST_F(SESoundManagerTest, APlayMakesRoomByTheFourReplacementRules)
         unsigned long mChannels;
         bool mPlayedToTheEnd; // the first sounds ended before the new play
         float mFirstVolume;
-        bool mSameSound;  // the new play is of the first sound (all its instances busy)
+        bool mSameSound; // the new play is of the first sound (all its instances busy)
         bool mCategoryFull;
         unsigned long mFirstCategory;
         unsigned long mNewCategory;
@@ -116,12 +119,12 @@ TEST_F(SESoundManagerTest, APlayMakesRoomByTheFourReplacementRules)
             const float volume = i == 0 ? c.mFirstVolume : 1.0f;
             ASSERT_GE(Manager().Play(first, volume, 0.0f, 1.0f, false, nullptr), 0) << c.mWhat;
         }
-        if (c.mCategoryFull)
+        if (c.mCategoryFull) {
             EXPECT_EQ(Access::SoundOn(Manager(), 1), -1) << c.mWhat << ": the share is one";
+        }
         if (c.mPlayedToTheEnd)
             PlayToTheEnd();
-        const long next = c.mSameSound ? first
-                                       : Load(VHDataRootSounds::kStereo, c.mNewCategory, 2);
+        const long next = c.mSameSound ? first : Load(VHDataRootSounds::kStereo, c.mNewCategory, 2);
         const long id = Manager().Play(next, 1.0f, 0.0f, 1.0f, false, nullptr);
         EXPECT_EQ(id >= 0, c.mPlays) << c.mWhat;
         delete mManager;

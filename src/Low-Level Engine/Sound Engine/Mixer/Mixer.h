@@ -15,7 +15,7 @@
 class SESampleData : public UReferenceCounter
 {
 public:
-    std::vector<float> mSamples;      // interleaved, mChannelCount floats a frame
+    std::vector<float> mSamples; // interleaved, mChannelCount floats a frame
     std::uint64_t mFrameCount = 0;
     std::uint64_t mChannelCount = 0;  // 1 or 2
     std::uint64_t mSampleRate = 0;    // the file's own rate

@@ -163,8 +163,8 @@ ESResult SPIMIsChannelBusyPlaying(const std::int64_t index)
     if (channel == nullptr)
         return keseOutOfRange;
     // A channel that cannot advance counts as ended (see MixerMix).
-    const bool advances = channel->mData != nullptr && channel->mData->mFrameCount != 0 &&
-                          channel->mStep > 0.0;
+    const bool advances =
+        channel->mData != nullptr && channel->mData->mFrameCount != 0 && channel->mStep > 0.0;
     return channel->mSample != nullptr && channel->mPlaying && advances ? keseBusy : 6;
 }
 
@@ -231,10 +231,9 @@ ESResult SPIMGetSamplePlayBackTime(const SESample* sample, std::int64_t& total,
     if (channel == nullptr || channel->mData == nullptr || channel->mData->mSampleRate == 0)
         return keseFailed;
     const double rate = static_cast<double>(channel->mData->mSampleRate);
-    total = static_cast<std::int64_t>(static_cast<double>(channel->mData->mFrameCount) * 1000.0 /
-                                      rate);
-    const std::int64_t left =
-        total - static_cast<std::int64_t>(channel->mPosition * 1000.0 / rate);
+    total =
+        static_cast<std::int64_t>(static_cast<double>(channel->mData->mFrameCount) * 1000.0 / rate);
+    const std::int64_t left = total - static_cast<std::int64_t>(channel->mPosition * 1000.0 / rate);
     remaining = left > 0 ? static_cast<std::uint64_t>(left) : 0;
     return keseOK;
 }

@@ -72,8 +72,7 @@ ESResult MixerDecode(const unsigned char* bytes, const std::uint64_t length, SES
     data = nullptr;
     ma_decoder_config config = ma_decoder_config_init(ma_format_f32, 0, 0);
     ma_decoder decoder;
-    if (ma_decoder_init_memory(bytes, static_cast<size_t>(length), &config, &decoder) !=
-        MA_SUCCESS)
+    if (ma_decoder_init_memory(bytes, static_cast<size_t>(length), &config, &decoder) != MA_SUCCESS)
         return keseBadData;
     const std::uint64_t channels = decoder.outputChannels;
     SESampleData* const decoded = new SESampleData();

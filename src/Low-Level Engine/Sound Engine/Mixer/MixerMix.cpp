@@ -8,6 +8,36 @@
 
 namespace {
 
+// One interpolated frame at position: k and k1 the neighbouring frames, t the fraction.
+template <bool kStereo>
+inline void AddFrame(const float* s, const std::uint64_t stride, const std::uint64_t k,
+                     const std::uint64_t k1, const float t, const float leftGain,
+                     const float rightGain, float* out)
+{
+    const float* const a = s + k * stride;
+    const float* const b = s + k1 * stride;
+    const float left = static_cast<float>(a[0] + static_cast<double>(b[0] - a[0]) * t);
+    const float right =
+        kStereo ? static_cast<float>(a[1] + static_cast<double>(b[1] - a[1]) * t) : left;
+    out[0] += left * leftGain;
+    out[1] += right * rightGain;
+}
+
+// count frames that all lie before the last frame, so that k + 1 is always inside the data and
+// no end test is needed; the same arithmetic as the general path.
+template <bool kStereo>
+double MixRun(const float* s, const std::uint64_t stride, double position, const double step,
+              const float leftGain, const float rightGain, float* out, const std::uint64_t count)
+{
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t k = static_cast<std::uint64_t>(position);
+        const float t = static_cast<float>(position - static_cast<double>(k));
+        AddFrame<kStereo>(s, stride, k, k + 1, t, leftGain, rightGain, out + 2 * i);
+        position += step;
+    }
+    return position;
+}
+
 // Adds one channel's frames into out; a non-looping channel that reaches its end stops.
 void MixChannel(MixerChannel& channel, float* out, const std::uint64_t frames)
 {
@@ -17,8 +47,10 @@ void MixChannel(MixerChannel& channel, float* out, const std::uint64_t frames)
     const bool stereo = stride >= 2;
     const float* const s = data.mSamples.data();
     const double end = static_cast<double>(frameCount);
+    const double step = channel.mStep;
     double position = channel.mPosition;
-    for (std::uint64_t j = 0; j < frames; ++j) {
+    std::uint64_t j = 0;
+    while (j < frames) {
         if (position >= end) {
             if (!channel.mLooping) {
                 channel.mPlaying = false;
@@ -26,19 +58,30 @@ void MixChannel(MixerChannel& channel, float* out, const std::uint64_t frames)
             }
             position = std::fmod(position, end);
         }
+        // The frames that stay a whole step clear of the last frame go the fast way.
+        const double room = (end - 1.0 - position) / step - 1.0;
+        const double left = static_cast<double>(frames - j);
+        if (room >= 1.0) {
+            const std::uint64_t run = static_cast<std::uint64_t>(room < left ? room : left);
+            position = stereo ? MixRun<true>(s, stride, position, step, channel.mLeftGain,
+                                             channel.mRightGain, out + 2 * j, run)
+                              : MixRun<false>(s, stride, position, step, channel.mLeftGain,
+                                              channel.mRightGain, out + 2 * j, run);
+            j += run;
+            continue;
+        }
         const std::uint64_t k = static_cast<std::uint64_t>(position);
         std::uint64_t k1 = k + 1;
         if (k1 >= frameCount)
             k1 = channel.mLooping ? 0 : k;
         const float t = static_cast<float>(position - static_cast<double>(k));
-        const float* const a = s + k * stride;
-        const float* const b = s + k1 * stride;
-        const float left = static_cast<float>(a[0] + static_cast<double>(b[0] - a[0]) * t);
-        const float right =
-            stereo ? static_cast<float>(a[1] + static_cast<double>(b[1] - a[1]) * t) : left;
-        out[2 * j] += left * channel.mLeftGain;
-        out[2 * j + 1] += right * channel.mRightGain;
-        position += channel.mStep;
+        if (stereo)
+            AddFrame<true>(s, stride, k, k1, t, channel.mLeftGain, channel.mRightGain, out + 2 * j);
+        else
+            AddFrame<false>(s, stride, k, k1, t, channel.mLeftGain, channel.mRightGain,
+                            out + 2 * j);
+        position += step;
+        ++j;
     }
     channel.mPosition = position;
 }

@@ -36,8 +36,8 @@ struct MixerState
     SPIMSourceFunction mMovieSource = nullptr;
     void* mMovieContext = nullptr;
     std::vector<float> mMusicBuffer;
-    std::uint32_t mDeviceRate = 0;     // the running device's rate
-    std::uint32_t mHeldRate = 0;       // tests: the device is held and this is the output rate
+    std::uint32_t mDeviceRate = 0; // the running device's rate
+    std::uint32_t mHeldRate = 0;   // tests: the device is held and this is the output rate
 };
 
 MixerState& MixerGetState();
