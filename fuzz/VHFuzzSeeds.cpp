@@ -31,6 +31,7 @@
 #include "VHStorm.h"
 #include "VHDTSchema.h"
 #include "VHDataText.h"
+#include "VHDataRootSounds.h"
 #include "VHDbDataRoot.h"
 #include "VHDbFuzzTables.h"
 #include "VHEnvironmentManager.h"
@@ -958,6 +959,14 @@ void InterfaceTableSeeds()
     }
 }
 
+// The sound loader's seeds: the data root's generated sounds (WAVE files of one to three
+// channels, a ramp, an empty file and text).
+void SoundSeeds()
+{
+    for (const auto& file : VHDataRootSounds::SoundFiles())
+        Seed("se_wave", file.first, Bytes(file.second.begin(), file.second.end()));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -998,5 +1007,6 @@ int main(int argc, char** argv)
     CalamityTableSeeds();
     MapChunkSeeds();
     InterfaceTableSeeds();
+    SoundSeeds();
     return gFailed ? 1 : 0;
 }

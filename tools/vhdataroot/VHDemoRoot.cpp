@@ -1,6 +1,8 @@
 #include "VHDemoRoot.h"
 #include "VHDemoTextures.h"
 
+#include "VHDataRootSounds.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -211,6 +213,8 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     VHInterfaceRoot::WriteInterfaceTables(root);
     for (const auto& [name, bytes] : DemoTextures())
         root.WriteData(name, bytes);
+    // The demo's sounds: the generated WAVE files and their sound-object rows.
+    VHDataRootSounds::WriteSounds(root);
 
     std::error_code failure;
     std::filesystem::create_directories(folder, failure);

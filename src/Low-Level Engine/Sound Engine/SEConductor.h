@@ -18,8 +18,9 @@ private:
     unsigned long mRepeatCount = 0;
 };
 
-// The music conductor is also the sound engine's mixer (mixer 0): it owns the channels every sound
-// plays on. The settings below are what start-up gives it; the bodies accept them and keep them.
+// The music conductor is the first part of each engine mixer (SEMixer), so that the active mixer is
+// also gConductor. The settings below are what start-up gives it; the bodies accept them and keep
+// them.
 class SEConductor
 {
 public:
@@ -44,7 +45,7 @@ public:
         mMusicFolder = folder != nullptr ? folder : "";
         return keseOK;
     }
-    // The mixer's channels (SPIMGetMaximumChannelCount) and its latency in ms (SPIMSetLatency).
+    // The mixer's channels and its latency in ms; the engine mixer answers them from its plug-in.
     virtual unsigned long GetMaximumChannelCount() { return 0; }
     virtual void SetLatency(unsigned long milliseconds) { mLatency = milliseconds; }
 

@@ -1,114 +1,227 @@
-// The sound manager: samples shared by name and counted per holder, played as instances.
+// The sound manager: sounds loaded by name from the sound search path into numbered sounds, each
+// with a fixed set of pre-made playable copies (instances); instances take the mixer's channels
+// by category, share and priority, and looping instances that cannot be heard or find no channel
+// wait in a paused queue until the scavenger thread resumes them.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <vector>
+
 #include "ESResult.h"
+#include "URandom.h"
 #include "UReferenceCounter.h"
 #include "UString.h"
 
-// A counted node of a playing sound instance; the last release gives it back to the manager.
-class SESMInstanceNode : public UReferenceCounter
-{};
-
 class FSPath;
+class SEMixer;
+class TSCriticalSection;
+class TSEvent;
+class TSThread;
+struct SESample;
+
+// A counted handle on one instance of a sound; the last release deletes it.
+class SESMInstanceNode : public UReferenceCounter
+{
+public:
+    SESMInstanceNode() { sLiveCount.fetch_add(1); }
+    SESMInstanceNode(const SESMInstanceNode&) = delete;
+    SESMInstanceNode& operator=(const SESMInstanceNode&) = delete;
+    ~SESMInstanceNode() override { sLiveCount.fetch_sub(1); }
+
+    // Nodes alive now, in every manager and every holder's hands.
+    static inline std::atomic<std::int64_t> sLiveCount{0};
+
+    std::int64_t mCategory = -1;
+    std::int64_t mSound = -1;
+    std::uint64_t mInstanceLimit = 0;
+    std::int64_t mID = -1;      // the instance id while it plays or waits
+    std::int64_t mSlot = -1;    // its place in the sound's instance list
+    std::int64_t mChannel = -1; // -1 idle, -2 waiting in the paused queue
+    SESample* mSample = nullptr;
+    float mVolume = 0.0f; // kept here while the node holds no sample record
+    float mPan = 0.0f;
+    float mPitch = 0.0f;
+};
+
+struct SESMSound
+{
+    UString mName;
+    std::vector<SESMInstanceNode*>* mInstances = nullptr; // counted entries; null when unloaded
+    std::uint64_t mLoadCount = 0;
+};
+
+struct SESMCategory
+{
+    float mShare = 1.0f;
+    std::uint64_t mMaxInstances = 1;
+    std::uint64_t mInstanceCount = 0;            // playing or waiting
+    std::uint64_t mPriority = ~std::uint64_t(0); // smaller is more important
+};
+
+struct SESMOneShotSound
+{
+    SESample* mSample;
+    unsigned long mSound;
+    unsigned long mInstance;
+};
 
 class SESoundManager
 {
 public:
-    virtual ~SESoundManager() = default;
+    // A manager on a search path and a mixer with a number of categories; a channel count of 0
+    // takes the mixer's. Starts the scavenger thread.
+    SESoundManager(FSPath* path, SEMixer* mixer, unsigned long categoryCount,
+                   unsigned long channelCount);
+    virtual ~SESoundManager();
+    SESoundManager(const SESoundManager&) = delete;
+    SESoundManager& operator=(const SESoundManager&) = delete;
 
-    // Mixing settings: the channels the manager may use at once, the master volume (0 to 1), a
-    // category's priority and share of the channels (0 to 1), and the folder list samples load from.
-    virtual void SetMaxChannels(long count) { mMaxChannels = count; }
-    virtual void SetMasterVolume(float volume) { mMasterVolume = volume; }
-    virtual void SetCategoryPriority(unsigned long category, long priority)
-    {
-        (void)category, (void)priority;
-    }
-    virtual void SetCategoryPercentage(unsigned long category, float share)
-    {
-        (void)category, (void)share;
-    }
-    virtual void SetPath(FSPath* path) { mPath = path; }
-    long GetMaxChannels() const { return mMaxChannels; }
-
-    // The pool of sound instances shared by every manager: its first size, growth and the
-    // instances per sample; the report of its use; its release at shut-down.
-    static void InitializeSoundsPool(unsigned long count, unsigned long growth,
-                                     unsigned long perSample)
-    {
-        sPoolCount = count;
-        sPoolGrowth = growth;
-        sPoolPerSample = perSample;
-    }
+    // The node pool's settings, kept for the application's calls: nodes are made one by one.
+    static void InitializeSoundsPool(unsigned long perChunk, unsigned long maxChunks,
+                                     unsigned long initialChunks);
+    static void CleanupMemoryPoolAndDestroyCriticalSections();
     static void DumpMemoryPoolInfo() {}
-    static void CleanupMemoryPoolAndDestroyCriticalSections()
+
+    void SetPath(FSPath* path);
+    void SetCategoryPriority(unsigned long category, std::uint64_t priority);
+    // The category's share of the channels (0 to 1): its new maximum.
+    std::uint64_t SetCategoryPercentage(unsigned long category, float share);
+    // keseBadData for 0, else keseOK; the count is what the mixer made.
+    ESResult SetMaxChannels(unsigned long count);
+    // The mixer's master volume: keseOutOfRange outside 0 to 1.
+    ESResult SetMasterVolume(float volume);
+    long GetMaxChannels() const { return static_cast<long>(mChannelCount); }
+
+    // The sound id (the same for the same name), or -1 when the file is missing or cannot be
+    // decoded, the category is out of range or no instance is asked for.
+    virtual long Load(const UString& name, unsigned long category, unsigned long maxInstances);
+    // keseBadData for an unknown or unloaded sound.
+    virtual ESResult Unload(unsigned long sound);
+
+    // A new instance: its node with one reference for the caller, or null.
+    virtual SESMInstanceNode* PlayAndReturnReferencedNode(unsigned long sound, float volume,
+                                                          float pan, float pitch, bool looping,
+                                                          char* name);
+    // The same, answering the instance id or -1.
+    virtual long Play(unsigned long sound, float volume, float pan, float pitch, bool looping,
+                      char* name);
+    // Stops an instance at once, or lets a looping one finish its pass.
+    void Stop(unsigned long instance, bool letFinish);
+    virtual void Stop(SESMInstanceNode* node, bool letFinish);
+    // The sound is unloaded when that instance ends.
+    virtual void RegisterOneShotSound(unsigned long sound, unsigned long instance);
+    void UpdateOneShotSounds();
+    void StopAllOneShotSounds();
+
+    // Instance parameters and questions, by node (and by instance id where the game asks so).
+    virtual void SetSoundParameters(SESMInstanceNode* node, float volume, float pan, float pitch);
+    ESResult SetVolume(SESMInstanceNode* node, float volume);
+    ESResult SetPan(SESMInstanceNode* node, float pan);
+    ESResult SetPitch(SESMInstanceNode* node, float pitch);
+    float GetVolume(SESMInstanceNode* node);
+    float GetPan(SESMInstanceNode* node);
+    float GetPitch(SESMInstanceNode* node);
+    virtual bool GetIsLooping(SESMInstanceNode* node);
+    virtual bool GetIsPlaying(long instance);
+    long GetSampleID(SESMInstanceNode* node);
+    long GetInstanceID(SESMInstanceNode* node);
+    // -1 for a looping record, else the mixer's remaining or total time (0 when unbound).
+    std::int64_t GetTimeLeftInMilli(SESMInstanceNode* node);
+    std::int64_t GetTotalPlayTimeInMilli(SESMInstanceNode* node);
+    // The node of an instance id with one more reference, or null.
+    SESMInstanceNode* GetAndReferenceSoundInstance(long instance);
+    // Whether the node is an instance the manager plays or holds waiting; the sound it plays.
+    virtual bool IsValidNode(SESMInstanceNode* node);
+    virtual long GetNodeSample(SESMInstanceNode* node);
+
+    // Questions by sound.
+    unsigned long GetMaxInstances(unsigned long sound);
+    unsigned long GetNumberOfInstances(unsigned long sound);
+    long GetCategory(unsigned long sound);
+    std::uint64_t GetMaxCategoryInstances(unsigned long sound);
+    std::uint64_t GetNumberOfCategoryInstances(unsigned long sound);
+    std::int64_t GetCategoryPriority(unsigned long category);
+    std::int64_t GetTotalPlayTimeInMilli(unsigned long sound);
+
+    // The scavenger's housekeeping, which its thread runs about once a second: the one-shots that
+    // ended are unloaded (before each wait), then the pass gives back and resumes channels.
+    void ScavengeOneShots() { UpdateOneShotSounds(); }
+    void ScavengePass();
+    static unsigned long Scavenger(void* manager);
+    // How long the scavenger waits between passes; tests that run the passes themselves wait for
+    // ever.
+    static inline unsigned long sScavengerWait = 1000;
+
+    void SetGamePaused(bool paused) { mGamePaused = paused; }
+    std::uint64_t GetPausedCount() const { return mPausedQueue.size(); }
+    SESMInstanceNode* GetChannelInstance(unsigned long channel) const
     {
-        sPoolCount = 0;
-        sPoolGrowth = 0;
-        sPoolPerSample = 0;
-    }
-    static inline unsigned long sPoolCount = 0;
-    static inline unsigned long sPoolGrowth = 0;
-    static inline unsigned long sPoolPerSample = 0;
-    float GetMasterVolume() const { return mMasterVolume; }
-    FSPath* GetPath() const { return mPath; }
-    // Loads or shares (by name) a sample; the sample id with one more reference, or -1.
-    virtual long Load(const UString& name, unsigned long category, unsigned long maxInstances) = 0;
-    // Gives back one reference; keseBadData for an unknown id.
-    virtual ESResult Unload(unsigned long sampleId) = 0;
-    // The instance id, or -1.
-    virtual long Play(unsigned long sampleId, float volume, float pan, float pitch, bool loop,
-                      char* name) = 0;
-    // The manager gives the sample reference back when that instance ends.
-    virtual void RegisterOneShotSound(unsigned long sampleId, unsigned long instance) = 0;
-    // Stops the instance of a node (fading when asked); whether the node's instance loops.
-    virtual void Stop(SESMInstanceNode* node, bool fade)
-    {
-        (void)node;
-        (void)fade;
-    }
-    virtual bool GetIsLooping(SESMInstanceNode* node)
-    {
-        (void)node;
-        return false;
-    }
-    // Whether an instance is still playing; false for an unknown instance.
-    virtual bool GetIsPlaying(long instance)
-    {
-        (void)instance;
-        return false;
+        return channel < mChannels.size() ? mChannels[channel] : nullptr;
     }
 
-    // Unit sounds. A new instance of a sample as a node that holds one reference for the caller
-    // (null when nothing plays); a playing node's volume, pan and pitch; whether the manager still
-    // knows the node; the sample id a node plays (-1 for none).
-    virtual SESMInstanceNode* PlayAndReturnReferencedNode(unsigned long sampleId, float volume,
-                                                          float pan, float pitch, bool loop,
-                                                          char* name)
-    {
-        (void)sampleId, (void)volume, (void)pan, (void)pitch, (void)loop, (void)name;
-        return nullptr;
-    }
-    virtual void SetSoundParameters(SESMInstanceNode* node, float volume, float pan, float pitch)
-    {
-        (void)node, (void)volume, (void)pan, (void)pitch;
-    }
-    virtual bool IsValidNode(SESMInstanceNode* node)
-    {
-        (void)node;
-        return false;
-    }
-    virtual long GetNodeSample(SESMInstanceNode* node)
-    {
-        (void)node;
-        return -1;
-    }
+    // A fresh node with one reference; one reference given back.
+    static SESMInstanceNode* GetNewSoundInstance();
+    static void DestroySoundInstance(SESMInstanceNode* node);
 
 protected:
-    long mMaxChannels = 0;
-    float mMasterVolume = 1.0f;
+    // A manager without mixer, path, channels or thread, for doubles that answer the game's
+    // calls themselves; its own operations find nothing.
+    SESoundManager();
+
+private:
+    friend class SESoundManagerAccess;
+
+    // Lock-free helpers for callers that hold mLock.
+    SESMInstanceNode* GetPlayingInstance(long instance, long* channel);
+    SESMInstanceNode* GetPausedInstance(long instance, long* place);
+    SESMInstanceNode* FindInstance(long instance);
+    long GetFreeChannel() const;
+    unsigned long BusyCount(unsigned long sound) const;
+    SESMCategory* CategoryOf(unsigned long sound) const;
+    SESMCategory* CategoryAt(std::int64_t category) const;
+    std::uint64_t PriorityOf(const SESMInstanceNode* node) const;
+    float VolumeOf(const SESMInstanceNode* node) const;
+    std::uint64_t RandomOffset(const SESample* sample);
+
+    void DumpChannel(unsigned long channel);
+    long DumpNonPlayingChannels();
+    void PauseChannel(unsigned long channel);
+    long DumpLowerPrioritySample(unsigned long sound, bool looping);
+    long ReplaceCategoryInstance(unsigned long sound);
+    long ReplaceNonLoopingInstance(unsigned long sound);
+    SESMInstanceNode* ReallyPlayIt(unsigned long sound, long channel, float volume, float pan,
+                                   float pitch, bool looping);
+    SESMInstanceNode* AddNewSampleToPausedQueue(unsigned long sound, float volume, float pan,
+                                                float pitch);
+    void AddPrioritizedNodeToPausedQueue(SESMInstanceNode* node);
+    void RemoveFromPausedQueue(SESMInstanceNode* node);
+    void ApplyParameters(SESample* sample, float volume, float pan, float pitch);
+    void FreeSoundList(SESMSound& sound);
+    void GiveBackRecord(SESMInstanceNode* node);
+    bool ResumeNode(SESMInstanceNode* node, long channel);
+
+    URandom mRandom = {1, 214013, 0x80000000u, 2531011};
+    std::vector<SESMOneShotSound> mOneShotSounds;
+    std::vector<SESMInstanceNode*> mChannels;
+    std::vector<SESMInstanceNode*> mPausedQueue;
+    std::vector<SESMSound> mSounds;
+    std::vector<SESMCategory*> mCategories;
+    std::map<long, SESMInstanceNode*> mPausedInstances;
     FSPath* mPath = nullptr;
+    SEMixer* mMixer = nullptr;
+    TSThread* mScavengerThread = nullptr;
+    TSEvent* mScavengerThreadFinishedEvent = nullptr;
+    TSEvent* mScavengerThreadExitEvent = nullptr;
+    TSCriticalSection* mLock = nullptr;
+    std::uint64_t mCategoryCount = 0;
+    std::uint64_t mChannelCount = 0;
+    std::uint64_t mSoundCount = 0;
+    std::uint64_t mNextInstanceId = 0;
+    bool mGamePaused = false;
+    std::vector<long> mFreeList; // the scavenger's free channels of its pass
 };
 
-// The running sound manager; null without sound (loads then fail).
+// The running sound manager; null without sound.
 inline SESoundManager* gSoundManager = nullptr;

@@ -1,5 +1,6 @@
-// The sound step of phase 1: the sound engine with its mixer, which is the music conductor, the
-// music settings, and the sound manager with its channels and categories; and its shut-down.
+// The sound step of phase 1: the sound engine with its mixer, whose first part is the music
+// conductor, the music settings, and the sound manager with its channels and categories; and its
+// shut-down.
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "FSPath.h"
 #include "GEWindow.h"
 #include "SEStartup.h"
+#include "UShutdown.h"
 #include "VHPreferences.h"
 #include "VHStartup.h"
 
@@ -26,12 +28,15 @@ long InitializeSoundsBody()
     const VHGameSettings& settings = gGamePreferences.mSettings;
     FSFileSpec folder;
     folder.SetDirectory(gStartupDirectory);
-    ESResult theResult = SEInitialize(&folder, gGameWindow, false);
+    ESResult theResult = SEInitialize(folder, gGameWindow, false);
     ES_VERIFY(theResult == keseOK);
-    theResult = SEMixer::GetMixer(0, gConductor);
+    // The sound step: the first mixer becomes the active one, and its conductor gConductor.
+    SEMixer* mixer = nullptr;
+    theResult = SEMixer::GetMixer(0, mixer);
     ES_VERIFY(theResult == keseOK);
-    theResult = SEMixer::UseMixer(gConductor);
+    theResult = SEMixer::UseMixer(mixer);
     ES_VERIFY(theResult == keseOK);
+    gConductor = mixer;
     theResult = gConductor->SetChannelGroupCount(kChannelGroups);
     ES_VERIFY(theResult == keseOK);
     if (settings.mMusicEnabled) {
@@ -49,14 +54,16 @@ long InitializeSoundsBody()
     theResult = gConductor->SetMusicFolder(musicFolder.c_str());
     ES_VERIFY(theResult == keseOK);
 
-    gSoundManager = new SEHeadlessSoundManager(gDataPath, gConductor, kSoundCategories, 0);
-    gSoundManager->SetMaxChannels(
-        VHSoundChannels(settings.mMaxSoundsShare, gConductor->GetMaximumChannelCount()));
+    // The sound manager on the active mixer, with its channels from the mixer's limit.
+    gSoundManager = new SESoundManager(gDataPath, SEMixer::sActiveMixer, kSoundCategories, 0);
+    gSoundManager->SetMaxChannels(static_cast<unsigned long>(VHSoundChannels(
+        settings.mMaxSoundsShare,
+        static_cast<unsigned long>(SEMixer::sActiveMixer->mGetMaximumChannelCount()))));
     gSoundManager->SetMasterVolume(settings.mSoundVolume);
     gSoundManager->SetCategoryPriority(kFullShareCategory, 0);
     gSoundManager->SetCategoryPercentage(kFullShareCategory, 1.0f);
     SECD::sWindow = gGameWindow != nullptr ? gGameWindow->GetNativeHandle() : nullptr;
-    gConductor->SetLatency(kMixerLatency);
+    SEMixer::sActiveMixer->SetLatency(kMixerLatency);
     URegisterShutdown(VHDeleteSoundManager);
     return 1;
 }

@@ -67,7 +67,7 @@ TEST_F(VHStartupTest, PhaseOneRunsEveryStepOnTheHeadlessKit)
         EXPECT_NE(object, nullptr);
 
     ASSERT_NE(gConductor, nullptr);
-    EXPECT_EQ(SEMixer::GetMixerInUse(), gConductor);
+    EXPECT_EQ(SEMixer::sActiveMixer, gConductor);
     EXPECT_EQ(gConductor->GetChannelGroupCount(), 8u);
     EXPECT_EQ(gConductor->GetLatency(), 200u);
     const std::string music = gConductor->GetMusicFolder().GetText();
@@ -259,10 +259,10 @@ TEST(VHSoundChannelsTest, ShareOfTheMixerRoundsAndKeepsAtLeastEight)
 }
 
 // A sound manager that records the samples asked for and given back.
-class RecordingSoundManager : public SEHeadlessSoundManager
+class RecordingSoundManager : public SESoundManager
 {
 public:
-    RecordingSoundManager() : SEHeadlessSoundManager(nullptr, nullptr, 50, 32) {}
+    RecordingSoundManager() = default;
     long Load(const UString& name, unsigned long, unsigned long) override
     {
         sLoaded.push_back(name.GetText());

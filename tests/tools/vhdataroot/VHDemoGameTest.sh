@@ -123,6 +123,10 @@ demo)
     grep -aq "^TEST quit at PT $ticks: units [0-9]*, checksum [0-9a-f]\{8\}$" "$folder/game.log" ||
         { cat "$folder/game.log" >&2; fail "no quit line"; }
     check_ticks "$folder/sync.log" $ticks
+    # The sound engine's real mixer started (on the null back end without a sound card): its
+    # activation wrote the channel limit it found missing into the configuration.
+    grep -aiq "^Sound Channels *= *32" "$folder/root/config.ini" ||
+        fail "the mixer did not start: no channel limit in config.ini"
     grep -aq "^TEST replay finished at physics tick [0-9]*: 6 inputs given, 0 late$" \
         "$folder/game.log" || fail "the replay's orders were not all given on time"
     units=$(tail -n 1 "$folder/sync.log" | cut -d ' ' -f 4)

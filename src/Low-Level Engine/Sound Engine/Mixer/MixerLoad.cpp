@@ -1,0 +1,125 @@
+// Loading: a file's bytes decoded whole into float frames of at most two channels at the file's
+// own rate, so that playing needs no decoding and no resampling.
+#include <cstdio>
+#include <vector>
+
+#include "FSMemoryFile.h"
+#include "MixerState.h"
+#include "PlatFile.h"
+#include "SESample.h"
+#include "miniaudio.h"
+
+namespace {
+
+constexpr ma_uint64 kBlockFrames = 4096;
+
+std::uint32_t Read32(const unsigned char* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// The whole file: true with its bytes.
+bool ReadBytes(const FSFileSpec& file, std::vector<unsigned char>& bytes)
+{
+    if (const FSMemoryFile* const memory = dynamic_cast<const FSMemoryFile*>(&file)) {
+        unsigned long length = 0;
+        if (const_cast<FSMemoryFile*>(memory)->GetLength(length) != keseOK)
+            return false;
+        const unsigned char* const data = memory->GetData();
+        bytes.assign(data, data + (data != nullptr ? length : 0));
+        return true;
+    }
+    std::FILE* const stream = PlatFOpen(file.GetFullPath().GetText(), "rb");
+    if (stream == nullptr)
+        return false;
+    bool ok = std::fseek(stream, 0, SEEK_END) == 0;
+    const long length = ok ? std::ftell(stream) : -1;
+    ok = ok && length >= 1 && std::fseek(stream, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(length));
+        ok = std::fread(bytes.data(), 1, bytes.size(), stream) > 0;
+        bytes.resize(ok ? bytes.size() : 0);
+    }
+    std::fclose(stream);
+    return ok;
+}
+
+} // namespace
+
+std::uint64_t MixerBytesPerFrame(const unsigned char* bytes, const std::uint64_t length,
+                                 const std::uint64_t decoderChannels)
+{
+    const std::uint64_t fallback = 2 * decoderChannels;
+    if (length < 12 || Read32(bytes) != Read32(reinterpret_cast<const unsigned char*>("RIFF")) ||
+        Read32(bytes + 8) != Read32(reinterpret_cast<const unsigned char*>("WAVE")))
+        return fallback;
+    std::uint64_t offset = 12;
+    while (offset + 8 <= length) {
+        const std::uint32_t size = Read32(bytes + offset + 4);
+        if (Read32(bytes + offset) == Read32(reinterpret_cast<const unsigned char*>("fmt "))) {
+            if (offset + 22 <= length)
+                return static_cast<std::uint64_t>(bytes[offset + 20]) |
+                       static_cast<std::uint64_t>(bytes[offset + 21]) << 8;
+        }
+        offset += 8 + static_cast<std::uint64_t>(size) + (size & 1);
+    }
+    return fallback;
+}
+
+ESResult MixerDecode(const unsigned char* bytes, const std::uint64_t length, SESampleData*& data)
+{
+    data = nullptr;
+    ma_decoder_config config = ma_decoder_config_init(ma_format_f32, 0, 0);
+    ma_decoder decoder;
+    if (ma_decoder_init_memory(bytes, static_cast<size_t>(length), &config, &decoder) != MA_SUCCESS)
+        return keseBadData;
+    const std::uint64_t channels = decoder.outputChannels;
+    SESampleData* const decoded = new SESampleData();
+    decoded->mChannelCount = channels < 2 ? channels : 2;
+    decoded->mSampleRate = decoder.outputSampleRate;
+    decoded->mBytesPerFrame = MixerBytesPerFrame(bytes, length, channels);
+    if (channels != 0) {
+        std::vector<float> block(static_cast<std::size_t>(kBlockFrames * channels));
+        for (;;) {
+            ma_uint64 read = 0;
+            const ma_result result =
+                ma_decoder_read_pcm_frames(&decoder, block.data(), kBlockFrames, &read);
+            for (ma_uint64 f = 0; f < read; ++f)
+                decoded->mSamples.insert(decoded->mSamples.end(), block.data() + f * channels,
+                                         block.data() + f * channels + decoded->mChannelCount);
+            if (read < kBlockFrames || result != MA_SUCCESS)
+                break;
+        }
+    }
+    ma_decoder_uninit(&decoder);
+    decoded->mFrameCount =
+        decoded->mChannelCount != 0 ? decoded->mSamples.size() / decoded->mChannelCount : 0;
+    if (decoded->mFrameCount == 0) {
+        decoded->Dereference();
+        return keseBadData;
+    }
+    data = decoded;
+    return keseOK;
+}
+
+ESResult SPIMLoadWaveData(const FSFileSpec& file, SESample* sample)
+{
+    std::vector<unsigned char> bytes;
+    if (!ReadBytes(file, bytes) || bytes.empty())
+        return keseFailed;
+    SESampleData* data = nullptr;
+    const ESResult decoded = MixerDecode(bytes.data(), bytes.size(), data);
+    if (decoded != keseOK)
+        return decoded;
+    std::lock_guard<std::recursive_mutex> hold(MixerGetState().mLock);
+    if (sample->mData != nullptr)
+        sample->mData->Dereference();
+    sample->mName = file.GetFile();
+    sample->mData = data;
+    sample->mByteLength = bytes.size();
+    sample->mBytesPerFrame = data->mBytesPerFrame;
+    sample->mFrameCount = data->mFrameCount;
+    sample->mSampleRate = data->mSampleRate;
+    return keseOK;
+}

@@ -1,0 +1,234 @@
+// The mixer plug-in through its entries, mixed by the test's pump.
+#include <cmath>
+#include <string>
+
+#include "Mixer.h"
+#include "SESample.h"
+#include "SETestSound.h"
+
+namespace {
+
+class MixerTest : public SETestSound
+{
+protected:
+    // A record loaded from a generated file, bound to a channel and playing.
+    SESample& Load(const char* name)
+    {
+        mSamples.emplace_back(new SESample());
+        SESample& sample = *mSamples.back();
+        EXPECT_EQ(SPIMLoadWaveData(FSFileSpec(mRoot.DataFolder() + UString(name)), &sample), keseOK)
+            << name;
+        return sample;
+    }
+    void Start(SESample& sample, const long channel)
+    {
+        ASSERT_EQ(SPIMSetChannelSample(channel, &sample), keseOK);
+        ASSERT_EQ(SPIMPlayChannel(channel), keseOK);
+    }
+    void TearDown() override
+    {
+        SPIMSetMovieSource(nullptr, nullptr);
+        SPIMSetMusicSource(nullptr, nullptr);
+        SPIMSetVolume(1.0f);
+        for (std::unique_ptr<SESample>& sample : mSamples)
+            SPIMDeleteWaveData(sample.get());
+        mSamples.clear();
+        SETestSound::TearDown();
+    }
+    std::vector<std::unique_ptr<SESample>> mSamples;
+};
+
+constexpr float kRampTop = VHDataRootSounds::kRampTop / 32768.0f;
+
+TEST_F(MixerTest, TheRampInterpolatesAtStepsBelowAndAboveOneAndWrapsWhenLooping)
+{
+    struct Case
+    {
+        const char* mWhat;
+        float mPitch;
+        bool mLooping;
+        std::vector<float> mLeft;
+    };
+    // The ramp is two frames at half the output rate: pitch 1 steps 0.5 frames, pitch 3 1.5.
+    const Case cases[] = {
+        {"step 0.5, the last frame towards itself, then the end",
+         1.0f,
+         false,
+         {0.0f, kRampTop / 2, kRampTop, kRampTop, 0.0f, 0.0f}},
+        {"step 1.5 past the end stops", 3.0f, false, {0.0f, kRampTop, 0.0f, 0.0f}},
+        {"step 1.5 looping: the last frame towards frame 0, fmod past the end",
+         3.0f,
+         true,
+         {0.0f, kRampTop / 2, kRampTop, kRampTop / 2, 0.0f, kRampTop / 2}},
+    };
+    for (const Case& c : cases) {
+        SESample& ramp = Load(VHDataRootSounds::kRamp);
+        ramp.mPitch = c.mPitch;
+        ramp.mLooping = c.mLooping;
+        Start(ramp, 0);
+        const std::vector<float> out = Pump(c.mLeft.size());
+        for (std::size_t j = 0; j < c.mLeft.size(); ++j) {
+            EXPECT_FLOAT_EQ(out[2 * j], c.mLeft[j]) << c.mWhat << " frame " << j;
+            EXPECT_FLOAT_EQ(out[2 * j + 1], c.mLeft[j]) << c.mWhat << " (mono on both sides)";
+        }
+        EXPECT_EQ(SPIMIsChannelBusyPlaying(0), c.mLooping ? keseBusy : 6) << c.mWhat;
+        EXPECT_EQ(ramp.mChannel, 0) << c.mWhat << ": an ended channel keeps its sample";
+        SPIMStopChannel(0);
+    }
+}
+
+TEST_F(MixerTest, PanAndVolumeScaleEachSideAndStereoDataKeepsItsSides)
+{
+    struct Case
+    {
+        const char* mFile;
+        float mPan;
+        float mVolume;
+        float mLeft;
+        float mRight;
+    };
+    const float level = VHDataRootSounds::kStereoLevel / 32768.0f;
+    const Case cases[] = {
+        {VHDataRootSounds::kStereo, 0.0f, 1.0f, level, -level},
+        {VHDataRootSounds::kStereo, 1.0f, 1.0f, 0.0f, -level},
+        {VHDataRootSounds::kStereo, -0.5f, 0.5f, level * 0.5f, -level * 0.25f},
+        {VHDataRootSounds::kStereo, 7.0f, 1.0f, 0.0f, -level},
+        {VHDataRootSounds::kThreeChannels, 0.0f, 1.0f, 1000 / 32768.0f, 2000 / 32768.0f},
+    };
+    for (const Case& c : cases) {
+        SESample& sample = Load(c.mFile);
+        sample.mPan = c.mPan;
+        sample.mVolume = c.mVolume;
+        Start(sample, 1);
+        const std::vector<float> out = Pump(4);
+        EXPECT_FLOAT_EQ(out[4], c.mLeft) << c.mFile << " pan " << c.mPan;
+        EXPECT_FLOAT_EQ(out[5], c.mRight) << c.mFile << " pan " << c.mPan;
+        SPIMStopChannel(1);
+    }
+}
+
+TEST_F(MixerTest, EightFullChannelsStayInsideOneAndTheMasterVolumeRefusesOutOfRange)
+{
+    for (long channel = 0; channel < 8; ++channel)
+        Start(Load(VHDataRootSounds::kStereo), channel);
+    std::vector<float> out = Pump(64);
+    for (const float v : out)
+        ASSERT_TRUE(v >= -1.0f && v <= 1.0f) << v;
+    EXPECT_FLOAT_EQ(out[0], 1.0f);
+    EXPECT_FLOAT_EQ(out[1], -1.0f);
+
+    EXPECT_EQ(SPIMSetVolume(1.5f), keseOutOfRange);
+    EXPECT_EQ(SPIMSetVolume(-0.1f), keseOutOfRange);
+    EXPECT_FLOAT_EQ(SPIMGetVolume(), 1.0f);
+    ASSERT_EQ(SPIMSetVolume(0.25f), keseOK);
+    out = Pump(1);
+    EXPECT_FLOAT_EQ(out[0], 8 * VHDataRootSounds::kStereoLevel / 32768.0f * 0.25f);
+}
+
+float sSourceLevel = 0.0f;
+
+void AddLevel(void*, float* buffer, const std::uint64_t frames)
+{
+    for (std::uint64_t i = 0; i < 2 * frames; ++i)
+        buffer[i] += sSourceLevel;
+}
+
+TEST_F(MixerTest, TheBuffersAreClearedBeforeTheSourcesAddInAndSourcesPassUnscaled)
+{
+    std::vector<float> out = Pump(8);
+    for (const float v : out)
+        ASSERT_EQ(v, 0.0f) << "nothing plays: silence, whatever the buffer held";
+    SPIMSetVolume(0.5f);
+    sSourceLevel = 0.125f;
+    SPIMSetMovieSource(&AddLevel, nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        out = Pump(8);
+        for (const float v : out)
+            ASSERT_FLOAT_EQ(v, 0.125f) << "pass " << pass;
+    }
+    SPIMSetMusicSource(&AddLevel, nullptr);
+    out = Pump(2);
+    EXPECT_FLOAT_EQ(out[3], 0.25f);
+}
+
+TEST_F(MixerTest, AnOffsetCountsOnlyWhenSetAfterPlayStarts)
+{
+    SESample& tone = Load(VHDataRootSounds::kTone);
+    EXPECT_EQ(tone.mBytesPerFrame, 2u);
+    ASSERT_EQ(SPIMSetChannelSample(2, &tone), keseOK);
+    SPIMSetSampleOffset(&tone, 2000);
+    ASSERT_EQ(SPIMPlayChannel(2), keseOK);
+    EXPECT_EQ(SPIMGetSampleOffset(&tone), 0u);
+    SPIMSetSampleOffset(&tone, 2001);
+    EXPECT_EQ(SPIMGetSampleOffset(&tone), 2000u);
+    std::int64_t total = 0;
+    std::uint64_t remaining = 0;
+    ASSERT_EQ(SPIMGetSamplePlayBackTime(&tone, total, remaining), keseOK);
+    EXPECT_EQ(total, 1000);
+    EXPECT_EQ(remaining, 955u);
+    EXPECT_EQ(Load(VHDataRootSounds::kStereo).mBytesPerFrame, 4u);
+}
+
+TEST_F(MixerTest, LoadingRefusesEmptyAndUndecodableFilesAndTheBindingRulesHold)
+{
+    SESample sample;
+    EXPECT_EQ(SPIMLoadWaveData(FSFileSpec(mRoot.DataFolder() + UString(VHDataRootSounds::kEmpty)),
+                               &sample),
+              keseFailed);
+    EXPECT_EQ(SPIMLoadWaveData(FSFileSpec(mRoot.DataFolder() + UString(VHDataRootSounds::kGarbage)),
+                               &sample),
+              keseBadData);
+    EXPECT_EQ(SPIMLoadWaveData(FSFileSpec(mRoot.DataFolder() + UString("missing.wav")), &sample),
+              keseFailed);
+    EXPECT_EQ(sample.mData, nullptr);
+
+    // A record without data plays but can never advance: it counts as ended at once.
+    ASSERT_EQ(SPIMSetChannelSample(3, &sample), keseOK);
+    ASSERT_EQ(SPIMPlayChannel(3), keseOK);
+    EXPECT_EQ(SPIMIsChannelBusyPlaying(3), 6);
+    Pump(4);
+    EXPECT_EQ(SPIMPlayChannel(3), keseOK) << "the mix stopped it";
+
+    SESample& tone = Load(VHDataRootSounds::kTone);
+    Start(tone, 4);
+    EXPECT_EQ(SPIMSetChannelSample(4, nullptr), keseBusy);
+    EXPECT_EQ(SPIMSetChannelSample(5, &tone), 13);
+    EXPECT_EQ(SPIMPlayChannel(4), keseAlready);
+    EXPECT_EQ(SPIMPlayChannel(6), keseNotFound);
+    const long past = static_cast<long>(SPIMGetChannelCount());
+    EXPECT_EQ(SPIMPlayChannel(past), keseOutOfRange);
+    EXPECT_EQ(SPIMIsChannelBusyPlaying(past), keseOutOfRange);
+    EXPECT_EQ(SPIMStopChannel(4), keseOK);
+    EXPECT_EQ(tone.mChannel, -1);
+    EXPECT_EQ(SPIMStopChannel(4), keseAlready);
+    SPIMDeleteWaveData(&sample);
+}
+
+TEST_F(MixerTest, TheChannelLimitComesFromTheConfigurationWithinEightTo1024)
+{
+    struct Case
+    {
+        int mWritten; // -1: no key
+        std::uint64_t mChannels;
+    };
+    for (const Case c : {Case{-1, 32}, Case{4, 8}, Case{100, 100}, Case{5000, 1024}}) {
+        ASSERT_EQ(SEMixer::UseMixer(nullptr), keseOK);
+        EXPECT_EQ(SPIMGetMaximumChannelCount(), 0u);
+        if (c.mWritten < 0)
+            PlatConfigDelete("Game", "Sound Channels");
+        else
+            PlatConfigSetInt("Game", "Sound Channels", c.mWritten);
+        ASSERT_EQ(SEMixer::UseMixer(mMixer), keseOK);
+        EXPECT_EQ(SPIMGetMaximumChannelCount(), c.mChannels) << c.mWritten;
+        EXPECT_EQ(SPIMGetChannelCount(), c.mChannels) << c.mWritten;
+        std::int32_t stored = 0;
+        EXPECT_EQ(PlatConfigGetInt("Game", "Sound Channels", &stored), 1);
+        EXPECT_EQ(stored, c.mWritten < 0 ? 32 : c.mWritten);
+    }
+    EXPECT_EQ(SPIMCreateChannels(8), keseAlready);
+    ASSERT_EQ(SPIMDestroyChannels(), keseOK);
+    ASSERT_EQ(SPIMCreateChannels(4000), keseOK);
+    EXPECT_EQ(SPIMGetChannelCount(), 1024u);
+}
+
+} // namespace
