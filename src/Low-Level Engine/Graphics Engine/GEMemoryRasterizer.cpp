@@ -187,6 +187,23 @@ ESResult GEMemorySurface::CopyWithFilter(GESurface* const destination, const GER
         return result;
     const Pixels in = PixelsOf(*this);
     const Pixels out = PixelsOf(*destination);
+    // An exact halving between ARGB 8888 surfaces (every mip level below the first): each byte
+    // lane holds one 8-bit channel as it is, so the rounded mean of the lanes of the 2 x 2 box
+    // is the same pixel the general path packs, made without unpacking and packing each channel.
+    if (from.Width() == 2 * to.Width() && from.Height() == 2 * to.Height() && in.mFormat == 0 &&
+        out.mFormat == 0 && in.mBytes == 4 && out.mBytes == 4) {
+        for (long y = 0; y < to.Height(); ++y) {
+            const uint8_t* row0 = in.At(from.x0, from.y0 + 2 * y);
+            const uint8_t* row1 = row0 + in.mPitch;
+            uint8_t* target = out.At(to.x0, to.y0 + y);
+            for (long x = 0; x < to.Width(); ++x, row0 += 8, row1 += 8, target += 4)
+                for (int lane = 0; lane < 4; ++lane) {
+                    const unsigned sum = row0[lane] + row0[lane + 4] + row1[lane] + row1[lane + 4];
+                    target[lane] = static_cast<uint8_t>((sum + 2) / 4);
+                }
+        }
+        return destination->Unlock();
+    }
     for (long y = 0; y < to.Height(); ++y) {
         const long sy0 = from.y0 + y * from.Height() / to.Height();
         const long sy1 = std::max(sy0 + 1, from.y0 + (y + 1) * from.Height() / to.Height());

@@ -343,4 +343,36 @@ TEST(GESurface, FilteredCopyAveragesTwoByTwoBlocks)
     half->Dereference();
 }
 
+TEST(GESurface, FilteredHalvingMatchesTheMeanOfEachChannel)
+{
+    constexpr unsigned long kSide = 16;
+    GEMemorySurface* const source = GENewSurface(kSide, kSide);
+    uint32_t seed = 7;
+    for (uint32_t& pixel : source->mPixels) {
+        seed = seed * 1664525u + 1013904223u;
+        pixel = seed;
+    }
+    GEMemorySurface* const half = GENewSurface(kSide / 2, kSide / 2);
+    ASSERT_EQ(source->CopyWithFilter(half, GERectangle::FromEdges(0, 0, kSide, kSide),
+                                     GERectangle::FromEdges(0, 0, kSide / 2, kSide / 2)),
+              keseOK);
+    for (unsigned long y = 0; y < kSide / 2; ++y)
+        for (unsigned long x = 0; x < kSide / 2; ++x) {
+            unsigned long sums[4] = {0, 0, 0, 0};
+            for (unsigned long sy = 2 * y; sy < 2 * y + 2; ++sy)
+                for (unsigned long sx = 2 * x; sx < 2 * x + 2; ++sx) {
+                    const uint32_t pixel = source->mPixels[sy * kSide + sx];
+                    sums[0] += GEUnpackRed(0, pixel);
+                    sums[1] += GEUnpackGreen(0, pixel);
+                    sums[2] += GEUnpackBlue(0, pixel);
+                    sums[3] += GEUnpackAlpha(0, pixel);
+                }
+            const uint32_t expected = static_cast<uint32_t>(GEPackColor(
+                0, (sums[0] + 2) / 4, (sums[1] + 2) / 4, (sums[2] + 2) / 4, (sums[3] + 2) / 4));
+            EXPECT_EQ(half->mPixels[y * (kSide / 2) + x], expected) << x << ", " << y;
+        }
+    source->Dereference();
+    half->Dereference();
+}
+
 } // namespace
