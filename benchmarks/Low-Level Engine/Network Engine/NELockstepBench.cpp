@@ -181,10 +181,12 @@ void BM_TurnToAnswerLockstep(benchmark::State& state)
         started = true;
         TSInitialize();
         TMInitialize();
-        FSFileSpec folder;
-        NEInitialize(folder);
         NEMessage::RegisterKnownMessages();
     }
+    // The protocols are made here and deleted at the end, since the other benchmarks of this
+    // program that run between this one's arguments shut the network engine down.
+    FSFileSpec folder;
+    NEInitialize(folder);
     TCPProtocolPorts ports;
     ports.mGamePort = 0;
     ports.mXferPort = 0;
@@ -276,6 +278,7 @@ void BM_TurnToAnswerLockstep(benchmark::State& state)
     clients.clear();
     gNETestTurnGate = nullptr;
     gGate = nullptr;
+    NEShutdown(true);
 }
 BENCHMARK(BM_TurnToAnswerLockstep)->Arg(1)->Arg(15)->UseManualTime()->Iterations(2000);
 

@@ -46,19 +46,16 @@ struct Scene
     std::vector<std::pair<U2DPoint<long>, U2DPoint<long>>> pairs;
 };
 
-// One fixture world at a time (each loads the global class table): the scene of a size.
-Scene& SceneOf(long asciiSide, long trees)
+// One fixture world at a time (each loads the global class table): each benchmark makes the scene
+// of its size and deletes it before it returns, so that the benchmarks run in any order.
+std::unique_ptr<Scene> SceneOf(long asciiSide, long trees)
 {
-    static std::unique_ptr<Scene> scene;
-    if (!scene || scene->side != asciiSide) {
-        scene.reset();
-        scene = std::make_unique<Scene>(asciiSide, trees);
-        scene->side = asciiSide;
-    }
-    return *scene;
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>(asciiSide, trees);
+    scene->side = asciiSide;
+    return scene;
 }
 
-Scene& LargeScene()
+std::unique_ptr<Scene> LargeScene()
 {
     return SceneOf(216, 5000);
 }
@@ -156,7 +153,8 @@ private:
 
 void BM_UnitSearchMachine(benchmark::State& state)
 {
-    Scene& scene = LargeScene();
+    const std::unique_ptr<Scene> held = LargeScene();
+    Scene& scene = *held;
     UnitSearch search(scene.world->Map());
     uint64_t nodes = 0;
     for (auto _ : state) {
@@ -173,7 +171,8 @@ BENCHMARK(BM_UnitSearchMachine)->Unit(benchmark::kMillisecond);
 
 void BM_UnitSearchBinaryHeap(benchmark::State& state)
 {
-    Scene& scene = LargeScene();
+    const std::unique_ptr<Scene> held = LargeScene();
+    Scene& scene = *held;
     HeapSearch heap(scene.world->Map());
     VHAIAStarUnitMachine machine(&scene.world->Map());
     VHAIAStarPathfindingGoal& goal = machine.mGoal;
@@ -194,7 +193,8 @@ BENCHMARK(BM_UnitSearchBinaryHeap)->Unit(benchmark::kMillisecond);
 void BM_BoundedWindow(benchmark::State& state)
 {
     const long gridSide = state.range(0);
-    Scene* const scene = gridSide >= 440 ? &LargeScene() : &SceneOf(28, 60);
+    const std::unique_ptr<Scene> held = gridSide >= 440 ? LargeScene() : SceneOf(28, 60);
+    Scene* const scene = held.get();
     BoundedSearch search(scene->world->Map());
     const U2DPoint<long> start = scene->world->Tile(14, 14);
     const U2DPoint<long> goal = scene->world->Tile(26, 20);

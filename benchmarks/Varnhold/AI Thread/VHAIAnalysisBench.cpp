@@ -182,15 +182,17 @@ struct Trip
     VHAIPathSubSector* target = nullptr;
 };
 
-Trip& TheTrip()
+// Each benchmark makes its own trip, map or site and deletes it before it returns: they own the
+// fixture's globals, and the other benchmarks of the program may run between any two of these.
+std::unique_ptr<Trip> MakeTrip()
 {
-    static Trip trip;
-    return trip;
+    return std::make_unique<Trip>();
 }
 
 void BM_RouteOverSectors(benchmark::State& state)
 {
-    Trip& trip = TheTrip();
+    const std::unique_ptr<Trip> held = MakeTrip();
+    Trip& trip = *held;
     VHAIAStarGraphMachine machine(static_cast<long>(trip.manager.mPathSubSectors.size()));
     uint64_t revs = 0;
     for (auto _ : state) {
@@ -207,7 +209,8 @@ BENCHMARK(BM_RouteOverSectors)->Unit(benchmark::kMicrosecond);
 
 void BM_RouteOverTiles(benchmark::State& state)
 {
-    Trip& trip = TheTrip();
+    const std::unique_ptr<Trip> held = MakeTrip();
+    Trip& trip = *held;
     VHAIPathTest::UnitSearch search(trip.world->Map());
     uint64_t revs = 0;
     for (auto _ : state) {
@@ -256,10 +259,9 @@ struct BuildMap
     std::unique_ptr<VHAIPathTest::PathWorld> world;
 };
 
-BuildMap& TheBuildMap()
+std::unique_ptr<BuildMap> MakeBuildMap()
 {
-    static BuildMap map;
-    return map;
+    return std::make_unique<BuildMap>();
 }
 
 // Labels the 4-connected pieces of one terrain class (deep water, cliffs, space, other) of the
@@ -304,7 +306,8 @@ long LabelComponents(const VHMap& map, std::vector<uint32_t>& labels, std::vecto
 
 void BM_ConnectedComponentsBaseline(benchmark::State& state)
 {
-    const VHMap& map = TheBuildMap().world->Map();
+    const std::unique_ptr<BuildMap> built = MakeBuildMap();
+    const VHMap& map = built->world->Map();
     const long n = static_cast<long>(map.mGridSize);
     std::vector<uint32_t> labels(static_cast<size_t>(n * n));
     std::vector<long> queue;
@@ -334,7 +337,8 @@ double PeakMegabytes()
 // the same grid, measured in the same run.
 void BM_AnalysisClearAndBuildRegions(benchmark::State& state)
 {
-    VHAIPathTest::PathWorld& world = *TheBuildMap().world;
+    const std::unique_ptr<BuildMap> built = MakeBuildMap();
+    VHAIPathTest::PathWorld& world = *built->world;
     VHMap* const map = &world.Map();
     const long n = static_cast<long>(map->mGridSize);
     // The trip benchmarks' world may have been made later.
@@ -373,7 +377,8 @@ BENCHMARK(BM_AnalysisClearAndBuildRegions)->Unit(benchmark::kMillisecond);
 // The build's steps one by one (milliseconds per step and run), in BuildRegions' order.
 void BM_AnalysisBuildSteps(benchmark::State& state)
 {
-    VHAIPathTest::PathWorld& world = *TheBuildMap().world;
+    const std::unique_ptr<BuildMap> built = MakeBuildMap();
+    VHAIPathTest::PathWorld& world = *built->world;
     VHMap* const map = &world.Map();
     gWorld = &world.mWorld;
     VHAIContinentManager manager;
@@ -421,7 +426,7 @@ BENCHMARK(BM_AnalysisBuildSteps)->Unit(benchmark::kMillisecond);
 // map (Clear and BuildRegions) is timed once before, in the same run, for the ratio.
 struct WallSite
 {
-    WallSite() : world(*TheBuildMap().world)
+    WallSite() : built(MakeBuildMap()), world(*built->world)
     {
         gWorld = &world.mWorld;
         const VHMap& map = world.Map();
@@ -467,6 +472,7 @@ struct WallSite
         analysis.AddSectorTiles(tiles);
     }
 
+    std::unique_ptr<BuildMap> built;
     VHAIPathTest::PathWorld& world;
     VHAIContinentManager analysis;
     std::vector<U2DPoint<long>> wall;
@@ -476,7 +482,8 @@ struct WallSite
 
 void BM_RebuildOneSectorOfAWall(benchmark::State& state)
 {
-    static WallSite site;
+    const std::unique_ptr<WallSite> held = std::make_unique<WallSite>();
+    WallSite& site = *held;
     gWorld = &site.world.mWorld;
     gContinentManager = &site.analysis;
     uint64_t calls = 0;

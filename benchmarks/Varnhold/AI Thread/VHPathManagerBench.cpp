@@ -67,15 +67,17 @@ struct Scene
     std::vector<U2DPoint<long>> goals;
 };
 
-Scene& TheScene()
+// The scene owns the fixture's globals, so each benchmark makes its own and deletes it before it
+// returns: the other benchmarks of the program may run between any two of these.
+std::unique_ptr<Scene> MakeScene()
 {
-    static Scene scene;
-    return scene;
+    return std::make_unique<Scene>();
 }
 
 void BM_UpdateWithWaitingSearches(benchmark::State& state)
 {
-    Scene& scene = TheScene();
+    const std::unique_ptr<Scene> held = MakeScene();
+    Scene& scene = *held;
     const size_t count = static_cast<size_t>(state.range(0));
     scene.manager.Reset();
     scene.RequestAll(count);
@@ -108,7 +110,8 @@ U2DRectangle<long> WindowAround(const U2DPoint<long>& start, long margin)
 
 void BM_TryShortPath(benchmark::State& state)
 {
-    Scene& scene = TheScene();
+    const std::unique_ptr<Scene> held = MakeScene();
+    Scene& scene = *held;
     scene.manager.Reset();
     VHComplexUnit* const unit = scene.units[0];
     for (auto _ : state) {
@@ -121,7 +124,8 @@ BENCHMARK(BM_TryShortPath)->Unit(benchmark::kMicrosecond);
 
 void BM_BoundedMachineShortWindow(benchmark::State& state)
 {
-    Scene& scene = TheScene();
+    const std::unique_ptr<Scene> held = MakeScene();
+    Scene& scene = *held;
     BoundedSearch search(scene.world->Map());
     const U2DPoint<long> start = scene.starts[0];
     const U2DPoint<long> goal = scene.goals[0];
@@ -138,7 +142,8 @@ BENCHMARK(BM_BoundedMachineShortWindow)->Unit(benchmark::kMicrosecond);
 
 void BM_FindPath(benchmark::State& state)
 {
-    Scene& scene = TheScene();
+    const std::unique_ptr<Scene> held = MakeScene();
+    Scene& scene = *held;
     scene.manager.Reset();
     const U2DPoint<long> start = scene.starts[0];
     const U2DPoint<long> goal(start.mX + 20, start.mY + 6);
@@ -153,7 +158,8 @@ BENCHMARK(BM_FindPath)->Unit(benchmark::kMicrosecond);
 
 void BM_BoundedMachineFindPathWindow(benchmark::State& state)
 {
-    Scene& scene = TheScene();
+    const std::unique_ptr<Scene> held = MakeScene();
+    Scene& scene = *held;
     BoundedSearch search(scene.world->Map());
     const U2DPoint<long> start = scene.starts[0];
     const U2DPoint<long> goal(start.mX + 20, start.mY + 6);

@@ -3,6 +3,8 @@
 // same recomputation testing every unit against every generator.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include <cstdint>
 #include <vector>
 
@@ -64,10 +66,11 @@ struct EffectWorld
     std::vector<VHComplexUnit*> mGenerators;
 };
 
-EffectWorld& World()
+// The world owns the fixture's globals, so each benchmark makes its own and deletes it before it
+// returns: the other benchmarks of the program may run between any two of these.
+std::unique_ptr<EffectWorld> MakeEffectWorld()
 {
-    static EffectWorld* const world = new EffectWorld();
-    return *world;
+    return std::make_unique<EffectWorld>();
 }
 
 // Lays one effect on every unit of the players it covers, testing each of them.
@@ -101,7 +104,8 @@ long CountAffected(const EffectWorld& world)
 
 void BM_AreaEffectTick(benchmark::State& state)
 {
-    EffectWorld& world = World();
+    const std::unique_ptr<EffectWorld> held = MakeEffectWorld();
+    EffectWorld& world = *held;
     for (auto _ : state)
         gAEManager.Tick(2000.0f);
     state.counters["affected"] = static_cast<double>(CountAffected(world));
@@ -111,7 +115,8 @@ BENCHMARK(BM_AreaEffectTick)->Unit(benchmark::kMillisecond);
 // The same passes with the second one testing every unit against every generated effect.
 void BM_AreaEffectTickEveryUnitAgainstEveryGenerator(benchmark::State& state)
 {
-    EffectWorld& world = World();
+    const std::unique_ptr<EffectWorld> held = MakeEffectWorld();
+    EffectWorld& world = *held;
     for (auto _ : state) {
         gAEManager.ClearAreaEffects();
         for (VHComplexUnit* const generator : world.mGenerators) {

@@ -23,16 +23,9 @@ bool HasTiles(VHMap& map, long x, long y)
 
 } // namespace
 
-VHBenchGameWorld& VHBenchGameWorld::Get(const VHBenchWorldShape& shape)
+std::unique_ptr<VHBenchGameWorld> VHBenchGameWorld::Make(const VHBenchWorldShape& shape)
 {
-    // The last world stays to the end of the program: its units outlive every benchmark.
-    static VHBenchGameWorld* sWorld = nullptr;
-    if (sWorld == nullptr || !(sWorld->mShape == shape)) {
-        delete sWorld;
-        sWorld = nullptr;
-        sWorld = new VHBenchGameWorld(shape);
-    }
-    return *sWorld;
+    return std::make_unique<VHBenchGameWorld>(shape);
 }
 
 VHBenchGameWorld::VHBenchGameWorld(const VHBenchWorldShape& shape)

@@ -1,6 +1,7 @@
 // The game worlds of the simulation's benchmarks: units of players 1 and 2 on a square map of the
 // unit fixture. The world, the fixture's classes and the hosts are the program's globals, so one
-// world lives at a time: asking for a world of another shape replaces the one there is.
+// world lives at a time: each benchmark makes its own and deletes it before it returns, so that
+// the benchmarks run in any order.
 #pragma once
 
 #include <memory>
@@ -26,7 +27,7 @@ struct VHBenchWorldShape
 class VHBenchGameWorld
 {
 public:
-    static VHBenchGameWorld& Get(const VHBenchWorldShape& shape);
+    static std::unique_ptr<VHBenchGameWorld> Make(const VHBenchWorldShape& shape);
 
     explicit VHBenchGameWorld(const VHBenchWorldShape& shape);
     ~VHBenchGameWorld();

@@ -28,14 +28,14 @@ public:
 };
 
 // The world of the checksum: units of two players spread over the map.
-VHBenchGameWorld& SharedWorld()
+std::unique_ptr<VHBenchGameWorld> MakeWorld()
 {
-    return VHBenchGameWorld::Get({kSide, kUnits, 5, false});
+    return VHBenchGameWorld::Make({kSide, kUnits, 5, false});
 }
 
 void BM_OutOfSynchChecksum(benchmark::State& state)
 {
-    SharedWorld();
+    const std::unique_ptr<VHBenchGameWorld> world = MakeWorld();
     BenchPhysics physics;
     const unsigned long flags = static_cast<unsigned long>(state.range(0));
     for (auto _ : state) {
@@ -58,9 +58,9 @@ protected:
     void CodeFields(NEWireCoder&) override {}
 };
 
-std::vector<CountingOrder*> MakeInputs()
+std::vector<CountingOrder*> MakeInputs(VHBenchGameWorld& world)
 {
-    SharedWorld().mWorld.mPlayers[1]->mNetworkSlot = 10;
+    world.mWorld.mPlayers[1]->mNetworkSlot = 10;
     std::vector<CountingOrder*> inputs;
     for (long i = 0; i < kInputs; ++i) {
         CountingOrder* const order = new CountingOrder();
@@ -73,8 +73,9 @@ std::vector<CountingOrder*> MakeInputs()
 
 void BM_DrainInputOfATurn(benchmark::State& state)
 {
+    const std::unique_ptr<VHBenchGameWorld> world = MakeWorld();
     BenchPhysics physics;
-    std::vector<CountingOrder*> inputs = MakeInputs();
+    std::vector<CountingOrder*> inputs = MakeInputs(*world);
     double held = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -105,7 +106,8 @@ BENCHMARK(BM_DrainInputOfATurn)->Unit(benchmark::kMicrosecond);
 
 void BM_ExecutorsCalledDirectly(benchmark::State& state)
 {
-    std::vector<CountingOrder*> inputs = MakeInputs();
+    const std::unique_ptr<VHBenchGameWorld> world = MakeWorld();
+    std::vector<CountingOrder*> inputs = MakeInputs(*world);
     for (auto _ : state) {
         for (CountingOrder* const input : inputs)
             input->ExecuteMessage();

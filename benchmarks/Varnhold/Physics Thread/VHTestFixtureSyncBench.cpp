@@ -76,7 +76,8 @@ Tally TallyOf(const VHBenchGameWorld& world)
 
 void BM_TickOfA2000UnitGame(benchmark::State& state)
 {
-    VHBenchGameWorld& world = VHBenchGameWorld::Get({kSide, kUnits, 1, true});
+    const std::unique_ptr<VHBenchGameWorld> held = VHBenchGameWorld::Make({kSide, kUnits, 1, true});
+    VHBenchGameWorld& world = *held;
     const bool logged = state.range(0) != 0;
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("vh-sync-bench-" + std::to_string(::getpid()) + ".log"))
@@ -122,8 +123,9 @@ BENCHMARK(BM_TickOfA2000UnitGame)->ArgName("sync")->Arg(0)->Arg(1)->Unit(benchma
 // walks alone, the baseline of the column index (the game is the same either way).
 void BM_TickPerUnit(benchmark::State& state)
 {
-    VHBenchGameWorld& world =
-        VHBenchGameWorld::Get({kLargeSide, static_cast<long>(state.range(0)), 1, true});
+    const std::unique_ptr<VHBenchGameWorld> held =
+        VHBenchGameWorld::Make({kLargeSide, static_cast<long>(state.range(0)), 1, true});
+    VHBenchGameWorld& world = *held;
     const long units = static_cast<long>(world.mUnits.size());
     BenchPhysics physics;
     RTSUnitColumns::sAnswer = state.range(1) != 0;

@@ -2,6 +2,8 @@
 // moving as many bytes through the same file raw: as one block, and as a stream of 32-bit values.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include <cstring>
 #include <vector>
 
@@ -74,10 +76,11 @@ public:
     std::vector<unsigned char> mRecords;
 };
 
-Game& TheGame()
+// The world owns the fixture's globals, so each benchmark makes its own and deletes it before it
+// returns: the other benchmarks of the program may run between any two of these.
+std::unique_ptr<Game> MakeGame()
 {
-    static Game* const game = new Game();
-    return *game;
+    return std::make_unique<Game>();
 }
 
 FSMemoryFile* ReadableCopy(const std::vector<unsigned char>& bytes)
@@ -89,7 +92,8 @@ FSMemoryFile* ReadableCopy(const std::vector<unsigned char>& bytes)
 
 void BM_SavePlayerRecords(benchmark::State& state)
 {
-    Game& game = TheGame();
+    const std::unique_ptr<Game> held = MakeGame();
+    Game& game = *held;
     for (auto _ : state) {
         FSMemoryFile file(1 << 16, true, 1);
         for (VHHumanPlayer* const player : game.mPlayers)
@@ -101,7 +105,8 @@ BENCHMARK(BM_SavePlayerRecords)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadPlayerRecords(benchmark::State& state)
 {
-    Game& game = TheGame();
+    const std::unique_ptr<Game> held = MakeGame();
+    Game& game = *held;
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<VHHumanPlayer*> players = EmptyPlayers();
@@ -125,7 +130,8 @@ BENCHMARK(BM_LoadPlayerRecords)->Unit(benchmark::kMicrosecond);
 // As many bytes written as one block.
 void BM_WriteRawBlock(benchmark::State& state)
 {
-    Game& game = TheGame();
+    const std::unique_ptr<Game> held = MakeGame();
+    Game& game = *held;
     for (auto _ : state) {
         FSMemoryFile file(1 << 16, true, 1);
         unsigned long written = 0;
@@ -139,7 +145,8 @@ BENCHMARK(BM_WriteRawBlock)->Unit(benchmark::kMicrosecond);
 // As many bytes read as one block.
 void BM_ReadRawBlock(benchmark::State& state)
 {
-    Game& game = TheGame();
+    const std::unique_ptr<Game> held = MakeGame();
+    Game& game = *held;
     std::vector<unsigned char> out(game.mRecords.size());
     for (auto _ : state) {
         state.PauseTiming();
@@ -159,7 +166,8 @@ BENCHMARK(BM_ReadRawBlock)->Unit(benchmark::kMicrosecond);
 // As many bytes written as 32-bit values, one typed write each.
 void BM_WriteRawValues(benchmark::State& state)
 {
-    Game& game = TheGame();
+    const std::unique_ptr<Game> held = MakeGame();
+    Game& game = *held;
     const size_t values = game.mRecords.size() / 4;
     for (auto _ : state) {
         FSMemoryFile file(1 << 16, true, 1);
@@ -173,7 +181,8 @@ BENCHMARK(BM_WriteRawValues)->Unit(benchmark::kMicrosecond);
 // As many bytes read as 32-bit values, one typed read each.
 void BM_ReadRawValues(benchmark::State& state)
 {
-    Game& game = TheGame();
+    const std::unique_ptr<Game> held = MakeGame();
+    Game& game = *held;
     const size_t values = game.mRecords.size() / 4;
     for (auto _ : state) {
         state.PauseTiming();

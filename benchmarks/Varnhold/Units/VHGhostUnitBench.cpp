@@ -4,6 +4,8 @@
 // ghost's squares reads against the placement test it is made of.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include <vector>
 
 #include "GEViewport.h"
@@ -49,10 +51,11 @@ struct GhostWorld
     VHUnitTest::UnitWorld mWorld;
 };
 
-GhostWorld& World()
+// The world owns the fixture's globals, so each benchmark makes its own and deletes it before it
+// returns: the other benchmarks of the program may run between any two of these.
+std::unique_ptr<GhostWorld> MakeGhostWorld()
 {
-    static GhostWorld* const world = new GhostWorld();
-    return *world;
+    return std::make_unique<GhostWorld>();
 }
 
 // The pointer moves between two places in the middle of the map.
@@ -60,7 +63,8 @@ const float kPlaces[2][2] = {{64.5f, 64.5f}, {70.5f, 66.5f}};
 
 void Preview(benchmark::State& state, long classIndex)
 {
-    GhostWorld& world = World();
+    const std::unique_ptr<GhostWorld> held = MakeGhostWorld();
+    GhostWorld& world = *held;
     VHGhostUnit::Create(GE2DPoint(400.0f, 300.0f), classIndex, world.mWorld.mPlayers[1], 0.0f,
                         false);
     long calls = 0;
@@ -80,7 +84,8 @@ void Preview(benchmark::State& state, long classIndex)
 // The squares of the same ghosts as Preview asks VHCanPlace for, called alone.
 void CanPlaceAlone(benchmark::State& state, long classIndex)
 {
-    GhostWorld& world = World();
+    const std::unique_ptr<GhostWorld> held = MakeGhostWorld();
+    GhostWorld& world = *held;
     VHGhostUnit::Create(GE2DPoint(400.0f, 300.0f), classIndex, world.mWorld.mPlayers[1], 0.0f,
                         false);
     struct Call

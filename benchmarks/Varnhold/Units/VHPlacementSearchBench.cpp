@@ -3,6 +3,8 @@
 // search that sorts every tile of the map by distance and tests them in that order.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include <vector>
 
 #include "USort.h"
@@ -28,10 +30,11 @@ struct CrowdedWorld
     VHUnitTest::WallScene mScene;
 };
 
-CrowdedWorld& World()
+// The world owns the fixture's globals, so each benchmark makes its own and deletes it before it
+// returns: the other benchmarks of the program may run between any two of these.
+std::unique_ptr<CrowdedWorld> MakeCrowdedWorld()
 {
-    static CrowdedWorld* const world = new CrowdedWorld();
-    return *world;
+    return std::make_unique<CrowdedWorld>();
 }
 
 VHUnitClass* Placed()
@@ -41,7 +44,7 @@ VHUnitClass* Placed()
 
 void BM_FindPlacementRings(benchmark::State& state)
 {
-    World();
+    const std::unique_ptr<CrowdedWorld> world = MakeCrowdedWorld();
     const GE3DPoint face(static_cast<float>(kCentre) + 1.5f, static_cast<float>(kCentre) + 1.5f,
                          0.0f);
     for (auto _ : state) {
@@ -55,7 +58,8 @@ BENCHMARK(BM_FindPlacementRings);
 
 void BM_FindPlacementEveryTileByDistance(benchmark::State& state)
 {
-    VHMap* const map = World().mScene.Map();
+    const std::unique_ptr<CrowdedWorld> world = MakeCrowdedWorld();
+    VHMap* const map = world->mScene.Map();
     const long side = 2 * map->mMapWidth;
     for (auto _ : state) {
         VHTileList tiles;

@@ -6,6 +6,8 @@
 // units alone are measured against testing every unit of the world for each shot.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include <cstdint>
 #include <vector>
 
@@ -99,10 +101,11 @@ struct Battle
     std::vector<VHComplexUnit*> mShots;
 };
 
-Battle& World()
+// The world owns the fixture's globals, so each benchmark makes its own and deletes it before it
+// returns: the other benchmarks of the program may run between any two of these.
+std::unique_ptr<Battle> MakeBattle()
 {
-    static Battle* const world = new Battle();
-    return *world;
+    return std::make_unique<Battle>();
 }
 
 // Reports microseconds per shot and tick.
@@ -116,7 +119,8 @@ void ReportPerShot(benchmark::State& state, const Battle& world)
 // One tick of every shot in flight: its update and the three strike tests.
 void BM_ProjectileTick(benchmark::State& state)
 {
-    Battle& world = World();
+    const std::unique_ptr<Battle> held = MakeBattle();
+    Battle& world = *held;
     long struck = 0;
     for (auto _ : state) {
         for (VHComplexUnit* const shot : world.mShots) {
@@ -136,7 +140,8 @@ BENCHMARK(BM_ProjectileTick)->Unit(benchmark::kMicrosecond);
 // The unit strike test of every shot: FindImpactUnit walks the shot's region cell.
 void BM_FindImpactUnit(benchmark::State& state)
 {
-    Battle& world = World();
+    const std::unique_ptr<Battle> held = MakeBattle();
+    Battle& world = *held;
     long found = 0;
     for (auto _ : state) {
         for (VHComplexUnit* const shot : world.mShots)
@@ -150,7 +155,8 @@ BENCHMARK(BM_FindImpactUnit)->Unit(benchmark::kMicrosecond);
 // The same strike test by testing every unit of the world against every shot.
 void BM_ImpactByScan(benchmark::State& state)
 {
-    Battle& world = World();
+    const std::unique_ptr<Battle> held = MakeBattle();
+    Battle& world = *held;
     long found = 0;
     for (auto _ : state) {
         for (VHComplexUnit* const shot : world.mShots) {

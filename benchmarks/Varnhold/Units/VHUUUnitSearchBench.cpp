@@ -61,17 +61,19 @@ struct SearchWorld
     std::vector<Query> mQueries;
 };
 
-SearchWorld& World()
+// The world owns the fixture's globals, so each benchmark makes its own and deletes it before it
+// returns: the other benchmarks of the program may run between any two of these.
+std::unique_ptr<SearchWorld> MakeSearchWorld()
 {
-    static SearchWorld* const world = new SearchWorld();
-    return *world;
+    return std::make_unique<SearchWorld>();
 }
 
 // Runs one query per iteration and reports the units found on average.
 template <typename Search>
 void RunQueries(benchmark::State& state, Search search)
 {
-    SearchWorld& world = World();
+    const std::unique_ptr<SearchWorld> held = MakeSearchWorld();
+    SearchWorld& world = *held;
     VHUnitList found;
     size_t i = 0;
     int64_t total = 0;

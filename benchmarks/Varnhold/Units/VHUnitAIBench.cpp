@@ -28,6 +28,9 @@ Rows OpenRows(long side)
     return Rows(static_cast<size_t>(side), std::string(static_cast<size_t>(side), '.'));
 }
 
+// A scene owns the fixture's class table and world, so one lives at a time: each benchmark makes
+// its own and deletes it before it returns, while the data its world's teardown reads still
+// exists, so that the benchmarks run in any order.
 struct ScriptScene
 {
     ScriptScene()
@@ -45,16 +48,10 @@ struct ScriptScene
     std::vector<VHComplexUnit*> units;
 };
 
-struct SearchScene;
-// One scene at a time: each owns the fixture's class table.
-std::unique_ptr<ScriptScene> gScriptScene;
-std::unique_ptr<SearchScene> gSearchScene;
-
-ScriptScene& Scripts();
-
 void BM_ScriptStep(benchmark::State& state)
 {
-    ScriptScene& scene = Scripts();
+    const std::unique_ptr<ScriptScene> held = std::make_unique<ScriptScene>();
+    ScriptScene& scene = *held;
     long switches = 0;
     for (auto _ : state) {
         for (VHComplexUnit* const unit : scene.units) {
@@ -71,7 +68,8 @@ BENCHMARK(BM_ScriptStep)->Unit(benchmark::kMillisecond);
 // The same conditions as the idle action's triggers, asked directly in their order.
 void BM_ScriptStepDirect(benchmark::State& state)
 {
-    ScriptScene& scene = Scripts();
+    const std::unique_ptr<ScriptScene> held = std::make_unique<ScriptScene>();
+    ScriptScene& scene = *held;
     long met = 0;
     for (auto _ : state) {
         for (VHComplexUnit* const unit : scene.units) {
@@ -125,25 +123,10 @@ struct SearchScene
     std::vector<VHComplexUnit*> enemies;
 };
 
-SearchScene& Searches()
-{
-    gScriptScene.reset();
-    if (gSearchScene == nullptr)
-        gSearchScene = std::make_unique<SearchScene>();
-    return *gSearchScene;
-}
-
-ScriptScene& Scripts()
-{
-    gSearchScene.reset();
-    if (gScriptScene == nullptr)
-        gScriptScene = std::make_unique<ScriptScene>();
-    return *gScriptScene;
-}
-
 void BM_ScoredSearch(benchmark::State& state)
 {
-    SearchScene& scene = Searches();
+    const std::unique_ptr<SearchScene> held = std::make_unique<SearchScene>();
+    SearchScene& scene = *held;
     CountingPaths paths;
     gPathManager = &paths;
     long found = 0;
@@ -165,7 +148,8 @@ BENCHMARK(BM_ScoredSearch)->Unit(benchmark::kMillisecond);
 // The nearest enemy over the same region cells, without scoring.
 void BM_NearestEnemyWalk(benchmark::State& state)
 {
-    SearchScene& scene = Searches();
+    const std::unique_ptr<SearchScene> held = std::make_unique<SearchScene>();
+    SearchScene& scene = *held;
     const RTSRegionTable<VHComplexUnit*>& table = *scene.world->Map().mUnitRegionTable;
     const long cell = static_cast<long>(table.mCellSize);
     long found = 0;

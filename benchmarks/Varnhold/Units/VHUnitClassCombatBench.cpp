@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "VHUnitClass.h"
@@ -48,16 +49,18 @@ struct Armies
     std::vector<VHComplexUnit*> mUnits;
 };
 
-Armies& World()
+// The armies own the fixture's class table and world, so each benchmark makes its own and deletes
+// it before it returns: the other benchmarks of the program may run between any two of these.
+std::unique_ptr<Armies> MakeArmies()
 {
-    static Armies* const world = new Armies();
-    return *world;
+    return std::make_unique<Armies>();
 }
 
 // Argument: the attack (0 finds the units in the radius and deals nothing).
 void BM_ApplyAreaDamage(benchmark::State& state)
 {
-    Armies& world = World();
+    const std::unique_ptr<Armies> held = MakeArmies();
+    Armies& world = *held;
     VHUnitClass* const soldier = VHUnitTest::FixtureClasses::Get(VHDbDataRoot::kFixtureSoldier);
     const float attack = static_cast<float>(state.range(0));
     const auto dealt = [&world] {
@@ -78,7 +81,8 @@ BENCHMARK(BM_ApplyAreaDamage)->Arg(5)->Arg(0);
 // and deals nothing).
 void BM_AreaDamageByScan(benchmark::State& state)
 {
-    Armies& world = World();
+    const std::unique_ptr<Armies> held = MakeArmies();
+    Armies& world = *held;
     const bool hit = state.range(0) != 0;
     size_t i = 0;
     int64_t hits = 0;
@@ -108,7 +112,8 @@ BENCHMARK(BM_AreaDamageByScan)->Arg(5)->Arg(0);
 // straight-line land model moves them), target searches off. Reports microseconds per unit.
 void BM_LandUpdateTick(benchmark::State& state)
 {
-    Armies& world = World();
+    const std::unique_ptr<Armies> held = MakeArmies();
+    Armies& world = *held;
     VHUnitClass* const soldier = VHUnitTest::FixtureClasses::Get(VHDbDataRoot::kFixtureSoldier);
     VHUnitTest::FakeLandModel model;
     VHPhysicsModel* const saved = soldier->mPhysicsModel;
