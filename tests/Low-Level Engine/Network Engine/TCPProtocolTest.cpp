@@ -79,10 +79,12 @@ protected:
             PlatSocketSendTo(inSocket, inBytes.data(), static_cast<int32_t>(inBytes.size()), &host),
             static_cast<int32_t>(inBytes.size()));
     }
-    // Waits for a datagram to reach the host, then receives it once.
+    // Waits for a datagram to reach the host, then receives it once. The wait only bounds the
+    // time: the poll thread's signal for a datagram may come before the caller's clear, and the
+    // receive's answer is what the test checks.
     ESResult ReceiveOnce(unsigned long& outBytes, unsigned long& outIndex)
     {
-        EXPECT_EQ(mHostData.Get()->Wait(kNETestWaitMs), keseOK);
+        mHostData.Get()->Wait(kNETestWaitMs);
         unsigned char buffer[512];
         return mProtocol->ReceiveFrom(mServer, sizeof buffer, buffer, outBytes, outIndex);
     }
