@@ -25,6 +25,8 @@
 #include "VHSmallTables.h"
 #include "VHTechTree.h"
 #include "VHTerrainTable.h"
+#include "VHWorld.h"
+#include "VHWorldUnitRequests.h"
 
 namespace {
 
@@ -94,6 +96,28 @@ void ReplaceOwned(T*& held, T* next)
     if (next != held)
         delete held;
     held = next;
+}
+
+// Every unit of the players, each referenced so that it outlives their deletion.
+std::vector<VHComplexUnit*> HeldUnits(const std::vector<VHPlayer*>& players)
+{
+    std::vector<VHComplexUnit*> units;
+    const auto hold = [&units](RTSUnit* unit) {
+        VHComplexUnit* const complex = static_cast<VHUnit*>(unit)->GetComplexUnit();
+        if (complex == nullptr)
+            return;
+        complex->Reference();
+        units.push_back(complex);
+    };
+    for (VHPlayer* const player : players) {
+        if (player == nullptr)
+            continue;
+        for (RTSUnit* unit = player->GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer)
+            hold(unit);
+        for (RTSUnit* const unit : player->mPendingUnits)
+            hold(unit);
+    }
+    return units;
 }
 
 } // namespace
@@ -188,10 +212,20 @@ void VHGameState::DeleteOwned()
     delete mEffectManager;
     delete mCalamityRecord;
     delete mEnvironmentManager;
+    // Units removed ask the world to take them off its active list; the players held here never
+    // joined it, so the world drops those requests again instead of keeping their units alive
+    // until its next tick or clear (an idle world would keep every cleared load's units).
+    std::vector<VHComplexUnit*> units = HeldUnits(mPlayers);
+    const std::vector<VHComplexUnit*> extraUnits = HeldUnits(mExtraPlayers);
+    units.insert(units.end(), extraUnits.begin(), extraUnits.end());
     for (VHPlayer* player : mPlayers)
         delete player;
     for (VHPlayer* player : mExtraPlayers)
         delete player;
+    if (gWorld != nullptr && !units.empty())
+        VHDropUnitRequests(*gWorld, units);
+    for (VHComplexUnit* const unit : units)
+        unit->Release();
     mMap = nullptr;
     mScenarioManager = nullptr;
     mEffectManager = nullptr;

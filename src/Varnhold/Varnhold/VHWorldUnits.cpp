@@ -1,6 +1,7 @@
 // The world's unit lists: the active units and their request queues, the x-sorted list's
 // placement and re-sort rules, removing every unit, resource users, ghosts and small queries.
 #include <algorithm>
+#include <unordered_set>
 
 #include "RTSTile.h"
 #include "RTSUnitColumns.h"
@@ -14,6 +15,7 @@
 #include "VHPlayer.h"
 #include "VHUnitClass.h"
 #include "VHWorld.h"
+#include "VHWorldUnitRequests.h"
 
 namespace {
 
@@ -217,6 +219,30 @@ void VHWorld::ReleaseActiveLists()
     for (const auto& entry : mActiveUnitsById)
         entry.second->Release();
     mActiveUnitsById.clear();
+}
+
+void VHDropUnitRequests(VHWorld& world, const std::vector<VHComplexUnit*>& units)
+{
+    if (units.empty() || (world.mUnitsToActivate.empty() && world.mUnitsToDeactivate.empty()))
+        return;
+    // Looked up only, never walked.
+    const std::unordered_set<const VHComplexUnit*> dropped(units.begin(), units.end());
+    const auto drop = [&](std::deque<VHComplexUnit*>& queue, uint8_t mark) {
+        std::deque<VHComplexUnit*> kept;
+        for (VHComplexUnit* const unit : queue) {
+            const auto active = world.mActiveUnitsById.find(static_cast<int64_t>(unit->mUnitID));
+            if (dropped.count(unit) == 0 ||
+                (active != world.mActiveUnitsById.end() && active->second == unit)) {
+                kept.push_back(unit);
+                continue;
+            }
+            unit->mActiveListMarks = static_cast<uint8_t>(unit->mActiveListMarks & ~mark);
+            unit->Release();
+        }
+        queue.swap(kept);
+    };
+    drop(world.mUnitsToActivate, kVHActiveQueuedIn);
+    drop(world.mUnitsToDeactivate, kVHActiveQueuedOut);
 }
 
 void VHWorld::RebuildActiveUnits()

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -87,6 +89,24 @@ const Damage kDamages[] = {
     {"unit-saved-invalid", 2107, 82},         {"selection-count-huge", 1952, 158},
     {"saved-group-count-huge", 1634, 1},      {"physics-tick-length-huge", 2277, 68},
 };
+
+// The bytes the program has allocated and not given back: the sanitizer's count in a sanitized
+// build, the allocator's otherwise.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+size_t BytesInUse()
+{
+    return __sanitizer_get_current_allocated_bytes();
+}
+#else
+size_t BytesInUse()
+{
+    return mallinfo2().uordblks;
+}
+#endif
+// What a loop of loads may leave of allocator bookkeeping; each load of the test's game held
+// several kilobytes before the world let its units go.
+constexpr size_t kMemorySlack = 2048;
 
 Bytes Reproducer(const char* name)
 {
@@ -222,6 +242,34 @@ TEST_F(VHSaveGameFileTest, LoadedPlayersDeletedWithoutAWorldReleaseTheirUnits)
     mState.Clear();
     gWorld = world;
     EXPECT_EQ(pool.GetRequests() - pool.GetDeletions(), taken);
+}
+
+// A game loaded and cleared again and again while an idle world is installed (one that never
+// ticks, as on a menu or in the save-and-load benchmark) gives back all that each load took: the
+// world holds no request of the cleared players' units, and the memory in use stays at its level
+// after the first load.
+TEST_F(VHSaveGameFileTest, GamesLoadedAndClearedBesideAnIdleWorldGiveTheirMemoryBack)
+{
+    for (int i = 0; i < 24; ++i) {
+        mGame.Make(i % 2 == 0 ? VHDbDataRoot::kFixtureSwordsman : VHDbDataRoot::kFixtureCitizen,
+                   mGame.mWorld.GetPlayer(1 + i % 2), 12.5f + static_cast<float>(i % 8),
+                   14.5f + static_cast<float>(i / 8));
+    }
+    const Bytes file = mGame.Save();
+    const VHWorld& world = mGame.mWorld;
+    const size_t requests = world.mUnitsToActivate.size() + world.mUnitsToDeactivate.size();
+    UMemoryPool<VHComplexUnit>& pool = VHComplexUnit::GetPool();
+    const int64_t taken = pool.GetRequests() - pool.GetDeletions();
+    ASSERT_TRUE(Load(file));
+    mState.Clear();
+    const size_t level = BytesInUse();
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(Load(file));
+        mState.Clear();
+    }
+    EXPECT_EQ(pool.GetRequests() - pool.GetDeletions(), taken);
+    EXPECT_EQ(world.mUnitsToActivate.size() + world.mUnitsToDeactivate.size(), requests);
+    EXPECT_LE(BytesInUse(), level + kMemorySlack) << "from " << level;
 }
 
 TEST_F(VHSaveGameFileTest, ChunksListedInAnotherOrderStillLoadEachByItsOwnTag)
