@@ -7,7 +7,6 @@
 #include "FSChunk.h"
 #include "FSMemoryFile.h"
 #include "FSPath.h"
-#include "PlatTime.h"
 #include "VHGameOptions.h"
 #include "VHGameState.h"
 #include "VHGameStateLoader.h"
@@ -37,7 +36,6 @@ constexpr long kPlayersRequiredText = 10038;
 constexpr long kTooManyForScenarioText = 10039;
 constexpr long kNotMultiplayerScenarioText = 10040;
 constexpr unsigned long kSaveMemoryBytes = 1024000;
-constexpr uint32_t kMuteWait = 642;
 // The chunks every saved game holds exactly once; 8 and 12 may be missing or repeated.
 constexpr std::int64_t kRequiredChunks[] = {1, 2, 3, 4, 5, 6, 7, 10, 11};
 
@@ -114,9 +112,9 @@ void MuteForSaveLoad(bool isLoad, bool noInterface)
 {
     (void)isLoad;
     (void)noInterface;
-    // The sound engine is not part of the program yet: there is no volume to remember. The wait
-    // lets the sound that plays fade before the long, silent work.
-    PlatSleep(kMuteWait);
+    // The sound engine is not part of the program yet: there is no volume to remember and no
+    // sound to fade, so nothing waits for it (the fade's wait of 642 ms stopped the simulation
+    // for its whole length at every autosave). The wait comes with the muting it serves.
 }
 
 void UnmuteAfterSaveLoad(bool isLoad, bool noInterface)

@@ -105,5 +105,13 @@ void VHPhysics::SendAutoSave(const std::string& name)
                               static_cast<int32_t>(server->mCommunicationsTicksExecuted), 1);
     request->mSenderSlot = kNESlotHost;
     request->mRouting = kNERoutingEveryone;
+    if (server->mMultiplayer == 0) {
+        // No other machine has to save the same tick: the request is served after the turns
+        // handed over so far, and the host goes on sending turns meanwhile (a send-to-all-and-wait
+        // holds them back until the save is answered, a lag the game never makes up).
+        QueueMessage(request);
+        request->Dereference();
+        return;
+    }
     server->SendToAllAndWait(request, 15000, 12);
 }
