@@ -60,15 +60,32 @@ function(vh_add_tests target)
         PROPERTIES TIMEOUT 120)
 endfunction()
 
-# vh_add_benchmarks(<target> DIRS <folder>... [EXCLUDE <folder>...] LIBS <target>...)
+# vh_add_benchmarks(<target> DIRS <folder>... [EXCLUDE <folder>...] LIBS <target>...
+#                   [CHECK_FILTER <regex>])
 # One Google Benchmark program from every .cpp below the folders (less the EXCLUDE folders); built
-# with the project, never run as a test.
+# with the project. Its measurements are never a test; in a tree with tests, one CTest runs every
+# benchmark once for the least time in random order and expects exit 0, so that each sets up and
+# tears down what it uses (the benchmarks leave what they allocate once for the whole program,
+# so the run checks no leaks). CHECK_FILTER narrows that run (a Google Benchmark filter; a leading
+# "-" leaves out what the regex names) where the whole set would take too long.
 function(vh_add_benchmarks target)
-    cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "CHECK_FILTER" "DIRS;EXCLUDE;LIBS" ${ARGN})
     vh_collect_sources(sources)
     if(NOT sources)
         return()
     endif()
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    if(VH_BUILD_TESTS)
+        set(filter "")
+        if(ARG_CHECK_FILTER)
+            set(filter "--benchmark_filter=${ARG_CHECK_FILTER}")
+        endif()
+        add_test(NAME Benchmarks.${target}.RunsEveryBenchmarkOnceInRandomOrder
+            COMMAND ${target} --benchmark_enable_random_interleaving=true
+                --benchmark_min_time=0.01 ${filter}
+            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+        set_tests_properties(Benchmarks.${target}.RunsEveryBenchmarkOnceInRandomOrder PROPERTIES
+            ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 600)
+    endif()
 endfunction()

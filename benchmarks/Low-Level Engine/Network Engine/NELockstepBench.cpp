@@ -194,7 +194,9 @@ void BM_TurnToAnswerLockstep(benchmark::State& state)
     TurnGate gate;
     gGate = &gate;
     gNETestTurnGate = PassOneTurn;
-    BenchServer server;
+    // The server closes its protocol when it is deleted: before the engine shuts down.
+    auto ownedServer = std::make_unique<BenchServer>();
+    BenchServer& server = *ownedServer;
     if (!server.mPublished) {
         state.SkipWithError("no game published");
         return;
@@ -278,6 +280,7 @@ void BM_TurnToAnswerLockstep(benchmark::State& state)
     clients.clear();
     gNETestTurnGate = nullptr;
     gGate = nullptr;
+    ownedServer.reset();
     NEShutdown(true);
 }
 BENCHMARK(BM_TurnToAnswerLockstep)->Arg(1)->Arg(15)->UseManualTime()->Iterations(2000);

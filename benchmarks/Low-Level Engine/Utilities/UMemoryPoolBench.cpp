@@ -99,10 +99,11 @@ void BM_MallocFreeChurn(benchmark::State& state)
     const std::vector<std::uint32_t> order = ChurnOrder(live.size());
     std::size_t step = 0;
     for (auto _ : state) {
-        Particle*& object = live[order[step++ & (order.size() - 1)]];
-        std::free(object);
-        object = static_cast<Particle*>(std::malloc(sizeof(Particle)));
-        benchmark::DoNotOptimize(object);
+        const std::size_t index = order[step++ & (order.size() - 1)];
+        std::free(live[index]);
+        Particle* const fresh = static_cast<Particle*>(std::malloc(sizeof(Particle)));
+        benchmark::DoNotOptimize(fresh);
+        live[index] = fresh;
     }
     for (Particle* object : live) {
         std::free(object);
