@@ -1,8 +1,15 @@
 #include "VHMedia.h"
 
+#include "ESVerify.h"
 #include "PlatThread.h"
 #include "PlatTime.h"
 #include "VHDatabaseLock.h"
+
+namespace {
+
+constexpr uint32_t kLoadWaitLimit = 10000;
+
+} // namespace
 
 std::vector<VHMedia*> gMediaTable;
 
@@ -62,13 +69,24 @@ void VHMediaUse::EndLoading(VHDatabaseLock& lock, bool keepUser)
     lock.Unlock();
 }
 
+// A load that never ends (its thread was stopped, or waits on this one) would otherwise hold a
+// release or a teardown for ever.
 void VHMediaUse::WaitWhileLoading() const
 {
     if (!mLoading.load())
         return;
     const uint32_t self = PlatCurrentThreadId();
-    while (mLoading.load() && mLoader.load() != self)
+    const uint32_t start = PlatTimeMilliseconds();
+    while (mLoading.load() && mLoader.load() != self) {
+        if (PlatTimeMilliseconds() - start >= kLoadWaitLimit) {
+            ESReportMessage("A media load on thread %u did not end within %u ms: going on without "
+                            "waiting for it\n",
+                            static_cast<unsigned>(mLoader.load()),
+                            static_cast<unsigned>(kLoadWaitLimit));
+            return;
+        }
         PlatSleep(1);
+    }
 }
 
 bool VHMediaUse::DropUser()

@@ -68,9 +68,9 @@ public:
         return false;
     }
 
-    // Sleeps 1 ms at a time while a load is running on another thread. The loading thread itself
-    // never waits: a load that reaches back to its own media (through linked objects) counts its
-    // user and goes on instead of waiting for itself.
+    // Sleeps 1 ms at a time while a load runs on another thread, for at most 10 s (a load still
+    // running then is logged and the caller goes on). The loading thread itself never waits: a load
+    // that reaches back to its own media counts its user and goes on instead of waiting for itself.
     void WaitWhileLoading() const;
 
     // Called with the lock held: count 0 nothing and false; above 1 one less and false; 1: 0 and
