@@ -1,6 +1,7 @@
 #include "VHApplicationGameLayer.h"
 
 #include "NESynchronousCommunications.h"
+#include "NESynchronousServer.h"
 #include "VHClient.h"
 #include "VHGameOptions.h"
 #include "VHGameStateLoader.h"
@@ -9,6 +10,7 @@
 #include "VHMPlayerStateMessages.h"
 #include "VHPlayer.h"
 #include "VHPreferences.h"
+#include "VHSessionServices.h"
 #include "VHTestProbes.h"
 #include "VHGameState.h"
 #include "VHSmallTables.h"
@@ -134,4 +136,65 @@ bool VHApplicationGameLayer::CanBuyCivilization()
     if (gWorld != nullptr && gWorld->GetMap() != nullptr)
         return !IsEditorOpen() && !gWorld->mGameOptions.mScenarioGame;
     return gGameOptions != nullptr && gGameOptions->CanBuyCivilization();
+}
+
+namespace {
+
+constexpr long kDeathmatchResources = 4;
+
+// The host of a game of more than one machine, or null.
+NESynchronousServer* NetworkHost()
+{
+    NESynchronousCommunications* const communications = gCommunications;
+    if (communications == nullptr || communications->mMultiplayer == 0)
+        return nullptr;
+    return dynamic_cast<NESynchronousServer*>(communications);
+}
+
+} // namespace
+
+bool VHApplicationGameLayer::IsDeathmatch()
+{
+    if (gWorld != nullptr && gWorld->GetMap() != nullptr)
+        return gWorld->mGameOptions.mStartingResources == int64_t{kDeathmatchResources} &&
+               !gWorld->mGameOptions.mScenarioGame;
+    return gGameOptions != nullptr &&
+           gGameOptions->mStartingResources == uint64_t{kDeathmatchResources} &&
+           !gGameOptions->mScenarioGame;
+}
+
+long VHApplicationGameLayer::GetGameMode()
+{
+    NESynchronousCommunications* const communications = gCommunications;
+    if (communications == nullptr)
+        return 0;
+    return communications->mMultiplayer != 0 ? 2 : 1;
+}
+
+unsigned char VHApplicationGameLayer::GetOwnNetworkSlot()
+{
+    return VHLocalNetworkSlot();
+}
+
+bool VHApplicationGameLayer::CanPauseNetworkGame()
+{
+    return NetworkHost() != nullptr;
+}
+
+bool VHApplicationGameLayer::IsServerPaused()
+{
+    const NESynchronousServer* const host = NetworkHost();
+    return host != nullptr && host->mPaused != 0;
+}
+
+void VHApplicationGameLayer::PauseServer()
+{
+    if (NESynchronousServer* const host = NetworkHost())
+        host->PauseGame();
+}
+
+void VHApplicationGameLayer::UnpauseServer()
+{
+    if (NESynchronousServer* const host = NetworkHost())
+        host->UnpauseGame();
 }

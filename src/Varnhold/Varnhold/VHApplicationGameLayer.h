@@ -26,6 +26,19 @@ public:
     bool IsShuttingDown() override;
     bool GetStandardPlayerColor(unsigned long index, GEColor& color) override;
     bool CanBuyCivilization() override;
+    // A deathmatch game: the starting-resources level 4 outside a scenario (the running game's
+    // options; before a game starts, the options being staged).
+    bool IsDeathmatch() override;
+    // The communications object: 2 for a game of more than one machine, 1 for a game of this
+    // machine alone, 0 without one; this machine's network slot (254 on the host, 255 without
+    // communications).
+    long GetGameMode() override;
+    unsigned char GetOwnNetworkSlot() override;
+    // The host's pause of a game of more than one machine.
+    bool CanPauseNetworkGame() override;
+    bool IsServerPaused() override;
+    void PauseServer() override;
+    void UnpauseServer() override;
     // The civilization builder's messages of a network game: the request to the host, the
     // purchase to every machine, and a refusal as a chat line to every machine.
     void SendCivUpgradesRequested(unsigned char player, const UWideString& name,

@@ -290,6 +290,11 @@ void VHTestFixture::Tick(VHPhysics& physics, bool host, uint64_t ticksSent)
     // logged, so that the logs of every machine end at the same line.
     if (mQuitReported.load())
         return;
+    if (!mPaceStarted) {
+        mPaceStarted = true;
+        mPaceStartTick = physics.mTicksExecuted;
+        mPaceStartTime = mClock ? mClock() : TMGetTime();
+    }
     if (mSaveTick >= 0 && host &&
         physics.mTicksExecuted >= static_cast<unsigned long long>(mSaveTick)) {
         SavePinned(physics);
@@ -315,6 +320,16 @@ void VHTestFixture::ReportQuit(VHPhysics& physics, bool host)
     const unsigned long units = gWorld != nullptr ? CountUnits(*gWorld) : 0;
     ReplayReport("TEST quit at PT %lu: units %lu, checksum %08x\n", physics.mTicksExecuted, units,
                  static_cast<unsigned>(checksum));
+    // The game's pace from its first logged tick to the quit tick: the program's start and end
+    // are left out.
+    const uint32_t now = mClock ? mClock() : TMGetTime();
+    ReplayReport("TEST pace: %lu ticks in %u ms\n", physics.mTicksExecuted - mPaceStartTick,
+                 static_cast<unsigned>(now - mPaceStartTime));
+    // What the game layer answers the world's start: the network game and this machine's player.
+    VHGameLayerHost& game = VHGameLayer();
+    ReplayReport("TEST game: mode %ld, own slot %u, local player %lu\n", game.GetGameMode(),
+                 static_cast<unsigned>(game.GetOwnNetworkSlot()),
+                 gWorld != nullptr ? static_cast<unsigned long>(gWorld->mLocalPlayer) : 0ul);
     if (host && mGated) {
         mHoldStart.store(mClock ? mClock() : TMGetTime());
         mHolding.store(true);

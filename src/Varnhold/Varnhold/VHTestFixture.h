@@ -155,6 +155,10 @@ private:
     std::atomic<bool> mHolding{false};
     std::atomic<bool> mLeft{false};
     std::atomic<uint32_t> mHoldStart{0};
+    // The first tick the fixture saw and its time: the pace line's start.
+    bool mPaceStarted = false;
+    unsigned long mPaceStartTick = 0;
+    uint32_t mPaceStartTime = 0;
 };
 
 // The program's fixture and its hooks.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "VHApplicationGameLayer.h"
+#include "NESynchronousCommunications.h"
 #include "VHGameOptions.h"
 #include "VHPreferences.h"
 #include "VHTechTree.h"
@@ -61,6 +62,35 @@ TEST(VHApplicationGameLayerTest, TheInstalledLayerAnswersFromTheProgramsState)
     current.mScenarioGame = scenario;
     VHSetGameLayerHost(nullptr);
     EXPECT_FALSE(VHGameLayer().CanBuyCivilization());
+}
+
+// A deathmatch game is the starting-resources level 4 outside a scenario; without communications
+// the game is no network game, has no network slot and cannot be paused as one.
+TEST(VHApplicationGameLayerTest, TheInstalledLayerAnswersTheDeathmatchAndTheNetworkGame)
+{
+    VHInstallApplicationGameLayer();
+    VHGameLayerHost& layer = VHGameLayer();
+    VHGameOptions& current = *gGameOptions;
+    const VHGameOptions kept = current;
+    struct Case
+    {
+        uint64_t mResources;
+        bool mScenario;
+        bool mDeathmatch;
+    };
+    for (const Case& c : {Case{4, false, true}, Case{4, true, false}, Case{3, false, false}}) {
+        current.mStartingResources = c.mResources;
+        current.mScenarioGame = c.mScenario;
+        EXPECT_EQ(layer.IsDeathmatch(), c.mDeathmatch) << c.mResources << " " << c.mScenario;
+    }
+    current = kept;
+    ASSERT_EQ(gCommunications, nullptr);
+    EXPECT_EQ(layer.GetGameMode(), 0);
+    EXPECT_EQ(layer.GetOwnNetworkSlot(), 255);
+    EXPECT_FALSE(layer.CanPauseNetworkGame());
+    EXPECT_FALSE(layer.IsServerPaused());
+    layer.PauseServer();
+    VHSetGameLayerHost(nullptr);
 }
 
 } // namespace

@@ -441,6 +441,27 @@ TEST(VHTestFixtureTest, TheQuitTickReportsOnceAfterItsSyncLineAndEndsTheLog)
     }
 }
 
+// After the quit line the fixture names the game's pace on its clock, from the first tick it saw
+// to the quit tick, and what the game layer answers of the network game (the null one here).
+TEST(VHTestFixtureTest, TheQuitLineIsFollowedByThePaceFromTheFirstTickAndTheGame)
+{
+    VHPhysicsTest::RecordingPhysics physics;
+    VHTestFixture fixture(From({{"VH_TEST_QUIT_AT_PT", "9"}}));
+    fixture.mQuit = [] {};
+    uint32_t now = 0xFFFFFF00u; // the clock wraps on the way
+    fixture.mClock = [&now] { return now; };
+    testing::internal::CaptureStderr();
+    for (unsigned long tick = 3; tick <= 9; ++tick) {
+        physics.mTicksExecuted = tick;
+        fixture.Tick(physics, true, tick);
+        now += 45;
+    }
+    const std::string reports = testing::internal::GetCapturedStderr();
+    EXPECT_NE(reports.find("TEST pace: 6 ticks in 270 ms\n"), std::string::npos) << reports;
+    EXPECT_NE(reports.find("TEST game: mode 0, own slot 255, local player 0\n"), std::string::npos)
+        << reports;
+}
+
 // The human count at which a headless host starts loading: a decimal number from 1 to 16, else 1.
 TEST(VHTestFixtureTest, TheStartPlayersAreADecimalCountOfSeats)
 {

@@ -7,8 +7,9 @@
 #       sync line;
 #   VHDemoGameTest.sh lockstep <program> <generator> <folder>
 #       a host (-hostgame) and a client (-joinbyip 127.0.0.1) in lock-step over loopback in a
-#       private network: both exit 0, their sync logs are equal once the lag is cut off, and the
-#       host leaves after its client has told it that it left;
+#       private network: both exit 0, their sync logs are equal once the lag is cut off, the
+#       host leaves after its client has told it that it left, and each machine's game layer
+#       answers a network game with its own slot and player;
 #   VHDemoGameTest.sh secondhost <program> <generator> <folder>
 #       while a demo is hosted on the machine (its private network), a second one cannot take the
 #       game's port: it says so and ends with 1 at once, and the first plays on to its quit line;
@@ -23,13 +24,14 @@
 #       with a dash: the program says which saved game could not be loaded and why, and ends with 1;
 #   VHDemoGameTest.sh hosts <program> <generator> <folder>
 #       a short game names the program's installed hosts (the simulation's, the headless screens
-#       and the application's game layer, none of them a null one) and its start writes the
+#       and the application's game layer, none of them a null one), the game layer answers its
+#       start (a game of one machine, the host's slot, player 1) and its start writes the
 #       tech-tree log's start lines;
 #   VHDemoGameTest.sh autosave <program> <generator> <folder>
-#       a one-machine game that autosaves every 2000 ms keeps near the pace of one without autosave
-#       (its run takes at most half as long again: the saves themselves take their time in a
-#       sanitized build, a wait for answers would take 15 s each), and its autosaves are written
-#       and trimmed to the kept number;
+#       a one-machine game that autosaves every 2000 ms keeps the pace of one without autosave
+#       (ticks per second from its first tick to the quit tick within 10 %: a save that stopped
+#       the simulation, for a wait for answers or a wait for sound to fade, would fall behind),
+#       and its autosaves are written and trimmed to the kept number;
 #   VHDemoGameTest.sh failedjoin <program> <generator> <folder>
 #       -joinbyip of an address where no game listens: after the connection request's wait the
 #       program says the game could not be joined and why, and ends with 1;
@@ -182,6 +184,12 @@ lockstep-peers)
     cut -d ' ' -f 1-7 "$folder/client/sync.log" >"$folder/client.cut"
     cmp -s "$folder/host.cut" "$folder/client.cut" ||
         { diff "$folder/host.cut" "$folder/client.cut" | head -n 20 >&2; fail "the sync logs differ"; }
+    # The game layer answers the start from the communications: a network game, each machine's
+    # own slot, and so each machine's own player.
+    grep -aq "^TEST game: mode 2, own slot 254, local player 1$" "$folder/host/game.log" ||
+        fail "the host's game: $(grep -a '^TEST game' "$folder/host/game.log")"
+    grep -aq "^TEST game: mode 2, own slot 0, local player 2$" "$folder/client/game.log" ||
+        fail "the client's game: $(grep -a '^TEST game' "$folder/client/game.log")"
     echo "lockstep: $ticks ticks equal on host and client"
     ;;
 secondhost)
@@ -312,6 +320,8 @@ hosts)
         "game layer VHApplicationGameLayer"; do
         echo "$hosts" | grep -q -- " $host," || fail "not installed: $host (in: $hosts)"
     done
+    grep -aq "^TEST game: mode 1, own slot 254, local player 1$" "$folder/game.log" ||
+        fail "the game layer's answers: $(grep -a '^TEST game' "$folder/game.log")"
     [ -s "$folder/start.log" ] || fail "the game's start wrote no tech-tree log"
     grep -aq "^start [0-9]* player [0-9]* tech [0-9]* available [01] researched [01] " \
         "$folder/start.log" || { head -n 5 "$folder/start.log" >&2; fail "the tech-tree log has no start lines"; }
@@ -327,21 +337,25 @@ autosave)
             sed -i 's/^\[Game\]$/[Game]\nAutoSave In Milliseconds = 2000\nNumber Of AutoSaves = 2/' \
                 "$folder/$kind/root/config.ini"
         fi
-        start=$(date +%s%N)
         play "$folder/$kind" VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -randommap 0 7
         code=$?
-        end=$(date +%s%N)
         [ "$code" -eq 0 ] || { cat "$folder/$kind/game.log" >&2; fail "the $kind game ended with $code"; }
         check_ticks "$folder/$kind/sync.log" $ticks
-        echo $(((end - start) / 1000000)) >"$folder/$kind.ms"
+        # The pace of the game itself, from its first tick to the quit tick: the program's start
+        # and end take their own time, which has nothing to do with the saves.
+        pace=$(sed -n 's/^TEST pace: \([0-9]*\) ticks in \([0-9]*\) ms$/\1 \2/p' "$folder/$kind/game.log")
+        [ -n "$pace" ] || { cat "$folder/$kind/game.log" >&2; fail "the $kind game wrote no pace line"; }
+        echo "$pace" >"$folder/$kind.pace"
     done
-    plain=$(cat "$folder/plain.ms") saving=$(cat "$folder/saving.ms")
+    read -r plainticks plain <"$folder/plain.pace"
+    read -r savingticks saving <"$folder/saving.pace"
     saves=$(ls "$folder/saving/root/Data/Saved Games/" | grep -c '^AutoSave .*\.vhs$')
     [ "$saves" -ge 1 ] && [ "$saves" -le 2 ] ||
         fail "$saves autosaves in the saved games folder, not 1 or 2"
-    [ "$((saving * 2))" -le "$((plain * 3))" ] ||
-        fail "the game that autosaves took $saving ms, more than 50 % over the $plain ms of one that does not"
-    echo "autosave: $ticks ticks in $saving ms with autosaves, $plain ms without; $saves autosaves kept"
+    # Ticks per second within 10 %: saving / savingticks <= 1.1 x plain / plainticks.
+    [ "$((saving * plainticks * 10))" -le "$((plain * savingticks * 11))" ] ||
+        fail "the game that autosaves played $savingticks ticks in $saving ms, more than 10 % slower than $plainticks ticks in $plain ms without"
+    echo "autosave: $savingticks ticks in $saving ms with autosaves, $plainticks in $plain ms without; $saves autosaves kept"
     ;;
 failedjoin)
     program="$1" generator="$2" folder="$3"
