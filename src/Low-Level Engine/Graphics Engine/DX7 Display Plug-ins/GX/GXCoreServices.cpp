@@ -218,10 +218,23 @@ void GXCore::Submit()
 {
     GXFlushParts();
     ClosePass(*this);
+    // What was appended to the part pools since the last submission.
+    if (partStorageFill > partStorageWritten && partStorage != nullptr)
+        gWGPU->wgpuQueueWriteBuffer(queue, partStorage, partStorageWritten,
+                                    partStorageStaging.data(),
+                                    partStorageFill - partStorageWritten);
+    if (partIndexFill > partIndexWritten && partIndex != nullptr)
+        gWGPU->wgpuQueueWriteBuffer(queue, partIndex, partIndexWritten, partIndexStaging.data(),
+                                    partIndexFill - partIndexWritten);
+    partStorageWritten = partStorageFill;
+    partIndexWritten = partIndexFill;
+    partStorageStaging.clear();
+    partIndexStaging.clear();
     if (encoder != nullptr) {
         WriteRing(*this, vertexRing, vertexStaging, vertexRingUse);
         WriteRing(*this, indexRing, indexStaging, indexRingUse);
         WriteRing(*this, uniformRing, uniformStaging, uniformRingUse);
+        WriteRing(*this, instanceBuffer, instanceStaging, instanceRingUse);
         const WGPUCommandBuffer commands = gWGPU->wgpuCommandEncoderFinish(encoder, nullptr);
         if (commands != nullptr) {
             gWGPU->wgpuQueueSubmit(queue, 1, &commands);
@@ -230,7 +243,7 @@ void GXCore::Submit()
         gWGPU->wgpuCommandEncoderRelease(encoder);
         encoder = nullptr;
     }
-    vertexRingUse = indexRingUse = uniformRingUse = 0;
+    vertexRingUse = indexRingUse = uniformRingUse = instanceRingUse = 0;
     ++submissionCount;
 }
 
@@ -265,9 +278,10 @@ unsigned long GXCore::Ring(const WGPUBuffer buffer, unsigned long& used,
         Submit();
         offset = 0;
     }
-    std::vector<uint8_t>& staging = buffer == vertexRing  ? vertexStaging
-                                    : buffer == indexRing ? indexStaging
-                                                          : uniformStaging;
+    std::vector<uint8_t>& staging = buffer == vertexRing       ? vertexStaging
+                                    : buffer == indexRing      ? indexStaging
+                                    : buffer == instanceBuffer ? instanceStaging
+                                                               : uniformStaging;
     if (staging.size() < capacity)
         staging.resize(capacity);
     std::memcpy(staging.data() + offset, data, length);
