@@ -258,6 +258,8 @@ GXResult GXDevice::SetTransform(const unsigned kind, const GXMATRIX* const matri
     // Parts carry their own world transform: only the view and projection end a batch.
     if (kind != kGXTransformWorld)
         BatchEndingChange();
+    if (kind == kGXTransformView)
+        mData->lightsChanged = 1;
     held = *matrix;
     mData->uniformDirty = 1;
     return kGXOK;
@@ -366,6 +368,7 @@ GXResult GXDevice::SetLight(const unsigned index, const GXLIGHT* const light)
         return kGXOK;
     BatchEndingChange();
     mData->lights[index] = *light;
+    mData->lightsChanged = 1;
     return kGXOK;
 }
 
@@ -388,6 +391,7 @@ GXResult GXDevice::LightEnable(const unsigned index, const bool on)
         return kGXOK;
     BatchEndingChange();
     mData->lightEnabled[index] = value;
+    mData->lightsChanged = 1;
     return kGXOK;
 }
 

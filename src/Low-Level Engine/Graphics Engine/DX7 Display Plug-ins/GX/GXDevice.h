@@ -181,6 +181,9 @@ struct GXDeviceData
     uint64_t uniformBuiltAt = 0;
     uint8_t effectsAtBuild[3] = {};
     uint64_t stateVersion = 0;
+    // Set when the lights, their enabling or the view change: the uniform block's light records
+    // are made again (they are kept from the last block built otherwise).
+    mutable uint8_t lightsChanged = 1;
 };
 
 class GXDevice

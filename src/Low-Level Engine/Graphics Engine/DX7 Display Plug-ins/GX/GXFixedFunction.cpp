@@ -53,6 +53,57 @@ void Light(const GXLIGHT& light, const bool enabled, const GXMATRIX& view, GXUni
     out.kind[1] = enabled ? 1 : 0;
 }
 
+// The light records of the last block built and the device they were made for: consecutive
+// draws rarely change their lights or view, so the records are copied rather than made again.
+// Used under `gGXLock`, as every caller of BuildUniform holds it.
+struct LightCache
+{
+    const GXDeviceData* device = nullptr;
+    GXUniformLight records[8];
+};
+
+LightCache sLightCache;
+
+void Lights(const GXDeviceData& device, GXUniformLight out[8])
+{
+    LightCache& cache = sLightCache;
+    if (cache.device != &device || device.lightsChanged != 0) {
+        const GXMATRIX& view = device.transforms[kGXTransformView];
+        std::memset(cache.records, 0, sizeof cache.records);
+        for (int i = 0; i < 8; ++i)
+            Light(device.lights[i], device.lightEnabled[i] != 0, view, cache.records[i]);
+        cache.device = &device;
+        device.lightsChanged = 0;
+    }
+    for (int i = 0; i < 8; ++i)
+        out[i] = cache.records[i];
+}
+
+// The same for the two matrix products, which change only with the transforms.
+struct MatrixCache
+{
+    bool valid = false;
+    GXMATRIX transforms[3];
+    GXMATRIX wv;
+    GXMATRIX wvp;
+};
+
+MatrixCache sMatrixCache;
+
+void Products(const GXDeviceData& device, float wv[16], float wvp[16])
+{
+    MatrixCache& cache = sMatrixCache;
+    const GXMATRIX* const transforms = &device.transforms[kGXTransformWorld];
+    if (!cache.valid || std::memcmp(cache.transforms, transforms, sizeof cache.transforms) != 0) {
+        std::memcpy(cache.transforms, transforms, sizeof cache.transforms);
+        cache.wv = GXMultiply(transforms[0], transforms[1]);
+        cache.wvp = GXMultiply(cache.wv, transforms[2]);
+        cache.valid = true;
+    }
+    std::memcpy(wv, cache.wv.m, sizeof cache.wv.m);
+    std::memcpy(wvp, cache.wvp.m, sizeof cache.wvp.m);
+}
+
 } // namespace
 
 GXMATRIX GXMultiply(const GXMATRIX& a, const GXMATRIX& b)
@@ -72,15 +123,11 @@ GXMATRIX GXMultiply(const GXMATRIX& a, const GXMATRIX& b)
 void BuildUniform(const GXDeviceData& device, const GXSurfaceData* const texture,
                   GXFixedFunctionUniform& block)
 {
-    std::memset(&block, 0, sizeof block);
+    // Every field is written, the unused ones with zeros: a cleared block first would cost more
+    // than the filling itself.
     const uint64_t* const rs = device.renderStates;
     const uint64_t* const ts = device.stageStates[0];
-    const GXMATRIX& world = device.transforms[kGXTransformWorld];
-    const GXMATRIX& view = device.transforms[kGXTransformView];
-    const GXMATRIX wv = GXMultiply(world, view);
-    const GXMATRIX wvp = GXMultiply(wv, device.transforms[kGXTransformProjection]);
-    std::memcpy(block.wvp, wvp.m, sizeof block.wvp);
-    std::memcpy(block.wv, wv.m, sizeof block.wv);
+    Products(device, block.wv, block.wvp);
 
     const GXMATERIAL& material = device.material;
     Colour(material.diffuse, block.matDiffuse);
@@ -116,8 +163,10 @@ void BuildUniform(const GXDeviceData& device, const GXSurfaceData* const texture
     block.stage[3] = static_cast<uint32_t>(ts[kGXTSSAlphaOp]);
     block.stage2[0] = static_cast<uint32_t>(ts[kGXTSSAlphaArg1]);
     block.stage2[1] = static_cast<uint32_t>(ts[kGXTSSAlphaArg2]);
+    block.stage2[2] = 0;
     if (rs[kGXRSAlphaTestEnable] != 0)
         block.stage2[2] = rs[kGXRSAlphaFunc] == 0 ? 8 : static_cast<uint32_t>(rs[kGXRSAlphaFunc]);
+    block.stage2[3] = 0;
     if (texture != nullptr && rs[kGXRSColorKeyEnable] != 0) {
         const GXSurfaceData* const top = texture->topLevel != nullptr ? texture->topLevel : texture;
         block.stage2[3] = top->keyEnabled ? 1 : 0;
@@ -126,9 +175,9 @@ void BuildUniform(const GXDeviceData& device, const GXSurfaceData* const texture
     block.fx[0] = effects.perPixelLighting != 0 && rs[kGXRSShadeMode] != 1 ? 1 : 0;
     block.fx[1] = effects.receiver != 0 && rs[kGXRSZWriteEnable] == 0 ? 1 : 0;
     block.fx[2] = effects.decal != 0 ? 1 : 0;
+    block.fx[3] = 0;
 
-    for (int i = 0; i < 8; ++i)
-        Light(device.lights[i], device.lightEnabled[i] != 0, view, block.lights[i]);
+    Lights(device, block.lights);
 
     const GXGROUNDSTATE& ground = device.ground;
     block.ground[0] = static_cast<float>(ground.mode);
@@ -138,10 +187,14 @@ void BuildUniform(const GXDeviceData& device, const GXSurfaceData* const texture
     std::memcpy(block.groundAmbient, ground.ambient, sizeof ground.ambient);
     block.groundAmbient[3] = ground.allSeen != 0 ? 1.0f : 0.0f;
     const uint64_t lights = std::min<uint64_t>(ground.lightCount, 8);
-    for (uint64_t i = 0; i < lights; ++i) {
-        std::memcpy(block.groundDir[i], ground.directions[i], sizeof ground.directions[i]);
-        block.groundDir[i][3] = 1.0f;
-        std::memcpy(block.groundColor[i], ground.colours[i], sizeof ground.colours[i]);
+    for (uint64_t i = 0; i < 8; ++i) {
+        const bool used = i < lights;
+        for (int c = 0; c < 3; ++c) {
+            block.groundDir[i][c] = used ? ground.directions[i][c] : 0.0f;
+            block.groundColor[i][c] = used ? ground.colours[i][c] : 0.0f;
+        }
+        block.groundDir[i][3] = used ? 1.0f : 0.0f;
+        block.groundColor[i][3] = 0.0f;
     }
 }
 

@@ -429,6 +429,94 @@ TEST_F(GXDeviceGPU, ChangingTheStageZeroTextureSplitsTheDrawsButNotTheBatch)
     texture->Release();
 }
 
+TEST_F(GXDeviceGPU, ClearKeepsToTheViewportAndTheTarget)
+{
+    GXVIEWPORT left;
+    left.width = 32;
+    left.height = 64;
+    ASSERT_EQ(mDevice->SetViewport(&left), kGXOK);
+    // A rectangle wholly outside the viewport clears nothing.
+    const GXRECT outside = {40, 0, 64, 64};
+    EXPECT_EQ(mDevice->Clear(1, &outside, kGXClearTarget, 0xFFFF0000, 1.0f, 0), kGXOK);
+    EXPECT_EQ(Pixel(50, 10), 0x0000FFu);
+    // No rectangles: exactly the viewport; a rectangle past the target is limited to it.
+    EXPECT_EQ(mDevice->Clear(0, nullptr, kGXClearTarget, 0xFF00FF00, 1.0f, 0), kGXOK);
+    EXPECT_EQ(Pixel(31, 10), 0x00FF00u);
+    EXPECT_EQ(Pixel(32, 10), 0x0000FFu);
+    GXVIEWPORT wide;
+    wide.width = 1000;
+    wide.height = 1000;
+    ASSERT_EQ(mDevice->SetViewport(&wide), kGXOK);
+    const GXRECT past = {60, 60, 500, 500};
+    EXPECT_EQ(mDevice->Clear(1, &past, kGXClearTarget, 0xFFFFFFFF, 1.0f, 0), kGXOK);
+    EXPECT_EQ(Pixel(63, 63), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(59, 59), 0x0000FFu);
+}
+
+TEST_F(GXDeviceGPU, ABlendedBatchWithoutDepthWritingKeepsTheOrderOfItsParts)
+{
+    GXSurface* const texture =
+        Surface(1, 1, kGXCapsTexture, GXMakePixelFormat(32, 0xFF0000, 0xFF00, 0xFF));
+    TwoParts parts;
+    const GXPART part = parts.Moved(0.0f);
+    for (const bool depthWrite : {true, false}) {
+        mDevice->SetRenderState(kGXRSAlphaBlendEnable, 1);
+        mDevice->SetRenderState(kGXRSZWriteEnable, depthWrite ? 1 : 0);
+        GXGetStats() = GXStats{};
+        for (int i = 0; i < 4; ++i) {
+            mDevice->SetTexture(0, (i & 1) != 0 ? texture : nullptr);
+            ASSERT_EQ(mDevice->DrawPart(&part), kGXOK);
+        }
+        {
+            GXLockGuard guard;
+            GXFlushParts();
+        }
+        // Grouped by texture when depth is written; in the order they came when it is not.
+        EXPECT_EQ(GXGetStats().partDraws, depthWrite ? 2u : 4u);
+        EXPECT_EQ(GXGetStats().parts, 4u);
+    }
+    mDevice->SetTexture(0, nullptr);
+    texture->Release();
+}
+
+TEST_F(GXDeviceGPU, ABatchHoldsAtMost8192Parts)
+{
+    TwoParts parts;
+    const GXPART part = parts.Moved(0.0f);
+    GXGetStats() = GXStats{};
+    for (int i = 0; i < 8193; ++i)
+        ASSERT_EQ(mDevice->DrawPart(&part), kGXOK);
+    EXPECT_EQ(GXGetStats().parts, 8192u);
+    EXPECT_EQ(GXBatchInstances(), 1u);
+}
+
+TEST_F(GXDeviceGPU, AFullPartPoolIsEmptiedAndThePartUploadedAgain)
+{
+    // Five runs of 15 MiB of vertices fill the 64 MiB pool at the fifth.
+    constexpr uint64_t kVertices = (15ull << 20) / 36;
+    std::vector<Vertex> vertices(kVertices * 5, At(0, 0, 0.5f, 0xFF00FF00));
+    const uint16_t indices[3] = {0, 1, 2};
+    GXPART part{};
+    part.hasColours = 1;
+    part.vertexCount = kVertices;
+    part.indices = indices;
+    part.indexCount = 3;
+    for (int i = 0; i < 4; ++i)
+        part.world[i][i] = part.diffuse[i] = part.ambient[i] = 1.0f;
+    const uint64_t emptied = GXPartPoolsEmptied();
+    for (int run = 0; run < 5; ++run) {
+        // The first three vertices of each run make a triangle at the centre.
+        Vertex* const first = vertices.data() + run * kVertices;
+        first[0] = At(-0.5f, -0.5f, 0.5f, 0xFF00FF00);
+        first[1] = At(0.5f, -0.5f, 0.5f, 0xFF00FF00);
+        first[2] = At(0.0f, 0.5f, 0.5f, 0xFF00FF00);
+        part.frameA = first;
+        ASSERT_EQ(mDevice->DrawPart(&part), kGXOK);
+    }
+    EXPECT_EQ(GXPartPoolsEmptied(), emptied + 1);
+    EXPECT_EQ(Pixel(32, 37), 0x00FF00u);
+}
+
 TEST_F(GXDeviceGPU, APartWithoutColoursAndABlendedSecondFrameIsDrawnFromThePool)
 {
     struct Plain
