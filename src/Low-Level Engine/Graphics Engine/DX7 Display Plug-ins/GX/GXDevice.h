@@ -1,4 +1,4 @@
-// The Direct3D-7-shaped drawing device of the GX layer: it holds every piece of fixed-function
+// The Direct3D-7-shaped drawing device of the GX layer: it holds all the fixed-function
 // state a draw depends on (render target, viewport, transforms, render and texture-stage states,
 // textures, material, lights and the ground state) and hands draws to the draw path, which turns
 // the state into a uniform block and a pipeline. A `GXDevice` is a handle holding one pointer to

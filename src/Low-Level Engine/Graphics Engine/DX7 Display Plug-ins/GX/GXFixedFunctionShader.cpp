@@ -84,7 +84,7 @@ fn lightPoint(P: vec3f, N: vec3f, E: vec3f, col: vec4f, matD: vec4f, matA: vec4f
     var ac = matA;
     if (u.mode.z != 0u) { ac = col; }
     var acc = u.matEmissive.rgb + ac.rgb * u.ambient.rgb;
-    var spec = vec3f(0.0);
+    var specularSum = vec3f(0.0);
     var high = vec3f(0.0);
     for (var i = 0u; i < 8u; i = i + 1u) {
         let l = u.lights[i];
@@ -104,7 +104,7 @@ fn lightPoint(P: vec3f, N: vec3f, E: vec3f, col: vec4f, matD: vec4f, matA: vec4f
         if (ndl > 0.0) {
             let ndh = max(dot(N, normalize(dir + E)), 0.0);
             if (u.mode.w != 0u) {
-                spec = spec + att * u.matSpecular.rgb * l.specular.rgb * pow(ndh, u.fog.w);
+                specularSum = specularSum + att * u.matSpecular.rgb * l.specular.rgb * pow(ndh, u.fog.w);
             }
             if (l.kind.x == 3u) {
                 high = high + l.diffuse.rgb * pow(ndh, 24.0) * min(4.0 * ndl, 1.0);
@@ -112,7 +112,7 @@ fn lightPoint(P: vec3f, N: vec3f, E: vec3f, col: vec4f, matD: vec4f, matA: vec4f
         }
     }
     return Lit(vec4f(clamp(acc, vec3f(0.0), vec3f(1.0)), dc.a),
-               vec4f(clamp(spec, vec3f(0.0), vec3f(1.0)), 0.0), high);
+               vec4f(clamp(specularSum, vec3f(0.0), vec3f(1.0)), 0.0), high);
 }
 
 fn safeNormalize(v: vec3f) -> vec3f {

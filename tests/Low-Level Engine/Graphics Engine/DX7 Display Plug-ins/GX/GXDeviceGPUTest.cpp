@@ -70,6 +70,12 @@ Vertex At(const float x, const float y, const float z, const uint32_t colour, co
     return Vertex{{x, y, z}, {0, 0, -1}, colour, u, v};
 }
 
+// The triangle the tests draw at the centre of the target, its centroid at pixel (32, 37).
+std::vector<Vertex> Centred(const float z, const uint32_t colour)
+{
+    return {At(-0.5f, -0.5f, z, colour), At(0.5f, -0.5f, z, colour), At(0.0f, 0.5f, z, colour)};
+}
+
 class GXDeviceGPU : public GXGPUFixture
 {
 protected:
@@ -119,6 +125,18 @@ protected:
         buffer->Release();
     }
 
+    // Lighting on with light 0 a directional light of the colour shining into the screen.
+    void LightFromTheViewer(const GXCOLORVALUE& colour)
+    {
+        ASSERT_EQ(mDevice->SetRenderState(kGXRSLighting, 1), kGXOK);
+        GXLIGHT light{};
+        light.type = kGXLightDirectional;
+        light.diffuse = colour;
+        light.direction[2] = 1.0f;
+        ASSERT_EQ(mDevice->SetLight(0, &light), kGXOK);
+        ASSERT_EQ(mDevice->LightEnable(0, true), kGXOK);
+    }
+
     // The RGB of a pixel of the target, 0xRRGGBB.
     uint32_t Pixel(const unsigned long x, const unsigned long y)
     {
@@ -149,8 +167,7 @@ protected:
 
 TEST_F(GXDeviceGPU, AnUnlitTriangleHasItsVertexColourInsideAndTheClearColourOutside)
 {
-    Draw({At(-0.5f, -0.5f, 0.5f, 0xFFFF0000), At(0.5f, -0.5f, 0.5f, 0xFFFF0000),
-          At(0.0f, 0.5f, 0.5f, 0xFFFF0000)});
+    Draw(Centred(0.5f, 0xFFFF0000));
     // The centroid (0, -1/6) lies at pixel (32, 37); the corners are outside.
     EXPECT_EQ(Pixel(32, 37), 0xFF0000u);
     EXPECT_EQ(Pixel(2, 2), 0x0000FFu);
@@ -159,20 +176,12 @@ TEST_F(GXDeviceGPU, AnUnlitTriangleHasItsVertexColourInsideAndTheClearColourOuts
 
 TEST_F(GXDeviceGPU, ADirectionalLightLightsAFaceTurnedTowardsIt)
 {
-    mDevice->SetRenderState(kGXRSLighting, 1);
-    GXLIGHT light{};
-    light.type = kGXLightDirectional;
-    light.diffuse = {1.0f, 0.5f, 0.25f, 1.0f};
-    light.direction[2] = 1.0f;
-    ASSERT_EQ(mDevice->SetLight(0, &light), kGXOK);
-    ASSERT_EQ(mDevice->LightEnable(0, true), kGXOK);
-    Draw({At(-0.5f, -0.5f, 0.5f, 0xFFFFFFFF), At(0.5f, -0.5f, 0.5f, 0xFFFFFFFF),
-          At(0.0f, 0.5f, 0.5f, 0xFFFFFFFF)});
+    LightFromTheViewer({1.0f, 0.5f, 0.25f, 1.0f});
+    Draw(Centred(0.5f, 0xFFFFFFFF));
     ExpectNear(Pixel(32, 37), 0xFF8040, 1);
     // Turned off, the light leaves the face dark (no ambient light, no emissive colour).
     ASSERT_EQ(mDevice->LightEnable(0, false), kGXOK);
-    Draw({At(-0.5f, -0.5f, 0.4f, 0xFFFFFFFF), At(0.5f, -0.5f, 0.4f, 0xFFFFFFFF),
-          At(0.0f, 0.5f, 0.4f, 0xFFFFFFFF)});
+    Draw(Centred(0.4f, 0xFFFFFFFF));
     EXPECT_EQ(Pixel(32, 37), 0x000000u);
 }
 
@@ -244,15 +253,8 @@ TEST_F(GXDeviceGPU, StageZeroModulatesATexturedQuadWithTheVertexColour)
 TEST_F(GXDeviceGPU, ThePerPixelLightingVariantLightsTheSameFace)
 {
     GXGetEffects().perPixelLighting = 1;
-    mDevice->SetRenderState(kGXRSLighting, 1);
-    GXLIGHT light{};
-    light.type = kGXLightDirectional;
-    light.diffuse = {0.0f, 1.0f, 0.0f, 1.0f};
-    light.direction[2] = 1.0f;
-    mDevice->SetLight(0, &light);
-    mDevice->LightEnable(0, true);
-    Draw({At(-0.5f, -0.5f, 0.5f, 0xFFFFFFFF), At(0.5f, -0.5f, 0.5f, 0xFFFFFFFF),
-          At(0.0f, 0.5f, 0.5f, 0xFFFFFFFF)});
+    LightFromTheViewer({0.0f, 1.0f, 0.0f, 1.0f});
+    Draw(Centred(0.5f, 0xFFFFFFFF));
     GXGetEffects().perPixelLighting = 0;
     // The highlight adds a little red and blue; green is full.
     const uint32_t pixel = Pixel(32, 37);
@@ -261,9 +263,7 @@ TEST_F(GXDeviceGPU, ThePerPixelLightingVariantLightsTheSameFace)
 
 TEST_F(GXDeviceGPU, TheUniformBlockIsRebuiltOnlyAfterAChangeOrASubmission)
 {
-    const std::vector<Vertex> triangle = {At(-0.5f, -0.5f, 0.5f, 0xFFFF0000),
-                                          At(0.5f, -0.5f, 0.5f, 0xFFFF0000),
-                                          At(0.0f, 0.5f, 0.5f, 0xFFFF0000)};
+    const std::vector<Vertex> triangle = Centred(0.5f, 0xFFFF0000);
     Draw(triangle);
     const uint64_t first = mDevice->Data()->uniformOffset;
     const uint64_t builtAt = mDevice->Data()->uniformBuiltAt;
@@ -319,8 +319,7 @@ TEST_F(GXDeviceGPU, ANullThreeDDeviceOfZeroSuppressesEveryScene)
     GXResetSceneSwitches();
     EXPECT_EQ(mDevice->BeginScene(), kGXOK);
     EXPECT_EQ(mDevice->Clear(0, nullptr, kGXClearTarget, 0xFFFF0000, 1.0f, 0), kGXOK);
-    Draw({At(-0.5f, -0.5f, 0.5f, 0xFF00FF00), At(0.5f, -0.5f, 0.5f, 0xFF00FF00),
-          At(0.0f, 0.5f, 0.5f, 0xFF00FF00)});
+    Draw(Centred(0.5f, 0xFF00FF00));
     EXPECT_EQ(mDevice->BeginScene(), kGXOK);
     EXPECT_TRUE(GXSceneSuppressed());
     unsetenv("VH_GX_NULL3D");
@@ -340,8 +339,7 @@ TEST_F(GXDeviceGPU, AWarmUpThreadThatCannotStartIsLoggedAndDrawsGoOn)
               std::string::npos)
         << log;
     EXPECT_FALSE(GXWarmUpRunning());
-    Draw({At(-0.5f, -0.5f, 0.5f, 0xFF00FF00), At(0.5f, -0.5f, 0.5f, 0xFF00FF00),
-          At(0.0f, 0.5f, 0.5f, 0xFF00FF00)});
+    Draw(Centred(0.5f, 0xFF00FF00));
     EXPECT_EQ(Pixel(32, 37), 0x00FF00u);
 }
 
