@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,14 +36,17 @@ struct Scene
     std::vector<std::vector<uint8_t>> vertices;
     std::vector<std::vector<uint16_t>> indices;
     std::vector<GXPART> parts;
+    std::string configFolder;
 
     bool Open()
     {
         // The pipelines made at draws are listed beside a configuration of the benchmark's own.
         if (std::getenv("VH_CONFIG") == nullptr) {
             char folder[] = "/tmp/gx-bench-XXXXXX";
-            if (mkdtemp(folder) != nullptr)
-                setenv("VH_CONFIG", (std::string(folder) + "/config.ini").c_str(), 1);
+            if (mkdtemp(folder) != nullptr) {
+                configFolder = folder;
+                setenv("VH_CONFIG", (configFolder + "/config.ini").c_str(), 1);
+            }
         }
         if (GXCreateDirectDraw(nullptr, &directDraw) != kGXOK)
             return false;
@@ -111,6 +115,8 @@ struct Scene
         device->Release();
         target->Release();
         directDraw->Release();
+        if (!configFolder.empty())
+            std::filesystem::remove_all(configFolder);
     }
 
     // One frame of every part, batched or each drawn alone; the texture changes with the part.
@@ -189,12 +195,11 @@ void BM_BuildUniformAlternating(benchmark::State& state)
     GXDeviceData device = BenchDevice();
     std::vector<uint8_t> ring(kDraws * 1536);
     for (auto _ : state) {
-        // As a draw puts its block into the uniform ring: built, then copied in.
-        GXFixedFunctionUniform block;
+        // As a draw puts its block into the uniform ring: built in place.
         for (int i = 0; i < kDraws; ++i) {
             device.renderStates[kGXRSAmbient] = (i & 1) != 0 ? 0xFF404040 : 0xFF808080;
-            BuildUniform(device, nullptr, block);
-            std::memcpy(ring.data() + i * 1536, &block, sizeof block);
+            BuildUniform(device, nullptr,
+                         *reinterpret_cast<GXFixedFunctionUniform*>(ring.data() + i * 1536));
         }
         benchmark::DoNotOptimize(ring.data());
         benchmark::ClobberMemory();

@@ -81,6 +81,10 @@ struct GXCore
     // (submitting first when they do not fit); the padding to 4 bytes is zero. The offset.
     unsigned long Ring(WGPUBuffer buffer, unsigned long& used, unsigned long capacity,
                        const void* data, unsigned long length, unsigned long alignment);
+    // The same room without the copy: where the caller writes its `length` bytes, which lie at
+    // `offset` in the ring.
+    uint8_t* RingSpace(WGPUBuffer buffer, unsigned long& used, unsigned long capacity,
+                       unsigned long length, unsigned long alignment, unsigned long& offset);
     WGPUSampler Sampler(unsigned long key);
     WGPUBindGroup Group(GXSurfaceData* surface, unsigned long key);
     // Runs the instance's events (and the device's work when `tick`).

@@ -268,11 +268,11 @@ void GXCore::Wait()
         ProcessEvents(true);
 }
 
-unsigned long GXCore::Ring(const WGPUBuffer buffer, unsigned long& used,
-                           const unsigned long capacity, const void* const data,
-                           const unsigned long length, const unsigned long alignment)
+uint8_t* GXCore::RingSpace(const WGPUBuffer buffer, unsigned long& used,
+                           const unsigned long capacity, const unsigned long length,
+                           const unsigned long alignment, unsigned long& offset)
 {
-    unsigned long offset = (used + alignment - 1) / alignment * alignment;
+    offset = (used + alignment - 1) / alignment * alignment;
     const unsigned long padded = (length + 3) & ~3ul;
     if (offset + padded > capacity) {
         Submit();
@@ -284,9 +284,17 @@ unsigned long GXCore::Ring(const WGPUBuffer buffer, unsigned long& used,
                                                                : uniformStaging;
     if (staging.size() < capacity)
         staging.resize(capacity);
-    std::memcpy(staging.data() + offset, data, length);
     std::memset(staging.data() + offset + length, 0, padded - length);
     used = offset + padded;
+    return staging.data() + offset;
+}
+
+unsigned long GXCore::Ring(const WGPUBuffer buffer, unsigned long& used,
+                           const unsigned long capacity, const void* const data,
+                           const unsigned long length, const unsigned long alignment)
+{
+    unsigned long offset = 0;
+    std::memcpy(RingSpace(buffer, used, capacity, length, alignment, offset), data, length);
     return offset;
 }
 

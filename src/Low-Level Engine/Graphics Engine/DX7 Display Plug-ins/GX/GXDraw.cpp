@@ -92,11 +92,15 @@ void GXBindTexture(const GXDeviceData& device, GXSurfaceData* const texture,
 
 unsigned long GXPutUniform(const GXDeviceData& device, const GXSurfaceData* const texture)
 {
+    // Built in place in the ring's staging copy: a block built aside and copied in costs half as
+    // much again.
     GXCore& core = GXGetCore();
-    GXFixedFunctionUniform block;
-    BuildUniform(device, texture, block);
-    return core.Ring(core.uniformRing, core.uniformRingUse, kGXUniformRingSize, &block,
-                     sizeof block, kUniformAlignment);
+    unsigned long offset = 0;
+    uint8_t* const space =
+        core.RingSpace(core.uniformRing, core.uniformRingUse, kGXUniformRingSize,
+                       sizeof(GXFixedFunctionUniform), kUniformAlignment, offset);
+    BuildUniform(device, texture, *reinterpret_cast<GXFixedFunctionUniform*>(space));
+    return offset;
 }
 
 GXResult GXDraw(GXDeviceData& device, const unsigned long type, const void* const vertices,
