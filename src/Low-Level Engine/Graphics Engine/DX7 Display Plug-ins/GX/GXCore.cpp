@@ -3,11 +3,14 @@
 #include "GXCore.h"
 
 #include "GXBlit.h"
+#include "GXFixedFunction.h"
 #include "GXLock.h"
 #include "GXLog.h"
+#include "GXPipeline.h"
 
 #include "ESVerify.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,9 +72,12 @@ void OnLog(const WGPULoggingType type, const WGPUStringView message, void*, void
           message.data != nullptr ? message.data : "");
 }
 
+std::atomic<unsigned long> sDeviceErrors{0};
+
 void OnError(const WGPUDevice*, const WGPUErrorType type, const WGPUStringView message, void*,
              void*)
 {
+    ++sDeviceErrors;
     const int length = static_cast<int>(GXViewLength(message));
     const char* const text = message.data != nullptr ? message.data : "";
     GXLog("GX: wgpu error %d: %.*s", static_cast<int>(type), length, text);
@@ -226,6 +232,39 @@ void CreateFixedObjects(GXCore& core)
     pipelineLayout.bindGroupLayouts = &core.mainGroupLayout;
     core.mainPipelineLayout = gWGPU->wgpuDeviceCreatePipelineLayout(core.device, &pipelineLayout);
 
+    core.partStorage = CreateBuffer(kGXPartStorageSize, WGPUBufferUsage_Storage);
+    core.partIndex = CreateBuffer(kGXPartIndexSize, WGPUBufferUsage_Index);
+    core.instanceBuffer = CreateBuffer(kGXInstanceBufferSize, WGPUBufferUsage_Storage);
+    WGPUBindGroupLayoutEntry storage[2]{};
+    for (uint32_t i = 0; i < 2; ++i) {
+        storage[i].binding = i;
+        storage[i].visibility = WGPUShaderStage_Vertex;
+        storage[i].buffer.type = WGPUBufferBindingType_ReadOnlyStorage;
+    }
+    WGPUBindGroupLayoutDescriptor storageLayout{};
+    storageLayout.entryCount = 2;
+    storageLayout.entries = storage;
+    core.storageGroupLayout = gWGPU->wgpuDeviceCreateBindGroupLayout(core.device, &storageLayout);
+    const WGPUBindGroupLayout twoGroups[2] = {core.mainGroupLayout, core.storageGroupLayout};
+    WGPUPipelineLayoutDescriptor partLayout{};
+    partLayout.bindGroupLayoutCount = 2;
+    partLayout.bindGroupLayouts = twoGroups;
+    core.partPipelineLayout = gWGPU->wgpuDeviceCreatePipelineLayout(core.device, &partLayout);
+    WGPUBindGroupEntry buffers[2]{};
+    buffers[0].binding = 0;
+    buffers[0].buffer = core.partStorage;
+    buffers[0].size = kGXPartStorageSize;
+    buffers[1].binding = 1;
+    buffers[1].buffer = core.instanceBuffer;
+    buffers[1].size = kGXInstanceBufferSize;
+    WGPUBindGroupDescriptor storageGroup{};
+    storageGroup.layout = core.storageGroupLayout;
+    storageGroup.entryCount = 2;
+    storageGroup.entries = buffers;
+    core.storageGroup = gWGPU->wgpuDeviceCreateBindGroup(core.device, &storageGroup);
+
+    core.smoothModule = GXCreateShader(GXFixedFunctionSource(false).c_str());
+    core.flatModule = GXCreateShader(GXFixedFunctionSource(true).c_str());
     core.blitModule = GXCreateShader(kGXBlitShader);
 
     core.whiteTexture = CreatePlainTexture(1, 1, WGPUTextureFormat_BGRA8Unorm, core.whiteView);
@@ -303,6 +342,11 @@ std::vector<std::string> GXAdapterNames(const std::vector<GXAdapterEntry>& list)
         names.push_back(entry.type == WGPUAdapterType_CPU ? entry.name + " (software)"
                                                           : entry.name);
     return names;
+}
+
+unsigned long GXDeviceErrorCount()
+{
+    return sDeviceErrors;
 }
 
 GXCore& GXGetCore()
@@ -420,6 +464,7 @@ bool GXCore::Start()
           static_cast<int>(adapterInfo.backendType), static_cast<int>(adapterInfo.adapterType));
     CreateFixedObjects(*this);
     starting = false;
+    GXWarmPipelines();
     return true;
 }
 
@@ -472,7 +517,6 @@ const char* GXGetRendererName()
     return sRendererName.c_str();
 }
 
-void GXFlushParts() {}
 void GXSceneEnd() {}
 void GXSceneEndFor(GXSurfaceData*) {}
 void GXSceneForget(GXSurfaceData*) {}

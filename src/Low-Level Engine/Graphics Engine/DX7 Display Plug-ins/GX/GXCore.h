@@ -81,6 +81,10 @@ struct GXCore
     // (submitting first when they do not fit); the padding to 4 bytes is zero. The offset.
     unsigned long Ring(WGPUBuffer buffer, unsigned long& used, unsigned long capacity,
                        const void* data, unsigned long length, unsigned long alignment);
+    // The same room without the copy: where the caller writes its `length` bytes, which lie at
+    // `offset` in the ring.
+    uint8_t* RingSpace(WGPUBuffer buffer, unsigned long& used, unsigned long capacity,
+                       unsigned long length, unsigned long alignment, unsigned long& offset);
     WGPUSampler Sampler(unsigned long key);
     WGPUBindGroup Group(GXSurfaceData* surface, unsigned long key);
     // Runs the instance's events (and the device's work when `tick`).
@@ -124,8 +128,30 @@ struct GXCore
     std::vector<uint8_t> indexStaging;
     std::vector<uint8_t> uniformStaging;
 
+    WGPUBuffer instanceBuffer = nullptr;
+    unsigned long instanceRingUse = 0;
+    std::vector<uint8_t> instanceStaging;
+
+    // The part pools: filled from their start; `*Fill` bytes are in use, of which `*Written`
+    // are in the GPU buffer and the rest in the staging vector, written at the next submission.
+    WGPUBuffer partStorage = nullptr;
+    WGPUBuffer partIndex = nullptr;
+    unsigned long partStorageFill = 0;
+    unsigned long partStorageWritten = 0;
+    unsigned long partIndexFill = 0;
+    unsigned long partIndexWritten = 0;
+    std::vector<uint8_t> partStorageStaging;
+    std::vector<uint8_t> partIndexStaging;
+
     WGPUBindGroupLayout mainGroupLayout = nullptr;
     WGPUPipelineLayout mainPipelineLayout = nullptr;
+    WGPUBindGroupLayout storageGroupLayout = nullptr;
+    WGPUPipelineLayout partPipelineLayout = nullptr;
+    WGPUBindGroup storageGroup = nullptr;
+    WGPUShaderModule smoothModule = nullptr;
+    WGPUShaderModule flatModule = nullptr;
+    // The draw pipelines by state key; guarded by the pipeline cache's mutex (GXPipeline.h).
+    std::map<uint64_t, WGPURenderPipeline> devicePipelines;
     WGPUShaderModule blitModule = nullptr;
     std::map<unsigned long, WGPURenderPipeline> blitPipelines;
     std::map<unsigned long, WGPUSampler> samplers;
@@ -142,9 +168,15 @@ constexpr unsigned long kGXVertexRingSize = 16ul << 20;
 constexpr unsigned long kGXIndexRingSize = 4ul << 20;
 constexpr unsigned long kGXUniformRingSize = 32ul << 20;
 constexpr unsigned long kGXUniformBinding = 2048;
+constexpr unsigned long kGXInstanceBufferSize = 8ul << 20;
+constexpr unsigned long kGXPartStorageSize = 64ul << 20;
+constexpr unsigned long kGXPartIndexSize = 16ul << 20;
 
 // The core, made zero-filled on first use and gone at process exit.
 GXCore& GXGetCore();
+
+// The number of errors the device has reported through its uncaptured-error callback.
+unsigned long GXDeviceErrorCount();
 
 // Registers a function that runs when the core goes, before it frees its containers.
 void GXRegisterShutdown(GXShutdownFunction function);
@@ -168,8 +200,9 @@ const char* GXGetAdapterName(unsigned long index);
 unsigned long GXGetActiveAdapterIndex();
 const char* GXGetRendererName();
 
-// Where the pass of the scene effects would begin (left empty until the scene effects exist).
+// Draws the open batch of model parts (GXParts.h).
 void GXFlushParts();
+// Where the pass of the scene effects would begin (left empty until the scene effects exist).
 void GXSceneEnd();
 void GXSceneEndFor(GXSurfaceData* surface);
 void GXSceneForget(GXSurfaceData* surface);

@@ -218,10 +218,23 @@ void GXCore::Submit()
 {
     GXFlushParts();
     ClosePass(*this);
+    // What was appended to the part pools since the last submission.
+    if (partStorageFill > partStorageWritten && partStorage != nullptr)
+        gWGPU->wgpuQueueWriteBuffer(queue, partStorage, partStorageWritten,
+                                    partStorageStaging.data(),
+                                    partStorageFill - partStorageWritten);
+    if (partIndexFill > partIndexWritten && partIndex != nullptr)
+        gWGPU->wgpuQueueWriteBuffer(queue, partIndex, partIndexWritten, partIndexStaging.data(),
+                                    partIndexFill - partIndexWritten);
+    partStorageWritten = partStorageFill;
+    partIndexWritten = partIndexFill;
+    partStorageStaging.clear();
+    partIndexStaging.clear();
     if (encoder != nullptr) {
         WriteRing(*this, vertexRing, vertexStaging, vertexRingUse);
         WriteRing(*this, indexRing, indexStaging, indexRingUse);
         WriteRing(*this, uniformRing, uniformStaging, uniformRingUse);
+        WriteRing(*this, instanceBuffer, instanceStaging, instanceRingUse);
         const WGPUCommandBuffer commands = gWGPU->wgpuCommandEncoderFinish(encoder, nullptr);
         if (commands != nullptr) {
             gWGPU->wgpuQueueSubmit(queue, 1, &commands);
@@ -230,7 +243,7 @@ void GXCore::Submit()
         gWGPU->wgpuCommandEncoderRelease(encoder);
         encoder = nullptr;
     }
-    vertexRingUse = indexRingUse = uniformRingUse = 0;
+    vertexRingUse = indexRingUse = uniformRingUse = instanceRingUse = 0;
     ++submissionCount;
 }
 
@@ -255,24 +268,33 @@ void GXCore::Wait()
         ProcessEvents(true);
 }
 
-unsigned long GXCore::Ring(const WGPUBuffer buffer, unsigned long& used,
-                           const unsigned long capacity, const void* const data,
-                           const unsigned long length, const unsigned long alignment)
+uint8_t* GXCore::RingSpace(const WGPUBuffer buffer, unsigned long& used,
+                           const unsigned long capacity, const unsigned long length,
+                           const unsigned long alignment, unsigned long& offset)
 {
-    unsigned long offset = (used + alignment - 1) / alignment * alignment;
+    offset = (used + alignment - 1) / alignment * alignment;
     const unsigned long padded = (length + 3) & ~3ul;
     if (offset + padded > capacity) {
         Submit();
         offset = 0;
     }
-    std::vector<uint8_t>& staging = buffer == vertexRing  ? vertexStaging
-                                    : buffer == indexRing ? indexStaging
-                                                          : uniformStaging;
+    std::vector<uint8_t>& staging = buffer == vertexRing       ? vertexStaging
+                                    : buffer == indexRing      ? indexStaging
+                                    : buffer == instanceBuffer ? instanceStaging
+                                                               : uniformStaging;
     if (staging.size() < capacity)
         staging.resize(capacity);
-    std::memcpy(staging.data() + offset, data, length);
     std::memset(staging.data() + offset + length, 0, padded - length);
     used = offset + padded;
+    return staging.data() + offset;
+}
+
+unsigned long GXCore::Ring(const WGPUBuffer buffer, unsigned long& used,
+                           const unsigned long capacity, const void* const data,
+                           const unsigned long length, const unsigned long alignment)
+{
+    unsigned long offset = 0;
+    std::memcpy(RingSpace(buffer, used, capacity, length, alignment, offset), data, length);
     return offset;
 }
 

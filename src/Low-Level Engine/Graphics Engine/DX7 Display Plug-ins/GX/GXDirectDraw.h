@@ -11,6 +11,7 @@
 
 struct PlatWindow;
 class GXVertexBuffer;
+class GXDevice;
 
 struct GXCAPS
 {
@@ -79,6 +80,8 @@ public:
                          void* context);
     GXResult CreateVertexBuffer(GXVERTEXBUFFERDESC* desc, GXVertexBuffer** out,
                                 unsigned long flags);
+    // A device drawing into `target`: 0x80070057 and a null device for a null target.
+    GXResult CreateDevice(GXIID iid, GXSurface* target, GXDevice** out);
 
     uint64_t mReferences = 1;
     PlatWindow* mWindow = nullptr;
@@ -116,6 +119,10 @@ public:
     void UploadRange(unsigned long first, unsigned long count, unsigned long& start,
                      unsigned long& end) const;
     uint64_t VertexSize() const { return mVertexSize; }
+    uint64_t VertexCount() const { return mVertexCount; }
+    const uint8_t* Memory() const { return mMemory; }
+    // The GPU copy once the buffer is optimised, else null.
+    WGPUBuffer GPUBuffer() const { return mBuffer; }
 
 private:
     void Write(unsigned long start, unsigned long end);

@@ -70,7 +70,15 @@ constexpr WGPUBackendType WGPUBackendType_OpenGLES = 8;
 typedef uint32_t WGPUBlendFactor;
 constexpr WGPUBlendFactor WGPUBlendFactor_Zero = 1;
 constexpr WGPUBlendFactor WGPUBlendFactor_One = 2;
+constexpr WGPUBlendFactor WGPUBlendFactor_Src = 3;
+constexpr WGPUBlendFactor WGPUBlendFactor_OneMinusSrc = 4;
+constexpr WGPUBlendFactor WGPUBlendFactor_SrcAlpha = 5;
 constexpr WGPUBlendFactor WGPUBlendFactor_OneMinusSrcAlpha = 6;
+constexpr WGPUBlendFactor WGPUBlendFactor_Dst = 7;
+constexpr WGPUBlendFactor WGPUBlendFactor_OneMinusDst = 8;
+constexpr WGPUBlendFactor WGPUBlendFactor_DstAlpha = 9;
+constexpr WGPUBlendFactor WGPUBlendFactor_OneMinusDstAlpha = 10;
+constexpr WGPUBlendFactor WGPUBlendFactor_SrcAlphaSaturated = 11;
 
 typedef uint32_t WGPUBlendOperation;
 constexpr WGPUBlendOperation WGPUBlendOperation_Add = 1;
@@ -87,6 +95,10 @@ constexpr WGPUCallbackMode WGPUCallbackMode_AllowSpontaneous = 3;
 
 typedef uint32_t WGPUCompareFunction;
 constexpr WGPUCompareFunction WGPUCompareFunction_Undefined = 0;
+constexpr WGPUCompareFunction WGPUCompareFunction_Never = 1;
+constexpr WGPUCompareFunction WGPUCompareFunction_Less = 2;
+constexpr WGPUCompareFunction WGPUCompareFunction_LessEqual = 4;
+constexpr WGPUCompareFunction WGPUCompareFunction_GreaterEqual = 7;
 constexpr WGPUCompareFunction WGPUCompareFunction_Always = 8;
 
 typedef uint32_t WGPUCompositeAlphaMode;
@@ -94,6 +106,8 @@ constexpr WGPUCompositeAlphaMode WGPUCompositeAlphaMode_Auto = 0;
 
 typedef uint32_t WGPUCullMode;
 constexpr WGPUCullMode WGPUCullMode_None = 1;
+constexpr WGPUCullMode WGPUCullMode_Front = 2;
+constexpr WGPUCullMode WGPUCullMode_Back = 3;
 
 typedef uint32_t WGPUErrorType;
 
@@ -133,6 +147,8 @@ constexpr WGPUPresentMode WGPUPresentMode_Immediate = 3;
 constexpr WGPUPresentMode WGPUPresentMode_Mailbox = 4;
 
 typedef uint32_t WGPUPrimitiveTopology;
+constexpr WGPUPrimitiveTopology WGPUPrimitiveTopology_PointList = 1;
+constexpr WGPUPrimitiveTopology WGPUPrimitiveTopology_LineList = 2;
 constexpr WGPUPrimitiveTopology WGPUPrimitiveTopology_TriangleList = 4;
 
 typedef uint32_t WGPUQueueWorkDoneStatus;
@@ -180,8 +196,19 @@ constexpr WGPUTextureDimension WGPUTextureDimension_2D = 2;
 typedef uint32_t WGPUTextureFormat;
 constexpr WGPUTextureFormat WGPUTextureFormat_Undefined = 0;
 constexpr WGPUTextureFormat WGPUTextureFormat_R8Unorm = 0x01;
+constexpr WGPUTextureFormat WGPUTextureFormat_R32Float = 0x0C;
+constexpr WGPUTextureFormat WGPUTextureFormat_RGBA8Unorm = 0x12;
 constexpr WGPUTextureFormat WGPUTextureFormat_BGRA8Unorm = 0x17;
 constexpr WGPUTextureFormat WGPUTextureFormat_Depth32Float = 0x2A;
+
+typedef uint32_t WGPUVertexFormat;
+constexpr WGPUVertexFormat WGPUVertexFormat_Unorm8x4 = 0x09;
+constexpr WGPUVertexFormat WGPUVertexFormat_Float32x2 = 0x1D;
+constexpr WGPUVertexFormat WGPUVertexFormat_Float32x3 = 0x1E;
+
+// 1 is a buffer stepped per vertex in both numberings the implementation has used.
+typedef uint32_t WGPUVertexStepMode;
+constexpr WGPUVertexStepMode WGPUVertexStepMode_Vertex = 1;
 
 typedef uint32_t WGPUTextureSampleType;
 constexpr WGPUTextureSampleType WGPUTextureSampleType_BindingNotUsed = 0;
@@ -521,7 +548,23 @@ typedef struct WGPUShaderModuleDescriptor
 } WGPUShaderModuleDescriptor;
 
 typedef struct WGPUConstantEntry WGPUConstantEntry;
-typedef struct WGPUVertexBufferLayout WGPUVertexBufferLayout;
+
+typedef struct WGPUVertexAttribute
+{
+    const WGPUChainedStruct* nextInChain;
+    WGPUVertexFormat format;
+    uint64_t offset;
+    uint32_t shaderLocation;
+} WGPUVertexAttribute;
+
+typedef struct WGPUVertexBufferLayout
+{
+    const WGPUChainedStruct* nextInChain;
+    WGPUVertexStepMode stepMode;
+    uint64_t arrayStride;
+    size_t attributeCount;
+    const WGPUVertexAttribute* attributes;
+} WGPUVertexBufferLayout;
 
 typedef struct WGPUVertexState
 {
@@ -656,6 +699,7 @@ typedef struct WGPURenderPassColorAttachment
 
 typedef struct WGPURenderPassDepthStencilAttachment
 {
+    const WGPUChainedStruct* nextInChain;
     WGPUTextureView view;
     WGPULoadOp depthLoadOp;
     WGPUStoreOp depthStoreOp;
@@ -851,6 +895,7 @@ typedef struct WGPUSurfaceTexture
     X(wgpuCommandBufferRelease, void, (WGPUCommandBuffer))                                         \
     X(wgpuCommandEncoderRelease, void, (WGPUCommandEncoder))                                       \
     X(wgpuRenderPassEncoderRelease, void, (WGPURenderPassEncoder))                                 \
+    X(wgpuRenderPipelineRelease, void, (WGPURenderPipeline))                                       \
     X(wgpuSurfaceRelease, void, (WGPUSurface))
 
 // The resolved entry points; every member is non-null once `GXWebGPULoad` succeeded.

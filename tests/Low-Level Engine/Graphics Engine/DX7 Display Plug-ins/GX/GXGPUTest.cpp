@@ -2,6 +2,7 @@
 // at 640 x 480 or smaller (the letterbox case draws into a 1920 x 1080 offscreen window).
 #include "GXBlit.h"
 #include "GXCore.h"
+#include "GXGPUFixture.h"
 #include "GXDirectDraw.h"
 #include "GXLock.h"
 #include "GXPresent.h"
@@ -17,41 +18,9 @@
 
 namespace {
 
-class GXGPU : public testing::Test
+class GXGPU : public GXGPUFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_EQ(GXCreateDirectDraw(nullptr, &sDirectDraw), kGXOK)
-            << "the WebGPU library and lavapipe come with scripts/setup";
-    }
-    static void TearDownTestSuite()
-    {
-        // The program ends with the GPU idle, so that no work of the driver is left running while
-        // the process exits.
-        {
-            GXLockGuard guard;
-            GXGetCore().Submit();
-            GXGetCore().Wait();
-        }
-        if (sDirectDraw != nullptr)
-            sDirectDraw->Release();
-        sDirectDraw = nullptr;
-    }
-
-    static GXSurface* Surface(const unsigned long width, const unsigned long height,
-                              const uint64_t caps, const GXPIXELFORMAT& format)
-    {
-        GXSURFACEDESC desc;
-        desc.flags = kGXDescCaps | kGXDescWidth | kGXDescHeight | kGXDescPixelFormat;
-        desc.width = width;
-        desc.height = height;
-        desc.caps = caps;
-        desc.pixelFormat = format;
-        GXSurface* surface = nullptr;
-        EXPECT_EQ(sDirectDraw->CreateSurface(&desc, &surface, nullptr), kGXOK);
-        return surface;
-    }
     static GXPIXELFORMAT XRGB() { return GXMakePixelFormat(32, 0xFF0000, 0xFF00, 0xFF); }
 
     static uint32_t Pixel32(GXSurface* const surface, const unsigned long x, const unsigned long y)
@@ -63,11 +32,7 @@ protected:
         EXPECT_EQ(surface->Unlock(nullptr), kGXOK);
         return value;
     }
-
-    static GXDirectDraw* sDirectDraw;
 };
-
-GXDirectDraw* GXGPU::sDirectDraw = nullptr;
 
 TEST_F(GXGPU, TheAdapterIsListedAndNamesTheRenderer)
 {
