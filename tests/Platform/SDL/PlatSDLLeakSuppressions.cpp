@@ -1,5 +1,6 @@
 // The X11 and D-Bus libraries that SDL loads keep allocations to the end of the process, and so
-// do the WebGPU library, the Vulkan loader and Mesa's software driver of the display back end.
+// do the WebGPU library, the Vulkan loader and Mesa's software driver of the display back end, and
+// the PulseAudio client library when the mixer's device probe finds no sound server.
 // Their leaks are suppressed for the whole test program; the window libraries are kept loaded so
 // that the leak checker can name them after SDL lets them go.
 #include <dlfcn.h>
@@ -19,7 +20,8 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libwebgpu_wrapper.so\n"
            "leak:libvulkan_lvp.so\n"
            "leak:libvulkan.so\n"
-           "leak:libLLVM-15.so\n";
+           "leak:libLLVM-15.so\n"
+           "leak:libpulse.so\n";
 }
 
 namespace {
