@@ -10,9 +10,9 @@
 #include "DMMusic.h"
 
 // Called on the audio thread for each note started: the frame it starts on (frames rendered
-// since the performance was made), its channel, key and velocity.
+// since the performance was made), its channel, key, velocity and length in frames.
 typedef void (*DMNoteObserver)(void* context, std::uint64_t frame, std::uint8_t channel,
-                               std::uint8_t key, std::uint8_t velocity);
+                               std::uint8_t key, std::uint8_t velocity, std::uint64_t frames);
 
 class DMPerformance
 {

@@ -744,12 +744,12 @@ void SynthPerformance::NoteOn(const DMNote& note)
         mOffs.pop_back();
     }
     fluid_synth_noteon(mSynth, note.mChannel, note.mKey, note.mVelocity);
-    const double frames = static_cast<double>(note.mDuration) / mSource.mTicksPerFrame;
-    mOffs.push_back(
-        {mFrame + std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::llround(frames))),
-         note.mChannel, note.mKey});
+    const double length = static_cast<double>(note.mDuration) / mSource.mTicksPerFrame;
+    const std::uint64_t frames =
+        std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::llround(length)));
+    mOffs.push_back({mFrame + frames, note.mChannel, note.mKey});
     if (mObserver != nullptr)
-        mObserver(mObserverContext, mFrame, note.mChannel, note.mKey, note.mVelocity);
+        mObserver(mObserverContext, mFrame, note.mChannel, note.mKey, note.mVelocity, frames);
 }
 
 } // namespace

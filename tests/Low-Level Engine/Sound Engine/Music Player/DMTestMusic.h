@@ -60,7 +60,7 @@ protected:
         return block;
     }
     static void Started(void* context, std::uint64_t frame, std::uint8_t channel, std::uint8_t key,
-                        std::uint8_t)
+                        std::uint8_t, std::uint64_t)
     {
         static_cast<DMTestMusic*>(context)->mNotes.push_back({frame, channel, key});
     }
