@@ -968,8 +968,8 @@ void SoundSeeds()
         Seed("se_wave", file.first, Bytes(file.second.begin(), file.second.end()));
 }
 
-// The music player's seeds: the data root's segments and style, a band file, and a segment
-// without its header.
+// The music player's seeds: the data root's segments and style, a band file, and the segment
+// cut in half.
 void MusicSeeds()
 {
     for (const auto& file : VHDataRootMusic::MusicFiles())
