@@ -31,6 +31,7 @@
 #include "VHStorm.h"
 #include "VHDTSchema.h"
 #include "VHDataText.h"
+#include "VHDataRootMusic.h"
 #include "VHDataRootSounds.h"
 #include "VHDbDataRoot.h"
 #include "VHDbFuzzTables.h"
@@ -967,6 +968,18 @@ void SoundSeeds()
         Seed("se_wave", file.first, Bytes(file.second.begin(), file.second.end()));
 }
 
+// The music player's seeds: the data root's segments and style, a band file, and the segment
+// cut in half.
+void MusicSeeds()
+{
+    for (const auto& file : VHDataRootMusic::MusicFiles())
+        Seed("se_music", file.first, Bytes(file.second.begin(), file.second.end()));
+    const std::string band = VHDataRootMusic::BandFile(VHDataRootMusic::DemoBand());
+    Seed("se_music", "band", Bytes(band.begin(), band.end()));
+    const std::string segment = VHDataRootMusic::SegmentFile(VHDataRootMusic::DemoSegment());
+    Seed("se_music", "truncated", Bytes(segment.begin(), segment.begin() + segment.size() / 2));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1008,5 +1021,6 @@ int main(int argc, char** argv)
     MapChunkSeeds();
     InterfaceTableSeeds();
     SoundSeeds();
+    MusicSeeds();
     return gFailed ? 1 : 0;
 }

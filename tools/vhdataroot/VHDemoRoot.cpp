@@ -1,6 +1,7 @@
 #include "VHDemoRoot.h"
 #include "VHDemoTextures.h"
 
+#include "VHDataRootMusic.h"
 #include "VHDataRootSounds.h"
 
 #include <cstdio>
@@ -215,6 +216,8 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
         root.WriteData(name, bytes);
     // The demo's sounds: the generated WAVE files and their sound-object rows.
     VHDataRootSounds::WriteSounds(root);
+    // The demo's music: the test segments in the music folder and the music row naming them.
+    VHDataRootMusic::WriteMusic(root);
 
     std::error_code failure;
     std::filesystem::create_directories(folder, failure);

@@ -1,103 +1,128 @@
-// The music conductor: loads music scores (shared and counted by file) and plays them. The
-// conductor locks itself, so any thread may call it.
+// The music conductor: loads music scores (segments of the music folder, shared and counted by
+// file name), plays, queues and transitions between them, and sets the music's intensity (the
+// groove level), volume and reverb. While on it owns the player's loader and performance and
+// renders the music into its mixer as the mixer's music source. Every operation takes the
+// conductor's lock (recursive) for its whole run, so any thread may call it; Render runs on the
+// audio thread under the mixer's lock only. Lock order: the conductor's lock, then the mixer's.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "ESResult.h"
-#include "UString.h"
+#include "SEScore.h"
 #include "UWideString.h"
 
-// A loaded score; it plays its repeat count of times before it ends.
-class SEScore
-{
-public:
-    virtual ~SEScore() = default;
-    virtual void SetRepeatCount(unsigned long count) { mRepeatCount = count; }
-    unsigned long GetRepeatCount() const { return mRepeatCount; }
+class DMLoader;
+class DMPerformance;
+class SEMixer;
+class TSCriticalSection;
 
-private:
-    unsigned long mRepeatCount = 0;
+// One entry of the score table; the score object is null while the conductor is off or when its
+// load failed.
+struct SEConductorScore
+{
+    UWideString mName;
+    SEScore* mScore = nullptr;
+    long mID = 0;
+    unsigned long mLoadCount = 0;
 };
 
-// The music conductor is the first part of each engine mixer (SEMixer), so that the active mixer is
-// also gConductor. The settings below are what start-up gives it; the bodies accept them and keep
-// them.
+// The conductor is the first part of each engine mixer (SEMixer), so that the active mixer is
+// also gConductor. Results: keseOK, 1 the player refused, keseNotFound no such score, keseBusy the
+// score plays or the conductor is on.
 class SEConductor
 {
 public:
-    virtual ~SEConductor() = default;
+    SEConductor();
+    // Switches the conductor off when it is on.
+    virtual ~SEConductor();
+    SEConductor(const SEConductor&) = delete;
+    SEConductor& operator=(const SEConductor&) = delete;
 
-    // Mixer and music settings: keseOK. SetConductorState(1) starts the music and answers
-    // keseAlready when it already plays; 0 stops it.
-    virtual ESResult SetChannelGroupCount(unsigned long count)
-    {
-        mChannelGroupCount = count;
-        return keseOK;
-    }
-    virtual ESResult SetConductorState(unsigned long state)
-    {
-        const bool already = state == 1 && mConductorState == 1;
-        mConductorState = state;
-        return already ? keseAlready : keseOK;
-    }
-    virtual void SetReverb(bool on) { mReverb = on; }
-    virtual ESResult SetMusicFolder(const char* folder)
-    {
-        mMusicFolder = folder != nullptr ? folder : "";
-        return keseOK;
-    }
+    // The performance the conductor makes when it switches on (tests put in a recording one).
+    typedef DMPerformance* (*PerformanceFactory)(std::uint32_t rate);
+    static PerformanceFactory sCreatePerformance;
+
+    // 1 on, 0 off; keseOK when unchanged, else the switch's result.
+    virtual ESResult SetConductorState(unsigned long state);
+    ESResult InitializeConductor();
+    ESResult UninitializeConductor();
+    // The folder is given with a trailing separator, which is dropped.
+    virtual ESResult SetMusicFolder(const UWideString& folder);
+    virtual ESResult SetChannelGroupCount(unsigned long count);
+
+    virtual ESResult LoadScore(const UWideString& name, long& id, bool reload);
+    virtual ESResult UnloadScore(long id);
+    virtual SEScore* GetScore(long id);
+    long GetScoreID(const SEScore* score);
+    long GetCurrentlyPlayingScore();
+
+    virtual ESResult Play(long id);
+    virtual ESResult Queue(long id);
+    // kind 1 fill, 2 break, 3 intro, 4 and 5 end, else none; the third argument has no effect.
+    virtual ESResult TransitionTo(long id, unsigned long kind, unsigned long third);
+    virtual ESResult Stop();
+
+    // The music volume, 0 to 1: heard raised to the power 1.1512925 above 0.01, as silence below.
+    virtual ESResult SetVolume(float volume);
+    virtual float GetVolume() const { return mVolume; }
+    // The groove level (its low 8 bits); applied when it changes or when forced.
+    virtual ESResult SetIntensity(unsigned long level, bool force);
+    // 1 reverb on, anything else off.
+    virtual ESResult SetReverb(unsigned long reverb);
+    // The reverb parameters become gain, mix, time, high frequency ratio (a, c, d, b).
+    virtual ESResult SetReverbStyle(float gain, float highFrequencyRatio, float mix, float time);
+
+    // The mixer's music source: the performance's float stereo added into the buffer.
+    static void Render(void* conductor, float* buffer, std::uint64_t frames);
+    // The loader's resolver: the named file of the music folder in a block from the C heap, or for
+    // "gm.dls" without such a file the built-in bank; names with a folder part are refused.
+    static void* Resolve(void* conductor, const char* name, std::size_t* size);
+
     // The mixer's channels and its latency in ms; the engine mixer answers them from its plug-in.
     virtual unsigned long GetMaximumChannelCount() { return 0; }
     virtual void SetLatency(unsigned long milliseconds) { mLatency = milliseconds; }
-
-    unsigned long GetChannelGroupCount() const { return mChannelGroupCount; }
-    unsigned long GetConductorState() const { return mConductorState; }
-    bool GetReverb() const { return mReverb; }
-    const UString& GetMusicFolder() const { return mMusicFolder; }
     unsigned long GetLatency() const { return mLatency; }
-    // keseOK and the score id on success.
-    virtual ESResult LoadScore(const UWideString& file, long& scoreId, bool unused) = 0;
-    // keseBusy (5) when it is the score playing now, keseNotFound when unknown.
-    virtual ESResult UnloadScore(long scoreId) = 0;
 
-    // The music intensity (forced: applied even when unchanged).
-    virtual void SetIntensity(unsigned long intensity, bool force)
+    unsigned long GetChannelGroupCount() const
     {
-        (void)intensity;
-        (void)force;
+        return static_cast<unsigned long>(mChannelGroupCount);
     }
-    // Moves the playing music over to a score (at a boundary and with a transition of the kinds).
-    virtual void TransitionTo(long scoreId, unsigned long boundary, unsigned long transition)
-    {
-        (void)scoreId;
-        (void)boundary;
-        (void)transition;
-    }
-    virtual void Play(long scoreId) { (void)scoreId; }
-    virtual void Stop() {}
-    // The loaded score with that id, or null.
-    virtual SEScore* GetScore(long scoreId)
-    {
-        (void)scoreId;
-        return nullptr;
-    }
-    // The music volume (0 to 1); volumes above 0.01 are heard raised to the power 1.1512925,
-    // lower ones as silence.
-    virtual void SetVolume(float volume) { mVolume = volume; }
-    virtual float GetVolume() const { return mVolume; }
-    virtual void SetReverbStyle(float gain, float highFrequencyRatio, float mix, float time)
-    {
-        (void)gain;
-        (void)highFrequencyRatio;
-        (void)mix;
-        (void)time;
-    }
+    unsigned long GetConductorState() const { return static_cast<unsigned long>(mState); }
+    unsigned long GetReverb() const { return static_cast<unsigned long>(mReverb); }
+    unsigned long GetIntensity() const { return static_cast<unsigned long>(mIntensity); }
+    const float (&GetReverbStyle() const)[4] { return mReverbStyle; }
+    const UWideString& GetMusicFolder() const { return mMusicFolder; }
+    std::size_t GetScoreCount() const { return mScores.size(); }
+    const SEConductorScore& GetScoreEntry(std::size_t index) const { return mScores[index]; }
+    DMPerformance* GetPerformance() const { return mPerformance.load(); }
+
+protected:
+    // The mixer whose entries give the output rate and take the music source.
+    SEMixer* mMixer = nullptr;
 
 private:
-    float mVolume = 0.0f;
-    unsigned long mChannelGroupCount = 0;
-    unsigned long mConductorState = 0;
-    bool mReverb = false;
-    UString mMusicFolder;
+    SEConductorScore* FindScore(long id);
+    ESResult PlayWithTiming(long id, std::uint32_t timing);
+    void ApplyVolume();
+    void ApplyReverb();
+
+    std::vector<SEConductorScore> mScores;
+    UWideString mMusicFolder;
+    TSCriticalSection* mLock = nullptr;
+    std::atomic<DMPerformance*> mPerformance{nullptr};
+    DMLoader* mLoader = nullptr;
+    float mVolume = 1.0f;
+    std::uint64_t mState = 0;
+    std::uint64_t mReverb = 1;
+    float mReverbStyle[4] = {0.0f, -10.0f, 1000.0f, 0.001f};
+    std::int64_t mNextScoreId = 0;
+    std::int64_t mCurrentScore = -1;
+    std::uint64_t mIntensity = 0;
+    std::uint64_t mChannelGroupCount = 1000;
     unsigned long mLatency = 0;
 };
 

@@ -55,12 +55,14 @@ SEMixer::SEMixer(PIMModule* module, GEWindow* window) : mModule(module)
     Bind(module, "SPIMSetMovieSource", mSetMovieSource);
     if (mInitializeMixer != nullptr)
         mInitializeMixer(window);
+    mMixer = this;
 }
 
 SEMixer::~SEMixer()
 {
+    // The music source leaves the module's mixer before the module goes.
+    SetConductorState(0);
     if (sActiveMixer == this) {
-        SetConductorState(0);
         if (mDeactivateMixer != nullptr)
             mDeactivateMixer();
         sActiveMixer = nullptr;

@@ -6,17 +6,18 @@
 #include <vector>
 
 #include "MixerEntries.h"
-#include "SEHeadlessConductor.h"
+#include "SEConductor.h"
 
 class PIMModule;
 
-class SEMixer : public SEHeadlessConductor
+class SEMixer : public SEConductor
 {
 public:
     // Binds the module's entries (it owns the module), calls its InitializeMixer with the window and
     // joins the list of mixers.
     SEMixer(PIMModule* module, GEWindow* window);
-    // The active mixer is switched off first; the mixer leaves the list and deletes its module.
+    // The conductor is switched off and the active mixer deactivated first; the mixer leaves the
+    // list and deletes its module.
     ~SEMixer() override;
     SEMixer(const SEMixer&) = delete;
     SEMixer& operator=(const SEMixer&) = delete;

@@ -39,25 +39,36 @@ public:
         }
         return VHDbFake::Conductor::UnloadScore(scoreId);
     }
-    void SetIntensity(unsigned long intensity, bool force) override
+    ESResult SetIntensity(unsigned long intensity, bool force) override
     {
         Log("intensity " + std::to_string(intensity) + (force ? " forced" : ""));
+        return keseOK;
     }
-    void TransitionTo(long scoreId, unsigned long, unsigned long) override
+    ESResult TransitionTo(long scoreId, unsigned long, unsigned long) override
     {
         Log("transition " + std::to_string(scoreId));
+        return keseOK;
     }
-    void Play(long scoreId) override { Log("play " + std::to_string(scoreId)); }
-    void Stop() override { Log("stop"); }
+    ESResult Play(long scoreId) override
+    {
+        Log("play " + std::to_string(scoreId));
+        return keseOK;
+    }
+    ESResult Stop() override
+    {
+        Log("stop");
+        return keseOK;
+    }
     SEScore* GetScore(long scoreId) override
     {
         return mLoaded.count(scoreId) != 0 ? &mScores[scoreId] : nullptr;
     }
-    void SetVolume(float volume) override
+    ESResult SetVolume(float volume) override
     {
         SEConductor::SetVolume(volume);
         std::lock_guard<std::mutex> hold(mLock);
         mVolumes.push_back(volume);
+        return keseOK;
     }
     void Log(const std::string& call)
     {

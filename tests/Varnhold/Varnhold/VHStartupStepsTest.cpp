@@ -71,7 +71,7 @@ TEST_F(VHStartupTest, PhaseOneRunsEveryStepOnTheHeadlessKit)
     EXPECT_EQ(gConductor->GetChannelGroupCount(), 8u);
     EXPECT_EQ(gConductor->GetLatency(), 200u);
     const std::string music = gConductor->GetMusicFolder().GetText();
-    EXPECT_EQ(music.substr(music.size() - 11), "Data\\Music\\");
+    EXPECT_EQ(music.substr(music.size() - 11), "\\Data\\Music") << "without its last separator";
     ASSERT_NE(gSoundManager, nullptr);
     EXPECT_EQ(gSoundManager->GetMaxChannels(), 32);
 
