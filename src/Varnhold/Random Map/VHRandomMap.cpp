@@ -1,7 +1,10 @@
 #include "VHRandomMap.h"
 
+#include "VHComplexUnit.h"
+
 #include "PlatText.h"
 #include "URandom.h"
+#include "VHComplexUnit.h"
 #include "VHGameOptions.h"
 #include "VHMap.h"
 #include "VHPlayer.h"
@@ -63,7 +66,12 @@ void Place(VHPlayer* player, long unitType, long x, long y, VHMap* map)
     VHUnitClass* const unitClass = VHGetUnitClass(unitType);
     if (player == nullptr || unitClass == nullptr || map->GetTile(x, y) == nullptr)
         return;
-    unitClass->CreateUnitAtTile(player, x, y, map, 0.0f);
+    VHUnit* const unit = unitClass->CreateUnitAtTile(player, x, y, map, 0.0f);
+    // A starting building stands finished (a town centre trains from the first tick), not as a
+    // foundation waiting for builders.
+    VHComplexUnit* const complex = unit != nullptr ? unit->GetComplexUnit() : nullptr;
+    if (complex != nullptr && !complex->mIsComplete)
+        complex->SetBuilt(1, 0, 0);
 }
 
 // A vertex's new height with what the map derives from it: the mesh's height range, the tiles
