@@ -205,9 +205,13 @@ void VHRandomMap::MakeStandInMap(const VHGameOptions& options,
         return;
     const long trees = side * kTreesPerSide / 10;
     const long woodRow = middle + side / 5;
-    for (long t = 0; t < trees; ++t)
-        Place(nature, VHRMStartingUnit::kTree, middle - side / 3 + Draw(random, 2 * side / 3),
-              woodRow + Draw(random, 3), map);
+    // One draw per statement: the column first, then the row (a call's arguments are evaluated
+    // in an order that differs between compilers).
+    for (long t = 0; t < trees; ++t) {
+        const long column = middle - side / 3 + Draw(random, 2 * side / 3);
+        const long row = woodRow + Draw(random, 3);
+        Place(nature, VHRMStartingUnit::kTree, column, row, map);
+    }
     for (unsigned long place = 0; place < count; ++place) {
         const GE3DPoint point = StandInStartPoint(place, count, side, seed);
         const long sx = static_cast<long>(point.x);

@@ -1,19 +1,21 @@
-// One computer-player turn against one simulation tick without computer players, in the same run:
-// a 256 x 256 map with 2,000 fighting units of players 1 and 2, and 2, 7 or 15 computer players of
-// 20 soldiers and a town centre each, at war with both. A tick is the simulation's unit update; a
-// turn is the driver's update of a tick in which a computer player has its turn (each iteration
-// moves the game clock on by a second, so that every iteration gives a turn). The turn's share of
-// the tick is the ratio of the two times.
+// One computer-player turn against one simulation tick without computer players, in the same run,
+// on a 256 x 256 map: player 1 has 2,000 soldiers on the world's active list and a town centre;
+// 2, 7 or 15 computer players (slots 2 up) have 20 soldiers and a town centre each, at war with
+// player 1. A tick is the simulation's unit update of the world without computer players; a turn
+// is the driver's update of a tick in which a computer player has its turn (each iteration moves
+// the game clock on by a second, so that every iteration gives one turn). The turn's share of a
+// tick is the ratio of the two times.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "VHArtificialIntelligence.h"
-#include "VHBenchGameWorld.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHPhysics.h"
+#include "VHSmallTables.h"
+#include "VHUnitTestSupport.h"
 
 namespace {
 
@@ -29,12 +31,7 @@ public:
     void IdleWait() override {}
 };
 
-std::unique_ptr<VHBenchGameWorld> MakeWorld()
-{
-    return VHBenchGameWorld::Make({kSide, kUnits, 5, true});
-}
-
-VHComplexUnit* MakeUnit(VHBenchGameWorld& world, VHPlayer* player, long type, float x, float y)
+VHComplexUnit* MakeUnit(VHWorld& world, VHPlayer* player, long type, float x, float y)
 {
     GETransformation placement;
     placement.SetPosition(GE3DPoint(x, y, 0.0f));
@@ -43,60 +40,105 @@ VHComplexUnit* MakeUnit(VHBenchGameWorld& world, VHPlayer* player, long type, fl
     unit->mHitPoints = unit->GetMaxHitPoints();
     player->AddUnit(unit, false);
     unit->Release();
-    world.mWorld.mWorld.AddUnitEntry(unit, nullptr);
-    world.mWorld.mWorld.FlushQueuedPlacements();
+    world.AddUnitEntry(unit, nullptr);
+    world.FlushQueuedPlacements();
     return unit;
 }
 
-// Computer players in slots 3 up, each with its soldiers in a row of its own near the map's
-// middle and a town centre.
-void AddComputerPlayers(VHBenchGameWorld& world, long count)
+void SetRow(unsigned long row, int32_t i1, int32_t i2, float f)
 {
-    VHWorld& game = world.mWorld.mWorld;
-    for (long k = 0; k < count; ++k) {
-        const unsigned long slot = static_cast<unsigned long>(3 + k);
-        VHComputerPlayer* const player = new VHComputerPlayer(UWideString("cp"), slot);
-        game.SetPlayer(static_cast<long>(slot), player);
-        for (long other = 1; other <= 2; ++other) {
-            player->mDiplomaticStance[other] = kWar;
-            game.GetPlayer(other)->mDiplomaticStance[slot] = kWar;
-        }
-        const float row = static_cast<float>(kSide / 2 - count + 2 * k) + 0.5f;
-        for (long i = 0; i < kSoldiersEach; ++i)
-            MakeUnit(world, player, VHDbDataRoot::kFixtureSoldier,
-                     static_cast<float>(kSide / 2 + i) + 0.5f, row);
-        MakeUnit(world, player, VHDbDataRoot::kFixtureTownCentre,
-                 static_cast<float>(kSide / 2) - 4.5f, row);
-    }
-    game.SetNumPlayers(static_cast<unsigned long>(3 + count));
-    gArtificialIntelligence.CollectComputerPlayers();
+    gCPBehaviors[row].mIntValue1 = i1;
+    gCPBehaviors[row].mIntValue2 = i2;
+    gCPBehaviors[row].mFloatValue = f;
 }
+
+// The behaviour rows of a game (those of the generated data root that the turn reads): attacks
+// every one to two minutes (scaled by the difficulty's percentages), enabling every 2 s, four jobs at once, half the population citizens
+// and 30 % soldiers.
+void SetGameRows()
+{
+    SetRow(1, 1, 2, 0.0f);
+    SetRow(2, 80, 120, 0.0f);
+    SetRow(3, 7, 0, 0.5f);
+    SetRow(6, 1, 2, 0.0f);
+    SetRow(7, 150, 50, 0.0f);
+    SetRow(19, 0, 2, 0.0f);
+    SetRow(43, 0, 0, 0.3f);
+    SetRow(64, 10, 0, 0.0f);
+    SetRow(65, 5, 0, 0.0f);
+    SetRow(66, 3, 0, 0.0f);
+    SetRow(68, 0, 0, 2.0f);
+    SetRow(92, 0, 0, 1.0f);
+    SetRow(93, 0, 0, 1.0f);
+    SetRow(96, 100, 100, 0.0f);
+    SetRow(97, 5, 4, 3.0f);
+    SetRow(98, 100, 100, 100.0f);
+}
+
+// The benchmark's world: the fixture's classes, player 1's army and the computer players.
+class Scene
+{
+public:
+    explicit Scene(long computers) : mClasses(false, true, true), mWorld(kSide)
+    {
+        SetGameRows();
+        VHWorld& world = mWorld.mWorld;
+        VHPlayer* const enemy = world.GetPlayer(1);
+        for (long i = 0; i < kUnits; ++i) {
+            const float x = static_cast<float>(16 + (i % 200)) + 0.5f;
+            const float y = static_cast<float>(16 + 2 * (i / 200)) + 0.5f;
+            world.ActivateUnit(MakeUnit(world, enemy, VHDbDataRoot::kFixtureSoldier, x, y));
+        }
+        MakeUnit(world, enemy, VHDbDataRoot::kFixtureTownCentre, 10.5f, 10.5f);
+        for (long k = 0; k < computers; ++k) {
+            const unsigned long slot = static_cast<unsigned long>(2 + k);
+            VHComputerPlayer* const player = new VHComputerPlayer(UWideString("cp"), slot);
+            world.SetPlayer(static_cast<long>(slot), player);
+            player->mDiplomaticStance[1] = kWar;
+            enemy->mDiplomaticStance[slot] = kWar;
+            const float row = static_cast<float>(80 + 8 * k) + 0.5f;
+            for (long i = 0; i < kSoldiersEach; ++i)
+                MakeUnit(world, player, VHDbDataRoot::kFixtureSoldier,
+                         static_cast<float>(120 + i) + 0.5f, row);
+            MakeUnit(world, player, VHDbDataRoot::kFixtureTownCentre, 110.5f, row);
+        }
+        world.SetNumPlayers(static_cast<unsigned long>(computers > 0 ? 2 + computers : 3));
+        world.UpdateActiveUnits();
+        gArtificialIntelligence.CollectComputerPlayers();
+    }
+    ~Scene() { gArtificialIntelligence.mComputerPlayers.clear(); }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    VHUnitTest::DrivenSimulation mSimulation;
+    VHUnitTest::RecordingPresentation mPresentation;
+    VHUnitTest::FixtureClasses mClasses;
+    VHUnitTest::UnitWorld mWorld;
+};
 
 void BM_TickWithoutComputerPlayers(benchmark::State& state)
 {
-    const std::unique_ptr<VHBenchGameWorld> world = MakeWorld();
+    Scene scene(0);
     BenchPhysics physics;
     for (auto _ : state) {
         physics.UpdateUnits();
-        world->AfterTick();
+        scene.mSimulation.mTime += scene.mSimulation.mTickLength;
     }
 }
 BENCHMARK(BM_TickWithoutComputerPlayers)->Unit(benchmark::kMicrosecond);
 
 void BM_ComputerPlayerTurn(benchmark::State& state)
 {
-    const std::unique_ptr<VHBenchGameWorld> world = MakeWorld();
-    AddComputerPlayers(*world, static_cast<long>(state.range(0)));
+    Scene scene(static_cast<long>(state.range(0)));
     // Every player's first turn (its set-up) is taken before the measure.
     for (long k = 0; k < state.range(0); ++k) {
-        world->mSimulation.mTime += 1000;
+        scene.mSimulation.mTime += 1000;
         gArtificialIntelligence.Update();
     }
     for (auto _ : state) {
-        world->mSimulation.mTime += 1000;
+        scene.mSimulation.mTime += 1000;
         gArtificialIntelligence.Update();
     }
-    gArtificialIntelligence.mComputerPlayers.clear();
 }
 BENCHMARK(BM_ComputerPlayerTurn)->Arg(2)->Arg(7)->Arg(15)->Unit(benchmark::kMicrosecond);
 

@@ -50,13 +50,16 @@ VHUnit* VHCPCombatManager::FindNearestEnemyBuilding(long x, long y) const
         VHPlayer* const other = gWorld->GetPlayer(slot);
         if (other == nullptr || other == mPlayer || other->mOutOfGame || !mPlayer->IsEnemyOf(other))
             continue;
-        std::vector<VHComplexUnit*> units;
-        VHCPGetUnitsInIdOrder(other, units);
-        for (VHComplexUnit* const unit : units) {
-            if (!unit->mUnitClass->IsBuilding() || !unit->mUnitClass->CanBeAttacked())
+        // The owner's list as it stands: a tie goes to the lower unit id, so the list's order
+        // does not matter and no sorted copy is made.
+        for (VHComplexUnit* unit = other->GetNextComplexUnit(nullptr); unit != nullptr;
+             unit = other->GetNextComplexUnit(unit)) {
+            if (!VHCPIsLiveUnit(unit) || !unit->mUnitClass->IsBuilding() ||
+                !unit->mUnitClass->CanBeAttacked())
                 continue;
             const int64_t distance = SquaredDistance(unit, x, y);
-            if (nearest == nullptr || distance < best) {
+            if (nearest == nullptr || distance < best ||
+                (distance == best && unit->mUnitID < nearest->mUnitID)) {
                 nearest = unit;
                 best = distance;
             }

@@ -1,7 +1,6 @@
 #include "VHCPResourceManager.h"
 
 #include "FSFile.h"
-#include "USort.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
@@ -30,7 +29,8 @@ int64_t SquaredDistance(const VHUnit* a, const VHUnit* b)
     return dx * dx + dy * dy;
 }
 
-// Nature's resources (simple units), in ascending unit id order.
+// Nature's resources (simple units), in the order of nature's unit list (the order in which the
+// world made them, alike on every machine; a resource's own id is not relied on).
 void GetResources(std::vector<VHUnit*>& resources)
 {
     resources.clear();
@@ -42,8 +42,6 @@ void GetResources(std::vector<VHUnit*>& resources)
             resource->mUnitClass->mCategory == kResourceCategory)
             resources.push_back(resource);
     }
-    USort(resources.begin(), resources.end(),
-          [](const VHUnit* a, const VHUnit* b) { return a->mUnitID < b->mUnitID; });
 }
 
 } // namespace
@@ -105,7 +103,12 @@ VHUnit* VHCPResourceManager::FindNearestResource(const VHComplexUnit* citizen, l
         if (!IsResourceOf(unit, resource))
             continue;
         const int64_t distance = SquaredDistance(citizen, unit);
-        if (nearest == nullptr || distance < best) {
+        // A tie goes to the lower row, then the lower column, then the earlier in the list.
+        const bool closer = nearest == nullptr || distance < best ||
+                            (distance == best &&
+                             (unit->mTileY < nearest->mTileY ||
+                              (unit->mTileY == nearest->mTileY && unit->mTileX < nearest->mTileX)));
+        if (closer) {
             nearest = unit;
             best = distance;
         }

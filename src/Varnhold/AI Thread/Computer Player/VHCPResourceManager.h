@@ -27,8 +27,8 @@ public:
     // The resource kind the gatherers go for: the one most needed, else the one of the smallest
     // stock, the lower index on a tie; only kinds of which a resource stands on the map.
     long ChooseResource() const;
-    // The nearest resource of the kind to a citizen (squared tile distance, the lower unit id on a
-    // tie); null when none stands.
+    // The nearest resource of the kind to a citizen (squared tile distance; on a tie the lower
+    // row, then the lower column); null when none stands.
     static VHUnit* FindNearestResource(const VHComplexUnit* citizen, long resource);
     // The settlement switch and the player's build switch both on; the least form builds none.
     bool BuildSettlementFor(VHComplexUnit* citizen);
