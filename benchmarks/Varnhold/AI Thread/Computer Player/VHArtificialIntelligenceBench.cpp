@@ -79,7 +79,7 @@ void SetGameRows()
 class Scene
 {
 public:
-    explicit Scene(long computers) : mClasses(false, true, true), mWorld(kSide)
+    explicit Scene(long computers) : mClasses(false, true, true, false, true), mWorld(kSide)
     {
         SetGameRows();
         VHWorld& world = mWorld.mWorld;

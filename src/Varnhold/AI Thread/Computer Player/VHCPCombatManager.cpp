@@ -113,9 +113,9 @@ void VHCPCombatManager::Tick(unsigned long now)
         return;
     VHUnit* const target = FindNearestEnemyBuilding(static_cast<long>(own.front()->mTileX),
                                                     static_cast<long>(own.front()->mTileY));
-    if (target == nullptr)
-        return;
     Attack(target);
+    // Drawn also when no enemy building stands, so that the search waits for the next attack
+    // time instead of running on every turn.
     mPlayer->SetNextAttackTime(now);
 }
 

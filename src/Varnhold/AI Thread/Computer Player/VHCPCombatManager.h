@@ -1,6 +1,7 @@
 // The computer player's combat manager, least form: it requests military units up to the
 // player's military share of its population, and when the attack is due it sends every military
-// unit of the player against the nearest enemy building and draws the next attack time.
+// unit of the player against the nearest enemy building (if one stands) and draws the next attack
+// time.
 #pragma once
 
 class VHComplexUnit;
