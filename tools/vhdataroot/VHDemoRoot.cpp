@@ -128,14 +128,49 @@ void SetRowField(std::string& table, const std::string& name, const std::string&
     table.replace(start, end - start, value);
 }
 
+// Fields that the row named `name` gets beside its own (the row must be there).
+void AddRowFields(std::string& table, const std::string& name, const std::string& fields)
+{
+    const std::string head = "- mName: " + name + "\n";
+    const std::size_t row = table.find(head);
+    if (row != std::string::npos)
+        table.insert(row + head.size(), fields);
+}
+
 // The fixture's unit classes with the demo's values: the swordsmen's bodies fill their tiles, so
-// that two on neighbouring tiles are in contact and fight where they stand.
+// that two on neighbouring tiles are in contact and fight where they stand; citizens walk on land,
+// so that a town centre can release the ones it trains.
 std::string DemoUnitClasses()
 {
     std::string table =
         VHDbDataRoot::UnitFixtureObjects(true, true, true, true, true, true, true, true);
     SetRowField(table, "soldier", "mInnerCollisionSphere", "0.8");
+    AddRowFields(table, "citizen", "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n");
     return table;
+}
+
+// The fixture's tech tree with the demo's training: the first epoch's town centre trains
+// citizens (10 gold, 4 s) and swordsmen (20 gold, 6 s), so that the computer player has something
+// to train. Unit type numbers as in VHRMStartingUnits.h.
+std::string DemoTechTree()
+{
+    std::string tree = VHDbDataRoot::TechTreeText(false);
+    const std::string second = "- epoch:\n    label: Epoch 1 Age";
+    const std::size_t at = tree.find(second);
+    if (at == std::string::npos)
+        return tree;
+    const std::string centre = std::to_string(kDemoTownCentre);
+    const long first = 1000 + VHDbDataRoot::TechTreeNodeCount(0);
+    const std::string nodes =
+        "  - label: train citizen\n    mID: " + std::to_string(first) +
+        "\n    mBuildTime: 4\n    mMakesUnit: 1\n    mUnitClass: " + std::to_string(kDemoCitizen) +
+        "\n    mCost5: 10\n    mObsoleteEpoch: 13\n    parents: [" + centre + "]\n" +
+        "  - label: train swordsman\n    mID: " + std::to_string(first + 1) +
+        "\n    mBuildTime: 6\n    mMakesUnit: 1\n    mUnitClass: " +
+        std::to_string(kDemoSwordsman) +
+        "\n    mCost5: 20\n    mObsoleteEpoch: 13\n    parents: [" + centre + "]\n";
+    tree.insert(at, nodes);
+    return tree;
 }
 
 } // namespace
@@ -208,6 +243,7 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.WriteData("db/dbterrain.csv", DemoTerrainRows());
     root.WriteData("db/dbcliffterrain.csv", DemoCliffTerrainRows());
     root.WriteData("db/dbobjects.yaml", DemoUnitClasses());
+    root.WriteData("db/dbtechtree.yaml", DemoTechTree());
     root.WriteData("Unit AI Scripts/Fighter.tai", kDemoFighterScript);
     root.Write("config.ini", DemoConfig());
     root.Write("demo.replay", DemoReplay());

@@ -76,13 +76,13 @@ uint64_t AtLeastOne(int64_t d)
 
 uint64_t OwnerSlot(VHCPAttackSubGroup* subGroup)
 {
-    const VHPlayer* const owner = VHComputerPlayer().GetSubGroupOwner(subGroup);
+    const VHPlayer* const owner = VHComputerPlayers().GetSubGroupOwner(subGroup);
     return owner != nullptr ? static_cast<uint64_t>(owner->mPlayerNumber) : 0;
 }
 
 uint64_t TaskPlayer(VHCPAttackSubGroup* subGroup)
 {
-    const long player = VHComputerPlayer().GetSubGroupTaskPlayer(subGroup);
+    const long player = VHComputerPlayers().GetSubGroupTaskPlayer(subGroup);
     return player > 0 ? static_cast<uint64_t>(player) : 0;
 }
 

@@ -275,7 +275,7 @@ void VHPathManager::SetGraphRevs(VHAIAStarGraphMachine* machine, const U2DPoint<
         factor = d < 16 ? 250 : (d < 81 ? 75 : (d < 161 ? 90 : 110));
     VHComplexUnit* const unit = machine->mGoal.mUnit;
     if (unit != nullptr && unit->mPlayer != nullptr &&
-        VHComputerPlayer().HasComputerPlayer(unit->mPlayer) && unit->mIsCitizen) {
+        VHComputerPlayers().HasComputerPlayer(unit->mPlayer) && unit->mIsCitizen) {
         const uint64_t now = static_cast<uint64_t>(VHSimulation().GetGameTime());
         const uint64_t cutoff = now > kGathererRepeatWindow ? now - kGathererRepeatWindow : now;
         for (const VHPathHistoryEntry& entry : mHistory) {

@@ -71,7 +71,7 @@ ESResult VHPPlayerHelper::Load(unsigned long major, unsigned long minor, FSFile&
         if (kind == kHumanKind)
             player = new VHHumanPlayer();
         else if (kind == kComputerKind)
-            player = VHComputerPlayer().CreateComputerPlayer(UWideString(), i);
+            player = VHComputerPlayers().CreateComputerPlayer(UWideString(), i);
         else
             return keseBadData;
         mPlayers.push_back(player);

@@ -205,7 +205,7 @@ protected:
     virtual void AreaEffectsTick(unsigned long milliseconds); // gAEManager
     virtual void UpdateEffects() {}
     virtual void UpdateCalamities(float elapsedMs); // the calamity manager
-    virtual void UpdateComputerPlayers() {}
+    virtual void UpdateComputerPlayers();
     // The scenario manager: its update and its game result (kept here until it exists).
     virtual void UpdateScenario() {}
     virtual long GetScenarioResult() { return mScenarioResult; }

@@ -11,6 +11,7 @@
 #include "UPrefetch.h"
 #include "VHAEManager.h"
 #include "VHComplexUnit.h"
+#include "VHComputerPlayerHost.h"
 #include "VHMap.h"
 #include "VHMessage.h"
 #include "VHPathManager.h"
@@ -66,6 +67,12 @@ void VHPhysics::Tick()
     mTicksExecuted += 1;
     CheckCivBuilder();
     AutoSaveTrigger();
+}
+
+// After the calamities and before the scenario: at most one computer player takes its turn.
+void VHPhysics::UpdateComputerPlayers()
+{
+    VHComputerPlayers().UpdateComputerPlayers();
 }
 
 void VHPhysics::UpdateAreaEffectsClock()

@@ -219,7 +219,7 @@ void VHPlayer::EpochReached(long epoch)
     if (others.empty())
         return;
     for (VHPlayer* const other : others) {
-        if (VHComputerPlayer().HasComputerPlayer(other))
-            VHComputerPlayer().CatchUpEpoch(other, this);
+        if (VHComputerPlayers().HasComputerPlayer(other))
+            VHComputerPlayers().CatchUpEpoch(other, this);
     }
 }

@@ -410,7 +410,7 @@ void VHPlayer::UnitGoalDone(VHComplexUnit* unit)
     if (unit->GetNumGoalQueues() == 0 || unit->GetQueueGoals(0).size() > 1 ||
         (unit->GetNumGoalQueues() > 1 && !unit->GetQueueGoals(1).empty()))
         return;
-    VHComputerPlayer().UnitGoalsDone(this, unit);
+    VHComputerPlayers().UnitGoalsDone(this, unit);
 }
 
 void VHPlayer::PlayAcknowledgement(VHComplexUnit* unit)

@@ -1,7 +1,10 @@
 #include "VHRandomMap.h"
 
+#include "VHComplexUnit.h"
+
 #include "PlatText.h"
 #include "URandom.h"
+#include "VHComplexUnit.h"
 #include "VHGameOptions.h"
 #include "VHMap.h"
 #include "VHPlayer.h"
@@ -63,7 +66,12 @@ void Place(VHPlayer* player, long unitType, long x, long y, VHMap* map)
     VHUnitClass* const unitClass = VHGetUnitClass(unitType);
     if (player == nullptr || unitClass == nullptr || map->GetTile(x, y) == nullptr)
         return;
-    unitClass->CreateUnitAtTile(player, x, y, map, 0.0f);
+    VHUnit* const unit = unitClass->CreateUnitAtTile(player, x, y, map, 0.0f);
+    // A starting building stands finished (a town centre trains from the first tick), not as a
+    // foundation waiting for builders.
+    VHComplexUnit* const complex = unit != nullptr ? unit->GetComplexUnit() : nullptr;
+    if (complex != nullptr && !complex->mIsComplete)
+        complex->SetBuilt(1, 0, 0);
 }
 
 // A vertex's new height with what the map derives from it: the mesh's height range, the tiles
@@ -197,9 +205,13 @@ void VHRandomMap::MakeStandInMap(const VHGameOptions& options,
         return;
     const long trees = side * kTreesPerSide / 10;
     const long woodRow = middle + side / 5;
-    for (long t = 0; t < trees; ++t)
-        Place(nature, VHRMStartingUnit::kTree, middle - side / 3 + Draw(random, 2 * side / 3),
-              woodRow + Draw(random, 3), map);
+    // One draw per statement: the column first, then the row (a call's arguments are evaluated
+    // in an order that differs between compilers).
+    for (long t = 0; t < trees; ++t) {
+        const long column = middle - side / 3 + Draw(random, 2 * side / 3);
+        const long row = woodRow + Draw(random, 3);
+        Place(nature, VHRMStartingUnit::kTree, column, row, map);
+    }
     for (unsigned long place = 0; place < count; ++place) {
         const GE3DPoint point = StandInStartPoint(place, count, side, seed);
         const long sx = static_cast<long>(point.x);

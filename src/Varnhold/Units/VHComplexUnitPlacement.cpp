@@ -248,9 +248,9 @@ void VHComplexUnit::FleeAfterCalamity(long calamity)
 
 void VHComplexUnit::FleeAfterCalamityBody(VHComplexUnit* unit, long)
 {
-    if (!VHComputerPlayer().HasComputerPlayer(unit->mPlayer))
+    if (!VHComputerPlayers().HasComputerPlayer(unit->mPlayer))
         return;
-    if (VHComputerPlayer().MoveAwayFromCast(unit))
+    if (VHComputerPlayers().MoveAwayFromCast(unit))
         return;
     unit->StartAction(static_cast<long>(kVHActionIdle));
     TellActionChanged(unit);

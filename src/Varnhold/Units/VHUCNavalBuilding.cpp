@@ -90,7 +90,7 @@ bool VHUCNavalBuilding::SelectUnitToRelease(VHComplexUnit* building)
         if (owner != nullptr && owner->IsHuman())
             chosen = IsReleaseOrder(unit->GetQueuedGoal(1)) ||
                      IsReleaseOrder(building->GetQueuedGoal(1));
-        if (!chosen && owner != nullptr && VHComputerPlayer().HasComputerPlayer(owner))
+        if (!chosen && owner != nullptr && VHComputerPlayers().HasComputerPlayer(owner))
             chosen = unit->mCurrentGoal != nullptr;
         if (chosen) {
             building->mReleaseSelection = static_cast<int64_t>(unit->mUnitID);

@@ -581,8 +581,8 @@ bool VHUGBuildRepair::FinishBuildingBody(VHUGBuildRepair* goal, VHComplexUnit* b
             owner->CheckButtonsPreloaded(static_cast<long>(goal->mTargetType));
         }
         site->SetBuilt(1, 1, 1);
-        if (owner != nullptr && VHComputerPlayer().HasComputerPlayer(owner))
-            VHComputerPlayer().AddGates(owner, site);
+        if (owner != nullptr && VHComputerPlayers().HasComputerPlayer(owner))
+            VHComputerPlayers().AddGates(owner, site);
         if (owner != nullptr && owner == LocalPlayer() && gSoundManager != nullptr &&
             site->mPlayerUnitClass != nullptr) {
             const VHSoundObject* const sound = site->mPlayerUnitClass->mCreationSound;
@@ -721,8 +721,8 @@ void VHUGBuildRepair::Abandon(VHComplexUnit* builder)
     VHPlayer* const owner = OwnerOf(builder);
     VHComplexUnit* const site = GetSite();
     if (owner != nullptr && site != nullptr && !site->mIsComplete &&
-        VHComputerPlayer().HasComputerPlayer(owner))
-        VHComputerPlayer().BuildingAbandoned(owner, site);
+        VHComputerPlayers().HasComputerPlayer(owner))
+        VHComputerPlayers().BuildingAbandoned(owner, site);
 }
 
 void VHUGBuildRepair::ReplaceUnit(VHComplexUnit* oldUnit, VHComplexUnit* newUnit, VHComplexUnit*)

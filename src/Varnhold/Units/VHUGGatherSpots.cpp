@@ -94,7 +94,7 @@ VHMap* WorldMap()
 
 bool IsComputerPlayer(VHPlayer* player)
 {
-    return player != nullptr && VHComputerPlayer().HasComputerPlayer(player);
+    return player != nullptr && VHComputerPlayers().HasComputerPlayer(player);
 }
 
 // The centre of a unit's footprint: its tile plus half its footprint size.
@@ -474,7 +474,7 @@ void VHUGGather::FindStorageBody(VHUGGather* goal, VHComplexUnit* unit)
     const int64_t action = unit->GetActionID();
     const bool searchAction = action == kVHActionFindNewStorage || action == kVHActionFindStorage;
     if (searchAction && IsComputerPlayer(unit->mPlayer) &&
-        VHComputerPlayer().BuildSettlementFor(unit->mPlayer, unit))
+        VHComputerPlayers().BuildSettlementFor(unit->mPlayer, unit))
         return;
     VHUCBasicCitizen* const citizen = VHAsCitizenClass(unit->mUnitClass);
     goal->SetStorage(citizen != nullptr

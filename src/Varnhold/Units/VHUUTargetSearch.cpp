@@ -584,7 +584,7 @@ bool VHCanTargetClassBody(VHComplexUnit* attacker, VHUnitClass* unitClass)
         return true;
     return attacker->mUnitClass->IsLandBuilding() ||
            (attacker->mPlayer != nullptr &&
-            VHComputerPlayer().HasComputerPlayer(attacker->mPlayer));
+            VHComputerPlayers().HasComputerPlayer(attacker->mPlayer));
 }
 
 bool VHIsAttackedBy(VHComplexUnit* unit, VHUnit* other)

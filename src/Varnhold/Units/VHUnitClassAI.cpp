@@ -131,7 +131,7 @@ float RetaliationDistanceSquared(VHComplexUnit* unit)
 {
     VHPlayer* const owner = unit->mPlayer;
     const VHDTRecords::VHCPBehavior* const behaviors =
-        owner != nullptr ? VHComputerPlayer().GetBehaviors(owner) : nullptr;
+        owner != nullptr ? VHComputerPlayers().GetBehaviors(owner) : nullptr;
     return behaviors != nullptr ? behaviors[kVHRetaliationRow].mFloatValue
                                 : gCPBehaviors[kVHRetaliationRow].mFloatValue;
 }
@@ -517,7 +517,7 @@ long VHUnitClass::EvaluateConditionBody(VHUnitClass& unitClass, VHComplexUnit* u
     case 5013: return Answer(unit->mPlayer != nullptr && unit->mPlayer->IsHuman());
     case 5014:
         return Answer(unit->mPlayer != nullptr &&
-                      VHComputerPlayer().HasComputerPlayer(unit->mPlayer));
+                      VHComputerPlayers().HasComputerPlayer(unit->mPlayer));
     case 5015: return Answer(VHIsEnemyWithinRange(unit));
     case 5016: return Answer(goal != nullptr && goal->mPlayerInitiated);
     case 5017: return Answer(kind == kVHGoalExplore);

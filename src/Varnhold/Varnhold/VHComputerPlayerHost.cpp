@@ -41,6 +41,8 @@ VHPlayer* VHComputerPlayerHost::CreateComputerPlayer(const UWideString& name, un
 
 void VHComputerPlayerHost::CollectComputerPlayers() {}
 
+void VHComputerPlayerHost::UpdateComputerPlayers() {}
+
 bool VHComputerPlayerHost::IsTakenBackByHuman(VHPlayer*)
 {
     return false;
@@ -61,7 +63,7 @@ void VHComputerPlayerHost::CatchUpEpoch(VHPlayer*, VHPlayer*) {}
 
 void VHComputerPlayerHost::UnitGoalsDone(VHPlayer*, VHComplexUnit*) {}
 
-VHComputerPlayerHost& VHComputerPlayer()
+VHComputerPlayerHost& VHComputerPlayers()
 {
     return gComputerPlayerHost != nullptr ? *gComputerPlayerHost : gNullComputerPlayer;
 }

@@ -31,6 +31,9 @@ public:
     virtual VHPlayer* CreateComputerPlayer(const UWideString& name, unsigned long slot);
     // The artificial intelligence collects the computer players of the started game.
     virtual void CollectComputerPlayers();
+    // The tick's computer-player step: at most one computer player takes its turn (the null host
+    // does nothing).
+    virtual void UpdateComputerPlayers();
     // The player's computer player refreshes its resource centres.
     virtual void RefreshResourceCenters(VHPlayer* player);
     // The mark the game state sets on a loaded computer player whose slot a human takes back.
@@ -53,7 +56,8 @@ public:
     virtual void UnitGoalsDone(VHPlayer* player, VHComplexUnit* unit);
 };
 
-VHComputerPlayerHost& VHComputerPlayer();
+// The installed computer-player host, or the null one.
+VHComputerPlayerHost& VHComputerPlayers();
 // Installs the computer player's host; null goes back to the null implementation. The caller
 // keeps ownership.
 void VHSetComputerPlayerHost(VHComputerPlayerHost* host);

@@ -365,7 +365,7 @@ bool VHGameState::CreateNewMap(const VHGameOptions& source, UWideString& errorTe
         }
         VHPlayer* player = nullptr;
         if (entry.mType == kVHSlotComputer) {
-            player = VHComputerPlayer().CreateComputerPlayer(VHGetText(kComputerNameText), index);
+            player = VHComputerPlayers().CreateComputerPlayer(VHGetText(kComputerNameText), index);
         } else {
             player = new VHHumanPlayer(entry.mName, index);
             if (entry.mIsLocal)

@@ -152,7 +152,7 @@ void VHAttackPlayers(long playerIndex, bool defend)
     VHPlayer* const target = gWorld->GetPlayer(playerIndex);
     if (target == nullptr)
         return;
-    VHComputerPlayerHost& computers = VHComputerPlayer();
+    VHComputerPlayerHost& computers = VHComputerPlayers();
     std::vector<VHPlayer*> attackers;
     std::vector<VHPlayer*> defenders;
     for (long slot = 1; slot < static_cast<long>(gWorld->mNumPlayers); ++slot) {

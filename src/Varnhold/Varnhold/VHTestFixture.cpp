@@ -542,7 +542,7 @@ void VHTestFixtureReportHosts()
     VHPresentationHost& presentation = VHPresentation();
     VHGameLayerHost& gameLayer = VHGameLayer();
     VHScenarioHost& scenario = VHScenario();
-    VHComputerPlayerHost& computer = VHComputerPlayer();
+    VHComputerPlayerHost& computer = VHComputerPlayers();
     VHModHost& mods = VHMod();
     ReplayReport("TEST hosts: simulation %s, presentation %s, game layer %s, scenario %s, "
                  "computer player %s, mods %s\n",

@@ -140,7 +140,7 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
     Progress(21);
 
     SetNumPlayers(playerCount);
-    VHComputerPlayer().CollectComputerPlayers();
+    VHComputerPlayers().CollectComputerPlayers();
     Progress(22);
 
     if (!state->mTeams.empty()) {
@@ -237,7 +237,7 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
     Progress(27);
 
     const unsigned long slots = SlotsInPlay();
-    VHComputerPlayerHost& computer = VHComputerPlayer();
+    VHComputerPlayerHost& computer = VHComputerPlayers();
     for (unsigned long i = 1; i < slots; ++i) {
         if (mPlayers[i] != nullptr && computer.HasComputerPlayer(mPlayers[i]))
             computer.RefreshResourceCenters(mPlayers[i]);
@@ -324,7 +324,7 @@ void VHWorld::CreatePlayers(VHWorldGameState* state)
     // The world holds the players now.
     state->mPlayers.assign(state->mPlayers.size(), nullptr);
     if (loaded) {
-        VHComputerPlayerHost& computer = VHComputerPlayer();
+        VHComputerPlayerHost& computer = VHComputerPlayers();
         for (unsigned long i = 0; i < SlotsInPlay(); ++i) {
             if (mPlayers[i] == nullptr)
                 continue;
@@ -364,7 +364,7 @@ void VHWorld::AddComputerPlayers(VHWorldGameState* state)
         if (mPlayers[slot] != nullptr)
             continue;
         VHPlayer* const player =
-            VHComputerPlayer().CreateComputerPlayer(name, static_cast<unsigned long>(slot));
+            VHComputerPlayers().CreateComputerPlayer(name, static_cast<unsigned long>(slot));
         if (player == nullptr)
             continue;
         for (long c = 0; c < kRTSWorldPlayerSlots; ++c) {

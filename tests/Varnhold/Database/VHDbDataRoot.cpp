@@ -1,5 +1,6 @@
 #include "VHDbDataRoot.h"
 #include "VHDbCalamityRows.h"
+#include "VHDbCPBehaviorRows.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -185,6 +186,64 @@ std::string UnitSetRows()
            "cavalry,3,2,,,,1\n"
            "guards,4,,4,,,0\n"
            "everything,5,,,,2,0\n";
+}
+
+// ---- The computer-player behaviour rows (values in VHDbCPBehaviorRows.h).
+std::string CPBehaviorRows()
+{
+    struct Row
+    {
+        long row;
+        long i1;
+        long i2;
+        const char* f;
+    };
+    static const Row kRows[] = {
+        {1, 0, 0, "0"},        {2, 80, 120, "0"},   {3, 7, 0, "0.5"},     {4, 1, 2, "3"},
+        {5, 1, 2, "3"},        {6, 1, 2, "0"},      {7, 150, 50, "0"},    {8, 1, 0, "0"},
+        {9, 0, 0, "0"},        {10, 0, 0, "0"},     {11, 50, 100, "150"}, {12, 25, 75, "0"},
+        {13, 1, 2, "0"},       {14, 100, 0, "0"},   {15, 2, 0, "0"},      {16, 0, 0, "0"},
+        {17, 0, 0, "0"},       {18, 0, 0, "0"},     {19, 0, 2, "0"},      {20, 0, 0, "0.25"},
+        {21, 7, 0, "0"},       {22, 0, 0, "0"},     {23, 150, 50, "0"},   {24, 7, 0, "0"},
+        {25, 50, 0, "0"},      {26, 25, 0, "0"},    {27, 75, 0, "0"},     {28, 1, 2, "0"},
+        {29, 150, 50, "0"},    {43, 0, 0, "0.3"},   {44, 1, 2, "3"},      {45, 0, 0, "0.2"},
+        {46, 2, 0, "0"},       {47, 3, 0, "0"},     {48, 0, 0, "30"},     {53, 0, 0, "0.5"},
+        {54, 0, 0, "0.3"},     {64, 10, 0, "0"},    {65, 5, 0, "0"},      {66, 3, 0, "0"},
+        {67, 0, 0, "100"},     {68, 0, 0, "2"},     {69, 0, 0, "1"},      {86, 1, 0, "0"},
+        {87, 50, 150, "0"},    {88, 1, 2, "3"},     {89, 1, 2, "0"},      {90, 0, 0, "0.2"},
+        {91, 0, 0, "0.5"},     {92, 0, 0, "1"},     {93, 0, 0, "1"},      {94, 1, 0, "0"},
+        {95, 3, 2, "0.5"},     {96, 100, 100, "0"}, {97, 5, 4, "3"},      {98, 100, 100, "100"},
+        {99, 60, 0, "0"},      {100, 120, 0, "0"},  {101, 200, 0, "0"},   {102, 1, 2, "0"},
+        {103, 1, 2, "0"},      {104, 3, 4, "0"},    {105, 50, 1, "0"},    {106, 2, 3, "0"},
+        {107, 50, 150, "75"},  {108, 5, 0, "1"},    {109, 5, 0, "1"},     {110, 0, 0, "0.6"},
+        {111, 0, 0, "1.5"},    {112, 0, 0, "2"},    {113, 2, 0, "0"},     {114, 1, 2, "3"},
+        {115, 1, 2, "3"},      {116, 1, 2, "3"},    {117, 1, 0, "2"},     {118, 30, 0, "0"},
+        {119, 0, 0, "25"},     {120, 2, 0, "0"},    {121, 1, 2, "3"},     {122, 90, 100, "110"},
+        {123, 80, 100, "120"},
+    };
+    std::string text = "mIndex,mIntValue1,mIntValue2,mFloatValue,mIsSettable\n0,9,0,9,1\n";
+    const auto add = [&text](long row, long i1, long i2, const std::string& f) {
+        text += std::to_string(row) + "," + std::to_string(i1) + "," + std::to_string(i2) + "," +
+                f + ",1\n";
+    };
+    for (long row = 1; row < kCPBehaviorRows; ++row) {
+        const Row* listed = nullptr;
+        for (const Row& r : kRows)
+            listed = r.row == row ? &r : listed;
+        if (listed != nullptr)
+            add(row, listed->i1, listed->i2, listed->f);
+        else if (row >= 30 && row <= 42)
+            add(row, 5 + (row - 30), 0, std::to_string(1 + (row - 30) % 3));
+        else if (row >= 49 && row <= 52)
+            add(row, 2, 50, "0.1");
+        else if (row >= 55 && row <= 63)
+            add(row, 0, 0, "0");
+        else if (row >= 70 && row <= 85)
+            add(row, 0, 0, "0." + std::to_string(10 + (row - 70)));
+        else
+            add(row, 0, 0, "0");
+    }
+    return text;
 }
 
 std::string CalamityRows()
@@ -426,10 +485,7 @@ std::vector<std::pair<std::string, std::string>> TableTexts()
                           "mMaxLevel\n"
                           "basic,0,2,0.1,3,1,5\n"
                           "gap,-1,,,,,\n")},
-        {"db/dbcpbehavior.csv", Csv("dbcpbehavior", "mIndex,mIntValue1,mFloatValue,mIsSettable\n"
-                                                    "3,7,0.5,1\n"
-                                                    "48,0,30,0\n"
-                                                    "0,9,9,1\n")},
+        {"db/dbcpbehavior.csv", Csv("dbcpbehavior", CPBehaviorRows())},
         {"db/dbgamevariant.csv", Csv("dbgamevariant", "label,mIndex,mFactor0,mSet0,mSelectable\n"
                                                       "skip,-1,1,0,false\n"
                                                       "normal,0,1.5,1,true\n"

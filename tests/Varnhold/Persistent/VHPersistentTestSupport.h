@@ -166,7 +166,7 @@ public:
         VHHumanPlayer* const nature = new VHHumanPlayer(UWideString("World"), 0);
         VHHumanPlayer* const ann = new VHHumanPlayer(UWideString("Ann"), 1);
         VHPlayer* const computer =
-            VHComputerPlayer().CreateComputerPlayer(UWideString("Computer"), 2);
+            VHComputerPlayers().CreateComputerPlayer(UWideString("Computer"), 2);
         VHPlayer* const players[3] = {nature, ann, computer};
         for (long i = 0; i < 3; ++i) {
             // The fixture carries no tech tree: the record says so.

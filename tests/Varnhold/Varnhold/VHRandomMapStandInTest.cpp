@@ -108,6 +108,19 @@ TEST_F(VHRandomMapStandInTest, TheStartingUnitsAreTheDemoRootsNamedClassesInTheD
     EXPECT_EQ(made.mTypes[2], order);
 }
 
+TEST_F(VHRandomMapStandInTest, TheStartingTownCentresStandFinished)
+{
+    Make(7);
+    for (long p = 1; p <= 2; ++p) {
+        ASSERT_FALSE(mWorld.mPlayers[p]->mPendingUnits.empty()) << p;
+        VHUnit* const centre = static_cast<VHUnit*>(mWorld.mPlayers[p]->mPendingUnits.front());
+        ASSERT_EQ(centre->mUnitClass->mUnitType, VHRMStartingUnit::kTownCentre) << p;
+        ASSERT_NE(centre->GetComplexUnit(), nullptr) << p;
+        // A town centre trains from the first tick: it is no foundation.
+        EXPECT_TRUE(centre->GetComplexUnit()->mIsComplete) << p;
+    }
+}
+
 TEST_F(VHRandomMapStandInTest, PlayersFaceEachOtherAndNatureHoldsTheWoodMinesAndHerd)
 {
     const MadeMap made = Make(7, 1);

@@ -137,17 +137,22 @@ demo)
         fail "the quit line does not repeat the last sync line's units $units and checksum $checksum"
     first=$(head -n 1 "$folder/sync.log" | cut -d ' ' -f 4)
     last=$units
-    # The fight costs units: the last line counts fewer than the first (shots in flight count as
-    # units, so the fewest of any line after the first is no measure).
-    [ "$last" -lt "$first" ] || fail "no unit was lost in the fight: units $first at the start, $last at the end"
-    # The arrows strike: the quit tick's dump (written in the start-up folder, the data root) shows
-    # player 2's archer, the target of player 1's archer, below an archer's 60 hit points.
+    # The quit tick's dump (written in the start-up folder, the data root).
     dump=$(ls "$folder/root/"OOS*.log 2>/dev/null | head -n 1)
     [ -n "$dump" ] || fail "no out-of-sync dump of tick $ticks"
+    # The fight costs units: fewer of the two players' twelve starting units (ids 0 to 5 of each
+    # player) are left. Player 2, the computer player, trains meanwhile, so the unit count of the
+    # sync lines is no measure.
+    starting=$(grep -c "Unit ID: 0[12]00000[0-5] " "$dump")
+    [ "$starting" -lt 12 ] || fail "no unit was lost in the fight: $starting of 12 starting units left"
+    # The computer player trains in its town centre: its seventh unit (id 02000006) stands.
+    grep -q "Unit ID: 02000006 " "$dump" || fail "the computer player trained no unit"
+    # The arrows strike: the dump shows player 2's archer, the target of player 1's archer, below
+    # an archer's 60 hit points.
     archer=$(awk '/Unit ID: 02000005 /{ found = 1 } found && /Hit Points:/ { print $NF; exit }' "$dump")
     [ -n "$archer" ] || fail "the dump lists no unit 02000005 (player 2's archer)"
     [ "$archer" -lt 60 ] || fail "no arrow struck player 2's archer: $archer hit points at tick $ticks"
-    echo "demo: $ticks ticks, units $first .. $last, player 2's archer at $archer hit points"
+    echo "demo: $ticks ticks, units $first .. $last, $starting of 12 starting units left, player 2's archer at $archer hit points"
     ;;
 lockstep)
     # Both machines share one private network.
@@ -317,7 +322,7 @@ hosts)
     hosts=$(grep -a "^TEST hosts: " "$folder/game.log")
     [ -n "$hosts" ] || { cat "$folder/game.log" >&2; fail "no line names the installed hosts"; }
     for host in "simulation VHPhysicsSimulationHost" "presentation VHHeadlessScreens" \
-        "game layer VHApplicationGameLayer"; do
+        "game layer VHApplicationGameLayer" "computer player VHCPComputerPlayerHost"; do
         echo "$hosts" | grep -q -- " $host," || fail "not installed: $host (in: $hosts)"
     done
     grep -aq "^TEST game: mode 1, own slot 254, local player 1$" "$folder/game.log" ||

@@ -1,0 +1,51 @@
+// The computer player's unit-class screeners: whether a class can be built now, whether it makes
+// an acceptable explorer, and the favourite-line domain tests.
+#pragma once
+
+class VHComputerPlayer;
+class VHUnitClass;
+
+class VHAIFOUnitSelectionScreener
+{
+public:
+    virtual ~VHAIFOUnitSelectionScreener() = default;
+    virtual bool Screen(VHUnitClass* unitClass) = 0;
+};
+
+// A fighting or transport class the player can build now: its epoch is reached, its technology
+// and its producing building stand in the player's tree, a carrier-made aircraft has a carrier,
+// and its category and family are of the trainable kinds.
+class VHAIFOCurrentlyBuildableUnitScreener : public VHAIFOUnitSelectionScreener
+{
+public:
+    explicit VHAIFOCurrentlyBuildableUnitScreener(VHComputerPlayer* player) : mPlayer(player) {}
+    bool Screen(VHUnitClass* unitClass) override;
+
+    VHComputerPlayer* mPlayer;
+};
+
+// A buildable class that explores: no citizen, at most one epoch old, of population cost at most
+// 1, with the script action "FindUnexploredArea", and of the explorer AI kinds.
+class VHAIFOAcceptableComputerPlayerExplorerUnitScreener
+    : public VHAIFOCurrentlyBuildableUnitScreener
+{
+public:
+    using VHAIFOCurrentlyBuildableUnitScreener::VHAIFOCurrentlyBuildableUnitScreener;
+    bool Screen(VHUnitClass* unitClass) override;
+};
+
+// The domain tests of the favourite unit lines.
+class VHCPUSFavoriteUnitsScreen
+{
+public:
+    static bool IsFavoriteAir(VHUnitClass* unitClass);
+    static bool IsFavoriteSea(VHUnitClass* unitClass);
+    static bool IsFavoriteSpace(VHUnitClass* unitClass);
+    static bool IsFavoriteLand(VHUnitClass* unitClass);
+    // What all four ask first.
+    static bool IsFavoriteCandidate(VHUnitClass* unitClass);
+};
+
+// Whether a class belongs to a numbered unit set, and whether its technology is of kind 5.
+bool VHCPInUnitSet(const VHUnitClass* unitClass, unsigned long set);
+bool VHCPMadeByKind5Technology(const VHUnitClass* unitClass);

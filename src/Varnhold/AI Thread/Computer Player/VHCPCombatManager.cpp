@@ -1,0 +1,132 @@
+#include "VHCPCombatManager.h"
+
+#include <vector>
+
+#include "VHCPCivilizationManager.h"
+#include "VHCPDefenseCommander.h"
+#include "VHCPRounding.h"
+#include "VHCPUnitManager.h"
+#include "VHComplexUnit.h"
+#include "VHComputerPlayer.h"
+#include "VHUGAttackUnit.h"
+#include "VHUnitClass.h"
+#include "VHWorld.h"
+
+namespace {
+
+int64_t SquaredDistance(const VHComplexUnit* unit, long x, long y)
+{
+    const int64_t dx = unit->mTileX - x;
+    const int64_t dy = unit->mTileY - y;
+    return dx * dx + dy * dy;
+}
+
+} // namespace
+
+VHCPCombatManager::VHCPCombatManager(VHComputerPlayer* player)
+    : mPlayer(player), mDefenseCommander(new VHCPDefenseCommander(player))
+{}
+
+VHCPCombatManager::~VHCPCombatManager()
+{
+    delete mDefenseCommander;
+}
+
+bool VHCPCombatManager::IsMilitaryClass(const VHUnitClass* unitClass)
+{
+    if (unitClass == nullptr || VHCPIsCitizenClass(unitClass))
+        return false;
+    VHUnitClass* const mutableClass = const_cast<VHUnitClass*>(unitClass);
+    return unitClass->mMaxVelocity > 0.0f && unitClass->mAttack >= 1 && !mutableClass->IsBuilding();
+}
+
+VHUnit* VHCPCombatManager::FindNearestEnemyBuilding(long x, long y) const
+{
+    if (gWorld == nullptr || mPlayer == nullptr)
+        return nullptr;
+    VHComplexUnit* nearest = nullptr;
+    int64_t best = 0;
+    for (long slot = 1; slot < static_cast<long>(gWorld->mNumPlayers); ++slot) {
+        VHPlayer* const other = gWorld->GetPlayer(slot);
+        if (other == nullptr || other == mPlayer || other->mOutOfGame || !mPlayer->IsEnemyOf(other))
+            continue;
+        // The owner's list as it stands: a tie goes to the lower unit id, so the list's order
+        // does not matter and no sorted copy is made.
+        for (VHComplexUnit* unit = other->GetNextComplexUnit(nullptr); unit != nullptr;
+             unit = other->GetNextComplexUnit(unit)) {
+            if (!VHCPIsLiveUnit(unit) || !unit->mUnitClass->IsBuilding() ||
+                !unit->mUnitClass->CanBeAttacked())
+                continue;
+            const int64_t distance = SquaredDistance(unit, x, y);
+            if (nearest == nullptr || distance < best ||
+                (distance == best && unit->mUnitID < nearest->mUnitID)) {
+                nearest = unit;
+                best = distance;
+            }
+        }
+    }
+    return nearest;
+}
+
+long VHCPCombatManager::ChooseMilitaryClass() const
+{
+    return VHCPFirstTrainedClass(mPlayer, &VHCPCombatManager::IsMilitaryClass);
+}
+
+long VHCPCombatManager::Attack(VHUnit* target)
+{
+    if (target == nullptr)
+        return 0;
+    std::vector<VHComplexUnit*> units;
+    VHCPGetUnitsInIdOrder(mPlayer, units);
+    long sent = 0;
+    for (VHComplexUnit* const unit : units) {
+        if (!unit->mIsComplete || !IsMilitaryClass(unit->mUnitClass))
+            continue;
+        unit->SetGoal(new VHUGAttackUnit(unit, target, false, false), false, 0);
+        ++sent;
+    }
+    return sent;
+}
+
+void VHCPCombatManager::Tick(unsigned long now)
+{
+    if (mPlayer == nullptr)
+        return;
+    VHCPCivilizationManager* const civilization = mPlayer->GetCivilizationManager();
+    VHCPUnitManager* const units =
+        civilization != nullptr ? civilization->GetUnitManager() : nullptr;
+    const long military = ChooseMilitaryClass();
+    if (units != nullptr && military != 0) {
+        const int64_t wanted = VHCPRoundToInteger(
+            static_cast<double>(mPlayer->GetPopulationLimit(0)) * mPlayer->mMilitaryUnitPercentage);
+        const long have = units->GetCount(military) + units->GetRequested(military);
+        if (have < wanted)
+            units->RequestUnits(military, 1, false, 0);
+    }
+    if (!mPlayer->IsAttackDue(now))
+        return;
+    // The army's gathering point: the player's first unit in id order.
+    std::vector<VHComplexUnit*> own;
+    VHCPGetUnitsInIdOrder(mPlayer, own);
+    if (own.empty())
+        return;
+    VHUnit* const target = FindNearestEnemyBuilding(static_cast<long>(own.front()->mTileX),
+                                                    static_cast<long>(own.front()->mTileY));
+    Attack(target);
+    // Drawn also when no enemy building stands, so that the search waits for the next attack
+    // time instead of running on every turn.
+    mPlayer->SetNextAttackTime(now);
+}
+
+void VHCPCombatManager::DeleteGroups()
+{
+    ++mGroupsDeleted;
+}
+
+void VHCPCombatManager::NoteThreat(VHComplexUnit*, bool)
+{
+    if (!mNoteThreats)
+        return;
+    ++mThreatsNoted;
+}

@@ -1,0 +1,45 @@
+// The computer player's combat manager, least form: it requests military units up to the
+// player's military share of its population, and when the attack is due it sends every military
+// unit of the player against the nearest enemy building (if one stands) and draws the next attack
+// time.
+#pragma once
+
+class VHComplexUnit;
+class VHComputerPlayer;
+class VHCPDefenseCommander;
+class VHUnit;
+class VHUnitClass;
+
+class VHCPCombatManager
+{
+public:
+    explicit VHCPCombatManager(VHComputerPlayer* player);
+    virtual ~VHCPCombatManager();
+    VHCPCombatManager(const VHCPCombatManager&) = delete;
+    VHCPCombatManager& operator=(const VHCPCombatManager&) = delete;
+
+    virtual void Tick(unsigned long now);
+    void DeleteGroups();
+    // Does nothing while the threat-noting switch is clear.
+    void NoteThreat(VHComplexUnit* unit, bool flag);
+    // A class of fighting units: it moves, attacks (attack at least 1), is no citizen and no
+    // building.
+    static bool IsMilitaryClass(const VHUnitClass* unitClass);
+    // The enemy building nearest to the point (squared tile distance, the lower id on a tie);
+    // null when no enemy has one.
+    VHUnit* FindNearestEnemyBuilding(long x, long y) const;
+    // The unit class the player trains for its army: the first (ascending type) military class
+    // that a node of the player's tech tree makes; 0 when none.
+    long ChooseMilitaryClass() const;
+    // Sends the player's military units against the target; the number sent.
+    long Attack(VHUnit* target);
+
+    VHCPDefenseCommander* GetDefenseCommander() const { return mDefenseCommander; }
+
+    VHComputerPlayer* mPlayer;
+    VHCPDefenseCommander* mDefenseCommander; // owned
+    bool mImprovementEnabled = false;
+    bool mNoteThreats = true;
+    long mThreatsNoted = 0;
+    long mGroupsDeleted = 0;
+};

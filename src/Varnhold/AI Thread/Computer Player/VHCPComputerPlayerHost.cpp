@@ -1,0 +1,87 @@
+#include "VHCPComputerPlayerHost.h"
+
+#include "VHArtificialIntelligence.h"
+#include "VHCPCivilizationManager.h"
+#include "VHCPResourceManager.h"
+#include "VHCPWallManager.h"
+#include "VHComputerPlayer.h"
+
+namespace {
+
+VHCPComputerPlayerHost gComputerPlayers;
+
+VHComputerPlayer* ComputerPlayerOf(VHPlayer* player)
+{
+    return dynamic_cast<VHComputerPlayer*>(player);
+}
+
+} // namespace
+
+bool VHCPComputerPlayerHost::HasComputerPlayer(VHPlayer* player)
+{
+    return ComputerPlayerOf(player) != nullptr;
+}
+
+const VHDTRecords::VHCPBehavior* VHCPComputerPlayerHost::GetBehaviors(VHPlayer* player)
+{
+    const VHComputerPlayer* const computer = ComputerPlayerOf(player);
+    return computer != nullptr ? computer->GetBehaviors() : nullptr;
+}
+
+VHPlayer* VHCPComputerPlayerHost::CreateComputerPlayer(const UWideString& name, unsigned long slot)
+{
+    return new VHComputerPlayer(name, slot);
+}
+
+void VHCPComputerPlayerHost::CollectComputerPlayers()
+{
+    gArtificialIntelligence.CollectComputerPlayers();
+}
+
+void VHCPComputerPlayerHost::UpdateComputerPlayers()
+{
+    gArtificialIntelligence.Update();
+}
+
+void VHCPComputerPlayerHost::RefreshResourceCenters(VHPlayer* player)
+{
+    if (VHComputerPlayer* const computer = ComputerPlayerOf(player))
+        computer->RefreshResourceCenters();
+}
+
+bool VHCPComputerPlayerHost::IsTakenBackByHuman(VHPlayer* player)
+{
+    const VHComputerPlayer* const computer = ComputerPlayerOf(player);
+    return computer != nullptr && computer->mReplaceOnLoad;
+}
+
+bool VHCPComputerPlayerHost::BuildSettlementFor(VHPlayer* player, VHComplexUnit* citizen)
+{
+    VHComputerPlayer* const computer = ComputerPlayerOf(player);
+    if (computer == nullptr || computer->GetCivilizationManager() == nullptr)
+        return false;
+    return computer->GetCivilizationManager()->GetResourceManager()->BuildSettlementFor(citizen);
+}
+
+void VHCPComputerPlayerHost::AddGates(VHPlayer* player, VHComplexUnit* building)
+{
+    VHComputerPlayer* const computer = ComputerPlayerOf(player);
+    if (computer != nullptr && computer->GetCivilizationManager() != nullptr)
+        computer->GetCivilizationManager()->GetWallManager()->AddGates(building);
+}
+
+void VHCPComputerPlayerHost::CatchUpEpoch(VHPlayer* player, VHPlayer* human)
+{
+    if (VHComputerPlayer* const computer = ComputerPlayerOf(player))
+        computer->CatchUpEpoch(human);
+}
+
+void VHInstallComputerPlayers()
+{
+    VHSetComputerPlayerHost(&gComputerPlayers);
+}
+
+void VHRemoveComputerPlayers()
+{
+    VHSetComputerPlayerHost(nullptr);
+}

@@ -1,0 +1,24 @@
+// The computer player's side of the game model's computer-player seam: the model and the tick
+// reach the computer players, their driver and their managers only through it.
+#pragma once
+
+#include "VHComputerPlayerHost.h"
+
+class VHCPComputerPlayerHost : public VHComputerPlayerHost
+{
+public:
+    bool HasComputerPlayer(VHPlayer* player) override;
+    const VHDTRecords::VHCPBehavior* GetBehaviors(VHPlayer* player) override;
+    VHPlayer* CreateComputerPlayer(const UWideString& name, unsigned long slot) override;
+    void CollectComputerPlayers() override;
+    void UpdateComputerPlayers() override;
+    void RefreshResourceCenters(VHPlayer* player) override;
+    bool IsTakenBackByHuman(VHPlayer* player) override;
+    bool BuildSettlementFor(VHPlayer* player, VHComplexUnit* citizen) override;
+    void AddGates(VHPlayer* player, VHComplexUnit* building) override;
+    void CatchUpEpoch(VHPlayer* player, VHPlayer* human) override;
+};
+
+// Installs the computer player's host at start-up, and takes it out again.
+void VHInstallComputerPlayers();
+void VHRemoveComputerPlayers();

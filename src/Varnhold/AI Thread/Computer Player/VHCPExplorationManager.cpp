@@ -1,0 +1,35 @@
+#include "VHCPExplorationManager.h"
+
+#include <vector>
+
+#include "VHCPCombatManager.h"
+#include "VHCPUnitManager.h"
+#include "VHComplexUnit.h"
+#include "VHComputerPlayer.h"
+#include "VHUGExplore.h"
+#include "VHUnitGoal.h"
+
+VHCPExplorationManager::VHCPExplorationManager(VHComputerPlayer* player) : mPlayer(player) {}
+
+VHCPExplorationManager::~VHCPExplorationManager() = default;
+
+void VHCPExplorationManager::Update(unsigned long)
+{
+    if (mPlayer == nullptr || !mPlayer->mCanExplore || !mEnabled)
+        return;
+    std::vector<VHComplexUnit*> units;
+    VHCPGetUnitsInIdOrder(mPlayer, units);
+    VHComplexUnit* idle = nullptr;
+    for (VHComplexUnit* const unit : units) {
+        const VHUnitGoal* const goal = unit->mCurrentGoal;
+        if (goal != nullptr && goal->GetKind() == kVHGoalExplore)
+            return;
+        if (idle == nullptr && goal == nullptr && unit->mIsComplete &&
+            VHCPCombatManager::IsMilitaryClass(unit->mUnitClass))
+            idle = unit;
+    }
+    if (idle != nullptr)
+        idle->SetGoal(new VHUGExplore(false), false, 0);
+}
+
+void VHCPExplorationManager::UnitRemoved(VHComplexUnit*, bool) {}

@@ -1,0 +1,43 @@
+#include "VHCPResearchManager.h"
+
+#include <vector>
+
+#include "VHCPUnitManager.h"
+#include "VHComplexUnit.h"
+#include "VHComputerPlayer.h"
+#include "VHTechTree.h"
+#include "VHTechTreeNode.h"
+#include "VHUnitClass.h"
+
+VHCPResearchManager::VHCPResearchManager(VHComputerPlayer* player) : mPlayer(player) {}
+
+VHCPResearchManager::~VHCPResearchManager() = default;
+
+bool VHCPResearchManager::Research(long id)
+{
+    VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
+    VHTechTreeNode* const node = tree != nullptr ? tree->Get(id) : nullptr;
+    if (node == nullptr || node->mData == nullptr)
+        return false;
+    std::vector<VHComplexUnit*> units;
+    VHCPGetUnitsInIdOrder(mPlayer, units);
+    const bool isEpoch = id >= 0 && id < gEpochCount;
+    for (VHComplexUnit* const building : units) {
+        if (!building->mIsComplete)
+            continue;
+        bool produces = false;
+        for (const long producer : node->mData->mProducers)
+            produces = produces || producer == building->mUnitClass->mUnitType;
+        if (!produces)
+            continue;
+        const size_t before = building->mProductionQueue.size();
+        building->QueueResearch(id, isEpoch);
+        if (building->mProductionQueue.size() == before)
+            continue;
+        building->ContinueProduction();
+        return true;
+    }
+    return false;
+}
+
+void VHCPResearchManager::Update(unsigned long) {}

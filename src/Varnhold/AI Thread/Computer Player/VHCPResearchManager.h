@@ -1,0 +1,22 @@
+// The computer player's research manager, least form: it researches a technology (an epoch
+// among them) when asked, in a complete building of the player that produces it. Its research
+// switch (job 2) is read by ChooseResearch, which comes with its full form.
+#pragma once
+
+class VHComputerPlayer;
+
+class VHCPResearchManager
+{
+public:
+    explicit VHCPResearchManager(VHComputerPlayer* player);
+    virtual ~VHCPResearchManager();
+
+    // Queues the technology in the first complete building (unit order) that produces it; true
+    // when it was queued.
+    bool Research(long id);
+    void Reset() {}
+    virtual void Update(unsigned long now);
+
+    VHComputerPlayer* mPlayer;
+    bool mResearchEnabled = false;
+};

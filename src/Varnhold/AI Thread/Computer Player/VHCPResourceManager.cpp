@@ -1,0 +1,170 @@
+#include "VHCPResourceManager.h"
+
+#include "FSFile.h"
+#include "VHCPCivilizationManager.h"
+#include "VHCPUnitManager.h"
+#include "VHComplexUnit.h"
+#include "VHComputerPlayer.h"
+#include "VHUGGather.h"
+#include "VHUnitClass.h"
+#include "VHUnitGoal.h"
+#include "VHWorld.h"
+
+namespace {
+
+// Resources stand as nature's units of this category.
+constexpr int64_t kResourceCategory = 1;
+
+bool IsResourceOf(const VHUnit* unit, long resource)
+{
+    return unit->mUnitClass != nullptr && unit->mUnitClass->mCategory == kResourceCategory &&
+           unit->mUnitClass->mResourceType == resource && unit->mResourceAmount >= 1 &&
+           unit->mIsValid && !unit->mQueuedForDelete;
+}
+
+int64_t SquaredDistance(const VHUnit* a, const VHUnit* b)
+{
+    const int64_t dx = a->mTileX - b->mTileX;
+    const int64_t dy = a->mTileY - b->mTileY;
+    return dx * dx + dy * dy;
+}
+
+// Nature's resources (simple units), in the order of nature's unit list (the order in which the
+// world made them, alike on every machine; a resource's own id is not relied on).
+void GetResources(std::vector<VHUnit*>& resources)
+{
+    resources.clear();
+    const VHPlayer* const nature = gWorld != nullptr ? gWorld->GetPlayer(0) : nullptr;
+    for (RTSUnit* unit = nature != nullptr ? nature->GetFirstUnit() : nullptr; unit != nullptr;
+         unit = unit->mNextInPlayer) {
+        VHUnit* const resource = dynamic_cast<VHUnit*>(unit);
+        if (resource != nullptr && resource->mUnitClass != nullptr &&
+            resource->mUnitClass->mCategory == kResourceCategory)
+            resources.push_back(resource);
+    }
+}
+
+} // namespace
+
+VHCPResourceManager::VHCPResourceManager(VHComputerPlayer* player) : mPlayer(player) {}
+
+VHCPResourceManager::~VHCPResourceManager() = default;
+
+void VHCPResourceManager::Spend(long resource, long amount)
+{
+    if (resource < kFirstResource || resource > kLastResource || amount == 0)
+        return;
+    mNeeded[resource] -= amount;
+}
+
+void VHCPResourceManager::Earn(long resource, long amount)
+{
+    if (resource < kFirstResource || resource > kLastResource || amount == 0)
+        return;
+    mNeeded[resource] += amount;
+}
+
+int64_t VHCPResourceManager::GetNeeded(long resource) const
+{
+    return resource >= kFirstResource && resource <= kLastResource ? mNeeded[resource] : 0;
+}
+
+long VHCPResourceManager::ChooseResource() const
+{
+    bool standing[kLastResource + 1] = {};
+    std::vector<VHUnit*> resources;
+    GetResources(resources);
+    for (const VHUnit* const unit : resources) {
+        for (long r = kFirstResource; r <= kLastResource; ++r) {
+            if (IsResourceOf(unit, r))
+                standing[r] = true;
+        }
+    }
+    long chosen = 0;
+    for (long r = kFirstResource; r <= kLastResource; ++r) {
+        if (!standing[r])
+            continue;
+        if (chosen == 0 || mNeeded[r] > mNeeded[chosen] ||
+            (mNeeded[r] == mNeeded[chosen] && mPlayer->mResources[r] < mPlayer->mResources[chosen]))
+            chosen = r;
+    }
+    return chosen;
+}
+
+VHUnit* VHCPResourceManager::FindNearestResource(const VHComplexUnit* citizen, long resource)
+{
+    if (citizen == nullptr)
+        return nullptr;
+    std::vector<VHUnit*> resources;
+    GetResources(resources);
+    VHUnit* nearest = nullptr;
+    int64_t best = 0;
+    for (VHUnit* const unit : resources) {
+        if (!IsResourceOf(unit, resource))
+            continue;
+        const int64_t distance = SquaredDistance(citizen, unit);
+        // A tie goes to the lower row, then the lower column, then the earlier in the list.
+        const bool closer = nearest == nullptr || distance < best ||
+                            (distance == best &&
+                             (unit->mTileY < nearest->mTileY ||
+                              (unit->mTileY == nearest->mTileY && unit->mTileX < nearest->mTileX)));
+        if (closer) {
+            nearest = unit;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+bool VHCPResourceManager::BuildSettlementFor(VHComplexUnit*)
+{
+    return false;
+}
+
+void VHCPResourceManager::Reset()
+{
+    for (int64_t& needed : mNeeded)
+        needed = 0;
+}
+
+void VHCPResourceManager::Update(unsigned long)
+{
+    if (mPlayer == nullptr || !mPlayer->mCanGather || mPlayer->GetCivilizationManager() == nullptr)
+        return;
+    std::vector<VHComplexUnit*> idle;
+    mPlayer->GetCivilizationManager()->GetUnitManager()->GetIdleCitizens(idle);
+    const long resource = ChooseResource();
+    if (resource == 0)
+        return;
+    for (VHComplexUnit* const citizen : idle) {
+        if (citizen->mCurrentGoal != nullptr)
+            continue;
+        VHUnit* const target = FindNearestResource(citizen, resource);
+        if (target == nullptr)
+            return;
+        citizen->SetGoal(new VHUGGather(target, nullptr, false), false, 0);
+    }
+}
+
+ESResult VHCPResourceManager::Save(FSFile& file) const
+{
+    ESResult result = file.Write(static_cast<uint8_t>(mSettlementEnabled));
+    for (long r = kFirstResource; result == keseOK && r <= kLastResource; ++r)
+        result = file.Write(static_cast<int32_t>(mNeeded[r]));
+    return result;
+}
+
+ESResult VHCPResourceManager::Load(FSFile& file)
+{
+    uint8_t settlement = 0;
+    int32_t needed[kLastResource + 1] = {};
+    ESResult result = file.Read(settlement);
+    for (long r = kFirstResource; result == keseOK && r <= kLastResource; ++r)
+        result = file.Read(needed[r]);
+    if (result != keseOK)
+        return result;
+    mSettlementEnabled = settlement != 0;
+    for (long r = kFirstResource; r <= kLastResource; ++r)
+        mNeeded[r] = needed[r];
+    return keseOK;
+}

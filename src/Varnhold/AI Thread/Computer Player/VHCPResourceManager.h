@@ -1,0 +1,48 @@
+// The computer player's resource manager: it keeps, per resource (2 food to 6 iron), the amount
+// still needed, and sends the player's idle citizens to the nearest resource of the kind most
+// needed while the player gathers. Its settlement switch (job 1) lets it build settlements for
+// resource sites; its least form builds none.
+#pragma once
+
+#include <cstdint>
+
+#include "ESResult.h"
+
+class FSFile;
+class VHComplexUnit;
+class VHComputerPlayer;
+class VHUnit;
+
+class VHCPResourceManager
+{
+public:
+    explicit VHCPResourceManager(VHComputerPlayer* player);
+    virtual ~VHCPResourceManager();
+
+    // Lower and raise the amount of a resource still needed (resources 2 to 6; an amount of 0
+    // changes nothing).
+    void Spend(long resource, long amount);
+    void Earn(long resource, long amount);
+    int64_t GetNeeded(long resource) const;
+    // The resource kind the gatherers go for: the one most needed, else the one of the smallest
+    // stock, the lower index on a tie; only kinds of which a resource stands on the map.
+    long ChooseResource() const;
+    // The nearest resource of the kind to a citizen (squared tile distance; on a tie the lower
+    // row, then the lower column); null when none stands.
+    static VHUnit* FindNearestResource(const VHComplexUnit* citizen, long resource);
+    // The settlement switch and the player's build switch both on; the least form builds none.
+    bool BuildSettlementFor(VHComplexUnit* citizen);
+    void Reset();
+    // While the player gathers, every idle citizen (in unit order) is sent to gather.
+    virtual void Update(unsigned long now);
+
+    ESResult Save(FSFile& file) const;
+    ESResult Load(FSFile& file);
+
+    static constexpr long kFirstResource = 2;
+    static constexpr long kLastResource = 6;
+
+    VHComputerPlayer* mPlayer;
+    bool mSettlementEnabled = false;
+    int64_t mNeeded[kLastResource + 1] = {};
+};

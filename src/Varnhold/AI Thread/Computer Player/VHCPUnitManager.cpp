@@ -1,0 +1,297 @@
+#include "VHCPUnitManager.h"
+
+#include "FSFile.h"
+#include "USort.h"
+#include "VHCPUnitCounters.h"
+#include "VHComplexUnit.h"
+#include "VHComputerPlayer.h"
+#include "VHTechTree.h"
+#include "VHTechTreeNode.h"
+#include "VHUnitClass.h"
+#include "VHUnitGoal.h"
+
+namespace {
+
+constexpr int64_t kLandCitizenCategory = 6;
+constexpr int64_t kNavalCitizenCategory = 22;
+// A request list longer than this in a saved block is damaged.
+constexpr uint32_t kMostRequests = 4096;
+
+bool IsIdleOrGathering(const VHComplexUnit* unit)
+{
+    const VHUnitGoal* const goal = unit->mCurrentGoal;
+    return goal == nullptr || goal->GetKind() == kVHGoalGather;
+}
+
+// Whether the building produces the node: its type is one of the node's producers.
+bool Produces(const VHComplexUnit* building, const RTSTechTreeNodeData* data)
+{
+    for (const long producer : data->mProducers) {
+        if (producer == building->mUnitClass->mUnitType)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool VHCPIsCitizenClass(const VHUnitClass* unitClass)
+{
+    return unitClass != nullptr && (unitClass->mCategory == kLandCitizenCategory ||
+                                    unitClass->mCategory == kNavalCitizenCategory);
+}
+
+bool VHCPIsLiveUnit(const VHComplexUnit* unit)
+{
+    return unit != nullptr && unit->mUnitClass != nullptr && unit->mHitPoints > 0 &&
+           unit->mIsValid && !unit->mQueuedForDelete && unit->mTransport == nullptr;
+}
+
+void VHCPGetUnitsInIdOrder(const VHPlayer* player, std::vector<VHComplexUnit*>& units)
+{
+    units.clear();
+    if (player == nullptr)
+        return;
+    for (VHComplexUnit* unit = player->GetNextComplexUnit(nullptr); unit != nullptr;
+         unit = player->GetNextComplexUnit(unit)) {
+        if (VHCPIsLiveUnit(unit))
+            units.push_back(unit);
+    }
+    USort(units.begin(), units.end(),
+          [](const VHComplexUnit* a, const VHComplexUnit* b) { return a->mUnitID < b->mUnitID; });
+}
+
+long VHCPFirstTrainedClass(const VHPlayer* player, bool (*accepts)(const VHUnitClass*))
+{
+    VHTechTree* const tree = player != nullptr ? player->GetTechTree() : nullptr;
+    if (tree == nullptr)
+        return 0;
+    std::vector<long> ids;
+    tree->GetNodeIDs(ids);
+    long chosen = 0;
+    for (const long id : ids) {
+        const VHTechTreeNode* const node = tree->Get(id);
+        const RTSTechTreeNodeData* const data = node != nullptr ? node->mData : nullptr;
+        if (data == nullptr || !data->mMakesUnit || node->GetIsObsolete() ||
+            !node->GetIsAvailable() || data->mUnitClass <= 0 ||
+            static_cast<unsigned long>(data->mUnitClass) >= gUnitClassTableSize)
+            continue;
+        if (accepts(gUnitClassTable[data->mUnitClass]) &&
+            (chosen == 0 || data->mUnitClass < chosen))
+            chosen = static_cast<long>(data->mUnitClass);
+    }
+    return chosen;
+}
+
+VHCPUnitManager::VHCPUnitManager(VHComputerPlayer* player) : mPlayer(player) {}
+
+VHCPUnitManager::~VHCPUnitManager() = default;
+
+long VHCPUnitManager::GetCount(long unitType) const
+{
+    std::vector<VHComplexUnit*> units;
+    VHCPGetUnitsInIdOrder(mPlayer, units);
+    long count = 0;
+    for (const VHComplexUnit* const unit : units) {
+        if (unit->mUnitClass->mUnitType == unitType)
+            ++count;
+    }
+    return count;
+}
+
+void VHCPUnitManager::GetCitizens(std::vector<VHComplexUnit*>& list) const
+{
+    std::vector<VHComplexUnit*> units;
+    VHCPGetUnitsInIdOrder(mPlayer, units);
+    list.clear();
+    for (VHComplexUnit* const unit : units) {
+        if (VHCPIsCitizenClass(unit->mUnitClass))
+            list.push_back(unit);
+    }
+}
+
+void VHCPUnitManager::GetIdleCitizens(std::vector<VHComplexUnit*>& list) const
+{
+    std::vector<VHComplexUnit*> citizens;
+    GetCitizens(citizens);
+    list.clear();
+    for (VHComplexUnit* const citizen : citizens) {
+        if (citizen->mIsComplete && IsIdleOrGathering(citizen))
+            list.push_back(citizen);
+    }
+}
+
+void VHCPUnitManager::RequestUnits(long unitType, long count, bool, long)
+{
+    if (unitType <= 0 || count <= 0)
+        return;
+    for (VHCPUMRequest& request : mRequests) {
+        if (request.mUnitType == unitType) {
+            request.mCount += count;
+            return;
+        }
+    }
+    mRequests.push_back(VHCPUMRequest{unitType, count});
+}
+
+long VHCPUnitManager::GetRequested(long unitType) const
+{
+    for (const VHCPUMRequest& request : mRequests) {
+        if (request.mUnitType == unitType)
+            return static_cast<long>(request.mCount);
+    }
+    return 0;
+}
+
+void VHCPUnitManager::GatherUnits(VHCPUMGatherUnitsScreenBase& screen) const
+{
+    if (screen.mCountExisting) {
+        std::vector<VHComplexUnit*> units;
+        VHCPGetUnitsInIdOrder(mPlayer, units);
+        if (screen.mOneByOne) {
+            for (VHComplexUnit* const unit : units)
+                screen.CountUnit(unit);
+        } else {
+            // Class by class, in ascending type order.
+            std::vector<VHComplexUnit*> sorted = units;
+            USort(sorted.begin(), sorted.end(), [](const VHComplexUnit* a, const VHComplexUnit* b) {
+                if (a->mUnitClass->mUnitType != b->mUnitClass->mUnitType)
+                    return a->mUnitClass->mUnitType < b->mUnitClass->mUnitType;
+                return a->mUnitID < b->mUnitID;
+            });
+            size_t first = 0;
+            while (first < sorted.size()) {
+                size_t last = first;
+                std::deque<VHComplexUnit*> same;
+                while (last < sorted.size() &&
+                       sorted[last]->mUnitClass == sorted[first]->mUnitClass)
+                    same.push_back(sorted[last++]);
+                screen.CountUnits(sorted[first]->mUnitClass, &same);
+                first = last;
+            }
+        }
+    }
+    if (screen.mCountRequested) {
+        for (const VHCPUMRequest& request : mRequests) {
+            VHUnitClass* const unitClass =
+                request.mUnitType > 0 &&
+                        static_cast<unsigned long>(request.mUnitType) < gUnitClassTableSize
+                    ? gUnitClassTable[request.mUnitType]
+                    : nullptr;
+            VHCPUMRequest copy = request;
+            if (unitClass != nullptr)
+                screen.CountRequest(unitClass, &copy);
+        }
+    }
+}
+
+void VHCPUnitManager::AddAllUnits()
+{
+    mHoldsUnits = true;
+}
+
+void VHCPUnitManager::ReleaseUnits()
+{
+    mHoldsUnits = false;
+}
+
+void VHCPUnitManager::Reset()
+{
+    mRequests.clear();
+}
+
+void VHCPUnitManager::Update(unsigned long)
+{
+    if (!mProductionEnabled)
+        return;
+    for (VHCPUMRequest& request : mRequests) {
+        bool started = false;
+        while (request.mCount > 0 && StartProduction(request, started))
+            request.mCount -= 1;
+    }
+    std::vector<VHCPUMRequest> left;
+    for (const VHCPUMRequest& request : mRequests) {
+        if (request.mCount > 0)
+            left.push_back(request);
+    }
+    mRequests.swap(left);
+}
+
+bool VHCPUnitManager::StartProduction(VHCPUMRequest& request, bool& started)
+{
+    started = false;
+    VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
+    if (tree == nullptr)
+        return false;
+    std::vector<long> ids;
+    tree->GetNodeIDs(ids);
+    std::vector<VHComplexUnit*> units;
+    VHCPGetUnitsInIdOrder(mPlayer, units);
+    for (const long id : ids) {
+        VHTechTreeNode* const node = tree->Get(id);
+        const RTSTechTreeNodeData* const data = node != nullptr ? node->mData : nullptr;
+        if (data == nullptr || !data->mMakesUnit || data->mUnitClass != request.mUnitType ||
+            node->GetIsObsolete() || !node->GetIsAvailable())
+            continue;
+        for (VHComplexUnit* const building : units) {
+            if (!building->mIsComplete || !Produces(building, data) ||
+                building->mProductionItem != kVHNoProductionItem ||
+                !building->mProductionQueue.empty())
+                continue;
+            const size_t before = building->mProductionQueue.size();
+            building->QueueResearch(id, false);
+            if (building->mProductionQueue.size() == before)
+                continue;
+            building->ContinueProduction();
+            started = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+ESResult VHCPUnitManager::Save(FSFile& file) const
+{
+    ESResult result = file.Write(static_cast<uint8_t>(mProductionEnabled));
+    if (result == keseOK)
+        result = file.Write(static_cast<uint8_t>(mHoldsUnits));
+    if (result == keseOK)
+        result = file.Write(static_cast<uint32_t>(mRequests.size()));
+    for (size_t i = 0; result == keseOK && i < mRequests.size(); ++i) {
+        result = file.Write(static_cast<int32_t>(mRequests[i].mUnitType));
+        if (result == keseOK)
+            result = file.Write(static_cast<int32_t>(mRequests[i].mCount));
+    }
+    return result;
+}
+
+ESResult VHCPUnitManager::Load(FSFile& file)
+{
+    uint8_t production = 0;
+    uint8_t holds = 0;
+    uint32_t count = 0;
+    ESResult result = file.Read(production);
+    if (result == keseOK)
+        result = file.Read(holds);
+    if (result == keseOK)
+        result = file.Read(count);
+    if (result != keseOK)
+        return result;
+    if (count > kMostRequests)
+        return keseBadData;
+    std::vector<VHCPUMRequest> requests;
+    for (uint32_t i = 0; i < count; ++i) {
+        int32_t type = 0;
+        int32_t wanted = 0;
+        result = file.Read(type);
+        if (result == keseOK)
+            result = file.Read(wanted);
+        if (result != keseOK)
+            return result;
+        requests.push_back(VHCPUMRequest{type, wanted});
+    }
+    mProductionEnabled = production != 0;
+    mHoldsUnits = holds != 0;
+    mRequests.swap(requests);
+    return keseOK;
+}

@@ -1,0 +1,75 @@
+// The computer player's unit manager: it counts the player's units by class and trains what the
+// other managers request from the player's buildings while its production switch (job 3) is on.
+// This is its least form: the units are read from the player's list on each question, and a
+// request is a unit class and a count.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "ESResult.h"
+
+class FSFile;
+class VHComplexUnit;
+class VHComputerPlayer;
+class VHPlayer;
+class VHCPUMGatherUnitsScreenBase;
+class VHUnitClass;
+
+// One production request: how many units of a class are still wanted.
+struct VHCPUMRequest
+{
+    int64_t mUnitType = 0;
+    int64_t mCount = 0;
+};
+
+class VHCPUnitManager
+{
+public:
+    explicit VHCPUnitManager(VHComputerPlayer* player);
+    virtual ~VHCPUnitManager();
+
+    // The number of the player's living units of the class.
+    long GetCount(long unitType) const;
+    // The player's living citizens, and those of them on the map, not carried, whose current goal
+    // is none or gathering; both in the player's unit order.
+    void GetCitizens(std::vector<VHComplexUnit*>& list) const;
+    void GetIdleCitizens(std::vector<VHComplexUnit*>& list) const;
+    // Adds a request for count more units of the class (a request of the class grows).
+    void RequestUnits(long unitType, long count, bool flag, long continent);
+    // The units still requested of the class.
+    long GetRequested(long unitType) const;
+    // Feeds a counting screen with the player's units and the requests (the screen's switches
+    // choose what it counts).
+    void GatherUnits(VHCPUMGatherUnitsScreenBase& screen) const;
+    // The player's units join the manager (SetActive on) or leave it (off): the least form counts
+    // from the player's list, so both only note the change.
+    void AddAllUnits();
+    void ReleaseUnits();
+    void Reset();
+    // While the production switch is on: each request in order tries to start one unit in a
+    // building of the player that produces it.
+    virtual void Update(unsigned long now);
+    // Queues one unit of the request in a complete, idle building that produces it; true when
+    // one was queued.
+    bool StartProduction(VHCPUMRequest& request, bool& started);
+
+    ESResult Save(FSFile& file) const;
+    ESResult Load(FSFile& file);
+
+    VHComputerPlayer* mPlayer;
+    bool mProductionEnabled = false;
+    bool mHoldsUnits = true;
+    std::vector<VHCPUMRequest> mRequests;
+};
+
+// Whether the unit is a citizen (categories 6 and 22).
+bool VHCPIsCitizenClass(const VHUnitClass* unitClass);
+// Whether the unit stands alive, on the map and not carried.
+bool VHCPIsLiveUnit(const VHComplexUnit* unit);
+// The player's living units on the map and not carried, in ascending unit id order.
+void VHCPGetUnitsInIdOrder(const VHPlayer* player, std::vector<VHComplexUnit*>& units);
+// The first unit type (ascending) that a producible node of the player's tech tree makes and that
+// the test accepts; 0 when none.
+long VHCPFirstTrainedClass(const VHPlayer* player, bool (*accepts)(const VHUnitClass*));

@@ -1,0 +1,360 @@
+// The player that the computer controls: a VHPlayer with the tuning values copied from the
+// behaviour table, its timers and switches, and the managers that do its work. It changes the
+// world only inside the simulation tick, when the driver (VHArtificialIntelligence) gives it its
+// turn; every random choice comes from the simulation's generator.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "VHDTRecords.h"
+#include "VHPlayer.h"
+
+class VHCPCivilizationManager;
+class VHCPCombatManager;
+class VHCPDiplomacyManager;
+class VHCPExplorationManager;
+class VHCPPlayerInteractionManager;
+class VHCPResourceCenter;
+
+class VHComputerPlayer : public VHPlayer
+{
+public:
+    VHComputerPlayer(const UWideString& name, unsigned long number);
+    // For a saved game: constructed (with Init) before Load reads the saved state over it.
+    VHComputerPlayer();
+    ~VHComputerPlayer() override;
+    VHComputerPlayer(const VHComputerPlayer&) = delete;
+    VHComputerPlayer& operator=(const VHComputerPlayer&) = delete;
+
+    // Fills the members from the behaviour table and the world's game and makes the managers.
+    // Overridable (computer player).
+    void Init();
+    static void InitBody(VHComputerPlayer* player);
+
+    // ---- The turn (VHComputerPlayerUpdate.cpp). Now is the game time in ms.
+    virtual void Update(unsigned long now);
+    void SetEnableTime(long now);
+    void SetNextExpansionTime(unsigned long now);
+    void SetNextIslandExpansionTime();
+    bool IsAttackDue(unsigned long now) const;
+    bool IsIslandExpansionDue() const;
+    long GetIslandExpansionTimer() const;
+    void SetIslandExpansionTimer(unsigned long minutes);
+    // The resource-centre steps of the turn; their real bodies come with the resource centres.
+    virtual void Regroup();
+    virtual void UpdateGroups();
+    virtual void FlagGroup();
+    virtual void ChooseCivilization();
+    virtual void RefreshResourceCenters();
+
+    // ---- Manager enabling (VHComputerPlayerEnable.cpp).
+    void EnableManagers(unsigned long now);
+    // The game's starting-resources level is 5, at which every job is enabled.
+    bool Fn2EC67() const;
+
+    // ---- Difficulty, attack timing, costs and population (VHComputerPlayerDifficulty.cpp and
+    // VHComputerPlayerPopulation.cpp).
+    double GetAttackDelayModifier() const;
+    double GetAttackFrequencyModifier() const;
+    double GetAttackGroupModifier() const;
+    double GetResearchFrequencyModifier() const;
+    double GetEpochFrequencyModifier() const;
+    double GetUnitCostModifier() const;
+    double GetPopLimitAdjustment() const;
+    double GetDMAttackFrequencyModifier() const;
+    double GetDMInitialAttackModifier() const;
+    bool IsDeathmatch() const;
+    void SetNextAttackTime(unsigned long now);
+    long ScaleCost(long cost) const override;
+    bool CanAfford(VHTechTreeNode* node, long producer, long count) override;
+    void Pay(VHTechTreeNode* node, long producer, float factor) override;
+    void PayImprovement(VHUnitClass* unitClass, long type) override;
+    bool CanProduce(long technology, long producer, long count, bool checkCost, long heroKind,
+                    UWideString* reason) override;
+    long GetPopulationLimit(long unused) const override;
+    void WorkOutPopulation();
+    long GetExtraPopulation(long unitType) const override;
+    void CatchUpEpoch(VHPlayer* other);
+
+    // ---- Switches and resources (VHComputerPlayer.cpp).
+    void Clear() override;
+    void SetCombatState(unsigned long state) override;
+    void SetActive(bool active);
+    void SetCitizenPercentage(float fraction);
+    void SetDMAttackFrequencyModifier(float value);
+    void SetDMInitialAttackModifier(float value);
+    void AddResource(long index, long amount) override;
+    void TakeResource(long index, long amount) override;
+    // A unit to kill at the end of the next turn; the list holds a counted reference.
+    void AddUnitToKill(VHComplexUnit* unit);
+
+    // ---- The interim saved block (VHComputerPlayerSave.cpp): the player's record, then the
+    // turn state that the following turns depend on.
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const override;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+
+    // The behaviour rows of this player: the game's table (a scenario may later give a player
+    // rows of its own).
+    const VHDTRecords::VHCPBehavior* GetBehaviors() const;
+    // The game time of the turn the driver gives (the simulation's clock).
+    static unsigned long GetNow();
+
+    VHCPCivilizationManager* GetCivilizationManager() const { return mCivilizationManager; }
+    VHCPCombatManager* GetCombatManager() const { return mCombatManager; }
+    VHCPExplorationManager* GetExplorationManager() const { return mExplorationManager; }
+    VHCPDiplomacyManager* GetDiplomacyManager() const { return mDiplomacyManager; }
+    VHCPPlayerInteractionManager* GetPlayerInteractionManager() const
+    {
+        return mPlayerInteractionManager;
+    }
+
+    // ---- Members, in declaration order.
+    std::vector<VHCPResourceCenter*> mResourceCenters; // owned
+    std::vector<std::pair<uint64_t, int64_t>> mFavoriteTypeHistory;
+    std::vector<VHComplexUnit*> mUnitsToKill; // counted
+    VHCPCombatManager* mCombatManager = nullptr;
+    VHCPCivilizationManager* mCivilizationManager = nullptr;
+    VHCPDiplomacyManager* mDiplomacyManager = nullptr;
+    VHCPExplorationManager* mExplorationManager = nullptr;
+    VHCPPlayerInteractionManager* mPlayerInteractionManager = nullptr;
+    int64_t mSpareValue = 0;
+    int64_t mDifficulty = 0;
+    int64_t mFavoriteLandType = 20;
+    int64_t mFavoriteSeaType = 242;
+    int64_t mFavoriteAirType = 72;
+    int64_t mFavoriteSpaceType = 730;
+
+    // Tuning values (behaviour rows in brackets).
+    int64_t mInitialAttackDelayMinMinutes = 0; // 1
+    int64_t mInitialAttackDelayMaxMinutes = 0;
+    int64_t mAttackDelayModifierEasy = 0; // 2
+    int64_t mAttackDelayModifierHard = 0;
+    float mCitizenPercentage = 0.0f;       // 3
+    int64_t mTroopsToAssistAlliesEasy = 0; // 4
+    int64_t mTroopsToAssistAlliesMedium = 0;
+    int64_t mTroopsToAssistAlliesHard = 0;
+    int64_t mShipsToMaintainEasy = 0; // 5
+    int64_t mShipsToMaintainMedium = 0;
+    int64_t mShipsToMaintainHard = 0;
+    int64_t mAttackFrequencyMinMinutes = 0; // 6
+    int64_t mAttackFrequencyMaxMinutes = 0;
+    int64_t mAttackFrequencyModifierEasy = 0; // 7
+    int64_t mAttackFrequencyModifierHard = 0;
+    int64_t mLandExplorers = 0;           // 8
+    int64_t mSeaExplorers = 0;            // 9
+    int64_t mAirExplorers = 0;            // 10
+    int64_t mAttackGroupModifierEasy = 0; // 11
+    int64_t mAttackGroupModifierMedium = 0;
+    int64_t mAttackGroupModifierHard = 0;
+    float mIntelligenceFractionA = 0.0f; // 12
+    float mIntelligenceFractionB = 0.0f;
+    int64_t mSpareTuning13A = 0; // 13
+    int64_t mSpareTuning13B = 0;
+    int64_t mDropOffDistance = 0;            // 14 (tiles)
+    int64_t mResearchFrequency = 0;          // 15
+    int64_t mSpareTuning16 = 0;              // 16
+    int64_t mSpareTuning17 = 0;              // 17
+    int64_t mInitialAttackDelayPerEpoch = 0; // 18
+    int64_t mAttackFrequencyMin = 0;         // 19
+    int64_t mInitialAttackDelayMin = 0;
+    int64_t mAttackFrequencyMax = 0;
+    int64_t mInitialAttackDelayMax = 0;
+    float mDefensiveUnitCap = 0.0f;             // 20
+    float mAttackFrequencyPerEpoch = 0.0f;      // 22
+    int64_t mResearchFrequencyModifierEasy = 0; // 23
+    int64_t mResearchFrequencyModifierHard = 0;
+    int64_t mAttackEnemyChance = 0;           // 25
+    int64_t mAttackToClaimResourceChance = 0; // 26
+    int64_t mAttackForRevengeChance = 0;      // 27
+    int64_t mEpochFrequencyMinMinutes = 0;    // 28
+    int64_t mEpochFrequencyMaxMinutes = 0;
+    int64_t mEpochFrequencyModifierEasy = 0; // 29
+    int64_t mEpochFrequencyModifierHard = 0;
+    int64_t mUnitsPerBarracks = 0; // 30 to 42: units per building and the most buildings
+    int64_t mMaxBarracks = 0;
+    int64_t mUnitsPerArcheryRange = 0;
+    int64_t mMaxArcheryRanges = 0;
+    int64_t mUnitsPerStable = 0;
+    int64_t mMaxStables = 0;
+    int64_t mUnitsPerDock = 0;
+    int64_t mMaxDocks = 0;
+    int64_t mUnitsPerSiegeFactory = 0;
+    int64_t mMaxSiegeFactories = 0;
+    int64_t mUnitsPerNavalYard = 0;
+    int64_t mMaxNavalYards = 0;
+    int64_t mUnitsPerAirport = 0;
+    int64_t mMaxAirports = 0;
+    int64_t mUnitsPerCyberFactory = 0;
+    int64_t mMaxCyberFactories = 0;
+    int64_t mUnitsPerUniversity = 0;
+    int64_t mMaxUniversities = 0;
+    int64_t mUnitsPerTemple = 0;
+    int64_t mMaxTemples = 0;
+    int64_t mUnitsPerHospital = 0;
+    int64_t mMaxHospitals = 0;
+    int64_t mUnitsPerGranary = 0;
+    int64_t mMaxGranaries = 0;
+    int64_t mUnitsPerCyberLaboratory = 0;
+    int64_t mMaxCyberLaboratories = 0;
+    float mMilitaryUnitPercentage = 0.0f; // 43
+    int64_t mShipsToMaintainDMEasy = 0;   // 44
+    int64_t mShipsToMaintainDMMedium = 0;
+    int64_t mShipsToMaintainDMHard = 0;
+    float mSpecializedUnitPercentage = 0.0f;     // 45
+    int64_t mImprovedUnitTypes = 0;              // 46
+    int64_t mImprovedAttributesPerType = 0;      // 47
+    float mMaxAttackResponseRangeSquared = 0.0f; // 48
+    int64_t mPriestMaxPerGroup = 0;              // 49
+    float mPriestChance = 0.0f;
+    float mPriestPopCapPercent = 0.0f;
+    int64_t mProphetMaxPerGroup = 0; // 50
+    float mProphetChance = 0.0f;
+    float mProphetPopCapPercent = 0.0f;
+    int64_t mHeroMaxPerGroup = 0; // 51
+    float mHeroChance = 0.0f;
+    float mHeroPopCapPercent = 0.0f;
+    int64_t mCarrierMaxPerGroup = 0; // 52
+    float mCarrierChance = 0.0f;
+    float mCarrierPopCapPercent = 0.0f;
+    float mCounterUnitPercentNonIslands = 0.0f; // 53
+    float mSpecializedUnitChance = 0.0f;        // 54
+    int64_t mThresholdManager0 = 0;             // 55 to 63
+    int64_t mThresholdManager1 = 0;
+    int64_t mThresholdManager2 = 0;
+    int64_t mThresholdManager3 = 0;
+    int64_t mThresholdManager4And9 = 0;
+    int64_t mThresholdManager5 = 0;
+    int64_t mThresholdManager6 = 0;
+    int64_t mThresholdManager7 = 0;
+    int64_t mThresholdManager8 = 0;
+    int64_t mEpochAdvanceWindow = 0;         // 64 (s)
+    int64_t mAttackImminentWindow = 0;       // 65 (s)
+    int64_t mManagersPerUpdate = 0;          // 66
+    float mUnitCostPercentMedium = 0.0f;     // 67
+    float mManagerUpdateInterval = 0.0f;     // 68 (s)
+    float mMilitaryAidValue = 0.0f;          // 69
+    float mGuardChokepointPercentage = 0.0f; // 70 to 85
+    float mGuardContinentPercentage = 0.0f;
+    float mGuardHighGroundPercentage = 0.0f;
+    float mGuardPercentage73 = 0.0f;
+    float mGuardPercentage74 = 0.0f;
+    float mGuardPercentage75 = 0.0f;
+    float mGuardPercentage76 = 0.0f;
+    float mGuardChokepointAirPercentage = 0.0f;
+    float mGuardTownPercentage = 0.0f;
+    float mGuardPercentage79 = 0.0f;
+    float mGuardPercentage80 = 0.0f;
+    float mGuardPercentage81 = 0.0f;
+    float mGuardWaterwayPercentage = 0.0f;
+    float mGuardPercentage83 = 0.0f;
+    float mGuardPercentage84 = 0.0f;
+    float mGuardPercentage85 = 0.0f;
+    int64_t mDefenseAssignValue = 0;         // 86
+    int64_t mDefenseGroupSizeMinPercent = 0; // 87
+    int64_t mDefenseGroupSizeMaxPercent = 0;
+    int64_t mDefensiveUnitUpdateEasy = 0; // 88 (ms)
+    int64_t mDefensiveUnitUpdateMedium = 0;
+    int64_t mDefensiveUnitUpdateHard = 0;
+    int64_t mDefenseReplenishDelayMin = 0; // 89
+    int64_t mDefenseReplenishDelayMax = 0;
+    float mTownGuardPercentage = 0.0f; // 90
+    float mComputerAggression = 0.0f;  // 91
+    int64_t mBuildingsPerTower = 0;    // 95
+    int64_t mTowerValue2 = 0;
+    float mTowerSpacingPercent = 0.0f;
+    int64_t mUnitCostPercentEasy = 0; // 96
+    int64_t mUnitCostPercentHard = 0;
+    int64_t mExpansionTimerEasy = 0; // 97 (s)
+    int64_t mExpansionTimerMedium = 0;
+    int64_t mExpansionTimerHard = 0;
+    int64_t mPopLimitAdjustmentEasy = 0; // 98
+    int64_t mPopLimitAdjustmentMedium = 0;
+    int64_t mPopLimitAdjustmentHard = 0;
+    int64_t mTownCenterUpgradeTimer = 0; // 99
+    int64_t mCapitolUpgradeTimer = 0;    // 100
+    int64_t mExtraResources = 0;         // 101
+    int64_t mCatchUpEpochMinMinutes = 0; // 102
+    int64_t mCatchUpEpochMaxMinutes = 0;
+    int64_t mMinMilitaryBuildingsEasy = 0; // 103
+    int64_t mMinMilitaryBuildingsEasyDM = 0;
+    int64_t mMinMilitaryBuildingsHard = 0; // 104
+    int64_t mMinMilitaryBuildingsHardDM = 0;
+    float mGroupSizeFraction = 0.0f; // 105
+    int64_t mGroupSizeTimer = 0;
+    int64_t mMinMilitaryBuildingsMedium = 0; // 106
+    int64_t mMinMilitaryBuildingsMediumDM = 0;
+    float mCatchUpEpochModifierEasy = 0.0f; // 107
+    float mCatchUpEpochModifierHard = 0.0f;
+    float mEpochModifierDeathmatch = 0.0f;
+    int64_t mUnitsPerTankFactory = 0; // 108
+    int64_t mMaxTankFactories = 0;
+    int64_t mUnitsPerAntiAirBuilding = 0; // 109
+    int64_t mMaxAntiAirBuildings = 0;
+    float mCounterUnitPercentIslands = 0.0f; // 110
+    float mNavalUnitWeight = 0.0f;           // 111
+    float mAirUnitWeight = 0.0f;             // 112
+    int64_t mMaxFlameThrowers = 0;           // 113
+    int64_t mTownGuardUpdateEasy = 0;        // 114 (ms)
+    int64_t mTownGuardUpdateMedium = 0;
+    int64_t mTownGuardUpdateHard = 0;
+    int64_t mTownGuardUpdateDMEasy = 0; // 115 (ms)
+    int64_t mTownGuardUpdateDMMedium = 0;
+    int64_t mTownGuardUpdateDMHard = 0;
+    int64_t mDefensiveUnitUpdateDMEasy = 0; // 116 (ms)
+    int64_t mDefensiveUnitUpdateDMMedium = 0;
+    int64_t mDefensiveUnitUpdateDMHard = 0;
+    int64_t mSpareTuning117A = 0; // 117
+    int64_t mSpareTuning117F = 0;
+    int64_t mMinShipMaintenanceTimer = 0;  // 118
+    float mSiegeWeaponFraction = 0.0f;     // 119
+    int64_t mBonzaiAttackLevel = 0;        // 120
+    int64_t mIslandExpansionTimerEasy = 0; // 121 (minutes)
+    int64_t mIslandExpansionTimerMedium = 0;
+    int64_t mIslandExpansionTimerHard = 0;
+    float mDMAttackFrequencyModifierEasy = 0.0f; // 122
+    float mDMAttackFrequencyModifierMedium = 0.0f;
+    float mDMAttackFrequencyModifierHard = 0.0f;
+    float mDMInitialAttackModifierEasy = 0.0f; // 123
+    float mDMInitialAttackModifierMedium = 0.0f;
+    float mDMInitialAttackModifierHard = 0.0f;
+
+    int64_t mChatSeed = 0;
+    int64_t mPopulationLimit = 0;
+    int64_t mNextAttackTime = 0;
+    int64_t mNextManagerUpdateTime = 0;
+    int64_t mLastDamageTime = 0;
+    int64_t mNextPopulationUpdateTime = 0;
+    int64_t mNextExpansionTime = 0;
+    int64_t mNextIslandExpansionTime = 0;
+    bool mCanAttack = true;
+    bool mInitialized = false;
+    bool mManagerTimeSet = false;
+    bool mCitizenAttacked = false;
+    bool mBuildingAttacked = false;
+    bool mActive = true;
+    bool mIslandResourceRich = false;
+    bool mCheat = true;
+    bool mCanBuildRepair = true;
+    bool mCanExplore = true;
+    bool mSpareToggle = true;
+    bool mCanGather = true;
+    bool mCanDefend = true;
+    bool mCitizenPercentageSet = true;
+    bool mIgnore = false;
+    bool mReplaceOnLoad = false;
+    bool mRegroupRequested = false;
+    bool mAttackTimeRescheduled = false;
+
+private:
+    void CopyTuningValues(const VHDTRecords::VHCPBehavior* rows);
+    void MakeManagers();
+    void DeleteManagers();
+    void FirstTurn(unsigned long now);
+    void RegularWork(unsigned long now);
+    void KillQueuedUnits();
+    // The manager interval from now, rounded as the turn's computed times are.
+    int64_t ManagerTimeFrom(unsigned long now) const;
+    int64_t ExpansionTimer() const;
+};

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FSMemoryFile.h"
+#include "VHArtificialIntelligence.h"
+#include "VHCPCivilizationManager.h"
+#include "VHCPResourceManager.h"
+#include "VHCPTestSupport.h"
+#include "VHCPUnitManager.h"
+#include "VHComputerPlayer.h"
+#include "VHTechTree.h"
+
+namespace {
+
+constexpr unsigned long kMajor = 0;
+constexpr unsigned long kMinor = 231;
+
+std::vector<unsigned char> Bytes(FSMemoryFile& file)
+{
+    unsigned long length = 0;
+    file.GetLength(length);
+    std::vector<unsigned char> bytes(length);
+    unsigned long read = 0;
+    file.SetPosition(0, 0, false);
+    if (length > 0)
+        file.Read(bytes.data(), length, read);
+    return bytes;
+}
+
+// A computer player without a tech tree, as the saved record allows.
+void DropTree(VHComputerPlayer& player)
+{
+    delete player.mTechTree;
+    player.mTechTree = nullptr;
+}
+
+TEST(VHComputerPlayerSave, TheTurnStateRoundTripsByteForByte)
+{
+    VHCPTest::Behaviors rows;
+    VHCPTest::World world("");
+    VHComputerPlayer saved(UWideString("cp"), 2);
+    DropTree(saved);
+    saved.mInitialized = true;
+    saved.mManagerTimeSet = true;
+    saved.mNextAttackTime = 181000;
+    saved.mNextManagerUpdateTime = 3500;
+    saved.mPopulationLimit = 120;
+    saved.mDifficulty = 2;
+    saved.GetCivilizationManager()->mNextEpochAdvanceTime = 90000;
+    VHCPUnitManager& units = *saved.GetCivilizationManager()->GetUnitManager();
+    units.mProductionEnabled = true;
+    units.RequestUnits(6, 2, false, 0);
+    units.RequestUnits(140, 1, false, 0);
+    saved.GetCivilizationManager()->GetResourceManager()->Earn(5, 70);
+    gArtificialIntelligence.mNextUpdateTime = 4050;
+    gArtificialIntelligence.mNextIndex = 0;
+
+    FSMemoryFile file(0, true, 4096);
+    ASSERT_EQ(saved.Save(kMajor, kMinor, file), keseOK);
+    const std::vector<unsigned char> first = Bytes(file);
+
+    VHComputerPlayer loaded;
+    DropTree(loaded);
+    file.SetPosition(0, 0, false);
+    ASSERT_EQ(loaded.Load(kMajor, kMinor, file), keseOK);
+    EXPECT_TRUE(loaded.mInitialized);
+    EXPECT_EQ(loaded.mNextAttackTime, 181000);
+    EXPECT_EQ(loaded.mDifficulty, 2);
+    EXPECT_EQ(loaded.GetCivilizationManager()->GetUnitManager()->GetRequested(6), 2);
+    EXPECT_EQ(loaded.GetCivilizationManager()->GetResourceManager()->GetNeeded(5), 70);
+
+    FSMemoryFile again(0, true, 4096);
+    ASSERT_EQ(loaded.Save(kMajor, kMinor, again), keseOK);
+    EXPECT_EQ(Bytes(again), first);
+
+    // The driver takes the saved rotation back at its next collection.
+    gArtificialIntelligence.mNextUpdateTime = 0;
+    gArtificialIntelligence.CollectComputerPlayers();
+    EXPECT_EQ(gArtificialIntelligence.mNextUpdateTime, 4050u);
+    gArtificialIntelligence.CollectComputerPlayers();
+    EXPECT_EQ(gArtificialIntelligence.mNextUpdateTime, 0u);
+}
+
+TEST(VHComputerPlayerSave, ACutBlockIsRefusedAndLeavesTheTurnState)
+{
+    VHCPTest::Behaviors rows;
+    VHCPTest::World world("");
+    VHComputerPlayer saved(UWideString("cp"), 2);
+    DropTree(saved);
+    saved.mInitialized = true;
+    saved.mNextAttackTime = 181000;
+    FSMemoryFile file(0, true, 4096);
+    ASSERT_EQ(saved.Save(kMajor, kMinor, file), keseOK);
+    std::vector<unsigned char> bytes = Bytes(file);
+    bytes.resize(bytes.size() - 3);
+    FSMemoryFile cut(0, true, 4096);
+    unsigned long written = 0;
+    cut.Write(bytes.data(), static_cast<unsigned long>(bytes.size()), written);
+    cut.SetPosition(0, 0, false);
+    VHComputerPlayer loaded;
+    DropTree(loaded);
+    EXPECT_NE(loaded.Load(kMajor, kMinor, cut), keseOK);
+    EXPECT_FALSE(loaded.mInitialized);
+    EXPECT_EQ(loaded.mNextAttackTime, 0);
+}
+
+} // namespace
