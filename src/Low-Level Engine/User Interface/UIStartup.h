@@ -10,7 +10,7 @@
 inline void UIShutdown(bool)
 {
     UIAnchor::ReleaseScaledFonts();
-    UIFontTable::Clear();
+    UIFontTable::DeleteAll();
 }
 
 // Registers the built-in faces (once a process) and UIShutdown: keseOK.
