@@ -58,7 +58,11 @@ void UIForm::Tab()
     const size_t count = mControls.size();
     for (size_t step = 1; step <= count; ++step) {
         const size_t slot = (mTabIndex + step) % count;
-        if (mControls[slot] != nullptr) {
+        const UIControl* const control = mControls[slot];
+        const UIEntityGroup* const group =
+            control != nullptr ? GetEntityGroupById(control->GetID()) : nullptr;
+        if (control != nullptr && control->GetDisplayMode() == 1 && control->GetTabable() &&
+            (group == nullptr || !group->GetDisabled())) {
             mTabIndex = static_cast<unsigned long>(slot);
             return;
         }

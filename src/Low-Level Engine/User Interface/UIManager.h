@@ -104,7 +104,8 @@ public:
     void SetTabbingOn(bool on) { mTabbingOn = on; }
     unsigned long GetTabIndex() const { return mTabIndex; }
     void SetTabIndex(unsigned long slot) { mTabIndex = slot; }
-    // Moves the focus to the next occupied slot after the current one (wrapping).
+    // Moves the focus to the next slot after the current one (wrapping) whose control is shown,
+    // tabable and in an enabled group.
     void Tab();
 
     // Areas to redraw, in the order they were added.
