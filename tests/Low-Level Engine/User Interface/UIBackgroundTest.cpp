@@ -192,6 +192,29 @@ TEST_F(UIBackgroundTest, OpeningPlacesTheBackgroundAndLoadsItsTexture)
                     static_cast<float>(VHInterfaceRoot::kTileHeight)));
 }
 
+TEST_F(UIBackgroundTest, ChangesRedrawTheOldAndTheNewArea)
+{
+    UIBackground* const background = Make(3);
+    background->Open();
+    const GERectangle moved = Edges(10.0f, 20.0f, 30.0f, 40.0f);
+    background->SetRectangle(moved);
+    ASSERT_EQ(mForm.GetDirtyRectangles().size(), 2u);
+    EXPECT_EQ(mForm.GetDirtyRectangles()[0], Edges(0.0f, 0.0f, 639.0f, 479.0f));
+    EXPECT_EQ(mForm.GetDirtyRectangles()[1], moved);
+    background->SetVisibility(true);
+    EXPECT_EQ(mForm.GetDirtyRectangles().size(), 2u);
+    background->SetVisibility(false);
+    EXPECT_FALSE(background->GetVisible());
+    ASSERT_EQ(mForm.GetDirtyRectangles().size(), 3u);
+    // An invisible background moves without redrawing.
+    background->SetRectangle(Edges(0.0f, 0.0f, 5.0f, 5.0f));
+    EXPECT_EQ(mForm.GetDirtyRectangles().size(), 3u);
+    // A form of exclusive coordinates places its backgrounds on (0, 0)-(width, height).
+    mForm.SetUseExclusiveCoords(true);
+    background->Open();
+    EXPECT_EQ(background->GetRectangle(), Edges(0.0f, 0.0f, 639.0f, 479.0f));
+}
+
 TEST(UIBackgroundNamesTest, GridFilesCountRowsThenColumnsFromOne)
 {
     const std::pair<const char*, const char*> names[] = {
