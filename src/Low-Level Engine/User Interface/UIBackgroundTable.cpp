@@ -120,6 +120,16 @@ UIBackground* UIBackgroundTable::CreateBackground(UIManager* const manager, UStr
         return new UIStretchedTiledBackground(number, mTextureFile, description, mTextureRectangle,
                                               mLayout, form, mDrawPriority, visible,
                                               mTileWidthPercent, mTileHeightPercent);
-    default: return manager->CreateUserDefinedBackground(*this, form);
+    default: break;
     }
+    UIBackground* const made = manager->CreateUserDefinedBackground(*this, form);
+    if (made == nullptr) {
+        std::snprintf(message, sizeof message,
+                      "Background %lld of form %lld is left out: the game makes no background "
+                      "of type %llu.",
+                      static_cast<long long>(mBackgroundID), static_cast<long long>(mFormID),
+                      static_cast<unsigned long long>(mBackgroundType));
+        error = message;
+    }
+    return made;
 }

@@ -42,7 +42,8 @@ public:
     static void DeleteAll();
 
     // The row's background in its form (which owns it), of the kind of mBackgroundType; the game
-    // makes types above 5. Null, with the reason in `error`, when the row names no open form or
+    // makes types above 5. Null, with the reason in `error`, when the row names no open form, the
+    // game makes nothing of its type, or
     // its values cannot make that kind (a texture rectangle without width or height for tiling,
     // a tile count of 0 or less, a grid of less than 1 or more than kUIBackgroundMaxCells cells
     // a side).

@@ -2,14 +2,16 @@
 
 #include <cmath>
 
-unsigned long UITiledBackground::TileOf(const float coordinate, const float edge,
-                                        const float tileSize)
+bool UITiledBackground::TileOf(const float coordinate, const float edge, const float tileSize,
+                               unsigned long& tile)
 {
     const float step = tileSize + 1.0f;
-    if (!(step > 0.0f))
-        return 0;
-    const float tile = std::floor((coordinate - edge) / step);
-    return tile > 0.0f ? static_cast<unsigned long>(tile) : 0;
+    const float index = std::floor((coordinate - edge) / step);
+    // Not a number, or a place no screen reaches.
+    if (!(step > 0.0f) || !(index < kMaxTile))
+        return false;
+    tile = index > 0.0f ? static_cast<unsigned long>(index) : 0;
+    return true;
 }
 
 void UITiledBackground::DrawTilesOver(const GERectangle& clip, const float tileWidth,
@@ -19,12 +21,13 @@ void UITiledBackground::DrawTilesOver(const GERectangle& clip, const float tileW
     GERectangle visible;
     if (!clip.And(mRectangle, visible))
         return;
-    const unsigned long firstColumn =
-        oneColumn ? 0 : TileOf(visible.left, mRectangle.left, tileWidth);
-    const unsigned long lastColumn =
-        oneColumn ? 0 : TileOf(visible.right, mRectangle.left, tileWidth);
-    const unsigned long firstRow = oneRow ? 0 : TileOf(visible.top, mRectangle.top, tileHeight);
-    const unsigned long lastRow = oneRow ? 0 : TileOf(visible.bottom, mRectangle.top, tileHeight);
+    unsigned long firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+    if (!oneColumn && (!TileOf(visible.left, mRectangle.left, tileWidth, firstColumn) ||
+                       !TileOf(visible.right, mRectangle.left, tileWidth, lastColumn)))
+        return;
+    if (!oneRow && (!TileOf(visible.top, mRectangle.top, tileHeight, firstRow) ||
+                    !TileOf(visible.bottom, mRectangle.top, tileHeight, lastRow)))
+        return;
     DrawTiledBackground(visible, firstRow, lastRow, firstColumn, lastColumn, tileWidth, tileHeight);
 }
 

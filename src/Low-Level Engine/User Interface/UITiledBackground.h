@@ -18,8 +18,11 @@ public:
                                      unsigned long lastColumn, float tileWidth, float tileHeight);
 
 protected:
-    // The tile (row or column) holding `coordinate` from `edge` at that tile size; 0 before it.
-    static unsigned long TileOf(float coordinate, float edge, float tileSize);
+    // The tile (row or column) holding `coordinate` from `edge` at that tile size, 0 before it;
+    // false for a step that is not above 0 (or not a number), or a tile past kMaxTile (a place no
+    // screen reaches), which draws nothing.
+    static bool TileOf(float coordinate, float edge, float tileSize, unsigned long& tile);
+    static constexpr float kMaxTile = 16777216.0f;
     // Draws the tiles meeting the visible part of `clip` at that tile size, all rows and columns.
     void DrawTilesOver(const GERectangle& clip, float tileWidth, float tileHeight, bool oneRow,
                        bool oneColumn);

@@ -157,6 +157,16 @@ TEST_F(UIBackgroundTest, EachRowMakesItsKindOrSaysWhyNot)
         EXPECT_NE(std::string(error.GetText()).find(reason), std::string::npos) << error.GetText();
     }
     EXPECT_EQ(mForm.GetBackgrounds().size(), 7u);
+
+    // Without the game's hook a kind of its own makes nothing, and says so.
+    UIManager plain;
+    UIForm dialog(2);
+    plain.Push(&dialog);
+    UString error;
+    EXPECT_EQ(Row(14).CreateBackground(&plain, error), nullptr);
+    EXPECT_NE(std::string(error.GetText()).find("makes no background of type 101"),
+              std::string::npos)
+        << error.GetText();
 }
 
 TEST_F(UIBackgroundTest, TheFormDrawsBackgroundsByPriorityLaterAddedFirst)
