@@ -68,19 +68,15 @@ protected:
     {
         std::unique_ptr<FSFileSpec> file(mTables.Open(kUIBackgroundsFile));
         mRead = file ? UIBackgroundTable::Create(*file) : keseNotFound;
-        mTextures = new GETextureManager(mTables.mPath);
+        mTextures = std::make_unique<GETextureManager>(mTables.mPath);
         mTextures->SetScreen(&mScreen);
         mDescription.mBitDepth = 32;
-        mManager.SetTextureManager(mTextures);
+        mManager.SetTextureManager(mTextures.get());
         mManager.SetTextureDescription(mDescription);
         mForm.SetScreenSize(640, 480);
         mManager.Push(&mForm);
     }
-    ~UIBackgroundTest() override
-    {
-        UIBackgroundTable::DeleteAll();
-        delete mTextures;
-    }
+    ~UIBackgroundTest() override { UIBackgroundTable::DeleteAll(); }
     const UIBackgroundTable& Row(size_t index) const
     {
         return *UIBackgroundTable::sUIBackgroundArray.at(index);
@@ -96,7 +92,8 @@ protected:
     UITestTables mTables;
     ESResult mRead = keseOK;
     GEMemoryScreen mScreen;
-    GETextureManager* mTextures = nullptr;
+    // Declared before the form, which gives its textures back first.
+    std::unique_ptr<GETextureManager> mTextures;
     GETextureDescription mDescription;
     GameManager mManager;
     UIForm mForm{2};
