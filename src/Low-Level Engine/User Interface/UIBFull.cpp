@@ -60,7 +60,7 @@ void UIBFull::ReleaseGrid()
         if (texture != nullptr)
             texture->Dereference();
     for (GEBitmap* const bitmap : mBitmaps)
-        delete bitmap;
+        bitmap->Dereference();
     mTextures.clear();
     mBitmaps.clear();
 }

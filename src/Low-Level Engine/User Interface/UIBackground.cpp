@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "GEBitmap.h"
+#include "GERasterizer.h"
 #include "GETexture.h"
 #include "TSCriticalSection.h"
 #include "UIAnchor.h"
@@ -158,5 +160,14 @@ void UIDrawBackgroundGrid(UIForm* const form, GEBitmap* const* const bitmaps,
 void UIDrawBitmapPart(UIForm* const form, GEBitmap* const bitmap, const GERectangle& destination,
                       const GERectangle& visible, const GERectangle& source, const float opacity)
 {
-    (void)form, (void)bitmap, (void)destination, (void)visible, (void)source, (void)opacity;
+    const UIManager* const manager = form != nullptr ? form->GetManager() : nullptr;
+    GERasterizer* const rasterizer = manager != nullptr ? manager->GetRasterizer() : nullptr;
+    if (rasterizer == nullptr)
+        return;
+    const unsigned long screen = manager->GetScreen();
+    bitmap->mLocation = GE2DPoint(visible.left, visible.top);
+    bitmap->ComputeStretchedCoordsAndScale(destination, visible, source, screen);
+    if (opacity >= 0.0f)
+        bitmap->SetOpacity(opacity);
+    rasterizer->Draw(bitmap, screen);
 }

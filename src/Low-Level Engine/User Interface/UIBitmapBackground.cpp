@@ -18,7 +18,7 @@ UIBitmapBackground::UIBitmapBackground(const uint64_t backgroundID, const UStrin
 UIBitmapBackground::~UIBitmapBackground()
 {
     UnloadBackground();
-    delete mBitmap;
+    mBitmap->Dereference();
 }
 
 void UIBitmapBackground::LoadBackground()

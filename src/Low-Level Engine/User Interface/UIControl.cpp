@@ -1,5 +1,10 @@
 #include "UIControl.h"
 
+#include <cmath>
+
+#include "GERasterizer.h"
+#include "GERhombus.h"
+#include "GEVertexArray.h"
 #include "ISEntity.h"
 #include "ISKeyboard.h"
 #include "PlatInput.h"
@@ -49,8 +54,8 @@ void UIControl::LookUpKeys(const bool force)
 UIControl::UIControl(const unsigned long kind, const unsigned long id, const GERectangle& rectangle,
                      UIForm* const form, const unsigned long formIndex,
                      const unsigned long borderThickness)
-    : UIEntity(kUIEntityControl), mRectangle(rectangle), mForm(form), mType(kind),
-      mFormIndex(formIndex), mID(id), mBorderThickness(borderThickness)
+    : UIEntity(kUIEntityControl), mRectangle(rectangle), mDrawnBackground(new GERhombus()),
+      mForm(form), mType(kind), mFormIndex(formIndex), mID(id), mBorderThickness(borderThickness)
 {
     SetBgRectangle(mRectangle);
     LookUpKeys(false);
@@ -61,6 +66,7 @@ UIControl::~UIControl()
     for (const auto& [trigger, event] : mTriggerEvents)
         UIEvent::Unbind(event);
     mTriggerEvents.clear();
+    delete mDrawnBackground;
 }
 
 void UIControl::SetBgRectangle(const GERectangle& rectangle)
@@ -84,10 +90,12 @@ void UIControl::CopyData()
 {
     mDrawnBackgroundVisible = mBackgroundVisible;
     if (mBackgroundVisible) {
-        mDrawnBackgroundRectangle = mBackgroundRectangle;
-        for (int corner = 0; corner < 4; ++corner) {
-            mDrawnBackgroundColor[corner] = mBackgroundColor[corner];
-            mDrawnBackgroundOpacity[corner] = mBackgroundOpacity[corner];
+        mDrawnBackground->mBounds = mBackgroundRectangle;
+        mDrawnBackground->ComputeRotation();
+        GEVertexArray* const vertices = mDrawnBackground->GetVertices();
+        for (unsigned long corner = 0; corner < 4; ++corner) {
+            vertices->SetColor(mBackgroundColor[corner], corner);
+            vertices->SetOpacity(mBackgroundOpacity[corner], corner);
         }
     }
     if (mAlwaysDirty)
@@ -374,15 +382,76 @@ bool UIControl::ShiftKeyPressed()
 
 void UIControl::DrawPolygons()
 {
+    GERasterizer* const rasterizer = GetRasterizer();
+    if (rasterizer != nullptr && mDrawnBackgroundVisible)
+        rasterizer->Draw(mDrawnBackground, GetScreenIndex());
     DrawBorder(mDrawnRectangle, static_cast<unsigned long>(mBorderThickness));
+}
+
+void UIControl::DrawBorderStrip(GERasterizer* const rasterizer, const unsigned long screen,
+                                const GEColor& colour, const float opacity, const float x1,
+                                const float y1, const float x2, const float y2)
+{
+    if (x2 < x1 || y2 < y1)
+        return;
+    GERhombus strip;
+    strip.mBounds = GERectangle::FromEdges(x1 - 0.5f, y1 - 0.5f, x2 + 0.5f, y2 + 0.5f);
+    strip.ComputeRotation();
+    GEVertexArray* const vertices = strip.GetVertices();
+    for (unsigned long corner = 0; corner < 4; ++corner) {
+        vertices->SetColor(colour, corner);
+        vertices->SetOpacity(opacity, corner);
+    }
+    rasterizer->Draw(&strip, screen);
 }
 
 void UIControl::DrawBorder(const GERectangle& rectangle, const unsigned long thickness)
 {
-    (void)rectangle, (void)thickness;
+    float scale = 1.0f, x = 0.0f, y = 0.0f;
+    UIAnchor::GetDrawMapping(scale, x, y);
+    if (scale != 1.0f || x != 0.0f || y != 0.0f) {
+        // The border is drawn in window pixels, its thickness unscaled.
+        const auto map = [](float value, float s, float offset) {
+            return std::floor(s * value + offset + 0.5f);
+        };
+        const GERectangle mapped =
+            GERectangle::FromEdges(map(rectangle.left, scale, x), map(rectangle.top, scale, y),
+                                   map(rectangle.right + 1.0f, scale, x) - 1.0f,
+                                   map(rectangle.bottom + 1.0f, scale, y) - 1.0f);
+        UIAnchor::SetDrawMapping(1.0f, 0.0f, 0.0f);
+        DrawBorder(mapped, thickness);
+        UIAnchor::SetDrawMapping(scale, x, y);
+        return;
+    }
+    GERasterizer* const rasterizer = GetRasterizer();
+    if (thickness == 0 || rasterizer == nullptr)
+        return;
+    const unsigned long screen = GetScreenIndex();
+    const GEColor& a = mDrawnRaised == 0 ? sDarkBorder : sLightBorder;
+    const GEColor& b = mDrawnRaised == 0 ? sLightBorder : sDarkBorder;
+    const float opacity = mDrawnBorderOpacity;
+    const float left = rectangle.left, top = rectangle.top;
+    const float right = rectangle.right, bottom = rectangle.bottom;
+    for (unsigned long step = 0; step < thickness; ++step) {
+        const float i = static_cast<float>(step);
+        DrawBorderStrip(rasterizer, screen, a, opacity, left, top + i, right - i, top + i);
+    }
+    for (unsigned long step = 0; step < thickness; ++step) {
+        const float i = static_cast<float>(step);
+        DrawBorderStrip(rasterizer, screen, b, opacity, left + i, bottom - i, right, bottom - i);
+    }
+    for (unsigned long step = 0; step < thickness; ++step) {
+        const float i = static_cast<float>(step);
+        DrawBorderStrip(rasterizer, screen, a, opacity, left + i, top, left + i, bottom - i);
+    }
+    for (unsigned long step = 0; step < thickness; ++step) {
+        const float i = static_cast<float>(step);
+        DrawBorderStrip(rasterizer, screen, b, opacity, right - i, top + i, right - i, bottom);
+    }
 }
 
 GESurface* UIControl::GetDrawingSurface() const
 {
-    return nullptr;
+    GERasterizer* const rasterizer = GetRasterizer();
+    return rasterizer != nullptr ? rasterizer->GetRenderSurface(GetScreenIndex()) : nullptr;
 }

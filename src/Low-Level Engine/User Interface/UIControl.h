@@ -18,6 +18,7 @@
 #include "UWideString.h"
 
 class GEFont;
+class GERhombus;
 class GERasterizer;
 class GESurface;
 class ISEntity;
@@ -176,6 +177,12 @@ public:
     float GetBgOpacity(unsigned long corner) const { return mBackgroundOpacity[corner & 3]; }
     const GERectangle& GetBgRectangle() const { return mBackgroundRectangle; }
 
+    // Draws a border strip from (x1, y1) to (x2, y2), each pixel covered by the quad from half a
+    // pixel before to half a pixel after it; a strip with x2 < x1 or y2 < y1 draws nothing.
+    static void DrawBorderStrip(GERasterizer* rasterizer, unsigned long screen,
+                                const GEColor& colour, float opacity, float x1, float y1, float x2,
+                                float y2);
+
     // The keys of the system keyboard, looked up by the first control built.
     static inline ISEntity* sSpaceKey = nullptr;
     static inline ISEntity* sEnterKey = nullptr;
@@ -226,9 +233,7 @@ protected:
     GERectangle mBackgroundRectangle;
     GEColor mBackgroundColor[4];
     float mBackgroundOpacity[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    GERectangle mDrawnBackgroundRectangle;
-    GEColor mDrawnBackgroundColor[4];
-    float mDrawnBackgroundOpacity[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    GERhombus* mDrawnBackground;
     UIForm* mForm;
     uint64_t mType;
     uint64_t mRaised = 0;

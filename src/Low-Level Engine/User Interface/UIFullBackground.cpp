@@ -46,7 +46,8 @@ void UIFullBackground::LoadBackground(const GETextureDescription& description)
 void UIFullBackground::UnloadBackground()
 {
     for (size_t i = 0; i < mBitmaps.size(); ++i) {
-        delete mBitmaps[i];
+        if (mBitmaps[i] != nullptr)
+            mBitmaps[i]->Dereference();
         mBitmaps[i] = nullptr;
         if (mTextures[i] != nullptr)
             mTextures[i]->Dereference();
