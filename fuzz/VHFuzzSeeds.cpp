@@ -944,7 +944,8 @@ void MapChunkSeeds()
 } // namespace
 
 // The interface tables: each table's binary image of the synthetic root, after the byte that
-// picks its reader, and a truncated and an oversized count of one.
+// picks its reader, and a truncated and an oversized count of one; the background rows (every
+// kind, and rows that make none) for the background maker.
 void InterfaceTableSeeds()
 {
     const std::vector<VHInterfaceRoot::Table> tables = VHInterfaceRoot::InterfaceTables();
@@ -957,6 +958,8 @@ void InterfaceTableSeeds()
             oversized[3] = 0x7F;
             Seed("ui_tables", "oversized", Prefixed(0, oversized));
         }
+        if (tables[t].mName == "dbuiback")
+            Seed("ui_backgrounds", "rows", image);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "VHDbDataRoot.h"
 #include "VHDbTestPacker.h"
+#include "VHInterfaceTextures.h"
 
 namespace VHInterfaceRoot {
 
@@ -93,46 +94,104 @@ Table Forms()
          Form("main game", "", kMainGameForm, 40, "0.0", "0.0", "0.0", "0.0", 0, 0, 768, false)}};
 }
 
+// The values of a background row that its kind reads.
+struct BackgroundValues
+{
+    std::string mFile;
+    unsigned long mKind;
+    long mTexture[4]; // left, top, right, bottom
+    long mColumns;
+    long mRows;
+    std::string mTileWidth;
+    std::string mTileHeight;
+    long mPriority;
+};
+
 Row Background(const std::string& name, long id, unsigned long number, unsigned long form,
-               unsigned long kind)
+               const BackgroundValues& v)
 {
     return {Text("mName", 0, name),
-            Text("mTextureFile", 100, name.empty() ? "" : "textures\\" + name),
+            Text("mTextureFile", 100, v.mFile),
             Float("mTopOffset", 200, "0.0"),
             Float("mBottomOffset", 204, "1.0"),
             Float("mLeftOffset", 208, "0.0"),
             Float("mRightOffset", 212, "1.0"),
-            Float("mTileWidthPercent", 216, "25.0"),
-            Float("mTileHeightPercent", 220, "50.0"),
+            Float("mTileWidthPercent", 216, v.mTileWidth),
+            Float("mTileHeightPercent", 220, v.mTileHeight),
             Float("mOpacity", 224, "0.75"),
             Int("mID", 228, id),
             Unsigned("mBackgroundID", 232, number),
             Unsigned("mFormID", 236, form),
-            Int("mTextureTop", 240, 0),
-            Int("mTextureLeft", 244, 0),
-            Int("mTextureBottom", 248, 255),
-            Int("mTextureRight", 252, 511),
-            Unsigned("mBackgroundType", 256, kind),
+            Int("mTextureTop", 240, v.mTexture[1]),
+            Int("mTextureLeft", 244, v.mTexture[0]),
+            Int("mTextureBottom", 248, v.mTexture[3]),
+            Int("mTextureRight", 252, v.mTexture[2]),
+            Unsigned("mBackgroundType", 256, v.mKind),
             Unsigned("mTopOffsetType", 260, 4),
             Unsigned("mBottomOffsetType", 264, 4),
             Unsigned("mLeftOffsetType", 268, 4),
             Unsigned("mRightOffsetType", 272, 4),
-            Int("mNumCols", 276, 4),
-            Int("mNumRows", 280, 2),
-            Int("mDrawPriority", 284, 3),
+            Int("mNumCols", 276, v.mColumns),
+            Int("mNumRows", 280, v.mRows),
+            Int("mDrawPriority", 284, v.mPriority),
             Int("mRed", 288, 255),
             Int("mGreen", 292, 128),
             Int("mBlue", 296, 0),
             Bool("mVisible", 300, true),
-            Bool("mHasAlpha", 301, kind == 1)};
+            Bool("mHasAlpha", 301, v.mKind == 1)};
+}
+
+Row Background(const std::string& name, long id, unsigned long number, unsigned long form,
+               unsigned long kind)
+{
+    return Background(
+        name, id, number, form,
+        {name.empty() ? "" : "textures\\" + name, kind, {0, 0, 511, 255}, 4, 2, "25.0", "50.0", 3});
 }
 
 Table Backgrounds()
 {
-    return {"dbuiback",
-            308,
-            {Background("menu.tga", 10, 0, kMenuForm, 0), Background("", 11, 1, kMenuForm, 0),
-             Background("panel.tga", 12, 2, kMainGameForm, 1)}};
+    // Rows 3 to 8: every kind on the dialog form over the generated textures (the tile of
+    // kTileWidth x kTileHeight, the menu grid, the single picture); rows 9 and 10: the main menu
+    // strip with and without its one-pixel mend; rows 11 to 13: rows that make no background;
+    // row 14: a kind of the game's own.
+    const long tile[4] = {0, 0, kTileWidth, kTileHeight};
+    const std::string tileFile = "textures\\tile";
+    return {
+        "dbuiback",
+        308,
+        {Background("menu.tga", 10, 0, kMenuForm, 0), Background("", 11, 1, kMenuForm, 0),
+         Background("panel.tga", 12, 2, kMainGameForm, 1),
+         Background("tiled", 13, 3, kDialogForm,
+                    {tileFile, 1, {0, 0, kTileWidth, kTileHeight}, 0, 0, "1.0", "1.0", 0}),
+         Background("left to right", 14, 4, kDialogForm,
+                    {tileFile, 3, {tile[0], tile[1], tile[2], tile[3]}, 0, 0, "1.0", "1.0", 5}),
+         Background("top to bottom", 15, 5, kDialogForm,
+                    {tileFile, 4, {tile[0], tile[1], tile[2], tile[3]}, 0, 0, "1.0", "1.0", 1}),
+         Background("stretched", 16, 6, kDialogForm,
+                    {tileFile, 5, {tile[0], tile[1], tile[2], tile[3]}, 0, 0, "4.0", "2.0", 2}),
+         Background("grid", 17, 7, kDialogForm,
+                    {"textures\\menu.tga",
+                     2,
+                     {0, 0, kTileWidth * kMenuColumns, kTileHeight * kMenuRows},
+                     kMenuColumns,
+                     kMenuRows,
+                     "1.0",
+                     "1.0",
+                     2}),
+         Background("single", 18, 8, kDialogForm,
+                    {"textures\\splash", 2, {0, 0, 1, 1}, 4, 4, "1.0", "1.0", 2}),
+         Background("strip", 19, 124, 11, {tileFile, 0, {0, 0, 512, 128}, 0, 0, "1.0", "8.0", 2}),
+         Background("strip kept", 20, 124, 11,
+                    {tileFile, 0, {0, 0, 512, 127}, 0, 0, "1.0", "8.0", 2}),
+         Background("no tiles", 21, 11, kDialogForm,
+                    {tileFile, 5, {tile[0], tile[1], tile[2], tile[3]}, 0, 0, "0.0", "2.0", 2}),
+         Background("no grid", 22, 12, kDialogForm,
+                    {"textures\\menu.tga", 2, {0, 0, 26, 21}, 0, 3, "1.0", "1.0", 2}),
+         Background("flat tile", 23, 13, kDialogForm,
+                    {tileFile, 1, {5, 0, 5, kTileHeight}, 0, 0, "1.0", "1.0", 2}),
+         Background("game kind", 24, 14, kDialogForm,
+                    {tileFile, 101, {tile[0], tile[1], tile[2], tile[3]}, 0, 0, "1.0", "1.0", 2})}};
 }
 
 Row Control(uint32_t row)
@@ -297,6 +356,8 @@ void WriteInterfaceTables(const VHDbDataRoot::Folder& root)
 {
     for (const Table& table : InterfaceTables())
         root.Write("Data/" + DbFile(table, ".csv"), TextForm(table));
+    for (const auto& [name, bytes] : InterfaceTextures())
+        root.Write("Data/" + name, bytes);
 }
 
 void WriteInterfaceImages(const VHDbDataRoot::Folder& root)
@@ -305,6 +366,8 @@ void WriteInterfaceImages(const VHDbDataRoot::Folder& root)
         root.Remove("Data/" + DbFile(table, ".csv"));
         root.Write("Data/" + DbFile(table, ".dat"), BinaryImage(table));
     }
+    for (const auto& [name, bytes] : InterfaceTextures())
+        root.Write("Data/" + name, bytes);
 }
 
 } // namespace VHInterfaceRoot

@@ -292,24 +292,27 @@ GEMemoryScreen::~GEMemoryScreen()
     DropDeviceSurfaces();
 }
 
-ESResult GEMemoryScreen::CreateAWindow(const char* const title, const char* /*className*/,
-                                       const long x, const long y, const long width,
-                                       const long height, const long mode, GEWindow* /*parent*/,
-                                       GEWindow*& window)
+ESResult GEMemoryScreen::CreateAWindow(const GE2DPoint& origin, const unsigned long width,
+                                       const unsigned long height, UString& /*className*/,
+                                       UString& title, GEWindow*& window, const unsigned long mode,
+                                       GEWindow* /*parent*/)
 {
     const uint32_t flags = mode == 0 ? kPlatWindowBorderless : kPlatWindowResizable;
+    const long x = static_cast<long>(origin.x);
+    const long y = static_cast<long>(origin.y);
     PlatWindow* const platformWindow =
-        PlatWindowCreateAt(title, static_cast<int32_t>(x), static_cast<int32_t>(y),
+        PlatWindowCreateAt(title.GetText(), static_cast<int32_t>(x), static_cast<int32_t>(y),
                            static_cast<int32_t>(width), static_cast<int32_t>(height), flags);
     if (platformWindow == nullptr) {
         window = nullptr;
         return keseFailed;
     }
-    window = new GEWindow(platformWindow, x, y, width, height);
+    window = new GEWindow(platformWindow, x, y, static_cast<long>(width), static_cast<long>(height),
+                          mode);
     return keseOK;
 }
 
-ESResult GEMemoryScreen::Capture(GEWindow* const window, const bool fullScreen)
+ESResult GEMemoryScreen::Capture(const GEWindow* const window, const bool fullScreen)
 {
     if (window == nullptr)
         return keseBadData;
@@ -317,7 +320,7 @@ ESResult GEMemoryScreen::Capture(GEWindow* const window, const bool fullScreen)
     return keseOK;
 }
 
-ESResult GEMemoryScreen::Release(GEWindow*)
+ESResult GEMemoryScreen::Release(const GEWindow*)
 {
     mFullScreen = false;
     DropDeviceSurfaces();
@@ -363,10 +366,8 @@ void GEMemoryScreen::MakeDeviceSurfaces(const GEWindow* const window)
     if (window == nullptr)
         return;
     GESurfaceDescription description;
-    description.mWidth =
-        static_cast<unsigned long>(window->GetWidth() > 0 ? window->GetWidth() : 0);
-    description.mHeight =
-        static_cast<unsigned long>(window->GetHeight() > 0 ? window->GetHeight() : 0);
+    description.mWidth = window->GetWidth();
+    description.mHeight = window->GetHeight();
     description.mBitDepth = 32;
     mFront = new GEMemorySurface(description);
     mBack = new GEMemorySurface(description);
@@ -387,13 +388,16 @@ ESResult GEMemoryRasterizer::ActivateScreen(const unsigned long screen,
                                             GEWindow* const window, unsigned long, bool,
                                             unsigned long)
 {
-    if (screen != 0 || window == nullptr)
+    if (GetScreen(screen) != &mScreen || window == nullptr)
         return keseBadData;
     // The manager loads its textures into this screen's memory surfaces.
-    if (textures != nullptr)
+    if (textures != nullptr) {
         textures->SetScreen(&mScreen);
+        mScreen.mTextureManager = textures;
+    }
     mScreen.MakeDeviceSurfaces(window);
-    return keseOK;
+    return ActivateTheScreen(screen, mScreen.GetFrontSurface(), mScreen.GetBackSurface(), textures,
+                             window);
 }
 
 ESResult GEMemoryRasterizer::ResizeScreen(const unsigned long screen, GEWindow* const window, bool,
@@ -404,7 +408,7 @@ ESResult GEMemoryRasterizer::ResizeScreen(const unsigned long screen, GEWindow* 
 
 ESResult GEMemoryRasterizer::GetTotalVideoMemory(const unsigned long screen, unsigned long& bytes)
 {
-    if (screen != 0) {
+    if (GetScreen(screen) != &mScreen) {
         bytes = 0;
         return keseOutOfRange;
     }
@@ -412,9 +416,11 @@ ESResult GEMemoryRasterizer::GetTotalVideoMemory(const unsigned long screen, uns
     return keseOK;
 }
 
-ESResult GEMemoryRasterizer::Clear(GESurface* const surface, const GEColor& colour, float,
-                                   const GERectangle& rectangle, unsigned long)
+ESResult GEMemoryRasterizer::Clear(const GEColor& colour, const GERectangle& rectangle,
+                                   const unsigned long screen)
 {
+    const GERScreenState* const state = GetScreenState(screen);
+    GESurface* const surface = state != nullptr ? state->mRenderTarget : nullptr;
     if (surface == nullptr)
         return keseBadData;
     const auto channel = [](const float value) {

@@ -84,12 +84,12 @@ public:
     GEMemoryScreen();
     ~GEMemoryScreen() override;
 
+    ESResult Capture(const GEWindow* window, bool fullscreen) override;
     ESResult CreateSurface(GESurfaceDescription& description, GESurface** surface) override;
-    // A platform window at (x, y) with that client size; mode 0 makes it borderless.
-    ESResult CreateAWindow(const char* title, const char* className, long x, long y, long width,
-                           long height, long mode, GEWindow* parent, GEWindow*& window) override;
-    ESResult Capture(GEWindow* window, bool fullScreen) override;
-    ESResult Release(GEWindow* window) override;
+    // A platform window at the origin with that client size; mode 0 makes it borderless.
+    ESResult CreateAWindow(const GE2DPoint& origin, unsigned long width, unsigned long height,
+                           UString& className, UString& title, GEWindow*& window,
+                           unsigned long mode, GEWindow* parent) override;
     bool Get32BitDeviceSupport() override { return true; }
     bool Get32BitTextureSupport() override { return true; }
     ESResult GetCurrentMode(GEVideoMode& mode) override;
@@ -99,9 +99,12 @@ public:
     ESResult GetMode(unsigned long index, GEVideoMode& mode) override;
     unsigned long GetModeCount() override { return static_cast<unsigned long>(mModes.size()); }
     const UString& GetName() override { return mName; }
+    ESResult Release(const GEWindow* window) override;
     ESResult SetMode(unsigned long index) override;
-    GESurface* GetFrontSurface() override { return mFront; }
-    GESurface* GetBackSurface() override { return mBack; }
+
+    // The surfaces of the display device: what the window shows and what a frame is drawn into.
+    GESurface* GetFrontSurface() const { return mFront; }
+    GESurface* GetBackSurface() const { return mBack; }
 
     // Makes the front and back surfaces at the window's size (or drops them for a null window).
     void MakeDeviceSurfaces(const GEWindow* window);
@@ -119,13 +122,12 @@ private:
     GEMemorySurface* mBack = nullptr;
 };
 
+// Its one screen is found on every activation; the other slots keep the base's bodies.
 class GEMemoryRasterizer : public GERasterizer
 {
 public:
-    const UString& GetName() override { return mName; }
-    unsigned long GetScreenCount() override { return 1; }
-    // Screen 0 only.
-    GEScreen* GetScreen(unsigned long index) override { return index == 0 ? &mScreen : nullptr; }
+    GEMemoryRasterizer() : GERasterizer(UString("Headless")) {}
+
     ESResult ActivateScreen(unsigned long screen, GETextureManager* textures, GEWindow* window,
                             unsigned long backBuffers, bool zBuffer,
                             unsigned long zFormat) override;
@@ -133,10 +135,13 @@ public:
                           unsigned long zFormat) override;
     // The memory the largest mode needs three times over.
     ESResult GetTotalVideoMemory(unsigned long screen, unsigned long& bytes) override;
-    ESResult Clear(GESurface* surface, const GEColor& colour, float depth,
-                   const GERectangle& rectangle, unsigned long screen) override;
+    // Fills the rectangle of the screen's render target.
+    ESResult Clear(const GEColor& colour, const GERectangle& rectangle,
+                   unsigned long screen) override;
+    ESResult ActivateRasterizer() override { return AddValidScreen(&mScreen); }
+
+    GEMemoryScreen& GetMemoryScreen() { return mScreen; }
 
 private:
-    UString mName = UString("Headless");
     GEMemoryScreen mScreen;
 };

@@ -19,22 +19,6 @@ struct ShoreNeighbour
 constexpr ShoreNeighbour kShoreNeighbours[8] = {{-1, 1, 4}, {1, 1, 8},  {-1, -1, 2}, {1, -1, 16},
                                                 {0, 1, 12}, {1, 0, 24}, {0, -1, 18}, {-1, 0, 6}};
 
-// The texture of a set's grid for a position along its rows and columns, spread by the set's tile
-// span (a span of 0 keeps every position on the first cell).
-GETexture* SpanTexture(const GETextureSet& set, unsigned long rowPosition,
-                       unsigned long columnPosition)
-{
-    const unsigned long rows = set.GetRows();
-    const unsigned long columns = set.GetColumns();
-    const long span = set.GetTileCoverage();
-    if (rows == 0 || columns == 0)
-        return nullptr;
-    const unsigned long s = span > 0 ? static_cast<unsigned long>(span) : 0;
-    const unsigned long row = s == 0 ? 0 : (rowPosition / s) % rows;
-    const unsigned long column = s == 0 ? 0 : (columnPosition / s) % columns;
-    return set.GetTexture(column, row);
-}
-
 } // namespace
 
 void GETerrainMesh::SetGlobalWaterState(unsigned long textureSet, unsigned long colorSet,
@@ -47,12 +31,12 @@ void GETerrainMesh::SetGlobalWaterState(unsigned long textureSet, unsigned long 
     mWaterDepthScale = 1.0f / depth;
     mWaterMaterials.clear();
     const GETextureSet* const set = GetTextureSet(static_cast<long>(textureSet));
-    const unsigned long rows = set != nullptr ? set->GetRows() : 0;
     const unsigned long columns = set != nullptr ? set->GetColumns() : 0;
-    for (unsigned long i = 0; i < rows; ++i) {
-        for (unsigned long j = 0; j < columns; ++j) {
+    const unsigned long rows = set != nullptr ? set->GetRows() : 0;
+    for (unsigned long i = 0; i < columns; ++i) {
+        for (unsigned long j = 0; j < rows; ++j) {
             GETMMaterial material;
-            material.mTexture = SpanTexture(*set, i, j);
+            material.mTexture = set->GetSpanTexture(j, i);
             mWaterMaterials.push_back(material);
         }
     }

@@ -1,38 +1,42 @@
-// A texture set: the grid of textures (columns x rows cells) that one terrain draws with, tiled
-// over the map with the terrain's tile coverage.
+// A texture set: the small grid of textures (rows x columns) that one terrain draws with. The
+// terrain gives a tile the texture at row (i / span) mod rows and column (j / span) mod columns of
+// the grid, so that one texture covers span x span tiles (with span 0 every tile takes the
+// texture at row 0, column 0). Each filled cell holds one counted reference of its texture. The
+// set has no lock; its users serialise access.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
-#include "GETexture.h"
+class GETexture;
 
 class GETextureSet
 {
 public:
-    GETextureSet(unsigned long columns, unsigned long rows, long tileCoverage)
-        : mColumns(columns), mRows(rows), mTileCoverage(tileCoverage),
-          mCells(columns * rows, nullptr)
-    {}
+    // A rows x columns grid of empty cells.
+    GETextureSet(unsigned long rows, unsigned long columns, unsigned long span);
+    // Releases every filled cell.
+    ~GETextureSet();
+    GETextureSet(const GETextureSet&) = delete;
+    GETextureSet& operator=(const GETextureSet&) = delete;
 
-    // Puts a texture (or null) into the cell (column, row); a cell outside the grid is ignored.
-    void SetTexture(unsigned long column, unsigned long row, GETexture* texture)
+    // Puts a texture (or null) into the cell, referencing the new one and releasing the old one;
+    // a cell outside the grid is ignored.
+    void SetTexture(unsigned long row, unsigned long column, GETexture* texture);
+    GETexture* GetTexture(unsigned long row, unsigned long column) const
     {
-        if (column < mColumns && row < mRows)
-            mCells[row * mColumns + column] = texture;
+        return row < mRows && column < mColumns ? mTextures[row][column] : nullptr;
     }
+    // The texture of the grid for the tile at positions (i, j) along the rows and the columns.
+    GETexture* GetSpanTexture(unsigned long i, unsigned long j) const;
 
-    GETexture* GetTexture(unsigned long column, unsigned long row) const
-    {
-        return column < mColumns && row < mRows ? mCells[row * mColumns + column] : nullptr;
-    }
-
-    unsigned long GetColumns() const { return mColumns; }
-    unsigned long GetRows() const { return mRows; }
-    long GetTileCoverage() const { return mTileCoverage; }
+    unsigned long GetRows() const { return static_cast<unsigned long>(mRows); }
+    unsigned long GetColumns() const { return static_cast<unsigned long>(mColumns); }
+    unsigned long GetSpan() const { return static_cast<unsigned long>(mSpan); }
 
 private:
-    unsigned long mColumns;
-    unsigned long mRows;
-    long mTileCoverage;
-    std::vector<GETexture*> mCells;
+    std::vector<std::vector<GETexture*>> mTextures;
+    uint64_t mRows;
+    uint64_t mColumns;
+    uint64_t mSpan;
 };

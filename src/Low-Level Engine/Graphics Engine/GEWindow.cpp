@@ -1,34 +1,38 @@
 #include "GEWindow.h"
 
-#include <cstdint>
-
 #include "PlatWindow.h"
 
 GEWindow::GEWindow(PlatWindow* const window, const long x, const long y, const long width,
-                   const long height)
-    : mWindow(window), mX(x), mY(y), mWidth(width), mHeight(height)
+                   const long height, const uint64_t mode, const bool ownsWindow)
+    : mWindow(window), mClientOrigin(static_cast<float>(x), static_cast<float>(y)),
+      mWidth(static_cast<uint64_t>(width)), mHeight(static_cast<uint64_t>(height)), mMode(mode),
+      mOwnsWindow(ownsWindow)
 {}
 
 GEWindow::~GEWindow()
 {
-    if (mWindow != nullptr)
+    if (mOwnsWindow && mWindow != nullptr)
         PlatWindowDestroy(mWindow);
 }
 
-void GEWindow::Resize(const long width, const long height)
+void GEWindow::Resize(const unsigned long width, const unsigned long height)
 {
+    if (mWindow != nullptr) {
+        PlatWindowSetSize(mWindow, static_cast<int32_t>(width), static_cast<int32_t>(height));
+        PlatWindowSetPictureSize(mWindow, static_cast<int32_t>(width),
+                                 static_cast<int32_t>(height));
+    }
     mWidth = width;
     mHeight = height;
-    if (mWindow != nullptr)
-        PlatWindowSetSize(mWindow, static_cast<int32_t>(width), static_cast<int32_t>(height));
 }
 
-GE2DPoint GEWindow::GetClientOrigin() const
+GE2DPoint GEWindow::GetClientOrigin()
 {
-    if (mWindow == nullptr)
-        return GE2DPoint(static_cast<float>(mX), static_cast<float>(mY));
-    int32_t x = 0;
-    int32_t y = 0;
-    PlatWindowGetPosition(mWindow, &x, &y);
-    return GE2DPoint(static_cast<float>(x), static_cast<float>(y));
+    if (mWindow != nullptr) {
+        int32_t x = 0;
+        int32_t y = 0;
+        PlatWindowGetPosition(mWindow, &x, &y);
+        mClientOrigin = GE2DPoint(static_cast<float>(x), static_cast<float>(y));
+    }
+    return mClientOrigin;
 }

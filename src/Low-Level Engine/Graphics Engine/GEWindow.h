@@ -1,6 +1,10 @@
-// A window the game draws into: a platform window with the size the game gave it. The window is
-// made by a screen (GEScreen::CreateAWindow) and owned by whoever holds the pointer.
+// The engine's handle on a game window: the platform window, its client origin on the desktop,
+// the client size last set and the mode the screen made it with. A screen makes it
+// (GEScreen::CreateAWindow); whoever holds the pointer deletes it, which destroys the platform
+// window only when the handle owns it.
 #pragma once
+
+#include <cstdint>
 
 #include "GE2DPoint.h"
 
@@ -9,26 +13,32 @@ struct PlatWindow;
 class GEWindow
 {
 public:
-    // Takes ownership of the platform window (null for a window that only keeps its size).
-    GEWindow(PlatWindow* window, long x, long y, long width, long height);
+    // A handle on the platform window (null for a window that only keeps its size) at the origin
+    // with that client size.
+    GEWindow(PlatWindow* window, long x, long y, long width, long height, uint64_t mode = 0,
+             bool ownsWindow = true);
     ~GEWindow();
     GEWindow(const GEWindow&) = delete;
     GEWindow& operator=(const GEWindow&) = delete;
 
-    // Sets the client size in pixels.
-    void Resize(long width, long height);
-    // The top-left corner of the client area on the desktop.
-    GE2DPoint GetClientOrigin() const;
-    long GetWidth() const { return mWidth; }
-    long GetHeight() const { return mHeight; }
+    // The platform window, which the display back end draws into; null when there is none.
     PlatWindow* GetNativeHandle() const { return mWindow; }
+    // Reads the window's position from the platform (when there is a window), keeps it and
+    // returns it.
+    GE2DPoint GetClientOrigin();
+    // Sets the window's client and picture size and keeps it.
+    void Resize(unsigned long width, unsigned long height);
+    unsigned long GetWidth() const { return static_cast<unsigned long>(mWidth); }
+    unsigned long GetHeight() const { return static_cast<unsigned long>(mHeight); }
 
-private:
     PlatWindow* mWindow;
-    long mX;
-    long mY;
-    long mWidth;
-    long mHeight;
+    GE2DPoint mClientOrigin;
+    uint64_t mWidth;
+    uint64_t mHeight;
+    // The window mode the screen's window creation was given.
+    uint64_t mMode;
+    // The destructor destroys the platform window only when set.
+    bool mOwnsWindow;
 };
 
 // The game window; null before the display starts and after the graphics shut down.

@@ -103,6 +103,26 @@ using UIFontRows = UIDbTable<UIDbDataFonts, UIFontRowUsed>;
 using UIEventRows = UIDbTable<UIDbDataEvents, UIEventRowUsed>;
 using UIHotKeyRows = UIDbTable<UIDbDataHotKeys, UIHotKeyRowUsed>;
 
+// Reads the table image in `file` (named `name` in the messages) into whole records with their
+// texts ended, empty rows included: the result of the read, with its message in `error` when
+// asked for (see UIReadTableImage).
+template <typename Record>
+ESResult UIReadRecords(FSFileSpec& file, const char* name, std::vector<Record>& rows,
+                       UString* error)
+{
+    std::vector<uint8_t> bytes;
+    UString message;
+    const ESResult result = UIReadTableImage(file, name, sizeof(Record), bytes, message);
+    if (error != nullptr)
+        *error = message;
+    rows.resize(bytes.size() / sizeof(Record));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::memcpy(&rows[i], bytes.data() + i * sizeof(Record), sizeof(Record));
+        UITerminateTexts(rows[i]);
+    }
+    return result;
+}
+
 // A hot key's modifier place that holds no modifier.
 constexpr uint32_t kUINoModifier = 32767;
 

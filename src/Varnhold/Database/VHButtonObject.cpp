@@ -183,10 +183,11 @@ void VHButtonObject::SetBitmap(GEBitmap* bitmap, const GERectangle& rectangle, u
     const float t = shifted ? 1.0f / w : 0.0f;
     const float a = mUOffset + t;
     const float b = mVOffset + t;
-    bitmap->SetTextureCoordinates(GE2DPoint{a, b}, GE2DPoint{a + du, b}, GE2DPoint{a, b + dv},
-                                  GE2DPoint{a + du, b + dv});
-    bitmap->mHorizontalScale = (rectangle.right - rectangle.left + 1.0f) / w;
-    bitmap->mVerticalScale = (rectangle.bottom - rectangle.top + 1.0f) / h;
+    bitmap->SetTextureCoordinates(GETextureCoordinate(a, b), GETextureCoordinate(a + du, b),
+                                  GETextureCoordinate(a, b + dv),
+                                  GETextureCoordinate(a + du, b + dv));
+    bitmap->mScaleX = (rectangle.right - rectangle.left + 1.0f) / w;
+    bitmap->mScaleY = (rectangle.bottom - rectangle.top + 1.0f) / h;
     bitmap->ComputeRotation();
 }
 

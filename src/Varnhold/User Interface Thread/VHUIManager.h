@@ -24,9 +24,9 @@ public:
     VHUIManager(const VHUIManager&) = delete;
     VHUIManager& operator=(const VHUIManager&) = delete;
 
-    GERasterizer* GetRasterizer() const { return mRasterizer; }
+    GERasterizer* GetRasterizer() const override { return mRasterizer; }
     unsigned long GetSurfaceCount() const { return mSurfaces; }
-    unsigned long GetScreen() const { return mScreen; }
+    unsigned long GetScreen() const override { return mScreen; }
     const UString& GetTableFolder() const { return mTableFolder; }
 
 private:

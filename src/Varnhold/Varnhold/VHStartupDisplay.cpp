@@ -96,9 +96,16 @@ void VHClearGameWindow()
     const GERectangle client = GERectangle::FromEdges(
         origin.x, origin.y, origin.x + static_cast<float>(gGameWindow->GetWidth()),
         origin.y + static_cast<float>(gGameWindow->GetHeight()));
-    for (GESurface* const surface : {screen->GetFrontSurface(), screen->GetBackSurface()})
-        if (surface != nullptr)
-            gRasterizer->Clear(surface, GEColor{}, 1.0f, client, gRasterizer->mCurrentScreen);
+    // Both surfaces of the device in turn become the render target and are cleared; drawing then
+    // goes to the render surface again.
+    const unsigned long index = gRasterizer->mCurrentScreen;
+    GESurface* const render = gRasterizer->GetRenderSurface(index);
+    for (GESurface* const surface : {gRasterizer->GetPrimarySurface(index), render})
+        if (surface != nullptr) {
+            gRasterizer->SetRenderTarget(surface, index);
+            gRasterizer->Clear(GEColor{}, client, index);
+        }
+    gRasterizer->SetRenderTarget(render, index);
 }
 
 void VHCheckDisplaySettings(GEScreen& screen)
@@ -143,17 +150,19 @@ long VHInitializeDisplay()
 
     const GERectangle desktop = screen->GetDesktopRectangle();
     const std::string title = WindowTitle();
-    const long left = static_cast<long>(desktop.left);
-    const long top = static_cast<long>(desktop.top);
+    const GE2DPoint origin(desktop.left, desktop.top);
+    UString className(kVHApplicationName);
+    UString titleText(title.c_str());
     if (settings.GetFullScreen()) {
-        theResult = screen->CreateAWindow(title.c_str(), kVHApplicationName, left, top,
-                                          static_cast<long>(desktop.right - desktop.left),
-                                          static_cast<long>(desktop.bottom - desktop.top),
-                                          kDesktopWindowMode, nullptr, gGameWindow);
+        theResult =
+            screen->CreateAWindow(origin, static_cast<unsigned long>(desktop.right - desktop.left),
+                                  static_cast<unsigned long>(desktop.bottom - desktop.top),
+                                  className, titleText, gGameWindow, kDesktopWindowMode, nullptr);
         ES_VERIFY(theResult == keseOK);
     } else {
-        theResult = screen->CreateAWindow(title.c_str(), kVHApplicationName, left, top, sGameWidth,
-                                          sGameHeight, kFramedWindowMode, nullptr, gGameWindow);
+        theResult = screen->CreateAWindow(origin, static_cast<unsigned long>(sGameWidth),
+                                          static_cast<unsigned long>(sGameHeight), className,
+                                          titleText, gGameWindow, kFramedWindowMode, nullptr);
         ES_VERIFY(theResult == keseOK);
         if (gGameWindow->GetNativeHandle() != nullptr)
             PlatWindowSetMinimumSize(gGameWindow->GetNativeHandle(), kMinimumWindowWidth,

@@ -7,6 +7,7 @@
 #include "GERasterizer.h"
 #include "GEWindow.h"
 #include "TMTimer.h"
+#include "UIControl.h"
 #include "UIManager.h"
 #include "UShutdown.h"
 #include "VHAEManager.h"

@@ -192,29 +192,29 @@ void VHApplyFixedRenderState()
     const VHGameSettings& settings = gGamePreferences.mSettings;
     GERasterizer* const r = gRasterizer;
     const unsigned long screen = ScreenIndex();
-    r->SetFog(screen, false);
-    r->SetFogColor(screen, GEColor{0.0f, 0.0f, 0.0f});
-    r->SetFogType(screen, 0);
-    r->SetAmbientColor(screen, GEColor{1.0f, 1.0f, 1.0f});
-    r->SetAmbientIntensity(screen, 0.0f);
-    r->SetColorKeying(screen, 1);
-    r->SetCulling(screen, 1);
-    r->SetLighting(screen, 1);
-    r->SetProjectionMode(screen, 1);
-    r->SetShading(screen, 1);
-    r->SetSpecular(screen, 0);
-    r->SetZBuffer(screen, 0);
-    r->SetZCompare(screen, 2);
-    r->SetDithering(screen, 1);
-    r->SetAntiAliasing(screen, settings.mAntiAliasing);
+    r->SetFog(0, screen);
+    r->SetFogColor(GEColor{0.0f, 0.0f, 0.0f}, screen);
+    r->SetFogType(0, screen);
+    r->SetAmbientColor(GEColor{1.0f, 1.0f, 1.0f}, screen);
+    r->SetAmbientIntensity(0.0f, screen);
+    r->SetColorKeying(1, screen);
+    r->SetCulling(1);
+    r->SetLighting(1, screen);
+    r->SetProjectionMode(1, screen);
+    r->SetShading(1, screen);
+    r->SetSpecular(0, screen);
+    r->SetZBuffer(0, screen);
+    r->SetZCompare(2, screen);
+    r->SetDithering(1, screen);
+    r->SetAntiAliasing(settings.mAntiAliasing, screen);
     VHApplyGraphicsEffects(screen);
-    r->SetAlphaTesting(screen, 1);
-    r->SetAlphaTestingCompareState(screen, 6);
-    r->SetAlphaTestingRefValue(screen, 0.0f);
-    r->SetWaitForVSync(screen, settings.mWaitForVSync);
-    r->mTuningAngle = 3.1415927f;
-    r->mTuningNearOffset = 0.025f;
-    r->mTuningFarOffset = 0.05f;
+    r->SetAlphaTesting(1, screen);
+    r->SetAlphaTestingCompareState(6, screen);
+    r->SetAlphaTestingRefValue(0.0f, screen);
+    r->SetWaitForVSync(settings.mWaitForVSync, screen);
+    r->mWaterAnimationSpeed = 3.1415927f;
+    r->mWaterWaveHeight = 0.025f;
+    r->mSeabedRippleHeight = 0.05f;
 }
 
 long VHSetGameViewRectangle(const GERectangle& design)
@@ -298,7 +298,7 @@ void VHChangeGameScreen(const long width, const long height, const bool flag)
                                             BackBufferCount(), flag, DepthFormat());
     ES_VERIFY(theResult == keseOK);
     if (gGraphics != nullptr)
-        gGraphics->SetSurface(screen->GetBackSurface());
+        gGraphics->SetSurface(gRasterizer->GetRenderSurface(ScreenIndex()));
     VHSetGameViewRectangle(kDefaultGameView);
     VHApplyFixedRenderState();
     VHClearGameWindow();
@@ -315,8 +315,9 @@ void VHChangeGameScreen(const long width, const long height, const bool flag)
         gMousePointer = new RTSMousePointer(
             gMouse, gGameWindow != nullptr ? gGameWindow->GetNativeHandle() : nullptr, 0);
     if (gMousePointer != nullptr)
-        gMousePointer->Post(kRTSMousePointerNewSurface,
-                            reinterpret_cast<uintptr_t>(screen->GetFrontSurface()), 0);
+        gMousePointer->Post(
+            kRTSMousePointerNewSurface,
+            reinterpret_cast<uintptr_t>(gRasterizer->GetPrimarySurface(ScreenIndex())), 0);
     UMSetFloatingPointPrecision(precision);
     UMSetFloatingPointRoundingMode(kUMRoundToNearest);
 }
@@ -329,7 +330,7 @@ void VHResizeGameScreen(const long width, const long height, const bool flag)
     ES_VERIFY(theResult == keseOK);
     GEScreen* const screen = VHCurrentScreen();
     if (gGraphics != nullptr && screen != nullptr)
-        gGraphics->SetSurface(screen->GetBackSurface());
+        gGraphics->SetSurface(gRasterizer->GetRenderSurface(ScreenIndex()));
     VHSetGameViewRectangle(sGameView);
     BoundMouse();
 }

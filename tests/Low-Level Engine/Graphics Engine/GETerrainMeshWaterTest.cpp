@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "GETerrainMeshFixture.h"
+#include "GETexture.h"
 
 namespace {
 

@@ -317,7 +317,7 @@ TEST(UIScaledFontTest, CachesOneFontPerSize)
     EXPECT_EQ(UIAnchor::GetScaledFont(font, 1.52f), larger);
     UIAnchor::ReleaseScaledFonts();
     font->Dereference();
-    UIFontTable::Clear();
+    UIFontTable::DeleteAll();
 }
 
 } // namespace

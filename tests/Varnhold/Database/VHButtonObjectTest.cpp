@@ -9,6 +9,7 @@
 
 #include "FSFileSpec.h"
 #include "GEBitmap.h"
+#include "GERecordingRasterizer.h"
 #include "GETexture.h"
 #include "VHDbMediaFakes.h"
 
@@ -28,10 +29,14 @@ protected:
         mTextures.mSizes["buttons\\sheet.tga"] = {512, 256};
         mTextures.mSizes["buttons\\one.tga"] = {64, 64};
         mTextures.mMissing.insert("buttons\\gone.tga");
+        ASSERT_EQ(mRasterizer.Activate(), keseOK);
         auto file = VHDbFake::File(VHDbFake::Compile("dbbuttons", kButtons));
         ASSERT_EQ(VHButtonObject::Load(file.get()), keseOK);
     }
     void TearDown() override { VHButtonObject::Unload(); }
+
+    // Two screens, so that a bitmap has a slot for stage 1.
+    GERecordingRasterizer mRasterizer{2};
 
     VHDbFake::Services mServices;
     VHDbFake::TextureManager mTextures;
@@ -39,14 +44,16 @@ protected:
 
 void ExpectCoordinates(const GEBitmap& bitmap, float a, float b, float du, float dv)
 {
-    EXPECT_FLOAT_EQ(bitmap.mCoordinates[0].x, a);
-    EXPECT_FLOAT_EQ(bitmap.mCoordinates[0].y, b);
-    EXPECT_FLOAT_EQ(bitmap.mCoordinates[1].x, a + du);
-    EXPECT_FLOAT_EQ(bitmap.mCoordinates[1].y, b);
-    EXPECT_FLOAT_EQ(bitmap.mCoordinates[2].x, a);
-    EXPECT_FLOAT_EQ(bitmap.mCoordinates[2].y, b + dv);
-    EXPECT_FLOAT_EQ(bitmap.mCoordinates[3].x, a + du);
-    EXPECT_FLOAT_EQ(bitmap.mCoordinates[3].y, b + dv);
+    GETextureCoordinate t[4];
+    bitmap.GetTextureCoordinatesPerVertex(t[0], t[1], t[2], t[3]);
+    EXPECT_FLOAT_EQ(t[0].u, a);
+    EXPECT_FLOAT_EQ(t[0].v, b);
+    EXPECT_FLOAT_EQ(t[1].u, a + du);
+    EXPECT_FLOAT_EQ(t[1].v, b);
+    EXPECT_FLOAT_EQ(t[2].u, a);
+    EXPECT_FLOAT_EQ(t[2].v, b + dv);
+    EXPECT_FLOAT_EQ(t[3].u, a + du);
+    EXPECT_FLOAT_EQ(t[3].v, b + dv);
 }
 
 } // namespace
@@ -112,13 +119,17 @@ TEST_F(VHButtonObjectTest, FaceOfASheetIsItsCellShiftedByOneTexel)
     EXPECT_FLOAT_EQ(sheet->mVOffset, 82.0f / 256.0f);
     GEBitmap face;
     sheet->SetFaceBitmap(&face, GERectangle::FromEdges(10, 20, 49, 59), 1);
-    EXPECT_EQ(face.mTexture, sheet->GetTexture());
-    EXPECT_EQ(face.mStage, 1u);
+    EXPECT_EQ(face.GetTexture(1), sheet->GetTexture());
+    EXPECT_EQ(face.GetTexture(0), nullptr);
     ExpectCoordinates(face, 123.0f / 512.0f + 1.0f / 512.0f, 82.0f / 256.0f + 1.0f / 512.0f,
                       40.0f / 512.0f, 40.0f / 256.0f);
-    EXPECT_FLOAT_EQ(face.mHorizontalScale, 40.0f / 512.0f);
-    EXPECT_FLOAT_EQ(face.mVerticalScale, 40.0f / 256.0f);
-    EXPECT_EQ(face.mRotationsComputed, 1u);
+    EXPECT_FLOAT_EQ(face.mScaleX, 40.0f / 512.0f);
+    EXPECT_FLOAT_EQ(face.mScaleY, 40.0f / 256.0f);
+    // The corners follow the new scales: 40 x 40 pixels from (-0.5, -0.5).
+    GE2DPoint corners[4];
+    face.GetLocationPerVertex(corners[0], corners[1], corners[2], corners[3]);
+    EXPECT_FLOAT_EQ(corners[3].x, 39.5f);
+    EXPECT_FLOAT_EQ(corners[3].y, 39.5f);
     GEBitmap pressed;
     sheet->SetPressedBitmap(&pressed, GERectangle::FromEdges(0, 0, 39, 39), 0);
     ExpectCoordinates(pressed, 123.0f / 512.0f, 82.0f / 256.0f, 40.0f / 512.0f, 40.0f / 256.0f);
@@ -148,11 +159,11 @@ TEST_F(VHButtonObjectTest, SingleFaceTextureSpansAllButItsLastTexel)
     GEBitmap face;
     single->SetFaceBitmap(&face, GERectangle::FromEdges(0, 0, 63, 63), 0);
     ExpectCoordinates(face, 1.0f / 64.0f, 1.0f / 64.0f, 63.0f / 64.0f, 63.0f / 64.0f);
-    EXPECT_FLOAT_EQ(face.mHorizontalScale, 1.0f);
+    EXPECT_FLOAT_EQ(face.mScaleX, 1.0f);
     single->Release();
     GEBitmap untouched;
     single->SetFaceBitmap(&untouched, GERectangle{}, 0); // no texture: nothing
-    EXPECT_EQ(untouched.mTexture, nullptr);
+    EXPECT_EQ(untouched.GetTexture(0), nullptr);
 }
 
 TEST_F(VHButtonObjectTest, HotKeyOnlyForIdsInsideTheTable)

@@ -74,15 +74,18 @@ public:
 class FakeRasterizer : public GERasterizer
 {
 public:
-    FakeRasterizer() { gRasterizer = this; }
+    // Installed as gRasterizer with its screen as the valid screen of gScreenIndex (the lower
+    // indices are screens of no display).
+    FakeRasterizer()
+    {
+        for (unsigned long index = 0; index < gScreenIndex; ++index)
+            AddValidScreen(nullptr);
+        AddValidScreen(&mScreen);
+        gRasterizer = this;
+    }
     ~FakeRasterizer() override { gRasterizer = nullptr; }
     FakeRasterizer(const FakeRasterizer&) = delete;
     FakeRasterizer& operator=(const FakeRasterizer&) = delete;
-
-    GEScreen* GetScreen(unsigned long index) override
-    {
-        return index == gScreenIndex ? &mScreen : nullptr;
-    }
 
     FakeScreen mScreen;
 };

@@ -236,7 +236,8 @@ TEST_F(VHTerrainTableTest, LastUnloadReleasesTheTextures)
     EXPECT_EQ(mTextures.mNames.size(), 2u); // loaded once
     EXPECT_EQ(meadow.GetUseCount(), 2);
     GETexture* const texture = mTextures.Find("meadow_1.tga");
-    EXPECT_EQ(texture->GetReferenceCount(), 2); // the manager's and the terrain's
+    // The manager's, the terrain's and its texture set's.
+    EXPECT_EQ(texture->GetReferenceCount(), 3);
     meadow.Unload(mMesh);
     EXPECT_EQ(meadow.GetUseCount(), 1);
     EXPECT_EQ(set->GetTexture(0, 0), texture);
@@ -289,10 +290,11 @@ TEST_F(VHTerrainTableTest, UnloadingTheTableGivesBackLoadedTextures)
     Register(*VHTerrainTable::sTable[0]);
     VHTerrainTable::sTable[0]->Load(mMesh);
     GETexture* const texture = mTextures.Find("meadow_1.tga");
-    EXPECT_EQ(texture->GetReferenceCount(), 2);
+    EXPECT_EQ(texture->GetReferenceCount(), 3);
     VHTerrainTable::Unload();
     EXPECT_TRUE(VHTerrainTable::sTable.empty());
-    EXPECT_EQ(texture->GetReferenceCount(), 1);
+    // The manager's and that of the mesh's texture set, which lets it go with the mesh.
+    EXPECT_EQ(texture->GetReferenceCount(), 2);
 }
 
 // A second user of a terrain that is still loading waits for the textures; they load once.

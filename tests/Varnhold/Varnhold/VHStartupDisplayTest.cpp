@@ -195,8 +195,7 @@ class FakeRasterizer : public GERasterizer
 {
 public:
     explicit FakeRasterizer(const std::vector<GEVideoMode>& modes) : mScreen(modes) {}
-    unsigned long GetScreenCount() override { return 1; }
-    GEScreen* GetScreen(unsigned long index) override { return index == 0 ? &mScreen : nullptr; }
+    ESResult ActivateRasterizer() override { return AddValidScreen(&mScreen); }
 
     class CountingScreen : public FakeScreen
     {
@@ -220,6 +219,7 @@ TEST_F(VHStartupDisplayTest, VideoModeSwitchesOnlyToAListedModeThatIsNotActive)
     GERasterizer* const saved = gRasterizer;
     const bool fullScreen = gGamePreferences.mSettings.GetFullScreen();
     gRasterizer = &rasterizer;
+    ASSERT_EQ(rasterizer.Activate(), keseOK);
     VHSetVideoMode(800, 600, 32, true);
     EXPECT_EQ(rasterizer.mScreen.GetCurrentModeIndex(), 2u);
     EXPECT_EQ(rasterizer.mScreen.mSwitches, 1);
@@ -235,6 +235,7 @@ TEST_F(VHStartupDisplayTest, VideoModeSwitchesOnlyToAListedModeThatIsNotActive)
                  "Verification failure \\(theIsListed \\|\\| "
                  "!gGamePreferences.mSettings.GetFullScreen\\(\\)\\)");
     gGamePreferences.mSettings.mFullScreen = fullScreen;
+    rasterizer.Deactivate();
     gRasterizer = saved;
 }
 
@@ -243,7 +244,7 @@ class DeadRasterizer : public FakeRasterizer
 {
 public:
     DeadRasterizer() : FakeRasterizer({Mode(640, 480, 16)}) {}
-    ESResult Activate() override { return keseFailed; }
+    ESResult ActivateRasterizer() override { return keseFailed; }
 };
 
 // The settings screen's list skips a rasterizer that does not activate, leaves every rasterizer

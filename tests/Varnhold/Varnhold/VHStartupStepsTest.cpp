@@ -56,11 +56,11 @@ TEST_F(VHStartupTest, PhaseOneRunsEveryStepOnTheHeadlessKit)
     ASSERT_EQ(gDisplayRasterizers[0].mScreens.size(), 1u);
     EXPECT_EQ(gDisplayRasterizers[0].mScreens[0].mModes.size(), 6u);
 
-    const GERenderState& state = gRasterizer->GetRenderState(gRasterizer->mCurrentScreen);
+    const GERScreenState& state = *gRasterizer->GetScreenState(gRasterizer->mCurrentScreen);
     EXPECT_EQ(state.mZCompare, 2u);
-    EXPECT_EQ(state.mAlphaTestingCompareState, 6u);
-    EXPECT_EQ(state.mAmbientColor.red, 1.0f);
-    EXPECT_FLOAT_EQ(gRasterizer->mTuningAngle, 3.1415927f);
+    EXPECT_EQ(state.mAlphaCompareState, 6u);
+    EXPECT_EQ(gRasterizer->mAmbientColor.red, 1.0f);
+    EXPECT_FLOAT_EQ(gRasterizer->mWaterAnimationSpeed, 3.1415927f);
 
     for (VHRenderObject* const object :
          std::vector<VHRenderObject*>{gROTerrain, gROGroundShadows, gROUnits, gROWater, gROEffects})
@@ -211,9 +211,9 @@ TEST_F(VHStartupTest, ChangingTheResolutionKeepsTheMousePointerThreadAsItWas)
     GEVideoMode mode;
     ASSERT_EQ(gRasterizer->GetScreen(0)->GetCurrentMode(mode), keseOK);
     EXPECT_EQ(mode.mWidth, 800u);
-    EXPECT_EQ(gGameWindow->GetHeight(), 600);
-    EXPECT_NE(gRasterizer->GetScreen(0)->GetBackSurface(), nullptr);
-    EXPECT_EQ(gRasterizer->GetScreen(0)->GetBackSurface()->GetWidth(), 800u);
+    EXPECT_EQ(gGameWindow->GetHeight(), 600u);
+    ASSERT_NE(gRasterizer->GetRenderSurface(0), nullptr);
+    EXPECT_EQ(gRasterizer->GetRenderSurface(0)->GetWidth(), 800u);
 
     delete gMousePointer;
     gMousePointer = nullptr;

@@ -1,0 +1,119 @@
+// The font table: rows read with their faces from the numbered texts and their style bits, one
+// shared font per face, style, quality and size, and the closest font for a pixel height.
+#include "UIFontTable.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "UITestTables.h"
+#include "UResourceFile.h"
+
+namespace {
+
+class UIFontTableTest : public testing::Test
+{
+protected:
+    UIFontTableTest()
+    {
+        mSaved = gResource;
+        gResource = &mTexts;
+        std::unique_ptr<FSFileSpec> file(mTables.Open(kUIFontsFile));
+        mRead = file ? UIFontTable::Create(*file, nullptr) : keseNotFound;
+    }
+    ~UIFontTableTest() override
+    {
+        UIFontTable::DeleteAll();
+        UResourceFile::sStringOverride = nullptr;
+        gResource = mSaved;
+    }
+
+    UResourceFile mTexts;
+    UResourceFile* mSaved = nullptr;
+    UITestTables mTables;
+    ESResult mRead = keseOK;
+};
+
+TEST_F(UIFontTableTest, RowsTakeTheirFaceFromTheTextsAndTheirStyleBits)
+{
+    ASSERT_EQ(mRead, keseOK);
+    ASSERT_EQ(UIFontTable::sFontTable.size(), 4u);
+    EXPECT_EQ(UIFontTable::GetRow(2), nullptr);
+    EXPECT_EQ(UIFontTable::GetRow(4), nullptr);
+    const UIFontTable* const body = UIFontTable::GetRow(1);
+    ASSERT_NE(body, nullptr);
+    EXPECT_STREQ(body->mFaceName.GetText(), "Tahoma");
+    EXPECT_EQ(body->mStyle, 0u);
+    EXPECT_EQ(body->mSize, 16u);
+    EXPECT_EQ(body->mQuality, 2u);
+    const UIFontTable* const title = UIFontTable::GetRow(3);
+    EXPECT_STREQ(title->mFaceName.GetText(), "Arial");
+    EXPECT_EQ(title->mStyle, kUIFontBold | kUIFontItalic);
+    EXPECT_EQ(title->mSize, 24u);
+}
+
+TEST_F(UIFontTableTest, EveryRequestForOneFontGetsTheSameObject)
+{
+    UIFont* const first = UIFontTable::GetFont(1);
+    UIFont* const second = UIFontTable::GetFont(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->GetReferenceCount(), 3);
+    EXPECT_EQ(UIFontTable::GetFonts().size(), 1u);
+    UIFont* const other = UIFontTable::GetFont(0);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(UIFontTable::GetFonts().size(), 2u);
+    first->Dereference();
+    second->Dereference();
+    other->Dereference();
+    // The cache still holds each until DeleteAll.
+    EXPECT_EQ(first->GetReferenceCount(), 1);
+    EXPECT_EQ(UIFontTable::GetFont(2), nullptr);
+}
+
+TEST_F(UIFontTableTest, TheClosestFontOfAPixelHeight)
+{
+    const std::pair<unsigned long, unsigned long> sizes[] = {{24, 19}, {10, 8}, {96, 73}, {1, 1}};
+    for (const auto& [pixels, points] : sizes) {
+        UIFont* const font = UIFontTable::CreateClosestFont(3, pixels);
+        ASSERT_NE(font, nullptr) << pixels;
+        EXPECT_EQ(font->GetSize(), points) << pixels;
+        EXPECT_EQ(font->GetStyle(), kUIFontBold | kUIFontItalic);
+        EXPECT_TRUE(font->GetFace() == "Arial");
+        font->Dereference();
+    }
+    EXPECT_EQ(UIFontTable::CreateClosestFont(2, 24), nullptr);
+    EXPECT_EQ(UIFontTable::CreateClosestFont(99, 24), nullptr);
+}
+
+TEST_F(UIFontTableTest, ALanguageThatNamesAnotherFaceGetsAnotherFont)
+{
+    UIFont* const tahoma = UIFontTable::GetFont(1);
+    UResourceFile::sStringOverride = [](long id, UWideString& text) {
+        if (id != 4)
+            return false;
+        text = "Courier New";
+        return true;
+    };
+    std::unique_ptr<FSFileSpec> file(mTables.Open(kUIFontsFile));
+    ASSERT_EQ(UIFontTable::Create(*file, nullptr), keseOK);
+    EXPECT_STREQ(UIFontTable::GetRow(1)->mFaceName.GetText(), "Courier New");
+    UIFont* const courier = UIFontTable::GetFont(1);
+    ASSERT_NE(courier, nullptr);
+    EXPECT_NE(courier, tahoma);
+    tahoma->Dereference();
+    courier->Dereference();
+}
+
+TEST_F(UIFontTableTest, AFontOutlivesDeleteAllWhileHeld)
+{
+    UIFont* const font = UIFontTable::GetFont(1);
+    UIFontTable::DeleteAll();
+    EXPECT_TRUE(UIFontTable::GetFonts().empty());
+    EXPECT_TRUE(UIFontTable::sFontTable.empty());
+    EXPECT_EQ(font->GetReferenceCount(), 1);
+    EXPECT_GT(font->MeasureText("W", 1), 0);
+    font->Dereference();
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+// The interface's textures of the synthetic data root: the shared control atlas
+// "textures\UIControls" (cells of 20 x 20 pixels), a picture tile of odd size for the tiled
+// backgrounds, the grid of menu tiles "textures\menu_row_column" (2 columns, 3 rows, each of the
+// tile's size) and a single picture "textures\splash" with its ".png" beside it. Each cell of an
+// image has a colour of its own, so that a test can tell them apart. Test and demo data only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace VHInterfaceRoot {
+
+// The size of the control atlas's cells, the odd tile and the menu grid.
+constexpr uint32_t kAtlasCell = 20;
+constexpr uint32_t kAtlasColumns = 4;
+constexpr uint32_t kAtlasRows = 2;
+constexpr uint32_t kTileWidth = 13;
+constexpr uint32_t kTileHeight = 7;
+constexpr uint32_t kMenuColumns = 2;
+constexpr uint32_t kMenuRows = 3;
+
+// Each texture's path under the data folder with its bytes.
+std::vector<std::pair<std::string, std::string>> InterfaceTextures();
+
+// An uncompressed 24-bit Targa image of cells of cellWidth x cellHeight, each in its own colour
+// (seed, column and row mixed), top row first.
+std::string CellTarga(uint32_t columns, uint32_t rows, uint32_t cellWidth, uint32_t cellHeight,
+                      uint32_t seed);
+// A valid PNG image of one grey pixel (stored, not compressed).
+std::string OnePixelPng();
+
+} // namespace VHInterfaceRoot
