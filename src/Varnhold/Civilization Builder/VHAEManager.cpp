@@ -54,23 +54,15 @@ private:
     GE2DPoint mCentre;
 };
 
-// Collects the acting units of the players, and those that generate effects, in visiting order.
+// Collects the acting units of the players in visiting order.
 class TakeUnitsFunctor : public VHUUUnitFunctor
 {
 public:
-    TakeUnitsFunctor(std::vector<VHComplexUnit*>& units, std::vector<VHComplexUnit*>& generators)
-        : mUnits(units), mGenerators(generators)
-    {}
-    void Apply(VHComplexUnit* unit) override
-    {
-        mUnits.push_back(unit);
-        if (!unit->mAreaEffectsGenerated.mEffects.empty())
-            mGenerators.push_back(unit);
-    }
+    explicit TakeUnitsFunctor(std::vector<VHComplexUnit*>& units) : mUnits(units) {}
+    void Apply(VHComplexUnit* unit) override { mUnits.push_back(unit); }
 
 private:
     std::vector<VHComplexUnit*>& mUnits;
-    std::vector<VHComplexUnit*>& mGenerators;
 };
 
 // The passes walk thousands of units scattered through memory, one cache miss each: the unit a few
@@ -323,8 +315,16 @@ void VHAEManager::TakeUnits()
 {
     mUnits.clear();
     mGenerators.clear();
-    TakeUnitsFunctor functor(mUnits, mGenerators);
+    TakeUnitsFunctor functor(mUnits);
     VHForEachPlayersUnit(&functor);
+    // The units that generate effects, in the same order: a pass of its own over the taken units,
+    // so that their lists can be asked for a few units ahead.
+    for (size_t i = 0; i < mUnits.size(); ++i) {
+        if (i + kPrefetchAhead < mUnits.size())
+            UPrefetch(&mUnits[i + kPrefetchAhead]->mAreaEffectsGenerated);
+        if (!mUnits[i]->mAreaEffectsGenerated.mEffects.empty())
+            mGenerators.push_back(mUnits[i]);
+    }
     mUnitsTaken = true;
 }
 

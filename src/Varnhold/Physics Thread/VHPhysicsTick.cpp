@@ -1,6 +1,7 @@
 // The tick in its fixed order, the drain of one turn and the execution of its inputs, the idle
 // work of a paused simulation and the units' update.
 #include <cmath>
+#include <cstdint>
 
 #include "NEEngineMessages.h"
 #include "NESynchronousCommunications.h"
@@ -304,9 +305,10 @@ namespace {
 // their ticks read no longer fits the processor's near caches. The update asks for it in stages a
 // few units ahead, each stage reading the pointers the one before brought in: the lines a moving
 // unit's tick reads (its bases' members and the movement block that ends with
-// mArrivedAtWaypoint); then its next waypoint, first contact, tile, and the map's tile table and
-// mesh points under it; then, one node per stage, its contacts and the units they name. A
-// prefetch changes no value, only when the bytes arrive.
+// mArrivedAtWaypoint, and the AI step's goal and step time); then its next waypoint, first
+// contact, tile, active goal, and the map's tile table and mesh points under it; then, one node
+// per stage, its contacts and the units they name. A prefetch changes no value, only when the
+// bytes arrive.
 constexpr std::size_t kUnitLinesAhead = 8;
 constexpr std::size_t kUnitLinksAhead = 4;
 constexpr std::size_t kUnitContactDepth = 3;
@@ -319,6 +321,9 @@ void PrefetchUnitLines(const VHComplexUnit* unit)
     for (const char* line = begin; line <= end; line += 64)
         UPrefetch(line);
     UPrefetch(end);
+    // Read by the AI step before anything else of the unit: its goal and the time of its next step.
+    UPrefetch(&unit->mActiveGoal);
+    UPrefetch(&unit->mAIStepValue);
 }
 
 void PrefetchUnitLinks(const VHComplexUnit* unit, const RTSMap* map)
@@ -329,6 +334,12 @@ void PrefetchUnitLinks(const VHComplexUnit* unit, const RTSMap* map)
         UPrefetch(unit->mContacts.GetHead());
     if (unit->mTile != nullptr)
         UPrefetch(unit->mTile);
+    if (unit->mActiveGoal != nullptr) {
+        // The goal's base and the first members of its kind (an attack's target).
+        UPrefetch(unit->mActiveGoal);
+        UPrefetch(
+            reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(unit->mActiveGoal) + 64));
+    }
     if (map != nullptr) {
         const GETransformation& t = unit->mPhysicalModel.mTransformation;
         map->PrefetchNear(t.m[0][3], t.m[1][3]);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "UPrefetch.h"
 #include "VHMap.h"
 #include "VHPlayer.h"
 #include "VHTile.h"
@@ -41,7 +42,11 @@ long RingOf(float radius)
 }
 
 // One player's sight on the tiles of a pass: the shared sight of the player and, when the local
-// player sees through it, the local visible map.
+// player sees through it, the local visible map. The tiles of a circle or a rim lie on many rows
+// of the map, so a pass queues them and asks for all of them from memory in stages before it
+// changes them in the order they came (see UPrefetch): the tile table's entries, then the tiles,
+// then their visibility words and terrain records. The queue only decides when the bytes arrive,
+// never which tiles change or in which order.
 class SightPass
 {
 public:
@@ -58,36 +63,20 @@ public:
 
     bool IsReady() const { return mMap != nullptr && mPlayer != nullptr; }
 
-    void Change(float x, float y) const
-    {
-        const long tx = TileOf(x);
-        const long ty = TileOf(y);
-        if (tx < 0 || ty < 0 || tx >= mGridSize || ty >= mGridSize)
-            return;
-        VHTile* const tile = mMap->GetTileAtLocation(tx, ty);
-        if (tile == nullptr)
-            return;
-        if (mAdd)
-            mPlayer->AddSharedSight(tile, tx, ty);
-        else
-            mPlayer->RemoveSharedSight(tile);
-        if (mShowLocally)
-            mMap->ShowSightLocally(tx, ty, mAdd);
-    }
-
     // The whole circle: rings 0 to the radius.
-    void Circle(float x, float y, float radius) const
+    void Circle(float x, float y, float radius)
     {
         const long last = RingOf(radius);
         for (long ring = 0; ring <= last; ++ring) {
             for (const VHSightOffset& offset : gSightRings[ring])
-                Change(x + offset.x, y + offset.y);
+                Queue(x + offset.x, y + offset.y);
         }
+        Flush();
     }
 
     // The points of the two outer rings around (x, y) that lie beyond the radius from the other
     // centre.
-    void RingStep(float x, float y, float otherX, float otherY, float radius) const
+    void RingStep(float x, float y, float otherX, float otherY, float radius)
     {
         const long last = RingOf(radius);
         const float limit = static_cast<float>(last) * static_cast<float>(last);
@@ -100,17 +89,69 @@ public:
                 const float dx = px - otherX;
                 const float dy = py - otherY;
                 if (limit < dx * dx + dy * dy)
-                    Change(px, py);
+                    Queue(px, py);
             }
         }
+        Flush();
     }
 
 private:
+    struct QueuedTile
+    {
+        long x;
+        long y;
+    };
+    // Tiles a queue holds before it is worked off.
+    static constexpr size_t kQueueSize = 256;
+
+    // Points off the map's table change nothing.
+    void Queue(float x, float y)
+    {
+        const long tx = TileOf(x);
+        const long ty = TileOf(y);
+        if (tx < 0 || ty < 0 || tx >= mGridSize || ty >= mGridSize)
+            return;
+        mQueue[mCount++] = QueuedTile{tx, ty};
+        if (mCount == kQueueSize)
+            Flush();
+    }
+
+    void Flush()
+    {
+        for (size_t i = 0; i < mCount; ++i)
+            mMap->PrefetchTileEntry(mQueue[i].x, mQueue[i].y);
+        for (size_t i = 0; i < mCount; ++i)
+            mMap->PrefetchTile(mQueue[i].x, mQueue[i].y);
+        for (size_t i = 0; i < mCount; ++i) {
+            mMap->PrefetchTileVisibility(mQueue[i].x, mQueue[i].y);
+            if (mShowLocally)
+                UPrefetch(mMap->GetMeshTile(mQueue[i].x, mQueue[i].y));
+        }
+        for (size_t i = 0; i < mCount; ++i)
+            Change(mQueue[i].x, mQueue[i].y);
+        mCount = 0;
+    }
+
+    void Change(long tx, long ty) const
+    {
+        VHTile* const tile = mMap->GetTileAtLocation(tx, ty);
+        if (tile == nullptr)
+            return;
+        if (mAdd)
+            mPlayer->AddSharedSight(tile, tx, ty);
+        else
+            mPlayer->RemoveSharedSight(tile);
+        if (mShowLocally)
+            mMap->ShowSightLocally(tx, ty, mAdd);
+    }
+
     VHMap* mMap;
     VHPlayer* mPlayer;
     long mGridSize = 0;
     bool mAdd;
     bool mShowLocally;
+    size_t mCount = 0;
+    QueuedTile mQueue[kQueueSize];
 };
 
 } // namespace
@@ -134,14 +175,14 @@ void VHBuildSightRings()
 
 void VHAddSightCircle(float x, float y, float radius, VHPlayer* player)
 {
-    const SightPass pass(player, true);
+    SightPass pass(player, true);
     if (pass.IsReady())
         pass.Circle(x, y, radius);
 }
 
 void VHRemoveSightCircle(float x, float y, float radius, VHPlayer* player)
 {
-    const SightPass pass(player, false);
+    SightPass pass(player, false);
     if (pass.IsReady())
         pass.Circle(x, y, radius);
 }
@@ -149,7 +190,7 @@ void VHRemoveSightCircle(float x, float y, float radius, VHPlayer* player)
 void VHAddSightRingStep(float oldX, float oldY, float newX, float newY, float radius,
                         VHPlayer* player)
 {
-    const SightPass pass(player, true);
+    SightPass pass(player, true);
     if (pass.IsReady())
         pass.RingStep(newX, newY, oldX, oldY, radius);
 }
@@ -157,7 +198,7 @@ void VHAddSightRingStep(float oldX, float oldY, float newX, float newY, float ra
 void VHRemoveSightRingStep(float oldX, float oldY, float newX, float newY, float radius,
                            VHPlayer* player)
 {
-    const SightPass pass(player, false);
+    SightPass pass(player, false);
     if (pass.IsReady())
         pass.RingStep(oldX, oldY, newX, newY, radius);
 }

@@ -5,6 +5,7 @@
 
 #include "GERectangle.h"
 #include "UMFastMath.h"
+#include "UPrefetch.h"
 #include "USort.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
@@ -119,6 +120,12 @@ void VisitUnitsOf(VHPlayer* player, VHUUUnitFunctor* functor, bool includePendin
     };
     for (RTSUnit* unit = player->GetFirstUnit(); unit != nullptr;) {
         RTSUnit* const next = unit->mNextInPlayer;
+        // The list's units lie scattered through memory: the next one is asked for while this
+        // one is visited (see UPrefetch).
+        if (next != nullptr) {
+            UPrefetch(next);
+            UPrefetch(&static_cast<VHUnit*>(next)->mComplexUnit);
+        }
         visit(unit);
         unit = next;
     }

@@ -106,6 +106,31 @@ void RTSMap::PrefetchNear(float x, float y) const
     mTerrainMesh.PrefetchMeshZ(x, y);
 }
 
+void RTSMap::PrefetchTileEntry(long x, long y) const
+{
+    const unsigned long ux = static_cast<unsigned long>(x);
+    const unsigned long uy = static_cast<unsigned long>(y);
+    if (mTiles != nullptr && ux < mGridSize && uy < mGridSize)
+        UPrefetch(&mTiles[uy * mGridSize + ux]);
+}
+
+void RTSMap::PrefetchTile(long x, long y) const
+{
+    const RTSTile* const tile = GetTile(x, y);
+    if (tile == nullptr)
+        return;
+    // A game's tile is larger than the engine part: its second line too.
+    UPrefetch(tile);
+    UPrefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(tile) + 64));
+}
+
+void RTSMap::PrefetchTileVisibility(long x, long y) const
+{
+    const RTSTile* const tile = GetTile(x, y);
+    if (tile != nullptr && tile->mVisibility != nullptr)
+        UPrefetch(tile->mVisibility);
+}
+
 bool RTSMap::IsEdgeTile(const U2DPoint<long>& point) const
 {
     const long sum = point.mX + point.mY;

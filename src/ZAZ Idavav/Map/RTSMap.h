@@ -84,6 +84,12 @@ public:
     // table's entries of its row and the rows beside it, and the mesh points under it (see
     // UPrefetch).
     void PrefetchNear(float x, float y) const;
+    // For walks over many scattered tiles, in stages a few tiles apart, each reading what the
+    // stage before brought in: the tile table's entry of (x, y), the tile itself, its visibility
+    // words. Outside the table, or where it holds no tile, nothing is asked for.
+    void PrefetchTileEntry(long x, long y) const;
+    void PrefetchTile(long x, long y) const;
+    void PrefetchTileVisibility(long x, long y) const;
     bool IsEdgeTile(const U2DPoint<long>& point) const;
     long GetNumRaisedCorners(unsigned long x, unsigned long y) const;
     bool IsTileFlat(unsigned long x, unsigned long y) const;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "ESResult.h"
+#include "RTSUnitColumns.h"
 #include "UReferenceCounter.h"
 
 class FSFile;
@@ -85,6 +86,9 @@ public:
     void UpdateTile(const VHMap* map);
 
     RTSUnitLink* mSortLink;
+    // The unit's entry in its sorted list's column index (no index: none); only the index reads
+    // and writes it.
+    RTSUnitColumns::Entry mColumnsEntry;
     RTSUnit* mNextInPlayer;
     RTSUnit* mPrevInPlayer;
     VHTile* mTile;

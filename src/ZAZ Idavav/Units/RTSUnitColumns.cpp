@@ -2,19 +2,17 @@
 
 #include <bit>
 #include <mutex>
-#include <unordered_map>
 
 #include "RTSUnit.h"
 
 namespace {
 
-// The units' entries and the lists' indexes. The lock keeps the tables whole when units of two
-// worlds change on two threads; the entries themselves belong to their list's writer. Made once and
-// kept to the end of the program, so that an index still holding units then stays reachable.
+// The lists' indexes. The lock keeps the table whole when lists of two worlds change on two
+// threads. Made once and kept to the end of the program, so that an index still holding units
+// then stays reachable.
 struct Tables
 {
     std::mutex mLock;
-    std::unordered_map<const RTSUnit*, RTSUnitColumns::Entry> mEntries;
     std::map<const RTSDummyUnit*, RTSUnitColumns*> mHeads;
 };
 
@@ -24,26 +22,16 @@ Tables& GetTables()
     return *sTables;
 }
 
-RTSUnitColumns::Entry* FindEntry(const RTSUnit* unit)
+// A unit's entry sits in the unit: entered when it names an index. It belongs to the writer of
+// the unit's list.
+const RTSUnitColumns::Entry* FindEntry(const RTSUnit* unit)
 {
-    Tables& tables = GetTables();
-    const std::lock_guard<std::mutex> lock(tables.mLock);
-    const auto found = tables.mEntries.find(unit);
-    return found != tables.mEntries.end() ? &found->second : nullptr;
+    return unit->mColumnsEntry.mColumns != nullptr ? &unit->mColumnsEntry : nullptr;
 }
 
-RTSUnitColumns::Entry& MakeEntry(const RTSUnit* unit)
+void EraseEntry(RTSUnit* unit)
 {
-    Tables& tables = GetTables();
-    const std::lock_guard<std::mutex> lock(tables.mLock);
-    return tables.mEntries[unit];
-}
-
-void EraseEntry(const RTSUnit* unit)
-{
-    Tables& tables = GetTables();
-    const std::lock_guard<std::mutex> lock(tables.mLock);
-    tables.mEntries.erase(unit);
+    unit->mColumnsEntry = RTSUnitColumns::Entry();
 }
 
 RTSUnit* PreviousOf(const RTSUnit* unit)
@@ -93,9 +81,9 @@ void RTSUnitColumns::Unlinking(RTSUnit* unit)
 
 void RTSUnitColumns::TileXChanged(RTSUnit* unit)
 {
-    Entry* const entry = FindEntry(unit);
-    if (entry != nullptr && entry->mColumn != unit->mTileX)
-        entry->mColumns->Rekey(unit, *entry, unit->mTileX);
+    Entry& entry = unit->mColumnsEntry;
+    if (entry.mColumns != nullptr && entry.mColumn != unit->mTileX)
+        entry.mColumns->Rekey(unit, entry, unit->mTileX);
 }
 
 void RTSUnitColumns::Abandon()
@@ -176,7 +164,7 @@ RTSUnitColumns::Entry& RTSUnitColumns::Enter(RTSUnit* unit)
     RTSUnitColumns* const other = IndexOf(unit);
     if (other != nullptr && other != this)
         other->Remove(unit);
-    Entry& entry = MakeEntry(unit);
+    Entry& entry = unit->mColumnsEntry;
     if (entry.mColumns != this) {
         entry.mColumns = this;
         ++mLinks;

@@ -9,9 +9,9 @@
 // until a rebuild finds the list sorted again, and the world walks the list as before meanwhile.
 // Short lists are always walked: the walks are short there.
 //
-// The indexes are found by the head of their list, and a unit's entry by the unit, in tables
-// that are only looked up (never walked), so no order of the game depends on them. An index that
-// its list gives up lives on, answering nothing, until its last unit has left it.
+// The indexes are found by the head of their list in a table that is only looked up (never
+// walked), and a unit's entry is kept in the unit itself, so no order of the game depends on them.
+// An index that its list gives up lives on, answering nothing, until its last unit has left it.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // units, and the hidden state of obstacles next to ground units.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -149,6 +150,34 @@ TEST_F(VHComplexUnitSightTest, CircleRadiusRoundsToNearestAndStopsAtTheLastRing)
     EXPECT_EQ(Seen(2), ring32);
     VHRemoveSightCircle(centre, centre, 40.0f, player);
     EXPECT_EQ(SeenTiles(2), 0);
+}
+
+// A circle's tiles change in the order of its rings, also when it covers more tiles than a pass
+// works off at once (here the whole 512-tile map), and each tile on the map exactly once.
+TEST_F(VHComplexUnitSightTest, AWholeCircleChangesItsTilesInRingOrder)
+{
+    const float centre = static_cast<float>(kCentre) + 0.5f;
+    std::vector<std::pair<bool, U2DPoint<long>>> expected;
+    for (long ring = 0; ring <= kVHSightRingMax; ++ring) {
+        for (const VHSightOffset& offset : gSightRings[ring]) {
+            const long x = static_cast<long>(std::floor(centre + offset.x));
+            const long y = static_cast<long>(std::floor(centre + offset.y));
+            if (Map()->GetTileAtLocation(x, y) != nullptr && Map()->GetMeshTile(x, y) != nullptr)
+                expected.push_back({true, U2DPoint<long>(x, y)});
+        }
+    }
+    ASSERT_EQ(expected.size(), Map()->GetTileCount());
+    mMiniMap.mCells.clear();
+    VHAddSightCircle(centre, centre, 32.0f, mWorld.mPlayers[1]);
+    ASSERT_EQ(mMiniMap.mCells.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(mMiniMap.mCells[i].first, expected[i].first) << i;
+        EXPECT_EQ(mMiniMap.mCells[i].second.mX, expected[i].second.mX) << i;
+        EXPECT_EQ(mMiniMap.mCells[i].second.mY, expected[i].second.mY) << i;
+    }
+    EXPECT_EQ(SeenTiles(1), static_cast<long>(expected.size()));
+    VHRemoveSightCircle(centre, centre, 32.0f, mWorld.mPlayers[1]);
+    EXPECT_EQ(SeenTiles(1), 0);
 }
 
 // A scripted walk: one-tile steps in every direction, a jump and a step back. After each step the
