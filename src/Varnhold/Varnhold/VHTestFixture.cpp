@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FSFileSpec.h"
+#include "GERasterizer.h"
+#include "GESurface.h"
+#include "GETextureManager.h"
 #include "NEEngineMessages.h"
 #include "NEMessage.h"
 #include "NESynchronousServer.h"
@@ -318,6 +322,7 @@ void VHTestFixture::ReportQuit(VHPhysics& physics, bool host)
                    static_cast<uint32_t>(gU531CF0);
     }
     const unsigned long units = gWorld != nullptr ? CountUnits(*gWorld) : 0;
+    VHTestFixtureReportGraphics();
     ReplayReport("TEST quit at PT %lu: units %lu, checksum %08x\n", physics.mTicksExecuted, units,
                  static_cast<unsigned>(checksum));
     // The game's pace from its first logged tick to the quit tick: the program's start and end
@@ -549,6 +554,28 @@ void VHTestFixtureReportHosts()
                  HostClass(typeid(simulation)).c_str(), HostClass(typeid(presentation)).c_str(),
                  HostClass(typeid(gameLayer)).c_str(), HostClass(typeid(scenario)).c_str(),
                  HostClass(typeid(computer)).c_str(), HostClass(typeid(mods)).c_str());
+}
+
+void VHTestFixtureReportGraphics()
+{
+    if (gRasterizer == nullptr) {
+        ReplayReport("TEST rasterizer: none\n");
+        return;
+    }
+    const unsigned long screen = gRasterizer->mCurrentScreen;
+    GESurface* const render = gRasterizer->GetRenderSurface(screen);
+    ReplayReport("TEST rasterizer: %s, %lu screens, render surface %lu x %lu\n",
+                 gRasterizer->GetName().GetText(), gRasterizer->GetScreenCount(),
+                 render != nullptr ? render->GetWidth() : 0ul,
+                 render != nullptr ? render->GetHeight() : 0ul);
+    if (gTextureManager == nullptr)
+        return;
+    // The list goes to standard error beside the other reports; the stream is not the file's own.
+    FSFileSpec report;
+    report.mStream = stderr;
+    gTextureManager->DumpAllLoadedMedia(report);
+    report.mStream = nullptr;
+    std::fflush(stderr);
 }
 
 void VHTestFixtureStart()

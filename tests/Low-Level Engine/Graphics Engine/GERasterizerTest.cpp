@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "FSFileSpec.h"
 #include "GEBitmap.h"
 #include "GEFont.h"
 #include "GELine.h"
@@ -286,6 +287,71 @@ TEST_F(GERasterizerTest, TexturesOutlivingTheirRasterizerDoNotCallIt)
     }
     EXPECT_EQ(GETexture::sRasterizer, nullptr);
     texture->Dereference(); // would reach the destroyed rasterizer
+}
+
+// A screen that overrides only what every screen must have.
+class BareScreen : public GEScreen
+{
+public:
+    ESResult CreateSurface(GESurfaceDescription&, GESurface** surface) override
+    {
+        *surface = nullptr;
+        return keseFailed;
+    }
+};
+
+TEST(GEScreenTest, ScreenOfNoDisplayHasNoModesNoWindowAndCapturesNothing)
+{
+    BareScreen screen;
+    EXPECT_EQ(screen.Capture(nullptr, true), keseOK);
+    EXPECT_FALSE(screen.GetIsFullScreen());
+    UString className("class");
+    UString title("title");
+    GEWindow earlier(nullptr, 0, 0, 1, 1);
+    GEWindow* window = &earlier;
+    EXPECT_EQ(
+        screen.CreateAWindow(GE2DPoint(0.0f, 0.0f), 640, 480, className, title, window, 1, nullptr),
+        keseFailed);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(screen.GetModeCount(), 0u);
+    GEVideoMode mode;
+    mode.mWidth = 5;
+    EXPECT_EQ(screen.GetMode(0, mode), keseNotFound);
+    EXPECT_EQ(mode.mWidth, 0u);
+    EXPECT_EQ(screen.GetCurrentMode(mode), keseNotFound);
+    EXPECT_EQ(screen.SetMode(0), keseNotFound);
+    EXPECT_EQ(screen.GetDesktopRectangle().right, 0.0f);
+    EXPECT_FALSE(screen.Get32BitDeviceSupport());
+    EXPECT_FALSE(screen.Get32BitTextureSupport());
+    EXPECT_TRUE(screen.GetAttachedToDesktop());
+    EXPECT_FALSE(screen.GetSharesPrimary());
+    EXPECT_EQ(screen.RestoreAllSurfaces(), keseOK);
+    EXPECT_EQ(screen.Release(nullptr), keseOK);
+    EXPECT_EQ(screen.mTextureManager, nullptr);
+}
+
+TEST(GERasterizerBaseTest, RasterizerWithoutADisplayDrawsNothingAndFindsNoScreen)
+{
+    GERasterizer plain(UString("Plain"));
+    ASSERT_EQ(plain.Activate(), keseOK);
+    EXPECT_EQ(GERasterizer::sActiveRasterizer, &plain);
+    EXPECT_EQ(plain.GetScreenCount(), 0u);
+    EXPECT_EQ(plain.GetScreen(0), nullptr);
+    EXPECT_EQ(plain.GetRenderSurface(0), nullptr);
+    // State setters of a screen that is not there change nothing and do not fail.
+    plain.SetFog(1, 3);
+    plain.SetTexture(nullptr, 3);
+    EXPECT_EQ(plain.ActivateScreen(0, nullptr, nullptr, 1, false, 16), keseFailed);
+    unsigned long bytes = 7;
+    EXPECT_EQ(plain.GetTotalVideoMemory(0, bytes), keseNotFound);
+    EXPECT_EQ(bytes, 0u);
+    EXPECT_EQ(plain.BeginScene(nullptr, 0), keseOK);
+    EXPECT_EQ(plain.EndScene(0), keseOK);
+    EXPECT_EQ(plain.ShowScene(0), keseOK);
+    EXPECT_EQ(plain.CreateMovie(FSFileSpec(), 0), nullptr);
+    EXPECT_FALSE(plain.GetCaps(1, 0));
+    EXPECT_EQ(plain.Deactivate(), keseOK);
+    EXPECT_EQ(GERasterizer::sActiveRasterizer, nullptr);
 }
 
 } // namespace

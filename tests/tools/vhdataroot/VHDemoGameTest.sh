@@ -27,6 +27,10 @@
 #       and the application's game layer, none of them a null one), the game layer answers its
 #       start (a game of one machine, the host's slot, player 1) and its start writes the
 #       tech-tree log's start lines;
+#   VHDemoGameTest.sh textures <program> <generator> <folder>
+#       a short game reports the rasterizer its start-up bound through the graphics engine's
+#       start-up (the headless one, its screen and its render surface at the window's size) and
+#       the textures the texture manager loaded by name from the demo root, each in use;
 #   VHDemoGameTest.sh autosave <program> <generator> <folder>
 #       a one-machine game that autosaves every 2000 ms keeps the pace of one without autosave
 #       (ticks per second from its first tick to the quit tick within 10 %: a save that stopped
@@ -331,6 +335,30 @@ hosts)
     grep -aq "^start [0-9]* player [0-9]* tech [0-9]* available [01] researched [01] " \
         "$folder/start.log" || { head -n 5 "$folder/start.log" >&2; fail "the tech-tree log has no start lines"; }
     echo "hosts: $hosts; $(grep -ac '^start ' "$folder/start.log") start lines"
+    ;;
+textures)
+    program="$1" generator="$2" folder="$3"
+    ticks=20
+    make_root "$folder"
+    play "$folder" VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -randommap 0 7
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the game ended with $code"; }
+    grep -aq "^TEST rasterizer: Headless, 1 screens, render surface [1-9][0-9]* x [1-9][0-9]*$" \
+        "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no headless rasterizer line"; }
+    grep -aq "Texture Manager - Current Loaded Files In Memory" "$folder/game.log" ||
+        { cat "$folder/game.log" >&2; fail "no list of loaded textures"; }
+    loaded=$(grep -a "^The .* texture file is loaded in memory with a reference count of" \
+        "$folder/game.log")
+    [ -n "$loaded" ] || { cat "$folder/game.log" >&2; fail "no texture was loaded by name"; }
+    # Every listed texture is one of the root's files and has a user beside the cache.
+    echo "$loaded" | while read -r line; do
+        name=$(echo "$line" | sed 's/^The \(.*\) texture file is loaded.*/\1/')
+        count=$(echo "$line" | sed 's/.*reference count of \([0-9]*\)\.$/\1/')
+        found=$(find "$folder/root" -ipath "*$(basename "$(echo "$name" | tr '\\' '/')")" | head -n 1)
+        [ -n "$found" ] || fail "the loaded texture $name is no file of the root"
+        [ "$count" -ge 2 ] || fail "the loaded texture $name has no user: $line"
+    done || exit 1
+    echo "textures: $(echo "$loaded" | wc -l) loaded by name on the headless rasterizer"
     ;;
 autosave)
     program="$1" generator="$2" folder="$3"
