@@ -4,9 +4,12 @@
 // are reported, there is no goal).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -112,36 +115,79 @@ void BM_ModelFileMemcpyPerSection(benchmark::State& state)
 }
 BENCHMARK(BM_ModelFileMemcpyPerSection)->Unit(benchmark::kMillisecond);
 
-// The process's peak resident size in KiB.
-long PeakKiB()
+// The heap this program holds, counted by its own operator new and delete, and the most it held
+// since the last reset.
+std::atomic<size_t> gHeapInUse{0};
+std::atomic<size_t> gHeapPeak{0};
+
+void ResetHeapPeak()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    gHeapPeak = gHeapInUse.load();
 }
 
-// Reduction of one material to 4 levels; the growth of the process's peak resident size during
-// it is reported (the working lists are the reduction's whole extra memory).
+// Reduction of one material to 4 levels; the most heap the reduction held beyond the model
+// itself is reported.
 void BM_LODReduction(benchmark::State& state)
 {
     const unsigned long triangles = static_cast<unsigned long>(state.range(0));
     const unsigned long columns = 25;
     const unsigned long rows = triangles / (2 * columns);
-    long growth = 0;
+    size_t growth = 0;
     for (auto _ : state) {
         state.PauseTiming();
         GEModel* const model = Grid(columns, rows, 1);
-        const long before = PeakKiB();
+        const size_t before = gHeapInUse.load();
+        ResetHeapPeak();
         state.ResumeTiming();
         model->ComputeLODReduction(4);
         state.PauseTiming();
-        growth = std::max(growth, PeakKiB() - before);
+        growth = std::max(growth, gHeapPeak.load() - before);
         model->Dereference();
         state.ResumeTiming();
     }
     state.counters["triangles"] = static_cast<double>(2 * columns * rows);
-    state.counters["peak_growth_KiB"] = static_cast<double>(growth);
+    state.counters["peak_heap_KiB"] = static_cast<double>(growth) / 1024.0;
 }
 BENCHMARK(BM_LODReduction)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
+
+void* operator new(size_t size)
+{
+    void* const block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    const size_t now = gHeapInUse += malloc_usable_size(block);
+    size_t peak = gHeapPeak.load();
+    while (now > peak && !gHeapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return block;
+}
+
+void* operator new[](size_t size)
+{
+    return operator new(size);
+}
+
+void operator delete(void* block) noexcept
+{
+    if (block == nullptr)
+        return;
+    gHeapInUse -= malloc_usable_size(block);
+    std::free(block);
+}
+
+void operator delete[](void* block) noexcept
+{
+    operator delete(block);
+}
+
+void operator delete(void* block, size_t) noexcept
+{
+    operator delete(block);
+}
+
+void operator delete[](void* block, size_t) noexcept
+{
+    operator delete(block);
+}

@@ -89,8 +89,8 @@ ESResult GEModel::LoadCurrentVersion(FSFileSpec& file, SharedFrameMap& sharedFra
         return keseBadData;
     // The least the body can take with these counts: empty strings, empty higher levels.
     const unsigned __int128 least =
-        static_cast<unsigned __int128>(4 + 12) + 4 * l + 12 * p + m * (4 + 4 + 8 * l + 8 + 4) +
-        4 * t +
+        static_cast<unsigned __int128>(4 + 12) + 4 * l + 12 * p +
+        static_cast<unsigned __int128>(m) * (4 + 4 + 8 * l + 8 + 4) + 4 * t +
         f * (kFrameBytesWithoutData + kVertexBytes * v + static_cast<unsigned __int128>(12) * t) +
         kLeastRecordBytes * c;
     if (least > reader.BytesLeft())

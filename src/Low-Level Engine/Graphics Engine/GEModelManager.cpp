@@ -21,6 +21,19 @@ ESResult GEFindModelFile(FSPath* const path, const UString& key, FSFileSpec*& fi
     return result == keseOK && file == nullptr ? keseNotFound : result;
 }
 
+namespace {
+
+// The model and its children no longer belong to a manager (it is going away).
+void ForgetManager(GEModel* const model)
+{
+    model->mManager = nullptr;
+    for (GEModel* child : model->mChildren)
+        if (child != nullptr)
+            ForgetManager(child);
+}
+
+} // namespace
+
 GEModelManager::GEModelManager(FSPath* const modelPath) : mModelPath(modelPath)
 {
     if (mModelPath != nullptr)
@@ -36,7 +49,7 @@ GEModelManager::~GEModelManager()
     RemoveAllModels();
     // Models still in use outlive the manager as plain counted models of their users.
     for (auto& entry : mModels) {
-        entry.second->mManager = nullptr;
+        ForgetManager(entry.second);
         entry.second->UReferenceCounter::Dereference();
     }
     mModels.clear();
@@ -94,7 +107,7 @@ GEModel* GEModelManager::CreateModel(const unsigned long polygons, const unsigne
     const auto old = mModels.find(key);
     if (old != mModels.end()) {
         // A key made twice (the counter was reset): the older model stays its users'.
-        old->second->mManager = nullptr;
+        ForgetManager(old->second);
         old->second->UReferenceCounter::Dereference();
     }
     mModels[key] = model;

@@ -29,11 +29,15 @@ protected:
         mPath->Dereference();
     }
 
-    // A two-frame box saved as name.cem.
+    // A two-frame triangle with a child box, saved as name.cem.
     void WriteModel(const std::string& name) const
     {
-        GEModel* const model = GEMakeMesh("m", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{0, 1, 2}}}, 2);
+        GEModel* const model =
+            GEMakeMesh("m", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{0, 1, 2}}}, 2, nullptr, 1);
         model->GetVertexList(1)->SetPoint(GE3DPoint(0, 0, 3), 0);
+        GEModel* const child = GEMakeBox("c", GE3DPoint(0, 0, 0), GE3DPoint(1, 1, 1));
+        model->SetSubModel(child, 0);
+        child->Dereference();
         auto file = GENewWriteFile();
         EXPECT_EQ(model->Save(*file), keseOK);
         model->Dereference();
@@ -168,6 +172,7 @@ TEST_F(GEModelManagerTest, AModelOutlivingItsManagerIsReleasedByItsUser)
     delete mManager;
     mManager = new GEModelManager(mPath);
     EXPECT_EQ(model->GetManager(), nullptr);
+    EXPECT_EQ(model->GetSubModel(0)->GetManager(), nullptr);
     EXPECT_EQ(model->GetReferenceCount(), 1);
     model->Dereference(); // a plain release: no leak, no manager touched
 }
