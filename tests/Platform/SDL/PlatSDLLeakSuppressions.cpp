@@ -19,7 +19,9 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libwebgpu_wrapper.so\n"
            "leak:libvulkan_lvp.so\n"
            "leak:libvulkan.so\n"
-           "leak:libLLVM-15.so\n";
+           "leak:libLLVM-15.so\n"
+           // The PulseAudio client library that the sound back end may probe.
+           "leak:libpulse.so\n";
 }
 
 namespace {
