@@ -20,6 +20,7 @@
 #include "FSPersistentList.h"
 #include "GEMemoryRasterizer.h"
 #include "GETexture.h"
+#include "VHDemoModels.h"
 #include "NEEngineMessages.h"
 #include "NEMessage.h"
 #include "PlatCodePage.h"
@@ -642,6 +643,61 @@ void TransportGoalSeeds()
     save(garrison, 2, "garrison-upgrade");
 }
 
+// Model files: the demo root's models as the model writer saves them, and an old-layout (1.0)
+// square of two triangles over four shared points with a texture seam.
+void ModelSeeds()
+{
+    for (const auto& [name, bytes] : VHDemoRoot::DemoModels())
+        Seed("cem_load", name, Text(bytes));
+    Bytes legacy = {'M', 'G', 'M', 'F', 1, 0, 0, 0};
+    const auto u32 = [&legacy](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            legacy.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    const auto f32 = [&u32](float f) {
+        uint32_t v;
+        std::memcpy(&v, &f, 4);
+        u32(v);
+    };
+    for (const uint32_t count : {1u, 1u, 4u, 2u, 0u, 4u}) // F, M, N, P, G, V
+        u32(count);
+    u32(2); // the name "s"
+    legacy.push_back('s');
+    legacy.push_back(0);
+    for (int i = 0; i < 3; ++i)
+        f32(0.0f);
+    legacy.push_back(1);
+    const uint32_t corners[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (const auto& polygon : corners)
+        for (const uint32_t vertex : polygon) {
+            u32(vertex);
+            f32(static_cast<float>(vertex & 1));
+            f32(static_cast<float>(&polygon == &corners[0] ? 1 : 0));
+            for (int i = 0; i < 7; ++i)
+                f32(0.0f);
+        }
+    u32(2); // the material's two polygons, no texture
+    u32(0);
+    u32(1);
+    legacy.push_back(0);
+    for (uint32_t v = 0; v < 4; ++v) {
+        u32(v);
+        f32(0.0f);
+    }
+    f32(1.5f); // the frame: radius, points, vertex normals, polygon normals
+    for (uint32_t p = 0; p < 4; ++p) {
+        f32(static_cast<float>(p & 1));
+        f32(static_cast<float>(p >> 1));
+        f32(0.0f);
+    }
+    for (int i = 0; i < 4 + 2; ++i) {
+        f32(0.0f);
+        f32(0.0f);
+        f32(1.0f);
+    }
+    Seed("cem_load", "legacy-square", legacy);
+}
+
 // Targa images: the synthetic data root's palette, and small images of each depth and form.
 void TargaSeeds()
 {
@@ -1011,6 +1067,7 @@ int main(int argc, char** argv)
     TransportGoalSeeds();
     TargaSeeds();
     TextureSeeds();
+    ModelSeeds();
     SavedGameSeeds();
     SavedTestGameSeeds();
     GroupSeeds();

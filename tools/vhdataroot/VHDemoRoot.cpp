@@ -1,4 +1,5 @@
 #include "VHDemoRoot.h"
+#include "VHDemoModels.h"
 #include "VHDemoTextures.h"
 
 #include "VHDataRootMusic.h"
@@ -249,6 +250,8 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.Write("demo.replay", DemoReplay());
     VHInterfaceRoot::WriteInterfaceTables(root);
     for (const auto& [name, bytes] : DemoTextures())
+        root.WriteData(name, bytes);
+    for (const auto& [name, bytes] : DemoModels())
         root.WriteData(name, bytes);
     // The demo's sounds: the generated WAVE files and their sound-object rows.
     VHDataRootSounds::WriteSounds(root);

@@ -1,24 +1,74 @@
-// The model manager: finds models by name (file name + ".cem" on the model path), shares one model
-// per name, and applies a frame map (frame number to offset: a marked frame takes the data of
-// frame + offset) only when it reads a model for the first time.
+// The model manager owns every model of the game. It loads a model file once (name + ".cem" on
+// its search path) and hands the same model to every user asking for that name; the shared-frame
+// map of a request applies only to the first read. It also makes empty models and child models
+// for users that build geometry themselves.
+//
+// The cache holds one reference of every model in it; LoadModel and CreateModel add none for the
+// caller, so a caller that keeps a model takes a reference and gives it back with
+// GEModel::Dereference, which returns the model to the manager once only the cache's reference is
+// left. Every operation, loads included, runs under the manager's recursive lock.
 #pragma once
 
+#include <cstdint>
 #include <map>
 
+#include "ESResult.h"
 #include "GEModel.h"
 #include "UString.h"
 
+class FSFileSpec;
 class FSPath;
+class TSCriticalSection;
+
+// Finds the file of a model key ("name.cem") on the path: keseOK with a new file object (the
+// caller's) positioned at the start of a model record, or another code when there is none. The
+// plain search of the path serves until a replacement lookup is installed.
+ESResult GEFindModelFile(FSPath* path, const UString& key, FSFileSpec*& file);
 
 class GEModelManager
 {
 public:
-    virtual ~GEModelManager() = default;
-    // The model with one reference for the caller, or null when it cannot be found or read.
-    virtual GEModel* LoadModel(const UString& name, std::map<unsigned long, long>& frameMap) = 0;
-    // Forgets every shared model; the folder list models are looked up in.
-    virtual void RemoveAllModels() {}
-    virtual void SetModelPath(FSPath* path) { (void)path; }
+    explicit GEModelManager(FSPath* modelPath = nullptr);
+    virtual ~GEModelManager();
+    GEModelManager(const GEModelManager&) = delete;
+    GEModelManager& operator=(const GEModelManager&) = delete;
+
+    virtual void SetModelPath(FSPath* path);
+    FSPath* GetModelPath() const { return mModelPath; }
+
+    // The cached model of that name, or the model read from its file (then cached), or null.
+    virtual GEModel* LoadModel(const UString& name, std::map<unsigned long, long>& sharedFrames);
+    // A new empty model held by the manager, named and keyed
+    // "GEModelManager::CreateModel(<name>_<n>)" with n counting up from 1.
+    GEModel* CreateModel(unsigned long polygons, unsigned long vertices, unsigned long materials,
+                         unsigned long tagPoints, unsigned long frames, unsigned long children,
+                         const UString& name, unsigned long vertexKind);
+    // A new empty model with the parent's name in the parent's child slot; the parent holds the
+    // only reference.
+    GEModel* CreateSubModel(unsigned long polygons, unsigned long vertices, unsigned long materials,
+                            unsigned long tagPoints, unsigned long frames, unsigned long children,
+                            unsigned long vertexKind, unsigned long index, GEModel* parent);
+
+    // keseOK: removed and destroyed; keseNotFound: not held here; keseBusy: others hold it.
+    ESResult RemoveModel(GEModel* model);
+    // keseOK when every model went, keseBusy when at least one stays because others hold it.
+    virtual ESResult RemoveAllModels();
+    // The list of cached models, written to the file's open stream.
+    void DumpAllLoadedMedia(FSFileSpec& file);
+    // GEModel::Verify on every cached model; reports nothing.
+    void VerifyModels();
+
+    bool Holds(const GEModel* model) const;
+    unsigned long GetModelCount() const { return static_cast<unsigned long>(mModels.size()); }
+    TSCriticalSection& GetCriticalSection() const { return *mCriticalSection; }
+
+    // The number of the next created model.
+    static inline std::int64_t sModelNumber = 1;
+
+private:
+    std::map<UString, GEModel*> mModels;
+    FSPath* mModelPath = nullptr;
+    TSCriticalSection* mCriticalSection = nullptr;
 };
 
 // The running model manager; null while the graphics engine is not started (nothing loads then).

@@ -125,9 +125,15 @@ void Release(GETexture*& texture)
     texture = nullptr;
 }
 
+// The manager keeps its own reference of a model; the graphic object takes one for as long as it
+// holds the model and gives it back with Release.
 GEModel* LoadModel(const UString& name, VHGraphicObject::FrameMap& frameMap)
 {
-    return gModelManager != nullptr ? gModelManager->LoadModel(name, frameMap) : nullptr;
+    GEModel* const model =
+        gModelManager != nullptr ? gModelManager->LoadModel(name, frameMap) : nullptr;
+    if (model != nullptr)
+        model->Reference();
+    return model;
 }
 
 } // namespace

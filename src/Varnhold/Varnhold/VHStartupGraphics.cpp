@@ -4,7 +4,7 @@
 
 #include "ESVerify.h"
 #include "FSPath.h"
-#include "GEEmptyManagers.h"
+#include "GEModelManager.h"
 #include "GERasterizer.h"
 #include "GETextureManager.h"
 #include "GEViewport.h"
@@ -247,7 +247,7 @@ long VHInitializeGraphics()
 {
     VHGameSettings& settings = gGamePreferences.mSettings;
     gTextureManager = new GETextureManager(gDataPath);
-    gModelManager = new GEEmptyModelManager(gDataPath);
+    gModelManager = new GEModelManager(gDataPath);
     VHSetVideoMode(static_cast<unsigned long>(sGameWidth), static_cast<unsigned long>(sGameHeight),
                    static_cast<unsigned long>(settings.mGameBitDepth), true);
     ResizeGameWindow(sGameWidth, sGameHeight);

@@ -413,7 +413,7 @@ TEST_F(VHGraphicObjectTest, TagPointsAreFiledByKindOncePerSharedModel)
 
     object.SetGroupColor(GEColor{0.25f, 0.5f, 0.75f}, 0);
     EXPECT_FLOAT_EQ(main->GetMaterialColor(0).green, 0.5f);
-    EXPECT_FLOAT_EQ(main->GetMaterialColor(1).green, 0.0f);
+    EXPECT_FLOAT_EQ(main->GetMaterialColor(1).green, 1.0f); // not the player colour: white kept
     EXPECT_FLOAT_EQ(main->GetMaterialColor(2).blue, 0.75f);
 
     const long before = static_cast<long>(main->GetReferenceCount());

@@ -156,7 +156,8 @@ public:
     long mPlaying = -1;
 };
 
-// Models the test builds in memory, handed out by name with one reference each. A gate, when set
+// Models the test builds in memory, handed out by name; like the real manager the fake keeps its
+// own reference and adds none for the caller. A gate, when set
 // up, holds every load until the test opens it.
 class ModelManager : public GEModelManager
 {
@@ -182,7 +183,6 @@ public:
         auto found = mModels.find(name.GetText());
         if (found == mModels.end())
             return nullptr;
-        found->second->Reference();
         return found->second;
     }
 

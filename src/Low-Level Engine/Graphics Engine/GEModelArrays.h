@@ -1,0 +1,92 @@
+// The CPU-side geometry of a model: one vertex list per frame (point, normal, texture coordinate)
+// and one triangle list per level of detail. Every value the simulation reads of a model comes
+// from these lists, so it is the same whichever rasterizer (or none) is active; the rasterizer
+// copies them into its own buffers when it draws.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "GE3DPoint.h"
+#include "GETextureCoordinate.h"
+#include "GEVector.h"
+
+struct GEModelVertex
+{
+    GE3DPoint mPoint;
+    GEVector mNormal;
+    GETextureCoordinate mTextureCoordinate;
+};
+
+class GEModelVertexList
+{
+public:
+    explicit GEModelVertexList(unsigned long size) : mVertices(size) {}
+
+    unsigned long GetSize() const { return static_cast<unsigned long>(mVertices.size()); }
+    void GetPoint(GE3DPoint& point, unsigned long index) const { point = mVertices[index].mPoint; }
+    void GetNormal(GEVector& normal, unsigned long index) const
+    {
+        normal = mVertices[index].mNormal;
+    }
+    void GetTextureCoordinate(GETextureCoordinate& coordinate, unsigned long index) const
+    {
+        coordinate = mVertices[index].mTextureCoordinate;
+    }
+    void SetPoint(const GE3DPoint& point, unsigned long index) { mVertices[index].mPoint = point; }
+    void SetNormal(const GEVector& normal, unsigned long index)
+    {
+        mVertices[index].mNormal = normal;
+    }
+    void SetTextureCoordinate(const GETextureCoordinate& coordinate, unsigned long index)
+    {
+        mVertices[index].mTextureCoordinate = coordinate;
+    }
+    const GEModelVertex& operator[](unsigned long index) const { return mVertices[index]; }
+    GEModelVertex& operator[](unsigned long index) { return mVertices[index]; }
+    unsigned long SizeOf() const
+    {
+        return static_cast<unsigned long>(mVertices.size() * sizeof(GEModelVertex));
+    }
+
+    std::vector<GEModelVertex> mVertices;
+};
+
+struct GEModelPolygon
+{
+    std::uint32_t mIndices[3];
+};
+
+class GEModelPolygonList
+{
+public:
+    explicit GEModelPolygonList(unsigned long size) : mPolygons(size, GEModelPolygon{{0, 0, 0}}) {}
+
+    unsigned long GetSize() const { return static_cast<unsigned long>(mPolygons.size()); }
+    unsigned long GetVertexIndex1(unsigned long polygon) const
+    {
+        return mPolygons[polygon].mIndices[0];
+    }
+    unsigned long GetVertexIndex2(unsigned long polygon) const
+    {
+        return mPolygons[polygon].mIndices[1];
+    }
+    unsigned long GetVertexIndex3(unsigned long polygon) const
+    {
+        return mPolygons[polygon].mIndices[2];
+    }
+    void SetVertexIndices(unsigned long polygon, unsigned long a, unsigned long b, unsigned long c)
+    {
+        mPolygons[polygon] =
+            GEModelPolygon{{static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
+                            static_cast<std::uint32_t>(c)}};
+    }
+    const GEModelPolygon& operator[](unsigned long polygon) const { return mPolygons[polygon]; }
+    GEModelPolygon& operator[](unsigned long polygon) { return mPolygons[polygon]; }
+    unsigned long SizeOf() const
+    {
+        return static_cast<unsigned long>(mPolygons.size() * sizeof(GEModelPolygon));
+    }
+
+    std::vector<GEModelPolygon> mPolygons;
+};
