@@ -191,3 +191,29 @@ void operator delete[](void* block, size_t) noexcept
 {
     operator delete(block);
 }
+
+// The nothrow forms go through the same counted heap: a block they give is freed by the counted
+// delete above, so it must come from the counted new.
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](size_t size, const std::nothrow_t&) noexcept
+{
+    return operator new(size, std::nothrow);
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    operator delete(block);
+}
+
+void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    operator delete(block);
+}
