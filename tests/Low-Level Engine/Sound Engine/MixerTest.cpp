@@ -1,6 +1,8 @@
 // The mixer plug-in through its entries, mixed by the test's pump.
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Mixer.h"
 #include "SESample.h"
@@ -232,3 +234,56 @@ TEST_F(MixerTest, TheChannelLimitComesFromTheConfigurationWithinEightTo1024)
 }
 
 } // namespace
+
+// Damaged RIFF WAVE files that the decoder could not take safely (it looped for ever on the
+// first, and freed a pointer it never made on the others) are refused before it sees them; a
+// whole file of the same shape still loads.
+TEST(MixerDecodeTest, WaveFilesWithChunksPastTheEndOrImpossibleChannelCountsAreRefused)
+{
+    const auto Wave = [](std::uint32_t fmtSize, std::uint16_t channels, std::uint32_t dataSize) {
+        std::vector<unsigned char> bytes;
+        const auto Put = [&](std::uint64_t value, int count) {
+            for (int i = 0; i < count; ++i)
+                bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+        };
+        bytes.insert(bytes.end(), {'R', 'I', 'F', 'F'});
+        Put(36 + dataSize, 4);
+        bytes.insert(bytes.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+        Put(fmtSize, 4);
+        Put(1, 2);                     // PCM
+        Put(channels, 2);              // channels
+        Put(22050, 4);                 // rate
+        Put(22050u * 2 * channels, 4); // bytes a second
+        Put(2u * channels, 2);         // block
+        Put(16, 2);                    // bits
+        bytes.insert(bytes.end(), {'d', 'a', 't', 'a'});
+        Put(dataSize, 4);
+        for (std::uint32_t i = 0; i < dataSize; ++i)
+            bytes.push_back(static_cast<unsigned char>(i * 37));
+        return bytes;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        ESResult result;
+    };
+    const Case cases[] = {
+        {"a whole mono file", Wave(16, 1, 64), keseOK},
+        {"a format chunk past the end", Wave(0x310, 1, 64), keseBadData},
+        {"no channels", Wave(16, 0, 64), keseBadData},
+        {"255 channels", Wave(16, 255, 64), keseBadData},
+        // The sample data may run short of its count: what is there plays.
+        {"a data chunk cut short", Wave(16, 1, 64), keseOK},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> bytes = c.bytes;
+        if (std::string(c.what) == "a data chunk cut short")
+            bytes.resize(bytes.size() - 20);
+        SESampleData* data = nullptr;
+        EXPECT_EQ(MixerDecode(bytes.data(), bytes.size(), data), c.result) << c.what;
+        EXPECT_EQ(data != nullptr, c.result == keseOK) << c.what;
+        if (data != nullptr)
+            data->Dereference();
+    }
+}

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr ma_uint64 kBlockFrames = 4096;
+// The most channels a RIFF WAVE file may have to be loaded (the mixer keeps at most two).
+constexpr unsigned kMaxWaveChannels = 8;
 
 std::uint32_t Read32(const unsigned char* p)
 {
@@ -67,9 +69,41 @@ std::uint64_t MixerBytesPerFrame(const unsigned char* bytes, const std::uint64_t
     return fallback;
 }
 
+// Whether a RIFF WAVE file's chunk list holds together: every chunk before the sample data ends
+// inside the file, and its format names 1 to 8 channels. The decoder's chunk walk can loop for
+// ever on a chunk that claims more bytes than the file has, so such a file is refused before it
+// gets there. Other files pass.
+static bool MixerWaveChunksFit(const unsigned char* bytes, const std::uint64_t length)
+{
+    if (length < 12 || Read32(bytes) != Read32(reinterpret_cast<const unsigned char*>("RIFF")) ||
+        Read32(bytes + 8) != Read32(reinterpret_cast<const unsigned char*>("WAVE")))
+        return true;
+    std::uint64_t offset = 12;
+    while (offset + 8 <= length) {
+        const std::uint32_t size = Read32(bytes + offset + 4);
+        const std::uint64_t end = offset + 8 + static_cast<std::uint64_t>(size);
+        const std::uint32_t id = Read32(bytes + offset);
+        if (id == Read32(reinterpret_cast<const unsigned char*>("data")))
+            return true;
+        // The decoder fails on a channel count beyond its own limit and then frees a pointer it
+        // never allocated; no game sound has more than a few channels.
+        if (id == Read32(reinterpret_cast<const unsigned char*>("fmt ")) && offset + 12 <= length) {
+            const unsigned channels = bytes[offset + 10] | bytes[offset + 11] << 8;
+            if (channels == 0 || channels > kMaxWaveChannels)
+                return false;
+        }
+        if (end > length)
+            return false;
+        offset = end + (size & 1);
+    }
+    return true;
+}
+
 ESResult MixerDecode(const unsigned char* bytes, const std::uint64_t length, SESampleData*& data)
 {
     data = nullptr;
+    if (!MixerWaveChunksFit(bytes, length))
+        return keseBadData;
     ma_decoder_config config = ma_decoder_config_init(ma_format_f32, 0, 0);
     ma_decoder decoder;
     if (ma_decoder_init_memory(bytes, static_cast<size_t>(length), &config, &decoder) != MA_SUCCESS)
