@@ -32,6 +32,7 @@ class GELight;
 class GELine;
 class GEModel;
 class GEMovie;
+class GEPhysicalModel;
 class GEPoint;
 class GEPolygonArray;
 class GERhombus;
@@ -278,6 +279,25 @@ public:
     // Creates the font's glyph cache for this rasterizer and screen; the cache comes with the
     // display back end's text drawing, so this makes none yet. keseOK.
     ESResult CreateFontBitmap(GEFont* font, unsigned long screen);
+
+    // The width in pixels that a model's bounding sphere covers on the screen: the model placed
+    // with the transformation and scaled, or a placed physical model. A sphere whose projected
+    // size comes out negative counts as two half widths.
+    static float GetPixelSize(const GEModel* model, const GEViewport* viewport,
+                              const GETransformation& transformation, float scale,
+                              bool orthographic);
+    static float GetPixelSize(const GEPhysicalModel& model, const GEViewport& viewport,
+                              bool orthographic);
+    // Whether a model placed with the transformation can be seen in the viewport, and whether it
+    // crosses a side of the view volume. A visible model's six clip flags (near, far, top,
+    // bottom, left, right) are set on the way; a test that fails returns at once and leaves the
+    // flags it has not reached as they were.
+    static void IsOrthographicModelVisible(GEModel* model, const GEViewport* viewport,
+                                           const GETransformation& transformation, bool& visible,
+                                           bool& clipped);
+    static void IsPerspectiveModelVisible(GEModel* model, float scale, const GEViewport* viewport,
+                                          const GETransformation& transformation, bool& visible,
+                                          bool& clipped);
 
     const UString& GetName() const { return mName; }
     bool GetIsActive() const { return mActive; }
