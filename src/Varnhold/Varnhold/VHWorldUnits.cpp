@@ -1,7 +1,7 @@
 // The world's unit lists: the active units and their request queues, the x-sorted list's
 // placement and re-sort rules, removing every unit, resource users, ghosts and small queries.
 #include <algorithm>
-#include <unordered_set>
+#include <map>
 
 #include "RTSTile.h"
 #include "RTSUnitColumns.h"
@@ -225,13 +225,16 @@ void VHDropUnitRequests(VHWorld& world, const std::vector<VHComplexUnit*>& units
 {
     if (units.empty() || (world.mUnitsToActivate.empty() && world.mUnitsToDeactivate.empty()))
         return;
-    // Looked up only, never walked.
-    const std::unordered_set<const VHComplexUnit*> dropped(units.begin(), units.end());
+    // The dropped units by id; a queued unit goes only when it is the very unit of its id.
+    std::map<int64_t, const VHComplexUnit*> dropped;
+    for (const VHComplexUnit* const unit : units)
+        dropped.emplace(static_cast<int64_t>(unit->mUnitID), unit);
     const auto drop = [&](std::deque<VHComplexUnit*>& queue, uint8_t mark) {
         std::deque<VHComplexUnit*> kept;
         for (VHComplexUnit* const unit : queue) {
             const auto active = world.mActiveUnitsById.find(static_cast<int64_t>(unit->mUnitID));
-            if (dropped.count(unit) == 0 ||
+            const auto found = dropped.find(static_cast<int64_t>(unit->mUnitID));
+            if (found == dropped.end() || found->second != unit ||
                 (active != world.mActiveUnitsById.end() && active->second == unit)) {
                 kept.push_back(unit);
                 continue;
