@@ -47,6 +47,8 @@ public:
     unsigned long GetModifiers() const { return mModifiers; }
     long GetPressedCount() const { return mPressedCount; }
     long GetPreviousPressedCount() const { return mPreviousPressedCount; }
+    // 1 when the last refresh consumed input.
+    uint8_t GetChanged() const { return mChanged; }
 
     // The built-in name of a key-table word: in capitals with " key", a side in parentheses after
     // it ("CONTROL key (left)"); the pause key is "Pause key".

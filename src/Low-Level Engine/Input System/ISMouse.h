@@ -54,6 +54,8 @@ public:
         return mPreviousButtonCounts[button & 3];
     }
     const ISMouseState& GetCurrentState() const { return mCurrentState; }
+    // 1 when the last refresh consumed input.
+    uint8_t GetChanged() const { return mChanged; }
 
 private:
     void ResumeSteps();

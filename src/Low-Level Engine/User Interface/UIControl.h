@@ -88,6 +88,8 @@ public:
     virtual bool GetHelpString(UWideString& text) const;
     virtual bool GetIMEEnabled() const { return false; }
     virtual bool GetTabable() const { return true; }
+    // Whether a check box or radio button is checked; false for other controls.
+    virtual bool GetChecked() const { return false; }
     virtual uint64_t GetType() const { return mType; }
     virtual void HideControl() {}
     virtual void MouseLButtonDown() = 0;

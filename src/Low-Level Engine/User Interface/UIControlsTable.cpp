@@ -1,12 +1,18 @@
 #include "UIControlsTable.h"
 
 #include "UIDbTables.h"
+#include "UIForm.h"
+#include "UIManager.h"
 
 UIControlsTable::UIControlsTable(const UIDbControl& row)
     : UIEntity(kUIEntityControl), mID(row.mID), mFormID(row.mFormID), mGroup(row.mGroup),
       mControlType(row.mControlType), mFormIndex(row.mFormIndex),
-      mBorderThickness(row.mBorderThickness)
-{}
+      mBorderThickness(row.mBorderThickness), mStringTableID(row.mStringTableID),
+      mIsVisible(row.mIsVisible != 0)
+{
+    const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(&row);
+    mRecord.assign(bytes, bytes + sizeof(UIDbControl));
+}
 
 ESResult UIControlsTable::Create(FSFileSpec& file, UString* const error)
 {
@@ -17,6 +23,24 @@ ESResult UIControlsTable::Create(FSFileSpec& file, UString* const error)
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].mID >= 0)
             sUIControlsArray[i] = new UIControlsTable(rows[i]);
+    return result;
+}
+
+ESResult UIControlsTable::Create(FSFileSpec& file, UIManager* const manager, UString* const error)
+{
+    if (manager != nullptr)
+        for (UIForm* const form : manager->GetAllForms())
+            form->ClearControlRows();
+    const ESResult result = Create(file, error);
+    if (manager == nullptr)
+        return result;
+    for (size_t i = 0; i < sUIControlsArray.size(); ++i) {
+        const UIControlsTable* const row = sUIControlsArray[i];
+        if (row == nullptr)
+            continue;
+        if (UIForm* const form = manager->GetFormByID(static_cast<long>(row->mFormID)))
+            form->AddControlRow(static_cast<unsigned long>(i));
+    }
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include "UString.h"
 
 class FSFileSpec;
+class UIManager;
 struct UIDbControl;
 
 class UIControlsTable : public UIEntity
@@ -22,6 +23,9 @@ public:
     // Reads the controls table into sUIControlsArray (replacing what it held): the result of the
     // table's read, with `error` naming the fault of a damaged table.
     static ESResult Create(FSFileSpec& file, UString* error = nullptr);
+    // The same, then every row is given to the form of its form id among the manager's forms
+    // (the form makes its control from it when it opens).
+    static ESResult Create(FSFileSpec& file, UIManager* manager, UString* error = nullptr);
     // The description at `row`, or null for a skipped row or an index outside the table.
     static UIControlsTable* GetRow(uint64_t row);
     static void DeleteAll();
@@ -33,6 +37,10 @@ public:
     uint64_t mControlType = 0;
     int64_t mFormIndex = 0;
     int64_t mBorderThickness = 0;
+    int64_t mStringTableID = 0;
+    bool mIsVisible = true;
+    // The whole row, for the control factory.
+    std::vector<uint8_t> mRecord;
 
     static inline std::vector<UIControlsTable*> sUIControlsArray;
 };

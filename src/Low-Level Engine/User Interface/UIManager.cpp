@@ -1,90 +1,212 @@
 #include "UIManager.h"
 
+#include <algorithm>
+#include <string>
+
+#include "ESVerify.h"
+#include "FSFileSpec.h"
+#include "GERasterizer.h"
+#include "GEWindow.h"
 #include "ISEntity.h"
 #include "ISKeyboard.h"
+#include "ISMouse.h"
+#include "PlatText.h"
+#include "SESoundManager.h"
 #include "TSCriticalSection.h"
-#include "UIBackground.h"
+#include "UIBackgroundTable.h"
 #include "UIControl.h"
+#include "UIControlsTable.h"
+#include "UIDbRecords.h"
 #include "UIEntityGroup.h"
+#include "UIFontTable.h"
+#include "UIHotKey.h"
+#include "UITableFile.h"
 
-UIForm::UIForm(const long id) : mID(id), mDrawBackgroundLock(new TSCriticalSection())
+UILockedTriggerQueue::UILockedTriggerQueue() : mLock(std::make_unique<TSCriticalSection>()) {}
+
+UILockedTriggerQueue::~UILockedTriggerQueue()
 {
-    if (sTabKey == nullptr && gISKeyboard != nullptr) {
-        gISKeyboard->GetEntity(15, sTabKey);
-        gISKeyboard->GetEntity(225, sShiftKey);
+    for (const UIEventTrigger& trigger : mTriggers)
+        if (trigger.mEvent != nullptr)
+            trigger.mEvent->Dereference();
+}
+
+void UILockedTriggerQueue::AddTrigger(const UIEventTrigger& trigger)
+{
+    const TSCriticalSectionLock hold(*mLock);
+    mTriggers.push_back(trigger);
+}
+
+bool UILockedTriggerQueue::TakeTrigger(UIEventTrigger& trigger)
+{
+    const TSCriticalSectionLock hold(*mLock);
+    if (mTriggers.empty())
+        return false;
+    trigger = mTriggers.front();
+    mTriggers.pop_front();
+    return true;
+}
+
+std::vector<UIEventTrigger> UILockedTriggerQueue::TakeTriggersOf(const UIForm* const form)
+{
+    const TSCriticalSectionLock hold(*mLock);
+    std::vector<UIEventTrigger> taken;
+    std::deque<UIEventTrigger> kept;
+    for (const UIEventTrigger& trigger : mTriggers)
+        (trigger.mForm == form ? taken.push_back(trigger) : kept.push_back(trigger));
+    mTriggers.swap(kept);
+    return taken;
+}
+
+size_t UILockedTriggerQueue::GetCount() const
+{
+    const TSCriticalSectionLock hold(*mLock);
+    return mTriggers.size();
+}
+
+UIManager::UIManager()
+{
+    Construct();
+}
+
+UIManager::UIManager(GERasterizer* const rasterizer, SESoundManager* const soundManager,
+                     const unsigned long dirtyFrameCount, const unsigned long textureOption,
+                     UResourceFile* const resource, const unsigned long screenIndex)
+    : mRasterizer(rasterizer), mSoundManager(soundManager), mResource(resource),
+      mDirtyFrameCount(dirtyFrameCount), mScreen(screenIndex), mTextureOption(textureOption)
+{
+    Construct();
+}
+
+void UIManager::Construct()
+{
+    mCriticalSection = std::make_unique<TSCriticalSection>();
+    mDrawCriticalSection = std::make_unique<TSCriticalSection>();
+    mOwnTriggers = std::make_unique<UILockedTriggerQueue>();
+    if (sLMouseButton == nullptr && gISMouse != nullptr) {
+        gISMouse->GetEntity(3, sLMouseButton);
+        gISMouse->GetEntity(4, sRMouseButton);
+        gISMouse->GetEntity(2, sMouseWheel);
     }
 }
 
-UIForm::UIForm(UIForm&&) = default;
-
-UIForm::~UIForm()
+UIManager::~UIManager()
 {
-    for (UIBackground* const background : mBackgrounds)
-        delete background;
-    for (UIEntityGroup* const group : mEntityGroups)
-        delete group;
+    StopMusicInstance();
+    if (mSoundManager != nullptr && mMusicSample != -1)
+        mSoundManager->Unload(static_cast<unsigned long>(mMusicSample));
+    mFormStack.clear();
+    mVisibleForms.clear();
+    mDrawForms.clear();
+    for (UIForm* const form : mForms)
+        delete form;
+    mForms.clear();
 }
 
-void UIForm::SetEntityGroupCount(const unsigned long count)
+void UIManager::LoadDatabase(FSPath* const path, const UString& prefix)
 {
-    for (UIEntityGroup* const group : mEntityGroups)
-        delete group;
-    mEntityGroups.clear();
-    for (unsigned long i = 0; i < count; ++i)
-        mEntityGroups.push_back(new UIEntityGroup());
-}
-
-UIEntityGroup* UIForm::GetEntityGroupById(const uint64_t controlID) const
-{
-    for (auto group = mEntityGroups.rbegin(); group != mEntityGroups.rend(); ++group)
-        for (UIEntity* const entity : (*group)->GetEntities())
-            if (entity->mEntityKind == kUIEntityControl &&
-                static_cast<UIControl*>(entity)->GetID() == controlID)
-                return *group;
-    return mEntityGroups.empty() ? nullptr : mEntityGroups.front();
-}
-
-ESResult UIForm::AddControl(UIControl* const control, const uint64_t group)
-{
-    if (group >= mEntityGroups.size() || control->GetFormIndex() >= mControls.size())
-        return keseOutOfRange;
-    mControls[control->GetFormIndex()] = control;
-    mEntityGroups[group]->AddEntity(control);
-    return keseOK;
-}
-
-void UIForm::Tab()
-{
-    const size_t count = mControls.size();
-    for (size_t step = 1; step <= count; ++step) {
-        const size_t slot = (mTabIndex + step) % count;
-        const UIControl* const control = mControls[slot];
-        const UIEntityGroup* const group =
-            control != nullptr ? GetEntityGroupById(control->GetID()) : nullptr;
-        if (control != nullptr && control->GetDisplayMode() == 1 && control->GetTabable() &&
-            (group == nullptr || !group->GetDisabled())) {
-            mTabIndex = static_cast<unsigned long>(slot);
-            return;
-        }
+    const auto open = [path, &prefix](const char* table) {
+        FSFileSpec* theDbFile = nullptr;
+        UIFindTableFile(path, UString((std::string(prefix.GetText()) + table).c_str()),
+                        theDbFile);
+        ES_VERIFY(theDbFile != NULL);
+        return std::unique_ptr<FSFileSpec>(theDbFile);
+    };
+    ESResult theResult = keseOK;
+    {
+        const std::unique_ptr<FSFileSpec> file = open(kUIFontsFile);
+        theResult = UIFontTable::Create(*file, this);
+        ES_VERIFY(theResult == keseOK);
+    }
+    {
+        const std::unique_ptr<FSFileSpec> file = open(kUIFormsFile);
+        theResult = UIForm::Create(*file, this);
+        ES_VERIFY(theResult == keseOK);
+    }
+    {
+        const std::unique_ptr<FSFileSpec> file = open(kUIBackgroundsFile);
+        theResult = UIBackgroundTable::Create(*file);
+        ES_VERIFY(theResult == keseOK);
+        CreateBackgrounds();
+    }
+    {
+        const std::unique_ptr<FSFileSpec> file = open(kUIControlsFile);
+        UIControlsTable::Create(*file, this);
+    }
+    {
+        const std::unique_ptr<FSFileSpec> file = open(kUIControlEventsFile);
+        UIEvent::CreateControlEvents(*file);
+    }
+    {
+        const std::unique_ptr<FSFileSpec> file = open(kUIFormEventsFile);
+        UIEvent::CreateFormEvents(*file, this);
+    }
+    {
+        const std::unique_ptr<FSFileSpec> file = open(kUIHotKeysFile);
+        UIHotKey::CreateHotKeys(*file);
     }
 }
 
-void UIForm::RedrawIntersectControls(const GERectangle& area)
+void UIManager::CreateBackgrounds()
 {
-    for (UIControl* const control : mControls) {
-        GERectangle meet;
-        if (control != nullptr && control->GetRectangle().And(area, meet))
-            control->SetDirty(true);
+    for (const UIBackgroundTable* const row : UIBackgroundTable::sUIBackgroundArray) {
+        if (row == nullptr)
+            continue;
+        UString error;
+        row->CreateBackground(this, error);
     }
 }
 
-void UIForm::AddBackground(UIBackground* const background)
+void UIManager::RemoveDatabase()
 {
-    auto place = mBackgrounds.begin();
-    while (place != mBackgrounds.end() &&
-           (*place)->GetDrawPriority() < background->GetDrawPriority())
-        ++place;
-    mBackgrounds.insert(place, background);
+    for (UIForm* const form : mForms)
+        form->ClearControlRows();
+    UIControlsTable::DeleteAll();
+    UIBackgroundTable::DeleteAll();
+    UIFontTable::DeleteAll();
+}
+
+UIForm* UIManager::GetFormByID(const long id) const
+{
+    for (UIForm* const form : mForms)
+        if (form->GetID() == id)
+            return form;
+    for (auto form = mFormStack.rbegin(); form != mFormStack.rend(); ++form)
+        if ((*form)->GetID() == id)
+            return *form;
+    return nullptr;
+}
+
+void UIManager::AddForm(UIForm* const form)
+{
+    if (form->GetManager() == nullptr)
+        form->SetManager(this);
+    mForms.push_back(form);
+}
+
+UIForm* UIManager::CreateForm(const UIDbDataForms& row)
+{
+    return new UIForm(this, row, true);
+}
+
+UIControl* UIManager::CreateControl(const UIControlsTable& row, UIForm* const form)
+{
+    return row.mControlType >= 1000 ? CreateUserDefinedControl(row, form) : nullptr;
+}
+
+void UIManager::GetScreenSize(unsigned long& width, unsigned long& height) const
+{
+    width = mScreenWidth;
+    height = mScreenHeight;
+    if (width != 0 && height != 0)
+        return;
+    const GERasterizer* const rasterizer = GetRasterizer();
+    const GERScreenState* const state =
+        rasterizer != nullptr ? rasterizer->GetScreenState(GetScreen()) : nullptr;
+    if (state != nullptr && state->mWindow != nullptr) {
+        width = state->mWindow->GetWidth();
+        height = state->mWindow->GetHeight();
+    }
 }
 
 UIEvent* UIManager::CreateControlEvent(UIForm* const form, const unsigned long eventID) const
@@ -109,4 +231,174 @@ long UIManager::GetMouseWheelScrollAmount()
     if (value == 0)
         return 0;
     return value > 0 ? -1 : 1;
+}
+
+ESResult UIManager::UpdateUI(const GE2DPoint& pointer)
+{
+    UpdateKeyboard();
+    const ESResult result = UpdateMouse(pointer);
+    mForceKeyboardUpdate = false;
+    const TSCriticalSectionLock hold(*mCriticalSection);
+    UIEventTrigger trigger;
+    while (mOwnTriggers->TakeTrigger(trigger)) {
+        trigger.mEvent->ProcessEvent(trigger.mForm, trigger.mEntity);
+        trigger.mEvent->Dereference();
+    }
+    if (mStopMusicPending) {
+        StopMusicInstance();
+        mStopMusicPending = false;
+    }
+    if (mStartMusicPending) {
+        if (mMusicInstance == nullptr && mSoundManager != nullptr && mMusicSample != -1)
+            mMusicInstance = mSoundManager->PlayAndReturnReferencedNode(
+                static_cast<unsigned long>(mMusicSample), mMusicVolume, 0.0f, 1.0f, true,
+                nullptr);
+        mStartMusicPending = false;
+    }
+    return result;
+}
+
+ESResult UIManager::UpdateKeyboard()
+{
+    const TSCriticalSectionLock hold(*mCriticalSection);
+    UIForm* const top = GetTopForm();
+    if (top == nullptr)
+        return keseOK;
+    const ISKeyboard* const keyboard = gISKeyboard;
+    const bool input = keyboard == nullptr || keyboard->GetChanged() != 0 ||
+                       keyboard->GetPressedCount() > 0 ||
+                       keyboard->GetPreviousPressedCount() > 0;
+    if (!input && !mForceKeyboardUpdate && top->GetKeyboardCaptured() == nullptr)
+        return keseOK;
+    return top->UpdateKeyboard();
+}
+
+ESResult UIManager::UpdateMouse(const GE2DPoint& pointer)
+{
+    const TSCriticalSectionLock hold(*mCriticalSection);
+    UIForm* const top = GetTopForm();
+    if (top == nullptr)
+        return keseOK;
+    const ISMouse* const mouse = gISMouse;
+    bool input = mouse == nullptr || mouse->GetChanged() != 0;
+    if (mouse != nullptr) {
+        for (unsigned long button = 0; button < kISButtonCount; ++button)
+            input = input || mouse->GetButtonCount(button) != mouse->GetPreviousButtonCount(button);
+        const ISMouseState& state = mouse->GetCurrentState();
+        input = input || state.mDeltaX != 0 || state.mDeltaY != 0 || state.mDeltaZ != 0;
+    }
+    if (!input && top->GetMouseCaptured() == nullptr)
+        return keseOK;
+    top->UpdateMouseLocation(pointer);
+    return top->UpdateMouse();
+}
+
+ESResult UIManager::UpdateTranslatedKey(const char* const text, const short length)
+{
+    const TSCriticalSectionLock hold(*mCriticalSection);
+    UIForm* const top = GetTopForm();
+    if (top == nullptr || length > 15 || text == nullptr)
+        return keseOK;
+    return top->UpdateTranslatedKey(text, length);
+}
+
+void UIManager::AddIMEResultString(const UWideString& text)
+{
+    const TSCriticalSectionLock hold(*mCriticalSection);
+    if (UIForm* const top = GetTopForm())
+        top->AddIMEResultString(text);
+}
+
+ESResult UIManager::ChangeIMECompositionString(const UWideString& text, const UString& attributes,
+                                               const unsigned long cursor)
+{
+    const TSCriticalSectionLock hold(*mCriticalSection);
+    UIForm* const top = GetTopForm();
+    return top != nullptr ? top->ChangeIMECompositionString(text, attributes, cursor) : keseOK;
+}
+
+ESResult UIManager::CloseIMECompositionString()
+{
+    const TSCriticalSectionLock hold(*mCriticalSection);
+    UIForm* const top = GetTopForm();
+    return top != nullptr ? top->CloseIMECompositionString() : keseOK;
+}
+
+ESResult UIManager::OpenIMECompositionString()
+{
+    const TSCriticalSectionLock hold(*mCriticalSection);
+    UIForm* const top = GetTopForm();
+    return top != nullptr ? top->OpenIMECompositionString() : keseOK;
+}
+
+void UIManager::ProcessAllEventsForForm(UIForm* const form)
+{
+    for (const UIEventTrigger& trigger : mOwnTriggers->TakeTriggersOf(form)) {
+        trigger.mEvent->ProcessEvent(trigger.mForm, trigger.mEntity);
+        trigger.mEvent->Dereference();
+    }
+}
+
+namespace {
+
+std::string LowerCased(const char* text)
+{
+    std::string copy(text != nullptr ? text : "");
+    PlatMbsLwr(copy.data());
+    return copy;
+}
+
+} // namespace
+
+void UIManager::StopMusicInstance()
+{
+    if (mMusicInstance == nullptr)
+        return;
+    if (mSoundManager != nullptr)
+        mSoundManager->Stop(mMusicInstance, false);
+    mMusicInstance->Dereference();
+    mMusicInstance = nullptr;
+}
+
+void UIManager::StartMusic(const UWideString& name)
+{
+    if (mSoundManager == nullptr)
+        return;
+    const TSCriticalSectionLock hold(*mCriticalSection);
+    const std::string lower = LowerCased(name.GetText());
+    if (mMusicName == lower.c_str())
+        return;
+    mStopMusicPending = true;
+    if (mMusicSample != -1) {
+        StopMusicInstance();
+        mSoundManager->Unload(static_cast<unsigned long>(mMusicSample));
+        mMusicSample = -1;
+        // The old name goes with its sample: a later request for it must load it again.
+        mMusicName = UWideString();
+    }
+    mMusicSample = mSoundManager->Load(UString(lower.c_str()), 0, 1);
+    if (mMusicSample != -1) {
+        mMusicName = lower.c_str();
+        mStartMusicPending = true;
+    }
+}
+
+void UIManager::StopMusic()
+{
+    const TSCriticalSectionLock hold(*mCriticalSection);
+    StopMusicInstance();
+    if (mSoundManager != nullptr && mMusicSample != -1) {
+        mSoundManager->Unload(static_cast<unsigned long>(mMusicSample));
+        mMusicSample = -1;
+        mMusicName = UWideString();
+        mStopMusicPending = true;
+    }
+}
+
+void UIManager::SetMusicVolume(const float volume)
+{
+    const TSCriticalSectionLock hold(*mCriticalSection);
+    mMusicVolume = volume;
+    if (mMusicInstance != nullptr && mSoundManager != nullptr)
+        mSoundManager->SetSoundParameters(mMusicInstance, volume, 0.0f, 1.0f);
 }

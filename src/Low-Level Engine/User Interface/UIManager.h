@@ -1,12 +1,20 @@
-// The toolkit's form manager: the stack of open forms (top last), each known by its id, with what
-// the controls, events, hot keys and backgrounds reach through it: the rasterizer and screen they
-// draw on, the texture manager, the dirty frame count, the trigger queue, the event factories, the
-// mouse-button entities and the user-defined background hook. The form keeps its control slots,
-// entity groups, captures, dirty areas and backgrounds; opening, input routing and drawing come
-// with the interface.
+// The root of the toolkit: it loads every screen from the seven interface tables, owns the forms
+// of the forms table, keeps the form stack (the top form, last, takes all input) and the list of
+// forms shown (bottom first, with the clip lists of what lies above each), routes the keyboard
+// and the mouse of each interface pass to the top form, runs the queued control triggers in the
+// same pass, plays each form's music and hands the drawing of the shown forms to the graphics
+// thread.
+//
+// Locks, always taken in this order: the manager's lock (stack, routing, music) and then its
+// draw lock (the draw list and the drawing passes); the copy pass at the start of a frame takes
+// both, so that it never reads the shown forms while a stack operation changes them. Both are
+// recursive: handlers run inside UpdateUI and push and pop forms. The trigger queue has a short
+// lock of its own, so that the graphics thread and a test fixture's thread may append while a
+// handler runs.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -16,192 +24,154 @@
 #include "GETextureManager.h"
 #include "UIEvent.h"
 #include "UIEventTrigger.h"
+#include "UIForm.h"
+#include "UWideString.h"
 
+class FSPath;
 class GERasterizer;
 class ISEntity;
+class SESMInstanceNode;
+class SESoundManager;
 class TSCriticalSection;
 class UIBackground;
 class UIBackgroundTable;
 class UIControl;
+class UIControlsTable;
 class UIEntityGroup;
 class UIManager;
-
-class UIForm
-{
-public:
-    explicit UIForm(long id);
-    virtual ~UIForm();
-    UIForm(const UIForm&) = delete;
-    UIForm& operator=(const UIForm&) = delete;
-    // A moved form leaves its groups, backgrounds and lock to the new one.
-    UIForm(UIForm&&);
-
-    long GetID() const { return mID; }
-
-    // What the layout reads of a form: the height of the screen it was designed for, the size it
-    // is drawn mapped from (0 high: not mapped) and the size in pixels of its manager's screen.
-    unsigned long GetDesignedHeight() const { return mDesignedHeight; }
-    unsigned long GetMappedWidth() const { return mMappedWidth; }
-    unsigned long GetMappedHeight() const { return mMappedHeight; }
-    unsigned long GetScreenWidth() const { return mScreenWidth; }
-    unsigned long GetScreenHeight() const { return mScreenHeight; }
-    void SetDesignedHeight(unsigned long height) { mDesignedHeight = height; }
-    void SetMappedSize(unsigned long width, unsigned long height)
-    {
-        mMappedWidth = width;
-        mMappedHeight = height;
-    }
-    void SetScreenSize(unsigned long width, unsigned long height)
-    {
-        mScreenWidth = width;
-        mScreenHeight = height;
-    }
-
-    UIManager* GetManager() const { return mManager; }
-    void SetManager(UIManager* manager) { mManager = manager; }
-
-    // The control slots (tab order); empty slots are null. The form does not own the controls
-    // here.
-    void SetControlCount(unsigned long count) { mControls.assign(count, nullptr); }
-    unsigned long GetControlCount() const { return static_cast<unsigned long>(mControls.size()); }
-    UIControl* GetControl(unsigned long slot) const
-    {
-        return slot < mControls.size() ? mControls[slot] : nullptr;
-    }
-    void SetControl(unsigned long slot, UIControl* control)
-    {
-        if (slot < mControls.size())
-            mControls[slot] = control;
-    }
-
-    // The entity groups, made empty and disabled; the form owns them.
-    void SetEntityGroupCount(unsigned long count);
-    unsigned long GetEntityGroupCount() const
-    {
-        return static_cast<unsigned long>(mEntityGroups.size());
-    }
-    UIEntityGroup* GetEntityGroup(unsigned long index) const
-    {
-        return index < mEntityGroups.size() ? mEntityGroups[index] : nullptr;
-    }
-    // The group holding the control of that id, searched from the last group; the first group
-    // when none holds it; null without groups.
-    UIEntityGroup* GetEntityGroupById(uint64_t controlID) const;
-    // Puts the control in its slot and in entity group `group`: keseOutOfRange, and nothing
-    // changed, for a group at or past the form's group count or a slot outside the form.
-    ESResult AddControl(UIControl* control, uint64_t group);
-
-    UIControl* GetKeyboardCaptured() const { return mKeyboardCaptured; }
-    void SetKeyboardCaptured(UIControl* control) { mKeyboardCaptured = control; }
-    UIControl* GetMouseCaptured() const { return mMouseCaptured; }
-    void SetMouseCaptured(UIControl* control) { mMouseCaptured = control; }
-    UIControl* GetMouseOverControl() const { return mMouseOverControl; }
-    void SetMouseOverControl(UIControl* control) { mMouseOverControl = control; }
-    const GE2DPoint& GetMouseLocation() const { return mMouseLocation; }
-    void SetMouseLocation(const GE2DPoint& point) { mMouseLocation = point; }
-
-    bool GetTabbingOn() const { return mTabbingOn; }
-    void SetTabbingOn(bool on) { mTabbingOn = on; }
-    unsigned long GetTabIndex() const { return mTabIndex; }
-    void SetTabIndex(unsigned long slot) { mTabIndex = slot; }
-    // Moves the focus to the next slot after the current one (wrapping) whose control is shown,
-    // tabable and in an enabled group.
-    void Tab();
-
-    // Areas to redraw, in the order they were added.
-    void AddDirtyRectangle(const GERectangle& area) { mDirtyRectangles.push_back(area); }
-    const std::vector<GERectangle>& GetDirtyRectangles() const { return mDirtyRectangles; }
-    // Marks dirty every control of the form whose rectangle meets the area.
-    void RedrawIntersectControls(const GERectangle& area);
-
-    // The backgrounds, ordered by draw priority (lowest first, a new one before those of equal
-    // priority); the form owns them. The background lock guards them against the drawing thread.
-    void AddBackground(UIBackground* background);
-    const std::vector<UIBackground*>& GetBackgrounds() const { return mBackgrounds; }
-    TSCriticalSection& GetBackgroundLock() const { return *mDrawBackgroundLock; }
-
-    const GERectangle& GetRectangle() const { return mRectangle; }
-    void SetRectangle(const GERectangle& rectangle) { mRectangle = rectangle; }
-    bool GetUseExclusiveCoords() const { return mUseExclusiveCoords; }
-    void SetUseExclusiveCoords(bool exclusive) { mUseExclusiveCoords = exclusive; }
-    float GetOpacity() const { return mOpacity; }
-    void SetOpacity(float opacity) { mOpacity = opacity; }
-
-    // The form events read from the form-events table.
-    std::vector<UIEventData> mFormEventData;
-
-    // Tab (15) and either Shift (225) of the system keyboard, fetched by the first form built.
-    static inline ISEntity* sTabKey = nullptr;
-    static inline ISEntity* sShiftKey = nullptr;
-
-private:
-    long mID;
-    unsigned long mDesignedHeight = 0;
-    unsigned long mMappedWidth = 0;
-    unsigned long mMappedHeight = 0;
-    unsigned long mScreenWidth = 0;
-    unsigned long mScreenHeight = 0;
-    UIManager* mManager = nullptr;
-    std::vector<UIControl*> mControls;
-    std::vector<UIEntityGroup*> mEntityGroups;
-    UIControl* mKeyboardCaptured = nullptr;
-    UIControl* mMouseCaptured = nullptr;
-    UIControl* mMouseOverControl = nullptr;
-    GE2DPoint mMouseLocation;
-    bool mTabbingOn = false;
-    unsigned long mTabIndex = 0;
-    std::vector<GERectangle> mDirtyRectangles;
-    std::vector<UIBackground*> mBackgrounds;
-    std::unique_ptr<TSCriticalSection> mDrawBackgroundLock;
-    GERectangle mRectangle;
-    bool mUseExclusiveCoords = false;
-    float mOpacity = 1.0f;
-};
+class UResourceFile;
+struct UIDbDataForms;
 
 // The game's handler makers: the handler of an event id with one reference for the caller, or
 // null when the factory does not know the id.
 typedef UIEvent* (*UIControlEventFactory)(UIForm* form, unsigned long eventID);
 typedef UIEvent* (*UIFormEventFactory)(unsigned long eventID);
 
+// The manager's own trigger queue: first in, first out, under a lock of its own.
+class UILockedTriggerQueue : public UITriggerQueue
+{
+public:
+    UILockedTriggerQueue();
+    ~UILockedTriggerQueue() override;
+    UILockedTriggerQueue(const UILockedTriggerQueue&) = delete;
+    UILockedTriggerQueue& operator=(const UILockedTriggerQueue&) = delete;
+
+    void AddTrigger(const UIEventTrigger& trigger) override;
+    // The oldest record, false when the queue is empty.
+    bool TakeTrigger(UIEventTrigger& trigger);
+    // Takes out the records of `form` in their order; the others stay in theirs.
+    std::vector<UIEventTrigger> TakeTriggersOf(const UIForm* form);
+    size_t GetCount() const;
+
+private:
+    std::unique_ptr<TSCriticalSection> mLock;
+    std::deque<UIEventTrigger> mTriggers;
+};
+
 class UIManager
 {
 public:
-    UIManager() = default;
-    virtual ~UIManager() = default;
+    UIManager();
+    UIManager(GERasterizer* rasterizer, SESoundManager* soundManager,
+              unsigned long dirtyFrameCount, unsigned long textureOption,
+              UResourceFile* resource, unsigned long screenIndex);
+    virtual ~UIManager();
     UIManager(const UIManager&) = delete;
     UIManager& operator=(const UIManager&) = delete;
 
-    // The open form of that id nearest the top, or null.
-    UIForm* GetFormByID(long id) const
+    // Loads the seven tables in their order (fonts, forms, backgrounds, controls, control events,
+    // form events, hot keys), each named `prefix` + its file and found through the table finder.
+    // A missing table, or a fonts, forms or backgrounds table that cannot be read, stops the
+    // program through the verification message.
+    void LoadDatabase(FSPath* path, const UString& prefix);
+    // Empties the controls, backgrounds and fonts tables.
+    void RemoveDatabase();
+
+    // The form of the forms table with that id (first in creation order), else the stack's form
+    // of that id nearest the top (a form game code made and pushed), else null.
+    UIForm* GetFormByID(long id) const;
+    // Takes a form into the manager's forms (the manager owns and deletes it).
+    void AddForm(UIForm* form);
+    const std::vector<UIForm*>& GetAllForms() const { return mForms; }
+
+    // The form stack. Push opens a form on top (covered forms below it close while covered),
+    // Pop closes the top one and shows again what it covered, PopTo pops down to a form of the
+    // stack, SwapForm replaces the top form. A form already on the stack is not pushed again; a
+    // form without a manager takes this one. Handlers may call them from inside UpdateUI.
+    void Push(UIForm* form);
+    void Pop();
+    void PopTo(UIForm* form);
+    void SwapForm(UIForm* form);
+    UIForm* GetTopForm() const;
+    // The stack from the bottom, and the forms shown (bottom first).
+    const std::vector<UIForm*>& GetForms() const { return mFormStack; }
+    const std::vector<UIForm*>& GetVisibleForms() const { return mVisibleForms; }
+    const std::vector<UIForm*>& GetDrawForms() const { return mDrawForms; }
+
+    // One interface pass: the keyboard, the mouse (its result is the pass's), then every queued
+    // trigger (those queued by a handler run in the same pass) and the music requests.
+    virtual ESResult UpdateUI(const GE2DPoint& pointer);
+    virtual ESResult UpdateKeyboard();
+    virtual ESResult UpdateMouse(const GE2DPoint& pointer);
+    // Set by the game when its main form changes state: the next keyboard pass runs regardless.
+    void SetForceKeyboardUpdate(bool force) { mForceKeyboardUpdate = force; }
+
+    // Text and composition input for the top form; 0 on an empty stack.
+    ESResult UpdateTranslatedKey(const char* text, short length);
+    void AddIMEResultString(const UWideString& text);
+    virtual ESResult ChangeIMECompositionString(const UWideString& text,
+                                                const UString& attributes, unsigned long cursor);
+    virtual ESResult CloseIMECompositionString();
+    virtual ESResult OpenIMECompositionString();
+
+    // Runs the queued triggers of `form` now; the others keep their order (a closing form).
+    void ProcessAllEventsForForm(UIForm* form);
+
+    // Drawing, on the graphics thread: the copy at the start of a frame, the polygons in the
+    // scene pass, the text when the frame is done.
+    void CopyData();
+    void DrawPolygons();
+    void DrawTextA();
+    // The composition candidate window's rectangle while it is drawn; false when it is not.
+    virtual bool GetCandidateRectangle(GERectangle& rectangle) const
     {
-        for (auto form = mForms.rbegin(); form != mForms.rend(); ++form)
-            if ((*form)->GetID() == id)
-                return *form;
+        (void)rectangle;
+        return false;
+    }
+
+    // Routes a changed area of `form` to the forms that must redraw it: the top form alone, or
+    // every shown form from `form` up that meets it (with its controls there marked dirty).
+    void AddDirtyRectangle(const GERectangle& area, UIForm* form);
+    void RedrawAll();
+    void RelayoutAllForms();
+    void ResetClippedForms();
+
+    // Music: the form music, loaded by name (lower-cased) and started looping at the next pass.
+    virtual void StartMusic(const UWideString& name);
+    void StopMusic();
+    virtual void SetMusicVolume(float volume);
+    const UWideString& GetMusicName() const { return mMusicName; }
+    long GetMusicSample() const { return mMusicSample; }
+    SESMInstanceNode* GetMusicInstance() const { return mMusicInstance; }
+    float GetMusicVolume() const { return mMusicVolume; }
+    SESoundManager* GetSoundManager() const { return mSoundManager; }
+    void SetSoundManager(SESoundManager* soundManager) { mSoundManager = soundManager; }
+
+    // The factories the tables build with: a form of a forms-table row, the control of a
+    // controls-table row (the base makes only the game's own kinds, through
+    // CreateUserDefinedControl) and the game's own background kinds (types above 5).
+    virtual UIForm* CreateForm(const UIDbDataForms& row);
+    virtual UIControl* CreateControl(const UIControlsTable& row, UIForm* form);
+    virtual UIControl* CreateUserDefinedControl(const UIControlsTable& row, UIForm* form)
+    {
+        (void)row, (void)form;
         return nullptr;
     }
-    // Opens a form on top (the manager does not own it); a form without a manager takes this one.
-    void Push(UIForm* form)
+    virtual UIBackground* CreateUserDefinedBackground(const UIBackgroundTable& row, UIForm* form)
     {
-        if (form->GetManager() == nullptr)
-            form->SetManager(this);
-        mForms.push_back(form);
+        (void)row, (void)form;
+        return nullptr;
     }
-    // Replaces the top form (or opens the form when none is open).
-    void SwapForm(UIForm* form)
-    {
-        if (!mForms.empty())
-            mForms.pop_back();
-        Push(form);
-    }
-    // Closes the top form (nothing when none is open).
-    void Pop()
-    {
-        if (!mForms.empty())
-            mForms.pop_back();
-    }
-    UIForm* GetTopForm() const { return mForms.empty() ? nullptr : mForms.back(); }
-    // The open forms from the bottom of the stack.
-    const std::vector<UIForm*>& GetForms() const { return mForms; }
 
     // The rasterizer and screen the interface draws on, and the texture manager and description
     // its pictures load with.
@@ -212,6 +182,14 @@ public:
         mRasterizer = rasterizer;
         mScreen = screen;
     }
+    // The size in pixels of the screen the forms are laid out on: the one set, else the window
+    // of the rasterizer's screen; 0 x 0 when there is neither.
+    void SetScreenSize(unsigned long width, unsigned long height)
+    {
+        mScreenWidth = width;
+        mScreenHeight = height;
+    }
+    void GetScreenSize(unsigned long& width, unsigned long& height) const;
     GETextureManager* GetTextureManager() const { return mTextureManager; }
     void SetTextureManager(GETextureManager* textures) { mTextureManager = textures; }
     const GETextureDescription& GetTextureDescription() const { return mTextureDescription; }
@@ -219,21 +197,22 @@ public:
     {
         mTextureDescription = description;
     }
+    UResourceFile* GetResource() const { return mResource; }
     // How many consecutive frames a changed area or text is drawn again.
     unsigned long GetDirtyFrameCount() const { return mDirtyFrameCount; }
     void SetDirtyFrameCount(unsigned long frames) { mDirtyFrameCount = frames; }
 
-    // Where fired control triggers go; without a queue a firing queues nothing.
-    UITriggerQueue* GetTriggerQueue() const { return mTriggerQueue; }
-    void SetTriggerQueue(UITriggerQueue* queue) { mTriggerQueue = queue; }
-
-    // A changed area of `form`: the top form keeps it as a dirty rectangle; the area of a form
-    // below the top is left to the form drawing.
-    void AddDirtyRectangle(const GERectangle& area, UIForm* form)
+    // Where fired control triggers go: the queue set, else the manager's own.
+    UITriggerQueue* GetTriggerQueue() const
     {
-        if (form != nullptr && form == GetTopForm())
-            form->AddDirtyRectangle(area);
+        return mTriggerQueue != nullptr ? mTriggerQueue : mOwnTriggers.get();
     }
+    void SetTriggerQueue(UITriggerQueue* queue) { mTriggerQueue = queue; }
+    size_t GetQueuedTriggerCount() const { return mOwnTriggers->GetCount(); }
+
+    // The two locks, in their order.
+    TSCriticalSection& GetLock() const { return *mCriticalSection; }
+    TSCriticalSection& GetDrawLock() const { return *mDrawCriticalSection; }
 
     // The game's handler factories, asked in the order they were added; the first handler made
     // is taken.
@@ -244,13 +223,6 @@ public:
     void AddFormEventFactory(UIFormEventFactory factory) { mFormEventFactories.push_back(factory); }
     UIEvent* CreateControlEvent(UIForm* form, unsigned long eventID) const;
     UIEvent* CreateFormEvent(unsigned long eventID) const;
-
-    // The game's own background kinds (background types above 5); null makes nothing.
-    virtual UIBackground* CreateUserDefinedBackground(const UIBackgroundTable& row, UIForm* form)
-    {
-        (void)row, (void)form;
-        return nullptr;
-    }
 
     // The wheel's scroll step: 0 for no turn, -1 for a turn away from the user, +1 towards.
     static long GetMouseWheelScrollAmount();
@@ -271,13 +243,42 @@ public:
     static inline ISEntity* sMouseWheel = nullptr;
 
 private:
-    std::vector<UIForm*> mForms;
-    GERasterizer* mRasterizer = nullptr;
-    unsigned long mScreen = 0;
-    GETextureManager* mTextureManager = nullptr;
-    GETextureDescription mTextureDescription;
-    unsigned long mDirtyFrameCount = 2;
-    UITriggerQueue* mTriggerQueue = nullptr;
+    void Construct();
+    void CreateBackgrounds();
+    void ClearDrawList();
+    void RebuildClipLists();
+    void HideCoveredBy(UIForm* form);
+    void ShowCoveredBy(UIForm* leaving);
+    void MarkDirtyFromBottom(const GERectangle& area);
+    void RemoveVisible(UIForm* form);
+    bool IsOnStack(const UIForm* form) const;
+    void StopMusicInstance();
+
+    std::unique_ptr<TSCriticalSection> mCriticalSection;
+    std::unique_ptr<TSCriticalSection> mDrawCriticalSection;
     std::vector<UIControlEventFactory> mControlEventFactories;
     std::vector<UIFormEventFactory> mFormEventFactories;
+    std::vector<UIForm*> mFormStack;
+    std::vector<UIForm*> mForms;
+    std::vector<UIForm*> mVisibleForms;
+    std::unique_ptr<UILockedTriggerQueue> mOwnTriggers;
+    UITriggerQueue* mTriggerQueue = nullptr;
+    std::vector<UIForm*> mDrawForms;
+    UWideString mMusicName;
+    GERasterizer* mRasterizer = nullptr;
+    SESoundManager* mSoundManager = nullptr;
+    UResourceFile* mResource = nullptr;
+    SESMInstanceNode* mMusicInstance = nullptr;
+    GETextureManager* mTextureManager = nullptr;
+    GETextureDescription mTextureDescription;
+    long mMusicSample = -1;
+    float mMusicVolume = 1.0f;
+    unsigned long mDirtyFrameCount = 2;
+    unsigned long mScreen = 0;
+    unsigned long mTextureOption = 0;
+    unsigned long mScreenWidth = 0;
+    unsigned long mScreenHeight = 0;
+    bool mStopMusicPending = false;
+    bool mStartMusicPending = false;
+    bool mForceKeyboardUpdate = false;
 };

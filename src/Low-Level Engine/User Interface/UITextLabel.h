@@ -2,6 +2,7 @@
 // dirty); wrapping, scrolling and drawing come with the labels.
 #pragma once
 
+#include "GEColor.h"
 #include "UIControl.h"
 #include "UWideString.h"
 
@@ -20,6 +21,9 @@ public:
             SetDirty(true);
     }
     const UWideString& GetText() const { return mText; }
+    // The colour the text is drawn in (the help popup's shadow takes it too).
+    const GEColor& GetTextColor() const { return mTextColor; }
+    void SetTextColor(const GEColor& colour) { mTextColor = colour; }
 
     void MouseLButtonDown() override {}
     void MouseLButtonUp() override {}
@@ -32,4 +36,5 @@ public:
 
 private:
     UWideString mText;
+    GEColor mTextColor;
 };

@@ -75,6 +75,8 @@ protected:
         mManager.SetTextureDescription(mDescription);
         mForm.SetScreenSize(640, 480);
         mManager.Push(&mForm);
+        // Opening queues the whole form; the tests watch the areas queued after it.
+        mForm.ClearDirtyRectangles();
     }
     ~UIBackgroundTest() override { UIBackgroundTable::DeleteAll(); }
     const UIBackgroundTable& Row(size_t index) const
@@ -205,17 +207,22 @@ TEST_F(UIBackgroundTest, ChangesRedrawTheOldAndTheNewArea)
     background->Open();
     const GERectangle moved = Edges(10.0f, 20.0f, 30.0f, 40.0f);
     background->SetRectangle(moved);
-    ASSERT_EQ(mForm.GetDirtyRectangles().size(), 2u);
-    EXPECT_EQ(mForm.GetDirtyRectangles()[0], Edges(0.0f, 0.0f, 639.0f, 479.0f));
-    EXPECT_EQ(mForm.GetDirtyRectangles()[1], moved);
+    // The new area lies inside the old one, which is queued once and covers it.
+    EXPECT_EQ(mForm.GetDirtyRectangles(), (std::vector<GERectangle>{Edges(0.0f, 0.0f, 639.0f, 479.0f)}));
+    mForm.ClearDirtyRectangles();
+    const GERectangle apart = Edges(100.0f, 100.0f, 120.0f, 130.0f);
+    background->SetRectangle(apart);
+    EXPECT_EQ(mForm.GetDirtyRectangles(), (std::vector<GERectangle>{moved, apart}));
+    mForm.ClearDirtyRectangles();
     background->SetVisibility(true);
-    EXPECT_EQ(mForm.GetDirtyRectangles().size(), 2u);
+    EXPECT_TRUE(mForm.GetDirtyRectangles().empty());
     background->SetVisibility(false);
     EXPECT_FALSE(background->GetVisible());
-    ASSERT_EQ(mForm.GetDirtyRectangles().size(), 3u);
+    EXPECT_EQ(mForm.GetDirtyRectangles(), (std::vector<GERectangle>{apart}));
+    mForm.ClearDirtyRectangles();
     // An invisible background moves without redrawing.
     background->SetRectangle(Edges(0.0f, 0.0f, 5.0f, 5.0f));
-    EXPECT_EQ(mForm.GetDirtyRectangles().size(), 3u);
+    EXPECT_TRUE(mForm.GetDirtyRectangles().empty());
     // A form of exclusive coordinates places its backgrounds on (0, 0)-(width, height).
     mForm.SetUseExclusiveCoords(true);
     background->Open();

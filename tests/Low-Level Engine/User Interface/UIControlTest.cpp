@@ -25,6 +25,8 @@ protected:
         mForm.SetControlCount(4);
         mForm.SetEntityGroupCount(2);
         mManager.Push(&mForm);
+        // Opening queues the whole form; the tests watch the areas queued after it.
+        mForm.ClearDirtyRectangles();
         mManager.SetTriggerQueue(&mQueue);
         mManager.SetDirtyFrameCount(3);
         EXPECT_EQ(mForm.AddControl(&mControl, 0), keseOK);
@@ -169,13 +171,14 @@ TEST_F(UIControlTest, CapturesBelongToTheSlot)
 TEST_F(UIControlTest, MovingReportsTheOldPlaceAndCarriesTheBackground)
 {
     mControl.SetLocation(GE2DPoint(100.0f, 50.0f));
+    EXPECT_EQ(mForm.GetDirtyRectangles(), (std::vector<GERectangle>{kPlace}));
+    mForm.ClearDirtyRectangles();
     EXPECT_EQ(mControl.GetRectangle(), GERectangle::FromEdges(100.0f, 50.0f, 110.0f, 55.0f));
     EXPECT_EQ(mControl.GetBgRectangle(), GERectangle::FromEdges(99.5f, 49.5f, 110.5f, 55.5f));
     mControl.SetRectangle(GERectangle::FromEdges(0.0f, 0.0f, 30.0f, 40.0f));
     EXPECT_EQ(mControl.GetBgRectangle(), GERectangle::FromEdges(-0.5f, -0.5f, 30.5f, 40.5f));
-    ASSERT_GE(mForm.GetDirtyRectangles().size(), 2u);
-    EXPECT_EQ(mForm.GetDirtyRectangles()[0], kPlace);
-    EXPECT_EQ(mForm.GetDirtyRectangles()[1], GERectangle::FromEdges(100.0f, 50.0f, 110.0f, 55.0f));
+    ASSERT_GE(mForm.GetDirtyRectangles().size(), 1u);
+    EXPECT_EQ(mForm.GetDirtyRectangles()[0], GERectangle::FromEdges(100.0f, 50.0f, 110.0f, 55.0f));
 }
 
 TEST_F(UIControlTest, TheBackgroundColourMarksDirtyButItsOpacityDoesNot)

@@ -20,6 +20,8 @@ protected:
         mForm.SetControlCount(3);
         mForm.SetEntityGroupCount(2);
         mManager.Push(&mForm);
+        // Opening queues the whole form; the tests watch the areas queued after it.
+        mForm.ClearDirtyRectangles();
         mForm.AddControl(&mFirst, 1);
         mForm.AddControl(&mSecond, 1);
         mGroup = mForm.GetEntityGroup(1);
@@ -49,7 +51,8 @@ TEST_F(UIEntityGroupTest, DisablingHidesTheControlsOfTheTopFormAndTheHotKeys)
     EXPECT_EQ(mFirst.mCalls, (std::vector<std::string>{"hide"}));
     EXPECT_EQ(mSecond.mCalls, (std::vector<std::string>{"hide"}));
     EXPECT_TRUE(mFirst.GetDirty());
-    EXPECT_EQ(mForm.GetDirtyRectangles().size(), 2u);
+    // Both controls share one place, queued once.
+    EXPECT_EQ(mForm.GetDirtyRectangles(), (std::vector<GERectangle>{kPlace}));
     EXPECT_EQ(mForm.GetTabIndex(), 1u);
     mFirst.CopyData();
     mGroup->Enable();
