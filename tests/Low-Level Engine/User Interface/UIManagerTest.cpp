@@ -1,0 +1,419 @@
+#include "UIManager.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "GERecordingRasterizer.h"
+#include "UIBackground.h"
+#include "UIControlsTable.h"
+#include "UIEntityGroup.h"
+#include "UIFontTable.h"
+#include "UIHotKey.h"
+#include "UIBackgroundTable.h"
+#include "UITestForms.h"
+#include "UITestInput.h"
+#include "UITestTables.h"
+#include "VHInterfaceRoot.h"
+
+namespace {
+
+GERectangle Edges(float left, float top, float right, float bottom)
+{
+    return GERectangle::FromEdges(left, top, right, bottom);
+}
+
+const GERectangle kScreen = Edges(0.0f, 0.0f, 639.0f, 479.0f);
+const GERectangle kDialog = Edges(120.0f, 90.0f, 519.0f, 389.0f);
+const GERectangle kSmall = Edges(200.0f, 150.0f, 300.0f, 250.0f);
+
+std::vector<long> Ids(const std::vector<UIForm*>& forms)
+{
+    std::vector<long> ids;
+    for (const UIForm* const form : forms)
+        ids.push_back(form->GetID());
+    return ids;
+}
+
+// Four forms: A and B full screen, D a dialog, E a smaller dialog inside D.
+struct UIStack
+{
+    UIManager mManager;
+    std::vector<std::string> mLog;
+    UILoggingForm mA{"A", 1, kScreen, mLog};
+    UILoggingForm mB{"B", 2, kScreen, mLog};
+    UILoggingForm mD{"D", 3, kDialog, mLog};
+    UILoggingForm mE{"E", 4, kSmall, mLog};
+};
+
+class UIFormStackTest : public testing::Test, public UIStack
+{};
+
+TEST_F(UIFormStackTest, StackOperationsCallTheFormsInOrder)
+{
+    struct Case
+    {
+        const char* mWhat;
+        std::function<void(UIStack&)> mSetUp;
+        std::function<void(UIStack&)> mAction;
+        std::vector<std::string> mCalls;
+        std::vector<long> mStack;
+        std::vector<long> mVisible;
+    };
+    const std::vector<Case> cases = {
+        {"a full-screen form over another closes it",
+         [](UIStack& t) { t.mManager.Push(&t.mA); },
+         [](UIStack& t) { t.mManager.Push(&t.mB); },
+         {"A.Deactivate", "B.Open", "B.Activate", "A.Close"},
+         {1, 2},
+         {2}},
+        {"popping it opens the lower one again and makes it active",
+         [](UIStack& t) {
+             t.mManager.Push(&t.mA);
+             t.mManager.Push(&t.mB);
+         },
+         [](UIStack& t) { t.mManager.Pop(); },
+         {"B.Deactivate", "B.Close", "A.Open", "A.Activate"},
+         {1},
+         {1}},
+        {"a dialog leaves the screen open",
+         [](UIStack& t) { t.mManager.Push(&t.mA); },
+         [](UIStack& t) { t.mManager.Push(&t.mD); },
+         {"A.Deactivate", "D.Open", "D.Activate"},
+         {1, 3},
+         {1, 3}},
+        {"a form already on the stack is not pushed again",
+         [](UIStack& t) { t.mManager.Push(&t.mA); },
+         [](UIStack& t) { t.mManager.Push(&t.mA); },
+         {},
+         {1},
+         {1}},
+        {"popping an empty stack does nothing",
+         [](UIStack&) {},
+         [](UIStack& t) { t.mManager.Pop(); },
+         {},
+         {},
+         {}},
+        {"PopTo pops down to the form",
+         [](UIStack& t) {
+             t.mManager.Push(&t.mA);
+             t.mManager.Push(&t.mD);
+             t.mManager.Push(&t.mE);
+         },
+         [](UIStack& t) { t.mManager.PopTo(&t.mA); },
+         {"E.Deactivate", "E.Close", "D.Activate", "D.Deactivate", "D.Close", "A.Activate"},
+         {1},
+         {1}},
+        {"PopTo a form off the stack does nothing",
+         [](UIStack& t) { t.mManager.Push(&t.mA); },
+         [](UIStack& t) { t.mManager.PopTo(&t.mB); },
+         {},
+         {1},
+         {1}},
+        {"SwapForm replaces the top form and hides what the new one covers",
+         [](UIStack& t) {
+             t.mManager.Push(&t.mA);
+             t.mManager.Push(&t.mD);
+         },
+         [](UIStack& t) { t.mManager.SwapForm(&t.mB); },
+         {"D.Deactivate", "D.Close", "B.Open", "B.Activate", "A.Close"},
+         {1, 2},
+         {2}},
+        {"SwapForm to a dialog shows again what the old full-screen top covered",
+         [](UIStack& t) {
+             t.mManager.Push(&t.mA);
+             t.mManager.Push(&t.mB);
+         },
+         [](UIStack& t) { t.mManager.SwapForm(&t.mD); },
+         {"B.Deactivate", "B.Close", "D.Open", "D.Activate", "A.Open"},
+         {1, 3},
+         {1, 3}},
+        {"SwapForm on an empty stack opens the form",
+         [](UIStack&) {},
+         [](UIStack& t) { t.mManager.SwapForm(&t.mD); },
+         {"D.Open", "D.Activate"},
+         {3},
+         {3}},
+    };
+    for (const Case& c : cases) {
+        UIStack t;
+        c.mSetUp(t);
+        t.mLog.clear();
+        c.mAction(t);
+        EXPECT_EQ(t.mLog, c.mCalls) << c.mWhat;
+        EXPECT_EQ(Ids(t.mManager.GetForms()), c.mStack) << c.mWhat;
+        EXPECT_EQ(Ids(t.mManager.GetVisibleForms()), c.mVisible) << c.mWhat;
+        while (t.mManager.GetTopForm() != nullptr)
+            t.mManager.Pop();
+    }
+}
+
+TEST_F(UIFormStackTest, EachShownFormClipsAgainstTheFormsAboveIt)
+{
+    mManager.Push(&mA);
+    mManager.Push(&mD);
+    mManager.Push(&mE);
+    EXPECT_EQ(mA.GetClipRectangles(), (std::vector<GERectangle>{kDialog, kSmall}));
+    EXPECT_EQ(mD.GetClipRectangles(), (std::vector<GERectangle>{kSmall}));
+    EXPECT_TRUE(mE.GetClipRectangles().empty());
+    mManager.Pop();
+    EXPECT_EQ(mA.GetClipRectangles(), (std::vector<GERectangle>{kDialog}));
+    // The dialog's area is repainted on the screen below it when it goes.
+    mA.ClearDirtyRectangles();
+    mManager.Pop();
+    EXPECT_EQ(mA.GetDirtyRectangles().back(), kDialog);
+}
+
+TEST_F(UIFormStackTest, AnAreaBelowTheTopReachesEveryShownFormAboveThatMeetsIt)
+{
+    mManager.Push(&mA);
+    mManager.Push(&mD);
+    mA.ClearDirtyRectangles();
+    mD.ClearDirtyRectangles();
+    mManager.AddDirtyRectangle(Edges(100.0f, 80.0f, 130.0f, 95.0f), &mA);
+    EXPECT_EQ(mA.GetDirtyRectangles(), (std::vector<GERectangle>{Edges(100.0f, 80.0f, 130.0f, 95.0f)}));
+    EXPECT_EQ(mD.GetDirtyRectangles(), (std::vector<GERectangle>{Edges(120.0f, 90.0f, 130.0f, 95.0f)}));
+    // A form that is not shown gets nothing.
+    mB.ClearDirtyRectangles();
+    mManager.AddDirtyRectangle(kSmall, &mB);
+    EXPECT_TRUE(mB.GetDirtyRectangles().empty());
+}
+
+// A handler that pushes or pops a form from inside the interface pass.
+class StackEvent : public UIEvent
+{
+public:
+    explicit StackEvent(std::function<void()> action) : mAction(std::move(action)) {}
+    ESResult ProcessEvent(UIForm*, UIEntity*) override
+    {
+        mAction();
+        return keseOK;
+    }
+    std::function<void()> mAction;
+};
+
+TEST_F(UIFormStackTest, HandlersPushAndPopInsideThePassAndTheirTriggersRunInTheSamePass)
+{
+    UITestInput input;
+    mA.SetControlCount(1);
+    mA.SetEntityGroupCount(1);
+    mA.GetEntityGroup(0)->Enable();
+    UIClickControl ok(5, Edges(10.0f, 10.0f, 60.0f, 40.0f), &mA, 0);
+    mA.AddControl(&ok, 0);
+    mManager.Push(&mA);
+    int chained = 0;
+    StackEvent* const pop = new StackEvent([&] {
+        mManager.Pop();
+        ++chained;
+    });
+    // The push's handler queues a second trigger; it runs in the same pass.
+    StackEvent* const push = new StackEvent([&] {
+        mManager.Push(&mD);
+        pop->Reference();
+        mManager.GetTriggerQueue()->AddTrigger(UIEventTrigger{pop, &mD, nullptr});
+    });
+    ok.SetTriggerEvent(1008, push);
+    push->Dereference();
+    input.Button(0, true);
+    input.Refresh();
+    mManager.UpdateUI(GE2DPoint(20.0f, 20.0f));
+    input.Button(0, false);
+    input.Refresh();
+    mManager.UpdateUI(GE2DPoint(20.0f, 20.0f));
+    EXPECT_EQ(chained, 1);
+    EXPECT_EQ(mManager.GetTopForm(), &mA);
+    EXPECT_EQ(mLog.back(), "A.Activate");
+    pop->Dereference();
+    mManager.Pop();
+}
+
+TEST(UITriggerQueueTest, AppendsFromTwoThreadsAreAllKeptInTheirOrder)
+{
+    UIManager manager;
+    UITestEvent* const event = new UITestEvent();
+    UIForm form(1);
+    constexpr int kEach = 2000;
+    const auto append = [&](UIEntity* tag) {
+        for (int i = 0; i < kEach; ++i) {
+            event->Reference();
+            manager.GetTriggerQueue()->AddTrigger(UIEventTrigger{event, &form, tag});
+        }
+    };
+    UIControlsTable* const tag = nullptr;
+    std::thread other(append, reinterpret_cast<UIEntity*>(&manager));
+    append(tag);
+    other.join();
+    EXPECT_EQ(manager.GetQueuedTriggerCount(), static_cast<size_t>(2 * kEach));
+    manager.Push(&form);
+    manager.UpdateUI(GE2DPoint());
+    EXPECT_EQ(event->mRuns, 2 * kEach);
+    EXPECT_EQ(event->GetReferenceCount(), 1);
+    manager.Pop();
+    event->Dereference();
+}
+
+// The demo root's tables loaded by a manager that makes click controls of every row.
+class UIManagerTablesTest : public testing::Test
+{
+protected:
+    UIManagerTablesTest()
+    {
+        UIFontTable::RegisterFaces();
+        mManager.SetScreenSize(800, 600);
+        mManager.AddControlEventFactory(&MakeControlEvent);
+        mManager.AddFormEventFactory(&MakeFormEvent);
+        sRuns.clear();
+    }
+    ~UIManagerTablesTest() override
+    {
+        while (mManager.GetTopForm() != nullptr)
+            mManager.Pop();
+        mManager.RemoveDatabase();
+        UIHotKey::DeleteHotKeys();
+    }
+    static UIEvent* MakeControlEvent(UIForm*, unsigned long id)
+    {
+        return new StackEvent([id] { sRuns.push_back("control event " + std::to_string(id)); });
+    }
+    static UIEvent* MakeFormEvent(unsigned long id)
+    {
+        return new StackEvent([id] { sRuns.push_back("form event " + std::to_string(id)); });
+    }
+    static inline std::vector<std::string> sRuns;
+
+    UITestInput mInput;
+    UITestTables mTables;
+    UIRecordingSounds mSounds;
+    UITestManager mManager{nullptr, &mSounds};
+};
+
+TEST_F(UIManagerTablesTest, LoadingBuildsEveryFormOfTheTableClosedAndOffTheStack)
+{
+    mManager.LoadDatabase(mTables.mPath, UString(""));
+    EXPECT_EQ(Ids(mManager.GetAllForms()),
+              (std::vector<long>{VHInterfaceRoot::kMenuForm, VHInterfaceRoot::kDialogForm,
+                                 VHInterfaceRoot::kMainGameForm}));
+    EXPECT_TRUE(mManager.GetForms().empty());
+    UIForm* const menu = mManager.GetFormByID(VHInterfaceRoot::kMenuForm);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->GetIsOpen());
+    EXPECT_FALSE(menu->GetEntityGroup(0)->GetDisabled());
+    EXPECT_TRUE(menu->GetEntityGroup(1)->GetDisabled());
+    EXPECT_EQ(menu->GetMusicName(), UWideString("menu.mid"));
+    // Fonts before forms, backgrounds by form id, control rows by form id, hot keys last.
+    EXPECT_NE(UIFontTable::GetRow(1), nullptr);
+    EXPECT_FALSE(menu->GetBackgrounds().empty());
+    EXPECT_EQ(menu->GetControlRows().size(), 19u);
+    EXPECT_FALSE(UIHotKey::sHotKey.empty());
+    EXPECT_EQ(mManager.mMade, 0);
+}
+
+TEST_F(UIManagerTablesTest, TheMenuOpensTakesAClickAndATabAndRunsItsTriggerInThePass)
+{
+    mManager.LoadDatabase(mTables.mPath, UString(""));
+    UIForm* const menu = mManager.GetFormByID(VHInterfaceRoot::kMenuForm);
+    mManager.Push(menu);
+    EXPECT_EQ(menu->GetRectangle(), Edges(0.0f, 0.0f, 799.0f, 599.0f));
+    EXPECT_EQ(sRuns, (std::vector<std::string>{"form event 20"}));
+    // Every row of the menu makes its control; the first of each slot takes the slot.
+    EXPECT_EQ(mManager.mMade, 19);
+    UIControl* const ok = menu->GetControlById(102);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->GetFormIndex(), 2u);
+    // The music starts at the next pass, looping.
+    EXPECT_EQ(mSounds.mCalls, (std::vector<std::string>{"Load menu.mid 0 1"}));
+    sRuns.clear();
+    mInput.Button(0, true);
+    mInput.Refresh();
+    mManager.UpdateUI(GE2DPoint(150.0f, 20.0f));
+    EXPECT_EQ(menu->GetMouseOverControl(), ok);
+    mInput.Button(0, false);
+    mInput.Refresh();
+    mManager.UpdateUI(GE2DPoint(150.0f, 20.0f));
+    EXPECT_EQ(sRuns, (std::vector<std::string>{"control event 5"}));
+    EXPECT_EQ(mManager.GetQueuedTriggerCount(), 0u);
+    // Tab moves the focus from slot 0 past slot 1, whose group is disabled, to slot 2.
+    EXPECT_EQ(menu->GetTabIndex(), 0u);
+    mInput.Press(15);
+    mInput.Refresh();
+    mManager.UpdateUI(GE2DPoint(150.0f, 20.0f));
+    EXPECT_EQ(menu->GetTabIndex(), 2u);
+}
+
+TEST_F(UIManagerTablesTest, ARowWhoseSlotIsPastTheFormMakesNoControl)
+{
+    mManager.LoadDatabase(mTables.mPath, UString(""));
+    UIForm* const dialog = mManager.GetFormByID(VHInterfaceRoot::kDialogForm);
+    ASSERT_EQ(dialog->GetControlCount(), 4u);
+    mManager.Push(dialog);
+    // Rows 20 to 29 name slots 4, 5, 6, 7, 0, 1, 2, 3, 4, 5: only slots below 4 make controls.
+    EXPECT_EQ(mManager.mMade, 4);
+    for (const UICDatabase& entry : dialog->GetControlRows()) {
+        const UIControlsTable* const row = UIControlsTable::GetRow(entry.mRow);
+        EXPECT_EQ(entry.mControl != nullptr, row->mFormIndex < 4) << entry.mRow;
+    }
+    mManager.Pop();
+    EXPECT_EQ(dialog->GetControl(0), nullptr);
+}
+
+TEST_F(UIManagerTablesTest, AControlsTableWhoseCountCannotBeReadStaysEmpty)
+{
+    mTables.mRoot.Write("Data/db/dbuicontrols.dat", "ab");
+    mManager.LoadDatabase(mTables.mPath, UString(""));
+    EXPECT_TRUE(UIControlsTable::sUIControlsArray.empty());
+    EXPECT_TRUE(mManager.GetFormByID(VHInterfaceRoot::kMenuForm)->GetControlRows().empty());
+    EXPECT_FALSE(UIHotKey::sHotKey.empty());
+}
+
+TEST_F(UIManagerTablesTest, AMissingTableStopsTheProgramThroughTheVerification)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    mTables.mRoot.Remove("Data/db/dbuiback.dat");
+    EXPECT_DEATH(mManager.LoadDatabase(mTables.mPath, UString("")), "theDbFile != NULL");
+}
+
+TEST_F(UIManagerTablesTest, MusicFollowsTheActiveFormAndAFailedLoadForgetsTheOldName)
+{
+    mSounds.mSamples = {{"menu.mid", 4}, {"other.mid", 6}};
+    UIForm a(1), b(2), silent(3), keeps(4);
+    a.SetMusicName(UWideString("Menu.MID"));
+    b.SetMusicName(UWideString("missing.mid"));
+    silent.SetMusicName(UWideString("NONE"));
+    mManager.Push(&a);
+    mManager.UpdateUI(GE2DPoint());
+    EXPECT_EQ(mSounds.mCalls,
+              (std::vector<std::string>{"Load menu.mid 0 1", "Play 4 looping 1.000000"}));
+    // The same music in another letter case restarts nothing; an empty name keeps it.
+    mSounds.mCalls.clear();
+    mManager.StartMusic(UWideString("MENU.mid"));
+    mManager.Push(&keeps);
+    mManager.UpdateUI(GE2DPoint());
+    EXPECT_TRUE(mSounds.mCalls.empty());
+    // A music that cannot load stops the old one and plays nothing...
+    mManager.Push(&b);
+    mManager.UpdateUI(GE2DPoint());
+    EXPECT_EQ(mSounds.mCalls,
+              (std::vector<std::string>{"Stop", "Unload 4", "Load missing.mid 0 1"}));
+    EXPECT_EQ(mManager.GetMusicInstance(), nullptr);
+    // ...and the first music plays again when its form is active again.
+    mSounds.mCalls.clear();
+    mManager.Pop();
+    mManager.Pop();
+    mManager.UpdateUI(GE2DPoint());
+    EXPECT_EQ(mSounds.mCalls,
+              (std::vector<std::string>{"Load menu.mid 0 1", "Play 4 looping 1.000000"}));
+    mSounds.mCalls.clear();
+    mManager.SetMusicVolume(0.5f);
+    mManager.Push(&silent);
+    mManager.UpdateUI(GE2DPoint());
+    EXPECT_EQ(mSounds.mCalls, (std::vector<std::string>{"Volume 0.500000", "Stop", "Unload 4"}));
+    EXPECT_TRUE(mManager.GetMusicName().IsEmpty());
+    mManager.Pop();
+    mManager.Pop();
+}
+
+} // namespace
