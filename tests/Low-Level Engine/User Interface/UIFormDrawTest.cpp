@@ -1,0 +1,301 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "GERecordingRasterizer.h"
+#include "GEText.h"
+#include "UIBackground.h"
+#include "UIEntityGroup.h"
+#include "UIForm.h"
+#include "UIManager.h"
+#include "UITestForms.h"
+#include "UITestInput.h"
+#include "UITextLabel.h"
+
+namespace {
+
+GERectangle Edges(float left, float top, float right, float bottom)
+{
+    return GERectangle::FromEdges(left, top, right, bottom);
+}
+
+const GERectangle kScreen = Edges(0.0f, 0.0f, 639.0f, 479.0f);
+const GERectangle kDialog = Edges(120.0f, 90.0f, 519.0f, 389.0f);
+
+// A background that writes down the areas it is asked to repaint.
+class RecordingBackground : public UIBackground
+{
+public:
+    RecordingBackground(uint64_t id, UIForm* form, uint64_t priority, const GERectangle& place,
+                        std::vector<std::string>& log)
+        : UIBackground(id, UILayoutUtility(), form, priority, true), mLog(log)
+    {
+        mRectangle = place;
+    }
+    // It keeps the place it was given.
+    void Open() override {}
+    void LoadBackground() override {}
+    void UnloadBackground() override {}
+    void DrawBackground(const GERectangle& clip) override
+    {
+        mLog.push_back("background " + std::to_string(GetBackgroundID()) + " " +
+                       std::to_string(static_cast<int>(clip.left)) + "," +
+                       std::to_string(static_cast<int>(clip.top)) + "," +
+                       std::to_string(static_cast<int>(clip.right)) + "," +
+                       std::to_string(static_cast<int>(clip.bottom)));
+    }
+    std::vector<std::string>& mLog;
+};
+
+class UIFormDrawTest : public testing::Test
+{
+protected:
+    UIFormDrawTest()
+    {
+        mRasterizer.Activate();
+        mManager.SetRasterizer(&mRasterizer, 0);
+        mManager.SetDirtyFrameCount(2);
+        mForm.SetRectangle(kScreen);
+        mForm.SetControlCount(4);
+        mForm.SetEntityGroupCount(1);
+        mForm.GetEntityGroup(0)->Enable();
+    }
+    ~UIFormDrawTest() override
+    {
+        while (mManager.GetTopForm() != nullptr)
+            mManager.Pop();
+    }
+    // One frame of the graphics thread.
+    void Frame()
+    {
+        mManager.CopyData();
+        mManager.DrawPolygons();
+        mManager.DrawTextA();
+    }
+
+    GERecordingRasterizer mRasterizer;
+    UIManager mManager;
+    UIForm mForm{1};
+    std::vector<std::string> mLog;
+};
+
+TEST_F(UIFormDrawTest, AChangedAreaIsQueuedOnceAndRepaintedForTheDirtyFrameCount)
+{
+    new RecordingBackground(1, &mForm, 1, kScreen, mLog);
+    mManager.Push(&mForm);
+    mForm.ClearDirtyRectangles();
+    const GERectangle area = Edges(10.0f, 10.0f, 19.0f, 19.0f);
+    mForm.AddDirtyRectangle(area);
+    mForm.AddDirtyRectangle(area);
+    // An area inside a fresh entry adds nothing; one that holds an entry replaces it.
+    mForm.AddDirtyRectangle(Edges(12.0f, 12.0f, 15.0f, 15.0f));
+    EXPECT_EQ(mForm.GetDirtyRectangles(), (std::vector<GERectangle>{area}));
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_EQ(mLog, (std::vector<std::string>{"background 1 10,10,19,19", "background 1 10,10,19,19"}));
+    EXPECT_TRUE(mForm.GetDirtyRectangles().empty());
+}
+
+TEST_F(UIFormDrawTest, AnAreaQueuedAgainAfterAFrameRestartsItsCount)
+{
+    mManager.Push(&mForm);
+    mForm.ClearDirtyRectangles();
+    const GERectangle area = Edges(0.0f, 0.0f, 9.0f, 9.0f);
+    mForm.AddDirtyRectangle(area);
+    mManager.CopyData();
+    mForm.AddDirtyRectangle(area);
+    const std::vector<UIDirtyRectangle> entries = mForm.GetDirtyEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].mFrames, 2);
+}
+
+TEST_F(UIFormDrawTest, BackgroundsRepaintInPriorityOrderOnlyWhereTheyMeetTheArea)
+{
+    new RecordingBackground(2, &mForm, 5, kScreen, mLog);
+    new RecordingBackground(3, &mForm, 1, kScreen, mLog);
+    new RecordingBackground(4, &mForm, 3, Edges(300.0f, 300.0f, 400.0f, 400.0f), mLog);
+    mManager.Push(&mForm);
+    mForm.ClearDirtyRectangles();
+    mForm.AddDirtyRectangle(Edges(0.0f, 0.0f, 9.0f, 9.0f));
+    Frame();
+    EXPECT_EQ(mLog, (std::vector<std::string>{"background 3 0,0,9,9", "background 2 0,0,9,9"}));
+}
+
+// The frame's areas to repaint never overlap: an area meeting a listed one is cut into its parts
+// outside it, a strip one pixel wide included.
+TEST(UICopyRectanglesTest, OverlappingAreasAreSplitSoThatNoPixelIsRepaintedTwice)
+{
+    struct Case
+    {
+        const char* mWhat;
+        GERectangle mListed;
+        GERectangle mAdded;
+        std::vector<GERectangle> mExpected;
+    };
+    const GERectangle e = Edges(10.0f, 10.0f, 19.0f, 19.0f);
+    const std::vector<Case> cases = {
+        {"inside adds nothing", e, Edges(12.0f, 12.0f, 15.0f, 15.0f), {e}},
+        {"around replaces", e, Edges(0.0f, 0.0f, 29.0f, 29.0f), {Edges(0.0f, 0.0f, 29.0f, 29.0f)}},
+        {"apart is appended", e, Edges(30.0f, 10.0f, 39.0f, 19.0f), {e, Edges(30.0f, 10.0f, 39.0f, 19.0f)}},
+        {"one pixel right", e, Edges(11.0f, 12.0f, 20.0f, 15.0f), {e, Edges(20.0f, 12.0f, 20.0f, 15.0f)}},
+        {"one pixel left", e, Edges(9.0f, 12.0f, 18.0f, 15.0f), {e, Edges(9.0f, 12.0f, 9.0f, 15.0f)}},
+        {"one pixel above", e, Edges(12.0f, 9.0f, 15.0f, 18.0f), {e, Edges(12.0f, 9.0f, 15.0f, 9.0f)}},
+        {"one pixel below", e, Edges(12.0f, 11.0f, 15.0f, 20.0f), {e, Edges(12.0f, 20.0f, 15.0f, 20.0f)}},
+        {"a corner overlap",
+         e,
+         Edges(15.0f, 15.0f, 24.0f, 24.0f),
+         {e, Edges(20.0f, 15.0f, 24.0f, 24.0f), Edges(15.0f, 20.0f, 19.0f, 24.0f)}},
+    };
+    for (const Case& c : cases) {
+        UIForm form(1);
+        form.AddCopyDirtyRectangle(c.mListed);
+        form.AddCopyDirtyRectangle(c.mAdded);
+        EXPECT_EQ(form.GetCopyRectangles(), c.mExpected) << c.mWhat;
+        // Every pixel of both areas is covered exactly once.
+        for (float y = 0.0f; y < 30.0f; y += 1.0f) {
+            for (float x = 0.0f; x < 40.0f; x += 1.0f) {
+                const GE2DPoint p(x, y);
+                const bool wanted = c.mListed.Contains(p) || c.mAdded.Contains(p);
+                int covering = 0;
+                for (const GERectangle& r : form.GetCopyRectangles())
+                    covering += r.Contains(p) ? 1 : 0;
+                ASSERT_EQ(covering, wanted ? 1 : 0) << c.mWhat << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+class UIClippedTextTest : public UIFormDrawTest
+{
+protected:
+    std::vector<GERectangle> TextPieces() const
+    {
+        std::vector<GERectangle> pieces;
+        for (const GERecordedCall* const call : mRasterizer.Calls("Draw(GEText, clip)"))
+            pieces.push_back(call->mRectangle);
+        return pieces;
+    }
+    GEText mText;
+};
+
+TEST_F(UIClippedTextTest, TextUnderADialogIsDrawnOnlyOutsideIt)
+{
+    UIForm dialog(2);
+    dialog.SetRectangle(kDialog);
+    mManager.Push(&mForm);
+    mManager.Push(&dialog);
+    struct Case
+    {
+        const char* mWhat;
+        GERectangle mArea;
+        std::vector<GERectangle> mPieces;
+    };
+    const std::vector<Case> cases = {
+        {"beside the dialog", Edges(10.0f, 10.0f, 50.0f, 20.0f), {Edges(10.0f, 10.0f, 50.0f, 20.0f)}},
+        {"under it", Edges(130.0f, 100.0f, 200.0f, 120.0f), {}},
+        {"across its left edge",
+         Edges(100.0f, 100.0f, 200.0f, 120.0f),
+         {Edges(100.0f, 100.0f, 120.0f, 120.0f)}},
+    };
+    for (const Case& c : cases) {
+        mRasterizer.ClearCalls();
+        EXPECT_EQ(mForm.DrawClippedText(c.mArea, &mText, nullptr), keseOK) << c.mWhat;
+        EXPECT_EQ(TextPieces(), c.mPieces) << c.mWhat;
+    }
+    mManager.Pop();
+}
+
+TEST_F(UIClippedTextTest, TextUnderThePopupIsDrawnOutsideItButThePopupsOwnTextIsNot)
+{
+    UIClickControl label(9, Edges(100.0f, 100.0f, 199.0f, 119.0f), &mForm, 3);
+    mForm.AddControl(&label, 0);
+    mManager.Push(&mForm);
+    mForm.SetPopup(&label);
+    mManager.CopyData();
+    ASSERT_EQ(mForm.GetDrawPopup(), &label);
+    mRasterizer.ClearCalls();
+    mForm.DrawClippedText(Edges(150.0f, 110.0f, 250.0f, 130.0f), &mText, nullptr);
+    std::vector<GERectangle> expected;
+    Edges(150.0f, 110.0f, 250.0f, 130.0f).RemoveIntersectingRectangle(label.GetDrawnRectangle(),
+                                                                      expected);
+    EXPECT_EQ(TextPieces(), expected);
+    mRasterizer.ClearCalls();
+    mForm.DrawClippedText(Edges(150.0f, 110.0f, 250.0f, 130.0f), &mText, &label);
+    EXPECT_EQ(TextPieces(), (std::vector<GERectangle>{Edges(150.0f, 110.0f, 250.0f, 130.0f)}));
+    mForm.SetPopup(nullptr);
+    mManager.Pop();
+}
+
+// The help text appears after the form's delay as a popup placed by the pointer, with its shadow.
+TEST_F(UIFormDrawTest, TheHelpTextWaitsForItsDelayAndShowsAsAPopupWithAShadow)
+{
+    UITestInput input;
+    UIClickControl button(1, Edges(500.0f, 440.0f, 600.0f, 470.0f), &mForm, 0);
+    button.SetHelpTextID(7);
+    UITextLabel label(2, Edges(0.0f, 0.0f, 79.0f, 19.0f), &mForm, 1, 0);
+    GEColor grey;
+    grey.red = grey.green = grey.blue = 0.5f;
+    label.SetTextColor(grey);
+    mForm.AddControl(&button, 0);
+    mForm.AddControl(&label, 0);
+    mForm.SetHelpLabel(&label);
+    mForm.SetUseToolTips(true);
+    label.SetDisplayMode(0);
+    mManager.Push(&mForm);
+    mForm.UpdateMouseLocation(GE2DPoint(590.0f, 460.0f));
+    EXPECT_EQ(mForm.GetMouseOverControl(), &button);
+    mManager.CopyData();
+    EXPECT_EQ(mForm.GetPopup(), nullptr);
+    input.mClock.AdvanceMilliseconds(mForm.GetHelpTextDelay());
+    mManager.CopyData();
+    ASSERT_EQ(mForm.GetPopup(), &label);
+    // Near the right and bottom edges it is moved left to end inside the form and above the
+    // pointer.
+    EXPECT_EQ(label.GetRectangle(), Edges(559.0f, 441.0f, 638.0f, 460.0f));
+    mManager.DrawPolygons();
+    mManager.CopyData();
+    mRasterizer.ClearCalls();
+    mManager.DrawPolygons();
+    const std::vector<const GERecordedCall*> quads = mRasterizer.Calls("Draw(GERhombus)");
+    ASSERT_FALSE(quads.empty());
+    EXPECT_EQ(quads.front()->mRectangle, Edges(562.0f, 444.0f, 641.0f, 463.0f));
+    EXPECT_FLOAT_EQ(quads.front()->mVertices.at(0).mOpacity, 0.4f);
+    EXPECT_FLOAT_EQ(quads.front()->mVertices.at(0).mColor.red, 0.5f);
+    // Pointing at the popup itself removes it.
+    mForm.UpdateMouseLocation(GE2DPoint(620.0f, 450.0f));
+    EXPECT_EQ(mForm.GetPopup(), nullptr);
+    mManager.Pop();
+}
+
+TEST_F(UIFormDrawTest, TabWrapsAndARadioRunIsOneStopLandingOnItsCheckedButton)
+{
+    UIClickControl first(1, kDialog, &mForm, 0);
+    UIRadioControl a(2, kDialog, &mForm, 1, false);
+    UIRadioControl b(3, kDialog, &mForm, 2, true);
+    UIClickControl last(4, kDialog, &mForm, 3);
+    for (UIControl* const control : std::vector<UIControl*>{&first, &a, &b, &last})
+        mForm.AddControl(control, 0);
+    mForm.SetTabbing(true);
+    struct Step
+    {
+        bool mForwards;
+        unsigned long mFocus;
+    };
+    const std::vector<Step> steps = {{true, 2}, {true, 3}, {true, 0}, {false, 3}, {false, 2},
+                                     {false, 0}};
+    EXPECT_EQ(mForm.GetTabIndex(), 0u);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i].mForwards ? mForm.Tab() : mForm.ShiftTab();
+        EXPECT_EQ(mForm.GetTabIndex(), steps[i].mFocus) << "step " << i;
+    }
+    // With no tabable control other than the focused one, the focus stays.
+    last.SetDisplayMode(0);
+    first.SetDisplayMode(0);
+    mForm.SetTabStop(2);
+    mForm.Tab();
+    EXPECT_EQ(mForm.GetTabIndex(), 2u);
+}
+
+} // namespace
