@@ -37,8 +37,7 @@ UIForm::UIForm(const long id) : mID(id)
 }
 
 UIForm::UIForm(const unsigned long controlCount, const unsigned long groupCount,
-               UIManager* const manager, const unsigned long formID,
-               const bool drawTextSeparately)
+               UIManager* const manager, const unsigned long formID, const bool drawTextSeparately)
     : mID(static_cast<long>(formID)), mManager(manager), mDrawTextSeparately(drawTextSeparately)
 {
     InitializeDefaults(controlCount, groupCount);
@@ -116,8 +115,6 @@ UIForm::UIForm(UIForm&& other)
     std::swap(mKeyboardCapturedEvent, other.mKeyboardCapturedEvent);
     std::swap(mRelayoutEvent, other.mRelayoutEvent);
     other.mDefaultWheelEvent = nullptr;
-    for (UIBackground* const background : mBackgrounds)
-        (void)background;
 }
 
 UIForm::~UIForm()

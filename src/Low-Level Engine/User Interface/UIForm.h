@@ -103,8 +103,8 @@ public:
     virtual void Open();
     virtual void Close();
     virtual void AddIMEResultString(const UWideString& text);
-    virtual ESResult ChangeIMECompositionString(const UWideString& text,
-                                                const UString& attributes, unsigned long cursor);
+    virtual ESResult ChangeIMECompositionString(const UWideString& text, const UString& attributes,
+                                                unsigned long cursor);
     virtual ESResult CloseIMECompositionString();
     virtual ESResult OpenIMECompositionString();
     virtual void RelayoutForm(const GERectangle& screen);

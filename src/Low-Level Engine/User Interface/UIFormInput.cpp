@@ -42,11 +42,15 @@ UIControl* UIForm::HitTest(const GE2DPoint& pointer, const bool mappedPass,
             UIControl* const control = static_cast<UIControl*>(entity);
             if (control->GetDisplayMode() == 0)
                 continue;
-            const uint64_t anchor = control->GetFormMapAnchor();
-            if (mappedPass && (anchor == kUIMappingOff) != anchorFive)
+            if (!mappedPass) {
+                if (Inside(control->GetRectangle(), pointer))
+                    return control;
                 continue;
-            const GE2DPoint mapped = UIAnchor::MapToDesign(this, anchor, pointer);
-            if (Inside(control->GetRectangle(), mapped))
+            }
+            const uint64_t anchor = control->GetFormMapAnchor();
+            if ((anchor == kUIMappingOff) != anchorFive)
+                continue;
+            if (Inside(control->GetRectangle(), UIAnchor::MapToDesign(this, anchor, pointer)))
                 return control;
         }
     }
@@ -103,8 +107,8 @@ ESResult UIForm::UpdateMouse()
     bool wheelFree = true;
     UIControl* const target = mMouseCaptured != nullptr ? mMouseCaptured : mMouseOverControl;
     if (target != nullptr) {
-        target->UpdateMouse(UIAnchor::MapToDesign(this, target->GetFormMapAnchor(),
-                                                  mMouseLocation));
+        target->UpdateMouse(
+            UIAnchor::MapToDesign(this, target->GetFormMapAnchor(), mMouseLocation));
         if (mMouseCaptured == nullptr) {
             const long step = UIManager::GetMouseWheelScrollAmount();
             if (step != 0)
@@ -178,9 +182,9 @@ ESResult UIForm::UpdateKeyboard()
             return keseOK;
         }
     }
-    UIControl* const target =
-        mKeyboardCaptured != nullptr ? mKeyboardCaptured : (mTabbingOn ? GetControl(mTabIndex)
-                                                                       : nullptr);
+    UIControl* const target = mKeyboardCaptured != nullptr
+                                  ? mKeyboardCaptured
+                                  : (mTabbingOn ? GetControl(mTabIndex) : nullptr);
     if (target != nullptr)
         target->UpdateKeyboard();
     return keseOK;

@@ -107,8 +107,7 @@ void UIManager::LoadDatabase(FSPath* const path, const UString& prefix)
 {
     const auto open = [path, &prefix](const char* table) {
         FSFileSpec* theDbFile = nullptr;
-        UIFindTableFile(path, UString((std::string(prefix.GetText()) + table).c_str()),
-                        theDbFile);
+        UIFindTableFile(path, UString((std::string(prefix.GetText()) + table).c_str()), theDbFile);
         ES_VERIFY(theDbFile != NULL);
         return std::unique_ptr<FSFileSpec>(theDbFile);
     };
@@ -251,8 +250,7 @@ ESResult UIManager::UpdateUI(const GE2DPoint& pointer)
     if (mStartMusicPending) {
         if (mMusicInstance == nullptr && mSoundManager != nullptr && mMusicSample != -1)
             mMusicInstance = mSoundManager->PlayAndReturnReferencedNode(
-                static_cast<unsigned long>(mMusicSample), mMusicVolume, 0.0f, 1.0f, true,
-                nullptr);
+                static_cast<unsigned long>(mMusicSample), mMusicVolume, 0.0f, 1.0f, true, nullptr);
         mStartMusicPending = false;
     }
     return result;
@@ -266,8 +264,7 @@ ESResult UIManager::UpdateKeyboard()
         return keseOK;
     const ISKeyboard* const keyboard = gISKeyboard;
     const bool input = keyboard == nullptr || keyboard->GetChanged() != 0 ||
-                       keyboard->GetPressedCount() > 0 ||
-                       keyboard->GetPreviousPressedCount() > 0;
+                       keyboard->GetPressedCount() > 0 || keyboard->GetPreviousPressedCount() > 0;
     if (!input && !mForceKeyboardUpdate && top->GetKeyboardCaptured() == nullptr)
         return keseOK;
     return top->UpdateKeyboard();

@@ -72,9 +72,8 @@ class UIManager
 {
 public:
     UIManager();
-    UIManager(GERasterizer* rasterizer, SESoundManager* soundManager,
-              unsigned long dirtyFrameCount, unsigned long textureOption,
-              UResourceFile* resource, unsigned long screenIndex);
+    UIManager(GERasterizer* rasterizer, SESoundManager* soundManager, unsigned long dirtyFrameCount,
+              unsigned long textureOption, UResourceFile* resource, unsigned long screenIndex);
     virtual ~UIManager();
     UIManager(const UIManager&) = delete;
     UIManager& operator=(const UIManager&) = delete;
@@ -119,8 +118,8 @@ public:
     // Text and composition input for the top form; 0 on an empty stack.
     ESResult UpdateTranslatedKey(const char* text, short length);
     void AddIMEResultString(const UWideString& text);
-    virtual ESResult ChangeIMECompositionString(const UWideString& text,
-                                                const UString& attributes, unsigned long cursor);
+    virtual ESResult ChangeIMECompositionString(const UWideString& text, const UString& attributes,
+                                                unsigned long cursor);
     virtual ESResult CloseIMECompositionString();
     virtual ESResult OpenIMECompositionString();
 

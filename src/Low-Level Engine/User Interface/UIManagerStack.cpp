@@ -280,7 +280,8 @@ void UIManager::DrawPolygons()
     const unsigned long screen = GetScreen();
     const GERScreenState* const state =
         rasterizer != nullptr ? rasterizer->GetScreenState(screen) : nullptr;
-    const unsigned long source = state != nullptr ? static_cast<unsigned long>(state->mBlendSource) : 0;
+    const unsigned long source =
+        state != nullptr ? static_cast<unsigned long>(state->mBlendSource) : 0;
     const unsigned long destination =
         state != nullptr ? static_cast<unsigned long>(state->mBlendDestination) : 0;
     if (rasterizer != nullptr)

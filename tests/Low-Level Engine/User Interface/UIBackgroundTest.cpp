@@ -208,7 +208,8 @@ TEST_F(UIBackgroundTest, ChangesRedrawTheOldAndTheNewArea)
     const GERectangle moved = Edges(10.0f, 20.0f, 30.0f, 40.0f);
     background->SetRectangle(moved);
     // The new area lies inside the old one, which is queued once and covers it.
-    EXPECT_EQ(mForm.GetDirtyRectangles(), (std::vector<GERectangle>{Edges(0.0f, 0.0f, 639.0f, 479.0f)}));
+    EXPECT_EQ(mForm.GetDirtyRectangles(),
+              (std::vector<GERectangle>{Edges(0.0f, 0.0f, 639.0f, 479.0f)}));
     mForm.ClearDirtyRectangles();
     const GERectangle apart = Edges(100.0f, 100.0f, 120.0f, 130.0f);
     background->SetRectangle(apart);

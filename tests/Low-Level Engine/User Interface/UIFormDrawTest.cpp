@@ -94,7 +94,8 @@ TEST_F(UIFormDrawTest, AChangedAreaIsQueuedOnceAndRepaintedForTheDirtyFrameCount
     Frame();
     Frame();
     Frame();
-    EXPECT_EQ(mLog, (std::vector<std::string>{"background 1 10,10,19,19", "background 1 10,10,19,19"}));
+    EXPECT_EQ(mLog,
+              (std::vector<std::string>{"background 1 10,10,19,19", "background 1 10,10,19,19"}));
     EXPECT_TRUE(mForm.GetDirtyRectangles().empty());
 }
 
@@ -138,11 +139,26 @@ TEST(UICopyRectanglesTest, OverlappingAreasAreSplitSoThatNoPixelIsRepaintedTwice
     const std::vector<Case> cases = {
         {"inside adds nothing", e, Edges(12.0f, 12.0f, 15.0f, 15.0f), {e}},
         {"around replaces", e, Edges(0.0f, 0.0f, 29.0f, 29.0f), {Edges(0.0f, 0.0f, 29.0f, 29.0f)}},
-        {"apart is appended", e, Edges(30.0f, 10.0f, 39.0f, 19.0f), {e, Edges(30.0f, 10.0f, 39.0f, 19.0f)}},
-        {"one pixel right", e, Edges(11.0f, 12.0f, 20.0f, 15.0f), {e, Edges(20.0f, 12.0f, 20.0f, 15.0f)}},
-        {"one pixel left", e, Edges(9.0f, 12.0f, 18.0f, 15.0f), {e, Edges(9.0f, 12.0f, 9.0f, 15.0f)}},
-        {"one pixel above", e, Edges(12.0f, 9.0f, 15.0f, 18.0f), {e, Edges(12.0f, 9.0f, 15.0f, 9.0f)}},
-        {"one pixel below", e, Edges(12.0f, 11.0f, 15.0f, 20.0f), {e, Edges(12.0f, 20.0f, 15.0f, 20.0f)}},
+        {"apart is appended",
+         e,
+         Edges(30.0f, 10.0f, 39.0f, 19.0f),
+         {e, Edges(30.0f, 10.0f, 39.0f, 19.0f)}},
+        {"one pixel right",
+         e,
+         Edges(11.0f, 12.0f, 20.0f, 15.0f),
+         {e, Edges(20.0f, 12.0f, 20.0f, 15.0f)}},
+        {"one pixel left",
+         e,
+         Edges(9.0f, 12.0f, 18.0f, 15.0f),
+         {e, Edges(9.0f, 12.0f, 9.0f, 15.0f)}},
+        {"one pixel above",
+         e,
+         Edges(12.0f, 9.0f, 15.0f, 18.0f),
+         {e, Edges(12.0f, 9.0f, 15.0f, 9.0f)}},
+        {"one pixel below",
+         e,
+         Edges(12.0f, 11.0f, 15.0f, 20.0f),
+         {e, Edges(12.0f, 20.0f, 15.0f, 20.0f)}},
         {"a corner overlap",
          e,
          Edges(15.0f, 15.0f, 24.0f, 24.0f),
@@ -193,7 +209,9 @@ TEST_F(UIClippedTextTest, TextUnderADialogIsDrawnOnlyOutsideIt)
         std::vector<GERectangle> mPieces;
     };
     const std::vector<Case> cases = {
-        {"beside the dialog", Edges(10.0f, 10.0f, 50.0f, 20.0f), {Edges(10.0f, 10.0f, 50.0f, 20.0f)}},
+        {"beside the dialog",
+         Edges(10.0f, 10.0f, 50.0f, 20.0f),
+         {Edges(10.0f, 10.0f, 50.0f, 20.0f)}},
         {"under it", Edges(130.0f, 100.0f, 200.0f, 120.0f), {}},
         {"across its left edge",
          Edges(100.0f, 100.0f, 200.0f, 120.0f),
@@ -218,8 +236,8 @@ TEST_F(UIClippedTextTest, TextUnderThePopupIsDrawnOutsideItButThePopupsOwnTextIs
     mRasterizer.ClearCalls();
     mForm.DrawClippedText(Edges(150.0f, 110.0f, 250.0f, 130.0f), &mText, nullptr);
     std::vector<GERectangle> expected;
-    Edges(150.0f, 110.0f, 250.0f, 130.0f).RemoveIntersectingRectangle(label.GetDrawnRectangle(),
-                                                                      expected);
+    Edges(150.0f, 110.0f, 250.0f, 130.0f)
+        .RemoveIntersectingRectangle(label.GetDrawnRectangle(), expected);
     EXPECT_EQ(TextPieces(), expected);
     mRasterizer.ClearCalls();
     mForm.DrawClippedText(Edges(150.0f, 110.0f, 250.0f, 130.0f), &mText, &label);
@@ -283,8 +301,8 @@ TEST_F(UIFormDrawTest, TabWrapsAndARadioRunIsOneStopLandingOnItsCheckedButton)
         bool mForwards;
         unsigned long mFocus;
     };
-    const std::vector<Step> steps = {{true, 2}, {true, 3}, {true, 0}, {false, 3}, {false, 2},
-                                     {false, 0}};
+    const std::vector<Step> steps = {{true, 2},  {true, 3},  {true, 0},
+                                     {false, 3}, {false, 2}, {false, 0}};
     EXPECT_EQ(mForm.GetTabIndex(), 0u);
     for (size_t i = 0; i < steps.size(); ++i) {
         steps[i].mForwards ? mForm.Tab() : mForm.ShiftTab();

@@ -175,8 +175,10 @@ TEST_F(UIFormStackTest, AnAreaBelowTheTopReachesEveryShownFormAboveThatMeetsIt)
     mA.ClearDirtyRectangles();
     mD.ClearDirtyRectangles();
     mManager.AddDirtyRectangle(Edges(100.0f, 80.0f, 130.0f, 95.0f), &mA);
-    EXPECT_EQ(mA.GetDirtyRectangles(), (std::vector<GERectangle>{Edges(100.0f, 80.0f, 130.0f, 95.0f)}));
-    EXPECT_EQ(mD.GetDirtyRectangles(), (std::vector<GERectangle>{Edges(120.0f, 90.0f, 130.0f, 95.0f)}));
+    EXPECT_EQ(mA.GetDirtyRectangles(),
+              (std::vector<GERectangle>{Edges(100.0f, 80.0f, 130.0f, 95.0f)}));
+    EXPECT_EQ(mD.GetDirtyRectangles(),
+              (std::vector<GERectangle>{Edges(120.0f, 90.0f, 130.0f, 95.0f)}));
     // A form that is not shown gets nothing.
     mB.ClearDirtyRectangles();
     mManager.AddDirtyRectangle(kSmall, &mB);
@@ -229,6 +231,73 @@ TEST_F(UIFormStackTest, HandlersPushAndPopInsideThePassAndTheirTriggersRunInTheS
     EXPECT_EQ(mLog.back(), "A.Activate");
     pop->Dereference();
     mManager.Pop();
+}
+
+// A control that counts its keyboard passes and may accept composition.
+class KeyboardControl : public UITestControl
+{
+public:
+    KeyboardControl(unsigned long id, UIForm* form, unsigned long slot, bool composition)
+        : UITestControl(id, GERectangle::FromEdges(0.0f, 0.0f, 9.0f, 9.0f), form, slot),
+          mComposition(composition)
+    {}
+    void UpdateKeyboard() override { ++mKeyboardPasses; }
+    bool GetIMEEnabled() const override { return mComposition; }
+    int mKeyboardPasses = 0;
+    bool mComposition;
+};
+
+TEST(UIKeyboardRoutingTest, AFiredHotKeyEndsThePassUnlessAComposingEditBoxHasTheKeyboard)
+{
+    struct Case
+    {
+        const char* mWhat;
+        unsigned long mKey;
+        int mCaptured; // -1 none, else the slot that captured the keyboard
+        int mHotKeyRuns;
+        int mFocusPasses;
+        int mCapturedPasses;
+        unsigned long mFocus;
+    };
+    constexpr unsigned long kF1 = 58, kTab = 15;
+    const std::vector<Case> cases = {
+        {"the hot key fires and the focused control gets no pass", kF1, -1, 1, 0, 0, 0},
+        {"Tab moves the focus and ends the pass", kTab, -1, 0, 0, 0, 1},
+        {"a control that does not compose lets the hot key fire", kF1, 1, 1, 0, 0, 0},
+        {"a composing edit box takes the hot key's key", kF1, 2, 0, 0, 1, 0},
+        {"and takes Tab too", kTab, 2, 0, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        UITestInput input;
+        UIManager manager;
+        UIForm form(3, 1, &manager, 1, true);
+        form.GetEntityGroup(0)->Enable();
+        KeyboardControl first(1, &form, 0, false);
+        KeyboardControl plain(2, &form, 1, false);
+        KeyboardControl edit(3, &form, 2, true);
+        for (KeyboardControl* const control : {&first, &plain, &edit})
+            form.AddControl(control, 0);
+        form.SetTabbing(true);
+        UITestEvent* const event = new UITestEvent();
+        UIHotKey key;
+        key.SetKey(kF1);
+        key.SetJustPressedEvent(event);
+        event->Dereference();
+        form.AddHotKey(key, 0);
+        manager.Push(&form);
+        if (c.mCaptured >= 0)
+            form.SetKeyboardCaptured(form.GetControl(static_cast<unsigned long>(c.mCaptured)));
+        input.Press(c.mKey);
+        input.Refresh();
+        manager.UpdateUI(GE2DPoint());
+        EXPECT_EQ(event->mRuns, c.mHotKeyRuns) << c.mWhat;
+        EXPECT_EQ(first.mKeyboardPasses, c.mFocusPasses) << c.mWhat;
+        const int captured = c.mCaptured == 2 ? edit.mKeyboardPasses
+                                              : (c.mCaptured == 1 ? plain.mKeyboardPasses : 0);
+        EXPECT_EQ(captured, c.mCapturedPasses) << c.mWhat;
+        EXPECT_EQ(form.GetTabIndex(), c.mFocus) << c.mWhat;
+        manager.Pop();
+    }
 }
 
 TEST(UITriggerQueueTest, AppendsFromTwoThreadsAreAllKeptInTheirOrder)

@@ -87,9 +87,10 @@ public:
     UIControl* CreateControl(const UIControlsTable& row, UIForm* form) override
     {
         const float left = 10.0f + 60.0f * static_cast<float>(row.mFormIndex);
-        UIClickControl* const control = new UIClickControl(
-            static_cast<unsigned long>(row.mID), GERectangle::FromEdges(left, 10.0f, left + 50.0f, 40.0f),
-            form, static_cast<unsigned long>(row.mFormIndex));
+        UIClickControl* const control =
+            new UIClickControl(static_cast<unsigned long>(row.mID),
+                               GERectangle::FromEdges(left, 10.0f, left + 50.0f, 40.0f), form,
+                               static_cast<unsigned long>(row.mFormIndex));
         ++mMade;
         return control;
     }
