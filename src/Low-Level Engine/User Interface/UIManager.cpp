@@ -35,15 +35,21 @@ void UILockedTriggerQueue::AddTrigger(const UIEventTrigger& trigger)
 {
     const TSCriticalSectionLock hold(*mLock);
     mTriggers.push_back(trigger);
+    mCount.store(mTriggers.size());
 }
 
 bool UILockedTriggerQueue::TakeTrigger(UIEventTrigger& trigger)
 {
+    // An empty queue is seen without the lock; an append racing with this look waits for the
+    // next pass, one from this thread (a handler's) is always seen.
+    if (mCount.load() == 0)
+        return false;
     const TSCriticalSectionLock hold(*mLock);
     if (mTriggers.empty())
         return false;
     trigger = mTriggers.front();
     mTriggers.pop_front();
+    mCount.store(mTriggers.size());
     return true;
 }
 
@@ -55,6 +61,7 @@ std::vector<UIEventTrigger> UILockedTriggerQueue::TakeTriggersOf(const UIForm* c
     for (const UIEventTrigger& trigger : mTriggers)
         (trigger.mForm == form ? taken.push_back(trigger) : kept.push_back(trigger));
     mTriggers.swap(kept);
+    mCount.store(mTriggers.size());
     return taken;
 }
 
@@ -234,10 +241,11 @@ long UIManager::GetMouseWheelScrollAmount()
 
 ESResult UIManager::UpdateUI(const GE2DPoint& pointer)
 {
+    // One hold for the whole pass: the keyboard and mouse passes take the lock again inside it.
+    const TSCriticalSectionLock hold(*mCriticalSection);
     UpdateKeyboard();
     const ESResult result = UpdateMouse(pointer);
     mForceKeyboardUpdate = false;
-    const TSCriticalSectionLock hold(*mCriticalSection);
     UIEventTrigger trigger;
     while (mOwnTriggers->TakeTrigger(trigger)) {
         trigger.mEvent->ProcessEvent(trigger.mForm, trigger.mEntity);

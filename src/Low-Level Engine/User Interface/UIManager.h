@@ -13,6 +13,7 @@
 // handler runs.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -66,6 +67,7 @@ public:
 private:
     std::unique_ptr<TSCriticalSection> mLock;
     std::deque<UIEventTrigger> mTriggers;
+    std::atomic<size_t> mCount{0};
 };
 
 class UIManager
