@@ -133,6 +133,7 @@ public:
     void CopyData();
     void DrawPolygons();
     void DrawTextA();
+    void DrawText() { DrawTextA(); }
     // The composition candidate window's rectangle while it is drawn; false when it is not.
     virtual bool GetCandidateRectangle(GERectangle& rectangle) const
     {

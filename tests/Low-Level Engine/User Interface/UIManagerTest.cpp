@@ -1,5 +1,6 @@
 #include "UIManager.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "GERecordingRasterizer.h"
+#include "PlatThread.h"
+#include "TSCriticalSection.h"
 #include "UIBackground.h"
 #include "UIControlsTable.h"
 #include "UIEntityGroup.h"
@@ -298,6 +301,36 @@ TEST(UIKeyboardRoutingTest, AFiredHotKeyEndsThePassUnlessAComposingEditBoxHasThe
         EXPECT_EQ(form.GetTabIndex(), c.mFocus) << c.mWhat;
         manager.Pop();
     }
+}
+
+// A form that notes, in its copy pass, whether the thread copying holds the manager's lock and
+// its draw lock: a stack operation on the interface thread holds both, so the copy never sees
+// the shown forms change.
+class LockCheckingForm : public UIForm
+{
+public:
+    explicit LockCheckingForm(UIManager& manager) : UIForm(1), mManager(manager) {}
+    void CopyData() override
+    {
+        const uint32_t self = PlatCurrentThreadId();
+        mHeld = mManager.GetLock().GetOwner() == self && mManager.GetDrawLock().GetOwner() == self;
+        UIForm::CopyData();
+    }
+    UIManager& mManager;
+    bool mHeld = false;
+};
+
+TEST(UIDrawThreadTest, TheCopyPassOnTheGraphicsThreadHoldsTheManagersLockThenItsDrawLock)
+{
+    UIManager manager;
+    LockCheckingForm form(manager);
+    form.SetRectangle(kScreen);
+    manager.Push(&form);
+    std::thread graphics([&] { manager.CopyData(); });
+    graphics.join();
+    EXPECT_TRUE(form.mHeld);
+    EXPECT_EQ(Ids(manager.GetDrawForms()), (std::vector<long>{1}));
+    manager.Pop();
 }
 
 TEST(UITriggerQueueTest, AppendsFromTwoThreadsAreAllKeptInTheirOrder)
