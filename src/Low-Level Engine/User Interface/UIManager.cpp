@@ -5,7 +5,10 @@
 
 #include "ESVerify.h"
 #include "FSFileSpec.h"
+#include "GEBitmap.h"
 #include "GERasterizer.h"
+#include "GETexture.h"
+#include "GETextureCoordinate.h"
 #include "GEWindow.h"
 #include "ISEntity.h"
 #include "ISKeyboard.h"
@@ -99,6 +102,7 @@ void UIManager::Construct()
 
 UIManager::~UIManager()
 {
+    ReleaseControlImages();
     StopMusicInstance();
     if (mSoundManager != nullptr && mMusicSample != -1)
         mSoundManager->Unload(static_cast<unsigned long>(mMusicSample));
@@ -110,8 +114,64 @@ UIManager::~UIManager()
     mForms.clear();
 }
 
+namespace {
+
+// The top-left pixel of each shared image's cell, in the order of UIControlImage.
+constexpr unsigned long kControlCells[kUIControlImageCount][2] = {
+    {0, 0},   {20, 0},  {40, 0},  {60, 0},  {80, 0},   {100, 0}, {0, 20},
+    {20, 20}, {40, 20}, {60, 20}, {80, 20}, {100, 20}, {0, 40},  {20, 40},
+    {40, 40}, {60, 40}, {80, 40}, {0, 60},  {20, 60},  {40, 60}, {60, 60}};
+constexpr float kControlCell = 20.0f;
+
+} // namespace
+
+void UIManager::ReleaseControlImages()
+{
+    for (GEBitmap* const image : mControlImages)
+        image->Dereference();
+    mControlImages.clear();
+    if (mControlsTexture != nullptr)
+        mControlsTexture->Dereference();
+    mControlsTexture = nullptr;
+}
+
+bool UIManager::LoadControlImages()
+{
+    if (mControlsTexture != nullptr)
+        return true;
+    GETextureManager* const textures =
+        mTextureManager != nullptr ? mTextureManager : gTextureManager;
+    GETexture* const texture =
+        textures != nullptr
+            ? textures->LoadTexture(UString("textures\\UIControls"), mTextureDescription)
+            : nullptr;
+    if (texture == nullptr || texture->GetWidth() == 0 || texture->GetHeight() == 0)
+        return false;
+    mControlsTexture = texture;
+    const float width = static_cast<float>(texture->GetWidth());
+    const float height = static_cast<float>(texture->GetHeight());
+    for (const auto& cell : kControlCells) {
+        const float left = static_cast<float>(cell[0]) / width;
+        const float top = static_cast<float>(cell[1]) / height;
+        const float right = (static_cast<float>(cell[0]) + kControlCell) / width;
+        const float bottom = (static_cast<float>(cell[1]) + kControlCell) / height;
+        GEBitmap* const image = new GEBitmap();
+        image->SetTexture(texture, GetScreen());
+        image->SetOpacity(1.0f);
+        image->SetTextureCoordinates(
+            GETextureCoordinate(left, top), GETextureCoordinate(right, top),
+            GETextureCoordinate(left, bottom), GETextureCoordinate(right, bottom));
+        image->mWidth = right - left;
+        image->mHeight = bottom - top;
+        image->ComputeRotation();
+        mControlImages.push_back(image);
+    }
+    return true;
+}
+
 void UIManager::LoadDatabase(FSPath* const path, const UString& prefix)
 {
+    LoadControlImages();
     const auto open = [path, &prefix](const char* table) {
         FSFileSpec* theDbFile = nullptr;
         UIFindTableFile(path, UString((std::string(prefix.GetText()) + table).c_str()), theDbFile);

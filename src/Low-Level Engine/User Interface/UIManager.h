@@ -29,7 +29,9 @@
 #include "UWideString.h"
 
 class FSPath;
+class GEBitmap;
 class GERasterizer;
+class GETexture;
 class ISEntity;
 class SESMInstanceNode;
 class SESoundManager;
@@ -42,6 +44,34 @@ class UIEntityGroup;
 class UIManager;
 class UResourceFile;
 struct UIDbDataForms;
+
+// The shared control images cut from "textures\UIControls", in their order; each is one 20 x 20
+// cell of the atlas.
+enum UIControlImage : unsigned long
+{
+    kUICheckBoxCheckedImage,
+    kUICheckBoxCheckedDownImage,
+    kUICheckBoxUncheckedImage,
+    kUICheckBoxUncheckedDownImage,
+    kUIRadioCheckedImage,
+    kUIRadioCheckedDownImage,
+    kUIGridR1C0Image,
+    kUIGridR1C1Image,
+    kUIGridR1C2Image,
+    kUIGridR1C3Image,
+    kUIComboArrowDownImage,
+    kUIComboArrowImage,
+    kUIGridR2C0Image,
+    kUIGridR2C1Image,
+    kUIGridR2C2Image,
+    kUIGridR2C3Image,
+    kUISliderThumbImage,
+    kUICheckBoxThirdStateImage,
+    kUICheckBoxThirdStateDownImage,
+    kUIGridR3C2Image,
+    kUIGridR3C3Image,
+    kUIControlImageCount
+};
 
 // The game's handler makers: the handler of an event id with one reference for the caller, or
 // null when the factory does not know the id.
@@ -175,6 +205,16 @@ public:
         return nullptr;
     }
 
+    // The shared control images: the atlas is loaded once, through the texture manager of the
+    // interface (else the program's), when the tables load. False, with no images, when the atlas
+    // cannot be loaded.
+    bool LoadControlImages();
+    GEBitmap* GetControlImage(unsigned long image) const
+    {
+        return image < mControlImages.size() ? mControlImages[image] : nullptr;
+    }
+    GETexture* GetControlsTexture() const { return mControlsTexture; }
+
     // The rasterizer and screen the interface draws on, and the texture manager and description
     // its pictures load with.
     virtual GERasterizer* GetRasterizer() const { return mRasterizer; }
@@ -255,6 +295,7 @@ private:
     void RemoveVisible(UIForm* form);
     bool IsOnStack(const UIForm* form) const;
     void StopMusicInstance();
+    void ReleaseControlImages();
 
     std::unique_ptr<TSCriticalSection> mCriticalSection;
     std::unique_ptr<TSCriticalSection> mDrawCriticalSection;
@@ -273,6 +314,8 @@ private:
     SESMInstanceNode* mMusicInstance = nullptr;
     GETextureManager* mTextureManager = nullptr;
     GETextureDescription mTextureDescription;
+    GETexture* mControlsTexture = nullptr;
+    std::vector<GEBitmap*> mControlImages;
     long mMusicSample = -1;
     float mMusicVolume = 1.0f;
     unsigned long mDirtyFrameCount = 2;

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "GEBitmap.h"
 #include "GERecordingRasterizer.h"
+#include "GETexture.h"
+#include "GETextureManager.h"
 #include "PlatThread.h"
 #include "TSCriticalSection.h"
 #include "UIBackground.h"
@@ -356,6 +359,47 @@ TEST(UITriggerQueueTest, AppendsFromTwoThreadsAreAllKeptInTheirOrder)
     EXPECT_EQ(event->GetReferenceCount(), 1);
     manager.Pop();
     event->Dereference();
+}
+
+TEST(UIControlImagesTest, TheSharedImagesAreTwentyPixelCellsOfTheAtlas)
+{
+    UITestTables tables;
+    GEMemoryScreen screen;
+    GETextureManager textures(tables.mPath);
+    textures.SetScreen(&screen);
+    GETextureDescription description;
+    description.mBitDepth = 32;
+    UIManager manager;
+    // Without a texture manager there is no atlas and no image.
+    EXPECT_FALSE(manager.LoadControlImages());
+    EXPECT_EQ(manager.GetControlImage(kUICheckBoxCheckedImage), nullptr);
+    manager.SetTextureManager(&textures);
+    manager.SetTextureDescription(description);
+    ASSERT_TRUE(manager.LoadControlImages());
+    const float width = static_cast<float>(manager.GetControlsTexture()->GetWidth());
+    const float height = static_cast<float>(manager.GetControlsTexture()->GetHeight());
+    struct Case
+    {
+        unsigned long mImage;
+        float mX, mY;
+    };
+    const Case cases[] = {{kUICheckBoxCheckedImage, 0.0f, 0.0f},
+                          {kUIRadioCheckedDownImage, 100.0f, 0.0f},
+                          {kUIComboArrowImage, 100.0f, 20.0f},
+                          {kUISliderThumbImage, 80.0f, 40.0f},
+                          {kUIGridR3C3Image, 60.0f, 60.0f}};
+    for (const Case& c : cases) {
+        const GEBitmap* const image = manager.GetControlImage(c.mImage);
+        ASSERT_NE(image, nullptr) << c.mImage;
+        GETextureCoordinate t0, t1, t2, t3;
+        image->GetTextureCoordinatesPerVertex(t0, t1, t2, t3);
+        EXPECT_FLOAT_EQ(t0.u, c.mX / width) << c.mImage;
+        EXPECT_FLOAT_EQ(t0.v, c.mY / height) << c.mImage;
+        EXPECT_FLOAT_EQ(t3.u, (c.mX + 20.0f) / width) << c.mImage;
+        EXPECT_FLOAT_EQ(t3.v, (c.mY + 20.0f) / height) << c.mImage;
+        EXPECT_FLOAT_EQ(image->mWidth, 20.0f / width) << c.mImage;
+    }
+    EXPECT_EQ(manager.GetControlImage(kUIControlImageCount), nullptr);
 }
 
 // The demo root's tables loaded by a manager that makes click controls of every row.
