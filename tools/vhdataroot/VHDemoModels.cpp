@@ -64,7 +64,58 @@ std::vector<std::pair<std::string, std::string>> DemoModels()
                   "knight.tga")},
         {"tree.cem",
          BoxModel("tree", GE3DPoint(-0.2f, -0.2f, 0.0f), GE3DPoint(0.2f, 0.2f, 3.0f), {}, "")},
+        // The archer fires from two launch points, one at each shoulder; others face its chest.
+        {"archer.cem",
+         BoxModel("archer", GE3DPoint(-0.3f, -0.3f, 0.0f), GE3DPoint(0.3f, 0.3f, 1.7f),
+                  {{"attack", GE3DPoint(0.0f, 0.0f, 1.1f)},
+                   {"weapon_mount_left", GE3DPoint(-0.25f, 0.3f, 1.4f)},
+                   {"weapon_mount_right", GE3DPoint(0.25f, 0.3f, 1.4f)}},
+                  "")},
+        {"arrow.cem", BoxModel("arrow", GE3DPoint(-0.03f, -0.4f, -0.03f),
+                               GE3DPoint(0.03f, 0.4f, 0.03f), {}, "")},
+        {"citizen.cem",
+         BoxModel("citizen", GE3DPoint(-0.25f, -0.25f, 0.0f), GE3DPoint(0.25f, 0.25f, 1.6f),
+                  {{"attack", GE3DPoint(0.0f, 0.0f, 1.0f)}}, "")},
+        {"towncentre.cem", BoxModel("towncentre", GE3DPoint(-1.5f, -1.5f, 0.0f),
+                                    GE3DPoint(1.5f, 1.5f, 4.0f), {}, "")},
+        {"goldmine.cem",
+         BoxModel("goldmine", GE3DPoint(-1.0f, -1.0f, 0.0f), GE3DPoint(1.0f, 1.0f, 1.2f), {}, "")},
     };
+}
+
+std::string DemoGraphicsRows()
+{
+    // Row 0 (media index 0) stands for no graphic: the knight there is the fixture's, which no
+    // class shows; the swordsman row shows the same model. The model manager adds ".cem" to the
+    // names the rows give.
+    std::string text = "vhdata: dbgraphics\n"
+                       "records:\n"
+                       "- rowName: knight\n"
+                       "  mFileName: knight.cem\n"
+                       "  mTextureNames: [knight.tga]\n"
+                       "  label: Knight\n"
+                       "  mMediaIndex: 0\n"
+                       "- rowName: tree\n"
+                       "  mFileName: tree\n"
+                       "  label: Tree\n"
+                       "  mMediaIndex: 1\n";
+    const char* const further[] = {"archer", "arrow", "citizen", "towncentre", "goldmine"};
+    long index = 2;
+    for (const char* const name : further) {
+        text += std::string("- rowName: ") + name + "\n  mFileName: " + name +
+                "\n  label: " + name + "\n  mMediaIndex: " + std::to_string(index) + "\n";
+        ++index;
+    }
+    text += "- rowName: swordsman\n  mFileName: knight\n  mTextureNames: [knight.tga]\n"
+            "  label: swordsman\n  mMediaIndex: " +
+            std::to_string(index) + "\n";
+    return text;
+}
+
+std::vector<std::pair<std::string, long>> DemoClassGraphics()
+{
+    return {{"tree", 1},       {"archer", 2},   {"arrow", 3},  {"citizen", 4},
+            {"towncentre", 5}, {"goldmine", 6}, {"soldier", 7}};
 }
 
 } // namespace VHDemoRoot

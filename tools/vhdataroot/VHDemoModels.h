@@ -1,6 +1,6 @@
 // The demo root's models: one small ".cem" file per model the graphics table names, written by the
 // graphics engine's own model writer, with the tag points and boxes the units read (the attack
-// point, the status bar, a weapon mount). Test and demo data only.
+// point others face, the status bar, the launch points). Test and demo data only.
 #pragma once
 
 #include <string>
@@ -11,5 +11,12 @@ namespace VHDemoRoot {
 
 // Each model's path under the data folder with its bytes.
 std::vector<std::pair<std::string, std::string>> DemoModels();
+
+// The demo's graphics table: the fixture's rows (the knight and the tree) and one row for each
+// further model above, in that order of media indexes.
+std::string DemoGraphicsRows();
+
+// The media index of each demo class's graphic, by the fixture's row name.
+std::vector<std::pair<std::string, long>> DemoClassGraphics();
 
 } // namespace VHDemoRoot

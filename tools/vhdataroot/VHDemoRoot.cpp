@@ -147,6 +147,10 @@ std::string DemoUnitClasses()
         VHDbDataRoot::UnitFixtureObjects(true, true, true, true, true, true, true, true);
     SetRowField(table, "soldier", "mInnerCollisionSphere", "0.8");
     AddRowFields(table, "citizen", "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n");
+    // Each class shows its model of the demo's graphics table, so units read their heights,
+    // launch points and target points from real models.
+    for (const auto& [name, graphic] : DemoClassGraphics())
+        AddRowFields(table, name, "  mGraphic: " + std::to_string(graphic) + "\n");
     return table;
 }
 
@@ -253,6 +257,7 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
         root.WriteData(name, bytes);
     for (const auto& [name, bytes] : DemoModels())
         root.WriteData(name, bytes);
+    root.WriteData("db/dbgraphics.yaml", DemoGraphicsRows());
     // The demo's sounds: the generated WAVE files and their sound-object rows.
     VHDataRootSounds::WriteSounds(root);
     // The demo's music: the test segments in the music folder and the music row naming them.

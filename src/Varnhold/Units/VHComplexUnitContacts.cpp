@@ -13,6 +13,7 @@
 #include "VHSimulationHost.h"
 #include "VHTile.h"
 #include "VHUnitClass.h"
+#include "VHUUModelPoints.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitMath.h"
 #include "VHUnitReach.h"
@@ -204,8 +205,18 @@ bool VHComplexUnit::IsInReach(VHUnit* target)
     const float limit = reach + mCollisionRadius;
     if (distanceSquared > limit * limit)
         return false;
-    // The launch points of the current animation come with the models; the unit fires from one.
-    return VHCanBallisticHit(this, target);
+    // The launch points of the current animation are tried in turn from the current one; the
+    // unit keeps the last one tried, so its next shot leaves from the point that can hit.
+    const unsigned long count = VHUULaunchPointCount(this);
+    if (count <= 1)
+        return VHCanBallisticHit(this, target);
+    const uint64_t first = static_cast<uint64_t>(mShotIndex) % count;
+    bool hit = false;
+    for (uint64_t k = 0; k < count && !hit; ++k) {
+        mShotIndex = static_cast<int64_t>((first + k) % count);
+        hit = VHCanBallisticHit(this, target);
+    }
+    return hit;
 }
 
 bool VHComplexUnit::IsOnTileBorderingTarget(VHUnit* target)

@@ -14,6 +14,7 @@
 #include "VHSimulationHost.h"
 #include "VHTile.h"
 #include "VHUGLocation.h"
+#include "VHUUModelPoints.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitMath.h"
@@ -154,7 +155,8 @@ void VHComplexUnit::FaceTowardSquare(long x, long y, long size)
     FaceToward(target);
 }
 
-// Model target points come with the model files; a complex target is faced at its position.
+// A large target is faced at the centre of its square; a smaller one at its model's target point
+// when its model has one, else at its position.
 void VHComplexUnit::FaceTarget(VHUnit* target)
 {
     const long size =
@@ -165,7 +167,8 @@ void VHComplexUnit::FaceTarget(VHUnit* target)
         return;
     }
     GE3DPoint point;
-    target->GetPosition(point);
+    if (target->mComplexUnit == nullptr || !VHUUModelTargetPoint(target->mComplexUnit, point))
+        target->GetPosition(point);
     FaceToward(point);
 }
 

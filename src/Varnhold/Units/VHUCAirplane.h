@@ -134,8 +134,8 @@ public:
     void PrepareToMove(VHComplexUnit* unit, bool airplane);
     // The runway direction of an airport from its facing quarter.
     static void GetRunwayDirection(const VHComplexUnit* airport, float& dx, float& dy);
-    // A point of the home carrier's deck: tag point 0 (touch-down) or 2 (end of the deck); the
-    // carrier's position at height 1 while the models' tag points are not read.
+    // A point of the home carrier's deck: tag point 0 (touch-down) or 2 (end of the deck) of its
+    // model; the carrier's position at height 1 when its model has no such tag point.
     static GE3DPoint GetCarrierPoint(const VHComplexUnit* carrier, long tagPoint);
     // Whether the class drops bombs: its projectile class is of category 11.
     bool IsBomber() const;

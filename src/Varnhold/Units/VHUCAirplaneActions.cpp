@@ -14,6 +14,7 @@
 #include "VHUGAttackUnit.h"
 #include "VHUGLocation.h"
 #include "VHUUDropLocation.h"
+#include "VHUUModelPoints.h"
 #include "VHUURanges.h"
 #include "VHUUTargetSearch.h"
 #include "VHUUUnitValues.h"
@@ -139,11 +140,15 @@ void VHUCAirplane::GetRunwayDirection(const VHComplexUnit* airport, float& dx, f
     dy = kDirections[index][1];
 }
 
-GE3DPoint VHUCAirplane::GetCarrierPoint(const VHComplexUnit* carrier, long)
+GE3DPoint VHUCAirplane::GetCarrierPoint(const VHComplexUnit* carrier, long tagPoint)
 {
-    // The models' tag points are not read yet: the carrier's position at height 1 stands in for
-    // the touch-down point and the end of the deck alike.
-    GE3DPoint point = VHFlightPosition(carrier);
+    // The tag point of the carrier's model at the carrier's frame; a carrier model without it
+    // gives the carrier's position at height 1 for the touch-down point and the deck's end alike.
+    GE3DPoint point;
+    if (tagPoint >= 0 && VHUUModelTagPoint(carrier, static_cast<unsigned long>(tagPoint),
+                                           carrier->mPhysicalModel.mFrame, point))
+        return point;
+    point = VHFlightPosition(carrier);
     point.z = 1.0f;
     return point;
 }
@@ -364,10 +369,15 @@ bool VHUCAirplane::IsBombOnTarget(VHComplexUnit* unit)
     VHUnitGoal* const goal = unit->mCurrentGoal;
     if (goal == nullptr || goal->GetKind() != kVHGoalAttackUnit || mProjectileClass == nullptr)
         return false;
-    // The release point: the bomb tag point while the models' tag points are not read is half a
-    // tile above the plane.
+    // The release point: the current launch tag point (the bomb bay) scaled with the plane, or
+    // half a tile above the plane without one.
+    GE3DPoint offset(0.0f, 0.0f, 0.5f);
+    if (VHUULaunchOffset(unit, offset)) {
+        const float scale = VHUUGetScale(unit);
+        offset = GE3DPoint(offset.x * scale, offset.y * scale, offset.z * scale);
+    }
     GE3DPoint release;
-    unit->mPhysicalModel.mTransformation.Apply(GE3DPoint(0.0f, 0.0f, 0.5f), release);
+    unit->mPhysicalModel.mTransformation.Apply(offset, release);
     VHUnit* target = nullptr;
     GE3DPoint drop;
     VHFindDropLocation(unit, &target, &drop, nullptr);

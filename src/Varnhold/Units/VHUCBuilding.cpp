@@ -15,8 +15,10 @@
 #include "VHUGAttackGround.h"
 #include "VHUGAttackUnit.h"
 #include "VHUGLocation.h"
+#include "VHUUModelPoints.h"
 #include "VHUUTargetSearch.h"
 #include "VHUUTileGeometry.h"
+#include "VHUUUnitValues.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitGoal.h"
 #include "VHUnitRoles.h"
@@ -511,14 +513,19 @@ void VHUCBuilding::ReleaseUnitBody(VHUCBuilding& unitClass, VHComplexUnit* build
     // The launch point is the footprint's centre at the building's height.
     const GE3DPoint base = building->mPhysicalModel.mTransformation.GetPosition();
     const float half = static_cast<float>(unitClass.mTileSize) * 0.5f;
-    const GE3DPoint launch(static_cast<float>(building->mTileX) + half,
-                           static_cast<float>(building->mTileY) + half, base.z);
+    GE3DPoint launch(static_cast<float>(building->mTileX) + half,
+                     static_cast<float>(building->mTileY) + half, base.z);
     float yaw;
-    if (unitClass.mAirTrafficType == kAirTrafficAirport)
+    // Any other building launches from the first tag point of its model, taken at the held unit's
+    // frame; the unit then starts drawn smaller the lower that point lies.
+    bool tagged = false;
+    if (unitClass.mAirTrafficType == kAirTrafficAirport) {
         yaw = building->mFacingQuarter > 2 ? kPi * 0.5f
                                            : VHGetFacingQuarterYaw(building->mFacingQuarter);
-    else
+    } else {
         yaw = building->GetHeading();
+        tagged = VHUUModelTagPoint(building, 0, held->mPhysicalModel.mFrame, launch);
+    }
     GETransformation placement;
     placement.SetOrientationYPR(yaw, 0.0f, 0.0f);
     placement.SetPosition(launch);
@@ -529,6 +536,9 @@ void VHUCBuilding::ReleaseUnitBody(VHUCBuilding& unitClass, VHComplexUnit* build
         held->Release();
         return;
     }
+    const float cruise = unit->mUnitClass != nullptr ? unit->mUnitClass->mCruiseAltitude : 0.0f;
+    if (tagged && cruise != 0.0f)
+        unit->mPhysicalModel.mScale = (launch.z * 0.5f / cruise + 0.5f) * VHUUGetScale(unit);
     const bool human = IsHumanOwned(building);
     bool ordered = false;
     if (unit->GetNumGoalQueues() > 1 && !unit->mGoalQueues[1].IsEmpty()) {

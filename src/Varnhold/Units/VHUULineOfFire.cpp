@@ -8,6 +8,7 @@
 #include "VHComplexUnit.h"
 #include "VHMap.h"
 #include "VHTile.h"
+#include "VHUUModelPoints.h"
 #include "VHUURanges.h"
 #include "VHUUTileGeometry.h"
 #include "VHUUUnitValues.h"
@@ -80,10 +81,15 @@ bool VHIsTileTopAbove(unsigned long x, unsigned long y, float height, VHUnit** b
         return false;
     float wallHeight = 0.0f;
     if (wall != nullptr) {
-        // The wall models' bounding boxes are not loaded yet: a standing wall counts one tile high.
+        // Flat, off the map or without a model a wall counts one tile high, a gate a little more;
+        // otherwise as high as its model's box in the current frame.
         wallHeight = kWallHeight;
-        if (!flat && wall->mTile != nullptr && wall->mUnitClass->mCategory == kVHCategoryGate)
-            wallHeight = kGateHeight;
+        if (!flat && wall->mTile != nullptr) {
+            if (wall->mUnitClass->mCategory == kVHCategoryGate)
+                wallHeight = kGateHeight;
+            else
+                VHUUModelTopHeight(wall, wallHeight);
+        }
     }
     return height < tile->mElevation + wallHeight;
 }
@@ -160,11 +166,16 @@ bool VHIsLineToUnitBlocked(VHComplexUnit* shooter, VHUnit* target, VHUnit** bloc
     shooter->GetPosition(position);
     float h0 = position.z;
     if (!melee) {
-        // The firing tag points of the models are not read yet: shots leave from the launch
-        // point.
+        // Shots leave from the launch tag point; a model without one fires from the top of its
+        // box, and a unit without a model from half a tile above its position.
         GE3DPoint launch;
-        VHApproachAttachPoint(shooter, launch);
-        h0 = launch.z;
+        float top = 0.0f;
+        if (VHApproachAttachPoint(shooter, launch))
+            h0 = launch.z;
+        else if (VHUUModelTopHeight(shooter, top))
+            h0 = position.z + top;
+        else
+            h0 = launch.z;
     }
     std::vector<U2DPoint<long>> line;
     LineBetween(x0, y0, x1, y1, line);
@@ -172,8 +183,10 @@ bool VHIsLineToUnitBlocked(VHComplexUnit* shooter, VHUnit* target, VHUnit** bloc
     if (!melee && target->mComplexUnit != nullptr && !line.empty()) {
         GE3DPoint at;
         target->GetPosition(at);
-        // The target's model height: one tile scaled with the target.
-        const float top = at.z + kWallHeight * VHUUGetScale(target);
+        // The top of the target's model box; one tile scaled with the target without a model.
+        float height = kWallHeight * VHUUGetScale(target);
+        VHUUModelTopHeight(target, height);
+        const float top = at.z + height;
         f = (top - h0) / static_cast<float>(line.size() + 1);
     }
     long px = x0;

@@ -12,6 +12,7 @@
 #include "VHUUDropLocation.h"
 #include "VHUULineOfFire.h"
 #include "VHUUTileGeometry.h"
+#include "VHUUModelPoints.h"
 #include "VHUUUnitValues.h"
 #include "VHUUVisibility.h"
 #include "VHWorld.h"
@@ -311,9 +312,12 @@ bool VHIsAttackReachableBody(VHComplexUnit* attacker, VHComplexUnit* target, U2D
 
 bool VHApproachAttachPoint(VHComplexUnit* unit, GE3DPoint& point)
 {
-    // The models' launch tag points are not read yet: every unit launches half a tile above its
-    // position, scaled with the unit and turned with it.
-    const GE3DPoint offset(0.0f, 0.0f, 0.5f * VHUUGetScale(unit));
-    unit->mPhysicalModel.mTransformation.Apply(offset, point);
-    return false;
+    // The launch tag point of the current animation at the current frame; a model without one
+    // launches half a tile above the unit's position. Scaled with the unit and turned with it.
+    GE3DPoint offset(0.0f, 0.0f, 0.5f);
+    const bool found = VHUULaunchOffset(unit, offset);
+    const float scale = VHUUGetScale(unit);
+    const GE3DPoint scaled(offset.x * scale, offset.y * scale, offset.z * scale);
+    unit->mPhysicalModel.mTransformation.Apply(scaled, point);
+    return found;
 }

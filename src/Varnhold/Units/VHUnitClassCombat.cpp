@@ -17,6 +17,7 @@
 #include "VHSimulationHost.h"
 #include "VHSmallTables.h"
 #include "VHTagPoint.h"
+#include "VHUUModelPoints.h"
 #include "VHTile.h"
 #include "VHUGAttackGround.h"
 #include "VHUGAttackUnit.h"
@@ -757,8 +758,8 @@ void VHUnitClass::ApplyAreaDamageBody(VHUnitClass& unitClass, VHComplexUnit* att
     scratch.mBusy = false;
 }
 
-// The unit a flying projectile strikes: its target when close enough, else the first unit of
-// its region cell that it may strike and whose outline it reaches.
+// The unit a flying projectile strikes: its target when close enough and its model is met, else
+// the first unit of its region cell that it may strike and whose model it meets.
 VHUnit* VHUnitClass::FindImpactUnit(VHComplexUnit* projectile)
 {
     if (projectile == nullptr)
@@ -767,14 +768,22 @@ VHUnit* VHUnitClass::FindImpactUnit(VHComplexUnit* projectile)
     VHUnit* const target =
         goal != nullptr && goal->GetKind() == kVHGoalAttackUnit ? goal->GetTargetUnit() : nullptr;
     const GE3DPoint position = projectile->mPhysicalModel.mTransformation.GetPosition();
-    if (target != nullptr && target->mComplexUnit != nullptr) {
+    const GE3DLine motion = VHProjectileMotion(projectile);
+    const bool segment = VHUUGroundDistanceSquared(position, projectile->mLastMapPosition) +
+                             (position.z - projectile->mLastMapPosition.z) *
+                                 (position.z - projectile->mLastMapPosition.z) >
+                         VHProjectileRadiusSquared(projectile);
+    VHComplexUnit* const targetUnit = target != nullptr ? target->mComplexUnit : nullptr;
+    unsigned long targetFrame = 0;
+    if (targetUnit != nullptr && VHUUShownModel(targetUnit, targetFrame) != nullptr) {
         const float reach = VHUUGetScale(projectile) + VHUUGetScale(target);
         GE3DPoint at;
         target->GetPosition(at);
         const float dx = at.x - position.x;
         const float dy = at.y - position.y;
         const float dz = at.z - position.z;
-        if (dx * dx + dy * dy + dz * dz <= reach * reach)
+        if (dx * dx + dy * dy + dz * dz <= reach * reach &&
+            VHProjectileMeetsModel(projectile, targetUnit, motion, segment))
             return target;
     }
     const int64_t type = mUnitType;
@@ -804,14 +813,8 @@ VHUnit* VHUnitClass::FindImpactUnit(VHComplexUnit* projectile)
                 (c == kVHCategoryBuilding || c == 19 || c == 24 || c == 29))
                 continue;
         }
-        if (!unit->mFoundation || unit->mHitPoints > 0) {
-            // The outline test: the unit's collision sphere scaled like its model.
-            GE3DPoint at;
-            unit->GetPosition(at);
-            const float reach = other->mOuterCollisionSphere * VHUUGetScale(unit);
-            if (VHUUGroundDistanceSquared(at, position) <= reach * reach)
-                return unit;
-        }
+        if (VHProjectileMeetsModel(projectile, unit, motion, segment))
+            return unit;
     }
     return nullptr;
 }

@@ -19,6 +19,7 @@
 #include "VHGameState.h"
 #include "VHGameTableHost.h"
 #include "VHGraphicEffect.h"
+#include "VHGraphicObject.h"
 #include "VHRenderObjects.h"
 #include "VHSoundObject.h"
 #include "VHStartup.h"
@@ -53,6 +54,13 @@ ESResult LoadSounds(FSFileSpec* const file)
     return VHSoundObject::LoadTable(file);
 }
 
+// The graphic objects: the looks whose models the units read their heights, launch points and tag
+// points from, headless as with a display.
+ESResult LoadGraphics(FSFileSpec* const file)
+{
+    return VHGraphicObject::LoadTable(file);
+}
+
 void InitializeUserInterfaceTables()
 {
     const ESResult theResult = UIInitialize();
@@ -82,6 +90,7 @@ void InitializeDatabaseBody()
     VHDbSetTableHost(&sGameTableHost);
     VHDbTableReaders readers;
     readers.sounds = &LoadSounds;
+    readers.graphics = &LoadGraphics;
     readers.techTree = &VHTechTree::LoadMaster;
     readers.civilizations = &VHCivilizationManagerLoad;
     readers.premadeCivs = &VHCivilizationManagerLoadPremade;
@@ -160,6 +169,7 @@ void VHDeleteDatabase(bool)
     VHCalamityManager::Get().DestroyCalamityClasses(true);
     VHDbTableUnloaders unloaders;
     unloaders.sounds = &VHSoundObject::UnloadTable;
+    unloaders.mediaTable = &VHDeleteMediaTable;
     unloaders.techTree = &UnloadTechTree;
     VHDbUnloadTables(unloaders);
     VHCalamityManager::Delete();

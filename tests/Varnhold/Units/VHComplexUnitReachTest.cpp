@@ -6,6 +6,9 @@
 #include "VHTile.h"
 #include "VHUnitAction.h"
 #include "VHUnitClassUpgrade.h"
+#include "VHTestModelGraphic.h"
+#include "VHUUModelPoints.h"
+#include "VHUnitReach.h"
 #include "VHUnitTestSupport.h"
 
 namespace {
@@ -205,6 +208,80 @@ TEST_F(VHComplexUnitReachTest, BallisticUnitsMeasureTheHitDistanceBeforeTheArc)
     EXPECT_FALSE(mA->IsInReach(mB));
     mA->mProjectileClass = nullptr;
     unitClass->mProjectileClass = nullptr;
+}
+
+// The archer model's two launch points sit half a tile apart across the unit; at the edge of the
+// arc only one of them reaches. The reach test tries them in turn from the current one and keeps
+// the last one it tried.
+TEST_F(VHComplexUnitReachTest, BallisticReachTriesTheLaunchPointsInTurn)
+{
+    // The shell class lives on the stack: the unit and its class let go of it however the test
+    // ends.
+    struct Shell
+    {
+        explicit Shell(VHComplexUnit* unit) : mUnit(unit)
+        {
+            mClass.mCategory = 9;
+            mClass.mAcceleration = 9.8f;
+            mUnit->mProjectileClass = &mClass;
+            mUnit->mUnitClass->mProjectileClass = &mClass;
+        }
+        ~Shell()
+        {
+            mUnit->mProjectileClass = nullptr;
+            mUnit->mUnitClass->mProjectileClass = nullptr;
+        }
+        VHComplexUnit* mUnit;
+        VHUnitClass mClass;
+    } shell(mA);
+    mA->mPlayerUnitClass->mRange = 100.0f;
+    mA->mPlayerUnitClass->mLaunchSpeed = 5.27f;
+    mA->mPlayerUnitClass->mScale = 1.0f;
+    const VHTestModelGraphic archer(mA->mPlayerUnitClass, "archer.cem");
+    ASSERT_EQ(VHUULaunchPointCount(mA), 2u);
+    GETransformation upright = mA->mPhysicalModel.mTransformation;
+    upright.SetOrientationYPR(0.0f, 0.0f, 0.0f);
+    mA->mPhysicalModel.mTransformation = upright;
+    // Along the unit's x axis the two points lie half a tile apart in their distance to the
+    // target's drop point (its tile's centre): with this launch speed the arc reaches 4 tiles.
+    const auto reaches = [&](int64_t shot) {
+        mA->mShotIndex = shot;
+        return VHCanBallisticHit(mA, mB);
+    };
+    float edge = 0.0f;
+    int64_t near = -1;
+    for (float x = 12.0f; x < 30.0f && near < 0; x += 0.05f) {
+        mB->SetLocationXY(x, 9.5f, true);
+        const bool first = reaches(0);
+        const bool second = reaches(1);
+        if (first != second) {
+            edge = x;
+            near = first ? 0 : 1;
+        }
+    }
+    ASSERT_GE(near, 0) << "no distance where one launch point reaches and the other does not";
+    mB->SetLocationXY(edge, 9.5f, true);
+    struct Case
+    {
+        const char* name;
+        float x;
+        int64_t start;
+        bool inReach;
+        int64_t shot;
+    } cases[] = {
+        {"the current point misses: the other one is taken", edge, 1 - near, true, near},
+        {"the current point reaches: it stays", edge, near, true, near},
+        {"beyond both: the last one tried stays", edge + 5.0f, 0, false, 1},
+        {"beyond both from the second", edge + 5.0f, 1, false, 0},
+        {"an index past the points counts round", edge, near + 2, true, near},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mB->SetLocationXY(c.x, 9.5f, true);
+        mA->mShotIndex = c.start;
+        EXPECT_EQ(mA->IsInReach(mB), c.inReach);
+        EXPECT_EQ(mA->mShotIndex, c.shot);
+    }
 }
 
 TEST_F(VHComplexUnitReachTest, OnlyUnitsOfRangeOneBorderATarget)

@@ -7,6 +7,8 @@
 #include "VHUCMiningBuilding.h"
 #include "VHUCNavalBuilding.h"
 #include "VHUGLocation.h"
+#include "VHTestModelGraphic.h"
+#include "VHUUUnitValues.h"
 #include "VHUnitRoles.h"
 #include "VHUnitGoalTestSupport.h"
 #include "VHUnitTestSupport.h"
@@ -180,6 +182,47 @@ TEST_F(VHUCBuildingTest, AReleasedAircraftTakesOffWithItsRallyOrders)
     Airport().ReleaseUnit(airport);
     EXPECT_EQ(airport->mCargo, std::vector<VHComplexUnit*>{idle});
     EXPECT_EQ(airport->mReleaseSelection, -1);
+}
+
+// A building other than an airport launches a held aircraft from the first tag point of its model
+// (with its scale), and the aircraft starts drawn at a share of its scale by that point's height.
+TEST_F(VHUCBuildingTest, ABuildingWithTagPointsReleasesFromTheFirstOne)
+{
+    mWorld.mPlayers[1]->mHuman = true;
+    VHComplexUnit* const building = Make(kFixtureAirport, 62, 40, kBuildingQueues);
+    VHComplexUnit* const aircraft = Hold(building, false);
+    building->QueueGoal(new VHUGLocation(20.5f, 20.5f, 0.0f, true, false, false, 0.0f, false, 0),
+                        1);
+    ASSERT_TRUE(Airport().SelectUnitToRelease(building));
+    struct Saved
+    {
+        Saved(VHUnitClass& building, VHUnitClass& aircraft)
+            : mBuilding(building), mAircraft(aircraft), mTraffic(building.mAirTrafficType),
+              mCruise(aircraft.mCruiseAltitude)
+        {}
+        ~Saved()
+        {
+            mBuilding.mAirTrafficType = mTraffic;
+            mAircraft.mCruiseAltitude = mCruise;
+        }
+        VHUnitClass& mBuilding;
+        VHUnitClass& mAircraft;
+        int64_t mTraffic;
+        float mCruise;
+    } saved(Airport(), *aircraft->mUnitClass);
+    Airport().mAirTrafficType = 0;
+    aircraft->mUnitClass->mCruiseAltitude = 4.0f;
+    const VHTestModelGraphic model(building->GetUpgrade(), "archer.cem", 2.0f);
+    // The archer model's first tag point is its chest, 1.1 up: 2.2 at scale 2.
+    GE3DPoint launch;
+    building->mPhysicalModel.mTransformation.Apply(GE3DPoint(0.0f, 0.0f, 2.2f), launch);
+    const float scale = VHUUGetScale(aircraft);
+    Airport().ReleaseUnit(building);
+    EXPECT_TRUE(building->mCargo.empty());
+    EXPECT_NEAR(aircraft->mPhysicalModel.mScale, (launch.z * 0.5f / 4.0f + 0.5f) * scale, 1e-5f);
+    const GE3DPoint at = aircraft->mPhysicalModel.mTransformation.GetPosition();
+    EXPECT_NEAR(at.x, launch.x, 1e-4f);
+    EXPECT_NEAR(at.y, launch.y, 1e-4f);
 }
 
 TEST_F(VHUCBuildingTest, AirportTriggersFollowTheReleaseSlot)

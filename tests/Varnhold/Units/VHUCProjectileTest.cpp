@@ -21,6 +21,7 @@
 #include "VHUnitGoal.h"
 #include "VHUnitHelpers.h"
 #include "VHUnitRoles.h"
+#include "VHTestModelGraphic.h"
 #include "VHUnitTestSupport.h"
 
 using namespace VHUnitTest;
@@ -72,6 +73,30 @@ protected:
     VHComplexUnit* Make(long type, long player, float x, float y)
     {
         return mWorld.Make(type, player, x, y);
+    }
+    // Player 1's shots of every kind and player 2's soldiers with the data root's models, shown
+    // at scale 1.
+    class ShotModels
+    {
+    public:
+        explicit ShotModels(ProjectileTest& test)
+            : mArrow(test.Upgrade(1, kFixtureArrow), "arrow.cem", 1.0f),
+              mBomb(test.Upgrade(1, kFixtureBomb), "arrow.cem", 1.0f),
+              mMissile(test.Upgrade(1, kFixtureMissile), "arrow.cem", 1.0f),
+              mTorpedo(test.Upgrade(1, kFixtureTorpedo), "arrow.cem", 1.0f),
+              mSoldier(test.Upgrade(2, kFixtureSoldier), "knight.cem", 1.0f)
+        {}
+
+    private:
+        VHTestModelGraphic mArrow;
+        VHTestModelGraphic mBomb;
+        VHTestModelGraphic mMissile;
+        VHTestModelGraphic mTorpedo;
+        VHTestModelGraphic mSoldier;
+    };
+    VHUnitClassUpgrade* Upgrade(long player, long type)
+    {
+        return Player(player)->GetUnitClassUpgrade(type);
     }
     // A shot as its creation leaves it, its launcher's class and the launcher set.
     VHComplexUnit* Shot(long type, VHComplexUnit* launcher, float x, float y, float z)
@@ -163,6 +188,9 @@ struct StrikeCase
 
 TEST_F(ProjectileTest, EveryKindStrikesItsTargetOnArrivalAndDealsTheHitOnce)
 {
+    // The shots and their targets show the data root's models: a shot strikes what its model
+    // meets.
+    const ShotModels models(*this);
     const StrikeCase cases[] = {
         {"an archer's arrow", kFixtureArcher, 6, true},
         {"a dropped bomb", kFixtureBombDropper, 30, true},
@@ -445,6 +473,9 @@ TEST_F(ProjectileTest, AShotTurnsToTheTransportThatTookItsTargetAndToTheTileOfAD
 
 TEST_F(ProjectileTest, StrikeTriggersTakeTheStruckUnitAsTheirTarget)
 {
+    // The shots and their targets show the data root's models: a shot strikes what its model
+    // meets.
+    const ShotModels models(*this);
     VHComplexUnit* const archer = Make(kFixtureArcher, 1, 20.5f, 64.5f);
     VHComplexUnit* const target = Make(kFixtureSoldier, 2, 40.5f, 64.5f);
     VHComplexUnit* const enemy = Make(kFixtureSoldier, 2, 30.5f, 64.5f);
@@ -755,6 +786,9 @@ struct ArcherShotCase
 // comes down on the soldier, who takes the archer's hit.
 TEST_F(ProjectileTest, AnArchersArrowThatReachesAStandingTargetDamagesIt)
 {
+    // The shots and their targets show the data root's models: a shot strikes what its model
+    // meets.
+    const ShotModels models(*this);
     VHPMProjectile flight;
     VHUnitClass* const arrowClass = Class(kFixtureArrow);
     VHPhysicsModel* const saved = arrowClass->mPhysicsModel;

@@ -9,6 +9,7 @@
 #include "VHUGAttackUnit.h"
 #include "VHUGLocation.h"
 #include "VHUnitGoal.h"
+#include "VHTestModelGraphic.h"
 #include "VHUnitTestSupport.h"
 
 using namespace VHUnitTest;
@@ -372,11 +373,21 @@ TEST_F(CombatTest, FlyingArrowStrikesItsTargetOrAnEnemyItReaches)
     VHComplexUnit* const arrow = Make(kFixtureArrow, 1, 35.0f, 64.5f);
     VHUnitClass* const arrows = Class(kFixtureArrow);
     arrow->SetLauncher(archer);
+    // The arrow and the soldiers show the data root's models: the arrow strikes what its model
+    // meets.
+    const VHTestModelGraphic arrowModel(Upgrade(1, kFixtureArrow), "arrow.cem");
+    const VHTestModelGraphic ownModel(Upgrade(1, kFixtureSoldier), "knight.cem");
+    const VHTestModelGraphic enemyModel(Upgrade(2, kFixtureSoldier), "knight.cem");
     Upgrade(1, kFixtureArrow)->mScale = 0.5f;
     Upgrade(2, kFixtureSoldier)->mScale = 1.0f;
     EXPECT_EQ(arrows->FindImpactUnit(arrow), nullptr); // no goal, nobody within reach
     arrow->SetGoal(new VHUGAttackUnit(arrow, target, false, false), false, 0);
-    EXPECT_EQ(arrows->FindImpactUnit(arrow), target); // 1.5 away, within the two scales
+    // 1.5 away, within the two scales, but the models are apart.
+    EXPECT_EQ(arrows->FindImpactUnit(arrow), nullptr);
+    GETransformation closer = arrow->mPhysicalModel.mTransformation;
+    closer.SetPosition(GE3DPoint(36.3f, 64.5f, 0.0f));
+    arrow->SetTransformation(closer, true);
+    EXPECT_EQ(arrows->FindImpactUnit(arrow), target); // at the soldier's model
 
     // Without its target in reach it strikes an enemy on its way, never its own side.
     VHComplexUnit* const own = Make(kFixtureSoldier, 1, 33.1f, 64.5f);
