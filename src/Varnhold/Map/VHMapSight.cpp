@@ -1,9 +1,11 @@
 // Visibility passes of the game map: water-only sight circles and the scenario clean-up.
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 #include "VHDoppelgangerManager.h"
 #include "VHMap.h"
+#include "UPrefetch.h"
 #include "VHMiniMap.h"
 #include "VHPlayer.h"
 #include "VHTile.h"
@@ -34,9 +36,15 @@ bool VHMap::IsSightShownLocally(const VHPlayer* player, bool shared)
 
 void VHMap::ShowSightLocally(long x, long y, bool add)
 {
+    if (ChangeFogLocally(x, y, add))
+        CountSightChanges(1);
+}
+
+bool VHMap::ChangeFogLocally(long x, long y, bool add)
+{
     GETMTile* const record = GetMeshTile(x, y);
     if (record == nullptr)
-        return;
+        return false;
     if (gMiniMap != nullptr) {
         if (add)
             gMiniMap->CountCellOn(x, y);
@@ -48,8 +56,31 @@ void VHMap::ShowSightLocally(long x, long y, bool add)
         record->mFog = static_cast<uint16_t>(record->mFog == 0 ? 2 : record->mFog + 1);
     else if (record->mFog >= 2)
         record->mFog = static_cast<uint16_t>(record->mFog - 1);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    ++mTerrainMesh.mSightVersion;
+    return true;
+}
+
+void VHMap::CountSightChanges(unsigned long changes)
+{
+    // The counter's change is itself a full barrier: a reader that sees the new version sees the
+    // fog written before it.
+    if (changes > 0)
+        mTerrainMesh.mSightVersion += changes;
+}
+
+void VHMap::PrefetchTileAndVisibility(long x, long y) const
+{
+    PrefetchTile(x, y);
+    const VHTile* const tile = GetTileAtLocation(x, y);
+    if (tile == nullptr || mTilePool == nullptr || mVisibilityPool == nullptr)
+        return;
+    // Tiles made from the pool hold the words of the same place in the visibility pool; for any
+    // other tile the guess only asks for bytes that are not used.
+    const uintptr_t first = reinterpret_cast<uintptr_t>(mTilePool);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(tile);
+    if (at < first || at >= first + mNumTilesCreated * sizeof(VHTile))
+        return;
+    const uintptr_t index = (at - first) / sizeof(VHTile);
+    UPrefetch(&mVisibilityPool[index * RTSTile::WordsFor(mNumPlayers)]);
 }
 
 void VHMap::ChangeSight(VHPlayer* player, float x, float y, float radius, bool shared, bool add)

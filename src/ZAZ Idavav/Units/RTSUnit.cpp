@@ -52,6 +52,12 @@ void RTSUnit::Clear()
 
 void RTSUnit::Initialize(long withSortLink)
 {
+    // A unit initialised again leaves the sorted list and gives its old node back, so that no
+    // neighbour points at it and the node is not lost when the reset forgets it.
+    if (mSortLink != nullptr) {
+        Unlink();
+        delete mSortLink;
+    }
     Reset();
     mIsFree = false;
     mIsValid = true;
@@ -101,6 +107,7 @@ void RTSUnit::Release()
 
 void RTSUnit::RemoveFromList()
 {
+    ++sOwnerListChanges;
     if (mNextInPlayer != nullptr)
         mNextInPlayer->mPrevInPlayer = mPrevInPlayer;
     if (mPrevInPlayer != nullptr)
