@@ -9,6 +9,7 @@
 #include "VHDbTableFile.h"
 #include "VHModOverridables.h"
 #include "VHPlayer.h"
+#include "VHPlayersUnitArray.h"
 #include "VHUUTileGeometry.h"
 #include "VHUUUnitSearch.h"
 
@@ -17,6 +18,10 @@ static_assert(sizeof(VHDTRecords::VHAreaEffectData) == kVHAreaEffectRecordBytes)
 VHAEManager gAEManager;
 
 namespace {
+
+// The players' units between recomputations: walked again only when an owner list has changed. It
+// copies the world's lists, so every manager may share it.
+VHPlayersUnitArray gPlayersUnits;
 
 typedef bool (*HasEffectFunction)(VHAEManager*, long, float, float, unsigned long, bool,
                                   VHUnitAreaEffectList*);
@@ -305,7 +310,7 @@ void VHAEManager::TakeUnits()
     mUnits.clear();
     mGenerators.clear();
     // The players' units in the order of a walk of their lists, with their complex-unit views.
-    const std::vector<RTSUnit*>& listed = mPlayersUnits.Get();
+    const std::vector<RTSUnit*>& listed = gPlayersUnits.Get();
     for (size_t i = 0; i < listed.size(); ++i) {
         if (i + kPrefetchAhead < listed.size())
             UPrefetch(&static_cast<VHUnit*>(listed[i + kPrefetchAhead])->mComplexUnit);

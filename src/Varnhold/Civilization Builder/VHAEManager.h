@@ -9,7 +9,6 @@
 
 #include "ESResult.h"
 #include "GE2DPoint.h"
-#include "VHPlayersUnitArray.h"
 #include "VHUnitAreaEffectList.h"
 
 class FSFile;
@@ -93,8 +92,6 @@ private:
 
     // The units of the rectangle search, kept between calls so that a tick allocates nothing.
     std::vector<VHUnit*> mGathered;
-    // The players' units between recomputations: walked again only when a list has changed.
-    VHPlayersUnitArray mPlayersUnits;
     std::vector<VHComplexUnit*> mUnits;
     std::vector<VHComplexUnit*> mGenerators;
     bool mUnitsTaken = false;

@@ -89,16 +89,9 @@ public:
     // Whether the local visible map follows a player's sight: the local player's own, or an ally's
     // when both share their line of sight (shared false: the local player's own only).
     static bool IsSightShownLocally(const VHPlayer* player, bool shared);
-    // One tile's change on the local visible map and the minimap: the display count first, then
-    // the change counter the renderer watches (its increment is a full barrier).
+    // One tile's change on the local visible map and the minimap: the display count first, then,
+    // after a full fence, the change counter the renderer watches.
     void ShowSightLocally(long x, long y, bool add);
-    // The same in two steps for a pass over many tiles: the display counts of each tile (false: no
-    // tile there, nothing changed), then the counter raised once by the number of tiles changed.
-    bool ChangeFogLocally(long x, long y, bool add);
-    void CountSightChanges(unsigned long changes);
-    // Asks for the tile at (x, y) and for its visibility words, found from the tile's place in the
-    // map's pools without reading the tile (see UPrefetch; nothing is read or changed).
-    void PrefetchTileAndVisibility(long x, long y) const;
     void PrepareSave();
 
     // The terrain record named by a mesh tile's texture index, or null.

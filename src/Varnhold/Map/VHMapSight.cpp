@@ -5,6 +5,7 @@
 
 #include "VHDoppelgangerManager.h"
 #include "VHMap.h"
+#include "VHMapSightBatch.h"
 #include "UPrefetch.h"
 #include "VHMiniMap.h"
 #include "VHPlayer.h"
@@ -36,13 +37,13 @@ bool VHMap::IsSightShownLocally(const VHPlayer* player, bool shared)
 
 void VHMap::ShowSightLocally(long x, long y, bool add)
 {
-    if (ChangeFogLocally(x, y, add))
-        CountSightChanges(1);
+    if (VHChangeFogLocally(*this, x, y, add))
+        VHCountSightChanges(*this, 1);
 }
 
-bool VHMap::ChangeFogLocally(long x, long y, bool add)
+bool VHChangeFogLocally(VHMap& map, long x, long y, bool add)
 {
-    GETMTile* const record = GetMeshTile(x, y);
+    GETMTile* const record = map.GetMeshTile(x, y);
     if (record == nullptr)
         return false;
     if (gMiniMap != nullptr) {
@@ -59,28 +60,26 @@ bool VHMap::ChangeFogLocally(long x, long y, bool add)
     return true;
 }
 
-void VHMap::CountSightChanges(unsigned long changes)
+void VHCountSightChanges(VHMap& map, unsigned long changes)
 {
-    // The counter's change is itself a full barrier: a reader that sees the new version sees the
-    // fog written before it.
     if (changes > 0)
-        mTerrainMesh.mSightVersion += changes;
+        map.mTerrainMesh.mSightVersion += changes;
 }
 
-void VHMap::PrefetchTileAndVisibility(long x, long y) const
+void VHPrefetchTileAndVisibility(const VHMap& map, long x, long y)
 {
-    PrefetchTile(x, y);
-    const VHTile* const tile = GetTileAtLocation(x, y);
-    if (tile == nullptr || mTilePool == nullptr || mVisibilityPool == nullptr)
+    map.PrefetchTile(x, y);
+    const VHTile* const tile = map.GetTileAtLocation(x, y);
+    if (tile == nullptr || map.mTilePool == nullptr || map.mVisibilityPool == nullptr)
         return;
     // Tiles made from the pool hold the words of the same place in the visibility pool; for any
     // other tile the guess only asks for bytes that are not used.
-    const uintptr_t first = reinterpret_cast<uintptr_t>(mTilePool);
+    const uintptr_t first = reinterpret_cast<uintptr_t>(map.mTilePool);
     const uintptr_t at = reinterpret_cast<uintptr_t>(tile);
-    if (at < first || at >= first + mNumTilesCreated * sizeof(VHTile))
+    if (at < first || at >= first + map.mNumTilesCreated * sizeof(VHTile))
         return;
     const uintptr_t index = (at - first) / sizeof(VHTile);
-    UPrefetch(&mVisibilityPool[index * RTSTile::WordsFor(mNumPlayers)]);
+    UPrefetch(&map.mVisibilityPool[index * RTSTile::WordsFor(map.mNumPlayers)]);
 }
 
 void VHMap::ChangeSight(VHPlayer* player, float x, float y, float radius, bool shared, bool add)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "RTSOwnerListChanges.h"
 #include "RTSUnit.h"
 #include "UPrefetch.h"
 #include "VHPlayer.h"
@@ -22,7 +23,7 @@ void VHPlayersUnitArray::TakeKey(std::vector<PlayerKey>& key) const
 
 bool VHPlayersUnitArray::IsCurrent() const
 {
-    return mTaken && mWorld == gWorld && mChanges == RTSUnit::sOwnerListChanges && mScratch == mKey;
+    return mTaken && mWorld == gWorld && mChanges == gRTSOwnerListChanges && mScratch == mKey;
 }
 
 const std::vector<RTSUnit*>& VHPlayersUnitArray::Get()
@@ -32,7 +33,7 @@ const std::vector<RTSUnit*>& VHPlayersUnitArray::Get()
         return mUnits;
     mKey.swap(mScratch);
     mWorld = gWorld;
-    mChanges = RTSUnit::sOwnerListChanges;
+    mChanges = gRTSOwnerListChanges;
     mTaken = true;
     mUnits.clear();
     for (const PlayerKey& key : mKey) {

@@ -7,6 +7,7 @@
 
 #include "UPrefetch.h"
 #include "VHMap.h"
+#include "VHMapSightBatch.h"
 #include "VHPlayer.h"
 #include "VHTile.h"
 #include "VHUnit.h"
@@ -122,7 +123,7 @@ private:
         for (size_t i = 0; i < mCount; ++i)
             mMap->PrefetchTileEntry(mQueue[i].x, mQueue[i].y);
         for (size_t i = 0; i < mCount; ++i) {
-            mMap->PrefetchTileAndVisibility(mQueue[i].x, mQueue[i].y);
+            VHPrefetchTileAndVisibility(*mMap, mQueue[i].x, mQueue[i].y);
             if (mShowLocally)
                 UPrefetch(mMap->GetMeshTile(mQueue[i].x, mQueue[i].y));
         }
@@ -144,7 +145,7 @@ private:
         for (size_t i = 0; i < mCount; ++i)
             shown += Change(mQueue[i].x, mQueue[i].y) ? 1 : 0;
         // The renderer's change counter moves once for the whole queue, after all its tiles.
-        mMap->CountSightChanges(shown);
+        VHCountSightChanges(*mMap, shown);
         mCount = 0;
     }
 
@@ -170,7 +171,7 @@ private:
             mPlayer->AddSharedSight(tile, tx, ty);
         else
             mPlayer->RemoveSharedSight(tile);
-        return mShowLocally && mMap->ChangeFogLocally(tx, ty, mAdd);
+        return mShowLocally && VHChangeFogLocally(*mMap, tx, ty, mAdd);
     }
 
     VHMap* mMap;

@@ -5,10 +5,13 @@
 #include "ESVerify.h"
 #include "FSFile.h"
 #include "RTSMap.h"
+#include "RTSOwnerListChanges.h"
 #include "RTSUnitColumns.h"
 #include "UWideString.h"
 #include "VHMap.h"
 #include "VHTile.h"
+
+uint64_t gRTSOwnerListChanges = 0;
 
 const char* const RTSUnit::sUnitID = "RTSUnit-UnitID";
 const char* const RTSUnit::sTileX = "RTSUnit-TileX";
@@ -107,7 +110,7 @@ void RTSUnit::Release()
 
 void RTSUnit::RemoveFromList()
 {
-    ++sOwnerListChanges;
+    ++gRTSOwnerListChanges;
     if (mNextInPlayer != nullptr)
         mNextInPlayer->mPrevInPlayer = mPrevInPlayer;
     if (mPrevInPlayer != nullptr)

@@ -53,8 +53,7 @@ public:
     // Clears every link and mark: no tile, no owner, off the map, no id, free and valid both false.
     // A link node is not freed.
     void Reset();
-    // Reset; in use and valid. A non-zero argument gives the unit a node of the sorted list. A node
-    // of before is unlinked and freed first.
+    // Reset; in use and valid. A non-zero argument gives the unit a node of the sorted list.
     void Initialize(long withSortLink);
 
     virtual void Invalidate();
@@ -104,9 +103,6 @@ public:
     int64_t mTileX;
     int64_t mTileY;
 
-    // Raised by every insertion into and removal from an owner's list, so that a copy of the lists
-    // can tell whether it still holds.
-    static inline uint64_t sOwnerListChanges = 0;
     static const char* const sUnitID;
     static const char* const sTileX;
     static const char* const sTileY;
