@@ -9,6 +9,7 @@
 #include "VHDbTableFile.h"
 #include "VHModOverridables.h"
 #include "VHPlayer.h"
+#include "VHPlayersUnitArray.h"
 #include "VHUUTileGeometry.h"
 #include "VHUUUnitSearch.h"
 
@@ -17,6 +18,10 @@ static_assert(sizeof(VHDTRecords::VHAreaEffectData) == kVHAreaEffectRecordBytes)
 VHAEManager gAEManager;
 
 namespace {
+
+// The players' units between recomputations: walked again only when an owner list has changed. It
+// copies the world's lists, so every manager may share it.
+VHPlayersUnitArray gPlayersUnits;
 
 typedef bool (*HasEffectFunction)(VHAEManager*, long, float, float, unsigned long, bool,
                                   VHUnitAreaEffectList*);
@@ -52,17 +57,6 @@ private:
     VHAreaEffect* mEffect;
     unsigned long mPlayer;
     GE2DPoint mCentre;
-};
-
-// Collects the acting units of the players in visiting order.
-class TakeUnitsFunctor : public VHUUUnitFunctor
-{
-public:
-    explicit TakeUnitsFunctor(std::vector<VHComplexUnit*>& units) : mUnits(units) {}
-    void Apply(VHComplexUnit* unit) override { mUnits.push_back(unit); }
-
-private:
-    std::vector<VHComplexUnit*>& mUnits;
 };
 
 // The passes walk thousands of units scattered through memory, one cache miss each: the unit a few
@@ -315,8 +309,14 @@ void VHAEManager::TakeUnits()
 {
     mUnits.clear();
     mGenerators.clear();
-    TakeUnitsFunctor functor(mUnits);
-    VHForEachPlayersUnit(&functor);
+    // The players' units in the order of a walk of their lists, with their complex-unit views.
+    const std::vector<RTSUnit*>& listed = gPlayersUnits.Get();
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (i + kPrefetchAhead < listed.size())
+            UPrefetch(&static_cast<VHUnit*>(listed[i + kPrefetchAhead])->mComplexUnit);
+        if (VHComplexUnit* const complex = static_cast<VHUnit*>(listed[i])->mComplexUnit)
+            mUnits.push_back(complex);
+    }
     // The units that generate effects, in the same order: a pass of its own over the taken units,
     // so that their lists can be asked for a few units ahead.
     for (size_t i = 0; i < mUnits.size(); ++i) {

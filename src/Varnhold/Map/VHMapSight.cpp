@@ -1,9 +1,12 @@
 // Visibility passes of the game map: water-only sight circles and the scenario clean-up.
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 #include "VHDoppelgangerManager.h"
 #include "VHMap.h"
+#include "VHMapSightBatch.h"
+#include "UPrefetch.h"
 #include "VHMiniMap.h"
 #include "VHPlayer.h"
 #include "VHTile.h"
@@ -34,9 +37,15 @@ bool VHMap::IsSightShownLocally(const VHPlayer* player, bool shared)
 
 void VHMap::ShowSightLocally(long x, long y, bool add)
 {
-    GETMTile* const record = GetMeshTile(x, y);
+    if (VHChangeFogLocally(*this, x, y, add))
+        VHCountSightChanges(*this, 1);
+}
+
+bool VHChangeFogLocally(VHMap& map, long x, long y, bool add)
+{
+    GETMTile* const record = map.GetMeshTile(x, y);
     if (record == nullptr)
-        return;
+        return false;
     if (gMiniMap != nullptr) {
         if (add)
             gMiniMap->CountCellOn(x, y);
@@ -48,8 +57,29 @@ void VHMap::ShowSightLocally(long x, long y, bool add)
         record->mFog = static_cast<uint16_t>(record->mFog == 0 ? 2 : record->mFog + 1);
     else if (record->mFog >= 2)
         record->mFog = static_cast<uint16_t>(record->mFog - 1);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    ++mTerrainMesh.mSightVersion;
+    return true;
+}
+
+void VHCountSightChanges(VHMap& map, unsigned long changes)
+{
+    if (changes > 0)
+        map.mTerrainMesh.mSightVersion += changes;
+}
+
+void VHPrefetchTileAndVisibility(const VHMap& map, long x, long y)
+{
+    map.PrefetchTile(x, y);
+    const VHTile* const tile = map.GetTileAtLocation(x, y);
+    if (tile == nullptr || map.mTilePool == nullptr || map.mVisibilityPool == nullptr)
+        return;
+    // Tiles made from the pool hold the words of the same place in the visibility pool; for any
+    // other tile the guess only asks for bytes that are not used.
+    const uintptr_t first = reinterpret_cast<uintptr_t>(map.mTilePool);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(tile);
+    if (at < first || at >= first + map.mNumTilesCreated * sizeof(VHTile))
+        return;
+    const uintptr_t index = (at - first) / sizeof(VHTile);
+    UPrefetch(&map.mVisibilityPool[index * RTSTile::WordsFor(map.mNumPlayers)]);
 }
 
 void VHMap::ChangeSight(VHPlayer* player, float x, float y, float radius, bool shared, bool add)

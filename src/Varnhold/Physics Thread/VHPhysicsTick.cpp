@@ -321,9 +321,13 @@ void PrefetchUnitLines(const VHComplexUnit* unit)
     for (const char* line = begin; line <= end; line += 64)
         UPrefetch(line);
     UPrefetch(end);
-    // Read by the AI step before anything else of the unit: its goal and the time of its next step.
+    // Read by the AI step before anything else of the unit: its goal and the time of its next step,
+    // the last attacker the goal's conditions ask about and the heal effect a change of action
+    // gives back.
     UPrefetch(&unit->mActiveGoal);
     UPrefetch(&unit->mAIStepValue);
+    UPrefetch(&unit->mLastAttacker);
+    UPrefetch(&unit->mHealEffect);
 }
 
 void PrefetchUnitLinks(const VHComplexUnit* unit, const RTSMap* map)

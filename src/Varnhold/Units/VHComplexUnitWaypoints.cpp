@@ -103,7 +103,9 @@ ESResult VHComplexUnit::NextWaypoint()
 
 void VHComplexUnit::DropPath()
 {
-    std::deque<VHComplexUnitWaypoint>().swap(mWaypoints);
+    // Cleared in place: fighting units drop their path every step, and an emptied queue keeps one
+    // block of its storage, as a new one would allocate, without a new allocation each time.
+    mWaypoints.clear();
     mCollisionResolutionCount = 0.0f;
 }
 

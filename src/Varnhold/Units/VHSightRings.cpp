@@ -7,8 +7,10 @@
 
 #include "UPrefetch.h"
 #include "VHMap.h"
+#include "VHMapSightBatch.h"
 #include "VHPlayer.h"
 #include "VHTile.h"
+#include "VHUnit.h"
 #include "VHUnitMath.h"
 #include "VHWorld.h"
 
@@ -120,29 +122,56 @@ private:
     {
         for (size_t i = 0; i < mCount; ++i)
             mMap->PrefetchTileEntry(mQueue[i].x, mQueue[i].y);
-        for (size_t i = 0; i < mCount; ++i)
-            mMap->PrefetchTile(mQueue[i].x, mQueue[i].y);
         for (size_t i = 0; i < mCount; ++i) {
-            mMap->PrefetchTileVisibility(mQueue[i].x, mQueue[i].y);
+            VHPrefetchTileAndVisibility(*mMap, mQueue[i].x, mQueue[i].y);
             if (mShowLocally)
                 UPrefetch(mMap->GetMeshTile(mQueue[i].x, mQueue[i].y));
         }
+        if (!mAdd) {
+            // A tile the pass hides has its units looked at for the player's memory of them: the
+            // first unit node of such a tile, then its unit.
+            for (size_t i = 0; i < mCount; ++i) {
+                if (const RTSTUnitList* const node = UnitsOfHidden(mQueue[i].x, mQueue[i].y))
+                    UPrefetch(node);
+            }
+            for (size_t i = 0; i < mCount; ++i) {
+                if (const RTSTUnitList* const node = UnitsOfHidden(mQueue[i].x, mQueue[i].y)) {
+                    UPrefetch(node->mUnit);
+                    UPrefetch(&node->mUnit->mUnitClass);
+                }
+            }
+        }
+        unsigned long shown = 0;
         for (size_t i = 0; i < mCount; ++i)
-            Change(mQueue[i].x, mQueue[i].y);
+            shown += Change(mQueue[i].x, mQueue[i].y) ? 1 : 0;
+        // The renderer's change counter moves once for the whole queue, after all its tiles.
+        VHCountSightChanges(*mMap, shown);
         mCount = 0;
     }
 
-    void Change(long tx, long ty) const
+    // The unit list of a tile that this removal may leave unseen by the player (its count is at
+    // most the lowest seen count); null for every other tile.
+    const RTSTUnitList* UnitsOfHidden(long tx, long ty) const
+    {
+        const VHTile* const tile = mMap->GetTileAtLocation(tx, ty);
+        if (tile == nullptr || tile->mUnitList == nullptr || mPlayer->mPlayerNumber < 0)
+            return nullptr;
+        const uint16_t count =
+            tile->GetRawSightCount(static_cast<unsigned long>(mPlayer->mPlayerNumber));
+        return count <= kRTSSightSeen ? tile->mUnitList : nullptr;
+    }
+
+    // Whether the local visible map changed.
+    bool Change(long tx, long ty) const
     {
         VHTile* const tile = mMap->GetTileAtLocation(tx, ty);
         if (tile == nullptr)
-            return;
+            return false;
         if (mAdd)
             mPlayer->AddSharedSight(tile, tx, ty);
         else
             mPlayer->RemoveSharedSight(tile);
-        if (mShowLocally)
-            mMap->ShowSightLocally(tx, ty, mAdd);
+        return mShowLocally && VHChangeFogLocally(*mMap, tx, ty, mAdd);
     }
 
     VHMap* mMap;

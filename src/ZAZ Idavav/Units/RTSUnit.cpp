@@ -5,10 +5,13 @@
 #include "ESVerify.h"
 #include "FSFile.h"
 #include "RTSMap.h"
+#include "RTSOwnerListChanges.h"
 #include "RTSUnitColumns.h"
 #include "UWideString.h"
 #include "VHMap.h"
 #include "VHTile.h"
+
+uint64_t gRTSOwnerListChanges = 0;
 
 const char* const RTSUnit::sUnitID = "RTSUnit-UnitID";
 const char* const RTSUnit::sTileX = "RTSUnit-TileX";
@@ -52,6 +55,12 @@ void RTSUnit::Clear()
 
 void RTSUnit::Initialize(long withSortLink)
 {
+    // A unit initialised again leaves the sorted list and gives its old node back, so that no
+    // neighbour points at it and the node is not lost when the reset forgets it.
+    if (mSortLink != nullptr) {
+        Unlink();
+        delete mSortLink;
+    }
     Reset();
     mIsFree = false;
     mIsValid = true;
@@ -101,6 +110,7 @@ void RTSUnit::Release()
 
 void RTSUnit::RemoveFromList()
 {
+    ++gRTSOwnerListChanges;
     if (mNextInPlayer != nullptr)
         mNextInPlayer->mPrevInPlayer = mPrevInPlayer;
     if (mPrevInPlayer != nullptr)

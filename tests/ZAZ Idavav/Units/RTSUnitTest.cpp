@@ -54,6 +54,25 @@ TEST(RTSUnitTest, FreshUnitsAreFreeAndInvalid)
     EXPECT_TRUE(unit.mIsFree);
 }
 
+TEST(RTSUnitTest, AUnitInitialisedAgainLeavesTheSortedListAndFreesItsNode)
+{
+    RTSDummyUnit head;
+    LiveUnit a, b, c;
+    a.Link(&head);
+    b.Link(&a);
+    c.Link(&b);      // a, b, c
+    b.Initialize(1); // a fresh node; the old one is freed (the leak check sees it otherwise)
+    EXPECT_NE(b.mSortLink, nullptr);
+    EXPECT_EQ(b.mSortLink->next, nullptr);
+    EXPECT_EQ(b.mSortLink->head, nullptr);
+    EXPECT_EQ(SortedList(head), (std::vector<RTSUnit*>{&a, &c}));
+    EXPECT_EQ(c.mSortLink->previous, &a);
+    a.Initialize(0); // the first unit: the head takes its next; no node now
+    EXPECT_EQ(a.mSortLink, nullptr);
+    EXPECT_EQ(SortedList(head), (std::vector<RTSUnit*>{&c}));
+    EXPECT_EQ(c.mSortLink->head, &head);
+}
+
 TEST(RTSUnitTest, SortedListLinksBehindTheHeadOrAUnit)
 {
     RTSDummyUnit head;
