@@ -38,6 +38,13 @@ float Single(const double value)
 
 } // namespace
 
+JValue::JValue() = default;
+JValue::~JValue() = default;
+JValue::JValue(const JValue& other) = default;
+JValue::JValue(JValue&& other) noexcept = default;
+JValue& JValue::operator=(const JValue& other) = default;
+JValue& JValue::operator=(JValue&& other) noexcept = default;
+
 const JValue* JValue::Get(const char* const key) const
 {
     if (mKind != kObject)

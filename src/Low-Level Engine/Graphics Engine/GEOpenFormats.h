@@ -39,6 +39,14 @@ struct JValue
         kObject = 6
     };
 
+    // Defined where the members' type is complete (a value holds values).
+    JValue();
+    ~JValue();
+    JValue(const JValue& other);
+    JValue(JValue&& other) noexcept;
+    JValue& operator=(const JValue& other);
+    JValue& operator=(JValue&& other) noexcept;
+
     uint8_t mKind = kNull;
     bool mBoolean = false;
     // Integer form only: the number is not negative and fits a signed 64-bit integer.
