@@ -1,6 +1,8 @@
 #include "VHOpenFormatFiles.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -243,6 +245,40 @@ std::string PngWithChunk(const std::string& png, const char* const type, const s
     // The signature (8 bytes) and the IHDR chunk (4 + 4 + 13 + 4 bytes).
     const size_t afterHeader = 8 + 25;
     return png.substr(0, afterHeader) + Chunk(type, data) + png.substr(afterHeader);
+}
+
+bool WriteReplacements(const std::string& folder, std::string& error)
+{
+    const std::filesystem::path data = std::filesystem::path(folder) / "Data";
+    GltfBuilder builder;
+    const std::string primitive = builder.CubePrimitive(0);
+    const std::string body =
+        "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"name\":\"knight\",\"mesh\":0,"
+        "\"scale\":[0.3,0.9,0.3],\"children\":[1,2,3]},"
+        "{\"name\":\"attack\",\"translation\":[0,1.2,-0.5]},"
+        "{\"name\":\"status bar\",\"translation\":[0,2.1,0]},"
+        "{\"name\":\"weapon_mount\",\"translation\":[0.3,1,-0.2]}],"
+        "\"meshes\":[{\"primitives\":[" +
+        primitive + "]}]";
+    std::vector<uint8_t> pixels(8 * 8 * 3);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>(i * 5);
+    const std::pair<const char*, std::string> files[] = {
+        {"knight.glb", Glb(builder.Json(body, GltfBuilder::kBinaryChunk), builder.mBuffer)},
+        {"tree.glb", "hello"},
+        {"meadow_1.png", Png(8, 8, 3, pixels)},
+    };
+    for (const auto& [name, bytes] : files) {
+        std::ofstream out(data / name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            error = (data / name).string() + ": cannot be written";
+            return false;
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove(data / "knight.cem", ignored);
+    return true;
 }
 
 std::string PngHeaderOnly(const uint32_t width, const uint32_t height)

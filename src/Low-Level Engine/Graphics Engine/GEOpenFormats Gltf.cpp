@@ -747,6 +747,34 @@ const cgltf_node* FindModelNode(const cgltf_data& data)
     return nullptr;
 }
 
+bool Aligned(const cgltf_buffer_view* const view, const size_t offset, const size_t size)
+{
+    if (view == nullptr || view->buffer == nullptr || view->buffer->data == nullptr || size == 0)
+        return true;
+    const uintptr_t address =
+        reinterpret_cast<uintptr_t>(view->buffer->data) + view->offset + offset;
+    return address % size == 0 && view->stride % size == 0;
+}
+
+// glTF wants every accessor's data aligned to its component size, and cgltf reads components
+// through typed pointers: a document whose data is not aligned is not valid.
+bool AccessorsAligned(const cgltf_data& data)
+{
+    for (size_t i = 0; i < data.accessors_count; ++i) {
+        const cgltf_accessor& accessor = data.accessors[i];
+        if (!Aligned(accessor.buffer_view, accessor.offset,
+                     cgltf_component_size(accessor.component_type)))
+            return false;
+        if (accessor.is_sparse &&
+            (!Aligned(accessor.sparse.indices_buffer_view, accessor.sparse.indices_byte_offset,
+                      cgltf_component_size(accessor.sparse.indices_component_type)) ||
+             !Aligned(accessor.sparse.values_buffer_view, accessor.sparse.values_byte_offset,
+                      cgltf_component_size(accessor.component_type))))
+            return false;
+    }
+    return true;
+}
+
 // The document and the buffers fetched for it, freed together.
 struct Document
 {
@@ -788,7 +816,7 @@ void Convert(const uint8_t* const bytes, const size_t size, const BufferCallback
     }
     if (cgltf_load_buffers(&options, &data, nullptr) != cgltf_result_success)
         throw Failure{"the glTF's buffers cannot be loaded"};
-    if (cgltf_validate(&data) != cgltf_result_success)
+    if (!AccessorsAligned(data) || cgltf_validate(&data) != cgltf_result_success)
         throw Failure{"the glTF is not valid (cgltf_validate)"};
     const cgltf_node* const root = FindModelNode(data);
     if (root == nullptr)

@@ -56,6 +56,24 @@ bool ReadSide(const std::string& text, uint32_t& side)
     return true;
 }
 
+// The image with its chunks of type IDAT and length 0 left out; everything else as it stands.
+std::vector<uint8_t> WithoutEmptyImageData(const std::vector<uint8_t>& png)
+{
+    std::vector<uint8_t> copy(png.begin(), png.begin() + 8);
+    size_t at = 8;
+    while (png.size() - at >= 12) {
+        const uint32_t length = BigEndian(png.data() + at);
+        if (length > png.size() - at - 12)
+            break;
+        if (length != 0 || std::memcmp(png.data() + at + 4, "IDAT", 4) != 0)
+            copy.insert(copy.end(), png.begin() + static_cast<std::ptrdiff_t>(at),
+                        png.begin() + static_cast<std::ptrdiff_t>(at + 12 + length));
+        at += 12 + static_cast<size_t>(length);
+    }
+    copy.insert(copy.end(), png.begin() + static_cast<std::ptrdiff_t>(at), png.end());
+    return copy;
+}
+
 // The decoded picture, freed by stb_image.
 struct Picture
 {
@@ -75,6 +93,8 @@ void AppendFrame(const std::vector<uint8_t>& png, const bool first, uint32_t sur
         throw Failure{"not a PNG file"};
     const uint8_t colourType = png[25];
     bool transparent = false;
+    bool imageData = false;
+    bool emptyImageData = false;
     std::string surfaceText;
     for (size_t at = 8; png.size() - at >= 8;) {
         const uint32_t length = BigEndian(png.data() + at);
@@ -84,6 +104,10 @@ void AppendFrame(const std::vector<uint8_t>& png, const bool first, uint32_t sur
         const char* const chunk = reinterpret_cast<const char*>(type + 4);
         if (std::memcmp(type, "tRNS", 4) == 0)
             transparent = true;
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            emptyImageData = emptyImageData || (!imageData && length == 0);
+            imageData = imageData || length != 0;
+        }
         if (std::memcmp(type, "tEXt", 4) == 0) {
             const void* const nul = std::memchr(chunk, '\0', length);
             if (nul != nullptr) {
@@ -110,9 +134,13 @@ void AppendFrame(const std::vector<uint8_t>& png, const bool first, uint32_t sur
     int width = 0;
     int height = 0;
     int stored = 0;
+    // The decoder copies an empty image data chunk that comes before any data into a buffer it
+    // has not yet made; such chunks hold nothing and are left out of a copy of the image.
+    const std::vector<uint8_t> cleaned = emptyImageData ? WithoutEmptyImageData(png) : png;
+    const std::vector<uint8_t>& decoded = emptyImageData ? cleaned : png;
     Picture picture;
-    picture.mPixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width,
-                                            &height, &stored, channels);
+    picture.mPixels = stbi_load_from_memory(decoded.data(), static_cast<int>(decoded.size()),
+                                            &width, &height, &stored, channels);
     if (picture.mPixels == nullptr)
         throw Failure{std::string("PNG cannot be decoded: ") + stbi_failure_reason()};
     if (width > 65535 || height > 65535)

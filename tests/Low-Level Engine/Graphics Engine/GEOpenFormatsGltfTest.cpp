@@ -283,6 +283,11 @@ TEST(GltfToCemTest, EveryBadDocumentGivesItsMessage)
         {"\"name\":\"Cube.001\"", "\"name\":\"Cube\tx\"", "bad JSON string \"Cube\tx\""},
         {",\"extras\":{}", ",\"extensions\":{\"VH_model\":{\"lod0Ranges\":[[268435456,12]]}}",
          "VH_model lod0Ranges too large"},
+        // The indices start one byte into their view: cgltf would read the 16-bit values through
+        // misaligned pointers.
+        {"\"bufferView\":3,\"componentType\":5123,\"count\":36",
+         "\"bufferView\":3,\"byteOffset\":1,\"componentType\":5123,\"count\":33",
+         "the glTF is not valid (cgltf_validate)"},
     };
     for (const BadCase& c : cases) {
         std::string document = good;

@@ -112,6 +112,16 @@ TEST(PngToKxtTest, FramesKeepTheirSizesAndTheHeaderFrameZerosSurface)
     EXPECT_EQ(file.mFile.size(), second + 1 + 18 + 3);
 }
 
+// An image data chunk without data before the first one with data holds nothing; the picture is
+// decoded as if it were not there.
+TEST(PngToKxtTest, AnEmptyFirstImageDataChunkIsSkipped)
+{
+    const std::string plain = VHDemoRoot::Png(1, 1, 3, {10, 20, 30});
+    const Converted file = Convert({VHDemoRoot::PngWithChunk(plain, "IDAT", "")});
+    ASSERT_TRUE(file.mOk) << file.mError;
+    EXPECT_EQ(file.mFile, Convert({plain}).mFile);
+}
+
 struct SurfaceCase
 {
     const char* text;
