@@ -1,6 +1,7 @@
 // The open-format import against the libraries it stands on, on the same bytes: the conversion of
 // a 50,000-vertex ".glb" with 4 morph targets against cgltf's parse and validate alone (with its
-// buffers loaded), and the conversion of a 1024 x 1024 RGBA PNG against stb_image's decode alone.
+// buffers loaded) and against the same with every accessor unpacked, and the conversion of a
+// 1024 x 1024 RGBA PNG against stb_image's decode alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -34,7 +35,7 @@ std::vector<float> Pattern(const size_t count, uint32_t seed)
     return values;
 }
 
-// One primitive of kVertices vertices in triangles of its own, with normals, texture coordinates
+// One primitive of kVertices vertices in a strip of triangles, with normals, texture coordinates
 // and kMorphTargets position displacements.
 const std::vector<uint8_t>& Glb()
 {
@@ -43,6 +44,12 @@ const std::vector<uint8_t>& Glb()
         const int position = builder.Floats(Pattern(3 * kVertices, 1), "VEC3");
         const int normal = builder.Floats(Pattern(3 * kVertices, 2), "VEC3");
         const int uv = builder.Floats(Pattern(2 * kVertices, 3), "VEC2");
+        // A strip of triangles over all the vertices, as a list.
+        std::vector<uint16_t> strip;
+        for (size_t i = 0; i + 2 < kVertices; ++i)
+            strip.insert(strip.end(), {static_cast<uint16_t>(i), static_cast<uint16_t>(i + 1),
+                                       static_cast<uint16_t>(i + 2)});
+        const int indices = builder.Indices(strip);
         std::string targets;
         for (int t = 0; t < kMorphTargets; ++t)
             targets += std::string(t != 0 ? "," : "") + "{\"POSITION\":" +
@@ -51,7 +58,8 @@ const std::vector<uint8_t>& Glb()
             "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"name\":\"big\",\"mesh\":0}],"
             "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" +
             std::to_string(position) + ",\"NORMAL\":" + std::to_string(normal) +
-            ",\"TEXCOORD_0\":" + std::to_string(uv) + "},\"targets\":[" + targets + "]}]}]";
+            ",\"TEXCOORD_0\":" + std::to_string(uv) + "},\"indices\":" + std::to_string(indices) +
+            ",\"targets\":[" + targets + "]}]}]";
         const std::string glb = VHDemoRoot::Glb(
             builder.Json(body, VHDemoRoot::GltfBuilder::kBinaryChunk), builder.mBuffer);
         return std::vector<uint8_t>(glb.begin(), glb.end());
@@ -108,6 +116,30 @@ void BM_CgltfParseAndValidate(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * glb.size()));
 }
 BENCHMARK(BM_CgltfParseAndValidate)->Unit(benchmark::kMillisecond);
+
+// The same, with every accessor unpacked into floats as the conversion needs them: what the
+// conversion adds beyond decoding is the engine model's layout and its file.
+void BM_CgltfParseValidateAndUnpack(benchmark::State& state)
+{
+    const std::vector<uint8_t>& glb = Glb();
+    std::vector<float> floats;
+    for (auto _ : state) {
+        cgltf_options options = {};
+        cgltf_data* data = nullptr;
+        if (cgltf_parse(&options, glb.data(), glb.size(), &data) != cgltf_result_success ||
+            cgltf_load_buffers(&options, data, nullptr) != cgltf_result_success ||
+            cgltf_validate(data) != cgltf_result_success)
+            state.SkipWithError("cgltf refuses the file");
+        for (size_t i = 0; data != nullptr && i < data->accessors_count; ++i) {
+            floats.resize(cgltf_accessor_unpack_floats(&data->accessors[i], nullptr, 0));
+            cgltf_accessor_unpack_floats(&data->accessors[i], floats.data(), floats.size());
+            benchmark::DoNotOptimize(floats.data());
+        }
+        cgltf_free(data);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * glb.size()));
+}
+BENCHMARK(BM_CgltfParseValidateAndUnpack)->Unit(benchmark::kMillisecond);
 
 void BM_PngToKxt(benchmark::State& state)
 {

@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <new>
-#include <stdexcept>
 
 #define CGLTF_IMPLEMENTATION
 #include <cgltf.h>
@@ -93,8 +91,24 @@ void PutString(std::vector<uint8_t>& out, const std::string& text)
     out.push_back(0);
 }
 
+// The bytes a model's record takes, its children's left out.
+size_t RecordSize(const Model& model)
+{
+    size_t size = 64 + model.mName.size();
+    for (const std::vector<uint32_t>& level : model.mLevels)
+        size += 4 + 4 * level.size();
+    for (const Material& material : model.mMaterials)
+        size +=
+            24 + 8 * model.mLevels.size() + material.mName.size() + material.mTextureName.size();
+    for (const std::string& name : model.mTagNames)
+        size += 5 + name.size();
+    const size_t vertices = model.mFrames.empty() ? 0 : model.mFrames[0].size();
+    return size + model.mFrames.size() * (4 + 32 * vertices + 12 * model.mTagNames.size() + 88);
+}
+
 void WriteModel(std::vector<uint8_t>& out, const Model& model)
 {
+    out.reserve(out.size() + RecordSize(model));
     out.insert(out.end(), {'M', 'G', 'M', 'F', 2, 0, 0, 0});
     const size_t frames = model.mFrames.size();
     PutU32(out, model.mPolygonCount);
@@ -128,9 +142,21 @@ void WriteModel(std::vector<uint8_t>& out, const Model& model)
         PutString(out, name);
     for (size_t frame = 0; frame < frames; ++frame) {
         PutF32(out, model.mRadii[frame]);
-        for (const Vertex& vertex : model.mFrames[frame])
-            for (const float value : vertex.mValues)
-                PutF32(out, value);
+        // The bulk of the file: every value in place, least significant byte first.
+        const std::vector<Vertex>& vertices = model.mFrames[frame];
+        const size_t start = out.size();
+        out.resize(start + 32 * vertices.size());
+        uint8_t* q = out.data() + start;
+        for (const Vertex& vertex : vertices)
+            for (const float value : vertex.mValues) {
+                uint32_t bits = 0;
+                std::memcpy(&bits, &value, sizeof bits);
+                q[0] = static_cast<uint8_t>(bits);
+                q[1] = static_cast<uint8_t>(bits >> 8);
+                q[2] = static_cast<uint8_t>(bits >> 16);
+                q[3] = static_cast<uint8_t>(bits >> 24);
+                q += 4;
+            }
         for (const float value : model.mTagPositions[frame])
             PutF32(out, value);
         const Matrix& m = model.mTransforms[frame];
@@ -849,17 +875,7 @@ void Convert(const uint8_t* const bytes, const size_t size, const BufferCallback
 bool GltfToCem(const uint8_t* const data, const size_t size, const BufferCallback callback,
                void* const context, std::vector<uint8_t>& output, std::string& error)
 {
-    try {
-        Convert(data, size, callback, context, output);
-        return true;
-    } catch (const Failure& failure) {
-        error = failure.mMessage;
-    } catch (const std::bad_alloc&) {
-        error = "out of memory";
-    } catch (const std::length_error&) {
-        error = "out of memory";
-    }
-    return false;
+    return RunConversion([&] { Convert(data, size, callback, context, output); }, error);
 }
 
 } // namespace GEOpenFormats

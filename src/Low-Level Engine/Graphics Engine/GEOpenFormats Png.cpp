@@ -1,9 +1,8 @@
 // PNG images as engine texture files: stb_image decodes each frame; the importer reads the
 // chunks for transparency and for the surface size text "vh:surface", and writes every frame as
 // an uncompressed Targa image, bottom row first.
+#include <algorithm>
 #include <cstring>
-#include <new>
-#include <stdexcept>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -70,7 +69,12 @@ std::vector<uint8_t> WithoutEmptyImageData(const std::vector<uint8_t>& png)
                         png.begin() + static_cast<std::ptrdiff_t>(at + 12 + length));
         at += 12 + static_cast<size_t>(length);
     }
-    copy.insert(copy.end(), png.begin() + static_cast<std::ptrdiff_t>(at), png.end());
+    // What is left is less than a whole chunk: kept unless it is an empty image data chunk that
+    // lacks its check value.
+    const bool emptyTail = png.size() - at >= 8 && BigEndian(png.data() + at) == 0 &&
+                           std::memcmp(png.data() + at + 4, "IDAT", 4) == 0;
+    if (!emptyTail)
+        copy.insert(copy.end(), png.begin() + static_cast<std::ptrdiff_t>(at), png.end());
     return copy;
 }
 
@@ -95,12 +99,17 @@ void AppendFrame(const std::vector<uint8_t>& png, const bool first, uint32_t sur
     bool transparent = false;
     bool imageData = false;
     bool emptyImageData = false;
+    bool overrun = false;
     std::string surfaceText;
     for (size_t at = 8; png.size() - at >= 8;) {
         const uint32_t length = BigEndian(png.data() + at);
         const uint8_t* const type = png.data() + at + 4;
-        if (std::memcmp(type, "IEND", 4) == 0 || length > png.size() - at - 8)
+        if (std::memcmp(type, "IEND", 4) == 0)
             break;
+        if (length > png.size() - at - 8) {
+            overrun = true;
+            break;
+        }
         const char* const chunk = reinterpret_cast<const char*>(type + 4);
         if (std::memcmp(type, "tRNS", 4) == 0)
             transparent = true;
@@ -128,6 +137,11 @@ void AppendFrame(const std::vector<uint8_t>& png, const bool first, uint32_t sur
         throw Failure{"PNG larger than 65535 pixels (a Targa's limit)"};
     if (declaredWidth > kMaximumImageSide || declaredHeight > kMaximumImageSide)
         throw Failure{"PNG larger than 8192 pixels"};
+
+    // The decoder would make room for a damaged chunk's whole length (up to gigabytes) before it
+    // finds that the file ends; such an image cannot be decoded anyway.
+    if (overrun)
+        throw Failure{"PNG cannot be decoded: a chunk runs past the end of the file"};
 
     const bool alpha = colourType == 4 || colourType == 6 || transparent;
     const int channels = alpha ? 4 : 3;
@@ -172,15 +186,25 @@ void AppendFrame(const std::vector<uint8_t>& png, const bool first, uint32_t sur
     out.push_back(alpha ? 32 : 24);
     out.push_back(alpha ? 8 : 0);
     const size_t row = static_cast<size_t>(width) * static_cast<size_t>(channels);
-    out.reserve(out.size() + row * static_cast<size_t>(height));
+    const size_t start = out.size();
+    out.resize(start + row * static_cast<size_t>(height));
+    uint8_t* q = out.data() + start;
     for (int y = height - 1; y >= 0; --y) {
         const stbi_uc* p = picture.mPixels + static_cast<size_t>(y) * row;
-        for (int x = 0; x < width; ++x, p += channels) {
-            out.push_back(p[2]);
-            out.push_back(p[1]);
-            out.push_back(p[0]);
-            if (alpha)
-                out.push_back(p[3]);
+        const stbi_uc* const end = p + row;
+        if (alpha) {
+            for (; p != end; p += 4, q += 4) {
+                q[0] = p[2];
+                q[1] = p[1];
+                q[2] = p[0];
+                q[3] = p[3];
+            }
+        } else {
+            for (; p != end; p += 3, q += 3) {
+                q[0] = p[2];
+                q[1] = p[1];
+                q[2] = p[0];
+            }
         }
     }
 }
@@ -190,17 +214,16 @@ void Convert(const std::vector<std::vector<uint8_t>>& frames, std::vector<uint8_
     if (frames.empty())
         throw Failure{"no frames"};
     uint32_t surface[2] = {0, 0};
-    std::vector<uint8_t> body;
+    std::vector<uint8_t> file(14, 0);
     for (size_t f = 0; f < frames.size(); ++f)
-        AppendFrame(frames[f], f == 0, surface, body);
-    std::vector<uint8_t> file;
-    file.reserve(14 + body.size());
-    file.push_back(0);
-    file.push_back(1);
-    PutU32(file, static_cast<uint32_t>(frames.size()));
-    PutU32(file, surface[0]);
-    PutU32(file, surface[1]);
-    file.insert(file.end(), body.begin(), body.end());
+        AppendFrame(frames[f], f == 0, surface, file);
+    std::vector<uint8_t> header;
+    header.push_back(0);
+    header.push_back(1);
+    PutU32(header, static_cast<uint32_t>(frames.size()));
+    PutU32(header, surface[0]);
+    PutU32(header, surface[1]);
+    std::copy(header.begin(), header.end(), file.begin());
     output.swap(file);
 }
 
@@ -209,17 +232,7 @@ void Convert(const std::vector<std::vector<uint8_t>>& frames, std::vector<uint8_
 bool PngToKxt(const std::vector<std::vector<uint8_t>>& frames, std::vector<uint8_t>& output,
               std::string& error)
 {
-    try {
-        Convert(frames, output);
-        return true;
-    } catch (const Failure& failure) {
-        error = failure.mMessage;
-    } catch (const std::bad_alloc&) {
-        error = "out of memory";
-    } catch (const std::length_error&) {
-        error = "out of memory";
-    }
-    return false;
+    return RunConversion([&] { Convert(frames, output); }, error);
 }
 
 } // namespace GEOpenFormats

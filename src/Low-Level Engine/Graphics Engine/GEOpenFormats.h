@@ -9,6 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -24,6 +26,24 @@ struct Failure
 {
     std::string mMessage;
 };
+
+// The entry of a conversion: runs its body and answers true, or false with the failure's message
+// (an allocation that fails is a failure too) in error.
+template <typename Body>
+bool RunConversion(const Body& body, std::string& error)
+{
+    try {
+        body();
+        return true;
+    } catch (const Failure& failure) {
+        error = failure.mMessage;
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+    } catch (const std::length_error&) {
+        error = "out of memory";
+    }
+    return false;
+}
 
 // One JSON value; a fresh value is a null.
 struct JValue

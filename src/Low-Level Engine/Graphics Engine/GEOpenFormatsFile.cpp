@@ -149,18 +149,20 @@ ESResult GEFindModelFile(FSPath* const path, const UString& key, FSFileSpec*& fi
     return PlainSearch(path, key, file);
 }
 
-ESResult GEFindTextureFile(FSPath* const path, const UString& name, FSFileSpec*& file,
-                           bool& converted)
+namespace {
+
+// The PNG replacement of a texture or Targa name: false when there is none; otherwise true with
+// the result, the converted texture file in texture and, on failure, the report made. With frames,
+// the numbered frames "@1.png", "@2.png"... up to the first missing one come after the first.
+bool ConvertPng(FSPath* const path, const UString& name, const bool numbered, std::string& base,
+                std::vector<uint8_t>& texture, ESResult& result)
 {
-    file = nullptr;
-    converted = false;
     std::string directory;
-    std::string base;
     GESplitName(name, directory, base);
     std::vector<std::vector<uint8_t>> frames(1);
     if (!GEReadFromPath(path, directory + base + ".png", frames[0]))
-        return PlainSearch(path, name, file);
-    for (unsigned long n = 1;; ++n) {
+        return false;
+    for (unsigned long n = 1; numbered; ++n) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, "@%lu.png", n);
         std::vector<uint8_t> frame;
@@ -168,12 +170,29 @@ ESResult GEFindTextureFile(FSPath* const path, const UString& name, FSFileSpec*&
             break;
         frames.push_back(std::move(frame));
     }
-    std::vector<uint8_t> texture;
     std::string error;
+    result = keseOK;
     if (!GEOpenFormats::PngToKxt(frames, texture, error)) {
         ReportFailure(__FILE__, __LINE__, directory + base + ".png: " + error);
-        return keseBadData;
+        result = keseBadData;
     }
+    return true;
+}
+
+} // namespace
+
+ESResult GEFindTextureFile(FSPath* const path, const UString& name, FSFileSpec*& file,
+                           bool& converted)
+{
+    file = nullptr;
+    converted = false;
+    std::string base;
+    std::vector<uint8_t> texture;
+    ESResult result = keseOK;
+    if (!ConvertPng(path, name, true, base, texture, result))
+        return PlainSearch(path, name, file);
+    if (result != keseOK)
+        return result;
     file = GEMemoryFile(texture, base + ".kxt");
     converted = true;
     return keseOK;
@@ -182,18 +201,13 @@ ESResult GEFindTextureFile(FSPath* const path, const UString& name, FSFileSpec*&
 ESResult GEFindTargaFile(FSPath* const path, const UString& name, FSFileSpec*& file)
 {
     file = nullptr;
-    std::string directory;
     std::string base;
-    GESplitName(name, directory, base);
-    std::vector<std::vector<uint8_t>> frames(1);
-    if (!GEReadFromPath(path, directory + base + ".png", frames[0]))
-        return PlainSearch(path, name, file);
     std::vector<uint8_t> texture;
-    std::string error;
-    if (!GEOpenFormats::PngToKxt(frames, texture, error)) {
-        ReportFailure(__FILE__, __LINE__, directory + base + ".png: " + error);
-        return keseBadData;
-    }
+    ESResult result = keseOK;
+    if (!ConvertPng(path, name, false, base, texture, result))
+        return PlainSearch(path, name, file);
+    if (result != keseOK)
+        return result;
     texture.erase(texture.begin(), texture.begin() + kTextureFileHeader);
     file = GEMemoryFile(texture, base + ".tga");
     return keseOK;

@@ -95,6 +95,27 @@ TEST(GltfToCemTest, TheCubeAsTextAndAsBinaryGivesOneModelTheReaderAccepts)
     model->Dereference();
 }
 
+// A mesh node under a node whose matrix is exactly the axis change keeps its own transformations.
+TEST(GltfToCemTest, AParentOfExactlyTheAxisChangeIsNotAppliedAgain)
+{
+    GltfBuilder builder;
+    const std::string primitive = builder.CubePrimitive(0);
+    const std::string body =
+        "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"matrix\":[1,0,0,0,0,0,-1,0,0,1,"
+        "0,0,0,0,0,1],\"children\":[1]},{\"name\":\"cube\",\"mesh\":0,\"translation\":[0,0,4]}],"
+        "\"meshes\":[{\"primitives\":[" +
+        primitive + "]}]";
+    const Result result = Convert(builder.Json(body, GltfBuilder::kDataUri));
+    ASSERT_TRUE(result.mOk) << result.mError;
+    GEModel* const model = Load(result.mBytes);
+    ASSERT_NE(model, nullptr);
+    const GETransformation& frame = model->mFrameTransformations[0];
+    EXPECT_EQ(frame.m[1][1], 1.0f);
+    EXPECT_EQ(frame.m[2][2], 1.0f);
+    EXPECT_EQ(frame.m[2][3], 4.0f);
+    model->Dereference();
+}
+
 TEST(GltfToCemTest, AnExternalBufferIsFetchedByItsDecodedName)
 {
     GltfBuilder builder;

@@ -120,6 +120,12 @@ TEST(PngToKxtTest, AnEmptyFirstImageDataChunkIsSkipped)
     const Converted file = Convert({VHDemoRoot::PngWithChunk(plain, "IDAT", "")});
     ASSERT_TRUE(file.mOk) << file.mError;
     EXPECT_EQ(file.mFile, Convert({plain}).mFile);
+    // One at the very end without its check value: an image without data, refused.
+    const std::string header = VHDemoRoot::PngHeaderOnly(2, 1);
+    const Converted cut =
+        Convert({header.substr(0, header.size() - 12) + std::string("\0\0\0\0IDAT\xAE", 9)});
+    EXPECT_FALSE(cut.mOk);
+    EXPECT_EQ(cut.mError.rfind("PNG cannot be decoded: ", 0), 0u) << cut.mError;
 }
 
 struct SurfaceCase
@@ -170,8 +176,13 @@ TEST(PngToKxtTest, BadImagesAreRefusedAndLeaveTheOutput)
     };
     std::string truncated = Rgb(2, 2);
     truncated.resize(truncated.size() - 20);
+    // The image data chunk of a small image claims about a gigabyte.
+    std::string claiming = Rgb(2, 2);
+    const size_t data = claiming.find("IDAT") - 4;
+    claiming[data] = 0x3C;
     const Case cases[] = {
         {{}, "no frames"},
+        {{claiming}, "PNG cannot be decoded: a chunk runs past the end of the file"},
         {{"hello"}, "not a PNG file"},
         {{Rgb(1, 1).substr(0, 32)}, "not a PNG file"},
         {{Rgb(1, 1), "\x89PNG\r\n\x1a\n" + std::string(40, 'x')}, "not a PNG file"},
