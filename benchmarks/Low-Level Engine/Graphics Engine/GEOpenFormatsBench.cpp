@@ -100,16 +100,23 @@ void BM_GltfToCem(benchmark::State& state)
 }
 BENCHMARK(BM_GltfToCem)->Unit(benchmark::kMillisecond);
 
+// The document parsed, its buffers loaded and validated by cgltf (the caller frees it).
+cgltf_data* ParseAndValidate(benchmark::State& state, const std::vector<uint8_t>& glb)
+{
+    cgltf_options options = {};
+    cgltf_data* data = nullptr;
+    if (cgltf_parse(&options, glb.data(), glb.size(), &data) != cgltf_result_success ||
+        cgltf_load_buffers(&options, data, nullptr) != cgltf_result_success ||
+        cgltf_validate(data) != cgltf_result_success)
+        state.SkipWithError("cgltf refuses the file");
+    return data;
+}
+
 void BM_CgltfParseAndValidate(benchmark::State& state)
 {
     const std::vector<uint8_t>& glb = Glb();
     for (auto _ : state) {
-        cgltf_options options = {};
-        cgltf_data* data = nullptr;
-        if (cgltf_parse(&options, glb.data(), glb.size(), &data) != cgltf_result_success ||
-            cgltf_load_buffers(&options, data, nullptr) != cgltf_result_success ||
-            cgltf_validate(data) != cgltf_result_success)
-            state.SkipWithError("cgltf refuses the file");
+        cgltf_data* const data = ParseAndValidate(state, glb);
         benchmark::DoNotOptimize(data);
         cgltf_free(data);
     }
@@ -124,12 +131,7 @@ void BM_CgltfParseValidateAndUnpack(benchmark::State& state)
     const std::vector<uint8_t>& glb = Glb();
     std::vector<float> floats;
     for (auto _ : state) {
-        cgltf_options options = {};
-        cgltf_data* data = nullptr;
-        if (cgltf_parse(&options, glb.data(), glb.size(), &data) != cgltf_result_success ||
-            cgltf_load_buffers(&options, data, nullptr) != cgltf_result_success ||
-            cgltf_validate(data) != cgltf_result_success)
-            state.SkipWithError("cgltf refuses the file");
+        cgltf_data* const data = ParseAndValidate(state, glb);
         for (size_t i = 0; data != nullptr && i < data->accessors_count; ++i) {
             floats.resize(cgltf_accessor_unpack_floats(&data->accessors[i], nullptr, 0));
             cgltf_accessor_unpack_floats(&data->accessors[i], floats.data(), floats.size());
