@@ -3,7 +3,8 @@
 // strings, the text forms of the synthetic data root and their compiled tables, a config.ini,
 // code-page text, text-stream scripts, engine messages, the lobby settings and persistent files of
 // the hole punching, saved teams, game options and environment chunks, unit AI scripts,
-// civilization files, game messages, saved herds, saved attack goals and saved games.
+// civilization files, game messages, saved herds, saved attack goals and saved games, JSON texts,
+// glTF documents and PNG images.
 //   vh_fuzz_seeds <folder>    writes <folder>/<target>/<seed> for every target
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "GEMemoryRasterizer.h"
 #include "GETexture.h"
 #include "VHDemoModels.h"
+#include "VHOpenFormatFiles.h"
 #include "NEEngineMessages.h"
 #include "NEMessage.h"
 #include "PlatCodePage.h"
@@ -1039,6 +1041,39 @@ void MusicSeeds()
     Seed("se_music", "truncated", Bytes(segment.begin(), segment.begin() + segment.size() / 2));
 }
 
+// The open-format import: JSON texts of the importer's own extension, the cube as glTF text and
+// binary glTF with a morph target, a tag point and a material, and PNG images of every colour kind.
+void OpenFormatSeeds()
+{
+    const auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+    Seed("json_parse", "hints",
+         text("{\"vertexStarts\":[0,4],\"lods\":[{\"ranges\":[[0,2]],\"indices\":null}],"
+              "\"center\":[1.5e1,-2,0.25],\"name\":\"\\u00e9\\uD83D\\uDE00\"}"));
+    Seed("json_parse", "nested", text("[[[[{\"a\":[true,false,null,007]}]]]]"));
+    VHDemoRoot::GltfBuilder builder;
+    const std::string primitive = builder.CubePrimitive(1, ",\"material\":0");
+    const std::string body =
+        "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"name\":\"Cube.001\",\"mesh\":0,"
+        "\"children\":[1],\"extensions\":{\"VH_model\":{\"polygonCount\":12}}},{\"name\":"
+        "\"attack\",\"translation\":[0,1,0]}],\"meshes\":[{\"primitives\":[" +
+        primitive + "]}],\"materials\":[{\"name\":\"body\",\"extras\":{\"vh_textureIndex\":1}}]";
+    Seed("gltf_import", "cube-text", text(builder.Json(body, VHDemoRoot::GltfBuilder::kDataUri)));
+    Seed("gltf_import", "cube-binary",
+         text(VHDemoRoot::Glb(builder.Json(body, VHDemoRoot::GltfBuilder::kBinaryChunk),
+                              builder.mBuffer)));
+    Seed("gltf_import", "cube-external",
+         text(builder.Json(body, VHDemoRoot::GltfBuilder::kExternal, "cube.bin")));
+    Seed("png_import", "rgb", text(VHDemoRoot::Png(3, 2, 3, Bytes(18, 40))));
+    Seed("png_import", "rgba-surface",
+         text(VHDemoRoot::PngWithChunk(VHDemoRoot::Png(2, 2, 4, Bytes(16, 200)), "tEXt",
+                                       std::string("vh:surface\0"
+                                                   "8x8",
+                                                   14))));
+    Seed("png_import", "grey", text(VHDemoRoot::Png(2, 1, 1, Bytes{0, 255})));
+    Seed("png_import", "palette-trns",
+         text(VHDemoRoot::PalettePng(2, 2, {255, 0, 0, 0, 255, 0}, {0}, {0, 1, 1, 0})));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1068,6 +1103,7 @@ int main(int argc, char** argv)
     TargaSeeds();
     TextureSeeds();
     ModelSeeds();
+    OpenFormatSeeds();
     SavedGameSeeds();
     SavedTestGameSeeds();
     GroupSeeds();

@@ -1,7 +1,8 @@
 // The interface's textures of the synthetic data root: the shared control atlas
 // "textures\UIControls" (cells of 20 x 20 pixels), a picture tile of odd size for the tiled
 // backgrounds, the grid of menu tiles "textures\menu_row_column" (2 columns, 3 rows, each of the
-// tile's size) and a single picture "textures\splash" with its ".png" beside it. Each cell of an
+// tile's size) and a single picture "textures\splash" with its ".png" beside it (of the same size,
+// which the texture manager loads in place of the Targa image). Each cell of an
 // image has a colour of its own, so that a test can tell them apart. Test and demo data only.
 #pragma once
 
@@ -28,7 +29,7 @@ std::vector<std::pair<std::string, std::string>> InterfaceTextures();
 // (seed, column and row mixed), top row first.
 std::string CellTarga(uint32_t columns, uint32_t rows, uint32_t cellWidth, uint32_t cellHeight,
                       uint32_t seed);
-// A valid PNG image of one grey pixel (stored, not compressed).
-std::string OnePixelPng();
+// A PNG picture of width x height in the one colour of a Targa cell of that seed.
+std::string PicturePng(uint32_t width, uint32_t height, uint32_t seed);
 
 } // namespace VHInterfaceRoot

@@ -1,18 +1,28 @@
 // vhdataroot <folder>: writes the synthetic, playable demo data root into the folder (test and
-// demo data only, not the game's data). Exit 0 when written, 1 when it could not be, 2 on a wrong
-// command line.
+// demo data only, not the game's data). vhdataroot --replacements <folder> then puts glTF and PNG
+// replacements beside some of its assets. Exit 0 when written, 1 when it could not be, 2 on a
+// wrong command line.
 #include <cstdio>
 #include <string>
 
 #include "VHDemoRoot.h"
+#include "VHOpenFormatFiles.h"
 
 int main(int argc, char** argv)
 {
+    std::string error;
+    if (argc == 3 && std::string(argv[1]) == "--replacements" && argv[2][0] != '\0') {
+        if (!VHDemoRoot::WriteReplacements(argv[2], error)) {
+            std::fprintf(stderr, "vhdataroot: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("vhdataroot: wrote the replacements into %s\n", argv[2]);
+        return 0;
+    }
     if (argc != 2 || argv[1][0] == '\0') {
-        std::fprintf(stderr, "usage: vhdataroot <folder>\n");
+        std::fprintf(stderr, "usage: vhdataroot <folder> | vhdataroot --replacements <folder>\n");
         return 2;
     }
-    std::string error;
     if (!VHDemoRoot::WriteDemoRoot(argv[1], error)) {
         std::fprintf(stderr, "vhdataroot: %s\n", error.c_str());
         return 1;

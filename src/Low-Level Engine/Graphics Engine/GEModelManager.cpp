@@ -8,19 +8,6 @@
 #include "TSCriticalSection.h"
 #include "TSScheduler.h"
 
-ESResult GEFindModelFile(FSPath* const path, const UString& key, FSFileSpec*& file)
-{
-    file = nullptr;
-    if (path == nullptr)
-        return keseNotFound;
-    const ESResult result = path->FindFile(key, file);
-    if (result != keseOK && file != nullptr) {
-        delete file;
-        file = nullptr;
-    }
-    return result == keseOK && file == nullptr ? keseNotFound : result;
-}
-
 namespace {
 
 // The model and its children no longer belong to a manager (it is going away).

@@ -21,8 +21,9 @@ class FSPath;
 class TSCriticalSection;
 
 // Finds the file of a model key ("name.cem") on the path: keseOK with a new file object (the
-// caller's) positioned at the start of a model record, or another code when there is none. The
-// plain search of the path serves until a replacement lookup is installed.
+// caller's) positioned at the start of a model record, or another code when there is none. A glTF
+// replacement (".glb" before ".gltf") of the same base name wins and is converted in memory; one
+// that cannot be converted is reported and answers keseBadData (GEOpenFormatsFile.cpp).
 ESResult GEFindModelFile(FSPath* path, const UString& key, FSFileSpec*& file);
 
 class GEModelManager

@@ -15,22 +15,6 @@ unsigned long GETextureManager::sTextureNumber = 0;
 
 namespace {
 
-GETextureFileFinder sFinder = nullptr;
-
-ESResult PlainSearch(FSPath* const path, const UString& name, FSFileSpec*& file, bool& converted)
-{
-    file = nullptr;
-    converted = false;
-    if (path == nullptr)
-        return keseNotFound;
-    const ESResult result = path->FindFile(name, file);
-    if (result != keseOK && file != nullptr) {
-        delete file;
-        file = nullptr;
-    }
-    return result == keseOK && file == nullptr ? keseNotFound : result;
-}
-
 bool HasKxt(const UString& name)
 {
     return std::string(name.GetText()).rfind(".kxt") != std::string::npos;
@@ -67,18 +51,6 @@ ESResult LoadFromFile(GETexture& texture, FSFileSpec& file, GESurfaceDescription
 }
 
 } // namespace
-
-ESResult GEFindTextureFile(FSPath* const path, const UString& name, FSFileSpec*& file,
-                           bool& converted)
-{
-    return sFinder != nullptr ? sFinder(path, name, file, converted)
-                              : PlainSearch(path, name, file, converted);
-}
-
-void GESetTextureFileFinder(const GETextureFileFinder finder)
-{
-    sFinder = finder;
-}
 
 GETextureManager::GETextureManager(FSPath* const path) : mTexturePath(path)
 {

@@ -42,13 +42,10 @@ struct GETextureDescription
 };
 
 // Finds the file of a texture name on the path: keseOK and a new file object (the caller deletes
-// it), with converted set when a replacement image was converted into a texture file in memory.
-typedef ESResult (*GETextureFileFinder)(FSPath* path, const UString& name, FSFileSpec*& file,
-                                        bool& converted);
-
-// The finder in use: a plain search of the path until replacement images are converted.
+// it), with converted set when a PNG replacement (frames "@N.png" after it) was converted into a
+// texture file in memory; keseBadData, reported, for a replacement that cannot be converted
+// (GEOpenFormatsFile.cpp).
 ESResult GEFindTextureFile(FSPath* path, const UString& name, FSFileSpec*& file, bool& converted);
-void GESetTextureFileFinder(GETextureFileFinder finder);
 
 class GETextureManager
 {

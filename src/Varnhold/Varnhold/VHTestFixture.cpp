@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "FSFileSpec.h"
+#include "GEModelManager.h"
 #include "GERasterizer.h"
 #include "GESurface.h"
 #include "GETextureManager.h"
@@ -568,12 +569,13 @@ void VHTestFixtureReportGraphics()
                  gRasterizer->GetName().GetText(), gRasterizer->GetScreenCount(),
                  render != nullptr ? render->GetWidth() : 0ul,
                  render != nullptr ? render->GetHeight() : 0ul);
-    if (gTextureManager == nullptr)
-        return;
-    // The list goes to standard error beside the other reports; the stream is not the file's own.
+    // The lists go to standard error beside the other reports; the stream is not the file's own.
     FSFileSpec report;
     report.mStream = stderr;
-    gTextureManager->DumpAllLoadedMedia(report);
+    if (gTextureManager != nullptr)
+        gTextureManager->DumpAllLoadedMedia(report);
+    if (gModelManager != nullptr)
+        gModelManager->DumpAllLoadedMedia(report);
     report.mStream = nullptr;
     std::fflush(stderr);
 }

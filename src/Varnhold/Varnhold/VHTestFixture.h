@@ -171,8 +171,9 @@ void VHTestFixtureStart();
 void VHTestFixtureReportHosts();
 // "TEST rasterizer: %s, %lu screens, render surface %lu x %lu": the running rasterizer as the
 // start-up bound and activated it; then the texture manager's list of the textures it has loaded
-// by name with their reference counts (GETextureManager::DumpAllLoadedMedia). Reported just
-// before the quit line, while the game's textures are in use.
+// by name with their reference counts (GETextureManager::DumpAllLoadedMedia) and the model
+// manager's list of its models (GEModelManager::DumpAllLoadedMedia). Reported just before the quit
+// line, while the game's textures and models are in use.
 void VHTestFixtureReportGraphics();
 // The pinned seed replaces a game's seed before the simulation takes it (when a game's seed is
 // applied); without one the seed stays as it is.

@@ -31,6 +31,10 @@
 #       a short game reports the rasterizer its start-up bound through the graphics engine's
 #       start-up (the headless one, its screen and its render surface at the window's size) and
 #       the textures the texture manager loaded by name from the demo root, each in use;
+#   VHDemoGameTest.sh replacements <program> <generator> <folder>
+#       a short game on a root with glTF and PNG replacements beside some assets (vhdataroot
+#       --replacements): the texture manager lists the converted PNG under its texture file's
+#       name in place of the Targa image it replaces, and the game ends as usual;
 #   VHDemoGameTest.sh autosave <program> <generator> <folder>
 #       a one-machine game that autosaves every 2000 ms keeps the pace of one without autosave
 #       (ticks per second from its first tick to the quit tick within 10 %: a save that stopped
@@ -359,6 +363,25 @@ textures)
         [ "$count" -ge 2 ] || fail "the loaded texture $name has no user: $line"
     done || exit 1
     echo "textures: $(echo "$loaded" | wc -l) loaded by name on the headless rasterizer"
+    ;;
+replacements)
+    program="$1" generator="$2" folder="$3"
+    ticks=20
+    make_root "$folder"
+    "$generator" --replacements "$folder/root" >/dev/null || fail "no replacement files"
+    play "$folder" VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -randommap 0 7
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the game ended with $code"; }
+    # The PNG beside meadow_1.tga is converted and cached under the texture file's name; the
+    # Targa image is not loaded.
+    grep -aq "^The meadow_1.kxt texture file is loaded in memory with a reference count of [2-9]" \
+        "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the PNG replacement was not loaded"; }
+    if grep -aq "^The meadow_1.tga texture file is loaded" "$folder/game.log"; then
+        fail "the Targa image was loaded beside its replacement"
+    fi
+    grep -aq "^The meadow_2.tga texture file is loaded" "$folder/game.log" ||
+        fail "a texture without replacement was not loaded"
+    echo "replacements: the PNG replacement is the loaded texture"
     ;;
 autosave)
     program="$1" generator="$2" folder="$3"

@@ -1,0 +1,70 @@
+// Replacement files for the tests of the open-format import and for the demo root: glTF documents
+// made of hand-written JSON with the builder's buffer (embedded as a base64 data URI, external, or
+// as the binary chunk of a ".glb"), and PNG images written by stb_image_write or, for palettes,
+// by a small chunk writer, with a chunk inserter for text and transparency chunks. Test and demo
+// data only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace VHDemoRoot {
+
+std::string Base64(const std::string& bytes);
+
+// One glTF buffer with its views and accessors.
+class GltfBuilder
+{
+public:
+    enum BufferForm
+    {
+        kDataUri,
+        kExternal,
+        kBinaryChunk
+    };
+
+    // A float accessor ("SCALAR", "VEC2", "VEC3", "VEC4", "MAT4") of the values: its index.
+    int Floats(const std::vector<float>& values, const char* type);
+    // An unsigned 16-bit SCALAR accessor: its index.
+    int Indices(const std::vector<uint16_t>& values);
+    // A sparse float SCALAR accessor of count zeros with the values at the (16-bit) indices.
+    int SparseFloats(uint32_t count, const std::vector<uint16_t>& indices,
+                     const std::vector<float>& values);
+    // The whole document: the body's members (scenes, nodes, meshes...), then the accessors, views
+    // and the one buffer in the form given (uri names the external file).
+    std::string Json(const std::string& body, BufferForm form, const std::string& uri = "") const;
+
+    // The cube of 8 vertices and 12 triangles (glTF coordinates, y up) with one POSITION
+    // displacement per morph target: the primitive's JSON object.
+    std::string CubePrimitive(int morphTargets, const std::string& more = "");
+
+    std::string mBuffer;
+
+private:
+    int View(const std::string& bytes);
+
+    std::vector<std::string> mViews;
+    std::vector<std::string> mAccessors;
+};
+
+// A binary glTF: the 12-byte header, the JSON chunk (padded with blanks) and the BIN chunk.
+std::string Glb(const std::string& json, const std::string& bin);
+
+// A PNG of the pixels (rows top first; 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA channels).
+std::string Png(int width, int height, int channels, const std::vector<uint8_t>& pixels);
+// A palette PNG (8 bits an index) with the palette's RGB triples and, when alphas is not empty, a
+// tRNS chunk of them.
+std::string PalettePng(int width, int height, const std::vector<uint8_t>& palette,
+                       const std::vector<uint8_t>& alphas, const std::vector<uint8_t>& indices);
+// The PNG with one more chunk right after its IHDR chunk.
+std::string PngWithChunk(const std::string& png, const char* type, const std::string& data);
+// A PNG holding only a header that declares the size, and its end.
+std::string PngHeaderOnly(uint32_t width, uint32_t height);
+
+// The demo root's replacement files, each beside the asset it replaces: the knight's model as a
+// binary glTF (the engine file removed, so that a loaded knight can only be the replacement), the
+// tree's model as a damaged one, and the first meadow texture as a PNG.
+bool WriteReplacements(const std::string& folder, std::string& error);
+
+} // namespace VHDemoRoot
