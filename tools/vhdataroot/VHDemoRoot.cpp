@@ -1,7 +1,6 @@
 #include "VHDemoRoot.h"
 #include "VHDemoModels.h"
 #include "VHDemoTextures.h"
-#include "VHPointerTextures.h"
 
 #include "VHDataRootMusic.h"
 #include "VHDataRootSounds.h"
@@ -251,8 +250,6 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.Write("demo.replay", DemoReplay());
     VHInterfaceRoot::WriteInterfaceTables(root);
     for (const auto& [name, bytes] : DemoTextures())
-        root.WriteData(name, bytes);
-    for (const auto& [name, bytes] : PointerTextures())
         root.WriteData(name, bytes);
     for (const auto& [name, bytes] : DemoModels())
         root.WriteData(name, bytes);

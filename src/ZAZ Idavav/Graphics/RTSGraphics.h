@@ -89,8 +89,8 @@ public:
     // Posts any message of the thread.
     ESResult Post(unsigned long id, uintptr_t first = 0, uintptr_t second = 0);
 
-    // The render surface; a null surface draws nothing. Walks the attachment chain for the back
-    // surface the pointer is restored on.
+    // The render surface (the application sets it after every screen change). Walks its
+    // attachment chain for the back surface the renderer's own pointer is restored on.
     void SetSurface(GESurface* surface);
     GESurface* GetSurface() const { return mSurface.load(); }
     GESurface* GetBackSurface() const { return mBackSurface.load(); }

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "PlatPath.h"
+#include "VHPointerTextures.h"
 #include "VHDbTestPacker.h"
 
 namespace VHDbDataRoot {
@@ -1194,6 +1195,9 @@ DataRoot::DataRoot()
         WriteData(name, text);
     WriteData("db/dbrandommap.dat", RandomMapImage());
     WriteData("textures/ColorPalette.tga", PaletteTarga());
+    // The mouse pointer's pictures, which the start-up loads with the game screen.
+    for (const auto& [name, bytes] : VHDemoRoot::PointerTextures())
+        WriteData(name, bytes);
 }
 
 void DataRoot::WriteAreaEffects() const
