@@ -9,7 +9,9 @@
 #include <iterator>
 
 #include "PlatPath.h"
-#include "VHPointerTextures.h"
+// The generator's pointer pictures; by its path, since the benchmarks that compile this file have
+// the generator's folder on no include path.
+#include "../../../tools/vhdataroot/VHPointerTextures.h"
 #include "VHDbTestPacker.h"
 
 namespace VHDbDataRoot {
