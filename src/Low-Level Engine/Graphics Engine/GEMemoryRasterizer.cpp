@@ -1,6 +1,8 @@
 #include "GEMemoryRasterizer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "FSFile.h"
 #include "FSFileSpec.h"
@@ -161,6 +163,60 @@ ESResult GEMemorySurface::CopyTo(GESurface* const destination, const GERectangle
     const Pixels in = PixelsOf(*this);
     const Pixels out = PixelsOf(*destination);
     const uint32_t key = static_cast<uint32_t>(GEPackColor(in.mFormat, mTransparencyColor, 1.0f));
+    // Between 32-bit surfaces of one format a pixel is copied as it is (the conversion is the
+    // identity): rows of equal size move whole, stretched rows through a table of source columns,
+    // the same pixels the general path below writes, without its division per pixel.
+    if (in.mFormat == out.mFormat && in.mBytes == 4 && out.mBytes == 4) {
+        const bool sameSize = from.Width() == to.Width() && from.Height() == to.Height();
+        // A whole number of target columns per source column (the pointer at scale 2): each
+        // source pixel is read and tested once and written that many times.
+        const long repeat = to.Width() % from.Width() == 0 ? to.Width() / from.Width() : 0;
+        const uint32_t keyColour = key & 0x00FFFFFFu;
+        std::vector<long> columns;
+        if (repeat == 0) {
+            columns.resize(static_cast<size_t>(to.Width()));
+            for (long x = 0; x < to.Width(); ++x)
+                columns[static_cast<size_t>(x)] = x * from.Width() / to.Width();
+        }
+        for (long y = 0; y < to.Height(); ++y) {
+            const long sy = from.y0 + y * from.Height() / to.Height();
+            const uint8_t* const source = in.At(from.x0, sy);
+            uint8_t* const target = out.At(to.x0, to.y0 + y);
+            if (sameSize && !colourKey) {
+                // Rows of one surface may overlap; rows of two never do.
+                if (destination == this)
+                    std::memmove(target, source, static_cast<size_t>(to.Width()) * 4);
+                else
+                    std::memcpy(target, source, static_cast<size_t>(to.Width()) * 4);
+                continue;
+            }
+            if (repeat != 0) {
+                // Keyed pixels write back what is there, so the loop has no branch to mispredict
+                // along the picture's outline.
+                uint8_t* written = target;
+                for (long x = 0; x < from.Width(); ++x, written += repeat * 4) {
+                    uint32_t pixel;
+                    std::memcpy(&pixel, source + x * 4, 4);
+                    const bool keep = colourKey && (pixel & 0x00FFFFFFu) == keyColour;
+                    for (long r = 0; r < repeat; ++r) {
+                        uint32_t there;
+                        std::memcpy(&there, written + r * 4, 4);
+                        const uint32_t value = keep ? there : pixel;
+                        std::memcpy(written + r * 4, &value, 4);
+                    }
+                }
+                continue;
+            }
+            for (long x = 0; x < to.Width(); ++x) {
+                uint32_t pixel;
+                std::memcpy(&pixel, source + columns[static_cast<size_t>(x)] * 4, 4);
+                if (colourKey && (pixel & 0x00FFFFFFu) == (key & 0x00FFFFFFu))
+                    continue;
+                std::memcpy(target + x * 4, &pixel, 4);
+            }
+        }
+        return destination->Unlock();
+    }
     for (long y = 0; y < to.Height(); ++y) {
         const long sy = from.y0 + y * from.Height() / to.Height();
         for (long x = 0; x < to.Width(); ++x) {

@@ -174,7 +174,10 @@ ESResult SESoundManager::SetMaxChannels(const unsigned long count)
 
 ESResult SESoundManager::SetMasterVolume(const float volume)
 {
-    return mMixer != nullptr ? mMixer->mSetVolume(volume) : keseOK;
+    const ESResult result = mMixer != nullptr ? mMixer->mSetVolume(volume) : keseOK;
+    if (result == keseOK)
+        mMasterVolume = volume;
+    return result;
 }
 
 long SESoundManager::Load(const UString& name, const unsigned long category,

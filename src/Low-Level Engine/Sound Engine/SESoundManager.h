@@ -92,6 +92,8 @@ public:
     ESResult SetMaxChannels(unsigned long count);
     // The mixer's master volume: keseOutOfRange outside 0 to 1.
     ESResult SetMasterVolume(float volume);
+    // The master volume last set (1 until then).
+    float GetMasterVolume() const { return mMasterVolume; }
     long GetMaxChannels() const { return static_cast<long>(mChannelCount); }
 
     // The sound id (the same for the same name), or -1 when the file is missing or cannot be
@@ -220,6 +222,7 @@ private:
     std::uint64_t mSoundCount = 0;
     std::uint64_t mNextInstanceId = 0;
     bool mGamePaused = false;
+    float mMasterVolume = 1.0f;
     std::vector<long> mFreeList; // the scavenger's free channels of its pass
 };
 

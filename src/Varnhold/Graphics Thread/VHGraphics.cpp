@@ -3,20 +3,19 @@
 #include "ESVerify.h"
 #include "TSEvent.h"
 #include "TSScheduler.h"
+#include "VHRenderObject.h"
 
 VHGraphics* gGraphics = nullptr;
 
-VHGraphics::VHGraphics(GERasterizer* const rasterizer, const long screen, void* const mouse,
-                       UIManager* const formManager, const long threadPriority)
-    : RTSGraphics(threadPriority), mRasterizer(rasterizer), mScreen(screen), mMouse(mouse),
-      mFormManager(formManager)
-{
-    StartLoop();
-}
+VHGraphics::VHGraphics(GERasterizer* const rasterizer, const unsigned long screen,
+                       RTSMouse* const mouse, UIManager* const formManager, const bool fullScreen,
+                       const long threadPriority)
+    : RTSGraphics(rasterizer, screen, mouse, formManager, fullScreen, threadPriority)
+{}
 
 VHGraphics::~VHGraphics()
 {
-    StopThread();
+    Shutdown();
 }
 
 ESResult VHGraphics::PostReleaseScene()
@@ -35,12 +34,18 @@ ESResult VHGraphics::PostMessage50AAndWait()
     return posted;
 }
 
-void VHGraphics::HandleMessage(const unsigned long id, const uintptr_t first, uintptr_t)
+void VHGraphics::HandleMessage(const unsigned long id, const uintptr_t first,
+                               const uintptr_t second)
 {
     if (id == kVHGraphicsReleaseScene) {
+        VHReleaseScene();
         mSceneReleases.fetch_add(1);
         return;
     }
-    if (id == kVHGraphicsHandShake && first != 0)
-        reinterpret_cast<TSEvent*>(first)->Set();
+    if (id == kVHGraphicsHandShake) {
+        if (first != 0)
+            reinterpret_cast<TSEvent*>(first)->Set();
+        return;
+    }
+    RTSGraphics::HandleMessage(id, first, second);
 }

@@ -1,12 +1,13 @@
-// The game's graphics thread (gGraphics) over the engine's RTSGraphics. This form draws nothing;
-// it answers the requests that start-up, the game's end and the pre-loading thread make of it:
-// release of the scene (1284) and the hand-shake 1290, whose poster waits until the thread has
-// taken it, so that every request posted before it has been handled.
+// The game's graphics thread (gGraphics) over the engine's RTSGraphics. Beyond the engine's
+// messages it answers the requests that start-up, the game's end and the pre-loading thread make
+// of it: release of the scene (1284) and the hand-shake 1290, whose poster waits until the thread
+// has taken it, so that every request posted before it has been handled.
 #pragma once
 
 #include "RTSGraphics.h"
 
 class GERasterizer;
+class RTSMouse;
 class UIManager;
 
 constexpr unsigned long kVHGraphicsReleaseScene = 1284;
@@ -16,8 +17,8 @@ class VHGraphics : public RTSGraphics
 {
 public:
     // None of the four is owned; each may be null while no display exists.
-    VHGraphics(GERasterizer* rasterizer, long screen, void* mouse, UIManager* formManager,
-               long threadPriority);
+    VHGraphics(GERasterizer* rasterizer, unsigned long screen, RTSMouse* mouse,
+               UIManager* formManager, bool fullScreen, long threadPriority);
     ~VHGraphics() override;
 
     ESResult PostReleaseScene();
@@ -26,19 +27,11 @@ public:
 
     // Scene releases handled so far.
     unsigned long GetSceneReleases() const { return mSceneReleases.load(); }
-    long GetScreen() const { return mScreen; }
-    GERasterizer* GetRasterizer() const { return mRasterizer; }
-    void* GetMouse() const { return mMouse; }
-    UIManager* GetFormManager() const { return mFormManager; }
 
 protected:
     void HandleMessage(unsigned long id, uintptr_t first, uintptr_t second) override;
 
 private:
-    GERasterizer* mRasterizer;
-    long mScreen;
-    void* mMouse;
-    UIManager* mFormManager;
     std::atomic<unsigned long> mSceneReleases{0};
 };
 

@@ -1,57 +1,42 @@
-// The game's mouse: its position in window pixels, kept inside its bounds, its pointer images for
-// a screen and its sensitivity. Until the pointer is drawn, Load only marks it loaded.
+// The game's mouse: the engine's pointer with the game's pointer kinds 10 to 23, the bounds the
+// position is kept in, and the sensitivity taken from the preferences.
 #pragma once
 
-#include "ESResult.h"
+#include "RTSMouse.h"
 
-class VHMouse
+constexpr unsigned long kVHMouseFirstGameKind = 10;
+constexpr unsigned long kVHMouseGameKinds = 14;
+constexpr unsigned long kVHMouseKinds = kVHMouseFirstGameKind + kVHMouseGameKinds;
+
+class VHMouse : public RTSMouse
 {
 public:
-    // Makes the pointer images for the screen: keseOK.
-    ESResult Load(unsigned long screen)
-    {
-        mScreen = screen;
-        mLoaded = true;
-        return keseOK;
-    }
-    void Release() { mLoaded = false; }
-    void SetBounds(long left, long top, long right, long bottom)
-    {
-        mLeft = left;
-        mTop = top;
-        mRight = right;
-        mBottom = bottom;
-    }
-    void SetPosition(long x, long y)
-    {
-        mX = x;
-        mY = y;
-    }
-    // Moves the position into the bounds (right and bottom exclusive).
-    void ClampPosition()
-    {
-        mX = mX < mLeft ? mLeft : (mX >= mRight ? mRight - 1 : mX);
-        mY = mY < mTop ? mTop : (mY >= mBottom ? mBottom - 1 : mY);
-    }
+    ~VHMouse() override;
+
+    // Loads kinds 10 to 23 (the first failure is the result), then the engine's kinds.
+    ESResult Load(GEScreen* screen) override;
+    void Release() override;
+    // Null for kinds above 23.
+    GESurface* GetPointerSurface(unsigned long kind) override;
+
+    // The file of a pointer kind (0 to 23), null for another kind.
+    static const char* GetPointerFile(unsigned long kind);
+
+    // The clip rectangle (right and bottom exclusive) and the position, in window pixels.
+    void SetBounds(long left, long top, long right, long bottom);
+    void SetPosition(long x, long y);
 
     bool IsLoaded() const { return mLoaded; }
-    unsigned long GetScreen() const { return mScreen; }
-    long GetX() const { return mX; }
-    long GetY() const { return mY; }
-    long GetRight() const { return mRight; }
-    long GetBottom() const { return mBottom; }
+    long GetX() const { return static_cast<long>(mPosition.x); }
+    long GetY() const { return static_cast<long>(mPosition.y); }
+    long GetRight() const { return static_cast<long>(mClipRect.right); }
+    long GetBottom() const { return static_cast<long>(mClipRect.bottom); }
 
     float mSensitivity = 1.0f;
 
 private:
+    GESurface* mGamePointerSurfaces[kVHMouseGameKinds] = {};
     bool mLoaded = false;
-    unsigned long mScreen = 0;
-    long mLeft = 0;
-    long mTop = 0;
-    long mRight = 0;
-    long mBottom = 0;
-    long mX = 0;
-    long mY = 0;
 };
 
 inline VHMouse* gMouse = nullptr;

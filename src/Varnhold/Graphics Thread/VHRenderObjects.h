@@ -1,27 +1,32 @@
 // The renderer's main render objects (terrain, ground shadows, units, water, effects and the
 // interface's own), the camera settings the application reads, the effect batch buffers, the
-// plane models and the screen's graphics effects. Until the renderer draws, each render object
-// is an empty object of its kind, made and deleted in the start-up's order, and the buffers and
-// plane models are flags.
+// plane models and the screen's graphics effects. Until their layers are built, each render object
+// draws nothing in its four phases, and the buffers and plane models are flags.
 #pragma once
 
-class VHRenderObject
+#include "VHRenderObject.h"
+
+// A game layer that draws nothing yet.
+class VHEmptyLayer : public VHRenderObject
 {
 public:
-    virtual ~VHRenderObject() = default;
+    void FrameStarting() override {}
+    void SceneStarting() override {}
+    void RenderScene() override {}
+    void FrameDone() override {}
 };
 
-class VHROTerrain : public VHRenderObject
+class VHROTerrain : public VHEmptyLayer
 {};
-class VHROGroundShadows : public VHRenderObject
+class VHROGroundShadows : public VHEmptyLayer
 {};
-class VHROUnits : public VHRenderObject
+class VHROUnits : public VHEmptyLayer
 {};
-class VHROWater : public VHRenderObject
+class VHROWater : public VHEmptyLayer
 {};
-class VHROEffects : public VHRenderObject
+class VHROEffects : public VHEmptyLayer
 {};
-class VHROUserInterface : public VHRenderObject
+class VHROUserInterface : public VHEmptyLayer
 {};
 
 inline VHROTerrain* gROTerrain = nullptr;
@@ -33,8 +38,7 @@ inline VHROUserInterface* gROUserInterface = nullptr;
 
 // A free camera draws the game view over exactly the pixels it is given.
 inline bool gFreeCamera = false;
-// The camera follows a unit, and its two neighbouring flags; a new game view clears all three.
-inline bool gCameraFollowing = false;
+// The camera's neighbouring flags of gCameraFollowing; a new game view clears all three.
 inline bool gCameraFollowingSecond = false;
 inline bool gCameraTracking = false;
 

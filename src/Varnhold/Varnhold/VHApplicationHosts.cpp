@@ -1,6 +1,7 @@
 #include "VHApplicationHosts.h"
 
 #include "VHApplicationGameLayer.h"
+#include "VHApplicationRendererHost.h"
 #include "VHCPComputerPlayerHost.h"
 #include "VHHeadlessScreens.h"
 #include "VHPresentationHost.h"
@@ -9,6 +10,8 @@ void VHInstallApplicationHosts()
 {
     VHInstallApplicationGameLayer();
     VHInstallHeadlessScreens();
+    // The renderer's seam: the game view rectangle and the back end's pointer overlay.
+    VHInstallApplicationRendererHost();
 
     // The computer players: the model's computer-player seam.
     VHInstallComputerPlayers();
@@ -18,6 +21,7 @@ void VHRemoveApplicationHosts()
 {
     VHSetPresentationHost(nullptr);
     VHSetGameLayerHost(nullptr);
+    VHRemoveApplicationRendererHost();
 
     VHRemoveComputerPlayers();
 }

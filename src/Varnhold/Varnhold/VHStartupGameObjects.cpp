@@ -38,7 +38,8 @@ void CreateMouse()
 {
     const VHGameSettings& settings = gGamePreferences.mSettings;
     gMouse = new VHMouse();
-    const ESResult theResult = gMouse->Load(gScreenIndex);
+    const ESResult theResult =
+        gMouse->Load(gRasterizer != nullptr ? gRasterizer->GetScreen(gScreenIndex) : nullptr);
     ES_VERIFY(theResult == keseOK);
     const long width = gGameWindow != nullptr ? gGameWindow->GetWidth() : sGameWidth;
     const long height = gGameWindow != nullptr ? gGameWindow->GetHeight() : sGameHeight;

@@ -232,7 +232,9 @@ long VHSetGameViewRectangle(const GERectangle& design)
     }
     sGameView = design;
     gViewport.SetViewRectangle(pixels);
+    gB529066 = false;
     gCameraFollowing = false;
+    gB529068 = false;
     gCameraFollowingSecond = false;
     gCameraTracking = false;
     return keseOK;
@@ -269,7 +271,7 @@ void VHChangeGameScreen(const long width, const long height, const bool flag)
     const bool hadMousePointer = gMousePointer != nullptr;
     if (hadMousePointer) {
         // The end (1025), then a wait without limit for the thread.
-        gMousePointer->StopThread();
+        gMousePointer->Shutdown();
         delete gMousePointer;
         gMousePointer = nullptr;
     }
@@ -304,7 +306,7 @@ void VHChangeGameScreen(const long width, const long height, const bool flag)
     VHClearGameWindow();
     BoundMouse();
     if (gMouse != nullptr)
-        gMouse->Load(ScreenIndex());
+        gMouse->Load(gRasterizer->GetScreen(ScreenIndex()));
     if (gTextureManager != nullptr) {
         theResult = gTextureManager->RefreshAllTextures();
         ES_VERIFY(theResult == keseOK);
@@ -312,12 +314,9 @@ void VHChangeGameScreen(const long width, const long height, const bool flag)
     theResult = VHButtonObject::Reload();
     ES_VERIFY(theResult == keseOK);
     if (hadMousePointer)
-        gMousePointer = new RTSMousePointer(
-            gMouse, gGameWindow != nullptr ? gGameWindow->GetNativeHandle() : nullptr, 0);
+        gMousePointer = new RTSMousePointer(gMouse, gGameWindow, 0);
     if (gMousePointer != nullptr)
-        gMousePointer->Post(
-            kRTSMousePointerNewSurface,
-            reinterpret_cast<uintptr_t>(gRasterizer->GetPrimarySurface(ScreenIndex())), 0);
+        gMousePointer->PostSetSurface(gRasterizer->GetPrimarySurface(ScreenIndex()));
     UMSetFloatingPointPrecision(precision);
     UMSetFloatingPointRoundingMode(kUMRoundToNearest);
 }

@@ -56,10 +56,10 @@ void DeleteCommunications()
 void VHInitializeThreads()
 {
     gMusicManager = new VHMusicManager(gConductor, 0);
-    gMousePointer = new RTSMousePointer(
-        gMouse, gGameWindow != nullptr ? gGameWindow->GetNativeHandle() : nullptr, 0);
-    gGraphics =
-        new VHGraphics(gRasterizer, gGamePreferences.mSettings.mScreenID, gMouse, gUIManager, 0);
+    gMousePointer = new RTSMousePointer(gMouse, gGameWindow, 0);
+    gGraphics = new VHGraphics(gRasterizer,
+                               static_cast<unsigned long>(gGamePreferences.mSettings.mScreenID),
+                               gMouse, gUIManager, gGamePreferences.mSettings.GetFullScreen(), 0);
     gDataPreLoading = new VHDataPreLoading(0);
     VHInstallGameLoadingHost();
     VHInstallPhysics(new VHPhysics(gGraphics->mRenderNow, VHGetGameTimer()));
@@ -73,7 +73,7 @@ void VHShutdownThreads(bool)
     DeleteCommunications();
     if (gMousePointer != nullptr) {
         gMousePointer->PostPause();
-        while (!gMousePointer->IsPaused())
+        while (gMousePointer->IsRunning())
             PlatSleep(1);
     }
     if (gGraphics != nullptr)
@@ -95,7 +95,7 @@ void VHShutdownThreads(bool)
         gGraphics = nullptr;
     }
     if (gMousePointer != nullptr) {
-        gMousePointer->StopThread();
+        gMousePointer->Shutdown();
         delete gMousePointer;
         gMousePointer = nullptr;
     }

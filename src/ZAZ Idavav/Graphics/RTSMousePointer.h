@@ -1,35 +1,68 @@
-// The engine's mouse-pointer thread "MousePtr", which moves the pointer image on its own thread.
-// This form draws no pointer: it answers 1025 (end), 1026 (pause), 1027 (resume) and keeps the
-// front surface that message 1029 hands it.
+// The mouse-pointer thread "MousePtr": while the game's graphics thread is not drawing the
+// pointer, it draws it straight onto the front surface at most 40 times a second, only when the
+// pointer moved, and erases it while the system cursor shows the pointer. Other threads talk to it
+// by messages: 1025 end, 1026 pause, 1028 resume, 1029 the surface to draw on.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
-#include "RTSRendererThread.h"
+#include "ESResult.h"
+#include "GE2DPoint.h"
 
-struct PlatWindow;
+class GESurface;
+class GEWindow;
+class RTSMouse;
+class TSEvent;
+class TSThread;
 
 constexpr const char* kRTSMousePointerThreadName = "MousePtr";
+constexpr unsigned long kRTSMousePointerQuit = 1025;
+constexpr unsigned long kRTSMousePointerPause = 1026;
+constexpr unsigned long kRTSMousePointerResume = 1028;
 constexpr unsigned long kRTSMousePointerNewSurface = 1029;
+// The pause between two passes, in milliseconds.
+constexpr uint32_t kRTSMousePointerPassSleep = 25;
 
-class RTSMousePointer : public RTSRendererThread
+class RTSMousePointer
 {
 public:
-    // mouse and window are not owned (either may be null while no display exists).
-    RTSMousePointer(void* mouse, PlatWindow* window, long threadPriority);
-    ~RTSMousePointer() override;
+    // Neither is owned; either may be null while no display exists. The thread starts paused.
+    RTSMousePointer(RTSMouse* mouse, GEWindow* window, long threadPriority);
+    virtual ~RTSMousePointer();
+    RTSMousePointer(const RTSMousePointer&) = delete;
+    RTSMousePointer& operator=(const RTSMousePointer&) = delete;
 
-    void* GetFrontSurface() const { return mFrontSurface.load(); }
-    void* GetMouse() const { return mMouse; }
-    PlatWindow* GetWindow() const { return mWindow; }
+    ESResult PostPause();
+    ESResult PostResume();
+    ESResult PostSetSurface(GESurface* surface);
+    // Posts the end and waits without limit until the thread has ended; again: nothing.
+    void Shutdown();
+
+    // True between a taken resume and a taken pause.
+    bool IsRunning() const { return mRunning.load(); }
+    TSThread* GetThread() const { return mThread; }
+    GESurface* GetSurface() const { return mSurface.load(); }
 
 protected:
-    void HandleMessage(unsigned long id, uintptr_t first, uintptr_t second) override;
+    void HandleMessage(unsigned long id, uintptr_t first);
+    // One pass of drawing (or erasing) while running with a surface.
+    void DrawPass();
+
+    std::atomic<bool> mRunning{false};
+    std::atomic<bool> mQuit{false};
 
 private:
-    void* mMouse;
-    PlatWindow* mWindow;
-    std::atomic<void*> mFrontSurface{nullptr};
+    static unsigned long Main(void* self);
+
+    std::atomic<GESurface*> mSurface{nullptr};
+    TSThread* mThread = nullptr;
+    TSEvent* mThreadCreated = nullptr;
+    TSEvent* mThreadDone = nullptr;
+    RTSMouse* mMouse;
+    GEWindow* mWindow;
+    bool mShutDown = false;
+    GE2DPoint mLastPosition{-1.0f, -1.0f};
 };
 
 extern RTSMousePointer* gMousePointer;

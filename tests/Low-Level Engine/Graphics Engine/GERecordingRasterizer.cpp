@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "FSFileSpec.h"
 #include "GEBitmap.h"
 #include "GEFont.h"
 #include "GELine.h"
+#include "GEMovie.h"
 #include "GEPoint.h"
 #include "GERhombus.h"
 #include "GESurface.h"
@@ -93,6 +95,12 @@ ESResult GERecordingScreen::Release(const GEWindow* const window)
     if (window == mCapturedWindow)
         mCapturedWindow = nullptr;
     return GEMemoryScreen::Release(window);
+}
+
+ESResult GERecordingScreen::RestoreAllSurfaces()
+{
+    ++mRestoreCount;
+    return mRestoreResult;
 }
 
 GERecordingRasterizer::GERecordingRasterizer(const unsigned long screens,
@@ -219,7 +227,7 @@ ESResult GERecordingRasterizer::AddLight(GELight& light, const unsigned long scr
 ESResult GERecordingRasterizer::BeginScene(GESurface* const target, const unsigned long screen)
 {
     Record("BeginScene", screen).mTarget = target;
-    return keseOK;
+    return mBeginSceneResult;
 }
 
 ESResult GERecordingRasterizer::Clear(const GEColor& colour, const GERectangle& rectangle,
@@ -384,10 +392,17 @@ ESResult GERecordingRasterizer::DrawSky(GEModel* const model, const unsigned lon
     return keseOK;
 }
 
+GEMovie* GERecordingRasterizer::CreateMovie(const FSFileSpec& file, const unsigned long screen)
+{
+    Record("CreateMovie", screen);
+    FSFileSpec copy(file);
+    return GEGetMovieMaker().CreateMovie(copy, screen);
+}
+
 ESResult GERecordingRasterizer::EndScene(const unsigned long screen)
 {
     Record("EndScene", screen);
-    return keseOK;
+    return mEndSceneResult;
 }
 
 ESResult GERecordingRasterizer::RemoveAllLights(const unsigned long screen)
@@ -485,7 +500,7 @@ void GERecordingRasterizer::SetViewport(const GEViewport& viewport, const unsign
 ESResult GERecordingRasterizer::ShowScene(const unsigned long screen)
 {
     Record("ShowScene", screen);
-    return keseOK;
+    return mShowSceneResult;
 }
 
 ESResult GERecordingRasterizer::UpdateLight(const unsigned long slot, GELight& light,

@@ -50,8 +50,12 @@ public:
                            UString& className, UString& title, GEWindow*& window,
                            unsigned long mode, GEWindow* parent) override;
     ESResult Release(const GEWindow* window) override;
+    // Counts the calls and answers mRestoreResult.
+    ESResult RestoreAllSurfaces() override;
 
     const GEWindow* mCapturedWindow = nullptr;
+    unsigned long mRestoreCount = 0;
+    ESResult mRestoreResult = keseOK;
     // What CreateSurface answers; a failure makes no surface.
     ESResult mCreateResult = keseOK;
     // The descriptions CreateSurface was given, in order.
@@ -128,6 +132,8 @@ public:
     ESResult ClearZBuffer(float depth, const GERectangle& rectangle, unsigned long screen) override;
     GEPolygonArray* CreatePolygonArray(unsigned long count) override;
     GEVertexArray* CreateVertexArray(unsigned long type, unsigned long count) override;
+    // Recorded, then made by the installed movie maker (GESetMovieMaker), as the back end does.
+    GEMovie* CreateMovie(const FSFileSpec& file, unsigned long screen) override;
     ESResult Deactivate() override;
     ESResult Draw(GEBitmap* bitmap, unsigned long screen) override;
     ESResult Draw(GELine* lines, unsigned long count, unsigned long screen) override;
@@ -199,6 +205,10 @@ public:
     std::vector<GERecordedArray> mPolygonArrays;
     // What ActivateRasterizer answers; a failure adds no screens.
     ESResult mActivateResult = keseOK;
+    // What the scene calls answer (9 stands for lost surfaces); each call is recorded either way.
+    ESResult mBeginSceneResult = keseOK;
+    ESResult mEndSceneResult = keseOK;
+    ESResult mShowSceneResult = keseOK;
 
 private:
     GERecordedCall& Record(const char* name, unsigned long screen, std::vector<double> values = {});

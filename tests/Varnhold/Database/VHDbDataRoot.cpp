@@ -9,6 +9,9 @@
 #include <iterator>
 
 #include "PlatPath.h"
+// The generator's pointer pictures; by its path, since the benchmarks that compile this file have
+// the generator's folder on no include path.
+#include "../../../tools/vhdataroot/VHPointerTextures.h"
 #include "VHDbTestPacker.h"
 
 namespace VHDbDataRoot {
@@ -1194,6 +1197,9 @@ DataRoot::DataRoot()
         WriteData(name, text);
     WriteData("db/dbrandommap.dat", RandomMapImage());
     WriteData("textures/ColorPalette.tga", PaletteTarga());
+    // The mouse pointer's pictures, which the start-up loads with the game screen.
+    for (const auto& [name, bytes] : VHDemoRoot::PointerTextures())
+        WriteData(name, bytes);
 }
 
 void DataRoot::WriteAreaEffects() const

@@ -1,0 +1,64 @@
+// The game's render object base: every game layer (terrain, ground shadows, units, water,
+// effects, user interface) derives from VHRenderObject and shares the module state below, which
+// only the graphics thread touches unless noted: the scene set up for a game, the per-frame
+// guards of the view preparation and the render lists, the frame's viewport copy, the scrolling
+// phase and the letterbox bars of cinematics.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "GEViewport.h"
+#include "RTSRenderObject.h"
+
+class VHRenderObject : public RTSRenderObject
+{
+public:
+    // Prepares the frame's view and the terrain; callers go through its overridable slot
+    // (presentation), whose default is Fn10E8D1Body.
+    static void Fn10E8D1();
+    static void Fn10E8D1Body();
+    // The once-per-frame view, letterbox and lighting preparation; returns at once when it has
+    // already run in this frame.
+    static void Fn10C036();
+};
+
+// A scene is set up.
+extern bool sSceneInitialised;
+// The view and lighting preparation has run for this frame; the render lists have been filled
+// for this frame; the terrain has been prepared for the current view at least once since the view
+// last changed. A view change from another thread clears them, which only costs one preparation.
+extern std::atomic<bool> gB529066;
+extern std::atomic<bool> gB529068;
+extern std::atomic<bool> gCameraFollowing;
+// The game viewport as prepared for the current frame.
+extern GEViewport gU4E8F08;
+// The scrolling phase in [0, 1), advancing by 0.8 per second.
+extern float gU4E9330;
+// The letterbox openness: 1 no bars, 0 full cinematic bars; its fade.
+extern float gF4BE374;
+extern float sLetterboxStart;
+extern bool sLetterboxDirection;
+extern float sF52907C;
+extern float sF529080;
+extern bool sB529088;
+// The camera's yaw of the frame, atan2(-m01, m11) of the camera transformation.
+extern float gRenderCameraYaw;
+
+// The letterbox edges in design units at an openness.
+float VHLetterboxTop(float openness);
+float VHLetterboxBottom(float openness);
+
+// Sets up the scene for a game (nothing when one is set up), and releases it (nothing when none).
+void VHInitialiseScene();
+void VHReleaseScene();
+// Posts the game's stack to the graphics thread: clear, then effects, terrain, ground shadows,
+// units, water and, for VHPostGraphicsAll only, the user interface.
+void VHPostGraphicsAll();
+void VHResetGraphicsValues();
+// Starts moving the bars in (openness falling to 0) or out over a duration in milliseconds; 0
+// completes the move at the next frame.
+void VHStartLetterboxIn(unsigned long duration);
+void VHStartLetterboxOut(unsigned long duration);
+// Clears the per-frame guards (the game renderer's frame start does this under the world lock).
+void VHClearFrameGuards();

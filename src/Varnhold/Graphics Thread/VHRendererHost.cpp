@@ -1,0 +1,62 @@
+#include "VHRendererHost.h"
+
+#include <atomic>
+
+namespace {
+
+VHRendererHost sNullHost;
+std::atomic<VHRendererHost*> sHost{nullptr};
+
+} // namespace
+
+VHRendererHost::~VHRendererHost() = default;
+
+void VHRendererHost::PostMovieDone(UReferenceCounter*) {}
+
+void VHRendererHost::ShowAllBackgrounds() {}
+
+void VHRendererHost::HideAllBackgrounds() {}
+
+void VHRendererHost::RedrawAllForms() {}
+
+void VHRendererHost::SetGameViewRectangle(const GERectangle&) {}
+
+bool VHRendererHost::LobbyIsShown()
+{
+    return false;
+}
+
+void VHRendererHost::LobbyLock() {}
+
+void VHRendererHost::LobbyUnlock() {}
+
+bool VHRendererHost::LobbyLockFrame(const uint32_t*& pixels, int& width, int& height, int& pitch,
+                                    uint32_t& serial)
+{
+    pixels = nullptr;
+    width = height = pitch = 0;
+    serial = 0;
+    return false;
+}
+
+void VHRendererHost::LobbyUnlockFrame() {}
+
+void VHRendererHost::LobbyFitSurface() {}
+
+void VHRendererHost::SetPointerOverlay(const uint32_t*, int, int, float, float, bool) {}
+
+unsigned long VHRendererHost::PointerOverlayFrames()
+{
+    return 0;
+}
+
+VHRendererHost& VHRenderer()
+{
+    VHRendererHost* const host = sHost.load();
+    return host != nullptr ? *host : sNullHost;
+}
+
+void VHSetRendererHost(VHRendererHost* const host)
+{
+    sHost.store(host);
+}

@@ -1,0 +1,47 @@
+// The renderer's seam to the layers above it: the game user interface (movie ends, the main game
+// form's panel backgrounds, a redraw of every form, the game view rectangle), the online lobby
+// whose frame the graphics thread shows while it is open, and the display back end's pointer
+// overlay. The application installs its implementation at start-up; the null implementation has
+// no lobby, shows no overlay and posts nothing.
+#pragma once
+
+#include <cstdint>
+
+class GERectangle;
+class UReferenceCounter;
+
+class VHRendererHost
+{
+public:
+    virtual ~VHRendererHost();
+
+    // VHUserInterface::PostMovieDone: the movie ended; its completion object (may be null).
+    virtual void PostMovieDone(UReferenceCounter* done);
+    // VHUIFMainGame::ShowAllBackgrounds / HideAllBackgrounds, and a redraw of every form.
+    virtual void ShowAllBackgrounds();
+    virtual void HideAllBackgrounds();
+    virtual void RedrawAllForms();
+    // VHSetGameViewRectangle: the game view from a rectangle of the 1600 x 1200 design space.
+    virtual void SetGameViewRectangle(const GERectangle& design);
+
+    // The lobby: whether it is shown, its lock, its frame (32-bit pixels blue, green, red, unused;
+    // rows pitch bytes apart; a serial that changes with every new frame; false when there is
+    // none) and the fitting of its window to the game screen.
+    virtual bool LobbyIsShown();
+    virtual void LobbyLock();
+    virtual void LobbyUnlock();
+    virtual bool LobbyLockFrame(const uint32_t*& pixels, int& width, int& height, int& pitch,
+                                uint32_t& serial);
+    virtual void LobbyUnlockFrame();
+    virtual void LobbyFitSurface();
+
+    // The display back end's pointer overlay: the picture (0xAARRGGBB; null clears it) composed
+    // into every presented frame at (x, y), and how many presented frames have shown it.
+    virtual void SetPointerOverlay(const uint32_t* pixels, int width, int height, float x, float y,
+                                   bool opaqueOnly);
+    virtual unsigned long PointerOverlayFrames();
+};
+
+VHRendererHost& VHRenderer();
+// Installs the renderer's host; null goes back to the null implementation. The caller keeps it.
+void VHSetRendererHost(VHRendererHost* host);

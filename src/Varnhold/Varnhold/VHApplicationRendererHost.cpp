@@ -1,0 +1,37 @@
+#include "VHApplicationRendererHost.h"
+
+#include "GERectangle.h"
+#include "GXPresent.h"
+#include "VHRendererHost.h"
+#include "VHStartupGraphics.h"
+
+namespace {
+
+class VHApplicationRendererHost : public VHRendererHost
+{
+public:
+    void SetGameViewRectangle(const GERectangle& design) override
+    {
+        VHSetGameViewRectangle(design);
+    }
+    void SetPointerOverlay(const uint32_t* const pixels, const int width, const int height,
+                           const float x, const float y, const bool opaqueOnly) override
+    {
+        GXSetPointerOverlay(pixels, width, height, x, y, opaqueOnly);
+    }
+    unsigned long PointerOverlayFrames() override { return GXPointerOverlayFrames(); }
+};
+
+VHApplicationRendererHost sHost;
+
+} // namespace
+
+void VHInstallApplicationRendererHost()
+{
+    VHSetRendererHost(&sHost);
+}
+
+void VHRemoveApplicationRendererHost()
+{
+    VHSetRendererHost(nullptr);
+}

@@ -1,0 +1,173 @@
+// The game's render object base: the letterbox bars of cinematics (view rectangle, bar clears,
+// panel backgrounds), the per-frame guard of the view preparation, and the game's stack posted to
+// the graphics thread.
+#include <gtest/gtest.h>
+
+#include "GERecordingRasterizer.h"
+#include "RTSGraphicsTestSupport.h"
+#include "VHGraphics.h"
+#include "VHRenderObject.h"
+#include "VHRenderObjects.h"
+
+namespace {
+
+using namespace RTSGraphicsTestSupport;
+
+class VHRenderObjectTest : public ::testing::Test
+{
+protected:
+    VHRenderObjectTest()
+    {
+        mRasterizer.Activate();
+        mRasterizer.ActivateRenderingSurface(0, nullptr, nullptr, 64, 48);
+        gRasterizer = &mRasterizer;
+        VHInitialiseScene();
+        // The first preparation only starts the clocks.
+        Frame(0);
+        mRasterizer.ClearCalls();
+        mHost.mCalls.clear();
+    }
+    ~VHRenderObjectTest() override
+    {
+        VHReleaseScene();
+        gRasterizer = nullptr;
+    }
+    // One frame's preparation after ms of driven time.
+    void Frame(uint64_t ms)
+    {
+        mClock.AdvanceMilliseconds(ms);
+        VHClearFrameGuards();
+        VHRenderObject::Fn10C036();
+    }
+    unsigned long Clears() const { return mRasterizer.Count("Clear"); }
+
+    FakeClock mClock;
+    RecordingHost mHost;
+    GERecordingRasterizer mRasterizer;
+};
+
+TEST_F(VHRenderObjectTest, BarsComingInNarrowTheViewHideThePanelsAndAreRepaintedWhileClosed)
+{
+    VHStartLetterboxIn(100);
+    Frame(50);
+    EXPECT_FLOAT_EQ(gF4BE374, 0.5f);
+    ASSERT_EQ(mHost.mViewRectangles.size(), 1u);
+    EXPECT_FLOAT_EQ(mHost.mViewRectangles[0].top, VHLetterboxTop(0.5f));
+    EXPECT_FLOAT_EQ(mHost.mViewRectangles[0].bottom, VHLetterboxBottom(0.5f));
+    EXPECT_EQ(mHost.mViewRectangles[0].right, 1600.0f);
+    EXPECT_EQ(mHost.Count("HideAllBackgrounds"), 1u) << "leaving 1 hides the panels";
+    EXPECT_EQ(Clears(), 2u);
+
+    Frame(50);
+    EXPECT_EQ(gF4BE374, 0.0f);
+    EXPECT_FLOAT_EQ(mHost.mViewRectangles.back().top, 259.574462890625f);
+    EXPECT_FLOAT_EQ(mHost.mViewRectangles.back().bottom, 940.425537109375f);
+    mRasterizer.ClearCalls();
+    Frame(16);
+    EXPECT_EQ(Clears(), 2u) << "both bars every frame while closed";
+    EXPECT_EQ(mHost.mViewRectangles.size(), 2u);
+    const GERecordedCall& bottom = mRasterizer.Last("Clear");
+    EXPECT_EQ(bottom.mRectangle.bottom, 48.0f);
+    EXPECT_EQ(bottom.mRectangle.right, 64.0f);
+    EXPECT_EQ(mHost.Count("ShowAllBackgrounds"), 0u);
+}
+
+TEST_F(VHRenderObjectTest, BarsGoingOutInNoTimeOpenTheViewAtTheNextFrameAndShowThePanels)
+{
+    VHStartLetterboxIn(0);
+    Frame(16);
+    EXPECT_EQ(gF4BE374, 0.0f);
+    VHStartLetterboxOut(0);
+    Frame(16);
+    EXPECT_EQ(gF4BE374, 1.0f);
+    EXPECT_EQ(mHost.mViewRectangles.back().top, 35.0f);
+    EXPECT_EQ(mHost.mViewRectangles.back().bottom, 1085.0f);
+    EXPECT_EQ(mHost.Count("ShowAllBackgrounds"), 1u);
+    mRasterizer.ClearCalls();
+    Frame(16);
+    EXPECT_EQ(Clears(), 0u) << "nothing is cleared while open";
+}
+
+TEST_F(VHRenderObjectTest, AFadeTowardsWhereTheBarsAreChangesNothing)
+{
+    VHStartLetterboxOut(0);
+    Frame(16);
+    EXPECT_EQ(gF4BE374, 1.0f);
+    EXPECT_TRUE(mHost.mViewRectangles.empty());
+    EXPECT_EQ(Clears(), 0u);
+}
+
+TEST_F(VHRenderObjectTest, ReversingHalfWayContinuesFromTheCurrentOpenness)
+{
+    VHStartLetterboxIn(100);
+    Frame(50);
+    ASSERT_FLOAT_EQ(gF4BE374, 0.5f);
+    VHStartLetterboxOut(100);
+    Frame(0);
+    EXPECT_FLOAT_EQ(gF4BE374, 0.5f) << "no jump";
+    Frame(50);
+    EXPECT_FLOAT_EQ(gF4BE374, 0.75f);
+}
+
+TEST_F(VHRenderObjectTest, TwoAsksForTheViewPreparationInOneFrameRunItOnce)
+{
+    VHClearFrameGuards();
+    VHRenderObject::Fn10E8D1();
+    VHRenderObject::Fn10C036();
+    EXPECT_EQ(mRasterizer.Count("SetViewport"), 1u);
+    EXPECT_TRUE(gCameraFollowing.load());
+    VHClearFrameGuards();
+    VHRenderObject::Fn10C036();
+    EXPECT_EQ(mRasterizer.Count("SetViewport"), 2u);
+}
+
+TEST_F(VHRenderObjectTest, TheSceneIsSetUpAndReleasedOnce)
+{
+    EXPECT_TRUE(sSceneInitialised);
+    gF4BE374 = 0.25f;
+    VHInitialiseScene();
+    EXPECT_EQ(gF4BE374, 0.25f) << "a second set-up does nothing";
+    VHReleaseScene();
+    VHReleaseScene();
+    EXPECT_FALSE(sSceneInitialised);
+    VHInitialiseScene();
+    EXPECT_EQ(gF4BE374, 1.0f);
+}
+
+template <typename Layer>
+void DeleteLayer(Layer*& layer)
+{
+    delete layer;
+    layer = nullptr;
+}
+
+TEST(VHRenderObjectStackTest, TheGamesStackIsPostedInLayerOrderWithTheInterfaceLast)
+{
+    RTSGraphics::sFrameLimit = 0.0;
+    gROEffects = new VHROEffects();
+    gROTerrain = new VHROTerrain();
+    gROGroundShadows = new VHROGroundShadows();
+    gROUnits = new VHROUnits();
+    gROWater = new VHROWater();
+    gROUserInterface = new VHROUserInterface();
+    gGraphics = new VHGraphics(nullptr, 0, nullptr, nullptr, true, 0);
+    VHPostGraphicsAll();
+    gGraphics->PostMessage50AAndWait();
+    const std::vector<RTSRenderObject*> all = {gROEffects, gROTerrain, gROGroundShadows,
+                                               gROUnits,   gROWater,   gROUserInterface};
+    EXPECT_EQ(gGraphics->GetRenderObjects(), all);
+    VHResetGraphicsValues();
+    gGraphics->PostMessage50AAndWait();
+    EXPECT_EQ(gGraphics->GetRenderObjects(),
+              std::vector<RTSRenderObject*>(all.begin(), all.end() - 1));
+    delete gGraphics;
+    gGraphics = nullptr;
+    DeleteLayer(gROEffects);
+    DeleteLayer(gROTerrain);
+    DeleteLayer(gROGroundShadows);
+    DeleteLayer(gROUnits);
+    DeleteLayer(gROWater);
+    DeleteLayer(gROUserInterface);
+}
+
+} // namespace

@@ -1,0 +1,591 @@
+// The graphics thread: its messages in post order, one frame through the render-object stack in
+// four phases, lost surfaces, the frame limiter and the yield on a driven clock, movies with the
+// sound muted, and the lobby's frame. The passes are driven on the test's thread once the
+// graphics thread has ended (DrivenGraphics), except where the real thread's order is the point.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "FSFileSpec.h"
+#include "GEMemoryRasterizer.h"
+#include "GEMovie.h"
+#include "GERecordingRasterizer.h"
+#include "GESurface.h"
+#include "PlatConfig.h"
+#include "RTSGraphicsTestSupport.h"
+#include "SEConductor.h"
+#include "SESoundManager.h"
+#include "TSEvent.h"
+#include "TSThread.h"
+#include "TSReadWriteLock.h"
+#include "UConfig.h"
+#include "UConfigTestStore.h"
+#include "UReferenceCounter.h"
+#include "VHGraphics.h"
+
+namespace {
+
+using namespace RTSGraphicsTestSupport;
+
+constexpr unsigned long kWidth = 64;
+constexpr unsigned long kHeight = 48;
+
+// A recording rasterizer with one activated screen of kWidth x kHeight memory surfaces.
+class Screen
+{
+public:
+    Screen()
+    {
+        mRasterizer.Activate();
+        mRasterizer.ActivateRenderingSurface(0, nullptr, nullptr, kWidth, kHeight);
+        mRasterizer.ClearCalls();
+    }
+    GESurface* Render() const { return mRasterizer.GetRenderSurface(0); }
+    GERecordingScreen& Device() { return *mRasterizer.mScreens[0]; }
+
+    GERecordingRasterizer mRasterizer;
+};
+
+// A drivable graphics object whose game runs when the test says so.
+class GameGraphics : public DrivenGraphics
+{
+public:
+    using DrivenGraphics::DrivenGraphics;
+    bool IsGameRunning() const override { return mGameRunning; }
+    bool mGameRunning = false;
+};
+
+struct MessageCase
+{
+    const char* what;
+    unsigned long id;
+    uintptr_t a;
+    uintptr_t b;
+    const char* rasterizerCall; // the call the message makes, or null
+};
+
+TEST(RTSGraphicsTest, EachMessageChangesItsStateAndMakesItsRasterizerCall)
+{
+    Screen screen;
+    GameGraphics graphics(&screen.mRasterizer);
+    const MessageCase cases[] = {
+        {"wait for vertical sync", kRTSGraphicsWaitForVSync, 1, 0, "SetWaitForVSync"},
+        {"overdraw mode", kRTSGraphicsOverdrawMode, 1, 0, "SetDisplayOverdrawMode"},
+        {"no-texture mode", kRTSGraphicsNoTextureMode, 1, 0, "SetDisplayNoTextureMode"},
+        {"flag 54", kRTSGraphicsSetFlag54, 1, 0, nullptr},
+        {"flag 5B", kRTSGraphicsSetFlag5B, 1, 0, nullptr},
+        {"an id outside the thread's", 1040, 1, 0, nullptr},
+    };
+    for (const MessageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        screen.mRasterizer.ClearCalls();
+        graphics.Take(c.id, c.a, c.b);
+        if (c.rasterizerCall != nullptr) {
+            ASSERT_EQ(screen.mRasterizer.Count(c.rasterizerCall), 1u);
+            EXPECT_EQ(screen.mRasterizer.Last(c.rasterizerCall).mValues.at(0), 1.0);
+        } else {
+            EXPECT_TRUE(screen.mRasterizer.Names().empty());
+        }
+    }
+    EXPECT_TRUE(graphics.GetOverdrawMode());
+    EXPECT_TRUE(graphics.GetFlag54());
+    EXPECT_TRUE(graphics.GetFlag5B());
+
+    graphics.Take(kRTSGraphicsSetRasterizer, 0, 3);
+    EXPECT_EQ(graphics.GetRasterizer(), nullptr);
+    EXPECT_EQ(graphics.GetScreenIndex(), 3u);
+    EXPECT_TRUE(graphics.IsPaused());
+    graphics.Take(kRTSGraphicsResume);
+    EXPECT_FALSE(graphics.IsPaused());
+    graphics.Take(kRTSGraphicsPause);
+    EXPECT_TRUE(graphics.IsPaused());
+    graphics.Take(kRTSGraphicsQuit);
+    EXPECT_TRUE(graphics.IsQuitting());
+}
+
+TEST(RTSGraphicsTest, TheStackTakesItsPushesPopsAndClearsInPostOrder)
+{
+    Screen screen;
+    GameGraphics graphics(&screen.mRasterizer);
+    std::vector<std::string> log;
+    RecordingLayer a("a", log), b("b", log), c("c", log);
+    graphics.Take(kRTSGraphicsPushRenderObject, reinterpret_cast<uintptr_t>(&a));
+    graphics.Take(kRTSGraphicsPushRenderObject, reinterpret_cast<uintptr_t>(&b));
+    graphics.Take(kRTSGraphicsPopRenderObject);
+    graphics.Take(kRTSGraphicsPushRenderObject, reinterpret_cast<uintptr_t>(&c));
+    EXPECT_EQ(graphics.GetRenderObjects(), (std::vector<RTSRenderObject*>{&a, &c}));
+    graphics.Take(kRTSGraphicsClearRenderObjects);
+    graphics.Take(kRTSGraphicsPopRenderObject);
+    EXPECT_TRUE(graphics.GetRenderObjects().empty()) << "a pop of an empty stack does nothing";
+}
+
+TEST(RTSGraphicsTest, OnTheRealThreadAPauseRightAfterAResumeWaitsForItAndTheEndComesLast)
+{
+    // No limit to read: the resumed thread leaves the configuration alone.
+    RTSGraphics::sFrameLimit = 0.0;
+    VHGraphics graphics(nullptr, 0, nullptr, nullptr, true, 0);
+    EXPECT_STREQ(graphics.GetThread()->GetName().GetText(), "Graphics");
+    EXPECT_TRUE(graphics.IsPaused()) << "the thread starts paused";
+    for (int i = 0; i < 5; ++i) {
+        graphics.PostResume();
+        graphics.PostPause();
+    }
+    graphics.PostMessage50AAndWait();
+    EXPECT_TRUE(graphics.IsPaused());
+    graphics.PostResume();
+    graphics.PostMessage50AAndWait();
+    EXPECT_FALSE(graphics.IsPaused());
+    graphics.Shutdown();
+    EXPECT_EQ(graphics.GetEndEvent()->Wait(0), keseOK);
+}
+
+TEST(RTSGraphicsTest, OneFrameRunsEachPhaseOverTheLayersInPushOrderAroundTheScene)
+{
+    FakeClock clock;
+    RecordingHost host;
+    Screen screen;
+    GameGraphics graphics(&screen.mRasterizer);
+    std::vector<std::string> log;
+    RecordingLayer a("a", log), b("b", log);
+    graphics.Take(kRTSGraphicsPushRenderObject, reinterpret_cast<uintptr_t>(&a));
+    graphics.Take(kRTSGraphicsPushRenderObject, reinterpret_cast<uintptr_t>(&b));
+    graphics.Render(false, true);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.FrameStarting", "b.FrameStarting",
+                                             "a.SceneStarting", "b.SceneStarting",
+                                             "a.RenderScene", "b.RenderScene", "a.FrameDone",
+                                             "b.FrameDone"}));
+    EXPECT_EQ(screen.mRasterizer.Names(),
+              (std::vector<std::string>{"BeginScene", "SetAlphaTestingRefValue", "EndScene",
+                                        "ShowScene"}));
+    EXPECT_EQ(screen.mRasterizer.Last("SetAlphaTestingRefValue").mValues.at(0), 0.0);
+    EXPECT_EQ(screen.mRasterizer.Last("BeginScene").mTarget, screen.Render());
+}
+
+struct SceneCase
+{
+    const char* what;
+    ESResult begin;
+    ESResult end;
+    unsigned long restores;
+    bool rendered;
+    bool shown;
+};
+
+TEST(RTSGraphicsTest, LostSurfacesRestoreTheScreenAndDropTheFrame)
+{
+    const SceneCase cases[] = {
+        {"a whole frame", keseOK, keseOK, 0, true, true},
+        {"lost at the scene's end", keseOK, kRTSFrameSurfacesLost, 1, true, false},
+        {"lost at the scene's start", kRTSFrameSurfacesLost, keseOK, 1, false, false},
+        {"another failure", keseFailed, keseOK, 0, false, false},
+    };
+    for (const SceneCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeClock clock;
+        Screen screen;
+        GameGraphics graphics(&screen.mRasterizer);
+        std::vector<std::string> log;
+        RecordingLayer layer("l", log);
+        graphics.Take(kRTSGraphicsPushRenderObject, reinterpret_cast<uintptr_t>(&layer));
+        screen.mRasterizer.mBeginSceneResult = c.begin;
+        screen.mRasterizer.mEndSceneResult = c.end;
+        graphics.Render(false, true);
+        EXPECT_EQ(screen.Device().mRestoreCount, c.restores);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "l.RenderScene"), c.rendered ? 1 : 0);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "l.FrameDone"), 1) << "always after the scene";
+        EXPECT_EQ(screen.mRasterizer.Count("ShowScene"), c.shown ? 1u : 0u);
+    }
+}
+
+TEST(RTSGraphicsTest, WhileTheLobbyIsShownNoSceneIsBuiltOrShown)
+{
+    FakeClock clock;
+    RecordingHost host;
+    host.mLobbyShown = true;
+    Screen screen;
+    GameGraphics graphics(&screen.mRasterizer);
+    graphics.Render(false, true);
+    EXPECT_EQ(screen.mRasterizer.Count("BeginScene"), 0u);
+    EXPECT_EQ(screen.mRasterizer.Count("ShowScene"), 0u);
+}
+
+// The frame limiter, each test in its own process (the limit is read once).
+class RTSGraphicsLimiterTest : public UConfigTestStore
+{
+protected:
+    void SetUp() override
+    {
+        UConfigTestStore::SetUp();
+        RTSGraphics::sFrameLimit = -1.0;
+        RTSGraphics::sFrameSlot = 0.0;
+        gRTSFrameClock = 0.0;
+    }
+    FakeClock mClock;
+    Screen mScreen;
+    GameGraphics mGraphics{&mScreen.mRasterizer};
+};
+
+TEST_F(RTSGraphicsLimiterTest, FramesStepByTheLimitAndAStallRestartsTheSlot)
+{
+    ASSERT_EQ(UConfig::SetValue("Graphics", "Frame Limit", 30), keseOK);
+    mGraphics.mGameRunning = true;
+    mGraphics.LimitFrame();
+    const double first = gRTSFrameClock;
+    EXPECT_TRUE(gRTSFrameLimited);
+    EXPECT_EQ(RTSGraphics::sFrameSlot, first);
+    for (int i = 1; i <= 5; ++i) {
+        mClock.AdvanceMicroseconds(33000);
+        mGraphics.LimitFrame();
+        EXPECT_NEAR(gRTSFrameClock, first + i / 30.0, 1e-9) << "frame " << i;
+    }
+    mClock.AdvanceMilliseconds(250);
+    const double now = FakeClock::Seconds();
+    mGraphics.LimitFrame();
+    EXPECT_NEAR(gRTSFrameClock, now + 1.0 / 30.0, 1e-9) << "no catching up after a stall";
+}
+
+TEST_F(RTSGraphicsLimiterTest, AFrameIsShownOnlyAtItsSlot)
+{
+    ASSERT_EQ(UConfig::SetValue("Graphics", "Frame Limit", 20), keseOK);
+    mGraphics.mGameRunning = true;
+    mGraphics.LimitFrame();
+    mGraphics.LimitFrame();
+    const double slot = RTSGraphics::sFrameSlot;
+    ASSERT_GT(slot, FakeClock::Seconds());
+    mGraphics.Render(false, true);
+    EXPECT_GE(FakeClock::Seconds(), slot);
+    EXPECT_EQ(RTSGraphics::sFrameSlot, 0.0);
+    EXPECT_EQ(mScreen.mRasterizer.Count("ShowScene"), 1u);
+}
+
+struct UnpacedCase
+{
+    const char* what;
+    long limit; // -1000: no key
+    bool running;
+};
+
+TEST_F(RTSGraphicsLimiterTest, NoLimitANegativeOneOrAStoppedGamePacesNothing)
+{
+    const UnpacedCase cases[] = {
+        {"limit 0", 0, true},
+        {"a negative limit", -5, true},
+        {"a limit while the game does not run", 30, false},
+    };
+    for (const UnpacedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RTSGraphics::sFrameLimit = -1.0;
+        ASSERT_EQ(UConfig::SetValue("Graphics", "Frame Limit", c.limit), keseOK);
+        mGraphics.mGameRunning = c.running;
+        mGraphics.LimitFrame();
+        mClock.AdvanceMilliseconds(3);
+        mGraphics.LimitFrame();
+        EXPECT_FALSE(gRTSFrameLimited);
+        EXPECT_EQ(RTSGraphics::sFrameSlot, 0.0);
+        EXPECT_EQ(gRTSFrameClock, FakeClock::Seconds());
+    }
+}
+
+TEST_F(RTSGraphicsLimiterTest, AMissingLimitIsWrittenBackAsZero)
+{
+    UConfig::DeleteValue("Graphics", "Frame Limit");
+    mGraphics.LimitFrame();
+    long value = -1;
+    ASSERT_EQ(UConfig::GetValue("Graphics", "Frame Limit", value), keseOK);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(RTSGraphics::sFrameLimit, 0.0);
+}
+
+// Makes every frame take 3 ms of driven time.
+class SlowLayer : public RecordingLayer
+{
+public:
+    SlowLayer(std::vector<std::string>& log, FakeClock& clock)
+        : RecordingLayer("slow", log), mClock(clock)
+    {}
+    void FrameStarting() override { mClock.AdvanceMilliseconds(3); }
+
+private:
+    FakeClock& mClock;
+};
+
+struct YieldCase
+{
+    const char* what;
+    bool running;
+    int32_t writers;
+    unsigned long yields; // PlatSleep(0) calls after the frame
+    unsigned long sleeps; // PlatSleep(1) calls
+};
+
+TEST_F(RTSGraphicsLimiterTest, ALongFrameYieldsUntilNoWriterWaitsOrTwoMillisecondsPassed)
+{
+    const YieldCase cases[] = {
+        {"no writer waits: 0.15 ms", true, 0, 3, 0},
+        {"a writer waits: 2 ms", true, 1, 32, 0},
+        {"no game runs: a short pass sleeps", false, 1, 0, 1},
+    };
+    ASSERT_EQ(UConfig::SetValue("Graphics", "Frame Limit", 0), keseOK);
+    std::vector<std::string> log;
+    SlowLayer slow(log, mClock);
+    mGraphics.Take(kRTSGraphicsPushRenderObject, reinterpret_cast<uintptr_t>(&slow));
+    mGraphics.Take(kRTSGraphicsResume);
+    for (const YieldCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        mGraphics.mGameRunning = c.running;
+        TSReadWriteLock::sWritersWaiting.store(c.writers);
+        FakeClock::sSleeps[0] = FakeClock::sSleeps[1] = 0;
+        mGraphics.RunPass();
+        TSReadWriteLock::sWritersWaiting.store(0);
+        EXPECT_EQ(FakeClock::sSleeps[0], c.yields);
+        EXPECT_EQ(FakeClock::sSleeps[1], c.sleeps);
+    }
+}
+
+TEST(RTSGraphicsTest, APendingPauseOrResumeSkipsThePassesSleep)
+{
+    FakeClock clock;
+    GameGraphics graphics(nullptr);
+    FakeClock::sSleeps[0] = FakeClock::sSleeps[1] = 0;
+    graphics.PostPause(); // sets the pending flag; the ended thread never takes it
+    graphics.RunPass();
+    EXPECT_EQ(FakeClock::sSleeps[0] + FakeClock::sSleeps[1], 0u);
+    graphics.Take(kRTSGraphicsPause);
+    graphics.RunPass();
+    EXPECT_EQ(FakeClock::sSleeps[1], 1u) << "a paused pass sleeps 1 ms";
+}
+
+// Movies: a maker of movies that draw a set number of frames.
+class CountedMovie : public GEMovie
+{
+public:
+    explicit CountedMovie(int frames) : mFrames(frames) {}
+    ESResult RenderFrame() override { return mFrames-- > 0 ? keseOK : kGEMovieEnded; }
+    void Stop() override { ++sStops; }
+    static inline int sStops = 0;
+
+private:
+    int mFrames;
+};
+
+class CountedMovieMaker : public GEMovieMaker
+{
+public:
+    CountedMovieMaker() { GESetMovieMaker(this); }
+    ~CountedMovieMaker() override { GESetMovieMaker(nullptr); }
+    GEMovie* CreateMovie(FSFileSpec&, unsigned long) override
+    {
+        return mFrames < 0 ? nullptr : new CountedMovie(mFrames);
+    }
+    int mFrames = 2;
+};
+
+class TestSoundManager : public SESoundManager
+{};
+
+class RTSGraphicsMovieTest : public ::testing::Test
+{
+protected:
+    RTSGraphicsMovieTest()
+    {
+        gConductor = &mConductor;
+        gSoundManager = &mSound;
+        mConductor.SetVolume(0.75f);
+        mSound.SetMasterVolume(0.5f);
+        CountedMovie::sStops = 0;
+    }
+    ~RTSGraphicsMovieTest() override
+    {
+        gConductor = nullptr;
+        gSoundManager = nullptr;
+    }
+    void Play()
+    {
+        mGraphics.PlayMovie(FSFileSpec(), &mDone);
+        // The ended thread never takes the message: take it here.
+        unsigned long id = 0;
+        uintptr_t a = 0, b = 0;
+        ASSERT_EQ(mGraphics.GetThread()->Receive(id, a, b), keseOK);
+        mGraphics.Take(id, a, b);
+    }
+    void ExpectVolumes(float music, float master)
+    {
+        EXPECT_EQ(mConductor.GetVolume(), music);
+        EXPECT_EQ(mSound.GetMasterVolume(), master);
+    }
+
+    FakeClock mClock;
+    RecordingHost mHost;
+    CountedMovieMaker mMaker;
+    SEConductor mConductor;
+    TestSoundManager mSound;
+    UReferenceCounter mDone;
+    Screen mScreen;
+    GameGraphics mGraphics{&mScreen.mRasterizer};
+};
+
+TEST_F(RTSGraphicsMovieTest, AMoviePlaysMutedAndItsEndRestoresTheVolumesAndPostsTheNotice)
+{
+    Play();
+    ExpectVolumes(0.0f, 0.0f);
+    mGraphics.Render(false, true);
+    mGraphics.Render(false, true);
+    EXPECT_TRUE(mGraphics.IsMoviePlaying());
+    EXPECT_EQ(mScreen.mRasterizer.Count("BeginScene"), 0u) << "movie frames build no scene";
+    EXPECT_EQ(mScreen.mRasterizer.Count("ShowScene"), 2u);
+    EXPECT_EQ(mHost.Count("PostMovieDone"), 0u);
+    mGraphics.Render(false, true);
+    EXPECT_FALSE(mGraphics.IsMoviePlaying());
+    ExpectVolumes(0.75f, 0.5f);
+    ASSERT_EQ(mHost.Count("PostMovieDone"), 1u);
+    EXPECT_EQ(mHost.mMovieDone[0], &mDone);
+    EXPECT_EQ(mScreen.mRasterizer.Count("BeginScene"), 1u) << "the game's frame follows at once";
+}
+
+TEST_F(RTSGraphicsMovieTest, AStopEndsTheMovieAndPostsTheNotice)
+{
+    Play();
+    mGraphics.Render(false, true);
+    mGraphics.Take(kRTSGraphicsStopMovie);
+    EXPECT_EQ(CountedMovie::sStops, 1);
+    EXPECT_FALSE(mGraphics.IsMoviePlaying());
+    ExpectVolumes(0.75f, 0.5f);
+    EXPECT_EQ(mHost.Count("PostMovieDone"), 1u);
+    mGraphics.Take(kRTSGraphicsStopMovie);
+    EXPECT_EQ(mHost.Count("PostMovieDone"), 2u) << "a stop without a movie still answers";
+    ExpectVolumes(0.75f, 0.5f);
+}
+
+TEST_F(RTSGraphicsMovieTest, AFileThatDoesNotOpenPostsTheNoticeAtOnceAndMutesNothing)
+{
+    mMaker.mFrames = -1;
+    Play();
+    ExpectVolumes(0.75f, 0.5f);
+    ASSERT_EQ(mHost.Count("PostMovieDone"), 1u);
+    EXPECT_EQ(mHost.mMovieDone[0], &mDone);
+}
+
+TEST_F(RTSGraphicsMovieTest, ASecondMovieEndsTheFirstSoTheVolumesComeBack)
+{
+    Play();
+    Play();
+    EXPECT_EQ(mHost.Count("PostMovieDone"), 1u);
+    mGraphics.Take(kRTSGraphicsStopMovie);
+    ExpectVolumes(0.75f, 0.5f);
+}
+
+struct PixelCase
+{
+    unsigned long format;
+    uint32_t expected; // of red 0xF8, green 0x84, blue 0x18
+};
+
+TEST(RTSGraphicsLobbyTest, TheLobbyPixelIsConvertedIntoEachPixelFormat)
+{
+    const PixelCase cases[] = {
+        {0, 0xFFF88418}, {1, 0xFFF88418}, {2, 0xFF81}, {3, 0xFE03}, {5, 0xFE03},
+        {4, 0xFC07}, {6, 0xFC07}, {7, 0xFC23},
+    };
+    for (const PixelCase& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(RTSConvertLobbyPixel(c.format, 0xF8, 0x84, 0x18), c.expected);
+    }
+}
+
+class RTSGraphicsLobbyFrameTest : public ::testing::Test
+{
+protected:
+    RTSGraphicsLobbyFrameTest()
+    {
+        mHost.mLobbyShown = true;
+        mHost.mHasFrame = true;
+        SetFrame(16, 8, 16 * 4);
+    }
+    void SetFrame(int width, int height, int pitch)
+    {
+        mHost.mFrameWidth = width;
+        mHost.mFrameHeight = height;
+        mHost.mFramePitch = pitch;
+        mHost.mFrame.assign(static_cast<size_t>(pitch > 0 ? pitch : 0) / 4 *
+                                static_cast<size_t>(height > 0 ? height : 0),
+                            0);
+        for (size_t i = 0; i < mHost.mFrame.size(); ++i)
+            mHost.mFrame[i] = static_cast<uint32_t>(0x00102030u + i); // bytes blue, green, red
+    }
+    uint32_t ScreenPixel(unsigned long x, unsigned long y)
+    {
+        GESurface* const surface = mScreen.Render();
+        return static_cast<const uint32_t*>(
+            surface->GetMemoryAddress())[y * surface->GetBytesPerRow() / 4 + x];
+    }
+
+    FakeClock mClock;
+    RecordingHost mHost;
+    Screen mScreen;
+    GameGraphics mGraphics{&mScreen.mRasterizer};
+};
+
+TEST_F(RTSGraphicsLobbyFrameTest, TheFrameIsLetterboxedIntoTheScreenAndPresentedEvery100ms)
+{
+    mGraphics.RenderLobby();
+    EXPECT_EQ(mHost.Count("LobbyFitSurface"), 1u);
+    // 16 x 8 at scale 4 is 64 x 32, 8 rows down.
+    ASSERT_EQ(mScreen.mRasterizer.Count("Clear"), 1u);
+    EXPECT_EQ(mScreen.mRasterizer.Last("Clear").mRectangle.bottom, static_cast<float>(kHeight));
+    EXPECT_EQ(mScreen.mRasterizer.Count("ShowScene"), 1u);
+    EXPECT_EQ(ScreenPixel(0, 8), 0xFF102030u);
+    EXPECT_EQ(ScreenPixel(4, 8), 0xFF102031u) << "the next source pixel, four screen pixels on";
+    EXPECT_EQ(ScreenPixel(63, 39), 0xFF102030u + 16 * 8 - 1);
+    EXPECT_EQ(ScreenPixel(0, 7), 0u) << "above the frame";
+
+    mGraphics.RenderLobby();
+    EXPECT_EQ(mScreen.mRasterizer.Count("ShowScene"), 1u) << "unchanged within 100 ms";
+    mClock.AdvanceMilliseconds(100);
+    mGraphics.RenderLobby();
+    EXPECT_EQ(mScreen.mRasterizer.Count("ShowScene"), 2u);
+    mHost.mFrameSerial = 2;
+    mGraphics.RenderLobby();
+    EXPECT_EQ(mScreen.mRasterizer.Count("ShowScene"), 3u) << "a new frame is shown at once";
+    EXPECT_EQ(mScreen.Device().mSurfaceDescriptions.size(), 1u) << "one surface for the frame";
+    EXPECT_EQ(mScreen.Device().mSurfaceDescriptions[0].mType, 4u);
+}
+
+struct BadFrameCase
+{
+    const char* what;
+    int width;
+    int height;
+    int pitch;
+};
+
+TEST_F(RTSGraphicsLobbyFrameTest, AFrameWithoutSizeOrWithShortRowsMakesNoSurfaceAndIsNotRead)
+{
+    const BadFrameCase cases[] = {
+        {"width 0", 0, 8, 64},
+        {"height 0", 16, 0, 64},
+        {"a negative width", -16, 8, 64},
+        {"rows shorter than the width", 16, 8, 60},
+    };
+    for (const BadFrameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFrame(c.width, c.height, c.pitch);
+        if (c.width > 0 && c.height > 0)
+            mHost.mFrame.resize(mHost.mFrame.size() / 2); // less than width x height x 4 bytes
+        mGraphics.RenderLobby();
+        EXPECT_TRUE(mScreen.Device().mSurfaceDescriptions.empty());
+        EXPECT_EQ(mScreen.mRasterizer.Count("ShowScene"), 0u);
+    }
+}
+
+TEST_F(RTSGraphicsLobbyFrameTest, ASurfaceThatCannotBeMadeLeavesTheLobbyUndrawnUntilTheNextPass)
+{
+    mScreen.Device().mCreateResult = keseFailed;
+    mGraphics.RenderLobby();
+    EXPECT_EQ(mScreen.mRasterizer.Count("ShowScene"), 0u);
+    mScreen.Device().mCreateResult = keseOK;
+    mGraphics.RenderLobby();
+    EXPECT_EQ(mScreen.mRasterizer.Count("ShowScene"), 1u);
+}
+
+} // namespace
