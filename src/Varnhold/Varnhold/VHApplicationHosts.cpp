@@ -3,12 +3,15 @@
 #include "VHApplicationGameLayer.h"
 #include "VHCPComputerPlayerHost.h"
 #include "VHHeadlessScreens.h"
+#include "VHMovieMaker.h"
 #include "VHPresentationHost.h"
 
 void VHInstallApplicationHosts()
 {
     VHInstallApplicationGameLayer();
     VHInstallHeadlessScreens();
+    // The intro movies: the display back end's player.
+    VHInstallMovieMaker();
 
     // The computer players: the model's computer-player seam.
     VHInstallComputerPlayers();
@@ -18,6 +21,7 @@ void VHRemoveApplicationHosts()
 {
     VHSetPresentationHost(nullptr);
     VHSetGameLayerHost(nullptr);
+    VHRemoveMovieMaker();
 
     VHRemoveComputerPlayers();
 }
