@@ -10,6 +10,7 @@
 #include "DX7Rasterizer.h"
 #include "DX7Surface.h"
 #include "GEFont.h"
+#include "GEFontBitmap.h"
 #include "GESurface.h"
 #include "GEText.h"
 #include "GXSurface.h"
@@ -109,6 +110,9 @@ ESResult DX7Rasterizer::Draw(GEText* const text, GESurface* const target)
 
 ESResult DX7Rasterizer::Draw(GEText* const text, const GERectangle& clip, GESurface* const target)
 {
+    // A font with a glyph cache draws its characters as textured quads on screen 0.
+    if (text != nullptr && text->mFont != nullptr && text->mFont->mFontBitmap != nullptr)
+        return static_cast<GEFontBitmap*>(text->mFont->mFontBitmap)->Draw(text, clip, this, 0);
     const tagRECT edges{static_cast<int32_t>(std::floor(clip.left)),
                         static_cast<int32_t>(std::floor(clip.top)),
                         static_cast<int32_t>(std::floor(clip.right)),

@@ -15,6 +15,7 @@
 #include "DX7TnLRasterizer.h"
 #include "GESurface.h"
 #include "GETexture.h"
+#include "GEVertexArray.h"
 #include "GEWindow.h"
 #include "GXCore.h"
 #include "GXLock.h"
