@@ -346,6 +346,8 @@ public:
     unsigned long mCurrentScreen = 0;
 
 protected:
+    // A display back end names itself after the device it activated.
+    void SetName(const UString& name) { mName = name; }
     // Takes a reference to each surface and keeps them as the screen's primary and render
     // surface (and render target), releasing those it had.
     void SetScreenSurfaces(unsigned long screen, GESurface* primary, GESurface* render);

@@ -1,6 +1,5 @@
 #include "VHMovieMaker.h"
 
-#include "DX7Movie.h"
 #include "GERasterizer.h"
 
 namespace {
@@ -11,9 +10,7 @@ VHMovieMaker sMaker;
 
 GEMovie* VHMovieMaker::CreateMovie(FSFileSpec& file, const unsigned long screenIndex)
 {
-    if (GERasterizer::sActiveRasterizer == nullptr)
-        return nullptr;
-    return DX7Movie::Create(file, screenIndex);
+    return gRasterizer != nullptr ? gRasterizer->CreateMovie(file, screenIndex) : nullptr;
 }
 
 void VHInstallMovieMaker()

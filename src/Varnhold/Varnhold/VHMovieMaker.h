@@ -1,5 +1,6 @@
-// The application's movie maker: the display back end's movie player (DX7Movie) on the active
-// rasterizer, installed with the application's hosts.
+// The application's movie maker: the running rasterizer's movies (the display back end's movie
+// player, DX7Movie; a rasterizer without a display makes none), installed with the application's
+// hosts.
 #pragma once
 
 #include "GEMovie.h"
@@ -7,8 +8,8 @@
 class VHMovieMaker : public GEMovieMaker
 {
 public:
-    // A playing movie of the file on that screen, or null (the reason on the error log) when no
-    // rasterizer is active or the file is missing or no playable movie.
+    // A playing movie of the file on that screen, or null when no rasterizer runs, it makes no
+    // movies, or the file is missing or no playable movie (the reason then on the error log).
     GEMovie* CreateMovie(FSFileSpec& file, unsigned long screenIndex) override;
 };
 

@@ -362,7 +362,13 @@ void DX7Movie::DecodedFrame(const uint8_t* const bgra, const unsigned long strid
     const unsigned long height = static_cast<unsigned long>(mSourceRectangle.GetHeight());
     const unsigned long format = mFrameSurface->GetPixelFormat();
     const unsigned long pitch = mFrameSurface->GetBytesPerRow();
-    const bool wide = mFrameSurface->GetPixelDepth() > 16;
+    const unsigned long depth = mFrameSurface->GetPixelDepth();
+    // The pixels of 16 and 32 bits; a surface of another depth is left as it is.
+    if (depth != 16 && depth != 32) {
+        mFrameSurface->Unlock();
+        return;
+    }
+    const bool wide = depth == 32;
     uint8_t* row = static_cast<uint8_t*>(mFrameSurface->GetMemoryAddress());
     for (unsigned long y = 0; y < height; ++y, row += pitch) {
         const uint8_t* source = bgra + y * stride;

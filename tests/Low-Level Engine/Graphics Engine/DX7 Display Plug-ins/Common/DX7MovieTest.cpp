@@ -135,11 +135,18 @@ protected:
                 ++frames;
             if (letterboxChecked != nullptr && !*letterboxChecked && frames > 10)
                 *letterboxChecked = CheckLetterbox();
+            // The ring is mixed while it holds a whole pump; once the player has left the mixer
+            // a pump gives silence and takes nothing from the ring any more.
             while (heard != nullptr && movie.GetAvailableSamples() >= 2 * kPumpFrames + 4) {
                 std::vector<float> block(2 * kPumpFrames, 0.0f);
                 MixerTestPump(block.data(), kPumpFrames);
-                for (uint64_t index = 0; index < kPumpFrames; ++index)
+                bool silent = true;
+                for (uint64_t index = 0; index < kPumpFrames; ++index) {
                     heard->push_back(block[2 * index]);
+                    silent = silent && block[2 * index] == 0.0f;
+                }
+                if (silent)
+                    break;
             }
             if (frames > 5000)
                 break;
