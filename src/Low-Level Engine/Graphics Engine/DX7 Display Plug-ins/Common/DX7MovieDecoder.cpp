@@ -10,6 +10,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -22,6 +23,8 @@ namespace {
 
 // The block in which FFmpeg reads memory input.
 constexpr int kReadBlock = 32768;
+// The longest time in seconds between the end of one video frame and the next frame.
+constexpr double kLongestGap = 1.0;
 // The highest audio rate taken as meaningful.
 constexpr int kHighestSampleRate = 384000;
 
@@ -179,10 +182,16 @@ bool DX7MovieDecoder::HasEnded() const
 DX7MovieDecoder* DX7MovieDecoder::Open(DX7MovieDecoder* const decoder, const char* const path,
                                        std::string& error)
 {
-    // Only the MPEG program stream demuxer reads the input; a failed open frees the format
-    // context.
+    // Only the MPEG program stream demuxer reads the input, and a path is always a local file:
+    // a name that reads like another protocol's address opens no such thing. A failed open frees
+    // the format context.
+    const std::string url = path != nullptr ? std::string("file:") + path : std::string();
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
     const int opened =
-        avformat_open_input(&decoder->mFormat, path, av_find_input_format("mpeg"), nullptr);
+        avformat_open_input(&decoder->mFormat, path != nullptr ? url.c_str() : nullptr,
+                            av_find_input_format("mpeg"), &options);
+    av_dict_free(&options);
     if (opened < 0) {
         error = "the input is no MPEG program stream (" + Describe(opened) + ")";
         delete decoder;
@@ -344,8 +353,10 @@ void DX7MovieDecoder::ReceiveVideo()
                 mFirstVideoStamp = stamp;
             time = mPassOffset + static_cast<double>(stamp - mFirstVideoStamp) * av_q2d(base);
         }
-        if (!mVideoFrames.empty())
-            time = std::max(time, mVideoFrames.back().mTime);
+        // Times never go back, and a damaged stamp never holds the picture for longer than
+        // kLongestGap.
+        time = std::clamp(time, mLastVideoTime, mVideoEnd + kLongestGap);
+        mLastVideoTime = time;
         frame.mTime = time;
         mVideoEnd = std::max(mVideoEnd, time + mFrameDuration);
         mVideoFrames.push_back(std::move(frame));

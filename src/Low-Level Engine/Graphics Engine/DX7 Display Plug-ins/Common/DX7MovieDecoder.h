@@ -114,6 +114,7 @@ private:
     // samples given in this pass and the first video time stamp of the pass.
     double mPassOffset = 0.0;
     double mVideoEnd = 0.0;
+    double mLastVideoTime = 0.0;
     double mAudioEnd = 0.0;
     uint64_t mPassSamples = 0;
     int64_t mFirstVideoStamp = INT64_MIN;

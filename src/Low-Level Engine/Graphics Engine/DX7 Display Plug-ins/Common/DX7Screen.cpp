@@ -222,6 +222,8 @@ void DX7Screen::Test32BitSupport()
     if (surface != nullptr)
         surface->Dereference();
     Release(window);
+    // The test window goes now: the display must not keep it as the window of later surfaces.
+    mDirectDraw->SetCooperativeLevel(nullptr, kLevelNormal);
     delete window;
 }
 

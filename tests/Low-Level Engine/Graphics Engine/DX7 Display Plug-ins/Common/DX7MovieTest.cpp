@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "DX7MovieDecoder.h"
+#include "DX7TestMovie.h"
 #include "FSFileSpec.h"
 #include "GERecordingRasterizer.h"
 #include "Mixer.h"
@@ -43,14 +44,6 @@ void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)
               static_cast<std::streamsize>(bytes.size()));
 }
 
-// The game form of a native path, as the movie's file.
-FSFileSpec GameFile(const std::string& native)
-{
-    char game[kPlatMaxPath + 1] = {};
-    EXPECT_NE(PlatPathFromNative(native.c_str(), game, sizeof game), 0u) << native;
-    return FSFileSpec(UString(game));
-}
-
 // The pixel (0xAARRGGBB) at (x, y) of an 800 x 600 render surface.
 uint32_t PixelAt(GESurface* const surface, const unsigned long x, const unsigned long y)
 {
@@ -59,16 +52,11 @@ uint32_t PixelAt(GESurface* const surface, const unsigned long x, const unsigned
 
 bool Near(const uint32_t pixel, const uint32_t red, const uint32_t green, const uint32_t blue)
 {
-    const auto close = [](const uint32_t a, const uint32_t b) {
-        return (a > b ? a - b : b - a) <= 12;
-    };
-    return (pixel >> 24) == 0xFF && close((pixel >> 16) & 0xFF, red) &&
-           close((pixel >> 8) & 0xFF, green) && close(pixel & 0xFF, blue);
+    return (pixel >> 24) == 0xFF && DX7NearColour(pixel, red, green, blue);
 }
 
 // A rasterizer with an 800 x 600 memory render surface, the mixer plug-in active and held at
-// kMixerRate so that only the test mixes, and a 2-second 320 x 160 MPEG-1 movie of one colour
-// (0x4080C0) with a 440 Hz tone at 44.1 kHz, made by the ffmpeg program.
+// kMixerRate so that only the test mixes, and the test movie (DX7TestMovie.h).
 class DX7MovieTest : public UConfigTestStore
 {
 protected:
@@ -99,19 +87,12 @@ protected:
             rmdir(mFolder.c_str());
     }
 
-    // The movie file's native path; skips the test without the ffmpeg program.
+    // The movie file's native path; empty without the ffmpeg program.
     std::string MakeMovie()
     {
-        if (access("/usr/bin/ffmpeg", X_OK) != 0)
-            return std::string();
-        const std::string path = mFolder + "/intro.mpg";
-        mFiles.push_back(path);
-        const std::string command = "/usr/bin/ffmpeg -nostdin -hide_banner -loglevel error -y"
-                                    " -f lavfi -i color=c=0x4080C0:size=320x160:rate=25"
-                                    " -f lavfi -i sine=frequency=440:sample_rate=44100"
-                                    " -t 2 -c:v mpeg1video -q:v 2 -c:a mp2 -b:a 192k -f mpeg '" +
-                                    path + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        const std::string path = DX7MakeTestMovie(mFolder);
+        if (!path.empty())
+            mFiles.push_back(path);
         return path;
     }
     std::string AddFile(const std::string& name, const std::vector<uint8_t>& bytes)
@@ -193,7 +174,7 @@ TEST_F(DX7MovieTest, MoviePlaysLetterboxedWithItsSoundAtTheMixersRateAndEnds)
     const std::string path = MakeMovie();
     if (path.empty())
         GTEST_SKIP() << "no ffmpeg program";
-    DX7Movie* const movie = DX7Movie::Create(GameFile(path), 0);
+    DX7Movie* const movie = DX7Movie::Create(DX7GameFile(path), 0);
     ASSERT_NE(movie, nullptr);
     EXPECT_FALSE(movie->GetIsLooping());
     std::vector<float> heard;
@@ -250,7 +231,7 @@ TEST_F(DX7MovieTest, DamagedOrTruncatedMoviesFailOrEndEarly)
         SCOPED_TRACE(c.mName);
         const std::string file =
             AddFile(std::string("cut-") + std::to_string(mFiles.size()) + ".mpg", c.mBytes);
-        DX7Movie* const movie = DX7Movie::Create(GameFile(file), 0);
+        DX7Movie* const movie = DX7Movie::Create(DX7GameFile(file), 0);
         ASSERT_EQ(movie != nullptr, c.mOpens);
         if (movie == nullptr)
             continue;
@@ -259,7 +240,35 @@ TEST_F(DX7MovieTest, DamagedOrTruncatedMoviesFailOrEndEarly)
         movie->Stop();
         movie->Dereference();
     }
-    EXPECT_EQ(DX7Movie::Create(GameFile(mFolder + "/missing.mpg"), 0), nullptr);
+    EXPECT_EQ(DX7Movie::Create(DX7GameFile(mFolder + "/missing.mpg"), 0), nullptr);
+}
+
+TEST_F(DX7MovieTest, APathIsAlwaysALocalFileAndMemoryOpensLikeTheFile)
+{
+    const std::string path = MakeMovie();
+    if (path.empty())
+        GTEST_SKIP() << "no ffmpeg program";
+    std::string error;
+    DX7MovieDecoder* const file = DX7MovieDecoder::OpenFile(path.c_str(), error);
+    ASSERT_NE(file, nullptr) << error;
+    const std::vector<uint8_t> bytes = ReadAll(path);
+    DX7MovieDecoder* const memory = DX7MovieDecoder::OpenMemory(bytes.data(), bytes.size(), error);
+    ASSERT_NE(memory, nullptr) << error;
+    for (const DX7MovieDecoder* const decoder : {file, memory}) {
+        EXPECT_EQ(decoder->GetVideoStreamCount(), 1ul);
+        EXPECT_EQ(decoder->GetAudioStreamCount(), 1ul);
+        EXPECT_EQ(decoder->GetWidth(), 320ul);
+        EXPECT_EQ(decoder->GetHeight(), 160ul);
+        EXPECT_EQ(decoder->GetSampleRate(), 44100ul);
+    }
+    delete file;
+    delete memory;
+    // A name that reads like another protocol's address is a file name like any other.
+    for (const std::string& name : {"concat:" + path + "|" + path, "subfile:" + path}) {
+        error.clear();
+        EXPECT_EQ(DX7MovieDecoder::OpenFile(name.c_str(), error), nullptr) << name;
+        EXPECT_FALSE(error.empty());
+    }
 }
 
 TEST_F(DX7MovieTest, StoppingAPlayingMovieEndsItsFramesAndEveryWait)
@@ -269,7 +278,7 @@ TEST_F(DX7MovieTest, StoppingAPlayingMovieEndsItsFramesAndEveryWait)
         GTEST_SKIP() << "no ffmpeg program";
     // Looping, into a rectangle of its own.
     DX7Movie* const movie =
-        DX7Movie::Create(GameFile(path), 0, GERectangle::FromEdges(10, 20, 170, 100), true);
+        DX7Movie::Create(DX7GameFile(path), 0, GERectangle::FromEdges(10, 20, 170, 100), true);
     ASSERT_NE(movie, nullptr);
     EXPECT_TRUE(movie->GetIsLooping());
     while (!movie->GetIsReady())
