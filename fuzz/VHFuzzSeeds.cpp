@@ -7,6 +7,7 @@
 // glTF documents and PNG images.
 //   vh_fuzz_seeds <folder>    writes <folder>/<target>/<seed> for every target
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <cstring>
@@ -1074,6 +1075,34 @@ void OpenFormatSeeds()
          text(VHDemoRoot::PalettePng(2, 2, {255, 0, 0, 0, 255, 0}, {0}, {0, 1, 1, 0})));
 }
 
+// Movies: the shortest program stream headers, and, when Debian's ffmpeg program is there, a
+// tenth of a second of a 32 x 16 movie with its sound and one without.
+void MovieSeeds()
+{
+    Seed("movie_open", "pack-header",
+         Bytes{0x00, 0x00, 0x01, 0xBA, 0x21, 0x00, 0x01, 0x00, 0x01, 0x80, 0x1B, 0x91, 0x00, 0x00,
+               0x01, 0xB9});
+    if (std::system("test -x /usr/bin/ffmpeg") != 0)
+        return;
+    const std::filesystem::path folder = gOut / "movie_open";
+    std::filesystem::create_directories(folder);
+    const std::pair<const char*, const char*> movies[] = {
+        {"tone", " -f lavfi -i sine=frequency=440:sample_rate=22050 -c:a mp2"},
+        {"silent", " -an"},
+    };
+    for (const auto& movie : movies) {
+        const std::filesystem::path path = folder / movie.first;
+        const std::string command =
+            std::string("/usr/bin/ffmpeg -nostdin -hide_banner -loglevel error -y") +
+            " -f lavfi -i testsrc=size=32x16:rate=25" + movie.second +
+            " -t 0.1 -c:v mpeg1video -f mpeg '" + path.string() + "'";
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "vh_fuzz_seeds: ffmpeg could not make %s\n", movie.first);
+            gFailed = true;
+        }
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1118,5 +1147,6 @@ int main(int argc, char** argv)
     InterfaceTableSeeds();
     SoundSeeds();
     MusicSeeds();
+    MovieSeeds();
     return gFailed ? 1 : 0;
 }

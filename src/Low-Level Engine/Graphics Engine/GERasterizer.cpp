@@ -2,6 +2,7 @@
 
 #include "ESVerify.h"
 #include "GEFont.h"
+#include "GEFontBitmap.h"
 #include "GEMemoryArrays.h"
 #include "GESurface.h"
 #include "GEText.h"
@@ -77,7 +78,15 @@ ESResult GERasterizer::Activate()
 
 ESResult GERasterizer::CreateFontBitmap(GEFont* const font, const unsigned long screen)
 {
-    (void)font, (void)screen;
+    // A font keeps the first cache made for it; a font without a face has nothing to render, and
+    // a screen index without a screen has no texture manager to hold the pages.
+    if (font == nullptr || font->mFontBitmap != nullptr || font->mPlatformFont == nullptr)
+        return keseOK;
+    GEScreen* const device = GetScreen(screen);
+    if (device == nullptr || device->mTextureManager == nullptr)
+        return keseOK;
+    GEFontBitmap* const cache = new GEFontBitmap(this, font, screen);
+    cache->Dereference();
     return keseOK;
 }
 

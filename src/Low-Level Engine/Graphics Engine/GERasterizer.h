@@ -276,8 +276,9 @@ public:
     // rasterizer, otherwise clears both. An active rasterizer keeps the screens it found and only
     // becomes the active one again.
     ESResult Activate();
-    // Creates the font's glyph cache for this rasterizer and screen; the cache comes with the
-    // display back end's text drawing, so this makes none yet. keseOK.
+    // Creates the font's glyph cache (GEFontBitmap) for this rasterizer and screen, rendering its
+    // glyphs with this rasterizer's text drawing. Nothing for a font that has a cache already or
+    // no platform font, or for a screen without a texture manager. keseOK.
     ESResult CreateFontBitmap(GEFont* font, unsigned long screen);
 
     // The width in pixels that a model's bounding sphere covers on the screen: the model placed
@@ -345,6 +346,8 @@ public:
     unsigned long mCurrentScreen = 0;
 
 protected:
+    // A display back end names itself after the device it activated.
+    void SetName(const UString& name) { mName = name; }
     // Takes a reference to each surface and keeps them as the screen's primary and render
     // surface (and render target), releasing those it had.
     void SetScreenSurfaces(unsigned long screen, GESurface* primary, GESurface* render);

@@ -4,6 +4,7 @@
 #include "VHApplicationRendererHost.h"
 #include "VHCPComputerPlayerHost.h"
 #include "VHHeadlessScreens.h"
+#include "VHMovieMaker.h"
 #include "VHPresentationHost.h"
 
 void VHInstallApplicationHosts()
@@ -12,6 +13,8 @@ void VHInstallApplicationHosts()
     VHInstallHeadlessScreens();
     // The renderer's seam: the game view rectangle and the back end's pointer overlay.
     VHInstallApplicationRendererHost();
+    // The intro movies: the display back end's player.
+    VHInstallMovieMaker();
 
     // The computer players: the model's computer-player seam.
     VHInstallComputerPlayers();
@@ -22,6 +25,7 @@ void VHRemoveApplicationHosts()
     VHSetPresentationHost(nullptr);
     VHSetGameLayerHost(nullptr);
     VHRemoveApplicationRendererHost();
+    VHRemoveMovieMaker();
 
     VHRemoveComputerPlayers();
 }

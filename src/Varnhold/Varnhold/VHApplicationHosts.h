@@ -5,7 +5,8 @@
 // players and the mod system have none in this program yet, so their null hosts answer.
 #pragma once
 
-// Installs the application's game layer and the headless screens as the presentation.
+// Installs the application's game layer, the headless screens as the presentation and the movie
+// maker.
 void VHInstallApplicationHosts();
 // Puts the null hosts back (once the game is cleared, before the shut-down functions run).
 void VHRemoveApplicationHosts();

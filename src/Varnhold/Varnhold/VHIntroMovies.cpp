@@ -80,7 +80,7 @@ void PlayIntroMoviesBody(const bool skip)
                 PlayMovie(screen, *movie, thread);
                 ClearAndPresent(screen, width, height);
                 movie->Stop();
-                delete movie;
+                movie->Dereference();
             }
             delete found;
         }

@@ -42,3 +42,9 @@ GXEffectRecord& GXGetEffects();
 bool GXSceneTakes(bool perspective, GXSurfaceData* depth, bool depthTest, bool depthWrite);
 // The multisampled state of the open scene.
 bool GXSceneMultisampled();
+
+// Switches a scene effect (its number, 0 for none) in the record: 0, or 0x80070057 for a number
+// outside 0 to 11. Effects the drawing path does not read yet are only stored.
+unsigned long GXSetEffect(unsigned effect, unsigned long value);
+// Whether the drawing path carries out the effect.
+bool GXEffectSupported(unsigned effect);

@@ -1,0 +1,165 @@
+// The rasterizer on the WebGPU library and lavapipe: a screen activated at 640 x 480, frames of
+// 2D draws read back at named pixels, the batching of quads and the bilinear surface copy.
+#include "DX7RasterizerTestSupport.h"
+
+#include "GEBitmap.h"
+#include "GERhombus.h"
+#include "GEVertexArray.h"
+#include "GXDevice.h"
+
+namespace {
+
+constexpr uint32_t kClear = 0x203040;
+
+// Every texel a colour of its own.
+uint32_t Texel(const unsigned long x, const unsigned long y)
+{
+    return 0xFF000000u | static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 8) << 8 |
+           0x11;
+}
+
+GERectangle Whole()
+{
+    return GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f);
+}
+
+const GEColor kClearColour{0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f};
+
+} // namespace
+
+TEST_F(DX7RasterizerTest, ActivationMakesTheRenderSurfaceOfTheWindowAndNamesTheRenderer)
+{
+    ASSERT_NE(Render(), nullptr);
+    EXPECT_EQ(Render()->GetWidth(), kWidth);
+    EXPECT_EQ(Render()->GetHeight(), kHeight);
+    EXPECT_NE(mRasterizer->GetPrimarySurface(0), Render());
+    EXPECT_STREQ(mRasterizer->GetName().GetText(), GXGetRendererName());
+    EXPECT_TRUE(mRasterizer->GetCanModulateTextureAlpha(0));
+    EXPECT_FALSE(mRasterizer->GetDirtyRectangleSupport(0));
+}
+
+TEST_F(DX7RasterizerTest, ABitmapFrameLandsOnItsPixelsAndNoFurther)
+{
+    GETexture* const texture = MakeTexture(64, 32, Texel);
+    ASSERT_NE(texture, nullptr);
+    GEBitmap* const bitmap = new GEBitmap();
+    bitmap->SetTexture(texture, 0);
+    bitmap->mLocation = GE2DPoint(10.0f, 20.0f);
+    bitmap->ComputeRotation();
+
+    ASSERT_EQ(mRasterizer->BeginScene(Render(), 0), keseOK);
+    ASSERT_EQ(mRasterizer->Clear(kClearColour, Whole(), 0), keseOK);
+    ASSERT_EQ(mRasterizer->Draw(bitmap, 0), keseOK);
+    ASSERT_EQ(mRasterizer->EndScene(0), keseOK);
+    ASSERT_EQ(mRasterizer->ShowScene(0), keseOK);
+    bitmap->Dereference();
+
+    const std::vector<uint32_t> pixels = ReadPixels(*Render());
+    const auto at = [&](const long x, const long y) { return pixels[y * kWidth + x]; };
+    struct Case
+    {
+        long x, y;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {10, 20, Texel(0, 0) & 0xFFFFFF},
+        {73, 20, Texel(63, 0) & 0xFFFFFF},
+        {10, 51, Texel(0, 31) & 0xFFFFFF},
+        {73, 51, Texel(63, 31) & 0xFFFFFF},
+        {9, 20, kClear},
+        {74, 20, kClear},
+        {10, 19, kClear},
+        {10, 52, kClear},
+        {73, 52, kClear},
+        {74, 51, kClear},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(at(c.x, c.y), c.expected) << "pixel (" << c.x << ", " << c.y << ")";
+}
+
+TEST_F(DX7RasterizerTest, OneHundredTwentyNineQuadsOfOneTextureAreTwoIndexedDraws)
+{
+    GETexture* const texture = MakeTexture(8, 8, Texel);
+    ASSERT_NE(texture, nullptr);
+    std::vector<GEBitmap*> bitmaps;
+    for (int index = 0; index < 129; ++index) {
+        GEBitmap* const bitmap = new GEBitmap();
+        bitmap->SetTexture(texture, 0);
+        bitmap->mLocation =
+            GE2DPoint(static_cast<float>(index % 64 * 9), static_cast<float>(index / 64 * 9));
+        bitmap->ComputeRotation();
+        bitmaps.push_back(bitmap);
+    }
+    ASSERT_EQ(mRasterizer->BeginScene(Render(), 0), keseOK);
+    const unsigned long before = GXGetStats().draws[2];
+    ASSERT_EQ(mRasterizer->Begin2DBatch(0), keseOK);
+    for (GEBitmap* const bitmap : bitmaps)
+        EXPECT_EQ(mRasterizer->Draw(bitmap, 0), keseOK);
+    EXPECT_EQ(GXGetStats().draws[2] - before, 1u) << "the 129th quad flushes the first 128";
+    ASSERT_EQ(mRasterizer->End2DBatch(0), keseOK);
+    EXPECT_EQ(GXGetStats().draws[2] - before, 2u);
+    ASSERT_EQ(mRasterizer->EndScene(0), keseOK);
+    for (GEBitmap* const bitmap : bitmaps)
+        bitmap->Dereference();
+
+    // The last quad, alone in the second draw, is drawn too.
+    const std::vector<uint32_t> pixels = ReadPixels(*Render());
+    EXPECT_EQ(pixels[9 * kWidth + 0], Texel(0, 0) & 0xFFFFFF);
+}
+
+TEST_F(DX7RasterizerTest, ABatchForAnotherScreenDoesNotTakeTheQuad)
+{
+    GXVERTEX_STD_COLOR quad[4] = {};
+    ASSERT_EQ(mRasterizer->Begin2DBatch(1), keseOK);
+    EXPECT_EQ(mRasterizer->Add2DBatch(0, nullptr, nullptr, quad), 0u);
+    EXPECT_EQ(mRasterizer->Add2DBatch(1, nullptr, nullptr, quad), 1u);
+    // Ending the batch drops the quad of the screen that has no device.
+    mRasterizer->End2DBatch(1);
+}
+
+TEST_F(DX7RasterizerTest, ARhombusFillsItsBoundsWithItsColour)
+{
+    GERhombus rhombus;
+    rhombus.mBounds = GERectangle::FromEdges(100.0f, 100.0f, 140.0f, 120.0f);
+    rhombus.ComputeRotation();
+    for (unsigned long index = 0; index < 4; ++index)
+        rhombus.GetVertices()->SetColor(GEColor{1.0f, 0.0f, 0.0f}, index);
+    ASSERT_EQ(mRasterizer->BeginScene(Render(), 0), keseOK);
+    ASSERT_EQ(mRasterizer->Clear(kClearColour, Whole(), 0), keseOK);
+    ASSERT_EQ(mRasterizer->Draw(&rhombus, 0), keseOK);
+    ASSERT_EQ(mRasterizer->EndScene(0), keseOK);
+    const std::vector<uint32_t> pixels = ReadPixels(*Render());
+    EXPECT_EQ(pixels[110 * kWidth + 120], 0xFF0000u);
+    EXPECT_EQ(pixels[110 * kWidth + 150], kClear);
+}
+
+TEST_F(DX7RasterizerTest, TheBilinearCopyRepeatsTheEdgesAndBlendsBetween)
+{
+    GESurfaceDescription description;
+    description.mType = kgeSurfaceOffscreen;
+    description.mPixelFormat = 1;
+    description.mBitDepth = 32;
+    description.mWidth = 2;
+    description.mHeight = 2;
+    GESurface* source = nullptr;
+    ASSERT_EQ(Screen().CreateSurface(description, &source), keseOK);
+    description.mWidth = 4;
+    description.mHeight = 4;
+    GESurface* destination = nullptr;
+    ASSERT_EQ(Screen().CreateSurface(description, &destination), keseOK);
+    // Red 0 and 200 across; blue 0 and 100 down.
+    WritePixels(*source, [](const unsigned long x, const unsigned long y) {
+        return static_cast<uint32_t>(x * 200) << 16 | static_cast<uint32_t>(y * 100);
+    });
+    ASSERT_EQ(source->CopyWithFilter(destination, GERectangle::FromEdges(0, 0, 2, 2),
+                                     GERectangle::FromEdges(0, 0, 4, 4)),
+              keseOK);
+    const std::vector<uint32_t> pixels = ReadPixels(*destination);
+    const uint32_t red[4] = {0, 50, 150, 200};
+    const uint32_t blue[4] = {0, 25, 75, 100};
+    for (unsigned long y = 0; y < 4; ++y)
+        for (unsigned long x = 0; x < 4; ++x)
+            EXPECT_EQ(pixels[y * 4 + x], red[x] << 16 | blue[y]) << "(" << x << ", " << y << ")";
+    source->Dereference();
+    destination->Dereference();
+}
