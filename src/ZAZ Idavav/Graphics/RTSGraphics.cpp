@@ -52,8 +52,8 @@ GERectangle WholeRectangle(GESurface* const surface)
 } // namespace
 
 RTSGraphics::RTSGraphics(GERasterizer* const rasterizer, const unsigned long screen,
-                         RTSMouse* const mouse, UIManager* const formManager,
-                         const bool fullScreen, const long threadPriority)
+                         RTSMouse* const mouse, UIManager* const formManager, const bool fullScreen,
+                         const long threadPriority)
     : mRasterizer(rasterizer), mScreenIndex(screen), mMouse(mouse), mUIManager(formManager),
       mWindowed(!fullScreen)
 {
@@ -71,7 +71,12 @@ RTSGraphics::RTSGraphics(GERasterizer* const rasterizer, const unsigned long scr
 RTSGraphics::~RTSGraphics()
 {
     Shutdown();
-    delete mMovie;
+    // A movie is reference counted and its player may hold a reference of its own: stop it, then
+    // give ours back.
+    if (mMovie != nullptr) {
+        mMovie->Stop();
+        mMovie->Dereference();
+    }
     mMovie = nullptr;
     if (mMovieDone != nullptr)
         mMovieDone->Dereference();
@@ -197,7 +202,8 @@ void RTSGraphics::SetSurface(GESurface* const surface)
 
 ESResult RTSGraphics::RestoreSurfaces()
 {
-    GEScreen* const screen = mRasterizer != nullptr ? mRasterizer->GetScreen(mScreenIndex) : nullptr;
+    GEScreen* const screen =
+        mRasterizer != nullptr ? mRasterizer->GetScreen(mScreenIndex) : nullptr;
     return screen != nullptr ? screen->RestoreAllSurfaces() : keseOK;
 }
 
@@ -211,7 +217,8 @@ void RTSGraphics::PostMovieDone()
 
 void RTSGraphics::EndMovie()
 {
-    delete mMovie;
+    if (mMovie != nullptr)
+        mMovie->Dereference();
     mMovie = nullptr;
     mMoviePlaying.store(false);
     PostMovieDone();
@@ -224,9 +231,7 @@ void RTSGraphics::EndMovie()
 void RTSGraphics::HandleMessage(const unsigned long id, const uintptr_t a, const uintptr_t b)
 {
     switch (id) {
-    case kRTSGraphicsQuit:
-        mQuit.store(true);
-        break;
+    case kRTSGraphicsQuit: mQuit.store(true); break;
     case kRTSGraphicsPause:
         mPausePending.store(false);
         mPaused.store(true);
@@ -242,9 +247,7 @@ void RTSGraphics::HandleMessage(const unsigned long id, const uintptr_t a, const
         if (!mRenderObjects.empty())
             mRenderObjects.pop_back();
         break;
-    case kRTSGraphicsClearRenderObjects:
-        mRenderObjects.clear();
-        break;
+    case kRTSGraphicsClearRenderObjects: mRenderObjects.clear(); break;
     case kRTSGraphicsSetRasterizer:
         mRasterizer = reinterpret_cast<GERasterizer*>(a);
         mScreenIndex = static_cast<unsigned long>(b);
@@ -254,12 +257,8 @@ void RTSGraphics::HandleMessage(const unsigned long id, const uintptr_t a, const
         if (a == 0 && mUIManager != nullptr && mUIManager->GetTopForm() != nullptr)
             VHRenderer().RedrawAllForms();
         break;
-    case kRTSGraphicsSetUIManager:
-        mUIManager = reinterpret_cast<UIManager*>(a);
-        break;
-    case kRTSGraphicsSetFlag5B:
-        mFlag5B = a != 0;
-        break;
+    case kRTSGraphicsSetUIManager: mUIManager = reinterpret_cast<UIManager*>(a); break;
+    case kRTSGraphicsSetFlag5B: mFlag5B = a != 0; break;
     case kRTSGraphicsWaitForVSync:
         if (mRasterizer != nullptr)
             mRasterizer->SetWaitForVSync(a != 0, mScreenIndex);
@@ -267,8 +266,10 @@ void RTSGraphics::HandleMessage(const unsigned long id, const uintptr_t a, const
     case kRTSGraphicsPlayMovie: {
         FSFileSpec* const file = reinterpret_cast<FSFileSpec*>(a);
         // A movie still playing ends first, so that its volumes come back before they are saved.
-        if (mMovie != nullptr)
+        if (mMovie != nullptr) {
+            mMovie->Stop();
             EndMovie();
+        }
         if (mMovieDone != nullptr)
             mMovieDone->Dereference();
         mMovieDone = reinterpret_cast<UReferenceCounter*>(b);
@@ -308,8 +309,7 @@ void RTSGraphics::HandleMessage(const unsigned long id, const uintptr_t a, const
         if (mRasterizer != nullptr)
             mRasterizer->SetDisplayNoTextureMode(a != 0, mScreenIndex);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
