@@ -20,6 +20,25 @@ void DropWrappers()
     sRasterizerWrappers.clear();
 }
 
+// The display plug-in the program registered stays when it is valid (it found a display it can
+// draw on); otherwise, and when none was registered, the headless display takes its place.
+void KeepValidDisplayOrHeadless()
+{
+    for (unsigned long position = 0; position < kPIMPluginCount; ++position) {
+        const PIMPlugin* const plugin = PIMModule::GetPlugin(position);
+        const auto getType = reinterpret_cast<PIMGetTypeFunction>(
+            PIMModule::FindEntry(plugin, "PIMGetType"));
+        if (getType == nullptr || getType() != kPIMTypeRasterizer)
+            continue;
+        const auto isValid = reinterpret_cast<PIMIsValidFunction>(
+            PIMModule::FindEntry(plugin, "PIMIsValid"));
+        if (isValid != nullptr && isValid())
+            return;
+        break;
+    }
+    PIMModule::RegisterPlugin(&gPIMPluginHeadlessDisplay);
+}
+
 } // namespace
 
 RasterizerWrapper::RasterizerWrapper(PIMModule* const module)
@@ -36,7 +55,7 @@ RasterizerWrapper::~RasterizerWrapper()
 ESResult GEInitialize(const FSFileSpec*, void*)
 {
     URegisterShutdown(GEShutdown);
-    PIMModule::RegisterPlugin(&gPIMPluginHeadlessDisplay);
+    KeepValidDisplayOrHeadless();
     DropWrappers();
     PIMModule::sType = kPIMTypeRasterizer;
     PIMModule* module = nullptr;

@@ -22,7 +22,8 @@ public:
     PIMModule* mModule;
 };
 
-// Registers the display back end's plug-in with the plug-in directory, drops the bindings of an
+// Keeps the display plug-in the program registered when it is valid and registers the headless
+// display in its place otherwise, drops the bindings of an
 // earlier call, wraps every valid 'rast' plug-in and lists its rasterizer in
 // GERasterizer::sRasterizers, and registers GEShutdown: keseOK when the directory was walked to its
 // end, else the code that stopped the walk. The folder and instance are where plug-in files would

@@ -136,6 +136,21 @@ size_t RoundStackSize(const size_t stackSize)
 
 } // namespace
 
+#ifndef __APPLE__
+namespace {
+
+// The calling thread's id, asked of the kernel once: every lock of the engine asks for it. A
+// child made by fork has new ids, so the thread that forked forgets its own in the child.
+thread_local uint32_t tThreadId = 0;
+
+void ForgetThreadId()
+{
+    tThreadId = 0;
+}
+
+} // namespace
+#endif
+
 uint32_t PlatCurrentThreadId()
 {
 #ifdef __APPLE__
@@ -143,7 +158,12 @@ uint32_t PlatCurrentThreadId()
     pthread_threadid_np(nullptr, &id);
     return static_cast<uint32_t>(id);
 #else
-    return static_cast<uint32_t>(syscall(SYS_gettid));
+    if (tThreadId == 0) {
+        static const int sForkHandler = pthread_atfork(nullptr, nullptr, ForgetThreadId);
+        (void)sForkHandler;
+        tThreadId = static_cast<uint32_t>(syscall(SYS_gettid));
+    }
+    return tThreadId;
 #endif
 }
 

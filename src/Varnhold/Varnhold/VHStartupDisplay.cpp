@@ -12,6 +12,7 @@
 #include "GEStartup.h"
 #include "GEWindow.h"
 #include "GXDisplay.h"
+#include "PIMModule.h"
 #include "PlatClipboard.h"
 #include "PlatWindow.h"
 #include "VHModHost.h"
@@ -126,6 +127,8 @@ long VHInitializeDisplay()
     VHGameSettings& settings = gGamePreferences.mSettings;
     FSFileSpec folder;
     folder.SetDirectory(gStartupDirectory);
+    // The GPU display; the graphics engine keeps the headless one when it finds no display.
+    PIMModule::RegisterPlugin(&gPIMPluginDisplay);
     ESResult theResult = GEInitialize(&folder, nullptr);
     ES_VERIFY(theResult == keseOK);
 

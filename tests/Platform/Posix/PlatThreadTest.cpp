@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +35,24 @@ TEST(PlatThread, RunsTheFunctionAndReportsItsExitCode)
     EXPECT_EQ(PlatThreadWait(thread, 0), 0);
     PlatThreadClose(thread);
 }
+
+#ifndef __APPLE__
+// The id is kept per thread after the first question; a child of fork has ids of its own.
+TEST(PlatThread, AForkedChildAnswersItsOwnThreadId)
+{
+    const uint32_t parent = PlatCurrentThreadId();
+    EXPECT_EQ(PlatCurrentThreadId(), parent);
+    EXPECT_EQ(parent, static_cast<uint32_t>(getpid())) << "the test runs on the main thread";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(PlatCurrentThreadId() == static_cast<uint32_t>(getpid()) ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(PlatCurrentThreadId(), parent);
+}
+#endif
 
 // A thread that reports its id and then blocks until released.
 struct Gate

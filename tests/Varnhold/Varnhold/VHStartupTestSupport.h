@@ -1,6 +1,7 @@
 // The program's start-up in a test's process: main's steps from the error system to phase 2 on a
 // synthetic data root of the fixture's own, with the program's world, configuration file and
-// single-instance folder inside it, and the window system on its offscreen driver.
+// single-instance folder inside it, the window system on its offscreen driver and no WebGPU
+// library, so that the headless display is bound.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -45,6 +46,8 @@ protected:
     void SetUp() override
     {
         ::setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
+        // Without the WebGPU library the display plug-in finds no display: the headless kit.
+        ::setenv("VH_WGPU_LIBRARY", "/nonexistent/libwebgpu_wrapper.so", 1);
         ASSERT_EQ(PlatWindowSystemStart(), 1) << PlatWindowLastError();
         mRoot.WriteUnitClassTables();
         mRoot.WriteCivilizationTables();
@@ -64,6 +67,7 @@ protected:
         gWorld = nullptr;
         PlatConfigInternal::Unload();
         ::unsetenv("VH_CONFIG");
+        ::unsetenv("VH_WGPU_LIBRARY");
         PlatWindowSystemStop();
     }
 

@@ -344,7 +344,9 @@ textures)
     program="$1" generator="$2" folder="$3"
     ticks=20
     make_root "$folder"
-    play "$folder" VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -randommap 0 7
+    # Without the WebGPU library there is no display: the headless one is bound.
+    play "$folder" VH_TEST_QUIT_AT_PT=$ticks VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 200 "$program" -randommap 0 7
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the game ended with $code"; }
     grep -aq "^TEST rasterizer: Headless, 1 screens, render surface [1-9][0-9]* x [1-9][0-9]*$" \
@@ -382,6 +384,19 @@ replacements)
     grep -aq "^The meadow_2.tga texture file is loaded" "$folder/game.log" ||
         fail "a texture without replacement was not loaded"
     echo "replacements: the PNG replacement is the loaded texture"
+    ;;
+gpu)
+    # With the set-up's WebGPU library and lavapipe the display back end's rasterizer is bound,
+    # named after the device, and the game plays on it.
+    program="$1" generator="$2" folder="$3"
+    ticks=20
+    make_root "$folder"
+    play "$folder" VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -randommap 0 7
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the game ended with $code"; }
+    grep -aq "^TEST rasterizer: WebGPU .*, [1-9][0-9]* screens, render surface [1-9][0-9]* x [1-9][0-9]*$" \
+        "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no GPU rasterizer line"; }
+    echo "gpu: $(grep -a "^TEST rasterizer" "$folder/game.log")"
     ;;
 autosave)
     program="$1" generator="$2" folder="$3"

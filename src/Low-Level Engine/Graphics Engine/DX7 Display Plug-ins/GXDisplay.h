@@ -19,3 +19,6 @@ long GXGetActiveAdapter();
 
 // The headless display plug-in ('rast'): its rasterizer has one memory screen.
 extern const PIMPlugin gPIMPluginHeadlessDisplay;
+// The display back end's plug-in "DA7ZEVoRAzoveva.dll" ('rast'), whose rasterizer draws on the
+// GPU; the program registers it before GEInitialize, which keeps it when it finds a display.
+extern const PIMPlugin gPIMPluginDisplay;

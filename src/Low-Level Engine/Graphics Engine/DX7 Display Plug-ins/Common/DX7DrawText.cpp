@@ -59,11 +59,7 @@ void TextPlacement(const GEText& text, long& x, long& y, long& width, long& heig
         width = PlatFontMeasure(font->mPlatformFont, characters,
                                 static_cast<int>(std::strlen(characters)));
     }
-    x = static_cast<long>(text.mLocation.x);
-    if (text.mAlignment == kGETextRight)
-        x -= width;
-    else if (text.mAlignment == kGETextCentred)
-        x -= width / 2;
+    x = DX7TextStart(static_cast<long>(text.mLocation.x), text.mAlignment, width);
     y = static_cast<long>(text.mLocation.y);
 }
 
@@ -103,6 +99,30 @@ bool DrawTextPlat(const PlatFontTarget& target, const long ox, const long oy, vo
 
 } // namespace
 
+long DX7TextStart(const long x, const unsigned long alignment, const long width)
+{
+    if (alignment == kGETextRight)
+        return x - width;
+    if (alignment == kGETextCentred)
+        return x - width / 2;
+    return x;
+}
+
+tagRECT DX7TextBox(const long x, const long y, const long width, const long height,
+                   const tagRECT* const clip)
+{
+    const long margin = height / 2 + 2;
+    tagRECT box{static_cast<int32_t>(x - margin), static_cast<int32_t>(y - 2),
+                static_cast<int32_t>(x + width + margin), static_cast<int32_t>(y + height + 3)};
+    if (clip != nullptr) {
+        box.left = std::max(box.left, clip->left);
+        box.top = std::max(box.top, clip->top);
+        box.right = std::min(box.right, clip->right);
+        box.bottom = std::min(box.bottom, clip->bottom);
+    }
+    return box;
+}
+
 ESResult DX7Rasterizer::Draw(GEText* const text, GESurface* const target)
 {
     return DX7DrawText(text, nullptr, target);
@@ -127,15 +147,7 @@ ESResult DX7Rasterizer::DX7DrawText(GEText* const text, const tagRECT* const cli
         return keseFailed;
     long x = 0, y = 0, width = 0, height = 0;
     TextPlacement(*text, x, y, width, height);
-    const long margin = height / 2 + 2;
-    tagRECT box{static_cast<int32_t>(x - margin), static_cast<int32_t>(y - 2),
-                static_cast<int32_t>(x + width + margin), static_cast<int32_t>(y + height + 3)};
-    if (clip != nullptr) {
-        box.left = std::max(box.left, clip->left);
-        box.top = std::max(box.top, clip->top);
-        box.right = std::min(box.right, clip->right);
-        box.bottom = std::min(box.bottom, clip->bottom);
-    }
+    const tagRECT box = DX7TextBox(x, y, width, height, clip);
     GXSurface* const surface = static_cast<DX7Surface*>(target)->GetGXSurface();
     const GEFont* const font = text->mFont;
     std::string key;

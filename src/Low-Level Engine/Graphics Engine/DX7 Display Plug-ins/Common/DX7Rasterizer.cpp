@@ -144,6 +144,9 @@ ESResult DX7Rasterizer::ActivateScreen(const unsigned long screen, GETextureMana
     if (state == nullptr)
         return keseOutOfRange;
     DX7Screen& display = *state->mScreen;
+    // A windowed screen sizes its render surface to the window.
+    if (!display.GetIsFullScreen() && window == nullptr)
+        return keseBadData;
     GEVideoMode mode;
     display.GetCurrentMode(mode);
     const unsigned long width = static_cast<unsigned long>(mode.mWidth);
@@ -321,6 +324,8 @@ ESResult DX7Rasterizer::ResizeScreen(const unsigned long screen, GEWindow* const
     if (state == nullptr)
         return keseOutOfRange;
     DX7Screen& display = *state->mScreen;
+    if (window == nullptr)
+        return keseBadData;
     GEVideoMode mode;
     display.GetCurrentMode(mode);
     GESurfaceDescription description = Description(

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GERasterizer.h"
+#include "GERectangle.h"
 #include "GXDevice.h"
 
 class DX7Screen;
@@ -16,7 +17,6 @@ class GXDirectDraw;
 class GXSurface;
 class GXVertexBuffer;
 class DX7Ground;
-struct tagRECT;
 
 // The 36-byte vertex of every 2D draw and of the dynamic vertex buffer: position in pixels with y
 // downwards (x, y, z), a normal (ignored in 2D), an ARGB colour word (blue in the low byte) and a
@@ -223,6 +223,12 @@ private:
 
 // The light slots in use, shared by all screens and rasterizers.
 extern uint64_t gLightsInUse[8];
+
+// Where a text of that width starts for its alignment (centred: less half the width, rounded
+// towards zero), and the box its image is drawn in: half the line height and two pixels beside
+// it, two above and three below, limited to the clip rectangle when there is one.
+long DX7TextStart(long x, unsigned long alignment, long width);
+tagRECT DX7TextBox(long x, long y, long width, long height, const tagRECT* clip);
 
 // Packs a colour as 0xFF000000 | channels × 255 truncated (the device's clear and fog colours).
 uint32_t DX7TruncatedColor(const GEColor& colour);

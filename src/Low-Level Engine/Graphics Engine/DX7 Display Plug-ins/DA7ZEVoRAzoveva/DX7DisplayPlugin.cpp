@@ -1,6 +1,7 @@
 // The display back end's plug-in record: "Direct3D Hardware TnL", valid when the rasterizer finds
 // at least one display with a device that transforms, lights and rasterizes in hardware.
 #include "DX7TnLRasterizer.h"
+#include "GXDisplay.h"
 #include "PIMPlugins.h"
 
 namespace {

@@ -15,8 +15,3 @@ public:
     bool GetIsScreenValid(DX7Screen* screen) override;
     ESResult CreateVertexBuffers(unsigned long screen) override;
 };
-
-// The plug-in record "DA7ZEVoRAzoveva.dll" ('rast') whose rasterizer is the one
-// DX7TnLRasterizer; valid when that finds a display with a qualifying device.
-struct PIMPlugin;
-extern const PIMPlugin gPIMPluginDisplay;

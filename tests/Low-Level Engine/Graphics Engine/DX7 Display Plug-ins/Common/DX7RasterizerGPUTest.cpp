@@ -6,6 +6,7 @@
 #include "GERhombus.h"
 #include "GEVertexArray.h"
 #include "GXDevice.h"
+#include "UIAnchor.h"
 
 namespace {
 
@@ -131,6 +132,31 @@ TEST_F(DX7RasterizerTest, ARhombusFillsItsBoundsWithItsColour)
     const std::vector<uint32_t> pixels = ReadPixels(*Render());
     EXPECT_EQ(pixels[110 * kWidth + 120], 0xFF0000u);
     EXPECT_EQ(pixels[110 * kWidth + 150], kClear);
+}
+
+TEST_F(DX7RasterizerTest, TheInterfacesDrawMappingScalesAndSnapsQuads)
+{
+    GERhombus rhombus;
+    rhombus.mBounds = GERectangle::FromEdges(10.0f, 10.0f, 20.0f, 20.0f);
+    rhombus.ComputeRotation();
+    for (unsigned long index = 0; index < 4; ++index)
+        rhombus.GetVertices()->SetColor(GEColor{1.0f, 0.0f, 0.0f}, index);
+    UIAnchor::SetDrawMapping(2.0f, 10.0f, 0.0f);
+    ASSERT_EQ(mRasterizer->BeginScene(Render(), 0), keseOK);
+    ASSERT_EQ(mRasterizer->Clear(kClearColour, Whole(), 0), keseOK);
+    const ESResult drawn = mRasterizer->Draw(&rhombus, 0);
+    UIAnchor::SetDrawMapping(1.0f, 0.0f, 0.0f);
+    ASSERT_EQ(drawn, keseOK);
+    ASSERT_EQ(mRasterizer->EndScene(0), keseOK);
+    // Edges at 10 and 20 become 30.5 and 50.5 across, 20.5 and 40.5 down.
+    const std::vector<uint32_t> pixels = ReadPixels(*Render());
+    const auto at = [&](const long x, const long y) { return pixels[y * kWidth + x]; };
+    EXPECT_EQ(at(31, 21), 0xFF0000u);
+    EXPECT_EQ(at(50, 40), 0xFF0000u);
+    EXPECT_EQ(at(30, 21), kClear);
+    EXPECT_EQ(at(31, 20), kClear);
+    EXPECT_EQ(at(51, 40), kClear);
+    EXPECT_EQ(at(50, 41), kClear);
 }
 
 TEST_F(DX7RasterizerTest, TheBilinearCopyRepeatsTheEdgesAndBlendsBetween)

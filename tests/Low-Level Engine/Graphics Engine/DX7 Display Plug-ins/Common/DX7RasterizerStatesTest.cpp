@@ -4,6 +4,7 @@
 #include "DX7RasterizerTestSupport.h"
 
 #include "GELight.h"
+#include "GXDirectDraw.h"
 #include "GELine.h"
 #include "GEPoint.h"
 
@@ -226,4 +227,41 @@ TEST_F(DX7RasterizerTest, TheTextLockIsTakenOnce)
     EXPECT_EQ(surface.TextLock(), keseAlready);
     EXPECT_EQ(surface.TextUnlock(), keseOK);
     EXPECT_EQ(surface.TextUnlock(), keseAlready);
+}
+
+TEST_F(DX7RasterizerTest, CapturesSetTheirCooperativeLevels)
+{
+    DX7Screen& screen = Screen();
+    GXDirectDraw& directDraw = *screen.GetDirectDraw();
+    const unsigned long captured = DX7Screen::sScreensCaptured;
+    struct Case
+    {
+        bool fullscreen;
+        uint64_t level;
+    };
+    // The enumerated screen is attached to the desktop: a second capture is allowed.
+    const Case cases[] = {{false, 0x408}, {true, 0x691}};
+    ASSERT_EQ(screen.Capture(mWindow, false), keseOK);
+    EXPECT_EQ(directDraw.mCooperativeFlags, cases[0].level);
+    EXPECT_FALSE(screen.GetIsFullScreen());
+    ASSERT_EQ(screen.Capture(mWindow, cases[1].fullscreen), keseOK);
+    EXPECT_EQ(directDraw.mCooperativeFlags, cases[1].level);
+    EXPECT_TRUE(screen.GetIsFullScreen());
+    EXPECT_EQ(DX7Screen::sScreensCaptured, captured + 2);
+    ASSERT_EQ(screen.Release(mWindow), keseOK);
+    ASSERT_EQ(screen.Release(mWindow), keseOK);
+    EXPECT_EQ(directDraw.mCooperativeFlags, 0x8u);
+    EXPECT_FALSE(screen.GetIsFullScreen());
+    EXPECT_EQ(DX7Screen::sScreensCaptured, captured);
+}
+
+TEST_F(DX7RasterizerTest, EffectIdsOutsideTheSceneEffectsAskAboutNone)
+{
+    EXPECT_FALSE(mRasterizer->GetCaps(255, 0));
+    EXPECT_FALSE(mRasterizer->GetCaps(267, 0));
+    EXPECT_TRUE(mRasterizer->GetCaps(262, 0)) << "texture filtering";
+    EXPECT_EQ(mRasterizer->SetEffect(265, 1, 0), keseOK);
+    EXPECT_TRUE(mRasterizer->GetDrawWithoutVisibilityTest());
+    EXPECT_EQ(mRasterizer->SetEffect(265, 0, 0), keseOK);
+    EXPECT_FALSE(mRasterizer->GetDrawWithoutVisibilityTest());
 }

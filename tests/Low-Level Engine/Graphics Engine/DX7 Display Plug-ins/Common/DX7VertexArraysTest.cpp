@@ -4,6 +4,7 @@
 
 #include "DX7Rasterizer.h"
 #include "DX7VertexArrays.h"
+#include "GEText.h"
 
 TEST(DX7VertexArrays, ChannelsArePackedHeldToTheirByte)
 {
@@ -79,4 +80,29 @@ TEST(DX7VertexArrays, PolygonIndicesKeepTheirLowSixteenBits)
     EXPECT_EQ(polygons.GetVertexIndex3(0), 3u);
     EXPECT_EQ(polygons.GetSize(), 2u);
     EXPECT_EQ(polygons.SizeOf(), 6u * 2 + 12);
+}
+
+TEST(DX7TextBox, AlignmentsAndTheBoxAroundAText)
+{
+    struct Case
+    {
+        unsigned long alignment;
+        long start;
+    };
+    const Case cases[] = {{kGETextLeft, 100}, {kGETextCentred, 80}, {kGETextRight, 60}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DX7TextStart(100, c.alignment, 40), c.start) << c.alignment;
+    EXPECT_EQ(DX7TextStart(100, kGETextCentred, 41), 80);
+
+    const tagRECT box = DX7TextBox(60, 30, 40, 12, nullptr);
+    EXPECT_EQ(box.left, 52);
+    EXPECT_EQ(box.top, 28);
+    EXPECT_EQ(box.right, 108);
+    EXPECT_EQ(box.bottom, 45);
+    const tagRECT clip{55, 0, 100, 40};
+    const tagRECT clipped = DX7TextBox(60, 30, 40, 12, &clip);
+    EXPECT_EQ(clipped.left, 55);
+    EXPECT_EQ(clipped.top, 28);
+    EXPECT_EQ(clipped.right, 100);
+    EXPECT_EQ(clipped.bottom, 40);
 }
