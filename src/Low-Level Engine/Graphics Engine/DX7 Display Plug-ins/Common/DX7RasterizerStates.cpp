@@ -33,7 +33,6 @@ constexpr unsigned kRSDither = 26;
 constexpr unsigned kRSBlendSource = 19;
 constexpr unsigned kRSBlendDestination = 20;
 constexpr unsigned kRSAmbient = 139;
-constexpr unsigned kRSSpecularMaterialSource = 146;
 
 uint64_t FilterValue(const unsigned long mode)
 {
