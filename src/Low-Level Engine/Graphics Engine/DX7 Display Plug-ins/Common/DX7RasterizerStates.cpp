@@ -28,12 +28,6 @@ const uint64_t kStageOperation[4] = {3, 2, 4, 4};
 const uint64_t kStageArgument2[4] = {0, 0, 0, 1};
 constexpr uint64_t kArgumentTexture = 2;
 
-constexpr unsigned kRSAntiAlias = 2;
-constexpr unsigned kRSDither = 26;
-constexpr unsigned kRSBlendSource = 19;
-constexpr unsigned kRSBlendDestination = 20;
-constexpr unsigned kRSAmbient = 139;
-
 uint64_t FilterValue(const unsigned long mode)
 {
     return mode < 3 ? mode + 1 : 0;
@@ -74,9 +68,9 @@ uint32_t FloatBits(const float value)
 DX7_SIMPLE_SETTER(SetAlphaTesting, mAlphaTesting, kGXRSAlphaTestEnable, value)
 DX7_SIMPLE_SETTER(SetAlphaTestingCompareState, mAlphaCompareState, kGXRSAlphaFunc,
                   CompareFunction(value))
-DX7_SIMPLE_SETTER(SetAntiAliasing, mAntiAliasing, kRSAntiAlias, value == 1 ? 2 : 0)
+DX7_SIMPLE_SETTER(SetAntiAliasing, mAntiAliasing, kGXRSAntiAlias, value == 1 ? 2 : 0)
 DX7_SIMPLE_SETTER(SetColorKeying, mColorKeying, kGXRSColorKeyEnable, value == 1 ? 1 : 0)
-DX7_SIMPLE_SETTER(SetDithering, mDithering, kRSDither, value == 1 ? 1 : 0)
+DX7_SIMPLE_SETTER(SetDithering, mDithering, kGXRSDither, value == 1 ? 1 : 0)
 DX7_SIMPLE_SETTER(SetDrawStyle, mDrawStyle, kGXRSFillMode, value < 4 ? 3 - value : 0)
 DX7_SIMPLE_SETTER(SetFog, mFog, kGXRSFogEnable, value == 1 ? 1 : 0)
 DX7_SIMPLE_SETTER(SetShading, mShading, kGXRSShadeMode, value == 1 ? 2 : 1)
@@ -134,12 +128,12 @@ void DX7Rasterizer::SetBlending(const unsigned long source, const unsigned long 
         state->mBlending = blending;
     }
     if (static_cast<int64_t>(source) != state->mBlendSource) {
-        device.SetRenderState(kRSBlendSource, source < 13 ? source + 1 : 0);
+        device.SetRenderState(kGXRSSrcBlend, source < 13 ? source + 1 : 0);
         state->mBlendSource = static_cast<int64_t>(source);
     }
     if (static_cast<int64_t>(destination) != state->mBlendDestination) {
         // The engine's values stop at 12; anything beyond is sent as 0 like a bad source.
-        device.SetRenderState(kRSBlendDestination, destination < 13 ? destination + 1 : 0);
+        device.SetRenderState(kGXRSDestBlend, destination < 13 ? destination + 1 : 0);
         state->mBlendDestination = static_cast<int64_t>(destination);
     }
     GERasterizer::SetBlending(source, destination, screen);
@@ -218,7 +212,7 @@ void DX7Rasterizer::SetAmbientColor(const GEColor& colour, const unsigned long s
     GERasterizer::SetAmbientColor(colour, screen);
     DX7RScreenState* const state = GetDX7ScreenState(screen);
     if (state != nullptr && state->mDevice != nullptr)
-        state->mDevice->SetRenderState(kRSAmbient, DX7RoundedColor(mEffectiveAmbientColor));
+        state->mDevice->SetRenderState(kGXRSAmbient, DX7RoundedColor(mEffectiveAmbientColor));
 }
 
 void DX7Rasterizer::SetAmbientIntensity(const float intensity, const unsigned long screen)

@@ -18,12 +18,6 @@ constexpr GXIID kDeviceKindTnL = 3;
 constexpr uint64_t kVertexFormat = 338;
 constexpr uint64_t kVertexBufferWriteOnly = 0x10000;
 
-constexpr unsigned kRSExtents = 138;
-constexpr unsigned kRSLocalViewer = 142;
-constexpr unsigned kRSNormalizeNormals = 143;
-constexpr unsigned kRSSpecularMaterialSource = 146;
-constexpr unsigned kRSEmissiveMaterialSource = 148;
-constexpr unsigned kTSSTexCoordIndex = 11;
 constexpr uint64_t kFogLinear = 3;
 
 long FindDevice(const char*, const char*, GXDEVICEDESC* const device, void* const context)
@@ -119,13 +113,13 @@ ESResult DX7TnLRasterizer::ActivateTheScreen(const unsigned long screen, GESurfa
     state->mViewport.height = drawn->GetHeight();
     device->SetViewport(&state->mViewport);
     device->SetRenderState(kGXRSSpecularEnable, 0);
-    device->SetRenderState(kRSExtents, 0);
+    device->SetRenderState(kGXRSExtents, 0);
     device->SetRenderState(kGXRSClipping, 0);
-    device->SetRenderState(kRSNormalizeNormals, 1);
-    device->SetRenderState(kRSLocalViewer, 0);
+    device->SetRenderState(kGXRSNormalizeNormals, 1);
+    device->SetRenderState(kGXRSLocalViewer, 0);
     device->SetRenderState(kGXRSFogVertexMode, kFogLinear);
-    device->SetRenderState(kRSSpecularMaterialSource, 0);
-    device->SetRenderState(kRSEmissiveMaterialSource, 0);
+    device->SetRenderState(kGXRSSpecularMaterialSource, 0);
+    device->SetRenderState(kGXRSEmissiveMaterialSource, 0);
     const ESResult buffers = CreateVertexBuffers(screen);
     if (buffers != keseOK)
         return buffers;
@@ -149,6 +143,6 @@ ESResult DX7TnLRasterizer::ActivateTheScreen(const unsigned long screen, GESurfa
     state->mMipFilter = 3;
     state->mMipBias = FLT_MAX;
     state->mTransformsDirty = true;
-    device->SetTextureStageState(0, kTSSTexCoordIndex, 0);
+    device->SetTextureStageState(0, kGXTSSTexCoordIndex, 0);
     return keseOK;
 }

@@ -89,7 +89,8 @@ struct GXRECT
 
 struct GXDEVICEDESC;
 
-// Render-state numbers read by the layer.
+// Render-state numbers read or set by the layer and the rasterizer above it.
+constexpr unsigned kGXRSAntiAlias = 2;
 constexpr unsigned kGXRSZEnable = 7;
 constexpr unsigned kGXRSFillMode = 8;
 constexpr unsigned kGXRSShadeMode = 9;
@@ -101,6 +102,7 @@ constexpr unsigned kGXRSCullMode = 22;
 constexpr unsigned kGXRSZFunc = 23;
 constexpr unsigned kGXRSAlphaRef = 24;
 constexpr unsigned kGXRSAlphaFunc = 25;
+constexpr unsigned kGXRSDither = 26;
 constexpr unsigned kGXRSAlphaBlendEnable = 27;
 constexpr unsigned kGXRSFogEnable = 28;
 constexpr unsigned kGXRSSpecularEnable = 29;
@@ -110,11 +112,16 @@ constexpr unsigned kGXRSFogEnd = 37;
 constexpr unsigned kGXRSColorKeyEnable = 41;
 constexpr unsigned kGXRSClipping = 136;
 constexpr unsigned kGXRSLighting = 137;
+constexpr unsigned kGXRSExtents = 138;
 constexpr unsigned kGXRSAmbient = 139;
 constexpr unsigned kGXRSFogVertexMode = 140;
 constexpr unsigned kGXRSColorVertex = 141;
+constexpr unsigned kGXRSLocalViewer = 142;
+constexpr unsigned kGXRSNormalizeNormals = 143;
 constexpr unsigned kGXRSDiffuseMaterialSource = 145;
+constexpr unsigned kGXRSSpecularMaterialSource = 146;
 constexpr unsigned kGXRSAmbientMaterialSource = 147;
+constexpr unsigned kGXRSEmissiveMaterialSource = 148;
 constexpr unsigned kGXRenderStateCount = 160;
 
 // Texture-stage-state numbers.
@@ -124,6 +131,7 @@ constexpr unsigned kGXTSSColorArg2 = 3;
 constexpr unsigned kGXTSSAlphaOp = 4;
 constexpr unsigned kGXTSSAlphaArg1 = 5;
 constexpr unsigned kGXTSSAlphaArg2 = 6;
+constexpr unsigned kGXTSSTexCoordIndex = 11;
 constexpr unsigned kGXTSSAddress = 12;
 constexpr unsigned kGXTSSMagFilter = 16;
 constexpr unsigned kGXTSSMinFilter = 17;
