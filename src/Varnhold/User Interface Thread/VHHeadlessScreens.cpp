@@ -6,7 +6,7 @@
 #include "NEEngineMessages.h"
 #include "TSThread.h"
 #include "VHClient.h"
-#include "VHCommandLine.h"
+#include "VHCommandLineGame.h"
 #include "VHGameOptions.h"
 #include "VHHeadlessForm.h"
 #include "VHJoinIdentity.h"
@@ -21,6 +21,9 @@
 #include "VHWorld.h"
 
 std::atomic<bool> gGameScreenActive{false};
+UString gCommandLineSavedGame;
+int64_t gCommandLineRandomMap = -1;
+int64_t gCommandLineRandomSeed = -1;
 
 namespace {
 

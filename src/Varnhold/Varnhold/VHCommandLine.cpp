@@ -13,10 +13,6 @@
 #include "VHSavedGameUpdate.h"
 #include "VHWorld.h"
 
-UString gCommandLineSavedGame;
-int64_t gCommandLineRandomMap = -1;
-int64_t gCommandLineRandomSeed = -1;
-
 namespace {
 
 const UString sDash("-");

@@ -15,6 +15,7 @@
 
 #include "UString.h"
 #include "UWideString.h"
+#include "VHCommandLineGame.h"
 
 // The main screen's form id in the form manager.
 constexpr long kVHMainScreenFormID = 12;
@@ -22,12 +23,6 @@ constexpr long kVHMainScreenFormID = 12;
 constexpr long kVHJoinOrHostHost = 0;
 constexpr long kVHJoinOrHostJoinByAddress = 2;
 
-// What the keywords leave for the main screen's opening event and the world: the saved game to
-// load (empty: none), the size (0 to 5) of a random map to start (-1: none) and its seed (-1: a
-// random one). The random-map start sets the world's gCommandLineRevealMap (VHWorld.h).
-extern UString gCommandLineSavedGame;
-extern int64_t gCommandLineRandomMap;
-extern int64_t gCommandLineRandomSeed;
 
 // Sets playMovies: false when a piece names "hostgame" or "joinbyip"; returns 1.
 long VHParseCommandLineFirstPass(const char* commandLine, bool& playMovies);

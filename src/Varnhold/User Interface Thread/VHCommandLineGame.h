@@ -1,0 +1,13 @@
+// What the command line leaves for the main screen's opening event and the world: the saved game
+// to load (empty: none), the size (0 to 5) of a random map to start (-1: none) and its seed (-1: a
+// random one). The command line's second pass sets them; the main screen takes them once. The
+// random-map start sets the world's gCommandLineRevealMap (VHWorld.h).
+#pragma once
+
+#include <cstdint>
+
+#include "UString.h"
+
+extern UString gCommandLineSavedGame;
+extern int64_t gCommandLineRandomMap;
+extern int64_t gCommandLineRandomSeed;
