@@ -1,9 +1,13 @@
-// The game's form manager: the toolkit's form stack on the rasterizer's screen, with the folder of
-// the interface tables. The game's forms open on it by id; until they are built it holds none.
-// While it lives the toolkit finds its tables through the database's lookup (a running mod's copy,
-// else the compiled text form, else the binary file).
+// The game's form manager (gUIManager): the toolkit's form stack on the rasterizer's screen, with
+// the folder of the interface tables. It gives the toolkit what the toolkit cannot make by
+// itself: the event of every event id named in the tables (through the game's factories, asked in
+// a fixed order), the anchoring rules that keep the in-game screen usable at any window shape, the
+// scenario editor's form and the stop of a playing movie on a key or button. While it lives the
+// toolkit finds its tables through the database's lookup (a running mod's copy, else the compiled
+// text form, else the binary file).
 #pragma once
 
+#include "UIAnchor.h"
 #include "UIManager.h"
 #include "UITableFile.h"
 #include "UString.h"
@@ -11,16 +15,24 @@
 
 class GERasterizer;
 
+// The anchoring rules of the main game form (form 11, designed 1200 high, textures 600 high) and
+// of single controls and backgrounds of other forms.
+constexpr unsigned long kVHMainGameFormID = 11;
+constexpr unsigned long kVHMainGameDesignHeight = 1200;
+constexpr unsigned long kVHMainGamePixelHeight = 600;
+extern const UIAnchorRule kVHMainGameControlAnchors[18];
+extern const UIAnchorRule kVHMainGameBackgroundAnchors[14];
+extern const UIFormAnchorRule kVHFormControlAnchors[1];
+extern const UIFormAnchorRule kVHFormBackgroundAnchors[1];
+// The anchor kind of an id under a list of rules, -1 when no rule holds it.
+long VHFindAnchor(const UIAnchorRule* rules, unsigned long count, unsigned long id);
+
 class VHUIManager : public UIManager
 {
 public:
     VHUIManager(GERasterizer* rasterizer, unsigned long surfaces, unsigned long screen,
-                const UString& tableFolder)
-        : mRasterizer(rasterizer), mSurfaces(surfaces), mScreen(screen), mTableFolder(tableFolder)
-    {
-        UISetTableFinder(&VHDbFindFile);
-    }
-    ~VHUIManager() override { UISetTableFinder(nullptr); }
+                const UString& tableFolder);
+    ~VHUIManager() override;
     VHUIManager(const VHUIManager&) = delete;
     VHUIManager& operator=(const VHUIManager&) = delete;
 
@@ -29,11 +41,27 @@ public:
     unsigned long GetScreen() const override { return mScreen; }
     const UString& GetTableFolder() const { return mTableFolder; }
 
+    // A key (Escape, Return, Space) or a button pressed while a movie plays stops the movie
+    // before the toolkit's own update.
+    ESResult UpdateKeyboard() override;
+    ESResult UpdateMouse(const GE2DPoint& pointer) override;
+
+    // The in-game screen (form 11) once the tables are loaded, and the scenario editor's form.
+    UIForm* GetMainGameForm() const { return mMainGameForm; }
+    void SetMainGameForm(UIForm* form) { mMainGameForm = form; }
+    UIForm* GetScenarioEditor() const { return mScenarioEditor; }
+    // The editor (or a test play started from it) is the current context.
+    bool IsInScenarioEditor() const { return mInScenarioEditor; }
+    void SetInScenarioEditor(bool inEditor) { mInScenarioEditor = inEditor; }
+
 private:
     GERasterizer* mRasterizer;
     unsigned long mSurfaces;
     unsigned long mScreen;
     UString mTableFolder;
+    UIForm* mMainGameForm = nullptr;
+    UIForm* mScenarioEditor = nullptr;
+    bool mInScenarioEditor = false;
 };
 
 inline VHUIManager* gUIManager = nullptr;

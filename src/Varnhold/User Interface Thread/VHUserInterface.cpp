@@ -1,82 +1,253 @@
 #include "VHUserInterface.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "ESVerify.h"
+#include "FSFileSpec.h"
+#include "GEWindow.h"
 #include "ISKeyboard.h"
 #include "ISMouse.h"
-#include "ISStartup.h"
-#include "PlatInput.h"
 #include "PlatThread.h"
-#include "PlatTime.h"
+#include "TSCriticalSection.h"
+#include "TSEvent.h"
 #include "TSScheduler.h"
 #include "TSThread.h"
+#include "UIManager.h"
+#include "VHAction.h"
 #include "VHHeadlessScreens.h"
+#include "VHRenderObjects.h"
+#include "VHUIManager.h"
+#include "VHUserInterfaceServices.h"
+#include "VHUserInterfaceState.h"
 
 VHUserInterface* gUserInterface = nullptr;
 
-VHUserInterface::VHUserInterface() : mThread(TSScheduler::GetCurrentThread()) {}
+namespace {
 
-VHUserInterface::~VHUserInterface() = default;
+// The receive phase of the current pass is under way (the window pump leaves the queue's lock
+// while it polls).
+bool sIsReceiving = false;
+
+TSCriticalSection* MakeLock(const char* expression)
+{
+    TSCriticalSection* section = nullptr;
+    if (TSScheduler::CreateCriticalSection(section) != keseOK)
+        ESVerify(__FILE__, __LINE__, expression);
+    return section;
+}
+
+} // namespace
+
+bool VHUIIsReceiving()
+{
+    return sIsReceiving;
+}
+
+void VHUISetReceiving(bool receiving)
+{
+    sIsReceiving = receiving;
+}
+
+VHUserInterface::VHUserInterface()
+    : mRandomSeed(VHUIServices().GetTime()), mThread(TSScheduler::GetCurrentThread()),
+      mActionLock(MakeLock("TSScheduler::CreateCriticalSection(this->mActionLock) == keseOK")),
+      mUndoLock(MakeLock("TSScheduler::CreateCriticalSection(this->mUndoLock) == keseOK")),
+      mRedoLock(MakeLock("TSScheduler::CreateCriticalSection(this->mRedoLock) == keseOK"))
+{
+    if (TSScheduler::CreateEvent(mMessageQueueDone, false) != keseOK)
+        ESVerify(__FILE__, __LINE__, "TSScheduler::CreateEvent(this->mMessageQueueDone) == keseOK");
+    InstallHandlers();
+}
+
+VHUserInterface::~VHUserInterface()
+{
+    ClearActionQueues();
+    if (mMessageQueueDone != nullptr)
+        TSScheduler::DestroyEvent(mMessageQueueDone);
+}
 
 long VHUserInterface::Run(const UString& commandLine)
 {
     mCommandLine = commandLine;
-    if (mThread != nullptr)
-        mThread->SetName(UString(kVHUserInterfaceThreadName));
-    TSThread::SetThreadName(PlatCurrentThreadId(), kVHUserInterfaceThreadName);
     // The input devices read their buffers from now on: the mouse first, then the keyboard.
     if (gISMouse != nullptr)
         gISMouse->Resume();
     if (gISKeyboard != nullptr)
         gISKeyboard->Resume();
+    if (mThread != nullptr)
+        mThread->SetName(UString(kVHUserInterfaceThreadName));
+    TSThread::SetThreadName(PlatCurrentThreadId(), kVHUserInterfaceThreadName);
+    // With a window on a display, the graphics thread draws the forms from now on; a headless
+    // run keeps it paused, as its frames would show nowhere.
+    if (gGameWindow != nullptr && gGameWindow->GetNativeHandle() != nullptr) {
+        if (gROUserInterface == nullptr)
+            gROUserInterface = new VHROUserInterface();
+        VHUIServices().PushRenderObject(gROUserInterface);
+        VHUIServices().ResumeMousePointer();
+        ResumeGraphics();
+    }
     std::fprintf(stdout, "%s\n", kVHUserInterfaceReadyLine);
     std::fflush(stdout);
     while (!IsQuitting()) {
         RunPass();
         if (!IsQuitting())
-            PlatSleep(1);
+            VHUIServices().Sleep(1);
     }
     return 0;
 }
 
 void VHUserInterface::RunPass()
 {
+    VHUserInterfaceServices& services = VHUIServices();
+    ++mPassCount;
+    if (mPassTime == 0)
+        mPassTime = services.GetTime();
+    // The receive phase: every posted message joins the pass list. The pause after each message
+    // is taken with the queue's lock released, so that posters never wait on it.
     if (mThread != nullptr) {
-        unsigned long id = 0;
-        uintptr_t first = 0;
-        uintptr_t second = 0;
-        while (mThread->Receive(id, first, second) == keseOK) {
-            if (id == ktsQuitMessage)
-                SetQuit();
+        for (;;) {
+            unsigned long id = 0;
+            uintptr_t first = 0;
+            uintptr_t second = 0;
+            ESResult received;
+            {
+                const TSCriticalSectionLock hold(*mThread->mMessageLock);
+                sIsReceiving = true;
+                received = mThread->Receive(id, first, second);
+                sIsReceiving = false;
+            }
+            if (received != keseOK)
+                break;
+            mPassMessages.push_back(VHUIThreadMessage{id, first, second});
+            services.Sleep(1);
         }
     }
-    while (VHPumpWindowEvent()) {
+    for (int pumped = 0; pumped < kVHEventsPerPass && VHPumpWindowEvent(); ++pumped) {
     }
+    // A handler's nested pass appends to the same list; the walk reaches those too.
+    for (size_t i = 0; i < mPassMessages.size(); ++i) {
+        const VHUIThreadMessage message = mPassMessages[i];
+        HandleMessage(message.mId, message.mFirst, message.mSecond);
+    }
+    mPassMessages.clear();
+    if (IsSwitchPending())
+        SwitchScreen();
+    if (mUpdateEnabled && !IsQuitting())
+        UpdateInterface();
+    if (gFreeCamera) {
+        // The free camera's own movement belongs to the camera control of the renderer.
+    }
+    mPassTime = services.GetTime();
+}
+
+void VHUserInterface::UpdateInterface()
+{
     // Once a pass the devices take what the events brought: the keyboard, then the mouse.
     if (gISKeyboard != nullptr)
         gISKeyboard->Refresh();
     if (gISMouse != nullptr)
         gISMouse->Refresh();
+    if (gUIManager != nullptr && !gUIManager->GetForms().empty()) {
+        const VHWorldReadHold hold;
+        gUIManager->UpdateUI(GE2DPoint{0.0f, 0.0f});
+    }
     if (VHHeadlessScreens* const screens = VHGetHeadlessScreens())
         screens->Pass();
+    ProcessActions();
+}
+
+void VHUserInterface::HandleMessage(unsigned long id, uintptr_t first, uintptr_t second)
+{
+    const auto found = std::lower_bound(
+        mHandlers.begin(), mHandlers.end(), id,
+        [](const Handler& handler, unsigned long key) { return handler.mId < key; });
+    if (found != mHandlers.end() && found->mId == id && found->mHandler != nullptr)
+        found->mHandler(*this, first, second);
+}
+
+void VHUserInterface::SetMessageHandler(unsigned long id, VHUIMessageHandler handler)
+{
+    const auto found =
+        std::lower_bound(mHandlers.begin(), mHandlers.end(), id,
+                         [](const Handler& entry, unsigned long key) { return entry.mId < key; });
+    if (found != mHandlers.end() && found->mId == id) {
+        if (handler == nullptr)
+            mHandlers.erase(found);
+        else
+            found->mHandler = handler;
+        return;
+    }
+    if (handler != nullptr)
+        mHandlers.insert(found, Handler{id, handler});
+}
+
+bool VHUserInterface::Post(unsigned long id, uintptr_t first, uintptr_t second)
+{
+    return mThread != nullptr && mThread->Post(id, first, second, true) == keseOK;
 }
 
 void VHUserInterface::PostQuit()
 {
-    if (mThread != nullptr && mThread->Post(ktsQuitMessage, 0, 0, false) == keseOK)
-        return;
-    SetQuit();
+    if (!Post(kVHUIMQuit))
+        SetQuit();
 }
 
-void VHUserInterface::WindowSizing() {}
-
-bool VHPumpWindowEvent()
+void VHUserInterface::PostLoadSavedGame(const FSFileSpec& file)
 {
-    PlatInputEvent event;
-    if (PlatWindowPollEvent(&event) == 0)
+    FSFileSpec* const copy = new FSFileSpec(file);
+    if (!Post(kVHUIMLoadSavedGame, reinterpret_cast<uintptr_t>(copy)))
+        delete copy;
+}
+
+void VHUserInterface::ShowLoadedObject(UReferenceCounter* object)
+{
+    if (object == nullptr)
+        return;
+    object->Reference();
+    if (!Post(kVHUIMShowLoadedObject, reinterpret_cast<uintptr_t>(object)))
+        object->Dereference();
+}
+
+void VHUserInterface::PostEvent(UIEvent* event, UIForm* form)
+{
+    if (event == nullptr)
+        return;
+    event->Reference();
+    if (!Post(kVHUIMPostEvent, reinterpret_cast<uintptr_t>(event),
+              reinterpret_cast<uintptr_t>(form)))
+        event->Dereference();
+}
+
+void VHUserInterface::PostMessage424Once()
+{
+    if (mIconBarUpdatePosted.exchange(true))
+        return;
+    if (!Post(kVHUIMUpdateIconBar))
+        mIconBarUpdatePosted.store(false);
+}
+
+void VHUserInterface::SetLoadProgress(float fraction)
+{
+    const float clamped = std::clamp(fraction, 0.0f, 1.0f);
+    const unsigned long percent = static_cast<unsigned long>(clamped * 100.0f);
+    Post(kVHUIMLoadProgress, percent);
+}
+
+bool VHUserInterface::PauseGraphics()
+{
+    VHUserInterfaceServices& services = VHUIServices();
+    if (!services.RequestGraphicsPause())
         return false;
-    ISHandleEvent(event);
-    if (event.type == kPlatEventQuit && gUserInterface != nullptr)
-        gUserInterface->SetQuit();
+    while (!services.IsGraphicsPaused())
+        services.Sleep(1);
     return true;
+}
+
+void VHUserInterface::ResumeGraphics()
+{
+    VHUserInterfaceServices& services = VHUIServices();
+    services.RequestGraphicsResume();
+    while (services.IsGraphicsPaused())
+        services.Sleep(1);
 }

@@ -1,19 +1,58 @@
-// The game's user-interface object (gUserInterface) and its loop on the main thread. This form
-// opens no form: its loop pumps the window events and the main thread's posted messages until the
-// quit message (18) arrives or the window system reports its quit event, which it also raises
-// when the process is asked to end (SIGINT, SIGTERM). The loop announces on standard output once
-// it runs, so that whoever started the program knows it is up.
+// The game's user-interface object (gUserInterface) and its loop on the main thread. Other threads
+// reach the interface only by posting it a thread message (the Post wrappers, any thread) or by
+// queueing a user action (PostAction, any thread); each pass of the loop takes every posted
+// message, pumps the waiting window events, handles the messages in posting order, updates the
+// forms under the world's read lock and then runs the queued actions under the form manager's
+// lock and the world's write lock. The loop announces on standard output once it runs, so that
+// whoever started the program knows it is up; it ends after the pass in which the quit message
+// (18 or 1025) arrived or the window system reported its quit.
+//
+// Lock order on this thread: pause graphics, UI lock (the form manager's), world lock, queue
+// locks (actions, undo, redo). The graphics thread is paused first where a handler changes forms
+// or the game screen; the queue locks are held for one queue step at a time.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
 
 #include "UString.h"
+#include "VHUIThreadMessage.h"
 
+class FSFileSpec;
+class TSCriticalSection;
+class TSEvent;
 class TSThread;
+class UIEvent;
+class UIForm;
+class UReferenceCounter;
+class VHAction;
+class VHUserInterface;
+struct PlatInputEvent;
 
 constexpr const char* kVHUserInterfaceThreadName = "UserIntfc";
 // The line the loop writes to standard output when it starts.
 constexpr const char* kVHUserInterfaceReadyLine = "Varnhold: the user interface is running";
+// The undo stack's limit.
+constexpr size_t kVHUndoLimit = 100;
+// The result of Undo and Redo on an empty stack.
+constexpr long kVHNothingToUndo = 7;
+// At most this many window events are pumped in a pass after the queue is drained.
+constexpr int kVHEventsPerPass = 100;
+// The least time between two nested passes of a live resize, in milliseconds.
+constexpr uint64_t kVHSizingPassInterval = 100;
+// The window's least size when it leaves full screen.
+constexpr long kVHMinimumWindowWidth = 800;
+constexpr long kVHMinimumWindowHeight = 600;
+
+// The size the game screen should have (the window's client size once it settles).
+inline long gGameWindowWidth = 800;
+inline long gGameWindowHeight = 600;
+
+// A handler of one thread message on the interface thread.
+typedef void (*VHUIMessageHandler)(VHUserInterface& ui, uintptr_t first, uintptr_t second);
 
 class VHUserInterface
 {
@@ -24,28 +63,144 @@ public:
     VHUserInterface(const VHUserInterface&) = delete;
     VHUserInterface& operator=(const VHUserInterface&) = delete;
 
-    // The loop: names the thread, then one pass and a 1 ms pause until the quit flag is set;
-    // 0 after a quit.
+    // The loop: resumes the input devices, names the thread, hands the interface's render
+    // object to the graphics thread and resumes it, then one pass and a 1 ms pause until the quit
+    // flag is set; 0 after a quit.
     long Run(const UString& commandLine);
-    // One pass: every posted message, then every waiting window event.
+    // One pass (also run nested by WindowSizing during a live resize).
     void RunPass();
+    // The per-pass input and form update, and the queued actions.
+    void UpdateInterface();
+    // Handles one message through the message table; ids without a handler are ignored.
+    void HandleMessage(unsigned long id, uintptr_t first, uintptr_t second);
+    // The message table, open to the handlers of later screens: replaces the handler of an id
+    // (null removes it).
+    void SetMessageHandler(unsigned long id, VHUIMessageHandler handler);
+
+    // Posts a message to the interface thread (any thread); false when there is no queue.
+    bool Post(unsigned long id, uintptr_t first = 0, uintptr_t second = 0);
     // Any thread: the loop ends after its current pass.
     void PostQuit();
+    void PostUpdateBackgroundMedia() { Post(kVHUIMUpdateBackgroundMedia); }
+    void PostShowEpochName() { Post(kVHUIMShowEpochName); }
+    // The file is copied; the copy belongs to the handler.
+    void PostLoadSavedGame(const FSFileSpec& file);
+    void SetLoadingText(long textID) { Post(kVHUIMLoadingText, static_cast<uintptr_t>(textID)); }
+    // One reference is added for the message.
+    void ShowLoadedObject(UReferenceCounter* object);
+    void OpenForm(UIForm* form) { Post(kVHUIMOpenForm, reinterpret_cast<uintptr_t>(form)); }
+    // One reference is added to the event for the message.
+    void PostEvent(UIEvent* event, UIForm* form);
+    void PostCancelGame() { Post(kVHUIMCancelGame); }
+    void SwitchToForm(UIForm* form) { Post(kVHUIMSwitchToForm, reinterpret_cast<uintptr_t>(form)); }
+    void CloseForm(UIForm* form) { Post(kVHUIMCloseForm, reinterpret_cast<uintptr_t>(form)); }
+    void PostChangeRasterizer(long index, long value)
+    {
+        Post(kVHUIMChangeRasterizer, static_cast<uintptr_t>(index), static_cast<uintptr_t>(value));
+    }
+    // Queues one icon-bar refresh until it is handled.
+    void PostMessage424Once();
+    void PostRestartGame() { Post(kVHUIMRestartGame); }
+    void PostDisplayChanged(bool flag) { Post(kVHUIMDisplayChanged, flag ? 1 : 0); }
+    void PostHideMessages() { Post(kVHUIMHideMessages); }
+    void SetLoadPercent(long slot, unsigned long percent)
+    {
+        Post(kVHUIMLoadPercent, static_cast<uintptr_t>(slot), percent);
+    }
+    // The fraction is clamped to 0..1; the whole percent is posted (1034).
+    void SetLoadProgress(float fraction);
+
     // The window system's quit event, or the quit message.
     void SetQuit() { mQuit.store(true); }
     bool IsQuitting() const { return mQuit.load(); }
+    bool IsUpdateEnabled() const { return mUpdateEnabled; }
+    // Passes run so far, nested ones included.
+    unsigned long GetPassCount() const { return mPassCount; }
     const UString& GetCommandLine() const { return mCommandLine; }
+    // The posted-message queue of the interface thread (the thread that made this object).
+    TSThread* GetThread() const { return mThread; }
+    // Signalled by message 1073: whoever waits on it knows that what it posted before is handled.
+    TSEvent* GetMessageQueueDone() const { return mMessageQueueDone; }
 
-    // The window-size watch (called while the window is resized): nothing to lay out yet.
+    // User actions (any thread): one reference is added and the action waits for the next pass.
+    void PostAction(VHAction* action);
+    // Runs the waiting actions under the form manager's lock and the world's write lock (nothing
+    // is locked when none waits); undoable ones go onto the undo stack (at most 100).
+    void ProcessActions();
+    // kVHNothingToUndo on an empty stack, else 0. Only from inside a running action.
+    long Undo();
+    long Redo();
+    size_t GetActionCount() const;
+    size_t GetUndoCount() const;
+    size_t GetRedoCount() const;
+    // Empties all three queues, releasing their references (a game or the editor is left).
+    void ClearActionQueues();
+
+    // The graphics thread: request a pause (false when it cannot be posted) and wait until it is
+    // paused; request a resume and wait until it runs.
+    static bool PauseGraphics();
+    static void ResumeGraphics();
+
+    // Window and screen changes on this thread.
+    void SetFullScreen(bool fullScreen);
+    void SwitchScreen();
+    void ResizeWindow(bool live);
+    void ResizeGameScreen(long width, long height, bool force, bool depthBuffer);
+    static void WindowSized();
+    // The platform's size-watch callback: runs nested passes, at most ten a second.
     static void WindowSizing();
+    static bool IsSwitchPending();
+
+    // The game's reaction to window-level events (after the input system's).
+    static void HandleEvent(const PlatInputEvent& event);
+
+    // The random seed of the current game's map and checksum, and the local player's slot.
+    uint64_t mRandomSeed;
+    long mLocalPlayerSlot = 0;
 
 private:
+    struct Handler
+    {
+        unsigned long mId;
+        VHUIMessageHandler mHandler;
+    };
+    void InstallHandlers();
+    VHAction* TakeFront(std::deque<VHAction*>& queue, TSCriticalSection& lock);
+    VHAction* TakeBack(std::deque<VHAction*>& queue, TSCriticalSection& lock);
+    VHAction* PeekBack(const std::deque<VHAction*>& queue, TSCriticalSection& lock) const;
+    void PushBack(std::deque<VHAction*>& queue, TSCriticalSection& lock, VHAction* action);
+    size_t SizeOf(const std::deque<VHAction*>& queue, TSCriticalSection& lock) const;
+    void ClearQueue(std::deque<VHAction*>& queue, TSCriticalSection& lock);
+
+    std::deque<VHAction*> mActions;
+    std::deque<VHAction*> mUndoActions;
+    std::deque<VHAction*> mRedoActions;
     TSThread* mThread;
+    std::unique_ptr<TSCriticalSection> mActionLock;
+    std::unique_ptr<TSCriticalSection> mUndoLock;
+    std::unique_ptr<TSCriticalSection> mRedoLock;
+    TSEvent* mMessageQueueDone = nullptr;
+    // The handlers, by id, in ascending id order.
+    std::vector<Handler> mHandlers;
+    // The messages taken in the current pass.
+    std::vector<VHUIThreadMessage> mPassMessages;
     UString mCommandLine;
+    uint64_t mPassTime = 0;
+    unsigned long mPassCount = 0;
+    bool mUpdateEnabled = true;
+    std::atomic<bool> mIconBarUpdatePosted{false};
     std::atomic<bool> mQuit{false};
+
+    friend void VHUISetUpdateEnabled(VHUserInterface& ui, bool enabled);
+    friend void VHUIIconBarUpdated(VHUserInterface& ui);
 };
 
-// Handles one waiting window event: true when one was taken.
+// Takes at most one window event and dispatches it: true when one was taken.
 bool VHPumpWindowEvent();
+// Control+Command+F, or Alt+Return without Control, on a key-down event.
+bool VHIsFullScreenKey(const PlatInputEvent& event);
+// The debug line of one window event ("VH-WINDOW-EVENT ...").
+UString VHWindowEventLine(const PlatInputEvent& event, bool hasInterface, unsigned long width,
+                          unsigned long height);
 
 extern VHUserInterface* gUserInterface;

@@ -1,6 +1,7 @@
 #include "VHApplicationHosts.h"
 
 #include "VHApplicationGameLayer.h"
+#include "VHApplicationInterfaceServices.h"
 #include "VHApplicationRendererHost.h"
 #include "VHCPComputerPlayerHost.h"
 #include "VHHeadlessScreens.h"
@@ -11,6 +12,8 @@ void VHInstallApplicationHosts()
 {
     VHInstallApplicationGameLayer();
     VHInstallHeadlessScreens();
+    // The interface loop's services: the game screen's recreation.
+    VHInstallApplicationInterfaceServices();
     // The renderer's seam: the game view rectangle and the back end's pointer overlay.
     VHInstallApplicationRendererHost();
     // The intro movies: the display back end's player.
@@ -24,6 +27,7 @@ void VHRemoveApplicationHosts()
 {
     VHSetPresentationHost(nullptr);
     VHSetGameLayerHost(nullptr);
+    VHRemoveApplicationInterfaceServices();
     VHRemoveApplicationRendererHost();
     VHRemoveMovieMaker();
 

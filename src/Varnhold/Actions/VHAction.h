@@ -1,0 +1,38 @@
+// The base of every user action: whatever the user does to the game or to the scenario being
+// edited. Forms, controls, events and other threads make one and queue it with
+// VHUserInterface::PostAction; the interface loop performs it with the form manager's lock and the
+// world's write lock held. An action whose constructor sets mUndoable goes onto the undo stack
+// after its first run; undoing takes it back, redoing performs it again.
+#pragma once
+
+#include "UReferenceCounter.h"
+
+class VHAction : public UReferenceCounter
+{
+public:
+    VHAction() = default;
+    ~VHAction() override = default;
+
+    // Performs the action: the first run and every redo.
+    virtual void Virtual4() = 0;
+    // Takes the action back (an undo).
+    virtual void Virtual8() = 0;
+
+    // Read once, right after the first run.
+    bool mUndoable = false;
+};
+
+// The undo and redo actions: they run inside the action queue's run, so both locks are held.
+class VHAUndo : public VHAction
+{
+public:
+    void Virtual4() override;
+    void Virtual8() override {}
+};
+
+class VHARedo : public VHAction
+{
+public:
+    void Virtual4() override;
+    void Virtual8() override {}
+};

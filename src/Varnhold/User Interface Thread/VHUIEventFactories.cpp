@@ -1,0 +1,382 @@
+#include "VHUIEventFactories.h"
+
+#include <iterator>
+
+#include "UIForm.h"
+#include "UIManager.h"
+#include "VHHeadlessScreens.h"
+#include "VHPSaveGameHeader.h"
+#include "VHUIManager.h"
+#include "VHUserInterface.h"
+
+namespace {
+
+// Every stand-in class made by the tables below, as entries: {first, last, step, class, value}.
+const VHUIEventEntry kCampaignEditorEvents[] = {
+    {190, 190, 1, "VHUIECEAddScenario", 0},         {191, 191, 1, "VHUIECECampaignDelete", 0},
+    {192, 192, 1, "VHUIECECampaignNameChanged", 0}, {193, 193, 1, "VHUIECECampaignSave", 0},
+    {194, 194, 1, "VHUIECECampaignSelected", 0},    {195, 195, 1, "VHUIECEMoveScenarioUp", 0},
+    {196, 196, 1, "VHUIECEMoveScenarioDown", 0},    {197, 197, 1, "VHUIECERemoveScenario", 0},
+    {198, 198, 1, "VHUIECEMainScreen", 0},          {199, 199, 1, "VHUIECEScenarioEditorOpen", 0},
+    {200, 201, 1, "VHUIECEPasswordEntered", 0},     {202, 202, 1, "VHUIECECampaignNew", 0},
+};
+
+const VHUIEventEntry kChatLogEvents[] = {
+    {213, 213, 1, "VHUIECLECloseChatLog", 0},
+};
+
+const VHUIEventEntry kCivilizationBuilderEvents[] = {
+    {51, 51, 1, "VHUIECBAcceptChangeName", 0},
+    {119, 119, 1, "VHUIECBAcceptChangeName", 0},
+    {52, 52, 1, "VHUIECBSaveNameSelected", 0},
+    {53, 53, 1, "VHUIECBAcceptLoadCivilization", 0},
+    {120, 120, 1, "VHUIECBAcceptLoadCivilization", 0},
+    {54, 54, 1, "VHUIECBAcceptSaveCivilization", 0},
+    {121, 121, 1, "VHUIECBAcceptSaveCivilization", 0},
+    {55, 55, 1, "VHUIECBPurchasedUpgradeSelected", 0},
+    {56, 56, 1, "VHUIECBPotentialUpgradeSelected", 0},
+    {57, 57, 1, "VHUIECBUpgradePurchaseAttempt", 0},
+    {58, 58, 1, "VHUIECBUpgradeReturned", 0},
+    {59, 59, 1, "VHUIECBUpdateControls", 0},
+    {60, 60, 1, "VHUIECBAcceptChanges", 0},
+    {61, 61, 1, "VHUIECBCancelChanges", 0},
+    {62, 62, 1, "VHUIECBCancelChangeName", 0},
+    {63, 63, 1, "VHUIECBShowSaveCivDialog", 0},
+    {64, 64, 1, "VHUIECBCancelSaveCivDialog", 0},
+    {65, 65, 1, "VHUIECBShowLoadCivDialog", 0},
+    {66, 66, 1, "VHUIECBCancelLoadCivDialog", 0},
+    {105, 105, 1, "VHUIECBDisplayDeleteCivDialog", 0},
+    {118, 118, 1, "VHUIECBDisplayDeleteCivDialog", 0},
+    {123, 123, 1, "VHUIECBShowChangeNameDialog", 0},
+};
+
+const VHUIEventEntry kGameSettingsEvents[] = {
+    {46, 46, 1, "VHUIEGSECancel", 0},
+    {47, 47, 1, "VHUIEGSERestoreDefault", 0},
+    {48, 48, 1, "VHUIEGSEVideoTab", 0},
+    {49, 49, 1, "VHUIEGSEAudioTab", 0},
+    {50, 50, 1, "VHUIEGSEInterfaceTab", 0},
+    {72, 72, 1, "VHUIEGSEVideoCardComboBox", 0},
+    {73, 73, 1, "VHUIEGSERenderingSystemListBox", 0},
+    {74, 74, 1, "VHUIEGSEMusicVolumeSlider", 0},
+    {75, 75, 1, "VHUIEGSESoundVolumeSlider", 0},
+    {76, 78, 1, "VHUIEGSEMusicQualityRadio", 0},
+    {84, 84, 1, "VHUIEGSETestSoundVolume", 0},
+    {214, 218, 1, "VHUIEGSEGraphicsQuality", 0},
+    {220, 239, 1, "VHUIEGSEAdvancedGraphicsSettingsChanged", 0},
+    {250, 251, 1, "VHUIEGSEAdvancedGraphicsSettingsChanged", 0},
+};
+
+const VHUIEventEntry kMainGameEvents[] = {
+    {22, 22, 1, "VHUIEMGDisplayStatistics", 0},
+    {23, 23, 1, "VHUIEMGDisplayDiplomacy", 0},
+    {24, 24, 1, "VHUIEMGDisplayCivBuilder", 0},
+    {211, 211, 1, "VHUIEMGDisplayCivBuilder", 0},
+    {25, 25, 1, "VHUIEMGDisplayChat", 0},
+    {26, 26, 1, "VHUIEMGDisplayOptions", 0},
+    {27, 27, 1, "VHUIELoadUnit", 0},
+    {122, 122, 1, "VHUIEMGDisplayScenarioIntro", 0},
+    {212, 212, 1, "VHUIEMGDisplayScenarioIntro", 0},
+    // The unit selection's number (32 with its first flag, 0 with its second).
+    {138, 138, 1, "VHUIEHKUnitSelection", 32},
+    {139, 139, 1, "VHUIEHKUnitSelection", 0},
+    {140, 140, 1, "VHUIEMGIncrementRallyTimer", 1},
+    {141, 141, 1, "VHUIEMGIncrementRallyTimer", 2},
+    {142, 142, 1, "VHUIEMGIncrementRallyTimer", 3},
+    {143, 143, 1, "VHUIEMGEndScenarioDialog", 0},
+    {185, 185, 1, "VHUIEMGToggleShowHiddenUnits", 0},
+    {204, 204, 1, "VHUIEMGFlareMode", 0},
+    {205, 205, 1, "VHUIEMGUnitBehavior", 0},
+    {206, 206, 1, "VHUIEMGUnitBehavior", 1},
+    {207, 207, 1, "VHUIEMGUnitBehavior", 2},
+    {209, 209, 1, "VHUIEMGUnitBehavior", 5},
+    {241, 248, 1, "VHUIEFormationChange", kVHUIEventOwnID},
+    {249, 249, 1, "VHUIEMGShowPreviousMessages", 0},
+};
+
+const VHUIEventEntry kMainScreenEvents[] = {
+    {28, 28, 1, "VHUIEMSESinglePlayer", 0},     {29, 29, 1, "VHUIEVHEScenarioEditor", 0},
+    {187, 187, 1, "VHUIEVHEScenarioEditor", 0}, {30, 30, 1, "VHUIEMSEMultiPlayer", 0},
+    {31, 31, 1, "VHUIEMSEExitGame", 0},         {32, 32, 1, "VHUIEMSEGameSettings", 0},
+    {33, 33, 1, "VHUIEMSETestButton", 0},       {186, 186, 1, "VHUIEVHESubMenuOpen", 0},
+    {188, 188, 1, "VHUIEVHEMainMenu", 0},       {189, 189, 1, "VHUIEVHEEditor", 0},
+    {240, 240, 1, "VHUIEVHECivBuilder", 0},
+};
+
+// 91 has no event.
+const VHUIEventEntry kPlayCampaignEvents[] = {
+    {85, 85, 1, "VHUIEPCEBackToSinglePlayer", 0}, {86, 86, 1, "VHUIEPCECampaign1", 0},
+    {87, 87, 1, "VHUIEPCECampaign2", 0},          {88, 88, 1, "VHUIEPCECampaign3", 0},
+    {89, 89, 1, "VHUIEPCECampaign4", 0},          {90, 90, 1, "VHUIESPELoadGame", 0},
+    {92, 92, 1, "VHUIEPCECustomCampaign", 0},     {93, 93, 1, "VHUIEPCELearningCampaign", 0},
+};
+
+const VHUIEventEntry kPostGameSummaryEvents[] = {
+    {144, 144, 1, "VHUIEPGSETabSummary", 0},
+    {145, 145, 1, "VHUIEPGSETabTimeLine", 0},
+    {146, 146, 1, "VHUIEPGSETabMilitary", 0},
+    {147, 147, 1, "VHUIEPGSETabEconomy", 0},
+    {148, 148, 1, "VHUIEPGSETabEpoch", 0},
+    {149, 149, 1, "VHUIEPGSETabSociety", 0},
+    {150, 150, 1, "VHUIEPGSETabMisc", 0},
+    {151, 151, 1, "VHUIEPGSEExit", 0},
+    {152, 167, 1, "VHUIEPGSEPlayerChecked", kVHUIEventOwnID},
+    {168, 183, 1, "VHUIEPGSEPlayerUnChecked", kVHUIEventOwnID},
+    {184, 184, 1, "VHUIEPGSENextGraph", 0},
+};
+
+const VHUIEventEntry kScenarioIntroEvents[] = {
+    {94, 94, 1, "VHUIESIEBack", 0},
+    {95, 95, 1, "VHUIESIEBriefing", 0},
+    {96, 96, 1, "VHUIESIEHints", 0},
+    {97, 97, 1, "VHUIESIEHistory", 0},
+    {98, 98, 1, "VHUIESIEMap", 0},
+    {99, 99, 1, "VHUIESIEMovie", 0},
+    {100, 100, 1, "VHUIESIEStart", 0},
+    {124, 136, 2, "VHUISIEMouseOverButton", 0},
+    {125, 137, 2, "VHUISIEMouseOutButton", 0},
+};
+
+const VHUIEventEntry kSinglePlayerEvents[] = {
+    {35, 35, 1, "VHUIESPECampaign", 0},          {36, 36, 1, "VHUIESPECivCampaign", 0},
+    {37, 37, 1, "VHUIESPELearningScenarios", 0}, {38, 38, 1, "VHUIESPELoadGame", 0},
+    {39, 39, 1, "VHUIESPEMainMenu", 0},          {40, 40, 1, "VHUIESPERandomMap", 0},
+};
+
+const VHUIEventEntry kQorNetServerSelectEvents[] = {
+    {106, 106, 1, "VHUIEQNSCancel", 0},
+};
+
+const VHUIEventEntry kDebugSoundEvents[] = {
+    {107, 107, 1, "VHDSUIAdjustCommandSoundOne", 0},
+    {108, 108, 1, "VHDSUIAdjustCommandSoundTwo", 0},
+    {109, 109, 1, "VHDSUIAdjustCreatedSound", 0},
+    {110, 110, 1, "VHDSUIAdjustDyingSound", 0},
+    {111, 111, 1, "VHDSUIAdjustSelectedSoundOne", 0},
+    {112, 112, 1, "VHDSUIAdjustSelectedSoundTwo", 0},
+    {113, 113, 1, "VHDSUIAdjustAttackSoundOne", 0},
+    {114, 114, 1, "VHDSUIAdjustAttackSoundTwo", 0},
+    {115, 115, 1, "VHDSUIAdjustWalkSoundOne", 0},
+    {116, 116, 1, "VHDSUIAdjustWalkSoundTwo", 0},
+    {117, 117, 1, "VHDSUIHideDebugSoundPanel", 0},
+};
+
+// Form-event types; 2 has none.
+const VHUIEventEntry kFormEvents[] = {
+    {1, 1, 1, "VHUIEMSEOpen", 0},           {3, 3, 1, "VHUIECEOpenChat", 0},
+    {4, 4, 1, "VHUIECECloseChat", 0},       {5, 6, 1, "VHUIECECancel", 0},
+    {7, 7, 1, "VHUIESIEOpen", 0},           {8, 8, 1, "VHUIEQNSOpen", 0},
+    {9, 9, 1, "VHUIESSEOpen", 0},           {10, 10, 1, "VHUIESIEClose", 0},
+    {11, 11, 1, "VHUIESPLEOpen", 0},        {12, 12, 1, "VHUIESCLEOpen", 0},
+    {13, 13, 1, "VHUIEPGSEOpen", 0},        {14, 14, 1, "VHUIEPGSEClose", 0},
+    {15, 15, 1, "VHUIEDSOpen", 0},          {16, 16, 1, "VHUIECEOpen", 0},
+    {17, 17, 1, "VHUIECEClose", 0},         {18, 18, 1, "VHUIECLEOpenChatLog", 0},
+    {19, 20, 1, "VHUIECLEMousePressed", 0},
+};
+
+// The stand-in of the entry that holds the id, else null.
+template <size_t N>
+VHUIStandInEvent* MakeFromTable(const VHUIEventEntry (&table)[N], unsigned long id)
+{
+    for (const VHUIEventEntry& entry : table) {
+        if (id < entry.mFirst || id > entry.mLast || (id - entry.mFirst) % entry.mStep != 0)
+            continue;
+        const long value = entry.mValue == kVHUIEventOwnID ? static_cast<long>(id) : entry.mValue;
+        return new VHUIStandInEvent(entry.mClassName, value);
+    }
+    return nullptr;
+}
+
+VHUIManager* GameManager()
+{
+    return gUIManager;
+}
+
+// The form a file screen goes back to: the main game form in a game, else the editor's.
+UIForm* FileScreenReturnForm()
+{
+    VHUIManager* const manager = GameManager();
+    if (manager == nullptr)
+        return nullptr;
+    return gGameScreenActive.load() ? manager->GetMainGameForm() : manager->GetScenarioEditor();
+}
+
+VHUIStandInEvent* FileEvent(const char* className, const char* folder, const char* extension,
+                            UIForm* returnForm)
+{
+    VHUIStandInEvent* const event = new VHUIStandInEvent(className);
+    event->mFolder = UString(folder);
+    event->mExtension = UString(extension);
+    event->mReturnForm = returnForm;
+    return event;
+}
+
+VHUIStandInEvent* DeleteFileEvent(UIForm* form, unsigned long control)
+{
+    VHUIStandInEvent* const event = new VHUIStandInEvent("VHUIESLEDeleteFile");
+    event->mControl =
+        form != nullptr ? reinterpret_cast<UIEntity*>(form->GetControl(control)) : nullptr;
+    event->mValue = static_cast<long>(control);
+    return event;
+}
+
+} // namespace
+
+ESResult VHUIStandInEvent::ProcessEvent(UIForm*, UIEntity*)
+{
+    return keseOK;
+}
+
+ESResult VHUIECancel::ProcessEvent(UIForm*, UIEntity*)
+{
+    if (gUserInterface != nullptr && mForm != nullptr)
+        gUserInterface->OpenForm(mForm);
+    return keseOK;
+}
+
+ESResult VHUIESPLECancel::ProcessEvent(UIForm* form, UIEntity*)
+{
+    if (form != nullptr && form->GetManager() != nullptr)
+        form->GetManager()->Pop();
+    return keseOK;
+}
+
+UIEvent* VHCreateCampaignEditorEvent(UIForm*, unsigned long id)
+{
+    return MakeFromTable(kCampaignEditorEvents, id);
+}
+
+UIEvent* VHCreateChatLogEvent(UIForm*, unsigned long id)
+{
+    return MakeFromTable(kChatLogEvents, id);
+}
+
+UIEvent* VHCreateCivilizationBuilderEvent(UIForm*, unsigned long id)
+{
+    return MakeFromTable(kCivilizationBuilderEvents, id);
+}
+
+UIEvent* VHCreateGameSettingsEvent(UIForm*, unsigned long id)
+{
+    return MakeFromTable(kGameSettingsEvents, id);
+}
+
+UIEvent* VHCreateSaveLoadEvent(UIForm* form, unsigned long id)
+{
+    VHUIManager* const manager = GameManager();
+    const bool inEditor = manager != nullptr && manager->IsInScenarioEditor();
+    switch (id) {
+    case 11:
+    case 12: return DeleteFileEvent(form, 4);
+    case 13:
+    case 17:
+        if (gGameScreenActive.load() || !inEditor)
+            return FileEvent("VHUIESLELoadFile", kVHSavedGamesFolder, gSavedGameExtension,
+                             manager != nullptr ? manager->GetMainGameForm() : nullptr);
+        return FileEvent("VHUIESLELoadFile", kVHScenariosFolder, gScenarioExtension,
+                         manager->GetScenarioEditor());
+    case 14:
+    case 18:
+    case 19:
+        if (inEditor)
+            return FileEvent("VHUIESLESaveFile",
+                             (UString(kVHDataFolder) + kVHScenariosFolder).GetText(),
+                             gScenarioExtension, FileScreenReturnForm());
+        return FileEvent("VHUIESLESaveFile", "", gSavedGameExtension, FileScreenReturnForm());
+    case 15: return new VHUIECancel(FileScreenReturnForm());
+    case 16: return new VHUIStandInEvent("VHUIESLECancelSave");
+    case 20: return new VHUIStandInEvent("VHUIESLDisplayNewFile");
+    default: return nullptr;
+    }
+}
+
+UIEvent* VHCreateMainGameEvent(UIForm*, unsigned long id)
+{
+    return MakeFromTable(kMainGameEvents, id);
+}
+
+UIEvent* VHCreateMainScreenEvent(UIForm*, unsigned long id)
+{
+    return MakeFromTable(kMainScreenEvents, id);
+}
+
+UIEvent* VHCreatePlayCampaignEvent(UIForm*, unsigned long id)
+{
+    return MakeFromTable(kPlayCampaignEvents, id);
+}
+
+UIEvent* VHCreatePostGameSummaryEvent(UIForm*, unsigned long id)
+{
+    return MakeFromTable(kPostGameSummaryEvents, id);
+}
+
+UIEvent* VHCreateScenarioIntroEvent(UIForm*, unsigned long id)
+{
+    return MakeFromTable(kScenarioIntroEvents, id);
+}
+
+UIEvent* VHCreateScenarioLoadEvent(UIForm* form, unsigned long id)
+{
+    switch (id) {
+    case 101:
+    case 102: return FileEvent("VHUIESCLELoadFile", kVHScenariosFolder, gScenarioExtension, form);
+    case 103: return new VHUIStandInEvent("VHUIESCLECancel");
+    case 104: return DeleteFileEvent(form, 3);
+    default: return nullptr;
+    }
+}
+
+UIEvent* VHCreateSinglePlayerEvent(UIForm*, unsigned long id)
+{
+    return MakeFromTable(kSinglePlayerEvents, id);
+}
+
+UIEvent* VHCreateSinglePlayerLoadEvent(UIForm* form, unsigned long id)
+{
+    switch (id) {
+    case 41:
+    case 42: return FileEvent("VHUIESPLELoadFile", kVHSavedGamesFolder, gSavedGameExtension, form);
+    case 43: return new VHUIESPLECancel();
+    case 44: return DeleteFileEvent(form, 4);
+    default: return nullptr;
+    }
+}
+
+UIEvent* VHCreateQorNetServerSelectEvent(UIForm*, unsigned long id)
+{
+    return MakeFromTable(kQorNetServerSelectEvents, id);
+}
+
+UIEvent* VHCreateDebugSoundEvent(UIForm*, unsigned long id)
+{
+    return MakeFromTable(kDebugSoundEvents, id);
+}
+
+UIEvent* VHCreateFormEvent(unsigned long type)
+{
+    return MakeFromTable(kFormEvents, type);
+}
+
+void VHAddEventFactories(UIManager& manager)
+{
+    const UIControlEventFactory factories[] = {
+        &VHCreateCampaignEditorEvent,
+        &VHCreateChatLogEvent,
+        &VHCreateCivilizationBuilderEvent,
+        &VHCreateGameSettingsEvent,
+        &VHCreateSaveLoadEvent,
+        &VHCreateMainGameEvent,
+        &VHCreateMainScreenEvent,
+        &VHCreatePlayCampaignEvent,
+        &VHCreatePostGameSummaryEvent,
+        &VHCreateScenarioIntroEvent,
+        &VHCreateScenarioLoadEvent,
+        &VHCreateSinglePlayerEvent,
+        &VHCreateSinglePlayerLoadEvent,
+        &VHCreateQorNetServerSelectEvent,
+        &VHCreateDebugSoundEvent,
+    };
+    for (const UIControlEventFactory factory : factories)
+        manager.AddControlEventFactory(factory);
+    manager.AddFormEventFactory(&VHCreateFormEvent);
+}

@@ -1,0 +1,103 @@
+#include "VHUIManager.h"
+
+#include <iterator>
+
+#include "ISEntity.h"
+#include "ISKeyboard.h"
+#include "VHUIEventFactories.h"
+#include "VHUserInterfaceServices.h"
+
+const UIAnchorRule kVHMainGameControlAnchors[18] = {
+    {239, 244, kUIAnchorCentre}, {263, 263, kUIAnchorCentre},  {264, 264, kUIAnchorCentre},
+    {297, 299, kUIAnchorCentre}, {300, 301, kUIAnchorCentre},  {832, 832, kUIAnchorCentre},
+    {892, 892, kUIAnchorCentre}, {321, 329, kUIAnchorLeft},    {429, 435, kUIAnchorLeft},
+    {700, 795, kUIAnchorLeft},   {829, 831, kUIAnchorLeft},    {891, 891, kUIAnchorLeft},
+    {3004, 3007, kUIAnchorLeft}, {3108, 3115, kUIAnchorLeft},  {3226, 3226, kUIAnchorLeft},
+    {881, 890, kUIAnchorRight},  {245, 245, kUIAnchorStretch}, {266, 268, kUIAnchorStretch},
+};
+
+const UIAnchorRule kVHMainGameBackgroundAnchors[14] = {
+    {102, 102, kUIAnchorCentre},       {109, 110, kUIAnchorCentre},  {117, 123, kUIAnchorCentre},
+    {124, 124, kUIAnchorStretchToEnd}, {100, 100, kUIAnchorLeft},    {103, 103, kUIAnchorLeft},
+    {111, 113, kUIAnchorLeft},         {151, 152, kUIAnchorLeft},    {101, 101, kUIAnchorRight},
+    {105, 107, kUIAnchorRight},        {114, 116, kUIAnchorRight},   {143, 145, kUIAnchorRight},
+    {104, 104, kUIAnchorStretch},      {108, 108, kUIAnchorStretch},
+};
+
+const UIFormAnchorRule kVHFormControlAnchors[1] = {{12, 356, 356, kUIAnchorLeft}};
+const UIFormAnchorRule kVHFormBackgroundAnchors[1] = {{7, 14, 14, kUIAnchorCentre}};
+
+namespace {
+
+// The keyboard's entities of the keys that stop a movie, and the screenshot key.
+constexpr unsigned long kMovieStopKeys[] = {1, 28, 57};
+
+bool JustPressedKey(unsigned long code)
+{
+    ISEntity* entity = nullptr;
+    return gISKeyboard != nullptr && gISKeyboard->GetEntity(code, entity) == keseOK &&
+           entity != nullptr && entity->JustPressed();
+}
+
+void StopMovieAndWait()
+{
+    VHUserInterfaceServices& services = VHUIServices();
+    services.StopMovie();
+    while (services.IsMoviePlaying())
+        services.Sleep(1);
+}
+
+} // namespace
+
+long VHFindAnchor(const UIAnchorRule* rules, unsigned long count, unsigned long id)
+{
+    for (unsigned long i = 0; i < count; ++i)
+        if (id >= rules[i].mFirstID && id <= rules[i].mLastID)
+            return static_cast<long>(rules[i].mAnchor);
+    return -1;
+}
+
+VHUIManager::VHUIManager(GERasterizer* rasterizer, unsigned long surfaces, unsigned long screen,
+                         const UString& tableFolder)
+    : mRasterizer(rasterizer), mSurfaces(surfaces), mScreen(screen), mTableFolder(tableFolder)
+{
+    UISetTableFinder(&VHDbFindFile);
+    VHAddEventFactories(*this);
+    UIAnchor::SetRules(kVHMainGameFormID, kVHMainGameDesignHeight, kVHMainGamePixelHeight,
+                       kVHMainGameControlAnchors,
+                       static_cast<unsigned long>(std::size(kVHMainGameControlAnchors)),
+                       kVHMainGameBackgroundAnchors,
+                       static_cast<unsigned long>(std::size(kVHMainGameBackgroundAnchors)));
+    UIAnchor::SetFormControlRules(kVHFormControlAnchors,
+                                  static_cast<unsigned long>(std::size(kVHFormControlAnchors)));
+    UIAnchor::SetFormBackgroundRules(
+        kVHFormBackgroundAnchors, static_cast<unsigned long>(std::size(kVHFormBackgroundAnchors)));
+}
+
+VHUIManager::~VHUIManager()
+{
+    mMainGameForm = nullptr;
+    UISetTableFinder(nullptr);
+}
+
+ESResult VHUIManager::UpdateKeyboard()
+{
+    if (VHUIServices().IsMoviePlaying()) {
+        for (const unsigned long key : kMovieStopKeys) {
+            if (JustPressedKey(key)) {
+                StopMovieAndWait();
+                break;
+            }
+        }
+    }
+    return UIManager::UpdateKeyboard();
+}
+
+ESResult VHUIManager::UpdateMouse(const GE2DPoint& pointer)
+{
+    if (VHUIServices().IsMoviePlaying() &&
+        ((sLMouseButton != nullptr && sLMouseButton->JustPressed()) ||
+         (sRMouseButton != nullptr && sRMouseButton->JustPressed())))
+        StopMovieAndWait();
+    return UIManager::UpdateMouse(pointer);
+}

@@ -1,0 +1,228 @@
+// The handlers of the interface thread's messages. Each takes its locks in the thread's order
+// (pause graphics, UI lock, world lock) and lets go in reverse; a record posted by pointer
+// belongs to the handler, which frees it also when it has nothing to do with it.
+#include <memory>
+
+#include "FSFileSpec.h"
+#include "TSEvent.h"
+#include "UIManager.h"
+#include "UResourceFile.h"
+#include "UITextLabel.h"
+#include "UWideString.h"
+#include "VHAction.h"
+#include "VHUIManager.h"
+#include "VHUserInterface.h"
+#include "VHUserInterfaceServices.h"
+#include "VHUserInterfaceState.h"
+
+namespace {
+
+constexpr long kLoadingScreenForm = 23;
+constexpr unsigned long kLoadingTextControl = 3;
+
+// The graphics thread stays paused for the scope once the pause was granted.
+class GraphicsPause
+{
+public:
+    GraphicsPause() : mPaused(VHUserInterface::PauseGraphics()) {}
+    ~GraphicsPause()
+    {
+        if (mPaused)
+            VHUserInterface::ResumeGraphics();
+    }
+    GraphicsPause(const GraphicsPause&) = delete;
+    GraphicsPause& operator=(const GraphicsPause&) = delete;
+    bool IsPaused() const { return mPaused; }
+
+private:
+    bool mPaused;
+};
+
+UIForm* FormOf(uintptr_t value)
+{
+    return reinterpret_cast<UIForm*>(value);
+}
+
+// The loading screen when it is the top form.
+UIForm* LoadingScreenOnTop()
+{
+    UIForm* const top = gUIManager != nullptr ? gUIManager->GetTopForm() : nullptr;
+    return top != nullptr && top->GetID() == kLoadingScreenForm ? top : nullptr;
+}
+
+void OnQuit(VHUserInterface& ui, uintptr_t, uintptr_t)
+{
+    ui.SetQuit();
+}
+
+void OnEnableUpdate(VHUserInterface& ui, uintptr_t first, uintptr_t)
+{
+    VHUISetUpdateEnabled(ui, first != 0);
+}
+
+void OnLoadSavedGame(VHUserInterface&, uintptr_t first, uintptr_t)
+{
+    // The posted copy of the file's name is freed here; the saved game itself stays.
+    const std::unique_ptr<FSFileSpec> file(reinterpret_cast<FSFileSpec*>(first));
+}
+
+void OnLoadingText(VHUserInterface&, uintptr_t first, uintptr_t)
+{
+    const VHInterfaceHold hold;
+    UIForm* const screen = LoadingScreenOnTop();
+    if (screen == nullptr || gUIManager->GetResource() == nullptr)
+        return;
+    UWideString text;
+    if (gUIManager->GetResource()->GetString(static_cast<long>(first), text) != keseOK)
+        return;
+    if (auto* const label = dynamic_cast<UITextLabel*>(screen->GetControl(kLoadingTextControl)))
+        label->SetText(text, true);
+}
+
+void OnShowLoadedObject(VHUserInterface& ui, uintptr_t first, uintptr_t)
+{
+    UReferenceCounter* const object = reinterpret_cast<UReferenceCounter*>(first);
+    if (object == nullptr)
+        return;
+    // The editor's quick save or load runs as an action while the graphics thread is paused; a
+    // pause that cannot be had drops the message.
+    if (VHUserInterface::PauseGraphics()) {
+        if (auto* const action = dynamic_cast<VHAction*>(object))
+            ui.PostAction(action);
+    }
+    object->Dereference();
+}
+
+void OnOpenForm(VHUserInterface&, uintptr_t first, uintptr_t)
+{
+    const GraphicsPause pause;
+    const VHInterfaceHold hold;
+    const VHWorldReadHold world;
+    if (gUIManager != nullptr && first != 0)
+        gUIManager->SwapForm(FormOf(first));
+}
+
+void OnPostEvent(VHUserInterface&, uintptr_t first, uintptr_t second)
+{
+    UIEvent* const event = reinterpret_cast<UIEvent*>(first);
+    if (event == nullptr)
+        return;
+    {
+        const GraphicsPause pause;
+        const VHWorldReadHold world;
+        event->ProcessEvent(nullptr, reinterpret_cast<UIEntity*>(FormOf(second)));
+    }
+    event->Dereference();
+}
+
+void OnSwitchToForm(VHUserInterface&, uintptr_t first, uintptr_t)
+{
+    const GraphicsPause pause;
+    const VHInterfaceHold hold;
+    const VHWorldReadHold world;
+    if (gUIManager != nullptr && first != 0)
+        gUIManager->Push(FormOf(first));
+}
+
+void OnCloseForm(VHUserInterface&, uintptr_t first, uintptr_t)
+{
+    const GraphicsPause pause;
+    const VHInterfaceHold hold;
+    const VHWorldReadHold world;
+    if (gUIManager == nullptr)
+        return;
+    if (first != 0)
+        gUIManager->PopTo(FormOf(first));
+    else
+        gUIManager->Pop();
+}
+
+void OnChangeRasterizer(VHUserInterface&, uintptr_t, uintptr_t)
+{
+    // A pause that cannot be had drops the message.
+    if (!VHUserInterface::PauseGraphics())
+        return;
+    VHUserInterface::ResumeGraphics();
+    if (gUIManager != nullptr)
+        gUIManager->RedrawAll();
+}
+
+void OnUpdateIconBar(VHUserInterface& ui, uintptr_t, uintptr_t)
+{
+    VHUIIconBarUpdated(ui);
+}
+
+void OnQueueDone(VHUserInterface& ui, uintptr_t, uintptr_t)
+{
+    if (ui.GetMessageQueueDone() != nullptr)
+        ui.GetMessageQueueDone()->Set();
+}
+
+void OnMessageOfTheDay(VHUserInterface&, uintptr_t first, uintptr_t second)
+{
+    const std::unique_ptr<UWideString> title(reinterpret_cast<UWideString*>(first));
+    const std::unique_ptr<UWideString> text(reinterpret_cast<UWideString*>(second));
+}
+
+void OnInterfaceScaleChanged(VHUserInterface& ui, uintptr_t, uintptr_t)
+{
+    {
+        const GraphicsPause pause;
+        ui.ResizeGameScreen(gGameWindowWidth, gGameWindowHeight, true, VHUIScreenHasZBuffer());
+    }
+    if (gUIManager != nullptr)
+        gUIManager->RedrawAll();
+}
+
+void OnDisplayChanged(VHUserInterface& ui, uintptr_t, uintptr_t)
+{
+    const GraphicsPause pause;
+    ui.ResizeGameScreen(gGameWindowWidth, gGameWindowHeight, true, true);
+    const VHWorldReadHold world;
+    if (gUIManager != nullptr)
+        gUIManager->Pop();
+}
+
+void OnWindowSizedMessage(VHUserInterface& ui, uintptr_t, uintptr_t)
+{
+    ui.ResizeWindow(false);
+}
+
+void OnToggleFullScreen(VHUserInterface& ui, uintptr_t, uintptr_t)
+{
+    ui.SetFullScreen(!VHUIFullScreenPreference());
+}
+
+} // namespace
+
+void VHUISetUpdateEnabled(VHUserInterface& ui, bool enabled)
+{
+    ui.mUpdateEnabled = enabled;
+}
+
+void VHUIIconBarUpdated(VHUserInterface& ui)
+{
+    ui.mIconBarUpdatePosted.store(false);
+}
+
+void VHUserInterface::InstallHandlers()
+{
+    SetMessageHandler(kVHUIMQuitProcess, &OnQuit);
+    SetMessageHandler(kVHUIMQuit, &OnQuit);
+    SetMessageHandler(kVHUIMEnableUpdate, &OnEnableUpdate);
+    SetMessageHandler(kVHUIMLoadSavedGame, &OnLoadSavedGame);
+    SetMessageHandler(kVHUIMLoadingText, &OnLoadingText);
+    SetMessageHandler(kVHUIMShowLoadedObject, &OnShowLoadedObject);
+    SetMessageHandler(kVHUIMOpenForm, &OnOpenForm);
+    SetMessageHandler(kVHUIMPostEvent, &OnPostEvent);
+    SetMessageHandler(kVHUIMSwitchToForm, &OnSwitchToForm);
+    SetMessageHandler(kVHUIMCloseForm, &OnCloseForm);
+    SetMessageHandler(kVHUIMChangeRasterizer, &OnChangeRasterizer);
+    SetMessageHandler(kVHUIMUpdateIconBar, &OnUpdateIconBar);
+    SetMessageHandler(kVHUIMDisplayChanged, &OnDisplayChanged);
+    SetMessageHandler(kVHUIMQueueDone, &OnQueueDone);
+    SetMessageHandler(kVHUIMMessageOfTheDay, &OnMessageOfTheDay);
+    SetMessageHandler(kVHUIMInterfaceScaleChanged, &OnInterfaceScaleChanged);
+    SetMessageHandler(kVHUIMWindowSized, &OnWindowSizedMessage);
+    SetMessageHandler(kVHUIMToggleFullScreen, &OnToggleFullScreen);
+}

@@ -1,0 +1,210 @@
+#include "VHUserInterfaceServices.h"
+
+#include "GERasterizer.h"
+#include "GEScreen.h"
+#include "GEWindow.h"
+#include "PlatInput.h"
+#include "PlatTime.h"
+#include "PlatWindow.h"
+#include "RTSMousePointer.h"
+#include "TSCriticalSection.h"
+#include "TSReadWriteLock.h"
+#include "VHGraphics.h"
+#include "VHUIManager.h"
+#include "VHWorld.h"
+
+namespace {
+
+VHUserInterfaceServices sProgramServices;
+VHUserInterfaceServices* sServices = nullptr;
+
+PlatWindow* GameWindow()
+{
+    return gGameWindow != nullptr ? gGameWindow->GetNativeHandle() : nullptr;
+}
+
+TSReadWriteLock* WorldLock()
+{
+    return gWorld != nullptr ? gWorld->mLock : nullptr;
+}
+
+} // namespace
+
+VHUserInterfaceServices::~VHUserInterfaceServices() = default;
+
+VHUserInterfaceServices& VHUIServices()
+{
+    return sServices != nullptr ? *sServices : sProgramServices;
+}
+
+void VHSetUserInterfaceServices(VHUserInterfaceServices* services)
+{
+    sServices = services;
+}
+
+bool VHUserInterfaceServices::RequestGraphicsPause()
+{
+    if (gGraphics == nullptr)
+        return false;
+    gGraphics->PostPause();
+    return true;
+}
+
+void VHUserInterfaceServices::RequestGraphicsResume()
+{
+    if (gGraphics != nullptr)
+        gGraphics->PostResume();
+}
+
+bool VHUserInterfaceServices::IsGraphicsPaused()
+{
+    return gGraphics == nullptr || gGraphics->IsPaused();
+}
+
+bool VHUserInterfaceServices::IsMoviePlaying()
+{
+    return gGraphics != nullptr && gGraphics->IsMoviePlaying();
+}
+
+void VHUserInterfaceServices::StopMovie()
+{
+    if (gGraphics != nullptr)
+        gGraphics->PostStopMovie();
+}
+
+void VHUserInterfaceServices::PushRenderObject(RTSRenderObject* object)
+{
+    if (gGraphics != nullptr && object != nullptr)
+        gGraphics->PostPushRenderObject(object);
+}
+
+void VHUserInterfaceServices::PauseMousePointer()
+{
+    if (gMousePointer != nullptr)
+        gMousePointer->PostPause();
+}
+
+void VHUserInterfaceServices::ResumeMousePointer()
+{
+    if (gMousePointer != nullptr)
+        gMousePointer->PostResume();
+}
+
+bool VHUserInterfaceServices::IsMousePointerRunning()
+{
+    return gMousePointer != nullptr && gMousePointer->IsRunning();
+}
+
+bool VHUserInterfaceServices::PollEvent(PlatInputEvent& event)
+{
+    return PlatWindowPollEvent(&event) != 0;
+}
+
+void VHUserInterfaceServices::GetClientSize(long& width, long& height)
+{
+    int32_t w = 0;
+    int32_t h = 0;
+    if (PlatWindow* const window = GameWindow())
+        PlatWindowGetClientSize(window, &w, &h);
+    width = w;
+    height = h;
+}
+
+bool VHUserInterfaceServices::GetDisplaySize(long& width, long& height)
+{
+    int32_t w = 0;
+    int32_t h = 0;
+    if (PlatWindowGetDisplaySize(GameWindow(), &w, &h) == 0)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+void VHUserInterfaceServices::SetWindowFullScreen(bool fullScreen)
+{
+    if (PlatWindow* const window = GameWindow())
+        PlatWindowSetFullscreen(window, fullScreen ? 1 : 0);
+}
+
+bool VHUserInterfaceServices::IsScreenFullScreen()
+{
+    GEScreen* const screen =
+        gRasterizer != nullptr ? gRasterizer->GetScreen(gScreenIndex) : nullptr;
+    return screen != nullptr && screen->GetIsFullScreen();
+}
+
+void VHUserInterfaceServices::SetWindowedShape(long width, long height, long minimumWidth,
+                                               long minimumHeight)
+{
+    PlatWindow* const window = GameWindow();
+    if (window == nullptr)
+        return;
+    PlatWindowSetResizable(window, 1);
+    PlatWindowSetMinimumSize(window, static_cast<int32_t>(minimumWidth),
+                             static_cast<int32_t>(minimumHeight));
+    PlatWindowSetSize(window, static_cast<int32_t>(width), static_cast<int32_t>(height));
+    PlatWindowCenter(window);
+}
+
+void VHUserInterfaceServices::ConfineMouse(bool confined)
+{
+    if (PlatWindow* const window = GameWindow())
+        PlatMouseConfine(window, confined ? 1 : 0);
+}
+
+void VHUserInterfaceServices::SetPictureSize(long width, long height)
+{
+    if (PlatWindow* const window = GameWindow())
+        PlatWindowSetPictureSize(window, static_cast<int32_t>(width), static_cast<int32_t>(height));
+}
+
+void VHUserInterfaceServices::LockInterface()
+{
+    if (gUIManager != nullptr)
+        gUIManager->GetLock().Enter();
+}
+
+void VHUserInterfaceServices::UnlockInterface()
+{
+    if (gUIManager != nullptr)
+        gUIManager->GetLock().Leave();
+}
+
+void VHUserInterfaceServices::ReadLockWorld()
+{
+    if (TSReadWriteLock* const lock = WorldLock())
+        lock->ReadLock();
+}
+
+void VHUserInterfaceServices::ReadUnlockWorld()
+{
+    if (TSReadWriteLock* const lock = WorldLock())
+        lock->ReadUnlock();
+}
+
+void VHUserInterfaceServices::WriteLockWorld()
+{
+    if (TSReadWriteLock* const lock = WorldLock())
+        lock->WriteLock();
+}
+
+void VHUserInterfaceServices::WriteUnlockWorld()
+{
+    if (TSReadWriteLock* const lock = WorldLock())
+        lock->WriteUnlock();
+}
+
+void VHUserInterfaceServices::ChangeGameScreen(long, long, bool) {}
+
+void VHUserInterfaceServices::ResizeGameScreen(long, long, bool) {}
+
+void VHUserInterfaceServices::Sleep(unsigned long milliseconds)
+{
+    PlatSleep(static_cast<uint32_t>(milliseconds));
+}
+
+uint64_t VHUserInterfaceServices::GetTime()
+{
+    return PlatTimeMilliseconds64();
+}

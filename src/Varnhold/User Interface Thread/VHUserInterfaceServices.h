@@ -1,0 +1,98 @@
+// What the user-interface loop drives below it: the graphics thread (pause, resume, movies, the
+// render objects), the window system (events, sizes, full screen), the locks it takes (the form
+// manager's, the world's) and the clock of its pauses. The loop reaches them only through the
+// installed services, so that tests run the loop against a scripted window system, a graphics
+// thread whose flags flip at once (or never) and counting locks.
+//
+// Lock order on the user-interface thread: pause graphics, UI lock (the form manager's), world
+// lock, queue locks (actions, undo, redo). Each handler takes what it needs in that order and
+// lets go in reverse.
+#pragma once
+
+#include <cstdint>
+
+struct PlatInputEvent;
+class RTSRenderObject;
+
+class VHUserInterfaceServices
+{
+public:
+    virtual ~VHUserInterfaceServices();
+
+    // The graphics thread: requests and their state. A request that cannot be posted (no
+    // graphics thread) reports false.
+    virtual bool RequestGraphicsPause();
+    virtual void RequestGraphicsResume();
+    virtual bool IsGraphicsPaused();
+    virtual bool IsMoviePlaying();
+    virtual void StopMovie();
+    // Hands the user interface's render object to the graphics thread.
+    virtual void PushRenderObject(RTSRenderObject* object);
+    // The mouse-pointer thread: pause (1026), resume (1028) and whether it runs.
+    virtual void PauseMousePointer();
+    virtual void ResumeMousePointer();
+    virtual bool IsMousePointerRunning();
+
+    // The window system: one event without waiting (false: none), the game window's client size
+    // (0 x 0 without a window), the display's size (false when unknown), and the window's mode
+    // and shape.
+    virtual bool PollEvent(PlatInputEvent& event);
+    virtual void GetClientSize(long& width, long& height);
+    virtual bool GetDisplaySize(long& width, long& height);
+    virtual void SetWindowFullScreen(bool fullScreen);
+    virtual bool IsScreenFullScreen();
+    virtual void SetWindowedShape(long width, long height, long minimumWidth, long minimumHeight);
+    virtual void ConfineMouse(bool confined);
+    virtual void SetPictureSize(long width, long height);
+
+    // The locks: the form manager's (recursive) and the world's read and write sides. A lock that
+    // does not exist is not taken.
+    virtual void LockInterface();
+    virtual void UnlockInterface();
+    virtual void ReadLockWorld();
+    virtual void ReadUnlockWorld();
+    virtual void WriteLockWorld();
+    virtual void WriteUnlockWorld();
+
+    // The game screen, which the application makes: recreated at a size (with or without a depth
+    // buffer), and resized in place for a window that changed its size. Nothing here.
+    virtual void ChangeGameScreen(long width, long height, bool depthBuffer);
+    virtual void ResizeGameScreen(long width, long height, bool depthBuffer);
+
+    // The loop's pauses and its clock (milliseconds).
+    virtual void Sleep(unsigned long milliseconds);
+    virtual uint64_t GetTime();
+};
+
+// The services in use: those installed (the application's, or a test's), else the defaults above
+// (null restores them). The caller keeps ownership.
+VHUserInterfaceServices& VHUIServices();
+void VHSetUserInterfaceServices(VHUserInterfaceServices* services);
+
+// Scoped holds of the loop's locks through the services.
+class VHInterfaceHold
+{
+public:
+    VHInterfaceHold() { VHUIServices().LockInterface(); }
+    ~VHInterfaceHold() { VHUIServices().UnlockInterface(); }
+    VHInterfaceHold(const VHInterfaceHold&) = delete;
+    VHInterfaceHold& operator=(const VHInterfaceHold&) = delete;
+};
+
+class VHWorldReadHold
+{
+public:
+    VHWorldReadHold() { VHUIServices().ReadLockWorld(); }
+    ~VHWorldReadHold() { VHUIServices().ReadUnlockWorld(); }
+    VHWorldReadHold(const VHWorldReadHold&) = delete;
+    VHWorldReadHold& operator=(const VHWorldReadHold&) = delete;
+};
+
+class VHWorldWriteHold
+{
+public:
+    VHWorldWriteHold() { VHUIServices().WriteLockWorld(); }
+    ~VHWorldWriteHold() { VHUIServices().WriteUnlockWorld(); }
+    VHWorldWriteHold(const VHWorldWriteHold&) = delete;
+    VHWorldWriteHold& operator=(const VHWorldWriteHold&) = delete;
+};

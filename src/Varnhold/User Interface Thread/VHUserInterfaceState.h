@@ -1,0 +1,16 @@
+// The interface loop's own state that its files share on the main thread: whether the pass is in
+// its receive phase, the last game screen's depth buffer, the full-screen preference and whether
+// a live resize holds the graphics thread.
+#pragma once
+
+bool VHUIIsReceiving();
+void VHUISetReceiving(bool receiving);
+bool VHUIScreenHasZBuffer();
+bool VHUIFullScreenPreference();
+bool VHUIIsSizing();
+// Back to the state of a program that has handled no window event (tests start each case so).
+void VHUIResetWindowState();
+
+class VHUserInterface;
+void VHUISetUpdateEnabled(VHUserInterface& ui, bool enabled);
+void VHUIIconBarUpdated(VHUserInterface& ui);

@@ -1,0 +1,206 @@
+// The window side of the loop: the full-screen key, leaving and entering full screen, the switch
+// held back while the graphics thread is held, loading shows or a movie plays, and the live
+// resize's nested passes.
+#include <gtest/gtest.h>
+
+#include "UIForm.h"
+#include "VHUIManager.h"
+#include "VHUserInterfaceTestSupport.h"
+
+namespace {
+
+TEST(VHFullScreenKeyTest, OnlyTheTwoChordsOnAKeyDownToggle)
+{
+    struct Case
+    {
+        PlatInputEvent mEvent;
+        bool mToggles;
+    };
+    const Case cases[] = {
+        {VHTestKey(kPlatEventKeyDown, 13, kPlatModAlt), true},
+        {VHTestKey(kPlatEventKeyDown, 13, kPlatModAlt | kPlatModShift), true},
+        {VHTestKey(kPlatEventKeyDown, 13, kPlatModAlt | kPlatModControl), false},
+        {VHTestKey(kPlatEventKeyDown, 13, 0), false},
+        {VHTestKey(kPlatEventKeyUp, 13, kPlatModAlt), false},
+        {VHTestKey(kPlatEventKeyDown, 70, kPlatModControl | kPlatModCommand), true},
+        {VHTestKey(kPlatEventKeyDown, 70, kPlatModControl), false},
+        {VHTestKey(kPlatEventKeyDown, 70, kPlatModCommand), false},
+        {VHTestKey(kPlatEventKeyDown, 71, kPlatModControl | kPlatModCommand), false},
+        {VHTestText("\r"), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VHIsFullScreenKey(c.mEvent), c.mToggles)
+            << c.mEvent.data2 << "/" << c.mEvent.data3;
+}
+
+class VHUserInterfaceWindowTest : public VHUserInterfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        VHUserInterfaceTest::SetUp();
+        gGamePreferences.mSettings.mFullScreen = true;
+        gGamePreferences.mSettings.mWindowWidth = 1920;
+        gGamePreferences.mSettings.mWindowHeight = 1080;
+        mServices.mDisplayWidth = 1920;
+        mServices.mDisplayHeight = 1080;
+    }
+};
+
+TEST_F(VHUserInterfaceWindowTest, AltReturnTogglesOncePerPressNotPerRepeat)
+{
+    const PlatInputEvent press = VHTestKey(kPlatEventKeyDown, 13, kPlatModAlt);
+    const PlatInputEvent repeat = VHTestKey(kPlatEventKeyDown, 13, kPlatModAlt, true);
+    mServices.mEvents = {press, repeat, repeat, repeat,
+                         VHTestKey(kPlatEventKeyUp, 13, kPlatModAlt)};
+    mUI->RunPass();
+    mUI->RunPass();
+    EXPECT_EQ(mServices.mFullScreenSwitches, 1u);
+    EXPECT_FALSE(gGamePreferences.mSettings.GetFullScreen());
+    // A second press goes back.
+    mServices.mEvents = {press};
+    mUI->RunPass();
+    mUI->RunPass();
+    EXPECT_EQ(mServices.mFullScreenSwitches, 2u);
+    EXPECT_TRUE(gGamePreferences.mSettings.GetFullScreen());
+    // Control with Alt and Return is no toggle.
+    mServices.mEvents = {VHTestKey(kPlatEventKeyDown, 13, kPlatModAlt | kPlatModControl)};
+    mUI->RunPass();
+    mUI->RunPass();
+    EXPECT_EQ(mServices.mFullScreenSwitches, 2u);
+}
+
+TEST_F(VHUserInterfaceWindowTest, LeavingFullScreenGivesASmallerCentredWindowAndANewScreen)
+{
+    struct Case
+    {
+        long mPreferredWidth;
+        long mPreferredHeight;
+        long mDisplayWidth;
+        long mDisplayHeight;
+        std::vector<long> mShape;
+    };
+    const Case cases[] = {
+        {1920, 1080, 1920, 1080, {1536, 864, 800, 600}},
+        {1024, 768, 1920, 1080, {1024, 768, 800, 600}},
+        {1024, 768, 0, 0, {1024, 768, 800, 600}},
+    };
+    for (const Case& c : cases) {
+        VHUIResetWindowState();
+        gGamePreferences.mSettings.mFullScreen = true;
+        gGamePreferences.mSettings.mWindowWidth = c.mPreferredWidth;
+        gGamePreferences.mSettings.mWindowHeight = c.mPreferredHeight;
+        mServices.mDisplayWidth = c.mDisplayWidth;
+        mServices.mDisplayHeight = c.mDisplayHeight;
+        mServices.mScreenFullScreen = true;
+        mServices.mClientWidth = c.mShape[0];
+        mServices.mClientHeight = c.mShape[1];
+        mServices.mScreens.clear();
+        mServices.mLog.clear();
+        mUI->SetFullScreen(false);
+        EXPECT_EQ(mServices.mShape, c.mShape);
+        EXPECT_FALSE(VHUserInterface::IsSwitchPending());
+        // The screen is made again at the window's client size between a pause and a resume.
+        ASSERT_EQ(mServices.mScreens.size(), 1u);
+        EXPECT_EQ(mServices.mScreens[0], (std::vector<long>{c.mShape[0], c.mShape[1]}));
+        EXPECT_EQ(mServices.Steps(), "pause screen resume");
+    }
+    // The mode already wanted: nothing.
+    mServices.mLog.clear();
+    mUI->SetFullScreen(false);
+    EXPECT_EQ(mServices.Steps(), "");
+}
+
+TEST_F(VHUserInterfaceWindowTest, TheSwitchWaitsWhileGraphicsArePausedLoadingShowsOrAMoviePlays)
+{
+    VHUIManager manager(nullptr, 1, 0, UString("db\\"));
+    gUIManager = &manager;
+    UIForm* const loading = new UIForm(23);
+    manager.AddForm(loading);
+    struct Case
+    {
+        const char* mName;
+        bool mPaused;
+        bool mLoading;
+        bool mMovie;
+    };
+    const Case cases[] = {
+        {"graphics paused", true, false, false},
+        {"loading screen", false, true, false},
+        {"movie", false, false, true},
+    };
+    for (const Case& c : cases) {
+        VHUIResetWindowState();
+        gGamePreferences.mSettings.mFullScreen = true;
+        mServices.mScreenFullScreen = true;
+        mServices.mScreens.clear();
+        mServices.mGraphicsPaused = c.mPaused;
+        mServices.mMoviePlaying = c.mMovie;
+        if (c.mLoading)
+            manager.Push(loading);
+        mUI->SetFullScreen(false);
+        // The window switched at once; the screen waits.
+        EXPECT_FALSE(mServices.mWindowFullScreen) << c.mName;
+        EXPECT_TRUE(VHUserInterface::IsSwitchPending()) << c.mName;
+        mUI->RunPass();
+        EXPECT_TRUE(mServices.mScreens.empty()) << c.mName;
+        mServices.mGraphicsPaused = false;
+        mServices.mMoviePlaying = false;
+        if (c.mLoading)
+            manager.Pop();
+        mUI->RunPass();
+        EXPECT_FALSE(VHUserInterface::IsSwitchPending()) << c.mName;
+        EXPECT_EQ(mServices.mScreens.size(), 1u) << c.mName;
+    }
+    gUIManager = nullptr;
+}
+
+TEST_F(VHUserInterfaceWindowTest, ALiveResizeRunsAtMostTenNestedPassesASecond)
+{
+    gGamePreferences.mSettings.mFullScreen = false;
+    gGameWindowWidth = 800;
+    gGameWindowHeight = 600;
+    mServices.mClientWidth = 800;
+    mServices.mClientHeight = 600;
+    // The platform's size watch, called every 10 ms for two seconds of dragging.
+    VHUISetReceiving(true);
+    const unsigned long before = mUI->GetPassCount();
+    for (int call = 0; call < 200; ++call) {
+        mServices.mClientWidth = 800 + call;
+        VHUserInterface::WindowSizing();
+        mServices.mTime += 10;
+    }
+    VHUISetReceiving(false);
+    const unsigned long nested = mUI->GetPassCount() - before;
+    EXPECT_GE(nested, 19u);
+    EXPECT_LE(nested, 21u);
+    // The screen followed the drag and ends at the last size.
+    ASSERT_FALSE(mServices.mScreens.empty());
+    EXPECT_EQ(mServices.mScreens.back(), (std::vector<long>{999, 600}));
+    EXPECT_EQ(gGameWindowWidth, 999);
+}
+
+TEST_F(VHUserInterfaceWindowTest, AWindowResizedOutsideTheReceivePostsItsResize)
+{
+    gGamePreferences.mSettings.mFullScreen = false;
+    gGameWindowWidth = 800;
+    gGameWindowHeight = 600;
+    mServices.mClientWidth = 1024;
+    mServices.mClientHeight = 768;
+    mUI->RunPass();
+    // Seen by the pump; the posted 1249 resizes in the next pass, between a pause and a resume.
+    EXPECT_EQ(gGameWindowWidth, 1024);
+    mServices.mLog.clear();
+    mUI->RunPass();
+    EXPECT_EQ(mServices.Steps(), "pause ui resize -ui resume pause resume");
+    ASSERT_EQ(mServices.mScreens.size(), 1u);
+    EXPECT_EQ(mServices.mScreens[0], (std::vector<long>{1024, 768}));
+    // A window without area resizes nothing.
+    mServices.mClientWidth = 0;
+    mServices.mLog.clear();
+    mUI->RunPass();
+    mUI->RunPass();
+    EXPECT_EQ(mServices.Steps(), "");
+}
+
+} // namespace
