@@ -4,6 +4,7 @@
 // draws nothing in its four phases, and the buffers and plane models are flags.
 #pragma once
 
+#include "UIManager.h"
 #include "VHRenderObject.h"
 
 // A game layer that draws nothing yet.
@@ -26,8 +27,32 @@ class VHROWater : public VHEmptyLayer
 {};
 class VHROEffects : public VHEmptyLayer
 {};
-class VHROUserInterface : public VHEmptyLayer
-{};
+// The interface's own layer: the form manager's shown forms, copied at the start of a frame,
+// their polygons drawn in the scene and their text once the frame is done.
+class VHROUserInterface : public VHRenderObject
+{
+public:
+    explicit VHROUserInterface(UIManager* manager = nullptr) : mManager(manager) {}
+    void FrameStarting() override
+    {
+        if (mManager != nullptr)
+            mManager->CopyData();
+    }
+    void SceneStarting() override {}
+    void RenderScene() override
+    {
+        if (mManager != nullptr)
+            mManager->DrawPolygons();
+    }
+    void FrameDone() override
+    {
+        if (mManager != nullptr)
+            mManager->DrawText();
+    }
+
+private:
+    UIManager* mManager;
+};
 
 inline VHROTerrain* gROTerrain = nullptr;
 inline VHROGroundShadows* gROGroundShadows = nullptr;

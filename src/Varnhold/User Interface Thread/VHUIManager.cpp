@@ -4,6 +4,9 @@
 
 #include "ISEntity.h"
 #include "ISKeyboard.h"
+#include "UIForm.h"
+#include "VHGameLayerHost.h"
+#include "VHInterfaceHelpers.h"
 #include "VHUIEventFactories.h"
 #include "VHUserInterfaceServices.h"
 
@@ -31,6 +34,7 @@ namespace {
 
 // The keyboard's entities of the keys that stop a movie, and the screenshot key.
 constexpr unsigned long kMovieStopKeys[] = {1, 28, 57};
+constexpr unsigned long kScreenshotKey = 67;
 
 bool JustPressedKey(unsigned long code)
 {
@@ -89,6 +93,13 @@ ESResult VHUIManager::UpdateKeyboard()
                 break;
             }
         }
+    }
+    // F9 takes a screenshot unless a control holds the keyboard or a saved game is loading.
+    UIForm* const top = GetTopForm();
+    if (top != nullptr && top->GetKeyboardCaptured() == nullptr &&
+        !VHGameLayer().IsLoadingSavedGame() && JustPressedKey(kScreenshotKey)) {
+        VHPostF9Key();
+        return keseOK;
     }
     return UIManager::UpdateKeyboard();
 }

@@ -82,7 +82,7 @@ long VHUserInterface::Run(const UString& commandLine)
     // run keeps it paused, as its frames would show nowhere.
     if (gGameWindow != nullptr && gGameWindow->GetNativeHandle() != nullptr) {
         if (gROUserInterface == nullptr)
-            gROUserInterface = new VHROUserInterface();
+            gROUserInterface = new VHROUserInterface(gUIManager);
         VHUIServices().PushRenderObject(gROUserInterface);
         VHUIServices().ResumeMousePointer();
         ResumeGraphics();
@@ -217,6 +217,34 @@ void VHUserInterface::PostEvent(UIEvent* event, UIForm* form)
     if (!Post(kVHUIMPostEvent, reinterpret_cast<uintptr_t>(event),
               reinterpret_cast<uintptr_t>(form)))
         event->Dereference();
+}
+
+void VHUserInterface::PostScreenShot(long size, bool withInterface, bool postGame)
+{
+    VHScreenCapture* const capture = new VHScreenCapture{size, withInterface, postGame};
+    if (!Post(kVHUIMScreenShot, reinterpret_cast<uintptr_t>(capture), withInterface ? 1 : 0))
+        delete capture;
+}
+
+void VHUserInterface::PostPlayMovie(const FSFileSpec& file, UReferenceCounter* done)
+{
+    FSFileSpec* const copy = new FSFileSpec(file);
+    if (done != nullptr)
+        done->Reference();
+    if (Post(kVHUIMPlayMovie, reinterpret_cast<uintptr_t>(copy), reinterpret_cast<uintptr_t>(done)))
+        return;
+    delete copy;
+    if (done != nullptr)
+        done->Dereference();
+}
+
+void VHUserInterface::PostMovieDone(UReferenceCounter* done)
+{
+    VHUINoteMovieDone();
+    if (done != nullptr)
+        done->Reference();
+    if (!Post(kVHUIMMovieDone, reinterpret_cast<uintptr_t>(done)) && done != nullptr)
+        done->Dereference();
 }
 
 void VHUserInterface::PostMessage424Once()

@@ -47,6 +47,18 @@ constexpr uint64_t kVHSizingPassInterval = 100;
 constexpr long kVHMinimumWindowWidth = 800;
 constexpr long kVHMinimumWindowHeight = 600;
 
+// The longest wait for a requested movie to start, in milliseconds: a movie that never starts
+// (a missing or unreadable file) ends the wait then, or at the graphics thread's end report.
+constexpr uint64_t kVHMovieStartWait = 5000;
+
+// A screenshot request: the handler frees it.
+struct VHScreenCapture
+{
+    long mSize = -1;
+    bool mWithInterface = true;
+    bool mPostGame = false;
+};
+
 // The size the game screen should have (the window's client size once it settles).
 inline long gGameWindowWidth = 800;
 inline long gGameWindowHeight = 600;
@@ -98,6 +110,12 @@ public:
     {
         Post(kVHUIMChangeRasterizer, static_cast<uintptr_t>(index), static_cast<uintptr_t>(value));
     }
+    // A screenshot of a size (-1: the screen as shown), with or without the interface.
+    void PostScreenShot(long size, bool withInterface, bool postGame);
+    // Plays a movie file; done (may be null, a UIEvent) gets one reference and runs when the movie
+    // ends. The graphics thread reports the end with PostMovieDone.
+    void PostPlayMovie(const FSFileSpec& file, UReferenceCounter* done);
+    void PostMovieDone(UReferenceCounter* done);
     // Queues one icon-bar refresh until it is handled.
     void PostMessage424Once();
     void PostRestartGame() { Post(kVHUIMRestartGame); }

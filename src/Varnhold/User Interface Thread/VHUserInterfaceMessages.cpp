@@ -1,6 +1,7 @@
 // The handlers of the interface thread's messages. Each takes its locks in the thread's order
 // (pause graphics, UI lock, world lock) and lets go in reverse; a record posted by pointer
 // belongs to the handler, which frees it also when it has nothing to do with it.
+#include <atomic>
 #include <memory>
 
 #include "FSFileSpec.h"
@@ -10,6 +11,7 @@
 #include "UITextLabel.h"
 #include "UWideString.h"
 #include "VHAction.h"
+#include "VHRenderObject.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
 #include "VHUserInterfaceServices.h"
@@ -147,6 +149,67 @@ void OnChangeRasterizer(VHUserInterface&, uintptr_t, uintptr_t)
         gUIManager->RedrawAll();
 }
 
+void OnScreenShot(VHUserInterface&, uintptr_t first, uintptr_t)
+{
+    const std::unique_ptr<VHScreenCapture> capture(reinterpret_cast<VHScreenCapture*>(first));
+    if (capture == nullptr)
+        return;
+    // Without the interface the graphics thread draws the game's layers alone for the picture.
+    if (!capture->mWithInterface)
+        VHResetGraphicsValues();
+    VHUIServices().TakeScreenShot(*capture);
+    if (!capture->mWithInterface)
+        VHPostGraphicsAll();
+    if (gUIManager != nullptr)
+        gUIManager->RedrawAll();
+}
+
+void OnPlayMovie(VHUserInterface& ui, uintptr_t first, uintptr_t second)
+{
+    VHUserInterfaceServices& services = VHUIServices();
+    FSFileSpec* const file = reinterpret_cast<FSFileSpec*>(first);
+    UReferenceCounter* const done = reinterpret_cast<UReferenceCounter*>(second);
+    if (file == nullptr) {
+        if (done != nullptr)
+            done->Dereference();
+        return;
+    }
+    if (services.IsMoviePlaying()) {
+        // The playing movie ends first; the same request then comes round again.
+        services.StopMovie();
+        while (services.IsMoviePlaying())
+            services.Sleep(1);
+        services.Sleep(1);
+        if (ui.Post(kVHUIMPlayMovie, first, second))
+            return;
+    } else {
+        VHUITakeMovieDone();
+        if (services.PlayMovie(*file, done)) {
+            // A movie that never starts ends the wait at the end report or after a bounded time.
+            const uint64_t start = services.GetTime();
+            while (!services.IsMoviePlaying() && !VHUITakeMovieDone() &&
+                   services.GetTime() - start < kVHMovieStartWait)
+                services.Sleep(1);
+        }
+    }
+    if (done != nullptr)
+        done->Dereference();
+    delete file;
+}
+
+void OnMovieDone(VHUserInterface& ui, uintptr_t first, uintptr_t)
+{
+    if (gUIManager != nullptr)
+        gUIManager->RedrawAll();
+    UReferenceCounter* const done = reinterpret_cast<UReferenceCounter*>(first);
+    if (done == nullptr)
+        return;
+    // What runs at the movie's end is an event, run as a posted one.
+    if (auto* const event = dynamic_cast<UIEvent*>(done))
+        ui.PostEvent(event, nullptr);
+    done->Dereference();
+}
+
 void OnUpdateIconBar(VHUserInterface& ui, uintptr_t, uintptr_t)
 {
     VHUIIconBarUpdated(ui);
@@ -195,6 +258,22 @@ void OnToggleFullScreen(VHUserInterface& ui, uintptr_t, uintptr_t)
 
 } // namespace
 
+namespace {
+
+std::atomic<bool> sMovieDone{false};
+
+} // namespace
+
+void VHUINoteMovieDone()
+{
+    sMovieDone.store(true);
+}
+
+bool VHUITakeMovieDone()
+{
+    return sMovieDone.exchange(false);
+}
+
 void VHUISetUpdateEnabled(VHUserInterface& ui, bool enabled)
 {
     ui.mUpdateEnabled = enabled;
@@ -218,6 +297,9 @@ void VHUserInterface::InstallHandlers()
     SetMessageHandler(kVHUIMSwitchToForm, &OnSwitchToForm);
     SetMessageHandler(kVHUIMCloseForm, &OnCloseForm);
     SetMessageHandler(kVHUIMChangeRasterizer, &OnChangeRasterizer);
+    SetMessageHandler(kVHUIMScreenShot, &OnScreenShot);
+    SetMessageHandler(kVHUIMPlayMovie, &OnPlayMovie);
+    SetMessageHandler(kVHUIMMovieDone, &OnMovieDone);
     SetMessageHandler(kVHUIMUpdateIconBar, &OnUpdateIconBar);
     SetMessageHandler(kVHUIMDisplayChanged, &OnDisplayChanged);
     SetMessageHandler(kVHUIMQueueDone, &OnQueueDone);

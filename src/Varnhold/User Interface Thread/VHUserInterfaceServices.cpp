@@ -72,6 +72,13 @@ void VHUserInterfaceServices::StopMovie()
         gGraphics->PostStopMovie();
 }
 
+bool VHUserInterfaceServices::PlayMovie(const FSFileSpec& file, UReferenceCounter* done)
+{
+    return gGraphics != nullptr && gGraphics->PlayMovie(file, done) == keseOK;
+}
+
+void VHUserInterfaceServices::TakeScreenShot(const VHScreenCapture&) {}
+
 void VHUserInterfaceServices::PushRenderObject(RTSRenderObject* object)
 {
     if (gGraphics != nullptr && object != nullptr)

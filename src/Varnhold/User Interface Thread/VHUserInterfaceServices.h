@@ -11,7 +11,10 @@
 
 #include <cstdint>
 
+class FSFileSpec;
+class UReferenceCounter;
 struct PlatInputEvent;
+struct VHScreenCapture;
 class RTSRenderObject;
 
 class VHUserInterfaceServices
@@ -26,6 +29,10 @@ public:
     virtual bool IsGraphicsPaused();
     virtual bool IsMoviePlaying();
     virtual void StopMovie();
+    // Asks the graphics thread to play a movie (false when it refuses) and to take a screenshot,
+    // returning once it is saved.
+    virtual bool PlayMovie(const FSFileSpec& file, UReferenceCounter* done);
+    virtual void TakeScreenShot(const VHScreenCapture& capture);
     // Hands the user interface's render object to the graphics thread.
     virtual void PushRenderObject(RTSRenderObject* object);
     // The mouse-pointer thread: pause (1026), resume (1028) and whether it runs.

@@ -14,3 +14,7 @@ void VHUIResetWindowState();
 class VHUserInterface;
 void VHUISetUpdateEnabled(VHUserInterface& ui, bool enabled);
 void VHUIIconBarUpdated(VHUserInterface& ui);
+// The graphics thread reported a movie's end (any thread); taken (and cleared) by the wait for a
+// requested movie to start.
+void VHUINoteMovieDone();
+bool VHUITakeMovieDone();

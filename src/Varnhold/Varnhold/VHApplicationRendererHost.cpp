@@ -4,6 +4,8 @@
 #include "GXPresent.h"
 #include "VHRendererHost.h"
 #include "VHStartupGraphics.h"
+#include "VHUIManager.h"
+#include "VHUserInterface.h"
 
 namespace {
 
@@ -20,6 +22,17 @@ public:
         GXSetPointerOverlay(pixels, width, height, x, y, opaqueOnly);
     }
     unsigned long PointerOverlayFrames() override { return GXPointerOverlayFrames(); }
+    // The movie's end goes to the user interface, which runs its done event.
+    void PostMovieDone(UReferenceCounter* done) override
+    {
+        if (gUserInterface != nullptr)
+            gUserInterface->PostMovieDone(done);
+    }
+    void RedrawAllForms() override
+    {
+        if (gUIManager != nullptr)
+            gUIManager->RedrawAll();
+    }
 };
 
 VHApplicationRendererHost sHost;

@@ -1,6 +1,6 @@
-// The renderer's host of the program: the game view rectangle of the start-up's graphics step and
-// the display back end's pointer overlay. The game user interface and the lobby have no host of
-// their own in this program yet, so their calls answer as the null host does.
+// The renderer's host of the program: the game view rectangle of the start-up's graphics step, the
+// display back end's pointer overlay, and the user interface's movie end and redraw. The lobby
+// has no host of its own in this program yet, so its calls answer as the null host does.
 #pragma once
 
 void VHInstallApplicationRendererHost();

@@ -310,3 +310,69 @@ TEST_F(VHUserInterfaceTest, TextTypedWithControlOrAsControlBytesReachesNoControl
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VHUserInterfaceTest, AMovieThatNeverStartsEndsTheWaitAfterABoundedTime)
+{
+    mServices.mMovieStarts = false;
+    CountedEvent* const done = new CountedEvent();
+    const uint64_t before = mServices.mTime;
+    mUI->PostPlayMovie(FSFileSpec("Movies\\missing.mp4"), done);
+    mUI->RunPass();
+    EXPECT_GE(mServices.mTime - before, kVHMovieStartWait);
+    EXPECT_LT(mServices.mTime - before, kVHMovieStartWait + 100);
+    // Only the caller's reference is left.
+    EXPECT_EQ(CountedEvent::sLive, 1);
+    done->Dereference();
+}
+
+TEST_F(VHUserInterfaceTest, TheEndReportEndsTheWaitForAMovieThatNeverStarts)
+{
+    mServices.mMovieStarts = false;
+    mServices.mMovieReportsItsEnd = true;
+    // A report left from an earlier movie does not end the next wait.
+    mUI->PostMovieDone(nullptr);
+    mUI->RunPass();
+    const uint64_t before = mServices.mTime;
+    mUI->PostPlayMovie(FSFileSpec("Movies\\missing.mp4"), nullptr);
+    mUI->RunPass();
+    EXPECT_LT(mServices.mTime - before, 100u);
+}
+
+TEST_F(VHUserInterfaceTest, ASecondMovieStopsTheFirstAndPlays)
+{
+    mUI->PostPlayMovie(FSFileSpec("Movies\\one.mp4"), nullptr);
+    mUI->RunPass();
+    EXPECT_TRUE(mServices.mMoviePlaying);
+    mUI->PostPlayMovie(FSFileSpec("Movies\\two.mp4"), nullptr);
+    mUI->RunPass();
+    mUI->RunPass();
+    EXPECT_EQ(mServices.Steps(), "play stop play");
+    EXPECT_TRUE(mServices.mMoviePlaying);
+}
+
+TEST_F(VHUserInterfaceTest, TheMoviesDoneEventRunsOnceTheMovieEnds)
+{
+    CountedEvent* const done = new CountedEvent();
+    mUI->PostMovieDone(done);
+    mUI->RunPass();
+    mUI->RunPass();
+    EXPECT_EQ(done->mRuns, 1);
+    EXPECT_EQ(CountedEvent::sLive, 1);
+    done->Dereference();
+}
+
+TEST_F(VHUserInterfaceTest, AScreenshotRequestReachesTheGraphicsThreadAndIsFreed)
+{
+    mUI->PostScreenShot(4096, false, false);
+    mUI->PostScreenShot(-1, true, true);
+    mUI->RunPass();
+    ASSERT_EQ(mServices.mCaptures.size(), 2u);
+    EXPECT_EQ(mServices.mCaptures[0].mSize, 4096);
+    EXPECT_FALSE(mServices.mCaptures[0].mWithInterface);
+    EXPECT_EQ(mServices.mCaptures[1].mSize, -1);
+    EXPECT_TRUE(mServices.mCaptures[1].mPostGame);
+}
+
+} // namespace

@@ -40,6 +40,22 @@ public:
     bool IsGraphicsPaused() override { return mGraphicsPaused; }
     bool IsMoviePlaying() override { return mMoviePlaying; }
     void PushRenderObject(RTSRenderObject*) override { mLog.push_back("push"); }
+    // A movie starts at once when the thread is set to start it, else never.
+    bool PlayMovie(const FSFileSpec&, UReferenceCounter*) override
+    {
+        mLog.push_back("play");
+        if (mMovieStarts)
+            mMoviePlaying = true;
+        else if (mMovieReportsItsEnd && gUserInterface != nullptr)
+            gUserInterface->PostMovieDone(nullptr);
+        return true;
+    }
+    void StopMovie() override
+    {
+        mLog.push_back("stop");
+        mMoviePlaying = false;
+    }
+    void TakeScreenShot(const VHScreenCapture& capture) override { mCaptures.push_back(capture); }
 
     bool PollEvent(PlatInputEvent& event) override
     {
@@ -109,6 +125,7 @@ public:
     std::deque<PlatInputEvent> mEvents;
     std::vector<std::vector<long>> mScreens;
     std::vector<long> mShape;
+    std::vector<VHScreenCapture> mCaptures;
     long mClientWidth = 0;
     long mClientHeight = 0;
     long mDisplayWidth = 0;
@@ -119,6 +136,9 @@ public:
     bool mGraphicsAnswers = true;
     bool mGraphicsPaused = false;
     bool mMoviePlaying = false;
+    bool mMovieStarts = true;
+    // A movie that cannot play is reported ended by the graphics thread.
+    bool mMovieReportsItsEnd = false;
     bool mWindowFullScreen = true;
     bool mScreenFullScreen = true;
 };
