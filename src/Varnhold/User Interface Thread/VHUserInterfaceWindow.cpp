@@ -34,6 +34,9 @@ bool sIsSwitching = false;
 bool sIsSizing = false;
 bool sScreenHasZBuffer = false;
 uint64_t sLastSizingTime = 0;
+// The size the window was given as it left full screen (0 x 0: none pending).
+long sWindowedWidth = 0;
+long sWindowedHeight = 0;
 bool sEventLogRead = false;
 bool sEventLog = false;
 // HandleEvent's own state.
@@ -114,6 +117,8 @@ void VHUIResetWindowState()
     sIsSizing = false;
     sScreenHasZBuffer = false;
     sLastSizingTime = 0;
+    sWindowedWidth = 0;
+    sWindowedHeight = 0;
     sEventLogRead = false;
     sEventLog = false;
     sFirstEvent = true;
@@ -320,6 +325,8 @@ void VHUserInterface::SetFullScreen(bool fullScreen)
                 height = displayHeight * 4 / 5;
         }
         services.SetWindowedShape(width, height, kVHMinimumWindowWidth, kVHMinimumWindowHeight);
+        sWindowedWidth = width;
+        sWindowedHeight = height;
         services.ConfineMouse(false);
     }
     SwitchScreen();
@@ -341,6 +348,14 @@ void VHUserInterface::SwitchScreen()
     long width = 0;
     long height = 0;
     services.GetClientSize(width, height);
+    // A window that just left full screen may not have its new size yet: the size it was given
+    // is the one the screen takes, so that the screen does not stretch it back to the old one.
+    if (!fullScreen && sWindowedWidth > 0 && sWindowedHeight > 0) {
+        width = sWindowedWidth;
+        height = sWindowedHeight;
+    }
+    sWindowedWidth = 0;
+    sWindowedHeight = 0;
     if (!fullScreen && width >= 1 && height >= 1) {
         gGameWindowWidth = width;
         gGameWindowHeight = height;
