@@ -112,3 +112,43 @@ ESResult VHUIManager::UpdateMouse(const GE2DPoint& pointer)
         StopMovieAndWait();
     return UIManager::UpdateMouse(pointer);
 }
+
+VHUIFError* VHUIManager::DisplayMessage(const UWideString& text, long style, UIForm* parent,
+                                        VHUIFErrorCallback ok, bool flag)
+{
+    VHUIFError* const box = new VHUIFError(this);
+    box->DisplayMessage(text, style, parent, ok, flag);
+    return box;
+}
+
+VHUIFError* VHUIManager::DisplayQuestion(const UWideString& text, long style, UIForm* parent,
+                                         VHUIFErrorCallback yes, VHUIFErrorCallback no)
+{
+    VHUIFError* const box = new VHUIFError(this);
+    box->DisplayQuestion(text, style, parent, yes, no);
+    return box;
+}
+
+VHUIFError* VHUIManager::DisplayYesNoCancel(const UWideString& text, long style, UIForm* parent,
+                                            VHUIFErrorCallback yes, VHUIFErrorCallback no)
+{
+    VHUIFError* const box = new VHUIFError(this);
+    box->DisplayYesNoCancel(text, style, parent, yes, no);
+    return box;
+}
+
+VHUIFError* VHUIManager::DisplayCancel(const UWideString& text, long style, UIForm* parent,
+                                       VHUIFErrorCallback cancel, UIForm* second)
+{
+    VHUIFError* const box = new VHUIFError(this);
+    box->DisplayCancel(text, style, parent, cancel, second);
+    return box;
+}
+
+VHUIFError* VHUIManager::DisplayPasswordPrompt(const UWideString& text, long style,
+                                               VHUIFPasswordCallback entered, bool flag)
+{
+    VHUIFError* const box = new VHUIFError(this);
+    box->DisplayPassword(text, style, entered, flag);
+    return box;
+}

@@ -12,6 +12,7 @@
 #include "UITableFile.h"
 #include "UString.h"
 #include "VHDbFindFile.h"
+#include "VHUIFError.h"
 
 class GERasterizer;
 
@@ -53,6 +54,19 @@ public:
     // The editor (or a test play started from it) is the current context.
     bool IsInScenarioEditor() const { return mInScenarioEditor; }
     void SetInScenarioEditor(bool inEditor) { mInScenarioEditor = inEditor; }
+
+    // The message boxes: each a new error form on this manager, switched onto the stack; callers
+    // pass style 1. The box goes when its button is pressed.
+    VHUIFError* DisplayMessage(const UWideString& text, long style, UIForm* parent,
+                               VHUIFErrorCallback ok, bool flag);
+    VHUIFError* DisplayQuestion(const UWideString& text, long style, UIForm* parent,
+                                VHUIFErrorCallback yes, VHUIFErrorCallback no);
+    VHUIFError* DisplayYesNoCancel(const UWideString& text, long style, UIForm* parent,
+                                   VHUIFErrorCallback yes, VHUIFErrorCallback no);
+    VHUIFError* DisplayCancel(const UWideString& text, long style, UIForm* parent,
+                              VHUIFErrorCallback cancel, UIForm* second);
+    VHUIFError* DisplayPasswordPrompt(const UWideString& text, long style,
+                                      VHUIFPasswordCallback entered, bool flag);
 
 private:
     GERasterizer* mRasterizer;

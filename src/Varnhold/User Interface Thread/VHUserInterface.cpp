@@ -15,6 +15,7 @@
 #include "TSThread.h"
 #include "UIManager.h"
 #include "VHAction.h"
+#include "VHUIFError.h"
 #include "VHHeadlessScreens.h"
 #include "VHRenderObjects.h"
 #include "VHUIManager.h"
@@ -217,6 +218,13 @@ void VHUserInterface::PostEvent(UIEvent* event, UIForm* form)
     if (!Post(kVHUIMPostEvent, reinterpret_cast<uintptr_t>(event),
               reinterpret_cast<uintptr_t>(form)))
         event->Dereference();
+}
+
+void VHUserInterface::PostErrorClosed(UIForm* form, VHUIFErrorCallbackData* data)
+{
+    if (!Post(kVHUIMErrorClosed, reinterpret_cast<uintptr_t>(form),
+              reinterpret_cast<uintptr_t>(data)))
+        delete data;
 }
 
 void VHUserInterface::PostScreenShot(long size, bool withInterface, bool postGame)

@@ -29,6 +29,7 @@ class UIEvent;
 class UIForm;
 class UReferenceCounter;
 class VHAction;
+struct VHUIFErrorCallbackData;
 class VHUserInterface;
 struct PlatInputEvent;
 
@@ -106,6 +107,9 @@ public:
     void PostCancelGame() { Post(kVHUIMCancelGame); }
     void SwitchToForm(UIForm* form) { Post(kVHUIMSwitchToForm, reinterpret_cast<uintptr_t>(form)); }
     void CloseForm(UIForm* form) { Post(kVHUIMCloseForm, reinterpret_cast<uintptr_t>(form)); }
+    // A message box closed: the handler runs the data's callback once the box is off the stack,
+    // then deletes the box and the data.
+    void PostErrorClosed(UIForm* form, VHUIFErrorCallbackData* data);
     void PostChangeRasterizer(long index, long value)
     {
         Post(kVHUIMChangeRasterizer, static_cast<uintptr_t>(index), static_cast<uintptr_t>(value));

@@ -1,6 +1,7 @@
 // The handlers of the interface thread's messages. Each takes its locks in the thread's order
 // (pause graphics, UI lock, world lock) and lets go in reverse; a record posted by pointer
 // belongs to the handler, which frees it also when it has nothing to do with it.
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "UITextLabel.h"
 #include "UWideString.h"
 #include "VHAction.h"
+#include "VHUIFError.h"
 #include "VHRenderObject.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
@@ -147,6 +149,25 @@ void OnChangeRasterizer(VHUserInterface&, uintptr_t, uintptr_t)
     VHUserInterface::ResumeGraphics();
     if (gUIManager != nullptr)
         gUIManager->RedrawAll();
+}
+
+void OnErrorClosed(VHUserInterface&, uintptr_t first, uintptr_t second)
+{
+    UIForm* const form = FormOf(first);
+    std::unique_ptr<VHUIFErrorCallbackData> data(reinterpret_cast<VHUIFErrorCallbackData*>(second));
+    const GraphicsPause pause;
+    const VHInterfaceHold hold;
+    if (form == nullptr || gUIManager == nullptr)
+        return;
+    const std::vector<UIForm*>& stack = gUIManager->GetForms();
+    // A box shown again before its close message came is still in use; only the record goes.
+    if (std::find(stack.begin(), stack.end(), form) != stack.end())
+        return;
+    if (data != nullptr && data->mCallback != nullptr) {
+        const VHWorldReadHold world;
+        data->mCallback(data->mForm);
+    }
+    delete form;
 }
 
 void OnScreenShot(VHUserInterface&, uintptr_t first, uintptr_t)
@@ -297,6 +318,7 @@ void VHUserInterface::InstallHandlers()
     SetMessageHandler(kVHUIMSwitchToForm, &OnSwitchToForm);
     SetMessageHandler(kVHUIMCloseForm, &OnCloseForm);
     SetMessageHandler(kVHUIMChangeRasterizer, &OnChangeRasterizer);
+    SetMessageHandler(kVHUIMErrorClosed, &OnErrorClosed);
     SetMessageHandler(kVHUIMScreenShot, &OnScreenShot);
     SetMessageHandler(kVHUIMPlayMovie, &OnPlayMovie);
     SetMessageHandler(kVHUIMMovieDone, &OnMovieDone);

@@ -1,0 +1,136 @@
+// The form manager's message boxes: each of the five switches a new box onto the stack, and its
+// close message runs the pressed button's callback once the box is off the stack, then frees it.
+#include "VHUIFError.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "VHUIManager.h"
+#include "VHUserInterfaceTestSupport.h"
+
+namespace {
+
+std::vector<std::string> sCalls;
+UIForm* sCalledWith = nullptr;
+
+void Yes(UIForm* form)
+{
+    sCalls.push_back("yes");
+    sCalledWith = form;
+}
+
+void No(UIForm* form)
+{
+    sCalls.push_back("no");
+    sCalledWith = form;
+}
+
+void Password(const UWideString& password)
+{
+    sCalls.push_back(std::string("password ") + password.GetText());
+}
+
+class VHUIFErrorTest : public VHUserInterfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        VHUserInterfaceTest::SetUp();
+        mManager = new VHUIManager(nullptr, 1, 0, UString("db\\"));
+        gUIManager = mManager;
+        mManager->AddForm(mParent);
+        mManager->Push(mParent);
+        sCalls.clear();
+        sCalledWith = nullptr;
+    }
+    void TearDown() override
+    {
+        gUIManager = nullptr;
+        delete mManager;
+        VHUserInterfaceTest::TearDown();
+    }
+    VHUIManager* mManager = nullptr;
+    UIForm* mParent = new UIForm(12);
+};
+
+TEST_F(VHUIFErrorTest, EachBoxShowsAndItsButtonRunsItsCallbackAfterItLeaves)
+{
+    struct Case
+    {
+        const char* mName;
+        VHUIFErrorKind mKind;
+        unsigned long mButton;
+        const char* mCall; // "" for none
+    };
+    const Case cases[] = {
+        {"message OK", VHUIFErrorKind::kMessage, 0, "yes"},
+        {"question yes", VHUIFErrorKind::kQuestion, 0, "yes"},
+        {"question no", VHUIFErrorKind::kQuestion, 1, "no"},
+        {"yes-no-cancel cancel", VHUIFErrorKind::kYesNoCancel, 2, ""},
+        {"cancel", VHUIFErrorKind::kCancel, 0, "yes"},
+    };
+    for (const Case& c : cases) {
+        sCalls.clear();
+        const UWideString text("Sure?");
+        VHUIFError* box = nullptr;
+        switch (c.mKind) {
+        case VHUIFErrorKind::kMessage:
+            box = mManager->DisplayMessage(text, 1, mParent, &Yes, true);
+            break;
+        case VHUIFErrorKind::kQuestion:
+            box = mManager->DisplayQuestion(text, 1, mParent, &Yes, &No);
+            break;
+        case VHUIFErrorKind::kYesNoCancel:
+            box = mManager->DisplayYesNoCancel(text, 1, mParent, &Yes, &No);
+            break;
+        default: box = mManager->DisplayCancel(text, 1, mParent, &Yes, nullptr); break;
+        }
+        mUI->RunPass();
+        ASSERT_EQ(mManager->GetTopForm(), box) << c.mName;
+        EXPECT_EQ(box->GetKind(), c.mKind) << c.mName;
+        EXPECT_STREQ(box->GetText().GetText(), "Sure?") << c.mName;
+        EXPECT_EQ(box->GetStyle(), 1) << c.mName;
+        box->Press(c.mButton);
+        // The callback waits for the close message.
+        EXPECT_TRUE(sCalls.empty()) << c.mName;
+        EXPECT_EQ(mManager->GetTopForm(), mParent) << c.mName;
+        mUI->RunPass();
+        const std::vector<std::string> expected =
+            *c.mCall != '\0' ? std::vector<std::string>{c.mCall} : std::vector<std::string>{};
+        EXPECT_EQ(sCalls, expected) << c.mName;
+        if (!expected.empty()) {
+            EXPECT_EQ(sCalledWith, mParent) << c.mName;
+        }
+    }
+}
+
+TEST_F(VHUIFErrorTest, ThePasswordPromptHandsOverTheEntry)
+{
+    VHUIFError* const box =
+        mManager->DisplayPasswordPrompt(UWideString("Password?"), 1, &Password, false);
+    mUI->RunPass();
+    ASSERT_EQ(mManager->GetTopForm(), box);
+    EXPECT_EQ(box->GetKind(), VHUIFErrorKind::kPassword);
+    box->EnterPassword(UWideString("secret"));
+    mUI->RunPass();
+    EXPECT_EQ(sCalls, std::vector<std::string>{"password secret"});
+    EXPECT_EQ(mManager->GetTopForm(), mParent);
+}
+
+TEST_F(VHUIFErrorTest, ACloseMessageForABoxStillOnTheStackRunsNothing)
+{
+    VHUIFError* const box = mManager->DisplayMessage(UWideString("Hi"), 1, mParent, &Yes, true);
+    mUI->RunPass();
+    // A close message while the box is up again (shown anew before the message came).
+    mUI->PostErrorClosed(box, new VHUIFErrorCallbackData{&Yes, mParent});
+    mUI->RunPass();
+    EXPECT_TRUE(sCalls.empty());
+    EXPECT_EQ(mManager->GetTopForm(), box);
+    box->Press(0);
+    mUI->RunPass();
+    EXPECT_EQ(sCalls, std::vector<std::string>{"yes"});
+}
+
+} // namespace
