@@ -60,17 +60,17 @@ void VHUIFError::DisplayPassword(const UWideString& text, long style, VHUIFPassw
 
 void VHUIFError::Press(unsigned long button)
 {
-    Close(button < 3 ? mCallbacks[button] : nullptr);
+    Dismiss(button < 3 ? mCallbacks[button] : nullptr);
 }
 
 void VHUIFError::EnterPassword(const UWideString& password)
 {
     if (mPasswordCallback != nullptr)
         mPasswordCallback(password);
-    Close(nullptr);
+    Dismiss(nullptr);
 }
 
-void VHUIFError::Close(VHUIFErrorCallback callback)
+void VHUIFError::Dismiss(VHUIFErrorCallback callback)
 {
     if (GetManager() != nullptr && GetManager()->GetTopForm() == this)
         GetManager()->Pop();

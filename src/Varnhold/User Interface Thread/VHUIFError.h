@@ -62,7 +62,7 @@ public:
 
 private:
     void Show(VHUIFErrorKind kind, const UWideString& text, long style, UIForm* parent);
-    void Close(VHUIFErrorCallback callback);
+    void Dismiss(VHUIFErrorCallback callback);
 
     VHUIFErrorKind mKind = VHUIFErrorKind::kMessage;
     UWideString mText;

@@ -160,6 +160,12 @@ void VHUserInterfaceServices::ConfineMouse(bool confined)
         PlatMouseConfine(window, confined ? 1 : 0);
 }
 
+void VHUserInterfaceServices::MinimizeInBackground()
+{
+    if (PlatWindow* const window = GameWindow())
+        PlatWindowMinimizeInBackground(window);
+}
+
 void VHUserInterfaceServices::SetPictureSize(long width, long height)
 {
     if (PlatWindow* const window = GameWindow())

@@ -50,6 +50,8 @@ public:
     virtual bool IsScreenFullScreen();
     virtual void SetWindowedShape(long width, long height, long minimumWidth, long minimumHeight);
     virtual void ConfineMouse(bool confined);
+    // A full-screen window that lost the focus goes to the background, minimised.
+    virtual void MinimizeInBackground();
     virtual void SetPictureSize(long width, long height);
 
     // The locks: the form manager's (recursive) and the world's read and write sides. A lock that

@@ -218,6 +218,9 @@ void VHUserInterface::HandleEvent(const PlatInputEvent& event)
         VHUIServices().ResumeMousePointer();
         return;
     case kPlatEventFocusLost:
+        if (gUserInterface != nullptr && !gUserInterface->IsQuitting() && gGameWindow != nullptr &&
+            VHUIFullScreenPreference())
+            VHUIServices().MinimizeInBackground();
         if (gISKeyboard != nullptr)
             gISKeyboard->Suspend();
         if (gISMouse != nullptr)

@@ -86,6 +86,7 @@ public:
     {
         mShape = {width, height, minimumWidth, minimumHeight};
     }
+    void MinimizeInBackground() override { ++mMinimized; }
     void ChangeGameScreen(long width, long height, bool) override
     {
         mScreenFullScreen = mWindowFullScreen;
@@ -132,6 +133,7 @@ public:
     long mDisplayHeight = 0;
     unsigned long mSleeps = 0;
     unsigned long mFullScreenSwitches = 0;
+    unsigned long mMinimized = 0;
     uint64_t mTime = 1000;
     bool mGraphicsAnswers = true;
     bool mGraphicsPaused = false;

@@ -3,6 +3,7 @@
 // resize's nested passes.
 #include <gtest/gtest.h>
 
+#include "GEWindow.h"
 #include "UIForm.h"
 #include "VHUIManager.h"
 #include "VHUserInterfaceTestSupport.h"
@@ -201,6 +202,33 @@ TEST_F(VHUserInterfaceWindowTest, AWindowResizedOutsideTheReceivePostsItsResize)
     mUI->RunPass();
     mUI->RunPass();
     EXPECT_EQ(mServices.Steps(), "");
+}
+
+TEST_F(VHUserInterfaceWindowTest, AFullScreenWindowThatLosesTheFocusGoesToTheBackground)
+{
+    GEWindow window(nullptr, 0, 0, 640, 480, 0, false);
+    gGameWindow = &window;
+    struct Case
+    {
+        const char* mName;
+        bool mFullScreen;
+        bool mQuitting;
+        unsigned long mMinimized;
+    };
+    const Case cases[] = {
+        {"full screen", true, false, 1},
+        {"windowed", false, false, 0},
+        {"quitting", true, true, 0},
+    };
+    for (const Case& c : cases) {
+        mServices.mMinimized = 0;
+        gGamePreferences.mSettings.mFullScreen = c.mFullScreen;
+        if (c.mQuitting)
+            mUI->SetQuit();
+        VHUserInterface::HandleEvent(VHTestEvent(kPlatEventFocusLost));
+        EXPECT_EQ(mServices.mMinimized, c.mMinimized) << c.mName;
+    }
+    gGameWindow = nullptr;
 }
 
 } // namespace
