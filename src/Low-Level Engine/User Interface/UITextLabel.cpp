@@ -1,6 +1,7 @@
 #include "UITextLabel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -29,7 +30,18 @@ bool EndsWord(const char* character)
     return PlatIsMbcSpace(code);
 }
 
+// Which characters below 128 end a word: the code page's spaces, tab and line break.
+std::array<bool, 128> MakeBreaks()
+{
+    std::array<bool, 128> breaks{};
+    for (uint32_t code = 0; code < 128; ++code)
+        breaks[code] = code == '\t' || code == '\n' || PlatIsMbcSpace(code);
+    return breaks;
+}
+
 } // namespace
+
+const std::array<bool, 128> UITextLabel::sBreaks = MakeBreaks();
 
 UITextLabel::UITextLabel(const UWideString& text, GEFont* const font, const unsigned long id,
                          const GERectangle& rectangle, UIForm* const form,
@@ -108,12 +120,46 @@ void UITextLabel::ComputeRectangles()
         mTextRectangle.right -= w + 1.0f;
 }
 
+const int* UITextLabel::GetAdvances() const
+{
+    const GEFont* const font = mText->mFont;
+    if (font == nullptr || font->mPlatformFont == nullptr)
+        return nullptr;
+    if (mAdvanceFont != font) {
+        for (int code = 0; code < 128; ++code) {
+            const char character = static_cast<char>(code);
+            mAdvances[static_cast<size_t>(code)] =
+                PlatFontMeasure(font->mPlatformFont, &character, 1);
+        }
+        mAdvanceFont = font;
+    }
+    return mAdvances.data();
+}
+
 void UITextLabel::SplitLines(const UWideString& text)
 {
     const char* position = text.GetText() != nullptr ? text.GetText() : "";
     const char* const end = position + std::strlen(position);
     const long available =
         static_cast<long>(std::floor(mTextRectangle.right - mTextRectangle.left));
+    static const std::array<int, 128> sNoAdvances{};
+    const int* const lookedUp = GetAdvances();
+    const int* const advances = lookedUp != nullptr ? lookedUp : sNoAdvances.data();
+    const bool* const breaks = sBreaks.data();
+    // One character: its bytes, its advance and whether it ends a word. The characters below
+    // 128 are single bytes in every code page and are looked up.
+    const auto next = [this, advances, breaks](const char* at, long& advance, bool& ends) {
+        const unsigned char first = static_cast<unsigned char>(*at);
+        if (first < 128) {
+            advance = advances[first];
+            ends = breaks[first];
+            return at + 1;
+        }
+        const char* const after = PlatMbsInc(at);
+        advance = Measure(at, static_cast<long>(after - at));
+        ends = EndsWord(at);
+        return after;
+    };
     while (position < end) {
         const char* lineEnd = position;
         long used = 0;
@@ -123,12 +169,20 @@ void UITextLabel::SplitLines(const UWideString& text)
             const char* wordEnd = lineEnd;
             unsigned long characters = 0;
             bool ended = false;
+            long width = 0;
             while (wordEnd < end && characters < kUIMaxWordCharacters && !ended) {
-                ended = EndsWord(wordEnd);
-                wordEnd = PlatMbsInc(wordEnd);
+                const unsigned char first = static_cast<unsigned char>(*wordEnd);
+                if (first < 128) {
+                    width += advances[first];
+                    ended = breaks[first];
+                    ++wordEnd;
+                } else {
+                    long advance = 0;
+                    wordEnd = next(wordEnd, advance, ended);
+                    width += advance;
+                }
                 ++characters;
             }
-            const long width = Measure(lineEnd, static_cast<long>(wordEnd - lineEnd));
             if (!ended && wordEnd < end)
                 wordEnd = PlatMbsInc(wordEnd);
             if (used + width > available)
@@ -140,10 +194,16 @@ void UITextLabel::SplitLines(const UWideString& text)
         if (lineEnd == position) {
             // The first word does not fit: the longest prefix narrower than the text width.
             const char* cut = position;
-            for (const char* next = PlatMbsInc(cut); next < end; next = PlatMbsInc(next)) {
-                if (Measure(position, static_cast<long>(next - position)) >= available)
+            long width = 0;
+            for (const char* at = position; at < end;) {
+                long advance = 0;
+                bool ends = false;
+                const char* const after = next(at, advance, ends);
+                width += advance;
+                if (after >= end || width >= available)
                     break;
-                cut = next;
+                cut = after;
+                at = after;
             }
             if (cut == position)
                 break;
@@ -151,10 +211,9 @@ void UITextLabel::SplitLines(const UWideString& text)
         }
         const bool lineBreak = lineEnd[-1] == '\n';
         const char* const stored = lineBreak ? lineEnd - 1 : lineEnd;
-        UWideString line;
-        line.CopyString(position, static_cast<unsigned long>(PlatMbsNCCnt(
-                                      position, static_cast<size_t>(stored - position))));
-        mDataArray.push_back(line);
+        // The line's bytes, counted once as the string is made.
+        mLineBuffer.assign(position, stored);
+        mDataArray.emplace_back(mLineBuffer.c_str());
         mLineBreaks.push_back(lineBreak);
         position = lineEnd;
     }

@@ -7,7 +7,9 @@
 // of each frame CopyData takes the lines in view, and DrawTextA draws only those copies.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "GEColor.h"
@@ -110,6 +112,9 @@ protected:
     long GetLineHeight() const;
     // Splits `text` into lines appended to the label's.
     void SplitLines(const UWideString& text);
+    // The advances of the characters below 128 in the label's font, kept while the font stays;
+    // null without a face.
+    const int* GetAdvances() const;
     void ComputeRectangles();
     void ComputeLinesDisplayed();
     float GetBorder() const { return GetLayoutBorder(); }
@@ -134,4 +139,8 @@ protected:
     uint8_t mDrawScrollBar = 0;
     uint8_t mRecomputeRange = 0;
     std::vector<bool> mLineBreaks;
+    std::string mLineBuffer;
+    mutable std::array<int, 128> mAdvances{};
+    mutable const GEFont* mAdvanceFont = nullptr;
+    static const std::array<bool, 128> sBreaks;
 };
