@@ -46,9 +46,9 @@ constexpr uint32_t kRaisedFace = 0x3366CC;
 constexpr uint32_t kPressedFace = 0xCC6633;
 const GEColor kBackground{0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f};
 
-std::string GoldenPath()
+std::string GoldenPath(const char* name)
 {
-    return std::string(VH_TEST_SOURCE_DIR) + "/golden/UIControlsForm.png";
+    return std::string(VH_TEST_SOURCE_DIR) + "/golden/" + name;
 }
 
 class UIControlsGPUTest : public DX7RasterizerTest
@@ -204,6 +204,53 @@ protected:
     std::vector<GEBitmap*> mBitmaps;
 };
 
+// Writes the golden picture (VH_WRITE_GOLDEN=1) or compares the frame with it: filtering and
+// glyph edges may round differently, so a channel may be off by a little anywhere and by more only
+// on a few pixels (the text's); the frame is the back end's 640 x 480.
+void CompareWithGolden(const std::vector<uint32_t>& pixels, const char* name)
+{
+    constexpr unsigned long kWidth = 640;
+    constexpr unsigned long kHeight = 480;
+    std::vector<uint8_t> rgb;
+    rgb.reserve(pixels.size() * 3);
+    for (const uint32_t pixel : pixels) {
+        rgb.push_back(static_cast<uint8_t>(pixel >> 16));
+        rgb.push_back(static_cast<uint8_t>(pixel >> 8));
+        rgb.push_back(static_cast<uint8_t>(pixel));
+    }
+    const char* const write = std::getenv("VH_WRITE_GOLDEN");
+    if (write != nullptr && std::string(write) == "1") {
+        const std::string png =
+            VHDemoRoot::Png(static_cast<int>(kWidth), static_cast<int>(kHeight), 3, rgb);
+        std::ofstream(GoldenPath(name), std::ios::binary)
+            .write(png.data(), static_cast<std::streamsize>(png.size()));
+        GTEST_SKIP() << "wrote " << GoldenPath(name);
+    }
+    std::ifstream file(GoldenPath(name), std::ios::binary);
+    ASSERT_TRUE(file.good()) << GoldenPath(name);
+    const std::string png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* const golden =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+                              static_cast<int>(png.size()), &width, &height, &channels, 3);
+    ASSERT_NE(golden, nullptr);
+    ASSERT_EQ(width, static_cast<int>(kWidth));
+    ASSERT_EQ(height, static_cast<int>(kHeight));
+    size_t far = 0;
+    int worst = 0;
+    for (size_t index = 0; index < rgb.size(); index += 3) {
+        int difference = 0;
+        for (size_t channel = 0; channel < 3; ++channel)
+            difference = std::max(difference, std::abs(static_cast<int>(rgb[index + channel]) -
+                                                       static_cast<int>(golden[index + channel])));
+        worst = std::max(worst, difference);
+        if (difference > 8)
+            ++far;
+    }
+    stbi_image_free(golden);
+    EXPECT_LE(far, pixels.size() / 1000) << name << ": worst difference " << worst;
+}
+
 TEST_F(UIControlsGPUTest, TheTestFormMatchesItsGoldenPictureAndTheButtonFacesAreExact)
 {
     BuildForm();
@@ -229,47 +276,7 @@ TEST_F(UIControlsGPUTest, TheTestFormMatchesItsGoldenPictureAndTheButtonFacesAre
     };
     for (const Point& p : points)
         EXPECT_EQ(at(p.x, p.y), p.colour) << p.name << std::hex << " 0x" << at(p.x, p.y);
-
-    std::vector<uint8_t> rgb;
-    rgb.reserve(pixels.size() * 3);
-    for (const uint32_t pixel : pixels) {
-        rgb.push_back(static_cast<uint8_t>(pixel >> 16));
-        rgb.push_back(static_cast<uint8_t>(pixel >> 8));
-        rgb.push_back(static_cast<uint8_t>(pixel));
-    }
-    const char* const write = std::getenv("VH_WRITE_GOLDEN");
-    if (write != nullptr && std::string(write) == "1") {
-        const std::string png =
-            VHDemoRoot::Png(static_cast<int>(kWidth), static_cast<int>(kHeight), 3, rgb);
-        std::ofstream(GoldenPath(), std::ios::binary)
-            .write(png.data(), static_cast<std::streamsize>(png.size()));
-        GTEST_SKIP() << "wrote " << GoldenPath();
-    }
-    std::ifstream file(GoldenPath(), std::ios::binary);
-    ASSERT_TRUE(file.good()) << GoldenPath();
-    const std::string png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* const golden =
-        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
-                              static_cast<int>(png.size()), &width, &height, &channels, 3);
-    ASSERT_NE(golden, nullptr);
-    ASSERT_EQ(width, static_cast<int>(kWidth));
-    ASSERT_EQ(height, static_cast<int>(kHeight));
-    // Filtering and glyph edges may round differently: a channel may be off by a little
-    // anywhere, and by more only on a few pixels (the text's).
-    size_t far = 0;
-    int worst = 0;
-    for (size_t index = 0; index < rgb.size(); index += 3) {
-        int difference = 0;
-        for (size_t channel = 0; channel < 3; ++channel)
-            difference = std::max(difference, std::abs(static_cast<int>(rgb[index + channel]) -
-                                                       static_cast<int>(golden[index + channel])));
-        worst = std::max(worst, difference);
-        if (difference > 8)
-            ++far;
-    }
-    stbi_image_free(golden);
-    EXPECT_LE(far, pixels.size() / 1000) << "worst difference " << worst;
+    CompareWithGolden(pixels, "UIControlsForm.png");
 }
 
 } // namespace
