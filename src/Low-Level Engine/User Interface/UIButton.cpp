@@ -86,7 +86,7 @@ void UIButton::SetText(const UWideString& text, GEFont* const font)
             return;
         mText = new GEText(0, font);
         mDrawnText = new GEText(0, font);
-        mText->mColor = GEColor(1.0f, 1.0f, 1.0f);
+        mText->mColor = GEColor{1.0f, 1.0f, 1.0f};
     }
     mText->mText = text;
     mText->ComputeTextExtent();

@@ -25,7 +25,7 @@ UILBString::UILBString(const unsigned long id, const std::vector<UWideString>& l
                              borderThickness),
       mText(new GEText(0, font)), mCopyText(new GEText(0, font))
 {
-    mText->mColor = GEColor(1.0f, 1.0f, 1.0f);
+    mText->mColor = GEColor{1.0f, 1.0f, 1.0f};
 }
 
 UILBString::~UILBString()
@@ -106,7 +106,7 @@ ESResult UILBString::DrawTextA()
         const char* const bytes = line.GetText() != nullptr ? line.GetText() : "";
         if (bytes[0] == kUIMarkedLine) {
             mCopyText->mText = UWideString(bytes + 1);
-            mCopyText->mColor = GEColor(1.0f, 0.2f, 0.15f);
+            mCopyText->mColor = GEColor{1.0f, 0.2f, 0.15f};
         } else {
             mCopyText->mText = line;
             mCopyText->mColor = configured;

@@ -52,7 +52,7 @@ void UILineGraph::DrawSeries(const UGraphSeries& series)
     const float sy = (p.bottom - p.top) / (spanY != 0.0f ? spanY : 1.0f);
     const float minX = static_cast<float>(mCopyGraph.GetMinX());
     const float minY = static_cast<float>(mCopyGraph.GetMinY());
-    const GEColor colour(series.GetRed(), series.GetGreen(), series.GetBlue());
+    const GEColor colour{series.GetRed(), series.GetGreen(), series.GetBlue()};
     const auto& points = series.GetDataPoints();
     for (size_t index = 1; index < points.size(); ++index) {
         const U2DPoint<long>& a = points[index - 1];

@@ -31,7 +31,7 @@ UIStatusBar::UIStatusBar(const unsigned long id, const GERectangle& rectangle, U
 {
     mFill.mBounds = GERectangle::FromEdges(rectangle.left - 0.5f, rectangle.top - 0.5f,
                                            rectangle.right + 0.5f, rectangle.bottom + 0.5f);
-    SetFillColor(GEColor(0.0f, 0.0f, 0.0f));
+    SetFillColor(GEColor{0.0f, 0.0f, 0.0f});
     PlaceFill();
     ComputeTextRectangle();
 }
@@ -96,7 +96,7 @@ void UIStatusBar::SetText(const UWideString& text, GEFont* const font)
             return;
         mText = new GEText(0, font);
         mCopyText = new GEText(0, font);
-        mText->mColor = GEColor(1.0f, 1.0f, 1.0f);
+        mText->mColor = GEColor{1.0f, 1.0f, 1.0f};
     }
     mText->mText = text;
     mText->ComputeTextExtent();

@@ -139,12 +139,12 @@ protected:
                               5, 0, false, false, false));
         UIScrollBar* const bar =
             Add(new UIScrollBar(7, GE2DPoint(600.0f, 20.0f), 200.0f, 1, mForm, 7, 1));
-        bar->SetBgColor(GEColor(0.5f, 0.5f, 0.5f));
+        bar->SetBgColor(GEColor{0.5f, 0.5f, 0.5f});
         bar->SetBgOpacity(1.0f);
         bar->GetSlider()->SetRange(0, 10);
         bar->GetSlider()->SetCurrentRangeValue(4);
         UISlider* const slider = Add(new UISlider(8, edges(300, 300, 549, 319), 0, mForm, 0, 1));
-        slider->SetBgColor(GEColor(0.3f, 0.6f, 0.3f));
+        slider->SetBgColor(GEColor{0.3f, 0.6f, 0.3f});
         slider->SetBgOpacity(1.0f);
         slider->SetRange(0, 100);
         slider->SetCurrentRangeValue(75);
@@ -154,9 +154,9 @@ protected:
                                             "wrap their words, and pictures.\nA second paragraph "
                                             "makes the label scroll."),
                                 mFont, 9, edges(300, 20, 559, 120), mForm, 1, 9, 1));
-        label->SetBgColor(GEColor(0.1f, 0.1f, 0.2f));
+        label->SetBgColor(GEColor{0.1f, 0.1f, 0.2f});
         label->SetBgOpacity(1.0f);
-        label->SetTextColor(GEColor(1.0f, 1.0f, 0.8f));
+        label->SetTextColor(GEColor{1.0f, 1.0f, 0.8f});
         UITextLabel* const single =
             Add(new UITextLabel(UWideString("A centred single line"), mFont, 10,
                                 edges(300, 140, 559, 164), mForm, 0, 10, 1));

@@ -231,8 +231,8 @@ TEST_F(UIListBoxTest, MarkedLinesAreDrawnRedWithoutTheirMarker)
     UILBString& list = List({"plain", "\x01"
                                       "alert"},
                             5);
-    list.SetTextColor(GEColor(0.5f, 0.5f, 0.5f));
-    list.GetSelectedBackground().GetVertices()->SetColor(GEColor(0.0f, 0.0f, 1.0f), 0);
+    list.SetTextColor(GEColor{0.5f, 0.5f, 0.5f});
+    list.GetSelectedBackground().GetVertices()->SetColor(GEColor{0.0f, 0.0f, 1.0f}, 0);
     mForm.SetTabbing(true);
     mForm.SetTabStop(1);
     mManager.CopyData();
