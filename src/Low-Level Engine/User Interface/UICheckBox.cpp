@@ -1,6 +1,6 @@
 #include "UICheckBox.h"
 
-#include "UIFaceDrawing.h"
+#include "UIScaledFace.h"
 #include "UIForm.h"
 #include "UIManager.h"
 #include "UIScrollBar.h"
@@ -10,8 +10,7 @@ namespace {
 
 GEBitmap* Image(const UIForm* form, const unsigned long image)
 {
-    const UIManager* const manager = form != nullptr ? form->GetManager() : nullptr;
-    return manager != nullptr ? manager->GetControlImage(image) : nullptr;
+    return UIScaledFace::SharedImage(form, image);
 }
 
 GERectangle BoxRectangle(const GERectangle& rectangle, const UIForm* form, const bool scale)
@@ -42,10 +41,7 @@ UICheckBox::UICheckBox(const unsigned long id, const UWideString& text, GEFont* 
     SetText(text, font);
 }
 
-UICheckBox::~UICheckBox()
-{
-    delete mLabel;
-}
+UICheckBox::~UICheckBox() = default;
 
 float UICheckBox::BoxSide() const
 {
@@ -54,14 +50,8 @@ float UICheckBox::BoxSide() const
 
 void UICheckBox::SetText(const UWideString& text, GEFont* const font)
 {
-    if (text.GetLength() == 0) {
-        mHasText = false;
-        SetDirty(true);
-        return;
-    }
-    mLabel = UISetBoxLabel(mLabel, text, font, static_cast<unsigned long>(mID), GetLabelRectangle(),
-                           mForm, static_cast<unsigned long>(mFormIndex));
-    mHasText = true;
+    mLabel.SetText(text, font, static_cast<unsigned long>(mID), GetLabelRectangle(), mForm,
+                   static_cast<unsigned long>(mFormIndex));
     SetDirty(true);
 }
 
@@ -117,11 +107,7 @@ void UICheckBox::SetDisabled(const bool disabled)
 
 void UICheckBox::ChangeWidth(const unsigned long width)
 {
-    if (mLabel != nullptr) {
-        GERectangle label = mLabel->GetRectangle();
-        label.right = label.left + static_cast<float>(width) - BoxSide();
-        mLabel->SetRectangle(label);
-    }
+    mLabel.ChangeWidth(static_cast<float>(width) - BoxSide());
     GERectangle r = mRectangle;
     r.right = r.left + static_cast<float>(width) - 1.0f;
     SetRectangle(r);
@@ -131,23 +117,17 @@ void UICheckBox::ChangeFont(GEFont* const font)
 {
     UIButton::ChangeFont(font);
     CenterBitmap(mRectangle.bottom - mRectangle.top);
-    if (mLabel == nullptr)
-        return;
-    mLabel->SetRectangle(GetLabelRectangle());
-    if (font != nullptr)
-        mLabel->ChangeFont(font);
+    mLabel.ChangeFont(GetLabelRectangle(), font);
 }
 
 void UICheckBox::SetLocation(const GE2DPoint& point)
 {
     UIButton::SetLocation(point);
-    if (mLabel == nullptr)
-        return;
     const float border = GetLayoutBorder();
     const float height = mRectangle.bottom - mRectangle.top;
     const float left =
         mScaleToControl ? mRectangle.left + height + border : mRectangle.left + border + BoxSide();
-    mLabel->SetLocation(GE2DPoint(left, mRectangle.top + border));
+    mLabel.SetLocation(left, mRectangle.top + border);
 }
 
 void UICheckBox::ButtonDown()
@@ -184,9 +164,7 @@ void UICheckBox::MouseMove(const GE2DPoint& point)
 void UICheckBox::CopyData()
 {
     UIButton::CopyData();
-    mDrawLabel = mHasText && mLabel != nullptr;
-    if (mDrawLabel)
-        mLabel->CopyData();
+    mLabel.CopyData();
 }
 
 void UICheckBox::DrawPolygons()
@@ -199,12 +177,11 @@ void UICheckBox::DrawPolygons()
         const UIScaledFace scaled(mCurrentBitmap, size);
         UIButton::DrawPolygons();
     }
-    if (mDrawLabel)
-        mLabel->DrawPolygons();
+    mLabel.DrawPolygons();
 }
 
 ESResult UICheckBox::DrawTextA()
 {
     UIControl::DrawTextA();
-    return mDrawLabel ? mLabel->DrawTextA() : keseOK;
+    return mLabel.DrawTextA();
 }

@@ -3,6 +3,7 @@
 // click's 1008; a disabled box shows its pressed face and ignores the mouse.
 #pragma once
 
+#include "UIBoxLabel.h"
 #include "UIButton.h"
 
 class UITextLabel;
@@ -28,7 +29,7 @@ public:
     void ChangeWidth(unsigned long width);
     bool GetChecked() const override { return mChecked; }
     bool GetDisabled() const { return mDisabled; }
-    UITextLabel* GetLabel() const { return mLabel; }
+    UITextLabel* GetLabel() const { return mLabel.GetLabel(); }
 
     void ChangeFont(GEFont* font) override;
     void CopyData() override;
@@ -47,12 +48,8 @@ public:
 private:
     float BoxSide() const;
 
-    UITextLabel* mLabel = nullptr;
+    UIBoxLabel mLabel;
     bool mChecked = false;
-    bool mHasText = false;
     bool mScaleToControl;
     bool mDisabled = false;
-    // The copy's: the label is drawn (it is kept while the text is empty, and deleted only with
-    // the box, so that the graphics thread never reads a label being deleted).
-    bool mDrawLabel = false;
 };

@@ -1,7 +1,7 @@
 #include "UIRadioButton.h"
 
 #include "GEBitmap.h"
-#include "UIFaceDrawing.h"
+#include "UIScaledFace.h"
 #include "UIForm.h"
 #include "UIManager.h"
 #include "UITextLabel.h"
@@ -10,8 +10,7 @@ namespace {
 
 GEBitmap* Image(const UIForm* form, const unsigned long image)
 {
-    const UIManager* const manager = form != nullptr ? form->GetManager() : nullptr;
-    return manager != nullptr ? manager->GetControlImage(image) : nullptr;
+    return UIScaledFace::SharedImage(form, image);
 }
 
 GERectangle RadioRectangle(const GERectangle& rectangle, const bool scale)
@@ -66,7 +65,6 @@ UIRadioButton::UIRadioButton(const unsigned long id, const UWideString& text, GE
 
 UIRadioButton::~UIRadioButton()
 {
-    delete mLabel;
     if (mOtherUpBitmap != nullptr)
         mOtherUpBitmap->Dereference();
     if (mOtherDownBitmap != nullptr)
@@ -97,14 +95,8 @@ void UIRadioButton::CenterBitmap(const float height)
 
 void UIRadioButton::SetText(const UWideString& text, GEFont* const font)
 {
-    if (text.GetLength() == 0) {
-        mHasText = false;
-        SetDirty(true);
-        return;
-    }
-    mLabel = UISetBoxLabel(mLabel, text, font, static_cast<unsigned long>(mID), GetLabelRectangle(),
-                           mForm, static_cast<unsigned long>(mFormIndex));
-    mHasText = true;
+    mLabel.SetText(text, font, static_cast<unsigned long>(mID), GetLabelRectangle(), mForm,
+                   static_cast<unsigned long>(mFormIndex));
     SetDirty(true);
 }
 
@@ -219,18 +211,13 @@ void UIRadioButton::ChangeFont(GEFont* const font)
 {
     UIButton::ChangeFont(font);
     CenterBitmap(mRectangle.bottom - mRectangle.top);
-    if (mLabel == nullptr)
-        return;
-    mLabel->SetRectangle(GetLabelRectangle());
-    if (font != nullptr)
-        mLabel->ChangeFont(font);
+    mLabel.ChangeFont(GetLabelRectangle(), font);
 }
 
 void UIRadioButton::SetLocation(const GE2DPoint& point)
 {
     UIButton::SetLocation(point);
-    if (mLabel != nullptr)
-        mLabel->SetLocation(GE2DPoint(LabelLeft(), mRectangle.top + GetLayoutBorder()));
+    mLabel.SetLocation(LabelLeft(), mRectangle.top + GetLayoutBorder());
 }
 
 void UIRadioButton::CopyData()
@@ -238,9 +225,7 @@ void UIRadioButton::CopyData()
     if (mPushLike && mChecked)
         mRaised = 0;
     UIButton::CopyData();
-    mDrawLabel = mHasText && mLabel != nullptr;
-    if (mDrawLabel)
-        mLabel->CopyData();
+    mLabel.CopyData();
 }
 
 void UIRadioButton::DrawPolygons()
@@ -250,12 +235,11 @@ void UIRadioButton::DrawPolygons()
         const UIScaledFace scaled(mCurrentBitmap, size);
         UIButton::DrawPolygons();
     }
-    if (mDrawLabel)
-        mLabel->DrawPolygons();
+    mLabel.DrawPolygons();
 }
 
 ESResult UIRadioButton::DrawTextA()
 {
     UIButton::DrawTextA();
-    return mDrawLabel ? mLabel->DrawTextA() : keseOK;
+    return mLabel.DrawTextA();
 }

@@ -4,6 +4,7 @@
 // down while checked, ignores presses then and is not reached by Tab.
 #pragma once
 
+#include "UIBoxLabel.h"
 #include "UIButton.h"
 
 class UITextLabel;
@@ -28,7 +29,7 @@ public:
     void SetDownCheckedBitmap(GEBitmap* bitmap);
     bool GetChecked() const override { return mChecked; }
     bool GetPushLike() const { return mPushLike; }
-    UITextLabel* GetLabel() const { return mLabel; }
+    UITextLabel* GetLabel() const { return mLabel.GetLabel(); }
 
     void ChangeFont(GEFont* font) override;
     void CopyData() override;
@@ -53,10 +54,8 @@ private:
 
     GEBitmap* mOtherUpBitmap = nullptr;
     GEBitmap* mOtherDownBitmap = nullptr;
-    UITextLabel* mLabel = nullptr;
+    UIBoxLabel mLabel;
     bool mChecked = false;
-    bool mHasText = false;
     bool mPushLike;
     bool mScaleToControl;
-    bool mDrawLabel = false;
 };

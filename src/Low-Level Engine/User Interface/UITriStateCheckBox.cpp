@@ -1,6 +1,6 @@
 #include "UITriStateCheckBox.h"
 
-#include "UIFaceDrawing.h"
+#include "UIScaledFace.h"
 #include "UIForm.h"
 #include "UIManager.h"
 #include "UITextLabel.h"
@@ -9,8 +9,7 @@ namespace {
 
 GEBitmap* Image(const UIForm* form, const unsigned long image)
 {
-    const UIManager* const manager = form != nullptr ? form->GetManager() : nullptr;
-    return manager != nullptr ? manager->GetControlImage(image) : nullptr;
+    return UIScaledFace::SharedImage(form, image);
 }
 
 GERectangle AtLeastTwenty(const GERectangle& rectangle)
@@ -39,10 +38,7 @@ UITriStateCheckBox::UITriStateCheckBox(const unsigned long id, const UWideString
     SetText(text, font);
 }
 
-UITriStateCheckBox::~UITriStateCheckBox()
-{
-    delete mLabel;
-}
+UITriStateCheckBox::~UITriStateCheckBox() {}
 
 GERectangle UITriStateCheckBox::GetLabelRectangle() const
 {
@@ -53,14 +49,8 @@ GERectangle UITriStateCheckBox::GetLabelRectangle() const
 
 void UITriStateCheckBox::SetText(const UWideString& text, GEFont* const font)
 {
-    if (text.GetLength() == 0) {
-        mHasText = false;
-        SetDirty(true);
-        return;
-    }
-    mLabel = UISetBoxLabel(mLabel, text, font, static_cast<unsigned long>(mID), GetLabelRectangle(),
-                           mForm, static_cast<unsigned long>(mFormIndex));
-    mHasText = true;
+    mLabel.SetText(text, font, static_cast<unsigned long>(mID), GetLabelRectangle(), mForm,
+                   static_cast<unsigned long>(mFormIndex));
     SetDirty(true);
 }
 
@@ -91,11 +81,7 @@ void UITriStateCheckBox::ButtonUp()
 
 void UITriStateCheckBox::ChangeWidth(const unsigned long width)
 {
-    if (mLabel != nullptr) {
-        GERectangle label = mLabel->GetRectangle();
-        label.right = label.left + static_cast<float>(width) - 20.0f;
-        mLabel->SetRectangle(label);
-    }
+    mLabel.ChangeWidth(static_cast<float>(width) - 20.0f);
     GERectangle r = mRectangle;
     r.right = r.left + static_cast<float>(width) - 1.0f;
     SetRectangle(r);
@@ -104,18 +90,14 @@ void UITriStateCheckBox::ChangeWidth(const unsigned long width)
 void UITriStateCheckBox::SetLocation(const GE2DPoint& point)
 {
     UIButton::SetLocation(point);
-    if (mLabel != nullptr) {
-        const float border = GetLayoutBorder();
-        mLabel->SetLocation(GE2DPoint(mRectangle.left + border + 20.0f, mRectangle.top + border));
-    }
+    const float border = GetLayoutBorder();
+    mLabel.SetLocation(mRectangle.left + border + 20.0f, mRectangle.top + border);
 }
 
 void UITriStateCheckBox::CopyData()
 {
     UIButton::CopyData();
-    mDrawLabel = mHasText && mLabel != nullptr;
-    if (mDrawLabel)
-        mLabel->CopyData();
+    mLabel.CopyData();
 }
 
 void UITriStateCheckBox::DrawPolygons()
@@ -124,12 +106,11 @@ void UITriStateCheckBox::DrawPolygons()
         const UIScaledFace scaled(mCurrentBitmap, 20.0f);
         UIButton::DrawPolygons();
     }
-    if (mDrawLabel)
-        mLabel->DrawPolygons();
+    mLabel.DrawPolygons();
 }
 
 ESResult UITriStateCheckBox::DrawTextA()
 {
     UIControl::DrawTextA();
-    return mDrawLabel ? mLabel->DrawTextA() : keseOK;
+    return mLabel.DrawTextA();
 }

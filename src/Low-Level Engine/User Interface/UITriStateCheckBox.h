@@ -2,6 +2,7 @@
 // clicking; every state set fires 1001. Its box is always 20 pixels.
 #pragma once
 
+#include "UIBoxLabel.h"
 #include "UIButton.h"
 
 class UITextLabel;
@@ -20,7 +21,7 @@ public:
     void CycleCheck();
     void ChangeWidth(unsigned long width);
     uint64_t GetCheckState() const { return mCheckState; }
-    UITextLabel* GetLabel() const { return mLabel; }
+    UITextLabel* GetLabel() const { return mLabel.GetLabel(); }
 
     void CopyData() override;
     void DrawPolygons() override;
@@ -32,8 +33,6 @@ public:
 private:
     GERectangle GetLabelRectangle() const;
 
-    UITextLabel* mLabel = nullptr;
+    UIBoxLabel mLabel;
     uint64_t mCheckState = 0;
-    bool mHasText = false;
-    bool mDrawLabel = false;
 };
