@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
@@ -21,8 +23,10 @@
 #include <stb_image.h>
 
 #include "DX7RasterizerTestSupport.h"
+#include "DX7TestMovie.h"
 #include "GEBitmap.h"
 #include "GEFont.h"
+#include "GEMovie.h"
 #include "GETextureManager.h"
 #include "UIBitmap.h"
 #include "UIButton.h"
@@ -31,6 +35,7 @@
 #include "UIFontTable.h"
 #include "UIForm.h"
 #include "UIManager.h"
+#include "UIMovie.h"
 #include "UIRadioButton.h"
 #include "UIScalableButton.h"
 #include "UIScrollBar.h"
@@ -277,6 +282,48 @@ TEST_F(UIControlsGPUTest, TheTestFormMatchesItsGoldenPictureAndTheButtonFacesAre
     for (const Point& p : points)
         EXPECT_EQ(at(p.x, p.y), p.colour) << p.name << std::hex << " 0x" << at(p.x, p.y);
     CompareWithGolden(pixels, "UIControlsForm.png");
+}
+
+// A movie made by the ffmpeg program at test time, played in a movie control of the form through
+// the back end: the control is drawn again in every pass while the movie plays, its frames land in
+// the render surface, and it stays quiet once the movie has ended.
+TEST_F(UIControlsGPUTest, AMovieControlPlaysItsMovieThroughTheBackEnd)
+{
+    char pattern[] = "/tmp/vh-ui-movie-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string path = DX7MakeTestMovie(folder);
+    if (path.empty()) {
+        rmdir(folder.c_str());
+        GTEST_SKIP() << "no ffmpeg program";
+    }
+    GEMovie* const movie = mRasterizer->CreateMovie(DX7GameFile(path), 0);
+    ASSERT_NE(movie, nullptr);
+    UIMovie* const control =
+        Add(new UIMovie(1, movie, GERectangle::FromEdges(0, 0, 639, 479), mForm, 0));
+    movie->Dereference();
+    mManager->Push(mForm);
+    bool seen = false;
+    unsigned long frames = 0;
+    for (unsigned long pass = 0; pass < 2000 && !(seen && !movie->GetIsPlaying()); ++pass) {
+        mManager->CopyData();
+        if (movie->GetIsPlaying()) {
+            EXPECT_TRUE(control->GetDirty());
+        }
+        mManager->DrawTextA();
+        if (!movie->GetIsReady() || !movie->GetIsPlaying() || ++frames < 5 || seen)
+            continue;
+        seen = true;
+        const std::vector<uint32_t> pixels = ReadPixels(*Render());
+        EXPECT_TRUE(DX7NearColour(pixels[240 * kWidth + 320], 0x40, 0x80, 0xC0))
+            << std::hex << pixels[240 * kWidth + 320];
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(movie->GetIsPlaying());
+    mManager->CopyData();
+    EXPECT_FALSE(control->GetDirty());
+    unlink(path.c_str());
+    rmdir(folder.c_str());
 }
 
 } // namespace
