@@ -161,8 +161,9 @@ bool UIManager::LoadControlImages()
         image->SetTextureCoordinates(
             GETextureCoordinate(left, top), GETextureCoordinate(right, top),
             GETextureCoordinate(left, bottom), GETextureCoordinate(right, bottom));
-        image->mWidth = right - left;
-        image->mHeight = bottom - top;
+        // The cell's size in pixels: the quad a face is drawn on covers its 20 x 20 texels.
+        image->mWidth = kControlCell;
+        image->mHeight = kControlCell;
         image->ComputeRotation();
         mControlImages.push_back(image);
     }

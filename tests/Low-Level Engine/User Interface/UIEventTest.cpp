@@ -185,7 +185,7 @@ TEST(UIEventTest, TheSliderHandlerShowsTheMappedValue)
                           {3, 0.25f, 1, "1.75"},
                           {7, 2.0f, -14, "none"}};
     UIForm form(1);
-    UISlider slider(1, kPlace, &form, 0, 0);
+    UISlider slider(1, kPlace, 0, &form, 0, 0);
     UITextLabel label(2, kPlace, &form, 1, 0);
     UIESliderChange* const change = new UIESliderChange();
     change->mLabel = &label;

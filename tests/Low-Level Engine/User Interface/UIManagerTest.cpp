@@ -397,7 +397,9 @@ TEST(UIControlImagesTest, TheSharedImagesAreTwentyPixelCellsOfTheAtlas)
         EXPECT_FLOAT_EQ(t0.v, c.mY / height) << c.mImage;
         EXPECT_FLOAT_EQ(t3.u, (c.mX + 20.0f) / width) << c.mImage;
         EXPECT_FLOAT_EQ(t3.v, (c.mY + 20.0f) / height) << c.mImage;
-        EXPECT_FLOAT_EQ(image->mWidth, 20.0f / width) << c.mImage;
+        // Each face's quad covers the cell's 20 x 20 pixels.
+        EXPECT_FLOAT_EQ(image->GetWidth(), 20.0f) << c.mImage;
+        EXPECT_FLOAT_EQ(image->GetHeight(), 20.0f) << c.mImage;
     }
     EXPECT_EQ(manager.GetControlImage(kUIControlImageCount), nullptr);
 }
