@@ -260,8 +260,12 @@ private:
             if (closed != nullptr) {
                 if (closed->mCost <= cost)
                     return;
+                // The closed node opens again with the cheaper way: it stays the same node, for
+                // the nodes found through it keep it as their parent (a node given back to the
+                // pool would leave them a parent that the next search overwrites).
                 Storage::RemoveClosed(closed);
-                Storage::ReleaseNode(closed);
+                Reopen(closed, parent, cost);
+                return;
             }
             if (open != nullptr) {
                 open->mCost = cost;
@@ -280,6 +284,22 @@ private:
             node->mTotal = cost + node->mEstimate;
             OpenNode(node);
         }
+    }
+
+    // A closed node back in the open set, as a new node of the tile would enter it.
+    void Reopen(VHAIAStarNode* node, VHAIAStarNode* parent, uint64_t cost)
+    {
+        node->mParent = parent;
+        node->mNext = nullptr;
+        node->mPrev = nullptr;
+        node->mIndexNext = nullptr;
+        node->mIndexPrev = nullptr;
+        node->mSortedTotal = 0;
+        node->mPlace = 0;
+        node->mCost = cost;
+        node->mEstimate = 10 * Manhattan(node->mX, node->mY, mTarget);
+        node->mTotal = cost + node->mEstimate;
+        OpenNode(node);
     }
 
     void Expand()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "ESVerify.h"
 
@@ -403,6 +404,158 @@ bool VHAIAStarStorage::HasNoOpenNode() const
     for (long i = 0; i < kVHAIAStarBuckets; ++i) {
         if (mOpenBuckets[i] != nullptr)
             return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The heads of a storage's lists in the snapshot's order.
+template <class Storage, class Head>
+void ForEachList(Storage& storage, Head head)
+{
+    head(0, storage.mOpenHead);
+    for (long i = 0; i < kVHAIAStarBuckets; ++i)
+        head(1 + i, storage.mOpenBuckets[i]);
+    for (long i = 0; i < kVHAIAStarBuckets; ++i)
+        head(1 + kVHAIAStarBuckets + i, storage.mClosedBuckets[i]);
+    head(1 + 2 * kVHAIAStarBuckets, storage.mClosedList);
+    head(2 + 2 * kVHAIAStarBuckets, storage.mOpenStack);
+}
+
+} // namespace
+
+void VHAIAStarStorage::TakeSnapshot(VHAIAStarStorageSnapshot& snapshot) const
+{
+    snapshot = VHAIAStarStorageSnapshot();
+    snapshot.mLists.resize(VHAIAStarStorageSnapshot::kLists);
+    // Indexes by a search of the nodes walked so far; the lists are short enough.
+    std::vector<const VHAIAStarNode*> nodes;
+    ForEachList(*this, [&](long list, const VHAIAStarNode* head) {
+        for (const VHAIAStarNode* node = head; node != nullptr; node = node->mNext) {
+            snapshot.mLists[static_cast<size_t>(list)].push_back(
+                static_cast<int64_t>(nodes.size()));
+            nodes.push_back(node);
+        }
+    });
+    std::map<const VHAIAStarNode*, int64_t> indexOf;
+    for (size_t i = 0; i < nodes.size(); ++i)
+        indexOf.emplace(nodes[i], static_cast<int64_t>(i));
+    for (const VHAIAStarNode* const node : nodes) {
+        VHAIAStarStorageSnapshot::Node saved;
+        const auto parent = indexOf.find(node->mParent);
+        saved.mParent = parent != indexOf.end() ? parent->second : -1;
+        saved.mTotal = node->mTotal;
+        saved.mCost = node->mCost;
+        saved.mEstimate = node->mEstimate;
+        saved.mSortedTotal = node->mSortedTotal;
+        saved.mX = node->mX;
+        saved.mY = node->mY;
+        snapshot.mNodes.push_back(saved);
+    }
+    snapshot.mGridWidth = mGridWidth;
+    snapshot.mGridHeight = mGridHeight;
+    if (mTiles != nullptr) {
+        for (uint64_t i = 0; i < mGridWidth * mGridHeight; ++i) {
+            if (mTiles[i] != 0)
+                snapshot.mTiles.emplace_back(i, mTiles[i]);
+        }
+    }
+    snapshot.mTouchedMaxY = mTouchedMaxY;
+    snapshot.mTouchedMinX = mTouchedMinX;
+    snapshot.mTouchedMaxX = mTouchedMaxX;
+    snapshot.mTouchedMinY = mTouchedMinY;
+    snapshot.mTouchedValid = mTouchedValid;
+}
+
+bool VHAIAStarStorage::RestoreSnapshot(const VHAIAStarStorageSnapshot& snapshot, uint64_t width,
+                                       uint64_t height)
+{
+    ResetNodes();
+    if (snapshot.mGridWidth != width || snapshot.mGridHeight != height ||
+        snapshot.mLists.size() != static_cast<size_t>(VHAIAStarStorageSnapshot::kLists) ||
+        width == 0 || height == 0 || width > 0x10000 || height > 0x10000)
+        return false;
+    const uint64_t count = snapshot.mNodes.size();
+    std::vector<uint8_t> listed(count, 0);
+    for (const std::vector<int64_t>& list : snapshot.mLists) {
+        for (const int64_t index : list) {
+            if (index < 0 || static_cast<uint64_t>(index) >= count || listed[index] != 0)
+                return false;
+            listed[static_cast<size_t>(index)] = 1;
+        }
+    }
+    for (const VHAIAStarStorageSnapshot::Node& node : snapshot.mNodes) {
+        if (node.mParent < -1 || node.mParent >= static_cast<int64_t>(count) || node.mX < 0 ||
+            node.mY < 0 || static_cast<uint64_t>(node.mX) >= width ||
+            static_cast<uint64_t>(node.mY) >= height)
+            return false;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (listed[i] == 0)
+            return false;
+    }
+    // The sorted list ascends by the totals its nodes were placed under.
+    const std::vector<int64_t>& sorted = snapshot.mLists[0];
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        if (snapshot.mNodes[static_cast<size_t>(sorted[i])].mSortedTotal <
+            snapshot.mNodes[static_cast<size_t>(sorted[i - 1])].mSortedTotal)
+            return false;
+    }
+    for (size_t i = 0; i < snapshot.mTiles.size(); ++i) {
+        if (snapshot.mTiles[i].first >= width * height ||
+            (i > 0 && snapshot.mTiles[i].first <= snapshot.mTiles[i - 1].first))
+            return false;
+    }
+    // The grid as the search left it: every byte that is not set is clear.
+    PrepareGrid(static_cast<long>(width), static_cast<long>(height));
+    std::memset(mTiles, 0, width * height);
+    for (const std::pair<uint64_t, uint8_t>& tile : snapshot.mTiles)
+        mTiles[tile.first] = tile.second;
+    mTouchedMaxY = snapshot.mTouchedMaxY;
+    mTouchedMinX = snapshot.mTouchedMinX;
+    mTouchedMaxX = snapshot.mTouchedMaxX;
+    mTouchedMinY = snapshot.mTouchedMinY;
+    mTouchedValid = snapshot.mTouchedValid;
+
+    std::vector<VHAIAStarNode*> nodes(count, nullptr);
+    for (size_t i = 0; i < count; ++i) {
+        const VHAIAStarStorageSnapshot::Node& saved = snapshot.mNodes[i];
+        VHAIAStarNode* const node = NewNode(static_cast<long>(saved.mX), static_cast<long>(saved.mY));
+        node->mTotal = saved.mTotal;
+        node->mCost = saved.mCost;
+        node->mEstimate = saved.mEstimate;
+        node->mSortedTotal = saved.mSortedTotal;
+        nodes[i] = node;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const int64_t parent = snapshot.mNodes[i].mParent;
+        nodes[i]->mParent = parent >= 0 ? nodes[static_cast<size_t>(parent)] : nullptr;
+    }
+    // Each list linked from its head in the snapshot's order; the open nodes of the sorted list
+    // and of the chains enter the tile index, and the sorted list's runs are found again.
+    ForEachList(*this, [&](long list, VHAIAStarNode*& head) {
+        VHAIAStarNode* previous = nullptr;
+        for (const int64_t index : snapshot.mLists[static_cast<size_t>(list)]) {
+            VHAIAStarNode* const node = nodes[static_cast<size_t>(index)];
+            node->mPrev = previous;
+            if (previous != nullptr)
+                previous->mNext = node;
+            else
+                head = node;
+            previous = node;
+            const bool open = list <= kVHAIAStarBuckets;
+            if (list == 0)
+                node->mPlace |= kVHAIAStarInSorted;
+            if (open)
+                IndexAdd(node);
+        }
+        if (list == 0)
+            mOpenTail = previous;
+    });
+    for (VHAIAStarNode* node = mOpenHead; node != nullptr; node = node->mNext) {
+        if (mSortedRuns.empty() || mSortedRuns.back().mTotal != node->mSortedTotal)
+            mSortedRuns.push_back({node->mSortedTotal, node});
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "U2DPoint.h"
@@ -47,6 +48,36 @@ constexpr long kVHAIAStarBuckets = 53;
 // The sorted open list is refilled with up to this many nodes of the open hash table.
 constexpr long kVHAIAStarRefillCount = 15;
 
+// What a paused search's storage holds, without pointers, as a saved game keeps it: the nodes in
+// the order of the lists they stand in (a parent by its node's index, -1 for none), each list from
+// its head, and the set tile bytes with their grid index in ascending order.
+struct VHAIAStarStorageSnapshot
+{
+    struct Node
+    {
+        int64_t mParent = -1;
+        uint64_t mTotal = 0;
+        uint64_t mCost = 0;
+        uint64_t mEstimate = 0;
+        uint64_t mSortedTotal = 0;
+        int64_t mX = 0;
+        int64_t mY = 0;
+    };
+    // The lists: the sorted open list, the open hash chains, the closed hash chains, the closed
+    // list and the open stack.
+    static constexpr long kLists = 3 + 2 * kVHAIAStarBuckets;
+    std::vector<Node> mNodes;
+    std::vector<std::vector<int64_t>> mLists;
+    std::vector<std::pair<uint64_t, uint8_t>> mTiles;
+    uint64_t mGridWidth = 0;
+    uint64_t mGridHeight = 0;
+    int64_t mTouchedMaxY = 0;
+    int64_t mTouchedMinX = 0;
+    int64_t mTouchedMaxX = 0;
+    int64_t mTouchedMinY = 0;
+    uint8_t mTouchedValid = 0;
+};
+
 class VHAIAStarStorage
 {
 public:
@@ -85,6 +116,14 @@ public:
     VHAIAStarNode* RemoveNearestClosed(const U2DPoint<long>& point);
     // True when no node is open (sorted list, open stack and every open chain empty).
     bool HasNoOpenNode() const;
+
+    // The storage of a paused search (no current or result node) as a snapshot, and back: the
+    // restore empties the storage first and refuses (false, the storage left empty) a snapshot
+    // whose lists name a node twice or none, whose parents name no node, whose nodes or tiles lie
+    // off its grid, whose sorted list does not ascend, or whose grid is not width x height.
+    void TakeSnapshot(VHAIAStarStorageSnapshot& snapshot) const;
+    bool RestoreSnapshot(const VHAIAStarStorageSnapshot& snapshot, uint64_t width,
+                         uint64_t height);
 
     void ExtendBounds(long x, long y);
     void MarkTile(long x, long y, bool accepted);

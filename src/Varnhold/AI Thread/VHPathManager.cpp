@@ -381,6 +381,16 @@ VHPathManagerNode* VHPathManager::TakeAutoPath(const UReferenceCounter* request,
     return nullptr;
 }
 
+void VHPathManager::CompleteAutoPaths()
+{
+    // A hand-over may queue another route search (a unit's next leg): it is completed in turn.
+    while (!mAutoPaths.empty()) {
+        VHPathManagerNode* const node = mAutoPaths.front();
+        mAutoPaths.pop_front();
+        FinishAutoPath(node);
+    }
+}
+
 void VHPathManager::FinishAutoPath(VHPathManagerNode* node)
 {
     RunToEnd(node->mGraphMachine);
@@ -422,8 +432,13 @@ void VHPathManager::RequestPendingPaths(VHMap* map)
     sRequestPendingPaths->Get<RequestPendingPathsFunction>()(this, map);
 }
 
-void VHPathManager::RequestPendingPathsBody(VHPathManager* manager, VHMap*)
+void VHPathManager::RequestPendingPathsBody(VHPathManager* manager, VHMap* map)
 {
+    if (manager->mSavedState != nullptr) {
+        manager->RestoreSavedState(map);
+        manager->mPendingPaths.clear();
+        return;
+    }
     for (size_t i = manager->mPendingPaths.size(); i-- > 0;) {
         const VHPathManagerPending entry = manager->mPendingPaths[i];
         RTSUnit* const found = gWorld != nullptr

@@ -13,8 +13,10 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "ESResult.h"
 #include "GEGeometry.h"
 #include "U2DPoint.h"
 #include "UMemoryPool.h"
@@ -26,6 +28,7 @@ class VHAIAStarBoundedPathGoal;
 class VHAIAStarBoundedStorage;
 class VHAIAStarPathfindingGoal;
 class VHAIBoundedPathGoalModifierBase;
+class FSFile;
 class VHAIGraphPathGoalModifierBase;
 class VHComplexUnit;
 class VHMap;
@@ -112,6 +115,53 @@ struct VHPathManagerPending
     U2DPoint<long> mGoalTile;
 };
 
+// A waiting tile search as a saved game keeps it: the queue node, the machine's counters, the
+// goal's parameters and the tiles it treats as blocked, and the storage of the paused search.
+struct VHPathSavedSearch
+{
+    int64_t mUnitID = 0;
+    U2DPoint<long> mNodeGoalTile;
+    uint64_t mPasses = 0;
+    U2DPoint<long> mTarget;
+    int64_t mKind = 0;
+    uint64_t mRevs = 0;
+    uint64_t mRuns = 0;
+    int64_t mPassRevs = 0;
+    uint8_t mCornerRule = 0;
+    U2DPoint<long> mStartTile;
+    U2DPoint<long> mGoalTile;
+    int64_t mRevLimit = -1;
+    int64_t mMaxRevs = -1;
+    uint8_t mNoPath = 0;
+    uint8_t mAcceptNearest = 0;
+    uint8_t mNearestTaken = 0;
+    std::vector<U2DPoint<long>> mBlockedTiles;
+    std::vector<U2DPoint<long>> mUnitTiles;
+    // The goal window (max y, min x, max x, min y), then the start window.
+    int64_t mWindows[8] = {};
+    U2DPoint<long> mRequestedGoal;
+    float mPointOffsetX = 0.5f;
+    float mPointOffsetY = 0.5f;
+    uint16_t mContinent = 0;
+    uint8_t mWideBlockers = 0;
+    uint8_t mHumanOrTransport = 0;
+    VHAIAStarStorageSnapshot mStorage;
+};
+
+// What a saved game keeps of the path service besides the units' own records: the waiting tile
+// searches in queue order, the request history, the stuck-unit counts, the timers and the ids.
+struct VHPathManagerSavedState
+{
+    std::vector<VHPathHistoryEntry> mHistory;
+    std::vector<std::pair<int64_t, std::vector<std::pair<U2DPoint<long>, uint64_t>>>> mRegions;
+    std::vector<VHPathSavedSearch> mSearches;
+    uint64_t mNextHistoryPrune = 0;
+    uint64_t mNextRegionPrune = 0;
+    int64_t mNextRequestID = 0;
+    uint64_t mRegionUpdateTime = 0;
+    bool mRegionUpdatesPending = false;
+};
+
 // The goal tiles of one unit's repeated requests and how often each was counted.
 struct VHPathTileLess
 {
@@ -150,8 +200,22 @@ public:
     virtual void CancelPaths(VHComplexUnit* unit, bool alsoRoute);
     // Runs the unit's tile search to its end and hands it over now.
     virtual void CompletePath(VHComplexUnit* unit);
-    // Through its overridable slot: the paths that a loaded saved game left pending.
+    // Through its overridable slot: the paths that a loaded saved game left pending. A saved
+    // game that kept the path service's state (mSavedState) puts its waiting searches back as
+    // they were instead, and the units' pending requests are dropped.
     void RequestPendingPaths(VHMap* map);
+
+    // Saved games. Writing reads the waiting tile searches (route searches are not kept: none
+    // waits between ticks, see CompleteAutoPaths); reading fills a state that RequestPendingPaths
+    // puts back once the game's units stand, and refuses malformed data with keseBadData.
+    ESResult SaveState(FSFile& file);
+    void CaptureState(VHPathManagerSavedState& state);
+    static ESResult WriteState(FSFile& file, const VHPathManagerSavedState& state);
+    static ESResult LoadState(FSFile& file, VHPathManagerSavedState& state);
+    // Runs every waiting route search to its end, front first, and hands each over: the
+    // simulation calls it after a turn's orders and at the end of every tick, so that no route
+    // search waits where a game may be saved.
+    void CompleteAutoPaths();
 
     // Automatic routes; the caller owns the returned reference.
     VHAutoPathRequest* RequestPath(uint64_t player, const U2DPoint<long>& start,
@@ -255,6 +319,8 @@ public:
     std::deque<VHAIAStarUnitMachine*> mFreePathMachines;
     std::deque<VHAIAStarGraphMachine*> mFreeGraphMachines;
     std::vector<VHPathManagerPending> mPendingPaths;
+    // The state a loaded saved game kept, until RequestPendingPaths puts it back.
+    std::unique_ptr<VHPathManagerSavedState> mSavedState;
     VHAIAStarBoundedMachine* mBoundedMachine = nullptr;
     uint64_t mNextHistoryPrune = 0;
     uint64_t mNextRegionPrune = 0;
@@ -268,6 +334,8 @@ private:
     // null when none waits. Finishing runs it to the end and hands it over; dropping releases it.
     VHPathManagerNode* TakeAutoPath(const UReferenceCounter* request, const VHComplexUnit* unit);
     void FinishAutoPath(VHPathManagerNode* node);
+    // The saved state back into the manager; searches of units that are gone are passed over.
+    void RestoreSavedState(VHMap* map);
     void DropAutoPath(VHPathManagerNode* node);
     // Runs the front searches of a queue within the tick's budget.
     void UpdateQueue(std::deque<VHPathManagerNode*>& queue, bool graph);

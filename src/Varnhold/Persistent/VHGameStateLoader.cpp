@@ -23,6 +23,7 @@
 #include "VHPMultiplayerHelper.h"
 #include "VHPPlayerHelper.h"
 #include "VHPSaveGameHeader.h"
+#include "VHPathManager.h"
 #include "VHPWorldHelper.h"
 #include "VHPersistentRegistry.h"
 #include "VHPlayer.h"
@@ -101,6 +102,9 @@ bool VHGameStateLoader::LoadGame(FSFile& headerFile, FSFile& chunkFile)
     VHGameState& state = *mState;
     state.mLock->WriteLock();
     state.Init();
+    // The path service's state of an earlier load that no game took is not this file's.
+    if (gPathManager != nullptr)
+        gPathManager->mSavedState.reset();
     if (VHGameLayer().IsEditorOpen())
         state.mLoadedInEditor = true;
     VHPSaveGameHeader header;
@@ -123,6 +127,8 @@ bool VHGameStateLoader::LoadGame(FSFile& headerFile, FSFile& chunkFile)
         VHPresentation().ShowGameErrorLine(
             VHReportLoadFailure("Load game file is corrupt.", false, nullptr));
         state.Clear();
+        if (gPathManager != nullptr)
+            gPathManager->mSavedState.reset();
     }
     state.mLoadedGame = loaded;
     state.mLock->WriteUnlock();

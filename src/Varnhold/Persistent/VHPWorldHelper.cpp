@@ -1,9 +1,20 @@
 #include "VHPWorldHelper.h"
 
+#include <memory>
+
 #include "FSFile.h"
 #include "VHGameState.h"
+#include "VHPathManager.h"
 #include "VHPersistentReading.h"
+#include "VHRecordStream.h"
 #include "VHWorld.h"
+
+namespace {
+
+// The mark of the part after the settings: "ORDR" in the file's bytes.
+constexpr std::uint32_t kOrderMark = 0x5244524Fu;
+
+} // namespace
 
 VHPWorldHelper::VHPWorldHelper() : FSPersistent(kVHPWorldHelperTag) {}
 
@@ -17,7 +28,7 @@ VHPWorldHelper::VHPWorldHelper(const VHWorld& world)
       mUnitImprovementsAllowed(world.mUnitImprovementsAllowed), mTeamsLocked(world.mTeamsLocked),
       mCheatCodesAllowed(world.mCheatCodesAllowed),
       mTownIDCounter(static_cast<std::int32_t>(world.mTownIDCounter)),
-      mHerdIDCounter(world.mHerdIDCounter)
+      mHerdIDCounter(world.mHerdIDCounter), mSortedUnitIDs(world.GetSortedUnitIDs())
 {}
 
 ESResult VHPWorldHelper::Load(unsigned long major, unsigned long minor, FSFile& file)
@@ -55,7 +66,25 @@ ESResult VHPWorldHelper::Load(unsigned long major, unsigned long minor, FSFile& 
     mWaterLevel = static_cast<std::int8_t>(water);
     mPopulationLimit = limit;
     mTownIDCounter = town;
-    // The command-line form state and the main game form have empty saved forms.
+    // The command-line form state and the main game form have empty saved forms. A chunk that
+    // goes on after the settings holds the sorted order and the path service (a chunk of a
+    // program that kept neither ends here); the part begins with its mark, and other bytes after
+    // the settings are passed over, as the programs before it passed over everything there.
+    if (result != keseOK)
+        return result;
+    // A chunk that ends here has no mark to read.
+    VHRecordReader in(file);
+    if (in.U32() != kOrderMark || !in.Ok())
+        return keseOK;
+    mSortedUnitIDs.resize(in.Count(4));
+    for (std::uint64_t& id : mSortedUnitIDs)
+        id = in.U32();
+    if (!in.Ok())
+        return in.Result();
+    auto paths = std::make_unique<VHPathManagerSavedState>();
+    result = VHPathManager::LoadState(file, *paths);
+    if (result == keseOK && gPathManager != nullptr)
+        gPathManager->mSavedState = std::move(paths);
     return result;
 }
 
@@ -77,7 +106,20 @@ ESResult VHPWorldHelper::Save(unsigned long major, unsigned long minor, FSFile& 
     file.Write(mTeamsLocked);
     file.Write(mCheatCodesAllowed);
     file.Write(static_cast<int>(mTownIDCounter));
-    return file.Write(static_cast<unsigned short>(mHerdIDCounter));
+    ESResult last = file.Write(static_cast<unsigned short>(mHerdIDCounter));
+    if (last != keseOK || !mKeepsOrder)
+        return last;
+    VHRecordWriter out(file);
+    out.U32(kOrderMark);
+    out.U32(mSortedUnitIDs.size());
+    for (const std::uint64_t id : mSortedUnitIDs)
+        out.U32(id);
+    if (!out.Ok())
+        return out.Result();
+    // Without a path service nothing waits: the state of an empty one is written.
+    if (gPathManager != nullptr)
+        return gPathManager->SaveState(file);
+    return VHPathManager::WriteState(file, VHPathManagerSavedState());
 }
 
 void VHPWorldHelper::Restore(VHGameState& state) const
@@ -95,4 +137,5 @@ void VHPWorldHelper::Restore(VHGameState& state) const
     state.mUnitImprovements = mUnitImprovementsAllowed;
     state.mTownIDCounter = static_cast<std::uint64_t>(static_cast<std::uint32_t>(mTownIDCounter));
     state.mHerdIDCounter = mHerdIDCounter;
+    state.mSortedUnitIDs = mSortedUnitIDs;
 }

@@ -1,5 +1,7 @@
 // Chunk 7 of a saved game: the world's settings (teams, victory, time of day, speed, limits and
-// the id counters), which the loader puts back into the game state and its options.
+// the id counters), which the loader puts back into the game state and its options, followed by
+// the order of the world's x-sorted unit list and the path service's state, which a loaded game
+// needs to go on as the saved one.
 #pragma once
 
 #include <cstdint>
@@ -44,4 +46,9 @@ public:
     bool mCheatCodesAllowed = true;
     std::int32_t mTownIDCounter = 0;
     std::uint16_t mHerdIDCounter = 0;
+    // After the settings: the ids of the world's x-sorted unit list in its order, and the path
+    // service's state (its waiting tile searches, history and timers). A chunk that ends with
+    // the settings (written before they were kept, or with mKeepsOrder cleared) loads without.
+    std::vector<std::uint64_t> mSortedUnitIDs;
+    bool mKeepsOrder = true;
 };

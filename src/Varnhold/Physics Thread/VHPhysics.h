@@ -202,6 +202,8 @@ protected:
     virtual bool ModHandlesPlayerTick() { return false; }
     virtual void ModAnnouncePlayerTick() {}
     virtual void UpdatePathManager();                         // gPathManager
+    // Runs every waiting route search to its end (after a turn's orders, at the end of a tick).
+    void CompleteRouteSearches();
     virtual void AreaEffectsTick(unsigned long milliseconds); // gAEManager
     virtual void UpdateEffects() {}
     virtual void UpdateCalamities(float elapsedMs); // the calamity manager

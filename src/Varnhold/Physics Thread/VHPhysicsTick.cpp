@@ -67,6 +67,7 @@ void VHPhysics::Tick()
     UpdateTimingWindows();
     mTicksExecuted += 1;
     CheckCivBuilder();
+    CompleteRouteSearches();
     AutoSaveTrigger();
 }
 
@@ -183,7 +184,17 @@ void VHPhysics::DrainInput()
             input->Dereference();
         }
         mDraining = false;
+        // A game may be saved between the turn's orders and its first tick.
+        CompleteRouteSearches();
     }
+}
+
+void VHPhysics::CompleteRouteSearches()
+{
+    // The route searches that orders and ticks start end where they started: a saved game keeps
+    // no route search, so none may wait where a game can be saved.
+    if (gPathManager != nullptr)
+        gPathManager->CompleteAutoPaths();
 }
 
 void VHPhysics::TestFixtureTick()

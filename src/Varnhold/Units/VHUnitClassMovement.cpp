@@ -243,10 +243,13 @@ void VHUnitClass::PathToGoalBody(VHUnitClass& unitClass, VHComplexUnit* unit)
                 location->mGroupPathState = 2;
             }
             goal->SetPathAttempts(static_cast<long>(goal->mPathAttempts + 1));
+            // A leg of a planned route (a route waypoint goal) asks for a tile path only: a route
+            // of its own would place waypoint goals again in front of it, each asking anew.
+            const bool planRoute = location == nullptr || !location->mIsAutoWaypoint;
             // A path that group planning requested already is not asked for again.
             if (gPathManager != nullptr && !goal->mPathPlanned)
                 gPathManager->RequestUnitPath(unit, TileOf(position), TileOf(destination), false,
-                                              limit, true, nullptr, false);
+                                              limit, planRoute, nullptr, false);
         }
     }
     if (unit->mWaypoints.empty())

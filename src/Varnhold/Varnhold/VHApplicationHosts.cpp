@@ -1,12 +1,23 @@
 #include "VHApplicationHosts.h"
 
+#include "VHAIContinentManager.h"
 #include "VHApplicationGameLayer.h"
 #include "VHApplicationInterfaceServices.h"
 #include "VHApplicationRendererHost.h"
 #include "VHCPComputerPlayerHost.h"
 #include "VHHeadlessScreens.h"
 #include "VHMovieMaker.h"
+#include "VHPathManager.h"
 #include "VHPresentationHost.h"
+
+namespace {
+
+// The program's one map analysis and one path service, made at the installation and deleted at
+// the removal, while the error system that their shut-down statistics go to still runs.
+VHAIContinentManager* sContinentManager = nullptr;
+VHPathManager* sPathManager = nullptr;
+
+} // namespace
 
 void VHInstallApplicationHosts()
 {
@@ -21,10 +32,29 @@ void VHInstallApplicationHosts()
 
     // The computer players: the model's computer-player seam.
     VHInstallComputerPlayers();
+
+    // The map analysis and the path service through which units, groups and computer players
+    // find their ways; without them no unit walks farther than a straight step.
+    if (sContinentManager == nullptr)
+        sContinentManager = new VHAIContinentManager();
+    if (sPathManager == nullptr)
+        sPathManager = new VHPathManager();
+    gContinentManager = sContinentManager;
+    gPathManager = sPathManager;
 }
 
 void VHRemoveApplicationHosts()
 {
+    // The path service first: its waiting searches hold units and read the map analysis.
+    if (gPathManager == sPathManager)
+        gPathManager = nullptr;
+    delete sPathManager;
+    sPathManager = nullptr;
+    if (gContinentManager == sContinentManager)
+        gContinentManager = nullptr;
+    delete sContinentManager;
+    sContinentManager = nullptr;
+
     VHSetPresentationHost(nullptr);
     VHSetGameLayerHost(nullptr);
     VHRemoveApplicationInterfaceServices();

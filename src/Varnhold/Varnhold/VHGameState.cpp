@@ -191,6 +191,7 @@ void VHGameState::Init()
     mMaxPlayers = 3;
     mTownIDCounter = 0;
     mHerdIDCounter = 0;
+    mSortedUnitIDs.clear();
     mWaterLevel = 0;
     mLoadedGame = false;
     mLoadedInEditor = false;

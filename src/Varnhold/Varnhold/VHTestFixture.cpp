@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "FSFileSpec.h"
 #include "GEModelManager.h"
@@ -22,7 +23,9 @@
 #include "VHAIContinentManager.h"
 #include "VHMSessionMessages.h"
 #include "VHMessage.h"
+#include "VHPathManager.h"
 #include "VHPhysics.h"
+#include "VHPlayer.h"
 #include "VHTestProbes.h"
 #include "VHUITestFixture.h"
 #include "VHWorld.h"
@@ -312,6 +315,28 @@ void VHTestFixture::Tick(VHPhysics& physics, bool host, uint64_t ticksSent)
     }
 }
 
+void VHTestFixture::ReportDeliveries()
+{
+    // The statistics of the resources delivered to a player's storages (food, wood, stone, gold
+    // and iron), summed: "TEST delivered: player 1 40, player 2 30".
+    if (gWorld == nullptr)
+        return;
+    std::string line = "TEST delivered:";
+    const char* separator = " ";
+    for (long slot = 1; slot < kRTSWorldPlayerSlots; ++slot) {
+        const VHPlayer* const player = gWorld->GetPlayer(slot);
+        if (player == nullptr)
+            continue;
+        int64_t delivered = 0;
+        for (unsigned long statistic = 7; statistic <= 11; ++statistic)
+            delivered += player->mStatistics.GetValue(statistic);
+        line += separator;
+        line += "player " + std::to_string(slot) + " " + std::to_string(delivered);
+        separator = ", ";
+    }
+    ReplayReport("%s\n", line.c_str());
+}
+
 void VHTestFixture::ReportQuit(VHPhysics& physics, bool host)
 {
     mQuitReported.store(true);
@@ -331,6 +356,7 @@ void VHTestFixture::ReportQuit(VHPhysics& physics, bool host)
     const uint32_t now = mClock ? mClock() : TMGetTime();
     ReplayReport("TEST pace: %lu ticks in %u ms\n", physics.mTicksExecuted - mPaceStartTick,
                  static_cast<unsigned>(now - mPaceStartTime));
+    ReportDeliveries();
     // What the game layer answers the world's start: the network game and this machine's player.
     VHGameLayerHost& game = VHGameLayer();
     ReplayReport("TEST game: mode %ld, own slot %u, local player %lu\n", game.GetGameMode(),
@@ -550,11 +576,17 @@ void VHTestFixtureReportHosts()
     VHScenarioHost& scenario = VHScenario();
     VHComputerPlayerHost& computer = VHComputerPlayers();
     VHModHost& mods = VHMod();
+    // The path service and the map analysis are globals: "none" while the program has none.
+    const std::string paths =
+        gPathManager != nullptr ? HostClass(typeid(*gPathManager)) : std::string("none");
+    const std::string analysis =
+        gContinentManager != nullptr ? HostClass(typeid(*gContinentManager)) : std::string("none");
     ReplayReport("TEST hosts: simulation %s, presentation %s, game layer %s, scenario %s, "
-                 "computer player %s, mods %s\n",
+                 "computer player %s, path service %s, map analysis %s, mods %s\n",
                  HostClass(typeid(simulation)).c_str(), HostClass(typeid(presentation)).c_str(),
                  HostClass(typeid(gameLayer)).c_str(), HostClass(typeid(scenario)).c_str(),
-                 HostClass(typeid(computer)).c_str(), HostClass(typeid(mods)).c_str());
+                 HostClass(typeid(computer)).c_str(), paths.c_str(), analysis.c_str(),
+                 HostClass(typeid(mods)).c_str());
 }
 
 void VHTestFixtureReportGraphics()

@@ -99,6 +99,8 @@ private:
     void SavePinned(VHPhysics& physics);
     void WriteSyncLine(VHPhysics& physics, bool host, uint64_t ticksSent);
     void ReportQuit(VHPhysics& physics, bool host);
+    // "TEST delivered: player 1 %ld, player 2 %ld, ..." for every player but nature.
+    void ReportDeliveries();
 
     Environment mEnvironment;
     // Tick switches, read on the first tick.
@@ -167,7 +169,8 @@ extern VHTestFixture* gTestFixture;
 // any VH_TEST_ switch set it reports the installed hosts (VHTestFixtureReportHosts).
 void VHTestFixtureStart();
 // "TEST hosts: simulation %s, presentation %s, game layer %s, scenario %s, computer player %s,
-// mods %s": the class of each host the game model calls up through, the null ones included.
+// path service %s, map analysis %s, mods %s": the class of each host the game model calls up
+// through, the null ones included, and of the path service and map analysis ("none" without).
 void VHTestFixtureReportHosts();
 // "TEST rasterizer: %s, %lu screens, render surface %lu x %lu": the running rasterizer as the
 // start-up bound and activated it; then the texture manager's list of the textures it has loaded

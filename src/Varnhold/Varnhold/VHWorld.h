@@ -161,6 +161,14 @@ public:
     void RestartUnits();
     // Kills every unit of every player and empties the placement queue and the x-sorted list.
     void RemoveAllUnits();
+    // The ids of the x-sorted list's units in list order (a saved game keeps them: units of one
+    // tile column stand in the order of their placements and moves, which nothing else records).
+    std::vector<uint64_t> GetSortedUnitIDs() const;
+    // Puts the units of the x-sorted list in the order of the ids. When some unit is not named,
+    // the list is ordered by tile column first, and the units not named follow the named ones of
+    // their column in their present order; ids of no listed unit are passed over. False (and the
+    // list as it was) when the ids name a unit twice.
+    bool RestoreSortedOrder(const std::vector<uint64_t>& ids);
 
     // Users of resource units (gatherers, builders): entries are made on first use, never erased.
     void AddResourceUser(VHUnit* resource);

@@ -57,6 +57,8 @@ public:
     uint64_t mMaxPlayers = 3;
     uint64_t mTownIDCounter = 0;
     uint16_t mHerdIDCounter = 0;
+    // A loaded game's order of the x-sorted unit list (empty: the order of the placements).
+    std::vector<uint64_t> mSortedUnitIDs;
     // The user interface's identifying value of the game.
     unsigned long mInterfaceValue = 0;
     VHWorldGameOptions mOptions;

@@ -202,6 +202,10 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
 
     if (gMiniMap != nullptr)
         gMiniMap->Redraw();
+    // A loaded game's units stand in the x-sorted list as they stood when it was saved (the
+    // placements of the load order units of one tile column otherwise).
+    if (state->mLoadedGame && !state->mSortedUnitIDs.empty())
+        RestoreSortedOrder(state->mSortedUnitIDs);
     RestartUnits();
     if (gMiniMap != nullptr)
         gMiniMap->Redraw();
@@ -232,6 +236,9 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
     presentation.ResetPicker();
     if (gMiniMap != nullptr)
         gMiniMap->Redraw();
+    // Only a loaded game puts a saved path service's searches back.
+    if (gPathManager != nullptr && !state->mLoadedGame)
+        gPathManager->mSavedState.reset();
     if (gPathManager != nullptr && mMap != nullptr)
         gPathManager->RequestPendingPaths(mMap);
     Progress(27);

@@ -411,6 +411,56 @@ void VHWorld::ResortUnit(RTSUnit* unit)
     columns.AfterWalk(steps, mDummyUnit.mFirst);
 }
 
+std::vector<uint64_t> VHWorld::GetSortedUnitIDs() const
+{
+    std::vector<uint64_t> ids;
+    for (const RTSUnit* unit = mDummyUnit.mFirst; unit != nullptr; unit = NextSorted(unit))
+        ids.push_back(unit->mUnitID);
+    return ids;
+}
+
+bool VHWorld::RestoreSortedOrder(const std::vector<uint64_t>& ids)
+{
+    std::map<uint64_t, uint64_t> rankOf;
+    for (uint64_t i = 0; i < ids.size(); ++i) {
+        if (!rankOf.emplace(ids[i], i).second)
+            return false;
+    }
+    struct Place
+    {
+        RTSUnit* mUnit;
+        int64_t mColumn;
+        uint64_t mRank;
+        uint64_t mPresent;
+    };
+    std::vector<Place> places;
+    for (RTSUnit* unit = mDummyUnit.mFirst; unit != nullptr; unit = NextSorted(unit)) {
+        const auto found = rankOf.find(unit->mUnitID);
+        const uint64_t present = places.size();
+        places.push_back({unit, unit->mTileX,
+                          found != rankOf.end() ? found->second : ids.size() + present, present});
+    }
+    // With every unit named the list takes the ids' order as it is; else the columns come first.
+    // Every key is distinct (the present place breaks the last tie), so the order is total.
+    const bool allNamed = std::all_of(places.begin(), places.end(),
+                                      [&](const Place& place) { return place.mRank < ids.size(); });
+    std::sort(places.begin(), places.end(), [allNamed](const Place& a, const Place& b) {
+        if (!allNamed && a.mColumn != b.mColumn)
+            return a.mColumn < b.mColumn;
+        if (a.mRank != b.mRank)
+            return a.mRank < b.mRank;
+        return a.mPresent < b.mPresent;
+    });
+    for (const Place& place : places)
+        place.mUnit->Unlink();
+    RTSUnit* after = nullptr;
+    for (const Place& place : places) {
+        LinkAt(mDummyUnit, place.mUnit, after);
+        after = place.mUnit;
+    }
+    return true;
+}
+
 void VHWorld::RemoveAllUnits()
 {
     // The area effects of the last recomputation refer to the units that go now.

@@ -56,12 +56,14 @@ public:
     CountingPaths() { gPathManager = this; }
     ~CountingPaths() override { gPathManager = nullptr; }
     void RequestUnitPath(VHComplexUnit*, const U2DPoint<long>&, const U2DPoint<long>&, bool, long,
-                         bool, VHAIGraphPathGoalModifierBase*, bool) override
+                         bool planRoute, VHAIGraphPathGoalModifierBase*, bool) override
     {
         ++mRequests;
+        mPlannedRoutes += planRoute ? 1 : 0;
     }
     void CancelPaths(VHComplexUnit*, bool) override {}
     long mRequests = 0;
+    long mPlannedRoutes = 0;
 };
 
 bool Contains(const std::vector<U2DPoint<long>>& tiles, long x, long y)
@@ -449,6 +451,27 @@ TEST_F(VHUnitClassMovementTest, AUnitMovesToItsTilesCentreFacingIt)
     EXPECT_NEAR(mUnit->GetHeading(), -2.3561945f, 1e-3);
     EXPECT_NEAR(mUnit->mInitialYaw, -2.3561945f, 1e-3);
     EXPECT_EQ(mUnit->mTileX, 64);
+}
+
+// A goal asks for a route over the sub-sectors first; a leg of a planned route (a route waypoint
+// goal) asks for its tile path alone, else every leg would plan a route of legs again.
+TEST_F(VHUnitClassMovementTest, OnlyAGoalThatIsNoRouteLegAsksForARoute)
+{
+    const struct
+    {
+        bool leg;
+        long routes;
+    } cases[] = {{false, 1}, {true, 0}};
+    for (const auto& c : cases) {
+        mPaths.mRequests = 0;
+        mPaths.mPlannedRoutes = 0;
+        mUnit->SetGoal(new VHUGLocation(72.5f, 64.5f, 0.0f, false, false, false, 0.0f, c.leg,
+                                        static_cast<unsigned char>(0)),
+                       false, 0);
+        Class().PathToGoal(mUnit);
+        EXPECT_EQ(mPaths.mRequests, 1) << c.leg;
+        EXPECT_EQ(mPaths.mPlannedRoutes, c.routes) << c.leg;
+    }
 }
 
 } // namespace

@@ -421,6 +421,66 @@ TEST_F(VHWorldUnitsTest, TheColumnIndexKeepsTheWalksOrderOverMovesPlacementsAndR
         loose[i]->mTileX = looseX[i];
 }
 
+// A saved game keeps the list's order: units of one column come back in it, whatever the order
+// of their placements; a unit the ids do not name keeps to its column after the named ones.
+TEST_F(VHWorldUnitsTest, TheSortedOrderOfASavedGameIsRestored)
+{
+    std::vector<VHComplexUnit*> units;
+    for (long x : {10L, 10L, 10L, 12L, 12L}) {
+        units.push_back(At(x));
+        Place(units.back(), nullptr);
+    }
+    const std::vector<RTSUnit*> placed = mWorld.Sorted();
+    const auto idOf = [&](size_t i) { return units[i]->mUnitID; };
+    const auto unitsOf = [&](const std::vector<size_t>& order) {
+        std::vector<RTSUnit*> list;
+        for (const size_t i : order)
+            list.push_back(units[i]);
+        return list;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<size_t> named;
+        bool restored;
+        std::vector<size_t> order;
+    } cases[] = {
+        {"every unit named", {1, 0, 2, 4, 3}, true, {1, 0, 2, 4, 3}},
+        {"a unit of column 10 not named", {2, 0, 4, 3}, true, {2, 0, 1, 4, 3}},
+        {"a unit named twice", {0, 1, 1, 2, 3, 4}, false, {}},
+    };
+    for (const Case& c : cases) {
+        // Every case starts from the placements' order.
+        ASSERT_TRUE(mWorld.mWorld.RestoreSortedOrder([&] {
+            std::vector<uint64_t> ids;
+            for (RTSUnit* const unit : placed)
+                ids.push_back(unit->mUnitID);
+            return ids;
+        }()));
+        ASSERT_EQ(mWorld.Sorted(), placed);
+        std::vector<uint64_t> ids;
+        for (const size_t i : c.named)
+            ids.push_back(idOf(i));
+        // An id of no unit is passed over.
+        ids.push_back(0x7FFFFFF0u);
+        EXPECT_EQ(mWorld.mWorld.RestoreSortedOrder(ids), c.restored) << c.what;
+        EXPECT_EQ(mWorld.Sorted(), c.restored ? unitsOf(c.order) : placed) << c.what;
+        if (c.restored) {
+            EXPECT_EQ(SortedX(), (std::vector<long>{10, 10, 10, 12, 12})) << c.what;
+        }
+        std::vector<uint64_t> listed;
+        for (RTSUnit* const unit : mWorld.Sorted())
+            listed.push_back(unit->mUnitID);
+        EXPECT_EQ(mWorld.mWorld.GetSortedUnitIDs(), listed) << c.what;
+    }
+    // The column index follows the new order: a unit placed in column 10 goes after its last one.
+    ASSERT_TRUE(mWorld.mWorld.RestoreSortedOrder({idOf(2), idOf(1), idOf(0), idOf(3), idOf(4)}));
+    VHComplexUnit* const late = At(11);
+    Place(late, units[2]);
+    EXPECT_EQ(mWorld.Sorted(),
+              (std::vector<RTSUnit*>{units[2], units[1], units[0], late, units[3], units[4]}));
+}
+
 TEST_F(VHWorldUnitsTest, RemoveAllUnitsKillsEveryUnitAndEmptiesTheLists)
 {
     VHWorld& world = mWorld.mWorld;

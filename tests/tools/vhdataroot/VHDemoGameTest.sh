@@ -330,7 +330,8 @@ hosts)
     hosts=$(grep -a "^TEST hosts: " "$folder/game.log")
     [ -n "$hosts" ] || { cat "$folder/game.log" >&2; fail "no line names the installed hosts"; }
     for host in "simulation VHPhysicsSimulationHost" "presentation VHHeadlessScreens" \
-        "game layer VHApplicationGameLayer" "computer player VHCPComputerPlayerHost"; do
+        "game layer VHApplicationGameLayer" "computer player VHCPComputerPlayerHost" \
+        "path service VHPathManager" "map analysis VHAIContinentManager"; do
         echo "$hosts" | grep -q -- " $host," || fail "not installed: $host (in: $hosts)"
     done
     grep -aq "^TEST game: mode 1, own slot 254, local player 1$" "$folder/game.log" ||

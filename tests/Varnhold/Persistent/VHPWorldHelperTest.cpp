@@ -1,0 +1,93 @@
+// The world chunk carries the x-sorted unit list's order and the path service's state after the
+// settings; a chunk that ends with the settings (an older program's) still loads.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "FSMemoryFile.h"
+#include "VHGameState.h"
+#include "VHPWorldHelper.h"
+#include "VHPathManager.h"
+#include "VHPersistentTestSupport.h"
+
+namespace {
+
+using VHPersistentTest::Bytes;
+using VHPersistentTest::MemoryOf;
+
+Bytes Saved(VHPWorldHelper& helper)
+{
+    FSMemoryFile file(4096, true, 1);
+    EXPECT_EQ(helper.Save(0, VHPersistentTest::kCurrentMinor, file), keseOK);
+    return VHPersistentTest::FileBytes(file);
+}
+
+// A path service installed while the object lives.
+class InstalledPaths : public VHPathManager
+{
+public:
+    InstalledPaths() { gPathManager = this; }
+    ~InstalledPaths() override { gPathManager = nullptr; }
+};
+
+} // namespace
+
+TEST(VHPWorldHelperTest, TheSortedOrderAndThePathServiceFollowTheSettings)
+{
+    InstalledPaths paths;
+    paths.mNextRequestID = 12;
+    paths.mHistory.push_front({U2DPoint<long>(3, 4), 0x02000001, 900});
+    VHPWorldHelper helper;
+    helper.mTownIDCounter = 5;
+    helper.mHerdIDCounter = 6;
+    helper.mSortedUnitIDs = {0x01000002, 0x02000001, 0x01000000};
+
+    helper.mKeepsOrder = false;
+    const Bytes old = Saved(helper);
+    helper.mKeepsOrder = true;
+    const Bytes current = Saved(helper);
+    // The older chunk is the new one's beginning: the settings end with the herd id counter.
+    ASSERT_GT(current.size(), old.size());
+    EXPECT_EQ(Bytes(current.begin(), current.begin() + static_cast<long>(old.size())), old);
+
+    // A chunk of the settings alone loads them and leaves the path service as it was.
+    paths.mNextRequestID = 0;
+    paths.mHistory.clear();
+    VHPWorldHelper fromOld;
+    ASSERT_EQ(fromOld.Load(0, VHPersistentTest::kCurrentMinor, *MemoryOf(old)), keseOK);
+    EXPECT_EQ(fromOld.mHerdIDCounter, 6);
+    EXPECT_TRUE(fromOld.mSortedUnitIDs.empty());
+    EXPECT_EQ(paths.mSavedState, nullptr);
+
+    // The whole chunk gives the order to the game state and its path state to the path service.
+    VHPWorldHelper fromCurrent;
+    ASSERT_EQ(fromCurrent.Load(0, VHPersistentTest::kCurrentMinor, *MemoryOf(current)), keseOK);
+    EXPECT_EQ(fromCurrent.mSortedUnitIDs, helper.mSortedUnitIDs);
+    VHGameState state;
+    fromCurrent.Restore(state);
+    EXPECT_EQ(state.mSortedUnitIDs, helper.mSortedUnitIDs);
+    ASSERT_NE(paths.mSavedState, nullptr);
+    EXPECT_EQ(paths.mSavedState->mNextRequestID, 12);
+    ASSERT_EQ(paths.mSavedState->mHistory.size(), 1u);
+    EXPECT_EQ(paths.mSavedState->mHistory[0].mUnitID, 0x02000001);
+    EXPECT_EQ(paths.mSavedState->mHistory[0].mTime, 900u);
+
+    // Bytes after the settings that do not begin with the part's mark are passed over.
+    Bytes other = old;
+    for (const unsigned char byte : {1, 2, 3, 4, 5, 6})
+        other.push_back(byte);
+    VHPWorldHelper fromOther;
+    ASSERT_EQ(fromOther.Load(0, VHPersistentTest::kCurrentMinor, *MemoryOf(other)), keseOK);
+    EXPECT_TRUE(fromOther.mSortedUnitIDs.empty());
+
+    // Every cut within the new part after its mark is refused.
+    for (size_t length = old.size() + 4; length < current.size(); ++length) {
+        VHPWorldHelper cut;
+        EXPECT_NE(cut.Load(0, VHPersistentTest::kCurrentMinor,
+                           *MemoryOf(Bytes(current.begin(),
+                                           current.begin() + static_cast<long>(length)))),
+                  keseOK)
+            << length;
+    }
+}
