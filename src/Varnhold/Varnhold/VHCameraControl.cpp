@@ -342,49 +342,43 @@ void VHCameraControl::DropUnits()
     mTargetPoint = GE3DPoint(kVHCameraNoPoint, 0.0f, 0.0f);
 }
 
-void VHCameraControl::SetOffset(const GE3DPoint& offset, const bool immediate)
+template <typename Change, typename Show>
+void VHCameraControl::SetPosePart(const bool immediate, Change change, Show show)
 {
-    Lock lock(*this);
     if (mPathPlaying)
         return;
     DropUnits();
     VHCameraKey key;
     TargetKey(key);
-    key.mOffset = offset;
+    change(key);
     key.mCut = mCut;
     GoToLocked(key);
     if (immediate)
-        mOffsetFrom = mOffsetTo;
+        show();
+}
+
+void VHCameraControl::SetOffset(const GE3DPoint& offset, const bool immediate)
+{
+    Lock lock(*this);
+    SetPosePart(
+        immediate, [&](VHCameraKey& key) { key.mOffset = offset; },
+        [this] { mOffsetFrom = mOffsetTo; });
 }
 
 void VHCameraControl::SetViewTurn(const GETransformation& turn, const bool immediate)
 {
     Lock lock(*this);
-    if (mPathPlaying)
-        return;
-    DropUnits();
-    VHCameraKey key;
-    TargetKey(key);
-    key.mViewTurn = turn;
-    key.mCut = mCut;
-    GoToLocked(key);
-    if (immediate)
-        mViewTurnFrom = mViewTurnTo;
+    SetPosePart(
+        immediate, [&](VHCameraKey& key) { key.mViewTurn = turn; },
+        [this] { mViewTurnFrom = mViewTurnTo; });
 }
 
 void VHCameraControl::SetOffsetTurn(const GETransformation& turn, const bool immediate)
 {
     Lock lock(*this);
-    if (mPathPlaying)
-        return;
-    DropUnits();
-    VHCameraKey key;
-    TargetKey(key);
-    key.mOffsetTurn = turn;
-    key.mCut = mCut;
-    GoToLocked(key);
-    if (immediate)
-        mOffsetTurnFrom = mOffsetTurnTo;
+    SetPosePart(
+        immediate, [&](VHCameraKey& key) { key.mOffsetTurn = turn; },
+        [this] { mOffsetTurnFrom = mOffsetTurnTo; });
 }
 
 float VHCameraControl::GroundHeight(const float x, const float y, bool& onMap) const
@@ -399,9 +393,6 @@ void VHCameraControl::SetLocation(const GE3DPoint& location, const bool immediat
                                   const bool onGround)
 {
     Lock lock(*this);
-    if (mPathPlaying)
-        return;
-    DropUnits();
     GE3DPoint point = location;
     if (onGround && !gOrthographicView) {
         const float c = mMode == 3 ? 0.1f : 0.4f;
@@ -409,13 +400,9 @@ void VHCameraControl::SetLocation(const GE3DPoint& location, const bool immediat
         const float height = GroundHeight(point.x, point.y, onMap);
         point.z = (onMap && (height + c >= 0.0f || FreeCamera())) ? height + c : c;
     }
-    VHCameraKey key;
-    TargetKey(key);
-    key.mLocation = point;
-    key.mCut = mCut;
-    GoToLocked(key);
-    if (immediate)
-        mLocationFrom = mLocationTo;
+    SetPosePart(
+        immediate, [&](VHCameraKey& key) { key.mLocation = point; },
+        [this] { mLocationFrom = mLocationTo; });
 }
 
 void VHCameraControl::Revolve(const GE3DPoint& angles)

@@ -133,6 +133,10 @@ private:
 
     // The bodies, with the lock held.
     void GoToLocked(const VHCameraKey& key);
+    // A pose setter's body: nothing while a path plays; the units and target point dropped, a move
+    // to the target pose with one part changed, and with `immediate` that part shown at once.
+    template <typename Change, typename Show>
+    void SetPosePart(bool immediate, Change change, Show show);
     void MoveToLocked(VHUnit* unitA, GE3DPoint pointA, bool followA, float time, VHUnit* unitB,
                       GE3DPoint pointB, bool followB, float zoom, float followYaw,
                       float followPitch);
