@@ -1,11 +1,53 @@
 #include "VHGraphics.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ESVerify.h"
+#include "GERasterizer.h"
+#include "RTSClock.h"
+#include "RTSMouse.h"
+#include "RTSMousePointer.h"
+#include "TSCriticalSection.h"
 #include "TSEvent.h"
+#include "TSReadWriteLock.h"
 #include "TSScheduler.h"
+#include "UIManager.h"
+#include "VHCameraControl.h"
+#include "VHLighting.h"
+#include "VHMap.h"
+#include "VHPreferences.h"
 #include "VHRenderObject.h"
+#include "VHRenderObjects.h"
+#include "VHRendererHost.h"
+#include "VHWorld.h"
 
 VHGraphics* gGraphics = nullptr;
+
+namespace {
+
+constexpr size_t kFrameRing = 31;
+constexpr double kLongestFrame = 0.1;
+
+// The frame-time function's state.
+struct FrameTimes
+{
+    double lastClock = 0.0;
+    double previousReading = 0.0;
+    bool read = false;
+    double times[kFrameRing] = {};
+    uint64_t count = 0;
+    double carry = 0.0;
+};
+FrameTimes sFrameTimes;
+
+// The form manager's draw lock, when there is a form manager.
+TSCriticalSection* DrawLock(UIManager* const forms)
+{
+    return forms != nullptr ? &forms->GetDrawLock() : nullptr;
+}
+
+} // namespace
 
 VHGraphics::VHGraphics(GERasterizer* const rasterizer, const unsigned long screen,
                        RTSMouse* const mouse, UIManager* const formManager, const bool fullScreen,
@@ -16,6 +58,12 @@ VHGraphics::VHGraphics(GERasterizer* const rasterizer, const unsigned long scree
 VHGraphics::~VHGraphics()
 {
     Shutdown();
+    VHReleaseScene();
+}
+
+ESResult VHGraphics::PostInitialiseScene()
+{
+    return Post(kVHGraphicsInitialiseScene);
 }
 
 ESResult VHGraphics::PostReleaseScene()
@@ -23,8 +71,40 @@ ESResult VHGraphics::PostReleaseScene()
     return Post(kVHGraphicsReleaseScene);
 }
 
+ESResult VHGraphics::PostScreenShot(VHScreenCapture* const capture)
+{
+    return Post(kVHGraphicsScreenShot, reinterpret_cast<uintptr_t>(capture));
+}
+
+ESResult VHGraphics::PostFadeIn(const unsigned long duration)
+{
+    return Post(kVHGraphicsFadeIn, duration);
+}
+
+ESResult VHGraphics::PostFadeOut(const unsigned long duration)
+{
+    return Post(kVHGraphicsFadeOut, duration);
+}
+
+ESResult VHGraphics::PostLetterboxIn(const unsigned long duration)
+{
+    return Post(kVHGraphicsLetterboxIn, duration);
+}
+
+ESResult VHGraphics::PostLetterboxOut(const unsigned long duration)
+{
+    return Post(kVHGraphicsLetterboxOut, duration);
+}
+
+ESResult VHGraphics::PostRedrawUI()
+{
+    return Post(kVHGraphicsRedrawUI);
+}
+
 ESResult VHGraphics::PostMessage50AAndWait()
 {
+    // An event of the call's own: one shared event set by the first hand-shake would let every
+    // waiter go, though the later ones' messages are still queued.
     TSEvent* handled = nullptr;
     ES_VERIFY(TSScheduler::CreateEvent(handled, true) == keseOK);
     const ESResult posted = Post(kVHGraphicsHandShake, reinterpret_cast<uintptr_t>(handled));
@@ -34,18 +114,153 @@ ESResult VHGraphics::PostMessage50AAndWait()
     return posted;
 }
 
+void VHGraphics::SaveScreenShot(VHScreenCapture* const capture)
+{
+    (void)capture;
+}
+
 void VHGraphics::HandleMessage(const unsigned long id, const uintptr_t first,
                                const uintptr_t second)
 {
-    if (id == kVHGraphicsReleaseScene) {
+    switch (id) {
+    case kVHGraphicsNothing: return;
+    case kVHGraphicsInitialiseScene: VHInitialiseScene(); return;
+    case kVHGraphicsReleaseScene:
         VHReleaseScene();
         mSceneReleases.fetch_add(1);
         return;
-    }
-    if (id == kVHGraphicsHandShake) {
+    case kVHGraphicsScreenShot: SaveScreenShot(reinterpret_cast<VHScreenCapture*>(first)); return;
+    case kVHGraphicsFadeIn: VHStartLightFadeIn(static_cast<unsigned long>(first)); return;
+    case kVHGraphicsFadeOut: VHStartLightFadeOut(static_cast<unsigned long>(first)); return;
+    case kVHGraphicsLetterboxIn: VHStartLetterboxIn(static_cast<unsigned long>(first)); return;
+    case kVHGraphicsLetterboxOut: VHStartLetterboxOut(static_cast<unsigned long>(first)); return;
+    case kVHGraphicsHandShake:
         if (first != 0)
             reinterpret_cast<TSEvent*>(first)->Set();
         return;
+    case kVHGraphicsRedrawUI:
+        if (TSCriticalSection* const lock = DrawLock(mUIManager)) {
+            lock->Enter();
+            mUIManager->RedrawAll();
+            lock->Leave();
+        }
+        return;
+    default: RTSGraphics::HandleMessage(id, first, second);
     }
-    RTSGraphics::HandleMessage(id, first, second);
+}
+
+void VHGraphics::FrameStarting()
+{
+    if (mUIManager != nullptr && !mUIManager->GetForms().empty() &&
+        mUIManager->GetTopForm() != nullptr) {
+        const bool antiAliasing = gAntiAliasing != nullptr && *gAntiAliasing;
+        if (antiAliasing ||
+            (mRasterizer != nullptr && !mRasterizer->GetDirtyRectangleSupport(mScreenIndex)))
+            mUIManager->RedrawAll();
+    }
+    TSCriticalSection* const drawLock = DrawLock(mUIManager);
+    if (drawLock != nullptr)
+        drawLock->Enter();
+    TSReadWriteLock* const worldLock = gWorld != nullptr ? gWorld->mLock : nullptr;
+    if (worldLock != nullptr)
+        worldLock->ReadLock();
+
+    VHClearFrameGuards();
+    const float dt = static_cast<float>(FrameSeconds());
+    if (gWorld != nullptr && gWorld->GetMap() != nullptr) {
+        VHRendererHost& host = VHRenderer();
+        host.ScrollHeldKeys(dt);
+        host.ScrollEdges(dt);
+        host.ScrollGrabGround();
+        if (!gFreeCamera)
+            VHCamera().Update(dt);
+    }
+    RTSGraphics::FrameStarting();
+
+    if (worldLock != nullptr)
+        worldLock->ReadUnlock();
+    if (drawLock != nullptr)
+        drawLock->Leave();
+}
+
+ESResult VHGraphics::RestoreSurfaces()
+{
+    RTSMousePointer* const pointer = gMousePointer;
+    const bool running = pointer != nullptr && pointer->IsRunning();
+    const ESResult restored = RTSGraphics::RestoreSurfaces();
+    if (restored != keseOK)
+        return restored;
+    if (running) {
+        pointer->PostPause();
+        while (pointer->IsRunning())
+            RTSSleep(1);
+    }
+    TSReadWriteLock* const worldLock = gWorld != nullptr ? gWorld->mLock : nullptr;
+    if (worldLock != nullptr)
+        worldLock->WriteLock();
+    if (mUIManager != nullptr)
+        mUIManager->RedrawAll();
+    Post(kVHGraphicsRedrawUI);
+    Post(kVHGraphicsRedrawUI);
+    if (mMouse != nullptr) {
+        mMouse->BeginFrame();
+        mMouse->Load(mRasterizer != nullptr ? mRasterizer->GetScreen(gScreenIndex) : nullptr);
+        mMouse->EndFrame();
+    }
+    if (worldLock != nullptr)
+        worldLock->WriteUnlock();
+    if (running)
+        pointer->PostResume();
+    return keseOK;
+}
+
+double VHGraphics::FrameSeconds()
+{
+    FrameTimes& s = sFrameTimes;
+    const double last = s.lastClock;
+    s.lastClock = gRTSFrameClock;
+    const double now = RTSMonotonicSeconds();
+    if (!s.read) {
+        s.previousReading = now;
+        s.read = true;
+    }
+    const double raw = now - s.previousReading;
+    s.previousReading = now;
+
+    if (gRTSFrameLimited) {
+        s.carry = 0.0;
+        const double dt = last == 0.0 ? 0.0 : gRTSFrameClock - last;
+        return std::clamp(dt, 0.0, kLongestFrame);
+    }
+    if (raw > kLongestFrame) {
+        s.carry = 0.0;
+        return kLongestFrame;
+    }
+    s.times[s.count % kFrameRing] = raw;
+    ++s.count;
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(s.count, kFrameRing));
+    double sorted[kFrameRing];
+    std::copy(s.times, s.times + n, sorted);
+    std::nth_element(sorted, sorted + n / 2, sorted + n);
+    const double median = sorted[n / 2];
+
+    const double c = raw + s.carry;
+    double d = c;
+    if (median > 0.0) {
+        const double k = std::max(1.0, std::floor(c / median + 0.5));
+        d = median * k;
+        s.carry = c - d;
+    } else {
+        s.carry = 0.0;
+    }
+    if (std::fabs(c - d) > 2.0 * median) {
+        d = c < 0.0 ? 0.0 : c;
+        s.carry = 0.0;
+    }
+    return d;
+}
+
+void VHGraphics::ResetFrameSeconds()
+{
+    sFrameTimes = FrameTimes();
 }

@@ -1,7 +1,10 @@
 // The game's graphics thread (gGraphics) over the engine's RTSGraphics. Beyond the engine's
-// messages it answers the requests that start-up, the game's end and the pre-loading thread make
-// of it: release of the scene (1284) and the hand-shake 1290, whose poster waits until the thread
-// has taken it, so that every request posted before it has been handled.
+// messages it answers the game's requests: the scene's set-up (1283) and release (1284),
+// screenshots (1285), light fades (1286, 1287), letterbox bars (1288, 1289), the hand-shake 1290,
+// whose poster waits until the thread has taken it so that every request posted before it has been
+// handled, and a redraw of every form (1291). Around each frame it takes the interface's draw lock
+// and the world's read lock while the render objects gather what they draw, computes the frame
+// time and moves the camera.
 #pragma once
 
 #include "RTSGraphics.h"
@@ -9,9 +12,18 @@
 class GERasterizer;
 class RTSMouse;
 class UIManager;
+class VHScreenCapture;
 
+constexpr unsigned long kVHGraphicsNothing = 1281;
+constexpr unsigned long kVHGraphicsInitialiseScene = 1283;
 constexpr unsigned long kVHGraphicsReleaseScene = 1284;
+constexpr unsigned long kVHGraphicsScreenShot = 1285;
+constexpr unsigned long kVHGraphicsFadeIn = 1286;
+constexpr unsigned long kVHGraphicsFadeOut = 1287;
+constexpr unsigned long kVHGraphicsLetterboxIn = 1288;
+constexpr unsigned long kVHGraphicsLetterboxOut = 1289;
 constexpr unsigned long kVHGraphicsHandShake = 0x50A;
+constexpr unsigned long kVHGraphicsRedrawUI = 1291;
 
 class VHGraphics : public RTSGraphics
 {
@@ -21,15 +33,35 @@ public:
                UIManager* formManager, bool fullScreen, long threadPriority);
     ~VHGraphics() override;
 
+    ESResult PostInitialiseScene();
     ESResult PostReleaseScene();
+    ESResult PostScreenShot(VHScreenCapture* capture);
+    // Durations in milliseconds; 0 changes at the next frame.
+    ESResult PostFadeIn(unsigned long duration);
+    ESResult PostFadeOut(unsigned long duration);
+    ESResult PostLetterboxIn(unsigned long duration);
+    ESResult PostLetterboxOut(unsigned long duration);
     // Posts 1290 and waits without limit until the thread has handled it; never on this thread.
+    // Each call waits for its own message, however many callers wait at once.
     ESResult PostMessage50AAndWait();
+    ESResult PostRedrawUI();
 
     // Scene releases handled so far.
     unsigned long GetSceneReleases() const { return mSceneReleases.load(); }
 
+    // The frame time in seconds: paced, the difference of consecutive frame clocks (0 to 0.1);
+    // unpaced, a whole number of the median interval of the last 31 frames with the remainder
+    // carried to the next frame, 0.1 for an interval above 0.1. No allocation.
+    static double FrameSeconds();
+    // Forgets the frame-time history (a new thread, the tests).
+    static void ResetFrameSeconds();
+
 protected:
+    ESResult RestoreSurfaces() override;
     void HandleMessage(unsigned long id, uintptr_t first, uintptr_t second) override;
+    void FrameStarting() override;
+    // Screenshots and map pictures; the base keeps none.
+    virtual void SaveScreenShot(VHScreenCapture* capture);
 
 private:
     std::atomic<unsigned long> mSceneReleases{0};

@@ -1,7 +1,8 @@
 // An orbiting part of a model: a sub-model named "orbital_cw_<degrees>_..." or
-// "orbital_ccw_<degrees>_..." (any letter case) that the renderer turns about its origin.
+// "orbital_ccw_<degrees>_..." (any letter case) that turns about its origin with game time.
 #pragma once
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <strings.h>
@@ -16,8 +17,9 @@ public:
         return model != nullptr && PrefixLength(model->GetName().GetText()) != 0;
     }
 
-    // Keeps the model; the turning speed is the text between the prefix and the last "_" of the
-    // name, in degrees per second, kept in radians, negative for the clockwise prefix.
+    // Keeps the model; the turning speed is the number between the prefix and the last "_" of the
+    // name (none without such an underscore after the prefix), its sign ignored, in degrees per
+    // second, kept in radians, negative for the clockwise prefix.
     void Init(GEModel* model)
     {
         mModel = model;
@@ -30,12 +32,17 @@ public:
         if (prefix == 0)
             return;
         const size_t last = name.find_last_of('_');
-        const size_t end = (last == std::string::npos || last < prefix) ? name.size() : last;
-        const std::string number = name.substr(prefix, end - prefix);
-        const float degrees = static_cast<float>(std::strtod(number.c_str(), nullptr));
-        const float radians = degrees * 0.017453292519943295f;
+        if (last == std::string::npos || last < prefix)
+            return;
+        const std::string number = name.substr(prefix, last - prefix);
+        const float degrees = std::fabs(static_cast<float>(std::strtod(number.c_str(), nullptr)));
+        const float radians = degrees * 0.017453292f;
         mSpeed = (prefix == 11) ? -radians : radians;
     }
+
+    // One simulation tick: the angle advances by the tick length times the speed and stays
+    // within -pi..pi (VHOrbital.cpp of the units).
+    void Update();
 
     GEModel* mModel = nullptr;
     float mSpeed = 0.0f;

@@ -11,6 +11,7 @@
 #include "UIAnchor.h"
 #include "UMFastMath.h"
 #include "VHGraphics.h"
+#include "VHLighting.h"
 #include "VHModOverridables.h"
 #include "VHRenderObjects.h"
 #include "VHRendererHost.h"
@@ -112,6 +113,16 @@ void StartLetterbox(const unsigned long duration, const bool in)
 
 } // namespace
 
+GERasterizer* VHFrameRasterizer()
+{
+    return FrameRasterizer();
+}
+
+unsigned long VHFrameScreen()
+{
+    return FrameScreen();
+}
+
 float VHLetterboxTop(const float t)
 {
     return t * kOpenTop + (1.0f - t) * kClosedTop;
@@ -175,6 +186,8 @@ void VHRenderObject::Fn10C036()
     if (gU4E9330 >= 1.0f)
         gU4E9330 -= 1.0f;
 
+    VHAdvanceLightClocks(dt);
+
     sF529080 += dt;
     // The share of the fade that has passed; past its end (and for a fade of no duration, whose
     // rate is the largest float) it is the whole, so that a fade towards where the bars already
@@ -217,7 +230,9 @@ void VHRenderObject::Fn10C036()
     gU4E8F08 = gViewport;
     const GETransformation& camera = gViewport.mCamera;
     gRenderCameraYaw = static_cast<float>(UMArcTan2(-camera.m[0][1], camera.m[1][1]));
+    gRenderEnvironment.mCameraYaw = gRenderCameraYaw;
     // The lighting update of the frame ends the preparation.
+    VHUpdateLighting();
     gB529066.store(true);
 }
 
@@ -239,6 +254,7 @@ void VHInitialiseScene()
     gB529066.store(false);
     gCameraFollowing.store(false);
     gB529068.store(false);
+    VHResetLighting();
     sSceneInitialised = true;
 }
 

@@ -11,6 +11,8 @@
 #include "GEViewport.h"
 #include "RTSRenderObject.h"
 
+class GERasterizer;
+
 class VHRenderObject : public RTSRenderObject
 {
 public:
@@ -44,6 +46,11 @@ extern float sF529080;
 extern bool sB529088;
 // The camera's yaw of the frame, atan2(-m01, m11) of the camera transformation.
 extern float gRenderCameraYaw;
+
+// The rasterizer and screen the graphics thread draws with (the graphics object's, else the
+// active rasterizer and screen 0).
+GERasterizer* VHFrameRasterizer();
+unsigned long VHFrameScreen();
 
 // The letterbox edges in design units at an openness.
 float VHLetterboxTop(float openness);

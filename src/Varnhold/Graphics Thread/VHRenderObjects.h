@@ -86,8 +86,5 @@ inline void ReleasePlaneModels()
 {
     gPlaneModels = false;
 }
-// The screen's graphics effects from the preferences; none yet.
-inline void VHApplyGraphicsEffects(unsigned long screen)
-{
-    (void)screen;
-}
+// The screen's scene effects from section "Graphics" of the configuration (VHApplyGraphicsEffects.cpp).
+void VHApplyGraphicsEffects(unsigned long screen);

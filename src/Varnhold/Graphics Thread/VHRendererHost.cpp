@@ -50,6 +50,12 @@ unsigned long VHRendererHost::PointerOverlayFrames()
     return 0;
 }
 
+void VHRendererHost::ScrollHeldKeys(float) {}
+
+void VHRendererHost::ScrollEdges(float) {}
+
+void VHRendererHost::ScrollGrabGround() {}
+
 VHRendererHost& VHRenderer()
 {
     VHRendererHost* const host = sHost.load();

@@ -40,6 +40,12 @@ public:
     virtual void SetPointerOverlay(const uint32_t* pixels, int width, int height, float x, float y,
                                    bool opaqueOnly);
     virtual unsigned long PointerOverlayFrames();
+
+    // The game interface's scrolling of each frame with a map: by the held keys and the screen
+    // edges (dt seconds), and by the ground grabbed with the pointer. The null host scrolls not.
+    virtual void ScrollHeldKeys(float dt);
+    virtual void ScrollEdges(float dt);
+    virtual void ScrollGrabGround();
 };
 
 VHRendererHost& VHRenderer();

@@ -669,6 +669,8 @@ public:
     void ReplaceUnits(const std::vector<VHPUnitSwap>& swaps);
     // The wheels turn for one step (VHWheel::Update on each).
     void UpdateWheels();
+    // The orbiting parts turn for one tick (VHOrbital::Update on each).
+    void UpdateOrbitals();
     // Whether the unit may board a transport now (aircraft clear it while airborne).
     bool mLoadable = true;
 

@@ -156,7 +156,7 @@ void VHFlightTick(VHUnitClass& unitClass, VHComplexUnit* unit, long previousFram
     constexpr int64_t kUnitRotting = 6002;
     if (unitClass.mPhysicsModel != nullptr && unit->mTileX != kRTSOffMap)
         unitClass.mPhysicsModel->Step(unit);
-    // The orbitals of a unit turn with the presentation's models; none are kept yet.
+    unit->UpdateOrbitals();
     unit->UpdateReloadTimer();
     unit->UpdateTargetSearchTimer();
     unitClass.UpdateCamouflageTimer(unit);

@@ -169,6 +169,7 @@ void VHUpdateShip(VHUnitClass& unitClass, VHComplexUnit* unit, bool turrets)
     unitClass.UpdateEffects(unit);
     unit->UpdateReloadTimer();
     unit->UpdateTargetSearchTimer();
+    unit->UpdateOrbitals();
     unitClass.UpdateCamouflageTimer(unit);
     const long frames = unitClass.Animate(unit);
     unitClass.RefreshSound(unit);

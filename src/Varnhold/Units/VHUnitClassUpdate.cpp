@@ -51,6 +51,7 @@ void VHUnitClass::UpdateLandBody(VHUnitClass& unitClass, VHComplexUnit* unit)
     unitClass.UpdateEffects(unit);
     unit->UpdateReloadTimer();
     unit->UpdateTargetSearchTimer();
+    unit->UpdateOrbitals();
     unitClass.UpdateCamouflageTimer(unit);
     const long frames = unitClass.Animate(unit);
     unitClass.RefreshSound(unit);

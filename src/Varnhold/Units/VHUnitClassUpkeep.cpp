@@ -287,6 +287,7 @@ void VHUnitClass::UpdateBuildingBody(VHUnitClass& unitClass, VHComplexUnit* buil
     if (building == nullptr)
         return;
     UpdateProduction(building);
+    building->UpdateOrbitals();
     if (unitClass.mUnitType == kVHCamouflageTypeA || unitClass.mUnitType == kVHCamouflageTypeB)
         unitClass.UpdateCamouflageTimer(building);
     unitClass.UpdateEffects(building);
