@@ -10,6 +10,7 @@
 #include "TMTime.h"
 #include "UIAnchor.h"
 #include "UMFastMath.h"
+#include "VHEffectQueues.h"
 #include "VHGraphics.h"
 #include "VHModOverridables.h"
 #include "VHRenderObjects.h"
@@ -246,6 +247,7 @@ void VHReleaseScene()
 {
     if (!sSceneInitialised)
         return;
+    VHReleaseEffectQueues();
     sSceneInitialised = false;
 }
 

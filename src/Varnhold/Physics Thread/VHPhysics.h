@@ -203,7 +203,7 @@ protected:
     virtual void ModAnnouncePlayerTick() {}
     virtual void UpdatePathManager();                         // gPathManager
     virtual void AreaEffectsTick(unsigned long milliseconds); // gAEManager
-    virtual void UpdateEffects() {}
+    virtual void UpdateEffects(); // the world's effect manager
     virtual void UpdateCalamities(float elapsedMs); // the calamity manager
     virtual void UpdateComputerPlayers();
     // The scenario manager: its update and its game result (kept here until it exists).
@@ -246,7 +246,7 @@ protected:
     virtual void SwapCameraUnit(VHUnit*, VHUnit*) {}
     virtual void SwapContagion(VHUnit* oldUnit, VHUnit* newUnit);
     virtual void SwapScenarioUnit(VHUnit*, VHUnit*) {}
-    virtual void SwapEffects(VHUnit*, VHUnit*) {}
+    virtual void SwapEffects(VHUnit* oldUnit, VHUnit* newUnit);
     // End of game: the campaign's progress and the options button.
     virtual void RecordCampaignVictory() {}
     virtual void SetOptionsButtonBlinking() {}

@@ -588,8 +588,11 @@ ESResult VHComplexUnit::Load(unsigned long major, unsigned long minor, FSFile& f
         }
     }
     // 49-56.
-    mConversionEffect = in.I32();
-    mHealEffect = in.I32();
+    // Games saved while a handle of none was -1 read as none.
+    const int32_t conversion = in.I32();
+    const int32_t heal = in.I32();
+    mConversionEffect = conversion > 0 ? static_cast<VHEffectHandle>(conversion) : kVHNoEffect;
+    mHealEffect = heal > 0 ? static_cast<VHEffectHandle>(heal) : kVHNoEffect;
     in.U32(); // the herd: its members are registered again by the owner's herds
     saved.mHolder = in.U32();
     const uint32_t held = in.SignedCount(4);

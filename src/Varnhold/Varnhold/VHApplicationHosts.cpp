@@ -3,6 +3,7 @@
 #include "VHApplicationGameLayer.h"
 #include "VHApplicationRendererHost.h"
 #include "VHCPComputerPlayerHost.h"
+#include "VHEffectManager.h"
 #include "VHHeadlessScreens.h"
 #include "VHMovieMaker.h"
 #include "VHPresentationHost.h"
@@ -11,6 +12,8 @@ void VHInstallApplicationHosts()
 {
     VHInstallApplicationGameLayer();
     VHInstallHeadlessScreens();
+    // Every game's effect manager is the renderer's.
+    VHInstallEffectManager();
     // The renderer's seam: the game view rectangle and the back end's pointer overlay.
     VHInstallApplicationRendererHost();
     // The intro movies: the display back end's player.
@@ -23,6 +26,7 @@ void VHInstallApplicationHosts()
 void VHRemoveApplicationHosts()
 {
     VHSetPresentationHost(nullptr);
+    VHRemoveEffectManager();
     VHSetGameLayerHost(nullptr);
     VHRemoveApplicationRendererHost();
     VHRemoveMovieMaker();

@@ -1,0 +1,117 @@
+#include "VHRendererPresentation.h"
+
+#include "VHEffectManager.h"
+#include "VHGraphicEffect.h"
+
+namespace {
+
+VHGraphicEffect* GraphicEffect(const long id)
+{
+    return id >= 0 ? VHGraphicEffect::Get(static_cast<unsigned long>(id)) : nullptr;
+}
+
+} // namespace
+
+void VHRendererPresentation::ClearEffects()
+{
+    if (VHEffectManager* const manager = VHGetEffectManager())
+        manager->ClearEffects();
+}
+
+VHEffectHandle VHRendererPresentation::CreateUnitEffect(VHUnit* const unit,
+                                                        VHGraphicEffect* const effect)
+{
+    VHEffectHandle handle = kVHNoEffect;
+    if (VHEffectManager* const manager = VHGetEffectManager())
+        manager->CreateUnitEffect(unit, effect, &handle);
+    return handle;
+}
+
+void VHRendererPresentation::DestroyEffect(const VHEffectHandle handle)
+{
+    if (VHEffectManager* const manager = VHGetEffectManager())
+        manager->DestroyEffect(handle);
+}
+
+VHEffectHandle VHRendererPresentation::CreateAttachedEffect(VHUnit* const unit,
+                                                            VHGraphicEffect* const effect,
+                                                            const bool placed)
+{
+    VHEffectHandle handle = kVHNoEffect;
+    if (VHEffectManager* const manager = VHGetEffectManager())
+        manager->CreateUnitEffect(unit, effect, &handle, placed);
+    return handle;
+}
+
+VHEffectHandle VHRendererPresentation::CreatePlacedEffect(const GE3DPoint& point,
+                                                          VHGraphicEffect* const effect)
+{
+    VHEffectHandle handle = kVHNoEffect;
+    GE3DPoint place = point;
+    if (VHEffectManager* const manager = VHGetEffectManager())
+        manager->CreatePlacedEffect(place, effect, &handle);
+    return handle;
+}
+
+VHEffectHandle VHRendererPresentation::CreateEffectBetweenUnits(VHUnit* const from,
+                                                                VHUnit* const to,
+                                                                VHGraphicEffect* const effect)
+{
+    VHEffectHandle handle = kVHNoEffect;
+    if (VHEffectManager* const manager = VHGetEffectManager())
+        manager->CreateEffectBetweenUnits(from, to, effect, &handle);
+    return handle;
+}
+
+VHEffectHandle VHRendererPresentation::CreateEffectAtPoint(VHUnit* const unit,
+                                                           const GE3DPoint& point,
+                                                           VHGraphicEffect* const effect)
+{
+    VHEffectHandle handle = kVHNoEffect;
+    GE3DPoint place = point;
+    if (VHEffectManager* const manager = VHGetEffectManager())
+        manager->CreateEffect(unit, place, effect, &handle);
+    return handle;
+}
+
+VHEffectHandle VHRendererPresentation::CreateEffectBetweenPoints(const GE3DPoint& from,
+                                                                 const GE3DPoint& to,
+                                                                 VHGraphicEffect* const effect)
+{
+    VHEffectHandle handle = kVHNoEffect;
+    GE3DPoint first = from;
+    GE3DPoint second = to;
+    if (VHEffectManager* const manager = VHGetEffectManager())
+        manager->CreateEffectBetween(first, second, effect, &handle);
+    return handle;
+}
+
+VHGraphicEffect* VHRendererPresentation::GetActiveUnitEffect(VHUnit* const unit, const long kind)
+{
+    VHEffectManager* const manager = VHGetEffectManager();
+    if (manager == nullptr || unit == nullptr)
+        return nullptr;
+    for (VHEffect* effect = manager->GetFirstEffect(); effect != nullptr; effect = effect->mNext) {
+        if (effect->mUnit == unit && effect->mGraphicEffect != nullptr &&
+            effect->mGraphicEffect->mKind == kind)
+            return effect->mGraphicEffect;
+    }
+    return nullptr;
+}
+
+long VHRendererPresentation::GetEffectDetail()
+{
+    return VHCurrentEffectDetail();
+}
+
+void VHRendererPresentation::LoadGraphicEffect(const long id)
+{
+    if (VHGraphicEffect* const effect = GraphicEffect(id))
+        effect->Load(false);
+}
+
+void VHRendererPresentation::UnloadGraphicEffect(const long id)
+{
+    if (VHGraphicEffect* const effect = GraphicEffect(id))
+        effect->Unload();
+}
