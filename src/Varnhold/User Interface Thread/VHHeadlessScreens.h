@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "UWideString.h"
-#include "VHRendererPresentation.h"
+#include "VHEffectPresentation.h"
 
 class VHHeadlessForm;
 class VHServer;
@@ -26,7 +26,7 @@ class VHServer;
 // True once the main game form shows.
 extern std::atomic<bool> gGameScreenActive;
 
-class VHHeadlessScreens : public VHRendererPresentation
+class VHHeadlessScreens : public VHEffectPresentation
 {
 public:
     void PostInterfaceMessage(unsigned long message) override;

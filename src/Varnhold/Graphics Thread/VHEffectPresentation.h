@@ -1,10 +1,10 @@
-// The renderer's part of the game model's presentation seam: the visual effects of the world's
+// The visual effects' part of the game model's presentation seam: the effects of the world's
 // effect manager and the media of graphic effects. The program's presentation derives from it.
 #pragma once
 
 #include "VHPresentationHost.h"
 
-class VHRendererPresentation : public VHPresentationHost
+class VHEffectPresentation : public VHPresentationHost
 {
 public:
     void ClearEffects() override;

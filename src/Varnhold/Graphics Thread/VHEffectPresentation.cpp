@@ -1,4 +1,4 @@
-#include "VHRendererPresentation.h"
+#include "VHEffectPresentation.h"
 
 #include "VHEffectManager.h"
 #include "VHGraphicEffect.h"
@@ -12,14 +12,14 @@ VHGraphicEffect* GraphicEffect(const long id)
 
 } // namespace
 
-void VHRendererPresentation::ClearEffects()
+void VHEffectPresentation::ClearEffects()
 {
     if (VHEffectManager* const manager = VHGetEffectManager())
         manager->ClearEffects();
 }
 
-VHEffectHandle VHRendererPresentation::CreateUnitEffect(VHUnit* const unit,
-                                                        VHGraphicEffect* const effect)
+VHEffectHandle VHEffectPresentation::CreateUnitEffect(VHUnit* const unit,
+                                                      VHGraphicEffect* const effect)
 {
     VHEffectHandle handle = kVHNoEffect;
     if (VHEffectManager* const manager = VHGetEffectManager())
@@ -27,15 +27,15 @@ VHEffectHandle VHRendererPresentation::CreateUnitEffect(VHUnit* const unit,
     return handle;
 }
 
-void VHRendererPresentation::DestroyEffect(const VHEffectHandle handle)
+void VHEffectPresentation::DestroyEffect(const VHEffectHandle handle)
 {
     if (VHEffectManager* const manager = VHGetEffectManager())
         manager->DestroyEffect(handle);
 }
 
-VHEffectHandle VHRendererPresentation::CreateAttachedEffect(VHUnit* const unit,
-                                                            VHGraphicEffect* const effect,
-                                                            const bool placed)
+VHEffectHandle VHEffectPresentation::CreateAttachedEffect(VHUnit* const unit,
+                                                          VHGraphicEffect* const effect,
+                                                          const bool placed)
 {
     VHEffectHandle handle = kVHNoEffect;
     if (VHEffectManager* const manager = VHGetEffectManager())
@@ -43,8 +43,8 @@ VHEffectHandle VHRendererPresentation::CreateAttachedEffect(VHUnit* const unit,
     return handle;
 }
 
-VHEffectHandle VHRendererPresentation::CreatePlacedEffect(const GE3DPoint& point,
-                                                          VHGraphicEffect* const effect)
+VHEffectHandle VHEffectPresentation::CreatePlacedEffect(const GE3DPoint& point,
+                                                        VHGraphicEffect* const effect)
 {
     VHEffectHandle handle = kVHNoEffect;
     GE3DPoint place = point;
@@ -53,9 +53,8 @@ VHEffectHandle VHRendererPresentation::CreatePlacedEffect(const GE3DPoint& point
     return handle;
 }
 
-VHEffectHandle VHRendererPresentation::CreateEffectBetweenUnits(VHUnit* const from,
-                                                                VHUnit* const to,
-                                                                VHGraphicEffect* const effect)
+VHEffectHandle VHEffectPresentation::CreateEffectBetweenUnits(VHUnit* const from, VHUnit* const to,
+                                                              VHGraphicEffect* const effect)
 {
     VHEffectHandle handle = kVHNoEffect;
     if (VHEffectManager* const manager = VHGetEffectManager())
@@ -63,9 +62,8 @@ VHEffectHandle VHRendererPresentation::CreateEffectBetweenUnits(VHUnit* const fr
     return handle;
 }
 
-VHEffectHandle VHRendererPresentation::CreateEffectAtPoint(VHUnit* const unit,
-                                                           const GE3DPoint& point,
-                                                           VHGraphicEffect* const effect)
+VHEffectHandle VHEffectPresentation::CreateEffectAtPoint(VHUnit* const unit, const GE3DPoint& point,
+                                                         VHGraphicEffect* const effect)
 {
     VHEffectHandle handle = kVHNoEffect;
     GE3DPoint place = point;
@@ -74,9 +72,9 @@ VHEffectHandle VHRendererPresentation::CreateEffectAtPoint(VHUnit* const unit,
     return handle;
 }
 
-VHEffectHandle VHRendererPresentation::CreateEffectBetweenPoints(const GE3DPoint& from,
-                                                                 const GE3DPoint& to,
-                                                                 VHGraphicEffect* const effect)
+VHEffectHandle VHEffectPresentation::CreateEffectBetweenPoints(const GE3DPoint& from,
+                                                               const GE3DPoint& to,
+                                                               VHGraphicEffect* const effect)
 {
     VHEffectHandle handle = kVHNoEffect;
     GE3DPoint first = from;
@@ -86,7 +84,7 @@ VHEffectHandle VHRendererPresentation::CreateEffectBetweenPoints(const GE3DPoint
     return handle;
 }
 
-VHGraphicEffect* VHRendererPresentation::GetActiveUnitEffect(VHUnit* const unit, const long kind)
+VHGraphicEffect* VHEffectPresentation::GetActiveUnitEffect(VHUnit* const unit, const long kind)
 {
     VHEffectManager* const manager = VHGetEffectManager();
     if (manager == nullptr || unit == nullptr)
@@ -99,18 +97,18 @@ VHGraphicEffect* VHRendererPresentation::GetActiveUnitEffect(VHUnit* const unit,
     return nullptr;
 }
 
-long VHRendererPresentation::GetEffectDetail()
+long VHEffectPresentation::GetEffectDetail()
 {
     return VHCurrentEffectDetail();
 }
 
-void VHRendererPresentation::LoadGraphicEffect(const long id)
+void VHEffectPresentation::LoadGraphicEffect(const long id)
 {
     if (VHGraphicEffect* const effect = GraphicEffect(id))
         effect->Load(false);
 }
 
-void VHRendererPresentation::UnloadGraphicEffect(const long id)
+void VHEffectPresentation::UnloadGraphicEffect(const long id)
 {
     if (VHGraphicEffect* const effect = GraphicEffect(id))
         effect->Unload();
