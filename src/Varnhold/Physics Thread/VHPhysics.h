@@ -243,7 +243,7 @@ protected:
     }
     // Unit swaps: the players told, the camera, contagion, scenario triggers and effects moved.
     virtual void TellPlayersOfSwaps();
-    virtual void SwapCameraUnit(VHUnit*, VHUnit*) {}
+    virtual void SwapCameraUnit(VHUnit* oldUnit, VHUnit* newUnit);
     virtual void SwapContagion(VHUnit* oldUnit, VHUnit* newUnit);
     virtual void SwapScenarioUnit(VHUnit*, VHUnit*) {}
     virtual void SwapEffects(VHUnit* oldUnit, VHUnit* newUnit);

@@ -12,6 +12,7 @@
 #include "VHMPlayerStateMessages.h"
 #include "VHPhysics.h"
 #include "VHPlayer.h"
+#include "VHPresentationHost.h"
 #include "VHWorld.h"
 
 namespace {
@@ -228,6 +229,11 @@ void VHPhysics::ProcessUnitSwaps()
             swap.mNewUnit->Dereference();
     }
     mUnitSwaps.clear();
+}
+
+void VHPhysics::SwapCameraUnit(VHUnit* oldUnit, VHUnit* newUnit)
+{
+    VHPresentation().SwapCameraUnit(oldUnit, newUnit);
 }
 
 void VHPhysics::SwapContagion(VHUnit* oldUnit, VHUnit* newUnit)

@@ -1,4 +1,5 @@
-// The headless stand-ins of the interface's screens, installed as the program's presentation. They
+// The headless stand-ins of the interface's screens, installed as the program's presentation over
+// the renderer's part (the camera's and the visual effects' operations). They
 // open their forms on the form manager's stack (gUIManager), where the user-interface test fixture
 // reads them:
 // - the main screen (form 12) with its Exit Game button (control 0); its opening event loads the command line's saved game
@@ -18,7 +19,7 @@
 #include <vector>
 
 #include "UWideString.h"
-#include "VHEffectPresentation.h"
+#include "VHRendererPresentation.h"
 
 class VHHeadlessForm;
 class VHServer;
@@ -26,7 +27,7 @@ class VHServer;
 // True once the main game form shows.
 extern std::atomic<bool> gGameScreenActive;
 
-class VHHeadlessScreens : public VHEffectPresentation
+class VHHeadlessScreens : public VHRendererPresentation
 {
 public:
     void PostInterfaceMessage(unsigned long message) override;

@@ -39,6 +39,7 @@ VHEffectHandle VHPresentationHost::CreatePlacedEffect(const GE3DPoint&, VHGraphi
 }
 void VHPresentationHost::StopCameraFollowing() {}
 void VHPresentationHost::ForgetCameraUnit(VHUnit*) {}
+void VHPresentationHost::SwapCameraUnit(VHUnit*, VHUnit*) {}
 void VHPresentationHost::RefreshSelection() {}
 void VHPresentationHost::RefreshSavedGroup(long) {}
 void VHPresentationHost::PickUnits(const GERectangle&, int64_t, std::vector<uint32_t>& ids)

@@ -45,6 +45,9 @@ public:
     virtual void StopCameraFollowing();
     // The camera control forgets a unit it follows (as its first or second unit).
     virtual void ForgetCameraUnit(VHUnit* unit);
+    // A unit was replaced by another (a conversion or upgrade): the camera follows or looks at the
+    // new one where it held the old one.
+    virtual void SwapCameraUnit(VHUnit* from, VHUnit* to);
     // The interface refreshes the panels of the selected units (once until handled), and its
     // just-in-time manufacturing display.
     virtual void RefreshSelection();
