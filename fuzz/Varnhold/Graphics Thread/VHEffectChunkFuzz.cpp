@@ -23,7 +23,9 @@ template <class Base>
 class FuzzEffect : public Base
 {
 public:
-    explicit FuzzEffect(long type) : Base(type) {}
+    template <class... Arguments>
+    explicit FuzzEffect(Arguments... arguments) : Base(arguments...)
+    {}
     ESResult PrepareQueue() override { return keseOK; }
     ESResult SetUp() override { return keseOK; }
     ESResult Step() override { return keseOK; }
@@ -32,7 +34,7 @@ public:
 class FuzzSprite : public FuzzEffect<VHEffect2D>
 {
 public:
-    FuzzSprite() : FuzzEffect<VHEffect2D>(1) {}
+    FuzzSprite() : FuzzEffect<VHEffect2D>(1L, static_cast<GEModel*>(nullptr)) {}
 };
 
 VHEffect* MakeSprite()
@@ -42,7 +44,7 @@ VHEffect* MakeSprite()
 
 VHEffect* MakeModel()
 {
-    return new FuzzEffect<VHEffect3D>(2);
+    return new FuzzEffect<VHEffect3D>(2L);
 }
 
 struct Fixture

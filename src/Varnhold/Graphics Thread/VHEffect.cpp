@@ -11,6 +11,7 @@
 #include "VHMap.h"
 #include "VHMedia.h"
 #include "VHModOverridables.h"
+#include "VHRecordPoint.h"
 #include "VHRecordStream.h"
 #include "VHRenderObject.h"
 #include "VHRenderObjects.h"
@@ -83,22 +84,6 @@ void ReleaseUnit(VHUnit*& unit)
     if (unit != nullptr)
         unit->Dereference();
     unit = nullptr;
-}
-
-void WritePoint(VHRecordWriter& out, const GE3DPoint& point)
-{
-    out.Float(point.x);
-    out.Float(point.y);
-    out.Float(point.z);
-}
-
-GE3DPoint ReadPoint(VHRecordReader& in)
-{
-    GE3DPoint point;
-    point.x = in.Float();
-    point.y = in.Float();
-    point.z = in.Float();
-    return point;
 }
 
 ESResult NotOpen(FSFile& file, ESResult result)

@@ -2,6 +2,8 @@
 
 #include "VHEffectManager.h"
 #include "VHGraphicEffect.h"
+#include "VHUnitPicker.h"
+#include "VHWorld.h"
 
 namespace {
 
@@ -112,4 +114,31 @@ void VHEffectPresentation::UnloadGraphicEffect(const long id)
 {
     if (VHGraphicEffect* const effect = GraphicEffect(id))
         effect->Unload();
+}
+
+void VHEffectPresentation::ResetPicker()
+{
+    if (gUnitPicker == nullptr)
+        return;
+    gUnitPicker->Lock();
+    gUnitPicker->Reset();
+    gUnitPicker->Unlock();
+}
+
+void VHEffectPresentation::PickUnits(const GERectangle& rectangle, const int64_t mode,
+                                     std::vector<uint32_t>& ids)
+{
+    ids.clear();
+    if (gUnitPicker == nullptr || gWorld == nullptr)
+        return;
+    std::vector<unsigned long> picked;
+    VHPlayer* const local = gWorld->GetPlayer(static_cast<long>(gWorld->mLocalPlayer));
+    gUnitPicker->PickUnits(rectangle, local, static_cast<long>(mode), picked);
+    for (const unsigned long id : picked)
+        ids.push_back(static_cast<uint32_t>(id));
+}
+
+VHUnit* VHEffectPresentation::PickUnit(const GE2DPoint& screen)
+{
+    return gUnitPicker != nullptr ? gUnitPicker->PickUnit(screen, 0) : nullptr;
 }

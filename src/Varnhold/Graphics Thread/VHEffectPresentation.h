@@ -1,5 +1,6 @@
 // The visual effects' part of the game model's presentation seam: the effects of the world's
-// effect manager and the media of graphic effects. The program's presentation derives from it.
+// effect manager, the media of graphic effects and the unit picker's answers about the last
+// frame's drawn units. The program's presentation derives from it.
 #pragma once
 
 #include "VHPresentationHost.h"
@@ -25,4 +26,8 @@ public:
     long GetEffectDetail() override;
     void LoadGraphicEffect(long id) override;
     void UnloadGraphicEffect(long id) override;
+    // The unit picker (gUnitPicker; none: nothing is picked).
+    void ResetPicker() override;
+    void PickUnits(const GERectangle& rectangle, int64_t mode, std::vector<uint32_t>& ids) override;
+    VHUnit* PickUnit(const GE2DPoint& screen) override;
 };

@@ -16,6 +16,7 @@
 #include "VHGraphicObject.h"
 #include "VHPathManager.h"
 #include "VHPlayer.h"
+#include "VHRecordPoint.h"
 #include "VHRecordStream.h"
 #include "VHSimulationHost.h"
 #include "VHTagPoint.h"
@@ -73,22 +74,6 @@ int64_t FromFraction(float fraction, int64_t maximum)
     const int64_t value = static_cast<int64_t>(
         static_cast<double>(fraction) * static_cast<double>(maximum) + 0.00001);
     return value == 0 && fraction != 0.0f ? 1 : value;
-}
-
-void WritePoint(VHRecordWriter& out, const GE3DPoint& point)
-{
-    out.Float(point.x);
-    out.Float(point.y);
-    out.Float(point.z);
-}
-
-GE3DPoint ReadPoint(VHRecordReader& in)
-{
-    GE3DPoint point;
-    point.x = in.Float();
-    point.y = in.Float();
-    point.z = in.Float();
-    return point;
 }
 
 // The world's unit of a saved id, or null (also for "no unit").
