@@ -51,9 +51,9 @@ void VHUnloadCalamityMedia(std::initializer_list<long> effects, std::initializer
     }
 }
 
-long VHCalamityHandle(long handle)
+long VHCalamityHandle(VHEffectHandle handle)
 {
-    return handle == kVHNoEffect ? 0 : handle;
+    return handle == kVHNoEffect ? 0 : static_cast<long>(handle);
 }
 
 void VHDestroyCalamityEffect(long& handle)

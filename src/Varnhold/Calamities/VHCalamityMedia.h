@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "GE3DPoint.h"
+#include "VHPresentationHost.h"
 
 class VHGraphicEffect;
 class VHSoundObject;
@@ -20,7 +21,7 @@ VHSoundObject* VHCalamitySound(long id);
 void VHLoadCalamityMedia(std::initializer_list<long> effects, std::initializer_list<long> sounds);
 void VHUnloadCalamityMedia(std::initializer_list<long> effects, std::initializer_list<long> sounds);
 // A presentation handle as a calamity keeps it: 0 for none.
-long VHCalamityHandle(long handle);
+long VHCalamityHandle(VHEffectHandle handle);
 // Destroys the effect of a calamity's handle (when not 0) and clears the handle.
 void VHDestroyCalamityEffect(long& handle);
 // The terrain mesh height at a point of the map (0 without a map).

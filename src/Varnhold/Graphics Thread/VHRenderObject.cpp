@@ -10,6 +10,7 @@
 #include "TMTime.h"
 #include "UIAnchor.h"
 #include "UMFastMath.h"
+#include "VHEffectQueues.h"
 #include "VHGraphics.h"
 #include "VHLighting.h"
 #include "VHModOverridables.h"
@@ -262,6 +263,7 @@ void VHReleaseScene()
 {
     if (!sSceneInitialised)
         return;
+    VHReleaseEffectQueues();
     sSceneInitialised = false;
 }
 

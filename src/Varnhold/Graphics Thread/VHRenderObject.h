@@ -23,6 +23,9 @@ public:
     // The once-per-frame view, letterbox and lighting preparation; returns at once when it has
     // already run in this frame.
     static void Fn10C036();
+    // Asks the effects under the visible terrain to queue themselves for the draw passes, after
+    // releasing the entries of the last frame (the effects layer's frame start).
+    static void QueueEffects();
 };
 
 // A scene is set up.

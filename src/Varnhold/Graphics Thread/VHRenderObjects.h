@@ -1,10 +1,12 @@
 // The renderer's main render objects (terrain, ground shadows, units, water, effects and the
 // interface's own), the camera settings the application reads, the effect batch buffers, the
 // plane models and the screen's graphics effects. Until their layers are built, each render object
-// draws nothing in its four phases, and the buffers and plane models are flags.
+// but the effects layer draws nothing in its four phases.
 #pragma once
 
 #include "UIManager.h"
+#include "VHEffectBatches.h"
+#include "VHROEffects.h"
 #include "VHRenderObject.h"
 
 // A game layer that draws nothing yet.
@@ -24,8 +26,6 @@ class VHROGroundShadows : public VHEmptyLayer
 class VHROUnits : public VHEmptyLayer
 {};
 class VHROWater : public VHEmptyLayer
-{};
-class VHROEffects : public VHEmptyLayer
 {};
 // The interface's own layer: the form manager's shown forms, copied at the start of a frame,
 // their polygons drawn in the scene and their text once the frame is done.
@@ -67,24 +67,5 @@ inline bool gFreeCamera = false;
 inline bool gCameraFollowingSecond = false;
 inline bool gCameraTracking = false;
 
-// The vertex batches the effects draw from, and the models of the planes.
-inline bool gEffectBatchBuffers = false;
-inline bool gPlaneModels = false;
-inline void CreateEffectBatchBuffers()
-{
-    gEffectBatchBuffers = true;
-}
-inline void DeleteEffectBatchBuffers()
-{
-    gEffectBatchBuffers = false;
-}
-inline void CreatePlaneModels()
-{
-    gPlaneModels = true;
-}
-inline void ReleasePlaneModels()
-{
-    gPlaneModels = false;
-}
 // The screen's scene effects from section "Graphics" of the configuration (VHApplyGraphicsEffects.cpp).
 void VHApplyGraphicsEffects(unsigned long screen);

@@ -11,7 +11,6 @@
 #include "FSPath.h"
 #include "NESynchronousServer.h"
 #include "TSReadWriteLock.h"
-#include "VHEffectManager.h"
 #include "VHEnvironmentManager.h"
 #include "VHGameLayerHost.h"
 #include "VHGameState.h"
@@ -239,7 +238,7 @@ ESResult VHGameStateLoader::RestoreOne(FSPersistent* object, bool& keep)
         if (VHPEffectManagerHolder* const holder = As<VHPEffectManagerHolder>(object)) {
             if (state.mEffectManager != nullptr)
                 return SecondChunkOfKind(object);
-            VHEffectManager* const manager = holder->Release();
+            VHWorldEffectManager* const manager = holder->Release();
             state.SetEffectManager(manager);
             state.mRestorables.push_back(manager);
             return keseOK;

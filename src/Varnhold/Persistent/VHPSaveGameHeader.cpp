@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "FSMemoryFile.h"
-#include "VHEffectManager.h"
 #include "VHEnvironmentManager.h"
 #include "VHGameState.h"
 #include "VHMap.h"
@@ -227,8 +226,8 @@ void BuildSaveGameChunks(std::vector<FSPersistent*>& chunks)
     chunks.push_back(new VHPCameraPoint(kVHPCameraTag, VHPresentation().GetCameraLocation()));
     chunks.push_back(PointingHolder<VHPScenarioManagerHolder>(
         kVHPScenarioManagerTag, dynamic_cast<VHScenarioManager*>(world.GetScenarioManager())));
-    chunks.push_back(PointingHolder<VHPEffectManagerHolder>(
-        kVHPEffectManagerTag, dynamic_cast<VHEffectManager*>(world.GetEffectManager())));
+    chunks.push_back(
+        PointingHolder<VHPEffectManagerHolder>(kVHPEffectManagerTag, world.GetEffectManager()));
     chunks.push_back(
         PointingHolder<VHPEnvironmentHolder>(kVHPEnvironmentTag, world.GetEnvironmentManager()));
     chunks.push_back(new VHPPlayerHelper(world));

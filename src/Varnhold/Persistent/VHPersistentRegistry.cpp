@@ -2,7 +2,6 @@
 
 #include "FSPersistentList.h"
 #include "UShutdown.h"
-#include "VHEffectManager.h"
 #include "VHEnvironmentManager.h"
 #include "VHMap.h"
 #include "VHPCalamityHelper.h"

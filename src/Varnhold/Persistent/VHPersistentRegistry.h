@@ -6,8 +6,8 @@
 
 #include "GEGeometry.h"
 #include "VHPersistentHolders.h"
+#include "VHWorldManagers.h"
 
-class VHEffectManager;
 class VHEnvironmentManager;
 class VHMap;
 class VHScenarioManager;
@@ -23,7 +23,16 @@ using VHPMapSeed = VHPTGeneric<unsigned long>;
 using VHPCameraPoint = VHPTRestorable<GE3DPoint>;
 using VHPMapHolder = VHPTPRestorable<VHMap>;
 using VHPScenarioManagerHolder = VHPTPRestorable<VHScenarioManager>;
-using VHPEffectManagerHolder = VHPTPRestorable<VHEffectManager>;
+// The effect manager's chunk: a new one is made by the installed maker (the bare base without one).
+class VHPEffectManagerHolder : public VHPTPRestorable<VHWorldEffectManager>
+{
+public:
+    using VHPTPRestorable<VHWorldEffectManager>::VHPTPRestorable;
+    FSPersistent* CreateDefault() const override
+    {
+        return new VHPEffectManagerHolder(mTagID, VHCreateEffectManager(), true);
+    }
+};
 using VHPEnvironmentHolder = VHPTPRestorable<VHEnvironmentManager>;
 
 // Registers the eleven prototypes with the persistent list, then the list's shut-down.

@@ -205,7 +205,7 @@ protected:
     // Runs every waiting route search to its end (after a turn's orders, at the end of a tick).
     void CompleteRouteSearches();
     virtual void AreaEffectsTick(unsigned long milliseconds); // gAEManager
-    virtual void UpdateEffects() {}
+    virtual void UpdateEffects(); // the world's effect manager
     virtual void UpdateCalamities(float elapsedMs); // the calamity manager
     virtual void UpdateComputerPlayers();
     // The scenario manager: its update and its game result (kept here until it exists).
@@ -248,7 +248,7 @@ protected:
     virtual void SwapCameraUnit(VHUnit* oldUnit, VHUnit* newUnit);
     virtual void SwapContagion(VHUnit* oldUnit, VHUnit* newUnit);
     virtual void SwapScenarioUnit(VHUnit*, VHUnit*) {}
-    virtual void SwapEffects(VHUnit*, VHUnit*) {}
+    virtual void SwapEffects(VHUnit* oldUnit, VHUnit* newUnit);
     // End of game: the campaign's progress and the options button.
     virtual void RecordCampaignVictory() {}
     virtual void SetOptionsButtonBlinking() {}

@@ -242,6 +242,18 @@ void VHPhysics::SwapContagion(VHUnit* oldUnit, VHUnit* newUnit)
         gWorld->GetContagionManager()->SwapUnit(oldUnit, newUnit);
 }
 
+void VHPhysics::SwapEffects(VHUnit* oldUnit, VHUnit* newUnit)
+{
+    if (gWorld != nullptr && gWorld->GetEffectManager() != nullptr)
+        gWorld->GetEffectManager()->ReplaceUnit(oldUnit, newUnit);
+}
+
+void VHPhysics::UpdateEffects()
+{
+    if (gWorld != nullptr && gWorld->GetEffectManager() != nullptr)
+        gWorld->GetEffectManager()->Update();
+}
+
 void VHPhysics::SwapUnit(VHUnit* oldUnit, VHUnit* newUnit)
 {
     SwapCameraUnit(oldUnit, newUnit);

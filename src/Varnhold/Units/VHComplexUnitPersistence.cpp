@@ -16,6 +16,7 @@
 #include "VHGraphicObject.h"
 #include "VHPathManager.h"
 #include "VHPlayer.h"
+#include "VHRecordPoint.h"
 #include "VHRecordStream.h"
 #include "VHSimulationHost.h"
 #include "VHTagPoint.h"
@@ -73,22 +74,6 @@ int64_t FromFraction(float fraction, int64_t maximum)
     const int64_t value = static_cast<int64_t>(
         static_cast<double>(fraction) * static_cast<double>(maximum) + 0.00001);
     return value == 0 && fraction != 0.0f ? 1 : value;
-}
-
-void WritePoint(VHRecordWriter& out, const GE3DPoint& point)
-{
-    out.Float(point.x);
-    out.Float(point.y);
-    out.Float(point.z);
-}
-
-GE3DPoint ReadPoint(VHRecordReader& in)
-{
-    GE3DPoint point;
-    point.x = in.Float();
-    point.y = in.Float();
-    point.z = in.Float();
-    return point;
 }
 
 // The world's unit of a saved id, or null (also for "no unit").
@@ -588,8 +573,11 @@ ESResult VHComplexUnit::Load(unsigned long major, unsigned long minor, FSFile& f
         }
     }
     // 49-56.
-    mConversionEffect = in.I32();
-    mHealEffect = in.I32();
+    // Games saved while a handle of none was -1 read as none.
+    const int32_t conversion = in.I32();
+    const int32_t heal = in.I32();
+    mConversionEffect = conversion > 0 ? static_cast<VHEffectHandle>(conversion) : kVHNoEffect;
+    mHealEffect = heal > 0 ? static_cast<VHEffectHandle>(heal) : kVHNoEffect;
     in.U32(); // the herd: its members are registered again by the owner's herds
     saved.mHolder = in.U32();
     const uint32_t held = in.SignedCount(4);

@@ -1,5 +1,5 @@
 // The headless stand-ins of the interface's screens, installed as the program's presentation over
-// the renderer's part (the camera's operations). They
+// the renderer's part (the camera's and the visual effects' operations). They
 // open their forms on the form manager's stack (gUIManager), where the user-interface test fixture
 // reads them:
 // - the main screen (form 12) with its Exit Game button (control 0); its opening event loads the command line's saved game

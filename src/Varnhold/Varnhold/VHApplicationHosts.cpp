@@ -5,10 +5,12 @@
 #include "VHApplicationInterfaceServices.h"
 #include "VHApplicationRendererHost.h"
 #include "VHCPComputerPlayerHost.h"
+#include "VHEffectManager.h"
 #include "VHHeadlessScreens.h"
 #include "VHMovieMaker.h"
 #include "VHPathManager.h"
 #include "VHPresentationHost.h"
+#include "VHUnitPicker.h"
 
 namespace {
 
@@ -25,6 +27,11 @@ void VHInstallApplicationHosts()
     VHInstallHeadlessScreens();
     // The interface loop's services: the game screen's recreation.
     VHInstallApplicationInterfaceServices();
+    // Every game's effect manager is the renderer's, and the unit picker answers from the frames
+    // it draws.
+    VHInstallEffectManager();
+    if (gUnitPicker == nullptr)
+        gUnitPicker = new VHUnitPicker(1536);
     // The renderer's seam: the game view rectangle and the back end's pointer overlay.
     VHInstallApplicationRendererHost();
     // The intro movies: the display back end's player.
@@ -56,6 +63,9 @@ void VHRemoveApplicationHosts()
     sContinentManager = nullptr;
 
     VHSetPresentationHost(nullptr);
+    VHRemoveEffectManager();
+    delete gUnitPicker;
+    gUnitPicker = nullptr;
     VHSetGameLayerHost(nullptr);
     VHRemoveApplicationInterfaceServices();
     VHRemoveApplicationRendererHost();

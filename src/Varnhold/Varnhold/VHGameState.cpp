@@ -11,7 +11,6 @@
 #include "URandom.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayerHost.h"
-#include "VHEffectManager.h"
 #include "VHGameStateLoader.h"
 #include "VHPCalamityHelper.h"
 #include "VHScenarioManager.h"
@@ -429,7 +428,7 @@ bool VHGameState::CreateNewMap(const VHGameOptions& source, UWideString& errorTe
     mCameraStart.y = middle;
     mCameraStart.z = 0.0f;
     mScenarioManager = new VHScenarioManager();
-    mEffectManager = new VHEffectManager();
+    mEffectManager = VHCreateEffectManager();
     mCalamityRecord = new VHPCalamityHelper();
     mEnvironmentManager = new VHEnvironmentManager();
 

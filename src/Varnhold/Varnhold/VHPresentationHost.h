@@ -14,9 +14,9 @@ class VHMap;
 class VHMiniMap;
 class VHUnit;
 
-// A visual effect's handle; -1 names none.
-typedef long VHEffectHandle;
-constexpr VHEffectHandle kVHNoEffect = -1;
+// A visual effect's handle: the effect manager's id of the effect; 0 names none.
+typedef uint64_t VHEffectHandle;
+constexpr VHEffectHandle kVHNoEffect = 0;
 struct GEColor;
 class UWideString;
 

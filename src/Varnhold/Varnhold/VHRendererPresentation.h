@@ -1,11 +1,12 @@
 // The renderer's part of the presentation: the camera operations of the game model's presentation
-// seam, answered by the local camera (VHCamera). The program's presentation derives from it, so
-// that the running game's camera is the one the model moves, follows and asks.
+// seam, answered by the local camera (VHCamera), over the visual effects' operations. The
+// program's presentation derives from it, so that the running game's camera is the one the model
+// moves, follows and asks.
 #pragma once
 
-#include "VHPresentationHost.h"
+#include "VHEffectPresentation.h"
 
-class VHRendererPresentation : public VHPresentationHost
+class VHRendererPresentation : public VHEffectPresentation
 {
 public:
     // The world's camera moved: the frame's view preparation runs again.

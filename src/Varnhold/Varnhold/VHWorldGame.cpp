@@ -1,5 +1,6 @@
 // The world between games: its managers, the daylight, the camera, the pause, the common media,
 // clearing and resetting.
+#include <atomic>
 #include <cstdint>
 
 #include "ESChecksum.h"
@@ -47,6 +48,23 @@ GE3DPoint DaylightOf(const GETransformation& r1, const GETransformation& r2,
 }
 
 } // namespace
+
+namespace {
+
+std::atomic<VHEffectManagerFactory> sEffectManagerFactory{nullptr};
+
+} // namespace
+
+void VHSetEffectManagerFactory(VHEffectManagerFactory factory)
+{
+    sEffectManagerFactory.store(factory);
+}
+
+VHWorldEffectManager* VHCreateEffectManager()
+{
+    const VHEffectManagerFactory factory = sEffectManagerFactory.load();
+    return factory != nullptr ? factory() : new VHWorldEffectManager();
+}
 
 void VHWorld::SetEffectManager(VHWorldEffectManager* manager)
 {

@@ -7,17 +7,30 @@
 
 #include <vector>
 
+#include "FSRestorable.h"
 #include "U2DPoint.h"
 
 class VHE3DStorm;
+class VHUnit;
 
-class VHWorldEffectManager
+// The effect manager's base. The bare base keeps no effects, and its saved form is empty.
+class VHWorldEffectManager : public FSRestorable
 {
 public:
-    virtual ~VHWorldEffectManager() = default;
+    ~VHWorldEffectManager() override = default;
 
     // Every effect of the game is removed; the manager stays.
     virtual void ClearEffects() {}
+    // One simulation tick of the effects (under the world's write lock, after the units).
+    virtual ESResult Update() { return keseOK; }
+    // The effects of a unit that was replaced move to its successor.
+    virtual void ReplaceUnit(VHUnit* oldUnit, VHUnit* newUnit)
+    {
+        (void)oldUnit;
+        (void)newUnit;
+    }
+    ESResult Load(unsigned long, unsigned long, FSFile&) override { return keseOK; }
+    ESResult Save(unsigned long, unsigned long, FSFile&) override { return keseOK; }
 
     // Storms: a weather effect of a graphic effect along a route of tiles (the manager keeps its
     // own reference; null when none was made), and the storm effect of a handle (null when the
@@ -35,6 +48,12 @@ public:
         return nullptr;
     }
 };
+
+// The maker of every game's effect manager, which the presentation installs (null: the bare
+// base), and a manager made by it.
+typedef VHWorldEffectManager* (*VHEffectManagerFactory)();
+void VHSetEffectManagerFactory(VHEffectManagerFactory factory);
+VHWorldEffectManager* VHCreateEffectManager();
 
 class VHWorldScenarioManager
 {

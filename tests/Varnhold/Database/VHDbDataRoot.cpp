@@ -363,6 +363,19 @@ std::string CalamityEffectRows()
     return text;
 }
 
+std::string EffectRows()
+{
+    std::string text = "label,mID,mKind,mMediaIndex,mLinkedEffectIndex1,mHeight,mDetailLevel\n"
+                       "none,0,0,-1,-1,0,0\n";
+    for (unsigned long id = 1; id <= kEffectRowCount; ++id) {
+        const EffectRow& row = kEffectRows[id - 1];
+        text += "effect" + std::to_string(id) + "," + std::to_string(id) + "," +
+                std::to_string(row.mKind) + ",-1,-1," + std::to_string(id) + "," +
+                std::to_string(row.mDetailLevel) + "\n";
+    }
+    return text;
+}
+
 std::string AreaEffectRows()
 {
     struct Row

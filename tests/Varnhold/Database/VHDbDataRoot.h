@@ -81,6 +81,18 @@ enum AreaEffectRow : long
 };
 std::string AreaEffectRows();
 
+// dbgfxeffects of the effect framework's tests, without media: row 0 is the table's unused row
+// of id 0, and row i + 1 has id i + 1, the effect type and the minimum effect detail of entry i
+// below, and a height of i + 1.
+struct EffectRow
+{
+    long mKind;
+    long mDetailLevel;
+};
+constexpr EffectRow kEffectRows[] = {{2, 0}, {3, 0}, {4, 1}, {5, 2}, {6, 0}, {70, 0}, {7, 0}};
+constexpr unsigned long kEffectRowCount = sizeof kEffectRows / sizeof kEffectRows[0];
+std::string EffectRows();
+
 // dbrandommap.dat: a count and kRandomMapRows records of 132 bytes.
 constexpr uint32_t kRandomMapRows = 2;
 std::string RandomMapImage();

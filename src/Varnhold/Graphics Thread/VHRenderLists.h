@@ -1,0 +1,171 @@
+// The per-frame render records of the units and tree-like objects and the lists, keyed by
+// texture, that the terrain, ground-shadow and units layers draw from, with the record pools that
+// only grow and the rules of the fill that depend on nothing but their inputs: the music intensity
+// of the fighting on screen, a path marker's colour, a tree's jittered place and scale, and the
+// opacity of a cloaked enemy.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "GEGeometry.h"
+#include "UWideString.h"
+
+class GEModel;
+class GETexture;
+class VHMedia;
+
+// A list of (texture, record) pairs; the first read after an addition stable-sorts the pairs by
+// texture, so one texture's records are drawn together and keep their fill order.
+template <class T>
+class VHRenderList
+{
+public:
+    typedef std::pair<GETexture*, T*> Entry;
+
+    void Add(GETexture* texture, T* record)
+    {
+        mEntries.emplace_back(texture, record);
+        mSorted = false;
+    }
+    void Clear()
+    {
+        mEntries.clear();
+        mSorted = true;
+    }
+    const std::vector<Entry>& Get()
+    {
+        if (!mSorted) {
+            std::stable_sort(mEntries.begin(), mEntries.end(), [](const Entry& a, const Entry& b) {
+                return std::less<GETexture*>()(a.first, b.first);
+            });
+            mSorted = true;
+        }
+        return mEntries;
+    }
+    size_t Size() const { return mEntries.size(); }
+    bool IsSorted() const { return mSorted; }
+
+private:
+    std::vector<Entry> mEntries;
+    bool mSorted = true;
+};
+
+// One unit's record for one frame.
+struct VHRenderUnit
+{
+    GETransformation mTransformation;
+    GEColor mTeamColor{1.0f, 1.0f, 1.0f};
+    GEColor mTintColor{1.0f, 1.0f, 1.0f};
+    std::vector<float> mHealthFractions = std::vector<float>(1, 0.0f);
+    std::vector<float> mTurretYaws;
+    std::vector<GEModel*> mTurretModels;
+    std::vector<float> mOrbitalYaws;
+    std::vector<GEModel*> mOrbitalModels;
+    std::vector<float> mWheelPitches;
+    std::vector<GEModel*> mWheelModels;
+    UWideString mLabel;
+    const void* mUnitClass = nullptr;
+    VHMedia* mGraphicObject = nullptr;
+    VHMedia* mAttachedGraphicObject = nullptr;
+    float mModelScale = 1.0f;
+    float mSelectionSize = 0.0f;
+    float mShadowWidth = 0.0f;
+    float mShadowLength = 0.0f;
+    float mGroundHeight = 0.0f;
+    float mOpacity = 1.0f;
+    float mProgress = -1.0f;
+    float mFramePosition = 0.0f;
+    uint32_t mGateValue = 0;
+    float mTintAmount = 0.0f;
+    int64_t mCategory = 0;
+    int64_t mUnitType = 0;
+    int64_t mFamily = 0;
+    int64_t mStateKind = 0;
+    int64_t mModelVariant = 0;
+    int64_t mFootprint = 1;
+    int64_t mCurrentFrame = 0;
+    int64_t mNextFrame = 0;
+    int64_t mUnitID = 0;
+    int64_t mOwner = 0;
+    int64_t mRingCount = 0;
+    bool mDimmed = false;
+    bool mTinted = false;
+    bool mGateSidePart = false;
+};
+
+// One tree-like object's record for one frame.
+struct VHRenderShadow
+{
+    GE3DPoint mPosition;
+    VHMedia* mGraphicObject = nullptr;
+    float mModelScale = 1.0f;
+    float mSelectionSize = 0.0f;
+    float mShadowWidth = 0.0f;
+    float mShadowLength = 0.0f;
+    float mHealthFraction = 1.0f;
+    float mOpacity = 1.0f;
+    float mFramePosition = 0.0f;
+    int64_t mModelVariant = 0;
+    int64_t mCurrentFrame = 0;
+    int64_t mNextFrame = 0;
+    bool mDimmed = false;
+};
+
+constexpr unsigned long kVHRenderUnitPool = 512;
+constexpr unsigned long kVHRenderObjectPool = 1536;
+
+class VHRenderLists
+{
+public:
+    VHRenderLists();
+
+    // A free record of a pool, null when the pool is used up this frame.
+    VHRenderUnit* NewUnit();
+    VHRenderShadow* NewObject();
+    // Empties every list and gives the pools' records back; a pool that was used up doubles.
+    void Recycle();
+    // Appends as many records again to each named pool as it holds.
+    void GrowFullPools(bool units, bool objects);
+
+    VHRenderList<VHRenderUnit> mOpaqueUnits;
+    VHRenderList<VHRenderUnit> mTranslucentUnits;
+    VHRenderList<VHRenderUnit> mUnitShadows;
+    VHRenderList<VHRenderShadow> mOpaqueObjects;
+    VHRenderList<VHRenderShadow> mTranslucentObjects;
+    VHRenderList<VHRenderShadow> mObjectShadows;
+    std::vector<VHRenderUnit*> mUnitsWithBars;
+    std::vector<VHRenderShadow*> mObjectsWithBars;
+    // The pools hold their records in blocks that never move, so handed-out records stay valid
+    // when a pool grows.
+    std::vector<std::vector<VHRenderUnit>> mUnitPool;
+    std::vector<std::vector<VHRenderShadow>> mObjectPool;
+    VHRenderUnit* mHoveredUnit = nullptr;
+    VHRenderShadow* mHoveredObject = nullptr;
+    uint64_t mUsedUnits = 0;
+    uint64_t mUsedObjects = 0;
+    VHRenderList<VHRenderUnit> mShadowCasterUnits;
+    VHRenderList<VHRenderShadow> mShadowCasterObjects;
+
+    uint64_t UnitCapacity() const;
+    uint64_t ObjectCapacity() const;
+
+    static VHRenderLists sInstance;
+};
+
+// The music intensity (1 to 3) from the combat count and the complex units counted on screen,
+// at the manager's current intensity.
+unsigned long VHChooseMusicIntensity(float combat, unsigned long units, unsigned long current);
+// Decides at most every 250 ms: true (and the time remembered) when a decision is due at `now`.
+bool VHMusicDecisionDue(uint64_t now, uint64_t& last);
+// The colour of a path marker of waypoint number n (24 bits).
+GEColor VHPathMarkerColor(uint32_t n);
+// A tree's place on its tile, jittered by its id, and its scale.
+void VHTreePosition(long tileX, long tileY, long footprint, uint64_t id, float& x, float& y);
+float VHTreeScale(float classScale, uint64_t id);
+// The opacity of an enemy's unit at a cloak level, in [0, 0.6].
+constexpr float kCloakedOpacityRange = 0.4f;
+float VHCloakedOpacity(float level);

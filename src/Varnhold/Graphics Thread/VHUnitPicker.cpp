@@ -1,0 +1,387 @@
+#include "VHUnitPicker.h"
+
+#include <cmath>
+
+#include "GEModel.h"
+#include "GERasterizer.h"
+#include "GEWindow.h"
+#include "VHComplexUnit.h"
+#include "VHGraphicObject.h"
+#include "VHPlayer.h"
+#include "VHPreferences.h"
+#include "VHRenderObject.h"
+#include "VHRenderObjects.h"
+#include "VHSelectedGroup.h"
+#include "VHUnit.h"
+#include "VHUnitClass.h"
+#include "VHUnitSetManager.h"
+#include "VHWorld.h"
+
+VHUnitPicker* gUnitPicker = nullptr;
+
+namespace {
+
+constexpr int64_t kNeverDrawnType = 223;
+constexpr int64_t kCreatureFamily = 46;
+constexpr unsigned long kBuildingUnitSet = 9;
+constexpr float kResourceScale = 0.9f;
+constexpr float kUnitScale = 1.2f;
+constexpr float kLargeOnScreen = 0.17f;
+constexpr float kFreeCameraWindowWidth = 800.0f;
+constexpr int64_t kOffMap = -10000;
+constexpr long kTogetherType = 32;
+constexpr long kTogetherOtherType = 480;
+
+void ReleaseUnit(VHUnit* const unit)
+{
+    if (unit != nullptr)
+        unit->Dereference();
+}
+
+// The categories that are selectable only with the class's option.
+bool NeedsOption(const int64_t category, const bool withTwelve)
+{
+    return category == 9 || category == 11 || category == 20 || (withTwelve && category == 12);
+}
+
+VHUnit* Outermost(VHUnit* const unit)
+{
+    VHComplexUnit* complex = unit != nullptr ? unit->GetComplexUnit() : nullptr;
+    if (complex == nullptr)
+        return unit;
+    while (complex->mHolder != nullptr)
+        complex = complex->mHolder;
+    return complex;
+}
+
+VHPlayer* LocalPlayer()
+{
+    return gWorld != nullptr ? gWorld->GetPlayer(static_cast<long>(gWorld->mLocalPlayer)) : nullptr;
+}
+
+int64_t OwnerIndex(const VHUnit* const unit)
+{
+    return unit->mPlayer != nullptr ? unit->mPlayer->mPlayerNumber : 0;
+}
+
+int64_t BasePriority(VHUnit* const unit)
+{
+    VHUnitClass* const unitClass = unit->GetUnitClass();
+    if (unit->GetComplexUnit() != nullptr && unit->GetHitPoints() >= 1 && OwnerIndex(unit) != 0 &&
+        unitClass != nullptr) {
+        if (unitClass->mFamily == kCreatureFamily)
+            return 6;
+        if (unitClass->IsLandBuilding() ||
+            gUnitSetManager.Contains(static_cast<long>(unitClass->mUnitType), kBuildingUnitSet))
+            return 1;
+        VHPlayer* const local = LocalPlayer();
+        if (OwnerIndex(unit) ==
+            (gWorld != nullptr ? static_cast<int64_t>(gWorld->mLocalPlayer) : 0))
+            return 4;
+        return local != nullptr && local->IsEnemyOf(unit->mPlayer) ? 6 : 4;
+    }
+    switch (unit->mResourceType) {
+    case 3: return 2;
+    case 4:
+    case 5:
+    case 6: return 3;
+    default: return 0;
+    }
+}
+
+// The ray through a window point from the front to the rear clipping plane, in world space.
+GE3DLine PickRay(const GEViewport& view, const GE2DPoint& point, const bool orthographic)
+{
+    const float halfWidth = view.mHalfWidth != 0.0f ? view.mHalfWidth : 1.0f;
+    const float halfHeight = view.mHalfHeight != 0.0f ? view.mHalfHeight : 1.0f;
+    const float x = (point.x - view.mCenterX) / halfWidth;
+    const float y = (view.mCenterY - point.y) / halfHeight * view.mHeightToWidth;
+    GE3DPoint nearPoint;
+    GE3DPoint farPoint;
+    if (orthographic) {
+        const float half = view.mOrthographicRectangle.GetWidth() * 0.5f;
+        nearPoint = GE3DPoint(x * half, view.mNear, y * half);
+        farPoint = GE3DPoint(x * half, view.mFar, y * half);
+    } else {
+        const float t = view.mTanHalfFieldOfView;
+        nearPoint = GE3DPoint(x * t * view.mNear, view.mNear, y * t * view.mNear);
+        farPoint = GE3DPoint(x * t * view.mFar, view.mFar, y * t * view.mFar);
+    }
+    GE3DPoint from;
+    GE3DPoint to;
+    view.mCamera.Apply(nearPoint, from);
+    view.mCamera.Apply(farPoint, to);
+    return GE3DLine(from, to);
+}
+
+} // namespace
+
+int64_t GetUnitPickPriority(VHUnit* const unit, const bool forCommand)
+{
+    if (unit == nullptr)
+        return 0;
+    const int64_t base = BasePriority(unit);
+    VHUnitClass* const unitClass = unit->GetUnitClass();
+    if (forCommand && unitClass != nullptr && unitClass->mCategory != 6 &&
+        unitClass->mCategory != 22 && unit->mResourceType >= 2 && unit->mResourceType <= 6 &&
+        unit->mResourceAmount > 0)
+        return 5;
+    return base;
+}
+
+long VHChoosePickedHit(const std::vector<VHUnitPickerHit>& hits, const float tolerance,
+                       const bool hiddenUnitsShown, const bool localHasSelection)
+{
+    long exact = -1;
+    long inexact = -1;
+    for (long i = static_cast<long>(hits.size()) - 1; i >= 0; --i) {
+        const VHUnitPickerHit& c = hits[static_cast<size_t>(i)];
+        if (c.mDropped)
+            continue;
+        long& winner = c.mExact ? exact : inexact;
+        if (winner < 0) {
+            winner = i;
+            continue;
+        }
+        const VHUnitPickerHit& w = hits[static_cast<size_t>(winner)];
+        const float d = c.mDistance - w.mDistance;
+        bool wins = false;
+        if (std::fabs(d) <= tolerance || hiddenUnitsShown)
+            wins = c.mPriority > w.mPriority || (c.mPriority == w.mPriority && d < 0.0f);
+        else
+            wins = d < 0.0f;
+        if (wins)
+            winner = i;
+    }
+    if (exact < 0 || inexact < 0)
+        return exact >= 0 ? exact : inexact;
+    if (!localHasSelection)
+        return exact;
+    return hits[static_cast<size_t>(inexact)].mPriority > hits[static_cast<size_t>(exact)].mPriority
+               ? inexact
+               : exact;
+}
+
+void GetFogFactor(const GE3DPoint& point, const unsigned long fogOn, float& factor)
+{
+    factor = 1.0f;
+    if (fogOn != 1 || gRasterizer == nullptr)
+        return;
+    GERScreenState* const state = gRasterizer->GetScreenState(gScreenIndex);
+    if (state == nullptr)
+        return;
+    gRasterizer->SetFog(0, gScreenIndex);
+    const auto& m = gU4E8F08.mWorldToCamera.m;
+    const float d = m[1][0] * point.x + m[1][1] * point.y + m[1][2] * point.z + m[1][3];
+    if (d <= state->mFogStart)
+        factor = 1.0f;
+    else if (d <= state->mFogEnd)
+        factor = 1.0f - (d - state->mFogStart) * state->mFogScale;
+    else
+        factor = 0.0f;
+}
+
+VHUnitPicker::VHUnitPicker(const unsigned long capacity) : mEntries(capacity) {}
+
+VHUnitPicker::~VHUnitPicker()
+{
+    Clear();
+}
+
+void VHUnitPicker::Clear()
+{
+    for (uint64_t i = 0; i < mCount; ++i) {
+        VHUnitPickerEntry& entry = mEntries[i];
+        entry.mModel = nullptr;
+        ReleaseUnit(entry.mUnit);
+        entry.mUnit = nullptr;
+    }
+    mCount = 0;
+    mUnits.clear();
+    for (VHComplexUnit* const carrier : mCarriers)
+        ReleaseUnit(carrier);
+    mCarriers.clear();
+}
+
+void VHUnitPicker::Reset()
+{
+    const bool full = mCount >= mEntries.size();
+    Clear();
+    if (full)
+        mEntries.assign(mEntries.size() * 2 > 0 ? mEntries.size() * 2 : 1, VHUnitPickerEntry());
+    mViewport = gU4E8F08;
+    mOrthographic = gOrthographicView;
+    mHiddenUnitsMode = gHiddenUnitsMode != nullptr ? static_cast<uint64_t>(*gHiddenUnitsMode) : 0;
+}
+
+bool VHUnitPicker::Contains(VHUnit* const unit) const
+{
+    return mUnits.count(unit) != 0;
+}
+
+void VHUnitPicker::AddUnit(VHUnit* const unit, const GETransformation& transformation,
+                           const float opacity)
+{
+    if (unit == nullptr || opacity < kVHPickOpacityFloor || mCount >= mEntries.size())
+        return;
+    VHUnitClass* const unitClass = unit->GetUnitClass();
+    if (unitClass == nullptr || unitClass->mUnitType == kNeverDrawnType)
+        return;
+    const bool registered =
+        gFreeCamera || (unitClass->mCategory != 0 && (!NeedsOption(unitClass->mCategory, true) ||
+                                                      unitClass->mIsScenarioSelectable));
+    if (!registered)
+        return;
+    unit->Reference();
+    VHUnitPickerEntry& entry = mEntries[mCount];
+    entry.mUnit = unit;
+    entry.mTransformation = transformation;
+    if (VHComplexUnit* const complex = unit->GetComplexUnit()) {
+        entry.mModel = complex->mPhysicalModel.mModel;
+        entry.mFrame = complex->mPhysicalModel.mFrame;
+        entry.mScale = complex->mPhysicalModel.mScale;
+        for (VHComplexUnit* carrier = complex->mHolder; carrier != nullptr;
+             carrier = carrier->mHolder) {
+            carrier->Reference();
+            mCarriers.push_back(carrier);
+        }
+    } else {
+        VHGraphicObject* const graphic = unitClass->mGraphic;
+        entry.mModel = graphic != nullptr ? graphic->mModels[0] : nullptr;
+        entry.mFrame = 0;
+        entry.mScale = unitClass->mScale;
+    }
+    ++mCount;
+    mUnits.insert(unit);
+}
+
+VHUnit* VHUnitPicker::PickUnit(const GE2DPoint& point, const long forCommand)
+{
+    TSCriticalSectionLock lock(mLock);
+    if (mCount == 0)
+        return nullptr;
+    const GE3DLine ray = PickRay(mViewport, point, mOrthographic);
+    std::vector<VHUnitPickerHit> hits;
+    GEPhysicalModel physical;
+    for (uint64_t i = mCount; i-- > 0;) {
+        const VHUnitPickerEntry& entry = mEntries[i];
+        if (entry.mModel == nullptr || entry.mUnit->mTileX == kOffMap)
+            continue;
+        VHUnitPickerHit hit;
+        hit.mBasePriority = BasePriority(entry.mUnit);
+        const float factor = hit.mBasePriority == 2 ? kResourceScale : kUnitScale;
+        physical.mScale = entry.mScale * factor;
+        float t = 0.0f;
+        if (!physical.Intersects(entry.mTransformation, entry.mModel, entry.mFrame, ray, 1, t,
+                                 true))
+            continue;
+        hit.mDistance = t;
+        hit.mPriority = GetUnitPickPriority(entry.mUnit, forCommand != 0);
+        hit.mEntry = i;
+        hits.push_back(hit);
+    }
+    const float windowWidth = gFreeCamera || gGameWindow == nullptr
+                                  ? kFreeCameraWindowWidth
+                                  : static_cast<float>(gGameWindow->GetWidth());
+    for (size_t k = hits.size(); k-- > 0;) {
+        VHUnitPickerHit& hit = hits[k];
+        const VHUnitPickerEntry& entry = mEntries[hit.mEntry];
+        physical.mScale = entry.mScale * (hit.mBasePriority == 2 ? kResourceScale : 1.0f);
+        float t = 0.0f;
+        if (physical.Intersects(entry.mTransformation, entry.mModel, entry.mFrame, ray, 2, t,
+                                true)) {
+            hit.mExact = true;
+            hit.mDistance = t;
+            continue;
+        }
+        const float pixels = GERasterizer::GetPixelSize(
+            entry.mModel, &mViewport, entry.mTransformation, entry.mScale, mOrthographic);
+        if (pixels / windowWidth > kLargeOnScreen || hit.mBasePriority == 2)
+            hit.mDropped = true;
+    }
+    const float depth = mViewport.mFar - mViewport.mNear;
+    const float tolerance = depth != 0.0f ? 3.0f / depth : 0.0f;
+    VHPlayer* const local = LocalPlayer();
+    const bool selection = local != nullptr && local->mSyncedSelection != nullptr &&
+                           local->mSyncedSelection->GetNumUnits() != 0;
+    const long chosen = VHChoosePickedHit(hits, tolerance, mHiddenUnitsMode != 0, selection);
+    if (chosen < 0)
+        return nullptr;
+    VHUnit* const unit = Outermost(mEntries[hits[static_cast<size_t>(chosen)].mEntry].mUnit);
+    if (unit != nullptr)
+        unit->Reference();
+    return unit;
+}
+
+bool VHUnitPicker::IsEntryInView(const VHUnitPickerEntry& entry,
+                                 const std::vector<GE3DPlane>& planes) const
+{
+    if (entry.mModel == nullptr || planes.size() < 6)
+        return false;
+    GETransformation placed;
+    entry.mTransformation.Apply(entry.mModel->GetTransformation(entry.mFrame), placed);
+    const GEBoundingBox& box = entry.mModel->GetBoundingBox(entry.mFrame);
+    const GE3DPoint middle((box.mMinimum.x + box.mMaximum.x) * 0.5f,
+                           (box.mMinimum.y + box.mMaximum.y) * 0.5f,
+                           (box.mMinimum.z + box.mMaximum.z) * 0.5f);
+    GE3DPoint centre;
+    placed.Apply(middle, centre);
+    const double radius = static_cast<double>(entry.mModel->GetRadius(entry.mFrame)) * entry.mScale;
+    for (size_t p = 2; p < 6; ++p) {
+        if (planes[p].SignedDistance(centre) < -radius)
+            return false;
+    }
+    return true;
+}
+
+void VHUnitPicker::PickUnitsOfType(const GERectangle& rectangle, VHPlayer* const player,
+                                   const long type, std::vector<unsigned long>& ids)
+{
+    TSCriticalSectionLock lock(mLock);
+    std::vector<GE3DPlane> planes;
+    mViewport.GetFrustrumWorldPlanes(rectangle, planes, mOrthographic);
+    std::vector<unsigned long> units;
+    std::vector<unsigned long> buildings;
+    for (uint64_t i = mCount; i-- > 0;) {
+        const VHUnitPickerEntry& entry = mEntries[i];
+        VHUnit* const unit = entry.mUnit;
+        VHUnitClass* const unitClass = unit->GetUnitClass();
+        if (unit->GetComplexUnit() == nullptr || unitClass == nullptr || !unitClass->IsPickable() ||
+            unit->GetHitPoints() <= 0)
+            continue;
+        if (NeedsOption(unitClass->mCategory, false) ||
+            (unitClass->mCategory == 12 && !unitClass->mIsScenarioSelectable))
+            continue;
+        if ((player != nullptr && unit->mPlayer != player) ||
+            (type != 0 && unitClass->mUnitType != type) || !IsEntryInView(entry, planes))
+            continue;
+        VHUnit* const outer = Outermost(unit);
+        VHUnitClass* const outerClass = outer->GetUnitClass();
+        const unsigned long id = static_cast<unsigned long>(outer->mUnitID);
+        if (outerClass != nullptr && outerClass->IsLandBuilding())
+            buildings.push_back(id);
+        else
+            units.push_back(id);
+    }
+    if (type != 0) {
+        ids.insert(ids.end(), units.begin(), units.end());
+        ids.insert(ids.end(), buildings.begin(), buildings.end());
+    } else if (!units.empty()) {
+        ids.insert(ids.end(), units.begin(), units.end());
+    } else if (!buildings.empty()) {
+        ids.push_back(buildings.front());
+    }
+}
+
+void VHUnitPicker::PickUnits(const GERectangle& rectangle, VHPlayer* const player, const long type,
+                             std::vector<unsigned long>& ids)
+{
+    TSCriticalSectionLock lock(mLock);
+    ids.clear();
+    if (type == kTogetherType || type == kTogetherOtherType) {
+        PickUnitsOfType(rectangle, player, kTogetherType, ids);
+        PickUnitsOfType(rectangle, player, kTogetherOtherType, ids);
+        return;
+    }
+    PickUnitsOfType(rectangle, player, type, ids);
+}

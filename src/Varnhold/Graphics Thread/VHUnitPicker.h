@@ -1,0 +1,106 @@
+// The unit picker: which drawn unit is under the mouse and which units lie inside a screen
+// rectangle, answered from exactly what the renderer drew in the last frame. The render-list fill
+// registers every drawn unit with its model, frame, transformation and scale under the picker's
+// lock; every query takes the same (recursive) lock, so it sees one whole frame's registrations.
+// Each registration holds a reference on its unit and on the units carrying it until the next
+// Reset.
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "GEGeometry.h"
+#include "GEPhysicalModel.h"
+#include "GEViewport.h"
+#include "TSCriticalSection.h"
+
+class GEModel;
+class VHComplexUnit;
+class VHPlayer;
+class VHUnit;
+
+struct VHUnitPickerEntry
+{
+    GETransformation mTransformation;
+    GEModel* mModel = nullptr;
+    float mScale = 1.0f;
+    uint64_t mFrame = 0;
+    VHUnit* mUnit = nullptr;
+};
+
+// One candidate of a pick: its distance along the pick ray, its priority with and without the
+// command rule, the entry it stands for, and whether the fine test hit it or dropped it.
+struct VHUnitPickerHit
+{
+    float mDistance = 0.0f;
+    int64_t mPriority = 0;
+    int64_t mBasePriority = 0;
+    uint64_t mEntry = 0;
+    bool mExact = false;
+    bool mDropped = false;
+};
+
+// Units drawn fainter than this are not pickable.
+constexpr float kVHPickOpacityFloor = 0.35f;
+
+class VHUnitPicker
+{
+public:
+    explicit VHUnitPicker(unsigned long capacity);
+    virtual ~VHUnitPicker();
+    VHUnitPicker(const VHUnitPicker&) = delete;
+    VHUnitPicker& operator=(const VHUnitPicker&) = delete;
+
+    // Releases every registration.
+    void Clear();
+    // A new frame's registrations (the caller holds the lock): a full array doubles, and the
+    // frame's prepared viewport and view settings are copied.
+    void Reset();
+    // Registers a drawn unit (the caller holds the lock).
+    void AddUnit(VHUnit* unit, const GETransformation& transformation, float opacity);
+    bool Contains(VHUnit* unit) const;
+    // The unit under a window point, with one reference for the caller; null when none.
+    VHUnit* PickUnit(const GE2DPoint& point, long forCommand);
+    // The ids of the player's (any player's with null) units of a type (0: any) inside a screen
+    // rectangle for drag selection: units, else one building.
+    void PickUnits(const GERectangle& rectangle, VHPlayer* player, long type,
+                   std::vector<unsigned long>& ids);
+
+    void Lock() { mLock.Enter(); }
+    void Unlock() { mLock.Leave(); }
+    unsigned long GetCount() const { return static_cast<unsigned long>(mCount); }
+    unsigned long GetCapacity() const { return static_cast<unsigned long>(mEntries.size()); }
+    const VHUnitPickerEntry& GetEntry(unsigned long index) const { return mEntries[index]; }
+    GEViewport& GetViewport() { return mViewport; }
+
+private:
+    void PickUnitsOfType(const GERectangle& rectangle, VHPlayer* player, long type,
+                         std::vector<unsigned long>& ids);
+    bool IsEntryInView(const VHUnitPickerEntry& entry, const std::vector<GE3DPlane>& planes) const;
+
+    std::vector<VHComplexUnit*> mCarriers;
+    GEViewport mViewport;
+    TSCriticalSection mLock;
+    std::vector<VHUnitPickerEntry> mEntries;
+    uint64_t mCount = 0;
+    uint64_t mHiddenUnitsMode = 0;
+    bool mOrthographic = false;
+    // For Contains only; never walked.
+    std::unordered_set<const VHUnit*> mUnits;
+};
+
+extern VHUnitPicker* gUnitPicker;
+
+// The pick priority of a unit (higher is preferred); with the command flag a resource with an
+// amount left ranks 5.
+int64_t GetUnitPickPriority(VHUnit* unit, bool forCommand);
+// The chosen candidate of a pick: the best exact and the best inexact candidate (later candidates
+// first), nearer within the depth tolerance only when of higher or equal priority unless the hidden
+// units are shown; the exact one unless the local player has a selection and the inexact one
+// ranks higher. -1 when every candidate was dropped.
+long VHChoosePickedHit(const std::vector<VHUnitPickerHit>& hits, float tolerance,
+                       bool hiddenUnitsShown, bool localHasSelection);
+// The fog weight of a point from the current screen's fog range; with the fog on (flag 1) the
+// rasterizer's fog is switched off, as effects fade themselves by it.
+void GetFogFactor(const GE3DPoint& point, unsigned long fogOn, float& factor);
