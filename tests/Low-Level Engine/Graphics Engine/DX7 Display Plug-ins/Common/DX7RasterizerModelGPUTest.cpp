@@ -21,6 +21,7 @@
 
 #include "FSMemoryFile.h"
 #include "GELight.h"
+#include "GEPolygonArray.h"
 #include "GEModel.h"
 #include "GEViewport.h"
 #include "VHDemoModels.h"
@@ -344,4 +345,70 @@ TEST_F(DX7RasterizerModelTest, TheSkyAnswersZeroWhereTheModelDrawingFails)
     EXPECT_EQ(mRasterizer->DrawSky(cube, kNoScreen, 1.0f, false), keseOK);
     EXPECT_TRUE(GERasterizer::sTransformStack.empty());
     cube->Dereference();
+}
+
+TEST_F(DX7RasterizerModelTest, AnIndexedTriangleListKeepsItsColoursOrTurnsWhite)
+{
+    mRasterizer->SetLighting(0, 0);
+    mRasterizer->SetCulling(0);
+    // A triangle upright in the plane y = 0 around the origin, which the camera sees at the centre.
+    const GE3DPoint corners[3] = {{-1.0f, 0.0f, -1.0f}, {1.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f}};
+    struct Case
+    {
+        const char* what;
+        unsigned long kind;
+        uint32_t expected;
+    };
+    const Case cases[] = {{"coloured vertices", kGEVertexColored, 0x00FF00},
+                          {"standard vertices", kGEVertexStandard, 0xFFFFFF}};
+    for (const Case& c : cases) {
+        std::unique_ptr<GEVertexArray> vertices(mRasterizer->CreateVertexArray(c.kind, 3));
+        std::unique_ptr<GEPolygonArray> polygons(mRasterizer->CreatePolygonArray(1));
+        for (unsigned long i = 0; i < 3; ++i)
+            vertices->SetVertex(GEColor{0.0f, 1.0f, 0.0f}, corners[i], GEVector(0, -1, 0),
+                                GETextureCoordinate(0, 0), 1.0f, i);
+        polygons->SetVertexIndices(0, 0, 1, 2);
+        ASSERT_EQ(mRasterizer->BeginScene(Render(), 0), keseOK);
+        ASSERT_EQ(mRasterizer->Clear(kClearColour, Whole(), 0), keseOK);
+        const uint64_t before = mRasterizer->GetScreenState(0)->mPolygonsDrawn;
+        EXPECT_EQ(mRasterizer->Draw(*polygons, 1, *vertices, 3, nullptr, 0, false), keseOK)
+            << c.what;
+        EXPECT_EQ(mRasterizer->GetScreenState(0)->mPolygonsDrawn - before, 1u) << c.what;
+        // More than the arrays hold is refused and draws nothing.
+        EXPECT_EQ(mRasterizer->Draw(*polygons, 2, *vertices, 3, nullptr, 0, false), keseOutOfRange)
+            << c.what;
+        EXPECT_EQ(mRasterizer->Draw(*polygons, 1, *vertices, 4, nullptr, 0, false), keseOutOfRange)
+            << c.what;
+        ASSERT_EQ(mRasterizer->EndScene(0), keseOK);
+        ASSERT_EQ(mRasterizer->ShowScene(0), keseOK);
+        const std::vector<uint32_t> pixels = ReadPixels(*Render());
+        EXPECT_EQ(pixels[240 * kWidth + 320], c.expected) << c.what;
+        EXPECT_EQ(pixels[240 * kWidth + 100], kClear) << c.what;
+    }
+}
+
+TEST_F(DX7RasterizerModelTest, ALineStripIsDrawnThroughItsPointsInTheWorld)
+{
+    mRasterizer->SetLighting(0, 0);
+    const GE3DLinePoints strip = {{GE3DPoint(-2.0f, 0.0f, 0.0f), 0.5f},
+                                  {GE3DPoint(0.0f, 0.0f, 0.0f), 0.5f},
+                                  {GE3DPoint(2.0f, 0.0f, 0.0f), 0.5f}};
+    const GE3DLinePoints single = {{GE3DPoint(0.0f, 0.0f, 1.0f), 0.5f}};
+    ASSERT_EQ(mRasterizer->BeginScene(Render(), 0), keseOK);
+    ASSERT_EQ(mRasterizer->Clear(kClearColour, Whole(), 0), keseOK);
+    EXPECT_EQ(mRasterizer->Draw3DLine(strip, nullptr, 0.0f, 0, false), keseOK);
+    // One point makes no segment.
+    EXPECT_EQ(mRasterizer->Draw3DLine(single, nullptr, 0.0f, 0, false), keseOK);
+    ASSERT_EQ(mRasterizer->EndScene(0), keseOK);
+    ASSERT_EQ(mRasterizer->ShowScene(0), keseOK);
+    const std::vector<uint32_t> pixels = ReadPixels(*Render());
+    // The origin is at the centre of the view: the line crosses it horizontally in red.
+    for (const long x : {200L, 320L, 440L}) {
+        bool red = false;
+        for (long y = 238; y <= 242; ++y)
+            red = red || pixels[y * kWidth + x] == 0xFF0000;
+        EXPECT_TRUE(red) << "column " << x;
+        EXPECT_EQ(pixels[200 * kWidth + x], kClear) << "column " << x;
+    }
+    EXPECT_EQ(pixels[240 * kWidth + 20], kClear);
 }
