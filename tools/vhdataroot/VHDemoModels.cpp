@@ -13,6 +13,15 @@ struct Tag
     GE3DPoint position;
 };
 
+// The model's ".cem" bytes, written by the engine's model writer; the caller's reference goes.
+std::string SavedBytes(GEModel* const model)
+{
+    FSMemoryFile file(1000, true, 1);
+    model->Save(file);
+    model->Dereference();
+    return std::string(reinterpret_cast<const char*>(file.GetData()), file.GetDataLength());
+}
+
 // A closed box from a to b (8 corners, 12 triangles) in one material, with the tag points, in
 // one frame; its bounding volumes are computed by the writer.
 std::string BoxModel(const char* name, const GE3DPoint& a, const GE3DPoint& b,
@@ -45,10 +54,7 @@ std::string BoxModel(const char* name, const GE3DPoint& a, const GE3DPoint& b,
         (*model->mTagPoints[0])[i] = tags[i].position;
     }
     model->ComputeModelNormals();
-    FSMemoryFile file(1000, true, 1);
-    model->Save(file);
-    model->Dereference();
-    return std::string(reinterpret_cast<const char*>(file.GetData()), file.GetDataLength());
+    return SavedBytes(model);
 }
 
 } // namespace
@@ -92,10 +98,7 @@ std::string FlatCubeModel(const float half)
     material.mPolygonCounts[0] = 12;
     material.mFirstVertex = 0;
     material.mVertexCount = 24;
-    FSMemoryFile file(2000, true, 1);
-    model->Save(file);
-    model->Dereference();
-    return std::string(reinterpret_cast<const char*>(file.GetData()), file.GetDataLength());
+    return SavedBytes(model);
 }
 
 std::vector<std::pair<std::string, std::string>> DemoModels()

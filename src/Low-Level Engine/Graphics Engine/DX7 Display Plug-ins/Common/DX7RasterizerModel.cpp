@@ -28,7 +28,6 @@ constexpr float kReferenceWidth = 800.0f;
 // The most segments one line strip draws: two vertices each in the dynamic vertex buffer.
 constexpr unsigned long kMaximumLineSegments = kDX7VertexBufferSize / 2;
 constexpr uint32_t kLineColour = 0xFFFF0000;
-constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 
 ESResult RecordedResult(const GXResult result)
 {
@@ -260,27 +259,7 @@ ESResult DX7Rasterizer::Draw(GEPolygonArray& polygons, const unsigned long polyg
     ESResult result = LockVB(vertexCount, screen, buffer);
     if (result != keseOK)
         return result;
-    GXVERTEX_STD_COLOR* const out = buffer + state->mWriteOffset;
-    if (const auto* const coloured = dynamic_cast<const DX7StdColorVertexArray*>(&vertices)) {
-        std::copy(coloured->GetVertices(), coloured->GetVertices() + vertexCount, out);
-    } else {
-        for (unsigned long i = 0; i < vertexCount; ++i) {
-            GE3DPoint point;
-            GEVector normal;
-            GETextureCoordinate coordinate;
-            vertices.GetPoint(point, i);
-            vertices.GetNormal(normal, i);
-            vertices.GetTextureCoordinate(coordinate, i);
-            uint32_t colour = kOpaqueWhite;
-            if (vertices.GetType() == kGEVertexColored) {
-                GEColor c;
-                vertices.GetColor(c, i);
-                colour = DX7PackVertexColor(c, vertices.GetOpacity(i));
-            }
-            out[i] = GXVERTEX_STD_COLOR{point.x,  point.y, point.z,      normal.x,    normal.y,
-                                        normal.z, colour,  coordinate.u, coordinate.v};
-        }
-    }
+    DX7ReadVertices(vertices, buffer + state->mWriteOffset, vertexCount);
     result = UnlockVB(screen);
     if (result != keseOK)
         return result;
