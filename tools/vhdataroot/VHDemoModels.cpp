@@ -13,6 +13,15 @@ struct Tag
     GE3DPoint position;
 };
 
+// The model's ".cem" bytes, written by the engine's model writer; the caller's reference goes.
+std::string SavedBytes(GEModel* const model)
+{
+    FSMemoryFile file(1000, true, 1);
+    model->Save(file);
+    model->Dereference();
+    return std::string(reinterpret_cast<const char*>(file.GetData()), file.GetDataLength());
+}
+
 // A closed box from a to b (8 corners, 12 triangles) in one material, with the tag points, in
 // one frame; its bounding volumes are computed by the writer.
 std::string BoxModel(const char* name, const GE3DPoint& a, const GE3DPoint& b,
@@ -45,13 +54,52 @@ std::string BoxModel(const char* name, const GE3DPoint& a, const GE3DPoint& b,
         (*model->mTagPoints[0])[i] = tags[i].position;
     }
     model->ComputeModelNormals();
-    FSMemoryFile file(1000, true, 1);
-    model->Save(file);
-    model->Dereference();
-    return std::string(reinterpret_cast<const char*>(file.GetData()), file.GetDataLength());
+    return SavedBytes(model);
 }
 
 } // namespace
+
+std::string FlatCubeModel(const float half)
+{
+    // Face k: its outward normal and two edge directions u, v with u x v = normal, so that the
+    // corners c + (±u ± v) are listed counter-clockwise seen from outside.
+    struct Face
+    {
+        GEVector normal, u, v;
+    };
+    const Face faces[6] = {
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+    };
+    GEModel* const model = new GEModel(12, 24, 1, 0, 1, 0, UString("cube"), 0, nullptr);
+    GEModelVertexList& vertices = *model->GetVertexList(0);
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (unsigned long f = 0; f < 6; ++f) {
+        const Face& face = faces[f];
+        for (unsigned long c = 0; c < 4; ++c) {
+            const float a = corners[c][0];
+            const float b = corners[c][1];
+            const GE3DPoint point(half * (face.normal.x + a * face.u.x + b * face.v.x),
+                                  half * (face.normal.y + a * face.u.y + b * face.v.y),
+                                  half * (face.normal.z + a * face.u.z + b * face.v.z));
+            vertices.SetPoint(point, 4 * f + c);
+            vertices.SetNormal(face.normal, 4 * f + c);
+            vertices.SetTextureCoordinate(GETextureCoordinate((a + 1) / 2, (b + 1) / 2), 4 * f + c);
+        }
+        // Counter-clockwise seen from outside, as the demo's boxes: the side the game's culling
+        // (mode 1) keeps.
+        model->GetPolygonList(0)->SetVertexIndices(2 * f, 4 * f, 4 * f + 1, 4 * f + 2);
+        model->GetPolygonList(0)->SetVertexIndices(2 * f + 1, 4 * f, 4 * f + 2, 4 * f + 3);
+    }
+    GEMaterial& material = *model->GetMaterial(0);
+    material.mName = "cube";
+    material.mFirstPolygons[0] = 0;
+    material.mPolygonCounts[0] = 12;
+    material.mFirstVertex = 0;
+    material.mVertexCount = 24;
+    return SavedBytes(model);
+}
 
 std::vector<std::pair<std::string, std::string>> DemoModels()
 {

@@ -9,6 +9,10 @@
 
 namespace VHDemoRoot {
 
+// A cube of side 2 x half about the origin in one material of white, each face with its own four
+// vertices and its outward normal (flat shading), in the ".cem" form; the drawing tests light it.
+std::string FlatCubeModel(float half);
+
 // Each model's path under the data folder with its bytes.
 std::vector<std::pair<std::string, std::string>> DemoModels();
 

@@ -276,8 +276,6 @@ bool WriteReplacements(const std::string& folder, std::string& error)
             return false;
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove(data / "knight.cem", ignored);
     return true;
 }
 

@@ -63,8 +63,8 @@ std::string PngWithChunk(const std::string& png, const char* type, const std::st
 std::string PngHeaderOnly(uint32_t width, uint32_t height);
 
 // The demo root's replacement files, each beside the asset it replaces: the knight's model as a
-// binary glTF (the engine file removed, so that a loaded knight can only be the replacement), the
-// tree's model as a damaged one, and the first meadow texture as a PNG.
+// binary glTF (a cube, unlike knight.cem beside it, so that the loaded geometry tells which file
+// it came from), the tree's model as a damaged one, and the first meadow texture as a PNG.
 bool WriteReplacements(const std::string& folder, std::string& error);
 
 } // namespace VHDemoRoot

@@ -376,9 +376,9 @@ void GEModel::OptimizeMemoryCoherency(const long generations)
             GEModelPolygonList* const polygons = mPolygonArrays[level].get();
             for (unsigned long p = 0; polygons != nullptr && p < material.mPolygonCounts[level];
                  ++p)
-                for (std::uint32_t& index :
+                for (std::uint16_t& index :
                      (*polygons)[material.mFirstPolygons[level] + p].mIndices)
-                    index = static_cast<std::uint32_t>(winner.mOrder[index]);
+                    index = static_cast<std::uint16_t>(winner.mOrder[index]);
         }
         ESDebugOut("\n");
     }

@@ -453,9 +453,11 @@ ESResult GEModel::LoadLegacyVersion(FSFileSpec& file, SharedFrameMap& sharedFram
             local[group.mVertices[k]] = static_cast<std::uint32_t>(k);
         for (unsigned long i = 0; i < group.mPolygons.size(); ++i) {
             const LegacyPolygon& polygon = polygons[group.mPolygons[i]];
-            (*mPolygonArrays[0])[firstPolygon + i] = GEModelPolygon{
-                {local[polygon.mCorners[0].mVertex], local[polygon.mCorners[1].mVertex],
-                 local[polygon.mCorners[2].mVertex]}};
+            // Groups past 16-bit indices were refused above.
+            (*mPolygonArrays[0])
+                .SetVertexIndices(firstPolygon + i, local[polygon.mCorners[0].mVertex],
+                                  local[polygon.mCorners[1].mVertex],
+                                  local[polygon.mCorners[2].mVertex]);
         }
         GEMaterial* const material = NewMaterial();
         material->mName = group.mName;

@@ -129,10 +129,14 @@ ESResult GEModel::LoadCurrentVersion(FSFileSpec& file, SharedFrameMap& sharedFra
         result = reader.Block(12ull * n, data);
         if (result != keseOK)
             return result;
+        // Indices are kept in 16 bits, the form the display draws; no material addresses more.
         for (std::uint32_t i = 0; i < n; ++i)
-            polygons[i] = GEModelPolygon{{GEModelReader::DecodeU32(data + 12ull * i),
-                                          GEModelReader::DecodeU32(data + 12ull * i + 4),
-                                          GEModelReader::DecodeU32(data + 12ull * i + 8)}};
+            for (int corner = 0; corner < 3; ++corner) {
+                const std::uint32_t index = GEModelReader::DecodeU32(data + 12ull * i + 4 * corner);
+                if (index > 0xFFFF)
+                    return keseBadData;
+                polygons[i].mIndices[corner] = static_cast<std::uint16_t>(index);
+            }
     }
 
     for (unsigned long i = 0; i < mMaterialCount; ++i) {

@@ -1,9 +1,13 @@
 // The CPU-side geometry of a model: one vertex list per frame (point, normal, texture coordinate)
 // and one triangle list per level of detail. Every value the simulation reads of a model comes
-// from these lists, so it is the same whichever rasterizer (or none) is active; the rasterizer
-// copies them into its own buffers when it draws.
+// from these lists, so it is the same whichever rasterizer (or none) is active. The lists keep the
+// display's own layouts, so the rasterizer hands them to the device as they are: a vertex is the
+// device's 32-byte vertex without colour (x, y, z, normal x, y, z, u, v) and a triangle is three
+// 16-bit indices relative to its material's first vertex (a material never has more vertices than
+// 16 bits address).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +21,9 @@ struct GEModelVertex
     GEVector mNormal;
     GETextureCoordinate mTextureCoordinate;
 };
+static_assert(sizeof(GEModelVertex) == 32 && offsetof(GEModelVertex, mNormal) == 12 &&
+                  offsetof(GEModelVertex, mTextureCoordinate) == 24,
+              "a model vertex is the display's 32-byte vertex without colour");
 
 class GEModelVertexList
 {
@@ -54,8 +61,9 @@ public:
 
 struct GEModelPolygon
 {
-    std::uint32_t mIndices[3];
+    std::uint16_t mIndices[3];
 };
+static_assert(sizeof(GEModelPolygon) == 6, "a triangle is three 16-bit indices without padding");
 
 class GEModelPolygonList
 {
@@ -78,10 +86,15 @@ public:
     void SetVertexIndices(unsigned long polygon, unsigned long a, unsigned long b, unsigned long c)
     {
         mPolygons[polygon] =
-            GEModelPolygon{{static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
-                            static_cast<std::uint32_t>(c)}};
+            GEModelPolygon{{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
+                            static_cast<std::uint16_t>(c)}};
     }
     const GEModelPolygon& operator[](unsigned long polygon) const { return mPolygons[polygon]; }
+    // The indices of polygon `first` onwards, three per triangle, as the device reads them.
+    const std::uint16_t* GetIndices(unsigned long first) const
+    {
+        return reinterpret_cast<const std::uint16_t*>(mPolygons.data()) + 3 * first;
+    }
     GEModelPolygon& operator[](unsigned long polygon) { return mPolygons[polygon]; }
     unsigned long SizeOf() const
     {

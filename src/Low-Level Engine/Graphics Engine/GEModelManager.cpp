@@ -1,5 +1,6 @@
 #include "GEModelManager.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "ESVerify.h"
@@ -9,6 +10,20 @@
 #include "TSScheduler.h"
 
 namespace {
+
+// The key of a model file: the name with ".cem" added, unless the name ends in it already (in any
+// letter case): a name given with its extension is not looked for as "knight.cem.cem".
+UString ModelFileKey(const UString& name)
+{
+    const char* const text = name.GetText();
+    const long length = name.GetLength();
+    if (length >= 4 && text[length - 4] == '.' &&
+        std::tolower(static_cast<unsigned char>(text[length - 3])) == 'c' &&
+        std::tolower(static_cast<unsigned char>(text[length - 2])) == 'e' &&
+        std::tolower(static_cast<unsigned char>(text[length - 1])) == 'm')
+        return name;
+    return name + ".cem";
+}
 
 // The model and its children no longer belong to a manager (it is going away).
 void ForgetManager(GEModel* const model)
@@ -57,7 +72,7 @@ void GEModelManager::SetModelPath(FSPath* const path)
 
 GEModel* GEModelManager::LoadModel(const UString& name, std::map<unsigned long, long>& sharedFrames)
 {
-    const UString key = name + ".cem";
+    const UString key = ModelFileKey(name);
     TSCriticalSectionLock lock(*mCriticalSection);
     const auto found = mModels.find(key);
     if (found != mModels.end())

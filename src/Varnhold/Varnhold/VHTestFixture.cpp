@@ -1,5 +1,6 @@
 #include "VHTestFixture.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -7,6 +8,8 @@
 #include <string>
 
 #include "FSFileSpec.h"
+#include "GEBoundingBox.h"
+#include "GEModel.h"
 #include "GEModelManager.h"
 #include "GERasterizer.h"
 #include "GESurface.h"
@@ -28,6 +31,9 @@
 #include "VHPlayer.h"
 #include "VHTestProbes.h"
 #include "VHUITestFixture.h"
+#include "VHComplexUnit.h"
+#include "VHUnit.h"
+#include "VHUnitClass.h"
 #include "VHWorld.h"
 #include "VHComputerPlayerHost.h"
 #include "VHGameLayerHost.h"
@@ -91,6 +97,36 @@ unsigned long CountUnits(const VHWorld& world)
         ++count;
     }
     return count;
+}
+
+// One line per unit class whose units show a model, in the order of the world's units: the
+// model the class's first unit shows (the one drawn for it), its vertex count and its first
+// frame's box, and whether the unit's physical model (picks and impacts) holds the same model.
+// The replacement-file checks read which geometry a unit took.
+void ReportUnitModels(const VHWorld& world)
+{
+    std::vector<const VHUnitClass*> reported;
+    for (RTSUnit* unit = world.GetFirstSortedUnit(); unit != nullptr;
+         unit = unit->mSortLink != nullptr ? unit->mSortLink->next : nullptr) {
+        VHUnit* const shown = dynamic_cast<VHUnit*>(unit);
+        const VHUnitClass* const unitClass = shown != nullptr ? shown->GetUnitClass() : nullptr;
+        const VHComplexUnit* const complex = shown != nullptr ? shown->GetComplexUnit() : nullptr;
+        const GEModel* const model = complex != nullptr ? shown->GetModel() : nullptr;
+        if (model == nullptr || unitClass == nullptr ||
+            std::find(reported.begin(), reported.end(), unitClass) != reported.end())
+            continue;
+        reported.push_back(unitClass);
+        const GEModel* const physical = complex->mPhysicalModel.GetModel();
+        const GEBoundingBox& box = model->GetBoundingBox(0);
+        ReplayReport("TEST unit model: %s shows %s, %lu vertices, box (%.2f, %.2f, %.2f) to "
+                     "(%.2f, %.2f, %.2f), physical model %s\n",
+                     unitClass->mName.GetText(), model->GetName().GetText(),
+                     model->GetVertexCount(), box.mMinimum.x, box.mMinimum.y, box.mMinimum.z,
+                     box.mMaximum.x, box.mMaximum.y, box.mMaximum.z,
+                     physical == model     ? "the same"
+                     : physical == nullptr ? "none"
+                                           : "another");
+    }
 }
 
 // A simulation that has stopped (or never started) running catches up on nothing: waiting for it
@@ -349,6 +385,8 @@ void VHTestFixture::ReportQuit(VHPhysics& physics, bool host)
     }
     const unsigned long units = gWorld != nullptr ? CountUnits(*gWorld) : 0;
     VHTestFixtureReportGraphics();
+    if (gWorld != nullptr)
+        ReportUnitModels(*gWorld);
     ReplayReport("TEST quit at PT %lu: units %lu, checksum %08x\n", physics.mTicksExecuted, units,
                  static_cast<unsigned>(checksum));
     // The game's pace from its first logged tick to the quit tick: the program's start and end

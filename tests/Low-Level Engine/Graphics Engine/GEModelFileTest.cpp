@@ -147,6 +147,8 @@ TEST(GEModelFileTest, CountsRangesAndIndicesOutsideTheirArraysAreBadData)
         {"level count 0", kCountsAt + 24, 0},
         {"level 0 holding other than P polygons", kLevel0CountAt, 11},
         {"polygon index outside its material", polygonsAt + 4, 8},
+        // Indices are kept in 16 bits: 0x10001 must not pass as 1.
+        {"polygon index past 16 bits", polygonsAt + 4, 0x10001},
         {"material polygons past the list", materialAt + 9 + 4, 5},
         {"material vertices past the list", firstVertexAt, 1},
     };

@@ -74,6 +74,18 @@ TEST_F(GEModelManagerTest, OneModelPerNameAndLetterCaseMakesAnotherName)
     EXPECT_EQ(mManager->GetModelCount(), 2u);
 }
 
+TEST_F(GEModelManagerTest, ANameEndingInTheExtensionIsTheFileOfThatName)
+{
+    WriteModel("knight");
+    GEModel* const knight = Load("knight.cem");
+    ASSERT_NE(knight, nullptr);
+    // One file, one model, whether the name comes with the extension or without.
+    EXPECT_EQ(Load("knight"), knight);
+    EXPECT_EQ(mManager->GetModelCount(), 1u);
+    // Only the whole extension counts: "knight.ce" is looked for as "knight.ce.cem".
+    EXPECT_EQ(Load("knight.ce"), nullptr);
+}
+
 TEST_F(GEModelManagerTest, TheLastUserGivingBackAModelRemovesIt)
 {
     WriteModel("knight");

@@ -55,7 +55,7 @@ inline GEModel* GEMakeGrid(const char* name, unsigned long columns, unsigned lon
             points.push_back(GE3DPoint(static_cast<float>(x), static_cast<float>(y), 0.0f));
     std::vector<GEModelPolygon> triangles;
     const auto at = [columns](unsigned long x, unsigned long y) {
-        return static_cast<std::uint32_t>(y * (columns + 1) + x);
+        return static_cast<std::uint16_t>(y * (columns + 1) + x);
     };
     for (unsigned long y = 0; y < rows; ++y)
         for (unsigned long x = 0; x < columns; ++x) {

@@ -34,7 +34,10 @@
 #   VHDemoGameTest.sh replacements <program> <generator> <folder>
 #       a short game on a root with glTF and PNG replacements beside some assets (vhdataroot
 #       --replacements): the texture manager lists the converted PNG under its texture file's
-#       name in place of the Targa image it replaces, and the game ends as usual;
+#       name in place of the Targa image it replaces; the soldiers show the knight of the binary
+#       glTF beside knight.cem (its cube of side 2, not the engine file's box); the damaged
+#       tree.glb is reported as not a glTF 2.0 file, tree.cem is not tried in its place, and the
+#       game ends as usual;
 #   VHDemoGameTest.sh autosave <program> <generator> <folder>
 #       a one-machine game that autosaves every 2000 ms keeps the pace of one without autosave
 #       (ticks per second from its first tick to the quit tick within 10 %: a save that stopped
@@ -384,7 +387,16 @@ replacements)
     fi
     grep -aq "^The meadow_2.tga texture file is loaded" "$folder/game.log" ||
         fail "a texture without replacement was not loaded"
-    echo "replacements: the PNG replacement is the loaded texture"
+    # The knight's glTF is a cube from -1 to 1 (its node's scale stays in the frame
+    # transformation); knight.cem beside it is a box from (-0.3, -0.3, 0) to (0.3, 0.3, 1.8).
+    grep -aq "^TEST unit model: soldier shows knight, 8 vertices, box (-1.00, -1.00, -1.00) to (1.00, 1.00, 1.00)," \
+        "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the soldiers do not show the glTF knight"; }
+    grep -aq "Verification failure (tree.glb: not a glTF 2.0 file)" "$folder/game.log" ||
+        fail "the damaged tree.glb was not reported"
+    if grep -aq "^The tree.cem model file is loaded" "$folder/game.log"; then
+        fail "tree.cem was loaded in place of its damaged replacement"
+    fi
+    echo "replacements: the PNG and the glTF replacements are the loaded texture and model"
     ;;
 gpu)
     # With the set-up's WebGPU library and lavapipe the display back end's rasterizer is bound,

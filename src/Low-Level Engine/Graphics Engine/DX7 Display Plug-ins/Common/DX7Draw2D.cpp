@@ -98,37 +98,6 @@ void MapVertices(GXVERTEX_STD_COLOR* const vertices, const unsigned long count, 
     }
 }
 
-// The vertices of a request in the device layout: copied as they are from the back end's own
-// arrays, converted through the array's accessors from any other.
-void ReadVertices(const GEVertexArray& array, GXVERTEX_STD_COLOR* const out,
-                  const unsigned long count)
-{
-    if (const auto* const own = dynamic_cast<const DX7StdColorVertexArray*>(&array);
-        own != nullptr && own->GetSize() >= count) {
-        std::memcpy(out, own->GetVertices(), count * sizeof(GXVERTEX_STD_COLOR));
-        return;
-    }
-    for (unsigned long index = 0; index < count; ++index) {
-        GE3DPoint point;
-        GEVector normal;
-        GEColor colour;
-        GETextureCoordinate coordinate;
-        array.GetPoint(point, index);
-        array.GetNormal(normal, index);
-        array.GetColor(colour, index);
-        array.GetTextureCoordinate(coordinate, index);
-        out[index] = GXVERTEX_STD_COLOR{point.x,
-                                        point.y,
-                                        point.z,
-                                        normal.x,
-                                        normal.y,
-                                        normal.z,
-                                        DX7PackVertexColor(colour, array.GetOpacity(index)),
-                                        coordinate.u,
-                                        coordinate.v};
-    }
-}
-
 // Maps a texture coordinate of the vertex into the texture's current atlas cell, in the array too.
 void MapIntoCell(GEVertexArray& array, const unsigned long index, const GETexture& texture)
 {
@@ -169,6 +138,37 @@ void SetClamp(GXDevice& device, const float* const clamp)
 }
 
 } // namespace
+
+// The vertices of a request in the device layout: copied as they are from the back end's own
+// arrays, converted through the array's accessors from any other.
+void DX7ReadVertices(const GEVertexArray& array, GXVERTEX_STD_COLOR* const out,
+                     const unsigned long count)
+{
+    if (const auto* const own = dynamic_cast<const DX7StdColorVertexArray*>(&array);
+        own != nullptr && own->GetSize() >= count) {
+        std::memcpy(out, own->GetVertices(), count * sizeof(GXVERTEX_STD_COLOR));
+        return;
+    }
+    for (unsigned long index = 0; index < count; ++index) {
+        GE3DPoint point;
+        GEVector normal;
+        GEColor colour;
+        GETextureCoordinate coordinate;
+        array.GetPoint(point, index);
+        array.GetNormal(normal, index);
+        array.GetColor(colour, index);
+        array.GetTextureCoordinate(coordinate, index);
+        out[index] = GXVERTEX_STD_COLOR{point.x,
+                                        point.y,
+                                        point.z,
+                                        normal.x,
+                                        normal.y,
+                                        normal.z,
+                                        DX7PackVertexColor(colour, array.GetOpacity(index)),
+                                        coordinate.u,
+                                        coordinate.v};
+    }
+}
 
 ESResult DX7Rasterizer::Begin2DBatch(const unsigned long screen)
 {
@@ -294,7 +294,7 @@ ESResult DX7Rasterizer::Draw(GEBitmap* const bitmap, const unsigned long screen)
     if (!batched)
         SetTexture(texture, screen);
     GXVERTEX_STD_COLOR quad[4];
-    ReadVertices(array, quad, 4);
+    DX7ReadVertices(array, quad, 4);
     float uMin = quad[0].u, uMax = quad[0].u, vMin = quad[0].v, vMax = quad[0].v;
     for (const GXVERTEX_STD_COLOR& vertex : quad) {
         uMin = std::min(uMin, vertex.u);
@@ -332,7 +332,7 @@ ESResult DX7Rasterizer::Draw(GERhombus* const rhombus, const unsigned long scree
     if (rhombus == nullptr || state == nullptr || state->mDevice == nullptr)
         return keseFailed;
     GXVERTEX_STD_COLOR quad[4];
-    ReadVertices(*rhombus->GetVertices(), quad, 4);
+    DX7ReadVertices(*rhombus->GetVertices(), quad, 4);
     if (Add2DBatch(screen, nullptr, nullptr, quad) == 1)
         return keseOK;
     Set2DMode(screen);
@@ -365,7 +365,7 @@ ESResult DX7Rasterizer::Draw(GELine* const lines, const unsigned long count,
             GEVertexArray& array = *lines[first + index].GetVertices();
             if (texture != nullptr && texture->mFrameSize != 1.0f)
                 MapIntoCell(array, 0, *texture);
-            ReadVertices(array, at, 2);
+            DX7ReadVertices(array, at, 2);
             MapVertices(at, 2, false);
             for (int end = 0; end < 2; ++end) {
                 at[end].x += 0.001f;
@@ -403,7 +403,7 @@ ESResult DX7Rasterizer::Draw(GEPoint* const points, const unsigned long count,
             GEVertexArray& array = *points[first + index].GetVertices();
             if (texture != nullptr && texture->mFrameSize != 1.0f)
                 MapIntoCell(array, 0, *texture);
-            ReadVertices(array, at + index, 1);
+            DX7ReadVertices(array, at + index, 1);
         }
         MapVertices(at, pointCount, false);
         result = UnlockVB(screen);

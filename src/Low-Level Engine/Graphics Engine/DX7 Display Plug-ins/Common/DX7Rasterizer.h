@@ -170,6 +170,21 @@ public:
     ESResult Draw(GEText* text, const GERectangle& clip, GESurface* target) override;
     using GERasterizer::Draw;
 
+    // Models, the sky, ready-made triangle lists and world-space line strips
+    // (DX7RasterizerModel.cpp). A model is drawn as a hierarchy, the top chooses its level of
+    // detail by its size on the screen, children draw level 0, and every material of the level
+    // becomes one part of the device's part batching.
+    ESResult Draw(GEModel* model, unsigned long screen, float detail, bool orthographic) override;
+    ESResult DrawSky(GEModel* model, unsigned long screen, float detail,
+                     bool orthographic) override;
+    ESResult DrawModelHierarchy(GEModel* model, unsigned long screen, float detail,
+                                bool orthographic) override;
+    ESResult Draw(GEPolygonArray& polygons, unsigned long polygonCount, GEVertexArray& vertices,
+                  unsigned long vertexCount, GETexture* texture, unsigned long screen,
+                  bool orthographic) override;
+    ESResult Draw3DLine(const GE3DLinePoints& points, GETexture* texture, float v,
+                        unsigned long screen, bool orthographic) override;
+
     // The operations of the device-specific subclass.
     virtual bool GetIsScreenValid(DX7Screen* screen);
     virtual ESResult CreateVertexBuffers(unsigned long screen);
@@ -234,3 +249,11 @@ tagRECT DX7TextBox(long x, long y, long width, long height, const tagRECT* clip)
 uint32_t DX7TruncatedColor(const GEColor& colour);
 // The same with each channel rounded to the nearest integer, ties to even.
 uint32_t DX7RoundedColor(const GEColor& colour);
+
+// The level of detail a top-level model of `levels` levels draws when it covers `ratio` of the
+// reference size (800 pixels across at detail 1): (1 - ratio) x levels rounded to the nearest
+// integer, the ratio taken at most 1 and the level at most levels - 1.
+unsigned long DX7ModelLevel(float ratio, unsigned long levels);
+// A line strip's running texture coordinate folded back into (-1, 1]: above 1 its fraction, at or
+// below -1 its distance above the next whole number towards zero.
+float DX7FoldLineCoordinate(float v);

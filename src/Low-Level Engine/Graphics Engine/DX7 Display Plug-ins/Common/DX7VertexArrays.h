@@ -15,6 +15,10 @@ struct GXVERTEX_STD_COLOR;
 uint32_t DX7ColorByte(float channel);
 // 0xAARRGGBB of a colour and an opacity.
 uint32_t DX7PackVertexColor(const GEColor& colour, float opacity);
+// The first `count` vertices of an array in the device layout: copied as they are from the back
+// end's own coloured arrays, converted through the array's accessors from any other (a standard
+// array's vertices come out opaque white).
+void DX7ReadVertices(const GEVertexArray& array, GXVERTEX_STD_COLOR* out, unsigned long count);
 
 class DX7StandardVertexArray : public GEVertexArray
 {
