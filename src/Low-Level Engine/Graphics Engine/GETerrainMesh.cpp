@@ -63,8 +63,7 @@ GETerrainMesh::~GETerrainMesh()
         delete vertex;
     FreeRows();
     delete mFractal;
-    for (const auto& entry : mMaterialIndex)
-        entry.first->Dereference();
+    ReleaseFrameMaterials();
 }
 
 void GETerrainMesh::FreeRows()
