@@ -198,6 +198,7 @@ GXVertexBuffer* DX7Ground::NewBuffer(GXDevice*, const unsigned long count)
 void DX7Ground::Update(GXDevice* device, GETerrainMesh& mesh)
 {
     const bool all = mesh.TakeChanges(mChanges);
+    mLastBuilt.clear();
     if (&mesh != mMesh || all) {
         GXDirectDraw* const directDraw = mDirectDraw;
         Clear();
@@ -277,6 +278,7 @@ void DX7Ground::BuildChunk(GETerrainMesh& mesh, const unsigned long chunk,
                            std::map<LayerKey, Vertices>& layers)
 {
     ++mChunksBuilt;
+    mLastBuilt.push_back(chunk);
     const long firstRow = static_cast<long>((chunk / mChunkColumns) * kChunkTiles);
     const long firstColumn = static_cast<long>((chunk % mChunkColumns) * kChunkTiles);
     const long endRow =

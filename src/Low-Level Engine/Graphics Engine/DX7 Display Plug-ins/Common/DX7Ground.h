@@ -121,6 +121,8 @@ public:
     // Statistics: chunks built and slots rewritten in place since the ground was made.
     uint64_t mChunksBuilt = 0;
     uint64_t mSlotsRewritten = 0;
+    // The chunks the last Update built, in order.
+    std::vector<unsigned long> mLastBuilt;
     // The skirt's vertices as last built (kept for its box and for tests).
     Vertices mSkirtVertices;
 };
