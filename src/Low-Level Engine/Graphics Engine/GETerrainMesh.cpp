@@ -57,13 +57,11 @@ GETerrainMesh::~GETerrainMesh()
     PlatMutexDestroy(mMutex);
     for (GETextureSet* set : mTextureSets)
         delete set;
-    for (GETMRenderVertex* vertex : mEdgeRenderVertices)
-        delete vertex;
     for (GETMRenderVertex* vertex : mCliffRenderVertices)
         delete vertex;
     FreeRows();
     delete mFractal;
-    ReleaseFrameMaterials();
+    ReleaseFrameMaterials(); // the texture references and the skirt vertices
 }
 
 void GETerrainMesh::FreeRows()
