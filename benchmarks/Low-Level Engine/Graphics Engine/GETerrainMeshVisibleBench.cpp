@@ -1,6 +1,7 @@
 // The visible-terrain build of a 256 x 256 map with six texture sets under a view over its whole
 // window, against making the same number of triangles with a plain loop over the window's tiles
-// (two triangles of four corner records each, no passes, no materials).
+// (two triangles of four corner records each, filed under the tile's own texture set with the
+// set's span coordinates; no blending passes, no material index, no edges).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -74,16 +75,23 @@ void BM_PlainWindowLoop(benchmark::State& state)
     const auto spans = map.mMesh->mVisibleRows;
     const unsigned long wanted = map.mMesh->mPolygonCount;
     std::vector<GETMPolygon> pool(GETerrainMesh::kPolygonCount);
-    std::vector<GETMPolygon*> list;
-    list.reserve(pool.size());
+    std::vector<std::vector<GETMPolygon*>> lists(6);
+    for (auto& list : lists)
+        list.reserve(pool.size());
     GETMRenderVertex* const window = map.mMesh->mRenderVertices;
     const long column = map.mMesh->mVisibleColumn;
     const long row0 = map.mMesh->mVisibleRow;
     for (auto _ : state) {
-        list.clear();
+        for (auto& list : lists)
+            list.clear();
         unsigned long made = 0;
         for (const auto& [r, columns] : spans) {
+            const GETMTileRow& tiles = map.mMesh->mTileRows[r];
             for (long c = columns.first; c <= columns.second && made + 2 <= wanted; ++c) {
+                std::vector<GETMPolygon*>& list =
+                    lists[tiles.mTiles[static_cast<unsigned long>(c) - tiles.mFirst].mTextureSet];
+                const float u = static_cast<float>(c % 4) / 4.0f;
+                const float v = static_cast<float>(r % 4) / 4.0f;
                 GETMRenderVertex* const corners[4] = {
                     &window[(c + 1 - column) * 257 + (r + 1 - row0)],
                     &window[(c - column) * 257 + (r + 1 - row0)],
@@ -95,13 +103,13 @@ void BM_PlainWindowLoop(benchmark::State& state)
                     for (int k = 0; k < 3; ++k) {
                         polygon.mVertices[k] = corners[triangle[k]];
                         polygon.mAlpha[k] = 1.0f;
-                        polygon.mTexCoords[k] = GETextureCoordinate(0.25f, 0.5f);
+                        polygon.mTexCoords[k] = GETextureCoordinate(u, v);
                     }
                     list.push_back(&polygon);
                 }
             }
         }
-        benchmark::DoNotOptimize(list.data());
+        benchmark::DoNotOptimize(lists.data());
         benchmark::DoNotOptimize(made);
     }
     state.counters["polygons"] = static_cast<double>(wanted);

@@ -312,6 +312,10 @@ private:
                       const GETMPolygon* end, GETMMaterial& material);
     // Empties last frame's materials and skirts.
     void ReleaseFrameMaterials();
+    // A material for the texture, reusing the lists of an earlier frame's.
+    GETMMaterial TakeSpareMaterial(GETexture* texture);
+    // Materials of earlier frames, kept for the room of their lists.
+    std::vector<GETMMaterial> mSpareMaterials;
     // Records a visible boundary tile in the static edge records.
     void TrackVisibleEdges(long col, long row) const;
     // The colour set of that index, null when it is not registered or has no entries.

@@ -44,15 +44,61 @@ TileTexture SetTexture(const GETextureSet* set, long c, long r)
     return t;
 }
 
-// The coordinate of a pass at position p along a side of span s; the far side's 0 becomes 1, so
-// that a texture repeats every s tiles without a seam.
-float SpanCoordinate(long p, unsigned long s, bool farSide)
+// The coordinates of a pass at columns c and c + 1 (or rows) for a span s: (c mod s) / s, and
+// ((c + 1) mod s) / s with 0 becoming 1, so that a texture repeats every s tiles without a seam.
+struct SpanCoordinates
 {
-    const unsigned long m = static_cast<unsigned long>(p) % s;
-    if (farSide && m == 0)
-        return 1.0f;
-    return static_cast<float>(m) / static_cast<float>(s);
+    SpanCoordinates(long p, unsigned long s)
+    {
+        const unsigned long m = static_cast<unsigned long>(p) % s;
+        const float side = static_cast<float>(s);
+        mNear = static_cast<float>(m) / side;
+        mFar = m + 1 == s ? 1.0f : static_cast<float>(m + 1) / side;
+    }
+    float At(long corner) const { return corner != 0 ? mFar : mNear; }
+
+    float mNear;
+    float mFar;
+};
+
+// Fills a pass's texture and its corner coordinates for the tile (c, r).
+void SetPassCoordinates(GETMTilePass& pass, long c, long r, unsigned long span)
+{
+    const SpanCoordinates u(c, span);
+    const SpanCoordinates v(r, span);
+    for (unsigned long k = 0; k < 4; ++k)
+        pass.mTexCoords[k] = GETextureCoordinate(u.At(kGETMCornerX[k]), v.At(kGETMCornerY[k]));
 }
+
+// The last few texture-to-material pairs of the span loop.
+class RecentMaterials
+{
+public:
+    bool Find(const GETexture* texture, unsigned long& material) const
+    {
+        for (unsigned long i = 0; i < mCount; ++i) {
+            if (mTextures[i] == texture) {
+                material = mMaterials[i];
+                return true;
+            }
+        }
+        return false;
+    }
+    void Add(const GETexture* texture, unsigned long material)
+    {
+        mTextures[mNext] = texture;
+        mMaterials[mNext] = material;
+        mNext = (mNext + 1) % kSize;
+        mCount = std::min(mCount + 1, kSize);
+    }
+
+private:
+    static constexpr unsigned long kSize = 8;
+    const GETexture* mTextures[kSize] = {};
+    unsigned long mMaterials[kSize] = {};
+    unsigned long mCount = 0;
+    unsigned long mNext = 0;
+};
 
 float Same(const GETexture* a, const GETexture* b)
 {
@@ -83,17 +129,29 @@ unsigned long GETerrainMesh::BuiltInGetTilePasses(const GETerrainMesh& mesh, con
 {
     const GETMTile* const own = mesh.GetTile(c, r);
     const long ownSet = own != nullptr ? own->mTextureSet : -1;
-    // Each source evaluated at the tile itself; a missing neighbour or one of the tile's own set
-    // gives the tile's own texture.
-    const auto source = [&](long dc, long dr) {
+    // Each source is evaluated at the tile itself; a missing neighbour or one of the tile's own
+    // set gives the tile's own texture.
+    const auto setOf = [&](long dc, long dr) {
         const GETMTile* const tile = mesh.GetTile(c + dc, r + dr);
-        const long set = tile != nullptr ? tile->mTextureSet : ownSet;
-        return SetTexture(mesh.GetTextureSet(set), c, r);
+        return tile != nullptr ? static_cast<long>(tile->mTextureSet) : ownSet;
     };
-    const TileTexture t0 = source(0, 0);
-    const TileTexture tW = source(-1, 0);
-    const TileTexture tSW = source(-1, -1);
-    const TileTexture tS = source(0, -1);
+    const long sets[4] = {ownSet, setOf(-1, 0), setOf(-1, -1), setOf(0, -1)};
+    const TileTexture t0 = SetTexture(mesh.GetTextureSet(ownSet), c, r);
+    if (sets[1] == ownSet && sets[2] == ownSet && sets[3] == ownSet) {
+        // One texture all round: the single opaque pass.
+        GETMTilePass& pass = passes[0];
+        pass.mTexture = t0.mTexture;
+        for (float& alpha : pass.mAlpha)
+            alpha = 1.0f;
+        SetPassCoordinates(pass, c, r, t0.mSpan);
+        return 1;
+    }
+    const auto source = [&](int i) {
+        return sets[i] == ownSet ? t0 : SetTexture(mesh.GetTextureSet(sets[i]), c, r);
+    };
+    const TileTexture tW = source(1);
+    const TileTexture tSW = source(2);
+    const TileTexture tS = source(3);
     TileTexture base = t0;
     for (const TileTexture& t : {tW, tSW, tS}) {
         if (std::less<GETexture*>()(t.mTexture, base.mTexture))
@@ -112,12 +170,8 @@ unsigned long GETerrainMesh::BuiltInGetTilePasses(const GETerrainMesh& mesh, con
         GETMTilePass& pass = passes[n++];
         pass.mTexture = t.mTexture;
         const float alpha[4] = {a0, a1, a2, a3};
-        for (unsigned long k = 0; k < 4; ++k) {
-            pass.mAlpha[k] = alpha[k];
-            pass.mTexCoords[k] =
-                GETextureCoordinate(SpanCoordinate(c + kGETMCornerX[k], t.mSpan, kGETMCornerX[k]),
-                                    SpanCoordinate(r + kGETMCornerY[k], t.mSpan, kGETMCornerY[k]));
-        }
+        std::copy(alpha, alpha + 4, pass.mAlpha);
+        SetPassCoordinates(pass, c, r, t.mSpan);
     };
     add(base, 1.0f, 1.0f, 1.0f, 1.0f);
     if (pass1)
@@ -247,6 +301,17 @@ void GETerrainMesh::GetTileRowsInVolume(const std::vector<GE3DPoint>& points,
     }
 }
 
+GETMMaterial GETerrainMesh::TakeSpareMaterial(GETexture* texture)
+{
+    GETMMaterial material;
+    if (!mSpareMaterials.empty()) {
+        material = std::move(mSpareMaterials.back());
+        mSpareMaterials.pop_back();
+    }
+    material.mTexture = texture;
+    return material;
+}
+
 void GETerrainMesh::ReleaseFrameMaterials()
 {
     for (const auto& entry : mMaterialIndex) {
@@ -254,6 +319,13 @@ void GETerrainMesh::ReleaseFrameMaterials()
             entry.first->Dereference();
     }
     mMaterialIndex.clear();
+    // The lists keep their room for the next frame's materials.
+    for (GETMMaterial& material : mMaterials) {
+        material.mPolygons.clear();
+        material.mUnclippedList.clear();
+        material.mClippedList.clear();
+        mSpareMaterials.push_back(std::move(material));
+    }
     mMaterials.clear();
     for (GETMMaterial& material : mWaterMaterials) {
         material.mPolygons.clear();
@@ -307,7 +379,8 @@ void GETerrainMesh::BuiltInUpdateVisibleTerrain(GETerrainMesh& mesh, const GETra
 
     mesh.ReleaseFrameMaterials();
     mesh.mMaterialIndex.emplace(nullptr, 0);
-    mesh.mMaterials.emplace_back(); // the untextured material of the map-edge skirts
+    mesh.mMaterials.push_back(mesh.TakeSpareMaterial(nullptr)); // the map-edge skirts, untextured
+    RecentMaterials recent;
     GETMPolygon* terrain = mesh.mPolygons;
     GETMPolygon* water = mesh.mWaterPolygons;
     const bool hasWater = mesh.GetHasWaterMaterials();
@@ -347,18 +420,25 @@ void GETerrainMesh::BuiltInUpdateVisibleTerrain(GETerrainMesh& mesh, const GETra
                 const unsigned long n = mesh.GetTilePasses(c, r, passes);
                 for (unsigned long i = 0; i < n && i < kGETMMaxTilePasses; ++i) {
                     GETexture* const texture = passes[i].mTexture;
-                    auto found = mesh.mMaterialIndex.find(texture);
-                    if (found == mesh.mMaterialIndex.end()) {
-                        found = mesh.mMaterialIndex.emplace(texture, mesh.mMaterials.size()).first;
-                        mesh.mMaterials.emplace_back();
-                        mesh.mMaterials.back().mTexture = texture;
-                        if (texture != nullptr)
-                            texture->Reference();
+                    // Neighbouring tiles mostly repeat the last textures: a small cache in front
+                    // of the ordered index.
+                    unsigned long material = 0;
+                    if (!recent.Find(texture, material)) {
+                        auto found = mesh.mMaterialIndex.find(texture);
+                        if (found == mesh.mMaterialIndex.end()) {
+                            found =
+                                mesh.mMaterialIndex.emplace(texture, mesh.mMaterials.size()).first;
+                            mesh.mMaterials.push_back(mesh.TakeSpareMaterial(texture));
+                            if (texture != nullptr)
+                                texture->Reference();
+                        }
+                        material = found->second;
+                        recent.Add(texture, material);
                     }
                     std::copy(passes[i].mAlpha, passes[i].mAlpha + 4, quad.mAlpha);
                     std::copy(passes[i].mTexCoords, passes[i].mTexCoords + 4, quad.mTexCoords);
                     mesh.AddTilePolys(static_cast<int>(c), static_cast<int>(r), quad, terrain,
-                                      found->second);
+                                      material);
                 }
             }
             mesh.TrackVisibleEdges(c, r);

@@ -280,8 +280,6 @@ ESResult DX7Rasterizer::TransformToCamera(GETerrainMesh& mesh, GEViewport& viewp
     sWaterTime += scale * mWaterAnimationSpeed;
     if (waterOnly && !mesh.mBuildPolygons)
         return keseOK;
-    if (!mesh.mBuildPolygons)
-        return keseOK; // the chunked path ripples on the device
     const GETransformation& toCamera = viewport.mWorldToCamera;
     const auto place = [&](GETMRenderVertex& vertex, float x, float y, float z) {
         GE3DPoint local;
@@ -307,7 +305,7 @@ ESResult DX7Rasterizer::TransformToCamera(GETerrainMesh& mesh, GEViewport& viewp
             if (mesh.mVisiblePoints[slot] != 0 && (!waterOnly || z < -0.5f))
                 place(mesh.mRenderVertices[slot], static_cast<float>(c), static_cast<float>(r),
                       z >= -0.5f ? z : z - wave * mSeabedRippleHeight);
-            if (mesh.mVisibleWaterPoints[slot] != 0)
+            if (mesh.mBuildPolygons && mesh.mVisibleWaterPoints[slot] != 0)
                 place(mesh.mWaterRenderVertices[slot], static_cast<float>(c), static_cast<float>(r),
                       z < 0.0f ? wave * mWaterWaveHeight : (wave - 1.0f) * mWaterWaveHeight * 0.5f);
         }

@@ -291,3 +291,49 @@ TEST_F(DX7RasterizerTerrainTest, AnEditRewritesOnlyTheChunkItTouches)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DX7RasterizerTerrainTest, AHighlightCoversItsTilesInItsColour)
+{
+    MakeMap();
+    const std::vector<uint32_t> ground = DrawFrame();
+    GEViewport viewport = Camera();
+    // The overlays take the camera-space positions of the visible window.
+    EXPECT_EQ(mRasterizer->TransformToCamera(*mMesh, viewport, 0.0f, false, true), keseOK);
+    ASSERT_EQ(mRasterizer->BeginScene(Render(), 0), keseOK);
+    const U2DRectangle<long> rows16to31(31, 0, 31, 16); // top, left, right, bottom
+    EXPECT_EQ(mRasterizer->DrawTerrainHighlight(*mMesh, rows16to31, 0, false,
+                                                GEColor{1.0f, 0.0f, 0.0f}, 1.0f),
+              keseOK);
+    EXPECT_EQ(mRasterizer->EndScene(0), keseOK);
+    {
+        GXLockGuard guard;
+        GXGetCore().Submit();
+        GXGetCore().Wait();
+    }
+    const std::vector<uint32_t> pixels = ReadPixels(*Render());
+    EXPECT_EQ(pixels[kSeenY * kWidth + kSeenX], ground[kSeenY * kWidth + kSeenX]); // row < 16
+    // A pixel over a tile of rows 16 to 31 (the far half of the map) turned red.
+    EXPECT_EQ(pixels[200 * kWidth + 400], 0xFF0000u);
+}
+
+// Records the lists it is given instead of drawing them.
+std::vector<size_t> sDrawnLists;
+ESResult RecordMaterial(DX7Rasterizer&, GEViewport*, const std::vector<GETMPolygon*>& polygons,
+                        unsigned long)
+{
+    sDrawnLists.push_back(polygons.size());
+    return keseOK;
+}
+
+TEST_F(DX7RasterizerTerrainTest, TheMaterialDrawGoesThroughItsSlot)
+{
+    std::vector<GETMPolygon*> list(5, nullptr);
+    gDX7RasterizerSlots.mDrawTerrainMaterial = RecordMaterial;
+    EXPECT_EQ(mRasterizer->DrawTerrainMaterial(nullptr, list, 0), keseOK);
+    gDX7RasterizerSlots = kDX7RasterizerBuiltInSlots;
+    EXPECT_EQ(sDrawnLists, std::vector<size_t>{5});
+}
+
+} // namespace
