@@ -1,7 +1,7 @@
 // The visible-terrain build of a 256 x 256 map with six texture sets under a view over its whole
 // window, against making the same number of triangles with a plain loop over the window's tiles
-// (two triangles of four corner records each, filed under the tile's own texture set with the
-// set's span coordinates; no blending passes, no material index, no edges).
+// (two triangles of four corner records each, filed under the texture the tile's set gives it,
+// with the set's span coordinates; no blending passes, no material index, no edges).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -78,6 +78,14 @@ void BM_PlainWindowLoop(benchmark::State& state)
     std::vector<std::vector<GETMPolygon*>> lists(6);
     for (auto& list : lists)
         list.reserve(pool.size());
+    // The list of each texture, found by a scan of the six.
+    const auto listOf = [&](const GETexture* texture) -> std::vector<GETMPolygon*>& {
+        for (size_t i = 0; i + 1 < map.mTextures.size(); ++i) {
+            if (map.mTextures[i] == texture)
+                return lists[i];
+        }
+        return lists.back();
+    };
     GETMRenderVertex* const window = map.mMesh->mRenderVertices;
     const long column = map.mMesh->mVisibleColumn;
     const long row0 = map.mMesh->mVisibleRow;
@@ -88,8 +96,10 @@ void BM_PlainWindowLoop(benchmark::State& state)
         for (const auto& [r, columns] : spans) {
             const GETMTileRow& tiles = map.mMesh->mTileRows[r];
             for (long c = columns.first; c <= columns.second && made + 2 <= wanted; ++c) {
-                std::vector<GETMPolygon*>& list =
-                    lists[tiles.mTiles[static_cast<unsigned long>(c) - tiles.mFirst].mTextureSet];
+                const GETextureSet* const set = map.mMesh->GetTextureSet(
+                    tiles.mTiles[static_cast<unsigned long>(c) - tiles.mFirst].mTextureSet);
+                std::vector<GETMPolygon*>& list = listOf(set->GetSpanTexture(
+                    static_cast<unsigned long>(c), static_cast<unsigned long>(r)));
                 const float u = static_cast<float>(c % 4) / 4.0f;
                 const float v = static_cast<float>(r % 4) / 4.0f;
                 GETMRenderVertex* const corners[4] = {

@@ -132,6 +132,12 @@ public:
     // allVisible); nothing is recomputed while the sight version, the visible-terrain version, the
     // change count and allVisible stay the same.
     void UpdateFogOfWar(bool allVisible);
+    // Whether the tile (col, row) lies on one of the four map edges (it keeps one triangle).
+    bool IsOnEdge(long col, long row) const
+    {
+        return col + row == mLeftEdgeSum || col + row == mRightEdgeSum ||
+               row - col == mFrontEdgeDiff || col - row == mBackEdgeDiff;
+    }
     // Whether the water state names at least one water material: the phase table holds material
     // indices only then, and no water triangle or layer is made otherwise.
     bool GetHasWaterMaterials() const { return GetWaterMaterialCount() != 0; }

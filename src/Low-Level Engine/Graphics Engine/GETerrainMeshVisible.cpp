@@ -2,6 +2,7 @@
 // layers and the triangles of the per-polygon drawing path.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "GE3DLine.h"
@@ -33,14 +34,34 @@ struct TileTexture
     unsigned long mSpan = 1;
 };
 
-// The texture that the set gives the tile (c, r), with the set's span (0 counts as 1).
+// p mod n for n of at least 1; a power of two needs no division.
+uint32_t Modulo(uint32_t p, uint32_t n)
+{
+    return (n & (n - 1)) == 0 ? p & (n - 1) : p % n;
+}
+
+// (p / span) mod n: the grid cell of position p.
+uint32_t GridCell(uint32_t p, uint32_t span, unsigned long n)
+{
+    if (n == 1)
+        return 0;
+    return Modulo(span == 1 ? p : p / span, static_cast<uint32_t>(n));
+}
+
+// The texture that the set gives the tile (c, r), with the set's span (0 counts as 1): row
+// (c / span) mod rows and column (r / span) mod columns of its grid. The grid and map sizes fit
+// 32 bits, whose division is the quicker one.
 TileTexture SetTexture(const GETextureSet* set, long c, long r)
 {
     TileTexture t;
-    if (set == nullptr)
+    if (set == nullptr || set->GetRows() == 0 || set->GetColumns() == 0)
         return t;
-    t.mTexture = set->GetSpanTexture(static_cast<unsigned long>(c), static_cast<unsigned long>(r));
-    t.mSpan = std::max(set->GetSpan(), 1ul);
+    const uint32_t span = static_cast<uint32_t>(std::max(set->GetSpan(), 1ul));
+    const uint32_t row = GridCell(static_cast<uint32_t>(c), span, set->GetRows());
+    const uint32_t column = GridCell(static_cast<uint32_t>(r), span, set->GetColumns());
+    // A span of 0 takes the grid's first cell for every tile, as the set itself does.
+    t.mTexture = set->GetSpan() == 0 ? set->GetTexture(0, 0) : set->GetTexture(row, column);
+    t.mSpan = span;
     return t;
 }
 
@@ -50,8 +71,15 @@ struct SpanCoordinates
 {
     SpanCoordinates(long p, unsigned long s)
     {
-        const unsigned long m = static_cast<unsigned long>(p) % s;
+        const uint32_t m = Modulo(static_cast<uint32_t>(p), static_cast<uint32_t>(s));
         const float side = static_cast<float>(s);
+        // A power of two divides exactly by its reciprocal.
+        if ((s & (s - 1)) == 0) {
+            const float scale = 1.0f / side;
+            mNear = static_cast<float>(m) * scale;
+            mFar = m + 1 == s ? 1.0f : static_cast<float>(m + 1) * scale;
+            return;
+        }
         mNear = static_cast<float>(m) / side;
         mFar = m + 1 == s ? 1.0f : static_cast<float>(m + 1) / side;
     }
@@ -127,15 +155,18 @@ unsigned long GETerrainMesh::BuiltInGetTilePasses(const GETerrainMesh& mesh, con
                                                   const long r,
                                                   GETMTilePass (&passes)[kGETMMaxTilePasses])
 {
-    const GETMTile* const own = mesh.GetTile(c, r);
-    const long ownSet = own != nullptr ? own->mTextureSet : -1;
     // Each source is evaluated at the tile itself; a missing neighbour or one of the tile's own
     // set gives the tile's own texture.
-    const auto setOf = [&](long dc, long dr) {
-        const GETMTile* const tile = mesh.GetTile(c + dc, r + dr);
-        return tile != nullptr ? static_cast<long>(tile->mTextureSet) : ownSet;
+    const auto setIn = [&](long row, long col, long fallback) {
+        if (static_cast<unsigned long>(row) >= mesh.mTileRowCount)
+            return fallback;
+        const GETMTileRow& tiles = mesh.mTileRows[row];
+        const unsigned long i = static_cast<unsigned long>(col) - tiles.mFirst;
+        return i < tiles.mCount ? static_cast<long>(tiles.mTiles[i].mTextureSet) : fallback;
     };
-    const long sets[4] = {ownSet, setOf(-1, 0), setOf(-1, -1), setOf(0, -1)};
+    const long ownSet = setIn(r, c, -1);
+    const long sets[4] = {ownSet, setIn(r, c - 1, ownSet), setIn(r - 1, c - 1, ownSet),
+                          setIn(r - 1, c, ownSet)};
     const TileTexture t0 = SetTexture(mesh.GetTextureSet(ownSet), c, r);
     if (sets[1] == ownSet && sets[2] == ownSet && sets[3] == ownSet) {
         // One texture all round: the single opaque pass.
@@ -186,45 +217,39 @@ unsigned long GETerrainMesh::BuiltInGetTilePasses(const GETerrainMesh& mesh, con
     return n;
 }
 
-void GETerrainMesh::AddTriangles(const int col, const int row, const GETMQuad& quad,
-                                 GETMPolygon*& next, const GETMPolygon* const end,
-                                 GETMMaterial& material)
+inline void GETerrainMesh::AddTriangles(const int col, const int row, const GETMQuad& quad,
+                                        GETMPolygon*& next, const GETMPolygon* const end,
+                                        GETMMaterial& material)
 {
     // Corners of the quad: 0 (c+1, r+1), 1 (c, r+1), 2 (c, r), 3 (c+1, r). The tile splits along
-    // the diagonal (c, r)-(c+1, r+1); a tile on a map edge keeps only its inner half.
-    static constexpr int kRight[3] = {2, 1, 3};
-    static constexpr int kLeft[3] = {1, 0, 3};
-    static constexpr int kA[3] = {2, 1, 0};
-    static constexpr int kB[3] = {2, 0, 3};
-    const int* triangles[2] = {kA, kB};
-    int count = 2;
-    const long c = col;
-    const long r = row;
-    if (c + r == mRightEdgeSum) {
-        triangles[0] = kRight;
-        count = 1;
-    } else if (c + r == mLeftEdgeSum) {
-        triangles[0] = kLeft;
-        count = 1;
-    } else if (r - c == mFrontEdgeDiff) {
-        triangles[0] = kB;
-        count = 1;
-    } else if (c - r == mBackEdgeDiff) {
-        count = 1;
-    }
-    for (int t = 0; t < count; ++t) {
+    // the diagonal (c, r)-(c+1, r+1) into A = (2, 1, 0) and B = (2, 0, 3); a tile on a map edge
+    // keeps only its inner half.
+    const auto emit = [&](int a, int b, int d) {
         if (next >= end)
-            return; // the pool is spent: the rest of the view goes without ground this frame
+            return false; // the pool is spent: the rest of the view goes without ground
         GETMPolygon& polygon = *next++;
+        const int corners[3] = {a, b, d};
         for (int k = 0; k < 3; ++k) {
-            const int corner = triangles[t][k];
-            polygon.mVertices[k] = quad.mVertices[corner];
-            polygon.mAlpha[k] = quad.mAlpha[corner];
-            polygon.mTexCoords[k] = quad.mTexCoords[corner];
+            polygon.mVertices[k] = quad.mVertices[corners[k]];
+            polygon.mAlpha[k] = quad.mAlpha[corners[k]];
+            polygon.mTexCoords[k] = quad.mTexCoords[corners[k]];
         }
         material.mPolygons.push_back(&polygon);
         ++mPolygonCount;
-    }
+        return true;
+    };
+    const long c = col;
+    const long r = row;
+    if (c + r == mRightEdgeSum)
+        emit(2, 1, 3);
+    else if (c + r == mLeftEdgeSum)
+        emit(1, 0, 3);
+    else if (r - c == mFrontEdgeDiff)
+        emit(2, 0, 3);
+    else if (c - r == mBackEdgeDiff)
+        emit(2, 1, 0);
+    else if (emit(2, 1, 0))
+        emit(2, 0, 3);
 }
 
 void GETerrainMesh::AddTilePolys(const int col, const int row, GETMQuad& quad, GETMPolygon*& next,
@@ -381,6 +406,13 @@ void GETerrainMesh::BuiltInUpdateVisibleTerrain(GETerrainMesh& mesh, const GETra
     mesh.mMaterialIndex.emplace(nullptr, 0);
     mesh.mMaterials.push_back(mesh.TakeSpareMaterial(nullptr)); // the map-edge skirts, untextured
     RecentMaterials recent;
+    const long windowColumn = mesh.mVisibleColumn;
+    const long windowRow = mesh.mVisibleRow;
+    std::uint8_t* const visiblePoints = mesh.mVisiblePoints;
+    GETMRenderVertex* const renderVertices = mesh.mRenderVertices;
+    // Filled afresh for every tile; made once, as they are large.
+    GETMQuad quad;
+    GETMTilePass passes[kGETMMaxTilePasses];
     GETMPolygon* terrain = mesh.mPolygons;
     GETMPolygon* water = mesh.mWaterPolygons;
     const bool hasWater = mesh.GetHasWaterMaterials();
@@ -405,18 +437,18 @@ void GETerrainMesh::BuiltInUpdateVisibleTerrain(GETerrainMesh& mesh, const GETra
             continue;
         mesh.mVisibleTileCount += static_cast<unsigned long>(l - f + 1);
         const GETMTileRow& tileRow = mesh.mTileRows[r];
-        for (long c = f; c <= l; ++c) {
-            GETMQuad quad;
-            unsigned long slots[4];
+        // The window slot of the tile's corner (c, r); the corners in quad order lie one column
+        // (kWindowSize slots) and one row (1 slot) further.
+        unsigned long base = static_cast<unsigned long>(f - windowColumn) * kWindowSize +
+                             static_cast<unsigned long>(r - windowRow);
+        for (long c = f; c <= l; ++c, base += kWindowSize) {
+            const unsigned long slots[4] = {base + kWindowSize + 1, base + 1, base,
+                                            base + kWindowSize};
             for (int k = 0; k < 4; ++k) {
-                slots[k] = static_cast<unsigned long>(c + kGETMCornerX[k] - mesh.mVisibleColumn) *
-                               kWindowSize +
-                           static_cast<unsigned long>(r + kGETMCornerY[k] - mesh.mVisibleRow);
-                mesh.mVisiblePoints[slots[k]] = 1;
-                quad.mVertices[k] = &mesh.mRenderVertices[slots[k]];
+                visiblePoints[slots[k]] = 1;
+                quad.mVertices[k] = renderVertices + slots[k];
             }
             if (build) {
-                GETMTilePass passes[kGETMMaxTilePasses];
                 const unsigned long n = mesh.GetTilePasses(c, r, passes);
                 for (unsigned long i = 0; i < n && i < kGETMMaxTilePasses; ++i) {
                     GETexture* const texture = passes[i].mTexture;

@@ -283,9 +283,7 @@ TEST_F(GETerrainMeshWaterAnimation, WaterTilesGetTrianglesOfTheirPhase)
         for (unsigned long i = 0; i < mMesh->mTileRows[r].mCount; ++i) {
             const long c = static_cast<long>(mMesh->mTileRows[r].mFirst + i);
             const long j = static_cast<long>(r);
-            const bool edge = c + j == mMesh->mLeftEdgeSum || c + j == mMesh->mRightEdgeSum ||
-                              j - c == mMesh->mFrontEdgeDiff || c - j == mMesh->mBackEdgeDiff;
-            expected += edge ? 1 : 2;
+            expected += mMesh->IsOnEdge(c, j) ? 1 : 2;
         }
     }
     EXPECT_EQ(water, expected);

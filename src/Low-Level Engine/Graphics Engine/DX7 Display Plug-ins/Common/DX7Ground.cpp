@@ -224,9 +224,7 @@ void DX7Ground::Update(GXDevice* device, GETerrainMesh& mesh)
                     const uint64_t cr = static_cast<uint64_t>(j) / kChunkTiles;
                     if (cc < mChunkColumns && cr < mChunkRows)
                         mChunks[cr * mChunkColumns + cc].mDirty = 1;
-                    if (mesh.GetTile(v, j) != nullptr &&
-                        (v + j == mesh.mLeftEdgeSum || v + j == mesh.mRightEdgeSum ||
-                         j - v == mesh.mFrontEdgeDiff || v - j == mesh.mBackEdgeDiff))
+                    if (mesh.GetTile(v, j) != nullptr && mesh.IsOnEdge(v, j))
                         skirt = true;
                 }
             }

@@ -46,9 +46,7 @@ protected:
             for (unsigned long i = 0; i < mMesh->mTileRows[r].mCount; ++i) {
                 const long c = static_cast<long>(mMesh->mTileRows[r].mFirst + i);
                 const long j = static_cast<long>(r);
-                const bool edge = c + j == mMesh->mLeftEdgeSum || c + j == mMesh->mRightEdgeSum ||
-                                  j - c == mMesh->mFrontEdgeDiff || c - j == mMesh->mBackEdgeDiff;
-                count += edge ? 1 : 2;
+                count += mMesh->IsOnEdge(c, j) ? 1 : 2;
             }
         }
         return count;
