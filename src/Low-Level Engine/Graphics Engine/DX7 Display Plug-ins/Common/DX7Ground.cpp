@@ -616,7 +616,9 @@ unsigned long DX7Ground::DrawLayers(DX7Rasterizer& rasterizer, GXDevice* device,
     }
     unsigned long triangles = 0;
     const unsigned long waterMaterials = mesh.GetWaterMaterialCount();
-    for (auto& [key, layer] : mLayers) {
+    for (auto& entry : mLayers) {
+        const LayerKey& key = entry.first;
+        Layer& layer = entry.second; // a plain reference: the range lambda below captures it
         if ((key.mKind == 3) != water || layer.mBuffer == nullptr)
             continue;
         if (water && key.mWaterMaterial >= waterMaterials)
