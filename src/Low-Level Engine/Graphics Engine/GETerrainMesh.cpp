@@ -57,14 +57,11 @@ GETerrainMesh::~GETerrainMesh()
     PlatMutexDestroy(mMutex);
     for (GETextureSet* set : mTextureSets)
         delete set;
-    for (GETMRenderVertex* vertex : mEdgeRenderVertices)
-        delete vertex;
     for (GETMRenderVertex* vertex : mCliffRenderVertices)
         delete vertex;
     FreeRows();
     delete mFractal;
-    for (const auto& entry : mMaterialIndex)
-        entry.first->Dereference();
+    ReleaseFrameMaterials(); // the texture references and the skirt vertices
 }
 
 void GETerrainMesh::FreeRows()

@@ -23,10 +23,13 @@
 #include "GE3DPoint.h"
 #include "GEColor.h"
 #include "GETerrainMeshRecords.h"
+#include "GETerrainMeshSlots.h"
 #include "GETextureSet.h"
 #include "U2DPoint.h"
 
 class FSFile;
+class GETransformation;
+class GEViewport;
 class U2DFractal;
 struct PlatMutex;
 
@@ -79,11 +82,103 @@ public:
                              unsigned long interval, float depth);
     // The point's colour lookup from its depth in the water colour set; makes no change note.
     void SetWaterColorSet(unsigned long col, unsigned long row);
-    std::vector<GETMMaterial>& GetWaterMaterialList() { return mWaterMaterials; }
+    // These four go through their slots (GETerrainMeshSlots.h).
+    std::vector<GETMMaterial>& GetWaterMaterialList()
+    {
+        return gGETerrainMeshSlots.mGetWaterMaterialList(*this);
+    }
     unsigned long GetWaterMaterialCount() const
     {
-        return static_cast<unsigned long>(mWaterMaterials.size());
+        return gGETerrainMeshSlots.mGetWaterMaterialCount(*this);
     }
+    // Advances the water animation by the whole steps of mWaterInterval since the last step (the
+    // remainder carries over) and gives every water material its frame's texture; an interval of
+    // 0 takes no steps.
+    void UpdateWaterAnimation() { gGETerrainMeshSlots.mUpdateWaterAnimation(*this); }
+    // The water twin of AddTilePolys, from the water pool into mWaterMaterials[material].
+    void AddWaterPolys(int col, int row, GETMQuad& quad, GETMPolygon*& next, unsigned long material)
+    {
+        gGETerrainMeshSlots.mAddWaterPolys(*this, col, row, quad, next, material);
+    }
+
+    // Visible terrain and tile passes; the first three go through their slots.
+    // Finds the tiles under the viewport's frustum (spans per row, the window of at most 255 x 255
+    // tiles) and, while mBuildPolygons is set, the triangles of every texture, water material and
+    // the map-edge skirts. Only the viewport and orthographic are read.
+    void UpdateVisibleTerrain(const GETransformation& camera, GEViewport& viewport, unsigned long a,
+                              unsigned long b, unsigned long c, bool orthographic)
+    {
+        gGETerrainMeshSlots.mUpdateVisibleTerrain(*this, camera, viewport, a, b, c, orthographic);
+    }
+    // The texture layers of an existing tile, 1 to 5.
+    unsigned long GetTilePasses(long col, long row,
+                                GETMTilePass (&passes)[kGETMMaxTilePasses]) const
+    {
+        return gGETerrainMeshSlots.mGetTilePasses(*this, col, row, passes);
+    }
+    // Extra triangles of a tile; the mesh's own body makes none.
+    unsigned long GetTileFaces(long col, long row, GETMTileFace (&faces)[kGETMMaxTileFaces]) const
+    {
+        return gGETerrainMeshSlots.mGetTileFaces(*this, col, row, faces);
+    }
+    // Appends the tile's one or two triangles to mMaterials[material] from the pool at next.
+    void AddTilePolys(int col, int row, GETMQuad& quad, GETMPolygon*& next, unsigned long material);
+    // Appends the spans of the tiles under the hull of the points seen from above; low and high
+    // receive the corners of their bounding box (unchanged without spans).
+    void GetTileRowsInVolume(const std::vector<GE3DPoint>& points,
+                             std::vector<std::pair<long, std::pair<long, long>>>& spans,
+                             U2DPoint<long>& low, U2DPoint<long>& high) const;
+    // Refreshes the fog of the visible window from the tiles' fog states (or fully lit with
+    // allVisible); nothing is recomputed while the sight version, the visible-terrain version, the
+    // change count and allVisible stay the same.
+    void UpdateFogOfWar(bool allVisible);
+    // Whether the tile (col, row) lies on one of the four map edges (it keeps one triangle).
+    bool IsOnEdge(long col, long row) const
+    {
+        return col + row == mLeftEdgeSum || col + row == mRightEdgeSum ||
+               row - col == mFrontEdgeDiff || col - row == mBackEdgeDiff;
+    }
+    // Whether the water state names at least one water material: the phase table holds material
+    // indices only then, and no water triangle or layer is made otherwise.
+    bool GetHasWaterMaterials() const { return GetWaterMaterialCount() != 0; }
+
+    // The map-edge skirts of the visible edges and corners, from the terrain pool into material 0.
+    void GenerateSkirts(const GEViewport& viewport, GETMPolygon*& next);
+    // How far a skirt reaches beyond an edge (0 front, 1 back, 2 left, 3 right) to meet the end
+    // of the view.
+    long EdgeReach(const GEViewport& viewport, int edge) const;
+    // Whether the segment from the boundary point out by reach along the edge may be seen.
+    bool IsEdgeVisible(const GEViewport& viewport, int edge, long col, long row, long reach) const;
+    // The strip of one visible edge, widened as far as it is seen.
+    void GenerateEdgePolygons(const GEViewport& viewport, int edge, U2DPoint<long> (&record)[2],
+                              GETMPolygon*& next, unsigned long& vertexIndex);
+    // The joint at a corner (0 front-left, 1 front-right, 2 back-left, 3 back-right).
+    void GenerateCornerPolygons(const GEViewport& viewport, int corner, U2DPoint<long> (&first)[2],
+                                bool hasFirst, U2DPoint<long> (&second)[2], bool hasSecond,
+                                GETMPolygon*& next, unsigned long& vertexIndex);
+    void CreateNewEdgeVertex(long x, long y, float z);
+    // The triangle of the edge vertices base + a, b, c in material 0, unless the pool is full.
+    void DefineNewEdgePolygon(unsigned long base, unsigned long a, unsigned long b, unsigned long c,
+                              GETMPolygon*& next);
+    // Whether a camera-space segment (y the depth) may cross the viewport's frustum.
+    static bool IsSegmentInFrustum(const GEViewport& viewport, const GE3DPoint& a,
+                                   const GE3DPoint& b);
+    // The running skirt vertex index after the last visible-terrain build.
+    unsigned long mEdgeVertexIndex = 0;
+
+    // The mesh's own bodies of the overridable operations.
+    static unsigned long BuiltInGetWaterMaterialCount(const GETerrainMesh& mesh);
+    static std::vector<GETMMaterial>& BuiltInGetWaterMaterialList(GETerrainMesh& mesh);
+    static void BuiltInUpdateWaterAnimation(GETerrainMesh& mesh);
+    static void BuiltInAddWaterPolys(GETerrainMesh& mesh, int col, int row, GETMQuad& quad,
+                                     GETMPolygon*& next, unsigned long material);
+    static unsigned long BuiltInGetTileFaces(const GETerrainMesh& mesh, long col, long row,
+                                             GETMTileFace (&faces)[kGETMMaxTileFaces]);
+    static unsigned long BuiltInGetTilePasses(const GETerrainMesh& mesh, long col, long row,
+                                              GETMTilePass (&passes)[kGETMMaxTilePasses]);
+    static void BuiltInUpdateVisibleTerrain(GETerrainMesh& mesh, const GETransformation& camera,
+                                            GEViewport& viewport, unsigned long a, unsigned long b,
+                                            unsigned long c, bool orthographic);
     // Recomputes the water and shore bits of the tile from its neighbours.
     void ComputeShorelines(unsigned long col, unsigned long row);
     // Sets or clears the space bit and recomputes the shorelines of the 3 × 3 block around it.
@@ -218,6 +313,17 @@ private:
     void FreeRows();
     void ComputeBoundaryPlanes();
     void NoteChange(unsigned long note);
+    // The triangles of tile (col, row) with the map-edge rules, appended to material from next.
+    void AddTriangles(int col, int row, const GETMQuad& quad, GETMPolygon*& next,
+                      const GETMPolygon* end, GETMMaterial& material);
+    // Empties last frame's materials and skirts.
+    void ReleaseFrameMaterials();
+    // A material for the texture, reusing the lists of an earlier frame's.
+    GETMMaterial TakeSpareMaterial(GETexture* texture);
+    // Materials of earlier frames, kept for the room of their lists.
+    std::vector<GETMMaterial> mSpareMaterials;
+    // Records a visible boundary tile in the static edge records.
+    void TrackVisibleEdges(long col, long row) const;
     // The colour set of that index, null when it is not registered or has no entries.
     const std::vector<unsigned long>* GetNonEmptyColorSet(unsigned long set) const;
 };

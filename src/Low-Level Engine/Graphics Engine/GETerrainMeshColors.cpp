@@ -36,3 +36,56 @@ void GETerrainMesh::SetColorFromColorTableIndex(unsigned long col, unsigned long
     if (point != nullptr)
         point->mColorLookup = index;
 }
+
+namespace {
+
+// The weight of a tile at each of its corners: unexplored 0, explored 1/8, in sight 1/4.
+float FogWeight(const GETMTile* tile)
+{
+    if (tile == nullptr || tile->mFog == 0)
+        return 0.0f;
+    return tile->mFog == 1 ? 0.125f : 0.25f;
+}
+
+} // namespace
+
+void GETerrainMesh::UpdateFogOfWar(const bool allVisible)
+{
+    const unsigned long sight = mSightVersion.load(std::memory_order_acquire);
+    const unsigned long changes = mChangeCount.load();
+    if (mFogValid && mFogAllVisible == allVisible && mFogSightVersion == sight &&
+        mFogVisibilityVersion == mVisibilityVersion && mFogChangeCount == changes)
+        return;
+    mFogValid = true;
+    mFogAllVisible = allVisible;
+    mFogSightVersion = sight;
+    mFogVisibilityVersion = mVisibilityVersion;
+    mFogChangeCount = changes;
+    if (mVisibleRows.empty())
+        return;
+    double waterSum = 0.0;
+    double spaceSum = 0.0;
+    for (long r = mVisibleRow; r <= mVisibleRow + mVisibleHeight + 1; ++r) {
+        for (long c = mVisibleColumn; c <= mVisibleColumn + mVisibleWidth + 1; ++c) {
+            const unsigned long slot = static_cast<unsigned long>(c - mVisibleColumn) * kWindowSize +
+                                       static_cast<unsigned long>(r - mVisibleRow);
+            if (mVisiblePoints[slot] != 1)
+                continue;
+            const float f = allVisible ? 1.0f
+                                       : FogWeight(GetTile(c - 1, r)) + FogWeight(GetTile(c, r)) +
+                                             FogWeight(GetTile(c - 1, r - 1)) +
+                                             FogWeight(GetTile(c, r - 1));
+            mRenderVertices[slot].mFog = f;
+            if (mVisibleWaterPoints[slot] == 1) {
+                mWaterRenderVertices[slot].mFog = f;
+                waterSum += f;
+            }
+            const GETMTile* const tile = GetTile(c, r);
+            if (tile != nullptr && (tile->mWaterInfo & kGETMSpaceBit) != 0)
+                spaceSum += f;
+        }
+    }
+    const double tiles = static_cast<double>(mVisibleTileCount);
+    mVisibleWater = mVisibleTileCount == 0 ? 0.0f : static_cast<float>(waterSum / tiles);
+    mVisibleSpace = mVisibleTileCount == 0 ? 0.0f : static_cast<float>(spaceSum / tiles);
+}

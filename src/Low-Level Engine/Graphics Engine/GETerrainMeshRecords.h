@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "GE3DPoint.h"
 #include "GEColor.h"
 #include "GETextureCoordinate.h"
 #include "GEVector.h"
@@ -80,3 +81,44 @@ struct GETMMaterial
     std::vector<GETMPolygon*> mUnclippedList;
     std::vector<GETMPolygon*> mClippedList;
 };
+
+// The four corners of a tile (c, r) in the order of the tile records: (c+1, r+1), (c, r+1), (c, r),
+// (c+1, r).
+constexpr long kGETMCornerX[4] = {1, 0, 0, 1};
+constexpr long kGETMCornerY[4] = {1, 1, 0, 0};
+
+// One tile's input to the triangle builders: its window vertices, opacities and texture
+// coordinates at the four corners, in the corner order above.
+struct GETMQuad
+{
+    GETMRenderVertex* mVertices[4] = {nullptr, nullptr, nullptr, nullptr};
+    float mAlpha[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    GETextureCoordinate mTexCoords[4];
+};
+
+// One texture layer of a tile. The first pass is drawn opaque; the others over it with their
+// corner opacities.
+struct GETMTilePass
+{
+    GETexture* mTexture = nullptr;
+    float mAlpha[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    GETextureCoordinate mTexCoords[4];
+};
+constexpr unsigned long kGETMMaxTilePasses = 5;
+
+// One extra triangle of a tile, made only by a replacing body of GetTileFaces: layer 1 selects the
+// ground drawing's fog layer kind, any other layer lets mOpaque choose the opaque kind (true) or
+// the kind of the tile passes (false).
+struct GETMTileFace
+{
+    GETexture* mTexture = nullptr;
+    int64_t mLayer = 0;
+    bool mOpaque = false;
+    GE3DPoint mPositions[3];
+    GEVector mNormals[3];
+    GEColor mColors[3] = {GEColor{1.0f, 1.0f, 1.0f}, GEColor{1.0f, 1.0f, 1.0f},
+                          GEColor{1.0f, 1.0f, 1.0f}};
+    float mAlpha[3] = {0.0f, 0.0f, 0.0f};
+    GETextureCoordinate mTexCoords[3];
+};
+constexpr unsigned long kGETMMaxTileFaces = 6;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "GETerrainMesh.h"
+#include "TMTime.h"
 #include "URandom.h"
 
 namespace {
@@ -139,4 +140,29 @@ bool GETerrainMesh::GetIsSpaceTile(unsigned long col, unsigned long row) const
 {
     const GETMTile* const tile = GetTile(static_cast<long>(col), static_cast<long>(row));
     return tile != nullptr && (tile->mWaterInfo & kGETMSpaceBit) != 0;
+}
+
+void GETerrainMesh::BuiltInUpdateWaterAnimation(GETerrainMesh& mesh)
+{
+    const unsigned long count = static_cast<unsigned long>(mesh.mWaterMaterials.size());
+    if (count == 0)
+        return; // no water: neither the counter nor the clock moves
+    const uint32_t now = TMGetTime();
+    const uint32_t elapsed = now - static_cast<uint32_t>(sWaterLastTime);
+    const unsigned long interval = mesh.mWaterInterval;
+    if (interval != 0 && elapsed < interval)
+        return;
+    // An interval of 0 freezes the animation: no steps, the materials keep their frames.
+    const unsigned long steps = interval == 0 ? 0 : elapsed / interval;
+    mesh.mWaterFrame = (mesh.mWaterFrame + steps) % count;
+    sWaterLastTime = static_cast<uint32_t>(sWaterLastTime + steps * interval);
+    const GETextureSet* const set = mesh.GetTextureSet(static_cast<long>(mesh.mWaterTextureSet));
+    if (set == nullptr || set->GetRows() == 0 || set->GetColumns() == 0)
+        return;
+    const unsigned long span = std::max(set->GetSpan(), 1ul);
+    const unsigned long column = (1 / span) % set->GetColumns();
+    for (unsigned long i = 0; i < count; ++i) {
+        const unsigned long k = (mesh.mWaterFrame + i) % count;
+        mesh.mWaterMaterials[i].mTexture = set->GetTexture((k / span) % set->GetRows(), column);
+    }
 }

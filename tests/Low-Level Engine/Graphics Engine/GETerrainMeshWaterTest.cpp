@@ -6,6 +6,8 @@
 
 #include "GETerrainMeshFixture.h"
 #include "GETexture.h"
+#include "GEViewport.h"
+#include "TMTestClock.h"
 
 namespace {
 
@@ -166,6 +168,125 @@ TEST_F(GETerrainMeshWaterState, EmptyOrMissingColourSetLeavesTheLookup)
     mMesh->SetGlobalWaterState(9, mColors, 80, -1.4f);
     EXPECT_EQ(mMesh->GetWaterMaterialCount(), 0u);
     EXPECT_EQ(mMesh->mWaterMaterialTable[5][5], 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A water texture set of `frames` rows of one texture each, and water on every tile.
+class GETerrainMeshWaterAnimation : public ::testing::Test
+{
+protected:
+    void Make(unsigned long frames, unsigned long interval)
+    {
+        mMesh = WaterMesh();
+        GETextureSet* const set = new GETextureSet(frames, 1, 1);
+        for (unsigned long i = 0; i < frames; ++i) {
+            mTextures.push_back(new GETexture(static_cast<GETextureManager*>(nullptr)));
+            set->SetTexture(i, 0, mTextures.back());
+        }
+        unsigned long index = 0;
+        mMesh->RegisterTextureSet(set, index);
+        unsigned long colors = 0;
+        mMesh->RegisterColorSet({1, 2}, colors);
+        mMesh->SetGlobalWaterState(index, colors, interval, -1.4f);
+    }
+    ~GETerrainMeshWaterAnimation() override
+    {
+        mMesh.reset();
+        for (GETexture* texture : mTextures)
+            texture->Dereference();
+    }
+
+    TMTestClock mClock;
+    std::unique_ptr<GETerrainMesh> mMesh;
+    std::vector<GETexture*> mTextures;
+};
+
+TEST_F(GETerrainMeshWaterAnimation, StepsCarryTheRemainderOver)
+{
+    Make(10, 80);
+    mClock.SetMilliseconds(10000);
+    GETerrainMesh::sWaterLastTime = 10000 - 250;
+    mMesh->mWaterFrame = 0;
+    mMesh->UpdateWaterAnimation();
+    EXPECT_EQ(mMesh->mWaterFrame, 3u);
+    EXPECT_EQ(GETerrainMesh::sWaterLastTime, 10000u - 10u);
+    // Material i shows the frame i steps ahead of material 0.
+    EXPECT_EQ(mMesh->GetWaterMaterialList()[0].mTexture, mTextures[3]);
+    EXPECT_EQ(mMesh->GetWaterMaterialList()[8].mTexture, mTextures[1]);
+    mClock.SetMilliseconds(10060); // 70 ms since the last step: none
+    mMesh->UpdateWaterAnimation();
+    EXPECT_EQ(mMesh->mWaterFrame, 3u);
+}
+
+TEST_F(GETerrainMeshWaterAnimation, AnIntervalOfZeroFreezesTheAnimation)
+{
+    Make(4, 0);
+    mClock.SetMilliseconds(5000);
+    GETerrainMesh::sWaterLastTime = 1000;
+    mMesh->mWaterFrame = 2;
+    mMesh->UpdateWaterAnimation();
+    EXPECT_EQ(mMesh->mWaterFrame, 2u);
+    EXPECT_EQ(GETerrainMesh::sWaterLastTime, 1000u);
+    EXPECT_EQ(mMesh->GetWaterMaterialList()[0].mTexture, mTextures[2]);
+}
+
+TEST_F(GETerrainMeshWaterAnimation, AnEmptyWaterSetMakesNoWaterTriangles)
+{
+    Make(0, 80);
+    EXPECT_FALSE(mMesh->GetHasWaterMaterials());
+    mMesh->UpdateWaterAnimation(); // nothing to animate
+    const float m[4][4] = {{1, 0, 0, 2}, {0, 0, 1, 2}, {0, -1, 0, 10}, {0, 0, 0, 1}};
+    GEViewport view(GERectangle::FromEdges(0, 0, 640, 480), GERectangle::FromEdges(0, 0, 20, 15),
+                    GETransformation(m), 1.0f, 20.0f, 1.5707964f);
+    mMesh->UpdateVisibleTerrain(GETransformation(), view, 2, 1, 3, true);
+    EXPECT_GT(mMesh->mVisibleTileCount, 0u);
+    EXPECT_EQ(mMesh->mVisibleWaterPoints[GETerrainMesh::kWindowSize + 1], 1);
+    EXPECT_EQ(mMesh->GetWaterMaterialCount(), 0u);
+    EXPECT_EQ(mMesh->mPolygonCount, mMesh->mMaterials[0].mPolygons.size()); // terrain only
+}
+
+TEST_F(GETerrainMeshWaterAnimation, WaterTilesGetTrianglesOfTheirPhase)
+{
+    Make(3, 80);
+    const float m[4][4] = {{1, 0, 0, 2}, {0, 0, 1, 2}, {0, -1, 0, 10}, {0, 0, 0, 1}};
+    GEViewport view(GERectangle::FromEdges(0, 0, 640, 480), GERectangle::FromEdges(0, 0, 20, 15),
+                    GETransformation(m), 1.0f, 20.0f, 1.5707964f);
+    mMesh->GetTile(2, 2)->mWaterInfo = kGETMWaterBit | 0x08; // corner (c+1, r+1) on the shore
+    mMesh->UpdateVisibleTerrain(GETransformation(), view, 2, 1, 3, true);
+    const unsigned long material = mMesh->mWaterMaterialTable[2][2];
+    // The triangles of tile (2, 2) are those whose corners all lie in columns and rows 2..3.
+    bool found = false;
+    for (const GETMPolygon* polygon : mMesh->GetWaterMaterialList()[material].mPolygons) {
+        long c[3];
+        long r[3];
+        bool own = true;
+        for (int k = 0; k < 3; ++k) {
+            const long slot = polygon->mVertices[k] - mMesh->mWaterRenderVertices;
+            c[k] = slot / static_cast<long>(GETerrainMesh::kWindowSize) + mMesh->mVisibleColumn;
+            r[k] = slot % static_cast<long>(GETerrainMesh::kWindowSize) + mMesh->mVisibleRow;
+            own = own && c[k] >= 2 && c[k] <= 3 && r[k] >= 2 && r[k] <= 3;
+        }
+        for (int k = 0; k < 3 && own; ++k) {
+            EXPECT_EQ(polygon->mAlpha[k], c[k] == 3 && r[k] == 3 ? 0.0f : 0.5f);
+            found = found || (c[k] == 3 && r[k] == 3);
+        }
+    }
+    EXPECT_TRUE(found);
+    unsigned long water = 0;
+    for (const GETMMaterial& m3 : mMesh->GetWaterMaterialList())
+        water += static_cast<unsigned long>(m3.mPolygons.size());
+    unsigned long expected = 0; // two triangles per tile, one on a map edge
+    for (unsigned long r = 0; r < mMesh->mTileRowCount; ++r) {
+        for (unsigned long i = 0; i < mMesh->mTileRows[r].mCount; ++i) {
+            const long c = static_cast<long>(mMesh->mTileRows[r].mFirst + i);
+            const long j = static_cast<long>(r);
+            expected += mMesh->IsOnEdge(c, j) ? 1 : 2;
+        }
+    }
+    EXPECT_EQ(water, expected);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // device, rendering into an off-screen surface instead, resizing, and deactivation.
 #include "DX7Rasterizer.h"
 
+#include "DX7Ground.h"
 #include "DX7Movie.h"
 #include "DX7PixelFormats.h"
 #include "DX7Screen.h"
@@ -365,6 +366,7 @@ ESResult DX7Rasterizer::Deactivate()
         if (state->mVertexBuffer != nullptr)
             state->mVertexBuffer->Release();
         state->mVertexBuffer = nullptr;
+        delete state->mGround; // releases its buffers and texture references
         state->mGround = nullptr;
         if (state->mDevice != nullptr) {
             RemoveAllLights(screen);

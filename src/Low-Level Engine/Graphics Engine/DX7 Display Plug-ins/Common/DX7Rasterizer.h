@@ -17,6 +17,7 @@ class GXDirectDraw;
 class GXSurface;
 class GXVertexBuffer;
 class DX7Ground;
+struct GETMPolygon;
 
 // The 36-byte vertex of every 2D draw and of the dynamic vertex buffer: position in pixels with y
 // downwards (x, y, z), a normal (ignored in 2D), an ARGB colour word (blue in the low byte) and a
@@ -184,6 +185,25 @@ public:
                   bool orthographic) override;
     ESResult Draw3DLine(const GE3DLinePoints& points, GETexture* texture, float v,
                         unsigned long screen, bool orthographic) override;
+    // Terrain drawing: the chunked ground and water, the lighting and camera transform of the
+    // visible terrain, the per-polygon path and the overlays on the terrain.
+    ESResult Draw(GETerrainMesh& mesh, unsigned long screen, bool orthographic) override;
+    ESResult DrawWater(GETerrainMesh& mesh, unsigned long screen, bool orthographic) override;
+    ESResult Light(GETerrainMesh& mesh, unsigned long screen) override;
+    // scale: the seconds since the last call; force false: only the water moves this frame.
+    ESResult TransformToCamera(GETerrainMesh& mesh, GEViewport& viewport, float scale,
+                               bool orthographic, bool force) override;
+    ESResult DrawTerrainHighlight(GETerrainMesh& mesh, const U2DRectangle<long>& tiles,
+                                  unsigned long screen, bool orthographic, const GEColor& colour,
+                                  float opacity) override;
+    // One polygon list of the per-polygon path (through its slot, DX7RasterizerSlots).
+    ESResult DrawTerrainMaterial(GEViewport* viewport, const std::vector<GETMPolygon*>& polygons,
+                                 unsigned long screen);
+    // The screen's ground, made on first use.
+    DX7Ground* GetGround(unsigned long screen);
+    // The phase of the water and seabed ripples.
+    static float GetWaterTime();
+    static void SetWaterTime(float time);
 
     // The operations of the device-specific subclass.
     virtual bool GetIsScreenValid(DX7Screen* screen);
@@ -232,9 +252,30 @@ private:
                              GESurface* primary, GESurface* render);
     // Sends every render state's default with its stored value forced out of date.
     void ResetRenderStates(unsigned long screen);
+    // World identity, the view (the camera's when withCamera, else the axis swap alone) and the
+    // projection of the terrain operations.
+    void SetTerrainTransforms(unsigned long screen, bool orthographic, bool withCamera);
+    // The black ground drawn while no terrain is visible.
+    ESResult DrawFallbackGround(unsigned long screen);
     // Draws four vertices of the buffer from the write offset as two triangles.
     ESResult DrawQuad(unsigned long screen, const GXVERTEX_STD_COLOR* vertices, const float* clamp);
 };
+
+// The overridable operation of the rasterizer: the slot starts out at the rasterizer's own body.
+struct DX7RasterizerSlots
+{
+    ESResult (*mDrawTerrainMaterial)(DX7Rasterizer& rasterizer, GEViewport* viewport,
+                                     const std::vector<GETMPolygon*>& polygons,
+                                     unsigned long screen);
+};
+extern DX7RasterizerSlots gDX7RasterizerSlots;
+extern const DX7RasterizerSlots kDX7RasterizerBuiltInSlots;
+// The rasterizer's own body of DrawTerrainMaterial.
+ESResult DX7BuiltInDrawTerrainMaterial(DX7Rasterizer& rasterizer, GEViewport* viewport,
+                                       const std::vector<GETMPolygon*>& polygons,
+                                       unsigned long screen);
+// The batches of highlighted tiles: at most this many per lock of the dynamic vertex buffer.
+constexpr unsigned long kDX7HighlightTilesPerBatch = kDX7VertexBufferSize / 6;
 
 // The light slots in use, shared by all screens and rasterizers.
 extern uint64_t gLightsInUse[8];

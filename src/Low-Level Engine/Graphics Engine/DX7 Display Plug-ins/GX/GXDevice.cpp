@@ -404,6 +404,7 @@ GXResult GXDevice::SetGroundState(const GXGROUNDSTATE* const state)
         return kGXOK;
     BatchEndingChange();
     mData->ground = *state;
+    mData->uniformDirty = 1; // the uniform block carries the ground state
     return kGXOK;
 }
 
