@@ -108,6 +108,12 @@ struct Scene
     WGPUBindGroupLayout casterLayout = nullptr;
     WGPUPipelineLayout casterPipelineLayout = nullptr;
     WGPURenderPipeline caster = nullptr;
+    WGPUBindGroupLayout copyLayout = nullptr;
+    WGPUPipelineLayout copyPipelineLayout = nullptr;
+    WGPURenderPipeline copyPipeline = nullptr;
+    WGPUBindGroupLayout resolveLayout = nullptr;
+    WGPUPipelineLayout resolvePipelineLayout = nullptr;
+    WGPURenderPipeline resolvePipeline = nullptr;
     WGPUSampler compareSampler = nullptr;
     WGPUSampler linearSampler = nullptr;
     WGPUSampler pointSampler = nullptr;
@@ -129,6 +135,10 @@ struct Scene
     Texture normalTarget;
     Texture occlusion;
     Texture copy;
+    Texture picture;
+    Texture depth;
+    WGPUBindGroup copyGroup = nullptr;
+    WGPUBindGroup resolveGroup = nullptr;
     WGPUBindGroup darkenGroup = nullptr;
     WGPUBindGroup occlusionGroup = nullptr;
     WGPUBindGroup lightenGroup = nullptr;
@@ -212,6 +222,10 @@ void ReleaseSceneTextures()
     ReleaseGroup(sScene.occlusionGroup);
     ReleaseGroup(sScene.lightenGroup);
     ReleaseGroup(sScene.smoothGroup);
+    ReleaseGroup(sScene.copyGroup);
+    ReleaseGroup(sScene.resolveGroup);
+    Release(sScene.picture);
+    Release(sScene.depth);
     Release(sScene.depthTarget);
     Release(sScene.normalTarget);
     Release(sScene.occlusion);
@@ -478,6 +492,63 @@ bool MakeCaster()
     return sScene.caster != nullptr;
 }
 
+// A full-target pipeline writing depth (compare always): the copy into the multisampled targets
+// (three colour targets, four samples) or the resolve of the multisampled depth (no colour).
+WGPURenderPipeline DepthPipeline(const char* const text, const WGPUPipelineLayout layout,
+                                 const bool copy)
+{
+    const WGPUShaderModule module =
+        GXCreateShader((std::string(kGXSceneVertexShader) + text).c_str());
+    if (module == nullptr || layout == nullptr)
+        return nullptr;
+    WGPURenderPipelineDescriptor descriptor{};
+    descriptor.layout = layout;
+    descriptor.vertex.module = module;
+    descriptor.vertex.entryPoint = GXView("vertex_full");
+    descriptor.primitive.topology = WGPUPrimitiveTopology_TriangleList;
+    descriptor.primitive.frontFace = WGPUFrontFace_CCW;
+    descriptor.primitive.cullMode = WGPUCullMode_None;
+    WGPUDepthStencilState depth{};
+    depth.format = WGPUTextureFormat_Depth32Float;
+    depth.depthWriteEnabled = WGPUOptionalBool_True;
+    depth.depthCompare = WGPUCompareFunction_Always;
+    depth.stencilFront = {WGPUCompareFunction_Always, WGPUStencilOperation_Keep,
+                          WGPUStencilOperation_Keep, WGPUStencilOperation_Keep};
+    depth.stencilBack = depth.stencilFront;
+    descriptor.depthStencil = &depth;
+    descriptor.multisample.count = copy ? 4 : 1;
+    descriptor.multisample.mask = 0xFFFFFFFFu;
+    WGPUColorTargetState targets[3]{};
+    const WGPUTextureFormat formats[3] = {WGPUTextureFormat_BGRA8Unorm, WGPUTextureFormat_R32Float,
+                                          WGPUTextureFormat_RGBA8Unorm};
+    for (int i = 0; i < 3; ++i) {
+        targets[i].format = formats[i];
+        targets[i].writeMask = WGPUColorWriteMask_All;
+    }
+    WGPUFragmentState fragment{};
+    fragment.module = module;
+    fragment.entryPoint = GXView("fragment_main");
+    fragment.targetCount = copy ? 3 : 0;
+    fragment.targets = targets;
+    descriptor.fragment = &fragment;
+    return gWGPU->wgpuDeviceCreateRenderPipeline(GXGetCore().device, &descriptor);
+}
+
+bool MakeCopyAndResolve()
+{
+    const WGPUBindGroupLayoutEntry copy[2] = {
+        TextureEntry(0, WGPUTextureSampleType_UnfilterableFloat, WGPUTextureViewDimension_2D,
+                     false),
+        TextureEntry(1, WGPUTextureSampleType_Depth, WGPUTextureViewDimension_2D, false)};
+    MakeLayout(copy, 2, sScene.copyLayout, sScene.copyPipelineLayout);
+    const WGPUBindGroupLayoutEntry resolve[1] = {
+        TextureEntry(0, WGPUTextureSampleType_Depth, WGPUTextureViewDimension_2D, true)};
+    MakeLayout(resolve, 1, sScene.resolveLayout, sScene.resolvePipelineLayout);
+    sScene.copyPipeline = DepthPipeline(kGXCopyShader, sScene.copyPipelineLayout, true);
+    sScene.resolvePipeline = DepthPipeline(kGXResolveShader, sScene.resolvePipelineLayout, false);
+    return sScene.copyPipeline != nullptr && sScene.resolvePipeline != nullptr;
+}
+
 WGPUSampler MakeSampler(const WGPUFilterMode filter, const WGPUAddressMode address,
                         const WGPUCompareFunction compare)
 {
@@ -499,8 +570,8 @@ bool MakeScene()
         return true;
     if (sScene.failed || !GXGetCore().Started())
         return false;
-    bool made =
-        MakeVariant(sScene.variants[0], 1) && MakeVariant(sScene.variants[1], 4) && MakeCaster();
+    bool made = MakeVariant(sScene.variants[0], 1) && MakeVariant(sScene.variants[1], 4) &&
+                MakeCaster() && MakeCopyAndResolve();
     sScene.compareSampler = MakeSampler(WGPUFilterMode_Linear, WGPUAddressMode_ClampToEdge,
                                         WGPUCompareFunction_LessEqual);
     sScene.linearSampler = MakeSampler(WGPUFilterMode_Linear, WGPUAddressMode_ClampToEdge,
@@ -612,6 +683,20 @@ bool SceneTextures(GXSurfaceData* const target, GXSurfaceData* const depth,
     sScene.depthTarget = MakeTexture(w, h, WGPUTextureFormat_R32Float, samples, usage);
     sScene.normalTarget = MakeTexture(w, h, WGPUTextureFormat_RGBA8Unorm, samples, usage);
     sScene.occlusion = MakeTexture(w, h, WGPUTextureFormat_R8Unorm, 1, usage);
+    bool multisampled = true;
+    if (samples > 1) {
+        sScene.picture = MakeTexture(w, h, WGPUTextureFormat_BGRA8Unorm, samples,
+                                     WGPUTextureUsage_RenderAttachment);
+        sScene.depth = MakeTexture(w, h, WGPUTextureFormat_Depth32Float, samples, usage);
+        const WGPUBindGroupEntry copy[2] = {ViewEntry(0, target->samplingView),
+                                            ViewEntry(1, depth->samplingView)};
+        const WGPUBindGroupEntry resolve[1] = {ViewEntry(0, sScene.depth.view)};
+        if (sScene.picture.view != nullptr && sScene.depth.view != nullptr) {
+            sScene.copyGroup = MakeGroup(sScene.copyLayout, copy, 2);
+            sScene.resolveGroup = MakeGroup(sScene.resolveLayout, resolve, 1);
+        }
+        multisampled = sScene.copyGroup != nullptr && sScene.resolveGroup != nullptr;
+    }
     const Variant& v = CurrentVariant();
     const WGPUBindGroupEntry lighten[3] = {UniformGroupEntry(kLightsUniformSize),
                                            ViewEntry(1, sScene.depthTarget.view),
@@ -619,7 +704,7 @@ bool SceneTextures(GXSurfaceData* const target, GXSurfaceData* const depth,
     if (sScene.depthTarget.view != nullptr && sScene.normalTarget.view != nullptr &&
         sScene.occlusion.view != nullptr)
         sScene.lightenGroup = MakeGroup(v.lightenLayout, lighten, 3);
-    if (sScene.lightenGroup == nullptr || !DarkenGroups()) {
+    if (sScene.lightenGroup == nullptr || !DarkenGroups() || !multisampled) {
         GXLog("GX: no scene textures (%lux%lu, %lu samples)", static_cast<unsigned long>(w),
               static_cast<unsigned long>(h), samples);
         ReleaseSceneTextures();
@@ -646,23 +731,67 @@ WGPURenderPassColorAttachment Attachment(const WGPUTextureView view, const WGPUL
 }
 
 // Begins the scene's pass with its three colour targets; `clear` clears the depth and normal
-// targets (at the scene's opening).
+// targets (at the scene's opening). With four samples the picture and depth are the
+// multisampled ones, which a clearing pass fills from the target and its depth surface.
 void ScenePass(const bool clear)
 {
     GXSurfaceData* const target = sScene.target;
+    const bool multisampled = sScene.samples > 1;
     const WGPULoadOp extra = clear ? WGPULoadOp_Clear : WGPULoadOp_Load;
+    const WGPULoadOp picture = clear && multisampled ? WGPULoadOp_Clear : WGPULoadOp_Load;
     const WGPURenderPassColorAttachment attachments[3] = {
-        Attachment(target->renderView, WGPULoadOp_Load), Attachment(sScene.depthTarget.view, extra),
-        Attachment(sScene.normalTarget.view, extra)};
+        Attachment(multisampled ? sScene.picture.view : target->renderView, picture),
+        Attachment(sScene.depthTarget.view, extra), Attachment(sScene.normalTarget.view, extra)};
     WGPURenderPassDepthStencilAttachment depth{};
-    depth.view = sScene.targetDepth->renderView;
-    depth.depthLoadOp = WGPULoadOp_Load;
+    depth.view = multisampled ? sScene.depth.view : sScene.targetDepth->renderView;
+    depth.depthLoadOp = picture;
     depth.depthStoreOp = WGPUStoreOp_Store;
+    depth.depthClearValue = 1.0f;
     WGPURenderPassDescriptor descriptor{};
     descriptor.colorAttachmentCount = 3;
     descriptor.colorAttachments = attachments;
     descriptor.depthStencilAttachment = &depth;
-    GXGetCore().OpenPass(descriptor, target, sScene.targetDepth);
+    GXCore& core = GXGetCore();
+    core.OpenPass(descriptor, target, sScene.targetDepth);
+    if (clear && multisampled) {
+        gWGPU->wgpuRenderPassEncoderSetPipeline(core.pass, sScene.copyPipeline);
+        gWGPU->wgpuRenderPassEncoderSetBindGroup(core.pass, 0, sScene.copyGroup, 0, nullptr);
+        gWGPU->wgpuRenderPassEncoderDraw(core.pass, 3, 1, 0, 0);
+        core.ForgetPassState();
+    }
+}
+
+// With four samples: the multisampled picture resolved into the target, and the first sample of
+// the multisampled depth written into the target's depth surface.
+void CopyOut()
+{
+    if (sScene.samples <= 1)
+        return;
+    GXCore& core = GXGetCore();
+    core.EndPass();
+    core.EnsureEncoder();
+    WGPURenderPassColorAttachment colour = Attachment(sScene.picture.view, WGPULoadOp_Load);
+    colour.resolveTarget = sScene.target->renderView;
+    colour.storeOp = WGPUStoreOp_Discard;
+    WGPURenderPassDescriptor resolve{};
+    resolve.colorAttachmentCount = 1;
+    resolve.colorAttachments = &colour;
+    WGPURenderPassEncoder pass = gWGPU->wgpuCommandEncoderBeginRenderPass(core.encoder, &resolve);
+    gWGPU->wgpuRenderPassEncoderEnd(pass);
+    gWGPU->wgpuRenderPassEncoderRelease(pass);
+    WGPURenderPassDepthStencilAttachment depth{};
+    depth.view = sScene.targetDepth->renderView;
+    depth.depthLoadOp = WGPULoadOp_Load;
+    depth.depthStoreOp = WGPUStoreOp_Store;
+    WGPURenderPassDescriptor written{};
+    written.depthStencilAttachment = &depth;
+    pass = gWGPU->wgpuCommandEncoderBeginRenderPass(core.encoder, &written);
+    gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.resolvePipeline);
+    gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 0, sScene.resolveGroup, 0, nullptr);
+    gWGPU->wgpuRenderPassEncoderDraw(pass, 3, 1, 0, 0);
+    gWGPU->wgpuRenderPassEncoderEnd(pass);
+    gWGPU->wgpuRenderPassEncoderRelease(pass);
+    core.passCount += 2;
 }
 
 // A pass drawing a full-target pipeline into a view, keeping or clearing its contents.
@@ -1238,7 +1367,7 @@ bool GXSceneTakes(GXSurfaceData* const target, const bool perspective, GXSurface
     GXSceneEnd();
     if (target->gpuTexture == nullptr || depth->gpuTexture == nullptr || !MakeScene())
         return false;
-    const unsigned long samples = 1;
+    const unsigned long samples = GXGetEffects().antiAliasing == 2 ? 4 : 1;
     if (!SceneTextures(target, depth, samples))
         return false;
     sScene.target = target;
@@ -1276,6 +1405,7 @@ void GXSceneEnd()
         return;
     GXCore& core = GXGetCore();
     core.EndPass();
+    CopyOut();
     const GXEffectRecord& effects = GXGetEffects();
     if (sScene.shaded) {
         sScene.carried.Add(sScene.glows);
@@ -1318,6 +1448,7 @@ void GXSceneShade(const unsigned long value)
         !ViewShades())
         return;
     GXGetCore().EndPass();
+    CopyOut();
     if (value == kGXShadeAll) {
         ++sScene.counts.shaded;
         if (effects.shadows != 0 || effects.occlusion != 0)
@@ -1332,6 +1463,8 @@ void GXSceneShade(const unsigned long value)
     } else {
         Darken(true);
     }
+    if (sScene.samples > 1)
+        ScenePass(true);
     sScene.target->lastUse = GXGetCore().submissionCount;
     sScene.targetDepth->lastUse = GXGetCore().submissionCount;
 }

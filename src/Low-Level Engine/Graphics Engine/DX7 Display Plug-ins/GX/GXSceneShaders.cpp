@@ -303,6 +303,36 @@ struct CasterOut {
 }
 )WGSL";
 
+const char* const kGXCopyShader = R"WGSL(
+@group(0) @binding(0) var picture: texture_2d<f32>;
+@group(0) @binding(1) var depthSurface: texture_depth_2d;
+
+struct CopyOut {
+    @location(0) colour: vec4f,
+    @location(1) depth: f32,
+    @location(2) normal: vec4f,
+    @builtin(frag_depth) z: f32,
+}
+
+@fragment fn fragment_main(@builtin(position) frag: vec4f) -> CopyOut {
+    let p = vec2i(frag.xy);
+    var o: CopyOut;
+    o.colour = textureLoad(picture, p, 0);
+    o.depth = 0.0;
+    o.normal = vec4f(0.0);
+    o.z = textureLoad(depthSurface, p, 0);
+    return o;
+}
+)WGSL";
+
+const char* const kGXResolveShader = R"WGSL(
+@group(0) @binding(0) var sceneDepth: texture_depth_multisampled_2d;
+
+@fragment fn fragment_main(@builtin(position) frag: vec4f) -> @builtin(frag_depth) f32 {
+    return textureLoad(sceneDepth, vec2i(frag.xy), 0);
+}
+)WGSL";
+
 namespace {
 
 void ReplaceAll(std::string& text, const std::string& marker, const std::string& by)

@@ -11,6 +11,8 @@ extern const char* const kGXDarkenShader;
 extern const char* const kGXLightenShader;
 extern const char* const kGXSmoothShader;
 extern const char* const kGXCasterShader;
+extern const char* const kGXCopyShader;
+extern const char* const kGXResolveShader;
 
 // The module's text for 1 or 4 samples: the vertex stage, then the module with its markers
 // replaced.

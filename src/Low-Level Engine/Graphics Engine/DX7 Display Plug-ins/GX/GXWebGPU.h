@@ -182,6 +182,7 @@ constexpr WGPUStorageTextureAccess WGPUStorageTextureAccess_BindingNotUsed = 0;
 
 typedef uint32_t WGPUStoreOp;
 constexpr WGPUStoreOp WGPUStoreOp_Store = 1;
+constexpr WGPUStoreOp WGPUStoreOp_Discard = 2;
 
 typedef uint32_t WGPUSurfaceGetCurrentTextureStatus;
 constexpr WGPUSurfaceGetCurrentTextureStatus WGPUSurfaceGetCurrentTextureStatus_SuccessOptimal = 1;

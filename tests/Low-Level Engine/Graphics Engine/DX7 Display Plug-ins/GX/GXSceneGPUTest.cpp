@@ -420,29 +420,79 @@ TEST_F(GXSceneGPU, AGlowLightsTheGroundUnderItAndOnlyWithFireLightOn)
     }
 }
 
-TEST_F(GXSceneGPU, EdgeSmoothingChangesOnlyPixelsAlongAnEdge)
+// Whether two pixels differ by more than the tolerance in a channel.
+bool Differ(const uint32_t a, const uint32_t b, const int tolerance)
 {
-    const std::vector<uint32_t> plain = DrawBoxScene();
-    GXSetEffect(kGXEffectAntiAliasing, 1);
-    const std::vector<uint32_t> smoothed = DrawBoxScene();
-    EXPECT_EQ(GXGetSceneCounts().smoothed > 0, true);
-    unsigned long changed = 0;
+    for (const int shift : {16, 8, 0})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                     static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+            return true;
+    return false;
+}
+
+// The number of pixels that differ between two frames by more than the tolerance, or -1 when one
+// of them has no neighbour of another colour in the first (it lies on no edge).
+long EdgeChanges(const std::vector<uint32_t>& plain, const std::vector<uint32_t>& other,
+                 const int tolerance = 0)
+{
+    long changed = 0;
     for (unsigned long y = 1; y + 1 < kHeight; ++y)
         for (unsigned long x = 1; x + 1 < kWidth; ++x) {
             const unsigned long i = y * kWidth + x;
-            if (smoothed[i] == plain[i])
+            if (!Differ(other[i], plain[i], tolerance))
                 continue;
             ++changed;
-            // A changed pixel has a neighbour of another colour in the picture without smoothing.
             bool edge = false;
             for (long dy = -1; dy <= 1; ++dy)
                 for (long dx = -1; dx <= 1; ++dx)
                     edge = edge || plain[i + dy * static_cast<long>(kWidth) + dx] != plain[i];
-            EXPECT_TRUE(edge) << x << "," << y;
-            if (!edge)
-                return;
+            if (!edge) {
+                ADD_FAILURE() << "pixel " << x << "," << y << " changed away from any edge";
+                return -1;
+            }
         }
-    EXPECT_GT(changed, 20u);
+    return changed;
+}
+
+TEST_F(GXSceneGPU, EdgeSmoothingChangesOnlyPixelsAlongAnEdge)
+{
+    const std::vector<uint32_t> plain = DrawBoxScene();
+    GXSetEffect(kGXEffectAntiAliasing, 1);
+    const uint64_t smoothed = GXGetSceneCounts().smoothed;
+    EXPECT_GT(EdgeChanges(plain, DrawBoxScene()), 20);
+    EXPECT_EQ(GXGetSceneCounts().smoothed, smoothed + 1);
+}
+
+TEST_F(GXSceneGPU, FourSamplesSmoothOnlyEdgesAndTheSceneIsStillShaded)
+{
+    const std::vector<uint32_t> plain = DrawBoxScene();
+    testing::internal::CaptureStderr();
+    GXSetEffect(kGXEffectAntiAliasing, 2);
+    const std::vector<uint32_t> multisampled = DrawBoxScene();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("GX: scene textures 640x480, 4 samples\n"), std::string::npos) << log;
+    EXPECT_EQ(GXSceneSamples(), 4u);
+    // The resolve rounds the mean of four equal samples by a step at most.
+    EXPECT_GT(EdgeChanges(plain, multisampled, 1), 20);
+    EXPECT_EQ(GroundAt(multisampled, kOpen), 0x80);
+    GXSetEffect(kGXEffectShadows, 1);
+    const std::vector<uint32_t> shadowed = DrawBoxScene();
+    EXPECT_LT(GroundAt(shadowed, kInShadow), GroundAt(shadowed, kBeside) - 40);
+    EXPECT_EQ(GroundAt(shadowed, kOpen), 0x80);
+    // The target's depth surface holds the scene's depths after the resolve: a red wall drawn
+    // behind the box afterwards, without a scene, shows beside the box and not over it.
+    GXSetEffect(kGXEffectShadows, 0);
+    GXSetEffect(kGXEffectAntiAliasing, 0);
+    std::vector<Vertex> wall;
+    Quad(wall, {-3, 0.8, 0}, {3, 0.8, 0}, {3, 0.8, 2}, {-3, 0.8, 2}, {0, -1, 0}, 0xFFFF0000);
+    Draw(wall);
+    const std::vector<uint32_t> walled = Frame();
+    long x = 0;
+    long y = 0;
+    PixelOf({0, 0, 1}, x, y);
+    EXPECT_FALSE(Differ(walled[y * kWidth + x], plain[y * kWidth + x], 1));
+    PixelOf({2, 0.8, 1}, x, y);
+    EXPECT_EQ(walled[y * kWidth + x], 0xFF0000u);
 }
 
 TEST_F(GXSceneGPU, EverySceneShaderIsMadeForOneAndFourSamplesWithoutAnError)
