@@ -1,6 +1,8 @@
 #include "VHGraphics.h"
 
 #include "ESVerify.h"
+#include "GERasterizer.h"
+#include "UConfig.h"
 #include "TSEvent.h"
 #include "TSScheduler.h"
 #include "VHRenderObject.h"
@@ -48,4 +50,29 @@ void VHGraphics::HandleMessage(const unsigned long id, const uintptr_t first,
         return;
     }
     RTSGraphics::HandleMessage(id, first, second);
+}
+
+void VHApplyGraphicsEffects(const unsigned long screen)
+{
+    struct Switch
+    {
+        const char* key;
+        unsigned long effect;
+    };
+    static const Switch kSwitches[] = {{"Anti Aliasing", 256},
+                                       {"Ambient Occlusion", 257},
+                                       {"Pixel Lighting", 258},
+                                       {"Fire Light", 260},
+                                       {"Texture Filtering", 262}};
+    GERasterizer* const rasterizer = gRasterizer;
+    for (const Switch& row : kSwitches) {
+        long value = 0;
+        if (UConfig::GetValue("Graphics", row.key, value) != keseOK) {
+            value = 1;
+            UConfig::SetValue("Graphics", row.key, value);
+        }
+        if (rasterizer != nullptr && rasterizer->GetCaps(row.effect, screen))
+            rasterizer->SetEffect(row.effect, value < 0 ? 0 : static_cast<unsigned long>(value),
+                                  screen);
+    }
 }

@@ -61,8 +61,3 @@ inline void ReleasePlaneModels()
 {
     gPlaneModels = false;
 }
-// The screen's graphics effects from the preferences; none yet.
-inline void VHApplyGraphicsEffects(unsigned long screen)
-{
-    (void)screen;
-}

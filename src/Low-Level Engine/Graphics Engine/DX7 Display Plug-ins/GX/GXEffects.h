@@ -10,6 +10,7 @@ struct GXSurfaceData;
 struct GXDeviceData;
 struct GXPART;
 struct GXMATRIX;
+struct GXPartInstance;
 
 // Effect numbers.
 constexpr unsigned kGXEffectAntiAliasing = 1;
@@ -88,7 +89,8 @@ void GXSceneShade(unsigned long value);
 void GXSceneNote(const GXDeviceData& device, const uint8_t* vertices, unsigned long count,
                  const uint16_t* indices, unsigned long indexCount);
 void GXSceneNoteGlow(const GXDeviceData& device, const uint8_t* vertices, unsigned long count);
-void GXSceneNotePart(const GXDeviceData& device, const GXPART& part);
+void GXSceneNotePart(const GXDeviceData& device, const GXPART& part,
+                     const GXPartInstance& instance, uint64_t indexOffset, uint64_t indexCount);
 // Forgets the part casters (the part pools were emptied).
 void GXSceneForgetParts();
 

@@ -4,6 +4,7 @@
 #include "GXCore.h"
 #include "GXDevice.h"
 #include "GXEffects.h"
+#include "GXFixedFunction.h"
 #include "GXGlows.h"
 #include "GXLog.h"
 #include "GXSceneShaders.h"
@@ -79,6 +80,17 @@ struct Caster
     float alphaReference = 0;
 };
 
+// A caster of a model part, drawn from the part pools.
+struct PartCaster
+{
+    GXPartInstance instance{};
+    uint32_t view = 0;
+    uint64_t indexOffset = 0;
+    uint64_t indexCount = 0;
+    GXSurface* cutOut = nullptr;
+    float alphaReference = 0;
+};
+
 // The pipelines of one sample variant.
 struct Variant
 {
@@ -108,6 +120,8 @@ struct Scene
     WGPUBindGroupLayout casterLayout = nullptr;
     WGPUPipelineLayout casterPipelineLayout = nullptr;
     WGPURenderPipeline caster = nullptr;
+    WGPUPipelineLayout partCasterPipelineLayout = nullptr;
+    WGPURenderPipeline partCaster = nullptr;
     WGPUBindGroupLayout copyLayout = nullptr;
     WGPUPipelineLayout copyPipelineLayout = nullptr;
     WGPURenderPipeline copyPipeline = nullptr;
@@ -156,6 +170,8 @@ struct Scene
     std::vector<Caster> casters;
     std::vector<uint8_t> casterVertices;
     std::vector<uint16_t> casterIndices;
+    std::vector<PartCaster> partCasters;
+    std::vector<GXMATRIX> viewMatrices;
     std::vector<float> pointsIn;
     std::vector<float> pointsOut;
     GXGlowNotes glows;
@@ -489,7 +505,20 @@ bool MakeCaster()
     fragment.entryPoint = GXView("fragment_main");
     descriptor.fragment = &fragment;
     sScene.caster = gWGPU->wgpuDeviceCreateRenderPipeline(GXGetCore().device, &descriptor);
-    return sScene.caster != nullptr;
+    // The part casters: the same with the part pools as group 1 and no vertex buffer.
+    const WGPUBindGroupLayout groups[2] = {sScene.casterLayout, GXGetCore().storageGroupLayout};
+    WGPUPipelineLayoutDescriptor twoGroups{};
+    twoGroups.bindGroupLayoutCount = 2;
+    twoGroups.bindGroupLayouts = groups;
+    sScene.partCasterPipelineLayout =
+        gWGPU->wgpuDeviceCreatePipelineLayout(GXGetCore().device, &twoGroups);
+    descriptor.layout = sScene.partCasterPipelineLayout;
+    descriptor.vertex.entryPoint = GXView("vertex_part");
+    descriptor.vertex.bufferCount = 0;
+    descriptor.vertex.buffers = nullptr;
+    if (sScene.partCasterPipelineLayout != nullptr)
+        sScene.partCaster = gWGPU->wgpuDeviceCreateRenderPipeline(GXGetCore().device, &descriptor);
+    return sScene.caster != nullptr && sScene.partCaster != nullptr;
 }
 
 // A full-target pipeline writing depth (compare always): the copy into the multisampled targets
@@ -828,6 +857,11 @@ void ClearNotes()
         if (caster.cutOut != nullptr)
             caster.cutOut->Release();
     sScene.casters.clear();
+    for (PartCaster& caster : sScene.partCasters)
+        if (caster.cutOut != nullptr)
+            caster.cutOut->Release();
+    sScene.partCasters.clear();
+    sScene.viewMatrices.clear();
     sScene.casterVertices.clear();
     sScene.casterIndices.clear();
     sScene.pointsIn.clear();
@@ -894,7 +928,8 @@ struct Cascades
 bool PlaceCascades(Cascades& out)
 {
     const GXSunLight& light = GXGetSunLight();
-    if (!light.given || light.brightness <= 0.0f || sScene.casters.empty() || !sScene.viewKnown ||
+    if (!light.given || light.brightness <= 0.0f ||
+        (sScene.casters.empty() && sScene.partCasters.empty()) || !sScene.viewKnown ||
         sScene.mapCount == 0)
         return false;
     const std::vector<float>& points =
@@ -1006,33 +1041,106 @@ WGPUBindGroup CasterGroup(GXSurface* const surface)
     return MakeGroup(sScene.casterLayout, entries, 3);
 }
 
-// Draws the casters into the used cascades' maps; false when nothing fits.
+// The bind groups of the casters' cut-out textures, one a texture, made for one shading.
+class CasterGroups
+{
+public:
+    ~CasterGroups()
+    {
+        for (const auto& entry : mGroups)
+            if (entry.second != nullptr)
+                GXGetCore().ReleaseGroup(entry.second);
+    }
+    WGPUBindGroup For(GXSurface* const surface)
+    {
+        for (const auto& entry : mGroups)
+            if (entry.first == surface)
+                return entry.second;
+        mGroups.emplace_back(surface, CasterGroup(surface));
+        return mGroups.back().second;
+    }
+
+private:
+    std::vector<std::pair<GXSurface*, WGPUBindGroup>> mGroups;
+};
+
+// The order the part casters are drawn in: by view matrix, cut-out, alpha reference and index
+// run, so that consecutive casters share a block and an instanced draw.
+std::vector<uint32_t> PartCasterOrder()
+{
+    const std::vector<PartCaster>& parts = sScene.partCasters;
+    std::vector<uint32_t> order(parts.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(), [&parts](const uint32_t a, const uint32_t b) {
+        const PartCaster& x = parts[a];
+        const PartCaster& y = parts[b];
+        if (x.view != y.view)
+            return x.view < y.view;
+        if ((x.cutOut != nullptr) != (y.cutOut != nullptr))
+            return x.cutOut == nullptr;
+        if (x.alphaReference != y.alphaReference)
+            return x.alphaReference < y.alphaReference;
+        if (x.indexOffset != y.indexOffset)
+            return x.indexOffset < y.indexOffset;
+        return x.indexCount < y.indexCount;
+    });
+    return order;
+}
+
+bool SameBlock(const PartCaster& a, const PartCaster& b)
+{
+    return a.view == b.view && a.cutOut == b.cutOut && a.alphaReference == b.alphaReference;
+}
+
+// Draws the casters into the used cascades' maps; false when they do not fit.
 bool DrawCasters(const Cascades& cascades)
 {
     GXCore& core = GXGetCore();
     unsigned long used = 0;
     for (unsigned c = 0; c < cascades.count; ++c)
         used += cascades.used[c] ? 1 : 0;
-    const unsigned long blocks = static_cast<unsigned long>(sScene.casters.size()) * used;
+    const std::vector<uint32_t> order = PartCasterOrder();
+    unsigned long partBlocks = 0;
+    for (size_t i = 0; i < order.size(); ++i)
+        if (i == 0 || !SameBlock(sScene.partCasters[order[i]], sScene.partCasters[order[i - 1]]))
+            ++partBlocks;
+    const unsigned long blocks =
+        (static_cast<unsigned long>(sScene.casters.size()) + partBlocks) * used;
     const unsigned long indexBytes = sScene.casterIndices.size() * 2;
+    const unsigned long instanceBytes = order.size() * sizeof(GXPartInstance);
     if (indexBytes + 4096 + 8 * sScene.casters.size() > kGXIndexRingSize ||
-        blocks * kUniformAlignment + kUniformAlignment > kGXUniformRingSize ||
-        sScene.casterVertices.size() > kGXVertexRingSize)
+        (blocks + 4) * kUniformAlignment > kGXUniformRingSize ||
+        sScene.casterVertices.size() > kGXVertexRingSize ||
+        instanceBytes + sizeof(GXPartInstance) > kGXInstanceBufferSize)
         return false;
     if (((core.vertexRingUse + 35) / 36 * 36) + sScene.casterVertices.size() > kGXVertexRingSize ||
         ((core.indexRingUse + 3) & ~3ul) + indexBytes + 4 > kGXIndexRingSize ||
         ((core.uniformRingUse + 255) & ~255ul) + (blocks + 4) * kUniformAlignment >
-            kGXUniformRingSize)
+            kGXUniformRingSize ||
+        core.instanceRingUse + instanceBytes + sizeof(GXPartInstance) > kGXInstanceBufferSize)
         core.Submit();
     const unsigned long vertexAt =
-        core.Ring(core.vertexRing, core.vertexRingUse, kGXVertexRingSize,
-                  sScene.casterVertices.data(), sScene.casterVertices.size(), 36);
+        sScene.casterVertices.empty()
+            ? 0
+            : core.Ring(core.vertexRing, core.vertexRingUse, kGXVertexRingSize,
+                        sScene.casterVertices.data(), sScene.casterVertices.size(), 36);
     const unsigned long indexAt =
         indexBytes != 0 ? core.Ring(core.indexRing, core.indexRingUse, kGXIndexRingSize,
                                     sScene.casterIndices.data(), indexBytes, 4)
                         : 0;
-    std::vector<uint32_t> offsets(blocks);
-    size_t block = 0;
+    uint32_t firstInstance = 0;
+    if (!order.empty()) {
+        std::vector<GXPartInstance> instances(order.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            instances[i] = sScene.partCasters[order[i]].instance;
+        firstInstance = static_cast<uint32_t>(core.Ring(core.instanceBuffer, core.instanceRingUse,
+                                                        kGXInstanceBufferSize, instances.data(),
+                                                        instanceBytes, sizeof(GXPartInstance)) /
+                                              sizeof(GXPartInstance));
+    }
+    std::vector<uint32_t> offsets;
+    offsets.reserve(blocks);
     for (unsigned c = 0; c < cascades.count; ++c) {
         if (!cascades.used[c])
             continue;
@@ -1041,15 +1149,24 @@ bool DrawCasters(const Cascades& cascades)
             CopyMatrix(Multiply(caster.worldView, cascades.toMap[c]), uniform.toMap);
             uniform.cut[0] = caster.alphaReference;
             uniform.cut[1] = caster.cutOut != nullptr ? 1.0f : 0.0f;
-            offsets[block++] = PutUniform(&uniform, sizeof uniform);
+            offsets.push_back(PutUniform(&uniform, sizeof uniform));
+        }
+        for (size_t i = 0; i < order.size(); ++i) {
+            const PartCaster& caster = sScene.partCasters[order[i]];
+            if (i != 0 && SameBlock(caster, sScene.partCasters[order[i - 1]]))
+                continue;
+            CasterUniform uniform{};
+            CopyMatrix(Multiply(sScene.viewMatrices[caster.view], cascades.toMap[c]),
+                       uniform.toMap);
+            uniform.cut[0] = caster.alphaReference;
+            uniform.cut[1] = caster.cutOut != nullptr ? 1.0f : 0.0f;
+            offsets.push_back(PutUniform(&uniform, sizeof uniform));
         }
     }
-    std::vector<WGPUBindGroup> groups;
-    for (const Caster& caster : sScene.casters)
-        groups.push_back(CasterGroup(caster.cutOut));
+    CasterGroups groups;
     core.EndPass();
     core.EnsureEncoder();
-    block = 0;
+    size_t block = 0;
     for (unsigned c = 0; c < cascades.count; ++c) {
         if (!cascades.used[c])
             continue;
@@ -1063,15 +1180,19 @@ bool DrawCasters(const Cascades& cascades)
         const WGPURenderPassEncoder pass =
             gWGPU->wgpuCommandEncoderBeginRenderPass(core.encoder, &descriptor);
         ++core.passCount;
-        gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.caster);
-        gWGPU->wgpuRenderPassEncoderSetVertexBuffer(pass, 0, core.vertexRing, 0, kGXVertexRingSize);
-        gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, core.indexRing, WGPUIndexFormat_Uint16, 0,
-                                                   kGXIndexRingSize);
-        for (size_t i = 0; i < sScene.casters.size(); ++i, ++block) {
-            const Caster& caster = sScene.casters[i];
-            if (groups[i] == nullptr)
+        if (!sScene.casters.empty()) {
+            gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.caster);
+            gWGPU->wgpuRenderPassEncoderSetVertexBuffer(pass, 0, core.vertexRing, 0,
+                                                        kGXVertexRingSize);
+            gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, core.indexRing, WGPUIndexFormat_Uint16,
+                                                       0, kGXIndexRingSize);
+        }
+        for (const Caster& caster : sScene.casters) {
+            const WGPUBindGroup group = groups.For(caster.cutOut);
+            const uint32_t offset = offsets[block++];
+            if (group == nullptr)
                 continue;
-            gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 0, groups[i], 1, &offsets[block]);
+            gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 0, group, 1, &offset);
             const uint32_t first = static_cast<uint32_t>((vertexAt + caster.vertexOffset) / 36);
             if (caster.indexCount != 0)
                 gWGPU->wgpuRenderPassEncoderDrawIndexed(
@@ -1082,12 +1203,40 @@ bool DrawCasters(const Cascades& cascades)
                 gWGPU->wgpuRenderPassEncoderDraw(pass, static_cast<uint32_t>(caster.vertexCount), 1,
                                                  first, 0);
         }
+        if (!order.empty()) {
+            gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.partCaster);
+            gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 1, core.storageGroup, 0, nullptr);
+            gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, core.partIndex, WGPUIndexFormat_Uint16,
+                                                       0, kGXPartIndexSize);
+        }
+        size_t at = 0;
+        while (at < order.size()) {
+            const PartCaster& first = sScene.partCasters[order[at]];
+            const uint32_t offset = offsets[block++];
+            const WGPUBindGroup group = groups.For(first.cutOut);
+            size_t end = at;
+            while (end < order.size() && SameBlock(sScene.partCasters[order[end]], first))
+                ++end;
+            if (group != nullptr)
+                gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 0, group, 1, &offset);
+            while (group != nullptr && at < end) {
+                const PartCaster& run = sScene.partCasters[order[at]];
+                size_t last = at + 1;
+                while (last < end &&
+                       sScene.partCasters[order[last]].indexOffset == run.indexOffset &&
+                       sScene.partCasters[order[last]].indexCount == run.indexCount)
+                    ++last;
+                gWGPU->wgpuRenderPassEncoderDrawIndexed(
+                    pass, static_cast<uint32_t>(run.indexCount), static_cast<uint32_t>(last - at),
+                    static_cast<uint32_t>(run.indexOffset / 2), 0,
+                    firstInstance + static_cast<uint32_t>(at));
+                at = last;
+            }
+            at = end;
+        }
         gWGPU->wgpuRenderPassEncoderEnd(pass);
         gWGPU->wgpuRenderPassEncoderRelease(pass);
     }
-    for (const WGPUBindGroup group : groups)
-        if (group != nullptr)
-            core.ReleaseGroup(group);
     return true;
 }
 
@@ -1140,7 +1289,7 @@ void WriteEffectsLog(const Cascades& cascades, const bool shadows)
                  static_cast<unsigned long>(sScene.target->height), static_cast<unsigned long>(v.x),
                  static_cast<unsigned long>(v.y), static_cast<unsigned long>(v.width),
                  static_cast<unsigned long>(v.height),
-                 static_cast<unsigned long>(sScene.casters.size()),
+                 static_cast<unsigned long>(sScene.casters.size() + sScene.partCasters.size()),
                  static_cast<unsigned long>(sScene.casterVertices.size() / 1024),
                  static_cast<unsigned long>(sScene.pointsIn.size() / 3),
                  !light.given ? "no light"
@@ -1308,15 +1457,20 @@ void Close()
     ClearNotes();
 }
 
-// Notes a point of a receiver in view space: in the view (5% to spare) or outside it.
+// Whether a view-space point lies in the view with 5% to spare.
+bool InView(const double P[3])
+{
+    const double x = std::fabs(P[0] * sScene.projection[0] + P[2] * sScene.projection[2]);
+    const double y = std::fabs(P[1] * sScene.projection[1] + P[2] * sScene.projection[3]);
+    return P[2] >= 0.5 && P[2] <= 1000.0 && x <= 1.05 * P[2] && y <= 1.05 * P[2];
+}
+
+// Notes a point of a receiver in view space: in the view or outside it.
 void NotePoint(const double P[3])
 {
     if (P[2] < 0.5 || P[2] > 1000.0)
         return;
-    const double x = std::fabs(P[0] * sScene.projection[0] + P[2] * sScene.projection[2]);
-    const double y = std::fabs(P[1] * sScene.projection[1] + P[2] * sScene.projection[3]);
-    std::vector<float>& list =
-        x <= 1.05 * P[2] && y <= 1.05 * P[2] ? sScene.pointsIn : sScene.pointsOut;
+    std::vector<float>& list = InView(P) ? sScene.pointsIn : sScene.pointsOut;
     if (list.size() / 3 >= kMaxPoints)
         return;
     for (int i = 0; i < 3; ++i)
@@ -1488,13 +1642,9 @@ void GXSceneNote(const GXDeviceData& device, const uint8_t* const vertices,
         const double origin[3] = {0, 0, 0};
         double P[3];
         PointOf(worldView, origin, P);
-        if (P[2] >= 0.5 && P[2] <= 1000.0) {
-            const double x = std::fabs(P[0] * sScene.projection[0] + P[2] * sScene.projection[2]);
-            const double y = std::fabs(P[1] * sScene.projection[1] + P[2] * sScene.projection[3]);
-            if (x <= 1.05 * P[2] && y <= 1.05 * P[2] && sScene.pointsIn.size() / 3 < kMaxPoints)
-                for (int i = 0; i < 3; ++i)
-                    sScene.pointsIn.push_back(static_cast<float>(P[i]));
-        }
+        if (InView(P) && sScene.pointsIn.size() / 3 < kMaxPoints)
+            for (int i = 0; i < 3; ++i)
+                sScene.pointsIn.push_back(static_cast<float>(P[i]));
         if (sScene.casterVertices.size() + count * 36 > kMaxCasterBytes)
             return;
         Caster caster;
@@ -1536,20 +1686,54 @@ void GXSceneNote(const GXDeviceData& device, const uint8_t* const vertices,
     }
 }
 
-void GXSceneNotePart(const GXDeviceData& device, const GXPART& part)
+void GXSceneNotePart(const GXDeviceData& device, const GXPART& part, const GXPartInstance& instance,
+                     const uint64_t indexOffset, const uint64_t indexCount)
 {
     if (sScene.target == nullptr || GXGetEffects().decal != 0)
         return;
     NoteView(device);
     if (GXGetEffects().shadows == 0 || device.renderStates[kGXRSLighting] == 0)
         return;
+    const GXMATRIX& view = device.transforms[kGXTransformView];
     const double in[3] = {part.world[3][0], part.world[3][1], part.world[3][2]};
     double P[3];
-    PointOf(device.transforms[kGXTransformView], in, P);
-    NotePoint(P);
+    PointOf(view, in, P);
+    if (InView(P) && sScene.pointsIn.size() / 3 < kMaxPoints)
+        for (int i = 0; i < 3; ++i)
+            sScene.pointsIn.push_back(static_cast<float>(P[i]));
+    // The view matrix: most often the last one, else one of the others, else a new one.
+    std::vector<GXMATRIX>& views = sScene.viewMatrices;
+    size_t index = views.size();
+    if (!views.empty() && std::memcmp(&views.back(), &view, sizeof view) == 0)
+        index = views.size() - 1;
+    for (size_t i = 0; index == views.size() && i + 1 < views.size(); ++i)
+        if (std::memcmp(&views[i], &view, sizeof view) == 0)
+            index = i;
+    if (index == views.size())
+        views.push_back(view);
+    PartCaster caster;
+    caster.instance = instance;
+    caster.view = static_cast<uint32_t>(index);
+    caster.indexOffset = indexOffset;
+    caster.indexCount = indexCount;
+    GXSurface* const texture = device.textures[0];
+    if (texture != nullptr && device.stageStates[0][kGXTSSColorOp] != 1 &&
+        device.renderStates[kGXRSAlphaTestEnable] != 0) {
+        caster.cutOut = texture;
+        caster.alphaReference =
+            static_cast<float>(device.renderStates[kGXRSAlphaRef] & 0xFF) / 255.0f;
+        texture->AddRef();
+    }
+    sScene.partCasters.push_back(caster);
 }
 
-void GXSceneForgetParts() {}
+void GXSceneForgetParts()
+{
+    for (PartCaster& caster : sScene.partCasters)
+        if (caster.cutOut != nullptr)
+            caster.cutOut->Release();
+    sScene.partCasters.clear();
+}
 
 void GXSceneNoteGlow(const GXDeviceData& device, const uint8_t* const vertices,
                      const unsigned long count)
@@ -1588,7 +1772,8 @@ void GXSceneNoteGlow(const GXDeviceData& device, const uint8_t* const vertices,
 
 const GXSceneCounts& GXGetSceneCounts()
 {
-    sScene.counts.casters = static_cast<unsigned long>(sScene.casters.size());
+    sScene.counts.casters =
+        static_cast<unsigned long>(sScene.casters.size() + sScene.partCasters.size());
     sScene.counts.points = static_cast<unsigned long>(sScene.pointsIn.size() / 3);
     return sScene.counts;
 }

@@ -296,6 +296,37 @@ struct CasterOut {
     return o;
 }
 
+struct PartInstance {
+    world: mat4x4f,
+    diffuse: vec4f,
+    ambient: vec4f,
+    frames: vec4u,
+}
+
+@group(1) @binding(0) var<storage, read> partPool: array<u32>;
+@group(1) @binding(1) var<storage, read> instances: array<PartInstance>;
+
+fn poolVector(at: u32) -> vec3f {
+    return vec3f(bitcast<f32>(partPool[at]), bitcast<f32>(partPool[at + 1u]),
+                 bitcast<f32>(partPool[at + 2u]));
+}
+
+// A part's vertex from the part pool, blended between its two frames and placed by its
+// instance's world matrix; the block's matrix takes world space to the map.
+@vertex fn vertex_part(@builtin(vertex_index) vi: u32,
+                       @builtin(instance_index) ii: u32) -> CasterOut {
+    let inst = instances[ii];
+    let a = (inst.frames.x + vi) * 9u;
+    let b = (inst.frames.y + vi) * 9u;
+    let pos = mix(poolVector(a), poolVector(b), bitcast<f32>(inst.frames.z));
+    let world = inst.world * vec4f(pos, 1.0);
+    var o: CasterOut;
+    let m = c.toMap * vec4f(world.xyz, 1.0);
+    o.clip = vec4f(m.xyz, 1.0);
+    o.uv = vec2f(bitcast<f32>(partPool[a + 7u]), bitcast<f32>(partPool[a + 8u]));
+    return o;
+}
+
 @fragment fn fragment_main(i: CasterOut) {
     if (c.cut.y != 0.0 && textureSampleLevel(cutTexture, cutSampler, i.uv, 0.0).a <= c.cut.x) {
         discard;

@@ -7,6 +7,7 @@
 #include "GXEffects.h"
 #include "GXGPUFixture.h"
 #include "GXLock.h"
+#include "GXParts.h"
 
 #include <gtest/gtest.h>
 
@@ -371,6 +372,46 @@ TEST_F(GXSceneGPU, TheSunsShadowDarkensTheGroundBehindALitBoxAndNotBesideIt)
     EXPECT_LT(inShadow, beside - 40) << "in shadow " << inShadow << ", beside " << beside;
     EXPECT_NEAR(beside, GroundAt(plain, kBeside), 2);
     EXPECT_NEAR(GroundAt(shadowed, kOpen), 0x80, 2);
+}
+
+TEST_F(GXSceneGPU, AModelPartCastsItsShadowFromThePartPools)
+{
+    GXSetEffect(kGXEffectShadows, 1);
+    Clear();
+    DrawGround();
+    // The box's vertices around its own origin, placed by the part's world matrix.
+    std::vector<Vertex> box;
+    const uint32_t c = 0xFFFFFFFF;
+    Quad(box, {-0.5, -0.5, 1}, {0.5, -0.5, 1}, {0.5, 0.5, 1}, {-0.5, 0.5, 1}, {0, 0, 1}, c);
+    Quad(box, {-0.5, -0.5, 0}, {0.5, -0.5, 0}, {0.5, -0.5, 1}, {-0.5, -0.5, 1}, {0, -1, 0}, c);
+    Quad(box, {0.5, 0.5, 0}, {-0.5, 0.5, 0}, {-0.5, 0.5, 1}, {0.5, 0.5, 1}, {0, 1, 0}, c);
+    Quad(box, {-0.5, 0.5, 0}, {-0.5, -0.5, 0}, {-0.5, -0.5, 1}, {-0.5, 0.5, 1}, {-1, 0, 0}, c);
+    Quad(box, {0.5, -0.5, 0}, {0.5, 0.5, 0}, {0.5, 0.5, 1}, {0.5, -0.5, 1}, {1, 0, 0}, c);
+    std::vector<uint16_t> indices(box.size());
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<uint16_t>(i);
+    GXPART part{};
+    part.hasColours = 1;
+    part.frameA = box.data();
+    part.vertexCount = box.size();
+    part.indices = indices.data();
+    part.indexCount = indices.size();
+    for (int i = 0; i < 4; ++i) {
+        part.world[i][i] = 1;
+        part.diffuse[i] = part.ambient[i] = 1;
+    }
+    part.world[3][0] = 2.0f;
+    mDevice->SetRenderState(kGXRSLighting, 1);
+    ASSERT_EQ(mDevice->DrawPart(&part), kGXOK);
+    EXPECT_EQ(GXGetSceneCounts().casters, 1u);
+    {
+        GXLockGuard guard;
+        GXFlushParts();
+    }
+    const std::vector<uint32_t> frame = Frame();
+    const int inShadow = GroundAt(frame, {kInShadow.x + 2, kInShadow.y, 0});
+    const int beside = GroundAt(frame, {kBeside.x + 2, kBeside.y, 0});
+    EXPECT_LT(inShadow, beside - 40) << "in shadow " << inShadow << ", beside " << beside;
 }
 
 TEST_F(GXSceneGPU, WithoutALitDrawNoShadowMapsAreDrawn)
