@@ -402,8 +402,10 @@ ESResult DX7Rasterizer::SetEffect(const unsigned long effect, const unsigned lon
     return GXSetEffect(gxEffect, value) == 0 ? keseOK : keseFailed;
 }
 
-ESResult DX7Rasterizer::SetSunLight(const GEVector&, float, float, bool, unsigned long)
+ESResult DX7Rasterizer::SetSunLight(const GEVector& direction, const float brightness,
+                                    const float ambient, const bool moon, unsigned long)
 {
-    // The GX layer casts no sun shadows yet: the sun has nothing to change.
-    return keseOK;
+    return GXSetSunLight(direction.x, direction.y, direction.z, brightness, ambient, moon) == 0
+               ? keseOK
+               : keseBadData;
 }

@@ -517,6 +517,3 @@ const char* GXGetRendererName()
     return sRendererName.c_str();
 }
 
-void GXSceneEnd() {}
-void GXSceneEndFor(GXSurfaceData*) {}
-void GXSceneForget(GXSurfaceData*) {}

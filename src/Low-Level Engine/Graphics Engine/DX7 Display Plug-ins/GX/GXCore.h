@@ -64,6 +64,10 @@ struct GXCore
 
     // Recording services; none takes the lock, callers hold it.
     void BeginPass(GXSurfaceData* colour, GXSurfaceData* depth);
+    // Ends any open pass and begins one of the descriptor, recorded as the pass of `colour` and
+    // `depth` (the scene's pass with its extra targets).
+    void OpenPass(const WGPURenderPassDescriptor& descriptor, GXSurfaceData* colour,
+                  GXSurfaceData* depth);
     void EndPass();
     void ForgetPassState();
     void SetPipeline(WGPURenderPipeline pipeline);
@@ -202,7 +206,7 @@ const char* GXGetRendererName();
 
 // Draws the open batch of model parts (GXParts.h).
 void GXFlushParts();
-// Where the pass of the scene effects would begin (left empty until the scene effects exist).
+// The scene's ends (GXEffects.h): before a surface is read, drawn from or destroyed.
 void GXSceneEnd();
 void GXSceneEndFor(GXSurfaceData* surface);
 void GXSceneForget(GXSurfaceData* surface);

@@ -1,6 +1,7 @@
 // The core's recording services: render passes with cached pass state, submission with the
 // upload of the rings, the ring allocator, the sampler and bind-group caches, buffers and shaders.
 #include "GXCore.h"
+#include "GXEffects.h"
 #include "GXLog.h"
 #include "GXSurface.h"
 
@@ -95,11 +96,10 @@ void GXCore::BeginPass(GXSurfaceData* const colour, GXSurfaceData* const depth)
 {
     if (pass != nullptr && passColour == colour && passDepth == depth)
         return;
-    GXFlushParts();
-    ClosePass(*this);
-    EnsureEncoder();
-    if (depth != nullptr)
-        depth->lastUse = submissionCount;
+    if (colour != nullptr && colour == GXSceneTarget()) {
+        GXSceneBeginPass();
+        return;
+    }
     WGPURenderPassColorAttachment attachment{};
     attachment.view = colour->renderView;
     attachment.depthSlice = WGPU_DEPTH_SLICE_UNDEFINED;
@@ -115,6 +115,17 @@ void GXCore::BeginPass(GXSurfaceData* const colour, GXSurfaceData* const depth)
         depthAttachment.depthStoreOp = WGPUStoreOp_Store;
         descriptor.depthStencilAttachment = &depthAttachment;
     }
+    OpenPass(descriptor, colour, depth);
+}
+
+void GXCore::OpenPass(const WGPURenderPassDescriptor& descriptor, GXSurfaceData* const colour,
+                      GXSurfaceData* const depth)
+{
+    GXFlushParts();
+    ClosePass(*this);
+    EnsureEncoder();
+    if (depth != nullptr)
+        depth->lastUse = submissionCount;
     pass = gWGPU->wgpuCommandEncoderBeginRenderPass(encoder, &descriptor);
     passColour = colour;
     passDepth = depth;

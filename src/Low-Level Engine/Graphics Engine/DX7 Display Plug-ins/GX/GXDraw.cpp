@@ -40,6 +40,22 @@ void CountDraw(const GXDeviceData& device, const unsigned primitive, const unsig
     stats.depth += depthTest ? 1 : 0;
 }
 
+// The scene's notes of a triangle draw: a glow when it adds its colour (blend one, one) while
+// glowing draws count as lights, a caster or receiver when it writes depth.
+void NoteForScene(const GXDeviceData& device, const void* const vertices,
+                  const unsigned long count, const uint16_t* const indices,
+                  const unsigned long indexCount)
+{
+    const uint64_t* const rs = device.renderStates;
+    const uint8_t* const bytes = static_cast<const uint8_t*>(vertices);
+    const bool additive =
+        rs[kGXRSAlphaBlendEnable] != 0 && rs[kGXRSSrcBlend] == 2 && rs[kGXRSDestBlend] == 2;
+    if (additive && GXGetEffects().glowLights != 0)
+        GXSceneNoteGlow(device, bytes, count);
+    if (rs[kGXRSZEnable] != 0 && rs[kGXRSZWriteEnable] != 0)
+        GXSceneNote(device, bytes, count, indices, indexCount);
+}
+
 } // namespace
 
 bool GXPrepareTarget(const GXDeviceData& device, GXDrawSurfaces& surfaces)
@@ -56,7 +72,7 @@ bool GXPrepareTarget(const GXDeviceData& device, GXDrawSurfaces& surfaces)
     surfaces.target = target;
     surfaces.depth = depth;
     surfaces.depthTest = depth != nullptr && rs[kGXRSZEnable] != 0;
-    surfaces.scene = GXSceneTakes(perspective, depth, surfaces.depthTest,
+    surfaces.scene = GXSceneTakes(target, perspective, depth, surfaces.depthTest,
                                   surfaces.depthTest && rs[kGXRSZWriteEnable] != 0);
     return true;
 }
@@ -127,6 +143,8 @@ GXResult GXDraw(GXDeviceData& device, const unsigned long type, const void* cons
     const bool depthTest = surfaces.depthTest;
     const GXEffectRecord& effects = GXGetEffects();
     const bool scene = surfaces.scene;
+    if (scene && Primitive(type) == 2)
+        NoteForScene(device, vertices, count, indices, indexCount);
     if (effects.castersOnly != 0)
         return kGXOK;
 

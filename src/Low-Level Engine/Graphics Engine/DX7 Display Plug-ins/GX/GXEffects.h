@@ -1,12 +1,16 @@
-// The scene effects as far as the drawing path reads them: the effect record with its defaults
-// (texture filtering and glowing lights on, everything else off) and the scene's hooks, which
-// answer "no scene" while no scene effect is on.
+// The scene effects: the effect record that GXSetEffect switches, the sun light, and the scene:
+// the run of perspective, depth-tested draws into one target during which every draw also writes
+// its view-space depth and normal, and which is shaded when it ends (darkened by sun shadows and
+// ambient occlusion, lightened by fire light, smoothed along edges).
 #pragma once
 
 #include <cstdint>
 
 struct GXSurfaceData;
 struct GXDeviceData;
+struct GXPART;
+struct GXMATRIX;
+struct GXPartInstance;
 
 // Effect numbers.
 constexpr unsigned kGXEffectAntiAliasing = 1;
@@ -16,9 +20,13 @@ constexpr unsigned kGXEffectShadows = 4;
 constexpr unsigned kGXEffectFireLight = 5;
 constexpr unsigned kGXEffectGlowLights = 6;
 constexpr unsigned kGXEffectTextureFiltering = 7;
+constexpr unsigned kGXEffectShadeNow = 8;
 constexpr unsigned kGXEffectReceiver = 9;
 constexpr unsigned kGXEffectCastersOnly = 10;
 constexpr unsigned kGXEffectDecal = 11;
+
+// Effect 8's value that shades the whole scene; any other shades the receivers only.
+constexpr unsigned long kGXShadeAll = 1;
 
 struct GXEffectRecord
 {
@@ -37,14 +45,74 @@ struct GXEffectRecord
 // The effects in force; tests change them through the record.
 GXEffectRecord& GXGetEffects();
 
-// Whether the scene takes a draw into its targets (a perspective draw with a depth surface),
-// and with which depth handling; false while no scene is open.
-bool GXSceneTakes(bool perspective, GXSurfaceData* depth, bool depthTest, bool depthWrite);
-// The multisampled state of the open scene.
-bool GXSceneMultisampled();
-
-// Switches a scene effect (its number, 0 for none) in the record: 0, or 0x80070057 for a number
-// outside 0 to 11. Effects the drawing path does not read yet are only stored.
+// Switches an effect: 0, or 0x80070057 for a number outside 1 to 11 (0 stands for "no effect"
+// and is accepted without a change). Values are limited to the effect's range; a change of
+// effects 1 to 5 ends the open scene and is logged, effect 7 always logs, effect 8 shades now.
 unsigned long GXSetEffect(unsigned effect, unsigned long value);
-// Whether the drawing path carries out the effect.
+// True for the effects 1 to 11.
 bool GXEffectSupported(unsigned effect);
+
+// The sun (or moon) light: the direction its light travels in world space, its brightness and
+// the ambient brightness (0..1). 0x80070057 for a direction of no length (nothing changes).
+struct GXSunLight
+{
+    float direction[3] = {0, 0, -1};
+    float brightness = 0;
+    float ambient = 0;
+    bool moon = false;
+    bool given = false;
+};
+unsigned long GXSetSunLight(float x, float y, float z, float brightness, float ambient, bool moon);
+const GXSunLight& GXGetSunLight();
+
+// Whether a draw into `target` belongs to the scene (opening, continuing or ending scenes).
+bool GXSceneTakes(GXSurfaceData* target, bool perspective, GXSurfaceData* depth, bool depthTest,
+                  bool depthWrite);
+// The open scene's target (null when none is open) and its sample count.
+GXSurfaceData* GXSceneTarget();
+unsigned long GXSceneSamples();
+bool GXSceneMultisampled();
+// Begins the render pass of a scene draw (the core calls it for the scene's target).
+void GXSceneBeginPass();
+// Ends and shades the open scene.
+void GXSceneEnd();
+// Ends the scene when the surface is its target or the target's depth surface.
+void GXSceneEndFor(GXSurfaceData* surface);
+// Closes the scene without shading when the surface is its target or depth; releases the scene
+// textures when it owns them.
+void GXSceneForget(GXSurfaceData* surface);
+// Effect 8: shades the open scene now (kGXShadeAll) or its receivers only.
+void GXSceneShade(unsigned long value);
+
+// The notes of the draw path: a depth-writing draw of the scene (vertices 36 bytes each, its
+// indices when given), a glowing draw, a model part.
+void GXSceneNote(const GXDeviceData& device, const uint8_t* vertices, unsigned long count,
+                 const uint16_t* indices, unsigned long indexCount);
+void GXSceneNoteGlow(const GXDeviceData& device, const uint8_t* vertices, unsigned long count);
+void GXSceneNotePart(const GXDeviceData& device, const GXPART& part,
+                     const GXPartInstance& instance, uint64_t indexOffset, uint64_t indexCount);
+// Forgets the part casters (the part pools were emptied).
+void GXSceneForgetParts();
+
+// Counters of the scene, for tests and the effects log.
+struct GXSceneCounts
+{
+    uint64_t ended = 0;
+    uint64_t shaded = 0;
+    uint64_t darkened = 0;
+    uint64_t lightened = 0;
+    uint64_t smoothed = 0;
+    uint64_t shadowsDrawn = 0;
+    unsigned long casters = 0;
+    unsigned long points = 0;
+    unsigned long lights = 0;
+};
+const GXSceneCounts& GXGetSceneCounts();
+// Whether a scene with a 3D viewport of this size is shaded in a target of this size (the view
+// covers at least a fifth of it).
+bool GXSceneViewShades(uint64_t viewWidth, uint64_t viewHeight, uint64_t targetWidth,
+                       uint64_t targetHeight);
+// Releases every GPU object of the scene (its textures, maps and pipelines); for tests.
+void GXSceneReset();
+// The millisecond clock the fire light's smoothing reads; tests drive it (null: the platform's).
+void GXSetSceneClock(uint64_t (*clock)());

@@ -116,6 +116,7 @@ void EmptyPools()
     for (GXPartRecent& entry : sPartRecent)
         entry = GXPartRecent{};
     ++sPartPoolsEmptied;
+    GXSceneForgetParts();
 }
 
 void Append(std::vector<uint8_t>& staging, const uint8_t* const data, const uint64_t count,
@@ -371,18 +372,20 @@ GXResult GXDrawPart(GXDeviceData& device, const GXPART& part)
             return DrawPartVertices(device, part);
         if (sBatch.owner != &device)
             continue;
+        GXPartInstance instance;
+        std::memcpy(instance.world, part.world, sizeof instance.world);
+        std::memcpy(instance.diffuse, part.diffuse, sizeof instance.diffuse);
+        std::memcpy(instance.ambient, part.ambient, sizeof instance.ambient);
+        instance.frames[0] = static_cast<uint32_t>(frameA / 36);
+        instance.frames[1] = static_cast<uint32_t>(frameB / 36);
+        uint32_t blend = 0;
+        if (part.frameB != nullptr)
+            std::memcpy(&blend, &part.blend, sizeof blend);
+        instance.frames[2] = blend;
+        instance.frames[3] = 0;
+        if (sBatch.scene && rs[kGXRSZEnable] != 0 && rs[kGXRSZWriteEnable] != 0)
+            GXSceneNotePart(device, part, instance, indices, part.indexCount);
         if (effects.castersOnly == 0) {
-            GXPartInstance instance;
-            std::memcpy(instance.world, part.world, sizeof instance.world);
-            std::memcpy(instance.diffuse, part.diffuse, sizeof instance.diffuse);
-            std::memcpy(instance.ambient, part.ambient, sizeof instance.ambient);
-            instance.frames[0] = static_cast<uint32_t>(frameA / 36);
-            instance.frames[1] = static_cast<uint32_t>(frameB / 36);
-            uint32_t blend = 0;
-            if (part.frameB != nullptr)
-                std::memcpy(&blend, &part.blend, sizeof blend);
-            instance.frames[2] = blend;
-            instance.frames[3] = 0;
             sBatch.instances.push_back(instance);
             sBatch.groups.push_back(GXPartGroup{sBatch.current, indices, part.indexCount});
         }

@@ -125,7 +125,9 @@ struct GXSurfaceData
     bool levelsDirty = false;
     bool keyEnabled = false;
     uint64_t colorKey = 0;
+    // The mean colour a glow drawn with this texture gives (valid while glowNote is set).
     bool glowNote = false;
+    float glowColour[3] = {0.25f, 0.25f, 0.25f};
     std::vector<GXSurface*> attached;
     GXSurfaceData* depthAttachment = nullptr;
     std::map<unsigned long, WGPUBindGroup> groups;

@@ -169,6 +169,7 @@ constexpr WGPUSType WGPUSType_SurfaceSourceWaylandSurface = 7;
 typedef uint32_t WGPUSamplerBindingType;
 constexpr WGPUSamplerBindingType WGPUSamplerBindingType_BindingNotUsed = 0;
 constexpr WGPUSamplerBindingType WGPUSamplerBindingType_Filtering = 2;
+constexpr WGPUSamplerBindingType WGPUSamplerBindingType_Comparison = 4;
 
 typedef uint32_t WGPUStatus;
 constexpr WGPUStatus WGPUStatus_Success = 1;
@@ -181,6 +182,7 @@ constexpr WGPUStorageTextureAccess WGPUStorageTextureAccess_BindingNotUsed = 0;
 
 typedef uint32_t WGPUStoreOp;
 constexpr WGPUStoreOp WGPUStoreOp_Store = 1;
+constexpr WGPUStoreOp WGPUStoreOp_Discard = 2;
 
 typedef uint32_t WGPUSurfaceGetCurrentTextureStatus;
 constexpr WGPUSurfaceGetCurrentTextureStatus WGPUSurfaceGetCurrentTextureStatus_SuccessOptimal = 1;
@@ -214,10 +216,12 @@ typedef uint32_t WGPUTextureSampleType;
 constexpr WGPUTextureSampleType WGPUTextureSampleType_BindingNotUsed = 0;
 constexpr WGPUTextureSampleType WGPUTextureSampleType_Float = 2;
 constexpr WGPUTextureSampleType WGPUTextureSampleType_UnfilterableFloat = 3;
+constexpr WGPUTextureSampleType WGPUTextureSampleType_Depth = 4;
 
 typedef uint32_t WGPUTextureViewDimension;
 constexpr WGPUTextureViewDimension WGPUTextureViewDimension_Undefined = 0;
 constexpr WGPUTextureViewDimension WGPUTextureViewDimension_2D = 2;
+constexpr WGPUTextureViewDimension WGPUTextureViewDimension_2DArray = 3;
 
 // The implementation's log levels (its logging extension).
 typedef uint32_t WGPULoggingType;

@@ -1,0 +1,1801 @@
+// The scene: its textures and passes, the notes of casters, receivers and glows, and its shading
+// when it ends (darkening by sun shadows and ambient occlusion, lightening by fire light, edge
+// smoothing). Everything runs under gGXLock on the graphics thread.
+#include "GXCore.h"
+#include "GXDevice.h"
+#include "GXEffects.h"
+#include "GXFixedFunction.h"
+#include "GXGlows.h"
+#include "GXLog.h"
+#include "GXSceneShaders.h"
+#include "GXShadowCascades.h"
+#include "GXSurface.h"
+
+#include "PlatTime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned long kUniformAlignment = 256;
+constexpr unsigned long kSceneUniformSize = 864;
+constexpr unsigned long kLightsUniformSize = 1584;
+constexpr unsigned long kCasterUniformSize = 80;
+constexpr unsigned long kMaxCasterBytes = 8ul << 20;
+constexpr unsigned long kMaxPoints = 262143;
+constexpr unsigned long kEffectsLogEvery = 300;
+
+// The scene uniform block that the darkening and occlusion passes read.
+struct SceneUniform
+{
+    float toMap[kGXMaxCascades][16];
+    float cascade[kGXMaxCascades][4];
+    float box[kGXMaxCascades][4];
+    float projection[4];
+    float viewport[4];
+    float sun[4];
+    float light[4];
+    float shadow[4];
+    float occlusion[4];
+};
+static_assert(sizeof(SceneUniform) == kSceneUniformSize, "the scene uniform block is 864 bytes");
+
+struct LightRecord
+{
+    float place[4];
+    float colour[4];
+    float along[4];
+};
+struct LightsUniform
+{
+    float projection[4];
+    float viewport[4];
+    uint32_t count[4];
+    LightRecord lights[kGXMaxPassLights];
+};
+static_assert(sizeof(LightsUniform) == kLightsUniformSize, "the lights block is 1584 bytes");
+
+struct CasterUniform
+{
+    float toMap[16];
+    float cut[4];
+};
+static_assert(sizeof(CasterUniform) == kCasterUniformSize, "the caster block is 80 bytes");
+
+// A caster of an ordinary draw.
+struct Caster
+{
+    unsigned long vertexOffset = 0;
+    unsigned long vertexCount = 0;
+    unsigned long firstIndex = 0;
+    unsigned long indexCount = 0;
+    GXMATRIX worldView{};
+    GXSurface* cutOut = nullptr;
+    float alphaReference = 0;
+};
+
+// A caster of a model part, drawn from the part pools.
+struct PartCaster
+{
+    GXPartInstance instance{};
+    uint32_t view = 0;
+    uint64_t indexOffset = 0;
+    uint64_t indexCount = 0;
+    GXSurface* cutOut = nullptr;
+    float alphaReference = 0;
+};
+
+// The pipelines of one sample variant.
+struct Variant
+{
+    WGPUBindGroupLayout darkenLayout = nullptr;
+    WGPUPipelineLayout darkenPipelineLayout = nullptr;
+    WGPURenderPipeline occlusion = nullptr;
+    WGPURenderPipeline darken = nullptr;
+    WGPUBindGroupLayout lightenLayout = nullptr;
+    WGPUPipelineLayout lightenPipelineLayout = nullptr;
+    WGPURenderPipeline lighten = nullptr;
+    WGPUBindGroupLayout smoothLayout = nullptr;
+    WGPUPipelineLayout smoothPipelineLayout = nullptr;
+    WGPURenderPipeline smooth = nullptr;
+};
+
+struct Texture
+{
+    WGPUTexture texture = nullptr;
+    WGPUTextureView view = nullptr;
+};
+
+struct Scene
+{
+    bool made = false;
+    bool failed = false;
+    Variant variants[2];
+    WGPUBindGroupLayout casterLayout = nullptr;
+    WGPUPipelineLayout casterPipelineLayout = nullptr;
+    WGPURenderPipeline caster = nullptr;
+    WGPUPipelineLayout partCasterPipelineLayout = nullptr;
+    WGPURenderPipeline partCaster = nullptr;
+    WGPUBindGroupLayout copyLayout = nullptr;
+    WGPUPipelineLayout copyPipelineLayout = nullptr;
+    WGPURenderPipeline copyPipeline = nullptr;
+    WGPUBindGroupLayout resolveLayout = nullptr;
+    WGPUPipelineLayout resolvePipelineLayout = nullptr;
+    WGPURenderPipeline resolvePipeline = nullptr;
+    WGPUSampler compareSampler = nullptr;
+    WGPUSampler linearSampler = nullptr;
+    WGPUSampler pointSampler = nullptr;
+    Texture empty;
+
+    uint64_t mapsLevel = 0;
+    unsigned mapCount = 0;
+    unsigned long mapTexels = 0;
+    WGPUTexture maps = nullptr;
+    WGPUTextureView mapsView = nullptr;
+    WGPUTextureView mapViews[kGXMaxCascades] = {};
+
+    GXSurfaceData* owner = nullptr;
+    GXSurfaceData* ownerDepth = nullptr;
+    uint64_t width = 0;
+    uint64_t height = 0;
+    unsigned long samples = 1;
+    Texture depthTarget;
+    Texture normalTarget;
+    Texture occlusion;
+    Texture copy;
+    Texture picture;
+    Texture depth;
+    WGPUBindGroup copyGroup = nullptr;
+    WGPUBindGroup resolveGroup = nullptr;
+    WGPUBindGroup darkenGroup = nullptr;
+    WGPUBindGroup occlusionGroup = nullptr;
+    WGPUBindGroup lightenGroup = nullptr;
+    WGPUBindGroup smoothGroup = nullptr;
+
+    GXSurfaceData* target = nullptr;
+    GXSurfaceData* targetDepth = nullptr;
+    bool viewKnown = false;
+    GXVIEWPORT view{};
+    float projection[4] = {};
+    GXMATRIX viewMatrix{};
+    bool shaded = false;
+    bool shadowsDrawn = false;
+
+    std::vector<Caster> casters;
+    std::vector<uint8_t> casterVertices;
+    std::vector<uint16_t> casterIndices;
+    std::vector<PartCaster> partCasters;
+    std::vector<GXMATRIX> viewMatrices;
+    std::vector<float> pointsIn;
+    std::vector<float> pointsOut;
+    GXGlowNotes glows;
+    GXGlowNotes carried;
+    GXLightMemory memory;
+    GXSunMotion sun;
+    double heldSizes[kGXMaxCascades][2] = {};
+    SceneUniform saved{};
+    GXSceneCounts counts;
+};
+
+Scene sScene;
+uint64_t (*sClock)() = nullptr;
+
+uint64_t Now()
+{
+    return sClock != nullptr ? sClock() : PlatTimeMilliseconds();
+}
+
+bool AnySceneEffect()
+{
+    const GXEffectRecord& e = GXGetEffects();
+    return e.antiAliasing != 0 || e.occlusion != 0 || e.shadows != 0 || e.fireLight != 0;
+}
+
+void Release(Texture& texture)
+{
+    if (texture.view != nullptr)
+        gWGPU->wgpuTextureViewRelease(texture.view);
+    if (texture.texture != nullptr)
+        gWGPU->wgpuTextureRelease(texture.texture);
+    texture = Texture{};
+}
+
+void ReleaseGroup(WGPUBindGroup& group)
+{
+    if (group != nullptr)
+        GXGetCore().ReleaseGroup(group);
+    group = nullptr;
+}
+
+Texture MakeTexture(const uint64_t width, const uint64_t height, const WGPUTextureFormat format,
+                    const unsigned long samples, const WGPUTextureUsage usage)
+{
+    WGPUTextureDescriptor descriptor{};
+    descriptor.usage = usage;
+    descriptor.dimension = WGPUTextureDimension_2D;
+    descriptor.size = {static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1};
+    descriptor.format = format;
+    descriptor.mipLevelCount = 1;
+    descriptor.sampleCount = static_cast<uint32_t>(samples);
+    Texture made;
+    made.texture = gWGPU->wgpuDeviceCreateTexture(GXGetCore().device, &descriptor);
+    if (made.texture != nullptr)
+        made.view = gWGPU->wgpuTextureCreateView(made.texture, nullptr);
+    if (made.view == nullptr)
+        Release(made);
+    return made;
+}
+
+void ReleaseSceneTextures()
+{
+    ReleaseGroup(sScene.darkenGroup);
+    ReleaseGroup(sScene.occlusionGroup);
+    ReleaseGroup(sScene.lightenGroup);
+    ReleaseGroup(sScene.smoothGroup);
+    ReleaseGroup(sScene.copyGroup);
+    ReleaseGroup(sScene.resolveGroup);
+    Release(sScene.picture);
+    Release(sScene.depth);
+    Release(sScene.depthTarget);
+    Release(sScene.normalTarget);
+    Release(sScene.occlusion);
+    Release(sScene.copy);
+    sScene.owner = sScene.ownerDepth = nullptr;
+    sScene.width = sScene.height = 0;
+}
+
+void ReleaseMaps()
+{
+    for (WGPUTextureView& view : sScene.mapViews) {
+        if (view != nullptr)
+            gWGPU->wgpuTextureViewRelease(view);
+        view = nullptr;
+    }
+    if (sScene.mapsView != nullptr)
+        gWGPU->wgpuTextureViewRelease(sScene.mapsView);
+    if (sScene.maps != nullptr)
+        gWGPU->wgpuTextureRelease(sScene.maps);
+    sScene.mapsView = nullptr;
+    sScene.maps = nullptr;
+    sScene.mapsLevel = 0;
+    sScene.mapCount = 0;
+    sScene.mapTexels = 0;
+}
+
+// Makes the maps of a shadow level; true when new maps were made.
+bool MakeMapsOf(const uint64_t level)
+{
+    const GXShadowLevel shape = GXShadowLevelOf(level);
+    WGPUTextureDescriptor descriptor{};
+    descriptor.usage = WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_TextureBinding;
+    descriptor.dimension = WGPUTextureDimension_2D;
+    descriptor.size = {static_cast<uint32_t>(shape.texels), static_cast<uint32_t>(shape.texels),
+                       shape.maps};
+    descriptor.format = WGPUTextureFormat_Depth32Float;
+    descriptor.mipLevelCount = 1;
+    descriptor.sampleCount = 1;
+    sScene.maps = gWGPU->wgpuDeviceCreateTexture(GXGetCore().device, &descriptor);
+    if (sScene.maps == nullptr)
+        return false;
+    WGPUTextureViewDescriptor whole{};
+    whole.format = WGPUTextureFormat_Depth32Float;
+    whole.dimension = WGPUTextureViewDimension_2DArray;
+    whole.mipLevelCount = 1;
+    whole.arrayLayerCount = shape.maps;
+    whole.aspect = WGPUTextureAspect_All;
+    sScene.mapsView = gWGPU->wgpuTextureCreateView(sScene.maps, &whole);
+    bool complete = sScene.mapsView != nullptr;
+    for (unsigned i = 0; i < shape.maps; ++i) {
+        WGPUTextureViewDescriptor one = whole;
+        one.dimension = WGPUTextureViewDimension_2D;
+        one.baseArrayLayer = i;
+        one.arrayLayerCount = 1;
+        sScene.mapViews[i] = gWGPU->wgpuTextureCreateView(sScene.maps, &one);
+        complete = complete && sScene.mapViews[i] != nullptr;
+    }
+    if (!complete) {
+        ReleaseMaps();
+        return false;
+    }
+    sScene.mapsLevel = level;
+    sScene.mapCount = shape.maps;
+    sScene.mapTexels = shape.texels;
+    return true;
+}
+
+// The maps of a level (a failed level 2 falls back to level 1); true when new maps were made.
+bool ShadowMaps(uint64_t level)
+{
+    level = std::clamp<uint64_t>(level, 1, 2);
+    if (sScene.mapsLevel == level)
+        return false;
+    ReleaseMaps();
+    ReleaseGroup(sScene.darkenGroup);
+    ReleaseGroup(sScene.occlusionGroup);
+    for (;;) {
+        const GXShadowLevel shape = GXShadowLevelOf(level);
+        if (MakeMapsOf(level)) {
+            GXLog("GX: the sun shadows' maps: %lu of %lu texels",
+                  static_cast<unsigned long>(shape.maps), shape.texels);
+            return true;
+        }
+        GXLog("GX: the sun shadows' %lu maps of %lu texels could not be made",
+              static_cast<unsigned long>(shape.maps), shape.texels);
+        if (level == 1)
+            return false;
+        level = 1;
+    }
+}
+
+WGPUBindGroupLayoutEntry TextureEntry(const uint32_t binding, const WGPUTextureSampleType type,
+                                      const WGPUTextureViewDimension dimension,
+                                      const bool multisampled)
+{
+    WGPUBindGroupLayoutEntry entry{};
+    entry.binding = binding;
+    entry.visibility = WGPUShaderStage_Fragment;
+    entry.texture.sampleType = type;
+    entry.texture.viewDimension = dimension;
+    entry.texture.multisampled = multisampled ? 1 : 0;
+    return entry;
+}
+
+WGPUBindGroupLayoutEntry UniformEntry(const WGPUShaderStage visibility)
+{
+    WGPUBindGroupLayoutEntry entry{};
+    entry.binding = 0;
+    entry.visibility = visibility;
+    entry.buffer.type = WGPUBufferBindingType_Uniform;
+    entry.buffer.hasDynamicOffset = 1;
+    return entry;
+}
+
+WGPUBindGroupLayoutEntry SamplerEntry(const uint32_t binding, const WGPUSamplerBindingType type)
+{
+    WGPUBindGroupLayoutEntry entry{};
+    entry.binding = binding;
+    entry.visibility = WGPUShaderStage_Fragment;
+    entry.sampler.type = type;
+    return entry;
+}
+
+void MakeLayout(const WGPUBindGroupLayoutEntry* const entries, const size_t count,
+                WGPUBindGroupLayout& layout, WGPUPipelineLayout& pipelineLayout)
+{
+    const WGPUDevice device = GXGetCore().device;
+    WGPUBindGroupLayoutDescriptor descriptor{};
+    descriptor.entryCount = count;
+    descriptor.entries = entries;
+    layout = gWGPU->wgpuDeviceCreateBindGroupLayout(device, &descriptor);
+    WGPUPipelineLayoutDescriptor pipeline{};
+    pipeline.bindGroupLayoutCount = 1;
+    pipeline.bindGroupLayouts = &layout;
+    pipelineLayout =
+        layout != nullptr ? gWGPU->wgpuDeviceCreatePipelineLayout(device, &pipeline) : nullptr;
+}
+
+// A full-target pipeline writing one colour target of the format, blended as given (none when
+// `blend` is null).
+WGPURenderPipeline FullPipeline(const WGPUShaderModule module, const char* const entry,
+                                const WGPUPipelineLayout layout, const WGPUTextureFormat format,
+                                const WGPUBlendState* const blend)
+{
+    if (module == nullptr || layout == nullptr)
+        return nullptr;
+    WGPURenderPipelineDescriptor descriptor{};
+    descriptor.layout = layout;
+    descriptor.vertex.module = module;
+    descriptor.vertex.entryPoint = GXView("vertex_full");
+    descriptor.primitive.topology = WGPUPrimitiveTopology_TriangleList;
+    descriptor.primitive.frontFace = WGPUFrontFace_CCW;
+    descriptor.primitive.cullMode = WGPUCullMode_None;
+    descriptor.multisample.count = 1;
+    descriptor.multisample.mask = 0xFFFFFFFFu;
+    WGPUColorTargetState target{};
+    target.format = format;
+    target.blend = blend;
+    target.writeMask = WGPUColorWriteMask_All;
+    WGPUFragmentState fragment{};
+    fragment.module = module;
+    fragment.entryPoint = GXView(entry);
+    fragment.targetCount = 1;
+    fragment.targets = &target;
+    descriptor.fragment = &fragment;
+    return gWGPU->wgpuDeviceCreateRenderPipeline(GXGetCore().device, &descriptor);
+}
+
+WGPUShaderModule Module(const char* const text, const unsigned long samples)
+{
+    return GXCreateShader(GXSceneShaderText(text, samples).c_str());
+}
+
+bool MakeVariant(Variant& v, const unsigned long samples)
+{
+    const bool ms = samples > 1;
+    const WGPUBindGroupLayoutEntry darken[6] = {
+        UniformEntry(WGPUShaderStage_Fragment),
+        TextureEntry(1, WGPUTextureSampleType_UnfilterableFloat, WGPUTextureViewDimension_2D, ms),
+        TextureEntry(2, WGPUTextureSampleType_UnfilterableFloat, WGPUTextureViewDimension_2D, ms),
+        TextureEntry(3, WGPUTextureSampleType_UnfilterableFloat, WGPUTextureViewDimension_2D,
+                     false),
+        TextureEntry(4, WGPUTextureSampleType_Depth, WGPUTextureViewDimension_2DArray, false),
+        SamplerEntry(5, WGPUSamplerBindingType_Comparison)};
+    MakeLayout(darken, 6, v.darkenLayout, v.darkenPipelineLayout);
+    const WGPUBindGroupLayoutEntry lighten[3] = {
+        UniformEntry(WGPUShaderStage_Fragment),
+        TextureEntry(1, WGPUTextureSampleType_UnfilterableFloat, WGPUTextureViewDimension_2D, ms),
+        TextureEntry(2, WGPUTextureSampleType_UnfilterableFloat, WGPUTextureViewDimension_2D, ms)};
+    MakeLayout(lighten, 3, v.lightenLayout, v.lightenPipelineLayout);
+    const WGPUBindGroupLayoutEntry smooth[3] = {
+        TextureEntry(0, WGPUTextureSampleType_Float, WGPUTextureViewDimension_2D, false),
+        TextureEntry(1, WGPUTextureSampleType_UnfilterableFloat, WGPUTextureViewDimension_2D, ms),
+        SamplerEntry(2, WGPUSamplerBindingType_Filtering)};
+    MakeLayout(smooth, 3, v.smoothLayout, v.smoothPipelineLayout);
+
+    const WGPUShaderModule darkenModule = Module(kGXDarkenShader, samples);
+    const WGPUShaderModule lightenModule = Module(kGXLightenShader, samples);
+    const WGPUShaderModule smoothModule = Module(kGXSmoothShader, samples);
+    WGPUBlendState multiply{};
+    multiply.color = {WGPUBlendOperation_Add, WGPUBlendFactor_Dst, WGPUBlendFactor_Zero};
+    multiply.alpha = {WGPUBlendOperation_Add, WGPUBlendFactor_Zero, WGPUBlendFactor_One};
+    WGPUBlendState brighten{};
+    brighten.color = {WGPUBlendOperation_Add, WGPUBlendFactor_Dst, WGPUBlendFactor_One};
+    brighten.alpha = {WGPUBlendOperation_Add, WGPUBlendFactor_Zero, WGPUBlendFactor_One};
+    v.occlusion = FullPipeline(darkenModule, "occlusion_main", v.darkenPipelineLayout,
+                               WGPUTextureFormat_R8Unorm, nullptr);
+    v.darken = FullPipeline(darkenModule, "darken_main", v.darkenPipelineLayout,
+                            WGPUTextureFormat_BGRA8Unorm, &multiply);
+    v.lighten = FullPipeline(lightenModule, "lighten_main", v.lightenPipelineLayout,
+                             WGPUTextureFormat_BGRA8Unorm, &brighten);
+    v.smooth = FullPipeline(smoothModule, "fragment_main", v.smoothPipelineLayout,
+                            WGPUTextureFormat_BGRA8Unorm, nullptr);
+    return v.occlusion != nullptr && v.darken != nullptr && v.lighten != nullptr &&
+           v.smooth != nullptr;
+}
+
+bool MakeCaster()
+{
+    WGPUBindGroupLayoutEntry entries[3] = {
+        UniformEntry(WGPUShaderStage_Vertex | WGPUShaderStage_Fragment),
+        TextureEntry(1, WGPUTextureSampleType_Float, WGPUTextureViewDimension_2D, false),
+        SamplerEntry(2, WGPUSamplerBindingType_Filtering)};
+    MakeLayout(entries, 3, sScene.casterLayout, sScene.casterPipelineLayout);
+    const WGPUShaderModule module = GXCreateShader(kGXCasterShader);
+    if (module == nullptr || sScene.casterPipelineLayout == nullptr)
+        return false;
+    WGPUVertexAttribute attributes[2]{};
+    attributes[0].format = WGPUVertexFormat_Float32x3;
+    attributes[0].offset = 0;
+    attributes[0].shaderLocation = 0;
+    attributes[1].format = WGPUVertexFormat_Float32x2;
+    attributes[1].offset = 28;
+    attributes[1].shaderLocation = 1;
+    WGPUVertexBufferLayout vertexLayout{};
+    vertexLayout.stepMode = WGPUVertexStepMode_Vertex;
+    vertexLayout.arrayStride = 36;
+    vertexLayout.attributeCount = 2;
+    vertexLayout.attributes = attributes;
+    WGPURenderPipelineDescriptor descriptor{};
+    descriptor.layout = sScene.casterPipelineLayout;
+    descriptor.vertex.module = module;
+    descriptor.vertex.entryPoint = GXView("vertex_main");
+    descriptor.vertex.bufferCount = 1;
+    descriptor.vertex.buffers = &vertexLayout;
+    descriptor.primitive.topology = WGPUPrimitiveTopology_TriangleList;
+    descriptor.primitive.frontFace = WGPUFrontFace_CCW;
+    descriptor.primitive.cullMode = WGPUCullMode_None;
+    WGPUDepthStencilState depth{};
+    depth.format = WGPUTextureFormat_Depth32Float;
+    depth.depthWriteEnabled = WGPUOptionalBool_True;
+    depth.depthCompare = WGPUCompareFunction_Less;
+    depth.stencilFront = {WGPUCompareFunction_Always, WGPUStencilOperation_Keep,
+                          WGPUStencilOperation_Keep, WGPUStencilOperation_Keep};
+    depth.stencilBack = depth.stencilFront;
+    descriptor.depthStencil = &depth;
+    descriptor.multisample.count = 1;
+    descriptor.multisample.mask = 0xFFFFFFFFu;
+    WGPUFragmentState fragment{};
+    fragment.module = module;
+    fragment.entryPoint = GXView("fragment_main");
+    descriptor.fragment = &fragment;
+    sScene.caster = gWGPU->wgpuDeviceCreateRenderPipeline(GXGetCore().device, &descriptor);
+    // The part casters: the same with the part pools as group 1 and no vertex buffer.
+    const WGPUBindGroupLayout groups[2] = {sScene.casterLayout, GXGetCore().storageGroupLayout};
+    WGPUPipelineLayoutDescriptor twoGroups{};
+    twoGroups.bindGroupLayoutCount = 2;
+    twoGroups.bindGroupLayouts = groups;
+    sScene.partCasterPipelineLayout =
+        gWGPU->wgpuDeviceCreatePipelineLayout(GXGetCore().device, &twoGroups);
+    descriptor.layout = sScene.partCasterPipelineLayout;
+    descriptor.vertex.entryPoint = GXView("vertex_part");
+    descriptor.vertex.bufferCount = 0;
+    descriptor.vertex.buffers = nullptr;
+    if (sScene.partCasterPipelineLayout != nullptr)
+        sScene.partCaster = gWGPU->wgpuDeviceCreateRenderPipeline(GXGetCore().device, &descriptor);
+    return sScene.caster != nullptr && sScene.partCaster != nullptr;
+}
+
+// A full-target pipeline writing depth (compare always): the copy into the multisampled targets
+// (three colour targets, four samples) or the resolve of the multisampled depth (no colour).
+WGPURenderPipeline DepthPipeline(const char* const text, const WGPUPipelineLayout layout,
+                                 const bool copy)
+{
+    const WGPUShaderModule module =
+        GXCreateShader((std::string(kGXSceneVertexShader) + text).c_str());
+    if (module == nullptr || layout == nullptr)
+        return nullptr;
+    WGPURenderPipelineDescriptor descriptor{};
+    descriptor.layout = layout;
+    descriptor.vertex.module = module;
+    descriptor.vertex.entryPoint = GXView("vertex_full");
+    descriptor.primitive.topology = WGPUPrimitiveTopology_TriangleList;
+    descriptor.primitive.frontFace = WGPUFrontFace_CCW;
+    descriptor.primitive.cullMode = WGPUCullMode_None;
+    WGPUDepthStencilState depth{};
+    depth.format = WGPUTextureFormat_Depth32Float;
+    depth.depthWriteEnabled = WGPUOptionalBool_True;
+    depth.depthCompare = WGPUCompareFunction_Always;
+    depth.stencilFront = {WGPUCompareFunction_Always, WGPUStencilOperation_Keep,
+                          WGPUStencilOperation_Keep, WGPUStencilOperation_Keep};
+    depth.stencilBack = depth.stencilFront;
+    descriptor.depthStencil = &depth;
+    descriptor.multisample.count = copy ? 4 : 1;
+    descriptor.multisample.mask = 0xFFFFFFFFu;
+    WGPUColorTargetState targets[3]{};
+    const WGPUTextureFormat formats[3] = {WGPUTextureFormat_BGRA8Unorm, WGPUTextureFormat_R32Float,
+                                          WGPUTextureFormat_RGBA8Unorm};
+    for (int i = 0; i < 3; ++i) {
+        targets[i].format = formats[i];
+        targets[i].writeMask = WGPUColorWriteMask_All;
+    }
+    WGPUFragmentState fragment{};
+    fragment.module = module;
+    fragment.entryPoint = GXView("fragment_main");
+    fragment.targetCount = copy ? 3 : 0;
+    fragment.targets = targets;
+    descriptor.fragment = &fragment;
+    return gWGPU->wgpuDeviceCreateRenderPipeline(GXGetCore().device, &descriptor);
+}
+
+bool MakeCopyAndResolve()
+{
+    const WGPUBindGroupLayoutEntry copy[2] = {
+        TextureEntry(0, WGPUTextureSampleType_UnfilterableFloat, WGPUTextureViewDimension_2D,
+                     false),
+        TextureEntry(1, WGPUTextureSampleType_Depth, WGPUTextureViewDimension_2D, false)};
+    MakeLayout(copy, 2, sScene.copyLayout, sScene.copyPipelineLayout);
+    const WGPUBindGroupLayoutEntry resolve[1] = {
+        TextureEntry(0, WGPUTextureSampleType_Depth, WGPUTextureViewDimension_2D, true)};
+    MakeLayout(resolve, 1, sScene.resolveLayout, sScene.resolvePipelineLayout);
+    sScene.copyPipeline = DepthPipeline(kGXCopyShader, sScene.copyPipelineLayout, true);
+    sScene.resolvePipeline = DepthPipeline(kGXResolveShader, sScene.resolvePipelineLayout, false);
+    return sScene.copyPipeline != nullptr && sScene.resolvePipeline != nullptr;
+}
+
+WGPUSampler MakeSampler(const WGPUFilterMode filter, const WGPUAddressMode address,
+                        const WGPUCompareFunction compare)
+{
+    WGPUSamplerDescriptor descriptor{};
+    descriptor.addressModeU = descriptor.addressModeV = descriptor.addressModeW = address;
+    descriptor.minFilter = descriptor.magFilter = filter;
+    descriptor.mipmapFilter = WGPUMipmapFilterMode_Nearest;
+    descriptor.lodMinClamp = 0.0f;
+    descriptor.lodMaxClamp = 0.0f;
+    descriptor.compare = compare;
+    descriptor.maxAnisotropy = 1;
+    return gWGPU->wgpuDeviceCreateSampler(GXGetCore().device, &descriptor);
+}
+
+// The scene's pipelines, samplers and level-1 maps, made once; false while they cannot be.
+bool MakeScene()
+{
+    if (sScene.made)
+        return true;
+    if (sScene.failed || !GXGetCore().Started())
+        return false;
+    bool made = MakeVariant(sScene.variants[0], 1) && MakeVariant(sScene.variants[1], 4) &&
+                MakeCaster() && MakeCopyAndResolve();
+    sScene.compareSampler = MakeSampler(WGPUFilterMode_Linear, WGPUAddressMode_ClampToEdge,
+                                        WGPUCompareFunction_LessEqual);
+    sScene.linearSampler = MakeSampler(WGPUFilterMode_Linear, WGPUAddressMode_ClampToEdge,
+                                       WGPUCompareFunction_Undefined);
+    sScene.pointSampler =
+        MakeSampler(WGPUFilterMode_Nearest, WGPUAddressMode_Repeat, WGPUCompareFunction_Undefined);
+    sScene.empty = MakeTexture(1, 1, WGPUTextureFormat_R8Unorm, 1,
+                               WGPUTextureUsage_TextureBinding | WGPUTextureUsage_CopyDst);
+    made = made && sScene.compareSampler != nullptr && sScene.linearSampler != nullptr &&
+           sScene.pointSampler != nullptr && sScene.empty.view != nullptr;
+    if (made && sScene.empty.texture != nullptr) {
+        const uint8_t zero[4] = {0, 0, 0, 0};
+        WGPUTexelCopyTextureInfo destination{};
+        destination.texture = sScene.empty.texture;
+        destination.aspect = WGPUTextureAspect_All;
+        WGPUTexelCopyBufferLayout layout{};
+        layout.bytesPerRow = 256;
+        layout.rowsPerImage = 1;
+        const WGPUExtent3D size = {1, 1, 1};
+        gWGPU->wgpuQueueWriteTexture(GXGetCore().queue, &destination, zero, 1, &layout, &size);
+    }
+    if (!made) {
+        GXLog("GX: the scene's pipelines could not be made");
+        sScene.failed = true;
+        return false;
+    }
+    ShadowMaps(1);
+    if (sScene.maps == nullptr)
+        return false;
+    sScene.made = true;
+    return true;
+}
+
+WGPUBindGroupEntry ViewEntry(const uint32_t binding, const WGPUTextureView view)
+{
+    WGPUBindGroupEntry entry{};
+    entry.binding = binding;
+    entry.textureView = view;
+    return entry;
+}
+
+WGPUBindGroupEntry SamplerGroupEntry(const uint32_t binding, const WGPUSampler sampler)
+{
+    WGPUBindGroupEntry entry{};
+    entry.binding = binding;
+    entry.sampler = sampler;
+    return entry;
+}
+
+WGPUBindGroupEntry UniformGroupEntry(const unsigned long size)
+{
+    WGPUBindGroupEntry entry{};
+    entry.binding = 0;
+    entry.buffer = GXGetCore().uniformRing;
+    entry.offset = 0;
+    entry.size = size;
+    return entry;
+}
+
+WGPUBindGroup MakeGroup(const WGPUBindGroupLayout layout, const WGPUBindGroupEntry* const entries,
+                        const size_t count)
+{
+    WGPUBindGroupDescriptor descriptor{};
+    descriptor.layout = layout;
+    descriptor.entryCount = count;
+    descriptor.entries = entries;
+    return layout != nullptr ? gWGPU->wgpuDeviceCreateBindGroup(GXGetCore().device, &descriptor)
+                             : nullptr;
+}
+
+const Variant& CurrentVariant()
+{
+    return sScene.variants[sScene.samples > 1 ? 1 : 0];
+}
+
+// The darkening's and occlusion pass's groups (made again when the maps change).
+bool DarkenGroups()
+{
+    if (sScene.darkenGroup != nullptr && sScene.occlusionGroup != nullptr)
+        return true;
+    const Variant& v = CurrentVariant();
+    WGPUBindGroupEntry entries[6] = {
+        UniformGroupEntry(kSceneUniformSize),   ViewEntry(1, sScene.depthTarget.view),
+        ViewEntry(2, sScene.normalTarget.view), ViewEntry(3, sScene.occlusion.view),
+        ViewEntry(4, sScene.mapsView),          SamplerGroupEntry(5, sScene.compareSampler)};
+    ReleaseGroup(sScene.darkenGroup);
+    ReleaseGroup(sScene.occlusionGroup);
+    sScene.darkenGroup = MakeGroup(v.darkenLayout, entries, 6);
+    entries[3] = ViewEntry(3, sScene.empty.view);
+    sScene.occlusionGroup = MakeGroup(v.darkenLayout, entries, 6);
+    return sScene.darkenGroup != nullptr && sScene.occlusionGroup != nullptr;
+}
+
+// The scene textures for the target, made anew when the target, its depth surface, its size or
+// the sample count changed; false (all released, logged) when one cannot be made.
+bool SceneTextures(GXSurfaceData* const target, GXSurfaceData* const depth,
+                   const unsigned long samples)
+{
+    if (sScene.owner == target && sScene.ownerDepth == depth && sScene.width == target->width &&
+        sScene.height == target->height && sScene.samples == samples &&
+        sScene.depthTarget.view != nullptr)
+        return true;
+    ReleaseSceneTextures();
+    const uint64_t w = target->width;
+    const uint64_t h = target->height;
+    const WGPUTextureUsage usage =
+        WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_TextureBinding;
+    sScene.samples = samples;
+    sScene.depthTarget = MakeTexture(w, h, WGPUTextureFormat_R32Float, samples, usage);
+    sScene.normalTarget = MakeTexture(w, h, WGPUTextureFormat_RGBA8Unorm, samples, usage);
+    sScene.occlusion = MakeTexture(w, h, WGPUTextureFormat_R8Unorm, 1, usage);
+    bool multisampled = true;
+    if (samples > 1) {
+        sScene.picture = MakeTexture(w, h, WGPUTextureFormat_BGRA8Unorm, samples,
+                                     WGPUTextureUsage_RenderAttachment);
+        sScene.depth = MakeTexture(w, h, WGPUTextureFormat_Depth32Float, samples, usage);
+        const WGPUBindGroupEntry copy[2] = {ViewEntry(0, target->samplingView),
+                                            ViewEntry(1, depth->samplingView)};
+        const WGPUBindGroupEntry resolve[1] = {ViewEntry(0, sScene.depth.view)};
+        if (sScene.picture.view != nullptr && sScene.depth.view != nullptr) {
+            sScene.copyGroup = MakeGroup(sScene.copyLayout, copy, 2);
+            sScene.resolveGroup = MakeGroup(sScene.resolveLayout, resolve, 1);
+        }
+        multisampled = sScene.copyGroup != nullptr && sScene.resolveGroup != nullptr;
+    }
+    const Variant& v = CurrentVariant();
+    const WGPUBindGroupEntry lighten[3] = {UniformGroupEntry(kLightsUniformSize),
+                                           ViewEntry(1, sScene.depthTarget.view),
+                                           ViewEntry(2, sScene.normalTarget.view)};
+    if (sScene.depthTarget.view != nullptr && sScene.normalTarget.view != nullptr &&
+        sScene.occlusion.view != nullptr)
+        sScene.lightenGroup = MakeGroup(v.lightenLayout, lighten, 3);
+    if (sScene.lightenGroup == nullptr || !DarkenGroups() || !multisampled) {
+        GXLog("GX: no scene textures (%lux%lu, %lu samples)", static_cast<unsigned long>(w),
+              static_cast<unsigned long>(h), samples);
+        ReleaseSceneTextures();
+        return false;
+    }
+    sScene.owner = target;
+    sScene.ownerDepth = depth;
+    sScene.width = w;
+    sScene.height = h;
+    GXLog("GX: scene textures %lux%lu, %lu sample%s", static_cast<unsigned long>(w),
+          static_cast<unsigned long>(h), samples, samples > 1 ? "s" : "");
+    return true;
+}
+
+WGPURenderPassColorAttachment Attachment(const WGPUTextureView view, const WGPULoadOp load)
+{
+    WGPURenderPassColorAttachment attachment{};
+    attachment.view = view;
+    attachment.depthSlice = WGPU_DEPTH_SLICE_UNDEFINED;
+    attachment.loadOp = load;
+    attachment.storeOp = WGPUStoreOp_Store;
+    attachment.clearValue = {0, 0, 0, 0};
+    return attachment;
+}
+
+// Begins the scene's pass with its three colour targets; `clear` clears the depth and normal
+// targets (at the scene's opening). With four samples the picture and depth are the
+// multisampled ones, which a clearing pass fills from the target and its depth surface.
+void ScenePass(const bool clear)
+{
+    GXSurfaceData* const target = sScene.target;
+    const bool multisampled = sScene.samples > 1;
+    const WGPULoadOp extra = clear ? WGPULoadOp_Clear : WGPULoadOp_Load;
+    const WGPULoadOp picture = clear && multisampled ? WGPULoadOp_Clear : WGPULoadOp_Load;
+    const WGPURenderPassColorAttachment attachments[3] = {
+        Attachment(multisampled ? sScene.picture.view : target->renderView, picture),
+        Attachment(sScene.depthTarget.view, extra), Attachment(sScene.normalTarget.view, extra)};
+    WGPURenderPassDepthStencilAttachment depth{};
+    depth.view = multisampled ? sScene.depth.view : sScene.targetDepth->renderView;
+    depth.depthLoadOp = picture;
+    depth.depthStoreOp = WGPUStoreOp_Store;
+    depth.depthClearValue = 1.0f;
+    WGPURenderPassDescriptor descriptor{};
+    descriptor.colorAttachmentCount = 3;
+    descriptor.colorAttachments = attachments;
+    descriptor.depthStencilAttachment = &depth;
+    GXCore& core = GXGetCore();
+    core.OpenPass(descriptor, target, sScene.targetDepth);
+    if (clear && multisampled) {
+        gWGPU->wgpuRenderPassEncoderSetPipeline(core.pass, sScene.copyPipeline);
+        gWGPU->wgpuRenderPassEncoderSetBindGroup(core.pass, 0, sScene.copyGroup, 0, nullptr);
+        gWGPU->wgpuRenderPassEncoderDraw(core.pass, 3, 1, 0, 0);
+        core.ForgetPassState();
+    }
+}
+
+// With four samples: the multisampled picture resolved into the target, and the first sample of
+// the multisampled depth written into the target's depth surface.
+void CopyOut()
+{
+    if (sScene.samples <= 1)
+        return;
+    GXCore& core = GXGetCore();
+    core.EndPass();
+    core.EnsureEncoder();
+    WGPURenderPassColorAttachment colour = Attachment(sScene.picture.view, WGPULoadOp_Load);
+    colour.resolveTarget = sScene.target->renderView;
+    colour.storeOp = WGPUStoreOp_Discard;
+    WGPURenderPassDescriptor resolve{};
+    resolve.colorAttachmentCount = 1;
+    resolve.colorAttachments = &colour;
+    WGPURenderPassEncoder pass = gWGPU->wgpuCommandEncoderBeginRenderPass(core.encoder, &resolve);
+    gWGPU->wgpuRenderPassEncoderEnd(pass);
+    gWGPU->wgpuRenderPassEncoderRelease(pass);
+    WGPURenderPassDepthStencilAttachment depth{};
+    depth.view = sScene.targetDepth->renderView;
+    depth.depthLoadOp = WGPULoadOp_Load;
+    depth.depthStoreOp = WGPUStoreOp_Store;
+    WGPURenderPassDescriptor written{};
+    written.depthStencilAttachment = &depth;
+    pass = gWGPU->wgpuCommandEncoderBeginRenderPass(core.encoder, &written);
+    gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.resolvePipeline);
+    gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 0, sScene.resolveGroup, 0, nullptr);
+    gWGPU->wgpuRenderPassEncoderDraw(pass, 3, 1, 0, 0);
+    gWGPU->wgpuRenderPassEncoderEnd(pass);
+    gWGPU->wgpuRenderPassEncoderRelease(pass);
+    core.passCount += 2;
+}
+
+// A pass drawing a full-target pipeline into a view, keeping or clearing its contents.
+void FullPass(const WGPUTextureView view, const WGPULoadOp load, const WGPURenderPipeline pipeline,
+              const WGPUBindGroup group, const bool dynamic, const uint32_t offset)
+{
+    GXCore& core = GXGetCore();
+    core.EndPass();
+    core.EnsureEncoder();
+    const WGPURenderPassColorAttachment attachment = Attachment(view, load);
+    WGPURenderPassDescriptor descriptor{};
+    descriptor.colorAttachmentCount = 1;
+    descriptor.colorAttachments = &attachment;
+    const WGPURenderPassEncoder pass =
+        gWGPU->wgpuCommandEncoderBeginRenderPass(core.encoder, &descriptor);
+    ++core.passCount;
+    gWGPU->wgpuRenderPassEncoderSetPipeline(pass, pipeline);
+    gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 0, group, dynamic ? 1 : 0, &offset);
+    gWGPU->wgpuRenderPassEncoderDraw(pass, 3, 1, 0, 0);
+    gWGPU->wgpuRenderPassEncoderEnd(pass);
+    gWGPU->wgpuRenderPassEncoderRelease(pass);
+}
+
+uint32_t PutUniform(const void* const data, const unsigned long size)
+{
+    GXCore& core = GXGetCore();
+    return static_cast<uint32_t>(core.Ring(core.uniformRing, core.uniformRingUse,
+                                           kGXUniformRingSize, data, size, kUniformAlignment));
+}
+
+void ClearNotes()
+{
+    for (Caster& caster : sScene.casters)
+        if (caster.cutOut != nullptr)
+            caster.cutOut->Release();
+    sScene.casters.clear();
+    for (PartCaster& caster : sScene.partCasters)
+        if (caster.cutOut != nullptr)
+            caster.cutOut->Release();
+    sScene.partCasters.clear();
+    sScene.viewMatrices.clear();
+    sScene.casterVertices.clear();
+    sScene.casterIndices.clear();
+    sScene.pointsIn.clear();
+    sScene.pointsOut.clear();
+    sScene.glows.Clear();
+    sScene.viewKnown = false;
+}
+
+double Dot3(const double a[3], const double b[3])
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+void Cross(const double a[3], const double b[3], double out[3])
+{
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+bool Normalise(double v[3])
+{
+    const double length = std::sqrt(Dot3(v, v));
+    if (!(length > 1e-12))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        v[i] /= length;
+    return true;
+}
+
+// A world direction taken into view space (the view matrix without its translation).
+void ToView(const GXMATRIX& view, const double in[3], double out[3])
+{
+    for (int c = 0; c < 3; ++c)
+        out[c] = in[0] * view.m[0][c] + in[1] * view.m[1][c] + in[2] * view.m[2][c];
+}
+
+// A row-vector matrix times another.
+GXMATRIX Multiply(const GXMATRIX& a, const GXMATRIX& b)
+{
+    GXMATRIX out{};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += static_cast<double>(a.m[r][k]) * b.m[k][c];
+            out.m[r][c] = static_cast<float>(sum);
+        }
+    return out;
+}
+
+// The cascades of this shading; false when no shadows are drawn.
+struct Cascades
+{
+    unsigned count = 0;
+    bool used[kGXMaxCascades] = {};
+    GXMATRIX toMap[kGXMaxCascades] = {};
+    double texel[kGXMaxCascades] = {};
+    double range[kGXMaxCascades] = {};
+    double width[kGXMaxCascades] = {};
+    double sun[3] = {};
+};
+
+bool PlaceCascades(Cascades& out)
+{
+    const GXSunLight& light = GXGetSunLight();
+    if (!light.given || light.brightness <= 0.0f ||
+        (sScene.casters.empty() && sScene.partCasters.empty()) || !sScene.viewKnown ||
+        sScene.mapCount == 0)
+        return false;
+    const std::vector<float>& points =
+        !sScene.pointsIn.empty() ? sScene.pointsIn : sScene.pointsOut;
+    const unsigned long n = static_cast<unsigned long>(points.size() / 3);
+    if (n == 0)
+        return false;
+    const double given[3] = {light.direction[0], light.direction[1], light.direction[2]};
+    double shown[3];
+    sScene.sun.Aim(given, Now(), shown);
+    double raised[3];
+    GXRaiseSun(shown, raised);
+    double along[3];
+    ToView(sScene.viewMatrix, raised, along);
+    if (!Normalise(along))
+        return false;
+    double reference[3] = {sScene.viewMatrix.m[2][0], sScene.viewMatrix.m[2][1],
+                           sScene.viewMatrix.m[2][2]};
+    if (std::fabs(Dot3(reference, along)) > 0.95)
+        for (int i = 0; i < 3; ++i)
+            reference[i] = sScene.viewMatrix.m[0][i];
+    double right[3];
+    double up[3];
+    Cross(reference, along, right);
+    if (!Normalise(right))
+        return false;
+    Cross(along, right, up);
+
+    std::vector<float> z(n);
+    for (unsigned long i = 0; i < n; ++i)
+        z[i] = points[i * 3 + 2];
+    double nearDepth = 0;
+    double farDepth = 0;
+    GXReceiverRange(z.data(), n, nearDepth, farDepth);
+    const unsigned count = sScene.mapCount;
+    double splits[kGXMaxCascades + 1];
+    GXCascadeSplits(nearDepth, farDepth, count, splits);
+    double low[kGXMaxCascades][3];
+    double high[kGXMaxCascades][3];
+    for (unsigned long i = 0; i < n; ++i) {
+        const double P[3] = {points[i * 3], points[i * 3 + 1], points[i * 3 + 2]};
+        if (P[2] > nearDepth + kGXShadowReach)
+            continue;
+        const double at[3] = {Dot3(right, P), Dot3(up, P), Dot3(along, P)};
+        for (unsigned c = 0; c < count; ++c) {
+            const double widen = (splits[c + 1] - splits[c]) / 10.0;
+            if (P[2] < splits[c] - widen || P[2] > splits[c + 1] + widen)
+                continue;
+            for (int a = 0; a < 3; ++a) {
+                low[c][a] = out.used[c] ? std::min(low[c][a], at[a]) : at[a];
+                high[c][a] = out.used[c] ? std::max(high[c][a], at[a]) : at[a];
+            }
+            out.used[c] = true;
+        }
+    }
+    const double originView[3] = {sScene.viewMatrix.m[3][0], sScene.viewMatrix.m[3][1],
+                                  sScene.viewMatrix.m[3][2]};
+    const double* const axes[3] = {right, up, along};
+    for (unsigned c = 0; c < count; ++c) {
+        if (!out.used[c])
+            continue;
+        double size[2];
+        double centre[2];
+        for (int a = 0; a < 2; ++a) {
+            size[a] = GXHoldMapSize(high[c][a] - low[c][a], sScene.heldSizes[c][a]);
+            const double texel = size[a] / static_cast<double>(sScene.mapTexels);
+            centre[a] =
+                GXSnapCentre((low[c][a] + high[c][a]) / 2.0, Dot3(axes[a], originView), texel);
+        }
+        const double start = low[c][2] - 40.0;
+        const double range = high[c][2] + 2.0 - start;
+        GXMATRIX& m = out.toMap[c];
+        m = GXMATRIX{};
+        const double scale[3] = {2.0 / size[0], 2.0 / size[1], 1.0 / range};
+        const double offset[3] = {centre[0], centre[1], start};
+        for (int a = 0; a < 3; ++a) {
+            for (int k = 0; k < 3; ++k)
+                m.m[k][a] = static_cast<float>(axes[a][k] * scale[a]);
+            m.m[3][a] = static_cast<float>(-offset[a] * scale[a]);
+        }
+        m.m[3][3] = 1.0f;
+        out.texel[c] = std::max(size[0], size[1]) / static_cast<double>(sScene.mapTexels);
+        out.range[c] = range;
+        out.width[c] = size[0];
+    }
+    out.count = count;
+    for (int i = 0; i < 3; ++i)
+        out.sun[i] = -along[i];
+    return true;
+}
+
+void CopyMatrix(const GXMATRIX& m, float out[16])
+{
+    std::memcpy(out, m.m, sizeof(float) * 16);
+}
+
+WGPUBindGroup CasterGroup(GXSurface* const surface)
+{
+    GXCore& core = GXGetCore();
+    GXSurfaceData* const texture = surface != nullptr ? surface->Data() : nullptr;
+    if (texture != nullptr)
+        texture->ForGPURead();
+    const WGPUBindGroupEntry entries[3] = {
+        UniformGroupEntry(kCasterUniformSize),
+        ViewEntry(1, texture != nullptr && texture->Top()->samplingView != nullptr
+                         ? texture->Top()->samplingView
+                         : core.whiteView),
+        SamplerGroupEntry(2, sScene.pointSampler)};
+    return MakeGroup(sScene.casterLayout, entries, 3);
+}
+
+// The bind groups of the casters' cut-out textures, one a texture, made for one shading.
+class CasterGroups
+{
+public:
+    ~CasterGroups()
+    {
+        for (const auto& entry : mGroups)
+            if (entry.second != nullptr)
+                GXGetCore().ReleaseGroup(entry.second);
+    }
+    WGPUBindGroup For(GXSurface* const surface)
+    {
+        for (const auto& entry : mGroups)
+            if (entry.first == surface)
+                return entry.second;
+        mGroups.emplace_back(surface, CasterGroup(surface));
+        return mGroups.back().second;
+    }
+
+private:
+    std::vector<std::pair<GXSurface*, WGPUBindGroup>> mGroups;
+};
+
+// The order the part casters are drawn in: by view matrix, cut-out, alpha reference and index
+// run, so that consecutive casters share a block and an instanced draw.
+std::vector<uint32_t> PartCasterOrder()
+{
+    const std::vector<PartCaster>& parts = sScene.partCasters;
+    std::vector<uint32_t> order(parts.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(), [&parts](const uint32_t a, const uint32_t b) {
+        const PartCaster& x = parts[a];
+        const PartCaster& y = parts[b];
+        if (x.view != y.view)
+            return x.view < y.view;
+        if ((x.cutOut != nullptr) != (y.cutOut != nullptr))
+            return x.cutOut == nullptr;
+        if (x.alphaReference != y.alphaReference)
+            return x.alphaReference < y.alphaReference;
+        if (x.indexOffset != y.indexOffset)
+            return x.indexOffset < y.indexOffset;
+        return x.indexCount < y.indexCount;
+    });
+    return order;
+}
+
+bool SameBlock(const PartCaster& a, const PartCaster& b)
+{
+    return a.view == b.view && a.cutOut == b.cutOut && a.alphaReference == b.alphaReference;
+}
+
+// Draws the casters into the used cascades' maps; false when they do not fit.
+bool DrawCasters(const Cascades& cascades)
+{
+    GXCore& core = GXGetCore();
+    unsigned long used = 0;
+    for (unsigned c = 0; c < cascades.count; ++c)
+        used += cascades.used[c] ? 1 : 0;
+    const std::vector<uint32_t> order = PartCasterOrder();
+    unsigned long partBlocks = 0;
+    for (size_t i = 0; i < order.size(); ++i)
+        if (i == 0 || !SameBlock(sScene.partCasters[order[i]], sScene.partCasters[order[i - 1]]))
+            ++partBlocks;
+    const unsigned long blocks =
+        (static_cast<unsigned long>(sScene.casters.size()) + partBlocks) * used;
+    const unsigned long indexBytes = sScene.casterIndices.size() * 2;
+    const unsigned long instanceBytes = order.size() * sizeof(GXPartInstance);
+    if (indexBytes + 4096 + 8 * sScene.casters.size() > kGXIndexRingSize ||
+        (blocks + 4) * kUniformAlignment > kGXUniformRingSize ||
+        sScene.casterVertices.size() > kGXVertexRingSize ||
+        instanceBytes + sizeof(GXPartInstance) > kGXInstanceBufferSize)
+        return false;
+    if (((core.vertexRingUse + 35) / 36 * 36) + sScene.casterVertices.size() > kGXVertexRingSize ||
+        ((core.indexRingUse + 3) & ~3ul) + indexBytes + 4 > kGXIndexRingSize ||
+        ((core.uniformRingUse + 255) & ~255ul) + (blocks + 4) * kUniformAlignment >
+            kGXUniformRingSize ||
+        core.instanceRingUse + instanceBytes + sizeof(GXPartInstance) > kGXInstanceBufferSize)
+        core.Submit();
+    const unsigned long vertexAt =
+        sScene.casterVertices.empty()
+            ? 0
+            : core.Ring(core.vertexRing, core.vertexRingUse, kGXVertexRingSize,
+                        sScene.casterVertices.data(), sScene.casterVertices.size(), 36);
+    const unsigned long indexAt =
+        indexBytes != 0 ? core.Ring(core.indexRing, core.indexRingUse, kGXIndexRingSize,
+                                    sScene.casterIndices.data(), indexBytes, 4)
+                        : 0;
+    uint32_t firstInstance = 0;
+    if (!order.empty()) {
+        std::vector<GXPartInstance> instances(order.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            instances[i] = sScene.partCasters[order[i]].instance;
+        firstInstance = static_cast<uint32_t>(core.Ring(core.instanceBuffer, core.instanceRingUse,
+                                                        kGXInstanceBufferSize, instances.data(),
+                                                        instanceBytes, sizeof(GXPartInstance)) /
+                                              sizeof(GXPartInstance));
+    }
+    std::vector<uint32_t> offsets;
+    offsets.reserve(blocks);
+    for (unsigned c = 0; c < cascades.count; ++c) {
+        if (!cascades.used[c])
+            continue;
+        for (const Caster& caster : sScene.casters) {
+            CasterUniform uniform{};
+            CopyMatrix(Multiply(caster.worldView, cascades.toMap[c]), uniform.toMap);
+            uniform.cut[0] = caster.alphaReference;
+            uniform.cut[1] = caster.cutOut != nullptr ? 1.0f : 0.0f;
+            offsets.push_back(PutUniform(&uniform, sizeof uniform));
+        }
+        for (size_t i = 0; i < order.size(); ++i) {
+            const PartCaster& caster = sScene.partCasters[order[i]];
+            if (i != 0 && SameBlock(caster, sScene.partCasters[order[i - 1]]))
+                continue;
+            CasterUniform uniform{};
+            CopyMatrix(Multiply(sScene.viewMatrices[caster.view], cascades.toMap[c]),
+                       uniform.toMap);
+            uniform.cut[0] = caster.alphaReference;
+            uniform.cut[1] = caster.cutOut != nullptr ? 1.0f : 0.0f;
+            offsets.push_back(PutUniform(&uniform, sizeof uniform));
+        }
+    }
+    CasterGroups groups;
+    core.EndPass();
+    core.EnsureEncoder();
+    size_t block = 0;
+    for (unsigned c = 0; c < cascades.count; ++c) {
+        if (!cascades.used[c])
+            continue;
+        WGPURenderPassDepthStencilAttachment depth{};
+        depth.view = sScene.mapViews[c];
+        depth.depthLoadOp = WGPULoadOp_Clear;
+        depth.depthStoreOp = WGPUStoreOp_Store;
+        depth.depthClearValue = 1.0f;
+        WGPURenderPassDescriptor descriptor{};
+        descriptor.depthStencilAttachment = &depth;
+        const WGPURenderPassEncoder pass =
+            gWGPU->wgpuCommandEncoderBeginRenderPass(core.encoder, &descriptor);
+        ++core.passCount;
+        if (!sScene.casters.empty()) {
+            gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.caster);
+            gWGPU->wgpuRenderPassEncoderSetVertexBuffer(pass, 0, core.vertexRing, 0,
+                                                        kGXVertexRingSize);
+            gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, core.indexRing, WGPUIndexFormat_Uint16,
+                                                       0, kGXIndexRingSize);
+        }
+        for (const Caster& caster : sScene.casters) {
+            const WGPUBindGroup group = groups.For(caster.cutOut);
+            const uint32_t offset = offsets[block++];
+            if (group == nullptr)
+                continue;
+            gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 0, group, 1, &offset);
+            const uint32_t first = static_cast<uint32_t>((vertexAt + caster.vertexOffset) / 36);
+            if (caster.indexCount != 0)
+                gWGPU->wgpuRenderPassEncoderDrawIndexed(
+                    pass, static_cast<uint32_t>(caster.indexCount), 1,
+                    static_cast<uint32_t>(indexAt / 2 + caster.firstIndex),
+                    static_cast<int32_t>(first), 0);
+            else
+                gWGPU->wgpuRenderPassEncoderDraw(pass, static_cast<uint32_t>(caster.vertexCount), 1,
+                                                 first, 0);
+        }
+        if (!order.empty()) {
+            gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.partCaster);
+            gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 1, core.storageGroup, 0, nullptr);
+            gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, core.partIndex, WGPUIndexFormat_Uint16,
+                                                       0, kGXPartIndexSize);
+        }
+        size_t at = 0;
+        while (at < order.size()) {
+            const PartCaster& first = sScene.partCasters[order[at]];
+            const uint32_t offset = offsets[block++];
+            const WGPUBindGroup group = groups.For(first.cutOut);
+            size_t end = at;
+            while (end < order.size() && SameBlock(sScene.partCasters[order[end]], first))
+                ++end;
+            if (group != nullptr)
+                gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 0, group, 1, &offset);
+            while (group != nullptr && at < end) {
+                const PartCaster& run = sScene.partCasters[order[at]];
+                size_t last = at + 1;
+                while (last < end &&
+                       sScene.partCasters[order[last]].indexOffset == run.indexOffset &&
+                       sScene.partCasters[order[last]].indexCount == run.indexCount)
+                    ++last;
+                gWGPU->wgpuRenderPassEncoderDrawIndexed(
+                    pass, static_cast<uint32_t>(run.indexCount), static_cast<uint32_t>(last - at),
+                    static_cast<uint32_t>(run.indexOffset / 2), 0,
+                    firstInstance + static_cast<uint32_t>(at));
+                at = last;
+            }
+            at = end;
+        }
+        gWGPU->wgpuRenderPassEncoderEnd(pass);
+        gWGPU->wgpuRenderPassEncoderRelease(pass);
+    }
+    return true;
+}
+
+void FillView(SceneUniform& uniform)
+{
+    const GXVIEWPORT& v = sScene.view;
+    for (int i = 0; i < 4; ++i)
+        uniform.projection[i] = sScene.projection[i];
+    uniform.viewport[0] = static_cast<float>(v.x);
+    uniform.viewport[1] = static_cast<float>(v.y);
+    uniform.viewport[2] = static_cast<float>(v.width);
+    uniform.viewport[3] = static_cast<float>(v.height);
+}
+
+// The effects log's file (read once from VH_GX_EFFECTS_LOG), or empty.
+const std::string& EffectsLogPath()
+{
+    static const std::string sPath = [] {
+        const char* const value = std::getenv("VH_GX_EFFECTS_LOG");
+        return std::string(value != nullptr ? value : "");
+    }();
+    return sPath;
+}
+
+void WriteEffectsLog(const Cascades& cascades, const bool shadows)
+{
+    const std::string& path = EffectsLogPath();
+    if (path.empty() || sScene.counts.shaded % kEffectsLogEvery != 0)
+        return;
+    FILE* const file = std::fopen(path.c_str(), "a");
+    if (file == nullptr)
+        return;
+    const GXSunLight& light = GXGetSunLight();
+    const GXVIEWPORT& v = sScene.view;
+    double first = 0;
+    double last = 0;
+    for (unsigned c = 0; c < cascades.count; ++c) {
+        if (!cascades.used[c])
+            continue;
+        if (first == 0)
+            first = cascades.width[c];
+        last = cascades.width[c];
+    }
+    std::fprintf(file,
+                 "scene %lu: target %lux%lu, view %lu,%lu %lux%lu, %lu casters (%lu KB), %lu "
+                 "points, %s (%.2f %.2f %.2f), shadows %d (share %.2f, %lu maps %.1f to %.1f "
+                 "wide), occlusion %d\n",
+                 static_cast<unsigned long>(sScene.counts.shaded),
+                 static_cast<unsigned long>(sScene.target->width),
+                 static_cast<unsigned long>(sScene.target->height), static_cast<unsigned long>(v.x),
+                 static_cast<unsigned long>(v.y), static_cast<unsigned long>(v.width),
+                 static_cast<unsigned long>(v.height),
+                 static_cast<unsigned long>(sScene.casters.size() + sScene.partCasters.size()),
+                 static_cast<unsigned long>(sScene.casterVertices.size() / 1024),
+                 static_cast<unsigned long>(sScene.pointsIn.size() / 3),
+                 !light.given ? "no light"
+                 : light.moon ? "moon"
+                              : "sun",
+                 light.direction[0], light.direction[1], light.direction[2], shadows ? 1 : 0,
+                 light.brightness, static_cast<unsigned long>(sScene.mapCount), first, last,
+                 GXGetEffects().occlusion != 0 ? 1 : 0);
+    std::fclose(file);
+}
+
+// Darkens the target by the sun's shadows and the ambient occlusion.
+void Darken(const bool receiversOnly)
+{
+    const GXEffectRecord& effects = GXGetEffects();
+    const Variant& v = CurrentVariant();
+    if (receiversOnly) {
+        if (!sScene.shadowsDrawn)
+            return;
+        SceneUniform uniform = sScene.saved;
+        uniform.occlusion[0] = 0;
+        uniform.occlusion[3] = 1.0f;
+        const uint32_t offset = PutUniform(&uniform, sizeof uniform);
+        FullPass(sScene.target->renderView, WGPULoadOp_Load, v.darken, sScene.darkenGroup, true,
+                 offset);
+        ++sScene.counts.darkened;
+        return;
+    }
+    if (effects.shadows != 0 && ShadowMaps(effects.shadows))
+        DarkenGroups();
+    if (!DarkenGroups())
+        return;
+    Cascades cascades;
+    bool shadows = effects.shadows != 0 && PlaceCascades(cascades);
+    if (shadows)
+        shadows = DrawCasters(cascades);
+    SceneUniform uniform{};
+    FillView(uniform);
+    const GXSunLight& light = GXGetSunLight();
+    if (shadows) {
+        for (unsigned c = 0; c < cascades.count; ++c) {
+            if (!cascades.used[c])
+                continue;
+            CopyMatrix(cascades.toMap[c], uniform.toMap[c]);
+            const double texel = cascades.texel[c];
+            uniform.cascade[c][0] = 1.0f / static_cast<float>(sScene.mapTexels);
+            uniform.cascade[c][1] = static_cast<float>(3.0 * texel);
+            uniform.cascade[c][2] = static_cast<float>(0.03 / cascades.range[c]);
+            uniform.cascade[c][3] = 1.0f;
+            uniform.box[c][0] = static_cast<float>(cascades.width[c]);
+            uniform.box[c][1] = static_cast<float>(cascades.range[c]);
+            uniform.box[c][2] = static_cast<float>(texel);
+        }
+        for (int i = 0; i < 3; ++i)
+            uniform.sun[i] = static_cast<float>(cascades.sun[i]);
+        uniform.sun[3] = light.brightness;
+        uniform.shadow[0] = 1.0f;
+        uniform.shadow[2] = static_cast<float>(cascades.count);
+        ++sScene.counts.shadowsDrawn;
+    }
+    uniform.light[0] = light.ambient;
+    uniform.light[1] = light.moon ? 0.75f : 1.0f;
+    uniform.shadow[1] = 0.05f;
+    uniform.shadow[3] = 2.0f;
+    if (effects.occlusion != 0) {
+        uniform.occlusion[0] = 1.0f;
+        uniform.occlusion[1] = 0.6f;
+        uniform.occlusion[2] = 1.0f;
+    }
+    WriteEffectsLog(cascades, shadows);
+    sScene.shadowsDrawn = shadows;
+    if (!shadows && effects.occlusion == 0)
+        return;
+    const uint32_t offset = PutUniform(&uniform, sizeof uniform);
+    if (effects.occlusion != 0)
+        FullPass(sScene.occlusion.view, WGPULoadOp_Clear, v.occlusion, sScene.occlusionGroup, true,
+                 offset);
+    FullPass(sScene.target->renderView, WGPULoadOp_Load, v.darken, sScene.darkenGroup, true,
+             offset);
+    sScene.saved = uniform;
+    ++sScene.counts.darkened;
+}
+
+// Lightens the target by the glows' lights.
+void Lighten()
+{
+    if (sScene.glows.Empty())
+        return;
+    std::vector<GXLight> lights = sScene.glows.Lights();
+    sScene.memory.Smooth(lights, Now());
+    LightsUniform uniform{};
+    SceneUniform view{};
+    FillView(view);
+    std::memcpy(uniform.projection, view.projection, sizeof uniform.projection);
+    std::memcpy(uniform.viewport, view.viewport, sizeof uniform.viewport);
+    const unsigned long count = std::min<unsigned long>(lights.size(), kGXMaxPassLights);
+    uniform.count[0] = static_cast<uint32_t>(count);
+    const GXMATRIX& m = sScene.viewMatrix;
+    for (unsigned long i = 0; i < count; ++i) {
+        const GXLight& light = lights[i];
+        LightRecord& record = uniform.lights[i];
+        for (int c = 0; c < 3; ++c) {
+            record.place[c] = light.place[0] * m.m[0][c] + light.place[1] * m.m[1][c] +
+                              light.place[2] * m.m[2][c] + m.m[3][c];
+            record.along[c] = light.along[0] * m.m[0][c] + light.along[1] * m.m[1][c] +
+                              light.along[2] * m.m[2][c];
+            record.colour[c] = light.colour[c];
+        }
+        record.place[3] = light.size;
+        record.colour[3] = 6.0f * light.size;
+    }
+    sScene.counts.lights = static_cast<unsigned long>(count);
+    const uint32_t offset = PutUniform(&uniform, sizeof uniform);
+    FullPass(sScene.target->renderView, WGPULoadOp_Load, CurrentVariant().lighten,
+             sScene.lightenGroup, true, offset);
+    ++sScene.counts.lightened;
+}
+
+// Smooths the target's edges.
+void Smooth()
+{
+    GXCore& core = GXGetCore();
+    GXSurfaceData* const target = sScene.target;
+    if (sScene.copy.view == nullptr) {
+        sScene.copy = MakeTexture(target->width, target->height, WGPUTextureFormat_BGRA8Unorm, 1,
+                                  WGPUTextureUsage_TextureBinding | WGPUTextureUsage_CopyDst);
+        const WGPUBindGroupEntry entries[3] = {ViewEntry(0, sScene.copy.view),
+                                               ViewEntry(1, sScene.depthTarget.view),
+                                               SamplerGroupEntry(2, sScene.linearSampler)};
+        if (sScene.copy.view != nullptr)
+            sScene.smoothGroup = MakeGroup(CurrentVariant().smoothLayout, entries, 3);
+    }
+    if (sScene.smoothGroup == nullptr)
+        return;
+    core.EndPass();
+    core.EnsureEncoder();
+    WGPUTexelCopyTextureInfo from{};
+    from.texture = target->gpuTexture;
+    from.aspect = WGPUTextureAspect_All;
+    WGPUTexelCopyTextureInfo to{};
+    to.texture = sScene.copy.texture;
+    to.aspect = WGPUTextureAspect_All;
+    const WGPUExtent3D size = {static_cast<uint32_t>(target->width),
+                               static_cast<uint32_t>(target->height), 1};
+    gWGPU->wgpuCommandEncoderCopyTextureToTexture(core.encoder, &from, &to, &size);
+    FullPass(target->renderView, WGPULoadOp_Load, CurrentVariant().smooth, sScene.smoothGroup,
+             false, 0);
+    ++sScene.counts.smoothed;
+}
+
+bool ViewShades()
+{
+    return sScene.viewKnown && GXSceneViewShades(sScene.view.width, sScene.view.height,
+                                                 sScene.target->width, sScene.target->height);
+}
+
+void Close()
+{
+    GXCore& core = GXGetCore();
+    sScene.target->lastUse = core.submissionCount;
+    sScene.targetDepth->lastUse = core.submissionCount;
+    sScene.target = sScene.targetDepth = nullptr;
+    sScene.shaded = false;
+    ++sScene.counts.ended;
+    ClearNotes();
+}
+
+// Whether a view-space point lies in the view with 5% to spare.
+bool InView(const double P[3])
+{
+    const double x = std::fabs(P[0] * sScene.projection[0] + P[2] * sScene.projection[2]);
+    const double y = std::fabs(P[1] * sScene.projection[1] + P[2] * sScene.projection[3]);
+    return P[2] >= 0.5 && P[2] <= 1000.0 && x <= 1.05 * P[2] && y <= 1.05 * P[2];
+}
+
+// Notes a point of a receiver in view space: in the view or outside it.
+void NotePoint(const double P[3])
+{
+    if (P[2] < 0.5 || P[2] > 1000.0)
+        return;
+    std::vector<float>& list = InView(P) ? sScene.pointsIn : sScene.pointsOut;
+    if (list.size() / 3 >= kMaxPoints)
+        return;
+    for (int i = 0; i < 3; ++i)
+        list.push_back(static_cast<float>(P[i]));
+}
+
+// Keeps the largest viewport drawn into the scene as its 3D view.
+void NoteView(const GXDeviceData& device)
+{
+    const GXVIEWPORT& v = device.viewport;
+    if (sScene.viewKnown && v.width * v.height < sScene.view.width * sScene.view.height)
+        return;
+    const GXMATRIX& p = device.transforms[kGXTransformProjection];
+    sScene.view = v;
+    sScene.projection[0] = p.m[0][0];
+    sScene.projection[1] = p.m[1][1];
+    sScene.projection[2] = p.m[2][0];
+    sScene.projection[3] = p.m[2][1];
+    sScene.viewMatrix = device.transforms[kGXTransformView];
+    sScene.viewKnown = true;
+}
+
+void PointOf(const GXMATRIX& m, const double in[3], double out[3])
+{
+    for (int c = 0; c < 3; ++c)
+        out[c] = in[0] * m.m[0][c] + in[1] * m.m[1][c] + in[2] * m.m[2][c] + m.m[3][c];
+}
+
+} // namespace
+
+bool GXSceneViewShades(const uint64_t viewWidth, const uint64_t viewHeight,
+                       const uint64_t targetWidth, const uint64_t targetHeight)
+{
+    return viewWidth * viewHeight * 5 >= targetWidth * targetHeight;
+}
+
+bool GXSceneTakes(GXSurfaceData* const target, const bool perspective, GXSurfaceData* const depth,
+                  const bool depthTest, const bool depthWrite)
+{
+    const bool belongs = depth != nullptr && AnySceneEffect() &&
+                         (perspective || (depthTest && !depthWrite && target == sScene.target));
+    if (!belongs) {
+        GXSceneEnd();
+        return false;
+    }
+    if (sScene.target == target && sScene.targetDepth == depth)
+        return true;
+    GXSceneEnd();
+    if (target->gpuTexture == nullptr || depth->gpuTexture == nullptr || !MakeScene())
+        return false;
+    const unsigned long samples = GXGetEffects().antiAliasing == 2 ? 4 : 1;
+    if (!SceneTextures(target, depth, samples))
+        return false;
+    sScene.target = target;
+    sScene.targetDepth = depth;
+    sScene.shaded = false;
+    ClearNotes();
+    ScenePass(true);
+    return true;
+}
+
+GXSurfaceData* GXSceneTarget()
+{
+    return sScene.target;
+}
+
+unsigned long GXSceneSamples()
+{
+    return sScene.samples;
+}
+
+bool GXSceneMultisampled()
+{
+    return sScene.target != nullptr && sScene.samples > 1;
+}
+
+void GXSceneBeginPass()
+{
+    if (sScene.target != nullptr)
+        ScenePass(false);
+}
+
+void GXSceneEnd()
+{
+    if (sScene.target == nullptr)
+        return;
+    GXCore& core = GXGetCore();
+    core.EndPass();
+    CopyOut();
+    const GXEffectRecord& effects = GXGetEffects();
+    if (sScene.shaded) {
+        sScene.carried.Add(sScene.glows);
+    } else if (ViewShades()) {
+        ++sScene.counts.shaded;
+        if (effects.shadows != 0 || effects.occlusion != 0)
+            Darken(false);
+        Lighten();
+    }
+    if (effects.antiAliasing == 1)
+        Smooth();
+    Close();
+}
+
+void GXSceneEndFor(GXSurfaceData* const surface)
+{
+    if (surface != nullptr && sScene.target != nullptr &&
+        (surface == sScene.target || surface == sScene.targetDepth))
+        GXSceneEnd();
+}
+
+void GXSceneForget(GXSurfaceData* const surface)
+{
+    if (surface == nullptr)
+        return;
+    if (sScene.target != nullptr && (surface == sScene.target || surface == sScene.targetDepth)) {
+        GXGetCore().EndPass();
+        Close();
+    }
+    if (surface == sScene.owner || surface == sScene.ownerDepth)
+        ReleaseSceneTextures();
+}
+
+void GXSceneShade(const unsigned long value)
+{
+    const GXEffectRecord& effects = GXGetEffects();
+    if (sScene.target == nullptr ||
+        (effects.shadows == 0 && effects.occlusion == 0 && effects.fireLight == 0) ||
+        (value == kGXShadeAll && sScene.shaded) || (value != kGXShadeAll && !sScene.shadowsDrawn) ||
+        !ViewShades())
+        return;
+    GXGetCore().EndPass();
+    CopyOut();
+    if (value == kGXShadeAll) {
+        ++sScene.counts.shaded;
+        if (effects.shadows != 0 || effects.occlusion != 0)
+            Darken(false);
+        else
+            sScene.shadowsDrawn = false;
+        sScene.glows.Add(sScene.carried);
+        sScene.carried.Clear();
+        Lighten();
+        sScene.glows.Clear();
+        sScene.shaded = true;
+    } else {
+        Darken(true);
+    }
+    if (sScene.samples > 1)
+        ScenePass(true);
+    sScene.target->lastUse = GXGetCore().submissionCount;
+    sScene.targetDepth->lastUse = GXGetCore().submissionCount;
+}
+
+void GXSceneNote(const GXDeviceData& device, const uint8_t* const vertices,
+                 const unsigned long count, const uint16_t* const indices,
+                 const unsigned long indexCount)
+{
+    if (sScene.target == nullptr || vertices == nullptr || count == 0)
+        return;
+    const GXEffectRecord& effects = GXGetEffects();
+    if (effects.decal != 0)
+        return;
+    NoteView(device);
+    const GXMATRIX& world = device.transforms[kGXTransformWorld];
+    const GXMATRIX worldView = Multiply(world, device.transforms[kGXTransformView]);
+    const bool lit = device.renderStates[kGXRSLighting] != 0;
+    if (lit) {
+        if (effects.shadows == 0)
+            return;
+        const double origin[3] = {0, 0, 0};
+        double P[3];
+        PointOf(worldView, origin, P);
+        if (InView(P) && sScene.pointsIn.size() / 3 < kMaxPoints)
+            for (int i = 0; i < 3; ++i)
+                sScene.pointsIn.push_back(static_cast<float>(P[i]));
+        if (sScene.casterVertices.size() + count * 36 > kMaxCasterBytes)
+            return;
+        Caster caster;
+        caster.vertexOffset = static_cast<unsigned long>(sScene.casterVertices.size());
+        caster.vertexCount = count;
+        caster.worldView = worldView;
+        sScene.casterVertices.insert(sScene.casterVertices.end(), vertices, vertices + count * 36);
+        if (indices != nullptr) {
+            caster.firstIndex = static_cast<unsigned long>(sScene.casterIndices.size());
+            caster.indexCount = indexCount;
+            sScene.casterIndices.insert(sScene.casterIndices.end(), indices, indices + indexCount);
+        }
+        GXSurface* const texture = device.textures[0];
+        if (texture != nullptr && device.stageStates[0][kGXTSSColorOp] != 1 &&
+            device.renderStates[kGXRSAlphaTestEnable] != 0) {
+            caster.cutOut = texture;
+            caster.alphaReference =
+                static_cast<float>(device.renderStates[kGXRSAlphaRef] & 0xFF) / 255.0f;
+            texture->AddRef();
+        }
+        sScene.casters.push_back(caster);
+        return;
+    }
+    const uint64_t mode = device.ground.mode;
+    if (mode != 1 && mode != 2)
+        return;
+    unsigned long samples = 16;
+    if (count > 4351)
+        samples = std::min<unsigned long>(count / 256, 256);
+    samples = std::min(samples, count);
+    const unsigned long step = std::max<unsigned long>(count / samples, 1);
+    for (unsigned long i = 0; i < count; i += step) {
+        float p[3];
+        std::memcpy(p, vertices + i * 36, sizeof p);
+        const double in[3] = {p[0], p[1], p[2]};
+        double P[3];
+        PointOf(worldView, in, P);
+        NotePoint(P);
+    }
+}
+
+void GXSceneNotePart(const GXDeviceData& device, const GXPART& part, const GXPartInstance& instance,
+                     const uint64_t indexOffset, const uint64_t indexCount)
+{
+    if (sScene.target == nullptr || GXGetEffects().decal != 0)
+        return;
+    NoteView(device);
+    if (GXGetEffects().shadows == 0 || device.renderStates[kGXRSLighting] == 0)
+        return;
+    const GXMATRIX& view = device.transforms[kGXTransformView];
+    const double in[3] = {part.world[3][0], part.world[3][1], part.world[3][2]};
+    double P[3];
+    PointOf(view, in, P);
+    if (InView(P) && sScene.pointsIn.size() / 3 < kMaxPoints)
+        for (int i = 0; i < 3; ++i)
+            sScene.pointsIn.push_back(static_cast<float>(P[i]));
+    // The view matrix: most often the last one, else one of the others, else a new one.
+    std::vector<GXMATRIX>& views = sScene.viewMatrices;
+    size_t index = views.size();
+    if (!views.empty() && std::memcmp(&views.back(), &view, sizeof view) == 0)
+        index = views.size() - 1;
+    for (size_t i = 0; index == views.size() && i + 1 < views.size(); ++i)
+        if (std::memcmp(&views[i], &view, sizeof view) == 0)
+            index = i;
+    if (index == views.size())
+        views.push_back(view);
+    PartCaster caster;
+    caster.instance = instance;
+    caster.view = static_cast<uint32_t>(index);
+    caster.indexOffset = indexOffset;
+    caster.indexCount = indexCount;
+    GXSurface* const texture = device.textures[0];
+    if (texture != nullptr && device.stageStates[0][kGXTSSColorOp] != 1 &&
+        device.renderStates[kGXRSAlphaTestEnable] != 0) {
+        caster.cutOut = texture;
+        caster.alphaReference =
+            static_cast<float>(device.renderStates[kGXRSAlphaRef] & 0xFF) / 255.0f;
+        texture->AddRef();
+    }
+    sScene.partCasters.push_back(caster);
+}
+
+void GXSceneForgetParts()
+{
+    for (PartCaster& caster : sScene.partCasters)
+        if (caster.cutOut != nullptr)
+            caster.cutOut->Release();
+    sScene.partCasters.clear();
+}
+
+void GXSceneNoteGlow(const GXDeviceData& device, const uint8_t* const vertices,
+                     const unsigned long count)
+{
+    if (sScene.target == nullptr || vertices == nullptr || count == 0 ||
+        GXGetEffects().fireLight == 0)
+        return;
+    float mean[3] = {1.0f, 1.0f, 1.0f};
+    GXSurface* const texture = device.textures[0];
+    if (texture != nullptr && device.stageStates[0][kGXTSSColorOp] != 1)
+        GXMeanColour(*texture->Data()->Top(), mean);
+    float drawn[3] = {0, 0, 0};
+    if (device.renderStates[kGXRSLighting] != 0) {
+        drawn[0] = device.material.diffuse.r;
+        drawn[1] = device.material.diffuse.g;
+        drawn[2] = device.material.diffuse.b;
+    } else {
+        // An unlit glow's colour is its vertices' mean colour (the ARGB word at byte 24).
+        for (unsigned long i = 0; i < count; ++i) {
+            uint32_t argb;
+            std::memcpy(&argb, vertices + i * 36 + 24, sizeof argb);
+            drawn[0] += static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
+            drawn[1] += static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
+            drawn[2] += static_cast<float>(argb & 0xFF) / 255.0f;
+        }
+        for (float& channel : drawn)
+            channel /= static_cast<float>(count);
+    }
+    const float colour[3] = {mean[0] * drawn[0] * 4.0f, mean[1] * drawn[1] * 4.0f,
+                             mean[2] * drawn[2] * 4.0f};
+    const GXGlowShape shape =
+        GXShapeOfGlow(vertices, count, device.transforms[kGXTransformWorld].m);
+    if (sScene.glows.Note(shape, colour) && !sScene.viewKnown)
+        NoteView(device);
+}
+
+const GXSceneCounts& GXGetSceneCounts()
+{
+    sScene.counts.casters =
+        static_cast<unsigned long>(sScene.casters.size() + sScene.partCasters.size());
+    sScene.counts.points = static_cast<unsigned long>(sScene.pointsIn.size() / 3);
+    return sScene.counts;
+}
+
+void GXSceneReset()
+{
+    if (sScene.target != nullptr) {
+        GXGetCore().EndPass();
+        Close();
+    }
+    ReleaseSceneTextures();
+    sScene.glows.Clear();
+    sScene.carried.Clear();
+    sScene.memory.Clear();
+    sScene.sun.Reset();
+    for (auto& held : sScene.heldSizes)
+        held[0] = held[1] = 0;
+    sScene.counts = GXSceneCounts{};
+    sScene.shadowsDrawn = false;
+}
+
+void GXSetSceneClock(uint64_t (*const clock)())
+{
+    sClock = clock;
+}

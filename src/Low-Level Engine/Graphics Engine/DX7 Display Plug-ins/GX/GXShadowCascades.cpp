@@ -1,0 +1,113 @@
+// The cascades' splits, map sizes and snapping, and the sun's raising and motion.
+#include "GXShadowCascades.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void Normalise(double v[3])
+{
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length > 1e-12)
+        for (int i = 0; i < 3; ++i)
+            v[i] /= length;
+}
+
+} // namespace
+
+GXShadowLevel GXShadowLevelOf(const uint64_t level)
+{
+    if (level == 1)
+        return GXShadowLevel{4, 2048};
+    if (level >= 2)
+        return GXShadowLevel{8, 4096};
+    return GXShadowLevel{};
+}
+
+bool GXReceiverRange(const float* const z, const unsigned long count, double& nearDepth,
+                     double& farDepth)
+{
+    if (count == 0)
+        return false;
+    double smallest = z[0];
+    for (unsigned long i = 1; i < count; ++i)
+        smallest = std::min<double>(smallest, z[i]);
+    nearDepth = std::max(smallest, 0.5);
+    farDepth = nearDepth;
+    for (unsigned long i = 0; i < count; ++i)
+        if (z[i] <= nearDepth + kGXShadowReach)
+            farDepth = std::max<double>(farDepth, z[i]);
+    return true;
+}
+
+void GXCascadeSplits(const double nearDepth, const double farDepth, const unsigned count,
+                     double* const splits)
+{
+    for (unsigned i = 0; i <= count; ++i) {
+        const double share = static_cast<double>(i) / count;
+        splits[i] = 0.75 * nearDepth * std::pow(farDepth / nearDepth, share) +
+                    0.25 * (nearDepth + (farDepth - nearDepth) * share);
+    }
+}
+
+double GXHoldMapSize(const double extent, double& held)
+{
+    const double e = extent + 3.0;
+    const double step = std::max(std::exp2(std::floor(std::log2(e))) / 4.0, 0.25);
+    const double needed = (std::ceil(e / step) + 1.0) * step;
+    if (held < needed || held > needed + 2.0 * step)
+        held = needed;
+    return held;
+}
+
+double GXSnapCentre(const double middle, const double origin, const double texel)
+{
+    if (!(texel > 0.0))
+        return middle;
+    return origin + std::round((middle - origin) / texel) * texel;
+}
+
+void GXRaiseSun(const double in[3], double out[3])
+{
+    const double horizontal = std::sqrt(in[0] * in[0] + in[1] * in[1]);
+    out[0] = in[0];
+    out[1] = in[1];
+    out[2] = in[2];
+    if (std::atan2(-in[2], horizontal) >= 30.0 * 3.14159265358979323846 / 180.0)
+        return;
+    const double scale =
+        horizontal > 1e-12 ? std::cos(30.0 * 3.14159265358979323846 / 180.0) / horizontal : 0.0;
+    out[0] = in[0] * scale;
+    out[1] = in[1] * scale;
+    out[2] = -0.5;
+}
+
+void GXSunMotion::Aim(const double given[3], const uint64_t now, double shown[3])
+{
+    const bool changed = !mAny || given[0] != mTo[0] || given[1] != mTo[1] || given[2] != mTo[2];
+    if (changed) {
+        const double cosine = mShown[0] * given[0] + mShown[1] * given[1] + mShown[2] * given[2];
+        for (int i = 0; i < 3; ++i) {
+            mFrom[i] = mShown[i];
+            mTo[i] = given[i];
+        }
+        if (!mAny || cosine < 0.94) {
+            for (int i = 0; i < 3; ++i)
+                mFrom[i] = given[i];
+            mStepLength = 250;
+        } else {
+            mStepLength = std::clamp<uint64_t>(now > mStepAt ? now - mStepAt : 0, 250, 5000);
+        }
+        mStepAt = now;
+        mAny = true;
+    }
+    const double share = std::min(static_cast<double>(now > mStepAt ? now - mStepAt : 0) /
+                                      static_cast<double>(mStepLength),
+                                  1.0);
+    for (int i = 0; i < 3; ++i)
+        mShown[i] = mFrom[i] + (mTo[i] - mFrom[i]) * share;
+    Normalise(mShown);
+    for (int i = 0; i < 3; ++i)
+        shown[i] = mShown[i];
+}

@@ -1,0 +1,595 @@
+// The scene effects on the WebGPU library and lavapipe: a 640 x 480 target with a depth surface,
+// a ground plane seen from above at an angle, boxes standing on it, a sun and glowing quads;
+// each effect switched on alone and the frame read back and compared at named ground points.
+#include "GXCore.h"
+#include "GXDevice.h"
+#include "GXDirectDraw.h"
+#include "GXEffects.h"
+#include "GXGPUFixture.h"
+#include "GXLock.h"
+#include "GXParts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr unsigned long kWidth = 640;
+constexpr unsigned long kHeight = 480;
+
+// The effects log goes to a file of this run, named before any scene is shaded.
+class EffectsLogFile : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        mPath = "/tmp/gx-effects-" + std::to_string(getpid()) + ".log";
+        std::remove(mPath.c_str());
+        setenv("VH_GX_EFFECTS_LOG", mPath.c_str(), 1);
+    }
+    void TearDown() override { std::remove(mPath.c_str()); }
+    static inline std::string mPath;
+};
+testing::Environment* const kEffectsLog = testing::AddGlobalTestEnvironment(new EffectsLogFile);
+
+struct Vertex
+{
+    float position[3];
+    float normal[3];
+    uint32_t colour;
+    float u, v;
+};
+
+struct Point3
+{
+    double x, y, z;
+};
+
+Point3 Minus(const Point3 a, const Point3 b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+Point3 Cross(const Point3 a, const Point3 b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+double Dot(const Point3 a, const Point3 b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Point3 Unit(const Point3 a)
+{
+    const double length = std::sqrt(Dot(a, a));
+    return {a.x / length, a.y / length, a.z / length};
+}
+
+// The camera: at (0, -10, 8) looking at the origin of a world with z up.
+const Point3 kEye = {0, -10, 8};
+
+class GXSceneGPU : public GXGPUFixture
+{
+protected:
+    void SetUp() override
+    {
+        GXGetEffects() = GXEffectRecord{};
+        mTarget = Surface(kWidth, kHeight, 0x2040, GXMakePixelFormat(32, 0xFF0000, 0xFF00, 0xFF));
+        GXSURFACEDESC depthDesc;
+        depthDesc.flags = kGXDescCaps | kGXDescWidth | kGXDescHeight;
+        depthDesc.width = kWidth;
+        depthDesc.height = kHeight;
+        depthDesc.caps = kGXCapsDepth;
+        ASSERT_EQ(sDirectDraw->CreateSurface(&depthDesc, &mDepth, nullptr), kGXOK);
+        ASSERT_EQ(mTarget->AddAttachedSurface(mDepth), kGXOK);
+        ASSERT_EQ(sDirectDraw->CreateDevice(kGXIIDDirect3D, mTarget, &mDevice), kGXOK);
+        GXVIEWPORT viewport;
+        viewport.width = kWidth;
+        viewport.height = kHeight;
+        ASSERT_EQ(mDevice->SetViewport(&viewport), kGXOK);
+        mDevice->SetRenderState(kGXRSCullMode, 1);
+        SetCamera();
+        ASSERT_EQ(GXSetSunLight(0.5f, 0.5f, -0.70710678f, 1.0f, 0.3f, false), 0u);
+    }
+    void TearDown() override
+    {
+        {
+            GXLockGuard guard;
+            GXSceneEnd();
+        }
+        GXGetEffects() = GXEffectRecord{};
+        mDevice->Release();
+        mDepth->Release();
+        mTarget->Release();
+    }
+
+    void SetCamera()
+    {
+        const Point3 forward = Unit(Minus({0, 0, 0}, kEye));
+        const Point3 right = {1, 0, 0};
+        const Point3 up = Cross(right, forward);
+        mAxes[0] = right;
+        mAxes[1] = up;
+        mAxes[2] = forward;
+        GXMATRIX view{};
+        for (int a = 0; a < 3; ++a) {
+            const Point3 axis = mAxes[a];
+            view.m[0][a] = static_cast<float>(axis.x);
+            view.m[1][a] = static_cast<float>(axis.y);
+            view.m[2][a] = static_cast<float>(axis.z);
+            view.m[3][a] = static_cast<float>(-Dot(axis, kEye));
+        }
+        view.m[3][3] = 1;
+        ASSERT_EQ(mDevice->SetTransform(kGXTransformView, &view), kGXOK);
+        // 60 degrees across the height, 4:3.
+        const double ys = 1.0 / std::tan(3.14159265358979 / 6.0);
+        mScale[0] = ys * 3.0 / 4.0;
+        mScale[1] = ys;
+        const double zn = 1.0;
+        const double zf = 100.0;
+        GXMATRIX projection{};
+        projection.m[0][0] = static_cast<float>(mScale[0]);
+        projection.m[1][1] = static_cast<float>(mScale[1]);
+        projection.m[2][2] = static_cast<float>(zf / (zf - zn));
+        projection.m[2][3] = 1;
+        projection.m[3][2] = static_cast<float>(-zn * zf / (zf - zn));
+        ASSERT_EQ(mDevice->SetTransform(kGXTransformProjection, &projection), kGXOK);
+        GXMATRIX world{};
+        for (int i = 0; i < 4; ++i)
+            world.m[i][i] = 1;
+        ASSERT_EQ(mDevice->SetTransform(kGXTransformWorld, &world), kGXOK);
+    }
+
+    // The pixel where a world point appears.
+    void PixelOf(const Point3 p, long& x, long& y) const
+    {
+        const Point3 d = Minus(p, kEye);
+        const double vx = Dot(d, mAxes[0]);
+        const double vy = Dot(d, mAxes[1]);
+        const double vz = Dot(d, mAxes[2]);
+        x = std::lround((vx * mScale[0] / vz + 1.0) * 0.5 * kWidth - 0.5);
+        y = std::lround((1.0 - vy * mScale[1] / vz) * 0.5 * kHeight - 0.5);
+    }
+
+    void Draw(const std::vector<Vertex>& vertices)
+    {
+        GXVERTEXBUFFERDESC desc;
+        desc.vertexFormat = 0x152;
+        desc.vertexCount = vertices.size();
+        GXVertexBuffer* buffer = nullptr;
+        ASSERT_EQ(sDirectDraw->CreateVertexBuffer(&desc, &buffer, 0), kGXOK);
+        void* memory = nullptr;
+        ASSERT_EQ(buffer->Lock(0, &memory, nullptr), kGXOK);
+        std::memcpy(memory, vertices.data(), vertices.size() * sizeof(Vertex));
+        ASSERT_EQ(buffer->Unlock(), kGXOK);
+        EXPECT_EQ(mDevice->DrawPrimitiveVB(kGXTriangleList, buffer, 0, vertices.size(), 0), kGXOK);
+        buffer->Release();
+    }
+
+    static void Quad(std::vector<Vertex>& out, const Point3 a, const Point3 b, const Point3 c,
+                     const Point3 d, const Point3 n, const uint32_t colour)
+    {
+        const float nx = static_cast<float>(n.x);
+        const float ny = static_cast<float>(n.y);
+        const float nz = static_cast<float>(n.z);
+        auto at = [&](const Point3 p) {
+            return Vertex{
+                {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)},
+                {nx, ny, nz},
+                colour,
+                0,
+                0};
+        };
+        for (const Point3 p : {a, b, c, a, c, d})
+            out.push_back(at(p));
+    }
+
+    // The ground: a grey plane of 12 x 12 tiles at height 0, drawn as terrain (unlit, ground
+    // state 1, all seen, full ambient).
+    void DrawGround()
+    {
+        GXGROUNDSTATE ground{};
+        ground.mode = 1;
+        ground.ambient[0] = ground.ambient[1] = ground.ambient[2] = 1.0f;
+        ground.allSeen = 1;
+        ASSERT_EQ(mDevice->SetGroundState(&ground), kGXOK);
+        mDevice->SetRenderState(kGXRSLighting, 0);
+        mDevice->SetRenderState(kGXRSAlphaBlendEnable, 0);
+        mDevice->SetRenderState(kGXRSZEnable, 1);
+        mDevice->SetRenderState(kGXRSZWriteEnable, 1);
+        std::vector<Vertex> vertices;
+        Quad(vertices, {-6, -6, 0}, {6, -6, 0}, {6, 6, 0}, {-6, 6, 0}, {0, 0, 1}, 0xFF808080);
+        Draw(vertices);
+        ground.mode = 0;
+        ASSERT_EQ(mDevice->SetGroundState(&ground), kGXOK);
+    }
+
+    // A lit white box standing on the ground, `half` wide each way around (x, y), one high.
+    void DrawBox(const double x, const double y, const double half = 0.5)
+    {
+        mDevice->SetRenderState(kGXRSLighting, 1);
+        mDevice->SetRenderState(kGXRSAmbient, 0xFF606060);
+        GXMATERIAL material{};
+        material.diffuse = {1, 1, 1, 1};
+        material.ambient = {1, 1, 1, 1};
+        mDevice->SetMaterial(&material);
+        GXLIGHT light{};
+        light.type = kGXLightDirectional;
+        light.diffuse = {0.6f, 0.6f, 0.6f, 1};
+        light.direction[0] = 0.5f;
+        light.direction[1] = 0.5f;
+        light.direction[2] = -0.70710678f;
+        mDevice->SetLight(0, &light);
+        mDevice->LightEnable(0, true);
+        const double x0 = x - half, x1 = x + half, y0 = y - half, y1 = y + half;
+        std::vector<Vertex> v;
+        const uint32_t c = 0xFFFFFFFF;
+        Quad(v, {x0, y0, 1}, {x1, y0, 1}, {x1, y1, 1}, {x0, y1, 1}, {0, 0, 1}, c);
+        Quad(v, {x0, y0, 0}, {x1, y0, 0}, {x1, y0, 1}, {x0, y0, 1}, {0, -1, 0}, c);
+        Quad(v, {x1, y1, 0}, {x0, y1, 0}, {x0, y1, 1}, {x1, y1, 1}, {0, 1, 0}, c);
+        Quad(v, {x0, y1, 0}, {x0, y0, 0}, {x0, y0, 1}, {x0, y1, 1}, {-1, 0, 0}, c);
+        Quad(v, {x1, y0, 0}, {x1, y1, 0}, {x1, y1, 1}, {x1, y0, 1}, {1, 0, 0}, c);
+        Draw(v);
+        mDevice->SetRenderState(kGXRSLighting, 0);
+    }
+
+    // A glowing quad (additive, depth tested, not written) lying flat at a height.
+    void DrawGlow(const double x, const double y, const double z, const double half,
+                  const uint32_t colour)
+    {
+        mDevice->SetRenderState(kGXRSLighting, 0);
+        mDevice->SetRenderState(kGXRSAlphaBlendEnable, 1);
+        mDevice->SetRenderState(kGXRSSrcBlend, 2);
+        mDevice->SetRenderState(kGXRSDestBlend, 2);
+        mDevice->SetRenderState(kGXRSZWriteEnable, 0);
+        std::vector<Vertex> v;
+        Quad(v, {x - half, y - half, z}, {x + half, y - half, z}, {x + half, y + half, z},
+             {x - half, y + half, z}, {0, 0, 1}, colour);
+        Draw(v);
+        mDevice->SetRenderState(kGXRSAlphaBlendEnable, 0);
+        mDevice->SetRenderState(kGXRSZWriteEnable, 1);
+    }
+
+    void Clear()
+    {
+        ASSERT_EQ(mDevice->Clear(0, nullptr, kGXClearTarget | kGXClearZBuffer, 0xFF000000, 1.0f, 0),
+                  kGXOK);
+    }
+
+    // The frame's pixels (0xRRGGBB), the scene ended first by the read.
+    std::vector<uint32_t> Frame()
+    {
+        GXSURFACEDESC desc;
+        EXPECT_EQ(mTarget->Lock(nullptr, &desc, 0, nullptr), kGXOK);
+        std::vector<uint32_t> pixels(kWidth * kHeight);
+        for (unsigned long y = 0; y < kHeight; ++y)
+            std::memcpy(pixels.data() + y * kWidth,
+                        static_cast<uint8_t*>(desc.surface) + y * desc.pitch, kWidth * 4);
+        EXPECT_EQ(mTarget->Unlock(nullptr), kGXOK);
+        for (uint32_t& pixel : pixels)
+            pixel &= 0xFFFFFF;
+        return pixels;
+    }
+
+    // The ground's brightness (the green channel) at a world point on it.
+    int GroundAt(const std::vector<uint32_t>& frame, const Point3 p) const
+    {
+        long x = 0;
+        long y = 0;
+        PixelOf(p, x, y);
+        EXPECT_TRUE(x >= 0 && y >= 0 && x < static_cast<long>(kWidth) &&
+                    y < static_cast<long>(kHeight));
+        return static_cast<int>((frame[y * kWidth + x] >> 8) & 0xFF);
+    }
+
+    std::vector<uint32_t> DrawBoxScene()
+    {
+        Clear();
+        DrawGround();
+        DrawBox(0, 0);
+        return Frame();
+    }
+
+    GXSurface* mTarget = nullptr;
+    GXSurface* mDepth = nullptr;
+    GXDevice* mDevice = nullptr;
+    Point3 mAxes[3] = {};
+    double mScale[2] = {};
+};
+
+// Ground points: in the box's shadow (the sun shines towards +x and +y), beside it in the open,
+// and far away.
+const Point3 kInShadow = {1.0, 0.6, 0};
+const Point3 kBeside = {-1.2, 0.6, 0};
+const Point3 kOpen = {-3.5, -3.0, 0};
+
+TEST_F(GXSceneGPU, WithEveryEffectOffNoSceneOpensAndTheFrameIsTheSameAfterEffectsWereOn)
+{
+    const uint64_t ended = GXGetSceneCounts().ended;
+    const std::vector<uint32_t> before = DrawBoxScene();
+    EXPECT_EQ(GXGetSceneCounts().ended, ended) << "no scene opened";
+    EXPECT_EQ(GroundAt(before, kOpen), 0x80);
+    GXSetEffect(kGXEffectShadows, 1);
+    GXSetEffect(kGXEffectOcclusion, 1);
+    DrawBoxScene();
+    EXPECT_GT(GXGetSceneCounts().ended, ended);
+    GXSetEffect(kGXEffectShadows, 0);
+    GXSetEffect(kGXEffectOcclusion, 0);
+    const std::vector<uint32_t> after = DrawBoxScene();
+    EXPECT_TRUE(after == before) << "the frame with every effect off again is unchanged";
+}
+
+TEST_F(GXSceneGPU, ASceneWithNothingToShadeDrawsTheSamePictureAsNoScene)
+{
+    const std::vector<uint32_t> plain = DrawBoxScene();
+    // Fire light opens the scene (the draws write depth and normals), but without glows the
+    // picture is not touched.
+    testing::internal::CaptureStderr();
+    GXSetEffect(kGXEffectFireLight, 1);
+    const std::vector<uint32_t> scene = DrawBoxScene();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(scene == plain);
+    EXPECT_EQ(GXGetSceneCounts().lightened, 0u);
+    (void)log;
+}
+
+TEST_F(GXSceneGPU, ASceneOpensWithItsTexturesLogged)
+{
+    GXSceneReset();
+    GXSetEffect(kGXEffectOcclusion, 1);
+    testing::internal::CaptureStderr();
+    Clear();
+    DrawGround();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("GX: scene textures 640x480, 1 sample\n"), std::string::npos) << log;
+    EXPECT_EQ(GXSceneTarget(), mTarget->Data());
+    EXPECT_EQ(GXSceneSamples(), 1u);
+    // A read of the target ends the scene.
+    Frame();
+    EXPECT_EQ(GXSceneTarget(), nullptr);
+}
+
+TEST_F(GXSceneGPU, TheSunsShadowDarkensTheGroundBehindALitBoxAndNotBesideIt)
+{
+    const std::vector<uint32_t> plain = DrawBoxScene();
+    EXPECT_NEAR(GroundAt(plain, kInShadow), GroundAt(plain, kBeside), 1);
+    GXSetEffect(kGXEffectShadows, 1);
+    const uint64_t drawn = GXGetSceneCounts().shadowsDrawn;
+    const std::vector<uint32_t> shadowed = DrawBoxScene();
+    EXPECT_EQ(GXGetSceneCounts().shadowsDrawn, drawn + 1);
+    const int inShadow = GroundAt(shadowed, kInShadow);
+    const int beside = GroundAt(shadowed, kBeside);
+    EXPECT_LT(inShadow, beside - 40) << "in shadow " << inShadow << ", beside " << beside;
+    EXPECT_NEAR(beside, GroundAt(plain, kBeside), 2);
+    EXPECT_NEAR(GroundAt(shadowed, kOpen), 0x80, 2);
+}
+
+TEST_F(GXSceneGPU, AModelPartCastsItsShadowFromThePartPools)
+{
+    GXSetEffect(kGXEffectShadows, 1);
+    Clear();
+    DrawGround();
+    // The box's vertices around its own origin, placed by the part's world matrix.
+    std::vector<Vertex> box;
+    const uint32_t c = 0xFFFFFFFF;
+    Quad(box, {-0.5, -0.5, 1}, {0.5, -0.5, 1}, {0.5, 0.5, 1}, {-0.5, 0.5, 1}, {0, 0, 1}, c);
+    Quad(box, {-0.5, -0.5, 0}, {0.5, -0.5, 0}, {0.5, -0.5, 1}, {-0.5, -0.5, 1}, {0, -1, 0}, c);
+    Quad(box, {0.5, 0.5, 0}, {-0.5, 0.5, 0}, {-0.5, 0.5, 1}, {0.5, 0.5, 1}, {0, 1, 0}, c);
+    Quad(box, {-0.5, 0.5, 0}, {-0.5, -0.5, 0}, {-0.5, -0.5, 1}, {-0.5, 0.5, 1}, {-1, 0, 0}, c);
+    Quad(box, {0.5, -0.5, 0}, {0.5, 0.5, 0}, {0.5, 0.5, 1}, {0.5, -0.5, 1}, {1, 0, 0}, c);
+    std::vector<uint16_t> indices(box.size());
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<uint16_t>(i);
+    GXPART part{};
+    part.hasColours = 1;
+    part.frameA = box.data();
+    part.vertexCount = box.size();
+    part.indices = indices.data();
+    part.indexCount = indices.size();
+    for (int i = 0; i < 4; ++i) {
+        part.world[i][i] = 1;
+        part.diffuse[i] = part.ambient[i] = 1;
+    }
+    part.world[3][0] = 2.0f;
+    mDevice->SetRenderState(kGXRSLighting, 1);
+    ASSERT_EQ(mDevice->DrawPart(&part), kGXOK);
+    EXPECT_EQ(GXGetSceneCounts().casters, 1u);
+    {
+        GXLockGuard guard;
+        GXFlushParts();
+    }
+    const std::vector<uint32_t> frame = Frame();
+    const int inShadow = GroundAt(frame, {kInShadow.x + 2, kInShadow.y, 0});
+    const int beside = GroundAt(frame, {kBeside.x + 2, kBeside.y, 0});
+    EXPECT_LT(inShadow, beside - 40) << "in shadow " << inShadow << ", beside " << beside;
+}
+
+TEST_F(GXSceneGPU, WithoutALitDrawNoShadowMapsAreDrawn)
+{
+    GXSetEffect(kGXEffectShadows, 1);
+    const uint64_t drawn = GXGetSceneCounts().shadowsDrawn;
+    Clear();
+    DrawGround();
+    const std::vector<uint32_t> frame = Frame();
+    EXPECT_EQ(GXGetSceneCounts().shadowsDrawn, drawn);
+    EXPECT_EQ(GroundAt(frame, kInShadow), 0x80);
+}
+
+TEST_F(GXSceneGPU, AmbientOcclusionDarkensTheGroundInACornerBetweenTwoBoxes)
+{
+    GXSetEffect(kGXEffectOcclusion, 1);
+    Clear();
+    DrawGround();
+    // Two boxes side by side leave a corner at (0.5, 0.5) behind the left one's right side.
+    DrawBox(-1.0, 1.0);
+    DrawBox(0.0, 2.0);
+    const std::vector<uint32_t> frame = Frame();
+    const int corner = GroundAt(frame, {-0.35, 1.35, 0});
+    const int open = GroundAt(frame, kOpen);
+    EXPECT_EQ(open, 0x80);
+    EXPECT_LT(corner, open - 8) << "corner " << corner;
+}
+
+TEST_F(GXSceneGPU, AGlowLightsTheGroundUnderItAndOnlyWithFireLightOn)
+{
+    // In front of the glow as the camera sees it, outside the quad's own pixels.
+    const Point3 under = {2.0, -2.3, 0};
+    for (const unsigned long on : {0ul, 1ul}) {
+        GXSetEffect(kGXEffectFireLight, on);
+        // Shadows open the scene in both frames, so that only the fire light differs.
+        GXSetEffect(kGXEffectOcclusion, 1);
+        Clear();
+        DrawGround();
+        DrawGlow(2.0, -2.0, 0.5, 0.2, 0xFFFFFFFF);
+        const std::vector<uint32_t> frame = Frame();
+        const int lit = GroundAt(frame, under);
+        if (on == 0)
+            EXPECT_EQ(lit, 0x80);
+        else
+            EXPECT_GT(lit, 0x80 + 30) << "under the glow " << lit;
+        EXPECT_EQ(GroundAt(frame, kOpen), 0x80);
+    }
+}
+
+// Whether two pixels differ by more than the tolerance in a channel.
+bool Differ(const uint32_t a, const uint32_t b, const int tolerance)
+{
+    for (const int shift : {16, 8, 0})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                     static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+            return true;
+    return false;
+}
+
+// The number of pixels that differ between two frames by more than the tolerance, or -1 when one
+// of them has no neighbour of another colour in the first (it lies on no edge).
+long EdgeChanges(const std::vector<uint32_t>& plain, const std::vector<uint32_t>& other,
+                 const int tolerance = 0)
+{
+    long changed = 0;
+    for (unsigned long y = 1; y + 1 < kHeight; ++y)
+        for (unsigned long x = 1; x + 1 < kWidth; ++x) {
+            const unsigned long i = y * kWidth + x;
+            if (!Differ(other[i], plain[i], tolerance))
+                continue;
+            ++changed;
+            bool edge = false;
+            for (long dy = -1; dy <= 1; ++dy)
+                for (long dx = -1; dx <= 1; ++dx)
+                    edge = edge || plain[i + dy * static_cast<long>(kWidth) + dx] != plain[i];
+            if (!edge) {
+                ADD_FAILURE() << "pixel " << x << "," << y << " changed away from any edge";
+                return -1;
+            }
+        }
+    return changed;
+}
+
+TEST_F(GXSceneGPU, EdgeSmoothingChangesOnlyPixelsAlongAnEdge)
+{
+    const std::vector<uint32_t> plain = DrawBoxScene();
+    GXSetEffect(kGXEffectAntiAliasing, 1);
+    const uint64_t smoothed = GXGetSceneCounts().smoothed;
+    EXPECT_GT(EdgeChanges(plain, DrawBoxScene()), 20);
+    EXPECT_EQ(GXGetSceneCounts().smoothed, smoothed + 1);
+}
+
+TEST_F(GXSceneGPU, FourSamplesSmoothOnlyEdgesAndTheSceneIsStillShaded)
+{
+    const std::vector<uint32_t> plain = DrawBoxScene();
+    testing::internal::CaptureStderr();
+    GXSetEffect(kGXEffectAntiAliasing, 2);
+    const std::vector<uint32_t> multisampled = DrawBoxScene();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("GX: scene textures 640x480, 4 samples\n"), std::string::npos) << log;
+    EXPECT_EQ(GXSceneSamples(), 4u);
+    // The resolve rounds the mean of four equal samples by a step at most.
+    EXPECT_GT(EdgeChanges(plain, multisampled, 1), 20);
+    EXPECT_EQ(GroundAt(multisampled, kOpen), 0x80);
+    GXSetEffect(kGXEffectShadows, 1);
+    const std::vector<uint32_t> shadowed = DrawBoxScene();
+    EXPECT_LT(GroundAt(shadowed, kInShadow), GroundAt(shadowed, kBeside) - 40);
+    EXPECT_EQ(GroundAt(shadowed, kOpen), 0x80);
+    // The target's depth surface holds the scene's depths after the resolve: a red wall drawn
+    // behind the box afterwards, without a scene, shows beside the box and not over it.
+    GXSetEffect(kGXEffectShadows, 0);
+    GXSetEffect(kGXEffectAntiAliasing, 0);
+    std::vector<Vertex> wall;
+    Quad(wall, {-3, 0.8, 0}, {3, 0.8, 0}, {3, 0.8, 2}, {-3, 0.8, 2}, {0, -1, 0}, 0xFFFF0000);
+    Draw(wall);
+    const std::vector<uint32_t> walled = Frame();
+    long x = 0;
+    long y = 0;
+    PixelOf({0, 0, 1}, x, y);
+    EXPECT_FALSE(Differ(walled[y * kWidth + x], plain[y * kWidth + x], 1));
+    PixelOf({2, 0.8, 1}, x, y);
+    EXPECT_EQ(walled[y * kWidth + x], 0xFF0000u);
+}
+
+TEST_F(GXSceneGPU, EverySceneShaderIsMadeForOneAndFourSamplesWithoutAnError)
+{
+    GXSetEffect(kGXEffectShadows, 1);
+    const unsigned long before = GXDeviceErrorCount();
+    DrawBoxScene();
+    GXSetEffect(kGXEffectAntiAliasing, 1);
+    GXSetEffect(kGXEffectFireLight, 1);
+    GXSetEffect(kGXEffectOcclusion, 1);
+    Clear();
+    DrawGround();
+    DrawBox(0, 0);
+    DrawGlow(2.0, -2.0, 0.5, 0.2, 0xFFFF8040);
+    Frame();
+    GXLockGuard guard;
+    GXGetCore().ProcessEvents(true);
+    EXPECT_EQ(GXDeviceErrorCount(), before);
+}
+
+TEST_F(GXSceneGPU, TheEffectsLogGetsALineEvery300thShadedScene)
+{
+    GXSceneReset();
+    GXSetEffect(kGXEffectOcclusion, 1);
+    GXVIEWPORT viewport;
+    viewport.width = 64;
+    viewport.height = 48;
+    ASSERT_EQ(mDevice->SetViewport(&viewport), kGXOK);
+    GXSurface* const small = Surface(64, 48, 0x2040, GXMakePixelFormat(32, 0xFF0000, 0xFF00, 0xFF));
+    GXSURFACEDESC depthDesc;
+    depthDesc.flags = kGXDescCaps | kGXDescWidth | kGXDescHeight;
+    depthDesc.width = 64;
+    depthDesc.height = 48;
+    depthDesc.caps = kGXCapsDepth;
+    GXSurface* depth = nullptr;
+    ASSERT_EQ(sDirectDraw->CreateSurface(&depthDesc, &depth, nullptr), kGXOK);
+    ASSERT_EQ(small->AddAttachedSurface(depth), kGXOK);
+    ASSERT_EQ(mDevice->SetRenderTarget(small), kGXOK);
+    for (int i = 0; i < 300; ++i) {
+        Clear();
+        DrawGround();
+        GXLockGuard guard;
+        GXSceneEnd();
+    }
+    ASSERT_EQ(mDevice->SetRenderTarget(mTarget), kGXOK);
+    std::ifstream file(EffectsLogFile::mPath);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("scene 300: target 64x48, view 0,0 64x48, 0 casters (0 KB), ", 0), 0u)
+        << lines[0];
+    EXPECT_NE(lines[0].find("sun (0.50 0.50 -0.71), shadows 0"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("occlusion 1"), std::string::npos) << lines[0];
+    depth->Release();
+    small->Release();
+}
+
+} // namespace

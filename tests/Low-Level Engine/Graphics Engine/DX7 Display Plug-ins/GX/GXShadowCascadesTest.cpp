@@ -1,0 +1,134 @@
+// The cascades' splits, held map sizes and snapping, and the sun's raising and motion.
+#include "GXShadowCascades.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+TEST(GXShadowCascades, FourCascadesBetweenOneAnd71SplitAtTheBlendOfGeometricAndEvenSplits)
+{
+    double splits[5];
+    GXCascadeSplits(1.0, 71.0, 4, splits);
+    const double expected[5] = {1.0, 6.8, 15.3, 31.7, 71.0};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(splits[i], expected[i], 0.06) << "split " << i;
+}
+
+TEST(GXShadowCascades, ReceiversNearerThanHalfGiveHalfAndThoseBeyondSeventyMoreAreLeftOut)
+{
+    struct Case
+    {
+        std::vector<float> z;
+        double nearDepth, farDepth;
+    };
+    const Case cases[] = {
+        {{0.1f, 0.3f, 20.0f}, 0.5, 20.0},
+        {{2.0f, 50.0f, 72.0f, 80.0f}, 2.0, 72.0},
+        {{5.0f}, 5.0, 5.0},
+    };
+    for (const Case& c : cases) {
+        double nearDepth = 0;
+        double farDepth = 0;
+        ASSERT_TRUE(GXReceiverRange(c.z.data(), c.z.size(), nearDepth, farDepth));
+        EXPECT_DOUBLE_EQ(nearDepth, c.nearDepth);
+        EXPECT_DOUBLE_EQ(farDepth, c.farDepth);
+    }
+    double nearDepth = 0;
+    double farDepth = 0;
+    EXPECT_FALSE(GXReceiverRange(nullptr, 0, nearDepth, farDepth));
+}
+
+TEST(GXShadowCascades, AMapSizeChangesOnlyWhenTheNeededSizeLeavesABandOfTwoSteps)
+{
+    double held = 0;
+    // Extent 10: e = 13, step 2, needed (7 + 1) x 2 = 16.
+    EXPECT_DOUBLE_EQ(GXHoldMapSize(10.0, held), 16.0);
+    // Shrinking a little keeps the size (needed 14, within 14 + 4).
+    EXPECT_DOUBLE_EQ(GXHoldMapSize(8.5, held), 16.0);
+    // Growing beyond it takes the new need at once (e = 17, step 4, (5 + 1) x 4).
+    EXPECT_DOUBLE_EQ(GXHoldMapSize(14.0, held), 24.0);
+    // Shrinking far below gives the small size (e = 3, step 0.5, (6 + 1) x 0.5).
+    EXPECT_DOUBLE_EQ(GXHoldMapSize(0.0, held), 3.5);
+}
+
+TEST(GXShadowCascades, TheCentreSnapsToWholeTexelsCountedFromTheWorldOrigin)
+{
+    EXPECT_DOUBLE_EQ(GXSnapCentre(10.3, 0.0, 0.5), 10.5);
+    EXPECT_DOUBLE_EQ(GXSnapCentre(10.3, 0.2, 0.5), 10.2);
+    // Moving the middle by less than half a texel leaves the centre where it was.
+    EXPECT_DOUBLE_EQ(GXSnapCentre(10.4, 0.2, 0.5), GXSnapCentre(10.3, 0.2, 0.5));
+}
+
+TEST(GXShadowCascades, ASunLowerThan30DegreesShinesAsIfAt30FromTheSameCompassDirection)
+{
+    const double angle = 10.0 * kPi / 180.0;
+    const double low[3] = {std::cos(angle), 0.0, -std::sin(angle)};
+    double raised[3];
+    GXRaiseSun(low, raised);
+    EXPECT_NEAR(std::atan2(-raised[2], std::hypot(raised[0], raised[1])) * 180.0 / kPi, 30.0, 1e-9);
+    EXPECT_NEAR(raised[1], 0.0, 1e-12);
+    EXPECT_GT(raised[0], 0.0);
+    const double high[3] = {0.5, 0.0, -0.8660254};
+    GXRaiseSun(high, raised);
+    EXPECT_EQ(raised[2], high[2]);
+}
+
+TEST(GXShadowCascades, TurningTheSunByTenDegreesGlidesAndByThirtyJumps)
+{
+    GXSunMotion motion;
+    double shown[3];
+    const double first[3] = {0.0, 0.0, -1.0};
+    motion.Aim(first, 1000, shown);
+    EXPECT_NEAR(shown[2], -1.0, 1e-12);
+    // Ten degrees, 2 s after the last change: it glides over 2 s.
+    const double a = 10.0 * kPi / 180.0;
+    const double turned[3] = {std::sin(a), 0.0, -std::cos(a)};
+    motion.Aim(turned, 3000, shown);
+    EXPECT_NEAR(shown[0], 0.0, 1e-12);
+    motion.Aim(turned, 4000, shown);
+    EXPECT_GT(shown[0], 0.05);
+    EXPECT_LT(shown[0], turned[0] - 0.02);
+    motion.Aim(turned, 5000, shown);
+    EXPECT_NEAR(shown[0], turned[0], 1e-9);
+    // Thirty degrees more: at once.
+    const double b = 40.0 * kPi / 180.0;
+    const double far[3] = {std::sin(b), 0.0, -std::cos(b)};
+    motion.Aim(far, 5001, shown);
+    EXPECT_NEAR(shown[0], far[0], 1e-9);
+}
+
+TEST(GXShadowCascades, AGlideLastsAtLeast250AndAtMost5000Milliseconds)
+{
+    const double a = 5.0 * kPi / 180.0;
+    const double start[3] = {0.0, 0.0, -1.0};
+    const double turned[3] = {std::sin(a), 0.0, -std::cos(a)};
+    struct Case
+    {
+        uint64_t sinceLast, length;
+    };
+    for (const Case c : {Case{10, 250}, Case{100000, 5000}}) {
+        GXSunMotion motion;
+        double shown[3];
+        motion.Aim(start, 1000, shown);
+        motion.Aim(turned, 1000 + c.sinceLast, shown);
+        motion.Aim(turned, 1000 + c.sinceLast + c.length - 1, shown);
+        EXPECT_LT(shown[0], turned[0]) << c.length;
+        motion.Aim(turned, 1000 + c.sinceLast + c.length, shown);
+        EXPECT_NEAR(shown[0], turned[0], 1e-9) << c.length;
+    }
+}
+
+TEST(GXShadowCascades, TheLevelsHaveFourMapsOf2048AndEightOf4096Texels)
+{
+    EXPECT_EQ(GXShadowLevelOf(0).maps, 0u);
+    EXPECT_EQ(GXShadowLevelOf(1).maps, 4u);
+    EXPECT_EQ(GXShadowLevelOf(1).texels, 2048u);
+    EXPECT_EQ(GXShadowLevelOf(2).maps, 8u);
+    EXPECT_EQ(GXShadowLevelOf(2).texels, 4096u);
+}
+
+} // namespace
