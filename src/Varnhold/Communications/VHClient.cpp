@@ -9,6 +9,7 @@
 #include "GEColor.h"
 #include "NEEngineMessages.h"
 #include "NEProtocol.h"
+#include "VHJoinIdentity.h"
 #include "PlatText.h"
 #include "PlatTime.h"
 #include "TSEvent.h"
@@ -183,7 +184,7 @@ void VHClient::TakeConnectionAnswer(NEMessage* const message)
     if (text == 10008) {
         // The host's version, then this machine's.
         std::string format(VHGetText(10008).GetText());
-        for (const char* const version : {answer->mGameVersion.GetText(), "1.0"}) {
+        for (const char* const version : {answer->mGameVersion.GetText(), gGameVersion}) {
             const size_t mark = format.find("%s");
             if (mark != std::string::npos) {
                 format.replace(mark, 2, version != nullptr ? version : "");

@@ -4,7 +4,7 @@
 
 #include "VHModHost.h"
 
-const char* const gGameVersion = "1.0";
+const char* const gGameVersion = "2002.09.12.v2.00";
 const uint32_t gJoinChecksum = 0x56480100u;
 
 namespace {

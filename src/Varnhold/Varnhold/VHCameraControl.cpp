@@ -405,24 +405,24 @@ void VHCameraControl::SetLocation(const GE3DPoint& location, const bool immediat
         [this] { mLocationFrom = mLocationTo; });
 }
 
-void VHCameraControl::Revolve(const GE3DPoint& angles)
+void VHCameraControl::TurnTargetPart(GETransformation VHCameraKey::*part, const GE3DPoint& angles)
 {
     Lock lock(*this);
     VHCameraKey key;
     TargetKey(key);
-    key.mViewTurn.Revolve(angles.x, angles.y, 0.0f);
+    (key.*part).Revolve(angles.x, angles.y, 0.0f);
     key.mCut = mCut;
     GoToLocked(key);
 }
 
+void VHCameraControl::Revolve(const GE3DPoint& angles)
+{
+    TurnTargetPart(&VHCameraKey::mViewTurn, angles);
+}
+
 void VHCameraControl::Rotate(const GE3DPoint& angles)
 {
-    Lock lock(*this);
-    VHCameraKey key;
-    TargetKey(key);
-    key.mOffsetTurn.Revolve(angles.x, angles.y, 0.0f);
-    key.mCut = mCut;
-    GoToLocked(key);
+    TurnTargetPart(&VHCameraKey::mOffsetTurn, angles);
 }
 
 void VHCameraControl::Hold(VHUnit* const unit)

@@ -141,6 +141,8 @@ private:
                       GE3DPoint pointB, bool followB, float zoom, float followYaw,
                       float followPitch);
     void RepeatMove(float zoom);
+    // A move to the target pose with one of its rotations turned by yaw x and pitch y.
+    void TurnTargetPart(GETransformation VHCameraKey::*part, const GE3DPoint& angles);
     void ClearUnitALocked();
     void ClearUnitBLocked();
     void DropUnits();

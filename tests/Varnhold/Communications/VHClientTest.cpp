@@ -8,6 +8,7 @@
 #include "../../Low-Level Engine/File System/FSTestFolder.h"
 #include "VHClient.h"
 #include "VHGameOptions.h"
+#include "VHJoinIdentity.h"
 #include "VHMStagingMessages.h"
 #include "VHSessionTestSupport.h"
 #include "VHWorldTestSupport.h"
@@ -104,7 +105,8 @@ TEST_F(VHClientTest, ConnectionAnswersAreShownOnlyWhileNotAccepted)
     ASSERT_EQ(1u, mInterface.Calls().size());
     const std::string shown = mInterface.Calls()[0];
     EXPECT_NE(std::string::npos, shown.find("you need version 2.5"));
-    EXPECT_NE(std::string::npos, shown.find("You are running version 1.0"));
+    EXPECT_NE(std::string::npos,
+              shown.find(std::string("You are running version ") + gGameVersion));
     EXPECT_EQ(255, mClient->mClientLobbySlot);
 
     // A lobby slot past the 16 entries is no seat.

@@ -168,17 +168,17 @@ TEST_F(VHServerJoiningTest, RequestsAreSeatedOrRefusedWithTheirCodes)
         unsigned long mSeat;
     };
     const Case cases[] = {
-        {"a random map seats the first open slot", kVHGameRandomMap, 0, "1.0", true, "Joiner",
-         "7:1:1", 1},
-        {"a name differing only in case", kVHGameRandomMap, 0, "1.0", true, "SEATED", "7:2:255",
-         99},
-        {"a saved game without an open slot of the name", kVHGameSavedGame, 0, "1.0", true,
+        {"a random map seats the first open slot", kVHGameRandomMap, 0, gGameVersion, true,
+         "Joiner", "7:1:1", 1},
+        {"a name differing only in case", kVHGameRandomMap, 0, gGameVersion, true, "SEATED",
+         "7:2:255", 99},
+        {"a saved game without an open slot of the name", kVHGameSavedGame, 0, gGameVersion, true,
          "Stranger", "7:3:255", 99},
-        {"a saved game joined by the open slot of the name", kVHGameSavedGame, 0, "1.0", true,
-         "Fifth", "7:1:5", 5},
-        {"other program files", kVHGameRandomMap, 0, "1.0", false, "Joiner", "7:8:255", 99},
+        {"a saved game joined by the open slot of the name", kVHGameSavedGame, 0, gGameVersion,
+         true, "Fifth", "7:1:5", 5},
+        {"other program files", kVHGameRandomMap, 0, gGameVersion, false, "Joiner", "7:8:255", 99},
         {"an unknown version", kVHGameRandomMap, 0, "0.9", true, "Joiner", "7:4:255", 99},
-        {"a request after the start of loading", kVHGameRandomMap, 1, "1.0", true, "Joiner",
+        {"a request after the start of loading", kVHGameRandomMap, 1, gGameVersion, true, "Joiner",
          "7:10065:255", 99},
     };
     for (const Case& c : cases) {

@@ -332,6 +332,40 @@ TEST_F(VHCameraControlTest, ScrollingStaysInsideTheMapAndMovesStartAndTargetDuri
     EXPECT_NE(to, middle);
 }
 
+TEST_F(VHCameraControlTest, RevolveTurnsTheViewAndRotateCirclesTheFocus)
+{
+    AddMap();
+    mCamera.SetLocation(Middle(), true, false);
+    struct Case
+    {
+        bool revolve;
+        float yaw;
+    };
+    for (const Case c : {Case{true, 0.5f}, Case{false, 0.5f}, Case{false, -0.25f}}) {
+        GETransformation viewBefore;
+        GETransformation offsetBefore;
+        mCamera.GetViewTurn(1.0f, viewBefore);
+        mCamera.GetOffsetTurn(1.0f, offsetBefore);
+        if (c.revolve)
+            mCamera.Revolve(GE3DPoint(c.yaw, 0.0f, 0.0f));
+        else
+            mCamera.Rotate(GE3DPoint(c.yaw, 0.0f, 0.0f));
+        GETransformation view;
+        GETransformation offset;
+        mCamera.GetViewTurn(1.0f, view);
+        mCamera.GetOffsetTurn(1.0f, offset);
+        const GETransformation& turned = c.revolve ? view : offset;
+        const GETransformation& kept = c.revolve ? offset : view;
+        const GETransformation& turnedBefore = c.revolve ? viewBefore : offsetBefore;
+        const GETransformation& keptBefore = c.revolve ? offsetBefore : viewBefore;
+        EXPECT_NEAR(std::remainder(turned.GetYaw() - turnedBefore.GetYaw(), 2.0 * kUMPi), c.yaw,
+                    1e-3)
+            << c.revolve;
+        EXPECT_NEAR(kept.GetYaw(), keptBefore.GetYaw(), 1e-5) << c.revolve;
+        EXPECT_LT(mCamera.GetProgress(), 1.0f) << "the turn is travelled";
+    }
+}
+
 TEST_F(VHCameraControlTest, ClampHeightKeepsTheViewAboveTheGroundAndTheFloor)
 {
     AddMap();
