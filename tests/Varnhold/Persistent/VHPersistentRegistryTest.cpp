@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "FSPersistentList.h"
-#include "VHEffectManager.h"
+#include "VHWorldManagers.h"
 #include "VHEnvironmentManager.h"
 #include "VHMap.h"
 #include "VHPCalamityHelper.h"
@@ -83,7 +83,7 @@ TEST(VHPersistentRegistryTest, EveryTagButNineMakesItsOwnKindForReading)
                     w->mCheatCodesAllowed && w->mNumberOfWondersToWin == 0 && w->mTeams.empty();
          }},
         {8, [](FSPersistent* o) { return dynamic_cast<VHPMultiplayerHelper*>(o) != nullptr; }},
-        {10, HolderOwningNew<VHEffectManager>},
+        {10, HolderOwningNew<VHWorldEffectManager>},
         {11, [](FSPersistent* o) { return dynamic_cast<VHPCalamityHelper*>(o) != nullptr; }},
         {12, HolderOwningNew<VHEnvironmentManager>},
     };
