@@ -64,12 +64,6 @@ void OnEnableUpdate(VHUserInterface& ui, uintptr_t first, uintptr_t)
     VHUISetUpdateEnabled(ui, first != 0);
 }
 
-void OnLoadSavedGame(VHUserInterface&, uintptr_t first, uintptr_t)
-{
-    // The posted copy of the file's name is freed here; the saved game itself stays.
-    const std::unique_ptr<FSFileSpec> file(reinterpret_cast<FSFileSpec*>(first));
-}
-
 void OnLoadingText(VHUserInterface&, uintptr_t first, uintptr_t)
 {
     const VHInterfaceHold hold;
@@ -310,7 +304,6 @@ void VHUserInterface::InstallHandlers()
     SetMessageHandler(kVHUIMQuitProcess, &OnQuit);
     SetMessageHandler(kVHUIMQuit, &OnQuit);
     SetMessageHandler(kVHUIMEnableUpdate, &OnEnableUpdate);
-    SetMessageHandler(kVHUIMLoadSavedGame, &OnLoadSavedGame);
     SetMessageHandler(kVHUIMLoadingText, &OnLoadingText);
     SetMessageHandler(kVHUIMShowLoadedObject, &OnShowLoadedObject);
     SetMessageHandler(kVHUIMOpenForm, &OnOpenForm);
@@ -329,4 +322,5 @@ void VHUserInterface::InstallHandlers()
     SetMessageHandler(kVHUIMInterfaceScaleChanged, &OnInterfaceScaleChanged);
     SetMessageHandler(kVHUIMWindowSized, &OnWindowSizedMessage);
     SetMessageHandler(kVHUIMToggleFullScreen, &OnToggleFullScreen);
+    VHUIInstallTransitions(*this);
 }

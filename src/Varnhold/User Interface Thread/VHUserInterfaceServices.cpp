@@ -212,6 +212,59 @@ void VHUserInterfaceServices::ChangeGameScreen(long, long, bool) {}
 
 void VHUserInterfaceServices::ResizeGameScreen(long, long, bool) {}
 
+void VHUserInterfaceServices::PauseSimulation() {}
+
+void VHUserInterfaceServices::StartSimulation() {}
+
+void VHUserInterfaceServices::NewServer() {}
+
+void VHUserInterfaceServices::NewClient() {}
+
+bool VHUserInterfaceServices::HasCommunications()
+{
+    return false;
+}
+
+bool VHUserInterfaceServices::IsClientHostGone()
+{
+    return false;
+}
+
+void VHUserInterfaceServices::DisconnectClient() {}
+
+void VHUserInterfaceServices::PrepareLocalServer() {}
+
+bool VHUserInterfaceServices::ReadSavedGameHeader(const FSFileSpec&)
+{
+    return false;
+}
+
+void VHUserInterfaceServices::SetLoadGameOptions(long, const FSFileSpec&) {}
+
+void VHUserInterfaceServices::PostLoadGame(bool, bool) {}
+
+void VHUserInterfaceServices::ClearGameState() {}
+
+void VHUserInterfaceServices::UnloadGameMedia() {}
+
+void VHUserInterfaceServices::SetGameScreenActive(bool) {}
+
+void VHUserInterfaceServices::ReleaseScene() {}
+
+void VHUserInterfaceServices::ClearWorld() {}
+
+bool VHUserInterfaceServices::HasPostGameRecords()
+{
+    return false;
+}
+
+bool VHUserInterfaceServices::IsLobbyOpen()
+{
+    return false;
+}
+
+void VHUserInterfaceServices::SetLobbyQuitFlag() {}
+
 void VHUserInterfaceServices::Sleep(unsigned long milliseconds)
 {
     PlatSleep(static_cast<uint32_t>(milliseconds));

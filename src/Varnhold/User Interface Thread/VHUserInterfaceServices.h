@@ -68,6 +68,45 @@ public:
     virtual void ChangeGameScreen(long width, long height, bool depthBuffer);
     virtual void ResizeGameScreen(long width, long height, bool depthBuffer);
 
+    // The game below the interface, for the game and editor transitions. Nothing here; the
+    // application installs the real ones.
+    // The simulation thread: paused (the call returns once it no longer runs) and started.
+    virtual void PauseSimulation();
+    virtual void StartSimulation();
+    // The communications object: replaced by a new started local server or a new client, whether
+    // one exists, and whether it is a client whose host went away.
+    virtual void NewServer();
+    virtual void NewClient();
+    virtual bool HasCommunications();
+    virtual bool IsClientHostGone();
+    virtual void DisconnectClient();
+    // Readies the server for a local game that skips the set-up screen: closed to new
+    // connections, waiting for its one player's start-loading answer, one player, not
+    // multiplayer.
+    virtual void PrepareLocalServer();
+    // Whether the file starts with a readable saved-game header.
+    virtual bool ReadSavedGameHeader(const FSFileSpec& file);
+    // Under the game options' write lock: the options reset to their defaults, with a game type
+    // and a file name.
+    virtual void SetLoadGameOptions(long gameType, const FSFileSpec& file);
+    // The data pre-loading thread loads the game the options name.
+    virtual void PostLoadGame(bool first, bool second);
+    // The game state cleared with every sound stopped; the game's media unloaded.
+    virtual void ClearGameState();
+    virtual void UnloadGameMedia();
+    // gGameScreenActive, written under the world's write lock by the caller.
+    virtual void SetGameScreenActive(bool active);
+    // The graphics thread releases its scene; returns once it has.
+    virtual void ReleaseScene();
+    // Under the world's write lock: waits for the data pre-loading thread's queue, clears the
+    // world and the game state and re-initialises the simulation.
+    virtual void ClearWorld();
+    // Whether the world's post-game history holds a record past its first.
+    virtual bool HasPostGameRecords();
+    // The online lobby: whether it is open, and telling it the game is over.
+    virtual bool IsLobbyOpen();
+    virtual void SetLobbyQuitFlag();
+
     // The loop's pauses and its clock (milliseconds).
     virtual void Sleep(unsigned long milliseconds);
     virtual uint64_t GetTime();

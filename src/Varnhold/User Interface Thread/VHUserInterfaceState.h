@@ -18,3 +18,5 @@ void VHUIIconBarUpdated(VHUserInterface& ui);
 // requested movie to start.
 void VHUINoteMovieDone();
 bool VHUITakeMovieDone();
+// The game and editor transitions' handlers, put into the message table.
+void VHUIInstallTransitions(VHUserInterface& ui);

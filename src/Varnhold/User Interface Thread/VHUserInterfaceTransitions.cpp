@@ -1,0 +1,263 @@
+// The game and editor transitions: starting to load, loading a saved game, restarting, cancelling
+// and the editor's loading and closing. Each stops what it changes first (the graphics thread,
+// then the simulation before the communications object is replaced), changes the world under its
+// write lock and switches the forms; LeaveMap is the common way out of a map.
+#include <cctype>
+#include <cstring>
+#include <memory>
+
+#include "FSFileSpec.h"
+#include "UResourceFile.h"
+#include "UWideString.h"
+#include "VHABootClientFromCanceledGame.h"
+#include "VHPSaveGameHeader.h"
+#include "VHUIManager.h"
+#include "VHUserInterface.h"
+#include "VHUserInterfaceServices.h"
+
+namespace {
+
+constexpr long kGameSetupForm = 26;
+constexpr long kLoadingForm = 23;
+constexpr long kPostGameForm = 25;
+constexpr long kScenarioGameType = 1;
+constexpr long kSavedGameType = 2;
+constexpr long kInvalidSaveText = 7153;
+constexpr long kHostGoneText = 10011;
+
+// The graphics thread stays paused for the scope once the pause was granted.
+class TransitionPause
+{
+public:
+    TransitionPause() : mPaused(VHUserInterface::PauseGraphics()) {}
+    ~TransitionPause()
+    {
+        if (mPaused)
+            VHUserInterface::ResumeGraphics();
+    }
+    TransitionPause(const TransitionPause&) = delete;
+    TransitionPause& operator=(const TransitionPause&) = delete;
+
+private:
+    bool mPaused;
+};
+
+UIForm* TopForm()
+{
+    return gUIManager != nullptr ? gUIManager->GetTopForm() : nullptr;
+}
+
+UIForm* FormByID(long id)
+{
+    return gUIManager != nullptr ? gUIManager->GetFormByID(id) : nullptr;
+}
+
+void ReplaceTop(UIForm* form)
+{
+    if (gUIManager != nullptr && form != nullptr)
+        gUIManager->SwapForm(form);
+}
+
+void ShowMessage(long textID)
+{
+    auto* const manager = dynamic_cast<VHUIManager*>(gUIManager);
+    if (manager == nullptr)
+        return;
+    UWideString text;
+    if (manager->GetResource() != nullptr)
+        manager->GetResource()->GetString(textID, text);
+    manager->DisplayMessage(text, 1, nullptr, nullptr, true);
+}
+
+void QueueBoot(VHUserInterface& ui, long messageID, bool flag)
+{
+    auto* const action = new VHABootClientFromCanceledGame(messageID, flag);
+    ui.PostAction(action);
+    action->Dereference();
+}
+
+// Step 4 of every local start: the new server is readied and the load starts.
+void StartLocalLoad(bool first, bool second)
+{
+    VHUserInterfaceServices& services = VHUIServices();
+    services.PrepareLocalServer();
+    services.PostLoadGame(first, second);
+}
+
+void OnStartLoading(VHUserInterface& ui, uintptr_t, uintptr_t)
+{
+    const TransitionPause pause;
+    ui.ResizeGameScreen(gGameWindowWidth, gGameWindowHeight, true, true);
+    UIForm* const loading = FormByID(kLoadingForm);
+    const UIForm* const top = TopForm();
+    const long topID = top != nullptr ? top->GetID() : -1;
+    if (loading != nullptr) {
+        if (topID == kGameSetupForm || topID == 13 || topID == 19)
+            gUIManager->SwapForm(loading);
+        else
+            gUIManager->Push(loading);
+    }
+    {
+        const VHWorldWriteHold world;
+        VHUIServices().SetGameScreenActive(true);
+    }
+    VHUIServices().PostLoadGame(false, false);
+}
+
+void OnStartLoadingFromEditor(VHUserInterface& ui, uintptr_t, uintptr_t)
+{
+    const TransitionPause pause;
+    ui.ResizeGameScreen(gGameWindowWidth, gGameWindowHeight, true, true);
+    if (UIForm* const loading = FormByID(kLoadingForm))
+        gUIManager->Push(loading);
+    {
+        const VHWorldWriteHold world;
+        VHUIServices().SetGameScreenActive(false);
+    }
+    VHUIServices().PostLoadGame(false, false);
+}
+
+void OnLoadSavedGame(VHUserInterface&, uintptr_t first, uintptr_t)
+{
+    // The posted copy of the file's name is freed here; the saved game itself stays.
+    const std::unique_ptr<FSFileSpec> file(reinterpret_cast<FSFileSpec*>(first));
+    if (file == nullptr)
+        return;
+    VHUserInterfaceServices& services = VHUIServices();
+    if (!services.ReadSavedGameHeader(*file)) {
+        ShowMessage(kInvalidSaveText);
+        return;
+    }
+    const TransitionPause pause;
+    services.PauseSimulation();
+    services.NewServer();
+    services.ClearGameState();
+    ReplaceTop(FormByID(kLoadingForm));
+    services.PrepareLocalServer();
+    services.SetLoadGameOptions(
+        VHIsScenarioFileName(file->GetFile()) ? kScenarioGameType : kSavedGameType, *file);
+    services.PostLoadGame(true, true);
+}
+
+void OnRestartGame(VHUserInterface& ui, uintptr_t, uintptr_t)
+{
+    const TransitionPause pause;
+    VHUserInterfaceServices& services = VHUIServices();
+    services.PauseSimulation();
+    services.NewServer();
+    ui.LeaveMap(FormByID(kLoadingForm), false);
+    {
+        const VHWorldWriteHold world;
+        services.SetGameScreenActive(true);
+    }
+    StartLocalLoad(true, false);
+}
+
+void OnCancelGame(VHUserInterface& ui, uintptr_t, uintptr_t)
+{
+    VHUserInterfaceServices& services = VHUIServices();
+    const bool hostGone = services.IsClientHostGone();
+    const TransitionPause pause;
+    services.PauseSimulation();
+    services.UnloadGameMedia();
+    if (services.HasCommunications())
+        services.NewClient();
+    if (hostGone) {
+        long messageID = kHostGoneText;
+        // The lobby reports the end of the game itself.
+        if (services.IsLobbyOpen()) {
+            services.SetLobbyQuitFlag();
+            messageID = 0;
+        }
+        ui.LeaveMap(nullptr, true);
+        QueueBoot(ui, messageID, true);
+    } else {
+        ui.LeaveMap(FormByID(kPostGameForm), true);
+    }
+}
+
+void OnLoadGameFailed(VHUserInterface& ui, uintptr_t first, uintptr_t)
+{
+    const TransitionPause pause;
+    ui.ResizeGameScreen(gGameWindowWidth, gGameWindowHeight, true, false);
+    if (first == 0) {
+        if (gUIManager != nullptr)
+            gUIManager->Pop();
+        return;
+    }
+    // A client whose load failed leaves the game it joined.
+    VHUserInterfaceServices& services = VHUIServices();
+    services.SetLobbyQuitFlag();
+    QueueBoot(ui, kHostGoneText, false);
+    services.DisconnectClient();
+    services.NewClient();
+}
+
+void OnCloseScenarioEditor(VHUserInterface& ui, uintptr_t, uintptr_t)
+{
+    const TransitionPause pause;
+    VHUserInterfaceServices& services = VHUIServices();
+    services.UnloadGameMedia();
+    services.PauseSimulation();
+    if (services.HasCommunications())
+        services.NewClient();
+    ui.LeaveMap(nullptr, true);
+}
+
+} // namespace
+
+bool VHIsScenarioFileName(const UString& name)
+{
+    const size_t length = std::strlen(gScenarioExtension);
+    const size_t nameLength = static_cast<size_t>(name.GetLength());
+    if (name.GetText() == nullptr || nameLength < length)
+        return false;
+    const char* const tail = name.GetText() + (nameLength - length);
+    for (size_t i = 0; i < length; ++i) {
+        if (std::tolower(static_cast<unsigned char>(tail[i])) !=
+            std::tolower(static_cast<unsigned char>(gScenarioExtension[i])))
+            return false;
+    }
+    return true;
+}
+
+void VHUserInterface::LeaveMap(UIForm* form, bool resize)
+{
+    VHUserInterfaceServices& services = VHUIServices();
+    services.ReleaseScene();
+    ClearActionQueues();
+    {
+        const VHWorldWriteHold world;
+        services.ClearWorld();
+        services.SetGameScreenActive(false);
+    }
+    if (resize)
+        ResizeGameScreen(gGameWindowWidth, gGameWindowHeight, true, false);
+    if (gUIManager == nullptr)
+        return;
+    if (form == nullptr) {
+        gUIManager->Pop();
+        return;
+    }
+    const auto* const manager = dynamic_cast<VHUIManager*>(gUIManager);
+    UIForm* const mainForm = manager != nullptr ? manager->GetMainGameForm() : nullptr;
+    while (gUIManager->GetTopForm() != nullptr && gUIManager->GetTopForm() != mainForm)
+        gUIManager->Pop();
+    // A summary of a game in which no player was recorded would be empty: back to the screen
+    // below instead.
+    if (form->GetID() == kPostGameForm && !services.HasPostGameRecords())
+        gUIManager->Pop();
+    else
+        gUIManager->SwapForm(form);
+}
+
+void VHUIInstallTransitions(VHUserInterface& ui)
+{
+    ui.SetMessageHandler(kVHUIMStartLoading, &OnStartLoading);
+    ui.SetMessageHandler(kVHUIMLoadSavedGame, &OnLoadSavedGame);
+    ui.SetMessageHandler(kVHUIMLeaveScenarioEditor, &OnCloseScenarioEditor);
+    ui.SetMessageHandler(kVHUIMCancelGame, &OnCancelGame);
+    ui.SetMessageHandler(kVHUIMStartLoadingFromEditor, &OnStartLoadingFromEditor);
+    ui.SetMessageHandler(kVHUIMRestartGame, &OnRestartGame);
+    ui.SetMessageHandler(kVHUIMLoadGameFailed, &OnLoadGameFailed);
+}
