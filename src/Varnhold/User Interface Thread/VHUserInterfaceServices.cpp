@@ -1,5 +1,6 @@
 #include "VHUserInterfaceServices.h"
 
+#include "FSFileSpec.h"
 #include "GERasterizer.h"
 #include "GEScreen.h"
 #include "GEWindow.h"
@@ -9,7 +10,10 @@
 #include "RTSMousePointer.h"
 #include "TSCriticalSection.h"
 #include "TSReadWriteLock.h"
+#include "VHDataPreLoading.h"
 #include "VHGraphics.h"
+#include "VHHeadlessScreens.h"
+#include "VHPSaveGameHeader.h"
 #include "VHUIManager.h"
 #include "VHWorld.h"
 
@@ -234,20 +238,29 @@ void VHUserInterfaceServices::DisconnectClient() {}
 
 void VHUserInterfaceServices::PrepareLocalServer() {}
 
-bool VHUserInterfaceServices::ReadSavedGameHeader(const FSFileSpec&)
+bool VHUserInterfaceServices::ReadSavedGameHeader(const FSFileSpec& file)
 {
-    return false;
+    VHPSaveGameHeader header;
+    FSFileSpec copy(file);
+    return header.LoadFromFile(copy) == keseOK;
 }
 
 void VHUserInterfaceServices::SetLoadGameOptions(long, const FSFileSpec&) {}
 
-void VHUserInterfaceServices::PostLoadGame(bool, bool) {}
+void VHUserInterfaceServices::PostLoadGame(bool first, bool second)
+{
+    if (gDataPreLoading != nullptr)
+        gDataPreLoading->PostLoadGame(first, second);
+}
 
 void VHUserInterfaceServices::ClearGameState() {}
 
 void VHUserInterfaceServices::UnloadGameMedia() {}
 
-void VHUserInterfaceServices::SetGameScreenActive(bool) {}
+void VHUserInterfaceServices::SetGameScreenActive(bool active)
+{
+    gGameScreenActive.store(active);
+}
 
 void VHUserInterfaceServices::ReleaseScene() {}
 

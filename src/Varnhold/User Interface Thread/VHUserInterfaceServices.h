@@ -68,8 +68,9 @@ public:
     virtual void ChangeGameScreen(long width, long height, bool depthBuffer);
     virtual void ResizeGameScreen(long width, long height, bool depthBuffer);
 
-    // The game below the interface, for the game and editor transitions. Nothing here; the
-    // application installs the real ones.
+    // The game below the interface, for the game and editor transitions. Here the saved-game
+    // header is read, the load is posted to the data pre-loading thread and the game screen flag
+    // is written; the rest does nothing until the application installs it.
     // The simulation thread: paused (the call returns once it no longer runs) and started.
     virtual void PauseSimulation();
     virtual void StartSimulation();
