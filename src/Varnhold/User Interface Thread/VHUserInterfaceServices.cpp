@@ -278,6 +278,43 @@ bool VHUserInterfaceServices::IsLobbyOpen()
 
 void VHUserInterfaceServices::SetLobbyQuitFlag() {}
 
+bool VHUserInterfaceServices::LoadTestScenario()
+{
+    return false;
+}
+
+void VHUserInterfaceServices::StopOneShotSounds() {}
+
+void VHUserInterfaceServices::RefreshMiniMap() {}
+
+bool VHUserInterfaceServices::IsServer()
+{
+    return false;
+}
+
+void VHUserInterfaceServices::PauseServerGame() {}
+
+void VHUserInterfaceServices::PauseGameSounds() {}
+
+void VHUserInterfaceServices::ClearChatLog() {}
+
+void VHUserInterfaceServices::PrepareMapForSave() {}
+
+void VHUserInterfaceServices::BuildContinentRegions() {}
+
+bool VHUserInterfaceServices::SaveTestScenario()
+{
+    return true;
+}
+
+void VHUserInterfaceServices::RestartPlayers() {}
+
+void VHUserInterfaceServices::SetGameView(long, long, long, long) {}
+
+void VHUserInterfaceServices::RestartAmbientSounds() {}
+
+void VHUserInterfaceServices::StartMusic() {}
+
 void VHUserInterfaceServices::Sleep(unsigned long milliseconds)
 {
     PlatSleep(static_cast<uint32_t>(milliseconds));

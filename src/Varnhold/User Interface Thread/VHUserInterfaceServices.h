@@ -108,6 +108,30 @@ public:
     virtual bool IsLobbyOpen();
     virtual void SetLobbyQuitFlag();
 
+    // The scenario editor. Entering it: the simulation's owed ticks run, it is re-initialised and
+    // the default test scenario loaded (false on failure), or only the one-shot sounds stop;
+    // the mini-map redrawn; a server's game paused; the music and ambient sounds paused and the
+    // chat log cleared.
+    virtual bool LoadTestScenario();
+    virtual void StopOneShotSounds();
+    virtual void RefreshMiniMap();
+    virtual bool IsServer();
+    virtual void PauseServerGame();
+    virtual void PauseGameSounds();
+    virtual void ClearChatLog();
+    // A test play of the edited scenario, under the world's write lock: the map readied for
+    // saving, the continent regions rebuilt, the scenario saved under the test name with the
+    // options and players set again (false with gLoadSaveErrorMessage on failure), the players'
+    // herds, towns and computer players refreshed with the units restarted; then the game view
+    // set, the ambient sounds restarted and the music started.
+    virtual void PrepareMapForSave();
+    virtual void BuildContinentRegions();
+    virtual bool SaveTestScenario();
+    virtual void RestartPlayers();
+    virtual void SetGameView(long left, long top, long right, long bottom);
+    virtual void RestartAmbientSounds();
+    virtual void StartMusic();
+
     // The loop's pauses and its clock (milliseconds).
     virtual void Sleep(unsigned long milliseconds);
     virtual uint64_t GetTime();

@@ -1,5 +1,5 @@
-// The game and editor transitions: starting to load, loading a saved game, restarting, cancelling
-// and the editor's loading and closing. Each stops what it changes first (the graphics thread,
+// The game and editor transitions: starting to load, loading a saved game, restarting, cancelling,
+// entering, test-playing and closing the scenario editor. Each stops what it changes first (the graphics thread,
 // then the simulation before the communications object is replaced), changes the world under its
 // write lock and switches the forms; LeaveMap is the common way out of a map.
 #include <cctype>
@@ -11,6 +11,7 @@
 #include "UWideString.h"
 #include "VHABootClientFromCanceledGame.h"
 #include "VHPSaveGameHeader.h"
+#include "VHSaveLoad.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
 #include "VHUserInterfaceServices.h"
@@ -24,6 +25,12 @@ constexpr long kScenarioGameType = 1;
 constexpr long kSavedGameType = 2;
 constexpr long kInvalidSaveText = 7153;
 constexpr long kHostGoneText = 10011;
+constexpr long kOldScenarioText = 10047;
+// The game view in the 1600 x 1200 design space during a test play.
+constexpr long kGameViewLeft = 0;
+constexpr long kGameViewTop = 35;
+constexpr long kGameViewRight = 1600;
+constexpr long kGameViewBottom = 1085;
 
 // The graphics thread stays paused for the scope once the pause was granted.
 class TransitionPause
@@ -58,15 +65,24 @@ void ReplaceTop(UIForm* form)
         gUIManager->SwapForm(form);
 }
 
+void ShowText(const UWideString& text)
+{
+    if (auto* const manager = dynamic_cast<VHUIManager*>(gUIManager))
+        manager->DisplayMessage(text, 1, nullptr, nullptr, true);
+}
+
 void ShowMessage(long textID)
 {
-    auto* const manager = dynamic_cast<VHUIManager*>(gUIManager);
-    if (manager == nullptr)
-        return;
     UWideString text;
-    if (manager->GetResource() != nullptr)
-        manager->GetResource()->GetString(textID, text);
-    manager->DisplayMessage(text, 1, nullptr, nullptr, true);
+    if (gUIManager != nullptr && gUIManager->GetResource() != nullptr)
+        gUIManager->GetResource()->GetString(textID, text);
+    ShowText(text);
+}
+
+UIForm* MainGameForm()
+{
+    const auto* const manager = dynamic_cast<VHUIManager*>(gUIManager);
+    return manager != nullptr ? manager->GetMainGameForm() : nullptr;
 }
 
 void QueueBoot(VHUserInterface& ui, long messageID, bool flag)
@@ -204,6 +220,84 @@ void OnCloseScenarioEditor(VHUserInterface& ui, uintptr_t, uintptr_t)
     ui.LeaveMap(nullptr, true);
 }
 
+void OnEnterScenarioEditor(VHUserInterface& ui, uintptr_t first, uintptr_t)
+{
+    VHUserInterfaceServices& services = VHUIServices();
+    const bool paused = VHUserInterface::PauseGraphics();
+    ui.ResizeGameScreen(gGameWindowWidth, gGameWindowHeight, false, true);
+    bool loaded = true;
+    {
+        const VHWorldWriteHold world;
+        services.SetGameScreenActive(false);
+        if (first != 0)
+            loaded = services.LoadTestScenario();
+        else
+            services.StopOneShotSounds();
+        if (gUIManager != nullptr) {
+            if (gUIManager->GetTopForm() != MainGameForm())
+                gUIManager->Pop();
+            const auto* const manager = dynamic_cast<VHUIManager*>(gUIManager);
+            ReplaceTop(manager != nullptr ? manager->GetScenarioEditor() : nullptr);
+        }
+        // The editor opens on the current data when the old scenario cannot be loaded.
+        if (!loaded)
+            ShowMessage(kOldScenarioText);
+        services.RefreshMiniMap();
+    }
+    if (services.IsServer())
+        services.PauseServerGame();
+    services.PauseGameSounds();
+    services.ClearChatLog();
+    if (paused)
+        VHUserInterface::ResumeGraphics();
+}
+
+// A test play of the scenario being edited; with save, the scenario is saved under the test
+// name first and the game restarts from it.
+void TestPlay(VHUserInterface& ui, bool save)
+{
+    VHUserInterfaceServices& services = VHUIServices();
+    const bool paused = VHUserInterface::PauseGraphics();
+    {
+        const VHWorldWriteHold world;
+        services.SetGameScreenActive(true);
+        if (save)
+            services.PrepareMapForSave();
+        services.BuildContinentRegions();
+        // A failed save is shown; the test play still starts.
+        if (save && !services.SaveTestScenario())
+            ShowText(gLoadSaveErrorMessage);
+        services.RestartPlayers();
+    }
+    ui.ResizeGameScreen(gGameWindowWidth, gGameWindowHeight, !save, true);
+    if (save) {
+        const VHWorldWriteHold world;
+        ReplaceTop(MainGameForm());
+        services.SetGameView(kGameViewLeft, kGameViewTop, kGameViewRight, kGameViewBottom);
+        services.RefreshMiniMap();
+    } else {
+        ReplaceTop(MainGameForm());
+        const VHWorldWriteHold world;
+        services.RefreshMiniMap();
+        services.SetGameView(kGameViewLeft, kGameViewTop, kGameViewRight, kGameViewBottom);
+    }
+    services.RestartAmbientSounds();
+    if (paused)
+        VHUserInterface::ResumeGraphics();
+    services.StartSimulation();
+    services.StartMusic();
+}
+
+void OnTestScenario(VHUserInterface& ui, uintptr_t, uintptr_t)
+{
+    TestPlay(ui, false);
+}
+
+void OnSaveAndTestScenario(VHUserInterface& ui, uintptr_t, uintptr_t)
+{
+    TestPlay(ui, true);
+}
+
 } // namespace
 
 bool VHIsScenarioFileName(const UString& name)
@@ -239,8 +333,7 @@ void VHUserInterface::LeaveMap(UIForm* form, bool resize)
         gUIManager->Pop();
         return;
     }
-    const auto* const manager = dynamic_cast<VHUIManager*>(gUIManager);
-    UIForm* const mainForm = manager != nullptr ? manager->GetMainGameForm() : nullptr;
+    UIForm* const mainForm = MainGameForm();
     while (gUIManager->GetTopForm() != nullptr && gUIManager->GetTopForm() != mainForm)
         gUIManager->Pop();
     // A summary of a game in which no player was recorded would be empty: back to the screen
@@ -260,4 +353,7 @@ void VHUIInstallTransitions(VHUserInterface& ui)
     ui.SetMessageHandler(kVHUIMStartLoadingFromEditor, &OnStartLoadingFromEditor);
     ui.SetMessageHandler(kVHUIMRestartGame, &OnRestartGame);
     ui.SetMessageHandler(kVHUIMLoadGameFailed, &OnLoadGameFailed);
+    ui.SetMessageHandler(kVHUIMEnterScenarioEditor, &OnEnterScenarioEditor);
+    ui.SetMessageHandler(kVHUIMTestScenario, &OnTestScenario);
+    ui.SetMessageHandler(kVHUIMSaveAndTestScenario, &OnSaveAndTestScenario);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "FSFileSpec.h"
 #include "UIForm.h"
@@ -50,6 +51,32 @@ public:
     bool HasPostGameRecords() override { return mPostGameRecords; }
     bool IsLobbyOpen() override { return mLobbyOpen; }
     void SetLobbyQuitFlag() override { mLog.push_back("lobbyquit"); }
+    bool LoadTestScenario() override
+    {
+        mLog.push_back("scenario");
+        return mScenarioLoads;
+    }
+    void StopOneShotSounds() override { mLog.push_back("oneshots"); }
+    void RefreshMiniMap() override { mLog.push_back("minimap"); }
+    bool IsServer() override { return mIsServer; }
+    void PauseServerGame() override { mLog.push_back("pausegame"); }
+    void PauseGameSounds() override { mLog.push_back("sounds"); }
+    void ClearChatLog() override { mLog.push_back("chat"); }
+    void PrepareMapForSave() override { mLog.push_back("mapsave"); }
+    void BuildContinentRegions() override { mLog.push_back("regions"); }
+    bool SaveTestScenario() override
+    {
+        mLog.push_back("save");
+        return mSaves;
+    }
+    void RestartPlayers() override { mLog.push_back("players"); }
+    void SetGameView(long left, long top, long right, long bottom) override
+    {
+        mLog.push_back("view");
+        mView = {left, top, right, bottom};
+    }
+    void RestartAmbientSounds() override { mLog.push_back("ambient"); }
+    void StartMusic() override { mLog.push_back("music"); }
 
     std::string mOptionsFile;
     bool mHasCommunications = false;
@@ -57,6 +84,10 @@ public:
     bool mHeaderReadable = true;
     bool mPostGameRecords = true;
     bool mLobbyOpen = false;
+    bool mScenarioLoads = true;
+    bool mIsServer = false;
+    bool mSaves = true;
+    std::vector<long> mView;
 };
 
 class VHUserInterfaceTransitionsTest : public VHUserInterfaceTest
@@ -278,6 +309,96 @@ TEST_F(VHUserInterfaceTransitionsTest, LeavingTheMapEmptiesTheQueuesAndRestartSh
     Handle(kVHUIMRestartGame);
     EXPECT_EQ(mUI->GetActionCount(), 0u);
     EXPECT_EQ(StackIDs(), "12 23");
+}
+
+TEST_F(VHUserInterfaceTransitionsTest, TheEditorOpensOverTheGameAndItsTestPlaysRunTheGame)
+{
+    struct Case
+    {
+        const char* mName;
+        unsigned long mId;
+        uintptr_t mFirst;
+        const char* mSteps;
+        const char* mStack;
+    };
+    const Case cases[] = {
+        {"enter with the default scenario", kVHUIMEnterScenarioEditor, 1,
+         "pause screen write inactive scenario minimap -write pausegame sounds chat resume",
+         "12 40"},
+        {"enter on the current data", kVHUIMEnterScenarioEditor, 0,
+         "pause screen write inactive oneshots minimap -write pausegame sounds chat resume",
+         "12 40"},
+        {"test play", kVHUIMTestScenario, 0,
+         "pause write active regions players -write screen write minimap view -write ambient "
+         "resume simstart music",
+         "12 11"},
+        {"save and test", kVHUIMSaveAndTestScenario, 0,
+         "pause write active mapsave regions save players -write screen write view minimap -write "
+         "ambient resume simstart music",
+         "12 11"},
+    };
+    for (const Case& c : cases) {
+        MakeStack({12, 11});
+        auto* const editor = new UIForm(40);
+        mManager->AddForm(editor);
+        mManager->SetScenarioEditor(editor);
+        if (c.mId != kVHUIMEnterScenarioEditor)
+            mManager->SwapForm(editor);
+        mGame.mIsServer = true;
+        Handle(c.mId, c.mFirst);
+        EXPECT_EQ(mGame.Steps(), c.mSteps) << c.mName;
+        EXPECT_EQ(StackIDs(), c.mStack) << c.mName;
+        EXPECT_FALSE(mGame.mGraphicsPaused) << c.mName;
+        if (c.mId != kVHUIMEnterScenarioEditor) {
+            EXPECT_EQ(mGame.mView, (std::vector<long>{0, 35, 1600, 1085})) << c.mName;
+        }
+        gUIManager = nullptr;
+        delete mManager;
+        mManager = nullptr;
+    }
+}
+
+TEST_F(VHUserInterfaceTransitionsTest, TwoTestPlaysInARowRunTheSameSteps)
+{
+    MakeStack({12, 11});
+    Handle(kVHUIMSaveAndTestScenario);
+    const std::string first = mGame.Steps();
+    Handle(kVHUIMSaveAndTestScenario);
+    EXPECT_EQ(mGame.Steps(), first);
+    EXPECT_EQ(StackIDs(), "12 11");
+}
+
+TEST_F(VHUserInterfaceTransitionsTest, AFailedLoadOrSaveIsShownAndTheEditorOrGameStillOpens)
+{
+    struct Case
+    {
+        unsigned long mId;
+        uintptr_t mFirst;
+        long mUnder;
+    };
+    const Case cases[] = {
+        {kVHUIMEnterScenarioEditor, 1, 40},
+        {kVHUIMSaveAndTestScenario, 0, 11},
+    };
+    for (const Case& c : cases) {
+        MakeStack({12, 11});
+        auto* const editor = new UIForm(40);
+        mManager->AddForm(editor);
+        mManager->SetScenarioEditor(editor);
+        mGame.mScenarioLoads = false;
+        mGame.mSaves = false;
+        Handle(c.mId, c.mFirst);
+        EXPECT_EQ(StackIDs(), "12 " + std::to_string(c.mUnder)) << "message " << c.mId;
+        mUI->RunPass();
+        auto* const box = dynamic_cast<VHUIFError*>(mManager->GetTopForm());
+        ASSERT_NE(box, nullptr) << "message " << c.mId;
+        box->Press(0);
+        mUI->RunPass();
+        EXPECT_EQ(StackIDs(), "12 " + std::to_string(c.mUnder)) << "message " << c.mId;
+        gUIManager = nullptr;
+        delete mManager;
+        mManager = nullptr;
+    }
 }
 
 TEST(VHScenarioFileNameTest, OnlyTheEndingInAnyCaseMakesAScenario)
