@@ -24,23 +24,7 @@ namespace {
 constexpr long kLoadingScreenForm = 23;
 constexpr unsigned long kLoadingTextControl = 3;
 
-// The graphics thread stays paused for the scope once the pause was granted.
-class GraphicsPause
-{
-public:
-    GraphicsPause() : mPaused(VHUserInterface::PauseGraphics()) {}
-    ~GraphicsPause()
-    {
-        if (mPaused)
-            VHUserInterface::ResumeGraphics();
-    }
-    GraphicsPause(const GraphicsPause&) = delete;
-    GraphicsPause& operator=(const GraphicsPause&) = delete;
-    bool IsPaused() const { return mPaused; }
-
-private:
-    bool mPaused;
-};
+using GraphicsPause = VHUIGraphicsPause;
 
 UIForm* FormOf(uintptr_t value)
 {

@@ -15,6 +15,7 @@
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
 #include "VHUserInterfaceServices.h"
+#include "VHUserInterfaceState.h"
 
 namespace {
 
@@ -31,23 +32,6 @@ constexpr long kGameViewLeft = 0;
 constexpr long kGameViewTop = 35;
 constexpr long kGameViewRight = 1600;
 constexpr long kGameViewBottom = 1085;
-
-// The graphics thread stays paused for the scope once the pause was granted.
-class TransitionPause
-{
-public:
-    TransitionPause() : mPaused(VHUserInterface::PauseGraphics()) {}
-    ~TransitionPause()
-    {
-        if (mPaused)
-            VHUserInterface::ResumeGraphics();
-    }
-    TransitionPause(const TransitionPause&) = delete;
-    TransitionPause& operator=(const TransitionPause&) = delete;
-
-private:
-    bool mPaused;
-};
 
 UIForm* TopForm()
 {
@@ -102,7 +86,7 @@ void StartLocalLoad(bool first, bool second)
 
 void OnStartLoading(VHUserInterface& ui, uintptr_t, uintptr_t)
 {
-    const TransitionPause pause;
+    const VHUIGraphicsPause pause;
     ui.ResizeGameScreen(gGameWindowWidth, gGameWindowHeight, true, true);
     UIForm* const loading = FormByID(kLoadingForm);
     const UIForm* const top = TopForm();
@@ -122,7 +106,7 @@ void OnStartLoading(VHUserInterface& ui, uintptr_t, uintptr_t)
 
 void OnStartLoadingFromEditor(VHUserInterface& ui, uintptr_t, uintptr_t)
 {
-    const TransitionPause pause;
+    const VHUIGraphicsPause pause;
     ui.ResizeGameScreen(gGameWindowWidth, gGameWindowHeight, true, true);
     if (UIForm* const loading = FormByID(kLoadingForm))
         gUIManager->Push(loading);
@@ -144,7 +128,7 @@ void OnLoadSavedGame(VHUserInterface&, uintptr_t first, uintptr_t)
         ShowMessage(kInvalidSaveText);
         return;
     }
-    const TransitionPause pause;
+    const VHUIGraphicsPause pause;
     services.PauseSimulation();
     services.NewServer();
     services.ClearGameState();
@@ -157,7 +141,7 @@ void OnLoadSavedGame(VHUserInterface&, uintptr_t first, uintptr_t)
 
 void OnRestartGame(VHUserInterface& ui, uintptr_t, uintptr_t)
 {
-    const TransitionPause pause;
+    const VHUIGraphicsPause pause;
     VHUserInterfaceServices& services = VHUIServices();
     services.PauseSimulation();
     services.NewServer();
@@ -173,7 +157,7 @@ void OnCancelGame(VHUserInterface& ui, uintptr_t, uintptr_t)
 {
     VHUserInterfaceServices& services = VHUIServices();
     const bool hostGone = services.IsClientHostGone();
-    const TransitionPause pause;
+    const VHUIGraphicsPause pause;
     services.PauseSimulation();
     services.UnloadGameMedia();
     if (services.HasCommunications())
@@ -194,7 +178,7 @@ void OnCancelGame(VHUserInterface& ui, uintptr_t, uintptr_t)
 
 void OnLoadGameFailed(VHUserInterface& ui, uintptr_t first, uintptr_t)
 {
-    const TransitionPause pause;
+    const VHUIGraphicsPause pause;
     ui.ResizeGameScreen(gGameWindowWidth, gGameWindowHeight, true, false);
     if (first == 0) {
         if (gUIManager != nullptr)
@@ -211,7 +195,7 @@ void OnLoadGameFailed(VHUserInterface& ui, uintptr_t first, uintptr_t)
 
 void OnCloseScenarioEditor(VHUserInterface& ui, uintptr_t, uintptr_t)
 {
-    const TransitionPause pause;
+    const VHUIGraphicsPause pause;
     VHUserInterfaceServices& services = VHUIServices();
     services.UnloadGameMedia();
     services.PauseSimulation();
