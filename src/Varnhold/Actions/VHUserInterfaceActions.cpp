@@ -69,6 +69,11 @@ size_t VHUserInterface::GetActionCount() const
     return SizeOf(mActions, *mActionLock);
 }
 
+const VHAction* VHUserInterface::GetNewestAction() const
+{
+    return PeekBack(mActions, *mActionLock);
+}
+
 size_t VHUserInterface::GetUndoCount() const
 {
     return SizeOf(mUndoActions, *mUndoLock);

@@ -51,6 +51,7 @@ public:
     UIForm* GetMainGameForm() const { return mMainGameForm; }
     void SetMainGameForm(UIForm* form) { mMainGameForm = form; }
     UIForm* GetScenarioEditor() const { return mScenarioEditor; }
+    void SetScenarioEditor(UIForm* form) { mScenarioEditor = form; }
     // The editor (or a test play started from it) is the current context.
     bool IsInScenarioEditor() const { return mInScenarioEditor; }
     void SetInScenarioEditor(bool inEditor) { mInScenarioEditor = inEditor; }

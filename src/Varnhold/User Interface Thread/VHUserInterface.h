@@ -153,6 +153,8 @@ public:
     long Undo();
     long Redo();
     size_t GetActionCount() const;
+    // The action queued last and still waiting (no reference is added), else null.
+    const VHAction* GetNewestAction() const;
     size_t GetUndoCount() const;
     size_t GetRedoCount() const;
     // Empties all three queues, releasing their references (a game or the editor is left).
@@ -162,6 +164,13 @@ public:
     // paused; request a resume and wait until it runs.
     static bool PauseGraphics();
     static void ResumeGraphics();
+
+    // Leaves the map: the graphics thread's scene released, the three queues emptied, the world
+    // cleared with the game screen inactive (under the world's write lock), the game screen
+    // remade without a depth buffer when asked, then the forms down to the main game form with
+    // the form on top (the post-game summary only when a player was recorded); without a form the
+    // top form goes.
+    void LeaveMap(UIForm* form, bool resize);
 
     // Window and screen changes on this thread.
     void SetFullScreen(bool fullScreen);
@@ -224,5 +233,8 @@ bool VHIsFullScreenKey(const PlatInputEvent& event);
 // The debug line of one window event ("VH-WINDOW-EVENT ...").
 UString VHWindowEventLine(const PlatInputEvent& event, bool hasInterface, unsigned long width,
                           unsigned long height);
+
+// A scenario's file name ends with the scenario extension, in any case.
+bool VHIsScenarioFileName(const UString& name);
 
 extern VHUserInterface* gUserInterface;

@@ -24,23 +24,7 @@ namespace {
 constexpr long kLoadingScreenForm = 23;
 constexpr unsigned long kLoadingTextControl = 3;
 
-// The graphics thread stays paused for the scope once the pause was granted.
-class GraphicsPause
-{
-public:
-    GraphicsPause() : mPaused(VHUserInterface::PauseGraphics()) {}
-    ~GraphicsPause()
-    {
-        if (mPaused)
-            VHUserInterface::ResumeGraphics();
-    }
-    GraphicsPause(const GraphicsPause&) = delete;
-    GraphicsPause& operator=(const GraphicsPause&) = delete;
-    bool IsPaused() const { return mPaused; }
-
-private:
-    bool mPaused;
-};
+using GraphicsPause = VHUIGraphicsPause;
 
 UIForm* FormOf(uintptr_t value)
 {
@@ -62,12 +46,6 @@ void OnQuit(VHUserInterface& ui, uintptr_t, uintptr_t)
 void OnEnableUpdate(VHUserInterface& ui, uintptr_t first, uintptr_t)
 {
     VHUISetUpdateEnabled(ui, first != 0);
-}
-
-void OnLoadSavedGame(VHUserInterface&, uintptr_t first, uintptr_t)
-{
-    // The posted copy of the file's name is freed here; the saved game itself stays.
-    const std::unique_ptr<FSFileSpec> file(reinterpret_cast<FSFileSpec*>(first));
 }
 
 void OnLoadingText(VHUserInterface&, uintptr_t first, uintptr_t)
@@ -310,7 +288,6 @@ void VHUserInterface::InstallHandlers()
     SetMessageHandler(kVHUIMQuitProcess, &OnQuit);
     SetMessageHandler(kVHUIMQuit, &OnQuit);
     SetMessageHandler(kVHUIMEnableUpdate, &OnEnableUpdate);
-    SetMessageHandler(kVHUIMLoadSavedGame, &OnLoadSavedGame);
     SetMessageHandler(kVHUIMLoadingText, &OnLoadingText);
     SetMessageHandler(kVHUIMShowLoadedObject, &OnShowLoadedObject);
     SetMessageHandler(kVHUIMOpenForm, &OnOpenForm);
@@ -329,4 +306,5 @@ void VHUserInterface::InstallHandlers()
     SetMessageHandler(kVHUIMInterfaceScaleChanged, &OnInterfaceScaleChanged);
     SetMessageHandler(kVHUIMWindowSized, &OnWindowSizedMessage);
     SetMessageHandler(kVHUIMToggleFullScreen, &OnToggleFullScreen);
+    VHUIInstallTransitions(*this);
 }

@@ -1,5 +1,6 @@
 #include "VHUserInterfaceServices.h"
 
+#include "FSFileSpec.h"
 #include "GERasterizer.h"
 #include "GEScreen.h"
 #include "GEWindow.h"
@@ -9,7 +10,10 @@
 #include "RTSMousePointer.h"
 #include "TSCriticalSection.h"
 #include "TSReadWriteLock.h"
+#include "VHDataPreLoading.h"
 #include "VHGraphics.h"
+#include "VHHeadlessScreens.h"
+#include "VHPSaveGameHeader.h"
 #include "VHUIManager.h"
 #include "VHWorld.h"
 
@@ -211,6 +215,105 @@ void VHUserInterfaceServices::WriteUnlockWorld()
 void VHUserInterfaceServices::ChangeGameScreen(long, long, bool) {}
 
 void VHUserInterfaceServices::ResizeGameScreen(long, long, bool) {}
+
+void VHUserInterfaceServices::PauseSimulation() {}
+
+void VHUserInterfaceServices::StartSimulation() {}
+
+void VHUserInterfaceServices::NewServer() {}
+
+void VHUserInterfaceServices::NewClient() {}
+
+bool VHUserInterfaceServices::HasCommunications()
+{
+    return false;
+}
+
+bool VHUserInterfaceServices::IsClientHostGone()
+{
+    return false;
+}
+
+void VHUserInterfaceServices::DisconnectClient() {}
+
+void VHUserInterfaceServices::PrepareLocalServer() {}
+
+bool VHUserInterfaceServices::ReadSavedGameHeader(const FSFileSpec& file)
+{
+    VHPSaveGameHeader header;
+    FSFileSpec copy(file);
+    return header.LoadFromFile(copy) == keseOK;
+}
+
+void VHUserInterfaceServices::SetLoadGameOptions(long, const FSFileSpec&) {}
+
+void VHUserInterfaceServices::PostLoadGame(bool first, bool second)
+{
+    if (gDataPreLoading != nullptr)
+        gDataPreLoading->PostLoadGame(first, second);
+}
+
+void VHUserInterfaceServices::ClearGameState() {}
+
+void VHUserInterfaceServices::UnloadGameMedia() {}
+
+void VHUserInterfaceServices::SetGameScreenActive(bool active)
+{
+    gGameScreenActive.store(active);
+}
+
+void VHUserInterfaceServices::ReleaseScene() {}
+
+void VHUserInterfaceServices::ClearWorld() {}
+
+bool VHUserInterfaceServices::HasPostGameRecords()
+{
+    return false;
+}
+
+bool VHUserInterfaceServices::IsLobbyOpen()
+{
+    return false;
+}
+
+void VHUserInterfaceServices::SetLobbyQuitFlag() {}
+
+bool VHUserInterfaceServices::LoadTestScenario()
+{
+    return false;
+}
+
+void VHUserInterfaceServices::StopOneShotSounds() {}
+
+void VHUserInterfaceServices::RefreshMiniMap() {}
+
+bool VHUserInterfaceServices::IsServer()
+{
+    return false;
+}
+
+void VHUserInterfaceServices::PauseServerGame() {}
+
+void VHUserInterfaceServices::PauseGameSounds() {}
+
+void VHUserInterfaceServices::ClearChatLog() {}
+
+void VHUserInterfaceServices::PrepareMapForSave() {}
+
+void VHUserInterfaceServices::BuildContinentRegions() {}
+
+bool VHUserInterfaceServices::SaveTestScenario()
+{
+    return true;
+}
+
+void VHUserInterfaceServices::RestartPlayers() {}
+
+void VHUserInterfaceServices::SetGameView(long, long, long, long) {}
+
+void VHUserInterfaceServices::RestartAmbientSounds() {}
+
+void VHUserInterfaceServices::StartMusic() {}
 
 void VHUserInterfaceServices::Sleep(unsigned long milliseconds)
 {

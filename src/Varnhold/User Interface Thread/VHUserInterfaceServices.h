@@ -68,6 +68,70 @@ public:
     virtual void ChangeGameScreen(long width, long height, bool depthBuffer);
     virtual void ResizeGameScreen(long width, long height, bool depthBuffer);
 
+    // The game below the interface, for the game and editor transitions. Here the saved-game
+    // header is read, the load is posted to the data pre-loading thread and the game screen flag
+    // is written; the rest does nothing until the application installs it.
+    // The simulation thread: paused (the call returns once it no longer runs) and started.
+    virtual void PauseSimulation();
+    virtual void StartSimulation();
+    // The communications object: replaced by a new started local server or a new client, whether
+    // one exists, and whether it is a client whose host went away.
+    virtual void NewServer();
+    virtual void NewClient();
+    virtual bool HasCommunications();
+    virtual bool IsClientHostGone();
+    virtual void DisconnectClient();
+    // Readies the server for a local game that skips the set-up screen: closed to new
+    // connections, waiting for its one player's start-loading answer, one player, not
+    // multiplayer.
+    virtual void PrepareLocalServer();
+    // Whether the file starts with a readable saved-game header.
+    virtual bool ReadSavedGameHeader(const FSFileSpec& file);
+    // Under the game options' write lock: the options reset to their defaults, with a game type
+    // and a file name.
+    virtual void SetLoadGameOptions(long gameType, const FSFileSpec& file);
+    // The data pre-loading thread loads the game the options name.
+    virtual void PostLoadGame(bool first, bool second);
+    // The game state cleared with every sound stopped; the game's media unloaded.
+    virtual void ClearGameState();
+    virtual void UnloadGameMedia();
+    // gGameScreenActive, written under the world's write lock by the caller.
+    virtual void SetGameScreenActive(bool active);
+    // The graphics thread releases its scene; returns once it has.
+    virtual void ReleaseScene();
+    // Under the world's write lock: waits for the data pre-loading thread's queue, clears the
+    // world and the game state and re-initialises the simulation.
+    virtual void ClearWorld();
+    // Whether the world's post-game history holds a record past its first.
+    virtual bool HasPostGameRecords();
+    // The online lobby: whether it is open, and telling it the game is over.
+    virtual bool IsLobbyOpen();
+    virtual void SetLobbyQuitFlag();
+
+    // The scenario editor. Entering it: the simulation's owed ticks run, it is re-initialised and
+    // the default test scenario loaded (false on failure), or only the one-shot sounds stop;
+    // the mini-map redrawn; a server's game paused; the music and ambient sounds paused and the
+    // chat log cleared.
+    virtual bool LoadTestScenario();
+    virtual void StopOneShotSounds();
+    virtual void RefreshMiniMap();
+    virtual bool IsServer();
+    virtual void PauseServerGame();
+    virtual void PauseGameSounds();
+    virtual void ClearChatLog();
+    // A test play of the edited scenario, under the world's write lock: the map readied for
+    // saving, the continent regions rebuilt, the scenario saved under the test name with the
+    // options and players set again (false with gLoadSaveErrorMessage on failure), the players'
+    // herds, towns and computer players refreshed with the units restarted; then the game view
+    // set, the ambient sounds restarted and the music started.
+    virtual void PrepareMapForSave();
+    virtual void BuildContinentRegions();
+    virtual bool SaveTestScenario();
+    virtual void RestartPlayers();
+    virtual void SetGameView(long left, long top, long right, long bottom);
+    virtual void RestartAmbientSounds();
+    virtual void StartMusic();
+
     // The loop's pauses and its clock (milliseconds).
     virtual void Sleep(unsigned long milliseconds);
     virtual uint64_t GetTime();
