@@ -4,6 +4,7 @@
 // run (goal: within 1.5 times); and the fire light's merging of 500 glows a frame into the pass's
 // lights (reported in microseconds). The parts draw on the WebGPU library and lavapipe into a
 // 64 x 64 target with a depth surface; the submission and the wait for the GPU are not timed.
+#include "GXBenchParts.h"
 #include "GXCore.h"
 #include "GXDevice.h"
 #include "GXDirectDraw.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr int kParts = 5000;
 constexpr int kRuns = 50;
-constexpr int kRunVertices = 24;
-constexpr int kRunIndices = 36;
 
 // The calling thread's processor time, in seconds.
 double ThreadSeconds()
@@ -81,31 +80,14 @@ struct ShadowScene
         projection.m[3][2] = -1.0f;
         device->SetTransform(kGXTransformProjection, &projection);
         GXSetSunLight(0.3f, 0.5f, -0.8f, 1.0f, 0.3f, false);
-        for (int run = 0; run < kRuns; ++run) {
-            std::vector<uint8_t> frame(kRunVertices * 36);
-            for (int v = 0; v < kRunVertices; ++v) {
-                const float position[3] = {static_cast<float>(v % 5) * 0.05f,
-                                           static_cast<float>(v / 5) * 0.05f,
-                                           static_cast<float>(run) * 0.001f};
-                const float normal[3] = {0, 0, -1};
-                const uint32_t colour = 0xFF000000u | static_cast<uint32_t>(run * 977 + v);
-                std::memcpy(&frame[v * 36], position, 12);
-                std::memcpy(&frame[v * 36 + 12], normal, 12);
-                std::memcpy(&frame[v * 36 + 24], &colour, 4);
-            }
-            vertices.push_back(frame);
-            std::vector<uint16_t> list(kRunIndices);
-            for (int i = 0; i < kRunIndices; ++i)
-                list[i] = static_cast<uint16_t>((i + run) % kRunVertices);
-            indices.push_back(list);
-        }
+        GXMakeBenchRuns(kRuns, 0.05f, vertices, indices);
         for (int i = 0; i < kParts; ++i) {
             GXPART part{};
             part.hasColours = 1;
             part.frameA = vertices[i % kRuns].data();
-            part.vertexCount = kRunVertices;
+            part.vertexCount = kGXBenchRunVertices;
             part.indices = indices[i % kRuns].data();
-            part.indexCount = kRunIndices;
+            part.indexCount = kGXBenchRunIndices;
             for (int c = 0; c < 4; ++c) {
                 part.world[c][c] = 1.0f;
                 part.diffuse[c] = part.ambient[c] = 1.0f;

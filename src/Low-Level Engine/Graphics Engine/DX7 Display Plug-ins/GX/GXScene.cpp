@@ -461,6 +461,19 @@ bool MakeVariant(Variant& v, const unsigned long samples)
            v.smooth != nullptr;
 }
 
+// A Depth32Float state writing depth with the comparison, without stencil.
+WGPUDepthStencilState DepthWriting(const WGPUCompareFunction compare)
+{
+    WGPUDepthStencilState depth{};
+    depth.format = WGPUTextureFormat_Depth32Float;
+    depth.depthWriteEnabled = WGPUOptionalBool_True;
+    depth.depthCompare = compare;
+    depth.stencilFront = {WGPUCompareFunction_Always, WGPUStencilOperation_Keep,
+                          WGPUStencilOperation_Keep, WGPUStencilOperation_Keep};
+    depth.stencilBack = depth.stencilFront;
+    return depth;
+}
+
 bool MakeCaster()
 {
     WGPUBindGroupLayoutEntry entries[3] = {
@@ -492,13 +505,7 @@ bool MakeCaster()
     descriptor.primitive.topology = WGPUPrimitiveTopology_TriangleList;
     descriptor.primitive.frontFace = WGPUFrontFace_CCW;
     descriptor.primitive.cullMode = WGPUCullMode_None;
-    WGPUDepthStencilState depth{};
-    depth.format = WGPUTextureFormat_Depth32Float;
-    depth.depthWriteEnabled = WGPUOptionalBool_True;
-    depth.depthCompare = WGPUCompareFunction_Less;
-    depth.stencilFront = {WGPUCompareFunction_Always, WGPUStencilOperation_Keep,
-                          WGPUStencilOperation_Keep, WGPUStencilOperation_Keep};
-    depth.stencilBack = depth.stencilFront;
+    const WGPUDepthStencilState depth = DepthWriting(WGPUCompareFunction_Less);
     descriptor.depthStencil = &depth;
     descriptor.multisample.count = 1;
     descriptor.multisample.mask = 0xFFFFFFFFu;
@@ -539,13 +546,7 @@ WGPURenderPipeline DepthPipeline(const char* const text, const WGPUPipelineLayou
     descriptor.primitive.topology = WGPUPrimitiveTopology_TriangleList;
     descriptor.primitive.frontFace = WGPUFrontFace_CCW;
     descriptor.primitive.cullMode = WGPUCullMode_None;
-    WGPUDepthStencilState depth{};
-    depth.format = WGPUTextureFormat_Depth32Float;
-    depth.depthWriteEnabled = WGPUOptionalBool_True;
-    depth.depthCompare = WGPUCompareFunction_Always;
-    depth.stencilFront = {WGPUCompareFunction_Always, WGPUStencilOperation_Keep,
-                          WGPUStencilOperation_Keep, WGPUStencilOperation_Keep};
-    depth.stencilBack = depth.stencilFront;
+    const WGPUDepthStencilState depth = DepthWriting(WGPUCompareFunction_Always);
     descriptor.depthStencil = &depth;
     descriptor.multisample.count = copy ? 4 : 1;
     descriptor.multisample.mask = 0xFFFFFFFFu;
