@@ -128,6 +128,30 @@ TEST_F(VHProgramTest, ReachesTheLoopAndEndsOnSigtermWithConfigWritten)
                 std::filesystem::is_directory(mRoot.mNative + "/Data/Saved Games"));
 }
 
+TEST_F(VHProgramTest, TheGraphicsSettingsSwitchTheDisplaysSceneEffectsAtStart)
+{
+    // Fire light off in the settings; the other effects are missing and come up as 1.
+    {
+        std::ofstream config(mRoot.mNative + "/config.ini");
+        config << "[Graphics]\nFire Light = 0\n";
+    }
+    mEnvironment.push_back("VH_GX_LOG=1");
+    Child child = Start({});
+    std::string output;
+    ASSERT_TRUE(WaitForLine(child, kVHUserInterfaceReadyLine, output)) << output;
+    ASSERT_EQ(::kill(child.mPid, SIGTERM), 0);
+    EXPECT_EQ(Finish(child, output), 0) << output;
+    for (const char* line : {"GX: effect 1 is 1\n", "GX: effect 2 is 1\n", "GX: effect 3 is 1\n",
+                             "GX: effect 7 is 1\n"})
+        EXPECT_NE(output.find(line), std::string::npos) << line << output;
+    EXPECT_EQ(output.find("GX: effect 5 is"), std::string::npos) << "fire light stays off";
+    std::ifstream config(mRoot.mNative + "/config.ini");
+    const std::string text((std::istreambuf_iterator<char>(config)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Ambient Occlusion = 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("Fire Light = 0"), std::string::npos) << text;
+}
+
 TEST_F(VHProgramTest, ASecondInstanceExitsWith0AndSaysNothing)
 {
     Child first = Start({});

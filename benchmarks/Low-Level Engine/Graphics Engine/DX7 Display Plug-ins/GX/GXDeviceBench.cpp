@@ -4,6 +4,7 @@
 // 10,000 draws alternating one state against a plain 1,520-byte copy a draw (goal: within 2
 // times). The part benchmarks draw on the WebGPU library and lavapipe into a 64 x 64 target; the
 // submission and the wait for the GPU after each frame are not timed.
+#include "GXBenchParts.h"
 #include "GXCore.h"
 #include "GXDevice.h"
 #include "GXDirectDraw.h"
@@ -24,8 +25,6 @@ namespace {
 constexpr int kParts = 10000;
 constexpr int kRuns = 200;
 constexpr int kTextures = 8;
-constexpr int kRunVertices = 24;
-constexpr int kRunIndices = 36;
 
 struct Scene
 {
@@ -66,31 +65,14 @@ struct Scene
             directDraw->CreateSurface(&texture, &surface, nullptr);
             textures.push_back(surface);
         }
-        for (int run = 0; run < kRuns; ++run) {
-            std::vector<uint8_t> frame(kRunVertices * 36);
-            for (int v = 0; v < kRunVertices; ++v) {
-                const float position[3] = {static_cast<float>(v % 5) * 0.01f,
-                                           static_cast<float>(v / 5) * 0.01f,
-                                           static_cast<float>(run) * 0.001f};
-                const float normal[3] = {0, 0, -1};
-                const uint32_t colour = 0xFF000000u | static_cast<uint32_t>(run * 977 + v);
-                std::memcpy(&frame[v * 36], position, 12);
-                std::memcpy(&frame[v * 36 + 12], normal, 12);
-                std::memcpy(&frame[v * 36 + 24], &colour, 4);
-            }
-            vertices.push_back(frame);
-            std::vector<uint16_t> list(kRunIndices);
-            for (int i = 0; i < kRunIndices; ++i)
-                list[i] = static_cast<uint16_t>((i + run) % kRunVertices);
-            indices.push_back(list);
-        }
+        GXMakeBenchRuns(kRuns, 0.01f, vertices, indices);
         for (int i = 0; i < kParts; ++i) {
             GXPART part{};
             part.hasColours = 1;
             part.frameA = vertices[i % kRuns].data();
-            part.vertexCount = kRunVertices;
+            part.vertexCount = kGXBenchRunVertices;
             part.indices = indices[i % kRuns].data();
-            part.indexCount = kRunIndices;
+            part.indexCount = kGXBenchRunIndices;
             for (int c = 0; c < 4; ++c) {
                 part.world[c][c] = 1.0f;
                 part.diffuse[c] = part.ambient[c] = 1.0f;

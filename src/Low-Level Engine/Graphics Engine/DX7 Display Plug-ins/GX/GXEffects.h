@@ -4,6 +4,7 @@
 // ambient occlusion, lightened by fire light, smoothed along edges).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct GXSurfaceData;
@@ -11,6 +12,7 @@ struct GXDeviceData;
 struct GXPART;
 struct GXMATRIX;
 struct GXPartInstance;
+struct GXPartGroup;
 
 // Effect numbers.
 constexpr unsigned kGXEffectAntiAliasing = 1;
@@ -89,8 +91,9 @@ void GXSceneShade(unsigned long value);
 void GXSceneNote(const GXDeviceData& device, const uint8_t* vertices, unsigned long count,
                  const uint16_t* indices, unsigned long indexCount);
 void GXSceneNoteGlow(const GXDeviceData& device, const uint8_t* vertices, unsigned long count);
-void GXSceneNotePart(const GXDeviceData& device, const GXPART& part,
-                     const GXPartInstance& instance, uint64_t indexOffset, uint64_t indexCount);
+// The parts of a batch in their drawing order: instance i with group groups[order[i]].
+void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* instances,
+                      const GXPartGroup* groups, const uint32_t* order, size_t count);
 // Forgets the part casters (the part pools were emptied).
 void GXSceneForgetParts();
 

@@ -29,6 +29,17 @@ void Position(const uint8_t* const vertices, const unsigned long i, double out[3
         out[c] = p[c];
 }
 
+// Vertex i's world-space difference from the centre.
+void FromCentre(const uint8_t* const vertices, const unsigned long i, const double centre[3],
+                const float world[4][4], double out[3])
+{
+    double p[3];
+    Position(vertices, i, p);
+    for (int c = 0; c < 3; ++c)
+        p[c] -= centre[c];
+    Turn(world, p, out);
+}
+
 void Settle(GXGlow& glow)
 {
     double mean[3];
@@ -106,12 +117,8 @@ GXGlowShape GXShapeOfGlow(const uint8_t* const vertices, const unsigned long cou
     double farthest = -1.0;
     double direction[3] = {0, 0, 0};
     for (unsigned long i = 0; i < count; ++i) {
-        double p[3];
         double d[3];
-        Position(vertices, i, p);
-        for (int c = 0; c < 3; ++c)
-            p[c] -= centre[c];
-        Turn(world, p, d);
+        FromCentre(vertices, i, centre, world, d);
         const double squared = Dot(d, d);
         if (squared > farthest) {
             farthest = squared;
@@ -126,12 +133,8 @@ GXGlowShape GXShapeOfGlow(const uint8_t* const vertices, const unsigned long cou
         for (int c = 0; c < 3; ++c)
             unit[c] = direction[c] / shape.halfLength;
         for (unsigned long i = 0; i < count; ++i) {
-            double p[3];
             double d[3];
-            Position(vertices, i, p);
-            for (int c = 0; c < 3; ++c)
-                p[c] -= centre[c];
-            Turn(world, p, d);
+            FromCentre(vertices, i, centre, world, d);
             const double on = Dot(d, unit);
             across = std::max(across, Dot(d, d) - on * on);
         }

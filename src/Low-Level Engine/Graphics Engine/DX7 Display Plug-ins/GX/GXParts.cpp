@@ -56,18 +56,6 @@ std::unordered_map<GXPartSource, GXPartRun, GXPartSourceHash> sPartRuns;
 GXPartRecent sPartRecent[kRecentEntries];
 uint64_t sPartPoolsEmptied = 0;
 
-struct GXPartGroup
-{
-    GXSurfaceData* texture;
-    uint64_t indexOffset;
-    uint64_t indexCount;
-    bool operator==(const GXPartGroup& other) const
-    {
-        return texture == other.texture && indexOffset == other.indexOffset &&
-               indexCount == other.indexCount;
-    }
-};
-
 struct GXPartBatch
 {
     GXDeviceData* owner = nullptr;
@@ -383,8 +371,14 @@ GXResult GXDrawPart(GXDeviceData& device, const GXPART& part)
             std::memcpy(&blend, &part.blend, sizeof blend);
         instance.frames[2] = blend;
         instance.frames[3] = 0;
-        if (sBatch.scene && rs[kGXRSZEnable] != 0 && rs[kGXRSZWriteEnable] != 0)
-            GXSceneNotePart(device, part, instance, indices, part.indexCount);
+        // Parts of the batch are noted for the scene as the batch is drawn, in its order; a part
+        // that only casts shadows is noted now.
+        if (effects.castersOnly != 0 && sBatch.scene && rs[kGXRSZEnable] != 0 &&
+            rs[kGXRSZWriteEnable] != 0) {
+            const GXPartGroup group{texture, indices, part.indexCount};
+            const uint32_t first = 0;
+            GXSceneNoteParts(device, &instance, &group, &first, 1);
+        }
         if (effects.castersOnly == 0) {
             sBatch.instances.push_back(instance);
             sBatch.groups.push_back(GXPartGroup{sBatch.current, indices, part.indexCount});
@@ -427,6 +421,9 @@ void GXFlushParts()
     sBatch.ordered.resize(count);
     for (size_t i = 0; i < count; ++i)
         sBatch.ordered[i] = sBatch.instances[sBatch.order[i]];
+    if (sBatch.scene && rs[kGXRSZEnable] != 0 && rs[kGXRSZWriteEnable] != 0)
+        GXSceneNoteParts(device, sBatch.ordered.data(), sBatch.groups.data(), sBatch.order.data(),
+                         count);
     const unsigned long bytes = static_cast<unsigned long>(count * sizeof(GXPartInstance));
     const unsigned long instanceAt = (core.instanceRingUse + sizeof(GXPartInstance) - 1) /
                                      sizeof(GXPartInstance) * sizeof(GXPartInstance);

@@ -12,6 +12,20 @@
 
 struct GXDeviceData;
 struct GXPART;
+struct GXSurfaceData;
+
+// A run of batched parts: their texture and their index run in the part index pool.
+struct GXPartGroup
+{
+    GXSurfaceData* texture;
+    uint64_t indexOffset;
+    uint64_t indexCount;
+    bool operator==(const GXPartGroup& other) const
+    {
+        return texture == other.texture && indexOffset == other.indexOffset &&
+               indexCount == other.indexCount;
+    }
+};
 
 // The most instances one batch holds.
 constexpr unsigned long kGXMaxBatchInstances = 8192;

@@ -7,6 +7,7 @@
 #include "GXFixedFunction.h"
 #include "GXGlows.h"
 #include "GXLog.h"
+#include "GXParts.h"
 #include "GXSceneShaders.h"
 #include "GXShadowCascades.h"
 #include "GXSurface.h"
@@ -80,10 +81,10 @@ struct Caster
     float alphaReference = 0;
 };
 
-// A caster of a model part, drawn from the part pools.
+// A caster of a model part, drawn from the part pools (its instance record is kept beside, in
+// the same order, so that the records go to the GPU in one copy).
 struct PartCaster
 {
-    GXPartInstance instance{};
     uint32_t view = 0;
     uint64_t indexOffset = 0;
     uint64_t indexCount = 0;
@@ -171,6 +172,7 @@ struct Scene
     std::vector<uint8_t> casterVertices;
     std::vector<uint16_t> casterIndices;
     std::vector<PartCaster> partCasters;
+    std::vector<GXPartInstance> partInstances;
     std::vector<GXMATRIX> viewMatrices;
     std::vector<float> pointsIn;
     std::vector<float> pointsOut;
@@ -459,6 +461,19 @@ bool MakeVariant(Variant& v, const unsigned long samples)
            v.smooth != nullptr;
 }
 
+// A Depth32Float state writing depth with the comparison, without stencil.
+WGPUDepthStencilState DepthWriting(const WGPUCompareFunction compare)
+{
+    WGPUDepthStencilState depth{};
+    depth.format = WGPUTextureFormat_Depth32Float;
+    depth.depthWriteEnabled = WGPUOptionalBool_True;
+    depth.depthCompare = compare;
+    depth.stencilFront = {WGPUCompareFunction_Always, WGPUStencilOperation_Keep,
+                          WGPUStencilOperation_Keep, WGPUStencilOperation_Keep};
+    depth.stencilBack = depth.stencilFront;
+    return depth;
+}
+
 bool MakeCaster()
 {
     WGPUBindGroupLayoutEntry entries[3] = {
@@ -490,13 +505,7 @@ bool MakeCaster()
     descriptor.primitive.topology = WGPUPrimitiveTopology_TriangleList;
     descriptor.primitive.frontFace = WGPUFrontFace_CCW;
     descriptor.primitive.cullMode = WGPUCullMode_None;
-    WGPUDepthStencilState depth{};
-    depth.format = WGPUTextureFormat_Depth32Float;
-    depth.depthWriteEnabled = WGPUOptionalBool_True;
-    depth.depthCompare = WGPUCompareFunction_Less;
-    depth.stencilFront = {WGPUCompareFunction_Always, WGPUStencilOperation_Keep,
-                          WGPUStencilOperation_Keep, WGPUStencilOperation_Keep};
-    depth.stencilBack = depth.stencilFront;
+    const WGPUDepthStencilState depth = DepthWriting(WGPUCompareFunction_Less);
     descriptor.depthStencil = &depth;
     descriptor.multisample.count = 1;
     descriptor.multisample.mask = 0xFFFFFFFFu;
@@ -537,13 +546,7 @@ WGPURenderPipeline DepthPipeline(const char* const text, const WGPUPipelineLayou
     descriptor.primitive.topology = WGPUPrimitiveTopology_TriangleList;
     descriptor.primitive.frontFace = WGPUFrontFace_CCW;
     descriptor.primitive.cullMode = WGPUCullMode_None;
-    WGPUDepthStencilState depth{};
-    depth.format = WGPUTextureFormat_Depth32Float;
-    depth.depthWriteEnabled = WGPUOptionalBool_True;
-    depth.depthCompare = WGPUCompareFunction_Always;
-    depth.stencilFront = {WGPUCompareFunction_Always, WGPUStencilOperation_Keep,
-                          WGPUStencilOperation_Keep, WGPUStencilOperation_Keep};
-    depth.stencilBack = depth.stencilFront;
+    const WGPUDepthStencilState depth = DepthWriting(WGPUCompareFunction_Always);
     descriptor.depthStencil = &depth;
     descriptor.multisample.count = copy ? 4 : 1;
     descriptor.multisample.mask = 0xFFFFFFFFu;
@@ -861,6 +864,7 @@ void ClearNotes()
         if (caster.cutOut != nullptr)
             caster.cutOut->Release();
     sScene.partCasters.clear();
+    sScene.partInstances.clear();
     sScene.viewMatrices.clear();
     sScene.casterVertices.clear();
     sScene.casterIndices.clear();
@@ -958,12 +962,9 @@ bool PlaceCascades(Cascades& out)
         return false;
     Cross(along, right, up);
 
-    std::vector<float> z(n);
-    for (unsigned long i = 0; i < n; ++i)
-        z[i] = points[i * 3 + 2];
     double nearDepth = 0;
     double farDepth = 0;
-    GXReceiverRange(z.data(), n, nearDepth, farDepth);
+    GXReceiverRange(points.data() + 2, n, nearDepth, farDepth, 3);
     const unsigned count = sScene.mapCount;
     double splits[kGXMaxCascades + 1];
     GXCascadeSplits(nearDepth, farDepth, count, splits);
@@ -1064,29 +1065,14 @@ private:
     std::vector<std::pair<GXSurface*, WGPUBindGroup>> mGroups;
 };
 
-// The order the part casters are drawn in: by view matrix, cut-out, alpha reference and index
-// run, so that consecutive casters share a block and an instanced draw.
-std::vector<uint32_t> PartCasterOrder()
+// Consecutive part casters with one index run: one instanced draw.
+struct PartRun
 {
-    const std::vector<PartCaster>& parts = sScene.partCasters;
-    std::vector<uint32_t> order(parts.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<uint32_t>(i);
-    std::stable_sort(order.begin(), order.end(), [&parts](const uint32_t a, const uint32_t b) {
-        const PartCaster& x = parts[a];
-        const PartCaster& y = parts[b];
-        if (x.view != y.view)
-            return x.view < y.view;
-        if ((x.cutOut != nullptr) != (y.cutOut != nullptr))
-            return x.cutOut == nullptr;
-        if (x.alphaReference != y.alphaReference)
-            return x.alphaReference < y.alphaReference;
-        if (x.indexOffset != y.indexOffset)
-            return x.indexOffset < y.indexOffset;
-        return x.indexCount < y.indexCount;
-    });
-    return order;
-}
+    size_t first;
+    size_t count;
+    uint64_t indexOffset;
+    uint64_t indexCount;
+};
 
 bool SameBlock(const PartCaster& a, const PartCaster& b)
 {
@@ -1100,15 +1086,27 @@ bool DrawCasters(const Cascades& cascades)
     unsigned long used = 0;
     for (unsigned c = 0; c < cascades.count; ++c)
         used += cascades.used[c] ? 1 : 0;
-    const std::vector<uint32_t> order = PartCasterOrder();
-    unsigned long partBlocks = 0;
-    for (size_t i = 0; i < order.size(); ++i)
-        if (i == 0 || !SameBlock(sScene.partCasters[order[i]], sScene.partCasters[order[i - 1]]))
-            ++partBlocks;
+    // The part casters in the order they were noted: each batch's parts come in its drawing
+    // order, grouped by texture and index run, so consecutive casters share blocks and draws.
+    const std::vector<PartCaster>& parts = sScene.partCasters;
+    std::vector<PartRun> runs;
+    std::vector<size_t> blockStarts;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const PartCaster& part = parts[i];
+        if (i == 0 || !SameBlock(part, parts[i - 1]))
+            blockStarts.push_back(runs.size());
+        if (runs.empty() || blockStarts.back() == runs.size() ||
+            runs.back().indexOffset != part.indexOffset ||
+            runs.back().indexCount != part.indexCount)
+            runs.push_back(PartRun{i, 0, part.indexOffset, part.indexCount});
+        ++runs.back().count;
+    }
+    const unsigned long partBlocks = static_cast<unsigned long>(blockStarts.size());
+    blockStarts.push_back(runs.size());
     const unsigned long blocks =
         (static_cast<unsigned long>(sScene.casters.size()) + partBlocks) * used;
     const unsigned long indexBytes = sScene.casterIndices.size() * 2;
-    const unsigned long instanceBytes = order.size() * sizeof(GXPartInstance);
+    const unsigned long instanceBytes = parts.size() * sizeof(GXPartInstance);
     if (indexBytes + 4096 + 8 * sScene.casters.size() > kGXIndexRingSize ||
         (blocks + 4) * kUniformAlignment > kGXUniformRingSize ||
         sScene.casterVertices.size() > kGXVertexRingSize ||
@@ -1130,14 +1128,13 @@ bool DrawCasters(const Cascades& cascades)
                                     sScene.casterIndices.data(), indexBytes, 4)
                         : 0;
     uint32_t firstInstance = 0;
-    if (!order.empty()) {
-        std::vector<GXPartInstance> instances(order.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            instances[i] = sScene.partCasters[order[i]].instance;
-        firstInstance = static_cast<uint32_t>(core.Ring(core.instanceBuffer, core.instanceRingUse,
-                                                        kGXInstanceBufferSize, instances.data(),
-                                                        instanceBytes, sizeof(GXPartInstance)) /
-                                              sizeof(GXPartInstance));
+    if (!parts.empty()) {
+        unsigned long at = 0;
+        uint8_t* const space =
+            core.RingSpace(core.instanceBuffer, core.instanceRingUse, kGXInstanceBufferSize,
+                           instanceBytes, sizeof(GXPartInstance), at);
+        std::memcpy(space, sScene.partInstances.data(), instanceBytes);
+        firstInstance = static_cast<uint32_t>(at / sizeof(GXPartInstance));
     }
     std::vector<uint32_t> offsets;
     offsets.reserve(blocks);
@@ -1151,10 +1148,8 @@ bool DrawCasters(const Cascades& cascades)
             uniform.cut[1] = caster.cutOut != nullptr ? 1.0f : 0.0f;
             offsets.push_back(PutUniform(&uniform, sizeof uniform));
         }
-        for (size_t i = 0; i < order.size(); ++i) {
-            const PartCaster& caster = sScene.partCasters[order[i]];
-            if (i != 0 && SameBlock(caster, sScene.partCasters[order[i - 1]]))
-                continue;
+        for (size_t b = 0; b < partBlocks; ++b) {
+            const PartCaster& caster = parts[runs[blockStarts[b]].first];
             CasterUniform uniform{};
             CopyMatrix(Multiply(sScene.viewMatrices[caster.view], cascades.toMap[c]),
                        uniform.toMap);
@@ -1203,36 +1198,24 @@ bool DrawCasters(const Cascades& cascades)
                 gWGPU->wgpuRenderPassEncoderDraw(pass, static_cast<uint32_t>(caster.vertexCount), 1,
                                                  first, 0);
         }
-        if (!order.empty()) {
+        if (!parts.empty()) {
             gWGPU->wgpuRenderPassEncoderSetPipeline(pass, sScene.partCaster);
             gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 1, core.storageGroup, 0, nullptr);
             gWGPU->wgpuRenderPassEncoderSetIndexBuffer(pass, core.partIndex, WGPUIndexFormat_Uint16,
                                                        0, kGXPartIndexSize);
         }
-        size_t at = 0;
-        while (at < order.size()) {
-            const PartCaster& first = sScene.partCasters[order[at]];
+        for (size_t b = 0; b < partBlocks; ++b) {
             const uint32_t offset = offsets[block++];
-            const WGPUBindGroup group = groups.For(first.cutOut);
-            size_t end = at;
-            while (end < order.size() && SameBlock(sScene.partCasters[order[end]], first))
-                ++end;
-            if (group != nullptr)
-                gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 0, group, 1, &offset);
-            while (group != nullptr && at < end) {
-                const PartCaster& run = sScene.partCasters[order[at]];
-                size_t last = at + 1;
-                while (last < end &&
-                       sScene.partCasters[order[last]].indexOffset == run.indexOffset &&
-                       sScene.partCasters[order[last]].indexCount == run.indexCount)
-                    ++last;
+            const WGPUBindGroup group = groups.For(parts[runs[blockStarts[b]].first].cutOut);
+            if (group == nullptr)
+                continue;
+            gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 0, group, 1, &offset);
+            for (size_t r = blockStarts[b]; r < blockStarts[b + 1]; ++r)
                 gWGPU->wgpuRenderPassEncoderDrawIndexed(
-                    pass, static_cast<uint32_t>(run.indexCount), static_cast<uint32_t>(last - at),
-                    static_cast<uint32_t>(run.indexOffset / 2), 0,
-                    firstInstance + static_cast<uint32_t>(at));
-                at = last;
-            }
-            at = end;
+                    pass, static_cast<uint32_t>(runs[r].indexCount),
+                    static_cast<uint32_t>(runs[r].count),
+                    static_cast<uint32_t>(runs[r].indexOffset / 2), 0,
+                    firstInstance + static_cast<uint32_t>(runs[r].first));
         }
         gWGPU->wgpuRenderPassEncoderEnd(pass);
         gWGPU->wgpuRenderPassEncoderRelease(pass);
@@ -1686,21 +1669,16 @@ void GXSceneNote(const GXDeviceData& device, const uint8_t* const vertices,
     }
 }
 
-void GXSceneNotePart(const GXDeviceData& device, const GXPART& part, const GXPartInstance& instance,
-                     const uint64_t indexOffset, const uint64_t indexCount)
+void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* const instances,
+                      const GXPartGroup* const groups, const uint32_t* const order,
+                      const size_t count)
 {
-    if (sScene.target == nullptr || GXGetEffects().decal != 0)
+    if (sScene.target == nullptr || GXGetEffects().decal != 0 || count == 0)
         return;
     NoteView(device);
     if (GXGetEffects().shadows == 0 || device.renderStates[kGXRSLighting] == 0)
         return;
     const GXMATRIX& view = device.transforms[kGXTransformView];
-    const double in[3] = {part.world[3][0], part.world[3][1], part.world[3][2]};
-    double P[3];
-    PointOf(view, in, P);
-    if (InView(P) && sScene.pointsIn.size() / 3 < kMaxPoints)
-        for (int i = 0; i < 3; ++i)
-            sScene.pointsIn.push_back(static_cast<float>(P[i]));
     // The view matrix: most often the last one, else one of the others, else a new one.
     std::vector<GXMATRIX>& views = sScene.viewMatrices;
     size_t index = views.size();
@@ -1711,20 +1689,34 @@ void GXSceneNotePart(const GXDeviceData& device, const GXPART& part, const GXPar
             index = i;
     if (index == views.size())
         views.push_back(view);
-    PartCaster caster;
-    caster.instance = instance;
-    caster.view = static_cast<uint32_t>(index);
-    caster.indexOffset = indexOffset;
-    caster.indexCount = indexCount;
-    GXSurface* const texture = device.textures[0];
-    if (texture != nullptr && device.stageStates[0][kGXTSSColorOp] != 1 &&
-        device.renderStates[kGXRSAlphaTestEnable] != 0) {
-        caster.cutOut = texture;
-        caster.alphaReference =
-            static_cast<float>(device.renderStates[kGXRSAlphaRef] & 0xFF) / 255.0f;
-        texture->AddRef();
+    const bool cutOut = device.renderStates[kGXRSAlphaTestEnable] != 0;
+    const float alphaReference =
+        static_cast<float>(device.renderStates[kGXRSAlphaRef] & 0xFF) / 255.0f;
+    std::vector<PartCaster>& casters = sScene.partCasters;
+    std::vector<float>& points = sScene.pointsIn;
+    sScene.partInstances.insert(sScene.partInstances.end(), instances, instances + count);
+    for (size_t i = 0; i < count; ++i) {
+        const float* const world = instances[i].world;
+        const double in[3] = {world[12], world[13], world[14]};
+        double P[3];
+        PointOf(view, in, P);
+        if (InView(P) && points.size() / 3 < kMaxPoints) {
+            points.push_back(static_cast<float>(P[0]));
+            points.push_back(static_cast<float>(P[1]));
+            points.push_back(static_cast<float>(P[2]));
+        }
+        const GXPartGroup& group = groups[order[i]];
+        PartCaster caster;
+        caster.view = static_cast<uint32_t>(index);
+        caster.indexOffset = group.indexOffset;
+        caster.indexCount = group.indexCount;
+        if (cutOut && group.texture != nullptr && group.texture->owner != nullptr) {
+            caster.cutOut = group.texture->owner;
+            caster.alphaReference = alphaReference;
+            caster.cutOut->AddRef();
+        }
+        casters.push_back(caster);
     }
-    sScene.partCasters.push_back(caster);
 }
 
 void GXSceneForgetParts()
@@ -1733,6 +1725,7 @@ void GXSceneForgetParts()
         if (caster.cutOut != nullptr)
             caster.cutOut->Release();
     sScene.partCasters.clear();
+    sScene.partInstances.clear();
 }
 
 void GXSceneNoteGlow(const GXDeviceData& device, const uint8_t* const vertices,

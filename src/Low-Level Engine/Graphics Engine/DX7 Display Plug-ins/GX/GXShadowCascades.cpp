@@ -26,18 +26,18 @@ GXShadowLevel GXShadowLevelOf(const uint64_t level)
 }
 
 bool GXReceiverRange(const float* const z, const unsigned long count, double& nearDepth,
-                     double& farDepth)
+                     double& farDepth, const unsigned long stride)
 {
     if (count == 0)
         return false;
     double smallest = z[0];
     for (unsigned long i = 1; i < count; ++i)
-        smallest = std::min<double>(smallest, z[i]);
+        smallest = std::min<double>(smallest, z[i * stride]);
     nearDepth = std::max(smallest, 0.5);
     farDepth = nearDepth;
     for (unsigned long i = 0; i < count; ++i)
-        if (z[i] <= nearDepth + kGXShadowReach)
-            farDepth = std::max<double>(farDepth, z[i]);
+        if (z[i * stride] <= nearDepth + kGXShadowReach)
+            farDepth = std::max<double>(farDepth, z[i * stride]);
     return true;
 }
 

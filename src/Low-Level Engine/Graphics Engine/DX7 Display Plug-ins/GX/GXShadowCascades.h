@@ -18,9 +18,10 @@ struct GXShadowLevel
 };
 GXShadowLevel GXShadowLevelOf(uint64_t level);
 
-// The depth range of receivers at view depths `z`: near is at least 0.5, far the deepest not
-// beyond near + 70 and at least near. False without any receiver.
-bool GXReceiverRange(const float* z, unsigned long count, double& nearDepth, double& farDepth);
+// The depth range of receivers at view depths `z` (`stride` floats apart): near is at least 0.5,
+// far the deepest not beyond near + 70 and at least near. False without any receiver.
+bool GXReceiverRange(const float* z, unsigned long count, double& nearDepth, double& farDepth,
+                     unsigned long stride = 1);
 
 // The `count` + 1 split depths between near and far: three quarters of the geometric and one
 // quarter of the even split.

@@ -403,11 +403,12 @@ TEST_F(GXSceneGPU, AModelPartCastsItsShadowFromThePartPools)
     part.world[3][0] = 2.0f;
     mDevice->SetRenderState(kGXRSLighting, 1);
     ASSERT_EQ(mDevice->DrawPart(&part), kGXOK);
-    EXPECT_EQ(GXGetSceneCounts().casters, 1u);
+    EXPECT_EQ(GXGetSceneCounts().casters, 0u) << "parts are noted as their batch is drawn";
     {
         GXLockGuard guard;
         GXFlushParts();
     }
+    EXPECT_EQ(GXGetSceneCounts().casters, 1u);
     const std::vector<uint32_t> frame = Frame();
     const int inShadow = GroundAt(frame, {kInShadow.x + 2, kInShadow.y, 0});
     const int beside = GroundAt(frame, {kBeside.x + 2, kBeside.y, 0});
