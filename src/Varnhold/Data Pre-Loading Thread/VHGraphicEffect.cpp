@@ -64,7 +64,21 @@ const std::vector<VHMedia*>& VHGraphicEffect::GetMediaOfKind(long kind)
     return kind >= 0 && kind < kVHGraphicObjectKindCount ? sMediaByKind[kind] : kNone;
 }
 
+namespace {
+
+long SimulationDraw(const long lo, const long hi)
+{
+    return VHDbServices().GetSimulationRandom(lo, hi);
+}
+
+} // namespace
+
 VHMedia* VHGraphicEffect::GetMedia() const
+{
+    return GetMedia(&SimulationDraw);
+}
+
+VHMedia* VHGraphicEffect::GetMedia(long (*const draw)(long lo, long hi)) const
 {
     if (mMedia != nullptr)
         return mMedia;
@@ -72,7 +86,7 @@ VHMedia* VHGraphicEffect::GetMedia() const
     if (list == nullptr || list->empty())
         return nullptr;
     const long last = static_cast<long>(list->size()) - 1;
-    long i = VHDbServices().GetSimulationRandom(0, last);
+    long i = draw(0, last);
     if (i < 0)
         i = 0;
     if (i > last)

@@ -32,6 +32,10 @@ public:
     // The graphic object to show: the own media, else one of the kind's graphic objects drawn with the
     // simulation's generator, or null when the kind has none (or lies outside 0..71).
     VHMedia* GetMedia() const;
+    // The same choice with another generator's draw of an index in [lo, hi]: effects pick their
+    // graphic object on the presentation side, whose work may differ between machines, so they
+    // must not draw from the simulation's generator.
+    VHMedia* GetMedia(long (*draw)(long lo, long hi)) const;
     // One more use of the effect's media and of its linked effects' media.
     void Load(bool recordIfNotPreloaded);
     void Unload();

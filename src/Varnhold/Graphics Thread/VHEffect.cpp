@@ -365,7 +365,8 @@ const GE3DPoint& VHEffect::GetUnitLocation() const
 
 VHMedia* VHEffect::GetGraphicObject() const
 {
-    return mGraphicEffect != nullptr ? mGraphicEffect->GetMedia() : nullptr;
+    // The effects' own generator: how many effects a machine makes depends on its detail setting.
+    return mGraphicEffect != nullptr ? mGraphicEffect->GetMedia(&GetEffectRandomLong) : nullptr;
 }
 
 ESResult VHEffect::Save(unsigned long, unsigned long, FSFile& file)

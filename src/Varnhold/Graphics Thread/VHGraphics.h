@@ -69,10 +69,5 @@ private:
 
 extern VHGraphics* gGraphics;
 
-// Switches the scene effects of the screen from the "Graphics" settings: "Anti Aliasing",
-// "Ambient Occlusion", "Pixel Lighting", "Fire Light" and "Texture Filtering" (effects 256,
-// 257, 258, 260 and 262), each 1 when missing (and written back), negative values taken as 0;
-// an effect the rasterizer does not offer is left alone.
-void VHApplyGraphicsEffects(unsigned long screen);
 // The game camera's zoom style (0 to 2), taken from the preferences at start-up.
 inline long gCameraZoomStyle = 0;

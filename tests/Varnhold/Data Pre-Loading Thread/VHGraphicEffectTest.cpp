@@ -138,6 +138,29 @@ TEST_F(VHGraphicEffectTest,
     EXPECT_EQ(mServices.mRandomCalls[0], std::make_pair(0L, 2L));
 }
 
+// The presentation side's choice (how many effects a machine makes depends on its detail
+// setting) takes the caller's generator and leaves the simulation's alone.
+namespace {
+long sOtherDrawLo = -1;
+long sOtherDrawHi = -1;
+long DrawLast(const long lo, const long hi)
+{
+    sOtherDrawLo = lo;
+    sOtherDrawHi = hi;
+    return hi;
+}
+} // namespace
+
+TEST_F(VHGraphicEffectTest, AnotherGeneratorsDrawChoosesWithoutTouchingTheSimulations)
+{
+    MakeMediaTable({4, -1, 4, 71, -2, 4});
+    ASSERT_EQ(LoadEffects(std::string(kHeader) + "spark,9,4,-1,-1,-1,-1\n"), keseOK);
+    EXPECT_EQ(VHGraphicEffect::Get(0)->GetMedia(&DrawLast), VHMedia::Get(5));
+    EXPECT_EQ(sOtherDrawLo, 0);
+    EXPECT_EQ(sOtherDrawHi, 2);
+    EXPECT_TRUE(mServices.mRandomCalls.empty());
+}
+
 TEST_F(VHGraphicEffectTest, KindOutsideTheGroupedKindsHasNoMediaAndDrawsNothing)
 {
     MakeMediaTable({4});
