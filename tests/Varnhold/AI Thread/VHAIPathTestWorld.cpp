@@ -1,8 +1,12 @@
 #include "VHAIPathTestWorld.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "URandom.h"
+#include "VHAIContinentManager.h"
+#include "VHAIPathSector.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
 #include "VHTile.h"
@@ -263,6 +267,24 @@ VHUnit* PathWorld::UnitAt(long column, long row) const
             return unit;
     }
     return nullptr;
+}
+
+std::string Dump(VHPathManager& manager)
+{
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* const file = open_memstream(&text, &size);
+    manager.DumpOutOfSynch(file);
+    std::fclose(file);
+    const std::string result(text, size);
+    std::free(text);
+    return result;
+}
+
+bool OpenRoutes::CanEnter(VHAIPathSubSector* next, VHAIPathSubSector*)
+{
+    const VHAIPathSubSector* const land = gContinentManager->GetPathSubSectorAt(mLand);
+    return next != nullptr && land != nullptr && next->mKind == land->mKind;
 }
 
 } // namespace VHAIPathTest

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "U2DPoint.h"
+#include "VHAIGraphPathGoalModifier.h"
 #include "VHPathManager.h"
 #include "VHUnitTestSupport.h"
 
@@ -85,6 +86,19 @@ Rows RandomTerrain(long side, uint32_t seed, long cliffs);
 Rows RandomTrees(const Rows& terrain, uint32_t seed, long trees);
 // An open land terrain of width x height tiles.
 Rows Land(long width, long height);
+
+// The manager's out-of-sync dump as text.
+std::string Dump(VHPathManager& manager);
+
+// Routes that may enter every sub-sector of the kind of a land tile's (the fixture classes give
+// their units no route permissions).
+class OpenRoutes : public VHAIGraphPathGoalModifierBase
+{
+public:
+    explicit OpenRoutes(const U2DPoint<long>& land) : mLand(land) {}
+    bool CanEnter(VHAIPathSubSector* next, VHAIPathSubSector* from) override;
+    U2DPoint<long> mLand;
+};
 
 // The path manager of a test, installed as gPathManager while it lives.
 class InstalledPathManager : public VHPathManager

@@ -3,8 +3,6 @@
 // refused.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
@@ -24,7 +22,9 @@
 
 namespace {
 
+using VHAIPathTest::Dump;
 using VHAIPathTest::Land;
+using VHAIPathTest::OpenRoutes;
 using VHAIPathTest::PathWorld;
 using VHAIPathTest::Rows;
 using Manager = VHAIPathTest::InstalledPathManager;
@@ -36,18 +36,6 @@ std::vector<U2DPoint<long>> WaypointTiles(const VHComplexUnit* unit)
     for (const VHComplexUnitWaypoint& waypoint : unit->mWaypoints)
         tiles.push_back(VHPathTileOf(waypoint.mPoint));
     return tiles;
-}
-
-std::string Dump(VHPathManager& manager)
-{
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* const file = open_memstream(&text, &size);
-    manager.DumpOutOfSynch(file);
-    std::fclose(file);
-    const std::string result(text, size);
-    std::free(text);
-    return result;
 }
 
 Bytes Saved(VHPathManager& manager)
@@ -103,19 +91,6 @@ struct Scene
     PathWorld mWorld;
     Manager mManager;
     VHComplexUnit* mUnits[2] = {};
-};
-
-// Routes that may enter every sub-sector of the kind of a land tile's.
-class OpenRoutes : public VHAIGraphPathGoalModifierBase
-{
-public:
-    explicit OpenRoutes(const U2DPoint<long>& land) : mLand(land) {}
-    bool CanEnter(VHAIPathSubSector* next, VHAIPathSubSector*) override
-    {
-        const VHAIPathSubSector* const land = gContinentManager->GetPathSubSectorAt(mLand);
-        return next != nullptr && land != nullptr && next->mKind == land->mKind;
-    }
-    U2DPoint<long> mLand;
 };
 
 } // namespace

@@ -20,7 +20,9 @@
 namespace {
 
 using VHAIAnalysisTest::Analysis;
+using VHAIPathTest::Dump;
 using VHAIPathTest::Land;
+using VHAIPathTest::OpenRoutes;
 using VHAIPathTest::PathWorld;
 using VHAIPathTest::Rows;
 using Manager = VHAIPathTest::InstalledPathManager;
@@ -48,18 +50,6 @@ bool IsContinuous(const VHComplexUnit* unit)
     return true;
 }
 
-std::string Dump(VHPathManager& manager)
-{
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* const file = open_memstream(&text, &size);
-    manager.DumpOutOfSynch(file);
-    std::fclose(file);
-    const std::string result(text, size);
-    std::free(text);
-    return result;
-}
-
 // Puts a location goal in front of queue 0 without starting it.
 VHUGLocation* GiveLocationGoal(VHComplexUnit* unit, const U2DPoint<long>& tile,
                                bool routeWaypoint = false)
@@ -72,21 +62,6 @@ VHUGLocation* GiveLocationGoal(VHComplexUnit* unit, const U2DPoint<long>& tile,
     unit->RefreshActiveGoal();
     return goal;
 }
-
-// Routes that may enter every sub-sector (the fixture classes give their units no route
-// permissions).
-class OpenRoutes : public VHAIGraphPathGoalModifierBase
-{
-public:
-    // Land: the kind of the sub-sector at a tile.
-    explicit OpenRoutes(const U2DPoint<long>& land) : mLand(land) {}
-    bool CanEnter(VHAIPathSubSector* next, VHAIPathSubSector*) override
-    {
-        const VHAIPathSubSector* const land = gContinentManager->GetPathSubSectorAt(mLand);
-        return next != nullptr && land != nullptr && next->mKind == land->mKind;
-    }
-    U2DPoint<long> mLand;
-};
 
 class ComputerPlayers : public VHComputerPlayerHost
 {
