@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "GEFont.h"
@@ -160,8 +161,52 @@ void UITextLabel::SplitLines(const UWideString& text)
         ends = EndsWord(at);
         return after;
     };
-    while (position < end) {
-        const char* lineEnd = position;
+    // The common line in one pass without a branch per word: single-byte characters summed until
+    // the width runs out, a line break or the end, remembering where the last word that fitted
+    // ends. One table gives each byte's advance and whether it ends a word or needs a look (a
+    // line break, or the first byte of a character that is not looked up). False (the line is
+    // left to the word loop) at such a character, or when the scan reaches the length of the
+    // longest word piece, since the word loop may cut a word there.
+    constexpr std::int32_t kEndsWord = 1 << 30;
+    constexpr std::int32_t kLook = 1 << 29;
+    constexpr std::int32_t kAdvanceMask = kLook - 1;
+    std::array<std::int32_t, 256> looks;
+    bool tabled = true;
+    for (int code = 0; code < 256; ++code) {
+        const int advance = code < 128 ? advances[code] : 0;
+        tabled = tabled && advance >= 0 && advance <= kAdvanceMask;
+        looks[static_cast<size_t>(code)] = (advance & kAdvanceMask) |
+                                           (code < 128 && breaks[code] ? kEndsWord : 0) |
+                                           (code >= 128 || code == '\n' ? kLook : 0);
+    }
+    const auto fastLine = [&looks, tabled, available, end](const char* const from,
+                                                           const char*& lineEnd) {
+        if (!tabled)
+            return false;
+        const char* at = from;
+        const char* fitted = from;
+        long width = 0;
+        while (at < end) {
+            const std::int32_t look = looks[static_cast<unsigned char>(*at)];
+            ++at;
+            width += look & kAdvanceMask;
+            if ((look & kLook) != 0 || width > available) {
+                if (width > available)
+                    lineEnd = fitted;
+                else if (at[-1] == '\n')
+                    lineEnd = at;
+                else
+                    return false;
+                return static_cast<unsigned long>(at - from) < kUIMaxWordCharacters;
+            }
+            fitted = (look & kEndsWord) != 0 ? at : fitted;
+        }
+        lineEnd = at;
+        return static_cast<unsigned long>(at - from) < kUIMaxWordCharacters;
+    };
+    // Any line: whole words while they fit, up to a line break or the end.
+    const auto wordLine = [advances, breaks, available, end, &next](const char* const from) {
+        const char* lineEnd = from;
         long used = 0;
         bool broke = false;
         while (lineEnd < end && !broke) {
@@ -191,6 +236,12 @@ void UITextLabel::SplitLines(const UWideString& text)
             broke = wordEnd[-1] == '\n';
             lineEnd = wordEnd;
         }
+        return lineEnd;
+    };
+    while (position < end) {
+        const char* lineEnd = position;
+        if (!fastLine(position, lineEnd))
+            lineEnd = wordLine(position);
         if (lineEnd == position) {
             // The first word does not fit: the longest prefix narrower than the text width.
             const char* cut = position;
@@ -212,8 +263,7 @@ void UITextLabel::SplitLines(const UWideString& text)
         const bool lineBreak = lineEnd[-1] == '\n';
         const char* const stored = lineBreak ? lineEnd - 1 : lineEnd;
         // The line's bytes, counted once as the string is made.
-        mLineBuffer.assign(position, stored);
-        mDataArray.emplace_back(mLineBuffer.c_str());
+        mDataArray.emplace_back(position, static_cast<unsigned long>(stored - position));
         mLineBreaks.push_back(lineBreak);
         position = lineEnd;
     }

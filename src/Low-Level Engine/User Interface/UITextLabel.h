@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "GEColor.h"
@@ -139,7 +138,6 @@ protected:
     uint8_t mDrawScrollBar = 0;
     uint8_t mRecomputeRange = 0;
     std::vector<bool> mLineBreaks;
-    std::string mLineBuffer;
     mutable std::array<int, 128> mAdvances{};
     mutable const GEFont* mAdvanceFont = nullptr;
     static const std::array<bool, 128> sBreaks;

@@ -1,6 +1,7 @@
 #include "UWideString.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -58,6 +59,41 @@ UWideString::UWideString(const char* text)
     Replace(need > bytes + 1 ? need : bytes + 1);
     std::memcpy(mText, source, bytes + 1);
     Recount();
+}
+
+UWideString::UWideString(const char* text, const unsigned long bytes)
+    : mText(nullptr), mByteLength(0), mLength(0), mAllocation(0)
+{
+    const unsigned char* const source =
+        reinterpret_cast<const unsigned char*>(text != nullptr ? text : "");
+    const unsigned long limit = text != nullptr ? bytes : 0;
+    unsigned long used = 0;
+    unsigned long characters = 0;
+    // Eight bytes at a time while none is a NUL or 128 and above: those are one character each
+    // in every code page.
+    const std::uint64_t kHigh = 0x8080808080808080ull;
+    const std::uint64_t kOnes = 0x0101010101010101ull;
+    while (used + 8 <= limit) {
+        std::uint64_t eight;
+        std::memcpy(&eight, source + used, sizeof eight);
+        if (((eight | ((eight - kOnes) & ~eight)) & kHigh) != 0)
+            break;
+        used += 8;
+        characters += 8;
+    }
+    while (used < limit && source[used] != 0) {
+        // Bytes below 128 are single characters in every code page.
+        const bool pair = source[used] >= 128 && used + 1 < limit && source[used + 1] != 0 &&
+                          PlatIsMbbLead(source[used]);
+        used += pair ? 2 : 1;
+        ++characters;
+    }
+    const unsigned long need = 2 * characters + 2;
+    Replace(need > used + 1 ? need : used + 1);
+    std::memcpy(mText, source, used);
+    mText[used] = 0;
+    mByteLength = static_cast<long>(used);
+    mLength = static_cast<long>(characters);
 }
 
 UWideString::UWideString(const UWideString& other)

@@ -18,6 +18,9 @@ public:
     UWideString();
     explicit UWideString(unsigned long characters);
     UWideString(const char* text);
+    // The first `bytes` bytes of text (fewer at a NUL), counted in one pass; a lead byte that is
+    // the last of them is one character, as at the end of a text.
+    UWideString(const char* text, unsigned long bytes);
     UWideString(const UWideString& other);
     virtual ~UWideString();
 

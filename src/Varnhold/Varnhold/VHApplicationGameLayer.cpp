@@ -8,6 +8,7 @@
 #include "VHMChatMessages.h"
 #include "VHMEconomyOrders.h"
 #include "VHMPlayerStateMessages.h"
+#include "VHModToolkitOverridables.h"
 #include "VHPlayer.h"
 #include "VHPreferences.h"
 #include "VHSessionServices.h"
@@ -99,6 +100,7 @@ void VHApplicationGameLayer::LogTold(VHPlayer* player, long technology, long pre
 void VHInstallApplicationGameLayer()
 {
     VHSetGameLayerHost(&gApplicationGameLayer);
+    VHModInstallToolkitOverridables();
 }
 
 void VHApplicationGameLayer::SendGroupCommand(VHGroup* group, VHUnit* target,

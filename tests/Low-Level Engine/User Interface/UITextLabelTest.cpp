@@ -59,6 +59,8 @@ TEST_F(UITextLabelTest, AMultiLineLabelSplitsAtWordEndsToItsWidth)
          260,
          {run.substr(0, 257), run.substr(257)},
          {false, true}},
+        {"a word and its space just fit", "abcd efgh", 5, {"abcd ", "efgh"}, {false, true}},
+        {"a space past the width", "abcde fgh", 5, {"abcd", "e fgh"}, {false, true}},
         {"nothing fits", "abc", 0, {}, {}},
     };
     for (const Case& c : cases) {

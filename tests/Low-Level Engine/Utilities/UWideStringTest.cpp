@@ -110,6 +110,52 @@ TEST(UWideStringTest, CharactersOfADoubleBytePage)
     EXPECT_EQ(file.mBytes, (std::vector<unsigned char>{0x03, 0, 0, 0, 0xC4, 0xE3, 0}));
 }
 
+// Text of a known byte length: the bytes, characters and allocation are those of the same bytes
+// made into a terminated text, in a single-byte and a double-byte page.
+TEST(UWideStringTest, ConstructionFromKnownByteLength)
+{
+    struct Case
+    {
+        int mPage;
+        std::string mText;
+        unsigned long mBytes;
+        std::string mExpected;
+        long mCharacters;
+    };
+    const std::string pair(kDoubleByte);
+    const std::vector<Case> cases = {
+        {1252, "abcdef", 3, "abc", 3},
+        {1252, "abcdef", 0, "", 0},
+        {1252, std::string("ab\0cd", 5), 5, "ab", 2},     // stops at a NUL
+        {1252, "a" + pair + "b", 4, "a" + pair + "b", 4}, // high bytes are single characters
+        {936, "a" + pair + "b", 4, "a" + pair + "b", 3},
+        {936, "a" + pair + "b", 3, "a" + pair, 2},
+        {936, pair + pair, 3, pair + pair.substr(0, 1), 2}, // a lone lead byte at the end
+        {936, pair + pair, 4, pair + pair, 2},
+        // Longer texts, read eight bytes at a time up to a NUL or a high byte.
+        {1252, "abcdefghijklmnopq", 12, "abcdefghijkl", 12},
+        {1252, std::string("abcdefghij\0klmnopq", 18), 18, "abcdefghij", 10},
+        {936, "abcdefg" + pair + "xyz", 12, "abcdefg" + pair + "xyz", 11},
+        {936, "abcdefghijklmno" + pair, 17, "abcdefghijklmno" + pair, 16},
+        {936, "abcdefghijklmno" + pair, 16, "abcdefghijklmno" + pair.substr(0, 1), 16},
+    };
+    for (const Case& c : cases) {
+        PlatSetCodePage(c.mPage);
+        const UWideString known(c.mText.c_str(), c.mBytes);
+        const UWideString terminated(c.mExpected.c_str());
+        EXPECT_EQ(std::string(known.GetText()), c.mExpected) << c.mPage << " " << c.mBytes;
+        EXPECT_EQ(known.GetLength(), c.mCharacters) << c.mPage << " " << c.mBytes;
+        EXPECT_EQ(known.GetLength(), terminated.GetLength()) << c.mPage << " " << c.mBytes;
+        EXPECT_EQ(known.GetByteLength(), terminated.GetByteLength());
+        EXPECT_EQ(known.GetAllocation(), terminated.GetAllocation());
+        EXPECT_TRUE(known == terminated);
+    }
+    PlatSetCodePage(1252);
+    const UWideString none(nullptr, 10);
+    EXPECT_TRUE(none.IsEmpty());
+    EXPECT_EQ(none.GetLength(), 0);
+}
+
 TEST(UWideStringTest, FindAndSubstring)
 {
     const UWideString s("abcb");
