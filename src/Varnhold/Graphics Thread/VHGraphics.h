@@ -12,7 +12,7 @@
 class GERasterizer;
 class RTSMouse;
 class UIManager;
-class VHScreenCapture;
+struct VHScreenCapture;
 
 constexpr unsigned long kVHGraphicsNothing = 1281;
 constexpr unsigned long kVHGraphicsInitialiseScene = 1283;
