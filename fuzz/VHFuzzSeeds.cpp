@@ -1103,6 +1103,29 @@ void MovieSeeds()
     }
 }
 
+namespace {
+
+// The effect manager's chunk: the empty chunk of older games, a counter with no effects, and one
+// effect of each rebuilt type whose record the fuzzer fills in.
+void EffectSeeds()
+{
+    Seed("effect_chunk", "empty", Bytes());
+    Bytes none;
+    Put32(none, 5);
+    Put32(none, 0);
+    Seed("effect_chunk", "no-effects", none);
+    for (const uint32_t type : {1u, 2u}) {
+        Bytes one;
+        Put32(one, 1);
+        Put32(one, 1);
+        Put32(one, type);
+        one.resize(one.size() + 96, 0);
+        Seed("effect_chunk", "one-of-type-" + std::to_string(type), one);
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1111,6 +1134,7 @@ int main(int argc, char** argv)
     }
     gOut = argv[1];
     CodecSeeds();
+    EffectSeeds();
     ArchiveSeeds();
     ChunkSeeds();
     StringSeeds();

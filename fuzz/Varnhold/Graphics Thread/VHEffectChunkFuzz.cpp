@@ -64,6 +64,12 @@ struct Fixture
         gSavedEffectClasses.RegisterOwn(1, &MakeSprite);
         gSavedEffectClasses.RegisterOwn(2, &MakeModel);
     }
+    // The table goes at the end of the run, so the leak check sees only what an input left.
+    ~Fixture()
+    {
+        gWorld = nullptr;
+        VHGraphicEffect::UnloadTable();
+    }
     VHWorld mWorld;
 };
 

@@ -90,8 +90,15 @@ VHEffectManager::~VHEffectManager()
 
 void VHEffectManager::AddEffect(VHEffect* const effect, const bool newID)
 {
-    if (newID)
-        effect->mEffectID = ++sEffectManagerHandle;
+    if (newID) {
+        // Ids are saved in 32 bits: past the last one the count starts again at 1, skipping the
+        // ids still taken, so a saved game never holds a cut id that names another effect.
+        do {
+            sEffectManagerHandle =
+                sEffectManagerHandle >= 0xFFFFFFFFu ? 1 : sEffectManagerHandle + 1;
+        } while (mEffects.count(sEffectManagerHandle) != 0);
+        effect->mEffectID = sEffectManagerHandle;
+    }
     effect->mNext = mFirstEffect;
     effect->mPrevious = nullptr;
     if (mFirstEffect != nullptr)

@@ -236,6 +236,29 @@ TEST_F(VHEffectManagerTest, DamagedChunksAreRejectedAndDuplicateIdsGetFreshOnes)
     loaded.ClearEffects();
 }
 
+TEST_F(VHEffectManagerTest, AFreshIdPastTheLastSavedOneStartsAgainAtOneAndTheChunkRoundTrips)
+{
+    ASSERT_NE(mScene.Place<TestSprite>(kSpriteType, GE3DPoint(1, 1, 0)), nullptr);
+    ASSERT_NE(mScene.Place<TestSprite>(kSpriteType, GE3DPoint(2, 2, 0)), nullptr);
+    std::vector<uint8_t> bytes = SaveChunk(Manager());
+    const size_t record = 4 + 21 + 16 + 4; // a sprite without parts
+    // The first effect holds the last id a 32-bit count can name; the second needs a fresh one.
+    VHDbFake::Put32(bytes, 8 + 4 + 16, 0xFFFFFFFFu);
+    VHDbFake::Put32(bytes, 8 + record + 4 + 16, 0);
+    VHDbFake::Put32(bytes, 0, 0xFFFFFFFFu);
+    VHEffectManager loaded;
+    ASSERT_EQ(LoadChunk(loaded, bytes), keseOK);
+    ASSERT_EQ(loaded.GetEffectCount(), 2u);
+    EXPECT_NE(loaded.GetEffect(0xFFFFFFFFu), nullptr);
+    EXPECT_NE(loaded.GetEffect(1), nullptr) << "the count starts again at 1";
+    const std::vector<uint8_t> saved = SaveChunk(loaded);
+    VHEffectManager reloaded;
+    ASSERT_EQ(LoadChunk(reloaded, saved), keseOK);
+    EXPECT_EQ(SaveChunk(reloaded), saved);
+    reloaded.ClearEffects();
+    loaded.ClearEffects();
+}
+
 TEST_F(VHEffectManagerTest, LoadingDropsEffectsWhoseUnitIsGoneOrThatAreTooDetailed)
 {
     TestSprite* const atPlace = mScene.Place<TestSprite>(kSpriteType, GE3DPoint(1, 1, 0));
