@@ -333,13 +333,19 @@ unsigned long VHMap::ComputeChecksum()
     const unsigned long xEnd = std::min(x0 + kVHMapChecksumBlock, n);
     for (unsigned long y = y0; y < yEnd; ++y) {
         const RTSTile* const* const row = &mTiles[y * n];
-        const GETMPointRow& lower = mTerrainMesh.mPointRows[y];
-        const GETMPointRow& upper = mTerrainMesh.mPointRows[y + 1];
+        const bool covered = y + 1 < static_cast<unsigned long>(mTerrainMesh.mPointRowCount);
+        static const GETMPointRow kNoRow;
+        const GETMPointRow& lower = covered ? mTerrainMesh.mPointRows[y] : kNoRow;
+        const GETMPointRow& upper = covered ? mTerrainMesh.mPointRows[y + 1] : kNoRow;
         for (unsigned long x = x0; x < xEnd; ++x) {
             const RTSTile* const tile = row[x];
             if (tile == nullptr)
                 continue;
             sum += tile->GetChecksum(mNumPlayers);
+            // A damaged saved mesh may not cover the tile's corners: they then count nothing.
+            if (!covered || x < lower.mFirst || x + 1 >= lower.mFirst + lower.mCount ||
+                x < upper.mFirst || x + 1 >= upper.mFirst + upper.mCount)
+                continue;
             const GETMPoint* const a = &lower.mPoints[x - lower.mFirst];
             const GETMPoint* const b = &upper.mPoints[x - upper.mFirst];
             sum += static_cast<unsigned long>(Thousandths(a[0].mZ));
