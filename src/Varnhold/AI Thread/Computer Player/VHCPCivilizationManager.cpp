@@ -2,25 +2,143 @@
 
 #include <vector>
 
+#include "ESErrorLog.h"
+#include "VHCPBuildManager.h"
 #include "VHCPResearchManager.h"
 #include "VHCPResourceManager.h"
 #include "VHCPRounding.h"
 #include "VHCPUnitManager.h"
 #include "VHCPWallManager.h"
+#include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHEpochNumber.h"
+#include "VHMap.h"
+#include "VHSimulationHost.h"
+#include "VHSmallTables.h"
+#include "VHTechTree.h"
+#include "VHTechTreeNode.h"
+#include "VHUnitClass.h"
+#include "VHWorld.h"
 
-VHCPCivilizationManager::VHCPCivilizationManager(VHComputerPlayer* player)
-    : mPlayer(player), mResourceManager(new VHCPResourceManager(player)),
-      mResearchManager(new VHCPResearchManager(player)), mUnitManager(new VHCPUnitManager(player)),
-      mWallManager(new VHCPWallManager(player))
-{}
+namespace {
+
+constexpr long kCitizenClass = 32;
+constexpr long kSeaCitizenClass = 480;
+constexpr long kPathMarker = 223;
+constexpr long kWaypointMarker = 260;
+constexpr long kPlotClass = 42;
+constexpr long kGranaryClass = 52;
+constexpr long kTowerKey = 47;
+constexpr long kAntiAirKey = 145;
+constexpr long kSecondAntiAir = 147;
+constexpr long kEpochAdvanceRow = 94;
+constexpr uint64_t kCountCheckInterval = 30000;
+constexpr uint64_t kRepairInterval = 31000;
+constexpr uint64_t kMoraleInterval = 59000;
+constexpr int64_t kPostponeMs = 60000;
+constexpr long kWaterlessMapFlag = 2;
+
+VHUnitClass* ClassOf(long classId)
+{
+    if (classId < 0 || static_cast<unsigned long>(classId) >= gUnitClassTableSize)
+        return nullptr;
+    return gUnitClassTable[classId];
+}
+
+bool ClassExists(long classId)
+{
+    return ClassOf(classId) != nullptr;
+}
+
+bool IsMilitaryBuilding(long classId)
+{
+    switch (classId) {
+    case 34:
+    case 36:
+    case 54:
+    case 63:
+    case 64:
+    case 65:
+    case 66:
+    case 68:
+    case 69:
+    case 586: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+VHCPCivilizationManager::VHCPCivilizationManager(VHComputerPlayer* player) : mPlayer(player)
+{
+    try {
+        mResourceManager = new VHCPResourceManager(player);
+        mBuildManager = new VHCPBuildManager(this);
+        mUnitManager = new VHCPUnitManager(player);
+        mResearchManager = new VHCPResearchManager(player);
+        mWallManager = new VHCPWallManager(player);
+    } catch (...) {
+        DeleteManagers();
+        throw;
+    }
+    FillBuildingKeys();
+}
 
 VHCPCivilizationManager::~VHCPCivilizationManager()
 {
-    delete mWallManager;
-    delete mUnitManager;
-    delete mResearchManager;
+    DeleteManagers();
+    if (mGarrison != nullptr)
+        mGarrison->Release();
+    if (mFortress != nullptr)
+        mFortress->Release();
+}
+
+void VHCPCivilizationManager::DeleteManagers()
+{
     delete mResourceManager;
+    mResourceManager = nullptr;
+    delete mBuildManager;
+    mBuildManager = nullptr;
+    delete mResearchManager;
+    mResearchManager = nullptr;
+    delete mUnitManager;
+    mUnitManager = nullptr;
+    delete mWallManager;
+    mWallManager = nullptr;
+}
+
+void VHCPCivilizationManager::FillBuildingKeys()
+{
+    struct Key
+    {
+        int64_t mClass;
+        int64_t VHComputerPlayer::*mRatio;
+        int64_t VHComputerPlayer::*mCap;
+    };
+    static const Key kKeys[] = {
+        {34, &VHComputerPlayer::mUnitsPerBarracks, &VHComputerPlayer::mMaxBarracks},
+        {54, &VHComputerPlayer::mUnitsPerArcheryRange, &VHComputerPlayer::mMaxArcheryRanges},
+        {64, &VHComputerPlayer::mUnitsPerStable, &VHComputerPlayer::mMaxStables},
+        {36, &VHComputerPlayer::mUnitsPerDock, &VHComputerPlayer::mMaxDocks},
+        {63, &VHComputerPlayer::mUnitsPerSiegeFactory, &VHComputerPlayer::mMaxSiegeFactories},
+        {65, &VHComputerPlayer::mUnitsPerNavalYard, &VHComputerPlayer::mMaxNavalYards},
+        {66, &VHComputerPlayer::mUnitsPerAirport, &VHComputerPlayer::mMaxAirports},
+        {69, &VHComputerPlayer::mUnitsPerCyberFactory, &VHComputerPlayer::mMaxCyberFactories},
+        {60, &VHComputerPlayer::mUnitsPerUniversity, &VHComputerPlayer::mMaxUniversities},
+        {39, &VHComputerPlayer::mUnitsPerTemple, &VHComputerPlayer::mMaxTemples},
+        {62, &VHComputerPlayer::mUnitsPerHospital, &VHComputerPlayer::mMaxHospitals},
+        {42, &VHComputerPlayer::mUnitsPerGranary, &VHComputerPlayer::mMaxGranaries},
+        {586, &VHComputerPlayer::mUnitsPerCyberLaboratory,
+         &VHComputerPlayer::mMaxCyberLaboratories},
+        {47, &VHComputerPlayer::mBuildingsPerTower, &VHComputerPlayer::mTowerValue2},
+        {68, &VHComputerPlayer::mUnitsPerTankFactory, &VHComputerPlayer::mMaxTankFactories},
+        {145, &VHComputerPlayer::mUnitsPerAntiAirBuilding, &VHComputerPlayer::mMaxAntiAirBuildings},
+    };
+    for (const Key& key : kKeys) {
+        mUnitCounts[key.mClass] = 0;
+        mBuildingRatios[key.mClass] = mPlayer != nullptr ? mPlayer->*key.mRatio : 0;
+        mBuildingCaps[key.mClass] = mPlayer != nullptr ? mPlayer->*key.mCap : 0;
+    }
 }
 
 long VHCPCivilizationManager::ChooseCitizenClass() const
@@ -28,8 +146,20 @@ long VHCPCivilizationManager::ChooseCitizenClass() const
     return VHCPFirstTrainedClass(mPlayer, &VHCPIsCitizenClass);
 }
 
+long VHCPCivilizationManager::CurrentEpoch() const
+{
+    const VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
+    return tree != nullptr ? tree->GetCurrentEpoch() : 0;
+}
+
 void VHCPCivilizationManager::Update(unsigned long now)
 {
+    mStarted = true;
+    if (mScheduleAdvance) {
+        SetNextEpochAdvanceTime(static_cast<int64_t>(now), false);
+        mScheduleAdvance = false;
+    }
+    // The citizens wanted: the player's citizen share of its population.
     const long citizen = ChooseCitizenClass();
     if (citizen != 0 && mPlayer != nullptr) {
         const int64_t wanted = VHCPRoundToInteger(
@@ -42,25 +172,401 @@ void VHCPCivilizationManager::Update(unsigned long now)
     }
     mUnitManager->Update(now);
     mResourceManager->Update(now);
+    mBuildManager->Update(now);
     mResearchManager->Update(now);
     mWallManager->Update(now);
+    if (!mAdvancing) {
+        if (mBuildManager->HasLaterEpochRequests() || mResearchManager->HasLaterEpochIDs() ||
+            mUnitManager->HasLaterEpochRequests())
+            AttemptEpochAdvance(now);
+        else if (CurrentEpoch() < GetMaxEpoch())
+            AttemptEpochAdvance(now);
+    }
+    if (mCountsChecked) {
+        mCountsChecked = false;
+        mLastCountCheckTime = now;
+    } else if (mLastCountCheckTime == 0 || now - mLastCountCheckTime > kCountCheckInterval) {
+        ESDebugOut("VHCPCivilizationManager::Update:  checking building counts at time %ld\n",
+                   static_cast<long>(now));
+        CheckBuildingCounts();
+    }
+    if (mPlayer != nullptr && mPlayer->mCanBuildRepair) {
+        if (now >= mNextRepairTime)
+            mNextRepairTime = now + kRepairInterval;
+        if (mNextGarrisonTime == 0 || now >= mNextGarrisonTime)
+            mNextGarrisonTime =
+                now + static_cast<uint64_t>(VHCPMinutesToMs(mPlayer->mTownCenterUpgradeTimer));
+        if (mNextFortressTime == 0 || static_cast<int64_t>(now) >= mNextFortressTime)
+            mNextFortressTime =
+                static_cast<int64_t>(now) + VHCPMinutesToMs(mPlayer->mCapitolUpgradeTimer);
+    }
+    if (mMoraleEnabled && (mNextMoraleTime == 0 || now >= mNextMoraleTime))
+        mNextMoraleTime = now + kMoraleInterval;
 }
 
 void VHCPCivilizationManager::Reset()
 {
-    mUnitManager->Reset();
+    mBuildManager->Reset();
     mResourceManager->Reset();
+    mUnitManager->Reset();
     mResearchManager->Reset();
     mWallManager->Reset();
-    mNextEpochAdvanceTime = 0;
+    mAdvancing = false;
+    mSOLResearchOrdered = false;
+}
+
+long VHCPCivilizationManager::Restore(unsigned long major, unsigned long minor)
+{
+    const long result = mBuildManager->Restore(major, minor);
+    if (result != 0)
+        return result;
+    if (mPlayer != nullptr) {
+        for (VHComplexUnit* unit = mPlayer->GetNextComplexUnit(nullptr); unit != nullptr;
+             unit = mPlayer->GetNextComplexUnit(unit)) {
+            const long type =
+                unit->mUnitClass != nullptr ? static_cast<long>(unit->mUnitClass->mUnitType) : 0;
+            if (type != kPathMarker && type != kWaypointMarker)
+                AdjustUnitCount(type, 1);
+        }
+    }
+    return 0;
+}
+
+void VHCPCivilizationManager::UnitAdded(VHUnit* unit)
+{
+    if (unit == nullptr || unit->mUnitClass == nullptr)
+        return;
+    const long type = static_cast<long>(unit->mUnitClass->mUnitType);
+    if (!mBuildManager->HasTownCenter() && !unit->mUnitClass->IsLandBuilding())
+        mBuildManager->SetTownCenter(unit);
+    if (type != kPathMarker && type != kWaypointMarker)
+        AdjustUnitCount(type, 1);
+}
+
+void VHCPCivilizationManager::UnitLost(VHUnit* unit, bool)
+{
+    if (unit == nullptr || unit->mUnitClass == nullptr)
+        return;
+    const long type = static_cast<long>(unit->mUnitClass->mUnitType);
+    if (type != kPathMarker && type != kWaypointMarker)
+        AdjustUnitCount(type, -1);
+    if (VHCPIsCitizenClass(unit->mUnitClass) && unit->mComplexUnit != nullptr)
+        mBuildManager->BuilderLost(unit->mComplexUnit);
+}
+
+void VHCPCivilizationManager::Adjust(int64_t key, int64_t delta)
+{
+    mUnitCounts[key] += delta;
+}
+
+long VHCPCivilizationManager::AdjustUnitCount(long classId, long delta)
+{
+    VHUnitClass* const unitClass = ClassOf(classId);
+    VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
+    VHTechTreeNode* const node = unitClass != nullptr && tree != nullptr
+                                     ? tree->Get(static_cast<long>(unitClass->mTechnology))
+                                     : nullptr;
+    if (node == nullptr)
+        return 0;
+    if (!unitClass->IsLandBuilding()) {
+        for (const int64_t key : {42, 60, 39, 62, 47})
+            Adjust(key, delta);
+        if (classId == kCitizenClass || classId == kSeaCitizenClass)
+            return 1;
+    } else {
+        if (classId == kPlotClass || classId == kAntiAirKey || classId == kSecondAntiAir)
+            return 0;
+        Adjust(kAntiAirKey, delta);
+        return 1;
+    }
+    const size_t listed = node->mData != nullptr ? node->mData->mProducers.size() : 0;
+    for (size_t i = 0; i < listed; ++i) {
+        const long listedClass = node->GetUnitClass(static_cast<unsigned long>(i));
+        VHUnitClass* const other = ClassOf(listedClass);
+        if (other == nullptr)
+            continue;
+        const VHTechTreeNode* const own = tree->Get(static_cast<long>(other->mTechnology));
+        if (own == nullptr || own->mData == nullptr || !own->mData->mMakesUnit ||
+            !other->IsLandBuilding() || mUnitCounts.count(listedClass) == 0)
+            continue;
+        Adjust(listedClass, delta);
+    }
+    return 1;
 }
 
 void VHCPCivilizationManager::CheckBuildingCounts()
 {
-    ++mBuildingCountChecks;
+    if (mPlayer == nullptr || !mPlayer->mCanBuildRepair || !mCountsEnabled)
+        return;
+    VHTechTree* const tree = mPlayer->GetTechTree();
+    const long epoch = CurrentEpoch();
+    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    const bool waterless = map != nullptr && (map->mRandomMapFlags & kWaterlessMapFlag) != 0;
+    const bool deathmatch = mPlayer->IsDeathmatch();
+    // The keys in ascending order: the map's own order.
+    std::vector<int64_t> keys;
+    for (const auto& entry : mUnitCounts)
+        keys.push_back(entry.first);
+    for (const int64_t key : keys) {
+        const int64_t count = mUnitCounts[key];
+        long classId = static_cast<long>(key);
+        if (key == kTowerKey)
+            classId = GetTowerClass();
+        else if (key == kAntiAirKey)
+            classId = GetAntiAirClass();
+        VHUnitClass* const unitClass = ClassOf(classId);
+        const VHTechTreeNode* const node =
+            unitClass != nullptr && tree != nullptr
+                ? tree->Get(static_cast<long>(unitClass->mTechnology))
+                : nullptr;
+        if (node == nullptr || node->GetIsObsolete() || epoch < node->GetEpochID())
+            continue;
+        const int64_t ratio = mBuildingRatios[key];
+        const int64_t cap = mBuildingCaps[key];
+        int64_t target = 0;
+        if (ratio == 0)
+            target = count != 0 ? 1 : 0;
+        else
+            target = count > 0 ? (count + ratio - 1) / ratio : -((-count) / ratio);
+        if (cap > 0 && target > cap)
+            target = cap;
+        int64_t have = 0;
+        int64_t unfinished = 0;
+        if (key == kPlotClass) {
+            std::vector<VHComplexUnit*> units;
+            VHCPGetUnitsInIdOrder(mPlayer, units);
+            for (const VHComplexUnit* const unit : units) {
+                if (unit->mUnitClass->mUnitType != kPlotClass)
+                    continue;
+                if (unit->mIsComplete)
+                    ++have;
+                else
+                    ++unfinished;
+            }
+            if (mPlayer->mIslandResourceRich)
+                have = target;
+        } else {
+            have = mUnitManager->GetCount(classId);
+        }
+        int64_t wanted = 0;
+        if (IsMilitaryBuilding(classId)) {
+            if (have > 0) {
+                wanted = have >= target ? 0 : (deathmatch ? target - have : 1);
+            } else {
+                const int64_t difficulty = mPlayer->mDifficulty;
+                if (difficulty == 0)
+                    wanted = deathmatch ? mPlayer->mMinMilitaryBuildingsEasyDM
+                                        : mPlayer->mMinMilitaryBuildingsEasy;
+                else if (difficulty == 2)
+                    wanted = deathmatch ? mPlayer->mMinMilitaryBuildingsHardDM
+                                        : mPlayer->mMinMilitaryBuildingsHard;
+                else
+                    wanted = deathmatch ? mPlayer->mMinMilitaryBuildingsMediumDM
+                                        : mPlayer->mMinMilitaryBuildingsMedium;
+            }
+            if (waterless && (classId == 36 || classId == 65))
+                wanted = 0;
+            if (classId == 66 && !mPlayer->mAttackTimeRescheduled)
+                wanted = 0;
+        } else {
+            wanted = target > 0 && have < target ? 1 : 0;
+        }
+        if (wanted <= 0 || mBuildManager->IsQueued(classId))
+            continue;
+        if (key == kPlotClass && unfinished == 0) {
+            if (!mBuildManager->IsQueued(kGranaryClass))
+                mBuildManager->QueueBuilding(kGranaryClass, true, false);
+            continue;
+        }
+        for (int64_t k = 0; k < wanted; ++k)
+            mBuildManager->QueueBuilding(static_cast<unsigned long>(classId), true, false);
+    }
+    mCountsChecked = true;
 }
 
-void VHCPCivilizationManager::SetNextEpochAdvanceTime(int64_t time, bool)
+void VHCPCivilizationManager::SetNextEpochAdvanceTime(int64_t time, bool actual)
 {
-    mNextEpochAdvanceTime = time;
+    if (actual) {
+        mNextEpochAdvanceTime = time;
+        ESDebugOut("VHCPCivilizationManager::SetNextEpochAdvanceTime  setting actual next epoch "
+                   "advance time to %ld\n",
+                   static_cast<long>(time));
+        return;
+    }
+    if (mPlayer == nullptr)
+        return;
+    float minutes =
+        VHSimulation().GetRandom(static_cast<float>(mPlayer->mEpochFrequencyMinMinutes),
+                                 static_cast<float>(mPlayer->mEpochFrequencyMaxMinutes));
+    minutes =
+        static_cast<float>(static_cast<double>(minutes) * mPlayer->GetEpochFrequencyModifier());
+    if (!mPlayer->mIgnore) {
+        const long epoch = CurrentEpoch();
+        const long most = GetMaxEpoch();
+        const float f = gCPBehaviors[kEpochAdvanceRow].mFloatValue;
+        if (epoch < most)
+            minutes = minutes / f;
+        else if (epoch > most)
+            minutes = minutes * f;
+    }
+    const float product = minutes * 60000.0f;
+    mNextEpochAdvanceTime = time + VHCPRoundToInteger(static_cast<double>(product));
+    ESDebugOut("VHCPCivilizationManager::SetNextEpochAdvanceTime  setting next epoch advance "
+               "time to %ld (%f)\n",
+               static_cast<long>(mNextEpochAdvanceTime), static_cast<double>(minutes));
+}
+
+long VHCPCivilizationManager::GetMaxEpoch() const
+{
+    if (gWorld == nullptr)
+        return 0;
+    long most = 0;
+    const long players = static_cast<long>(gWorld->mNumPlayers);
+    for (long slot = 1; slot < players; ++slot) {
+        const VHPlayer* const player = gWorld->GetPlayer(slot);
+        if (player == nullptr || !player->IsHuman() || player->GetTechTree() == nullptr)
+            continue;
+        const long epoch = player->GetTechTree()->GetCurrentEpoch();
+        if (epoch > most)
+            most = epoch;
+    }
+    return most;
+}
+
+bool VHCPCivilizationManager::IsBehindInEpoch() const
+{
+    if (mPlayer == nullptr || mPlayer->GetTechTree() == nullptr)
+        return false;
+    return CurrentEpoch() < GetMaxEpoch();
+}
+
+bool VHCPCivilizationManager::IsBelowResourceCap(long resource, long amount) const
+{
+    if (mPlayer == nullptr || resource < 0 || resource >= kVHResourceCount)
+        return false;
+    return amount < mPlayer->mResources[resource];
+}
+
+void VHCPCivilizationManager::AttemptEpochAdvance(unsigned long time)
+{
+    VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
+    if (tree == nullptr || gWorld == nullptr)
+        return;
+    const long epoch = tree->GetCurrentEpoch();
+    if (epoch >= gWorld->mGameOptions.mEndingEpoch ||
+        static_cast<int64_t>(time) < mNextEpochAdvanceTime)
+        return;
+    VHTechTreeEpoch* const next = tree->GetEpoch(epoch + 1);
+    if (next == nullptr)
+        return;
+    const int64_t deficit = next->mRequiredSOL - next->GetCurrentSOL();
+    if (deficit >= 1) {
+        if (mSOLResearchOrdered || !mSOLResearchEnabled)
+            return;
+        ESDebugOut("VHCPCivilizationManager::AttemptEpochAdvance meeting SOL requirements(1)\n");
+        mResearchManager->ResearchCheapest(static_cast<long>(deficit));
+        mSOLResearchOrdered = true;
+        return;
+    }
+    mSOLResearchOrdered = false;
+    mUnitManager->DropObsoleteRequests(epoch + 1);
+    mBuildManager->DropObsoleteRequests(epoch + 1);
+    if (!mPlayer->mIgnore && epoch > GetMaxEpoch()) {
+        SetNextEpochAdvanceTime(static_cast<int64_t>(time) + kPostponeMs, true);
+        return;
+    }
+    mResearchManager->Research(next->GetID());
+    ESDebugOut("VHCPCivilizationManager::AttemptEpochAdvance advancing epoch at time %ld\n",
+               static_cast<long>(time));
+    mAdvancing = true;
+}
+
+long VHCPCivilizationManager::GetTowerClass() const
+{
+    switch (VHEpochAsOriginal(CurrentEpoch())) {
+    case 0:
+    case 1: return 47;
+    case 2: return 461;
+    case 3:
+    case 4: return 462;
+    case 5:
+    case 6: return 463;
+    case 7:
+    case 8: return 464;
+    case 9:
+    case 10:
+    case 11: return 465;
+    case 12:
+    case 13: return 466;
+    case 14: return ClassExists(765) ? 765 : 0;
+    default: return 0;
+    }
+}
+
+long VHCPCivilizationManager::GetGateClass() const
+{
+    switch (VHEpochAsOriginal(CurrentEpoch())) {
+    case 0:
+    case 1: return 46;
+    case 2: return 473;
+    case 3:
+    case 4: return 454;
+    case 5:
+    case 6: return 444;
+    case 7:
+    case 8: return 443;
+    case 9:
+    case 10:
+    case 11: return 442;
+    case 12:
+    case 13: return 294;
+    case 14: return ClassExists(767) ? 767 : 0;
+    default: return 0;
+    }
+}
+
+long VHCPCivilizationManager::GetWallClass() const
+{
+    switch (VHEpochAsOriginal(CurrentEpoch())) {
+    case 2: return 467;
+    case 3:
+    case 4: return 468;
+    case 5:
+    case 6: return 469;
+    case 7:
+    case 8: return 470;
+    case 9:
+    case 10:
+    case 11: return 471;
+    case 12:
+    case 13: return 472;
+    case 14: return ClassExists(766) ? 766 : 0;
+    default: return 0;
+    }
+}
+
+long VHCPCivilizationManager::GetAntiAirClass() const
+{
+    const long epoch = CurrentEpoch();
+    if (epoch < VHEpochFrom(9))
+        return 0;
+    if (epoch <= VHEpochFrom(11))
+        return 145;
+    if (epoch <= VHEpochFrom(13))
+        return 147;
+    return VHEpochAsOriginal(epoch) == 14 && ClassExists(768) ? 768 : 0;
+}
+
+long VHCPCivilizationManager::GetFishingBoatClass() const
+{
+    const long epoch = CurrentEpoch();
+    if (epoch < 0)
+        return 0;
+    if (epoch <= VHEpochFrom(2))
+        return 108;
+    if (epoch <= VHEpochFrom(8))
+        return 109;
+    if (epoch <= gEpochCount - 1)
+        return 211;
+    return 0;
 }

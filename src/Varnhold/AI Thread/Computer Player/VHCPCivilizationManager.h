@@ -1,17 +1,21 @@
-// The computer player's economy head, least form: it owns the resource, research, unit and wall
-// managers and runs their updates on each turn, and requests citizens up to the player's citizen
-// share of its population. The building counts, epoch schedule and build side come with its full
-// form.
+// The computer player's economy head: it owns the resource, build, unit, research and wall
+// managers and runs their updates on each turn; it keeps a demand count for each kind of building
+// planned by numbers and queues what is missing about every 30 seconds of game time, schedules
+// and attempts the epoch advances, and answers which class serves as tower, anti-air building,
+// gate, wall and fishing boat in the player's epoch. It runs inside the simulation tick only.
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 class VHComplexUnit;
 class VHComputerPlayer;
+class VHCPBuildManager;
 class VHCPResearchManager;
 class VHCPResourceManager;
 class VHCPUnitManager;
 class VHCPWallManager;
+class VHUnit;
 
 class VHCPCivilizationManager
 {
@@ -23,27 +27,77 @@ public:
 
     virtual void Update(unsigned long now);
     void Reset();
+    long Restore(unsigned long major, unsigned long minor);
+    // The demand counts follow the player's units (path markers aside); a lost citizen is
+    // replaced on its build.
+    void UnitAdded(VHUnit* unit);
+    void UnitLost(VHUnit* unit, bool flag);
+
+    // Adds the delta to the demand counts a unit of the class contributes to; whether anything
+    // was counted.
+    virtual long AdjustUnitCount(long classId, long delta);
+    // Queues the buildings whose count is below target (build switch and count switch on).
     virtual void CheckBuildingCounts();
-    void SetNextEpochAdvanceTime(int64_t time, bool flag);
+    void AttemptEpochAdvance(unsigned long time);
+    // With `actual` the next attempt is at the time; otherwise a new delay is drawn from it.
+    virtual void SetNextEpochAdvanceTime(int64_t time, bool actual);
+    // The highest epoch index among the human players (0 when none).
+    long GetMaxEpoch() const;
+    bool IsBehindInEpoch() const;
+    bool IsBelowResourceCap(long resource, long amount) const;
+
+    // The class of each role in the player's epoch; 0 for none.
+    long GetTowerClass() const;
+    long GetAntiAirClass() const;
+    long GetGateClass() const;
+    long GetWallClass() const;
+    long GetFishingBoatClass() const;
     // The citizen class the player trains: the first (ascending type) citizen class that a node of
     // the player's tech tree makes; 0 when none.
     long ChooseCitizenClass() const;
 
     VHCPResourceManager* GetResourceManager() const { return mResourceManager; }
+    VHCPBuildManager* GetBuildManager() const { return mBuildManager; }
     VHCPResearchManager* GetResearchManager() const { return mResearchManager; }
     VHCPUnitManager* GetUnitManager() const { return mUnitManager; }
     VHCPWallManager* GetWallManager() const { return mWallManager; }
 
+    // The demand counts, the most buildings wanted and the count one building serves, by building
+    // key (a unit class id).
+    std::map<int64_t, int64_t> mUnitCounts;
+    std::map<int64_t, int64_t> mBuildingCaps;
+    std::map<int64_t, int64_t> mBuildingRatios;
+    VHCPResourceManager* mResourceManager = nullptr; // owned
+    VHCPBuildManager* mBuildManager = nullptr;       // owned
+    VHCPResearchManager* mResearchManager = nullptr; // owned
+    VHCPUnitManager* mUnitManager = nullptr;         // owned
+    VHCPWallManager* mWallManager = nullptr;         // owned
     VHComputerPlayer* mPlayer;
-    VHCPResourceManager* mResourceManager; // owned
-    VHCPResearchManager* mResearchManager; // owned
-    VHCPUnitManager* mUnitManager;         // owned
-    VHCPWallManager* mWallManager;         // owned
+    VHComplexUnit* mGarrison = nullptr; // counted
+    VHComplexUnit* mFortress = nullptr; // counted
+    int64_t mNextEpochAdvanceTime = 0;
+    uint64_t mLastCountCheckTime = 0;
+    uint64_t mNextRepairTime = 0;
+    uint64_t mNextGarrisonTime = 0;
+    int64_t mNextFortressTime = 0;
+    uint64_t mNextMoraleTime = 0;
+    uint64_t mNextAirportTryTime = 0;
+    uint64_t mNextClass728TryTime = 0;
+    bool mCountsChecked = false;
+    bool mStarted = false;
+    bool mSOLResearchOrdered = false;
+    bool mSpareFlag = false;
+    bool mAdvancing = false;
+    bool mScheduleAdvance = true;
     bool mSOLResearchEnabled = false;
     bool mCountsEnabled = false;
     bool mMoraleEnabled = false;
-    int64_t mNextEpochAdvanceTime = 0;
-    VHComplexUnit* mGarrison = nullptr;
-    int64_t mNextFortressTime = 0;
-    long mBuildingCountChecks = 0;
+
+private:
+    // The sixteen building keys with their ratios and caps from the player's tuning values.
+    void FillBuildingKeys();
+    void Adjust(int64_t key, int64_t delta);
+    // The player's epoch index (0 without a tech tree).
+    long CurrentEpoch() const;
+    void DeleteManagers();
 };

@@ -1,6 +1,7 @@
 #include "VHCPComputerPlayerHost.h"
 
 #include "VHArtificialIntelligence.h"
+#include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPResourceManager.h"
 #include "VHCPWallManager.h"
@@ -74,6 +75,13 @@ void VHCPComputerPlayerHost::CatchUpEpoch(VHPlayer* player, VHPlayer* human)
 {
     if (VHComputerPlayer* const computer = ComputerPlayerOf(player))
         computer->CatchUpEpoch(human);
+}
+
+void VHCPComputerPlayerHost::BuildingAbandoned(VHPlayer* player, VHComplexUnit* building)
+{
+    VHComputerPlayer* const computer = ComputerPlayerOf(player);
+    if (computer != nullptr && computer->GetCivilizationManager() != nullptr)
+        computer->GetCivilizationManager()->GetBuildManager()->BuildingAbandoned(building);
 }
 
 void VHInstallComputerPlayers()

@@ -17,6 +17,8 @@ public:
     bool BuildSettlementFor(VHPlayer* player, VHComplexUnit* citizen) override;
     void AddGates(VHPlayer* player, VHComplexUnit* building) override;
     void CatchUpEpoch(VHPlayer* player, VHPlayer* human) override;
+    // A computer player's build manager hears of a build goal given up on one of its sites.
+    void BuildingAbandoned(VHPlayer* player, VHComplexUnit* building) override;
 };
 
 // Installs the computer player's host at start-up, and takes it out again.

@@ -40,4 +40,23 @@ bool VHCPResearchManager::Research(long id)
     return false;
 }
 
+void VHCPResearchManager::ResearchCheapest(long count)
+{
+    VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
+    if (tree == nullptr)
+        return;
+    std::vector<long> ids;
+    tree->GetEpochNodeIDs(tree->GetCurrentEpoch(), ids);
+    for (const long id : ids) {
+        if (count <= 0)
+            return;
+        const VHTechTreeNode* const node = tree->Get(id);
+        if (node == nullptr || node->mData == nullptr || !node->mData->mCountsTowardEpoch ||
+            node->mResearched != 0 || !node->GetIsAvailable())
+            continue;
+        if (Research(id))
+            --count;
+    }
+}
+
 void VHCPResearchManager::Update(unsigned long) {}

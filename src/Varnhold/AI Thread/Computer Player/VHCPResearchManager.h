@@ -14,6 +14,11 @@ public:
     // Queues the technology in the first complete building (unit order) that produces it; true
     // when it was queued.
     bool Research(long id);
+    // Orders the count cheapest technologies of the current epoch that count toward the next
+    // one; the least form orders them in id order.
+    void ResearchCheapest(long count);
+    // Whether research of a later epoch waits; the least form holds none.
+    bool HasLaterEpochIDs() const { return false; }
     void Reset() {}
     virtual void Update(unsigned long now);
 

@@ -1,14 +1,56 @@
-// A group of the computer player's economy round a drop site, least form: the player owns its
-// centres and deletes them; the grouping itself comes with the resource-centre handling.
+// A resource centre of a computer player: nature's objects (mines, quarries, forests) that lie
+// within the player's drop-off distance of one point, the drop site that serves them and the town
+// building of the centre, and whether the player works it yet. The player owns its centres; the
+// centre holds a counted reference to each of its units.
 #pragma once
 
+#include <vector>
+
+#include "U2DPoint.h"
+
+class VHComplexUnit;
 class VHComputerPlayer;
+class VHUnit;
 
 class VHCPResourceCenter
 {
 public:
-    explicit VHCPResourceCenter(VHComputerPlayer* player) : mPlayer(player) {}
-    virtual ~VHCPResourceCenter() = default;
+    // A centre of the player holding the unit (none when null).
+    explicit VHCPResourceCenter(VHComputerPlayer* player, VHUnit* first = nullptr);
+    virtual ~VHCPResourceCenter();
+    VHCPResourceCenter(const VHCPResourceCenter&) = delete;
+    VHCPResourceCenter& operator=(const VHCPResourceCenter&) = delete;
+
+    void AddUnit(VHUnit* unit);
+    bool Contains(const VHUnit* unit) const;
+    // The squared tile distance from the centre's point to the unit is below the player's
+    // drop-off distance squared.
+    bool IsWithinRadius(const VHUnit* unit) const;
+    // The mean tile of the members (integer division), else the drop site's tile, else (0, 0).
+    void GetCenter(U2DPoint<long>& tile) const;
+    void SetActive(bool active, long value);
+    bool IsActive() const { return mActive; }
+    // Takes the unit as drop site when the centre has none and the unit is a drop site of the
+    // owner (other than class 52) within the drop-off distance of one of the members.
+    void AdoptDropSite(VHComplexUnit* unit);
+    void SetUnit(VHComplexUnit* dropSite);
+    void ReleaseUnit(VHComplexUnit* unit);
+    VHComplexUnit* GetDropSite() const { return mDropSite; }
+    VHComplexUnit* GetTownBuilding() const { return mTownBuilding; }
+    void SetTownBuilding(VHComplexUnit* building);
+    const std::vector<VHUnit*>& GetUnits() const { return mUnits; }
+    // How many members stand under an area effect of the kind for the player.
+    long CountUnderAreaEffect(long kind, long player) const;
+    // A site for the class near the centre: the rings round its point from 1 up to the drop-off
+    // distance and five more, in ring order; the first tile that the build manager's site test
+    // passes (margin and strict tests on).
+    bool FindBuildSite(long classId, U2DPoint<long>& site);
 
     VHComputerPlayer* mPlayer;
+
+private:
+    std::vector<VHUnit*> mUnits;            // counted
+    VHComplexUnit* mDropSite = nullptr;     // counted
+    VHComplexUnit* mTownBuilding = nullptr; // counted
+    bool mActive = false;
 };

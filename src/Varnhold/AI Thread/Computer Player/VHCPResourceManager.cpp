@@ -5,6 +5,7 @@
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHTechTreeNode.h"
 #include "VHUGGather.h"
 #include "VHUnitClass.h"
 #include "VHUnitGoal.h"
@@ -14,6 +15,8 @@ namespace {
 
 // Resources stand as nature's units of this category.
 constexpr int64_t kResourceCategory = 1;
+// Costs are priced as paid by a citizen.
+constexpr long kCostProducer = 32;
 
 bool IsResourceOf(const VHUnit* unit, long resource)
 {
@@ -55,6 +58,22 @@ void VHCPResourceManager::Spend(long resource, long amount)
     if (resource < kFirstResource || resource > kLastResource || amount == 0)
         return;
     mNeeded[resource] -= amount;
+}
+
+void VHCPResourceManager::AddCosts(VHTechTreeNode* node, long count)
+{
+    if (node == nullptr || mPlayer == nullptr)
+        return;
+    for (long resource = kFirstResource; resource <= kLastResource; ++resource)
+        Earn(resource, count * mPlayer->ScaleCost(node->GetCost(resource, kCostProducer, 1.0f)));
+}
+
+void VHCPResourceManager::RemoveCosts(VHTechTreeNode* node, long count)
+{
+    if (node == nullptr || mPlayer == nullptr)
+        return;
+    for (long resource = kFirstResource; resource <= kLastResource; ++resource)
+        Spend(resource, count * mPlayer->ScaleCost(node->GetCost(resource, kCostProducer, 1.0f)));
 }
 
 void VHCPResourceManager::Earn(long resource, long amount)

@@ -11,6 +11,7 @@
 class FSFile;
 class VHComplexUnit;
 class VHComputerPlayer;
+class VHTechTreeNode;
 class VHUnit;
 
 class VHCPResourceManager
@@ -24,6 +25,10 @@ public:
     void Spend(long resource, long amount);
     void Earn(long resource, long amount);
     int64_t GetNeeded(long resource) const;
+    // Reserve and release the cost of count units of a technology (its price for the player from
+    // a citizen): what is still needed rises and falls by it. Nothing for no node.
+    void AddCosts(VHTechTreeNode* node, long count);
+    void RemoveCosts(VHTechTreeNode* node, long count);
     // The resource kind the gatherers go for: the one most needed, else the one of the smallest
     // stock, the lower index on a tie; only kinds of which a resource stands on the map.
     long ChooseResource() const;

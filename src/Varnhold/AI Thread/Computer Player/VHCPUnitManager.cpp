@@ -8,6 +8,7 @@
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
 #include "VHUnitClass.h"
+#include "VHUGBuildRepair.h"
 #include "VHUnitGoal.h"
 
 namespace {
@@ -119,6 +120,60 @@ void VHCPUnitManager::GetIdleCitizens(std::vector<VHComplexUnit*>& list) const
         if (citizen->mIsComplete && IsIdleOrGathering(citizen))
             list.push_back(citizen);
     }
+}
+
+bool VHCPUnitManager::HasUnfinished(long unitType) const
+{
+    std::vector<VHComplexUnit*> units;
+    VHCPGetUnitsInIdOrder(mPlayer, units);
+    for (const VHComplexUnit* const unit : units) {
+        if (unit->mUnitClass->mUnitType == unitType && !unit->mIsComplete)
+            return true;
+    }
+    return false;
+}
+
+VHComplexUnit* VHCPUnitManager::FindBuilderForTile(const U2DPoint<long>& tile, long) const
+{
+    std::vector<VHComplexUnit*> idle;
+    GetIdleCitizens(idle);
+    VHComplexUnit* best = nullptr;
+    int64_t bestDistance = 0;
+    for (VHComplexUnit* const citizen : idle) {
+        const int64_t dx = citizen->mTileX - tile.mX;
+        const int64_t dy = citizen->mTileY - tile.mY;
+        const int64_t distance = dx * dx + dy * dy;
+        if (best == nullptr || distance < bestDistance) {
+            best = citizen;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+VHComplexUnit* VHCPUnitManager::FindBuilderForTarget(VHUnit* target, long unitType) const
+{
+    if (target == nullptr)
+        return nullptr;
+    return FindBuilderForTile(
+        U2DPoint<long>(static_cast<long>(target->mTileX), static_cast<long>(target->mTileY)),
+        unitType);
+}
+
+VHComplexUnit* VHCPUnitManager::FindStalledBuilder() const
+{
+    std::vector<VHComplexUnit*> citizens;
+    GetCitizens(citizens);
+    for (VHComplexUnit* const citizen : citizens) {
+        VHUnitGoal* const goal = citizen->mCurrentGoal;
+        if (goal == nullptr || goal->GetKind() != kVHGoalBuildRepair)
+            continue;
+        VHUGBuildRepair* const build = static_cast<VHUGBuildRepair*>(goal);
+        const VHComplexUnit* const site = build->GetSite();
+        if (site != nullptr && !site->mIsComplete && build->IsBuildSiteTaken())
+            return citizen;
+    }
+    return nullptr;
 }
 
 void VHCPUnitManager::RequestUnits(long unitType, long count, bool, long)

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "ESResult.h"
+#include "U2DPoint.h"
 
 class FSFile;
 class VHComplexUnit;
 class VHComputerPlayer;
 class VHPlayer;
+class VHUnit;
 class VHCPUMGatherUnitsScreenBase;
 class VHUnitClass;
 
@@ -36,6 +38,19 @@ public:
     // is none or gathering; both in the player's unit order.
     void GetCitizens(std::vector<VHComplexUnit*>& list) const;
     void GetIdleCitizens(std::vector<VHComplexUnit*>& list) const;
+    // Whether a living unit of the class stands unfinished.
+    bool HasUnfinished(long unitType) const;
+    // The idle citizen nearest to the tile (squared tile distance, the lower id on a tie) to build
+    // the class there, or to work on the unit; null when none is idle.
+    VHComplexUnit* FindBuilderForTile(const U2DPoint<long>& tile, long unitType) const;
+    VHComplexUnit* FindBuilderForTarget(VHUnit* target, long unitType) const;
+    // The first citizen (id order) with a build goal on an unfinished site that the site's tests
+    // find taken; null when none.
+    VHComplexUnit* FindStalledBuilder() const;
+    // Requests of units whose epoch has passed, and requests for a later epoch: the least form's
+    // requests are all of the current epoch.
+    void DropObsoleteRequests(long epoch) { (void)epoch; }
+    bool HasLaterEpochRequests() const { return false; }
     // Adds a request for count more units of the class (a request of the class grows).
     void RequestUnits(long unitType, long count, bool flag, long continent);
     // The units still requested of the class.

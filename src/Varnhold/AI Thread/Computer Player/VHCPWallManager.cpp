@@ -6,4 +6,6 @@ VHCPWallManager::~VHCPWallManager() = default;
 
 void VHCPWallManager::AddGates(VHComplexUnit*) {}
 
+void VHCPWallManager::BuildWall(const U2DPoint<long>&, const U2DPoint<long>&, long, bool) {}
+
 void VHCPWallManager::Update(unsigned long) {}

@@ -2,6 +2,8 @@
 // and plans no walls yet.
 #pragma once
 
+#include "U2DPoint.h"
+
 class VHComputerPlayer;
 class VHComplexUnit;
 
@@ -12,8 +14,12 @@ public:
     virtual ~VHCPWallManager();
 
     void AddGates(VHComplexUnit* unit);
+    // A wall of the class from one tile to another; the least form plans none.
+    void BuildWall(const U2DPoint<long>& from, const U2DPoint<long>& to, long classId, bool flag);
     void Reset() {}
     virtual void Update(unsigned long now);
 
     VHComputerPlayer* mPlayer;
+    // The tile of the gate the manager plans; (0, 0) while none is planned.
+    U2DPoint<long> mPlannedGate;
 };

@@ -78,6 +78,22 @@ void VHComputerPlayer::DeleteManagers()
     mPlayerInteractionManager = nullptr;
 }
 
+void VHComputerPlayer::AddUnit(RTSUnit* unit, bool loading)
+{
+    VHPlayer::AddUnit(unit, loading);
+    VHUnit* const added = dynamic_cast<VHUnit*>(unit);
+    if (!loading && added != nullptr && mCivilizationManager != nullptr)
+        mCivilizationManager->UnitAdded(added);
+}
+
+void VHComputerPlayer::UnitRemoved(RTSUnit* unit)
+{
+    VHUnit* const lost = dynamic_cast<VHUnit*>(unit);
+    if (lost != nullptr && mCivilizationManager != nullptr)
+        mCivilizationManager->UnitLost(lost, false);
+    VHPlayer::UnitRemoved(unit);
+}
+
 const VHDTRecords::VHCPBehavior* VHComputerPlayer::GetBehaviors() const
 {
     return gCPBehaviors;

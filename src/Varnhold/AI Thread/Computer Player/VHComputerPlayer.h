@@ -17,6 +17,7 @@ class VHCPDiplomacyManager;
 class VHCPExplorationManager;
 class VHCPPlayerInteractionManager;
 class VHCPResourceCenter;
+class VHAIFOUnitsToKillScoringBase;
 
 class VHComputerPlayer : public VHPlayer
 {
@@ -42,12 +43,33 @@ public:
     bool IsIslandExpansionDue() const;
     long GetIslandExpansionTimer() const;
     void SetIslandExpansionTimer(unsigned long minutes);
-    // The resource-centre steps of the turn; their real bodies come with the resource centres.
-    virtual void Regroup();
-    virtual void UpdateGroups();
-    virtual void FlagGroup();
     virtual void ChooseCivilization();
+
+    // ---- Resource centres and units to kill (VHComputerPlayerResourceCenters.cpp).
+    // Builds the centres from nothing: nature's objects grouped within the drop-off distance of
+    // a point, sorted from home, the capitol's centre first, those near home active.
+    virtual void Regroup();
+    // Groups the objects that no centre holds yet.
+    virtual void UpdateGroups();
+    // Activates the first inactive centre that no other player's capitol claims.
+    virtual void FlagGroup();
     virtual void RefreshResourceCenters();
+    virtual void GetObjectsToGroup(std::vector<VHUnit*>& objects, long& count);
+    // The region id most of the tiles round a unit carry (the lowest on a tie), 0 when none.
+    long GetObjectRegion(VHComplexUnit* unit) const;
+    long GetObjectRegionAt(const VHUnit* unit) const;
+    VHCPResourceCenter* GetResourceCenter(unsigned long index) const;
+    VHCPResourceCenter* GetResourceCenterOf(const VHUnit* unit) const;
+    // Chooses units to delete, highest score first, until the population to free is reached;
+    // with `now` they die at once, else at the end of the next turn. The number chosen.
+    long ChooseUnitsToKill(VHAIFOUnitsToKillScoringBase& scoring, bool now);
+    // The build manager's home tile, and whether it is known.
+    U2DPoint<long> GetHomeTile() const;
+    bool HasHome() const;
+
+    // The player's units tell the civilization manager's demand counts and builders.
+    void AddUnit(RTSUnit* unit, bool loading) override;
+    void UnitRemoved(RTSUnit* unit) override;
 
     // ---- Manager enabling (VHComputerPlayerEnable.cpp).
     void EnableManagers(unsigned long now);

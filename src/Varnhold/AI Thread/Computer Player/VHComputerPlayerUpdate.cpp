@@ -96,15 +96,7 @@ void VHComputerPlayer::SetIslandExpansionTimer(unsigned long minutes)
         mIslandExpansionTimerHard = static_cast<int64_t>(minutes);
 }
 
-void VHComputerPlayer::Regroup() {}
-
-void VHComputerPlayer::UpdateGroups() {}
-
-void VHComputerPlayer::FlagGroup() {}
-
 void VHComputerPlayer::ChooseCivilization() {}
-
-void VHComputerPlayer::RefreshResourceCenters() {}
 
 void VHComputerPlayer::Update(unsigned long now)
 {

@@ -1,0 +1,131 @@
+// The computer player's build manager: it keeps the player's building requests in one queue per
+// epoch, starts at most one building per update with one of the player's citizens, keeps builders
+// on unfinished buildings, queues lost work again and cancels builds whose site got blocked. The
+// site search (VHCPBuildManagerSites.cpp) chooses where a building goes. Everything runs inside
+// the simulation tick; the cost of a request is reserved with the resource manager for as long as
+// the request waits in a queue.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "U2DPoint.h"
+#include "VHCPBlockedTiles.h"
+
+class VHComplexUnit;
+class VHComputerPlayer;
+class VHCPCivilizationManager;
+class VHCPResourceCenter;
+class VHTechTreeNode;
+class VHUnit;
+
+// A building wanted: its class and its site; a site with x or y 0 means no site chosen yet.
+struct VHCPBuildRequest
+{
+    uint64_t mClass = 0;
+    U2DPoint<long> mSite;
+};
+
+class VHCPBuildManager
+{
+public:
+    explicit VHCPBuildManager(VHCPCivilizationManager* civilization);
+    virtual ~VHCPBuildManager();
+    VHCPBuildManager(const VHCPBuildManager&) = delete;
+    VHCPBuildManager& operator=(const VHCPBuildManager&) = delete;
+
+    // ---- Requests.
+    bool IsQueued(long classId) const;
+    // Whether a queue of an epoch after the player's current one holds a request.
+    bool HasLaterEpochRequests() const;
+    // A request without a site for the class's epoch queue: with force at the back, else only
+    // when that queue lacks the class and (for a class paid when work starts) no unfinished one
+    // stands; then at the front with `front`.
+    void QueueBuilding(unsigned long classId, bool force, bool front);
+    void QueueBuildingAt(long classId, long x, long y);
+    // Drops the requests of epochs below `epoch` whose technology is obsolete before it; their
+    // reserved costs are released.
+    void DropObsoleteRequests(long epoch);
+    void SetTownCenter(VHUnit* unit);
+    // Forgets every site and the home tile; the requests stay.
+    void Reset();
+    long Restore(unsigned long major, unsigned long minor);
+
+    // ---- Work.
+    virtual void Update(unsigned long time);
+    virtual bool StartBuilding(VHCPBuildRequest& request);
+    void AssignBuilders();
+    void CancelStalledBuilds();
+    void BuilderLost(VHComplexUnit* unit);
+    void BuildingAbandoned(VHComplexUnit* building);
+
+    // ---- The site search (VHCPBuildManagerSites.cpp).
+    virtual bool FindSite(long classId, U2DPoint<long>& site);
+    virtual bool CanBuildAt(unsigned short continent, long classId, U2DPoint<long>& tile, long size,
+                            bool margin, bool strict, long refX, long refY);
+    bool FindTowerSite(long classId, long size, U2DPoint<long>& site);
+    bool FindAntiAirSite(U2DPoint<long>& site);
+    bool FindAntiAirSiteAround(U2DPoint<long>& centre, long size, U2DPoint<long>& site);
+    bool FindAntiAirSiteNear(VHUnit* unit, U2DPoint<long>& site);
+    virtual bool FindAirportSite(U2DPoint<long>& site);
+    bool FindShoreSite(long classId, long size, U2DPoint<long>& site);
+    bool FindCenterSite(long classId, U2DPoint<long>& site);
+    bool FindGranarySite(U2DPoint<long>& site);
+    bool FindProductionSite(long classId, U2DPoint<long>& site);
+    bool FindWonderSite(long classId, unsigned long margin, U2DPoint<long>& site);
+    void CollectSiteTiles(char kind);
+
+    bool OwnsUnitOf(long classId) const;
+    bool HasUnitNear(long classId, long x, long y, float d2) const;
+    bool HasTowerNear(long x, long y, float d2) const;
+    bool HasWallNear(long x, long y, float d2) const;
+    bool HasGateNear(long x, long y, float r) const;
+    bool HasTownCenterNear(long x, long y, float r) const;
+    bool HasAntiAirNear(long x, long y) const;
+    bool HasEnemyNear(long x, long y) const;
+    bool IsNearAirportEnd(long x, long y, long size, float r) const;
+
+    // The epoch queue of a class (its technology id, an epoch id itself below the epoch count);
+    // -1 when the class's epoch lies outside the queues.
+    static long EpochOfClass(long classId);
+    // The class's technology node in the player's tech tree, or null.
+    VHTechTreeNode* NodeOfClass(long classId) const;
+    bool HasTownCenter() const { return mTownCenter.mX != kNoHome && mTownCenter.mY != kNoHome; }
+    // How many requests hold a reserved cost: what the resource manager was asked to keep.
+    long GetReservedCount() const { return mReservedCount; }
+
+    static constexpr long kNoHome = -10000;
+
+    std::vector<std::deque<VHCPBuildRequest>> mRequests;
+    std::vector<U2DPoint<long>> mShoreTiles;
+    std::vector<U2DPoint<long>> mKind4ShoreTiles;
+    U2DPoint<long> mTownCenter{kNoHome, kNoHome};
+    VHCPCivilizationManager* mCivilizationManager;
+    VHComputerPlayer* mPlayer;
+    uint64_t mNextCenterIndex = 0;
+    uint64_t mNextAssignTime = 0;
+    uint64_t mNextUpdateTime = 0;
+    bool mSiteTilesCollected = false;
+
+private:
+    // The cost of a request is kept with the resource manager while it waits.
+    void Reserve(long classId);
+    void Release(long classId);
+    // Pushes a request to the front of its class's queue; the cost stays reserved when `reserved`,
+    // else it is reserved now.
+    void PushFront(long classId, const U2DPoint<long>& site);
+    // Gives back the full cost of a building the player paid for.
+    void RefundCost(long classId);
+    // A new build goal on the building for the builder, its queue cleared, and action 8017 or the
+    // goal's own start action.
+    void OrderBuild(VHComplexUnit* builder, VHComplexUnit* building, bool ownStartAction);
+    bool BlockTakes(long classId, long x0, long y0, long width, long height);
+
+    long mReservedCount = 0;
+    // The blocked tiles of the class searched for, made by the first block test of a search and
+    // dropped when the search ends.
+    VHCPBlockedTiles mBlocked;
+    long mSearchDepth = 0;
+    friend class VHCPSiteSearch;
+};
