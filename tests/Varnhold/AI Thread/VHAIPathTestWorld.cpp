@@ -224,14 +224,19 @@ void PathWorld::Lift(VHUnit* unit)
 
 VHComplexUnit* PathWorld::Place(long unitType, long player, long column, long row)
 {
+    return PlaceFor(mPlayers[player], unitType, column, row);
+}
+
+VHComplexUnit* PathWorld::PlaceFor(VHPlayer* owner, long unitType, long column, long row)
+{
     const U2DPoint<long> tile = Tile(column, row);
     GETransformation placement;
     placement.SetPosition(
         GE3DPoint(static_cast<float>(tile.mX) + 0.5f, static_cast<float>(tile.mY) + 0.5f, 0.0f));
-    VHComplexUnit* const unit = VHComplexUnit::Create(VHUnitTest::FixtureClasses::Get(unitType),
-                                                      placement, mPlayers[player], 1);
+    VHComplexUnit* const unit =
+        VHComplexUnit::Create(VHUnitTest::FixtureClasses::Get(unitType), placement, owner, 1);
     unit->mHitPoints = unit->GetMaxHitPoints() > 0 ? unit->GetMaxHitPoints() : 1;
-    mPlayers[player]->AddUnit(unit, false);
+    owner->AddUnit(unit, false);
     unit->Release();
     mWorld.AddUnitEntry(unit, nullptr);
     mWorld.FlushQueuedPlacements();

@@ -22,6 +22,7 @@
 
 class VHComplexUnit;
 class VHMap;
+class VHPlayer;
 class VHTile;
 class VHUnit;
 
@@ -53,6 +54,8 @@ public:
     // A complex unit of a type for a player on an ASCII tile, on its footprint's tile lists and
     // in the map's unit region table.
     VHComplexUnit* Place(long unitType, long player, long column, long row);
+    // The same for any player of the world (a computer player the test put in a slot).
+    VHComplexUnit* PlaceFor(VHPlayer* owner, long unitType, long column, long row);
     // A simple unit (a pine) on an ASCII tile.
     VHUnit* PlaceSimple(long unitType, long player, long column, long row);
     // The first unit placed on an ASCII tile by the unit layer or Place, or null.

@@ -461,9 +461,11 @@ void VHCPBuildManager::CollectSiteTiles(char kind)
     VHAIContinent* const sea = gContinentManager->GetContinentByID(largest);
     if (sea == nullptr || largest == home)
         return;
+    std::vector<uint16_t> adjacent;
+    gContinentManager->GetAdjacentIDs(adjacent, largest);
     bool neighbours = false;
-    for (const VHAIContinent* const next : sea->mNeighbours)
-        neighbours = neighbours || (next != nullptr && next->mContinentID == home);
+    for (const uint16_t id : adjacent)
+        neighbours = neighbours || id == home;
     if (!neighbours)
         return;
     std::vector<U2DPoint<long>> shore;

@@ -1,0 +1,146 @@
+// Helpers of the economy tests of the computer player: the building classes its managers name put
+// into empty rows of the fixture class table, a tech tree with a node per class made for a player,
+// and a path-test world with a computer player in slot 3 (enemy of slot 1) whose home is set.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "VHAIAnalysisTestMap.h"
+#include "VHAIPathTestWorld.h"
+#include "VHCPBuildManager.h"
+#include "VHCPCivilizationManager.h"
+#include "VHCPTestSupport.h"
+#include "VHComputerPlayer.h"
+#include "VHTechTree.h"
+#include "VHUCBuilding.h"
+#include "VHUnitClass.h"
+#include "VHUnitClassTestSupport.h"
+
+namespace VHCPEconomyTest {
+
+// Terrain types of the ASCII maps.
+constexpr long kLand = 0;
+constexpr long kDeepWater = 1;
+constexpr long kShallowWater = 10;
+constexpr long kSand = 11;
+
+// Classes put into empty rows of the fixture class table of a world, which releases them with
+// the rest of its table.
+class ExtraClasses
+{
+public:
+    // A land building (VHUCBuilding) of a side, standing on land and sand.
+    VHUnitClass* Building(long type, long tileSize)
+    {
+        const VHUnitClassRecord record = VHUnitClassTest::Record(static_cast<int32_t>(type), 2);
+        return Install(type, new VHUCBuilding(1, &record, nullptr), tileSize, true, false);
+    }
+    // A unit of a category on one tile, moving on land and sand, or on water.
+    VHUnitClass* Unit(long type, long category, bool land, bool water)
+    {
+        const VHUnitClassRecord record =
+            VHUnitClassTest::Record(static_cast<int32_t>(type), static_cast<int32_t>(category));
+        return Install(type, new VHUnitClass(1, &record, nullptr), 1, land, water);
+    }
+
+private:
+    VHUnitClass* Install(long type, VHUnitClass* unitClass, long tileSize, bool land, bool water)
+    {
+        EXPECT_EQ(gUnitClassTable[type], nullptr) << type;
+        unitClass->mUnitType = type;
+        unitClass->mTileSize = tileSize;
+        unitClass->mHitPoints = 100;
+        unitClass->mCanMoveOn[kLand] = land;
+        unitClass->mCanMoveOn[kSand] = land;
+        unitClass->mCanMoveOn[kDeepWater] = water;
+        unitClass->mCanMoveOn[kShallowWater] = water;
+        gUnitClassTable[type] = unitClass;
+        return unitClass;
+    }
+};
+
+// A tech tree of a few epochs with one technology per class; every class's technology id is set
+// to its node. Trees made for players share the records, which live as long as this object.
+class Tree
+{
+public:
+    explicit Tree(long epochs) : mEpochs(static_cast<size_t>(epochs))
+    {
+        mSavedReached = gTechTree.mReachedEpochCount;
+        // The epoch numbering reads the master tree's count: the standard numbers stay the
+        // indices.
+        gTechTree.mReachedEpochCount = 15;
+    }
+    ~Tree() { gTechTree.mReachedEpochCount = mSavedReached; }
+    Tree(const Tree&) = delete;
+    Tree& operator=(const Tree&) = delete;
+
+    // A technology of the epoch making the class; `listed` are the classes on its node.
+    RTSTechTreeNodeData& Add(long epoch, VHUnitClass* unitClass, long kind = 0,
+                             const std::vector<long>& listed = {})
+    {
+        std::vector<RTSTechTreeNodeData*>& nodes = mEpochs[static_cast<size_t>(epoch)];
+        mData.emplace_back();
+        RTSTechTreeNodeData& data = mData.back();
+        data.mID = (epoch + 1) * 1000 + static_cast<long>(nodes.size());
+        data.mMakesUnit = true;
+        data.mUnitClass = unitClass->mUnitType;
+        data.mKind = kind;
+        data.mProducers = listed;
+        unitClass->mTechnology = data.mID;
+        nodes.push_back(&data);
+        return data;
+    }
+    // A tree for the player in the epoch; the player owns it.
+    void GiveTo(VHPlayer* player, long currentEpoch)
+    {
+        VHTechTree* const tree = new VHTechTree();
+        tree->mEpochs.resize(mEpochs.size());
+        for (size_t e = 0; e < mEpochs.size(); ++e) {
+            VHTechTreeEpoch& epoch = tree->mEpochs[e];
+            mData.emplace_back();
+            epoch.mData = &mData.back();
+            epoch.mNodeID = static_cast<int64_t>(e);
+            epoch.mFirstNodeID = static_cast<int64_t>(e + 1) * 1000;
+            epoch.mTechnologies.resize(mEpochs[e].size());
+            for (size_t k = 0; k < mEpochs[e].size(); ++k) {
+                VHTechTreeNode& node = epoch.mTechnologies[k];
+                node.mData = mEpochs[e][k];
+                node.mNodeID = mEpochs[e][k]->mID;
+                node.mEpoch = static_cast<int64_t>(e);
+                node.mAvailable = 1;
+                node.mTree = tree;
+            }
+            tree->mEpochIndex.push_back(&epoch);
+        }
+        tree->mCurrentEpoch = currentEpoch;
+        tree->mPlayer = player;
+        delete player->mTechTree;
+        player->mTechTree = tree;
+    }
+
+private:
+    std::vector<std::vector<RTSTechTreeNodeData*>> mEpochs;
+    std::deque<RTSTechTreeNodeData> mData;
+    int64_t mSavedReached = 0;
+};
+
+// A computer player added to a path-test world in slot 3, an enemy of slot 1.
+inline VHComputerPlayer* AddComputerPlayer(VHAIPathTest::PathWorld& world)
+{
+    VHComputerPlayer* const player = new VHComputerPlayer(UWideString("cp"), 3);
+    world.mWorld.SetPlayer(3, player);
+    world.mWorld.mNumPlayers = 4;
+    return player;
+}
+
+inline VHCPBuildManager* BuildManagerOf(VHComputerPlayer* player)
+{
+    return player->GetCivilizationManager()->GetBuildManager();
+}
+
+} // namespace VHCPEconomyTest
