@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "VHCPBuildManager.h"
+#include "VHCPCivilizationManager.h"
+#include "VHCPEconomyTestSupport.h"
+#include "VHCPTestSupport.h"
+#include "VHComputerPlayer.h"
+#include "VHSmallTables.h"
+#include "VHTechTree.h"
+#include "VHUnitTestSupport.h"
+
+using namespace VHCPEconomyTest;
+
+namespace {
+
+constexpr long kSoldier = 500;
+
+// A computer player in slot 1 and a human in slot 2 over the fixture classes, with the
+// buildings the civilization manager names and a tree of four epochs.
+class CivilizationTest : public ::testing::Test
+{
+protected:
+    CivilizationTest() : mTree(4)
+    {
+        mClasses.Unit(32, 6, true, false);
+        mTree.Add(0, gUnitClassTable[32]);
+        for (const long building : {34L, 54L, 36L, 39L, 47L, 145L}) {
+            mClasses.Building(building, 2);
+            mTree.Add(0, gUnitClassTable[building]);
+        }
+        mClasses.Building(461, 1);
+        mTree.Add(2, gUnitClassTable[461]);
+        mClasses.Unit(kSoldier, 5, true, false);
+        mTree.Add(0, gUnitClassTable[kSoldier], 0, {34, 54, 999});
+        mTree.Add(0, gUnitClassTable[VHDbDataRoot::kFixtureHouse]);
+        mTree.Add(0, gUnitClassTable[VHDbDataRoot::kFixtureFarm]);
+        mPlayer = mWorld.Computer(1);
+        mTree.GiveTo(mPlayer, 0);
+        mCivilization = mPlayer->GetCivilizationManager();
+    }
+    std::map<int64_t, int64_t> Counts() const
+    {
+        std::map<int64_t, int64_t> nonZero;
+        for (const auto& [key, count] : mCivilization->mUnitCounts) {
+            if (count != 0)
+                nonZero[key] = count;
+        }
+        return nonZero;
+    }
+    long Queued(long classId) const
+    {
+        long count = 0;
+        for (const auto& queue : mCivilization->GetBuildManager()->mRequests) {
+            for (const VHCPBuildRequest& request : queue)
+                count += request.mClass == static_cast<uint64_t>(classId) ? 1 : 0;
+        }
+        return count;
+    }
+
+    VHCPTest::ScriptedSimulation mSimulation;
+    VHCPTest::Behaviors mBehaviors;
+    VHUnitTest::FixtureClasses mFixture{true};
+    ExtraClasses mClasses;
+    Tree mTree;
+    VHCPTest::World mWorld{"ch"};
+    VHComputerPlayer* mPlayer = nullptr;
+    VHCPCivilizationManager* mCivilization = nullptr;
+};
+
+TEST_F(CivilizationTest, TheSixteenKeysTakeTheirRatiosAndCapsFromTheTuningValues)
+{
+    mPlayer->mUnitsPerBarracks = 7;
+    mPlayer->mMaxBarracks = 3;
+    mPlayer->mBuildingsPerTower = 4;
+    mPlayer->mTowerValue2 = 9;
+    mPlayer->mUnitsPerAntiAirBuilding = 11;
+    mPlayer->mMaxAntiAirBuildings = 2;
+    VHCPCivilizationManager fresh(mPlayer);
+    const std::vector<int64_t> keys = {34, 36, 39, 42, 47, 54, 60,  62,
+                                       63, 64, 65, 66, 68, 69, 145, 586};
+    std::vector<int64_t> held;
+    for (const auto& entry : fresh.mUnitCounts) {
+        held.push_back(entry.first);
+        EXPECT_EQ(entry.second, 0) << entry.first;
+    }
+    EXPECT_EQ(held, keys);
+    EXPECT_EQ(fresh.mBuildingRatios.size(), keys.size());
+    EXPECT_EQ(fresh.mBuildingCaps.size(), keys.size());
+    EXPECT_EQ(fresh.mBuildingRatios[34], 7);
+    EXPECT_EQ(fresh.mBuildingCaps[34], 3);
+    EXPECT_EQ(fresh.mBuildingRatios[47], 4);
+    EXPECT_EQ(fresh.mBuildingCaps[47], 9);
+    EXPECT_EQ(fresh.mBuildingRatios[145], 11);
+    EXPECT_EQ(fresh.mBuildingCaps[145], 2);
+    EXPECT_TRUE(fresh.mScheduleAdvance);
+    EXPECT_FALSE(fresh.mAdvancing);
+}
+
+TEST_F(CivilizationTest, AUnitRaisesTheDemandForTheBuildingsItNeeds)
+{
+    struct Case
+    {
+        long classId;
+        long counted;
+        std::map<int64_t, int64_t> counts;
+    };
+    const std::map<int64_t, int64_t> service = {{39, 1}, {42, 1}, {47, 1}, {60, 1}, {62, 1}};
+    std::map<int64_t, int64_t> soldier = service;
+    soldier[34] = 1;
+    soldier[54] = 1;
+    const Case cases[] = {
+        {32, 1, service},
+        {kSoldier, 1, soldier},
+        {VHDbDataRoot::kFixtureHouse, 1, {{145, 1}}},
+        {VHDbDataRoot::kFixtureFarm, 0, {}},
+        {145, 0, {}},
+        // A class without a technology of the player's tree counts nothing.
+        {VHDbDataRoot::kFixtureCitizen, 0, {}},
+    };
+    gUnitClassTable[VHDbDataRoot::kFixtureCitizen]->mTechnology = kVHNoTechnology;
+    for (const Case& c : cases) {
+        for (auto& entry : mCivilization->mUnitCounts)
+            entry.second = 0;
+        EXPECT_EQ(mCivilization->AdjustUnitCount(c.classId, 1), c.counted) << c.classId;
+        EXPECT_EQ(Counts(), c.counts) << c.classId;
+        mCivilization->AdjustUnitCount(c.classId, -1);
+        EXPECT_TRUE(Counts().empty()) << c.classId;
+    }
+}
+
+TEST_F(CivilizationTest, TheCountCheckQueuesWhatIsMissing)
+{
+    mPlayer->mCanBuildRepair = true;
+    mCivilization->mCountsEnabled = true;
+    mPlayer->mDifficulty = 1;
+    mPlayer->mMinMilitaryBuildingsMedium = 2;
+    for (auto& entry : mCivilization->mBuildingRatios)
+        entry.second = 2;
+    for (auto& entry : mCivilization->mBuildingCaps)
+        entry.second = 0;
+    mCivilization->mBuildingRatios[39] = 0;
+    mCivilization->mUnitCounts[47] = 3;
+    mCivilization->mUnitCounts[39] = 5;
+    mTree.GiveTo(mPlayer, 2);
+    mCivilization->CheckBuildingCounts();
+    // The tower of standard epoch 2, never the key's own class.
+    EXPECT_EQ(Queued(461), 1);
+    EXPECT_EQ(Queued(47), 0);
+    // A military building with none built: the start count, though no cap is set.
+    EXPECT_EQ(Queued(34), 2);
+    EXPECT_EQ(Queued(54), 2);
+    // A ratio of 0 with a count of 5: one.
+    EXPECT_EQ(Queued(39), 1);
+    EXPECT_TRUE(mCivilization->mCountsChecked);
+    // What is queued already is not queued again.
+    mCivilization->CheckBuildingCounts();
+    EXPECT_EQ(Queued(461), 1);
+    EXPECT_EQ(Queued(34), 2);
+    EXPECT_EQ(Queued(39), 1);
+    // Nothing while the build switch is off.
+    mCivilization->GetBuildManager()->mRequests.assign(
+        mCivilization->GetBuildManager()->mRequests.size(), {});
+    mPlayer->mCanBuildRepair = false;
+    mCivilization->CheckBuildingCounts();
+    EXPECT_EQ(Queued(34), 0);
+}
+
+TEST_F(CivilizationTest, ClassesByEpoch)
+{
+    struct Row
+    {
+        long epoch;
+        long tower;
+        long gate;
+        long wall;
+        long antiAir;
+        long fishing;
+    };
+    const Row rows[] = {
+        {0, 47, 46, 0, 0, 108},
+        {1, 47, 46, 0, 0, 108},
+        {2, 461, 473, 467, 0, 108},
+        {3, 462, 454, 468, 0, 109},
+        {5, 463, 444, 469, 0, 109},
+        {8, 464, 443, 470, 0, 109},
+        {9, 465, 442, 471, 145, 211},
+        {11, 465, 442, 471, 145, 211},
+        {12, 466, 294, 472, 147, 211},
+        {13, 466, 294, 472, 147, 211},
+        // The classes of standard epoch 14 count only where the table holds them.
+        {14, 0, 0, 0, 0, 0},
+    };
+    const long saved = gEpochCount;
+    gEpochCount = 14;
+    for (const Row& row : rows) {
+        mPlayer->GetTechTree()->mCurrentEpoch = row.epoch;
+        EXPECT_EQ(mCivilization->GetTowerClass(), row.tower) << row.epoch;
+        EXPECT_EQ(mCivilization->GetGateClass(), row.gate) << row.epoch;
+        EXPECT_EQ(mCivilization->GetWallClass(), row.wall) << row.epoch;
+        EXPECT_EQ(mCivilization->GetAntiAirClass(), row.antiAir) << row.epoch;
+        EXPECT_EQ(mCivilization->GetFishingBoatClass(), row.fishing) << row.epoch;
+    }
+    gEpochCount = saved;
+}
+
+TEST_F(CivilizationTest, TheEpochAdvanceIsPostponedAttemptedOrRefused)
+{
+    struct Case
+    {
+        const char* name;
+        long epoch;
+        bool ignore;
+        long requiredSOL;
+        unsigned long time;
+        bool advancing;
+        int64_t nextTime;
+        bool solOrdered;
+    };
+    const Case cases[] = {
+        {"ahead of every human", 1, false, 0, 5000, false, 65000, false},
+        {"ahead but ignoring", 1, true, 0, 5000, true, 1000, false},
+        {"level with the humans", 0, false, 0, 5000, true, 1000, false},
+        {"in the ending epoch", 2, true, 0, 5000, false, 1000, false},
+        {"not yet due", 0, false, 0, 500, false, 1000, false},
+        {"short of the SOL", 0, false, 3, 5000, false, 1000, true},
+    };
+    mWorld.mWorld.mGameOptions.mEndingEpoch = 2;
+    mCivilization->mSOLResearchEnabled = true;
+    for (const Case& c : cases) {
+        mTree.GiveTo(mPlayer, c.epoch);
+        for (VHTechTreeEpoch& epoch : mPlayer->GetTechTree()->mEpochs)
+            epoch.mRequiredSOL = c.requiredSOL;
+        mPlayer->mIgnore = c.ignore;
+        mCivilization->mAdvancing = false;
+        mCivilization->mSOLResearchOrdered = false;
+        mCivilization->mNextEpochAdvanceTime = 1000;
+        mCivilization->AttemptEpochAdvance(c.time);
+        EXPECT_EQ(mCivilization->mAdvancing, c.advancing) << c.name;
+        EXPECT_EQ(mCivilization->mNextEpochAdvanceTime, c.nextTime) << c.name;
+        EXPECT_EQ(mCivilization->mSOLResearchOrdered, c.solOrdered) << c.name;
+    }
+}
+
+TEST_F(CivilizationTest, TheAdvanceDelayIsDrawnAndScaledByTheEpochGap)
+{
+    mPlayer->mEpochFrequencyMinMinutes = 3;
+    mPlayer->mEpochFrequencyMaxMinutes = 5;
+    VHCPTest::Behaviors::Set(94, 0, 0, 2.0f);
+    const double modifier = mPlayer->GetEpochFrequencyModifier();
+    struct Case
+    {
+        long epoch;
+        long human;
+        bool ignore;
+        double factor;
+    };
+    const Case cases[] = {
+        {0, 0, false, 1.0}, {0, 1, false, 0.5}, {2, 1, false, 2.0}, {2, 1, true, 1.0}};
+    for (const Case& c : cases) {
+        mTree.GiveTo(mPlayer, c.epoch);
+        mTree.GiveTo(mWorld.mWorld.GetPlayer(2), c.human);
+        mPlayer->mIgnore = c.ignore;
+        mCivilization->SetNextEpochAdvanceTime(10000, false);
+        // The simulation's float draw of this host answers the low bound.
+        const float minutes = static_cast<float>(static_cast<float>(3.0f * modifier) * c.factor);
+        EXPECT_EQ(mCivilization->mNextEpochAdvanceTime,
+                  10000 + static_cast<int64_t>(std::nearbyint(minutes * 60000.0f)))
+            << c.epoch << " " << c.human;
+    }
+    mCivilization->SetNextEpochAdvanceTime(777, true);
+    EXPECT_EQ(mCivilization->mNextEpochAdvanceTime, 777);
+}
+
+// Counts the building-count checks that the update makes.
+class CountingCivilization : public VHCPCivilizationManager
+{
+public:
+    using VHCPCivilizationManager::VHCPCivilizationManager;
+    void CheckBuildingCounts() override
+    {
+        mChecks.push_back(mNow);
+        VHCPCivilizationManager::CheckBuildingCounts();
+    }
+    void Update(unsigned long now) override
+    {
+        mNow = now;
+        VHCPCivilizationManager::Update(now);
+    }
+    unsigned long mNow = 0;
+    std::vector<unsigned long> mChecks;
+};
+
+TEST_F(CivilizationTest, TheBuildingCountsAreCheckedAboutEveryThirtySeconds)
+{
+    CountingCivilization civilization(mPlayer);
+    civilization.mCountsEnabled = true;
+    mPlayer->mCanBuildRepair = true;
+    for (const unsigned long now :
+         {1000ul, 4000ul, 20000ul, 34000ul, 34001ul, 37000ul, 60000ul, 67002ul})
+        civilization.Update(now);
+    EXPECT_EQ(civilization.mChecks, (std::vector<unsigned long>{1000, 34001, 67002}));
+    // The first update drew the advance delay.
+    EXPECT_FALSE(civilization.mScheduleAdvance);
+    EXPECT_TRUE(civilization.mStarted);
+}
+
+} // namespace
