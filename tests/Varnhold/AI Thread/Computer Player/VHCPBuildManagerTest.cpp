@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "VHCPBuildManager.h"
+#include "VHCPCivilizationManager.h"
+#include "VHCPEconomyTestSupport.h"
+#include "VHCPResourceManager.h"
+#include "VHCPTestSupport.h"
+#include "VHComplexUnit.h"
+#include "VHComputerPlayer.h"
+#include "VHDbDataRoot.h"
+#include "VHTechTree.h"
+#include "VHUGBuildRepair.h"
+#include "VHUUBuildSite.h"
+#include "VHUnitTestSupport.h"
+
+using VHAIPathTest::PathWorld;
+using namespace VHCPEconomyTest;
+
+namespace {
+
+// A computer player whose production test the test answers.
+class ProducingPlayer : public VHComputerPlayer
+{
+public:
+    ProducingPlayer() : VHComputerPlayer(UWideString("cp"), 1) {}
+    bool CanProduce(long technology, long, long, bool, long, UWideString*) override
+    {
+        return mRefused.count(technology) == 0;
+    }
+    std::set<long> mRefused;
+};
+
+// A build manager whose starts the test answers, in the order they were tried.
+class ScriptedBuilds : public VHCPBuildManager
+{
+public:
+    using VHCPBuildManager::VHCPBuildManager;
+    bool StartBuilding(VHCPBuildRequest& request) override
+    {
+        mTried.push_back(static_cast<long>(request.mClass));
+        return mStarts.count(static_cast<long>(request.mClass)) != 0;
+    }
+    std::vector<long> mTried;
+    std::set<long> mStarts;
+};
+
+class BuildQueues : public ::testing::Test
+{
+protected:
+    BuildQueues() : mTree(3)
+    {
+        for (const long type : {34L, 54L, 64L})
+            mTree.Add(0, mClasses.Building(type, 2));
+        mTree.Add(1, mClasses.Building(63, 2));
+        mTree.Add(2, mClasses.Building(65, 2));
+        // A class whose technology is an epoch id itself.
+        mClasses.Building(68, 2)->mTechnology = 1;
+        mPlayer = new ProducingPlayer();
+        mWorld.mWorld.SetPlayer(1, mPlayer);
+        mTree.GiveTo(mPlayer, 1);
+        mPlayer->mCanBuildRepair = true;
+        mBuild = new ScriptedBuilds(mPlayer->GetCivilizationManager());
+        mBuild->mTownCenter = U2DPoint<long>(5, 5);
+    }
+    ~BuildQueues() override { delete mBuild; }
+    std::vector<std::vector<long>> Queues() const
+    {
+        std::vector<std::vector<long>> queues;
+        for (const auto& queue : mBuild->mRequests) {
+            queues.emplace_back();
+            for (const VHCPBuildRequest& request : queue)
+                queues.back().push_back(static_cast<long>(request.mClass));
+        }
+        while (!queues.empty() && queues.back().empty())
+            queues.pop_back();
+        return queues;
+    }
+
+    VHCPTest::ScriptedSimulation mSimulation;
+    VHCPTest::Behaviors mBehaviors;
+    VHUnitTest::FixtureClasses mFixture{true};
+    ExtraClasses mClasses;
+    Tree mTree;
+    VHCPTest::World mWorld{"ch"};
+    ProducingPlayer* mPlayer = nullptr;
+    ScriptedBuilds* mBuild = nullptr;
+};
+
+TEST_F(BuildQueues, ARequestGoesToItsEpochsQueueAndIsReservedOnce)
+{
+    struct Step
+    {
+        long classId;
+        bool force;
+        bool front;
+        std::vector<std::vector<long>> queues;
+        long reserved;
+    };
+    const Step steps[] = {
+        {34, false, false, {{34}}, 1},
+        // Waiting already in its epoch's queue: nothing, nothing reserved.
+        {34, false, false, {{34}}, 1},
+        {54, false, true, {{54, 34}}, 2},
+        // Forced: a second request at the back.
+        {34, true, true, {{54, 34, 34}}, 3},
+        {63, false, false, {{54, 34, 34}, {63}}, 4},
+        // A technology id inside the epoch range is the epoch itself.
+        {68, false, false, {{54, 34, 34}, {63, 68}}, 5},
+    };
+    for (const Step& step : steps) {
+        mBuild->QueueBuilding(static_cast<unsigned long>(step.classId), step.force, step.front);
+        EXPECT_EQ(Queues(), step.queues) << step.classId;
+        EXPECT_EQ(mBuild->GetReservedCount(), step.reserved) << step.classId;
+    }
+    EXPECT_TRUE(mBuild->IsQueued(68));
+    EXPECT_FALSE(mBuild->IsQueued(64));
+    EXPECT_FALSE(mBuild->HasLaterEpochRequests());
+    mBuild->QueueBuilding(65, false, false);
+    EXPECT_TRUE(mBuild->HasLaterEpochRequests());
+}
+
+TEST_F(BuildQueues, OneStartIsTriedPerUpdateAndEveryThreeSeconds)
+{
+    mBuild->QueueBuilding(34, false, false);
+    mBuild->QueueBuilding(54, false, false);
+    mBuild->QueueBuilding(63, false, false);
+    // The front request of epoch 0 fails: it goes to the back and epoch 1 waits.
+    mBuild->Update(1000);
+    EXPECT_EQ(mBuild->mTried, (std::vector<long>{34}));
+    EXPECT_EQ(Queues(), (std::vector<std::vector<long>>{{54, 34}, {63}}));
+    // Within three seconds nothing is tried.
+    mBuild->Update(3999);
+    EXPECT_EQ(mBuild->mTried.size(), 1u);
+    // A class the player cannot produce moves to the back and the next epoch is tried.
+    mPlayer->mRefused.insert(static_cast<long>(gUnitClassTable[54]->mTechnology));
+    mBuild->mStarts.insert(63);
+    mBuild->Update(4001);
+    EXPECT_EQ(mBuild->mTried, (std::vector<long>{34, 63}));
+    EXPECT_EQ(Queues(), (std::vector<std::vector<long>>{{34, 54}}));
+    // The started request's reservation is released; the others stay reserved.
+    EXPECT_EQ(mBuild->GetReservedCount(), 2);
+    // Nothing while the build switch is off.
+    mPlayer->mCanBuildRepair = false;
+    mBuild->Update(9000);
+    EXPECT_EQ(mBuild->mTried.size(), 2u);
+}
+
+TEST_F(BuildQueues, TheFirstUpdateOnlyArmsTheBuilderTimer)
+{
+    mBuild->Update(1000);
+    EXPECT_EQ(mBuild->mNextAssignTime, 121000u);
+    EXPECT_EQ(mBuild->mNextUpdateTime, 4000u);
+    mBuild->Update(121001);
+    EXPECT_EQ(mBuild->mNextAssignTime, 241001u);
+}
+
+TEST_F(BuildQueues, ObsoleteRequestsAreDroppedWithTheirReservation)
+{
+    mBuild->QueueBuilding(34, false, false);
+    mBuild->QueueBuilding(54, false, false);
+    mBuild->QueueBuilding(63, false, false);
+    VHTechTree* const tree = mPlayer->GetTechTree();
+    tree->Get(static_cast<long>(gUnitClassTable[34]->mTechnology))->mObsoleteEpoch = 0;
+    tree->Get(static_cast<long>(gUnitClassTable[63]->mTechnology))->mObsoleteEpoch = 0;
+    mBuild->DropObsoleteRequests(1);
+    // Only the queues of epochs below the new one lose requests.
+    EXPECT_EQ(Queues(), (std::vector<std::vector<long>>{{54}, {63}}));
+    EXPECT_EQ(mBuild->GetReservedCount(), 2);
+}
+
+// The builders' side on a map: foundations, citizens and their goals.
+class Builders : public ::testing::Test
+{
+protected:
+    void Start(PathWorld& world)
+    {
+        mClasses.Unit(32, 6, true, false);
+        mTree.Add(0, gUnitClassTable[32]);
+        for (const long type : {34L, 35L, 54L}) {
+            mClasses.Building(type, 2);
+            mTree.Add(0, gUnitClassTable[type]);
+        }
+        mPlayer = AddComputerPlayer(world);
+        mPlayer->mSaveVisMap = false;
+        mTree.GiveTo(mPlayer, 0);
+        mBuild = BuildManagerOf(mPlayer);
+        mBuild->mTownCenter = world.Tile(2, 2);
+    }
+    VHComplexUnit* Citizen(PathWorld& world, long column, long row)
+    {
+        VHComplexUnit* const citizen = world.PlaceFor(mPlayer, 32, column, row);
+        citizen->mIsComplete = true;
+        return citizen;
+    }
+    static VHUnit* BuildTarget(const VHComplexUnit* citizen)
+    {
+        const VHUnitGoal* const goal = citizen->mCurrentGoal;
+        if (goal == nullptr || goal->GetKind() != kVHGoalBuildRepair)
+            return nullptr;
+        return static_cast<const VHUGBuildRepair*>(goal)->GetSite();
+    }
+    long FrontClass(long epoch) const
+    {
+        const auto& queue = mBuild->mRequests[static_cast<size_t>(epoch)];
+        return queue.empty() ? 0 : static_cast<long>(queue.front().mClass);
+    }
+
+    Tree mTree{2};
+    ExtraClasses mClasses;
+    VHComputerPlayer* mPlayer = nullptr;
+    VHCPBuildManager* mBuild = nullptr;
+};
+
+TEST_F(Builders, ARequestWithASiteBecomesAFoundationWithItsBuilder)
+{
+    PathWorld world(VHAIPathTest::Land(20, 20));
+    Start(world);
+    VHComplexUnit* const near = Citizen(world, 9, 9);
+    VHComplexUnit* const far = Citizen(world, 1, 1);
+    VHCPBuildRequest request{34, world.Tile(10, 10)};
+    ASSERT_TRUE(mBuild->StartBuilding(request));
+    VHUnit* const site = BuildTarget(near);
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->mUnitClass->mUnitType, 34);
+    EXPECT_EQ(site->mTileX, world.Tile(10, 10).mX);
+    EXPECT_EQ(BuildTarget(far), nullptr);
+    // Without an idle citizen nothing starts, and the request fails.
+    VHCPBuildRequest second{54, world.Tile(14, 14)};
+    far->SetGoal(new VHUGBuildRepair(mPlayer, site, false), false, 0);
+    EXPECT_FALSE(mBuild->StartBuilding(second));
+}
+
+TEST_F(Builders, ALostBuilderIsReplacedOrItsWorkQueuedAgain)
+{
+    PathWorld world(VHAIPathTest::Land(20, 20));
+    Start(world);
+    VHComplexUnit* const builder = Citizen(world, 9, 9);
+    VHCPBuildRequest request{34, world.Tile(10, 10)};
+    ASSERT_TRUE(mBuild->StartBuilding(request));
+    VHUnit* const site = BuildTarget(builder);
+    ASSERT_NE(site, nullptr);
+    // No other citizen: the foundation's request comes back at the front with its tile.
+    const long reserved = mBuild->GetReservedCount();
+    mBuild->BuilderLost(builder);
+    EXPECT_EQ(FrontClass(0), 34);
+    EXPECT_EQ(mBuild->mRequests[0].front().mSite, world.Tile(10, 10));
+    EXPECT_EQ(mBuild->GetReservedCount(), reserved + 1);
+    // With another idle citizen, that one takes the foundation over.
+    VHComplexUnit* const other = Citizen(world, 3, 3);
+    mBuild->BuilderLost(builder);
+    EXPECT_EQ(BuildTarget(other), site);
+}
+
+TEST_F(Builders, AnAbandonedTownCentreStandsAndAnyOtherBuildingIsQueuedAgain)
+{
+    PathWorld world(VHAIPathTest::Land(20, 20));
+    Start(world);
+    VHComplexUnit* const centre =
+        VHMakeBuilding(mPlayer, 35, world.Tile(5, 5).mX, world.Tile(5, 5).mY);
+    VHComplexUnit* const barracks =
+        VHMakeBuilding(mPlayer, 34, world.Tile(12, 12).mX, world.Tile(12, 12).mY);
+    ASSERT_NE(centre, nullptr);
+    ASSERT_NE(barracks, nullptr);
+    mBuild->BuildingAbandoned(centre);
+    EXPECT_GT(centre->mHitPoints, 0);
+    EXPECT_FALSE(mBuild->IsQueued(35));
+    const int64_t before = mPlayer->mResources[2];
+    mBuild->BuildingAbandoned(barracks);
+    EXPECT_TRUE(barracks->mHitPoints <= 0 || barracks->mQueuedForDelete);
+    EXPECT_TRUE(mBuild->IsQueued(34));
+    EXPECT_GE(mPlayer->mResources[2], before);
+}
+
+} // namespace
