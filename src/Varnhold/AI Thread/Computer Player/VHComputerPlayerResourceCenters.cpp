@@ -76,6 +76,18 @@ void SortFromHome(std::vector<VHCPResourceCenter*>& centers, const U2DPoint<long
         centers.push_back(entry.second);
 }
 
+// The first centre with the object in reach takes it; false when none does.
+bool JoinCenterInReach(std::vector<VHCPResourceCenter*>& centers, VHUnit* object)
+{
+    for (VHCPResourceCenter* const center : centers) {
+        if (center->IsWithinRadius(object)) {
+            center->AddUnit(object);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 U2DPoint<long> VHComputerPlayer::GetHomeTile() const
@@ -170,15 +182,7 @@ void VHComputerPlayer::Regroup()
     long islandObjects = 0;
     GetObjectsToGroup(objects, islandObjects);
     for (VHUnit* const object : objects) {
-        bool taken = false;
-        for (VHCPResourceCenter* const center : mResourceCenters) {
-            if (center->IsWithinRadius(object)) {
-                center->AddUnit(object);
-                taken = true;
-                break;
-            }
-        }
-        if (!taken)
+        if (!JoinCenterInReach(mResourceCenters, object))
             mResourceCenters.push_back(new VHCPResourceCenter(this, object));
     }
     SortFromHome(mResourceCenters, home);
@@ -223,15 +227,7 @@ void VHComputerPlayer::UpdateGroups()
             known = known || center->Contains(object);
         if (known)
             continue;
-        bool taken = false;
-        for (VHCPResourceCenter* const center : mResourceCenters) {
-            if (center->IsWithinRadius(object)) {
-                center->AddUnit(object);
-                taken = true;
-                break;
-            }
-        }
-        if (!taken)
+        if (!JoinCenterInReach(mResourceCenters, object))
             remaining.push_back(object);
     }
     const bool made = !remaining.empty();

@@ -48,10 +48,10 @@ public:
     std::set<long> mStarts;
 };
 
-class BuildQueues : public ::testing::Test
+class BuildQueues : public ::testing::Test, protected Ground
 {
 protected:
-    BuildQueues() : mTree(3)
+    BuildQueues() : Ground(3)
     {
         for (const long type : {34L, 54L, 64L})
             mTree.Add(0, mClasses.Building(type, 2));
@@ -80,12 +80,6 @@ protected:
         return queues;
     }
 
-    VHCPTest::ScriptedSimulation mSimulation;
-    VHCPTest::Behaviors mBehaviors;
-    VHUnitTest::FixtureClasses mFixture{true};
-    ExtraClasses mClasses;
-    Tree mTree;
-    VHCPTest::World mWorld{"ch"};
     ProducingPlayer* mPlayer = nullptr;
     ScriptedBuilds* mBuild = nullptr;
 };

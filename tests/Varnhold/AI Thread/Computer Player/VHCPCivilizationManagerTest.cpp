@@ -21,10 +21,10 @@ constexpr long kSoldier = 500;
 
 // A computer player in slot 1 and a human in slot 2 over the fixture classes, with the
 // buildings the civilization manager names and a tree of four epochs.
-class CivilizationTest : public ::testing::Test
+class CivilizationTest : public ::testing::Test, protected Ground
 {
 protected:
-    CivilizationTest() : mTree(4)
+    CivilizationTest() : Ground(4)
     {
         mClasses.Unit(32, 6, true, false);
         mTree.Add(0, gUnitClassTable[32]);
@@ -61,12 +61,6 @@ protected:
         return count;
     }
 
-    VHCPTest::ScriptedSimulation mSimulation;
-    VHCPTest::Behaviors mBehaviors;
-    VHUnitTest::FixtureClasses mFixture{true};
-    ExtraClasses mClasses;
-    Tree mTree;
-    VHCPTest::World mWorld{"ch"};
     VHComputerPlayer* mPlayer = nullptr;
     VHCPCivilizationManager* mCivilization = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "VHUCBuilding.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassTestSupport.h"
+#include "VHUnitTestSupport.h"
 
 namespace VHCPEconomyTest {
 
@@ -127,6 +128,20 @@ private:
     std::vector<std::vector<RTSTechTreeNodeData*>> mEpochs;
     std::deque<RTSTechTreeNodeData> mData;
     int64_t mSavedReached = 0;
+};
+
+// The ground of the tests without a map: a driven simulation, behaviour rows, the fixture classes
+// with the extra ones, a tree and a world of a computer player (slot 1) and a human (slot 2).
+struct Ground
+{
+    explicit Ground(long epochs) : mTree(epochs) {}
+
+    VHCPTest::ScriptedSimulation mSimulation;
+    VHCPTest::Behaviors mBehaviors;
+    VHUnitTest::FixtureClasses mFixture{true};
+    ExtraClasses mClasses;
+    Tree mTree;
+    VHCPTest::World mWorld{"ch"};
 };
 
 // A computer player added to a path-test world in slot 3, an enemy of slot 1.
