@@ -94,6 +94,7 @@ public:
     bool HasTownCenter() const { return mTownCenter.mX != kNoHome && mTownCenter.mY != kNoHome; }
     // How many requests hold a reserved cost: what the resource manager was asked to keep.
     long GetReservedCount() const { return mReservedCount; }
+    void SetReservedCount(long count) { mReservedCount = count; }
 
     static constexpr long kNoHome = -10000;
 

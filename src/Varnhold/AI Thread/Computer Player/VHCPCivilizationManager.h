@@ -7,7 +7,11 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
+#include "ESResult.h"
+
+class FSFile;
 class VHComplexUnit;
 class VHComputerPlayer;
 class VHCPBuildManager;
@@ -16,6 +20,15 @@ class VHCPResourceManager;
 class VHCPUnitManager;
 class VHCPWallManager;
 class VHUnit;
+
+// A resource centre between loading and the repair of the loaded units: its units by id.
+struct VHCPLoadedCenter
+{
+    std::vector<uint32_t> mUnits;
+    uint32_t mTownBuilding = 0;
+    uint32_t mDropSite = 0;
+    bool mActive = false;
+};
 
 class VHCPCivilizationManager
 {
@@ -30,6 +43,13 @@ public:
     long Restore(unsigned long major, unsigned long minor);
     // The demand counts follow the player's units (path markers aside); a lost citizen is
     // replaced on its build.
+    // The interim saved block's part (VHCPCivilizationManagerState.cpp): the switches, timers and
+    // counts, the build manager's queues and timers and the resource centres by unit id. Load
+    // changes nothing when the block is cut short; the centres come back from their ids once the
+    // units are loaded (RestoreCenters).
+    ESResult SaveState(FSFile& file) const;
+    ESResult LoadState(FSFile& file);
+    void RestoreCenters();
     void UnitAdded(VHUnit* unit);
     void UnitLost(VHUnit* unit, bool flag);
 
@@ -94,6 +114,7 @@ public:
     bool mMoraleEnabled = false;
 
 private:
+    std::vector<VHCPLoadedCenter> mLoadedCenters;
     // The sixteen building keys with their ratios and caps from the player's tuning values.
     void FillBuildingKeys();
     void Adjust(int64_t key, int64_t delta);

@@ -116,6 +116,8 @@ public:
     // turn state that the following turns depend on.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const override;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+    // The resource centres come back from their saved unit ids.
+    ESResult RepairPointers(unsigned long major, unsigned long minor) override;
 
     // The behaviour rows of this player: the game's table (a scenario may later give a player
     // rows of its own).

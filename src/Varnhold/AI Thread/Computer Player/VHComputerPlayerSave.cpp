@@ -11,6 +11,7 @@
 #include "VHCPDefenseCommander.h"
 #include "VHCPExplorationManager.h"
 #include "VHCPResearchManager.h"
+#include "VHCPResourceCenter.h"
 #include "VHCPResourceManager.h"
 #include "VHCPUnitManager.h"
 
@@ -71,6 +72,18 @@ ESResult VHComputerPlayer::Save(unsigned long major, unsigned long minor, FSFile
         result = civ.GetUnitManager()->Save(file);
     if (result == keseOK)
         result = civ.GetResourceManager()->Save(file);
+    if (result == keseOK)
+        result = civ.SaveState(file);
+    return result;
+}
+
+ESResult VHComputerPlayer::RepairPointers(unsigned long major, unsigned long minor)
+{
+    const ESResult result = VHPlayer::RepairPointers(major, minor);
+    for (VHCPResourceCenter* const center : mResourceCenters)
+        delete center;
+    mResourceCenters.clear();
+    mCivilizationManager->RestoreCenters();
     return result;
 }
 
@@ -93,6 +106,9 @@ ESResult VHComputerPlayer::Load(unsigned long major, unsigned long minor, FSFile
         result = units.Load(file);
     if (result == keseOK)
         result = resources.Load(file);
+    // The last part: it takes its values only when the whole of it was read.
+    if (result == keseOK)
+        result = mCivilizationManager->LoadState(file);
     if (result != keseOK)
         return result;
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
 
+#include "FSMemoryFile.h"
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPEconomyTestSupport.h"
@@ -300,6 +302,63 @@ TEST_F(CivilizationTest, TheBuildingCountsAreCheckedAboutEveryThirtySeconds)
     // The first update drew the advance delay.
     EXPECT_FALSE(civilization.mScheduleAdvance);
     EXPECT_TRUE(civilization.mStarted);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<unsigned char> Bytes(FSMemoryFile& file)
+{
+    unsigned long length = 0;
+    file.GetLength(length);
+    std::vector<unsigned char> bytes(length);
+    unsigned long read = 0;
+    file.SetPosition(0, 0, false);
+    if (length > 0)
+        file.Read(bytes.data(), length, read);
+    return bytes;
+}
+
+TEST_F(CivilizationTest, TheStateRoundTripsByteForByteAndACutBlockChangesNothing)
+{
+    VHCPBuildManager& build = *mCivilization->GetBuildManager();
+    build.QueueBuilding(34, false, false);
+    build.QueueBuildingAt(461, 12, 14);
+    build.mTownCenter = U2DPoint<long>(30, 31);
+    build.mNextAssignTime = 121000;
+    build.mShoreTiles = {U2DPoint<long>(4, 5), U2DPoint<long>(6, 5)};
+    mCivilization->mUnitCounts[47] = 6;
+    mCivilization->mLastCountCheckTime = 30500;
+    mCivilization->mScheduleAdvance = false;
+    mCivilization->mAdvancing = true;
+    FSMemoryFile file(0, true, 4096);
+    ASSERT_EQ(mCivilization->SaveState(file), keseOK);
+    const std::vector<unsigned char> first = Bytes(file);
+
+    VHCPCivilizationManager loaded(mPlayer);
+    file.SetPosition(0, 0, false);
+    ASSERT_EQ(loaded.LoadState(file), keseOK);
+    EXPECT_EQ(loaded.mUnitCounts, mCivilization->mUnitCounts);
+    EXPECT_TRUE(loaded.GetBuildManager()->IsQueued(461));
+    EXPECT_EQ(loaded.GetBuildManager()->mTownCenter, U2DPoint<long>(30, 31));
+    EXPECT_EQ(loaded.GetBuildManager()->GetReservedCount(), 2);
+    EXPECT_FALSE(loaded.mScheduleAdvance);
+    FSMemoryFile again(0, true, 4096);
+    ASSERT_EQ(loaded.SaveState(again), keseOK);
+    EXPECT_EQ(Bytes(again), first);
+
+    // Every cut of the block is refused and leaves a fresh manager as it was.
+    for (size_t cut = 0; cut < first.size(); cut += 7) {
+        unsigned char* const bytes = new unsigned char[cut + 1];
+        std::copy(first.begin(), first.begin() + static_cast<long>(cut), bytes);
+        FSMemoryFile shortFile(bytes, static_cast<unsigned long>(cut), 1, false);
+        VHCPCivilizationManager fresh(mPlayer);
+        EXPECT_NE(fresh.LoadState(shortFile), keseOK) << cut;
+        EXPECT_FALSE(fresh.GetBuildManager()->IsQueued(34)) << cut;
+        EXPECT_TRUE(fresh.mScheduleAdvance) << cut;
+        EXPECT_FALSE(fresh.GetBuildManager()->HasTownCenter()) << cut;
+    }
 }
 
 } // namespace

@@ -1,0 +1,240 @@
+// The civilization manager's part of the computer player's interim saved block: its switches,
+// timers and demand counts, the build manager's queues, home tile and timers, and the resource
+// centres by unit id, so that a loaded game goes on deciding as the saved one would. Flat
+// little-endian values: bools as one byte, times, counts and ids as 32 bits. A block cut short
+// changes nothing.
+#include "VHCPCivilizationManager.h"
+
+#include <deque>
+#include <vector>
+
+#include "FSFile.h"
+#include "VHCPBuildManager.h"
+#include "VHCPResourceCenter.h"
+#include "VHComplexUnit.h"
+#include "VHComputerPlayer.h"
+#include "VHWorld.h"
+
+namespace {
+
+// More than this many entries in a list of the block means a damaged block.
+constexpr uint32_t kMostEntries = 1u << 20;
+constexpr uint32_t kNoUnit = 0xFFFFFFFFu;
+
+class Writer
+{
+public:
+    explicit Writer(FSFile& file) : mFile(file) {}
+    void Flag(bool value)
+    {
+        if (mResult == keseOK)
+            mResult = mFile.Write(static_cast<uint8_t>(value ? 1 : 0));
+    }
+    void Value(int64_t value)
+    {
+        if (mResult == keseOK)
+            mResult = mFile.Write(static_cast<int32_t>(value));
+    }
+    void Id(const VHUnit* unit)
+    {
+        if (mResult == keseOK)
+            mResult = mFile.Write(unit != nullptr ? static_cast<uint32_t>(unit->mUnitID) : kNoUnit);
+    }
+    ESResult mResult = keseOK;
+
+private:
+    FSFile& mFile;
+};
+
+class Reader
+{
+public:
+    explicit Reader(FSFile& file) : mFile(file) {}
+    bool Flag()
+    {
+        uint8_t value = 0;
+        if (mResult == keseOK)
+            mResult = mFile.Read(value);
+        return value != 0;
+    }
+    int64_t Value()
+    {
+        int32_t value = 0;
+        if (mResult == keseOK)
+            mResult = mFile.Read(value);
+        return value;
+    }
+    uint32_t Count()
+    {
+        uint32_t value = 0;
+        if (mResult == keseOK)
+            mResult = mFile.Read(value);
+        if (mResult == keseOK && value > kMostEntries)
+            mResult = keseBadData;
+        return mResult == keseOK ? value : 0;
+    }
+    uint32_t Id()
+    {
+        uint32_t value = kNoUnit;
+        if (mResult == keseOK)
+            mResult = mFile.Read(value);
+        return value;
+    }
+    ESResult mResult = keseOK;
+
+private:
+    FSFile& mFile;
+};
+
+} // namespace
+
+ESResult VHCPCivilizationManager::SaveState(FSFile& file) const
+{
+    Writer out(file);
+    for (const bool flag :
+         {mCountsChecked, mStarted, mSOLResearchOrdered, mSpareFlag, mAdvancing, mScheduleAdvance})
+        out.Flag(flag);
+    for (const int64_t time :
+         {static_cast<int64_t>(mLastCountCheckTime), static_cast<int64_t>(mNextRepairTime),
+          static_cast<int64_t>(mNextGarrisonTime), mNextFortressTime,
+          static_cast<int64_t>(mNextMoraleTime)})
+        out.Value(time);
+    out.Value(static_cast<int64_t>(mUnitCounts.size()));
+    for (const auto& [key, count] : mUnitCounts) {
+        out.Value(key);
+        out.Value(count);
+    }
+    const VHCPBuildManager& build = *mBuildManager;
+    out.Value(static_cast<int64_t>(build.mRequests.size()));
+    for (const auto& queue : build.mRequests) {
+        out.Value(static_cast<int64_t>(queue.size()));
+        for (const VHCPBuildRequest& request : queue) {
+            out.Value(static_cast<int64_t>(request.mClass));
+            out.Value(request.mSite.mX);
+            out.Value(request.mSite.mY);
+        }
+    }
+    out.Value(static_cast<int64_t>(build.mShoreTiles.size()));
+    for (const U2DPoint<long>& tile : build.mShoreTiles) {
+        out.Value(tile.mX);
+        out.Value(tile.mY);
+    }
+    out.Value(build.mTownCenter.mX);
+    out.Value(build.mTownCenter.mY);
+    out.Value(static_cast<int64_t>(build.mNextCenterIndex));
+    out.Value(static_cast<int64_t>(build.mNextAssignTime));
+    out.Value(static_cast<int64_t>(build.mNextUpdateTime));
+    out.Value(build.GetReservedCount());
+    out.Flag(build.mSiteTilesCollected);
+    out.Value(static_cast<int64_t>(mPlayer->mResourceCenters.size()));
+    for (const VHCPResourceCenter* const center : mPlayer->mResourceCenters) {
+        out.Value(static_cast<int64_t>(center->GetUnits().size()));
+        for (const VHUnit* const unit : center->GetUnits())
+            out.Id(unit);
+        out.Id(center->GetTownBuilding());
+        out.Id(center->GetDropSite());
+        out.Flag(center->IsActive());
+    }
+    return out.mResult;
+}
+
+ESResult VHCPCivilizationManager::LoadState(FSFile& file)
+{
+    Reader in(file);
+    bool flags[6] = {};
+    for (bool& flag : flags)
+        flag = in.Flag();
+    int64_t times[5] = {};
+    for (int64_t& time : times)
+        time = in.Value();
+    std::map<int64_t, int64_t> counts;
+    const uint32_t keys = in.Count();
+    for (uint32_t k = 0; k < keys && in.mResult == keseOK; ++k) {
+        const int64_t key = in.Value();
+        counts[key] = in.Value();
+    }
+    std::vector<std::deque<VHCPBuildRequest>> requests(in.Count());
+    for (auto& queue : requests) {
+        const uint32_t size = in.Count();
+        for (uint32_t k = 0; k < size && in.mResult == keseOK; ++k) {
+            VHCPBuildRequest request;
+            request.mClass = static_cast<uint64_t>(in.Value());
+            request.mSite.mX = static_cast<long>(in.Value());
+            request.mSite.mY = static_cast<long>(in.Value());
+            queue.push_back(request);
+        }
+    }
+    std::vector<U2DPoint<long>> shore(in.Count());
+    for (U2DPoint<long>& tile : shore) {
+        tile.mX = static_cast<long>(in.Value());
+        tile.mY = static_cast<long>(in.Value());
+    }
+    U2DPoint<long> home;
+    home.mX = static_cast<long>(in.Value());
+    home.mY = static_cast<long>(in.Value());
+    const int64_t centerIndex = in.Value();
+    const int64_t assignTime = in.Value();
+    const int64_t updateTime = in.Value();
+    const int64_t reserved = in.Value();
+    const bool collected = in.Flag();
+    std::vector<VHCPLoadedCenter> centers(in.Count());
+    for (VHCPLoadedCenter& center : centers) {
+        center.mUnits.resize(in.Count());
+        for (uint32_t& id : center.mUnits)
+            id = in.Id();
+        center.mTownBuilding = in.Id();
+        center.mDropSite = in.Id();
+        center.mActive = in.Flag();
+    }
+    if (in.mResult != keseOK)
+        return in.mResult;
+    if (requests.size() != mBuildManager->mRequests.size())
+        return keseBadData;
+    mCountsChecked = flags[0];
+    mStarted = flags[1];
+    mSOLResearchOrdered = flags[2];
+    mSpareFlag = flags[3];
+    mAdvancing = flags[4];
+    mScheduleAdvance = flags[5];
+    mLastCountCheckTime = static_cast<uint64_t>(times[0]);
+    mNextRepairTime = static_cast<uint64_t>(times[1]);
+    mNextGarrisonTime = static_cast<uint64_t>(times[2]);
+    mNextFortressTime = times[3];
+    mNextMoraleTime = static_cast<uint64_t>(times[4]);
+    mUnitCounts = counts;
+    VHCPBuildManager& build = *mBuildManager;
+    build.mRequests.swap(requests);
+    build.mShoreTiles.swap(shore);
+    build.mTownCenter = home;
+    build.mNextCenterIndex = static_cast<uint64_t>(centerIndex);
+    build.mNextAssignTime = static_cast<uint64_t>(assignTime);
+    build.mNextUpdateTime = static_cast<uint64_t>(updateTime);
+    build.SetReservedCount(static_cast<long>(reserved));
+    build.mSiteTilesCollected = collected;
+    mLoadedCenters.swap(centers);
+    return keseOK;
+}
+
+void VHCPCivilizationManager::RestoreCenters()
+{
+    VHPlayer* const nature = gWorld != nullptr ? gWorld->GetPlayer(0) : nullptr;
+    auto unitOf = [](const VHPlayer* owner, uint32_t id) -> VHUnit* {
+        if (owner == nullptr || id == kNoUnit)
+            return nullptr;
+        return dynamic_cast<VHUnit*>(owner->GetUnit(id));
+    };
+    auto complexOf = [&unitOf](const VHPlayer* owner, uint32_t id) -> VHComplexUnit* {
+        VHUnit* const unit = unitOf(owner, id);
+        return unit != nullptr ? unit->GetComplexUnit() : nullptr;
+    };
+    for (const VHCPLoadedCenter& loaded : mLoadedCenters) {
+        VHCPResourceCenter* const center = new VHCPResourceCenter(mPlayer);
+        for (const uint32_t id : loaded.mUnits)
+            center->AddUnit(unitOf(nature, id));
+        center->SetTownBuilding(complexOf(mPlayer, loaded.mTownBuilding));
+        center->SetUnit(complexOf(mPlayer, loaded.mDropSite));
+        center->SetActive(loaded.mActive, 0);
+        mPlayer->mResourceCenters.push_back(center);
+    }
+    mLoadedCenters.clear();
+}
