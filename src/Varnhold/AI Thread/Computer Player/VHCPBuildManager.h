@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "U2DPoint.h"
@@ -65,6 +66,11 @@ public:
     virtual bool CanBuildAt(unsigned short continent, long classId, U2DPoint<long>& tile, long size,
                             bool margin, bool strict, long refX, long refY);
     bool FindTowerSite(long classId, long size, U2DPoint<long>& site);
+    // The tower search's first and last steps: the coasts of the player's towns' continents
+    // (island maps), and the choke points of home's continent near a town.
+    bool FindCoastTowerSite(long classId, long size, const std::function<bool(long, long)>& spaced,
+                            U2DPoint<long>& site);
+    bool FindChokePointTowerSite(long classId, long size, U2DPoint<long>& site);
     bool FindAntiAirSite(U2DPoint<long>& site);
     bool FindAntiAirSiteAround(U2DPoint<long>& centre, long size, U2DPoint<long>& site);
     bool FindAntiAirSiteNear(VHUnit* unit, U2DPoint<long>& site);

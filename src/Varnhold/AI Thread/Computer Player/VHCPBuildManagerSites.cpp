@@ -5,6 +5,7 @@
 #include "VHCPBuildManager.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "RTSTile.h"
 #include "USort.h"
@@ -29,6 +30,7 @@
 #include "VHUUTileGeometry.h"
 #include "VHUUUnitSearch.h"
 #include "VHUnitClass.h"
+#include "VHTown.h"
 #include "VHWorld.h"
 
 namespace {
@@ -607,14 +609,16 @@ bool VHCPBuildManager::FindTowerSite(long classId, long size, U2DPoint<long>& si
     if (!HasTownCenter() || mPlayer == nullptr)
         return false;
     VHCPSiteSearch search(*this);
-    for (VHCPResourceCenter* const center : mPlayer->mResourceCenters) {
-        if (center != nullptr && center->FindBuildSite(classId, site))
-            return true;
-    }
     const double spacing = 1.5 * static_cast<double>(RangeOf(classId));
     const float d2 = static_cast<float>(spacing * spacing);
     const long tower = mCivilizationManager->GetTowerClass();
     auto spaced = [&](long x, long y) { return !HasUnitNear(tower, x, y, d2); };
+    if (IsIslandMap() && FindCoastTowerSite(classId, size, spaced, site))
+        return true;
+    for (VHCPResourceCenter* const center : mPlayer->mResourceCenters) {
+        if (center != nullptr && center->FindBuildSite(classId, site))
+            return true;
+    }
     VHUnitList gates;
     VHGetPlayerUnitsOfType(mCivilizationManager->GetGateClass(),
                            static_cast<long>(mPlayer->mPlayerNumber), gates);
@@ -642,6 +646,113 @@ bool VHCPBuildManager::FindTowerSite(long classId, long size, U2DPoint<long>& si
             std::swap(tiles[i], tiles[static_cast<size_t>(j)]);
         }
         for (const U2DPoint<long>& t : tiles) {
+            if (BlockTakes(classId, t.mX, t.mY, size, size)) {
+                site = t;
+                return true;
+            }
+        }
+    }
+    return FindChokePointTowerSite(classId, size, site);
+}
+
+bool VHCPBuildManager::FindCoastTowerSite(long classId, long size,
+                                          const std::function<bool(long, long)>& spaced,
+                                          U2DPoint<long>& site)
+{
+    const VHMap* const map = WorldMap();
+    if (map == nullptr || gContinentManager == nullptr)
+        return false;
+    // The grid's two sides: each coordinate is tested against its own.
+    const long width = static_cast<long>(map->mGridSize);
+    const long height = static_cast<long>(map->mGridSize);
+    struct Pair
+    {
+        int64_t mDistance;
+        VHAIContinent* mContinent;
+        VHTown* mTown;
+    };
+    std::vector<Pair> pairs;
+    for (VHTown* const town : mPlayer->mTowns) {
+        if (town == nullptr || town->mContinentID == 0)
+            continue;
+        VHAIContinent* const continent =
+            gContinentManager->GetContinentByID(static_cast<uint16_t>(town->mContinentID));
+        if (continent == nullptr)
+            continue;
+        const U2DPoint<long>& centre = continent->mHull.mCenter;
+        pairs.push_back(Pair{DistanceSquared(mTownCenter.mX, mTownCenter.mY, centre.mX, centre.mY),
+                             continent, town});
+    }
+    USort(pairs.begin(), pairs.end(),
+          [](const Pair& a, const Pair& b) { return a.mDistance < b.mDistance; });
+    for (const Pair& pair : pairs) {
+        std::vector<U2DPoint<long>> outline = pair.mContinent->mHull.mPoints;
+        SortByDistance(outline, pair.mTown->mHull.mCenter);
+        for (const U2DPoint<long>& point : outline) {
+            if (!spaced(point.mX, point.mY))
+                continue;
+            VHTileList ring;
+            VHGetSquareRingTiles(point.mX, point.mY, 1, ring);
+            for (const U2DPoint<long>& t : ring) {
+                if (t.mX < 0 || t.mY < 0 || t.mX >= width || t.mY >= height ||
+                    TerrainByte(classId, t.mX, t.mY) <= 0)
+                    continue;
+                if (BlockTakes(classId, t.mX, t.mY, size, size)) {
+                    site = t;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool VHCPBuildManager::FindChokePointTowerSite(long classId, long size, U2DPoint<long>& site)
+{
+    if (gContinentManager == nullptr)
+        return false;
+    std::vector<VHAIChokePoint*> chokePoints;
+    gContinentManager->GetChokePoints(
+        chokePoints, gContinentManager->FindContinentID(mTownCenter.mX, mTownCenter.mY), true);
+    std::vector<std::pair<int64_t, VHAIChokePoint*>> sorted;
+    for (VHAIChokePoint* const chokePoint : chokePoints) {
+        const U2DPoint<long>& centre = chokePoint->mHull.mCenter;
+        sorted.push_back(
+            {DistanceSquared(mTownCenter.mX, mTownCenter.mY, centre.mX, centre.mY), chokePoint});
+    }
+    USort(sorted.begin(), sorted.end(),
+          [](const std::pair<int64_t, VHAIChokePoint*>& a,
+             const std::pair<int64_t, VHAIChokePoint*>& b) { return a.first < b.first; });
+    const long widen = RoundHalfEven(2.0 * static_cast<double>(RangeOf(classId)));
+    for (const auto& entry : sorted) {
+        VHAIChokePoint* const chokePoint = entry.second;
+        const U2DPoint<long>& centre = chokePoint->mHull.mCenter;
+        bool nearTown = false;
+        for (const VHTown* const town : mPlayer->mTowns) {
+            const U2DPoint<long>& at = town->mHull.mCenter;
+            nearTown = nearTown || DistanceSquared(at.mX, at.mY, centre.mX, centre.mY) <= 49;
+        }
+        if (!nearTown)
+            continue;
+        const U2DRectangle<long>& bounds = chokePoint->mHull.mBounds;
+        const U2DRectangle<long> guarded(
+            bounds.mTop + widen, bounds.mLeft - widen < 0 ? 0 : bounds.mLeft - widen,
+            bounds.mRight + widen, bounds.mBottom - widen < 0 ? 0 : bounds.mBottom - widen);
+        VHUnitList guards;
+        VHGetPlayerUnitsOfType(classId, static_cast<long>(mPlayer->mPlayerNumber), guards);
+        bool guardedAlready = false;
+        for (const VHUnit* const guard : guards) {
+            guardedAlready = guardedAlready ||
+                             (guard->mHitPoints >= 1 &&
+                              guarded.Contains(U2DPoint<long>(static_cast<long>(guard->mTileX),
+                                                              static_cast<long>(guard->mTileY))));
+        }
+        if (guardedAlready)
+            continue;
+        std::vector<U2DPoint<long>> points;
+        chokePoint->GetTiles(points);
+        SortByDistance(points, mTownCenter);
+        for (const U2DPoint<long>& t : points) {
             if (BlockTakes(classId, t.mX, t.mY, size, size)) {
                 site = t;
                 return true;
