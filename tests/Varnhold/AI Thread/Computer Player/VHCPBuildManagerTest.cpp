@@ -249,6 +249,30 @@ TEST_F(Builders, ALostBuilderIsReplacedOrItsWorkQueuedAgain)
     EXPECT_EQ(BuildTarget(other), site);
 }
 
+TEST_F(Builders, AStalledBuildIsCancelledRefundedAndQueuedAgainAtItsSite)
+{
+    PathWorld world(VHAIPathTest::Land(20, 20));
+    Start(world);
+    VHComplexUnit* const builder = Citizen(world, 9, 9);
+    VHCPBuildRequest request{34, world.Tile(10, 10)};
+    ASSERT_TRUE(mBuild->StartBuilding(request));
+    VHUnit* const site = BuildTarget(builder);
+    ASSERT_NE(site, nullptr);
+    mBuild->CancelStalledBuilds();
+    EXPECT_EQ(BuildTarget(builder), site) << "a free site is no stalled build";
+    // Another player's wall on the foundation's footprint takes the site.
+    world.Place(VHDbDataRoot::kFixtureWall, 2, 11, 11);
+    const int64_t before = mPlayer->mResources[2];
+    mBuild->CancelStalledBuilds();
+    EXPECT_TRUE(site->mHitPoints <= 0 || site->mQueuedForDelete);
+    EXPECT_EQ(FrontClass(0), 34);
+    EXPECT_EQ(mBuild->mRequests[0].front().mSite, world.Tile(10, 10));
+    EXPECT_GE(mPlayer->mResources[2], before);
+    // The builder walks home.
+    ASSERT_NE(builder->mCurrentGoal, nullptr);
+    EXPECT_EQ(builder->mCurrentGoal->GetKind(), kVHGoalLocation);
+}
+
 TEST_F(Builders, AnAbandonedTownCentreStandsAndAnyOtherBuildingIsQueuedAgain)
 {
     PathWorld world(VHAIPathTest::Land(20, 20));
