@@ -11,6 +11,7 @@
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPTestSupport.h"
 #include "VHComputerPlayer.h"
+#include "VHPlayerTestSupport.h"
 #include "VHSmallTables.h"
 #include "VHTechTree.h"
 #include "VHUnitTestSupport.h"
@@ -308,17 +309,7 @@ TEST_F(CivilizationTest, TheBuildingCountsAreCheckedAboutEveryThirtySeconds)
 
 namespace {
 
-std::vector<unsigned char> Bytes(FSMemoryFile& file)
-{
-    unsigned long length = 0;
-    file.GetLength(length);
-    std::vector<unsigned char> bytes(length);
-    unsigned long read = 0;
-    file.SetPosition(0, 0, false);
-    if (length > 0)
-        file.Read(bytes.data(), length, read);
-    return bytes;
-}
+using VHPlayerTest::FileBytes;
 
 TEST_F(CivilizationTest, TheStateRoundTripsByteForByteAndACutBlockChangesNothing)
 {
@@ -334,7 +325,7 @@ TEST_F(CivilizationTest, TheStateRoundTripsByteForByteAndACutBlockChangesNothing
     mCivilization->mAdvancing = true;
     FSMemoryFile file(0, true, 4096);
     ASSERT_EQ(mCivilization->SaveState(file), keseOK);
-    const std::vector<unsigned char> first = Bytes(file);
+    const std::vector<unsigned char> first = FileBytes(file);
 
     VHCPCivilizationManager loaded(mPlayer);
     file.SetPosition(0, 0, false);
@@ -346,7 +337,7 @@ TEST_F(CivilizationTest, TheStateRoundTripsByteForByteAndACutBlockChangesNothing
     EXPECT_FALSE(loaded.mScheduleAdvance);
     FSMemoryFile again(0, true, 4096);
     ASSERT_EQ(loaded.SaveState(again), keseOK);
-    EXPECT_EQ(Bytes(again), first);
+    EXPECT_EQ(FileBytes(again), first);
 
     // Every cut of the block is refused and leaves a fresh manager as it was.
     for (size_t cut = 0; cut < first.size(); cut += 7) {
