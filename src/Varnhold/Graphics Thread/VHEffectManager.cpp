@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "FSRemainingBytes.h"
+#include "VHE2DParticle.h"
+#include "VHE3DParticle.h"
+#include "VHE3DParticleEmitter.h"
 #include "VHGraphicEffect.h"
 #include "VHPreferences.h"
 #include "VHRecordStream.h"
@@ -81,6 +84,9 @@ void VHRemoveEffectManager()
 void VHRegisterEffectClasses()
 {
     // The effect families register their makers here as they are built.
+    VHRegisterParticleClasses();
+    VHRegisterSpriteParticleClasses();
+    VHRegisterParticleEmitterClasses();
 }
 
 VHEffectManager::~VHEffectManager()

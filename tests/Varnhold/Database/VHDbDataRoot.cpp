@@ -376,6 +376,31 @@ std::string EffectRows()
     return text;
 }
 
+std::string ParticleEffectRows()
+{
+    std::string text =
+        "label,mID,mKind,mMediaIndex,mLinkedEffectIndex1,mDuration,mHeight,mStartSize,mParam1,"
+        "mParam2,mParam3,mParam4,mParam5,mParam6,mParam7,mParam8,mParam9,mParam10,mParam11,"
+        "mIntParam1,mIntParam2,mIntParam3,mFlag1,mFlag2,mEndsWithUnitOrDuration,mIsEmitFlat,"
+        "mEmitPositionSpread,mTagPointKind\n"
+        "none,0,0,-1,-1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+    const char* const rows[kParticleEffectRows - 1] = {
+        "particle,1,57,-1,-1,1000,2,1,0.8,0.5,0,0,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0",
+        "falling,2,57,-1,-1,5000,1,1,1,0.5,0.5,0,1,1,1,10,0,0,0.5,1,0,0,0,0,0,0,0,0",
+        "bouncing,3,57,-1,-1,10000,1,1,1,0.5,0,0,1,1,1,10,0,0,0,0,0,0,0,1,0,0,0,0",
+        "elastic,4,57,-1,-1,10000,1,1,1,0.5,0,0,1,1,1,10,0,1,0,0,0,0,0,1,0,0,0,0",
+        "sprite,5,46,-1,-1,1000,2,1,1,1,0,1,1,0.5,0.25,0,0,0,0,0,0,0,1,0,0,0,0,0",
+        "colliding sprite,6,46,-1,-1,10000,1,1,1,1,0,0,1,1,1,10,0,0,0,0,0,0,0,1,0,0,0,0",
+        "fire trail,7,14,-1,-1,1000,3,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+        "emitter,8,58,-1,1,500,0,0,0,0,0,0,2,0,0,0,0,0,0,200,0,3,0,0,0,0,1,0",
+        "flat emitter,9,58,-1,1,500,0,0,0.5,0,0,0,2,0,0,0,0,0,0,1000,0,2,0,0,0,1,1,0",
+        "unit emitter,10,58,-1,1,100,0,0,0,0,0,0,1,0,0,0,0,0,0,100000,0,1,1,1,0,0,0,21",
+    };
+    for (const char* row : rows)
+        text += std::string(row) + "\n";
+    return text;
+}
+
 std::string AreaEffectRows()
 {
     struct Row

@@ -93,6 +93,25 @@ constexpr EffectRow kEffectRows[] = {{2, 0}, {3, 0}, {4, 1}, {5, 2}, {6, 0}, {70
 constexpr unsigned long kEffectRowCount = sizeof kEffectRows / sizeof kEffectRows[0];
 std::string EffectRows();
 
+// dbgfxeffects of the particle and combat effect tests, without media: row 0 unused, then the rows
+// below by id (the column names are those of the table).
+enum ParticleEffectRow : long
+{
+    kParticleEffectNone = 0,
+    kModelParticle,           // type 57: 1 s, brightness 0.5, sizes 1 to 2, opacity 0.8
+    kFallingModelParticle,    // type 57: gravity 10, drag 0.5, no random orientation
+    kBouncingModelParticle,   // type 57: colliding, gravity 10, restitution 0
+    kElasticModelParticle,    // type 57: colliding, gravity 10, restitution 1
+    kSpriteParticle,          // type 46: additive glow, 1 s, rise 1, colour (1, 0.5, 0.25)
+    kCollidingSpriteParticle, // type 46: colliding, 10 s, alpha-blended
+    kFireTrail,               // type 14: 1 s, sizes 1 to 3
+    kParticleEmitter,         // type 58: bursts of 3 model particles every 200 ms, 500 ms life
+    kFlatParticleEmitter,     // type 58: flat bursts of 2, every 1000 ms
+    kUnitParticleEmitter,     // type 58: on its unit, ends only with the unit (100 ms duration)
+    kParticleEffectRows
+};
+std::string ParticleEffectRows();
+
 // dbrandommap.dat: a count and kRandomMapRows records of 132 bytes.
 constexpr uint32_t kRandomMapRows = 2;
 std::string RandomMapImage();

@@ -1,0 +1,23 @@
+// Small services that the effect families share: the simulation's clock as the effects read it,
+// the graphic object of an effect with its media use, and the look-ups of its texture and alpha
+// reference.
+#pragma once
+
+class GETexture;
+class VHEffect;
+class VHGraphicObject;
+
+// The current game time in milliseconds and the simulation's tick length, as floats.
+float VHEffectGameTime();
+float VHEffectTickMs();
+// Whether the game has ended (particles then stop moving).
+bool VHEffectGameEnded();
+// The texture that queues and draws an effect of a graphic object (null without one).
+GETexture* VHEffectTexture(const VHGraphicObject* object);
+// The alpha-test reference of a graphic object (0 without one).
+float VHEffectAlphaReference(const VHGraphicObject* object);
+// The graphic object of an effect's graphic effect with one more user of its media (null without
+// one); the load's result goes to `result` when one is given.
+VHGraphicObject* VHTakeGraphicObject(const VHEffect& effect, long* result = nullptr);
+// One user of the object's media less; the pointer becomes null.
+void VHDropGraphicObject(VHGraphicObject*& object);
