@@ -63,14 +63,6 @@ bool IsRemoved(const VHComplexUnit& unit)
     return unit.mAction != nullptr && unit.mAction->mID == kVHActionRemoved;
 }
 
-// The rotation block scaled by the unit's model scale; the translation stays.
-void ScaleRotation(GETransformation& transformation, const float scale)
-{
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            transformation.m[row][column] *= scale;
-}
-
 } // namespace
 
 void VHRegisterParticleEmitterClasses()
@@ -171,7 +163,7 @@ ESResult VHE3DParticleEmitter::PlaceOnUnit(GE3DPoint& point, GETransformation& p
     // A tag point index past the list's end emits from the unit's own position.
     if (list == nullptr || mTagPoint >= list->GetCount())
         return keseOK;
-    ScaleRotation(place, unit.mPhysicalModel.mScale);
+    VHTagPointList::Scale(place, unit.mPhysicalModel.mScale);
     const VHTagPoint& tag = *list->Get(static_cast<unsigned long>(mTagPoint));
     const unsigned long frame = unit.mPhysicalModel.mFrame;
     if (object->mTurretParts.empty()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "FSRemainingBytes.h"
+#include "VHE2DExplosion.h"
 #include "VHE2DParticle.h"
 #include "VHE3DParticle.h"
 #include "VHE3DParticleEmitter.h"
@@ -87,6 +88,7 @@ void VHRegisterEffectClasses()
     VHRegisterParticleClasses();
     VHRegisterSpriteParticleClasses();
     VHRegisterParticleEmitterClasses();
+    VHRegisterExplosionClasses();
 }
 
 VHEffectManager::~VHEffectManager()

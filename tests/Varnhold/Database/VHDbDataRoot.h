@@ -93,8 +93,9 @@ constexpr EffectRow kEffectRows[] = {{2, 0}, {3, 0}, {4, 1}, {5, 2}, {6, 0}, {70
 constexpr unsigned long kEffectRowCount = sizeof kEffectRows / sizeof kEffectRows[0];
 std::string EffectRows();
 
-// dbgfxeffects of the particle and combat effect tests, without media: row 0 unused, then the rows
-// below by id (the column names are those of the table).
+// dbgfxeffects of the particle and combat effect tests: row 0 unused, then the rows below by id
+// (the column names are those of the table); the sprite effects show graphic object 0 of the
+// media table, the particles and emitters none.
 enum ParticleEffectRow : long
 {
     kParticleEffectNone = 0,
@@ -108,6 +109,9 @@ enum ParticleEffectRow : long
     kParticleEmitter,         // type 58: bursts of 3 model particles every 200 ms, 500 ms life
     kFlatParticleEmitter,     // type 58: flat bursts of 2, every 1000 ms
     kUnitParticleEmitter,     // type 58: on its unit, ends only with the unit (100 ms duration)
+    kExplosion,               // type 4: graphic object 0, height 2
+    kFire,                    // type 5: graphic object 0, height 2, burns at half health or less
+    kExhaustTrail,            // type 3: graphic object 0, height 1
     kParticleEffectRows
 };
 std::string ParticleEffectRows();

@@ -1,6 +1,6 @@
 // The particle tests' world: a 16 x 16 flat map (a diamond of 32 rows; the middle is (16, 16)) of three players (player 1 local) seen whole
 // through an orthographic view, the data root's particle effect rows, the game's own effect makers
-// and an effect manager, with a simulation clock the tests drive tick by tick.
+// and an effect manager, graphic object 0 of the media table, with a simulation clock the tests drive tick by tick.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "VHEffectManager.h"
 #include "VHEffectQueues.h"
 #include "VHGraphicEffect.h"
+#include "VHGraphicObject.h"
 #include "VHMap.h"
 #include "VHPlayer.h"
 #include "VHPreferences.h"
@@ -41,6 +42,15 @@ class ParticleScene
 public:
     ParticleScene()
     {
+        // Graphic object 0 of the media table: a four-frame animation of 100 ms a frame, without
+        // models, textures or sounds.
+        VHDeleteMediaTable();
+        mGraphicObject = new VHGraphicObject();
+        mGraphicObject->mFirstFrame[0] = 0;
+        mGraphicObject->mLastFrame[0] = 3;
+        mGraphicObject->mFrameTime[0] = 100;
+        mGraphicObject->mAlphaReference = 50.0f;
+        gMediaTable.push_back(mGraphicObject);
         auto table =
             VHDbFake::File(VHDbFake::Compile("dbgfxeffects", VHDbDataRoot::ParticleEffectRows()));
         EXPECT_EQ(VHGraphicEffect::LoadTable(table.get()), keseOK);
@@ -76,6 +86,7 @@ public:
         gViewport = GEViewport();
         *gEffectDetail = mDetail;
         VHGraphicEffect::UnloadTable();
+        VHDeleteMediaTable();
     }
     ParticleScene(const ParticleScene&) = delete;
     ParticleScene& operator=(const ParticleScene&) = delete;
@@ -107,6 +118,7 @@ public:
     }
 
     Clock mClock;
+    VHGraphicObject* mGraphicObject = nullptr;
     VHWorld mWorld;
     VHPlayer* mPlayers[3] = {};
     VHEffectManager* mManager = nullptr;
