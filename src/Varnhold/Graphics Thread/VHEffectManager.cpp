@@ -4,6 +4,7 @@
 
 #include "FSRemainingBytes.h"
 #include "VHE2DExplosion.h"
+#include "VHE2DImpact.h"
 #include "VHE2DParticle.h"
 #include "VHE3DParticle.h"
 #include "VHE3DParticleEmitter.h"
@@ -89,6 +90,7 @@ void VHRegisterEffectClasses()
     VHRegisterSpriteParticleClasses();
     VHRegisterParticleEmitterClasses();
     VHRegisterExplosionClasses();
+    VHRegisterImpactClasses();
 }
 
 VHEffectManager::~VHEffectManager()

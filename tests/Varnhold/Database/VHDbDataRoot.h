@@ -112,6 +112,11 @@ enum ParticleEffectRow : long
     kExplosion,               // type 4: graphic object 0, height 2
     kFire,                    // type 5: graphic object 0, height 2, burns at half health or less
     kExhaustTrail,            // type 3: graphic object 0, height 1
+    kImpact,                  // type 6: graphic object 0, height 1, plays once
+    kLoopingImpact,           // type 6: loops at its point
+    kTimedImpact,             // type 6: loops while its unit lives, for 400 ms
+    kBloodImpact,             // type 7: graphic object 0, height 1
+    kMuzzleFlash,             // type 9: graphic object 0, height 1
     kParticleEffectRows
 };
 std::string ParticleEffectRows();
