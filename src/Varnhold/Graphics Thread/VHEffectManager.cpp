@@ -5,6 +5,7 @@
 #include "FSRemainingBytes.h"
 #include "VHE2DExplosion.h"
 #include "VHE2DImpact.h"
+#include "VHE2DLightning.h"
 #include "VHE2DParticle.h"
 #include "VHE3DParticle.h"
 #include "VHE3DParticleEmitter.h"
@@ -91,6 +92,7 @@ void VHRegisterEffectClasses()
     VHRegisterParticleEmitterClasses();
     VHRegisterExplosionClasses();
     VHRegisterImpactClasses();
+    VHRegisterLightningClasses();
 }
 
 VHEffectManager::~VHEffectManager()

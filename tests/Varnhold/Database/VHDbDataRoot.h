@@ -95,7 +95,7 @@ std::string EffectRows();
 
 // dbgfxeffects of the particle and combat effect tests: row 0 unused, then the rows below by id
 // (the column names are those of the table); the sprite effects show graphic object 0 of the
-// media table, the particles and emitters none.
+// media table (graphic object 1 for the late lightning), the particles and emitters none.
 enum ParticleEffectRow : long
 {
     kParticleEffectNone = 0,
@@ -117,6 +117,10 @@ enum ParticleEffectRow : long
     kTimedImpact,             // type 6: loops while its unit lives, for 400 ms
     kBloodImpact,             // type 7: graphic object 0, height 1
     kMuzzleFlash,             // type 9: graphic object 0, height 1
+    kLightning,               // type 8: graphic object 0, height 2
+    kLateLightning,           // type 8: graphic object 1 (its animation starts at frame 5)
+    kSpriteProjectile,        // type 48: graphic object 0, height 1, 100: 0.001 units per ms
+    kStillSpriteProjectile,   // type 48: speed 0
     kParticleEffectRows
 };
 std::string ParticleEffectRows();

@@ -51,6 +51,12 @@ public:
         mGraphicObject->mFrameTime[0] = 100;
         mGraphicObject->mAlphaReference = 50.0f;
         gMediaTable.push_back(mGraphicObject);
+        // Graphic object 1: an animation of frames 5 to 8.
+        VHGraphicObject* const late = new VHGraphicObject();
+        late->mFirstFrame[0] = 5;
+        late->mLastFrame[0] = 8;
+        late->mFrameTime[0] = 100;
+        gMediaTable.push_back(late);
         auto table =
             VHDbFake::File(VHDbFake::Compile("dbgfxeffects", VHDbDataRoot::ParticleEffectRows()));
         EXPECT_EQ(VHGraphicEffect::LoadTable(table.get()), keseOK);
