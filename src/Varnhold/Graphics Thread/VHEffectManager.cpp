@@ -7,6 +7,7 @@
 #include "VHE2DImpact.h"
 #include "VHE2DLightning.h"
 #include "VHE2DParticle.h"
+#include "VHE3DLinearProjectile.h"
 #include "VHE3DParticle.h"
 #include "VHE3DParticleEmitter.h"
 #include "VHGraphicEffect.h"
@@ -93,6 +94,7 @@ void VHRegisterEffectClasses()
     VHRegisterExplosionClasses();
     VHRegisterImpactClasses();
     VHRegisterLightningClasses();
+    VHRegisterLinearProjectileClasses();
 }
 
 VHEffectManager::~VHEffectManager()

@@ -121,6 +121,8 @@ enum ParticleEffectRow : long
     kLateLightning,           // type 8: graphic object 1 (its animation starts at frame 5)
     kSpriteProjectile,        // type 48: graphic object 0, height 1, 100: 0.001 units per ms
     kStillSpriteProjectile,   // type 48: speed 0
+    kModelProjectile,         // type 37: graphic object 0, height 1, about 1000 ms of flight
+    kPulseCannonBall,         // type 67: graphic object 0, height 1, 10 units per second
     kParticleEffectRows
 };
 std::string ParticleEffectRows();
