@@ -10,6 +10,7 @@
 #include "VHE3DLinearProjectile.h"
 #include "VHE3DParticle.h"
 #include "VHE3DParticleEmitter.h"
+#include "VHE3DTracers.h"
 #include "VHGraphicEffect.h"
 #include "VHPreferences.h"
 #include "VHRecordStream.h"
@@ -95,6 +96,7 @@ void VHRegisterEffectClasses()
     VHRegisterImpactClasses();
     VHRegisterLightningClasses();
     VHRegisterLinearProjectileClasses();
+    VHRegisterTracerClasses();
 }
 
 VHEffectManager::~VHEffectManager()

@@ -123,6 +123,10 @@ enum ParticleEffectRow : long
     kStillSpriteProjectile,   // type 48: speed 0
     kModelProjectile,         // type 37: graphic object 0, height 1, about 1000 ms of flight
     kPulseCannonBall,         // type 67: graphic object 0, height 1, 10 units per second
+    kTracer,                  // type 33: 10 units per second, leaves an impact (row kImpact)
+    kShell,                   // type 38: as the tracer
+    kTimedBeam,               // type 64: 500 ms, scroll 0.01 per ms, width 2 (no growth)
+    kLastingBeam,             // type 64: untimed, additive, width 1 growing 0.01 per ms to 2
     kParticleEffectRows
 };
 std::string ParticleEffectRows();
