@@ -11,7 +11,9 @@
 #include "GEModel.h"
 #include "GERecordingRasterizer.h"
 #include "VHEffectBatches.h"
+#include "SESoundManager.h"
 #include "VHParticleTestSupport.h"
+#include "VHSoundObject.h"
 #include "VHUnit.h"
 #include "VHUnitClassUpgrade.h"
 
@@ -21,6 +23,38 @@ using namespace VHParticleTest;
 using VHDbDataRoot::kExhaustTrail;
 using VHDbDataRoot::kExplosion;
 using VHDbDataRoot::kFire;
+
+// A sound manager that answers the effects' calls itself: the instances it started (holding a
+// reference of its own), the ones it was told to stop and the parameter updates.
+class RecordingSounds : public SESoundManager
+{
+public:
+    RecordingSounds() { gSoundManager = this; }
+    ~RecordingSounds() override
+    {
+        gSoundManager = nullptr;
+        for (SESMInstanceNode* const node : mStarted)
+            node->Dereference();
+    }
+    SESMInstanceNode* PlayAndReturnReferencedNode(unsigned long sound, float, float, float,
+                                                  bool looping, char*) override
+    {
+        SESMInstanceNode* const node = new SESMInstanceNode();
+        node->mSound = static_cast<int64_t>(sound);
+        node->Reference();
+        mStarted.push_back(node);
+        mLooping.push_back(looping);
+        return node;
+    }
+    void Stop(SESMInstanceNode* node, bool) override { mStopped.push_back(node); }
+    void SetSoundParameters(SESMInstanceNode*, float, float, float) override { ++mUpdates; }
+    bool GetIsLooping(SESMInstanceNode*) override { return false; }
+
+    std::vector<SESMInstanceNode*> mStarted;
+    std::vector<bool> mLooping;
+    std::vector<SESMInstanceNode*> mStopped;
+    int mUpdates = 0;
+};
 
 class VHE2DExplosionTest : public ::testing::Test
 {
@@ -231,6 +265,60 @@ TEST_F(VHE2DExplosionTest, PassesDrawThePlaneAtEachPartWithTheDrawnFrameAndScale
     }
     gRasterizer = nullptr;
     ReleasePlaneModels();
+}
+
+TEST_F(VHE2DExplosionTest, ExplosionSoundsItsFirstFrameAtOnceAndFollowsItsFrames)
+{
+    RecordingSounds sounds;
+    VHSoundObject first;
+    first.mSampleId = 7;
+    first.mVolume = 1.0f;
+    VHSoundObject second;
+    second.mSampleId = 8;
+    second.mVolume = 1.0f;
+    VHGraphicObject& object = *mScene.mGraphicObject;
+    object.mSound1[0] = &first;
+    object.mSound1Frame[0] = 0;
+    object.mSound2[0] = &second;
+    object.mSound2Frame[0] = 2;
+    mScene.mClock.mTick = 60;
+    {
+        VHE2DExplosion* const explosion = Make<VHE2DExplosion>(kExplosion);
+        ASSERT_NE(explosion, nullptr);
+        struct Case
+        {
+            int64_t frame;
+            size_t started; // instances started so far
+            size_t stopped;
+            int updates;
+        };
+        const Case cases[] = {
+            {0, 1, 0, 0}, // the first step sounds frame 0 although the frame did not change
+            {1, 1, 0, 0}, // frame 1 starts nothing; the changed frame is not a follow-up
+            {1, 1, 0, 1}, // the same frame: the playing instance follows the place
+            {2, 2, 1, 1}, // frame 2 starts the second sound and stops the first
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(explosion->Step(), keseOK);
+            EXPECT_EQ(explosion->mParts[0].mFrame, c.frame);
+            EXPECT_EQ(sounds.mStarted.size(), c.started) << c.frame;
+            EXPECT_EQ(sounds.mStopped.size(), c.stopped) << c.frame;
+            EXPECT_EQ(sounds.mUpdates, c.updates) << c.frame;
+            EXPECT_EQ(explosion->mSound, sounds.mStarted.back());
+        }
+        EXPECT_EQ(sounds.mStarted[0]->mSound, 7);
+        EXPECT_EQ(sounds.mStarted[1]->mSound, 8);
+        // The held instance: the manager's reference and the explosion's own.
+        EXPECT_EQ(explosion->mSound->GetReferenceCount(), 2);
+        EXPECT_EQ(sounds.mStarted[0]->GetReferenceCount(), 1) << "the first was let go";
+        mScene.mManager->ClearEffects();
+    }
+    // Destroyed, the explosion stops its sound and lets it go.
+    ASSERT_EQ(sounds.mStopped.size(), 2u);
+    EXPECT_EQ(sounds.mStopped[1], sounds.mStarted[1]);
+    EXPECT_EQ(sounds.mStarted[1]->GetReferenceCount(), 1);
+    object.mSound1[0] = nullptr;
+    object.mSound2[0] = nullptr;
 }
 
 } // namespace
