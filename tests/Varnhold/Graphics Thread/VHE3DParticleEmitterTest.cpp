@@ -7,14 +7,17 @@
 #include <cmath>
 #include <vector>
 
+#include "VHComplexUnit.h"
 #include "VHE3DParticle.h"
 #include "VHParticleTestSupport.h"
+#include "VHUnitAction.h"
 
 namespace {
 
 using namespace VHParticleTest;
 using VHDbDataRoot::kFlatParticleEmitter;
 using VHDbDataRoot::kParticleEmitter;
+using VHDbDataRoot::kUnitParticleEmitter;
 
 class VHE3DParticleEmitterTest : public ::testing::Test
 {
@@ -114,6 +117,38 @@ TEST_F(VHE3DParticleEmitterTest, FlyingEmitterMovesAndItsRecordRoundTrips)
     EXPECT_EQ(Saved(loaded), bytes);
     VHE3DParticleEmitter cut(VHE3DParticleEmitter::kEffectType);
     EXPECT_NE(LoadInto(cut, std::vector<uint8_t>(bytes.begin(), bytes.end() - 2)), keseOK);
+}
+
+TEST(VHE3DParticleEmitterUnitTest,
+     OnAComplexUnitWithFlag2ItOutlivesItsDurationUntilTheUnitIsRemoved)
+{
+    // The unit outlives the scene's effects.
+    VHComplexUnit unit;
+    unit.Reference();
+    unit.mComplexUnit = &unit;
+    unit.mPhysicalModel.mTransformation.MakeIdentity();
+    unit.mPhysicalModel.mTransformation.SetPosition(GE3DPoint(16.0f, 16.0f, 2.0f));
+    VHUnitAction removed(kVHActionRemoved);
+    {
+        ParticleScene scene;
+        VHEffectID id = 0;
+        ASSERT_EQ(scene.mManager->CreateUnitEffect(&unit, scene.Row(kUnitParticleEmitter), &id),
+                  keseOK);
+        VHE3DParticleEmitter* const emitter =
+            dynamic_cast<VHE3DParticleEmitter*>(scene.mManager->GetEffect(id));
+        ASSERT_NE(emitter, nullptr);
+        // Ten times its duration of 100 ms: still emitting from the unit's own place (kind 21).
+        for (int i = 0; i < 10; ++i) {
+            scene.Tick();
+            ASSERT_NE(scene.mManager->GetEffect(id), nullptr) << "tick " << i;
+        }
+        EXPECT_EQ(emitter->mTransformation.GetPosition(), GE3DPoint(16.0f, 16.0f, 2.0f));
+        unit.mAction = &removed;
+        scene.Tick();
+        EXPECT_EQ(scene.mManager->GetEffect(id), nullptr);
+        unit.mAction = nullptr;
+        scene.mManager->ClearEffects();
+    }
 }
 
 } // namespace
