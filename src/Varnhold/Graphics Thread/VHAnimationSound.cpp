@@ -97,3 +97,11 @@ void VHReleaseHeldSound(SESMInstanceNode*& held)
         held->Dereference();
     held = nullptr;
 }
+
+void VHSetHeldSound(SESMInstanceNode*& held, SESMInstanceNode* const sound)
+{
+    if (sound != nullptr)
+        sound->Reference();
+    VHReleaseHeldSound(held);
+    held = sound;
+}

@@ -19,5 +19,7 @@ SESMInstanceNode* PlayAnimationSound(const GE3DPoint& point, VHGraphicObject* ob
 void VHHoldAnimationSound(SESMInstanceNode*& held, SESMInstanceNode* returned);
 // Stops the held instance at once and releases it.
 void VHStopHeldSound(SESMInstanceNode*& held);
+// Holds another instance (one reference of its own), releasing the one held before.
+void VHSetHeldSound(SESMInstanceNode*& held, SESMInstanceNode* sound);
 // Releases the held instance without stopping it.
 void VHReleaseHeldSound(SESMInstanceNode*& held);

@@ -180,15 +180,8 @@ VHFrameAdvance VHAdvancePartFrame(VHEffect2DPart& part, const float tick, const 
     advance.mFrame = part.mFrame;
     if (object == nullptr)
         return advance;
-    const float frameTime = static_cast<float>(object->mFrameTime[0]);
-    float time = part.mFrameTime + tick;
-    int64_t frame = part.mFrame;
-    if (time >= frameTime) {
-        // A frame time of 0 would divide by zero: such an animation moves one frame per tick.
-        const float n = frameTime > 0.0f ? std::nearbyint(time / frameTime) : 1.0f;
-        frame += static_cast<int64_t>(n);
-        time -= n * frameTime;
-    }
+    float time = part.mFrameTime;
+    int64_t frame = VHAdvanceFrame(*object, time, part.mFrame, tick);
     if (loops) {
         const int64_t count = FrameCount(*object);
         if (count > 0)
@@ -237,10 +230,7 @@ void VHE2DExplosion::ReleaseSound()
 
 void VHE2DExplosion::SetSound(SESMInstanceNode* const sound)
 {
-    if (sound != nullptr)
-        sound->Reference();
-    ReleaseSound();
-    mSound = sound;
+    VHSetHeldSound(mSound, sound);
 }
 
 ESResult VHE2DExplosion::SetUp()

@@ -160,10 +160,7 @@ void VHE2DImpact::ReleaseSound()
 
 void VHE2DImpact::SetSound(SESMInstanceNode* const sound)
 {
-    if (sound != nullptr)
-        sound->Reference();
-    ReleaseSound();
-    mSound = sound;
+    VHSetHeldSound(mSound, sound);
 }
 
 ESResult VHE2DImpact::SetUp()
@@ -248,14 +245,10 @@ ESResult VHE2DImpact::StepBody(VHE2DImpact* const impact)
     const int64_t firstFrame = object != nullptr ? object->mFirstFrame[0] : 0;
     const bool firstStep =
         impact->mFrameTimer == 0.0f && static_cast<int64_t>(impact->mFrame) == firstFrame;
-    float timer = impact->mFrameTimer + tick;
+    float timer = impact->mFrameTimer;
     int64_t frame = static_cast<int64_t>(impact->mFrame);
-    const float frameTime = object != nullptr ? static_cast<float>(object->mFrameTime[0]) : 0.0f;
-    if (object != nullptr && timer >= frameTime) {
-        // A frame time of 0 would divide by zero: such an animation moves one frame per tick.
-        const float n = frameTime > 0.0f ? std::nearbyint(timer / frameTime) : 1.0f;
-        timer -= n * frameTime;
-        frame += static_cast<int64_t>(n);
+    if (object != nullptr) {
+        frame = VHAdvanceFrame(*object, timer, frame, tick);
         if (frame > object->mLastFrame[0]) {
             if (!effect.mFlag1)
                 return kVHEffectFinished;

@@ -92,20 +92,6 @@ ESResult DrawFacingPlane(GEModel* const plane, const VHGraphicEffect& effect,
     return result;
 }
 
-// A frame advance of animation 0: the new frame and timer (n frames at once for long ticks).
-int64_t AdvanceFrame(const VHGraphicObject& object, float& timer, const int64_t frame,
-                     const float tick)
-{
-    timer += tick;
-    const float frameTime = static_cast<float>(object.mFrameTime[0]);
-    if (timer < frameTime)
-        return frame;
-    // A frame time of 0 would divide by zero: such an animation moves one frame per tick.
-    const float n = frameTime > 0.0f ? std::nearbyint(timer / frameTime) : 1.0f;
-    timer -= n * frameTime;
-    return frame + static_cast<int64_t>(n);
-}
-
 } // namespace
 
 void VHRegisterLightningClasses()
@@ -168,10 +154,7 @@ void VHE2DLightning::ReleaseSound()
 
 void VHE2DLightning::SetSound(SESMInstanceNode* const sound)
 {
-    if (sound != nullptr)
-        sound->Reference();
-    ReleaseSound();
-    mSound = sound;
+    VHSetHeldSound(mSound, sound);
 }
 
 ESResult VHE2DLightning::SetUp()
@@ -209,7 +192,7 @@ ESResult VHE2DLightning::Step()
         mFrameTimer == 0.0f && static_cast<int64_t>(mFrame) == mGraphicObject->mFirstFrame[0];
     float timer = mFrameTimer;
     const int64_t frame =
-        AdvanceFrame(*mGraphicObject, timer, static_cast<int64_t>(mFrame), VHEffectTickMs());
+        VHAdvanceFrame(*mGraphicObject, timer, static_cast<int64_t>(mFrame), VHEffectTickMs());
     if (frame > mGraphicObject->mLastFrame[0])
         return kVHEffectFinished;
     const bool changed = frame != static_cast<int64_t>(mFrame) || firstStep;
@@ -335,7 +318,7 @@ ESResult VHE2DLinearProjectile::Step()
         return kVHEffectFinished;
     if (mGraphicObject != nullptr) {
         int64_t frame =
-            AdvanceFrame(*mGraphicObject, mFrameTimer, static_cast<int64_t>(mFrame), tick);
+            VHAdvanceFrame(*mGraphicObject, mFrameTimer, static_cast<int64_t>(mFrame), tick);
         const int64_t count = mGraphicObject->mLastFrame[0] - mGraphicObject->mFirstFrame[0] + 1;
         if (count > 0)
             frame %= count;
@@ -378,11 +361,11 @@ ESResult VHE2DLinearProjectile::Save(const unsigned long major, const unsigned l
     VHRecordWriter out(file);
     out.Float(mProgress);
     out.Float(mSpeed);
-    out.Take(line.Save(file));
+    WriteLine(out, line);
     out.Float(mFrameTimer);
     out.U32(mFrame);
     // The saved form holds the line a second time.
-    out.Take(line.Save(file));
+    WriteLine(out, line);
     return out.Result();
 }
 
@@ -397,13 +380,11 @@ ESResult VHE2DLinearProjectile::Load(const unsigned long major, const unsigned l
     VHRecordReader in(file);
     mProgress = in.Float();
     mSpeed = in.Float();
-    GE3DLine line;
-    if (in.Ok())
-        in.Take(line.Load(file));
+    ReadLine(in);
     mFrameTimer = in.Float();
     mFrame = in.U32();
-    if (in.Ok())
-        in.Take(line.Load(file));
+    // The second copy of the line is the one kept.
+    const GE3DLine line = ReadLine(in);
     mStart = line.mStart;
     mTravel = line.mDirection;
     return in.Result();

@@ -13,6 +13,7 @@
 #include "VHGraphicObject.h"
 #include "VHLighting.h"
 #include "VHOrbital.h"
+#include "VHRecordPoint.h"
 #include "VHRecordStream.h"
 #include "VHRenderObjects.h"
 #include "VHUnit.h"
@@ -48,28 +49,6 @@ GE3DPoint Along(const GE3DLine& path, const float t)
 {
     return GE3DPoint(path.mStart.x + t * path.mDirection.x, path.mStart.y + t * path.mDirection.y,
                      path.mStart.z + t * path.mDirection.z);
-}
-
-void WriteLine(VHRecordWriter& out, const GE3DLine& line)
-{
-    out.Float(line.mStart.x);
-    out.Float(line.mStart.y);
-    out.Float(line.mStart.z);
-    out.Float(line.mDirection.x);
-    out.Float(line.mDirection.y);
-    out.Float(line.mDirection.z);
-}
-
-GE3DLine ReadLine(VHRecordReader& in)
-{
-    GE3DLine line;
-    line.mStart.x = in.Float();
-    line.mStart.y = in.Float();
-    line.mStart.z = in.Float();
-    line.mDirection.x = in.Float();
-    line.mDirection.y = in.Float();
-    line.mDirection.z = in.Float();
-    return line;
 }
 
 // The fog weight at a point with the rasterizer's fog turned off while it is on.

@@ -126,10 +126,7 @@ void VHE3DParticleEmitter::ReleaseSound()
 
 void VHE3DParticleEmitter::SetSound(SESMInstanceNode* const sound)
 {
-    if (sound != nullptr)
-        sound->Reference();
-    ReleaseSound();
-    mSound = sound;
+    VHSetHeldSound(mSound, sound);
 }
 
 ESResult VHE3DParticleEmitter::SetUp()

@@ -103,24 +103,6 @@ VHEffect* MakeSavedBeam()
     return new VHE3DTracerBeam(VHE3DTracerBeam::kEffectType);
 }
 
-void WriteLine(VHRecordWriter& out, const GE3DLine& line)
-{
-    WritePoint(out, line.mStart);
-    out.Float(line.mDirection.x);
-    out.Float(line.mDirection.y);
-    out.Float(line.mDirection.z);
-}
-
-GE3DLine ReadLine(VHRecordReader& in)
-{
-    GE3DLine line;
-    line.mStart = ReadPoint(in);
-    line.mDirection.x = in.Float();
-    line.mDirection.y = in.Float();
-    line.mDirection.z = in.Float();
-    return line;
-}
-
 // A unit's attack point under its transformation, scaled by its model scale or not.
 GE3DPoint AttackPoint(VHUnit& unit, const bool scaled)
 {

@@ -1,5 +1,7 @@
 #include "VHEffectSupport.h"
 
+#include <cmath>
+
 #include "VHEffect.h"
 #include "VHGraphicObject.h"
 #include "VHPhysics.h"
@@ -44,4 +46,16 @@ void VHDropGraphicObject(VHGraphicObject*& object)
     if (object != nullptr)
         object->UnloadMedia();
     object = nullptr;
+}
+
+int64_t VHAdvanceFrame(const VHGraphicObject& object, float& timer, const int64_t frame,
+                       const float tick)
+{
+    timer += tick;
+    const float frameTime = static_cast<float>(object.mFrameTime[0]);
+    if (timer < frameTime)
+        return frame;
+    const float n = frameTime > 0.0f ? std::nearbyint(timer / frameTime) : 1.0f;
+    timer -= n * frameTime;
+    return frame + static_cast<int64_t>(n);
 }

@@ -3,6 +3,8 @@
 // reference.
 #pragma once
 
+#include <cstdint>
+
 class GETexture;
 class VHEffect;
 class VHGraphicObject;
@@ -21,3 +23,8 @@ float VHEffectAlphaReference(const VHGraphicObject* object);
 VHGraphicObject* VHTakeGraphicObject(const VHEffect& effect, long* result = nullptr);
 // One user of the object's media less; the pointer becomes null.
 void VHDropGraphicObject(VHGraphicObject*& object);
+// The frame of animation 0 after `tick` more ms on the timer: once the timer holds a frame time,
+// n frames at once (the timer over the frame time rounded to the nearest, ties to even), and the
+// timer keeps the rest, negative when n was rounded up. A frame time of 0 would divide by zero:
+// such an animation moves one frame a tick.
+int64_t VHAdvanceFrame(const VHGraphicObject& object, float& timer, int64_t frame, float tick);

@@ -86,19 +86,6 @@ protected:
         return dynamic_cast<Kind*>(mScene.mManager->GetEffect(id));
     }
 
-    // The pass an effect queues for (2 to 6), 0 when it did not queue.
-    unsigned long QueuedPass(VHEffect& effect, ESResult* result = nullptr)
-    {
-        VHEffectQueue queues[kVHEffectQueueCount];
-        const ESResult queued = effect.Queue(queues);
-        if (result != nullptr)
-            *result = queued;
-        for (unsigned long i = 0; i < kVHEffectQueueCount; ++i)
-            if (!queues[i].empty())
-                return i + 2;
-        return 0;
-    }
-
     ParticleScene mScene;
     VHUnitClassUpgrade mUpgrade;
     VHUnit* mUnit = nullptr;
@@ -171,8 +158,9 @@ TEST_F(VHE2DExplosionTest, FireBurnsAtOrBelowItsThresholdLoopsAndEndsOnRepairOrD
         const unsigned long pass = QueuedPass(*fire, &queued);
         EXPECT_EQ(queued, c.queue) << c.hitPoints;
         EXPECT_EQ(pass, c.queue == keseOK ? 6u : 0u) << c.hitPoints;
-        if (c.queue == keseOK)
+        if (c.queue == keseOK) {
             EXPECT_EQ(fire->mLastShownPart, 0);
+        }
         EXPECT_EQ(fire->Step(), c.step) << c.hitPoints;
         mScene.mManager->ClearEffects();
     }

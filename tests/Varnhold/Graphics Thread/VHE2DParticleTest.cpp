@@ -21,17 +21,14 @@ class VHE2DParticleTest : public ::testing::Test
 protected:
     VHE2DParticle* Launch(long row, const GE3DPoint& start, const GEVector& velocity)
     {
-        GE3DLine line(start, velocity);
-        VHEffectID id = 0;
-        EXPECT_EQ(mScene.mManager->CreateLineEffect(line, mScene.Row(row), &id), keseOK);
-        return dynamic_cast<VHE2DParticle*>(mScene.mManager->GetEffect(id));
+        return VHParticleTest::Launch<VHE2DParticle>(mScene, row, start, velocity);
     }
 
+    // The graphics thread's queuing: the result of Queue into a frame's own queues.
     ESResult Queue(VHEffect& effect)
     {
-        VHEffectQueue queues[kVHEffectQueueCount];
-        const ESResult result = effect.Queue(queues);
-        mQueuedInPass6 = queues[4].size() == 1 && queues[4].begin()->second.size() == 1;
+        ESResult result = keseOK;
+        mQueuedInPass6 = QueuedPass(effect, &result) == 6;
         return result;
     }
 

@@ -29,17 +29,6 @@ protected:
         return dynamic_cast<VHE3DLinearProjectile*>(mScene.mManager->GetEffect(id));
     }
 
-    unsigned long QueuedPass(VHEffect& effect)
-    {
-        VHEffectQueue queues[kVHEffectQueueCount];
-        if (effect.Queue(queues) != keseOK)
-            return 0;
-        for (unsigned long i = 0; i < kVHEffectQueueCount; ++i)
-            if (!queues[i].empty())
-                return i + 2;
-        return 0;
-    }
-
     ParticleScene mScene;
 };
 

@@ -21,21 +21,16 @@ using VHDbDataRoot::kModelParticle;
 class VHE3DParticleTest : public ::testing::Test
 {
 protected:
-    // A particle made by the manager along a line, set up; the manager holds it.
     VHE3DParticle* Launch(long row, const GE3DPoint& start, const GEVector& velocity)
     {
-        GE3DLine line(start, velocity);
-        VHEffectID id = 0;
-        EXPECT_EQ(mScene.mManager->CreateLineEffect(line, mScene.Row(row), &id), keseOK);
-        return dynamic_cast<VHE3DParticle*>(mScene.mManager->GetEffect(id));
+        return VHParticleTest::Launch<VHE3DParticle>(mScene, row, start, velocity);
     }
 
     // The graphics thread's queuing: the result of Queue into a frame's own queues.
     ESResult Queue(VHEffect& effect)
     {
-        VHEffectQueue queues[kVHEffectQueueCount];
-        const ESResult result = effect.Queue(queues);
-        mQueuedInPass6 = queues[4].size() == 1 && queues[4].begin()->second.size() == 1;
+        ESResult result = keseOK;
+        mQueuedInPass6 = QueuedPass(effect, &result) == 6;
         return result;
     }
 

@@ -131,6 +131,31 @@ public:
     long mDetail = 2;
 };
 
+// An effect of a row made by the manager along a line, set up; the manager holds it (null when
+// none of that kind was made).
+template <class Kind>
+Kind* Launch(ParticleScene& scene, long row, const GE3DPoint& start, const GEVector& velocity)
+{
+    GE3DLine line(start, velocity);
+    VHEffectID id = 0;
+    EXPECT_EQ(scene.mManager->CreateLineEffect(line, scene.Row(row), &id), keseOK);
+    return dynamic_cast<Kind*>(scene.mManager->GetEffect(id));
+}
+
+// The draw pass (2 to 6) an effect queues itself for in a frame's own queues, 0 when it does not
+// queue; the result of its Queue goes to `result` when one is given.
+inline unsigned long QueuedPass(VHEffect& effect, ESResult* result = nullptr)
+{
+    VHEffectQueue queues[kVHEffectQueueCount];
+    const ESResult queued = effect.Queue(queues);
+    if (result != nullptr)
+        *result = queued;
+    for (unsigned long i = 0; i < kVHEffectQueueCount; ++i)
+        if (!queues[i].empty())
+            return i + 2;
+    return 0;
+}
+
 // The bytes an effect saves.
 inline std::vector<uint8_t> Saved(VHEffect& effect, unsigned long minor = 231)
 {
