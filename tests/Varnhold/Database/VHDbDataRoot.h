@@ -95,7 +95,8 @@ std::string EffectRows();
 
 // dbgfxeffects of the particle and combat effect tests: row 0 unused, then the rows below by id
 // (the column names are those of the table); the sprite effects show graphic object 0 of the
-// media table (graphic object 1 for the late lightning), the particles and emitters none.
+// media table (graphic object 1 for the late lightning), the first model particle too, the other
+// particles and the emitters none.
 enum ParticleEffectRow : long
 {
     kParticleEffectNone = 0,

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include "GEModel.h"
+#include "GERecordingRasterizer.h"
 #include "VHParticleTestSupport.h"
 
 namespace {
@@ -248,6 +250,37 @@ TEST_F(VHE3DParticleTest, SavedRecordRoundTripsAndOldRecordsStartTheClockAtZero)
     loaded->Release();
     older->Release();
     cut->Release();
+}
+
+TEST_F(VHE3DParticleTest, DrawsItsModelGrowingAndFadingAndPutsTheModelBack)
+{
+    GERecordingRasterizer rasterizer;
+    rasterizer.Activate();
+    rasterizer.ActivateRenderingSurface(0, nullptr, nullptr, 64, 48);
+    gRasterizer = &rasterizer;
+    GEModel* const model = new GEModel("chunk");
+    model->AddFrame(GETransformation(), GEBoundingBox{GE3DPoint{0, 0, 0}, GE3DPoint{1, 1, 1}});
+    model->AddMaterial("stone");
+    mScene.mGraphicObject->mMainModel = model;
+    {
+        VHE3DParticle* const particle =
+            Launch(kModelParticle, GE3DPoint(14.0f, 14.0f, 1.0f), GEVector(0.0f, 0.0f, 0.0f));
+        ASSERT_NE(particle, nullptr);
+        mScene.mClock.mTime = 500;
+        EXPECT_EQ(Queue(*particle), keseOK);
+        rasterizer.ClearCalls();
+        EXPECT_EQ(particle->DrawPass6(), keseOK);
+        EXPECT_EQ(rasterizer.Count("Draw(GEModel)"), 1u);
+        // Half its life: alpha-blended, half way from size 1 to 2.
+        EXPECT_EQ(rasterizer.Last("SetBlending").mValues[0], 4.0);
+        EXPECT_EQ(rasterizer.Last("SetBlending").mValues[1], 5.0);
+        EXPECT_EQ(model->mScale, 1.5f);
+        EXPECT_EQ(model->mPlacementTransformation.GetPosition(), GE3DPoint(14.0f, 14.0f, 1.0f));
+        EXPECT_EQ(model->mOpacity, 1.0f) << "the opacity is put back";
+        EXPECT_EQ(model->GetMaterialColor(0).red, 1.0f) << "the colour is put back";
+        mScene.mManager->ClearEffects();
+    }
+    gRasterizer = nullptr;
 }
 
 } // namespace
