@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "GEModel.h"
@@ -212,6 +214,23 @@ TEST_F(VHE3DTracersTest, PointBeamSavesItsPointAndALostTargetIsReported)
     lost.mSavedUnitID = kVHEffectNoUnit;
     EXPECT_EQ(lost.RepairPointers(), kVHEffectFinished);
     EXPECT_EQ(lost.mTarget, nullptr);
+}
+
+TEST_F(VHE3DTracersTest, ADamagedRecordPlacingAShellNowhereLeavesItWithoutARegionCell)
+{
+    VHE3DShells* const shell = Between<VHE3DShells>(kShell);
+    ASSERT_NE(shell, nullptr);
+    const std::vector<uint8_t> bytes = Saved(*shell);
+    const float nowhere[] = {std::numeric_limits<float>::quiet_NaN(), 1.0e30f, -1.0e30f};
+    for (const float x : nowhere) {
+        VHE3DShells loaded;
+        ASSERT_EQ(LoadInto(loaded, bytes), keseOK);
+        loaded.mPath.mStart.x = x;
+        // The step moves the shell to a place with no cell number: it joins no cell.
+        EXPECT_EQ(loaded.Step(), keseOK) << x;
+        EXPECT_EQ(loaded.mRegionX, -1) << x;
+        EXPECT_EQ(loaded.mRegionY, -1) << x;
+    }
 }
 
 } // namespace
