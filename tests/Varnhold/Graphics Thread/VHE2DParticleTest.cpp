@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "GERecordingRasterizer.h"
+#include "VHEffectBatches.h"
 #include "VHParticleTestSupport.h"
 
 namespace {
@@ -161,6 +163,42 @@ TEST_F(VHE2DParticleTest, FireTrailRisesGrowsAndEndsAfterItsDuration)
     EXPECT_EQ(loaded.mProgress, 1.25f);
     EXPECT_EQ(loaded.mRotation, trail.mRotation);
     EXPECT_EQ(Saved(loaded), bytes);
+}
+
+TEST_F(VHE2DParticleTest, ParticlesAndTrailsAddTheirSpriteToTheirBatch)
+{
+    GERecordingRasterizer rasterizer;
+    rasterizer.Activate();
+    rasterizer.ActivateRenderingSurface(0, nullptr, nullptr, 64, 48);
+    gRasterizer = &rasterizer;
+    CreateEffectBatchBuffers();
+    {
+        VHE2DParticle* const glow =
+            Launch(kSpriteParticle, GE3DPoint(16.0f, 16.0f, 1.0f), GEVector(0.0f, 0.0f, 0.0f));
+        VHE2DParticle* const blended = Launch(
+            kCollidingSpriteParticle, GE3DPoint(16.0f, 16.0f, 1.0f), GEVector(0.0f, 0.0f, 0.0f));
+        VHE2DFireTrail trail(nullptr, mScene.Row(kFireTrail));
+        ASSERT_NE(glow, nullptr);
+        ASSERT_NE(blended, nullptr);
+        struct Case
+        {
+            VHEffect* effect;
+            unsigned long glowVertices;
+            unsigned long blendedVertices;
+        };
+        const Case cases[] = {{glow, 4, 0}, {blended, 0, 4}, {&trail, 4, 0}};
+        for (const Case& c : cases) {
+            BeginEffectBatches(nullptr);
+            EXPECT_EQ(c.effect->DrawPass6(), keseOK);
+            EXPECT_EQ(sEffectBatch.mCount, c.glowVertices);
+            EXPECT_EQ(sEffectGroundBatch.mCount, c.blendedVertices);
+            FlushEffectBatches();
+            EndEffectBatches();
+        }
+        mScene.mManager->ClearEffects();
+    }
+    DeleteEffectBatchBuffers();
+    gRasterizer = nullptr;
 }
 
 } // namespace
