@@ -290,13 +290,8 @@ ESResult VHE2DExplosion::DrawParts(const long last, const bool upright)
         return keseOK;
     const unsigned long screen = gScreenIndex;
     VHGraphicObject* const object = dynamic_cast<VHGraphicObject*>(GetGraphicObject());
-    rasterizer->SetAlphaTestingRefValue(VHEffectAlphaReference(object), screen);
-    rasterizer->SetZBuffer(2, screen);
-    rasterizer->SetBlending(1, 1, screen);
-    rasterizer->SetShadingColorSource(0, screen);
+    const unsigned long fog = VHBeginEffectDraw(*rasterizer, object, true);
     SetWhiteLighting();
-    GERScreenState* const state = rasterizer->GetScreenState(screen);
-    const unsigned long fog = state != nullptr ? static_cast<unsigned long>(state->mFog) : 0;
     GETransformation facing;
     if (upright)
         facing.SetOrientationYPR(gWorld != nullptr ? gWorld->mCameraYaw : 0.0f, 0.0f, 0.0f);

@@ -309,13 +309,8 @@ ESResult VHE2DImpact::DrawPass6()
     if (rasterizer == nullptr || mModel == nullptr || mGraphicEffect == nullptr)
         return keseOK;
     const unsigned long screen = gScreenIndex;
-    rasterizer->SetAlphaTestingRefValue(VHEffectAlphaReference(mGraphicObject), screen);
-    rasterizer->SetZBuffer(2, screen);
-    rasterizer->SetBlending(1, 1, screen);
-    rasterizer->SetShadingColorSource(0, screen);
+    const unsigned long fog = VHBeginEffectDraw(*rasterizer, mGraphicObject, true);
     SetWhiteLighting();
-    GERScreenState* const state = rasterizer->GetScreenState(screen);
-    const unsigned long fog = state != nullptr ? static_cast<unsigned long>(state->mFog) : 0;
     const float f = GetEffectFogFactor(mDrawnPosition, fog);
     if (fog == 1)
         rasterizer->SetFog(0, screen);
@@ -369,11 +364,7 @@ ESResult VHE2DImpactBlood::DrawPass6()
     if (gDrawBlood == nullptr || !*gDrawBlood || rasterizer == nullptr || mModel == nullptr ||
         mGraphicEffect == nullptr)
         return keseOK;
-    const unsigned long screen = gScreenIndex;
-    rasterizer->SetAlphaTestingRefValue(VHEffectAlphaReference(mGraphicObject), screen);
-    rasterizer->SetZBuffer(2, screen);
-    rasterizer->SetBlending(4, 5, screen);
-    rasterizer->SetShadingColorSource(0, screen);
+    VHBeginEffectDraw(*rasterizer, mGraphicObject, false);
     SetUnitLighting();
     const bool tinted = mModel->GetMaterialCount() > 0;
     if (tinted)

@@ -67,12 +67,8 @@ ESResult DrawFacingPlane(GEModel* const plane, const VHGraphicEffect& effect,
 {
     GERasterizer* const rasterizer = gRasterizer;
     const unsigned long screen = gScreenIndex;
-    rasterizer->SetZBuffer(2, screen);
-    rasterizer->SetBlending(1, 1, screen);
-    rasterizer->SetShadingColorSource(0, screen);
+    const unsigned long fog = VHBeginEffectDraw(*rasterizer, object, true);
     SetWhiteLighting();
-    GERScreenState* const state = rasterizer->GetScreenState(screen);
-    const unsigned long fog = state != nullptr ? static_cast<unsigned long>(state->mFog) : 0;
     GETexture* const texture = VHEffectTexture(object);
     if (texture != nullptr && setFrame)
         texture->SetFrame(static_cast<unsigned long>(frame));
@@ -346,7 +342,6 @@ ESResult VHE2DLinearProjectile::DrawPass6()
     GERasterizer* const rasterizer = gRasterizer;
     if (rasterizer == nullptr || mModel == nullptr || mGraphicEffect == nullptr)
         return keseOK;
-    rasterizer->SetAlphaTestingRefValue(VHEffectAlphaReference(mGraphicObject), gScreenIndex);
     return DrawFacingPlane(mModel, *mGraphicEffect, mGraphicObject, mDrawnPosition, true,
                            mDrawnFrame);
 }

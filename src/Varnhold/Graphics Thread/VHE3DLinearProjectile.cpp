@@ -188,11 +188,8 @@ ESResult VHE3DLinearProjectile::DrawPass5()
     if (rasterizer == nullptr || model == nullptr)
         return keseOK;
     const unsigned long screen = gScreenIndex;
-    rasterizer->SetAlphaTestingRefValue(VHEffectAlphaReference(mGraphicObject), screen);
-    rasterizer->SetZBuffer(2, screen);
-    rasterizer->SetBlending(4, 5, screen);
+    VHBeginEffectDraw(*rasterizer, mGraphicObject, false);
     SetPrelitLighting();
-    rasterizer->SetShadingColorSource(0, screen);
     model->mPlacementTransformation.MakeIdentity();
     model->mPlacementTransformation.SetPosition(mDrawnPosition);
     model->mScale = mGraphicEffect->mHeight;
@@ -334,13 +331,8 @@ ESResult VHE3DPulseCannonBall::DrawPass6()
     if (rasterizer == nullptr || core == nullptr)
         return keseOK;
     const unsigned long screen = gScreenIndex;
-    rasterizer->SetAlphaTestingRefValue(VHEffectAlphaReference(mGraphicObject), screen);
-    rasterizer->SetZBuffer(2, screen);
-    rasterizer->SetBlending(1, 1, screen);
-    rasterizer->SetShadingColorSource(0, screen);
+    const unsigned long fog = VHBeginEffectDraw(*rasterizer, mGraphicObject, true);
     SetWhiteLighting();
-    GERScreenState* const state = rasterizer->GetScreenState(screen);
-    const unsigned long fog = state != nullptr ? static_cast<unsigned long>(state->mFog) : 0;
     const float f = FogOff(*rasterizer, mDrawnPosition, fog);
     rasterizer->SetAmbientColor(GEColor{f, f, f}, screen);
     ESResult result = keseOK;

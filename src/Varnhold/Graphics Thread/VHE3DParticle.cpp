@@ -197,23 +197,17 @@ ESResult VHE3DParticle::DrawPass6()
     const VHGraphicEffect& effect = *mGraphicEffect;
     const unsigned long screen = gScreenIndex;
     const float a = mAgeFraction;
-    rasterizer->SetAlphaTestingRefValue(VHEffectAlphaReference(mGraphicObject), screen);
-    GERScreenState* const state = rasterizer->GetScreenState(screen);
-    const unsigned long fog = state != nullptr ? static_cast<unsigned long>(state->mFog) : 0;
-    rasterizer->SetZBuffer(2, screen);
-    rasterizer->SetShadingColorSource(0, screen);
+    const unsigned long fog = VHBeginEffectDraw(*rasterizer, mGraphicObject, effect.mFlag1);
     float grey = mBrightness;
     if (effect.mFlag1) {
         // Additive: the fog weight is applied by hand, with the rasterizer's fog off.
         const float f = GetEffectFogFactor(mLivePosition, fog);
         if (fog == 1)
             rasterizer->SetFog(0, screen);
-        rasterizer->SetBlending(1, 1, screen);
         SetWhiteLighting();
         model->SetOpacity(effect.mParams[0]);
         grey = (1.0f - a) * mBrightness * f;
     } else {
-        rasterizer->SetBlending(4, 5, screen);
         SetUnitLighting();
         model->SetOpacity((1.0f - a) * effect.mParams[0]);
     }

@@ -201,12 +201,7 @@ ESResult VHE3DTracers::DrawPass6()
     if (rasterizer == nullptr || model == nullptr)
         return keseOK;
     const unsigned long screen = gScreenIndex;
-    rasterizer->SetAlphaTestingRefValue(VHEffectAlphaReference(mGraphicObject), screen);
-    GERScreenState* const state = rasterizer->GetScreenState(screen);
-    const unsigned long fog = state != nullptr ? static_cast<unsigned long>(state->mFog) : 0;
-    rasterizer->SetZBuffer(2, screen);
-    rasterizer->SetBlending(1, 1, screen);
-    rasterizer->SetShadingColorSource(0, screen);
+    const unsigned long fog = VHBeginEffectDraw(*rasterizer, mGraphicObject, true);
     SetWhiteLighting();
     if (model->GetMaterialCount() > 0) {
         if (mGraphicEffect->mFlag1)
@@ -391,13 +386,8 @@ ESResult VHE3DTracerBeam::DrawPass6()
     if (rasterizer == nullptr || model == nullptr || !(mDrawnLength > 0.0f))
         return keseOK;
     const unsigned long screen = gScreenIndex;
-    rasterizer->SetAlphaTestingRefValue(VHEffectAlphaReference(mGraphicObject), screen);
-    GERScreenState* const state = rasterizer->GetScreenState(screen);
-    const unsigned long fog = state != nullptr ? static_cast<unsigned long>(state->mFog) : 0;
-    rasterizer->SetZBuffer(2, screen);
-    rasterizer->SetShadingColorSource(0, screen);
     const bool additive = mGraphicEffect->mFlag2;
-    rasterizer->SetBlending(additive ? 1 : 4, additive ? 1 : 5, screen);
+    const unsigned long fog = VHBeginEffectDraw(*rasterizer, mGraphicObject, additive);
     SetWhiteLighting();
     model->SetTexture(mGraphicObject->mMainTexture, screen);
     if (additive && fog == 1)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "GERasterizer.h"
 #include "VHEffect.h"
 #include "VHGraphicObject.h"
 #include "VHPhysics.h"
@@ -58,4 +59,19 @@ int64_t VHAdvanceFrame(const VHGraphicObject& object, float& timer, const int64_
     const float n = frameTime > 0.0f ? std::nearbyint(timer / frameTime) : 1.0f;
     timer -= n * frameTime;
     return frame + static_cast<int64_t>(n);
+}
+
+unsigned long VHBeginEffectDraw(GERasterizer& rasterizer, const VHGraphicObject* const object,
+                                const bool additive)
+{
+    const unsigned long screen = gScreenIndex;
+    rasterizer.SetAlphaTestingRefValue(VHEffectAlphaReference(object), screen);
+    rasterizer.SetZBuffer(2, screen);
+    rasterizer.SetShadingColorSource(0, screen);
+    if (additive)
+        rasterizer.SetBlending(1, 1, screen);
+    else
+        rasterizer.SetBlending(4, 5, screen);
+    GERScreenState* const state = rasterizer.GetScreenState(screen);
+    return state != nullptr ? static_cast<unsigned long>(state->mFog) : 0;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class GERasterizer;
 class GETexture;
 class VHEffect;
 class VHGraphicObject;
@@ -28,3 +29,8 @@ void VHDropGraphicObject(VHGraphicObject*& object);
 // timer keeps the rest, negative when n was rounded up. A frame time of 0 would divide by zero:
 // such an animation moves one frame a tick.
 int64_t VHAdvanceFrame(const VHGraphicObject& object, float& timer, int64_t frame, float tick);
+// The set-up that the effects' model and plane draws share on the current screen: the object's
+// alpha-test reference, the depth test without depth writes, the material's colour as the shading
+// colour, and additive or alpha blending. The screen's fog mode before the draw, to set it back.
+unsigned long VHBeginEffectDraw(GERasterizer& rasterizer, const VHGraphicObject* object,
+                                bool additive);
