@@ -1106,7 +1106,7 @@ void MovieSeeds()
 namespace {
 
 // The effect manager's chunk: the empty chunk of older games, a counter with no effects, and one
-// effect of each rebuilt type whose record the fuzzer fills in.
+// effect of each rebuilt type (the fuzz classes' and the game's) whose record the fuzzer fills in.
 void EffectSeeds()
 {
     Seed("effect_chunk", "empty", Bytes());
@@ -1121,6 +1121,17 @@ void EffectSeeds()
         Put32(one, type);
         one.resize(one.size() + 96, 0);
         Seed("effect_chunk", "one-of-type-" + std::to_string(type), one);
+    }
+    // The game's own classes, each on graphic effect 1.
+    for (const uint32_t type :
+         {3u, 4u, 5u, 6u, 7u, 8u, 9u, 14u, 33u, 37u, 38u, 46u, 48u, 57u, 58u, 64u, 67u}) {
+        Bytes one;
+        Put32(one, 1);
+        Put32(one, 1);
+        Put32(one, type);
+        Put32(one, 1);
+        one.resize(one.size() + 160, 0);
+        Seed("effect_chunk", "game-type-" + std::to_string(type), one);
     }
 }
 

@@ -1,7 +1,7 @@
 // The effect manager's saved chunk on any bytes, on a world of a 16 x 16 map with the data root's
-// graphic effects and one sprite and one model class to rebuild: a chunk loads or is refused, the
-// pointers of what was rebuilt are repaired against the world (which holds no units), and a
-// chunk that loaded saves and loads again to the same bytes.
+// graphic effects, the game's own effect classes and one sprite and one model class to rebuild: a
+// chunk loads or is refused, the pointers of what was rebuilt are repaired against the world
+// (which holds no units), and a chunk that loaded saves and loads again to the same bytes.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -61,6 +61,7 @@ struct Fixture
             std::abort();
         mWorld.SetMap(new VHMap(16, 16, 3, 0));
         gWorld = &mWorld;
+        VHRegisterEffectClasses();
         gSavedEffectClasses.RegisterOwn(1, &MakeSprite);
         gSavedEffectClasses.RegisterOwn(2, &MakeModel);
     }

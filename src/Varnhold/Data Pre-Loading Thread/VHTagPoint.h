@@ -57,6 +57,14 @@ public:
     unsigned long GetCount() const { return static_cast<unsigned long>(mPoints.size()); }
     VHTagPoint* Get(unsigned long index) const { return mPoints[index]; }
     bool IsEmpty() const { return mPoints.empty(); }
+    // Scales the rotation block of a unit's transformation by the unit's model scale (the
+    // translation stays), so that tag points land where the scaled model shows them.
+    static void Scale(GETransformation& transformation, float scale)
+    {
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                transformation.m[row][column] *= scale;
+    }
 
 private:
     std::vector<VHTagPoint*> mPoints;

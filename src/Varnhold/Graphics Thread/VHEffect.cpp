@@ -321,8 +321,12 @@ void VHEffect::MoveToRegion(const float x, const float y)
 {
     VHEffectsTable* const table = EffectTable();
     const int64_t size = table != nullptr ? static_cast<int64_t>(table->mCellSize) : 0;
-    const int64_t cx = size > 0 ? static_cast<int64_t>(std::floor(x)) / size : 0;
-    const int64_t cy = size > 0 ? static_cast<int64_t>(std::floor(y)) / size : 0;
+    // A place that is not a number or lies far beyond any map (a damaged saved record) has no
+    // cell: its coordinates could not be turned into cell numbers.
+    constexpr float kFarOff = 1.0e9f;
+    const bool placed = x >= -kFarOff && x <= kFarOff && y >= -kFarOff && y <= kFarOff;
+    const int64_t cx = !placed ? -1 : size > 0 ? static_cast<int64_t>(std::floor(x)) / size : 0;
+    const int64_t cy = !placed ? -1 : size > 0 ? static_cast<int64_t>(std::floor(y)) / size : 0;
     if (cx == mRegionX && cy == mRegionY)
         return;
     LeaveRegion();

@@ -3,6 +3,14 @@
 #include <algorithm>
 
 #include "FSRemainingBytes.h"
+#include "VHE2DExplosion.h"
+#include "VHE2DImpact.h"
+#include "VHE2DLightning.h"
+#include "VHE2DParticle.h"
+#include "VHE3DLinearProjectile.h"
+#include "VHE3DParticle.h"
+#include "VHE3DParticleEmitter.h"
+#include "VHE3DTracers.h"
 #include "VHGraphicEffect.h"
 #include "VHPreferences.h"
 #include "VHRecordStream.h"
@@ -81,6 +89,14 @@ void VHRemoveEffectManager()
 void VHRegisterEffectClasses()
 {
     // The effect families register their makers here as they are built.
+    VHRegisterParticleClasses();
+    VHRegisterSpriteParticleClasses();
+    VHRegisterParticleEmitterClasses();
+    VHRegisterExplosionClasses();
+    VHRegisterImpactClasses();
+    VHRegisterLightningClasses();
+    VHRegisterLinearProjectileClasses();
+    VHRegisterTracerClasses();
 }
 
 VHEffectManager::~VHEffectManager()

@@ -1,6 +1,8 @@
-// A point in the saved records: its x, y and z as three floats through the record streams.
+// A point in the saved records: its x, y and z as three floats through the record streams; a line
+// as its start point and then its direction.
 #pragma once
 
+#include "GE3DLine.h"
 #include "GE3DPoint.h"
 #include "VHRecordStream.h"
 
@@ -18,4 +20,22 @@ inline GE3DPoint ReadPoint(VHRecordReader& in)
     point.y = in.Float();
     point.z = in.Float();
     return point;
+}
+
+inline void WriteLine(VHRecordWriter& out, const GE3DLine& line)
+{
+    WritePoint(out, line.mStart);
+    out.Float(line.mDirection.x);
+    out.Float(line.mDirection.y);
+    out.Float(line.mDirection.z);
+}
+
+inline GE3DLine ReadLine(VHRecordReader& in)
+{
+    GE3DLine line;
+    line.mStart = ReadPoint(in);
+    line.mDirection.x = in.Float();
+    line.mDirection.y = in.Float();
+    line.mDirection.z = in.Float();
+    return line;
 }

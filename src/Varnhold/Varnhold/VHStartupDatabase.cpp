@@ -16,6 +16,8 @@
 #include "VHComplexUnit.h"
 #include "VHDbStartup.h"
 #include "VHDoppelgangerManager.h"
+#include "VHE2DParticle.h"
+#include "VHE3DParticle.h"
 #include "VHGameState.h"
 #include "VHGameTableHost.h"
 #include "VHGraphicEffect.h"
@@ -136,6 +138,8 @@ void VHInitGamePools()
 {
     VHTile::SetUnitListPoolSize(500, 100);
     SESoundManager::InitializeSoundsPool(500, 100, 10);
+    VHE2DParticle::SetPoolSize(256, 20);
+    VHE3DParticle::SetPoolSize(256, 20);
     if (gDoppelgangerManager != nullptr) {
         gDoppelgangerManager->SetPoolSize(500, 100);
         gDoppelgangerManager->SetComplexPoolSize(100, 100);
@@ -145,6 +149,8 @@ void VHInitGamePools()
 void VHReleaseGamePools()
 {
     VHComplexUnit::ReleasePool();
+    VHE2DParticle::ReleasePool();
+    VHE3DParticle::ReleasePool();
 }
 
 void VHReleaseUnitPools()

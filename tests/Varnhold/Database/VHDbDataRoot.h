@@ -93,6 +93,45 @@ constexpr EffectRow kEffectRows[] = {{2, 0}, {3, 0}, {4, 1}, {5, 2}, {6, 0}, {70
 constexpr unsigned long kEffectRowCount = sizeof kEffectRows / sizeof kEffectRows[0];
 std::string EffectRows();
 
+// dbgfxeffects of the particle and combat effect tests: row 0 unused, then the rows below by id
+// (the column names are those of the table); the sprite effects show graphic object 0 of the
+// media table (graphic object 1 for the late lightning), the first model particle too, the other
+// particles and the emitters none.
+enum ParticleEffectRow : long
+{
+    kParticleEffectNone = 0,
+    kModelParticle,           // type 57: 1 s, brightness 0.5, sizes 1 to 2, opacity 0.8
+    kFallingModelParticle,    // type 57: gravity 10, drag 0.5, no random orientation
+    kBouncingModelParticle,   // type 57: colliding, gravity 10, restitution 0
+    kElasticModelParticle,    // type 57: colliding, gravity 10, restitution 1
+    kSpriteParticle,          // type 46: additive glow, 1 s, rise 1, colour (1, 0.5, 0.25)
+    kCollidingSpriteParticle, // type 46: colliding, 10 s, alpha-blended
+    kFireTrail,               // type 14: 1 s, sizes 1 to 3
+    kParticleEmitter,         // type 58: bursts of 3 model particles every 200 ms, 500 ms life
+    kFlatParticleEmitter,     // type 58: flat bursts of 2, every 1000 ms
+    kUnitParticleEmitter,     // type 58: on its unit, ends only with the unit (100 ms duration)
+    kExplosion,               // type 4: graphic object 0, height 2
+    kFire,                    // type 5: graphic object 0, height 2, burns at half health or less
+    kExhaustTrail,            // type 3: graphic object 0, height 1
+    kImpact,                  // type 6: graphic object 0, height 1, plays once
+    kLoopingImpact,           // type 6: loops at its point
+    kTimedImpact,             // type 6: loops while its unit lives, for 400 ms
+    kBloodImpact,             // type 7: graphic object 0, height 1
+    kMuzzleFlash,             // type 9: graphic object 0, height 1
+    kLightning,               // type 8: graphic object 0, height 2
+    kLateLightning,           // type 8: graphic object 1 (its animation starts at frame 5)
+    kSpriteProjectile,        // type 48: graphic object 0, height 1, 100: 0.001 units per ms
+    kStillSpriteProjectile,   // type 48: speed 0
+    kModelProjectile,         // type 37: graphic object 0, height 1, about 1000 ms of flight
+    kPulseCannonBall,         // type 67: graphic object 0, height 1, 10 units per second
+    kTracer,                  // type 33: 10 units per second, leaves an impact (row kImpact)
+    kShell,                   // type 38: as the tracer
+    kTimedBeam,               // type 64: 500 ms, scroll 0.01 per ms, width 2 (no growth)
+    kLastingBeam,             // type 64: untimed, additive, width 1 growing 0.01 per ms to 2
+    kParticleEffectRows
+};
+std::string ParticleEffectRows();
+
 // dbrandommap.dat: a count and kRandomMapRows records of 132 bytes.
 constexpr uint32_t kRandomMapRows = 2;
 std::string RandomMapImage();

@@ -1,0 +1,415 @@
+#include "VHE2DParticle.h"
+
+#include <cmath>
+
+#include "VHComplexUnit.h"
+#include "VHEffectBatches.h"
+#include "VHEffectManager.h"
+#include "VHEffectSupport.h"
+#include "VHGraphicEffect.h"
+#include "VHGraphicObject.h"
+#include "VHMap.h"
+#include "VHParticleMotion.h"
+#include "VHRecordPoint.h"
+#include "VHRecordStream.h"
+#include "VHUnit.h"
+#include "VHUnitClass.h"
+#include "VHWorld.h"
+
+UMemoryPool<VHE2DParticle> VHE2DParticle::sPool;
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+constexpr unsigned long kUpdateTimeSavedFromMinor = 218;
+// A fire trail rises 0.2 units per second.
+constexpr float kTrailRisePerMs = 0.0002f;
+
+float Clamp01(const float value)
+{
+    return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
+
+// Where a particle made at a unit starts: a complex unit's place, else the middle of the tiles
+// the unit covers on the ground (height 0 off the map).
+GE3DPoint UnitStart(VHUnit* const unit)
+{
+    GE3DPoint point;
+    if (unit == nullptr)
+        return point;
+    if (VHComplexUnit* const complex = unit->GetComplexUnit()) {
+        complex->GetPosition(point);
+        return point;
+    }
+    const VHUnitClass* const unitClass = unit->GetUnitClass();
+    const float half =
+        unitClass != nullptr ? static_cast<float>(unitClass->mTileSize) / 2.0f : 0.0f;
+    point.x = static_cast<float>(unit->mTileX) + half;
+    point.y = static_cast<float>(unit->mTileY) + half;
+    VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    if (map != nullptr && map->mTerrainMesh.GetTile(static_cast<long>(unit->mTileX),
+                                                    static_cast<long>(unit->mTileY)) != nullptr)
+        point.z = map->mTerrainMesh.GetMeshZ(point.x, point.y);
+    return point;
+}
+
+VHEffect* MakeUnit(VHUnit* const unit, VHGraphicEffect* const effect, bool, long, long, long&)
+{
+    return VHE2DParticle::Create(unit, effect);
+}
+
+VHEffect* MakePlaced(GE3DPoint& point, VHGraphicEffect* const effect)
+{
+    return VHE2DParticle::Create(point, effect);
+}
+
+VHEffect* MakeLine(GE3DLine& line, VHGraphicEffect* const effect)
+{
+    return VHE2DParticle::Create(line, effect);
+}
+
+VHEffect* MakeSaved()
+{
+    return VHE2DParticle::Create();
+}
+
+VHEffect* MakeTrail(VHUnit* const unit, VHGraphicEffect* const effect, bool, long, long, long&)
+{
+    return new VHE2DFireTrail(unit, effect);
+}
+
+VHEffect* MakeSavedTrail()
+{
+    return new VHE2DFireTrail();
+}
+
+} // namespace
+
+void VHRegisterSpriteParticleClasses()
+{
+    const unsigned long particle = VHE2DParticle::kEffectType;
+    gUnitEffectClasses.RegisterOwn(particle, &MakeUnit);
+    gPlacedEffectClasses.RegisterOwn(particle, &MakePlaced);
+    gLineEffectClasses.RegisterOwn(particle, &MakeLine);
+    gSavedEffectClasses.RegisterOwn(particle, &MakeSaved);
+    const unsigned long trail = VHE2DFireTrail::kEffectType;
+    gUnitEffectClasses.RegisterOwn(trail, &MakeTrail);
+    gSavedEffectClasses.RegisterOwn(trail, &MakeSavedTrail);
+}
+
+// VHE2DParticle.
+
+VHE2DParticle::VHE2DParticle() : VHEffect2D(kEffectType, nullptr)
+{
+    mReferenceCount = 0;
+}
+
+VHE2DParticle::~VHE2DParticle()
+{
+    VHDropGraphicObject(mGraphicObject);
+}
+
+void VHE2DParticle::ClearOwnFields()
+{
+    mVelocity = GEVector();
+    mLivePosition = GE3DPoint();
+    mGraphicObject = nullptr;
+    mAgeFraction = mAge = 0.0f;
+    mRotation = 0.0f;
+    mBrightness = 0.0f;
+    mLastUpdateTime = 0.0f;
+    mLifetime = 0.0f;
+    mMoved = 0;
+}
+
+VHE2DParticle* VHE2DParticle::Take(VHUnit* const unit, VHGraphicEffect* const graphicEffect)
+{
+    VHE2DParticle* const particle = sPool.New();
+    if (particle->mReferenceCount == 0)
+        particle->mReferenceCount = 1;
+    particle->VHEffect2D::Reinit(unit, graphicEffect, gEffect2DModel, false);
+    particle->ClearOwnFields();
+    return particle;
+}
+
+void VHE2DParticle::Start(const GE3DPoint& point)
+{
+    mPosition = point;
+    mLivePosition = point;
+    MoveToPoint(point);
+    mLastUpdateTime = VHEffectGameTime();
+    mLifetime = mGraphicEffect != nullptr ? static_cast<float>(mGraphicEffect->mDuration) : 0.0f;
+}
+
+VHE2DParticle* VHE2DParticle::Create(VHUnit* const unit, VHGraphicEffect* const graphicEffect)
+{
+    VHE2DParticle* const particle = Take(unit, graphicEffect);
+    particle->Start(UnitStart(unit));
+    return particle;
+}
+
+VHE2DParticle* VHE2DParticle::Create(const GE3DPoint& point, VHGraphicEffect* const graphicEffect)
+{
+    VHE2DParticle* const particle = Take(nullptr, graphicEffect);
+    particle->Start(point);
+    return particle;
+}
+
+VHE2DParticle* VHE2DParticle::Create(const GE3DLine& line, VHGraphicEffect* const graphicEffect)
+{
+    VHE2DParticle* const particle = Take(nullptr, graphicEffect);
+    particle->mVelocity = line.mDirection;
+    particle->Start(line.mStart);
+    return particle;
+}
+
+VHE2DParticle* VHE2DParticle::Create()
+{
+    VHE2DParticle* const particle = sPool.New();
+    if (particle->mReferenceCount == 0)
+        particle->mReferenceCount = 1;
+    particle->VHEffect2D::Reinit(gEffect2DModel, false);
+    particle->ClearOwnFields();
+    return particle;
+}
+
+void VHE2DParticle::SetPoolSize(const unsigned long perChunk, const unsigned long chunks)
+{
+    sPool.SetSize(perChunk, chunks, 1);
+}
+
+void VHE2DParticle::ReleasePool()
+{
+    sPool.Release();
+}
+
+ESResult VHE2DParticle::SetUp()
+{
+    mAge = 0.0f;
+    const VHGraphicEffect& effect = *mGraphicEffect;
+    mRotation = effect.mIntParam1 == 0 ? GetRandom() * kTwoPi : 0.0f;
+    mRadius = effect.mHeight;
+    const float centre = effect.mParams[1];
+    const float spread = effect.mParams[2];
+    mBrightness = Clamp01((centre - spread) + 2.0f * spread * GetRandom());
+    VHDropGraphicObject(mGraphicObject);
+    long loaded = 0;
+    mGraphicObject = VHTakeGraphicObject(*this, &loaded);
+    return static_cast<ESResult>(loaded);
+}
+
+ESResult VHE2DParticle::Update()
+{
+    const float now = VHEffectGameTime();
+    const float elapsed = now - mLastUpdateTime;
+    if ((elapsed < 0.0f ? -elapsed : elapsed) <= 0.0001f || VHEffectGameEnded())
+        return keseOK;
+    mLastUpdateTime = now;
+    mAge += elapsed;
+    const float duration = static_cast<float>(mGraphicEffect->mDuration);
+    if (mAge > duration)
+        return kVHEffectFinished;
+    GE3DPoint to;
+    const VHParticleGround ground =
+        mGraphicEffect->mFlag2 ? VHParticleGround::FallThroughSpace : VHParticleGround::None;
+    if (VHFlyParticle(*mGraphicEffect, elapsed / 1000.0f, mVelocity, mPosition, ground, to) ==
+        VHParticleFlight::OffMap)
+        return kVHEffectFinished;
+    mAgeFraction = mAge / duration;
+    mLivePosition = to;
+    mMoved = 1;
+    return keseOK;
+}
+
+ESResult VHE2DParticle::Queue(VHEffectQueue* const queues)
+{
+    const ESResult base = VHEffect2D::Queue(queues);
+    if (base != keseOK)
+        return base;
+    const ESResult updated = Update();
+    if (updated != keseOK)
+        return updated;
+    queues[4][VHEffectTexture(mGraphicObject)].push_back(this);
+    return keseOK;
+}
+
+ESResult VHE2DParticle::DrawPass6()
+{
+    if (mGraphicEffect == nullptr)
+        return keseOK;
+    const VHGraphicEffect& effect = *mGraphicEffect;
+    const float a = mAgeFraction;
+    const float size = (effect.mHeight - effect.mStartSize) * a + effect.mStartSize;
+    const float f = (1.0f - a) * effect.mParams[0];
+    const GEColor color{effect.mParams[4], effect.mParams[5], effect.mParams[6]};
+    const float alphaRef = VHEffectAlphaReference(mGraphicObject);
+    if (effect.mFlag1)
+        AddGlowSprite(mLivePosition, color, mRotation, size, f, mBrightness, alphaRef);
+    else
+        AddBlendedSprite(mLivePosition, color, mRotation, size, f, mBrightness, alphaRef);
+    return keseOK;
+}
+
+ESResult VHE2DParticle::Step()
+{
+    if (VHEffectGameTime() - mLastUpdateTime + mAge > mLifetime)
+        return kVHEffectFinished;
+    if (mMoved == 1) {
+        mMoved = 0;
+        mPosition = mLivePosition;
+        MoveToPoint(mPosition);
+    }
+    return keseOK;
+}
+
+ESResult VHE2DParticle::Save(const unsigned long major, const unsigned long minor, FSFile& file)
+{
+    if (mLivePosition != mPosition) {
+        mPosition = mLivePosition;
+        MoveToPoint(mPosition);
+    }
+    const ESResult base = VHEffect2D::Save(major, minor, file);
+    if (base != keseOK)
+        return base;
+    VHRecordWriter out(file);
+    out.Float(mVelocity.x);
+    out.Float(mVelocity.y);
+    out.Float(mVelocity.z);
+    out.Float(mAge);
+    out.Float(mRotation);
+    out.Float(mBrightness);
+    out.Float(mLastUpdateTime);
+    return out.Result();
+}
+
+ESResult VHE2DParticle::Load(const unsigned long major, const unsigned long minor, FSFile& file)
+{
+    const ESResult base = VHEffect2D::Load(major, minor, file);
+    if (base != keseOK)
+        return base;
+    VHDropGraphicObject(mGraphicObject);
+    mGraphicObject = VHTakeGraphicObject(*this);
+    VHRecordReader in(file);
+    mVelocity.x = in.Float();
+    mVelocity.y = in.Float();
+    mVelocity.z = in.Float();
+    mAge = in.Float();
+    mRotation = in.Float();
+    mBrightness = in.Float();
+    if (!in.Ok())
+        return in.Result();
+    mLastUpdateTime = VHRecordAtLeast(major, minor, kUpdateTimeSavedFromMinor) ? in.Float() : 0.0f;
+    mLivePosition = mPosition;
+    mLifetime = static_cast<float>(mGraphicEffect->mDuration);
+    mMoved = 0;
+    return in.Result();
+}
+
+ESResult VHE2DParticle::ReleaseResources()
+{
+    VHDropGraphicObject(mGraphicObject);
+    return VHEffect2D::ReleaseResources();
+}
+
+void VHE2DParticle::LastDereference()
+{
+    ReleaseResources();
+    mReferenceCount = 0;
+    sPool.Delete(this);
+}
+
+// VHE2DFireTrail.
+
+VHE2DFireTrail::VHE2DFireTrail(VHUnit* const unit, VHGraphicEffect* const graphicEffect)
+    : VHEffect2D(unit, graphicEffect, kEffectType, false, nullptr)
+{
+    mRotation = GetRandom() * kTwoPi;
+}
+
+VHE2DFireTrail::VHE2DFireTrail() : VHEffect2D(kEffectType, nullptr)
+{
+    mRotation = GetRandom() * kTwoPi;
+}
+
+VHE2DFireTrail::~VHE2DFireTrail()
+{
+    VHDropGraphicObject(mGraphicObject);
+}
+
+ESResult VHE2DFireTrail::SetUp()
+{
+    if (mUnit != nullptr) {
+        if (VHComplexUnit* const complex = mUnit->GetComplexUnit()) {
+            complex->GetPosition(mPosition);
+            MoveToPoint(mPosition);
+            mRadius = mGraphicEffect->mStartSize;
+        }
+    }
+    VHDropGraphicObject(mGraphicObject);
+    long loaded = 0;
+    mGraphicObject = VHTakeGraphicObject(*this, &loaded);
+    return static_cast<ESResult>(loaded);
+}
+
+ESResult VHE2DFireTrail::Step()
+{
+    const float tick = VHEffectTickMs();
+    const VHGraphicEffect& effect = *mGraphicEffect;
+    mProgress += tick / static_cast<float>(effect.mDuration);
+    if (mProgress > 1.0f)
+        return kVHEffectFinished;
+    const GEVector wind = VHParticleWind();
+    mPosition.x += wind.x;
+    mPosition.y += wind.y;
+    mPosition.z += wind.z + kTrailRisePerMs * tick;
+    MoveToPoint(mPosition);
+    mRadius = ((effect.mHeight - effect.mStartSize) * mProgress + effect.mStartSize) * 0.5f;
+    return keseOK;
+}
+
+ESResult VHE2DFireTrail::Queue(VHEffectQueue* const queues)
+{
+    const ESResult base = VHEffect2D::Queue(queues);
+    if (base != keseOK)
+        return base;
+    mDrawnProgress = mProgress;
+    mDrawnPosition = mPosition;
+    queues[4][VHEffectTexture(mGraphicObject)].push_back(this);
+    return keseOK;
+}
+
+ESResult VHE2DFireTrail::DrawPass6()
+{
+    if (mGraphicEffect == nullptr)
+        return keseOK;
+    const VHGraphicEffect& effect = *mGraphicEffect;
+    const float t = mDrawnProgress;
+    AddGlowSprite(mDrawnPosition, GEColor{1.0f, 1.0f, 1.0f}, mRotation,
+                  (effect.mHeight - effect.mStartSize) * t + effect.mStartSize, 1.0f - t, 1.0f,
+                  VHEffectAlphaReference(mGraphicObject));
+    return keseOK;
+}
+
+ESResult VHE2DFireTrail::Save(const unsigned long major, const unsigned long minor, FSFile& file)
+{
+    const ESResult base = VHEffect2D::Save(major, minor, file);
+    if (base != keseOK)
+        return base;
+    VHRecordWriter out(file);
+    out.Float(mProgress);
+    out.Float(mRotation);
+    return out.Result();
+}
+
+ESResult VHE2DFireTrail::Load(const unsigned long major, const unsigned long minor, FSFile& file)
+{
+    const ESResult base = VHEffect2D::Load(major, minor, file);
+    if (base != keseOK)
+        return base;
+    VHDropGraphicObject(mGraphicObject);
+    mGraphicObject = VHTakeGraphicObject(*this);
+    VHRecordReader in(file);
+    mProgress = in.Float();
+    mRotation = in.Float();
+    return in.Result();
+}

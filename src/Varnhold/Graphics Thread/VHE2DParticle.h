@@ -1,0 +1,103 @@
+// Sprite particles and fire trails: one camera-facing sprite each that moves freely after it is
+// made, growing and fading over its life. A sprite particle has its own velocity, drag, gravity,
+// rise and wind drift and may bounce off the terrain; it comes from a pool of chunks and, like
+// the model particle, integrates its motion on the graphics thread when it is queued. A fire trail
+// is a glow that starts at its unit, then rises slowly and drifts with the wind.
+#pragma once
+
+#include <cstdint>
+
+#include "GEGeometry.h"
+#include "UMemoryPool.h"
+#include "VHEffect.h"
+
+class GE3DLine;
+class VHGraphicObject;
+
+class VHE2DParticle : public VHEffect2D
+{
+public:
+    static constexpr long kEffectType = 46;
+
+    // The bare particle of a pool chunk (type 46, no reference until it is handed out).
+    VHE2DParticle();
+    ~VHE2DParticle() override;
+
+    // Particles from the pool: at a unit, at a point, along a line (its vector the velocity), and
+    // bare for loading. Each has one reference.
+    static VHE2DParticle* Create(VHUnit* unit, VHGraphicEffect* graphicEffect);
+    static VHE2DParticle* Create(const GE3DPoint& point, VHGraphicEffect* graphicEffect);
+    static VHE2DParticle* Create(const GE3DLine& line, VHGraphicEffect* graphicEffect);
+    static VHE2DParticle* Create();
+    // Chunks of `perChunk` particles, at most `chunks` of them, the first made at once; refused
+    // while particles of the pool are in use.
+    static void SetPoolSize(unsigned long perChunk, unsigned long chunks);
+    // Frees the chunks when no particle of them is in use.
+    static void ReleasePool();
+    static UMemoryPool<VHE2DParticle>& GetPool() { return sPool; }
+
+    // The motion since the last update at the current game time: kVHEffectFinished when the life
+    // is over or a colliding particle left the map, else keseOK.
+    ESResult Update();
+
+    ESResult DrawPass2() override { return keseOK; }
+    ESResult DrawPass4() override { return keseOK; }
+    ESResult DrawPass5() override { return keseOK; }
+    ESResult DrawPass6() override;
+    ESResult Queue(VHEffectQueue* queues) override;
+    ESResult ReleaseResources() override;
+    ESResult PrepareQueue() override { return keseOK; }
+    ESResult SetUp() override;
+    void LastDereference() override;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
+    ESResult Step() override;
+
+    GEVector mVelocity;
+    GE3DPoint mLivePosition;
+    VHGraphicObject* mGraphicObject = nullptr;
+    float mAgeFraction = 0.0f;
+    float mAge = 0.0f;
+    float mRotation = 0.0f;
+    float mBrightness = 0.0f;
+    float mLastUpdateTime = 0.0f;
+    float mLifetime = 0.0f;
+    uint8_t mMoved = 0;
+
+private:
+    static VHE2DParticle* Take(VHUnit* unit, VHGraphicEffect* graphicEffect);
+    void Start(const GE3DPoint& point);
+    void ClearOwnFields();
+
+    static UMemoryPool<VHE2DParticle> sPool;
+};
+
+class VHE2DFireTrail : public VHEffect2D
+{
+public:
+    static constexpr long kEffectType = 14;
+
+    VHE2DFireTrail(VHUnit* unit, VHGraphicEffect* graphicEffect);
+    // The bare trail of a saved game.
+    VHE2DFireTrail();
+    ~VHE2DFireTrail() override;
+
+    ESResult DrawPass2() override { return keseOK; }
+    ESResult DrawPass4() override { return keseOK; }
+    ESResult DrawPass5() override { return keseOK; }
+    ESResult DrawPass6() override;
+    ESResult Queue(VHEffectQueue* queues) override;
+    ESResult PrepareQueue() override { return keseOK; }
+    ESResult SetUp() override;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
+    ESResult Step() override;
+
+    GE3DPoint mDrawnPosition;
+    VHGraphicObject* mGraphicObject = nullptr;
+    float mProgress = 0.0f;
+    float mDrawnProgress = 0.0f;
+    float mRotation = 0.0f;
+};
+
+void VHRegisterSpriteParticleClasses();

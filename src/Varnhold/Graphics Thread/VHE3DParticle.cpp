@@ -1,0 +1,301 @@
+#include "VHE3DParticle.h"
+
+#include "GEModel.h"
+#include "GERasterizer.h"
+#include "VHEffectManager.h"
+#include "VHGraphicEffect.h"
+#include "VHGraphicObject.h"
+#include "VHLighting.h"
+#include "VHParticleMotion.h"
+#include "VHRecordStream.h"
+#include "VHRenderObjects.h"
+
+UMemoryPool<VHE3DParticle> VHE3DParticle::sPool;
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+// The scene effect that marks glowing draws; particles draw without it.
+constexpr unsigned long kGlowSceneEffect = 261;
+// Saved games from this version on keep the time of a particle's last update.
+constexpr unsigned long kUpdateTimeSavedFromMinor = 218;
+
+float Clamp01(const float value)
+{
+    return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
+
+VHEffect* MakePlaced(GE3DPoint& point, VHGraphicEffect* const effect)
+{
+    return VHE3DParticle::Create(point, effect);
+}
+
+VHEffect* MakeLine(GE3DLine& line, VHGraphicEffect* const effect)
+{
+    return VHE3DParticle::Create(line, effect);
+}
+
+VHEffect* MakeSaved()
+{
+    return VHE3DParticle::Create();
+}
+
+} // namespace
+
+void VHRegisterParticleClasses()
+{
+    const unsigned long type = VHE3DParticle::kEffectType;
+    gPlacedEffectClasses.RegisterOwn(type, &MakePlaced);
+    gLineEffectClasses.RegisterOwn(type, &MakeLine);
+    gSavedEffectClasses.RegisterOwn(type, &MakeSaved);
+}
+
+VHE3DParticle::VHE3DParticle() : VHEffect3D(kEffectType)
+{
+    mReferenceCount = 0;
+}
+
+VHE3DParticle::~VHE3DParticle()
+{
+    DropGraphicObject();
+}
+
+VHE3DParticle* VHE3DParticle::Take()
+{
+    VHE3DParticle* const particle = sPool.New();
+    if (particle->mReferenceCount == 0)
+        particle->mReferenceCount = 1;
+    return particle;
+}
+
+void VHE3DParticle::ClearOwnFields()
+{
+    mVelocity = GEVector();
+    mLivePosition = GE3DPoint();
+    mGraphicObject = nullptr;
+    mAgeFraction = mAge = 0.0f;
+    mYaw = mPitch = mRoll = 0.0f;
+    mBrightness = 0.0f;
+    mLastUpdateTime = 0.0f;
+    mLifetime = 0.0f;
+    mMoved = 0;
+}
+
+void VHE3DParticle::Start(const GE3DPoint& point, VHGraphicEffect* const graphicEffect)
+{
+    VHEffect3D::Reinit(nullptr, graphicEffect);
+    ClearOwnFields();
+    mTransformation.SetPosition(point);
+    MoveToTransformation(mTransformation);
+    mLivePosition = point;
+    mLastUpdateTime = VHEffectGameTime();
+    mLifetime = graphicEffect != nullptr ? static_cast<float>(graphicEffect->mDuration) : 0.0f;
+}
+
+VHE3DParticle* VHE3DParticle::Create(GE3DPoint& point, VHGraphicEffect* const graphicEffect)
+{
+    VHE3DParticle* const particle = Take();
+    particle->Start(point, graphicEffect);
+    return particle;
+}
+
+VHE3DParticle* VHE3DParticle::Create(GE3DLine& line, VHGraphicEffect* const graphicEffect)
+{
+    VHE3DParticle* const particle = Take();
+    particle->Start(line.mStart, graphicEffect);
+    particle->mVelocity = line.mDirection;
+    return particle;
+}
+
+VHE3DParticle* VHE3DParticle::Create()
+{
+    VHE3DParticle* const particle = Take();
+    particle->VHEffect3D::Reinit();
+    particle->ClearOwnFields();
+    return particle;
+}
+
+void VHE3DParticle::SetPoolSize(const unsigned long perChunk, const unsigned long chunks)
+{
+    sPool.SetSize(perChunk, chunks, 1);
+}
+
+void VHE3DParticle::ReleasePool()
+{
+    sPool.Release();
+}
+
+void VHE3DParticle::DropGraphicObject()
+{
+    VHDropGraphicObject(mGraphicObject);
+}
+
+ESResult VHE3DParticle::SetUp()
+{
+    mAge = 0.0f;
+    const VHGraphicEffect& effect = *mGraphicEffect;
+    if (effect.mIntParam1 == 0) {
+        mYaw = GetRandom() * kTwoPi;
+        mPitch = GetRandom() * kTwoPi;
+        mRoll = GetRandom() * kTwoPi;
+    } else {
+        mYaw = mPitch = mRoll = 0.0f;
+    }
+    mRadius = effect.mHeight;
+    const float centre = effect.mParams[1];
+    const float spread = effect.mParams[2];
+    mBrightness = Clamp01((centre - spread) + 2.0f * spread * GetRandom());
+    DropGraphicObject();
+    long loaded = 0;
+    mGraphicObject = VHTakeGraphicObject(*this, &loaded);
+    return static_cast<ESResult>(loaded);
+}
+
+ESResult VHE3DParticle::Update()
+{
+    const float now = VHEffectGameTime();
+    const float elapsed = now - mLastUpdateTime;
+    if ((elapsed < 0.0f ? -elapsed : elapsed) <= 0.0001f)
+        return keseOK;
+    mLastUpdateTime = now;
+    mAge += elapsed;
+    const float duration = static_cast<float>(mGraphicEffect->mDuration);
+    if (mAge > duration)
+        return kVHEffectFinished;
+    const bool collides = mGraphicEffect->mFlag2;
+    GE3DPoint to;
+    const VHParticleFlight flight =
+        VHFlyParticle(*mGraphicEffect, elapsed / 1000.0f, mVelocity, mTransformation.GetPosition(),
+                      collides ? VHParticleGround::Solid : VHParticleGround::None, to);
+    // A colliding particle that crosses the map's edge stays where it was until its life ends.
+    if (flight == VHParticleFlight::OffMap)
+        return keseOK;
+    mAgeFraction = mAge / duration;
+    mLivePosition = to;
+    mMoved = 1;
+    return keseOK;
+}
+
+ESResult VHE3DParticle::Queue(VHEffectQueue* const queues)
+{
+    const ESResult base = VHEffect3D::Queue(queues);
+    if (base != keseOK)
+        return base;
+    const ESResult updated = Update();
+    if (updated != keseOK)
+        return updated;
+    queues[4][VHEffectTexture(mGraphicObject)].push_back(this);
+    return keseOK;
+}
+
+ESResult VHE3DParticle::DrawPass6()
+{
+    GERasterizer* const rasterizer = gRasterizer;
+    GEModel* const model = mGraphicObject != nullptr ? mGraphicObject->mMainModel : nullptr;
+    if (rasterizer == nullptr || model == nullptr || mGraphicEffect == nullptr)
+        return keseOK;
+    const VHGraphicEffect& effect = *mGraphicEffect;
+    const unsigned long screen = gScreenIndex;
+    const float a = mAgeFraction;
+    const unsigned long fog = VHBeginEffectDraw(*rasterizer, mGraphicObject, effect.mFlag1);
+    float grey = mBrightness;
+    if (effect.mFlag1) {
+        // Additive: the fog weight is applied by hand, with the rasterizer's fog off.
+        const float f = GetEffectFogFactor(mLivePosition, fog);
+        if (fog == 1)
+            rasterizer->SetFog(0, screen);
+        SetWhiteLighting();
+        model->SetOpacity(effect.mParams[0]);
+        grey = (1.0f - a) * mBrightness * f;
+    } else {
+        SetUnitLighting();
+        model->SetOpacity((1.0f - a) * effect.mParams[0]);
+    }
+    rasterizer->SetAmbientColor(GEColor{grey, grey, grey}, screen);
+    if (model->GetMaterialCount() > 0) {
+        model->SetMaterialColor(0, effect.mParams[4], effect.mParams[5], effect.mParams[6]);
+        model->GetMaterial(0)->SetTexture(mGraphicObject->mMainTexture, screen);
+    }
+    model->mPlacementTransformation.MakeIdentity();
+    model->mPlacementTransformation.SetOrientationYPR(mYaw, mPitch, mRoll);
+    model->mPlacementTransformation.SetPosition(mLivePosition);
+    model->mScale = (effect.mHeight - effect.mStartSize) * a + effect.mStartSize;
+    model->PrepareTransforms();
+    rasterizer->SetEffect(kGlowSceneEffect, 0, screen);
+    const ESResult drawn = rasterizer->Draw(model, screen, 1.0f, gOrthographicView);
+    rasterizer->SetEffect(kGlowSceneEffect, 1, screen);
+    if (model->GetMaterialCount() > 0)
+        model->SetMaterialColor(0, 1.0f, 1.0f, 1.0f);
+    model->SetOpacity(1.0f);
+    rasterizer->SetFog(fog, screen);
+    return drawn;
+}
+
+ESResult VHE3DParticle::Step()
+{
+    if (VHEffectGameTime() - mLastUpdateTime + mAge > mLifetime)
+        return kVHEffectFinished;
+    if (mMoved == 1) {
+        mMoved = 0;
+        mTransformation.MakeIdentity();
+        mTransformation.SetPosition(mLivePosition);
+        MoveToTransformation(mTransformation);
+    }
+    return keseOK;
+}
+
+ESResult VHE3DParticle::Save(const unsigned long major, const unsigned long minor, FSFile& file)
+{
+    const ESResult base = VHEffect3D::Save(major, minor, file);
+    if (base != keseOK)
+        return base;
+    VHRecordWriter out(file);
+    out.Float(mVelocity.x);
+    out.Float(mVelocity.y);
+    out.Float(mVelocity.z);
+    out.Float(mAge);
+    out.Float(mYaw);
+    out.Float(mPitch);
+    out.Float(mRoll);
+    out.Float(mBrightness);
+    out.Float(mLastUpdateTime);
+    return out.Result();
+}
+
+ESResult VHE3DParticle::Load(const unsigned long major, const unsigned long minor, FSFile& file)
+{
+    const ESResult base = VHEffect3D::Load(major, minor, file);
+    if (base != keseOK)
+        return base;
+    DropGraphicObject();
+    mGraphicObject = VHTakeGraphicObject(*this);
+    VHRecordReader in(file);
+    mVelocity.x = in.Float();
+    mVelocity.y = in.Float();
+    mVelocity.z = in.Float();
+    mAge = in.Float();
+    mYaw = in.Float();
+    mPitch = in.Float();
+    mRoll = in.Float();
+    mBrightness = in.Float();
+    if (!in.Ok())
+        return in.Result();
+    mLastUpdateTime = VHRecordAtLeast(major, minor, kUpdateTimeSavedFromMinor) ? in.Float() : 0.0f;
+    mLivePosition = mTransformation.GetPosition();
+    mLifetime = static_cast<float>(mGraphicEffect->mDuration);
+    mMoved = 0;
+    return in.Result();
+}
+
+ESResult VHE3DParticle::ReleaseResources()
+{
+    DropGraphicObject();
+    return VHEffect3D::ReleaseResources();
+}
+
+void VHE3DParticle::LastDereference()
+{
+    ReleaseResources();
+    mReferenceCount = 0;
+    sPool.Delete(this);
+}

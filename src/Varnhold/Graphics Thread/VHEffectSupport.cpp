@@ -1,0 +1,77 @@
+#include "VHEffectSupport.h"
+
+#include <cmath>
+
+#include "GERasterizer.h"
+#include "VHEffect.h"
+#include "VHGraphicObject.h"
+#include "VHPhysics.h"
+#include "VHSimulationHost.h"
+
+float VHEffectGameTime()
+{
+    return static_cast<float>(VHSimulation().GetGameTime());
+}
+
+float VHEffectTickMs()
+{
+    return static_cast<float>(VHSimulation().GetTickLength());
+}
+
+bool VHEffectGameEnded()
+{
+    return gPhysics != nullptr && gPhysics->mGameEnded;
+}
+
+GETexture* VHEffectTexture(const VHGraphicObject* const object)
+{
+    return object != nullptr ? object->mMainTexture : nullptr;
+}
+
+float VHEffectAlphaReference(const VHGraphicObject* const object)
+{
+    return object != nullptr ? object->mAlphaReference * 0.01f : 0.0f;
+}
+
+VHGraphicObject* VHTakeGraphicObject(const VHEffect& effect, long* const result)
+{
+    VHGraphicObject* const object = dynamic_cast<VHGraphicObject*>(effect.GetGraphicObject());
+    const long loaded = object != nullptr ? object->LoadMedia() : 0;
+    if (result != nullptr)
+        *result = loaded;
+    return object;
+}
+
+void VHDropGraphicObject(VHGraphicObject*& object)
+{
+    if (object != nullptr)
+        object->UnloadMedia();
+    object = nullptr;
+}
+
+int64_t VHAdvanceFrame(const VHGraphicObject& object, float& timer, const int64_t frame,
+                       const float tick)
+{
+    timer += tick;
+    const float frameTime = static_cast<float>(object.mFrameTime[0]);
+    if (timer < frameTime)
+        return frame;
+    const float n = frameTime > 0.0f ? std::nearbyint(timer / frameTime) : 1.0f;
+    timer -= n * frameTime;
+    return frame + static_cast<int64_t>(n);
+}
+
+unsigned long VHBeginEffectDraw(GERasterizer& rasterizer, const VHGraphicObject* const object,
+                                const bool additive)
+{
+    const unsigned long screen = gScreenIndex;
+    rasterizer.SetAlphaTestingRefValue(VHEffectAlphaReference(object), screen);
+    rasterizer.SetZBuffer(2, screen);
+    rasterizer.SetShadingColorSource(0, screen);
+    if (additive)
+        rasterizer.SetBlending(1, 1, screen);
+    else
+        rasterizer.SetBlending(4, 5, screen);
+    GERScreenState* const state = rasterizer.GetScreenState(screen);
+    return state != nullptr ? static_cast<unsigned long>(state->mFog) : 0;
+}
