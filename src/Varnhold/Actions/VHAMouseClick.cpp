@@ -102,6 +102,9 @@ bool EveryMember(VHGroup* group, bool (*test)(const VHComplexUnit*))
 
 VHComplexUnit* FirstWithFlag(VHGroup* group, uint64_t flag)
 {
+    // The group's flags are the union of its members': without the flag no member has it.
+    if ((group->mKindFlags & flag) == 0)
+        return nullptr;
     for (long i = 0; i < group->GetNumUnits(); ++i) {
         VHComplexUnit* const unit = group->GetUnit(i);
         if ((FlagsOf(unit) & flag) != 0)

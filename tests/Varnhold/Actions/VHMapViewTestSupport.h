@@ -3,6 +3,8 @@
 // communications object that keeps every message handed to it, in order.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
