@@ -1,5 +1,6 @@
 #include "VHABuild.h"
 
+#include "VHALocalInput.h"
 #include "NESynchronousCommunications.h"
 #include "VHMConstructionOrders.h"
 #include "VHPlayer.h"
@@ -12,23 +13,10 @@
 
 namespace {
 
-VHPlayer* LocalPlayer()
-{
-    return gWorld != nullptr ? gWorld->GetPlayer(static_cast<long>(gWorld->mLocalPlayer)) : nullptr;
-}
-
 int32_t LocalIndex()
 {
-    VHPlayer* const local = LocalPlayer();
+    VHPlayer* const local = VHLocalPlayer();
     return local != nullptr ? static_cast<int32_t>(local->mPlayerNumber) : 0;
-}
-
-template <class M>
-M* Stamp(M* message)
-{
-    message->mRouting = 255;
-    message->mSenderSlot = 255;
-    return message;
 }
 
 } // namespace
@@ -45,10 +33,7 @@ void VHABuild::Virtual4()
         return;
     VHMessage* const message = mMessage;
     mMessage = nullptr;
-    if (gCommunications != nullptr)
-        gCommunications->ProcessLocalUserInput(message, 255);
-    else
-        message->Dereference();
+    VHSendLocalInput(message);
 }
 
 float VHABuild::HalfFootprint(long tiles)
@@ -60,7 +45,7 @@ float VHABuild::HalfFootprint(long tiles)
 
 bool VHABuild::MayProduce() const
 {
-    VHPlayer* const local = LocalPlayer();
+    VHPlayer* const local = VHLocalPlayer();
     return local != nullptr && local->CanProduce(static_cast<long>(mTechnology), kVHBuilderProducer,
                                                  1, true, 3, nullptr);
 }
@@ -69,7 +54,7 @@ void VHABuild::Build(const GE2DPoint& point)
 {
     if (!MayProduce())
         return;
-    VHTechTree* const tree = LocalPlayer()->GetTechTree();
+    VHTechTree* const tree = VHLocalPlayer()->GetTechTree();
     VHTechTreeNode* const node =
         tree != nullptr ? tree->Get(static_cast<long>(mTechnology)) : nullptr;
     if (node == nullptr)
@@ -82,15 +67,15 @@ void VHABuild::Build(const GE2DPoint& point)
             : nullptr;
     const float half =
         unitClass != nullptr ? HalfFootprint(static_cast<long>(unitClass->mTileSize)) : 0.0f;
-    Send(Stamp(new VHMBuildUnit(point.x - half, point.y - half, static_cast<int32_t>(mTechnology),
-                                mQueue)));
+    Send(VHLocalInput(new VHMBuildUnit(point.x - half, point.y - half,
+                                       static_cast<int32_t>(mTechnology), mQueue)));
 }
 
 void VHABuild::BuildGate(const GE2DPoint& point, long orientation)
 {
     if (!MayProduce())
         return;
-    VHMBuildGate* const gate = Stamp(new VHMBuildGate());
+    VHMBuildGate* const gate = VHLocalInput(new VHMBuildGate());
     gate->mX = point.x;
     gate->mY = point.y;
     gate->mTechnology = static_cast<int32_t>(mTechnology);
@@ -103,7 +88,7 @@ void VHABuild::BuildWall(const GE2DPoint& from, const GE2DPoint& to)
 {
     if (!MayProduce())
         return;
-    VHMBuildWall* const wall = Stamp(new VHMBuildWall());
+    VHMBuildWall* const wall = VHLocalInput(new VHMBuildWall());
     wall->mStartX = from.x;
     wall->mStartY = from.y;
     wall->mEndX = to.x;

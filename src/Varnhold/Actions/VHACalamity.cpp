@@ -1,5 +1,6 @@
 #include "VHACalamity.h"
 
+#include "VHALocalInput.h"
 #include "NESynchronousCommunications.h"
 #include "VHCalamityClass.h"
 #include "VHComplexUnit.h"
@@ -24,11 +25,6 @@ VHModOverridable* const sCast =
 // The marker that shows where an order was given.
 constexpr long kCastMarker = 209;
 
-VHPlayer* LocalPlayer()
-{
-    return gWorld != nullptr ? gWorld->GetPlayer(static_cast<long>(gWorld->mLocalPlayer)) : nullptr;
-}
-
 VHUnit* WorldUnit(int64_t id)
 {
     if (gWorld == nullptr || id < 0)
@@ -50,10 +46,7 @@ void VHACalamity::Virtual4()
         return;
     VHMessage* const message = mMessage;
     mMessage = nullptr;
-    if (gCommunications != nullptr)
-        gCommunications->ProcessLocalUserInput(message, 255);
-    else
-        message->Dereference();
+    VHSendLocalInput(message);
 }
 
 bool VHACalamity::AimPoint(const GE2DPoint& point, GE3DPoint& aim)
@@ -82,9 +75,7 @@ void VHACalamity::CastBody(VHACalamity* action, const GE2DPoint& point)
     action->mTargetID = action->mCalamityClass->GetDefaultTarget(
         aim, static_cast<uint64_t>(action->mTileX), static_cast<uint64_t>(action->mTileY), hit);
     VHUnit* const target = WorldUnit(action->mTargetID);
-    VHMCastCalamity* const cast = new VHMCastCalamity();
-    cast->mRouting = 255;
-    cast->mSenderSlot = 255;
+    VHMCastCalamity* const cast = VHLocalInput(new VHMCastCalamity());
     cast->mCasterID = static_cast<uint32_t>(action->mCasterID);
     cast->mTargetID = static_cast<int32_t>(action->mTargetID);
     cast->mTileX = static_cast<int32_t>(target != nullptr ? target->mTileX : action->mTileX);
@@ -93,7 +84,7 @@ void VHACalamity::CastBody(VHACalamity* action, const GE2DPoint& point)
     if (action->mMessage != nullptr)
         action->mMessage->Dereference();
     action->mMessage = cast;
-    VHPlayer* const local = LocalPlayer();
+    VHPlayer* const local = VHLocalPlayer();
     VHMapViewServices().CreateClickMarker(
         kCastMarker, aim, target,
         local != nullptr ? static_cast<unsigned long>(local->mPlayerNumber) : 0);
@@ -105,7 +96,7 @@ uint8_t VHACalamity::Check(const GE2DPoint& point)
 {
     mCanCast = 1;
     VHUnit* const caster = WorldUnit(mCasterID);
-    VHPlayer* const local = LocalPlayer();
+    VHPlayer* const local = VHLocalPlayer();
     if (caster == nullptr || caster->GetComplexUnit() == nullptr || mCalamityClass == nullptr ||
         local == nullptr)
         return mCanCast;

@@ -1,5 +1,6 @@
 #include "VHALasso.h"
 
+#include "VHALocalInput.h"
 #include "NESynchronousCommunications.h"
 #include "VHMGroupMessages.h"
 #include "VHMSelectionMessages.h"
@@ -30,11 +31,7 @@ void VHALasso::SelectUnits(const GERectangle& rectangle, unsigned long modifiers
     const uint64_t everyType = gUnitClassTableSize > 0 ? gUnitClassTableSize - 1 : 0;
     const bool filtered = unitType < everyType;
     if (filtered && unitType == kVHPatrolGroupType) {
-        VHMSelectPatrolGroup* const patrol =
-            new VHMSelectPatrolGroup(static_cast<uint32_t>(unitID));
-        patrol->mRouting = 255;
-        patrol->mSenderSlot = 255;
-        mMessage = patrol;
+        mMessage = VHLocalInput(new VHMSelectPatrolGroup(static_cast<uint32_t>(unitID)));
     } else {
         const int64_t filter = filtered ? static_cast<int64_t>(unitType) : 0;
         VHMSelectUnits* selection = nullptr;
@@ -61,16 +58,12 @@ void VHALasso::Virtual4()
         return;
     VHMessage* const message = mMessage;
     mMessage = nullptr;
-    ESResult result = keseNoMore;
-    if (gCommunications != nullptr)
-        result = gCommunications->ProcessLocalUserInput(message, 255);
-    else
-        message->Dereference();
+    const ESResult result = VHSendLocalInput(message);
     std::vector<VHMessage*> continuations;
     continuations.swap(mContinuations);
     for (VHMessage* const continuation : continuations) {
-        if (result == keseOK && gCommunications != nullptr)
-            gCommunications->ProcessLocalUserInput(continuation, 255);
+        if (result == keseOK)
+            VHSendLocalInput(continuation);
         else
             continuation->Dereference();
     }

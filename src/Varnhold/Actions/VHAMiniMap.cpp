@@ -1,5 +1,6 @@
 #include "VHAMiniMap.h"
 
+#include "VHALocalInput.h"
 #include <cmath>
 
 #include "NESynchronousCommunications.h"
@@ -27,12 +28,7 @@ constexpr uint64_t kBuildingsOnly = 16;
 
 void Hand(VHMessage* message)
 {
-    message->mRouting = 255;
-    message->mSenderSlot = 255;
-    if (gCommunications != nullptr)
-        gCommunications->ProcessLocalUserInput(message, 255);
-    else
-        message->Dereference();
+    VHSendLocalInput(VHLocalInput(message));
 }
 
 } // namespace
@@ -85,8 +81,7 @@ void VHAMiniMap::SendGroup()
 
 void VHAMiniMap::SendGroupBody(VHAMiniMap* action)
 {
-    VHPlayer* const local =
-        gWorld != nullptr ? gWorld->GetPlayer(static_cast<long>(gWorld->mLocalPlayer)) : nullptr;
+    VHPlayer* const local = VHLocalPlayer();
     VHSelectedGroup* const group = local != nullptr ? local->mSyncedSelection : nullptr;
     VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
     if (group == nullptr || group->GetNumUnits() == 0 || map == nullptr)

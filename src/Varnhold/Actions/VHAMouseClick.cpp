@@ -1,5 +1,6 @@
 #include "VHAMouseClick.h"
 
+#include "VHALocalInput.h"
 #include <cmath>
 #include <vector>
 
@@ -58,11 +59,6 @@ constexpr int64_t kDropFarmType = 698;
 constexpr int64_t kDropSiteType = 194;
 constexpr int64_t kPathMarkerType = 223;
 constexpr int64_t kBirdFamily = 18;
-
-VHPlayer* LocalPlayer()
-{
-    return gWorld != nullptr ? gWorld->GetPlayer(static_cast<long>(gWorld->mLocalPlayer)) : nullptr;
-}
 
 VHSelectedGroup* DisplayedSelection(VHPlayer* player)
 {
@@ -188,18 +184,10 @@ VHUnit* ResolveTarget(VHUnit* picked, VHPlayer* local)
 }
 
 // Fills the fields that every order of a click carries.
-template <class M>
-M* Stamp(M* message)
-{
-    message->mRouting = 255;
-    message->mSenderSlot = 255;
-    return message;
-}
-
 VHMPathTo* MoveTo(float x, float y, unsigned long modifiers, bool useFacing, float facing,
                   bool groupMovement)
 {
-    VHMPathTo* const message = Stamp(new VHMPathTo(x, y, (modifiers & kShift) != 0 ? 1 : 0));
+    VHMPathTo* const message = VHLocalInput(new VHMPathTo(x, y, (modifiers & kShift) != 0 ? 1 : 0));
     message->mFacingYaw = facing;
     message->mForcedMove = (modifiers & kCtrl) == 0 ? 1 : 0;
     message->mShouldFace = useFacing ? 1 : 0;
@@ -241,19 +229,19 @@ VHMessage* ChooseOrder(VHGroup* group, VHPlayer* local, VHUnit* target, float x,
         gatherer->CanGather(target, static_cast<long>(target->mTileX),
                             static_cast<long>(target->mTileY), false, false)) {
         if (!ownTarget)
-            return Stamp(new VHMGatherResource(targetID, queue));
+            return VHLocalInput(new VHMGatherResource(targetID, queue));
         const bool landBuilding = IsLandBuilding(target);
         if (hasCitizens && landBuilding && IsDamaged(target))
-            return Stamp(new VHMRepairUnit(targetID, queue));
+            return VHLocalInput(new VHMRepairUnit(targetID, queue));
         if (!landBuilding)
             return nullptr;
         if (group->GetNumUnits() >= 2 && TypeOf(target) == kFarmType && acting != nullptr) {
             std::vector<VHUnit*> sites;
             VHGetFarmDropSites(acting, sites);
             if (sites.size() == 1 && sites.front() != nullptr)
-                return Stamp(new VHMSmartFarmers(IdOf(sites.front()), queue));
+                return VHLocalInput(new VHMSmartFarmers(IdOf(sites.front()), queue));
         }
-        return Stamp(new VHMGatherResource(targetID, queue));
+        return VHLocalInput(new VHMGatherResource(targetID, queue));
     }
 
     // Enemies.
@@ -261,7 +249,7 @@ VHMessage* ChooseOrder(VHGroup* group, VHPlayer* local, VHUnit* target, float x,
         const long owner = static_cast<long>(target->mPlayer->mPlayerNumber);
         if (target->mResourceType != 0 && owner == kNaturePlayer && target->mResourceAmount >= 1) {
             if (hasCitizens || VHAnimal::Find(static_cast<long>(targetClass->mUnitType)) != nullptr)
-                return Stamp(new VHMGatherResource(targetID, queue));
+                return VHLocalInput(new VHMGatherResource(targetID, queue));
             VHComplexUnit* const first = group->GetFirstUnit();
             if (first == nullptr)
                 return nullptr;
@@ -270,12 +258,12 @@ VHMessage* ChooseOrder(VHGroup* group, VHPlayer* local, VHUnit* target, float x,
                                  firstClass->IsBuilding() && !firstClass->IsLandBuilding() &&
                                  targetClass->mFamily != kBirdFamily;
             if (TypeOf(first) == kAirportType || airBase)
-                return Stamp(new VHMSetRallyGoal(x, y, static_cast<int32_t>(targetID),
-                                                 static_cast<int32_t>(IdOf(first)), queue));
+                return VHLocalInput(new VHMSetRallyGoal(x, y, static_cast<int32_t>(targetID),
+                                                        static_cast<int32_t>(IdOf(first)), queue));
             return moveToPoint();
         }
         if (target->GetHitPoints() >= 1)
-            return Stamp(new VHMAttackUnit(targetID, queue));
+            return VHLocalInput(new VHMAttackUnit(targetID, queue));
         return moveToPoint();
     }
 
@@ -284,7 +272,7 @@ VHMessage* ChooseOrder(VHGroup* group, VHPlayer* local, VHUnit* target, float x,
     if (first != nullptr &&
         VHUnitSetContains(kHealerUnitSet, static_cast<unsigned long>(TypeOf(first))) &&
         target->GetHitPoints() >= 1 && acting != nullptr && VHCanHeal(first, acting))
-        return Stamp(new VHMHealUnit(targetID));
+        return VHLocalInput(new VHMHealUnit(targetID));
     if (!ownTarget) {
         float tx = 0.0f;
         float ty = 0.0f;
@@ -293,15 +281,15 @@ VHMessage* ChooseOrder(VHGroup* group, VHPlayer* local, VHUnit* target, float x,
     }
     const bool landBuilding = IsLandBuilding(target);
     if (hasCitizens && landBuilding && IsDamaged(target))
-        return Stamp(new VHMRepairUnit(targetID, queue));
+        return VHLocalInput(new VHMRepairUnit(targetID, queue));
     const int64_t type = targetClass->mUnitType;
     const bool dropSite = type == kDropSiteType || type == kMineDropType || type == kDockType ||
                           (landBuilding && type != kFarmType && targetClass->mResourceType >= 1 &&
                            targetClass->mResourceType <= 6);
     if (dropSite) {
         if (type == kFoodDropType || type == kDropFarmType)
-            return Stamp(new VHMSmartFarmers(targetID, queue));
-        return Stamp(new VHMDropoffResource(targetID));
+            return VHLocalInput(new VHMSmartFarmers(targetID, queue));
+        return VHLocalInput(new VHMDropoffResource(targetID));
     }
     for (const uint64_t flag : {kVHCommandHelicopterTransport, kVHCommandLandTransport,
                                 kVHCommandNavalTransport, kVHCommandFortress}) {
@@ -310,11 +298,11 @@ VHMessage* ChooseOrder(VHGroup* group, VHPlayer* local, VHUnit* target, float x,
     }
     if (dynamic_cast<VHUCTransport*>(targetClass) != nullptr && acting != nullptr &&
         acting->mIsComplete)
-        return Stamp(new VHMLoadTransport(targetID, 0xFFFFFFFFu, 0));
+        return VHLocalInput(new VHMLoadTransport(targetID, 0xFFFFFFFFu, 0));
     if (type == kPathMarkerType)
         return moveToPoint();
     if (IsAirBaseBuilding(target))
-        return Stamp(new VHMReturnToBase(targetID, queue));
+        return VHLocalInput(new VHMReturnToBase(targetID, queue));
     if (valid && acting != nullptr && group->Contains(acting))
         return moveToPoint();
     float tx = 0.0f;
@@ -384,12 +372,9 @@ void VHAMouseClick::Virtual4()
         return;
     NEMessage* const message = mMessage;
     mMessage = nullptr;
-    if (VHPlayer* const local = LocalPlayer())
+    if (VHPlayer* const local = VHLocalPlayer())
         local->mStatistics.Reset(kOrdersGivenSeries, 1);
-    if (gCommunications != nullptr)
-        gCommunications->ProcessLocalUserInput(message, 255);
-    else
-        message->Dereference();
+    VHSendLocalInput(message);
 }
 
 void VHAMouseClick::Execute(float x, float y, bool valid, unsigned long modifiers, bool useFacing,
@@ -401,7 +386,7 @@ void VHAMouseClick::Execute(float x, float y, bool valid, unsigned long modifier
 void VHAMouseClick::ExecuteBody(VHAMouseClick* click, float x, float y, bool valid,
                                 unsigned long modifiers, bool useFacing, float facing, bool dragged)
 {
-    VHPlayer* const local = LocalPlayer();
+    VHPlayer* const local = VHLocalPlayer();
     VHSelectedGroup* const group = DisplayedSelection(local);
     if (group == nullptr || group->GetNumUnits() == 0)
         return;
@@ -428,10 +413,10 @@ void VHAMouseClick::ExecuteBody(VHAMouseClick* click, float x, float y, bool val
         const VHUnitClass* const buildingClass = ClassOf(building);
         if (tile != nullptr && buildingClass != nullptr && buildingClass->mCanSetRallyPoint &&
             gCommunications != nullptr) {
-            VHMSetRallyGoal* const rally = Stamp(new VHMSetRallyGoal(
+            VHMSetRallyGoal* const rally = VHLocalInput(new VHMSetRallyGoal(
                 x, y, target != nullptr ? static_cast<int32_t>(IdOf(target)) : -1,
                 static_cast<int32_t>(IdOf(building)), queue));
-            gCommunications->ProcessLocalUserInput(rally, 255);
+            VHSendLocalInput(rally);
         }
     } else {
         const bool hasCitizens = (group->mKindFlags & kVHCommandCitizen) != 0;
@@ -474,7 +459,7 @@ void VHAMouseClick::SelectAtMouse(unsigned long modifiers)
     VHUnit* const unit = view.PickUnit(view.GetPointer(), false);
     if (unit == nullptr) {
         if (modifiers == 0)
-            Send(new VHMUnselectAllUnits());
+            Send(VHLocalInput(new VHMUnselectAllUnits()));
         return;
     }
     const uint32_t id = IdOf(unit);
@@ -486,7 +471,7 @@ void VHAMouseClick::SelectAtMouse(unsigned long modifiers)
         message = new VHMAddUnitToSelectedGroup(id);
     else
         message = new VHMSelectUnit(id);
-    Send(message);
+    Send(VHLocalInput(message));
 }
 
 VHMessage* VHAMouseClick::CreateLoadTransportMessage(VHGroup* group, uint64_t transportFlag,
@@ -509,15 +494,15 @@ VHMessage* VHAMouseClick::CreateLoadTransportMessage(VHGroup* group, uint64_t tr
     const long selected = group->GetNumUnits();
     if (clicked == static_cast<VHUnit*>(transport) && transport->mIsComplete) {
         if (selected >= 2)
-            return Stamp(new VHMLoadTransport(IdOf(transport), 0xFFFFFFFFu, 0));
+            return VHLocalInput(new VHMLoadTransport(IdOf(transport), 0xFFFFFFFFu, 0));
         return nullptr;
     }
     VHComplexUnit* const clickedActing = clicked != nullptr ? clicked->GetComplexUnit() : nullptr;
     if (clicked != nullptr && ClassOf(clicked) == ClassOf(transport) && selected >= 2 &&
         clickedActing != nullptr && clickedActing->mIsComplete)
-        return Stamp(new VHMLoadTransport(IdOf(clicked), 0xFFFFFFFFu, 0));
+        return VHLocalInput(new VHMLoadTransport(IdOf(clicked), 0xFFFFFFFFu, 0));
     if (transport->mIsComplete && clicked != nullptr)
-        return Stamp(new VHMLoadTransport(IdOf(transport), IdOf(clicked), 0));
+        return VHLocalInput(new VHMLoadTransport(IdOf(transport), IdOf(clicked), 0));
     return nullptr;
 }
 

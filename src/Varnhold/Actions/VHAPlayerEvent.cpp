@@ -1,5 +1,6 @@
 #include "VHAPlayerEvent.h"
 
+#include "VHALocalInput.h"
 #include "VHCameraControl.h"
 #include "VHMap.h"
 #include "VHMiniMap.h"
@@ -10,8 +11,7 @@
 
 void VHAPlayerEvent::Virtual4()
 {
-    VHPlayer* const local =
-        gWorld != nullptr ? gWorld->GetPlayer(static_cast<long>(gWorld->mLocalPlayer)) : nullptr;
+    VHPlayer* const local = VHLocalPlayer();
     if (local == nullptr)
         return;
     VHPPlayerEvent* const event = local->mEvents.GetNextEvent();

@@ -1,5 +1,6 @@
 #include "VHAUpgradeImprovement.h"
 
+#include "VHALocalInput.h"
 #include "NESynchronousCommunications.h"
 #include "SESoundManager.h"
 #include "VHMResearchOrders.h"
@@ -37,12 +38,7 @@ void VHAUpgradeImprovement::Virtual4()
                 message = new VHMImproveUnit(id, category);
             else
                 message = new VHMRemoveImprovement(id, category);
-            message->mRouting = 255;
-            message->mSenderSlot = 255;
-            if (gCommunications != nullptr)
-                gCommunications->ProcessLocalUserInput(message, 255);
-            else
-                message->Dereference();
+            VHSendLocalInput(VHLocalInput(message));
         } else if (owner != nullptr && mRaise != 0) {
             owner->ApplyImprovement(unitType, category, false);
             VHPresentation().RefreshSelection();

@@ -39,9 +39,9 @@ VHUnit* VHMapView::PickUnit(const GE2DPoint& point, bool preferResources)
     return gUnitPicker != nullptr ? gUnitPicker->PickUnit(point, preferResources ? 1 : 0) : nullptr;
 }
 
-bool VHMapView::PointUnitOrTile(const GE2DPoint& point, bool, GE3DPoint& world)
+bool VHMapView::PointUnitOrTile(const GE2DPoint& point, bool waterSurface, GE3DPoint& world)
 {
-    return VHPresentation().PointUnitOrTile(point, false, world);
+    return VHPresentation().PointUnitOrTile(point, waterSurface, world);
 }
 
 bool VHMapView::PointOnPlane(const GE2DPoint& point, float z, GE3DPoint& world)
