@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "VHAMouseClick.h"
+#include "VHDoppelganger.h"
 #include "VHMAirportOrders.h"
 #include "VHMEconomyOrders.h"
 #include "VHMMovementOrders.h"
@@ -17,6 +18,7 @@
 #include "VHMUnitControlOrders.h"
 #include "VHMapViewTestSupport.h"
 #include "VHOrderTestSupport.h"
+#include "VHTile.h"
 #include "VHUnitSetManager.h"
 
 namespace {
@@ -47,6 +49,11 @@ public:
     }
     ~ClickScene()
     {
+        for (VHDoppelganger* const memory : mMemories) {
+            static_cast<VHTile*>(memory->mTile)->RemoveDoppelganger(memory);
+            memory->Clear();
+            delete memory;
+        }
         mComms.Clear();
         mWorld.Player(1)->mSyncedSelection->Clear();
         gUnitSetManager.Clear();
@@ -63,6 +70,25 @@ public:
         VHUnit* const unit = mWorld.Simple(type, player, x, y);
         mNames[static_cast<uint32_t>(unit->mUnitID)] = name;
         return unit;
+    }
+    // The local player keeps its memories: the tile of a test coordinate is explored, not seen.
+    void Fog(long x, long y)
+    {
+        VHPlayer* const local = mWorld.Player(1);
+        local->mWorldVisible = false;
+        local->mSaveVisMap = true;
+        VHTile* const tile = mWorld.mWorld.mWorld.GetMap()->GetTileAtLocation(
+            VHOrderTest::OrderWorld::Tile(x), VHOrderTest::OrderWorld::Tile(y));
+        tile->SetSightCount(1, kRTSSightExplored);
+        mFogged = tile;
+    }
+    // A memory of a unit that the local player keeps on the fogged tile.
+    void Remember(VHUnit* unit)
+    {
+        VHDoppelganger* const memory = new VHDoppelganger();
+        memory->Initialize(unit, mWorld.Player(1), mFogged);
+        mFogged->AddDoppelganger(memory);
+        mMemories.push_back(memory);
     }
     void Select(const std::vector<VHComplexUnit*>& units)
     {
@@ -139,6 +165,8 @@ public:
     VHMapViewTest::RecordingCommunications mComms;
     VHAMouseClick* mClick = new VHAMouseClick();
     std::map<uint32_t, std::string> mNames;
+    VHTile* mFogged = nullptr;
+    std::vector<VHDoppelganger*> mMemories;
 
     struct Release
     {
@@ -242,6 +270,33 @@ const std::vector<ClickRow>& Rows()
              s.PointAt(s.Simple("mine", kFixtureGoldMine, 0, 6, 6), 6.25f, 6.25f);
          },
          1, true, false, "Set Rally Goal (62,62) mine airport q1", kVHMarkerOnTarget},
+        {"a fogged enemy that the player remembers there is attacked",
+         [](ClickScene& s) {
+             s.Select({s.Unit("soldier", kFixtureSoldier, 1, 0, 0)});
+             VHComplexUnit* const enemy = s.Unit("enemy", kFixtureSoldier, 2, 5, 5);
+             s.Fog(5, 5);
+             s.Remember(enemy);
+             s.PointAt(enemy, 5.5f, 5.5f);
+         },
+         0, true, false, "Attack Unit enemy q0", kVHMarkerOnTarget},
+        {"a fogged unit gives way to the last unit remembered on its tile",
+         [](ClickScene& s) {
+             s.Select({s.Unit("soldier", kFixtureSoldier, 1, 0, 0)});
+             VHComplexUnit* const enemy = s.Unit("enemy", kFixtureSoldier, 2, 5, 5);
+             s.Fog(5, 5);
+             s.Remember(s.Unit("old", kFixtureSoldier, 2, 9, 9));
+             s.Remember(s.Unit("older", kFixtureSoldier, 2, 8, 9));
+             s.PointAt(enemy, 5.5f, 5.5f);
+         },
+         0, true, false, "Attack Unit older q0", kVHMarkerOnTarget},
+        {"a fogged unit without a memory is no target",
+         [](ClickScene& s) {
+             s.Select({s.Unit("soldier", kFixtureSoldier, 1, 0, 0)});
+             VHComplexUnit* const enemy = s.Unit("enemy", kFixtureSoldier, 2, 5, 5);
+             s.Fog(5, 5);
+             s.PointAt(enemy, 5.5f, 5.5f);
+         },
+         0, true, false, "Path To (55,55) forced1 face0 q0 group0", kVHMarkerOnGround},
         {"a disabled target counts as none",
          [](ClickScene& s) {
              s.Select({s.Unit("soldier", kFixtureSoldier, 1, 0, 0)});
