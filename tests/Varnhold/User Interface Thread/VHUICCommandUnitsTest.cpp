@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "FSPath.h"
+#include "GEModel.h"
+#include "GEModelArrays.h"
+#include "GEModelManager.h"
 #include "VHAMouseClick.h"
 #include "VHMapViewTestSupport.h"
 #include "VHModOverridables.h"
@@ -150,6 +154,37 @@ TEST_F(VHUICCommandUnitsTest, TheFacingFollowsThePointerOnceSet)
     ASSERT_EQ(gCalls.size(), 1u);
     EXPECT_TRUE(gCalls[0].mDragged);
     EXPECT_NEAR(gCalls[0].mFacing, -1.5707964f, 1.0e-3f);
+}
+
+TEST(VHUICCommandUnitsModelTest, TheFacingArrowLiesFlatHalfATileWideAndLong)
+{
+    FSPath* const path = new FSPath();
+    gModelManager = new GEModelManager(path);
+    GEModel* const model = VHUICCommandUnits::CreateDirectionModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(std::string(model->GetName().GetText()).find("Unit Direction Model"),
+              std::string::npos);
+    const GEModelVertexList* const vertices = model->GetVertexList(0);
+    ASSERT_EQ(vertices->GetSize(), 4u);
+    const GE3DPoint expected[4] = {
+        {-0.25f, 0.5f, 0.0f}, {0.25f, 0.5f, 0.0f}, {0.25f, 0.0f, 0.0f}, {-0.25f, 0.0f, 0.0f}};
+    for (unsigned long i = 0; i < 4; ++i) {
+        GE3DPoint point;
+        vertices->GetPoint(point, i);
+        EXPECT_EQ(point.x, expected[i].x) << i;
+        EXPECT_EQ(point.y, expected[i].y) << i;
+        EXPECT_EQ(point.z, 0.0f) << i;
+    }
+    const GEModelPolygonList* const polygons = model->GetPolygonList(0);
+    ASSERT_EQ(polygons->GetSize(), 2u);
+    const std::uint16_t* const first = polygons->GetIndices(0);
+    const std::uint16_t* const second = polygons->GetIndices(1);
+    EXPECT_EQ((std::vector<int>{first[0], first[1], first[2]}), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ((std::vector<int>{second[0], second[1], second[2]}), (std::vector<int>{0, 2, 3}));
+    model->Dereference();
+    delete gModelManager;
+    gModelManager = nullptr;
+    path->Dereference();
 }
 
 } // namespace
