@@ -2,6 +2,7 @@
 
 #include "GERectangle.h"
 #include "GXPresent.h"
+#include "VHAScroll.h"
 #include "VHRendererHost.h"
 #include "VHStartupGraphics.h"
 #include "VHUIManager.h"
@@ -33,6 +34,8 @@ public:
         if (gUIManager != nullptr)
             gUIManager->RedrawAll();
     }
+    // The frame's scrolling at the screen edges that the pointer touched.
+    void ScrollEdges(float dt) override { VHScrollEdges(dt); }
 };
 
 VHApplicationRendererHost sHost;

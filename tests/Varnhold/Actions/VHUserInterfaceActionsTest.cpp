@@ -2,13 +2,42 @@
 // the 100-entry undo stack, undo and redo, and the empty cases.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "VHAction.h"
 #include "VHUserInterfaceTestSupport.h"
 
 namespace {
+
+// Counts its runs and its destruction, and whether it was freed before it ran.
+class CountedAction : public VHAction
+{
+public:
+    CountedAction(std::atomic<int>& runs, std::atomic<int>& freed, std::atomic<int>& early)
+        : mRuns(runs), mFreed(freed), mEarly(early)
+    {}
+    ~CountedAction() override
+    {
+        if (!mRan)
+            ++mEarly;
+        ++mFreed;
+    }
+    void Virtual4() override
+    {
+        mRan = true;
+        ++mRuns;
+    }
+    void Virtual8() override {}
+
+private:
+    std::atomic<int>& mRuns;
+    std::atomic<int>& mFreed;
+    std::atomic<int>& mEarly;
+    bool mRan = false;
+};
 
 // Records its runs and take-backs in one shared log, and its destruction.
 class LoggedAction : public VHAction
@@ -177,6 +206,35 @@ TEST_F(VHUserInterfaceActionsTest, LeavingAGameEmptiesAllThreeQueues)
                   std::count(mActions.begin(), mActions.end(), "free 2") +
                   std::count(mActions.begin(), mActions.end(), "free 3"),
               3);
+}
+
+TEST_F(VHUserInterfaceActionsTest, ActionsPostedFromOtherThreadsRunOnceAndAreFreedAfterTheirRun)
+{
+    constexpr int kThreads = 4;
+    constexpr int kEach = 500;
+    std::atomic<int> runs{0};
+    std::atomic<int> freed{0};
+    std::atomic<int> early{0};
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t) {
+        posters.emplace_back([&]() {
+            for (int i = 0; i < kEach; ++i) {
+                VHAction* const action = new CountedAction(runs, freed, early);
+                mUI->PostAction(action);
+                // The poster lets go at once: the queue's reference keeps the action to its run.
+                action->Dereference();
+            }
+        });
+    }
+    while (runs.load() < kThreads * kEach)
+        mUI->ProcessActions();
+    for (std::thread& poster : posters)
+        poster.join();
+    mUI->ProcessActions();
+    EXPECT_EQ(runs.load(), kThreads * kEach);
+    EXPECT_EQ(freed.load(), kThreads * kEach);
+    EXPECT_EQ(early.load(), 0);
+    EXPECT_EQ(mUI->GetActionCount(), 0u);
 }
 
 } // namespace
