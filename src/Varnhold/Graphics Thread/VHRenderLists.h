@@ -169,3 +169,32 @@ float VHTreeScale(float classScale, uint64_t id);
 // The opacity of an enemy's unit at a cloak level, in [0, 0.6].
 constexpr float kCloakedOpacityRange = 0.4f;
 float VHCloakedOpacity(float level);
+
+// A textured line strip on the ground (a range ring): its points with their widths, its texture
+// (one reference held) and its scroll value.
+struct VHRenderLine
+{
+    std::vector<std::pair<GE3DPoint, float>> mPoints;
+    GETexture* mTexture = nullptr;
+    float mScroll = 0.0f;
+};
+
+// A placement preview's record: the unit record and the ghost's placement data (the footprint's
+// centre tile, its corner heights and tile flags, 0 for a blocked tile, and whether the place is
+// valid).
+constexpr int kVHPlacementGrid = 12;
+struct VHRenderUnitRecord : VHRenderUnit
+{
+    long mCenterX = 0;
+    long mCenterY = 0;
+    float mCornerHeights[kVHPlacementGrid][kVHPlacementGrid] = {};
+    uint8_t mTileFlags[kVHPlacementGrid][kVHPlacementGrid] = {};
+    bool mPlacementValid = true;
+};
+
+// The frame's range-ring lines; the placement previews; the hovered unit's record when it
+// belongs to another player (else null) and the owner name shown for it.
+extern std::vector<VHRenderLine*> gU529050;
+extern std::vector<VHRenderUnitRecord> gGhostRecords;
+extern VHRenderUnit* gU529044;
+extern UWideString gU529030;

@@ -26,6 +26,8 @@ public:
     // Asks the effects under the visible terrain to queue themselves for the draw passes, after
     // releasing the entries of the last frame (the effects layer's frame start).
     static void QueueEffects();
+    // Fills the frame's render lists once per frame (the ground-shadow and units layers ask).
+    static void FillRenderLists();
 };
 
 // A scene is set up.

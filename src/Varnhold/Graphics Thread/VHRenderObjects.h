@@ -8,6 +8,7 @@
 #include "VHEffectBatches.h"
 #include "VHROEffects.h"
 #include "VHRenderObject.h"
+#include "VHROTerrain.h"
 
 // A game layer that draws nothing yet.
 class VHEmptyLayer : public VHRenderObject
@@ -19,8 +20,6 @@ public:
     void FrameDone() override {}
 };
 
-class VHROTerrain : public VHEmptyLayer
-{};
 class VHROGroundShadows : public VHEmptyLayer
 {};
 class VHROUnits : public VHEmptyLayer

@@ -56,6 +56,11 @@ void VHRendererHost::ScrollEdges(float) {}
 
 void VHRendererHost::ScrollGrabGround() {}
 
+bool VHRendererHost::GetBrushHighlight(float (&)[4])
+{
+    return false;
+}
+
 VHRendererHost& VHRenderer()
 {
     VHRendererHost* const host = sHost.load();

@@ -46,6 +46,11 @@ public:
     virtual void ScrollHeldKeys(float dt);
     virtual void ScrollEdges(float dt);
     virtual void ScrollGrabGround();
+
+    // The scenario editor's brush highlight: true, with the brush group's rectangle of four
+    // floats, while the game's form manager holds an editor whose brush shows it. The null host
+    // has no editor.
+    virtual bool GetBrushHighlight(float (&rectangle)[4]);
 };
 
 VHRendererHost& VHRenderer();
