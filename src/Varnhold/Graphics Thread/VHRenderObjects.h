@@ -8,7 +8,9 @@
 #include "VHEffectBatches.h"
 #include "VHROEffects.h"
 #include "VHRenderObject.h"
+#include "VHROGroundShadows.h"
 #include "VHROTerrain.h"
+#include "VHROWater.h"
 
 // A game layer that draws nothing yet.
 class VHEmptyLayer : public VHRenderObject
@@ -20,11 +22,7 @@ public:
     void FrameDone() override {}
 };
 
-class VHROGroundShadows : public VHEmptyLayer
-{};
 class VHROUnits : public VHEmptyLayer
-{};
-class VHROWater : public VHEmptyLayer
 {};
 // The interface's own layer: the form manager's shown forms, copied at the start of a frame,
 // their polygons drawn in the scene and their text once the frame is done.
