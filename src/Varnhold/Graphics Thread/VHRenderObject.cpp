@@ -124,6 +124,11 @@ unsigned long VHFrameScreen()
     return FrameScreen();
 }
 
+void VHFrameViewSize(unsigned long& width, unsigned long& height)
+{
+    ViewSize(width, height);
+}
+
 float VHLetterboxTop(const float t)
 {
     return t * kOpenTop + (1.0f - t) * kClosedTop;

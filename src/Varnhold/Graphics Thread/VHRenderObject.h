@@ -56,6 +56,8 @@ extern float gRenderCameraYaw;
 // active rasterizer and screen 0).
 GERasterizer* VHFrameRasterizer();
 unsigned long VHFrameScreen();
+// The game window's size in pixels, or the render surface's without a window.
+void VHFrameViewSize(unsigned long& width, unsigned long& height);
 
 // The letterbox edges in design units at an openness.
 float VHLetterboxTop(float openness);

@@ -10,6 +10,7 @@
 #include "VHRenderObject.h"
 #include "VHROGroundShadows.h"
 #include "VHROTerrain.h"
+#include "VHROUserInterface.h"
 #include "VHROWater.h"
 
 // A game layer that draws nothing yet.
@@ -24,33 +25,6 @@ public:
 
 class VHROUnits : public VHEmptyLayer
 {};
-// The interface's own layer: the form manager's shown forms, copied at the start of a frame,
-// their polygons drawn in the scene and their text once the frame is done.
-class VHROUserInterface : public VHRenderObject
-{
-public:
-    explicit VHROUserInterface(UIManager* manager = nullptr) : mManager(manager) {}
-    void FrameStarting() override
-    {
-        if (mManager != nullptr)
-            mManager->CopyData();
-    }
-    void SceneStarting() override {}
-    void RenderScene() override
-    {
-        if (mManager != nullptr)
-            mManager->DrawPolygons();
-    }
-    void FrameDone() override
-    {
-        if (mManager != nullptr)
-            mManager->DrawText();
-    }
-
-private:
-    UIManager* mManager;
-};
-
 inline VHROTerrain* gROTerrain = nullptr;
 inline VHROGroundShadows* gROGroundShadows = nullptr;
 inline VHROUnits* gROUnits = nullptr;

@@ -61,6 +61,11 @@ bool VHRendererHost::GetBrushHighlight(float (&)[4])
     return false;
 }
 
+long VHRendererHost::MainGameUIState()
+{
+    return -1;
+}
+
 VHRendererHost& VHRenderer()
 {
     VHRendererHost* const host = sHost.load();

@@ -51,6 +51,9 @@ public:
     // floats, while the game's form manager holds an editor whose brush shows it. The null host
     // has no editor.
     virtual bool GetBrushHighlight(float (&rectangle)[4]);
+    // The main game form's UI state (17 while a cinematic runs); -1 when there is no main game
+    // form, as with the null host.
+    virtual long MainGameUIState();
 };
 
 VHRendererHost& VHRenderer();
