@@ -1,7 +1,6 @@
 // The renderer's main render objects (terrain, ground shadows, units, water, effects and the
 // interface's own), the camera settings the application reads, the effect batch buffers, the
-// plane models and the screen's graphics effects. Until their layers are built, each render object
-// but the effects layer draws nothing in its four phases.
+// plane models and the screen's graphics effects.
 #pragma once
 
 #include "UIManager.h"
@@ -10,6 +9,7 @@
 #include "VHRenderObject.h"
 #include "VHROGroundShadows.h"
 #include "VHROTerrain.h"
+#include "VHROUnits.h"
 #include "VHROUserInterface.h"
 #include "VHROWater.h"
 
@@ -23,8 +23,6 @@ public:
     void FrameDone() override {}
 };
 
-class VHROUnits : public VHEmptyLayer
-{};
 inline VHROTerrain* gROTerrain = nullptr;
 inline VHROGroundShadows* gROGroundShadows = nullptr;
 inline VHROUnits* gROUnits = nullptr;

@@ -66,6 +66,15 @@ long VHRendererHost::MainGameUIState()
     return -1;
 }
 
+void VHRendererHost::DrawLabel(const UWideString&, int, const GEColor&, const GE2DPoint&,
+                               const GERectangle&, bool)
+{}
+
+float VHRendererHost::LabelHeight(const UWideString&, const int fontSize)
+{
+    return fontSize != 0 ? static_cast<float>(fontSize) : 12.0f;
+}
+
 VHRendererHost& VHRenderer()
 {
     VHRendererHost* const host = sHost.load();

@@ -21,6 +21,7 @@
 #include "VHPlayer.h"
 #include "VHPreferences.h"
 #include "VHRenderObject.h"
+#include "VHRenderLists.h"
 #include "VHRenderObjects.h"
 #include "VHWorld.h"
 
@@ -183,6 +184,62 @@ inline std::vector<std::pair<unsigned long, size_t>> ProbesRun(const GERecording
         if (names[i] == "SetDebugColor" && next < colors.size())
             runs.emplace_back(static_cast<unsigned long>(colors[next++]->mColor.red), i);
     return runs;
+}
+
+} // namespace VHLayerTest
+
+#include "GEModel.h"
+#include "VHGraphicObject.h"
+
+namespace VHLayerTest {
+
+// A loaded graphic object whose variant 0 is a small model of its own (one material, four
+// vertices) with a texture, and the model's number among the test's models.
+class Graphic
+{
+public:
+    explicit Graphic(const char* name, float alphaReference = 0.0f, float detail = 1.0f)
+    {
+        mModel = gModelManager->CreateModel(2, 4, 1, 0, 1, 0, name, 1);
+        mTexture = new GETexture(static_cast<GETextureManager*>(nullptr));
+        mObject.mLoaded = 1;
+        mObject.mModels[0] = mModel;
+        mObject.mTextures[0] = mTexture;
+        mObject.mAlphaReference = alphaReference;
+        mObject.mDetailFactor = detail;
+    }
+    ~Graphic()
+    {
+        mObject.mModels[0] = nullptr;
+        mObject.mTextures[0] = nullptr;
+        mObject.mMainModel = nullptr;
+        mTexture->Dereference();
+    }
+    Graphic(const Graphic&) = delete;
+    Graphic& operator=(const Graphic&) = delete;
+
+    VHGraphicObject mObject;
+    GEModel* mModel = nullptr;
+    GETexture* mTexture = nullptr;
+};
+
+} // namespace VHLayerTest
+
+namespace VHLayerTest {
+
+// A record of the render lists' pools at its defaults (a pool's records keep last frame's values
+// until the fill writes them).
+inline VHRenderUnit* FreshUnit()
+{
+    VHRenderUnit* const r = VHRenderLists::sInstance.NewUnit();
+    *r = VHRenderUnit();
+    return r;
+}
+inline VHRenderShadow* FreshObject()
+{
+    VHRenderShadow* const b = VHRenderLists::sInstance.NewObject();
+    *b = VHRenderShadow();
+    return b;
 }
 
 } // namespace VHLayerTest

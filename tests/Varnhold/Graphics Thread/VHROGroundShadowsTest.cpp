@@ -29,7 +29,7 @@ protected:
     // A unit's shadow record at a place over ground of a height.
     VHRenderUnit* Unit(const GE3DPoint& at, float ground, float width = 2.0f)
     {
-        VHRenderUnit* const r = VHRenderLists::sInstance.NewUnit();
+        VHRenderUnit* const r = FreshUnit();
         r->mTransformation.SetPosition(at);
         r->mGroundHeight = ground;
         r->mShadowWidth = width;
@@ -64,7 +64,7 @@ TEST_F(VHROGroundShadowsTest,
         {2, true, 1, false},  {3, true, 2, false}, // the rasterizer draws sun shadows
         {3, false, 0, true},
     };
-    VHRenderShadow* const tree = VHRenderLists::sInstance.NewObject();
+    VHRenderShadow* const tree = FreshObject();
     tree->mPosition = GE3DPoint(3.0f, 4.0f, 1.0f);
     tree->mShadowWidth = 1.5f;
     tree->mOpacity = 0.5f;
