@@ -56,6 +56,16 @@ void VHRendererHost::ScrollEdges(float) {}
 
 void VHRendererHost::ScrollGrabGround() {}
 
+bool VHRendererHost::GetSelectionDragRectangle(GERectangle&)
+{
+    return false;
+}
+
+bool VHRendererHost::GetEditorDragRectangle(GERectangle&)
+{
+    return false;
+}
+
 VHRendererHost& VHRenderer()
 {
     VHRendererHost* const host = sHost.load();

@@ -46,6 +46,13 @@ public:
     virtual void ScrollHeldKeys(float dt);
     virtual void ScrollEdges(float dt);
     virtual void ScrollGrabGround();
+
+    // What the render-list fill reads of the interface: the main game form's selection
+    // rectangle while it drags, and the scenario editor's selection rectangle while its current
+    // unit tool or its trigger's unit selection drags (both false in the null host: no drag, no
+    // editor).
+    virtual bool GetSelectionDragRectangle(GERectangle& rectangle);
+    virtual bool GetEditorDragRectangle(GERectangle& rectangle);
 };
 
 VHRendererHost& VHRenderer();

@@ -385,3 +385,32 @@ void VHUnitPicker::PickUnits(const GERectangle& rectangle, VHPlayer* const playe
     }
     PickUnitsOfType(rectangle, player, type, ids);
 }
+
+void VHUnitPicker::PickUnitsInRectangle(const GERectangle& rectangle, const long type,
+                                        std::vector<unsigned long>& ids)
+{
+    TSCriticalSectionLock lock(mLock);
+    ids.clear();
+    std::vector<GE3DPlane> planes;
+    mViewport.GetFrustrumWorldPlanes(rectangle, planes, mOrthographic);
+    const auto matches = [type](const int64_t unitType) {
+        if (type == 0)
+            return true;
+        const bool together = type == kTogetherType || type == kTogetherOtherType;
+        return together ? unitType == kTogetherType || unitType == kTogetherOtherType
+                        : unitType == type;
+    };
+    for (uint64_t i = mCount; i-- > 0;) {
+        const VHUnitPickerEntry& entry = mEntries[i];
+        VHUnit* const unit = entry.mUnit;
+        VHUnitClass* const unitClass = unit->GetUnitClass();
+        if (unitClass == nullptr || !unitClass->IsPickable())
+            continue;
+        const int64_t category = unitClass->mCategory;
+        if (category == 9 || category == 11 || (category == 12 && !unitClass->mIsScenarioSelectable))
+            continue;
+        if (!matches(unitClass->mUnitType) || !IsEntryInView(entry, planes))
+            continue;
+        ids.push_back(static_cast<unsigned long>(Outermost(unit)->mUnitID));
+    }
+}

@@ -67,6 +67,11 @@ public:
     void PickUnits(const GERectangle& rectangle, VHPlayer* player, long type,
                    std::vector<unsigned long>& ids);
 
+    // The ids of the units of a type (0: any; 32 and 480 match each other) inside a screen
+    // rectangle for the scenario editor, whoever owns them and however hurt.
+    void PickUnitsInRectangle(const GERectangle& rectangle, long type,
+                              std::vector<unsigned long>& ids);
+
     void Lock() { mLock.Enter(); }
     void Unlock() { mLock.Leave(); }
     unsigned long GetCount() const { return static_cast<unsigned long>(mCount); }
