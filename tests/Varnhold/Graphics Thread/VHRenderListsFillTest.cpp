@@ -8,159 +8,19 @@
 #include <algorithm>
 #include <memory>
 
-#include "GETestModels.h"
 #include "VHDoppelgangerManager.h"
 #include "VHGhostUnit.h"
-#include "VHGraphicObject.h"
 #include "VHModOverridables.h"
-#include "VHPreferences.h"
-#include "VHRenderLists.h"
-#include "VHRenderObject.h"
-#include "VHRenderObjects.h"
-#include "VHTreeCache.h"
-#include "VHUnitPicker.h"
-#include "VHUnitTestSupport.h"
+#include "VHRenderTestWorld.h"
+#include "VHRendererHost.h"
 
 namespace {
 
-using VHDbDataRoot::kFixtureHouse;
-using VHDbDataRoot::kFixtureSwordsman;
-using VHDbDataRoot::kFixtureTree;
-using VHDbDataRoot::kFixtureWaypointMarker;
-
-constexpr long kSide = 16;
-
-class FillWorld
-{
-public:
-    FillWorld()
-        : mBox(GEMakeBox("box", GE3DPoint(-0.3f, -0.3f, 0.0f), GE3DPoint(0.3f, 0.3f, 1.0f))),
-          mPicker(64)
-    {
-        mWorld.mWorld.mLocalPlayer = 1;
-        for (long type : {kFixtureTree, kFixtureSwordsman, kFixtureHouse, kFixtureWaypointMarker}) {
-            VHUnitClass* const c = VHUnitTest::FixtureClasses::Get(type);
-            c->mScale = 1.0f;
-            c->mShadowScale = 0.8f;
-            c->mSelectionSize = 0.5f;
-            c->mGraphic = &mGraphic;
-            for (VHUnitTest::FakePlayer* const player : mWorld.mPlayers) {
-                VHUnitClassUpgrade* const upgrade = player->GetUnitClassUpgrade(type);
-                upgrade->mGraphic = &mGraphic;
-                upgrade->mScale = 1.0f;
-            }
-        }
-        for (unsigned long slot = 0; slot < kVHGraphicSlotCount; ++slot) {
-            mGraphic.mModels[slot] = mBox;
-            mGraphic.mTextures[slot] = nullptr;
-        }
-        mGraphic.mMainModel = mBox;
-        // The players hold their classes' media while units of them exist; the records' uses
-        // come and go above that one.
-        mGraphic.LoadMedia();
-        mSavedPicker = gUnitPicker;
-        gUnitPicker = &mPicker;
-        mSavedMode = gHiddenUnitsMode;
-        gHiddenUnitsMode = &mHiddenMode;
-        gFreeCamera = false;
-        gOrthographicView = false;
-        // Every tile is seen by the local player unless a test says otherwise.
-        mWorld.mPlayers[1]->mWorldVisible = true;
-        // The camera looks at the middle of the map from the south and above.
-        GETransformation camera;
-        camera.MakeLookAtTransform(GE3DPoint(16.0f, 2.0f, 14.0f), GE3DPoint(16.0f, 16.0f, 0.0f));
-        camera.SetPosition(GE3DPoint(16.0f, 2.0f, 14.0f));
-        mWorld.mWorld.mCameraTransformation = camera;
-        gViewport.SetViewRectangle(GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f));
-        gViewport.SetFieldOfView(1.6f);
-        gViewport.SetFrontClippingDistance(1.0f);
-        gViewport.SetRearClippingDistance(200.0f);
-        VHMap* const map = mWorld.mWorld.GetMap();
-        map->mTerrainMesh.mVisibleRows.clear();
-        for (long y = 0; y < static_cast<long>(map->mGridSize); ++y)
-            map->mTerrainMesh.mVisibleRows.emplace_back(
-                y, std::make_pair(map->GetRowFirst(y), map->GetRowLast(y)));
-    }
-    ~FillWorld()
-    {
-        mPicker.Lock();
-        mPicker.Clear();
-        mPicker.Unlock();
-        VHRenderLists::sInstance.Recycle();
-        VHRenderLists::sInstance.mGhostRecords.clear();
-        gU529050.clear();
-        gU4E9230.clear();
-        gUnitPicker = mSavedPicker;
-        gHiddenUnitsMode = mSavedMode;
-        for (long type : {kFixtureTree, kFixtureSwordsman, kFixtureHouse, kFixtureWaypointMarker}) {
-            VHUnitClass* const c = VHUnitTest::FixtureClasses::Get(type);
-            c->mGraphic = nullptr;
-            for (VHUnitTest::FakePlayer* const player : mWorld.mPlayers)
-                player->GetUnitClassUpgrade(type)->mGraphic = nullptr;
-        }
-        for (unsigned long slot = 0; slot < kVHGraphicSlotCount; ++slot)
-            mGraphic.mModels[slot] = nullptr;
-        mGraphic.mMainModel = nullptr;
-        sTrees.Clear();
-        mBox->Dereference();
-    }
-
-    VHComplexUnit* Make(long type, long player, float x, float y)
-    {
-        VHComplexUnit* const unit = mWorld.Make(type, player, x, y);
-        unit->mPhysicalModel.SetModel(mBox);
-        unit->mPhysicalModel.mScale = 1.0f;
-        unit->mIsComplete = true;
-        return unit;
-    }
-    VHUnit* MakeSimple(long type, long player, long x, long y)
-    {
-        return mWorld.MakeSimple(type, player, x, y);
-    }
-
-    void Fill()
-    {
-        VHClearFrameGuards();
-        VHRenderObject::FillRenderLists();
-    }
-
-    // How many records of the unit's id a list holds.
-    template <class T>
-    static size_t CountIn(VHRenderList<T>& list, const VHUnit* unit)
-    {
-        size_t count = 0;
-        for (const auto& entry : list.Get())
-            if constexpr (std::is_same_v<T, VHRenderUnit>) {
-                if (entry.second->mUnitID == static_cast<int64_t>(unit->mUnitID))
-                    ++count;
-            }
-        return count;
-    }
-    static size_t UnitRecords(const VHUnit* unit)
-    {
-        VHRenderLists& lists = VHRenderLists::sInstance;
-        return CountIn(lists.mOpaqueUnits, unit) + CountIn(lists.mTranslucentUnits, unit);
-    }
-    static const VHRenderUnit* Record(const VHUnit* unit)
-    {
-        VHRenderLists& lists = VHRenderLists::sInstance;
-        for (VHRenderList<VHRenderUnit>* list : {&lists.mOpaqueUnits, &lists.mTranslucentUnits})
-            for (const auto& entry : list->Get())
-                if (entry.second->mUnitID == static_cast<int64_t>(unit->mUnitID))
-                    return entry.second;
-        return nullptr;
-    }
-
-    VHUnitTest::FixtureClasses mClasses;
-    VHUnitTest::DrivenSimulation mSimulation;
-    VHUnitTest::UnitWorld mWorld{kSide};
-    GEModel* mBox;
-    VHGraphicObject mGraphic;
-    VHUnitPicker mPicker;
-    VHUnitPicker* mSavedPicker = nullptr;
-    long mHiddenMode = 1;
-    long* mSavedMode = nullptr;
-};
+using VHRenderTest::kFixtureHouse;
+using VHRenderTest::kFixtureSwordsman;
+using VHRenderTest::kFixtureTree;
+using VHRenderTest::kFixtureWaypointMarker;
+using FillWorld = VHRenderTest::RenderWorld;
 
 TEST(VHRenderListsFillTest, EveryVisibleUnitIsDrawnOnceAndRegisteredWithThePicker)
 {
@@ -387,6 +247,42 @@ TEST(VHRenderListsFillTest, PlacementPreviewsAreCopiedUnderTheGhostLockWhileMark
     gGhostUnitsChanged = false;
     w.Fill();
     EXPECT_TRUE(VHRenderLists::sInstance.mGhostRecords.empty()) << "each frame starts empty";
+}
+
+// The interface's selection control drags over the whole view.
+class DraggingHost : public VHRendererHost
+{
+public:
+    DraggingHost() { VHSetRendererHost(this); }
+    ~DraggingHost() override { VHSetRendererHost(nullptr); }
+    bool GetSelectionDragRectangle(GERectangle& rectangle) override
+    {
+        rectangle = GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f);
+        return mDragging;
+    }
+    bool mDragging = true;
+};
+
+TEST(VHRenderListsFillTest, TheLocalPlayersUnitsInsideADragRectangleGetBars)
+{
+    FillWorld w;
+    DraggingHost host;
+    VHComplexUnit* const own = w.Make(kFixtureSwordsman, 1, 15.5f, 15.5f);
+    VHComplexUnit* const enemy = w.Make(kFixtureSwordsman, 2, 17.5f, 15.5f);
+    own->mHitPoints = own->GetMaxHitPoints() / 2;
+    w.Fill();
+    EXPECT_TRUE(gU4E9230.empty()) << "the rectangle picks from the last frame's units";
+    w.Fill();
+    EXPECT_EQ(gU4E9230, std::vector<unsigned long>{static_cast<unsigned long>(own->mUnitID)});
+    const auto& bars = VHRenderLists::sInstance.mUnitsWithBars;
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0]->mUnitID, static_cast<int64_t>(own->mUnitID));
+    EXPECT_FLOAT_EQ(bars[0]->mHealthFractions[0], 0.5f);
+    EXPECT_EQ(FillWorld::UnitRecords(enemy), 1u);
+    host.mDragging = false;
+    w.Fill();
+    EXPECT_TRUE(gU4E9230.empty());
+    EXPECT_TRUE(VHRenderLists::sInstance.mUnitsWithBars.empty());
 }
 
 TEST(VHRenderListsFillTest, ARangeRingIsAClosedStripOfFiftyOnePointsAroundTheUnit)
