@@ -246,3 +246,6 @@ extern uint64_t sL52908C;
 extern uint64_t sU529090;
 // The sway blend of a tree of an id at a sway clock, in [0, 1].
 float VHTreeSway(uint32_t clock, uint64_t id);
+// Scene release: every record goes back with the media it used, the lists and range rings are
+// emptied and the unit picker lets its units go.
+void VHUnloadRenderLists();

@@ -189,16 +189,28 @@ GETexture* TextureOf(const VHGraphicObject* graphic, const long variant)
     return texture != nullptr ? texture : graphic->mMainTexture;
 }
 
+// The media the frame's records use: each holds one use from its first record of the frame to
+// the next frame's recycling, so that a forest of one graphic object takes one use, not one per
+// tree.
+std::vector<VHMedia*> sFrameMedia;
+
 void LoadMedia(VHMedia* media)
 {
-    if (media != nullptr)
-        media->LoadMedia();
+    if (media == nullptr)
+        return;
+    if (!sFrameMedia.empty() && sFrameMedia.back() == media)
+        return;
+    if (std::find(sFrameMedia.begin(), sFrameMedia.end(), media) != sFrameMedia.end())
+        return;
+    sFrameMedia.push_back(media);
+    media->LoadMedia();
 }
 
-void UnloadMedia(VHMedia* media)
+void UnloadFrameMedia()
 {
-    if (media != nullptr)
+    for (VHMedia* const media : sFrameMedia)
         media->UnloadMedia();
+    sFrameMedia.clear();
 }
 
 GETransformation YawAt(const float yaw, const GE3DPoint& position)
@@ -295,35 +307,8 @@ void ClearRangeRings()
     gU529050.clear();
 }
 
-void UnloadUsedRecords(VHRenderLists& lists)
-{
-    for (uint64_t i = 0; i < lists.mUsedObjects; ++i) {
-        uint64_t index = i;
-        for (std::vector<VHRenderShadow>& block : lists.mObjectPool) {
-            if (index < block.size()) {
-                UnloadMedia(block[index].mGraphicObject);
-                break;
-            }
-            index -= block.size();
-        }
-    }
-    for (uint64_t i = 0; i < lists.mUsedUnits; ++i) {
-        uint64_t index = i;
-        for (std::vector<VHRenderUnit>& block : lists.mUnitPool) {
-            if (index < block.size()) {
-                UnloadMedia(block[index].mGraphicObject);
-                UnloadMedia(block[index].mAttachedGraphicObject);
-                break;
-            }
-            index -= block.size();
-        }
-    }
-}
-
 void UnloadGhostRecords(VHRenderLists& lists)
 {
-    for (VHRenderUnitRecord& record : lists.mGhostRecords)
-        UnloadMedia(record.mGraphicObject);
     lists.mGhostRecords.clear();
 }
 
@@ -1176,10 +1161,10 @@ void VHRenderObject::FillRenderLists()
     Fn10E8D1();
 
     VHRenderLists& lists = VHRenderLists::sInstance;
-    UnloadUsedRecords(lists);
     ClearRangeRings();
     lists.Recycle();
     UnloadGhostRecords(lists);
+    UnloadFrameMedia();
     gU529044 = nullptr;
 
     UpdateDragRectangle();
@@ -1239,4 +1224,19 @@ void VHRenderObject::FillRenderLists()
         gAmbientSoundManager.Update();
     if (info.mHoveredUnit != nullptr)
         info.mHoveredUnit->Dereference();
+}
+
+void VHUnloadRenderLists()
+{
+    ClearRangeRings();
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    lists.Recycle();
+    UnloadGhostRecords(lists);
+    UnloadFrameMedia();
+    gU529044 = nullptr;
+    if (gUnitPicker != nullptr) {
+        gUnitPicker->Lock();
+        gUnitPicker->Reset();
+        gUnitPicker->Unlock();
+    }
 }

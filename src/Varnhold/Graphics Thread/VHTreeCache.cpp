@@ -11,10 +11,11 @@ void VHTreeCache::Clear()
     mSide = 0;
 }
 
-VHTreeRecord* VHTreeCache::GetRecord(const GETerrainMesh* const mesh, const unsigned long serial,
-                                     const long side, const void* const unit, const long x,
-                                     const long y, const float height)
+VHTreeRecord* VHTreeCache::Find(const GETerrainMesh* const mesh, const unsigned long serial,
+                                const long side, const void* const unit, const long x, const long y,
+                                bool& fresh)
 {
+    fresh = false;
     // The map's tiles reach side (width + height) in both directions, so the cache has a slot
     // for every one of them; a slot per tile of the width alone would let the tiles beyond it
     // share or overrun the slots.
@@ -37,7 +38,7 @@ VHTreeRecord* VHTreeCache::GetRecord(const GETerrainMesh* const mesh, const unsi
         record.mUnit = unit;
         record.mX = x;
         record.mY = y;
-        record.mHeight = height;
+        fresh = true;
         return &record;
     }
     VHTreeRecord& record = mTrees[slot - 1];
@@ -45,9 +46,9 @@ VHTreeRecord* VHTreeCache::GetRecord(const GETerrainMesh* const mesh, const unsi
         record.mUnit = unit;
         record.mX = x;
         record.mY = y;
-        record.mHeight = height;
         record.mSphereValid = false;
         record.mTransformationValid = false;
+        fresh = true;
     }
     return &record;
 }

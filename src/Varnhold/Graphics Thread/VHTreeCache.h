@@ -16,14 +16,31 @@ class VHTreeCache
 public:
     // The record of the tile (x, y) for the unit, made or reset for it; null for a tile outside
     // the side x side tiles of the map. `height` gives the ground height when the record is made
-    // or reset.
+    // or reset (it is asked for nothing else).
+    template <class Height>
     VHTreeRecord* GetRecord(const GETerrainMesh* mesh, unsigned long serial, long side,
-                            const void* unit, long x, long y, float height);
+                            const void* unit, long x, long y, Height height)
+    {
+        bool fresh = false;
+        VHTreeRecord* const record = Find(mesh, serial, side, unit, x, y, fresh);
+        if (fresh)
+            record->mHeight = height();
+        return record;
+    }
+    VHTreeRecord* GetRecord(const GETerrainMesh* mesh, unsigned long serial, long side,
+                            const void* unit, long x, long y, float height)
+    {
+        return GetRecord(mesh, serial, side, unit, x, y, [height]() { return height; });
+    }
     // Slots of the cache (side x side once a record was asked for).
     size_t GetSlotCount() const { return mSlots.size(); }
     void Clear();
 
 private:
+    // The record, and whether it was made or reset (its height is then to be set).
+    VHTreeRecord* Find(const GETerrainMesh* mesh, unsigned long serial, long side, const void* unit,
+                       long x, long y, bool& fresh);
+
     std::vector<VHTreeRecord> mTrees;
     // Per tile, 1 + the index of its record, 0 when none.
     std::vector<uint32_t> mSlots;

@@ -1,7 +1,8 @@
-// The renderer's fixture world on the units' fixture classes: a 16 x 16 map of two players at war
-// (player 1 local) seen from the south and above through a 640 x 480 perspective view, every
-// visible tile in the terrain's visible rows, the classes drawn with one small box, and a unit
-// picker of its own installed. Fill() runs the render-list fill of a new frame.
+// The renderer's fixture world on the units' fixture classes: a 16 x 16 map (or a square of the
+// given side) of two players at war (player 1 local) seen from the south and above through a
+// 640 x 480 perspective view, every tile in the terrain's visible rows, the classes drawn with
+// one small box, and a unit picker of its own installed. Fill() runs the render-list fill of a
+// new frame.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -30,8 +31,9 @@ constexpr long kSide = 16;
 class RenderWorld
 {
 public:
-    RenderWorld()
-        : mBox(GEMakeBox("box", GE3DPoint(-0.3f, -0.3f, 0.0f), GE3DPoint(0.3f, 0.3f, 1.0f))),
+    explicit RenderWorld(long side = kSide)
+        : mWorld(side),
+          mBox(GEMakeBox("box", GE3DPoint(-0.3f, -0.3f, 0.0f), GE3DPoint(0.3f, 0.3f, 1.0f))),
           mPicker(64)
     {
         mWorld.mWorld.mLocalPlayer = 1;
@@ -64,14 +66,16 @@ public:
         // Every tile is seen by the local player unless a test says otherwise.
         mWorld.mPlayers[1]->mWorldVisible = true;
         // The camera looks at the middle of the map from the south and above.
+        const float f = static_cast<float>(side);
+        const GE3DPoint eye(f, f * 0.125f, f * 0.875f);
         GETransformation camera;
-        camera.MakeLookAtTransform(GE3DPoint(16.0f, 2.0f, 14.0f), GE3DPoint(16.0f, 16.0f, 0.0f));
-        camera.SetPosition(GE3DPoint(16.0f, 2.0f, 14.0f));
+        camera.MakeLookAtTransform(eye, GE3DPoint(f, f, 0.0f));
+        camera.SetPosition(eye);
         mWorld.mWorld.mCameraTransformation = camera;
         gViewport.SetViewRectangle(GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f));
         gViewport.SetFieldOfView(1.6f);
         gViewport.SetFrontClippingDistance(1.0f);
-        gViewport.SetRearClippingDistance(200.0f);
+        gViewport.SetRearClippingDistance(200.0f * f / static_cast<float>(kSide));
         VHMap* const map = mWorld.mWorld.GetMap();
         map->mTerrainMesh.mVisibleRows.clear();
         for (long y = 0; y < static_cast<long>(map->mGridSize); ++y)
@@ -80,12 +84,11 @@ public:
     }
     ~RenderWorld()
     {
+        // As at scene release: the records and their media uses go, the picker lets go.
+        VHUnloadRenderLists();
         mPicker.Lock();
         mPicker.Clear();
         mPicker.Unlock();
-        VHRenderLists::sInstance.Recycle();
-        VHRenderLists::sInstance.mGhostRecords.clear();
-        gU529050.clear();
         gU4E9230.clear();
         gUnitPicker = mSavedPicker;
         gHiddenUnitsMode = mSavedMode;
@@ -152,7 +155,7 @@ public:
 
     VHUnitTest::FixtureClasses mClasses;
     VHUnitTest::DrivenSimulation mSimulation;
-    VHUnitTest::UnitWorld mWorld{kSide};
+    VHUnitTest::UnitWorld mWorld;
     GEModel* mBox;
     VHGraphicObject mGraphic;
     VHUnitPicker mPicker;
