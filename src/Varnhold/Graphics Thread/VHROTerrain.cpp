@@ -556,9 +556,10 @@ void VHROTerrain::RenderSceneBody()
             lines.emplace_back(run.mFrom, run.mTo);
         rasterizer->DrawGridLines(mesh, lines, gAreaEffectTexture, gU4E9330, s, o);
     }
-    for (size_t i = 0; i < rings && i < gU529050.size(); ++i)
-        if (const VHRenderLine* const line = gU529050[i])
-            rasterizer->Draw3DLine(line->mPoints, line->mTexture, line->mScroll, s, false);
+    for (size_t i = 0; i < rings && i < gU529050.size(); ++i) {
+        const VHRenderLine& line = gU529050[i];
+        rasterizer->Draw3DLine(line.mPoints, line.mTexture, line.mScroll, s, false);
+    }
 
     rasterizer->SetZCompare(2, s);
     VHRunEffectPass(4);

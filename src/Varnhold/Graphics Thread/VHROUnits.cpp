@@ -167,7 +167,7 @@ void VHROUnits::RenderScene()
     const GERScreenState* const state = rasterizer->GetScreenState(s);
     const float savedAlphaRef = state != nullptr ? state->mAlphaRefValue : 0.0f;
     VHRenderLists& lists = VHRenderLists::sInstance;
-    const size_t ghosts = gGhostRecords.size();
+    const size_t ghosts = lists.mGhostRecords.size();
     SetSceneFog();
 
     if (!gInCinematic) {
@@ -199,8 +199,8 @@ void VHROUnits::RenderScene()
 
     rasterizer->SetEffect(kSceneStageEffect, 1, s);
     rasterizer->SetBlending(4, 5, s);
-    for (size_t i = 0; i < ghosts && i < gGhostRecords.size(); ++i) {
-        VHRenderUnitRecord copy = gGhostRecords[i];
+    for (size_t i = 0; i < ghosts && i < lists.mGhostRecords.size(); ++i) {
+        VHRenderUnitRecord copy = lists.mGhostRecords[i];
         DrawPlacement(copy);
     }
 

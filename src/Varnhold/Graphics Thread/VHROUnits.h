@@ -58,6 +58,7 @@ public:
 void GetScreenPoint(const GE3DPoint& point, GE2DPoint& screen);
 
 constexpr int kVHSelectionRings = 3;
+constexpr int kVHPlacementGrid = static_cast<int>(kVHRenderGhostGrid);
 constexpr unsigned long kVHPlacementLines = 64;
 // The ring gauge has eight segments; a larger ring count lights them all.
 constexpr long kVHRingSegments = 8;

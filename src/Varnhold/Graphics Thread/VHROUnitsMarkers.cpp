@@ -665,7 +665,7 @@ void VHROUnits::DrawPlacement(VHRenderUnitRecord& ghost)
         rasterizer->SetShadingColorSource(0, s);
         SetUnitLighting();
         const GERScreenState* const state = rasterizer->GetScreenState(s);
-        if (ghost.mPlacementValid || state == nullptr) {
+        if (ghost.mGhostCanPlace || state == nullptr) {
             DrawUnitModel(&ghost);
         } else {
             const uint64_t fog = state->mFog;
@@ -710,19 +710,19 @@ void VHROUnits::DrawPlacement(VHRenderUnitRecord& ghost)
 
     const long n = std::clamp<long>(static_cast<long>(ghost.mFootprint), 0, kVHPlacementGrid - 1);
     const long half = (n / 2 * 2) / 2;
-    const long x0 = ghost.mCenterX - half;
-    const long y0 = ghost.mCenterY - half;
+    const long x0 = static_cast<long>(ghost.mGhostTileX) - half;
+    const long y0 = static_cast<long>(ghost.mGhostTileY) - half;
     unsigned long batch = 0;
-    for (const VHGridEdge& edge : VHPlacementEdges(n, ghost.mTileFlags)) {
+    for (const VHGridEdge& edge : VHPlacementEdges(n, ghost.mGhostSquares)) {
         GE2DPoint a;
         GE2DPoint b;
         GetScreenPoint(GE3DPoint(static_cast<float>(x0 + edge.mI0),
                                  static_cast<float>(y0 + edge.mJ0),
-                                 ghost.mCornerHeights[edge.mI0][edge.mJ0]),
+                                 ghost.mGhostHeights[edge.mI0][edge.mJ0]),
                        a);
         GetScreenPoint(GE3DPoint(static_cast<float>(x0 + edge.mI1),
                                  static_cast<float>(y0 + edge.mJ1),
-                                 ghost.mCornerHeights[edge.mI1][edge.mJ1]),
+                                 ghost.mGhostHeights[edge.mI1][edge.mJ1]),
                        b);
         SetLine(sLines[batch++], a, b, edge.mBlocked ? gBarBackColor : gBarColor, gU4E9330);
         if (batch == kVHPlacementLines) {

@@ -2,21 +2,7 @@
 
 #include <cmath>
 
-#include "VHRenderObject.h"
-
 VHRenderLists VHRenderLists::sInstance;
-std::vector<VHRenderLine*> gU529050;
-std::vector<VHRenderUnitRecord> gGhostRecords;
-VHRenderUnit* gU529044 = nullptr;
-UWideString gU529030;
-
-void VHRenderObject::FillRenderLists()
-{
-    // Once per frame; the records are the layers' to read until the next frame starts.
-    if (gB529068.load())
-        return;
-    gB529068.store(true);
-}
 
 namespace {
 

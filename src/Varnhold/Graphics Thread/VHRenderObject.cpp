@@ -14,6 +14,7 @@
 #include "VHGraphics.h"
 #include "VHLighting.h"
 #include "VHModOverridables.h"
+#include "VHRenderLists.h"
 #include "VHRenderObjects.h"
 #include "VHRendererHost.h"
 #include "VHWorld.h"
@@ -269,6 +270,7 @@ void VHReleaseScene()
     if (!sSceneInitialised)
         return;
     VHReleaseEffectQueues();
+    VHUnloadRenderLists();
     sSceneInitialised = false;
 }
 

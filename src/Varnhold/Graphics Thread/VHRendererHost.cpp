@@ -75,6 +75,16 @@ float VHRendererHost::LabelHeight(const UWideString&, const int fontSize)
     return fontSize != 0 ? static_cast<float>(fontSize) : 12.0f;
 }
 
+bool VHRendererHost::GetSelectionDragRectangle(GERectangle&)
+{
+    return false;
+}
+
+bool VHRendererHost::GetEditorDragRectangle(GERectangle&)
+{
+    return false;
+}
+
 VHRendererHost& VHRenderer()
 {
     VHRendererHost* const host = sHost.load();

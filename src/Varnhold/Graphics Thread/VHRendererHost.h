@@ -65,6 +65,13 @@ public:
     virtual void DrawLabel(const UWideString& text, int fontSize, const GEColor& color,
                            const GE2DPoint& at, const GERectangle& clip, bool editor);
     virtual float LabelHeight(const UWideString& text, int fontSize);
+
+    // What the render-list fill reads of the interface: the main game form's selection
+    // rectangle while it drags, and the scenario editor's selection rectangle while its current
+    // unit tool or its trigger's unit selection drags (both false in the null host: no drag, no
+    // editor).
+    virtual bool GetSelectionDragRectangle(GERectangle& rectangle);
+    virtual bool GetEditorDragRectangle(GERectangle& rectangle);
 };
 
 VHRendererHost& VHRenderer();

@@ -40,7 +40,6 @@ protected:
     void Render()
     {
         mScene.mRasterizer.ClearCalls();
-        mShadows.FrameStarting();
         mShadows.RenderScene();
     }
     unsigned long Squares() const { return mScene.mRasterizer.Count("Draw(GEModel)"); }

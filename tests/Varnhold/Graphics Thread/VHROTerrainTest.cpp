@@ -26,8 +26,6 @@ protected:
     }
     ~VHROTerrainTest() override
     {
-        for (VHRenderLine* const line : gU529050)
-            delete line;
         gU529050.clear();
         VHROTerrain::ReleaseSkyModels();
         gGridRuns.clear();
@@ -206,10 +204,10 @@ TEST_F(VHROTerrainTest, TheGridModeStepsAroundSixteenModesAndOnlyNonZeroDrawsThe
 TEST_F(VHROTerrainTest, OutlinesRingsAndPassFourComeAfterTheTerrainAndTheSkyInTheirOrder)
 {
     mScene.Map().mAreaOutlines = {RTSMapTileRun(U2DPoint<long>(2, 3), U2DPoint<long>(2, 4))};
-    VHRenderLine* const ring = new VHRenderLine();
-    ring->mPoints = {{GE3DPoint(1, 1, 0), 0.0f}, {GE3DPoint(2, 1, 0), 1.0f}};
-    ring->mTexture = gAreaEffectTexture;
-    ring->mScroll = 0.25f;
+    VHRenderLine ring;
+    ring.mPoints = {{GE3DPoint(1, 1, 0), 0.0f}, {GE3DPoint(2, 1, 0), 1.0f}};
+    ring.mTexture = gAreaEffectTexture;
+    ring.mScroll = 0.25f;
     gU529050.push_back(ring);
     mTerrain.StepGridMode(false);
     PassProbe::QueueFor(4);

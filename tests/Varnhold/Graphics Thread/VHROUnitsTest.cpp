@@ -20,7 +20,7 @@ protected:
     VHROUnitsTest() { VHROUnits::LoadMedia(); }
     ~VHROUnitsTest() override
     {
-        gGhostRecords.clear();
+        VHRenderLists::sInstance.mGhostRecords.clear();
         VHRenderLists::sInstance.Recycle();
         VHROUnits::ReleaseMedia();
         gInCinematic = false;
@@ -73,7 +73,7 @@ TEST_F(VHROUnitsTest, ListsAreDrawnInTheirOrderWithShadowCastersInside265AndGhos
     lists.mShadowCasterObjects.Add(nullptr, Object(casterObject));
     VHRenderUnitRecord record;
     record.mGraphicObject = &ghost.mObject;
-    gGhostRecords.push_back(record);
+    VHRenderLists::sInstance.mGhostRecords.push_back(record);
     PassProbe::QueueFor(5);
     PassProbe::QueueFor(3);
     Frame();
@@ -90,7 +90,7 @@ TEST_F(VHROUnitsTest, ListsAreDrawnInTheirOrderWithShadowCastersInside265AndGhos
     ASSERT_EQ(probes.size(), 2u);
     EXPECT_EQ(probes[0].first, 5u);
     EXPECT_EQ(probes[1].first, 3u);
-    EXPECT_EQ(gGhostRecords[0].mOpacity, 1.0f) << "the ghost is drawn from a copy";
+    EXPECT_EQ(VHRenderLists::sInstance.mGhostRecords[0].mOpacity, 1.0f) << "the ghost is drawn from a copy";
 }
 
 TEST_F(VHROUnitsTest, OpacityDecidesDepthWritingAndTheAlphaReferenceKeepsAFadingUnitVisible)
@@ -231,7 +231,7 @@ TEST_F(VHROUnitsTest, DuringACinematicModelsGhostsAndEffectsAreDrawnButNoMarkers
     VHRenderLists::sInstance.mUnitsWithBars.push_back(r);
     VHRenderUnitRecord record;
     record.mGraphicObject = &ghost.mObject;
-    gGhostRecords.push_back(record);
+    VHRenderLists::sInstance.mGhostRecords.push_back(record);
     for (const bool cinematic : {false, true}) {
         gInCinematic = cinematic;
         PassProbe::QueueFor(5);
