@@ -132,15 +132,55 @@ float CentreDepth(const GEModel& model, const GETransformation& transformation)
     return camera.y;
 }
 
-void SetBlendingFor(GERasterizer& rasterizer, const unsigned long s, const bool modulates,
+// The per-model states are set only when they change: a thousand units of a few kinds mostly
+// share them.
+void SetBlendingOnce(GERasterizer& rasterizer, const unsigned long s, const unsigned long source,
+                     const unsigned long destination)
+{
+    const GERScreenState* const state = rasterizer.GetScreenState(s);
+    if (state == nullptr || state->mBlendSource != source ||
+        state->mBlendDestination != destination)
+        rasterizer.SetBlending(source, destination, s);
+}
+
+void SetZBufferOnce(GERasterizer& rasterizer, const unsigned long s, const unsigned long mode)
+{
+    const GERScreenState* const state = rasterizer.GetScreenState(s);
+    if (state == nullptr || state->mZBuffer != mode)
+        rasterizer.SetZBuffer(mode, s);
+}
+
+void SetAlphaRefOnce(GERasterizer& rasterizer, const unsigned long s, const float value)
+{
+    const GERScreenState* const state = rasterizer.GetScreenState(s);
+    if (state == nullptr || state->mAlphaRefValue != value)
+        rasterizer.SetAlphaTestingRefValue(value, s);
+}
+
+// Blending for a model's opacity; false when the see-through blend changed the ambient light,
+// which the next model's lighting then sets again.
+bool SetBlendingFor(GERasterizer& rasterizer, const unsigned long s, const bool modulates,
                     const float opacity, const bool full)
 {
     if (modulates || full) {
-        rasterizer.SetBlending(4, 5, s);
-        return;
+        SetBlendingOnce(rasterizer, s, 4, 5);
+        return true;
     }
     rasterizer.SetAmbientIntensity(opacity * kDimmedAmbient, s);
-    rasterizer.SetBlending(1, 1, s);
+    SetBlendingOnce(rasterizer, s, 1, 1);
+    return false;
+}
+
+// Dims or restores the unit lighting when it is not already so (-1: unknown).
+void SetDimmed(int& lighting, const bool dimmed)
+{
+    if (lighting == (dimmed ? 1 : 0))
+        return;
+    if (dimmed)
+        DimUnitLighting();
+    else
+        RestoreUnitLighting();
+    lighting = dimmed ? 1 : 0;
 }
 
 void SetDepthRange(GERasterizer& rasterizer, const unsigned long s, const float low,
@@ -247,6 +287,7 @@ void VHROUnits::DrawUnitModels(VHRenderList<VHRenderUnit>& list)
     SetUnitLighting();
     rasterizer->SetCulling(1);
     const GERScreenState* const state = rasterizer->GetScreenState(s);
+    int lighting = -1;
     for (const auto& entry : list.Get()) {
         VHRenderUnit* const r = entry.second;
         FogState fog{};
@@ -262,11 +303,9 @@ void VHROUnits::DrawUnitModels(VHRenderList<VHRenderUnit>& list)
             const float start = d - kTintRange * r->mTintAmount;
             rasterizer->SetFogRange(start, start + kTintRange, s);
         }
-        if (r->mDimmed)
-            DimUnitLighting();
-        else
-            RestoreUnitLighting();
-        SetBlendingFor(*rasterizer, s, modulates, r->mOpacity, r->mOpacity == 1.0f);
+        SetDimmed(lighting, r->mDimmed);
+        if (!SetBlendingFor(*rasterizer, s, modulates, r->mOpacity, r->mOpacity == 1.0f))
+            lighting = -1;
         DrawUnitModel(r);
         if (tinted)
             RestoreFog(*rasterizer, s, fog);
@@ -292,8 +331,8 @@ void VHROUnits::DrawUnitModelBody(VHRenderUnit* const r)
         return;
     GETexture* const texture = VariantTexture(*graphic, r->mModelVariant);
     const unsigned long s = VHFrameScreen();
-    rasterizer->SetAlphaTestingRefValue(AlphaRefFor(*graphic, r->mOpacity), s);
-    rasterizer->SetZBuffer(r->mOpacity <= kDepthWriteOpacity ? 2 : 3, s);
+    SetAlphaRefOnce(*rasterizer, s, AlphaRefFor(*graphic, r->mOpacity));
+    SetZBufferOnce(*rasterizer, s, r->mOpacity <= kDepthWriteOpacity ? 2 : 3);
 
     graphic->SetGroupColor(r->mTeamColor, static_cast<unsigned long>(r->mModelVariant));
     model->SetOpacity(r->mOpacity);
@@ -353,13 +392,12 @@ void VHROUnits::DrawObjectModels(VHRenderList<VHRenderShadow>& list)
     SetMapObjectLighting();
     GETransformation orientation;
     orientation.SetOrientationYPR(gRenderEnvironment.mCameraYaw - 0.78539816f, 0.0f, 0.0f);
+    int lighting = -1;
     for (const auto& entry : list.Get()) {
         VHRenderShadow* const b = entry.second;
-        if (b->mDimmed)
-            DimUnitLighting();
-        else
-            RestoreUnitLighting();
-        SetBlendingFor(*rasterizer, s, modulates, b->mOpacity, b->mOpacity >= 1.0f);
+        SetDimmed(lighting, b->mDimmed);
+        if (!SetBlendingFor(*rasterizer, s, modulates, b->mOpacity, b->mOpacity >= 1.0f))
+            lighting = -1;
         DrawObjectModel(orientation, b);
     }
     rasterizer->SetBlending(4, 5, s);
@@ -377,8 +415,8 @@ void VHROUnits::DrawObjectModel(GETransformation& orientation, VHRenderShadow* c
     if (model == nullptr)
         return;
     const unsigned long s = VHFrameScreen();
-    rasterizer->SetAlphaTestingRefValue(AlphaRefFor(*graphic, b->mOpacity), s);
-    rasterizer->SetZBuffer(b->mOpacity > kDepthWriteOpacity ? 3 : 2, s);
+    SetAlphaRefOnce(*rasterizer, s, AlphaRefFor(*graphic, b->mOpacity));
+    SetZBufferOnce(*rasterizer, s, b->mOpacity > kDepthWriteOpacity ? 3 : 2);
     model->SetOpacity(b->mOpacity);
     model->SetTexture(VariantTexture(*graphic, b->mModelVariant), s);
     model->SetGraphicsCurrentFrame(static_cast<unsigned long>(b->mCurrentFrame));
