@@ -116,12 +116,11 @@ float VHShadowHeightFade(const float heightAboveGround)
 
 void VHROGroundShadows::CreateShadowModel()
 {
-    if (sShadowModel != nullptr || gModelManager == nullptr)
+    if (sShadowModel != nullptr)
         return;
-    GEModel* const model = gModelManager->CreateModel(2, 4, 1, 0, 1, 0, "StaticShadow", 1);
+    GEModel* const model = VHCreateLayerModel("StaticShadow", 2, 4);
     if (model == nullptr)
         return;
-    model->Reference();
     static const GE3DPoint kCorners[4] = {GE3DPoint(-0.5f, 0.5f, 0.0f), GE3DPoint(0.5f, 0.5f, 0.0f),
                                           GE3DPoint(-0.5f, -0.5f, 0.0f),
                                           GE3DPoint(0.5f, -0.5f, 0.0f)};
@@ -137,14 +136,8 @@ void VHROGroundShadows::CreateShadowModel()
             polygons->SetVertexIndices(0, 0, 3, 1);
             polygons->SetVertexIndices(1, 0, 2, 3);
         }
-    if (model->GetMaterialCount() > 0) {
-        GEMaterial* const material = model->GetMaterial(0);
-        material->mColor = GEColor{1.0f, 1.0f, 1.0f};
-        material->mFirstPolygons.assign(1, 0);
-        material->mPolygonCounts.assign(1, 2);
-        material->mFirstVertex = 0;
-        material->mVertexCount = 4;
-    }
+    if (model->GetMaterialCount() > 0)
+        model->GetMaterial(0)->mColor = GEColor{1.0f, 1.0f, 1.0f};
     model->SetOpacity(1.0f);
     model->ComputeModelNormals();
     model->ComputeBoundingVolumes();

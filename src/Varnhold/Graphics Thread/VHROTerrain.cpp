@@ -158,23 +158,13 @@ void MapSize(float& width, float& side)
     }
 }
 
-// A model of one material over all its polygons and vertices, with its triangles set.
+// A layer model with its triangles set.
 GEModel* CreateFlatModel(const char* name, const unsigned long polygons,
                          const unsigned long vertices, const unsigned long (*indices)[3])
 {
-    if (gModelManager == nullptr)
-        return nullptr;
-    GEModel* const model = gModelManager->CreateModel(polygons, vertices, 1, 0, 1, 0, name, 1);
+    GEModel* const model = VHCreateLayerModel(name, polygons, vertices);
     if (model == nullptr)
         return nullptr;
-    model->Reference();
-    if (model->GetMaterialCount() > 0) {
-        GEMaterial* const material = model->GetMaterial(0);
-        material->mFirstPolygons.assign(1, 0);
-        material->mPolygonCounts.assign(1, polygons);
-        material->mFirstVertex = 0;
-        material->mVertexCount = vertices;
-    }
     if (GEModelPolygonList* const list = model->GetPolygonList(0))
         for (unsigned long i = 0; i < polygons && i < list->GetSize(); ++i)
             list->SetVertexIndices(i, indices[i][0], indices[i][1], indices[i][2]);

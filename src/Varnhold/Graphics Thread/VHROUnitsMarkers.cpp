@@ -95,25 +95,6 @@ GETexture* LoadMarkerTexture(const char* name, const bool flags, const float bia
     return texture;
 }
 
-GEModel* CreateMarkerModel(const char* name, const unsigned long polygons,
-                           const unsigned long vertices)
-{
-    if (gModelManager == nullptr)
-        return nullptr;
-    GEModel* const model = gModelManager->CreateModel(polygons, vertices, 1, 0, 1, 0, name, 1);
-    if (model == nullptr)
-        return nullptr;
-    model->Reference();
-    if (model->GetMaterialCount() > 0) {
-        GEMaterial* const material = model->GetMaterial(0);
-        material->mFirstPolygons.assign(1, 0);
-        material->mPolygonCounts.assign(1, polygons);
-        material->mFirstVertex = 0;
-        material->mVertexCount = vertices;
-    }
-    return model;
-}
-
 void Release(GEModel*& model)
 {
     if (model != nullptr)
@@ -138,7 +119,7 @@ GE3DPoint Turned(const GE3DPoint& p, const float angle)
 
 void BuildRingGauge()
 {
-    sRingModel = CreateMarkerModel("area effect", kRingTriangles, kRingVertices);
+    sRingModel = VHCreateLayerModel("area effect", kRingTriangles, kRingVertices);
     if (sRingModel == nullptr)
         return;
     GEModelVertexList* const vertices = sRingModel->GetVertexList(0);
@@ -171,7 +152,7 @@ const GEColor& PairColor(const unsigned long n, const unsigned long pair)
 
 void BuildSelectionRing(const int k, const unsigned long n)
 {
-    GEModel* const model = CreateMarkerModel("unit selection", 2 * n, 2 * n);
+    GEModel* const model = VHCreateLayerModel("unit selection", 2 * n, 2 * n);
     sSelectionModels[k] = model;
     if (model == nullptr)
         return;

@@ -12,6 +12,7 @@
 #include "GEViewport.h"
 #include "RTSRenderObject.h"
 
+class GEModel;
 class GERasterizer;
 class GETexture;
 class VHDoppelganger;
@@ -94,6 +95,11 @@ GERasterizer* VHFrameRasterizer();
 unsigned long VHFrameScreen();
 // The game window's size in pixels, or the render surface's without a window.
 void VHFrameViewSize(unsigned long& width, unsigned long& height);
+
+// A model the layers build themselves (vertex kind 1, one frame): one material over all its
+// polygons and vertices; the caller holds one reference besides the model manager's. Null
+// without a model manager.
+GEModel* VHCreateLayerModel(const char* name, unsigned long polygons, unsigned long vertices);
 
 // The letterbox edges in design units at an openness.
 float VHLetterboxTop(float openness);

@@ -148,7 +148,7 @@ protected:
     VHROUnits mUnits;
 };
 
-TEST_F(VHROUnitsGPUTest, AUnitStandsOnTheGroundUnderTheSkyAndMatchesThePicture)
+TEST_F(VHROUnitsGPUTest, AUnitIsDrawnInFrontOfTheSkyBoxAndMatchesThePicture)
 {
     VHRenderUnit* const r = VHRenderLists::sInstance.NewUnit();
     *r = VHRenderUnit();
