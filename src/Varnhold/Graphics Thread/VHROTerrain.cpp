@@ -492,7 +492,7 @@ void VHROTerrain::RenderSceneBody()
 
     // The sky and the clouds behind everything, out to the far sky distance.
     const float far = gU4E8F08.mFar;
-    gU4E8F08.mFar = kSkyFar;
+    gU4E8F08.SetRearClippingDistance(kSkyFar);
     gU4E8F08.mMinimumDepth = 1.0f;
     gU4E8F08.mMaximumDepth = 1.0f;
     rasterizer->SetViewport(gU4E8F08, s);
@@ -502,7 +502,7 @@ void VHROTerrain::RenderSceneBody()
         SetCloudLighting();
         rasterizer->DrawSky(sCloudModel, s, 1.0f, false);
     }
-    gU4E8F08.mFar = far;
+    gU4E8F08.SetRearClippingDistance(far);
     gU4E8F08.mMinimumDepth = 0.0f;
     gU4E8F08.mMaximumDepth = 1.0f;
     rasterizer->SetViewport(gU4E8F08, s);

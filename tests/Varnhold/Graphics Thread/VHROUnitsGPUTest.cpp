@@ -167,8 +167,15 @@ TEST_F(VHROUnitsGPUTest, AUnitIsDrawnInFrontOfTheSkyBoxAndMatchesThePicture)
     const auto at = [&](float x, float y) {
         return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] & 0xFFFFFFu;
     };
-    EXPECT_NE(at(centre.x, centre.y), kClear) << "the unit is drawn at its projected centre";
-    EXPECT_NE(at(centre.x, centre.y), at(centre.x - 120.0f, centre.y)) << "and not beside it";
+    // Around the unit's projected centre its shaded side stands out from the sky behind it
+    // (the sky box's far corner colours the whole background alike).
+    const uint32_t sky = at(20.0f, 20.0f);
+    unsigned long unit = 0;
+    for (float y = centre.y - 60.0f; y < centre.y + 60.0f; y += 1.0f)
+        for (float x = centre.x - 60.0f; x < centre.x + 60.0f; x += 1.0f)
+            unit += at(x, y) != sky && at(x, y) != kClear;
+    EXPECT_GT(unit, 1000u) << "the unit is drawn at its projected centre";
+    EXPECT_EQ(at(centre.x - 150.0f, centre.y), sky) << "and not beside it";
     // The sky box lies behind everything: the top of the frame is no longer the clear colour.
     EXPECT_NE(at(320, 2), kClear) << "the sky";
 
