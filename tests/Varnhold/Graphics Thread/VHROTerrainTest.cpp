@@ -10,6 +10,7 @@
 #include "VHLayerTestSupport.h"
 #include "VHROTerrain.h"
 #include "VHRenderLists.h"
+#include "VHRendererHost.h"
 
 namespace {
 
@@ -180,6 +181,35 @@ TEST_F(VHROTerrainTest, AHighlightAtIntensityZeroIsRemovedAndNotDrawn)
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].mTiles.mTop, 1);
     EXPECT_EQ(list[1].mTiles.mTop, 9);
+}
+
+// An editor whose brush shows its highlight.
+class BrushHost : public VHRendererHost
+{
+public:
+    bool GetBrushHighlight(float (&rectangle)[4]) override
+    {
+        const float brush[4] = {2.7f, 3.2f, 6.9f, -0.5f};
+        std::copy(brush, brush + 4, rectangle);
+        return true;
+    }
+};
+
+TEST_F(VHROTerrainTest, TheEditorsBrushIsHighlightedOverWholeTilesAtHalfStrength)
+{
+    Frame();
+    EXPECT_EQ(mScene.mRasterizer.Count("DrawTerrainHighlight"), 0u) << "no editor";
+    BrushHost host;
+    VHSetRendererHost(&host);
+    mScene.mRasterizer.ClearCalls();
+    Frame();
+    VHSetRendererHost(nullptr);
+    const GERecordedCall& brush = mScene.mRasterizer.Last("DrawTerrainHighlight");
+    EXPECT_FLOAT_EQ(static_cast<float>(brush.mValues[1]), 0.5f);
+    // Each edge rounded down, in the brush's order.
+    EXPECT_EQ(std::vector<double>(brush.mValues.begin() + 2, brush.mValues.end()),
+              (std::vector<double>{2, 3, 6, -1}));
+    ExpectColor(brush.mColor, GEColor{1.0f, 1.0f, 1.0f}, "the brush's white");
 }
 
 TEST_F(VHROTerrainTest, TheGridModeStepsAroundSixteenModesAndOnlyNonZeroDrawsTheGrid)
