@@ -87,6 +87,8 @@ constexpr unsigned long kShadowCapability = 259;
 // A cloaked unit is seen at this level of the way from invisible to solid.
 constexpr float kCloakLevel = 0.6f;
 
+// Assigning the empty text keeps a record's text buffer.
+const UWideString sNoLabel;
 uint32_t sSwayTime = 0;
 bool sSwayTimeSet = false;
 
@@ -327,7 +329,7 @@ void FillClassValues(VHRenderUnit& record, VHUnitClass* c, const VHPlayer* owner
     record.mSelectionSize = c != nullptr ? c->mSelectionSize : 0.0f;
     record.mShadowWidth = record.mShadowLength = c != nullptr ? c->mShadowScale : 0.0f;
     record.mOwner = owner != nullptr ? owner->mPlayerNumber : 0;
-    record.mLabel = UWideString();
+    record.mLabel = sNoLabel;
     record.mRingCount = 0;
     record.mProgress = -1.0f;
     record.mOpacity = 1.0f;
