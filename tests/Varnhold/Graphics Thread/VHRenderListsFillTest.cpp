@@ -306,6 +306,26 @@ TEST(VHRenderListsFillTest, ARangeRingIsAClosedStripOfFiftyOnePointsAroundTheUni
     gU529050.clear();
 }
 
+TEST(VHRenderListsFillTest, SceneReleaseEmptiesTheListsAndLetsThePickersUnitsGo)
+{
+    FillWorld w;
+    VHComplexUnit* const unit = w.Make(kFixtureSwordsman, 2, 16.0f, 16.0f);
+    const long alone = unit->GetReferenceCount();
+    GETransformation at;
+    at.SetPosition(GE3DPoint(16.0f, 16.0f, 0.0f));
+    w.Fill();
+    VHRenderObject::DrawGroundCircle(at, 2.0f, 2);
+    EXPECT_EQ(unit->GetReferenceCount(), alone + 1) << "the picker holds the drawn unit";
+    VHUnloadRenderLists();
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    EXPECT_EQ(lists.mOpaqueUnits.Size() + lists.mUnitShadows.Size(), 0u);
+    EXPECT_EQ(lists.mUsedUnits, 0u);
+    EXPECT_TRUE(gU529050.empty());
+    EXPECT_EQ(w.mPicker.GetCount(), 0u);
+    EXPECT_EQ(unit->GetReferenceCount(), alone);
+    EXPECT_EQ(w.mGraphic.mModels[0], w.mBox) << "the players' own use of the media stays";
+}
+
 TEST(VHTreeCacheTest, EveryTileOfTheMapHasItsOwnSlotAndTilesBeyondItHaveNone)
 {
     // A 16 x 16 map's tiles reach 32 in both directions: a cache of width x width slots would
