@@ -11,6 +11,7 @@
 #include "VHDoppelgangerManager.h"
 #include "VHGhostUnit.h"
 #include "VHModOverridables.h"
+#include "VHMouse.h"
 #include "VHRenderTestWorld.h"
 #include "VHRendererHost.h"
 
@@ -304,6 +305,39 @@ TEST(VHRenderListsFillTest, ARangeRingIsAClosedStripOfFiftyOnePointsAroundTheUni
     for (const auto& point : points)
         EXPECT_NEAR(std::hypot(point.first.x - 16.0f, point.first.y - 16.0f), 3.0f, 1e-4);
     gU529050.clear();
+}
+
+TEST(VHRenderListsFillTest, TheUnitUnderThePointerGetsItsBarsAndAnotherPlayersItsOwnersName)
+{
+    struct Case
+    {
+        const char* name;
+        long owner;
+        bool named;
+    };
+    for (const Case& c : {Case{"an enemy's soldier", 2, true}, Case{"an own soldier", 1, false}}) {
+        FillWorld w;
+        VHMouse mouse;
+        mouse.SetBounds(0, 0, 640, 480);
+        mouse.SetPosition(320, 240);
+        VHMouse* const saved = gMouse;
+        gMouse = &mouse;
+        w.mWorld.mPlayers[2]->SetName(UWideString("Rival"));
+        VHComplexUnit* const unit = w.Make(kFixtureSwordsman, c.owner, 16.0f, 16.0f);
+        w.Fill();
+        EXPECT_EQ(VHRenderLists::sInstance.mHoveredUnit, nullptr)
+            << c.name << ": the first frame has nothing registered to hover";
+        w.Fill();
+        const VHRenderUnit* const hovered = VHRenderLists::sInstance.mHoveredUnit;
+        ASSERT_NE(hovered, nullptr) << c.name;
+        EXPECT_EQ(hovered->mUnitID, static_cast<int64_t>(unit->mUnitID)) << c.name;
+        EXPECT_FLOAT_EQ(hovered->mHealthFractions[0], 1.0f) << c.name;
+        EXPECT_EQ(gU529044 == hovered, c.named) << c.name;
+        if (c.named) {
+            EXPECT_TRUE(gU529030 == UWideString("Rival"));
+        }
+        gMouse = saved;
+    }
 }
 
 TEST(VHRenderListsFillTest, SceneReleaseEmptiesTheListsAndLetsThePickersUnitsGo)
