@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "VHDoppelgangerManager.h"
+#include "GERecordingRasterizer.h"
 #include "VHGhostUnit.h"
+#include "VHLighting.h"
 #include "VHModOverridables.h"
 #include "VHMouse.h"
 #include "VHRenderTestWorld.h"
@@ -338,6 +340,57 @@ TEST(VHRenderListsFillTest, TheUnitUnderThePointerGetsItsBarsAndAnotherPlayersIt
         }
         gMouse = saved;
     }
+}
+
+// A rasterizer that draws sun shadows.
+class ShadowRasterizer : public GERecordingRasterizer
+{
+public:
+    bool GetCaps(unsigned long capability, unsigned long) override { return capability == 259; }
+};
+
+TEST(VHRenderListsFillTest, UnitsJustOutsideTheViewOnTheSunsSideCastShadowsIntoIt)
+{
+    FillWorld w;
+    ShadowRasterizer rasterizer;
+    rasterizer.Activate();
+    rasterizer.ActivateRenderingSurface(0, nullptr, nullptr, 640, 480);
+    GERasterizer* const savedRasterizer = gRasterizer;
+    gRasterizer = &rasterizer;
+    long quality = 2;
+    long* const savedQuality = gShadowQuality;
+    gShadowQuality = &quality;
+    // The view covers tiles 14 to 18 of rows 14 to 18; the light falls towards -x, so shadows
+    // reach in from the tiles on the +x side.
+    VHMap* const map = w.mWorld.mWorld.GetMap();
+    const GEVector savedLight = gU4E9210;
+    VHComplexUnit* const inside = w.Make(kFixtureSwordsman, 2, 16.5f, 16.5f);
+    VHComplexUnit* const sunSide = w.Make(kFixtureSwordsman, 2, 24.5f, 16.5f);
+    VHComplexUnit* const farSide = w.Make(kFixtureSwordsman, 2, 8.5f, 16.5f);
+    VHUnit* const tree = w.MakeSimple(kFixtureTree, 0, 25, 15);
+    const auto fill = [&]() {
+        gU4E9210 = GEVector(-0.6f, 0.0f, -0.8f);
+        map->mTerrainMesh.mVisibleRows.clear();
+        for (long y = 14; y <= 18; ++y)
+            map->mTerrainMesh.mVisibleRows.emplace_back(y, std::make_pair(14L, 18L));
+        w.Fill();
+    };
+    fill();
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    EXPECT_EQ(FillWorld::UnitRecords(inside), 1u);
+    EXPECT_EQ(FillWorld::CountIn(lists.mShadowCasterUnits, sunSide), 1u);
+    EXPECT_EQ(FillWorld::CountIn(lists.mShadowCasterUnits, inside), 0u) << "drawn already";
+    EXPECT_EQ(FillWorld::CountIn(lists.mShadowCasterUnits, farSide), 0u);
+    EXPECT_EQ(lists.mShadowCasterObjects.Size(), 1u) << "the tree on the sun's side";
+    EXPECT_FALSE(w.mPicker.Contains(sunSide)) << "shadow casters are not picked";
+    EXPECT_FALSE(w.mPicker.Contains(tree));
+    EXPECT_EQ(lists.mUnitShadows.Size(), 1u) << "nor do they get ground shadows";
+    quality = 1;
+    fill();
+    EXPECT_EQ(lists.mShadowCasterUnits.Size(), 0u) << "no sun shadows at quality 1";
+    gU4E9210 = savedLight;
+    gShadowQuality = savedQuality;
+    gRasterizer = savedRasterizer;
 }
 
 TEST(VHRenderListsFillTest, SceneReleaseEmptiesTheListsAndLetsThePickersUnitsGo)
