@@ -86,6 +86,8 @@ constexpr unsigned long kShadowCapability = 259;
 // A cloaked unit is seen at this level of the way from invisible to solid.
 constexpr float kCloakLevel = 0.6f;
 
+// Assigning the empty text keeps a record's text buffer.
+const UWideString sNoLabel;
 uint32_t sSwayTime = 0;
 bool sSwayTimeSet = false;
 
@@ -311,6 +313,28 @@ void UnloadGhostRecords(VHRenderLists& lists)
     lists.mGhostRecords.clear();
 }
 
+// An unfinished building shows the owner's graphic object of its construction class over it.
+void ShowConstructionStage(VHRenderUnit& record, VHPlayer* owner, const VHUnitClass* c)
+{
+    const VHUnitClass* const stageClass = c->mScaffoldingClass;
+    VHUnitClassUpgrade* const stage =
+        owner != nullptr ? owner->GetUnitClassUpgrade(static_cast<long>(stageClass->mUnitType))
+                         : nullptr;
+    VHGraphicObject* const attached =
+        stage != nullptr && stage->mGraphic != nullptr ? stage->mGraphic : stageClass->mGraphic;
+    record.mAttachedGraphicObject = attached;
+    LoadMedia(attached);
+}
+
+// Scales the transformation's z axis (a building rising as it is built), its position kept.
+void ScaleHeight(GETransformation& transformation, const float share)
+{
+    const GE3DPoint p = transformation.GetPosition();
+    for (int row = 0; row < 3; ++row)
+        transformation.m[row][2] *= share;
+    transformation.SetPosition(p);
+}
+
 // The record's unit-independent part from the class and owner.
 void FillClassValues(VHRenderUnit& record, VHUnitClass* c, const VHPlayer* owner)
 {
@@ -326,7 +350,7 @@ void FillClassValues(VHRenderUnit& record, VHUnitClass* c, const VHPlayer* owner
     record.mSelectionSize = c != nullptr ? c->mSelectionSize : 0.0f;
     record.mShadowWidth = record.mShadowLength = c != nullptr ? c->mShadowScale : 0.0f;
     record.mOwner = owner != nullptr ? owner->mPlayerNumber : 0;
-    record.mLabel = UWideString();
+    record.mLabel = sNoLabel;
     record.mRingCount = 0;
     record.mProgress = -1.0f;
     record.mOpacity = 1.0f;
@@ -756,23 +780,12 @@ void VHRenderObject::FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<V
                 p.z -= gSpaceTurretHeight;
             record->mTransformation.SetPosition(p);
         } else if (!complex->mIsComplete && c != nullptr && c->mScaffoldingClass != nullptr) {
-            VHUnitClassUpgrade* const stage =
-                unit->mPlayer != nullptr ? unit->mPlayer->GetUnitClassUpgrade(
-                                               static_cast<long>(c->mScaffoldingClass->mUnitType))
-                                         : nullptr;
-            VHGraphicObject* const attached = stage != nullptr && stage->mGraphic != nullptr
-                                                  ? stage->mGraphic
-                                                  : c->mScaffoldingClass->mGraphic;
-            record->mAttachedGraphicObject = attached;
-            LoadMedia(attached);
+            ShowConstructionStage(*record, unit->mPlayer, c);
             const int64_t maximum = unit->GetMaxHitPoints();
-            const float share =
-                maximum > 0 ? static_cast<float>(unit->GetHitPoints()) / static_cast<float>(maximum)
-                            : 0.0f;
-            const GE3DPoint p = record->mTransformation.GetPosition();
-            for (int row = 0; row < 3; ++row)
-                record->mTransformation.m[row][2] *= share;
-            record->mTransformation.SetPosition(p);
+            ScaleHeight(record->mTransformation,
+                        maximum > 0
+                            ? static_cast<float>(unit->GetHitPoints()) / static_cast<float>(maximum)
+                            : 0.0f);
         }
     } else {
         record->mModelScale =
@@ -956,28 +969,16 @@ void VHRenderObject::FillDoppelgangerUnit(VHDoppelganger* doppelganger,
     record->mNextFrame = record->mCurrentFrame;
     const int64_t hitPoints = doppelganger->GetHitPoints();
     if (!doppelganger->IsBuilt() && c->mScaffoldingClass != nullptr) {
-        if (hitPoints > 1) {
-            VHUnitClassUpgrade* const stage =
-                owner != nullptr
-                    ? owner->GetUnitClassUpgrade(static_cast<long>(c->mScaffoldingClass->mUnitType))
-                    : nullptr;
-            VHGraphicObject* const attached = stage != nullptr && stage->mGraphic != nullptr
-                                                  ? stage->mGraphic
-                                                  : c->mScaffoldingClass->mGraphic;
-            record->mAttachedGraphicObject = attached;
-            LoadMedia(attached);
-        }
+        if (hitPoints > 1)
+            ShowConstructionStage(*record, owner, c);
         if (hitPoints != 1) {
             VHUnitClassUpgrade* const upgrade =
                 owner != nullptr ? owner->GetUnitClassUpgrade(static_cast<long>(c->mUnitType))
                                  : nullptr;
             const int64_t maximum = upgrade != nullptr ? upgrade->mHitPoints : c->mHitPoints;
-            const float share =
-                maximum > 0 ? static_cast<float>(hitPoints) / static_cast<float>(maximum) : 0.0f;
-            const GE3DPoint p = placement.GetPosition();
-            for (int row = 0; row < 3; ++row)
-                placement.m[row][2] *= share;
-            placement.SetPosition(p);
+            ScaleHeight(placement, maximum > 0
+                                       ? static_cast<float>(hitPoints) / static_cast<float>(maximum)
+                                       : 0.0f);
         }
     }
     record->mTransformation = placement;

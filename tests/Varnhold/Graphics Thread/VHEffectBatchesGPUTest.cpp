@@ -5,11 +5,7 @@
 // golden picture.
 #include "DX7RasterizerTestSupport.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb_image.h>
+#include "DX7GoldenPicture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,7 +14,6 @@
 #include <string>
 
 #include "GEViewport.h"
-#include "VHOpenFormatFiles.h"
 #include "VHEffect.h"
 #include "VHEffectBatches.h"
 #include "VHEffectQueues.h"
@@ -64,41 +59,11 @@ GE3DPoint Centre(const unsigned long k)
                      ((kRows - 1) * 0.5f - row) * kSpacing);
 }
 
-int Channel(const uint32_t pixel, const int shift)
-{
-    return static_cast<int>((pixel >> shift) & 0xFF);
-}
-
-int Difference(const uint32_t a, const uint32_t b)
-{
-    int most = 0;
-    for (const int shift : {0, 8, 16})
-        most = std::max(most, std::abs(Channel(a, shift) - Channel(b, shift)));
-    return most;
-}
+using DX7Golden::Difference;
 
 std::string GoldenPath()
 {
     return std::string(VH_SOURCE_DIR) + "/tests/Varnhold/Graphics Thread/VHEffectSprites.png";
-}
-
-std::vector<uint32_t> ReadGolden(int& width, int& height)
-{
-    std::ifstream in(GoldenPath(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int channels = 0;
-    stbi_uc* const decoded =
-        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                              static_cast<int>(bytes.size()), &width, &height, &channels, 3);
-    std::vector<uint32_t> pixels;
-    if (decoded == nullptr)
-        return pixels;
-    pixels.resize(static_cast<size_t>(width) * height);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<uint32_t>(decoded[3 * i]) << 16 |
-                    static_cast<uint32_t>(decoded[3 * i + 1]) << 8 | decoded[3 * i + 2];
-    stbi_image_free(decoded);
-    return pixels;
 }
 
 class VHEffectBatchesGPUTest : public DX7RasterizerTest
@@ -188,21 +153,12 @@ TEST_F(VHEffectBatchesGPUTest, SixHundredSpritesOverTwoTexturesCrossAFlushAndMat
     EXPECT_EQ(at(gap), 0u);
 
     if (std::getenv("VH_WRITE_GOLDEN") != nullptr) {
-        std::vector<uint8_t> rgb(pixels.size() * 3);
-        for (size_t i = 0; i < pixels.size(); ++i) {
-            rgb[3 * i] = static_cast<uint8_t>(pixels[i] >> 16);
-            rgb[3 * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
-            rgb[3 * i + 2] = static_cast<uint8_t>(pixels[i]);
-        }
-        const std::string png =
-            VHDemoRoot::Png(static_cast<int>(kWidth), static_cast<int>(kHeight), 3, rgb);
-        std::ofstream(GoldenPath(), std::ios::binary)
-            .write(png.data(), static_cast<std::streamsize>(png.size()));
+        DX7Golden::Write(GoldenPath(), pixels, static_cast<int>(kWidth), static_cast<int>(kHeight));
         GTEST_SKIP() << "wrote " << GoldenPath();
     }
     int width = 0;
     int height = 0;
-    const std::vector<uint32_t> golden = ReadGolden(width, height);
+    const std::vector<uint32_t> golden = DX7Golden::Read(GoldenPath(), width, height);
     ASSERT_EQ(width, static_cast<int>(kWidth)) << GoldenPath();
     ASSERT_EQ(height, static_cast<int>(kHeight));
     // Texture filtering and coverage may round a few sprite edges the other way.

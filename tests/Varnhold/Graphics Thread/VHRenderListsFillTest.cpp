@@ -9,8 +9,11 @@
 #include <memory>
 
 #include "VHDoppelgangerManager.h"
+#include "GERecordingRasterizer.h"
 #include "VHGhostUnit.h"
+#include "VHLighting.h"
 #include "VHModOverridables.h"
+#include "VHMouse.h"
 #include "VHRenderTestWorld.h"
 #include "VHRendererHost.h"
 
@@ -304,6 +307,110 @@ TEST(VHRenderListsFillTest, ARangeRingIsAClosedStripOfFiftyOnePointsAroundTheUni
     for (const auto& point : points)
         EXPECT_NEAR(std::hypot(point.first.x - 16.0f, point.first.y - 16.0f), 3.0f, 1e-4);
     gU529050.clear();
+}
+
+TEST(VHRenderListsFillTest, TheUnitUnderThePointerGetsItsBarsAndAnotherPlayersItsOwnersName)
+{
+    struct Case
+    {
+        const char* name;
+        long owner;
+        bool named;
+    };
+    for (const Case& c : {Case{"an enemy's soldier", 2, true}, Case{"an own soldier", 1, false}}) {
+        FillWorld w;
+        VHMouse mouse;
+        mouse.SetBounds(0, 0, 640, 480);
+        mouse.SetPosition(320, 240);
+        VHMouse* const saved = gMouse;
+        gMouse = &mouse;
+        w.mWorld.mPlayers[2]->SetName(UWideString("Rival"));
+        VHComplexUnit* const unit = w.Make(kFixtureSwordsman, c.owner, 16.0f, 16.0f);
+        w.Fill();
+        EXPECT_EQ(VHRenderLists::sInstance.mHoveredUnit, nullptr)
+            << c.name << ": the first frame has nothing registered to hover";
+        w.Fill();
+        const VHRenderUnit* const hovered = VHRenderLists::sInstance.mHoveredUnit;
+        ASSERT_NE(hovered, nullptr) << c.name;
+        EXPECT_EQ(hovered->mUnitID, static_cast<int64_t>(unit->mUnitID)) << c.name;
+        EXPECT_FLOAT_EQ(hovered->mHealthFractions[0], 1.0f) << c.name;
+        EXPECT_EQ(gU529044 == hovered, c.named) << c.name;
+        if (c.named) {
+            EXPECT_TRUE(gU529030 == UWideString("Rival"));
+        }
+        gMouse = saved;
+    }
+}
+
+// A rasterizer that draws sun shadows.
+class ShadowRasterizer : public GERecordingRasterizer
+{
+public:
+    bool GetCaps(unsigned long capability, unsigned long) override { return capability == 259; }
+};
+
+TEST(VHRenderListsFillTest, UnitsJustOutsideTheViewOnTheSunsSideCastShadowsIntoIt)
+{
+    FillWorld w;
+    ShadowRasterizer rasterizer;
+    rasterizer.Activate();
+    rasterizer.ActivateRenderingSurface(0, nullptr, nullptr, 640, 480);
+    GERasterizer* const savedRasterizer = gRasterizer;
+    gRasterizer = &rasterizer;
+    long quality = 2;
+    long* const savedQuality = gShadowQuality;
+    gShadowQuality = &quality;
+    // The view covers tiles 14 to 18 of rows 14 to 18; the light falls towards -x, so shadows
+    // reach in from the tiles on the +x side.
+    VHMap* const map = w.mWorld.mWorld.GetMap();
+    const GEVector savedLight = gU4E9210;
+    VHComplexUnit* const inside = w.Make(kFixtureSwordsman, 2, 16.5f, 16.5f);
+    VHComplexUnit* const sunSide = w.Make(kFixtureSwordsman, 2, 24.5f, 16.5f);
+    VHComplexUnit* const farSide = w.Make(kFixtureSwordsman, 2, 8.5f, 16.5f);
+    VHUnit* const tree = w.MakeSimple(kFixtureTree, 0, 25, 15);
+    const auto fill = [&]() {
+        gU4E9210 = GEVector(-0.6f, 0.0f, -0.8f);
+        map->mTerrainMesh.mVisibleRows.clear();
+        for (long y = 14; y <= 18; ++y)
+            map->mTerrainMesh.mVisibleRows.emplace_back(y, std::make_pair(14L, 18L));
+        w.Fill();
+    };
+    fill();
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    EXPECT_EQ(FillWorld::UnitRecords(inside), 1u);
+    EXPECT_EQ(FillWorld::CountIn(lists.mShadowCasterUnits, sunSide), 1u);
+    EXPECT_EQ(FillWorld::CountIn(lists.mShadowCasterUnits, inside), 0u) << "drawn already";
+    EXPECT_EQ(FillWorld::CountIn(lists.mShadowCasterUnits, farSide), 0u);
+    EXPECT_EQ(lists.mShadowCasterObjects.Size(), 1u) << "the tree on the sun's side";
+    EXPECT_FALSE(w.mPicker.Contains(sunSide)) << "shadow casters are not picked";
+    EXPECT_FALSE(w.mPicker.Contains(tree));
+    EXPECT_EQ(lists.mUnitShadows.Size(), 1u) << "nor do they get ground shadows";
+    quality = 1;
+    fill();
+    EXPECT_EQ(lists.mShadowCasterUnits.Size(), 0u) << "no sun shadows at quality 1";
+    gU4E9210 = savedLight;
+    gShadowQuality = savedQuality;
+    gRasterizer = savedRasterizer;
+}
+
+TEST(VHRenderListsFillTest, SceneReleaseEmptiesTheListsAndLetsThePickersUnitsGo)
+{
+    FillWorld w;
+    VHComplexUnit* const unit = w.Make(kFixtureSwordsman, 2, 16.0f, 16.0f);
+    const long alone = unit->GetReferenceCount();
+    GETransformation at;
+    at.SetPosition(GE3DPoint(16.0f, 16.0f, 0.0f));
+    w.Fill();
+    VHRenderObject::DrawGroundCircle(at, 2.0f, 2);
+    EXPECT_EQ(unit->GetReferenceCount(), alone + 1) << "the picker holds the drawn unit";
+    VHUnloadRenderLists();
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    EXPECT_EQ(lists.mOpaqueUnits.Size() + lists.mUnitShadows.Size(), 0u);
+    EXPECT_EQ(lists.mUsedUnits, 0u);
+    EXPECT_TRUE(gU529050.empty());
+    EXPECT_EQ(w.mPicker.GetCount(), 0u);
+    EXPECT_EQ(unit->GetReferenceCount(), alone);
+    EXPECT_EQ(w.mGraphic.mModels[0], w.mBox) << "the players' own use of the media stays";
 }
 
 TEST(VHTreeCacheTest, EveryTileOfTheMapHasItsOwnSlotAndTilesBeyondItHaveNone)
