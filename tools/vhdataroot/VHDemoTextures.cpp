@@ -89,6 +89,19 @@ std::vector<std::pair<std::string, std::string>> DemoTextures()
         {"rock_1.tga", Targa(6, 24)},
         {"textures/flame.kxt", FiveFrames()},
         {"textures/glow.kxt", TextureFile(7, kgeImageJPEGWithAlpha)},
+        // The renderer's own textures of the game scene: area outlines and range rings, clouds,
+        // placement grid lines, selection rings, the ring gauge, command confirmations and the
+        // ground shadow.
+        {"textures/AreaEffect.tga", Targa(8, 32)},
+        {"textures/CircleAreaEffect.tga", Targa(9, 32)},
+        {"textures/fx_cloudtexture.tga", Targa(10, 32)},
+        {"textures/DottedLine.tga", Targa(11, 32)},
+        {"textures/UnitSelection.tga", Targa(12, 32)},
+        {"textures/UnitAreaEffectCircle.tga", Targa(13, 32)},
+        {"textures/UnitCommandConfirmation.tga", Targa(14, 32)},
+        {"textures/PathCommandConfirmation.tga", Targa(15, 32)},
+        {"textures/ClickCommandConfirmation.tga", Targa(16, 32)},
+        {"textures/StaticShadow.tga", Targa(17, 32)},
     };
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "GEColor.h"
 #include "GE3DPoint.h"
 #include "GETextureCoordinate.h"
 #include "GEVector.h"
@@ -49,6 +50,20 @@ public:
     {
         mVertices[index].mTextureCoordinate = coordinate;
     }
+    // The colour and opacity of a vertex of a model built with coloured vertices (kind 1); the
+    // two lists grow to the vertex count at the first colour set (white and opaque), and stay
+    // empty for models whose vertices take their material's colour.
+    void SetColor(const GEColor& color, unsigned long index)
+    {
+        MakeColors();
+        mColors[index] = color;
+    }
+    void SetOpacity(float opacity, unsigned long index)
+    {
+        MakeColors();
+        mOpacities[index] = opacity;
+    }
+    bool HasColors() const { return !mColors.empty(); }
     const GEModelVertex& operator[](unsigned long index) const { return mVertices[index]; }
     GEModelVertex& operator[](unsigned long index) { return mVertices[index]; }
     unsigned long SizeOf() const
@@ -57,6 +72,17 @@ public:
     }
 
     std::vector<GEModelVertex> mVertices;
+    std::vector<GEColor> mColors;
+    std::vector<float> mOpacities;
+
+private:
+    void MakeColors()
+    {
+        if (mColors.size() != mVertices.size()) {
+            mColors.assign(mVertices.size(), GEColor{1.0f, 1.0f, 1.0f});
+            mOpacities.assign(mVertices.size(), 1.0f);
+        }
+    }
 };
 
 struct GEModelPolygon

@@ -431,6 +431,7 @@ long VHGraphicObject::LoadMedia()
     }
     if (mMainModel != nullptr)
         CollectParts(mMainModel, identity);
+    mLoaded = 1;
     mUse.EndLoading(sDatabaseLock, true);
     return result;
 }
@@ -446,6 +447,7 @@ long VHGraphicObject::UnloadMedia()
 
 void VHGraphicObject::ReleaseMedia()
 {
+    mLoaded = 0;
     Release(mShadowModel);
     for (unsigned long slot = 0; slot < kVHGraphicSlotCount; ++slot) {
         Release(mTextures[slot]);

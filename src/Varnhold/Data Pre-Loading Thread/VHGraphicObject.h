@@ -141,6 +141,11 @@ public:
     bool mLoops[kVHGraphicSlotCount];
     bool mSharesFrames[kVHGraphicSlotCount];
     bool mCreateMipMaps;
+    // 1 while the media are loaded (set as a load ends, cleared as the media go); the renderer
+    // draws nothing of an object that is not loaded.
+    uint8_t mLoaded = 0;
+    // The level-of-detail factor its models are drawn with.
+    float mDetailFactor = 1.0f;
 
     static VHDatabaseLock sDatabaseLock;
 

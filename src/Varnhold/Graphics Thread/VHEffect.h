@@ -152,6 +152,12 @@ public:
     void Reinit(VHUnit* unit, VHGraphicEffect* graphicEffect, GEModel* model, bool keepUnit);
     // Empties the parts, zeroes position and radius and forgets the model, releasing nothing.
     void Clear();
+    // The parts of a sprite effect that sits on its unit: one per tag point of the graphic
+    // effect's tag-point kind on the unit's model (at the unit's frame), else one at the unit;
+    // each part's graphic object is loaded once more. The position is the unit's location (lifted
+    // to `lift` above the ground where it lies below it) and the radius reaches every part plus
+    // the graphic effect's height. Without a unit: the origin, radius 1 and no parts.
+    void CreateParts(GE3DPoint& position, float& radius, float lift);
 
     std::vector<VHEffect2DPart> mParts;
     GE3DPoint mPosition;

@@ -2,6 +2,7 @@
 
 #include "VHEffectManager.h"
 #include "VHGraphicEffect.h"
+#include "VHMap.h"
 #include "VHUnitPicker.h"
 #include "VHWorld.h"
 
@@ -141,4 +142,25 @@ void VHEffectPresentation::PickUnits(const GERectangle& rectangle, const int64_t
 VHUnit* VHEffectPresentation::PickUnit(const GE2DPoint& screen)
 {
     return gUnitPicker != nullptr ? gUnitPicker->PickUnit(screen, 0) : nullptr;
+}
+
+bool VHEffectPresentation::PointUnitOrTile(const GE2DPoint& screen, const bool water,
+                                           GE3DPoint& location)
+{
+    location = GE3DPoint(0.0f, 0.0f, 0.0f);
+    VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    if (map == nullptr)
+        return false;
+    GE3DPoint hit;
+    if (map->GetLocationAt(screen, hit, water) != nullptr) {
+        location = hit;
+        return true;
+    }
+    long x = 0;
+    long y = 0;
+    map->GetTileAt(screen, x, y);
+    location = GE3DPoint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 0.0f);
+    if (map->HasMeshTile(x, y))
+        location.z = map->mTerrainMesh.GetMeshZ(location.x, location.y);
+    return false;
 }

@@ -30,4 +30,8 @@ public:
     void ResetPicker() override;
     void PickUnits(const GERectangle& rectangle, int64_t mode, std::vector<uint32_t>& ids) override;
     VHUnit* PickUnit(const GE2DPoint& screen) override;
+    // The map location under a window point (the flag lets the pick stop at the water surface):
+    // true with the exact point when the terrain was hit; otherwise false with the centre of the
+    // nearest tile at the terrain height there (the origin without a map).
+    bool PointUnitOrTile(const GE2DPoint& screen, bool water, GE3DPoint& location) override;
 };

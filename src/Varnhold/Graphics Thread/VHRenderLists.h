@@ -17,6 +17,7 @@
 class GEModel;
 class GETexture;
 class VHMedia;
+class VHUnit;
 
 // A list of (texture, record) pairs; the first read after an addition stable-sorts the pairs by
 // texture, so one texture's records are drawn together and keep their fill order.
@@ -115,6 +116,65 @@ struct VHRenderShadow
     bool mDimmed = false;
 };
 
+// A placement preview's record: the unit record and the ghost's placement data, copied unchanged:
+// the footprint's centre tile, its corner heights and tile flags (0: blocked) and whether the
+// placement is valid.
+constexpr long kVHRenderGhostGrid = 12;
+struct VHRenderUnitRecord : VHRenderUnit
+{
+    int64_t mGhostTileX = 0;
+    int64_t mGhostTileY = 0;
+    float mGhostHeights[kVHRenderGhostGrid][kVHRenderGhostGrid] = {};
+    uint8_t mGhostSquares[kVHRenderGhostGrid][kVHRenderGhostGrid] = {};
+    bool mGhostCanPlace = false;
+};
+
+// A textured strip on the ground (a range ring): points with their widths, the texture (one
+// reference held) and the scroll value of the frame.
+struct VHRenderLine
+{
+    std::vector<std::pair<GE3DPoint, float>> mPoints;
+    GETexture* mTexture = nullptr;
+    float mScroll = 0.0f;
+};
+
+// What one fill carries from unit to unit.
+struct VHRenderFrameInfo
+{
+    // The unit under the mouse (one reference held during the fill), or null.
+    VHUnit* mHoveredUnit = nullptr;
+    // The camera yaw less a quarter turn, to which camera-facing classes turn.
+    float mBillboardYaw = 0.0f;
+    uint64_t mFrameStamp = 0;
+    bool mAmbientUpdate = false;
+    // Set while the units outside the view that cast sun shadows into it are filled: they get no
+    // bars, labels, picking or ground-shadow entries.
+    bool mShadowCasters = false;
+    // The units on screen that are fighting, and the complex units counted.
+    float mCombatCount = 0.0f;
+    unsigned long mComplexUnits = 0;
+};
+
+// One tile's entry of the tree cache: the unit and place it was made for, the ground height there,
+// and the view sphere and transformation computed for a yaw, reused while they stay valid.
+struct VHTreeRecord
+{
+    const void* mUnit = nullptr;
+    long mX = 0;
+    long mY = 0;
+    float mHeight = 0.0f;
+    bool mSphereValid = false;
+    float mSphereYaw = 0.0f;
+    const GEModel* mSphereModel = nullptr;
+    float mSphereScale = 0.0f;
+    float mSphereModelRadius = 0.0f;
+    GE3DPoint mSphereCentre;
+    float mSphereRadius = 0.0f;
+    bool mTransformationValid = false;
+    float mTransformationYaw = 0.0f;
+    GETransformation mTransformation;
+};
+
 constexpr unsigned long kVHRenderUnitPool = 512;
 constexpr unsigned long kVHRenderObjectPool = 1536;
 
@@ -149,6 +209,8 @@ public:
     uint64_t mUsedObjects = 0;
     VHRenderList<VHRenderUnit> mShadowCasterUnits;
     VHRenderList<VHRenderShadow> mShadowCasterObjects;
+    // The placement previews of the frame, filled under the world's ghost lock.
+    std::vector<VHRenderUnitRecord> mGhostRecords;
 
     uint64_t UnitCapacity() const;
     uint64_t ObjectCapacity() const;
@@ -169,3 +231,21 @@ float VHTreeScale(float classScale, uint64_t id);
 // The opacity of an enemy's unit at a cloak level, in [0, 0.6].
 constexpr float kCloakedOpacityRange = 0.4f;
 float VHCloakedOpacity(float level);
+
+// The frame's range-ring lines (drawn by the terrain layer), and the record of the hovered unit
+// when it belongs to another player, with the owner's name shown for it.
+extern std::vector<VHRenderLine> gU529050;
+extern VHRenderUnit* gU529044;
+extern UWideString gU529030;
+// The ids of the units inside the current drag-selection rectangle.
+extern std::vector<unsigned long> gU4E9230;
+// Advances by 2 every time at least 34 ms passed; trees sway by it.
+extern uint32_t sSwayClock;
+// The renderer's own frame counter, and the time of the last music decision.
+extern uint64_t sL52908C;
+extern uint64_t sU529090;
+// The sway blend of a tree of an id at a sway clock, in [0, 1].
+float VHTreeSway(uint32_t clock, uint64_t id);
+// Scene release: every record goes back with the media it used, the lists and range rings are
+// emptied and the unit picker lets its units go.
+void VHUnloadRenderLists();

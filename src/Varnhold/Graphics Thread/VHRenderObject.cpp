@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "GEModel.h"
+#include "GEModelManager.h"
 #include "GERasterizer.h"
 #include "GESurface.h"
 #include "GETerrainMesh.h"
@@ -14,6 +16,7 @@
 #include "VHGraphics.h"
 #include "VHLighting.h"
 #include "VHModOverridables.h"
+#include "VHRenderLists.h"
 #include "VHRenderObjects.h"
 #include "VHRendererHost.h"
 #include "VHWorld.h"
@@ -122,6 +125,30 @@ GERasterizer* VHFrameRasterizer()
 unsigned long VHFrameScreen()
 {
     return FrameScreen();
+}
+
+void VHFrameViewSize(unsigned long& width, unsigned long& height)
+{
+    ViewSize(width, height);
+}
+
+GEModel* VHCreateLayerModel(const char* const name, const unsigned long polygons,
+                            const unsigned long vertices)
+{
+    if (gModelManager == nullptr)
+        return nullptr;
+    GEModel* const model = gModelManager->CreateModel(polygons, vertices, 1, 0, 1, 0, name, 1);
+    if (model == nullptr)
+        return nullptr;
+    model->Reference();
+    if (model->GetMaterialCount() > 0) {
+        GEMaterial* const material = model->GetMaterial(0);
+        material->mFirstPolygons.assign(1, 0);
+        material->mPolygonCounts.assign(1, polygons);
+        material->mFirstVertex = 0;
+        material->mVertexCount = vertices;
+    }
+    return model;
 }
 
 float VHLetterboxTop(const float t)
@@ -264,6 +291,7 @@ void VHReleaseScene()
     if (!sSceneInitialised)
         return;
     VHReleaseEffectQueues();
+    VHUnloadRenderLists();
     sSceneInitialised = false;
 }
 

@@ -7,11 +7,22 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "GEViewport.h"
 #include "RTSRenderObject.h"
 
+class GEModel;
 class GERasterizer;
+class GETexture;
+class VHDoppelganger;
+class VHTile;
+class VHUnit;
+struct VHRenderFrameInfo;
+struct VHRenderShadow;
+struct VHRenderUnit;
+template <class T>
+class VHRenderList;
 
 class VHRenderObject : public RTSRenderObject
 {
@@ -26,6 +37,34 @@ public:
     // Asks the effects under the visible terrain to queue themselves for the draw passes, after
     // releasing the entries of the last frame (the effects layer's frame start).
     static void QueueEffects();
+
+    // The render lists of the frame (once per frame): the visible units, trees, remembered units
+    // and placement previews as render records, the drawn units registered with the unit picker,
+    // the range rings, the music intensity and the ambient counts.
+    static void FillRenderLists();
+    // Whether a unit on a tile is drawn this frame; a unit larger than one tile is drawn once
+    // (the drawn set), and with cull its model must reach into the view.
+    static bool IsUnitDrawn(VHUnit* unit, VHTile* tile, std::vector<VHUnit*>& drawn, bool cull);
+    // One record of each kind, filed into the list (and the shadows, bars and picker).
+    static void FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<VHRenderUnit>& list,
+                         VHRenderFrameInfo& info);
+    static void FillObject(VHUnit* unit, VHRenderShadow* record,
+                           VHRenderList<VHRenderShadow>& list, VHRenderFrameInfo& info);
+    static void FillDoppelgangerUnit(VHDoppelganger* doppelganger,
+                                     VHRenderList<VHRenderUnit>& list, VHRenderFrameInfo& info);
+    static void FillDoppelgangerObject(VHDoppelganger* doppelganger,
+                                       VHRenderList<VHRenderShadow>& list, VHRenderFrameInfo& info);
+    // The units and trees just outside the view that cast sun shadows into it.
+    static void FillShadowCasters(VHRenderFrameInfo& info);
+    // The placement previews, under the world's ghost lock.
+    static void FillGhostRecords();
+    // The opacity a unit is drawn with; true when it is drawn see-through. Callers go through
+    // its overridable slot (presentation), whose default is GetUnitOpacityBody.
+    static bool GetUnitOpacity(VHUnit* unit, float& opacity);
+    static bool GetUnitOpacityBody(VHUnit* unit, float& opacity);
+    // A ground circle of a kind around a transformation's position: kind 2 is a range ring, a
+    // line the terrain layer draws; other kinds draw nothing.
+    static void DrawGroundCircle(const GETransformation& transformation, float radius, long kind);
 };
 
 // A scene is set up.
@@ -54,6 +93,13 @@ extern float gRenderCameraYaw;
 // active rasterizer and screen 0).
 GERasterizer* VHFrameRasterizer();
 unsigned long VHFrameScreen();
+// The game window's size in pixels, or the render surface's without a window.
+void VHFrameViewSize(unsigned long& width, unsigned long& height);
+
+// A model the layers build themselves (vertex kind 1, one frame): one material over all its
+// polygons and vertices; the caller holds one reference besides the model manager's. Null
+// without a model manager.
+GEModel* VHCreateLayerModel(const char* name, unsigned long polygons, unsigned long vertices);
 
 // The letterbox edges in design units at an openness.
 float VHLetterboxTop(float openness);
@@ -72,3 +118,9 @@ void VHStartLetterboxIn(unsigned long duration);
 void VHStartLetterboxOut(unsigned long duration);
 // Clears the per-frame guards (the game renderer's frame start does this under the world lock).
 void VHClearFrameGuards();
+
+// The texture of the area outlines and range rings (one reference held by its owner).
+extern GETexture* gAreaEffectTexture;
+// How far space turrets and space stations are lowered as foundations and raised as ghosts.
+extern float gSpaceStationHeight;
+extern float gSpaceTurretHeight;

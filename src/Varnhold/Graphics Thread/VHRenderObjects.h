@@ -1,13 +1,17 @@
 // The renderer's main render objects (terrain, ground shadows, units, water, effects and the
 // interface's own), the camera settings the application reads, the effect batch buffers, the
-// plane models and the screen's graphics effects. Until their layers are built, each render object
-// but the effects layer draws nothing in its four phases.
+// plane models and the screen's graphics effects.
 #pragma once
 
 #include "UIManager.h"
 #include "VHEffectBatches.h"
 #include "VHROEffects.h"
 #include "VHRenderObject.h"
+#include "VHROGroundShadows.h"
+#include "VHROTerrain.h"
+#include "VHROUnits.h"
+#include "VHROUserInterface.h"
+#include "VHROWater.h"
 
 // A game layer that draws nothing yet.
 class VHEmptyLayer : public VHRenderObject
@@ -17,41 +21,6 @@ public:
     void SceneStarting() override {}
     void RenderScene() override {}
     void FrameDone() override {}
-};
-
-class VHROTerrain : public VHEmptyLayer
-{};
-class VHROGroundShadows : public VHEmptyLayer
-{};
-class VHROUnits : public VHEmptyLayer
-{};
-class VHROWater : public VHEmptyLayer
-{};
-// The interface's own layer: the form manager's shown forms, copied at the start of a frame,
-// their polygons drawn in the scene and their text once the frame is done.
-class VHROUserInterface : public VHRenderObject
-{
-public:
-    explicit VHROUserInterface(UIManager* manager = nullptr) : mManager(manager) {}
-    void FrameStarting() override
-    {
-        if (mManager != nullptr)
-            mManager->CopyData();
-    }
-    void SceneStarting() override {}
-    void RenderScene() override
-    {
-        if (mManager != nullptr)
-            mManager->DrawPolygons();
-    }
-    void FrameDone() override
-    {
-        if (mManager != nullptr)
-            mManager->DrawText();
-    }
-
-private:
-    UIManager* mManager;
 };
 
 inline VHROTerrain* gROTerrain = nullptr;

@@ -56,6 +56,35 @@ void VHRendererHost::ScrollEdges(float) {}
 
 void VHRendererHost::ScrollGrabGround() {}
 
+bool VHRendererHost::GetBrushHighlight(float (&)[4])
+{
+    return false;
+}
+
+long VHRendererHost::MainGameUIState()
+{
+    return -1;
+}
+
+void VHRendererHost::DrawLabel(const UWideString&, int, const GEColor&, const GE2DPoint&,
+                               const GERectangle&, bool)
+{}
+
+float VHRendererHost::LabelHeight(const UWideString&, const int fontSize)
+{
+    return fontSize != 0 ? static_cast<float>(fontSize) : 12.0f;
+}
+
+bool VHRendererHost::GetSelectionDragRectangle(GERectangle&)
+{
+    return false;
+}
+
+bool VHRendererHost::GetEditorDragRectangle(GERectangle&)
+{
+    return false;
+}
+
 VHRendererHost& VHRenderer()
 {
     VHRendererHost* const host = sHost.load();

@@ -7,7 +7,10 @@
 
 #include <cstdint>
 
+class GE2DPoint;
 class GERectangle;
+class UWideString;
+struct GEColor;
 class UReferenceCounter;
 
 class VHRendererHost
@@ -46,6 +49,29 @@ public:
     virtual void ScrollHeldKeys(float dt);
     virtual void ScrollEdges(float dt);
     virtual void ScrollGrabGround();
+
+    // The scenario editor's brush highlight: true, with the brush group's rectangle of four
+    // floats, while the game's form manager holds an editor whose brush shows it. The null host
+    // has no editor.
+    virtual bool GetBrushHighlight(float (&rectangle)[4]);
+    // The main game form's UI state (17 while a cinematic runs); -1 when there is no main game
+    // form, as with the null host.
+    virtual long MainGameUIState();
+
+    // A unit label: the text in the labels' font (size 16, 12, or 0 for the interface's default)
+    // and colour at a window point, clipped to an area, through the scenario editor's form (with
+    // the free camera) or the main game form; and the height of such a text. The null host draws
+    // no labels and answers the font size (12 for the default).
+    virtual void DrawLabel(const UWideString& text, int fontSize, const GEColor& color,
+                           const GE2DPoint& at, const GERectangle& clip, bool editor);
+    virtual float LabelHeight(const UWideString& text, int fontSize);
+
+    // What the render-list fill reads of the interface: the main game form's selection
+    // rectangle while it drags, and the scenario editor's selection rectangle while its current
+    // unit tool or its trigger's unit selection drags (both false in the null host: no drag, no
+    // editor).
+    virtual bool GetSelectionDragRectangle(GERectangle& rectangle);
+    virtual bool GetEditorDragRectangle(GERectangle& rectangle);
 };
 
 VHRendererHost& VHRenderer();

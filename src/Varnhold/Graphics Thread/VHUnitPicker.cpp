@@ -197,7 +197,9 @@ void VHUnitPicker::Clear()
         entry.mUnit = nullptr;
     }
     mCount = 0;
-    mUnits.clear();
+    for (const size_t slot : mUsedSlots)
+        mUnitSlots[slot] = nullptr;
+    mUsedSlots.clear();
     for (VHComplexUnit* const carrier : mCarriers)
         ReleaseUnit(carrier);
     mCarriers.clear();
@@ -214,9 +216,53 @@ void VHUnitPicker::Reset()
     mHiddenUnitsMode = gHiddenUnitsMode != nullptr ? static_cast<uint64_t>(*gHiddenUnitsMode) : 0;
 }
 
+namespace {
+
+size_t SlotOf(const VHUnit* const unit, const size_t mask)
+{
+    const uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(unit)) >> 4;
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+}
+
+} // namespace
+
 bool VHUnitPicker::Contains(VHUnit* const unit) const
 {
-    return mUnits.count(unit) != 0;
+    if (unit == nullptr || mUnitSlots.empty())
+        return false;
+    const size_t mask = mUnitSlots.size() - 1;
+    for (size_t slot = SlotOf(unit, mask);; slot = (slot + 1) & mask) {
+        if (mUnitSlots[slot] == unit)
+            return true;
+        if (mUnitSlots[slot] == nullptr)
+            return false;
+    }
+}
+
+void VHUnitPicker::InsertUnit(const VHUnit* const unit)
+{
+    size_t wanted = 16;
+    while (wanted < 2 * mEntries.size())
+        wanted *= 2;
+    if (mUnitSlots.size() < wanted) {
+        // A larger table: the registrations so far move into it.
+        std::vector<const VHUnit*> old(wanted, nullptr);
+        old.swap(mUnitSlots);
+        mUsedSlots.clear();
+        mUsedSlots.reserve(mEntries.size());
+        for (uint64_t i = 0; i < mCount; ++i)
+            if (mEntries[i].mUnit != unit)
+                InsertUnit(mEntries[i].mUnit);
+    }
+    const size_t mask = mUnitSlots.size() - 1;
+    size_t slot = SlotOf(unit, mask);
+    while (mUnitSlots[slot] != nullptr) {
+        if (mUnitSlots[slot] == unit)
+            return;
+        slot = (slot + 1) & mask;
+    }
+    mUnitSlots[slot] = unit;
+    mUsedSlots.push_back(slot);
 }
 
 void VHUnitPicker::AddUnit(VHUnit* const unit, const GETransformation& transformation,
@@ -252,7 +298,7 @@ void VHUnitPicker::AddUnit(VHUnit* const unit, const GETransformation& transform
         entry.mScale = unitClass->mScale;
     }
     ++mCount;
-    mUnits.insert(unit);
+    InsertUnit(unit);
 }
 
 VHUnit* VHUnitPicker::PickUnit(const GE2DPoint& point, const long forCommand)
@@ -384,4 +430,33 @@ void VHUnitPicker::PickUnits(const GERectangle& rectangle, VHPlayer* const playe
         return;
     }
     PickUnitsOfType(rectangle, player, type, ids);
+}
+
+void VHUnitPicker::PickUnitsInRectangle(const GERectangle& rectangle, const long type,
+                                        std::vector<unsigned long>& ids)
+{
+    TSCriticalSectionLock lock(mLock);
+    ids.clear();
+    std::vector<GE3DPlane> planes;
+    mViewport.GetFrustrumWorldPlanes(rectangle, planes, mOrthographic);
+    const auto matches = [type](const int64_t unitType) {
+        if (type == 0)
+            return true;
+        const bool together = type == kTogetherType || type == kTogetherOtherType;
+        return together ? unitType == kTogetherType || unitType == kTogetherOtherType
+                        : unitType == type;
+    };
+    for (uint64_t i = mCount; i-- > 0;) {
+        const VHUnitPickerEntry& entry = mEntries[i];
+        VHUnit* const unit = entry.mUnit;
+        VHUnitClass* const unitClass = unit->GetUnitClass();
+        if (unitClass == nullptr || !unitClass->IsPickable())
+            continue;
+        const int64_t category = unitClass->mCategory;
+        if (category == 9 || category == 11 || (category == 12 && !unitClass->mIsScenarioSelectable))
+            continue;
+        if (!matches(unitClass->mUnitType) || !IsEntryInView(entry, planes))
+            continue;
+        ids.push_back(static_cast<unsigned long>(Outermost(unit)->mUnitID));
+    }
 }

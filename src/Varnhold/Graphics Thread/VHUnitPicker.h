@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "GEGeometry.h"
@@ -67,6 +66,11 @@ public:
     void PickUnits(const GERectangle& rectangle, VHPlayer* player, long type,
                    std::vector<unsigned long>& ids);
 
+    // The ids of the units of a type (0: any; 32 and 480 match each other) inside a screen
+    // rectangle for the scenario editor, whoever owns them and however hurt.
+    void PickUnitsInRectangle(const GERectangle& rectangle, long type,
+                              std::vector<unsigned long>& ids);
+
     void Lock() { mLock.Enter(); }
     void Unlock() { mLock.Leave(); }
     unsigned long GetCount() const { return static_cast<unsigned long>(mCount); }
@@ -86,8 +90,12 @@ private:
     uint64_t mCount = 0;
     uint64_t mHiddenUnitsMode = 0;
     bool mOrthographic = false;
-    // For Contains only; never walked.
-    std::unordered_set<const VHUnit*> mUnits;
+    // For Contains only, never walked: an open-addressed table of the registered units (a power of
+    // two of at least twice the capacity), with the slots used this frame, so that a frame's
+    // registrations allocate nothing once the array has reached its size.
+    void InsertUnit(const VHUnit* unit);
+    std::vector<const VHUnit*> mUnitSlots;
+    std::vector<size_t> mUsedSlots;
 };
 
 extern VHUnitPicker* gUnitPicker;

@@ -444,6 +444,8 @@ ESResult VHMap::Load(unsigned long major, unsigned long minor, FSFile& file)
             VHTerrainTable* const terrain = VHTerrainTable::Get(record.mTextureSet);
             if (terrain != nullptr && terrain->mTerrainType != kRTSTerrainCliff) {
                 const bool space = (record.mWaterInfo & 0x80) != 0;
+                if (space)
+                    mSpaceMap = 1;
                 if (tile != nullptr)
                     tile->SetTerrainType(space ? kRTSTerrainSpace
                                                : static_cast<long>(terrain->mTerrainType),

@@ -11,6 +11,7 @@
 #include "FSPersistent.h"
 #include "RTSMap.h"
 #include "RTSRegionTable.h"
+#include "TSCriticalSection.h"
 
 class GEViewport;
 class VHComplexUnit;
@@ -36,6 +37,16 @@ extern long gSightUpdatesEnabled;
 
 // The persistent side comes first: the engine map holds the whole mesh, so a base behind it would
 // lie further from the object's start than the run-time type checks accept.
+// A fading highlight of a tile rectangle drawn over the terrain, in its colour at its intensity;
+// the renderer removes an entry whose intensity has reached 0.
+struct VHMapHighlight
+{
+    U2DRectangle<long> mTiles;
+    GEColor mColor;
+    float mIntensity = 0.0f;
+    uint32_t mValues[2] = {0, 0};
+};
+
 class VHMap : public FSPersistent, public RTSMap
 {
 public:
@@ -126,6 +137,11 @@ public:
     // Per terrain row, how many tiles of the map (and the water) use its textures. The map holds
     // one use of a terrain's textures while its count is above 0.
     std::vector<unsigned long> mTerrainUses;
+    // Nonzero when the map holds space tiles (found when the tiles take their terrain types).
+    long mSpaceMap = 0;
+    // The terrain highlights; whoever adds, changes or removes entries holds the lock.
+    std::vector<VHMapHighlight> mHighlights;
+    TSCriticalSection mHighlightLock;
 
 private:
     void MakeRegionTables();

@@ -120,6 +120,10 @@ void InitializeDatabaseBody()
         sound->LoadMedia();
     VHGraphicEffect::SortMediaByKind();
     CreatePlaneModels();
+    // The game layers' scene media, in this order.
+    VHROUnits::LoadMedia();
+    VHROTerrain::CreateSkyModel();
+    VHROGroundShadows::CreateShadowModel();
     VHInitGamePools();
     URegisterShutdown(VHDeleteDatabase);
 }

@@ -392,6 +392,66 @@ ESResult GERecordingRasterizer::DrawSky(GEModel* const model, const unsigned lon
     return keseOK;
 }
 
+ESResult GERecordingRasterizer::DrawGridLines(GETerrainMesh& mesh, const GEGridLines& lines,
+                                              GETexture* const texture, const float width,
+                                              const unsigned long screen, const bool orthographic)
+{
+    std::vector<double> values = {width, Flag(orthographic)};
+    for (const auto& line : lines) {
+        values.push_back(static_cast<double>(line.first.mX));
+        values.push_back(static_cast<double>(line.first.mY));
+        values.push_back(static_cast<double>(line.second.mX));
+        values.push_back(static_cast<double>(line.second.mY));
+    }
+    GERecordedCall& call = Record("DrawGridLines", screen, std::move(values));
+    call.mObject = &mesh;
+    call.mTextures.push_back(texture);
+    return keseOK;
+}
+
+ESResult GERecordingRasterizer::DrawTerrainGrid(GETerrainMesh& mesh, const unsigned long screen,
+                                                const bool orthographic)
+{
+    Record("DrawTerrainGrid", screen, {Flag(orthographic)}).mObject = &mesh;
+    return keseOK;
+}
+
+ESResult GERecordingRasterizer::DrawTerrainHighlight(GETerrainMesh& mesh,
+                                                     const U2DRectangle<long>& tiles,
+                                                     const unsigned long screen,
+                                                     const bool orthographic, const GEColor& colour,
+                                                     const float opacity)
+{
+    GERecordedCall& call =
+        Record("DrawTerrainHighlight", screen,
+               {Flag(orthographic), opacity, static_cast<double>(tiles.mTop),
+                static_cast<double>(tiles.mLeft), static_cast<double>(tiles.mRight),
+                static_cast<double>(tiles.mBottom)});
+    call.mObject = &mesh;
+    call.mColor = colour;
+    return keseOK;
+}
+
+ESResult GERecordingRasterizer::DrawWater(GETerrainMesh& mesh, const unsigned long screen,
+                                          const bool orthographic)
+{
+    Record("DrawWater", screen, {Flag(orthographic)}).mObject = &mesh;
+    return keseOK;
+}
+
+bool GERecordingRasterizer::GetCanModulateTextureAlpha(const unsigned long)
+{
+    return mCanModulateTextureAlpha;
+}
+
+bool GERecordingRasterizer::GetCaps(const unsigned long capability, const unsigned long)
+{
+    for (const unsigned long c : mCaps)
+        if (c == capability)
+            return true;
+    return false;
+}
+
 GEMovie* GERecordingRasterizer::CreateMovie(const FSFileSpec& file, const unsigned long screen)
 {
     Record("CreateMovie", screen);

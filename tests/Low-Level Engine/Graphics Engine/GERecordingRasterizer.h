@@ -149,6 +149,21 @@ public:
     ESResult Draw3DLine(const GE3DLinePoints& points, GETexture* texture, float width,
                         unsigned long screen, bool orthographic) override;
     ESResult DrawSky(GEModel* model, unsigned long screen, float scale, bool orthographic) override;
+    // Lines over the terrain (values: width, orthographic, then each pair's four corners), the
+    // terrain grid, a highlight (values: orthographic, opacity, the rectangle's top, left, right,
+    // bottom; its colour) and the water.
+    ESResult DrawGridLines(GETerrainMesh& mesh, const GEGridLines& lines, GETexture* texture,
+                           float width, unsigned long screen, bool orthographic) override;
+    ESResult DrawTerrainGrid(GETerrainMesh& mesh, unsigned long screen, bool orthographic) override;
+    ESResult DrawTerrainHighlight(GETerrainMesh& mesh, const U2DRectangle<long>& tiles,
+                                  unsigned long screen, bool orthographic, const GEColor& colour,
+                                  float opacity) override;
+    ESResult DrawWater(GETerrainMesh& mesh, unsigned long screen, bool orthographic) override;
+    // Answers mCanModulateTextureAlpha, and mCaps for a capability listed there (else false).
+    bool GetCanModulateTextureAlpha(unsigned long screen) override;
+    bool GetCaps(unsigned long capability, unsigned long screen) override;
+    bool mCanModulateTextureAlpha = false;
+    std::vector<unsigned long> mCaps;
     ESResult EndScene(unsigned long screen) override;
     ESResult RemoveAllLights(unsigned long screen) override;
     ESResult RemoveLight(unsigned long slot, unsigned long screen) override;

@@ -1,10 +1,14 @@
 // The unit picker's choice among the candidates of a pick (priorities, the depth tolerance, the
 // hidden-units setting, exact and coarse hits with and without a selection) and the fog factor
-// effects fade themselves by.
+// effects fade themselves by; then picks over what the render-list fill drew on the fixture
+// world: the ray through the middle of the view, drag rectangles, the editor's rectangle, the
+// opacity floor, carriers, and the map point under the pointer.
 #include <gtest/gtest.h>
 
 #include "GERecordingRasterizer.h"
+#include "VHEffectPresentation.h"
 #include "VHRenderObject.h"
+#include "VHRenderTestWorld.h"
 #include "VHUnitPicker.h"
 
 namespace {
@@ -131,6 +135,152 @@ TEST(VHUnitPickerTest, TheFogFactorFallsFromTheFogStartToItsEndAndTurnsTheFogOff
         EXPECT_EQ(rasterizer.Count("SetFog"), c.fogOn == 1 ? 1u : 0u);
     }
     gRasterizer = nullptr;
+}
+
+using VHRenderTest::kFixtureHouse;
+using VHRenderTest::kFixtureSwordsman;
+using VHRenderTest::RenderWorld;
+
+// The middle of the 640 x 480 view; its ray meets the ground at (16, 16) and passes over
+// (16, 15.2) at the height of a box.
+const GE2DPoint kMiddle(320.0f, 240.0f);
+
+TEST(VHUnitPickerTest, TheRayThroughTheViewPicksByPriorityWithinTheDepthTolerance)
+{
+    struct Placed
+    {
+        long type;
+        long owner;
+        float y;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Placed> units;
+        long chosen; // index into units, -1 for none
+    };
+    const Case cases[] = {
+        {"an enemy soldier just behind a house wins",
+         {{kFixtureHouse, 2, 15.2f}, {kFixtureSwordsman, 2, 16.0f}},
+         1},
+        {"of two own soldiers the nearer", {{kFixtureSwordsman, 1, 16.0f}, {kFixtureSwordsman, 1, 15.2f}}, 1},
+        {"of two own soldiers the nearer, made the other way",
+         {{kFixtureSwordsman, 1, 15.2f}, {kFixtureSwordsman, 1, 16.0f}},
+         0},
+        {"a soldier off the ray is not picked", {{kFixtureSwordsman, 2, 10.0f}}, -1},
+    };
+    for (const Case& c : cases) {
+        RenderWorld w;
+        std::vector<VHComplexUnit*> units;
+        for (const Placed& p : c.units)
+            units.push_back(w.Make(p.type, p.owner, 16.0f, p.y));
+        w.Fill();
+        VHUnit* const picked = w.mPicker.PickUnit(kMiddle, 0);
+        EXPECT_EQ(picked, c.chosen >= 0 ? units[static_cast<size_t>(c.chosen)] : nullptr) << c.name;
+        if (picked != nullptr)
+            picked->Dereference();
+    }
+}
+
+TEST(VHUnitPickerTest, AUnitDrawnBelowTheOpacityFloorCannotBePicked)
+{
+    struct Case
+    {
+        float opacity;
+        bool registered;
+    };
+    for (const Case& c : {Case{0.34f, false}, Case{0.35f, true}, Case{1.0f, true}}) {
+        RenderWorld w;
+        VHComplexUnit* const unit = w.Make(kFixtureSwordsman, 2, 16.0f, 16.0f);
+        w.Fill();
+        w.mPicker.Lock();
+        w.mPicker.Reset();
+        w.mPicker.AddUnit(unit, unit->mPhysicalModel.mTransformation, c.opacity);
+        w.mPicker.Unlock();
+        EXPECT_EQ(w.mPicker.Contains(unit), c.registered) << c.opacity;
+        VHUnit* const picked = w.mPicker.PickUnit(kMiddle, 0);
+        EXPECT_EQ(picked != nullptr, c.registered) << c.opacity;
+        if (picked != nullptr)
+            picked->Dereference();
+    }
+}
+
+TEST(VHUnitPickerTest, DragRectanglesTakeTheOwnUnitsElseExactlyOneBuilding)
+{
+    const GERectangle screen = GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f);
+    RenderWorld w;
+    VHComplexUnit* const houseA = w.Make(kFixtureHouse, 1, 14.0f, 18.0f);
+    VHComplexUnit* const houseB = w.Make(kFixtureHouse, 1, 18.0f, 18.0f);
+    w.Make(kFixtureSwordsman, 2, 16.5f, 16.5f);
+    w.Fill();
+    std::vector<unsigned long> ids;
+    w.mPicker.PickUnits(screen, w.mWorld.mPlayers[1], 0, ids);
+    ASSERT_EQ(ids.size(), 1u) << "two buildings and no units: one building";
+    EXPECT_TRUE(ids[0] == houseA->mUnitID || ids[0] == houseB->mUnitID);
+    VHComplexUnit* const soldier = w.Make(kFixtureSwordsman, 1, 15.5f, 16.5f);
+    VHComplexUnit* const other = w.Make(kFixtureSwordsman, 1, 17.5f, 16.5f);
+    w.Fill();
+    w.mPicker.PickUnits(screen, w.mWorld.mPlayers[1], 0, ids);
+    std::sort(ids.begin(), ids.end());
+    std::vector<unsigned long> soldiers{static_cast<unsigned long>(soldier->mUnitID),
+                                        static_cast<unsigned long>(other->mUnitID)};
+    std::sort(soldiers.begin(), soldiers.end());
+    EXPECT_EQ(ids, soldiers) << "units leave the buildings out";
+    // A rectangle away from everything takes nothing.
+    w.mPicker.PickUnits(GERectangle::FromEdges(0.0f, 0.0f, 20.0f, 20.0f), w.mWorld.mPlayers[1], 0,
+                        ids);
+    EXPECT_TRUE(ids.empty());
+}
+
+TEST(VHUnitPickerTest, TheEditorsRectangleTakesEveryOwnerAndTheOutermostCarrier)
+{
+    const GERectangle screen = GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f);
+    RenderWorld w;
+    VHComplexUnit* const house = w.Make(kFixtureHouse, 2, 16.0f, 18.0f);
+    VHComplexUnit* const soldier = w.Make(kFixtureSwordsman, 1, 16.5f, 16.5f);
+    VHComplexUnit* const rider = w.Make(kFixtureSwordsman, 1, 15.5f, 16.5f);
+    // The rider is carried by the soldier.
+    rider->mHolder = soldier;
+    soldier->Reference();
+    soldier->mCargo.push_back(rider);
+    w.Fill();
+    std::vector<unsigned long> ids{99};
+    w.mPicker.PickUnitsInRectangle(screen, 0, ids);
+    std::sort(ids.begin(), ids.end());
+    std::vector<unsigned long> expected{static_cast<unsigned long>(house->mUnitID),
+                                        static_cast<unsigned long>(soldier->mUnitID),
+                                        static_cast<unsigned long>(soldier->mUnitID)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ids, expected) << "both owners; the rider answers as its carrier";
+    w.mPicker.PickUnitsInRectangle(screen, kFixtureHouse, ids);
+    EXPECT_EQ(ids, std::vector<unsigned long>{static_cast<unsigned long>(house->mUnitID)});
+    w.mPicker.Lock();
+    w.mPicker.Clear();
+    w.mPicker.Unlock();
+    soldier->mCargo.clear();
+    rider->mHolder = nullptr;
+    soldier->Dereference();
+}
+
+TEST(VHUnitPickerTest, ThePointerFindsTheGroundUnderItOrTheNearestTile)
+{
+    RenderWorld w;
+    w.Fill();
+    VHEffectPresentation presentation;
+    GE3DPoint location;
+    EXPECT_TRUE(presentation.PointUnitOrTile(kMiddle, false, location));
+    EXPECT_NEAR(location.x, 16.0f, 0.05f);
+    EXPECT_NEAR(location.y, 16.0f, 0.05f);
+    EXPECT_NEAR(location.z, 0.0f, 1e-4f);
+    // Above the horizon the ray meets no ground: the nearest tile's centre, and false.
+    EXPECT_FALSE(presentation.PointUnitOrTile(GE2DPoint(320.0f, 0.0f), false, location));
+    EXPECT_FLOAT_EQ(location.x - std::floor(location.x), 0.5f);
+    EXPECT_FLOAT_EQ(location.y - std::floor(location.y), 0.5f);
+    VHWorld* const saved = gWorld;
+    gWorld = nullptr;
+    EXPECT_FALSE(presentation.PointUnitOrTile(kMiddle, false, location));
+    EXPECT_EQ(location.x, 0.0f);
+    gWorld = saved;
 }
 
 } // namespace

@@ -361,10 +361,11 @@ textures)
         "$folder/game.log")
     [ -n "$loaded" ] || { cat "$folder/game.log" >&2; fail "no texture was loaded by name"; }
     # Every listed texture is one of the root's files and has a user beside the cache.
-    echo "$loaded" | while read -r line; do
-        name=$(echo "$line" | sed 's/^The \(.*\) texture file is loaded.*/\1/')
-        count=$(echo "$line" | sed 's/.*reference count of \([0-9]*\)\.$/\1/')
-        found=$(find "$folder/root" -ipath "*$(basename "$(echo "$name" | tr '\\' '/')")" | head -n 1)
+    # printf, not echo: the shell's echo reads a name's backslash as an escape ("\f").
+    printf '%s\n' "$loaded" | while read -r line; do
+        name=$(printf '%s\n' "$line" | sed 's/^The \(.*\) texture file is loaded.*/\1/')
+        count=$(printf '%s\n' "$line" | sed 's/.*reference count of \([0-9]*\)\.$/\1/')
+        found=$(find "$folder/root" -ipath "*$(basename "$(printf '%s' "$name" | tr '\\' '/')")" | head -n 1)
         [ -n "$found" ] || fail "the loaded texture $name is no file of the root"
         [ "$count" -ge 2 ] || fail "the loaded texture $name has no user: $line"
     done || exit 1

@@ -1,0 +1,147 @@
+// The render-list fill of 2,000 soldiers and 4,000 trees in view on a 64 x 64 map against a plain
+// loop copying the same records into preallocated arrays (the goal: within 3x, and no allocation
+// once the pools, the picker and the tree cache have grown), the effects' queueing of 10,000
+// effects over 32 x 32 cells with a quarter of them in view, and one pick over 1,536 registered
+// units.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "VHBenchAllocations.h"
+#include "VHEffectQueues.h"
+#include "VHRenderTestWorld.h"
+
+namespace {
+
+using VHRenderTest::kFixtureSwordsman;
+using VHRenderTest::kFixtureTree;
+using VHRenderTest::RenderWorld;
+
+constexpr long kSide = 64;
+constexpr unsigned long kUnits = 2000;
+constexpr unsigned long kTrees = 4000;
+
+// The world of the fill: soldiers of both players and trees on the tiles around the middle of
+// the map, in view of the camera, drawn a few frames so that every pool has grown.
+class FillScene
+{
+public:
+    FillScene() : mWorld(kSide)
+    {
+        // Tiles in front of the camera, rows from the near edge of the view, columns around the
+        // middle.
+        unsigned long units = 0;
+        unsigned long trees = 0;
+        VHMap* const map = mWorld.mWorld.mWorld.GetMap();
+        for (long y = kSide - 30; y < kSide + 70 && (units < kUnits || trees < kTrees); ++y)
+            for (long x = kSide - 40; x < kSide + 40 && (units < kUnits || trees < kTrees); ++x) {
+                if (map->GetTileAtLocation(x, y) == nullptr)
+                    continue;
+                if (trees < kTrees && (x + y) % 3 != 0) {
+                    mWorld.MakeSimple(kFixtureTree, 0, x, y);
+                    ++trees;
+                } else if (units < kUnits) {
+                    mWorld.Make(kFixtureSwordsman, 1 + static_cast<long>(units % 2),
+                                static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                    ++units;
+                }
+            }
+        for (int frame = 0; frame < 8; ++frame)
+            mWorld.Fill();
+    }
+    unsigned long Drawn() const
+    {
+        VHRenderLists& lists = VHRenderLists::sInstance;
+        return static_cast<unsigned long>(
+            lists.mOpaqueUnits.Size() + lists.mTranslucentUnits.Size() +
+            lists.mOpaqueObjects.Size() + lists.mTranslucentObjects.Size());
+    }
+    RenderWorld mWorld;
+};
+
+void BM_FillRenderLists(benchmark::State& state)
+{
+    FillScene scene;
+    scene.mWorld.Fill();
+    const long before = VHBenchAllocationCount();
+    for (auto _ : state) {
+        scene.mWorld.Fill();
+        benchmark::DoNotOptimize(VHRenderLists::sInstance.mUsedUnits);
+    }
+    const long after = VHBenchAllocationCount();
+    state.counters["drawn"] = static_cast<double>(scene.Drawn());
+    state.counters["allocations"] = before < 0 ? -1.0 : static_cast<double>(after - before);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.Drawn()));
+}
+BENCHMARK(BM_FillRenderLists)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the same number of records copied from filled sources into preallocated arrays.
+void BM_FillRenderListsBaseline(benchmark::State& state)
+{
+    FillScene scene;
+    scene.mWorld.Fill();
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    std::vector<VHRenderUnit> unitSource;
+    for (const auto& entry : lists.mOpaqueUnits.Get())
+        unitSource.push_back(*entry.second);
+    for (const auto& entry : lists.mTranslucentUnits.Get())
+        unitSource.push_back(*entry.second);
+    std::vector<VHRenderShadow> objectSource;
+    for (const auto& entry : lists.mOpaqueObjects.Get())
+        objectSource.push_back(*entry.second);
+    std::vector<VHRenderUnit> units(unitSource);
+    std::vector<VHRenderShadow> objects(objectSource.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < unitSource.size(); ++i)
+            units[i] = unitSource[i];
+        for (size_t i = 0; i < objectSource.size(); ++i)
+            objects[i] = objectSource[i];
+        benchmark::DoNotOptimize(units.data());
+        benchmark::DoNotOptimize(objects.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<int64_t>(unitSource.size() + objectSource.size()));
+}
+BENCHMARK(BM_FillRenderListsBaseline)->Unit(benchmark::kMicrosecond);
+
+// One pick through the middle of the view over a full picker of 1,536 soldiers.
+void BM_PickUnit(benchmark::State& state)
+{
+    RenderWorld world(kSide);
+    VHUnitPicker picker(1536);
+    unsigned long made = 0;
+    VHMap* const map = world.mWorld.mWorld.GetMap();
+    for (long y = kSide - 10; y < kSide + 30 && made < 1536; ++y)
+        for (long x = kSide - 24; x < kSide + 24 && made < 1536; ++x) {
+            if (map->GetTileAtLocation(x, y) == nullptr)
+                continue;
+            world.Make(kFixtureSwordsman, 2, static_cast<float>(x) + 0.5f,
+                       static_cast<float>(y) + 0.5f);
+            ++made;
+        }
+    // The fixture's own picker doubles every frame until it holds every soldier.
+    for (int frame = 0; frame < 8; ++frame)
+        world.Fill();
+    picker.Lock();
+    picker.Reset();
+    for (unsigned long i = 0; i < world.mPicker.GetCount(); ++i) {
+        VHUnit* const unit = world.mPicker.GetEntry(i).mUnit;
+        picker.AddUnit(unit, world.mPicker.GetEntry(i).mTransformation, 1.0f);
+    }
+    picker.Unlock();
+    for (auto _ : state) {
+        VHUnit* const picked = picker.PickUnit(GE2DPoint(320.0f, 240.0f), 0);
+        if (picked != nullptr)
+            picked->Dereference();
+        benchmark::DoNotOptimize(picked);
+    }
+    state.counters["entries"] = static_cast<double>(picker.GetCount());
+    picker.Lock();
+    picker.Clear();
+    picker.Unlock();
+}
+BENCHMARK(BM_PickUnit)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,1242 @@
+// The once-per-frame fill of the render lists: the visible tiles' units, trees, remembered units
+// and placement previews become render records, sorted into the lists the units, ground-shadow and
+// terrain layers draw from; every drawn unit is registered with the unit picker; range rings,
+// the music intensity and the ambient counts come from the same walk. Everything here reads the
+// world (under its read lock) and never changes it.
+#include <algorithm>
+#include <cmath>
+
+#include "GEModel.h"
+#include "GERasterizer.h"
+#include "GETerrainMesh.h"
+#include "GEWindow.h"
+#include "RTSTile.h"
+#include "TMTime.h"
+#include "TSCriticalSection.h"
+#include "UMFastMath.h"
+#include "VHAmbientSoundManager.h"
+#include "VHComplexUnit.h"
+#include "VHDoppelganger.h"
+#include "VHGhostUnit.h"
+#include "VHGraphicObject.h"
+#include "VHLighting.h"
+#include "VHMap.h"
+#include "VHMouse.h"
+#include "VHModOverridables.h"
+#include "VHMusicManager.h"
+#include "VHPhysics.h"
+#include "VHPlayer.h"
+#include "VHPreferences.h"
+#include "VHRenderLists.h"
+#include "VHRenderObject.h"
+#include "VHRenderObjects.h"
+#include "VHRendererHost.h"
+#include "VHSelectedGroup.h"
+#include "VHTile.h"
+#include "VHTreeCache.h"
+#include "VHUnit.h"
+#include "VHUnitAction.h"
+#include "VHUnitClass.h"
+#include "VHUnitClassUpgrade.h"
+#include "VHUnitPicker.h"
+#include "VHWorld.h"
+
+std::vector<VHRenderLine> gU529050;
+VHRenderUnit* gU529044 = nullptr;
+UWideString gU529030;
+std::vector<unsigned long> gU4E9230;
+uint32_t sSwayClock = 0;
+uint64_t sL52908C = 0;
+uint64_t sU529090 = 0;
+float gSpaceStationHeight = 0.0f;
+float gSpaceTurretHeight = 0.0f;
+
+namespace {
+
+typedef bool (*VHOpacityFunction)(VHUnit*, float&);
+typedef float (*VHModOpacityFunction)(VHUnit*, float);
+
+float NoModOpacity(VHUnit*, const float opacity)
+{
+    return opacity;
+}
+
+VHModOverridable* const sGetUnitOpacitySlot =
+    gVHModOverridables.Add("VHRenderObject::GetUnitOpacity", kVHOverridablePresentation,
+                           &VHRenderObject::GetUnitOpacityBody);
+VHModOverridable* const sModAskUnitOpacitySlot =
+    gVHModOverridables.Add("VHModAskUnitOpacity", kVHOverridablePresentation, &NoModOpacity);
+
+constexpr float kBillboardTurn = 0.7853981852531433f;
+constexpr uint32_t kSwayInterval = 34;
+constexpr int64_t kNeverDrawnType = 223;
+constexpr int64_t kGateCategory = 25;
+constexpr int64_t kDeadState = 6003;
+constexpr int64_t kDecayingState = 6002;
+constexpr long kSpaceTurretType = 770;
+constexpr long kSpaceStationType = 799;
+constexpr float kHiddenOpacity = 0.35f;
+constexpr float kTintAmount = 0.6f;
+constexpr float kGhostLift = 0.001f;
+constexpr long kRangeRingKind = 2;
+constexpr unsigned long kRingPoints = 50;
+constexpr float kRingWidthAngle = 1.4451326f;
+constexpr long kShadowReach = 24;
+constexpr unsigned long kShadowCapability = 259;
+// A cloaked unit is seen at this level of the way from invisible to solid.
+constexpr float kCloakLevel = 0.6f;
+
+// Assigning the empty text keeps a record's text buffer.
+const UWideString sNoLabel;
+uint32_t sSwayTime = 0;
+bool sSwayTimeSet = false;
+
+VHMap* Map()
+{
+    return gWorld != nullptr ? gWorld->GetMap() : nullptr;
+}
+
+VHPlayer* LocalPlayer()
+{
+    return gWorld != nullptr ? gWorld->GetPlayer(static_cast<long>(gWorld->mLocalPlayer)) : nullptr;
+}
+
+int64_t OwnerIndex(const VHUnit* unit)
+{
+    return unit->mPlayer != nullptr ? unit->mPlayer->mPlayerNumber : 0;
+}
+
+// What the renderer reads of a class.
+bool IsTreeClass(const VHUnitClass* c)
+{
+    return c != nullptr && c->mIsComplex == 0 && c->mResourceType == 3;
+}
+
+bool MayHideUnits(VHUnitClass* c)
+{
+    return c != nullptr && c->IsLandBuilding();
+}
+
+bool ShowsRangeRing(const VHUnitClass* c)
+{
+    return c != nullptr && c->mRange > 0.0f && c->mMaxVelocity == 0.0f;
+}
+
+long Footprint(const VHUnitClass* c)
+{
+    return c != nullptr && c->mTileSize > 0 ? static_cast<long>(c->mTileSize) : 1;
+}
+
+int64_t StateKind(const VHUnit* unit)
+{
+    const VHComplexUnit* const complex = unit->GetComplexUnit();
+    return complex != nullptr && complex->mAction != nullptr ? complex->mAction->mID : 0;
+}
+
+bool IsLocal(const VHUnit* unit)
+{
+    return gWorld != nullptr && OwnerIndex(unit) == static_cast<int64_t>(gWorld->mLocalPlayer);
+}
+
+bool IsEnemyOfLocal(const VHPlayer* player)
+{
+    VHPlayer* const local = LocalPlayer();
+    return player != nullptr && local != nullptr && player->IsEnemyOf(local);
+}
+
+float TerrainHeight(const float x, const float y)
+{
+    VHMap* const map = Map();
+    if (map == nullptr)
+        return 0.0f;
+    GE3DPoint ground;
+    map->GetGroundPoint(GE3DPoint(x, y, 0.0f), ground);
+    return ground.z;
+}
+
+VHGraphicObject* ClassGraphic(const VHUnit* unit)
+{
+    if (unit->GetComplexUnit() != nullptr)
+        return unit->GetComplexUnit()->GetGraphicObject();
+    if (unit->mPlayerUnitClass != nullptr && unit->mPlayerUnitClass->mGraphic != nullptr)
+        return unit->mPlayerUnitClass->mGraphic;
+    return unit->mUnitClass != nullptr ? unit->mUnitClass->mGraphic : nullptr;
+}
+
+long Variant(const VHUnit* unit)
+{
+    const VHComplexUnit* const complex = unit->GetComplexUnit();
+    if (complex == nullptr)
+        return 0;
+    const int64_t animation = complex->mAnimation;
+    return animation >= 0 && animation < static_cast<int64_t>(kVHGraphicSlotCount)
+               ? static_cast<long>(animation)
+               : 0;
+}
+
+GEModel* ModelOf(const VHGraphicObject* graphic, const long variant)
+{
+    if (graphic == nullptr)
+        return nullptr;
+    GEModel* const model = graphic->mModels[variant];
+    return model != nullptr ? model : graphic->mMainModel;
+}
+
+GETexture* TextureOf(const VHGraphicObject* graphic, const long variant)
+{
+    if (graphic == nullptr)
+        return nullptr;
+    GETexture* const texture = graphic->mTextures[variant];
+    return texture != nullptr ? texture : graphic->mMainTexture;
+}
+
+// The media the frame's records use: each holds one use from its first record of the frame to
+// the next frame's recycling, so that a forest of one graphic object takes one use, not one per
+// tree.
+std::vector<VHMedia*> sFrameMedia;
+
+void LoadMedia(VHMedia* media)
+{
+    if (media == nullptr)
+        return;
+    if (!sFrameMedia.empty() && sFrameMedia.back() == media)
+        return;
+    if (std::find(sFrameMedia.begin(), sFrameMedia.end(), media) != sFrameMedia.end())
+        return;
+    sFrameMedia.push_back(media);
+    media->LoadMedia();
+}
+
+void UnloadFrameMedia()
+{
+    for (VHMedia* const media : sFrameMedia)
+        media->UnloadMedia();
+    sFrameMedia.clear();
+}
+
+GETransformation YawAt(const float yaw, const GE3DPoint& position)
+{
+    GETransformation t;
+    t.MakeIdentity();
+    t.Revolve(yaw, 0.0f, 0.0f);
+    t.SetPosition(position);
+    return t;
+}
+
+// Whether a model placed so may be seen in the frame's view.
+bool ModelInView(GEModel* model, const GETransformation& placement, const float scale)
+{
+    if (model == nullptr)
+        return false;
+    GEPhysicalModel physical(model, placement, scale);
+    return physical.Intersects(gU4E8F08, gOrthographicView);
+}
+
+// The tree record of a tree-like unit (null off the map).
+VHTreeRecord* TreeRecord(const VHUnit* unit, const long x, const long y)
+{
+    VHMap* const map = Map();
+    if (map == nullptr)
+        return nullptr;
+    const float f = static_cast<float>(Footprint(unit->mUnitClass));
+    return sTrees.GetRecord(
+        &map->mTerrainMesh, map->mTerrainMesh.mChangeCount.load(),
+        static_cast<long>(map->mGridSize), unit, x, y,
+        TerrainHeight(static_cast<float>(x) + f / 2.0f, static_cast<float>(y) + f / 2.0f));
+}
+
+// The jittered place of a tree-like unit on its tile.
+GE3DPoint TreePoint(const VHUnit* unit, const long x, const long y, const VHTreeRecord* record)
+{
+    float px = 0.0f;
+    float py = 0.0f;
+    VHTreePosition(x, y, Footprint(unit->mUnitClass), unit->mUnitID, px, py);
+    const float z = record != nullptr ? record->mHeight : TerrainHeight(px, py);
+    return GE3DPoint(px, py, z);
+}
+
+bool TileHasTree(const long x, const long y)
+{
+    VHMap* const map = Map();
+    RTSTile* const tile = map != nullptr ? map->GetTile(x, y) : nullptr;
+    if (tile == nullptr)
+        return false;
+    for (RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext) {
+        if (node->mUnit != nullptr && IsTreeClass(node->mUnit->mUnitClass))
+            return true;
+    }
+    return false;
+}
+
+// A tree with trees on both diagonal neighbours casts no ground shadow.
+void TreeShadow(const VHUnitClass* c, const long x, const long y, float& width, float& length)
+{
+    width = length = c != nullptr ? c->mShadowScale : 0.0f;
+    if (TileHasTree(x - 1, y - 1) && TileHasTree(x + 1, y + 1))
+        width = length = 0.0f;
+}
+
+VHComplexUnit* Outermost(VHComplexUnit* unit)
+{
+    while (unit != nullptr && unit->mHolder != nullptr)
+        unit = unit->mHolder;
+    return unit;
+}
+
+bool InDragRectangle(const VHUnit* unit)
+{
+    return std::find(gU4E9230.begin(), gU4E9230.end(), static_cast<unsigned long>(unit->mUnitID)) !=
+           gU4E9230.end();
+}
+
+bool IsSelectedByLocal(VHUnit* unit)
+{
+    VHPlayer* const local = LocalPlayer();
+    if (local == nullptr)
+        return false;
+    if (local->mSelectedViewedUnit == unit)
+        return true;
+    VHComplexUnit* const complex = unit->GetComplexUnit();
+    return complex != nullptr && local->SelectedGroupContains(complex);
+}
+
+void ClearRangeRings()
+{
+    for (VHRenderLine& line : gU529050)
+        if (line.mTexture != nullptr)
+            line.mTexture->Dereference();
+    gU529050.clear();
+}
+
+void UnloadGhostRecords(VHRenderLists& lists)
+{
+    lists.mGhostRecords.clear();
+}
+
+// An unfinished building shows the owner's graphic object of its construction class over it.
+void ShowConstructionStage(VHRenderUnit& record, VHPlayer* owner, const VHUnitClass* c)
+{
+    const VHUnitClass* const stageClass = c->mScaffoldingClass;
+    VHUnitClassUpgrade* const stage =
+        owner != nullptr ? owner->GetUnitClassUpgrade(static_cast<long>(stageClass->mUnitType))
+                         : nullptr;
+    VHGraphicObject* const attached =
+        stage != nullptr && stage->mGraphic != nullptr ? stage->mGraphic : stageClass->mGraphic;
+    record.mAttachedGraphicObject = attached;
+    LoadMedia(attached);
+}
+
+// Scales the transformation's z axis (a building rising as it is built), its position kept.
+void ScaleHeight(GETransformation& transformation, const float share)
+{
+    const GE3DPoint p = transformation.GetPosition();
+    for (int row = 0; row < 3; ++row)
+        transformation.m[row][2] *= share;
+    transformation.SetPosition(p);
+}
+
+// The record's unit-independent part from the class and owner.
+void FillClassValues(VHRenderUnit& record, VHUnitClass* c, const VHPlayer* owner)
+{
+    record.mUnitClass = c;
+    record.mFootprint = Footprint(c);
+    record.mTeamColor = owner != nullptr ? owner->mColor : GEColor{1.0f, 1.0f, 1.0f};
+    record.mTintColor = GEColor{1.0f, 1.0f, 1.0f};
+    record.mTinted = false;
+    record.mTintAmount = 0.0f;
+    record.mCategory = c != nullptr ? c->mCategory : 0;
+    record.mUnitType = c != nullptr ? c->mUnitType : 0;
+    record.mFamily = c != nullptr ? c->mFamily : 0;
+    record.mSelectionSize = c != nullptr ? c->mSelectionSize : 0.0f;
+    record.mShadowWidth = record.mShadowLength = c != nullptr ? c->mShadowScale : 0.0f;
+    record.mOwner = owner != nullptr ? owner->mPlayerNumber : 0;
+    record.mLabel = sNoLabel;
+    record.mRingCount = 0;
+    record.mProgress = -1.0f;
+    record.mOpacity = 1.0f;
+    record.mDimmed = false;
+    record.mGateSidePart = false;
+    record.mGateValue = 0;
+    record.mStateKind = 0;
+    record.mAttachedGraphicObject = nullptr;
+    record.mCurrentFrame = record.mNextFrame = 0;
+    record.mFramePosition = 0.0f;
+}
+
+// The unit's record joins the list, its shadow the ground shadows (complex units that are not
+// foundations), and the unit the picker.
+void FileUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<VHRenderUnit>& list,
+              const VHRenderFrameInfo& info)
+{
+    VHGraphicObject* const graphic = static_cast<VHGraphicObject*>(record->mGraphicObject);
+    if (!info.mShadowCasters && gUnitPicker != nullptr && unit != nullptr)
+        gUnitPicker->AddUnit(unit, record->mTransformation, record->mOpacity);
+    list.Add(TextureOf(graphic, static_cast<long>(record->mModelVariant)), record);
+    if (!info.mShadowCasters && unit != nullptr && unit->GetComplexUnit() != nullptr &&
+        !unit->IsFoundation())
+        VHRenderLists::sInstance.mUnitShadows.Add(
+            graphic != nullptr ? graphic->mShadowTexture : nullptr, record);
+}
+
+// The units on a tile in fill order: each unit's outermost carrier, then the units it carries.
+template <class Visit>
+void WalkTileUnits(RTSTile* tile, Visit visit)
+{
+    for (RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext) {
+        VHUnit* const unit = node->mUnit;
+        if (unit == nullptr)
+            continue;
+        VHComplexUnit* const complex = unit->GetComplexUnit();
+        if (complex == nullptr) {
+            visit(unit);
+            continue;
+        }
+        VHComplexUnit* const outer = Outermost(complex);
+        visit(outer);
+        std::vector<VHComplexUnit*> pending(outer->mCargo.begin(), outer->mCargo.end());
+        for (size_t i = 0; i < pending.size(); ++i) {
+            VHComplexUnit* const carried = pending[i];
+            if (carried == nullptr)
+                continue;
+            visit(carried);
+            pending.insert(pending.end(), carried->mCargo.begin(), carried->mCargo.end());
+        }
+    }
+}
+
+void FillTileUnits(RTSTile* tile, std::vector<VHUnit*>& drawn, VHRenderFrameInfo& info,
+                   const bool cull)
+{
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    WalkTileUnits(tile, [&](VHUnit* unit) {
+        if (gUnitPicker != nullptr && gUnitPicker->Contains(unit))
+            return;
+        if (!VHRenderObject::IsUnitDrawn(unit, static_cast<VHTile*>(tile), drawn, cull))
+            return;
+        if (IsTreeClass(unit->mUnitClass)) {
+            VHRenderShadow* const record = lists.NewObject();
+            if (record == nullptr)
+                return;
+            if (info.mShadowCasters) {
+                record->mOpacity = 1.0f;
+                VHRenderObject::FillObject(unit, record, lists.mShadowCasterObjects, info);
+                return;
+            }
+            const bool translucent = VHRenderObject::GetUnitOpacity(unit, record->mOpacity);
+            VHRenderObject::FillObject(
+                unit, record, translucent ? lists.mTranslucentObjects : lists.mOpaqueObjects, info);
+            return;
+        }
+        VHRenderUnit* const record = lists.NewUnit();
+        if (record == nullptr)
+            return;
+        if (info.mShadowCasters) {
+            VHRenderObject::FillUnit(unit, record, lists.mShadowCasterUnits, info);
+            record->mOpacity = 1.0f;
+            return;
+        }
+        if (unit->GetComplexUnit() != nullptr)
+            ++info.mComplexUnits;
+        float opacity = 1.0f;
+        const bool translucent = VHRenderObject::GetUnitOpacity(unit, opacity);
+        record->mOpacity = opacity;
+        VHRenderObject::FillUnit(unit, record,
+                                 translucent ? lists.mTranslucentUnits : lists.mOpaqueUnits, info);
+    });
+}
+
+bool TileVisibleToLocal(const VHTile* tile)
+{
+    return gFreeCamera || tile->IsVisibleTo(LocalPlayer());
+}
+
+void FillTileDoppelgangers(VHTile* tile, std::vector<VHDoppelganger*>& handled,
+                           VHRenderFrameInfo& info)
+{
+    VHPlayer* const local = LocalPlayer();
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    for (VHDoppelganger* const doppelganger : tile->mDoppelgangers) {
+        if (doppelganger == nullptr || doppelganger->mPlayer != local || local == nullptr)
+            continue;
+        VHUnit* const unit = doppelganger->mUnit;
+        if (unit == nullptr || unit->mUnitClass == nullptr)
+            continue;
+        if (unit->mIsValid && unit->IsFoundation() && doppelganger->GetPlayer() != local)
+            continue;
+        if (Footprint(unit->mUnitClass) > 1) {
+            if (std::find(handled.begin(), handled.end(), doppelganger) != handled.end())
+                continue;
+            handled.push_back(doppelganger);
+        }
+        if (IsTreeClass(unit->mUnitClass))
+            VHRenderObject::FillDoppelgangerObject(doppelganger, lists.mOpaqueObjects, info);
+        else
+            VHRenderObject::FillDoppelgangerUnit(
+                doppelganger,
+                MayHideUnits(unit->mUnitClass) ? lists.mTranslucentUnits : lists.mOpaqueUnits,
+                info);
+    }
+}
+
+// The drag rectangle's units of this frame: the editor's (free camera) or the game's selection
+// control's while it drags.
+void UpdateDragRectangle()
+{
+    gU4E9230.clear();
+    if (gUnitPicker == nullptr)
+        return;
+    GERectangle rectangle;
+    VHRendererHost& host = VHRenderer();
+    if (gFreeCamera) {
+        if (host.GetEditorDragRectangle(rectangle))
+            gUnitPicker->PickUnitsInRectangle(rectangle, 0, gU4E9230);
+        return;
+    }
+    if (host.GetSelectionDragRectangle(rectangle))
+        gUnitPicker->PickUnits(rectangle, LocalPlayer(), 0, gU4E9230);
+}
+
+void ChooseMusic(const VHRenderFrameInfo& info)
+{
+    if (gMusicFollowsBattle == nullptr || !*gMusicFollowsBattle || gMusicManager == nullptr)
+        return;
+    if (!VHMusicDecisionDue(TMGetTime(), sU529090))
+        return;
+    gMusicManager->SetIntensity(VHChooseMusicIntensity(info.mCombatCount, info.mComplexUnits,
+                                                       gMusicManager->GetIntensity()));
+}
+
+} // namespace
+
+float VHTreeSway(const uint32_t clock, const uint64_t id)
+{
+    const long phase = static_cast<long>((clock + id * 8) % 360) - 180;
+    const float a = static_cast<float>(phase) * -0.01745329238474369f + 1.5707963705062866f;
+    const float blend = (std::cos(a) + 1.0f) * 0.5f;
+    return std::min(1.0f, std::max(0.0f, blend));
+}
+
+bool VHRenderObject::GetUnitOpacity(VHUnit* unit, float& opacity)
+{
+    return sGetUnitOpacitySlot->Get<VHOpacityFunction>()(unit, opacity);
+}
+
+bool VHRenderObject::GetUnitOpacityBody(VHUnit* unit, float& opacity)
+{
+    opacity = 1.0f;
+    bool translucent = false;
+    if (unit == nullptr)
+        return false;
+    VHUnitClass* const c = unit->mUnitClass;
+    const int64_t mode = gHiddenUnitsMode != nullptr ? *gHiddenUnitsMode : 1;
+    bool hidden = false;
+    if (mode == 2)
+        hidden = MayHideUnits(c);
+    else if (mode == 1)
+        hidden = (MayHideUnits(c) || (unit->mUnitFlags & kVHUnitPositionChanged) != 0) &&
+                 (unit->mUnitFlags & kVHUnitHidden) != 0;
+    VHComplexUnit* const complex = unit->GetComplexUnit();
+    if (hidden) {
+        opacity = kHiddenOpacity;
+        translucent = true;
+    } else if (complex != nullptr) {
+        if (StateKind(unit) == kDecayingState) {
+            const float decay = c != nullptr ? static_cast<float>(c->mRottingTime) : 0.0f;
+            opacity = decay > 0.0f ? static_cast<float>(complex->mRottingAwayTime) / decay : 0.0f;
+            opacity = std::min(1.0f, std::max(0.0f, opacity));
+            translucent = opacity < 1.0f;
+        } else if (!complex->mIsCloaked || gFreeCamera) {
+            opacity = 1.0f;
+        } else {
+            opacity = kCloakLevel;
+            translucent = opacity < 1.0f;
+            VHPlayer* const local = LocalPlayer();
+            if (unit->mPlayer != nullptr && local != nullptr && unit->mPlayer != local &&
+                unit->mPlayer->IsEnemyOf(local))
+                opacity = VHCloakedOpacity(kCloakLevel);
+        }
+    }
+    // A land building close to the near plane fades, so that the camera never sits inside one.
+    if (complex != nullptr && c != nullptr && c->IsLandBuilding() &&
+        !(gWorld != nullptr && gWorld->mInCinematic) && !gOrthographicView &&
+        complex->mPhysicalModel.mModel != nullptr) {
+        const GEModel* const model = complex->mPhysicalModel.mModel;
+        const unsigned long frame = complex->mPhysicalModel.mFrame;
+        const GEBoundingBox& box = model->GetBoundingBox(frame);
+        const GE3DPoint middle((box.mMinimum.x + box.mMaximum.x) * 0.5f,
+                               (box.mMinimum.y + box.mMaximum.y) * 0.5f,
+                               (box.mMinimum.z + box.mMaximum.z) * 0.5f);
+        GE3DPoint world;
+        complex->mPhysicalModel.mTransformation.Apply(middle, world);
+        GE3DPoint camera;
+        gU4E8F08.mWorldToCamera.Apply(world, camera);
+        const float depth = camera.y - complex->mPhysicalModel.mScale * model->GetRadius(frame);
+        const float gap = depth - gU4E8F08.mNear;
+        if (gap < 0.5f) {
+            opacity = std::min(opacity, std::max(0.0f, 2.0f * gap));
+            translucent = true;
+        }
+    }
+    if (sModAskUnitOpacitySlot->mFunction != sModAskUnitOpacitySlot->mDefault) {
+        const float asked = sModAskUnitOpacitySlot->Get<VHModOpacityFunction>()(unit, opacity);
+        if (asked < 1.0f && asked != opacity)
+            translucent = true;
+        opacity = asked;
+    }
+    return translucent;
+}
+
+bool VHRenderObject::IsUnitDrawn(VHUnit* unit, VHTile* tile, std::vector<VHUnit*>& drawn,
+                                 const bool cull)
+{
+    if (unit == nullptr || unit->mUnitClass == nullptr || tile == nullptr)
+        return false;
+    VHUnitClass* const c = unit->mUnitClass;
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    if (!(gFreeCamera || tile->IsSeenBy(LocalPlayer())))
+        return false;
+    if (c->mScale == 0.0f)
+        return false;
+    if (IsTreeClass(c)) {
+        if (lists.mUsedObjects >= lists.ObjectCapacity())
+            return false;
+        if (!cull)
+            return true;
+        const long x = static_cast<long>(unit->mTileX);
+        const long y = static_cast<long>(unit->mTileY);
+        VHTreeRecord* const record = TreeRecord(unit, x, y);
+        const GE3DPoint point = TreePoint(unit, x, y, record);
+        VHGraphicObject* const graphic = ClassGraphic(unit);
+        GEModel* const model = ModelOf(graphic, 0);
+        if (model == nullptr)
+            return false;
+        const float scale = VHTreeScale(c->mScale, unit->mUnitID);
+        const float yaw = gRenderEnvironment.mCameraYaw - kBillboardTurn;
+        const float radius = model->GetRadius(0);
+        if (!gOrthographicView && record != nullptr && record->mSphereValid &&
+            record->mSphereYaw == yaw && record->mSphereModel == model &&
+            record->mSphereScale == scale && record->mSphereModelRadius == radius)
+            return GEPhysicalModel::IsSphereInView(gU4E8F08, record->mSphereCentre,
+                                                   record->mSphereRadius);
+        GEPhysicalModel physical(model, YawAt(yaw, point), scale);
+        if (gOrthographicView)
+            return physical.Intersects(gU4E8F08, true);
+        GE3DPoint centre;
+        float sphere = 0.0f;
+        physical.GetViewSphere(centre, sphere);
+        if (record != nullptr) {
+            record->mSphereValid = true;
+            record->mSphereYaw = yaw;
+            record->mSphereModel = model;
+            record->mSphereScale = scale;
+            record->mSphereModelRadius = radius;
+            record->mSphereCentre = centre;
+            record->mSphereRadius = sphere;
+        }
+        return GEPhysicalModel::IsSphereInView(gU4E8F08, centre, sphere);
+    }
+    if (c->mUnitType == kNeverDrawnType)
+        return false;
+    if (lists.mUsedUnits >= lists.UnitCapacity())
+        return false;
+    VHComplexUnit* const complex = unit->GetComplexUnit();
+    if (complex != nullptr && StateKind(unit) == kDeadState)
+        return false;
+    if (Footprint(c) > 1) {
+        if (std::find(drawn.begin(), drawn.end(), unit) != drawn.end())
+            return false;
+        drawn.push_back(unit);
+    }
+    if (complex != nullptr) {
+        if (cull && c->mCategory != kGateCategory &&
+            !complex->mPhysicalModel.Intersects(gU4E8F08, gOrthographicView))
+            return false;
+        if (gFreeCamera)
+            return true;
+        if (unit->IsFoundation())
+            return IsLocal(unit);
+        return true;
+    }
+    if (cull) {
+        const float f = static_cast<float>(Footprint(c));
+        const float x = static_cast<float>(unit->mTileX) + f / 2.0f;
+        const float y = static_cast<float>(unit->mTileY) + f / 2.0f;
+        const float scale =
+            unit->mPlayerUnitClass != nullptr && unit->mPlayerUnitClass->mScale > 0.0f
+                ? unit->mPlayerUnitClass->mScale
+                : c->mScale;
+        const float yaw = c->mFacesCamera ? gRenderEnvironment.mCameraYaw - kBillboardTurn : 0.0f;
+        if (!ModelInView(ModelOf(ClassGraphic(unit), 0),
+                         YawAt(yaw, GE3DPoint(x, y, TerrainHeight(x, y))), scale))
+            return false;
+    }
+    if (unit->IsPathMarker())
+        return IsLocal(unit);
+    return true;
+}
+
+void VHRenderObject::FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<VHRenderUnit>& list,
+                              VHRenderFrameInfo& info)
+{
+    VHUnitClass* const c = unit->mUnitClass;
+    VHComplexUnit* const complex = unit->GetComplexUnit();
+    const float opacity = record->mOpacity;
+    FillClassValues(*record, c, unit->mPlayer);
+    record->mOpacity = opacity;
+    record->mUnitID = static_cast<int64_t>(unit->mUnitID);
+    if (unit->GetHitPoints() <= 0)
+        record->mShadowWidth = record->mShadowLength = 0.0f;
+    if (info.mAmbientUpdate) {
+        if (complex != nullptr)
+            gAmbientSoundManager.mAnalyzer.CountUnit(complex);
+        else
+            gAmbientSoundManager.mAnalyzer.CountTree(unit);
+    }
+    const long variant = Variant(unit);
+    record->mModelVariant = variant;
+    VHGraphicObject* const graphic = ClassGraphic(unit);
+    record->mGraphicObject = graphic;
+    LoadMedia(graphic);
+    record->mStateKind = StateKind(unit);
+    VHPlayer* const local = LocalPlayer();
+    if (complex != nullptr) {
+        record->mModelScale = complex->mPhysicalModel.mScale;
+        if (complex->mHighlighted) {
+            record->mTintColor = complex->mColor;
+            record->mTintAmount = kTintAmount;
+            record->mTinted = true;
+        }
+        if (c != nullptr && c->mCategory == kGateCategory && unit->GetHitPoints() > 0 &&
+            complex->mLinkedPart != nullptr) {
+            record->mGateSidePart = true;
+            record->mGateValue = static_cast<uint32_t>(complex->mFacingQuarter);
+        }
+        if (gMusicFollowsBattle != nullptr && *gMusicFollowsBattle && unit->GetHitPoints() > 0) {
+            const int64_t kind = record->mStateKind;
+            if (kind == 2 || kind == 3 || kind == 11)
+                info.mCombatCount += 1.0f;
+        }
+        if (!info.mShadowCasters && complex->mIsComplete && ShowsRangeRing(c) && local != nullptr &&
+            local->SelectedGroupContains(complex)) {
+            const float range =
+                unit->mPlayerUnitClass != nullptr ? unit->mPlayerUnitClass->mRange : c->mRange;
+            DrawGroundCircle(complex->mPhysicalModel.mTransformation, range, kRangeRingKind);
+        }
+        if (!unit->IsFoundation() && complex->mTurretAngles != nullptr)
+            record->mTurretYaws.assign(complex->mTurretAngles,
+                                       complex->mTurretAngles + complex->mNumTurretAngles);
+        // Bars and labels.
+        if (!info.mShadowCasters) {
+            const bool bars = gFreeCamera ? InDragRectangle(unit)
+                                          : IsSelectedByLocal(unit) || InDragRectangle(unit);
+            const bool landBuildingDead =
+                c != nullptr && c->IsLandBuilding() && unit->GetHitPoints() <= 0;
+            const auto fractions = [&]() {
+                const int64_t maximum = unit->GetMaxHitPoints();
+                record->mHealthFractions.resize(1);
+                record->mHealthFractions[0] =
+                    maximum > 0
+                        ? static_cast<float>(unit->GetHitPoints()) / static_cast<float>(maximum)
+                        : 0.0f;
+                if (IsLocal(unit) || !IsEnemyOfLocal(unit->mPlayer)) {
+                    for (VHComplexUnit* const carried : complex->mCargo) {
+                        if (carried == nullptr)
+                            continue;
+                        const int64_t m = carried->GetMaxHitPoints();
+                        record->mHealthFractions.push_back(
+                            m > 0 ? static_cast<float>(carried->GetHitPoints()) /
+                                        static_cast<float>(m)
+                                  : 0.0f);
+                    }
+                }
+            };
+            if (bars && !landBuildingDead) {
+                fractions();
+                VHRenderLists::sInstance.mUnitsWithBars.push_back(record);
+            } else if (!bars && unit == info.mHoveredUnit) {
+                fractions();
+                VHRenderLists::sInstance.mHoveredUnit = record;
+                if (OwnerIndex(unit) != 0 && !IsLocal(unit) && unit->mPlayer != nullptr) {
+                    gU529044 = record;
+                    gU529030 = unit->mPlayer->GetName();
+                }
+            }
+        }
+        // Animation and placement.
+        if (!unit->IsFoundation()) {
+            record->mCurrentFrame = static_cast<int64_t>(complex->mPhysicalModel.mFrame);
+            record->mNextFrame = complex->mNextFrame;
+        }
+        record->mTransformation = complex->mPhysicalModel.mTransformation;
+        if (c != nullptr && c->mFacesCamera) {
+            const GE3DPoint position = record->mTransformation.GetPosition();
+            record->mTransformation = YawAt(info.mBillboardYaw, position);
+        }
+        if (unit->IsFoundation() && c != nullptr) {
+            GE3DPoint p = record->mTransformation.GetPosition();
+            if (c->mUnitType == kSpaceStationType)
+                p.z -= gSpaceStationHeight;
+            else if (c->mUnitType == kSpaceTurretType)
+                p.z -= gSpaceTurretHeight;
+            record->mTransformation.SetPosition(p);
+        } else if (!complex->mIsComplete && c != nullptr && c->mScaffoldingClass != nullptr) {
+            ShowConstructionStage(*record, unit->mPlayer, c);
+            const int64_t maximum = unit->GetMaxHitPoints();
+            ScaleHeight(record->mTransformation,
+                        maximum > 0
+                            ? static_cast<float>(unit->GetHitPoints()) / static_cast<float>(maximum)
+                            : 0.0f);
+        }
+    } else {
+        record->mModelScale =
+            unit->mPlayerUnitClass != nullptr && unit->mPlayerUnitClass->mScale > 0.0f
+                ? unit->mPlayerUnitClass->mScale
+                : (c != nullptr ? c->mScale : 1.0f);
+        if (!info.mShadowCasters) {
+            VHPlayer* const player = LocalPlayer();
+            const bool bars =
+                (!gFreeCamera && player != nullptr && player->mSelectedViewedUnit == unit) ||
+                InDragRectangle(unit);
+            if (bars) {
+                record->mHealthFractions.resize(1);
+                record->mProgress = -1.0f;
+                VHRenderLists::sInstance.mUnitsWithBars.push_back(record);
+            }
+        }
+        const float f = static_cast<float>(record->mFootprint);
+        GE3DPoint point(static_cast<float>(unit->mTileX) + f / 2.0f,
+                        static_cast<float>(unit->mTileY) + f / 2.0f, 0.0f);
+        point.z = TerrainHeight(point.x, point.y);
+        if (c != nullptr)
+            c->GroundLocation(point);
+        if (unit->IsPathMarker())
+            point.z = std::max(point.z, gRenderEnvironment.mMarkerFloor);
+        const float yaw = c != nullptr && c->mFacesCamera ? info.mBillboardYaw : 0.0f;
+        record->mTransformation = YawAt(yaw, point);
+    }
+    record->mGroundHeight = TerrainHeight(record->mTransformation.GetPosition().x,
+                                          record->mTransformation.GetPosition().y);
+    FileUnit(unit, record, list, info);
+}
+
+void VHRenderObject::FillObject(VHUnit* unit, VHRenderShadow* record,
+                                VHRenderList<VHRenderShadow>& list, VHRenderFrameInfo& info)
+{
+    VHUnitClass* const c = unit->mUnitClass;
+    const long x = static_cast<long>(unit->mTileX);
+    const long y = static_cast<long>(unit->mTileY);
+    VHTreeRecord* const tree = TreeRecord(unit, x, y);
+    record->mPosition = TreePoint(unit, x, y, tree);
+    if (tree != nullptr &&
+        !(tree->mTransformationValid && tree->mTransformationYaw == info.mBillboardYaw)) {
+        tree->mTransformation = YawAt(info.mBillboardYaw, record->mPosition);
+        tree->mTransformationYaw = info.mBillboardYaw;
+        tree->mTransformationValid = true;
+    }
+    if (info.mAmbientUpdate)
+        gAmbientSoundManager.mAnalyzer.CountTree(unit);
+    const int64_t maximum = unit->GetMaxHitPoints();
+    record->mHealthFraction =
+        maximum > 0 ? static_cast<float>(unit->GetHitPoints()) / static_cast<float>(maximum) : 1.0f;
+    VHGraphicObject* const graphic = ClassGraphic(unit);
+    record->mGraphicObject = graphic;
+    LoadMedia(graphic);
+    record->mModelScale = VHTreeScale(c->mScale, unit->mUnitID);
+    TreeShadow(c, x, y, record->mShadowWidth, record->mShadowLength);
+    record->mSelectionSize = 0.0f;
+    record->mDimmed = false;
+    record->mModelVariant = 0;
+    if (!info.mShadowCasters) {
+        VHPlayer* const local = LocalPlayer();
+        const bool bars =
+            (!gFreeCamera && local != nullptr && local->mSelectedViewedUnit == unit) ||
+            (gFreeCamera && InDragRectangle(unit));
+        if (bars) {
+            record->mSelectionSize = c->mSelectionSize;
+            VHRenderLists::sInstance.mObjectsWithBars.push_back(record);
+        }
+    }
+    if (graphic != nullptr && graphic->mFrameCount[0] >= 2) {
+        record->mCurrentFrame = 0;
+        record->mNextFrame = 1;
+        record->mFramePosition = VHTreeSway(sSwayClock, unit->mUnitID);
+    } else {
+        record->mCurrentFrame = record->mNextFrame = 0;
+        record->mFramePosition = 0.0f;
+    }
+    list.Add(TextureOf(graphic, 0), record);
+    if (!info.mShadowCasters) {
+        if (gUnitPicker != nullptr)
+            gUnitPicker->AddUnit(unit,
+                                 tree != nullptr ? tree->mTransformation
+                                                 : YawAt(info.mBillboardYaw, record->mPosition),
+                                 record->mOpacity);
+        VHRenderLists::sInstance.mObjectShadows.Add(
+            graphic != nullptr ? graphic->mShadowTexture : nullptr, record);
+    }
+}
+
+void VHRenderObject::FillDoppelgangerObject(VHDoppelganger* doppelganger,
+                                            VHRenderList<VHRenderShadow>& list,
+                                            VHRenderFrameInfo& info)
+{
+    VHUnit* const unit = doppelganger->mUnit;
+    VHUnitClass* const c = unit->mUnitClass;
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    if (lists.mUsedObjects >= lists.ObjectCapacity())
+        return;
+    const long x =
+        doppelganger->IsComplex() ? doppelganger->GetTileX() : static_cast<long>(unit->mTileX);
+    const long y =
+        doppelganger->IsComplex() ? doppelganger->GetTileY() : static_cast<long>(unit->mTileY);
+    const GE3DPoint point = TreePoint(unit, x, y, nullptr);
+    VHGraphicObject* const graphic = doppelganger->GetModel();
+    const float scale = VHTreeScale(c->mScale, unit->mUnitID);
+    if (!ModelInView(ModelOf(graphic, 0), YawAt(info.mBillboardYaw, point), scale))
+        return;
+    VHRenderShadow* const record = lists.NewObject();
+    if (record == nullptr)
+        return;
+    record->mPosition = point;
+    record->mGraphicObject = graphic;
+    LoadMedia(graphic);
+    record->mModelScale = scale;
+    VHPlayer* const owner = doppelganger->GetPlayer();
+    VHUnitClassUpgrade* const upgrade =
+        owner != nullptr ? owner->GetUnitClassUpgrade(static_cast<long>(c->mUnitType)) : nullptr;
+    const int64_t maximum = upgrade != nullptr ? upgrade->mHitPoints : c->mHitPoints;
+    record->mHealthFraction =
+        maximum > 0 ? static_cast<float>(doppelganger->GetHitPoints()) / static_cast<float>(maximum)
+                    : 1.0f;
+    record->mOpacity = 1.0f;
+    record->mDimmed = true;
+    record->mSelectionSize = 0.0f;
+    record->mModelVariant = 0;
+    TreeShadow(c, x, y, record->mShadowWidth, record->mShadowLength);
+    record->mCurrentFrame = static_cast<int64_t>(doppelganger->GetFrame());
+    if (graphic != nullptr && graphic->mFrameCount[0] > record->mCurrentFrame + 1) {
+        record->mNextFrame = record->mCurrentFrame + 1;
+        record->mFramePosition = VHTreeSway(sSwayClock, unit->mUnitID);
+    } else {
+        record->mNextFrame = record->mCurrentFrame;
+        record->mFramePosition = 0.0f;
+    }
+    list.Add(TextureOf(graphic, 0), record);
+    if (gUnitPicker != nullptr)
+        gUnitPicker->AddUnit(unit, YawAt(info.mBillboardYaw, point), record->mOpacity);
+    lists.mObjectShadows.Add(graphic != nullptr ? graphic->mShadowTexture : nullptr, record);
+}
+
+void VHRenderObject::FillDoppelgangerUnit(VHDoppelganger* doppelganger,
+                                          VHRenderList<VHRenderUnit>& list, VHRenderFrameInfo& info)
+{
+    VHUnit* const unit = doppelganger->mUnit;
+    VHUnitClass* const c = unit->mUnitClass;
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    if (lists.mUsedUnits >= lists.UnitCapacity())
+        return;
+    GETransformation placement;
+    if (doppelganger->IsComplex()) {
+        doppelganger->GetTransformation(placement);
+    } else {
+        const float x = static_cast<float>(unit->mTileX) + 0.5f;
+        const float y = static_cast<float>(unit->mTileY) + 0.5f;
+        placement = YawAt(0.0f, GE3DPoint(x, y, TerrainHeight(x, y)));
+    }
+    if (c->mFacesCamera)
+        placement = YawAt(info.mBillboardYaw, placement.GetPosition());
+    VHGraphicObject* const graphic = doppelganger->GetModel();
+    const long variant =
+        std::clamp(doppelganger->GetAnimation(), 0L, static_cast<long>(kVHGraphicSlotCount) - 1);
+    const float scale = doppelganger->GetScale();
+    if (!ModelInView(ModelOf(graphic, variant), placement, scale))
+        return;
+    VHRenderUnit* const record = lists.NewUnit();
+    if (record == nullptr)
+        return;
+    VHPlayer* const owner = doppelganger->GetPlayer();
+    FillClassValues(*record, c, owner);
+    if (doppelganger->IsFoundation())
+        record->mShadowWidth = 0.0f;
+    record->mUnitID = static_cast<int64_t>(unit->mUnitID);
+    record->mModelScale = scale;
+    record->mOpacity = 1.0f;
+    record->mDimmed = true;
+    record->mGraphicObject = graphic;
+    LoadMedia(graphic);
+    record->mModelVariant = variant;
+    record->mCurrentFrame = static_cast<int64_t>(doppelganger->GetFrame());
+    record->mNextFrame = record->mCurrentFrame;
+    const int64_t hitPoints = doppelganger->GetHitPoints();
+    if (!doppelganger->IsBuilt() && c->mScaffoldingClass != nullptr) {
+        if (hitPoints > 1)
+            ShowConstructionStage(*record, owner, c);
+        if (hitPoints != 1) {
+            VHUnitClassUpgrade* const upgrade =
+                owner != nullptr ? owner->GetUnitClassUpgrade(static_cast<long>(c->mUnitType))
+                                 : nullptr;
+            const int64_t maximum = upgrade != nullptr ? upgrade->mHitPoints : c->mHitPoints;
+            ScaleHeight(placement, maximum > 0
+                                       ? static_cast<float>(hitPoints) / static_cast<float>(maximum)
+                                       : 0.0f);
+        }
+    }
+    record->mTransformation = placement;
+    record->mGroundHeight = TerrainHeight(placement.GetPosition().x, placement.GetPosition().y);
+    if (gUnitPicker != nullptr)
+        gUnitPicker->AddUnit(unit, placement, record->mOpacity);
+    list.Add(TextureOf(graphic, variant), record);
+    lists.mUnitShadows.Add(graphic != nullptr ? graphic->mShadowTexture : nullptr, record);
+}
+
+void VHRenderObject::FillShadowCasters(VHRenderFrameInfo& info)
+{
+    VHMap* const map = Map();
+    if (map == nullptr || map->mTerrainMesh.mVisibleRows.empty())
+        return;
+    long lowX = 0;
+    long lowY = 0;
+    long highX = -1;
+    long highY = -1;
+    bool first = true;
+    for (const auto& span : map->mTerrainMesh.mVisibleRows) {
+        if (first) {
+            lowY = highY = span.first;
+            lowX = span.second.first;
+            highX = span.second.second;
+            first = false;
+            continue;
+        }
+        lowY = std::min(lowY, span.first);
+        highY = std::max(highY, span.first);
+        lowX = std::min(lowX, span.second.first);
+        highX = std::max(highX, span.second.second);
+    }
+    const GEVector& light = gU4E9210;
+    const float dx = -light.x;
+    const float dy = -light.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length > 0.0f) {
+        const float nx = dx / length;
+        const float ny = dy / length;
+        const long reachX = static_cast<long>(std::ceil(std::fabs(nx) * kShadowReach));
+        const long reachY = static_cast<long>(std::ceil(std::fabs(ny) * kShadowReach));
+        if (nx > 0.0f)
+            highX += reachX;
+        else
+            lowX -= reachX;
+        if (ny > 0.0f)
+            highY += reachY;
+        else
+            lowY -= reachY;
+    }
+    const long side = static_cast<long>(map->mGridSize);
+    lowX = std::max(0L, lowX);
+    lowY = std::max(0L, lowY);
+    highX = std::min(side - 1, highX);
+    highY = std::min(side - 1, highY);
+    info.mShadowCasters = true;
+    std::vector<VHUnit*> drawn;
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    for (long y = lowY; y <= highY; ++y) {
+        for (long x = lowX; x <= highX; ++x) {
+            VHTile* const tile = map->GetTileAtLocation(x, y);
+            if (tile == nullptr || tile->mUnitList == nullptr || !TileVisibleToLocal(tile))
+                continue;
+            WalkTileUnits(tile, [&](VHUnit* unit) {
+                VHComplexUnit* const complex = unit->GetComplexUnit();
+                if (complex != nullptr &&
+                    (StateKind(unit) == kDecayingState || (complex->mIsCloaked && !gFreeCamera)))
+                    return;
+                if (gUnitPicker != nullptr && gUnitPicker->Contains(unit))
+                    return;
+                if (!IsUnitDrawn(unit, tile, drawn, false))
+                    return;
+                if (IsTreeClass(unit->mUnitClass)) {
+                    VHRenderShadow* const record = lists.NewObject();
+                    if (record == nullptr)
+                        return;
+                    record->mOpacity = 1.0f;
+                    FillObject(unit, record, lists.mShadowCasterObjects, info);
+                    return;
+                }
+                VHRenderUnit* const record = lists.NewUnit();
+                if (record == nullptr)
+                    return;
+                record->mOpacity = 1.0f;
+                FillUnit(unit, record, lists.mShadowCasterUnits, info);
+            });
+        }
+    }
+    info.mShadowCasters = false;
+}
+
+void VHRenderObject::FillGhostRecords()
+{
+    if (gWorld == nullptr)
+        return;
+    TSCriticalSection* const lock = gWorld->mGhostLock;
+    if (lock != nullptr)
+        lock->Enter();
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    if (gGhostUnitsChanged) {
+        for (VHGhostUnit* const ghost : gWorld->mGhostUnits) {
+            if (ghost == nullptr || ghost->mUnitClass == nullptr)
+                continue;
+            VHUnitClass* const c = ghost->mUnitClass;
+            lists.mGhostRecords.emplace_back();
+            VHRenderUnitRecord& record = lists.mGhostRecords.back();
+            FillClassValues(record, c, ghost->mPlayer);
+            VHGraphicObject* const graphic = ghost->GetModel();
+            record.mGraphicObject = graphic;
+            LoadMedia(graphic);
+            record.mModelVariant = std::clamp(static_cast<long>(ghost->mAnimation), 0L,
+                                              static_cast<long>(kVHGraphicSlotCount) - 1);
+            record.mCurrentFrame = record.mNextFrame = ghost->mAnimationEntry;
+            record.mModelScale = ghost->GetScale();
+            record.mFootprint = ghost->GetTileSize();
+            GE3DPoint p = ghost->mTransformation.GetPosition();
+            p.z += kGhostLift;
+            if (c->mUnitType == kSpaceTurretType)
+                p.z += gSpaceTurretHeight;
+            else if (c->mUnitType == kSpaceStationType)
+                p.z += gSpaceStationHeight;
+            record.mTransformation = ghost->mTransformation;
+            record.mTransformation.SetPosition(p);
+            record.mGhostTileX = ghost->mTileX;
+            record.mGhostTileY = ghost->mTileY;
+            for (long i = 0; i < kVHRenderGhostGrid; ++i)
+                for (long j = 0; j < kVHRenderGhostGrid; ++j) {
+                    record.mGhostHeights[i][j] = ghost->mHeights[i][j];
+                    record.mGhostSquares[i][j] = ghost->mSquares[i][j];
+                }
+            record.mGhostCanPlace = ghost->mCanPlace;
+        }
+    }
+    if (lock != nullptr)
+        lock->Leave();
+}
+
+void VHRenderObject::DrawGroundCircle(const GETransformation& transformation, const float radius,
+                                      const long kind)
+{
+    if (kind != kRangeRingKind)
+        return;
+    VHRenderLine line;
+    line.mTexture = gAreaEffectTexture;
+    if (line.mTexture != nullptr)
+        line.mTexture->Reference();
+    line.mScroll = gU4E9330;
+    const GE3DPoint centre = transformation.GetPosition();
+    VHMap* const map = Map();
+    const float width = radius * std::cos(kRingWidthAngle);
+    line.mPoints.reserve(kRingPoints + 1);
+    for (unsigned long i = 0; i < kRingPoints; ++i) {
+        const float a =
+            static_cast<float>(i) / static_cast<float>(kRingPoints) * 6.2831855f - 3.1415927f;
+        GE3DPoint p(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), 0.0f);
+        const long tx = static_cast<long>(std::floor(p.x));
+        const long ty = static_cast<long>(std::floor(p.y));
+        if (map != nullptr && map->HasMeshTile(tx, ty))
+            p.z = std::max(0.0f, TerrainHeight(p.x, p.y));
+        line.mPoints.emplace_back(p, width);
+    }
+    line.mPoints.push_back(line.mPoints.front());
+    gU529050.push_back(std::move(line));
+}
+
+void VHRenderObject::FillRenderLists()
+{
+    if (gB529068.load())
+        return;
+    const uint32_t now = TMGetTime();
+    if (!sSwayTimeSet) {
+        sSwayTime = now;
+        sSwayTimeSet = true;
+    }
+    if (now - sSwayTime >= kSwayInterval) {
+        sSwayClock += 2;
+        sSwayTime = now;
+    }
+    Fn10E8D1();
+
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    ClearRangeRings();
+    lists.Recycle();
+    UnloadGhostRecords(lists);
+    UnloadFrameMedia();
+    gU529044 = nullptr;
+
+    UpdateDragRectangle();
+
+    VHRenderFrameInfo info;
+    if (!gFreeCamera && gAmbientSoundManager.IsEnabled() && !gAmbientSoundManager.IsPaused()) {
+        ++gAmbientSoundManager.mFrameCount;
+        info.mAmbientUpdate = gAmbientSoundManager.mFrameCount >= gAmbientSoundManager.mNextFrame;
+    }
+    info.mBillboardYaw = gRenderEnvironment.mCameraYaw - kBillboardTurn;
+    ++sL52908C;
+    info.mFrameStamp =
+        1 + (gB529065 ? sL52908C : static_cast<uint64_t>(VHSimulation().GetTickCount()));
+    if (!gFreeCamera && gUnitPicker != nullptr && gMouse != nullptr) {
+        const GE2DPoint mouse(static_cast<float>(gMouse->GetX()),
+                              static_cast<float>(gMouse->GetY()));
+        info.mHoveredUnit = gUnitPicker->PickUnit(mouse, 1);
+        if (info.mHoveredUnit != nullptr && info.mHoveredUnit->GetHitPoints() <= 0) {
+            info.mHoveredUnit->Dereference();
+            info.mHoveredUnit = nullptr;
+        }
+    }
+
+    if (gUnitPicker != nullptr) {
+        gUnitPicker->Lock();
+        gUnitPicker->Reset();
+    }
+    VHMap* const map = Map();
+    if (map != nullptr) {
+        std::vector<VHUnit*> drawn;
+        std::vector<VHDoppelganger*> handled;
+        VHPlayer* const local = LocalPlayer();
+        for (const auto& span : map->mTerrainMesh.mVisibleRows) {
+            const long y = span.first;
+            for (long x = span.second.first; x <= span.second.second; ++x) {
+                VHTile* const tile = map->GetTileAtLocation(x, y);
+                if (tile == nullptr)
+                    continue;
+                if (tile->mUnitList != nullptr && TileVisibleToLocal(tile))
+                    FillTileUnits(tile, drawn, info, true);
+                if (!tile->mDoppelgangers.empty() && !gFreeCamera && !tile->IsSeenBy(local))
+                    FillTileDoppelgangers(tile, handled, info);
+            }
+        }
+        GERasterizer* const rasterizer = VHFrameRasterizer();
+        if (gShadowQuality != nullptr && *gShadowQuality > 1 && rasterizer != nullptr &&
+            rasterizer->GetCaps(kShadowCapability, VHFrameScreen()))
+            FillShadowCasters(info);
+    }
+    if (gUnitPicker != nullptr)
+        gUnitPicker->Unlock();
+    FillGhostRecords();
+    gB529068.store(true);
+
+    ChooseMusic(info);
+    if (info.mAmbientUpdate)
+        gAmbientSoundManager.Update();
+    if (info.mHoveredUnit != nullptr)
+        info.mHoveredUnit->Dereference();
+}
+
+void VHUnloadRenderLists()
+{
+    ClearRangeRings();
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    lists.Recycle();
+    UnloadGhostRecords(lists);
+    UnloadFrameMedia();
+    gU529044 = nullptr;
+    if (gUnitPicker != nullptr) {
+        gUnitPicker->Lock();
+        gUnitPicker->Reset();
+        gUnitPicker->Unlock();
+    }
+}

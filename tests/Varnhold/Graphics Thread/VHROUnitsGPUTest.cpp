@@ -1,0 +1,213 @@
+// The game layers on the display back end (the WebGPU library and lavapipe) at 640 x 480: the
+// terrain layer's scene (its sky box behind everything; the bare test map has no ground
+// textures) and a unit drawn by the units layer in the frame's lighting, read back; the unit's
+// projected centre shows the unit, the sky covers the top of the view, and the frame matches its
+// committed picture within a tolerance. VH_WRITE_GOLDENS=1 writes the picture.
+#include "DX7RasterizerTestSupport.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "FSMemoryFile.h"
+#include "GEModel.h"
+#include "GEModelManager.h"
+#include "VHDemoModels.h"
+#include "VHGraphicObject.h"
+#include "VHLayerTestSupport.h"
+#include "VHLighting.h"
+#include "VHMap.h"
+#include "VHPlayer.h"
+#include "VHPreferences.h"
+#include "VHROTerrain.h"
+#include "VHROUnits.h"
+#include "VHRenderLists.h"
+#include "VHRenderObject.h"
+#include "VHTestPaths.h"
+#include "VHWorld.h"
+
+namespace {
+
+const std::string kGolden =
+    std::string(VH_SOURCE_DIR) + "/tests/Varnhold/Graphics Thread/VHROUnitsGround.png";
+constexpr uint32_t kClear = 0x102030;
+
+GEModel* LoadCube()
+{
+    const std::string bytes = VHDemoRoot::FlatCubeModel(1.0f);
+    unsigned char* const buffer = new unsigned char[bytes.size()];
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    FSMemoryFile file(buffer, static_cast<unsigned long>(bytes.size()), 1000, true);
+    GEModel* const model = new GEModel(static_cast<GEModelManager*>(nullptr));
+    GEModel::SharedFrameMap none;
+    EXPECT_EQ(model->Load(file, none, true), keseOK);
+    return model;
+}
+
+// The camera over the map's middle, from the south-west, looking down at the unit.
+GEViewport Camera()
+{
+    const GEVector eye(2.0f, 2.0f, 10.0f);
+    GEVector forward(8.0f - eye.x, 8.0f - eye.y, -eye.z);
+    forward.Normalize();
+    GEVector right(forward.y, -forward.x, 0.0f);
+    right.Normalize();
+    const GEVector up(right.y * forward.z - right.z * forward.y,
+                      right.z * forward.x - right.x * forward.z,
+                      right.x * forward.y - right.y * forward.x);
+    const float m[4][4] = {{right.x, forward.x, up.x, eye.x},
+                           {right.y, forward.y, up.y, eye.y},
+                           {right.z, forward.z, up.z, eye.z},
+                           {0.0f, 0.0f, 0.0f, 1.0f}};
+    GEViewport viewport(GERectangle::FromEdges(0, 0, 640, 480),
+                        GERectangle::FromEdges(0, 0, 40, 30), GETransformation(m), 1.0f, 200.0f,
+                        1.2f);
+    viewport.SetCameraTransformation(GETransformation(m));
+    return viewport;
+}
+
+class VHROUnitsGPUTest : public DX7RasterizerTest
+{
+protected:
+    void SetUp() override
+    {
+        DX7RasterizerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        gRasterizer = mRasterizer;
+        gModelManager = &mModels;
+        mSavedSettings = gGamePreferences.mSettings;
+        *gDrawClouds = false;
+        mPlayer = new VHPlayer();
+        mWorld.SetPlayer(0, mPlayer);
+        mWorld.mNumPlayers = 1;
+        mWorld.SetMap(new VHMap(16, 16, 1, 0));
+        gWorld = &mWorld;
+        VHROTerrain::CreateSkyModel();
+        mCube = LoadCube();
+        mGraphic.mLoaded = 1;
+        mGraphic.mModels[0] = mCube;
+    }
+    void TearDown() override
+    {
+        VHRenderLists::sInstance.Recycle();
+        mGraphic.mModels[0] = nullptr;
+        if (mCube != nullptr)
+            mCube->Dereference();
+        VHROTerrain::ReleaseSkyModels();
+        gWorld = nullptr;
+        gGamePreferences.mSettings = mSavedSettings;
+        gModelManager = nullptr;
+        gRasterizer = nullptr;
+        DX7RasterizerTest::TearDown();
+    }
+    // One frame of the terrain layer's scene and the units layer's models.
+    std::vector<uint32_t> DrawFrame()
+    {
+        gU4E8F08 = Camera();
+        mRasterizer->SetViewport(gU4E8F08, 0);
+        mRasterizer->SetProjectionMode(1, 0);
+        // Morning light: the sun's lighting of the frame, and the sky's colours for it.
+        mWorld.mTimeOfDay = 0.25f;
+        mWorld.mDaylightDirection = GE3DPoint(0.0f, 0.6f, -0.8f);
+        mWorld.mDaylightOpposite = GE3DPoint(0.0f, -0.6f, -0.8f);
+        VHResetLighting();
+        VHUpdateLighting();
+        UpdateSkyColors();
+        EXPECT_EQ(mRasterizer->BeginScene(Render(), 0), keseOK);
+        const GEColor clear{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f};
+        mRasterizer->Clear(clear, GERectangle::FromEdges(0, 0, 640, 480), 0);
+        mRasterizer->ClearZBuffer(1.0f, GERectangle::FromEdges(0, 0, 640, 480), 0);
+        mTerrain.RenderScene();
+        mUnits.RenderScene();
+        EXPECT_EQ(mRasterizer->EndScene(0), keseOK);
+        {
+            GXLockGuard guard;
+            GXGetCore().Submit();
+            GXGetCore().Wait();
+        }
+        return ReadPixels(*Render());
+    }
+
+    GEModelManager mModels;
+    VHLayerTest::Textures mTextures;
+    VHWorld mWorld;
+    VHPlayer* mPlayer = nullptr;
+    VHGameSettings mSavedSettings;
+    GEModel* mCube = nullptr;
+    VHGraphicObject mGraphic;
+    VHROTerrain mTerrain;
+    VHROUnits mUnits;
+};
+
+TEST_F(VHROUnitsGPUTest, AUnitIsDrawnInFrontOfTheSkyBoxAndMatchesThePicture)
+{
+    VHRenderUnit* const r = VHRenderLists::sInstance.NewUnit();
+    *r = VHRenderUnit();
+    r->mGraphicObject = &mGraphic;
+    r->mTransformation.SetPosition(GE3DPoint(8.0f, 8.0f, 1.0f));
+    VHRenderLists::sInstance.mOpaqueUnits.Add(nullptr, r);
+    const std::vector<uint32_t> pixels = DrawFrame();
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
+
+    GE2DPoint centre;
+    GetScreenPoint(GE3DPoint(8.0f, 8.0f, 1.0f), centre);
+    ASSERT_GT(centre.x, 0.0f);
+    ASSERT_LT(centre.x, 640.0f);
+    ASSERT_GT(centre.y, 0.0f);
+    ASSERT_LT(centre.y, 480.0f);
+    const auto at = [&](float x, float y) {
+        return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] & 0xFFFFFFu;
+    };
+    // Around the unit's projected centre its shaded side stands out from the sky behind it
+    // (the sky box's far corner colours the whole background alike).
+    const uint32_t sky = at(20.0f, 20.0f);
+    unsigned long unit = 0;
+    for (float y = centre.y - 60.0f; y < centre.y + 60.0f; y += 1.0f)
+        for (float x = centre.x - 60.0f; x < centre.x + 60.0f; x += 1.0f)
+            unit += at(x, y) != sky && at(x, y) != kClear;
+    EXPECT_GT(unit, 1000u) << "the unit is drawn at its projected centre";
+    EXPECT_EQ(at(centre.x - 150.0f, centre.y), sky) << "and not beside it";
+    // The sky box lies behind everything: the top of the frame is no longer the clear colour.
+    EXPECT_NE(at(320, 2), kClear) << "the sky";
+
+    if (std::getenv("VH_WRITE_GOLDENS") != nullptr) {
+        std::vector<uint8_t> rgb;
+        for (const uint32_t p : pixels) {
+            rgb.push_back(static_cast<uint8_t>(p >> 16));
+            rgb.push_back(static_cast<uint8_t>(p >> 8));
+            rgb.push_back(static_cast<uint8_t>(p));
+        }
+        ASSERT_NE(stbi_write_png(kGolden.c_str(), 640, 480, 3, rgb.data(), 640 * 3), 0);
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* const golden = stbi_load(kGolden.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(golden, nullptr) << kGolden;
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 480);
+    unsigned long different = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint32_t p = pixels[i];
+        const int d[3] = {static_cast<int>((p >> 16) & 0xFF) - golden[3 * i],
+                          static_cast<int>((p >> 8) & 0xFF) - golden[3 * i + 1],
+                          static_cast<int>(p & 0xFF) - golden[3 * i + 2]};
+        if (std::abs(d[0]) > 3 || std::abs(d[1]) > 3 || std::abs(d[2]) > 3)
+            ++different;
+    }
+    stbi_image_free(golden);
+    // Filtering may round differently along the edges.
+    EXPECT_LT(different, 640u * 480u / 200u);
+}
+
+} // namespace

@@ -1,0 +1,466 @@
+// The render-list fill on the units' fixture world: a 16 x 16 map of two players at war (player 1
+// local), seen from above through a perspective view, every class drawn with a small box. What
+// each unit becomes (which list, how often, how opaque, with which shadow), which units the
+// picker holds afterwards, the remembered buildings of unseen tiles, placement previews, range
+// rings, pools that run out, and the tree cache's tiles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "VHDoppelgangerManager.h"
+#include "GERecordingRasterizer.h"
+#include "VHGhostUnit.h"
+#include "VHLighting.h"
+#include "VHModOverridables.h"
+#include "VHMouse.h"
+#include "VHRenderTestWorld.h"
+#include "VHRendererHost.h"
+
+namespace {
+
+using VHRenderTest::kFixtureHouse;
+using VHRenderTest::kFixtureSwordsman;
+using VHRenderTest::kFixtureTree;
+using VHRenderTest::kFixtureWaypointMarker;
+using FillWorld = VHRenderTest::RenderWorld;
+
+TEST(VHRenderListsFillTest, EveryVisibleUnitIsDrawnOnceAndRegisteredWithThePicker)
+{
+    FillWorld w;
+    VHComplexUnit* const own = w.Make(kFixtureSwordsman, 1, 15.5f, 15.5f);
+    VHComplexUnit* const enemy = w.Make(kFixtureSwordsman, 2, 17.5f, 15.5f);
+    VHComplexUnit* const house = w.Make(kFixtureHouse, 2, 16.0f, 18.0f);
+    w.Fill();
+    for (const VHUnit* unit :
+         {static_cast<VHUnit*>(own), static_cast<VHUnit*>(enemy), static_cast<VHUnit*>(house)})
+        EXPECT_EQ(FillWorld::UnitRecords(unit), 1u) << unit->mUnitClass->mUnitType;
+    EXPECT_TRUE(w.mPicker.Contains(own));
+    EXPECT_TRUE(w.mPicker.Contains(enemy));
+    EXPECT_TRUE(w.mPicker.Contains(house)) << "a two-tile building is registered once";
+    EXPECT_EQ(w.mPicker.GetCount(), 3u);
+    EXPECT_EQ(VHRenderLists::sInstance.mUnitShadows.Size(), 3u);
+    const VHRenderUnit* const record = FillWorld::Record(enemy);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->mOwner, 2);
+    EXPECT_FALSE(record->mDimmed);
+    EXPECT_FLOAT_EQ(record->mOpacity, 1.0f);
+
+    // A second fill in the same frame does nothing; the next frame fills anew.
+    VHRenderObject::FillRenderLists();
+    EXPECT_EQ(FillWorld::UnitRecords(own), 1u);
+    w.Fill();
+    EXPECT_EQ(FillWorld::UnitRecords(own), 1u);
+    EXPECT_EQ(w.mPicker.GetCount(), 3u);
+}
+
+TEST(VHRenderListsFillTest, UnitsOutsideTheViewOrOnUnseenTilesAreNotDrawn)
+{
+    FillWorld w;
+    VHComplexUnit* const inView = w.Make(kFixtureSwordsman, 2, 16.5f, 16.5f);
+    // Behind the camera.
+    VHComplexUnit* const behind = w.Make(kFixtureSwordsman, 2, 16.5f, 0.5f);
+    w.mWorld.mPlayers[1]->mWorldVisible = false;
+    w.Fill();
+    EXPECT_EQ(FillWorld::UnitRecords(inView), 0u) << "the tile is not seen";
+    w.mWorld.mPlayers[1]->mWorldVisible = true;
+    w.Fill();
+    EXPECT_EQ(FillWorld::UnitRecords(inView), 1u);
+    EXPECT_EQ(FillWorld::UnitRecords(behind), 0u);
+    EXPECT_FALSE(w.mPicker.Contains(behind));
+}
+
+TEST(VHRenderListsFillTest, AnotherPlayersWaypointMarkerIsNeverDrawn)
+{
+    FillWorld w;
+    VHUnit* const own = w.MakeSimple(kFixtureWaypointMarker, 1, 15, 16);
+    VHUnit* const other = w.MakeSimple(kFixtureWaypointMarker, 2, 17, 16);
+    w.Fill();
+    EXPECT_EQ(FillWorld::UnitRecords(own), 1u);
+    EXPECT_EQ(FillWorld::UnitRecords(other), 0u);
+}
+
+TEST(VHRenderListsFillTest, HiddenUnitsModeAndCloakSetTheOpacity)
+{
+    struct Case
+    {
+        const char* name;
+        long mode;
+        long owner;
+        bool cloaked;
+        long type;
+        float opacity;
+        bool translucent;
+    };
+    const Case cases[] = {
+        {"mode 2: a building is see-through", 2, 2, false, kFixtureHouse, 0.35f, true},
+        {"mode 0: a building stays opaque", 0, 2, false, kFixtureHouse, 1.0f, false},
+        {"mode 2 leaves soldiers alone", 2, 2, false, kFixtureSwordsman, 1.0f, false},
+        {"an own cloaked soldier is faint", 1, 1, true, kFixtureSwordsman, 0.6f, true},
+        {"an enemy's cloaked soldier is invisible", 1, 2, true, kFixtureSwordsman, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        FillWorld w;
+        w.mHiddenMode = c.mode;
+        VHComplexUnit* const unit = w.Make(c.type, c.owner, 16.0f, 16.0f);
+        unit->mIsCloaked = c.cloaked;
+        float opacity = -1.0f;
+        EXPECT_EQ(VHRenderObject::GetUnitOpacity(unit, opacity), c.translucent) << c.name;
+        EXPECT_FLOAT_EQ(opacity, c.opacity) << c.name;
+        w.Fill();
+        VHRenderLists& lists = VHRenderLists::sInstance;
+        EXPECT_EQ(
+            FillWorld::CountIn(c.translucent ? lists.mTranslucentUnits : lists.mOpaqueUnits, unit),
+            1u)
+            << c.name;
+        EXPECT_EQ(w.mPicker.Contains(unit), c.opacity >= kVHPickOpacityFloor)
+            << c.name << ": fainter than the floor is not pickable";
+    }
+}
+
+TEST(VHRenderListsFillTest, AModInstalledOpacityHandlerHasTheLastWord)
+{
+    FillWorld w;
+    VHComplexUnit* const unit = w.Make(kFixtureSwordsman, 2, 16.0f, 16.0f);
+    typedef float (*Handler)(VHUnit*, float);
+    const Handler half = [](VHUnit*, float opacity) { return opacity * 0.5f; };
+    ASSERT_TRUE(
+        gVHModOverridables.Replace("VHModAskUnitOpacity", reinterpret_cast<VHModFunction>(half)));
+    float opacity = 0.0f;
+    EXPECT_TRUE(VHRenderObject::GetUnitOpacity(unit, opacity));
+    EXPECT_FLOAT_EQ(opacity, 0.5f);
+    gVHModOverridables.RestoreDefaults();
+    EXPECT_FALSE(VHRenderObject::GetUnitOpacity(unit, opacity));
+    EXPECT_FLOAT_EQ(opacity, 1.0f);
+}
+
+TEST(VHRenderListsFillTest, TreesAreJitteredScaledAndLoseTheirShadowBetweenDiagonalNeighbours)
+{
+    FillWorld w;
+    VHUnit* const middle = w.MakeSimple(kFixtureTree, 0, 16, 16);
+    w.MakeSimple(kFixtureTree, 0, 15, 15);
+    w.MakeSimple(kFixtureTree, 0, 17, 17);
+    VHUnit* const lone = w.MakeSimple(kFixtureTree, 0, 12, 18);
+    w.Fill();
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    EXPECT_EQ(lists.mOpaqueObjects.Size(), 4u);
+    EXPECT_EQ(lists.mObjectShadows.Size(), 4u);
+    EXPECT_EQ(lists.mOpaqueUnits.Size(), 0u) << "trees are objects, not units";
+    for (const auto& entry : lists.mOpaqueObjects.Get()) {
+        const VHRenderShadow& r = *entry.second;
+        const long tileX = static_cast<long>(std::floor(r.mPosition.x));
+        const long tileY = static_cast<long>(std::floor(r.mPosition.y));
+        const VHUnit* const unit = tileX == 16 && tileY == 16   ? middle
+                                   : tileX == 12 && tileY == 18 ? lone
+                                                                : nullptr;
+        if (unit == nullptr)
+            continue;
+        float x = 0.0f;
+        float y = 0.0f;
+        VHTreePosition(tileX, tileY, 1, unit->mUnitID, x, y);
+        EXPECT_FLOAT_EQ(r.mPosition.x, x);
+        EXPECT_FLOAT_EQ(r.mPosition.y, y);
+        EXPECT_FLOAT_EQ(r.mModelScale, VHTreeScale(1.0f, unit->mUnitID));
+        EXPECT_FLOAT_EQ(r.mShadowWidth, unit == middle ? 0.0f : 0.8f)
+            << "only the tree between two diagonal neighbours loses its shadow";
+    }
+}
+
+TEST(VHRenderListsFillTest, AFullPoolDrawsWhatFitsAndTheNextFrameDrawsEverything)
+{
+    FillWorld w;
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    const uint64_t capacity = lists.UnitCapacity();
+    // One more marker than the pool holds, on tiles near the middle.
+    const unsigned long count = static_cast<unsigned long>(capacity) + 1;
+    for (unsigned long i = 0; i < count; ++i)
+        w.MakeSimple(kFixtureWaypointMarker, 1, 10 + static_cast<long>(i % 12),
+                     10 + static_cast<long>((i / 12) % 12));
+    w.Fill();
+    EXPECT_EQ(lists.mOpaqueUnits.Size(), capacity);
+    w.Fill();
+    EXPECT_EQ(lists.mOpaqueUnits.Size(), count);
+    EXPECT_EQ(lists.UnitCapacity(), capacity * 2);
+}
+
+TEST(VHRenderListsFillTest, ARememberedBuildingIsDrawnDimmedUntilItsTileIsSeenAgain)
+{
+    FillWorld w;
+    VHDoppelgangerManager manager;
+    VHDoppelgangerManager* const saved = gDoppelgangerManager;
+    gDoppelgangerManager = &manager;
+    VHComplexUnit* const house = w.Make(kFixtureHouse, 2, 16.0f, 18.0f);
+    VHPlayer* const local = w.mWorld.mPlayers[1];
+    // The local player saw the house and sees its tiles no more: it keeps a memory on each.
+    local->mWorldVisible = false;
+    VHMap* const map = w.mWorld.mWorld.GetMap();
+    for (long dy = 0; dy < 2; ++dy)
+        for (long dx = 0; dx < 2; ++dx) {
+            VHTile* const tile = map->GetTileAtLocation(house->mTileX + dx, house->mTileY + dy);
+            ASSERT_NE(tile, nullptr);
+            tile->SetSightCount(static_cast<unsigned long>(local->mPlayerNumber),
+                                kRTSSightExplored);
+        }
+    VHTile* const home = map->GetTileAtLocation(house->mTileX, house->mTileY);
+    manager.TileHidden(home, house->mTileX, house->mTileY, local);
+    ASSERT_FALSE(home->mDoppelgangers.empty());
+    w.Fill();
+    const VHRenderUnit* record = FillWorld::Record(house);
+    ASSERT_NE(record, nullptr) << "the memory is drawn";
+    EXPECT_TRUE(record->mDimmed);
+    EXPECT_EQ(FillWorld::UnitRecords(house), 1u) << "one record for a memory on two tiles";
+    EXPECT_EQ(FillWorld::CountIn(VHRenderLists::sInstance.mTranslucentUnits, house), 1u)
+        << "a remembered building may hide units";
+
+    // Seen again: the memory goes and the live house takes its place.
+    manager.TileShown(home, house->mTileX, house->mTileY, local);
+    local->mWorldVisible = true;
+    w.Fill();
+    record = FillWorld::Record(house);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->mDimmed);
+    EXPECT_EQ(FillWorld::UnitRecords(house), 1u);
+    gDoppelgangerManager = saved;
+}
+
+TEST(VHRenderListsFillTest, PlacementPreviewsAreCopiedUnderTheGhostLockWhileMarkedPresent)
+{
+    FillWorld w;
+    VHGhostUnit* const ghost = new VHGhostUnit(kFixtureHouse, w.mWorld.mPlayers[1], true);
+    ghost->mTransformation.SetPosition(GE3DPoint(16.0f, 16.0f, 0.5f));
+    ghost->mTileX = 16;
+    ghost->mTileY = 16;
+    ghost->mHeights[3][4] = 0.25f;
+    ghost->mSquares[3][4] = 1;
+    ghost->mCanPlace = true;
+    w.mWorld.mWorld.mGhostUnits.push_back(ghost);
+    gGhostUnitsChanged = false;
+    w.Fill();
+    EXPECT_TRUE(VHRenderLists::sInstance.mGhostRecords.empty()) << "not marked present";
+    gGhostUnitsChanged = true;
+    w.Fill();
+    ASSERT_EQ(VHRenderLists::sInstance.mGhostRecords.size(), 1u);
+    const VHRenderUnitRecord& record = VHRenderLists::sInstance.mGhostRecords[0];
+    EXPECT_FLOAT_EQ(record.mTransformation.GetPosition().z, 0.501f);
+    EXPECT_EQ(record.mGhostTileX, 16);
+    EXPECT_FLOAT_EQ(record.mGhostHeights[3][4], 0.25f);
+    EXPECT_EQ(record.mGhostSquares[3][4], 1);
+    EXPECT_TRUE(record.mGhostCanPlace);
+    EXPECT_EQ(record.mFootprint, 2);
+    gGhostUnitsChanged = false;
+    w.Fill();
+    EXPECT_TRUE(VHRenderLists::sInstance.mGhostRecords.empty()) << "each frame starts empty";
+}
+
+// The interface's selection control drags over the whole view.
+class DraggingHost : public VHRendererHost
+{
+public:
+    DraggingHost() { VHSetRendererHost(this); }
+    ~DraggingHost() override { VHSetRendererHost(nullptr); }
+    bool GetSelectionDragRectangle(GERectangle& rectangle) override
+    {
+        rectangle = GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f);
+        return mDragging;
+    }
+    bool mDragging = true;
+};
+
+TEST(VHRenderListsFillTest, TheLocalPlayersUnitsInsideADragRectangleGetBars)
+{
+    FillWorld w;
+    DraggingHost host;
+    VHComplexUnit* const own = w.Make(kFixtureSwordsman, 1, 15.5f, 15.5f);
+    VHComplexUnit* const enemy = w.Make(kFixtureSwordsman, 2, 17.5f, 15.5f);
+    own->mHitPoints = own->GetMaxHitPoints() / 2;
+    w.Fill();
+    EXPECT_TRUE(gU4E9230.empty()) << "the rectangle picks from the last frame's units";
+    w.Fill();
+    EXPECT_EQ(gU4E9230, std::vector<unsigned long>{static_cast<unsigned long>(own->mUnitID)});
+    const auto& bars = VHRenderLists::sInstance.mUnitsWithBars;
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0]->mUnitID, static_cast<int64_t>(own->mUnitID));
+    EXPECT_FLOAT_EQ(bars[0]->mHealthFractions[0], 0.5f);
+    EXPECT_EQ(FillWorld::UnitRecords(enemy), 1u);
+    host.mDragging = false;
+    w.Fill();
+    EXPECT_TRUE(gU4E9230.empty());
+    EXPECT_TRUE(VHRenderLists::sInstance.mUnitsWithBars.empty());
+}
+
+TEST(VHRenderListsFillTest, ARangeRingIsAClosedStripOfFiftyOnePointsAroundTheUnit)
+{
+    FillWorld w;
+    gU529050.clear();
+    GETransformation at;
+    at.SetPosition(GE3DPoint(16.0f, 16.0f, 0.0f));
+    VHRenderObject::DrawGroundCircle(at, 3.0f, 1);
+    EXPECT_TRUE(gU529050.empty()) << "only kind 2 draws";
+    VHRenderObject::DrawGroundCircle(at, 3.0f, 2);
+    ASSERT_EQ(gU529050.size(), 1u);
+    const auto& points = gU529050[0].mPoints;
+    ASSERT_EQ(points.size(), 51u);
+    EXPECT_FLOAT_EQ(points[0].first.x, 13.0f) << "the ring starts at the angle -pi";
+    EXPECT_NEAR(points[0].first.y, 16.0f, 1e-5);
+    EXPECT_EQ(points[50].first.x, points[0].first.x);
+    EXPECT_NEAR(points[0].second, 3.0f * std::sin(6.2831855f / 50.0f), 1e-5);
+    for (const auto& point : points)
+        EXPECT_NEAR(std::hypot(point.first.x - 16.0f, point.first.y - 16.0f), 3.0f, 1e-4);
+    gU529050.clear();
+}
+
+TEST(VHRenderListsFillTest, TheUnitUnderThePointerGetsItsBarsAndAnotherPlayersItsOwnersName)
+{
+    struct Case
+    {
+        const char* name;
+        long owner;
+        bool named;
+    };
+    for (const Case& c : {Case{"an enemy's soldier", 2, true}, Case{"an own soldier", 1, false}}) {
+        FillWorld w;
+        VHMouse mouse;
+        mouse.SetBounds(0, 0, 640, 480);
+        mouse.SetPosition(320, 240);
+        VHMouse* const saved = gMouse;
+        gMouse = &mouse;
+        w.mWorld.mPlayers[2]->SetName(UWideString("Rival"));
+        VHComplexUnit* const unit = w.Make(kFixtureSwordsman, c.owner, 16.0f, 16.0f);
+        w.Fill();
+        EXPECT_EQ(VHRenderLists::sInstance.mHoveredUnit, nullptr)
+            << c.name << ": the first frame has nothing registered to hover";
+        w.Fill();
+        const VHRenderUnit* const hovered = VHRenderLists::sInstance.mHoveredUnit;
+        ASSERT_NE(hovered, nullptr) << c.name;
+        EXPECT_EQ(hovered->mUnitID, static_cast<int64_t>(unit->mUnitID)) << c.name;
+        EXPECT_FLOAT_EQ(hovered->mHealthFractions[0], 1.0f) << c.name;
+        EXPECT_EQ(gU529044 == hovered, c.named) << c.name;
+        if (c.named) {
+            EXPECT_TRUE(gU529030 == UWideString("Rival"));
+        }
+        gMouse = saved;
+    }
+}
+
+// A rasterizer that draws sun shadows.
+class ShadowRasterizer : public GERecordingRasterizer
+{
+public:
+    bool GetCaps(unsigned long capability, unsigned long) override { return capability == 259; }
+};
+
+TEST(VHRenderListsFillTest, UnitsJustOutsideTheViewOnTheSunsSideCastShadowsIntoIt)
+{
+    FillWorld w;
+    ShadowRasterizer rasterizer;
+    rasterizer.Activate();
+    rasterizer.ActivateRenderingSurface(0, nullptr, nullptr, 640, 480);
+    GERasterizer* const savedRasterizer = gRasterizer;
+    gRasterizer = &rasterizer;
+    long quality = 2;
+    long* const savedQuality = gShadowQuality;
+    gShadowQuality = &quality;
+    // The view covers tiles 14 to 18 of rows 14 to 18; the light falls towards -x, so shadows
+    // reach in from the tiles on the +x side.
+    VHMap* const map = w.mWorld.mWorld.GetMap();
+    const GEVector savedLight = gU4E9210;
+    VHComplexUnit* const inside = w.Make(kFixtureSwordsman, 2, 16.5f, 16.5f);
+    VHComplexUnit* const sunSide = w.Make(kFixtureSwordsman, 2, 24.5f, 16.5f);
+    VHComplexUnit* const farSide = w.Make(kFixtureSwordsman, 2, 8.5f, 16.5f);
+    VHUnit* const tree = w.MakeSimple(kFixtureTree, 0, 25, 15);
+    const auto fill = [&]() {
+        gU4E9210 = GEVector(-0.6f, 0.0f, -0.8f);
+        map->mTerrainMesh.mVisibleRows.clear();
+        for (long y = 14; y <= 18; ++y)
+            map->mTerrainMesh.mVisibleRows.emplace_back(y, std::make_pair(14L, 18L));
+        w.Fill();
+    };
+    fill();
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    EXPECT_EQ(FillWorld::UnitRecords(inside), 1u);
+    EXPECT_EQ(FillWorld::CountIn(lists.mShadowCasterUnits, sunSide), 1u);
+    EXPECT_EQ(FillWorld::CountIn(lists.mShadowCasterUnits, inside), 0u) << "drawn already";
+    EXPECT_EQ(FillWorld::CountIn(lists.mShadowCasterUnits, farSide), 0u);
+    EXPECT_EQ(lists.mShadowCasterObjects.Size(), 1u) << "the tree on the sun's side";
+    EXPECT_FALSE(w.mPicker.Contains(sunSide)) << "shadow casters are not picked";
+    EXPECT_FALSE(w.mPicker.Contains(tree));
+    EXPECT_EQ(lists.mUnitShadows.Size(), 1u) << "nor do they get ground shadows";
+    quality = 1;
+    fill();
+    EXPECT_EQ(lists.mShadowCasterUnits.Size(), 0u) << "no sun shadows at quality 1";
+    gU4E9210 = savedLight;
+    gShadowQuality = savedQuality;
+    gRasterizer = savedRasterizer;
+}
+
+TEST(VHRenderListsFillTest, SceneReleaseEmptiesTheListsAndLetsThePickersUnitsGo)
+{
+    FillWorld w;
+    VHComplexUnit* const unit = w.Make(kFixtureSwordsman, 2, 16.0f, 16.0f);
+    const long alone = unit->GetReferenceCount();
+    GETransformation at;
+    at.SetPosition(GE3DPoint(16.0f, 16.0f, 0.0f));
+    w.Fill();
+    VHRenderObject::DrawGroundCircle(at, 2.0f, 2);
+    EXPECT_EQ(unit->GetReferenceCount(), alone + 1) << "the picker holds the drawn unit";
+    VHUnloadRenderLists();
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    EXPECT_EQ(lists.mOpaqueUnits.Size() + lists.mUnitShadows.Size(), 0u);
+    EXPECT_EQ(lists.mUsedUnits, 0u);
+    EXPECT_TRUE(gU529050.empty());
+    EXPECT_EQ(w.mPicker.GetCount(), 0u);
+    EXPECT_EQ(unit->GetReferenceCount(), alone);
+    EXPECT_EQ(w.mGraphic.mModels[0], w.mBox) << "the players' own use of the media stays";
+}
+
+TEST(VHTreeCacheTest, EveryTileOfTheMapHasItsOwnSlotAndTilesBeyondItHaveNone)
+{
+    // A 16 x 16 map's tiles reach 32 in both directions: a cache of width x width slots would
+    // let (16, 0) and (0, 1) share a slot and (20, 20) fall outside it.
+    VHTreeCache cache;
+    const int a = 1;
+    const int b = 2;
+    const int c = 3;
+    const long side = 32;
+    VHTreeRecord* const first = cache.GetRecord(nullptr, 0, side, &a, 16, 0, 1.0f);
+    VHTreeRecord* const second = cache.GetRecord(nullptr, 0, side, &b, 0, 1, 2.0f);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    VHTreeRecord* const far = cache.GetRecord(nullptr, 0, side, &c, 20, 20, 3.0f);
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(cache.GetSlotCount(), 32u * 32u);
+    EXPECT_EQ(cache.GetRecord(nullptr, 0, side, &a, 16, 0, 9.0f)->mHeight, 1.0f)
+        << "the first tile's record is its own";
+    EXPECT_EQ(cache.GetRecord(nullptr, 0, side, &b, 0, 1, 9.0f)->mHeight, 2.0f);
+    struct Case
+    {
+        long x;
+        long y;
+    };
+    for (const Case& off : {Case{32, 0}, Case{0, 32}, Case{-1, 4}, Case{4, -1}})
+        EXPECT_EQ(cache.GetRecord(nullptr, 0, side, &a, off.x, off.y, 0.0f), nullptr)
+            << off.x << ", " << off.y;
+}
+
+TEST(VHTreeCacheTest, AnotherUnitOrAChangedMeshStartsTheRecordAgain)
+{
+    VHTreeCache cache;
+    const int a = 1;
+    const int b = 2;
+    VHTreeRecord* record = cache.GetRecord(nullptr, 0, 8, &a, 3, 3, 1.0f);
+    record->mSphereValid = true;
+    record->mTransformationValid = true;
+    record = cache.GetRecord(nullptr, 0, 8, &a, 3, 3, 5.0f);
+    EXPECT_TRUE(record->mSphereValid) << "the same tree keeps its sphere";
+    EXPECT_FLOAT_EQ(record->mHeight, 1.0f);
+    record = cache.GetRecord(nullptr, 0, 8, &b, 3, 3, 5.0f);
+    EXPECT_FALSE(record->mSphereValid);
+    EXPECT_FALSE(record->mTransformationValid);
+    EXPECT_FLOAT_EQ(record->mHeight, 5.0f);
+    record->mSphereValid = true;
+    record = cache.GetRecord(nullptr, 1, 8, &b, 3, 3, 7.0f);
+    EXPECT_FALSE(record->mSphereValid) << "a changed mesh empties the cache";
+    EXPECT_FLOAT_EQ(record->mHeight, 7.0f);
+}
+
+} // namespace
