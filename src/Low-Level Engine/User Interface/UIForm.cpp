@@ -467,6 +467,10 @@ void UIForm::RelayoutForm(const GERectangle& screen)
     }
     for (UIBackground* const background : mBackgrounds)
         background->RelayoutBackground();
+    if (mManager != nullptr)
+        for (const UICDatabase& entry : mControlRows)
+            if (const UIControlsTable* const row = UIControlsTable::GetRow(entry.mRow))
+                row->RelayoutControl(entry.mControl, mManager, this);
     RunEvent(mRelayoutEvent);
 }
 

@@ -258,7 +258,7 @@ UIForm* UIManager::CreateForm(const UIDbDataForms& row)
 
 UIControl* UIManager::CreateControl(const UIControlsTable& row, UIForm* const form)
 {
-    return row.mControlType >= 1000 ? CreateUserDefinedControl(row, form) : nullptr;
+    return row.CreateControl(this, form);
 }
 
 void UIManager::GetScreenSize(unsigned long& width, unsigned long& height) const

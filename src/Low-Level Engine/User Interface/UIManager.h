@@ -190,8 +190,9 @@ public:
     void SetSoundManager(SESoundManager* soundManager) { mSoundManager = soundManager; }
 
     // The factories the tables build with: a form of a forms-table row, the control of a
-    // controls-table row (the base makes only the game's own kinds, through
-    // CreateUserDefinedControl) and the game's own background kinds (types above 5).
+    // controls-table row (the row's own factory, which asks CreateUserDefinedControl for the
+    // game's own kinds, types from 1000; the row's font is chosen then) and the game's own
+    // background kinds (types above 5).
     virtual UIForm* CreateForm(const UIDbDataForms& row);
     virtual UIControl* CreateControl(const UIControlsTable& row, UIForm* form);
     virtual UIControl* CreateUserDefinedControl(const UIControlsTable& row, UIForm* form)
@@ -233,6 +234,7 @@ public:
     }
     void GetScreenSize(unsigned long& width, unsigned long& height) const;
     GETextureManager* GetTextureManager() const { return mTextureManager; }
+    unsigned long GetTextureOption() const { return mTextureOption; }
     void SetTextureManager(GETextureManager* textures) { mTextureManager = textures; }
     const GETextureDescription& GetTextureDescription() const { return mTextureDescription; }
     void SetTextureDescription(const GETextureDescription& description)

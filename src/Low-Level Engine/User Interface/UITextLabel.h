@@ -59,6 +59,7 @@ public:
     void DeleteArray();
     void SetFitRectToText(bool fit);
     void SetTextAlignment(uint64_t alignment) { mTextAlignment = alignment; }
+    const GEColor& GetScrollBarBgColor() const { return mScrollBarBgColor; }
     void SetScrollBarBackground(const GEColor& colour, float opacity)
     {
         mScrollBarBgColor = colour;
