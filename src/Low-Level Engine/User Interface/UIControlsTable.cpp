@@ -20,6 +20,7 @@
 #include "UICheckBox.h"
 #include "UIDbTables.h"
 #include "UIDualButton.h"
+#include "UIEditBox.h"
 #include "UIFontTable.h"
 #include "UIForm.h"
 #include "UILBString.h"
@@ -374,6 +375,10 @@ UIControl* UIControlsTable::MakeControl(UIManager* const manager, UIForm* const 
     case 28:
     case 31: return CreateButton(manager, form, rectangle);
     case 2: return CreateCheckBox(form, rectangle);
+    case 5:
+    case 6:
+    case 7:
+    case 8: return CreateEditBox(form, rectangle);
     case 9:
     case 10: return CreateListBox(form, rectangle);
     case 11:
@@ -497,6 +502,23 @@ UIControl* UIControlsTable::CreateRadioButton(UIManager* const manager, UIForm* 
         down->Dereference();
     }
     return radio;
+}
+
+UIControl* UIControlsTable::CreateEditBox(UIForm* const form, const GERectangle& rectangle) const
+{
+    const bool digitsOnly = mControlType == 5 || mControlType == 6;
+    const bool multiLine = mControlType == 5 || mControlType == 7;
+    UIEditBox* const box =
+        new UIEditBox(static_cast<unsigned long>(mID), mFont, static_cast<unsigned long>(mMaxChars),
+                      digitsOnly, rectangle, form, static_cast<unsigned long>(mFormIndex),
+                      static_cast<unsigned long>(mBorderThickness), multiLine, mStartChecked);
+    box->SetTextColor(mTextColor);
+    if (digitsOnly)
+        box->SetText(Decimal(mStringTableBegin));
+    else if (mStringTableBegin >= 1)
+        box->SetText(GetRowText());
+    box->SetSelectionColor(mSelectedColor);
+    return box;
 }
 
 UIControl* UIControlsTable::CreateListBox(UIForm* const form, const GERectangle& rectangle) const

@@ -143,6 +143,7 @@ private:
                                    const GERectangle& rectangle) const;
     UIControl* CreateButton(UIManager* manager, UIForm* form, const GERectangle& rectangle) const;
     UIControl* CreateCheckBox(UIForm* form, const GERectangle& rectangle) const;
+    UIControl* CreateEditBox(UIForm* form, const GERectangle& rectangle) const;
     UIControl* CreateRadioButton(UIManager* manager, UIForm* form,
                                  const GERectangle& rectangle) const;
     UIControl* CreateListBox(UIForm* form, const GERectangle& rectangle) const;

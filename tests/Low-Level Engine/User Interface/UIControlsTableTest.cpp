@@ -23,6 +23,7 @@
 #include "UICheckBox.h"
 #include "UIDbRecords.h"
 #include "UIDualButton.h"
+#include "UIEditBox.h"
 #include "UIEntityGroup.h"
 #include "UIFontTable.h"
 #include "UIForm.h"
@@ -153,7 +154,7 @@ protected:
         return form;
     }
     // A row of the test form's kind made here: type, a cell at (0.1, 0.1)-(0.3, 0.2) of the form,
-    // font 1, border 1 and the given texts.
+    // font 1, border 1, at most 32 characters and the given texts.
     static UIDbControl Row(uint32_t type, int32_t begin = 0, int32_t end = 0)
     {
         UIDbControl row;
@@ -169,6 +170,7 @@ protected:
         row.mBottomOffset = 0.2f;
         row.mLeftOffsetType = row.mRightOffsetType = row.mTopOffsetType = row.mBottomOffsetType = 4;
         row.mFontTableIndex = 1;
+        row.mMaxChars = 32;
         row.mStringTableBegin = begin;
         row.mStringTableEnd = end;
         row.mIsVisible = 1;
@@ -207,6 +209,10 @@ TEST_F(UIControlsTableTest, EveryRowOfTheTestFormMakesItsControlInItsSlot)
         {0, kUIKindBitmap, &Is<UIBitmap>},
         {1, kUIKindButton, &Is<UIButton>},
         {2, kUIKindCheckBox, &Is<UICheckBox>},
+        {5, kUIKindEditBox, &Is<UIEditBox>},
+        {6, kUIKindEditBox, &Is<UIEditBox>},
+        {7, kUIKindEditBox, &Is<UIEditBox>},
+        {8, kUIKindEditBox, &Is<UIEditBox>},
         {9, kUIKindListBox, &Is<UILBString>},
         {10, kUIKindListBox, &Is<UILBString>},
         {11, kUIKindRadioButton, &Is<UIRadioButton>},
@@ -305,6 +311,9 @@ std::string Shows(const UIControl* control)
 {
     if (control == nullptr)
         return "";
+    if (const auto* const box = dynamic_cast<const UIEditBox*>(control))
+        return std::string(box->GetSingleLine() ? "line" : "lines") +
+               (box->GetPassword() ? " masked" : "") + " [" + Narrow(box->GetText()) + "]";
     if (const auto* const slider = dynamic_cast<const UISlider*>(control))
         return "page " + std::to_string(slider->GetPageSize());
     if (const auto* const list = dynamic_cast<const UILBString*>(control)) {
@@ -331,6 +340,8 @@ TEST_F(UIControlsTableTest, RowFieldsBecomeTheControlsSettings)
     UIDbControl smallPage = slider;
     smallPage.mPageSize = 5;
     UIDbControl radio = Row(11);
+    UIDbControl password = Row(8, 42);
+    password.mStartChecked = 1;
     const RowCase cases[] = {
         {"single-line label of no text", Row(15), "label []"},
         {"number label of text id 0", Row(20), "label [0]"},
@@ -345,6 +356,12 @@ TEST_F(UIControlsTableTest, RowFieldsBecomeTheControlsSettings)
         {"check box without a text", Row(2), "box"},
         {"check box with a text", Row(2, 11), "box [text 11]"},
         {"radio button without a text", radio, "other"},
+        {"numeric box starts with the number", Row(6, 42), "line [42]"},
+        {"numeric multi-line box", Row(5, 7), "lines [7]"},
+        {"text box starts with the text", Row(8, 42), "line [text 42]"},
+        {"text box of text id 0 is empty", Row(8), "line []"},
+        {"multi-line text box", Row(7, 42), "lines [text 42]"},
+        {"password box", password, "line masked [text 42]"},
         {"type 23", Row(23), ""},
         {"type 33", Row(33), ""},
         {"type 500", Row(500), ""},
