@@ -470,4 +470,13 @@ void WriteInterfaceImages(const VHDbDataRoot::Folder& root)
         root.Write("Data/" + name, bytes);
 }
 
+void WriteFileListFolders(const VHDbDataRoot::Folder& root)
+{
+    root.Write("Saves/a.sav", "first a");
+    root.Write("Saves/b.SAV", "b");
+    root.Write("Saves/c.txt", "c");
+    root.Write("Saves/old.sav/x.sav", "x");
+    root.Write("Saves2/a.sav", "second a");
+}
+
 } // namespace VHInterfaceRoot

@@ -72,4 +72,8 @@ void WriteInterfaceTables(const VHDbDataRoot::Folder& root);
 // Writes the seven binary images under Data\db of the root and removes their text forms.
 void WriteInterfaceImages(const VHDbDataRoot::Folder& root);
 
+// The folders of the file lists' tests under the root: "Saves" with a.sav, b.SAV, c.txt and a
+// sub-folder "old.sav" holding x.sav, and "Saves2" with its own a.sav.
+void WriteFileListFolders(const VHDbDataRoot::Folder& root);
+
 } // namespace VHInterfaceRoot

@@ -20,7 +20,10 @@
 #include "UICheckBox.h"
 #include "UIDbTables.h"
 #include "UIDualButton.h"
+#include "UIComboBox.h"
 #include "UIEditBox.h"
+#include "UIFileComboBox.h"
+#include "UIFileListBox.h"
 #include "UIFontTable.h"
 #include "UIForm.h"
 #include "UILBString.h"
@@ -375,6 +378,8 @@ UIControl* UIControlsTable::MakeControl(UIManager* const manager, UIForm* const 
     case 28:
     case 31: return CreateButton(manager, form, rectangle);
     case 2: return CreateCheckBox(form, rectangle);
+    case 3:
+    case 4: return CreateComboBox(form, rectangle);
     case 5:
     case 6:
     case 7:
@@ -397,6 +402,8 @@ UIControl* UIControlsTable::MakeControl(UIManager* const manager, UIForm* const 
     case 26: return CreateScrollingTextLabel(form, rectangle);
     case 29: return CreateMovie(manager, form, rectangle);
     case 30: return CreateGraph(form, rectangle);
+    case 22: return CreateFileListBox(form, rectangle);
+    case 32: return CreateComboBox(form, rectangle);
     default: return nullptr;
     }
 }
@@ -502,6 +509,56 @@ UIControl* UIControlsTable::CreateRadioButton(UIManager* const manager, UIForm* 
         down->Dereference();
     }
     return radio;
+}
+
+UIControl* UIControlsTable::CreateComboBox(UIForm* const form, const GERectangle& rectangle) const
+{
+    std::vector<UWideString> texts;
+    SetupStringArray(texts);
+    GERectangle box;
+    long listHeight = 0;
+    CalculateComboBoxRectangle(form, rectangle, box, listHeight);
+    const unsigned long id = static_cast<unsigned long>(mID);
+    const unsigned long slot = static_cast<unsigned long>(mFormIndex);
+    const unsigned long maxChars = static_cast<unsigned long>(mMaxChars);
+    const unsigned long border = static_cast<unsigned long>(mBorderThickness);
+    const unsigned long list = static_cast<unsigned long>(std::max(listHeight, 1l));
+    UIComboBox* const combo =
+        mControlType == 32
+            ? new UIFileComboBox(id, kUIComboLabelStyle, texts, mFont, GE2DPoint(box.left, box.top),
+                                 box.right - box.left, list, form, slot, maxChars, border)
+            : new UIComboBox(id, mControlType == 3 ? 0 : kUIComboLabelStyle, texts, mFont, box,
+                             list, form, slot, maxChars, border);
+    combo->SetTextColor(mTextColor);
+    combo->GetListBox()->SetFocusedRectColor(mFocusedLineColor);
+    SetCorners(combo->GetListBox()->GetSelectedBackground(), mSelectedColor);
+    combo->SetFocusColor(mSelectedColor);
+    if (mStartCurrentSelection > 0)
+        combo->SetCurrentSelection(mStartCurrentSelection);
+    UIControl* const text = combo->GetTextControl();
+    text->SetBgOpacity(mTextBoxOpacity);
+    text->SetBgColor(mBackgroundColor);
+    combo->SetListBoxAlwaysDirty(mListBoxAlwaysDirty);
+    return combo;
+}
+
+UIControl* UIControlsTable::CreateFileListBox(UIForm* const form,
+                                              const GERectangle& rectangle) const
+{
+    UIFileListBox* const list = new UIFileListBox(
+        static_cast<unsigned long>(mID), mFont, false, rectangle, form,
+        static_cast<unsigned long>(mFormIndex), static_cast<unsigned long>(mBorderThickness));
+    list->SetTextColor(mTextColor);
+    list->SetFocusedRectColor(mFocusedLineColor);
+    SetCorners(list->GetSelectedBackground(), mSelectedColor);
+    list->SetScrollBarBgOpacity(mScrollBarBgOpacity);
+    std::vector<UWideString> texts;
+    SetupStringArray(texts);
+    for (const UWideString& text : texts)
+        list->AddExtension(UString(text.GetText()));
+    if (mStartCurrentSelection > 0)
+        list->ChangeSelectionIndex(static_cast<uint64_t>(mStartCurrentSelection), false, false);
+    return list;
 }
 
 UIControl* UIControlsTable::CreateEditBox(UIForm* const form, const GERectangle& rectangle) const
@@ -647,7 +704,15 @@ void UIControlsTable::RelayoutControl(UIControl* const control, UIManager* const
     CalculateControlRectangle(manager, form, rectangle, fontRectangle);
     SetupFont(manager, form, fontRectangle, false);
     const GERectangle old = control->GetRectangle();
-    control->SetRectangle(rectangle);
+    UIComboBox* const combo = dynamic_cast<UIComboBox*>(control);
+    if (combo != nullptr && (mControlType == 3 || mControlType == 4 || mControlType == 32)) {
+        GERectangle box;
+        long listHeight = 0;
+        CalculateComboBoxRectangle(form, rectangle, box, listHeight);
+        combo->Arrange(box, static_cast<unsigned long>(std::max(listHeight, 1l)));
+    } else {
+        control->SetRectangle(rectangle);
+    }
     StretchBitmaps(manager, control, old);
     control->ChangeFont(mFont);
     ReleaseFont();

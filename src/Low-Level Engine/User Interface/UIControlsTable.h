@@ -144,6 +144,8 @@ private:
     UIControl* CreateButton(UIManager* manager, UIForm* form, const GERectangle& rectangle) const;
     UIControl* CreateCheckBox(UIForm* form, const GERectangle& rectangle) const;
     UIControl* CreateEditBox(UIForm* form, const GERectangle& rectangle) const;
+    UIControl* CreateComboBox(UIForm* form, const GERectangle& rectangle) const;
+    UIControl* CreateFileListBox(UIForm* form, const GERectangle& rectangle) const;
     UIControl* CreateRadioButton(UIManager* manager, UIForm* form,
                                  const GERectangle& rectangle) const;
     UIControl* CreateListBox(UIForm* form, const GERectangle& rectangle) const;

@@ -215,6 +215,9 @@ public:
         return image < mControlImages.size() ? mControlImages[image] : nullptr;
     }
     GETexture* GetControlsTexture() const { return mControlsTexture; }
+    // A face of shared image `image` drawn over `rectangle` (one reference for the caller); null
+    // without the image.
+    GEBitmap* CreateBitmapForScaledControl(unsigned long image, const GERectangle& rectangle) const;
 
     // The rasterizer and screen the interface draws on, and the texture manager and description
     // its pictures load with.

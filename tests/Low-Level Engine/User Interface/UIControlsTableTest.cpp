@@ -22,8 +22,11 @@
 #include "UIButton.h"
 #include "UICheckBox.h"
 #include "UIDbRecords.h"
+#include "UIComboBox.h"
 #include "UIDualButton.h"
 #include "UIEditBox.h"
+#include "UIFileComboBox.h"
+#include "UIFileListBox.h"
 #include "UIEntityGroup.h"
 #include "UIFontTable.h"
 #include "UIForm.h"
@@ -209,6 +212,8 @@ TEST_F(UIControlsTableTest, EveryRowOfTheTestFormMakesItsControlInItsSlot)
         {0, kUIKindBitmap, &Is<UIBitmap>},
         {1, kUIKindButton, &Is<UIButton>},
         {2, kUIKindCheckBox, &Is<UICheckBox>},
+        {3, kUIKindComboBox, &Is<UIComboBox>},
+        {4, kUIKindComboBox, &Is<UIComboBox>},
         {5, kUIKindEditBox, &Is<UIEditBox>},
         {6, kUIKindEditBox, &Is<UIEditBox>},
         {7, kUIKindEditBox, &Is<UIEditBox>},
@@ -226,6 +231,7 @@ TEST_F(UIControlsTableTest, EveryRowOfTheTestFormMakesItsControlInItsSlot)
         {19, kUIKindScrollBar, &Is<UIScrollBar>},
         {20, kUIKindTextLabel, &Is<UITextLabel>},
         {21, kUIKindTextLabel, &Is<UITextLabel>},
+        {22, kUIKindListBox, &Is<UIFileListBox>},
         {24, kUIKindTextLabel, &Is<UITextLabel>},
         {25, kUIKindTextLabel, &Is<UITextLabel>},
         {26, kUIKindTextLabel, &Is<UITLScrolling>},
@@ -234,6 +240,7 @@ TEST_F(UIControlsTableTest, EveryRowOfTheTestFormMakesItsControlInItsSlot)
         {29, kUIKindBitmap, &Is<UIMovie>},
         {30, kUIKindGraph, &Is<UILineGraph>},
         {31, kUIKindButton, &Is<UIDualButton>},
+        {32, kUIKindComboBox, &Is<UIFileComboBox>},
     };
     UIForm* const form = OpenTestForm();
     ASSERT_NE(form, nullptr);
@@ -246,13 +253,16 @@ TEST_F(UIControlsTableTest, EveryRowOfTheTestFormMakesItsControlInItsSlot)
         EXPECT_EQ(control->GetFormIndex(), c.mType) << c.mType;
         EXPECT_EQ(form->GetControl(c.mType), control) << c.mType;
         // The row's background: colour components / 255 and its opacity (a scroll bar's is its
-        // track's).
-        const UIControl* const face = Is<UIScrollBar>(control)
-                                          ? static_cast<const UIScrollBar*>(control)->GetSlider()
-                                          : control;
+        // track's; a combo box's is its text box's, at the text-box opacity).
+        const bool combo = Is<UIComboBox>(control);
+        const UIControl* face = control;
+        if (Is<UIScrollBar>(control))
+            face = static_cast<const UIScrollBar*>(control)->GetSlider();
+        else if (combo)
+            face = static_cast<const UIComboBox*>(control)->GetTextControl();
         EXPECT_FLOAT_EQ(face->GetBgColor(0).red, 32.0f / 255.0f) << c.mType;
         EXPECT_FLOAT_EQ(face->GetBgColor(3).blue, 96.0f / 255.0f) << c.mType;
-        EXPECT_FLOAT_EQ(face->GetBgOpacity(2), 0.5f) << c.mType;
+        EXPECT_FLOAT_EQ(face->GetBgOpacity(2), combo ? 1.0f : 0.5f) << c.mType;
     }
     // Type 23 makes nothing; the game's row went to the hook, whose base answer is none.
     EXPECT_EQ(form->GetControl(23), nullptr);
