@@ -24,6 +24,9 @@ char* (*UIEditBox::sClipboardGetText)() = &PlatClipboardGetText;
 
 namespace {
 
+// The most line buffers an emptied box keeps.
+constexpr size_t kSpareLines = 1024;
+
 // The byte length of the character at `text` (1 for the end or a broken lead byte).
 size_t CharBytes(const char* const text, const size_t left)
 {
@@ -158,6 +161,14 @@ float UIEditBox::CharWidth(const char* const character, const size_t bytes) cons
         PlatFontMeasure(font->mPlatformFont, character, static_cast<int>(bytes)));
 }
 
+const float* UIEditBox::AsciiAdvances() const
+{
+    // CharWidth fills the table for the current font.
+    if (CharWidth(" ", 1) < 0.0f || mAdvanceFont != mText->mFont || mAdvances.size() != 128)
+        return nullptr;
+    return mAdvances.data();
+}
+
 float UIEditBox::MeasureText(const std::string& text) const
 {
     float width = 0.0f;
@@ -210,6 +221,10 @@ void UIEditBox::SetText(const UWideString& text)
 
 void UIEditBox::DeleteText()
 {
+    // The lines' buffers are kept for the lines a new text makes (as many as a long text has).
+    for (std::string& line : mLines)
+        if (mSpareLines.size() < kSpareLines)
+            mSpareLines.push_back(std::move(line));
     mLines.assign(1, std::string());
     mCaretChar = mCaretLine = 0;
     mAnchorChar = mAnchorLine = 0;
@@ -254,57 +269,103 @@ void UIEditBox::InsertMultiLine(const std::string& text)
     size_t lineIndex = static_cast<size_t>(mCaretLine);
     const std::string& caretLine = mLines[lineIndex];
     const size_t caretByte = ByteOf(caretLine, mCaretChar);
+    // The text still to place is place[begin...]: each line taken moves `begin` on and the next
+    // old line is appended, so that no rest is copied line after line.
     std::string place = caretLine.substr(0, caretByte) + text + caretLine.substr(caretByte);
+    size_t begin = 0;
     const uint64_t caretChar = mCaretChar;
+    const float tabWidth = 4.0f * CharWidth(" ", 1);
+    std::string out;
     for (;;) {
-        std::string out;
+        out.clear();
         float used = 0.0f;
-        size_t at = 0;
-        // The byte length of `out` after its last space, and how much of `place` that took.
+        size_t at = begin;
+        // The byte length of `out` after its last space, and where in `place` that ends.
         size_t breakOut = std::string::npos, breakAt = 0;
         bool lineFeed = false, exceeded = false;
-        while (at < place.size()) {
-            const size_t bytes = CharBytes(place.data() + at, place.size() - at);
-            const char c = place[at];
-            if (bytes == 1 && c == '\r') {
-                at += 1;
-                continue;
+        // The common line first: single-byte characters without a tab or carriage return are
+        // measured from the advance table and copied at once.
+        const float* const advances = AsciiAdvances();
+        bool plain = advances != nullptr;
+        while (plain && at < place.size()) {
+            const unsigned char c = static_cast<unsigned char>(place[at]);
+            if (c >= 128 || c == '\t' || c == '\r') {
+                plain = false;
+                break;
             }
-            if (bytes == 1 && c == '\n') {
-                out += '\n';
-                at += 1;
+            if (c == '\n') {
+                ++at;
                 lineFeed = true;
                 break;
             }
-            const bool tab = bytes == 1 && c == '\t';
-            const float w = tab ? 4.0f * CharWidth(" ", 1) : CharWidth(place.data() + at, bytes);
-            if (used + w > width && !out.empty()) {
+            const float w = advances[c];
+            if (used + w > width && at > begin) {
                 exceeded = true;
                 break;
             }
             used += w;
-            if (tab)
-                out += "    ";
-            else
-                out.append(place, at, bytes);
-            at += bytes;
-            if (!tab && PlatIsMbcSpace(CharCode(place.data() + at - bytes, bytes))) {
-                breakOut = out.size();
+            ++at;
+            if (c == ' ' || c == 11 || c == 12)
                 breakAt = at;
+        }
+        if (plain) {
+            out.assign(place, begin, at - begin);
+            if (breakAt > begin)
+                breakOut = breakAt - begin;
+        } else {
+            // Any other line, character by character from its start.
+            at = begin;
+            used = 0.0f;
+            lineFeed = exceeded = false;
+            breakOut = std::string::npos;
+            while (at < place.size()) {
+                const char c = place[at];
+                const bool single = static_cast<unsigned char>(c) < 128;
+                const size_t bytes = single ? 1 : CharBytes(place.data() + at, place.size() - at);
+                if (single && c == '\r') {
+                    at += 1;
+                    continue;
+                }
+                if (single && c == '\n') {
+                    out += '\n';
+                    at += 1;
+                    lineFeed = true;
+                    break;
+                }
+                const bool tab = single && c == '\t';
+                const float w = tab ? tabWidth : CharWidth(place.data() + at, bytes);
+                if (used + w > width && !out.empty()) {
+                    exceeded = true;
+                    break;
+                }
+                used += w;
+                if (tab)
+                    out += "    ";
+                else if (single)
+                    out += c;
+                else
+                    out.append(place, at, bytes);
+                at += bytes;
+                const bool space = single
+                                       ? (c == ' ' || c == 11 || c == 12)
+                                       : PlatIsMbcSpace(CharCode(place.data() + at - bytes, bytes));
+                if (!tab && space) {
+                    breakOut = out.size();
+                    breakAt = at;
+                }
             }
         }
         if (at >= place.size() && !exceeded) {
-            mLines[lineIndex] = out;
+            mLines[lineIndex].swap(out);
             break;
         }
-        std::string rest;
         if (exceeded && !lineFeed && breakOut != std::string::npos && breakOut < out.size()) {
             const uint64_t breakChar = CharCount(out.substr(0, breakOut));
             if (lineIndex == mCaretLine && mCaretChar > breakChar && mCaretChar >= caretChar) {
                 mCaretChar -= breakChar;
                 ++mCaretLine;
             }
-            rest = place.substr(breakAt);
+            begin = breakAt;
             out.resize(breakOut);
         } else {
             const uint64_t kept = CharCount(out);
@@ -312,12 +373,24 @@ void UIEditBox::InsertMultiLine(const std::string& text)
                 mCaretChar -= kept;
                 ++mCaretLine;
             }
-            rest = place.substr(at);
+            begin = at;
         }
-        mLines[lineIndex] = out;
-        if (lineIndex + 1 >= mLines.size())
-            mLines.emplace_back();
-        place = rest + mLines[lineIndex + 1];
+        // The line takes the new text; its old buffer serves the next line.
+        mLines[lineIndex].swap(out);
+        if (lineIndex + 1 >= mLines.size()) {
+            if (mSpareLines.empty()) {
+                mLines.emplace_back();
+            } else {
+                mLines.push_back(std::move(mSpareLines.back()));
+                mSpareLines.pop_back();
+                mLines.back().clear();
+            }
+        }
+        if (begin > 4096 && begin > place.size() / 2) {
+            place.erase(0, begin);
+            begin = 0;
+        }
+        place += mLines[lineIndex + 1];
         ++lineIndex;
     }
 }

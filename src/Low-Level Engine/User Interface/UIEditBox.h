@@ -154,6 +154,8 @@ public:
 private:
     float LineHeight() const;
     float CharWidth(const char* character, size_t bytes) const;
+    // The advances of the single-byte characters in the current font; null without a font.
+    const float* AsciiAdvances() const;
     // The text of line `line` as drawn (masked in a password box) from character `from` to `to`.
     float MeasureLine(uint64_t line, uint64_t from, uint64_t to) const;
     uint64_t LineLength(uint64_t line) const;
@@ -188,6 +190,8 @@ private:
     TMPoll mDragScrollPoll{25, false, false};
     std::vector<std::string> mLines;
     std::vector<std::string> mCopyLines;
+    // Line buffers of an emptied box, taken again as lines are added.
+    std::vector<std::string> mSpareLines;
     std::string mCompositionAttributes;
     std::string mCopyCompositionAttributes;
     float mCaretX = 0.0f;
