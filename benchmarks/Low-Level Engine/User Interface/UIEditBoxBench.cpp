@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GEFont.h"
+#include "UIBenchText.h"
 #include "UIEditBox.h"
 #include "UIFontTable.h"
 #include "UIForm.h"
@@ -12,27 +13,6 @@
 #include "UITextLabel.h"
 
 namespace {
-
-// Words of 1 to 11 letters and a line break now and then, 20 KB in all (as the label's).
-std::string Text()
-{
-    std::string text;
-    unsigned long seed = 7;
-    while (text.size() < 20000) {
-        seed = seed * 1103515245u + 12345u;
-        const unsigned long length = 1 + (seed >> 16) % 11;
-        for (unsigned long letter = 0; letter < length; ++letter)
-            text += static_cast<char>('a' + (seed >> (letter % 8)) % 26);
-        text += (seed >> 24) % 23 == 0 ? '\n' : ' ';
-    }
-    return text;
-}
-
-GEFont* Font(unsigned long size)
-{
-    UIFontTable::RegisterFaces();
-    return new GEFont(UString("Arial"), size, 0, 0);
-}
 
 // A text area 400 pixels wide beside the scroll bar, 30 lines high.
 GERectangle BoxRectangle(const UIForm& form)
@@ -43,8 +23,8 @@ GERectangle BoxRectangle(const UIForm& form)
 
 void BM_SplitLabelTextForEditBox(benchmark::State& state)
 {
-    GEFont* const font = Font(16);
-    const UWideString text(Text().c_str());
+    GEFont* const font = UIBenchFont(16);
+    const UWideString text(UIBenchText().c_str());
     UIForm form(1);
     UITextLabel label(UWideString(), font, 1,
                       GERectangle::FromEdges(0.0f, 0.0f, 403.0f, 30.0f * 19.0f + 4.0f), &form, 1, 0,
@@ -59,11 +39,11 @@ BENCHMARK(BM_SplitLabelTextForEditBox);
 
 void BM_EditBoxRewrapOnAFontChange(benchmark::State& state)
 {
-    GEFont* const small = Font(16);
-    GEFont* const large = Font(17);
+    GEFont* const small = UIBenchFont(16);
+    GEFont* const large = UIBenchFont(17);
     UIForm form(1);
     UIEditBox box(1, small, 0, false, BoxRectangle(form), &form, 0, 0, true, false);
-    box.SetText(UWideString(Text().c_str()));
+    box.SetText(UWideString(UIBenchText().c_str()));
     bool toLarge = true;
     for (auto _ : state) {
         box.ChangeFont(toLarge ? large : small);
@@ -78,10 +58,10 @@ BENCHMARK(BM_EditBoxRewrapOnAFontChange);
 
 void BM_TypeAThousandCharactersIntoTheBox(benchmark::State& state)
 {
-    GEFont* const font = Font(16);
+    GEFont* const font = UIBenchFont(16);
     UIForm form(1);
     UIEditBox box(1, font, 0, false, BoxRectangle(form), &form, 0, 0, true, false);
-    const UWideString text(Text().c_str());
+    const UWideString text(UIBenchText().c_str());
     const char* const typed = "the quick brown fox jumps over the lazy dog ";
     for (auto _ : state) {
         state.PauseTiming();

@@ -135,14 +135,7 @@ UIControlsTable::UIControlsTable(const UIDbControl& row)
       mFitRectToText(row.mFitRectToText != 0), mScaleToControl(row.mScaleToControl != 0),
       mLoopMovie(row.mLoopMovie != 0)
 {
-    mLayout.mLeftOffset = row.mLeftOffset;
-    mLayout.mRightOffset = row.mRightOffset;
-    mLayout.mTopOffset = row.mTopOffset;
-    mLayout.mBottomOffset = row.mBottomOffset;
-    mLayout.mLeftOffsetType = row.mLeftOffsetType;
-    mLayout.mRightOffsetType = row.mRightOffsetType;
-    mLayout.mTopOffsetType = row.mTopOffsetType;
-    mLayout.mBottomOffsetType = row.mBottomOffsetType;
+    mLayout.SetFromRow(row);
     UIAnchor::AnchorControl(mLayout, static_cast<unsigned long>(mFormID),
                             static_cast<unsigned long>(mID));
 }

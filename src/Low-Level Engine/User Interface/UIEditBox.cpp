@@ -1094,14 +1094,8 @@ bool UIEditBox::ProcessInput(const bool gate)
     return held;
 }
 
-bool UIEditBox::ProcessShiftInput(const bool gate)
+bool UIEditBox::ProcessClipboardChords(const bool gate)
 {
-    if (mComposing)
-        return false;
-    if (!mHasSelection) {
-        mAnchorChar = mCaretChar;
-        mAnchorLine = mCaretLine;
-    }
     if (CutChord()) {
         if (gate && mHasSelection)
             Cut();
@@ -1117,6 +1111,19 @@ bool UIEditBox::ProcessShiftInput(const bool gate)
             Paste();
         return true;
     }
+    return false;
+}
+
+bool UIEditBox::ProcessShiftInput(const bool gate)
+{
+    if (mComposing)
+        return false;
+    if (!mHasSelection) {
+        mAnchorChar = mCaretChar;
+        mAnchorLine = mCaretLine;
+    }
+    if (ProcessClipboardChords(gate))
+        return true;
     bool held = false;
     if (BackSpaceHeld()) {
         held = true;
@@ -1160,21 +1167,8 @@ bool UIEditBox::ProcessControlInput(const bool gate)
 {
     if (mComposing)
         return false;
-    if (CutChord()) {
-        if (gate && mHasSelection)
-            Cut();
+    if (ProcessClipboardChords(gate))
         return true;
-    }
-    if (CopyChord()) {
-        if (gate)
-            Copy();
-        return true;
-    }
-    if (PasteChord()) {
-        if (gate)
-            Paste();
-        return true;
-    }
     bool held = false;
     if (HomeKeyPressed()) {
         held = true;

@@ -172,6 +172,8 @@ private:
     void RemoveComposition();
     void MoveToCompositionStart();
     bool GateOpen();
+    // Cut, Copy and Paste (acting when the gate is open): whether one of their chords is held.
+    bool ProcessClipboardChords(bool gate);
 
     GERectangle mCopyTextRectangle;
     GERhombus mSelectionBackground;

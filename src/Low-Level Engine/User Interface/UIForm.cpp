@@ -52,14 +52,7 @@ UIForm::UIForm(UIManager* const manager, const UIDbDataForms& row, const bool dr
     mToolTipShadow = mUseToolTips;
     mMusicName = LowerCased(row.mMusicFile);
     InitializeDefaults(row.mControlCount, row.mControlGroupCount);
-    mLayout.mLeftOffset = row.mLeftOffset;
-    mLayout.mRightOffset = row.mRightOffset;
-    mLayout.mTopOffset = row.mTopOffset;
-    mLayout.mBottomOffset = row.mBottomOffset;
-    mLayout.mLeftOffsetType = row.mLeftOffsetType;
-    mLayout.mRightOffsetType = row.mRightOffsetType;
-    mLayout.mTopOffsetType = row.mTopOffsetType;
-    mLayout.mBottomOffsetType = row.mBottomOffsetType;
+    mLayout.SetFromRow(row);
     UIAnchor::AnchorForm(mLayout);
     mDesignedWidth = row.mDesignedWidth;
     mDesignedHeight = row.mDesignedHeight;

@@ -43,6 +43,7 @@
 #include "UITLScrolling.h"
 #include "UITestForms.h"
 #include "UITestInput.h"
+#include "UITestControlForm.h"
 #include "UITestTables.h"
 #include "UITextLabel.h"
 #include "UResourceFile.h"
@@ -78,24 +79,6 @@ public:
     std::vector<uint64_t> mUserTypes;
     bool mUserFontSet = false;
     bool mMakeGameControls = false;
-};
-
-// A handler that logs its run.
-class UIRunLogEvent : public UIEvent
-{
-public:
-    UIRunLogEvent(std::vector<std::string>& log, std::string text)
-        : mLog(log), mText(std::move(text))
-    {}
-    ESResult ProcessEvent(UIForm*, UIEntity*) override
-    {
-        mLog.push_back(mText);
-        return keseOK;
-    }
-
-private:
-    std::vector<std::string>& mLog;
-    std::string mText;
 };
 
 // The texts of the rows: "text <id>" for ids from 10 up to the help texts; the rest are the
@@ -147,7 +130,7 @@ protected:
     }
     static UIEvent* MakeControlEvent(UIForm*, unsigned long id)
     {
-        return new UIRunLogEvent(sRuns, "control event " + std::to_string(id));
+        return new UILogEvent(sRuns, "control event " + std::to_string(id));
     }
     UIForm* OpenTestForm()
     {
