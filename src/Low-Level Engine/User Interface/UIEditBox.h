@@ -217,8 +217,6 @@ private:
     uint64_t mAnchorChar = 0;
     uint64_t mCaretChar = 0;
     uint64_t mDrawingIndex = 0;
-    // The first line shown by a single-line box (always 0) or one without a scroll bar.
-    uint64_t mTopLine = 0;
     bool mHasSelection = false;
     bool mKeyRepeating = false;
     bool mCaretOn = false;
