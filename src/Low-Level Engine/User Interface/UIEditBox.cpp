@@ -899,6 +899,7 @@ void UIEditBox::CheckScrollBar()
             mScrollBarShown = true;
             mRectangle.right += w;
             mTextRectangle.right = mRectangle.right - w;
+            SetBgRectangle(mRectangle);
         }
     } else {
         if (slider->GetMaximum() != 0) {
@@ -909,6 +910,7 @@ void UIEditBox::CheckScrollBar()
             mScrollBarShown = false;
             mRectangle.right -= w;
             mTextRectangle.right = mRectangle.right - GetLayoutBorder();
+            SetBgRectangle(mRectangle);
         }
     }
 }
