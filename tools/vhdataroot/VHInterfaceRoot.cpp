@@ -1,5 +1,6 @@
 #include "VHInterfaceRoot.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "VHDbDataRoot.h"
@@ -91,7 +92,9 @@ Table Forms()
         {Form("main menu", "Menu.mid", kMenuForm, 8, "0.0", "0.0", "0.0", "0.0", 0, 0, 768, false),
          Form("dialog", "", kDialogForm, 4, "0.25", "0.75", "0.3", "0.7", 4, 4, 600, true),
          Form("unused", "", 0, 0, "0.0", "0.0", "0.0", "0.0", 0, 0, 0, false),
-         Form("main game", "", kMainGameForm, 40, "0.0", "0.0", "0.0", "0.0", 0, 0, 768, false)}};
+         Form("main game", "", kMainGameForm, 40, "0.0", "0.0", "0.0", "0.0", 0, 0, 768, false),
+         Form("control test", "", kControlTestForm, kTestFormSlots, "0.0", "0.0", "0.0", "0.0", 0,
+              0, 480, false)}};
 }
 
 // The values of a background row that its kind reads.
@@ -246,11 +249,108 @@ Row Control(uint32_t row)
             Bool("mLoopMovie", 858, type == 29)};
 }
 
+std::string Fraction(uint32_t numerator, uint32_t denominator, int nudge)
+{
+    // Cells are parted by a two-per-mille gap.
+    const double value = static_cast<double>(numerator) / denominator + nudge * 0.002;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    return text;
+}
+
+// A row of the control test form: the control of `type` in slot `slot`.
+Row TestFormControl(uint32_t slot, unsigned long type)
+{
+    const uint32_t rows = (kTestFormSlots + kTestFormColumns - 1) / kTestFormColumns;
+    const uint32_t column = slot % kTestFormColumns;
+    const uint32_t line = slot / kTestFormColumns;
+    const bool faces = type == 0 || type == 1 || type == 11 || type == 12 || type == 27 ||
+                       type == 28 || type == 31 || type == kGameControlType;
+    // Lists show three texts; the other rows one.
+    const bool list = type == 3 || type == 4 || type == 9 || type == 10 || type == 32;
+    return {Text("label", 0, "test control " + std::to_string(type)),
+            Text("mNormalFileName", 100, faces ? "textures\\button_up" : ""),
+            Text("mPressedFileName", 200, faces ? "textures\\button_down" : ""),
+            Text("mFocusedFileName", 300, ""),
+            Text("mButtonDownSound", 400, ""),
+            Text("mButtonUpSound", 500, ""),
+            Float("mBackgroundOpacity", 600, "0.5"),
+            Float("mTextBoxOpacity", 604, "1.0"),
+            Float("mScrollBarBgOpacity", 608, "0.5"),
+            Float("mLeftOffset", 632, Fraction(column, kTestFormColumns, 1)),
+            Float("mRightOffset", 636, Fraction(column + 1, kTestFormColumns, -1)),
+            Float("mBottomOffset", 640, Fraction(line + 1, rows, -1)),
+            Float("mTopOffset", 644, Fraction(line, rows, 1)),
+            Int("mID", 652, kTestFormFirstID + static_cast<long>(slot)),
+            Int("mFormID", 656, kControlTestForm),
+            Unsigned("mGroup", 660, 0),
+            Unsigned("mControlType", 664, type),
+            Int("mFormIndex", 668, static_cast<long>(slot)),
+            Int("mBorderThickness", 672, 1),
+            Unsigned("mLeftOffsetType", 676, 4),
+            Unsigned("mRightOffsetType", 680, 4),
+            Unsigned("mTopOffsetType", 684, 4),
+            Unsigned("mBottomOffsetType", 688, 4),
+            Unsigned("mBackgroundRed", 692, 32),
+            Unsigned("mBackgroundGreen", 696, 48),
+            Unsigned("mBackgroundBlue", 700, 96),
+            Int("mStringTableBegin", 704, kTestFormText),
+            Int("mStringTableEnd", 708, kTestFormText + (list ? 2 : 0)),
+            Unsigned("mFontTableIndex", 712, 1),
+            Unsigned("mTextForegroundRed", 716, 255),
+            Unsigned("mTextForegroundGreen", 720, 255),
+            Unsigned("mTextForegroundBlue", 724, 255),
+            Int("mNormalRight", 736, 63),
+            Int("mNormalBottom", 744, 31),
+            Int("mPressedRight", 752, 63),
+            Int("mPressedBottom", 760, 31),
+            Int("mMaxChars", 780, 32),
+            Unsigned("mSelectedListBoxRed", 784, 0),
+            Unsigned("mSelectedListBoxGreen", 788, 0),
+            Unsigned("mSelectedListBoxBlue", 792, 255),
+            Int("mStartCurrentSelection", 796, 1),
+            Unsigned("mFocusedLineRed", 800, 255),
+            Unsigned("mFocusedLineGreen", 804, 255),
+            Unsigned("mFocusedLineBlue", 808, 0),
+            Int("mStartRange", 812, 0),
+            Int("mEndRange", 816, 10),
+            Int("mCurrentRange", 820, 5),
+            Int("mPageSize", 824, 3),
+            Int("mStringTableID", 828, 0),
+            Int("mBlinkRate", 832, 500),
+            Bool("mIsVisible", 848, true),
+            Bool("mStartChecked", 849, type == 2),
+            Bool("mPressedHasAlpha", 853, faces),
+            Bool("mNormalHasAlpha", 854, faces),
+            Bool("mLoopMovie", 858, false)};
+}
+
+// `row` with the columns of the test form's rows, in their order; the columns it lacks hold zero.
+Row WithTestFormColumns(const Row& row)
+{
+    Row complete;
+    for (const Cell& column : TestFormControl(0, 0)) {
+        Cell cell = column;
+        cell.mValue = cell.mKind == 't'   ? ""
+                      : cell.mKind == 'f' ? "0.0"
+                      : cell.mKind == 'b' ? "false"
+                                          : "0";
+        for (const Cell& given : row)
+            if (given.mColumn == column.mColumn)
+                cell = given;
+        complete.push_back(cell);
+    }
+    return complete;
+}
+
 Table Controls()
 {
     Table table{"dbuicontrols", 860, {}};
-    for (uint32_t row = 0; row < kControlRows; ++row)
-        table.mRows.push_back(Control(row));
+    for (uint32_t row = 0; row < kTestFormFirstRow; ++row)
+        table.mRows.push_back(WithTestFormColumns(Control(row)));
+    for (uint32_t slot = 0; slot < kTestFormSlots; ++slot)
+        table.mRows.push_back(
+            TestFormControl(slot, slot + 1 < kTestFormSlots ? slot : kGameControlType));
     return table;
 }
 
@@ -368,6 +468,15 @@ void WriteInterfaceImages(const VHDbDataRoot::Folder& root)
     }
     for (const auto& [name, bytes] : InterfaceTextures())
         root.Write("Data/" + name, bytes);
+}
+
+void WriteFileListFolders(const VHDbDataRoot::Folder& root)
+{
+    root.Write("Saves/a.sav", "first a");
+    root.Write("Saves/b.SAV", "b");
+    root.Write("Saves/c.txt", "c");
+    root.Write("Saves/old.sav/x.sav", "x");
+    root.Write("Saves2/a.sav", "second a");
 }
 
 } // namespace VHInterfaceRoot

@@ -39,12 +39,23 @@ struct Table
 constexpr int32_t kMenuForm = 1;
 constexpr int32_t kDialogForm = 2;
 constexpr int32_t kMainGameForm = 3;
+// The control test form: one control of each control type, each in its own slot and cell. Its id
+// lies apart from the forms above and from the game's own forms.
+constexpr int32_t kControlTestForm = 90;
 // The controls: one of each control type 0 to 32 at rows 1 to 33, the game's control (type 1000)
-// at row 34; row 0 is unused (mID -1). Control ids are 100 + row.
-constexpr uint32_t kControlRows = 35;
+// at row 34; row 0 is unused (mID -1). Control ids are 100 + row. Then the control test form's
+// rows: type t (0 to 32) at row kTestFormFirstRow + t in slot t, the game's control after them;
+// their ids are 1000 + slot, the cells a grid of kTestFormColumns columns over the form.
 constexpr uint32_t kFirstControlType = 1;
 constexpr uint32_t kGameControlRow = 34;
 constexpr uint32_t kGameControlType = 1000;
+constexpr uint32_t kTestFormFirstRow = 35;
+constexpr uint32_t kTestFormSlots = 34;
+constexpr uint32_t kTestFormColumns = 6;
+constexpr int32_t kTestFormFirstID = 1000;
+// The texts of the test form's rows: text kTestFormText, and lists of three texts from it.
+constexpr int32_t kTestFormText = 30228;
+constexpr uint32_t kControlRows = kTestFormFirstRow + kTestFormSlots;
 // A hot key with no modifier in any of its three places.
 constexpr uint32_t kNoModifier = 32767;
 
@@ -60,5 +71,9 @@ std::string BinaryImage(const Table& table);
 void WriteInterfaceTables(const VHDbDataRoot::Folder& root);
 // Writes the seven binary images under Data\db of the root and removes their text forms.
 void WriteInterfaceImages(const VHDbDataRoot::Folder& root);
+
+// The folders of the file lists' tests under the root: "Saves" with a.sav, b.SAV, c.txt and a
+// sub-folder "old.sav" holding x.sav, and "Saves2" with its own a.sav.
+void WriteFileListFolders(const VHDbDataRoot::Folder& root);
 
 } // namespace VHInterfaceRoot

@@ -52,7 +52,9 @@ std::vector<std::pair<std::string, std::string>> InterfaceTextures()
          CellTarga(kAtlasColumns, kAtlasRows, kAtlasCell, kAtlasCell, 1)},
         {"textures/tile.tga", CellTarga(1, 1, kTileWidth, kTileHeight, 2)},
         {"textures/splash.tga", CellTarga(1, 1, kTileWidth, kTileHeight, 3)},
-        {"textures/splash.png", PicturePng(kTileWidth, kTileHeight, 3)}};
+        {"textures/splash.png", PicturePng(kTileWidth, kTileHeight, 3)},
+        {"textures/button_up.tga", CellTarga(1, 1, kButtonWidth, kButtonHeight, 4)},
+        {"textures/button_down.tga", CellTarga(1, 1, kButtonWidth, kButtonHeight, 5)}};
     for (uint32_t row = 1; row <= kMenuRows; ++row)
         for (uint32_t column = 1; column <= kMenuColumns; ++column)
             textures.emplace_back("textures/menu_" + std::to_string(row) + "_" +

@@ -2,7 +2,7 @@
 // "textures\UIControls" (cells of 20 x 20 pixels), a picture tile of odd size for the tiled
 // backgrounds, the grid of menu tiles "textures\menu_row_column" (2 columns, 3 rows, each of the
 // tile's size) and a single picture "textures\splash" with its ".png" beside it (of the same size,
-// which the texture manager loads in place of the Targa image). Each cell of an
+// which the texture manager loads in place of the Targa image) and the two button faces. Each cell of an
 // image has a colour of its own, so that a test can tell them apart. Test and demo data only.
 #pragma once
 
@@ -21,6 +21,9 @@ constexpr uint32_t kTileWidth = 13;
 constexpr uint32_t kTileHeight = 7;
 constexpr uint32_t kMenuColumns = 2;
 constexpr uint32_t kMenuRows = 3;
+// The button faces "textures\button_up" and "textures\button_down" of the controls' rows.
+constexpr uint32_t kButtonWidth = 64;
+constexpr uint32_t kButtonHeight = 32;
 
 // Each texture's path under the data folder with its bytes.
 std::vector<std::pair<std::string, std::string>> InterfaceTextures();

@@ -10,32 +10,12 @@
 
 #include "GEFont.h"
 #include "PlatFont.h"
+#include "UIBenchText.h"
 #include "UIFontTable.h"
 #include "UIForm.h"
 #include "UITextLabel.h"
 
 namespace {
-
-// Words of 1 to 11 letters and a line break now and then, 20 KB in all.
-std::string Text()
-{
-    std::string text;
-    unsigned long seed = 7;
-    while (text.size() < 20000) {
-        seed = seed * 1103515245u + 12345u;
-        const unsigned long length = 1 + (seed >> 16) % 11;
-        for (unsigned long letter = 0; letter < length; ++letter)
-            text += static_cast<char>('a' + (seed >> (letter % 8)) % 26);
-        text += (seed >> 24) % 23 == 0 ? '\n' : ' ';
-    }
-    return text;
-}
-
-GEFont* Font(unsigned long size)
-{
-    UIFontTable::RegisterFaces();
-    return new GEFont(UString("Arial"), size, 0, 0);
-}
 
 // A label with a text area 400 pixels wide (the rectangle less a border of 1 and a pixel each
 // side) and 30 lines high.
@@ -46,8 +26,8 @@ GERectangle LabelRectangle()
 
 void BM_SumAdvances(benchmark::State& state)
 {
-    GEFont* const font = Font(16);
-    const std::string text = Text();
+    GEFont* const font = UIBenchFont(16);
+    const std::string text = UIBenchText();
     std::array<int, 256> advances{};
     for (int code = 1; code < 256; ++code) {
         const char character = static_cast<char>(code);
@@ -66,8 +46,8 @@ BENCHMARK(BM_SumAdvances);
 
 void BM_SplitLabelText(benchmark::State& state)
 {
-    GEFont* const font = Font(16);
-    const UWideString text(Text().c_str());
+    GEFont* const font = UIBenchFont(16);
+    const UWideString text(UIBenchText().c_str());
     UIForm form(1);
     UITextLabel label(UWideString(), font, 1, LabelRectangle(), &form, 1, 0, 1);
     for (auto _ : state) {
@@ -82,9 +62,9 @@ BENCHMARK(BM_SplitLabelText);
 
 void BM_RelayoutFiftyLabelsAfterAFontChange(benchmark::State& state)
 {
-    GEFont* const small = Font(14);
-    GEFont* const large = Font(18);
-    const UWideString text(Text().substr(0, 4000).c_str());
+    GEFont* const small = UIBenchFont(14);
+    GEFont* const large = UIBenchFont(18);
+    const UWideString text(UIBenchText().substr(0, 4000).c_str());
     UIForm form(1);
     std::vector<std::unique_ptr<UITextLabel>> labels;
     for (unsigned long index = 0; index < 50; ++index)

@@ -21,14 +21,7 @@ UIBackgroundTable::UIBackgroundTable(const UIDbDataBackgrounds& row)
       mVisible(row.mVisible), mHasAlpha(row.mHasAlpha), mAttribute1(row.mAttribute1),
       mAttribute2(row.mAttribute2), mAttribute3(row.mAttribute3)
 {
-    mLayout.mLeftOffset = row.mLeftOffset;
-    mLayout.mRightOffset = row.mRightOffset;
-    mLayout.mTopOffset = row.mTopOffset;
-    mLayout.mBottomOffset = row.mBottomOffset;
-    mLayout.mLeftOffsetType = row.mLeftOffsetType;
-    mLayout.mRightOffsetType = row.mRightOffsetType;
-    mLayout.mTopOffsetType = row.mTopOffsetType;
-    mLayout.mBottomOffsetType = row.mBottomOffsetType;
+    mLayout.SetFromRow(row);
     mTextureRectangle = GERectangle::FromEdges(
         static_cast<float>(row.mTextureLeft), static_cast<float>(row.mTextureTop),
         static_cast<float>(row.mTextureRight), static_cast<float>(row.mTextureBottom));

@@ -93,6 +93,14 @@ void UIButton::SetText(const UWideString& text, GEFont* const font)
     SetDirty(true);
 }
 
+void UIButton::SetTextColor(const GEColor& colour)
+{
+    if (mText == nullptr)
+        return;
+    mText->mColor = colour;
+    SetDirty(true);
+}
+
 void UIButton::ChangeFont(GEFont* const font)
 {
     if (mText == nullptr || font == nullptr)

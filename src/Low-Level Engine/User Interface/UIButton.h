@@ -72,6 +72,8 @@ public:
     const GEText* GetDrawnText() const { return mDrawnText; }
     bool GetDrawText() const { return mDrawText; }
     void SetFocusTextColor(const GEColor& colour) { mFocusTextColor = colour; }
+    // The colour of the text when it is not focused; nothing for a button without a text.
+    void SetTextColor(const GEColor& colour);
     long GetButtonDownSound() const { return static_cast<long>(mButtonDownSound); }
     long GetButtonUpSound() const { return static_cast<long>(mButtonUpSound); }
 

@@ -1,5 +1,6 @@
 #include "UIFontTable.h"
 
+#include "GEFont.h"
 #include "UIDbTables.h"
 #include "UResourceFile.h"
 
@@ -86,8 +87,32 @@ UIFont* UIFontTable::FindOrCreateFont(const UWideString& face, const unsigned lo
     return font;
 }
 
+GEFont* UIFontTable::GetDrawFont(const UIFont* const font)
+{
+    if (font == nullptr)
+        return nullptr;
+    RegisterFaces();
+    const UString face(font->GetFace().GetText());
+    // The table's style bits are the drawing font's; any nonzero quality asks for antialiasing.
+    const unsigned long quality = font->GetQuality() != 0 ? kGEFontAntialiased : 0;
+    for (GEFont* const drawFont : sDrawFont)
+        if (drawFont->mSize == font->GetSize() && drawFont->mStyle == font->GetStyle() &&
+            drawFont->mQuality == quality && drawFont->mFaceName == face) {
+            drawFont->Reference();
+            return drawFont;
+        }
+    GEFont* const made = new GEFont(face, font->GetSize(), font->GetStyle(), quality);
+    sDrawFont.push_back(made);
+    made->Reference();
+    return made;
+}
+
 void UIFontTable::DeleteAll()
 {
+    std::vector<GEFont*> drawFonts;
+    drawFonts.swap(sDrawFont);
+    for (GEFont* const drawFont : drawFonts)
+        drawFont->Dereference();
     for (UIFontTable* const row : sFontTable)
         delete row;
     sFontTable.clear();

@@ -16,6 +16,7 @@
 #include "UWideString.h"
 
 class FSFileSpec;
+class GEFont;
 class UIManager;
 
 // Style bits of a font.
@@ -84,7 +85,11 @@ public:
                                     unsigned long quality, unsigned long size);
     // Adds a font made elsewhere to the cache, which takes over the caller's reference.
     static void AddToCache(UIFont* font) { sFont.push_back(font); }
-    // Deletes every row and releases the cache's reference on every cached font.
+    // The drawing font (the controls' texts draw with it) of the same face, style, quality and
+    // size as `font`, made once and kept until DeleteAll, with one reference for the caller; null
+    // for a null font.
+    static GEFont* GetDrawFont(const UIFont* font);
+    // Deletes every row and releases the cache's reference on every cached font and drawing font.
     static void DeleteAll();
     // The row at `row`, null for an empty or missing row.
     static const UIFontTable* GetRow(unsigned long row);
@@ -105,4 +110,5 @@ public:
 
     static inline std::vector<UIFontTable*> sFontTable;
     static inline std::vector<UIFont*> sFont;
+    static inline std::vector<GEFont*> sDrawFont;
 };

@@ -52,14 +52,7 @@ UIForm::UIForm(UIManager* const manager, const UIDbDataForms& row, const bool dr
     mToolTipShadow = mUseToolTips;
     mMusicName = LowerCased(row.mMusicFile);
     InitializeDefaults(row.mControlCount, row.mControlGroupCount);
-    mLayout.mLeftOffset = row.mLeftOffset;
-    mLayout.mRightOffset = row.mRightOffset;
-    mLayout.mTopOffset = row.mTopOffset;
-    mLayout.mBottomOffset = row.mBottomOffset;
-    mLayout.mLeftOffsetType = row.mLeftOffsetType;
-    mLayout.mRightOffsetType = row.mRightOffsetType;
-    mLayout.mTopOffsetType = row.mTopOffsetType;
-    mLayout.mBottomOffsetType = row.mBottomOffsetType;
+    mLayout.SetFromRow(row);
     UIAnchor::AnchorForm(mLayout);
     mDesignedWidth = row.mDesignedWidth;
     mDesignedHeight = row.mDesignedHeight;
@@ -467,6 +460,10 @@ void UIForm::RelayoutForm(const GERectangle& screen)
     }
     for (UIBackground* const background : mBackgrounds)
         background->RelayoutBackground();
+    if (mManager != nullptr)
+        for (const UICDatabase& entry : mControlRows)
+            if (const UIControlsTable* const row = UIControlsTable::GetRow(entry.mRow))
+                row->RelayoutControl(entry.mControl, mManager, this);
     RunEvent(mRelayoutEvent);
 }
 

@@ -24,6 +24,20 @@ class UILayoutUtility
 public:
     UILayoutUtility() = default;
 
+    // The four offsets and their types from a table row (of a form, control or background).
+    template <typename Row>
+    void SetFromRow(const Row& row)
+    {
+        mLeftOffset = row.mLeftOffset;
+        mRightOffset = row.mRightOffset;
+        mTopOffset = row.mTopOffset;
+        mBottomOffset = row.mBottomOffset;
+        mLeftOffsetType = row.mLeftOffsetType;
+        mRightOffsetType = row.mRightOffsetType;
+        mTopOffsetType = row.mTopOffsetType;
+        mBottomOffsetType = row.mBottomOffsetType;
+    }
+
     // The four edges in R, rounded to whole pixels; with `exclusive` right and bottom are then one
     // pixel less.
     void CalculateRectangle(const GERectangle& reference, GERectangle& out, bool exclusive) const;

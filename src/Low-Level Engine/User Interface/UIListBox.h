@@ -115,6 +115,7 @@ public:
         return !mDataArray.empty() && mHasSelection ? keseOK : kUINoSelection;
     }
     bool GetHasSelection() const { return mHasSelection; }
+    uint64_t GetLineHeight() const { return mLineHeight; }
     const T& GetData(uint64_t index) const { return mDataArray[static_cast<size_t>(index)]; }
     const std::vector<T>& GetDataArray() const { return mDataArray; }
 

@@ -170,6 +170,27 @@ bool UIManager::LoadControlImages()
     return true;
 }
 
+GEBitmap* UIManager::CreateBitmapForScaledControl(const unsigned long image,
+                                                  const GERectangle& rectangle) const
+{
+    const GEBitmap* const shared = GetControlImage(image);
+    if (shared == nullptr || shared->mWidth <= 0.0f || shared->mHeight <= 0.0f)
+        return nullptr;
+    GEBitmap* const face = new GEBitmap();
+    face->SetTexture(shared->GetTexture(GetScreen()), GetScreen());
+    GETextureCoordinate t0, t1, t2, t3;
+    shared->GetTextureCoordinatesPerVertex(t0, t1, t2, t3);
+    face->SetTextureCoordinates(t0, t1, t2, t3);
+    face->SetOpacity(1.0f);
+    face->mWidth = shared->mWidth;
+    face->mHeight = shared->mHeight;
+    face->mScaleX = (rectangle.right - rectangle.left) / shared->mWidth;
+    face->mScaleY = (rectangle.bottom - rectangle.top) / shared->mHeight;
+    face->mLocation = GE2DPoint(rectangle.left, rectangle.top);
+    face->ComputeRotation();
+    return face;
+}
+
 void UIManager::LoadDatabase(FSPath* const path, const UString& prefix)
 {
     LoadControlImages();
@@ -258,7 +279,7 @@ UIForm* UIManager::CreateForm(const UIDbDataForms& row)
 
 UIControl* UIManager::CreateControl(const UIControlsTable& row, UIForm* const form)
 {
-    return row.mControlType >= 1000 ? CreateUserDefinedControl(row, form) : nullptr;
+    return row.CreateControl(this, form);
 }
 
 void UIManager::GetScreenSize(unsigned long& width, unsigned long& height) const

@@ -190,8 +190,9 @@ public:
     void SetSoundManager(SESoundManager* soundManager) { mSoundManager = soundManager; }
 
     // The factories the tables build with: a form of a forms-table row, the control of a
-    // controls-table row (the base makes only the game's own kinds, through
-    // CreateUserDefinedControl) and the game's own background kinds (types above 5).
+    // controls-table row (the row's own factory, which asks CreateUserDefinedControl for the
+    // game's own kinds, types from 1000; the row's font is chosen then) and the game's own
+    // background kinds (types above 5).
     virtual UIForm* CreateForm(const UIDbDataForms& row);
     virtual UIControl* CreateControl(const UIControlsTable& row, UIForm* form);
     virtual UIControl* CreateUserDefinedControl(const UIControlsTable& row, UIForm* form)
@@ -214,6 +215,9 @@ public:
         return image < mControlImages.size() ? mControlImages[image] : nullptr;
     }
     GETexture* GetControlsTexture() const { return mControlsTexture; }
+    // A face of shared image `image` drawn over `rectangle` (one reference for the caller); null
+    // without the image.
+    GEBitmap* CreateBitmapForScaledControl(unsigned long image, const GERectangle& rectangle) const;
 
     // The rasterizer and screen the interface draws on, and the texture manager and description
     // its pictures load with.
@@ -233,6 +237,7 @@ public:
     }
     void GetScreenSize(unsigned long& width, unsigned long& height) const;
     GETextureManager* GetTextureManager() const { return mTextureManager; }
+    unsigned long GetTextureOption() const { return mTextureOption; }
     void SetTextureManager(GETextureManager* textures) { mTextureManager = textures; }
     const GETextureDescription& GetTextureDescription() const { return mTextureDescription; }
     void SetTextureDescription(const GETextureDescription& description)

@@ -51,6 +51,21 @@ void UIStatusBar::SetFillColor(const GEColor& colour)
     SetDirty(true);
 }
 
+void UIStatusBar::SetFillOpacity(const float opacity)
+{
+    for (unsigned long corner = 0; corner < 4; ++corner)
+        mFill.GetVertices()->SetOpacity(opacity, corner);
+    SetDirty(true);
+}
+
+void UIStatusBar::SetTextColor(const GEColor& colour)
+{
+    if (mText == nullptr)
+        return;
+    mText->mColor = colour;
+    SetDirty(true);
+}
+
 void UIStatusBar::ComputeTextRectangle()
 {
     const float border = GetLayoutBorder();

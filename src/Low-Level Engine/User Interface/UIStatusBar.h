@@ -27,6 +27,10 @@ public:
     void SetText(const UWideString& text, GEFont* font);
     // The colour of the fill's four corners.
     void SetFillColor(const GEColor& colour);
+    // The opacity of the fill's four corners.
+    void SetFillOpacity(float opacity);
+    // The caption's colour; nothing before the caption is made.
+    void SetTextColor(const GEColor& colour);
     int64_t GetCurrentValue() const { return mCurrentValue; }
     const GERhombus& GetFill() const { return mFill; }
     const GERhombus& GetCopyFill() const { return mCopyFill; }

@@ -137,8 +137,12 @@ const int* UITextLabel::GetAdvances() const
     return mAdvances.data();
 }
 
-void UITextLabel::SplitLines(const UWideString& text)
+void UITextLabel::SplitLines(const UWideString& text, std::vector<UWideString>& lines,
+                             const size_t first)
 {
+    // The lines go into `lines` from index `first`: its strings there are written again in
+    // place, the rest appended, and what is left over after the last is dropped.
+    size_t kept = first;
     const char* position = text.GetText() != nullptr ? text.GetText() : "";
     const char* const end = position + std::strlen(position);
     const long available =
@@ -262,19 +266,29 @@ void UITextLabel::SplitLines(const UWideString& text)
         }
         const bool lineBreak = lineEnd[-1] == '\n';
         const char* const stored = lineBreak ? lineEnd - 1 : lineEnd;
-        // The line's bytes, counted once as the string is made.
-        mDataArray.emplace_back(position, static_cast<unsigned long>(stored - position));
+        // The line's bytes, counted once as the string is made (or written again).
+        if (kept < lines.size())
+            lines[kept].Assign(position, static_cast<unsigned long>(stored - position));
+        else
+            lines.emplace_back(position, static_cast<unsigned long>(stored - position));
+        ++kept;
         mLineBreaks.push_back(lineBreak);
         position = lineEnd;
     }
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(kept), lines.end());
     if (!mLineBreaks.empty())
         mLineBreaks.back() = true;
 }
 
 void UITextLabel::SetText(const UWideString& text, const bool replace)
 {
+    // A replaced text of a multi-line label is split into the old line strings, kept aside while
+    // the label holds no lines, so that their buffers serve again.
+    std::vector<UWideString> old;
     if (replace) {
-        mDataArray.clear();
+        old.swap(mDataArray);
+        if (mMultiLine == 0)
+            old.clear();
         mLineBreaks.clear();
         SetDirty(true);
         CheckScrollBar();
@@ -287,7 +301,19 @@ void UITextLabel::SetText(const UWideString& text, const bool replace)
             mForm->RedrawIntersectControls(design);
     }
     if (mMultiLine != 0) {
-        SplitLines(text);
+        if (replace) {
+            // A text that is one of the old lines is split from a copy of its own.
+            bool own = false;
+            for (const UWideString& line : old)
+                own = own || &line == &text;
+            if (own)
+                SplitLines(UWideString(text), old, 0);
+            else
+                SplitLines(text, old, 0);
+            mDataArray.swap(old);
+        } else {
+            SplitLines(text, mDataArray, mDataArray.size());
+        }
     } else if (!text.IsEmpty()) {
         if (mDataArray.empty()) {
             mDataArray.push_back(text);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +60,7 @@ public:
     void DeleteArray();
     void SetFitRectToText(bool fit);
     void SetTextAlignment(uint64_t alignment) { mTextAlignment = alignment; }
+    const GEColor& GetScrollBarBgColor() const { return mScrollBarBgColor; }
     void SetScrollBarBackground(const GEColor& colour, float opacity)
     {
         mScrollBarBgColor = colour;
@@ -110,7 +112,7 @@ protected:
     long Measure(const char* text, long bytes) const;
     long GetLineHeight() const;
     // Splits `text` into lines appended to the label's.
-    void SplitLines(const UWideString& text);
+    void SplitLines(const UWideString& text, std::vector<UWideString>& lines, std::size_t first);
     // The advances of the characters below 128 in the label's font, kept while the font stays;
     // null without a face.
     const int* GetAdvances() const;

@@ -64,6 +64,11 @@ UWideString::UWideString(const char* text)
 UWideString::UWideString(const char* text, const unsigned long bytes)
     : mText(nullptr), mByteLength(0), mLength(0), mAllocation(0)
 {
+    Assign(text, bytes);
+}
+
+void UWideString::Assign(const char* text, const unsigned long bytes)
+{
     const unsigned char* const source =
         reinterpret_cast<const unsigned char*>(text != nullptr ? text : "");
     const unsigned long limit = text != nullptr ? bytes : 0;
@@ -88,9 +93,19 @@ UWideString::UWideString(const char* text, const unsigned long bytes)
         used += pair ? 2 : 1;
         ++characters;
     }
-    const unsigned long need = 2 * characters + 2;
-    Replace(need > used + 1 ? need : used + 1);
-    std::memcpy(mText, source, used);
+    // The buffer is kept when it holds the text; the source may not lie in it.
+    if (mText == nullptr || mAllocation < used + 1 ||
+        (source >= reinterpret_cast<const unsigned char*>(mText) &&
+         source < reinterpret_cast<const unsigned char*>(mText) + mAllocation)) {
+        const unsigned long need = 2 * characters + 2;
+        char* const fresh = new char[need > used + 1 ? need : used + 1];
+        std::memcpy(fresh, source, used);
+        delete[] mText;
+        mText = fresh;
+        mAllocation = need > used + 1 ? need : used + 1;
+    } else {
+        std::memcpy(mText, source, used);
+    }
     mText[used] = 0;
     mByteLength = static_cast<long>(used);
     mLength = static_cast<long>(characters);

@@ -27,6 +27,9 @@ public:
     UWideString& operator=(const UWideString& other);
     UWideString& operator=(const char* text);
 
+    // The first `bytes` bytes of text (fewer at a NUL) in place of the string, counted as the
+    // constructor counts them; the buffer is reused when it holds them.
+    void Assign(const char* text, unsigned long bytes);
     // The first n characters of the other text.
     void CopyString(const UWideString& other, unsigned long characters);
     void CopyString(const char* text, unsigned long characters);

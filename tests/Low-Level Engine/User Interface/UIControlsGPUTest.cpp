@@ -29,6 +29,9 @@
 #include "GEMovie.h"
 #include "GETextureManager.h"
 #include "UIBitmap.h"
+#include "UIComboBox.h"
+#include "UIEditBox.h"
+#include "UILBString.h"
 #include "UIButton.h"
 #include "UICheckBox.h"
 #include "UIEntityGroup.h"
@@ -324,6 +327,40 @@ TEST_F(UIControlsGPUTest, AMovieControlPlaysItsMovieThroughTheBackEnd)
     EXPECT_FALSE(control->GetDirty());
     unlink(path.c_str());
     rmdir(folder.c_str());
+}
+
+// The edit and combo controls on real Dawn: a multi-line edit box holding text with a selection
+// and an open combo box of the label style, drawn at 640 x 480 and compared with their golden
+// picture; the selection quad and the open list's background are exact where no text lies.
+TEST_F(UIControlsGPUTest, AnEditBoxWithASelectionAndAnOpenComboMatchTheirGoldenPicture)
+{
+    mForm->SetScreenSize(640, 480);
+    UIEditBox* const box = Add(new UIEditBox(
+        1, mFont, 0, false, GERectangle::FromEdges(20, 20, 300, 200), mForm, 1, 1, true, false));
+    box->SetBgColor(GEColor{0.1f, 0.1f, 0.3f});
+    box->SetBgOpacity(1.0f);
+    box->SetSelectionColor(GEColor{0.0f, 0.5f, 0.0f});
+    box->SetText(UWideString("Typed text wraps at the edge of the box and keeps its line "
+                             "feeds.\nA second paragraph."));
+    box->SelectText(20, 0, 1, 0);
+    std::vector<UWideString> lines;
+    for (const char* const line : {"first", "second", "third", "fourth"})
+        lines.emplace_back(line);
+    UIComboBox* const combo =
+        Add(new UIComboBox(2, kUIComboLabelStyle, lines, mFont,
+                           GERectangle::FromEdges(340, 20, 560, 44), 200, mForm, 2, 32, 1));
+    combo->SetTextColor(GEColor{1.0f, 1.0f, 0.6f});
+    mManager->Push(mForm);
+    combo->OpenListBox();
+    ASSERT_TRUE(combo->GetListBoxOpen());
+    const std::vector<uint32_t> pixels = DrawFrame();
+    const auto at = [&](long x, long y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
+    // The box's background below its text, and the list's black background past its lines.
+    EXPECT_EQ(at(150, 190), 0x1A1A4Cu) << std::hex << at(150, 190);
+    const GERectangle& list = combo->GetListBox()->GetRectangle();
+    EXPECT_EQ(at(static_cast<long>(list.left) + 5, static_cast<long>(list.bottom) - 3), 0x000000u)
+        << std::hex << at(static_cast<long>(list.left) + 5, static_cast<long>(list.bottom) - 3);
+    CompareWithGolden(pixels, "UIEditComboForm.png");
 }
 
 } // namespace

@@ -103,9 +103,9 @@ TEST_F(UIDbTablesTest, RowsKeepTheirIndexesAndSkippedRowsAreEmptySlots)
     EXPECT_EQ(tables.mControls.GetRow(33)->mControlType, 32u);
     EXPECT_EQ(tables.mControls.GetRow(VHInterfaceRoot::kGameControlRow)->mControlType,
               VHInterfaceRoot::kGameControlType);
-    EXPECT_EQ(tables.mControls.GetRow(35), nullptr);
+    EXPECT_EQ(tables.mControls.GetRow(VHInterfaceRoot::kControlRows), nullptr);
     EXPECT_EQ(tables.mControls.GetRow(-1), nullptr);
-    EXPECT_FALSE(tables.mControls.IsIndex(35));
+    EXPECT_FALSE(tables.mControls.IsIndex(VHInterfaceRoot::kControlRows));
     // A label that fills its field to the last byte still reads as text.
     EXPECT_EQ(std::strlen(tables.mControls.GetRow(1)->label), 99u);
     EXPECT_EQ(tables.mFonts.GetRow(2), nullptr); // no name

@@ -444,7 +444,8 @@ TEST_F(UIManagerTablesTest, LoadingBuildsEveryFormOfTheTableClosedAndOffTheStack
     mManager.LoadDatabase(mTables.mPath, UString(""));
     EXPECT_EQ(Ids(mManager.GetAllForms()),
               (std::vector<long>{VHInterfaceRoot::kMenuForm, VHInterfaceRoot::kDialogForm,
-                                 VHInterfaceRoot::kMainGameForm}));
+                                 VHInterfaceRoot::kMainGameForm,
+                                 VHInterfaceRoot::kControlTestForm}));
     EXPECT_TRUE(mManager.GetForms().empty());
     UIForm* const menu = mManager.GetFormByID(VHInterfaceRoot::kMenuForm);
     ASSERT_NE(menu, nullptr);

@@ -181,3 +181,22 @@ TEST_F(UITextLabelTest, EachLineIsDrawnInItsOwnBoxAndTheBarThroughTheForm)
 }
 
 } // namespace
+
+TEST_F(UITextLabelTest, AReplacedTextReusesTheLinesAndMayBeOneOfThem)
+{
+    UITextLabel& label = Make<UITextLabel>("l", UWideString("one\ntwo\nthree\nfour"), Font(), 1,
+                                           Area(10, 5), &mForm, 1, 1, 1);
+    ASSERT_EQ(label.GetLines().size(), 4u);
+    // Fewer lines: the rest go.
+    label.SetText(UWideString("a\nb"), true);
+    EXPECT_EQ(label.GetLines(), (std::vector<UWideString>{"a", "b"}));
+    // More lines than before: the new ones are added.
+    label.SetText(UWideString("1\n2\n3\n4\n5"), true);
+    EXPECT_EQ(label.GetLines(), (std::vector<UWideString>{"1", "2", "3", "4", "5"}));
+    // One of its own lines as the new text.
+    label.SetText(label.GetLines()[3], true);
+    EXPECT_EQ(label.GetLines(), (std::vector<UWideString>{"4"}));
+    // Appending keeps the lines before.
+    label.SetText(UWideString("x\ny"), false);
+    EXPECT_EQ(label.GetLines(), (std::vector<UWideString>{"4", "x", "y"}));
+}

@@ -1,0 +1,120 @@
+// The composition candidate window: its place under or above the control within the game window,
+// the page of numbered candidates that holds the selection, its width, and a window lower than a
+// line of text.
+#include "UIIMECandidate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "UITestControlForm.h"
+
+namespace {
+
+// A candidate record of `count` candidates "c0", "c1", ... with `selection` selected.
+std::vector<uint64_t> Record(uint64_t count, uint64_t selection, const std::string& prefix = "c")
+{
+    std::string strings;
+    for (uint64_t i = 0; i < count; ++i)
+        strings += prefix + std::to_string(i) + '\0';
+    UIIMECandidateList header{0, 0, count, selection, 0, 0, sizeof(UIIMECandidateList)};
+    std::vector<uint64_t> words((sizeof header + strings.size() + 7) / 8 + 1, 0);
+    header.mSize = words.size() * 8;
+    std::memcpy(words.data(), &header, sizeof header);
+    std::memcpy(reinterpret_cast<char*>(words.data()) + sizeof header, strings.data(),
+                strings.size());
+    return words;
+}
+
+const UIIMECandidateList& List(const std::vector<uint64_t>& words)
+{
+    return *reinterpret_cast<const UIIMECandidateList*>(words.data());
+}
+
+class UIIMECandidateTest : public UIControlFormTest
+{
+protected:
+    // A window of `rows` lines of Font() below a control at (100, 100)-(200, 120) on 640 x 480.
+    void Open(UIIMECandidate& window, float controlTop = 100.0f, float controlLeft = 100.0f)
+    {
+        window.OpenCandidateWindow(GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f),
+                                   GERectangle::FromEdges(controlLeft, controlTop,
+                                                          controlLeft + 100.0f,
+                                                          controlTop + 20.0f));
+    }
+    std::vector<std::string> Rows(const UIIMECandidate& window) const
+    {
+        std::vector<std::string> rows;
+        for (const UWideString& row : window.GetCandidates())
+            rows.push_back(row.GetText());
+        return rows;
+    }
+};
+
+TEST_F(UIIMECandidateTest, ThePageHoldingTheSelectionIsNumberedFromOne)
+{
+    // The height fraction gives a window of exactly five lines under the control.
+    const float lines = 5.0f * static_cast<float>(Font()->mHeight);
+    UIIMECandidate window(&mManager, (lines + 21.0f) / 480.0f, 0.35f, Font());
+    Open(window);
+    ASSERT_NEAR(window.GetRectangle().bottom - window.GetRectangle().top, lines, 0.01f);
+    const std::vector<uint64_t> record = Record(23, 12);
+    window.SetCandidateList(List(record), record.size() * 8, 100.0f);
+    EXPECT_EQ(Rows(window),
+              (std::vector<std::string>{"11: c10", "12: c11", "13: c12", "14: c13", "15: c14"}));
+    EXPECT_EQ(window.GetSelectedRow(), 2u);
+    // The last page holds only what is left.
+    const std::vector<uint64_t> last = Record(23, 21);
+    window.SetCandidateList(List(last), last.size() * 8, 100.0f);
+    EXPECT_EQ(Rows(window), (std::vector<std::string>{"21: c20", "22: c21", "23: c22"}));
+    EXPECT_EQ(window.GetSelectedRow(), 1u);
+    // One-digit numbers are right-aligned in two places.
+    const std::vector<uint64_t> first = Record(3, 0);
+    window.SetCandidateList(List(first), first.size() * 8, 100.0f);
+    EXPECT_EQ(Rows(window), (std::vector<std::string>{" 1: c0", " 2: c1", " 3: c2"}));
+    // The width is the widest row and 4 pixels.
+    EXPECT_FLOAT_EQ(window.GetRectangle().right - window.GetRectangle().left,
+                    static_cast<float>(Width(6) + 4));
+}
+
+TEST_F(UIIMECandidateTest, AWindowLowerThanALineShowsOneRow)
+{
+    UIIMECandidate window(&mManager, 0.0f, 0.35f, Font());
+    Open(window);
+    const std::vector<uint64_t> record = Record(23, 12);
+    window.SetCandidateList(List(record), record.size() * 8, 100.0f);
+    EXPECT_EQ(Rows(window), (std::vector<std::string>{"13: c12"}));
+    EXPECT_EQ(window.GetSelectedRow(), 0u);
+}
+
+TEST_F(UIIMECandidateTest, ItGoesAboveAControlNearTheBottomAndEndsAtTheRightEdge)
+{
+    UIIMECandidate window(&mManager, 0.2f, 0.35f, Font());
+    Open(window, 440.0f, 500.0f);
+    const GERectangle& r = window.GetRectangle();
+    EXPECT_FLOAT_EQ(r.bottom, 439.0f);
+    EXPECT_FLOAT_EQ(r.top, 440.0f - 0.2f * 480.0f - 1.0f);
+    EXPECT_FLOAT_EQ(r.right, 640.0f);
+    EXPECT_FLOAT_EQ(r.left, 640.0f - 0.35f * 640.0f);
+    // A row wider than the game window is cut to its width.
+    const std::vector<uint64_t> record = Record(2, 0, std::string(200, 'w'));
+    window.SetCandidateList(List(record), record.size() * 8, 500.0f);
+    EXPECT_FLOAT_EQ(window.GetRectangle().left, 0.0f);
+    EXPECT_FLOAT_EQ(window.GetRectangle().right, 640.0f);
+}
+
+TEST_F(UIIMECandidateTest, StringsPastTheRecordAreNotRead)
+{
+    UIIMECandidate window(&mManager, 0.5f, 0.35f, Font());
+    Open(window);
+    std::vector<uint64_t> record = Record(3, 0);
+    // The record claims 50 candidates but holds three.
+    reinterpret_cast<UIIMECandidateList*>(record.data())->mCount = 50;
+    window.SetCandidateList(List(record), record.size() * 8, 100.0f);
+    ASSERT_GE(window.GetCandidates().size(), 3u);
+    EXPECT_EQ(Rows(window)[2], " 3: c2");
+}
+
+} // namespace
