@@ -160,8 +160,9 @@ TEST(RTSGraphicsTest, OneFrameRunsEachPhaseOverTheLayersInPushOrderAroundTheScen
     graphics.Take(kRTSGraphicsPushRenderObject, reinterpret_cast<uintptr_t>(&b));
     graphics.Render(false, true);
     EXPECT_EQ(log, (std::vector<std::string>{"a.FrameStarting", "b.FrameStarting",
-                                             "a.SceneStarting", "b.SceneStarting", "a.RenderScene",
-                                             "b.RenderScene", "a.FrameDone", "b.FrameDone"}));
+                                             "a.SceneStarting", "b.SceneStarting",
+                                             "a.RenderScene", "b.RenderScene", "a.FrameDone",
+                                             "b.FrameDone"}));
     EXPECT_EQ(screen.mRasterizer.Names(),
               (std::vector<std::string>{"BeginScene", "SetAlphaTestingRefValue", "EndScene",
                                         "ShowScene"}));
@@ -491,8 +492,8 @@ struct PixelCase
 TEST(RTSGraphicsLobbyTest, TheLobbyPixelIsConvertedIntoEachPixelFormat)
 {
     const PixelCase cases[] = {
-        {0, 0xFFF88418}, {1, 0xFFF88418}, {2, 0xFF81}, {3, 0xFE03},
-        {5, 0xFE03},     {4, 0xFC07},     {6, 0xFC07}, {7, 0xFC23},
+        {0, 0xFFF88418}, {1, 0xFFF88418}, {2, 0xFF81}, {3, 0xFE03}, {5, 0xFE03},
+        {4, 0xFC07}, {6, 0xFC07}, {7, 0xFC23},
     };
     for (const PixelCase& c : cases) {
         SCOPED_TRACE(c.format);
