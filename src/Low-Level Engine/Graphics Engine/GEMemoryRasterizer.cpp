@@ -79,6 +79,38 @@ uint32_t Convert(const uint32_t pixel, const unsigned long from, const unsigned 
                                              GEUnpackAlpha(from, pixel)));
 }
 
+// A keyed row of 32-bit pixels, each written twice (the pointer at scale 2): each source pixel's
+// key test becomes a mask that keeps the two target pixels or replaces them, so the loop has no
+// branch; four source pixels at a time, in straight-line code the compiler turns into vector
+// operations.
+void KeyedDoubledRow(const uint8_t* __restrict source, uint8_t* __restrict target, const long width,
+                     const uint32_t keyColour)
+{
+    long x = 0;
+    for (; x + 4 <= width; x += 4) {
+        uint32_t in[4];
+        uint32_t out[8];
+        std::memcpy(in, source + x * 4, sizeof in);
+        std::memcpy(out, target + x * 8, sizeof out);
+        const uint32_t doubled[8] = {in[0], in[0], in[1], in[1], in[2], in[2], in[3], in[3]};
+        for (int i = 0; i < 8; ++i) {
+            const uint32_t keep = (doubled[i] & 0x00FFFFFFu) == keyColour ? ~0u : 0u;
+            out[i] = (out[i] & keep) | (doubled[i] & ~keep);
+        }
+        std::memcpy(target + x * 8, out, sizeof out);
+    }
+    for (; x < width; ++x) {
+        uint32_t pixel;
+        uint32_t out[2];
+        std::memcpy(&pixel, source + x * 4, 4);
+        std::memcpy(out, target + x * 8, sizeof out);
+        const uint32_t keep = (pixel & 0x00FFFFFFu) == keyColour ? ~0u : 0u;
+        out[0] = (out[0] & keep) | (pixel & ~keep);
+        out[1] = (out[1] & keep) | (pixel & ~keep);
+        std::memcpy(target + x * 8, out, sizeof out);
+    }
+}
+
 } // namespace
 
 GEMemorySurface::GEMemorySurface(const GESurfaceDescription& description, GEScreen* const screen)
@@ -188,6 +220,10 @@ ESResult GEMemorySurface::CopyTo(GESurface* const destination, const GERectangle
                     std::memmove(target, source, static_cast<size_t>(to.Width()) * 4);
                 else
                     std::memcpy(target, source, static_cast<size_t>(to.Width()) * 4);
+                continue;
+            }
+            if (repeat == 2 && colourKey) {
+                KeyedDoubledRow(source, target, from.Width(), keyColour);
                 continue;
             }
             if (repeat != 0) {

@@ -183,8 +183,15 @@ void VHRenderObject::Fn10E8D1Body()
         if (mesh != nullptr)
             sMadeWanted = mesh->mAllChanged;
         Fn10C036();
-        if (mesh != nullptr && rasterizer != nullptr)
+        // The tiles under the new view, lit for this frame: the mesh belongs to the world's map,
+        // so the world is there whenever the mesh is.
+        if (mesh != nullptr)
+            mesh->UpdateVisibleTerrain(gWorld->mCameraTransformation, gViewport, 2, 1, 3,
+                                       gOrthographicView);
+        if (mesh != nullptr && rasterizer != nullptr) {
+            SetTerrainLighting();
             rasterizer->Light(*mesh, FrameScreen());
+        }
     }
     const uint32_t now = TMGetTime();
     if (mesh != nullptr && rasterizer != nullptr &&

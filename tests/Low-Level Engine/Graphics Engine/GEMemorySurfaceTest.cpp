@@ -37,6 +37,7 @@ TEST(GEMemorySurfaceTest, A32BitCopyTakesTheNearestSourcePixelAndLeavesKeyedPixe
         {"whole rows keyed", 8, 6, 8, 6, true},
         {"twice the size keyed", 8, 6, 16, 12, true},
         {"twice the size", 8, 6, 16, 12, false},
+        {"twice the size keyed, a width of no whole fours", 7, 5, 14, 10, true},
         {"a broken factor keyed", 6, 5, 10, 7, true},
         {"smaller", 8, 6, 3, 4, false},
     };

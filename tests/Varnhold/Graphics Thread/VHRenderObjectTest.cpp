@@ -1,13 +1,17 @@
 // The game's render object base: the letterbox bars of cinematics (view rectangle, bar clears,
-// panel backgrounds), the per-frame guard of the view preparation, and the game's stack posted to
-// the graphics thread.
+// panel backgrounds), the per-frame guard of the view preparation, the visible terrain it
+// recomputes, and the game's stack posted to the graphics thread.
 #include <gtest/gtest.h>
 
 #include "GERecordingRasterizer.h"
+#include "GETerrainMeshSlots.h"
+#include "GEViewport.h"
 #include "RTSGraphicsTestSupport.h"
 #include "VHGraphics.h"
 #include "VHRenderObject.h"
 #include "VHRenderObjects.h"
+#include "VHMap.h"
+#include "VHWorld.h"
 
 namespace {
 
@@ -119,6 +123,69 @@ TEST_F(VHRenderObjectTest, TwoAsksForTheViewPreparationInOneFrameRunItOnce)
     VHClearFrameGuards();
     VHRenderObject::Fn10C036();
     EXPECT_EQ(mRasterizer.Count("SetViewport"), 2u);
+}
+
+// The visible-terrain calls of the frame preparation, as the mesh's slot sees them.
+struct VisibleTerrainCall
+{
+    const GEViewport* viewport;
+    unsigned long a, b, c;
+    bool orthographic;
+};
+std::vector<VisibleTerrainCall> sVisibleTerrainCalls;
+
+void RecordVisibleTerrain(GETerrainMesh&, const GETransformation&, GEViewport& viewport,
+                          unsigned long a, unsigned long b, unsigned long c, bool orthographic)
+{
+    sVisibleTerrainCalls.push_back({&viewport, a, b, c, orthographic});
+}
+
+struct TerrainFrameCase
+{
+    const char* what;
+    bool following;
+    bool meshChanged;
+    bool orthographic;
+    bool recomputed;
+};
+
+TEST_F(VHRenderObjectTest, TheVisibleTerrainIsRecomputedUnlessTheCameraFollowsAnUnchangedMesh)
+{
+    VHWorld world;
+    world.SetMap(new VHMap(16, 16, 1, 0));
+    gWorld = &world;
+    gGETerrainMeshSlots.mUpdateVisibleTerrain = RecordVisibleTerrain;
+    sVisibleTerrainCalls.clear();
+    const TerrainFrameCase cases[] = {
+        {"a camera that does not follow", false, true, false, true},
+        {"a following camera over an unchanged mesh", true, true, false, false},
+        {"a following camera over a changed mesh", true, false, false, true},
+        {"the changed mesh once more", true, false, false, false},
+        {"the orthographic view", false, false, true, true},
+    };
+    for (const TerrainFrameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        gCameraFollowing.store(c.following);
+        world.GetMap()->mTerrainMesh.mAllChanged = c.meshChanged;
+        gOrthographicView = c.orthographic;
+        const size_t before = sVisibleTerrainCalls.size();
+        mClock.AdvanceMilliseconds(16);
+        VHClearFrameGuards();
+        VHRenderObject::Fn10E8D1();
+        ASSERT_EQ(sVisibleTerrainCalls.size(), before + (c.recomputed ? 1u : 0u));
+        EXPECT_TRUE(gCameraFollowing.load());
+        if (!c.recomputed)
+            continue;
+        const VisibleTerrainCall& call = sVisibleTerrainCalls.back();
+        EXPECT_EQ(call.viewport, &gViewport);
+        EXPECT_EQ(call.a, 2u);
+        EXPECT_EQ(call.b, 1u);
+        EXPECT_EQ(call.c, 3u);
+        EXPECT_EQ(call.orthographic, c.orthographic);
+    }
+    gOrthographicView = false;
+    gGETerrainMeshSlots = kGETerrainMeshBuiltInSlots;
+    gWorld = nullptr;
 }
 
 TEST_F(VHRenderObjectTest, TheSceneIsSetUpAndReleasedOnce)
