@@ -1,8 +1,9 @@
 // The game layers on the display back end (the WebGPU library and lavapipe) at 640 x 480: the
 // terrain layer's scene (its sky box behind everything; the bare test map has no ground
 // textures) and a unit drawn by the units layer in the frame's lighting, read back; the unit's
-// projected centre shows the unit, the sky covers the top of the view, and the frame matches its
-// committed picture within a tolerance. VH_WRITE_GOLDENS=1 writes the picture.
+// projected centre shows the unit, the sky covers the top of the view in its morning colour, and
+// the frame matches its committed picture within a tolerance. VH_WRITE_GOLDENS=1 writes the
+// picture.
 #include "DX7RasterizerTestSupport.h"
 
 #define STB_IMAGE_STATIC
@@ -13,6 +14,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -176,8 +179,26 @@ TEST_F(VHROUnitsGPUTest, AUnitIsDrawnInFrontOfTheSkyBoxAndMatchesThePicture)
             unit += at(x, y) != sky && at(x, y) != kClear;
     EXPECT_GT(unit, 1000u) << "the unit is drawn at its projected centre";
     EXPECT_EQ(at(centre.x - 150.0f, centre.y), sky) << "and not beside it";
-    // The sky box lies behind everything: the top of the frame is no longer the clear colour.
+    // The sky box lies behind everything: the top of the frame shows the sky's colour of the
+    // morning (time of day 0.25, step 4 of the colour table) of the lower rings' band, which the
+    // view looks at all along the top.
     EXPECT_NE(at(320, 2), kClear) << "the sky";
+    const GEColor& morning = gSkyColors[0][4];
+    const auto byte = [](const float channel) {
+        return static_cast<uint32_t>(std::lround(channel * 255.0f));
+    };
+    const uint32_t skyColour =
+        byte(morning.red) << 16 | byte(morning.green) << 8 | byte(morning.blue);
+    EXPECT_NE(skyColour, 0xFFFFFFu) << "the table holds the sky's own colours";
+    for (const float x : {2.0f, 320.0f, 637.0f}) {
+        const uint32_t p = at(x, 2.0f);
+        int most = 0;
+        for (const int shift : {0, 8, 16})
+            most = std::max(most, std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                                           static_cast<int>((skyColour >> shift) & 0xFF)));
+        EXPECT_LE(most, 2) << "the sky at (" << x << ", 2): " << std::hex << p << " against "
+                           << skyColour;
+    }
 
     if (std::getenv("VH_WRITE_GOLDENS") != nullptr) {
         std::vector<uint8_t> rgb;

@@ -4,9 +4,11 @@
 // screen, and every material with polygons at that level becomes one part for the device's part
 // batching, which keeps vertices and indices on the device while they do not change. The model's
 // own vertex and triangle lists are in the device's layouts (32-byte vertices without colour,
-// 16-bit indices), so parts point straight into them.
+// 16-bit indices), so parts point straight into them; a list with colour lists is drawn from
+// 36-byte coloured vertices made from it.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -105,6 +107,38 @@ bool InsideLists(const GEMaterial& material, const unsigned long level,
            material.mVertexCount <= vertices.GetSize() - material.mFirstVertex;
 }
 
+// The coloured vertices of the vertex lists drawn with colours, made again at every draw into
+// storage that stays in place, so the device's part batching finds unchanged vertices where it
+// left them. Only the drawing thread, under the drawing lock, uses it; it is emptied before a
+// top-level model once it holds more lists than a scene draws with colours, so lists no longer
+// drawn do not pile up (the device copies what it keeps as a part is drawn).
+constexpr std::size_t kMaximumColouredLists = 64;
+std::map<const GEModelVertexList*, std::vector<GXVERTEX_STD_COLOR>> sColouredVertices;
+
+// The device's coloured vertices of a list that has colour lists: point, normal, the vertex's
+// colour and opacity as 0xAARRGGBB, texture coordinate.
+const GXVERTEX_STD_COLOR* ColouredVertices(const GEModelVertexList& list)
+{
+    std::vector<GXVERTEX_STD_COLOR>& out = sColouredVertices[&list];
+    out.resize(list.mVertices.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const GEModelVertex& vertex = list.mVertices[i];
+        const float opacity = i < list.mOpacities.size() ? list.mOpacities[i] : 1.0f;
+        const GEColor colour =
+            i < list.mColors.size() ? list.mColors[i] : GEColor{1.0f, 1.0f, 1.0f};
+        out[i] = GXVERTEX_STD_COLOR{vertex.mPoint.x,
+                                    vertex.mPoint.y,
+                                    vertex.mPoint.z,
+                                    vertex.mNormal.x,
+                                    vertex.mNormal.y,
+                                    vertex.mNormal.z,
+                                    DX7PackVertexColor(colour, opacity),
+                                    vertex.mTextureCoordinate.u,
+                                    vertex.mTextureCoordinate.v};
+    }
+    return out.data();
+}
+
 } // namespace
 
 unsigned long DX7ModelLevel(const float ratio, const unsigned long levels)
@@ -153,6 +187,8 @@ ESResult DX7Rasterizer::DrawModelHierarchy(GEModel* const model, const unsigned 
         return keseFailed;
     GXDevice& device = *state->mDevice;
     const bool child = !sTransformStack.empty();
+    if (!child && sColouredVertices.size() >= kMaximumColouredLists)
+        sColouredVertices.clear();
 
     GETransformation transformation = model->mWorldTransformation;
     float scale = model->mScale;
@@ -197,6 +233,12 @@ ESResult DX7Rasterizer::DrawModelHierarchy(GEModel* const model, const unsigned 
         const GEModelVertexList* const frameA = model->GetVertexList(model->mCurrentFrame);
         const GEModelVertexList* const frameB =
             model->mFramePosition != 0.0f ? model->GetVertexList(model->mNextFrame) : nullptr;
+        // The current frame's colour lists colour the part; the next frame gives only its points
+        // and normals to the blend.
+        const bool coloured = frameA != nullptr && frameA->HasColors();
+        const GXVERTEX_STD_COLOR* const colouredA = coloured ? ColouredVertices(*frameA) : nullptr;
+        const GXVERTEX_STD_COLOR* const colouredB =
+            coloured && frameB != nullptr ? ColouredVertices(*frameB) : nullptr;
         for (unsigned long m = 0; m < model->GetMaterialCount() && result == keseOK; ++m) {
             const GEMaterial& material = *model->GetMaterial(m);
             if (polygons == nullptr || frameA == nullptr ||
@@ -208,10 +250,12 @@ ESResult DX7Rasterizer::DrawModelHierarchy(GEModel* const model, const unsigned 
             base->mPolygonsDrawn += count;
             SetTexture(material.GetTexture(screen), screen);
             GXPART part{};
-            part.hasColours = 0;
-            part.frameA = &(*frameA)[material.mFirstVertex];
+            part.hasColours = coloured ? 1 : 0;
+            part.frameA = coloured ? static_cast<const void*>(colouredA + material.mFirstVertex)
+                                   : &(*frameA)[material.mFirstVertex];
             if (frameB != nullptr) {
-                part.frameB = &(*frameB)[material.mFirstVertex];
+                part.frameB = coloured ? static_cast<const void*>(colouredB + material.mFirstVertex)
+                                       : &(*frameB)[material.mFirstVertex];
                 part.blend = model->mFramePosition;
             }
             part.vertexCount = material.mVertexCount;

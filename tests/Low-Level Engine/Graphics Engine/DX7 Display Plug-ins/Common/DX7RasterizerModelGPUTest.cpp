@@ -1,8 +1,8 @@
 // Model drawing on the WebGPU library and lavapipe at 640 x 480: a lit cube from the data root's
 // generator drawn through Draw(GEModel*) and read back (named points against the lighting's
 // colours, the whole frame against a golden picture, the background exact), the level of detail
-// chosen by the size on the screen with children at level 0, materials without polygons, and the
-// sky's answer.
+// chosen by the size on the screen with children at level 0, materials without polygons, the
+// sky's answer, and a model's vertex colours and opacities against its material and the lighting.
 #include "DX7RasterizerTestSupport.h"
 
 #include "DX7GoldenPicture.h"
@@ -88,6 +88,47 @@ uint32_t LitGrey(const GEVector& n)
     const float level = std::min(1.0f, kAmbient + lambert);
     const uint32_t byte = static_cast<uint32_t>(std::lround(level * 255.0f));
     return byte << 16 | byte << 8 | byte;
+}
+
+// The colour of a lit surface of colour c whose outward normal is n, as bytes.
+uint32_t Lit(const GEColor& c, const GEVector& n)
+{
+    const float level = static_cast<float>(LitGrey(n) & 0xFF) / 255.0f;
+    const auto byte = [&](const float channel) {
+        return static_cast<uint32_t>(std::lround(std::min(1.0f, level * channel) * 255.0f));
+    };
+    return byte(c.red) << 16 | byte(c.green) << 8 | byte(c.blue);
+}
+
+// A square of side 2 upright in the plane y = 0 around the origin, facing the camera; its top
+// edge (z = 1) and its bottom edge (z = -1) in their own colours when `coloured`, every vertex
+// with that opacity.
+GEModel* ColouredSquare(const bool coloured, const GEColor& top, const GEColor& bottom,
+                        const float opacity)
+{
+    GEModel* const model = new GEModel(2, 4, 1, 0, 1, 0, UString("square"), 1, nullptr);
+    GEModelVertexList& vertices = *model->GetVertexList(0);
+    const GE3DPoint corners[4] = {
+        {-1.0f, 0.0f, -1.0f}, {1.0f, 0.0f, -1.0f}, {1.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 1.0f}};
+    for (unsigned long v = 0; v < 4; ++v) {
+        vertices.SetPoint(corners[v], v);
+        vertices.SetNormal(GEVector(0.0f, -1.0f, 0.0f), v);
+        vertices.SetTextureCoordinate(GETextureCoordinate(0.0f, 0.0f), v);
+        if (coloured) {
+            vertices.SetColor(v < 2 ? bottom : top, v);
+            vertices.SetOpacity(opacity, v);
+        }
+    }
+    model->GetPolygonList(0)->SetVertexIndices(0, 0, 1, 2);
+    model->GetPolygonList(0)->SetVertexIndices(1, 0, 2, 3);
+    GEMaterial& material = *model->GetMaterial(0);
+    material.mFirstPolygons[0] = 0;
+    material.mPolygonCounts[0] = 2;
+    material.mFirstVertex = 0;
+    material.mVertexCount = 4;
+    model->PrepareTransforms();
+    model->ComputeBoundingVolumes();
+    return model;
 }
 
 using DX7Golden::Channel;
@@ -308,6 +349,101 @@ TEST_F(DX7RasterizerModelTest, TheSkyAnswersZeroWhereTheModelDrawingFails)
     EXPECT_EQ(mRasterizer->DrawSky(cube, kNoScreen, 1.0f, false), keseOK);
     EXPECT_TRUE(GERasterizer::sTransformStack.empty());
     cube->Dereference();
+}
+
+TEST_F(DX7RasterizerModelTest, AModelsVertexColoursShadeItUnderItsMaterialAndTheLighting)
+{
+    mRasterizer->SetCulling(0);
+    const GEVector facing(0.0f, -1.0f, 0.0f);
+    const GEColor orange{1.0f, 0.5f, 0.25f};
+    const GEColor red{1.0f, 0.0f, 0.0f};
+    const GEColor blue{0.0f, 0.0f, 1.0f};
+    const GEColor white{1.0f, 1.0f, 1.0f};
+    const GEColor sky{0.25f, 0.5f, 1.0f};
+    struct Case
+    {
+        const char* what;
+        bool coloured;
+        GEColor top, bottom;
+        float opacity;
+        unsigned long lighting;
+        // Shading colour source: 1 the vertex colours, 0 the material's.
+        unsigned long source;
+        GEColor material;
+        // Blended through a white texture whose stages take the texture times the vertex colour
+        // and opacity, as the cloud layer is drawn.
+        bool blended;
+        uint32_t centre;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"unlit, one colour", true, orange, orange, 1.0f, 0, 1, white, false, 0xFF8040, 1},
+        {"unlit, red at the top to blue at the bottom", true, red, blue, 1.0f, 0, 1, white, false,
+         0x800080, 2},
+        {"lit, the vertex colour", true, orange, orange, 1.0f, 1, 1, white, false,
+         Lit(orange, facing), 2},
+        {"lit, the material's colour", true, orange, orange, 1.0f, 1, 0, sky, false,
+         Lit(sky, facing), 2},
+        // Half of white over the clear colour 10 20 30.
+        {"unlit, half opaque", true, white, white, 0.5f, 0, 1, white, true, 0x889098, 2},
+        {"unlit, without colour lists", false, red, blue, 1.0f, 0, 1, white, false, 0xFFFFFF, 0},
+    };
+    for (const Case& c : cases) {
+        GEModel* const square = ColouredSquare(c.coloured, c.top, c.bottom, c.opacity);
+        square->GetMaterial(0)->mColor = c.material;
+        if (c.blended) {
+            GETexture* const texture =
+                MakeTexture(2, 2, [](unsigned long, unsigned long) { return 0xFFFFFFFFu; });
+            ASSERT_NE(texture, nullptr);
+            texture->SetStageColorMode(2, kgeAllStages);
+            texture->SetStageAlphaMode(2, kgeAllStages);
+            square->SetTexture(texture, 0);
+        }
+        mRasterizer->SetLighting(c.lighting, 0);
+        mRasterizer->SetShadingColorSource(c.source, 0);
+        if (c.blended)
+            mRasterizer->SetBlending(4, 5, 0);
+        else
+            mRasterizer->SetBlending(1, 0, 0);
+        EXPECT_EQ(DrawFrame(square, 1.0f), 2u) << c.what;
+        square->Dereference();
+        const std::vector<uint32_t> pixels = ReadPixels(*Render());
+        const auto at = [&](const long x, const long y) { return pixels[y * kWidth + x]; };
+        EXPECT_LE(Difference(at(320, 240), c.centre), c.tolerance)
+            << c.what << ": " << std::hex << at(320, 240) << " against " << c.centre;
+        // Above the centre the square leans to its top colour, below it to its bottom one.
+        const int redAbove = Channel(at(320, 215), 16);
+        const int redBelow = Channel(at(320, 265), 16);
+        if (c.coloured && c.top.red > c.bottom.red)
+            EXPECT_GT(redAbove, redBelow + 40) << c.what;
+        else
+            EXPECT_LE(std::abs(redAbove - redBelow), c.tolerance) << c.what;
+        EXPECT_EQ(at(100, 240), kClear) << c.what;
+    }
+    mRasterizer->SetBlending(1, 0, 0);
+    mRasterizer->SetShadingColorSource(1, 0);
+}
+
+TEST_F(DX7RasterizerModelTest, NewVertexColoursOfAModelShowInTheNextFrame)
+{
+    // As the sky's colours follow the time of day: the same model drawn again after its colour
+    // lists change.
+    mRasterizer->SetCulling(0);
+    mRasterizer->SetLighting(0, 0);
+    GEModel* const square =
+        ColouredSquare(true, GEColor{1.0f, 0.5f, 0.25f}, GEColor{1.0f, 0.5f, 0.25f}, 1.0f);
+    const std::pair<GEColor, uint32_t> frames[] = {{GEColor{1.0f, 0.5f, 0.25f}, 0xFF8040},
+                                                   {GEColor{0.0f, 0.25f, 1.0f}, 0x0040FF},
+                                                   {GEColor{1.0f, 0.5f, 0.25f}, 0xFF8040}};
+    for (const auto& [colour, expected] : frames) {
+        GEModelVertexList& vertices = *square->GetVertexList(0);
+        for (unsigned long v = 0; v < vertices.GetSize(); ++v)
+            vertices.SetColor(colour, v);
+        EXPECT_EQ(DrawFrame(square, 1.0f), 2u);
+        const uint32_t centre = ReadPixels(*Render())[240 * kWidth + 320];
+        EXPECT_LE(Difference(centre, expected), 1) << std::hex << centre << " against " << expected;
+    }
+    square->Dereference();
 }
 
 TEST_F(DX7RasterizerModelTest, AnIndexedTriangleListKeepsItsColoursOrTurnsWhite)
