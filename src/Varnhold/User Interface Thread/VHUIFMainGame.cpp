@@ -230,6 +230,7 @@ void VHUIFMainGame::Open()
     UIForm::Open();
     for (UWideString& line : mShownLines)
         line = UWideString();
+    FindMissingStatusControls();
     gGameScreenActive.store(true);
 }
 
@@ -330,6 +331,10 @@ void VHUIFMainGame::CopyData()
             if (UIControl* const log = GetControl(kVHMainGameLogControl))
                 log->SetDirty(true);
         }
+    }
+    if (const unsigned long ticks = mStatusPoll.Poll(); ticks != 0) {
+        mStatusTicks += ticks;
+        RefreshStatus();
     }
     UIForm::CopyData();
 }

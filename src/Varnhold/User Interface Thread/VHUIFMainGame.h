@@ -7,9 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "ESResult.h"
 #include "GE2DPoint.h"
+#include "TMPoll.h"
 #include "UIForm.h"
 #include "UWideString.h"
 
@@ -107,6 +109,20 @@ public:
     bool mSCIBlinking = false;
     bool mCivBuilderBlinking = false;
 
+    // The status controls (pause or outcome text, the beat control, the indicators of the
+    // players the game waits for), refreshed five times a second by the copy. A status control
+    // the form lacks is left out and reported once when the form opens.
+    void RefreshStatus();
+    // Control 13 shows the outcome: the victory text when true, else the defeat text.
+    void SetPauseText(bool victorious);
+    // The status controls the form lacks, found when it opened, in control order.
+    const std::vector<unsigned long>& GetMissingStatusControls() const
+    {
+        return mMissingStatusControls;
+    }
+    // Status ticks since control 26 was last marked dirty.
+    void AddStatusTicks(unsigned long ticks) { mStatusTicks += ticks; }
+
     // Set while the status refresh leaves the pointer's cursor kind alone.
     bool GetCursorKindHeld() const { return mCursorKindHeld; }
 
@@ -125,4 +141,12 @@ private:
     std::array<UWideString, kVHMainGameLogLines> mShownLines;
 
     bool mCursorKindHeld = false;
+
+    void FindMissingStatusControls();
+    // The text label in a slot, null when the slot holds none.
+    UIControl* StatusControl(unsigned long index) const;
+    std::vector<unsigned long> mMissingStatusControls;
+    uint64_t mStatusTicks = 0;
+    // The status timer: 200 ms, started with the form.
+    TMPoll mStatusPoll{200, false, true};
 };
