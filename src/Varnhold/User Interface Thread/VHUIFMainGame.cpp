@@ -6,6 +6,7 @@
 #include "UIControl.h"
 #include "UIHotKey.h"
 #include "UIManager.h"
+#include "VHABuild.h"
 #include "VHHeadlessScreens.h"
 #include "VHUIEventFactories.h"
 #include "VHWorld.h"
@@ -190,12 +191,17 @@ VHUIFMainGame::VHUIFMainGame(UIManager* manager, const UIDbDataForms& row)
     Construct();
 }
 
-VHUIFMainGame::~VHUIFMainGame() = default;
+VHUIFMainGame::~VHUIFMainGame()
+{
+    if (mBuildAction != nullptr)
+        mBuildAction->Dereference();
+}
 
 void VHUIFMainGame::Construct()
 {
     // The handlers of the pointer modes come with the pointer modes; until then every state
     // has the null forms.
+    mBuildAction = new VHABuild();
     mMouseModes.fill(&VHModeMouseNone);
     mKeyboardModes.fill(&VHModeKeyboardNone);
     AddHotKeys();
@@ -262,8 +268,24 @@ bool VHUIFMainGame::SetUIState(const long state)
         gWorld->ClearGhostUnits();
     if (UIManager* const manager = GetManager())
         manager->SetForceKeyboardUpdate(true);
+    // Leaving the wall state ends the wall tool, also for a change to the same state.
+    if (mUIState == 6)
+        mBuildWallTool.Terminate();
     mUIState = state;
     return true;
+}
+
+void VHUIFMainGame::StartWall(const long technology, const long playerIndex)
+{
+    mBuildWallTool.mTechnology = technology;
+    mBuildWallTool.Initialize(playerIndex);
+    SetUIState(6);
+}
+
+void VHUIFMainGame::BuildWall(const GE2DPoint& from, const GE2DPoint& to)
+{
+    mBuildAction->mTechnology = mBuildWallTool.mTechnology;
+    mBuildAction->BuildWall(from, to);
 }
 
 void VHUIFMainGame::SetModeHandlers(const long state, VHMouseMode mouse, VHKeyboardMode keyboard)

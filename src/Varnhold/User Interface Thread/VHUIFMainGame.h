@@ -14,8 +14,10 @@
 #include "TMPoll.h"
 #include "UIForm.h"
 #include "UWideString.h"
+#include "VHUIBuildWall.h"
 
 class FSFile;
+class VHABuild;
 class VHUIFMainGame;
 
 constexpr long kVHMainGameStateCount = 22;
@@ -125,6 +127,15 @@ public:
 
     // Set while the status refresh leaves the pointer's cursor kind alone.
     bool GetCursorKindHeld() const { return mCursorKindHeld; }
+    void SetCursorKindHeld(bool held) { mCursorKindHeld = held; }
+
+    // Wall placement with the technology for the player: the wall tool starts and the form
+    // enters the wall state (6); leaving that state ends the tool.
+    void StartWall(long technology, long playerIndex);
+    // A finished wall segment between two tile centres, ordered through the build action.
+    void BuildWall(const GE2DPoint& from, const GE2DPoint& to);
+    VHUIBuildWall& GetWallTool() { return mBuildWallTool; }
+    VHABuild* GetBuildAction() const { return mBuildAction; }
 
 private:
     void Construct();
@@ -141,6 +152,10 @@ private:
     std::array<UWideString, kVHMainGameLogLines> mShownLines;
 
     bool mCursorKindHeld = false;
+
+    VHUIBuildWall mBuildWallTool{this};
+    // The build action, one reference held.
+    VHABuild* mBuildAction = nullptr;
 
     void FindMissingStatusControls();
     // The text label in a slot, null when the slot holds none.
