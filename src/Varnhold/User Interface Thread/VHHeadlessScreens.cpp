@@ -16,6 +16,7 @@
 #include "VHPreferences.h"
 #include "VHServer.h"
 #include "VHTestFixture.h"
+#include "VHUIFMainGame.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
 #include "VHWorld.h"
@@ -147,6 +148,10 @@ void VHHeadlessScreens::PushForm(long formId)
     }
 }
 
+VHHeadlessScreens::VHHeadlessScreens() = default;
+
+VHHeadlessScreens::~VHHeadlessScreens() = default;
+
 void VHHeadlessScreens::RunMainScreenMultiPlayer() {}
 
 void VHHeadlessScreens::PostJoinOrHostAction(long kind, const UWideString& playerName,
@@ -189,9 +194,13 @@ void VHHeadlessScreens::PostJoinOrHostAction(long kind, const UWideString& playe
 
 void VHHeadlessScreens::ShowMainScreen(bool resume)
 {
-    // The main game form replaces the screens (it is no form of the stack here).
+    // The main game form replaces the screens; it opens without drawing (it is no form of the
+    // stack here) and marks the game screen active.
     CloseAllForms();
-    gGameScreenActive.store(true);
+    if (mMainGame == nullptr)
+        mMainGame = std::make_unique<VHUIFMainGame>(static_cast<long>(kVHMainGameFormID));
+    if (!mMainGame->GetIsOpen())
+        mMainGame->Open();
     if (gWorld != nullptr)
         gWorld->mGameScreenActive = true;
     // The main game form starts the simulation's timer; its ticks wait for the host's turns.

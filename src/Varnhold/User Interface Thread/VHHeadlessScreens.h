@@ -7,7 +7,8 @@
 //   this machine, with a computer player beside the humans;
 // - the join-or-host action: hosting makes this machine the server of a staged game, joining
 //   connects the command line's client to the address;
-// - the main game form: showing it sets gGameScreenActive;
+// - the main game form (VHUIFMainGame), opened without drawing: opening it sets
+//   gGameScreenActive;
 // - the message box of a failed load: the text goes to standard error and the program ends.
 // The host starts loading once VH_TEST_START_PLAYERS humans are seated (the host alone without
 // the switch). The test fixture's quit reaches the user interface's loop as its quit message.
@@ -23,6 +24,7 @@
 
 class VHHeadlessForm;
 class VHServer;
+class VHUIFMainGame;
 
 // True once the main game form shows.
 extern std::atomic<bool> gGameScreenActive;
@@ -30,6 +32,9 @@ extern std::atomic<bool> gGameScreenActive;
 class VHHeadlessScreens : public VHRendererPresentation
 {
 public:
+    VHHeadlessScreens();
+    ~VHHeadlessScreens() override;
+
     void PostInterfaceMessage(unsigned long message) override;
     void PushForm(long formId) override;
     void RunMainScreenMultiPlayer() override;
@@ -60,6 +65,9 @@ public:
     // The human count at which loading starts.
     unsigned long mStartPlayers = 1;
 
+    // The main game form once a game showed (null before).
+    VHUIFMainGame* GetMainGame() const { return mMainGame.get(); }
+
 private:
     // Makes this machine the host of a staged game with its own player seated.
     VHServer* HostGame(const UWideString& playerName, const UWideString& gameName);
@@ -73,6 +81,8 @@ private:
     void CloseTopForm();
     void CloseAllForms();
     std::vector<std::unique_ptr<VHHeadlessForm>> mForms;
+    // The main game form, made when the game first shows.
+    std::unique_ptr<VHUIFMainGame> mMainGame;
     // The address being joined.
     UWideString mJoinAddress;
 };

@@ -1,0 +1,167 @@
+// The main game form (form 11): open while a game is played, the bottom form of the stack. It
+// holds the interaction state of the map with one mouse and one keyboard handler per state, the
+// in-game hot keys, the in-game message log and the two blinking flags that travel with saved
+// games.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "ESResult.h"
+#include "GE2DPoint.h"
+#include "TMPoll.h"
+#include "UIForm.h"
+#include "UWideString.h"
+#include "VHUIBuildWall.h"
+
+class FSFile;
+class VHABuild;
+class VHUIFMainGame;
+
+constexpr long kVHMainGameStateCount = 22;
+constexpr unsigned long kVHMainGameLogLines = 36;
+// The message log's control.
+constexpr unsigned long kVHMainGameLogControl = 27;
+
+// A state's keyboard handler: true when it consumed the frame's keyboard input.
+using VHKeyboardMode = bool (*)(VHUIFMainGame& form);
+// A state's mouse handler, given the form's pointer position.
+using VHMouseMode = ESResult (*)(const GE2DPoint& point, VHUIFMainGame& form);
+
+// The handlers of one interaction state and the names of the handlers that serve it.
+struct VHMainGameMode
+{
+    const char* mMouseName;
+    const char* mKeyboardName;
+};
+
+// The handlers of the 22 interaction states by name, in state order.
+extern const VHMainGameMode kVHMainGameModes[kVHMainGameStateCount];
+
+// The null handlers: the mouse one does nothing, the keyboard one handles nothing.
+ESResult VHModeMouseNone(const GE2DPoint& point, VHUIFMainGame& form);
+bool VHModeKeyboardNone(VHUIFMainGame& form);
+
+// When a hot key's event fires.
+enum class VHHotKeyWhen : uint8_t
+{
+    Press,
+    Held,
+    Release,
+    DoublePress,
+};
+
+// One binding of the hot-key table: the key and up to two modifiers (kUIHotKeyNoModifier for
+// none), the event's class and its value, when it fires and whether firing lets other hot keys
+// run too. Rows of one key and modifier set make one hot key.
+struct VHMainGameHotKey
+{
+    unsigned long mKey;
+    unsigned long mModifier1;
+    unsigned long mModifier2;
+    const char* mEvent;
+    long mValue;
+    VHHotKeyWhen mWhen;
+    bool mPassThrough;
+};
+
+// The in-game hot keys, all of hot-key group 0 (the digit keys are listed once per group).
+const VHMainGameHotKey* VHMainGameHotKeys(unsigned long& count);
+
+class VHUIFMainGame : public UIForm
+{
+public:
+    explicit VHUIFMainGame(long id);
+    VHUIFMainGame(UIManager* manager, const UIDbDataForms& row);
+    ~VHUIFMainGame() override;
+
+    void Open() override;
+    void Close() override;
+    void Activate() override;
+    void Deactivate() override;
+    void SetHelpTextPopupLocation() override {}
+    ESResult UpdateKeyboard() override;
+    ESResult UpdateMouse() override;
+    void CopyData() override;
+
+    // The interaction state: false, and the state kept, for a state outside 0 to 21. Every
+    // change clears the world's placement ghosts and makes the next keyboard pass run at once.
+    bool SetUIState(long state);
+    long GetUIState() const { return mUIState; }
+    // The handlers of a state (outside 0 to 21 nothing changes); null stands for the null form.
+    void SetModeHandlers(long state, VHMouseMode mouse, VHKeyboardMode keyboard);
+
+    // Which hot-key groups are live: group 2 always; for modes 0 to 2 group 0 for the even ones
+    // and group 1 for modes 1 and 2; other modes leave groups 0 and 1 as they were.
+    void SetHotKeyMode(long mode);
+    long GetHotKeyMode() const { return mHotKeyMode; }
+
+    // Line `index` of the message log becomes `text` (any thread); the next copy shows it. An
+    // index outside the log changes nothing.
+    void SetErrorString(const UWideString& text, unsigned long index);
+    // A line of the log as the last copy showed it.
+    const UWideString& GetShownLogLine(unsigned long index) const;
+
+    // The two blinking flags: written in order; read only from files of major version above 1,
+    // or major 0 with minor 210 and above.
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+    bool mSCIBlinking = false;
+    bool mCivBuilderBlinking = false;
+
+    // The status controls (pause or outcome text, the beat control, the indicators of the
+    // players the game waits for), refreshed five times a second by the copy. A status control
+    // the form lacks is left out and reported once when the form opens.
+    void RefreshStatus();
+    // Control 13 shows the outcome: the victory text when true, else the defeat text.
+    void SetPauseText(bool victorious);
+    // The status controls the form lacks, found when it opened, in control order.
+    const std::vector<unsigned long>& GetMissingStatusControls() const
+    {
+        return mMissingStatusControls;
+    }
+    // Status ticks since control 26 was last marked dirty.
+    void AddStatusTicks(unsigned long ticks) { mStatusTicks += ticks; }
+
+    // Set while the status refresh leaves the pointer's cursor kind alone.
+    bool GetCursorKindHeld() const { return mCursorKindHeld; }
+    void SetCursorKindHeld(bool held) { mCursorKindHeld = held; }
+
+    // Wall placement with the technology for the player: the wall tool starts and the form
+    // enters the wall state (6); leaving that state ends the tool.
+    void StartWall(long technology, long playerIndex);
+    // A finished wall segment between two tile centres, ordered through the build action.
+    void BuildWall(const GE2DPoint& from, const GE2DPoint& to);
+    VHUIBuildWall& GetWallTool() { return mBuildWallTool; }
+    VHABuild* GetBuildAction() const { return mBuildAction; }
+
+private:
+    void Construct();
+    void AddHotKeys();
+
+    std::array<VHMouseMode, kVHMainGameStateCount> mMouseModes{};
+    std::array<VHKeyboardMode, kVHMainGameStateCount> mKeyboardModes{};
+    long mUIState = 0;
+    long mHotKeyMode = 0;
+
+    std::mutex mErrorLock;
+    std::array<UWideString, kVHMainGameLogLines> mErrorLines;
+    bool mErrorLinesChanged = false;
+    std::array<UWideString, kVHMainGameLogLines> mShownLines;
+
+    bool mCursorKindHeld = false;
+
+    VHUIBuildWall mBuildWallTool{this};
+    // The build action, one reference held.
+    VHABuild* mBuildAction = nullptr;
+
+    void FindMissingStatusControls();
+    // The text label in a slot, null when the slot holds none.
+    UIControl* StatusControl(unsigned long index) const;
+    std::vector<unsigned long> mMissingStatusControls;
+    uint64_t mStatusTicks = 0;
+    // The status timer: 200 ms, started with the form.
+    TMPoll mStatusPoll{200, false, true};
+};

@@ -1,0 +1,107 @@
+// The main game form's status controls.
+#include <cstdio>
+#include <string>
+
+#include "NESynchronousCommunications.h"
+#include "SESoundManager.h"
+#include "UIControl.h"
+#include "UResourceFile.h"
+#include "UITextLabel.h"
+#include "VHMSessionMessages.h"
+#include "VHUIFMainGame.h"
+#include "VHWorld.h"
+
+namespace {
+constexpr unsigned long kPauseControl = 13;
+constexpr unsigned long kBeatControl = 26;
+// The indicators of players 1 to 8 are controls 252 down to 245.
+constexpr unsigned long kLagControlOfPlayerOne = 252;
+constexpr unsigned long kPlayerCount = 8;
+
+constexpr long kVictoryText = 30401;
+constexpr long kDefeatText = 30402;
+constexpr long kPausedText = 30614;
+
+// The controls the status refresh writes.
+constexpr unsigned long kStatusControls[] = {6,   7,   8,   9,   10,  13,  14,  15,  16,
+                                             17,  18,  24,  26,  108, 109, 235, 245, 246,
+                                             247, 248, 249, 250, 251, 252, 253};
+
+UWideString ResourceText(long id)
+{
+    UWideString text;
+    UResourceFile().GetString(id, text);
+    return text;
+}
+
+void Show(UIControl* control, bool shown)
+{
+    if (control != nullptr && control->GetDisplayMode() != (shown ? 1u : 0u))
+        control->SetDisplayMode(shown ? 1 : 0);
+}
+
+void SetLabelText(UIControl* control, const UWideString& text)
+{
+    UITextLabel* const label = dynamic_cast<UITextLabel*>(control);
+    if (label != nullptr && !(label->GetText() == text))
+        label->SetText(text, true);
+}
+} // namespace
+
+UIControl* VHUIFMainGame::StatusControl(const unsigned long index) const
+{
+    return GetControl(index);
+}
+
+void VHUIFMainGame::FindMissingStatusControls()
+{
+    mMissingStatusControls.clear();
+    // A form opened without control slots (the headless program's) shows no status at all.
+    if (GetControlCount() == 0)
+        return;
+    for (const unsigned long index : kStatusControls)
+        if (GetControl(index) == nullptr)
+            mMissingStatusControls.push_back(index);
+    if (mMissingStatusControls.empty())
+        return;
+    std::string list;
+    for (const unsigned long index : mMissingStatusControls)
+        list += (list.empty() ? "" : ", ") + std::to_string(index);
+    std::fprintf(stderr, "Varnhold: the main game form has no status controls %s\n", list.c_str());
+}
+
+void VHUIFMainGame::SetPauseText(const bool victorious)
+{
+    UIControl* const control = StatusControl(kPauseControl);
+    SetLabelText(control, ResourceText(victorious ? kVictoryText : kDefeatText));
+    Show(control, true);
+}
+
+void VHUIFMainGame::RefreshStatus()
+{
+    // The pause of the game wins over the outcome; while either shows, looping sounds are
+    // parked.
+    UIControl* const pause = StatusControl(kPauseControl);
+    const bool paused = gCommunications != nullptr && gCommunications->mPaused != 0 &&
+                        gWorld != nullptr && gWorld->GetNumTeams() > 0;
+    if (paused) {
+        SetLabelText(pause, ResourceText(kPausedText));
+        Show(pause, true);
+        if (gSoundManager != nullptr)
+            gSoundManager->SetGamePaused(true);
+    } else {
+        Show(pause, false);
+        if (gSoundManager != nullptr)
+            gSoundManager->SetGamePaused(false);
+    }
+
+    if (mStatusTicks > 2) {
+        if (UIControl* const beat = StatusControl(kBeatControl))
+            beat->SetDirty(true);
+        mStatusTicks = 0;
+    }
+
+    for (unsigned long player = 1; player <= kPlayerCount; ++player)
+        Show(StatusControl(kLagControlOfPlayerOne + 1 - player),
+             (gLagStatus & (1u << (player - 1))) != 0);
+}
