@@ -11,6 +11,9 @@
 #define STBI_NO_STDIO
 #include <stb_image.h>
 
+#include "DX7GoldenImages.h"
+#include "DX7TestModels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -62,13 +65,7 @@ GEViewport Camera(const float distance, const float pitch)
 
 GEModel* LoadModel(const std::string& bytes)
 {
-    unsigned char* const buffer = new unsigned char[bytes.size()];
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    FSMemoryFile file(buffer, static_cast<unsigned long>(bytes.size()), 1000, true);
-    GEModel* const model = new GEModel(static_cast<GEModelManager*>(nullptr));
-    GEModel::SharedFrameMap none;
-    EXPECT_EQ(model->Load(file, none, true), keseOK);
-    return model;
+    return DX7LoadModel(bytes);
 }
 
 // The cube turned about the vertical axis, its transformations prepared.
@@ -94,17 +91,9 @@ uint32_t LitGrey(const GEVector& n)
     return byte << 16 | byte << 8 | byte;
 }
 
-int Channel(const uint32_t pixel, const int shift)
-{
-    return static_cast<int>((pixel >> shift) & 0xFF);
-}
-
 int Difference(const uint32_t a, const uint32_t b)
 {
-    int most = 0;
-    for (const int shift : {0, 8, 16})
-        most = std::max(most, std::abs(Channel(a, shift) - Channel(b, shift)));
-    return most;
+    return DX7PixelDifference(a, b);
 }
 
 std::string GoldenPath()
@@ -112,37 +101,14 @@ std::string GoldenPath()
     return std::string(VH_DISPLAY_GOLDEN_DIR) + "/" + kGoldenName;
 }
 
-// The golden picture's pixels (0xRRGGBB, rows top first); empty when it cannot be read.
 std::vector<uint32_t> ReadGolden(int& width, int& height)
 {
-    std::ifstream in(GoldenPath(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int channels = 0;
-    stbi_uc* const decoded =
-        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                              static_cast<int>(bytes.size()), &width, &height, &channels, 3);
-    std::vector<uint32_t> pixels;
-    if (decoded == nullptr)
-        return pixels;
-    pixels.resize(static_cast<size_t>(width) * height);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<uint32_t>(decoded[3 * i]) << 16 |
-                    static_cast<uint32_t>(decoded[3 * i + 1]) << 8 | decoded[3 * i + 2];
-    stbi_image_free(decoded);
-    return pixels;
+    return DX7ReadGolden(GoldenPath(), width, height);
 }
 
 void WriteGolden(const std::vector<uint32_t>& pixels, const int width, const int height)
 {
-    std::vector<uint8_t> rgb(pixels.size() * 3);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        rgb[3 * i] = static_cast<uint8_t>(pixels[i] >> 16);
-        rgb[3 * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
-        rgb[3 * i + 2] = static_cast<uint8_t>(pixels[i]);
-    }
-    const std::string png = VHDemoRoot::Png(width, height, 3, rgb);
-    std::ofstream(GoldenPath(), std::ios::binary)
-        .write(png.data(), static_cast<std::streamsize>(png.size()));
+    DX7WriteGolden(GoldenPath(), pixels, width, height);
 }
 
 class DX7RasterizerModelTest : public DX7RasterizerTest
