@@ -128,6 +128,11 @@ public:
     void GetTileRowsInVolume(const std::vector<GE3DPoint>& points,
                              std::vector<std::pair<long, std::pair<long, long>>>& spans,
                              U2DPoint<long>& low, U2DPoint<long>& high) const;
+    // A projection helper the engine does not call itself: sets point.z to 0 and appends the
+    // world (x, y) of the point (x, y) of the normalised volume unprojected at the near and at the
+    // far distance: orthographic depths 0 and 1, or perspective x and y scaled by the distance.
+    static void AddDenormalizedPointToList(const GEViewport& viewport, GE3DPoint& point,
+                                           std::vector<U2DPoint<float>>& list, bool orthographic);
     // Refreshes the fog of the visible window from the tiles' fog states (or fully lit with
     // allVisible); nothing is recomputed while the sight version, the visible-terrain version, the
     // change count and allVisible stay the same.

@@ -295,6 +295,30 @@ void GETerrainMesh::TrackVisibleEdges(const long c, const long r) const
     }
 }
 
+void GETerrainMesh::AddDenormalizedPointToList(const GEViewport& viewport, GE3DPoint& point,
+                                               std::vector<U2DPoint<float>>& list,
+                                               const bool orthographic)
+{
+    point.z = 0.0f;
+    GE3DPoint atNear;
+    GE3DPoint atFar;
+    if (orthographic) {
+        viewport.mOrthographicUnprojection.Apply(GE3DPoint(point.x, point.y, 0.0f), atNear);
+        viewport.mOrthographicUnprojection.Apply(GE3DPoint(point.x, point.y, 1.0f), atFar);
+    } else {
+        // The perspective volume's depth z lands at near + z (far - near) / far: 0 at the near
+        // distance and far at the far one, where x and y scale with the distance.
+        const float nearDistance = viewport.mNear;
+        const float farDistance = viewport.mFar;
+        viewport.mPerspectiveUnprojection.Apply(
+            GE3DPoint(point.x * nearDistance, point.y * nearDistance, 0.0f), atNear);
+        viewport.mPerspectiveUnprojection.Apply(
+            GE3DPoint(point.x * farDistance, point.y * farDistance, farDistance), atFar);
+    }
+    list.push_back(U2DPoint<float>(atNear.x, atNear.y));
+    list.push_back(U2DPoint<float>(atFar.x, atFar.y));
+}
+
 void GETerrainMesh::GetTileRowsInVolume(const std::vector<GE3DPoint>& points,
                                         std::vector<std::pair<long, std::pair<long, long>>>& spans,
                                         U2DPoint<long>& low, U2DPoint<long>& high) const

@@ -8,6 +8,7 @@
 #include "UMFastMath.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
+#include "VHMiniMap.h"
 #include "VHPreferences.h"
 #include "VHRenderObject.h"
 #include "VHRenderObjects.h"
@@ -1031,6 +1032,10 @@ void VHCameraControl::Update(const float dt)
         mTanHalfFieldOfView = static_cast<float>(UMTan(fov * 0.5f));
         mAspect = (w > 0.0f && h > 0.0f) ? h / w : 0.75f;
     }
+    // The minimap's view frame follows the camera; it is redrawn outside the camera's lock, which
+    // is always taken last.
+    if (gMiniMap != nullptr)
+        gMiniMap->RefreshView();
     gB529066.store(false);
     gCameraFollowing.store(false);
     gB529068.store(false);

@@ -315,4 +315,39 @@ TEST_F(GETerrainMeshVisible, FogSumsTheWeightsOfTheFourTiles)
     EXPECT_EQ(fogAt(13, 13), 1.0f);
 }
 
+struct DenormalizedCase
+{
+    const char* mName;
+    bool mOrthographic;
+    U2DPoint<float> mNear, mFar; // the world points appended
+};
+
+class GETerrainMeshDenormalized : public ::testing::TestWithParam<DenormalizedCase>
+{};
+
+// A camera 10 above (5, 7) looking down, near 1, far 20, an orthographic width of 40 and a field
+// of view of 90 degrees: the volume's point (0.5, -0.5) lies 10 right and 10 down the map from the
+// camera at the far distance in both projections, and 0.5 and 0.5 from it at the near one in
+// perspective.
+TEST_P(GETerrainMeshDenormalized, ThePointIsUnprojectedAtTheNearAndTheFarDistance)
+{
+    const GEViewport viewport = TopDownView(5.0f, 7.0f, 10.0f, 40.0f);
+    GE3DPoint point(0.5f, -0.5f, 3.0f);
+    std::vector<U2DPoint<float>> list = {U2DPoint<float>(-1.0f, -1.0f)};
+    GETerrainMesh::AddDenormalizedPointToList(viewport, point, list, GetParam().mOrthographic);
+    EXPECT_EQ(point.z, 0.0f);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0], U2DPoint<float>(-1.0f, -1.0f)); // appended, not replaced
+    EXPECT_NEAR(list[1].mX, GetParam().mNear.mX, 1e-4);
+    EXPECT_NEAR(list[1].mY, GetParam().mNear.mY, 1e-4);
+    EXPECT_NEAR(list[2].mX, GetParam().mFar.mX, 1e-4);
+    EXPECT_NEAR(list[2].mY, GetParam().mFar.mY, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Projections, GETerrainMeshDenormalized,
+    ::testing::Values(DenormalizedCase{"Orthographic", true, {15.0f, -3.0f}, {15.0f, -3.0f}},
+                      DenormalizedCase{"Perspective", false, {5.5f, 6.5f}, {15.0f, -3.0f}}),
+    [](const ::testing::TestParamInfo<DenormalizedCase>& info) { return info.param.mName; });
+
 } // namespace

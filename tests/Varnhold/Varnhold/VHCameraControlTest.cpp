@@ -12,6 +12,7 @@
 #include "UMFastMath.h"
 #include "VHCameraControl.h"
 #include "VHMap.h"
+#include "VHMiniMap.h"
 #include "VHPreferences.h"
 #include "VHRenderObjects.h"
 #include "VHRendererPresentation.h"
@@ -235,6 +236,30 @@ TEST_F(VHCameraControlTest, LookingAtAPointKeepsItUntilAnotherMoveAndForgetAndSw
     EXPECT_EQ(mCamera.GetUnitA(), b);
     mCamera.ForgetUnit(b);
     EXPECT_EQ(mCamera.GetUnitA(), nullptr);
+}
+
+TEST_F(VHCameraControlTest, EachUpdateRedrawsTheMinimapsViewFrame)
+{
+    AddMap(32);
+    VHMiniMap miniMap(nullptr, mWorld.GetMap());
+    gMiniMap = &miniMap;
+    const GE3DPoint middle = Middle();
+    const auto frameAfterMovingTo = [&](const GE3DPoint& at) {
+        for (GE2DPoint& corner : miniMap.mViewCorners)
+            corner = GE2DPoint(-1.0f, -1.0f);
+        mCamera.MoveTo(nullptr, at, false, 0.0f, nullptr, kNone, false, 0.5f, 0.0f, 0.0f);
+        mCamera.Update(0.1f);
+        return miniMap.mViewCorners[0];
+    };
+    const GEViewport saved = gViewport;
+    const GE2DPoint here = frameAfterMovingTo(middle);
+    EXPECT_NE(here, GE2DPoint(-1.0f, -1.0f)) << "each update redraws the frame";
+    // The frame draws the viewport, which takes the camera's view as a frame is prepared.
+    gViewport.SetCameraTransformation(mCamera.GetView());
+    const GE2DPoint there = frameAfterMovingTo(GE3DPoint(middle.x + 6.0f, middle.y, 0.0f));
+    EXPECT_NE(there, here) << "and it follows the view";
+    gViewport = saved;
+    gMiniMap = nullptr;
 }
 
 TEST_F(VHCameraControlTest, PathsHoldEachKeyCutWhenAskedAndClearTheKeysAfterTheLastHold)

@@ -196,6 +196,12 @@ public:
     ESResult DrawTerrainHighlight(GETerrainMesh& mesh, const U2DRectangle<long>& tiles,
                                   unsigned long screen, bool orthographic, const GEColor& colour,
                                   float opacity) override;
+    // The tile grid of the visible window in red, two lines a point, one draw a point.
+    ESResult DrawTerrainGrid(GETerrainMesh& mesh, unsigned long screen, bool orthographic) override;
+    // Textured red lines between mesh points (at most kDX7GridLinesMost); v is the texture's
+    // phase along the lines.
+    ESResult DrawGridLines(GETerrainMesh& mesh, const GEGridLines& lines, GETexture* texture,
+                           float v, unsigned long screen, bool orthographic) override;
     // One polygon list of the per-polygon path (through its slot, DX7RasterizerSlots).
     ESResult DrawTerrainMaterial(GEViewport* viewport, const std::vector<GETMPolygon*>& polygons,
                                  unsigned long screen);
@@ -276,6 +282,8 @@ ESResult DX7BuiltInDrawTerrainMaterial(DX7Rasterizer& rasterizer, GEViewport* vi
                                        unsigned long screen);
 // The batches of highlighted tiles: at most this many per lock of the dynamic vertex buffer.
 constexpr unsigned long kDX7HighlightTilesPerBatch = kDX7VertexBufferSize / 6;
+// DrawGridLines draws at most this many lines.
+constexpr unsigned long kDX7GridLinesMost = 1200;
 
 // The light slots in use, shared by all screens and rasterizers.
 extern uint64_t gLightsInUse[8];

@@ -30,8 +30,9 @@ void DrawRetrying(GXDevice& device, GXVertexBuffer* buffer, unsigned long type, 
 }
 
 // The camera-local clip flags of a point: near, far, then on or below the left, right, top and
-// bottom planes of the viewport.
-unsigned long ClipFlags(const GEViewport& viewport, const GE3DPoint& local)
+// bottom planes.
+unsigned long ClipFlags(const GEViewport& viewport, const GE3DPlane (&sides)[4],
+                        const GE3DPoint& local)
 {
     unsigned long flags = 0;
     if (local.y <= viewport.mNear)
@@ -39,10 +40,27 @@ unsigned long ClipFlags(const GEViewport& viewport, const GE3DPoint& local)
     if (local.y >= viewport.mFar)
         flags |= 2;
     for (int i = 0; i < 4; ++i) {
-        if (viewport.mLocalPlanes[2 + i].IsPointOnOrBelowPlane(local))
+        if (sides[i].IsPointOnOrBelowPlane(local))
             flags |= 4ul << i;
     }
     return flags;
+}
+
+// The side planes the terrain is classified against: the viewport's left and right ones, and top
+// and bottom planes through the camera at t = atan(tan(fov / 2) x half height / (half width - 1))
+// above and below its forward axis. A viewport no more than 2 pixels wide keeps its own planes.
+void TerrainSidePlanes(const GEViewport& viewport, GE3DPlane (&sides)[4])
+{
+    for (int i = 0; i < 4; ++i)
+        sides[i] = viewport.mLocalPlanes[2 + i];
+    if (!(viewport.mHalfWidth > 1.0f))
+        return;
+    const double t = std::atan(std::tan(static_cast<double>(viewport.mFieldOfView) / 2.0) *
+                               viewport.mHalfHeight / (viewport.mHalfWidth - 1.0));
+    const float s = static_cast<float>(std::sin(t));
+    const float c = static_cast<float>(std::cos(t));
+    sides[2] = GE3DPlane(GE3DPoint(), GEVector(0.0f, s, -c));
+    sides[3] = GE3DPlane(GE3DPoint(), GEVector(0.0f, s, c));
 }
 
 // Splits a material's triangles into the unclipped and clipped work lists by their corners' clip
@@ -281,13 +299,15 @@ ESResult DX7Rasterizer::TransformToCamera(GETerrainMesh& mesh, GEViewport& viewp
     if (waterOnly && !mesh.mBuildPolygons)
         return keseOK;
     const GETransformation& toCamera = viewport.mWorldToCamera;
+    GE3DPlane sides[4];
+    TerrainSidePlanes(viewport, sides);
     const auto place = [&](GETMRenderVertex& vertex, float x, float y, float z) {
         GE3DPoint local;
         toCamera.Apply(GE3DPoint(x, y, z), local);
         vertex.mPosition[0] = local.x;
         vertex.mPosition[1] = local.y;
         vertex.mPosition[2] = local.z;
-        vertex.mClipFlags = ClipFlags(viewport, local);
+        vertex.mClipFlags = ClipFlags(viewport, sides, local);
     };
     for (long dc = 0; dc < mesh.mVisibleWidth + 2; ++dc) {
         for (long dr = 0; dr < mesh.mVisibleHeight + 2; ++dr) {
@@ -439,6 +459,114 @@ ESResult DX7Rasterizer::DrawTerrainHighlight(GETerrainMesh& mesh, const U2DRecta
         }
     }
     flush();
+    state->mTransformsDirty = true;
+    return result;
+}
+
+ESResult DX7Rasterizer::DrawTerrainGrid(GETerrainMesh& mesh, const unsigned long screen,
+                                        const bool orthographic)
+{
+    DX7RScreenState* const state = GetDX7ScreenState(screen);
+    if (state == nullptr || state->mDevice == nullptr)
+        return keseFailed;
+    if (mesh.mVisibleRows.empty())
+        return keseOK;
+    SetTerrainTransforms(screen, orthographic, false);
+    const auto vertexAt = [&](unsigned long slot) {
+        const GETMRenderVertex& v = mesh.mRenderVertices[slot];
+        return GXVERTEX_STD_COLOR{v.mPosition[0], v.mPosition[1], v.mPosition[2], 0.0f, 0.0f,
+                                  0.0f,           0xFFFF0000u,    0.0f,           0.0f};
+    };
+    ESResult result = keseOK;
+    // The window's points with a neighbour to the right and below: the points of the window's
+    // last column and row have none inside it.
+    for (long dc = 0; dc + 1 < mesh.mVisibleWidth + 2; ++dc) {
+        for (long dr = 0; dr + 1 < mesh.mVisibleHeight + 2; ++dr) {
+            const unsigned long slot = static_cast<unsigned long>(dc) * GETerrainMesh::kWindowSize +
+                                       static_cast<unsigned long>(dr);
+            const unsigned long right = slot + GETerrainMesh::kWindowSize;
+            const unsigned long below = slot + 1;
+            if (mesh.mVisiblePoints[slot] == 0 || mesh.mVisiblePoints[right] == 0 ||
+                mesh.mVisiblePoints[below] == 0)
+                continue;
+            GXVERTEX_STD_COLOR* vertices = nullptr;
+            result = LockVB(4, screen, vertices);
+            if (result != keseOK)
+                return result;
+            GXVERTEX_STD_COLOR* const at = vertices + state->mWriteOffset;
+            at[0] = vertexAt(slot);
+            at[1] = vertexAt(below);
+            at[2] = vertexAt(slot);
+            at[3] = vertexAt(right);
+            UnlockVB(screen);
+            DrawRetrying(*state->mDevice, state->mVertexBuffer, kGXLineList,
+                         static_cast<unsigned long>(state->mWriteOffset), 4);
+            state->mWriteOffset += 4;
+        }
+    }
+    state->mTransformsDirty = true;
+    return result;
+}
+
+ESResult DX7Rasterizer::DrawGridLines(GETerrainMesh& mesh, const GEGridLines& lines,
+                                      GETexture* const texture, const float v,
+                                      const unsigned long screen, const bool orthographic)
+{
+    DX7RScreenState* const state = GetDX7ScreenState(screen);
+    GERScreenState* const base = GetScreenState(screen);
+    if (state == nullptr || base == nullptr || state->mDevice == nullptr)
+        return keseFailed;
+    if (mesh.mVisibleRows.empty())
+        return keseOK;
+    SetTerrainTransforms(screen, orthographic, false);
+    SetTexture(texture, screen);
+    GXMATERIAL material{};
+    material.diffuse = GXCOLORVALUE{1.0f, 1.0f, 1.0f, 1.0f};
+    material.ambient = GXCOLORVALUE{1.0f, 1.0f, 1.0f, 1.0f};
+    state->mDevice->SetMaterial(&material);
+    SetShadingColorSource(0, screen);
+    const auto inWindow = [&](const U2DPoint<long>& p) {
+        if (p.mX < mesh.mVisibleColumn || p.mY < mesh.mVisibleRow ||
+            p.mX > mesh.mVisibleColumn + mesh.mVisibleWidth + 1 ||
+            p.mY > mesh.mVisibleRow + mesh.mVisibleHeight + 1)
+            return false;
+        const unsigned long slot =
+            static_cast<unsigned long>(p.mX - mesh.mVisibleColumn) * GETerrainMesh::kWindowSize +
+            static_cast<unsigned long>(p.mY - mesh.mVisibleRow);
+        return mesh.mVisiblePoints[slot] != 0 && mesh.GetPoint(p.mX, p.mY) != nullptr;
+    };
+    const GETransformation& toCamera = base->mViewport.mWorldToCamera;
+    const auto vertexAt = [&](const U2DPoint<long>& p, float tv) {
+        const float height = std::max(mesh.GetPoint(p.mX, p.mY)->mZ, 0.0f);
+        GE3DPoint local;
+        toCamera.Apply(GE3DPoint(static_cast<float>(p.mX), static_cast<float>(p.mY), height),
+                       local);
+        return GXVERTEX_STD_COLOR{local.x, local.y,     local.z, 0.0f, 0.0f,
+                                  0.0f,    0xFFFF0000u, 0.0f,    tv};
+    };
+    std::vector<GXVERTEX_STD_COLOR> drawn;
+    const size_t most = std::min<size_t>(lines.size(), kDX7GridLinesMost);
+    for (size_t i = 0; i < most && drawn.size() + 2 <= kDX7VertexBufferSize; ++i) {
+        const U2DPoint<long>& a = lines[i].first;
+        const U2DPoint<long>& b = lines[i].second;
+        if (!inWindow(a) || !inWindow(b))
+            continue;
+        drawn.push_back(vertexAt(a, v));
+        drawn.push_back(vertexAt(b, v + 1.0f));
+    }
+    ESResult result = keseOK;
+    if (!drawn.empty()) {
+        GXVERTEX_STD_COLOR* vertices = nullptr;
+        result = LockVB(static_cast<unsigned long>(drawn.size()), screen, vertices);
+        if (result != keseOK)
+            return result;
+        std::copy(drawn.begin(), drawn.end(), vertices + state->mWriteOffset);
+        UnlockVB(screen);
+        DrawRetrying(*state->mDevice, state->mVertexBuffer, kGXLineList,
+                     static_cast<unsigned long>(state->mWriteOffset),
+                     static_cast<unsigned long>(drawn.size()));
+        state->mWriteOffset += drawn.size();
+    }
     state->mTransformsDirty = true;
     return result;
 }

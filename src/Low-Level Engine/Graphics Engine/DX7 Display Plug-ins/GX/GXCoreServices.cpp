@@ -254,6 +254,7 @@ void GXCore::Submit()
         gWGPU->wgpuCommandEncoderRelease(encoder);
         encoder = nullptr;
     }
+    GXSceneKeepRingInstances();
     vertexRingUse = indexRingUse = uniformRingUse = instanceRingUse = 0;
     ++submissionCount;
 }

@@ -91,9 +91,15 @@ void GXSceneShade(unsigned long value);
 void GXSceneNote(const GXDeviceData& device, const uint8_t* vertices, unsigned long count,
                  const uint16_t* indices, unsigned long indexCount);
 void GXSceneNoteGlow(const GXDeviceData& device, const uint8_t* vertices, unsigned long count);
-// The parts of a batch in their drawing order: instance i with group groups[order[i]].
+// The parts of a batch in their drawing order: instance i with group groups[order[i]]. When the
+// instances already lie in the instance ring from `ringInstance` on (the batch's own draw), the
+// casters draw them from there; with kGXSceneCopyInstances the scene keeps a copy.
+constexpr uint32_t kGXSceneCopyInstances = 0xFFFFFFFFu;
 void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* instances,
-                      const GXPartGroup* groups, const uint32_t* order, size_t count);
+                      const GXPartGroup* groups, const uint32_t* order, size_t count,
+                      uint32_t ringInstance);
+// Before the instance ring starts again: the casters' instances still in it are copied out.
+void GXSceneKeepRingInstances();
 // Forgets the part casters (the part pools were emptied).
 void GXSceneForgetParts();
 

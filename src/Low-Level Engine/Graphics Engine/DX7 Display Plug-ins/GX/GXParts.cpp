@@ -377,7 +377,7 @@ GXResult GXDrawPart(GXDeviceData& device, const GXPART& part)
             rs[kGXRSZWriteEnable] != 0) {
             const GXPartGroup group{texture, indices, part.indexCount};
             const uint32_t first = 0;
-            GXSceneNoteParts(device, &instance, &group, &first, 1);
+            GXSceneNoteParts(device, &instance, &group, &first, 1, kGXSceneCopyInstances);
         }
         if (effects.castersOnly == 0) {
             sBatch.instances.push_back(instance);
@@ -421,9 +421,6 @@ void GXFlushParts()
     sBatch.ordered.resize(count);
     for (size_t i = 0; i < count; ++i)
         sBatch.ordered[i] = sBatch.instances[sBatch.order[i]];
-    if (sBatch.scene && rs[kGXRSZEnable] != 0 && rs[kGXRSZWriteEnable] != 0)
-        GXSceneNoteParts(device, sBatch.ordered.data(), sBatch.groups.data(), sBatch.order.data(),
-                         count);
     const unsigned long bytes = static_cast<unsigned long>(count * sizeof(GXPartInstance));
     const unsigned long instanceAt = (core.instanceRingUse + sizeof(GXPartInstance) - 1) /
                                      sizeof(GXPartInstance) * sizeof(GXPartInstance);
@@ -457,6 +454,10 @@ void GXFlushParts()
         core.Ring(core.instanceBuffer, core.instanceRingUse, kGXInstanceBufferSize,
                   sBatch.ordered.data(), bytes, sizeof(GXPartInstance));
     const uint32_t firstInstance = static_cast<uint32_t>(offset / sizeof(GXPartInstance));
+    // The scene's casters draw these instances from where the batch put them.
+    if (sBatch.scene && rs[kGXRSZEnable] != 0 && rs[kGXRSZWriteEnable] != 0)
+        GXSceneNoteParts(device, sBatch.ordered.data(), sBatch.groups.data(), sBatch.order.data(),
+                         count, firstInstance);
     GXDrawTarget drawTarget;
     drawTarget.depthSurface = sBatch.depth != nullptr;
     drawTarget.targetAlpha = sBatch.target->pixelFormat.alphaMask != 0;

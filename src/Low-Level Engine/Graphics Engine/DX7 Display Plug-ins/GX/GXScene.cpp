@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ struct Caster
 struct PartCaster
 {
     uint32_t view = 0;
+    // The instance: in the instance ring when `inRing`, else in the scene's copies.
+    uint32_t instance = 0;
+    bool inRing = false;
     uint64_t indexOffset = 0;
     uint64_t indexCount = 0;
     GXSurface* cutOut = nullptr;
@@ -968,20 +972,34 @@ bool PlaceCascades(Cascades& out)
     const unsigned count = sScene.mapCount;
     double splits[kGXMaxCascades + 1];
     GXCascadeSplits(nearDepth, farDepth, count, splits);
+    // Each cascade takes the points within its depth slice widened by a tenth at both ends; the
+    // slices' bounds are worked out once, not per point.
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    double sliceNear[kGXMaxCascades];
+    double sliceFar[kGXMaxCascades];
     double low[kGXMaxCascades][3];
     double high[kGXMaxCascades][3];
+    for (unsigned c = 0; c < count; ++c) {
+        const double widen = (splits[c + 1] - splits[c]) / 10.0;
+        sliceNear[c] = splits[c] - widen;
+        sliceFar[c] = splits[c + 1] + widen;
+        for (int a = 0; a < 3; ++a) {
+            low[c][a] = kInfinity;
+            high[c][a] = -kInfinity;
+        }
+    }
+    const double reach = nearDepth + kGXShadowReach;
     for (unsigned long i = 0; i < n; ++i) {
         const double P[3] = {points[i * 3], points[i * 3 + 1], points[i * 3 + 2]};
-        if (P[2] > nearDepth + kGXShadowReach)
+        if (P[2] > reach)
             continue;
         const double at[3] = {Dot3(right, P), Dot3(up, P), Dot3(along, P)};
         for (unsigned c = 0; c < count; ++c) {
-            const double widen = (splits[c + 1] - splits[c]) / 10.0;
-            if (P[2] < splits[c] - widen || P[2] > splits[c + 1] + widen)
+            if (P[2] < sliceNear[c] || P[2] > sliceFar[c])
                 continue;
             for (int a = 0; a < 3; ++a) {
-                low[c][a] = out.used[c] ? std::min(low[c][a], at[a]) : at[a];
-                high[c][a] = out.used[c] ? std::max(high[c][a], at[a]) : at[a];
+                low[c][a] = std::min(low[c][a], at[a]);
+                high[c][a] = std::max(high[c][a], at[a]);
             }
             out.used[c] = true;
         }
@@ -1065,13 +1083,14 @@ private:
     std::vector<std::pair<GXSurface*, WGPUBindGroup>> mGroups;
 };
 
-// Consecutive part casters with one index run: one instanced draw.
+// Consecutive part casters with one index run and consecutive instances: one instanced draw.
 struct PartRun
 {
     size_t first;
     size_t count;
     uint64_t indexOffset;
     uint64_t indexCount;
+    uint32_t instance;
 };
 
 bool SameBlock(const PartCaster& a, const PartCaster& b)
@@ -1089,23 +1108,16 @@ bool DrawCasters(const Cascades& cascades)
     // The part casters in the order they were noted: each batch's parts come in its drawing
     // order, grouped by texture and index run, so consecutive casters share blocks and draws.
     const std::vector<PartCaster>& parts = sScene.partCasters;
-    std::vector<PartRun> runs;
-    std::vector<size_t> blockStarts;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const PartCaster& part = parts[i];
-        if (i == 0 || !SameBlock(part, parts[i - 1]))
-            blockStarts.push_back(runs.size());
-        if (runs.empty() || blockStarts.back() == runs.size() ||
-            runs.back().indexOffset != part.indexOffset ||
-            runs.back().indexCount != part.indexCount)
-            runs.push_back(PartRun{i, 0, part.indexOffset, part.indexCount});
-        ++runs.back().count;
-    }
-    const unsigned long partBlocks = static_cast<unsigned long>(blockStarts.size());
-    blockStarts.push_back(runs.size());
+    // The part casters' blocks (a new one where the view or the cut-out changes).
+    size_t partBlocks = 0;
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (i == 0 || !SameBlock(parts[i], parts[i - 1]))
+            ++partBlocks;
     const unsigned long blocks =
-        (static_cast<unsigned long>(sScene.casters.size()) + partBlocks) * used;
+        static_cast<unsigned long>(sScene.casters.size() + partBlocks) * used;
     const unsigned long indexBytes = sScene.casterIndices.size() * 2;
+    // The instances still in the ring are drawn from there; the copies are put in it. A full
+    // ring counts them all, as the submission making room copies the ring's ones out.
     const unsigned long instanceBytes = parts.size() * sizeof(GXPartInstance);
     if (indexBytes + 4096 + 8 * sScene.casters.size() > kGXIndexRingSize ||
         (blocks + 4) * kUniformAlignment > kGXUniformRingSize ||
@@ -1118,6 +1130,7 @@ bool DrawCasters(const Cascades& cascades)
             kGXUniformRingSize ||
         core.instanceRingUse + instanceBytes + sizeof(GXPartInstance) > kGXInstanceBufferSize)
         core.Submit();
+    const unsigned long copyBytes = sScene.partInstances.size() * sizeof(GXPartInstance);
     const unsigned long vertexAt =
         sScene.casterVertices.empty()
             ? 0
@@ -1127,15 +1140,31 @@ bool DrawCasters(const Cascades& cascades)
         indexBytes != 0 ? core.Ring(core.indexRing, core.indexRingUse, kGXIndexRingSize,
                                     sScene.casterIndices.data(), indexBytes, 4)
                         : 0;
-    uint32_t firstInstance = 0;
-    if (!parts.empty()) {
+    uint32_t firstCopy = 0;
+    if (copyBytes != 0) {
         unsigned long at = 0;
         uint8_t* const space =
             core.RingSpace(core.instanceBuffer, core.instanceRingUse, kGXInstanceBufferSize,
-                           instanceBytes, sizeof(GXPartInstance), at);
-        std::memcpy(space, sScene.partInstances.data(), instanceBytes);
-        firstInstance = static_cast<uint32_t>(at / sizeof(GXPartInstance));
+                           copyBytes, sizeof(GXPartInstance), at);
+        std::memcpy(space, sScene.partInstances.data(), copyBytes);
+        firstCopy = static_cast<uint32_t>(at / sizeof(GXPartInstance));
     }
+    // The runs: consecutive casters of one block with one index run and consecutive instances.
+    std::vector<PartRun> runs;
+    std::vector<size_t> blockStarts;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const PartCaster& part = parts[i];
+        const uint32_t instance = part.inRing ? part.instance : firstCopy + part.instance;
+        if (i == 0 || !SameBlock(part, parts[i - 1]))
+            blockStarts.push_back(runs.size());
+        if (runs.empty() || blockStarts.back() == runs.size() ||
+            runs.back().indexOffset != part.indexOffset ||
+            runs.back().indexCount != part.indexCount ||
+            runs.back().instance + runs.back().count != instance)
+            runs.push_back(PartRun{i, 0, part.indexOffset, part.indexCount, instance});
+        ++runs.back().count;
+    }
+    blockStarts.push_back(runs.size());
     std::vector<uint32_t> offsets;
     offsets.reserve(blocks);
     for (unsigned c = 0; c < cascades.count; ++c) {
@@ -1214,8 +1243,7 @@ bool DrawCasters(const Cascades& cascades)
                 gWGPU->wgpuRenderPassEncoderDrawIndexed(
                     pass, static_cast<uint32_t>(runs[r].indexCount),
                     static_cast<uint32_t>(runs[r].count),
-                    static_cast<uint32_t>(runs[r].indexOffset / 2), 0,
-                    firstInstance + static_cast<uint32_t>(runs[r].first));
+                    static_cast<uint32_t>(runs[r].indexOffset / 2), 0, runs[r].instance);
         }
         gWGPU->wgpuRenderPassEncoderEnd(pass);
         gWGPU->wgpuRenderPassEncoderRelease(pass);
@@ -1671,7 +1699,7 @@ void GXSceneNote(const GXDeviceData& device, const uint8_t* const vertices,
 
 void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* const instances,
                       const GXPartGroup* const groups, const uint32_t* const order,
-                      const size_t count)
+                      const size_t count, const uint32_t ringInstance)
 {
     if (sScene.target == nullptr || GXGetEffects().decal != 0 || count == 0)
         return;
@@ -1694,7 +1722,11 @@ void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* const in
         static_cast<float>(device.renderStates[kGXRSAlphaRef] & 0xFF) / 255.0f;
     std::vector<PartCaster>& casters = sScene.partCasters;
     std::vector<float>& points = sScene.pointsIn;
-    sScene.partInstances.insert(sScene.partInstances.end(), instances, instances + count);
+    const bool inRing = ringInstance != kGXSceneCopyInstances;
+    const uint32_t firstInstance =
+        inRing ? ringInstance : static_cast<uint32_t>(sScene.partInstances.size());
+    if (!inRing)
+        sScene.partInstances.insert(sScene.partInstances.end(), instances, instances + count);
     for (size_t i = 0; i < count; ++i) {
         const float* const world = instances[i].world;
         const double in[3] = {world[12], world[13], world[14]};
@@ -1708,6 +1740,8 @@ void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* const in
         const GXPartGroup& group = groups[order[i]];
         PartCaster caster;
         caster.view = static_cast<uint32_t>(index);
+        caster.instance = firstInstance + static_cast<uint32_t>(i);
+        caster.inRing = inRing;
         caster.indexOffset = group.indexOffset;
         caster.indexCount = group.indexCount;
         if (cutOut && group.texture != nullptr && group.texture->owner != nullptr) {
@@ -1716,6 +1750,22 @@ void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* const in
             caster.cutOut->AddRef();
         }
         casters.push_back(caster);
+    }
+}
+
+void GXSceneKeepRingInstances()
+{
+    const std::vector<uint8_t>& ring = GXGetCore().instanceStaging;
+    for (PartCaster& caster : sScene.partCasters) {
+        if (!caster.inRing)
+            continue;
+        const size_t at = static_cast<size_t>(caster.instance) * sizeof(GXPartInstance);
+        GXPartInstance instance{};
+        if (at + sizeof instance <= ring.size())
+            std::memcpy(&instance, ring.data() + at, sizeof instance);
+        caster.instance = static_cast<uint32_t>(sScene.partInstances.size());
+        caster.inRing = false;
+        sScene.partInstances.push_back(instance);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "DX7RasterizerTestSupport.h"
 
 #include "DX7GoldenPicture.h"
+#include "DX7TestModels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,13 +59,7 @@ GEViewport Camera(const float distance, const float pitch)
 
 GEModel* LoadModel(const std::string& bytes)
 {
-    unsigned char* const buffer = new unsigned char[bytes.size()];
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    FSMemoryFile file(buffer, static_cast<unsigned long>(bytes.size()), 1000, true);
-    GEModel* const model = new GEModel(static_cast<GEModelManager*>(nullptr));
-    GEModel::SharedFrameMap none;
-    EXPECT_EQ(model->Load(file, none, true), keseOK);
-    return model;
+    return DX7LoadModel(bytes);
 }
 
 // The cube turned about the vertical axis, its transformations prepared.

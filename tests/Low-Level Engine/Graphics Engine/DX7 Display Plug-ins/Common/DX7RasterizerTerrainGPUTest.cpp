@@ -2,6 +2,7 @@
 // and compared with its committed picture. VH_WRITE_GOLDENS=1 writes the picture instead.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -193,6 +194,27 @@ protected:
         return ReadPixels(*Render());
     }
 
+    // Draws an overlay over the last frame of the ground, from the camera-space positions of the
+    // visible window, and reads the result back.
+    template <typename Overlay>
+    std::vector<uint32_t> OverGround(Overlay overlay)
+    {
+        GEViewport viewport = Camera();
+        EXPECT_EQ(mRasterizer->TransformToCamera(*mMesh, viewport, 0.0f, false, true), keseOK);
+        EXPECT_EQ(mRasterizer->BeginScene(Render(), 0), keseOK);
+        // As the renderer draws its overlays: untextured, in front of the ground.
+        mRasterizer->SetTexture(nullptr, 0);
+        mRasterizer->SetZBuffer(0, 0);
+        overlay();
+        EXPECT_EQ(mRasterizer->EndScene(0), keseOK);
+        {
+            GXLockGuard guard;
+            GXGetCore().Submit();
+            GXGetCore().Wait();
+        }
+        return ReadPixels(*Render());
+    }
+
     std::unique_ptr<GETerrainMesh> mMesh;
 };
 
@@ -316,6 +338,135 @@ TEST_F(DX7RasterizerTerrainTest, AHighlightCoversItsTilesInItsColour)
     EXPECT_EQ(pixels[kSeenY * kWidth + kSeenX], ground[kSeenY * kWidth + kSeenX]); // row < 16
     // A pixel over a tile of rows 16 to 31 (the far half of the map) turned red.
     EXPECT_EQ(pixels[200 * kWidth + 400], 0xFF0000u);
+}
+
+size_t RedPixelsAdded(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after,
+                      size_t& otherChanges)
+{
+    size_t red = 0;
+    otherChanges = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (after[i] == before[i])
+            continue;
+        if (after[i] == 0xFF0000u)
+            ++red;
+        else
+            ++otherChanges;
+    }
+    return red;
+}
+
+TEST_F(DX7RasterizerTerrainTest, TheTileGridDrawsRedLinesOnlyOverTheGround)
+{
+    MakeMap();
+    const std::vector<uint32_t> ground = DrawFrame();
+    const uint64_t before = mRasterizer->GetDX7ScreenState(0)->mWriteOffset;
+    const std::vector<uint32_t> grid =
+        OverGround([&] { EXPECT_EQ(mRasterizer->DrawTerrainGrid(*mMesh, 0, false), keseOK); });
+    size_t other = 0;
+    EXPECT_GT(RedPixelsAdded(ground, grid, other), 2000u);
+    EXPECT_EQ(other, 0u);
+    // Four vertices a point: the buffer's write position moved by a multiple of four.
+    EXPECT_EQ((mRasterizer->GetDX7ScreenState(0)->mWriteOffset - before) % 4, 0u);
+    // The clear colour above the horizon stays.
+    EXPECT_EQ(grid[5 * kWidth + 5], ground[5 * kWidth + 5]);
+}
+
+struct GridLinesCase
+{
+    const char* mName;
+    std::vector<std::pair<U2DPoint<long>, U2DPoint<long>>> mLines;
+    unsigned long mVertices; // written to the dynamic vertex buffer
+};
+
+class DX7RasterizerGridLines : public DX7RasterizerTerrainTest,
+                               public ::testing::WithParamInterface<GridLinesCase>
+{};
+
+TEST_P(DX7RasterizerGridLines, OnlyLinesInsideTheWindowAreDrawn)
+{
+    MakeMap();
+    const std::vector<uint32_t> ground = DrawFrame();
+    DX7RScreenState* const state = mRasterizer->GetDX7ScreenState(0);
+    uint64_t before = 0;
+    const std::vector<uint32_t> lines = OverGround([&] {
+        before = state->mWriteOffset;
+        EXPECT_EQ(mRasterizer->DrawGridLines(*mMesh, GetParam().mLines, nullptr, 0.25f, 0, false),
+                  keseOK);
+    });
+    const unsigned long n = GetParam().mVertices;
+    const uint64_t expected = before + n <= kDX7VertexBufferSize ? before + n : n;
+    EXPECT_EQ(state->mWriteOffset, expected);
+    size_t other = 0;
+    const size_t red = RedPixelsAdded(ground, lines, other);
+    EXPECT_EQ(other, 0u);
+    if (n == 0) {
+        EXPECT_EQ(red, 0u);
+    } else {
+        EXPECT_GT(red, 10u);
+    }
+}
+
+const std::pair<U2DPoint<long>, U2DPoint<long>> kAcrossTheLake{{10, 16}, {22, 16}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DX7RasterizerGridLines,
+    ::testing::Values(
+        GridLinesCase{"OneLine", {kAcrossTheLake}, 2},
+        GridLinesCase{"AnEndOffTheMap", {{{10, 16}, {90, 16}}}, 0},
+        GridLinesCase{"AnEndBeforeTheWindow", {{{-3, 16}, {10, 16}}}, 0},
+        GridLinesCase{"AtMost1200Lines",
+                      std::vector<std::pair<U2DPoint<long>, U2DPoint<long>>>(1300, kAcrossTheLake),
+                      2400}),
+    [](const ::testing::TestParamInfo<GridLinesCase>& info) { return info.param.mName; });
+
+// The terrain's top and bottom planes go through the camera at
+// t = atan(tan(fov / 2) x half height / (half width - 1)); a viewport of 8 x 6 pixels and a field
+// of view of 0.5 make them clearly wider than the viewport's own (0.25 against 0.17 radians), so
+// the points of the wide view's window between the two are not flagged.
+TEST_F(DX7RasterizerTerrainTest, TheTerrainsTopAndBottomPlanesFollowTheirOwnAngle)
+{
+    MakeMap();
+    GEViewport wide = Camera();
+    mMesh->UpdateVisibleTerrain(GETransformation(), wide, 2, 1, 3, false);
+    ASSERT_FALSE(mMesh->mVisibleRows.empty());
+    GEViewport viewport = Camera();
+    viewport.SetViewRectangle(GERectangle::FromEdges(0, 0, 8, 6));
+    viewport.SetFieldOfView(0.5f);
+    viewport.ComputePlanes();
+    ASSERT_EQ(mRasterizer->TransformToCamera(*mMesh, viewport, 0.0f, false, true), keseOK);
+    const double t = std::atan(std::tan(viewport.mFieldOfView / 2.0) * viewport.mHalfHeight /
+                               (viewport.mHalfWidth - 1.0));
+    int between = 0;
+    int belowBetween = 0;
+    int checked = 0;
+    for (long dc = 0; dc < mMesh->mVisibleWidth + 2; ++dc) {
+        for (long dr = 0; dr < mMesh->mVisibleHeight + 2; ++dr) {
+            const unsigned long slot = static_cast<unsigned long>(dc) * GETerrainMesh::kWindowSize +
+                                       static_cast<unsigned long>(dr);
+            if (mMesh->mVisiblePoints[slot] == 0)
+                continue;
+            const GETMRenderVertex& v = mMesh->mRenderVertices[slot];
+            const GE3DPoint local(v.mPosition[0], v.mPosition[1], v.mPosition[2]);
+            const double above = std::sin(t) * local.y - std::cos(t) * local.z;
+            const double below = std::sin(t) * local.y + std::cos(t) * local.z;
+            // Points clearly on one side of each plane.
+            if (std::fabs(above) > 1e-3) {
+                EXPECT_EQ((v.mClipFlags & 16) != 0, above < 0) << dc << ", " << dr;
+                ++checked;
+                if (above > 0 && viewport.mLocalPlanes[4].IsPointOnOrBelowPlane(local))
+                    ++between;
+            }
+            if (std::fabs(below) > 1e-3) {
+                EXPECT_EQ((v.mClipFlags & 32) != 0, below < 0) << dc << ", " << dr;
+                if (below > 0 && viewport.mLocalPlanes[5].IsPointOnOrBelowPlane(local))
+                    ++belowBetween;
+            }
+        }
+    }
+    EXPECT_GT(checked, 20);
+    EXPECT_GT(between, 0) << "no point lies between the two top planes";
+    EXPECT_GT(belowBetween, 0) << "no point lies between the two bottom planes";
 }
 
 // Records the lists it is given instead of drawing them.

@@ -5,6 +5,7 @@
 #include "GXDevice.h"
 #include "GXDirectDraw.h"
 #include "GXEffects.h"
+#include "GXFixedFunction.h"
 #include "GXGPUFixture.h"
 #include "GXLock.h"
 #include "GXParts.h"
@@ -374,7 +375,12 @@ TEST_F(GXSceneGPU, TheSunsShadowDarkensTheGroundBehindALitBoxAndNotBesideIt)
     EXPECT_NEAR(GroundAt(shadowed, kOpen), 0x80, 2);
 }
 
-TEST_F(GXSceneGPU, AModelPartCastsItsShadowFromThePartPools)
+// A model part casting a shadow; with `submitted` the rings are submitted between the part's
+// batch and the scene's end, so the caster no longer finds its instance where the batch put it.
+class GXScenePartGPU : public GXSceneGPU, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(GXScenePartGPU, AModelPartCastsItsShadowFromThePartPools)
 {
     GXSetEffect(kGXEffectShadows, 1);
     Clear();
@@ -409,11 +415,25 @@ TEST_F(GXSceneGPU, AModelPartCastsItsShadowFromThePartPools)
         GXFlushParts();
     }
     EXPECT_EQ(GXGetSceneCounts().casters, 1u);
+    if (GetParam()) {
+        GXLockGuard guard;
+        GXGetCore().Submit();
+        // Whatever comes next in the instance ring takes the place the part's instance had.
+        const std::vector<GXPartInstance> other(4);
+        GXGetCore().Ring(GXGetCore().instanceBuffer, GXGetCore().instanceRingUse,
+                         kGXInstanceBufferSize, other.data(), other.size() * sizeof(GXPartInstance),
+                         sizeof(GXPartInstance));
+    }
     const std::vector<uint32_t> frame = Frame();
     const int inShadow = GroundAt(frame, {kInShadow.x + 2, kInShadow.y, 0});
     const int beside = GroundAt(frame, {kBeside.x + 2, kBeside.y, 0});
     EXPECT_LT(inShadow, beside - 40) << "in shadow " << inShadow << ", beside " << beside;
 }
+
+INSTANTIATE_TEST_SUITE_P(BatchAndScene, GXScenePartGPU, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "SubmittedBeforeTheSceneEnds" : "OneSubmission";
+                         });
 
 TEST_F(GXSceneGPU, WithoutALitDrawNoShadowMapsAreDrawn)
 {
