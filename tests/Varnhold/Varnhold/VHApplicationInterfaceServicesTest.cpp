@@ -130,6 +130,8 @@ protected:
 TEST_F(VHApplicationInterfaceServicesTest, EachTransitionLeavesItsCommunicationsObject)
 {
     const TransitionCase cases[] = {
+        // The load is the data pre-loading thread's; the host staged it already.
+        {"start loading", kVHUIMStartLoading, 0, false, false, false, Left::kSameObject, true, 0},
         {"restart from a client", kVHUIMRestartGame, 0, true, false, false, Left::kPreparedServer,
          true, 0},
         {"restart without one", kVHUIMRestartGame, 0, false, false, true, Left::kPreparedServer,
@@ -162,8 +164,9 @@ TEST_F(VHApplicationInterfaceServicesTest, EachTransitionLeavesItsCommunications
             gCommunications = nullptr;
             delete old;
         }
-        // A restart starts from the main screens; the others from a running game.
-        gGameScreenActive.store(test.mMessage != kVHUIMRestartGame);
+        // A start or a restart begins on the main screens; the others in a running game.
+        gGameScreenActive.store(test.mMessage != kVHUIMRestartGame &&
+                                test.mMessage != kVHUIMStartLoading);
         mUI->HandleMessage(test.mMessage, test.mFirst, 0);
         switch (test.mLeft) {
         case Left::kPreparedServer: ExpectPreparedServer(); break;
