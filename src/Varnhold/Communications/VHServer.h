@@ -134,6 +134,10 @@ public:
     // The host leaves the loading (a failed load, a dissolved session): the handshake's counts
     // are reset and the session stages again.
     void GiveUpLoading();
+    // Readies this server for a local game that skips the set-up screen: closed to new
+    // connections, waiting for its one machine's start-loading answer, one machine, not
+    // multiplayer.
+    void PrepareLocalGame();
     // The handshake's answers, counted once per responder.
     void TakeStartLoadingResponse(const NEMessage& response);
     void TakeMainScreenResponse(const NEMessage& response);

@@ -83,6 +83,19 @@ void VHServer::StartSinglePlayerLoading(const uint32_t seed)
     ProcessLocalUserInput(new VHMStartLoading(1, seed), kNERoutingEveryone);
 }
 
+void VHServer::PrepareLocalGame()
+{
+    mGameState = kStagingStarting;
+    if (mProtocol != nullptr) {
+        mProtocol->AllowNewConnections(mServer, false);
+    }
+    ResetLoadingHandshake();
+    mLoadingPhase = 1;
+    mGameState = kStagingStarted;
+    mNumberOfMachines = 1;
+    mMultiplayer = 0;
+}
+
 void VHServer::GiveUpLoading()
 {
     ResetLoadingHandshake();

@@ -29,6 +29,7 @@ class UIEvent;
 class UIForm;
 class UReferenceCounter;
 class VHAction;
+class VHCivilization;
 struct VHUIFErrorCallbackData;
 class VHUserInterface;
 struct PlatInputEvent;
@@ -131,6 +132,20 @@ public:
     }
     // The fraction is clamped to 0..1; the whole percent is posted (1034).
     void SetLoadProgress(float fraction);
+    // The civilization builder from its button (1055) or on a civilization (1056); the end of the
+    // online login (1089); the lag display (1090: the lag value, and whether the second value is
+    // 1).
+    void PostDisplayCivBuilder() { Post(kVHUIMDisplayCivBuilder); }
+    void OpenCivilizationBuilder(VHCivilization* civilization, bool flag)
+    {
+        Post(kVHUIMOpenCivilizationBuilder, reinterpret_cast<uintptr_t>(civilization),
+             flag ? 1 : 0);
+    }
+    void PostLoginDone() { Post(kVHUIMLoginDone); }
+    void SetLagStatus(unsigned short lag, unsigned char flag)
+    {
+        Post(kVHUIMLagStatus, lag, flag == 1 ? 1 : 0);
+    }
 
     // The window system's quit event, or the quit message.
     void SetQuit() { mQuit.store(true); }

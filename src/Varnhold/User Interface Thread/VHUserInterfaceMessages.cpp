@@ -9,6 +9,7 @@
 #include "TSEvent.h"
 #include "UIManager.h"
 #include "UResourceFile.h"
+#include "UIStatusBar.h"
 #include "UITextLabel.h"
 #include "UWideString.h"
 #include "VHAction.h"
@@ -23,6 +24,9 @@ namespace {
 
 constexpr long kLoadingScreenForm = 23;
 constexpr unsigned long kLoadingTextControl = 3;
+constexpr unsigned long kLoadingBarControl = 2;
+// The load bar of the slot s is the control 20 + s.
+constexpr unsigned long kSlotLoadBarControl = 20;
 
 using GraphicsPause = VHUIGraphicsPause;
 
@@ -59,6 +63,36 @@ void OnLoadingText(VHUserInterface&, uintptr_t first, uintptr_t)
         return;
     if (auto* const label = dynamic_cast<UITextLabel*>(screen->GetControl(kLoadingTextControl)))
         label->SetText(text, true);
+}
+
+void SetBar(UIForm* form, unsigned long control, uintptr_t percent)
+{
+    if (auto* const bar = dynamic_cast<UIStatusBar*>(form->GetControl(control)))
+        bar->SetCurrentRangeValue(static_cast<long>(percent));
+}
+
+void OnLoadProgress(VHUserInterface&, uintptr_t first, uintptr_t)
+{
+    const VHInterfaceHold hold;
+    if (UIForm* const screen = LoadingScreenOnTop())
+        SetBar(screen, kLoadingBarControl, first);
+}
+
+// One player's bar on the loading screen, while the screen is visible (under a message box too).
+void OnLoadPercent(VHUserInterface&, uintptr_t first, uintptr_t second)
+{
+    const VHInterfaceHold hold;
+    if (gUIManager == nullptr)
+        return;
+    const long slot = static_cast<long>(first);
+    if (slot < 0 || slot >= 16)
+        return;
+    for (UIForm* const form : gUIManager->GetVisibleForms()) {
+        if (form != nullptr && form->GetID() == kLoadingScreenForm) {
+            SetBar(form, kSlotLoadBarControl + static_cast<unsigned long>(slot), second);
+            return;
+        }
+    }
 }
 
 void OnShowLoadedObject(VHUserInterface& ui, uintptr_t first, uintptr_t)
@@ -306,5 +340,7 @@ void VHUserInterface::InstallHandlers()
     SetMessageHandler(kVHUIMInterfaceScaleChanged, &OnInterfaceScaleChanged);
     SetMessageHandler(kVHUIMWindowSized, &OnWindowSizedMessage);
     SetMessageHandler(kVHUIMToggleFullScreen, &OnToggleFullScreen);
+    SetMessageHandler(kVHUIMLoadProgress, &OnLoadProgress);
+    SetMessageHandler(kVHUIMLoadPercent, &OnLoadPercent);
     VHUIInstallTransitions(*this);
 }

@@ -298,6 +298,13 @@ void VHUserInterfaceServices::PauseGameSounds() {}
 
 void VHUserInterfaceServices::ClearChatLog() {}
 
+bool VHUserInterfaceServices::ShowCivilizationBuilder(VHCivilization*, bool, bool)
+{
+    return false;
+}
+
+void VHUserInterfaceServices::AddChatLogEntry(const UWideString&) {}
+
 void VHUserInterfaceServices::PrepareMapForSave() {}
 
 void VHUserInterfaceServices::BuildContinentRegions() {}

@@ -16,6 +16,8 @@ class UReferenceCounter;
 struct PlatInputEvent;
 struct VHScreenCapture;
 class RTSRenderObject;
+class UWideString;
+class VHCivilization;
 
 class VHUserInterfaceServices
 {
@@ -131,6 +133,13 @@ public:
     virtual void SetGameView(long left, long top, long right, long bottom);
     virtual void RestartAmbientSounds();
     virtual void StartMusic();
+    // The civilization builder, under the form manager's and the world's write lock: opened on
+    // a civilization (1056), or from its button (1055), where it either edits the civilization
+    // or, when the game lets the local player buy one not bought yet, stops the button's
+    // blinking, marks the player and answers true: the caller then pushes the shop form.
+    virtual bool ShowCivilizationBuilder(VHCivilization* civilization, bool flag, bool fromButton);
+    // A system line of the chat log.
+    virtual void AddChatLogEntry(const UWideString& text);
 
     // The loop's pauses and its clock (milliseconds).
     virtual void Sleep(unsigned long milliseconds);

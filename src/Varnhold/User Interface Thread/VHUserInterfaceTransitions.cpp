@@ -2,11 +2,14 @@
 // entering, test-playing and closing the scenario editor. Each stops what it changes first (the graphics thread,
 // then the simulation before the communications object is replaced), changes the world under its
 // write lock and switches the forms; LeaveMap is the common way out of a map.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "FSFileSpec.h"
+#include "UIBlinkingButton.h"
 #include "UResourceFile.h"
 #include "UWideString.h"
 #include "VHABootClientFromCanceledGame.h"
@@ -27,6 +30,12 @@ constexpr long kSavedGameType = 2;
 constexpr long kInvalidSaveText = 7153;
 constexpr long kHostGoneText = 10011;
 constexpr long kOldScenarioText = 10047;
+constexpr long kMusicForm = 7;
+constexpr long kCivilizationShopForm = 35;
+constexpr long kLoginForm = 30;
+constexpr long kSelectServerForm = 38;
+constexpr unsigned long kLagButtonControl = 273;
+constexpr long kWaitingForPlayersText = 30606;
 // The game view in the 1600 x 1200 design space during a test play.
 constexpr long kGameViewLeft = 0;
 constexpr long kGameViewTop = 35;
@@ -282,6 +291,82 @@ void OnSaveAndTestScenario(VHUserInterface& ui, uintptr_t, uintptr_t)
     TestPlay(ui, true);
 }
 
+// 1055 (from the button, no civilization) and 1056 (a civilization and a flag). The builder
+// opens without a change of music unless opened plainly on a civilization.
+void ShowCivilizationBuilder(VHCivilization* civilization, bool flag, bool fromButton)
+{
+    UIForm* const musicForm = FormByID(kMusicForm);
+    const UWideString music = musicForm != nullptr ? musicForm->GetMusicName() : UWideString();
+    const VHUIGraphicsPause pause;
+    const VHInterfaceHold hold;
+    const VHWorldWriteHold world;
+    if (musicForm != nullptr && (flag || fromButton))
+        musicForm->SetMusicName(UWideString());
+    if (VHUIServices().ShowCivilizationBuilder(civilization, flag, fromButton)) {
+        if (UIForm* const shop = FormByID(kCivilizationShopForm))
+            gUIManager->Push(shop);
+    }
+    if (musicForm != nullptr)
+        musicForm->SetMusicName(music);
+}
+
+void OnDisplayCivBuilder(VHUserInterface&, uintptr_t, uintptr_t)
+{
+    ShowCivilizationBuilder(nullptr, false, true);
+}
+
+void OnOpenCivilizationBuilder(VHUserInterface&, uintptr_t first, uintptr_t second)
+{
+    ShowCivilizationBuilder(reinterpret_cast<VHCivilization*>(first), second != 0, false);
+}
+
+bool IsVisible(const UIForm* form)
+{
+    if (gUIManager == nullptr || form == nullptr)
+        return false;
+    const std::vector<UIForm*>& visible = gUIManager->GetVisibleForms();
+    return std::find(visible.begin(), visible.end(), form) != visible.end();
+}
+
+// After the online login: the server choice replaces what was opened over the login form.
+void OnLoginDone(VHUserInterface&, uintptr_t, uintptr_t)
+{
+    const VHInterfaceHold hold;
+    UIForm* const login = FormByID(kLoginForm);
+    UIForm* const choice = FormByID(kSelectServerForm);
+    if (!IsVisible(login) || choice == nullptr)
+        return;
+    gUIManager->PopTo(login);
+    gUIManager->Push(choice);
+}
+
+// The lag display: the staging screen's blinking button while any machine lags, and in the game
+// a system chat line while the game waits for players.
+void OnLagStatus(VHUserInterface&, uintptr_t first, uintptr_t second)
+{
+    const VHInterfaceHold hold;
+    UIForm* const top = TopForm();
+    if (top == nullptr)
+        return;
+    const uint16_t lag = static_cast<uint16_t>(first & 0xFFFF);
+    if (top == MainGameForm()) {
+        if (second == 0)
+            return;
+        UWideString text;
+        if (gUIManager->GetResource() != nullptr)
+            gUIManager->GetResource()->GetString(kWaitingForPlayersText, text);
+        VHUIServices().AddChatLogEntry(text);
+        return;
+    }
+    if (top->GetID() != kGameSetupForm)
+        return;
+    auto* const button = dynamic_cast<UIBlinkingButton*>(top->GetControl(kLagButtonControl));
+    if (button == nullptr)
+        return;
+    button->SetDisplayMode(lag != 0 ? 1 : 0);
+    button->SetIsBlinking(lag != 0);
+}
+
 } // namespace
 
 bool VHIsScenarioFileName(const UString& name)
@@ -340,4 +425,8 @@ void VHUIInstallTransitions(VHUserInterface& ui)
     ui.SetMessageHandler(kVHUIMEnterScenarioEditor, &OnEnterScenarioEditor);
     ui.SetMessageHandler(kVHUIMTestScenario, &OnTestScenario);
     ui.SetMessageHandler(kVHUIMSaveAndTestScenario, &OnSaveAndTestScenario);
+    ui.SetMessageHandler(kVHUIMDisplayCivBuilder, &OnDisplayCivBuilder);
+    ui.SetMessageHandler(kVHUIMOpenCivilizationBuilder, &OnOpenCivilizationBuilder);
+    ui.SetMessageHandler(kVHUIMLoginDone, &OnLoginDone);
+    ui.SetMessageHandler(kVHUIMLagStatus, &OnLagStatus);
 }

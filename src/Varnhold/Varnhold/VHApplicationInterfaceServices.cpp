@@ -1,13 +1,58 @@
 #include "VHApplicationInterfaceServices.h"
 
+#include "FSFileSpec.h"
 #include "GERasterizer.h"
+#include "NESynchronousCommunications.h"
+#include "RTSPhysics.h"
+#include "TSReadWriteLock.h"
+#include "UWideString.h"
+#include "VHClient.h"
+#include "VHDataPreLoading.h"
+#include "VHGameOptions.h"
+#include "VHGameState.h"
+#include "VHGraphics.h"
+#include "VHLockHolds.h"
+#include "VHPhysics.h"
+#include "VHPreferences.h"
+#include "VHPresentationHost.h"
+#include "VHServer.h"
 #include "VHStartupGraphics.h"
+#include "VHWorld.h"
 
 namespace {
 
+const char* const kLocalServerName = "VHName";
+
 VHApplicationInterfaceServices sServices;
 
+void DeleteCommunications()
+{
+    NESynchronousCommunications* const old = gCommunications;
+    gCommunications = nullptr;
+    delete old;
+}
+
 } // namespace
+
+VHServer* VHStartLocalServer()
+{
+    DeleteCommunications();
+    VHServer* const server = new VHServer(
+        UWideString(kLocalServerName),
+        static_cast<unsigned long>(gGamePreferences.mSettings.mNetworkAdapter), 0, 0, true, true);
+    gCommunications = server;
+    server->StartThreads();
+    return server;
+}
+
+VHClient* VHStartClient()
+{
+    DeleteCommunications();
+    VHClient* const client = new VHClient();
+    gCommunications = client;
+    client->StartThreads();
+    return client;
+}
 
 void VHApplicationInterfaceServices::ChangeGameScreen(long width, long height, bool depthBuffer)
 {
@@ -19,6 +64,110 @@ void VHApplicationInterfaceServices::ResizeGameScreen(long width, long height, b
 {
     if (gRasterizer != nullptr)
         VHResizeGameScreen(width, height, depthBuffer);
+}
+
+void VHApplicationInterfaceServices::PauseSimulation()
+{
+    // Without a simulation thread the request is not posted and nothing runs to be waited for.
+    if (gPhysics == nullptr || gPhysics->Post(kRTSPhysicsPause) != keseOK)
+        return;
+    while (gPhysics->IsRunning())
+        Sleep(1);
+}
+
+void VHApplicationInterfaceServices::StartSimulation()
+{
+    if (gPhysics != nullptr)
+        gPhysics->Post(kRTSPhysicsStart);
+}
+
+void VHApplicationInterfaceServices::NewServer()
+{
+    VHStartLocalServer();
+}
+
+void VHApplicationInterfaceServices::NewClient()
+{
+    VHStartClient();
+}
+
+bool VHApplicationInterfaceServices::HasCommunications()
+{
+    return gCommunications != nullptr;
+}
+
+bool VHApplicationInterfaceServices::IsClientHostGone()
+{
+    const VHClient* const client = dynamic_cast<VHClient*>(gCommunications);
+    return client != nullptr && client->mHostLostAfterLoad;
+}
+
+void VHApplicationInterfaceServices::DisconnectClient()
+{
+    if (VHClient* const client = dynamic_cast<VHClient*>(gCommunications))
+        client->Disconnect();
+}
+
+void VHApplicationInterfaceServices::PrepareLocalServer()
+{
+    if (VHServer* const server = dynamic_cast<VHServer*>(gCommunications))
+        server->PrepareLocalGame();
+}
+
+void VHApplicationInterfaceServices::SetLoadGameOptions(long gameType, const FSFileSpec& file)
+{
+    if (gGameOptions == nullptr)
+        return;
+    const VHWriteHold hold(gGameOptions->mLock);
+    gGameOptions->SetDefaults();
+    gGameOptions->mGameType = static_cast<uint64_t>(gameType);
+    gGameOptions->mMapType = UWideString(file.GetFile().GetText());
+}
+
+void VHApplicationInterfaceServices::ClearGameState()
+{
+    gGameState.Clear();
+    VHPresentation().StopAllSounds();
+}
+
+void VHApplicationInterfaceServices::SetGameScreenActive(bool active)
+{
+    VHUserInterfaceServices::SetGameScreenActive(active);
+    if (gWorld != nullptr)
+        gWorld->mGameScreenActive = active;
+}
+
+void VHApplicationInterfaceServices::ReleaseScene()
+{
+    if (gGraphics != nullptr && gGraphics->PostReleaseScene() == keseOK)
+        gGraphics->PostMessage50AAndWait();
+}
+
+void VHApplicationInterfaceServices::ClearWorld()
+{
+    if (gDataPreLoading != nullptr)
+        gDataPreLoading->WaitForMessageQueue();
+    if (gWorld != nullptr)
+        gWorld->Clear();
+    gGameState.Clear();
+    if (gPhysics != nullptr)
+        gPhysics->PostInit();
+}
+
+bool VHApplicationInterfaceServices::HasPostGameRecords()
+{
+    return gWorld != nullptr && gWorld->mStatisticsHistory.mRecords.size() > 1;
+}
+
+bool VHApplicationInterfaceServices::IsServer()
+{
+    return gCommunications != nullptr && gCommunications->IsServer();
+}
+
+void VHApplicationInterfaceServices::PauseServerGame()
+{
+    if (VHServer* const server = dynamic_cast<VHServer*>(gCommunications))
+        server->PauseGame();
 }
 
 void VHInstallApplicationInterfaceServices()

@@ -1,15 +1,42 @@
 // The application's part of the interface loop's services: the game screen, which the start-up
-// of the display made and which only the application can make again.
+// of the display made and which only the application can make again, and the game below the
+// interface that the transitions stop, replace and clear (the simulation thread, the
+// communications object, the game options and state, the world and the graphics thread's scene).
 #pragma once
 
 #include "VHUserInterfaceServices.h"
+
+class VHClient;
+class VHServer;
 
 class VHApplicationInterfaceServices : public VHUserInterfaceServices
 {
 public:
     void ChangeGameScreen(long width, long height, bool depthBuffer) override;
     void ResizeGameScreen(long width, long height, bool depthBuffer) override;
+
+    void PauseSimulation() override;
+    void StartSimulation() override;
+    void NewServer() override;
+    void NewClient() override;
+    bool HasCommunications() override;
+    bool IsClientHostGone() override;
+    void DisconnectClient() override;
+    void PrepareLocalServer() override;
+    void SetLoadGameOptions(long gameType, const FSFileSpec& file) override;
+    void ClearGameState() override;
+    void SetGameScreenActive(bool active) override;
+    void ReleaseScene() override;
+    void ClearWorld() override;
+    bool HasPostGameRecords() override;
+    bool IsServer() override;
+    void PauseServerGame() override;
 };
 
 void VHInstallApplicationInterfaceServices();
 void VHRemoveApplicationInterfaceServices();
+
+// The communications object replaced: the old one deleted, then a new local server named
+// "VHName" on the preferred network adapter (its threads started), or a new idle client.
+VHServer* VHStartLocalServer();
+VHClient* VHStartClient();

@@ -5,18 +5,15 @@
 #include <vector>
 
 #include "FSFileSpec.h"
-#include "NESynchronousCommunications.h"
 #include "TMTime.h"
 #include "TSReadWriteLock.h"
+#include "VHApplicationInterfaceServices.h"
 #include "VHPreferences.h"
 #include "VHPresentationHost.h"
 #include "VHSaveLoad.h"
-#include "VHServer.h"
 #include "VHWorld.h"
 
 namespace {
-
-const char* const kServerName = "VHName";
 
 FSFileSpec StartupFile(const UString& folder, const UString& name)
 {
@@ -25,20 +22,6 @@ FSFileSpec StartupFile(const UString& folder, const UString& name)
     file.SetDirectory(gStartupDirectory + folder);
     file.SetFile(name);
     return file;
-}
-
-// A local server in place of the communications object, so that the loaded games run as a game
-// this machine hosts.
-void StartLocalServer()
-{
-    NESynchronousCommunications* const old = gCommunications;
-    gCommunications = nullptr;
-    delete old;
-    VHServer* const server = new VHServer(
-        UWideString(kServerName),
-        static_cast<unsigned long>(gGamePreferences.mSettings.mNetworkAdapter), 0, 0, true, true);
-    gCommunications = server;
-    server->StartThreads();
 }
 
 void WriteLine(FILE* const log, const char* const text)
@@ -92,7 +75,8 @@ void VHUpdateSavedGames()
     if (gWorld == nullptr)
         return;
     gWorld->mLock->WriteLock();
-    StartLocalServer();
+    // The loaded games run as a game this machine hosts.
+    VHStartLocalServer();
     TMTime now{};
     TMGetTimeOfDay(now);
     FSFileSpec logFile = StartupFile(UString(""), UString(kVHConversionLogName));
