@@ -489,7 +489,8 @@ ESResult VHE2DExhaustTrail::Step()
             mRotation -= kTwoPi;
     } else {
         mRotation -= d;
-        if (mRotation < -kPi)
+        // The angle stays within (-pi, pi]: a backward turn that lands on -pi is pi.
+        if (mRotation <= -kPi)
             mRotation += kTwoPi;
     }
     unsigned long done = 0;

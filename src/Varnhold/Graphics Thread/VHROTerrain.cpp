@@ -236,7 +236,7 @@ void CreateCloudModel()
         description.mAlpha = 1;
         description.mFullMipChain = 1;
         sCloudTexture = LoadStageTexture("textures\\fx_cloudtexture", description);
-        ES_VERIFY(sCloudTexture != NULL);
+        ES_QUIET_VERIFY(sCloudTexture != NULL);
         if (sCloudTexture != nullptr)
             SetStages(sCloudTexture, 2, 1, gTrilinearFilter ? 2 : 0);
     }
@@ -418,11 +418,11 @@ void VHROTerrain::CreateSkyModelBody()
         CreateCloudModel();
     if (gAreaEffectTexture == nullptr) {
         gAreaEffectTexture = LoadAreaTexture("textures\\AreaEffect", 1);
-        ES_VERIFY(gAreaEffectTexture != NULL);
+        ES_QUIET_VERIFY(gAreaEffectTexture != NULL);
     }
     if (gCircleAreaEffectTexture == nullptr) {
         gCircleAreaEffectTexture = LoadAreaTexture("textures\\CircleAreaEffect", 2);
-        ES_VERIFY(gCircleAreaEffectTexture != NULL);
+        ES_QUIET_VERIFY(gCircleAreaEffectTexture != NULL);
     }
 }
 

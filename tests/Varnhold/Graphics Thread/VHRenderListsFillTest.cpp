@@ -369,7 +369,10 @@ TEST(VHRenderListsFillTest, UnitsJustOutsideTheViewOnTheSunsSideCastShadowsIntoI
     VHComplexUnit* const farSide = w.Make(kFixtureSwordsman, 2, 8.5f, 16.5f);
     VHUnit* const tree = w.MakeSimple(kFixtureTree, 0, 25, 15);
     const auto fill = [&]() {
+        // The frame's lighting step takes the sun from the world whenever the time of day moved.
         gU4E9210 = GEVector(-0.6f, 0.0f, -0.8f);
+        w.mWorld.mWorld.mDaylightDirection = GE3DPoint(-0.6f, 0.0f, -0.8f);
+        w.mWorld.mWorld.mDaylightOpposite = GE3DPoint(-0.6f, 0.0f, -0.8f);
         map->mTerrainMesh.mVisibleRows.clear();
         for (long y = 14; y <= 18; ++y)
             map->mTerrainMesh.mVisibleRows.emplace_back(y, std::make_pair(14L, 18L));
