@@ -1,6 +1,7 @@
 #include "VHUICSelectUnits.h"
 
 #include <cmath>
+#include <mutex>
 
 #include "GERasterizer.h"
 #include "GEVertexArray.h"
@@ -41,6 +42,12 @@ GERectangle WholeWindow()
     return GERectangle::FromEdges(0.0f, 0.0f, size.x, size.y);
 }
 
+// The armed band that the graphics thread reads while the interface thread drags it, and the
+// control that armed it.
+std::mutex sBandLock;
+const VHUICSelectUnits* sBandOwner = nullptr;
+GERectangle sBand;
+
 } // namespace
 
 const GEColor VHUICSelectUnits::sSelectBoxColor{1.0f, 1.0f, 1.0f};
@@ -67,6 +74,8 @@ VHUICSelectUnits::VHUICSelectUnits(unsigned long id, unsigned long formIndex, UI
 
 VHUICSelectUnits::~VHUICSelectUnits()
 {
+    mShowBox = 0;
+    PublishBand();
     if (mMouseClick != nullptr)
         mMouseClick->Dereference();
     if (mLasso != nullptr)
@@ -162,11 +171,34 @@ void VHUICSelectUnits::EndPress()
     mDisplayMode = 0;
     ReleaseCapturedMouse();
     mDragging = 0;
+    mShowBox = 0;
+    PublishBand();
+}
+
+void VHUICSelectUnits::PublishBand()
+{
+    const std::lock_guard<std::mutex> lock(sBandLock);
+    if (mShowBox != 0) {
+        sBandOwner = this;
+        sBand = mBoxRectangle;
+    } else if (sBandOwner == this) {
+        sBandOwner = nullptr;
+    }
+}
+
+bool VHUICSelectUnits::GetArmedBand(GERectangle& rectangle)
+{
+    const std::lock_guard<std::mutex> lock(sBandLock);
+    if (sBandOwner == nullptr)
+        return false;
+    rectangle = sBand;
+    return true;
 }
 
 void VHUICSelectUnits::CopyData()
 {
     sCopyData->Get<CopyDataFunction>()(this);
+    PublishBand();
 }
 
 void VHUICSelectUnits::CopyDataBody(VHUICSelectUnits* control)

@@ -53,12 +53,20 @@ public:
     bool IsBoxShown() const { return mShowBox != 0; }
     const GE2DPoint& GetCurrentPoint() const { return mCurrentPoint; }
 
+    // The rubber band as the renderer reads it from another thread: a copy of the box drawn at
+    // the last frame copy (window pixels, inside the game view) while a band is armed; false
+    // when none is.
+    static bool GetArmedBand(GERectangle& rectangle);
+
     static const GEColor sSelectBoxColor;
     static const GEColor sSelectShadowColor;
 
 private:
     // The end of a press: the pointer free in the whole window, the control hidden and released.
     void EndPress();
+    // Publishes the box for the renderer while this control's band is shown, else withdraws
+    // what this control published.
+    void PublishBand();
 
     GERectangle mBoxRectangle;
     GE2DPoint mStartPoint;

@@ -1,12 +1,20 @@
 // The program's renderer host scrolls the camera at the screen edges that the pointer touched, as
-// the graphics thread asks it at each frame start, and not once the pointer has left them.
+// the graphics thread asks it at each frame start, and not once the pointer has left them; and it
+// answers the map view's armed rubber band, so that the render-list fill gives the local player's
+// units inside it their bars.
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "VHAScroll.h"
 #include "VHApplicationRendererHost.h"
 #include "VHCameraControl.h"
 #include "VHPreferences.h"
+#include "VHRenderTestWorld.h"
 #include "VHRendererHost.h"
+#include "VHUICSelectUnits.h"
 
 namespace {
 
@@ -41,6 +49,114 @@ TEST(VHApplicationRendererHostTest, TheFrameScrollsTowardsTheTouchedEdge)
     VHCamera().SetLocation(start, true, false);
     gGamePreferences.mSettings.mFullScreen = fullScreen;
     VHRemoveApplicationRendererHost();
+}
+
+// The selection control of the map view, with no form and no actions, over a 640 x 480 view.
+class SelectionBand
+{
+public:
+    SelectionBand() : mControl(std::make_unique<VHUICSelectUnits>(7, 3, nullptr, nullptr, nullptr))
+    {
+        VHInstallApplicationRendererHost();
+        mSavedView = gViewport.mViewRectangle;
+        gViewport.SetViewRectangle(GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f));
+    }
+    ~SelectionBand()
+    {
+        mControl.reset();
+        gViewport.SetViewRectangle(mSavedView);
+        VHRemoveApplicationRendererHost();
+    }
+    // A press and moves, then the frame's copy of the interface.
+    void Drag(const std::vector<GE2DPoint>& points)
+    {
+        mControl->StartSelection(points.front());
+        for (size_t i = 1; i < points.size(); ++i)
+            mControl->MouseMove(points[i]);
+        mControl->CopyData();
+    }
+    static std::optional<GERectangle> Answer()
+    {
+        GERectangle rectangle;
+        if (!VHRenderer().GetSelectionDragRectangle(rectangle))
+            return std::nullopt;
+        return rectangle;
+    }
+
+    std::unique_ptr<VHUICSelectUnits> mControl;
+    GERectangle mSavedView;
+};
+
+TEST(VHApplicationRendererHostTest, TheArmedRubberBandIsTheSelectionDragRectangle)
+{
+    const struct
+    {
+        const char* mName;
+        std::vector<GE2DPoint> mPath;
+        std::optional<GERectangle> mAnswer;
+    } rows[] = {
+        {"a press moved 9 pixels", {{100, 100}, {109, 100}}, std::nullopt},
+        {"a band down and right",
+         {{100, 100}, {200, 150}},
+         GERectangle::FromEdges(100, 100, 200, 150)},
+        {"a band up and left, in whole pixels",
+         {{200.5f, 150.75f}, {100.25f, 100.5f}},
+         GERectangle::FromEdges(100, 100, 200, 150)},
+        {"a band back at its start",
+         {{100, 100}, {120, 100}, {100, 100}},
+         GERectangle::FromEdges(100, 100, 100, 100)},
+        {"a band beyond the view's corner",
+         {{100, 100}, {700, 500}},
+         GERectangle::FromEdges(100, 100, 640, 479)},
+    };
+    for (const auto& row : rows) {
+        SelectionBand band;
+        EXPECT_EQ(SelectionBand::Answer(), std::nullopt) << row.mName << ": before the press";
+        band.Drag(row.mPath);
+        EXPECT_EQ(SelectionBand::Answer(), row.mAnswer) << row.mName;
+        band.mControl->MouseLButtonUp();
+        EXPECT_EQ(SelectionBand::Answer(), std::nullopt) << row.mName << ": after the release";
+    }
+    // A band still armed when its control goes leaves no rectangle behind.
+    {
+        SelectionBand band;
+        band.Drag({{100, 100}, {200, 150}});
+        ASSERT_NE(SelectionBand::Answer(), std::nullopt);
+    }
+    VHInstallApplicationRendererHost();
+    EXPECT_EQ(SelectionBand::Answer(), std::nullopt);
+    VHRemoveApplicationRendererHost();
+}
+
+TEST(VHApplicationRendererHostTest, TheLocalPlayersUnitsInsideTheRubberBandGetBars)
+{
+    VHRenderTest::RenderWorld w;
+    SelectionBand band;
+    VHComplexUnit* const own = w.Make(VHRenderTest::kFixtureSwordsman, 1, 15.5f, 15.5f);
+    VHComplexUnit* const enemy = w.Make(VHRenderTest::kFixtureSwordsman, 2, 17.5f, 15.5f);
+    band.Drag({{1, 1}, {639, 479}});
+    w.Fill();
+    w.Fill();
+    EXPECT_EQ(gU4E9230, std::vector<unsigned long>{static_cast<unsigned long>(own->mUnitID)});
+    const auto& bars = VHRenderLists::sInstance.mUnitsWithBars;
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0]->mUnitID, static_cast<int64_t>(own->mUnitID));
+    EXPECT_EQ(VHRenderTest::RenderWorld::UnitRecords(enemy), 1u);
+
+    // A band over the empty left part of the view holds neither unit.
+    band.mControl->MouseLButtonUp();
+    band.Drag({{1, 1}, {40, 40}});
+    w.Fill();
+    EXPECT_TRUE(gU4E9230.empty());
+    EXPECT_TRUE(VHRenderLists::sInstance.mUnitsWithBars.empty());
+
+    band.Drag({{1, 1}, {639, 479}});
+    w.Fill();
+    ASSERT_EQ(VHRenderLists::sInstance.mUnitsWithBars.size(), 1u);
+    band.mControl->MouseLButtonUp();
+    w.Fill();
+    EXPECT_TRUE(gU4E9230.empty()) << "the release ends the band";
+    EXPECT_TRUE(VHRenderLists::sInstance.mUnitsWithBars.empty());
 }
 
 } // namespace
