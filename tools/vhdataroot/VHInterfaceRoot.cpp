@@ -362,11 +362,13 @@ Row Event(const std::string& label, long id, unsigned long owner, unsigned long 
 
 Table ControlEvents()
 {
-    // The second names the unused control row 0; the last is unused itself.
+    // The second names the unused control row 0; the fourth is unused itself; the last is the
+    // click of the control test form's button (slot 1), handler 46 (a screen's cancel).
     return {"dbuicontrolevents",
             116,
             {Event("ok clicked", 5, 2, 1008), Event("dead control", 6, 0, 1008),
-             Event("slider moved", 7, 18, 1000), Event("unused", -1, 3, 1008)}};
+             Event("slider moved", 7, 18, 1000), Event("unused", -1, 3, 1008),
+             Event("test button clicked", 46, kTestFormFirstRow + 1, 1008)}};
 }
 
 Table FormEvents()

@@ -23,6 +23,7 @@
 #include "UIEntityGroup.h"
 #include "UIFontTable.h"
 #include "UIHotKey.h"
+#include "UIIMECandidate.h"
 #include "UITableFile.h"
 
 UILockedTriggerQueue::UILockedTriggerQueue() : mLock(std::make_unique<TSCriticalSection>()) {}

@@ -30,6 +30,7 @@
 
 class FSPath;
 class GEBitmap;
+class GEFont;
 class GERasterizer;
 class GETexture;
 class ISEntity;
@@ -41,8 +42,10 @@ class UIBackgroundTable;
 class UIControl;
 class UIControlsTable;
 class UIEntityGroup;
+class UIIMECandidate;
 class UIManager;
 class UResourceFile;
+struct UIIMECandidateList;
 struct UIDbDataForms;
 
 // The shared control images cut from "textures\UIControls", in their order; each is one 20 x 20
@@ -165,11 +168,22 @@ public:
     void DrawTextA();
     void DrawText() { DrawTextA(); }
     // The composition candidate window's rectangle while it is drawn; false when it is not.
-    virtual bool GetCandidateRectangle(GERectangle& rectangle) const
-    {
-        (void)rectangle;
-        return false;
-    }
+    virtual bool GetCandidateRectangle(GERectangle& rectangle) const;
+
+    // The composition candidate window of the input method: made once with `font` (later calls
+    // give the same window) and owned by the manager. Opening places it under the control of the
+    // top form that has the keyboard, when that control composes text and the screen has a
+    // window; each candidate list (a record of `bytes` bytes with its strings) fills it, and a
+    // list of style 2 with fewer than two candidates hides it. Without the window, or without a
+    // composing control, nothing changes.
+    UIIMECandidate* CreateIMECandidateWindow(GEFont* font);
+    UIIMECandidate* GetIMECandidateWindow() const { return mIMECandidateWindow.get(); }
+    void OpenIMECandidateWindow();
+    void ChangeIMECandidateWindow(const UIIMECandidateList& list, uint64_t bytes);
+    void CloseIMECandidateWindow();
+    // Whether the window is shown (interface side) and drawn in the current frame (draw side).
+    bool IsIMECandidateOpen() const { return mIMECandidateOpen; }
+    bool IsIMECandidateDrawn() const { return mIMECandidateDrawn; }
 
     // Routes a changed area of `form` to the forms that must redraw it: the top form alone, or
     // every shown form from `form` up that meets it (with its controls there marked dirty).
@@ -301,6 +315,8 @@ private:
     bool IsOnStack(const UIForm* form) const;
     void StopMusicInstance();
     void ReleaseControlImages();
+    // The control of the top form that has the keyboard and composes text, else null.
+    UIControl* ComposingControl() const;
 
     std::unique_ptr<TSCriticalSection> mCriticalSection;
     std::unique_ptr<TSCriticalSection> mDrawCriticalSection;
@@ -331,4 +347,7 @@ private:
     bool mStopMusicPending = false;
     bool mStartMusicPending = false;
     bool mForceKeyboardUpdate = false;
+    std::unique_ptr<UIIMECandidate> mIMECandidateWindow;
+    bool mIMECandidateOpen = false;
+    bool mIMECandidateDrawn = false;
 };

@@ -9,6 +9,7 @@
 #include "GERhombus.h"
 #include "TSCriticalSection.h"
 #include "UIAnchor.h"
+#include "UIIMECandidate.h"
 #include "UIManager.h"
 
 namespace {
@@ -272,6 +273,9 @@ void UIManager::CopyData()
         form->CopyData();
         mDrawForms.push_back(form);
     }
+    mIMECandidateDrawn = mIMECandidateOpen && mIMECandidateWindow != nullptr;
+    if (mIMECandidateDrawn)
+        mIMECandidateWindow->CopyData();
 }
 
 void UIManager::DrawPolygons()
@@ -305,6 +309,8 @@ void UIManager::DrawPolygons()
             if (!form->GetDrawTextSeparately())
                 form->DrawTextA();
         }
+        if (mIMECandidateDrawn)
+            mIMECandidateWindow->DrawPolygons();
     }
     if (rasterizer != nullptr)
         rasterizer->SetBlending(source, destination, screen);
@@ -316,4 +322,6 @@ void UIManager::DrawTextA()
     for (UIForm* const form : mDrawForms)
         if (form->GetDrawTextSeparately())
             form->DrawTextA();
+    if (mIMECandidateDrawn)
+        mIMECandidateWindow->DrawTextA();
 }

@@ -35,7 +35,8 @@ void WriteEntries(std::FILE* file, const std::vector<std::string>& entries)
 }
 
 // The outcome of a command on a control of the top form.
-const char* Carry(VHUITestControl& control, const char* verb, unsigned long value, bool hasValue)
+const char* Carry(VHUITestControl& control, const char* verb, unsigned long value, bool hasValue,
+                  const std::string& text)
 {
     const VHUITestControlKind kind = control.GetKind();
     if (std::strcmp(verb, "click") == 0) {
@@ -51,6 +52,10 @@ const char* Carry(VHUITestControl& control, const char* verb, unsigned long valu
         }
         return "rejected";
     }
+    if (std::strcmp(verb, "type") == 0)
+        return kind == VHUITestControlKind::kEditBox && !text.empty() && control.Type(text)
+                   ? "typed"
+                   : "rejected";
     if (!hasValue)
         return "rejected";
     if (std::strcmp(verb, "select") == 0 && kind == VHUITestControlKind::kComboBox &&
@@ -161,6 +166,7 @@ bool VHUITestFixture::WriteState()
         if (control == nullptr)
             continue;
         const VHUITestControlKind kind = control->GetKind();
+        std::fprintf(file, "kind %lu %lu\n", index, control->GetToolkitKind());
         if (control->HasClickTrigger())
             std::fprintf(file, "control %lu event-rva 0\n", index);
         if (kind == VHUITestControlKind::kRadioButton)
@@ -177,6 +183,9 @@ bool VHUITestFixture::WriteState()
             std::fprintf(file, "list %lu sel %ld lines %lu", index, control->GetSelection(),
                          static_cast<unsigned long>(lines.size()));
             WriteEntries(file, lines);
+        } else if (kind == VHUITestControlKind::kEditBox) {
+            std::fprintf(file, "edit %lu text %s\n", index,
+                         VHUITestEscapeEntry(control->GetText()).c_str());
         }
     }
     const VHUITestGameState game = mGameState != nullptr ? mGameState() : VHUITestGameState{};
@@ -211,16 +220,33 @@ void VHUITestFixture::HandleCommand()
     unsigned long value = 0;
     const int fields =
         std::sscanf(line, "%lu %31s %lu %lu %lu", &sequence, verb, &form, &index, &value);
-    if (fields < 4 || sequence <= mLastCommand)
+    const bool open = fields >= 3 && std::strcmp(verb, "open") == 0;
+    if ((fields < 4 && !open) || sequence <= mLastCommand)
         return;
     mLastCommand = sequence;
     const std::vector<unsigned long> stack = mForms.GetStack();
     const unsigned long top = stack.empty() ? 0 : stack.back();
+    if (open) {
+        const char* const opened = mForms.OpenForm(form) ? "opening" : "rejected";
+        ReplayReport("TEST UI %s open form %lu (seq %lu, top form %lu)\n", opened, form, sequence,
+                     top);
+        return;
+    }
+    // A typed text is the rest of the line after the control's index.
+    std::string text;
+    if (std::strcmp(verb, "type") == 0) {
+        int start = 0;
+        std::sscanf(line, "%*s %*s %*s %*s %n", &start);
+        if (start > 0)
+            text = line + start;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+    }
     VHUITestControl* const control =
         !stack.empty() && form == top && index < mForms.GetControlCount() ? mForms.GetControl(index)
                                                                           : nullptr;
     const char* const outcome =
-        control != nullptr ? Carry(*control, verb, value, fields >= 5) : "rejected";
+        control != nullptr ? Carry(*control, verb, value, fields >= 5, text) : "rejected";
     ReplayReport("TEST UI %s %s control %lu value %lu on form %lu (seq %lu, top form %lu)\n",
                  outcome, verb, index, value, form, sequence, top);
 }

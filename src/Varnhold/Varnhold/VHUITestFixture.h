@@ -1,8 +1,8 @@
 // The user-interface test fixture: with VH_TEST_UI set to a folder, a detached thread publishes the
 // state of the forms and of the game to "ui-state.txt" in that folder four times a second and
-// carries out the numbered commands a test writes into "test.command" there (click a control,
-// choose a combo-box entry or a list line, check a box), so that a test plays the screens without
-// mouse or keyboard.
+// carries out the numbered commands a test writes into "test.command" there (open a form of the
+// interface tables, click a control, choose a combo-box entry or a list line, check a box, type
+// into an edit box), so that a test plays the screens without mouse or keyboard.
 //
 // The fixture reads the form manager through `VHUITestForms`; the program's view is installed by
 // the application when its form manager is made.
@@ -18,7 +18,8 @@ enum class VHUITestControlKind
     kRadioButton,
     kComboBox,
     kCheckBox,
-    kTextList
+    kTextList,
+    kEditBox
 };
 
 // One numbered control of a form as the fixture sees it.
@@ -28,6 +29,8 @@ public:
     virtual ~VHUITestControl();
     virtual VHUITestControlKind GetKind() const = 0;
     virtual unsigned long GetID() const = 0;
+    // The toolkit's kind of the control (its GetType), 0 for the game's own.
+    virtual unsigned long GetToolkitKind() const { return 0; }
     // Whether the control has a click trigger (trigger event 1008), and firing it.
     virtual bool HasClickTrigger() const = 0;
     virtual void FireClick() = 0;
@@ -41,6 +44,10 @@ public:
     // Check boxes.
     virtual bool IsChecked() const { return false; }
     virtual void SetChecked(bool) {}
+    // Edit boxes: the text, and typing `text` as the player's keys would (false when it cannot
+    // be typed).
+    virtual std::string GetText() const { return {}; }
+    virtual bool Type(const std::string&) { return false; }
 };
 
 // The form manager as the fixture sees it: the form stack (top last) and the top form's controls.
@@ -58,6 +65,9 @@ public:
     // The top form's number of controls and its control of an index (null where none is).
     virtual unsigned long GetControlCount() const = 0;
     virtual VHUITestControl* GetControl(unsigned long index) = 0;
+    // Opens the form of the interface tables with that id on top of the stack (false when it
+    // cannot be opened).
+    virtual bool OpenForm(unsigned long) { return false; }
 };
 
 // The game's counters in the state file.

@@ -1,6 +1,7 @@
 // The composition candidate window: its place under or above the control within the game window,
 // the page of numbered candidates that holds the selection, its width, and a window lower than a
-// line of text.
+// line of text; the UI manager's window linked to the control that composes text and to the
+// candidate lists it is given.
 #include "UIIMECandidate.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "UITestControlForm.h"
+#include "UITestControls.h"
 
 namespace {
 
@@ -115,6 +117,122 @@ TEST_F(UIIMECandidateTest, StringsPastTheRecordAreNotRead)
     window.SetCandidateList(List(record), record.size() * 8, 100.0f);
     ASSERT_GE(window.GetCandidates().size(), 3u);
     EXPECT_EQ(Rows(window)[2], " 3: c2");
+}
+
+// A control that has the keyboard and composes text while told so.
+class ComposingControl : public UITestControl
+{
+public:
+    using UITestControl::UITestControl;
+    bool GetIMEEnabled() const override { return mComposing; }
+    bool mComposing = true;
+};
+
+struct ManagerCase
+{
+    const char* mWhat;
+    bool mMade;
+    bool mCaptured;
+    bool mComposing;
+    uint64_t mStyle;
+    uint64_t mCount;
+    bool mOpenAfterOpening;
+    bool mOpenAfterList;
+};
+
+TEST_F(UIIMECandidateTest, TheManagersWindowFollowsTheComposingControlAndItsLists)
+{
+    const ManagerCase cases[] = {
+        {"a composing control with a list", true, true, true, 0, 23, true, true},
+        {"no window made", false, true, true, 0, 23, false, false},
+        {"no control with the keyboard", true, false, true, 0, 23, false, false},
+        {"a control that does not compose", true, true, false, 0, 23, false, false},
+        {"style 2 with one candidate hides it", true, true, true, 2, 1, true, false},
+        {"style 2 with two candidates", true, true, true, 2, 2, true, true},
+        {"another style with one candidate", true, true, true, 1, 1, true, true},
+    };
+    for (const ManagerCase& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        UIManager manager;
+        manager.SetRasterizer(&mRasterizer, 0);
+        manager.SetScreenSize(640, 480);
+        UIForm form(2);
+        form.SetRectangle(GERectangle::FromEdges(0.0f, 0.0f, 639.0f, 479.0f));
+        form.SetControlCount(1);
+        manager.Push(&form);
+        ComposingControl control(7, GERectangle::FromEdges(100.0f, 100.0f, 200.0f, 120.0f), &form,
+                                 0);
+        control.mComposing = c.mComposing;
+        form.SetControl(0, &control);
+        if (c.mCaptured)
+            form.SetKeyboardCaptured(&control);
+        UIIMECandidate* const window = c.mMade ? manager.CreateIMECandidateWindow(Font()) : nullptr;
+
+        manager.OpenIMECandidateWindow();
+        EXPECT_EQ(manager.IsIMECandidateOpen(), c.mOpenAfterOpening);
+        std::vector<uint64_t> record = Record(c.mCount, c.mCount / 2);
+        reinterpret_cast<UIIMECandidateList*>(record.data())->mStyle = c.mStyle;
+        manager.ChangeIMECandidateWindow(List(record), record.size() * 8);
+        EXPECT_EQ(manager.IsIMECandidateOpen(), c.mOpenAfterList);
+        if (c.mOpenAfterList) {
+            // Placed under the control, starting at its left edge, with the selection's page.
+            ASSERT_NE(window, nullptr);
+            EXPECT_FLOAT_EQ(window->GetRectangle().top, 121.0f);
+            EXPECT_FLOAT_EQ(window->GetRectangle().left, 100.0f);
+            ASSERT_LT(window->GetSelectedRow(), window->GetCandidates().size());
+            const unsigned long number = static_cast<unsigned long>(c.mCount / 2 + 1);
+            const std::string selected = (number < 10 ? " " : "") + std::to_string(number) + ": c" +
+                                         std::to_string(c.mCount / 2);
+            EXPECT_EQ(Rows(*window)[window->GetSelectedRow()], selected);
+        } else if (window != nullptr) {
+            // A list the window was not given leaves it empty.
+            EXPECT_TRUE(window->GetCandidates().empty());
+        }
+        manager.CloseIMECandidateWindow();
+        EXPECT_FALSE(manager.IsIMECandidateOpen());
+        form.SetKeyboardCaptured(nullptr);
+        form.SetControl(0, nullptr);
+        manager.Pop();
+    }
+}
+
+TEST_F(UIIMECandidateTest, TheManagersWindowIsMadeOnceAndDrawnOnlyFromTheFrameAfterItOpens)
+{
+    UIForm form(2);
+    form.SetRectangle(GERectangle::FromEdges(0.0f, 0.0f, 639.0f, 479.0f));
+    form.SetControlCount(1);
+    UIManager manager;
+    manager.SetRasterizer(&mRasterizer, 0);
+    manager.SetScreenSize(640, 480);
+    manager.Push(&form);
+    ComposingControl control(7, GERectangle::FromEdges(100.0f, 100.0f, 200.0f, 120.0f), &form, 0);
+    form.SetControl(0, &control);
+    form.SetKeyboardCaptured(&control);
+    UIIMECandidate* const window = manager.CreateIMECandidateWindow(Font());
+    EXPECT_EQ(manager.CreateIMECandidateWindow(Font()), window);
+    EXPECT_EQ(manager.GetIMECandidateWindow(), window);
+
+    GERectangle drawn;
+    manager.OpenIMECandidateWindow();
+    const std::vector<uint64_t> record = Record(4, 1);
+    manager.ChangeIMECandidateWindow(List(record), record.size() * 8);
+    // The draw side sees the window from the copy of the next frame on.
+    EXPECT_FALSE(manager.GetCandidateRectangle(drawn));
+    manager.CopyData();
+    EXPECT_TRUE(manager.IsIMECandidateDrawn());
+    ASSERT_TRUE(manager.GetCandidateRectangle(drawn));
+    EXPECT_FLOAT_EQ(drawn.left, window->GetRectangle().left);
+    EXPECT_FLOAT_EQ(drawn.top, window->GetRectangle().top);
+    EXPECT_FLOAT_EQ(drawn.bottom, window->GetRectangle().bottom);
+    manager.CloseIMECandidateWindow();
+    // Still drawn until the next copy.
+    EXPECT_TRUE(manager.GetCandidateRectangle(drawn));
+    manager.CopyData();
+    EXPECT_FALSE(manager.IsIMECandidateDrawn());
+    EXPECT_FALSE(manager.GetCandidateRectangle(drawn));
+    form.SetKeyboardCaptured(nullptr);
+    form.SetControl(0, nullptr);
+    manager.Pop();
 }
 
 } // namespace

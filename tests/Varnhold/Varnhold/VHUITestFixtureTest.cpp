@@ -40,6 +40,13 @@ public:
     void Select(unsigned long index) override { mSelection = static_cast<long>(index); }
     bool IsChecked() const override { return mChecked; }
     void SetChecked(bool checked) override { mChecked = checked; }
+    unsigned long GetToolkitKind() const override { return mToolkitKind; }
+    std::string GetText() const override { return mText; }
+    bool Type(const std::string& text) override
+    {
+        mText += text;
+        return true;
+    }
 
     VHUITestControlKind mKind;
     unsigned long mID;
@@ -49,6 +56,8 @@ public:
     bool mRadioChecked = false;
     long mSelection = -1;
     bool mChecked = false;
+    unsigned long mToolkitKind = 0;
+    std::string mText;
 };
 
 // A form manager with a stack of form ids; the top form's controls by index (gaps allowed).
@@ -65,6 +74,11 @@ public:
         const auto it = mControls.find(index);
         return it != mControls.end() ? it->second.get() : nullptr;
     }
+    bool OpenForm(unsigned long id) override
+    {
+        mOpened.push_back(id);
+        return mCanOpen;
+    }
     FakeControl& Add(unsigned long index, std::unique_ptr<FakeControl> control)
     {
         FakeControl& added = *control;
@@ -77,6 +91,8 @@ public:
     std::vector<unsigned long> mStack;
     unsigned long mControlCount = 0;
     std::map<unsigned long, std::unique_ptr<FakeControl>> mControls;
+    std::vector<unsigned long> mOpened;
+    bool mCanOpen = true;
 };
 
 VHUITestGameState NoGame()
@@ -142,10 +158,15 @@ TEST(VHUITestFixtureTest, TheStateFileShowsTheFormsControlsAndGame)
                   std::to_string(::getpid()) +
                   "\n"
                   "stack 2 7\n"
+                  "kind 1 0\n"
                   "radio 1 id 41\n"
+                  "kind 3 0\n"
                   "control 3 event-rva 0\n"
+                  "kind 4 0\n"
                   "combo 4 sel 1 lines 2 Small|Large\n"
+                  "kind 5 0\n"
                   "check 5 1\n"
+                  "kind 6 0\n"
                   "list 6 sel -1 lines 3 one|two|three\n"
                   "game ms 12500 ticks 250 over 0 players 3 map 1 local 1\n"
                   "player 1 observer 0 result 0 population 12 victory 0\n"
@@ -266,6 +287,67 @@ TEST(VHUITestFixtureTest, CommandsActOnTheTopFormsControlsByVerb)
         EXPECT_EQ(screen.combo->mSelection, word.rfind("selected", 0) == 0 ? 1 : -1);
         EXPECT_EQ(screen.check->mChecked, word.rfind("checked", 0) == 0);
         EXPECT_EQ(screen.list->mSelection, word.rfind("list", 0) == 0 ? 2 : -1);
+    }
+}
+
+TEST(VHUITestFixtureTest, AnEditBoxShowsItsTextAndTakesTypedTextAndAFormOpensByID)
+{
+    struct Case
+    {
+        const char* command;
+        bool canOpen;
+        const char* report;
+        const char* typed;
+        std::vector<unsigned long> opened;
+    };
+    const Case cases[] = {
+        {"5 type 7 8 Varn hold",
+         true,
+         "TEST UI typed type control 8 value 0 on form 7 (seq 5, top form 7)",
+         "Varn hold",
+         {}},
+        // Without a text, into a button, or on a form below the top: nothing is typed.
+        {"5 type 7 8",
+         true,
+         "TEST UI rejected type control 8 value 0 on form 7 (seq 5, top form 7)",
+         "",
+         {}},
+        {"5 type 7 3 abc",
+         true,
+         "TEST UI rejected type control 3 value 0 on form 7 (seq 5, top form 7)",
+         "",
+         {}},
+        {"5 type 2 8 abc",
+         true,
+         "TEST UI rejected type control 8 value 0 on form 2 (seq 5, top form 7)",
+         "",
+         {}},
+        {"5 open 90", true, "TEST UI opening open form 90 (seq 5, top form 7)", "", {90}},
+        {"5 open 91", false, "TEST UI rejected open form 91 (seq 5, top form 7)", "", {91}},
+        {"5 open", true, "", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        TestFolder folder("ui-edit");
+        Screen screen;
+        screen.forms.mControlCount = 9;
+        screen.forms.mCanOpen = c.canOpen;
+        FakeControl& edit = screen.forms.Add(
+            8, std::make_unique<FakeControl>(VHUITestControlKind::kEditBox, 1008, false));
+        edit.mToolkitKind = 4;
+        VHUITestFixture fixture(folder.Path(), screen.forms, NoGame);
+        WriteCommand(folder, c.command);
+        testing::internal::CaptureStderr();
+        fixture.Pass();
+        fixture.Pass();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  *c.report != '\0' ? std::string(c.report) + "\n" : std::string());
+        EXPECT_EQ(edit.mText, c.typed);
+        EXPECT_EQ(screen.forms.mOpened, c.opened);
+        const std::string state = ReadAll(folder.File("ui-state.txt"));
+        EXPECT_NE(state.find("kind 8 4\nedit 8 text " + std::string(c.typed) + "\n"),
+                  std::string::npos)
+            << state;
     }
 }
 

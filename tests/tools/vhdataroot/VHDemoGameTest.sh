@@ -47,6 +47,7 @@
 #       -joinbyip of an address where no game listens: after the connection request's wait the
 #       program says the game could not be joined and why, and ends with 1;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
+#   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
 #       controls, and a click on its Exit Game control triggers it: the program ends with 0.
 set -u
@@ -473,6 +474,57 @@ uifixture)
     grep -aq "^TEST UI triggered click control 0 value 0 on form 12 (seq 1, top form 12)$" \
         "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the click was not triggered"; }
     echo "uifixture: the fixture saw form 12 and its Exit Game click ended the program"
+    ;;
+controlform)
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    state="$folder/ui/ui-state.txt"
+    command() {
+        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    play "$folder" VH_TEST_UI="$folder/ui" timeout -s KILL 100 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { kill "$game"; fail "the fixture never saw the main screen"; }
+    # The control test form of the interface tables opens over the main screen.
+    command "1 open 90"
+    wait_for_state "$state" "^stack 12 90$" "$folder/ready" ||
+        { kill "$game"; cat "$folder/game.log" >&2; fail "the control test form never opened"; }
+    grep -q "^form 90 controls 34$" "$state" || { kill "$game"; fail "the form has not its 34 slots"; }
+    # Every control type from 0 to 32 makes its control in the slot of its number, but type 23,
+    # which makes nothing; the kinds of a few are the toolkit's.
+    t=0
+    while [ "$t" -le 32 ]; do
+        if [ "$t" -eq 23 ]; then
+            ! grep -q "^kind 23 " "$state" || { kill "$game"; fail "type 23 made a control"; }
+        else
+            grep -q "^kind $t [0-9]*$" "$state" || { kill "$game"; fail "type $t made no control"; }
+        fi
+        t=$((t + 1))
+    done
+    for expected in "kind 0 10" "kind 1 1" "kind 2 2" "kind 5 4" "control 1 event-rva 0"; do
+        grep -q "^$expected$" "$state" || { kill "$game"; cat "$state" >&2; fail "no line '$expected'"; }
+    done
+    # Typing into the edit box of slot 5 shows its text; the button of slot 1 takes a click.
+    command "2 type 90 5 Varn hold"
+    wait_for_state "$state" "^edit 5 text .*Varn hold" "$folder/ready" ||
+        { kill "$game"; cat "$state" >&2; fail "the typed text never reached the edit box"; }
+    command "3 click 90 1"
+    wait_for_state "$state" "^command 3$" "$folder/ready" || { kill "$game"; fail "the click was not handled"; }
+    # A label types nothing.
+    command "4 type 90 15 x"
+    wait_for_state "$state" "^command 4$" "$folder/ready" || { kill "$game"; fail "the type was not handled"; }
+    kill "$game"
+    wait $game
+    for expected in "TEST UI opening open form 90 (seq 1, top form 12)" \
+        "TEST UI typed type control 5 value 0 on form 90 (seq 2, top form 90)" \
+        "TEST UI triggered click control 1 value 0 on form 90 (seq 3, top form 90)" \
+        "TEST UI rejected type control 15 value 0 on form 90 (seq 4, top form 90)"; do
+        grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
+    done
+    echo "controlform: the control test form opened whole, its edit box took typed text and its button a click"
     ;;
 *)
     fail "unknown mode $mode"
