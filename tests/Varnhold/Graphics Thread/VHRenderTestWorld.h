@@ -9,6 +9,7 @@
 
 #include <type_traits>
 
+#include "GETerrainMeshSlots.h"
 #include "GETestModels.h"
 #include "VHGraphicObject.h"
 #include "VHPreferences.h"
@@ -76,6 +77,11 @@ public:
         gViewport.SetFieldOfView(1.6f);
         gViewport.SetFrontClippingDistance(1.0f);
         gViewport.SetRearClippingDistance(200.0f * f / static_cast<float>(kSide));
+        // The tests lay out the visible tiles themselves: the frame's view preparation keeps them.
+        mSavedVisibleTerrain = gGETerrainMeshSlots.mUpdateVisibleTerrain;
+        gGETerrainMeshSlots.mUpdateVisibleTerrain = [](GETerrainMesh&, const GETransformation&,
+                                                       GEViewport&, unsigned long, unsigned long,
+                                                       unsigned long, bool) {};
         VHMap* const map = mWorld.mWorld.GetMap();
         map->mTerrainMesh.mVisibleRows.clear();
         for (long y = 0; y < static_cast<long>(map->mGridSize); ++y)
@@ -92,6 +98,7 @@ public:
         gU4E9230.clear();
         gUnitPicker = mSavedPicker;
         gHiddenUnitsMode = mSavedMode;
+        gGETerrainMeshSlots.mUpdateVisibleTerrain = mSavedVisibleTerrain;
         for (long type : {kFixtureTree, kFixtureSwordsman, kFixtureHouse, kFixtureWaypointMarker}) {
             VHUnitClass* const c = VHUnitTest::FixtureClasses::Get(type);
             c->mGraphic = nullptr;
@@ -162,6 +169,7 @@ public:
     VHUnitPicker* mSavedPicker = nullptr;
     long mHiddenMode = 1;
     long* mSavedMode = nullptr;
+    decltype(GETerrainMeshSlots::mUpdateVisibleTerrain) mSavedVisibleTerrain = nullptr;
 };
 
 } // namespace VHRenderTest
