@@ -5,6 +5,7 @@
 // the frame matches its committed picture within a tolerance. VH_WRITE_GOLDENS=1 writes the
 // picture.
 #include "DX7RasterizerTestSupport.h"
+#include "DX7TestModels.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -45,14 +46,7 @@ constexpr uint32_t kClear = 0x102030;
 
 GEModel* LoadCube()
 {
-    const std::string bytes = VHDemoRoot::FlatCubeModel(1.0f);
-    unsigned char* const buffer = new unsigned char[bytes.size()];
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    FSMemoryFile file(buffer, static_cast<unsigned long>(bytes.size()), 1000, true);
-    GEModel* const model = new GEModel(static_cast<GEModelManager*>(nullptr));
-    GEModel::SharedFrameMap none;
-    EXPECT_EQ(model->Load(file, none, true), keseOK);
-    return model;
+    return DX7LoadModel(VHDemoRoot::FlatCubeModel(1.0f));
 }
 
 // The camera over the map's middle, from the south-west, looking down at the unit.
