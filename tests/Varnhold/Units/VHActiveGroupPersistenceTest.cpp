@@ -7,7 +7,6 @@
 
 #include <vector>
 
-#include "FSMemoryFile.h"
 #include "VHFormation.h"
 #include "VHGroupTestSupport.h"
 #include "VHOrderTestSupport.h"
@@ -27,20 +26,12 @@ constexpr unsigned long kMinor = 231;
 
 Bytes Record(const VHActiveGroup& group)
 {
-    FSMemoryFile file(256, true, 1);
-    EXPECT_EQ(group.Save(0, kMinor, file), keseOK);
-    const unsigned char* const data = file.GetData();
-    return data == nullptr ? Bytes() : Bytes(data, data + file.GetDataLength());
+    return VHGroupSupport::Record(group, kMinor);
 }
 
 ESResult Read(VHActiveGroup& group, const Bytes& bytes)
 {
-    FSMemoryFile file(256, true, 1);
-    unsigned long written = 0;
-    if (!bytes.empty())
-        file.Write(bytes.data(), static_cast<unsigned long>(bytes.size()), written);
-    file.SetPosition(0, 0, false);
-    return group.Load(0, kMinor, file);
+    return VHGroupSupport::Read(group, bytes, kMinor);
 }
 
 class VHActiveGroupPersistenceTest : public ::testing::Test
