@@ -52,12 +52,32 @@ std::string ReplayLine(unsigned long tick, const std::vector<uint8_t>& bytes)
 }
 
 // The demo's fighters: an attack order starts InitialAttackState; in reach they strike
-// (AttackEnemyUnit), and once reloaded check the reach again; a destroyed enemy ends the fight.
-// The dead rot away and leave the world.
+// (AttackEnemyUnit), and once reloaded check the reach again; out of reach they ask for a path to
+// the target and walk it waypoint by waypoint, checking the reach at each; a destroyed enemy ends
+// the fight. The dead rot away and leave the world.
 constexpr const char* kDemoFighterScript =
     "Idle { UnitHasGoal true(InitialAttackState) }\n"
-    "InitialAttackState { EnemyUnitDestroyed true(Idle) UnitInWeaponRange true(AttackEnemyUnit) }\n"
-    "CheckRange { EnemyUnitDestroyed true(Idle) UnitInWeaponRange true(AttackEnemyUnit) }\n"
+    "InitialAttackState {\n"
+    "  EnemyUnitDestroyed true(Idle)\n"
+    "  UnitInWeaponRange true(AttackEnemyUnit)\n"
+    "  AlwaysTrue true(PrepareToMove)\n"
+    "}\n"
+    "PrepareToMove {\n"
+    "  EnemyUnitDestroyed true(Idle)\n"
+    "  MovePreparationComplete true(GetNextMoveWaypoint)\n"
+    "}\n"
+    "GetNextMoveWaypoint { NextWaypointRetrieved true(Advance) false(CheckRange) }\n"
+    "Advance {\n"
+    "  EnemyUnitDestroyed true(Stop)\n"
+    "  UnitInWeaponRange true(Stop)\n"
+    "  ArrivedAtMoveWaypoint true(GetNextMoveWaypoint)\n"
+    "}\n"
+    "Stop { AlwaysTrue true(CheckRange) }\n"
+    "CheckRange {\n"
+    "  EnemyUnitDestroyed true(Idle)\n"
+    "  UnitInWeaponRange true(AttackEnemyUnit)\n"
+    "  AlwaysTrue true(PrepareToMove)\n"
+    "}\n"
     "AttackEnemyUnit { EnemyUnitDestroyed true(Idle) Reloaded true(CheckRange) }\n"
     "Dying { AlwaysTrue true(UnitRotting) }\n"
     "UnitRotting { UnitRottedAway true(Dead) }\n"
@@ -76,12 +96,14 @@ std::string DemoWeaponToHitRows()
 
 // The fixture's world rows and the height rule of a hit: a shot from this much higher (or lower)
 // ground deals more (or less); fighters on level ground deal their plain damage. Without the
-// rules every hit would be scaled by 0.
+// rules every hit would be scaled by 0. Row 22 lets five citizens gather at one resource (none
+// would dig at a mine without it).
 std::string DemoWorldRows()
 {
     return "# synthetic table\n#vhdata dbworld\n#format 2\n\n"
            "row,mFloatValue,mFloatValue2,mLongValue,mLongValue2\n"
            "0,9.5,,1,\n"
+           "22,,,5,\n"
            "42,1.5,,,\n"
            "53,1,,,\n"
            "54,1,,,\n"
@@ -147,6 +169,17 @@ std::string DemoUnitClasses()
         VHDbDataRoot::UnitFixtureObjects(true, true, true, true, true, true, true, true);
     SetRowField(table, "soldier", "mInnerCollisionSphere", "0.8");
     AddRowFields(table, "citizen", "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n");
+    // Citizens gather and deliver: the citizens' script, a steered walk, gathering times and a
+    // reach of one tile.
+    SetRowField(table, "citizen", "mAIScriptName", "Citizen");
+    AddRowFields(table, "citizen",
+                 "  mAcceleration: 4\n  mAngularAcceleration: 12\n  mMaxAngularVelocity: 6\n"
+                 "  mGoldGatherTime: 200\n  mWoodGatherTime: 200\n  mFarmGatherTime: 200\n"
+                 "  mAttack: 5\n  mRange: 1\n  mLineOfSight: 8\n");
+    // A load is handed in within the storage's reach (its inner collision radius times the square
+    // root of 2) and gold is dug within the mine's: without radii neither is ever reached.
+    AddRowFields(table, "towncentre", "  mInnerCollisionSphere: 2.5\n");
+    AddRowFields(table, "goldmine", "  mInnerCollisionSphere: 2\n");
     // Each class shows its model of the demo's graphics table, so units read their heights,
     // launch points and target points from real models.
     for (const auto& [name, graphic] : DemoClassGraphics())

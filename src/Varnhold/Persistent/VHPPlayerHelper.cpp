@@ -6,12 +6,16 @@
 #include "VHHumanPlayer.h"
 #include "VHPersistentHolders.h"
 #include "VHPersistentReading.h"
+#include "VHPlayerActiveGroups.h"
+#include "VHRecordStream.h"
 #include "VHWorld.h"
 
 namespace {
 
 constexpr int kHumanKind = 0;
 constexpr int kComputerKind = 1;
+// The mark of the active groups behind the players: "AGRP" in the file's bytes.
+constexpr unsigned int kActiveGroupMark = 0x50524741u;
 
 } // namespace
 
@@ -80,6 +84,15 @@ ESResult VHPPlayerHelper::Load(unsigned long major, unsigned long minor, FSFile&
             return result;
     }
     RebuildAllies();
+    // A chunk of a program that kept no active groups ends with the players.
+    VHRecordReader in(file);
+    if (in.U32() != kActiveGroupMark || !in.Ok())
+        return keseOK;
+    for (VHPlayer* const player : mPlayers) {
+        result = VHLoadPlayerActiveGroups(*player, major, minor, file);
+        if (result != keseOK)
+            return result;
+    }
     return keseOK;
 }
 
@@ -111,6 +124,12 @@ ESResult VHPPlayerHelper::Save(unsigned long major, unsigned long minor, FSFile&
         if (result == keseOK)
             result = player->Save(major, minor, file);
     }
+    if (result != keseOK)
+        return result;
+    // Behind the players, after a mark: each player's active groups.
+    result = file.Write(kActiveGroupMark);
+    for (size_t i = 0; result == keseOK && i < mPlayers.size(); ++i)
+        result = VHSavePlayerActiveGroups(*mPlayers[i], major, minor, file);
     return result;
 }
 

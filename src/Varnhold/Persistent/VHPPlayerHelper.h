@@ -1,5 +1,6 @@
 // Chunk 5 of a saved game: the players of the world with their units, in slot order, with the
-// local player's index and the world's number of players.
+// local player's index and the world's number of players; behind them, after a mark, every
+// player's active groups (a chunk that ends with the players loads without them).
 #pragma once
 
 #include <cstdint>

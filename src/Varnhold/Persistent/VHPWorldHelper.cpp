@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "FSFile.h"
+#include "VHAIForestRegrowthState.h"
 #include "VHGameState.h"
 #include "VHPathManager.h"
 #include "VHPersistentReading.h"
@@ -13,6 +14,8 @@ namespace {
 
 // The mark of the part after the settings: "ORDR" in the file's bytes.
 constexpr std::uint32_t kOrderMark = 0x5244524Fu;
+// The mark of the forests' regrowth times after the path service: "FRST".
+constexpr std::uint32_t kForestMark = 0x54535246u;
 
 } // namespace
 
@@ -83,9 +86,16 @@ ESResult VHPWorldHelper::Load(unsigned long major, unsigned long minor, FSFile& 
         return in.Result();
     auto paths = std::make_unique<VHPathManagerSavedState>();
     result = VHPathManager::LoadState(file, *paths);
-    if (result == keseOK && gPathManager != nullptr)
+    if (result != keseOK)
+        return result;
+    if (gPathManager != nullptr)
         gPathManager->mSavedState = std::move(paths);
-    return result;
+    // A chunk of a program that kept no regrowth times ends with the path service.
+    gVHAILoadedForestRegrowth.clear();
+    VHRecordReader forests(file);
+    if (forests.U32() != kForestMark || !forests.Ok())
+        return keseOK;
+    return VHAILoadForestRegrowth(file, gVHAILoadedForestRegrowth);
 }
 
 ESResult VHPWorldHelper::Save(unsigned long major, unsigned long minor, FSFile& file)
@@ -117,9 +127,16 @@ ESResult VHPWorldHelper::Save(unsigned long major, unsigned long minor, FSFile& 
     if (!out.Ok())
         return out.Result();
     // Without a path service nothing waits: the state of an empty one is written.
-    if (gPathManager != nullptr)
-        return gPathManager->SaveState(file);
-    return VHPathManager::WriteState(file, VHPathManagerSavedState());
+    const ESResult paths = gPathManager != nullptr
+                               ? gPathManager->SaveState(file)
+                               : VHPathManager::WriteState(file, VHPathManagerSavedState());
+    if (paths != keseOK)
+        return paths;
+    VHRecordWriter forests(file);
+    forests.U32(kForestMark);
+    if (!forests.Ok())
+        return forests.Result();
+    return VHAISaveForestRegrowth(VHAIForestRegrowthTimes(), file);
 }
 
 void VHPWorldHelper::Restore(VHGameState& state) const

@@ -13,6 +13,7 @@
 #include "VHPlayer.h"
 #include "VHPlayerProductionRules.h"
 #include "VHRecordStream.h"
+#include "VHPlayerActiveGroups.h"
 #include "VHSavedGroup.h"
 #include "VHSelectedGroup.h"
 #include "VHSimulationHost.h"
@@ -581,6 +582,7 @@ ESResult VHPlayer::RepairPointers(unsigned long major, unsigned long minor)
     if (traffic == keseOK && mSelectedGroup != nullptr)
         mSelectedGroup->RepairPointers(major, minor);
     RepairGroupRecords(major, minor);
+    VHRepairPlayerActiveGroups(*this, major, minor);
     for (VHHerd* const herd : mHerds)
         herd->RepairPointers(major, minor);
     RegisterHerds();

@@ -7,6 +7,7 @@
 #include "VHComplexUnit.h"
 #include "VHDoppelgangerManager.h"
 #include "VHPlayer.h"
+#include "VHPlayerActiveGroups.h"
 #include "VHPresentationHost.h"
 #include "VHSelectedGroup.h"
 #include "VHSimulationHost.h"
@@ -83,15 +84,7 @@ void VHPlayer::DeleteGroups()
 
 void VHPlayer::ReleaseActiveGroups()
 {
-    for (std::vector<VHActiveGroup*>* list :
-         {&mActiveGroups, &mPendingActiveGroups, &mFinishedGroups}) {
-        std::vector<VHActiveGroup*> groups;
-        groups.swap(*list);
-        for (VHActiveGroup* const group : groups) {
-            group->Clear();
-            group->Dereference();
-        }
-    }
+    VHReleasePlayerActiveGroups(*this);
 }
 
 void VHPlayer::ReleaseViewedUnit()

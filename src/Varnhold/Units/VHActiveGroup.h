@@ -72,6 +72,16 @@ public:
     // Drops members that died or became invalid, hands found paths to the members, and finishes
     // the group once it has neither members nor open path requests.
     void Validate() override;
+    // The record: the base record (formation type, member ids), the formation's placement, which
+    // members link back to this group, the goal (kind byte and its record), the action, the
+    // shared movement values, the flags and the reservations. Load keeps the members' ids until
+    // RepairPointers; a damaged or cut record is refused (keseBadData or the read's error).
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const override;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+    // The members from their ids (without the filter of AddMember, so that the group holds what
+    // it held), their links back to the group and the goal's pointers; the loaded movement
+    // values stay as they were saved.
+    ESResult RepairPointers(unsigned long major, unsigned long minor) override;
 
     // Group paths from the members' clusters to the goal's tile; true when a cluster was made.
     virtual bool RequestPaths(std::vector<VHComplexUnit*>& units);
@@ -163,6 +173,9 @@ public:
     bool mUseGroupSpeed = false;
 
 private:
+    // Per loaded member id: whether that member linked back to this group.
+    std::vector<bool> mLoadedLinks;
+
     // Every member's link to a group (this or another) is released.
     void ReleaseLinks();
     template <class Keep>

@@ -314,6 +314,18 @@ ESResult VHUGAttackUnit::Load(unsigned long major, unsigned long minor, FSFile& 
     mSavedOwnerID = owner;
     mTargetTileX = tileX;
     mTargetTileY = tileY;
+    // From minor version 231 on the record ends with the point the unit moves to: the goal's
+    // checksum counts it, so a loaded game that laid it anew would sum differently from the game
+    // that was saved until the unit planned again.
+    mLoadedDestination = major != 0 || minor >= kVHAttackDestinationMinorVersion;
+    if (!mLoadedDestination)
+        return keseOK;
+    float destination[3] = {};
+    for (float& value : destination) {
+        if ((result = file.Read(value)) != keseOK)
+            return result;
+    }
+    mActualDestination.SetXYZ(destination[0], destination[1], destination[2]);
     return keseOK;
 }
 
@@ -330,7 +342,8 @@ ESResult VHUGAttackUnit::RepairPointers(unsigned long, unsigned long)
     VHSetCounted(mTarget, target);
     if (mTargetTileX == 0 && mTargetTileY == 0)
         UpdateTargetTile();
-    RebuildDestination();
+    if (!mLoadedDestination)
+        RebuildDestination();
     if (mSavedOwnerID == kNoUnit) {
         mOwner = nullptr;
         return keseOK;
@@ -374,6 +387,10 @@ ESResult VHUGAttackUnit::Save(unsigned long major, unsigned long minor, FSFile& 
     if ((result = file.Write(target)) != keseOK || (result = file.Write(owner)) != keseOK ||
         (result = file.Write(tileX)) != keseOK || (result = file.Write(tileY)) != keseOK)
         return result;
+    for (const float value : {mActualDestination.x, mActualDestination.y, mActualDestination.z}) {
+        if ((result = file.Write(value)) != keseOK)
+            return result;
+    }
     return keseOK;
 }
 

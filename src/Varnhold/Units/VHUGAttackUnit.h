@@ -11,6 +11,11 @@
 #include "VHUGAttackGround.h"
 #include "VHUnitGoal.h"
 
+// The first minor version of saved games (of major version 0) whose attack-unit records hold the
+// point the unit moves to: the version this program writes. Older records end after the target
+// tile.
+constexpr unsigned long kVHAttackDestinationMinorVersion = 231;
+
 class VHPlayer;
 
 // Actions an attack goal steps.
@@ -67,7 +72,8 @@ public:
     // A gate target is exchanged for the part the owner should attack.
     void RetargetGatePart(VHComplexUnit* unit);
     void UpdateTargetTile();
-    // The destination of a loaded goal, from the target tile its record holds.
+    // The destination of a loaded goal whose record holds none (older saves): from the target
+    // tile its record holds.
     void RebuildDestination();
     // Condition 2055: the target is a gate whose root part is not closed.
     bool IsGateClosed(VHComplexUnit* unit);
@@ -90,6 +96,8 @@ public:
     // The ids a loaded goal holds until RepairPointers turns them into units.
     uint32_t mSavedTargetID = 0xFFFFFFFFu;
     uint32_t mSavedOwnerID = 0xFFFFFFFFu;
+    // Whether the loaded record held the destination (kVHAttackDestinationMinorVersion on).
+    bool mLoadedDestination = false;
     // Whether this goal is counted in its owner's player's attack goals, so that the count goes
     // down exactly once for each time it went up.
     bool mCountedForPlayer = false;

@@ -330,6 +330,9 @@ void VHUGGather::FinishGathering(VHComplexUnit* unit)
     if (unit->mActiveGoal != nullptr)
         unit->mActiveGoal->SetPathAttempts(0);
     mGathering = false;
+    // The way to the storage is a new leg: the path requested for the way here is no answer for
+    // it, so the next path-to-goal step asks for one again.
+    mPathPlanned = false;
 }
 
 void VHUGGather::Step(VHComplexUnit* unit)
@@ -340,6 +343,8 @@ void VHUGGather::Step(VHComplexUnit* unit)
         if (mStorage != nullptr && mStorage->mComplexUnit != nullptr)
             VHDepositLoad(unit, mStorage->mComplexUnit);
         SetPathAttempts(0);
+        // Back to the resource: a new leg, whose path is asked for anew.
+        mPathPlanned = false;
         break;
     case kVHActionFindNewResource: FindNewResource(unit); break;
     case kVHActionFindNewStorage:

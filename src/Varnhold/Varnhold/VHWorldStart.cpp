@@ -7,6 +7,7 @@
 #include "UResourceFile.h"
 #include "VHCalamityManager.h"
 #include "VHAIContinentManager.h"
+#include "VHAIForestRegrowthState.h"
 #include "VHComputerPlayerHost.h"
 #include "VHDoppelgangerManager.h"
 #include "VHEnvironmentManager.h"
@@ -214,6 +215,10 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
     // The rest of the map analysis reads the units on their tiles; the path manager starts afresh.
     if (gContinentManager != nullptr)
         gContinentManager->BuildRegions(mMap);
+    // A loaded game's forests wait to regrow as the saved ones did.
+    if (state->mLoadedGame)
+        VHAIRestoreForestRegrowth(gVHAILoadedForestRegrowth);
+    gVHAILoadedForestRegrowth.clear();
     if (gPathManager != nullptr)
         gPathManager->Reset();
     Progress(25);

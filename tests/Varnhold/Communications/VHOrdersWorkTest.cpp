@@ -220,6 +220,36 @@ TEST(VHOrdersWorkTest, GatheringFillsTheWorkerAndEachDropOffRaisesTheOwnersStock
     }
 }
 
+// A gather goal whose way to the resource came as a route the path manager planned keeps that
+// route's mark; the way to the storage and the way back are legs of their own, each asked for
+// anew. With the mark left on, the worker would stand full at the resource for ever.
+TEST(VHOrdersWorkTest, AfterAPlannedRouteTheWorkerStillCarriesEachLoadToTheStorage)
+{
+    VHUnitGoal::sGoalCounter = 0;
+    WorkScene scene;
+    VHComplexUnit* const worker = scene.Unit(kFixtureWorker, 1, 2, 2);
+    scene.Unit(kFixtureStorehouse, 1, 2, 8);
+    VHUnit* const vein = scene.mWorld.Simple(kFixtureGoldVein, 0, 9, 3);
+    scene.mWorld.Select(1, {worker});
+    VHMGatherResource order(OrderWorld::Id(vein), 0);
+    scene.mWorld.Run(order);
+    const int64_t stock = scene.mWorld.Player(1)->mResources[kGoldKind];
+    bool marked = false;
+    for (long tick = 0; tick < 800; ++tick) {
+        scene.Tick();
+        // Once the worker gathers, its goal carries the mark of a planned route.
+        if (!marked && worker->GetActionID() == kVHActionGatherResource) {
+            ASSERT_NE(worker->mCurrentGoal, nullptr);
+            worker->mCurrentGoal->mPathPlanned = true;
+            marked = true;
+        }
+    }
+    ASSERT_TRUE(marked);
+    const int64_t delivered = scene.mWorld.Player(1)->mResources[kGoldKind] - stock;
+    EXPECT_GE(delivered, 10);
+    EXPECT_EQ(delivered % 5, 0);
+}
+
 // A worker ordered to a tree that holds 7 wood, with a second tree nearby: the first load empties
 // the tree before it is full, and the worker looks for the next tree of the kind.
 struct DepletionRun

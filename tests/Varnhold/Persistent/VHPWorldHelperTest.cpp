@@ -81,13 +81,18 @@ TEST(VHPWorldHelperTest, TheSortedOrderAndThePathServiceFollowTheSettings)
     ASSERT_EQ(fromOther.Load(0, VHPersistentTest::kCurrentMinor, *MemoryOf(other)), keseOK);
     EXPECT_TRUE(fromOther.mSortedUnitIDs.empty());
 
-    // Every cut within the new part after its mark is refused.
+    // Every cut within the new part after its mark is refused, but for a chunk that ends with
+    // the path service (before the forests' mark and their empty count, 8 bytes): that is the
+    // chunk of a program that kept no regrowth times, and it loads.
+    const size_t pathsEnd = current.size() - 8;
     for (size_t length = old.size() + 4; length < current.size(); ++length) {
         VHPWorldHelper cut;
-        EXPECT_NE(cut.Load(0, VHPersistentTest::kCurrentMinor,
-                           *MemoryOf(Bytes(current.begin(),
-                                           current.begin() + static_cast<long>(length)))),
-                  keseOK)
-            << length;
+        const ESResult result = cut.Load(
+            0, VHPersistentTest::kCurrentMinor,
+            *MemoryOf(Bytes(current.begin(), current.begin() + static_cast<long>(length))));
+        if (length >= pathsEnd && length < pathsEnd + 4)
+            EXPECT_EQ(result, keseOK) << length;
+        else
+            EXPECT_NE(result, keseOK) << length;
     }
 }

@@ -82,26 +82,26 @@ public:
     std::vector<VHGroup*> mGroups;
 };
 
-// A group's (or any record's) saved bytes.
+// A group's (or any record's) saved bytes, of the minor version given.
 template <class G>
-Bytes Record(const G& group)
+Bytes Record(const G& group, unsigned long minor = 0)
 {
     FSMemoryFile file(256, true, 1);
-    EXPECT_EQ(group.Save(0, 0, file), keseOK);
+    EXPECT_EQ(group.Save(0, minor, file), keseOK);
     const unsigned char* const data = file.GetData();
     return data == nullptr ? Bytes() : Bytes(data, data + file.GetDataLength());
 }
 
 // Loads the bytes into the group; the result of its Load.
 template <class G>
-ESResult Read(G& group, const Bytes& bytes)
+ESResult Read(G& group, const Bytes& bytes, unsigned long minor = 0)
 {
     FSMemoryFile file(256, true, 1);
     unsigned long written = 0;
     if (!bytes.empty())
         file.Write(bytes.data(), static_cast<unsigned long>(bytes.size()), written);
     file.SetPosition(0, 0, false);
-    return group.Load(0, 0, file);
+    return group.Load(0, minor, file);
 }
 
 } // namespace VHGroupSupport

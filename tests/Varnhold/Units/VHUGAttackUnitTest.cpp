@@ -322,48 +322,56 @@ TEST_F(AttackGoalTest, AttackUnitRecordSavesLoadsRepairsAndSavesTheSameBytes)
     VHComplexUnit* const target = Make(kFixtureSoldier, 2, 24.5f, 26.5f);
     VHUGAttackUnit goal(unit, target, true, false);
     goal.mResumeAction = 2013;
+    // The point the unit walks to, as a plan lays it beside the target.
+    goal.SetLocation(GE3DPoint(23.5f, 25.25f, 0.001f));
     FSMemoryFile first(64, false, 1);
-    ASSERT_EQ(goal.Save(2, 0, first), keseOK);
-    // The common record (18 bytes), then target id, owner id and the target's tile.
+    ASSERT_EQ(goal.Save(0, kVHAttackDestinationMinorVersion, first), keseOK);
+    // The common record (18 bytes), then target id, owner id, the target's tile and the point.
     const std::vector<uint8_t> bytes = FileBytes(first);
-    ASSERT_EQ(bytes.size(), 18u + 16u);
-    const uint8_t tail[16] = {0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01,
-                              24,   0,    0,    0,    26,   0,    0,    0};
-    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 16, bytes.end()),
-              std::vector<uint8_t>(tail, tail + 16));
+    ASSERT_EQ(bytes.size(), 18u + 16u + 12u);
+    const uint8_t ids[16] = {0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01,
+                             24,   0,    0,    0,    26,   0,    0,    0};
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 18, bytes.begin() + 34),
+              std::vector<uint8_t>(ids, ids + 16));
 
     const int64_t countBefore = Player(1)->mAttackGoalCount;
     std::unique_ptr<VHUnitGoal> loaded(VHUnitGoal::CreateGoal(kVHGoalAttackUnit));
     auto reader = BytesReader(bytes);
-    ASSERT_EQ(loaded->Load(2, 0, *reader), keseOK);
-    ASSERT_EQ(loaded->RepairPointers(2, 0), keseOK);
+    ASSERT_EQ(loaded->Load(0, kVHAttackDestinationMinorVersion, *reader), keseOK);
+    ASSERT_EQ(loaded->RepairPointers(0, kVHAttackDestinationMinorVersion), keseOK);
     VHUGAttackUnit* const attack = static_cast<VHUGAttackUnit*>(loaded.get());
     EXPECT_EQ(attack->mTarget, target);
     EXPECT_EQ(attack->mOwner, unit);
     EXPECT_EQ(attack->mTargetTileX, 24);
-    // The destination, which the record does not hold, is laid again on the target tile's centre
-    // as the goal was made: the goal sums as it did before it was saved.
-    GE3DPoint destination;
-    attack->GetGoalLocation(destination);
-    EXPECT_EQ(destination.x, 24.5f);
-    EXPECT_EQ(destination.y, 26.5f);
-    EXPECT_EQ(destination.z, 0.0f);
-    EXPECT_EQ(loaded->GetOutOfSynchChecksum(), goal.GetOutOfSynchChecksum());
     EXPECT_EQ(Player(1)->mAttackGoalCount, countBefore + 1);
-    // The point it heads for is not in the record: the target's tile centre again, as when the
-    // goal was given, so that the loaded goal counts in the checksum as the saved one did.
+    // The loaded goal heads for the saved point and sums as the saved goal did, so that a loaded
+    // game goes on with the checksums of the game that was saved.
     GE3DPoint heading;
     loaded->GetGoalLocation(heading);
-    EXPECT_EQ(heading, GE3DPoint(24.5f, 26.5f, 0.0f));
+    EXPECT_EQ(heading, GE3DPoint(23.5f, 25.25f, 0.001f));
     EXPECT_EQ(loaded->GetOutOfSynchChecksum(), goal.GetOutOfSynchChecksum());
     FSMemoryFile second(64, false, 1);
-    ASSERT_EQ(loaded->Save(2, 0, second), keseOK);
+    ASSERT_EQ(loaded->Save(0, kVHAttackDestinationMinorVersion, second), keseOK);
     EXPECT_EQ(FileBytes(second), bytes);
 
-    // A truncated record fails with a result.
-    std::unique_ptr<VHUnitGoal> cut(VHUnitGoal::CreateGoal(kVHGoalAttackUnit));
-    auto shortReader = BytesReader(std::vector<uint8_t>(bytes.begin(), bytes.end() - 3));
-    EXPECT_NE(cut->Load(2, 0, *shortReader), keseOK);
+    // A record of an older minor version ends after the tile: the point is laid again on the
+    // target tile's centre, as the goal was made.
+    std::unique_ptr<VHUnitGoal> old(VHUnitGoal::CreateGoal(kVHGoalAttackUnit));
+    auto oldReader = BytesReader(std::vector<uint8_t>(bytes.begin(), bytes.end() - 12));
+    ASSERT_EQ(old->Load(0, kVHAttackDestinationMinorVersion - 1, *oldReader), keseOK);
+    ASSERT_EQ(old->RepairPointers(0, kVHAttackDestinationMinorVersion - 1), keseOK);
+    old->GetGoalLocation(heading);
+    EXPECT_EQ(heading, GE3DPoint(24.5f, 26.5f, 0.0f));
+    // It read the whole older record and nothing past it.
+    unsigned char past = 0;
+    EXPECT_NE(oldReader->Read(past), keseOK);
+
+    // A truncated record fails with a result, in the tile and in the point.
+    for (const size_t cut : {15u, 3u}) {
+        std::unique_ptr<VHUnitGoal> damaged(VHUnitGoal::CreateGoal(kVHGoalAttackUnit));
+        auto shortReader = BytesReader(std::vector<uint8_t>(bytes.begin(), bytes.end() - cut));
+        EXPECT_NE(damaged->Load(0, kVHAttackDestinationMinorVersion, *shortReader), keseOK) << cut;
+    }
 }
 
 TEST_F(AttackGoalTest, AGoalAgainstADeadTargetSavesNoTargetAndIsDroppedOnLoad)

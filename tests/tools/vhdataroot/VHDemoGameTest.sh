@@ -46,6 +46,10 @@
 #   VHDemoGameTest.sh failedjoin <program> <generator> <folder>
 #       -joinbyip of an address where no game listens: after the connection request's wait the
 #       program says the game could not be joined and why, and ends with 1;
+#   VHDemoGameTest.sh computerplayer <program> <generator> <folder>
+#       the demo played twice with its seed for a minute of game time: the sync logs' simulated
+#       fields are equal; player 2, the computer player, delivers what its citizens gather, trains
+#       citizens and swordsmen in its town centre, and its army strikes player 1's town centre;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -455,6 +459,53 @@ failedjoin)
         "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the failed join did not say why"; }
     ! grep -aq "^TEST quit at PT" "$folder/game.log" || fail "a game was played"
     echo "failedjoin: the join of an address without a game ends with 1 and says why"
+    ;;
+computerplayer)
+    program="$1" generator="$2" folder="$3"
+    # A minute of game time at the pinned 20 ticks per second: the first attack goes out at the
+    # computer player's first turn, the first loads come back within about 20 seconds.
+    ticks=1200
+    rm -rf "$folder"
+    for run in first second; do
+        make_root "$folder/$run"
+        play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" \
+            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+            timeout -s KILL 280 "$program" -randommap 0 7 &
+    done
+    wait
+    for run in first second; do
+        grep -aq "^TEST quit at PT $ticks: units" "$folder/$run/game.log" ||
+            { cat "$folder/$run/game.log" >&2; fail "the $run run did not play to its quit line"; }
+        check_ticks "$folder/$run/sync.log" $ticks
+    done
+    # The simulated fields: ticks, tick total, the generator, units, checksum, continent checksum
+    # and the map blocks. Not compared: the input count and the lag, which follow when this
+    # machine's own messages came in the wall clock's time.
+    for run in first second; do
+        cut -d ' ' -f 1-6,9- "$folder/$run/sync.log" >"$folder/$run.cut"
+    done
+    cmp -s "$folder/first.cut" "$folder/second.cut" ||
+        { diff "$folder/first.cut" "$folder/second.cut" | head -n 10 >&2
+          fail "two runs with the same seed gave different sync logs"; }
+    log="$folder/first/game.log"
+    delivered=$(sed -n 's/^TEST delivered: .*player 2 \([0-9]*\).*$/\1/p' "$log")
+    [ -n "$delivered" ] || { cat "$log" >&2; fail "no delivery line for player 2"; }
+    [ "$delivered" -gt 0 ] || fail "player 2's citizens delivered nothing in $ticks ticks"
+    dump=$(ls "$folder/first/root/"OOS*.log 2>/dev/null | head -n 1)
+    [ -n "$dump" ] || fail "no out-of-sync dump of tick $ticks"
+    # Every unit of the dump as "id type hit-points".
+    awk '/Unit ID: / { id = $(NF - 1) } /Object Type:/ { type = $NF }
+        /Hit Points:/ && id != "" { print id, type, $NF; id = "" }' "$dump" >"$folder/units"
+    # Trained units come after player 2's six starting units (ids 02000000 to 02000005).
+    citizens=$(awk '$1 ~ /^02/ && $1 > "02000005" && $2 == 6' "$folder/units" | wc -l)
+    swordsmen=$(awk '$1 ~ /^02/ && $1 > "02000005" && $2 == 140' "$folder/units" | wc -l)
+    [ "$citizens" -gt 0 ] || fail "the computer player trained no citizen"
+    [ "$swordsmen" -gt 0 ] || fail "the computer player trained no swordsman"
+    centre=$(awk '$1 == "01000000" { print $3 }' "$folder/units")
+    [ -n "$centre" ] || fail "the dump lists no unit 01000000 (player 1's town centre)"
+    [ "$centre" -lt 1000 ] || fail "the computer player's army did not strike player 1's town centre"
+    echo "computerplayer: $ticks ticks twice with equal sync logs; player 2 delivered $delivered," \
+        "trained $citizens citizens and $swordsmen swordsmen; player 1's town centre at $centre hit points"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"

@@ -83,7 +83,9 @@ long VHCPCombatManager::Attack(VHUnit* target)
     for (VHComplexUnit* const unit : units) {
         if (!unit->mIsComplete || !IsMilitaryClass(unit->mUnitClass))
             continue;
-        unit->SetGoal(new VHUGAttackUnit(unit, target, false, false), false, 0);
+        VHUnitGoal* const goal = new VHUGAttackUnit(unit, target, false, false);
+        unit->SetGoal(goal, false, 0);
+        goal->Start(unit);
         ++sent;
     }
     return sent;

@@ -28,8 +28,11 @@ void VHCPExplorationManager::Update(unsigned long)
             VHCPCombatManager::IsMilitaryClass(unit->mUnitClass))
             idle = unit;
     }
-    if (idle != nullptr)
-        idle->SetGoal(new VHUGExplore(false), false, 0);
+    if (idle == nullptr)
+        return;
+    VHUnitGoal* const goal = new VHUGExplore(false);
+    idle->SetGoal(goal, false, 0);
+    goal->Start(idle);
 }
 
 void VHCPExplorationManager::UnitRemoved(VHComplexUnit*, bool) {}

@@ -161,7 +161,11 @@ void VHCPResourceManager::Update(unsigned long)
         VHUnit* const target = FindNearestResource(citizen, resource);
         if (target == nullptr)
             return;
-        citizen->SetGoal(new VHUGGather(target, nullptr, false), false, 0);
+        // The goal starts its cycle at once, as an order's does: a goal that is only queued
+        // leaves the citizen idle with a path to nowhere.
+        VHUnitGoal* const goal = new VHUGGather(target, nullptr, false);
+        citizen->SetGoal(goal, false, 0);
+        goal->Start(citizen);
     }
 }
 

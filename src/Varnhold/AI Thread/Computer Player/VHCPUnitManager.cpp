@@ -259,17 +259,23 @@ void VHCPUnitManager::Update(unsigned long)
 {
     if (!mProductionEnabled)
         return;
+    // A request that started a unit goes behind the others, so that the kinds take turns at the
+    // player's buildings: served in list order only, the first kind asked for would keep every
+    // building busy while a kind requested later waited for ever.
+    std::vector<VHCPUMRequest> waiting;
+    std::vector<VHCPUMRequest> served;
     for (VHCPUMRequest& request : mRequests) {
         bool started = false;
-        while (request.mCount > 0 && StartProduction(request, started))
+        bool any = false;
+        while (request.mCount > 0 && StartProduction(request, started)) {
             request.mCount -= 1;
-    }
-    std::vector<VHCPUMRequest> left;
-    for (const VHCPUMRequest& request : mRequests) {
+            any = true;
+        }
         if (request.mCount > 0)
-            left.push_back(request);
+            (any ? served : waiting).push_back(request);
     }
-    mRequests.swap(left);
+    waiting.insert(waiting.end(), served.begin(), served.end());
+    mRequests.swap(waiting);
 }
 
 bool VHCPUnitManager::StartProduction(VHCPUMRequest& request, bool& started)
