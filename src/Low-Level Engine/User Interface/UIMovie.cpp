@@ -22,7 +22,10 @@ UIMovie::~UIMovie()
 void UIMovie::CopyData()
 {
     UIControl::CopyData();
-    if (mMovie != nullptr && mMovie->GetIsPlaying())
+    // A movie whose player has not begun yet keeps the control copied too: a copy that let it go
+    // clean would never come back to it (the form copies dirty controls only), and the movie
+    // would not be drawn once it starts.
+    if (mMovie != nullptr && (mMovie->GetIsPlaying() || mMovie->GetJustStarted()))
         SetDirty(true);
 }
 

@@ -309,8 +309,11 @@ TEST_F(UIControlsGPUTest, AMovieControlPlaysItsMovieThroughTheBackEnd)
     bool seen = false;
     unsigned long frames = 0;
     for (unsigned long pass = 0; pass < 2000 && !(seen && !movie->GetIsPlaying()); ++pass) {
+        // The decoder thread starts and ends the playing: only a pass that saw it playing before
+        // and after the copy knows the copy saw it too.
+        const bool playingBefore = movie->GetIsPlaying();
         mManager->CopyData();
-        if (movie->GetIsPlaying()) {
+        if (playingBefore && movie->GetIsPlaying()) {
             EXPECT_TRUE(control->GetDirty());
         }
         mManager->DrawTextA();
