@@ -43,6 +43,26 @@ bool IsRoutedToHost(const NEMessage& input)
     return input.mRouting == kNERoutingHost || input.mRouting == kNERoutingEveryone;
 }
 
+// A client's staging screen changes its own entry's kind only between a person and an observer:
+// making its slot a computer player, closing it or emptying it is the host's choice.
+bool IsClientKindChange(const uint64_t current, const uint64_t requested)
+{
+    const auto seated = [](const uint64_t kind) {
+        return kind == kVHSlotHuman || kind == kVHSlotObserver;
+    };
+    return requested == current || (seated(current) && seated(requested));
+}
+
+// The kind a client's player-field message asks for is one it may set.
+bool IsClientKindChange(const VHMPlayerInformation& field)
+{
+    if (field.mField != 0 || gGameOptions == nullptr || field.mLobbySlot >= kSlotCount) {
+        return true;
+    }
+    const VHReadHold hold(gGameOptions->mLock);
+    return IsClientKindChange(gGameOptions->mPlayers[field.mLobbySlot].mType, field.mValue);
+}
+
 } // namespace
 
 float VHPingQuality(const uint32_t d)
@@ -329,6 +349,13 @@ bool VHServer::FilterPlayerInput(NEMessage* const message)
         VHDropPeerMessage(message, "names the lobby slot of another machine");
         return false;
     }
+    if (message->mSenderSlot != kHost && type == kVHMPlayerInformation) {
+        const VHMPlayerInformation* const field = dynamic_cast<VHMPlayerInformation*>(message);
+        if (field == nullptr || !IsClientKindChange(*field)) {
+            VHDropPeerMessage(message, "a player kind only the host sets");
+            return false;
+        }
+    }
     if (message->mSenderSlot != kHost && type == kVHMLoadPercent && !IsOwnLoadingRow(*message)) {
         VHDropPeerMessage(message, "the loading progress of another machine");
         return false;
@@ -505,7 +532,17 @@ void VHServer::StoreFullPlayerInformation(NEMessage* const message)
     {
         const VHWriteHold hold(gGameOptions->mLock);
         VHGameOptionsPlayer entry = gGameOptions->mPlayers[slot];
+        const uint64_t kind = entry.mType;
+        const uint64_t originalKind = entry.mOriginalType;
         full->FillEntry(entry);
+        // A client's own entry keeps the kinds the host gave it, but for a person becoming an
+        // observer or back.
+        if (!hostsOwn && !IsClientKindChange(kind, entry.mType)) {
+            entry.mType = kind;
+        }
+        if (!hostsOwn) {
+            entry.mOriginalType = originalKind;
+        }
         entry.mIsLocal = slot == 0 || hostsOwn;
         gGameOptions->mPlayers[slot] = entry;
     }

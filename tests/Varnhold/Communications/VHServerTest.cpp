@@ -452,6 +452,13 @@ TEST_F(VHServerTest, AClientsPlayerEntriesMayChangeOnlyItsOwnSlot)
         {"a field of another slot", new VHMPlayerInformation(3, 3, 4, 0.0f), 5, false},
         {"a field of the host's slot", new VHMPlayerInformation(3, 0, 4, 0.0f), 5, false},
         {"a field of a slot past the entries", new VHMPlayerInformation(3, 99, 4, 0.0f), 5, false},
+        {"its own person made an observer", new VHMPlayerInformation(0, 2, kVHSlotObserver), 5,
+         true},
+        {"its own slot made a computer player", new VHMPlayerInformation(0, 2, kVHSlotComputer), 5,
+         false},
+        {"its own slot closed", new VHMPlayerInformation(0, 2, kVHSlotNotPlaying), 5, false},
+        {"the host makes a slot a computer player", new VHMPlayerInformation(0, 3, kVHSlotComputer),
+         254, true},
         {"its own whole entry", full(2), 5, true},
         {"the host's whole entry", full(0), 5, false},
         {"a machine without a slot", new VHMPlayerInformation(3, 2, 4, 0.0f), 6, false},
@@ -494,6 +501,36 @@ TEST_F(VHServerTest, AClientsWholeEntryIsStoredWithTheHostsTransferAndLocalMark)
     EXPECT_EQ(77u, stored.mTransferId);
     EXPECT_FALSE(stored.mIsLocal);
     EXPECT_EQ("update player 2 7", mInterface.Calls().back());
+}
+
+TEST_F(VHServerTest, AClientsWholeEntryKeepsTheKindsTheHostGaveIt)
+{
+    mServer->mSendToSlots[2] = 5;
+    struct Case
+    {
+        const char* mName;
+        uint64_t mHeld;
+        uint64_t mSent;
+        uint64_t mStored;
+    };
+    const Case cases[] = {
+        {"a person becomes an observer", kVHSlotHuman, kVHSlotObserver, kVHSlotObserver},
+        {"an observer becomes a person", kVHSlotObserver, kVHSlotHuman, kVHSlotHuman},
+        {"a person makes itself a computer player", kVHSlotHuman, kVHSlotComputer, kVHSlotHuman},
+        {"a person closes its slot", kVHSlotHuman, kVHSlotNotPlaying, kVHSlotHuman},
+    };
+    for (const Case& c : cases) {
+        gGameOptions->mPlayers[2].mType = c.mHeld;
+        gGameOptions->mPlayers[2].mOriginalType = kVHSlotHuman;
+        VHGameOptionsPlayer sent;
+        sent.mSlot = 2;
+        sent.mType = c.mSent;
+        sent.mOriginalType = kVHSlotComputer;
+        NEMessageReference message(Routed(new VHMFullPlayerInformation(sent), 5, 255));
+        mServer->HandleLobbyInput(message.Get());
+        EXPECT_EQ(c.mStored, gGameOptions->mPlayers[2].mType) << c.mName;
+        EXPECT_EQ(kVHSlotHuman, gGameOptions->mPlayers[2].mOriginalType) << c.mName;
+    }
 }
 
 // The options the host sends itself when it seats its own player come round in a later staging
