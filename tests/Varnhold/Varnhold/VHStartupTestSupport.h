@@ -53,6 +53,11 @@ protected:
         mRoot.WriteCivilizationTables();
         mConfig = mRoot.mNative + "/config.ini";
         ::setenv("VH_CONFIG", mConfig.c_str(), 1);
+        // The temporary folder is the root's while the test runs; the one before comes back after
+        // it, so later tests of the same process do not name a deleted folder.
+        const char* const temporary = ::getenv("TMPDIR");
+        mHadTemporary = temporary != nullptr;
+        mTemporary = temporary != nullptr ? temporary : "";
         ::setenv("TMPDIR", mRoot.mNative.c_str(), 1);
         PlatConfigInternal::Unload();
         gWorld = &mWorld.mWorld;
@@ -68,6 +73,10 @@ protected:
         PlatConfigInternal::Unload();
         ::unsetenv("VH_CONFIG");
         ::unsetenv("VH_WGPU_LIBRARY");
+        if (mHadTemporary)
+            ::setenv("TMPDIR", mTemporary.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
         PlatWindowSystemStop();
     }
 
@@ -112,6 +121,8 @@ protected:
     VHWorldTest::GameWorld mWorld{2};
     std::string mConfig;
     bool mShutDown = false;
+    bool mHadTemporary = false;
+    std::string mTemporary;
 };
 
 } // namespace VHStartupTestSupport
