@@ -9,6 +9,7 @@
 #include "VHABuild.h"
 #include "VHHeadlessScreens.h"
 #include "TMTime.h"
+#include "VHUIBSavedGroup.h"
 #include "VHUICUnitIconBar.h"
 #include "VHUIEventFactories.h"
 #include "VHUIFMGGStatistics.h"
@@ -455,4 +456,10 @@ void VHUIFMainGame::UpdateIconBar()
         bar->Update();
 }
 
-void VHUIFMainGame::RefreshSavedGroupButtons() {}
+void VHUIFMainGame::RefreshSavedGroupButtons()
+{
+    for (unsigned long slot = VHUIBSavedGroup::kFirstSlot;
+         slot < VHUIBSavedGroup::kFirstSlot + VHUIBSavedGroup::kGroups; ++slot)
+        if (auto* const button = dynamic_cast<VHUIBSavedGroup*>(GetControl(slot)))
+            button->Refresh();
+}
