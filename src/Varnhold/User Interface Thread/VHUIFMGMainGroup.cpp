@@ -14,6 +14,7 @@
 #include "VHPlayer.h"
 #include "VHSelectedGroup.h"
 #include "VHTechTreeNode.h"
+#include "VHUICPortrait.h"
 #include "VHUIEventFactories.h"
 #include "VHUIFMainGame.h"
 #include "VHUnitClass.h"
@@ -349,6 +350,16 @@ void VHUIFMGMainGroup::TechButtonSet(UIControl*, long, long, int64_t) {}
 void VHUIFMGMainGroup::ButtonReleased(UIControl*) {}
 void VHUIFMGMainGroup::QueuedCountSet(UIControl*, long) {}
 void VHUIFMGMainGroup::StatusOpen(VHUIFMainGame*) {}
-void VHUIFMGMainGroup::StatusFill(VHUnit*) {}
-void VHUIFMGMainGroup::StatusRefresh(VHUnit*) {}
+// The portrait of the status box follows the shown unit.
+void VHUIFMGMainGroup::StatusFill(VHUnit* unit)
+{
+    if (auto* const portrait = dynamic_cast<VHUICPortrait*>(Control(kPortraitControl)))
+        portrait->SetUnit(unit);
+}
+
+void VHUIFMGMainGroup::StatusRefresh(VHUnit*)
+{
+    if (auto* const portrait = dynamic_cast<VHUICPortrait*>(Control(kPortraitControl)))
+        portrait->Update();
+}
 void VHUIFMGMainGroup::StatusQueuedImprovements(VHComplexUnit*, long) {}

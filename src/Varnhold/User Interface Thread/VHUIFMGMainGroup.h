@@ -33,6 +33,7 @@ public:
     static constexpr unsigned long kProductionControls = 96;
     static constexpr unsigned long kModeCancelControl = 244;
     static constexpr unsigned long kIconBarControl = 222;
+    static constexpr unsigned long kPortraitControl = 42;
     static constexpr unsigned long kHotKeyGroup = 2;
 
     // What one grid button holds: a command (-1: none) or a technology (kVHNoTechnology: none)

@@ -6,6 +6,7 @@
 #include "UIControlsTable.h"
 #include "VHUIBSavedGroup.h"
 #include "VHUICPing.h"
+#include "VHUICPortrait.h"
 #include "VHUICQorNetGamesBox.h"
 #include "VHUICQorNetStatBox.h"
 #include "VHUICUnitIconBar.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr uint64_t kErrorLogType = 1003;
+constexpr uint64_t kPortraitType = 1009;
 constexpr uint64_t kStatBoxType = 1013;
 constexpr uint64_t kIconBarType = 1014;
 constexpr uint64_t kSavedGroupType = 1015;
@@ -43,6 +45,7 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
     const unsigned long height = Whole(rectangle.bottom - rectangle.top + 1.0f);
     switch (row.mControlType) {
     case kErrorLogType: return new VHUIFMGErrorLog(id, font, rectangle, form, slot, border);
+    case kPortraitType: return new VHUICPortrait(id, rectangle, form, slot);
     case kStatBoxType:
         return new VHUICQorNetStatBox(id, lineHeight, corner, width, height, form, slot, border);
     case kIconBarType: return new VHUICUnitIconBar(id, rectangle, form, slot);

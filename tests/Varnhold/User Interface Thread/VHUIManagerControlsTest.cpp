@@ -9,6 +9,7 @@
 #include "UIDbRecords.h"
 #include "VHUIBSavedGroup.h"
 #include "VHUICPing.h"
+#include "VHUICPortrait.h"
 #include "VHUICQorNetGamesBox.h"
 #include "VHUICQorNetStatBox.h"
 #include "VHUICUnitIconBar.h"
@@ -32,6 +33,7 @@ TEST(VHUIManagerControlsTest, EachGameTypeMakesItsControl)
         {1014, &typeid(VHUICUnitIconBar)},
         {1015, &typeid(VHUIBSavedGroup)},
         {1017, &typeid(VHUICPing)},
+        {1009, &typeid(VHUICPortrait)},
         {1019, &typeid(VHUICQorNetGamesBox)},
         {1000, nullptr},
         {1999, nullptr},
