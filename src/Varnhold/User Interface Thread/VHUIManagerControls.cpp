@@ -5,6 +5,7 @@
 #include "GEFont.h"
 #include "UIControlsTable.h"
 #include "VHUIBSavedGroup.h"
+#include "VHUICChatLine.h"
 #include "VHUICPing.h"
 #include "VHUICPortrait.h"
 #include "VHUICQorNetGamesBox.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr uint64_t kErrorLogType = 1003;
 constexpr uint64_t kPortraitType = 1009;
+constexpr uint64_t kChatLineType = 1010;
 constexpr uint64_t kStatBoxType = 1013;
 constexpr uint64_t kIconBarType = 1014;
 constexpr uint64_t kSavedGroupType = 1015;
@@ -46,6 +48,12 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
     switch (row.mControlType) {
     case kErrorLogType: return new VHUIFMGErrorLog(id, font, rectangle, form, slot, border);
     case kPortraitType: return new VHUICPortrait(id, rectangle, form, slot);
+    case kChatLineType: {
+        VHUICChatLine* const line =
+            new VHUICChatLine(id, rectangle, font, form, slot, border, row.mBackgroundOpacity);
+        line->SetAlwaysDirty(row.mAlwaysDirty);
+        return line;
+    }
     case kStatBoxType:
         return new VHUICQorNetStatBox(id, lineHeight, corner, width, height, form, slot, border);
     case kIconBarType: return new VHUICUnitIconBar(id, rectangle, form, slot);

@@ -8,6 +8,7 @@
 #include "UIControlsTable.h"
 #include "UIDbRecords.h"
 #include "VHUIBSavedGroup.h"
+#include "VHUICChatLine.h"
 #include "VHUICPing.h"
 #include "VHUICPortrait.h"
 #include "VHUICQorNetGamesBox.h"
@@ -34,6 +35,7 @@ TEST(VHUIManagerControlsTest, EachGameTypeMakesItsControl)
         {1015, &typeid(VHUIBSavedGroup)},
         {1017, &typeid(VHUICPing)},
         {1009, &typeid(VHUICPortrait)},
+        {1010, &typeid(VHUICChatLine)},
         {1019, &typeid(VHUICQorNetGamesBox)},
         {1000, nullptr},
         {1999, nullptr},
