@@ -9,6 +9,7 @@
 #include "VHUICPing.h"
 #include "VHUICPortrait.h"
 #include "VHUICQorNetGamesBox.h"
+#include "VHUICQorNetRoomsBox.h"
 #include "VHUICQorNetStatBox.h"
 #include "VHUICUnitIconBar.h"
 #include "VHUIFMGErrorLog.h"
@@ -23,6 +24,7 @@ constexpr uint64_t kStatBoxType = 1013;
 constexpr uint64_t kIconBarType = 1014;
 constexpr uint64_t kSavedGroupType = 1015;
 constexpr uint64_t kPingType = 1017;
+constexpr uint64_t kRoomsBoxType = 1018;
 constexpr uint64_t kGamesBoxType = 1019;
 
 unsigned long Whole(float value)
@@ -71,6 +73,8 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
         return button;
     }
     case kPingType: return new VHUICPing(id, corner, form, slot);
+    case kRoomsBoxType:
+        return new VHUICQorNetRoomsBox(id, lineHeight, corner, width, height, form, slot, border);
     case kGamesBoxType:
         return new VHUICQorNetGamesBox(id, lineHeight, corner, width, height, form, slot, border);
     default: return nullptr;

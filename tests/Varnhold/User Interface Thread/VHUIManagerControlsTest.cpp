@@ -12,6 +12,7 @@
 #include "VHUICPing.h"
 #include "VHUICPortrait.h"
 #include "VHUICQorNetGamesBox.h"
+#include "VHUICQorNetRoomsBox.h"
 #include "VHUICQorNetStatBox.h"
 #include "VHUICUnitIconBar.h"
 #include "VHUIFMGErrorLog.h"
@@ -36,6 +37,7 @@ TEST(VHUIManagerControlsTest, EachGameTypeMakesItsControl)
         {1017, &typeid(VHUICPing)},
         {1009, &typeid(VHUICPortrait)},
         {1010, &typeid(VHUICChatLine)},
+        {1018, &typeid(VHUICQorNetRoomsBox)},
         {1019, &typeid(VHUICQorNetGamesBox)},
         {1000, nullptr},
         {1999, nullptr},
