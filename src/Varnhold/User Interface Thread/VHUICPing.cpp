@@ -1,7 +1,7 @@
 #include "VHUICPing.h"
 
 #include "GERasterizer.h"
-#include "GEVertexArray.h"
+#include "VHUIRhombusHelpers.h"
 
 VHUICPing::VHUICPing(const unsigned long id, const GE2DPoint& topLeft, UIForm* form,
                      const unsigned long formSlot)
@@ -11,10 +11,7 @@ VHUICPing::VHUICPing(const unsigned long id, const GE2DPoint& topLeft, UIForm* f
 {
     PlaceBars(topLeft);
     for (GERhombus& bar : mBars)
-        for (unsigned long corner = 0; corner < 4; ++corner) {
-            bar.GetVertices()->SetColor(GEColor{0.0f, 1.0f, 0.0f}, corner);
-            bar.GetVertices()->SetOpacity(1.0f, corner);
-        }
+        VHColourRhombus(bar, GEColor{0.0f, 1.0f, 0.0f}, 1.0f);
 }
 
 void VHUICPing::SetPing(const float value)
@@ -30,8 +27,7 @@ void VHUICPing::PlaceBars(const GE2DPoint& point)
 {
     for (unsigned long i = 0; i < kBars; ++i) {
         const float left = point.x + 12.0f * static_cast<float>(i);
-        mBars[i].mBounds = GERectangle::FromEdges(left, point.y, left + 10.0f, point.y + 10.0f);
-        mBars[i].ComputeRotation();
+        VHPlaceRhombus(mBars[i], left, point.y, left + 10.0f, point.y + 10.0f);
     }
 }
 

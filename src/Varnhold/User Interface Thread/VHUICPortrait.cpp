@@ -15,6 +15,7 @@
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
 #include "VHUnitClass.h"
+#include "VHUIRhombusHelpers.h"
 #include "VHUnitClassUpgrade.h"
 
 namespace {
@@ -23,20 +24,6 @@ constexpr long kNoImprovement = 16;
 constexpr long kCancelImprovementText = 11004;
 constexpr long kCancelResearchText = 11005;
 constexpr unsigned long kImprovementTimeRow = 57;
-
-void Colour(GERhombus& rhombus, const GEColor& colour)
-{
-    for (unsigned long corner = 0; corner < 4; ++corner) {
-        rhombus.GetVertices()->SetColor(colour, corner);
-        rhombus.GetVertices()->SetOpacity(0.5f, corner);
-    }
-}
-
-void Place(GERhombus& rhombus, float left, float top, float right, float bottom)
-{
-    rhombus.mBounds = GERectangle::FromEdges(left, top, right, bottom);
-    rhombus.ComputeRotation();
-}
 
 VHComplexUnit* OwnComplex(VHUnit* unit)
 {
@@ -63,10 +50,10 @@ VHUICPortrait::VHUICPortrait(const unsigned long id, const GERectangle& rectangl
                              const unsigned long formSlot)
     : UIControl(0, id, rectangle, form, formSlot, 0)
 {
-    Colour(mProductionBar, GEColor{0.15f, 1.0f, 0.15f});
-    Colour(mRemainderBar, GEColor{1.0f, 0.15f, 0.15f});
-    Colour(mImprovementBar, GEColor{1.0f, 1.0f, 0.15f});
-    Place(mRemainderBar, rectangle.left, rectangle.top, rectangle.right, rectangle.bottom);
+    VHColourRhombus(mProductionBar, GEColor{0.15f, 1.0f, 0.15f}, 0.5f);
+    VHColourRhombus(mRemainderBar, GEColor{1.0f, 0.15f, 0.15f}, 0.5f);
+    VHColourRhombus(mImprovementBar, GEColor{1.0f, 1.0f, 0.15f}, 0.5f);
+    VHPlaceRhombus(mRemainderBar, rectangle.left, rectangle.top, rectangle.right, rectangle.bottom);
 }
 
 VHUICPortrait::~VHUICPortrait()
@@ -141,11 +128,11 @@ void VHUICPortrait::Update()
             static_cast<float>((improvementTotal - improvementLeft) / improvementTotal) * width +
             1.0f;
     if (mProducing != 0 && mImproving != 0) {
-        Place(mProductionBar, left, top, productionRight, middle + 1.0f);
-        Place(mImprovementBar, left, middle, improvementRight, bottom + 1.0f);
+        VHPlaceRhombus(mProductionBar, left, top, productionRight, middle + 1.0f);
+        VHPlaceRhombus(mImprovementBar, left, middle, improvementRight, bottom + 1.0f);
     } else {
-        Place(mProductionBar, left, top, productionRight, bottom);
-        Place(mImprovementBar, left, top, improvementRight, bottom + 1.0f);
+        VHPlaceRhombus(mProductionBar, left, top, productionRight, bottom);
+        VHPlaceRhombus(mImprovementBar, left, top, improvementRight, bottom + 1.0f);
     }
     if (changed && mForm != nullptr)
         mForm->UpdateHelpText(true);
@@ -222,8 +209,8 @@ void VHUICPortrait::DrawPolygons()
     const unsigned long screen = GetScreenIndex();
     const auto bar = [&](GERhombus& shown) {
         rasterizer->Draw(&shown, screen);
-        Place(mRemainderBar, shown.mBounds.right, shown.mBounds.top, mRectangle.right + 1.0f,
-              shown.mBounds.bottom);
+        VHPlaceRhombus(mRemainderBar, shown.mBounds.right, shown.mBounds.top,
+                       mRectangle.right + 1.0f, shown.mBounds.bottom);
         rasterizer->Draw(&mRemainderBar, screen);
     };
     if (mProducing != 0)

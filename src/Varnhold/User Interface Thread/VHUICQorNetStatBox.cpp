@@ -1,5 +1,7 @@
 #include "VHUICQorNetStatBox.h"
 
+#include "VHUIRhombusHelpers.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -7,11 +9,8 @@ VHUICQorNetStatBox::VHUICQorNetStatBox(const unsigned long id, const unsigned lo
                                        const GE2DPoint& topLeft, const unsigned long width,
                                        const unsigned long height, UIForm* form,
                                        const unsigned long formSlot, const unsigned long border)
-    : UIListBox<VHUICQNSBStat>(
-          id, {}, lineHeight, false,
-          GERectangle::FromEdges(topLeft.x, topLeft.y, topLeft.x + static_cast<float>(width) - 1.0f,
-                                 topLeft.y + static_cast<float>(height) - 1.0f),
-          form, formSlot, border)
+    : UIListBox<VHUICQNSBStat>(id, {}, lineHeight, false, VHCornerRectangle(topLeft, width, height),
+                               form, formSlot, border)
 {}
 
 void VHUICQorNetStatBox::Refresh()

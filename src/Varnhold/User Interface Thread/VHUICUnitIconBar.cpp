@@ -17,6 +17,7 @@
 #include "VHPlayer.h"
 #include "VHSelectedGroup.h"
 #include "VHUnitClass.h"
+#include "VHUIRhombusHelpers.h"
 #include "VHUnitClassUpgrade.h"
 
 namespace {
@@ -47,20 +48,6 @@ float Health(const VHComplexUnit* unit)
                         : 0.0f;
 }
 
-void Colour(GERhombus& rhombus, const GEColor& colour)
-{
-    for (unsigned long corner = 0; corner < 4; ++corner) {
-        rhombus.GetVertices()->SetColor(colour, corner);
-        rhombus.GetVertices()->SetOpacity(1.0f, corner);
-    }
-}
-
-void Place(GERhombus& rhombus, float left, float top, float right, float bottom)
-{
-    rhombus.mBounds = GERectangle::FromEdges(left, top, right, bottom);
-    rhombus.ComputeRotation();
-}
-
 void Send(NEMessage* message)
 {
     VHSendLocalInput(VHLocalInput(message));
@@ -74,9 +61,9 @@ VHUICUnitIconBar::VHUICUnitIconBar(const unsigned long id, const GERectangle& re
       mDesignWidth(rectangle.right - rectangle.left)
 {
     SetIconRectangle();
-    Colour(mHealthBox, GEColor{0.0f, 0.0f, 0.0f});
-    Colour(mHealthBar, GEColor{0.0f, 1.0f, 0.0f});
-    Colour(mHealthRest, GEColor{1.0f, 0.0f, 0.0f});
+    VHColourRhombus(mHealthBox, GEColor{0.0f, 0.0f, 0.0f}, 1.0f);
+    VHColourRhombus(mHealthBar, GEColor{0.0f, 1.0f, 0.0f}, 1.0f);
+    VHColourRhombus(mHealthRest, GEColor{1.0f, 0.0f, 0.0f}, 1.0f);
 }
 
 VHUICUnitIconBar::~VHUICUnitIconBar()
@@ -318,11 +305,11 @@ void VHUICUnitIconBar::DrawPolygons()
     const auto health = [&](size_t i) {
         const float x = mDrawLefts[i];
         const float split = x + 0.1f * w + 0.8f * w * mDrawHealth[i];
-        Place(mHealthBox, x, top, x + w, top + 0.28f * h);
+        VHPlaceRhombus(mHealthBox, x, top, x + w, top + 0.28f * h);
         rasterizer->Draw(&mHealthBox, screen);
-        Place(mHealthBar, x + 0.1f * w, top + 0.09f * h, split, top + 0.19f * h);
+        VHPlaceRhombus(mHealthBar, x + 0.1f * w, top + 0.09f * h, split, top + 0.19f * h);
         rasterizer->Draw(&mHealthBar, screen);
-        Place(mHealthRest, split, top + 0.09f * h, x + 0.9f * w, top + 0.19f * h);
+        VHPlaceRhombus(mHealthRest, split, top + 0.09f * h, x + 0.9f * w, top + 0.19f * h);
         rasterizer->Draw(&mHealthRest, screen);
     };
     rasterizer->Begin2DBatch(screen);
