@@ -54,7 +54,8 @@ TEST(VHUIManagerControlsTest, EachGameTypeMakesItsControl)
             continue;
         }
         ASSERT_NE(control, nullptr) << row.mType;
-        EXPECT_EQ(typeid(*control), *row.mClass) << row.mType;
+        const UIControl& made = *control;
+        EXPECT_EQ(typeid(made), *row.mClass) << row.mType;
         EXPECT_EQ(control->GetID(), 881u) << row.mType;
         EXPECT_EQ(control->GetFormIndex(), 215u) << row.mType;
     }
