@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "UIHotKey.h"
@@ -359,6 +360,18 @@ TEST_F(VHUIFMGMainGroupTest, TheConversionsLineShowsTheCountAndTheLimit)
     statistics.Refresh();
     EXPECT_STREQ(mLabels[95]->GetText().GetText(), "Conversions         0003/0010");
     gWorldTable.mEntries = saved;
+}
+
+TEST_F(VHUIFMGMainGroupTest, SelectingTheStatisticsShowsTheWonderRules)
+{
+    mWorld.mWorld.mWorld.mNumberOfWondersToWin = 3;
+    VHUIFMGGStatistics statistics(mForm.get());
+    statistics.Select();
+    EXPECT_STREQ(mLabels[96]->GetText().GetText(), "Wonders To Win      0003");
+    // The epoch column starts after the 18 characters of its title and one blank.
+    const std::string epoch = mLabels[97]->GetText().GetText();
+    EXPECT_EQ(epoch.substr(0, 19), "Wonders Available  ");
+    EXPECT_EQ(epoch.size(), 37u);
 }
 
 } // namespace
