@@ -293,6 +293,17 @@ void UIForm::RemoveAllHotKeys()
     mHotKeyGroups.clear();
 }
 
+void UIForm::RemoveHotKeyGroup(const unsigned long group)
+{
+    if (group >= mHotKeyGroups.size())
+        return;
+    for (UIHotKey* const key : mHotKeyGroups[group]) {
+        mHotKeys.erase(std::remove(mHotKeys.begin(), mHotKeys.end(), key), mHotKeys.end());
+        delete key;
+    }
+    mHotKeyGroups[group].clear();
+}
+
 void UIForm::SetHotKeyGroupEnabled(const unsigned long group, const bool enabled)
 {
     if (group >= mHotKeyGroups.size())

@@ -219,6 +219,8 @@ public:
     // The form's hot keys by group; the form owns its copies.
     void AddHotKey(const UIHotKey& key, unsigned long group);
     void RemoveAllHotKeys();
+    // Deletes the hot keys of one group; the other groups keep theirs.
+    void RemoveHotKeyGroup(unsigned long group);
     void SetHotKeyGroupEnabled(unsigned long group, bool enabled);
     const std::vector<UIHotKey*>& GetHotKeys() const { return mHotKeys; }
 

@@ -110,6 +110,16 @@ void UIHotKey::SetModifier(const unsigned long code, const unsigned char place)
     CalculateKeyCount();
 }
 
+bool UIHotKey::AddModifier(const unsigned long code)
+{
+    for (unsigned char place = 0; place < 3; ++place)
+        if (mModifierKeys[place] == nullptr) {
+            SetModifier(code, place);
+            return true;
+        }
+    return false;
+}
+
 void UIHotKey::CalculateKeyCount()
 {
     mKeyCount = mKey != nullptr ? 1 : 0;

@@ -50,6 +50,9 @@ public:
     // Puts the keyboard entity of `code` in modifier place `place` (0 to 2) and adds its class.
     void SetModifier(unsigned long code, unsigned char place);
     void CalculateKeyCount();
+    // Puts the keyboard entity of `code` in the first free modifier place: false when all three
+    // are taken.
+    bool AddModifier(unsigned long code);
     // The name for help texts: "modifier + ... + key", each name cut before its first " key".
     void GetHotKeyName(UWideString& name) const;
 

@@ -6,9 +6,13 @@
 // box afterwards. Until the game's own error form is built, the box keeps its buttons as data.
 #pragma once
 
+#include <vector>
+
+#include "GERectangle.h"
 #include "UIForm.h"
 #include "UWideString.h"
 
+class UIFont;
 class UIManager;
 
 typedef void (*VHUIFErrorCallback)(UIForm* form);
@@ -30,9 +34,30 @@ enum class VHUIFErrorKind
     kPassword,
 };
 
+// Where a box's control goes: the message label (0), OK (1), No (2), Cancel (3) or the password
+// box (4), in window pixels.
+struct VHUIFErrorPlacement
+{
+    unsigned long mControl;
+    GERectangle mRectangle;
+};
+
 class VHUIFError : public UIForm
 {
 public:
+    static constexpr unsigned long kMessageFontRow = 28;
+
+    // The controls of a kind laid out on the design of 1024 x 768 mapped onto `design`: each
+    // edge a fraction of it, rounded to whole pixels, the right and bottom edges one pixel in.
+    // The label comes last; a plain message's label is not yet centred on its lines.
+    static std::vector<VHUIFErrorPlacement> Layout(VHUIFErrorKind kind, const GERectangle& design);
+    // The message font's pixel height: the standard 16-pixel font's height scaled by window
+    // height / 768, to the nearest pixel.
+    static unsigned long MessageFontPixels(unsigned long windowHeight, unsigned long fontHeight);
+    // Font row 28 at that height with one reference for the caller; a table without the row
+    // gives the standard face at that height and reports the missing row once.
+    static UIFont* CreateMessageFont(unsigned long pixels);
+
     // The form id of every message box.
     static constexpr long kFormID = 2;
 

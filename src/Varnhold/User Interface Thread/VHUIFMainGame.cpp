@@ -8,7 +8,12 @@
 #include "UIManager.h"
 #include "VHABuild.h"
 #include "VHHeadlessScreens.h"
+#include "TMTime.h"
+#include "VHUIBSavedGroup.h"
+#include "VHUICUnitIconBar.h"
 #include "VHUIEventFactories.h"
+#include "VHUIFMGGStatistics.h"
+#include "VHUIFMGMainGroup.h"
 #include "VHWorld.h"
 
 namespace {
@@ -202,6 +207,12 @@ void VHUIFMainGame::Construct()
     // The handlers of the pointer modes come with the pointer modes; until then every state
     // has the null forms.
     mBuildAction = new VHABuild();
+    mPanelGroups[0] = std::make_unique<VHUIFMGMainGroup>(this);
+    mPanelGroups[1] = std::make_unique<VHUIFMGGStatistics>(this);
+    mPanelGroups[2] = std::make_unique<VHUIFMGGChat>(this);
+    mPanelGroups[3] = std::make_unique<VHUIFMGGDiplomacy>(this);
+    mPanelGroups[4] = std::make_unique<VHUIFMGGOptions>(this);
+    mPanelGroups[5] = std::make_unique<VHUIFMGGCivBuilder>(this);
     mMouseModes.fill(&VHModeMouseNone);
     mKeyboardModes.fill(&VHModeKeyboardNone);
     AddHotKeys();
@@ -237,6 +248,7 @@ void VHUIFMainGame::Open()
     for (UWideString& line : mShownLines)
         line = UWideString();
     FindMissingStatusControls();
+    GetMainGroup()->Open(this);
     gGameScreenActive.store(true);
 }
 
@@ -354,10 +366,12 @@ void VHUIFMainGame::CopyData()
                 log->SetDirty(true);
         }
     }
-    if (const unsigned long ticks = mStatusPoll.Poll(); ticks != 0) {
+    const unsigned long ticks = mStatusPoll.Poll();
+    if (ticks != 0) {
         mStatusTicks += ticks;
         RefreshStatus();
     }
+    RefreshPanels(ticks != 0, TMGetTime());
     UIForm::CopyData();
 }
 
@@ -383,4 +397,69 @@ ESResult VHUIFMainGame::Load(const unsigned long major, const unsigned long mino
     mSCIBlinking = sciBlinking;
     mCivBuilderBlinking = civBuilderBlinking;
     return keseOK;
+}
+
+VHUIFMGGroup* VHUIFMainGame::GetPanelGroup(const long kind) const
+{
+    return kind >= 0 && kind < kVHPanelGroupCount ? mPanelGroups[static_cast<size_t>(kind)].get()
+                                                  : nullptr;
+}
+
+VHUIFMGMainGroup* VHUIFMainGame::GetMainGroup() const
+{
+    return static_cast<VHUIFMGMainGroup*>(mPanelGroups[0].get());
+}
+
+void VHUIFMainGame::SelectPanelGroup(const long kind)
+{
+    if (kind < 0 || kind >= kVHPanelGroupCount)
+        return;
+    mCurrentPanelGroup = kind;
+    mPanelGroups[static_cast<size_t>(kind)]->Select();
+}
+
+void VHUIFMainGame::RequestPanelReset()
+{
+    mPanelResetPending = true;
+    mPanelResetTimed = false;
+}
+
+void VHUIFMainGame::RefreshPanels(const bool statusFired, const uint64_t now)
+{
+    VHUIFMGGroup* const current = mPanelGroups[static_cast<size_t>(mCurrentPanelGroup)].get();
+    if (statusFired)
+        current->Refresh();
+    if (mPanelResetPending) {
+        // The delay starts with the first copy that sees the request.
+        if (!mPanelResetTimed) {
+            mPanelResetTimed = true;
+            mPanelResetDue = now + 200;
+        }
+        if (now >= mPanelResetDue) {
+            mPanelResetPending = false;
+            mPanelResetTimed = false;
+            RefreshSavedGroupButtons();
+            for (const std::unique_ptr<VHUIFMGGroup>& group : mPanelGroups)
+                group->Reset();
+            current->Reset();
+            current->Refresh();
+        }
+        return;
+    }
+    if (!statusFired && current->WantsRefresh())
+        current->Refresh();
+}
+
+void VHUIFMainGame::UpdateIconBar()
+{
+    if (auto* const bar = dynamic_cast<VHUICUnitIconBar*>(GetControl(kVHIconBarControl)))
+        bar->Update();
+}
+
+void VHUIFMainGame::RefreshSavedGroupButtons()
+{
+    for (unsigned long slot = VHUIBSavedGroup::kFirstSlot;
+         slot < VHUIBSavedGroup::kFirstSlot + VHUIBSavedGroup::kGroups; ++slot)
+        if (auto* const button = dynamic_cast<VHUIBSavedGroup*>(GetControl(slot)))
+            button->Refresh();
 }

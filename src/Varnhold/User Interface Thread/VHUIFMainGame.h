@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -15,15 +16,19 @@
 #include "UIForm.h"
 #include "UWideString.h"
 #include "VHUIBuildWall.h"
+#include "VHUIFMGGroup.h"
 
 class FSFile;
 class VHABuild;
 class VHUIFMainGame;
+class VHUIFMGMainGroup;
 
 constexpr long kVHMainGameStateCount = 22;
 constexpr unsigned long kVHMainGameLogLines = 36;
 // The message log's control.
 constexpr unsigned long kVHMainGameLogControl = 27;
+// The unit icon bar's control.
+constexpr unsigned long kVHIconBarControl = 222;
 
 // A state's keyboard handler: true when it consumed the frame's keyboard input.
 using VHKeyboardMode = bool (*)(VHUIFMainGame& form);
@@ -137,6 +142,25 @@ public:
     VHUIBuildWall& GetWallTool() { return mBuildWallTool; }
     VHABuild* GetBuildAction() const { return mBuildAction; }
 
+    // The panel groups by kind (0 to 5), made with the form; null outside.
+    VHUIFMGGroup* GetPanelGroup(long kind) const;
+    VHUIFMGMainGroup* GetMainGroup() const;
+    long GetCurrentPanelGroup() const { return mCurrentPanelGroup; }
+    // The group of a kind becomes the shown one and selects its controls.
+    void SelectPanelGroup(long kind);
+    // Asks for a full panel refresh 200 ms from now: the saved-group buttons, every group's
+    // Reset, then Reset and Refresh of the shown group.
+    void RequestPanelReset();
+    bool IsPanelResetPending() const { return mPanelResetPending; }
+    // The per-frame panel step of the copy: a fired status timer refreshes the shown group, a
+    // due panel reset resets every group, else a group that wants it is refreshed. `now` is the
+    // interface clock in milliseconds.
+    void RefreshPanels(bool statusFired, uint64_t now);
+    // The unit icon bar (control 222) rebuilds its icons from the selection.
+    void UpdateIconBar();
+    // The saved-group buttons (controls 881 to 890) show their groups again.
+    void RefreshSavedGroupButtons();
+
 private:
     void Construct();
     void AddHotKeys();
@@ -164,4 +188,10 @@ private:
     uint64_t mStatusTicks = 0;
     // The status timer: 200 ms, started with the form.
     TMPoll mStatusPoll{200, false, true};
+
+    std::array<std::unique_ptr<VHUIFMGGroup>, kVHPanelGroupCount> mPanelGroups;
+    long mCurrentPanelGroup = 0;
+    bool mPanelResetPending = false;
+    bool mPanelResetTimed = false;
+    uint64_t mPanelResetDue = 0;
 };

@@ -46,6 +46,9 @@ public:
     // before the toolkit's own update.
     ESResult UpdateKeyboard() override;
     ESResult UpdateMouse(const GE2DPoint& pointer) override;
+    // The game's own controls of the controls table (types from 1000); null for a type it does
+    // not make.
+    UIControl* CreateUserDefinedControl(const UIControlsTable& row, UIForm* form) override;
 
     // The in-game screen (form 11) once the tables are loaded, and the scenario editor's form.
     UIForm* GetMainGameForm() const { return mMainGameForm; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "UIEntityGroup.h"
+#include "UIForm.h"
 #include "UITestControls.h"
 #include "UITestInput.h"
 #include "UITestTables.h"
@@ -232,6 +233,45 @@ TEST(UIHotKeySorterTest, PlainBeforePassThroughThenFewerKeysFirst)
     std::vector<UIHotKey*> keys = {&passThree, &plainTwo, &passOne, &plainOne};
     std::stable_sort(keys.begin(), keys.end(), UIHotKeySorter());
     EXPECT_EQ(keys, (std::vector<UIHotKey*>{&plainOne, &plainTwo, &passOne, &passThree}));
+}
+
+TEST(UIHotKeyGroupTest, AShiftCopyFiresUnderShiftAndAGroupGoesAlone)
+{
+    UITestInput input;
+    UIForm form(1);
+    UIHotKey key;
+    key.SetKey(kA);
+    UIHotKey shifted(&form, key);
+    // One free place after another; a fourth modifier has no place.
+    EXPECT_TRUE(shifted.AddModifier(225));
+    EXPECT_EQ(shifted.GetModifierMask(), 1u);
+    EXPECT_EQ(shifted.GetKeyCount(), 2u);
+    UITestEvent* const event = new UITestEvent();
+    ASSERT_EQ(shifted.SetJustPressedEvent(event), keseOK);
+    input.Press(kA);
+    input.Refresh();
+    EXPECT_FALSE(shifted.FireEvents());
+    input.Release(kA);
+    input.Refresh();
+    input.Press(kLeftShift);
+    input.Press(kA);
+    input.Refresh();
+    EXPECT_TRUE(shifted.FireEvents());
+    EXPECT_TRUE(shifted.AddModifier(224));
+    EXPECT_TRUE(shifted.AddModifier(226));
+    EXPECT_FALSE(shifted.AddModifier(29));
+    event->Dereference();
+
+    form.AddHotKey(key, 0);
+    form.AddHotKey(key, 2);
+    form.AddHotKey(key, 2);
+    form.RemoveHotKeyGroup(2);
+    ASSERT_EQ(form.GetHotKeys().size(), 1u);
+    // A group the form never had changes nothing.
+    form.RemoveHotKeyGroup(7);
+    EXPECT_EQ(form.GetHotKeys().size(), 1u);
+    form.AddHotKey(key, 2);
+    EXPECT_EQ(form.GetHotKeys().size(), 2u);
 }
 
 } // namespace

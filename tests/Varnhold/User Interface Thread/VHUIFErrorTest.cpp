@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "UIFontTable.h"
 #include "VHUIManager.h"
 #include "VHUserInterfaceTestSupport.h"
 
@@ -131,6 +132,65 @@ TEST_F(VHUIFErrorTest, ACloseMessageForABoxStillOnTheStackRunsNothing)
     box->Press(0);
     mUI->RunPass();
     EXPECT_EQ(sCalls, std::vector<std::string>{"yes"});
+}
+
+} // namespace
+
+namespace {
+
+TEST(VHUIFErrorLayoutTest, TheButtonSetsSitAtTheirDesignFractions)
+{
+    // The design of 1024 x 768 at its own size, and the same at 640 x 480.
+    const GERectangle design = GERectangle::FromEdges(0.0f, 0.0f, 1024.0f, 768.0f);
+    const struct
+    {
+        VHUIFErrorKind mKind;
+        std::vector<unsigned long> mControls;
+        float mFirstLeft;
+    } rows[] = {
+        {VHUIFErrorKind::kMessage, {1, 0}, 451},
+        {VHUIFErrorKind::kQuestion, {1, 2, 0}, 388},
+        {VHUIFErrorKind::kYesNoCancel, {1, 2, 3, 0}, 325},
+        {VHUIFErrorKind::kPassword, {1, 4, 0}, 451},
+        {VHUIFErrorKind::kCancel, {3, 0}, 451},
+    };
+    for (const auto& row : rows) {
+        const std::vector<VHUIFErrorPlacement> placed = VHUIFError::Layout(row.mKind, design);
+        std::vector<unsigned long> controls;
+        for (const VHUIFErrorPlacement& placement : placed)
+            controls.push_back(placement.mControl);
+        EXPECT_EQ(controls, row.mControls) << static_cast<int>(row.mKind);
+        ASSERT_FALSE(placed.empty());
+        EXPECT_EQ(placed.front().mRectangle.left, row.mFirstLeft);
+        // The right and bottom edges come one pixel in.
+        EXPECT_EQ(placed.front().mRectangle.bottom, 490.0f);
+    }
+    // A question's pair is centred: Yes ends as far left of the middle as No starts right of it.
+    const std::vector<VHUIFErrorPlacement> pair =
+        VHUIFError::Layout(VHUIFErrorKind::kQuestion, design);
+    EXPECT_EQ(512.0f - (pair[0].mRectangle.right + 1.0f), pair[1].mRectangle.left - 512.0f);
+
+    const std::vector<VHUIFErrorPlacement> small = VHUIFError::Layout(
+        VHUIFErrorKind::kPassword, GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f));
+    // 451 / 1024 x 640 = 281.9; 430 / 768 x 480 = 268.75; 420 / 768 x 480 = 262.5.
+    EXPECT_EQ(small[0].mRectangle.left, 282.0f);
+    EXPECT_EQ(small[1].mRectangle.top, 269.0f);
+    EXPECT_EQ(small[2].mRectangle.bottom, 263.0f - 1.0f);
+}
+
+TEST(VHUIFErrorLayoutTest, TheMessageFontScalesAndATableWithoutItsRowFallsBack)
+{
+    EXPECT_EQ(VHUIFError::MessageFontPixels(768, 16), 16u);
+    EXPECT_EQ(VHUIFError::MessageFontPixels(480, 16), 10u);
+    EXPECT_EQ(VHUIFError::MessageFontPixels(1080, 16), 23u);
+    // The test program's font table has no rows.
+    ASSERT_EQ(UIFontTable::GetRow(VHUIFError::kMessageFontRow), nullptr);
+    UIFont* const font = VHUIFError::CreateMessageFont(16);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetSize(), 16u * 72 / 96 + 1);
+    font->Dereference();
+    // The cache's own reference goes with the cache.
+    UIFontTable::DeleteAll();
 }
 
 } // namespace

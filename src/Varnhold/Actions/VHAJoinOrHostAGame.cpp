@@ -1,0 +1,136 @@
+#include "VHAJoinOrHostAGame.h"
+
+#include "NEEngineMessages.h"
+#include "PlatText.h"
+#include "UResourceFile.h"
+#include "VHClient.h"
+#include "VHGameOptions.h"
+#include "VHJoinIdentity.h"
+#include "VHLockHolds.h"
+#include "VHPreferences.h"
+#include "VHServer.h"
+#include "VHUIManager.h"
+
+namespace {
+
+constexpr const char* kServiceName = "VHService";
+
+// The next character of UTF-8 text and where the one after it starts.
+uint32_t NextCharacter(const char*& text)
+{
+    const unsigned char lead = static_cast<unsigned char>(*text++);
+    if (lead < 0x80)
+        return lead;
+    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    uint32_t code = lead & (0x3Fu >> extra);
+    for (int i = 0; i < extra && (static_cast<unsigned char>(*text) & 0xC0) == 0x80; ++i)
+        code = (code << 6) | (static_cast<unsigned char>(*text++) & 0x3Fu);
+    return code;
+}
+
+void ShowMessage(long textID, VHUIFErrorCallback closed)
+{
+    UWideString text;
+    if (gResource == nullptr || gResource->GetString(textID, text) != keseOK)
+        text = UWideString();
+    if (gUIManager != nullptr)
+        gUIManager->DisplayMessage(text, 1, nullptr, closed, true);
+}
+
+NEMessage* ConnectionRequest(const UWideString& playerName)
+{
+    return new NEMClientConnectionRequest(playerName, UWideString(gGameVersion), gJoinChecksum,
+                                          false);
+}
+
+void ReplaceCommunications(NESynchronousCommunications* next)
+{
+    NESynchronousCommunications* const old = gCommunications;
+    gCommunications = next;
+    delete old;
+}
+
+} // namespace
+
+bool VHIsValidName(const UWideString& name)
+{
+    const char* text = name.GetText();
+    if (text == nullptr || *text == '\0')
+        return false;
+    bool first = true;
+    bool previousSpace = false;
+    bool space = false;
+    while (*text != '\0') {
+        const uint32_t code = NextCharacter(text);
+        if (code < 32 || code == 127 || code == '"' || code == '\'' || code == '@' || code == '\\')
+            return false;
+        space = PlatIsMbcSpace(code);
+        if (space && (first || previousSpace))
+            return false;
+        previousSpace = space;
+        first = false;
+    }
+    return !space;
+}
+
+void VHAJoinOrHostAGameRestartClient(UIForm*)
+{
+    if (gCommunications != nullptr)
+        return;
+    VHClient* const client = new VHClient();
+    gCommunications = client;
+    client->StartThreads();
+}
+
+void VHAJoinOrHostAGame::Virtual4()
+{
+    if (!VHIsValidName(mPlayerName)) {
+        ShowMessage(kVHInvalidPlayerNameText, nullptr);
+        return;
+    }
+    if (mKind == kVHHostGame) {
+        // The game's name is checked while the old object still serves, so that nothing
+        // reaches a missing communications object while the message shows.
+        if (!VHIsValidName(mGameName)) {
+            ShowMessage(kVHInvalidGameNameText, &VHAJoinOrHostAGameRestartClient);
+            return;
+        }
+        ReplaceCommunications(nullptr);
+        VHServer* const server = new VHServer(mGameName, 0, 0, 0, false, true);
+        if (!server->mPublished) {
+            delete server;
+            ShowMessage(kVHGameNameTakenText, &VHAJoinOrHostAGameRestartClient);
+            return;
+        }
+        gCommunications = server;
+        server->StartThreads();
+        if (gPlayerName != nullptr)
+            *gPlayerName = mPlayerName;
+        gGamePreferences.mSettings.mHostGameName = mGameName;
+    } else if (mKind == kVHJoinGameByAddress) {
+        if (dynamic_cast<VHClient*>(gCommunications) == nullptr) {
+            VHClient* const client = new VHClient();
+            ReplaceCommunications(client);
+            client->StartThreads();
+        }
+    } else {
+        return;
+    }
+    if (gGameOptions != nullptr) {
+        const VHWriteHold hold(gGameOptions->mLock);
+        gGameOptions->SetDefaults();
+    }
+    if (mKind == kVHHostGame) {
+        gCommunications->ProcessLocalUserInput(ConnectionRequest(mPlayerName), 255);
+        return;
+    }
+    VHClient* const client = static_cast<VHClient*>(gCommunications);
+    if (client->Connect(UString(mGameName.GetText()), UString(kServiceName), UWideString()) !=
+        keseOK)
+        return;
+    NEMessage* const request = ConnectionRequest(mPlayerName);
+    client->SendStartConnectMessage(request);
+    client->ProcessLocalUserInput(request, 255);
+    if (gPlayerName != nullptr)
+        *gPlayerName = mPlayerName;
+}

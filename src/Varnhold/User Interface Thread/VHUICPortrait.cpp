@@ -1,0 +1,220 @@
+#include "VHUICPortrait.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "GERasterizer.h"
+#include "GEVertexArray.h"
+#include "UIForm.h"
+#include "UResourceFile.h"
+#include "VHALocalInput.h"
+#include "VHComplexUnit.h"
+#include "VHMResearchOrders.h"
+#include "VHPlayer.h"
+#include "VHSmallTables.h"
+#include "VHTechTree.h"
+#include "VHTechTreeNode.h"
+#include "VHUnitClass.h"
+#include "VHUIRhombusHelpers.h"
+#include "VHUnitClassUpgrade.h"
+
+namespace {
+
+constexpr long kNoImprovement = 16;
+constexpr long kCancelImprovementText = 11004;
+constexpr long kCancelResearchText = 11005;
+constexpr unsigned long kImprovementTimeRow = 57;
+
+VHComplexUnit* OwnComplex(VHUnit* unit)
+{
+    VHComplexUnit* const complex = unit != nullptr ? unit->GetComplexUnit() : nullptr;
+    return complex != nullptr && complex->mPlayer != nullptr && complex->mPlayer == VHLocalPlayer()
+               ? complex
+               : nullptr;
+}
+
+UWideString Formatted(long textID, const UWideString& name)
+{
+    UWideString format;
+    if (gResource == nullptr || gResource->GetString(textID, format) != keseOK)
+        return UWideString();
+    char text[512];
+    std::snprintf(text, sizeof text, format.GetText(),
+                  name.GetText() != nullptr ? name.GetText() : "");
+    return UWideString(text);
+}
+
+} // namespace
+
+VHUICPortrait::VHUICPortrait(const unsigned long id, const GERectangle& rectangle, UIForm* form,
+                             const unsigned long formSlot)
+    : UIControl(0, id, rectangle, form, formSlot, 0)
+{
+    VHColourRhombus(mProductionBar, GEColor{0.15f, 1.0f, 0.15f}, 0.5f);
+    VHColourRhombus(mRemainderBar, GEColor{1.0f, 0.15f, 0.15f}, 0.5f);
+    VHColourRhombus(mImprovementBar, GEColor{1.0f, 1.0f, 0.15f}, 0.5f);
+    VHPlaceRhombus(mRemainderBar, rectangle.left, rectangle.top, rectangle.right, rectangle.bottom);
+}
+
+VHUICPortrait::~VHUICPortrait()
+{
+    if (mUnit != nullptr)
+        mUnit->Release();
+}
+
+void VHUICPortrait::SetUnit(VHUnit* unit)
+{
+    if (mUnit != nullptr)
+        mUnit->Release();
+    mUnit = unit;
+    if (mUnit != nullptr)
+        mUnit->Reference();
+    mProducing = 0;
+    mImproving = 0;
+    SetDirty(true);
+    Update();
+}
+
+long VHUICPortrait::CurrentImprovement(const VHComplexUnit* unit) const
+{
+    const auto entry =
+        unit->mPlayer->mQueuedImprovements.find(static_cast<long>(unit->mUnitClass->mUnitType));
+    if (entry == unit->mPlayer->mQueuedImprovements.end() || entry->second.mImprovements.empty())
+        return kNoImprovement;
+    return static_cast<long>(entry->second.mImprovements.front());
+}
+
+void VHUICPortrait::Update()
+{
+    VHComplexUnit* const unit = OwnComplex(mUnit);
+    if (unit == nullptr)
+        return;
+    const uint8_t producing = unit->mTimeLeft > 0 ? 1 : 0;
+    const long improvement = CurrentImprovement(unit);
+    const uint8_t improving = improvement != kNoImprovement ? 1 : 0;
+    const bool changed = producing != mProducing || improving != mImproving;
+    mProducing = producing;
+    mImproving = improving;
+    if (changed)
+        SetDirty(true);
+
+    const float left = mRectangle.left;
+    const float width = mRectangle.right - mRectangle.left;
+    const float top = mRectangle.top;
+    const float bottom = mRectangle.bottom;
+    const float middle = top + (bottom - top) * 0.5f;
+    const VHTechTree* const tree = unit->mPlayer->GetTechTree();
+    const VHTechTreeNode* const node =
+        tree != nullptr ? tree->Get(static_cast<long>(unit->mProductionItem)) : nullptr;
+    const double total =
+        node != nullptr ? std::round(static_cast<double>(node->GetBuildTime())) : 0.0;
+    float productionRight = left;
+    if (total > 0.0)
+        productionRight =
+            left +
+            static_cast<float>((total - static_cast<double>(unit->mTimeLeft)) / total) * width;
+    const VHDTRecords::VHWorldTableEntry* const row = gWorldTable.GetEntry(
+        kImprovementTimeRow +
+        static_cast<unsigned long>(improvement < kNoImprovement ? improvement : 0));
+    const double improvementTotal = row != nullptr ? static_cast<double>(row->mLongValue) : 0.0;
+    const auto entry =
+        unit->mPlayer->mQueuedImprovements.find(static_cast<long>(unit->mUnitClass->mUnitType));
+    const double improvementLeft =
+        entry != unit->mPlayer->mQueuedImprovements.end() ? entry->second.mSecondsLeft : 0.0;
+    float improvementRight = left;
+    if (improvementTotal > 0.0)
+        improvementRight =
+            left +
+            static_cast<float>((improvementTotal - improvementLeft) / improvementTotal) * width +
+            1.0f;
+    if (mProducing != 0 && mImproving != 0) {
+        VHPlaceRhombus(mProductionBar, left, top, productionRight, middle + 1.0f);
+        VHPlaceRhombus(mImprovementBar, left, middle, improvementRight, bottom + 1.0f);
+    } else {
+        VHPlaceRhombus(mProductionBar, left, top, productionRight, bottom);
+        VHPlaceRhombus(mImprovementBar, left, top, improvementRight, bottom + 1.0f);
+    }
+    if (changed && mForm != nullptr)
+        mForm->UpdateHelpText(true);
+}
+
+bool VHUICPortrait::InProductionArea()
+{
+    if (mProducing == 0 || mImproving == 0)
+        return true;
+    return GetMouseLocation().y < mRectangle.top + (mRectangle.bottom - mRectangle.top) * 0.5f;
+}
+
+void VHUICPortrait::MouseLButtonDown()
+{
+    VHComplexUnit* const unit = mUnit != nullptr ? mUnit->GetComplexUnit() : nullptr;
+    if (unit == nullptr || unit->GetHitPoints() <= 0 || unit->mTileX == kRTSOffMap ||
+        unit->mPlayer == nullptr)
+        return;
+    const int64_t production = unit->mProductionItem;
+    const long improvement = CurrentImprovement(unit);
+    const bool producing = production != kVHNoProductionItem;
+    const bool improving = improvement != kNoImprovement;
+    const bool building = unit->mUnitClass->IsBuilding();
+    const uint32_t id = static_cast<uint32_t>(unit->mUnitID);
+    NEMessage* message = nullptr;
+    if (producing && building && (!improving || InProductionArea()))
+        message = new VHMRemoveTechnology(id, static_cast<int32_t>(production));
+    else if (improving)
+        message = new VHMRemoveImprovement(id, static_cast<int32_t>(improvement));
+    if (message != nullptr)
+        VHSendLocalInput(VHLocalInput(message));
+}
+
+void VHUICPortrait::MouseMove(const GE2DPoint&)
+{
+    // The text depends on the half under the pointer while both bars show.
+    if (mProducing != 0 && mImproving != 0 && mForm != nullptr)
+        mForm->UpdateHelpText(true);
+}
+
+bool VHUICPortrait::GetHelpString(UWideString& text) const
+{
+    VHComplexUnit* const unit = mUnit != nullptr ? mUnit->GetComplexUnit() : nullptr;
+    if (unit == nullptr || unit->mPlayer == nullptr)
+        return false;
+    VHUICPortrait& self = const_cast<VHUICPortrait&>(*this);
+    const long improvement = CurrentImprovement(unit);
+    const VHTechTree* const tree = unit->mPlayer->GetTechTree();
+    const VHTechTreeNode* const node =
+        tree != nullptr ? tree->Get(static_cast<long>(unit->mProductionItem)) : nullptr;
+    if (unit->mProductionItem != kVHNoProductionItem && unit->mUnitClass->IsBuilding() &&
+        self.InProductionArea()) {
+        UWideString name;
+        if (node != nullptr && gResource != nullptr && node->mData != nullptr)
+            gResource->GetString(static_cast<long>(node->mData->mNameID), name);
+        text = Formatted(kCancelResearchText, name);
+        return true;
+    }
+    if (improvement != kNoImprovement && unit->mPlayerUnitClass != nullptr) {
+        UWideString name;
+        unit->mPlayerUnitClass->GetImprovementName(name, improvement);
+        text = Formatted(kCancelImprovementText, name);
+        return true;
+    }
+    return false;
+}
+
+void VHUICPortrait::DrawPolygons()
+{
+    UIControl::DrawPolygons();
+    GERasterizer* const rasterizer = GetRasterizer();
+    if (rasterizer == nullptr)
+        return;
+    const unsigned long screen = GetScreenIndex();
+    const auto bar = [&](GERhombus& shown) {
+        rasterizer->Draw(&shown, screen);
+        VHPlaceRhombus(mRemainderBar, shown.mBounds.right, shown.mBounds.top,
+                       mRectangle.right + 1.0f, shown.mBounds.bottom);
+        rasterizer->Draw(&mRemainderBar, screen);
+    };
+    if (mProducing != 0)
+        bar(mProductionBar);
+    if (mImproving != 0)
+        bar(mImprovementBar);
+}

@@ -1,0 +1,82 @@
+// The game's controls made from controls-table rows of types 1000 and up.
+#include <cmath>
+
+#include "GEBitmap.h"
+#include "GEFont.h"
+#include "UIControlsTable.h"
+#include "VHUIBSavedGroup.h"
+#include "VHUICChatLine.h"
+#include "VHUICPing.h"
+#include "VHUICPortrait.h"
+#include "VHUICQorNetGamesBox.h"
+#include "VHUICQorNetRoomsBox.h"
+#include "VHUICQorNetStatBox.h"
+#include "VHUICUnitIconBar.h"
+#include "VHUIFMGErrorLog.h"
+#include "VHUIManager.h"
+
+namespace {
+
+constexpr uint64_t kErrorLogType = 1003;
+constexpr uint64_t kPortraitType = 1009;
+constexpr uint64_t kChatLineType = 1010;
+constexpr uint64_t kStatBoxType = 1013;
+constexpr uint64_t kIconBarType = 1014;
+constexpr uint64_t kSavedGroupType = 1015;
+constexpr uint64_t kPingType = 1017;
+constexpr uint64_t kRoomsBoxType = 1018;
+constexpr uint64_t kGamesBoxType = 1019;
+
+unsigned long Whole(float value)
+{
+    return value > 0.0f ? static_cast<unsigned long>(std::lround(value)) : 0;
+}
+
+} // namespace
+
+UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIForm* form)
+{
+    GERectangle rectangle, fontRectangle;
+    row.CalculateControlRectangle(this, form, rectangle, fontRectangle);
+    const unsigned long id = static_cast<unsigned long>(row.mID);
+    const unsigned long slot = static_cast<unsigned long>(row.mFormIndex);
+    const unsigned long border = static_cast<unsigned long>(row.mBorderThickness);
+    GEFont* const font = row.GetFont();
+    const unsigned long lineHeight =
+        font != nullptr && font->mHeight > 0 ? static_cast<unsigned long>(font->mHeight) : 12;
+    const GE2DPoint corner(rectangle.left, rectangle.top);
+    const unsigned long width = Whole(rectangle.right - rectangle.left + 1.0f);
+    const unsigned long height = Whole(rectangle.bottom - rectangle.top + 1.0f);
+    switch (row.mControlType) {
+    case kErrorLogType: return new VHUIFMGErrorLog(id, font, rectangle, form, slot, border);
+    case kPortraitType: return new VHUICPortrait(id, rectangle, form, slot);
+    case kChatLineType: {
+        VHUICChatLine* const line =
+            new VHUICChatLine(id, rectangle, font, form, slot, border, row.mBackgroundOpacity);
+        line->SetAlwaysDirty(row.mAlwaysDirty);
+        return line;
+    }
+    case kStatBoxType:
+        return new VHUICQorNetStatBox(id, lineHeight, corner, width, height, form, slot, border);
+    case kIconBarType: return new VHUICUnitIconBar(id, rectangle, form, slot);
+    case kSavedGroupType: {
+        GEBitmap* const normal = row.CreateBitmap(this, rectangle, row.mNormalFileName,
+                                                  row.mNormalHasAlpha, row.mNormalRect);
+        GEBitmap* const pressed = row.CreateBitmap(this, rectangle, row.mPressedFileName,
+                                                   row.mPressedHasAlpha, row.mPressedRect);
+        UIControl* const button = new VHUIBSavedGroup(id, normal, pressed, rectangle, form, slot);
+        // The button holds its own references.
+        if (normal != nullptr)
+            normal->Dereference();
+        if (pressed != nullptr)
+            pressed->Dereference();
+        return button;
+    }
+    case kPingType: return new VHUICPing(id, corner, form, slot);
+    case kRoomsBoxType:
+        return new VHUICQorNetRoomsBox(id, lineHeight, corner, width, height, form, slot, border);
+    case kGamesBoxType:
+        return new VHUICQorNetGamesBox(id, lineHeight, corner, width, height, form, slot, border);
+    default: return nullptr;
+    }
+}

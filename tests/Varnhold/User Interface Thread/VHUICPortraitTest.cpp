@@ -1,0 +1,127 @@
+// The portrait's cancel clicks: which of the production and the improvement a click in either
+// half cancels, on buildings and other units, and the help text that says so.
+#include "VHUICPortrait.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "UResourceFile.h"
+#include "VHMResearchOrders.h"
+#include "VHMapViewTestSupport.h"
+#include "VHOrderTestSupport.h"
+#include "VHUIFMainGame.h"
+
+namespace {
+
+using VHDbDataRoot::kFixtureSoldier;
+using VHDbDataRoot::kFixtureTower;
+
+class VHUICPortraitTest : public testing::Test
+{
+protected:
+    VHUICPortraitTest()
+    {
+        mForm = std::make_unique<VHUIFMainGame>(11);
+        mPortrait = std::make_unique<VHUICPortrait>(
+            42, GERectangle::FromEdges(0.0f, 100.0f, 40.0f, 140.0f), mForm.get(), 42);
+        mSaved = gCommunications;
+        gCommunications = &mCommunications;
+        mSavedTexts = gResource;
+        gResource = &mTexts;
+    }
+    ~VHUICPortraitTest() override
+    {
+        mPortrait.reset();
+        gCommunications = mSaved;
+        gResource = mSavedTexts;
+        mWorld.Player(1)->mQueuedImprovements.clear();
+    }
+    // The unit producing (kVHNoProductionItem: not) with its type improving (16: not).
+    VHComplexUnit* Unit(long type, int64_t production, long improvement)
+    {
+        VHComplexUnit* const unit = mWorld.Unit(type, 1, mNext, 0);
+        mNext += 4;
+        unit->mProductionItem = production;
+        unit->mTimeLeft = production != kVHNoProductionItem ? 500 : 0;
+        mWorld.Player(1)->mQueuedImprovements.clear();
+        if (improvement != 16)
+            mWorld.Player(1)
+                ->mQueuedImprovements[static_cast<long>(unit->mUnitClass->mUnitType)]
+                .mImprovements.push_back(static_cast<unsigned long>(improvement));
+        mPortrait->SetUnit(unit);
+        return unit;
+    }
+    void ClickAt(float y)
+    {
+        mForm->SetMouseLocation(GE2DPoint(20.0f, y));
+        mPortrait->MouseLButtonDown();
+    }
+
+    VHOrderTest::OrderWorld mWorld{32};
+    VHMapViewTest::RecordingCommunications mCommunications;
+    NESynchronousCommunications* mSaved = nullptr;
+    UResourceFile mTexts{nullptr};
+    UResourceFile* mSavedTexts = nullptr;
+    std::unique_ptr<VHUIFMainGame> mForm;
+    std::unique_ptr<VHUICPortrait> mPortrait;
+    long mNext = 0;
+};
+
+TEST_F(VHUICPortraitTest, AClickCancelsTheProductionOrTheImprovementUnderThePointer)
+{
+    const struct
+    {
+        const char* mName;
+        long mType;
+        int64_t mProduction;
+        long mImprovement;
+        float mY;
+        const char* mSent; // "" for nothing
+    } rows[] = {
+        {"both, upper half", kFixtureTower, 1001, 3, 105.0f, "technology"},
+        {"both, lower half", kFixtureTower, 1001, 3, 135.0f, "improvement"},
+        {"production alone", kFixtureTower, 1001, 16, 135.0f, "technology"},
+        {"improvement alone", kFixtureTower, kVHNoProductionItem, 3, 105.0f, "improvement"},
+        {"a unit's production is not a building's", kFixtureSoldier, 1001, 16, 105.0f, ""},
+        {"neither", kFixtureTower, kVHNoProductionItem, 16, 105.0f, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mName);
+        mCommunications.Clear();
+        VHComplexUnit* const unit = Unit(row.mType, row.mProduction, row.mImprovement);
+        ClickAt(row.mY);
+        const std::string sent = row.mSent;
+        if (sent.empty()) {
+            EXPECT_TRUE(mCommunications.mMessages.empty());
+        } else if (sent == "technology") {
+            VHMRemoveTechnology* const message = mCommunications.Only<VHMRemoveTechnology>();
+            ASSERT_NE(message, nullptr);
+            EXPECT_EQ(message->mTargetID, unit->mUnitID);
+            EXPECT_EQ(message->mTechnology, 1001);
+        } else {
+            VHMRemoveImprovement* const message = mCommunications.Only<VHMRemoveImprovement>();
+            ASSERT_NE(message, nullptr);
+            EXPECT_EQ(message->mTechnology, 3);
+        }
+    }
+}
+
+TEST_F(VHUICPortraitTest, BothBarsSplitTheControlAndTheHelpTextNamesTheHalf)
+{
+    Unit(kFixtureTower, 1001, 3);
+    EXPECT_TRUE(mPortrait->IsProducing());
+    EXPECT_TRUE(mPortrait->IsImproving());
+    EXPECT_EQ(mPortrait->GetProductionBar().bottom, 121.0f);
+    EXPECT_EQ(mPortrait->GetImprovementBar().top, 120.0f);
+    UWideString text;
+    mForm->SetMouseLocation(GE2DPoint(20.0f, 105.0f));
+    ASSERT_TRUE(mPortrait->GetHelpString(text));
+    EXPECT_NE(std::string(text.GetText()).find("research"), std::string::npos);
+    mForm->SetMouseLocation(GE2DPoint(20.0f, 135.0f));
+    ASSERT_TRUE(mPortrait->GetHelpString(text));
+    EXPECT_NE(std::string(text.GetText()).find("improvement"), std::string::npos);
+}
+
+} // namespace
