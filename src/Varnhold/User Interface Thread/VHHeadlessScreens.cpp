@@ -7,13 +7,16 @@
 #include "TSThread.h"
 #include "VHClient.h"
 #include "VHCommandLineGame.h"
+#include "GEWindow.h"
 #include "VHGameOptions.h"
+#include "VHGraphics.h"
 #include "VHHeadlessForm.h"
 #include "VHJoinIdentity.h"
 #include "VHLockHolds.h"
 #include "VHMLoadingMessages.h"
 #include "VHPhysics.h"
 #include "VHPreferences.h"
+#include "VHRenderObjects.h"
 #include "VHServer.h"
 #include "VHTestFixture.h"
 #include "VHUIFMainGame.h"
@@ -203,6 +206,13 @@ void VHHeadlessScreens::ShowMainScreen(bool resume)
         mMainGame->Open();
     if (gWorld != nullptr)
         gWorld->mGameScreenActive = true;
+    // With a window on a display the graphics thread draws the game from now on: its scene set
+    // up, then the game's layers under the interface's. A headless run draws nothing.
+    if (gGraphics != nullptr && gGameWindow != nullptr &&
+        gGameWindow->GetNativeHandle() != nullptr) {
+        gGraphics->PostInitialiseScene();
+        VHPostGraphicsAll();
+    }
     // The main game form starts the simulation's timer; its ticks wait for the host's turns.
     if (!resume && gPhysics != nullptr)
         gPhysics->Post(kRTSPhysicsStart);
