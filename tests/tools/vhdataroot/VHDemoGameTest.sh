@@ -604,7 +604,8 @@ windowed)
     # lavapipe) plays the same game as the demo on the headless rasterizer: the sync logs of the
     # same seed and replay are equal (the executed-input count and the lag cut off: an input of
     # the window's own may come a turn later). The frames of two ticks, read back from the
-    # running game, show the scene: black in the band above the game view, drawn inside it.
+    # running game, show the scene: black in the bands above and below the game view, the ground
+    # drawn inside it.
     program="$1" generator="$2" folder="$3"
     [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
     pixels="$(dirname "$0")/VHPNGPixels.py"
@@ -642,14 +643,19 @@ windowed)
         frame="$folder/windowed/frames/frame-$tick.png"
         grep -aq "^TEST frame $tick written at PT [0-9]*: $frame$" "$folder/windowed/game.log" ||
             { cat "$folder/windowed/game.log" >&2; fail "no frame of tick $tick written"; }
-        read_pixels=$(python3 "$pixels" "$frame" 320,5 320,120 320,240 320,360) ||
+        read_pixels=$(python3 "$pixels" "$frame" 320,5 320,470 100,300 320,360 500,400) ||
             fail "frame-$tick.png is no PNG image"
         set -- $read_pixels
         [ "$1 $2" = "640 480" ] || fail "frame-$tick.png is $1 x $2, not 640 x 480"
-        [ "$3" = 000000 ] || fail "frame-$tick.png: the band above the game view is $3, not black"
-        for inside in "$4" "$5" "$6"; do
+        [ "$3 $4" = "000000 000000" ] ||
+            fail "frame-$tick.png: the bands above and below the game view are $3 and $4, not black"
+        for inside in "$5" "$6" "$7"; do
             [ "$inside" != 000000 ] || fail "frame-$tick.png: the game view is black: no scene drawn"
         done
+        # The camera looks down at the ground: a view of one colour is the sky drawn over it (a
+        # screen without a depth buffer).
+        [ "$5" != "$6" ] || [ "$6" != "$7" ] ||
+            fail "frame-$tick.png: the game view is all $5: the sky hides the ground"
     done
     echo "windowed: $ticks ticks drawn in a window with the headless demo's sync log; frames $(sed -n 's/^TEST frame \([0-9]*\) written at PT \([0-9]*\).*/\1 (PT \2)/p' "$folder/windowed/game.log" | tr '\n' ' ')"
     ;;
