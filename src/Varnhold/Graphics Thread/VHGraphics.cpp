@@ -168,6 +168,12 @@ bool VHGraphics::CaptureFrame(VHFrameCapture& frame, const unsigned long waitMil
     return read;
 }
 
+bool VHGraphics::IsCaptureAsked()
+{
+    const std::lock_guard<std::mutex> lock(mCaptureMutex);
+    return mCaptureStep == CaptureStep::kAsked;
+}
+
 bool VHGraphics::ReadCapture()
 {
     GESurface* const surface = GetSurface();

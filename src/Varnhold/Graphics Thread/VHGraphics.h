@@ -65,6 +65,8 @@ public:
     // ended or drew no frame) or the surface could not be read as 32-bit pixels. One caller at a
     // time; never on the graphics thread.
     bool CaptureFrame(VHFrameCapture& frame, unsigned long waitMilliseconds);
+    // Whether a capture waits for its frame to begin.
+    bool IsCaptureAsked();
 
     // Scene releases handled so far.
     unsigned long GetSceneReleases() const { return mSceneReleases.load(); }
