@@ -1,10 +1,13 @@
 #include "VHGraphics.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "ESVerify.h"
 #include "GERasterizer.h"
+#include "GESurface.h"
 #include "RTSClock.h"
 #include "RTSMouse.h"
 #include "RTSMousePointer.h"
@@ -149,8 +152,73 @@ void VHGraphics::HandleMessage(const unsigned long id, const uintptr_t first,
     }
 }
 
+bool VHGraphics::CaptureFrame(VHFrameCapture& frame, const unsigned long waitMilliseconds)
+{
+    std::unique_lock<std::mutex> lock(mCaptureMutex);
+    mCapture = &frame;
+    mCaptureStep = CaptureStep::kAsked;
+    const bool ended =
+        mCaptureChanged.wait_for(lock, std::chrono::milliseconds(waitMilliseconds), [this] {
+            return mCaptureStep == CaptureStep::kRead || mCaptureStep == CaptureStep::kFailed;
+        });
+    const bool read = ended && mCaptureStep == CaptureStep::kRead;
+    // A frame still drawing when the wait ends has nowhere to write to.
+    mCaptureStep = CaptureStep::kNone;
+    mCapture = nullptr;
+    return read;
+}
+
+bool VHGraphics::IsCaptureAsked()
+{
+    const std::lock_guard<std::mutex> lock(mCaptureMutex);
+    return mCaptureStep == CaptureStep::kAsked;
+}
+
+bool VHGraphics::ReadCapture()
+{
+    GESurface* const surface = GetSurface();
+    if (surface == nullptr || mCapture == nullptr || surface->GetPixelDepth() != 32 ||
+        surface->Lock() != keseOK)
+        return false;
+    const unsigned long width = surface->GetWidth();
+    const unsigned long height = surface->GetHeight();
+    const unsigned long pitch = surface->GetBytesPerRow();
+    const uint8_t* const base = static_cast<const uint8_t*>(surface->GetMemoryAddress());
+    const bool readable = base != nullptr && pitch >= width * 4;
+    if (readable) {
+        mCapture->mWidth = width;
+        mCapture->mHeight = height;
+        mCapture->mPixels.resize(static_cast<size_t>(width) * height);
+        for (unsigned long y = 0; y < height; ++y)
+            for (unsigned long x = 0; x < width; ++x) {
+                uint32_t value;
+                std::memcpy(&value, base + static_cast<size_t>(y) * pitch + x * 4, 4);
+                mCapture->mPixels[static_cast<size_t>(y) * width + x] = value & 0xFFFFFFu;
+            }
+    }
+    surface->Unlock();
+    return readable;
+}
+
+void VHGraphics::FrameDone()
+{
+    RTSGraphics::FrameDone();
+    const std::lock_guard<std::mutex> lock(mCaptureMutex);
+    if (mCaptureStep != CaptureStep::kDrawing)
+        return;
+    mCaptureStep = ReadCapture() ? CaptureStep::kRead : CaptureStep::kFailed;
+    mCaptureChanged.notify_all();
+}
+
 void VHGraphics::FrameStarting()
 {
+    {
+        // A capture asked for during a frame waits for the next one, which draws what the world
+        // holds from now on.
+        const std::lock_guard<std::mutex> lock(mCaptureMutex);
+        if (mCaptureStep == CaptureStep::kAsked)
+            mCaptureStep = CaptureStep::kDrawing;
+    }
     if (mUIManager != nullptr && !mUIManager->GetForms().empty() &&
         mUIManager->GetTopForm() != nullptr) {
         const bool antiAliasing = gAntiAliasing != nullptr && *gAntiAliasing;

@@ -7,6 +7,11 @@
 // time and moves the camera.
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
 #include "RTSGraphics.h"
 
 class GERasterizer;
@@ -24,6 +29,14 @@ constexpr unsigned long kVHGraphicsLetterboxIn = 1288;
 constexpr unsigned long kVHGraphicsLetterboxOut = 1289;
 constexpr unsigned long kVHGraphicsHandShake = 0x50A;
 constexpr unsigned long kVHGraphicsRedrawUI = 1291;
+
+// A frame copied out of the render surface: 0xRRGGBB pixels, rows top first.
+struct VHFrameCapture
+{
+    unsigned long mWidth = 0;
+    unsigned long mHeight = 0;
+    std::vector<uint32_t> mPixels;
+};
 
 class VHGraphics : public RTSGraphics
 {
@@ -46,6 +59,15 @@ public:
     ESResult PostMessage50AAndWait();
     ESResult PostRedrawUI();
 
+    // Copies the next frame that begins after the call, read from the render surface once its
+    // scene has ended and before the pointer is drawn over it. Waits at most `waitMilliseconds`
+    // of the monotonic clock for that frame; false when none came in time (the thread paused,
+    // ended or drew no frame) or the surface could not be read as 32-bit pixels. One caller at a
+    // time; never on the graphics thread.
+    bool CaptureFrame(VHFrameCapture& frame, unsigned long waitMilliseconds);
+    // Whether a capture waits for its frame to begin.
+    bool IsCaptureAsked();
+
     // Scene releases handled so far.
     unsigned long GetSceneReleases() const { return mSceneReleases.load(); }
 
@@ -60,11 +82,29 @@ protected:
     ESResult RestoreSurfaces() override;
     void HandleMessage(unsigned long id, uintptr_t first, uintptr_t second) override;
     void FrameStarting() override;
+    void FrameDone() override;
     // Screenshots and map pictures; the base keeps none.
     virtual void SaveScreenShot(VHScreenCapture* capture);
 
 private:
+    // Reads the render surface into the pending capture.
+    bool ReadCapture();
+
     std::atomic<unsigned long> mSceneReleases{0};
+    // The capture of CaptureFrame: asked for, then taken by the frame that begins next, then read
+    // at that frame's end.
+    enum class CaptureStep
+    {
+        kNone,
+        kAsked,
+        kDrawing,
+        kRead,
+        kFailed
+    };
+    std::mutex mCaptureMutex;
+    std::condition_variable mCaptureChanged;
+    CaptureStep mCaptureStep = CaptureStep::kNone;
+    VHFrameCapture* mCapture = nullptr;
 };
 
 extern VHGraphics* gGraphics;

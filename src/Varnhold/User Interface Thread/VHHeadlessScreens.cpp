@@ -7,18 +7,22 @@
 #include "TSThread.h"
 #include "VHClient.h"
 #include "VHCommandLineGame.h"
+#include "GEWindow.h"
 #include "VHGameOptions.h"
+#include "VHGraphics.h"
 #include "VHHeadlessForm.h"
 #include "VHJoinIdentity.h"
 #include "VHLockHolds.h"
 #include "VHMLoadingMessages.h"
 #include "VHPhysics.h"
 #include "VHPreferences.h"
+#include "VHRenderObjects.h"
 #include "VHServer.h"
 #include "VHTestFixture.h"
 #include "VHUIFMainGame.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
+#include "VHUserInterfaceState.h"
 #include "VHWorld.h"
 
 std::atomic<bool> gGameScreenActive{false};
@@ -38,6 +42,12 @@ constexpr const char* kDefaultPlayerName = "Player";
 constexpr const char* kComputerName = "Computer";
 
 VHHeadlessScreens* sScreens = nullptr;
+
+// A window on a display, which the graphics thread draws into.
+bool HasWindow()
+{
+    return gGameWindow != nullptr && gGameWindow->GetNativeHandle() != nullptr;
+}
 std::atomic<int> sExitCode{0};
 
 // A game that cannot be hosted, joined or loaded ends the program, which reports the failure.
@@ -203,6 +213,12 @@ void VHHeadlessScreens::ShowMainScreen(bool resume)
         mMainGame->Open();
     if (gWorld != nullptr)
         gWorld->mGameScreenActive = true;
+    // With a window on a display the graphics thread draws the game from now on: its scene set
+    // up, then the game's layers under the interface's. A headless run draws nothing.
+    if (gGraphics != nullptr && HasWindow()) {
+        gGraphics->PostInitialiseScene();
+        VHPostGraphicsAll();
+    }
     // The main game form starts the simulation's timer; its ticks wait for the host's turns.
     if (!resume && gPhysics != nullptr)
         gPhysics->Post(kRTSPhysicsStart);
@@ -329,6 +345,13 @@ void VHHeadlessScreens::StartLoading()
         }
         if (mGameType == kVHGameSavedGame)
             options.mMapType = mSavedGame;
+    }
+    // As the interface's own start of loading does, a game drawn in a window gets a screen with a
+    // depth buffer (the menus' screen has none), made while the graphics thread is held.
+    if (gUserInterface != nullptr && HasWindow()) {
+        const VHUIGraphicsPause pause;
+        const VHGameSettings& settings = gGamePreferences.mSettings;
+        gUserInterface->ResizeGameScreen(settings.mWindowWidth, settings.mWindowHeight, true, true);
     }
     if (mStartPlayers <= 1)
         server->StartSinglePlayerLoading(mSeed);

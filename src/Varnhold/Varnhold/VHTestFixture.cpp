@@ -270,6 +270,10 @@ VHTestFixture::Gate VHTestFixture::Start()
     if (gate == nullptr && IsSet("VH_TEST_QUIT_AT_PT"))
         gate = QuitHoldGate;
     mGated = gate != nullptr;
+    if (IsSet("VH_TEST_FRAMES")) {
+        mFrameTicks = VHParseTickList(Get("VH_TEST_FRAMES"));
+        mFrameFolder = IsSet("VH_TEST_FRAME_FOLDER") ? Get("VH_TEST_FRAME_FOLDER") : ".";
+    }
     long long players = 0;
     if (IsSet("VH_TEST_START_PLAYERS") && ReadDecimal(Get("VH_TEST_START_PLAYERS"), players) &&
         players > 0 && players <= 16) {
@@ -416,6 +420,19 @@ void VHTestFixture::Leave(bool host)
         mAnnounceLeave();
     if (mQuit)
         mQuit();
+}
+
+void VHTestFixture::HoldForFrames(const unsigned long ticksExecuted)
+{
+    while (mFramesDone < mFrameTicks.size() && mFrameTicks[mFramesDone] <= ticksExecuted) {
+        const unsigned long tick = mFrameTicks[mFramesDone++];
+        const std::string path = mFrameFolder + "/frame-" + std::to_string(tick) + ".png";
+        if (mWriteFrame && mWriteFrame(tick, path))
+            ReplayReport("TEST frame %lu written at PT %lu: %s\n", tick, ticksExecuted,
+                         path.c_str());
+        else
+            ReplayReport("TEST frame %lu not drawn at PT %lu\n", tick, ticksExecuted);
+    }
 }
 
 bool VHTestFixture::HoldTurn(unsigned long clientsPresent)
@@ -708,9 +725,21 @@ bool VHTestFixtureSimulationBehind(uint64_t ticksSent)
     return SimulationBehind(gPhysics, ticksSent);
 }
 
+// With the simulation caught up, the frames due are drawn of the world as it stands.
+static void HoldTurnForFrames(NESynchronousServer* host)
+{
+    VHTestFixture* const fixture = gTestFixture;
+    const VHPhysics* const physics = gPhysics;
+    if (fixture == nullptr || physics == nullptr || fixture->GetFrameTicks().empty() ||
+        !host->IsServer() || VHTestFixtureSimulationBehind(host->mPhysicsTicksIssued))
+        return;
+    fixture->HoldForFrames(physics->mTicksExecuted);
+}
+
 void LockstepGate(NESynchronousServer* host)
 {
     WaitForSimulation(host);
+    HoldTurnForFrames(host);
     HoldAtQuit(host);
 }
 
@@ -724,8 +753,10 @@ void ReplayGate(NESynchronousServer* host)
     VHTestFixture* const fixture = gTestFixture;
     if (fixture == nullptr)
         return;
-    if (fixture->IsLockstep())
+    if (fixture->IsLockstep()) {
         WaitForSimulation(host);
+        HoldTurnForFrames(host);
+    }
     HoldAtQuit(host);
     fixture->LoadReplay();
     if (!host->IsServer())

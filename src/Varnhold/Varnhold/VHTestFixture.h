@@ -86,6 +86,18 @@ public:
     // host held its turn at the quit tick (see HoldTurn).
     std::function<void()> mQuit;
 
+    // VH_TEST_FRAMES (read by Start): a comma-separated list of physics ticks, and
+    // VH_TEST_FRAME_FOLDER the folder of their pictures (the working folder when unset). When
+    // the host's turn gate finds its simulation at or past a listed tick and caught up with
+    // every tick sent, it holds its next turn and calls mWriteFrame with the tick and the path
+    // "<folder>/frame-<tick>.png": the program draws a frame of the held world there. Each listed
+    // tick is written once, in the order of the list; a tick passed before the gate saw it is
+    // drawn at the next turn. Reports "TEST frame %lu written at PT %lu: %s" or "TEST frame %lu
+    // not drawn at PT %lu".
+    std::function<bool(unsigned long tick, const std::string& path)> mWriteFrame;
+    void HoldForFrames(unsigned long ticksExecuted);
+    const std::vector<unsigned long>& GetFrameTicks() const { return mFrameTicks; }
+
     bool IsLockstep() const { return mLockstep; }
     bool IsShiftHeld() const { return mShiftHeld; }
     unsigned long GetReplayGiven() const { return mGiven; }
@@ -117,6 +129,10 @@ private:
     long long mQuitTick = -1;
     std::atomic<bool> mQuitReported{false};
     unsigned long mStartPlayers = 1;
+    // The frames to draw and where.
+    std::vector<unsigned long> mFrameTicks;
+    std::size_t mFramesDone = 0;
+    std::string mFrameFolder;
     // The replay.
     bool mLockstep = false;
     bool mReplayLoaded = false;

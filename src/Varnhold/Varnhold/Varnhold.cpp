@@ -26,6 +26,8 @@
 #include "VHPreferences.h"
 #include "VHStartup.h"
 #include "VHHeadlessScreens.h"
+#include "VHTestFixture.h"
+#include "VHTestFrameWriter.h"
 #include "VHUserInterface.h"
 #include "VHWorld.h"
 
@@ -261,6 +263,7 @@ int main(int argc, char** argv)
     VHPlayIntroMovies(!playMovies || gGamePreferences.mSettings.mSkipIntroMovies != 0);
     VHInitializePart2();
     VHTestFixtureStart();
+    VHInstallTestFrameWriter();
     if (VHParseCommandLine(commandLine.c_str()) == 0) {
         VHEndBeforeLoop();
         PlatWindowSystemStop();

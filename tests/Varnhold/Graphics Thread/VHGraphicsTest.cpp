@@ -3,12 +3,15 @@
 // effects of the configuration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <set>
 #include <thread>
 #include <vector>
 
 #include "GERecordingRasterizer.h"
+#include "GESurface.h"
 #include "RTSClock.h"
 #include "RTSGraphicsTestSupport.h"
 #include "RTSMouse.h"
@@ -40,6 +43,7 @@ public:
     }
     void Take(unsigned long id, uintptr_t a = 0) { HandleMessage(id, a, 0); }
     void StartFrame() { FrameStarting(); }
+    void EndFrame() { FrameDone(); }
     using VHGraphics::RestoreSurfaces;
 };
 
@@ -130,6 +134,56 @@ TEST_F(VHGraphicsTest, EachMessageReachesItsStep)
     // Without a form manager a redraw does nothing, and a screenshot without capture nothing.
     graphics.Take(kVHGraphicsRedrawUI);
     graphics.Take(kVHGraphicsScreenShot, 0);
+}
+
+// Every pixel of the surface set to the colour (and a set alpha byte, which the copy drops).
+void Fill(GESurface& surface, const uint32_t colour)
+{
+    ASSERT_EQ(surface.Lock(), keseOK);
+    uint8_t* const base = static_cast<uint8_t*>(surface.GetMemoryAddress());
+    const uint32_t value = colour | 0xFF000000u;
+    for (unsigned long y = 0; y < surface.GetHeight(); ++y)
+        for (unsigned long x = 0; x < surface.GetWidth(); ++x)
+            std::memcpy(base + y * surface.GetBytesPerRow() + x * 4, &value, 4);
+    ASSERT_EQ(surface.Unlock(), keseOK);
+}
+
+TEST_F(VHGraphicsTest, ACaptureCopiesTheFrameBegunAfterItAskedAndGivesUpWithoutOne)
+{
+    DrivenGameGraphics graphics(&mRasterizer);
+    GESurface* const surface = mRasterizer.GetRenderSurface(0);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->GetPixelDepth(), 32u);
+    graphics.SetSurface(surface);
+
+    VHFrameCapture none;
+    EXPECT_FALSE(graphics.CaptureFrame(none, 0)) << "no frame drawn: nothing to copy";
+    EXPECT_FALSE(graphics.IsCaptureAsked()) << "and the request is withdrawn";
+    EXPECT_TRUE(none.mPixels.empty());
+
+    // A frame under way when the capture is asked for ends without being copied: it may have
+    // gathered the world before the caller's change.
+    Fill(*surface, 0x111111);
+    graphics.StartFrame();
+    VHFrameCapture frame;
+    bool captured = false;
+    std::thread caller([&] { captured = graphics.CaptureFrame(frame, 60000); });
+    while (!graphics.IsCaptureAsked())
+        std::this_thread::yield();
+    graphics.EndFrame();
+    EXPECT_TRUE(graphics.IsCaptureAsked()) << "the frame begun before the request is not taken";
+    graphics.StartFrame();
+    Fill(*surface, 0x2468AC);
+    graphics.EndFrame();
+    caller.join();
+    ASSERT_TRUE(captured);
+    EXPECT_EQ(frame.mWidth, 64u);
+    EXPECT_EQ(frame.mHeight, 48u);
+    ASSERT_EQ(frame.mPixels.size(), 64u * 48u);
+    EXPECT_EQ(std::count(frame.mPixels.begin(), frame.mPixels.end(), 0x2468ACu),
+              static_cast<std::ptrdiff_t>(64 * 48))
+        << "the frame's own pixels, rows top first, without the alpha byte";
+    graphics.SetSurface(nullptr);
 }
 
 TEST(VHGraphicsThreadTest, EveryHandShakeWaitsForItsOwnMessage)

@@ -544,3 +544,73 @@ TEST(VHTestFixtureTest, TheHostHoldsItsTurnAtTheQuitTickUntilItsClientsHaveGone)
             << reports;
     }
 }
+
+namespace {
+
+TEST(VHTestFixtureTest, EachListedFrameIsDrawnOnceWhenTheHeldSimulationReachesIt)
+{
+    VHTestFixture fixture(
+        From({{"VH_TEST_FRAMES", "30,90,91"}, {"VH_TEST_FRAME_FOLDER", "/some/frames"}}));
+    fixture.Start();
+    ASSERT_EQ(fixture.GetFrameTicks(), (std::vector<unsigned long>{30, 90, 91}));
+    std::vector<std::pair<unsigned long, std::string>> drawn;
+    bool draws = true;
+    fixture.mWriteFrame = [&](unsigned long tick, const std::string& path) {
+        drawn.emplace_back(tick, path);
+        return draws;
+    };
+    // The gate's turns: the simulation at 28 and 35 (turns of 7 ticks), then past both later ticks
+    // at once, then on; the frame that cannot be drawn is reported and not tried again.
+    struct Turn
+    {
+        unsigned long executed;
+        bool draws;
+        std::vector<unsigned long> ticks;
+        const char* report;
+    };
+    const Turn turns[] = {
+        {28, true, {}, ""},
+        {35, true, {30}, "TEST frame 30 written at PT 35: /some/frames/frame-30.png\n"},
+        {42, true, {}, ""},
+        {98,
+         false,
+         {90, 91},
+         "TEST frame 90 not drawn at PT 98\nTEST frame 91 not drawn at PT 98\n"},
+        {105, true, {}, ""},
+    };
+    for (const Turn& turn : turns) {
+        drawn.clear();
+        draws = turn.draws;
+        testing::internal::CaptureStderr();
+        fixture.HoldForFrames(turn.executed);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), turn.report) << turn.executed;
+        std::vector<unsigned long> ticks;
+        for (const auto& frame : drawn)
+            ticks.push_back(frame.first);
+        EXPECT_EQ(ticks, turn.ticks) << turn.executed;
+    }
+}
+
+TEST(VHTestFixtureTest, FramesWithoutAFolderGoToTheWorkingFolderAndNoListDrawsNone)
+{
+    VHTestFixture listed(From({{"VH_TEST_FRAMES", "5"}}));
+    listed.Start();
+    std::string written;
+    listed.mWriteFrame = [&](unsigned long, const std::string& path) {
+        written = path;
+        return true;
+    };
+    testing::internal::CaptureStderr();
+    listed.HoldForFrames(5);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written, "./frame-5.png");
+
+    VHTestFixture unlisted(From({}));
+    unlisted.Start();
+    bool called = false;
+    unlisted.mWriteFrame = [&](unsigned long, const std::string&) { return called = true; };
+    unlisted.HoldForFrames(1000);
+    EXPECT_FALSE(called);
+}
+
+} // namespace

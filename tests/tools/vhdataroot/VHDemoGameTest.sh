@@ -14,7 +14,9 @@
 #       while a demo is hosted on the machine (its private network), a second one cannot take the
 #       game's port: it says so and ends with 1 at once, and the first plays on to its quit line;
 #   VHDemoGameTest.sh run <script> <program> <generator> <folder>
-#       scripts/run's demo branch with the built programs;
+#       scripts/run's headless demo (no display) with the built programs;
+#   VHDemoGameTest.sh runwindowed <script> <program> <generator> <folder>
+#       scripts/run's windowed demo on the X display, ended by VH_DEMO_TICKS (skipped without one);
 #   VHDemoGameTest.sh saveload <program> <generator> <folder>
 #       a run that saves at a tick and goes on, then a new process on a copy of its data root
 #       that loads the save (-loadgame): the loaded run's sync log equals the first run's from the
@@ -50,6 +52,10 @@
 #       the demo played twice with its seed for a minute of game time: the sync logs' simulated
 #       fields are equal; player 2, the computer player, delivers what its citizens gather, trains
 #       citizens and swordsmen in its town centre, and its army strikes player 1's town centre;
+#   VHDemoGameTest.sh windowed <program> <generator> <folder>
+#       the demo in a window of the X display (skipped without one or without a WebGPU adapter):
+#       its sync log equals the headless rasterizer's demo of the same seed, and its frames of
+#       two ticks (VH_TEST_FRAMES) show the drawn scene at named points;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -244,9 +250,10 @@ run)
     rm -rf "$folder"
     # The window libraries keep allocations to the end of the process (as in the demo's own run
     # above), so the leak checker stays out: the run is judged by its exit code and its lines.
-    private_network env -u VH_DATA_ROOT VH_RUN_PROGRAM="$program" VH_RUN_GENERATOR="$generator" \
-        VH_RUN_FOLDER="$folder" VH_DEMO_TICKS=120 ASAN_OPTIONS=detect_leaks=0 "$script" \
-        >"$folder.out" 2>&1
+    # Without a display the demo is the headless one.
+    private_network env -u VH_DATA_ROOT -u DISPLAY -u WAYLAND_DISPLAY VH_RUN_PROGRAM="$program" \
+        VH_RUN_GENERATOR="$generator" VH_RUN_FOLDER="$folder" VH_DEMO_TICKS=120 \
+        ASAN_OPTIONS=detect_leaks=0 "$script" >"$folder.out" 2>&1
     code=$?
     cat "$folder.out"
     [ "$code" -eq 0 ] || fail "scripts/run ended with $code"
@@ -254,6 +261,21 @@ run)
         "$folder.out" || fail "no summary of 120 ticks"
     grep -q "^TEST quit at PT 120: units" "$folder.out" || fail "no quit line"
     grep -q "test and demo data root" "$folder.out" || fail "the demo did not say what it plays on"
+    ;;
+runwindowed)
+    # With the X display scripts/run plays the demo map in the game's window until VH_DEMO_TICKS.
+    script="$1" program="$2" generator="$3" folder="$4"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    rm -rf "$folder"
+    private_network env -u VH_DATA_ROOT -u SDL_VIDEO_DRIVER VH_RUN_PROGRAM="$program" \
+        VH_RUN_GENERATOR="$generator" VH_RUN_FOLDER="$folder" VH_DEMO_TICKS=200 \
+        ASAN_OPTIONS=detect_leaks=0 "$script" >"$folder.out" 2>&1
+    code=$?
+    cat "$folder.out"
+    [ "$code" -eq 0 ] || fail "scripts/run ended with $code"
+    grep -q "in the game's window" "$folder.out" || fail "the demo was not played in a window"
+    grep -aq "^TEST quit at PT 200: units" "$folder/game.log" ||
+        { cat "$folder/game.log" >&2; fail "the windowed demo did not end at tick 200"; }
     ;;
 saveload)
     program="$1" generator="$2" folder="$3"
@@ -576,6 +598,66 @@ controlform)
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
     echo "controlform: the control test form opened whole, its edit box took typed text and its button a click"
+    ;;
+windowed)
+    # The demo drawn in a window of the X display by the display back end (the WebGPU library on
+    # lavapipe) plays the same game as the demo on the headless rasterizer: the sync logs of the
+    # same seed and replay are equal (the executed-input count and the lag cut off: an input of
+    # the window's own may come a turn later). The frames of two ticks, read back from the
+    # running game, show the scene: black in the bands above and below the game view, the ground
+    # drawn inside it.
+    program="$1" generator="$2" folder="$3"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    pixels="$(dirname "$0")/VHPNGPixels.py"
+    ticks=100
+    rm -rf "$folder"
+    make_root "$folder/windowed"
+    make_root "$folder/headless"
+    sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
+        "$folder/windowed/root/config.ini"
+    mkdir -p "$folder/windowed/frames"
+    play "$folder/windowed" SDL_VIDEO_DRIVER=x11 VH_GX_LOG=1 \
+        VH_TEST_REPLAY="$folder/windowed/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
+        VH_TEST_FRAMES=30,90 VH_TEST_FRAME_FOLDER="$folder/windowed/frames" \
+        timeout -s KILL 200 "$program" -randommap 0 7
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/windowed/game.log" >&2; fail "the windowed demo ended with $code"; }
+    grep -aq "^TEST rasterizer: WebGPU" "$folder/windowed/game.log" ||
+        { echo "no WebGPU adapter: skipped"; exit 77; }
+    grep -aq "^GX: presenting 640x480 frames into a [0-9]*x[0-9]* window$" "$folder/windowed/game.log" ||
+        { cat "$folder/windowed/game.log" >&2; fail "no 640 x 480 frames presented in a window"; }
+    play "$folder/headless" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        VH_TEST_REPLAY="$folder/headless/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
+        timeout -s KILL 200 "$program" -randommap 0 7
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/headless/game.log" >&2; fail "the headless demo ended with $code"; }
+    grep -aq "^TEST rasterizer: Headless" "$folder/headless/game.log" ||
+        fail "the headless demo did not run on the headless rasterizer"
+    check_ticks "$folder/windowed/sync.log" $ticks
+    check_ticks "$folder/headless/sync.log" $ticks
+    cut -d ' ' -f 1-6 "$folder/windowed/sync.log" >"$folder/windowed.cut"
+    cut -d ' ' -f 1-6 "$folder/headless/sync.log" >"$folder/headless.cut"
+    cmp -s "$folder/windowed.cut" "$folder/headless.cut" ||
+        { diff "$folder/windowed.cut" "$folder/headless.cut" | head -n 20 >&2; fail "the sync logs differ"; }
+    for tick in 30 90; do
+        frame="$folder/windowed/frames/frame-$tick.png"
+        grep -aq "^TEST frame $tick written at PT [0-9]*: $frame$" "$folder/windowed/game.log" ||
+            { cat "$folder/windowed/game.log" >&2; fail "no frame of tick $tick written"; }
+        read_pixels=$(python3 "$pixels" "$frame" 320,5 320,470 100,300 320,360 500,400) ||
+            fail "frame-$tick.png is no PNG image"
+        set -- $read_pixels
+        [ "$1 $2" = "640 480" ] || fail "frame-$tick.png is $1 x $2, not 640 x 480"
+        [ "$3 $4" = "000000 000000" ] ||
+            fail "frame-$tick.png: the bands above and below the game view are $3 and $4, not black"
+        for inside in "$5" "$6" "$7"; do
+            [ "$inside" != 000000 ] || fail "frame-$tick.png: the game view is black: no scene drawn"
+        done
+        # The camera looks down at the ground: a view of one colour is the sky drawn over it (a
+        # screen without a depth buffer).
+        [ "$5" != "$6" ] || [ "$6" != "$7" ] ||
+            fail "frame-$tick.png: the game view is all $5: the sky hides the ground"
+    done
+    echo "windowed: $ticks ticks drawn in a window with the headless demo's sync log; frames $(sed -n 's/^TEST frame \([0-9]*\) written at PT \([0-9]*\).*/\1 (PT \2)/p' "$folder/windowed/game.log" | tr '\n' ' ')"
     ;;
 *)
     fail "unknown mode $mode"
