@@ -253,6 +253,75 @@ void VHHeadlessScreens::ReportJoinFailure(const UWideString& text)
     EndOnFailure();
 }
 
+namespace {
+
+constexpr long kSetupForm = 26;
+
+UIForm* SetupForm()
+{
+    return gUIManager != nullptr ? gUIManager->GetFormByID(kSetupForm) : nullptr;
+}
+
+bool IsSetupOnStack()
+{
+    const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+    UIForm* const setup = SetupForm();
+    if (setup == nullptr)
+        return false;
+    for (const UIForm* const form : gUIManager->GetForms()) {
+        if (form == setup)
+            return true;
+    }
+    return false;
+}
+
+void PostToInterface(unsigned long message, uintptr_t first = 0, uintptr_t second = 0)
+{
+    if (gUserInterface != nullptr)
+        gUserInterface->Post(message, first, second);
+}
+
+} // namespace
+
+void VHHeadlessScreens::OpenStagingScreen()
+{
+    UIForm* const setup = SetupForm();
+    if (setup != nullptr && gUserInterface != nullptr && !IsSetupOnStack())
+        gUserInterface->SwitchToForm(setup);
+}
+
+void VHHeadlessScreens::PostLobbyUpdateForm()
+{
+    PostToInterface(kVHUIMLobbyUpdateForm);
+}
+
+void VHHeadlessScreens::PostLobbyUpdatePlayer(unsigned long lobbySlot, unsigned long what)
+{
+    PostToInterface(kVHUIMLobbyUpdatePlayer, lobbySlot, what);
+}
+
+void VHHeadlessScreens::PostLobbyShowTransferProgress(unsigned long lobbySlot,
+                                                      unsigned long percent)
+{
+    PostToInterface(kVHUIMLobbyShowTransferProgress, lobbySlot, percent);
+}
+
+void VHHeadlessScreens::PostLobbyUpdateGameOptions()
+{
+    PostToInterface(kVHUIMLobbyUpdateGameOptions);
+}
+
+void VHHeadlessScreens::PostStartLoading()
+{
+    // A game started from the set-up screen shows the loading screen, which loads the game; the
+    // command line's games load without one.
+    if (IsSetupOnStack() && gUserInterface != nullptr) {
+        gUserInterface->Post(kVHUIMStartLoading);
+        return;
+    }
+    VHRendererPresentation::PostStartLoading();
+}
+
 VHServer* VHHeadlessScreens::HostGame(const UWideString& playerName, const UWideString& gameName)
 {
     if (gGameOptions == nullptr)

@@ -50,6 +50,15 @@ public:
     // A join that no host answered ends the program with 1 as well; the text goes to standard
     // error with the address.
     void ReportJoinFailure(const UWideString& text) override;
+    // The game-setup screen of the interface tables: opened when this machine's player is
+    // seated, redrawn through the interface thread's messages, and replaced by the loading
+    // screen when the game starts loading from it.
+    void OpenStagingScreen() override;
+    void PostLobbyUpdateForm() override;
+    void PostLobbyUpdatePlayer(unsigned long lobbySlot, unsigned long what) override;
+    void PostLobbyShowTransferProgress(unsigned long lobbySlot, unsigned long percent) override;
+    void PostLobbyUpdateGameOptions() override;
+    void PostStartLoading() override;
 
     // One pass of the interface's loop: the staged game starts loading once its humans are
     // seated.
