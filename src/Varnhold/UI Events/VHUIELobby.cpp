@@ -99,12 +99,13 @@ UWideString Number(long value)
     return UWideString(text);
 }
 
-// Moves a combo to a line when it shows another one.
+// Moves a combo to a line when it shows another one. A redraw shows the options: it runs no
+// change event (the team combo's would send its team again).
 void SelectLine(UIForm* form, unsigned long id, int64_t line)
 {
     UIComboBox* const combo = ControlAs<UIComboBox>(form, id);
     if (combo != nullptr && combo->GetCurrentSelection() != line)
-        combo->SetCurrentSelection(line);
+        VHLobbySelectQuietly(combo, line);
 }
 
 void FillCombo(UIForm* form, unsigned long id, const std::vector<UWideString>& lines)
@@ -553,7 +554,7 @@ void LobbyShowGameOptions(const VHGameOptions& options, const VHGameOptionsPlaye
     SetLabel(form, kVHSetupEpochStartLabel, EpochName(static_cast<long>(options.mStartingEpoch)));
     UIComboBox* const start = ControlAs<UIComboBox>(form, kVHSetupEpochStartCombo);
     if (start != nullptr && start->GetCurrentSelection() < 0)
-        start->SetCurrentSelection(options.mStartingEpoch);
+        VHLobbySelectQuietly(start, options.mStartingEpoch);
     SetLabel(form, kVHSetupEpochEndLabel, EpochName(static_cast<long>(options.mEndingEpoch)));
     const long minimum = MinimumUnitLimit();
     SelectLine(form, kVHSetupUnitLimitCombo,
@@ -815,8 +816,12 @@ void LobbySetPlayerEvents(UIForm* form, unsigned long slot)
         return;
     VHLobbyBind(form, kVHSetupTypeCombo + slot, kUITriggerSelectionChanged,
                 new VHUIELEChangePlayerType());
-    auto* const next = new VHUIELEChangeColor(true, kVHDefaultPlayerColors[slot]);
-    auto* const previous = new VHUIELEChangeColor(false, kVHDefaultPlayerColors[slot]);
+    // The colour events start from the colour the row shows, so that the first click moves on
+    // from it (a slot's default colour only while no entry is known).
+    const uint64_t colour = gGameOptions != nullptr ? gGameOptions->mPlayers[slot].mColor
+                                                    : kVHDefaultPlayerColors[slot];
+    auto* const next = new VHUIELEChangeColor(true, colour);
+    auto* const previous = new VHUIELEChangeColor(false, colour);
     VHLobbyBind(form, kVHSetupColorButton + slot, kUITriggerClicked, next);
     VHLobbyBind(form, kVHSetupColorButton + slot, kUITriggerRightClicked, previous);
     VHLobbyBind(form, kVHSetupTeamCombo + slot, kUITriggerSelectionChanged,
