@@ -26,21 +26,7 @@ namespace {
 constexpr long kHumanText = 20552;
 constexpr long kComputerText = 30241;
 constexpr long kInvalidNameText = 10004;
-constexpr unsigned long kCitizenBonusConstant = 48;
 constexpr uint8_t kEveryMachine = 255;
-
-UIForm* FormByID(long id)
-{
-    return gUIManager != nullptr ? gUIManager->GetFormByID(id) : nullptr;
-}
-
-// Installs an open event on a form; the form keeps the only reference.
-void SetOpenEvent(UIForm* form, UIEvent* event)
-{
-    if (form != nullptr)
-        form->SetFormEvent(kUIFormOpenEvent, event);
-    event->Dereference();
-}
 
 bool IsRefusedCharacter(unsigned char c)
 {
@@ -48,6 +34,13 @@ bool IsRefusedCharacter(unsigned char c)
 }
 
 } // namespace
+
+void VHSetOpenEvent(long formId, UIEvent* event)
+{
+    if (UIForm* const form = gUIManager != nullptr ? gUIManager->GetFormByID(formId) : nullptr)
+        form->SetFormEvent(kUIFormOpenEvent, event);
+    event->Dereference();
+}
 
 bool VHIsValidName(const UWideString& name)
 {
@@ -102,46 +95,6 @@ void VHLocalServerStartLoading(uint32_t seed)
         gCommunications->ProcessLocalUserInput(new VHMStartLoading(1, seed), kEveryMachine);
 }
 
-ESResult VHUIEMSESinglePlayer::ProcessEvent(UIForm*, UIEntity*)
-{
-    if (gUIManager != nullptr)
-        gUIManager->SetInScenarioEditor(false);
-    UIForm* const single = FormByID(kVHSinglePlayerForm);
-    if (single == nullptr)
-        return keseOK;
-    SetOpenEvent(single, new VHUIESPEOpen());
-    gUIManager->Push(single);
-    return keseOK;
-}
-
-ESResult VHUIEMSEExitGame::ProcessEvent(UIForm*, UIEntity*)
-{
-    if (gUserInterface != nullptr)
-        gUserInterface->PostQuit();
-    return keseOK;
-}
-
-ESResult VHUIEMSEStartRandomMap::ProcessEvent(UIForm*, UIEntity*)
-{
-    const int64_t size = gCommandLineRandomMap;
-    gCommandLineRandomMap = -1;
-    if (size < 0 || gGameOptions == nullptr)
-        return keseOK;
-    const VHWriteHold hold(gGameOptions->mLock);
-    VHLocalServerStart();
-    gGameOptions->SetDefaults();
-    gGameOptions->mMapSize = static_cast<uint64_t>(size);
-    const VHDTRecords::VHWorldTableEntry* const bonus = gWorldTable.GetEntry(kCitizenBonusConstant);
-    VHSetSinglePlayerEntries(*gGameOptions, VHLobbyText(kHumanText, "Human"),
-                             bonus != nullptr ? static_cast<uint64_t>(bonus->mLongValue) : 0);
-    const uint32_t seed = gCommandLineRandomSeed >= 0
-                              ? static_cast<uint32_t>(gCommandLineRandomSeed)
-                              : static_cast<uint32_t>(std::time(nullptr));
-    gCommandLineRevealMap = true;
-    VHLocalServerStartLoading(seed);
-    return keseOK;
-}
-
 ESResult VHUIESPEOpen::ProcessEvent(UIForm* form, UIEntity*)
 {
     UIEditBox* const box = form != nullptr
@@ -186,7 +139,7 @@ ESResult VHUIESPERandomMap::ProcessEvent(UIForm* form, UIEntity*)
             gGamePreferences.mSettings.mPlayerName = name;
         VHSetSinglePlayerEntries(*gGameOptions, name, 0);
     }
-    SetOpenEvent(FormByID(kVHSetupForm), new VHUIELEActivateSinglePlayer());
+    VHSetOpenEvent(kVHSetupForm, new VHUIELEActivateSinglePlayer());
     NESynchronousCommunications* const server = VHLocalServerStart();
     if (server != nullptr)
         server->ProcessLocalUserInput(

@@ -1,5 +1,4 @@
-// The events of the main screen (form 12) and of the single-player screen (form 6), and the one
-// procedure by which every single-player road starts a game: the local server start. A
+// The events of the single-player screen (form 6), and the one procedure by which every single-player road starts a game: the local server start. A
 // single-player game is a lock-step game like any other: the machine builds its own server, puts
 // it in gCommunications and hands it its messages through the same local-input path a host uses.
 #pragma once
@@ -11,32 +10,6 @@
 
 class NESynchronousCommunications;
 class VHGameOptions;
-
-// The main screen's Single Player button (event 28): the editor flag cleared, the single-player
-// screen pushed with its open event.
-class VHUIEMSESinglePlayer : public VHUINamedEvent
-{
-public:
-    const char* GetClassName() const override { return "VHUIEMSESinglePlayer"; }
-    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
-};
-
-// The main screen's Exit Game button (event 31): the interface's loop ends.
-class VHUIEMSEExitGame : public VHUINamedEvent
-{
-public:
-    const char* GetClassName() const override { return "VHUIEMSEExitGame"; }
-    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
-};
-
-// The command line's random map (posted by the main screen's opening): straight into a game of
-// this machine's player and one computer player; acts once.
-class VHUIEMSEStartRandomMap : public VHUINamedEvent
-{
-public:
-    const char* GetClassName() const override { return "VHUIEMSEStartRandomMap"; }
-    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
-};
 
 // The single-player screen's open event: the player's name into the name box.
 class VHUIESPEOpen : public VHUINamedEvent
@@ -62,6 +35,9 @@ public:
     const char* GetClassName() const override { return "VHUIESPERandomMap"; }
     ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
 };
+
+// Installs the open event of a form of the form manager; the form keeps the only reference.
+void VHSetOpenEvent(long formId, UIEvent* event);
 
 // A player name: not empty, no control character, 127, double quote, apostrophe, at sign or
 // backslash, no blank at either end and no two blanks in a row.

@@ -7,6 +7,7 @@
 #include "VHHeadlessScreens.h"
 #include "VHPSaveGameHeader.h"
 #include "VHUIELoadingScreen.h"
+#include "VHUIEMainScreen.h"
 #include "VHUIESinglePlayer.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
