@@ -5,6 +5,8 @@
 
 #include "NEEngineMessages.h"
 #include "TSThread.h"
+#include "FSPath.h"
+#include "VHAction.h"
 #include "VHClient.h"
 #include "VHCommandLineGame.h"
 #include "VHGameOptions.h"
@@ -16,6 +18,7 @@
 #include "VHPreferences.h"
 #include "VHServer.h"
 #include "VHTestFixture.h"
+#include "VHUIEMainScreen.h"
 #include "VHUIFMainGame.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
@@ -31,6 +34,8 @@ namespace {
 constexpr long kMainScreenForm = 12;
 // The main screen's Exit Game button: event 31 asks the user interface's loop to quit.
 constexpr unsigned long kExitGameEvent = 31;
+// Its Single Player button (control 1): event 28 pushes the single-player screen.
+constexpr unsigned long kSinglePlayerEvent = 28;
 constexpr long kJoinOrHostHost = 0;
 constexpr long kJoinOrHostJoinByAddress = 2;
 constexpr const char* kServiceName = "VHService";
@@ -87,14 +92,45 @@ void VHHeadlessScreens::PostInterfaceMessage(unsigned long message)
         gUserInterface->PostQuit();
 }
 
+namespace {
+
+// The main screen's Single Player button on the interface thread: the interface tables loaded the
+// first time, then the button's event (the single-player screen of the tables pushed).
+class SinglePlayerAction final : public VHAction
+{
+public:
+    void Virtual4() override
+    {
+        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        if (gUIManager == nullptr)
+            return;
+        if (gUIManager->GetAllForms().empty())
+            gUIManager->LoadDatabase(gDataPath, UString(""));
+        auto* const event = new VHUIEMSESinglePlayer();
+        event->ProcessEvent(nullptr, nullptr);
+        event->Dereference();
+    }
+    void Virtual8() override {}
+};
+
+} // namespace
+
 void VHHeadlessScreens::OpenForm(long formId)
 {
     std::vector<VHHeadlessForm::Button> buttons;
-    if (formId == kMainScreenForm)
+    if (formId == kMainScreenForm) {
         buttons.push_back({kExitGameEvent, [] {
                                if (gUserInterface != nullptr)
                                    gUserInterface->PostQuit();
                            }});
+        buttons.push_back({kSinglePlayerEvent, [] {
+                               if (gUserInterface == nullptr)
+                                   return;
+                               auto* const action = new SinglePlayerAction();
+                               gUserInterface->PostAction(action);
+                               action->Dereference();
+                           }});
+    }
     const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
     if (gUIManager == nullptr)
         return;

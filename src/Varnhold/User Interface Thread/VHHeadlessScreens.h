@@ -2,7 +2,9 @@
 // the renderer's part (the camera's and the visual effects' operations). They
 // open their forms on the form manager's stack (gUIManager), where the user-interface test fixture
 // reads them:
-// - the main screen (form 12) with its Exit Game button (control 0); its opening event loads the command line's saved game
+// - the main screen (form 12) with its Exit Game button (control 0) and its Single Player button
+//   (control 1, the single-player screen of the interface tables); its opening event loads the
+//   command line's saved game
 //   (gCommandLineSavedGame) or starts its random map (gCommandLineRandomMap) as a game hosted on
 //   this machine, with a computer player beside the humans;
 // - the join-or-host action: hosting makes this machine the server of a staged game, joining
