@@ -35,6 +35,7 @@ constexpr long kGameTypeText = 31258;
 constexpr long kWondersOffText = 30280;
 constexpr unsigned long kUnitLimitConstant = 26;
 constexpr unsigned long kWonderLimitConstant = 77;
+constexpr unsigned long kCitizenBonusConstant = 48;
 constexpr unsigned long kUnitLimitStep = 50;
 constexpr unsigned long kBonusLines = 20;
 constexpr unsigned long kTeams = 4;
@@ -117,11 +118,6 @@ void FillCombo(UIForm* form, unsigned long id, const std::vector<UWideString>& l
     combo->AppendStringArray(lines);
 }
 
-bool IsPerson(const VHGameOptionsPlayer& entry)
-{
-    return entry.mType == kVHSlotHuman || entry.mType == kVHSlotObserver;
-}
-
 bool IsFormVisible(const UIForm* form)
 {
     if (form == nullptr || gUIManager == nullptr)
@@ -140,12 +136,6 @@ bool IsFormOnTop(const UIForm* form)
 const VHDTRecords::VHWorldTableEntry* WorldConstant(unsigned long index)
 {
     return gWorldTable.GetEntry(index);
-}
-
-long MinimumUnitLimit()
-{
-    const VHDTRecords::VHWorldTableEntry* const limit = WorldConstant(kUnitLimitConstant);
-    return limit != nullptr ? limit->mLongValue : static_cast<long>(kUnitLimitStep);
 }
 
 long MaximumUnitLimit()
@@ -271,7 +261,7 @@ void ShowRowReady(UIForm* form, const VHGameOptionsPlayer& entry)
         Show(form, kVHSetupReadyPicture + s, false);
     } else {
         Show(form, kVHSetupReadyBox + s, false);
-        Show(form, kVHSetupReadyPicture + s, IsPerson(entry));
+        Show(form, kVHSetupReadyPicture + s, VHLobbyIsPerson(entry));
     }
     UICheckBox* const box = ControlAs<UICheckBox>(form, kVHSetupReadyBox + s);
     if (box != nullptr && box->GetChecked() != entry.mIsReady) {
@@ -292,7 +282,7 @@ void ShowRowReady(UIForm* form, const VHGameOptionsPlayer& entry)
 void ShowRowPing(UIForm* form, const VHGameOptionsPlayer& entry)
 {
     const unsigned long s = static_cast<unsigned long>(entry.mSlot);
-    const bool shown = IsPerson(entry) && s >= 1 && s < kVHSetupVisibleSlots;
+    const bool shown = VHLobbyIsPerson(entry) && s >= 1 && s < kVHSetupVisibleSlots;
     // The indicator's picture follows the entry's ping, which the host measures (kind 1).
     Show(form, kVHSetupPing + s, shown);
 }
@@ -330,6 +320,23 @@ struct RowCodes
 };
 
 } // namespace
+
+bool VHLobbyIsPerson(const VHGameOptionsPlayer& entry)
+{
+    return entry.mType == kVHSlotHuman || entry.mType == kVHSlotObserver;
+}
+
+long VHLobbyMinimumUnitLimit()
+{
+    const VHDTRecords::VHWorldTableEntry* const limit = WorldConstant(kUnitLimitConstant);
+    return limit != nullptr ? limit->mLongValue : static_cast<long>(kUnitLimitStep);
+}
+
+uint64_t VHLobbyDefaultCitizenBonus()
+{
+    const VHDTRecords::VHWorldTableEntry* const bonus = WorldConstant(kCitizenBonusConstant);
+    return bonus != nullptr ? static_cast<uint64_t>(bonus->mLongValue) : 0;
+}
 
 UIForm* VHLobbyForm()
 {
@@ -393,7 +400,7 @@ void LobbyOpen(UIForm* form)
     lines.pop_back();
     FillCombo(form, kVHSetupEpochEndCombo, lines);
     lines.clear();
-    for (long limit = MinimumUnitLimit(); limit <= MaximumUnitLimit();
+    for (long limit = VHLobbyMinimumUnitLimit(); limit <= MaximumUnitLimit();
          limit += static_cast<long>(kUnitLimitStep))
         lines.push_back(Number(limit));
     FillCombo(form, kVHSetupUnitLimitCombo, lines);
@@ -556,7 +563,7 @@ void LobbyShowGameOptions(const VHGameOptions& options, const VHGameOptionsPlaye
     if (start != nullptr && start->GetCurrentSelection() < 0)
         VHLobbySelectQuietly(start, options.mStartingEpoch);
     SetLabel(form, kVHSetupEpochEndLabel, EpochName(static_cast<long>(options.mEndingEpoch)));
-    const long minimum = MinimumUnitLimit();
+    const long minimum = VHLobbyMinimumUnitLimit();
     SelectLine(form, kVHSetupUnitLimitCombo,
                (static_cast<long>(options.mUnitLimit) - minimum) /
                    static_cast<long>(kUnitLimitStep));
@@ -643,7 +650,7 @@ void LobbyShowHostRow(const VHGameOptionsPlayer& entry, const VHGameOptionsPlaye
 {
     UIForm* const form = VHLobbyForm();
     const uint64_t game = gGameOptions->mGameType;
-    const bool person = IsPerson(entry);
+    const bool person = VHLobbyIsPerson(entry);
     long menu = 1;
     if (game == kVHGameScenario)
         menu = entry.mComputerOnly ? 1 : person ? 5 : 4;

@@ -61,6 +61,12 @@ public:
 UIForm* VHLobbyForm();
 // Whether this machine is the game's server (a single-player game runs its own).
 bool VHLobbyIsServer();
+// An entry of a human or an observer.
+bool VHLobbyIsPerson(const VHGameOptionsPlayer& entry);
+// The least unit limit of the world table (the unit-limit combo's first line).
+long VHLobbyMinimumUnitLimit();
+// The world table's default citizen bonus, 0 without the table.
+uint64_t VHLobbyDefaultCitizenBonus();
 // A built-in text, or the given English text when the texts hold none.
 UWideString VHLobbyText(long id, const char* english);
 

@@ -41,8 +41,6 @@ constexpr uint32_t kFieldColor = 2;
 constexpr uint32_t kFieldTeam = 3;
 constexpr uint32_t kFieldBonus = 4;
 constexpr uint32_t kFieldReady = 5;
-constexpr unsigned long kUnitLimitConstant = 26;
-constexpr unsigned long kCitizenBonusConstant = 48;
 constexpr uint64_t kUnitLimitStep = 50;
 constexpr uint64_t kColors = 16;
 constexpr uint8_t kEveryMachine = 255;
@@ -73,11 +71,6 @@ int64_t LineOf(UIEntity* entity)
 {
     const UIComboBox* const combo = dynamic_cast<UIComboBox*>(entity);
     return combo != nullptr ? combo->GetCurrentSelection() : -1;
-}
-
-bool IsPerson(const VHGameOptionsPlayer& entry)
-{
-    return entry.mType == kVHSlotHuman || entry.mType == kVHSlotObserver;
 }
 
 bool IsActive(const VHGameOptionsPlayer& entry)
@@ -116,12 +109,6 @@ uint64_t StoredValue(const VHGameOptions& options, uint32_t kind)
     case 17: return options.mVictoryAllowed;
     default: return 0;
     }
-}
-
-long MinimumUnitLimit()
-{
-    const VHDTRecords::VHWorldTableEntry* const limit = gWorldTable.GetEntry(kUnitLimitConstant);
-    return limit != nullptr ? limit->mLongValue : static_cast<long>(kUnitLimitStep);
 }
 
 // The index in gGameVariants of the (line + 1)-th selectable variant; none past the last.
@@ -192,7 +179,7 @@ void OptionFromCombo(const VHLobbyOptionControl& option, int64_t line)
         return;
     }
     case kKindUnitLimit: {
-        const long minimum = MinimumUnitLimit();
+        const long minimum = VHLobbyMinimumUnitLimit();
         if ((static_cast<long>(options.mUnitLimit) - minimum) / static_cast<long>(kUnitLimitStep) ==
             line)
             return;
@@ -290,7 +277,7 @@ ESResult VHUIELEChangePlayerType::ProcessEvent(UIForm* form, UIEntity* entity)
             PlayerTypeFromMenu(static_cast<long>(line), VHLobbyPlayerTypeMenu(slot));
         if (type == entry.mType || type == kVHPlayerTypeNone)
             return keseOK;
-        if (IsPerson(entry)) {
+        if (VHLobbyIsPerson(entry)) {
             // A seated person is booted only once the host has answered the question.
             sPendingBoot = std::make_unique<VHGameOptionsPlayer>(entry);
             sPendingBoot->mType = type;
@@ -452,7 +439,7 @@ ESResult VHUIELEStart::ProcessEvent(UIForm* form, UIEntity*)
         {
             const VHReadHold hold(gGameOptions->mLock);
             for (const VHGameOptionsPlayer& entry : gGameOptions->mPlayers)
-                persons = static_cast<uint8_t>(persons + (IsPerson(entry) ? 1 : 0));
+                persons = static_cast<uint8_t>(persons + (VHLobbyIsPerson(entry) ? 1 : 0));
             gGamePreferences.SetLastGameOptions(*gGameOptions);
         }
         VHLobbySend(new VHMStartLoading(persons, static_cast<uint32_t>(std::time(nullptr))));
@@ -517,7 +504,7 @@ std::vector<UWideString> LobbyStartProblems(const VHGameOptions& options)
     }
     if (options.mMultiplayer) {
         for (const VHGameOptionsPlayer& entry : options.mPlayers) {
-            if (IsPerson(entry) && !entry.mIsReady) {
+            if (VHLobbyIsPerson(entry) && !entry.mIsReady) {
                 problems.push_back(
                     VHLobbyText(kNotReadyText, "Can't start a game until all players are ready."));
                 return problems;
@@ -526,7 +513,7 @@ std::vector<UWideString> LobbyStartProblems(const VHGameOptions& options)
     }
     for (unsigned long s = 1; s < kVHSetupSlots; ++s) {
         const VHGameOptionsPlayer& entry = options.mPlayers[s];
-        if (IsPerson(entry) && entry.mTransferId != 0) {
+        if (VHLobbyIsPerson(entry) && entry.mTransferId != 0) {
             problems.push_back(VHLobbyText(kTransfersText, "You can't start the game until all "
                                                            "save files have been transferred."));
             break;
@@ -566,8 +553,8 @@ void LobbyOnPlayerTypeYes(UIForm*)
         return;
     const VHWriteHold hold(gGameOptions->mLock);
     entry->mIsReady = false;
-    const VHDTRecords::VHWorldTableEntry* const bonus = gWorldTable.GetEntry(kCitizenBonusConstant);
-    entry->mCitizenBonus = bonus != nullptr ? static_cast<uint64_t>(bonus->mLongValue) : 1;
+    const uint64_t bonus = VHLobbyDefaultCitizenBonus();
+    entry->mCitizenBonus = bonus != 0 ? bonus : 1;
     entry->mName = UWideString();
     entry->mPing = 0.0f;
     entry->mTeam = 0;

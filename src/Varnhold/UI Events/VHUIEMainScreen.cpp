@@ -6,7 +6,6 @@
 #include "VHCommandLineGame.h"
 #include "VHGameOptions.h"
 #include "VHLockHolds.h"
-#include "VHSmallTables.h"
 #include "VHUIELobby.h"
 #include "VHUIELobbyControls.h"
 #include "VHUIESinglePlayer.h"
@@ -17,7 +16,6 @@
 namespace {
 
 constexpr long kHumanText = 20552;
-constexpr unsigned long kCitizenBonusConstant = 48;
 
 } // namespace
 
@@ -51,9 +49,8 @@ ESResult VHUIEMSEStartRandomMap::ProcessEvent(UIForm*, UIEntity*)
     VHLocalServerStart();
     gGameOptions->SetDefaults();
     gGameOptions->mMapSize = static_cast<uint64_t>(size);
-    const VHDTRecords::VHWorldTableEntry* const bonus = gWorldTable.GetEntry(kCitizenBonusConstant);
     VHSetSinglePlayerEntries(*gGameOptions, VHLobbyText(kHumanText, "Human"),
-                             bonus != nullptr ? static_cast<uint64_t>(bonus->mLongValue) : 0);
+                             VHLobbyDefaultCitizenBonus());
     const uint32_t seed = gCommandLineRandomSeed >= 0
                               ? static_cast<uint32_t>(gCommandLineRandomSeed)
                               : static_cast<uint32_t>(std::time(nullptr));

@@ -117,7 +117,7 @@ protected:
     }
 
     UIForm* Form(long id) const { return mManager->GetFormByID(id); }
-    UIForm* Setup() const { return Form(kVHSetupForm); }
+    UIForm* SetupForm() const { return Form(kVHSetupForm); }
     template <class T>
     T* Control(unsigned long id, long form = kVHSetupForm) const
     {
@@ -125,7 +125,7 @@ protected:
     }
     bool Shown(unsigned long id) const
     {
-        const UIControl* const control = Setup()->GetControl(id);
+        const UIControl* const control = SetupForm()->GetControl(id);
         return control != nullptr && control->GetDisplayMode() != 0;
     }
     // Runs the triggers the controls queued (dropping them when `run` is false).
@@ -212,7 +212,7 @@ private:
     }
     void MakeSetupScreen()
     {
-        UIForm* const form = Setup();
+        UIForm* const form = SetupForm();
         form->SetControlCount(kVHSetupControlCount);
         for (unsigned long s = 0; s < kVHSetupSlots; ++s) {
             Box(form, kVHSetupReadyBox + s);

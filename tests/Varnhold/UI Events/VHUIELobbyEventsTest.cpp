@@ -25,9 +25,9 @@ protected:
         mSavedEpochs = gEpochChoiceCount;
         gEpochChoiceCount = 8;
         SeatSinglePlayer();
-        mManager->Push(Setup());
+        mManager->Push(SetupForm());
         auto* const open = new VHUIELEActivateSinglePlayer();
-        open->ProcessEvent(Setup(), nullptr);
+        open->ProcessEvent(SetupForm(), nullptr);
         open->Dereference();
         DrainTriggers(false);
         mCommunications.mSent.clear();
@@ -55,7 +55,7 @@ protected:
     std::vector<std::string> Click(unsigned long id, uint64_t trigger = kUITriggerClicked)
     {
         mCommunications.mSent.clear();
-        Setup()->GetControl(id)->FireTriggerEvent(trigger);
+        SetupForm()->GetControl(id)->FireTriggerEvent(trigger);
         DrainTriggers();
         return mCommunications.mSent;
     }
@@ -295,7 +295,7 @@ TEST_F(VHUIELobbyEventsTest, EveryBadSetUpIsRefusedWithItsText)
         EXPECT_EQ(Click(kVHSetupStart), Sent{});
         EXPECT_EQ(TopMessage(), c.mTexts.back());
         CloseMessages();
-        EXPECT_EQ(mManager->GetTopForm(), Setup());
+        EXPECT_EQ(mManager->GetTopForm(), SetupForm());
     }
     // One human and one computer start, with the number of persons.
     SeatSinglePlayer();
@@ -305,7 +305,7 @@ TEST_F(VHUIELobbyEventsTest, EveryBadSetUpIsRefusedWithItsText)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].rfind("start 1 ", 0), 0u);
     EXPECT_FALSE(Shown(kVHSetupStart));
-    EXPECT_EQ(mManager->GetTopForm(), Setup());
+    EXPECT_EQ(mManager->GetTopForm(), SetupForm());
 }
 
 } // namespace

@@ -18,8 +18,8 @@ class VHUIELobbyTest : public VHSetupScreenTest
 protected:
     void Open(UIEvent* event)
     {
-        mManager->Push(Setup());
-        event->ProcessEvent(Setup(), nullptr);
+        mManager->Push(SetupForm());
+        event->ProcessEvent(SetupForm(), nullptr);
         event->Dereference();
         DrainTriggers(false);
     }

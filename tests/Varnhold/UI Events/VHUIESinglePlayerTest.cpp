@@ -118,8 +118,9 @@ TEST_F(VHUIESinglePlayerTest, RandomMapSeatsThePlayerOnANewLocalServer)
             EXPECT_EQ(mOptions.mPlayers[s].mType, kVHSlotEmpty);
         }
     }
-    EXPECT_NE(dynamic_cast<VHUIELEActivateSinglePlayer*>(Setup()->GetFormEvent(kUIFormOpenEvent)),
-              nullptr);
+    EXPECT_NE(
+        dynamic_cast<VHUIELEActivateSinglePlayer*>(SetupForm()->GetFormEvent(kUIFormOpenEvent)),
+        nullptr);
 }
 
 TEST_F(VHUIESinglePlayerTest, AnEmptyNamePlaysAsHumanAndAnInvalidOneStopsTheRoad)
