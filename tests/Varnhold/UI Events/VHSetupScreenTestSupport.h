@@ -26,6 +26,7 @@
 #include "UIStatusBar.h"
 #include "UITextLabel.h"
 #include "VHGameOptions.h"
+#include "VHMChatMessages.h"
 #include "VHMLoadingMessages.h"
 #include "VHMStagingMessages.h"
 #include "VHUIELobbyControls.h"
@@ -70,6 +71,8 @@ public:
         } else if (const auto* start = dynamic_cast<const VHMStartLoading*>(message)) {
             mSent.push_back("start " + std::to_string(start->mHumans) + " " +
                             std::to_string(start->mSeed));
+        } else if (const auto* chat = dynamic_cast<const VHMChat*>(message)) {
+            mSent.push_back(std::string("chat ") + chat->mText.GetText());
         } else if (const auto* request = dynamic_cast<const NEMClientConnectionRequest*>(message)) {
             (void)request;
             mSent.push_back("connect");

@@ -193,6 +193,28 @@ TEST_F(VHUIELobbyEventsTest, ReadyIsRefusedWithAColourTakenAndAHostsReadyCarries
     EXPECT_FALSE(Shown(kVHSetupCancel));
 }
 
+TEST_F(VHUIELobbyEventsTest, AChatLineIsSignedWithThisMachinesOwnEntry)
+{
+    mOptions.mMultiplayer = true;
+    auto* const open = new VHUIELEActivateMultiPlayerServer();
+    open->ProcessEvent(SetupForm(), nullptr);
+    open->Dereference();
+    DrainTriggers(false);
+    UIEditBox* const box = Control<UIEditBox>(kVHSetupChatEdit);
+    // A name typed into the line is text, not the sender.
+    box->SetText(UWideString("Bob: hi"));
+    mCommunications.mSent.clear();
+    box->FireTriggerEvent(kUITriggerEnter);
+    DrainTriggers();
+    EXPECT_EQ(mCommunications.mSent, (Sent{"chat Ann: Bob: hi"}));
+    EXPECT_TRUE(box->GetText().IsEmpty());
+    // An empty line sends nothing.
+    mCommunications.mSent.clear();
+    box->FireTriggerEvent(kUITriggerEnter);
+    DrainTriggers();
+    EXPECT_EQ(mCommunications.mSent, Sent{});
+}
+
 TEST_F(VHUIELobbyEventsTest, ASeatedPersonIsBootedOnlyOnceTheHostAgrees)
 {
     mOptions.mMultiplayer = true;
