@@ -78,6 +78,13 @@ bool IsActive(const VHGameOptionsPlayer& entry)
     return entry.mType == kVHSlotComputer || entry.mType == kVHSlotHuman;
 }
 
+// A client changes only its own entry; the host any.
+bool MayChange(unsigned long slot)
+{
+    return slot < kVHSetupSlots && gGameOptions != nullptr &&
+           (VHLobbyIsServer() || gGameOptions->mPlayers[slot].mIsLocal);
+}
+
 void SendPlayer(uint32_t field, uint64_t slot, uint64_t value)
 {
     VHLobbySend(new VHMPlayerInformation(field, static_cast<uint32_t>(slot),
@@ -267,7 +274,7 @@ ESResult VHUIELEChangePlayerType::ProcessEvent(UIForm* form, UIEntity* entity)
 {
     const unsigned long slot = SlotOf(entity, kVHSetupTypeCombo);
     const int64_t line = LineOf(entity);
-    if (gGameOptions == nullptr || slot >= kVHSetupSlots || line < 0)
+    if (!MayChange(slot) || line < 0)
         return keseOK;
     const VHWriteHold hold(gGameOptions->mLock);
     VHGameOptionsPlayer entry = gGameOptions->mPlayers[slot];
@@ -304,7 +311,7 @@ ESResult VHUIELEChangeReady::ProcessEvent(UIForm* form, UIEntity* entity)
 {
     const unsigned long slot = SlotOf(entity, kVHSetupReadyBox);
     UICheckBox* const box = dynamic_cast<UICheckBox*>(entity);
-    if (gGameOptions == nullptr || slot >= kVHSetupSlots || box == nullptr)
+    if (!MayChange(slot) || box == nullptr)
         return keseOK;
     const VHWriteHold hold(gGameOptions->mLock);
     VHGameOptions& options = *gGameOptions;
@@ -344,7 +351,7 @@ ESResult VHUIELEChangeColor::ProcessEvent(UIForm*, UIEntity* entity)
 {
     const unsigned long slot = SlotOf(entity, kVHSetupColorButton);
     UIControl* const button = dynamic_cast<UIControl*>(entity);
-    if (gGameOptions == nullptr || slot >= kVHSetupSlots || button == nullptr)
+    if (!MayChange(slot) || button == nullptr)
         return keseOK;
     mColor = mNext ? (mColor + 1) % kColors : (mColor + kColors - 1) % kColors;
     button->SetBgColor(VHGetPlayerColor(static_cast<unsigned long>(mColor)));
@@ -363,7 +370,7 @@ ESResult VHUIELEChangeTeam::ProcessEvent(UIForm*, UIEntity* entity)
 {
     const unsigned long slot = SlotOf(entity, kVHSetupTeamCombo);
     const int64_t line = LineOf(entity);
-    if (gGameOptions == nullptr || slot >= kVHSetupSlots || line < 0)
+    if (!MayChange(slot) || line < 0)
         return keseOK;
     const VHWriteHold hold(gGameOptions->mLock);
     gGameOptions->mPlayers[slot].mTeam = static_cast<uint64_t>(line);
@@ -375,7 +382,8 @@ ESResult VHUIELEChangeCitizenBonus::ProcessEvent(UIForm*, UIEntity* entity)
 {
     const unsigned long slot = SlotOf(entity, kVHSetupBonusCombo);
     const int64_t line = LineOf(entity);
-    if (gGameOptions == nullptr || slot >= kVHSetupSlots || line < 0)
+    // The bonus is the host's to set.
+    if (!VHLobbyIsServer() || !MayChange(slot) || line < 0)
         return keseOK;
     const VHWriteHold hold(gGameOptions->mLock);
     const uint64_t bonus = static_cast<uint64_t>(line) + 1;

@@ -193,6 +193,38 @@ TEST_F(VHUIELobbyEventsTest, ReadyIsRefusedWithAColourTakenAndAHostsReadyCarries
     EXPECT_FALSE(Shown(kVHSetupCancel));
 }
 
+TEST_F(VHUIELobbyEventsTest, AClientsRowEventsReachOnlyItsOwnEntry)
+{
+    mOptions.mMultiplayer = true;
+    mOptions.mPlayers[0].mIsLocal = false;
+    mOptions.mPlayers[2].mType = kVHSlotHuman;
+    mOptions.mPlayers[2].mIsLocal = true;
+    mCommunications.mIsServer = false;
+    // Events bound to every row, as a stale binding would leave them.
+    for (unsigned long s : {0UL, 2UL})
+        LobbySetPlayerEvents(SetupForm(), s);
+    LobbySetHostEvents(SetupForm());
+    struct Case
+    {
+        unsigned long mControl;
+        int64_t mLine;
+        Sent mSent;
+    };
+    const Case cases[] = {
+        {kVHSetupTeamCombo + 0, 3, {}},
+        {kVHSetupTeamCombo + 2, 3, {"P 3 2 3"}},
+        {kVHSetupTypeCombo + 0, 1, {}},
+        {kVHSetupBonusCombo + 2, 4, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mControl);
+        EXPECT_EQ(Pick(c.mControl, c.mLine), c.mSent);
+    }
+    EXPECT_EQ(Click(kVHSetupColorButton + 0), Sent{});
+    EXPECT_EQ(mOptions.mPlayers[0].mTeam, 0u);
+    EXPECT_EQ(mOptions.mPlayers[0].mType, kVHSlotHuman);
+}
+
 TEST_F(VHUIELobbyEventsTest, AChatLineIsSignedWithThisMachinesOwnEntry)
 {
     mOptions.mMultiplayer = true;
