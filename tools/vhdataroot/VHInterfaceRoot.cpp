@@ -1,6 +1,7 @@
 #include "VHInterfaceRoot.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "VHDbDataRoot.h"
@@ -94,7 +95,11 @@ Table Forms()
          Form("unused", "", 0, 0, "0.0", "0.0", "0.0", "0.0", 0, 0, 0, false),
          Form("main game", "", kMainGameForm, 40, "0.0", "0.0", "0.0", "0.0", 0, 0, 768, false),
          Form("control test", "", kControlTestForm, kTestFormSlots, "0.0", "0.0", "0.0", "0.0", 0,
-              0, 480, false)}};
+              0, 480, false),
+         Form("single player", "", kSinglePlayerForm, 10, "0.0", "0.0", "0.0", "0.0", 0, 0, 480,
+              false),
+         Form("loading", "", kLoadingForm, 40, "0.0", "0.0", "0.0", "0.0", 0, 0, 480, false),
+         Form("game setup", "", kSetupForm, 274, "0.0", "0.0", "0.0", "0.0", 0, 0, 480, false)}};
 }
 
 // The values of a background row that its kind reads.
@@ -258,12 +263,13 @@ std::string Fraction(uint32_t numerator, uint32_t denominator, int nudge)
     return text;
 }
 
-// A row of the control test form: the control of `type` in slot `slot`.
-Row TestFormControl(uint32_t slot, unsigned long type)
+// A control row of `type` in slot `slot` of a form laid out as a grid of cells, `columns` wide
+// and `rows` high, the slot's cell at (cell % columns, cell / columns).
+Row GridControl(long form, uint32_t slot, unsigned long type, long id, uint32_t cell,
+                uint32_t columns, uint32_t rows)
 {
-    const uint32_t rows = (kTestFormSlots + kTestFormColumns - 1) / kTestFormColumns;
-    const uint32_t column = slot % kTestFormColumns;
-    const uint32_t line = slot / kTestFormColumns;
+    const uint32_t column = cell % columns;
+    const uint32_t line = cell / columns;
     const bool faces = type == 0 || type == 1 || type == 11 || type == 12 || type == 27 ||
                        type == 28 || type == 31 || type == kGameControlType;
     // Lists show three texts; the other rows one.
@@ -277,12 +283,12 @@ Row TestFormControl(uint32_t slot, unsigned long type)
             Float("mBackgroundOpacity", 600, "0.5"),
             Float("mTextBoxOpacity", 604, "1.0"),
             Float("mScrollBarBgOpacity", 608, "0.5"),
-            Float("mLeftOffset", 632, Fraction(column, kTestFormColumns, 1)),
-            Float("mRightOffset", 636, Fraction(column + 1, kTestFormColumns, -1)),
+            Float("mLeftOffset", 632, Fraction(column, columns, 1)),
+            Float("mRightOffset", 636, Fraction(column + 1, columns, -1)),
             Float("mBottomOffset", 640, Fraction(line + 1, rows, -1)),
             Float("mTopOffset", 644, Fraction(line, rows, 1)),
-            Int("mID", 652, kTestFormFirstID + static_cast<long>(slot)),
-            Int("mFormID", 656, kControlTestForm),
+            Int("mID", 652, id),
+            Int("mFormID", 656, form),
             Unsigned("mGroup", 660, 0),
             Unsigned("mControlType", 664, type),
             Int("mFormIndex", 668, static_cast<long>(slot)),
@@ -325,6 +331,83 @@ Row TestFormControl(uint32_t slot, unsigned long type)
             Bool("mLoopMovie", 858, false)};
 }
 
+// A row of the control test form: the control of `type` in slot `slot`.
+Row TestFormControl(uint32_t slot, unsigned long type)
+{
+    const uint32_t rows = (kTestFormSlots + kTestFormColumns - 1) / kTestFormColumns;
+    return GridControl(kControlTestForm, slot, type, kTestFormFirstID + static_cast<long>(slot),
+                       slot, kTestFormColumns, rows);
+}
+
+// The control types of the screens' rows.
+constexpr unsigned long kButtonType = 1;
+constexpr unsigned long kCheckBoxType = 2;
+constexpr unsigned long kComboBoxType = 3;
+constexpr unsigned long kEditBoxType = 5;
+constexpr unsigned long kStatusBarType = 13;
+constexpr unsigned long kLabelType = 15;
+
+// One control of a screen: its form, its slot (also its id) and its type.
+struct ScreenControl
+{
+    long mForm;
+    uint32_t mSlot;
+    unsigned long mType;
+};
+
+// The controls of the single-player screen, the loading screen and the game-setup screen, in
+// row order. The single-player screen's buttons are its first two rows.
+std::vector<ScreenControl> ScreenControls()
+{
+    std::vector<ScreenControl> controls = {{kSinglePlayerForm, 1, kButtonType},
+                                           {kSinglePlayerForm, 2, kButtonType},
+                                           {kSinglePlayerForm, 8, kEditBoxType}};
+    for (const uint32_t slot : {0u, 1u, 3u})
+        controls.push_back({kLoadingForm, slot, kLabelType});
+    controls.push_back({kLoadingForm, 2, kStatusBarType});
+    for (uint32_t row = 0; row < 8; ++row) {
+        controls.push_back({kLoadingForm, 4 + row, kLabelType});
+        controls.push_back({kLoadingForm, 20 + row, kStatusBarType});
+    }
+    // Form 26: the per-slot columns (first control, type), then the screen's own controls.
+    const std::pair<uint32_t, unsigned long> columns[] = {
+        {12, kCheckBoxType}, {30, kComboBoxType}, {46, kLabelType},    {62, kComboBoxType},
+        {78, kButtonType},   {94, kLabelType},    {110, kButtonType},  {126, kComboBoxType},
+        {142, kLabelType},   {158, kLabelType},   {233, kCheckBoxType}};
+    for (const auto& column : columns) {
+        for (uint32_t s = 0; s < 16; ++s)
+            controls.push_back({kSetupForm, column.first + s, column.second});
+    }
+    for (uint32_t s = 1; s < 16; ++s)
+        controls.push_back({kSetupForm, 256 + s, kLabelType});
+    for (const uint32_t slot : {175u, 177u, 179u, 181u, 183u, 185u, 187u, 189u, 205u, 207u, 209u})
+        controls.push_back({kSetupForm, slot, kComboBoxType});
+    for (uint32_t slot = 194; slot <= 201; ++slot)
+        controls.push_back({kSetupForm, slot, kLabelType});
+    for (uint32_t slot = 221; slot <= 223; ++slot)
+        controls.push_back({kSetupForm, slot, kLabelType});
+    for (uint32_t slot = 214; slot <= 220; ++slot) {
+        controls.push_back({kSetupForm, slot, kCheckBoxType});
+        controls.push_back({kSetupForm, slot + 12, kCheckBoxType});
+        controls.push_back({kSetupForm, slot + 35, kLabelType});
+    }
+    for (const uint32_t slot : {1u, 6u, 8u, 28u, 29u, 176u, 178u})
+        controls.push_back({kSetupForm, slot, kLabelType});
+    controls.push_back({kSetupForm, 9, kEditBoxType});
+    for (const uint32_t slot : {10u, 11u, 273u})
+        controls.push_back({kSetupForm, slot, kButtonType});
+    return controls;
+}
+
+Row ScreenControlRow(const ScreenControl& control)
+{
+    // Form 26's slots lie on a grid of 16 by 18 cells, the other screens' on 8 by 5.
+    const bool setup = control.mForm == kSetupForm;
+    return GridControl(control.mForm, control.mSlot, control.mType,
+                       static_cast<long>(control.mSlot), control.mSlot, setup ? 16 : 8,
+                       setup ? 18 : 5);
+}
+
 // `row` with the columns of the test form's rows, in their order; the columns it lacks hold zero.
 Row WithTestFormColumns(const Row& row)
 {
@@ -351,6 +434,13 @@ Table Controls()
     for (uint32_t slot = 0; slot < kTestFormSlots; ++slot)
         table.mRows.push_back(
             TestFormControl(slot, slot + 1 < kTestFormSlots ? slot : kGameControlType));
+    for (const ScreenControl& control : ScreenControls())
+        table.mRows.push_back(ScreenControlRow(control));
+    if (table.mRows.size() != kControlRows) {
+        std::fprintf(stderr, "vhdataroot: %zu control rows, not %u\n", table.mRows.size(),
+                     static_cast<unsigned>(kControlRows));
+        std::abort();
+    }
     return table;
 }
 
@@ -368,14 +458,18 @@ Table ControlEvents()
             116,
             {Event("ok clicked", 5, 2, 1008), Event("dead control", 6, 0, 1008),
              Event("slider moved", 7, 18, 1000), Event("unused", -1, 3, 1008),
-             Event("test button clicked", 46, kTestFormFirstRow + 1, 1008)}};
+             Event("test button clicked", 46, kTestFormFirstRow + 1, 1008),
+             // The single-player screen's Random Map (40) and Main Menu (39) buttons.
+             Event("random map clicked", 40, kScreenFirstRow, 1008),
+             Event("main menu clicked", 39, kScreenFirstRow + 1, 1008)}};
 }
 
 Table FormEvents()
 {
     return {"dbuiformevents",
             116,
-            {Event("menu opens", 20, kMenuForm, 0), Event("dialog closes", 21, kDialogForm, 1)}};
+            {Event("menu opens", 20, kMenuForm, 0), Event("dialog closes", 21, kDialogForm, 1),
+             Event("loading opens", 9, kLoadingForm, 0)}};
 }
 
 Row HotKey(long id, const std::string& label, unsigned long first, unsigned long second,

@@ -55,7 +55,16 @@ constexpr uint32_t kTestFormColumns = 6;
 constexpr int32_t kTestFormFirstID = 1000;
 // The texts of the test form's rows: text kTestFormText, and lists of three texts from it.
 constexpr int32_t kTestFormText = 30228;
-constexpr uint32_t kControlRows = kTestFormFirstRow + kTestFormSlots;
+// The screens of the single-player road after the test form's rows: the single-player screen
+// (form 6: its name box and its Random Map and Main Menu buttons), the loading screen (form 23:
+// its texts, name labels and bars) and the game-setup screen (form 26: a control of its kind in
+// every numbered slot). Their controls' ids are their slots.
+constexpr int32_t kSinglePlayerForm = 6;
+constexpr int32_t kLoadingForm = 23;
+constexpr int32_t kSetupForm = 26;
+constexpr uint32_t kScreenFirstRow = kTestFormFirstRow + kTestFormSlots;
+constexpr uint32_t kScreenRows = 3 + 20 + 245;
+constexpr uint32_t kControlRows = kScreenFirstRow + kScreenRows;
 // A hot key with no modifier in any of its three places.
 constexpr uint32_t kNoModifier = 32767;
 

@@ -5,6 +5,8 @@
 
 #include "NEEngineMessages.h"
 #include "TSThread.h"
+#include "FSPath.h"
+#include "VHAction.h"
 #include "VHClient.h"
 #include "VHCommandLineGame.h"
 #include "GEWindow.h"
@@ -19,6 +21,7 @@
 #include "VHRenderObjects.h"
 #include "VHServer.h"
 #include "VHTestFixture.h"
+#include "VHUIEMainScreen.h"
 #include "VHUIFMainGame.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
@@ -35,6 +38,8 @@ namespace {
 constexpr long kMainScreenForm = 12;
 // The main screen's Exit Game button: event 31 asks the user interface's loop to quit.
 constexpr unsigned long kExitGameEvent = 31;
+// Its Single Player button (control 1): event 28 pushes the single-player screen.
+constexpr unsigned long kSinglePlayerEvent = 28;
 constexpr long kJoinOrHostHost = 0;
 constexpr long kJoinOrHostJoinByAddress = 2;
 constexpr const char* kServiceName = "VHService";
@@ -97,14 +102,45 @@ void VHHeadlessScreens::PostInterfaceMessage(unsigned long message)
         gUserInterface->PostQuit();
 }
 
+namespace {
+
+// The main screen's Single Player button on the interface thread: the interface tables loaded the
+// first time, then the button's event (the single-player screen of the tables pushed).
+class SinglePlayerAction final : public VHAction
+{
+public:
+    void Virtual4() override
+    {
+        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        if (gUIManager == nullptr)
+            return;
+        if (gUIManager->GetAllForms().empty())
+            gUIManager->LoadDatabase(gDataPath, UString(""));
+        auto* const event = new VHUIEMSESinglePlayer();
+        event->ProcessEvent(nullptr, nullptr);
+        event->Dereference();
+    }
+    void Virtual8() override {}
+};
+
+} // namespace
+
 void VHHeadlessScreens::OpenForm(long formId)
 {
     std::vector<VHHeadlessForm::Button> buttons;
-    if (formId == kMainScreenForm)
+    if (formId == kMainScreenForm) {
         buttons.push_back({kExitGameEvent, [] {
                                if (gUserInterface != nullptr)
                                    gUserInterface->PostQuit();
                            }});
+        buttons.push_back({kSinglePlayerEvent, [] {
+                               if (gUserInterface == nullptr)
+                                   return;
+                               auto* const action = new SinglePlayerAction();
+                               gUserInterface->PostAction(action);
+                               action->Dereference();
+                           }});
+    }
     const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
     if (gUIManager == nullptr)
         return;
@@ -267,6 +303,75 @@ void VHHeadlessScreens::ReportJoinFailure(const UWideString& text)
     std::fprintf(stderr, "Varnhold: the game at %s could not be joined: %s\n",
                  mJoinAddress.GetText() != nullptr ? mJoinAddress.GetText() : "", reason);
     EndOnFailure();
+}
+
+namespace {
+
+constexpr long kSetupForm = 26;
+
+UIForm* SetupForm()
+{
+    return gUIManager != nullptr ? gUIManager->GetFormByID(kSetupForm) : nullptr;
+}
+
+bool IsSetupOnStack()
+{
+    const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+    UIForm* const setup = SetupForm();
+    if (setup == nullptr)
+        return false;
+    for (const UIForm* const form : gUIManager->GetForms()) {
+        if (form == setup)
+            return true;
+    }
+    return false;
+}
+
+void PostToInterface(unsigned long message, uintptr_t first = 0, uintptr_t second = 0)
+{
+    if (gUserInterface != nullptr)
+        gUserInterface->Post(message, first, second);
+}
+
+} // namespace
+
+void VHHeadlessScreens::OpenStagingScreen()
+{
+    UIForm* const setup = SetupForm();
+    if (setup != nullptr && gUserInterface != nullptr && !IsSetupOnStack())
+        gUserInterface->SwitchToForm(setup);
+}
+
+void VHHeadlessScreens::PostLobbyUpdateForm()
+{
+    PostToInterface(kVHUIMLobbyUpdateForm);
+}
+
+void VHHeadlessScreens::PostLobbyUpdatePlayer(unsigned long lobbySlot, unsigned long what)
+{
+    PostToInterface(kVHUIMLobbyUpdatePlayer, lobbySlot, what);
+}
+
+void VHHeadlessScreens::PostLobbyShowTransferProgress(unsigned long lobbySlot,
+                                                      unsigned long percent)
+{
+    PostToInterface(kVHUIMLobbyShowTransferProgress, lobbySlot, percent);
+}
+
+void VHHeadlessScreens::PostLobbyUpdateGameOptions()
+{
+    PostToInterface(kVHUIMLobbyUpdateGameOptions);
+}
+
+void VHHeadlessScreens::PostStartLoading()
+{
+    // A game started from the set-up screen shows the loading screen, which loads the game; the
+    // command line's games load without one.
+    if (IsSetupOnStack() && gUserInterface != nullptr) {
+        gUserInterface->Post(kVHUIMStartLoading);
+        return;
+    }
+    VHRendererPresentation::PostStartLoading();
 }
 
 VHServer* VHHeadlessScreens::HostGame(const UWideString& playerName, const UWideString& gameName)

@@ -2,7 +2,9 @@
 // the renderer's part (the camera's and the visual effects' operations). They
 // open their forms on the form manager's stack (gUIManager), where the user-interface test fixture
 // reads them:
-// - the main screen (form 12) with its Exit Game button (control 0); its opening event loads the command line's saved game
+// - the main screen (form 12) with its Exit Game button (control 0) and its Single Player button
+//   (control 1, the single-player screen of the interface tables); its opening event loads the
+//   command line's saved game
 //   (gCommandLineSavedGame) or starts its random map (gCommandLineRandomMap) as a game hosted on
 //   this machine, with a computer player beside the humans;
 // - the join-or-host action: hosting makes this machine the server of a staged game, joining
@@ -50,6 +52,15 @@ public:
     // A join that no host answered ends the program with 1 as well; the text goes to standard
     // error with the address.
     void ReportJoinFailure(const UWideString& text) override;
+    // The game-setup screen of the interface tables: opened when this machine's player is
+    // seated, redrawn through the interface thread's messages, and replaced by the loading
+    // screen when the game starts loading from it.
+    void OpenStagingScreen() override;
+    void PostLobbyUpdateForm() override;
+    void PostLobbyUpdatePlayer(unsigned long lobbySlot, unsigned long what) override;
+    void PostLobbyShowTransferProgress(unsigned long lobbySlot, unsigned long percent) override;
+    void PostLobbyUpdateGameOptions() override;
+    void PostStartLoading() override;
 
     // One pass of the interface's loop: the staged game starts loading once its humans are
     // seated.

@@ -6,6 +6,9 @@
 #include "UIManager.h"
 #include "VHHeadlessScreens.h"
 #include "VHPSaveGameHeader.h"
+#include "VHUIELoadingScreen.h"
+#include "VHUIEMainScreen.h"
+#include "VHUIESinglePlayer.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
 
@@ -297,7 +300,11 @@ UIEvent* VHCreateMainGameEvent(UIForm*, unsigned long id)
 
 UIEvent* VHCreateMainScreenEvent(UIForm*, unsigned long id)
 {
-    return MakeFromTable(kMainScreenEvents, id);
+    switch (id) {
+    case 28: return new VHUIEMSESinglePlayer();
+    case 31: return new VHUIEMSEExitGame();
+    default: return MakeFromTable(kMainScreenEvents, id);
+    }
 }
 
 UIEvent* VHCreatePlayCampaignEvent(UIForm*, unsigned long id)
@@ -328,7 +335,11 @@ UIEvent* VHCreateScenarioLoadEvent(UIForm* form, unsigned long id)
 
 UIEvent* VHCreateSinglePlayerEvent(UIForm*, unsigned long id)
 {
-    return MakeFromTable(kSinglePlayerEvents, id);
+    switch (id) {
+    case 39: return new VHUIESPEMainMenu();
+    case 40: return new VHUIESPERandomMap();
+    default: return MakeFromTable(kSinglePlayerEvents, id);
+    }
 }
 
 UIEvent* VHCreateSinglePlayerLoadEvent(UIForm* form, unsigned long id)
@@ -354,6 +365,8 @@ UIEvent* VHCreateDebugSoundEvent(UIForm*, unsigned long id)
 
 UIEvent* VHCreateFormEvent(unsigned long type)
 {
+    if (type == 9)
+        return new VHUIESSEOpen();
     return MakeFromTable(kFormEvents, type);
 }
 

@@ -15,6 +15,7 @@
 #include "VHAction.h"
 #include "VHUIFError.h"
 #include "VHRenderObject.h"
+#include "VHUIELobby.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
 #include "VHUserInterfaceServices.h"
@@ -317,6 +318,37 @@ void VHUIIconBarUpdated(VHUserInterface& ui)
     ui.mIconBarUpdatePosted.store(false);
 }
 
+namespace {
+
+// The game-setup screen's redraws, under the form manager's lock: one part of one row, the
+// option block, the end of the opening, a transfer's percentage.
+void OnLobbyUpdatePlayer(VHUserInterface&, uintptr_t first, uintptr_t second)
+{
+    const VHInterfaceHold hold;
+    LobbyUpdatePlayer(static_cast<unsigned long>(first), static_cast<unsigned long>(second));
+}
+
+void OnLobbyUpdateGameOptions(VHUserInterface&, uintptr_t, uintptr_t)
+{
+    const VHInterfaceHold hold;
+    LobbyUpdateGameOptions();
+}
+
+void OnLobbyUpdateForm(VHUserInterface&, uintptr_t, uintptr_t)
+{
+    const VHInterfaceHold hold;
+    LobbyUpdateForm();
+}
+
+void OnLobbyShowTransferProgress(VHUserInterface&, uintptr_t first, uintptr_t second)
+{
+    const VHInterfaceHold hold;
+    LobbyShowTransferProgress(static_cast<unsigned long>(first & 0xff),
+                              static_cast<unsigned long>(second & 0xff));
+}
+
+} // namespace
+
 void VHUserInterface::InstallHandlers()
 {
     SetMessageHandler(kVHUIMQuitProcess, &OnQuit);
@@ -342,5 +374,9 @@ void VHUserInterface::InstallHandlers()
     SetMessageHandler(kVHUIMToggleFullScreen, &OnToggleFullScreen);
     SetMessageHandler(kVHUIMLoadProgress, &OnLoadProgress);
     SetMessageHandler(kVHUIMLoadPercent, &OnLoadPercent);
+    SetMessageHandler(kVHUIMLobbyUpdatePlayer, &OnLobbyUpdatePlayer);
+    SetMessageHandler(kVHUIMLobbyUpdateGameOptions, &OnLobbyUpdateGameOptions);
+    SetMessageHandler(kVHUIMLobbyUpdateForm, &OnLobbyUpdateForm);
+    SetMessageHandler(kVHUIMLobbyShowTransferProgress, &OnLobbyShowTransferProgress);
     VHUIInstallTransitions(*this);
 }

@@ -5,6 +5,8 @@
 
 #include "FSPath.h"
 #include "UICheckBox.h"
+#include "UIComboBox.h"
+#include "UILBString.h"
 #include "UIEditBox.h"
 #include "UIManager.h"
 #include "UIRadioButton.h"
@@ -125,8 +127,29 @@ public:
         case kUIKindRadioButton: return VHUITestControlKind::kRadioButton;
         case kUIKindCheckBox: return VHUITestControlKind::kCheckBox;
         case kUIKindEditBox: return VHUITestControlKind::kEditBox;
+        case kUIKindComboBox: return VHUITestControlKind::kComboBox;
         default: return VHUITestControlKind::kOther;
         }
+    }
+    std::vector<std::string> GetEntries() const override
+    {
+        std::vector<std::string> entries;
+        if (const UIComboBox* const combo = dynamic_cast<const UIComboBox*>(&mControl)) {
+            for (const UWideString& line : combo->GetListBox()->GetDataArray())
+                entries.emplace_back(line.GetText() != nullptr ? line.GetText() : "");
+        }
+        return entries;
+    }
+    long GetSelection() const override
+    {
+        const UIComboBox* const combo = dynamic_cast<const UIComboBox*>(&mControl);
+        return combo != nullptr ? static_cast<long>(combo->GetCurrentSelection()) : -1;
+    }
+    // The player's choice: the selection and its change event, which the interface thread runs.
+    void Select(unsigned long index) override
+    {
+        if (UIComboBox* const combo = dynamic_cast<UIComboBox*>(&mControl))
+            combo->SetCurrentSelection(static_cast<int64_t>(index));
     }
     unsigned long GetID() const override { return static_cast<unsigned long>(mControl.GetID()); }
     unsigned long GetToolkitKind() const override

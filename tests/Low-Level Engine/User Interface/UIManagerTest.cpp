@@ -444,8 +444,9 @@ TEST_F(UIManagerTablesTest, LoadingBuildsEveryFormOfTheTableClosedAndOffTheStack
     mManager.LoadDatabase(mTables.mPath, UString(""));
     EXPECT_EQ(Ids(mManager.GetAllForms()),
               (std::vector<long>{VHInterfaceRoot::kMenuForm, VHInterfaceRoot::kDialogForm,
-                                 VHInterfaceRoot::kMainGameForm,
-                                 VHInterfaceRoot::kControlTestForm}));
+                                 VHInterfaceRoot::kMainGameForm, VHInterfaceRoot::kControlTestForm,
+                                 VHInterfaceRoot::kSinglePlayerForm, VHInterfaceRoot::kLoadingForm,
+                                 VHInterfaceRoot::kSetupForm}));
     EXPECT_TRUE(mManager.GetForms().empty());
     UIForm* const menu = mManager.GetFormByID(VHInterfaceRoot::kMenuForm);
     ASSERT_NE(menu, nullptr);

@@ -56,6 +56,11 @@
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter):
 #       its sync log equals the headless rasterizer's demo of the same seed, and its frames of
 #       two ticks (VH_TEST_FRAMES) show the drawn scene at named points;
+#   VHDemoGameTest.sh singleplayer <program> <generator> <folder>
+#       with VH_TEST_UI the fixture clicks the main screen's Single Player, finds the player's name
+#       in the name box and clicks Random Map: the game-setup screen (form 26) fills its rows; with the
+#       computer's slot closed Start is refused with a message box, else Start loads the game,
+#       which runs with its players;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -658,6 +663,66 @@ windowed)
             fail "frame-$tick.png: the game view is all $5: the sky hides the ground"
     done
     echo "windowed: $ticks ticks drawn in a window with the headless demo's sync log; frames $(sed -n 's/^TEST frame \([0-9]*\) written at PT \([0-9]*\).*/\1 (PT \2)/p' "$folder/windowed/game.log" | tr '\n' ' ')"
+    ;;
+singleplayer)
+    program="$1" generator="$2" base="$3"
+    command() {
+        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    # Ends the program the fixture names (the shell's job is only its launcher).
+    end_game() {
+        pid=$(awk '/^pid / { print $2; exit }' "$state")
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null
+        wait $game
+    }
+    # From the main screen by clicks to the game-setup screen of a single-player random map, in
+    # the run folder $1.
+    to_setup() {
+        folder="$1"
+        state="$folder/ui/ui-state.txt"
+        make_root "$folder"
+        mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+        play "$folder" VH_TEST_UI="$folder/ui" timeout -s KILL 200 "$program" &
+        game=$!
+        wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+            { end_game; fail "the fixture never saw the main screen"; }
+        command "1 click 12 1"
+        wait_for_state "$state" "^stack 12 6$" "$folder/ready" ||
+            { end_game; cat "$folder/game.log" >&2; fail "Single Player did not open form 6"; }
+        # The screen's opening puts the player's name of the preferences into the name box.
+        wait_for_state "$state" "^edit 8 text Demo$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the name box does not hold the player's name"; }
+        command "2 click 6 1"
+        wait_for_state "$state" "^stack 12 6 26$" "$folder/ready" ||
+            { end_game; cat "$folder/game.log" >&2; fail "Random Map did not open form 26"; }
+        # The computer's row offers its three types and the player's row its teams.
+        wait_for_state "$state" "^combo 31 sel 1 lines 3" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the computer's row shows no type menu"; }
+        wait_for_state "$state" "^combo 62 sel 0 lines 5" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the player's teams are not listed"; }
+    }
+    # With the computer's slot closed, Start is refused: a message box comes on top.
+    to_setup "$base/refused"
+    command "3 select 26 31 2"
+    wait_for_state "$state" "^combo 31 sel 2 " "$folder/ready" ||
+        { end_game; fail "the slot was not closed"; }
+    command "4 click 26 10"
+    wait_for_state "$state" "^stack 12 6 26 2$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "a set-up of one player was not refused"; }
+    end_game
+    grep -aq "^game ms 0 ticks 0 .* players 0 map 0" "$state" || fail "a refused set-up started a game"
+    # Start with the computer: the loading screen, then the game plays with its two players.
+    to_setup "$base/started"
+    command "3 click 26 10"
+    wait_for_state "$state" "^game ms [1-9][0-9]* .* players [1-9]" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
+    wait_for_state "$state" "^player 2 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "no computer player"; }
+    end_game
+    grep -aq "TEST UI triggered click control 10 value 0 on form 26" "$folder/game.log" ||
+        { cat "$folder/game.log" >&2; fail "Start was not clicked"; }
+    echo "singleplayer: the clicks led from the main screen to the set-up, a closed slot was refused and Start played the game"
     ;;
 *)
     fail "unknown mode $mode"

@@ -1,0 +1,149 @@
+#include "VHUIESinglePlayer.h"
+
+#include <ctime>
+
+#include "NEEngineMessages.h"
+#include "NESynchronousCommunications.h"
+#include "UIEditBox.h"
+#include "UIForm.h"
+#include "VHCommandLineGame.h"
+#include "VHGameOptions.h"
+#include "VHJoinIdentity.h"
+#include "VHLockHolds.h"
+#include "VHMLoadingMessages.h"
+#include "VHPreferences.h"
+#include "VHServer.h"
+#include "VHSmallTables.h"
+#include "VHUIELobby.h"
+#include "VHUIELobbyControls.h"
+#include "VHUIManager.h"
+#include "VHUserInterface.h"
+#include "VHUserInterfaceServices.h"
+#include "VHWorld.h"
+
+namespace {
+
+constexpr long kHumanText = 20552;
+constexpr long kComputerText = 30241;
+constexpr long kInvalidNameText = 10004;
+constexpr uint8_t kEveryMachine = 255;
+
+bool IsRefusedCharacter(unsigned char c)
+{
+    return c < 32 || c == 127 || c == '"' || c == '\'' || c == '@' || c == '\\';
+}
+
+} // namespace
+
+void VHSetOpenEvent(long formId, UIEvent* event)
+{
+    if (UIForm* const form = gUIManager != nullptr ? gUIManager->GetFormByID(formId) : nullptr)
+        form->SetFormEvent(kUIFormOpenEvent, event);
+    event->Dereference();
+}
+
+bool VHIsValidName(const UWideString& name)
+{
+    const char* const text = name.GetText();
+    if (text == nullptr || text[0] == '\0')
+        return false;
+    size_t length = 0;
+    for (const char* at = text; *at != '\0'; ++at, ++length) {
+        if (IsRefusedCharacter(static_cast<unsigned char>(*at)))
+            return false;
+        if (*at == ' ' && at[1] == ' ')
+            return false;
+    }
+    return text[0] != ' ' && text[length - 1] != ' ';
+}
+
+void VHSetSinglePlayerEntries(VHGameOptions& options, const UWideString& name, uint64_t bonus)
+{
+    for (unsigned long s = 0; s < kVHGameOptionsPlayers; ++s) {
+        // Every entry keeps its own slot number, so that each row draws and stores its own.
+        VHGameOptionsPlayer entry;
+        entry.mSlot = s;
+        entry.mType = kVHSlotEmpty;
+        entry.mOriginalType = kVHSlotEmpty;
+        if (s < 2) {
+            entry.mType = s == 0 ? kVHSlotHuman : kVHSlotComputer;
+            entry.mOriginalType = entry.mType;
+            entry.mName = s == 0 ? name : VHLobbyText(kComputerText, "Computer");
+            entry.mColor = s;
+            entry.mIsLocal = s == 0;
+            entry.mIsReady = true;
+            if (bonus != 0)
+                entry.mCitizenBonus = bonus;
+        }
+        options.mPlayers[s] = entry;
+    }
+    options.mMultiplayer = false;
+}
+
+NESynchronousCommunications* VHLocalServerStart()
+{
+    VHUIServices().NewServer();
+    if (auto* const server = dynamic_cast<VHServer*>(gCommunications))
+        server->mStartLoadingResponses = 0;
+    return gCommunications;
+}
+
+void VHLocalServerStartLoading(uint32_t seed)
+{
+    VHUIServices().PrepareLocalServer();
+    if (gCommunications != nullptr)
+        gCommunications->ProcessLocalUserInput(new VHMStartLoading(1, seed), kEveryMachine);
+}
+
+ESResult VHUIESPEOpen::ProcessEvent(UIForm* form, UIEntity*)
+{
+    UIEditBox* const box = form != nullptr
+                               ? dynamic_cast<UIEditBox*>(form->GetControl(kVHSinglePlayerNameBox))
+                               : nullptr;
+    if (box != nullptr)
+        box->SetText(gGamePreferences.mSettings.mPlayerName);
+    return keseOK;
+}
+
+ESResult VHUIESPEMainMenu::ProcessEvent(UIForm* form, UIEntity*)
+{
+    if (form != nullptr && form->GetManager() != nullptr)
+        form->GetManager()->Pop();
+    return keseOK;
+}
+
+ESResult VHUIESPERandomMap::ProcessEvent(UIForm* form, UIEntity*)
+{
+    if (gGameOptions == nullptr)
+        return keseOK;
+    UWideString name;
+    {
+        const VHWriteHold hold(gGameOptions->mLock);
+        if (gLobbyGameOptions != nullptr)
+            *gGameOptions = *gLobbyGameOptions;
+        const UIEditBox* const box =
+            form != nullptr ? dynamic_cast<UIEditBox*>(form->GetControl(kVHSinglePlayerNameBox))
+                            : nullptr;
+        name = box != nullptr ? box->GetText() : UWideString();
+        const bool typed = !name.IsEmpty();
+        if (!typed)
+            name = VHLobbyText(kHumanText, "Human");
+        // A refused name is not remembered.
+        if (!VHIsValidName(name)) {
+            if (gUIManager != nullptr)
+                gUIManager->DisplayMessage(VHLobbyText(kInvalidNameText, "Player Name is Invalid"),
+                                           1, form, nullptr, false);
+            return keseOK;
+        }
+        if (typed)
+            gGamePreferences.mSettings.mPlayerName = name;
+        VHSetSinglePlayerEntries(*gGameOptions, name, 0);
+    }
+    VHSetOpenEvent(kVHSetupForm, new VHUIELEActivateSinglePlayer());
+    NESynchronousCommunications* const server = VHLocalServerStart();
+    if (server != nullptr)
+        server->ProcessLocalUserInput(
+            new NEMClientConnectionRequest(name, UWideString(gGameVersion), gJoinChecksum, false),
+            kEveryMachine);
+    return keseOK;
+}

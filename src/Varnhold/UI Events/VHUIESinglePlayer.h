@@ -1,0 +1,56 @@
+// The events of the single-player screen (form 6), and the one procedure by which every single-player road starts a game: the local server start. A
+// single-player game is a lock-step game like any other: the machine builds its own server, puts
+// it in gCommunications and hands it its messages through the same local-input path a host uses.
+#pragma once
+
+#include <cstdint>
+
+#include "UWideString.h"
+#include "VHUIEventFactories.h"
+
+class NESynchronousCommunications;
+class VHGameOptions;
+
+// The single-player screen's open event: the player's name into the name box.
+class VHUIESPEOpen : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIESPEOpen"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
+// Back to the main screen (event 39).
+class VHUIESPEMainMenu : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIESPEMainMenu"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
+// Random Map (event 40): a single-player random-map game prepared from the remembered options,
+// the local server started and this machine's player seated; the game-setup screen takes over.
+class VHUIESPERandomMap : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIESPERandomMap"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
+// Installs the open event of a form of the form manager; the form keeps the only reference.
+void VHSetOpenEvent(long formId, UIEvent* event);
+
+// A player name: not empty, no control character, 127, double quote, apostrophe, at sign or
+// backslash, no blank at either end and no two blanks in a row.
+bool VHIsValidName(const UWideString& name);
+
+// Writes the two players of a single-player game (this machine's human in slot 0, a computer in
+// slot 1) and resets the other fourteen entries to open slots of their own numbers; bonus 0
+// keeps a new entry's bonus. The caller holds the options' write lock.
+void VHSetSinglePlayerEntries(VHGameOptions& options, const UWideString& name, uint64_t bonus);
+
+// The local server start: the old communications object replaced by a new started local server
+// (its start-loading answers counted from 0); null when none could be made.
+NESynchronousCommunications* VHLocalServerStart();
+// Its last steps for a start that skips the game-setup screen: the server readied for its one
+// machine, then handed the start message with the game's seed.
+void VHLocalServerStartLoading(uint32_t seed);
