@@ -28,11 +28,6 @@ constexpr long kComputerText = 30241;
 constexpr long kInvalidNameText = 10004;
 constexpr uint8_t kEveryMachine = 255;
 
-bool IsRefusedCharacter(unsigned char c)
-{
-    return c < 32 || c == 127 || c == '"' || c == '\'' || c == '@' || c == '\\';
-}
-
 } // namespace
 
 void VHSetOpenEvent(long formId, UIEvent* event)
@@ -40,21 +35,6 @@ void VHSetOpenEvent(long formId, UIEvent* event)
     if (UIForm* const form = gUIManager != nullptr ? gUIManager->GetFormByID(formId) : nullptr)
         form->SetFormEvent(kUIFormOpenEvent, event);
     event->Dereference();
-}
-
-bool VHIsValidName(const UWideString& name)
-{
-    const char* const text = name.GetText();
-    if (text == nullptr || text[0] == '\0')
-        return false;
-    size_t length = 0;
-    for (const char* at = text; *at != '\0'; ++at, ++length) {
-        if (IsRefusedCharacter(static_cast<unsigned char>(*at)))
-            return false;
-        if (*at == ' ' && at[1] == ' ')
-            return false;
-    }
-    return text[0] != ' ' && text[length - 1] != ' ';
 }
 
 void VHSetSinglePlayerEntries(VHGameOptions& options, const UWideString& name, uint64_t bonus)

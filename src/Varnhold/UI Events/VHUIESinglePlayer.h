@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "UWideString.h"
+#include "VHAJoinOrHostAGame.h"
 #include "VHUIEventFactories.h"
 
 class NESynchronousCommunications;
@@ -38,10 +39,6 @@ public:
 
 // Installs the open event of a form of the form manager; the form keeps the only reference.
 void VHSetOpenEvent(long formId, UIEvent* event);
-
-// A player name: not empty, no control character, 127, double quote, apostrophe, at sign or
-// backslash, no blank at either end and no two blanks in a row.
-bool VHIsValidName(const UWideString& name);
 
 // Writes the two players of a single-player game (this machine's human in slot 0, a computer in
 // slot 1) and resets the other fourteen entries to open slots of their own numbers; bonus 0
