@@ -7,8 +7,10 @@
 #include "UIHotKey.h"
 #include "UIManager.h"
 #include "VHABuild.h"
+#include "VHACalamity.h"
 #include "VHHeadlessScreens.h"
 #include "VHUIEventFactories.h"
+#include "VHUIFMainGameModes.h"
 #include "VHWorld.h"
 
 namespace {
@@ -195,15 +197,17 @@ VHUIFMainGame::~VHUIFMainGame()
 {
     if (mBuildAction != nullptr)
         mBuildAction->Dereference();
+    if (mCalamityAction != nullptr)
+        mCalamityAction->Dereference();
 }
 
 void VHUIFMainGame::Construct()
 {
-    // The handlers of the pointer modes come with the pointer modes; until then every state
-    // has the null forms.
     mBuildAction = new VHABuild();
+    mCalamityAction = new VHACalamity();
     mMouseModes.fill(&VHModeMouseNone);
     mKeyboardModes.fill(&VHModeKeyboardNone);
+    VHInstallMainGameModes(*this);
     AddHotKeys();
     SetHotKeyMode(0);
 }
@@ -254,8 +258,9 @@ void VHUIFMainGame::Activate()
 
 void VHUIFMainGame::Deactivate()
 {
-    mCursorKindHeld = true;
+    // Leaving a placement lets go of the cursor kind; the form then holds it while inactive.
     SetUIState(0);
+    mCursorKindHeld = true;
     UIForm::Deactivate();
 }
 
@@ -271,6 +276,8 @@ bool VHUIFMainGame::SetUIState(const long state)
     // Leaving the wall state ends the wall tool, also for a change to the same state.
     if (mUIState == 6)
         mBuildWallTool.Terminate();
+    if (mUIState == 11)
+        mBuildGateTool.Terminate();
     mUIState = state;
     return true;
 }
@@ -286,6 +293,35 @@ void VHUIFMainGame::BuildWall(const GE2DPoint& from, const GE2DPoint& to)
 {
     mBuildAction->mTechnology = mBuildWallTool.mTechnology;
     mBuildAction->BuildWall(from, to);
+}
+
+void VHUIFMainGame::StartGate(const long technology, VHUnitClass* gateClass, const long wallType,
+                              const long playerIndex)
+{
+    mBuildGateTool.mTechnology = technology;
+    mBuildGateTool.mGateClass = gateClass;
+    mBuildGateTool.mWallType = wallType;
+    mBuildGateTool.Initialize(playerIndex);
+    SetUIState(11);
+}
+
+void VHUIFMainGame::BuildGate(const GE2DPoint& point, const long orientation)
+{
+    mBuildAction->mTechnology = mBuildGateTool.mTechnology;
+    mBuildAction->BuildGate(point, orientation);
+}
+
+VHMouseMode VHUIFMainGame::GetMouseMode(const long state) const
+{
+    return state >= 0 && state < kVHMainGameStateCount ? mMouseModes[static_cast<size_t>(state)]
+                                                       : nullptr;
+}
+
+VHKeyboardMode VHUIFMainGame::GetKeyboardMode(const long state) const
+{
+    return state >= 0 && state < kVHMainGameStateCount
+               ? mKeyboardModes[static_cast<size_t>(state)]
+               : nullptr;
 }
 
 void VHUIFMainGame::SetModeHandlers(const long state, VHMouseMode mouse, VHKeyboardMode keyboard)

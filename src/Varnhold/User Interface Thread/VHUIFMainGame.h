@@ -14,10 +14,12 @@
 #include "TMPoll.h"
 #include "UIForm.h"
 #include "UWideString.h"
+#include "VHUIBuildGate.h"
 #include "VHUIBuildWall.h"
 
 class FSFile;
 class VHABuild;
+class VHACalamity;
 class VHUIFMainGame;
 
 constexpr long kVHMainGameStateCount = 22;
@@ -92,6 +94,9 @@ public:
     long GetUIState() const { return mUIState; }
     // The handlers of a state (outside 0 to 21 nothing changes); null stands for the null form.
     void SetModeHandlers(long state, VHMouseMode mouse, VHKeyboardMode keyboard);
+    // The mouse handler of a state; null outside 0 to 21.
+    VHMouseMode GetMouseMode(long state) const;
+    VHKeyboardMode GetKeyboardMode(long state) const;
 
     // Which hot-key groups are live: group 2 always; for modes 0 to 2 group 0 for the even ones
     // and group 1 for modes 1 and 2; other modes leave groups 0 and 1 as they were.
@@ -137,6 +142,16 @@ public:
     VHUIBuildWall& GetWallTool() { return mBuildWallTool; }
     VHABuild* GetBuildAction() const { return mBuildAction; }
 
+    // Gate placement: the gate tool gets the technology, the gate's class and the type of the
+    // walls that take it, starts for the player and the form enters the gate state (11);
+    // leaving that state ends the tool.
+    void StartGate(long technology, VHUnitClass* gateClass, long wallType, long playerIndex);
+    // A gate at a wall tile with its orientation, ordered through the build action.
+    void BuildGate(const GE2DPoint& point, long orientation);
+    VHUIBuildGate& GetGateTool() { return mBuildGateTool; }
+    // The calamity action of the calamity state, one reference held.
+    VHACalamity* GetCalamityAction() const { return mCalamityAction; }
+
 private:
     void Construct();
     void AddHotKeys();
@@ -154,6 +169,8 @@ private:
     bool mCursorKindHeld = false;
 
     VHUIBuildWall mBuildWallTool{this};
+    VHUIBuildGate mBuildGateTool{this};
+    VHACalamity* mCalamityAction = nullptr;
     // The build action, one reference held.
     VHABuild* mBuildAction = nullptr;
 

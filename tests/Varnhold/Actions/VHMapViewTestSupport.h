@@ -65,6 +65,7 @@ public:
         mMarkers.push_back({effect, point, target, owner});
         return true;
     }
+    void SetPointerKind(unsigned long kind) override { mPointerKind = kind; }
 
     GE2DPoint mPointer{100.0f, 100.0f};
     GE2DPoint mPlaneOrigin{100.0f, 100.0f};
@@ -79,6 +80,7 @@ public:
     std::vector<bool> mWaterAsked;
     std::vector<GERectangle> mClips;
     std::vector<Marker> mMarkers;
+    unsigned long mPointerKind = 0;
 };
 
 // Keeps one reference on each message handed over; the wire bytes tell two streams apart.
