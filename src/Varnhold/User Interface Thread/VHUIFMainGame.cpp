@@ -9,6 +9,8 @@
 #include "VHABuild.h"
 #include "VHACalamity.h"
 #include "VHHeadlessScreens.h"
+#include "VHUIEMainGameEvents.h"
+#include "VHUIEScroll.h"
 #include "VHUIEventFactories.h"
 #include "VHUIFMainGameModes.h"
 #include "VHWorld.h"
@@ -128,7 +130,9 @@ bool SameKey(const VHMainGameHotKey& a, const VHMainGameHotKey& b)
 
 void SetEvent(UIHotKey& key, const VHMainGameHotKey& row)
 {
-    UIEvent* const event = new VHUIStandInEvent(row.mEvent, row.mValue);
+    UIEvent* event = VHCreateMainGameHotKeyEvent(row.mEvent, row.mValue);
+    if (event == nullptr)
+        event = new VHUIStandInEvent(row.mEvent, row.mValue);
     switch (row.mWhen) {
     case VHHotKeyWhen::Press: key.SetJustPressedEvent(event); break;
     case VHHotKeyWhen::Held: key.SetPressedEvent(event); break;
@@ -199,6 +203,8 @@ VHUIFMainGame::~VHUIFMainGame()
         mBuildAction->Dereference();
     if (mCalamityAction != nullptr)
         mCalamityAction->Dereference();
+    // The arrow keys' hot keys go with the form.
+    VHClearHeldScrollKeys();
 }
 
 void VHUIFMainGame::Construct()
@@ -214,6 +220,8 @@ void VHUIFMainGame::Construct()
 
 void VHUIFMainGame::AddHotKeys()
 {
+    // Keys recorded by the arrow keys' events belong to hot keys that are about to be replaced.
+    VHClearHeldScrollKeys();
     // Rows of one key and modifier set are one hot key with an event per moment.
     const size_t count = std::size(kHotKeys);
     std::vector<bool> done(count, false);
@@ -319,9 +327,8 @@ VHMouseMode VHUIFMainGame::GetMouseMode(const long state) const
 
 VHKeyboardMode VHUIFMainGame::GetKeyboardMode(const long state) const
 {
-    return state >= 0 && state < kVHMainGameStateCount
-               ? mKeyboardModes[static_cast<size_t>(state)]
-               : nullptr;
+    return state >= 0 && state < kVHMainGameStateCount ? mKeyboardModes[static_cast<size_t>(state)]
+                                                       : nullptr;
 }
 
 void VHUIFMainGame::SetModeHandlers(const long state, VHMouseMode mouse, VHKeyboardMode keyboard)
