@@ -149,6 +149,18 @@ public:
     // A gate at a wall tile with its orientation, ordered through the build action.
     void BuildGate(const GE2DPoint& point, long orientation);
     VHUIBuildGate& GetGateTool() { return mBuildGateTool; }
+
+    // Placing the building a technology makes, produced by the local player's unit `unitID`: when
+    // the player may produce it the placement sound plays, the form enters the build state (1)
+    // and the building's ghost follows the pointer; when not, the refusal sound plays and the chat
+    // log says the resources are short. Nothing without the unit or the technology.
+    void BuildUnit(unsigned long unitID, long technology);
+    // A calamity of the technology cast by the first selected unit: at once for one that needs no
+    // target, else in the calamity state (5) with the cancel button shown.
+    void StartCalamity(long technology);
+    // Patrol points chosen in the healing state (16) with the cancel button shown; nothing
+    // without a selection.
+    void StartPatrol();
     // The calamity action of the calamity state, one reference held.
     VHACalamity* GetCalamityAction() const { return mCalamityAction; }
 

@@ -12,7 +12,10 @@
 
 #include "TSCriticalSection.h"
 #include "GEViewport.h"
+#include "UITestForms.h"
 #include "UITestInput.h"
+#include "VHSoundObject.h"
+#include "VHUserInterfaceServices.h"
 #include "VHABuild.h"
 #include "VHACalamity.h"
 #include "VHCombatTables.h"
@@ -501,6 +504,99 @@ TEST_F(VHUIFMainGameModesTest, TheFlareMarksTheGroundAndEndsAfterAnyClick)
     EXPECT_EQ(mView.mMarkers[0].mEffect, 209);
     EXPECT_EQ(mView.mMarkers[0].mTarget, nullptr);
     EXPECT_EQ(mForm.GetUIState(), 0);
+}
+
+// The placement sounds and the chat lines of the placement entries.
+class PlacementSounds
+{
+public:
+    PlacementSounds()
+    {
+        gSoundManager = &mSounds;
+        gSoundObjects.resize(521, nullptr);
+        for (const unsigned long index : {519ul, 520ul}) {
+            VHSoundObject* const sound = new VHSoundObject();
+            sound->mSampleName = ("sound" + std::to_string(index)).c_str();
+            gSoundObjects[index] = sound;
+            mSounds.mSamples["sound" + std::to_string(index)] = static_cast<long>(index);
+        }
+        VHSetUserInterfaceServices(&mServices);
+    }
+    ~PlacementSounds()
+    {
+        VHSetUserInterfaceServices(nullptr);
+        for (VHSoundObject* const sound : gSoundObjects)
+            delete sound;
+        gSoundObjects.clear();
+        gSoundManager = nullptr;
+    }
+    // The samples played, in order.
+    std::vector<std::string> Played() const
+    {
+        std::vector<std::string> played;
+        for (const std::string& call : mSounds.mCalls)
+            if (call.rfind("Load ", 0) == 0)
+                played.push_back(call.substr(5, call.find(' ', 5) - 5));
+        return played;
+    }
+
+    class Chat : public VHUserInterfaceServices
+    {
+    public:
+        void AddChatLogEntry(const UWideString& text) override { mLines.push_back(text); }
+        std::vector<UWideString> mLines;
+    };
+    UIRecordingSounds mSounds;
+    Chat mServices;
+};
+
+TEST_F(VHUIFMainGameModesTest, BuildingStartsWithItsGhostOrIsRefusedWithASoundAndAChatLine)
+{
+    PlacementSounds sounds;
+    VHOrderTest::NodeTree tree(mWorld.Player(1));
+    tree.Add(5000, 0, kFixtureHouse, {kVHBuilderProducer});
+    VHComplexUnit* const citizen = mWorld.Unit(VHDbDataRoot::kFixtureCitizen, 1, 2, 2);
+    const unsigned long id = static_cast<unsigned long>(citizen->mUnitID);
+    const auto ghosts = [&] {
+        const TSCriticalSectionLock hold(*gWorld->mGhostLock);
+        return gWorld->mGhostUnits.size();
+    };
+
+    // An unknown technology or producer changes nothing.
+    mForm.BuildUnit(id, 4999);
+    mForm.BuildUnit(id + 1000, 5000);
+    EXPECT_EQ(mForm.GetUIState(), 0);
+    EXPECT_TRUE(sounds.Played().empty());
+
+    Local()->mMayProduce = false;
+    mForm.BuildUnit(id, 5000);
+    EXPECT_EQ(mForm.GetUIState(), 0);
+    EXPECT_EQ(ghosts(), 0u);
+    EXPECT_EQ(sounds.Played(), std::vector<std::string>{"sound520"});
+    ASSERT_EQ(sounds.mServices.mLines.size(), 1u);
+    UWideString refused;
+    UResourceFile().GetString(10042, refused);
+    EXPECT_EQ(sounds.mServices.mLines[0], refused);
+
+    Local()->mMayProduce = true;
+    mForm.BuildUnit(id, 5000);
+    EXPECT_EQ(mForm.GetUIState(), 1);
+    EXPECT_EQ(mForm.GetBuildAction()->mTechnology, 5000);
+    ASSERT_EQ(ghosts(), 1u);
+    EXPECT_EQ(gWorld->mGhostUnits.front()->mUnitClass->mUnitType, kFixtureHouse);
+    EXPECT_EQ(sounds.Played(), (std::vector<std::string>{"sound520", "sound519"}));
+}
+
+TEST_F(VHUIFMainGameModesTest, PatrolStartsOnlyWithASelection)
+{
+    PlacementSounds sounds;
+    mForm.StartPatrol();
+    EXPECT_EQ(mForm.GetUIState(), 0);
+    EXPECT_TRUE(sounds.Played().empty());
+    Select({mWorld.Unit(kFixtureSoldier, 1, 2, 2)});
+    mForm.StartPatrol();
+    EXPECT_EQ(mForm.GetUIState(), 16);
+    EXPECT_EQ(sounds.Played(), std::vector<std::string>{"sound519"});
 }
 
 } // namespace
