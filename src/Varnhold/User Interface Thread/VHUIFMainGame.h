@@ -130,6 +130,13 @@ public:
     // Status ticks since control 26 was last marked dirty.
     void AddStatusTicks(unsigned long ticks) { mStatusTicks += ticks; }
 
+    // The pointer's picture from what a right click on the unit under it would order for the
+    // local player's selection: attack, gather, repair, enter, heal, convert and their refusals.
+    // Refreshed with the status unless the form holds the cursor kind.
+    void UpdateCursorKind();
+    // The kind UpdateCursorKind stores, for the pointer at a window point.
+    unsigned long ComputeCursorKind(const GE2DPoint& pointer);
+
     // Set while the status refresh leaves the pointer's cursor kind alone.
     bool GetCursorKindHeld() const { return mCursorKindHeld; }
     void SetCursorKindHeld(bool held) { mCursorKindHeld = held; }

@@ -316,16 +316,9 @@ TEST_F(VHUIFMainGameModesTest, AnAirportRallyAimsAtAHostileUnitItsWeaponsDamage)
     Pass();
     EXPECT_EQ(mView.mPointerKind, kVHPointerRally);
 
-    std::vector<float> row(kVHDamageColumns, 0.0f);
-    row[12] = 1.5f;
-    float* rows[] = {row.data(), row.data(), row.data(), row.data(), row.data(), row.data(),
-                     row.data(), row.data(), row.data(), row.data(), row.data(), row.data()};
-    float** const savedTable = gU4E8708;
-    const unsigned long savedRows = gU4E8714;
-    const unsigned long savedColumns = gU4E8718;
-    gU4E8708 = rows;
-    gU4E8714 = static_cast<unsigned long>(std::size(rows));
-    gU4E8718 = kVHDamageColumns;
+    // Only the fighters' column damages.
+    VHMapViewTest::DamageTable damage(0.0f);
+    damage.mRow[12] = 1.5f;
     const struct
     {
         long mState;
@@ -351,9 +344,6 @@ TEST_F(VHUIFMainGameModesTest, AnAirportRallyAimsAtAHostileUnitItsWeaponsDamage)
         EXPECT_EQ(sent->mTargetID,
                   c.mKind == kVHPointerAttack ? static_cast<int32_t>(enemy->mUnitID) : -1);
     }
-    gU4E8708 = savedTable;
-    gU4E8714 = savedRows;
-    gU4E8718 = savedColumns;
 }
 
 TEST_F(VHUIFMainGameModesTest, TheGroundAttackShowsItsPointersAndRefusesTooCloseATarget)
