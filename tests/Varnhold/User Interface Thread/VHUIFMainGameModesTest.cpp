@@ -12,10 +12,7 @@
 
 #include "TSCriticalSection.h"
 #include "GEViewport.h"
-#include "UITestForms.h"
 #include "UITestInput.h"
-#include "VHSoundObject.h"
-#include "VHUserInterfaceServices.h"
 #include "VHABuild.h"
 #include "VHACalamity.h"
 #include "VHCombatTables.h"
@@ -27,6 +24,7 @@
 #include "VHMMovementOrders.h"
 #include "VHMTransportOrders.h"
 #include "VHMUnitControlOrders.h"
+#include "VHMainGameTestSupport.h"
 #include "VHMapViewTestSupport.h"
 #include "VHOrderTestSupport.h"
 #include "VHTile.h"
@@ -496,53 +494,9 @@ TEST_F(VHUIFMainGameModesTest, TheFlareMarksTheGroundAndEndsAfterAnyClick)
     EXPECT_EQ(mForm.GetUIState(), 0);
 }
 
-// The placement sounds and the chat lines of the placement entries.
-class PlacementSounds
-{
-public:
-    PlacementSounds()
-    {
-        gSoundManager = &mSounds;
-        gSoundObjects.resize(521, nullptr);
-        for (const unsigned long index : {519ul, 520ul}) {
-            VHSoundObject* const sound = new VHSoundObject();
-            sound->mSampleName = ("sound" + std::to_string(index)).c_str();
-            gSoundObjects[index] = sound;
-            mSounds.mSamples["sound" + std::to_string(index)] = static_cast<long>(index);
-        }
-        VHSetUserInterfaceServices(&mServices);
-    }
-    ~PlacementSounds()
-    {
-        VHSetUserInterfaceServices(nullptr);
-        for (VHSoundObject* const sound : gSoundObjects)
-            delete sound;
-        gSoundObjects.clear();
-        gSoundManager = nullptr;
-    }
-    // The samples played, in order.
-    std::vector<std::string> Played() const
-    {
-        std::vector<std::string> played;
-        for (const std::string& call : mSounds.mCalls)
-            if (call.rfind("Load ", 0) == 0)
-                played.push_back(call.substr(5, call.find(' ', 5) - 5));
-        return played;
-    }
-
-    class Chat : public VHUserInterfaceServices
-    {
-    public:
-        void AddChatLogEntry(const UWideString& text) override { mLines.push_back(text); }
-        std::vector<UWideString> mLines;
-    };
-    UIRecordingSounds mSounds;
-    Chat mServices;
-};
-
 TEST_F(VHUIFMainGameModesTest, BuildingStartsWithItsGhostOrIsRefusedWithASoundAndAChatLine)
 {
-    PlacementSounds sounds;
+    VHMainGameTest::PlacementSounds sounds;
     VHOrderTest::NodeTree tree(mWorld.Player(1));
     tree.Add(5000, 0, kFixtureHouse, {kVHBuilderProducer});
     VHComplexUnit* const citizen = mWorld.Unit(VHDbDataRoot::kFixtureCitizen, 1, 2, 2);
@@ -579,7 +533,7 @@ TEST_F(VHUIFMainGameModesTest, BuildingStartsWithItsGhostOrIsRefusedWithASoundAn
 
 TEST_F(VHUIFMainGameModesTest, PatrolStartsOnlyWithASelection)
 {
-    PlacementSounds sounds;
+    VHMainGameTest::PlacementSounds sounds;
     mForm.StartPatrol();
     EXPECT_EQ(mForm.GetUIState(), 0);
     EXPECT_TRUE(sounds.Played().empty());
