@@ -247,7 +247,7 @@ void VHUIFMGStatusButton::Refuse(const UWideString& reason)
     mRefusedBefore = true;
 }
 
-bool VHUIFMGStatusButton::GetHelpString(UWideString& text)
+bool VHUIFMGStatusButton::GetHelpString(UWideString& text) const
 {
     text = UWideString();
     if (mIsCommand) {

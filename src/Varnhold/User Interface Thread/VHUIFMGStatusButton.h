@@ -33,7 +33,7 @@ public:
     // The command of a command button.
     virtual void Command();
     // The help text: a command's name; a production node's name and cost.
-    virtual bool GetHelpString(UWideString& text);
+    bool GetHelpString(UWideString& text) const override;
 
     bool IsCommand() const { return mIsCommand; }
     long GetCommand() const { return mCommand; }
