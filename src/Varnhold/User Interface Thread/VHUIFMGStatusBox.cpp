@@ -125,6 +125,9 @@ void VHUIFMGStatusBox::Fill(VHUnit* unit)
 {
     mSlots.clear();
     mCarriedShown = false;
+    mInputsValid.fill(false);
+    mShownUnit = nullptr;
+    mShownOwner = nullptr;
     for (unsigned long i = 0; i < kVHStatusBoxSlots; ++i) {
         Show(mAttributes[i], false);
         Show(mValueLabels[i], false);
@@ -147,71 +150,113 @@ void VHUIFMGStatusBox::Fill(VHUnit* unit)
     Refresh(unit);
 }
 
-UWideString VHUIFMGStatusBox::SlotText(const VHStatusAttribute attribute, VHUnit* unit) const
+VHStatusInputs VHUIFMGStatusBox::SlotInputs(const VHStatusAttribute attribute, VHUnit* unit)
 {
     const VHUnitClass& c = *unit->GetUnitClass();
     // Without the owner's record of the class the improved values are the class's.
     const VHUnitClassUpgrade* const u = unit->mPlayerUnitClass;
-    UWideString text;
-    const auto value = [&text](float base, float improved) {
-        GetAttributeText(base, Bonus(base, improved), text);
-    };
     const auto armor = [&](size_t index) {
         const float base = static_cast<float>(c.mArmor[index]);
-        value(base, u != nullptr ? u->mArmor[index] : base);
-    };
-    const auto scaled = [&](float base, float improved, float scale) {
-        value(base * scale + 0.0001f, (u != nullptr ? improved : base) * scale);
+        return VHStatusInputs{base, u != nullptr ? u->mArmor[index] : base};
     };
     using A = VHStatusAttribute;
     switch (attribute) {
     case A::Attack: {
         const float base = static_cast<float>(c.mAttack);
-        value(base, u != nullptr ? u->mAttack : base);
-        break;
+        return {base, u != nullptr ? u->mAttack : base};
     }
-    case A::Range: value(c.mRange, u != nullptr ? u->mRange : c.mRange); break;
-    case A::Speed: scaled(c.mMaxVelocity, u != nullptr ? u->mMaxVelocity : 0.0f, 20.0f); break;
-    case A::AreaEffect: scaled(c.mAreaEffect, u != nullptr ? u->mAreaEffect : 0.0f, 10.0f); break;
+    case A::Range: return {c.mRange, u != nullptr ? u->mRange : c.mRange};
+    case A::Speed: return {c.mMaxVelocity, u != nullptr ? u->mMaxVelocity : c.mMaxVelocity};
+    case A::AreaEffect: return {c.mAreaEffect, u != nullptr ? u->mAreaEffect : c.mAreaEffect};
     case A::Repair: {
-        const long d = u != nullptr ? static_cast<long>(u->mRepairRate - c.mRepairRate) : 0;
-        text =
-            Format("%ld+%ld", static_cast<long>(c.mRepairRate) + std::min(d, 0L), std::max(d, 0L));
-        break;
+        const float base = static_cast<float>(c.mRepairRate);
+        return {base, u != nullptr ? static_cast<float>(u->mRepairRate) : base};
     }
-    case A::ShockArmor: armor(kShock); break;
-    case A::PierceArmor: armor(kPierce); break;
-    case A::ArrowArmor: armor(kArrow); break;
-    case A::GunArmor: armor(kGun); break;
-    case A::MissileArmor: armor(kMissile); break;
-    case A::LaserArmor: armor(kLaser); break;
+    case A::ShockArmor: return armor(kShock);
+    case A::PierceArmor: return armor(kPierce);
+    case A::ArrowArmor: return armor(kArrow);
+    case A::GunArmor: return armor(kGun);
+    case A::MissileArmor: return armor(kMissile);
+    case A::LaserArmor: return armor(kLaser);
     case A::Transport: {
         const VHComplexUnit* const acting = unit->GetComplexUnit();
-        const long used = acting != nullptr ? static_cast<long>(acting->mCargo.size()) : 0;
-        text = Format("%ld/%ld", static_cast<long>(c.mTransportCapacity) - used,
-                      static_cast<long>(c.mTransportCapacity));
+        return {static_cast<float>(c.mTransportCapacity),
+                static_cast<float>(acting != nullptr ? acting->mCargo.size() : 0)};
+    }
+    case A::Carried: {
+        // A citizen's load is shown against its capacity; -1 marks any other carrier.
+        const bool citizen =
+            c.mCategory == kCitizenCategory || c.mCategory == kNavalCitizenCategory;
+        return {static_cast<float>(unit->mResourceAmount),
+                citizen ? static_cast<float>(u != nullptr ? u->mCarryAmount : 0) : -1.0f};
+    }
+    }
+    return {};
+}
+
+UWideString VHUIFMGStatusBox::SlotText(const VHStatusAttribute attribute, const VHStatusInputs& in)
+{
+    UWideString text;
+    const auto value = [&text](float base, float improved) {
+        GetAttributeText(base, Bonus(base, improved), text);
+    };
+    using A = VHStatusAttribute;
+    switch (attribute) {
+    case A::Speed: value(in.mBase * 20.0f + 0.0001f, in.mImproved * 20.0f); break;
+    case A::AreaEffect: value(in.mBase * 10.0f + 0.0001f, in.mImproved * 10.0f); break;
+    case A::Repair: {
+        const long d = static_cast<long>(in.mImproved) - static_cast<long>(in.mBase);
+        text = Format("%ld+%ld", static_cast<long>(in.mBase) + std::min(d, 0L), std::max(d, 0L));
         break;
     }
-    case A::Carried:
-        if (c.mCategory == kCitizenCategory || c.mCategory == kNavalCitizenCategory)
-            text = Format("%ld/%ld", static_cast<long>(unit->mResourceAmount),
-                          u != nullptr ? static_cast<long>(u->mCarryAmount) : 0);
-        else
-            text = Format("%ld", static_cast<long>(unit->mResourceAmount), 0);
+    case A::Transport:
+        text = Format("%ld/%ld", static_cast<long>(in.mBase) - static_cast<long>(in.mImproved),
+                      static_cast<long>(in.mBase));
         break;
+    case A::Carried:
+        text = in.mImproved >= 0.0f
+                   ? Format("%ld/%ld", static_cast<long>(in.mBase), static_cast<long>(in.mImproved))
+                   : Format("%ld", static_cast<long>(in.mBase), 0);
+        break;
+    default: value(in.mBase, in.mImproved); break;
     }
     return text;
+}
+
+void VHUIFMGStatusBox::ShowSlot(size_t slot, VHStatusAttribute attribute, VHUnit* unit)
+{
+    // Only changed values are formatted again: an unchanged unit costs a comparison per slot.
+    const VHStatusInputs in = SlotInputs(attribute, unit);
+    if (mInputsValid[slot] && mInputs[slot].mBase == in.mBase &&
+        mInputs[slot].mImproved == in.mImproved)
+        return;
+    mInputs[slot] = in;
+    mInputsValid[slot] = true;
+    SetText(mValueLabels[slot], SlotText(attribute, in));
 }
 
 void VHUIFMGStatusBox::Refresh(VHUnit* unit)
 {
     if (unit == nullptr || unit->GetUnitClass() == nullptr)
         return;
-    SetText(mNameLabel, NameOf(unit));
-    if (unit->mPlayer != nullptr)
-        SetText(mOwnerLabel, unit->mPlayer->mName);
+    // The name is looked up again only for another unit or a renamed class.
+    const VHUnitClassUpgrade* const upgrade = unit->mPlayerUnitClass;
+    const bool renamed = upgrade != nullptr &&
+                         !(upgrade->mName.IsEmpty() && mShownCustomName.IsEmpty()) &&
+                         !(upgrade->mName == mShownCustomName);
+    if (unit != mShownUnit || renamed) {
+        mShownUnit = unit;
+        mShownCustomName = upgrade != nullptr ? upgrade->mName : UWideString();
+        SetText(mNameLabel, NameOf(unit));
+    }
+    // A unit's owner changes by conversion, players' names not during a game.
+    if (unit->mPlayer != mShownOwner) {
+        mShownOwner = unit->mPlayer;
+        if (mShownOwner != nullptr)
+            SetText(mOwnerLabel, mShownOwner->mName);
+    }
     for (size_t i = 0; i < mSlots.size(); ++i)
-        SetText(mValueLabels[i], SlotText(mSlots[i], unit));
+        ShowSlot(i, mSlots[i], unit);
     // The carried resource takes the first free slot; with all nine in use it is not shown.
     const size_t carriedSlot = mSlots.size();
     const bool carrying =
@@ -222,10 +267,11 @@ void VHUIFMGStatusBox::Refresh(VHUnit* unit)
             Show(mValueLabels[carriedSlot], true);
             mCarriedShown = true;
         }
-        SetText(mValueLabels[carriedSlot], SlotText(VHStatusAttribute::Carried, unit));
+        ShowSlot(carriedSlot, VHStatusAttribute::Carried, unit);
     } else if (mCarriedShown) {
         Show(mAttributes[carriedSlot], false);
         Show(mValueLabels[carriedSlot], false);
         mCarriedShown = false;
+        mInputsValid[carriedSlot] = false;
     }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,7 @@
 class UIControl;
 class UIForm;
 class UITextLabel;
+class VHPlayer;
 class VHUnit;
 class VHUnitClass;
 
@@ -35,6 +37,14 @@ enum class VHStatusAttribute : uint8_t
     LaserArmor,
     Transport,
     Carried,
+};
+
+// What one slot's text is made from: the class value and the improved one (for the transport
+// the capacity and the cargo, for the load the amount and the capacity).
+struct VHStatusInputs
+{
+    float mBase = 0.0f;
+    float mImproved = 0.0f;
 };
 
 class VHUIFMGStatusBox
@@ -63,7 +73,9 @@ public:
 private:
     void Show(UIControl* control, bool shown);
     void SetText(UITextLabel* label, const UWideString& text);
-    UWideString SlotText(VHStatusAttribute attribute, VHUnit* unit) const;
+    static VHStatusInputs SlotInputs(VHStatusAttribute attribute, VHUnit* unit);
+    static UWideString SlotText(VHStatusAttribute attribute, const VHStatusInputs& inputs);
+    void ShowSlot(size_t slot, VHStatusAttribute attribute, VHUnit* unit);
 
     std::array<UIControl*, kVHStatusBoxSlots> mAttributes{};
     std::array<UITextLabel*, kVHStatusBoxSlots> mValueLabels{};
@@ -72,4 +84,9 @@ private:
     std::vector<VHStatusAttribute> mSlots;
     bool mCarriedShown = false;
     uint64_t mWrites = 0;
+    std::array<VHStatusInputs, kVHStatusBoxSlots> mInputs{};
+    std::array<bool, kVHStatusBoxSlots> mInputsValid{};
+    const VHUnit* mShownUnit = nullptr;
+    const VHPlayer* mShownOwner = nullptr;
+    UWideString mShownCustomName;
 };
