@@ -18,6 +18,7 @@
 #include "VHPreferences.h"
 #include "VHSimulationHost.h"
 #include "VHSmallTables.h"
+#include "VHUIEHotKeySelection.h"
 #include "VHUIEScroll.h"
 #include "VHUIFMainGame.h"
 #include "VHUIFMainGameModes.h"
@@ -131,6 +132,8 @@ UIEvent* VHCreateMainGameHotKeyEvent(const char* className, long value)
         return new VHUIEKeyboardScroll(value);
     if (std::strcmp(className, "VHUIEHotKeyZoom") == 0)
         return new VHUIEHotKeyZoom(value);
+    if (UIEvent* const selection = VHCreateSelectionHotKeyEvent(className, value))
+        return selection;
     const Binding* const binding = Find(className);
     return binding != nullptr ? new VHUIEMainGameEvent(binding->mName, value) : nullptr;
 }

@@ -218,7 +218,7 @@ TEST_F(VHUIEMainGameEventsTest, EscapeAndTheCancelButtonLeaveAPointerMode)
     Fire("VHUIEMGCancelUIMode");
     EXPECT_EQ(mForm.GetUIState(), 0);
     // Classes these events do not cover get no event.
-    EXPECT_EQ(VHCreateMainGameHotKeyEvent("VHUIEHKSelectGroup", 0), nullptr);
+    EXPECT_EQ(VHCreateMainGameHotKeyEvent("VHUIERotateCamera", 0), nullptr);
 }
 
 } // namespace
