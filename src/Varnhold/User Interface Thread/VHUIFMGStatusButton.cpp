@@ -18,6 +18,7 @@
 #include "VHSoundObject.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
+#include "VHInterfaceHelpers.h"
 #include "VHUIFMainGame.h"
 #include "VHUIFMainGameModes.h"
 #include "VHUnitClass.h"
@@ -40,12 +41,6 @@ constexpr int64_t kGateCategory = 25;
 constexpr long kCalamityNode = 5;
 constexpr long kWallNode = 6;
 
-void PlaySound(unsigned long index)
-{
-    if (index < gSoundObjects.size() && gSoundObjects[index] != nullptr)
-        gSoundObjects[index]->Play();
-}
-
 void Send(VHMessage* message)
 {
     VHSendLocalInput(VHLocalInput(message));
@@ -56,13 +51,6 @@ UWideString Text(long id)
     UWideString text;
     UResourceFile().GetString(id, text);
     return text;
-}
-
-VHComplexUnit* FirstSelected()
-{
-    VHPlayer* const local = VHLocalPlayer();
-    VHSelectedGroup* const selection = local != nullptr ? local->mSyncedSelection : nullptr;
-    return selection != nullptr && selection->GetNumUnits() > 0 ? selection->GetUnit(0) : nullptr;
 }
 
 VHTechTreeNode* LocalNode(long node)
@@ -136,7 +124,7 @@ void VHUIFMGStatusButton::Command()
     };
     switch (mCommand) {
     case 2:
-        if (VHComplexUnit* const first = FirstSelected();
+        if (VHComplexUnit* const first = VHFirstSelectedUnit();
             first != nullptr && first->GetUnitClass() != nullptr &&
             first->GetUnitClass()->mCategory == kFortressCategory) {
             Send(new VHMUnloadTransport(static_cast<int32_t>(first->mUnitID),
@@ -181,7 +169,7 @@ void VHUIFMGStatusButton::Command()
         break;
     default: break;
     }
-    PlaySound(kClickSound);
+    VHPlayInterfaceSound(kClickSound);
 }
 
 void VHUIFMGStatusButton::Produce()
@@ -192,11 +180,11 @@ void VHUIFMGStatusButton::Produce()
     if (local == nullptr || node == nullptr || node->mData == nullptr || form == nullptr)
         return;
     if (node->GetKind() == kCalamityNode) {
-        if (FirstSelected() == nullptr) {
+        if (VHFirstSelectedUnit() == nullptr) {
             Refuse(Text(kVHTextInsufficientPower));
             return;
         }
-        PlaySound(kClickSound);
+        VHPlayInterfaceSound(kClickSound);
         form->StartCalamity(mNode);
         return;
     }
@@ -219,7 +207,7 @@ void VHUIFMGStatusButton::Produce()
             if (local->CanProduce(mNode, mProducerType, 5, true, 3, nullptr)) {
                 Send(new VHMResearchTechnology(static_cast<uint32_t>(mProducerID),
                                                static_cast<int32_t>(mNode), 1));
-                PlaySound(kClickSound);
+                VHPlayInterfaceSound(kClickSound);
             }
             return;
         }
@@ -231,12 +219,12 @@ void VHUIFMGStatusButton::Produce()
     }
     Send(new VHMResearchTechnology(static_cast<uint32_t>(mProducerID), static_cast<int32_t>(mNode),
                                    0));
-    PlaySound(kClickSound);
+    VHPlayInterfaceSound(kClickSound);
 }
 
 void VHUIFMGStatusButton::Refuse(const UWideString& reason)
 {
-    PlaySound(kRefusedSound);
+    VHPlayInterfaceSound(kRefusedSound);
     const VHDTRecords::VHWorldTableEntry* const row = gWorldTable.GetEntry(kRefusalIntervalRow);
     const uint32_t interval = row != nullptr ? static_cast<uint32_t>(row->mLongValue) : 0;
     const uint32_t now = TMGetTime();

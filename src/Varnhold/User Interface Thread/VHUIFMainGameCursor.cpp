@@ -9,6 +9,7 @@
 #include "VHPlayer.h"
 #include "VHSelectedGroup.h"
 #include "VHUCBasicPriest.h"
+#include "VHInterfaceHelpers.h"
 #include "VHUIFMainGame.h"
 #include "VHUUTargetSearch.h"
 #include "VHUUVisibility.h"
@@ -236,26 +237,6 @@ unsigned long MilitaryCommand(const Context& c)
     return range;
 }
 
-// The unit under the pointer, with one reference the holder gives back.
-class Picked
-{
-public:
-    Picked(const GE2DPoint& point, bool preferResources)
-        : mUnit(VHMapViewServices().PickUnit(point, preferResources))
-    {}
-    ~Picked()
-    {
-        if (mUnit != nullptr)
-            mUnit->Dereference();
-    }
-    Picked(const Picked&) = delete;
-    Picked& operator=(const Picked&) = delete;
-    VHUnit* Get() const { return mUnit; }
-
-private:
-    VHUnit* mUnit;
-};
-
 } // namespace
 
 unsigned long VHUIFMainGame::ComputeCursorKind(const GE2DPoint& pointer)
@@ -274,7 +255,7 @@ unsigned long VHUIFMainGame::ComputeCursorKind(const GE2DPoint& pointer)
     const GE2DPoint window = VHMapViewServices().GetWindowSize();
     if (pointer.x < 0.0f || pointer.y < 0.0f || pointer.x >= window.x || pointer.y >= window.y)
         return kPlain;
-    const Picked picked(pointer, (selectionFlags & kLandCitizen) != 0);
+    const VHPickedUnit picked(pointer, (selectionFlags & kLandCitizen) != 0);
     VHUnit* const target = picked.Get();
     if (target == nullptr)
         return kPlain;

@@ -24,6 +24,7 @@
 #include "VHTile.h"
 #include "VHUICCommandUnits.h"
 #include "VHUICSelectUnits.h"
+#include "VHInterfaceHelpers.h"
 #include "VHUIFMainGame.h"
 #include "VHUUVisibility.h"
 #include "VHUnit.h"
@@ -82,35 +83,6 @@ bool InScreen(const GE2DPoint& point)
     const GE2DPoint size = VHMapViewServices().GetWindowSize();
     return Inside(GERectangle::FromEdges(0.0f, 0.0f, size.x, size.y), point);
 }
-
-// The first unit of this machine's selection, or null.
-VHComplexUnit* FirstSelected()
-{
-    VHPlayer* const local = VHLocalPlayer();
-    VHSelectedGroup* const selection = local != nullptr ? local->mSyncedSelection : nullptr;
-    if (selection == nullptr || selection->GetNumUnits() == 0)
-        return nullptr;
-    return selection->GetUnit(0);
-}
-
-// The unit drawn under the point, with one reference the holder gives back.
-class Picked
-{
-public:
-    explicit Picked(const GE2DPoint& point) : mUnit(VHMapViewServices().PickUnit(point, false)) {}
-    ~Picked()
-    {
-        if (mUnit != nullptr)
-            mUnit->Dereference();
-    }
-    Picked(const Picked&) = delete;
-    Picked& operator=(const Picked&) = delete;
-    VHUnit* Get() const { return mUnit; }
-    int32_t Id() const { return mUnit != nullptr ? static_cast<int32_t>(mUnit->mUnitID) : -1; }
-
-private:
-    VHUnit* mUnit;
-};
 
 unsigned long LocalNumber()
 {
@@ -278,7 +250,7 @@ ESResult VHModeAirport(const GE2DPoint& point, VHUIFMainGame& form, const long k
     VHMapViewServices().PointUnitOrTile(point, false, ground);
     int32_t target = -1;
     if (kind != kVHRallyTimedGlobal) {
-        const Picked picked(point);
+        const VHPickedUnit picked(point);
         if (IsAirTarget(picked.Get(), column)) {
             SetKind(kVHPointerAttack);
             target = picked.Id();
@@ -348,13 +320,13 @@ ESResult VHModeRally(const GE2DPoint& point, VHUIFMainGame& form)
     const VHUIMouseButtons buttons = VHUIMouseButtons::FromManager();
     if (buttons.mLeftJustPressed || buttons.mRightJustReleased) {
         sRallyShift = shift;
-        VHComplexUnit* const rallier = FirstSelected();
+        VHComplexUnit* const rallier = VHFirstSelectedUnit();
         const VHUnitClass* const rallierClass =
             rallier != nullptr ? rallier->GetUnitClass() : nullptr;
         if (rallierClass != nullptr && rallierClass->mCanSetRallyPoint) {
             GE3DPoint ground;
             VHMapViewServices().PointUnitOrTile(point, false, ground);
-            const Picked picked(point);
+            const VHPickedUnit picked(point);
             VHSendLocalInput(VHLocalInput(
                 new VHMSetRallyGoal(ground.x, ground.y, picked.Id(),
                                     static_cast<int32_t>(rallier->mUnitID), shift ? 1 : 0)));
@@ -381,7 +353,7 @@ ESResult VHModeUnload(const GE2DPoint& point, VHUIFMainGame& form)
     VHPointUnitOrTileXY(point, tile, x, y, false);
     if (tile == nullptr)
         return keseOK;
-    if (VHComplexUnit* const transport = FirstSelected()) {
+    if (VHComplexUnit* const transport = VHFirstSelectedUnit()) {
         VHSendLocalInput(
             VHLocalInput(new VHMUnloadTransport(static_cast<int32_t>(transport->mUnitID),
                                                 static_cast<int32_t>(x), static_cast<int32_t>(y))));
@@ -402,7 +374,7 @@ ESResult VHModeGarrison(const GE2DPoint& point, VHUIFMainGame& form)
     long x = 0;
     long y = 0;
     VHPointUnitOrTileXY(point, tile, x, y, false);
-    const Picked picked(point);
+    const VHPickedUnit picked(point);
     VHUnit* const target = picked.Get();
     if (target == nullptr) {
         if (tile != nullptr)
@@ -410,7 +382,7 @@ ESResult VHModeGarrison(const GE2DPoint& point, VHUIFMainGame& form)
         Leave(form);
         return keseOK;
     }
-    VHComplexUnit* const passenger = FirstSelected();
+    VHComplexUnit* const passenger = VHFirstSelectedUnit();
     VHComplexUnit* const building = target->GetComplexUnit();
     const VHUnitClass* const targetClass = target->GetUnitClass();
     const bool room = building != nullptr && targetClass != nullptr && targetClass->mCanGarrison &&
@@ -435,13 +407,13 @@ ESResult VHModeHeal(const GE2DPoint& point, VHUIFMainGame& form)
     SetKind(kVHPointerHeal);
     if (!InScreen(point))
         return keseOK;
-    VHComplexUnit* const healer = FirstSelected();
+    VHComplexUnit* const healer = VHFirstSelectedUnit();
     if (healer == nullptr) {
         Leave(form);
         return keseOK;
     }
     const VHUIMouseButtons buttons = VHUIMouseButtons::FromManager();
-    const Picked picked(point);
+    const VHPickedUnit picked(point);
     VHUnit* const target = picked.Get();
     if (target == nullptr || target->GetComplexUnit() == nullptr) {
         if (buttons.mRightJustReleased)
@@ -473,7 +445,7 @@ ESResult VHModeCalamity(const GE2DPoint& point, VHUIFMainGame& form)
         return keseOK;
     }
     VHACalamity* const calamity = form.GetCalamityAction();
-    VHComplexUnit* const caster = FirstSelected();
+    VHComplexUnit* const caster = VHFirstSelectedUnit();
     // The calamity action answers 1 where its casters may cast and 0 where they may not.
     if (calamity->Check(point) == 0) {
         if (caster == nullptr)
@@ -539,7 +511,7 @@ ESResult VHModeAttackGround(const GE2DPoint& point, VHUIFMainGame& form)
     VHMapViewServices().PointUnitOrTile(point, false, ground);
     VHPlayer* const local = VHLocalPlayer();
     const bool seen = tile != nullptr && local != nullptr && tile->IsSeenBy(local);
-    VHComplexUnit* const attacker = FirstSelected();
+    VHComplexUnit* const attacker = VHFirstSelectedUnit();
     bool farEnough = false;
     if (attacker != nullptr) {
         GE3DPoint position;
@@ -561,7 +533,7 @@ ESResult VHModeAttackGround(const GE2DPoint& point, VHUIFMainGame& form)
         return keseOK;
     }
     if (seen && attacker != nullptr && farEnough) {
-        const Picked picked(point);
+        const VHPickedUnit picked(point);
         VHSendLocalInput(VHLocalInput(new VHMAttackGround(ground.x, ground.y)));
         VHMapViewServices().CreateClickMarker(picked.Get() != nullptr ? kVHMarkerOnTarget
                                                                       : kVHMarkerOnGround,

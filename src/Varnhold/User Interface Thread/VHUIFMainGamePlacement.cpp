@@ -17,6 +17,7 @@
 #include "VHSoundObject.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
+#include "VHInterfaceHelpers.h"
 #include "VHUIFMainGame.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
@@ -30,22 +31,10 @@ constexpr long kNotEnoughResourcesText = 10042;
 constexpr unsigned long kCancelModeControl = 244;
 constexpr long kVolcanoTechnology = 1017;
 
-void PlaySound(unsigned long index)
-{
-    if (index < gSoundObjects.size() && gSoundObjects[index] != nullptr)
-        gSoundObjects[index]->Play();
-}
-
 VHTechTreeNode* Node(VHPlayer* player, long technology)
 {
     VHTechTree* const tree = player != nullptr ? player->GetTechTree() : nullptr;
     return tree != nullptr ? tree->Get(technology) : nullptr;
-}
-
-VHComplexUnit* FirstSelected(VHPlayer* player)
-{
-    VHSelectedGroup* const selection = player != nullptr ? player->mSyncedSelection : nullptr;
-    return selection != nullptr && selection->GetNumUnits() > 0 ? selection->GetUnit(0) : nullptr;
 }
 
 } // namespace
@@ -61,13 +50,13 @@ void VHUIFMainGame::BuildUnit(const unsigned long unitID, const long technology)
         return;
     const long producerType = static_cast<long>(producer->GetUnitClass()->mUnitType);
     if (!local->CanProduce(technology, producerType, 1, true, 3, nullptr)) {
-        PlaySound(kRefusedSound);
+        VHPlayInterfaceSound(kRefusedSound);
         UWideString text;
         UResourceFile().GetString(kNotEnoughResourcesText, text);
         VHUIServices().AddChatLogEntry(text);
         return;
     }
-    PlaySound(kPlacementSound);
+    VHPlayInterfaceSound(kPlacementSound);
     mBuildAction->mTechnology = technology;
     SetUIState(1);
     VHGhostUnit::Create(VHMapViewServices().GetPointer(),
@@ -77,7 +66,8 @@ void VHUIFMainGame::BuildUnit(const unsigned long unitID, const long technology)
 void VHUIFMainGame::StartCalamity(const long technology)
 {
     VHPlayer* const local = VHLocalPlayer();
-    VHComplexUnit* const caster = FirstSelected(local);
+    VHComplexUnit* caster = nullptr;
+    VHGetFirstSelectedUnit(caster);
     VHTechTreeNode* const node = Node(local, technology);
     if (caster == nullptr || node == nullptr || node->mData == nullptr ||
         node->mData->mCalamity == 0)
@@ -106,10 +96,11 @@ void VHUIFMainGame::StartCalamity(const long technology)
 
 void VHUIFMainGame::StartPatrol()
 {
-    if (FirstSelected(VHLocalPlayer()) == nullptr)
+    VHComplexUnit* first = nullptr;
+    if (!VHGetFirstSelectedUnit(first))
         return;
     SetUIState(16);
-    PlaySound(kPlacementSound);
+    VHPlayInterfaceSound(kPlacementSound);
     if (UIControl* const cancel = GetControl(kCancelModeControl))
         cancel->SetDisplayMode(1);
 }
