@@ -12,7 +12,12 @@
 #include "VHComplexUnit.h"
 #include "VHGhostUnit.h"
 #include "VHMAirportOrders.h"
+#include "ISEntity.h"
+#include "UIEntity.h"
 #include "VHMChatMessages.h"
+#include "VHMGameControlMessages.h"
+#include "VHUIEMainGameEvents.h"
+#include "VHUserInterface.h"
 #include "VHMEconomyOrders.h"
 #include "VHMMovementOrders.h"
 #include "VHMTransportOrders.h"
@@ -36,6 +41,10 @@
 namespace {
 
 constexpr unsigned long kShift = 1;
+constexpr unsigned long kEscapeKey = 1;
+constexpr unsigned long kF1Key = 59;
+constexpr unsigned long kF3Key = 61;
+constexpr unsigned long kF9Key = 67;
 constexpr unsigned long kSelectControl = 28;
 constexpr unsigned long kCommandControl = 29;
 // The damage-table columns the airport modes test a target against.
@@ -552,7 +561,34 @@ ESResult VHModeCamera(const GE2DPoint& point, VHUIFMainGame& form)
     return keseOK;
 }
 
-bool VHModeKeyboardCinematic(VHUIFMainGame&)
+ESResult VHUIEndCinematicModeEvent::ProcessEvent(UIForm*, UIEntity*)
 {
+    VHSendLocalInput(
+        VHLocalInput(new VHMEndCinematic(gWorld != nullptr ? gWorld->mSavedGameSpeed : 1.0f)));
+    return keseOK;
+}
+
+bool VHModeKeyboardCinematic(VHUIFMainGame& form)
+{
+    const auto justPressed = [](unsigned long code) {
+        ISEntity* const key = UIKeyboardEntity(code);
+        return key != nullptr && key->JustPressed();
+    };
+    // Escape ends the cinematic; a keyboard without it uses F1.
+    ISEntity* const end = UIKeyboardEntity(kEscapeKey) != nullptr ? UIKeyboardEntity(kEscapeKey)
+                                                                  : UIKeyboardEntity(kF1Key);
+    const bool paused = gCommunications != nullptr && gCommunications->mPaused != 0;
+    const auto post = [&form](UIEvent* event) {
+        if (gUserInterface != nullptr)
+            gUserInterface->PostEvent(event, &form);
+        event->Dereference();
+    };
+    if (end != nullptr && end->JustPressed() && !paused)
+        post(new VHUIEndCinematicModeEvent());
+    else if (justPressed(kF3Key))
+        post(VHCreateMainGameHotKeyEvent("VHUIEMGPauseGame", 0));
+    else if (justPressed(kF9Key) && gUserInterface != nullptr)
+        gUserInterface->PostScreenShot(-1, true, false);
+    // A cinematic takes every key.
     return true;
 }

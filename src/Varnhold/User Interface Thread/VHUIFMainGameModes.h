@@ -7,6 +7,7 @@
 
 #include "ESResult.h"
 #include "GEGeometry.h"
+#include "VHUIEventFactories.h"
 
 class VHUIFMainGame;
 
@@ -65,6 +66,14 @@ ESResult VHModeAttackGround(const GE2DPoint& point, VHUIFMainGame& form);
 // The shared body of the airport rally modes: the rally kind and the damage-table column that
 // decides whether the unit under the pointer is a target.
 ESResult VHModeAirport(const GE2DPoint& point, VHUIFMainGame& form, long kind, long column);
+
+// Ends the cinematic as a game message, at the game speed saved when it began.
+class VHUIEndCinematicModeEvent : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIEndCinematicModeEvent"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
 
 // The cinematic's keyboard: Escape (or F1 without one) ends the cinematic, F3 pauses, F9 takes
 // a screenshot; it always consumes the keyboard.

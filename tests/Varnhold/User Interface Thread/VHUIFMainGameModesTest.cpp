@@ -20,6 +20,7 @@
 #include "VHMAirportOrders.h"
 #include "VHMChatMessages.h"
 #include "VHMConstructionOrders.h"
+#include "VHMGameControlMessages.h"
 #include "VHMEconomyOrders.h"
 #include "VHMMovementOrders.h"
 #include "VHMTransportOrders.h"
@@ -541,6 +542,26 @@ TEST_F(VHUIFMainGameModesTest, PatrolStartsOnlyWithASelection)
     mForm.StartPatrol();
     EXPECT_EQ(mForm.GetUIState(), 16);
     EXPECT_EQ(sounds.Played(), std::vector<std::string>{"sound519"});
+}
+
+TEST_F(VHUIFMainGameModesTest, TheCinematicTakesEveryKeyAndItsEndSendsTheSavedSpeed)
+{
+    ASSERT_TRUE(mForm.SetUIState(17));
+    // Every key goes to the cinematic, so the form's own hot keys never see it.
+    for (const unsigned long key : {1ul, 61ul, 67ul, 30ul}) {
+        mInput.Press(key);
+        mInput.Refresh();
+        EXPECT_TRUE(VHModeKeyboardCinematic(mForm)) << key;
+        mInput.Release(key);
+        mInput.Refresh();
+    }
+    gWorld->mSavedGameSpeed = 1.5f;
+    VHUIEndCinematicModeEvent end;
+    end.ProcessEvent(&mForm, nullptr);
+    auto* const sent = mComms.Only<VHMEndCinematic>();
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->mSpeed, 1.5f);
+    EXPECT_EQ(mComms.mRoutings.front(), 255);
 }
 
 } // namespace
