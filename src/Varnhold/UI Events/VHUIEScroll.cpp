@@ -7,6 +7,7 @@
 #include "ISEntity.h"
 #include "TMTime.h"
 #include "UIHotKey.h"
+#include "UIManager.h"
 #include "VHCameraControl.h"
 #include "VHPreferences.h"
 #include "VHWorld.h"
@@ -48,20 +49,46 @@ float VHZoomStep(const float zoom, const long direction)
     return std::clamp(zoom + sign * (curve * 0.0065f + 0.0035f), 0.0f, 1.0f);
 }
 
+namespace {
+
+// A script's or the centring camera gives way to the normal one instead of zooming: true when it
+// did.
+bool LeaveCentredCamera(VHCameraControl& camera)
+{
+    const bool cinematic = gWorld != nullptr && gWorld->mInCinematic;
+    if (cinematic || camera.GetMode() != kCentredCameraMode)
+        return false;
+    camera.SetMode(0);
+    camera.ResetZoom();
+    camera.SetChanged();
+    return true;
+}
+
+} // namespace
+
 ESResult VHUIEHotKeyZoom::ProcessEvent(UIForm*, UIEntity*)
 {
     if (gZoomEnabled == nullptr || !*gZoomEnabled)
         return keseOK;
     VHCameraControl& camera = VHCamera();
-    const bool cinematic = gWorld != nullptr && gWorld->mInCinematic;
-    // A script's or the centring camera gives way to the normal one instead of zooming.
-    if (!cinematic && camera.GetMode() == kCentredCameraMode) {
-        camera.SetMode(0);
-        camera.ResetZoom();
-        camera.SetChanged();
+    if (!LeaveCentredCamera(camera))
+        camera.SetZoom(VHZoomStep(camera.GetZoom(), mDirection));
+    return keseOK;
+}
+
+float VHWheelZoomStep(const float zoom, const long amount)
+{
+    return std::clamp(zoom - 0.05f * static_cast<float>(amount), 0.0f, 1.0f);
+}
+
+ESResult VHUIEWheelZoom::ProcessEvent(UIForm*, UIEntity*)
+{
+    ISEntity* const wheel = UIManager::sMouseWheel;
+    if (gZoomEnabled == nullptr || !*gZoomEnabled || wheel == nullptr)
         return keseOK;
-    }
-    camera.SetZoom(VHZoomStep(camera.GetZoom(), mDirection));
+    VHCameraControl& camera = VHCamera();
+    if (!LeaveCentredCamera(camera))
+        camera.SetZoom(VHWheelZoomStep(camera.GetZoom(), wheel->GetValue()));
     return keseOK;
 }
 

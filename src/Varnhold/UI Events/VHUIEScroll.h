@@ -35,6 +35,16 @@ public:
     long mDirection;
 };
 
+// The form's mouse-wheel event: the wheel zooms the camera.
+class VHUIEWheelZoom : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIEWheelZoom"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
+// The zoom after a wheel turn of `amount` steps (towards the player positive), within 0 to 1.
+float VHWheelZoomStep(float zoom, long amount);
 // The zoom after one bracket step from `zoom`, within 0 to 1.
 float VHZoomStep(float zoom, long direction);
 // The camera movement of one frame of `dt` seconds from the held arrow keys at `now`

@@ -214,6 +214,10 @@ void VHUIFMainGame::Construct()
     mMouseModes.fill(&VHModeMouseNone);
     mKeyboardModes.fill(&VHModeKeyboardNone);
     VHInstallMainGameModes(*this);
+    // The wheel zooms the camera; the form holds its own reference.
+    UIEvent* const wheel = new VHUIEWheelZoom();
+    SetFormEvent(kUIFormWheelEvent, wheel);
+    wheel->Dereference();
     AddHotKeys();
     SetHotKeyMode(0);
 }

@@ -129,6 +129,22 @@ TEST(VHUIEZoomTest, TheBracketStepsFollowTheCurveWithinZeroToOne)
             << row.mZoom << " " << row.mDirection;
 }
 
+TEST(VHUIEZoomTest, TheWheelZoomsWithinZeroToOneAndIsTheMainGameFormsWheelEvent)
+{
+    const struct
+    {
+        float mZoom;
+        long mAmount;
+        float mAfter;
+    } rows[] = {
+        {0.5f, 1, 0.45f}, {0.5f, -2, 0.6f}, {0.02f, 1, 0.0f}, {0.98f, -1, 1.0f}, {0.3f, 0, 0.3f},
+    };
+    for (const auto& row : rows)
+        EXPECT_NEAR(VHWheelZoomStep(row.mZoom, row.mAmount), row.mAfter, 1e-6f) << row.mZoom;
+    VHUIFMainGame form(11);
+    EXPECT_NE(dynamic_cast<VHUIEWheelZoom*>(form.GetFormEvent(kUIFormWheelEvent)), nullptr);
+}
+
 TEST(VHUIEZoomTest, AZoomKeyResetsTheCentredCameraInsteadOfZooming)
 {
     VHCameraControl& camera = VHCamera();
