@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "UITextLabel.h"
+#include "VHBenchOrderWorld.h"
 #include "VHOrderTestSupport.h"
 #include "VHUIFMGStatusBox.h"
 #include "VHUIFMainGame.h"
@@ -19,9 +20,9 @@ namespace {
 // A soldier of a class that shows nine attributes, on a form with the box's controls.
 struct StatusWorld
 {
-    StatusWorld() : mWorld(32)
+    StatusWorld() : mWorld(VHBenchOrderWorld())
     {
-        mSoldier = mWorld.Unit(VHDbDataRoot::kFixtureSoldier, 1, 2, 2);
+        mSoldier = mWorld.Unit(VHDbDataRoot::kFixtureSoldier, 1, 25, 15);
         VHUnitClass& c = *mSoldier->GetUnitClass();
         c.mAttack = 5;
         c.mMaxVelocity = 1.0f;
@@ -40,7 +41,7 @@ struct StatusWorld
         mBox->Fill(mSoldier);
     }
 
-    VHOrderTest::OrderWorld mWorld;
+    VHOrderTest::OrderWorld& mWorld;
     VHUIFMainGame mForm{11};
     std::vector<std::unique_ptr<UITextLabel>> mLabels;
     std::unique_ptr<VHUIFMGStatusBox> mBox;
