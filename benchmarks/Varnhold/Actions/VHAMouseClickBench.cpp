@@ -8,6 +8,7 @@
 
 #include "VHAMouseClick.h"
 #include "VHMapViewTestSupport.h"
+#include "VHBenchOrderWorld.h"
 #include "VHOrderTestSupport.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr long kSelected = 200;
 // The fixture world once for the program: 200 soldiers of player 1 and one enemy.
 struct ClickWorld
 {
-    ClickWorld() : mWorld(64)
+    ClickWorld() : mWorld(VHBenchOrderWorld())
     {
         for (long i = 0; i < kSelected; ++i)
             mWorld.Player(1)->mSyncedSelection->AddUnit(
@@ -27,7 +28,7 @@ struct ClickWorld
         mView.mGround = GE3DPoint(50.5f, 50.5f, 0.0f);
     }
 
-    VHOrderTest::OrderWorld mWorld;
+    VHOrderTest::OrderWorld& mWorld;
     VHMapViewTest::FakeMapView mView;
     VHFakeCommunications mComms{true};
     VHComplexUnit* mEnemy;

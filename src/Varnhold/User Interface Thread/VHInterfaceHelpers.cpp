@@ -1,5 +1,13 @@
 #include "VHInterfaceHelpers.h"
 
+#include "VHALocalInput.h"
+#include "VHComplexUnit.h"
+#include "VHMapView.h"
+#include "VHPlayer.h"
+#include "VHSelectedGroup.h"
+#include "VHSoundObject.h"
+#include "VHUnit.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -81,4 +89,35 @@ bool VHIsScenarioFileName(const char* name)
             std::tolower(static_cast<unsigned char>(gScenarioExtension[i])))
             return false;
     return true;
+}
+
+bool VHGetFirstSelectedUnit(VHComplexUnit*& unit)
+{
+    VHPlayer* const local = VHLocalPlayer();
+    VHSelectedGroup* const selection = local != nullptr ? local->mSyncedSelection : nullptr;
+    if (selection == nullptr || selection->GetNumUnits() == 0)
+        return false;
+    unit = selection->GetUnit(0);
+    return true;
+}
+
+void VHPlayInterfaceSound(const unsigned long index)
+{
+    if (index < gSoundObjects.size() && gSoundObjects[index] != nullptr)
+        gSoundObjects[index]->Play();
+}
+
+VHPickedUnit::VHPickedUnit(const GE2DPoint& point, const bool preferResources)
+    : mUnit(VHMapViewServices().PickUnit(point, preferResources))
+{}
+
+VHPickedUnit::~VHPickedUnit()
+{
+    if (mUnit != nullptr)
+        mUnit->Dereference();
+}
+
+int32_t VHPickedUnit::Id() const
+{
+    return mUnit != nullptr ? static_cast<int32_t>(mUnit->mUnitID) : -1;
 }

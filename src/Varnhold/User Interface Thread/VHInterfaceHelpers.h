@@ -1,13 +1,17 @@
 // Free helpers that the game's forms, events and actions share on the interface thread: text
-// references into the built-in text table, the kind of screenshot F9 takes, and whether a file
-// name names a scenario.
+// references into the built-in text table, the kind of screenshot F9 takes, whether a file
+// name names a scenario, the first selected unit, the interface sounds and the unit under the
+// pointer.
 #pragma once
 
 #include <cstdint>
 
+#include "GEGeometry.h"
 #include "UWideString.h"
 
 class UResourceFile;
+class VHComplexUnit;
+class VHUnit;
 
 // A text reference is a decimal text id, the separator "::" and a wording ("17::Attack"): true,
 // with the id, when the text is one; otherwise false and the id untouched.
@@ -33,3 +37,32 @@ void VHPostF9Key();
 // A file is a scenario when its name ends with the scenario extension, in any case; a name that
 // only contains it elsewhere ("a.scn.vhs") is not one.
 bool VHIsScenarioFileName(const char* name);
+
+// The first unit of the local player's selection (this machine's copy, the one the panel shows):
+// true with it, false with `unit` untouched when nothing is selected.
+bool VHGetFirstSelectedUnit(VHComplexUnit*& unit);
+// The same unit, or null.
+inline VHComplexUnit* VHFirstSelectedUnit()
+{
+    VHComplexUnit* unit = nullptr;
+    VHGetFirstSelectedUnit(unit);
+    return unit;
+}
+// Plays an entry of the sound object table once (nothing for an entry the table lacks).
+void VHPlayInterfaceSound(unsigned long index);
+
+// The unit drawn under a window point, holding the picker's reference until it goes.
+class VHPickedUnit
+{
+public:
+    explicit VHPickedUnit(const GE2DPoint& point, bool preferResources = false);
+    ~VHPickedUnit();
+    VHPickedUnit(const VHPickedUnit&) = delete;
+    VHPickedUnit& operator=(const VHPickedUnit&) = delete;
+    VHUnit* Get() const { return mUnit; }
+    // The unit's id, -1 for none.
+    int32_t Id() const;
+
+private:
+    VHUnit* mUnit;
+};

@@ -96,6 +96,12 @@ bool VHMapView::CreateClickMarker(long effect, const GE3DPoint& point, VHUnit* t
     return VHPresentation().CreateOrderMarker(effect, point, target, nullptr, 0, owner);
 }
 
+void VHMapView::SetPointerKind(unsigned long kind)
+{
+    if (gMouse != nullptr)
+        gMouse->mKind = kind;
+}
+
 VHMapView& VHMapViewServices()
 {
     return sView != nullptr ? *sView : sRendererView;

@@ -43,6 +43,8 @@ public:
     // the owner's machine. False when the effect could not be made.
     virtual bool CreateClickMarker(long effect, const GE3DPoint& point, VHUnit* target,
                                    unsigned long owner);
+    // The picture the pointer shows (its kind, 0 to 23).
+    virtual void SetPointerKind(unsigned long kind);
 };
 
 VHMapView& VHMapViewServices();

@@ -7,6 +7,7 @@
 #include "UIHotKey.h"
 #include "UIManager.h"
 #include "VHABuild.h"
+#include "VHACalamity.h"
 #include "VHHeadlessScreens.h"
 #include "TMTime.h"
 #include "VHUIBSavedGroup.h"
@@ -14,6 +15,9 @@
 #include "VHUIEventFactories.h"
 #include "VHUIFMGGStatistics.h"
 #include "VHUIFMGMainGroup.h"
+#include "VHUIEMainGameEvents.h"
+#include "VHUIEScroll.h"
+#include "VHUIFMainGameModes.h"
 #include "VHWorld.h"
 
 namespace {
@@ -131,7 +135,9 @@ bool SameKey(const VHMainGameHotKey& a, const VHMainGameHotKey& b)
 
 void SetEvent(UIHotKey& key, const VHMainGameHotKey& row)
 {
-    UIEvent* const event = new VHUIStandInEvent(row.mEvent, row.mValue);
+    UIEvent* event = VHCreateMainGameHotKeyEvent(row.mEvent, row.mValue);
+    if (event == nullptr)
+        event = new VHUIStandInEvent(row.mEvent, row.mValue);
     switch (row.mWhen) {
     case VHHotKeyWhen::Press: key.SetJustPressedEvent(event); break;
     case VHHotKeyWhen::Held: key.SetPressedEvent(event); break;
@@ -200,12 +206,14 @@ VHUIFMainGame::~VHUIFMainGame()
 {
     if (mBuildAction != nullptr)
         mBuildAction->Dereference();
+    if (mCalamityAction != nullptr)
+        mCalamityAction->Dereference();
+    // The arrow keys' hot keys go with the form.
+    VHClearHeldScrollKeys();
 }
 
 void VHUIFMainGame::Construct()
 {
-    // The handlers of the pointer modes come with the pointer modes; until then every state
-    // has the null forms.
     mBuildAction = new VHABuild();
     mPanelGroups[0] = std::make_unique<VHUIFMGMainGroup>(this);
     mPanelGroups[1] = std::make_unique<VHUIFMGGStatistics>(this);
@@ -213,14 +221,22 @@ void VHUIFMainGame::Construct()
     mPanelGroups[3] = std::make_unique<VHUIFMGGDiplomacy>(this);
     mPanelGroups[4] = std::make_unique<VHUIFMGGOptions>(this);
     mPanelGroups[5] = std::make_unique<VHUIFMGGCivBuilder>(this);
+    mCalamityAction = new VHACalamity();
     mMouseModes.fill(&VHModeMouseNone);
     mKeyboardModes.fill(&VHModeKeyboardNone);
+    VHInstallMainGameModes(*this);
+    // The wheel zooms the camera; the form holds its own reference.
+    UIEvent* const wheel = new VHUIEWheelZoom();
+    SetFormEvent(kUIFormWheelEvent, wheel);
+    wheel->Dereference();
     AddHotKeys();
     SetHotKeyMode(0);
 }
 
 void VHUIFMainGame::AddHotKeys()
 {
+    // Keys recorded by the arrow keys' events belong to hot keys that are about to be replaced.
+    VHClearHeldScrollKeys();
     // Rows of one key and modifier set are one hot key with an event per moment.
     const size_t count = std::size(kHotKeys);
     std::vector<bool> done(count, false);
@@ -266,8 +282,9 @@ void VHUIFMainGame::Activate()
 
 void VHUIFMainGame::Deactivate()
 {
-    mCursorKindHeld = true;
+    // Leaving a placement lets go of the cursor kind; the form then holds it while inactive.
     SetUIState(0);
+    mCursorKindHeld = true;
     UIForm::Deactivate();
 }
 
@@ -283,6 +300,8 @@ bool VHUIFMainGame::SetUIState(const long state)
     // Leaving the wall state ends the wall tool, also for a change to the same state.
     if (mUIState == 6)
         mBuildWallTool.Terminate();
+    if (mUIState == 11)
+        mBuildGateTool.Terminate();
     mUIState = state;
     return true;
 }
@@ -298,6 +317,34 @@ void VHUIFMainGame::BuildWall(const GE2DPoint& from, const GE2DPoint& to)
 {
     mBuildAction->mTechnology = mBuildWallTool.mTechnology;
     mBuildAction->BuildWall(from, to);
+}
+
+void VHUIFMainGame::StartGate(const long technology, VHUnitClass* gateClass, const long wallType,
+                              const long playerIndex)
+{
+    mBuildGateTool.mTechnology = technology;
+    mBuildGateTool.mGateClass = gateClass;
+    mBuildGateTool.mWallType = wallType;
+    mBuildGateTool.Initialize(playerIndex);
+    SetUIState(11);
+}
+
+void VHUIFMainGame::BuildGate(const GE2DPoint& point, const long orientation)
+{
+    mBuildAction->mTechnology = mBuildGateTool.mTechnology;
+    mBuildAction->BuildGate(point, orientation);
+}
+
+VHMouseMode VHUIFMainGame::GetMouseMode(const long state) const
+{
+    return state >= 0 && state < kVHMainGameStateCount ? mMouseModes[static_cast<size_t>(state)]
+                                                       : nullptr;
+}
+
+VHKeyboardMode VHUIFMainGame::GetKeyboardMode(const long state) const
+{
+    return state >= 0 && state < kVHMainGameStateCount ? mKeyboardModes[static_cast<size_t>(state)]
+                                                       : nullptr;
 }
 
 void VHUIFMainGame::SetModeHandlers(const long state, VHMouseMode mouse, VHKeyboardMode keyboard)

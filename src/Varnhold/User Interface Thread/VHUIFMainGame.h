@@ -15,11 +15,13 @@
 #include "TMPoll.h"
 #include "UIForm.h"
 #include "UWideString.h"
+#include "VHUIBuildGate.h"
 #include "VHUIBuildWall.h"
 #include "VHUIFMGGroup.h"
 
 class FSFile;
 class VHABuild;
+class VHACalamity;
 class VHUIFMainGame;
 class VHUIFMGMainGroup;
 
@@ -97,6 +99,9 @@ public:
     long GetUIState() const { return mUIState; }
     // The handlers of a state (outside 0 to 21 nothing changes); null stands for the null form.
     void SetModeHandlers(long state, VHMouseMode mouse, VHKeyboardMode keyboard);
+    // The mouse handler of a state; null outside 0 to 21.
+    VHMouseMode GetMouseMode(long state) const;
+    VHKeyboardMode GetKeyboardMode(long state) const;
 
     // Which hot-key groups are live: group 2 always; for modes 0 to 2 group 0 for the even ones
     // and group 1 for modes 1 and 2; other modes leave groups 0 and 1 as they were.
@@ -130,6 +135,13 @@ public:
     // Status ticks since control 26 was last marked dirty.
     void AddStatusTicks(unsigned long ticks) { mStatusTicks += ticks; }
 
+    // The pointer's picture from what a right click on the unit under it would order for the
+    // local player's selection: attack, gather, repair, enter, heal, convert and their refusals.
+    // Refreshed with the status unless the form holds the cursor kind.
+    void UpdateCursorKind();
+    // The kind UpdateCursorKind stores, for the pointer at a window point.
+    unsigned long ComputeCursorKind(const GE2DPoint& pointer);
+
     // Set while the status refresh leaves the pointer's cursor kind alone.
     bool GetCursorKindHeld() const { return mCursorKindHeld; }
     void SetCursorKindHeld(bool held) { mCursorKindHeld = held; }
@@ -160,6 +172,27 @@ public:
     void UpdateIconBar();
     // The saved-group buttons (controls 881 to 890) show their groups again.
     void RefreshSavedGroupButtons();
+    // Gate placement: the gate tool gets the technology, the gate's class and the type of the
+    // walls that take it, starts for the player and the form enters the gate state (11);
+    // leaving that state ends the tool.
+    void StartGate(long technology, VHUnitClass* gateClass, long wallType, long playerIndex);
+    // A gate at a wall tile with its orientation, ordered through the build action.
+    void BuildGate(const GE2DPoint& point, long orientation);
+    VHUIBuildGate& GetGateTool() { return mBuildGateTool; }
+
+    // Placing the building a technology makes, produced by the local player's unit `unitID`: when
+    // the player may produce it the placement sound plays, the form enters the build state (1)
+    // and the building's ghost follows the pointer; when not, the refusal sound plays and the chat
+    // log says the resources are short. Nothing without the unit or the technology.
+    void BuildUnit(unsigned long unitID, long technology);
+    // A calamity of the technology cast by the first selected unit: at once for one that needs no
+    // target, else in the calamity state (5) with the cancel button shown.
+    void StartCalamity(long technology);
+    // Patrol points chosen in the healing state (16) with the cancel button shown; nothing
+    // without a selection.
+    void StartPatrol();
+    // The calamity action of the calamity state, one reference held.
+    VHACalamity* GetCalamityAction() const { return mCalamityAction; }
 
 private:
     void Construct();
@@ -178,6 +211,8 @@ private:
     bool mCursorKindHeld = false;
 
     VHUIBuildWall mBuildWallTool{this};
+    VHUIBuildGate mBuildGateTool{this};
+    VHACalamity* mCalamityAction = nullptr;
     // The build action, one reference held.
     VHABuild* mBuildAction = nullptr;
 

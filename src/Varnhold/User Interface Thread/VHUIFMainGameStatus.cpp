@@ -104,4 +104,7 @@ void VHUIFMainGame::RefreshStatus()
     for (unsigned long player = 1; player <= kPlayerCount; ++player)
         Show(StatusControl(kLagControlOfPlayerOne + 1 - player),
              (gLagStatus & (1u << (player - 1))) != 0);
+
+    if (!mCursorKindHeld)
+        UpdateCursorKind();
 }

@@ -5,6 +5,7 @@
 #include "VHAScroll.h"
 #include "VHRendererHost.h"
 #include "VHStartupGraphics.h"
+#include "VHUIEScroll.h"
 #include "VHUICSelectUnits.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
@@ -37,6 +38,8 @@ public:
     }
     // The frame's scrolling at the screen edges that the pointer touched.
     void ScrollEdges(float dt) override { VHScrollEdges(dt); }
+    // The frame's scrolling by the arrow keys still held.
+    void ScrollHeldKeys(float dt) override { VHScrollHeldKeys(dt); }
     // The main game form's rubber band while it is armed, as drawn at the last frame copy.
     bool GetSelectionDragRectangle(GERectangle& rectangle) override
     {

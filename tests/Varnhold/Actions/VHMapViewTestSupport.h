@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "NEMessage.h"
+#include "VHCombatTables.h"
 #include "NESynchronousCommunications.h"
 #include "VHMapView.h"
 #include "VHMessage.h"
@@ -65,6 +66,7 @@ public:
         mMarkers.push_back({effect, point, target, owner});
         return true;
     }
+    void SetPointerKind(unsigned long kind) override { mPointerKind = kind; }
 
     GE2DPoint mPointer{100.0f, 100.0f};
     GE2DPoint mPlaneOrigin{100.0f, 100.0f};
@@ -79,6 +81,7 @@ public:
     std::vector<bool> mWaterAsked;
     std::vector<GERectangle> mClips;
     std::vector<Marker> mMarkers;
+    unsigned long mPointerKind = 0;
 };
 
 // Keeps one reference on each message handed over; the wire bytes tell two streams apart.
@@ -114,6 +117,38 @@ public:
     std::vector<NEMessage*> mMessages;
     std::vector<uint8_t> mRoutings;
     ESResult mResult = keseOK;
+};
+
+// A damage table for the life of the object in which every column of the given value damages
+// every family, so that the fixture's units can attack one another.
+class DamageTable
+{
+public:
+    explicit DamageTable(float value = 1.0f)
+        : mRow(kVHDamageColumns, value), mRows(kRows, mRow.data()), mSaved(gU4E8708),
+          mSavedRows(gU4E8714), mSavedColumns(gU4E8718)
+    {
+        gU4E8708 = mRows.data();
+        gU4E8714 = kRows;
+        gU4E8718 = kVHDamageColumns;
+    }
+    ~DamageTable()
+    {
+        gU4E8708 = mSaved;
+        gU4E8714 = mSavedRows;
+        gU4E8718 = mSavedColumns;
+    }
+    DamageTable(const DamageTable&) = delete;
+    DamageTable& operator=(const DamageTable&) = delete;
+
+    std::vector<float> mRow;
+
+private:
+    static constexpr unsigned long kRows = 64;
+    std::vector<float*> mRows;
+    float** mSaved;
+    unsigned long mSavedRows;
+    unsigned long mSavedColumns;
 };
 
 } // namespace VHMapViewTest

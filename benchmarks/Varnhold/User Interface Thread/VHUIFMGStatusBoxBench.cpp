@@ -1,0 +1,91 @@
+// The status box's refresh of an unchanged unit (every text compared, none written) against
+// reading the shown unit's nine values into a plain array; the ratio is the refresh's own cost on
+// every interface pass.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "UITextLabel.h"
+#include "VHBenchOrderWorld.h"
+#include "VHOrderTestSupport.h"
+#include "VHUIFMGStatusBox.h"
+#include "VHUIFMainGame.h"
+#include "VHUnitClass.h"
+#include "VHUnitClassUpgrade.h"
+
+namespace {
+
+// A soldier of a class that shows nine attributes, on a form with the box's controls.
+struct StatusWorld
+{
+    StatusWorld() : mWorld(VHBenchOrderWorld())
+    {
+        mSoldier = mWorld.Unit(VHDbDataRoot::kFixtureSoldier, 1, 25, 15);
+        VHUnitClass& c = *mSoldier->GetUnitClass();
+        c.mAttack = 5;
+        c.mMaxVelocity = 1.0f;
+        c.mCanUpgradeRange = c.mCanUpgradeAreaEffect = c.mCanUpgradeRepair = true;
+        c.mCanUpgradeShockArmor = c.mCanUpgradePierceArmor = c.mCanUpgradeArrowArmor = true;
+        c.mCanUpgradeGunArmor = true;
+        mForm.SetControlCount(120);
+        for (unsigned long slot = 32; slot <= 100; ++slot) {
+            if (!((slot <= 40) || (slot >= 69 && slot <= 77) || slot == 43 || slot == 100))
+                continue;
+            mLabels.push_back(std::make_unique<UITextLabel>(
+                slot, GERectangle::FromEdges(0.0f, 0.0f, 10.0f, 10.0f), &mForm, slot, 0));
+            mForm.SetControl(slot, mLabels.back().get());
+        }
+        mBox = std::make_unique<VHUIFMGStatusBox>(&mForm);
+        mBox->Fill(mSoldier);
+    }
+
+    VHOrderTest::OrderWorld& mWorld;
+    VHUIFMainGame mForm{11};
+    std::vector<std::unique_ptr<UITextLabel>> mLabels;
+    std::unique_ptr<VHUIFMGStatusBox> mBox;
+    VHComplexUnit* mSoldier;
+};
+
+StatusWorld& World()
+{
+    static StatusWorld* const world = new StatusWorld();
+    return *world;
+}
+
+void BM_StatusBoxRefreshUnchanged(benchmark::State& state)
+{
+    StatusWorld& world = World();
+    for (auto _ : state)
+        world.mBox->Refresh(world.mSoldier);
+    state.counters["writes"] = static_cast<double>(world.mBox->GetWrites());
+}
+BENCHMARK(BM_StatusBoxRefreshUnchanged);
+
+// The baseline: the nine values the box shows, read into an array.
+void BM_StatusValuesIntoArray(benchmark::State& state)
+{
+    StatusWorld& world = World();
+    VHComplexUnit* const unit = world.mSoldier;
+    for (auto _ : state) {
+        const VHUnitClass& c = *unit->GetUnitClass();
+        const VHUnitClassUpgrade& u = *unit->mPlayerUnitClass;
+        std::array<float, 9> values = {
+            u.mAttack - static_cast<float>(c.mAttack),
+            u.mRange - c.mRange,
+            u.mMaxVelocity - c.mMaxVelocity,
+            u.mAreaEffect - c.mAreaEffect,
+            static_cast<float>(u.mRepairRate - c.mRepairRate),
+            u.mArmor[0] - static_cast<float>(c.mArmor[0]),
+            u.mArmor[2] - static_cast<float>(c.mArmor[2]),
+            u.mArmor[1] - static_cast<float>(c.mArmor[1]),
+            u.mArmor[3] - static_cast<float>(c.mArmor[3]),
+        };
+        benchmark::DoNotOptimize(values);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StatusValuesIntoArray);
+
+} // namespace

@@ -1,0 +1,59 @@
+// Scrolling and zooming the game camera from the keyboard: the arrow keys' held events record
+// which key last fired each direction and when, and the renderer scrolls once per frame by the
+// directions whose keys still read down and fired within the last 100 ms; the bracket keys step
+// the zoom along a curve that is fine near zoom 0 and coarse near 1.
+#pragma once
+
+#include <cstdint>
+
+#include "VHUIEventFactories.h"
+
+class ISEntity;
+
+// The scroll directions of the arrow keys: +y, -y, -x, +x.
+constexpr long kVHScrollSlots = 4;
+// A held key that has not fired for this long no longer scrolls (microseconds).
+constexpr int64_t kVHScrollKeyLapse = 100000;
+
+// The held event of an arrow key's hot key.
+class VHUIEKeyboardScroll : public VHUINamedEvent
+{
+public:
+    explicit VHUIEKeyboardScroll(long slot) : mSlot(slot) {}
+    const char* GetClassName() const override { return "VHUIEKeyboardScroll"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+    long mSlot;
+};
+
+// The held event of a bracket key: direction 0 lowers the zoom, 1 raises it.
+class VHUIEHotKeyZoom : public VHUINamedEvent
+{
+public:
+    explicit VHUIEHotKeyZoom(long direction) : mDirection(direction) {}
+    const char* GetClassName() const override { return "VHUIEHotKeyZoom"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+    long mDirection;
+};
+
+// The form's mouse-wheel event: the wheel zooms the camera.
+class VHUIEWheelZoom : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIEWheelZoom"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
+// The zoom after a wheel turn of `amount` steps (towards the player positive), within 0 to 1.
+float VHWheelZoomStep(float zoom, long amount);
+// The zoom after one bracket step from `zoom`, within 0 to 1.
+float VHZoomStep(float zoom, long direction);
+// The camera movement of one frame of `dt` seconds from the held arrow keys at `now`
+// (microseconds of the monotonic clock), for a scroll speed and zoom; false when it is zero.
+bool VHHeldKeysScroll(float dt, int64_t now, float speed, float zoom, float& dx, float& dy);
+// Once per frame on the graphics thread: scrolls the camera by the held arrow keys.
+void VHScrollHeldKeys(float dt);
+// Forgets every held key: called whenever the hot keys that own them are rebuilt or go, so the
+// graphics thread never reads a key object that no longer exists.
+void VHClearHeldScrollKeys();
+// The key object recorded for a slot (null for none or a slot outside 0 to 3).
+ISEntity* VHHeldScrollKey(long slot);

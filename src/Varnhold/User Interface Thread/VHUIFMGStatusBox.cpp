@@ -1,0 +1,277 @@
+#include "VHUIFMGStatusBox.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "UIControl.h"
+#include "UIForm.h"
+#include "UITextLabel.h"
+#include "UResourceFile.h"
+#include "VHALocalInput.h"
+#include "VHComplexUnit.h"
+#include "VHPlayer.h"
+#include "VHUnit.h"
+#include "VHUnitClass.h"
+#include "VHUnitClassUpgrade.h"
+
+namespace {
+
+constexpr unsigned long kFirstAttributeControl = 69;
+constexpr unsigned long kFirstValueControl = 32;
+constexpr unsigned long kNameControl = 43;
+constexpr unsigned long kOwnerControl = 100;
+constexpr int64_t kNavalCitizenCategory = 22;
+constexpr int64_t kCitizenCategory = 6;
+// The armours of the class and of its upgrade: shock, arrow, pierce, gun, laser, missile.
+constexpr size_t kShock = 0;
+constexpr size_t kArrow = 1;
+constexpr size_t kPierce = 2;
+constexpr size_t kGun = 3;
+constexpr size_t kLaser = 4;
+constexpr size_t kMissile = 5;
+
+long Round(float value)
+{
+    return static_cast<long>(value + 0.5f);
+}
+
+// The bonus of an improved value over the class value, nudged away from zero so that rounding
+// keeps its sign.
+float Bonus(float base, float improved)
+{
+    return improved >= base ? improved - base + 0.0001f : improved - base - 0.0001f;
+}
+
+UWideString Format(const char* format, long a, long b)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), format, a, b);
+    return UWideString(UString(text));
+}
+
+UWideString NameOf(VHUnit* unit)
+{
+    const VHUnitClassUpgrade* const upgrade = unit->mPlayerUnitClass;
+    if (upgrade != nullptr && !(upgrade->mName == UWideString()))
+        return upgrade->mName;
+    UWideString text;
+    if (const VHUnitClass* const unitClass = unit->GetUnitClass())
+        UResourceFile().GetString(static_cast<long>(unitClass->mNameStringID), text);
+    return text;
+}
+
+} // namespace
+
+VHUIFMGStatusBox::VHUIFMGStatusBox(UIForm* form)
+{
+    if (form == nullptr)
+        return;
+    for (unsigned long i = 0; i < kVHStatusBoxSlots; ++i) {
+        mAttributes[i] = form->GetControl(kFirstAttributeControl + i);
+        mValueLabels[i] = dynamic_cast<UITextLabel*>(form->GetControl(kFirstValueControl + i));
+    }
+    mNameLabel = dynamic_cast<UITextLabel*>(form->GetControl(kNameControl));
+    mOwnerLabel = dynamic_cast<UITextLabel*>(form->GetControl(kOwnerControl));
+}
+
+std::vector<VHStatusAttribute> VHUIFMGStatusBox::LayOut(const VHUnitClass& c, const bool transport)
+{
+    using A = VHStatusAttribute;
+    const std::pair<A, bool> wanted[] = {
+        {A::Attack, c.mAttack >= 1 && c.mCategory != kNavalCitizenCategory},
+        {A::Range, c.mCanUpgradeRange},
+        {A::Speed, c.mMaxVelocity > 0.0f},
+        {A::AreaEffect, c.mCanUpgradeAreaEffect},
+        {A::Repair, c.mCanUpgradeRepair},
+        {A::ShockArmor, c.mCanUpgradeShockArmor},
+        {A::PierceArmor, c.mCanUpgradePierceArmor},
+        {A::ArrowArmor, c.mCanUpgradeArrowArmor},
+        {A::GunArmor, c.mCanUpgradeGunArmor},
+        {A::MissileArmor, c.mCanUpgradeMissileArmor},
+        {A::LaserArmor, c.mCanUpgradeLaserArmor},
+        {A::Transport, transport && c.mTransportCapacity >= 1},
+    };
+    // A class can ask for twelve slots; the panel has nine, taken in this order.
+    std::vector<A> slots;
+    for (const auto& [attribute, shown] : wanted)
+        if (shown && slots.size() < kVHStatusBoxSlots)
+            slots.push_back(attribute);
+    return slots;
+}
+
+void VHUIFMGStatusBox::GetAttributeText(const float base, const float difference, UWideString& text)
+{
+    text = Format("%ld+%ld", Round(difference < 0.0f ? base + difference : base),
+                  difference >= 0.0f ? Round(difference) : 0);
+}
+
+void VHUIFMGStatusBox::Show(UIControl* control, const bool shown)
+{
+    if (control == nullptr || control->GetDisplayMode() == (shown ? 1u : 0u))
+        return;
+    control->SetDisplayMode(shown ? 1 : 0);
+    ++mWrites;
+}
+
+void VHUIFMGStatusBox::SetText(UITextLabel* label, const UWideString& text)
+{
+    if (label == nullptr || label->GetText() == text)
+        return;
+    label->SetText(text, true);
+    ++mWrites;
+}
+
+void VHUIFMGStatusBox::Fill(VHUnit* unit)
+{
+    mSlots.clear();
+    mCarriedShown = false;
+    mInputsValid.fill(false);
+    mShownUnit = nullptr;
+    mShownOwner = nullptr;
+    for (unsigned long i = 0; i < kVHStatusBoxSlots; ++i) {
+        Show(mAttributes[i], false);
+        Show(mValueLabels[i], false);
+    }
+    Show(mNameLabel, false);
+    Show(mOwnerLabel, false);
+    const VHUnitClass* const unitClass = unit != nullptr ? unit->GetUnitClass() : nullptr;
+    if (unitClass == nullptr)
+        return;
+    VHPlayer* const local = VHLocalPlayer();
+    const bool friendly =
+        unit->mPlayer == local || (unit->mPlayer != nullptr && !unit->mPlayer->IsEnemyOf(local));
+    mSlots = LayOut(*unitClass, friendly);
+    for (size_t i = 0; i < mSlots.size(); ++i) {
+        Show(mAttributes[i], true);
+        Show(mValueLabels[i], true);
+    }
+    Show(mNameLabel, true);
+    Show(mOwnerLabel, true);
+    Refresh(unit);
+}
+
+VHStatusInputs VHUIFMGStatusBox::SlotInputs(const VHStatusAttribute attribute, VHUnit* unit)
+{
+    const VHUnitClass& c = *unit->GetUnitClass();
+    // Without the owner's record of the class the improved values are the class's.
+    const VHUnitClassUpgrade* const u = unit->mPlayerUnitClass;
+    const auto armor = [&](size_t index) {
+        const float base = static_cast<float>(c.mArmor[index]);
+        return VHStatusInputs{base, u != nullptr ? u->mArmor[index] : base};
+    };
+    using A = VHStatusAttribute;
+    switch (attribute) {
+    case A::Attack: {
+        const float base = static_cast<float>(c.mAttack);
+        return {base, u != nullptr ? u->mAttack : base};
+    }
+    case A::Range: return {c.mRange, u != nullptr ? u->mRange : c.mRange};
+    case A::Speed: return {c.mMaxVelocity, u != nullptr ? u->mMaxVelocity : c.mMaxVelocity};
+    case A::AreaEffect: return {c.mAreaEffect, u != nullptr ? u->mAreaEffect : c.mAreaEffect};
+    case A::Repair: {
+        const float base = static_cast<float>(c.mRepairRate);
+        return {base, u != nullptr ? static_cast<float>(u->mRepairRate) : base};
+    }
+    case A::ShockArmor: return armor(kShock);
+    case A::PierceArmor: return armor(kPierce);
+    case A::ArrowArmor: return armor(kArrow);
+    case A::GunArmor: return armor(kGun);
+    case A::MissileArmor: return armor(kMissile);
+    case A::LaserArmor: return armor(kLaser);
+    case A::Transport: {
+        const VHComplexUnit* const acting = unit->GetComplexUnit();
+        return {static_cast<float>(c.mTransportCapacity),
+                static_cast<float>(acting != nullptr ? acting->mCargo.size() : 0)};
+    }
+    case A::Carried: {
+        // A citizen's load is shown against its capacity; -1 marks any other carrier.
+        const bool citizen =
+            c.mCategory == kCitizenCategory || c.mCategory == kNavalCitizenCategory;
+        return {static_cast<float>(unit->mResourceAmount),
+                citizen ? static_cast<float>(u != nullptr ? u->mCarryAmount : 0) : -1.0f};
+    }
+    }
+    return {};
+}
+
+UWideString VHUIFMGStatusBox::SlotText(const VHStatusAttribute attribute, const VHStatusInputs& in)
+{
+    UWideString text;
+    const auto value = [&text](float base, float improved) {
+        GetAttributeText(base, Bonus(base, improved), text);
+    };
+    using A = VHStatusAttribute;
+    switch (attribute) {
+    case A::Speed: value(in.mBase * 20.0f + 0.0001f, in.mImproved * 20.0f); break;
+    case A::AreaEffect: value(in.mBase * 10.0f + 0.0001f, in.mImproved * 10.0f); break;
+    case A::Repair: {
+        const long d = static_cast<long>(in.mImproved) - static_cast<long>(in.mBase);
+        text = Format("%ld+%ld", static_cast<long>(in.mBase) + std::min(d, 0L), std::max(d, 0L));
+        break;
+    }
+    case A::Transport:
+        text = Format("%ld/%ld", static_cast<long>(in.mBase) - static_cast<long>(in.mImproved),
+                      static_cast<long>(in.mBase));
+        break;
+    case A::Carried:
+        text = in.mImproved >= 0.0f
+                   ? Format("%ld/%ld", static_cast<long>(in.mBase), static_cast<long>(in.mImproved))
+                   : Format("%ld", static_cast<long>(in.mBase), 0);
+        break;
+    default: value(in.mBase, in.mImproved); break;
+    }
+    return text;
+}
+
+void VHUIFMGStatusBox::ShowSlot(size_t slot, VHStatusAttribute attribute, VHUnit* unit)
+{
+    // Only changed values are formatted again: an unchanged unit costs a comparison per slot.
+    const VHStatusInputs in = SlotInputs(attribute, unit);
+    if (mInputsValid[slot] && mInputs[slot].mBase == in.mBase &&
+        mInputs[slot].mImproved == in.mImproved)
+        return;
+    mInputs[slot] = in;
+    mInputsValid[slot] = true;
+    SetText(mValueLabels[slot], SlotText(attribute, in));
+}
+
+void VHUIFMGStatusBox::Refresh(VHUnit* unit)
+{
+    if (unit == nullptr || unit->GetUnitClass() == nullptr)
+        return;
+    // The name is looked up again only for another unit or a renamed class.
+    const VHUnitClassUpgrade* const upgrade = unit->mPlayerUnitClass;
+    const bool renamed = upgrade != nullptr &&
+                         !(upgrade->mName.IsEmpty() && mShownCustomName.IsEmpty()) &&
+                         !(upgrade->mName == mShownCustomName);
+    if (unit != mShownUnit || renamed) {
+        mShownUnit = unit;
+        mShownCustomName = upgrade != nullptr ? upgrade->mName : UWideString();
+        SetText(mNameLabel, NameOf(unit));
+    }
+    // A unit's owner changes by conversion, players' names not during a game.
+    if (unit->mPlayer != mShownOwner) {
+        mShownOwner = unit->mPlayer;
+        if (mShownOwner != nullptr)
+            SetText(mOwnerLabel, mShownOwner->mName);
+    }
+    for (size_t i = 0; i < mSlots.size(); ++i)
+        ShowSlot(i, mSlots[i], unit);
+    // The carried resource takes the first free slot; with all nine in use it is not shown.
+    const size_t carriedSlot = mSlots.size();
+    const bool carrying =
+        unit->mResourceType > 1 && unit->mResourceAmount > 0 && carriedSlot < kVHStatusBoxSlots;
+    if (carrying) {
+        if (!mCarriedShown) {
+            Show(mAttributes[carriedSlot], true);
+            Show(mValueLabels[carriedSlot], true);
+            mCarriedShown = true;
+        }
+        ShowSlot(carriedSlot, VHStatusAttribute::Carried, unit);
+    } else if (mCarriedShown) {
+        Show(mAttributes[carriedSlot], false);
+        Show(mValueLabels[carriedSlot], false);
+        mCarriedShown = false;
+        mInputsValid[carriedSlot] = false;
+    }
+}

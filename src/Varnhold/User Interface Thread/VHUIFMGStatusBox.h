@@ -1,0 +1,92 @@
+// The status box of the unit panel: the name and owner of the one unit the panel shows, up to nine
+// attribute buttons whose values read base plus bonus, and the resource it carries. Fill lays the
+// box out for a unit; Refresh, run on every interface pass, writes only the texts that changed and
+// touches no control otherwise.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "UWideString.h"
+
+class UIControl;
+class UIForm;
+class UITextLabel;
+class VHPlayer;
+class VHUnit;
+class VHUnitClass;
+
+// The panel has nine attribute buttons and nine value labels.
+constexpr unsigned long kVHStatusBoxSlots = 9;
+
+// The attributes a slot can show, in the order they are laid out.
+enum class VHStatusAttribute : uint8_t
+{
+    Attack,
+    Range,
+    Speed,
+    AreaEffect,
+    Repair,
+    ShockArmor,
+    PierceArmor,
+    ArrowArmor,
+    GunArmor,
+    MissileArmor,
+    LaserArmor,
+    Transport,
+    Carried,
+};
+
+// What one slot's text is made from: the class value and the improved one (for the transport
+// the capacity and the cargo, for the load the amount and the capacity).
+struct VHStatusInputs
+{
+    float mBase = 0.0f;
+    float mImproved = 0.0f;
+};
+
+class VHUIFMGStatusBox
+{
+public:
+    // The box over the form's controls: attribute buttons 69 to 77, value labels 32 to 40, the
+    // name label 43 and the owner label 100 (either may be absent).
+    explicit VHUIFMGStatusBox(UIForm* form);
+    virtual ~VHUIFMGStatusBox() = default;
+
+    virtual void Fill(VHUnit* unit);
+    virtual void Refresh(VHUnit* unit);
+
+    // The attributes a class shows, in order: as many as fit the nine slots; `transport` tells
+    // whether the transport slot may show (the owner is the local player or friendly to it).
+    static std::vector<VHStatusAttribute> LayOut(const VHUnitClass& unitClass, bool transport);
+    // One value as base plus bonus: "%ld+%ld" of round(a + b) when b < 0, else round(a), and of
+    // round(b) when b >= 0, else 0.
+    static void GetAttributeText(float base, float difference, UWideString& text);
+
+    const std::vector<VHStatusAttribute>& GetSlots() const { return mSlots; }
+    bool IsCarriedShown() const { return mCarriedShown; }
+    // How many times a control was written since the box was made.
+    uint64_t GetWrites() const { return mWrites; }
+
+private:
+    void Show(UIControl* control, bool shown);
+    void SetText(UITextLabel* label, const UWideString& text);
+    static VHStatusInputs SlotInputs(VHStatusAttribute attribute, VHUnit* unit);
+    static UWideString SlotText(VHStatusAttribute attribute, const VHStatusInputs& inputs);
+    void ShowSlot(size_t slot, VHStatusAttribute attribute, VHUnit* unit);
+
+    std::array<UIControl*, kVHStatusBoxSlots> mAttributes{};
+    std::array<UITextLabel*, kVHStatusBoxSlots> mValueLabels{};
+    UITextLabel* mNameLabel = nullptr;
+    UITextLabel* mOwnerLabel = nullptr;
+    std::vector<VHStatusAttribute> mSlots;
+    bool mCarriedShown = false;
+    uint64_t mWrites = 0;
+    std::array<VHStatusInputs, kVHStatusBoxSlots> mInputs{};
+    std::array<bool, kVHStatusBoxSlots> mInputsValid{};
+    const VHUnit* mShownUnit = nullptr;
+    const VHPlayer* mShownOwner = nullptr;
+    UWideString mShownCustomName;
+};

@@ -1,0 +1,256 @@
+#include "VHUIFMGStatusButton.h"
+
+#include "UResourceFile.h"
+#include "VHALocalInput.h"
+#include "VHComplexUnit.h"
+#include "VHDTRecords.h"
+#include "VHMAirportOrders.h"
+#include "VHMEconomyOrders.h"
+#include "VHMGroupMessages.h"
+#include "VHMMovementOrders.h"
+#include "VHMResearchOrders.h"
+#include "VHMTransportOrders.h"
+#include "VHMUnitControlOrders.h"
+#include "VHMapView.h"
+#include "VHPlayer.h"
+#include "VHSelectedGroup.h"
+#include "VHSmallTables.h"
+#include "VHSoundObject.h"
+#include "VHTechTree.h"
+#include "VHTechTreeNode.h"
+#include "VHInterfaceHelpers.h"
+#include "VHUIFMainGame.h"
+#include "VHUIFMainGameModes.h"
+#include "VHUnitClass.h"
+#include "VHUnitClassTable.h"
+#include "VHUserInterfaceServices.h"
+
+#include "TMTime.h"
+
+namespace {
+
+constexpr unsigned long kClickSound = 519;
+constexpr unsigned long kRefusedSound = 520;
+constexpr unsigned long kCancelModeControl = 244;
+// The world table's row of the refusal interval (its long value, in milliseconds).
+constexpr unsigned long kRefusalIntervalRow = 75;
+constexpr unsigned long kShift = 1;
+constexpr int64_t kFortressCategory = 29;
+constexpr int64_t kNavalBuildingCategory = 21;
+constexpr int64_t kGateCategory = 25;
+constexpr long kCalamityNode = 5;
+constexpr long kWallNode = 6;
+
+void Send(VHMessage* message)
+{
+    VHSendLocalInput(VHLocalInput(message));
+}
+
+UWideString Text(long id)
+{
+    UWideString text;
+    UResourceFile().GetString(id, text);
+    return text;
+}
+
+VHTechTreeNode* LocalNode(long node)
+{
+    VHPlayer* const local = VHLocalPlayer();
+    VHTechTree* const tree = local != nullptr ? local->GetTechTree() : nullptr;
+    return tree != nullptr ? tree->Get(node) : nullptr;
+}
+
+} // namespace
+
+VHUIFMGStatusButton::VHUIFMGStatusButton(unsigned long id, const GERectangle& rectangle,
+                                         UIForm* form, unsigned long formIndex)
+    : UIButton(id, nullptr, nullptr, nullptr, rectangle, form, formIndex, 0)
+{}
+
+void VHUIFMGStatusButton::SetCommandButton(const long command)
+{
+    mIsCommand = true;
+    mCommand = command;
+}
+
+void VHUIFMGStatusButton::SetTechButton(const long node, const long producerType,
+                                        const long producerID)
+{
+    mIsCommand = false;
+    mNode = node;
+    mProducerType = producerType;
+    mProducerID = producerID;
+}
+
+VHUIFMainGame* VHUIFMGStatusButton::MainGame() const
+{
+    return dynamic_cast<VHUIFMainGame*>(GetForm());
+}
+
+void VHUIFMGStatusButton::EnterMode(const long state)
+{
+    VHUIFMainGame* const form = MainGame();
+    if (form == nullptr)
+        return;
+    form->SetUIState(state);
+    if (UIControl* const cancel = form->GetControl(kCancelModeControl))
+        cancel->SetDisplayMode(1);
+}
+
+void VHUIFMGStatusButton::ButtonUp()
+{
+    if (mIsCommand)
+        Command();
+    else
+        Produce();
+    UIButton::ButtonUp();
+}
+
+void VHUIFMGStatusButton::MouseRButtonUp()
+{
+    if (mIsCommand)
+        ButtonUp();
+}
+
+void VHUIFMGStatusButton::Command()
+{
+    VHUIFMainGame* const form = MainGame();
+    // A mode whose pointer is named holds the pointer kind from the start.
+    const auto modeWithPointer = [&](long state, unsigned long kind) {
+        if (form != nullptr)
+            form->SetCursorKindHeld(true);
+        VHMapViewServices().SetPointerKind(kind);
+        EnterMode(state);
+    };
+    switch (mCommand) {
+    case 2:
+        if (VHComplexUnit* const first = VHFirstSelectedUnit();
+            first != nullptr && first->GetUnitClass() != nullptr &&
+            first->GetUnitClass()->mCategory == kFortressCategory) {
+            Send(new VHMUnloadTransport(static_cast<int32_t>(first->mUnitID),
+                                        static_cast<int32_t>(first->mTileX),
+                                        static_cast<int32_t>(first->mTileY)));
+        } else {
+            modeWithPointer(3, kVHPointerLeaveTransport);
+        }
+        break;
+    case 3:
+        Send(new VHMStopActiveGroup());
+        EnterMode(0);
+        break;
+    case 5: EnterMode(12); break;
+    case 6: modeWithPointer(19, kVHPointerAttackGround); break;
+    case 7: EnterMode(2); break;
+    case 9: EnterMode(8); break;
+    case 10: EnterMode(9); break;
+    case 12: EnterMode(10); break;
+    case 13: EnterMode(15); break;
+    case 14: EnterMode(14); break;
+    case 15: EnterMode(13); break;
+    case 18: Send(new VHMPatrol(0xFFFFFFFFu)); break;
+    case 19: Send(new VHMReplantFarms(0xFFFFFFFFu)); break;
+    case 22: Send(new VHMClearAirportCommands()); break;
+    case 23: Send(new VHMExplore()); break;
+    case 24: modeWithPointer(7, kVHPointerGarrison); break;
+    case 25: Send(new VHMLockUnlock(1)); break;
+    case 26: Send(new VHMLockUnlock(0)); break;
+    case 27:
+    case 34:
+        if (form != nullptr)
+            form->StartPatrol();
+        break;
+    case 28:
+        Send(new VHMSelfDestruct());
+        EnterMode(0);
+        break;
+    case 31:
+        Send(new VHMDisband());
+        EnterMode(0);
+        break;
+    default: break;
+    }
+    VHPlayInterfaceSound(kClickSound);
+}
+
+void VHUIFMGStatusButton::Produce()
+{
+    VHPlayer* const local = VHLocalPlayer();
+    VHTechTreeNode* const node = LocalNode(mNode);
+    VHUIFMainGame* const form = MainGame();
+    if (local == nullptr || node == nullptr || node->mData == nullptr || form == nullptr)
+        return;
+    if (node->GetKind() == kCalamityNode) {
+        if (VHFirstSelectedUnit() == nullptr) {
+            Refuse(Text(kVHTextInsufficientPower));
+            return;
+        }
+        VHPlayInterfaceSound(kClickSound);
+        form->StartCalamity(mNode);
+        return;
+    }
+    const long classIndex = static_cast<long>(node->mData->mUnitClass);
+    const bool hasClass = classIndex >= 0;
+    if (hasClass) {
+        if (static_cast<unsigned long>(classIndex) >= gUnitClassTableSize ||
+            gUnitClassTable[classIndex] == nullptr)
+            return;
+        VHUnitClass* const unitClass = gUnitClassTable[classIndex];
+        if (unitClass->IsLandBuilding() && unitClass->mCategory != kNavalBuildingCategory) {
+            if (node->GetKind() == kWallNode)
+                form->StartWall(mNode, static_cast<long>(local->mPlayerNumber));
+            else if (unitClass->mCategory != kGateCategory)
+                form->BuildUnit(static_cast<unsigned long>(mProducerID), mNode);
+            return;
+        }
+        // Shift trains five at once.
+        if ((VHMapViewServices().GetModifiers() & kShift) != 0) {
+            if (local->CanProduce(mNode, mProducerType, 5, true, 3, nullptr)) {
+                Send(new VHMResearchTechnology(static_cast<uint32_t>(mProducerID),
+                                               static_cast<int32_t>(mNode), 1));
+                VHPlayInterfaceSound(kClickSound);
+            }
+            return;
+        }
+    }
+    UWideString reason;
+    if (!local->CanProduce(mNode, mProducerType, 1, true, 3, &reason)) {
+        Refuse(reason);
+        return;
+    }
+    Send(new VHMResearchTechnology(static_cast<uint32_t>(mProducerID), static_cast<int32_t>(mNode),
+                                   0));
+    VHPlayInterfaceSound(kClickSound);
+}
+
+void VHUIFMGStatusButton::Refuse(const UWideString& reason)
+{
+    VHPlayInterfaceSound(kRefusedSound);
+    const VHDTRecords::VHWorldTableEntry* const row = gWorldTable.GetEntry(kRefusalIntervalRow);
+    const uint32_t interval = row != nullptr ? static_cast<uint32_t>(row->mLongValue) : 0;
+    const uint32_t now = TMGetTime();
+    if (mRefusedBefore && now - mRefusalTime <= interval)
+        return;
+    VHUIServices().AddChatLogEntry(reason);
+    mRefusalTime = now;
+    mRefusedBefore = true;
+}
+
+bool VHUIFMGStatusButton::GetHelpString(UWideString& text) const
+{
+    text = UWideString();
+    if (mIsCommand) {
+        if (mCommand >= 0 && mCommand < kVHCommandCount)
+            text = Text(kVHCommandTextBase + mCommand);
+        return true;
+    }
+    VHTechTreeNode* const node = LocalNode(mNode);
+    if (node == nullptr || node->mData == nullptr)
+        return true;
+    const long classIndex = static_cast<long>(node->mData->mUnitClass);
+    if (classIndex >= 0 && static_cast<unsigned long>(classIndex) < gUnitClassTableSize &&
+        gUnitClassTable[classIndex] != nullptr)
+        text = UWideString(gUnitClassTable[classIndex]->mName);
+    else
+        text = Text(static_cast<long>(node->mData->mNameID));
+    return true;
+}

@@ -1,0 +1,158 @@
+#include "VHUIMiniMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ISEntity.h"
+#include "RTSMiniMap.h"
+#include "UIManager.h"
+#include "VHALocalInput.h"
+#include "VHAMiniMap.h"
+#include "VHMChatMessages.h"
+#include "VHMap.h"
+#include "VHMapView.h"
+#include "VHUIFMainGame.h"
+#include "VHUIFMainGameModes.h"
+#include "VHUserInterface.h"
+
+namespace {
+
+constexpr long kFlareState = 18;
+
+GE2DPoint Apply(const GETransformation& t, float x, float y)
+{
+    return GE2DPoint(t.m[0][0] * x + t.m[0][1] * y + t.m[0][3],
+                     t.m[1][0] * x + t.m[1][1] * y + t.m[1][3]);
+}
+
+} // namespace
+
+VHUIMiniMap::VHUIMiniMap(unsigned long id, const GERectangle& rectangle, UIForm* form,
+                         unsigned long formIndex, float inset)
+    : UIControl(0, id, rectangle, form, formIndex, 0), mAction(new VHAMiniMap()), mInset(inset),
+      mLocation(rectangle.left + inset, rectangle.top + inset)
+{}
+
+VHUIMiniMap::~VHUIMiniMap()
+{
+    mAction->Dereference();
+}
+
+void VHUIMiniMap::Update(const RTSMiniMap& miniMap, const long width, const long height)
+{
+    const long smaller = std::min(width, height);
+    sWorldExtent = smaller < 64 ? static_cast<float>(smaller) / 64.0f : 1.0f;
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const GETransformation& t = miniMap.mTileToPixel;
+    sBounds = GERectangle::FromEdges(Apply(t, 0.5f, h - 0.5f).x, Apply(t, 0.5f, h + 0.5f).y,
+                                     Apply(t, w + h - 0.5f, w + 0.5f).x,
+                                     Apply(t, w + h - 0.5f, w - 0.5f).y);
+    gMiniMapTransformation = miniMap.mPixelToTile;
+}
+
+void VHUIMiniMap::GetScales(const bool formUnscaled, const GE2DPoint& window, const float share,
+                            float& sx, float& sy)
+{
+    if (formUnscaled) {
+        sx = 1.0f;
+        sy = 1.0f;
+        return;
+    }
+    sy = window.y * share / 600.0f;
+    sx = std::min(window.x / 800.0f, sy);
+}
+
+GE2DPoint VHUIMiniMap::ToMiniMap(const GE2DPoint& pointer) const
+{
+    const float x = (pointer.x - mLocation.x) / mScaleX;
+    const float y = (pointer.y - mLocation.y) / mScaleY;
+    return GE2DPoint(
+        std::clamp(x, std::min(sBounds.left, sBounds.right), std::max(sBounds.left, sBounds.right)),
+        std::clamp(y, std::min(sBounds.top, sBounds.bottom),
+                   std::max(sBounds.top, sBounds.bottom)));
+}
+
+void VHUIMiniMap::PlaceOutline(const RTSMiniMap& miniMap)
+{
+    for (size_t i = 0; i < mOutline.size(); ++i) {
+        const GE2DPoint& corner = miniMap.mViewCorners[i];
+        mOutline[i] = GE2DPoint(mScaleX * corner.x + mLocation.x - mRectangle.left,
+                                mScaleY * corner.y + mLocation.y - mRectangle.top);
+    }
+}
+
+void VHUIMiniMap::SetLocation(const GE2DPoint& point)
+{
+    UIControl::SetLocation(point);
+    mLocation = GE2DPoint(point.x + mInset, point.y + mInset);
+}
+
+bool VHUIMiniMap::InFlareMode() const
+{
+    const VHUIFMainGame* const form = dynamic_cast<const VHUIFMainGame*>(GetForm());
+    return form != nullptr && form->GetUIState() == kFlareState;
+}
+
+void VHUIMiniMap::Post(const long mode)
+{
+    mAction->mPoint = ToMiniMap(VHMapViewServices().GetPointer());
+    mAction->mMode = mode;
+    mAction->mModifiers = VHMapViewServices().GetModifiers();
+    if (gUserInterface != nullptr)
+        gUserInterface->PostAction(mAction);
+}
+
+void VHUIMiniMap::MouseLButtonDown()
+{
+    CaptureMouse();
+}
+
+void VHUIMiniMap::MouseMove(const GE2DPoint&)
+{
+    ISEntity* const left = UIManager::sLMouseButton;
+    if (!GetHasMouseCapture() || left == nullptr || left->GetValue() == 0 || InFlareMode())
+        return;
+    Post(0);
+    SetDirty(true);
+}
+
+void VHUIMiniMap::MouseLButtonUp()
+{
+    if (!GetHasMouseCapture())
+        return;
+    if (InFlareMode()) {
+        const GE2DPoint pointer = VHMapViewServices().GetPointer();
+        if (mRectangle.Contains(pointer)) {
+            const GE2DPoint local(pointer.x - mRectangle.left, pointer.y - mRectangle.top);
+            float x = 0.0f;
+            float y = 0.0f;
+            VHAMiniMap::ToMap(local, x, y);
+            VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+            const long tileX = static_cast<long>(std::floor(x));
+            const long tileY = static_cast<long>(std::floor(y));
+            if (map != nullptr && map->GetTile(tileX, tileY) != nullptr) {
+                VHSendLocalInput(VHLocalInput(
+                    new VHMSendFlare(static_cast<int32_t>(tileX), static_cast<int32_t>(tileY))));
+                VHMapViewServices().SetPointerKind(kVHPointerNormal);
+                auto* const form = dynamic_cast<VHUIFMainGame*>(GetForm());
+                form->SetUIState(0);
+                form->SetCursorKindHeld(false);
+            }
+        }
+    } else {
+        Post(0);
+    }
+    ReleaseCapturedMouse();
+}
+
+void VHUIMiniMap::MouseRButtonDown()
+{
+    Post(1);
+    CaptureMouse();
+}
+
+void VHUIMiniMap::MouseRButtonUp()
+{
+    ReleaseCapturedMouse();
+}

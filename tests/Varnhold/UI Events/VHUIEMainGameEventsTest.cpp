@@ -1,0 +1,224 @@
+// The main game form's hot-key events: the zoom-style and hidden-units cycles with their chat
+// lines, game speed steps within the world table's range, pause and quick save only on a host of a
+// running game, the quick-save name from a fixed clock, deleting units, shift mode and unit
+// behaviour as game messages, and leaving a pointer mode.
+#include "VHUIEMainGameEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "UResourceFile.h"
+#include "VHCameraControl.h"
+#include "VHGameOptions.h"
+#include "VHMGameControlMessages.h"
+#include "VHMUnitControlOrders.h"
+#include "VHMapViewTestSupport.h"
+#include "VHOrderTestSupport.h"
+#include "VHPreferences.h"
+#include "VHSmallTables.h"
+#include "VHUIFMainGame.h"
+#include "VHUIFMainGameModes.h"
+#include "VHUserInterfaceServices.h"
+
+namespace {
+
+// The chat lines the events write.
+class ChatServices : public VHUserInterfaceServices
+{
+public:
+    ChatServices() { VHSetUserInterfaceServices(this); }
+    ~ChatServices() override { VHSetUserInterfaceServices(nullptr); }
+    void AddChatLogEntry(const UWideString& text) override { mLines.push_back(text); }
+    std::vector<UWideString> mLines;
+};
+
+// A communications object of a game that has run `mTick` turns, as host or client.
+class TurnCommunications : public VHMapViewTest::RecordingCommunications
+{
+public:
+    uint64_t GetCurrentCommunicationsTick() override { return mTick; }
+    bool IsClient() override { return !mHost; }
+    bool IsServer() override { return mHost; }
+    uint64_t mTick = 5;
+    bool mHost = true;
+};
+
+UWideString Text(long id)
+{
+    UWideString text;
+    UResourceFile().GetString(id, text);
+    return text;
+}
+
+class VHUIEMainGameEventsTest : public testing::Test
+{
+protected:
+    ~VHUIEMainGameEventsTest() override { mComms.Clear(); }
+
+    void Fire(const char* name, long value = 0)
+    {
+        UIEvent* const event = VHCreateMainGameHotKeyEvent(name, value);
+        ASSERT_NE(event, nullptr) << name;
+        event->ProcessEvent(&mForm, nullptr);
+        event->Dereference();
+    }
+    std::vector<uint8_t> Types() const
+    {
+        std::vector<uint8_t> types;
+        for (NEMessage* const message : mComms.mMessages)
+            types.push_back(message->mMessageType);
+        return types;
+    }
+
+    VHOrderTest::OrderWorld mWorld;
+    VHMapViewTest::FakeMapView mView;
+    TurnCommunications mComms;
+    ChatServices mChat;
+    VHUIFMainGame mForm{11};
+};
+
+TEST_F(VHUIEMainGameEventsTest, TheZoomStyleCyclesWithAChatLineEach)
+{
+    VHCameraControl& camera = VHCamera();
+    const long saved = camera.GetMode();
+    camera.SetMode(0);
+    std::vector<long> modes;
+    for (int i = 0; i < 3; ++i) {
+        Fire("VHUIEMGTogglePerspective");
+        modes.push_back(camera.GetMode());
+    }
+    EXPECT_EQ(modes, (std::vector<long>{1, 2, 0}));
+    EXPECT_EQ(gGamePreferences.mSettings.mZoomStyle, 0);
+    ASSERT_EQ(mChat.mLines.size(), 3u);
+    EXPECT_EQ(mChat.mLines[0], Text(kVHTextEpicZoom));
+    EXPECT_EQ(mChat.mLines[1], Text(kVHTextIsometricZoom));
+    EXPECT_EQ(mChat.mLines[2], Text(kVHTextNormalZoom));
+    // The centred camera mode cycles back to the normal one.
+    long text = 0;
+    EXPECT_EQ(VHNextZoomStyle(3, text), 0);
+    EXPECT_EQ(text, kVHTextNormalZoom);
+    camera.SetMode(saved);
+}
+
+TEST_F(VHUIEMainGameEventsTest, TheHiddenUnitsModeCyclesWithAChatLineEach)
+{
+    const long saved = *gHiddenUnitsMode;
+    *gHiddenUnitsMode = 0;
+    std::vector<long> modes;
+    for (int i = 0; i < 3; ++i) {
+        Fire("VHUIEMGToggleShowHiddenUnits");
+        modes.push_back(*gHiddenUnitsMode);
+    }
+    EXPECT_EQ(modes, (std::vector<long>{1, 2, 0}));
+    ASSERT_EQ(mChat.mLines.size(), 3u);
+    EXPECT_EQ(mChat.mLines[0], Text(kVHTextNormalHiddenUnits));
+    EXPECT_EQ(mChat.mLines[2], Text(kVHTextBuildingsOpaque));
+    *gHiddenUnitsMode = saved;
+}
+
+TEST_F(VHUIEMainGameEventsTest, GameSpeedStepsStayWithinTheWorldTablesRange)
+{
+    const std::vector<VHDTRecords::VHWorldTableEntry> saved = gWorldTable.mEntries;
+    gWorldTable.mEntries.assign(45, VHDTRecords::VHWorldTableEntry{});
+    gWorldTable.mEntries[43].mFloatValue = 0.5f;
+    gWorldTable.mEntries[43].mFloatValue2 = 2.0f;
+    gWorldTable.mEntries[44].mFloatValue = 0.25f;
+    const struct
+    {
+        float mSpeed;
+        bool mFaster;
+        float mAfter;
+    } rows[] = {
+        {1.0f, true, 1.25f},  {1.75f, true, 2.0f}, {2.0f, true, 2.0f},  {1.0f, false, 0.75f},
+        {0.75f, false, 0.5f}, {0.5f, false, 0.5f}, {0.6f, false, 0.6f},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(VHNextGameSpeed(row.mSpeed, row.mFaster), row.mAfter)
+            << row.mSpeed << " " << row.mFaster;
+
+    // At the top the faster key still sends the current speed.
+    gWorld->mGameSpeed = 2.0f;
+    Fire("VHUIEMGChangeGameSpeed", 1);
+    VHMGameSpeed* const sent = mComms.Only<VHMGameSpeed>();
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->mSpeed, 2.0f);
+    // A locked speed sends nothing.
+    VHGameOptions options;
+    options.mLockSpeed = true;
+    VHGameOptions* const savedOptions = gGameOptions;
+    gGameOptions = &options;
+    mComms.Clear();
+    Fire("VHUIEMGChangeGameSpeed", 0);
+    EXPECT_TRUE(mComms.mMessages.empty());
+    gGameOptions = savedOptions;
+    gWorldTable.mEntries = saved;
+}
+
+TEST_F(VHUIEMainGameEventsTest, TheQuickSaveNameComesFromTheClock)
+{
+    const TMTime time{11, 9, 2026, 7, 5, 3};
+    EXPECT_TRUE(VHQuickSaveName(time) == "QuickSave 2026.12.09 - 07h.05m.03s.vhs");
+}
+
+TEST_F(VHUIEMainGameEventsTest, QuickSaveAndLoadAreTheHostsAndQuickLoadIsForOnePlayer)
+{
+    // A client is told and nothing is saved.
+    gGamePreferences.mSettings.mLastQuickSave = UWideString();
+    mComms.mHost = false;
+    Fire("VHUIEMGInGameLoadAndSave", 0);
+    ASSERT_EQ(mChat.mLines.size(), 1u);
+    EXPECT_EQ(mChat.mLines[0], Text(kVHTextQuickSaveHostOnly));
+    EXPECT_TRUE(gGamePreferences.mSettings.mLastQuickSave == UWideString());
+    // The host of a game of several players may not quick load.
+    mChat.mLines.clear();
+    mComms.mHost = true;
+    mComms.mMultiplayer = 1;
+    Fire("VHUIEMGInGameLoadAndSave", 1);
+    ASSERT_EQ(mChat.mLines.size(), 1u);
+    EXPECT_EQ(mChat.mLines[0], Text(kVHTextQuickLoadSinglePlayer));
+    // Before the first turn nothing happens at all.
+    mChat.mLines.clear();
+    mComms.mTick = 0;
+    mComms.mHost = false;
+    Fire("VHUIEMGInGameLoadAndSave", 0);
+    EXPECT_TRUE(mChat.mLines.empty());
+}
+
+TEST_F(VHUIEMainGameEventsTest, OrdersLeaveAsGameMessages)
+{
+    Fire("VHUIEMGKillUnits", 0);
+    Fire("VHUIEMGKillUnits", 1);
+    Fire("VHUIEMGEnterShiftMode");
+    Fire("VHUIEMGExitShiftMode");
+    Fire("VHUIEMGUnitBehavior", 5);
+    EXPECT_EQ(Types(), (std::vector<uint8_t>{kVHMKillUnit, kVHMKillUnit, kVHMEnterShiftMode,
+                                             kVHMExitShiftMode, kVHMSetUnitBehavior}));
+    EXPECT_EQ(static_cast<VHMKillUnit*>(mComms.mMessages[0])->mFlag, 0);
+    EXPECT_EQ(static_cast<VHMKillUnit*>(mComms.mMessages[1])->mFlag, 1);
+    EXPECT_EQ(static_cast<VHMSetUnitBehavior*>(mComms.mMessages[4])->mBehavior, 5u);
+    for (const uint8_t routing : mComms.mRoutings)
+        EXPECT_EQ(routing, 255);
+}
+
+TEST_F(VHUIEMainGameEventsTest, EscapeAndTheCancelButtonLeaveAPointerMode)
+{
+    ASSERT_TRUE(mForm.SetUIState(19));
+    mForm.SetCursorKindHeld(true);
+    mView.mPointerKind = kVHPointerAttack;
+    Fire("VHUIEMGCancelUpdateState");
+    EXPECT_EQ(mForm.GetUIState(), 0);
+    EXPECT_FALSE(mForm.GetCursorKindHeld());
+    EXPECT_EQ(mView.mPointerKind, kVHPointerNormal);
+
+    Fire("VHUIEMGFlareMode");
+    EXPECT_EQ(mForm.GetUIState(), 18);
+    Fire("VHUIEMGCancelUIMode");
+    EXPECT_EQ(mForm.GetUIState(), 0);
+    // Classes these events do not cover get no event.
+    EXPECT_EQ(VHCreateMainGameHotKeyEvent("VHUIERotateCamera", 0), nullptr);
+}
+
+} // namespace

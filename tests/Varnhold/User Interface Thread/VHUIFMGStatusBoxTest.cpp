@@ -1,0 +1,175 @@
+// The unit panel's status box: values as base plus bonus, the nine slots taken in order by a class
+// that asks for twelve, the carried resource only in a free slot, the transport slot only for the
+// local player and friends, and a refresh of an unchanged unit that writes no control.
+#include "VHUIFMGStatusBox.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "UITextLabel.h"
+#include "VHOrderTestSupport.h"
+#include "VHUIFMainGame.h"
+#include "VHUnitClass.h"
+#include "VHUnitClassUpgrade.h"
+
+namespace {
+
+using A = VHStatusAttribute;
+using VHDbDataRoot::kFixtureCitizen;
+using VHDbDataRoot::kFixtureSoldier;
+
+std::string Narrow(const UWideString& text)
+{
+    return std::string(UString(text).GetText());
+}
+
+TEST(VHUIFMGStatusBoxTextTest, ValuesReadBasePlusBonus)
+{
+    const struct
+    {
+        float mBase;
+        float mDifference;
+        const char* mText;
+    } rows[] = {
+        {10.0f, 0.0001f, "10+0"}, {10.0f, 5.0001f, "10+5"}, {10.0f, -3.0001f, "7+0"},
+        {2.4f, 0.6f, "2+1"},      {0.0f, 0.0f, "0+0"},      {12.5f, 2.4999f, "13+2"},
+        {4.0f, -4.0001f, "0+0"},
+    };
+    for (const auto& row : rows) {
+        UWideString text;
+        VHUIFMGStatusBox::GetAttributeText(row.mBase, row.mDifference, text);
+        EXPECT_EQ(Narrow(text), row.mText) << row.mBase << " " << row.mDifference;
+    }
+}
+
+class VHUIFMGStatusBoxTest : public testing::Test
+{
+protected:
+    VHUIFMGStatusBoxTest()
+    {
+        mForm.SetControlCount(120);
+        for (unsigned long slot = 32; slot <= 100; ++slot) {
+            if (!((slot >= 32 && slot <= 40) || (slot >= 69 && slot <= 77) || slot == 43 ||
+                  slot == 100))
+                continue;
+            mLabels.push_back(std::make_unique<UITextLabel>(
+                slot, GERectangle::FromEdges(0.0f, 0.0f, 10.0f, 10.0f), &mForm, slot, 0));
+            mForm.SetControl(slot, mLabels.back().get());
+        }
+    }
+    ~VHUIFMGStatusBoxTest() override
+    {
+        for (unsigned long slot = 0; slot < 120; ++slot)
+            mForm.SetControl(slot, nullptr);
+    }
+    std::vector<std::string> ShownValues() const
+    {
+        std::vector<std::string> values;
+        for (unsigned long slot = 32; slot <= 40; ++slot) {
+            auto* const label = dynamic_cast<UITextLabel*>(mForm.GetControl(slot));
+            if (label->GetDisplayMode() != 0)
+                values.push_back(Narrow(label->GetText()));
+        }
+        return values;
+    }
+    unsigned long ShownButtons() const
+    {
+        unsigned long shown = 0;
+        for (unsigned long slot = 69; slot <= 77; ++slot)
+            shown += mForm.GetControl(slot)->GetDisplayMode() != 0 ? 1 : 0;
+        return shown;
+    }
+    // Every attribute of the class can be shown: twelve would be asked for.
+    static void EveryAttribute(VHUnitClass& c)
+    {
+        c.mAttack = 5;
+        c.mCanUpgradeRange = c.mCanUpgradeAreaEffect = c.mCanUpgradeRepair = true;
+        c.mMaxVelocity = 1.0f;
+        c.mCanUpgradeShockArmor = c.mCanUpgradePierceArmor = c.mCanUpgradeArrowArmor = true;
+        c.mCanUpgradeGunArmor = c.mCanUpgradeMissileArmor = c.mCanUpgradeLaserArmor = true;
+        c.mTransportCapacity = 4;
+    }
+
+    VHOrderTest::OrderWorld mWorld;
+    VHUIFMainGame mForm{11};
+    std::vector<std::unique_ptr<UITextLabel>> mLabels;
+};
+
+TEST_F(VHUIFMGStatusBoxTest, AClassAskingForTwelveSlotsGetsTheFirstNineInOrder)
+{
+    VHComplexUnit* const soldier = mWorld.Unit(kFixtureSoldier, 1, 2, 2);
+    VHUnitClass& c = *soldier->GetUnitClass();
+    EveryAttribute(c);
+    EXPECT_EQ(VHUIFMGStatusBox::LayOut(c, true),
+              (std::vector<A>{A::Attack, A::Range, A::Speed, A::AreaEffect, A::Repair,
+                              A::ShockArmor, A::PierceArmor, A::ArrowArmor, A::GunArmor}));
+    // With fewer, the transport shows for friends only.
+    c.mCanUpgradeShockArmor = c.mCanUpgradePierceArmor = c.mCanUpgradeArrowArmor = false;
+    c.mCanUpgradeGunArmor = c.mCanUpgradeMissileArmor = false;
+    EXPECT_EQ(VHUIFMGStatusBox::LayOut(c, true),
+              (std::vector<A>{A::Attack, A::Range, A::Speed, A::AreaEffect, A::Repair,
+                              A::LaserArmor, A::Transport}));
+    EXPECT_EQ(VHUIFMGStatusBox::LayOut(c, false).back(), A::LaserArmor);
+    // A naval citizen shows no attack.
+    c.mCategory = 22;
+    EXPECT_EQ(VHUIFMGStatusBox::LayOut(c, false).front(), A::Range);
+}
+
+TEST_F(VHUIFMGStatusBoxTest, TheCarriedResourceTakesAFreeSlotAndNeverOneBeyondNine)
+{
+    VHComplexUnit* const citizen = mWorld.Unit(kFixtureCitizen, 1, 2, 2);
+    VHUnitClass& c = *citizen->GetUnitClass();
+    citizen->mResourceType = 3;
+    citizen->mResourceAmount = 7;
+    citizen->mPlayerUnitClass->mCarryAmount = 10;
+    VHUIFMGStatusBox box(&mForm);
+    box.Fill(citizen);
+    const size_t slots = box.GetSlots().size();
+    ASSERT_LT(slots, kVHStatusBoxSlots);
+    EXPECT_TRUE(box.IsCarriedShown());
+    EXPECT_EQ(ShownButtons(), slots + 1);
+    EXPECT_EQ(ShownValues().back(), "7/10");
+    // Nothing carried: the slot goes again.
+    citizen->mResourceAmount = 0;
+    box.Refresh(citizen);
+    EXPECT_FALSE(box.IsCarriedShown());
+    EXPECT_EQ(ShownButtons(), slots);
+
+    // All nine slots in use: the load is not shown and nothing is written past the panel.
+    EveryAttribute(c);
+    citizen->mResourceAmount = 7;
+    box.Fill(citizen);
+    EXPECT_EQ(box.GetSlots().size(), kVHStatusBoxSlots);
+    EXPECT_FALSE(box.IsCarriedShown());
+    EXPECT_EQ(ShownButtons(), kVHStatusBoxSlots);
+}
+
+TEST_F(VHUIFMGStatusBoxTest, RefreshingAnUnchangedUnitWritesNoControl)
+{
+    VHComplexUnit* const soldier = mWorld.Unit(kFixtureSoldier, 1, 2, 2);
+    soldier->GetUnitClass()->mAttack = 5;
+    soldier->mPlayerUnitClass->mAttack = 8.0f;
+    VHUIFMGStatusBox box(&mForm);
+    box.Fill(soldier);
+    ASSERT_FALSE(box.GetSlots().empty());
+    EXPECT_EQ(box.GetSlots().front(), A::Attack);
+    EXPECT_EQ(ShownValues().front(), "5+3");
+    const uint64_t writes = box.GetWrites();
+    box.Refresh(soldier);
+    box.Refresh(soldier);
+    EXPECT_EQ(box.GetWrites(), writes);
+    // A change writes just that text.
+    soldier->mPlayerUnitClass->mAttack = 9.0f;
+    box.Refresh(soldier);
+    EXPECT_EQ(box.GetWrites(), writes + 1);
+    EXPECT_EQ(ShownValues().front(), "5+4");
+    // With no unit every control is hidden.
+    box.Fill(nullptr);
+    EXPECT_EQ(ShownButtons(), 0u);
+    EXPECT_TRUE(ShownValues().empty());
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+// The main game form's cursor kind as a table over the order world: each row a selection, the
+// unit under the pointer and the kind the pointer shows; then the pointer over another control,
+// and the status refresh that leaves a held kind alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "VHMapViewTestSupport.h"
+#include "VHOrderTestSupport.h"
+#include "VHUIFMainGame.h"
+#include "VHUnitClass.h"
+
+namespace {
+
+using VHDbDataRoot::kFixtureCitizen;
+using VHDbDataRoot::kFixtureHouse;
+using VHDbDataRoot::kFixturePriest;
+using VHDbDataRoot::kFixtureSoldier;
+
+class VHUIFMainGameCursorTest : public testing::Test
+{
+protected:
+    // The local player sees the whole map and, as in a game, is at war with nature.
+    VHUIFMainGameCursorTest()
+    {
+        Local()->mWorldVisible = true;
+        Local()->mEnemies.insert(0);
+    }
+    ~VHUIFMainGameCursorTest() override
+    {
+        Local()->mSyncedSelection->Clear();
+        gUnitSetManager.Clear();
+    }
+    VHUnitTest::FakePlayer* Local() { return mWorld.mWorld.mPlayers[1]; }
+    void Select(const std::vector<VHComplexUnit*>& units)
+    {
+        VHSelectedGroup* const selection = Local()->mSyncedSelection;
+        selection->Clear();
+        for (VHComplexUnit* const unit : units)
+            selection->AddUnit(unit, false);
+    }
+    unsigned long KindOver(VHUnit* unit)
+    {
+        mView.mPicked = unit;
+        mView.mPointerKind = 99;
+        mForm.UpdateCursorKind();
+        return mView.mPointerKind;
+    }
+
+    VHOrderTest::OrderWorld mWorld;
+    VHMapViewTest::DamageTable mDamage;
+    VHMapViewTest::FakeMapView mView;
+    VHUIFMainGame mForm{11};
+};
+
+TEST_F(VHUIFMainGameCursorTest, TheKindSaysWhatARightClickWouldOrder)
+{
+    VHComplexUnit* const citizen = mWorld.Unit(kFixtureCitizen, 1, 0, 0);
+    VHComplexUnit* const soldier = mWorld.Unit(kFixtureSoldier, 1, 1, 0);
+    VHComplexUnit* const priest = mWorld.Unit(kFixturePriest, 1, 2, 0);
+    VHComplexUnit* const hurt = mWorld.Unit(kFixtureSoldier, 1, 3, 0);
+    VHComplexUnit* const damagedHouse = mWorld.Unit(kFixtureHouse, 1, 6, 6);
+    VHComplexUnit* const house = mWorld.Unit(kFixtureHouse, 1, 10, 6);
+    VHComplexUnit* const nearEnemy = mWorld.Unit(kFixtureSoldier, 2, 1, 1);
+    VHComplexUnit* const farEnemy = mWorld.Unit(kFixtureSoldier, 2, 20, 20);
+    VHComplexUnit* const disabled = mWorld.Unit(kFixtureSoldier, 2, 15, 15);
+    VHUnit* const tree = mWorld.Simple(VHDbDataRoot::kFixtureTree, 0, 4, 10);
+    damagedHouse->mHitPoints = damagedHouse->GetMaxHitPoints() / 2;
+    disabled->mDisabled = true;
+    VHOrderTest::HurtForHealer(priest, hurt, kFixtureSoldier);
+    const_cast<VHUnitClass*>(soldier->GetUnitClass())->mRange = 2.0f;
+
+    const struct
+    {
+        const char* mName;
+        std::vector<VHComplexUnit*> mSelection;
+        VHUnit* mUnder;
+        unsigned long mKind;
+    } rows[] = {
+        {"nothing selected", {}, nearEnemy, 0},
+        {"nothing under the pointer", {soldier}, nullptr, 0},
+        {"soldier, enemy within range", {soldier}, nearEnemy, 3},
+        {"soldier, enemy out of range", {soldier}, farEnemy, 1},
+        {"disabled and unprotected", {citizen}, disabled, 2},
+        {"citizen, damaged own house", {citizen}, damagedHouse, 5},
+        {"citizen, sound own house", {citizen}, house, 0},
+        {"citizen, tree", {citizen}, tree, 4},
+        {"citizen and soldier, enemy", {citizen, soldier}, nearEnemy, 3},
+        {"healer, hurt own soldier", {priest}, hurt, 18},
+        {"soldier, own soldier", {soldier}, hurt, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mName);
+        Select(row.mSelection);
+        EXPECT_EQ(KindOver(row.mUnder), row.mKind);
+    }
+}
+
+TEST_F(VHUIFMainGameCursorTest, ADeadFirstUnitOrAPointerOffTheScreenShowsThePlainPointer)
+{
+    VHComplexUnit* const soldier = mWorld.Unit(kFixtureSoldier, 1, 1, 0);
+    VHComplexUnit* const enemy = mWorld.Unit(kFixtureSoldier, 2, 1, 1);
+    Select({soldier});
+    ASSERT_NE(KindOver(enemy), 0u);
+    mView.mPointer = GE2DPoint(640.0f, 10.0f);
+    EXPECT_EQ(KindOver(enemy), 0u);
+    mView.mPointer = GE2DPoint(100.0f, 100.0f);
+    soldier->mHitPoints = 0;
+    EXPECT_EQ(KindOver(enemy), 0u);
+}
+
+TEST_F(VHUIFMainGameCursorTest, TheStatusRefreshLeavesAHeldKindAlone)
+{
+    VHComplexUnit* const soldier = mWorld.Unit(kFixtureSoldier, 1, 1, 0);
+    mView.mPicked = mWorld.Unit(kFixtureSoldier, 2, 1, 1);
+    Select({soldier});
+    mView.mPointerKind = 22;
+    mForm.SetCursorKindHeld(true);
+    mForm.RefreshStatus();
+    EXPECT_EQ(mView.mPointerKind, 22u);
+    mForm.SetCursorKindHeld(false);
+    mForm.RefreshStatus();
+    EXPECT_NE(mView.mPointerKind, 22u);
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The mini-map control: click bounds and the world picture's share from the tile transformation on
+// a square map and a 48 x 96 one, the picture scales, clicks clamped into the map's diamond, the
+// view outline in control pixels, and the flare sent in flare mode only where a tile lies.
+#include "VHUIMiniMap.h"
+
+#include <gtest/gtest.h>
+
+#include "RTSMiniMap.h"
+#include "VHAMiniMap.h"
+#include "VHMChatMessages.h"
+#include "VHMapViewTestSupport.h"
+#include "VHOrderTestSupport.h"
+#include "VHUIFMainGame.h"
+
+namespace {
+
+class TestMiniMap : public RTSMiniMap
+{
+public:
+    // The diamond of the game's mini-map: x' = x + y, y' = (y - x) / 2 + 32.
+    TestMiniMap() : RTSMiniMap(nullptr, nullptr)
+    {
+        mTileToPixel.MakeIdentity();
+        mTileToPixel.m[0][0] = 1.0f;
+        mTileToPixel.m[0][1] = 1.0f;
+        mTileToPixel.m[1][0] = -0.5f;
+        mTileToPixel.m[1][1] = 0.5f;
+        mTileToPixel.m[1][3] = 32.0f;
+        mPixelToTile.MakeIdentity();
+    }
+    void RedrawAll() override {}
+};
+
+TEST(VHUIMiniMapUpdateTest, TheBoundsAndTheWorldPictureFollowTheMapsSize)
+{
+    TestMiniMap miniMap;
+    const struct
+    {
+        long mWidth;
+        long mHeight;
+        float mLeft;
+        float mTop;
+        float mRight;
+        float mBottom;
+        float mExtent;
+    } rows[] = {
+        {64, 64, 64.0f, 64.0f, 192.0f, 0.0f, 1.0f},
+        {48, 96, 96.0f, 80.0f, 192.0f, -16.0f, 0.75f},
+        {256, 256, 256.0f, 160.0f, 768.0f, -96.0f, 1.0f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mWidth);
+        VHUIMiniMap::Update(miniMap, row.mWidth, row.mHeight);
+        const GERectangle& bounds = VHUIMiniMap::GetBounds();
+        EXPECT_FLOAT_EQ(bounds.left, row.mLeft);
+        EXPECT_FLOAT_EQ(bounds.top, row.mTop);
+        EXPECT_FLOAT_EQ(bounds.right, row.mRight);
+        EXPECT_FLOAT_EQ(bounds.bottom, row.mBottom);
+        EXPECT_FLOAT_EQ(VHUIMiniMap::GetWorldExtent(), row.mExtent);
+    }
+}
+
+TEST(VHUIMiniMapUpdateTest, ThePicturesScaleWithTheWindowUnlessTheFormDoesNot)
+{
+    const struct
+    {
+        bool mUnscaled;
+        GE2DPoint mWindow;
+        float mShare;
+        float mX;
+        float mY;
+    } rows[] = {
+        {true, {1600.0f, 1200.0f}, 1.0f, 1.0f, 1.0f},
+        {false, {1600.0f, 1200.0f}, 1.0f, 2.0f, 2.0f},
+        {false, {1000.0f, 1200.0f}, 1.0f, 1.25f, 2.0f},
+        {false, {1600.0f, 1200.0f}, 0.5f, 1.0f, 1.0f},
+    };
+    for (const auto& row : rows) {
+        float sx = 0.0f;
+        float sy = 0.0f;
+        VHUIMiniMap::GetScales(row.mUnscaled, row.mWindow, row.mShare, sx, sy);
+        EXPECT_FLOAT_EQ(sx, row.mX);
+        EXPECT_FLOAT_EQ(sy, row.mY);
+    }
+}
+
+class VHUIMiniMapTest : public testing::Test
+{
+protected:
+    VHUIMiniMapTest()
+    {
+        VHUIMiniMap::Update(mMiniMap, 64, 64);
+        mForm.SetControlCount(10);
+        mForm.SetControl(5, &mControl);
+    }
+    ~VHUIMiniMapTest() override
+    {
+        mForm.SetControl(5, nullptr);
+        mComms.Clear();
+    }
+
+    VHOrderTest::OrderWorld mWorld;
+    VHMapViewTest::FakeMapView mView;
+    VHMapViewTest::RecordingCommunications mComms;
+    TestMiniMap mMiniMap;
+    VHUIFMainGame mForm{11};
+    VHUIMiniMap mControl{5, GERectangle::FromEdges(100.0f, 200.0f, 300.0f, 300.0f), &mForm, 5,
+                         4.0f};
+};
+
+TEST_F(VHUIMiniMapTest, ClicksAreClampedIntoTheMapsDiamond)
+{
+    mControl.SetScales(2.0f, 2.0f);
+    const struct
+    {
+        GE2DPoint mPointer;
+        GE2DPoint mPoint;
+    } rows[] = {
+        {{104.0f + 200.0f, 204.0f + 60.0f}, {100.0f, 30.0f}},
+        {{104.0f, 204.0f}, {64.0f, 0.0f}},
+        {{1000.0f, 1000.0f}, {192.0f, 64.0f}},
+    };
+    for (const auto& row : rows) {
+        const GE2DPoint point = mControl.ToMiniMap(row.mPointer);
+        EXPECT_FLOAT_EQ(point.x, row.mPoint.x);
+        EXPECT_FLOAT_EQ(point.y, row.mPoint.y);
+    }
+}
+
+TEST_F(VHUIMiniMapTest, TheViewOutlineIsPlacedInControlPixels)
+{
+    mControl.SetScales(2.0f, 1.5f);
+    mMiniMap.mViewCorners[0] = GE2DPoint(10.0f, 20.0f);
+    mMiniMap.mViewCorners[1] = GE2DPoint(30.0f, 20.0f);
+    mMiniMap.mViewCorners[2] = GE2DPoint(30.0f, 40.0f);
+    mMiniMap.mViewCorners[3] = GE2DPoint(10.0f, 40.0f);
+    mControl.PlaceOutline(mMiniMap);
+    const GE2DPoint expected[] = {{24.0f, 34.0f}, {64.0f, 34.0f}, {64.0f, 64.0f}, {24.0f, 64.0f}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(mControl.GetOutline()[i].x, expected[i].x) << i;
+        EXPECT_FLOAT_EQ(mControl.GetOutline()[i].y, expected[i].y) << i;
+    }
+}
+
+TEST_F(VHUIMiniMapTest, InFlareModeAClickOnATileSendsAFlareAndEndsTheMode)
+{
+    ASSERT_TRUE(mForm.SetUIState(18));
+    const struct
+    {
+        GE2DPoint mPointer;
+        bool mSent;
+    } rows[] = {
+        // Outside the control: the capture is only released.
+        {{50.0f, 50.0f}, false},
+        // On the control where no tile lies.
+        {{100.0f + 150.0f, 200.0f + 90.0f}, false},
+        // Tile (25, 27).
+        {{125.5f, 227.5f}, true},
+    };
+    for (const auto& row : rows) {
+        mView.mPointer = row.mPointer;
+        mControl.MouseLButtonDown();
+        mControl.MouseLButtonUp();
+        EXPECT_FALSE(mControl.GetHasMouseCapture());
+        EXPECT_EQ(mComms.mMessages.size(), row.mSent ? 1u : 0u);
+    }
+    auto* const flare = mComms.Only<VHMSendFlare>();
+    ASSERT_NE(flare, nullptr);
+    EXPECT_EQ(flare->mX, 25);
+    EXPECT_EQ(flare->mY, 27);
+    EXPECT_EQ(mForm.GetUIState(), 0);
+}
+
+} // namespace
