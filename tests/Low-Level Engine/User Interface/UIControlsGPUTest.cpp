@@ -13,12 +13,10 @@
 
 #include <unistd.h>
 
-#include "DX7RasterizerTestSupport.h"
 #include "DX7TestMovie.h"
 #include "GEBitmap.h"
 #include "GEFont.h"
 #include "GEMovie.h"
-#include "GETextureManager.h"
 #include "UIBitmap.h"
 #include "UIComboBox.h"
 #include "UIEditBox.h"
@@ -28,6 +26,7 @@
 #include "UIEntityGroup.h"
 #include "UIFontTable.h"
 #include "UIForm.h"
+#include "UIGPUTest.h"
 #include "UIGoldenPicture.h"
 #include "UIManager.h"
 #include "UIMovie.h"
@@ -35,7 +34,6 @@
 #include "UIScalableButton.h"
 #include "UIScrollBar.h"
 #include "UISlider.h"
-#include "UITestTables.h"
 #include "UITextLabel.h"
 #include "UITriStateCheckBox.h"
 
@@ -45,22 +43,14 @@ constexpr uint32_t kRaisedFace = 0x3366CC;
 constexpr uint32_t kPressedFace = 0xCC6633;
 const GEColor kBackground{0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f};
 
-class UIControlsGPUTest : public DX7RasterizerTest
+class UIControlsGPUTest : public UIGPUTest
 {
 protected:
     void SetUp() override
     {
-        DX7RasterizerTest::SetUp();
+        UIGPUTest::SetUp();
         if (HasFatalFailure())
             return;
-        UIFontTable::RegisterFaces();
-        mTextures = new GETextureManager(mTables.mPath);
-        mTextures->SetScreen(&Screen());
-        GETextureDescription description;
-        description.mBitDepth = 32;
-        mManager = new UIManager(mRasterizer, nullptr, 1, 0, nullptr, 0);
-        mManager->SetTextureManager(mTextures);
-        mManager->SetTextureDescription(description);
         ASSERT_TRUE(mManager->LoadControlImages());
         mForm = new UIForm(1);
         // The controls take the shared images through the form's manager as they are made.
@@ -78,14 +68,12 @@ protected:
             for (UIControl* const control : mControls)
                 delete control;
             delete mForm;
-            delete mManager;
-            delete mTextures;
         }
         for (GEBitmap* const bitmap : mBitmaps)
             bitmap->Dereference();
         if (mFont != nullptr)
             mFont->Dereference();
-        DX7RasterizerTest::TearDown();
+        UIGPUTest::TearDown();
     }
 
     // A picture of a texture of the test, w x h texels of pixel(x, y).
@@ -176,22 +164,8 @@ protected:
     }
 
     // One frame of the form, read back.
-    std::vector<uint32_t> DrawFrame()
-    {
-        EXPECT_EQ(mRasterizer->BeginScene(Render(), 0), keseOK);
-        EXPECT_EQ(mRasterizer->Clear(kBackground, GERectangle::FromEdges(0, 0, 640, 480), 0),
-                  keseOK);
-        mManager->CopyData();
-        mManager->DrawPolygons();
-        EXPECT_EQ(mRasterizer->EndScene(0), keseOK);
-        mManager->DrawTextA();
-        EXPECT_EQ(mRasterizer->ShowScene(0), keseOK);
-        return ReadPixels(*Render());
-    }
+    std::vector<uint32_t> DrawFrame() { return UIGPUTest::DrawFrame(kBackground); }
 
-    UITestTables mTables;
-    GETextureManager* mTextures = nullptr;
-    UIManager* mManager = nullptr;
     UIForm* mForm = nullptr;
     GEFont* mFont = nullptr;
     std::vector<UIControl*> mControls;

@@ -8,16 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "DX7RasterizerTestSupport.h"
-#include "GETextureManager.h"
-#include "UIBackground.h"
-#include "UIControl.h"
-#include "UIFontTable.h"
 #include "UIForm.h"
+#include "UIGPUTest.h"
 #include "UIGoldenPicture.h"
 #include "UIHotKey.h"
 #include "UIManager.h"
-#include "UITestTables.h"
 #include "VHInterfaceRoot.h"
 #include "VHInterfaceTextures.h"
 
@@ -25,22 +20,14 @@ namespace {
 
 const GEColor kClear{0.0f, 0.0f, 0.0f};
 
-class UIManagerGPUTest : public DX7RasterizerTest
+class UIManagerGPUTest : public UIGPUTest
 {
 protected:
     void SetUp() override
     {
-        DX7RasterizerTest::SetUp();
+        UIGPUTest::SetUp();
         if (HasFatalFailure())
             return;
-        UIFontTable::RegisterFaces();
-        mTextures = new GETextureManager(mTables.mPath);
-        mTextures->SetScreen(&Screen());
-        GETextureDescription description;
-        description.mBitDepth = 32;
-        mManager = new UIManager(mRasterizer, nullptr, 1, 0, nullptr, 0);
-        mManager->SetTextureManager(mTextures);
-        mManager->SetTextureDescription(description);
         mManager->SetScreenSize(kWidth, kHeight);
         mManager->LoadDatabase(mTables.mPath, UString(""));
     }
@@ -51,27 +38,9 @@ protected:
                 mManager->Pop();
             mManager->RemoveDatabase();
             UIHotKey::DeleteHotKeys();
-            delete mManager;
-            delete mTextures;
         }
-        DX7RasterizerTest::TearDown();
+        UIGPUTest::TearDown();
     }
-
-    std::vector<uint32_t> DrawFrame()
-    {
-        EXPECT_EQ(mRasterizer->BeginScene(Render(), 0), keseOK);
-        EXPECT_EQ(mRasterizer->Clear(kClear, GERectangle::FromEdges(0, 0, 640, 480), 0), keseOK);
-        mManager->CopyData();
-        mManager->DrawPolygons();
-        EXPECT_EQ(mRasterizer->EndScene(0), keseOK);
-        mManager->DrawTextA();
-        EXPECT_EQ(mRasterizer->ShowScene(0), keseOK);
-        return ReadPixels(*Render());
-    }
-
-    UITestTables mTables;
-    GETextureManager* mTextures = nullptr;
-    UIManager* mManager = nullptr;
 };
 
 // The menu (its picture of 4 x 2 cells stretched over the screen and its controls over the
@@ -88,7 +57,7 @@ TEST_F(UIManagerGPUTest, TheMenuWithTheDialogOnTopIsDrawnWithItsPictureTilesBord
     mManager->Push(menu);
     mManager->Push(dialog);
     ASSERT_EQ(dialog->GetRectangle(), GERectangle::FromEdges(160.0f, 144.0f, 479.0f, 335.0f));
-    const std::vector<uint32_t> pixels = DrawFrame();
+    const std::vector<uint32_t> pixels = DrawFrame(kClear);
     const auto at = [&](long x, long y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
     const auto tile = [](uint32_t cell) {
         return VHInterfaceRoot::CellColour(VHInterfaceRoot::kMenuPictureSeed, cell);
