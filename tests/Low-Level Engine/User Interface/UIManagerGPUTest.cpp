@@ -8,17 +8,28 @@
 #include <string>
 #include <vector>
 
+#include "UIEntityGroup.h"
 #include "UIForm.h"
 #include "UIGPUTest.h"
 #include "UIGoldenPicture.h"
 #include "UIHotKey.h"
 #include "UIManager.h"
+#include "UResourceFile.h"
 #include "VHInterfaceRoot.h"
 #include "VHInterfaceTextures.h"
 
 namespace {
 
 const GEColor kClear{0.0f, 0.0f, 0.0f};
+
+// The rows' texts: "text <id>" for the controls' text ids; the font faces are the table's own.
+bool RowTexts(const long id, UWideString& text)
+{
+    if (id < 10 || id > 39999)
+        return false;
+    text = UWideString(("text " + std::to_string(id)).c_str());
+    return true;
+}
 
 class UIManagerGPUTest : public UIGPUTest
 {
@@ -28,6 +39,9 @@ protected:
         UIGPUTest::SetUp();
         if (HasFatalFailure())
             return;
+        mSaved = gResource;
+        gResource = &mTexts;
+        UResourceFile::sStringOverride = &RowTexts;
         mManager->SetScreenSize(kWidth, kHeight);
         mManager->LoadDatabase(mTables.mPath, UString(""));
     }
@@ -38,22 +52,31 @@ protected:
                 mManager->Pop();
             mManager->RemoveDatabase();
             UIHotKey::DeleteHotKeys();
+            UResourceFile::sStringOverride = nullptr;
+            gResource = mSaved;
         }
         UIGPUTest::TearDown();
     }
+
+    UResourceFile mTexts;
+    UResourceFile* mSaved = nullptr;
 };
 
 // The menu (its picture of 4 x 2 cells stretched over the screen and its controls over the
 // top-left cell) with the dialog on top (its tiled backgrounds filling exactly its rectangle from
 // (160, 144) to (479, 335)). Away from the texel edges each cell's colour is the picture's own;
-// the top control (a one-pixel sunken border from (64, 48) to (179, 96)) has its dark strips at
-// the top and left and its light ones at the bottom and right.
+// the menu's top control (a one-pixel sunken border from (64, 48) to (179, 96)) and the dialog's
+// text label (from (192, 192) to (319, 239)) have their dark strips at the top and left and their
+// light ones at the bottom and right; the label's text is compared with the golden picture.
 TEST_F(UIManagerGPUTest, TheMenuWithTheDialogOnTopIsDrawnWithItsPictureTilesBordersAndFill)
 {
     UIForm* const menu = mManager->GetFormByID(VHInterfaceRoot::kMenuForm);
     UIForm* const dialog = mManager->GetFormByID(VHInterfaceRoot::kDialogForm);
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(dialog, nullptr);
+    // The dialog's second group holds its text label.
+    ASSERT_GE(dialog->GetEntityGroupCount(), 2u);
+    dialog->GetEntityGroup(1)->Enable();
     mManager->Push(menu);
     mManager->Push(dialog);
     ASSERT_EQ(dialog->GetRectangle(), GERectangle::FromEdges(160.0f, 144.0f, 479.0f, 335.0f));
@@ -89,10 +112,26 @@ TEST_F(UIManagerGPUTest, TheMenuWithTheDialogOnTopIsDrawnWithItsPictureTilesBord
         {"control's bottom strip", 100, 96, 0xFFFFFF},
         {"control's right strip", 179, 70, 0xFFFFFF},
         {"outside the control's top-left corner", 63, 47, tile(0)},
+        {"dialog label's top strip", 300, 192, 0x000000},
+        {"dialog label's left strip", 192, 230, 0x000000},
+        {"dialog label's bottom strip", 250, 239, 0xFFFFFF},
+        {"dialog label's right strip", 319, 200, 0xFFFFFF},
+        {"dialog fill right of its label", 320, 200, fill},
     };
     for (const Point& p : points)
         EXPECT_EQ(at(p.mX, p.mY), p.mColour)
             << p.mName << std::hex << " 0x" << at(p.mX, p.mY) << " for 0x" << p.mColour;
+    // The label's text: red glyphs on its first line, none below it.
+    const auto redIn = [&](long top, long bottom) {
+        int red = 0;
+        for (long y = top; y <= bottom; ++y)
+            for (long x = 193; x < 319; ++x)
+                if ((at(x, y) >> 16) > 0xC0 && ((at(x, y) >> 8) & 0xFF) < 0x40)
+                    ++red;
+        return red;
+    };
+    EXPECT_GT(redIn(193, 212), 100);
+    EXPECT_EQ(redIn(220, 238), 0);
     UICompareWithGolden(pixels, "UIMenuDialogForm.png");
 }
 
