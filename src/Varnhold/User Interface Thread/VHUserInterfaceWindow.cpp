@@ -284,9 +284,12 @@ void VHUserInterface::HandleEvent(const PlatInputEvent& event)
         for (int32_t i = 0; i < event.data1; ++i)
             if (const char* const text = VHUIServices().TextCandidate(i))
                 candidates.emplace_back(text);
-        // The window is made at the first list, in the interface's first font.
+        // The window is made at the first list, in the first font of the fonts table.
         if (!candidates.empty() && gUIManager->GetIMECandidateWindow() == nullptr) {
-            UIFont* const font = UIFontTable::GetFont(0);
+            UIFont* font = nullptr;
+            for (unsigned long row = 0; font == nullptr && row < UIFontTable::sFontTable.size();
+                 ++row)
+                font = UIFontTable::GetFont(row);
             GEFont* const drawFont = UIFontTable::GetDrawFont(font);
             gUIManager->CreateIMECandidateWindow(drawFont);
             if (drawFont != nullptr)
