@@ -209,6 +209,9 @@ Row Control(uint32_t row)
     const long form = row < 20 ? kMenuForm : row < 30 ? kDialogForm : kMainGameForm;
     // Row 1 carries a label that fills its field to the last byte.
     const std::string label = row == 1 ? FullText(100) : "control" + std::to_string(row);
+    // The dialog's rows lie inside the dialog (a quarter to three quarters across, 0.3 to 0.7
+    // down); the others in the top-left cell of the screen.
+    const bool dialog = form == kDialogForm;
     return {Text("label", 0, label),
             Text("mNormalFileName", 100, used ? "textures\\button_up" : ""),
             Text("mPressedFileName", 200, used ? "textures\\button_down" : ""),
@@ -218,10 +221,10 @@ Row Control(uint32_t row)
             Float("mBackgroundOpacity", 600, "0.5"),
             Float("mTextBoxOpacity", 604, "1.0"),
             Float("mScrollBarBgOpacity", 608, "0.25"),
-            Float("mLeftOffset", 632, "0.1"),
-            Float("mRightOffset", 636, "0.3"),
-            Float("mBottomOffset", 640, "0.2"),
-            Float("mTopOffset", 644, "0.1"),
+            Float("mLeftOffset", 632, dialog ? "0.3" : "0.1"),
+            Float("mRightOffset", 636, dialog ? "0.5" : "0.3"),
+            Float("mBottomOffset", 640, dialog ? "0.5" : "0.2"),
+            Float("mTopOffset", 644, dialog ? "0.4" : "0.1"),
             Int("mID", 652, used ? 100 + static_cast<long>(row) : -1),
             Int("mFormID", 656, form),
             Unsigned("mGroup", 660, row % 2),

@@ -14,6 +14,14 @@ void Put16(std::string& bytes, uint32_t value)
 
 } // namespace
 
+uint32_t CellColour(const uint32_t seed, const uint32_t cell)
+{
+    const uint32_t red = (seed * 90 + cell * 110) & 0xFF;
+    const uint32_t green = (seed * 20 + cell * 70) & 0xFF;
+    const uint32_t blue = (seed * 50 + cell * 30) & 0xFF;
+    return red << 16 | green << 8 | blue;
+}
+
 std::string CellTarga(const uint32_t columns, const uint32_t rows, const uint32_t cellWidth,
                       const uint32_t cellHeight, const uint32_t seed)
 {
@@ -28,9 +36,10 @@ std::string CellTarga(const uint32_t columns, const uint32_t rows, const uint32_
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x) {
             const uint32_t cell = (y / cellHeight) * columns + x / cellWidth;
-            bytes += static_cast<char>((seed * 50 + cell * 30) & 0xFF);
-            bytes += static_cast<char>((seed * 20 + cell * 70) & 0xFF);
-            bytes += static_cast<char>((seed * 90 + cell * 110) & 0xFF);
+            const uint32_t colour = CellColour(seed, cell);
+            bytes += static_cast<char>(colour & 0xFF);
+            bytes += static_cast<char>((colour >> 8) & 0xFF);
+            bytes += static_cast<char>((colour >> 16) & 0xFF);
         }
     return bytes;
 }
@@ -50,11 +59,13 @@ std::vector<std::pair<std::string, std::string>> InterfaceTextures()
     std::vector<std::pair<std::string, std::string>> textures = {
         {"textures/UIControls.tga",
          CellTarga(kAtlasColumns, kAtlasRows, kAtlasCell, kAtlasCell, 1)},
-        {"textures/tile.tga", CellTarga(1, 1, kTileWidth, kTileHeight, 2)},
+        {"textures/tile.tga", CellTarga(1, 1, kTileWidth, kTileHeight, kTileSeed)},
         {"textures/splash.tga", CellTarga(1, 1, kTileWidth, kTileHeight, 3)},
         {"textures/splash.png", PicturePng(kTileWidth, kTileHeight, 3)},
         {"textures/button_up.tga", CellTarga(1, 1, kButtonWidth, kButtonHeight, 4)},
-        {"textures/button_down.tga", CellTarga(1, 1, kButtonWidth, kButtonHeight, 5)}};
+        {"textures/button_down.tga", CellTarga(1, 1, kButtonWidth, kButtonHeight, 5)},
+        {"textures/menu.tga", CellTarga(kMenuPictureColumns, kMenuPictureRows, kMenuPictureCell,
+                                        kMenuPictureCell, kMenuPictureSeed)}};
     for (uint32_t row = 1; row <= kMenuRows; ++row)
         for (uint32_t column = 1; column <= kMenuColumns; ++column)
             textures.emplace_back("textures/menu_" + std::to_string(row) + "_" +

@@ -1,9 +1,10 @@
 // The interface's textures of the synthetic data root: the shared control atlas
 // "textures\UIControls" (cells of 20 x 20 pixels), a picture tile of odd size for the tiled
 // backgrounds, the grid of menu tiles "textures\menu_row_column" (2 columns, 3 rows, each of the
-// tile's size) and a single picture "textures\splash" with its ".png" beside it (of the same size,
-// which the texture manager loads in place of the Targa image) and the two button faces. Each cell of an
-// image has a colour of its own, so that a test can tell them apart. Test and demo data only.
+// tile's size), the main menu's picture "textures\menu.tga" (a grid of large cells), a single
+// picture "textures\splash" with its ".png" beside it (of the same size, which the texture
+// manager loads in place of the Targa image) and the two button faces. Each cell of an image has
+// a colour of its own, so that a test can tell them apart. Test and demo data only.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,11 @@ constexpr uint32_t kTileWidth = 13;
 constexpr uint32_t kTileHeight = 7;
 constexpr uint32_t kMenuColumns = 2;
 constexpr uint32_t kMenuRows = 3;
+// The main menu's picture "textures\menu.tga": 4 x 2 cells of 128 x 128 pixels (the 512 x 256
+// picture its background row names).
+constexpr uint32_t kMenuPictureColumns = 4;
+constexpr uint32_t kMenuPictureRows = 2;
+constexpr uint32_t kMenuPictureCell = 128;
 // The button faces "textures\button_up" and "textures\button_down" of the controls' rows.
 constexpr uint32_t kButtonWidth = 64;
 constexpr uint32_t kButtonHeight = 32;
@@ -28,6 +34,11 @@ constexpr uint32_t kButtonHeight = 32;
 // Each texture's path under the data folder with its bytes.
 std::vector<std::pair<std::string, std::string>> InterfaceTextures();
 
+// The colour (0xRRGGBB) of cell `cell` (row by row) of a Targa image of that seed.
+uint32_t CellColour(uint32_t seed, uint32_t cell);
+// The seeds of the main menu's picture and of the tile.
+constexpr uint32_t kMenuPictureSeed = 6;
+constexpr uint32_t kTileSeed = 2;
 // An uncompressed 24-bit Targa image of cells of cellWidth x cellHeight, each in its own colour
 // (seed, column and row mixed), top row first.
 std::string CellTarga(uint32_t columns, uint32_t rows, uint32_t cellWidth, uint32_t cellHeight,

@@ -4,6 +4,7 @@
 // 200 random dirty rectangles through the splitter of the frame's repaint areas.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -100,26 +101,62 @@ void BM_UpdateUIPointerMoving(benchmark::State& state)
 BENCHMARK(BM_UpdateUIPointerMoving)->Unit(benchmark::kMillisecond);
 
 // The baseline: the first of the same rectangles that holds the pointer.
-void BM_PlainHitTest(benchmark::State& state)
+[[gnu::noinline]] const GERectangle* PlainHitTest(const std::vector<GERectangle>& cells,
+                                                  const GE2DPoint& p)
+{
+    for (const GERectangle& r : cells)
+        if (r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom)
+            return &r;
+    return nullptr;
+}
+
+std::vector<GERectangle> Cells()
 {
     std::vector<GERectangle> cells;
     for (unsigned long i = 0; i < kControls; ++i)
         cells.push_back(Cell(i));
+    return cells;
+}
+
+void BM_PlainHitTest(benchmark::State& state)
+{
+    const std::vector<GERectangle> cells = Cells();
     uint64_t pass = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 10000; ++i) {
-            const GE2DPoint p = PointerAt(pass++);
-            const GERectangle* hit = nullptr;
-            for (const GERectangle& r : cells)
-                if (r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom) {
-                    hit = &r;
-                    break;
-                }
-            benchmark::DoNotOptimize(hit);
-        }
+        for (int i = 0; i < 10000; ++i)
+            benchmark::DoNotOptimize(PlainHitTest(cells, PointerAt(pass++)));
     }
 }
 BENCHMARK(BM_PlainHitTest)->Unit(benchmark::kMillisecond);
+
+// Both in one run, in turns of 500 passes over the same pointer path, so that a busy machine slows
+// both alike: "ratio" is the interface passes' time over the hit tests' (the goal: below 3).
+void BM_UpdateUIAgainstPlainHitTest(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    BenchScreen screen;
+    const std::vector<GERectangle> cells = Cells();
+    Clock::duration interface {
+    }, plain{};
+    uint64_t pass = 0;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 20; ++turn) {
+            const Clock::time_point start = Clock::now();
+            for (int i = 0; i < 500; ++i)
+                benchmark::DoNotOptimize(screen.mManager.UpdateUI(PointerAt(pass + i)));
+            const Clock::time_point middle = Clock::now();
+            for (int i = 0; i < 500; ++i)
+                benchmark::DoNotOptimize(PlainHitTest(cells, PointerAt(pass + i)));
+            const Clock::time_point end = Clock::now();
+            interface += middle - start;
+            plain += end - middle;
+            pass += 500;
+        }
+    }
+    state.counters["ratio"] =
+        plain.count() > 0 ? static_cast<double>(interface.count()) / plain.count() : 0.0;
+}
+BENCHMARK(BM_UpdateUIAgainstPlainHitTest)->Unit(benchmark::kMillisecond);
 
 void BM_FrameAllDirtyWithADialog(benchmark::State& state)
 {

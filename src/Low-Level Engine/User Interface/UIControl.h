@@ -226,9 +226,11 @@ protected:
     // The control's entity group is enabled (a control without a form or groups counts as in one).
     bool GetGroupEnabled() const;
 
+    // What the search for the control under the pointer reads of each control, next to the
+    // entity kind at the start of the object.
     uint64_t mDisplayMode = 1;
-    std::map<uint64_t, UIEvent*> mTriggerEvents;
     GERectangle mRectangle;
+    std::map<uint64_t, UIEvent*> mTriggerEvents;
     GERectangle mDrawnRectangle;
     // The background quad: the rectangle grown by half a pixel, four corner colours and
     // opacities, and its drawn copy.

@@ -285,6 +285,54 @@ void UIForm::AddHotKey(const UIHotKey& key, const unsigned long group)
     std::stable_sort(mHotKeys.begin(), mHotKeys.end(), UIHotKeySorter());
 }
 
+void UIForm::AddHotKey(const unsigned long key, const unsigned long modifier1,
+                       const unsigned long modifier2, const unsigned long modifier3,
+                       UIEvent* const justPressed, UIEvent* const pressed,
+                       UIEvent* const justUnpressed, UIEvent* const doublePressed,
+                       const unsigned long group, const bool passThrough)
+{
+    {
+        UIHotKey made;
+        made.SetKey(key);
+        const unsigned long modifiers[3] = {modifier1, modifier2, modifier3};
+        for (unsigned char place = 0; place < 3; ++place)
+            if (modifiers[place] < kUIHotKeyNoModifier)
+                made.SetModifier(modifiers[place], place);
+        made.SetJustPressedEvent(justPressed);
+        made.SetPressedEvent(pressed);
+        made.SetJustUnpressedEvent(justUnpressed);
+        made.SetDoublePressedEvent(doublePressed);
+        made.SetEnabled(true);
+        made.SetPassThrough(passThrough);
+        AddHotKey(made, group);
+    }
+    for (UIEvent* const event : {justPressed, pressed, justUnpressed, doublePressed})
+        if (event != nullptr)
+            event->Dereference();
+}
+
+void UIForm::RemoveHotKey(const unsigned long index, const unsigned long group)
+{
+    if (group >= mHotKeyGroups.size() || index >= mHotKeyGroups[group].size())
+        return;
+    std::vector<UIHotKey*>& keys = mHotKeyGroups[group];
+    UIHotKey* const key = keys[index];
+    keys.erase(keys.begin() + static_cast<long>(index));
+    mHotKeys.erase(std::find(mHotKeys.begin(), mHotKeys.end(), key));
+    delete key;
+}
+
+void UIForm::RemoveAllHotKeysForAGroup(const unsigned long group)
+{
+    if (group >= mHotKeyGroups.size())
+        return;
+    for (UIHotKey* const key : mHotKeyGroups[group]) {
+        mHotKeys.erase(std::find(mHotKeys.begin(), mHotKeys.end(), key));
+        delete key;
+    }
+    mHotKeyGroups[group].clear();
+}
+
 void UIForm::RemoveAllHotKeys()
 {
     for (UIHotKey* const key : mHotKeys)
@@ -328,6 +376,40 @@ void UIForm::AddBackground(UIBackground* const background)
            (*place)->GetDrawPriority() < background->GetDrawPriority())
         ++place;
     mBackgrounds.insert(place, background);
+}
+
+void UIForm::RemoveBackground(UIBackground* const background)
+{
+    if (background == nullptr)
+        return;
+    UIBackground* removed = nullptr;
+    {
+        const TSCriticalSectionLock hold(*mDrawBackgroundLock);
+        const auto same = std::find_if(
+            mBackgrounds.begin(), mBackgrounds.end(), [background](const UIBackground* listed) {
+                return listed->GetBackgroundID() == background->GetBackgroundID();
+            });
+        if (same != mBackgrounds.end()) {
+            removed = *same;
+            mBackgrounds.erase(same);
+        }
+    }
+    // The form owns what it listed: a listed twin of the given one goes too.
+    if (removed != nullptr && removed != background)
+        delete removed;
+    delete background;
+}
+
+void UIForm::LoadBackgrounds()
+{
+    for (UIBackground* const background : mBackgrounds)
+        background->LoadBackground();
+}
+
+void UIForm::UnloadBackgrounds()
+{
+    for (UIBackground* const background : mBackgrounds)
+        background->UnloadBackground();
 }
 
 void UIForm::ResetFocus()

@@ -218,6 +218,17 @@ public:
 
     // The form's hot keys by group; the form owns its copies.
     void AddHotKey(const UIHotKey& key, unsigned long group);
+    // A hot key on keyboard code `key` with up to three modifiers (kUIHotKeyNoModifier and above
+    // for none) and its four events, enabled; the caller's reference of each event given passes
+    // to the form.
+    void AddHotKey(unsigned long key, unsigned long modifier1, unsigned long modifier2,
+                   unsigned long modifier3, UIEvent* justPressed, UIEvent* pressed,
+                   UIEvent* justUnpressed, UIEvent* doublePressed, unsigned long group,
+                   bool passThrough);
+    // Deletes hot key `index` of group `group`, or every key of the group; a group or index out
+    // of range changes nothing.
+    void RemoveHotKey(unsigned long index, unsigned long group);
+    void RemoveAllHotKeysForAGroup(unsigned long group);
     void RemoveAllHotKeys();
     // Deletes the hot keys of one group; the other groups keep theirs.
     void RemoveHotKeyGroup(unsigned long group);
@@ -255,6 +266,9 @@ public:
     }
     unsigned long GetHelpTextDelay() const { return mHelpTextDelay; }
     void UpdateHelpText(bool force);
+    // The help text of the control under the pointer changed: the help label takes it (a shown
+    // help popup that fits its text is placed and shown again at its new size).
+    void UpdateHelpString();
     // The popup drawn above every control (one per form), or null.
     void SetPopup(UIControl* control);
     UIControl* GetPopup() const { return mPopup; }
@@ -292,6 +306,12 @@ public:
     // The backgrounds, ordered by draw priority (lowest first, a new one before those of equal
     // priority); the form owns them. The background lock guards them against the drawing thread.
     void AddBackground(UIBackground* background);
+    // Takes out the background with the id of `background` and deletes it (and `background`
+    // when that is another object).
+    void RemoveBackground(UIBackground* background);
+    // Every background's textures loaded or given back, in draw order.
+    void LoadBackgrounds();
+    void UnloadBackgrounds();
     const std::vector<UIBackground*>& GetBackgrounds() const { return mBackgrounds; }
     UIBackground* GetBackgroundByID(uint64_t id) const;
     TSCriticalSection& GetBackgroundLock() const { return *mDrawBackgroundLock; }

@@ -345,6 +345,30 @@ void UIForm::SetHelpTextPopupLocation()
     mHelpLabel->SetLocation(GE2DPoint(std::floor(x + 0.5f), std::floor(y + 0.5f)));
 }
 
+void UIForm::UpdateHelpString()
+{
+    if (mHelpLabel == nullptr || mMouseOverControl == nullptr)
+        return;
+    UWideString text;
+    mMouseOverControl->GetHelpString(text);
+    UITextLabel* const label = dynamic_cast<UITextLabel*>(mHelpLabel);
+    if (label == nullptr)
+        return;
+    if (mUseToolTips && mPopup == mHelpLabel && label->GetFitRectToText()) {
+        // The label changes size with its text: it leaves its old place and comes back at the
+        // new one.
+        mHelpLabel->SetDisplayMode(0);
+        SetPopup(nullptr);
+        label->SetText(text, true);
+        SetHelpTextPopupLocation();
+        mHelpPoll = std::make_unique<TMPoll>(mHelpTextDelay, false, false);
+        mHelpLabel->SetDisplayMode(1);
+        SetPopup(mHelpLabel);
+        return;
+    }
+    label->SetText(text, true);
+}
+
 void UIForm::UpdateHelpText(const bool force)
 {
     if (mHelpLabel == nullptr)

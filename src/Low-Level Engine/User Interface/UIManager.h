@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "GE2DPoint.h"
@@ -181,6 +182,10 @@ public:
     void OpenIMECandidateWindow();
     void ChangeIMECandidateWindow(const UIIMECandidateList& list, uint64_t bytes);
     void CloseIMECandidateWindow();
+    // The platform's candidate list (game text) for the composing control: a list opens the
+    // window when it is closed and fills it with `selected` (below 0: none) highlighted; an empty
+    // list closes it.
+    void SetIMECandidates(const std::vector<std::string>& candidates, long selected);
     // Whether the window is shown (interface side) and drawn in the current frame (draw side).
     bool IsIMECandidateOpen() const { return mIMECandidateOpen; }
     bool IsIMECandidateDrawn() const { return mIMECandidateDrawn; }

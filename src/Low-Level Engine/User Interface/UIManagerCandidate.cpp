@@ -1,6 +1,7 @@
 // The UI manager's composition candidate window: made once, opened under the control of the top
 // form that has the keyboard while it composes text, filled from each candidate list and drawn
 // above the forms while it is shown.
+#include <cstring>
 #include <memory>
 
 #include "TSCriticalSection.h"
@@ -69,6 +70,38 @@ void UIManager::CloseIMECandidateWindow()
     if (mIMECandidateWindow != nullptr)
         mIMECandidateWindow->CloseCandidateWindow();
     mIMECandidateOpen = false;
+}
+
+void UIManager::SetIMECandidates(const std::vector<std::string>& candidates, const long selected)
+{
+    const TSCriticalSectionLock hold(*mCriticalSection);
+    if (candidates.empty()) {
+        CloseIMECandidateWindow();
+        return;
+    }
+    // The record: the counts, then each string with its NUL.
+    uint64_t bytes = sizeof(UIIMECandidateList);
+    for (const std::string& candidate : candidates)
+        bytes += candidate.size() + 1;
+    std::vector<uint64_t> storage((bytes + sizeof(uint64_t) - 1) / sizeof(uint64_t), 0);
+    UIIMECandidateList* const list = reinterpret_cast<UIIMECandidateList*>(storage.data());
+    list->mSize = bytes;
+    list->mStyle = 0;
+    list->mCount = candidates.size();
+    list->mSelection = selected > 0 && static_cast<uint64_t>(selected) < candidates.size()
+                           ? static_cast<uint64_t>(selected)
+                           : 0;
+    list->mPageStart = 0;
+    list->mPageSize = candidates.size();
+    list->mOffset = sizeof(UIIMECandidateList);
+    char* at = reinterpret_cast<char*>(storage.data()) + list->mOffset;
+    for (const std::string& candidate : candidates) {
+        std::memcpy(at, candidate.c_str(), candidate.size() + 1);
+        at += candidate.size() + 1;
+    }
+    if (!mIMECandidateOpen)
+        OpenIMECandidateWindow();
+    ChangeIMECandidateWindow(*list, bytes);
 }
 
 bool UIManager::GetCandidateRectangle(GERectangle& rectangle) const

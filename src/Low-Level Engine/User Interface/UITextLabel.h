@@ -59,6 +59,7 @@ public:
     void DeleteLine(unsigned long index);
     void DeleteArray();
     void SetFitRectToText(bool fit);
+    bool GetFitRectToText() const { return mFitRectToText != 0; }
     void SetTextAlignment(uint64_t alignment) { mTextAlignment = alignment; }
     const GEColor& GetScrollBarBgColor() const { return mScrollBarBgColor; }
     void SetScrollBarBackground(const GEColor& colour, float opacity)

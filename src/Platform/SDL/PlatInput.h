@@ -26,6 +26,10 @@ enum PlatInputEventType : uint32_t
     kPlatEventMouseUp = 15,
     kPlatEventMouseWheel = 16,
     kPlatEventWake = 17,
+    // The input method's conversion candidates changed: data1 candidates (0 when the list
+    // closes), data2 the selected one (-1 for none), data3 1 for a horizontal list; the strings
+    // through PlatTextCandidate.
+    kPlatEventTextCandidates = 18,
 };
 
 // Modifier bits.
@@ -71,6 +75,11 @@ void PlatWindowWake();
 // Called while the window's size changes, also during a live resize; null removes it.
 typedef void (*PlatSizeWatch)();
 void PlatWindowSetSizeWatch(PlatSizeWatch watch);
+
+// The candidates of the last candidates event taken on the calling thread, as game text; null
+// past the last. They stay until that thread takes the next candidates event.
+int PlatTextCandidateCount();
+const char* PlatTextCandidate(int index);
 
 uint32_t PlatModifiers();
 // For 20 (Caps Lock), 144 (Num Lock), 145 (Scroll Lock): 1 when that lock is on.

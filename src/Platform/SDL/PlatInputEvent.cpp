@@ -11,10 +11,29 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
 std::atomic<PlatSizeWatch> sSizeWatch{nullptr};
+
+// A candidate longer than this is cut at a character's end.
+constexpr size_t kCandidateSize = 256;
+// SDL's candidate strings live only until its next poll: the thread that takes the event keeps
+// its own copies.
+thread_local std::vector<std::string> tCandidates;
+
+void KeepCandidates(const SDL_TextEditingCandidatesEvent& list)
+{
+    tCandidates.clear();
+    const int count = list.candidates != nullptr ? list.num_candidates : 0;
+    for (int i = 0; i < count; ++i) {
+        char text[kCandidateSize];
+        ToGameText(list.candidates[i] != nullptr ? list.candidates[i] : "", text, sizeof text);
+        tCandidates.emplace_back(text);
+    }
+}
 
 bool IsKeypadDigit(SDL_Scancode scanCode)
 {
@@ -120,6 +139,18 @@ bool Translate(const SDL_Event& sdl, PlatInputEvent& event)
         event.editStart = sdl.edit.start;
         event.editLength = sdl.edit.length;
         return true;
+    case SDL_EVENT_TEXT_EDITING_CANDIDATES: {
+        const SDL_TextEditingCandidatesEvent& list = sdl.edit_candidates;
+        KeepCandidates(list);
+        event.type = kPlatEventTextCandidates;
+        event.window = WindowOfID(list.windowID);
+        event.data1 = int32_t(tCandidates.size());
+        event.data2 = list.selected_candidate >= 0 && list.selected_candidate < event.data1
+                          ? list.selected_candidate
+                          : -1;
+        event.data3 = list.horizontal ? 1 : 0;
+        return true;
+    }
     case SDL_EVENT_MOUSE_MOTION: {
         const float scale = MouseScale(sdl.motion.windowID);
         event.type = kPlatEventMouseMotion;
@@ -175,6 +206,17 @@ bool SDLCALL SizeWatch(void*, SDL_Event* event)
 }
 
 } // namespace
+
+int PlatTextCandidateCount()
+{
+    return int(tCandidates.size());
+}
+
+const char* PlatTextCandidate(int index)
+{
+    return index >= 0 && size_t(index) < tCandidates.size() ? tCandidates[size_t(index)].c_str()
+                                                            : nullptr;
+}
 
 void PlatInputWatchAdd()
 {

@@ -111,6 +111,11 @@ bool VHUserInterfaceServices::PollEvent(PlatInputEvent& event)
     return PlatWindowPollEvent(&event) != 0;
 }
 
+const char* VHUserInterfaceServices::TextCandidate(const int index)
+{
+    return PlatTextCandidate(index);
+}
+
 void VHUserInterfaceServices::GetClientSize(long& width, long& height)
 {
     int32_t w = 0;

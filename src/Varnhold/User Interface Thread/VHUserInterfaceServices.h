@@ -46,6 +46,8 @@ public:
     // (0 x 0 without a window), the display's size (false when unknown), and the window's mode
     // and shape.
     virtual bool PollEvent(PlatInputEvent& event);
+    // Candidate `index` (game text) of the last candidates event taken, null past the last.
+    virtual const char* TextCandidate(int index);
     virtual void GetClientSize(long& width, long& height);
     virtual bool GetDisplaySize(long& width, long& height);
     virtual void SetWindowFullScreen(bool fullScreen);

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ESErrorLog.h"
+#include "GEFont.h"
 #include "GEWindow.h"
 #include "ISKeyboard.h"
 #include "ISMouse.h"
@@ -15,6 +17,7 @@
 #include "SESoundManager.h"
 #include "TSCriticalSection.h"
 #include "TSThread.h"
+#include "UIFontTable.h"
 #include "UIManager.h"
 #include "UWideString.h"
 #include "VHPreferences.h"
@@ -274,6 +277,29 @@ void VHUserInterface::HandleEvent(const PlatInputEvent& event)
             TypeText(text);
         }
         return;
+    case kPlatEventTextCandidates: {
+        if (gUserInterface == nullptr || gUIManager == nullptr)
+            return;
+        std::vector<std::string> candidates;
+        for (int32_t i = 0; i < event.data1; ++i)
+            if (const char* const text = VHUIServices().TextCandidate(i))
+                candidates.emplace_back(text);
+        // The window is made at the first list, in the first font of the fonts table.
+        if (!candidates.empty() && gUIManager->GetIMECandidateWindow() == nullptr) {
+            UIFont* font = nullptr;
+            for (unsigned long row = 0; font == nullptr && row < UIFontTable::sFontTable.size();
+                 ++row)
+                font = UIFontTable::GetFont(row);
+            GEFont* const drawFont = UIFontTable::GetDrawFont(font);
+            gUIManager->CreateIMECandidateWindow(drawFont);
+            if (drawFont != nullptr)
+                drawFont->Dereference();
+            if (font != nullptr)
+                font->Dereference();
+        }
+        gUIManager->SetIMECandidates(candidates, event.data2);
+        return;
+    }
     case kPlatEventTextEditing:
         if (gUserInterface == nullptr || gUIManager == nullptr)
             return;

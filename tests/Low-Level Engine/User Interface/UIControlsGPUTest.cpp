@@ -8,26 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb_image.h>
-
-#include "DX7RasterizerTestSupport.h"
 #include "DX7TestMovie.h"
 #include "GEBitmap.h"
 #include "GEFont.h"
 #include "GEMovie.h"
-#include "GETextureManager.h"
 #include "UIBitmap.h"
 #include "UIComboBox.h"
 #include "UIEditBox.h"
@@ -37,16 +26,16 @@
 #include "UIEntityGroup.h"
 #include "UIFontTable.h"
 #include "UIForm.h"
+#include "UIGPUTest.h"
+#include "UIGoldenPicture.h"
 #include "UIManager.h"
 #include "UIMovie.h"
 #include "UIRadioButton.h"
 #include "UIScalableButton.h"
 #include "UIScrollBar.h"
 #include "UISlider.h"
-#include "UITestTables.h"
 #include "UITextLabel.h"
 #include "UITriStateCheckBox.h"
-#include "VHOpenFormatFiles.h"
 
 namespace {
 
@@ -54,27 +43,14 @@ constexpr uint32_t kRaisedFace = 0x3366CC;
 constexpr uint32_t kPressedFace = 0xCC6633;
 const GEColor kBackground{0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f};
 
-std::string GoldenPath(const char* name)
-{
-    return std::string(VH_TEST_SOURCE_DIR) + "/golden/" + name;
-}
-
-class UIControlsGPUTest : public DX7RasterizerTest
+class UIControlsGPUTest : public UIGPUTest
 {
 protected:
     void SetUp() override
     {
-        DX7RasterizerTest::SetUp();
+        UIGPUTest::SetUp();
         if (HasFatalFailure())
             return;
-        UIFontTable::RegisterFaces();
-        mTextures = new GETextureManager(mTables.mPath);
-        mTextures->SetScreen(&Screen());
-        GETextureDescription description;
-        description.mBitDepth = 32;
-        mManager = new UIManager(mRasterizer, nullptr, 1, 0, nullptr, 0);
-        mManager->SetTextureManager(mTextures);
-        mManager->SetTextureDescription(description);
         ASSERT_TRUE(mManager->LoadControlImages());
         mForm = new UIForm(1);
         // The controls take the shared images through the form's manager as they are made.
@@ -92,14 +68,12 @@ protected:
             for (UIControl* const control : mControls)
                 delete control;
             delete mForm;
-            delete mManager;
-            delete mTextures;
         }
         for (GEBitmap* const bitmap : mBitmaps)
             bitmap->Dereference();
         if (mFont != nullptr)
             mFont->Dereference();
-        DX7RasterizerTest::TearDown();
+        UIGPUTest::TearDown();
     }
 
     // A picture of a texture of the test, w x h texels of pixel(x, y).
@@ -190,74 +164,13 @@ protected:
     }
 
     // One frame of the form, read back.
-    std::vector<uint32_t> DrawFrame()
-    {
-        EXPECT_EQ(mRasterizer->BeginScene(Render(), 0), keseOK);
-        EXPECT_EQ(mRasterizer->Clear(kBackground, GERectangle::FromEdges(0, 0, 640, 480), 0),
-                  keseOK);
-        mManager->CopyData();
-        mManager->DrawPolygons();
-        EXPECT_EQ(mRasterizer->EndScene(0), keseOK);
-        mManager->DrawTextA();
-        EXPECT_EQ(mRasterizer->ShowScene(0), keseOK);
-        return ReadPixels(*Render());
-    }
+    std::vector<uint32_t> DrawFrame() { return UIGPUTest::DrawFrame(kBackground); }
 
-    UITestTables mTables;
-    GETextureManager* mTextures = nullptr;
-    UIManager* mManager = nullptr;
     UIForm* mForm = nullptr;
     GEFont* mFont = nullptr;
     std::vector<UIControl*> mControls;
     std::vector<GEBitmap*> mBitmaps;
 };
-
-// Writes the golden picture (VH_WRITE_GOLDEN=1) or compares the frame with it: filtering and
-// glyph edges may round differently, so a channel may be off by a little anywhere and by more only
-// on a few pixels (the text's); the frame is the back end's 640 x 480.
-void CompareWithGolden(const std::vector<uint32_t>& pixels, const char* name)
-{
-    constexpr unsigned long kWidth = 640;
-    constexpr unsigned long kHeight = 480;
-    std::vector<uint8_t> rgb;
-    rgb.reserve(pixels.size() * 3);
-    for (const uint32_t pixel : pixels) {
-        rgb.push_back(static_cast<uint8_t>(pixel >> 16));
-        rgb.push_back(static_cast<uint8_t>(pixel >> 8));
-        rgb.push_back(static_cast<uint8_t>(pixel));
-    }
-    const char* const write = std::getenv("VH_WRITE_GOLDEN");
-    if (write != nullptr && std::string(write) == "1") {
-        const std::string png =
-            VHDemoRoot::Png(static_cast<int>(kWidth), static_cast<int>(kHeight), 3, rgb);
-        std::ofstream(GoldenPath(name), std::ios::binary)
-            .write(png.data(), static_cast<std::streamsize>(png.size()));
-        GTEST_SKIP() << "wrote " << GoldenPath(name);
-    }
-    std::ifstream file(GoldenPath(name), std::ios::binary);
-    ASSERT_TRUE(file.good()) << GoldenPath(name);
-    const std::string png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* const golden =
-        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
-                              static_cast<int>(png.size()), &width, &height, &channels, 3);
-    ASSERT_NE(golden, nullptr);
-    ASSERT_EQ(width, static_cast<int>(kWidth));
-    ASSERT_EQ(height, static_cast<int>(kHeight));
-    size_t far = 0;
-    int worst = 0;
-    for (size_t index = 0; index < rgb.size(); index += 3) {
-        int difference = 0;
-        for (size_t channel = 0; channel < 3; ++channel)
-            difference = std::max(difference, std::abs(static_cast<int>(rgb[index + channel]) -
-                                                       static_cast<int>(golden[index + channel])));
-        worst = std::max(worst, difference);
-        if (difference > 8)
-            ++far;
-    }
-    stbi_image_free(golden);
-    EXPECT_LE(far, pixels.size() / 1000) << name << ": worst difference " << worst;
-}
 
 TEST_F(UIControlsGPUTest, TheTestFormMatchesItsGoldenPictureAndTheButtonFacesAreExact)
 {
@@ -284,7 +197,7 @@ TEST_F(UIControlsGPUTest, TheTestFormMatchesItsGoldenPictureAndTheButtonFacesAre
     };
     for (const Point& p : points)
         EXPECT_EQ(at(p.x, p.y), p.colour) << p.name << std::hex << " 0x" << at(p.x, p.y);
-    CompareWithGolden(pixels, "UIControlsForm.png");
+    UICompareWithGolden(pixels, "UIControlsForm.png");
 }
 
 // A movie made by the ffmpeg program at test time, played in a movie control of the form through
@@ -363,7 +276,7 @@ TEST_F(UIControlsGPUTest, AnEditBoxWithASelectionAndAnOpenComboMatchTheirGoldenP
     const GERectangle& list = combo->GetListBox()->GetRectangle();
     EXPECT_EQ(at(static_cast<long>(list.left) + 5, static_cast<long>(list.bottom) - 3), 0x000000u)
         << std::hex << at(static_cast<long>(list.left) + 5, static_cast<long>(list.bottom) - 3);
-    CompareWithGolden(pixels, "UIEditComboForm.png");
+    UICompareWithGolden(pixels, "UIEditComboForm.png");
 }
 
 } // namespace

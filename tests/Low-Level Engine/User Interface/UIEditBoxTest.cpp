@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PlatClipboard.h"
+#include "UIIMECandidate.h"
 #include "UIScrollBar.h"
 #include "UITestControlForm.h"
 
@@ -465,6 +466,38 @@ TEST_F(UIEditBoxTest, CompositionTextIsUnderlinedWhereMarkedAndTheResultIsTyped)
     Clear();
     UIEditBox& digits = Box(30, false, 100, true);
     EXPECT_EQ(digits.OpenIMECompositionString(), kUINotHandled);
+}
+
+// The platform's candidate lists reach the candidate window through the UI manager only while the
+// edit box with the keyboard composes: the window opens under the box with the page holding the
+// selection, and an empty list closes it.
+TEST_F(UIEditBoxTest, CandidateListsOpenTheWindowUnderTheComposingBoxAndAnEmptyListClosesIt)
+{
+    mManager.SetScreenSize(640, 480);
+    UIIMECandidate* const window = mManager.CreateIMECandidateWindow(Font());
+    UIEditBox& box = Box(30, false);
+    Focus(box);
+    std::vector<std::string> candidates;
+    for (int i = 0; i < 23; ++i)
+        candidates.push_back("c" + std::to_string(i));
+    // Not composing: nothing opens.
+    mManager.SetIMECandidates(candidates, 12);
+    EXPECT_FALSE(mManager.IsIMECandidateOpen());
+    ASSERT_EQ(mManager.OpenIMECompositionString(), keseOK);
+    ASSERT_TRUE(box.GetIMEEnabled());
+    mManager.SetIMECandidates(candidates, 12);
+    ASSERT_TRUE(mManager.IsIMECandidateOpen());
+    EXPECT_FLOAT_EQ(window->GetRectangle().top, box.GetRectangle().bottom + 1.0f);
+    EXPECT_FLOAT_EQ(window->GetRectangle().left, box.GetRectangle().left);
+    ASSERT_LT(window->GetSelectedRow(), window->GetCandidates().size());
+    EXPECT_STREQ(window->GetCandidates()[window->GetSelectedRow()].GetText(), "13: c12");
+    // No selection highlights the first.
+    mManager.SetIMECandidates({"x", "y"}, -1);
+    EXPECT_EQ(window->GetSelectedRow(), 0u);
+    EXPECT_STREQ(window->GetCandidates()[0].GetText(), " 1: x");
+    mManager.SetIMECandidates({}, -1);
+    EXPECT_FALSE(mManager.IsIMECandidateOpen());
+    mManager.CloseIMECompositionString();
 }
 
 } // namespace

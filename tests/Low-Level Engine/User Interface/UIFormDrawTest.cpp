@@ -5,6 +5,7 @@
 
 #include "GERecordingRasterizer.h"
 #include "GEText.h"
+#include "UIAnchor.h"
 #include "UIBackground.h"
 #include "UIEntityGroup.h"
 #include "UIForm.h"
@@ -314,6 +315,98 @@ TEST_F(UIFormDrawTest, TabWrapsAndARadioRunIsOneStopLandingOnItsCheckedButton)
     mForm.SetTabStop(2);
     mForm.Tab();
     EXPECT_EQ(mForm.GetTabIndex(), 2u);
+}
+
+// A mapped form (designed for 320 x 240, drawn twice as large on 640 x 480) looks for the
+// control under the pointer first among its mapped controls (in design coordinates), then among
+// those of anchor 5 (in window coordinates), whatever their order in the group; an unmapped form
+// takes the first control of the group that holds the pointer.
+TEST(UIFormMappedSearchTest, MappedControlsAreSearchedBeforeThoseOfAnchorFive)
+{
+    UIForm form(1);
+    form.SetRectangle(kScreen);
+    form.SetScreenSize(640, 480);
+    form.SetControlCount(2);
+    form.SetEntityGroupCount(1);
+    form.GetEntityGroup(0)->Enable();
+    // First in the group: window (100, 100)-(299, 299), unmapped.
+    UITestControl window(1, Edges(100.0f, 100.0f, 299.0f, 299.0f), &form, 0);
+    window.SetMapAnchor(kUIMappingOff);
+    // Second: design (50, 50)-(99, 99), window (100, 100)-(199, 199).
+    UITestControl mapped(2, Edges(50.0f, 50.0f, 99.0f, 99.0f), &form, 1);
+    form.AddControl(&window, 0);
+    form.AddControl(&mapped, 0);
+    struct Case
+    {
+        const char* mWhat;
+        bool mMapped;
+        GE2DPoint mPointer;
+        const UIControl* mHit;
+    };
+    const Case cases[] = {
+        {"both hold it: the mapped one first", true, GE2DPoint(150.0f, 150.0f), &mapped},
+        {"only the unmapped one holds it", true, GE2DPoint(250.0f, 250.0f), &window},
+        {"only the mapped one, in design units", true, GE2DPoint(120.0f, 105.0f), &mapped},
+        {"neither", true, GE2DPoint(400.0f, 400.0f), nullptr},
+        {"not mapped: the group's order", false, GE2DPoint(150.0f, 150.0f), &window},
+        {"not mapped: the design rectangle as is", false, GE2DPoint(60.0f, 60.0f), &mapped},
+    };
+    for (const Case& c : cases) {
+        form.SetMappedSize(c.mMapped ? 320 : 0, c.mMapped ? 240 : 0);
+        form.UpdateMouseLocation(c.mPointer);
+        EXPECT_EQ(form.GetMouseOverControl(), c.mHit) << c.mWhat;
+    }
+    form.SetMouseOverControl(nullptr);
+    form.SetControl(0, nullptr);
+    form.SetControl(1, nullptr);
+}
+
+// When the bottom form does not fill the screen (a share below 1: here a form designed 600 high on
+// a screen 1200 high at scale 1), each area it repaints is first filled black, one pixel wider and
+// higher, under the form's own drawing; a form above it, or a bottom form that fills the screen,
+// draws no black.
+TEST_F(UIFormDrawTest, TheBottomFormsRepaintAreasAreBlackenedWhenTheScreenHasMargins)
+{
+    UIForm dialog(2);
+    dialog.SetRectangle(kDialog);
+    for (UIForm* const form : {&mForm, &dialog}) {
+        form->SetDesignedHeight(600);
+        form->SetScreenSize(1600, 1200);
+    }
+    struct Case
+    {
+        const char* mWhat;
+        float mScale;
+        size_t mBlack;
+    };
+    const Case cases[] = {{"margins", 1.0f, 1}, {"the form fills the screen", 0.0f, 0}};
+    for (const Case& c : cases) {
+        UIAnchor::SetScale(c.mScale, 0.0f);
+        mManager.Push(&mForm);
+        mManager.Push(&dialog);
+        // The pushes' whole-form repaints run out.
+        Frame();
+        Frame();
+        mManager.AddDirtyRectangle(Edges(10.0f, 20.0f, 30.0f, 40.0f), &mForm);
+        mManager.AddDirtyRectangle(Edges(200.0f, 200.0f, 220.0f, 210.0f), &dialog);
+        mRasterizer.ClearCalls();
+        mManager.CopyData();
+        mManager.DrawPolygons();
+        std::vector<GERectangle> black;
+        for (const GERecordedCall* const quad : mRasterizer.Calls("Draw(GERhombus)")) {
+            const GEColor& colour = quad->mVertices.at(0).mColor;
+            if (colour.red == 0.0f && colour.green == 0.0f && colour.blue == 0.0f)
+                black.push_back(quad->mRectangle);
+        }
+        ASSERT_EQ(black.size(), c.mBlack) << c.mWhat;
+        if (c.mBlack != 0) {
+            EXPECT_EQ(black[0], Edges(10.0f, 20.0f, 31.0f, 41.0f)) << c.mWhat;
+        }
+        mManager.DrawTextA();
+        mManager.Pop();
+        mManager.Pop();
+    }
+    UIAnchor::SetScale(0.0f, 0.0f);
 }
 
 } // namespace

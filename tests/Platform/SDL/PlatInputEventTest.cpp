@@ -246,6 +246,52 @@ TEST_F(PlatInputEventTest, TextInputAndEditingArriveAsGameText)
     EXPECT_EQ(std::string(cut.text), std::string(63, 'x'));
 }
 
+// The input method's candidate lists arrive with their count, selection and direction; the
+// strings are kept as game text past SDL's next poll, and an empty list closes the window.
+TEST_F(PlatInputEventTest, CandidateListsArriveWithTheirStringsKeptAsGameText)
+{
+    const char* const candidates[] = {"caf\xC3\xA9", "cafe", "\xC3\xA9t\xC3\xA9"};
+    SDL_Event event{};
+    event.type = SDL_EVENT_TEXT_EDITING_CANDIDATES;
+    event.edit_candidates.windowID = mID;
+    event.edit_candidates.candidates = candidates;
+    event.edit_candidates.num_candidates = 3;
+    event.edit_candidates.selected_candidate = 1;
+    event.edit_candidates.horizontal = true;
+    ASSERT_TRUE(SDL_PushEvent(&event));
+    // A selection past the list is no selection.
+    event.edit_candidates.num_candidates = 1;
+    event.edit_candidates.selected_candidate = 4;
+    event.edit_candidates.horizontal = false;
+    ASSERT_TRUE(SDL_PushEvent(&event));
+    event.edit_candidates.candidates = nullptr;
+    event.edit_candidates.num_candidates = 5;
+    event.edit_candidates.selected_candidate = -1;
+    ASSERT_TRUE(SDL_PushEvent(&event));
+
+    const PlatInputEvent list = Next();
+    EXPECT_EQ(list.type, kPlatEventTextCandidates);
+    EXPECT_EQ(list.window, mWindow);
+    EXPECT_EQ(list.data1, 3);
+    EXPECT_EQ(list.data2, 1);
+    EXPECT_EQ(list.data3, 1);
+    ASSERT_EQ(PlatTextCandidateCount(), 3);
+    EXPECT_STREQ(PlatTextCandidate(0), "caf\xE9");
+    EXPECT_STREQ(PlatTextCandidate(2), "\xE9t\xE9");
+    EXPECT_EQ(PlatTextCandidate(3), nullptr);
+    EXPECT_EQ(PlatTextCandidate(-1), nullptr);
+    const PlatInputEvent one = Next();
+    EXPECT_EQ(one.data1, 1);
+    EXPECT_EQ(one.data2, -1);
+    EXPECT_EQ(one.data3, 0);
+    EXPECT_STREQ(PlatTextCandidate(0), "caf\xE9");
+    // No strings: the list is empty whatever count it gives.
+    const PlatInputEvent none = Next();
+    EXPECT_EQ(none.type, kPlatEventTextCandidates);
+    EXPECT_EQ(none.data1, 0);
+    EXPECT_EQ(PlatTextCandidateCount(), 0);
+}
+
 TEST_F(PlatInputEventTest, OnlyTheListedWindowEventsAreTranslated)
 {
     UseScreen(2048);

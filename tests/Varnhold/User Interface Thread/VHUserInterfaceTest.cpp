@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "FSFileSpec.h"
 #include "UIEvent.h"
+#include "UIControl.h"
 #include "UIForm.h"
+#include "UIIMECandidate.h"
 #include "VHAction.h"
 #include "VHUIManager.h"
 #include "VHUserInterfaceTestSupport.h"
@@ -373,6 +376,65 @@ TEST_F(VHUserInterfaceTest, AScreenshotRequestReachesTheGraphicsThreadAndIsFreed
     EXPECT_FALSE(mServices.mCaptures[0].mWithInterface);
     EXPECT_EQ(mServices.mCaptures[1].mSize, -1);
     EXPECT_TRUE(mServices.mCaptures[1].mPostGame);
+}
+
+// A control that composes text while it has the keyboard.
+class ComposingControl : public UIControl
+{
+public:
+    ComposingControl(UIForm* form)
+        : UIControl(kUIKindEditBox, 1, GERectangle::FromEdges(100.0f, 100.0f, 300.0f, 120.0f), form,
+                    0, 1)
+    {}
+    bool GetIMEEnabled() const override { return true; }
+    void MouseLButtonDown() override {}
+    void MouseLButtonUp() override {}
+    void MouseMove(const GE2DPoint&) override {}
+    void MouseRButtonDown() override {}
+    void MouseRButtonUp() override {}
+    void TabbedTo() override {}
+    void TabbedFrom() override {}
+    void UpdateKeyboard() override {}
+};
+
+// The window system's candidate lists open the candidate window (made at the first list) under
+// the composing control with the selected candidate highlighted; an empty list closes it.
+TEST_F(VHUserInterfaceTest, CandidateEventsOpenTheCandidateWindowUnderTheComposingControl)
+{
+    VHUIManager manager(nullptr, 1, 0, UString("db\\"));
+    manager.SetScreenSize(640, 480);
+    gUIManager = &manager;
+    // The manager is this case's: it is never left installed, whatever fails.
+    const std::unique_ptr<VHUIManager, void (*)(VHUIManager*)> installed(
+        &manager, [](VHUIManager*) { gUIManager = nullptr; });
+    UIForm* const form = new UIForm(500);
+    form->SetRectangle(GERectangle::FromEdges(0.0f, 0.0f, 639.0f, 479.0f));
+    form->SetControlCount(1);
+    manager.AddForm(form);
+    manager.Push(form);
+    ComposingControl control(form);
+    form->SetControl(0, &control);
+    form->SetKeyboardCaptured(&control);
+    mServices.mCandidates = {"one", "two", "three"};
+    PlatInputEvent list = VHTestEvent(kPlatEventTextCandidates);
+    list.data1 = 3;
+    list.data2 = 1;
+    VHUserInterface::HandleEvent(list);
+    const UIIMECandidate* const window = manager.GetIMECandidateWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(manager.IsIMECandidateOpen());
+    EXPECT_FLOAT_EQ(window->GetRectangle().top, 121.0f);
+    ASSERT_LT(window->GetSelectedRow(), window->GetCandidates().size());
+    EXPECT_STREQ(window->GetCandidates()[window->GetSelectedRow()].GetText(), " 2: two");
+    mServices.mCandidates.clear();
+    list.data1 = 0;
+    list.data2 = -1;
+    VHUserInterface::HandleEvent(list);
+    EXPECT_FALSE(manager.IsIMECandidateOpen());
+    EXPECT_EQ(manager.GetIMECandidateWindow(), window);
+    form->SetKeyboardCaptured(nullptr);
+    form->SetControl(0, nullptr);
+    manager.Pop();
 }
 
 } // namespace

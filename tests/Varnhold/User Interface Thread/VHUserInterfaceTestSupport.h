@@ -57,6 +57,12 @@ public:
     }
     void TakeScreenShot(const VHScreenCapture& capture) override { mCaptures.push_back(capture); }
 
+    const char* TextCandidate(int index) override
+    {
+        return index >= 0 && static_cast<size_t>(index) < mCandidates.size()
+                   ? mCandidates[static_cast<size_t>(index)].c_str()
+                   : nullptr;
+    }
     bool PollEvent(PlatInputEvent& event) override
     {
         if (mEvents.empty())
@@ -124,6 +130,8 @@ public:
 
     std::vector<std::string> mLog;
     std::deque<PlatInputEvent> mEvents;
+    // The input method's candidates of the last candidates event.
+    std::vector<std::string> mCandidates;
     std::vector<std::vector<long>> mScreens;
     std::vector<long> mShape;
     std::vector<VHScreenCapture> mCaptures;
