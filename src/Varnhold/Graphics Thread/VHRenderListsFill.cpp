@@ -14,6 +14,7 @@
 #include "TMTime.h"
 #include "TSCriticalSection.h"
 #include "UMFastMath.h"
+#include "UPrefetch.h"
 #include "VHAmbientSoundManager.h"
 #include "VHComplexUnit.h"
 #include "VHDoppelganger.h"
@@ -1253,10 +1254,10 @@ void VHRenderObject::FillRenderLists()
                 VHTile* const tile = next;
                 next = x < span.second.second ? map->GetTileAtLocation(x + 1, y) : nullptr;
                 if (next != nullptr && next->mUnitList != nullptr) {
-                    __builtin_prefetch(next->mUnitList->mUnit);
+                    UPrefetch(next->mUnitList->mUnit);
                     if (x + 2 <= span.second.second)
                         if (const VHTile* const after = map->GetTileAtLocation(x + 2, y))
-                            __builtin_prefetch(after->mUnitList);
+                            UPrefetch(after->mUnitList);
                 }
                 if (tile == nullptr)
                     continue;

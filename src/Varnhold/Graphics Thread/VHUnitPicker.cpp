@@ -5,6 +5,7 @@
 #include "GEModel.h"
 #include "GERasterizer.h"
 #include "GEWindow.h"
+#include "UPrefetch.h"
 #include "VHComplexUnit.h"
 #include "VHGraphicObject.h"
 #include "VHPlayer.h"
@@ -194,7 +195,7 @@ void VHUnitPicker::Clear()
     constexpr uint64_t kAhead = 8;
     for (uint64_t i = 0; i < mCount; ++i) {
         if (i + kAhead < mCount)
-            __builtin_prefetch(mEntries[i + kAhead].mUnit);
+            UPrefetch(mEntries[i + kAhead].mUnit);
         VHUnitPickerEntry& entry = mEntries[i];
         entry.mModel = nullptr;
         ReleaseUnit(entry.mUnit);
