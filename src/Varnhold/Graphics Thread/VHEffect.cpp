@@ -157,21 +157,34 @@ bool VHEffectSphereVisible(const GE3DPoint& c, const float r)
     const float d = m[1][0] * c.x + m[1][1] * c.y + m[1][2] * c.z + m[1][3];
     const float v = m[2][0] * c.x + m[2][1] * c.y + m[2][2] * c.z + m[2][3];
     const bool ortho = gOrthographicView;
-    const float w = ortho ? 1.0f : d;
+    if (ortho) {
+        // The orthographic volume divides by 1, which changes nothing: the same bounds without
+        // the divisions.
+        const float s = view.mOrthographicXScale;
+        const float k = view.mHeightToWidth;
+        if ((h + r) * s < -1.0f || (h - r) * s > 1.0f || (v + r) * s < -k || (v - r) * s > k)
+            return false;
+        const float a = view.mOrthographicZScale;
+        const float b = view.mOrthographicZOffset;
+        if ((d + r) * a + b < 0.0f)
+            return false;
+        return (d - r) * a + b <= 1.0f;
+    }
+    const float w = d;
     if (w == 0.0f)
         return false;
-    const float s = ortho ? view.mOrthographicXScale : view.mPerspectiveXScale;
+    const float s = view.mPerspectiveXScale;
     const float k = view.mHeightToWidth;
     if ((h + r) * s / w < -1.0f || (h - r) * s / w > 1.0f)
         return false;
     if ((v + r) * s / w < -k || (v - r) * s / w > k)
         return false;
-    const float a = ortho ? view.mOrthographicZScale : view.mPerspectiveZScale;
-    const float b = ortho ? view.mOrthographicZOffset : view.mPerspectiveZOffset;
-    const float w1 = ortho ? 1.0f : d + r;
+    const float a = view.mPerspectiveZScale;
+    const float b = view.mPerspectiveZOffset;
+    const float w1 = d + r;
     if (w1 <= 0.0f || ((d + r) * a + b) / w1 < 0.0f)
         return false;
-    const float w2 = ortho ? 1.0f : d - r;
+    const float w2 = d - r;
     if (w2 < 0.0f)
         return true;
     if (w2 == 0.0f)

@@ -14,6 +14,7 @@
 #include "TMTime.h"
 #include "TSCriticalSection.h"
 #include "UMFastMath.h"
+#include "UPrefetch.h"
 #include "VHAmbientSoundManager.h"
 #include "VHComplexUnit.h"
 #include "VHDoppelganger.h"
@@ -239,10 +240,11 @@ VHTreeRecord* TreeRecord(const VHUnit* unit, const long x, const long y)
     if (map == nullptr)
         return nullptr;
     const float f = static_cast<float>(Footprint(unit->mUnitClass));
-    return sTrees.GetRecord(
-        &map->mTerrainMesh, map->mTerrainMesh.mChangeCount.load(),
-        static_cast<long>(map->mGridSize), unit, x, y,
-        TerrainHeight(static_cast<float>(x) + f / 2.0f, static_cast<float>(y) + f / 2.0f));
+    return sTrees.GetRecord(&map->mTerrainMesh, map->mTerrainMesh.mChangeCount.load(),
+                            static_cast<long>(map->mGridSize), unit, x, y, [x, y, f]() {
+                                return TerrainHeight(static_cast<float>(x) + f / 2.0f,
+                                                     static_cast<float>(y) + f / 2.0f);
+                            });
 }
 
 // The jittered place of a tree-like unit on its tile.
@@ -255,17 +257,62 @@ GE3DPoint TreePoint(const VHUnit* unit, const long x, const long y, const VHTree
     return GE3DPoint(px, py, z);
 }
 
+bool WalkTileForTree(const RTSTile* tile)
+{
+    for (RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext) {
+        if (node->mUnit != nullptr && IsTreeClass(node->mUnit->mUnitClass))
+            return true;
+    }
+    return false;
+}
+
+// While a fill runs, whether a tile holds a tree is found once per tile however many trees ask
+// about it: a forest asks about every tile twice, as a diagonal neighbour of two trees, and each
+// answer walks the tile's unit list through units scattered in memory. A tile's mark is the fill's
+// number shifted by one with the answer in the low bit, so a new fill needs no clearing. Outside a
+// fill every question walks the list.
+class TreeTileMarks
+{
+public:
+    void Begin(const long side)
+    {
+        const size_t tiles = side > 0 ? static_cast<size_t>(side) * static_cast<size_t>(side) : 0;
+        if (mMarks.size() != tiles || mSide != side || ++mFill >= kFillLimit) {
+            mMarks.assign(tiles, 0);
+            mSide = side;
+            mFill = 1;
+        }
+        mActive = true;
+    }
+    void End() { mActive = false; }
+    bool HasTree(const long x, const long y, const RTSTile* tile)
+    {
+        if (!mActive || x < 0 || y < 0 || x >= mSide || y >= mSide)
+            return WalkTileForTree(tile);
+        uint32_t& mark =
+            mMarks[static_cast<size_t>(y) * static_cast<size_t>(mSide) + static_cast<size_t>(x)];
+        if ((mark >> 1) != mFill)
+            mark = (mFill << 1) | (WalkTileForTree(tile) ? 1u : 0u);
+        return (mark & 1u) != 0;
+    }
+
+private:
+    static constexpr uint32_t kFillLimit = 0x7FFFFFFFu;
+    std::vector<uint32_t> mMarks;
+    long mSide = 0;
+    uint32_t mFill = 0;
+    bool mActive = false;
+};
+
+TreeTileMarks sTreeTiles;
+
 bool TileHasTree(const long x, const long y)
 {
     VHMap* const map = Map();
     RTSTile* const tile = map != nullptr ? map->GetTile(x, y) : nullptr;
     if (tile == nullptr)
         return false;
-    for (RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext) {
-        if (node->mUnit != nullptr && IsTreeClass(node->mUnit->mUnitClass))
-            return true;
-    }
-    return false;
+    return sTreeTiles.HasTree(x, y, tile);
 }
 
 // A tree with trees on both diagonal neighbours casts no ground shadow.
@@ -1197,10 +1244,21 @@ void VHRenderObject::FillRenderLists()
         std::vector<VHUnit*> drawn;
         std::vector<VHDoppelganger*> handled;
         VHPlayer* const local = LocalPlayer();
+        sTreeTiles.Begin(static_cast<long>(map->mGridSize));
         for (const auto& span : map->mTerrainMesh.mVisibleRows) {
             const long y = span.first;
+            // The next tile's list is walked while this one is filled: its first unit is asked
+            // for from memory ahead of time, and the list node of the tile after it.
+            VHTile* next = map->GetTileAtLocation(span.second.first, y);
             for (long x = span.second.first; x <= span.second.second; ++x) {
-                VHTile* const tile = map->GetTileAtLocation(x, y);
+                VHTile* const tile = next;
+                next = x < span.second.second ? map->GetTileAtLocation(x + 1, y) : nullptr;
+                if (next != nullptr && next->mUnitList != nullptr) {
+                    UPrefetch(next->mUnitList->mUnit);
+                    if (x + 2 <= span.second.second)
+                        if (const VHTile* const after = map->GetTileAtLocation(x + 2, y))
+                            UPrefetch(after->mUnitList);
+                }
                 if (tile == nullptr)
                     continue;
                 if (tile->mUnitList != nullptr && TileVisibleToLocal(tile))
@@ -1213,6 +1271,7 @@ void VHRenderObject::FillRenderLists()
         if (gShadowQuality != nullptr && *gShadowQuality > 1 && rasterizer != nullptr &&
             rasterizer->GetCaps(kShadowCapability, VHFrameScreen()))
             FillShadowCasters(info);
+        sTreeTiles.End();
     }
     if (gUnitPicker != nullptr)
         gUnitPicker->Unlock();

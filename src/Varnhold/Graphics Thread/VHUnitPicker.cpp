@@ -5,6 +5,7 @@
 #include "GEModel.h"
 #include "GERasterizer.h"
 #include "GEWindow.h"
+#include "UPrefetch.h"
 #include "VHComplexUnit.h"
 #include "VHGraphicObject.h"
 #include "VHPlayer.h"
@@ -190,7 +191,11 @@ VHUnitPicker::~VHUnitPicker()
 
 void VHUnitPicker::Clear()
 {
+    // The units lie scattered in memory: each one's count is asked for a few entries ahead.
+    constexpr uint64_t kAhead = 8;
     for (uint64_t i = 0; i < mCount; ++i) {
+        if (i + kAhead < mCount)
+            UPrefetch(mEntries[i + kAhead].mUnit);
         VHUnitPickerEntry& entry = mEntries[i];
         entry.mModel = nullptr;
         ReleaseUnit(entry.mUnit);
@@ -453,7 +458,8 @@ void VHUnitPicker::PickUnitsInRectangle(const GERectangle& rectangle, const long
         if (unitClass == nullptr || !unitClass->IsPickable())
             continue;
         const int64_t category = unitClass->mCategory;
-        if (category == 9 || category == 11 || (category == 12 && !unitClass->mIsScenarioSelectable))
+        if (category == 9 || category == 11 ||
+            (category == 12 && !unitClass->mIsScenarioSelectable))
             continue;
         if (!matches(unitClass->mUnitType) || !IsEntryInView(entry, planes))
             continue;

@@ -446,6 +446,181 @@ TEST_F(GXSceneGPU, WithoutALitDrawNoShadowMapsAreDrawn)
     EXPECT_EQ(GroundAt(frame, kInShadow), 0x80);
 }
 
+// A second box, left of the first, its shadow and the open ground beside that.
+constexpr double kLaterBoxX = -3.0;
+constexpr double kLaterBoxY = -1.0;
+const Point3 kLaterInShadow = {kLaterBoxX + 1.0, kLaterBoxY + 0.6, 0};
+const Point3 kLaterBeside = {kLaterBoxX - 1.2, kLaterBoxY + 0.6, 0};
+
+TEST_F(GXSceneGPU, ShadingMidFrameDarkensWhatWasDrawnAndLeavesLaterDrawsUnshaded)
+{
+    GXSetEffect(kGXEffectShadows, 1);
+    // Without the shade in the middle the scene's end shades both boxes' shadows.
+    Clear();
+    DrawGround();
+    DrawBox(0, 0);
+    DrawBox(kLaterBoxX, kLaterBoxY);
+    const std::vector<uint32_t> whole = Frame();
+    ASSERT_LT(GroundAt(whole, kLaterInShadow), GroundAt(whole, kLaterBeside) - 40);
+
+    const uint64_t shaded = GXGetSceneCounts().shaded;
+    Clear();
+    DrawGround();
+    DrawBox(0, 0);
+    EXPECT_EQ(GXSetEffect(kGXEffectShadeNow, kGXShadeAll), 0u);
+    EXPECT_EQ(GXGetSceneCounts().shaded, shaded + 1);
+    DrawBox(kLaterBoxX, kLaterBoxY);
+    const std::vector<uint32_t> split = Frame();
+    EXPECT_EQ(GXGetSceneCounts().shaded, shaded + 1) << "the scene's end shades it no more";
+    const int inShadow = GroundAt(split, kInShadow);
+    const int beside = GroundAt(split, kBeside);
+    EXPECT_LT(inShadow, beside - 40) << "in shadow " << inShadow << ", beside " << beside;
+    EXPECT_NEAR(GroundAt(split, kLaterInShadow), GroundAt(split, kLaterBeside), 2)
+        << "the box drawn after the shade casts no shadow this frame";
+    EXPECT_NEAR(GroundAt(split, kOpen), 0x80, 2);
+}
+
+// A receiver's state and vertices: grey ground to be drawn again just above the ground with depth writing off and the
+// receiver effect on, over both the box's shadow and the ground beside it.
+void PrepareReceiver(GXDevice& device, std::vector<Vertex>& vertices)
+{
+    device.SetRenderState(kGXRSLighting, 0);
+    device.SetRenderState(kGXRSZWriteEnable, 0);
+    vertices.clear();
+    const uint32_t grey = 0xFF808080;
+    for (const Point3 p : {Point3{-3, -1, 0.02}, Point3{3, -1, 0.02}, Point3{3, 2, 0.02},
+                           Point3{-3, -1, 0.02}, Point3{3, 2, 0.02}, Point3{-3, 2, 0.02}})
+        vertices.push_back(
+            Vertex{{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)},
+                   {0, 0, 1},
+                   grey,
+                   0,
+                   0});
+}
+
+TEST_F(GXSceneGPU, AReceiversOnlyShadeDarkensOnlyReceiversDrawnAfterTheScenesShade)
+{
+    GXSetEffect(kGXEffectShadows, 1);
+    std::vector<Vertex> receiver;
+    for (const bool receiversShaded : {false, true}) {
+        Clear();
+        DrawGround();
+        DrawBox(0, 0);
+        EXPECT_EQ(GXSetEffect(kGXEffectShadeNow, kGXShadeAll), 0u);
+        // The receiver covers the shade's shadow with undarkened grey.
+        EXPECT_EQ(GXSetEffect(kGXEffectReceiver, 1), 0u);
+        PrepareReceiver(*mDevice, receiver);
+        Draw(receiver);
+        EXPECT_EQ(GXSetEffect(kGXEffectReceiver, 0), 0u);
+        mDevice->SetRenderState(kGXRSZWriteEnable, 1);
+        const uint64_t darkened = GXGetSceneCounts().darkened;
+        if (receiversShaded) {
+            EXPECT_EQ(GXSetEffect(kGXEffectShadeNow, 0), 0u);
+        }
+        EXPECT_EQ(GXGetSceneCounts().darkened, darkened + (receiversShaded ? 1 : 0));
+        const std::vector<uint32_t> frame = Frame();
+        const int inShadow = GroundAt(frame, kInShadow);
+        const int beside = GroundAt(frame, kBeside);
+        if (receiversShaded) {
+            EXPECT_LT(inShadow, beside - 40) << "in shadow " << inShadow << ", beside " << beside;
+        } else {
+            EXPECT_NEAR(inShadow, beside, 2) << "the receiver hides the shadow unshaded";
+        }
+        EXPECT_NEAR(beside, 0x80, 2) << "open receiver ground keeps its colour";
+    }
+}
+
+TEST_F(GXSceneGPU, AReceiversOnlyShadeAfterAShadingWithoutShadowsDoesNothing)
+{
+    GXSetEffect(kGXEffectShadows, 1);
+    // The ground alone casts nothing: the shade draws no shadows.
+    Clear();
+    DrawGround();
+    const uint64_t shadows = GXGetSceneCounts().shadowsDrawn;
+    EXPECT_EQ(GXSetEffect(kGXEffectShadeNow, kGXShadeAll), 0u);
+    EXPECT_EQ(GXGetSceneCounts().shadowsDrawn, shadows);
+    std::vector<Vertex> receiver;
+    EXPECT_EQ(GXSetEffect(kGXEffectReceiver, 1), 0u);
+    PrepareReceiver(*mDevice, receiver);
+    Draw(receiver);
+    EXPECT_EQ(GXSetEffect(kGXEffectReceiver, 0), 0u);
+    mDevice->SetRenderState(kGXRSZWriteEnable, 1);
+    const uint64_t darkened = GXGetSceneCounts().darkened;
+    EXPECT_EQ(GXSetEffect(kGXEffectShadeNow, 0), 0u);
+    EXPECT_EQ(GXGetSceneCounts().darkened, darkened);
+    const std::vector<uint32_t> frame = Frame();
+    EXPECT_NEAR(GroundAt(frame, kInShadow), 0x80, 2);
+}
+
+TEST_F(GXSceneGPU, ACutOutCasterShadowsOnlyWhereItsTextureIsKept)
+{
+    // A 2 x 1 texture: the left texel clear, the right one solid.
+    GXSurface* const texture =
+        Surface(2, 1, kGXCapsTexture, GXMakePixelFormat(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000));
+    GXSURFACEDESC desc;
+    ASSERT_EQ(texture->Lock(nullptr, &desc, 0, nullptr), kGXOK);
+    const uint32_t texels[2] = {0x00FFFFFF, 0xFFFFFFFF};
+    std::memcpy(desc.surface, texels, sizeof texels);
+    ASSERT_EQ(texture->Unlock(nullptr), kGXOK);
+    GXSetEffect(kGXEffectShadows, 1);
+    Clear();
+    DrawGround();
+    // A lit square a unit above the ground, its left half cut out by the alpha test. The sun
+    // throws its shadow (0.71, 0.71) further on the ground.
+    mDevice->SetRenderState(kGXRSLighting, 1);
+    mDevice->SetRenderState(kGXRSAmbient, 0xFF606060);
+    GXMATERIAL material{};
+    material.diffuse = {1, 1, 1, 1};
+    material.ambient = {1, 1, 1, 1};
+    mDevice->SetMaterial(&material);
+    mDevice->SetRenderState(kGXRSCullMode, 0);
+    mDevice->SetRenderState(kGXRSAlphaTestEnable, 1);
+    mDevice->SetRenderState(kGXRSAlphaRef, 128);
+    mDevice->SetRenderState(kGXRSAlphaFunc, 7);
+    ASSERT_EQ(mDevice->SetTexture(0, texture), kGXOK);
+    std::vector<Vertex> square;
+    const auto corner = [](const float x, const float y, const float u, const float v) {
+        return Vertex{{x, y, 1.0f}, {0, 0, 1}, 0xFFFFFFFF, u, v};
+    };
+    for (const Vertex& v :
+         {corner(-0.5f, -0.5f, 0, 1), corner(0.5f, -0.5f, 1, 1), corner(0.5f, 0.5f, 1, 0),
+          corner(-0.5f, -0.5f, 0, 1), corner(0.5f, 0.5f, 1, 0), corner(-0.5f, 0.5f, 0, 0)})
+        square.push_back(v);
+    Draw(square);
+    mDevice->SetTexture(0, nullptr);
+    mDevice->SetRenderState(kGXRSAlphaTestEnable, 0);
+    mDevice->SetRenderState(kGXRSCullMode, 1);
+    mDevice->SetRenderState(kGXRSLighting, 0);
+    const std::vector<uint32_t> frame = Frame();
+    texture->Release();
+    // Ground points whose sunward line meets the square's clear half, its solid half, and
+    // nothing; all in front of the square as the camera sees them.
+    const int underClear = GroundAt(frame, {0.45, 0.4, 0});
+    const int underSolid = GroundAt(frame, {0.95, 0.4, 0});
+    const int open = GroundAt(frame, {-1.2, 0.4, 0});
+    EXPECT_NEAR(open, 0x80, 2);
+    EXPECT_NEAR(underClear, open, 2) << "the clear half casts no shadow";
+    EXPECT_LT(underSolid, open - 40) << "under the solid half " << underSolid;
+}
+
+TEST_F(GXSceneGPU, CastersOnlyDrawsNothingYetTheirShadowsFall)
+{
+    GXSetEffect(kGXEffectShadows, 1);
+    const std::vector<uint32_t> drawn = DrawBoxScene();
+    const Point3 top = {0, 0, 1};
+    ASSERT_GT(GroundAt(drawn, top), 0x80 + 16) << "the lit box top is brighter than the ground";
+    Clear();
+    DrawGround();
+    EXPECT_EQ(GXSetEffect(kGXEffectCastersOnly, 1), 0u);
+    DrawBox(0, 0);
+    EXPECT_EQ(GXSetEffect(kGXEffectCastersOnly, 0), 0u);
+    const std::vector<uint32_t> frame = Frame();
+    // Where the box's top was, the ground shows (darkened or not by the box's own shadow).
+    EXPECT_LE(GroundAt(frame, top), 0x80 + 2);
+    EXPECT_LT(GroundAt(frame, kInShadow), GroundAt(frame, kBeside) - 40);
+    EXPECT_NEAR(GroundAt(frame, kBeside), 0x80, 2);
+}
+
 TEST_F(GXSceneGPU, AmbientOcclusionDarkensTheGroundInACornerBetweenTwoBoxes)
 {
     GXSetEffect(kGXEffectOcclusion, 1);
