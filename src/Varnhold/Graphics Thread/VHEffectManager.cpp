@@ -10,6 +10,7 @@
 #include "VHE2DParticle.h"
 #include "VHE2DSmoke.h"
 #include "VHE3DLinearProjectile.h"
+#include "VHE3DMarchingLine.h"
 #include "VHE3DParticle.h"
 #include "VHE3DParticleEmitter.h"
 #include "VHE3DSmokeGenerator.h"
@@ -107,6 +108,7 @@ void VHRegisterEffectClasses()
     VHRegisterSmokeClasses();
     VHRegisterSmokeGeneratorClasses();
     VHRegisterLightGlowClasses();
+    VHRegisterMarchingLineClasses();
 }
 
 VHEffectManager::~VHEffectManager()

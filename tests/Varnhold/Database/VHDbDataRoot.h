@@ -147,6 +147,8 @@ enum ParticleEffectRow : long
     kDamageSmoke,             // type 44: plumes below half health, 100 to 500 ms apart
     kDestructionSmoke,        // type 30: 2 kVelocityParticle per 0.25 of radius, speed 2
     kLightGlow,               // type 13: glows of size 0.5
+    kMarchingLine,            // type 45: lasts until destroyed
+    kTimedMarchingLine,       // type 45: 300 ms
     kParticleEffectRows
 };
 std::string ParticleEffectRows();
