@@ -9,6 +9,7 @@
 #include "VHE2DLightning.h"
 #include "VHE2DParticle.h"
 #include "VHE2DSmoke.h"
+#include "VHE3DIcon.h"
 #include "VHE3DLinearProjectile.h"
 #include "VHE3DMarchingLine.h"
 #include "VHE3DParticle.h"
@@ -109,6 +110,7 @@ void VHRegisterEffectClasses()
     VHRegisterSmokeGeneratorClasses();
     VHRegisterLightGlowClasses();
     VHRegisterMarchingLineClasses();
+    VHRegisterIconClasses();
 }
 
 VHEffectManager::~VHEffectManager()

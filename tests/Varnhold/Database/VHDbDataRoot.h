@@ -149,6 +149,10 @@ enum ParticleEffectRow : long
     kLightGlow,               // type 13: glows of size 0.5
     kMarchingLine,            // type 45: lasts until destroyed
     kTimedMarchingLine,       // type 45: 300 ms
+    kIcon,                    // type 2: graphic object 0, 1 above its anchor, pulsing 2 to 1 by 0.25
+                              //   a tick, fading in from 0.2 over 400 ms
+    kTimedIcon,               // type 2: 500 ms, sizes 2 to 2, drawn without the view test
+    kGoalIcon,                // type 60: graphic object 0, size 1
     kParticleEffectRows
 };
 std::string ParticleEffectRows();
