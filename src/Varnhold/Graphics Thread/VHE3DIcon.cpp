@@ -220,6 +220,7 @@ ESResult VHE3DIcon::Queue(VHEffectQueue* const queues)
         mOrbitalAngles[i] = mOrbitals[i]->mAngle;
     mDrawnFrame = mFrame;
     mDrawnScroll = mScroll;
+    mDrawnScale = mScale;
     mDrawnOpacity = e.mParams[7];
     if (e.mParams[9] > 0.0f && mAge < e.mParams[9])
         mDrawnOpacity = mAge / e.mParams[9] * (e.mParams[7] - e.mParams[8]) + e.mParams[8];
@@ -266,7 +267,7 @@ ESResult VHE3DIcon::DrawPass6()
                                                                    : mDrawnFrame + 1);
     model->mFramePosition = mDrawnFrameFraction;
     model->mPlacementTransformation = placement;
-    model->mScale = mScale;
+    model->mScale = mDrawnScale;
     model->mOpacity = mDrawnOpacity;
     model->PrepareTransforms();
     for (size_t i = 0; i < mOrbitals.size() && i < mOrbitalAngles.size(); ++i) {

@@ -62,6 +62,8 @@ public:
     int64_t mOrbitalCount = 0;
     float mScroll = 0.0f;
     float mDrawnScroll = 0.0f;
+    // The pulse size copied by Queue: Step writes mScale while the graphics thread draws.
+    float mDrawnScale = 0.0f;
     bool mFollowsUnit = false;
     bool mGrowing = false;
 

@@ -142,7 +142,7 @@ TEST_F(VHE3DIconTest, DrawsTheAnimationModelFromTheQueuedState)
     rasterizer.ActivateRenderingSurface(0, nullptr, nullptr, 64, 48);
     gRasterizer = &rasterizer;
     mScene.mObject->mModels[0] = mScene.mWorld.mBox;
-    VHE3DIcon* const icon = Placed(kTimedIcon, GE3DPoint(16.0f, 16.0f, 0.0f));
+    VHE3DIcon* const icon = Placed(kIcon, GE3DPoint(16.0f, 16.0f, 0.0f));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->Step(), keseOK);
     EXPECT_EQ(QueuedPass(*icon), 6u);
@@ -153,8 +153,10 @@ TEST_F(VHE3DIconTest, DrawsTheAnimationModelFromTheQueuedState)
     EXPECT_EQ(rasterizer.Count("Draw(GEModel)"), 1u);
     EXPECT_EQ(rasterizer.Last("SetBlending").mValues[0], 1.0) << "additive";
     EXPECT_EQ(mScene.mWorld.mBox->mPlacementTransformation.GetPosition(),
-              GE3DPoint(16.0f, 16.0f, 0.0f))
+              GE3DPoint(16.0f, 16.0f, 1.0f))
         << "where it was queued";
+    EXPECT_EQ(mScene.mWorld.mBox->mScale, 1.75f) << "the size queued, not the next step's";
+    EXPECT_FLOAT_EQ(mScene.mWorld.mBox->mOpacity, 0.4f);
     EXPECT_EQ(mScene.mWorld.mBox->mCurrentFrame, 1u);
     EXPECT_EQ(mScene.mWorld.mBox->mNextFrame, 2u);
     mScene.mObject->mModels[0] = nullptr;
