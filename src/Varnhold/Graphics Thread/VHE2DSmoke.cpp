@@ -76,11 +76,7 @@ VHEffect* MakeSavedVelocityParticle()
 }
 VHEffect* MakeBreath(VHUnit* unit, VHUnit*, VHGraphicEffect* effect, long& result)
 {
-    if (unit == nullptr || unit->GetComplexUnit() == nullptr) {
-        result = kVHEffectNotQueued;
-        return nullptr;
-    }
-    return new VHE2DWinterBreath(unit, effect);
+    return VHRefusesSimpleUnit(unit, result) ? nullptr : new VHE2DWinterBreath(unit, effect);
 }
 VHEffect* MakeSavedBreath()
 {

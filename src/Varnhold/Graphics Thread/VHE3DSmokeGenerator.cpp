@@ -18,17 +18,9 @@ namespace {
 
 constexpr float kTwoPi = 6.2831853f;
 
-bool Refused(const VHUnit* unit, long& result)
-{
-    if (unit != nullptr && unit->GetComplexUnit() != nullptr)
-        return false;
-    result = kVHEffectNotQueued;
-    return true;
-}
-
 VHEffect* MakeGenerator(VHUnit* unit, VHGraphicEffect* effect, bool, long, long, long& result)
 {
-    return Refused(unit, result)
+    return VHRefusesSimpleUnit(unit, result)
                ? nullptr
                : new VHE3DSmokeGenerator(unit, effect, VHE3DSmokeGenerator::kEffectType);
 }
@@ -42,7 +34,7 @@ VHEffect* MakeSavedGenerator()
 }
 VHEffect* MakeDamageSmoke(VHUnit* unit, VHGraphicEffect* effect, bool, long, long, long& result)
 {
-    return Refused(unit, result) ? nullptr : new VHE3DDamageSmoke(unit, effect);
+    return VHRefusesSimpleUnit(unit, result) ? nullptr : new VHE3DDamageSmoke(unit, effect);
 }
 VHEffect* MakeSavedDamageSmoke()
 {
@@ -51,7 +43,7 @@ VHEffect* MakeSavedDamageSmoke()
 VHEffect* MakeDestructionSmoke(VHUnit* unit, VHGraphicEffect* effect, bool, long, long,
                                long& result)
 {
-    return Refused(unit, result) ? nullptr : new VHE3DDestructionSmoke(unit, effect);
+    return VHRefusesSimpleUnit(unit, result) ? nullptr : new VHE3DDestructionSmoke(unit, effect);
 }
 VHEffect* MakeSavedDestructionSmoke()
 {

@@ -78,17 +78,9 @@ float Fade(const float progress, const float from)
 }
 
 // The unit makers refuse a unit without a complex part.
-bool Refused(const VHUnit* unit, long& result)
-{
-    if (unit != nullptr && unit->GetComplexUnit() != nullptr)
-        return false;
-    result = kVHEffectNotQueued;
-    return true;
-}
-
 VHEffect* MakePlasmaPulse(VHUnit* unit, VHGraphicEffect* effect, bool, long, long, long& result)
 {
-    return Refused(unit, result) ? nullptr : new VHE2DPlasmaPulse(unit, effect);
+    return VHRefusesSimpleUnit(unit, result) ? nullptr : new VHE2DPlasmaPulse(unit, effect);
 }
 VHEffect* MakeSavedPlasmaPulse()
 {
@@ -96,7 +88,7 @@ VHEffect* MakeSavedPlasmaPulse()
 }
 VHEffect* MakePulseWave(VHUnit* unit, VHGraphicEffect* effect, bool, long, long, long& result)
 {
-    return Refused(unit, result) ? nullptr : new VHE2DPulseWave(unit, effect);
+    return VHRefusesSimpleUnit(unit, result) ? nullptr : new VHE2DPulseWave(unit, effect);
 }
 VHEffect* MakeSavedPulseWave()
 {
@@ -104,7 +96,7 @@ VHEffect* MakeSavedPulseWave()
 }
 VHEffect* MakeShockwave(VHUnit* unit, VHGraphicEffect* effect, bool, long, long, long& result)
 {
-    return Refused(unit, result) ? nullptr : new VHE2DShockwave(unit, effect);
+    return VHRefusesSimpleUnit(unit, result) ? nullptr : new VHE2DShockwave(unit, effect);
 }
 VHEffect* MakePlacedShockwave(GE3DPoint& point, VHGraphicEffect* effect)
 {
@@ -116,8 +108,9 @@ VHEffect* MakeSavedShockwave()
 }
 VHEffect* MakeBlastWave(VHUnit* unit, VHGraphicEffect* effect, bool, long, long, long& result)
 {
-    return Refused(unit, result) ? nullptr
-                                 : new VHE3DBlastWave(unit, effect, VHE3DBlastWave::kEffectType);
+    return VHRefusesSimpleUnit(unit, result)
+               ? nullptr
+               : new VHE3DBlastWave(unit, effect, VHE3DBlastWave::kEffectType);
 }
 VHEffect* MakePlacedBlastWave(GE3DPoint& point, VHGraphicEffect* effect)
 {
