@@ -9,6 +9,7 @@
 #include "VHE2DLightning.h"
 #include "VHE2DParticle.h"
 #include "VHE2DSmoke.h"
+#include "VHE2DWaterRipple.h"
 #include "VHE3DIcon.h"
 #include "VHE3DLinearProjectile.h"
 #include "VHE3DMarchingLine.h"
@@ -111,6 +112,7 @@ void VHRegisterEffectClasses()
     VHRegisterLightGlowClasses();
     VHRegisterMarchingLineClasses();
     VHRegisterIconClasses();
+    VHRegisterWaterRippleClasses();
 }
 
 VHEffectManager::~VHEffectManager()

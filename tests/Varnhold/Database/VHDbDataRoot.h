@@ -153,6 +153,7 @@ enum ParticleEffectRow : long
                               //   a tick, fading in from 0.2 over 400 ms
     kTimedIcon,               // type 2: 500 ms, sizes 2 to 2, drawn without the view test
     kGoalIcon,                // type 60: graphic object 0, size 1
+    kWaterRipple,             // type 34: 500 ms, sizes 1 to 3
     kParticleEffectRows
 };
 std::string ParticleEffectRows();
