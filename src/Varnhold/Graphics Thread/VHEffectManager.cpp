@@ -10,6 +10,7 @@
 #include "VHE2DParticle.h"
 #include "VHE2DSmoke.h"
 #include "VHE2DWaterRipple.h"
+#include "VHE3DCommandConfirmation.h"
 #include "VHE3DIcon.h"
 #include "VHE3DLinearProjectile.h"
 #include "VHE3DMarchingLine.h"
@@ -113,6 +114,7 @@ void VHRegisterEffectClasses()
     VHRegisterMarchingLineClasses();
     VHRegisterIconClasses();
     VHRegisterWaterRippleClasses();
+    VHRegisterCommandConfirmationClasses();
 }
 
 VHEffectManager::~VHEffectManager()

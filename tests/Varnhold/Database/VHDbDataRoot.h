@@ -154,6 +154,11 @@ enum ParticleEffectRow : long
     kTimedIcon,               // type 2: 500 ms, sizes 2 to 2, drawn without the view test
     kGoalIcon,                // type 60: graphic object 0, size 1
     kWaterRipple,             // type 34: 500 ms, sizes 1 to 3
+    kConfirmation0,           // type 65: kinds 0 to 4 in this and the next rows, 1 s, sizes 0 to 2
+    kConfirmation1,
+    kConfirmation2,
+    kConfirmation3,
+    kConfirmation4,
     kParticleEffectRows
 };
 std::string ParticleEffectRows();
