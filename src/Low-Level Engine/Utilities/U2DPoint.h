@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <vector>
 
 // A point of two coordinates of one type: tile positions use U2DPoint<long>, screen and map
 // positions U2DPoint<float>.
@@ -24,6 +25,9 @@ struct U2DPoint
     // The point reached from a towards b by the cosine times this point's distance from a (not
     // clamped at b).
     U2DPoint ProjectOnSegment(float cosine, const U2DPoint& a, const U2DPoint& b) const;
+    // The grid points along the segment from this point to `to`, `step` apart along it (each
+    // truncated towards zero, a repeat of the point before left out), and `to` itself last.
+    void GetLineTiles(const U2DPoint& to, float step, std::vector<U2DPoint>& out) const;
 };
 
 // The tile order of the map analysis's sorted lists: ascending y, and within one y descending x.
@@ -106,6 +110,34 @@ U2DPoint<T> U2DPoint<T>::ProjectOnSegment(float cosine, const U2DPoint& a, const
     float vy = 0.0f;
     U2DPointDetail::UnitVector(a, b, vx, vy);
     return U2DPoint(static_cast<T>(a.mX + reach * vx), static_cast<T>(a.mY + reach * vy));
+}
+
+template <class T>
+void U2DPoint<T>::GetLineTiles(const U2DPoint& to, const float step,
+                               std::vector<U2DPoint>& out) const
+{
+    out.clear();
+    // A step that is not positive would never leave the start.
+    if (*this != to && step > 0.0f) {
+        float ux = 0.0f;
+        float uy = 0.0f;
+        U2DPointDetail::UnitVector(*this, to, ux, uy);
+        const float dx = step * ux;
+        const float dy = step * uy;
+        // The parameter at which the line reaches the end: along x, else along y.
+        float reach = 0.0f;
+        if (dx != 0.0f)
+            reach = static_cast<float>(to.mX - mX) / dx;
+        else if (dy != 0.0f)
+            reach = static_cast<float>(to.mY - mY) / dy;
+        for (float s = 0.0f; s < reach; s += step) {
+            const U2DPoint p(static_cast<T>(static_cast<float>(mX) + s * dx),
+                             static_cast<T>(static_cast<float>(mY) + s * dy));
+            if (out.empty() || out.back() != p)
+                out.push_back(p);
+        }
+    }
+    out.push_back(to);
 }
 
 template <class T>

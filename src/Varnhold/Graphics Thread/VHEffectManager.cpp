@@ -5,12 +5,21 @@
 #include "FSRemainingBytes.h"
 #include "VHE2DExplosion.h"
 #include "VHE2DImpact.h"
+#include "VHE2DLightGlow.h"
 #include "VHE2DLightning.h"
 #include "VHE2DParticle.h"
+#include "VHE2DSmoke.h"
+#include "VHE2DWaterRipple.h"
+#include "VHE3DCommandConfirmation.h"
+#include "VHE3DIcon.h"
 #include "VHE3DLinearProjectile.h"
+#include "VHE3DMarchingLine.h"
 #include "VHE3DParticle.h"
 #include "VHE3DParticleEmitter.h"
+#include "VHE3DSmokeGenerator.h"
 #include "VHE3DTracers.h"
+#include "VHEDamagedEffect.h"
+#include "VHEWaves.h"
 #include "VHGraphicEffect.h"
 #include "VHPreferences.h"
 #include "VHRecordStream.h"
@@ -97,6 +106,15 @@ void VHRegisterEffectClasses()
     VHRegisterLightningClasses();
     VHRegisterLinearProjectileClasses();
     VHRegisterTracerClasses();
+    VHRegisterDamagedEffectClasses();
+    VHRegisterWaveClasses();
+    VHRegisterSmokeClasses();
+    VHRegisterSmokeGeneratorClasses();
+    VHRegisterLightGlowClasses();
+    VHRegisterMarchingLineClasses();
+    VHRegisterIconClasses();
+    VHRegisterWaterRippleClasses();
+    VHRegisterCommandConfirmationClasses();
 }
 
 VHEffectManager::~VHEffectManager()

@@ -7,6 +7,7 @@
 #include "VHGraphicObject.h"
 #include "VHPhysics.h"
 #include "VHSimulationHost.h"
+#include "VHUnit.h"
 
 float VHEffectGameTime()
 {
@@ -74,4 +75,12 @@ unsigned long VHBeginEffectDraw(GERasterizer& rasterizer, const VHGraphicObject*
         rasterizer.SetBlending(4, 5, screen);
     GERScreenState* const state = rasterizer.GetScreenState(screen);
     return state != nullptr ? static_cast<unsigned long>(state->mFog) : 0;
+}
+
+bool VHRefusesSimpleUnit(const VHUnit* const unit, long& result)
+{
+    if (unit != nullptr && unit->GetComplexUnit() != nullptr)
+        return false;
+    result = kVHEffectNotQueued;
+    return true;
 }

@@ -34,3 +34,7 @@ int64_t VHAdvanceFrame(const VHGraphicObject& object, float& timer, int64_t fram
 // colour, and additive or alpha blending. The screen's fog mode before the draw, to set it back.
 unsigned long VHBeginEffectDraw(GERasterizer& rasterizer, const VHGraphicObject* object,
                                 bool additive);
+class VHUnit;
+// The unit makers' test of a unit without a complex part (or no unit): true, with the result
+// set to kVHEffectNotQueued, when the maker refuses it.
+bool VHRefusesSimpleUnit(const VHUnit* unit, long& result);

@@ -39,3 +39,19 @@ inline GE3DLine ReadLine(VHRecordReader& in)
     line.mDirection.z = in.Float();
     return line;
 }
+
+inline void WriteVector(VHRecordWriter& out, const GEVector& vector)
+{
+    out.Float(vector.x);
+    out.Float(vector.y);
+    out.Float(vector.z);
+}
+
+inline GEVector ReadVector(VHRecordReader& in)
+{
+    GEVector vector;
+    vector.x = in.Float();
+    vector.y = in.Float();
+    vector.z = in.Float();
+    return vector;
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using Point = U2DPoint<float>;
@@ -56,3 +58,34 @@ TEST(U2DPointTest, ClosestPointOfARectangleLiesOnItsBorder)
 }
 
 } // namespace
+
+TEST(U2DPointTest, LineTilesRunFromTheStartToTheEndOneStepApart)
+{
+    typedef U2DPoint<long> P;
+    struct Case
+    {
+        P from;
+        P to;
+        std::vector<P> tiles;
+    };
+    const Case cases[] = {
+        {P(0, 0), P(3, 0), {P(0, 0), P(1, 0), P(2, 0), P(3, 0)}},
+        {P(0, 0), P(0, -2), {P(0, 0), P(0, -1), P(0, -2)}},
+        {P(3, 1), P(1, 1), {P(3, 1), P(2, 1), P(1, 1)}},
+        // Along the diagonal the points truncate: (0.7, 0.7) repeats (0, 0) and is left out.
+        {P(0, 0), P(2, 2), {P(0, 0), P(1, 1), P(2, 2)}},
+        {P(0, 0), P(1, 2), {P(0, 0), P(0, 1), P(1, 2)}},
+        {P(5, 5), P(5, 5), {P(5, 5)}},
+    };
+    for (const Case& c : cases) {
+        std::vector<P> out = {P(9, 9)};
+        c.from.GetLineTiles(c.to, 1.0f, out);
+        ASSERT_EQ(out.size(), c.tiles.size()) << c.from.mX << "," << c.from.mY;
+        for (size_t i = 0; i < out.size(); ++i)
+            EXPECT_EQ(out[i], c.tiles[i]) << c.from.mX << "," << c.from.mY << " #" << i;
+    }
+    // A step that is not positive gives only the end instead of never finishing.
+    std::vector<P> out;
+    P(0, 0).GetLineTiles(P(4, 0), 0.0f, out);
+    EXPECT_EQ(out, std::vector<P>{P(4, 0)});
+}

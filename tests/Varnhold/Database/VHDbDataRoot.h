@@ -128,6 +128,37 @@ enum ParticleEffectRow : long
     kShell,                   // type 38: as the tracer
     kTimedBeam,               // type 64: 500 ms, scroll 0.01 per ms, width 2 (no growth)
     kLastingBeam,             // type 64: untimed, additive, width 1 growing 0.01 per ms to 2
+    kDamageChild,             // type 6: no media, loops, tag-point kind 7
+    kDamaged,                 // type 62: children of kDamageChild below half health
+    kDamagedPair,             // type 62: as kDamaged with kDamageChild as the second link too
+    kDamagedWhole,            // type 62: as kDamaged with children below full health
+    kPlasmaPulse,             // type 10: graphic object 0, height 2
+    kPulseWave,               // type 47: 1 s, sizes 1 to 3, fraction step 0.25 from 1 to 0.5
+    kShockwave,               // type 18: 1 s, sizes 1 to 4, growing
+    kShrinkingShockwave,      // type 18: as kShockwave, shrinking
+    kBlastWave,               // type 24: graphic object 0, 1 s, height 2, growing
+    kShrinkingBlastWave,      // type 24: as kBlastWave, shrinking
+    kSmokePlume,              // type 11: 1 s, sizes 1 to 3, opacity 0.8, brightness 0.9 +- 0.3
+    kStillSmokePlume,         // type 11: as kSmokePlume but it does not move
+    kVelocityParticle,        // type 12: 1 s, its velocity dies away over 500 ms
+    kWinterBreath,            // type 22: 1 s, speed 1, 500 ms slow-down, puffs every 200 ms
+    kSmokeGenerator,          // type 43: a kSmokePlume every 300 ms, 1 s without a unit
+    kSteadySmokeGenerator,    // type 43: a kSmokePlume every step
+    kDamageSmoke,             // type 44: plumes below half health, 100 to 500 ms apart
+    kDestructionSmoke,        // type 30: 2 kVelocityParticle per 0.25 of radius, speed 2
+    kLightGlow,               // type 13: glows of size 0.5
+    kMarchingLine,            // type 45: lasts until destroyed
+    kTimedMarchingLine,       // type 45: 300 ms
+    kIcon,                    // type 2: graphic object 0, 1 above its anchor, pulsing 2 to 1 by 0.25
+                              //   a tick, fading in from 0.2 over 400 ms
+    kTimedIcon,               // type 2: 500 ms, sizes 2 to 2, drawn without the view test
+    kGoalIcon,                // type 60: graphic object 0, size 1
+    kWaterRipple,             // type 34: 500 ms, sizes 1 to 3
+    kConfirmation0,           // type 65: kinds 0 to 4 in this and the next rows, 1 s, sizes 0 to 2
+    kConfirmation1,
+    kConfirmation2,
+    kConfirmation3,
+    kConfirmation4,
     kParticleEffectRows
 };
 std::string ParticleEffectRows();

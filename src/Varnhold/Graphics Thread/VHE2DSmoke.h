@@ -1,0 +1,95 @@
+// Drifting smoke sprites: soft camera-facing puffs that drift with the world's wind while they
+// grow and fade, drawn through the blended sprite batch in the last pass. The smoke plume is one
+// rising puff at a point (the puff smoke generators emit), the velocity particle a puff thrown
+// with a velocity that dies away, and the winter breath up to three puffs at a unit's mouth blown
+// forward and down. None follows or ends with a unit after it is made.
+#pragma once
+
+#include <cstdint>
+
+#include "GEGeometry.h"
+#include "VHE2DDrawnSprite.h"
+
+class GE3DLine;
+
+class VHE2DSmokePlume : public VHE2DDrawnSprite
+{
+public:
+    static constexpr long kEffectType = 11;
+
+    VHE2DSmokePlume(const GE3DPoint& point, VHGraphicEffect* graphicEffect, long type);
+    explicit VHE2DSmokePlume(long type);
+
+    ESResult DrawPass6() override;
+    ESResult SetUp() override;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
+    ESResult Step() override;
+    // The sprite's size and opacity at the drawn progress.
+    float DrawnSize() const;
+    float DrawnOpacity() const;
+
+    float mProgress = 0.0f;
+    GE3DPoint mPuffPosition;
+    float mDrawnProgress = 0.0f;
+    float mRotation = 0.0f;
+    float mBrightness = 0.0f;
+
+protected:
+    void CopyDrawnFields() override;
+    // The rise of the puff in one tick of `ms` at progress t.
+    float Rise(float t, float ms) const;
+};
+
+class VHE2DVelocityParticle : public VHE2DSmokePlume
+{
+public:
+    static constexpr long kEffectType = 12;
+
+    VHE2DVelocityParticle(const GE3DLine& line, VHGraphicEffect* graphicEffect);
+    // The bare particle of a saved game (no velocity until loaded).
+    VHE2DVelocityParticle();
+
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
+    ESResult Step() override;
+
+    GEVector mVelocity;
+};
+
+class VHE2DWinterBreath : public VHE2DDrawnSprite
+{
+public:
+    static constexpr long kEffectType = 22;
+    // The tag-point kind of a unit's mouth.
+    static constexpr long kMouthTagPointKind = 22;
+
+    VHE2DWinterBreath(VHUnit* unit, VHGraphicEffect* graphicEffect);
+    VHE2DWinterBreath();
+
+    ESResult DrawPass6() override;
+    ESResult SetUp() override;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
+    ESResult Step() override;
+    // The mouth of a unit without a mouth tag point: a point of its class's table under the
+    // (scaled) transformation.
+    static GE3DPoint GetMouthPoint(const VHUnit* unit, unsigned long unused,
+                                   const GETransformation& transformation);
+    // How many puffs show at the drawn age (1 to 3).
+    unsigned long DrawnPuffs() const;
+
+    GEVector mDirection;
+    float mAge = 0.0f;
+    float mDrawnAge = 0.0f;
+    uint64_t mLifetime = 0;
+    float mOpacity = 0.0f;
+    float mSpeed = 0.0f;
+    float mSlowdownTime = 0.0f;
+    float mRotation = 0.0f;
+
+protected:
+    void CopyDrawnFields() override;
+};
+
+void VHRegisterSmokeClasses();
