@@ -54,6 +54,20 @@ protected:
         delete mManager;
         VHUserInterfaceTest::TearDown();
     }
+    // A box of `kind` over the parent: Yes answers with "yes", No with "no", a cancel box's
+    // button with "yes".
+    VHUIFError* ShowBox(const VHUIFErrorKind kind, const UWideString& text, const long style)
+    {
+        switch (kind) {
+        case VHUIFErrorKind::kMessage:
+            return mManager->DisplayMessage(text, style, mParent, &Yes, true);
+        case VHUIFErrorKind::kQuestion:
+            return mManager->DisplayQuestion(text, style, mParent, &Yes, &No);
+        case VHUIFErrorKind::kYesNoCancel:
+            return mManager->DisplayYesNoCancel(text, style, mParent, &Yes, &No);
+        default: return mManager->DisplayCancel(text, style, mParent, &Yes, nullptr);
+        }
+    }
     VHUIManager* mManager = nullptr;
     UIForm* mParent = new UIForm(12);
 };
@@ -77,19 +91,7 @@ TEST_F(VHUIFErrorTest, EachBoxShowsAndItsButtonRunsItsCallbackAfterItLeaves)
     for (const Case& c : cases) {
         sCalls.clear();
         const UWideString text("Sure?");
-        VHUIFError* box = nullptr;
-        switch (c.mKind) {
-        case VHUIFErrorKind::kMessage:
-            box = mManager->DisplayMessage(text, 1, mParent, &Yes, true);
-            break;
-        case VHUIFErrorKind::kQuestion:
-            box = mManager->DisplayQuestion(text, 1, mParent, &Yes, &No);
-            break;
-        case VHUIFErrorKind::kYesNoCancel:
-            box = mManager->DisplayYesNoCancel(text, 1, mParent, &Yes, &No);
-            break;
-        default: box = mManager->DisplayCancel(text, 1, mParent, &Yes, nullptr); break;
-        }
+        VHUIFError* const box = ShowBox(c.mKind, text, 1);
         mUI->RunPass();
         ASSERT_EQ(mManager->GetTopForm(), box) << c.mName;
         EXPECT_EQ(box->GetKind(), c.mKind) << c.mName;
@@ -162,19 +164,7 @@ TEST_F(VHUIFErrorTest, EachAnswerShowsItsButtonsAndRunsItsCallbackOnceTheBoxIsGo
         sCalls.clear();
         sCalledWith = nullptr;
         const UWideString text("Really?");
-        VHUIFError* box = nullptr;
-        switch (c.mKind) {
-        case VHUIFErrorKind::kMessage:
-            box = mManager->DisplayMessage(text, 0, mParent, &Yes, true);
-            break;
-        case VHUIFErrorKind::kQuestion:
-            box = mManager->DisplayQuestion(text, 0, mParent, &Yes, &No);
-            break;
-        case VHUIFErrorKind::kYesNoCancel:
-            box = mManager->DisplayYesNoCancel(text, 0, mParent, &Yes, &No);
-            break;
-        default: box = mManager->DisplayCancel(text, 0, mParent, &Yes, nullptr); break;
-        }
+        VHUIFError* const box = ShowBox(c.mKind, text, 0);
         mUI->RunPass();
         ASSERT_EQ(mManager->GetTopForm(), box) << c.mName;
         const UIControl* const controls[] = {box->GetOKButton(), box->GetNoButton(),
