@@ -130,6 +130,8 @@ public:
     bool GetDrawComposition() const { return mDrawComposition; }
     bool GetComposing() const { return mComposing; }
     bool GetPassword() const { return mPassword; }
+    // Masks the shown text: every character drawn as "*" (single-line boxes only).
+    void SetPassword(bool on) { mPassword = on; }
     bool GetSingleLine() const { return mSingleLine; }
     bool GetScrollBarShown() const { return mScrollBarShown; }
     float GetCaretX() const { return mCaretX; }

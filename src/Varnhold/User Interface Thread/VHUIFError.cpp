@@ -1,15 +1,110 @@
 #include "VHUIFError.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "ESErrorLog.h"
+#include "UIEditBox.h"
 #include "UIFontTable.h"
 #include "UIManager.h"
+#include "UResourceFile.h"
+#include "UITextLabel.h"
 #include "VHUserInterface.h"
 
-VHUIFError::VHUIFError(UIManager* manager) : UIForm(kFormID)
+namespace {
+
+constexpr unsigned long kControlCount = 7;
+constexpr unsigned long kPasswordLength = 50;
+const GEColor kHotCaptionColor{0.61f, 0.46f, 0.0f};
+const GEColor kBlack{0.0f, 0.0f, 0.0f};
+
+// A button's caption: the language resource's text, else the built-in English one.
+UWideString Caption(const long id, const char* fallback)
+{
+    UWideString text;
+    if (gResource != nullptr && gResource->GetString(id, text) == keseOK)
+        return text;
+    return UWideString(fallback);
+}
+
+GERectangle AtOrigin(const float width, const float height)
+{
+    return GERectangle::FromEdges(0.0f, 0.0f, width, height);
+}
+
+} // namespace
+
+void VHWipeText(UWideString& text)
+{
+    char* const bytes = const_cast<char*>(text.GetText());
+    if (bytes == nullptr)
+        return;
+    volatile char* cursor = bytes;
+    while (*cursor != '\0')
+        *cursor++ = '\0';
+    text = "";
+}
+
+VHUIFEBOK::VHUIFEBOK(VHUIFError* const form, const unsigned long id)
+    : UIButton(id, nullptr, nullptr, nullptr, AtOrigin(49.0f, 19.0f), form, id, 1), mOwner(form)
+{}
+
+void VHUIFEBOK::ButtonUp()
+{
+    mPressed = true;
+    UIButton::ButtonUp();
+    mOwner->CloseBack(nullptr);
+}
+
+VHUIFEBCancel::VHUIFEBCancel(VHUIFError* const form, const unsigned long id)
+    : UIButton(id, nullptr, nullptr, nullptr, AtOrigin(49.0f, 19.0f), form, id, 1), mOwner(form)
+{}
+
+void VHUIFEBCancel::ButtonUp()
+{
+    mPressed = true;
+    UIButton::ButtonUp();
+    mOwner->CloseBack(mReturnForm);
+}
+
+VHUIFError::VHUIFError(UIManager* manager) : UIForm(kControlCount, 1, manager, kFormID, true)
 {
     SetManager(manager);
+    mError = new UITextLabel(UWideString(""), nullptr, 0, AtOrigin(279.0f, 134.0f), this, 1, 0, 0);
+    mError->SetTextAlignment(1);
+    AddControl(mError, 0);
+    mOKButton = new VHUIFEBOK(this, 1);
+    mNoButton = new VHUIFEBCancel(this, 2);
+    mCancelButton = new VHUIFEBCancel(this, 3);
+    for (UIButton* const button :
+         {static_cast<UIButton*>(mOKButton), static_cast<UIButton*>(mNoButton),
+          static_cast<UIButton*>(mCancelButton)}) {
+        button->SetTextColor(kBlack);
+        AddControl(button, 0);
+    }
+    mPasswordBox = new UIEditBox(4, nullptr, kPasswordLength, false, AtOrigin(219.0f, 23.0f), this,
+                                 4, 2, false, false);
+    mPasswordBox->SetTextColor(kBlack);
+    AddControl(mPasswordBox, 0);
+    ShowControls(false, false, false, false);
+}
+
+VHUIFError::~VHUIFError()
+{
+    if (mPasswordBox != nullptr)
+        mPasswordBox->DeleteText();
+    for (UIControl* const control : std::initializer_list<UIControl*>{mError, mOKButton, mNoButton,
+                                                                      mCancelButton, mPasswordBox})
+        delete control;
+}
+
+void VHUIFError::ShowControls(const bool ok, const bool no, const bool cancel, const bool password)
+{
+    mOKButton->SetDisplayMode(ok ? 1 : 0);
+    mNoButton->SetDisplayMode(no ? 1 : 0);
+    mCancelButton->SetDisplayMode(cancel ? 1 : 0);
+    mPasswordBox->SetDisplayMode(password ? 1 : 0);
 }
 
 void VHUIFError::Show(VHUIFErrorKind kind, const UWideString& text, long style, UIForm* parent)
@@ -18,6 +113,8 @@ void VHUIFError::Show(VHUIFErrorKind kind, const UWideString& text, long style, 
     mText = text;
     mStyle = style;
     mParent = parent;
+    mError->SetTextAlignment(static_cast<uint64_t>(style));
+    mError->SetText(text, true);
     if (gUserInterface != nullptr)
         gUserInterface->SwitchToForm(this);
 }
@@ -27,6 +124,8 @@ void VHUIFError::DisplayMessage(const UWideString& text, long style, UIForm* par
 {
     mCallbacks[0] = ok;
     mFlag = flag;
+    mOKButton->SetText(Caption(30228, "OK"), nullptr);
+    ShowControls(flag, false, false, false);
     Show(VHUIFErrorKind::kMessage, text, style, parent);
 }
 
@@ -35,6 +134,9 @@ void VHUIFError::DisplayQuestion(const UWideString& text, long style, UIForm* pa
 {
     mCallbacks[0] = yes;
     mCallbacks[1] = no;
+    mOKButton->SetText(Caption(30288, "Yes"), nullptr);
+    mNoButton->SetText(Caption(30289, "No"), nullptr);
+    ShowControls(true, true, false, false);
     Show(VHUIFErrorKind::kQuestion, text, style, parent);
 }
 
@@ -43,6 +145,10 @@ void VHUIFError::DisplayYesNoCancel(const UWideString& text, long style, UIForm*
 {
     mCallbacks[0] = yes;
     mCallbacks[1] = no;
+    mOKButton->SetText(Caption(30288, "Yes"), nullptr);
+    mNoButton->SetText(Caption(30289, "No"), nullptr);
+    mCancelButton->SetText(Caption(30225, "Cancel"), nullptr);
+    ShowControls(true, true, true, false);
     Show(VHUIFErrorKind::kYesNoCancel, text, style, parent);
 }
 
@@ -51,6 +157,9 @@ void VHUIFError::DisplayCancel(const UWideString& text, long style, UIForm* pare
 {
     mCallbacks[0] = cancel;
     mSecond = second;
+    mCancelButton->SetReturnForm(second);
+    mCancelButton->SetText(Caption(30225, "Cancel"), nullptr);
+    ShowControls(false, false, true, false);
     Show(VHUIFErrorKind::kCancel, text, style, parent);
 }
 
@@ -59,31 +168,77 @@ void VHUIFError::DisplayPassword(const UWideString& text, long style, VHUIFPassw
 {
     mPasswordCallback = entered;
     mFlag = flag;
+    mOKButton->SetText(Caption(30228, "OK"), nullptr);
+    mPasswordBox->SetPassword(flag);
+    ShowControls(true, false, false, true);
+    SetTabbing(true);
+    SetTabStop(mPasswordBox->GetFormIndex());
     Show(VHUIFErrorKind::kPassword, text, style, nullptr);
 }
 
 void VHUIFError::Press(unsigned long button)
 {
-    Dismiss(button < 3 ? mCallbacks[button] : nullptr);
+    // The cancel box's one button is its Cancel button.
+    if (mKind == VHUIFErrorKind::kCancel && button == 0)
+        button = 2;
+    switch (button) {
+    case 0: mOKButton->ButtonUp(); break;
+    case 1: mNoButton->ButtonUp(); break;
+    case 2: mCancelButton->ButtonUp(); break;
+    default: CloseBack(nullptr); break;
+    }
 }
 
 void VHUIFError::EnterPassword(const UWideString& password)
 {
-    if (mPasswordCallback != nullptr)
-        mPasswordCallback(password);
-    Dismiss(nullptr);
+    mPasswordBox->SetText(password);
+    mOKButton->ButtonUp();
 }
 
-void VHUIFError::Dismiss(VHUIFErrorCallback callback)
+void VHUIFError::CloseBack(UIForm* const returnForm)
 {
-    if (GetManager() != nullptr && GetManager()->GetTopForm() == this)
-        GetManager()->Pop();
-    if (gUserInterface == nullptr)
+    UIManager* const manager = GetManager();
+    if (manager == nullptr)
         return;
+    const std::vector<UIForm*>& stack = manager->GetForms();
+    const bool returnBelow =
+        returnForm != nullptr && std::find(stack.begin(), stack.end(), returnForm) != stack.end();
+    if (std::find(stack.begin(), stack.end(), this) == stack.end())
+        return;
+    while (manager->GetTopForm() != nullptr) {
+        UIForm* const top = manager->GetTopForm();
+        if (returnBelow ? top == returnForm : false)
+            break;
+        manager->Pop();
+        if (!returnBelow && top == this)
+            break;
+    }
+}
+
+void VHUIFError::Close()
+{
+    VHUIFErrorCallbackData* const data = new VHUIFErrorCallbackData;
     // The callback gets the form the box was shown over, else the box itself.
-    VHUIFErrorCallbackData* const data =
-        new VHUIFErrorCallbackData{callback, mParent != nullptr ? mParent : this};
-    gUserInterface->PostErrorClosed(this, data);
+    data->mForm = mParent != nullptr ? mParent : this;
+    if (mOKButton->IsPressed()) {
+        if (mKind == VHUIFErrorKind::kPassword) {
+            data->mPasswordCallback = mPasswordCallback;
+            data->mPassword = mPasswordBox->GetText();
+        } else {
+            data->mCallback = mCallbacks[0];
+        }
+    } else if (mNoButton->IsPressed()) {
+        data->mCallback = mCallbacks[1];
+    } else if (mCancelButton->IsPressed() && mKind == VHUIFErrorKind::kCancel) {
+        data->mCallback = mCallbacks[0];
+    }
+    // The entry leaves the box with the record.
+    mPasswordBox->DeleteText();
+    if (gUserInterface != nullptr)
+        gUserInterface->PostErrorClosed(this, data);
+    else
+        delete data;
+    UIForm::Close();
 }
 
 namespace {

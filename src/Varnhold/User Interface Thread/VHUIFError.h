@@ -3,17 +3,21 @@
 // for every box it shows; the box switches itself onto the form stack through the interface
 // thread. A button closes it: the box leaves the stack and posts its close message with the
 // button's callback, which the interface thread runs once the box is off the stack, deleting the
-// box afterwards. Until the game's own error form is built, the box keeps its buttons as data.
+// box afterwards. A password typed into the box travels only in the close message and is wiped
+// there once its callback has run; it is never written to a log.
 #pragma once
 
 #include <vector>
 
 #include "GERectangle.h"
+#include "UIButton.h"
 #include "UIForm.h"
 #include "UWideString.h"
 
+class UIEditBox;
 class UIFont;
 class UIManager;
+class UITextLabel;
 
 typedef void (*VHUIFErrorCallback)(UIForm* form);
 typedef void (*VHUIFPasswordCallback)(const UWideString& password);
@@ -23,6 +27,46 @@ struct VHUIFErrorCallbackData
 {
     VHUIFErrorCallback mCallback = nullptr;
     UIForm* mForm = nullptr;
+    // The password prompt's callback and the entry it is handed; the entry is wiped after it ran.
+    VHUIFPasswordCallback mPasswordCallback = nullptr;
+    UWideString mPassword;
+};
+
+// Overwrites a text's bytes with zeros in place, so that a password leaves no copy behind.
+void VHWipeText(UWideString& text);
+
+class VHUIFError;
+
+// The box's OK (or Yes) button: released, it marks itself pressed and closes the box.
+class VHUIFEBOK : public UIButton
+{
+public:
+    VHUIFEBOK(VHUIFError* form, unsigned long id);
+    void ButtonUp() override;
+    bool IsPressed() const { return mPressed; }
+    void SetPressed(bool pressed) { mPressed = pressed; }
+
+private:
+    VHUIFError* mOwner;
+    bool mPressed = false;
+};
+
+// The box's No and Cancel buttons: released, they close back to their return form (the box
+// alone when there is none).
+class VHUIFEBCancel : public UIButton
+{
+public:
+    VHUIFEBCancel(VHUIFError* form, unsigned long id);
+    void ButtonUp() override;
+    bool IsPressed() const { return mPressed; }
+    void SetPressed(bool pressed) { mPressed = pressed; }
+    void SetReturnForm(UIForm* form) { mReturnForm = form; }
+    UIForm* GetReturnForm() const { return mReturnForm; }
+
+private:
+    VHUIFError* mOwner;
+    UIForm* mReturnForm = nullptr;
+    bool mPressed = false;
 };
 
 enum class VHUIFErrorKind
@@ -62,6 +106,13 @@ public:
     static constexpr long kFormID = 2;
 
     explicit VHUIFError(UIManager* manager);
+    ~VHUIFError() override;
+
+    // Leaving the stack posts the close message with the first pressed button's callback (OK,
+    // No, Cancel in that order; none when no button was pressed), then the box closes.
+    void Close() override;
+    // Takes the box off the stack, down to `returnForm` when it is below the box.
+    void CloseBack(UIForm* returnForm);
 
     void DisplayMessage(const UWideString& text, long style, UIForm* parent, VHUIFErrorCallback ok,
                         bool flag);
@@ -77,8 +128,14 @@ public:
     // A button pressed: 0 the first (OK, yes, cancel of a cancel box), 1 the second (no), 2 the
     // third (cancel). The box leaves the stack and posts its close message.
     void Press(unsigned long button);
-    // The password prompt's entry.
+    // The password prompt's entry: typed into the box, then OK.
     void EnterPassword(const UWideString& password);
+
+    VHUIFEBOK* GetOKButton() const { return mOKButton; }
+    VHUIFEBCancel* GetNoButton() const { return mNoButton; }
+    VHUIFEBCancel* GetCancelButton() const { return mCancelButton; }
+    UITextLabel* GetLabel() const { return mError; }
+    UIEditBox* GetPasswordBox() const { return mPasswordBox; }
 
     VHUIFErrorKind GetKind() const { return mKind; }
     const UWideString& GetText() const { return mText; }
@@ -87,7 +144,7 @@ public:
 
 private:
     void Show(VHUIFErrorKind kind, const UWideString& text, long style, UIForm* parent);
-    void Dismiss(VHUIFErrorCallback callback);
+    void ShowControls(bool ok, bool no, bool cancel, bool password);
 
     VHUIFErrorKind mKind = VHUIFErrorKind::kMessage;
     UWideString mText;
@@ -97,4 +154,9 @@ private:
     VHUIFErrorCallback mCallbacks[3] = {};
     VHUIFPasswordCallback mPasswordCallback = nullptr;
     bool mFlag = false;
+    VHUIFEBOK* mOKButton = nullptr;
+    VHUIFEBCancel* mNoButton = nullptr;
+    VHUIFEBCancel* mCancelButton = nullptr;
+    UITextLabel* mError = nullptr;
+    UIEditBox* mPasswordBox = nullptr;
 };

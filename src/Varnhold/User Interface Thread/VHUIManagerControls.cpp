@@ -8,6 +8,7 @@
 #include "VHUICChatLine.h"
 #include "VHUICPing.h"
 #include "VHUICPortrait.h"
+#include "VHUIFMGAttribute.h"
 #include "VHUICQorNetGamesBox.h"
 #include "VHUICQorNetRoomsBox.h"
 #include "VHUICQorNetStatBox.h"
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr uint64_t kErrorLogType = 1003;
+constexpr uint64_t kAttributeType = 1005;
 constexpr uint64_t kPortraitType = 1009;
 constexpr uint64_t kChatLineType = 1010;
 constexpr uint64_t kStatBoxType = 1013;
@@ -49,6 +51,7 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
     const unsigned long height = Whole(rectangle.bottom - rectangle.top + 1.0f);
     switch (row.mControlType) {
     case kErrorLogType: return new VHUIFMGErrorLog(id, font, rectangle, form, slot, border);
+    case kAttributeType: return new VHUIFMGAttribute(id, rectangle, form, slot, border);
     case kPortraitType: return new VHUICPortrait(id, rectangle, form, slot);
     case kChatLineType: {
         VHUICChatLine* const line =

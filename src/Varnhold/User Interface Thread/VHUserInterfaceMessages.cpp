@@ -168,6 +168,16 @@ void OnErrorClosed(VHUserInterface&, uintptr_t first, uintptr_t second)
 {
     UIForm* const form = FormOf(first);
     std::unique_ptr<VHUIFErrorCallbackData> data(reinterpret_cast<VHUIFErrorCallbackData*>(second));
+    // However the notice ends, the entered password leaves no copy in the record.
+    const struct Wipe
+    {
+        VHUIFErrorCallbackData* mData;
+        ~Wipe()
+        {
+            if (mData != nullptr)
+                VHWipeText(mData->mPassword);
+        }
+    } wipe{data.get()};
     const GraphicsPause pause;
     const VHInterfaceHold hold;
     if (form == nullptr || gUIManager == nullptr)
@@ -179,6 +189,10 @@ void OnErrorClosed(VHUserInterface&, uintptr_t first, uintptr_t second)
     if (data != nullptr && data->mCallback != nullptr) {
         const VHWorldReadHold world;
         data->mCallback(data->mForm);
+    }
+    if (data != nullptr && data->mPasswordCallback != nullptr) {
+        const VHWorldReadHold world;
+        data->mPasswordCallback(data->mPassword);
     }
     delete form;
 }

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "UIEditBox.h"
 #include "UIFontTable.h"
+#include "UITextLabel.h"
 #include "VHUIManager.h"
 #include "VHUserInterfaceTestSupport.h"
 
@@ -52,6 +54,20 @@ protected:
         delete mManager;
         VHUserInterfaceTest::TearDown();
     }
+    // A box of `kind` over the parent: Yes answers with "yes", No with "no", a cancel box's
+    // button with "yes".
+    VHUIFError* ShowBox(const VHUIFErrorKind kind, const UWideString& text, const long style)
+    {
+        switch (kind) {
+        case VHUIFErrorKind::kMessage:
+            return mManager->DisplayMessage(text, style, mParent, &Yes, true);
+        case VHUIFErrorKind::kQuestion:
+            return mManager->DisplayQuestion(text, style, mParent, &Yes, &No);
+        case VHUIFErrorKind::kYesNoCancel:
+            return mManager->DisplayYesNoCancel(text, style, mParent, &Yes, &No);
+        default: return mManager->DisplayCancel(text, style, mParent, &Yes, nullptr);
+        }
+    }
     VHUIManager* mManager = nullptr;
     UIForm* mParent = new UIForm(12);
 };
@@ -75,19 +91,7 @@ TEST_F(VHUIFErrorTest, EachBoxShowsAndItsButtonRunsItsCallbackAfterItLeaves)
     for (const Case& c : cases) {
         sCalls.clear();
         const UWideString text("Sure?");
-        VHUIFError* box = nullptr;
-        switch (c.mKind) {
-        case VHUIFErrorKind::kMessage:
-            box = mManager->DisplayMessage(text, 1, mParent, &Yes, true);
-            break;
-        case VHUIFErrorKind::kQuestion:
-            box = mManager->DisplayQuestion(text, 1, mParent, &Yes, &No);
-            break;
-        case VHUIFErrorKind::kYesNoCancel:
-            box = mManager->DisplayYesNoCancel(text, 1, mParent, &Yes, &No);
-            break;
-        default: box = mManager->DisplayCancel(text, 1, mParent, &Yes, nullptr); break;
-        }
+        VHUIFError* const box = ShowBox(c.mKind, text, 1);
         mUI->RunPass();
         ASSERT_EQ(mManager->GetTopForm(), box) << c.mName;
         EXPECT_EQ(box->GetKind(), c.mKind) << c.mName;
@@ -125,13 +129,132 @@ TEST_F(VHUIFErrorTest, ACloseMessageForABoxStillOnTheStackRunsNothing)
     VHUIFError* const box = mManager->DisplayMessage(UWideString("Hi"), 1, mParent, &Yes, true);
     mUI->RunPass();
     // A close message while the box is up again (shown anew before the message came).
-    mUI->PostErrorClosed(box, new VHUIFErrorCallbackData{&Yes, mParent});
+    mUI->PostErrorClosed(box, new VHUIFErrorCallbackData{&Yes, mParent, nullptr, UWideString()});
     mUI->RunPass();
     EXPECT_TRUE(sCalls.empty());
     EXPECT_EQ(mManager->GetTopForm(), box);
     box->Press(0);
     mUI->RunPass();
     EXPECT_EQ(sCalls, std::vector<std::string>{"yes"});
+}
+
+TEST_F(VHUIFErrorTest, EachAnswerShowsItsButtonsAndRunsItsCallbackOnceTheBoxIsGone)
+{
+    // The buttons pressed (0 OK/Yes, 1 No, 2 Cancel) one after the other before the box closes.
+    struct Case
+    {
+        const char* mName;
+        VHUIFErrorKind mKind;
+        const char* mShown; // OK, No, Cancel, password box: '1' shown
+        std::vector<int> mPressed;
+        std::vector<std::string> mCalls;
+    };
+    const Case cases[] = {
+        {"message with a button", VHUIFErrorKind::kMessage, "1000", {0}, {"yes"}},
+        {"question yes", VHUIFErrorKind::kQuestion, "1100", {0}, {"yes"}},
+        {"question no", VHUIFErrorKind::kQuestion, "1100", {1}, {"no"}},
+        {"yes-no-cancel yes", VHUIFErrorKind::kYesNoCancel, "1110", {0}, {"yes"}},
+        {"yes-no-cancel no", VHUIFErrorKind::kYesNoCancel, "1110", {1}, {"no"}},
+        {"yes-no-cancel cancel", VHUIFErrorKind::kYesNoCancel, "1110", {2}, {}},
+        {"cancel box", VHUIFErrorKind::kCancel, "0010", {2}, {"yes"}},
+        // A second press before the close: the first in the order OK, No, Cancel answers.
+        {"no then yes", VHUIFErrorKind::kQuestion, "1100", {1, 0}, {"yes"}},
+    };
+    for (const Case& c : cases) {
+        sCalls.clear();
+        sCalledWith = nullptr;
+        const UWideString text("Really?");
+        VHUIFError* const box = ShowBox(c.mKind, text, 0);
+        mUI->RunPass();
+        ASSERT_EQ(mManager->GetTopForm(), box) << c.mName;
+        const UIControl* const controls[] = {box->GetOKButton(), box->GetNoButton(),
+                                             box->GetCancelButton(), box->GetPasswordBox()};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(controls[i]->GetDisplayMode(), c.mShown[i] == '1' ? 1u : 0u)
+                << c.mName << " control " << i;
+        EXPECT_STREQ(box->GetLabel()->GetText().GetText(), "Really?") << c.mName;
+        // Mark every later button pressed first, then release the first one to close the box.
+        for (size_t i = 1; i < c.mPressed.size(); ++i) {
+            if (c.mPressed[i] == 0)
+                box->GetOKButton()->SetPressed(true);
+            else if (c.mPressed[i] == 1)
+                box->GetNoButton()->SetPressed(true);
+            else
+                box->GetCancelButton()->SetPressed(true);
+        }
+        UIButton* const first = c.mPressed[0] == 0   ? static_cast<UIButton*>(box->GetOKButton())
+                                : c.mPressed[0] == 1 ? box->GetNoButton()
+                                                     : box->GetCancelButton();
+        first->ButtonUp();
+        EXPECT_EQ(mManager->GetTopForm(), mParent) << c.mName;
+        EXPECT_TRUE(sCalls.empty()) << c.mName;
+        mUI->RunPass();
+        EXPECT_EQ(sCalls, c.mCalls) << c.mName;
+        if (!c.mCalls.empty()) {
+            EXPECT_EQ(sCalledWith, mParent) << c.mName;
+        }
+    }
+}
+
+TEST_F(VHUIFErrorTest, ABoxClosedByOtherCodeRunsNoCallbackAndIsFreed)
+{
+    // A message without a button stays until something closes it.
+    VHUIFError* const box = mManager->DisplayMessage(UWideString("Wait"), 1, mParent, &Yes, false);
+    mUI->RunPass();
+    ASSERT_EQ(mManager->GetTopForm(), box);
+    EXPECT_EQ(box->GetOKButton()->GetDisplayMode(), 0u);
+    mUI->CloseForm(nullptr);
+    mUI->RunPass();
+    mUI->RunPass();
+    EXPECT_EQ(mManager->GetTopForm(), mParent);
+    EXPECT_TRUE(sCalls.empty());
+    // The sanitizer reports the box if its close notice did not free it.
+}
+
+TEST_F(VHUIFErrorTest, ACancelBoxClosesBackToItsReturnForm)
+{
+    UIForm* const middle = new UIForm(13);
+    mManager->AddForm(middle);
+    mManager->Push(middle);
+    VHUIFError* const box =
+        mManager->DisplayCancel(UWideString("Connecting"), 1, mParent, &Yes, mParent);
+    mUI->RunPass();
+    ASSERT_EQ(mManager->GetTopForm(), box);
+    box->GetCancelButton()->ButtonUp();
+    EXPECT_EQ(mManager->GetTopForm(), mParent);
+    mUI->RunPass();
+    EXPECT_EQ(sCalls, std::vector<std::string>{"yes"});
+}
+
+TEST_F(VHUIFErrorTest, ThePasswordIsTypedMaskedAndHandedOverOnlyAfterTheBoxIsGone)
+{
+    VHUIFError* const box =
+        mManager->DisplayPasswordPrompt(UWideString("Password?"), 1, &Password, true);
+    mUI->RunPass();
+    ASSERT_EQ(mManager->GetTopForm(), box);
+    UIEditBox* const entry = box->GetPasswordBox();
+    EXPECT_TRUE(entry->GetPassword());
+    EXPECT_EQ(entry->GetDisplayMode(), 1u);
+    EXPECT_EQ(box->GetCancelButton()->GetDisplayMode(), 0u);
+    entry->SetText(UWideString("pw9"));
+    box->GetOKButton()->ButtonUp();
+    // The entry is gone from the box at once and the callback waits for the close notice.
+    EXPECT_STREQ(entry->GetText().GetText(), "");
+    EXPECT_TRUE(sCalls.empty());
+    mUI->RunPass();
+    EXPECT_EQ(sCalls, std::vector<std::string>{"password pw9"});
+}
+
+TEST(VHUIFErrorWipeTest, WipingATextZeroesItsBytes)
+{
+    UWideString secret("hunter2");
+    char* const bytes = const_cast<char*>(secret.GetText());
+    VHWipeText(secret);
+    EXPECT_STREQ(secret.GetText(), "");
+    // The old buffer, if the text kept it, holds no letter of the secret.
+    if (secret.GetText() == bytes) {
+        EXPECT_EQ(std::string(bytes, 7).find_first_not_of('\0'), std::string::npos);
+    }
 }
 
 } // namespace

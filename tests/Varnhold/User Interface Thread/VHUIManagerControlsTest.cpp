@@ -15,6 +15,7 @@
 #include "VHUICQorNetRoomsBox.h"
 #include "VHUICQorNetStatBox.h"
 #include "VHUICUnitIconBar.h"
+#include "VHUIFMGAttribute.h"
 #include "VHUIFMGErrorLog.h"
 #include "VHUIManager.h"
 
@@ -31,6 +32,7 @@ TEST(VHUIManagerControlsTest, EachGameTypeMakesItsControl)
         const std::type_info* mClass;
     } rows[] = {
         {1003, &typeid(VHUIFMGErrorLog)},
+        {1005, &typeid(VHUIFMGAttribute)},
         {1013, &typeid(VHUICQorNetStatBox)},
         {1014, &typeid(VHUICUnitIconBar)},
         {1015, &typeid(VHUIBSavedGroup)},
