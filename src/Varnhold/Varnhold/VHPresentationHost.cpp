@@ -251,3 +251,8 @@ void VHPresentationHost::ReportJoinFailure(const UWideString& text)
     CloseCurrentForm();
     DisplayMessage(text, true);
 }
+
+void VHPresentationHost::ReportHostFailure(const UWideString& text)
+{
+    DisplayMessage(text, true);
+}
