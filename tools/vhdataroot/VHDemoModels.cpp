@@ -53,7 +53,14 @@ std::string BoxModel(const char* name, const GE3DPoint& a, const GE3DPoint& b,
         model->mTagPointNames[i] = tags[i].name;
         (*model->mTagPoints[0])[i] = tags[i].position;
     }
+    // The engine's normals take a triangle's corners clockwise seen from outside; the boxes are
+    // wound the other way, the side the game's culling keeps, so each computed normal points
+    // into the box and is turned outward, towards the light that falls on the face.
     model->ComputeModelNormals();
+    for (unsigned long i = 0; i < 8; ++i) {
+        const GEVector inward = (*model->GetVertexList(0))[i].mNormal;
+        model->GetVertexList(0)->SetNormal(GEVector(-inward.x, -inward.y, -inward.z), i);
+    }
     return SavedBytes(model);
 }
 

@@ -156,4 +156,35 @@ TEST_F(VHLightingDayAndNightGPUTest, TheCubeIsBrighterAtNoonThanAtNight)
             << "at (" << x << ", " << y << ")";
 }
 
+// The lighting takes a vertex normal as the direction its face looks: every box of the data root,
+// wound as the culling keeps it, has normals that point out of the box, so the light falling on a
+// face from outside brightens it (normals pointing in leave a unit lit by ambient light only).
+TEST(VHLightingModels, TheDataRootsBoxesHaveNormalsPointingOutOfTheBox)
+{
+    unsigned long boxes = 0;
+    for (const auto& [name, bytes] : VHDemoRoot::DemoModels()) {
+        GEModel* const model = DX7LoadModel(bytes);
+        const GEModelVertexList* const vertices = model->GetVertexList(0);
+        ASSERT_NE(vertices, nullptr) << name;
+        GE3DPoint centre;
+        for (unsigned long v = 0; v < vertices->GetSize(); ++v) {
+            const GE3DPoint& p = (*vertices)[v].mPoint;
+            centre = GE3DPoint(centre.x + p.x / vertices->GetSize(),
+                               centre.y + p.y / vertices->GetSize(),
+                               centre.z + p.z / vertices->GetSize());
+        }
+        for (unsigned long v = 0; v < vertices->GetSize(); ++v) {
+            const GEModelVertex& vertex = (*vertices)[v];
+            const float outward = (vertex.mPoint.x - centre.x) * vertex.mNormal.x +
+                                  (vertex.mPoint.y - centre.y) * vertex.mNormal.y +
+                                  (vertex.mPoint.z - centre.z) * vertex.mNormal.z;
+            EXPECT_GT(outward, 0.0f) << name << " vertex " << v;
+            EXPECT_NEAR(vertex.mNormal.GetMagnitude(), 1.0, 1e-4) << name << " vertex " << v;
+        }
+        model->Dereference();
+        ++boxes;
+    }
+    EXPECT_GE(boxes, 7u);
+}
+
 } // namespace

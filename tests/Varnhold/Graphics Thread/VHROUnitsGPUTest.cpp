@@ -226,3 +226,43 @@ TEST_F(VHROUnitsGPUTest, AUnitIsDrawnInFrontOfTheSkyBoxAndMatchesThePicture)
 }
 
 } // namespace
+
+namespace {
+
+// Parts of two models in one frame are batched together: the data root's knight box beside the
+// flat cube, each seen at its own projected point.
+TEST_F(VHROUnitsGPUTest, TwoUnitsOfTwoModelsAreBothDrawn)
+{
+    GEModel* knight = nullptr;
+    for (const auto& [name, bytes] : VHDemoRoot::DemoModels())
+        if (name == "knight.cem")
+            knight = DX7LoadModel(bytes);
+    ASSERT_NE(knight, nullptr);
+    VHGraphicObject second;
+    second.mLoaded = 1;
+    second.mModels[0] = knight;
+    const GE3DPoint places[2] = {GE3DPoint(8.0f, 8.0f, 1.0f), GE3DPoint(6.0f, 9.0f, 0.0f)};
+    VHGraphicObject* const graphics[2] = {&mGraphic, &second};
+    for (int i = 0; i < 2; ++i) {
+        VHRenderUnit* const r = VHRenderLists::sInstance.NewUnit();
+        *r = VHRenderUnit();
+        r->mGraphicObject = graphics[i];
+        r->mTransformation.SetPosition(places[i]);
+        VHRenderLists::sInstance.mOpaqueUnits.Add(nullptr, r);
+    }
+    const std::vector<uint32_t> pixels = DrawFrame();
+    const auto at = [&](float x, float y) {
+        return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] & 0xFFFFFFu;
+    };
+    const uint32_t sky = at(20.0f, 20.0f);
+    GE2DPoint p;
+    GetScreenPoint(GE3DPoint(6.0f, 9.0f, 0.9f), p);
+    EXPECT_NE(at(p.x, p.y), sky) << "the knight at " << p.x << ", " << p.y;
+    GetScreenPoint(GE3DPoint(8.0f, 8.0f, 1.0f), p);
+    EXPECT_NE(at(p.x, p.y), sky) << "the cube at " << p.x << ", " << p.y;
+    VHRenderLists::sInstance.Recycle();
+    second.mModels[0] = nullptr;
+    knight->Dereference();
+}
+
+} // namespace
