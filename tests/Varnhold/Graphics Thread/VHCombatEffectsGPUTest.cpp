@@ -1,0 +1,192 @@
+// Combat effects drawn through the effect framework on the display back end (the WebGPU library
+// and lavapipe) at 640 x 480: an explosion's standing plane, queued by the effect and drawn by the
+// effects' last pass with its graphic object's animated texture, read back at named points in
+// frames 0 and 2 of its animation.
+#include "DX7RasterizerTestSupport.h"
+
+#include "DX7GoldenPicture.h"
+
+#include <cmath>
+#include <memory>
+
+#include "GEModelManager.h"
+#include "GEViewport.h"
+#include "VHE2DExplosion.h"
+#include "VHEffectBatches.h"
+#include "VHEffectQueues.h"
+#include "VHParticleTestSupport.h"
+#include "VHUnit.h"
+#include "VHUnitClassUpgrade.h"
+
+namespace {
+
+using namespace VHParticleTest;
+using DX7Golden::Difference;
+
+// The colours (0xAARRGGBB) of the four frames of the explosion's texture.
+constexpr uint32_t kFrameColours[4] = {0xFFE04010, 0xFF10C040, 0xFF2040E0, 0xFFC0C020};
+// The camera stands this far in front of the explosion.
+constexpr float kDistance = 6.0f;
+constexpr float kFieldOfView = 1.0471976f;
+
+class VHCombatEffectsGPUTest : public DX7RasterizerTest
+{
+protected:
+    void SetUp() override
+    {
+        DX7RasterizerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        gRasterizer = mRasterizer;
+        gModelManager = &mModels;
+        mScene = std::make_unique<ParticleScene>();
+        mUpgrade.mHitPoints = 100;
+        mUpgrade.mScale = 1.0f;
+        mUnit = new VHUnit();
+        mUnit->Reference();
+        mUnit->mHitPoints = 100;
+        mUnit->mTileX = 16;
+        mUnit->mTileY = 16;
+        mUnit->mPlayerUnitClass = &mUpgrade;
+        CreatePlaneModels();
+        CreateEffectBatchBuffers();
+    }
+    void TearDown() override
+    {
+        for (VHEffectQueue& queue : gEffectQueues)
+            queue.clear();
+        if (mScene != nullptr) {
+            mScene->mManager->ClearEffects();
+        }
+        if (mUnit != nullptr) {
+            mUnit->mPlayerUnitClass = nullptr;
+            mUnit->Release();
+        }
+        mScene.reset();
+        DeleteEffectBatchBuffers();
+        ReleasePlaneModels();
+        gModelManager = nullptr;
+        gRasterizer = nullptr;
+        DX7RasterizerTest::TearDown();
+    }
+
+    // A texture of four separate one-colour frames.
+    GETexture* MakeAnimatedTexture()
+    {
+        GETexture* frames[4] = {};
+        for (unsigned long i = 0; i < 4; ++i) {
+            const uint32_t colour = kFrameColours[i];
+            frames[i] =
+                MakeTexture(4, 4, [colour](unsigned long, unsigned long) { return colour; });
+            if (frames[i] == nullptr)
+                return nullptr;
+        }
+        GETexture* const texture = frames[0];
+        texture->mSingleSurface = 0;
+        texture->mFrameCount = 4;
+        texture->mFrames = new GETexture*[4];
+        texture->mFrames[0] = texture;
+        for (unsigned long i = 1; i < 4; ++i) {
+            // The first frame drops its own reference to each other frame.
+            frames[i]->UReferenceCounter::Reference();
+            texture->mFrames[i] = frames[i];
+        }
+        return texture;
+    }
+
+    // Draws the effects' queues of pass 6 in a frame of its own, seen by a camera `kDistance` in
+    // front of the point (looking along +y), and reads the picture back.
+    std::vector<uint32_t> DrawPass6Around(const GE3DPoint& point)
+    {
+        GETransformation camera;
+        camera.SetPosition(GE3DPoint(point.x, point.y - kDistance, point.z));
+        GEViewport viewport(GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f),
+                            GERectangle::FromEdges(-4.0f, -3.0f, 4.0f, 3.0f), camera, 0.5f, 100.0f,
+                            kFieldOfView);
+        viewport.SetCameraTransformation(camera);
+        mRasterizer->SetViewport(viewport, 0);
+        mRasterizer->SetProjectionMode(1, 0);
+        // The effects were queued through the scene's view; they are drawn in perspective.
+        gOrthographicView = false;
+        EXPECT_EQ(mRasterizer->BeginScene(Render(), 0), keseOK);
+        EXPECT_EQ(mRasterizer->Clear(GEColor{0.0f, 0.0f, 0.0f},
+                                     GERectangle::FromEdges(0, 0, 640, 480), 0),
+                  keseOK);
+        mRasterizer->ClearZBuffer(1.0f, GERectangle::FromEdges(0, 0, 640, 480), 0);
+        VHRunEffectPass(6);
+        EXPECT_EQ(mRasterizer->EndScene(0), keseOK);
+        EXPECT_EQ(mRasterizer->ShowScene(0), keseOK);
+        gOrthographicView = true;
+        for (VHEffectQueue& queue : gEffectQueues)
+            queue.clear();
+        return ReadPixels(*Render());
+    }
+
+    // The pixel `dx`, `dz` world units right of and above the point the camera looks at.
+    static uint32_t At(const std::vector<uint32_t>& pixels, const float dx, const float dz)
+    {
+        const float scale = 320.0f / (kDistance * std::tan(kFieldOfView * 0.5f));
+        const long x = std::lround(320.0f + dx * scale);
+        const long y = std::lround(240.0f - dz * scale);
+        return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
+    }
+
+    GEModelManager mModels;
+    std::unique_ptr<ParticleScene> mScene;
+    VHUnitClassUpgrade mUpgrade{nullptr};
+    VHUnit* mUnit = nullptr;
+};
+
+TEST_F(VHCombatEffectsGPUTest, ExplosionShowsFramesZeroAndTwoOfItsTextureFacingTheCamera)
+{
+    GETexture* const texture = MakeAnimatedTexture();
+    ASSERT_NE(texture, nullptr);
+    // The graphic object releases its texture with its media.
+    texture->UReferenceCounter::Reference();
+    mScene->mGraphicObject->mMainTexture = texture;
+    VHEffectID id = 0;
+    ASSERT_EQ(mScene->mManager->CreateUnitEffect(mUnit, mScene->Row(VHDbDataRoot::kExplosion), &id),
+              keseOK);
+    VHE2DExplosion* const explosion =
+        dynamic_cast<VHE2DExplosion*>(mScene->mManager->GetEffect(id));
+    ASSERT_NE(explosion, nullptr);
+    ASSERT_EQ(explosion->mParts.size(), 1u);
+    const GE3DPoint centre = explosion->mParts[0].mPosition;
+
+    struct Case
+    {
+        unsigned long steps; // steps of 100 ms (one frame each) before the frame is queued
+        unsigned long frame;
+    };
+    const Case cases[] = {{0, 0}, {2, 2}};
+    for (const Case& c : cases) {
+        for (unsigned long i = 0; i < c.steps; ++i)
+            ASSERT_EQ(explosion->Step(), keseOK);
+        ASSERT_EQ(explosion->Queue(gEffectQueues), keseOK);
+        ASSERT_EQ(gEffectQueues[4].size(), 1u);
+        const std::vector<uint32_t> pixels = DrawPass6Around(centre);
+        ASSERT_EQ(pixels.size(), kWidth * kHeight);
+        const uint32_t colour = kFrameColours[c.frame] & 0xFFFFFF;
+        // The plane is the explosion's height (2 units) across, centred on its part.
+        struct Point
+        {
+            const char* what;
+            float dx;
+            float dz;
+            uint32_t colour;
+        };
+        const Point points[] = {
+            {"the centre", 0.0f, 0.0f, colour},
+            {"inside the upper left corner", -0.9f, 0.9f, colour},
+            {"inside the lower right corner", 0.9f, -0.9f, colour},
+            {"right of the plane", 1.2f, 0.0f, 0u},
+            {"below the plane", 0.0f, -1.2f, 0u},
+        };
+        for (const Point& p : points)
+            EXPECT_LE(Difference(At(pixels, p.dx, p.dz), p.colour), 2)
+                << "frame " << c.frame << ", " << p.what << ": " << std::hex
+                << At(pixels, p.dx, p.dz);
+    }
+}
+
+} // namespace
