@@ -1,7 +1,8 @@
 // Combat effects drawn through the effect framework on the display back end (the WebGPU library
 // and lavapipe) at 640 x 480: an explosion's standing plane, queued by the effect and drawn by the
 // effects' last pass with its graphic object's animated texture, read back at named points in
-// frames 0 and 2 of its animation.
+// frames 0 and 2 of its animation; and a tracer beam between two units, its model stretched
+// from the shooter to the target.
 #include "DX7RasterizerTestSupport.h"
 
 #include "DX7GoldenPicture.h"
@@ -11,7 +12,10 @@
 
 #include "GEModelManager.h"
 #include "GEViewport.h"
+#include "GEModel.h"
+#include "VHComplexUnit.h"
 #include "VHE2DExplosion.h"
+#include "VHE3DTracers.h"
 #include "VHEffectBatches.h"
 #include "VHEffectQueues.h"
 #include "VHParticleTestSupport.h"
@@ -25,6 +29,8 @@ using DX7Golden::Difference;
 
 // The colours (0xAARRGGBB) of the four frames of the explosion's texture.
 constexpr uint32_t kFrameColours[4] = {0xFFE04010, 0xFF10C040, 0xFF2040E0, 0xFFC0C020};
+// The colour of the beam's texture.
+constexpr uint32_t kBeamColour = 0xFF30B0D0;
 // The camera stands this far in front of the explosion.
 constexpr float kDistance = 6.0f;
 constexpr float kFieldOfView = 1.0471976f;
@@ -94,6 +100,42 @@ protected:
         return texture;
     }
 
+    // A model of two crossed unit squares through its origin, along its y axis: one in its x-y
+    // plane, one in its y-z plane, so that a beam's stretched model faces a camera across the beam
+    // whichever way it is rolled (the effects draw without culling faces). The graphic object releases it
+    // with its media.
+    static GEModel* MakeCrossModel()
+    {
+        GEModel* const model = gModelManager->CreateModel(4, 8, 1, 0, 1, 0, "cross", 1);
+        if (model == nullptr)
+            return nullptr;
+        const GE3DPoint points[8] = {
+            {-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f},
+            {0.0f, -0.5f, -0.5f}, {0.0f, -0.5f, 0.5f}, {0.0f, 0.5f, 0.5f}, {0.0f, 0.5f, -0.5f}};
+        static const GETextureCoordinate kCoordinates[4] = {
+            {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+        GEModelVertexList* const vertices = model->GetVertexList(0);
+        for (unsigned long i = 0; i < 8; ++i) {
+            vertices->SetPoint(points[i], i);
+            vertices->SetNormal(i < 4 ? GEVector(0.0f, 0.0f, 1.0f) : GEVector(1.0f, 0.0f, 0.0f), i);
+            vertices->SetTextureCoordinate(kCoordinates[i % 4], i);
+        }
+        GEModelPolygonList* const polygons = model->GetPolygonList(0);
+        for (unsigned long q = 0; q < 2; ++q) {
+            const unsigned long v = 4 * q;
+            polygons->SetVertexIndices(2 * q, v, v + 1, v + 2);
+            polygons->SetVertexIndices(2 * q + 1, v, v + 2, v + 3);
+        }
+        GEMaterial* const material = model->GetMaterial(0);
+        material->mFirstPolygons.assign(1, 0);
+        material->mPolygonCounts.assign(1, 4);
+        material->mFirstVertex = 0;
+        material->mVertexCount = 8;
+        model->ComputeBoundingVolumes();
+        model->Reference();
+        return model;
+    }
+
     // Draws the effects' queues of pass 6 in a frame of its own, seen by a camera `kDistance` in
     // front of the point (looking along +y), and reads the picture back.
     std::vector<uint32_t> DrawPass6Around(const GE3DPoint& point)
@@ -132,6 +174,9 @@ protected:
     }
 
     GEModelManager mModels;
+    // The beam's units outlive the scene's effects.
+    VHComplexUnit mShooter;
+    VHComplexUnit mTarget;
     std::unique_ptr<ParticleScene> mScene;
     VHUnitClassUpgrade mUpgrade{nullptr};
     VHUnit* mUnit = nullptr;
@@ -187,6 +232,62 @@ TEST_F(VHCombatEffectsGPUTest, ExplosionShowsFramesZeroAndTwoOfItsTextureFacingT
                 << "frame " << c.frame << ", " << p.what << ": " << std::hex
                 << At(pixels, p.dx, p.dz);
     }
+}
+
+TEST_F(VHCombatEffectsGPUTest, TracerBeamStretchesItsModelFromTheShooterToTheTarget)
+{
+    for (VHComplexUnit* const unit : {&mShooter, &mTarget}) {
+        unit->mComplexUnit = unit;
+        unit->mPhysicalModel.mTransformation.MakeIdentity();
+        unit->Reference();
+    }
+    // The target stands 4 units along x from the shooter.
+    mShooter.mPhysicalModel.mTransformation.SetPosition(GE3DPoint(16.0f, 16.0f, 1.0f));
+    mTarget.mPhysicalModel.mTransformation.SetPosition(GE3DPoint(20.0f, 16.0f, 1.0f));
+    GETexture* const texture =
+        MakeTexture(4, 4, [](unsigned long, unsigned long) { return kBeamColour; });
+    ASSERT_NE(texture, nullptr);
+    texture->UReferenceCounter::Reference();
+    mScene->mGraphicObject->mMainTexture = texture;
+    GEModel* const cross = MakeCrossModel();
+    ASSERT_NE(cross, nullptr);
+    mScene->mGraphicObject->mMainModel = cross;
+
+    VHEffectID id = 0;
+    ASSERT_EQ(mScene->mManager->CreateEffectBetweenUnits(
+                  &mShooter, &mTarget, mScene->Row(VHDbDataRoot::kLastingBeam), &id),
+              keseOK);
+    VHE3DTracerBeam* const beam = dynamic_cast<VHE3DTracerBeam*>(mScene->mManager->GetEffect(id));
+    ASSERT_NE(beam, nullptr);
+    ASSERT_EQ(beam->Step(), keseOK);
+    ASSERT_EQ(beam->Queue(gEffectQueues), keseOK);
+    // The simulation re-aims the beam at a moved target before the frame draws: the picture
+    // keeps the queued beam.
+    mTarget.mPhysicalModel.mTransformation.SetPosition(GE3DPoint(16.0f, 16.0f, 5.0f));
+    ASSERT_EQ(beam->Step(), keseOK);
+    const std::vector<uint32_t> pixels = DrawPass6Around(GE3DPoint(18.0f, 16.0f, 1.0f));
+    ASSERT_EQ(pixels.size(), kWidth * kHeight);
+    const uint32_t colour = kBeamColour & 0xFFFFFF;
+    struct Point
+    {
+        const char* what;
+        float dx;
+        float dz;
+        uint32_t colour;
+    };
+    // The model is stretched to 1.15 times the beam's length (4.6 units across) and is at least
+    // the model's unit height thick.
+    const Point points[] = {
+        {"the middle", 0.0f, 0.0f, colour},
+        {"at the muzzle", -2.0f, 0.0f, colour},
+        {"at the target", 2.0f, 0.0f, colour},
+        {"past the muzzle", -2.6f, 0.0f, 0u},
+        {"past the target", 2.6f, 0.0f, 0u},
+        {"towards the moved target, above the muzzle", -2.0f, 2.5f, 0u},
+    };
+    for (const Point& p : points)
+        EXPECT_LE(Difference(At(pixels, p.dx, p.dz), p.colour), 2)
+            << p.what << ": " << std::hex << At(pixels, p.dx, p.dz);
 }
 
 } // namespace
