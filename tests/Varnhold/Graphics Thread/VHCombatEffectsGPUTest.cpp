@@ -2,7 +2,8 @@
 // and lavapipe) at 640 x 480: an explosion's standing plane, queued by the effect and drawn by the
 // effects' last pass with its graphic object's animated texture, read back at named points in
 // frames 0 and 2 of its animation; and a tracer beam between two units, its model stretched
-// from the shooter to the target.
+// from the shooter to the target; and the first burst of a particle emitter, its model particles
+// drawn where their flight has taken them.
 #include "DX7RasterizerTestSupport.h"
 
 #include "DX7GoldenPicture.h"
@@ -15,6 +16,8 @@
 #include "GEModel.h"
 #include "VHComplexUnit.h"
 #include "VHE2DExplosion.h"
+#include "VHE3DParticle.h"
+#include "VHE3DParticleEmitter.h"
 #include "VHE3DTracers.h"
 #include "VHEffectBatches.h"
 #include "VHEffectQueues.h"
@@ -164,13 +167,22 @@ protected:
         return ReadPixels(*Render());
     }
 
+    // The pixel of a world point in the picture of a camera `kDistance` in front of `centre`.
+    static uint32_t Seen(const std::vector<uint32_t>& pixels, const GE3DPoint& centre,
+                         const GE3DPoint& point)
+    {
+        const float depth = kDistance + point.y - centre.y;
+        const float scale = 320.0f / (depth * std::tan(kFieldOfView * 0.5f));
+        const long x = std::lround(320.0f + (point.x - centre.x) * scale);
+        const long y = std::lround(240.0f - (point.z - centre.z) * scale);
+        if (x < 0 || y < 0 || x >= static_cast<long>(kWidth) || y >= static_cast<long>(kHeight))
+            return 0xFFFFFFFF;
+        return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
+    }
     // The pixel `dx`, `dz` world units right of and above the point the camera looks at.
     static uint32_t At(const std::vector<uint32_t>& pixels, const float dx, const float dz)
     {
-        const float scale = 320.0f / (kDistance * std::tan(kFieldOfView * 0.5f));
-        const long x = std::lround(320.0f + dx * scale);
-        const long y = std::lround(240.0f - dz * scale);
-        return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
+        return Seen(pixels, GE3DPoint(0.0f, 0.0f, 0.0f), GE3DPoint(dx, 0.0f, dz));
     }
 
     GEModelManager mModels;
@@ -288,6 +300,50 @@ TEST_F(VHCombatEffectsGPUTest, TracerBeamStretchesItsModelFromTheShooterToTheTar
     for (const Point& p : points)
         EXPECT_LE(Difference(At(pixels, p.dx, p.dz), p.colour), 2)
             << p.what << ": " << std::hex << At(pixels, p.dx, p.dz);
+}
+
+TEST_F(VHCombatEffectsGPUTest, EmittersFirstBurstDrawsEachParticleWhereItFlew)
+{
+    GETexture* const texture =
+        MakeTexture(4, 4, [](unsigned long, unsigned long) { return kBeamColour; });
+    ASSERT_NE(texture, nullptr);
+    texture->UReferenceCounter::Reference();
+    mScene->mGraphicObject->mMainTexture = texture;
+    GEModel* const cross = MakeCrossModel();
+    ASSERT_NE(cross, nullptr);
+    mScene->mGraphicObject->mMainModel = cross;
+
+    const GE3DPoint centre(16.0f, 16.0f, 1.0f);
+    GE3DPoint at = centre;
+    VHEffectID id = 0;
+    ASSERT_EQ(
+        mScene->mManager->CreatePlacedEffect(at, mScene->Row(VHDbDataRoot::kParticleEmitter), &id),
+        keseOK);
+    // The emitter's first step bursts at once: three model particles.
+    mScene->Tick();
+    mScene->Advance();
+    std::vector<VHE3DParticle*> particles;
+    for (VHEffect* effect = mScene->mManager->GetFirstEffect(); effect != nullptr;
+         effect = effect->mNext)
+        if (VHE3DParticle* const particle = dynamic_cast<VHE3DParticle*>(effect)) {
+            // Queuing moves the particle on to the frame's time.
+            ASSERT_EQ(particle->Queue(gEffectQueues), keseOK);
+            particles.push_back(particle);
+        }
+    ASSERT_EQ(particles.size(), 3u);
+    const std::vector<uint32_t> pixels = DrawPass6Around(centre);
+    ASSERT_EQ(pixels.size(), kWidth * kHeight);
+    for (size_t i = 0; i < particles.size(); ++i) {
+        const GE3DPoint p = particles[i]->mLivePosition;
+        const uint32_t seen = Seen(pixels, centre, p);
+        ASSERT_NE(seen, 0xFFFFFFFFu) << "particle " << i << " left the picture";
+        // Alpha-blended and lit as a unit: some of the texture's colour over the black clear.
+        EXPECT_GT(Difference(seen, 0u), 0x20) << "particle " << i << " at " << p.x << ", " << p.y
+                                              << ", " << p.z << ": " << std::hex << seen;
+    }
+    // A corner of the picture far from the burst keeps the clear.
+    EXPECT_EQ(pixels[0], 0u);
+    EXPECT_EQ(pixels[kWidth * kHeight - 1], 0u);
 }
 
 } // namespace
