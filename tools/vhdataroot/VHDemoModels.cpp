@@ -59,6 +59,15 @@ std::string BoxModel(const char* name, const GE3DPoint& a, const GE3DPoint& b,
 
 } // namespace
 
+std::string FireTagModel()
+{
+    return BoxModel("fire tags", GE3DPoint(-1.0f, -1.0f, 0.0f), GE3DPoint(1.0f, 1.0f, 2.0f),
+                    {{"2dfire_left", GE3DPoint(-0.5f, 0.0f, 1.0f)},
+                     {"2dfire_right", GE3DPoint(0.5f, 0.0f, 1.0f)},
+                     {"2dfire_top", GE3DPoint(0.0f, 0.5f, 2.0f)}},
+                    "fire.tex");
+}
+
 std::string FlatCubeModel(const float half)
 {
     // Face k: its outward normal and two edge directions u, v with u x v = normal, so that the
