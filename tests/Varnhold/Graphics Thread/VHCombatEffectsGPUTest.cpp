@@ -3,12 +3,14 @@
 // effects' last pass with its graphic object's animated texture, read back at named points in
 // frames 0 and 2 of its animation; and a tracer beam between two units, its model stretched
 // from the shooter to the target; and the first burst of a particle emitter, its model particles
-// drawn where their flight has taken them.
+// drawn where their flight has taken them. Each picture is also compared with a golden PNG beside
+// this file, by a tolerance for the edges that filtering and coverage may round the other way.
 #include "DX7RasterizerTestSupport.h"
 
 #include "DX7GoldenPicture.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "GEModelManager.h"
@@ -22,6 +24,7 @@
 #include "VHEffectBatches.h"
 #include "VHEffectQueues.h"
 #include "VHParticleTestSupport.h"
+#include "VHTestPaths.h"
 #include "VHUnit.h"
 #include "VHUnitClassUpgrade.h"
 
@@ -167,6 +170,27 @@ protected:
         return ReadPixels(*Render());
     }
 
+    // Compares the picture with the golden PNG of that name beside this file (written instead
+    // when VH_WRITE_GOLDEN is set).
+    static void ExpectGolden(const std::vector<uint32_t>& pixels, const char* name)
+    {
+        const std::string path =
+            std::string(VH_SOURCE_DIR) + "/tests/Varnhold/Graphics Thread/" + name;
+        if (std::getenv("VH_WRITE_GOLDEN") != nullptr) {
+            DX7Golden::Write(path, pixels, static_cast<int>(kWidth), static_cast<int>(kHeight));
+            return;
+        }
+        int width = 0;
+        int height = 0;
+        const std::vector<uint32_t> golden = DX7Golden::Read(path, width, height);
+        ASSERT_EQ(width, static_cast<int>(kWidth)) << path;
+        ASSERT_EQ(height, static_cast<int>(kHeight)) << path;
+        long off = 0;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            off += Difference(pixels[i], golden[i]) > 3 ? 1 : 0;
+        EXPECT_LE(off, 200) << "pixels differing from " << path;
+    }
+
     // The pixel of a world point in the picture of a camera `kDistance` in front of `centre`.
     static uint32_t Seen(const std::vector<uint32_t>& pixels, const GE3DPoint& centre,
                          const GE3DPoint& point)
@@ -223,6 +247,8 @@ TEST_F(VHCombatEffectsGPUTest, ExplosionShowsFramesZeroAndTwoOfItsTextureFacingT
         ASSERT_EQ(gEffectQueues[4].size(), 1u);
         const std::vector<uint32_t> pixels = DrawPass6Around(centre);
         ASSERT_EQ(pixels.size(), kWidth * kHeight);
+        ExpectGolden(pixels,
+                     c.frame == 0 ? "VHCombatExplosionFrame0.png" : "VHCombatExplosionFrame2.png");
         const uint32_t colour = kFrameColours[c.frame] & 0xFFFFFF;
         // The plane is the explosion's height (2 units) across, centred on its part.
         struct Point
@@ -279,6 +305,7 @@ TEST_F(VHCombatEffectsGPUTest, TracerBeamStretchesItsModelFromTheShooterToTheTar
     ASSERT_EQ(beam->Step(), keseOK);
     const std::vector<uint32_t> pixels = DrawPass6Around(GE3DPoint(18.0f, 16.0f, 1.0f));
     ASSERT_EQ(pixels.size(), kWidth * kHeight);
+    ExpectGolden(pixels, "VHCombatTracerBeam.png");
     const uint32_t colour = kBeamColour & 0xFFFFFF;
     struct Point
     {
@@ -333,6 +360,7 @@ TEST_F(VHCombatEffectsGPUTest, EmittersFirstBurstDrawsEachParticleWhereItFlew)
     ASSERT_EQ(particles.size(), 3u);
     const std::vector<uint32_t> pixels = DrawPass6Around(centre);
     ASSERT_EQ(pixels.size(), kWidth * kHeight);
+    ExpectGolden(pixels, "VHCombatEmitterBurst.png");
     for (size_t i = 0; i < particles.size(); ++i) {
         const GE3DPoint p = particles[i]->mLivePosition;
         const uint32_t seen = Seen(pixels, centre, p);
