@@ -23,9 +23,9 @@ std::string SavedBytes(GEModel* const model)
 }
 
 // A closed box from a to b (8 corners, 12 triangles) in one material, with the tag points, in
-// one frame; its bounding volumes are computed by the writer.
-std::string BoxModel(const char* name, const GE3DPoint& a, const GE3DPoint& b,
-                     const std::vector<Tag>& tags, const char* texture)
+// one frame; the caller holds its reference.
+GEModel* Box(const char* name, const GE3DPoint& a, const GE3DPoint& b, const std::vector<Tag>& tags,
+             const char* texture)
 {
     GEModel* const model = new GEModel(12, 8, 1, static_cast<unsigned long>(tags.size()), 1, 0,
                                        UString(name), 0, nullptr);
@@ -61,10 +61,35 @@ std::string BoxModel(const char* name, const GE3DPoint& a, const GE3DPoint& b,
         const GEVector inward = (*model->GetVertexList(0))[i].mNormal;
         model->GetVertexList(0)->SetNormal(GEVector(-inward.x, -inward.y, -inward.z), i);
     }
-    return SavedBytes(model);
+    return model;
+}
+
+// The box's ".cem" bytes; its bounding volumes are computed by the writer.
+std::string BoxModel(const char* name, const GE3DPoint& a, const GE3DPoint& b,
+                     const std::vector<Tag>& tags, const char* texture)
+{
+    return SavedBytes(Box(name, a, b, tags, texture));
 }
 
 } // namespace
+
+std::string FireTagModel()
+{
+    return BoxModel("fire tags", GE3DPoint(-1.0f, -1.0f, 0.0f), GE3DPoint(1.0f, 1.0f, 2.0f),
+                    {{"2dfire_left", GE3DPoint(-0.5f, 0.0f, 1.0f)},
+                     {"2dfire_right", GE3DPoint(0.5f, 0.0f, 1.0f)},
+                     {"2dfire_top", GE3DPoint(0.0f, 0.5f, 2.0f)}},
+                    "fire.tex");
+}
+
+std::string TurretModel()
+{
+    GEModel* const body = Box("turret body", GE3DPoint(-1.0f, -1.0f, 0.0f),
+                              GE3DPoint(1.0f, 1.0f, 1.0f), {}, "turret.tex");
+    body->AddSubModel(Box("turret_gun", GE3DPoint(-0.5f, -0.5f, 1.0f), GE3DPoint(0.5f, 0.5f, 1.5f),
+                          {{"weapon_mount", GE3DPoint(1.0f, 0.0f, 1.25f)}}, "turret.tex"));
+    return SavedBytes(body);
+}
 
 std::string FlatCubeModel(const float half)
 {

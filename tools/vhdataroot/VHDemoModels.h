@@ -13,6 +13,15 @@ namespace VHDemoRoot {
 // vertices and its outward normal (flat shading), in the ".cem" form; the drawing tests light it.
 std::string FlatCubeModel(float half);
 
+// A unit's box (x and y from -1 to 1, z from 0 to 2) with three "2dfire" tag points, at (-0.5, 0,
+// 1), (0.5, 0, 1) and (0, 0.5, 2), where the effects of fires burn, in the ".cem" form.
+std::string FireTagModel();
+
+// A unit's body (x and y from -1 to 1, z from 0 to 1) with a turret part "turret_gun" on it, turning
+// about the body's vertical axis, whose weapon mount stands at (1, 0, 1.25) when the turret faces
+// along x, in the ".cem" form.
+std::string TurretModel();
+
 // Each model's path under the data folder with its bytes.
 std::vector<std::pair<std::string, std::string>> DemoModels();
 

@@ -8,11 +8,13 @@
 
 #include <vector>
 
+#include "DX7TestModels.h"
 #include "GEModel.h"
 #include "GERecordingRasterizer.h"
 #include "VHEffectBatches.h"
 #include "SESoundManager.h"
 #include "VHParticleTestSupport.h"
+#include "VHDemoModels.h"
 #include "VHSoundObject.h"
 #include "VHUnit.h"
 #include "VHUnitClassUpgrade.h"
@@ -179,6 +181,53 @@ TEST_F(VHE2DExplosionTest, FireBurnsAtOrBelowItsThresholdLoopsAndEndsOnRepairOrD
     EXPECT_EQ(loaded.mParts.size(), 1u);
     EXPECT_EQ(loaded.mParts[0].mFrame, fire->mParts[0].mFrame);
     EXPECT_EQ(Saved(loaded), bytes);
+}
+
+TEST_F(VHE2DExplosionTest, FireBurnsAtEachFireTagPointOfItsUnitsModelByDamage)
+{
+    // The unit's graphic: the data root's model with three fire tag points.
+    VHGraphicObject graphic;
+    graphic.mMainModel = DX7LoadModel(VHDemoRoot::FireTagModel());
+    graphic.LoadMedia();
+    mUpgrade.mGraphic = &graphic;
+    VHDbFake::ModelManager models;
+    CreatePlaneModels();
+    GERecordingRasterizer rasterizer;
+    rasterizer.Activate();
+    rasterizer.ActivateRenderingSurface(0, nullptr, nullptr, 64, 48);
+    gRasterizer = &rasterizer;
+    // The unit's place (16.5, 16.5, 0) and each tag point, lifted by half the fire's height.
+    const GE3DPoint expected[3] = {
+        {16.0f, 16.5f, 2.0f}, {17.0f, 16.5f, 2.0f}, {16.5f, 17.0f, 3.0f}};
+    struct Case
+    {
+        int64_t hitPoints; // of 100; the fire burns at 50 or less
+        int64_t lastShown; // (1 - health / 0.5) x 3 parts, rounded to nearest, ties to even
+    };
+    const Case cases[] = {{50, 0}, {40, 1}, {25, 2}, {10, 2}};
+    for (const Case& c : cases) {
+        mUnit->mHitPoints = c.hitPoints;
+        VHE2DFire* const fire = Make<VHE2DFire>(kFire);
+        ASSERT_NE(fire, nullptr);
+        ASSERT_EQ(fire->mParts.size(), 3u);
+        for (unsigned long i = 0; i < 3; ++i) {
+            EXPECT_EQ(fire->mParts[i].mTagPoint, static_cast<int64_t>(i));
+            EXPECT_EQ(fire->mParts[i].mPosition, expected[i]) << "part " << i;
+        }
+        EXPECT_EQ(QueuedPass(*fire), 6u) << c.hitPoints;
+        EXPECT_EQ(fire->mLastShownPart, c.lastShown) << c.hitPoints;
+        rasterizer.ClearCalls();
+        EXPECT_EQ(fire->DrawPass6(), keseOK);
+        EXPECT_EQ(rasterizer.Count("Draw(GEModel)"), static_cast<size_t>(c.lastShown + 1))
+            << c.hitPoints;
+        EXPECT_EQ(gEffect2DModel->mPlacementTransformation.GetPosition(), expected[c.lastShown])
+            << "the last flame drawn, at " << c.hitPoints;
+        mScene.mManager->ClearEffects();
+    }
+    VHReleaseEffectQueues();
+    gRasterizer = nullptr;
+    ReleasePlaneModels();
+    mUpgrade.mGraphic = nullptr;
 }
 
 TEST_F(VHE2DExplosionTest, ExhaustTurnsOneTurnASecondWithinItsRangeAndEndsAfterItsAnimation)

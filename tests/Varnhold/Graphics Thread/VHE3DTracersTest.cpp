@@ -10,12 +10,15 @@
 #include <limits>
 #include <vector>
 
+#include "DX7TestModels.h"
 #include "GEModel.h"
 #include "GERecordingRasterizer.h"
 #include "VHComplexUnit.h"
+#include "VHDemoModels.h"
 #include "VHE2DImpact.h"
 #include "VHGraphicObject.h"
 #include "VHParticleTestSupport.h"
+#include "VHUnitClassUpgrade.h"
 
 namespace {
 
@@ -100,6 +103,51 @@ TEST_F(VHE3DTracersTest, TracersAndShellsFlyTenUnitsASecondAndLeaveTheirImpact)
             mScene.mManager->CreateEffectBetweenUnits(&simple, &mTarget, mScene.Row(row), &id),
             kVHEffectNotQueued)
             << row;
+}
+
+TEST_F(VHE3DTracersTest, TurretMountedTracerLeavesFromTheMountTurnedWithTheTurret)
+{
+    // The shooter's graphic: the data root's model with a turret part carrying the weapon mount.
+    VHGraphicObject graphic;
+    graphic.mMainModel = DX7LoadModel(VHDemoRoot::TurretModel());
+    graphic.LoadMedia();
+    ASSERT_EQ(graphic.mTurretParts.size(), 1u);
+    VHUnitClassUpgrade upgrade(nullptr);
+    upgrade.mGraphic = &graphic;
+    mShooter.mPlayerUnitClass = &upgrade;
+    float angles[1] = {0.0f};
+    mShooter.mTurretAngles = angles;
+    mShooter.mNumTurretAngles = 1;
+    mShooter.mShotIndex = 0;
+    struct Case
+    {
+        float yaw;       // of the turret
+        GE3DPoint start; // the shooter stands at (16, 16, 1)
+    };
+    const Case cases[] = {
+        {0.0f, {17.0f, 16.0f, 2.25f}},
+        {1.5707964f, {16.0f, 17.0f, 2.25f}},
+        {3.1415927f, {15.0f, 16.0f, 2.25f}},
+    };
+    for (const Case& c : cases) {
+        angles[0] = c.yaw;
+        VHE3DTracers* const tracer = Between<VHE3DTracers>(kTracer);
+        ASSERT_NE(tracer, nullptr) << c.yaw;
+        const GE3DPoint start = tracer->mPath.mStart;
+        EXPECT_NEAR(start.x, c.start.x, 1e-4f) << c.yaw;
+        EXPECT_NEAR(start.y, c.start.y, 1e-4f) << c.yaw;
+        EXPECT_NEAR(start.z, c.start.z, 1e-4f) << c.yaw;
+        mScene.mManager->ClearEffects();
+    }
+    // A mount index outside the list: the shot leaves from the unit's own place.
+    mShooter.mShotIndex = 3;
+    VHE3DTracers* const outside = Between<VHE3DTracers>(kTracer);
+    ASSERT_NE(outside, nullptr);
+    EXPECT_EQ(outside->mPath.mStart, GE3DPoint(16.0f, 16.0f, 1.0f));
+    mScene.mManager->ClearEffects();
+    mShooter.mTurretAngles = nullptr;
+    mShooter.mNumTurretAngles = 0;
+    mShooter.mPlayerUnitClass = nullptr;
 }
 
 TEST_F(VHE3DTracersTest, TracerRecordRoundTrips)
