@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "VHDbTestPacker.h"
@@ -160,6 +161,32 @@ void AddRowFields(std::string& table, const std::string& name, const std::string
         table.insert(row + head.size(), fields);
 }
 
+// The demo's buildings that the computer player raises with its citizens: rows of the class
+// table that the fixture leaves unused, each made by a first-epoch technology of the citizens.
+// Types as the computer player's building counts name them (barracks, archery range, temple,
+// university, hospital, first tower).
+struct DemoBuilding
+{
+    long type;
+    const char* name;
+    long tileSize;
+    // The inner collision radius: builders work within it times the square root of 2.
+    const char* radius;
+    long gold;
+};
+constexpr DemoBuilding kDemoBuildings[] = {
+    {34, "barracks", 3, "2.5", 150}, {54, "archeryrange", 3, "2.5", 150},
+    {39, "shrine", 2, "2", 100},     {60, "university", 3, "2.5", 100},
+    {62, "hospital", 2, "2", 100},   {47, "watchtower", 1, "1", 60},
+};
+
+// The technology id of the demo building at `index` of kDemoBuildings: after the first epoch's
+// fixture technologies and the two training technologies.
+long DemoBuildingTechnology(std::size_t index)
+{
+    return 1000 + VHDbDataRoot::TechTreeNodeCount(0) + 2 + static_cast<long>(index);
+}
+
 // The fixture's unit classes with the demo's values: the swordsmen's bodies fill their tiles, so
 // that two on neighbouring tiles are in contact and fight where they stand; citizens walk on land,
 // so that a town centre can release the ones it trains.
@@ -184,12 +211,31 @@ std::string DemoUnitClasses()
     // launch points and target points from real models.
     for (const auto& [name, graphic] : DemoClassGraphics())
         AddRowFields(table, name, "  mGraphic: " + std::to_string(graphic) + "\n");
+    // The buildings replace their unused rows and show the town centre's model.
+    for (std::size_t k = 0; k < std::size(kDemoBuildings); ++k) {
+        const DemoBuilding& building = kDemoBuildings[k];
+        const std::string type = std::to_string(building.type);
+        const std::string unused =
+            "- mName: unused" + type + "\n  mUnitType: " + type + "\n  mIsEnabled: 0\n";
+        const std::size_t at = table.find(unused);
+        if (at == std::string::npos)
+            continue;
+        table.replace(at, unused.size(),
+                      "- mName: " + std::string(building.name) + "\n  mUnitType: " + type +
+                          "\n  mIsEnabled: 1\n  mCategory: 2\n  mHitPoints: 400\n"
+                          "  mTileSize: " +
+                          std::to_string(building.tileSize) +
+                          "\n  mBlocksTile: 1\n  mIsDeletable: 1\n  mCanMoveOnLand: 1\n"
+                          "  mCanMoveOnSand: 1\n  mInnerCollisionSphere: " +
+                          building.radius + "\n  mTechnology: " +
+                          std::to_string(DemoBuildingTechnology(k)) + "\n  mGraphic: 5\n");
+    }
     return table;
 }
 
 // The fixture's tech tree with the demo's training: the first epoch's town centre trains
 // citizens (10 gold, 4 s) and swordsmen (20 gold, 6 s), so that the computer player has something
-// to train. Unit type numbers as in VHRMStartingUnits.h.
+// to train, and its citizens raise the demo's buildings. Unit type numbers as in VHRMStartingUnits.h.
 std::string DemoTechTree()
 {
     std::string tree = VHDbDataRoot::TechTreeText(false);
@@ -207,7 +253,18 @@ std::string DemoTechTree()
         "\n    mBuildTime: 6\n    mMakesUnit: 1\n    mUnitClass: " +
         std::to_string(kDemoSwordsman) +
         "\n    mCost5: 20\n    mObsoleteEpoch: 13\n    parents: [" + centre + "]\n";
-    tree.insert(at, nodes);
+    // The buildings: raised by citizens for a little gold.
+    std::string buildings;
+    for (std::size_t k = 0; k < std::size(kDemoBuildings); ++k) {
+        const DemoBuilding& building = kDemoBuildings[k];
+        buildings +=
+            "  - label: build " + std::string(building.name) +
+            "\n    mID: " + std::to_string(DemoBuildingTechnology(k)) +
+            "\n    mBuildTime: 8\n    mMakesUnit: 1\n    mUnitClass: " +
+            std::to_string(building.type) + "\n    mCost5: " + std::to_string(building.gold) +
+            "\n    mObsoleteEpoch: 13\n    parents: [" + std::to_string(kDemoCitizen) + "]\n";
+    }
+    tree.insert(at, nodes + buildings);
     return tree;
 }
 

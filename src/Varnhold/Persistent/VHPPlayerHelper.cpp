@@ -7,6 +7,7 @@
 #include "VHPersistentHolders.h"
 #include "VHPersistentReading.h"
 #include "VHPlayerActiveGroups.h"
+#include "VHPlayerBuildTargets.h"
 #include "VHRecordStream.h"
 #include "VHWorld.h"
 
@@ -16,6 +17,8 @@ constexpr int kHumanKind = 0;
 constexpr int kComputerKind = 1;
 // The mark of the active groups behind the players: "AGRP" in the file's bytes.
 constexpr unsigned int kActiveGroupMark = 0x50524741u;
+// The mark of the builders' places behind the active groups: "BPLC" in the file's bytes.
+constexpr unsigned int kBuildTargetMark = 0x434C5042u;
 
 } // namespace
 
@@ -93,6 +96,15 @@ ESResult VHPPlayerHelper::Load(unsigned long major, unsigned long minor, FSFile&
         if (result != keseOK)
             return result;
     }
+    // A chunk of a program that kept no builders' places ends with the active groups.
+    VHRecordReader places(file);
+    if (places.U32() != kBuildTargetMark || !places.Ok())
+        return keseOK;
+    for (VHPlayer* const player : mPlayers) {
+        result = VHLoadPlayerBuildTargets(*player, file);
+        if (result != keseOK)
+            return result;
+    }
     return keseOK;
 }
 
@@ -130,6 +142,11 @@ ESResult VHPPlayerHelper::Save(unsigned long major, unsigned long minor, FSFile&
     result = file.Write(kActiveGroupMark);
     for (size_t i = 0; result == keseOK && i < mPlayers.size(); ++i)
         result = VHSavePlayerActiveGroups(*mPlayers[i], major, minor, file);
+    // Then, after a mark of their own, the places that the players' builders walk to.
+    if (result == keseOK)
+        result = file.Write(kBuildTargetMark);
+    for (size_t i = 0; result == keseOK && i < mPlayers.size(); ++i)
+        result = VHSavePlayerBuildTargets(*mPlayers[i], file);
     return result;
 }
 

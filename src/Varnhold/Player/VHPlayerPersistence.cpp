@@ -562,10 +562,12 @@ ESResult VHPlayer::RepairPointers(unsigned long major, unsigned long minor)
         VHSimulation().RepairPatrolGroup(group, major, minor);
     const ESResult traffic = VHSimulation().RepairAirTrafficControls(this, major, minor);
     mDiscardedUnitIDs.clear();
-    // The towns are not saved: the units make them again (the world's own player has none).
+    // The towns are not saved: the units make them again (the world's own player has none). A
+    // building still under construction joins its town only when it is completed, as in play.
     if (mPlayerNumber != 0) {
         for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
-            if (VHComplexUnit* const complex = static_cast<VHUnit*>(unit)->GetComplexUnit())
+            VHComplexUnit* const complex = static_cast<VHUnit*>(unit)->GetComplexUnit();
+            if (complex != nullptr && !complex->IsFoundation())
                 AddUnitToTown(complex);
         }
     }

@@ -784,6 +784,8 @@ ESResult VHUGBuildRepair::RepairPointers(unsigned long major, unsigned long mino
             VHSetCounted(mTarget, target);
             mPlayer = OwnerOf(target);
             TakeTargetValues();
+            if (mHasLoadedTargetLocation)
+                SetTargetLocation(GE2DPoint(mLoadedTargetX, mLoadedTargetY));
             result = mTechTreeID == kVHNoTechTreeID ? keseNotFound : keseOK;
         }
     }

@@ -143,6 +143,14 @@ public:
 
     static const char* const sData;
 
+    // The place saved for this goal, taken when its pointers are repaired.
+    void KeepLoadedTargetLocation(float x, float y)
+    {
+        mHasLoadedTargetLocation = true;
+        mLoadedTargetX = x;
+        mLoadedTargetY = y;
+    }
+
 private:
     // Class, type, tech-tree id and node, scale, location and centre from the target.
     void TakeTargetValues();
@@ -153,4 +161,9 @@ private:
 
     // The target's id between Load and RepairPointers.
     uint32_t mLoadedTargetID;
+    // The place beside the site that the goal had chosen when it was saved (saved apart from the
+    // goal's record); RepairPointers takes it back after the site's own values.
+    bool mHasLoadedTargetLocation = false;
+    float mLoadedTargetX = 0.0f;
+    float mLoadedTargetY = 0.0f;
 };

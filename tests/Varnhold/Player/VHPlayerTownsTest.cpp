@@ -114,4 +114,17 @@ TEST_F(VHPlayerTownsTest, TheRebuildAfterLoadingMakesTheTownsAgain)
     EXPECT_TRUE(world->mTowns.empty());
 }
 
+// In play a building joins its town when it is completed; a loaded game makes the same towns, so
+// a building still under construction stays out of them (else the town's route would differ).
+TEST_F(VHPlayerTownsTest, TheRebuildAfterLoadingLeavesBuildingsUnderConstructionOut)
+{
+    House(2, 2);
+    VHComplexUnit* const site = House(30, 30);
+    site->SetFoundation(true);
+    mPlayer->ClearTowns();
+    ASSERT_EQ(mPlayer->RepairPointers(0, 231), keseOK);
+    ASSERT_EQ(mPlayer->mTowns.size(), 1u);
+    EXPECT_EQ(mPlayer->mTowns[0]->mUnitCount, 1);
+}
+
 } // namespace

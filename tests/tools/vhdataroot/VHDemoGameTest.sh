@@ -51,7 +51,8 @@
 #   VHDemoGameTest.sh computerplayer <program> <generator> <folder>
 #       the demo played twice with its seed for a minute of game time: the sync logs' simulated
 #       fields are equal; player 2, the computer player, delivers what its citizens gather, trains
-#       citizens and swordsmen in its town centre, and its army strikes player 1's town centre;
+#       citizens and swordsmen in its town centre, raises a building on a site it found with its
+#       citizens, and its army strikes player 1's town centre;
 #   VHDemoGameTest.sh windowed <program> <generator> <folder>
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter):
 #       its sync log equals the headless rasterizer's demo of the same seed, and its frames of
@@ -528,11 +529,17 @@ computerplayer)
     swordsmen=$(awk '$1 ~ /^02/ && $1 > "02000005" && $2 == 140' "$folder/units" | wc -l)
     [ "$citizens" -gt 0 ] || fail "the computer player trained no citizen"
     [ "$swordsmen" -gt 0 ] || fail "the computer player trained no swordsman"
+    # The demo's buildings (barracks, archery range, shrine, university, hospital, watchtower):
+    # the computer player finds their sites, places them and its citizens raise them to their
+    # full 400 hit points.
+    raised=$(awk '$1 ~ /^02/ && $2 ~ /^(34|54|39|60|62|47)$/ && $3 == 400' "$folder/units" | wc -l)
+    [ "$raised" -gt 0 ] || fail "the computer player raised no building"
     centre=$(awk '$1 == "01000000" { print $3 }' "$folder/units")
     [ -n "$centre" ] || fail "the dump lists no unit 01000000 (player 1's town centre)"
     [ "$centre" -lt 1000 ] || fail "the computer player's army did not strike player 1's town centre"
     echo "computerplayer: $ticks ticks twice with equal sync logs; player 2 delivered $delivered," \
-        "trained $citizens citizens and $swordsmen swordsmen; player 1's town centre at $centre hit points"
+        "trained $citizens citizens and $swordsmen swordsmen, raised $raised buildings;" \
+        "player 1's town centre at $centre hit points"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"
