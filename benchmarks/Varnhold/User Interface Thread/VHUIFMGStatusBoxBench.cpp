@@ -1,6 +1,6 @@
-// The status box's refresh of an unchanged unit (every text compared, none written) against
-// reading the shown unit's nine values into a plain array; the ratio is the refresh's own cost on
-// every interface pass.
+// The status box's refresh of an unchanged unit (its values read once and found unchanged, no text
+// formatted or written) against reading the shown unit's nine values into a plain array; the
+// ratio is the refresh's own cost on every interface pass.
 #include <benchmark/benchmark.h>
 
 #include <array>

@@ -16,6 +16,8 @@
 #include "VHTechTreeNode.h"
 #include "VHUICPortrait.h"
 #include "VHUIEventFactories.h"
+#include "VHUIFMGStatusBox.h"
+#include "VHUIFMGStatusButton.h"
 #include "VHUIFMainGame.h"
 #include "VHUnitClass.h"
 #include "VHWorld.h"
@@ -43,6 +45,8 @@ bool IsCitizen(const VHUnitClass* unitClass)
 } // namespace
 
 VHUIFMGMainGroup::VHUIFMGMainGroup(VHUIFMainGame* form) : VHUIFMGGroup(form) {}
+
+VHUIFMGMainGroup::~VHUIFMGMainGroup() = default;
 
 UIControl* VHUIFMGMainGroup::Control(const unsigned long slot) const
 {
@@ -345,21 +349,51 @@ void VHUIFMGMainGroup::Open(VHUIFMainGame* form)
     mHasUnit = 0;
 }
 
-void VHUIFMGMainGroup::CommandButtonSet(UIControl*, long) {}
-void VHUIFMGMainGroup::TechButtonSet(UIControl*, long, long, int64_t) {}
-void VHUIFMGMainGroup::ButtonReleased(UIControl*) {}
-void VHUIFMGMainGroup::QueuedCountSet(UIControl*, long) {}
-void VHUIFMGMainGroup::StatusOpen(VHUIFMainGame*) {}
-// The portrait of the status box follows the shown unit.
+void VHUIFMGMainGroup::CommandButtonSet(UIControl* control, const long command)
+{
+    if (auto* const button = dynamic_cast<VHUIFMGStatusButton*>(control))
+        button->SetCommandButton(command);
+}
+
+void VHUIFMGMainGroup::TechButtonSet(UIControl* control, const long technology, const long unitType,
+                                     const int64_t unitID)
+{
+    if (auto* const button = dynamic_cast<VHUIFMGStatusButton*>(control))
+        button->SetTechButton(technology, unitType, static_cast<long>(unitID));
+}
+
+void VHUIFMGMainGroup::ButtonReleased(UIControl* control)
+{
+    if (auto* const button = dynamic_cast<VHUIFMGStatusButton*>(control))
+        button->ReleaseButton();
+}
+
+void VHUIFMGMainGroup::QueuedCountSet(UIControl* control, const long count)
+{
+    if (auto* const button = dynamic_cast<VHUIFMGStatusButton*>(control))
+        button->SetQueuedCount(count);
+}
+
+// The box takes the form's controls as they are when the panel opens.
+void VHUIFMGMainGroup::StatusOpen(VHUIFMainGame* form)
+{
+    mStatusBox = std::make_unique<VHUIFMGStatusBox>(form);
+}
+
 void VHUIFMGMainGroup::StatusFill(VHUnit* unit)
 {
+    if (mStatusBox != nullptr)
+        mStatusBox->Fill(unit);
     if (auto* const portrait = dynamic_cast<VHUICPortrait*>(Control(kPortraitControl)))
         portrait->SetUnit(unit);
 }
 
-void VHUIFMGMainGroup::StatusRefresh(VHUnit*)
+void VHUIFMGMainGroup::StatusRefresh(VHUnit* unit)
 {
+    if (mStatusBox != nullptr)
+        mStatusBox->Refresh(unit);
     if (auto* const portrait = dynamic_cast<VHUICPortrait*>(Control(kPortraitControl)))
         portrait->Update();
 }
+
 void VHUIFMGMainGroup::StatusQueuedImprovements(VHComplexUnit*, long) {}

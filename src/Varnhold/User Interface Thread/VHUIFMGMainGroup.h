@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "VHTechTree.h"
 #include "VHUIFMGGroup.h"
@@ -16,6 +17,7 @@ class UIControl;
 class VHComplexUnit;
 class VHPlayer;
 class VHUnit;
+class VHUIFMGStatusBox;
 
 // The command modes: which buttons ShowCommands offers.
 constexpr int64_t kVHCommandModeNone = 0;
@@ -48,6 +50,7 @@ public:
     };
 
     explicit VHUIFMGMainGroup(VHUIFMainGame* form);
+    ~VHUIFMGMainGroup() override;
 
     void Refresh() override;
     void Virtual08() override {}
@@ -76,18 +79,22 @@ public:
     void SetCommandMode(int64_t mode) { mCommandMode = mode; }
     bool HasUnit() const { return mHasUnit != 0; }
     int64_t GetShownUnitID() const { return mShownUnitID; }
+    // The status box over the form's controls; null before Open.
+    VHUIFMGStatusBox* GetStatusBox() const { return mStatusBox.get(); }
 
     uint8_t mPanelFlag = 0;
 
 protected:
     // The button hooks: a grid control becomes a command button or a technology button, is
-    // released, or shows a queued count. The panel's state is kept before each call.
+    // released, or shows a queued count. The panel's state is kept before each call; the grid's
+    // status buttons are set, other controls are left alone.
     virtual void CommandButtonSet(UIControl* control, long command);
     virtual void TechButtonSet(UIControl* control, long technology, long unitType, int64_t unitID);
     virtual void ButtonReleased(UIControl* control);
     virtual void QueuedCountSet(UIControl* control, long count);
     // The status box's hooks: connected by Open, filled by SetUnit, refreshed by Update, and told
-    // the queued improvements of the unit with the owner's improvement value.
+    // the queued improvements of the unit with the owner's improvement value. The box and the
+    // portrait follow the shown unit.
     virtual void StatusOpen(VHUIFMainGame* form);
     virtual void StatusFill(VHUnit* unit);
     virtual void StatusRefresh(VHUnit* unit);
@@ -100,6 +107,7 @@ private:
     void AddButtonHotKey(long hotKeyIndex, UIControl* control, bool shifted);
     void HideExtraPanels();
 
+    std::unique_ptr<VHUIFMGStatusBox> mStatusBox;
     int64_t mCommandMode = 0;
     int64_t mShownHitPoints = 0;
     int64_t mShownUnitID = 0;

@@ -126,6 +126,8 @@ void VHUIFMGStatusBox::Fill(VHUnit* unit)
     mSlots.clear();
     mCarriedShown = false;
     mInputsValid.fill(false);
+    mSnapshotValid = false;
+    mShowsTransport = false;
     mShownUnit = nullptr;
     mShownOwner = nullptr;
     for (unsigned long i = 0; i < kVHStatusBoxSlots; ++i) {
@@ -141,6 +143,8 @@ void VHUIFMGStatusBox::Fill(VHUnit* unit)
     const bool friendly =
         unit->mPlayer == local || (unit->mPlayer != nullptr && !unit->mPlayer->IsEnemyOf(local));
     mSlots = LayOut(*unitClass, friendly);
+    mShowsTransport =
+        std::find(mSlots.begin(), mSlots.end(), VHStatusAttribute::Transport) != mSlots.end();
     for (size_t i = 0; i < mSlots.size(); ++i) {
         Show(mAttributes[i], true);
         Show(mValueLabels[i], true);
@@ -148,6 +152,24 @@ void VHUIFMGStatusBox::Fill(VHUnit* unit)
     Show(mNameLabel, true);
     Show(mOwnerLabel, true);
     Refresh(unit);
+}
+
+VHStatusSnapshot VHUIFMGStatusBox::TakeSnapshot(const VHUnit& unit, const bool cargo)
+{
+    const VHUnitClassUpgrade* const u = unit.mPlayerUnitClass;
+    const VHComplexUnit* const acting = cargo ? unit.GetComplexUnit() : nullptr;
+    VHStatusSnapshot snapshot;
+    snapshot.mClass = unit.GetUnitClass();
+    snapshot.mUpgrade = u;
+    snapshot.mOwner = unit.mPlayer;
+    snapshot.mWhole = {u != nullptr ? u->mRepairRate : 0, u != nullptr ? u->mCarryAmount : 0,
+                       unit.mResourceType, unit.mResourceAmount,
+                       acting != nullptr ? static_cast<int64_t>(acting->mCargo.size()) : 0};
+    if (u != nullptr)
+        snapshot.mReal = {u->mAttack,   u->mRange,    u->mMaxVelocity, u->mAreaEffect,
+                          u->mArmor[0], u->mArmor[1], u->mArmor[2],    u->mArmor[3],
+                          u->mArmor[4], u->mArmor[5]};
+    return snapshot;
 }
 
 VHStatusInputs VHUIFMGStatusBox::SlotInputs(const VHStatusAttribute attribute, VHUnit* unit)
@@ -237,10 +259,14 @@ void VHUIFMGStatusBox::ShowSlot(size_t slot, VHStatusAttribute attribute, VHUnit
 
 void VHUIFMGStatusBox::Refresh(VHUnit* unit)
 {
-    if (unit == nullptr || unit->GetUnitClass() == nullptr)
+    if (unit == nullptr)
+        return;
+    // The unit is read once; everything below works from what was read.
+    const VHStatusSnapshot snapshot = TakeSnapshot(*unit, mShowsTransport);
+    if (snapshot.mClass == nullptr)
         return;
     // The name is looked up again only for another unit or a renamed class.
-    const VHUnitClassUpgrade* const upgrade = unit->mPlayerUnitClass;
+    const VHUnitClassUpgrade* const upgrade = snapshot.mUpgrade;
     const bool renamed = upgrade != nullptr &&
                          !(upgrade->mName.IsEmpty() && mShownCustomName.IsEmpty()) &&
                          !(upgrade->mName == mShownCustomName);
@@ -250,17 +276,22 @@ void VHUIFMGStatusBox::Refresh(VHUnit* unit)
         SetText(mNameLabel, NameOf(unit));
     }
     // A unit's owner changes by conversion, players' names not during a game.
-    if (unit->mPlayer != mShownOwner) {
-        mShownOwner = unit->mPlayer;
+    if (snapshot.mOwner != mShownOwner) {
+        mShownOwner = snapshot.mOwner;
         if (mShownOwner != nullptr)
             SetText(mOwnerLabel, mShownOwner->mName);
     }
+    // An unchanged unit ends here, before any slot is looked at.
+    if (mSnapshotValid && snapshot == mSnapshot)
+        return;
+    mSnapshot = snapshot;
+    mSnapshotValid = true;
     for (size_t i = 0; i < mSlots.size(); ++i)
         ShowSlot(i, mSlots[i], unit);
     // The carried resource takes the first free slot; with all nine in use it is not shown.
     const size_t carriedSlot = mSlots.size();
     const bool carrying =
-        unit->mResourceType > 1 && unit->mResourceAmount > 0 && carriedSlot < kVHStatusBoxSlots;
+        snapshot.mWhole[2] > 1 && snapshot.mWhole[3] > 0 && carriedSlot < kVHStatusBoxSlots;
     if (carrying) {
         if (!mCarriedShown) {
             Show(mAttributes[carriedSlot], true);

@@ -17,6 +17,7 @@ class UITextLabel;
 class VHPlayer;
 class VHUnit;
 class VHUnitClass;
+class VHUnitClassUpgrade;
 
 // The panel has nine attribute buttons and nine value labels.
 constexpr unsigned long kVHStatusBoxSlots = 9;
@@ -47,6 +48,23 @@ struct VHStatusInputs
     float mImproved = 0.0f;
 };
 
+// Every value of a unit that the box's slots are made from, read in one pass: when it equals the
+// last one, no slot needs looking at. The class record is the unit type's fixed data, so its
+// address stands for its values; what improvements change is in the owner's record of the class.
+struct VHStatusSnapshot
+{
+    const VHUnitClass* mClass = nullptr;
+    const VHUnitClassUpgrade* mUpgrade = nullptr;
+    const VHPlayer* mOwner = nullptr;
+    // The upgrade's repair rate and carry capacity; the unit's load kind and amount and, while
+    // the transport slot shows, its cargo.
+    std::array<int64_t, 5> mWhole{};
+    // The upgrade's attack, range, speed, area effect and six armours.
+    std::array<float, 10> mReal{};
+
+    bool operator==(const VHStatusSnapshot&) const = default;
+};
+
 class VHUIFMGStatusBox
 {
 public:
@@ -74,6 +92,7 @@ private:
     void Show(UIControl* control, bool shown);
     void SetText(UITextLabel* label, const UWideString& text);
     static VHStatusInputs SlotInputs(VHStatusAttribute attribute, VHUnit* unit);
+    static VHStatusSnapshot TakeSnapshot(const VHUnit& unit, bool cargo);
     static UWideString SlotText(VHStatusAttribute attribute, const VHStatusInputs& inputs);
     void ShowSlot(size_t slot, VHStatusAttribute attribute, VHUnit* unit);
 
@@ -86,6 +105,9 @@ private:
     uint64_t mWrites = 0;
     std::array<VHStatusInputs, kVHStatusBoxSlots> mInputs{};
     std::array<bool, kVHStatusBoxSlots> mInputsValid{};
+    VHStatusSnapshot mSnapshot;
+    bool mSnapshotValid = false;
+    bool mShowsTransport = false;
     const VHUnit* mShownUnit = nullptr;
     const VHPlayer* mShownOwner = nullptr;
     UWideString mShownCustomName;

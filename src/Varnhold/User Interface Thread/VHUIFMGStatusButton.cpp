@@ -63,14 +63,16 @@ VHTechTreeNode* LocalNode(long node)
 } // namespace
 
 VHUIFMGStatusButton::VHUIFMGStatusButton(unsigned long id, const GERectangle& rectangle,
-                                         UIForm* form, unsigned long formIndex)
-    : UIButton(id, nullptr, nullptr, nullptr, rectangle, form, formIndex, 0)
+                                         UIForm* form, unsigned long formIndex, GEBitmap* normal,
+                                         GEBitmap* pressed)
+    : UIButton(id, normal, nullptr, pressed, rectangle, form, formIndex, 0)
 {}
 
 void VHUIFMGStatusButton::SetCommandButton(const long command)
 {
     mIsCommand = true;
     mCommand = command;
+    mQueued = 0;
 }
 
 void VHUIFMGStatusButton::SetTechButton(const long node, const long producerType,
@@ -80,6 +82,17 @@ void VHUIFMGStatusButton::SetTechButton(const long node, const long producerType
     mNode = node;
     mProducerType = producerType;
     mProducerID = producerID;
+    mQueued = 0;
+}
+
+void VHUIFMGStatusButton::ReleaseButton()
+{
+    mIsCommand = true;
+    mCommand = -1;
+    mNode = 0;
+    mProducerType = 0;
+    mProducerID = 0;
+    mQueued = 0;
 }
 
 VHUIFMainGame* VHUIFMGStatusButton::MainGame() const

@@ -21,11 +21,19 @@ constexpr long kVHTextInsufficientPower = 10062;
 class VHUIFMGStatusButton : public UIButton
 {
 public:
+    // The faces are the row's normal and pressed bitmaps (either may be null); the button holds
+    // its own references.
     VHUIFMGStatusButton(unsigned long id, const GERectangle& rectangle, UIForm* form,
-                        unsigned long formIndex);
+                        unsigned long formIndex, GEBitmap* normal = nullptr,
+                        GEBitmap* pressed = nullptr);
 
     void SetCommandButton(long command);
     void SetTechButton(long node, long producerType, long producerID);
+    // A hidden button holds nothing: no command, no node, no count.
+    void ReleaseButton();
+    // The number of orders of this button's node queued at the producer; 0 shows none.
+    void SetQueuedCount(long count) { mQueued = count; }
+    long GetQueuedCount() const { return mQueued; }
 
     void ButtonUp() override;
     // A right click on a command button acts as a click.
@@ -38,6 +46,8 @@ public:
     bool IsCommand() const { return mIsCommand; }
     long GetCommand() const { return mCommand; }
     long GetNode() const { return mNode; }
+    long GetProducerType() const { return mProducerType; }
+    long GetProducerID() const { return mProducerID; }
 
     // When the button last wrote a refusal into the chat log (ms of the engine clock).
     uint32_t mRefusalTime = 0;
@@ -55,5 +65,6 @@ private:
     long mProducerType = 0;
     long mProducerID = 0;
     long mCommand = 0;
+    long mQueued = 0;
     bool mIsCommand = true;
 };

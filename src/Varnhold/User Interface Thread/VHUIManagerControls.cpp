@@ -14,10 +14,14 @@
 #include "VHUICQorNetStatBox.h"
 #include "VHUICUnitIconBar.h"
 #include "VHUIFMGErrorLog.h"
+#include "VHUIFMGStatusButton.h"
+#include "VHUIMiniMap.h"
 #include "VHUIManager.h"
 
 namespace {
 
+constexpr uint64_t kStatusButtonType = 1000;
+constexpr uint64_t kMiniMapType = 1001;
 constexpr uint64_t kErrorLogType = 1003;
 constexpr uint64_t kAttributeType = 1005;
 constexpr uint64_t kPortraitType = 1009;
@@ -33,6 +37,29 @@ unsigned long Whole(float value)
 {
     return value > 0.0f ? static_cast<unsigned long>(std::lround(value)) : 0;
 }
+
+// The row's normal and pressed faces for a button, which holds its own references to them.
+struct RowFaces
+{
+    RowFaces(UIManager* manager, const UIControlsTable& row, const GERectangle& rectangle)
+        : mNormal(row.CreateBitmap(manager, rectangle, row.mNormalFileName, row.mNormalHasAlpha,
+                                   row.mNormalRect)),
+          mPressed(row.CreateBitmap(manager, rectangle, row.mPressedFileName, row.mPressedHasAlpha,
+                                    row.mPressedRect))
+    {}
+    ~RowFaces()
+    {
+        if (mNormal != nullptr)
+            mNormal->Dereference();
+        if (mPressed != nullptr)
+            mPressed->Dereference();
+    }
+    RowFaces(const RowFaces&) = delete;
+    RowFaces& operator=(const RowFaces&) = delete;
+
+    GEBitmap* const mNormal;
+    GEBitmap* const mPressed;
+};
 
 } // namespace
 
@@ -50,6 +77,11 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
     const unsigned long width = Whole(rectangle.right - rectangle.left + 1.0f);
     const unsigned long height = Whole(rectangle.bottom - rectangle.top + 1.0f);
     switch (row.mControlType) {
+    case kStatusButtonType: {
+        const RowFaces faces(this, row, rectangle);
+        return new VHUIFMGStatusButton(id, rectangle, form, slot, faces.mNormal, faces.mPressed);
+    }
+    case kMiniMapType: return new VHUIMiniMap(id, rectangle, form, slot, 0.0f);
     case kErrorLogType: return new VHUIFMGErrorLog(id, font, rectangle, form, slot, border);
     case kAttributeType: return new VHUIFMGAttribute(id, rectangle, form, slot, border);
     case kPortraitType: return new VHUICPortrait(id, rectangle, form, slot);
@@ -63,17 +95,8 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
         return new VHUICQorNetStatBox(id, lineHeight, corner, width, height, form, slot, border);
     case kIconBarType: return new VHUICUnitIconBar(id, rectangle, form, slot);
     case kSavedGroupType: {
-        GEBitmap* const normal = row.CreateBitmap(this, rectangle, row.mNormalFileName,
-                                                  row.mNormalHasAlpha, row.mNormalRect);
-        GEBitmap* const pressed = row.CreateBitmap(this, rectangle, row.mPressedFileName,
-                                                   row.mPressedHasAlpha, row.mPressedRect);
-        UIControl* const button = new VHUIBSavedGroup(id, normal, pressed, rectangle, form, slot);
-        // The button holds its own references.
-        if (normal != nullptr)
-            normal->Dereference();
-        if (pressed != nullptr)
-            pressed->Dereference();
-        return button;
+        const RowFaces faces(this, row, rectangle);
+        return new VHUIBSavedGroup(id, faces.mNormal, faces.mPressed, rectangle, form, slot);
     }
     case kPingType: return new VHUICPing(id, corner, form, slot);
     case kRoomsBoxType:

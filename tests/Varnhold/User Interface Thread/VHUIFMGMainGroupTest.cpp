@@ -3,7 +3,9 @@
 // and the form's per-frame panel step; the statistics lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,17 +14,23 @@
 #include "UITestInput.h"
 #include "UITextLabel.h"
 #include "VHButtonObject.h"
+#include "VHMResearchOrders.h"
+#include "VHMainGameTestSupport.h"
+#include "VHMapViewTestSupport.h"
 #include "VHOrderTestSupport.h"
 #include "VHSmallTables.h"
 #include "VHUIFMGGStatistics.h"
 #include "VHUIFMGMainGroup.h"
+#include "VHUIFMGStatusButton.h"
 #include "VHUIFMainGame.h"
 #include "VHUnitClass.h"
+#include "VHUnitClassUpgrade.h"
 #include "VHWorld.h"
 
 namespace {
 
 using VHDbDataRoot::kFixtureArcher;
+using VHDbDataRoot::kFixtureBarracks;
 using VHDbDataRoot::kFixtureSoldier;
 
 constexpr unsigned long kControls = 254;
@@ -37,24 +45,47 @@ public:
     unsigned long mFills = 0;
 
 protected:
-    void CommandButtonSet(UIControl*, long command) override { mCommandsSet.push_back(command); }
-    void TechButtonSet(UIControl*, long technology, long, int64_t) override
+    void CommandButtonSet(UIControl* control, long command) override
+    {
+        mCommandsSet.push_back(command);
+        VHUIFMGMainGroup::CommandButtonSet(control, command);
+    }
+    void TechButtonSet(UIControl* control, long technology, long type, int64_t id) override
     {
         mTechsSet.push_back(technology);
+        VHUIFMGMainGroup::TechButtonSet(control, technology, type, id);
     }
-    void StatusFill(VHUnit*) override { ++mFills; }
+    void StatusFill(VHUnit* unit) override
+    {
+        ++mFills;
+        VHUIFMGMainGroup::StatusFill(unit);
+    }
 };
+
+bool IsGridSlot(unsigned long slot)
+{
+    return (slot >= 78 && slot <= 86) || (slot >= 110 && slot <= 205);
+}
 
 class VHUIFMGMainGroupTest : public testing::Test
 {
 public:
-    VHUIFMGMainGroupTest()
+    // Every control a text label, or with `grid` the command and production slots status buttons
+    // as the control factory makes them.
+    explicit VHUIFMGMainGroupTest(bool grid = false)
     {
         mForm = std::make_unique<VHUIFMainGame>(11);
         mForm->SetControlCount(kControls);
+        const GERectangle box = GERectangle::FromEdges(0.0f, 0.0f, 10.0f, 10.0f);
         for (unsigned long slot = 0; slot < kControls; ++slot) {
-            mLabels.push_back(std::make_unique<UITextLabel>(
-                slot, GERectangle::FromEdges(0.0f, 0.0f, 10.0f, 10.0f), mForm.get(), slot, 0));
+            if (grid && IsGridSlot(slot)) {
+                mLabels.push_back(nullptr);
+                mGridButtons.push_back(
+                    std::make_unique<VHUIFMGStatusButton>(slot, box, mForm.get(), slot));
+                mForm->SetControl(slot, mGridButtons.back().get());
+                continue;
+            }
+            mLabels.push_back(std::make_unique<UITextLabel>(slot, box, mForm.get(), slot, 0));
             mForm->SetControl(slot, mLabels.back().get());
         }
         mGroup = std::make_unique<RecordingMainGroup>(mForm.get());
@@ -118,6 +149,7 @@ public:
 
     VHOrderTest::OrderWorld mWorld;
     std::vector<std::unique_ptr<UITextLabel>> mLabels;
+    std::vector<std::unique_ptr<VHUIFMGStatusButton>> mGridButtons;
     std::unique_ptr<VHUIFMainGame> mForm;
     std::unique_ptr<RecordingMainGroup> mGroup;
     std::vector<std::unique_ptr<VHButtonObject>> mButtons;
@@ -348,6 +380,80 @@ TEST(VHFitColumnTest, TextsAreCutOrPaddedByCharacters)
     for (const auto& row : rows)
         EXPECT_STREQ(VHFitColumn(UWideString(row.mText), row.mWidth).GetText(), row.mExpected)
             << row.mText;
+}
+
+class VHUIFMGMainGroupGridTest : public VHUIFMGMainGroupTest
+{
+public:
+    VHUIFMGMainGroupGridTest() : VHUIFMGMainGroupTest(true) {}
+    ~VHUIFMGMainGroupGridTest() override { mComms.Clear(); }
+
+    VHUIFMGStatusButton& Grid(unsigned long slot)
+    {
+        return *static_cast<VHUIFMGStatusButton*>(mForm->GetControl(slot));
+    }
+    std::string Text(unsigned long slot) const { return mLabels[slot]->GetText().GetText(); }
+
+    VHMapViewTest::FakeMapView mView;
+    VHMapViewTest::RecordingCommunications mComms;
+    VHMainGameTest::PlacementSounds mSounds;
+};
+
+TEST_F(VHUIFMGMainGroupGridTest, TheShownUnitSetsTheGridAndTheBoxAndAPressOrders)
+{
+    constexpr long kTrain = 7001;
+    VHComplexUnit* const barracks = mWorld.Unit(kFixtureBarracks, 1, 0, 0);
+    VHUnitClass& barracksClass = *barracks->mUnitClass;
+    std::fill(std::begin(barracksClass.mCommand), std::end(barracksClass.mCommand), 0);
+    barracksClass.mCommand[1] = 3;
+    barracksClass.mAttack = 6;
+    barracks->mPlayerUnitClass->mAttack = 8.0f;
+    barracks->mPlayerUnitClass->mName = UWideString("North Keep");
+    VHOrderTest::NodeTree tree(mWorld.Player(1));
+    tree.Add(kTrain, 0, kFixtureSoldier, {kFixtureBarracks}).mButton = PositionButton(4);
+    barracksClass.mAttributes = {kTrain};
+    const long barracksID = static_cast<long>(barracks->mUnitID);
+    SelectShown({barracks});
+    mGroup->Refresh();
+
+    EXPECT_TRUE(Grid(79).IsCommand());
+    EXPECT_EQ(Grid(79).GetCommand(), 3);
+    EXPECT_EQ(Grid(78).GetCommand(), -1);
+    EXPECT_FALSE(Grid(114).IsCommand());
+    EXPECT_EQ(Grid(114).GetNode(), kTrain);
+    EXPECT_EQ(Grid(114).GetProducerType(), kFixtureBarracks);
+    EXPECT_EQ(Grid(114).GetProducerID(), barracksID);
+    ASSERT_NE(mGroup->GetStatusBox(), nullptr);
+    EXPECT_EQ(Text(43), "North Keep");
+    EXPECT_EQ(Text(100), std::string(mWorld.Player(1)->GetName().GetText()));
+    EXPECT_EQ(Text(32), "6+2");
+    EXPECT_NE(mLabels[32]->GetDisplayMode(), 0u);
+
+    // Queued orders count onto the button; an improvement shows on the next refresh.
+    barracks->mProductionQueue.push_back({kTrain, 0});
+    barracks->mProductionQueue.push_back({kTrain, 0});
+    barracks->mPlayerUnitClass->mAttack = 9.0f;
+    mGroup->Refresh();
+    EXPECT_EQ(Grid(114).GetQueuedCount(), 2);
+    EXPECT_EQ(Text(32), "6+3");
+
+    Grid(114).ButtonUp();
+    auto* const order = mComms.Only<VHMResearchTechnology>();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->mTechnology, kTrain);
+    EXPECT_EQ(order->mTargetID, static_cast<uint32_t>(barracksID));
+    EXPECT_EQ(order->mRepeat, 0);
+
+    // Nothing shown: the grid's buttons hold nothing and the box is empty.
+    SelectShown({});
+    mWorld.Player(1)->mSyncedViewedUnit = nullptr;
+    mGroup->Refresh();
+    EXPECT_TRUE(ShownProduction().empty());
+    EXPECT_EQ(Grid(114).GetNode(), 0);
+    EXPECT_EQ(Grid(114).GetQueuedCount(), 0);
+    EXPECT_EQ(Grid(79).GetCommand(), -1);
+    EXPECT_EQ(mLabels[32]->GetDisplayMode(), 0u);
+    EXPECT_EQ(mLabels[43]->GetDisplayMode(), 0u);
 }
 
 TEST_F(VHUIFMGMainGroupTest, TheConversionsLineShowsTheCountAndTheLimit)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +172,51 @@ TEST_F(VHUIFMGStatusBoxTest, RefreshingAnUnchangedUnitWritesNoControl)
     box.Fill(nullptr);
     EXPECT_EQ(ShownButtons(), 0u);
     EXPECT_TRUE(ShownValues().empty());
+}
+
+TEST_F(VHUIFMGStatusBoxTest, AfterAnUnchangedRefreshEachChangedValueStillShows)
+{
+    VHComplexUnit* const soldier = mWorld.Unit(kFixtureSoldier, 1, 2, 2);
+    VHComplexUnit* const passenger = mWorld.Unit(kFixtureSoldier, 1, 3, 3);
+    VHUnitClass& c = *soldier->GetUnitClass();
+    c.mAttack = 5;
+    c.mMaxVelocity = 1.0f;
+    c.mCanUpgradeRepair = c.mCanUpgradeLaserArmor = true;
+    c.mTransportCapacity = 4;
+    VHUnitClassUpgrade& u = *soldier->mPlayerUnitClass;
+    u.mAttack = 5.0f;
+    u.mMaxVelocity = 1.0f;
+    soldier->mResourceType = 3;
+    soldier->mResourceAmount = 7;
+    const struct
+    {
+        const char* mName;
+        std::function<void()> mChange;
+    } rows[] = {
+        {"attack", [&] { u.mAttack += 1.0f; }},
+        {"speed", [&] { u.mMaxVelocity += 1.0f; }},
+        {"repair", [&] { u.mRepairRate += 2; }},
+        {"the last armour", [&] { u.mArmor[4] += 3.0f; }},
+        {"cargo", [&] { soldier->mCargo.push_back(passenger); }},
+        {"the load", [&] { soldier->mResourceAmount += 1; }},
+    };
+    VHUIFMGStatusBox box(&mForm);
+    box.Fill(soldier);
+    ASSERT_EQ(box.GetSlots(),
+              (std::vector<A>{A::Attack, A::Speed, A::Repair, A::LaserArmor, A::Transport}));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mName);
+        box.Refresh(soldier);
+        const std::vector<std::string> before = ShownValues();
+        const uint64_t writes = box.GetWrites();
+        row.mChange();
+        box.Refresh(soldier);
+        EXPECT_EQ(box.GetWrites(), writes + 1);
+        EXPECT_NE(ShownValues(), before);
+    }
+    EXPECT_EQ(ShownValues(), (std::vector<std::string>{"5+1", "20+20", "0+2", "0+3", "3/4", "8"}));
+    // The passenger stays the world's to delete.
+    soldier->mCargo.clear();
 }
 
 } // namespace

@@ -17,7 +17,9 @@
 #include "VHUICUnitIconBar.h"
 #include "VHUIFMGAttribute.h"
 #include "VHUIFMGErrorLog.h"
+#include "VHUIFMGStatusButton.h"
 #include "VHUIManager.h"
+#include "VHUIMiniMap.h"
 
 namespace {
 
@@ -41,7 +43,9 @@ TEST(VHUIManagerControlsTest, EachGameTypeMakesItsControl)
         {1010, &typeid(VHUICChatLine)},
         {1018, &typeid(VHUICQorNetRoomsBox)},
         {1019, &typeid(VHUICQorNetGamesBox)},
-        {1000, nullptr},
+        {1000, &typeid(VHUIFMGStatusButton)},
+        {1001, &typeid(VHUIMiniMap)},
+        {1002, nullptr},
         {1999, nullptr},
     };
     for (const auto& row : rows) {
