@@ -5,19 +5,24 @@
 #include "GEFont.h"
 #include "UIControlsTable.h"
 #include "VHUIBSavedGroup.h"
+#include "VHUICCommandUnits.h"
 #include "VHUICChatLine.h"
 #include "VHUICPing.h"
 #include "VHUICPortrait.h"
 #include "VHUICQorNetGamesBox.h"
 #include "VHUICQorNetRoomsBox.h"
 #include "VHUICQorNetStatBox.h"
+#include "VHUICSelectUnits.h"
 #include "VHUICUnitIconBar.h"
 #include "VHUIFMGErrorLog.h"
+#include "VHUIFMainGame.h"
 #include "VHUIManager.h"
 
 namespace {
 
 constexpr uint64_t kErrorLogType = 1003;
+constexpr uint64_t kSelectUnitsType = 1007;
+constexpr uint64_t kCommandUnitsType = 1008;
 constexpr uint64_t kPortraitType = 1009;
 constexpr uint64_t kChatLineType = 1010;
 constexpr uint64_t kStatBoxType = 1013;
@@ -47,8 +52,18 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
     const GE2DPoint corner(rectangle.left, rectangle.top);
     const unsigned long width = Whole(rectangle.right - rectangle.left + 1.0f);
     const unsigned long height = Whole(rectangle.bottom - rectangle.top + 1.0f);
+    // The map view's controls post the main game form's own actions; on any other form they
+    // have none and their gestures send nothing.
+    VHUIFMainGame* const mainGame = dynamic_cast<VHUIFMainGame*>(form);
     switch (row.mControlType) {
     case kErrorLogType: return new VHUIFMGErrorLog(id, font, rectangle, form, slot, border);
+    case kSelectUnitsType:
+        return new VHUICSelectUnits(id, slot, form,
+                                    mainGame != nullptr ? mainGame->GetMouseClickAction() : nullptr,
+                                    mainGame != nullptr ? mainGame->GetLassoAction() : nullptr);
+    case kCommandUnitsType:
+        return new VHUICCommandUnits(
+            id, slot, form, mainGame != nullptr ? mainGame->GetMouseClickAction() : nullptr);
     case kPortraitType: return new VHUICPortrait(id, rectangle, form, slot);
     case kChatLineType: {
         VHUICChatLine* const line =
