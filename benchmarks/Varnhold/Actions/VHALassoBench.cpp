@@ -1,0 +1,117 @@
+// A rubber band over 1,000 of the local player's units: the lasso builds the selection message
+// from the picker's answer (the presentation's pick), splits it into the message and its
+// continuations and hands them over, against a plain walk of the same 1,000 units reading the
+// fields a selection reads (id, owner, hit points, class). The ratio of the two is the lasso's
+// own cost per band.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "NEMessage.h"
+#include "NESynchronousCommunications.h"
+#include "VHALasso.h"
+#include "VHBenchOrderWorld.h"
+#include "VHOrderTestSupport.h"
+#include "VHPresentationHost.h"
+
+namespace {
+
+constexpr long kLassoed = 1000;
+
+// Answers every rectangle pick with the band's units.
+class BandPresentation : public VHPresentationHost
+{
+public:
+    void PickUnits(const GERectangle&, int64_t, std::vector<uint32_t>& ids) override { ids = mIDs; }
+    std::vector<uint32_t> mIDs;
+};
+
+// Takes every message handed over and drops it, as a turn that is never sent.
+class DroppingCommunications : public NESynchronousCommunications
+{
+public:
+    DroppingCommunications() : NESynchronousCommunications(0) {}
+    void ExecuteRemovePlayer(uint8_t, bool, bool, bool) override {}
+    uint64_t GetCurrentCommunicationsTick() override { return 0; }
+    bool IsClient() override { return false; }
+    bool IsServer() override { return true; }
+    ESResult ProcessGuaranteedLocalUserInput(NEMessage* message, uint8_t) override
+    {
+        message->Dereference();
+        return keseOK;
+    }
+    ESResult ProcessLocalUserInput(NEMessage* message, uint8_t) override
+    {
+        ++mHandedOver;
+        message->Dereference();
+        return keseOK;
+    }
+    ESResult SearchForGame(bool) override { return keseOK; }
+    void SetCurrentCommunicationsTick(uint64_t) override {}
+
+    uint64_t mHandedOver = 0;
+};
+
+// 1,000 soldiers of player 1 in the program's one order world, made once.
+struct BandWorld
+{
+    BandWorld() : mWorld(VHBenchOrderWorld())
+    {
+        for (long i = 0; i < kLassoed; ++i) {
+            VHUnit* const unit = mWorld.Unit(VHDbDataRoot::kFixtureSoldier, 1, i % 40, 20 + i / 40);
+            mUnits.push_back(unit);
+            mPresentation.mIDs.push_back(static_cast<uint32_t>(unit->mUnitID));
+        }
+    }
+
+    VHOrderTest::OrderWorld& mWorld;
+    std::vector<VHUnit*> mUnits;
+    BandPresentation mPresentation;
+    DroppingCommunications mComms;
+};
+
+BandWorld& World()
+{
+    static BandWorld* const world = new BandWorld();
+    return *world;
+}
+
+void BM_LassoOverAThousandUnits(benchmark::State& state)
+{
+    BandWorld& world = World();
+    VHSetPresentationHost(&world.mPresentation);
+    NESynchronousCommunications* const saved = gCommunications;
+    gCommunications = &world.mComms;
+    VHALasso* const lasso = new VHALasso();
+    const GERectangle band = GERectangle::FromEdges(10.0f, 10.0f, 600.0f, 400.0f);
+    world.mComms.mHandedOver = 0;
+    for (auto _ : state) {
+        lasso->SelectUnits(band, 0, ~0ull, 0);
+        lasso->Virtual4();
+    }
+    state.counters["messages per band"] =
+        static_cast<double>(world.mComms.mHandedOver) / static_cast<double>(state.iterations());
+    lasso->Dereference();
+    gCommunications = saved;
+    VHSetPresentationHost(nullptr);
+}
+BENCHMARK(BM_LassoOverAThousandUnits);
+
+void BM_PlainWalkOfAThousandUnits(benchmark::State& state)
+{
+    const std::vector<VHUnit*>& units = World().mUnits;
+    for (auto _ : state) {
+        uint64_t sum = 0;
+        for (VHUnit* const unit : units) {
+            const VHUnitClass* const unitClass = unit->GetUnitClass();
+            sum += static_cast<uint64_t>(unit->mUnitID) +
+                   reinterpret_cast<uintptr_t>(unit->mPlayer) +
+                   static_cast<uint64_t>(unit->GetHitPoints()) +
+                   static_cast<uint64_t>(unitClass->mUnitType);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_PlainWalkOfAThousandUnits);
+
+} // namespace
