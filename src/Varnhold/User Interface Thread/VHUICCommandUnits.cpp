@@ -218,7 +218,7 @@ void VHUICCommandUnits::DrawPolygons()
         rasterizer->SetViewport(viewport, screen);
         rasterizer->SetZBuffer(kArrowZBuffer, screen);
         rasterizer->SetZCompare(kArrowZCompare, screen);
-        rasterizer->SetAmbientColor(GEColor(1.0f, 1.0f, 1.0f), screen);
+        rasterizer->SetAmbientColor(GEColor{1.0f, 1.0f, 1.0f}, screen);
         rasterizer->SetAmbientIntensity(1.0f, screen);
         rasterizer->SetLighting(0, screen);
 

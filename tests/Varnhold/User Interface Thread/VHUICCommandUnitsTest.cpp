@@ -239,7 +239,7 @@ protected:
         mRasterizer.SetZBuffer(1, 0);
         mRasterizer.SetZCompare(4, 0);
         mRasterizer.SetLighting(1, 0);
-        mRasterizer.SetAmbientColor(GEColor(0.2f, 0.4f, 0.6f), 0);
+        mRasterizer.SetAmbientColor(GEColor{0.2f, 0.4f, 0.6f}, 0);
         mRasterizer.SetAmbientIntensity(0.5f, 0);
     }
     ~VHUICCommandUnitsDrawTest() override
