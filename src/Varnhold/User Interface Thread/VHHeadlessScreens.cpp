@@ -6,6 +6,7 @@
 #include "NEEngineMessages.h"
 #include "TSThread.h"
 #include "FSPath.h"
+#include "VHAAddChatMessage.h"
 #include "VHAction.h"
 #include "VHClient.h"
 #include "VHCommandLineGame.h"
@@ -340,6 +341,15 @@ void VHHeadlessScreens::OpenStagingScreen()
 void VHHeadlessScreens::PostLobbyUpdateForm()
 {
     PostToInterface(kVHUIMLobbyUpdateForm);
+}
+
+void VHHeadlessScreens::PostStagingChat(const UWideString& text, bool own)
+{
+    if (gUserInterface == nullptr)
+        return;
+    VHAAddChatMessage* const action = new VHAAddChatMessage(text, own);
+    gUserInterface->PostAction(action);
+    action->Dereference();
 }
 
 void VHHeadlessScreens::PostLobbyUpdatePlayer(unsigned long lobbySlot, unsigned long what)

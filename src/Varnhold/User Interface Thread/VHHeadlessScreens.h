@@ -64,6 +64,8 @@ public:
     void PostLobbyShowTransferProgress(unsigned long lobbySlot, unsigned long percent) override;
     void PostLobbyUpdateGameOptions() override;
     void PostStartLoading() override;
+    // A staging chat line: a VHAAddChatMessage action for the interface loop.
+    void PostStagingChat(const UWideString& text, bool own) override;
 
     // One pass of the interface's loop: the staged game starts loading once its humans are
     // seated.

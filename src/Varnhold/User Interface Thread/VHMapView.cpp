@@ -6,6 +6,7 @@
 #include "GEViewport.h"
 #include "GEWindow.h"
 #include "ISKeyboard.h"
+#include "VHCameraControl.h"
 #include "VHMap.h"
 #include "VHMouse.h"
 #include "VHPresentationHost.h"
@@ -71,6 +72,16 @@ GERectangle VHMapView::GetFrameViewRectangle()
 {
     return gUnitPicker != nullptr ? gUnitPicker->GetViewport().mViewRectangle
                                   : gViewport.mViewRectangle;
+}
+
+GEViewport VHMapView::GetFrameViewport()
+{
+    return gUnitPicker != nullptr ? gUnitPicker->GetViewport() : gViewport;
+}
+
+float VHMapView::GetCameraZoom()
+{
+    return VHCamera().GetZoom();
 }
 
 GE2DPoint VHMapView::GetWindowSize()

@@ -9,6 +9,7 @@
 
 #include "GEGeometry.h"
 #include "GERectangle.h"
+#include "GEViewport.h"
 
 class VHTile;
 class VHUnit;
@@ -35,6 +36,10 @@ public:
     // The game view on screen, and what was on screen in the last drawn frame.
     virtual GERectangle GetViewRectangle();
     virtual GERectangle GetFrameViewRectangle();
+    // The camera's viewport as the renderer copied it for the last drawn frame, and the camera's
+    // current zoom factor.
+    virtual GEViewport GetFrameViewport();
+    virtual float GetCameraZoom();
     // The window's size in pixels.
     virtual GE2DPoint GetWindowSize();
     // The pointer is kept inside the rectangle and clamped into it at once.

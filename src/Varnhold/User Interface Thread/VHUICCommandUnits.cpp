@@ -19,6 +19,10 @@
 
 namespace {
 
+// The arrow's depth: drawn with the depth buffer in mode 2 and compare state 1.
+constexpr unsigned long kArrowZBuffer = 2;
+constexpr unsigned long kArrowZCompare = 1;
+
 typedef void (*StartCommandFunction)(VHUICCommandUnits*, const GE2DPoint&);
 VHModOverridable* const sStartCommand =
     gVHModOverridables.Add("VHUICCommandUnits::StartCommand", kVHOverridablePresentation,
@@ -195,14 +199,44 @@ void VHUICCommandUnits::CopyData()
 void VHUICCommandUnits::DrawPolygons()
 {
     GERasterizer* const rasterizer = GetRasterizer();
-    if (mDrawFacing != 0 && mDirectionModel != nullptr && rasterizer != nullptr) {
+    const unsigned long screen = GetScreenIndex();
+    GERScreenState* const state =
+        rasterizer != nullptr ? rasterizer->GetScreenState(screen) : nullptr;
+    if (mDrawFacing != 0 && mDirectionModel != nullptr && state != nullptr) {
+        // The settings the arrow changes, given back after it.
+        const GEViewport savedViewport = state->mViewport;
+        const unsigned long savedZBuffer = static_cast<unsigned long>(state->mZBuffer);
+        const unsigned long savedZCompare = static_cast<unsigned long>(state->mZCompare);
+        const unsigned long savedLighting = static_cast<unsigned long>(state->mLighting);
+        const GEColor savedAmbient = rasterizer->mAmbientColor;
+        const float savedIntensity = rasterizer->mAmbientIntensity;
+        // The camera of the drawn frame with its depth range collapsed, so that the arrow lies
+        // over everything, lit by a full white ambient light alone.
+        GEViewport viewport = VHMapViewServices().GetFrameViewport();
+        viewport.mMinimumDepth = 0.0f;
+        viewport.mMaximumDepth = 0.0f;
+        rasterizer->SetViewport(viewport, screen);
+        rasterizer->SetZBuffer(kArrowZBuffer, screen);
+        rasterizer->SetZCompare(kArrowZCompare, screen);
+        rasterizer->SetAmbientColor(GEColor{1.0f, 1.0f, 1.0f}, screen);
+        rasterizer->SetAmbientIntensity(1.0f, screen);
+        rasterizer->SetLighting(0, screen);
+
         mDirectionModel->mPlacementTransformation = GETransformation();
         mDirectionModel->mPlacementTransformation.SetOrientationYPR(mDrawAngle, 0.0f, 0.0f);
         mDirectionModel->mPlacementTransformation.SetPosition(mWorldPoint);
         mDirectionModel->SetGraphicsCurrentFrame(0);
+        mDirectionModel->mScale = VHMapViewServices().GetCameraZoom() + 0.5f;
         mDirectionModel->SetOpacity(1.0f);
         mDirectionModel->PrepareTransforms();
-        rasterizer->Draw(mDirectionModel, GetScreenIndex(), 1.0f, true);
+        rasterizer->Draw(mDirectionModel, screen, 1.0f, true);
+
+        rasterizer->SetViewport(savedViewport, screen);
+        rasterizer->SetZBuffer(savedZBuffer, screen);
+        rasterizer->SetZCompare(savedZCompare, screen);
+        rasterizer->SetLighting(savedLighting, screen);
+        rasterizer->SetAmbientColor(savedAmbient, screen);
+        rasterizer->SetAmbientIntensity(savedIntensity, screen);
     }
     UIControl::DrawPolygons();
 }

@@ -8,6 +8,8 @@
 #include "UIManager.h"
 #include "VHABuild.h"
 #include "VHACalamity.h"
+#include "VHALasso.h"
+#include "VHAMouseClick.h"
 #include "VHHeadlessScreens.h"
 #include "TMTime.h"
 #include "VHUIBSavedGroup.h"
@@ -208,6 +210,10 @@ VHUIFMainGame::~VHUIFMainGame()
         mBuildAction->Dereference();
     if (mCalamityAction != nullptr)
         mCalamityAction->Dereference();
+    if (mMouseClickAction != nullptr)
+        mMouseClickAction->Dereference();
+    if (mLassoAction != nullptr)
+        mLassoAction->Dereference();
     // The arrow keys' hot keys go with the form.
     VHClearHeldScrollKeys();
 }
@@ -222,6 +228,8 @@ void VHUIFMainGame::Construct()
     mPanelGroups[4] = std::make_unique<VHUIFMGGOptions>(this);
     mPanelGroups[5] = std::make_unique<VHUIFMGGCivBuilder>(this);
     mCalamityAction = new VHACalamity();
+    mMouseClickAction = new VHAMouseClick();
+    mLassoAction = new VHALasso();
     mMouseModes.fill(&VHModeMouseNone);
     mKeyboardModes.fill(&VHModeKeyboardNone);
     VHInstallMainGameModes(*this);

@@ -22,6 +22,8 @@
 class FSFile;
 class VHABuild;
 class VHACalamity;
+class VHALasso;
+class VHAMouseClick;
 class VHUIFMainGame;
 class VHUIFMGMainGroup;
 
@@ -153,6 +155,10 @@ public:
     void BuildWall(const GE2DPoint& from, const GE2DPoint& to);
     VHUIBuildWall& GetWallTool() { return mBuildWallTool; }
     VHABuild* GetBuildAction() const { return mBuildAction; }
+    // The mouse-click and lasso actions that the map view's selection and command controls
+    // post, one reference held each for the form's life.
+    VHAMouseClick* GetMouseClickAction() const { return mMouseClickAction; }
+    VHALasso* GetLassoAction() const { return mLassoAction; }
 
     // The panel groups by kind (0 to 5), made with the form; null outside.
     VHUIFMGGroup* GetPanelGroup(long kind) const;
@@ -215,6 +221,8 @@ private:
     VHACalamity* mCalamityAction = nullptr;
     // The build action, one reference held.
     VHABuild* mBuildAction = nullptr;
+    VHAMouseClick* mMouseClickAction = nullptr;
+    VHALasso* mLassoAction = nullptr;
 
     void FindMissingStatusControls();
     // The text label in a slot, null when the slot holds none.

@@ -5,6 +5,7 @@
 #include "GEFont.h"
 #include "UIControlsTable.h"
 #include "VHUIBSavedGroup.h"
+#include "VHUICCommandUnits.h"
 #include "VHUICChatLine.h"
 #include "VHUICPing.h"
 #include "VHUICPortrait.h"
@@ -12,10 +13,12 @@
 #include "VHUICQorNetGamesBox.h"
 #include "VHUICQorNetRoomsBox.h"
 #include "VHUICQorNetStatBox.h"
+#include "VHUICSelectUnits.h"
 #include "VHUICUnitIconBar.h"
 #include "VHUIFMGErrorLog.h"
 #include "VHUIFMGStatusButton.h"
 #include "VHUIMiniMap.h"
+#include "VHUIFMainGame.h"
 #include "VHUIManager.h"
 
 namespace {
@@ -24,6 +27,8 @@ constexpr uint64_t kStatusButtonType = 1000;
 constexpr uint64_t kMiniMapType = 1001;
 constexpr uint64_t kErrorLogType = 1003;
 constexpr uint64_t kAttributeType = 1005;
+constexpr uint64_t kSelectUnitsType = 1007;
+constexpr uint64_t kCommandUnitsType = 1008;
 constexpr uint64_t kPortraitType = 1009;
 constexpr uint64_t kChatLineType = 1010;
 constexpr uint64_t kStatBoxType = 1013;
@@ -76,6 +81,9 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
     const GE2DPoint corner(rectangle.left, rectangle.top);
     const unsigned long width = Whole(rectangle.right - rectangle.left + 1.0f);
     const unsigned long height = Whole(rectangle.bottom - rectangle.top + 1.0f);
+    // The map view's controls post the main game form's own actions; on any other form they
+    // have none and their gestures send nothing.
+    VHUIFMainGame* const mainGame = dynamic_cast<VHUIFMainGame*>(form);
     switch (row.mControlType) {
     case kStatusButtonType: {
         const RowFaces faces(this, row, rectangle);
@@ -84,6 +92,13 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
     case kMiniMapType: return new VHUIMiniMap(id, rectangle, form, slot, 0.0f);
     case kErrorLogType: return new VHUIFMGErrorLog(id, font, rectangle, form, slot, border);
     case kAttributeType: return new VHUIFMGAttribute(id, rectangle, form, slot, border);
+    case kSelectUnitsType:
+        return new VHUICSelectUnits(id, slot, form,
+                                    mainGame != nullptr ? mainGame->GetMouseClickAction() : nullptr,
+                                    mainGame != nullptr ? mainGame->GetLassoAction() : nullptr);
+    case kCommandUnitsType:
+        return new VHUICCommandUnits(
+            id, slot, form, mainGame != nullptr ? mainGame->GetMouseClickAction() : nullptr);
     case kPortraitType: return new VHUICPortrait(id, rectangle, form, slot);
     case kChatLineType: {
         VHUICChatLine* const line =

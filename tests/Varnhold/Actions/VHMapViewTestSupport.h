@@ -58,6 +58,8 @@ public:
     }
     GERectangle GetViewRectangle() override { return mView; }
     GERectangle GetFrameViewRectangle() override { return mFrameView; }
+    GEViewport GetFrameViewport() override { return mFrameViewport; }
+    float GetCameraZoom() override { return mZoom; }
     GE2DPoint GetWindowSize() override { return mWindow; }
     void SetPointerClip(const GERectangle& clip) override { mClips.push_back(clip); }
     bool CreateClickMarker(long effect, const GE3DPoint& point, VHUnit* target,
@@ -76,6 +78,8 @@ public:
     bool mGroundHit = true;
     GERectangle mView = GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 400.0f);
     GERectangle mFrameView = GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 400.0f);
+    GEViewport mFrameViewport;
+    float mZoom = 1.0f;
     GE2DPoint mWindow{640.0f, 480.0f};
     std::vector<bool> mPreferResources;
     std::vector<bool> mWaterAsked;

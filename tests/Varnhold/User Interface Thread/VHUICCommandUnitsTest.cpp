@@ -10,6 +10,9 @@
 #include "GEModel.h"
 #include "GEModelArrays.h"
 #include "GEModelManager.h"
+#include "GERecordingRasterizer.h"
+#include "UIForm.h"
+#include "UIManager.h"
 #include "VHAMouseClick.h"
 #include "VHMapViewTestSupport.h"
 #include "VHModOverridables.h"
@@ -185,6 +188,109 @@ TEST(VHUICCommandUnitsModelTest, TheFacingArrowLiesFlatHalfATileWideAndLong)
     delete gModelManager;
     gModelManager = nullptr;
     path->Dereference();
+}
+
+// What the rasterizer held when the arrow was drawn.
+struct ArrowDraw
+{
+    float mMinimumDepth;
+    float mMaximumDepth;
+    float mFar;
+    uint64_t mZBuffer;
+    uint64_t mZCompare;
+    uint64_t mLighting;
+    GEColor mAmbient;
+    float mScale;
+    bool mOrthographic;
+};
+
+class ArrowRasterizer : public GERecordingRasterizer
+{
+public:
+    ESResult Draw(GEModel* model, unsigned long screen, float scale, bool orthographic) override
+    {
+        const GERScreenState& state = *GetScreenState(screen);
+        mDraws.push_back({state.mViewport.mMinimumDepth, state.mViewport.mMaximumDepth,
+                          state.mViewport.mFar, state.mZBuffer, state.mZCompare, state.mLighting,
+                          mEffectiveAmbientColor, model->mScale, orthographic});
+        return GERecordingRasterizer::Draw(model, screen, scale, orthographic);
+    }
+    using GERecordingRasterizer::Draw;
+
+    std::vector<ArrowDraw> mDraws;
+};
+
+// The command control on a form of a manager that draws through the arrow rasterizer.
+class VHUICCommandUnitsDrawTest : public VHUICCommandUnitsTest
+{
+protected:
+    VHUICCommandUnitsDrawTest()
+    {
+        gModelManager = new GEModelManager(mPath);
+        mRasterizer.Activate();
+        mManager.SetRasterizer(&mRasterizer, 0);
+        mControl = std::make_unique<VHUICCommandUnits>(8, 4, &mForm, mClick);
+        // The frame's camera as the renderer copied it.
+        mView.mFrameViewport.mFar = 77.0f;
+        mView.mZoom = 1.5f;
+        // The screen's settings before the frame's controls draw.
+        mBefore.mFar = 33.0f;
+        mRasterizer.SetViewport(mBefore, 0);
+        mRasterizer.SetZBuffer(1, 0);
+        mRasterizer.SetZCompare(4, 0);
+        mRasterizer.SetLighting(1, 0);
+        mRasterizer.SetAmbientColor(GEColor{0.2f, 0.4f, 0.6f}, 0);
+        mRasterizer.SetAmbientIntensity(0.5f, 0);
+    }
+    ~VHUICCommandUnitsDrawTest() override
+    {
+        mControl.reset();
+        delete gModelManager;
+        gModelManager = nullptr;
+        mPath->Dereference();
+    }
+
+    FSPath* mPath = new FSPath();
+    ArrowRasterizer mRasterizer;
+    UIManager mManager;
+    UIForm mForm{1, 1, &mManager, 5, false};
+    GEViewport mBefore;
+};
+
+TEST_F(VHUICCommandUnitsDrawTest, TheArrowDrawsOverEverythingUnlitAndGivesTheSettingsBack)
+{
+    SelectUnits(kFixtureSoldier);
+    mControl->StartCommand(GE2DPoint(100, 100));
+    // No facing yet: nothing is drawn.
+    mControl->CopyData();
+    mControl->DrawPolygons();
+    EXPECT_TRUE(mRasterizer.mDraws.empty());
+    mControl->MouseMove(GE2DPoint(140, 100));
+    mControl->CopyData();
+    mControl->DrawPolygons();
+    ASSERT_EQ(mRasterizer.mDraws.size(), 1u);
+    const ArrowDraw& draw = mRasterizer.mDraws[0];
+    // The frame's camera with its depth range collapsed to 0..0.
+    EXPECT_EQ(draw.mFar, 77.0f);
+    EXPECT_EQ(draw.mMinimumDepth, 0.0f);
+    EXPECT_EQ(draw.mMaximumDepth, 0.0f);
+    EXPECT_EQ(draw.mZBuffer, 2u);
+    EXPECT_EQ(draw.mZCompare, 1u);
+    EXPECT_EQ(draw.mLighting, 0u);
+    EXPECT_EQ(draw.mAmbient.red, 1.0f);
+    EXPECT_EQ(draw.mAmbient.green, 1.0f);
+    EXPECT_EQ(draw.mAmbient.blue, 1.0f);
+    EXPECT_EQ(draw.mScale, 2.0f);
+    EXPECT_TRUE(draw.mOrthographic);
+    // Every setting is back as it was.
+    const GERScreenState& state = *mRasterizer.GetScreenState(0);
+    EXPECT_EQ(state.mViewport.mFar, 33.0f);
+    EXPECT_EQ(state.mViewport.mMaximumDepth, 1.0f);
+    EXPECT_EQ(state.mZBuffer, 1u);
+    EXPECT_EQ(state.mZCompare, 4u);
+    EXPECT_EQ(state.mLighting, 1u);
+    EXPECT_EQ(mRasterizer.mAmbientColor.green, 0.4f);
+    EXPECT_EQ(mRasterizer.mAmbientIntensity, 0.5f);
 }
 
 } // namespace

@@ -7,17 +7,22 @@
 
 #include "UIControlsTable.h"
 #include "UIDbRecords.h"
+#include "VHALasso.h"
+#include "VHAMouseClick.h"
 #include "VHUIBSavedGroup.h"
+#include "VHUICCommandUnits.h"
 #include "VHUICChatLine.h"
 #include "VHUICPing.h"
 #include "VHUICPortrait.h"
 #include "VHUICQorNetGamesBox.h"
 #include "VHUICQorNetRoomsBox.h"
 #include "VHUICQorNetStatBox.h"
+#include "VHUICSelectUnits.h"
 #include "VHUICUnitIconBar.h"
 #include "VHUIFMGAttribute.h"
 #include "VHUIFMGErrorLog.h"
 #include "VHUIFMGStatusButton.h"
+#include "VHUIFMainGame.h"
 #include "VHUIManager.h"
 #include "VHUIMiniMap.h"
 
@@ -35,6 +40,8 @@ TEST(VHUIManagerControlsTest, EachGameTypeMakesItsControl)
     } rows[] = {
         {1003, &typeid(VHUIFMGErrorLog)},
         {1005, &typeid(VHUIFMGAttribute)},
+        {1007, &typeid(VHUICSelectUnits)},
+        {1008, &typeid(VHUICCommandUnits)},
         {1013, &typeid(VHUICQorNetStatBox)},
         {1014, &typeid(VHUICUnitIconBar)},
         {1015, &typeid(VHUIBSavedGroup)},
@@ -65,6 +72,43 @@ TEST(VHUIManagerControlsTest, EachGameTypeMakesItsControl)
         EXPECT_EQ(control->GetID(), 881u) << row.mType;
         EXPECT_EQ(control->GetFormIndex(), 215u) << row.mType;
     }
+}
+
+// On the main game form the map view's two controls share the form's mouse-click and lasso
+// actions, each holding its own reference until it goes.
+TEST(VHUIManagerControlsTest, TheMapViewControlsHoldTheMainGameFormsActions)
+{
+    VHUIManager manager(nullptr, 1, 0, UString("db\\"));
+    VHUIFMainGame form(11);
+    VHAMouseClick* const click = form.GetMouseClickAction();
+    VHALasso* const lasso = form.GetLassoAction();
+    ASSERT_NE(click, nullptr);
+    ASSERT_NE(lasso, nullptr);
+    ASSERT_EQ(click->GetReferenceCount(), 1);
+    ASSERT_EQ(lasso->GetReferenceCount(), 1);
+    UIDbControl record{};
+    UIControlsTable selectRow(record);
+    selectRow.mControlType = 1007;
+    selectRow.mID = 28;
+    selectRow.mFormIndex = 28;
+    UIControlsTable commandRow(record);
+    commandRow.mControlType = 1008;
+    commandRow.mID = 29;
+    commandRow.mFormIndex = 29;
+    {
+        const std::unique_ptr<UIControl> select(manager.CreateUserDefinedControl(selectRow, &form));
+        const std::unique_ptr<UIControl> command(
+            manager.CreateUserDefinedControl(commandRow, &form));
+        ASSERT_NE(dynamic_cast<VHUICSelectUnits*>(select.get()), nullptr);
+        ASSERT_NE(dynamic_cast<VHUICCommandUnits*>(command.get()), nullptr);
+        EXPECT_EQ(click->GetReferenceCount(), 3);
+        EXPECT_EQ(lasso->GetReferenceCount(), 2);
+        // Hidden until a press, whatever the row says.
+        EXPECT_EQ(select->GetDisplayMode(), 0u);
+        EXPECT_EQ(command->GetDisplayMode(), 0u);
+    }
+    EXPECT_EQ(click->GetReferenceCount(), 1);
+    EXPECT_EQ(lasso->GetReferenceCount(), 1);
 }
 
 } // namespace
