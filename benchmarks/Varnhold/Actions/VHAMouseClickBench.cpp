@@ -13,16 +13,12 @@
 
 namespace {
 
-constexpr long kSelected = 200;
-
 // The fixture world once for the program: 200 soldiers of player 1 and one enemy.
 struct ClickWorld
 {
     ClickWorld() : mWorld(VHBenchOrderWorld())
     {
-        for (long i = 0; i < kSelected; ++i)
-            mWorld.Player(1)->mSyncedSelection->AddUnit(
-                mWorld.Unit(VHDbDataRoot::kFixtureSoldier, 1, i % 20, i / 20), false);
+        VHBenchSelectedSoldiers();
         mEnemy = mWorld.Unit(VHDbDataRoot::kFixtureSoldier, 2, 30, 30);
         mView.mPicked = mEnemy;
         mView.mGround = GE3DPoint(50.5f, 50.5f, 0.0f);

@@ -9,3 +9,17 @@ inline VHOrderTest::OrderWorld& VHBenchOrderWorld()
     static VHOrderTest::OrderWorld* const world = new VHOrderTest::OrderWorld(64);
     return *world;
 }
+
+// Player 1's selection of 200 soldiers in a 20 x 10 block of the one world, made once for the
+// program, for every benchmark that works on a selection of that size.
+inline VHSelectedGroup* VHBenchSelectedSoldiers()
+{
+    static VHSelectedGroup* const group = []() {
+        VHOrderTest::OrderWorld& world = VHBenchOrderWorld();
+        VHSelectedGroup* const selection = world.Player(1)->mSyncedSelection;
+        for (long i = 0; i < 200; ++i)
+            selection->AddUnit(world.Unit(VHDbDataRoot::kFixtureSoldier, 1, i % 20, i / 20), false);
+        return selection;
+    }();
+    return group;
+}

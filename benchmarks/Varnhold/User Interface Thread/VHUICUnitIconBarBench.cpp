@@ -6,21 +6,17 @@
 #include <memory>
 #include <vector>
 
-#include "VHOrderTestSupport.h"
+#include "VHBenchOrderWorld.h"
 #include "VHUICUnitIconBar.h"
 #include "VHUIFMainGame.h"
 
 namespace {
 
-constexpr long kSelected = 200;
-
 struct IconWorld
 {
-    IconWorld() : mWorld(64)
+    IconWorld() : mWorld(VHBenchOrderWorld())
     {
-        for (long i = 0; i < kSelected; ++i)
-            mWorld.Player(1)->mSyncedSelection->AddUnit(
-                mWorld.Unit(VHDbDataRoot::kFixtureSoldier, 1, i % 20, i / 20), false);
+        VHBenchSelectedSoldiers();
         mForm = std::make_unique<VHUIFMainGame>(11);
         mForm->SetControlCount(230);
         mBar = std::make_unique<VHUICUnitIconBar>(
@@ -28,7 +24,7 @@ struct IconWorld
         mBar->Update();
     }
 
-    VHOrderTest::OrderWorld mWorld;
+    VHOrderTest::OrderWorld& mWorld;
     std::unique_ptr<VHUIFMainGame> mForm;
     std::unique_ptr<VHUICUnitIconBar> mBar;
 };
