@@ -46,8 +46,7 @@ ESResult VHUIEMSEStartRandomMap::ProcessEvent(UIForm*, UIEntity*)
     if (size < 0 || gGameOptions == nullptr)
         return keseOK;
     const VHWriteHold hold(gGameOptions->mLock);
-    if (VHLocalServerStart() == nullptr)
-        return keseOK;
+    VHLocalServerStart();
     gGameOptions->SetDefaults();
     gGameOptions->mMapSize = static_cast<uint64_t>(size);
     VHSetSinglePlayerEntries(*gGameOptions, VHLobbyText(kHumanText, "Human"),
@@ -57,26 +56,5 @@ ESResult VHUIEMSEStartRandomMap::ProcessEvent(UIForm*, UIEntity*)
                               : static_cast<uint32_t>(std::time(nullptr));
     gCommandLineRevealMap = true;
     VHLocalServerStartLoading(seed);
-    return keseOK;
-}
-
-ESResult VHUIEMSELoadSavedGame::ProcessEvent(UIForm*, UIEntity*)
-{
-    const UString file = gCommandLineSavedGame;
-    gCommandLineSavedGame = UString();
-    if (file.IsEmpty() || gGameOptions == nullptr)
-        return keseOK;
-    const VHWriteHold hold(gGameOptions->mLock);
-    if (VHLocalServerStart() == nullptr)
-        return keseOK;
-    // The saved game brings its own players; the options name the file and seat this machine's
-    // human in the first entry, as the loader expects of a game of one machine.
-    gGameOptions->SetDefaults();
-    gGameOptions->mGameType = kVHGameSavedGame;
-    gGameOptions->mMapType = UWideString(file.GetText());
-    VHSetSinglePlayerEntries(*gGameOptions, VHLobbyText(kHumanText, "Human"),
-                             VHLobbyDefaultCitizenBonus());
-    // The saved game restores the simulation's generator: the start message's seed is unused.
-    VHLocalServerStartLoading(0);
     return keseOK;
 }

@@ -1,6 +1,5 @@
 // The events of the main screen (form 12): Single Player, Exit Game, and the command line's random
-// map and saved game, which go straight into a game through the local server start
-// (VHUIESinglePlayer.h).
+// map, which goes straight into a game through the local server start (VHUIESinglePlayer.h).
 #pragma once
 
 #include "VHUIEventFactories.h"
@@ -28,14 +27,5 @@ class VHUIEMSEStartRandomMap : public VHUINamedEvent
 {
 public:
     const char* GetClassName() const override { return "VHUIEMSEStartRandomMap"; }
-    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
-};
-
-// The command line's saved game (posted by the main screen's opening): loaded as a game of this
-// machine alone; acts once.
-class VHUIEMSELoadSavedGame : public VHUINamedEvent
-{
-public:
-    const char* GetClassName() const override { return "VHUIEMSELoadSavedGame"; }
     ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
 };

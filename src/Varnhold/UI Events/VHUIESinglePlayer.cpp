@@ -11,7 +11,6 @@
 #include "VHJoinIdentity.h"
 #include "VHLockHolds.h"
 #include "VHMLoadingMessages.h"
-#include "VHPresentationHost.h"
 #include "VHPreferences.h"
 #include "VHServer.h"
 #include "VHSmallTables.h"
@@ -64,16 +63,8 @@ void VHSetSinglePlayerEntries(VHGameOptions& options, const UWideString& name, u
 NESynchronousCommunications* VHLocalServerStart()
 {
     VHUIServices().NewServer();
-    if (auto* const server = dynamic_cast<VHServer*>(gCommunications)) {
-        // Without its network socket the game would wait for ever: every game hosted on a
-        // machine takes the game's one port, so a second one cannot be published.
-        if (!server->mPublished) {
-            VHPresentation().ReportHostFailure(
-                UWideString("The game could not be published on the network."));
-            return nullptr;
-        }
+    if (auto* const server = dynamic_cast<VHServer*>(gCommunications))
         server->mStartLoadingResponses = 0;
-    }
     return gCommunications;
 }
 

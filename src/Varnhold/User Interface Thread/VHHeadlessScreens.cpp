@@ -44,6 +44,7 @@ constexpr unsigned long kSinglePlayerEvent = 28;
 constexpr long kJoinOrHostHost = 0;
 constexpr long kJoinOrHostJoinByAddress = 2;
 constexpr const char* kServiceName = "VHService";
+constexpr const char* kDefaultPlayerName = "Player";
 constexpr const char* kComputerName = "Computer";
 
 VHHeadlessScreens* sScreens = nullptr;
@@ -67,6 +68,12 @@ VHHeadlessScreens& Screens()
 {
     static VHHeadlessScreens screens;
     return screens;
+}
+
+UWideString PlayerName()
+{
+    const UWideString& name = gGamePreferences.mSettings.mPlayerName;
+    return name.IsEmpty() ? UWideString(kDefaultPlayerName) : name;
 }
 
 UWideString GameName()
@@ -170,16 +177,22 @@ void VHHeadlessScreens::PushForm(long formId)
     if (formId != kMainScreenForm)
         return;
     // The main screen's opening event: a saved game of the command line first, else its random
-    // map, each through its main-screen event (which reads it once).
-    UIEvent* event = nullptr;
-    if (!gCommandLineSavedGame.IsEmpty())
-        event = new VHUIEMSELoadSavedGame();
-    else if (gCommandLineRandomMap >= 0)
-        event = new VHUIEMSEStartRandomMap();
-    if (event == nullptr)
+    // map; each is read once.
+    if (!gCommandLineSavedGame.IsEmpty()) {
+        const UWideString file(gCommandLineSavedGame.GetText());
+        gCommandLineSavedGame = UString();
+        StageGame(kVHGameSavedGame, 0, file, 0);
         return;
-    event->ProcessEvent(nullptr, nullptr);
-    event->Dereference();
+    }
+    if (gCommandLineRandomMap >= 0) {
+        const uint64_t size = static_cast<uint64_t>(gCommandLineRandomMap);
+        gCommandLineRandomMap = -1;
+        const uint32_t seed = gCommandLineRandomSeed >= 0
+                                  ? static_cast<uint32_t>(gCommandLineRandomSeed)
+                                  : ClockSeed();
+        gCommandLineRevealMap = true;
+        StageGame(kVHGameRandomMap, size, UWideString(), seed);
+    }
 }
 
 VHHeadlessScreens::VHHeadlessScreens() = default;
@@ -284,14 +297,6 @@ void VHHeadlessScreens::ReportGameLoadFailure(const UWideString& text)
     EndOnFailure();
 }
 
-void VHHeadlessScreens::ReportHostFailure(const UWideString&)
-{
-    std::fprintf(stderr, "Varnhold: the game cannot be hosted: it could not be published on the "
-                         "network (the game's port is taken: is another game hosted on this "
-                         "machine?)\n");
-    EndOnFailure();
-}
-
 void VHHeadlessScreens::ReportJoinFailure(const UWideString& text)
 {
     CloseTopForm();
@@ -393,13 +398,31 @@ VHServer* VHHeadlessScreens::HostGame(const UWideString& playerName, const UWide
     VHServer* const server = new VHServer(gameName, 0, 0, 0, true, false);
     gCommunications = server;
     if (!server->mPublished) {
-        // Without its network socket the game would wait in staging for ever.
-        ReportHostFailure(UWideString());
+        // Without its network socket the game would wait in staging for ever: every game hosted
+        // on a machine takes the game's one port, so a second one cannot be published.
+        std::fprintf(stderr,
+                     "Varnhold: the game cannot be hosted: it could not be published on the "
+                     "network (the game's port is taken: is another game hosted on this "
+                     "machine?)\n");
+        EndOnFailure();
         return nullptr;
     }
     server->StartThreads();
     server->ProcessLocalUserInput(ConnectionRequest(playerName), 255);
     return server;
+}
+
+void VHHeadlessScreens::StageGame(uint64_t gameType, uint64_t mapSize, const UWideString& savedGame,
+                                  uint32_t seed)
+{
+    if (HostGame(PlayerName(), GameName()) == nullptr)
+        return;
+    mGameType = gameType;
+    mMapSize = mapSize;
+    mSavedGame = savedGame;
+    mSeed = seed;
+    mStartPlayers = gTestFixture != nullptr ? gTestFixture->GetStartPlayers() : 1;
+    mWaitingToStart = true;
 }
 
 void VHHeadlessScreens::Pass()

@@ -3,16 +3,15 @@
 // open their forms on the form manager's stack (gUIManager), where the user-interface test fixture
 // reads them:
 // - the main screen (form 12) with its Exit Game button (control 0) and its Single Player button
-//   (control 1, the single-player screen of the interface tables); its opening runs the main
-//   screen's event for the command line's saved game (gCommandLineSavedGame) or random map
-//   (gCommandLineRandomMap), a game of this machine's local server with a computer player
-//   beside its human;
+//   (control 1, the single-player screen of the interface tables); its opening event loads the
+//   command line's saved game
+//   (gCommandLineSavedGame) or starts its random map (gCommandLineRandomMap) as a game hosted on
+//   this machine, with a computer player beside the humans;
 // - the join-or-host action: hosting makes this machine the server of a staged game, joining
 //   connects the command line's client to the address;
 // - the main game form (VHUIFMainGame), opened without drawing: opening it sets
 //   gGameScreenActive;
-// - the message box of a failed load or host: the text goes to standard error and the program
-//   ends.
+// - the message box of a failed load: the text goes to standard error and the program ends.
 // The host starts loading once VH_TEST_START_PLAYERS humans are seated (the host alone without
 // the switch). The test fixture's quit reaches the user interface's loop as its quit message.
 #pragma once
@@ -53,8 +52,6 @@ public:
     // A join that no host answered ends the program with 1 as well; the text goes to standard
     // error with the address.
     void ReportJoinFailure(const UWideString& text) override;
-    // A game that cannot be hosted ends the program with 1 as well, saying why.
-    void ReportHostFailure(const UWideString& text) override;
     // The game-setup screen of the interface tables: opened when this machine's player is
     // seated, redrawn through the interface thread's messages, and replaced by the loading
     // screen when the game starts loading from it.
@@ -87,6 +84,8 @@ public:
 private:
     // Makes this machine the host of a staged game with its own player seated.
     VHServer* HostGame(const UWideString& playerName, const UWideString& gameName);
+    void StageGame(uint64_t gameType, uint64_t mapSize, const UWideString& savedGame,
+                   uint32_t seed);
     void StartLoading();
 
     // The form stack's changes, under its lock: a form of the id on top, the top form closed, and

@@ -251,8 +251,3 @@ void VHPresentationHost::ReportJoinFailure(const UWideString& text)
     CloseCurrentForm();
     DisplayMessage(text, true);
 }
-
-void VHPresentationHost::ReportHostFailure(const UWideString& text)
-{
-    DisplayMessage(text, true);
-}

@@ -204,9 +204,6 @@ public:
     // This machine's attempt to join a game failed (no host answered in time): the top form
     // closes and the text shows in a message box (DisplayMessage, modal).
     virtual void ReportJoinFailure(const UWideString& text);
-    // This machine could not host its game: the server it made was not published on the network
-    // (the game's one port is taken). The text shows in a message box (DisplayMessage, modal).
-    virtual void ReportHostFailure(const UWideString& text);
 };
 
 VHPresentationHost& VHPresentation();

@@ -1,7 +1,7 @@
 // The single-player road: player names, the Random Map button (the options from the remembered
 // ones, the two players and fourteen open slots each of its own number, the local server started
-// and this machine's player seated), the command line's random map and saved game (straight into
-// loading, once) and the loading screen's rows.
+// and this machine's player seated), the command line's random map (straight into loading, once)
+// and the loading screen's rows.
 #include "VHUIESinglePlayer.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,6 @@ protected:
         gLobbyGameOptions = mSavedLobby;
         gCommandLineRandomMap = -1;
         gCommandLineRandomSeed = -1;
-        gCommandLineSavedGame = UString();
         gCommandLineRevealMap = false;
         VHSetupScreenTest::TearDown();
     }
@@ -178,28 +177,6 @@ TEST_F(VHUIESinglePlayerTest, TheCommandLinesRandomMapStartsLoadingOnce)
         Run(new VHUIEMSEStartRandomMap(), Form(kVHMainScreenForm));
         EXPECT_EQ(mCommunications.mSent.size(), 1u);
     }
-}
-
-TEST_F(VHUIESinglePlayerTest, TheCommandLinesSavedGameStartsItsLoadOnce)
-{
-    mOptions.mGameType = kVHGameRandomMap;
-    mOptions.mPlayers[7].mType = kVHSlotHuman;
-    gCommandLineSavedGame = UString("harness-1.vhs");
-    Run(new VHUIEMSELoadSavedGame(), Form(kVHMainScreenForm));
-    EXPECT_TRUE(gCommandLineSavedGame.IsEmpty());
-    EXPECT_EQ(mLocal.mNewServers, 1);
-    EXPECT_EQ(mLocal.mPrepared, 1);
-    ASSERT_EQ(mCommunications.mSent.size(), 1u);
-    EXPECT_EQ(mCommunications.mSent[0], "start 1 0");
-    EXPECT_EQ(mOptions.mGameType, kVHGameSavedGame);
-    EXPECT_EQ(std::string(mOptions.mMapType.GetText()), "harness-1.vhs");
-    EXPECT_EQ(mOptions.mPlayers[0].mType, kVHSlotHuman);
-    EXPECT_TRUE(mOptions.mPlayers[0].mIsLocal);
-    EXPECT_EQ(mOptions.mPlayers[7].mType, kVHSlotEmpty);
-    // A second run finds the command line's name gone: no second server, no second start.
-    Run(new VHUIEMSELoadSavedGame(), Form(kVHMainScreenForm));
-    EXPECT_EQ(mLocal.mNewServers, 1);
-    EXPECT_EQ(mCommunications.mSent.size(), 1u);
 }
 
 TEST_F(VHUIESinglePlayerTest, TheLoadingScreenShowsARowPerPersonOfAGameOfSeveral)
