@@ -36,9 +36,6 @@ private:
     UWideString mHelpText;
     int64_t mCategory = 0;
     UITextLabel* mCostLabel = nullptr;
-    uint64_t mLastRefusalTime = 0;
-    int64_t mLastLevel = 0;
     int64_t mQueuedCount = 0;
     uint8_t mEditorMode = 0;
-    uint8_t mDisabledShown = 0;
 };

@@ -16,7 +16,6 @@ namespace {
 
 constexpr unsigned long kControlCount = 7;
 constexpr unsigned long kPasswordLength = 50;
-const GEColor kHotCaptionColor{0.61f, 0.46f, 0.0f};
 const GEColor kBlack{0.0f, 0.0f, 0.0f};
 
 // A button's caption: the language resource's text, else the built-in English one.
