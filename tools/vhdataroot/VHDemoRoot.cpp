@@ -161,6 +161,17 @@ void AddRowFields(std::string& table, const std::string& name, const std::string
         table.insert(row + head.size(), fields);
 }
 
+// Whether the row named `name` has the field.
+bool HasRowField(const std::string& table, const std::string& name, const std::string& field)
+{
+    const std::size_t row = table.find("- mName: " + name + "\n");
+    if (row == std::string::npos)
+        return false;
+    const std::size_t next = table.find("\n- ", row + 1);
+    const std::size_t at = table.find("  " + field + ": ", row);
+    return at != std::string::npos && (next == std::string::npos || at < next);
+}
+
 // The demo's buildings that the computer player raises with its citizens: rows of the class
 // table that the fixture leaves unused, each made by a first-epoch technology of the citizens.
 // Types as the computer player's building counts name them (barracks, archery range, temple,
@@ -209,8 +220,12 @@ std::string DemoUnitClasses()
     AddRowFields(table, "goldmine", "  mInnerCollisionSphere: 2\n");
     // Each class shows its model of the demo's graphics table, so units read their heights,
     // launch points and target points from real models.
-    for (const auto& [name, graphic] : DemoClassGraphics())
+    // A class of scale 0 is never drawn: those without one show their models at full size.
+    for (const auto& [name, graphic] : DemoClassGraphics()) {
         AddRowFields(table, name, "  mGraphic: " + std::to_string(graphic) + "\n");
+        if (!HasRowField(table, name, "mScale"))
+            AddRowFields(table, name, "  mScale: 1\n");
+    }
     // The buildings replace their unused rows and show the town centre's model.
     for (std::size_t k = 0; k < std::size(kDemoBuildings); ++k) {
         const DemoBuilding& building = kDemoBuildings[k];
@@ -227,8 +242,9 @@ std::string DemoUnitClasses()
                           std::to_string(building.tileSize) +
                           "\n  mBlocksTile: 1\n  mIsDeletable: 1\n  mCanMoveOnLand: 1\n"
                           "  mCanMoveOnSand: 1\n  mInnerCollisionSphere: " +
-                          building.radius + "\n  mTechnology: " +
-                          std::to_string(DemoBuildingTechnology(k)) + "\n  mGraphic: 5\n");
+                          building.radius +
+                          "\n  mTechnology: " + std::to_string(DemoBuildingTechnology(k)) +
+                          "\n  mGraphic: 5\n  mScale: 1\n");
     }
     return table;
 }

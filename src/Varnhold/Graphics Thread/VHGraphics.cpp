@@ -197,6 +197,8 @@ bool VHGraphics::ReadCapture()
             }
     }
     surface->Unlock();
+    mCapture->mViewport = gU4E8F08;
+    mCapture->mOrthographic = gOrthographicView;
     return readable;
 }
 

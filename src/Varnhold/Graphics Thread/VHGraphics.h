@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "GEViewport.h"
 #include "RTSGraphics.h"
 
 class GERasterizer;
@@ -36,6 +37,9 @@ struct VHFrameCapture
     unsigned long mWidth = 0;
     unsigned long mHeight = 0;
     std::vector<uint32_t> mPixels;
+    // The view the frame was drawn through, to find where world points show in it.
+    GEViewport mViewport;
+    bool mOrthographic = false;
 };
 
 class VHGraphics : public RTSGraphics

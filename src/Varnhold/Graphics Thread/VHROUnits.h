@@ -56,6 +56,9 @@ public:
 
 // Projects a world point to window pixels through the prepared viewport.
 void GetScreenPoint(const GE3DPoint& point, GE2DPoint& screen);
+// The same through a given view (orthographic or perspective).
+void GetScreenPoint(const GEViewport& view, bool orthographic, const GE3DPoint& point,
+                    GE2DPoint& screen);
 
 constexpr int kVHSelectionRings = 3;
 constexpr int kVHPlacementGrid = static_cast<int>(kVHRenderGhostGrid);

@@ -373,12 +373,16 @@ int VHLabelFontSize(const unsigned long width)
 
 void GetScreenPoint(const GE3DPoint& p, GE2DPoint& screen)
 {
-    const GEViewport& view = gU4E8F08;
+    GetScreenPoint(gU4E8F08, gOrthographicView, p, screen);
+}
+
+void GetScreenPoint(const GEViewport& view, const bool ortho, const GE3DPoint& p,
+                    GE2DPoint& screen)
+{
     const auto& m = view.mWorldToCamera.m;
     const float right = m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3];
     const float forward = m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3];
     const float up = m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3];
-    const bool ortho = gOrthographicView;
     float w = ortho ? 1.0f : forward;
     if (w == 0.0f)
         w = 1.0f;

@@ -13,6 +13,7 @@
 #include "UIAnchor.h"
 #include "UMFastMath.h"
 #include "VHEffectQueues.h"
+#include "VHGameUtilities.h"
 #include "VHGraphics.h"
 #include "VHLighting.h"
 #include "VHModOverridables.h"
@@ -111,8 +112,8 @@ void StartLetterbox(const unsigned long duration, const bool in)
     sLetterboxStart = gF4BE374;
     sF529080 = 0.0f;
     sLetterboxDirection = in;
-    sF52907C = duration == 0 ? std::numeric_limits<float>::max()
-                             : 1.0f / static_cast<float>(duration);
+    sF52907C =
+        duration == 0 ? std::numeric_limits<float>::max() : 1.0f / static_cast<float>(duration);
 }
 
 } // namespace
@@ -177,8 +178,8 @@ void VHRenderObject::Fn10E8D1Body()
     }
     GERasterizer* const rasterizer = FrameRasterizer();
     GETerrainMesh* const mesh = FrameTerrainMesh();
-    const bool needed = !(gCameraFollowing.load() && mesh != nullptr &&
-                          mesh->mAllChanged == sMadeWanted);
+    const bool needed =
+        !(gCameraFollowing.load() && mesh != nullptr && mesh->mAllChanged == sMadeWanted);
     if (needed) {
         if (mesh != nullptr)
             sMadeWanted = mesh->mAllChanged;
@@ -263,12 +264,26 @@ void VHRenderObject::Fn10C036()
     if (GERasterizer* const rasterizer = FrameRasterizer())
         rasterizer->SetViewport(gViewport, FrameScreen());
     gU4E8F08 = gViewport;
+    VHSetCameraProjection(gViewport);
     const GETransformation& camera = gViewport.mCamera;
     gRenderCameraYaw = static_cast<float>(UMArcTan2(-camera.m[0][1], camera.m[1][1]));
     gRenderEnvironment.mCameraYaw = gRenderCameraYaw;
     // The lighting update of the frame ends the preparation.
     VHUpdateLighting();
     gB529066.store(true);
+}
+
+void VHSetCameraProjection(const GEViewport& view)
+{
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            gCameraProjection.mRows[r][c] = view.mWorldToCamera.m[r][c];
+    gCameraProjection.mOrthographic[0] = view.mOrthographicXScale;
+    gCameraProjection.mOrthographic[1] = view.mOrthographicZScale;
+    gCameraProjection.mOrthographic[2] = view.mOrthographicZOffset;
+    gCameraProjection.mPerspective[0] = view.mPerspectiveXScale;
+    gCameraProjection.mPerspective[1] = view.mPerspectiveZScale;
+    gCameraProjection.mPerspective[2] = view.mPerspectiveZOffset;
 }
 
 void VHClearFrameGuards()

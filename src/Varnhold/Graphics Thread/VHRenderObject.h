@@ -48,10 +48,10 @@ public:
     // One record of each kind, filed into the list (and the shadows, bars and picker).
     static void FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<VHRenderUnit>& list,
                          VHRenderFrameInfo& info);
-    static void FillObject(VHUnit* unit, VHRenderShadow* record,
-                           VHRenderList<VHRenderShadow>& list, VHRenderFrameInfo& info);
-    static void FillDoppelgangerUnit(VHDoppelganger* doppelganger,
-                                     VHRenderList<VHRenderUnit>& list, VHRenderFrameInfo& info);
+    static void FillObject(VHUnit* unit, VHRenderShadow* record, VHRenderList<VHRenderShadow>& list,
+                           VHRenderFrameInfo& info);
+    static void FillDoppelgangerUnit(VHDoppelganger* doppelganger, VHRenderList<VHRenderUnit>& list,
+                                     VHRenderFrameInfo& info);
     static void FillDoppelgangerObject(VHDoppelganger* doppelganger,
                                        VHRenderList<VHRenderShadow>& list, VHRenderFrameInfo& info);
     // The units and trees just outside the view that cast sun shadows into it.
@@ -118,6 +118,10 @@ void VHStartLetterboxIn(unsigned long duration);
 void VHStartLetterboxOut(unsigned long duration);
 // Clears the per-frame guards (the game renderer's frame start does this under the world lock).
 void VHClearFrameGuards();
+// The camera projection (gCameraProjection) of a view: its world-to-camera rows and the scale,
+// depth scale and depth offset of both projections. The frame's preparation sets it from the
+// frame's view.
+void VHSetCameraProjection(const GEViewport& view);
 
 // The texture of the area outlines and range rings (one reference held by its owner).
 extern GETexture* gAreaEffectTexture;

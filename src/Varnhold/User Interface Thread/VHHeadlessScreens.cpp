@@ -381,6 +381,13 @@ void VHHeadlessScreens::PostStartLoading()
         gUserInterface->Post(kVHUIMStartLoading);
         return;
     }
+    // Every other start (the host's and a joining client's alike) that is drawn in a window
+    // needs the game's screen with a depth buffer (the menus' screen has none, and the sky would
+    // cover the ground): the interface thread makes it in its next pass, then the load begins.
+    if (gUserInterface != nullptr && HasWindow()) {
+        mLoadAfterGameScreen.store(true);
+        return;
+    }
     VHRendererPresentation::PostStartLoading();
 }
 
@@ -427,6 +434,17 @@ void VHHeadlessScreens::StageGame(uint64_t gameType, uint64_t mapSize, const UWi
 
 void VHHeadlessScreens::Pass()
 {
+    if (mLoadAfterGameScreen.exchange(false)) {
+        {
+            // Made while the graphics thread is held, as the interface's own start of loading
+            // does.
+            const VHUIGraphicsPause pause;
+            const VHGameSettings& settings = gGamePreferences.mSettings;
+            gUserInterface->ResizeGameScreen(settings.mWindowWidth, settings.mWindowHeight, true,
+                                             true);
+        }
+        VHRendererPresentation::PostStartLoading();
+    }
     if (!mWaitingToStart || VHCountHumanEntries() < mStartPlayers)
         return;
     mWaitingToStart = false;
@@ -460,13 +478,6 @@ void VHHeadlessScreens::StartLoading()
         }
         if (mGameType == kVHGameSavedGame)
             options.mMapType = mSavedGame;
-    }
-    // As the interface's own start of loading does, a game drawn in a window gets a screen with a
-    // depth buffer (the menus' screen has none), made while the graphics thread is held.
-    if (gUserInterface != nullptr && HasWindow()) {
-        const VHUIGraphicsPause pause;
-        const VHGameSettings& settings = gGamePreferences.mSettings;
-        gUserInterface->ResizeGameScreen(settings.mWindowWidth, settings.mWindowHeight, true, true);
     }
     if (mStartPlayers <= 1)
         server->StartSinglePlayerLoading(mSeed);

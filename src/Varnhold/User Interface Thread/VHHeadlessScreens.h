@@ -64,8 +64,8 @@ public:
     // A staging chat line: a VHAAddChatMessage action for the interface loop.
     void PostStagingChat(const UWideString& text, bool own) override;
 
-    // One pass of the interface's loop: the staged game starts loading once its humans are
-    // seated.
+    // One pass of the interface's loop: a game started in a window gets its game screen and
+    // then loads; the staged game starts loading once its humans are seated.
     void Pass();
 
     // The game waiting for its humans: the kind (random map or saved game), its map size or
@@ -98,6 +98,9 @@ private:
     std::unique_ptr<VHUIFMainGame> mMainGame;
     // The address being joined.
     UWideString mJoinAddress;
+    // A start of loading in a window, which waits for the interface's pass to make the game's
+    // screen (with a depth buffer) before the load begins.
+    std::atomic<bool> mLoadAfterGameScreen{false};
 };
 
 // Installs the headless screens as the presentation (once, with the application's other hosts).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "GE3DLine.h"
 #include "GEViewport.h"
@@ -795,6 +796,35 @@ void VHCameraControl::GetGroundPoint(const GE3DLine& line, GE3DPoint& out)
     }
 }
 
+bool VHCameraControl::GroundUnderScreenBottom(float& height) const
+{
+    const VHMap* const map = CurrentMap();
+    if (map == nullptr)
+        return false;
+    const GERectangle& screen = gViewport.mViewRectangle;
+    const float middle = (screen.left + screen.right) * 0.5f;
+    std::vector<GE3DPoint> corners;
+    gViewport.GetFrustrumWorldPoints(
+        GERectangle::FromEdges(middle - 1.0f, screen.bottom - 2.0f, middle + 1.0f, screen.bottom),
+        corners, gOrthographicView);
+    if (corners.size() < 8)
+        return false;
+    // The bottom edge's near and far corners, each between its left and right one.
+    const GE3DPoint nearPoint((corners[4].x + corners[6].x) * 0.5f,
+                              (corners[4].y + corners[6].y) * 0.5f,
+                              (corners[4].z + corners[6].z) * 0.5f);
+    const GE3DPoint farPoint((corners[5].x + corners[7].x) * 0.5f,
+                             (corners[5].y + corners[7].y) * 0.5f,
+                             (corners[5].z + corners[7].z) * 0.5f);
+    const GE3DLine ray(nearPoint, GEVector(farPoint.x - nearPoint.x, farPoint.y - nearPoint.y,
+                                           farPoint.z - nearPoint.z));
+    float t = 0.0f;
+    if (!map->mTerrainMesh.Intersects(ray, t))
+        return false;
+    height = ray.GetPoint(t).z;
+    return true;
+}
+
 void VHCameraControl::KeepInsideMap(GE3DPoint& point)
 {
     VHMap* const map = CurrentMap();
@@ -855,6 +885,12 @@ void VHCameraControl::Scroll(const float dx, const float dy)
     const GE3DPoint from = Lerp(mLocationFrom, mLocationTo, mT);
     GE3DPoint focus;
     GetGroundPoint(GE3DLine(from, GEVector(vx, vy, 0.0f)), focus);
+    // Close in, the ground under the screen's bottom centre lifts the focus when it is higher,
+    // so that a rise in front of the camera never comes between it and what it looks at.
+    const GE3DPoint offset = Lerp(mOffsetFrom, mOffsetTo, mT);
+    float bottom = 0.0f;
+    if (Length(offset.x, offset.y, offset.z) <= 10.0f && GroundUnderScreenBottom(bottom))
+        focus.z = std::max(focus.z, bottom + (mMode == 3 ? 0.1f : 0.4f));
     KeepInsideMap(focus);
 
     if (mT < 1.0f && DistanceBetween(mOffsetFrom, mOffsetTo) > kNoTravel) {

@@ -155,6 +155,9 @@ private:
     float PitchLocked(float zoom, long mode) const;
     void GetUnitTurn(VHUnit* unit, GETransformation& out);
     void GetGroundPoint(const GE3DLine& line, GE3DPoint& out);
+    // The height where the view's ray through the bottom centre of the screen meets the ground;
+    // false when it meets none (or there is no map).
+    bool GroundUnderScreenBottom(float& height) const;
     void ClipToEdges(const GE3DLine& line, GE3DPoint& out) const;
     void SetClippingDistances();
     bool IsFollowing() const;

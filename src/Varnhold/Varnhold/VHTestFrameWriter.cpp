@@ -4,17 +4,62 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "GEBoundingBox.h"
+#include "GEModel.h"
+#include "VHComplexUnit.h"
 #include "VHGraphics.h"
+#include "VHPlayer.h"
+#include "VHROUnits.h"
 #include "VHTestFixture.h"
+#include "VHUUModelPoints.h"
+#include "VHUnit.h"
+#include "VHUnitClass.h"
+#include "VHWorld.h"
 
 namespace {
 
 // A frame that takes longer than this to come is taken as never coming (the graphics thread
 // paused or ended): the game goes on without its picture.
 constexpr unsigned long kFrameWaitMilliseconds = 20000;
+
+// One line per unit that shows a model: its id, owner, class and the window point of its model's
+// middle in the frame's view. The simulation is held while its frame is drawn, so the units stand
+// where the frame shows them.
+void ReportUnitPoints(const unsigned long tick, const VHFrameCapture& frame)
+{
+    const VHWorld* const world = gWorld;
+    if (world == nullptr)
+        return;
+    for (RTSUnit* unit = world->GetFirstSortedUnit(); unit != nullptr;
+         unit = unit->mSortLink != nullptr ? unit->mSortLink->next : nullptr) {
+        const VHUnit* const shown = dynamic_cast<VHUnit*>(unit);
+        const VHComplexUnit* const complex = shown != nullptr ? shown->GetComplexUnit() : nullptr;
+        const VHUnitClass* const unitClass = shown != nullptr ? shown->GetUnitClass() : nullptr;
+        unsigned long modelFrame = 0;
+        const GEModel* const model =
+            complex != nullptr ? VHUUShownModel(shown, modelFrame) : nullptr;
+        if (model == nullptr || unitClass == nullptr || shown->mPlayer == nullptr)
+            continue;
+        const GEBoundingBox& box = model->GetBoundingBox(modelFrame);
+        const float scale = complex->mPhysicalModel.mScale;
+        const GE3DPoint middle((box.mMinimum.x + box.mMaximum.x) * 0.5f * scale,
+                               (box.mMinimum.y + box.mMaximum.y) * 0.5f * scale,
+                               (box.mMinimum.z + box.mMaximum.z) * 0.5f * scale);
+        GE3DPoint world3;
+        complex->mPhysicalModel.mTransformation.Apply(middle, world3);
+        GE2DPoint screen;
+        GetScreenPoint(frame.mViewport, frame.mOrthographic, world3, screen);
+        ReplayReport("TEST frame %lu unit %llu player %ld class %s tile %ld %ld at %ld %ld\n", tick,
+                     static_cast<unsigned long long>(shown->mUnitID),
+                     static_cast<long>(shown->mPlayer->mPlayerNumber), unitClass->mName.GetText(),
+                     static_cast<long>(shown->mTileX), static_cast<long>(shown->mTileY),
+                     std::lround(screen.x), std::lround(screen.y));
+    }
+}
 
 } // namespace
 
@@ -39,10 +84,13 @@ void VHInstallTestFrameWriter()
 {
     if (gTestFixture == nullptr || gTestFixture->GetFrameTicks().empty())
         return;
-    gTestFixture->mWriteFrame = [](unsigned long, const std::string& path) {
+    gTestFixture->mWriteFrame = [](const unsigned long tick, const std::string& path) {
         VHGraphics* const graphics = gGraphics;
         VHFrameCapture frame;
-        return graphics != nullptr && graphics->CaptureFrame(frame, kFrameWaitMilliseconds) &&
-               VHWriteFramePNG(frame, path);
+        if (graphics == nullptr || !graphics->CaptureFrame(frame, kFrameWaitMilliseconds) ||
+            !VHWriteFramePNG(frame, path))
+            return false;
+        ReportUnitPoints(tick, frame);
+        return true;
     };
 }

@@ -31,8 +31,15 @@ void VHWorld::LoadUnitMedia(VHPlayer* owner, RTSUnit* unit)
     if (unitClass == nullptr)
         return;
     const long type = static_cast<long>(unitClass->mUnitType);
-    owner->SetUnitClassMedia(type, kVHWorldAllEpochs);
-    if (unitClass->IsLandBuilding() && !gameUnit->IsFoundation())
+    // The unit's own media step gives it what it shows: its physical model (which the renderer's
+    // view test and the unit picker read), turrets, orbitals and wheels. A unit set down on the
+    // map directly (a random map's or a scenario's) has had none; a foundation's step only asks
+    // the pre-loader, so its class's media are made resident here as well.
+    const bool foundation = gameUnit->IsFoundation();
+    if (foundation)
+        owner->SetUnitClassMedia(type, kVHWorldAllEpochs);
+    gameUnit->LoadMedia(foundation);
+    if (unitClass->IsLandBuilding() && !foundation)
         owner->LoadUnitClassButtons(type);
 }
 

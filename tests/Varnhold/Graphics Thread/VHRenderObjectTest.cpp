@@ -7,10 +7,12 @@
 #include "GETerrainMeshSlots.h"
 #include "GEViewport.h"
 #include "RTSGraphicsTestSupport.h"
+#include "VHGameUtilities.h"
 #include "VHGraphics.h"
 #include "VHRenderObject.h"
 #include "VHRenderObjects.h"
 #include "VHMap.h"
+#include "VHROUnits.h"
 #include "VHWorld.h"
 
 namespace {
@@ -235,6 +237,54 @@ TEST(VHRenderObjectStackTest, TheGamesStackIsPostedInLayerOrderWithTheInterfaceL
     DeleteLayer(gROUnits);
     DeleteLayer(gROWater);
     DeleteLayer(gROUserInterface);
+}
+
+} // namespace
+
+namespace {
+
+// The camera projection that the frame's preparation leaves places a world point where the
+// units layer projects it: the camera point is the window offset from the view's centre in half
+// widths, y up; in either view, for points ahead, beside and above.
+TEST_F(VHRenderObjectTest, TheFramesCameraProjectionPlacesPointsWhereTheViewShowsThem)
+{
+    VHWorld world;
+    gWorld = &world;
+    GETransformation camera;
+    camera.SetOrientationYPR(0.6f, -0.5f, 0.0f);
+    camera.SetPosition(GE3DPoint(10.0f, 4.0f, 12.0f));
+    world.mCameraTransformation = camera;
+    const bool savedOrthographic = gOrthographicView;
+    const GE3DPoint points[] = {GE3DPoint(12.0f, 20.0f, 0.0f), GE3DPoint(3.0f, 25.0f, 1.5f),
+                                GE3DPoint(18.0f, 15.0f, 4.0f)};
+    for (const bool orthographic : {false, true}) {
+        gOrthographicView = orthographic;
+        gCameraProjection = VHCameraProjection();
+        VHClearFrameGuards();
+        VHRenderObject::Fn10C036();
+        ASSERT_NE(gU4E8F08.mWorldToCamera.m[0][3], 0.0f);
+        ASSERT_EQ(gCameraProjection.mRows[0][3], gU4E8F08.mWorldToCamera.m[0][3])
+            << "the projection is the frame's";
+        for (const GE3DPoint& p : points) {
+            GE3DPoint cameraPoint;
+            float depth = 0.0f;
+            VHGetCameraPoint(p, cameraPoint, depth);
+            GE2DPoint screen;
+            GetScreenPoint(p, screen);
+            const GEViewport& view = gU4E8F08;
+            EXPECT_NEAR(view.mCenterX - view.mViewRectangle.left + view.mHalfWidth * cameraPoint.x,
+                        screen.x, 0.01f)
+                << (orthographic ? "orthographic" : "perspective");
+            EXPECT_NEAR(view.mCenterY - view.mViewRectangle.top - view.mHalfWidth * cameraPoint.y,
+                        screen.y, 0.01f)
+                << (orthographic ? "orthographic" : "perspective");
+            GE3DPoint local;
+            view.mWorldToCamera.Apply(p, local);
+            EXPECT_FLOAT_EQ(depth, orthographic ? 1.0f : local.y);
+        }
+    }
+    gOrthographicView = savedOrthographic;
+    gWorld = nullptr;
 }
 
 } // namespace

@@ -566,3 +566,51 @@ TEST_F(VHCameraControlTest, ThePresentationAnswersThroughTheLocalCamera)
 }
 
 } // namespace
+
+namespace {
+
+// Scrolling close in: the ground under the bottom centre of the screen lifts the new focus when
+// it is higher than the ground under the focus itself (a rise between the camera and what it
+// looks at); on flat ground the focus stays on the ground.
+TEST_F(VHCameraControlTest, ScrollingCloseInIsLiftedByTheGroundUnderTheScreensBottom)
+{
+    struct Case
+    {
+        const char* what;
+        float rise;
+    };
+    const Case cases[] = {{"flat ground", 0.0f}, {"a rise in front of the camera", 0.6f}};
+    for (const Case& c : cases) {
+        AddMap(16);
+        VHMap* const map = mWorld.GetMap();
+        const GE3DPoint middle = Middle();
+        mCamera.SetZoom(0.15f);
+        mCamera.SetLocation(middle, true, false);
+        Settle();
+        mCamera.SetChanged();
+        mCamera.Update(0.0f);
+        GE3DPoint offset;
+        mCamera.GetOffset(1.0f, offset);
+        ASSERT_LE(std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z), 10.0f)
+            << "close in";
+        // The frame's view through the camera, as the graphics thread sets it.
+        gViewport.SetCameraTransformation(mWorld.mCameraTransformation);
+        const GE3DPoint eye = mWorld.mCameraTransformation.GetPosition();
+        // The vertices nearer the eye than the focus rise.
+        for (long y = 0; y <= 40; ++y)
+            for (long x = 0; x <= 40; ++x) {
+                float* const z = map->GetVertexHeight(x, y);
+                const float toEye = std::hypot(x - eye.x, y - eye.y);
+                const float toFocus = std::hypot(x - middle.x, y - middle.y);
+                if (z != nullptr && toEye < toFocus)
+                    *z = c.rise;
+            }
+        map->mTerrainMesh.mMaxHeight = c.rise;
+        mCamera.Scroll(0.01f, 0.0f);
+        GE3DPoint here;
+        mCamera.GetLocation(1.0f, here);
+        EXPECT_NEAR(here.z, c.rise + 0.4f, 0.01f) << c.what;
+    }
+}
+
+} // namespace

@@ -669,6 +669,34 @@ windowed)
         [ "$5" != "$6" ] || [ "$6" != "$7" ] ||
             fail "frame-$tick.png: the game view is all $5: the sky hides the ground"
     done
+    # The units stand where the frame's view shows them ("TEST frame T unit ... at X Y", the
+    # middle of each unit's model): the demo's ground is drawn in greens and blues without red,
+    # the units' boxes in the sun's white light, so a unit is seen where its point has red. The
+    # frame of tick 90 comes after the view has been drawn at least once (a frame's render lists
+    # take the terrain's visible rows of the frame before).
+    frame="$folder/windowed/frames/frame-90.png"
+    grep -a "^TEST frame 90 unit " "$folder/windowed/game.log" |
+        awk '$14 >= 0 && $14 < 640 && $15 >= 20 && $15 < 430 { print $7, $14 "," $15 }' \
+            >"$folder/units-in-view"
+    [ "$(wc -l <"$folder/units-in-view")" -ge 6 ] ||
+        { cat "$folder/windowed/game.log" >&2; fail "frame-90.png: fewer than 6 units inside the view"; }
+    read_pixels=$(python3 "$pixels" "$frame" $(cut -d ' ' -f 2 "$folder/units-in-view") \
+        100,300 320,400 600,200) || fail "frame-90.png is no PNG image"
+    set -- $read_pixels
+    shift 2
+    seen1=0 seen2=0
+    while read -r owner point; do
+        red=$(printf '%d' "0x$(printf '%s' "$1" | cut -c1-2)")
+        [ "$red" -ge 64 ] || fail "frame-90.png: player $owner's unit at $point shows $1, not the unit"
+        [ "$owner" = 1 ] && seen1=$((seen1 + 1))
+        [ "$owner" = 2 ] && seen2=$((seen2 + 1))
+        shift
+    done <"$folder/units-in-view"
+    [ "$seen1" -ge 1 ] && [ "$seen2" -ge 1 ] || fail "frame-90.png: not both players' units in view"
+    for ground in "$1" "$2" "$3"; do
+        [ "$(printf '%d' "0x$(printf '%s' "$ground" | cut -c1-2)")" -lt 16 ] ||
+            fail "frame-90.png: the ground shows $ground, which has red"
+    done
     echo "windowed: $ticks ticks drawn in a window with the headless demo's sync log; frames $(sed -n 's/^TEST frame \([0-9]*\) written at PT \([0-9]*\).*/\1 (PT \2)/p' "$folder/windowed/game.log" | tr '\n' ' ')"
     ;;
 singleplayer)
