@@ -8,6 +8,7 @@
 #include "VHPSaveGameHeader.h"
 #include "VHUIELoadingScreen.h"
 #include "VHUIEMainScreen.h"
+#include "VHUIEOptionsMenu.h"
 #include "VHUIESinglePlayer.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
@@ -295,7 +296,12 @@ UIEvent* VHCreateSaveLoadEvent(UIForm* form, unsigned long id)
 
 UIEvent* VHCreateMainGameEvent(UIForm*, unsigned long id)
 {
-    return MakeFromTable(kMainGameEvents, id);
+    switch (id) {
+    case 26: return new VHUIEMGDisplayOptions();
+    case 122:
+    case 212: return new VHUIEMGDisplayScenarioIntro();
+    default: return MakeFromTable(kMainGameEvents, id);
+    }
 }
 
 UIEvent* VHCreateMainScreenEvent(UIForm*, unsigned long id)
