@@ -9,6 +9,7 @@
 #include "VHUIELoadingScreen.h"
 #include "VHUIEMainScreen.h"
 #include "VHUIEOptionsMenu.h"
+#include "VHUIEPostGameSummary.h"
 #include "VHUIESinglePlayer.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
@@ -320,6 +321,8 @@ UIEvent* VHCreatePlayCampaignEvent(UIForm*, unsigned long id)
 
 UIEvent* VHCreatePostGameSummaryEvent(UIForm*, unsigned long id)
 {
+    if (UIEvent* const event = VHCreatePostGameSummaryControlEvent(id))
+        return event;
     return MakeFromTable(kPostGameSummaryEvents, id);
 }
 
@@ -373,6 +376,10 @@ UIEvent* VHCreateFormEvent(unsigned long type)
 {
     if (type == 9)
         return new VHUIESSEOpen();
+    if (type == 13)
+        return new VHUIEPGSEOpen();
+    if (type == 14)
+        return new VHUIEPGSEClose();
     return MakeFromTable(kFormEvents, type);
 }
 
