@@ -98,7 +98,8 @@ bool VHUISCIFormManager::OpenScenario()
 
 namespace {
 
-bool CopyOut(bool found, const FSFileSpec* held, FSFileSpec& file)
+// The lookup runs first; the file it left is copied out.
+bool CopyOut(bool found, FSFileSpec* const& held, FSFileSpec& file)
 {
     if (found && held != nullptr)
         file = *held;
@@ -109,22 +110,26 @@ bool CopyOut(bool found, const FSFileSpec* held, FSFileSpec& file)
 
 bool VHUISCIFormManager::GetMap(FSFileSpec& file)
 {
-    return CopyOut(OpenMap(), mMap, file);
+    const bool found = OpenMap();
+    return CopyOut(found, mMap, file);
 }
 
 bool VHUISCIFormManager::GetMovie(FSFileSpec& file)
 {
-    return CopyOut(OpenMovie(), mMovie, file);
+    const bool found = OpenMovie();
+    return CopyOut(found, mMovie, file);
 }
 
 bool VHUISCIFormManager::GetSound(FSFileSpec& file)
 {
-    return CopyOut(OpenSound(), mSound, file);
+    const bool found = OpenSound();
+    return CopyOut(found, mSound, file);
 }
 
 bool VHUISCIFormManager::GetScenario(FSFileSpec& file)
 {
-    return CopyOut(OpenScenario(), mScenario, file);
+    const bool found = OpenScenario();
+    return CopyOut(found, mScenario, file);
 }
 
 bool VHUISCIFormManager::HasMedia()

@@ -10,6 +10,7 @@
 #include "VHUIEMainScreen.h"
 #include "VHUIEOptionsMenu.h"
 #include "VHUIEPostGameSummary.h"
+#include "VHUIEScenarioIntro.h"
 #include "VHUIESinglePlayer.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
@@ -328,6 +329,8 @@ UIEvent* VHCreatePostGameSummaryEvent(UIForm*, unsigned long id)
 
 UIEvent* VHCreateScenarioIntroEvent(UIForm*, unsigned long id)
 {
+    if (UIEvent* const event = VHCreateScenarioIntroControlEvent(id))
+        return event;
     return MakeFromTable(kScenarioIntroEvents, id);
 }
 
@@ -376,6 +379,10 @@ UIEvent* VHCreateFormEvent(unsigned long type)
 {
     if (type == 9)
         return new VHUIESSEOpen();
+    if (type == 7)
+        return new VHUIESIEOpen();
+    if (type == 10)
+        return new VHUIESIEClose();
     if (type == 13)
         return new VHUIEPGSEOpen();
     if (type == 14)
