@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "FSPath.h"
+#include "PlatText.h"
 #include "UIComboBox.h"
 #include "UIForm.h"
 #include "UILBString.h"
@@ -301,4 +302,201 @@ ESResult VHUIECSSEBack::ProcessEvent(UIForm*, UIEntity*)
     if (gUserInterface != nullptr)
         gUserInterface->CloseForm(nullptr);
     return keseOK;
+}
+
+namespace {
+
+constexpr unsigned long kCustomDescription = 1;
+constexpr unsigned long kCustomList = 2;
+constexpr unsigned long kCustomCancel = 3;
+constexpr unsigned long kCustomOk = 4;
+
+void CloseTop(UIForm*)
+{
+    if (gUserInterface != nullptr)
+        gUserInterface->CloseForm(nullptr);
+}
+
+} // namespace
+
+void VHLoadCampaignInfo(const UWideString& name, UWideString& description, UWideString& requiredCiv)
+{
+    VHCampaignFormManager& manager = VHCampaignFormManager::Get();
+    UWideString error;
+    if (!manager.mCampaign.Load(CampaignPath(name), error)) {
+        description = Text(kVHTextNoDescription);
+        return;
+    }
+    description = manager.mCampaign.GetDescription();
+    requiredCiv = manager.mCampaign.GetRequiredCiv();
+}
+
+void VHStartCampaign(const UWideString& name, const UWideString& description,
+                     const UWideString& requiredCiv, bool anyOrder)
+{
+    VHCampaignFormManager& manager = VHCampaignFormManager::Get();
+    manager.mCampaignName = name;
+    manager.mDescription = description;
+    manager.mRequiredCiv = requiredCiv;
+    manager.mAnyOrder = anyOrder;
+    UIForm* const select =
+        gUIManager != nullptr ? gUIManager->GetFormByID(kVHCampaignSelectFormID) : nullptr;
+    if (select == nullptr || gUserInterface == nullptr)
+        return;
+    VHInstallCampaignSelectEvents(select);
+    const UWideString wait = Text(kVHTextPleaseWait);
+    if (!wait.IsEmpty()) {
+        gUIManager->DisplayMessage(wait, 1, nullptr, nullptr, false);
+        gUserInterface->OpenForm(select);
+    } else {
+        gUserInterface->SwitchToForm(select);
+    }
+}
+
+const char* VHUIEPCECampaign::GetClassName() const
+{
+    static const char* const kNames[4] = {"VHUIEPCECampaign1", "VHUIEPCECampaign2",
+                                          "VHUIEPCECampaign3", "VHUIEPCECampaign4"};
+    return mButton >= 0 && mButton < 4 ? kNames[mButton] : "VHUIEPCELearningCampaign";
+}
+
+ESResult VHUIEPCECampaign::ProcessEvent(UIForm*, UIEntity*)
+{
+    const bool learning = mButton < 0 || mButton > 3;
+    const UWideString name(learning ? kVHLearningCampaignName : kVHCampaignButtonNames[mButton]);
+    UWideString description;
+    UWideString requiredCiv;
+    VHLoadCampaignInfo(name, description, requiredCiv);
+    VHStartCampaign(name, description, requiredCiv, learning);
+    return keseOK;
+}
+
+ESResult VHUIEPCECustomCampaign::ProcessEvent(UIForm*, UIEntity*)
+{
+    UIForm* const custom =
+        gUIManager != nullptr ? gUIManager->GetFormByID(kVHCustomCampaignForm) : nullptr;
+    if (custom == nullptr)
+        return keseOK;
+    UIEvent* const open = new VHUIECCCEFormOpen();
+    custom->SetFormEvent(kUIFormOpenEvent, open);
+    open->Dereference();
+    if (gUserInterface != nullptr)
+        gUserInterface->SwitchToForm(custom);
+    return keseOK;
+}
+
+std::vector<UWideString> VHListCustomCampaigns()
+{
+    std::vector<UWideString> names;
+    FSFileSpec folder(gStartupVolume + gStartupDirectory + UString(kVHDataFolder) +
+                      kVHCampaignFolder);
+    FSFileSpec entry;
+    const UString pattern = UString("*") + kVHCampaignExtension;
+    const std::string extension = kVHCampaignExtension;
+    if (folder.GetFirstFile(pattern, entry) == keseOK) {
+        do {
+            std::string name =
+                entry.GetFile().GetText() != nullptr ? entry.GetFile().GetText() : "";
+            if (entry.IsDirectory())
+                continue;
+            if (name.size() >= extension.size() &&
+                PlatMbsICmp(name.c_str() + name.size() - extension.size(), extension.c_str()) == 0)
+                name.resize(name.size() - extension.size());
+            if (VHCampaignFormManager::GetBuiltInCampaign(UWideString(name.c_str())) == 0)
+                names.emplace_back(name.c_str());
+        } while (folder.GetNextFile(entry) == keseOK);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ESResult VHUIECCCEFormOpen::ProcessEvent(UIForm* form, UIEntity*)
+{
+    if (form == nullptr)
+        return keseOK;
+    const struct
+    {
+        unsigned long mControl;
+        uint64_t mTrigger;
+        UIEvent* mEvent;
+    } bindings[] = {
+        {kCustomList, kUITriggerSelectionChanged, new VHUIECCCESelectCampaign()},
+        {kCustomOk, kUITriggerClicked, new VHUIECCCEOk()},
+        {kCustomCancel, kUITriggerClicked, new VHUIECSSEBack()},
+    };
+    for (const auto& binding : bindings) {
+        if (UIControl* const control = form->GetControl(binding.mControl))
+            control->SetTriggerEvent(binding.mTrigger, binding.mEvent);
+        binding.mEvent->Dereference();
+    }
+    auto* const list = Control<UILBString>(form, kCustomList);
+    if (list == nullptr)
+        return keseOK;
+    list->DeleteAllEntries();
+    const std::vector<UWideString> names = VHListCustomCampaigns();
+    if (names.empty()) {
+        if (gUIManager != nullptr)
+            gUIManager->DisplayMessage(Text(kVHTextNoCustomCampaigns), 1, form, &CloseTop, false);
+        return keseOK;
+    }
+    list->AppendStringArray(names);
+    list->ChangeSelectionIndex(0, true, true);
+    return keseOK;
+}
+
+ESResult VHUIECCCESelectCampaign::ProcessEvent(UIForm* form, UIEntity*)
+{
+    auto* const list = Control<UILBString>(form, kCustomList);
+    uint64_t index = 0;
+    if (list == nullptr || list->GetCurrentSelection(index) != keseOK)
+        return keseOK;
+    VHCampaignFormManager& manager = VHCampaignFormManager::Get();
+    const UWideString name = list->GetDataArray()[index];
+    UWideString error;
+    auto* const label = Control<UITextLabel>(form, kCustomDescription);
+    if (manager.mCampaign.Load(CampaignPath(name), error)) {
+        manager.mCampaignName = name;
+        manager.mRequiredCiv = manager.mCampaign.GetRequiredCiv();
+        manager.mDescription = manager.mCampaign.GetDescription();
+        if (label != nullptr)
+            label->SetText(manager.mDescription, true);
+    } else {
+        manager.mCampaignName = UWideString();
+        manager.mRequiredCiv = UWideString();
+        manager.mDescription = UWideString();
+        if (label != nullptr)
+            label->SetText(error, true);
+    }
+    return keseOK;
+}
+
+ESResult VHUIECCCEOk::ProcessEvent(UIForm*, UIEntity*)
+{
+    VHCampaignFormManager& manager = VHCampaignFormManager::Get();
+    manager.mAnyOrder = false;
+    UIForm* const select =
+        gUIManager != nullptr ? gUIManager->GetFormByID(kVHCampaignSelectFormID) : nullptr;
+    if (select == nullptr || gUserInterface == nullptr)
+        return keseOK;
+    VHInstallCampaignSelectEvents(select);
+    const UWideString wait = Text(kVHTextPleaseWait);
+    if (!wait.IsEmpty()) {
+        gUserInterface->CloseForm(nullptr);
+        gUIManager->DisplayMessage(wait, 1, nullptr, nullptr, false);
+    }
+    gUserInterface->OpenForm(select);
+    return keseOK;
+}
+
+UIEvent* VHCreatePlayCampaignControlEvent(unsigned long id)
+{
+    switch (id) {
+    case 86:
+    case 87:
+    case 88:
+    case 89: return new VHUIEPCECampaign(static_cast<long>(id) - 86);
+    case 92: return new VHUIEPCECustomCampaign();
+    case 93: return new VHUIEPCECampaign(-1);
+    default: return nullptr;
+    }
 }

@@ -98,3 +98,63 @@ public:
     const char* GetClassName() const override { return "VHUIECSSEBack"; }
     ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
 };
+
+// The campaign screen (form 8): the four built-in campaigns, the learning campaign and the
+// custom campaigns.
+constexpr long kVHTextFirstCampaignButton = 3;
+// The built-in campaigns of the screen's buttons, by button (0 to 3) and the learning campaign.
+inline constexpr const char* kVHCampaignButtonNames[4] = {"VHTheGreeks", "VHTheBritish",
+                                                          "VHTheGermans", "VHTheFuture"};
+inline constexpr const char* kVHLearningCampaignName = "VHLearningCampaign";
+
+// Stores the chosen campaign in the campaign form manager, makes the select events form 33's and
+// opens it (over a "Please wait..." message when that text exists, else in place of the top form).
+void VHStartCampaign(const UWideString& name, const UWideString& description,
+                     const UWideString& requiredCiv, bool anyOrder);
+// The description and required civilization of a built-in campaign; text 7124 as the
+// description when the campaign does not load.
+void VHLoadCampaignInfo(const UWideString& name, UWideString& description,
+                        UWideString& requiredCiv);
+
+// Button 0 to 3 of the campaign screen, or the learning campaign (any order).
+class VHUIEPCECampaign : public VHUINamedEvent
+{
+public:
+    explicit VHUIEPCECampaign(long button) : mButton(button) {}
+    const char* GetClassName() const override;
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+    // 0 to 3, or -1 for the learning campaign.
+    long mButton;
+};
+
+class VHUIEPCECustomCampaign : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIEPCECustomCampaign"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
+// The custom campaign form (34): the campaigns of the campaigns folder that are not built in.
+class VHUIECCCEFormOpen : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIECCCEFormOpen"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+class VHUIECCCESelectCampaign : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIECCCESelectCampaign"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+class VHUIECCCEOk : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIECCCEOk"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+// The custom campaigns in the campaigns folder below "data\" of the start-up folder, in name
+// order, without extension and without the built-in ones.
+std::vector<UWideString> VHListCustomCampaigns();
+// The campaign screen's events by their ids (86 to 89, 92, 93), null for another id.
+UIEvent* VHCreatePlayCampaignControlEvent(unsigned long id);

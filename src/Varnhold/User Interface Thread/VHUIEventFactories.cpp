@@ -8,6 +8,7 @@
 #include "VHPSaveGameHeader.h"
 #include "VHUIELoadingScreen.h"
 #include "VHUIEMainScreen.h"
+#include "VHUIECampaignSelect.h"
 #include "VHUIEOptionsMenu.h"
 #include "VHUIEPostGameSummary.h"
 #include "VHUIEScenarioIntro.h"
@@ -317,6 +318,8 @@ UIEvent* VHCreateMainScreenEvent(UIForm*, unsigned long id)
 
 UIEvent* VHCreatePlayCampaignEvent(UIForm*, unsigned long id)
 {
+    if (UIEvent* const event = VHCreatePlayCampaignControlEvent(id))
+        return event;
     return MakeFromTable(kPlayCampaignEvents, id);
 }
 
