@@ -1,6 +1,7 @@
 #include "UGraph.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "USort.h"
 
@@ -19,13 +20,72 @@ void UGraphSeries::ResetRanges()
     mMaxY = kUGraphNoLargest;
 }
 
+namespace {
+
+// Kept out of AddDataPoint, so that the common in-order add stays a small call.
+[[gnu::noinline]] void SortPoints(std::vector<U2DPoint<long>>& points)
+{
+    USort(points.begin(), points.end(), UUGraphSeriesDataPointSorter());
+}
+
+} // namespace
+
 void UGraphSeries::AddDataPoint(const U2DPoint<long>& point)
 {
+    const UUGraphSeriesDataPointSorter before;
+    bool replaced = false;
+    U2DPoint<long> old;
     if (!mPoints.empty() && mPoints.back().mX == point.mX) {
+        old = mPoints.back();
         mPoints.pop_back();
+        replaced = true;
     }
+    // A point at or after the last one (the usual case: histories grow in time) keeps the order
+    // without a sort, and the ranges grow by it alone unless the replaced point held one of them.
+    const bool inOrder = mPoints.empty() || !before(point, mPoints.back());
     mPoints.push_back(point);
-    USort(mPoints.begin(), mPoints.end(), UUGraphSeriesDataPointSorter());
+    if (!inOrder) {
+        SortPoints(mPoints);
+        RecomputeMinMaxValues();
+        return;
+    }
+    const bool heldRange = replaced && ((old.mY <= mMinY && point.mY > old.mY) ||
+                                        (old.mY >= mMaxY && point.mY < old.mY));
+    if (heldRange || mPoints.size() == 1) {
+        RecomputeMinMaxValues();
+        return;
+    }
+    mMinX = std::min(mMinX, point.mX);
+    mMaxX = std::max(mMaxX, point.mX);
+    mMinY = std::min(mMinY, point.mY);
+    mMaxY = std::max(mMaxY, point.mY);
+}
+
+void UGraphSeries::AddDataPoints(const std::vector<U2DPoint<long>>& points)
+{
+    mPoints.reserve(mPoints.size() + points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const U2DPoint<long>& point = points[i];
+        U2DPoint<long> old;
+        const bool replaced = !mPoints.empty() && mPoints.back().mX == point.mX;
+        if (replaced) {
+            old = mPoints.back();
+            mPoints.pop_back();
+        }
+        const bool inOrder = mPoints.empty() || mPoints.back().mX < point.mX ||
+                             (mPoints.back().mX == point.mX && !(point.mY < mPoints.back().mY));
+        if (!inOrder) {
+            // Out of order: the rest go one by one, each sorted in.
+            if (replaced)
+                mPoints.push_back(old);
+            RecomputeMinMaxValues();
+            for (std::size_t j = i; j < points.size(); ++j)
+                AddDataPoint(points[j]);
+            return;
+        }
+        mPoints.push_back(point);
+    }
+    // Every add ends with exact ranges, so one recomputation at the end is the same.
     RecomputeMinMaxValues();
 }
 
@@ -66,12 +126,11 @@ long UGraphSeries::GetValueAt(long x) const
     if (mPoints.empty() || x < mPoints.front().mX) {
         return 0;
     }
-    for (std::size_t i = 0; i + 1 < mPoints.size(); ++i) {
-        if (mPoints[i].mX <= x && mPoints[i + 1].mX > x) {
-            return mPoints[i].mY;
-        }
-    }
-    return mPoints.back().mY;
+    // The points are kept in x order: the last point at or left of x.
+    const auto after =
+        std::upper_bound(mPoints.begin(), mPoints.end(), x,
+                         [](long value, const U2DPoint<long>& point) { return value < point.mX; });
+    return (after - 1)->mY;
 }
 
 void UGraphSeries::SetColor(float red, float green, float blue)
@@ -148,23 +207,17 @@ void UGraph::RecomputeMinMaxValues()
 
 namespace {
 
-bool HasX(const UGraphSeries& series, long x)
+// The distinct xs of the points, ascending.
+std::vector<long> DistinctXs(const std::vector<U2DPoint<long>>& points)
 {
-    for (const U2DPoint<long>& point : series.GetDataPoints()) {
-        if (point.mX == x) {
-            return true;
-        }
+    std::vector<long> xs;
+    xs.reserve(points.size());
+    for (const U2DPoint<long>& point : points) {
+        xs.push_back(point.mX);
     }
-    return false;
-}
-
-void CollectXs(const UGraphSeries& from, UGraphSeries& xs)
-{
-    for (const U2DPoint<long>& point : from.GetDataPoints()) {
-        if (!HasX(xs, point.mX)) {
-            xs.AddDataPoint(point);
-        }
-    }
+    USort(xs.begin(), xs.end(), std::less<long>());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    return xs;
 }
 
 } // namespace
@@ -177,14 +230,16 @@ void UGraph::CombineGraph(const UGraph& other, UGraph& result) const
     for (std::size_t i = 0; i < count; ++i) {
         const UGraphSeries& mine = mSeries[i];
         const UGraphSeries& theirs = other.mSeries[i];
-        UGraphSeries xs;
-        CollectXs(mine, xs);
-        CollectXs(theirs, xs);
-        UGraphSeries sum;
-        for (const U2DPoint<long>& point : xs.GetDataPoints()) {
-            sum.AddDataPoint(
-                U2DPoint<long>(point.mX, mine.GetValueAt(point.mX) + theirs.GetValueAt(point.mX)));
+        std::vector<U2DPoint<long>> both = mine.GetDataPoints();
+        both.insert(both.end(), theirs.GetDataPoints().begin(), theirs.GetDataPoints().end());
+        const std::vector<long> xs = DistinctXs(both);
+        std::vector<U2DPoint<long>> summed;
+        summed.reserve(xs.size());
+        for (const long x : xs) {
+            summed.emplace_back(x, mine.GetValueAt(x) + theirs.GetValueAt(x));
         }
+        UGraphSeries sum;
+        sum.AddDataPoints(summed);
         sums.push_back(sum);
     }
     for (const UGraphSeries& sum : sums) {
@@ -198,19 +253,18 @@ void UGraph::PruneGraph()
     for (UGraphSeries& series : mSeries) {
         UGraphSeries pruned = series;
         pruned.ClearAllDataPoints();
-        const std::vector<U2DPoint<long>>& points = series.GetDataPoints();
+        // One point per x with the largest y of that x, in x order.
+        std::vector<U2DPoint<long>> points = series.GetDataPoints();
+        USort(points.begin(), points.end(), UUGraphSeriesDataPointSorter());
+        std::vector<U2DPoint<long>> kept;
+        kept.reserve(points.size());
         for (std::size_t i = 0; i < points.size(); ++i) {
-            if (HasX(pruned, points[i].mX)) {
+            if (i + 1 < points.size() && points[i + 1].mX == points[i].mX) {
                 continue;
             }
-            long largest = points[i].mY;
-            for (const U2DPoint<long>& point : points) {
-                if (point.mX == points[i].mX && point.mY > largest) {
-                    largest = point.mY;
-                }
-            }
-            pruned.AddDataPoint(U2DPoint<long>(points[i].mX, largest));
+            kept.push_back(points[i]);
         }
+        pruned.AddDataPoints(kept);
         series = pruned;
     }
     RecomputeMinMaxValues();

@@ -274,21 +274,8 @@ void VHPGSBuildGraphs(const VHStatisticsHistory& history, int64_t startingResour
     for (size_t p = 1; p < history.mRecords.size(); ++p) {
         const VHStatisticsRecord& record = history.mRecords[p];
         const VHPlayerStatistics& statistics = record.mStatistics;
-        for (unsigned long id = 1; id <= kVHPGSStatisticCount; ++id) {
+        for (unsigned long id = 1; id <= kVHPGSStatisticCount; ++id)
             graph.AddGraphSeries(statistics.GetSeries(id).mPoints, id, record.mColor);
-            UGraph stored = graph.GetGraphAt(id);
-            const UWideString name = Text(kVHPGSStatisticNameText + static_cast<long>(id));
-            UWideString title;
-            sprintf(title, "%s %s", name.GetText() != nullptr ? name.GetText() : "",
-                    Text(kVHPGSOverTimeText).GetText() != nullptr
-                        ? Text(kVHPGSOverTimeText).GetText()
-                        : "");
-            stored.SetTitle(title);
-            stored.SetXAxisText(Text(kVHPGSGameTimeText));
-            stored.SetYAxisText(name);
-            stored.PruneGraph();
-            graph.SetGraphAt(stored, id);
-        }
         const VHStatisticsSeries& epochs = statistics.GetSeries(kVHPGSEpochReached);
         manager.mHighestEpoch =
             std::max(manager.mHighestEpoch, Whole(statistics.GetValue(kVHPGSEpochReached)));
@@ -314,6 +301,21 @@ void VHPGSBuildGraphs(const VHStatisticsHistory& history, int64_t startingResour
         AddPoint(manager.mGraphs[kVHPGSTechnologyScore], record.mSeriesScore, record.mColor);
         AddPoint(manager.mGraphs[kVHPGSMilitaryScore], record.mWeightedScore, record.mColor);
         AddPoint(manager.mGraphs[kVHPGSSocietyScore], record.mEventScore, record.mColor);
+    }
+    // Each stored graph titled and pruned once all players' series are in (pruning a pruned
+    // series changes nothing, so once is as every player's turn).
+    for (unsigned long id = 1; id <= kVHPGSStatisticCount; ++id) {
+        UGraph stored = graph.GetGraphAt(id);
+        const UWideString name = Text(kVHPGSStatisticNameText + static_cast<long>(id));
+        const UWideString overTime = Text(kVHPGSOverTimeText);
+        UWideString title;
+        sprintf(title, "%s %s", name.GetText() != nullptr ? name.GetText() : "",
+                overTime.GetText() != nullptr ? overTime.GetText() : "");
+        stored.SetTitle(title);
+        stored.SetXAxisText(Text(kVHPGSGameTimeText));
+        stored.SetYAxisText(name);
+        stored.PruneGraph();
+        graph.SetGraphAt(stored, id);
     }
     // The population: army plus citizens, in each player's colour.
     UGraph population;

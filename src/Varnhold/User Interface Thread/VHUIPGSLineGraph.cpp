@@ -41,9 +41,11 @@ void VHUIPGSLineGraph::AddGraphSeries(const std::vector<VHStatisticsPoint>& poin
         return;
     UGraphSeries series;
     series.SetColor(colour.red, colour.green, colour.blue);
+    std::vector<U2DPoint<long>> data;
+    data.reserve(points.size());
     for (const VHStatisticsPoint& point : points)
-        series.AddDataPoint(
-            U2DPoint<long>(static_cast<long>(point.mTime), static_cast<long>(point.mValue)));
+        data.emplace_back(static_cast<long>(point.mTime), static_cast<long>(point.mValue));
+    series.AddDataPoints(data);
     mGraphs[index].AddSeries(series);
 }
 
