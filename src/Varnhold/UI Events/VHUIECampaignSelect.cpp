@@ -1,6 +1,7 @@
 #include "VHUIECampaignSelect.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "FSPath.h"
 #include "PlatText.h"
@@ -83,6 +84,24 @@ FSFileSpec* FindScenario(const UWideString& name, VHPSaveGameHeader& header)
         return nullptr;
     }
     return found;
+}
+
+// A control's trigger and the event it runs.
+struct Binding
+{
+    unsigned long mControl;
+    uint64_t mTrigger;
+    UIEvent* mEvent;
+};
+
+// Attaches each event to its control (when the form has it) and lets go of the new events.
+void AttachEvents(UIForm* form, std::initializer_list<Binding> bindings)
+{
+    for (const Binding& binding : bindings) {
+        if (UIControl* const control = form->GetControl(binding.mControl))
+            control->SetTriggerEvent(binding.mTrigger, binding.mEvent);
+        binding.mEvent->Dereference();
+    }
 }
 
 } // namespace
@@ -211,22 +230,14 @@ ESResult VHUIECSSEFormOpen::ProcessEvent(UIForm* form, UIEntity*)
         return keseOK;
     ShowControl(form, kVHCSDifficulty, true);
     ShowControl(form, kVHCSDifficultyLabel, true);
-    const struct
-    {
-        unsigned long mControl;
-        uint64_t mTrigger;
-        UIEvent* mEvent;
-    } bindings[] = {
-        {kVHCSScenarioList, kUITriggerSelectionChanged, new VHUIECSSESelectScenario()},
-        {kVHCSDifficulty, kUITriggerSelectionChanged, new VHUIECSSESelectDifficultyLevel()},
-        {kVHCSStart, kUITriggerClicked, new VHUIECSSEStartScenario()},
-        {kVHCSBack, kUITriggerClicked, new VHUIECSSEBack()},
-    };
-    for (const auto& binding : bindings) {
-        if (UIControl* const control = form->GetControl(binding.mControl))
-            control->SetTriggerEvent(binding.mTrigger, binding.mEvent);
-        binding.mEvent->Dereference();
-    }
+    AttachEvents(
+        form,
+        {
+            {kVHCSScenarioList, kUITriggerSelectionChanged, new VHUIECSSESelectScenario()},
+            {kVHCSDifficulty, kUITriggerSelectionChanged, new VHUIECSSESelectDifficultyLevel()},
+            {kVHCSStart, kUITriggerClicked, new VHUIECSSEStartScenario()},
+            {kVHCSBack, kUITriggerClicked, new VHUIECSSEBack()},
+        });
     VHRefreshCampaign(
         form, VHCampaignFormManager::GetBuiltInCampaign(VHCampaignFormManager::Get().mCampaignName),
         true);
@@ -414,21 +425,11 @@ ESResult VHUIECCCEFormOpen::ProcessEvent(UIForm* form, UIEntity*)
 {
     if (form == nullptr)
         return keseOK;
-    const struct
-    {
-        unsigned long mControl;
-        uint64_t mTrigger;
-        UIEvent* mEvent;
-    } bindings[] = {
-        {kCustomList, kUITriggerSelectionChanged, new VHUIECCCESelectCampaign()},
-        {kCustomOk, kUITriggerClicked, new VHUIECCCEOk()},
-        {kCustomCancel, kUITriggerClicked, new VHUIECSSEBack()},
-    };
-    for (const auto& binding : bindings) {
-        if (UIControl* const control = form->GetControl(binding.mControl))
-            control->SetTriggerEvent(binding.mTrigger, binding.mEvent);
-        binding.mEvent->Dereference();
-    }
+    AttachEvents(form, {
+                           {kCustomList, kUITriggerSelectionChanged, new VHUIECCCESelectCampaign()},
+                           {kCustomOk, kUITriggerClicked, new VHUIECCCEOk()},
+                           {kCustomCancel, kUITriggerClicked, new VHUIECSSEBack()},
+                       });
     auto* const list = Control<UILBString>(form, kCustomList);
     if (list == nullptr)
         return keseOK;
