@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "USort.h"
 
@@ -86,6 +87,46 @@ void UGraphSeries::AddDataPoints(const std::vector<U2DPoint<long>>& points)
         mPoints.push_back(point);
     }
     // Every add ends with exact ranges, so one recomputation at the end is the same.
+    RecomputeMinMaxValues();
+}
+
+void UGraphSeries::AddDataPoints(std::vector<U2DPoint<long>>&& points)
+{
+    const bool xOrder = std::is_sorted(
+        points.begin(), points.end(),
+        [](const U2DPoint<long>& a, const U2DPoint<long>& b) { return a.mX < b.mX; });
+    if (!mPoints.empty() || !xOrder) {
+        AddDataPoints(static_cast<const std::vector<U2DPoint<long>>&>(points));
+        return;
+    }
+    // In x order each add replaces the last point of the same x and keeps the order: the last
+    // point of each run of one x stays.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (kept > 0 && points[kept - 1].mX == points[i].mX) {
+            --kept;
+        }
+        points[kept++] = points[i];
+    }
+    points.resize(kept);
+    mPoints = std::move(points);
+    RecomputeMinMaxValues();
+}
+
+void UGraphSeries::KeepLargestOfEachX()
+{
+    // The points are kept sorted, so the sort is only for a series filled out of order.
+    if (!std::is_sorted(mPoints.begin(), mPoints.end(), UUGraphSeriesDataPointSorter())) {
+        SortPoints(mPoints);
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < mPoints.size(); ++i) {
+        if (i + 1 < mPoints.size() && mPoints[i + 1].mX == mPoints[i].mX) {
+            continue;
+        }
+        mPoints[kept++] = mPoints[i];
+    }
+    mPoints.resize(kept);
     RecomputeMinMaxValues();
 }
 
@@ -177,6 +218,12 @@ void UGraph::AddSeries(const UGraphSeries& series)
     WidenRanges(series);
 }
 
+void UGraph::AddSeries(UGraphSeries&& series)
+{
+    mSeries.push_back(std::move(series));
+    WidenRanges(mSeries.back());
+}
+
 void UGraph::SetIsSeriesEnabled(unsigned long index, bool enabled)
 {
     if (index < mSeries.size()) {
@@ -207,16 +254,23 @@ void UGraph::RecomputeMinMaxValues()
 
 namespace {
 
-// The distinct xs of the points, ascending.
-std::vector<long> DistinctXs(const std::vector<U2DPoint<long>>& points)
+// The distinct xs of two series, ascending (each series keeps its points in x order).
+std::vector<long> DistinctXs(const UGraphSeries& a, const UGraphSeries& b)
 {
     std::vector<long> xs;
-    xs.reserve(points.size());
-    for (const U2DPoint<long>& point : points) {
-        xs.push_back(point.mX);
+    xs.reserve(a.GetDataPointCount() + b.GetDataPointCount());
+    const std::vector<U2DPoint<long>>& first = a.GetDataPoints();
+    const std::vector<U2DPoint<long>>& second = b.GetDataPoints();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < first.size() || j < second.size()) {
+        const bool fromFirst =
+            j == second.size() || (i < first.size() && first[i].mX <= second[j].mX);
+        const long x = fromFirst ? first[i++].mX : second[j++].mX;
+        if (xs.empty() || xs.back() != x) {
+            xs.push_back(x);
+        }
     }
-    USort(xs.begin(), xs.end(), std::less<long>());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
     return xs;
 }
 
@@ -230,16 +284,14 @@ void UGraph::CombineGraph(const UGraph& other, UGraph& result) const
     for (std::size_t i = 0; i < count; ++i) {
         const UGraphSeries& mine = mSeries[i];
         const UGraphSeries& theirs = other.mSeries[i];
-        std::vector<U2DPoint<long>> both = mine.GetDataPoints();
-        both.insert(both.end(), theirs.GetDataPoints().begin(), theirs.GetDataPoints().end());
-        const std::vector<long> xs = DistinctXs(both);
+        const std::vector<long> xs = DistinctXs(mine, theirs);
         std::vector<U2DPoint<long>> summed;
         summed.reserve(xs.size());
         for (const long x : xs) {
             summed.emplace_back(x, mine.GetValueAt(x) + theirs.GetValueAt(x));
         }
         UGraphSeries sum;
-        sum.AddDataPoints(summed);
+        sum.AddDataPoints(std::move(summed));
         sums.push_back(sum);
     }
     for (const UGraphSeries& sum : sums) {
@@ -251,21 +303,7 @@ void UGraph::CombineGraph(const UGraph& other, UGraph& result) const
 void UGraph::PruneGraph()
 {
     for (UGraphSeries& series : mSeries) {
-        UGraphSeries pruned = series;
-        pruned.ClearAllDataPoints();
-        // One point per x with the largest y of that x, in x order.
-        std::vector<U2DPoint<long>> points = series.GetDataPoints();
-        USort(points.begin(), points.end(), UUGraphSeriesDataPointSorter());
-        std::vector<U2DPoint<long>> kept;
-        kept.reserve(points.size());
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            if (i + 1 < points.size() && points[i + 1].mX == points[i].mX) {
-                continue;
-            }
-            kept.push_back(points[i]);
-        }
-        pruned.AddDataPoints(kept);
-        series = pruned;
+        series.KeepLargestOfEachX();
     }
     RecomputeMinMaxValues();
 }

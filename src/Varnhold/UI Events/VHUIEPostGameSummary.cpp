@@ -305,7 +305,7 @@ void VHPGSBuildGraphs(const VHStatisticsHistory& history, int64_t startingResour
     // Each stored graph titled and pruned once all players' series are in (pruning a pruned
     // series changes nothing, so once is as every player's turn).
     for (unsigned long id = 1; id <= kVHPGSStatisticCount; ++id) {
-        UGraph stored = graph.GetGraphAt(id);
+        UGraph& stored = *graph.GetStoredGraph(id);
         const UWideString name = Text(kVHPGSStatisticNameText + static_cast<long>(id));
         const UWideString overTime = Text(kVHPGSOverTimeText);
         UWideString title;
@@ -315,7 +315,6 @@ void VHPGSBuildGraphs(const VHStatisticsHistory& history, int64_t startingResour
         stored.SetXAxisText(Text(kVHPGSGameTimeText));
         stored.SetYAxisText(name);
         stored.PruneGraph();
-        graph.SetGraphAt(stored, id);
     }
     // The population: army plus citizens, in each player's colour.
     UGraph population;

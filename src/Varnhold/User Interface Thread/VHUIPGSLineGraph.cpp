@@ -1,5 +1,7 @@
 #include "VHUIPGSLineGraph.h"
 
+#include <utility>
+
 #include "U2DPoint.h"
 
 VHUIPGSLineGraph::VHUIPGSLineGraph(unsigned long id, const GERectangle& rectangle, UIForm* form,
@@ -45,8 +47,8 @@ void VHUIPGSLineGraph::AddGraphSeries(const std::vector<VHStatisticsPoint>& poin
     data.reserve(points.size());
     for (const VHStatisticsPoint& point : points)
         data.emplace_back(static_cast<long>(point.mTime), static_cast<long>(point.mValue));
-    series.AddDataPoints(data);
-    mGraphs[index].AddSeries(series);
+    series.AddDataPoints(std::move(data));
+    mGraphs[index].AddSeries(std::move(series));
 }
 
 const UGraph& VHUIPGSLineGraph::GetGraphAt(unsigned long index) const
@@ -58,6 +60,11 @@ void VHUIPGSLineGraph::ShowGraph(unsigned long index)
 {
     SetGraph(GetGraphAt(index));
     SetDirty(true);
+}
+
+UGraph* VHUIPGSLineGraph::GetStoredGraph(unsigned long index)
+{
+    return index < kVHUIPGSGraphCount ? &mGraphs[index] : nullptr;
 }
 
 void VHUIPGSLineGraph::SetGraphAt(const UGraph& graph, unsigned long index)

@@ -37,6 +37,8 @@ public:
     // The shown graph becomes a copy of the stored graph; the control is marked dirty.
     virtual void ShowGraph(unsigned long index);
     virtual void SetGraphAt(const UGraph& graph, unsigned long index);
+    // The stored graph itself, to change in place (null outside 0 to 30).
+    UGraph* GetStoredGraph(unsigned long index);
 
 private:
     std::array<UGraph, kVHUIPGSGraphCount> mGraphs;

@@ -49,8 +49,11 @@ TEST(UGraphTest, BulkAndInOrderAddsEndAsSortedAddsDo)
         }
         UGraphSeries bulk;
         bulk.AddDataPoints(points);
+        UGraphSeries taken;
+        taken.AddDataPoints(std::vector<Point>(points));
         const UGraphSeries single = Series(points);
-        for (const UGraphSeries* series : std::vector<const UGraphSeries*>{&bulk, &single}) {
+        for (const UGraphSeries* series :
+             std::vector<const UGraphSeries*>{&bulk, &taken, &single}) {
             EXPECT_EQ(series->GetDataPoints(), expected);
             if (expected.empty())
                 continue;
