@@ -845,6 +845,18 @@ void CheatSeeds()
     Seed("cheat_parse", "loadgame-empty-quote", text(5 | 0x80, "loadgame \"\" \"x"));
 }
 
+// Report target files: a good target, one on two lines with tabs, a port out of range, a third
+// word, and a host word longer than the reader keeps.
+void ReportTargetSeeds()
+{
+    const auto text = [](const std::string& value) { return Bytes(value.begin(), value.end()); };
+    Seed("report_target", "good", text("127.0.0.1 27015\n"));
+    Seed("report_target", "lines-tabs", text("\treports.example\r\n\t9\r\n"));
+    Seed("report_target", "port-too-big", text("host 65536"));
+    Seed("report_target", "three-words", text("host 1 2"));
+    Seed("report_target", "long-host", text(std::string(300, 'h') + " 80"));
+}
+
 // Saved contagion managers, behind the version byte of the target (0: minor 231, 1: minor 230):
 // none, and one helper of calamity 0 with two units.
 void ContagionSeeds()
@@ -1172,6 +1184,7 @@ int main(int argc, char** argv)
     SavedTestGameSeeds();
     GroupSeeds();
     CheatSeeds();
+    ReportTargetSeeds();
     CalamitySeeds();
     ContagionSeeds();
     ReplaySeeds();

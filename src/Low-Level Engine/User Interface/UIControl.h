@@ -173,6 +173,7 @@ public:
     void SetBorderOpacity(float opacity) { mBorderOpacity = opacity; }
     void SetAlwaysDirty(bool always) { mAlwaysDirty = always; }
     void SetHelpTextID(uint64_t id) { mHelpTextID = id; }
+    uint64_t GetHelpTextID() const { return mHelpTextID; }
     void SetMapAnchor(uint64_t anchor) { mMapAnchor = anchor; }
     bool GetBackgroundVisible() const { return mBackgroundVisible; }
     const GEColor& GetBgColor(unsigned long corner) const { return mBackgroundColor[corner & 3]; }

@@ -30,6 +30,13 @@ public:
 
     // Replaces the last point when it has the same x, appends, sorts and recomputes the ranges.
     void AddDataPoint(const U2DPoint<long>& point);
+    // The same as adding each point in turn, in one pass when they come in order.
+    void AddDataPoints(const std::vector<U2DPoint<long>>& points);
+    // The same, taking the points over (no copy when the series is empty and the points come in
+    // x order).
+    void AddDataPoints(std::vector<U2DPoint<long>>&& points);
+    // One point per x, the largest y of that x, in x order; the ranges recomputed.
+    void KeepLargestOfEachX();
     // Removes the point at index, keeping the order; the ranges stay as they were.
     void RemoveDataPoint(unsigned long index);
     U2DPoint<long> GetDataPoint(unsigned long index) const { return mPoints[index]; }
@@ -37,6 +44,8 @@ public:
     const std::vector<U2DPoint<long>>& GetDataPoints() const { return mPoints; }
     // No points and ranges at the extremes; colour and flag stay.
     void ClearAllDataPoints();
+    // Room for that many points, so that a series filled point by point grows once.
+    void Reserve(unsigned long count) { mPoints.reserve(count); }
     void RecomputeMinMaxValues();
 
     // The step value at x: 0 before the first point, else the y of the last point at or left of x.
@@ -75,6 +84,7 @@ public:
 
     // Appends a copy and widens the graph's ranges by the series' ranges.
     void AddSeries(const UGraphSeries& series);
+    void AddSeries(UGraphSeries&& series);
     const UGraphSeries& GetSeries(unsigned long index) const { return mSeries[index]; }
     unsigned long GetSeriesCount() const { return static_cast<unsigned long>(mSeries.size()); }
     void SetIsSeriesEnabled(unsigned long index, bool enabled);

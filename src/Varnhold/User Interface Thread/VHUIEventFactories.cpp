@@ -8,6 +8,10 @@
 #include "VHPSaveGameHeader.h"
 #include "VHUIELoadingScreen.h"
 #include "VHUIEMainScreen.h"
+#include "VHUIECampaignSelect.h"
+#include "VHUIEOptionsMenu.h"
+#include "VHUIEPostGameSummary.h"
+#include "VHUIEScenarioIntro.h"
 #include "VHUIESinglePlayer.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
@@ -295,7 +299,12 @@ UIEvent* VHCreateSaveLoadEvent(UIForm* form, unsigned long id)
 
 UIEvent* VHCreateMainGameEvent(UIForm*, unsigned long id)
 {
-    return MakeFromTable(kMainGameEvents, id);
+    switch (id) {
+    case 26: return new VHUIEMGDisplayOptions();
+    case 122:
+    case 212: return new VHUIEMGDisplayScenarioIntro();
+    default: return MakeFromTable(kMainGameEvents, id);
+    }
 }
 
 UIEvent* VHCreateMainScreenEvent(UIForm*, unsigned long id)
@@ -309,16 +318,22 @@ UIEvent* VHCreateMainScreenEvent(UIForm*, unsigned long id)
 
 UIEvent* VHCreatePlayCampaignEvent(UIForm*, unsigned long id)
 {
+    if (UIEvent* const event = VHCreatePlayCampaignControlEvent(id))
+        return event;
     return MakeFromTable(kPlayCampaignEvents, id);
 }
 
 UIEvent* VHCreatePostGameSummaryEvent(UIForm*, unsigned long id)
 {
+    if (UIEvent* const event = VHCreatePostGameSummaryControlEvent(id))
+        return event;
     return MakeFromTable(kPostGameSummaryEvents, id);
 }
 
 UIEvent* VHCreateScenarioIntroEvent(UIForm*, unsigned long id)
 {
+    if (UIEvent* const event = VHCreateScenarioIntroControlEvent(id))
+        return event;
     return MakeFromTable(kScenarioIntroEvents, id);
 }
 
@@ -367,6 +382,14 @@ UIEvent* VHCreateFormEvent(unsigned long type)
 {
     if (type == 9)
         return new VHUIESSEOpen();
+    if (type == 7)
+        return new VHUIESIEOpen();
+    if (type == 10)
+        return new VHUIESIEClose();
+    if (type == 13)
+        return new VHUIEPGSEOpen();
+    if (type == 14)
+        return new VHUIEPGSEClose();
     return MakeFromTable(kFormEvents, type);
 }
 

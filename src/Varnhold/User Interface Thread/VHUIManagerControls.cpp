@@ -18,6 +18,7 @@
 #include "VHUIFMGErrorLog.h"
 #include "VHUIFMGStatusButton.h"
 #include "VHUIMiniMap.h"
+#include "VHUIPGSLineGraph.h"
 #include "VHUIFMainGame.h"
 #include "VHUIManager.h"
 
@@ -34,6 +35,7 @@ constexpr uint64_t kChatLineType = 1010;
 constexpr uint64_t kStatBoxType = 1013;
 constexpr uint64_t kIconBarType = 1014;
 constexpr uint64_t kSavedGroupType = 1015;
+constexpr uint64_t kLineGraphType = 1016;
 constexpr uint64_t kPingType = 1017;
 constexpr uint64_t kRoomsBoxType = 1018;
 constexpr uint64_t kGamesBoxType = 1019;
@@ -113,6 +115,7 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
         const RowFaces faces(this, row, rectangle);
         return new VHUIBSavedGroup(id, faces.mNormal, faces.mPressed, rectangle, form, slot);
     }
+    case kLineGraphType: return new VHUIPGSLineGraph(id, rectangle, form, slot, border);
     case kPingType: return new VHUICPing(id, corner, form, slot);
     case kRoomsBoxType:
         return new VHUICQorNetRoomsBox(id, lineHeight, corner, width, height, form, slot, border);

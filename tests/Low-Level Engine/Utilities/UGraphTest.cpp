@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -23,6 +24,82 @@ void ExpectEmptyRanges(long minX, long maxX, long minY, long maxY)
     EXPECT_EQ(maxX, -2147483648L);
     EXPECT_EQ(minY, 2147483647);
     EXPECT_EQ(maxY, -2147483648L);
+}
+
+// Adding many points at once, and adding them one by one in the fast in-order way, end as the
+// one-by-one adds with a sort each: the same points in order and the same ranges, also when a
+// replaced point held a range or the points come out of order.
+TEST(UGraphTest, BulkAndInOrderAddsEndAsSortedAddsDo)
+{
+    const std::vector<std::vector<Point>> cases = {
+        {Point(0, 0), Point(0, 5), Point(1, 7), Point(1, 2), Point(2, 3)},
+        {Point(0, 9), Point(0, 1), Point(3, 4)},
+        {Point(5, 1), Point(2, 8), Point(2, 0), Point(7, 7), Point(6, 6)},
+        {Point(1, 1), Point(1, 1), Point(1, -4)},
+        {},
+    };
+    for (const std::vector<Point>& points : cases) {
+        // The reference: every add sorts the whole series and measures it again.
+        std::vector<Point> expected;
+        for (const Point& point : points) {
+            if (!expected.empty() && expected.back().mX == point.mX)
+                expected.pop_back();
+            expected.push_back(point);
+            std::stable_sort(expected.begin(), expected.end(), UUGraphSeriesDataPointSorter());
+        }
+        UGraphSeries bulk;
+        bulk.AddDataPoints(points);
+        UGraphSeries taken;
+        taken.AddDataPoints(std::vector<Point>(points));
+        const UGraphSeries single = Series(points);
+        for (const UGraphSeries* series :
+             std::vector<const UGraphSeries*>{&bulk, &taken, &single}) {
+            EXPECT_EQ(series->GetDataPoints(), expected);
+            if (expected.empty())
+                continue;
+            long minY = expected[0].mY;
+            long maxY = expected[0].mY;
+            for (const Point& point : expected) {
+                minY = std::min(minY, point.mY);
+                maxY = std::max(maxY, point.mY);
+            }
+            EXPECT_EQ(series->GetMinX(), expected.front().mX);
+            EXPECT_EQ(series->GetMaxX(), expected.back().mX);
+            EXPECT_EQ(series->GetMinY(), minY);
+            EXPECT_EQ(series->GetMaxY(), maxY);
+        }
+    }
+}
+
+// A long history pruned and combined: one point per time with its largest value, and the sum of
+// two step series at every time either has.
+TEST(UGraphTest, LongHistoriesPruneAndCombine)
+{
+    std::vector<Point> army;
+    std::vector<Point> citizens;
+    for (long s = 0; s < 4000; ++s) {
+        army.emplace_back((s / 2) * 10, s);
+        citizens.emplace_back(s * 15, 2 * s);
+    }
+    UGraph first;
+    UGraph second;
+    UGraphSeries unsorted;
+    for (const Point& point : army)
+        unsorted.AddDataPoint(point);
+    first.AddSeries(unsorted);
+    second.AddSeries(Series(citizens));
+    first.PruneGraph();
+    ASSERT_EQ(first.GetSeries(0).GetDataPointCount(), 2000u);
+    EXPECT_EQ(first.GetSeries(0).GetDataPoint(5), Point(50, 11));
+    UGraph both;
+    first.CombineGraph(second, both);
+    ASSERT_EQ(both.GetSeriesCount(), 1u);
+    const UGraphSeries& sum = both.GetSeries(0);
+    // At time 30: army 7 (from time 30) plus citizens 4 (from time 30).
+    EXPECT_EQ(sum.GetValueAt(30), 7 + 4);
+    // At time 40: army 9 (time 40) plus citizens 4 (time 30 is the last at or before 40).
+    EXPECT_EQ(sum.GetValueAt(40), 9 + 4);
+    EXPECT_EQ(sum.GetMaxY(), 3999 + 2 * 3999);
 }
 
 } // namespace

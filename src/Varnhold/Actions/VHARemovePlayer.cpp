@@ -1,0 +1,9 @@
+#include "VHARemovePlayer.h"
+
+#include "NESynchronousServer.h"
+
+void VHARemovePlayer::Virtual4()
+{
+    if (auto* const server = dynamic_cast<NESynchronousServer*>(gCommunications))
+        server->RemovePlayerFromGameInProgress(mSlot, mConnectionDropped, false, mCancel);
+}
