@@ -412,6 +412,7 @@ const UWideString& VHUIFMainGame::GetShownLogLine(const unsigned long index) con
 
 void VHUIFMainGame::CopyData()
 {
+    gUnitSelected.store(LocalUnitSelected());
     {
         const std::lock_guard<std::mutex> hold(mErrorLock);
         if (mErrorLinesChanged) {
@@ -421,6 +422,9 @@ void VHUIFMainGame::CopyData()
                 log->SetDirty(true);
         }
     }
+    // Under a form on top the game view keeps being drawn.
+    if (GetManager() != nullptr && GetManager()->GetTopForm() != this)
+        AddDirtyRectangle(GameViewRectangle());
     const unsigned long ticks = mStatusPoll.Poll();
     if (ticks != 0) {
         mStatusTicks += ticks;
