@@ -237,6 +237,11 @@ void VHUIFMainGame::Construct()
     UIEvent* const wheel = new VHUIEWheelZoom();
     SetFormEvent(kUIFormWheelEvent, wheel);
     wheel->Dereference();
+    // The middle button drags the camera: one event for its press and its release.
+    UIEvent* const grab = new VHUIEGrabScroll();
+    SetFormEvent(kUIFormMiddlePressedEvent, grab);
+    SetFormEvent(kUIFormMiddleReleasedEvent, grab);
+    grab->Dereference();
     AddHotKeys();
     SetHotKeyMode(0);
 }

@@ -52,6 +52,8 @@ public:
     void ScrollEdges(float dt) override { VHScrollEdges(dt); }
     // The frame's scrolling by the arrow keys still held.
     void ScrollHeldKeys(float dt) override { VHScrollHeldKeys(dt); }
+    // The frame's move of the camera that keeps the grabbed ground under the pointer.
+    void ScrollGrabGround() override { VHScrollGrabGround(); }
     // The main game form's rubber band while it is armed, as drawn at the last frame copy.
     bool GetSelectionDragRectangle(GERectangle& rectangle) override
     {
