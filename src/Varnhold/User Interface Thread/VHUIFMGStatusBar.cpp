@@ -223,44 +223,50 @@ ESResult VHUIFMGStatusBar::DrawTextA()
     return keseOK;
 }
 
-void VHUIFMGStatusBar::MouseLButtonDown()
+void VHUIFMGStatusBar::ButtonPressed(const bool right)
 {
     if (!mClickable)
         return;
     if (mRectangle.Contains(GetMouseLocation()) && !mPressed)
         Press(true);
-    VHUIBUpgrade::MouseLButtonDown();
+    if (right)
+        VHUIBUpgrade::MouseRButtonDown();
+    else
+        VHUIBUpgrade::MouseLButtonDown();
+}
+
+void VHUIFMGStatusBar::ButtonReleased(const bool right)
+{
+    if (!mClickable)
+        return;
+    // The button's release follows the pointer once more while it still holds the mouse, which
+    // would put the look back on: it goes after that.
+    if (right)
+        VHUIBUpgrade::MouseRButtonUp();
+    else
+        VHUIBUpgrade::MouseLButtonUp();
+    if (mPressed)
+        Press(false);
+}
+
+void VHUIFMGStatusBar::MouseLButtonDown()
+{
+    ButtonPressed(false);
 }
 
 void VHUIFMGStatusBar::MouseLButtonUp()
 {
-    if (!mClickable)
-        return;
-    // The button's release follows the pointer once more while it still holds the mouse, which
-    // would put the look back on: it goes after that.
-    VHUIBUpgrade::MouseLButtonUp();
-    if (mPressed)
-        Press(false);
+    ButtonReleased(false);
 }
 
 void VHUIFMGStatusBar::MouseRButtonDown()
 {
-    if (!mClickable)
-        return;
-    if (mRectangle.Contains(GetMouseLocation()) && !mPressed)
-        Press(true);
-    VHUIBUpgrade::MouseRButtonDown();
+    ButtonPressed(true);
 }
 
 void VHUIFMGStatusBar::MouseRButtonUp()
 {
-    if (!mClickable)
-        return;
-    // The button's release follows the pointer once more while it still holds the mouse, which
-    // would put the look back on: it goes after that.
-    VHUIBUpgrade::MouseRButtonUp();
-    if (mPressed)
-        Press(false);
+    ButtonReleased(true);
 }
 
 void VHUIFMGStatusBar::MouseMove(const GE2DPoint& point)

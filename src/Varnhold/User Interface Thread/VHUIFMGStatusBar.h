@@ -73,6 +73,10 @@ public:
 private:
     // The pressed look on or off, the icon following it only when a level can be bought.
     void Press(bool pressed);
+    // The base's handler of the left or right button with the pressed look put on before it or
+    // taken off after it; nothing when the bar is not clickable.
+    void ButtonPressed(bool right);
+    void ButtonReleased(bool right);
     void PlaceParts();
     void SetLabelFonts();
 
