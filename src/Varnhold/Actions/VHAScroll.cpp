@@ -6,6 +6,7 @@
 #include "VHModOverridables.h"
 #include "VHMouse.h"
 #include "VHPreferences.h"
+#include "VHUIEScroll.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ bool EdgesWatched()
 {
     if (gMouse != nullptr && gMouse->mFrozen)
         return false;
-    if (gGamePreferences.mSettings.mGrabScrollHoldsGround != 0)
+    if (VHGrabScrollHoldsGround())
         return false;
     return gGamePreferences.mSettings.GetFullScreen();
 }

@@ -112,6 +112,9 @@ public:
     void GetScreenLine(const GE2DPoint& screen, GE3DLine& line) const;
     // The pick line of a screen point for a viewport: from the near to the far distance.
     static void GetScreenLine(const GEViewport& viewport, const GE2DPoint& screen, GE3DLine& line);
+    // The same for a view projected orthographically or not, whatever the current view does.
+    static void GetScreenLine(const GEViewport& viewport, bool orthographic,
+                              const GE2DPoint& screen, GE3DLine& line);
     RTSTile* PickScreenTile(const GE2DPoint& screen, long& x, long& y, bool water) const;
     RTSTile* GetLocationAt(const GE2DPoint& screen, GE3DPoint& point, bool water) const;
     RTSTile* GetTileAt(const GE2DPoint& screen, long& x, long& y) const;

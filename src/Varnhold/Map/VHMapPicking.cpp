@@ -33,12 +33,18 @@ void VHMap::GetScreenLine(const GE2DPoint& screen, GE3DLine& line) const
 
 void VHMap::GetScreenLine(const GEViewport& viewport, const GE2DPoint& screen, GE3DLine& line)
 {
+    GetScreenLine(viewport, gOrthographicView, screen, line);
+}
+
+void VHMap::GetScreenLine(const GEViewport& viewport, const bool orthographic,
+                          const GE2DPoint& screen, GE3DLine& line)
+{
     const float scale = viewport.mHalfWidth;
     const float sx = (screen.x - viewport.mCenterX) / scale;
     const float sy = -(screen.y - viewport.mCenterY) / scale;
     GE3DPoint from;
     GE3DPoint to;
-    if (gOrthographicView) {
+    if (orthographic) {
         from = Apply(viewport.mOrthographicUnprojection, sx, sy, 0.0f);
         to = Apply(viewport.mOrthographicUnprojection, sx, sy, 1.0f);
     } else {

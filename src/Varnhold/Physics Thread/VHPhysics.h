@@ -183,6 +183,10 @@ public:
     // The game result while no scenario manager keeps it (1 victory, 2 defeat).
     long mScenarioResult = 0;
 
+    // The host asks every machine to save the game as `name` between two turns; `trim` also
+    // trims the autosaves. Any thread.
+    void SendSaveRequest(const std::string& name, bool trim);
+
 protected:
     void UpdateTiming() override;
     void Lock() override;
@@ -201,12 +205,12 @@ protected:
     virtual void UpdateActiveUnits();                        // the world's active list
     virtual bool ModHandlesPlayerTick() { return false; }
     virtual void ModAnnouncePlayerTick() {}
-    virtual void UpdatePathManager();                         // gPathManager
+    virtual void UpdatePathManager(); // gPathManager
     // Runs every waiting route search to its end (after a turn's orders, at the end of a tick).
     void CompleteRouteSearches();
     virtual void AreaEffectsTick(unsigned long milliseconds); // gAEManager
-    virtual void UpdateEffects(); // the world's effect manager
-    virtual void UpdateCalamities(float elapsedMs); // the calamity manager
+    virtual void UpdateEffects();                             // the world's effect manager
+    virtual void UpdateCalamities(float elapsedMs);           // the calamity manager
     virtual void UpdateComputerPlayers();
     // The scenario manager: its update and its game result (kept here until it exists).
     virtual void UpdateScenario() {}

@@ -96,13 +96,19 @@ void VHPhysics::SendAutoSave(const std::string& name)
 {
     gGamePreferences.mSettings.mLastAutoSave = UWideString(name.c_str());
     gGamePreferences.Save();
+    SendSaveRequest(name, true);
+}
+
+void VHPhysics::SendSaveRequest(const std::string& name, const bool trim)
+{
     NESynchronousServer* const server = dynamic_cast<NESynchronousServer*>(gCommunications);
     if (server == nullptr) {
         return;
     }
     VHMLoadOrSaveGame* const request =
         new VHMLoadOrSaveGame(UWideString(name.c_str()), TMGetTime(), 0, true,
-                              static_cast<int32_t>(server->mCommunicationsTicksExecuted), 1);
+                              static_cast<int32_t>(server->mCommunicationsTicksExecuted),
+                              trim ? 1 : 0);
     request->mSenderSlot = kNESlotHost;
     request->mRouting = kNERoutingEveryone;
     if (server->mMultiplayer == 0) {

@@ -9,6 +9,7 @@
 #include "VHPhysics.h"
 #include "VHPlayer.h"
 #include "VHUnitClass.h"
+#include "UString.h"
 
 namespace {
 
@@ -78,6 +79,11 @@ void VHPhysicsSimulationHost::GameStarted()
 {
     mPhysics.mCivBuilderCheck = true;
     mPhysics.mAutoSaveClock = 0;
+}
+
+void VHPhysicsSimulationHost::RequestSaveGame(const UWideString& name)
+{
+    mPhysics.SendSaveRequest(UString(name).GetText(), false);
 }
 
 unsigned long VHPhysicsSimulationHost::GetTickCount()

@@ -23,6 +23,7 @@ public:
     void UpdateTiming() override;
     void ResetGameCounters() override;
     void GameStarted() override;
+    void RequestSaveGame(const UWideString& name) override;
     unsigned long GetTickCount() override;
 
     // Patrol groups and formations of the simulation.

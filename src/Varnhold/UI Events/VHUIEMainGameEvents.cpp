@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "FSFileSpec.h"
 #include "NESynchronousCommunications.h"
 #include "UIControl.h"
 #include "UResourceFile.h"
@@ -16,12 +18,14 @@
 #include "VHMapView.h"
 #include "VHPSaveGameHeader.h"
 #include "VHPreferences.h"
+#include "VHSaveLoad.h"
 #include "VHSimulationHost.h"
 #include "VHSmallTables.h"
 #include "VHUIEHotKeySelection.h"
 #include "VHUIEScroll.h"
 #include "VHUIFMainGame.h"
 #include "VHUIFMainGameModes.h"
+#include "VHUIManager.h"
 #include "VHUserInterface.h"
 #include "VHUserInterfaceServices.h"
 
@@ -117,11 +121,33 @@ void LoadAndSave(long value)
     if (value == 0) {
         TMTime now{};
         TMGetTimeOfDay(now);
-        gGamePreferences.mSettings.mLastQuickSave = UWideString(VHQuickSaveName(now));
+        const UWideString name(VHQuickSaveName(now));
+        gGamePreferences.mSettings.mLastQuickSave = name;
+        gGamePreferences.Save();
+        VHSimulation().RequestSaveGame(name);
         return;
     }
-    if (gCommunications->mMultiplayer != 0)
+    if (gCommunications->mMultiplayer != 0) {
         ChatText(kVHTextQuickLoadSinglePlayer);
+        return;
+    }
+    // The last quick save, or with 2 the last autosave, from the saved games' folder.
+    const UWideString& name = value == 1 ? gGamePreferences.mSettings.mLastQuickSave
+                                         : gGamePreferences.mSettings.mLastAutoSave;
+    FSFileSpec* opened = nullptr;
+    if (name.IsEmpty() ||
+        VHOpenSaveGameFile(UString(name), UString(gSavedGamesFolder), opened) != keseOK ||
+        opened == nullptr) {
+        delete opened;
+        UWideString text;
+        UResourceFile().GetString(kVHTextFileNotFound, text);
+        if (gUIManager != nullptr)
+            gUIManager->DisplayMessage(text, 1, gUIManager->GetTopForm(), nullptr, false);
+        return;
+    }
+    const std::unique_ptr<FSFileSpec> file(opened);
+    if (gUserInterface != nullptr)
+        gUserInterface->PostLoadSavedGame(*file);
 }
 
 } // namespace

@@ -21,6 +21,7 @@ constexpr long kVHTextBuildingsTransparent = 8619;
 constexpr long kVHTextBuildingsOpaque = 8620;
 constexpr long kVHTextQuickLoadSinglePlayer = 30664;
 constexpr long kVHTextQuickSaveHostOnly = 30665;
+constexpr long kVHTextFileNotFound = 10019;
 // The main game form's cancel-mode button.
 constexpr unsigned long kVHCancelModeControl = 244;
 

@@ -3,8 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
+#include "GE3DLine.h"
+#include "GETransformation.h"
+#include "GEViewport.h"
 #include "ISEntity.h"
+#include "ISMouse.h"
+#include "UIForm.h"
+#include "VHMap.h"
+#include "VHMouse.h"
 #include "TMTime.h"
 #include "UIHotKey.h"
 #include "UIManager.h"
@@ -129,4 +137,200 @@ ISEntity* VHHeldScrollKey(const long slot)
 {
     return slot >= 0 && slot < kVHScrollSlots ? sHeldKeys[static_cast<size_t>(slot)].load()
                                               : nullptr;
+}
+
+namespace {
+
+// The middle button and the motion axes of the system mouse.
+constexpr unsigned long kMouseX = 0;
+constexpr unsigned long kMouseY = 1;
+constexpr unsigned long kMiddleButton = 5;
+constexpr float kDragFactor = 0.07f;
+// A camera still gliding to a new focus moves the held ground: anchor again.
+constexpr float kGlide = 0.001f;
+constexpr float kSolveLimit = 1e-6f;
+
+// The grab, shared by the interface thread (press, drag, release) and the graphics thread (the
+// per-frame hold).
+std::mutex sGrabLock;
+bool sGrabHoldsGround = false;
+GE3DPoint sGrabGround;
+GEViewport sGrabView;
+bool sGrabOrthographic = false;
+float sGrabZoom = 0.0f;
+long sGrabMode = 0;
+GE2DPoint sGrabGone;
+
+ISEntity* MouseEntity(const unsigned long index)
+{
+    ISEntity* entity = nullptr;
+    if (gISMouse != nullptr)
+        gISMouse->GetEntity(index, entity);
+    return entity;
+}
+
+bool MiddleDown()
+{
+    ISEntity* const middle = MouseEntity(kMiddleButton);
+    return middle != nullptr && middle->GetValue() != 0;
+}
+
+// Anchors the ground under a pixel of the current view; the lock is held.
+bool BeginGrabGround(const GE2DPoint& pixel)
+{
+    sGrabHoldsGround = false;
+    VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    VHCameraControl& camera = VHCamera();
+    if (map == nullptr || camera.IsPathPlaying())
+        return false;
+    GE3DPoint hit;
+    if (map->GetLocationAt(pixel, hit, false) == nullptr)
+        return false;
+    sGrabGround = hit;
+    sGrabView = gViewport;
+    sGrabOrthographic = gOrthographicView;
+    sGrabGone = GE2DPoint(0.0f, 0.0f);
+    sGrabZoom = camera.GetZoom();
+    sGrabMode = camera.GetMode();
+    sGrabHoldsGround = true;
+    return true;
+}
+
+void HoldPointer(const bool hold)
+{
+    if (gISMouse != nullptr)
+        gISMouse->HoldPointer(hold);
+}
+
+} // namespace
+
+VHUIEGrabScroll::~VHUIEGrabScroll()
+{
+    if (mSavedMouseMove != nullptr)
+        mSavedMouseMove->Dereference();
+}
+
+void VHGrabDragScroll(const float speed, const float zoom, const long dx, const long dy, float& x,
+                      float& y)
+{
+    const float scale = (speed + 0.5f) * (zoom + 0.5f) * kDragFactor;
+    x = scale * static_cast<float>(dx);
+    y = -scale * static_cast<float>(dy);
+}
+
+ESResult VHUIEGrabScroll::ProcessEvent(UIForm* const form, UIEntity*)
+{
+    if (MouseEntity(kMiddleButton) == nullptr || form == nullptr)
+        return keseOK;
+    if (!mActive) {
+        if (!MiddleDown())
+            return keseOK;
+        mActive = true;
+        mSavedMouseMove = form->GetFormEvent(kUIFormMouseMoveEvent);
+        if (mSavedMouseMove != nullptr)
+            mSavedMouseMove->Reference();
+        form->SetFormEvent(kUIFormMouseMoveEvent, this);
+        bool held = false;
+        if (gGamePreferences.mSettings.mGrabScrollHoldsGround != 0) {
+            const std::lock_guard<std::mutex> hold(sGrabLock);
+            held = BeginGrabGround(form->GetMouseLocation());
+        }
+        // Without a ground to hold the drag is relative: the pointer stays where it is.
+        HoldPointer(!held);
+        return keseOK;
+    }
+    bool holding = false;
+    {
+        const std::lock_guard<std::mutex> hold(sGrabLock);
+        holding = sGrabHoldsGround;
+    }
+    ISEntity* const moveX = MouseEntity(kMouseX);
+    ISEntity* const moveY = MouseEntity(kMouseY);
+    const long dx = moveX != nullptr ? moveX->GetValue() : 0;
+    const long dy = moveY != nullptr ? moveY->GetValue() : 0;
+    if (!holding && (dx != 0 || dy != 0)) {
+        VHCameraControl& camera = VHCamera();
+        float x = 0.0f;
+        float y = 0.0f;
+        VHGrabDragScroll(gGamePreferences.mSettings.mGrabScrollSpeed, camera.GetZoom(), dx, dy, x,
+                         y);
+        camera.Scroll(x, y);
+    }
+    if (MiddleDown())
+        return keseOK;
+    mActive = false;
+    // The form holds a reference of its own on what it gets back.
+    form->SetFormEvent(kUIFormMouseMoveEvent, mSavedMouseMove);
+    if (mSavedMouseMove != nullptr) {
+        mSavedMouseMove->Dereference();
+        mSavedMouseMove = nullptr;
+    }
+    HoldPointer(false);
+    const std::lock_guard<std::mutex> hold(sGrabLock);
+    sGrabHoldsGround = false;
+    return keseOK;
+}
+
+bool VHGrabGroundScroll(const GEViewport& saved, const bool orthographic, const GE3DPoint& anchor,
+                        const GE2DPoint& gone, const GE2DPoint& pixel,
+                        const GETransformation& camera, float& a, float& b)
+{
+    GE3DLine line;
+    VHMap::GetScreenLine(saved, orthographic, pixel, line);
+    float t = 0.0f;
+    GE3DPoint hit;
+    if (!line.SolveForZ(anchor.z, t, hit))
+        return false;
+    const float dx = anchor.x - (hit.x + gone.x);
+    const float dy = anchor.y - (hit.y + gone.y);
+    const float(&m)[4][4] = camera.m;
+    // d = a u + b v with the scroll axes u and v on the ground.
+    const float ux = m[0][0], uy = m[1][0];
+    const float vx = m[0][1], vy = m[1][1];
+    const float determinant = ux * vy - vx * uy;
+    if (std::fabs(determinant) < kSolveLimit)
+        return false;
+    const float sa = (dx * vy - vx * dy) / determinant;
+    const float sb = (ux * dy - dx * uy) / determinant;
+    const float length = std::sqrt(sa * sa + sb * sb);
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    if (length == 0.0f || distance == 0.0f)
+        return false;
+    // The camera moves along its axes by the length given, in the direction they make.
+    a = sa / length * distance;
+    b = sb / length * distance;
+    return true;
+}
+
+void VHScrollGrabGround()
+{
+    if (gMouse == nullptr)
+        return;
+    const std::lock_guard<std::mutex> hold(sGrabLock);
+    if (!sGrabHoldsGround || !MiddleDown())
+        return;
+    VHCameraControl& camera = VHCamera();
+    const GE2DPoint pixel = gMouse->mPosition;
+    const bool gliding = camera.GetProgress() < 1.0f &&
+                         std::hypot(camera.mLocationFrom.x - camera.mLocationTo.x,
+                                    camera.mLocationFrom.y - camera.mLocationTo.y) > kGlide;
+    if (camera.GetZoom() != sGrabZoom || camera.GetMode() != sGrabMode || gliding) {
+        BeginGrabGround(pixel);
+        return;
+    }
+    float a = 0.0f;
+    float b = 0.0f;
+    if (!VHGrabGroundScroll(sGrabView, sGrabOrthographic, sGrabGround, sGrabGone, pixel,
+                            camera.GetView(), a, b))
+        return;
+    const GE3DPoint before = camera.mLocationTo;
+    camera.Scroll(a, b);
+    sGrabGone = GE2DPoint(sGrabGone.x + camera.mLocationTo.x - before.x,
+                          sGrabGone.y + camera.mLocationTo.y - before.y);
+}
+
+bool VHGrabScrollHoldsGround()
+{
+    const std::lock_guard<std::mutex> hold(sGrabLock);
+    return sGrabHoldsGround && MiddleDown();
 }

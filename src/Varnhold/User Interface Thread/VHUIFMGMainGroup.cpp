@@ -396,4 +396,8 @@ void VHUIFMGMainGroup::StatusRefresh(VHUnit* unit)
         portrait->Update();
 }
 
-void VHUIFMGMainGroup::StatusQueuedImprovements(VHComplexUnit*, long) {}
+void VHUIFMGMainGroup::StatusQueuedImprovements(VHComplexUnit* unit, long)
+{
+    if (mStatusBox != nullptr)
+        mStatusBox->UpdateQueuedCounts(unit);
+}

@@ -13,6 +13,10 @@
 #include "VHUnit.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassUpgrade.h"
+#include "UIStatusBar.h"
+#include "VHUIBUpgrade.h"
+#include "VHUIFMGStatusBar.h"
+#include "VHUnitClassImprovement.h"
 
 namespace {
 
@@ -20,6 +24,19 @@ constexpr unsigned long kFirstAttributeControl = 69;
 constexpr unsigned long kFirstValueControl = 32;
 constexpr unsigned long kNameControl = 43;
 constexpr unsigned long kOwnerControl = 100;
+constexpr unsigned long kHitPointBarControl = 30;
+constexpr unsigned long kSecondBarControl = 31;
+constexpr unsigned long kExtraUpgradeControls[] = {51, 50};
+constexpr int64_t kResourceCategory = 1;
+constexpr int64_t kAirAnimalCategory = 28;
+// The improvement categories of the bars: hit points, flight time or power, and garrison.
+constexpr long kHitPointsCategory = 9;
+constexpr long kFlightOrPowerCategory = 8;
+constexpr long kGarrisonCategory = 15;
+// The second bar's fill for power, garrison and flight time.
+const GEColor kPowerColor(0.0f, 0.0f, 1.0f);
+const GEColor kGarrisonColor(1.0f, 1.0f, 0.0f);
+const GEColor kFlightTimeColor(0.0f, 1.0f, 0.5f);
 constexpr int64_t kNavalCitizenCategory = 22;
 constexpr int64_t kCitizenCategory = 6;
 // The armours of the class and of its upgrade: shock, arrow, pierce, gun, laser, missile.
@@ -72,6 +89,47 @@ VHUIFMGStatusBox::VHUIFMGStatusBox(UIForm* form)
     }
     mNameLabel = dynamic_cast<UITextLabel*>(form->GetControl(kNameControl));
     mOwnerLabel = dynamic_cast<UITextLabel*>(form->GetControl(kOwnerControl));
+    mHitPointBar = dynamic_cast<VHUIFMGStatusBar*>(form->GetControl(kHitPointBarControl));
+    mSecondBar = dynamic_cast<VHUIFMGStatusBar*>(form->GetControl(kSecondBarControl));
+    for (size_t i = 0; i < mExtraUpgrades.size(); ++i)
+        mExtraUpgrades[i] = dynamic_cast<VHUIBUpgrade*>(form->GetControl(kExtraUpgradeControls[i]));
+    for (size_t i = 0; i < kVHStatusBoxSlots; ++i)
+        mUpgrades[i] = dynamic_cast<VHUIBUpgrade*>(mAttributes[i]);
+}
+
+VHSecondBar VHUIFMGStatusBox::ChooseSecondBar(const VHUnitClass& c, const bool complex,
+                                              const bool friendly)
+{
+    if (!complex)
+        return VHSecondBar::None;
+    if (c.mFlightTime >= 1 && c.mCategory != kAirAnimalCategory)
+        return VHSecondBar::FlightTime;
+    if (c.mGarrisonCapacity >= 1 && friendly)
+        return VHSecondBar::Garrison;
+    if (c.mPower > 0)
+        return VHSecondBar::Power;
+    return VHSecondBar::None;
+}
+
+long VHUIFMGStatusBox::Category(const VHStatusAttribute attribute)
+{
+    using A = VHStatusAttribute;
+    switch (attribute) {
+    case A::Attack: return kVHImproveAttack;
+    case A::Range: return kVHImproveRange;
+    case A::Speed: return kVHImproveSpeed;
+    case A::AreaEffect: return kVHImproveAreaEffect;
+    case A::Repair: return kVHImproveRepair;
+    case A::ShockArmor: return kVHImproveShockArmor;
+    case A::PierceArmor: return kVHImprovePierceArmor;
+    case A::ArrowArmor: return kVHImproveArrowArmor;
+    case A::GunArmor: return kVHImproveGunArmor;
+    case A::MissileArmor: return kVHImproveMissileArmor;
+    case A::LaserArmor: return kVHImproveLaserArmor;
+    case A::Transport:
+    case A::Carried: return kVHImproveTransport;
+    }
+    return kVHImproveTransport;
 }
 
 std::vector<VHStatusAttribute> VHUIFMGStatusBox::LayOut(const VHUnitClass& c, const bool transport)
@@ -136,6 +194,13 @@ void VHUIFMGStatusBox::Fill(VHUnit* unit)
     }
     Show(mNameLabel, false);
     Show(mOwnerLabel, false);
+    for (VHUIFMGStatusBar* const bar : {mHitPointBar, mSecondBar}) {
+        Show(bar, false);
+        if (bar != nullptr)
+            bar->SetQueuedCount(0);
+    }
+    mHitPointsShown = false;
+    mSecond = VHSecondBar::None;
     const VHUnitClass* const unitClass = unit != nullptr ? unit->GetUnitClass() : nullptr;
     if (unitClass == nullptr)
         return;
@@ -146,11 +211,16 @@ void VHUIFMGStatusBox::Fill(VHUnit* unit)
     mShowsTransport =
         std::find(mSlots.begin(), mSlots.end(), VHStatusAttribute::Transport) != mSlots.end();
     for (size_t i = 0; i < mSlots.size(); ++i) {
+        if (mUpgrades[i] != nullptr) {
+            mUpgrades[i]->SetCategory(Category(mSlots[i]));
+            mUpgrades[i]->SetQueuedCount(0);
+        }
         Show(mAttributes[i], true);
         Show(mValueLabels[i], true);
     }
     Show(mNameLabel, true);
     Show(mOwnerLabel, true);
+    FillBars(unit, friendly);
     Refresh(unit);
 }
 
@@ -165,6 +235,22 @@ VHStatusSnapshot VHUIFMGStatusBox::TakeSnapshot(const VHUnit& unit, const bool c
     snapshot.mWhole = {u != nullptr ? u->mRepairRate : 0, u != nullptr ? u->mCarryAmount : 0,
                        unit.mResourceType, unit.mResourceAmount,
                        acting != nullptr ? static_cast<int64_t>(acting->mCargo.size()) : 0};
+    const VHUnitClass* const c = snapshot.mClass;
+    const VHComplexUnit* const complex = unit.GetComplexUnit();
+    snapshot.mBars[0] = unit.mHitPoints;
+    snapshot.mBars[1] = u != nullptr ? u->mHitPoints : (c != nullptr ? c->mHitPoints : 0);
+    if (complex != nullptr && c != nullptr) {
+        if (c->mFlightTime >= 1 && c->mCategory != kAirAnimalCategory) {
+            snapshot.mBars[2] = complex->mFlightTime;
+            snapshot.mBars[3] = u != nullptr ? u->mFlightTime : c->mFlightTime;
+        } else if (c->mGarrisonCapacity >= 1) {
+            snapshot.mBars[2] = complex->mGarrisonCount;
+            snapshot.mBars[3] = c->mGarrisonCapacity;
+        } else {
+            snapshot.mBars[2] = complex->mPower;
+            snapshot.mBars[3] = u != nullptr ? u->mPower : c->mPower;
+        }
+    }
     if (u != nullptr)
         snapshot.mReal = {u->mAttack,   u->mRange,    u->mMaxVelocity, u->mAreaEffect,
                           u->mArmor[0], u->mArmor[1], u->mArmor[2],    u->mArmor[3],
@@ -284,8 +370,11 @@ void VHUIFMGStatusBox::Refresh(VHUnit* unit)
     // An unchanged unit ends here, before any slot is looked at.
     if (mSnapshotValid && snapshot == mSnapshot)
         return;
+    const bool barsMoved = !mSnapshotValid || snapshot.mBars != mSnapshot.mBars;
     mSnapshot = snapshot;
     mSnapshotValid = true;
+    if (barsMoved)
+        RefreshBars(snapshot);
     for (size_t i = 0; i < mSlots.size(); ++i)
         ShowSlot(i, mSlots[i], unit);
     // The carried resource takes the first free slot; with all nine in use it is not shown.
@@ -298,6 +387,8 @@ void VHUIFMGStatusBox::Refresh(VHUnit* unit)
             Show(mValueLabels[carriedSlot], true);
             mCarriedShown = true;
         }
+        if (mUpgrades[carriedSlot] != nullptr)
+            mUpgrades[carriedSlot]->SetCategory(Category(VHStatusAttribute::Carried));
         ShowSlot(carriedSlot, VHStatusAttribute::Carried, unit);
     } else if (mCarriedShown) {
         Show(mAttributes[carriedSlot], false);
@@ -305,4 +396,97 @@ void VHUIFMGStatusBox::Refresh(VHUnit* unit)
         mCarriedShown = false;
         mInputsValid[carriedSlot] = false;
     }
+}
+
+void VHUIFMGStatusBox::FillBars(VHUnit* unit, const bool friendly)
+{
+    const VHUnitClass& c = *unit->GetUnitClass();
+    if (mHitPointBar != nullptr && c.mHitPoints > 0 && c.mCategory != kResourceCategory) {
+        mHitPointBar->SetCategory(kHitPointsCategory);
+        Show(mHitPointBar, true);
+        mHitPointsShown = true;
+    }
+    mSecond = ChooseSecondBar(c, unit->GetComplexUnit() != nullptr, friendly);
+    if (mSecondBar == nullptr || mSecond == VHSecondBar::None) {
+        mSecond = VHSecondBar::None;
+        return;
+    }
+    const GEColor& colour = mSecond == VHSecondBar::FlightTime ? kFlightTimeColor
+                            : mSecond == VHSecondBar::Garrison ? kGarrisonColor
+                                                               : kPowerColor;
+    mSecondBar->GetBar()->SetFillColor(colour);
+    mSecondBar->SetCategory(mSecond == VHSecondBar::Garrison ? kGarrisonCategory
+                                                             : kFlightOrPowerCategory);
+    mSecondBar->SetClickable(mSecond != VHSecondBar::Garrison);
+    Show(mSecondBar, true);
+}
+
+void VHUIFMGStatusBox::SetBar(VHUIFMGStatusBar* const bar, const UWideString& value,
+                              const UWideString& bonus, const int64_t current,
+                              const int64_t maximum)
+{
+    SetText(bar->GetValue(), value);
+    SetText(bar->GetBonus(), bonus);
+    UIStatusBar* const drawn = bar->GetBar();
+    drawn->SetRange(0, maximum > 0 ? static_cast<unsigned long>(maximum) : 0);
+    drawn->SetCurrentRangeValue(static_cast<long>(current));
+    bar->SetDirty(true);
+    ++mWrites;
+}
+
+void VHUIFMGStatusBox::RefreshBars(const VHStatusSnapshot& snapshot)
+{
+    const VHUnitClass& c = *snapshot.mClass;
+    const std::array<int64_t, 4>& now = snapshot.mBars;
+    if (mHitPointsShown) {
+        const long maximum = static_cast<long>(now[1]);
+        SetBar(mHitPointBar, Format("%ld/%ld", static_cast<long>(now[0]), maximum),
+               Format("+ %ld", std::max(0L, maximum - static_cast<long>(c.mHitPoints)), 0), now[0],
+               now[1]);
+    }
+    const long value = static_cast<long>(now[2]);
+    const long maximum = static_cast<long>(now[3]);
+    switch (mSecond) {
+    case VHSecondBar::None: return;
+    case VHSecondBar::FlightTime: {
+        const long difference = maximum - static_cast<long>(c.mFlightTime);
+        SetBar(mSecondBar, Format("%ld/%ld", value / 1000, maximum / 1000),
+               Format("+ %ld", difference < -999 ? 0 : difference / 1000, 0), value / 1000,
+               maximum / 1000);
+        return;
+    }
+    case VHSecondBar::Garrison:
+        SetBar(mSecondBar, Format("%ld/%ld", value, maximum), UWideString(), value, maximum);
+        return;
+    case VHSecondBar::Power:
+        SetBar(mSecondBar, Format("%ld/%ld", value, maximum),
+               Format("+ %ld", std::max(0L, maximum - static_cast<long>(c.mPower)), 0), value,
+               maximum);
+        return;
+    }
+}
+
+void VHUIFMGStatusBox::UpdateQueuedCounts(VHComplexUnit* const unit)
+{
+    const VHUnit* const shown = unit;
+    if (shown == nullptr || shown->mPlayer == nullptr || shown->GetUnitClass() == nullptr)
+        return;
+    const unsigned long unitType = static_cast<unsigned long>(shown->GetUnitClass()->mUnitType);
+    const auto update = [&](VHUIBUpgrade* const button) {
+        if (button == nullptr || button->GetDisplayMode() == 0)
+            return;
+        const long count = shown->mPlayer->CountQueuedImprovements(
+            unitType, static_cast<long>(button->GetCategory()));
+        if (count == button->GetQueuedCount())
+            return;
+        button->SetQueuedCount(count);
+        button->SetDirty(true);
+    };
+    update(mHitPointBar);
+    update(mSecondBar);
+    for (VHUIBUpgrade* const button : mExtraUpgrades)
+        update(button);
+    const size_t used = std::min(mSlots.size() + (mCarriedShown ? 1 : 0), kVHStatusBoxSlots);
+    for (size_t i = 0; i < used; ++i)
+        update(mUpgrades[i]);
 }

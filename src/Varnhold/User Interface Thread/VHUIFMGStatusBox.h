@@ -1,7 +1,8 @@
-// The status box of the unit panel: the name and owner of the one unit the panel shows, up to nine
-// attribute buttons whose values read base plus bonus, and the resource it carries. Fill lays the
-// box out for a unit; Refresh, run on every interface pass, writes only the texts that changed and
-// touches no control otherwise.
+// The status box of the unit panel: the name and owner of the one unit the panel shows, its
+// hit-point bar and a second bar for flight time, garrison or power, up to nine attribute buttons
+// whose values read base plus bonus, and the resource it carries. Fill lays the box out for a
+// unit; Refresh, run on every interface pass, writes only the texts and bar values that changed
+// and touches no control otherwise.
 #pragma once
 
 #include <array>
@@ -14,7 +15,10 @@
 class UIControl;
 class UIForm;
 class UITextLabel;
+class VHComplexUnit;
 class VHPlayer;
+class VHUIBUpgrade;
+class VHUIFMGStatusBar;
 class VHUnit;
 class VHUnitClass;
 class VHUnitClassUpgrade;
@@ -40,6 +44,16 @@ enum class VHStatusAttribute : uint8_t
     Carried,
 };
 
+// What the second bar shows: an aircraft's flight time, else the garrison of a building that
+// takes one (to its owner and friends), else the power of a unit with power.
+enum class VHSecondBar : uint8_t
+{
+    None,
+    FlightTime,
+    Garrison,
+    Power,
+};
+
 // What one slot's text is made from: the class value and the improved one (for the transport
 // the capacity and the cargo, for the load the amount and the capacity).
 struct VHStatusInputs
@@ -61,6 +75,8 @@ struct VHStatusSnapshot
     std::array<int64_t, 5> mWhole{};
     // The upgrade's attack, range, speed, area effect and six armours.
     std::array<float, 10> mReal{};
+    // The hit points and their maximum; the second bar's value and maximum.
+    std::array<int64_t, 4> mBars{};
 
     bool operator==(const VHStatusSnapshot&) const = default;
 };
@@ -69,7 +85,8 @@ class VHUIFMGStatusBox
 {
 public:
     // The box over the form's controls: attribute buttons 69 to 77, value labels 32 to 40, the
-    // name label 43 and the owner label 100 (either may be absent).
+    // name label 43 and the owner label 100 (either may be absent), the hit-point bar 30, the
+    // second bar 31 and the improvement buttons 51 and 50.
     explicit VHUIFMGStatusBox(UIForm* form);
     virtual ~VHUIFMGStatusBox() = default;
 
@@ -82,6 +99,16 @@ public:
     // One value as base plus bonus: "%ld+%ld" of round(a + b) when b < 0, else round(a), and of
     // round(b) when b >= 0, else 0.
     static void GetAttributeText(float base, float difference, UWideString& text);
+    // The second bar of a class: `complex` tells whether the unit has a complex part, `friendly`
+    // whether its owner is the local player or friendly to it.
+    static VHSecondBar ChooseSecondBar(const VHUnitClass& unitClass, bool complex, bool friendly);
+    // The improvement category an attribute's button buys.
+    static long Category(VHStatusAttribute attribute);
+    // The shown buttons' and bars' queued improvement counts from the owner; a changed count
+    // marks its control dirty.
+    void UpdateQueuedCounts(VHComplexUnit* unit);
+    VHSecondBar GetSecondBar() const { return mSecond; }
+    bool IsHitPointBarShown() const { return mHitPointsShown; }
 
     const std::vector<VHStatusAttribute>& GetSlots() const { return mSlots; }
     bool IsCarriedShown() const { return mCarriedShown; }
@@ -95,11 +122,22 @@ private:
     static VHStatusSnapshot TakeSnapshot(const VHUnit& unit, bool cargo);
     static UWideString SlotText(VHStatusAttribute attribute, const VHStatusInputs& inputs);
     void ShowSlot(size_t slot, VHStatusAttribute attribute, VHUnit* unit);
+    void FillBars(VHUnit* unit, bool friendly);
+    // Run when a bar's value or maximum changed: the texts that differ, the ranges and values.
+    void RefreshBars(const VHStatusSnapshot& snapshot);
+    void SetBar(VHUIFMGStatusBar* bar, const UWideString& value, const UWideString& bonus,
+                int64_t current, int64_t maximum);
 
     std::array<UIControl*, kVHStatusBoxSlots> mAttributes{};
     std::array<UITextLabel*, kVHStatusBoxSlots> mValueLabels{};
     UITextLabel* mNameLabel = nullptr;
     UITextLabel* mOwnerLabel = nullptr;
+    VHUIFMGStatusBar* mHitPointBar = nullptr;
+    VHUIFMGStatusBar* mSecondBar = nullptr;
+    std::array<VHUIBUpgrade*, 2> mExtraUpgrades{};
+    std::array<VHUIBUpgrade*, kVHStatusBoxSlots> mUpgrades{};
+    bool mHitPointsShown = false;
+    VHSecondBar mSecond = VHSecondBar::None;
     std::vector<VHStatusAttribute> mSlots;
     bool mCarriedShown = false;
     uint64_t mWrites = 0;

@@ -237,6 +237,11 @@ void VHUIFMainGame::Construct()
     UIEvent* const wheel = new VHUIEWheelZoom();
     SetFormEvent(kUIFormWheelEvent, wheel);
     wheel->Dereference();
+    // The middle button drags the camera: one event for its press and its release.
+    UIEvent* const grab = new VHUIEGrabScroll();
+    SetFormEvent(kUIFormMiddlePressedEvent, grab);
+    SetFormEvent(kUIFormMiddleReleasedEvent, grab);
+    grab->Dereference();
     AddHotKeys();
     SetHotKeyMode(0);
 }
@@ -412,6 +417,7 @@ const UWideString& VHUIFMainGame::GetShownLogLine(const unsigned long index) con
 
 void VHUIFMainGame::CopyData()
 {
+    gUnitSelected.store(LocalUnitSelected());
     {
         const std::lock_guard<std::mutex> hold(mErrorLock);
         if (mErrorLinesChanged) {
@@ -421,6 +427,9 @@ void VHUIFMainGame::CopyData()
                 log->SetDirty(true);
         }
     }
+    // Under a form on top the game view keeps being drawn.
+    if (GetManager() != nullptr && GetManager()->GetTopForm() != this)
+        AddDirtyRectangle(GameViewRectangle());
     const unsigned long ticks = mStatusPoll.Poll();
     if (ticks != 0) {
         mStatusTicks += ticks;

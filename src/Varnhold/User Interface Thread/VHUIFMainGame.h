@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,10 @@ constexpr unsigned long kVHMainGameLogLines = 36;
 constexpr unsigned long kVHMainGameLogControl = 27;
 // The unit icon bar's control.
 constexpr unsigned long kVHIconBarControl = 222;
+
+// Whether the local player has a selected or a viewed unit, as the main game form's last copy
+// found; its drawing reads it.
+extern std::atomic<bool> gUnitSelected;
 
 // A state's keyboard handler: true when it consumed the frame's keyboard input.
 using VHKeyboardMode = bool (*)(VHUIFMainGame& form);
@@ -94,6 +99,18 @@ public:
     ESResult UpdateKeyboard() override;
     ESResult UpdateMouse() override;
     void CopyData() override;
+    // Unless in the cinematic state: the artwork over the game view (backgrounds 116, 115, 114,
+    // and while a unit is selected 111 to 113), each clipped to the view; then the form.
+    void DrawPolygons() override;
+
+    // The panel artwork around the game view: shown when the view takes its panel size, hidden
+    // (with the panel's entity groups) when the view fills the screen.
+    void ShowAllBackgrounds();
+    void HideAllBackgrounds();
+    // The game view on the screen, right and bottom edges inclusive.
+    static GERectangle GameViewRectangle();
+    // The local player has a selected unit or a viewed one.
+    static bool LocalUnitSelected();
 
     // The interaction state: false, and the state kept, for a state outside 0 to 21. Every
     // change clears the world's placement ghosts and makes the next keyboard pass run at once.
@@ -201,6 +218,8 @@ public:
     VHACalamity* GetCalamityAction() const { return mCalamityAction; }
 
 private:
+    void SetBackgroundShown(unsigned long id, bool shown) const;
+    void DrawOverGameView(unsigned long id, const GERectangle& view) const;
     void Construct();
     void AddHotKeys();
 

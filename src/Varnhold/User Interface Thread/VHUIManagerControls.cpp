@@ -16,6 +16,7 @@
 #include "VHUICSelectUnits.h"
 #include "VHUICUnitIconBar.h"
 #include "VHUIFMGErrorLog.h"
+#include "VHUIFMGStatusBar.h"
 #include "VHUIFMGStatusButton.h"
 #include "VHUIMiniMap.h"
 #include "VHUIPGSLineGraph.h"
@@ -28,6 +29,7 @@ constexpr uint64_t kStatusButtonType = 1000;
 constexpr uint64_t kMiniMapType = 1001;
 constexpr uint64_t kErrorLogType = 1003;
 constexpr uint64_t kAttributeType = 1005;
+constexpr uint64_t kStatusBarType = 1006;
 constexpr uint64_t kSelectUnitsType = 1007;
 constexpr uint64_t kCommandUnitsType = 1008;
 constexpr uint64_t kPortraitType = 1009;
@@ -94,6 +96,10 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
     case kMiniMapType: return new VHUIMiniMap(id, rectangle, form, slot, 0.0f);
     case kErrorLogType: return new VHUIFMGErrorLog(id, font, rectangle, form, slot, border);
     case kAttributeType: return new VHUIFMGAttribute(id, rectangle, form, slot, border);
+    // The bar takes the row's form id as its id, and acts as an improvement button.
+    case kStatusBarType:
+        return new VHUIFMGStatusBar(static_cast<unsigned long>(row.mFormID), slot, rectangle, form,
+                                    false, true, false);
     case kSelectUnitsType:
         return new VHUICSelectUnits(id, slot, form,
                                     mainGame != nullptr ? mainGame->GetMouseClickAction() : nullptr,

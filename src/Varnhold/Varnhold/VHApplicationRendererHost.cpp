@@ -7,6 +7,7 @@
 #include "VHStartupGraphics.h"
 #include "VHUIEScroll.h"
 #include "VHUICSelectUnits.h"
+#include "VHUIFMainGame.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
 
@@ -31,6 +32,17 @@ public:
         if (gUserInterface != nullptr)
             gUserInterface->PostMovieDone(done);
     }
+    // The main game form's panel artwork follows the game view's size.
+    void ShowAllBackgrounds() override
+    {
+        if (VHUIFMainGame* const form = MainGame())
+            form->ShowAllBackgrounds();
+    }
+    void HideAllBackgrounds() override
+    {
+        if (VHUIFMainGame* const form = MainGame())
+            form->HideAllBackgrounds();
+    }
     void RedrawAllForms() override
     {
         if (gUIManager != nullptr)
@@ -40,10 +52,19 @@ public:
     void ScrollEdges(float dt) override { VHScrollEdges(dt); }
     // The frame's scrolling by the arrow keys still held.
     void ScrollHeldKeys(float dt) override { VHScrollHeldKeys(dt); }
+    // The frame's move of the camera that keeps the grabbed ground under the pointer.
+    void ScrollGrabGround() override { VHScrollGrabGround(); }
     // The main game form's rubber band while it is armed, as drawn at the last frame copy.
     bool GetSelectionDragRectangle(GERectangle& rectangle) override
     {
         return VHUICSelectUnits::GetArmedBand(rectangle);
+    }
+
+private:
+    static VHUIFMainGame* MainGame()
+    {
+        return gUIManager != nullptr ? dynamic_cast<VHUIFMainGame*>(gUIManager->GetMainGameForm())
+                                     : nullptr;
     }
 };
 

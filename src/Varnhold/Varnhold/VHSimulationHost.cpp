@@ -104,6 +104,8 @@ void VHSimulationHost::ResetGameCounters() {}
 
 void VHSimulationHost::GameStarted() {}
 
+void VHSimulationHost::RequestSaveGame(const UWideString&) {}
+
 unsigned long VHSimulationHost::GetTickCount()
 {
     return 0;

@@ -12,6 +12,7 @@
 #include "U2DPoint.h"
 #include "ESResult.h"
 #include "URandom.h"
+#include "UWideString.h"
 
 class FSFile;
 class VHComplexUnit;
@@ -95,6 +96,9 @@ public:
     virtual void ResetGameCounters();
     // A game started: the civilization-builder hint check is armed, the autosave timer restarts.
     virtual void GameStarted();
+    // The host asks every machine to save the game under that saved-game name between two turns
+    // (a quick save; the autosaves are not trimmed).
+    virtual void RequestSaveGame(const UWideString& name);
     // The number of ticks run so far (sound refreshes are spread over the ticks by unit id).
     virtual unsigned long GetTickCount();
     // Air traffic control: whether the player's controller of an air traffic type has room for an

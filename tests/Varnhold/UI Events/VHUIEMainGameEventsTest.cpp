@@ -1,7 +1,7 @@
 // The main game form's hot-key events: the zoom-style and hidden-units cycles with their chat
 // lines, game speed steps within the world table's range, pause and quick save only on a host of a
-// running game, the quick-save name from a fixed clock, deleting units, shift mode and unit
-// behaviour as game messages, and leaving a pointer mode.
+// running game, the quick-save name from a fixed clock and the host's save request under it,
+// deleting units, shift mode and unit behaviour as game messages, and leaving a pointer mode.
 #include "VHUIEMainGameEvents.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "UConfig.h"
+#include "UConfigTestStore.h"
 #include "UResourceFile.h"
 #include "VHCameraControl.h"
 #include "VHGameOptions.h"
@@ -18,6 +20,7 @@
 #include "VHMapViewTestSupport.h"
 #include "VHOrderTestSupport.h"
 #include "VHPreferences.h"
+#include "VHSimulationHost.h"
 #include "VHSmallTables.h"
 #include "VHUIFMainGame.h"
 #include "VHUIFMainGameModes.h"
@@ -219,6 +222,55 @@ TEST_F(VHUIEMainGameEventsTest, EscapeAndTheCancelButtonLeaveAPointerMode)
     EXPECT_EQ(mForm.GetUIState(), 0);
     // Classes these events do not cover get no event.
     EXPECT_EQ(VHCreateMainGameHotKeyEvent("VHUIERotateCamera", 0), nullptr);
+}
+
+// The save requests the host's simulation is asked for.
+class SaveRequests : public VHSimulationHost
+{
+public:
+    SaveRequests() : mSaved(&VHSimulation()) { VHSetSimulationHost(this); }
+    ~SaveRequests() override { VHSetSimulationHost(mSaved); }
+    SaveRequests(const SaveRequests&) = delete;
+    SaveRequests& operator=(const SaveRequests&) = delete;
+    void RequestSaveGame(const UWideString& name) override { mNames.push_back(name); }
+    std::vector<UWideString> mNames;
+
+private:
+    VHSimulationHost* mSaved;
+};
+
+// The quick save stores its name in the preferences, which go to a configuration store of the
+// test's own.
+class VHUIEQuickSaveTest : public UConfigTestStore
+{
+protected:
+    ~VHUIEQuickSaveTest() override { mComms.Clear(); }
+
+    VHOrderTest::OrderWorld mWorld;
+    VHMapViewTest::FakeMapView mView;
+    TurnCommunications mComms;
+    ChatServices mChat;
+    VHUIFMainGame mForm{11};
+    SaveRequests mRequests;
+};
+
+TEST_F(VHUIEQuickSaveTest, TheHostAsksEveryMachineToSaveUnderTheQuickSaveName)
+{
+    gGamePreferences.mSettings.mLastQuickSave = UWideString();
+    UIEvent* const event = VHCreateMainGameHotKeyEvent("VHUIEMGInGameLoadAndSave", 0);
+    ASSERT_NE(event, nullptr);
+    event->ProcessEvent(&mForm, nullptr);
+    event->Dereference();
+    ASSERT_EQ(mRequests.mNames.size(), 1u);
+    const std::string name(UString(mRequests.mNames[0]).GetText());
+    EXPECT_EQ(name.rfind("QuickSave ", 0), 0u) << name;
+    EXPECT_EQ(name.substr(name.size() - 4), ".vhs");
+    EXPECT_TRUE(gGamePreferences.mSettings.mLastQuickSave == mRequests.mNames[0]);
+    // The name was kept in the store for the next quick load.
+    UWideString stored;
+    ASSERT_EQ(UConfig::GetValue("Game", "Last Quick Save", stored), keseOK);
+    EXPECT_TRUE(stored == mRequests.mNames[0]);
+    EXPECT_TRUE(mChat.mLines.empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The unit panel's status box: values as base plus bonus, the nine slots taken in order by a class
 // that asks for twelve, the carried resource only in a free slot, the transport slot only for the
-// local player and friends, and a refresh of an unchanged unit that writes no control.
+// local player and friends, a refresh of an unchanged unit that writes no control, the hit-point
+// and second bars by class and their texts, and the queued counts of the shown buttons.
 #include "VHUIFMGStatusBox.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "GEVertexArray.h"
+#include "UIStatusBar.h"
 #include "UITextLabel.h"
+#include "VHUIFMGStatusBar.h"
 #include "VHOrderTestSupport.h"
 #include "VHUIFMainGame.h"
 #include "VHUnitClass.h"
@@ -217,6 +221,149 @@ TEST_F(VHUIFMGStatusBoxTest, AfterAnUnchangedRefreshEachChangedValueStillShows)
     EXPECT_EQ(ShownValues(), (std::vector<std::string>{"5+1", "20+20", "0+2", "0+3", "3/4", "8"}));
     // The passenger stays the world's to delete.
     soldier->mCargo.clear();
+}
+
+// The box with its two bars in controls 30 and 31.
+class VHUIFMGStatusBoxBarsTest : public VHUIFMGStatusBoxTest
+{
+protected:
+    VHUIFMGStatusBoxBarsTest()
+    {
+        for (unsigned long slot : {30ul, 31ul}) {
+            mBars.push_back(std::make_unique<VHUIFMGStatusBar>(
+                slot, slot, GERectangle::FromEdges(0.0f, 0.0f, 99.0f, 29.0f), &mForm, false, true,
+                false));
+            mForm.SetControl(slot, mBars.back().get());
+        }
+    }
+    VHUIFMGStatusBar& Bar(size_t index) { return *mBars[index]; }
+    std::string Value(size_t index) { return Narrow(Bar(index).GetValue()->GetText()); }
+    std::string Bonus(size_t index) { return Narrow(Bar(index).GetBonus()->GetText()); }
+
+    std::vector<std::unique_ptr<VHUIFMGStatusBar>> mBars;
+};
+
+TEST_F(VHUIFMGStatusBoxBarsTest, TheBarsFollowTheClassAndTheOwner)
+{
+    const struct
+    {
+        const char* mName;
+        long mOwner;
+        int32_t mCategory;
+        int32_t mFlightTime;
+        int32_t mGarrison;
+        int32_t mPower;
+        bool mHitPoints;
+        VHSecondBar mSecond;
+        bool mClickable;
+        float mGreen;
+    } rows[] = {
+        {"a resource has no hit-point bar", 1, 1, 0, 0, 0, false, VHSecondBar::None, true, 0},
+        {"an aircraft's flight time", 1, 4, 30000, 5, 50, true, VHSecondBar::FlightTime, true, 1},
+        {"an air animal has none", 1, 28, 30000, 0, 0, true, VHSecondBar::None, true, 0},
+        {"a friendly garrison", 1, 4, 0, 5, 50, true, VHSecondBar::Garrison, false, 1},
+        {"an enemy's garrison is not shown", 2, 4, 0, 5, 50, true, VHSecondBar::Power, true, 0},
+        {"power", 1, 4, 0, 0, 50, true, VHSecondBar::Power, true, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mName);
+        VHComplexUnit* const unit = mWorld.Unit(kFixtureSoldier, row.mOwner, 2, 2);
+        VHUnitClass& c = *unit->GetUnitClass();
+        c.mCategory = row.mCategory;
+        c.mHitPoints = 80;
+        c.mFlightTime = row.mFlightTime;
+        c.mGarrisonCapacity = row.mGarrison;
+        c.mPower = row.mPower;
+        VHUIFMGStatusBox box(&mForm);
+        box.Fill(unit);
+        EXPECT_EQ(box.IsHitPointBarShown(), row.mHitPoints);
+        EXPECT_EQ(Bar(0).GetDisplayMode(), row.mHitPoints ? 1u : 0u);
+        EXPECT_EQ(box.GetSecondBar(), row.mSecond);
+        EXPECT_EQ(Bar(1).GetDisplayMode(), row.mSecond != VHSecondBar::None ? 1u : 0u);
+        if (row.mSecond == VHSecondBar::None)
+            continue;
+        EXPECT_EQ(Bar(1).GetClickable(), row.mClickable);
+        EXPECT_EQ(Bar(1).GetCategory(), row.mSecond == VHSecondBar::Garrison ? 15 : 8);
+        GEColor fill;
+        Bar(1).GetBar()->GetFill().GetVertices()->GetColor(fill, 0);
+        EXPECT_FLOAT_EQ(fill.green, row.mGreen);
+    }
+}
+
+TEST_F(VHUIFMGStatusBoxBarsTest, BarTextsReadValueOverMaximumAndTheBonus)
+{
+    VHComplexUnit* const unit = mWorld.Unit(kFixtureSoldier, 1, 2, 2);
+    VHUnitClass& c = *unit->GetUnitClass();
+    VHUnitClassUpgrade& u = *unit->mPlayerUnitClass;
+    c.mHitPoints = 80;
+    u.mHitPoints = 100;
+    unit->mHitPoints = 40;
+    const struct
+    {
+        const char* mName;
+        std::function<void()> mSet;
+        const char* mValue;
+        const char* mBonus;
+        int64_t mCurrent;
+    } rows[] = {
+        // Whole seconds, truncated; a maximum below the class by more than 999 ms gives + 0.
+        {"flight time",
+         [&] { c.mFlightTime = 30000, u.mFlightTime = 35500, unit->mFlightTime = 12900; }, "12/35",
+         "+ 5", 12},
+        {"flight time lowered", [&] { u.mFlightTime = 28000; }, "12/28", "+ 0", 12},
+        {"garrison", [&] { c.mFlightTime = 0, c.mGarrisonCapacity = 5, unit->mGarrisonCount = 2; },
+         "2/5", "", 2},
+        {"power", [&] { c.mGarrisonCapacity = 0, c.mPower = 50, u.mPower = 70, unit->mPower = 33; },
+         "33/70", "+ 20", 33},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mName);
+        row.mSet();
+        VHUIFMGStatusBox box(&mForm);
+        box.Fill(unit);
+        EXPECT_EQ(Value(0), "40/100");
+        EXPECT_EQ(Bonus(0), "+ 20");
+        EXPECT_EQ(Bar(0).GetBar()->GetCurrentValue(), 40);
+        EXPECT_EQ(Value(1), row.mValue);
+        EXPECT_EQ(Bonus(1), row.mBonus);
+        EXPECT_EQ(Bar(1).GetBar()->GetCurrentValue(), row.mCurrent);
+    }
+    // Damage moves the bar; an unchanged unit writes nothing.
+    VHUIFMGStatusBox box(&mForm);
+    box.Fill(unit);
+    const uint64_t writes = box.GetWrites();
+    box.Refresh(unit);
+    EXPECT_EQ(box.GetWrites(), writes);
+    unit->mHitPoints = 25;
+    box.Refresh(unit);
+    EXPECT_EQ(Value(0), "25/100");
+    EXPECT_EQ(Bar(0).GetBar()->GetCurrentValue(), 25);
+    EXPECT_GT(box.GetWrites(), writes);
+}
+
+TEST_F(VHUIFMGStatusBoxBarsTest, QueuedCountsFollowTheOwnersQueue)
+{
+    VHComplexUnit* const unit = mWorld.Unit(kFixtureSoldier, 1, 2, 2);
+    unit->GetUnitClass()->mHitPoints = 80;
+    unit->GetUnitClass()->mAttack = 5;
+    VHUIFMGStatusBox box(&mForm);
+    box.Fill(unit);
+    ASSERT_TRUE(box.IsHitPointBarShown());
+    const unsigned long type = static_cast<unsigned long>(unit->GetUnitClass()->mUnitType);
+    VHPlayer* const owner = mWorld.Player(1);
+    // The first entry is the one in progress; two more hit-point levels wait behind it.
+    owner->mQueuedImprovements[static_cast<long>(type)].mImprovements = {9, 9, 9, 1};
+    Bar(0).CopyData();
+    ASSERT_FALSE(Bar(0).GetDirty());
+    box.UpdateQueuedCounts(unit);
+    EXPECT_EQ(Bar(0).GetQueuedCount(), 2);
+    EXPECT_TRUE(Bar(0).GetDirty());
+    Bar(0).CopyData();
+    EXPECT_TRUE(Bar(0).GetCountShown());
+    EXPECT_EQ(Bar(0).GetCountText().mText, UWideString("2"));
+    owner->EraseQueuedImprovements(type);
+    box.UpdateQueuedCounts(unit);
+    EXPECT_EQ(Bar(0).GetQueuedCount(), 0);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "VHUICUnitIconBar.h"
 #include "VHUIFMGAttribute.h"
 #include "VHUIFMGErrorLog.h"
+#include "VHUIFMGStatusBar.h"
 #include "VHUIFMGStatusButton.h"
 #include "VHUIFMainGame.h"
 #include "VHUIManager.h"
@@ -72,6 +73,27 @@ TEST(VHUIManagerControlsTest, EachGameTypeMakesItsControl)
         EXPECT_EQ(control->GetID(), 881u) << row.mType;
         EXPECT_EQ(control->GetFormIndex(), 215u) << row.mType;
     }
+}
+
+// The bar control takes the row's form id as its id and acts as an improvement button.
+TEST(VHUIManagerControlsTest, TheStatusBarIsNamedByItsFormAndClickable)
+{
+    VHUIManager manager(nullptr, 1, 0, UString("db\\"));
+    UIForm form(11);
+    form.SetControlCount(40);
+    UIDbControl record{};
+    UIControlsTable table(record);
+    table.mControlType = 1006;
+    table.mID = 881;
+    table.mFormID = 11;
+    table.mFormIndex = 30;
+    const std::unique_ptr<UIControl> control(manager.CreateUserDefinedControl(table, &form));
+    auto* const bar = dynamic_cast<VHUIFMGStatusBar*>(control.get());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetID(), 11u);
+    EXPECT_EQ(bar->GetFormIndex(), 30u);
+    EXPECT_TRUE(bar->GetClickable());
+    EXPECT_FALSE(bar->GetEditorMode());
 }
 
 // On the main game form the map view's two controls share the form's mouse-click and lasso

@@ -1,0 +1,193 @@
+// The main game form drawn on the display back end (the WebGPU library on Mesa's software Vulkan
+// driver) at 640 x 480 over a cleared scene: the local player's selected soldier shown by the
+// status box's hit-point and power bars, the pause text, and the artwork over the game view
+// clipped to the view. The frame is read back and compared with the golden picture within a
+// tolerance for drawn text, with exact colours at named points of the bars and the artwork.
+//
+// VH_WRITE_GOLDEN=1 writes the golden picture instead of comparing with it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "GEFont.h"
+#include "GERasterizer.h"
+#include "GERhombus.h"
+#include "GEVertexArray.h"
+#include "GEViewport.h"
+#include "UIBackground.h"
+#include "UIEntityGroup.h"
+#include "UIGPUTest.h"
+#include "UIGoldenPicture.h"
+#include "UIStatusBar.h"
+#include "UITextLabel.h"
+#include "VHOrderTestSupport.h"
+#include "VHUIFMGStatusBar.h"
+#include "VHUIFMainGame.h"
+#include "VHUnitClass.h"
+#include "VHUnitClassUpgrade.h"
+
+namespace {
+
+using VHDbDataRoot::kFixtureSoldier;
+
+const GEColor kClear{0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f};
+
+// Artwork of one colour filling the area it is asked to draw (once a frame: the rasterizer reads
+// the quad until the scene ends).
+class SolidBackground : public UIBackground
+{
+public:
+    SolidBackground(uint64_t id, UIForm* form, const GERectangle& place, const GEColor& colour)
+        : UIBackground(id, UILayoutUtility(), form, id, false), mColour(colour), mPlace(place)
+    {
+        mRectangle = place;
+    }
+    // The test places its artwork itself, not by a layout.
+    void Open() override
+    {
+        UIBackground::Open();
+        mRectangle = mPlace;
+    }
+    void LoadBackground() override {}
+    void UnloadBackground() override {}
+    void DrawBackground(const GERectangle& clip) override
+    {
+        UIManager* const manager = GetForm()->GetManager();
+        GERhombus& quad = mQuad;
+        quad.mBounds = GERectangle::FromEdges(clip.left - 0.5f, clip.top - 0.5f, clip.right + 0.5f,
+                                              clip.bottom + 0.5f);
+        quad.ComputeRotation();
+        for (unsigned long corner = 0; corner < 4; ++corner) {
+            quad.GetVertices()->SetColor(mColour, corner);
+            quad.GetVertices()->SetOpacity(1.0f, corner);
+        }
+        manager->GetRasterizer()->Draw(&quad, manager->GetScreen());
+    }
+
+private:
+    GEColor mColour;
+    GERectangle mPlace;
+    GERhombus mQuad;
+};
+
+class VHUIFMainGameGPUTest : public UIGPUTest
+{
+protected:
+    void SetUp() override
+    {
+        UIGPUTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        mSavedView = gViewport.mViewRectangle;
+        gViewport.mViewRectangle = GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 360.0f);
+        mFont = new GEFont(UString("Arial"), 16, 0, 0);
+        mForm = new VHUIFMainGame(11);
+        mForm->SetManager(mManager);
+        mForm->SetRectangle(GERectangle::FromEdges(0.0f, 0.0f, 639.0f, 479.0f));
+        mForm->SetControlCount(40);
+        mForm->SetEntityGroupCount(1);
+        mForm->GetEntityGroup(0)->Enable();
+        // The artwork over the game view reaches below it; the unit panel's piece shows while a
+        // unit is selected.
+        new SolidBackground(116, mForm, GERectangle::FromEdges(0.0f, 320.0f, 299.0f, 420.0f),
+                            GEColor{0.6f, 0.4f, 0.2f});
+        new SolidBackground(111, mForm, GERectangle::FromEdges(340.0f, 320.0f, 639.0f, 420.0f),
+                            GEColor{0.2f, 0.2f, 0.6f});
+        const auto edges = [](float l, float t, float r, float b) {
+            return GERectangle::FromEdges(l, t, r, b);
+        };
+        mHitPoints = Add(new VHUIFMGStatusBar(30, 30, edges(20.0f, 370.0f, 339.0f, 469.0f), mForm,
+                                              false, true, false));
+        mPower = Add(new VHUIFMGStatusBar(31, 31, edges(340.0f, 370.0f, 629.0f, 469.0f), mForm,
+                                          false, true, false));
+        for (VHUIFMGStatusBar* const bar : {mHitPoints, mPower}) {
+            for (UITextLabel* const label : {bar->GetValue(), bar->GetBonus()}) {
+                label->ChangeFont(mFont);
+                label->SetTextColor(GEColor{1.0f, 1.0f, 1.0f});
+            }
+        }
+        mPause = Add(new UITextLabel(UWideString("GAME PAUSED"), mFont, 13,
+                                     edges(240.0f, 100.0f, 399.0f, 130.0f), mForm, 0, 13, 0));
+        mPause->SetTextAlignment(kUITextCentred);
+        mPause->SetTextColor(GEColor{1.0f, 1.0f, 0.0f});
+    }
+    void TearDown() override
+    {
+        if (mManager != nullptr && mForm != nullptr) {
+            mManager->Pop();
+            for (UIControl* const control : mControls)
+                delete control;
+            delete mForm;
+        }
+        if (mFont != nullptr)
+            mFont->Dereference();
+        gViewport.mViewRectangle = mSavedView;
+        gUnitSelected.store(false);
+        UIGPUTest::TearDown();
+    }
+    template <typename Control>
+    Control* Add(Control* control)
+    {
+        mControls.push_back(control);
+        mForm->AddControl(control, 0);
+        return control;
+    }
+
+    VHOrderTest::OrderWorld mWorld;
+    VHUIFMainGame* mForm = nullptr;
+    VHUIFMGStatusBar* mHitPoints = nullptr;
+    VHUIFMGStatusBar* mPower = nullptr;
+    UITextLabel* mPause = nullptr;
+    GEFont* mFont = nullptr;
+    std::vector<UIControl*> mControls;
+    GERectangle mSavedView;
+};
+
+TEST_F(VHUIFMainGameGPUTest, TheFormWithASelectedUnitMatchesItsGoldenPicture)
+{
+    VHComplexUnit* const soldier = mWorld.Unit(kFixtureSoldier, 1, 2, 2);
+    VHUnitClass& c = *soldier->GetUnitClass();
+    c.mHitPoints = 80;
+    c.mPower = 50;
+    soldier->mPlayerUnitClass->mHitPoints = 100;
+    soldier->mPlayerUnitClass->mPower = 70;
+    soldier->mHitPoints = 40;
+    soldier->mPower = 35;
+    mWorld.Player(1)->mSyncedSelection->AddUnit(soldier, false);
+    mManager->Push(mForm);
+    const std::vector<uint32_t> pixels = DrawFrame(kClear);
+    mWorld.Player(1)->mSyncedSelection->Clear();
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
+    const auto at = [&](long x, long y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
+    const struct
+    {
+        const char* mName;
+        long mX, mY;
+        uint32_t mColour;
+    } points[] = {
+        {"artwork over the view", 150, 340, 0x996633},
+        {"artwork's last row in the view", 150, 359, 0x996633},
+        {"the clear below the view", 150, 362, 0x203040},
+        {"the panel piece with a unit", 500, 340, 0x333399},
+        {"the game view", 320, 200, 0x203040},
+    };
+    for (const auto& p : points)
+        EXPECT_EQ(at(p.mX, p.mY), p.mColour) << p.mName << std::hex << " 0x" << at(p.mX, p.mY);
+    // The bars: 40 of 100 hit points fill about two fifths in green, power 35 of 70 half in blue;
+    // the rest is the bars' grey.
+    const GERectangle hp = mHitPoints->GetBar()->GetRectangle();
+    const long hpRow = static_cast<long>((hp.top + hp.bottom) / 2.0f);
+    EXPECT_EQ(at(static_cast<long>(hp.left) + 5, hpRow), 0x00FF00u);
+    const uint32_t grey = at(static_cast<long>(hp.right) - 5, hpRow);
+    EXPECT_LE(std::abs(static_cast<int>(grey & 0xFF) - 0x80), 1) << std::hex << grey;
+    EXPECT_EQ(grey >> 16, grey & 0xFF);
+    const GERectangle power = mPower->GetBar()->GetRectangle();
+    const long powerRow = static_cast<long>((power.top + power.bottom) / 2.0f);
+    EXPECT_EQ(at(static_cast<long>(power.left) + 5, powerRow), 0x0000FFu);
+    EXPECT_EQ(at(static_cast<long>(power.right) - 5, powerRow), grey);
+    UICompareWithGolden(pixels, "VHMainGameForm.png");
+}
+
+} // namespace
