@@ -21,6 +21,7 @@
 #include "VHEDamagedEffect.h"
 #include "VHEWaves.h"
 #include "VHGraphicEffect.h"
+#include "VHGraphicalGoalManager.h"
 #include "VHPreferences.h"
 #include "VHRecordStream.h"
 #include "VHWorld.h"
@@ -117,8 +118,14 @@ void VHRegisterEffectClasses()
     VHRegisterCommandConfirmationClasses();
 }
 
+VHEffectManager::VHEffectManager() : mGoalMarkers(std::make_unique<VHGraphicalGoalManager>(*this))
+{}
+
 VHEffectManager::~VHEffectManager()
 {
+    // The markers give their effects up first; then every effect goes.
+    mGoalMarkers.reset();
+    mDestroyQueue.clear();
     ClearEffects();
 }
 
@@ -306,6 +313,7 @@ void VHEffectManager::DestroyQueued()
 
 ESResult VHEffectManager::Update()
 {
+    mGoalMarkers->Update();
     DestroyQueued();
     ESResult result = keseOK;
     VHEffect* effect = mFirstEffect;
@@ -327,6 +335,8 @@ ESResult VHEffectManager::Update()
 
 void VHEffectManager::ClearEffects()
 {
+    if (mGoalMarkers != nullptr)
+        mGoalMarkers->Forget();
     while (!mEffects.empty())
         Drop(mEffects.begin());
 }
@@ -418,10 +428,12 @@ ESResult VHEffectManager::Load(const unsigned long major, const unsigned long mi
         if (in.Ok() && id != 0)
             mDestroyQueue.push_back(id);
     }
+    if (in.Ok())
+        in.Take(mGoalMarkers->Load(major, minor, file));
     return ChunkResult(in.Result());
 }
 
-ESResult VHEffectManager::RepairPointers(unsigned long, unsigned long)
+ESResult VHEffectManager::RepairPointers(const unsigned long major, const unsigned long minor)
 {
     auto entry = mEffects.begin();
     while (entry != mEffects.end()) {
@@ -439,5 +451,5 @@ ESResult VHEffectManager::RepairPointers(unsigned long, unsigned long)
             return result;
         ++entry;
     }
-    return keseOK;
+    return mGoalMarkers->RepairPointers(major, minor);
 }

@@ -446,6 +446,19 @@ std::string ParticleEffectRows()
     };
     for (const char* row : rows)
         text += std::string(row) + "\n";
+    // Empty rows up to each goal marker's record.
+    const std::string empty = "none,0,0,-1,-1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,-1,0,0,0\n";
+    long next = kParticleEffectRows;
+    const auto markerRow = [&](const long id, const char* kind) {
+        for (; next < id; ++next)
+            text += empty;
+        text += std::string("goal marker ") + std::to_string(id) + "," + std::to_string(id) + "," +
+                kind + ",0,-1,0,1,1,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,-1,0,0,0\n";
+        ++next;
+    };
+    markerRow(kGoalMarkerLineRow, "45");
+    for (const long id : kGoalMarkerIconRows)
+        markerRow(id, "60");
     return text;
 }
 
