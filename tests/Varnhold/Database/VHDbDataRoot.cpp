@@ -447,7 +447,8 @@ std::string ParticleEffectRows()
     for (const char* row : rows)
         text += std::string(row) + "\n";
     // Empty rows up to each goal marker's record.
-    const std::string empty = "none,0,0,-1,-1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,-1,0,0,0\n";
+    const std::string empty =
+        "none,0,0,-1,-1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,-1,0,0,0\n";
     long next = kParticleEffectRows;
     const auto markerRow = [&](const long id, const char* kind) {
         for (; next < id; ++next)
