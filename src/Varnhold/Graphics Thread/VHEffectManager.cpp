@@ -7,6 +7,7 @@
 #include "VHE2DImpact.h"
 #include "VHE2DLightGlow.h"
 #include "VHE2DLightning.h"
+#include "VHE2DMarchingIcons.h"
 #include "VHE2DParticle.h"
 #include "VHE2DSmoke.h"
 #include "VHE2DWaterRipple.h"
@@ -116,6 +117,7 @@ void VHRegisterEffectClasses()
     VHRegisterIconClasses();
     VHRegisterWaterRippleClasses();
     VHRegisterCommandConfirmationClasses();
+    VHRegisterMarchingIconClasses();
 }
 
 VHEffectManager::VHEffectManager() : mGoalMarkers(std::make_unique<VHGraphicalGoalManager>(*this))

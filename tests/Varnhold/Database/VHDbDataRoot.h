@@ -159,6 +159,9 @@ enum ParticleEffectRow : long
     kConfirmation2,
     kConfirmation3,
     kConfirmation4,
+    kCircularMarchingIcons, // type 16: graphic object 0, 4 icons on radius 2, 360 degrees a second
+    kFilteredMarchingIcons, // type 16: as kCircularMarchingIcons, hidden by area effects of kind 2
+    kSquareMarchingIcons,   // type 15: graphic object 0, 4 icons on a square of half side 2
     kParticleEffectRows
 };
 // The goal markers' records follow at their own ids (the rows between are empty): the line
