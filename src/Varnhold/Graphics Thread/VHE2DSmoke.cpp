@@ -5,6 +5,8 @@
 
 #include "GE3DLine.h"
 #include "VHComplexUnit.h"
+#include "VHE2DImpact.h"
+#include "VHE2DLightning.h"
 #include "VHEffectBatches.h"
 #include "VHEffectManager.h"
 #include "VHEffectSupport.h"
@@ -74,6 +76,46 @@ VHEffect* MakeSavedVelocityParticle()
 {
     return new VHE2DVelocityParticle();
 }
+VHEffect* MakeMuzzleBlast(VHUnit* shooter, VHUnit* target, VHGraphicEffect* effect, long& result)
+{
+    if (VHRefusesSimpleUnit(shooter, result) || VHRefusesSimpleUnit(target, result))
+        return nullptr;
+    return new VHE2DSmokeMuzzleBlast(shooter, target, effect);
+}
+VHEffect* MakeMuzzleBlastAt(VHUnit* shooter, GE3DPoint& point, VHGraphicEffect* effect, long,
+                            long& result)
+{
+    if (VHRefusesSimpleUnit(shooter, result))
+        return nullptr;
+    return new VHE2DSmokeMuzzleBlast(shooter, point, effect);
+}
+VHEffect* MakeSavedMuzzleBlast()
+{
+    return new VHE2DSmokeMuzzleBlast();
+}
+
+// How many of three puffs, each `delay` ms after the one before, show at an age.
+unsigned long PuffsAt(const float age, const float delay)
+{
+    if (age - 2.0f * delay >= 0.0f)
+        return 3;
+    return age - delay >= 0.0f ? 2 : 1;
+}
+
+// The puffs of a blown smoke: each further one spaced back along the direction, turned a third
+// of a turn more and shrunk by its factor.
+void AddPuffs(const unsigned long puffs, const GE3DPoint& at, const GEVector& direction,
+              const float spacing, const float rotation, const float size, const float (&shrink)[3],
+              const float opacity, const float reference)
+{
+    const float rotations[3] = {rotation, rotation + kThirdTurn, rotation + kTwoThirdsTurn};
+    for (unsigned long i = 0; i < puffs && i < 3; ++i) {
+        GE3DPoint puff = at;
+        MoveBy(puff, Scaled(direction, -spacing * static_cast<float>(i)));
+        AddBlendedSprite(puff, kWhite, rotations[i], size * shrink[i], opacity, 1.0f, reference);
+    }
+}
+
 VHEffect* MakeBreath(VHUnit* unit, VHUnit*, VHGraphicEffect* effect, long& result)
 {
     return VHRefusesSimpleUnit(unit, result) ? nullptr : new VHE2DWinterBreath(unit, effect);
@@ -91,6 +133,9 @@ void VHRegisterSmokeClasses()
     gSavedEffectClasses.RegisterOwn(VHE2DSmokePlume::kEffectType, &MakeSavedPlume);
     gLineEffectClasses.RegisterOwn(VHE2DVelocityParticle::kEffectType, &MakeVelocityParticle);
     gSavedEffectClasses.RegisterOwn(VHE2DVelocityParticle::kEffectType, &MakeSavedVelocityParticle);
+    gBetweenUnitsEffectClasses.RegisterOwn(VHE2DSmokeMuzzleBlast::kEffectType, &MakeMuzzleBlast);
+    gPointEffectClasses.RegisterOwn(VHE2DSmokeMuzzleBlast::kEffectType, &MakeMuzzleBlastAt);
+    gSavedEffectClasses.RegisterOwn(VHE2DSmokeMuzzleBlast::kEffectType, &MakeSavedMuzzleBlast);
     gBetweenUnitsEffectClasses.RegisterOwn(VHE2DWinterBreath::kEffectType, &MakeBreath);
     gSavedEffectClasses.RegisterOwn(VHE2DWinterBreath::kEffectType, &MakeSavedBreath);
 }
@@ -341,10 +386,7 @@ void VHE2DWinterBreath::CopyDrawnFields()
 
 unsigned long VHE2DWinterBreath::DrawnPuffs() const
 {
-    const float delay = static_cast<float>(mGraphicEffect->mTime1);
-    if (mDrawnAge - 2.0f * delay >= 0.0f)
-        return 3;
-    return mDrawnAge - delay >= 0.0f ? 2 : 1;
+    return PuffsAt(mDrawnAge, static_cast<float>(mGraphicEffect->mTime1));
 }
 
 ESResult VHE2DWinterBreath::DrawPass6()
@@ -354,16 +396,9 @@ ESResult VHE2DWinterBreath::DrawPass6()
     const VHGraphicEffect& e = *mGraphicEffect;
     const float f = mLifetime > 0 ? mDrawnAge / static_cast<float>(mLifetime) : 1.0f;
     const float size = (e.mHeight - e.mStartSize) * f + e.mStartSize;
-    const float opacity = mOpacity * (1.0f - f);
-    const float reference = AlphaReference(mGraphicObject);
-    const unsigned long puffs = DrawnPuffs();
-    const float rotations[3] = {mRotation, mRotation + kThirdTurn, mRotation + kTwoThirdsTurn};
-    const float sizes[3] = {size, size * 0.95f, size * 0.85f};
-    for (unsigned long i = 0; i < puffs; ++i) {
-        GE3DPoint at = mDrawnPosition;
-        MoveBy(at, Scaled(mDirection, -e.mAlpha * static_cast<float>(i)));
-        AddBlendedSprite(at, kWhite, rotations[i], sizes[i], opacity, 1.0f, reference);
-    }
+    static const float kShrink[3] = {1.0f, 0.95f, 0.85f};
+    AddPuffs(DrawnPuffs(), mDrawnPosition, mDirection, e.mAlpha, mRotation, size, kShrink,
+             mOpacity * (1.0f - f), AlphaReference(mGraphicObject));
     return keseOK;
 }
 
@@ -403,6 +438,120 @@ ESResult VHE2DWinterBreath::Load(const unsigned long major, const unsigned long 
     mOpacity = in.Float();
     mSpeed = in.Float();
     mSlowdownTime = in.Float();
+    mRotation = in.Float();
+    return in.Result();
+}
+
+// VHE2DSmokeMuzzleBlast.
+
+VHE2DSmokeMuzzleBlast::VHE2DSmokeMuzzleBlast(VHUnit* const shooter, VHUnit* const target,
+                                             VHGraphicEffect* const graphicEffect)
+    : VHE2DDrawnSprite(nullptr, graphicEffect, kEffectType, nullptr)
+{
+    GE3DPoint aim = target != nullptr ? VHUnitReferencePoint(*target, true) : GE3DPoint();
+    const VHUnitClass* const shooterClass = shooter != nullptr ? shooter->GetUnitClass() : nullptr;
+    if (shooterClass != nullptr && shooterClass->mShootsHigh)
+        aim.z += 15.0f;
+    Aim(shooter, aim);
+}
+
+VHE2DSmokeMuzzleBlast::VHE2DSmokeMuzzleBlast(VHUnit* const shooter, const GE3DPoint& target,
+                                             VHGraphicEffect* const graphicEffect)
+    : VHE2DDrawnSprite(nullptr, graphicEffect, kEffectType, nullptr)
+{
+    Aim(shooter, target);
+}
+
+VHE2DSmokeMuzzleBlast::VHE2DSmokeMuzzleBlast() : VHE2DDrawnSprite(kEffectType, nullptr) {}
+
+void VHE2DSmokeMuzzleBlast::Aim(VHUnit* const shooter, const GE3DPoint& target)
+{
+    // The firing point: the current weapon mount turned with its turret (the unit's own place
+    // without one).
+    GE3DPoint from;
+    VHComplexUnit* const complex = shooter != nullptr ? shooter->GetComplexUnit() : nullptr;
+    if (complex != nullptr)
+        VHWeaponMountPoint(*complex, static_cast<uint64_t>(complex->mShotIndex), from);
+    else if (shooter != nullptr)
+        shooter->GetPosition(from);
+    mDirection = Direction(GEVector(target.x - from.x, target.y - from.y, target.z - from.z));
+    mPosition = from;
+    MoveToPoint(mPosition);
+    mRadius = mGraphicEffect != nullptr ? mGraphicEffect->mHeight : 0.0f;
+    mAge = 0.0f;
+    mRotation = GetRandom() * kTwoPi;
+}
+
+ESResult VHE2DSmokeMuzzleBlast::SetUp()
+{
+    TakeGraphicObject();
+    return keseOK;
+}
+
+ESResult VHE2DSmokeMuzzleBlast::Step()
+{
+    const VHGraphicEffect& e = *mGraphicEffect;
+    const float ms = VHEffectTickMs();
+    mAge += ms;
+    if (!(mAge <= static_cast<float>(e.mDuration)))
+        return kVHEffectFinished;
+    // A slow-down time of 0 would divide by zero: such a blast is not blown at all.
+    const float slowdown = e.mParams[1];
+    const float k = slowdown > 0.0f ? std::max(1.0f - mAge / slowdown, 0.0f) : 0.0f;
+    const float m = k * k * (ms / 1000.0f) * e.mParams[0];
+    MoveBy(mPosition, Scaled(Wind(), ms / 10.0f));
+    MoveBy(mPosition, Scaled(mDirection, m));
+    mPosition.z += 0.00035f * ms / 10.0f;
+    MoveToPoint(mPosition);
+    return keseOK;
+}
+
+void VHE2DSmokeMuzzleBlast::CopyDrawnFields()
+{
+    mDrawnAge = mAge;
+}
+
+unsigned long VHE2DSmokeMuzzleBlast::DrawnPuffs() const
+{
+    return PuffsAt(mDrawnAge, static_cast<float>(mGraphicEffect->mTime1));
+}
+
+ESResult VHE2DSmokeMuzzleBlast::DrawPass6()
+{
+    if (mGraphicEffect == nullptr)
+        return keseOK;
+    const VHGraphicEffect& e = *mGraphicEffect;
+    const float f = e.mDuration > 0 ? mDrawnAge / static_cast<float>(e.mDuration) : 1.0f;
+    const float size = (e.mHeight - e.mStartSize) * f + e.mStartSize;
+    static const float kShrink[3] = {1.0f, 0.7f, 0.55f};
+    AddPuffs(DrawnPuffs(), mDrawnPosition, mDirection, e.mAlpha, mRotation, size, kShrink,
+             e.mParams[2] * (1.0f - f), AlphaReference(mGraphicObject));
+    return keseOK;
+}
+
+ESResult VHE2DSmokeMuzzleBlast::Save(const unsigned long major, const unsigned long minor,
+                                     FSFile& file)
+{
+    const ESResult base = VHEffect2D::Save(major, minor, file);
+    if (base != keseOK)
+        return base;
+    VHRecordWriter out(file);
+    WriteVector(out, mDirection);
+    out.Float(mAge);
+    out.Float(mRotation);
+    return out.Result();
+}
+
+ESResult VHE2DSmokeMuzzleBlast::Load(const unsigned long major, const unsigned long minor,
+                                     FSFile& file)
+{
+    const ESResult base = VHEffect2D::Load(major, minor, file);
+    if (base != keseOK)
+        return base;
+    TakeGraphicObject();
+    VHRecordReader in(file);
+    mDirection = ReadVector(in);
+    mAge = in.Float();
     mRotation = in.Float();
     return in.Result();
 }

@@ -1,7 +1,8 @@
 // Drifting smoke sprites: soft camera-facing puffs that drift with the world's wind while they
 // grow and fade, drawn through the blended sprite batch in the last pass. The smoke plume is one
 // rising puff at a point (the puff smoke generators emit), the velocity particle a puff thrown
-// with a velocity that dies away, and the winter breath up to three puffs at a unit's mouth blown
+// with a velocity that dies away, the muzzle smoke up to three puffs at a shooter's firing point
+// blown towards its target, and the winter breath up to three puffs at a unit's mouth blown
 // forward and down. None follows or ends with a unit after it is made.
 #pragma once
 
@@ -90,6 +91,37 @@ public:
 
 protected:
     void CopyDrawnFields() override;
+};
+
+class VHE2DSmokeMuzzleBlast : public VHE2DDrawnSprite
+{
+public:
+    static constexpr long kEffectType = 20;
+
+    // From the shooter's firing point towards the target unit's attack point, or towards a point.
+    VHE2DSmokeMuzzleBlast(VHUnit* shooter, VHUnit* target, VHGraphicEffect* graphicEffect);
+    VHE2DSmokeMuzzleBlast(VHUnit* shooter, const GE3DPoint& target, VHGraphicEffect* graphicEffect);
+    VHE2DSmokeMuzzleBlast();
+
+    ESResult DrawPass6() override;
+    ESResult SetUp() override;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
+    // Ends after its duration; blown along its direction, slowing, and drifting with the wind.
+    ESResult Step() override;
+    // How many puffs show at the drawn age (1 to 3).
+    unsigned long DrawnPuffs() const;
+
+    GEVector mDirection;
+    float mAge = 0.0f;
+    float mDrawnAge = 0.0f;
+    float mRotation = 0.0f;
+
+protected:
+    void CopyDrawnFields() override;
+
+private:
+    void Aim(VHUnit* shooter, const GE3DPoint& target);
 };
 
 void VHRegisterSmokeClasses();

@@ -162,6 +162,7 @@ enum ParticleEffectRow : long
     kCircularMarchingIcons, // type 16: graphic object 0, 4 icons on radius 2, 360 degrees a second
     kFilteredMarchingIcons, // type 16: as kCircularMarchingIcons, hidden by area effects of kind 2
     kSquareMarchingIcons,   // type 15: graphic object 0, 4 icons on a square of half side 2
+    kMuzzleSmoke,           // type 20: 1 s, sizes 1 to 2, speed 1, 500 ms slow-down, puffs 200 ms apart
     kParticleEffectRows
 };
 // The goal markers' records follow at their own ids (the rows between are empty): the line
