@@ -225,6 +225,11 @@ void VHGraphicalGoalManager::RebuildBody(VHGraphicalGoalManager* const manager, 
             owner->GetTechTree() != nullptr ? owner->GetTechTree()->GetCurrentEpoch() : 0;
         const bool lateEpoch = epoch >= VHEpochFrom(kFourthQueueEpoch);
         const bool shift = owner->mShiftMode;
+        // The player's marker lists, held once (the map's entries stay put).
+        std::vector<VHGraphicalGoal>* lists[kVHGoalMarkerRebuiltTypes];
+        for (long t = 0; t < kVHGoalMarkerRebuiltTypes; ++t)
+            lists[t] = &manager->GetGoals(static_cast<unsigned long>(player),
+                                          static_cast<unsigned long>(t));
         for (long i = 0; i < selection->GetNumUnits(); ++i) {
             VHComplexUnit* const unit = selection->GetUnit(i);
             if (unit == nullptr || unit->mUnitClass == nullptr)
@@ -242,6 +247,7 @@ void VHGraphicalGoalManager::RebuildBody(VHGraphicalGoalManager* const manager, 
                 continue;
             GE3DPoint own;
             OutermostCarrier(unit)->GetPosition(own);
+            own.z = std::max(own.z, 0.0f);
             for (unsigned long k = 0; k < unit->GetNumGoalQueues(); ++k) {
                 const VHGoalSequence& goals = unit->GetQueueGoals(k);
                 if (goals.empty())
@@ -258,8 +264,8 @@ void VHGraphicalGoalManager::RebuildBody(VHGraphicalGoalManager* const manager, 
                     offset[3] = -0.4f;
                     offset[5] = 0.4f;
                 }
-                const GE3DPoint* previous = nullptr;
-                GE3DPoint last;
+                bool hasPrevious = false;
+                GE3DPoint previous;
                 for (VHUnitGoal* const goal : goals) {
                     if (goal == nullptr)
                         continue;
@@ -269,28 +275,30 @@ void VHGraphicalGoalManager::RebuildBody(VHGraphicalGoalManager* const manager, 
                     // A building's line shows once two rally icons stand (those left from the
                     // last rebuild count).
                     allowed[0] = (k == 0 && N) || (k > 0 && S && (k != 3 || lateEpoch)) ||
-                                 (k == 1 && V && manager->GetGoalCount(player, 2) >= 2) || P ||
-                                 (A && shift);
-                    const GE3DPoint to = GoalPoint(*goal);
+                                 (k == 1 && V && lists[2]->size() >= 2) || P || (A && shift);
+                    // Each goal point goes to the ground once; it is the next line's start.
+                    const GE3DPoint to = Grounded(GoalPoint(*goal));
                     for (long t = 0; t < kVHGoalMarkerRebuiltTypes; ++t) {
                         if (!allowed[t])
                             continue;
-                        manager->AddGoal(player, counter[t], t);
-                        VHGraphicalGoal& marker =
-                            manager->GetGoals(static_cast<unsigned long>(player),
-                                              static_cast<unsigned long>(t))[counter[t]];
+                        std::vector<VHGraphicalGoal>& list = *lists[t];
+                        if (list.size() < counter[t] + 1)
+                            list.emplace_back(*manager->mEffects, t, player);
+                        VHGraphicalGoal& marker = list[counter[t]];
+                        ++counter[t];
                         // A line starts at the unit itself unlifted; later ones at the goal
                         // before, on the ground and lifted.
-                        GE3DPoint from =
-                            previous != nullptr ? Lifted(Grounded(*previous), offset[t]) : own;
-                        from.z = std::max(from.z, 0.0f);
+                        const GE3DPoint from = hasPrevious ? Lifted(previous, offset[t]) : own;
+                        const GE3DPoint end = Lifted(to, offset[t]);
+                        // Unchanged points need no move of the effect.
+                        if (marker.mFrom == from && marker.mTo == end)
+                            continue;
                         marker.mFrom = from;
-                        marker.mTo = Lifted(Grounded(to), offset[t]);
+                        marker.mTo = end;
                         marker.mMoved = true;
-                        ++counter[t];
                     }
-                    last = to;
-                    previous = &last;
+                    previous = to;
+                    hasPrevious = true;
                 }
             }
         }
