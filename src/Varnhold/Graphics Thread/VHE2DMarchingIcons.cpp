@@ -12,6 +12,7 @@
 #include "VHAreaEffect.h"
 #include "VHComplexUnit.h"
 #include "VHEffectManager.h"
+#include "VHEffectRecord.h"
 #include "VHEffectSupport.h"
 #include "VHGraphicEffect.h"
 #include "VHGraphicObject.h"
@@ -294,15 +295,12 @@ ESResult VHE2DMarchingIcons::DrawPass6()
 ESResult VHE2DMarchingIcons::Save(const unsigned long major, const unsigned long minor,
                                   FSFile& file)
 {
-    const ESResult base = VHEffect2D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mAngle);
-    out.Float(mRotationSpeed);
-    out.I32(mIconCount);
-    out.U32(static_cast<uint64_t>(mAreaEffectType));
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect2D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        out.Float(mAngle);
+        out.Float(mRotationSpeed);
+        out.I32(mIconCount);
+        out.U32(static_cast<uint64_t>(mAreaEffectType));
+    });
 }
 
 ESResult VHE2DMarchingIcons::Load(const unsigned long major, const unsigned long minor,

@@ -58,7 +58,32 @@ public:
     GEVector mVelocity;
 };
 
-class VHE2DWinterBreath : public VHE2DDrawnSprite
+// Smoke blown from one point along a direction: a first puff and up to two more, each the
+// graphic effect's delay after the one before, spaced back along the direction.
+class VHE2DBlownSmoke : public VHE2DDrawnSprite
+{
+public:
+    ESResult SetUp() override;
+    // How many puffs show at the drawn age (1 to 3).
+    unsigned long DrawnPuffs() const;
+
+    GEVector mDirection;
+    float mAge = 0.0f;
+    float mDrawnAge = 0.0f;
+    float mRotation = 0.0f;
+
+protected:
+    VHE2DBlownSmoke(VHGraphicEffect* graphicEffect, long type);
+    explicit VHE2DBlownSmoke(long type);
+    void CopyDrawnFields() override;
+    // The puffs at the drawn age of a life of `lifetime` ms, fading from `opacity`, the further
+    // ones shrunk by their factors.
+    void DrawPuffs(float lifetime, float opacity, const float (&shrink)[3]) const;
+    // One tick's move: the wind times `wind`, `blown` along the direction and a rise.
+    void Blow(float wind, float blown, float rise);
+};
+
+class VHE2DWinterBreath : public VHE2DBlownSmoke
 {
 public:
     static constexpr long kEffectType = 22;
@@ -69,7 +94,6 @@ public:
     VHE2DWinterBreath();
 
     ESResult DrawPass6() override;
-    ESResult SetUp() override;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
     ESResult Step() override;
@@ -77,23 +101,14 @@ public:
     // (scaled) transformation.
     static GE3DPoint GetMouthPoint(const VHUnit* unit, unsigned long unused,
                                    const GETransformation& transformation);
-    // How many puffs show at the drawn age (1 to 3).
-    unsigned long DrawnPuffs() const;
 
-    GEVector mDirection;
-    float mAge = 0.0f;
-    float mDrawnAge = 0.0f;
     uint64_t mLifetime = 0;
     float mOpacity = 0.0f;
     float mSpeed = 0.0f;
     float mSlowdownTime = 0.0f;
-    float mRotation = 0.0f;
-
-protected:
-    void CopyDrawnFields() override;
 };
 
-class VHE2DSmokeMuzzleBlast : public VHE2DDrawnSprite
+class VHE2DSmokeMuzzleBlast : public VHE2DBlownSmoke
 {
 public:
     static constexpr long kEffectType = 20;
@@ -104,21 +119,10 @@ public:
     VHE2DSmokeMuzzleBlast();
 
     ESResult DrawPass6() override;
-    ESResult SetUp() override;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
     // Ends after its duration; blown along its direction, slowing, and drifting with the wind.
     ESResult Step() override;
-    // How many puffs show at the drawn age (1 to 3).
-    unsigned long DrawnPuffs() const;
-
-    GEVector mDirection;
-    float mAge = 0.0f;
-    float mDrawnAge = 0.0f;
-    float mRotation = 0.0f;
-
-protected:
-    void CopyDrawnFields() override;
 
 private:
     void Aim(VHUnit* shooter, const GE3DPoint& target);
