@@ -15,6 +15,7 @@
 #include "VHE3DIcon.h"
 #include "VHE3DLinearProjectile.h"
 #include "VHE3DMarchingLine.h"
+#include "VHE3DModelOverlays.h"
 #include "VHE3DParticle.h"
 #include "VHE3DParticleEmitter.h"
 #include "VHE3DSmokeGenerator.h"
@@ -118,6 +119,7 @@ void VHRegisterEffectClasses()
     VHRegisterWaterRippleClasses();
     VHRegisterCommandConfirmationClasses();
     VHRegisterMarchingIconClasses();
+    VHRegisterModelOverlayClasses();
 }
 
 VHEffectManager::VHEffectManager() : mGoalMarkers(std::make_unique<VHGraphicalGoalManager>(*this))

@@ -163,6 +163,9 @@ enum ParticleEffectRow : long
     kFilteredMarchingIcons, // type 16: as kCircularMarchingIcons, hidden by area effects of kind 2
     kSquareMarchingIcons,   // type 15: graphic object 0, 4 icons on a square of half side 2
     kMuzzleSmoke,           // type 20: 1 s, sizes 1 to 2, speed 1, 500 ms slow-down, puffs 200 ms apart
+    kAdditivePass,          // type 39: graphic object 0 added over its unit's own model
+    kDisease,               // type 35: graphic object 0, 1 s, size 1, animation 13's frames
+    kVortex,                // type 49: graphic object 0, 1 s, size 1, phase 0.001 a ms
     kParticleEffectRows
 };
 // The goal markers' records follow at their own ids (the rows between are empty): the line
