@@ -9,6 +9,7 @@
 #include "VHAnimationSound.h"
 #include "VHComplexUnit.h"
 #include "VHEffectManager.h"
+#include "VHEffectRecord.h"
 #include "VHEffectSupport.h"
 #include "VHGraphicEffect.h"
 #include "VHGraphicObject.h"
@@ -433,22 +434,14 @@ ESResult VHE2DFire::DrawPass6()
 
 ESResult VHE2DFire::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.I32(mLastShownPart);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect2D::Save(major, minor, file), file,
+                              [&](VHRecordWriter& out) { out.I32(mLastShownPart); });
 }
 
 ESResult VHE2DFire::Load(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordReader in(file);
-    mLastShownPart = in.I32();
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect2D::Load(major, minor, file), file,
+                              [&](VHRecordReader& in) { mLastShownPart = in.I32(); });
 }
 
 // VHE2DExhaustTrail.
@@ -561,22 +554,16 @@ ESResult VHE2DExhaustTrail::DrawPass5()
 
 ESResult VHE2DExhaustTrail::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mRotation);
-    out.Bool(mRotatesForward != 0);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect2D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        out.Float(mRotation);
+        out.Bool(mRotatesForward != 0);
+    });
 }
 
 ESResult VHE2DExhaustTrail::Load(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordReader in(file);
-    mRotation = in.Float();
-    mRotatesForward = in.Bool() ? 1 : 0;
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect2D::Load(major, minor, file), file, [&](VHRecordReader& in) {
+        mRotation = in.Float();
+        mRotatesForward = in.Bool() ? 1 : 0;
+    });
 }

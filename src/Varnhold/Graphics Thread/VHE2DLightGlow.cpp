@@ -6,6 +6,7 @@
 #include "VHComplexUnit.h"
 #include "VHEffectBatches.h"
 #include "VHEffectManager.h"
+#include "VHEffectRecord.h"
 #include "VHEffectSupport.h"
 #include "VHGraphicEffect.h"
 #include "VHGraphicObject.h"
@@ -285,20 +286,12 @@ ESResult VHE2DLightGlow::RepairPointers()
 
 ESResult VHE2DLightGlow::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mElapsed);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect2D::Save(major, minor, file), file,
+                              [&](VHRecordWriter& out) { out.Float(mElapsed); });
 }
 
 ESResult VHE2DLightGlow::Load(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordReader in(file);
-    mElapsed = in.Float();
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect2D::Load(major, minor, file), file,
+                              [&](VHRecordReader& in) { mElapsed = in.Float(); });
 }

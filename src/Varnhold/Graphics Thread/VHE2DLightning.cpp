@@ -10,6 +10,7 @@
 #include "VHComplexUnit.h"
 #include "VHE2DImpact.h"
 #include "VHEffectManager.h"
+#include "VHEffectRecord.h"
 #include "VHEffectSupport.h"
 #include "VHGraphicEffect.h"
 #include "VHGraphicObject.h"
@@ -223,13 +224,10 @@ ESResult VHE2DLightning::DrawPass6()
 
 ESResult VHE2DLightning::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mFrameTimer);
-    out.U32(mFrame);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect2D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        out.Float(mFrameTimer);
+        out.U32(mFrame);
+    });
 }
 
 ESResult VHE2DLightning::Load(const unsigned long major, const unsigned long minor, FSFile& file)
@@ -367,20 +365,17 @@ ESResult VHE2DLinearProjectile::Save(const unsigned long major, const unsigned l
 ESResult VHE2DLinearProjectile::Load(const unsigned long major, const unsigned long minor,
                                      FSFile& file)
 {
-    const ESResult base = VHEffect2D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHDropGraphicObject(mGraphicObject);
-    mGraphicObject = VHTakeGraphicObject(*this);
-    VHRecordReader in(file);
-    mProgress = in.Float();
-    mSpeed = in.Float();
-    ReadLine(in);
-    mFrameTimer = in.Float();
-    mFrame = in.U32();
-    // The second copy of the line is the one kept.
-    const GE3DLine line = ReadLine(in);
-    mStart = line.mStart;
-    mTravel = line.mDirection;
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect2D::Load(major, minor, file), file, [&](VHRecordReader& in) {
+        VHDropGraphicObject(mGraphicObject);
+        mGraphicObject = VHTakeGraphicObject(*this);
+        mProgress = in.Float();
+        mSpeed = in.Float();
+        ReadLine(in);
+        mFrameTimer = in.Float();
+        mFrame = in.U32();
+        // The second copy of the line is the one kept.
+        const GE3DLine line = ReadLine(in);
+        mStart = line.mStart;
+        mTravel = line.mDirection;
+    });
 }

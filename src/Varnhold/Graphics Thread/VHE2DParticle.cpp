@@ -5,6 +5,7 @@
 #include "VHComplexUnit.h"
 #include "VHEffectBatches.h"
 #include "VHEffectManager.h"
+#include "VHEffectRecord.h"
 #include "VHEffectSupport.h"
 #include "VHGraphicEffect.h"
 #include "VHGraphicObject.h"
@@ -268,18 +269,15 @@ ESResult VHE2DParticle::Save(const unsigned long major, const unsigned long mino
         mPosition = mLivePosition;
         MoveToPoint(mPosition);
     }
-    const ESResult base = VHEffect2D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mVelocity.x);
-    out.Float(mVelocity.y);
-    out.Float(mVelocity.z);
-    out.Float(mAge);
-    out.Float(mRotation);
-    out.Float(mBrightness);
-    out.Float(mLastUpdateTime);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect2D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        out.Float(mVelocity.x);
+        out.Float(mVelocity.y);
+        out.Float(mVelocity.z);
+        out.Float(mAge);
+        out.Float(mRotation);
+        out.Float(mBrightness);
+        out.Float(mLastUpdateTime);
+    });
 }
 
 ESResult VHE2DParticle::Load(const unsigned long major, const unsigned long minor, FSFile& file)
@@ -392,24 +390,18 @@ ESResult VHE2DFireTrail::DrawPass6()
 
 ESResult VHE2DFireTrail::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mProgress);
-    out.Float(mRotation);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect2D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        out.Float(mProgress);
+        out.Float(mRotation);
+    });
 }
 
 ESResult VHE2DFireTrail::Load(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHDropGraphicObject(mGraphicObject);
-    mGraphicObject = VHTakeGraphicObject(*this);
-    VHRecordReader in(file);
-    mProgress = in.Float();
-    mRotation = in.Float();
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect2D::Load(major, minor, file), file, [&](VHRecordReader& in) {
+        VHDropGraphicObject(mGraphicObject);
+        mGraphicObject = VHTakeGraphicObject(*this);
+        mProgress = in.Float();
+        mRotation = in.Float();
+    });
 }

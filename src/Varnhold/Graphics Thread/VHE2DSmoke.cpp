@@ -5,8 +5,11 @@
 
 #include "GE3DLine.h"
 #include "VHComplexUnit.h"
+#include "VHE2DImpact.h"
+#include "VHE2DLightning.h"
 #include "VHEffectBatches.h"
 #include "VHEffectManager.h"
+#include "VHEffectRecord.h"
 #include "VHEffectSupport.h"
 #include "VHGraphicEffect.h"
 #include "VHGraphicObject.h"
@@ -74,6 +77,24 @@ VHEffect* MakeSavedVelocityParticle()
 {
     return new VHE2DVelocityParticle();
 }
+VHEffect* MakeMuzzleBlast(VHUnit* shooter, VHUnit* target, VHGraphicEffect* effect, long& result)
+{
+    if (VHRefusesSimpleUnit(shooter, result) || VHRefusesSimpleUnit(target, result))
+        return nullptr;
+    return new VHE2DSmokeMuzzleBlast(shooter, target, effect);
+}
+VHEffect* MakeMuzzleBlastAt(VHUnit* shooter, GE3DPoint& point, VHGraphicEffect* effect, long,
+                            long& result)
+{
+    if (VHRefusesSimpleUnit(shooter, result))
+        return nullptr;
+    return new VHE2DSmokeMuzzleBlast(shooter, point, effect);
+}
+VHEffect* MakeSavedMuzzleBlast()
+{
+    return new VHE2DSmokeMuzzleBlast();
+}
+
 VHEffect* MakeBreath(VHUnit* unit, VHUnit*, VHGraphicEffect* effect, long& result)
 {
     return VHRefusesSimpleUnit(unit, result) ? nullptr : new VHE2DWinterBreath(unit, effect);
@@ -91,6 +112,9 @@ void VHRegisterSmokeClasses()
     gSavedEffectClasses.RegisterOwn(VHE2DSmokePlume::kEffectType, &MakeSavedPlume);
     gLineEffectClasses.RegisterOwn(VHE2DVelocityParticle::kEffectType, &MakeVelocityParticle);
     gSavedEffectClasses.RegisterOwn(VHE2DVelocityParticle::kEffectType, &MakeSavedVelocityParticle);
+    gBetweenUnitsEffectClasses.RegisterOwn(VHE2DSmokeMuzzleBlast::kEffectType, &MakeMuzzleBlast);
+    gPointEffectClasses.RegisterOwn(VHE2DSmokeMuzzleBlast::kEffectType, &MakeMuzzleBlastAt);
+    gSavedEffectClasses.RegisterOwn(VHE2DSmokeMuzzleBlast::kEffectType, &MakeSavedMuzzleBlast);
     gBetweenUnitsEffectClasses.RegisterOwn(VHE2DWinterBreath::kEffectType, &MakeBreath);
     gSavedEffectClasses.RegisterOwn(VHE2DWinterBreath::kEffectType, &MakeSavedBreath);
 }
@@ -166,29 +190,23 @@ ESResult VHE2DSmokePlume::DrawPass6()
 
 ESResult VHE2DSmokePlume::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    WritePoint(out, mPuffPosition);
-    out.Float(mProgress);
-    out.Float(mRotation);
-    out.Float(mBrightness);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect2D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        WritePoint(out, mPuffPosition);
+        out.Float(mProgress);
+        out.Float(mRotation);
+        out.Float(mBrightness);
+    });
 }
 
 ESResult VHE2DSmokePlume::Load(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    TakeGraphicObject();
-    VHRecordReader in(file);
-    mPuffPosition = ReadPoint(in);
-    mProgress = in.Float();
-    mRotation = in.Float();
-    mBrightness = in.Float();
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect2D::Load(major, minor, file), file, [&](VHRecordReader& in) {
+        TakeGraphicObject();
+        mPuffPosition = ReadPoint(in);
+        mProgress = in.Float();
+        mRotation = in.Float();
+        mBrightness = in.Float();
+    });
 }
 
 // VHE2DVelocityParticle.
@@ -224,23 +242,67 @@ ESResult VHE2DVelocityParticle::Step()
 ESResult VHE2DVelocityParticle::Save(const unsigned long major, const unsigned long minor,
                                      FSFile& file)
 {
-    const ESResult base = VHE2DSmokePlume::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    WriteVector(out, mVelocity);
-    return out.Result();
+    return VHSaveEffectRecord(VHE2DSmokePlume::Save(major, minor, file), file,
+                              [&](VHRecordWriter& out) { WriteVector(out, mVelocity); });
 }
 
 ESResult VHE2DVelocityParticle::Load(const unsigned long major, const unsigned long minor,
                                      FSFile& file)
 {
-    const ESResult base = VHE2DSmokePlume::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordReader in(file);
-    mVelocity = ReadVector(in);
-    return in.Result();
+    return VHLoadEffectRecord(VHE2DSmokePlume::Load(major, minor, file), file,
+                              [&](VHRecordReader& in) { mVelocity = ReadVector(in); });
+}
+
+// VHE2DBlownSmoke.
+
+VHE2DBlownSmoke::VHE2DBlownSmoke(VHGraphicEffect* const graphicEffect, const long type)
+    : VHE2DDrawnSprite(nullptr, graphicEffect, type, nullptr)
+{}
+
+VHE2DBlownSmoke::VHE2DBlownSmoke(const long type) : VHE2DDrawnSprite(type, nullptr) {}
+
+ESResult VHE2DBlownSmoke::SetUp()
+{
+    TakeGraphicObject();
+    return keseOK;
+}
+
+void VHE2DBlownSmoke::CopyDrawnFields()
+{
+    mDrawnAge = mAge;
+}
+
+unsigned long VHE2DBlownSmoke::DrawnPuffs() const
+{
+    const float delay = static_cast<float>(mGraphicEffect->mTime1);
+    if (mDrawnAge - 2.0f * delay >= 0.0f)
+        return 3;
+    return mDrawnAge - delay >= 0.0f ? 2 : 1;
+}
+
+void VHE2DBlownSmoke::DrawPuffs(const float lifetime, const float opacity,
+                                const float (&shrink)[3]) const
+{
+    const VHGraphicEffect& e = *mGraphicEffect;
+    const float f = lifetime > 0.0f ? mDrawnAge / lifetime : 1.0f;
+    const float size = (e.mHeight - e.mStartSize) * f + e.mStartSize;
+    const float reference = AlphaReference(mGraphicObject);
+    const float rotations[3] = {mRotation, mRotation + kThirdTurn, mRotation + kTwoThirdsTurn};
+    const unsigned long puffs = DrawnPuffs();
+    for (unsigned long i = 0; i < puffs; ++i) {
+        GE3DPoint puff = mDrawnPosition;
+        MoveBy(puff, Scaled(mDirection, -e.mAlpha * static_cast<float>(i)));
+        AddBlendedSprite(puff, kWhite, rotations[i], size * shrink[i], opacity * (1.0f - f), 1.0f,
+                         reference);
+    }
+}
+
+void VHE2DBlownSmoke::Blow(const float wind, const float blown, const float rise)
+{
+    MoveBy(mPosition, Scaled(Wind(), wind));
+    MoveBy(mPosition, Scaled(mDirection, blown));
+    mPosition.z += rise;
+    MoveToPoint(mPosition);
 }
 
 // VHE2DWinterBreath.
@@ -268,7 +330,7 @@ GE3DPoint VHE2DWinterBreath::GetMouthPoint(const VHUnit* const unit, unsigned lo
 }
 
 VHE2DWinterBreath::VHE2DWinterBreath(VHUnit* const unit, VHGraphicEffect* const graphicEffect)
-    : VHE2DDrawnSprite(nullptr, graphicEffect, kEffectType, nullptr)
+    : VHE2DBlownSmoke(graphicEffect, kEffectType)
 {
     const VHGraphicEffect& e = *graphicEffect;
     const VHComplexUnit& complex = *unit->GetComplexUnit();
@@ -311,13 +373,7 @@ VHE2DWinterBreath::VHE2DWinterBreath(VHUnit* const unit, VHGraphicEffect* const 
     mRotation = GetRandom() * kTwoPi;
 }
 
-VHE2DWinterBreath::VHE2DWinterBreath() : VHE2DDrawnSprite(kEffectType, nullptr) {}
-
-ESResult VHE2DWinterBreath::SetUp()
-{
-    TakeGraphicObject();
-    return keseOK;
-}
+VHE2DWinterBreath::VHE2DWinterBreath() : VHE2DBlownSmoke(kEffectType) {}
 
 ESResult VHE2DWinterBreath::Step()
 {
@@ -327,82 +383,134 @@ ESResult VHE2DWinterBreath::Step()
         return kVHEffectFinished;
     const float k = mSlowdownTime > 0.0f ? std::max(1.0f - mAge / mSlowdownTime, 0.0f) : 0.0f;
     const float m = k * k * ms * mSpeed / 1000.0f;
-    MoveBy(mPosition, Scaled(Wind(), ms * 0.04f));
-    MoveBy(mPosition, Scaled(mDirection, m));
-    mPosition.z += 0.0007f * ms * 0.04f;
-    MoveToPoint(mPosition);
+    Blow(ms * 0.04f, m, 0.0007f * ms * 0.04f);
     return keseOK;
-}
-
-void VHE2DWinterBreath::CopyDrawnFields()
-{
-    mDrawnAge = mAge;
-}
-
-unsigned long VHE2DWinterBreath::DrawnPuffs() const
-{
-    const float delay = static_cast<float>(mGraphicEffect->mTime1);
-    if (mDrawnAge - 2.0f * delay >= 0.0f)
-        return 3;
-    return mDrawnAge - delay >= 0.0f ? 2 : 1;
 }
 
 ESResult VHE2DWinterBreath::DrawPass6()
 {
     if (mGraphicEffect == nullptr)
         return keseOK;
-    const VHGraphicEffect& e = *mGraphicEffect;
-    const float f = mLifetime > 0 ? mDrawnAge / static_cast<float>(mLifetime) : 1.0f;
-    const float size = (e.mHeight - e.mStartSize) * f + e.mStartSize;
-    const float opacity = mOpacity * (1.0f - f);
-    const float reference = AlphaReference(mGraphicObject);
-    const unsigned long puffs = DrawnPuffs();
-    const float rotations[3] = {mRotation, mRotation + kThirdTurn, mRotation + kTwoThirdsTurn};
-    const float sizes[3] = {size, size * 0.95f, size * 0.85f};
-    for (unsigned long i = 0; i < puffs; ++i) {
-        GE3DPoint at = mDrawnPosition;
-        MoveBy(at, Scaled(mDirection, -e.mAlpha * static_cast<float>(i)));
-        AddBlendedSprite(at, kWhite, rotations[i], sizes[i], opacity, 1.0f, reference);
-    }
+    static const float kShrink[3] = {1.0f, 0.95f, 0.85f};
+    DrawPuffs(static_cast<float>(mLifetime), mOpacity, kShrink);
     return keseOK;
 }
 
 ESResult VHE2DWinterBreath::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    WriteVector(out, mDirection);
-    out.Float(mAge);
-    out.Float(mRotation);
-    WritePoint(out, mDrawnPosition);
-    out.Float(mDrawnAge);
-    out.U32(static_cast<uint32_t>(mLifetime));
-    out.Float(mOpacity);
-    out.Float(mSpeed);
-    out.Float(mSlowdownTime);
-    // The rotation is written a second time: the saved form holds it twice.
-    out.Float(mRotation);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect2D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        WriteVector(out, mDirection);
+        out.Float(mAge);
+        out.Float(mRotation);
+        WritePoint(out, mDrawnPosition);
+        out.Float(mDrawnAge);
+        out.U32(static_cast<uint32_t>(mLifetime));
+        out.Float(mOpacity);
+        out.Float(mSpeed);
+        out.Float(mSlowdownTime);
+        // The rotation is written a second time: the saved form holds it twice.
+        out.Float(mRotation);
+    });
 }
 
 ESResult VHE2DWinterBreath::Load(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    TakeGraphicObject();
-    VHRecordReader in(file);
-    mDirection = ReadVector(in);
-    mAge = in.Float();
-    mRotation = in.Float();
-    mDrawnPosition = ReadPoint(in);
-    mDrawnAge = in.Float();
-    mLifetime = in.U32();
-    mOpacity = in.Float();
-    mSpeed = in.Float();
-    mSlowdownTime = in.Float();
-    mRotation = in.Float();
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect2D::Load(major, minor, file), file, [&](VHRecordReader& in) {
+        TakeGraphicObject();
+        mDirection = ReadVector(in);
+        mAge = in.Float();
+        mRotation = in.Float();
+        mDrawnPosition = ReadPoint(in);
+        mDrawnAge = in.Float();
+        mLifetime = in.U32();
+        mOpacity = in.Float();
+        mSpeed = in.Float();
+        mSlowdownTime = in.Float();
+        mRotation = in.Float();
+    });
+}
+
+// VHE2DSmokeMuzzleBlast.
+
+VHE2DSmokeMuzzleBlast::VHE2DSmokeMuzzleBlast(VHUnit* const shooter, VHUnit* const target,
+                                             VHGraphicEffect* const graphicEffect)
+    : VHE2DBlownSmoke(graphicEffect, kEffectType)
+{
+    GE3DPoint aim = target != nullptr ? VHUnitReferencePoint(*target, true) : GE3DPoint();
+    const VHUnitClass* const shooterClass = shooter != nullptr ? shooter->GetUnitClass() : nullptr;
+    if (shooterClass != nullptr && shooterClass->mShootsHigh)
+        aim.z += 15.0f;
+    Aim(shooter, aim);
+}
+
+VHE2DSmokeMuzzleBlast::VHE2DSmokeMuzzleBlast(VHUnit* const shooter, const GE3DPoint& target,
+                                             VHGraphicEffect* const graphicEffect)
+    : VHE2DBlownSmoke(graphicEffect, kEffectType)
+{
+    Aim(shooter, target);
+}
+
+VHE2DSmokeMuzzleBlast::VHE2DSmokeMuzzleBlast() : VHE2DBlownSmoke(kEffectType) {}
+
+void VHE2DSmokeMuzzleBlast::Aim(VHUnit* const shooter, const GE3DPoint& target)
+{
+    // The firing point: the current weapon mount turned with its turret (the unit's own place
+    // without one).
+    GE3DPoint from;
+    VHComplexUnit* const complex = shooter != nullptr ? shooter->GetComplexUnit() : nullptr;
+    if (complex != nullptr)
+        VHWeaponMountPoint(*complex, static_cast<uint64_t>(complex->mShotIndex), from);
+    else if (shooter != nullptr)
+        shooter->GetPosition(from);
+    mDirection = Direction(GEVector(target.x - from.x, target.y - from.y, target.z - from.z));
+    mPosition = from;
+    MoveToPoint(mPosition);
+    mRadius = mGraphicEffect != nullptr ? mGraphicEffect->mHeight : 0.0f;
+    mAge = 0.0f;
+    mRotation = GetRandom() * kTwoPi;
+}
+
+ESResult VHE2DSmokeMuzzleBlast::Step()
+{
+    const VHGraphicEffect& e = *mGraphicEffect;
+    const float ms = VHEffectTickMs();
+    mAge += ms;
+    if (!(mAge <= static_cast<float>(e.mDuration)))
+        return kVHEffectFinished;
+    // A slow-down time of 0 would divide by zero: such a blast is not blown at all.
+    const float slowdown = e.mParams[1];
+    const float k = slowdown > 0.0f ? std::max(1.0f - mAge / slowdown, 0.0f) : 0.0f;
+    const float m = k * k * (ms / 1000.0f) * e.mParams[0];
+    Blow(ms / 10.0f, m, 0.00035f * ms / 10.0f);
+    return keseOK;
+}
+
+ESResult VHE2DSmokeMuzzleBlast::DrawPass6()
+{
+    if (mGraphicEffect == nullptr)
+        return keseOK;
+    static const float kShrink[3] = {1.0f, 0.7f, 0.55f};
+    DrawPuffs(static_cast<float>(mGraphicEffect->mDuration), mGraphicEffect->mParams[2], kShrink);
+    return keseOK;
+}
+
+ESResult VHE2DSmokeMuzzleBlast::Save(const unsigned long major, const unsigned long minor,
+                                     FSFile& file)
+{
+    return VHSaveEffectRecord(VHEffect2D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        WriteVector(out, mDirection);
+        out.Float(mAge);
+        out.Float(mRotation);
+    });
+}
+
+ESResult VHE2DSmokeMuzzleBlast::Load(const unsigned long major, const unsigned long minor,
+                                     FSFile& file)
+{
+    return VHLoadEffectRecord(VHEffect2D::Load(major, minor, file), file, [&](VHRecordReader& in) {
+        TakeGraphicObject();
+        mDirection = ReadVector(in);
+        mAge = in.Float();
+        mRotation = in.Float();
+    });
 }

@@ -4,6 +4,7 @@
 
 #include "VHEffectBatches.h"
 #include "VHEffectManager.h"
+#include "VHEffectRecord.h"
 #include "VHEffectSupport.h"
 #include "VHGraphicEffect.h"
 #include "VHRecordStream.h"
@@ -118,28 +119,22 @@ ESResult VHE2DWaterRipple::DrawPass5()
 
 ESResult VHE2DWaterRipple::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    // The transformation's sixteen floats in row order.
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
-            out.Float(mRippleTransformation.m[row][column]);
-    out.Float(mProgress);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect2D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        // The transformation's sixteen floats in row order.
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                out.Float(mRippleTransformation.m[row][column]);
+        out.Float(mProgress);
+    });
 }
 
 ESResult VHE2DWaterRipple::Load(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    TakeGraphicObject();
-    VHRecordReader in(file);
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
-            mRippleTransformation.m[row][column] = in.Float();
-    mProgress = in.Float();
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect2D::Load(major, minor, file), file, [&](VHRecordReader& in) {
+        TakeGraphicObject();
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                mRippleTransformation.m[row][column] = in.Float();
+        mProgress = in.Float();
+    });
 }

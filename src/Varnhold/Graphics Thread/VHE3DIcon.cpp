@@ -7,6 +7,7 @@
 #include "GETexture.h"
 #include "VHComplexUnit.h"
 #include "VHEffectManager.h"
+#include "VHEffectRecord.h"
 #include "VHEffectSupport.h"
 #include "VHGraphicEffect.h"
 #include "VHGraphicObject.h"
@@ -288,28 +289,22 @@ ESResult VHE3DIcon::DrawPass6()
 
 ESResult VHE3DIcon::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect3D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mAge);
-    out.Bool(mFollowsUnit);
-    if (!mFollowsUnit)
-        WritePoint(out, mPlacedLocation);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect3D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        out.Float(mAge);
+        out.Bool(mFollowsUnit);
+        if (!mFollowsUnit)
+            WritePoint(out, mPlacedLocation);
+    });
 }
 
 ESResult VHE3DIcon::Load(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect3D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordReader in(file);
-    mAge = in.Float();
-    mFollowsUnit = in.Bool();
-    if (!mFollowsUnit)
-        mPlacedLocation = ReadPoint(in);
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect3D::Load(major, minor, file), file, [&](VHRecordReader& in) {
+        mAge = in.Float();
+        mFollowsUnit = in.Bool();
+        if (!mFollowsUnit)
+            mPlacedLocation = ReadPoint(in);
+    });
 }
 
 ESResult VHE3DIcon::RepairPointers()
@@ -334,20 +329,13 @@ VHE3DGoal::VHE3DGoal() : VHE3DIcon(kEffectType) {}
 
 ESResult VHE3DGoal::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHE3DIcon::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.U32(static_cast<uint32_t>(mCountdown));
-    return out.Result();
+    return VHSaveEffectRecord(VHE3DIcon::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        out.U32(static_cast<uint32_t>(mCountdown));
+    });
 }
 
 ESResult VHE3DGoal::Load(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHE3DIcon::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordReader in(file);
-    mCountdown = in.U32();
-    return in.Result();
+    return VHLoadEffectRecord(VHE3DIcon::Load(major, minor, file), file,
+                              [&](VHRecordReader& in) { mCountdown = in.U32(); });
 }

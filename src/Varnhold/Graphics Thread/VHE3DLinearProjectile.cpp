@@ -8,6 +8,7 @@
 #include "VHComplexUnit.h"
 #include "VHE2DImpact.h"
 #include "VHEffectManager.h"
+#include "VHEffectRecord.h"
 #include "VHEffectSupport.h"
 #include "VHGraphicEffect.h"
 #include "VHGraphicObject.h"
@@ -211,28 +212,22 @@ ESResult VHE3DLinearProjectile::DrawPass5()
 ESResult VHE3DLinearProjectile::Save(const unsigned long major, const unsigned long minor,
                                      FSFile& file)
 {
-    const ESResult base = VHEffect3D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mProgress);
-    out.Float(mSpeed);
-    WriteLine(out, mPath);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect3D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        out.Float(mProgress);
+        out.Float(mSpeed);
+        WriteLine(out, mPath);
+    });
 }
 
 ESResult VHE3DLinearProjectile::Load(const unsigned long major, const unsigned long minor,
                                      FSFile& file)
 {
-    const ESResult base = VHEffect3D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    TakeGraphicObject();
-    VHRecordReader in(file);
-    mProgress = in.Float();
-    mSpeed = in.Float();
-    mPath = ReadLine(in);
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect3D::Load(major, minor, file), file, [&](VHRecordReader& in) {
+        TakeGraphicObject();
+        mProgress = in.Float();
+        mSpeed = in.Float();
+        mPath = ReadLine(in);
+    });
 }
 
 // VHE3DPulseCannonBall.
@@ -357,31 +352,25 @@ ESResult VHE3DPulseCannonBall::DrawPass6()
 ESResult VHE3DPulseCannonBall::Save(const unsigned long major, const unsigned long minor,
                                     FSFile& file)
 {
-    const ESResult base = VHEffect3D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mProgress);
-    out.Float(mSpeed);
-    WriteLine(out, mPath);
-    out.Float(mCoreScale);
-    out.Float(mHaloScale);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect3D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        out.Float(mProgress);
+        out.Float(mSpeed);
+        WriteLine(out, mPath);
+        out.Float(mCoreScale);
+        out.Float(mHaloScale);
+    });
 }
 
 ESResult VHE3DPulseCannonBall::Load(const unsigned long major, const unsigned long minor,
                                     FSFile& file)
 {
-    const ESResult base = VHEffect3D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHDropGraphicObject(mGraphicObject);
-    mGraphicObject = VHTakeGraphicObject(*this);
-    VHRecordReader in(file);
-    mProgress = in.Float();
-    mSpeed = in.Float();
-    mPath = ReadLine(in);
-    mCoreScale = in.Float();
-    mHaloScale = in.Float();
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect3D::Load(major, minor, file), file, [&](VHRecordReader& in) {
+        VHDropGraphicObject(mGraphicObject);
+        mGraphicObject = VHTakeGraphicObject(*this);
+        mProgress = in.Float();
+        mSpeed = in.Float();
+        mPath = ReadLine(in);
+        mCoreScale = in.Float();
+        mHaloScale = in.Float();
+    });
 }

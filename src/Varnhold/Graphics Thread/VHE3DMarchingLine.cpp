@@ -6,6 +6,7 @@
 #include "GERasterizer.h"
 #include "GEVertexArray.h"
 #include "VHEffectManager.h"
+#include "VHEffectRecord.h"
 #include "VHEffectSupport.h"
 #include "VHGraphicEffect.h"
 #include "VHGraphicObject.h"
@@ -254,32 +255,26 @@ ESResult VHE3DMarchingLine::ReplaceUnit(VHUnit* const oldUnit, VHUnit* const new
 
 ESResult VHE3DMarchingLine::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect3D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mAge);
-    out.Float(mSpareTime);
-    out.Bool(mFromUnit != nullptr);
-    if (mFromUnit != nullptr)
-        out.U32(static_cast<uint32_t>(mFromUnit->mUnitID));
-    out.Bool(mToUnit != nullptr);
-    if (mToUnit != nullptr)
-        out.U32(static_cast<uint32_t>(mToUnit->mUnitID));
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect3D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        out.Float(mAge);
+        out.Float(mSpareTime);
+        out.Bool(mFromUnit != nullptr);
+        if (mFromUnit != nullptr)
+            out.U32(static_cast<uint32_t>(mFromUnit->mUnitID));
+        out.Bool(mToUnit != nullptr);
+        if (mToUnit != nullptr)
+            out.U32(static_cast<uint32_t>(mToUnit->mUnitID));
+    });
 }
 
 ESResult VHE3DMarchingLine::Load(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect3D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordReader in(file);
-    mAge = in.Float();
-    mSpareTime = in.Float();
-    mSavedFromUnit = in.Bool() ? in.U32() : 0;
-    mSavedToUnit = in.Bool() ? in.U32() : 0;
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect3D::Load(major, minor, file), file, [&](VHRecordReader& in) {
+        mAge = in.Float();
+        mSpareTime = in.Float();
+        mSavedFromUnit = in.Bool() ? in.U32() : 0;
+        mSavedToUnit = in.Bool() ? in.U32() : 0;
+    });
 }
 
 ESResult VHE3DMarchingLine::RepairPointers()

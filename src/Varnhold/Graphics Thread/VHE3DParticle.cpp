@@ -3,6 +3,7 @@
 #include "GEModel.h"
 #include "GERasterizer.h"
 #include "VHEffectManager.h"
+#include "VHEffectRecord.h"
 #include "VHGraphicEffect.h"
 #include "VHGraphicObject.h"
 #include "VHLighting.h"
@@ -246,20 +247,17 @@ ESResult VHE3DParticle::Step()
 
 ESResult VHE3DParticle::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect3D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mVelocity.x);
-    out.Float(mVelocity.y);
-    out.Float(mVelocity.z);
-    out.Float(mAge);
-    out.Float(mYaw);
-    out.Float(mPitch);
-    out.Float(mRoll);
-    out.Float(mBrightness);
-    out.Float(mLastUpdateTime);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect3D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        out.Float(mVelocity.x);
+        out.Float(mVelocity.y);
+        out.Float(mVelocity.z);
+        out.Float(mAge);
+        out.Float(mYaw);
+        out.Float(mPitch);
+        out.Float(mRoll);
+        out.Float(mBrightness);
+        out.Float(mLastUpdateTime);
+    });
 }
 
 ESResult VHE3DParticle::Load(const unsigned long major, const unsigned long minor, FSFile& file)

@@ -7,6 +7,7 @@
 #include "VHAnimationSound.h"
 #include "VHComplexUnit.h"
 #include "VHEffectManager.h"
+#include "VHEffectRecord.h"
 #include "VHEffectSupport.h"
 #include "VHGraphicEffect.h"
 #include "VHGraphicObject.h"
@@ -263,33 +264,27 @@ ESResult VHE3DParticleEmitter::Step()
 ESResult VHE3DParticleEmitter::Save(const unsigned long major, const unsigned long minor,
                                     FSFile& file)
 {
-    const ESResult base = VHEffect3D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mVelocity.x);
-    out.Float(mVelocity.y);
-    out.Float(mVelocity.z);
-    out.Float(mAge);
-    out.Float(mBurstTimer);
-    out.U32(mTagPoint);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect3D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        out.Float(mVelocity.x);
+        out.Float(mVelocity.y);
+        out.Float(mVelocity.z);
+        out.Float(mAge);
+        out.Float(mBurstTimer);
+        out.U32(mTagPoint);
+    });
 }
 
 ESResult VHE3DParticleEmitter::Load(const unsigned long major, const unsigned long minor,
                                     FSFile& file)
 {
-    const ESResult base = VHEffect3D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordReader in(file);
-    mVelocity.x = in.Float();
-    mVelocity.y = in.Float();
-    mVelocity.z = in.Float();
-    mAge = in.Float();
-    mBurstTimer = in.Float();
-    mTagPoint = in.U32();
-    ReleaseSound();
-    mFirstStep = true;
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect3D::Load(major, minor, file), file, [&](VHRecordReader& in) {
+        mVelocity.x = in.Float();
+        mVelocity.y = in.Float();
+        mVelocity.z = in.Float();
+        mAge = in.Float();
+        mBurstTimer = in.Float();
+        mTagPoint = in.U32();
+        ReleaseSound();
+        mFirstStep = true;
+    });
 }

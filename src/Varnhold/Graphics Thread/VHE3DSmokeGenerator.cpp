@@ -6,6 +6,7 @@
 #include "GEConstants.h"
 #include "VHComplexUnit.h"
 #include "VHEffectManager.h"
+#include "VHEffectRecord.h"
 #include "VHEffectSupport.h"
 #include "VHGraphicEffect.h"
 #include "VHGraphicObject.h"
@@ -148,25 +149,19 @@ ESResult VHE3DSmokeGenerator::Step()
 ESResult VHE3DSmokeGenerator::Save(const unsigned long major, const unsigned long minor,
                                    FSFile& file)
 {
-    const ESResult base = VHEffect3D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mAge);
-    out.Float(mEmitTimer);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect3D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        out.Float(mAge);
+        out.Float(mEmitTimer);
+    });
 }
 
 ESResult VHE3DSmokeGenerator::Load(const unsigned long major, const unsigned long minor,
                                    FSFile& file)
 {
-    const ESResult base = VHEffect3D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordReader in(file);
-    mAge = in.Float();
-    mEmitTimer = in.Float();
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect3D::Load(major, minor, file), file, [&](VHRecordReader& in) {
+        mAge = in.Float();
+        mEmitTimer = in.Float();
+    });
 }
 
 // VHE3DDamageSmoke.
@@ -271,21 +266,13 @@ ESResult VHE3DDestructionSmoke::SetUp()
 ESResult VHE3DDestructionSmoke::Save(const unsigned long major, const unsigned long minor,
                                      FSFile& file)
 {
-    const ESResult base = VHE3DSmokeGenerator::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mDebrisRadius);
-    return out.Result();
+    return VHSaveEffectRecord(VHE3DSmokeGenerator::Save(major, minor, file), file,
+                              [&](VHRecordWriter& out) { out.Float(mDebrisRadius); });
 }
 
 ESResult VHE3DDestructionSmoke::Load(const unsigned long major, const unsigned long minor,
                                      FSFile& file)
 {
-    const ESResult base = VHE3DSmokeGenerator::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordReader in(file);
-    mDebrisRadius = in.Float();
-    return in.Result();
+    return VHLoadEffectRecord(VHE3DSmokeGenerator::Load(major, minor, file), file,
+                              [&](VHRecordReader& in) { mDebrisRadius = in.Float(); });
 }

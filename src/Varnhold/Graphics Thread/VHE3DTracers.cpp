@@ -11,6 +11,7 @@
 #include "VHE2DLightning.h"
 #include "VHE3DLinearProjectile.h"
 #include "VHEffectManager.h"
+#include "VHEffectRecord.h"
 #include "VHEffectSupport.h"
 #include "VHGameState.h"
 #include "VHGraphicEffect.h"
@@ -226,28 +227,22 @@ ESResult VHE3DTracers::DrawPass6()
 
 ESResult VHE3DTracers::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect3D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mProgress);
-    out.Float(mSpeed);
-    WriteLine(out, mPath);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect3D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        out.Float(mProgress);
+        out.Float(mSpeed);
+        WriteLine(out, mPath);
+    });
 }
 
 ESResult VHE3DTracers::Load(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect3D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHDropGraphicObject(mGraphicObject);
-    mGraphicObject = VHTakeGraphicObject(*this);
-    VHRecordReader in(file);
-    mProgress = in.Float();
-    mSpeed = in.Float();
-    mPath = ReadLine(in);
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect3D::Load(major, minor, file), file, [&](VHRecordReader& in) {
+        VHDropGraphicObject(mGraphicObject);
+        mGraphicObject = VHTakeGraphicObject(*this);
+        mProgress = in.Float();
+        mSpeed = in.Float();
+        mPath = ReadLine(in);
+    });
 }
 
 // VHE3DTracerBeam.

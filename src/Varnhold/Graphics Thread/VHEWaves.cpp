@@ -9,6 +9,7 @@
 #include "VHComplexUnit.h"
 #include "VHEffectBatches.h"
 #include "VHEffectManager.h"
+#include "VHEffectRecord.h"
 #include "VHEffectSupport.h"
 #include "VHGraphicEffect.h"
 #include "VHGraphicObject.h"
@@ -216,25 +217,19 @@ ESResult VHE2DPlasmaPulse::DrawPass6()
 
 ESResult VHE2DPlasmaPulse::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mFrameTimer);
-    out.U32(mFrame);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect2D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        out.Float(mFrameTimer);
+        out.U32(mFrame);
+    });
 }
 
 ESResult VHE2DPlasmaPulse::Load(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    TakeGraphicObject();
-    VHRecordReader in(file);
-    mFrameTimer = in.Float();
-    mFrame = in.U32();
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect2D::Load(major, minor, file), file, [&](VHRecordReader& in) {
+        TakeGraphicObject();
+        mFrameTimer = in.Float();
+        mFrame = in.U32();
+    });
 }
 
 // VHE2DPulseWave.
@@ -307,29 +302,23 @@ ESResult VHE2DPulseWave::DrawPass6()
 
 ESResult VHE2DPulseWave::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mProgress);
-    out.Float(mSizeFraction);
-    out.U32(static_cast<uint32_t>(mLastHitPoints));
-    out.Bool(mShrinking);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect2D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        out.Float(mProgress);
+        out.Float(mSizeFraction);
+        out.U32(static_cast<uint32_t>(mLastHitPoints));
+        out.Bool(mShrinking);
+    });
 }
 
 ESResult VHE2DPulseWave::Load(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    TakeGraphicObject();
-    VHRecordReader in(file);
-    mProgress = in.Float();
-    mSizeFraction = in.Float();
-    mLastHitPoints = in.I32();
-    mShrinking = in.Bool();
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect2D::Load(major, minor, file), file, [&](VHRecordReader& in) {
+        TakeGraphicObject();
+        mProgress = in.Float();
+        mSizeFraction = in.Float();
+        mLastHitPoints = in.I32();
+        mShrinking = in.Bool();
+    });
 }
 
 // VHE2DShockwave.
@@ -402,23 +391,16 @@ ESResult VHE2DShockwave::DrawPass6()
 
 ESResult VHE2DShockwave::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mProgress);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect2D::Save(major, minor, file), file,
+                              [&](VHRecordWriter& out) { out.Float(mProgress); });
 }
 
 ESResult VHE2DShockwave::Load(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect2D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    TakeGraphicObject();
-    VHRecordReader in(file);
-    mProgress = in.Float();
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect2D::Load(major, minor, file), file, [&](VHRecordReader& in) {
+        TakeGraphicObject();
+        mProgress = in.Float();
+    });
 }
 
 // VHE3DBlastWave.
@@ -528,24 +510,18 @@ ESResult VHE3DBlastWave::DrawPass6()
 
 ESResult VHE3DBlastWave::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect3D::Save(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHRecordWriter out(file);
-    out.Float(mProgress);
-    out.Bool(mIsTimed);
-    return out.Result();
+    return VHSaveEffectRecord(VHEffect3D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
+        out.Float(mProgress);
+        out.Bool(mIsTimed);
+    });
 }
 
 ESResult VHE3DBlastWave::Load(const unsigned long major, const unsigned long minor, FSFile& file)
 {
-    const ESResult base = VHEffect3D::Load(major, minor, file);
-    if (base != keseOK)
-        return base;
-    VHDropGraphicObject(mGraphicObject);
-    mGraphicObject = VHTakeGraphicObject(*this);
-    VHRecordReader in(file);
-    mProgress = in.Float();
-    mIsTimed = in.Bool();
-    return in.Result();
+    return VHLoadEffectRecord(VHEffect3D::Load(major, minor, file), file, [&](VHRecordReader& in) {
+        VHDropGraphicObject(mGraphicObject);
+        mGraphicObject = VHTakeGraphicObject(*this);
+        mProgress = in.Float();
+        mIsTimed = in.Bool();
+    });
 }

@@ -7,6 +7,7 @@
 #include "VHE2DImpact.h"
 #include "VHE2DLightGlow.h"
 #include "VHE2DLightning.h"
+#include "VHE2DMarchingIcons.h"
 #include "VHE2DParticle.h"
 #include "VHE2DSmoke.h"
 #include "VHE2DWaterRipple.h"
@@ -14,6 +15,7 @@
 #include "VHE3DIcon.h"
 #include "VHE3DLinearProjectile.h"
 #include "VHE3DMarchingLine.h"
+#include "VHE3DModelOverlays.h"
 #include "VHE3DParticle.h"
 #include "VHE3DParticleEmitter.h"
 #include "VHE3DSmokeGenerator.h"
@@ -21,6 +23,7 @@
 #include "VHEDamagedEffect.h"
 #include "VHEWaves.h"
 #include "VHGraphicEffect.h"
+#include "VHGraphicalGoalManager.h"
 #include "VHPreferences.h"
 #include "VHRecordStream.h"
 #include "VHWorld.h"
@@ -115,10 +118,18 @@ void VHRegisterEffectClasses()
     VHRegisterIconClasses();
     VHRegisterWaterRippleClasses();
     VHRegisterCommandConfirmationClasses();
+    VHRegisterMarchingIconClasses();
+    VHRegisterModelOverlayClasses();
 }
+
+VHEffectManager::VHEffectManager() : mGoalMarkers(std::make_unique<VHGraphicalGoalManager>(*this))
+{}
 
 VHEffectManager::~VHEffectManager()
 {
+    // The markers give their effects up first; then every effect goes.
+    mGoalMarkers.reset();
+    mDestroyQueue.clear();
     ClearEffects();
 }
 
@@ -306,6 +317,7 @@ void VHEffectManager::DestroyQueued()
 
 ESResult VHEffectManager::Update()
 {
+    mGoalMarkers->Update();
     DestroyQueued();
     ESResult result = keseOK;
     VHEffect* effect = mFirstEffect;
@@ -327,6 +339,8 @@ ESResult VHEffectManager::Update()
 
 void VHEffectManager::ClearEffects()
 {
+    if (mGoalMarkers != nullptr)
+        mGoalMarkers->Forget();
     while (!mEffects.empty())
         Drop(mEffects.begin());
 }
@@ -418,10 +432,12 @@ ESResult VHEffectManager::Load(const unsigned long major, const unsigned long mi
         if (in.Ok() && id != 0)
             mDestroyQueue.push_back(id);
     }
+    if (in.Ok())
+        in.Take(mGoalMarkers->Load(major, minor, file));
     return ChunkResult(in.Result());
 }
 
-ESResult VHEffectManager::RepairPointers(unsigned long, unsigned long)
+ESResult VHEffectManager::RepairPointers(const unsigned long major, const unsigned long minor)
 {
     auto entry = mEffects.begin();
     while (entry != mEffects.end()) {
@@ -439,5 +455,5 @@ ESResult VHEffectManager::RepairPointers(unsigned long, unsigned long)
             return result;
         ++entry;
     }
-    return keseOK;
+    return mGoalMarkers->RepairPointers(major, minor);
 }

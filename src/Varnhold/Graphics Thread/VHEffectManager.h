@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "GEGeometry.h"
@@ -15,6 +16,7 @@
 #include "VHWorldManagers.h"
 
 class GE3DLine;
+class VHGraphicalGoalManager;
 class VHGraphicEffect;
 class VHUnit;
 
@@ -50,7 +52,8 @@ extern uint64_t sEffectManagerHandle;
 class VHEffectManager : public VHWorldEffectManager
 {
 public:
-    VHEffectManager() = default;
+    // With its goal-marker manager.
+    VHEffectManager();
     ~VHEffectManager() override;
     VHEffectManager(const VHEffectManager&) = delete;
     VHEffectManager& operator=(const VHEffectManager&) = delete;
@@ -80,7 +83,8 @@ public:
     VHEffect* GetEffect(VHEffectID id) const;
     // The id goes at the next Update.
     ESResult DestroyEffect(VHEffectID id);
-    // Queued destructions, then one Step of every effect, newest first; finished effects go.
+    // The goal markers' update, queued destructions, then one Step of every effect, newest first;
+    // finished effects go.
     ESResult Update() override;
     void ClearEffects() override;
     void ReplaceUnit(VHUnit* oldUnit, VHUnit* newUnit) override;
@@ -98,6 +102,8 @@ public:
     // Adds an effect at the head of the list with one more reference; a fresh id with the flag.
     void AddEffect(VHEffect* effect, bool newID);
 
+    VHGraphicalGoalManager& GetGoalMarkers() { return *mGoalMarkers; }
+
 private:
     ESResult Finish(VHEffect* effect, ESResult result, VHEffectID* handle);
     void DestroyQueued();
@@ -109,6 +115,7 @@ private:
     std::map<VHEffectID, VHEffect*> mEffects;
     std::vector<VHEffectID> mDestroyQueue;
     VHEffect* mFirstEffect = nullptr;
+    std::unique_ptr<VHGraphicalGoalManager> mGoalMarkers;
 };
 
 // The current effect detail setting (the preference "Effect Detail", 2 without preferences).

@@ -30,6 +30,30 @@ VHEffectHandle VHEffectPresentation::CreateUnitEffect(VHUnit* const unit,
     return handle;
 }
 
+bool VHEffectPresentation::CreateOrderMarker(const long effect, const GE3DPoint& point,
+                                             VHUnit* const attached, VHUnit* const onUnit,
+                                             const long queue, const unsigned long owner)
+{
+    VHEffectManager* const manager = VHGetEffectManager();
+    VHGraphicEffect* const record = GraphicEffect(effect);
+    if (manager == nullptr || record == nullptr)
+        return false;
+    VHEffectID made = 0;
+    if (onUnit != nullptr) {
+        manager->CreateUnitEffect(onUnit, record, &made, false, queue, 0);
+    } else {
+        GE3DPoint place = point;
+        manager->CreateEffect(attached, place, record, &made, queue);
+    }
+    VHEffect* const marker = manager->GetEffect(made);
+    if (marker == nullptr)
+        return false;
+    marker->mPlayerOnly = true;
+    marker->mPlayer = static_cast<int64_t>(owner);
+    marker->mSaved = false;
+    return true;
+}
+
 void VHEffectPresentation::DestroyEffect(const VHEffectHandle handle)
 {
     if (VHEffectManager* const manager = VHGetEffectManager())

@@ -24,6 +24,10 @@ public:
     // kind; null when none.
     VHGraphicEffect* GetActiveUnitEffect(VHUnit* unit, long kind) override;
     long GetEffectDetail() override;
+    // The marker effect at the point (with `attached` as its unit) or on `onUnit`, in the goal
+    // queue, shown to the owner only and never saved.
+    bool CreateOrderMarker(long effect, const GE3DPoint& point, VHUnit* attached, VHUnit* onUnit,
+                           long queue, unsigned long owner) override;
     void LoadGraphicEffect(long id) override;
     void UnloadGraphicEffect(long id) override;
     // The unit picker (gUnitPicker; none: nothing is picked).

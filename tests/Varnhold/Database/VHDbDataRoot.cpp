@@ -443,9 +443,30 @@ std::string ParticleEffectRows()
         "confirmation 2,56,65,-1,-1,1000,2,0,0,0,0,0,0,0,0,0,0,0,0,2,0,0,0,0,0,0,0,0,-1,0,0,0",
         "confirmation 3,57,65,-1,-1,1000,2,0,0,0,0,0,0,0,0,0,0,0,0,3,0,0,0,0,0,0,0,0,-1,0,0,0",
         "confirmation 4,58,65,-1,-1,1000,2,0,0,0,0,0,0,0,0,0,0,0,0,4,0,0,0,0,0,0,0,0,-1,0,0,0",
+        "circular marching icons,59,16,0,-1,0,0.5,0,2,0,0,0,0,0,0,0,0,0,0,4,360,0,0,0,0,0,0,0,-1,0,0,0",
+        "filtered marching icons,60,16,0,-1,0,0.5,0,2,0,0,0,0,0,0,0,0,0,0,4,360,2,0,0,0,0,0,0,-1,0,0,0",
+        "square marching icons,61,15,0,-1,0,0.5,0,2,0,0,0,0,0,0,0,0,0,0,4,90,0,0,0,0,0,0,0,-1,0,0,0",
+        "muzzle smoke,62,20,-1,-1,1000,2,1,1,500,0.8,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,-1,0.1,200,0",
+        "additive pass,63,39,0,-1,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,-1,0,0,0",
+        "disease,64,35,0,-1,1000,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,-1,0,0,0",
+        "vortex,65,49,0,-1,1000,1,0,0.001,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,-1,0,0,0",
     };
     for (const char* row : rows)
         text += std::string(row) + "\n";
+    // Empty rows up to each goal marker's record.
+    const std::string empty =
+        "none,0,0,-1,-1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,-1,0,0,0\n";
+    long next = kParticleEffectRows;
+    const auto markerRow = [&](const long id, const char* kind) {
+        for (; next < id; ++next)
+            text += empty;
+        text += std::string("goal marker ") + std::to_string(id) + "," + std::to_string(id) + "," +
+                kind + ",0,-1,0,1,1,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,-1,0,0,0\n";
+        ++next;
+    };
+    markerRow(kGoalMarkerLineRow, "45");
+    for (const long id : kGoalMarkerIconRows)
+        markerRow(id, "60");
     return text;
 }
 

@@ -149,18 +149,29 @@ enum ParticleEffectRow : long
     kLightGlow,               // type 13: glows of size 0.5
     kMarchingLine,            // type 45: lasts until destroyed
     kTimedMarchingLine,       // type 45: 300 ms
-    kIcon,                    // type 2: graphic object 0, 1 above its anchor, pulsing 2 to 1 by 0.25
-                              //   a tick, fading in from 0.2 over 400 ms
-    kTimedIcon,               // type 2: 500 ms, sizes 2 to 2, drawn without the view test
-    kGoalIcon,                // type 60: graphic object 0, size 1
-    kWaterRipple,             // type 34: 500 ms, sizes 1 to 3
-    kConfirmation0,           // type 65: kinds 0 to 4 in this and the next rows, 1 s, sizes 0 to 2
+    kIcon,          // type 2: graphic object 0, 1 above its anchor, pulsing 2 to 1 by 0.25
+                    //   a tick, fading in from 0.2 over 400 ms
+    kTimedIcon,     // type 2: 500 ms, sizes 2 to 2, drawn without the view test
+    kGoalIcon,      // type 60: graphic object 0, size 1
+    kWaterRipple,   // type 34: 500 ms, sizes 1 to 3
+    kConfirmation0, // type 65: kinds 0 to 4 in this and the next rows, 1 s, sizes 0 to 2
     kConfirmation1,
     kConfirmation2,
     kConfirmation3,
     kConfirmation4,
+    kCircularMarchingIcons, // type 16: graphic object 0, 4 icons on radius 2, 360 degrees a second
+    kFilteredMarchingIcons, // type 16: as kCircularMarchingIcons, hidden by area effects of kind 2
+    kSquareMarchingIcons,   // type 15: graphic object 0, 4 icons on a square of half side 2
+    kMuzzleSmoke,           // type 20: 1 s, sizes 1 to 2, speed 1, 500 ms slow-down, puffs 200 ms apart
+    kAdditivePass,          // type 39: graphic object 0 added over its unit's own model
+    kDisease,               // type 35: graphic object 0, 1 s, size 1, animation 13's frames
+    kVortex,                // type 49: graphic object 0, 1 s, size 1, phase 0.001 a ms
     kParticleEffectRows
 };
+// The goal markers' records follow at their own ids (the rows between are empty): the line
+// (type 45, lasting) and the placed goal icons (type 60, graphic object 0, size 1).
+constexpr long kGoalMarkerLineRow = 96;
+constexpr long kGoalMarkerIconRows[] = {98, 210, 212, 213, 214, 245};
 std::string ParticleEffectRows();
 
 // dbrandommap.dat: a count and kRandomMapRows records of 132 bytes.

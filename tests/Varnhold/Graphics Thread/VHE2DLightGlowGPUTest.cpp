@@ -1,6 +1,7 @@
 // Light glows on the display back end (the WebGPU library and lavapipe) at 640 x 480: a glow with
-// two lights in their lit phase and one in its dark phase, drawn through the
-// last pass's glow sprite batch, read back and compared with named points and a golden picture.
+// two lights in their lit phase and one in its dark phase, drawn through the last pass's glow
+// sprite batch on a texture with the graphic objects' stage modes, read back and compared by
+// colour at named points and with a golden picture.
 #include "DX7RasterizerTestSupport.h"
 
 #include "DX7GoldenPicture.h"
@@ -78,17 +79,22 @@ TEST_F(VHE2DLightGlowGPUTest, LitLightsGlowInTheirColoursAndADarkOneStaysBlack)
     GETexture* const white =
         MakeTexture(4, 4, [](unsigned long, unsigned long) { return 0xFFFFFFFFu; });
     ASSERT_NE(white, nullptr);
+    // The stage modes every graphic object's texture gets (VHGraphicObject's LoadTexture): the
+    // texture modulates the sprite's vertex colour.
+    white->SetStageColorMode(2, kgeAllStages);
+    white->SetStageAlphaMode(2, kgeAllStages);
     mGlow = new VHE2DLightGlow(nullptr, mEffect, false);
     struct Light
     {
         const char* name;
         GE3DPoint at;
         bool lit;
+        uint32_t colour; // 0xRRGGBB
     };
     const Light lights[] = {
-        {"light_255_0_0_", GE3DPoint(-1.5f, 0.0f, 0.5f), true},
-        {"light_0_0_255_", GE3DPoint(1.5f, 0.0f, 0.5f), true},
-        {"light_0_255_0_", GE3DPoint(0.0f, 0.0f, -1.0f), false},
+        {"light_255_0_0_", GE3DPoint(-1.5f, 0.0f, 0.5f), true, 0xFF0000u},
+        {"light_0_0_255_", GE3DPoint(1.5f, 0.0f, 0.5f), true, 0x0000FFu},
+        {"light_0_255_0_", GE3DPoint(0.0f, 0.0f, -1.0f), false, 0x00FF00u},
     };
     for (const Light& light : lights) {
         VHE2DLightGlowSpot spot = VHE2DLightGlowSpot::Parse(light.name);
@@ -116,15 +122,11 @@ TEST_F(VHE2DLightGlowGPUTest, LitLightsGlowInTheirColoursAndADarkOneStaysBlack)
         const long y = static_cast<long>(240.0f - p.z * scale);
         return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
     };
-    // The lit lights shine (the back end's glow batch draws them at full strength); the dark one
-    // leaves the black clear.
-    for (const Light& light : lights) {
-        if (light.lit)
-            EXPECT_GE(Difference(at(light.at), 0x000000), 200)
-                << light.name << ": " << std::hex << at(light.at);
-        else
-            EXPECT_EQ(at(light.at) & 0xFFFFFF, 0u) << light.name;
-    }
+    // The lit lights shine in their own colours at full strength; the dark one leaves the black
+    // clear.
+    for (const Light& light : lights)
+        EXPECT_LE(Difference(at(light.at), light.lit ? light.colour : 0x000000u), 3)
+            << light.name << ": " << std::hex << at(light.at);
 
     if (std::getenv("VH_WRITE_GOLDEN") != nullptr) {
         DX7Golden::Write(GoldenPath(), pixels, static_cast<int>(kWidth), static_cast<int>(kHeight));

@@ -1,6 +1,7 @@
 // Drifting smoke sprites: the plume's brightness range, rise and wind drift, the still plume, the
-// velocity particle losing its own velocity, the winter breath's mouth, its second and third
-// puffs and its end without a mouth, the blended sprites each draws, and the saved records.
+// velocity particle losing its own velocity, the muzzle smoke's aim and puffs, the winter
+// breath's mouth, its second and third puffs and its end without a mouth, the blended sprites
+// each draws, and the saved records.
 #include "VHE2DSmoke.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 namespace {
 
+using VHDbDataRoot::kMuzzleSmoke;
 using VHDbDataRoot::kSmokePlume;
 using VHDbDataRoot::kStillSmokePlume;
 using VHDbDataRoot::kVelocityParticle;
@@ -50,6 +52,16 @@ protected:
                       VHGraphicEffect::Get(static_cast<unsigned long>(kWinterBreath)), &id),
                   keseOK);
         return dynamic_cast<VHE2DWinterBreath*>(mScene.mManager->GetEffect(id));
+    }
+    VHE2DSmokeMuzzleBlast* MuzzleSmokeAt(const GE3DPoint& target)
+    {
+        VHEffectID id = 0;
+        GE3DPoint point = target;
+        EXPECT_EQ(mScene.mManager->CreateEffect(
+                      mScene.mUnit, point,
+                      VHGraphicEffect::Get(static_cast<unsigned long>(kMuzzleSmoke)), &id),
+                  keseOK);
+        return dynamic_cast<VHE2DSmokeMuzzleBlast*>(mScene.mManager->GetEffect(id));
     }
     // The blended sprites a draw adds.
     static unsigned long BlendedSprites(VHEffect& effect)
@@ -159,6 +171,63 @@ TEST_F(VHE2DSmokeTest, WinterBreathPuffsFromTheMouthAndEndsAtOnceWithoutOne)
     mScene.mUnit->mVelocity = 0.0f;
 }
 
+TEST_F(VHE2DSmokeTest, MuzzleSmokeBlowsTowardsItsTargetAndPuffsByItsDelay)
+{
+    mScene.mWorld.mWorld.mWorld.mWindVector = GE3DPoint();
+    const GE3DPoint from = mScene.mUnit->mPhysicalModel.mTransformation.GetPosition();
+    struct Case
+    {
+        const char* name;
+        GE3DPoint target;
+        GEVector direction;
+    };
+    const Case cases[] = {
+        {"east", GE3DPoint(from.x + 5.0f, from.y, from.z), GEVector(1.0f, 0.0f, 0.0f)},
+        {"up and north", GE3DPoint(from.x, from.y + 3.0f, from.z + 4.0f), GEVector(0, 0.6f, 0.8f)},
+        // At the firing point there is no direction: every puff stands at one place.
+        {"at the firing point", from, GEVector()},
+    };
+    for (const Case& c : cases) {
+        VHE2DSmokeMuzzleBlast* const blast = MuzzleSmokeAt(c.target);
+        ASSERT_NE(blast, nullptr) << c.name;
+        EXPECT_EQ(blast->mPosition, from) << c.name << ": a unit without mounts fires from itself";
+        EXPECT_NEAR(blast->mDirection.x, c.direction.x, 1e-5f) << c.name;
+        EXPECT_NEAR(blast->mDirection.y, c.direction.y, 1e-5f) << c.name;
+        EXPECT_NEAR(blast->mDirection.z, c.direction.z, 1e-5f) << c.name;
+        // One 100 ms step: k = 1 - 100 / 500, blown k^2 x 0.1 s x speed 1 along the direction.
+        EXPECT_EQ(blast->Step(), keseOK);
+        EXPECT_NEAR(blast->mPosition.x, from.x + c.direction.x * 0.064f, 1e-5f) << c.name;
+        EXPECT_NEAR(blast->mPosition.z, from.z + c.direction.z * 0.064f + 0.0035f, 1e-5f)
+            << c.name << ": and it rises";
+    }
+
+    GERecordingRasterizer rasterizer;
+    rasterizer.Activate();
+    rasterizer.ActivateRenderingSurface(0, nullptr, nullptr, 64, 48);
+    gRasterizer = &rasterizer;
+    CreateEffectBatchBuffers();
+    VHE2DSmokeMuzzleBlast* const blast = MuzzleSmokeAt(GE3DPoint(from.x + 5.0f, from.y, from.z));
+    ASSERT_NE(blast, nullptr);
+    // Further puffs every 200 ms, one step of 100 ms after another; the life ends after 1 s.
+    const unsigned long puffs[] = {1, 1, 2, 2, 3, 3, 3, 3, 3, 3, 3};
+    for (const unsigned long expected : puffs) {
+        EXPECT_EQ(QueuedPass(*blast), 6u);
+        EXPECT_EQ(BlendedSprites(*blast), expected) << blast->mDrawnAge;
+        const ESResult stepped = blast->Step();
+        EXPECT_EQ(stepped, blast->mAge <= 1000.0f ? keseOK : kVHEffectFinished);
+    }
+    EXPECT_GT(blast->mAge, 1000.0f);
+    DeleteEffectBatchBuffers();
+    gRasterizer = nullptr;
+
+    // Between units both need a complex part.
+    VHUnit* const tree = mScene.mWorld.MakeSimple(VHDbDataRoot::kFixtureTree, 0, 3, 3);
+    EXPECT_EQ(mScene.mManager->CreateEffectBetweenUnits(
+                  mScene.mUnit, tree,
+                  VHGraphicEffect::Get(static_cast<unsigned long>(kMuzzleSmoke)), nullptr),
+              kVHEffectNotQueued);
+}
+
 TEST_F(VHE2DSmokeTest, SavedRecordsRoundTrip)
 {
     VHE2DSmokePlume* const plume = Plume(kSmokePlume, GE3DPoint(10.0f, 11.0f, 1.0f));
@@ -166,8 +235,9 @@ TEST_F(VHE2DSmokeTest, SavedRecordsRoundTrip)
         Particle(GE3DPoint(12.0f, 13.0f, 0.0f), GEVector(0.1f, 0.2f, 0.0f));
     mScene.SetTagPoints(VHE2DWinterBreath::kMouthTagPointKind, {GE3DPoint(0.0f, 0.3f, 0.8f)});
     VHE2DWinterBreath* const breath = Breath();
-    ASSERT_TRUE(plume != nullptr && particle != nullptr && breath != nullptr);
-    for (VHEffect* const effect : std::vector<VHEffect*>{plume, particle, breath}) {
+    VHE2DSmokeMuzzleBlast* const blast = MuzzleSmokeAt(GE3DPoint(20.0f, 16.0f, 1.0f));
+    ASSERT_TRUE(plume != nullptr && particle != nullptr && breath != nullptr && blast != nullptr);
+    for (VHEffect* const effect : std::vector<VHEffect*>{plume, particle, breath, blast}) {
         EXPECT_EQ(effect->Step(), keseOK);
         QueuedPass(*effect);
     }
@@ -180,6 +250,7 @@ TEST_F(VHE2DSmokeTest, SavedRecordsRoundTrip)
         {plume, [] { return static_cast<VHEffect*>(new VHE2DSmokePlume(11)); }},
         {particle, [] { return static_cast<VHEffect*>(new VHE2DVelocityParticle()); }},
         {breath, [] { return static_cast<VHEffect*>(new VHE2DWinterBreath()); }},
+        {blast, [] { return static_cast<VHEffect*>(new VHE2DSmokeMuzzleBlast()); }},
     };
     for (const Case& c : cases)
         VHUnitEffectTest::ExpectRoundTrip(*c.effect, c.bare);
