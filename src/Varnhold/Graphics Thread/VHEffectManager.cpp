@@ -11,6 +11,7 @@
 #include "VHE2DSmoke.h"
 #include "VHE2DWaterRipple.h"
 #include "VHE3DCommandConfirmation.h"
+#include "VHE3DEarthquake.h"
 #include "VHE3DIcon.h"
 #include "VHE3DLinearProjectile.h"
 #include "VHE3DMarchingLine.h"
@@ -119,6 +120,7 @@ void VHRegisterEffectClasses()
     VHRegisterCommandConfirmationClasses();
     VHRegisterWeatherClasses();
     VHRegisterWaterSplashClasses();
+    VHRegisterEarthquakeClasses();
 }
 
 VHEffectManager::~VHEffectManager()

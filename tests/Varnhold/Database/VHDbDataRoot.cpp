@@ -459,10 +459,11 @@ std::string WeatherEffectRows()
         "snow,2,61,0,-1,2000,0,0,-1,2,1,0,0,0",
         "detailed rain,3,42,3,-1,10000,0,0,-10,5,1,0,1,2",
         "silent rain,4,42,0,-1,10000,0,0,-10,5,1,90,91,92",
+        "crack,5,26,0,-1,1000,0,0,0,0,0,0,0,0",
     };
     for (const char* row : rows)
         text += std::string(row) + "\n";
-    for (long id = kSilentRain + 1; id < kWeatherSplash; ++id)
+    for (long id = kCrack + 1; id < kWeatherSplash; ++id)
         text += "spare," + std::to_string(id) + ",0,0,-1,0,0,0,0,0,0,0,0,0\n";
     text += "splash,13,27,0,-1,500,1,0.5,0,0,0,0,0,0\n";
     return text;

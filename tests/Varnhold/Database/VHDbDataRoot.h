@@ -174,6 +174,7 @@ enum WeatherEffectRow : long
     kSnow,         // type 61: 2000 ms
     kDetailedRain, // type 42: as kRain with effect detail 3 (above every setting)
     kSilentRain,   // type 42: as kRain with sound objects outside the table
+    kCrack,        // type 26: opens its full length in 1000 ms
     kWeatherSplash = 13,
     kWeatherEffectRows
 };
