@@ -15,6 +15,7 @@
 #include "VHE3DIcon.h"
 #include "VHE3DLinearProjectile.h"
 #include "VHE3DMarchingLine.h"
+#include "VHE3DMultiEffect.h"
 #include "VHE3DParticle.h"
 #include "VHE3DParticleEmitter.h"
 #include "VHE3DSmokeGenerator.h"
@@ -121,6 +122,7 @@ void VHRegisterEffectClasses()
     VHRegisterWeatherClasses();
     VHRegisterWaterSplashClasses();
     VHRegisterEarthquakeClasses();
+    VHRegisterMultiEffectClasses();
 }
 
 VHEffectManager::~VHEffectManager()

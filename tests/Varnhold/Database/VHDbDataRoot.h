@@ -170,11 +170,13 @@ std::string ParticleEffectRows();
 enum WeatherEffectRow : long
 {
     kWeatherEffectNone = 0,
-    kRain,         // type 42: 10000 ms, sounds 0, 1 and 2
-    kSnow,         // type 61: 2000 ms
-    kDetailedRain, // type 42: as kRain with effect detail 3 (above every setting)
-    kSilentRain,   // type 42: as kRain with sound objects outside the table
-    kCrack,        // type 26: opens its full length in 1000 ms
+    kRain,              // type 42: 10000 ms, sounds 0, 1 and 2
+    kSnow,              // type 61: 2000 ms
+    kDetailedRain,      // type 42: as kRain with effect detail 3 (above every setting)
+    kSilentRain,        // type 42: as kRain with sound objects outside the table
+    kCrack,             // type 26: opens its full length in 1000 ms
+    kMultiEffect,       // type 59: linked effects 1 and 3 are the splash
+    kLonelyMultiEffect, // type 59: no linked effects
     kWeatherSplash = 13,
     kWeatherEffectRows
 };
