@@ -25,6 +25,17 @@ VHEffect* MakeLineMulti(GE3DLine& line, VHGraphicEffect* effect)
     return Unsaved(new VHE3DMultiEffect(line, effect, VHE3DMultiEffect::kEffectType));
 }
 
+// Asks the manager for each linked effect that is set, in order.
+template <class Create>
+void CreateLinked(const VHGraphicEffect* const graphicEffect, Create&& create)
+{
+    VHEffectManager* const manager = VHGetEffectManager();
+    VHGraphicEffect* linked[3] = {};
+    const unsigned long count = VHE3DMultiEffect::Linked(graphicEffect, linked);
+    for (unsigned long i = 0; i < count && manager != nullptr; ++i)
+        create(*manager, linked[i]);
+}
+
 } // namespace
 
 void VHRegisterMultiEffectClasses()
@@ -50,31 +61,25 @@ VHE3DMultiEffect::VHE3DMultiEffect(GE3DPoint& point, VHGraphicEffect* const grap
                                    const long type)
     : VHEffect3D(nullptr, graphicEffect, type, false)
 {
-    VHEffectManager* const manager = VHGetEffectManager();
-    VHGraphicEffect* linked[3] = {};
-    const unsigned long count = Linked(graphicEffect, linked);
-    for (unsigned long i = 0; i < count && manager != nullptr; ++i)
-        manager->CreatePlacedEffect(point, linked[i], nullptr);
+    CreateLinked(graphicEffect, [&](VHEffectManager& manager, VHGraphicEffect* const linked) {
+        manager.CreatePlacedEffect(point, linked, nullptr);
+    });
 }
 
 VHE3DMultiEffect::VHE3DMultiEffect(GE3DLine& line, VHGraphicEffect* const graphicEffect,
                                    const long type)
     : VHEffect3D(nullptr, graphicEffect, type, false)
 {
-    VHEffectManager* const manager = VHGetEffectManager();
-    VHGraphicEffect* linked[3] = {};
-    const unsigned long count = Linked(graphicEffect, linked);
-    for (unsigned long i = 0; i < count && manager != nullptr; ++i)
-        manager->CreateLineEffect(line, linked[i], nullptr);
+    CreateLinked(graphicEffect, [&](VHEffectManager& manager, VHGraphicEffect* const linked) {
+        manager.CreateLineEffect(line, linked, nullptr);
+    });
 }
 
 VHE3DMultiEffect::VHE3DMultiEffect(VHUnit* const unit, VHGraphicEffect* const graphicEffect,
                                    const long type)
     : VHEffect3D(nullptr, graphicEffect, type, false)
 {
-    VHEffectManager* const manager = VHGetEffectManager();
-    VHGraphicEffect* linked[3] = {};
-    const unsigned long count = Linked(graphicEffect, linked);
-    for (unsigned long i = 0; i < count && manager != nullptr; ++i)
-        manager->CreateUnitEffect(unit, linked[i], nullptr, false, 0, 0);
+    CreateLinked(graphicEffect, [&](VHEffectManager& manager, VHGraphicEffect* const linked) {
+        manager.CreateUnitEffect(unit, linked, nullptr, false, 0, 0);
+    });
 }

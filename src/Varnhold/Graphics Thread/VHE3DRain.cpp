@@ -188,43 +188,27 @@ ESResult VHE3DRain::Step()
 {
     StartSounds();
     UpdateDrops();
-    mElapsed += VHEffectTickMs();
-    mJustRestored = false;
+    AdvanceTime();
     if (mElapsed >= static_cast<float>(mLifeTime) && !mSustained)
         return kVHEffectFinished;
     return keseOK;
 }
 
-ESResult VHE3DRain::Queue(VHEffectQueue* const queues)
+void VHE3DRain::CopyDrawnParticles()
 {
-    const ESResult base = VHEffect3D::Queue(queues);
-    if (base != keseOK)
-        return base;
-    if (!mShown)
-        return kVHEffectNotQueued;
     mDrawDrops.clear();
     mDrawDrops.reserve(mDrops.size());
     for (const VH3DRainDrop& drop : mDrops)
         mDrawDrops.push_back({drop.mX, drop.mY, drop.mZ, drop.mAngle, drop.mOnWater});
-    const VHGraphicObject* const object = dynamic_cast<VHGraphicObject*>(GetGraphicObject());
-    queues[6 - 2][VHEffectTexture(object)].push_back(this);
-    return keseOK;
 }
 
 ESResult VHE3DRain::DrawPass6()
 {
-    GERasterizer* const rasterizer = gRasterizer;
-    GEModel* const model = mParticleModel;
-    if (rasterizer == nullptr || model == nullptr)
+    GERasterizer* const rasterizer = BeginParticleDraw();
+    if (rasterizer == nullptr)
         return keseOK;
+    GEModel* const model = mParticleModel;
     const unsigned long screen = gScreenIndex;
-    const VHGraphicObject* const object = dynamic_cast<VHGraphicObject*>(GetGraphicObject());
-    rasterizer->SetAlphaTestingRefValue(VHEffectAlphaReference(object), screen);
-    rasterizer->SetZBuffer(2, screen);
-    rasterizer->SetBlending(4, 5, screen);
-    rasterizer->SetShadingColorSource(0, screen);
-    SetCloudLighting();
-    SetSceneFog();
     const float yaw = CameraYaw();
     for (const VH3DRainDraw& drop : mDrawDrops) {
         GETransformation t;

@@ -46,7 +46,7 @@ public:
     ~VHE3DRain() override;
 
     ESResult DrawPass6() override;
-    ESResult Queue(VHEffectQueue* queues) override;
+    void CopyDrawnParticles() override;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
     // The drops of the saved game come back at random heights and the rain loop starts again.
     ESResult RepairPointers() override;

@@ -104,43 +104,27 @@ ESResult VHE3DSnow::UpdateFlakes()
 ESResult VHE3DSnow::Step()
 {
     UpdateFlakes();
-    mElapsed += VHEffectTickMs();
-    mJustRestored = false;
+    AdvanceTime();
     if (mElapsed >= static_cast<float>(mLifeTime) && !mSustained && mFlakes.empty())
         return kVHEffectFinished;
     return keseOK;
 }
 
-ESResult VHE3DSnow::Queue(VHEffectQueue* const queues)
+void VHE3DSnow::CopyDrawnParticles()
 {
-    const ESResult base = VHEffect3D::Queue(queues);
-    if (base != keseOK)
-        return base;
-    if (!mShown)
-        return kVHEffectNotQueued;
     mDrawFlakes.clear();
     mDrawFlakes.reserve(mFlakes.size());
     for (const VHE3DSnowFlake& flake : mFlakes)
         mDrawFlakes.push_back({flake.mX, flake.mY, flake.mZ, flake.mAngle});
-    const VHGraphicObject* const object = dynamic_cast<VHGraphicObject*>(GetGraphicObject());
-    queues[6 - 2][VHEffectTexture(object)].push_back(this);
-    return keseOK;
 }
 
 ESResult VHE3DSnow::DrawPass6()
 {
-    GERasterizer* const rasterizer = gRasterizer;
-    GEModel* const model = mParticleModel;
-    if (rasterizer == nullptr || model == nullptr)
+    GERasterizer* const rasterizer = BeginParticleDraw();
+    if (rasterizer == nullptr)
         return keseOK;
+    GEModel* const model = mParticleModel;
     const unsigned long screen = gScreenIndex;
-    const VHGraphicObject* const object = dynamic_cast<VHGraphicObject*>(GetGraphicObject());
-    rasterizer->SetAlphaTestingRefValue(VHEffectAlphaReference(object), screen);
-    rasterizer->SetZBuffer(2, screen);
-    rasterizer->SetBlending(4, 5, screen);
-    rasterizer->SetShadingColorSource(0, screen);
-    SetCloudLighting();
-    SetSceneFog();
     const float yaw = CameraYaw();
     const GE3DPoint camera =
         gWorld != nullptr ? gWorld->mCameraTransformation.GetPosition() : GE3DPoint();

@@ -47,7 +47,7 @@ public:
     VHE3DSnow();
 
     ESResult DrawPass6() override;
-    ESResult Queue(VHEffectQueue* queues) override;
+    void CopyDrawnParticles() override;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
     ESResult RepairPointers() override;
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;

@@ -12,6 +12,9 @@
 #include "VHE3DRain.h"
 #include "VHE3DSnow.h"
 #include "VHEffectManager.h"
+#include "VHEffectSupport.h"
+#include "VHGraphicObject.h"
+#include "VHLighting.h"
 #include "VHGraphicEffect.h"
 #include "VHMap.h"
 #include "VHRecordStream.h"
@@ -51,6 +54,15 @@ int64_t Nearest32(const double value, const int64_t outside)
     if (!(rounded >= static_cast<double>(INT_MIN) && rounded <= static_cast<double>(INT_MAX)))
         return outside;
     return static_cast<int64_t>(rounded);
+}
+
+// The rectangle widened to hold the tile.
+void Widen(U2DRectangle<long>& bounds, const U2DPoint<long>& tile)
+{
+    bounds.mTop = std::max(bounds.mTop, tile.mY);
+    bounds.mBottom = std::min(bounds.mBottom, tile.mY);
+    bounds.mLeft = std::min(bounds.mLeft, tile.mX);
+    bounds.mRight = std::max(bounds.mRight, tile.mX);
 }
 
 // The transformation without rotation at a point.
@@ -102,6 +114,41 @@ bool VHE3DWeather::IsWaterTile(const long x, const long y)
                                tile->mTerrainType == kRTSTerrainShallowWater);
 }
 
+ESResult VHE3DWeather::Queue(VHEffectQueue* const queues)
+{
+    const ESResult base = VHEffect3D::Queue(queues);
+    if (base != keseOK)
+        return base;
+    if (!mShown)
+        return kVHEffectNotQueued;
+    CopyDrawnParticles();
+    const VHGraphicObject* const object = dynamic_cast<VHGraphicObject*>(GetGraphicObject());
+    queues[6 - 2][VHEffectTexture(object)].push_back(this);
+    return keseOK;
+}
+
+GERasterizer* VHE3DWeather::BeginParticleDraw() const
+{
+    GERasterizer* const rasterizer = gRasterizer;
+    if (rasterizer == nullptr || mParticleModel == nullptr)
+        return nullptr;
+    const unsigned long screen = gScreenIndex;
+    const VHGraphicObject* const object = dynamic_cast<VHGraphicObject*>(GetGraphicObject());
+    rasterizer->SetAlphaTestingRefValue(VHEffectAlphaReference(object), screen);
+    rasterizer->SetZBuffer(2, screen);
+    rasterizer->SetBlending(4, 5, screen);
+    rasterizer->SetShadingColorSource(0, screen);
+    SetCloudLighting();
+    SetSceneFog();
+    return rasterizer;
+}
+
+void VHE3DWeather::AdvanceTime()
+{
+    mElapsed += VHEffectTickMs();
+    mJustRestored = false;
+}
+
 float VHE3DWeather::CameraYaw()
 {
     return gWorld != nullptr ? static_cast<float>(gWorld->mCameraTransformation.GetYaw()) : 0.0f;
@@ -131,12 +178,8 @@ void VHE3DWeather::GetBounds(U2DRectangle<long>& bounds) const
         return;
     const U2DPoint<long>& last = mTiles.back();
     bounds = U2DRectangle<long>(last.mY, last.mX, last.mX, last.mY);
-    for (const U2DPoint<long>& tile : mTiles) {
-        bounds.mTop = std::max(bounds.mTop, tile.mY);
-        bounds.mBottom = std::min(bounds.mBottom, tile.mY);
-        bounds.mLeft = std::min(bounds.mLeft, tile.mX);
-        bounds.mRight = std::max(bounds.mRight, tile.mX);
-    }
+    for (const U2DPoint<long>& tile : mTiles)
+        Widen(bounds, tile);
 }
 
 void VHE3DWeather::Move(const U2DPoint<long>& target, U2DRectangle<long>& bounds)
@@ -148,8 +191,6 @@ void VHE3DWeather::Move(const U2DPoint<long>& target, U2DRectangle<long>& bounds
     bounds = U2DRectangle<long>(old.mY, old.mX, old.mX, old.mY);
     const long dx = target.mX - old.mX;
     const long dy = target.mY - old.mY;
-    uint64_t sumX = 0;
-    uint64_t sumY = 0;
     for (size_t i = mTiles.size(); i-- > 0;) {
         U2DPoint<long>& tile = mTiles[i];
         // A tile already at its place stays: the direction of a point to itself would read as
@@ -162,18 +203,9 @@ void VHE3DWeather::Move(const U2DPoint<long>& target, U2DRectangle<long>& bounds
         // A tile that would leave the map, or land where the map has no tile, stays.
         if (map != nullptr && map->GetTile(next.mX, next.mY) != nullptr)
             tile = next;
-        bounds.mTop = std::max(bounds.mTop, tile.mY);
-        bounds.mBottom = std::min(bounds.mBottom, tile.mY);
-        bounds.mLeft = std::min(bounds.mLeft, tile.mX);
-        bounds.mRight = std::max(bounds.mRight, tile.mX);
-        sumX += static_cast<uint64_t>(tile.mX);
-        sumY += static_cast<uint64_t>(tile.mY);
+        Widen(bounds, tile);
     }
-    const uint64_t n = mTiles.size();
-    mCenter = U2DPoint<long>(static_cast<long>(sumX / n), static_cast<long>(sumY / n));
-    mTransformation = At(static_cast<float>(mCenter.mX), static_cast<float>(mCenter.mY),
-                         PointHeight(mCenter.mX, mCenter.mY));
-    MoveToTransformation(mTransformation);
+    GetCenter();
     mRadius = static_cast<float>(
         std::max((bounds.mRight - bounds.mLeft) / 2, (bounds.mTop - bounds.mBottom) / 2));
 }

@@ -16,6 +16,7 @@
 #include "VHStormEffect.h"
 
 class GEModel;
+class GERasterizer;
 
 class VHE3DWeather : public VHEffect3D, public VHE3DStorm
 {
@@ -44,6 +45,10 @@ public:
     void Finish() override { mElapsed = static_cast<float>(mLifeTime); }
     long GetHandle() const override { return static_cast<long>(mEffectID); }
 
+    // The queue of rain and snow: the model effect's test, nothing above the detail setting,
+    // then the drawn copies of the particles and the effect in pass 6 under its texture.
+    ESResult Queue(VHEffectQueue* queues) override;
+    virtual void CopyDrawnParticles() = 0;
     ESResult PrepareQueue() override { return keseOK; }
     // The parameters, then the effect at the float mean of its tiles with the radius that
     // reaches every tile.
@@ -118,6 +123,12 @@ protected:
         mJustRestored = true;
         return result;
     }
+    // The set-up of the particles' draw on the current screen (the graphic object's alpha
+    // reference, depth mode 2, alpha blending, the material's colour, cloud lighting and scene
+    // fog): the rasterizer, null when there is nothing to draw.
+    GERasterizer* BeginParticleDraw() const;
+    // The step's time: the tick is added to the elapsed time and a load is behind.
+    void AdvanceTime();
     // A random tile of the set (false for an empty set) with its point inside it.
     bool PickPoint(U2DPoint<long>& tile, float& x, float& y) const;
     // The camera yaw every particle faces.
