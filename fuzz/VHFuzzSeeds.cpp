@@ -1117,6 +1117,69 @@ void MovieSeeds()
 
 namespace {
 
+void PutFloat(Bytes& bytes, float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Put32(bytes, bits);
+}
+
+// A chunk of one effect of a type, up to the end of its model part: the effect on graphic
+// effect 1 at no unit, an identity transformation and radius 1.
+Bytes ModelEffectChunkHead(const uint32_t type)
+{
+    Bytes one;
+    Put32(one, 1);
+    Put32(one, 1);
+    Put32(one, type);
+    Put32(one, 1); // graphic effect
+    Put32(one, 0); // region cell
+    Put32(one, 0);
+    Put32(one, 0xFFFFFFFFu); // no unit
+    Put32(one, 1);           // id
+    one.push_back(0);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            PutFloat(one, row == column ? 1.0f : 0.0f);
+    PutFloat(one, 1.0f);
+    return one;
+}
+
+// Rain (42) and snow (61) records of the effect manager's chunk: a 2 x 2 block of tiles that the
+// storm keeps going and three particles to restore; and an earthquake crack (26) of length 3.2
+// half open.
+void WeatherEffectSeeds()
+{
+    for (const uint32_t type : {42u, 61u}) {
+        Bytes one = ModelEffectChunkHead(type);
+        PutFloat(one, 0.0f); // elapsed
+        Put32(one, 4);
+        for (const uint32_t tile : {14u, 14u, 15u, 14u, 14u, 15u, 15u, 15u})
+            Put32(one, tile);
+        Put32(one, 14);
+        Put32(one, 14);
+        PutFloat(one, 1.0f); // intensity
+        one.push_back(1);    // sustained
+        Put32(one, 3);       // made
+        if (type == 42u)
+            PutFloat(one, 100.0f); // rumble timer
+        for (const float value : {14.5f, 14.5f, 0.0f, 1.0f})
+            PutFloat(one, value);
+        Put32(one, 3); // live particles
+        Put32(one, 0); // destroy queue
+        Seed("effect_chunk", std::string(type == 42u ? "rain" : "snow"), one);
+    }
+    Bytes crack = ModelEffectChunkHead(26);
+    PutFloat(crack, 1.6f);
+    PutFloat(crack, 3.2f);
+    Put32(crack, 4);
+    PutFloat(crack, 0.0f);
+    crack.push_back(1);
+    crack.push_back(0);
+    Put32(crack, 0);
+    Seed("effect_chunk", "crack", crack);
+}
+
 // The effect manager's chunk: the empty chunk of older games, a counter with no effects, and one
 // effect of each rebuilt type (the fuzz classes' and the game's) whose record the fuzzer fills in.
 void EffectSeeds()
@@ -1145,6 +1208,7 @@ void EffectSeeds()
         one.resize(one.size() + 160, 0);
         Seed("effect_chunk", "game-type-" + std::to_string(type), one);
     }
+    WeatherEffectSeeds();
 }
 
 } // namespace

@@ -102,6 +102,9 @@ std::vector<std::pair<std::string, std::string>> DemoTextures()
         {"textures/PathCommandConfirmation.tga", Targa(15, 32)},
         {"textures/ClickCommandConfirmation.tga", Targa(16, 32)},
         {"textures/StaticShadow.tga", Targa(17, 32)},
+        // The weather's particles.
+        {"textures/raindrop.tga", Targa(18, 32)},
+        {"textures/snowflake.tga", Targa(19, 32)},
     };
 }
 

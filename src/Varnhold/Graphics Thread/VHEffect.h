@@ -41,7 +41,9 @@ constexpr ESResult kVHEffectNotQueued = 10; // Queue: not drawn this frame; crea
 constexpr uint32_t kVHEffectNoUnit = 0xFFFFFFFFu;
 constexpr int64_t kVHEffectNoTagPoint = 10000;
 
-class VHEffect : public UReferenceCounter
+// The counter is a virtual base: the weather effects are the environment's storm cells as well,
+// and both views count the same references.
+class VHEffect : public virtual UReferenceCounter
 {
 public:
     // Reference count 1; counted references to the unit and the graphic effect (either may be

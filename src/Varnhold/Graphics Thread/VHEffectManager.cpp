@@ -12,14 +12,18 @@
 #include "VHE2DSmoke.h"
 #include "VHE2DWaterRipple.h"
 #include "VHE3DCommandConfirmation.h"
+#include "VHE3DEarthquake.h"
 #include "VHE3DIcon.h"
 #include "VHE3DLinearProjectile.h"
 #include "VHE3DMarchingLine.h"
 #include "VHE3DModelOverlays.h"
+#include "VHE3DMultiEffect.h"
 #include "VHE3DParticle.h"
 #include "VHE3DParticleEmitter.h"
 #include "VHE3DSmokeGenerator.h"
 #include "VHE3DTracers.h"
+#include "VHE3DWaterSplash.h"
+#include "VHE3DWeather.h"
 #include "VHEDamagedEffect.h"
 #include "VHEWaves.h"
 #include "VHGraphicEffect.h"
@@ -120,6 +124,10 @@ void VHRegisterEffectClasses()
     VHRegisterCommandConfirmationClasses();
     VHRegisterMarchingIconClasses();
     VHRegisterModelOverlayClasses();
+    VHRegisterWeatherClasses();
+    VHRegisterWaterSplashClasses();
+    VHRegisterEarthquakeClasses();
+    VHRegisterMultiEffectClasses();
 }
 
 VHEffectManager::VHEffectManager() : mGoalMarkers(std::make_unique<VHGraphicalGoalManager>(*this))
@@ -287,6 +295,28 @@ ESResult VHEffectManager::CreateWeatherEffect(const std::vector<U2DPoint<long>>&
     if (maker == nullptr)
         return keseOK;
     return Finish(maker(tiles, effect), keseOK, handle);
+}
+
+VHE3DStorm* VHEffectManager::CreateWeatherEffect(const std::vector<U2DPoint<long>>& tiles,
+                                                 const long graphicEffect)
+{
+    VHGraphicEffect* const effect =
+        graphicEffect >= 0 ? VHGraphicEffect::Get(static_cast<unsigned long>(graphicEffect))
+                           : nullptr;
+    if (effect == nullptr)
+        return nullptr;
+    const VHTilesEffectMaker maker = gTilesEffectClasses.Find(KindOf(effect));
+    if (maker == nullptr)
+        return nullptr;
+    VHEffectID id = 0;
+    Finish(maker(tiles, effect), keseOK, &id);
+    return GetStormEffect(static_cast<long>(id));
+}
+
+VHE3DStorm* VHEffectManager::GetStormEffect(const long handle)
+{
+    return handle > 0 ? dynamic_cast<VHE3DWeather*>(GetEffect(static_cast<VHEffectID>(handle)))
+                      : nullptr;
 }
 
 VHEffect* VHEffectManager::GetEffect(const VHEffectID id) const

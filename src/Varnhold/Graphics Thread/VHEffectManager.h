@@ -77,7 +77,13 @@ public:
                                  VHEffectID* handle);
     ESResult CreateWeatherEffect(const std::vector<U2DPoint<long>>& tiles, VHGraphicEffect* effect,
                                  VHEffectID* handle);
-    using VHWorldEffectManager::CreateWeatherEffect;
+    // The storms' weather cell of a graphic effect along tiles: made whatever the detail setting
+    // (a storm's course must not depend on one machine's preference; a cell above the setting
+    // makes and plays nothing), null when the type makes no weather.
+    VHE3DStorm* CreateWeatherEffect(const std::vector<U2DPoint<long>>& tiles,
+                                    long graphicEffect) override;
+    // The weather cell of an effect id, null for any other effect.
+    VHE3DStorm* GetStormEffect(long handle) override;
 
     // The live effect of an id, null for 0 and dead ids.
     VHEffect* GetEffect(VHEffectID id) const;

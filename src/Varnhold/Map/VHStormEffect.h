@@ -1,12 +1,13 @@
 // The 3-D effect of a storm as the environment sees it: a counted cell that the visual effects
 // make along a route, move toward a tile, and fade out. The visual effects derive their storm
-// effect from it; the effect manager makes and finds them (VHWorldEffectManager).
+// effect from it; the effect manager makes and finds them (VHWorldEffectManager). The counter is
+// a virtual base, so that an effect which is also a counted visual effect keeps one count.
 #pragma once
 
 #include "U2DPoint.h"
 #include "UReferenceCounter.h"
 
-class VHE3DStorm : public UReferenceCounter
+class VHE3DStorm : public virtual UReferenceCounter
 {
 public:
     ~VHE3DStorm() override = default;

@@ -174,6 +174,25 @@ constexpr long kGoalMarkerLineRow = 96;
 constexpr long kGoalMarkerIconRows[] = {98, 210, 212, 213, 214, 245};
 std::string ParticleEffectRows();
 
+// dbgfxeffects of the weather tests: row 0 unused, then the rows below by id. Rain falls 10 units
+// a second from height 5, snow 1 a second from height 2; both make 1 particle per tile per second
+// at the full rate. Rain plays sound object 0 as its loop and 1 and 2 as its rumbles. Row 13 is
+// the water splash (type 27) that drops on water leave.
+enum WeatherEffectRow : long
+{
+    kWeatherEffectNone = 0,
+    kRain,              // type 42: 10000 ms, sounds 0, 1 and 2
+    kSnow,              // type 61: 2000 ms
+    kDetailedRain,      // type 42: as kRain with effect detail 3 (above every setting)
+    kSilentRain,        // type 42: as kRain with sound objects outside the table
+    kCrack,             // type 26: opens its full length in 1000 ms
+    kMultiEffect,       // type 59: linked effects 1 and 3 are the splash
+    kLonelyMultiEffect, // type 59: no linked effects
+    kWeatherSplash = 13,
+    kWeatherEffectRows
+};
+std::string WeatherEffectRows();
+
 // dbrandommap.dat: a count and kRandomMapRows records of 132 bytes.
 constexpr uint32_t kRandomMapRows = 2;
 std::string RandomMapImage();

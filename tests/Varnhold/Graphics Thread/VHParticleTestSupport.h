@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "FSMemoryFile.h"
@@ -40,7 +41,8 @@ public:
 class ParticleScene
 {
 public:
-    ParticleScene()
+    // The effect rows are the particle rows unless others are given.
+    explicit ParticleScene(const std::string& rows = VHDbDataRoot::ParticleEffectRows())
     {
         // Graphic object 0 of the media table: a four-frame animation of 100 ms a frame, without
         // models, textures or sounds.
@@ -57,8 +59,7 @@ public:
         late->mLastFrame[0] = 8;
         late->mFrameTime[0] = 100;
         gMediaTable.push_back(late);
-        auto table =
-            VHDbFake::File(VHDbFake::Compile("dbgfxeffects", VHDbDataRoot::ParticleEffectRows()));
+        auto table = VHDbFake::File(VHDbFake::Compile("dbgfxeffects", rows));
         EXPECT_EQ(VHGraphicEffect::LoadTable(table.get()), keseOK);
         for (long i = 0; i < 3; ++i) {
             mPlayers[i] = new VHPlayer();
