@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "FSFileSpec.h"
@@ -16,6 +17,7 @@
 #include "VHPSaveGameHeader.h"
 #include "VHSaveLoad.h"
 #include "VHUIManager.h"
+#include "VHUIECivilizationChoice.h"
 #include "VHUserInterface.h"
 #include "VHUserInterfaceServices.h"
 #include "VHUserInterfaceState.h"
@@ -303,8 +305,15 @@ void ShowCivilizationBuilder(VHCivilization* civilization, bool flag, bool fromB
     if (musicForm != nullptr && (flag || fromButton))
         musicForm->SetMusicName(UWideString());
     if (VHUIServices().ShowCivilizationBuilder(civilization, flag, fromButton)) {
-        if (UIForm* const shop = FormByID(kCivilizationShopForm))
+        if (UIForm* const shop = FormByID(kCivilizationShopForm)) {
+            for (const auto& [type, event] :
+                 {std::pair<unsigned long, UIEvent*>{kUIFormOpenEvent, new VHUIEPDCSFormOpen()},
+                  {kUIFormCloseEvent, new VHUIEPDCSFormClose()}}) {
+                shop->SetFormEvent(type, event);
+                event->Dereference();
+            }
             gUIManager->Push(shop);
+        }
     }
     if (musicForm != nullptr)
         musicForm->SetMusicName(music);
