@@ -4,8 +4,10 @@
 
 #include "UIForm.h"
 #include "UIManager.h"
+#include "VHDSUIDebugSound.h"
 #include "VHHeadlessScreens.h"
 #include "VHPSaveGameHeader.h"
+#include "VHUIEEditorsMenu.h"
 #include "VHUIELoadingScreen.h"
 #include "VHUIEMainScreen.h"
 #include "VHUIESinglePlayer.h"
@@ -295,6 +297,8 @@ UIEvent* VHCreateSaveLoadEvent(UIForm* form, unsigned long id)
 
 UIEvent* VHCreateMainGameEvent(UIForm*, unsigned long id)
 {
+    if (id >= kVHFirstFormationEvent && id < kVHFirstFormationEvent + kVHFormationTypes)
+        return new VHUIEFormationChange(static_cast<long>(id - kVHFirstFormationEvent));
     return MakeFromTable(kMainGameEvents, id);
 }
 
@@ -303,6 +307,10 @@ UIEvent* VHCreateMainScreenEvent(UIForm*, unsigned long id)
     switch (id) {
     case 28: return new VHUIEMSESinglePlayer();
     case 31: return new VHUIEMSEExitGame();
+    case 186: return new VHUIEVHESubMenuOpen();
+    case 188: return new VHUIEVHEMainMenu();
+    case 189: return new VHUIEVHEEditor();
+    case 240: return new VHUIEVHECivBuilder();
     default: return MakeFromTable(kMainScreenEvents, id);
     }
 }
@@ -360,6 +368,10 @@ UIEvent* VHCreateQorNetServerSelectEvent(UIForm*, unsigned long id)
 
 UIEvent* VHCreateDebugSoundEvent(UIForm*, unsigned long id)
 {
+    if (id >= kVHFirstDebugSoundEvent && id < kVHHideDebugSoundEvent)
+        return new VHDSUIAdjust(static_cast<long>(id - kVHFirstDebugSoundEvent) + 1);
+    if (id == kVHHideDebugSoundEvent)
+        return new VHDSUIHideDebugSoundPanel();
     return MakeFromTable(kDebugSoundEvents, id);
 }
 
