@@ -10,6 +10,7 @@
 #include "VHUIEEditorsMenu.h"
 #include "VHUIELoadingScreen.h"
 #include "VHUIEMainScreen.h"
+#include "VHUIEQorNetRooms.h"
 #include "VHUIESinglePlayer.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
@@ -363,6 +364,8 @@ UIEvent* VHCreateSinglePlayerLoadEvent(UIForm* form, unsigned long id)
 
 UIEvent* VHCreateQorNetServerSelectEvent(UIForm*, unsigned long id)
 {
+    if (id == 106)
+        return new VHUIEQNSCancel();
     return MakeFromTable(kQorNetServerSelectEvents, id);
 }
 
@@ -379,6 +382,8 @@ UIEvent* VHCreateFormEvent(unsigned long type)
 {
     if (type == 9)
         return new VHUIESSEOpen();
+    if (type == 8)
+        return new VHUIEQNSOpen();
     return MakeFromTable(kFormEvents, type);
 }
 

@@ -18,6 +18,7 @@
 #include "VHSaveLoad.h"
 #include "VHUIManager.h"
 #include "VHUIECivilizationChoice.h"
+#include "VHUIEQorNetRooms.h"
 #include "VHUserInterface.h"
 #include "VHUserInterfaceServices.h"
 #include "VHUserInterfaceState.h"
@@ -345,6 +346,9 @@ void OnLoginDone(VHUserInterface&, uintptr_t, uintptr_t)
     UIForm* const choice = FormByID(kSelectServerForm);
     if (!IsVisible(login) || choice == nullptr)
         return;
+    UIEvent* const open = new VHUIEQNSSOpenScreen();
+    choice->SetFormEvent(kUIFormOpenEvent, open);
+    open->Dereference();
     gUIManager->PopTo(login);
     gUIManager->Push(choice);
 }

@@ -117,16 +117,7 @@ protected:
         }
         Drain();
     }
-    void Drain(bool run = true)
-    {
-        auto* const queue = dynamic_cast<UILockedTriggerQueue*>(mManager->GetTriggerQueue());
-        UIEventTrigger trigger;
-        while (queue != nullptr && queue->TakeTrigger(trigger)) {
-            if (run)
-                trigger.mEvent->ProcessEvent(trigger.mForm, trigger.mEntity);
-            trigger.mEvent->Dereference();
-        }
-    }
+    void Drain(bool run = true) { VHRunQueuedTriggers(mManager, run); }
     void PressOk()
     {
         mForm->GetControl(kVHCivChoiceOk)->FireTriggerEvent(kUITriggerClicked);
@@ -139,19 +130,7 @@ protected:
             lines.emplace_back(line.GetText());
         return lines;
     }
-    // The text of the message box that the pass brings up, empty without one; the box is
-    // closed again with its button.
-    std::string TakeMessage()
-    {
-        mUI->RunPass();
-        auto* const box = dynamic_cast<VHUIFError*>(mManager->GetTopForm());
-        if (box == nullptr)
-            return "";
-        const std::string text = box->GetText().GetText();
-        box->Press(0);
-        mUI->RunPass();
-        return text;
-    }
+    std::string TakeMessage() { return VHTakeMessageBox(*mUI, *mManager); }
     long TopID() const { return mManager->GetTopForm()->GetID(); }
 
     VHCivilizationTest::LoadedTables mTables;
