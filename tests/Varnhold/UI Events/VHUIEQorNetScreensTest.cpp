@@ -24,6 +24,7 @@
 #include "VHUICQorNetGamesBox.h"
 #include "VHUICQorNetRoomsBox.h"
 #include "VHUIFError.h"
+#include "VHUIThreadMessage.h"
 #include "VHUserInterfaceTestSupport.h"
 
 namespace {
@@ -91,8 +92,14 @@ public:
         mRoomListChanged = false;
         return changed;
     }
-    // The login's completion as the service link posts it.
+    // The login's completion and the message of the day, as the service link posts them.
     void CompleteLogin() const { gUserInterface->PostLoginDone(); }
+    void SendMessageOfTheDay() const
+    {
+        gUserInterface->Post(kVHUIMMessageOfTheDay,
+                             reinterpret_cast<uintptr_t>(new UWideString("Welcome. ")),
+                             reinterpret_cast<uintptr_t>(new UWideString("Servers are up.")));
+    }
 
     std::vector<std::string> Take()
     {
@@ -138,6 +145,9 @@ protected:
         Put(kVHQorNetServersForm,
             std::make_unique<UILBString>(kVHQNSSServerList, std::vector<UWideString>{}, nullptr,
                                          false, Cell(1), Form(kVHQorNetServersForm), 1, 0));
+        Form(30)->SetControlCount(30);
+        Label(30, 29);
+        Form(30)->GetControl(29)->SetDisplayMode(0);
         Form(40)->SetControlCount(23);
         for (const unsigned long id : kVHQNSStatBoxes)
             Put(40, std::make_unique<UITextLabel>(id, Cell(id), Form(40), id, 0));
@@ -517,6 +527,24 @@ TEST_F(VHUIEQorNetScreensTest, TheLoginCompletionOpensTheServerChoiceWithItsOneS
     EXPECT_FALSE(list.GetHasSelection());
     Fire(kVHQorNetServersForm, kVHQNSSOk, kUITriggerClicked);
     EXPECT_TRUE(mLink.Take().empty());
+}
+
+TEST_F(VHUIEQorNetScreensTest, TheMessageOfTheDayShowsOnTheLoginFormOnly)
+{
+    mLink.SendMessageOfTheDay();
+    mUI->RunPass();
+    const UITextLabel& label = Get<UITextLabel>(30, 29);
+    EXPECT_EQ(label.GetDisplayMode(), 1u);
+    EXPECT_STREQ(label.GetText().GetText(), "Welcome. Servers are up.");
+    // Another message replaces it; with the login form gone a message changes nothing.
+    mLink.SendMessageOfTheDay();
+    mUI->RunPass();
+    EXPECT_STREQ(label.GetText().GetText(), "Welcome. Servers are up.");
+    mManager->Pop();
+    Get<UITextLabel>(30, 29).SetText(UWideString("old"), true);
+    mLink.SendMessageOfTheDay();
+    mUI->RunPass();
+    EXPECT_STREQ(label.GetText().GetText(), "old");
 }
 
 TEST_F(VHUIEQorNetScreensTest, TheStatisticsFormRefreshesItsBoxesAndCloses)
