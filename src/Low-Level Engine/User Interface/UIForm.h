@@ -243,6 +243,7 @@ public:
         return type < kUIFormEventCount ? mFormEvents[type] : nullptr;
     }
     void SetFormUpdateEvent(UIEvent* event) { SetEventSlot(mUpdateEvent, event); }
+    UIEvent* GetFormUpdateEvent() const { return mUpdateEvent; }
     void SetFormActivateEvent(UIEvent* event) { SetEventSlot(mActivateEvent, event); }
     void SetFormDeactivateEvent(UIEvent* event) { SetEventSlot(mDeactivateEvent, event); }
     void SetFormKeyboardCapturedEvent(UIEvent* event)

@@ -4,14 +4,17 @@
 
 #include "UIForm.h"
 #include "UIManager.h"
+#include "VHDSUIDebugSound.h"
 #include "VHHeadlessScreens.h"
 #include "VHPSaveGameHeader.h"
+#include "VHUIEEditorsMenu.h"
 #include "VHUIELoadingScreen.h"
 #include "VHUIEMainScreen.h"
 #include "VHUIECampaignSelect.h"
 #include "VHUIEOptionsMenu.h"
 #include "VHUIEPostGameSummary.h"
 #include "VHUIEScenarioIntro.h"
+#include "VHUIEQorNetRooms.h"
 #include "VHUIESinglePlayer.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
@@ -305,6 +308,9 @@ UIEvent* VHCreateMainGameEvent(UIForm*, unsigned long id)
     case 212: return new VHUIEMGDisplayScenarioIntro();
     default: return MakeFromTable(kMainGameEvents, id);
     }
+    if (id >= kVHFirstFormationEvent && id < kVHFirstFormationEvent + kVHFormationTypes)
+        return new VHUIEFormationChange(static_cast<long>(id - kVHFirstFormationEvent));
+    return MakeFromTable(kMainGameEvents, id);
 }
 
 UIEvent* VHCreateMainScreenEvent(UIForm*, unsigned long id)
@@ -312,6 +318,10 @@ UIEvent* VHCreateMainScreenEvent(UIForm*, unsigned long id)
     switch (id) {
     case 28: return new VHUIEMSESinglePlayer();
     case 31: return new VHUIEMSEExitGame();
+    case 186: return new VHUIEVHESubMenuOpen();
+    case 188: return new VHUIEVHEMainMenu();
+    case 189: return new VHUIEVHEEditor();
+    case 240: return new VHUIEVHECivBuilder();
     default: return MakeFromTable(kMainScreenEvents, id);
     }
 }
@@ -370,11 +380,17 @@ UIEvent* VHCreateSinglePlayerLoadEvent(UIForm* form, unsigned long id)
 
 UIEvent* VHCreateQorNetServerSelectEvent(UIForm*, unsigned long id)
 {
+    if (id == 106)
+        return new VHUIEQNSCancel();
     return MakeFromTable(kQorNetServerSelectEvents, id);
 }
 
 UIEvent* VHCreateDebugSoundEvent(UIForm*, unsigned long id)
 {
+    if (id >= kVHFirstDebugSoundEvent && id < kVHHideDebugSoundEvent)
+        return new VHDSUIAdjust(static_cast<long>(id - kVHFirstDebugSoundEvent) + 1);
+    if (id == kVHHideDebugSoundEvent)
+        return new VHDSUIHideDebugSoundPanel();
     return MakeFromTable(kDebugSoundEvents, id);
 }
 
@@ -390,6 +406,8 @@ UIEvent* VHCreateFormEvent(unsigned long type)
         return new VHUIEPGSEOpen();
     if (type == 14)
         return new VHUIEPGSEClose();
+    if (type == 8)
+        return new VHUIEQNSOpen();
     return MakeFromTable(kFormEvents, type);
 }
 

@@ -24,6 +24,9 @@
 namespace {
 
 constexpr long kLoadingScreenForm = 23;
+// The online login form and its message-of-the-day label.
+constexpr long kLoginForm = 30;
+constexpr unsigned long kMessageOfTheDayLabel = 29;
 constexpr unsigned long kLoadingTextControl = 3;
 constexpr unsigned long kLoadingBarControl = 2;
 // The load bar of the slot s is the control 20 + s.
@@ -269,10 +272,28 @@ void OnQueueDone(VHUserInterface& ui, uintptr_t, uintptr_t)
         ui.GetMessageQueueDone()->Set();
 }
 
+// The online service's message of the day, shown in label 29 of the login form while it is up.
 void OnMessageOfTheDay(VHUserInterface&, uintptr_t first, uintptr_t second)
 {
     const std::unique_ptr<UWideString> title(reinterpret_cast<UWideString*>(first));
     const std::unique_ptr<UWideString> text(reinterpret_cast<UWideString*>(second));
+    const VHInterfaceHold hold;
+    if (gUIManager == nullptr)
+        return;
+    for (UIForm* const form : gUIManager->GetVisibleForms()) {
+        if (form == nullptr || form->GetID() != kLoginForm)
+            continue;
+        auto* const label = dynamic_cast<UITextLabel*>(form->GetControl(kMessageOfTheDayLabel));
+        if (label == nullptr)
+            return;
+        label->SetDisplayMode(1);
+        label->SetText(UWideString(), true);
+        for (const UWideString* part : {title.get(), text.get()}) {
+            if (part != nullptr)
+                label->AppendText(*part);
+        }
+        return;
+    }
 }
 
 void OnInterfaceScaleChanged(VHUserInterface& ui, uintptr_t, uintptr_t)

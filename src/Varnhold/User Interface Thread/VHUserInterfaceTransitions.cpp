@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "FSFileSpec.h"
@@ -16,6 +17,8 @@
 #include "VHPSaveGameHeader.h"
 #include "VHSaveLoad.h"
 #include "VHUIManager.h"
+#include "VHUIECivilizationChoice.h"
+#include "VHUIEQorNetRooms.h"
 #include "VHUserInterface.h"
 #include "VHUserInterfaceServices.h"
 #include "VHUserInterfaceState.h"
@@ -303,8 +306,15 @@ void ShowCivilizationBuilder(VHCivilization* civilization, bool flag, bool fromB
     if (musicForm != nullptr && (flag || fromButton))
         musicForm->SetMusicName(UWideString());
     if (VHUIServices().ShowCivilizationBuilder(civilization, flag, fromButton)) {
-        if (UIForm* const shop = FormByID(kCivilizationShopForm))
+        if (UIForm* const shop = FormByID(kCivilizationShopForm)) {
+            for (const auto& [type, event] :
+                 {std::pair<unsigned long, UIEvent*>{kUIFormOpenEvent, new VHUIEPDCSFormOpen()},
+                  {kUIFormCloseEvent, new VHUIEPDCSFormClose()}}) {
+                shop->SetFormEvent(type, event);
+                event->Dereference();
+            }
             gUIManager->Push(shop);
+        }
     }
     if (musicForm != nullptr)
         musicForm->SetMusicName(music);
@@ -336,6 +346,9 @@ void OnLoginDone(VHUserInterface&, uintptr_t, uintptr_t)
     UIForm* const choice = FormByID(kSelectServerForm);
     if (!IsVisible(login) || choice == nullptr)
         return;
+    UIEvent* const open = new VHUIEQNSSOpenScreen();
+    choice->SetFormEvent(kUIFormOpenEvent, open);
+    open->Dereference();
     gUIManager->PopTo(login);
     gUIManager->Push(choice);
 }

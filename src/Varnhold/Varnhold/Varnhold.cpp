@@ -24,6 +24,7 @@
 #include "VHApplicationHosts.h"
 #include "VHCommandLine.h"
 #include "VHPreferences.h"
+#include "VHStartLanguage.h"
 #include "VHStartup.h"
 #include "VHHeadlessScreens.h"
 #include "VHTestFixture.h"
@@ -241,6 +242,9 @@ int main(int argc, char** argv)
     logFolder.SetVolume(gStartupVolume);
     logFolder.SetDirectory(gStartupDirectory);
     ESBeginRecording(logFolder);
+    // The language file and the fonts of the data root come before the text table, which takes
+    // its language from them.
+    VHStartLanguage();
     gResource = new UResourceFile(nullptr);
     VHInitializeDefaultSettings();
     if (gGamePreferences.Load() != keseOK)

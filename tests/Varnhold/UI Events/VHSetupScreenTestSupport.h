@@ -30,8 +30,37 @@
 #include "VHMLoadingMessages.h"
 #include "VHMStagingMessages.h"
 #include "VHUIELobbyControls.h"
+#include "VHUIFError.h"
 #include "VHUIManager.h"
 #include "VHUserInterfaceTestSupport.h"
+
+// Runs the triggers the controls queued on the manager (dropping them when `run` is false).
+inline void VHRunQueuedTriggers(UIManager* manager, bool run = true)
+{
+    auto* const queue = manager != nullptr
+                            ? dynamic_cast<UILockedTriggerQueue*>(manager->GetTriggerQueue())
+                            : nullptr;
+    UIEventTrigger trigger;
+    while (queue != nullptr && queue->TakeTrigger(trigger)) {
+        if (run)
+            trigger.mEvent->ProcessEvent(trigger.mForm, trigger.mEntity);
+        trigger.mEvent->Dereference();
+    }
+}
+
+// The text of the message box that the interface's next pass brings up, which is then closed
+// with its first button; empty when none comes up.
+inline std::string VHTakeMessageBox(VHUserInterface& ui, UIManager& manager)
+{
+    ui.RunPass();
+    auto* const box = dynamic_cast<VHUIFError*>(manager.GetTopForm());
+    if (box == nullptr)
+        return "";
+    const std::string text = box->GetText().GetText();
+    box->Press(0);
+    ui.RunPass();
+    return text;
+}
 
 class VHRecordingCommunications : public NESynchronousCommunications
 {
@@ -132,16 +161,7 @@ protected:
         return control != nullptr && control->GetDisplayMode() != 0;
     }
     // Runs the triggers the controls queued (dropping them when `run` is false).
-    void DrainTriggers(bool run = true)
-    {
-        auto* const queue = dynamic_cast<UILockedTriggerQueue*>(mManager->GetTriggerQueue());
-        UIEventTrigger trigger;
-        while (queue != nullptr && queue->TakeTrigger(trigger)) {
-            if (run)
-                trigger.mEvent->ProcessEvent(trigger.mForm, trigger.mEntity);
-            trigger.mEvent->Dereference();
-        }
-    }
+    void DrainTriggers(bool run = true) { VHRunQueuedTriggers(mManager, run); }
     // The form stack's ids from the bottom.
     std::vector<long> Stack() const
     {

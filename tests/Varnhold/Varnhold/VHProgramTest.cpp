@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "VHDataRootLanguage.h"
 #include "VHDbDataRoot.h"
 #include "VHUserInterface.h"
 #include "VHTestProgramPath.h"
@@ -179,3 +180,27 @@ TEST_F(VHProgramTest, TheSavedGameUpdateRunEndsBeforeTheLoopWith0)
 }
 
 } // namespace
+
+TEST_F(VHProgramTest, TakesTheLanguageFileAndTheFontsOfTheDataRootAtStart)
+{
+    VHDataRootLanguage::WriteLanguageFiles(mRoot, {"0410.txt"});
+    std::string error;
+    ASSERT_TRUE(VHDataRootLanguage::WriteFonts(mRoot, error)) << error;
+    Child child = Start({});
+    std::string output;
+    ASSERT_TRUE(WaitForLine(child, kVHUserInterfaceReadyLine, output)) << output;
+    ASSERT_EQ(::kill(child.mPid, SIGTERM), 0);
+    EXPECT_EQ(Finish(child, output), 0) << output;
+    EXPECT_NE(output.find("The language is 1040 (code page 1252) from "), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("Language\\0410.txt.\n"), std::string::npos) << output;
+    const std::string fonts = std::string("Fonts\\");
+    EXPECT_NE(output.find(fonts + VHDataRootLanguage::kBoldFace +
+                          " is registered as a fallback face (bold).\n"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find(fonts + VHDataRootLanguage::kRegularFace +
+                          " is registered as a fallback face.\n"),
+              std::string::npos)
+        << output;
+}
