@@ -648,3 +648,9 @@ void VHShowGameSettings(bool inGame)
     open->Dereference();
     gUIManager->Push(form);
 }
+
+ESResult VHUIEMSEGameSettings::ProcessEvent(UIForm*, UIEntity*)
+{
+    VHShowGameSettings(false);
+    return keseOK;
+}

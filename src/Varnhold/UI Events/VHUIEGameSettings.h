@@ -201,3 +201,11 @@ public:
 UIEvent* VHCreateGameSettingsScreenEvent(unsigned long id);
 // Opens form 5 from the main screen or from a game (the in-game options menu's entry).
 void VHShowGameSettings(bool inGame);
+
+// The main screen's Game Settings button (event 32): form 5 opened outside a game.
+class VHUIEMSEGameSettings : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIEMSEGameSettings"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};

@@ -103,6 +103,20 @@ std::string TextOf(const UWideString& text)
     return text.GetText() != nullptr ? text.GetText() : "";
 }
 
+// The file of the list's selected line (its text in `line`) + the extension found in the folder
+// along the data path; null without a selection or a file (the caller deletes it).
+FSFileSpec* FindSelectedFile(UIForm* form, const UString& extension, const UString& folder,
+                             UWideString& line)
+{
+    if (!SelectedLine(ListBox(form, kVHFileListBox), line))
+        return nullptr;
+    FSFileSpec* file = nullptr;
+    const std::string name = TextOf(line) + TextOf(extension);
+    if (VHOpenSaveGameFile(UString(name.c_str()), folder, file) != keseOK)
+        return nullptr;
+    return file;
+}
+
 // Whether folder + name exists below the start-up folder.
 bool ExistsBelowStartup(const UString& folder, const std::string& name)
 {
@@ -354,11 +368,8 @@ ESResult VHUIESLECancelSave::ProcessEvent(UIForm* form, UIEntity*)
 ESResult VHUIESLELoadFile::ProcessEvent(UIForm* form, UIEntity*)
 {
     UWideString line;
-    if (!SelectedLine(ListBox(form, kVHFileListBox), line))
-        return keseOK;
-    FSFileSpec* file = nullptr;
-    const std::string name = TextOf(line) + TextOf(mExtension);
-    if (VHOpenSaveGameFile(UString(name.c_str()), mFolder, file) != keseOK || file == nullptr)
+    FSFileSpec* const file = FindSelectedFile(form, mExtension, mFolder, line);
+    if (file == nullptr)
         return keseOK;
     if (gUserInterface != nullptr)
         gUserInterface->PostLoadSavedGame(*file);
@@ -456,12 +467,8 @@ bool VHStartLoadingSavedGame(FSFileSpec& file, UWideString& errorText)
 ESResult VHUIESPLELoadFile::ProcessEvent(UIForm* form, UIEntity*)
 {
     UWideString line;
-    if (!SelectedLine(ListBox(form, kVHFileListBox), line))
-        return keseOK;
-    FSFileSpec* file = nullptr;
-    const std::string name = TextOf(line) + TextOf(mExtension);
-    if (VHOpenSaveGameFile(UString(name.c_str()), UString(kVHSavedGamesFolder), file) != keseOK ||
-        file == nullptr)
+    FSFileSpec* const file = FindSelectedFile(form, mExtension, UString(kVHSavedGamesFolder), line);
+    if (file == nullptr)
         return keseOK;
     if (file->Open(kfsaRead) != keseOK) {
         delete file;

@@ -8,6 +8,7 @@
 #include "VHPSaveGameHeader.h"
 #include "VHUIEChatEntry.h"
 #include "VHUIEChatLog.h"
+#include "VHUIEDiplomacy.h"
 #include "VHUIEGameSettings.h"
 #include "VHUIESaveLoad.h"
 #include "VHUIELoadingScreen.h"
@@ -303,6 +304,7 @@ UIEvent* VHCreateMainScreenEvent(UIForm*, unsigned long id)
     switch (id) {
     case 28: return new VHUIEMSESinglePlayer();
     case 31: return new VHUIEMSEExitGame();
+    case 32: return new VHUIEMSEGameSettings();
     default: return MakeFromTable(kMainScreenEvents, id);
     }
 }
@@ -375,6 +377,7 @@ UIEvent* VHCreateFormEvent(unsigned long type)
     case 9: return new VHUIESSEOpen();
     case 11: return new VHUIESPLEOpen();
     case 12: return new VHUIESCLEOpen();
+    case 15: return new VHUIEDSOpen();
     case 18: return new VHUIECLEOpenChatLog();
     case 19:
     case 20: return new VHUIECLEMousePressed();

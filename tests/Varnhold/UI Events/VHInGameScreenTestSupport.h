@@ -54,6 +54,17 @@ public:
         if (const auto* custom = dynamic_cast<const VHMSelectCustomPlayerForChat*>(message))
             return "custom " + std::to_string(custom->mPlayer) + " " +
                    std::to_string(custom->mReceives);
+        if (const auto* stance = dynamic_cast<const VHMSetDiplomaticStance*>(message))
+            return "stance " + std::to_string(stance->mOther) + " " +
+                   std::to_string(stance->mStance);
+        if (const auto* pay = dynamic_cast<const VHMPayTribute*>(message))
+            return "tribute " + std::to_string(pay->mRecipient) + " " + std::to_string(pay->mFood) +
+                   " " + std::to_string(pay->mWood) + " " + std::to_string(pay->mStone) + " " +
+                   std::to_string(pay->mGold) + " " + std::to_string(pay->mIron);
+        if (const auto* take = dynamic_cast<const VHMAddRemoveResources*>(message))
+            return "resources " + std::to_string(take->mPlayer) + " " +
+                   std::to_string(take->mKind) + " " + std::to_string(take->mAmount) + " " +
+                   std::to_string(take->mGiveBack);
         return "type " + std::to_string(message->mMessageType);
     }
 
