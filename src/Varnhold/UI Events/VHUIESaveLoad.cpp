@@ -284,8 +284,13 @@ ESResult VHUIESLFileScreen::ProcessEvent(UIForm*, UIEntity*)
         VHFillFileList(*box, mExtension, mFolder,
                        Remembered(scenario ? gLoadScenarioName : gLoadSavedGameName));
     }
-    if (mScreen == VHFileScreen::kSave)
+    if (mScreen == VHFileScreen::kSave) {
         sSaved = false;
+        // Each activation of the save screen allows one save again.
+        auto* const activate = new VHUIESLEActivateForm();
+        form->SetFormActivateEvent(activate);
+        activate->Dereference();
+    }
     return keseOK;
 }
 
