@@ -132,3 +132,26 @@ long VHLobbyRebuildPlayers(VHGameOptions& options,
             UWideString("The players of the file do not fit the players present."), true);
     return result;
 }
+
+void VHLobbyApplySavedGameOptions(VHGameOptions& options, const VHGameOptions& saved)
+{
+    options.mMapSize = saved.mMapSize;
+    options.mStartingResources = saved.mStartingResources;
+    options.mStartingEpoch = saved.mStartingEpoch;
+    options.mEndingEpoch = saved.mEndingEpoch;
+    options.mUnitLimit = saved.mUnitLimit;
+    options.mWondersForVictory = saved.mWondersForVictory;
+    options.mGameVariant = saved.mGameVariant;
+    options.mDifficultyLevel = saved.mDifficultyLevel;
+    options.mGameSpeed = saved.mGameSpeed;
+    options.mRecordGame = saved.mRecordGame;
+    options.mAllowCustomCivs = saved.mAllowCustomCivs;
+    options.mRevealMap = saved.mRevealMap;
+    options.mLockTeams = saved.mLockTeams;
+    options.mLockSpeed = saved.mLockSpeed;
+    options.mCheatCodes = saved.mCheatCodes;
+    options.mVictoryAllowed = saved.mVictoryAllowed;
+    if (gCommunications != nullptr)
+        gCommunications->ProcessGuaranteedLocalUserInput(new VHMFullGameOptions(options),
+                                                         kEveryMachine);
+}

@@ -25,3 +25,10 @@ long VHRebuildPlayers(VHGameOptionsPlayer (&entries)[kVHGameOptionsPlayers],
 long VHLobbyRebuildPlayers(VHGameOptions& options,
                            const VHGameOptionsPlayer (&saved)[kVHGameOptionsPlayers],
                            uint64_t gameType, unsigned long headerPlayers);
+
+// A chosen file's options taken over by the host: map size, starting resources, starting and
+// ending epochs, unit limit, wonders for victory, game variant, difficulty, game speed and the
+// flags of recording, custom civilizations, revealing the map, locked teams and speed, cheat
+// codes and victory; the game type, the map type text, the multiplayer flag and the entries stay.
+// Then the whole options are sent to every machine. The caller holds the options' write lock.
+void VHLobbyApplySavedGameOptions(VHGameOptions& options, const VHGameOptions& saved);

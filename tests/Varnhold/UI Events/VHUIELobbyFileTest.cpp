@@ -139,3 +139,38 @@ TEST_F(VHUIELobbyRebuildTest, AFailedRebuildPutsTheRoomBackSendsItAndSaysSo)
     EXPECT_EQ(mMessages.mSent.size(), kVHGameOptionsPlayers);
     EXPECT_EQ(presentation.mTexts.size(), 1u);
 }
+
+TEST_F(VHUIELobbyRebuildTest, TheFilesOptionsAreTakenOverButTheRoomsOwnStay)
+{
+    VHGameOptions options;
+    options.mGameType = kVHGameSavedGame;
+    options.mMapType = UWideString("chosen.vhs");
+    options.mMultiplayer = true;
+    options.mPlayers[3].mName = UWideString("Kept");
+    VHGameOptions saved;
+    saved.mGameType = kVHGameRandomMap;
+    saved.mMapType = UWideString("other");
+    saved.mMultiplayer = false;
+    saved.mMapSize = 4;
+    saved.mUnitLimit = 200;
+    saved.mStartingEpoch = 3;
+    saved.mEndingEpoch = 9;
+    saved.mDifficultyLevel = 2;
+    saved.mCheatCodes = true;
+    saved.mLockTeams = true;
+    saved.mVictoryAllowed = false;
+    saved.mPlayers[3].mName = UWideString("Saved");
+    VHLobbyApplySavedGameOptions(options, saved);
+    EXPECT_EQ(options.mMapSize, 4u);
+    EXPECT_EQ(options.mUnitLimit, 200u);
+    EXPECT_EQ(options.mStartingEpoch, 3);
+    EXPECT_EQ(options.mEndingEpoch, 9);
+    EXPECT_EQ(options.mDifficultyLevel, 2u);
+    EXPECT_TRUE(options.mCheatCodes && options.mLockTeams);
+    EXPECT_FALSE(options.mVictoryAllowed);
+    EXPECT_EQ(options.mGameType, kVHGameSavedGame);
+    EXPECT_STREQ(options.mMapType.GetText(), "chosen.vhs");
+    EXPECT_TRUE(options.mMultiplayer);
+    EXPECT_STREQ(options.mPlayers[3].mName.GetText(), "Kept");
+    EXPECT_EQ(mMessages.mSent.size(), 1u);
+}
