@@ -44,6 +44,7 @@
 #include "VHFuzzSupport.h"
 #include "VHCalamity.h"
 #include "VHTeam.h"
+#include "VHPChatLog.h"
 #include "VHHerd.h"
 #include "VHAnimal.h"
 #include "VHHumanPlayer.h"
@@ -349,6 +350,28 @@ void HolePunchSeeds()
     Seed("ne_holepunch_settings", "lobby-none", Prefixed(1, Text(LobbyPersistentFile({}))));
     Seed("ne_holepunch_settings", "lobby-overcounted",
          Prefixed(1, Text(LobbyPersistentFile(users, 9))));
+}
+
+// Chat log blocks as the log writes them: empty, one line of each kind of sender, and a full log.
+void ChatLogSeeds()
+{
+    const std::vector<std::pair<std::string, size_t>> logs = {{"empty", 0}, {"three", 3},
+                                                              {"forty", 40}};
+    for (const auto& [name, lines] : logs) {
+        std::deque<VHChatLogEntry> log;
+        for (size_t i = 0; i < lines; ++i) {
+            VHChatLogEntry entry;
+            entry.mSender = UWideString(i % 3 == 0 ? "" : i % 3 == 1 ? "Ann" : "Bo");
+            entry.mText = UWideString(("(All) line " + std::to_string(i)).c_str());
+            entry.mColor = GEColor{0.5f, 0.25f, static_cast<float>(i % 2)};
+            entry.mKind = static_cast<uint32_t>(i % 3);
+            entry.mDisplayValue = static_cast<uint32_t>(1000 * i);
+            log.push_back(entry);
+        }
+        FSMemoryFile file(64, true, 1);
+        VHSaveChatLog(log, file);
+        Seed("chat_log_block", name, FileBytes(file));
+    }
 }
 
 // Saved teams as the team writes them, at the current version (byte 0 even) and as an old save
@@ -1231,6 +1254,7 @@ int main(int argc, char** argv)
     HolePunchSeeds();
     UnitScriptSeeds();
     TeamSeeds();
+    ChatLogSeeds();
     GameOptionsSeeds();
     EnvironmentSeeds();
     CivilizationSeeds();

@@ -598,7 +598,10 @@ ESResult FSFileSpec::GetFirstFile(const UString& pattern, FSFileSpec& out)
 
 ESResult FSFileSpec::GetNextFile(FSFileSpec& out)
 {
-    if (mFindHandle == nullptr || !IsDirectory())
+    // A pending listing was started on a folder (GetFirstFile checks it), and the name cannot
+    // change while it is pending; resolving the folder again for every entry would read the
+    // whole folder once per entry.
+    if (mFindHandle == nullptr)
         return keseBadData;
     PlatFindData entry;
     for (;;) {

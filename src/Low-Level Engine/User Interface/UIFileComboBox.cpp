@@ -48,17 +48,9 @@ void UIFileComboBox::CreateEntries(const uint64_t order)
     mFiles.clear();
     std::vector<FSFileSpec> files;
     UIListMatchingFiles(mSearchPaths, mExtensions, files);
-    for (const FSFileSpec& file : files) {
-        const UWideString line(file.GetFile().GetText());
-        if (order == 0) {
-            AppendLine(line);
-            mFiles.push_back(file);
-            continue;
-        }
-        const uint64_t position = UISortedPosition(mListBox->GetDataArray(), line);
-        mListBox->InsertLine(line, position);
-        mFiles.insert(mFiles.begin() + static_cast<std::ptrdiff_t>(position), file);
-    }
+    const std::vector<UWideString> lines = UIFileLines(files, order, false);
+    mFiles = std::move(files);
+    AppendStringArray(lines);
 }
 
 ESResult UIFileComboBox::DeleteSelectedFile()

@@ -1,6 +1,9 @@
 #include "UIFileListBox.h"
 
+#include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <string>
 
 #include "FSPath.h"
 
@@ -31,13 +34,34 @@ void UIListMatchingFiles(FSPath* const path, const std::vector<UString>& extensi
     }
 }
 
-uint64_t UISortedPosition(const std::vector<UWideString>& lines, const UWideString& line)
+std::vector<UWideString> UIFileLines(std::vector<FSFileSpec>& files, const uint64_t order,
+                                     const bool withoutExtension)
 {
-    uint64_t position = 0;
-    while (position < lines.size() &&
-           !UILBString::NoCaseLess(line, lines[static_cast<size_t>(position)]))
-        ++position;
-    return position;
+    std::vector<UWideString> named;
+    named.reserve(files.size());
+    for (const FSFileSpec& file : files) {
+        const std::string name = file.GetFile().GetText();
+        const size_t length = withoutExtension && name.size() >= 4 ? name.size() - 4 : name.size();
+        named.emplace_back(name.substr(0, length).c_str());
+    }
+    if (order == 0)
+        return named;
+    // One stable sort of the positions, then each line and file taken once into its place.
+    std::vector<size_t> rank(files.size());
+    std::iota(rank.begin(), rank.end(), size_t{0});
+    std::stable_sort(rank.begin(), rank.end(), [&named](const size_t a, const size_t b) {
+        return UILBString::NoCaseLess(named[a], named[b]);
+    });
+    std::vector<UWideString> lines;
+    std::vector<FSFileSpec> sorted;
+    lines.reserve(rank.size());
+    sorted.reserve(rank.size());
+    for (const size_t index : rank) {
+        lines.push_back(std::move(named[index]));
+        sorted.push_back(std::move(files[index]));
+    }
+    files = std::move(sorted);
+    return lines;
 }
 
 UIFileListBox::UIFileListBox(const unsigned long id, GEFont* const font, const bool autoSelect,
@@ -66,18 +90,9 @@ void UIFileListBox::CreateEntries(const uint64_t order)
     DeleteAllEntries();
     std::vector<FSFileSpec> files;
     UIListMatchingFiles(mSearchPaths, mExtensions, files);
-    for (const FSFileSpec& file : files) {
-        const std::string name = file.GetFile().GetText();
-        const UWideString line(name.substr(0, name.size() - 4).c_str());
-        if (order == 0) {
-            UILBString::AppendLine(line);
-            mFiles.push_back(file);
-            continue;
-        }
-        const uint64_t position = UISortedPosition(GetDataArray(), line);
-        InsertLine(line, position);
-        mFiles.insert(mFiles.begin() + static_cast<std::ptrdiff_t>(position), file);
-    }
+    const std::vector<UWideString> lines = UIFileLines(files, order, true);
+    mFiles = std::move(files);
+    AppendStringArray(lines);
 }
 
 const FSFileSpec* UIFileListBox::GetFile(const uint64_t line) const

@@ -17,9 +17,11 @@ class FSPath;
 // last four characters equal one of `extensions` exactly; sub-folders are never listed.
 void UIListMatchingFiles(FSPath* path, const std::vector<UString>& extensions,
                          std::vector<FSFileSpec>& files);
-// The position at which `line` goes into `lines` kept in case-insensitive order (after equal
-// lines).
-uint64_t UISortedPosition(const std::vector<UWideString>& lines, const UWideString& line);
+// The lines of `files` (each file's name, without its last four characters when
+// `withoutExtension`): in the files' order for `order` 0, else sorted case-insensitively with
+// equal lines kept in the files' order, `files` put in the lines' order.
+std::vector<UWideString> UIFileLines(std::vector<FSFileSpec>& files, uint64_t order,
+                                     bool withoutExtension);
 
 class UIFileListBox : public UILBString
 {

@@ -7,6 +7,7 @@
 #include "VHGameState.h"
 #include "VHPathManager.h"
 #include "VHPersistentReading.h"
+#include "VHPresentationHost.h"
 #include "VHRecordStream.h"
 #include "VHWorld.h"
 
@@ -16,6 +17,8 @@ namespace {
 constexpr std::uint32_t kOrderMark = 0x5244524Fu;
 // The mark of the forests' regrowth times after the path service: "FRST".
 constexpr std::uint32_t kForestMark = 0x54535246u;
+// "CHAT": the chat log's block.
+constexpr std::uint32_t kChatMark = 0x54414843u;
 
 } // namespace
 
@@ -32,7 +35,9 @@ VHPWorldHelper::VHPWorldHelper(const VHWorld& world)
       mCheatCodesAllowed(world.mCheatCodesAllowed),
       mTownIDCounter(static_cast<std::int32_t>(world.mTownIDCounter)),
       mHerdIDCounter(world.mHerdIDCounter), mSortedUnitIDs(world.GetSortedUnitIDs())
-{}
+{
+    VHPresentation().GetChatLog(mChatLog);
+}
 
 ESResult VHPWorldHelper::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
@@ -75,10 +80,22 @@ ESResult VHPWorldHelper::Load(unsigned long major, unsigned long minor, FSFile& 
     // the settings are passed over, as the programs before it passed over everything there.
     if (result != keseOK)
         return result;
-    // A chunk that ends here has no mark to read.
-    VHRecordReader in(file);
-    if (in.U32() != kOrderMark || !in.Ok())
+    // A chunk that ends here has no mark to read. The chat log's block comes first behind its own
+    // mark, and the order's part always follows it.
+    unsigned int next = 0;
+    if (file.Read(next) != keseOK)
         return keseOK;
+    mChatLog.clear();
+    if (next == kChatMark) {
+        result = VHLoadChatLog(file, mChatLog);
+        if (result != keseOK)
+            return result;
+        if (file.Read(next) != keseOK || next != kOrderMark)
+            return keseBadData;
+    } else if (next != kOrderMark) {
+        return keseOK;
+    }
+    VHRecordReader in(file);
     mSortedUnitIDs.resize(in.Count(4));
     for (std::uint64_t& id : mSortedUnitIDs)
         id = in.U32();
@@ -119,6 +136,11 @@ ESResult VHPWorldHelper::Save(unsigned long major, unsigned long minor, FSFile& 
     ESResult last = file.Write(static_cast<unsigned short>(mHerdIDCounter));
     if (last != keseOK || !mKeepsOrder)
         return last;
+    last = file.Write(static_cast<unsigned int>(kChatMark));
+    if (last == keseOK)
+        last = VHSaveChatLog(mChatLog, file);
+    if (last != keseOK)
+        return last;
     VHRecordWriter out(file);
     out.U32(kOrderMark);
     out.U32(mSortedUnitIDs.size());
@@ -155,4 +177,5 @@ void VHPWorldHelper::Restore(VHGameState& state) const
     state.mTownIDCounter = static_cast<std::uint64_t>(static_cast<std::uint32_t>(mTownIDCounter));
     state.mHerdIDCounter = mHerdIDCounter;
     state.mSortedUnitIDs = mSortedUnitIDs;
+    VHPresentation().SetChatLog(mChatLog);
 }

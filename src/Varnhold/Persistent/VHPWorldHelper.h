@@ -1,13 +1,16 @@
 // Chunk 7 of a saved game: the world's settings (teams, victory, time of day, speed, limits and
-// the id counters), which the loader puts back into the game state and its options, followed by
+// the id counters), which the loader puts back into the game state and its options, the chat
+// log's block (the presentation's lines, given back to it when the game is restored), followed by
 // the order of the world's x-sorted unit list and the path service's state, which a loaded game
 // needs to go on as the saved one.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "FSPersistent.h"
+#include "VHPChatLog.h"
 #include "VHTeam.h"
 
 class VHGameState;
@@ -30,7 +33,7 @@ public:
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
     FSPersistent* CreateDefault() const override { return new VHPWorldHelper(); }
 
-    // The settings into the game state and its options.
+    // The settings into the game state and its options, the chat log to the presentation.
     void Restore(VHGameState& state) const;
 
     std::vector<VHTeam> mTeams;
@@ -53,4 +56,8 @@ public:
     // service, loads without what it lacks.
     std::vector<std::uint64_t> mSortedUnitIDs;
     bool mKeepsOrder = true;
+    // The chat log's lines, written behind their mark right after the settings in a chunk that
+    // keeps the order (a chunk written before the log was kept goes on with the order's mark
+    // there). A bad block fails the chunk with its code.
+    std::deque<VHChatLogEntry> mChatLog;
 };

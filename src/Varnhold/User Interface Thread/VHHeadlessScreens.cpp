@@ -22,6 +22,7 @@
 #include "VHRenderObjects.h"
 #include "VHServer.h"
 #include "VHTestFixture.h"
+#include "VHUIEChatLog.h"
 #include "VHUIEMainScreen.h"
 #include "VHUIFMainGame.h"
 #include "VHUIManager.h"
@@ -355,6 +356,32 @@ void VHHeadlessScreens::PostStagingChat(const UWideString& text, bool own)
     VHAAddChatMessage* const action = new VHAAddChatMessage(text, own);
     gUserInterface->PostAction(action);
     action->Dereference();
+}
+
+void VHHeadlessScreens::AddChatLogEntry(const GEColor& color, const UWideString& title,
+                                        const UWideString& text, unsigned long time)
+{
+    VHChatLogEntry entry;
+    entry.mColor = color;
+    entry.mSender = title;
+    entry.mText = text;
+    entry.mDisplayValue = static_cast<uint32_t>(time);
+    VHUIECLEFormManager::AddEntry(entry);
+}
+
+void VHHeadlessScreens::GetChatLog(std::deque<VHChatLogEntry>& log)
+{
+    log = VHUIECLEFormManager::GetEntries();
+}
+
+void VHHeadlessScreens::SetChatLog(const std::deque<VHChatLogEntry>& log)
+{
+    VHUIECLEFormManager::SetEntries(log);
+}
+
+void VHHeadlessScreens::ClearChatLog()
+{
+    VHUIECLEFormManager::Clear();
 }
 
 void VHHeadlessScreens::PostLobbyUpdatePlayer(unsigned long lobbySlot, unsigned long what)

@@ -63,6 +63,13 @@ public:
     void PostStartLoading() override;
     // A staging chat line: a VHAAddChatMessage action for the interface loop.
     void PostStagingChat(const UWideString& text, bool own) override;
+    // The game's chat lines go to the chat log (VHUIECLEFormManager), which the saved game
+    // carries; a line of game news is shown only and not logged.
+    void AddChatLogEntry(const GEColor& color, const UWideString& title, const UWideString& text,
+                         unsigned long time) override;
+    void GetChatLog(std::deque<VHChatLogEntry>& log) override;
+    void SetChatLog(const std::deque<VHChatLogEntry>& log) override;
+    void ClearChatLog() override;
 
     // One pass of the interface's loop: a game started in a window gets its game screen and
     // then loads; the staged game starts loading once its humans are seated.

@@ -8,6 +8,11 @@
 #include "VHHeadlessScreens.h"
 #include "VHPSaveGameHeader.h"
 #include "VHUIEEditorsMenu.h"
+#include "VHUIEChatEntry.h"
+#include "VHUIEChatLog.h"
+#include "VHUIEDiplomacy.h"
+#include "VHUIEGameSettings.h"
+#include "VHUIESaveLoad.h"
 #include "VHUIELoadingScreen.h"
 #include "VHUIEMainScreen.h"
 #include "VHUIECampaignSelect.h"
@@ -221,15 +226,6 @@ VHUIStandInEvent* FileEvent(const char* className, const char* folder, const cha
     return event;
 }
 
-VHUIStandInEvent* DeleteFileEvent(UIForm* form, unsigned long control)
-{
-    VHUIStandInEvent* const event = new VHUIStandInEvent("VHUIESLEDeleteFile");
-    event->mControl =
-        form != nullptr ? reinterpret_cast<UIEntity*>(form->GetControl(control)) : nullptr;
-    event->mValue = static_cast<long>(control);
-    return event;
-}
-
 } // namespace
 
 ESResult VHUIStandInEvent::ProcessEvent(UIForm*, UIEntity*)
@@ -258,6 +254,8 @@ UIEvent* VHCreateCampaignEditorEvent(UIForm*, unsigned long id)
 
 UIEvent* VHCreateChatLogEvent(UIForm*, unsigned long id)
 {
+    if (id == 213)
+        return new VHUIECLECloseChatLog();
     return MakeFromTable(kChatLogEvents, id);
 }
 
@@ -268,34 +266,37 @@ UIEvent* VHCreateCivilizationBuilderEvent(UIForm*, unsigned long id)
 
 UIEvent* VHCreateGameSettingsEvent(UIForm*, unsigned long id)
 {
+    if (UIEvent* const event = VHCreateGameSettingsScreenEvent(id))
+        return event;
     return MakeFromTable(kGameSettingsEvents, id);
 }
 
-UIEvent* VHCreateSaveLoadEvent(UIForm* form, unsigned long id)
+UIEvent* VHCreateSaveLoadEvent(UIForm*, unsigned long id)
 {
     VHUIManager* const manager = GameManager();
     const bool inEditor = manager != nullptr && manager->IsInScenarioEditor();
     switch (id) {
     case 11:
-    case 12: return DeleteFileEvent(form, 4);
+    case 12: return new VHUIESLEDeleteFile(kVHFileListBox);
     case 13:
     case 17:
         if (gGameScreenActive.load() || !inEditor)
-            return FileEvent("VHUIESLELoadFile", kVHSavedGamesFolder, gSavedGameExtension,
-                             manager != nullptr ? manager->GetMainGameForm() : nullptr);
-        return FileEvent("VHUIESLELoadFile", kVHScenariosFolder, gScenarioExtension,
-                         manager->GetScenarioEditor());
+            return new VHUIESLELoadFile(UString(gSavedGameExtension), UString(kVHSavedGamesFolder),
+                                        manager != nullptr ? manager->GetMainGameForm() : nullptr);
+        return new VHUIESLELoadFile(UString(gScenarioExtension), UString(kVHScenariosFolder),
+                                    manager->GetScenarioEditor());
     case 14:
     case 18:
     case 19:
         if (inEditor)
-            return FileEvent("VHUIESLESaveFile",
-                             (UString(kVHDataFolder) + kVHScenariosFolder).GetText(),
-                             gScenarioExtension, FileScreenReturnForm());
-        return FileEvent("VHUIESLESaveFile", "", gSavedGameExtension, FileScreenReturnForm());
+            return new VHUIESLESaveFile(UString(gScenarioExtension),
+                                        UString(kVHDataFolder) + kVHScenariosFolder,
+                                        FileScreenReturnForm());
+        return new VHUIESLESaveFile(UString(gSavedGameExtension), UString(""),
+                                    FileScreenReturnForm());
     case 15: return new VHUIECancel(FileScreenReturnForm());
-    case 16: return new VHUIStandInEvent("VHUIESLECancelSave");
-    case 20: return new VHUIStandInEvent("VHUIESLDisplayNewFile");
+    case 16: return new VHUIESLECancelSave();
+    case 20: return new VHUIESLDisplayNewFile();
     default: return nullptr;
     }
 }
@@ -322,6 +323,7 @@ UIEvent* VHCreateMainScreenEvent(UIForm*, unsigned long id)
     case 188: return new VHUIEVHEMainMenu();
     case 189: return new VHUIEVHEEditor();
     case 240: return new VHUIEVHECivBuilder();
+    case 32: return new VHUIEMSEGameSettings();
     default: return MakeFromTable(kMainScreenEvents, id);
     }
 }
@@ -353,7 +355,7 @@ UIEvent* VHCreateScenarioLoadEvent(UIForm* form, unsigned long id)
     case 101:
     case 102: return FileEvent("VHUIESCLELoadFile", kVHScenariosFolder, gScenarioExtension, form);
     case 103: return new VHUIStandInEvent("VHUIESCLECancel");
-    case 104: return DeleteFileEvent(form, 3);
+    case 104: return new VHUIESLEDeleteFile(kVHScenarioListBox);
     default: return nullptr;
     }
 }
@@ -371,9 +373,11 @@ UIEvent* VHCreateSinglePlayerLoadEvent(UIForm* form, unsigned long id)
 {
     switch (id) {
     case 41:
-    case 42: return FileEvent("VHUIESPLELoadFile", kVHSavedGamesFolder, gSavedGameExtension, form);
+    case 42:
+        return new VHUIESPLELoadFile(UString(gSavedGameExtension), UString(kVHSavedGamesFolder),
+                                     form);
     case 43: return new VHUIESPLECancel();
-    case 44: return DeleteFileEvent(form, 4);
+    case 44: return new VHUIESLEDeleteFile(kVHFileListBox);
     default: return nullptr;
     }
 }
@@ -409,6 +413,20 @@ UIEvent* VHCreateFormEvent(unsigned long type)
     if (type == 8)
         return new VHUIEQNSOpen();
     return MakeFromTable(kFormEvents, type);
+    switch (type) {
+    case 3: return new VHUIECEOpenChat();
+    case 4: return new VHUIECECloseChat();
+    case 5:
+    case 6: return new VHUIECECancel();
+    case 9: return new VHUIESSEOpen();
+    case 11: return new VHUIESPLEOpen();
+    case 12: return new VHUIESCLEOpen();
+    case 15: return new VHUIEDSOpen();
+    case 18: return new VHUIECLEOpenChatLog();
+    case 19:
+    case 20: return new VHUIECLEMousePressed();
+    default: return MakeFromTable(kFormEvents, type);
+    }
 }
 
 void VHAddEventFactories(UIManager& manager)

@@ -4,6 +4,8 @@
 #include "GERasterizer.h"
 #include "GEScreen.h"
 #include "GEWindow.h"
+#include "NEMessage.h"
+#include "NESynchronousServer.h"
 #include "PlatInput.h"
 #include "PlatTime.h"
 #include "PlatWindow.h"
@@ -14,6 +16,7 @@
 #include "VHGraphics.h"
 #include "VHHeadlessScreens.h"
 #include "VHPSaveGameHeader.h"
+#include "VHUIEGameSettings.h"
 #include "VHUIManager.h"
 #include "VHWorld.h"
 
@@ -309,6 +312,40 @@ bool VHUserInterfaceServices::ShowCivilizationBuilder(VHCivilization*, bool, boo
 }
 
 void VHUserInterfaceServices::AddChatLogEntry(const UWideString&) {}
+
+void VHUserInterfaceServices::ListDisplays(std::vector<VHSettingsRenderer>& renderers)
+{
+    renderers.clear();
+    for (GERasterizer* const rasterizer : GERasterizer::sRasterizers) {
+        VHSettingsRenderer renderer;
+        renderer.mName = UWideString(rasterizer->GetName().GetText());
+        for (unsigned long index = 0; index < rasterizer->GetScreenCount(); ++index) {
+            GEScreen* const screen = rasterizer->GetScreen(index);
+            if (screen == nullptr)
+                continue;
+            VHSettingsScreen entry;
+            entry.mName = UWideString(screen->GetName().GetText());
+            for (unsigned long mode = 0; mode < screen->GetModeCount(); ++mode) {
+                GEVideoMode video;
+                if (screen->GetMode(mode, video) == keseOK)
+                    entry.mModes.push_back(video);
+            }
+            renderer.mScreens.push_back(entry);
+        }
+        renderers.push_back(renderer);
+    }
+}
+
+bool VHUserInterfaceServices::SendSaveRequest(NEMessage* request, unsigned long wait,
+                                              unsigned long sends)
+{
+    auto* const server = dynamic_cast<NESynchronousServer*>(gCommunications);
+    if (server == nullptr) {
+        request->Dereference();
+        return false;
+    }
+    return server->SendToAllAndWait(request, wait, sends) == keseOK;
+}
 
 void VHUserInterfaceServices::PrepareMapForSave() {}
 

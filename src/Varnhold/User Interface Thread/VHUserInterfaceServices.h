@@ -10,8 +10,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class FSFileSpec;
+class NEMessage;
+struct VHSettingsRenderer;
 class UReferenceCounter;
 struct PlatInputEvent;
 struct VHScreenCapture;
@@ -142,6 +145,13 @@ public:
     virtual bool ShowCivilizationBuilder(VHCivilization* civilization, bool flag, bool fromButton);
     // A system line of the chat log.
     virtual void AddChatLogEntry(const UWideString& text);
+    // The host's save request to every machine, sent to all and waited for (the wait in
+    // milliseconds and the number of sends); the request's reference passes on. False, and the
+    // request let go, without a server.
+    virtual bool SendSaveRequest(NEMessage* request, unsigned long wait, unsigned long sends);
+    // The game settings screen's display choices: every bound rasterizer with its screens and
+    // their video modes.
+    virtual void ListDisplays(std::vector<VHSettingsRenderer>& renderers);
 
     // The loop's pauses and its clock (milliseconds).
     virtual void Sleep(unsigned long milliseconds);

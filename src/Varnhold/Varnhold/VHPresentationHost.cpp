@@ -184,6 +184,12 @@ void VHSetPresentationHost(VHPresentationHost* host)
 
 void VHPresentationHost::AddChatLogText(const UWideString&, long) {}
 
+void VHPresentationHost::GetChatLog(std::deque<VHChatLogEntry>&) {}
+
+void VHPresentationHost::SetChatLog(const std::deque<VHChatLogEntry>&) {}
+
+void VHPresentationHost::ClearChatLog() {}
+
 GE3DPoint VHPresentationHost::GetCameraLocation()
 {
     return GE3DPoint();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "GEGeometry.h"
@@ -19,6 +20,7 @@ typedef uint64_t VHEffectHandle;
 constexpr VHEffectHandle kVHNoEffect = 0;
 struct GEColor;
 class UWideString;
+struct VHChatLogEntry;
 
 class VHPresentationHost
 {
@@ -204,6 +206,11 @@ public:
     // This machine's attempt to join a game failed (no host answered in time): the top form
     // closes and the text shows in a message box (DisplayMessage, modal).
     virtual void ReportJoinFailure(const UWideString& text);
+    // The chat log (VHUIECLEFormManager): its lines for a saved game, the lines of a loaded game
+    // given back, and emptied as a new game or an editor test starts. The null host keeps none.
+    virtual void GetChatLog(std::deque<VHChatLogEntry>& log);
+    virtual void SetChatLog(const std::deque<VHChatLogEntry>& log);
+    virtual void ClearChatLog();
 };
 
 VHPresentationHost& VHPresentation();

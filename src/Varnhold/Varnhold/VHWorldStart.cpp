@@ -233,6 +233,10 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
     state->mCalamityRecord = nullptr;
     // The calamities of a loaded game replace the running ones (a new game has none).
     VHCalamityManager::Get().RestorePending();
+    // A new random map and a test of the editor's scenario start with an empty chat log; a saved
+    // game keeps the log it brought.
+    if (mGameOptions.mGameKind == 0 || mGameOptions.mGameKind == 3)
+        presentation.ClearChatLog();
     Progress(26);
 
     state->ReadUnlock();

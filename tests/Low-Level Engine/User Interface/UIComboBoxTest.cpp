@@ -242,6 +242,30 @@ TEST_F(UIFileListTest, OnlyExactExtensionsOfFilesAreListedOncePerFolder)
     EXPECT_NE(Folder(list.GetFile(1)).find("SAVES2\\"), std::string::npos);
 }
 
+TEST_F(UIFileListTest, SortingIgnoresCaseKeepsEqualLinesInFolderOrderAndEachLineItsFile)
+{
+    mRoot.Write("Saves/b.scn", "b");
+    mRoot.Write("Saves/C.sav", "c");
+    mRoot.Write("Saves2/B.sav", "b");
+    mRoot.Write("Saves2/A0.scn", "a");
+    UIFileListBox& list = List();
+    list.CreateEntries(1);
+    // "b" and "B" compare equal: the one of the first folder stays first.
+    ASSERT_EQ(Lines(list), (std::vector<std::string>{"a", "a", "A0", "b", "B", "C"}));
+    // Each line keeps the file it was listed from: its folder and its name.
+    const std::vector<std::string> files = {"SAVES\\A.SAV", "SAVES2\\A.SAV", "SAVES2\\A0.SCN",
+                                            "SAVES\\B.SCN", "SAVES2\\B.SAV", "SAVES\\C.SAV"};
+    for (uint64_t line = 0; line < files.size(); ++line) {
+        std::string folder = Folder(list.GetFile(line));
+        folder.pop_back();
+        std::string name =
+            folder.substr(folder.rfind('\\') + 1) + "\\" + list.GetFile(line)->GetFile().GetText();
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(name, files[line]) << line;
+    }
+}
+
 TEST_F(UIFileListTest, DeletingRemovesExactlyTheListedFileAndItsLine)
 {
     mRoot.Write("Saves/a.scn", "scenario");

@@ -9,6 +9,7 @@
 #include "VHGameState.h"
 #include "VHPWorldHelper.h"
 #include "VHPathManager.h"
+#include "VHPresentationHost.h"
 #include "VHPersistentTestSupport.h"
 
 namespace {
@@ -95,4 +96,62 @@ TEST(VHPWorldHelperTest, TheSortedOrderAndThePathServiceFollowTheSettings)
         else
             EXPECT_NE(result, keseOK) << length;
     }
+}
+
+namespace {
+
+// A presentation whose chat log the world chunk reads when it is made and gets back on restore.
+class ChatLogPresentation : public VHPresentationHost
+{
+public:
+    ChatLogPresentation() { VHSetPresentationHost(this); }
+    ~ChatLogPresentation() override { VHSetPresentationHost(nullptr); }
+    void GetChatLog(std::deque<VHChatLogEntry>& log) override { log = mLog; }
+    void SetChatLog(const std::deque<VHChatLogEntry>& log) override
+    {
+        mLog = log;
+        ++mRestores;
+    }
+    std::deque<VHChatLogEntry> mLog;
+    int mRestores = 0;
+};
+
+} // namespace
+
+TEST(VHPWorldHelperTest, TheChatLogTravelsAfterTheSettingsAndABadBlockFailsTheChunk)
+{
+    ChatLogPresentation presentation;
+    VHChatLogEntry line;
+    line.mSender = UWideString("Ann");
+    line.mText = UWideString("(All) hello");
+    line.mDisplayValue = 4000;
+    presentation.mLog = {line};
+    VHPWorldHelper helper;
+    presentation.GetChatLog(helper.mChatLog);
+    helper.mHerdIDCounter = 3;
+    const Bytes current = Saved(helper);
+    helper.mKeepsOrder = false;
+    const Bytes old = Saved(helper);
+    // "CHAT" right after the settings.
+    ASSERT_GT(current.size(), old.size() + 4);
+    EXPECT_EQ(Bytes(current.begin() + static_cast<long>(old.size()),
+                    current.begin() + static_cast<long>(old.size()) + 4),
+              (Bytes{'C', 'H', 'A', 'T'}));
+
+    presentation.mLog.clear();
+    VHPWorldHelper loaded;
+    ASSERT_EQ(loaded.Load(0, VHPersistentTest::kCurrentMinor, *MemoryOf(current)), keseOK);
+    VHGameState state;
+    loaded.Restore(state);
+    EXPECT_EQ(presentation.mRestores, 1);
+    ASSERT_EQ(presentation.mLog.size(), 1u);
+    EXPECT_STREQ(presentation.mLog[0].mText.GetText(), "(All) hello");
+    EXPECT_EQ(presentation.mLog[0].mDisplayValue, 4000u);
+    EXPECT_EQ(Saved(loaded), current);
+
+    // A line count that the bytes left cannot hold fails the chunk.
+    Bytes bad = current;
+    bad[old.size() + 4 + 3] = 0x40;
+    VHPWorldHelper refused;
+    EXPECT_EQ(refused.Load(0, VHPersistentTest::kCurrentMinor, *MemoryOf(bad)), keseBadData);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "UIForm.h"
+#include "VHUIESaveLoad.h"
 #include "VHHeadlessScreens.h"
 #include "VHUIManager.h"
 
@@ -176,7 +177,7 @@ TEST_F(VHUIManagerFactoriesTest, TheFileScreensPickFolderExtensionAndReturnFormB
         mManager->SetInScenarioEditor(c.mInEditor);
         gGameScreenActive.store(c.mInGame);
         UIEvent* const event = mManager->CreateControlEvent(nullptr, c.mID);
-        auto* const file = dynamic_cast<VHUIStandInEvent*>(event);
+        auto* const file = dynamic_cast<VHUIESLFileEvent*>(event);
         ASSERT_NE(file, nullptr) << c.mName;
         EXPECT_STREQ(file->GetClassName(), c.mClass) << c.mName;
         EXPECT_STREQ(file->mFolder.GetText(), c.mFolder) << c.mName;

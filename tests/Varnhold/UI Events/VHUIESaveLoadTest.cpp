@@ -1,0 +1,207 @@
+// The file screens: the list of one folder's files of one extension in name order (letter case of
+// the names aside, of the extension not), the remembered file preselected, deleting after a yes,
+// and saving: an empty name or one that leaves the folder refused with a message, the host's
+// lock-step request sent once per activation of the screen, an existing file overwritten only
+// after a yes, and a client sending nothing.
+#include "VHUIESaveLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FSTestFolder.h"
+#include "UIEditBox.h"
+#include "UIFileListBox.h"
+#include "VHHeadlessScreens.h"
+#include "VHInGameScreenTestSupport.h"
+#include "VHMSessionMessages.h"
+#include "VHPSaveGameHeader.h"
+#include "VHPreferences.h"
+#include "VHUIFError.h"
+
+namespace {
+
+// The services' save requests: the name of each request handed on.
+class SaveServices : public VHRecordingServices
+{
+public:
+    bool SendSaveRequest(NEMessage* request, unsigned long wait, unsigned long sends) override
+    {
+        const auto* const save = dynamic_cast<const VHMLoadOrSaveGame*>(request);
+        mRequests.push_back(save != nullptr ? save->mName.GetText() : "?");
+        mWait = wait;
+        mSends = sends;
+        request->Dereference();
+        return true;
+    }
+    std::vector<std::string> mRequests;
+    unsigned long mWait = 0;
+    unsigned long mSends = 0;
+};
+
+class VHUIESaveLoadTest : public VHInGameScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        VHInGameScreenTest::SetUp();
+        VHSetUserInterfaceServices(&mSave);
+        mVolume = gStartupVolume;
+        mDirectory = gStartupDirectory;
+        mFolder.MakeFolder("data/Saved Games");
+        ASSERT_EQ(FSInitialize(mFolder.GameFolder()), keseOK);
+        for (const long id : {kVHSaveForm, kVHLoadForm}) {
+            UIForm* const form = MakeForm(id, 6);
+            Put(form, kVHFileListBox,
+                std::make_unique<UIFileListBox>(kVHFileListBox, nullptr, false, Cell(4), form,
+                                                kVHFileListBox, 0));
+        }
+        mName =
+            Put(Form(kVHSaveForm), kVHSaveNameBox,
+                std::make_unique<UIEditBox>(kVHSaveNameBox, nullptr, 64, false, Cell(5),
+                                            Form(kVHSaveForm), kVHSaveNameBox, 0, false, false));
+        mSavedName = *gLoadSavedGameName;
+        mMessages.mTick = 5;
+        gGameScreenActive.store(true);
+        Run(new VHUIESLEActivateForm(), Form(kVHSaveForm));
+    }
+    void TearDown() override
+    {
+        gGameScreenActive.store(false);
+        *gLoadSavedGameName = mSavedName;
+        gStartupVolume = mVolume;
+        gStartupDirectory = mDirectory;
+        VHInGameScreenTest::TearDown();
+    }
+    UIForm* Form(long id) const { return mManager->GetFormByID(id); }
+    UIFileListBox* List(long id) const
+    {
+        return dynamic_cast<UIFileListBox*>(Form(id)->GetControl(kVHFileListBox));
+    }
+    std::vector<std::string> Lines(long id) const
+    {
+        std::vector<std::string> lines;
+        for (const UWideString& line : List(id)->GetDataArray())
+            lines.emplace_back(line.GetText());
+        return lines;
+    }
+    void Touch(const std::string& name) { mFolder.WriteNative("data/Saved Games/" + name, {1}); }
+    void Save(const char* name)
+    {
+        mName->SetText(UWideString(name));
+        Run(new VHUIESLESaveFile(UString(gSavedGameExtension), UString(""), nullptr),
+            Form(kVHSaveForm));
+        mUI->RunPass();
+    }
+    // The message box on top, or null.
+    VHUIFError* Box() const { return dynamic_cast<VHUIFError*>(mManager->GetTopForm()); }
+    void Answer(unsigned long button)
+    {
+        ASSERT_NE(Box(), nullptr);
+        Box()->Press(button);
+        mUI->RunPass();
+    }
+
+    SaveServices mSave;
+    FSTestFolder mFolder;
+    UString mVolume;
+    UString mDirectory;
+    UWideString mSavedName;
+    UIEditBox* mName = nullptr;
+};
+
+} // namespace
+
+TEST_F(VHUIESaveLoadTest, TheListShowsTheFolderInNameOrderWithTheRememberedFileChosen)
+{
+    for (const char* name : {"b.vhs", "A.vhs", "c.VHS", "d.txt", "e.vhs"})
+        Touch(name);
+    mFolder.MakeFolder("data/Saved Games/f.vhs");
+    *gLoadSavedGameName = UWideString("b");
+    const UString folder((std::string(kVHDataFolder) + kVHSavedGamesFolder).c_str());
+    Run(new VHUIESLFileScreen(VHFileScreen::kLoad, UString(".vhs"), folder), nullptr);
+    EXPECT_EQ(Stack(), (std::vector<long>{kVHLoadForm}));
+    EXPECT_EQ(Lines(kVHLoadForm), (std::vector<std::string>{"A", "b", "e"}));
+    uint64_t selected = 0;
+    ASSERT_EQ(List(kVHLoadForm)->GetCurrentSelection(selected), keseOK);
+    EXPECT_EQ(selected, 1u);
+    // Filled again with the same extension, each file is still one line; a remembered name that
+    // is gone leaves no selection.
+    *gLoadSavedGameName = UWideString("gone");
+    List(kVHLoadForm)->ClearSelection();
+    Run(new VHUIESLFileScreen(VHFileScreen::kLoad, UString(".vhs"), folder), nullptr);
+    EXPECT_EQ(Lines(kVHLoadForm), (std::vector<std::string>{"A", "b", "e"}));
+    EXPECT_NE(List(kVHLoadForm)->GetCurrentSelection(selected), keseOK);
+}
+
+TEST_F(VHUIESaveLoadTest, ADeletedFileGoesOnlyAfterAYes)
+{
+    Touch("old.vhs");
+    const UString folder((std::string(kVHDataFolder) + kVHSavedGamesFolder).c_str());
+    Run(new VHUIESLFileScreen(VHFileScreen::kLoad, UString(".vhs"), folder), nullptr);
+    List(kVHLoadForm)->ChangeSelectionIndex(0, false, false);
+    Run(new VHUIESLEDeleteFile(kVHFileListBox), Form(kVHLoadForm));
+    mUI->RunPass();
+    Answer(1);
+    EXPECT_TRUE(std::filesystem::exists(mFolder.Native("data/Saved Games/old.vhs")));
+    Run(new VHUIESLEDeleteFile(kVHFileListBox), Form(kVHLoadForm));
+    mUI->RunPass();
+    Answer(0);
+    EXPECT_FALSE(std::filesystem::exists(mFolder.Native("data/Saved Games/old.vhs")));
+    EXPECT_TRUE(Lines(kVHLoadForm).empty());
+}
+
+TEST_F(VHUIESaveLoadTest, ANameThatIsEmptyOrLeavesTheFolderIsRefusedWithAMessage)
+{
+    const char* const names[] = {"", "..", "../up", "a/b", "a\\b", "c:x", "tab\tname"};
+    for (const char* const name : names) {
+        Save(name);
+        ASSERT_NE(Box(), nullptr) << '"' << name << '"';
+        Answer(0);
+        EXPECT_EQ(Box(), nullptr) << name;
+    }
+    EXPECT_TRUE(mSave.mRequests.empty());
+    EXPECT_FALSE(std::filesystem::exists(mFolder.Native("data/Saved Games/.vhs")));
+    // Plain names pass the same check.
+    EXPECT_TRUE(VHIsPlainSaveName(UWideString("My game 2"), UString(".vhs")));
+    EXPECT_FALSE(VHIsPlainSaveName(UWideString(std::string(117, 'x').c_str()), UString(".vhs")));
+}
+
+TEST_F(VHUIESaveLoadTest, TheHostSendsOneRequestUntilTheScreenIsActivatedAgain)
+{
+    Save("first");
+    Save("first");
+    EXPECT_EQ(mSave.mRequests, (std::vector<std::string>{"first.vhs"}));
+    EXPECT_EQ(mSave.mWait, 15000u);
+    EXPECT_EQ(mSave.mSends, 12u);
+    EXPECT_STREQ(gLoadSavedGameName->GetText(), "first");
+    Run(new VHUIESLEActivateForm(), Form(kVHSaveForm));
+    Save("second");
+    EXPECT_EQ(mSave.mRequests, (std::vector<std::string>{"first.vhs", "second.vhs"}));
+}
+
+TEST_F(VHUIESaveLoadTest, AnExistingFileIsOverwrittenOnlyAfterAYes)
+{
+    Touch("kept.vhs");
+    Save("kept");
+    EXPECT_TRUE(mSave.mRequests.empty());
+    Answer(1);
+    EXPECT_TRUE(mSave.mRequests.empty());
+    Save("kept");
+    Answer(0);
+    EXPECT_EQ(mSave.mRequests, (std::vector<std::string>{"kept.vhs"}));
+}
+
+TEST_F(VHUIESaveLoadTest, AClientOrAGameNotRunningSendsNoRequest)
+{
+    mMessages.mIsServer = false;
+    Save("mine");
+    mMessages.mIsServer = true;
+    mMessages.mTick = 0;
+    Save("mine");
+    EXPECT_TRUE(mSave.mRequests.empty());
+    EXPECT_STREQ(gLoadSavedGameName->GetText(), "mine");
+}
