@@ -110,6 +110,12 @@ public:
     void FlareReceived(VHPlayer* sender, const U2DPoint<long>& tile) override;
     void WonderStarted(VHComplexUnit* unit) override;
     void EpochReached(long epoch) override;
+    // Lets the unit go: the combat manager no longer counts it until its goals are done.
+    void DetachUnitFromAI(VHComplexUnit* unit);
+    // A helicopter transport (17) to its nearest airport, a naval one (18) to its nearest dock,
+    // a category-33 transport to its nearest transport base, by a location goal at the base's
+    // berth; the unit is let go meanwhile. False when it has no base or no berth was found.
+    bool SendToNearestBase(VHComplexUnit* unit);
     // Heroes standing and requested, as the unit manager counts them.
     long GetHeroCount(bool living, bool inProduction) const override;
 

@@ -3,6 +3,9 @@
 // and the game messages it executes.
 #include "VHComputerPlayer.h"
 
+#include "GETransformation.h"
+#include "USort.h"
+
 #include "VHCPCivilizationManager.h"
 #include "VHCPCombatManager.h"
 #include "VHCPExplorationManager.h"
@@ -14,9 +17,27 @@
 #include "VHComplexUnit.h"
 #include "VHSimulationHost.h"
 #include "VHTechTree.h"
+#include "VHUGLocation.h"
+#include "VHUUShips.h"
+#include "VHUUUnitSearch.h"
 #include "VHUnitClass.h"
+#include "VHUnitGoal.h"
 
 namespace {
+
+constexpr int64_t kHelicopterTransport = 17;
+constexpr int64_t kNavalTransport = 18;
+constexpr int64_t kBaseTransport = 33;
+constexpr long kAirportClass = 66;
+constexpr long kDockClass = 36;
+constexpr long kTransportBaseClass = 728;
+
+int64_t TileDistanceSquared(const VHUnit* a, const VHUnit* b)
+{
+    const int64_t dx = a->mTileX - b->mTileX;
+    const int64_t dy = a->mTileY - b->mTileY;
+    return dx * dx + dy * dy;
+}
 
 bool IsLandBuilding(VHUnit* unit)
 {
@@ -99,8 +120,16 @@ void VHComputerPlayer::UnitGoalDone(VHComplexUnit* unit)
     };
     VHCPResourceManager* const resources =
         mCivilizationManager != nullptr ? mCivilizationManager->GetResourceManager() : nullptr;
-    if (unit->mUnitClass != nullptr && unit->mUnitClass->IsTransport() && resources != nullptr)
-        resources->TransportIdle(unit);
+    if (unit->mUnitClass != nullptr && unit->mUnitClass->IsTransport()) {
+        if (resources != nullptr)
+            resources->TransportIdle(unit);
+        const bool empty = unit->mCargo.empty();
+        if (goalCount() == 1 && unit->IsRepairable() && empty)
+            SendToNearestBase(unit);
+        if (empty && unit->mCurrentGoal != nullptr &&
+            unit->mCurrentGoal->GetKind() == kVHGoalLoadTransport)
+            unit->ClearGoalQueue(0);
+    }
     // A unit the computer player let go comes back once it has at most one goal left.
     if (unit->mAIDetached && goalCount() <= 1) {
         unit->mAIDetached = false;
@@ -140,6 +169,53 @@ void VHComputerPlayer::EpochReached(long epoch)
     if (epoch >= 0 && epoch < gEpochCount)
         EnterEpoch(epoch);
     VHPlayer::EpochReached(epoch);
+}
+
+void VHComputerPlayer::DetachUnitFromAI(VHComplexUnit* unit)
+{
+    if (unit == nullptr)
+        return;
+    unit->mAIDetached = true;
+    if (mCombatManager != nullptr)
+        mCombatManager->UnitRemoved(unit);
+}
+
+bool VHComputerPlayer::SendToNearestBase(VHComplexUnit* unit)
+{
+    if (unit == nullptr || unit->mUnitClass == nullptr || unit->GetNumGoalQueues() == 0)
+        return false;
+    const int64_t category = unit->mUnitClass->mCategory;
+    const long base = category == kHelicopterTransport ? kAirportClass
+                      : category == kNavalTransport    ? kDockClass
+                      : category == kBaseTransport     ? kTransportBaseClass
+                                                       : 0;
+    if (base == 0)
+        return false;
+    VHUnitList bases;
+    VHGetPlayerUnitsOfType(base, static_cast<long>(mPlayerNumber), bases);
+    std::vector<VHComplexUnit*> complexBases;
+    for (VHUnit* const candidate : bases) {
+        if (candidate->mComplexUnit != nullptr)
+            complexBases.push_back(candidate->mComplexUnit);
+    }
+    if (complexBases.empty())
+        return false;
+    // Nearest by tiles; equal distances keep the player's order.
+    USort(complexBases.begin(), complexBases.end(),
+          [unit](const VHComplexUnit* a, const VHComplexUnit* b) {
+              return TileDistanceSquared(a, unit) < TileDistanceSquared(b, unit);
+          });
+    GE3DPoint from;
+    unit->GetPosition(from);
+    GETransformation berth;
+    if (!VHGetDockShipFacing(from, unit->mUnitClass, complexBases.front(), false, berth))
+        return false;
+    const GE3DPoint to = berth.GetPosition();
+    unit->QueueGoal(new VHUGLocation(&to, false, false, false, 0.0f, false, 0), 0);
+    unit->RefreshGoals();
+    unit->RefreshActiveGoal();
+    DetachUnitFromAI(unit);
+    return true;
 }
 
 long VHComputerPlayer::GetHeroCount(bool living, bool inProduction) const

@@ -234,4 +234,37 @@ TEST_F(Garrisons, AReplacedGarrisonBuildingIsLetGo)
     EXPECT_EQ(mCivilization->mGarrison, nullptr);
 }
 
+TEST_F(Garrisons, ADamagedTransportGoesToTheNearestBaseOfItsKind)
+{
+    PathWorld world(TwoShores());
+    Start(world);
+    VHAIAnalysisTest::Analysis analysis(world);
+    const long kLandTransport = 720;
+    const long kNavalTransport = 721;
+    mClasses.Unit(kLandTransport, 16, true, false);
+    mClasses.Unit(kNavalTransport, 18, false, true);
+    VHComplexUnit* const cart = world.PlaceFor(mPlayer, kLandTransport, 5, 5);
+    VHComplexUnit* const boat = world.PlaceFor(mPlayer, kNavalTransport, 13, 6);
+    // No dock yet: the boat has no base; a land transport never has one.
+    EXPECT_FALSE(mPlayer->SendToNearestBase(boat));
+    EXPECT_FALSE(boat->mAIDetached);
+    Building(world, kDock, 9, 20, 1.0);
+    VHComplexUnit* const near = Building(world, kDock, 10, 5, 1.0);
+    EXPECT_FALSE(mPlayer->SendToNearestBase(cart));
+    EXPECT_FALSE(cart->mAIDetached);
+    ASSERT_TRUE(mPlayer->SendToNearestBase(boat));
+    EXPECT_TRUE(boat->mAIDetached);
+    ASSERT_EQ(boat->GetQueueGoals(0).size(), 1u);
+    const VHUnitGoal* const goal = boat->GetQueuedGoal(0);
+    ASSERT_EQ(goal->GetKind(), kVHGoalLocation);
+    // The berth lies beside the nearer dock.
+    GE3DPoint berth;
+    const_cast<VHUnitGoal*>(goal)->GetGoalLocation(berth);
+    GE3DPoint dock;
+    near->GetPosition(dock);
+    const float dx = berth.x - dock.x;
+    const float dy = berth.y - dock.y;
+    EXPECT_LT(dx * dx + dy * dy, 36.0f);
+}
+
 } // namespace
