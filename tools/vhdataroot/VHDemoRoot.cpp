@@ -214,6 +214,11 @@ std::string DemoUnitClasses()
                  "  mAcceleration: 4\n  mAngularAcceleration: 12\n  mMaxAngularVelocity: 6\n"
                  "  mGoldGatherTime: 200\n  mWoodGatherTime: 200\n  mFarmGatherTime: 200\n"
                  "  mAttack: 5\n  mRange: 1\n  mLineOfSight: 8\n");
+    // The trained classes name the technologies that train them, as the buildings do, so that
+    // the computer player counts them by their own nodes.
+    const long training = 1000 + VHDbDataRoot::TechTreeNodeCount(0);
+    AddRowFields(table, "citizen", "  mTechnology: " + std::to_string(training) + "\n");
+    AddRowFields(table, "soldier", "  mTechnology: " + std::to_string(training + 1) + "\n");
     // A load is handed in within the storage's reach (its inner collision radius times the square
     // root of 2) and gold is dug within the mine's: without radii neither is ever reached.
     AddRowFields(table, "towncentre", "  mInnerCollisionSphere: 2.5\n");

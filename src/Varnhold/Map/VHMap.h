@@ -130,6 +130,8 @@ public:
     VHTile* mTilePool;
     uint32_t* mVisibilityPool;
     long mRandomMapFlags;
+    // Non-zero when tiles below sea level stay dry land instead of turning into water.
+    long mDryLowlands = 0;
     long mTerrain;
     unsigned long mNumTilesCreated;
     unsigned long mTilePoolSize;

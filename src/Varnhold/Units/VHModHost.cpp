@@ -196,3 +196,5 @@ void VHSetModHost(VHModHost* host)
 }
 
 void VHModHost::AnnounceCivilizationApplied(VHPlayer*) {}
+
+void VHModHost::AddComputerCivilizations(long, std::vector<std::string>&) {}

@@ -147,6 +147,9 @@ public:
     // VHModAnnounceCivilizationApplied: a player's bought civilization took effect; the host tells
     // the mods that listen for it (the null host has none).
     virtual void AnnounceCivilizationApplied(VHPlayer* player);
+    // VHModAddComputerCivilizations: the running mods append the civilization names a computer
+    // player of a random map may take in the epoch index (the null host adds none).
+    virtual void AddComputerCivilizations(long epoch, std::vector<std::string>& names);
 };
 
 // The installed host (the null implementation while none is installed).

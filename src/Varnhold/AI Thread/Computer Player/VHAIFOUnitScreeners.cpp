@@ -38,7 +38,74 @@ VHUnitClass* ClassOf(int64_t type)
                : nullptr;
 }
 
+// The producing building of a technology (its first producer, else its default one) when that
+// building has a node in the player's tree, and, if the node is obsolete, the player still holds
+// one of it; null otherwise.
+VHUnitClass* StandingProducer(VHComputerPlayer* player, const VHTechTreeNode& node)
+{
+    VHTechTree* const tree = player->GetTechTree();
+    const int64_t producerType = !node.mData->mProducers.empty() ? node.mData->mProducers.front()
+                                                                 : node.mData->mDefaultUnitClass;
+    VHUnitClass* const producer = ClassOf(producerType);
+    VHTechTreeNode* const producerNode =
+        producer != nullptr ? tree->Get(static_cast<long>(producer->mTechnology)) : nullptr;
+    if (producerNode == nullptr)
+        return nullptr;
+    VHCPCivilizationManager* const civilization = player->GetCivilizationManager();
+    VHCPUnitManager* const units =
+        civilization != nullptr ? civilization->GetUnitManager() : nullptr;
+    if (producerNode->GetIsObsolete() &&
+        (units == nullptr || units->GetCount(static_cast<long>(producerType)) < 1))
+        return nullptr;
+    return producer;
+}
+
 } // namespace
+
+VHCPUnitDomain VHCPDomainOf(const VHUnitClass* unitClass)
+{
+    const uint8_t flags = unitClass != nullptr ? unitClass->mPathFlags : 0;
+    if ((flags & 1) != 0)
+        return VHCPUnitDomain::kAir;
+    if ((flags & 4) != 0)
+        return VHCPUnitDomain::kSea;
+    if ((flags & 8) != 0)
+        return VHCPUnitDomain::kSpace;
+    return VHCPUnitDomain::kLand;
+}
+
+bool VHAIFOFavoriteUnitScreener::Screen(VHUnitClass* unitClass)
+{
+    VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
+    if (unitClass == nullptr || tree == nullptr)
+        return false;
+    if (unitClass->mEpoch > mEpoch || unitClass->mEpoch < mEpoch - mSpan)
+        return false;
+    if (!(unitClass->mMaxVelocity > 0.0f) || unitClass->mAttack < 1 ||
+        VHCPIsCitizenClass(unitClass))
+        return false;
+    const VHCPUnitDomain domain = VHCPDomainOf(unitClass);
+    const bool switchedOn = domain == VHCPUnitDomain::kAir     ? mAir
+                            : domain == VHCPUnitDomain::kSea   ? mSea
+                            : domain == VHCPUnitDomain::kSpace ? mSpace
+                                                               : mLand;
+    if (!switchedOn)
+        return false;
+    // A technology the scenario editor took out of the game counts as hidden.
+    VHTechTreeNode* const node = VHCPTechnologyOf(mPlayer, unitClass);
+    if (node == nullptr || node->mData == nullptr || node->GetIsObsolete() ||
+        node->mScenEditorObsoleted != 0)
+        return false;
+    if (StandingProducer(mPlayer, *node) == nullptr)
+        return false;
+    switch (domain) {
+    case VHCPUnitDomain::kAir: return VHCPUSFavoriteUnitsScreen::IsFavoriteAir(unitClass);
+    case VHCPUnitDomain::kSea: return VHCPUSFavoriteUnitsScreen::IsFavoriteSea(unitClass);
+    case VHCPUnitDomain::kSpace: return VHCPUSFavoriteUnitsScreen::IsFavoriteSpace(unitClass);
+    case VHCPUnitDomain::kLand: break;
+    }
+    return VHCPUSFavoriteUnitsScreen::IsFavoriteLand(unitClass);
+}
 
 bool VHCPInUnitSet(const VHUnitClass* unitClass, unsigned long set)
 {
@@ -69,19 +136,12 @@ bool VHAIFOCurrentlyBuildableUnitScreener::Screen(VHUnitClass* unitClass)
     if (node == nullptr || node->mData == nullptr || node->GetIsObsolete())
         return false;
     // 3. Its producing building has a node in the tree; an obsolete one must still stand.
-    const int64_t producerType = !node->mData->mProducers.empty() ? node->mData->mProducers.front()
-                                                                  : node->mData->mDefaultUnitClass;
-    VHUnitClass* const producer = ClassOf(producerType);
-    VHTechTreeNode* const producerNode =
-        producer != nullptr ? tree->Get(static_cast<long>(producer->mTechnology)) : nullptr;
-    if (producerNode == nullptr)
+    VHUnitClass* const producer = StandingProducer(mPlayer, *node);
+    if (producer == nullptr)
         return false;
     VHCPCivilizationManager* const civilization = mPlayer->GetCivilizationManager();
     VHCPUnitManager* const units =
         civilization != nullptr ? civilization->GetUnitManager() : nullptr;
-    if (producerNode->GetIsObsolete() &&
-        (units == nullptr || units->GetCount(static_cast<long>(producerType)) < 1))
-        return false;
     // 4. An aircraft of a carrier needs a carrier, standing or requested.
     if (producer->mCategory == kNavalBuildingCategory && producer->mAirTrafficType != 0) {
         VHCPUGatheAircraftCarriersCount carriers(true, true, false);

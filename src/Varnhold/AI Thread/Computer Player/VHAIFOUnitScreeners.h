@@ -34,6 +34,38 @@ public:
     bool Screen(VHUnitClass* unitClass) override;
 };
 
+// The domains of unit classes, by their path flags: air (1) first, then sea (4), then space
+// (8); every other class is a land class.
+enum class VHCPUnitDomain
+{
+    kLand,
+    kSea,
+    kAir,
+    kSpace
+};
+VHCPUnitDomain VHCPDomainOf(const VHUnitClass* unitClass);
+
+// The classes a favourite line is drawn from: fighting classes of an epoch (or up to `span`
+// epochs below it) of the switched-on domains whose technology and producing building stand in
+// the player's tree.
+class VHAIFOFavoriteUnitScreener : public VHAIFOUnitSelectionScreener
+{
+public:
+    VHAIFOFavoriteUnitScreener(VHComputerPlayer* player, long epoch, long span)
+        : mPlayer(player), mEpoch(epoch), mSpan(span)
+    {
+    }
+    bool Screen(VHUnitClass* unitClass) override;
+
+    VHComputerPlayer* mPlayer;
+    long mEpoch;
+    long mSpan;
+    bool mAir = false;
+    bool mSea = false;
+    bool mLand = false;
+    bool mSpace = false;
+};
+
 // The domain tests of the favourite unit lines.
 class VHCPUSFavoriteUnitsScreen
 {

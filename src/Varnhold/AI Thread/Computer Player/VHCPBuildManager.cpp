@@ -91,11 +91,7 @@ long VHCPBuildManager::EpochOfClass(long classId)
 
 VHTechTreeNode* VHCPBuildManager::NodeOfClass(long classId) const
 {
-    const VHUnitClass* const unitClass = ClassOf(classId);
-    VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
-    if (unitClass == nullptr || tree == nullptr)
-        return nullptr;
-    return tree->Get(static_cast<long>(unitClass->mTechnology));
+    return VHCPTechnologyOf(mPlayer, ClassOf(classId));
 }
 
 void VHCPBuildManager::Reserve(long classId)

@@ -522,7 +522,8 @@ bool VHCPBuildManager::FindCenterSite(long classId, U2DPoint<long>& site)
     for (VHCPResourceCenter* const center : mPlayer->mResourceCenters) {
         if (center == nullptr)
             continue;
-        const bool hasTown = center->GetTownBuilding() != nullptr;
+        // A centre's town building is the drop site that serves it.
+        const bool hasTown = center->GetDropSite() != nullptr;
         if ((classId == 43) != hasTown)
             centers.push_back(center);
     }

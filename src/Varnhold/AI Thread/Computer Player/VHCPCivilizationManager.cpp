@@ -191,8 +191,10 @@ void VHCPCivilizationManager::Update(unsigned long now)
         CheckBuildingCounts();
     }
     if (mPlayer != nullptr && mPlayer->mCanBuildRepair) {
-        if (now >= mNextRepairTime)
+        if (now >= mNextRepairTime) {
+            RepairBuildings();
             mNextRepairTime = now + kRepairInterval;
+        }
         if (mNextGarrisonTime == 0 || now >= mNextGarrisonTime)
             mNextGarrisonTime =
                 now + static_cast<uint64_t>(VHCPMinutesToMs(mPlayer->mTownCenterUpgradeTimer));
@@ -262,10 +264,7 @@ void VHCPCivilizationManager::Adjust(int64_t key, int64_t delta)
 long VHCPCivilizationManager::AdjustUnitCount(long classId, long delta)
 {
     VHUnitClass* const unitClass = ClassOf(classId);
-    VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
-    VHTechTreeNode* const node = unitClass != nullptr && tree != nullptr
-                                     ? tree->Get(static_cast<long>(unitClass->mTechnology))
-                                     : nullptr;
+    VHTechTreeNode* const node = VHCPTechnologyOf(mPlayer, unitClass);
     if (node == nullptr)
         return 0;
     if (!unitClass->IsLandBuilding()) {
@@ -285,7 +284,7 @@ long VHCPCivilizationManager::AdjustUnitCount(long classId, long delta)
         VHUnitClass* const other = ClassOf(listedClass);
         if (other == nullptr)
             continue;
-        const VHTechTreeNode* const own = tree->Get(static_cast<long>(other->mTechnology));
+        const VHTechTreeNode* const own = VHCPTechnologyOf(mPlayer, other);
         if (own == nullptr || own->mData == nullptr || !own->mData->mMakesUnit ||
             !other->IsLandBuilding() || mUnitCounts.count(listedClass) == 0)
             continue;
@@ -298,7 +297,6 @@ void VHCPCivilizationManager::CheckBuildingCounts()
 {
     if (mPlayer == nullptr || !mPlayer->mCanBuildRepair || !mCountsEnabled)
         return;
-    VHTechTree* const tree = mPlayer->GetTechTree();
     const long epoch = CurrentEpoch();
     const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
     const bool waterless = map != nullptr && (map->mRandomMapFlags & kWaterlessMapFlag) != 0;
@@ -315,10 +313,7 @@ void VHCPCivilizationManager::CheckBuildingCounts()
         else if (key == kAntiAirKey)
             classId = GetAntiAirClass();
         VHUnitClass* const unitClass = ClassOf(classId);
-        const VHTechTreeNode* const node =
-            unitClass != nullptr && tree != nullptr
-                ? tree->Get(static_cast<long>(unitClass->mTechnology))
-                : nullptr;
+        const VHTechTreeNode* const node = VHCPTechnologyOf(mPlayer, unitClass);
         if (node == nullptr || node->GetIsObsolete() || epoch < node->GetEpochID())
             continue;
         const int64_t ratio = mBuildingRatios[key];

@@ -11,6 +11,7 @@
 
 #include "ESResult.h"
 
+struct VHPUnitSwap;
 class FSFile;
 class VHComplexUnit;
 class VHComputerPlayer;
@@ -25,7 +26,6 @@ class VHUnit;
 struct VHCPLoadedCenter
 {
     std::vector<uint32_t> mUnits;
-    uint32_t mTownBuilding = 0;
     uint32_t mDropSite = 0;
     bool mActive = false;
 };
@@ -65,6 +65,24 @@ public:
     long GetMaxEpoch() const;
     bool IsBehindInEpoch() const;
     bool IsBelowResourceCap(long resource, long amount) const;
+
+    // ---- Garrisons, repairs and transports (VHCPCivilizationManagerGarrisons.cpp).
+    // Fills the building's free garrison places: citizens of its continent that idle or gather
+    // walk in, the rest are filled at once; on islands a town centre buys new citizens instead.
+    virtual void FillGarrison(VHComplexUnit* building);
+    // The citizens on their way into the building stop, and the reference goes.
+    void ReleaseGarrison();
+    void ReleaseFortress();
+    // A replaced garrison or fortress building is let go (on island maps its places are asked
+    // for again as citizens); the resource and wall managers are told.
+    virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps);
+    // Sends the nearest idle citizen (of the building's continent, a shore building's from
+    // anywhere) to each building below 80 % of its hit points; the number sent.
+    virtual long RepairBuildings();
+    // The transport class to build now; it may probe for an airport (or transport base) site,
+    // at most once per 120 s per player, the first probe staggered by 17 s per player number.
+    long ChooseTransportClass();
+    virtual long GetTransportClass(bool sea, bool air, bool third) const;
 
     // The class of each role in the player's epoch; 0 for none.
     long GetTowerClass() const;
@@ -121,4 +139,7 @@ private:
     // The player's epoch index (0 without a tech tree).
     long CurrentEpoch() const;
     void DeleteManagers();
+    void ReleaseBuilding(VHComplexUnit*& field);
+    // The class's technology stands in the tree and its epoch is reached.
+    bool IsClassAvailable(long classId) const;
 };

@@ -131,7 +131,8 @@ ESResult VHCPCivilizationManager::SaveState(FSFile& file) const
         out.Value(static_cast<int64_t>(center->GetUnits().size()));
         for (const VHUnit* const unit : center->GetUnits())
             out.Id(unit);
-        out.Id(center->GetTownBuilding());
+        // A spare slot (no unit) before the drop site, which is the centre's town building.
+        out.Id(nullptr);
         out.Id(center->GetDropSite());
         out.Flag(center->IsActive());
     }
@@ -182,7 +183,7 @@ ESResult VHCPCivilizationManager::LoadState(FSFile& file)
         center.mUnits.resize(in.Count());
         for (uint32_t& id : center.mUnits)
             id = in.Id();
-        center.mTownBuilding = in.Id();
+        in.Id();
         center.mDropSite = in.Id();
         center.mActive = in.Flag();
     }
@@ -231,7 +232,6 @@ void VHCPCivilizationManager::RestoreCenters()
         VHCPResourceCenter* const center = new VHCPResourceCenter(mPlayer);
         for (const uint32_t id : loaded.mUnits)
             center->AddUnit(unitOf(nature, id));
-        center->SetTownBuilding(complexOf(mPlayer, loaded.mTownBuilding));
         center->SetUnit(complexOf(mPlayer, loaded.mDropSite));
         center->SetActive(loaded.mActive, 0);
         mPlayer->mResourceCenters.push_back(center);

@@ -73,6 +73,25 @@ long VHCPCombatManager::ChooseMilitaryClass() const
     return VHCPFirstTrainedClass(mPlayer, &VHCPCombatManager::IsMilitaryClass);
 }
 
+void VHCPCombatManager::UnitAdded(VHComplexUnit*) {}
+
+void VHCPCombatManager::UnitRemoved(VHComplexUnit*) {}
+
+void VHCPCombatManager::UnitsSwapped(const std::vector<VHPUnitSwap>&) {}
+
+void VHCPCombatManager::EpochReached(long) {}
+
+void VHCPCombatManager::AnswerFlare(VHPlayer*, const U2DPoint<long>& tile)
+{
+    VHUnit* const target = FindNearestEnemyBuilding(tile.mX, tile.mY);
+    if (target != nullptr)
+        Attack(target);
+}
+
+void VHCPCombatManager::TargetPlayerNotice(VHPlayer*, bool) {}
+
+void VHCPCombatManager::RespondToUnit(VHComplexUnit*) {}
+
 long VHCPCombatManager::Attack(VHUnit* target)
 {
     if (target == nullptr)

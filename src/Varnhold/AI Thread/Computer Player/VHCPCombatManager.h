@@ -4,7 +4,13 @@
 // time.
 #pragma once
 
+#include <vector>
+
+#include "U2DPoint.h"
+
+struct VHPUnitSwap;
 class VHComplexUnit;
+class VHPlayer;
 class VHComputerPlayer;
 class VHCPDefenseCommander;
 class VHUnit;
@@ -33,6 +39,17 @@ public:
     long ChooseMilitaryClass() const;
     // Sends the player's military units against the target; the number sent.
     long Attack(VHUnit* target);
+
+    // What the player tells it of its units, its epochs and the other players. The least form
+    // keeps no groups: only an ally's flare is answered, by attacking the enemy building nearest
+    // the flare; the rest waits for its full form.
+    virtual void UnitAdded(VHComplexUnit* unit);
+    virtual void UnitRemoved(VHComplexUnit* unit);
+    virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps);
+    virtual void EpochReached(long epoch);
+    virtual void AnswerFlare(VHPlayer* sender, const U2DPoint<long>& tile);
+    virtual void TargetPlayerNotice(VHPlayer* player, bool flag);
+    virtual void RespondToUnit(VHComplexUnit* unit);
 
     VHCPDefenseCommander* GetDefenseCommander() const { return mDefenseCommander; }
 

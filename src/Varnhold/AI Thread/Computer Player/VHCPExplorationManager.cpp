@@ -36,3 +36,5 @@ void VHCPExplorationManager::Update(unsigned long)
 }
 
 void VHCPExplorationManager::UnitRemoved(VHComplexUnit*, bool) {}
+
+void VHCPExplorationManager::UnitsSwapped(const std::vector<VHPUnitSwap>&) {}

@@ -3,6 +3,9 @@
 // first idle military unit (unit order) gets an explore goal.
 #pragma once
 
+#include <vector>
+
+struct VHPUnitSwap;
 class VHComplexUnit;
 class VHComputerPlayer;
 
@@ -13,7 +16,9 @@ public:
     virtual ~VHCPExplorationManager();
 
     virtual void Update(unsigned long now);
-    void UnitRemoved(VHComplexUnit* unit, bool flag);
+    virtual void UnitRemoved(VHComplexUnit* unit, bool flag);
+    // The least form keeps no explorer list: a swapped explorer keeps its goal on its own.
+    virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps);
 
     VHComputerPlayer* mPlayer;
     bool mEnabled = false;

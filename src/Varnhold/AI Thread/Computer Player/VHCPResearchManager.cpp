@@ -60,3 +60,5 @@ void VHCPResearchManager::ResearchCheapest(long count)
 }
 
 void VHCPResearchManager::Update(unsigned long) {}
+
+void VHCPResearchManager::EpochReached(long) {}

@@ -21,6 +21,8 @@ public:
     bool HasLaterEpochIDs() const { return false; }
     void Reset() {}
     virtual void Update(unsigned long now);
+    // The least form plans no research per epoch.
+    virtual void EpochReached(long epoch);
 
     VHComputerPlayer* mPlayer;
     bool mResearchEnabled = false;

@@ -46,7 +46,6 @@ VHCPResourceCenter::~VHCPResourceCenter()
     for (VHUnit* const unit : mUnits)
         Drop(unit);
     Drop(mDropSite);
-    Drop(mTownBuilding);
 }
 
 void VHCPResourceCenter::AddUnit(VHUnit* unit)
@@ -134,13 +133,6 @@ void VHCPResourceCenter::ReleaseUnit(VHComplexUnit* unit)
         return;
     Drop(mDropSite);
     mDropSite = nullptr;
-}
-
-void VHCPResourceCenter::SetTownBuilding(VHComplexUnit* building)
-{
-    Hold(building);
-    Drop(mTownBuilding);
-    mTownBuilding = building;
 }
 
 long VHCPResourceCenter::CountUnderAreaEffect(long kind, long player) const

@@ -36,8 +36,6 @@ public:
     void SetUnit(VHComplexUnit* dropSite);
     void ReleaseUnit(VHComplexUnit* unit);
     VHComplexUnit* GetDropSite() const { return mDropSite; }
-    VHComplexUnit* GetTownBuilding() const { return mTownBuilding; }
-    void SetTownBuilding(VHComplexUnit* building);
     const std::vector<VHUnit*>& GetUnits() const { return mUnits; }
     // How many members stand under an area effect of the kind for the player.
     long CountUnderAreaEffect(long kind, long player) const;
@@ -51,6 +49,5 @@ public:
 private:
     std::vector<VHUnit*> mUnits;            // counted
     VHComplexUnit* mDropSite = nullptr;     // counted
-    VHComplexUnit* mTownBuilding = nullptr; // counted
     bool mActive = false;
 };

@@ -191,3 +191,9 @@ ESResult VHCPResourceManager::Load(FSFile& file)
         mNeeded[r] = needed[r];
     return keseOK;
 }
+
+void VHCPResourceManager::AddIdleGatherer(VHComplexUnit*) {}
+
+void VHCPResourceManager::TransportIdle(VHComplexUnit*) {}
+
+void VHCPResourceManager::UnitsSwapped(const std::vector<VHPUnitSwap>&) {}

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "ESResult.h"
 
+struct VHPUnitSwap;
 class FSFile;
 class VHComplexUnit;
 class VHComputerPlayer;
@@ -40,6 +42,11 @@ public:
     void Reset();
     // While the player gathers, every idle citizen (in unit order) is sent to gather.
     virtual void Update(unsigned long now);
+    // A citizen or transport that finished its goals, and swapped units. The least form sends
+    // idle citizens on its next update and keeps no transport or site lists.
+    virtual void AddIdleGatherer(VHComplexUnit* citizen);
+    virtual void TransportIdle(VHComplexUnit* transport);
+    virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps);
 
     ESResult Save(FSFile& file) const;
     ESResult Load(FSFile& file);

@@ -36,6 +36,15 @@ bool Produces(const VHComplexUnit* building, const RTSTechTreeNodeData* data)
 
 } // namespace
 
+VHTechTreeNode* VHCPTechnologyOf(const VHPlayer* player, const VHUnitClass* unitClass)
+{
+    VHTechTree* const tree = player != nullptr ? player->GetTechTree() : nullptr;
+    if (tree == nullptr || unitClass == nullptr)
+        return nullptr;
+    const long technology = static_cast<long>(unitClass->mTechnology);
+    return technology >= gEpochCount ? tree->Get(technology) : nullptr;
+}
+
 bool VHCPIsCitizenClass(const VHUnitClass* unitClass)
 {
     return unitClass != nullptr && (unitClass->mCategory == kLandCitizenCategory ||
@@ -356,3 +365,7 @@ ESResult VHCPUnitManager::Load(FSFile& file)
     mRequests.swap(requests);
     return keseOK;
 }
+
+void VHCPUnitManager::BalanceProduction(VHComplexUnit*) {}
+
+void VHCPUnitManager::RetireObsoleteUnits() {}

@@ -17,6 +17,7 @@ class VHComputerPlayer;
 class VHPlayer;
 class VHUnit;
 class VHCPUMGatherUnitsScreenBase;
+class VHTechTreeNode;
 class VHUnitClass;
 
 // One production request: how many units of a class are still wanted.
@@ -66,6 +67,10 @@ public:
     // While the production switch is on: each request in order tries to start one unit in a
     // building of the player that produces it.
     virtual void Update(unsigned long now);
+    // A completed building: the least form trains in any of the player's producers and has
+    // nothing to balance. A new epoch: the least form keeps no obsolete lists to retire.
+    virtual void BalanceProduction(VHComplexUnit* building);
+    virtual void RetireObsoleteUnits();
     // Queues one unit of the request in a complete, idle building that produces it; true when
     // one was queued.
     bool StartProduction(VHCPUMRequest& request, bool& started);
@@ -79,6 +84,9 @@ public:
     std::vector<VHCPUMRequest> mRequests;
 };
 
+// The node of the class's own technology in the player's tree; null without a class or tree,
+// and when the class names no technology (an epoch's id, as a class without one holds 0).
+VHTechTreeNode* VHCPTechnologyOf(const VHPlayer* player, const VHUnitClass* unitClass);
 // Whether the unit is a citizen (categories 6 and 22).
 bool VHCPIsCitizenClass(const VHUnitClass* unitClass);
 // Whether the unit stands alive, on the map and not carried.

@@ -9,3 +9,5 @@ void VHCPWallManager::AddGates(VHComplexUnit*) {}
 void VHCPWallManager::BuildWall(const U2DPoint<long>&, const U2DPoint<long>&, long, bool) {}
 
 void VHCPWallManager::Update(unsigned long) {}
+
+void VHCPWallManager::UnitsSwapped(const std::vector<VHPUnitSwap>&) {}

@@ -2,8 +2,11 @@
 // and plans no walls yet.
 #pragma once
 
+#include <vector>
+
 #include "U2DPoint.h"
 
+struct VHPUnitSwap;
 class VHComputerPlayer;
 class VHComplexUnit;
 
@@ -18,6 +21,8 @@ public:
     void BuildWall(const U2DPoint<long>& from, const U2DPoint<long>& to, long classId, bool flag);
     void Reset() {}
     virtual void Update(unsigned long now);
+    // The least form holds no wall or gate units to swap.
+    virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps);
 
     VHComputerPlayer* mPlayer;
     // The tile of the gate the manager plans; (0, 0) while none is planned.

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@ class VHCPDiplomacyManager;
 class VHCPExplorationManager;
 class VHCPPlayerInteractionManager;
 class VHCPResourceCenter;
+class VHAIFOUnitSelectionScreener;
 class VHAIFOUnitsToKillScoringBase;
 
 class VHComputerPlayer : public VHPlayer
@@ -43,7 +46,30 @@ public:
     bool IsIslandExpansionDue() const;
     long GetIslandExpansionTimer() const;
     void SetIslandExpansionTimer(unsigned long minutes);
+
+    // ---- Favourite unit lines, epoch entry and the civilization (VHComputerPlayerFavorites.cpp).
+    // Draws the domain's favourite among the lines of the current epoch that the player can
+    // field (uniform over lines, then over the line's types) and notes it in the history; with no
+    // line the favourite stays.
+    void ChooseFavoriteLandType();
+    virtual void ChooseFavoriteSeaType();
+    void ChooseFavoriteAirType();
+    // The unit type ids of the enabled classes the screener accepts, by AI kind (kind 0 is never
+    // listed), in class-table order.
+    static void GetScreenedTypesByLine(std::map<long, std::vector<long>>& lines,
+                                       VHAIFOUnitSelectionScreener& screener);
+    // Appends the enabled classes of a category that the player can build now; the list's size.
+    long GetBuildableTypes(long category, std::vector<long>& types);
+    // The epoch's technologies of kind 7 are researched and the favourites drawn again; outside
+    // a load the personnel office retires obsolete units and the combat manager is told.
+    virtual void EnterEpoch(long epoch);
+    // At a random-map start: a historical civilization for the current epoch and the map.
     virtual void ChooseCivilization();
+    // The names ChooseCivilization draws from for a current epoch index, in table order.
+    static void GetCivilizationCandidates(long epoch, bool waterless,
+                                          std::vector<std::string>& names);
+    // A favourite whose class the table lacks (a changed database) is drawn again.
+    void RepairFavoriteTypes();
 
     // ---- Resource centres and units to kill (VHComputerPlayerResourceCenters.cpp).
     // Builds the centres from nothing: nature's objects grouped within the drop-off distance of
@@ -70,6 +96,28 @@ public:
     // The player's units tell the civilization manager's demand counts and builders.
     void AddUnit(RTSUnit* unit, bool loading) override;
     void UnitRemoved(RTSUnit* unit) override;
+
+    // ---- Reactions to unit and epoch events (VHComputerPlayerReactions.cpp).
+    void UnitPlaced(VHComplexUnit* unit) override;
+    void UnitCompleted(VHComplexUnit* unit) override;
+    void UnitTaken(RTSUnit* unit, bool taken) override;
+    void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps) override;
+    // A stranded unit dies at the end of the next turn; a stranded citizen is noted as a threat.
+    void UnitStranded(VHComplexUnit* unit) override;
+    void UnitGoalDone(VHComplexUnit* unit) override;
+    void DamageTaken(long attackerPlayer, long damage, VHUnit* unit) override;
+    // An ally's flare, answered unless the player only watches.
+    void FlareReceived(VHPlayer* sender, const U2DPoint<long>& tile) override;
+    void WonderStarted(VHComplexUnit* unit) override;
+    void EpochReached(long epoch) override;
+    // Lets the unit go: the combat manager no longer counts it until its goals are done.
+    void DetachUnitFromAI(VHComplexUnit* unit);
+    // A helicopter transport (17) to its nearest airport, a naval one (18) to its nearest dock,
+    // a category-33 transport to its nearest transport base, by a location goal at the base's
+    // berth; the unit is let go meanwhile. False when it has no base or no berth was found.
+    bool SendToNearestBase(VHComplexUnit* unit);
+    // Heroes standing and requested, as the unit manager counts them.
+    long GetHeroCount(bool living, bool inProduction) const override;
 
     // ---- Manager enabling (VHComputerPlayerEnable.cpp).
     void EnableManagers(unsigned long now);
@@ -381,4 +429,7 @@ private:
     // The manager interval from now, rounded as the turn's computed times are.
     int64_t ManagerTimeFrom(unsigned long now) const;
     int64_t ExpansionTimer() const;
+    // The current epoch index of the tree; one outside the tree's epochs counts as 0.
+    long FavoriteEpoch() const;
+    void ChooseFavorite(int64_t& favorite, bool land, bool sea, bool air);
 };

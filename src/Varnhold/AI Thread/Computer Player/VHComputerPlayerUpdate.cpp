@@ -96,8 +96,6 @@ void VHComputerPlayer::SetIslandExpansionTimer(unsigned long minutes)
         mIslandExpansionTimerHard = static_cast<int64_t>(minutes);
 }
 
-void VHComputerPlayer::ChooseCivilization() {}
-
 void VHComputerPlayer::Update(unsigned long now)
 {
     if (!mInitialized)

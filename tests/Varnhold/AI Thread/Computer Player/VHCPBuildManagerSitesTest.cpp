@@ -7,6 +7,7 @@
 #include "VHAIContinentManager.h"
 #include "VHCPBuildManager.h"
 #include "VHCPEconomyTestSupport.h"
+#include "VHCPResourceCenter.h"
 #include "VHCPWallManager.h"
 #include "VHDbDataRoot.h"
 #include "VHUUTileGeometry.h"
@@ -22,6 +23,7 @@ constexpr long kDock = 36;
 constexpr long kGranary = 52;
 constexpr long kPlot = 42;
 constexpr long kSmallHouse = 34;
+constexpr long kShrine = 39;
 
 // A 60 x 60 continent of land with a sea on its right and a few trees and houses near home.
 Rows LandWithSea()
@@ -246,6 +248,33 @@ TEST_F(SiteSearch, ShoreTilesAreCollectedOnceInDistanceOrder)
         }
     }
     EXPECT_TRUE(found);
+}
+
+TEST_F(SiteSearch, AShrineGoesOnlyToACentreServedByADropSite)
+{
+    // A wood of three trees south-east of home.
+    Rows trees(30, std::string(30, ' '));
+    for (const size_t c : {18u, 19u, 20u})
+        trees[18][c] = 'T';
+    PathWorld world(VHAIPathTest::Land(30, 30), trees);
+    Install();
+    mClasses.Building(kShrine, 2);
+    VHAIAnalysisTest::Analysis analysis(world);
+    Start(world, 8, 8);
+    mPlayer->mDropOffDistance = 6;
+    VHCPResourceCenter* const center = new VHCPResourceCenter(mPlayer, nullptr);
+    for (const long c : {18L, 19L, 20L})
+        center->AddUnit(world.UnitAt(c, 18));
+    center->SetActive(true, 0);
+    mPlayer->mResourceCenters.push_back(center);
+    U2DPoint<long> site(-1, -1);
+    EXPECT_FALSE(mBuild->FindCenterSite(kShrine, site));
+    // The centre's town building is the drop site that serves it.
+    center->SetUnit(world.PlaceFor(mPlayer, kSmallHouse, 14, 14));
+    ASSERT_TRUE(mBuild->FindCenterSite(kShrine, site));
+    U2DPoint<long> own(-1, -1);
+    ASSERT_TRUE(center->FindBuildSite(kShrine, own));
+    EXPECT_EQ(site, own);
 }
 
 } // namespace

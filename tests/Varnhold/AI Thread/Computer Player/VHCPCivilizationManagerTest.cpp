@@ -166,6 +166,26 @@ TEST_F(CivilizationTest, TheCountCheckQueuesWhatIsMissing)
     EXPECT_EQ(Queued(34), 0);
 }
 
+TEST_F(CivilizationTest, AClassWithoutATechnologyOfItsOwnIsNeitherCountedNorQueued)
+{
+    // Technology 0 is epoch 0's id: a class that names none must not pass for one the tree has.
+    mPlayer->mCanBuildRepair = true;
+    mCivilization->mCountsEnabled = true;
+    mPlayer->mDifficulty = 1;
+    mPlayer->mMinMilitaryBuildingsMedium = 1;
+    mCivilization->mUnitCounts[36] = 4;
+    gUnitClassTable[36]->mTechnology = 0;
+    gUnitClassTable[kSoldier]->mTechnology = 0;
+    EXPECT_EQ(mCivilization->AdjustUnitCount(kSoldier, 1), 0);
+    mCivilization->CheckBuildingCounts();
+    EXPECT_EQ(Queued(36), 0);
+    // With its own technology the dock is queued.
+    mTree.Add(0, gUnitClassTable[36]);
+    mTree.GiveTo(mPlayer, 0);
+    mCivilization->CheckBuildingCounts();
+    EXPECT_EQ(Queued(36), 1);
+}
+
 TEST_F(CivilizationTest, ClassesByEpoch)
 {
     struct Row
