@@ -9,6 +9,7 @@
 #include "VHClient.h"
 #include "VHDataPreLoading.h"
 #include "VHGameOptions.h"
+#include "VHGameMedia.h"
 #include "VHGameState.h"
 #include "VHGraphics.h"
 #include "VHLockHolds.h"
@@ -135,6 +136,11 @@ void VHApplicationInterfaceServices::SetGameScreenActive(bool active)
     VHUserInterfaceServices::SetGameScreenActive(active);
     if (gWorld != nullptr)
         gWorld->mGameScreenActive = active;
+}
+
+void VHApplicationInterfaceServices::UnloadGameMedia()
+{
+    VHUnloadGameMedia();
 }
 
 void VHApplicationInterfaceServices::ReleaseScene()

@@ -26,6 +26,7 @@ public:
     void SetLoadGameOptions(long gameType, const FSFileSpec& file) override;
     void ClearGameState() override;
     void SetGameScreenActive(bool active) override;
+    void UnloadGameMedia() override;
     void ReleaseScene() override;
     void ClearWorld() override;
     bool HasPostGameRecords() override;
