@@ -184,5 +184,7 @@ void VHDeleteDatabase(bool)
     delete gResource;
     gResource = nullptr;
     VHReleaseGamePools();
+    // The game media made at start-up go with the database, before the display that holds them.
+    VHUnloadGameMedia();
     VHDbSetTableHost(nullptr);
 }
