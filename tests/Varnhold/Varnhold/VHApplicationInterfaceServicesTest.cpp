@@ -238,4 +238,48 @@ TEST_F(VHApplicationLoadTest, AnUnreadableSavedGameChangesNothing)
     EXPECT_EQ(gGameOptions->mGameType, kVHGameRandomMap);
 }
 
+// Leaving a running game empties the real world; a second game then starts in it as the first
+// one did, down to each unit's tile and checksum.
+TEST_F(VHApplicationLoadTest, LeavingAGameEmptiesTheWorldAndTheNextGameStartsCleanly)
+{
+    const ESChecksum before = mGame.Checksum();
+    const auto unitsBefore = mGame.Units();
+    ASSERT_EQ(unitsBefore.size(), 4u);
+    FSFileSpec saved = Save("first.sav");
+    saved.Close();
+    gGameScreenActive.store(true);
+    gWorld->mGameScreenActive = true;
+
+    // The small game's simulation has no thread that could answer a pause.
+    VHPhysics* const physics = gPhysics;
+    gPhysics = nullptr;
+    mUI->HandleMessage(kVHUIMCancelGame, 0, 0);
+    gPhysics = physics;
+
+    for (long slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(gWorld->GetPlayer(slot), nullptr) << slot;
+    EXPECT_TRUE(mGame.Units().empty());
+    EXPECT_TRUE(gGameState.mPlayers.empty());
+    EXPECT_FALSE(gGameScreenActive.load());
+    EXPECT_FALSE(gWorld->mGameScreenActive);
+
+    FSFileSpec reading;
+    ASSERT_EQ(OpenSaveFile(reading, true, UString("first.sav"), UString(gSavedGamesFolder)),
+              keseOK);
+    VHGameState second;
+    ASSERT_EQ(LoadGameState(second, reading), keseOK);
+    ASSERT_EQ(gWorld->StartGame(&second, false), keseOK);
+    second.Reset();
+    std::vector<UString> differences;
+    EXPECT_TRUE(before.Compare(mGame.Checksum(), differences));
+    for (const UString& difference : differences)
+        ADD_FAILURE() << difference.GetText();
+    const auto unitsAfter = mGame.Units();
+    ASSERT_EQ(unitsAfter.size(), unitsBefore.size());
+    for (const auto& [id, state] : unitsBefore) {
+        ASSERT_EQ(unitsAfter.count(id), 1u) << "unit " << id;
+        EXPECT_EQ(unitsAfter.at(id), state) << "unit " << id;
+    }
+}
+
 } // namespace
