@@ -11,10 +11,13 @@
 
 #include "FSFileSpec.h"
 #include "UIBlinkingButton.h"
+#include "UIEditBox.h"
 #include "UResourceFile.h"
 #include "UWideString.h"
 #include "VHABootClientFromCanceledGame.h"
 #include "VHPSaveGameHeader.h"
+#include "VHOnlinePassword.h"
+#include "VHPreferences.h"
 #include "VHSaveLoad.h"
 #include "VHUIManager.h"
 #include "VHUIECivilizationChoice.h"
@@ -37,6 +40,8 @@ constexpr long kMusicForm = 7;
 constexpr long kCivilizationShopForm = 35;
 constexpr long kLoginForm = 30;
 constexpr long kSelectServerForm = 38;
+constexpr unsigned long kPasswordBox = 22;
+constexpr unsigned long kRememberPasswordBox = 28;
 constexpr unsigned long kLagButtonControl = 273;
 constexpr long kWaitingForPlayersText = 30606;
 // The game view in the 1600 x 1200 design space during a test play.
@@ -338,7 +343,9 @@ bool IsVisible(const UIForm* form)
     return std::find(visible.begin(), visible.end(), form) != visible.end();
 }
 
-// After the online login: the server choice replaces what was opened over the login form.
+// After the online login: the typed password is handed to the online link (and remembered for
+// the program's run when the player ticked the box, forgotten otherwise), and the server choice
+// replaces what was opened over the login form.
 void OnLoginDone(VHUserInterface&, uintptr_t, uintptr_t)
 {
     const VHInterfaceHold hold;
@@ -349,6 +356,13 @@ void OnLoginDone(VHUserInterface&, uintptr_t, uintptr_t)
     UIEvent* const open = new VHUIEQNSSOpenScreen();
     choice->SetFormEvent(kUIFormOpenEvent, open);
     open->Dereference();
+    const auto* const passwordBox = dynamic_cast<const UIEditBox*>(login->GetControl(kPasswordBox));
+    const UIControl* const rememberBox = login->GetControl(kRememberPasswordBox);
+    const UWideString typed = passwordBox != nullptr ? passwordBox->GetText() : UWideString();
+    VHRememberOnlinePassword(rememberBox != nullptr && rememberBox->GetChecked() ? typed
+                                                                                 : UWideString());
+    gGamePreferences.Save();
+    gMultiplayerString = typed;
     gUIManager->PopTo(login);
     gUIManager->Push(choice);
 }

@@ -9,6 +9,9 @@
 #include "VHClient.h"
 #include "VHDataPreLoading.h"
 #include "VHGameOptions.h"
+#include "VHAmbientSoundManager.h"
+#include "VHGameMedia.h"
+#include "VHMusicManager.h"
 #include "VHGameState.h"
 #include "VHGraphics.h"
 #include "VHLockHolds.h"
@@ -137,6 +140,11 @@ void VHApplicationInterfaceServices::SetGameScreenActive(bool active)
         gWorld->mGameScreenActive = active;
 }
 
+void VHApplicationInterfaceServices::UnloadGameMedia()
+{
+    VHUnloadGameMedia();
+}
+
 void VHApplicationInterfaceServices::ReleaseScene()
 {
     if (gGraphics != nullptr && gGraphics->PostReleaseScene() == keseOK)
@@ -178,4 +186,29 @@ void VHInstallApplicationInterfaceServices()
 void VHRemoveApplicationInterfaceServices()
 {
     VHSetUserInterfaceServices(nullptr);
+}
+
+void VHApplicationInterfaceServices::PauseGameSounds()
+{
+    if (gMusicManager != nullptr)
+        gMusicManager->Pause();
+    gAmbientSoundManager.Pause();
+}
+
+void VHApplicationInterfaceServices::SetGameView(long left, long top, long right, long bottom)
+{
+    VHSetGameViewRectangle(GERectangle::FromEdges(static_cast<float>(left), static_cast<float>(top),
+                                                  static_cast<float>(right),
+                                                  static_cast<float>(bottom)));
+}
+
+void VHApplicationInterfaceServices::RestartAmbientSounds()
+{
+    gAmbientSoundManager.Restart();
+}
+
+void VHApplicationInterfaceServices::StartMusic()
+{
+    if (gMusicManager != nullptr)
+        gMusicManager->Start();
 }

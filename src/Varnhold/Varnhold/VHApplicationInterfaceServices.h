@@ -26,11 +26,18 @@ public:
     void SetLoadGameOptions(long gameType, const FSFileSpec& file) override;
     void ClearGameState() override;
     void SetGameScreenActive(bool active) override;
+    void UnloadGameMedia() override;
     void ReleaseScene() override;
     void ClearWorld() override;
     bool HasPostGameRecords() override;
     bool IsServer() override;
     void PauseServerGame() override;
+    // The editor and test-play steps that the sound and view code answer; the scenario's own
+    // steps (loading, saving and restarting its players) stay with the editor's null forms.
+    void PauseGameSounds() override;
+    void SetGameView(long left, long top, long right, long bottom) override;
+    void RestartAmbientSounds() override;
+    void StartMusic() override;
 };
 
 void VHInstallApplicationInterfaceServices();

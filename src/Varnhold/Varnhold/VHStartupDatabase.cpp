@@ -18,6 +18,7 @@
 #include "VHDoppelgangerManager.h"
 #include "VHE2DParticle.h"
 #include "VHE3DParticle.h"
+#include "VHGameMedia.h"
 #include "VHGameState.h"
 #include "VHGameTableHost.h"
 #include "VHGraphicEffect.h"
@@ -119,11 +120,8 @@ void InitializeDatabaseBody()
     if (VHSoundObject* const sound = HeldSound())
         sound->LoadMedia();
     VHGraphicEffect::SortMediaByKind();
-    CreatePlaneModels();
-    // The game layers' scene media, in this order.
-    VHROUnits::LoadMedia();
-    VHROTerrain::CreateSkyModel();
-    VHROGroundShadows::CreateShadowModel();
+    // The plane models and the game layers' scene media.
+    VHLoadGameMedia();
     VHInitGamePools();
     URegisterShutdown(VHDeleteDatabase);
 }
@@ -186,5 +184,7 @@ void VHDeleteDatabase(bool)
     delete gResource;
     gResource = nullptr;
     VHReleaseGamePools();
+    // The game media made at start-up go with the database, before the display that holds them.
+    VHUnloadGameMedia();
     VHDbSetTableHost(nullptr);
 }

@@ -15,7 +15,7 @@
 #include "TSThread.h"
 #include "UShutdown.h"
 #include "VHDataPreLoading.h"
-#include "VHGameLoadingHost.h"
+#include "VHGameMedia.h"
 #include "VHGameState.h"
 #include "VHGraphics.h"
 #include "VHMusicManager.h"
@@ -61,7 +61,7 @@ void VHInitializeThreads()
                                static_cast<unsigned long>(gGamePreferences.mSettings.mScreenID),
                                gMouse, gUIManager, gGamePreferences.mSettings.GetFullScreen(), 0);
     gDataPreLoading = new VHDataPreLoading(0);
-    VHInstallGameLoadingHost();
+    VHInstallApplicationLoadingHost();
     VHInstallPhysics(new VHPhysics(gGraphics->mRenderNow, VHGetGameTimer()));
     URegisterShutdown(VHShutdownThreads);
 }

@@ -1,16 +1,27 @@
 // The screen-level thread messages: the loading screen's bars (the local progress and each
 // player's), the lag display on the staging screen and in the game, the civilization builder
-// with its shop form and the server choice after the online login; each as a table of the forms
-// on the stack and what the message leaves.
+// with its shop form and the server choice after the online login with the typed password; each
+// as a table of the forms on the stack and what the message leaves.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "PlatConfigStore.h"
 #include "UIBlinkingButton.h"
+#include "UICheckBox.h"
+#include "UIEditBox.h"
 #include "UIForm.h"
 #include "UIStatusBar.h"
+#include "VHOnlinePassword.h"
+#include "VHPreferences.h"
 #include "VHUIManager.h"
 #include "VHUserInterfaceTestSupport.h"
 
@@ -38,6 +49,16 @@ protected:
     void SetUp() override
     {
         VHUserInterfaceTest::SetUp();
+        // The login saves the preferences: into a configuration file of the test's own.
+        char pattern[] = "/tmp/vh-screens-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        mFolder = pattern;
+        const char* const previous = std::getenv("VH_CONFIG");
+        mHadConfig = previous != nullptr;
+        if (mHadConfig)
+            mPrevious = previous;
+        ::setenv("VH_CONFIG", (mFolder + "/config.ini").c_str(), 1);
+        PlatConfigInternal::Unload();
         VHSetUserInterfaceServices(&mScreens);
         mManager = new VHUIManager(nullptr, 1, 0, UString("db\\"));
         gUIManager = mManager;
@@ -75,6 +96,13 @@ protected:
         delete mManager;
         mBars.clear();
         mLagButton.reset();
+        PlatConfigInternal::Unload();
+        if (mHadConfig)
+            ::setenv("VH_CONFIG", mPrevious.c_str(), 1);
+        else
+            ::unsetenv("VH_CONFIG");
+        std::error_code ignored;
+        std::filesystem::remove_all(mFolder, ignored);
         VHUserInterfaceTest::TearDown();
     }
     void Stack(const std::vector<long>& ids)
@@ -103,6 +131,9 @@ protected:
     VHUIManager* mManager = nullptr;
     std::vector<std::unique_ptr<UIStatusBar>> mBars;
     std::unique_ptr<UIBlinkingButton> mLagButton;
+    std::string mFolder;
+    std::string mPrevious;
+    bool mHadConfig = false;
 };
 
 TEST_F(VHUserInterfaceScreenMessagesTest, TheLoadingBarsMoveOnlyOnTheLoadingScreen)
@@ -228,6 +259,90 @@ TEST_F(VHUserInterfaceScreenMessagesTest, TheServerChoiceReplacesWhatIsOverTheLo
         mUI->HandleMessage(kVHUIMLoginDone, 0, 0);
         EXPECT_EQ(StackIDs(), c.mAfter);
     }
+}
+
+// The login form's password box and remember box.
+class VHLoginDoneTest : public VHUserInterfaceScreenMessagesTest
+{
+protected:
+    void SetUp() override
+    {
+        VHUserInterfaceScreenMessagesTest::SetUp();
+        UIForm* const login = mManager->GetFormByID(30);
+        login->SetControlCount(30);
+        mPassword = std::make_unique<UIEditBox>(22, nullptr, 32, false,
+                                                GERectangle::FromEdges(0, 0, 100, 20), login, 22, 1,
+                                                false, true);
+        mRemember = std::make_unique<UICheckBox>(
+            28, UWideString(), nullptr, GERectangle::FromEdges(0, 30, 20, 50), login, 28, 1, true);
+        login->SetControl(22, mPassword.get());
+        login->SetControl(28, mRemember.get());
+    }
+    void TearDown() override
+    {
+        UIForm* const login = mManager->GetFormByID(30);
+        login->SetControl(22, nullptr);
+        login->SetControl(28, nullptr);
+        mPassword.reset();
+        mRemember.reset();
+        VHRememberOnlinePassword(UWideString());
+        gMultiplayerString = UWideString();
+        VHUserInterfaceScreenMessagesTest::TearDown();
+    }
+    std::string ConfigText() const
+    {
+        std::ifstream in(mFolder + "/config.ini");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::unique_ptr<UIEditBox> mPassword;
+    std::unique_ptr<UICheckBox> mRemember;
+};
+
+TEST_F(VHLoginDoneTest, TheTypedPasswordGoesToTheLinkAndIsRememberedOnlyInMemoryWhenAsked)
+{
+    struct Case
+    {
+        const char* mName;
+        std::vector<long> mStack;
+        const char* mTyped;
+        bool mRemember;
+        // What the online link finds, and what the program keeps for its run.
+        const char* mSent;
+        const char* mRemembered;
+    };
+    const Case cases[] = {
+        {"remembered", {26, 30}, "hunter2-secret", true, "hunter2-secret", "hunter2-secret"},
+        {"not remembered: an earlier one is forgotten",
+         {26, 30},
+         "opensesame",
+         false,
+         "opensesame",
+         ""},
+        // No login shown: nothing is taken from the form and nothing changes.
+        {"login hidden", {26, 30, 31}, "ignored-text", true, "", "kept-before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        VHRememberOnlinePassword(UWideString("kept-before"));
+        gMultiplayerString = UWideString();
+        mPassword->SetText(UWideString(c.mTyped));
+        mRemember->SetChecked(c.mRemember);
+        Stack(c.mStack);
+        mUI->HandleMessage(kVHUIMLoginDone, 0, 0);
+        EXPECT_EQ(std::string(VHRememberedOnlinePassword().GetText()), c.mRemembered);
+        EXPECT_EQ(std::string(VHTakeMultiplayerString().GetText()), c.mSent);
+        // The link's copy is gone once taken.
+        EXPECT_TRUE(gMultiplayerString.IsEmpty());
+        EXPECT_TRUE(VHTakeMultiplayerString().IsEmpty());
+        // The preferences were saved (when the login was shown), the password never with them.
+        EXPECT_EQ(ConfigText().find(c.mTyped), std::string::npos);
+        EXPECT_EQ(ConfigText().find("kept-before"), std::string::npos);
+        EXPECT_EQ(ConfigText().find("Password"), std::string::npos);
+    }
+    EXPECT_NE(ConfigText().find("Player Name"), std::string::npos);
 }
 
 } // namespace

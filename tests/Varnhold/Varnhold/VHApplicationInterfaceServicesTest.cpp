@@ -9,6 +9,7 @@
 #include "../../Low-Level Engine/File System/FSTestFolder.h"
 #include "FSFileSpec.h"
 #include "NESynchronousCommunications.h"
+#include "VHAmbientSoundManager.h"
 #include "VHApplicationInterfaceServices.h"
 #include "VHClient.h"
 #include "VHGameOptions.h"
@@ -20,6 +21,7 @@
 #include "VHSaveLoad.h"
 #include "VHServer.h"
 #include "VHSessionTestSupport.h"
+#include "VHStartupGraphics.h"
 #include "VHUIThreadMessage.h"
 #include "VHUserInterface.h"
 #include "VHUserInterfaceState.h"
@@ -236,6 +238,91 @@ TEST_F(VHApplicationLoadTest, AnUnreadableSavedGameChangesNothing)
     EXPECT_EQ(gCommunications, client);
     const VHReadHold hold(gGameOptions->mLock);
     EXPECT_EQ(gGameOptions->mGameType, kVHGameRandomMap);
+}
+
+// Leaving a running game empties the real world; a second game then starts in it as the first
+// one did, down to each unit's tile and checksum.
+TEST_F(VHApplicationLoadTest, LeavingAGameEmptiesTheWorldAndTheNextGameStartsCleanly)
+{
+    const ESChecksum before = mGame.Checksum();
+    const auto unitsBefore = mGame.Units();
+    ASSERT_EQ(unitsBefore.size(), 4u);
+    FSFileSpec saved = Save("first.sav");
+    saved.Close();
+    gGameScreenActive.store(true);
+    gWorld->mGameScreenActive = true;
+
+    // The small game's simulation has no thread that could answer a pause.
+    VHPhysics* const physics = gPhysics;
+    gPhysics = nullptr;
+    mUI->HandleMessage(kVHUIMCancelGame, 0, 0);
+    gPhysics = physics;
+
+    for (long slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(gWorld->GetPlayer(slot), nullptr) << slot;
+    EXPECT_TRUE(mGame.Units().empty());
+    EXPECT_TRUE(gGameState.mPlayers.empty());
+    EXPECT_FALSE(gGameScreenActive.load());
+    EXPECT_FALSE(gWorld->mGameScreenActive);
+
+    FSFileSpec reading;
+    ASSERT_EQ(OpenSaveFile(reading, true, UString("first.sav"), UString(gSavedGamesFolder)),
+              keseOK);
+    VHGameState second;
+    ASSERT_EQ(LoadGameState(second, reading), keseOK);
+    ASSERT_EQ(gWorld->StartGame(&second, false), keseOK);
+    second.Reset();
+    std::vector<UString> differences;
+    EXPECT_TRUE(before.Compare(mGame.Checksum(), differences));
+    for (const UString& difference : differences)
+        ADD_FAILURE() << difference.GetText();
+    const auto unitsAfter = mGame.Units();
+    ASSERT_EQ(unitsAfter.size(), unitsBefore.size());
+    for (const auto& [id, state] : unitsBefore) {
+        ASSERT_EQ(unitsAfter.count(id), 1u) << "unit " << id;
+        EXPECT_EQ(unitsAfter.at(id), state) << "unit " << id;
+    }
+}
+
+// Entering the editor pauses the ambient sounds; a test play (with or without saving the
+// scenario) sets the game view below the interface's top bar and restarts them.
+TEST_F(VHApplicationInterfaceServicesTest, TheEditorAndItsTestPlaySetTheSoundsAndTheGameView)
+{
+    const GERectangle view = VHGetGameViewRectangle();
+    struct Case
+    {
+        const char* mName;
+        unsigned long mMessage;
+        bool mPaused;
+        bool mTestView;
+    };
+    const Case cases[] = {
+        {"enter the editor", kVHUIMEnterScenarioEditor, true, false},
+        {"test play", kVHUIMTestScenario, false, true},
+        {"enter it again", kVHUIMEnterScenarioEditor, true, false},
+        {"save and test play", kVHUIMSaveAndTestScenario, false, true},
+    };
+    VHSetGameViewRectangle(GERectangle::FromEdges(0.0f, 0.0f, 1600.0f, 1200.0f));
+    VHPhysics* const physics = gPhysics;
+    gPhysics = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        mUI->HandleMessage(c.mMessage, 0, 0);
+        EXPECT_EQ(gAmbientSoundManager.mPaused, c.mPaused);
+        const GERectangle shown = VHGetGameViewRectangle();
+        const GERectangle expected = c.mTestView
+                                         ? GERectangle::FromEdges(0.0f, 35.0f, 1600.0f, 1085.0f)
+                                         : GERectangle::FromEdges(0.0f, 0.0f, 1600.0f, 1200.0f);
+        EXPECT_EQ(shown.left, expected.left);
+        EXPECT_EQ(shown.top, expected.top);
+        EXPECT_EQ(shown.right, expected.right);
+        EXPECT_EQ(shown.bottom, expected.bottom);
+        if (c.mTestView)
+            VHSetGameViewRectangle(GERectangle::FromEdges(0.0f, 0.0f, 1600.0f, 1200.0f));
+    }
+    gPhysics = physics;
+    gAmbientSoundManager.Restart();
+    VHSetGameViewRectangle(view);
 }
 
 } // namespace

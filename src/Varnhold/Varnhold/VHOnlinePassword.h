@@ -1,0 +1,17 @@
+// The online account's password. The text typed at the login goes to the online link through
+// gMultiplayerString, which the link empties as it takes it. When the player asks for it to be
+// remembered, the password is kept for the rest of the program's run (under macOS also in the
+// Keychain) so that the login form can offer it again; it is never written to the configuration
+// file.
+#pragma once
+
+#include "UWideString.h"
+
+// The login's copy for the online link; empty when nothing waits to be sent.
+extern UWideString gMultiplayerString;
+
+// Keeps the remembered password; an empty text forgets it.
+void VHRememberOnlinePassword(const UWideString& password);
+UWideString VHRememberedOnlinePassword();
+// The copy waiting for the online link, emptied as it is taken.
+UWideString VHTakeMultiplayerString();
