@@ -303,15 +303,14 @@ UIEvent* VHCreateSaveLoadEvent(UIForm*, unsigned long id)
 
 UIEvent* VHCreateMainGameEvent(UIForm*, unsigned long id)
 {
+    if (id >= kVHFirstFormationEvent && id < kVHFirstFormationEvent + kVHFormationTypes)
+        return new VHUIEFormationChange(static_cast<long>(id - kVHFirstFormationEvent));
     switch (id) {
     case 26: return new VHUIEMGDisplayOptions();
     case 122:
     case 212: return new VHUIEMGDisplayScenarioIntro();
     default: return MakeFromTable(kMainGameEvents, id);
     }
-    if (id >= kVHFirstFormationEvent && id < kVHFirstFormationEvent + kVHFormationTypes)
-        return new VHUIEFormationChange(static_cast<long>(id - kVHFirstFormationEvent));
-    return MakeFromTable(kMainGameEvents, id);
 }
 
 UIEvent* VHCreateMainScreenEvent(UIForm*, unsigned long id)
@@ -400,27 +399,19 @@ UIEvent* VHCreateDebugSoundEvent(UIForm*, unsigned long id)
 
 UIEvent* VHCreateFormEvent(unsigned long type)
 {
-    if (type == 9)
-        return new VHUIESSEOpen();
-    if (type == 7)
-        return new VHUIESIEOpen();
-    if (type == 10)
-        return new VHUIESIEClose();
-    if (type == 13)
-        return new VHUIEPGSEOpen();
-    if (type == 14)
-        return new VHUIEPGSEClose();
-    if (type == 8)
-        return new VHUIEQNSOpen();
-    return MakeFromTable(kFormEvents, type);
     switch (type) {
     case 3: return new VHUIECEOpenChat();
     case 4: return new VHUIECECloseChat();
     case 5:
     case 6: return new VHUIECECancel();
+    case 7: return new VHUIESIEOpen();
+    case 8: return new VHUIEQNSOpen();
     case 9: return new VHUIESSEOpen();
+    case 10: return new VHUIESIEClose();
     case 11: return new VHUIESPLEOpen();
     case 12: return new VHUIESCLEOpen();
+    case 13: return new VHUIEPGSEOpen();
+    case 14: return new VHUIEPGSEClose();
     case 15: return new VHUIEDSOpen();
     case 18: return new VHUIECLEOpenChatLog();
     case 19:
