@@ -87,18 +87,6 @@ void Ask(long text, UIForm* form, VHUIFErrorCallback yes)
 }
 
 // Posts a stand-in of a file screen's event with its folder and extension.
-void PostFileScreen(const char* className, UIForm* over, const UString& extension,
-                    const UString& folder)
-{
-    auto* const event = new VHUIStandInEvent(className);
-    event->mExtension = extension;
-    event->mFolder = folder;
-    event->mReturnForm = over;
-    if (gUserInterface != nullptr)
-        gUserInterface->PostEvent(event, over);
-    event->Dereference();
-}
-
 void ShowFileScreen(bool save, UIForm* over)
 {
     const bool editor = gUIManager != nullptr && gUIManager->IsInScenarioEditor();
@@ -111,8 +99,10 @@ void ShowFileScreen(bool save, UIForm* over)
     const VHFileScreenHook hook = save ? gVHShowSaveScreen : gVHShowLoadScreen;
     if (hook != nullptr)
         hook(over, extension, folder);
+    else if (save)
+        VHShowSaveScreen();
     else
-        PostFileScreen(save ? "VHUIESLSaveScreen" : "VHUIESLLoadScreen", over, extension, folder);
+        VHShowLoadScreen();
 }
 
 void Pause()
@@ -147,7 +137,7 @@ void GameSettings()
         return;
     UIEvent* const open = gVHMakeInGameSettingsOpen != nullptr
                               ? gVHMakeInGameSettingsOpen()
-                              : new VHUIStandInEvent("VHUIEGSEInGameOpen");
+                              : new VHUIEGSEOpen(true);
     form->SetFormEvent(kUIFormOpenEvent, open);
     open->Dereference();
     OpenOver(kVHGameSettingsForm);

@@ -10,15 +10,15 @@
 #include <array>
 
 #include "UString.h"
+#include "VHUIEGameSettings.h"
+#include "VHUIESaveLoad.h"
 #include "VHUIEventFactories.h"
 
 class UIForm;
 
 constexpr long kVHOptionsForm = 28;
 constexpr long kVHPreviousMessagesForm = 29;
-constexpr long kVHGameSettingsForm = 5;
 constexpr long kVHScenarioIntroForm = 19;
-constexpr long kVHScenarioListForm = 20;
 constexpr unsigned long kVHOptionsButtonCount = 11;
 // The Options button of the main game form.
 constexpr unsigned long kVHOptionsButtonControl = 3;
@@ -85,14 +85,13 @@ void VHOptionsMenuRestart(UIForm* form);
 void VHOptionsMenuExit(UIForm* form);
 void VHOptionsMenuReturnToEditor(UIForm* form);
 
-// The file screens that the Load and Save buttons open over the menu (extension, folder). Until
-// the file screens install their own, a stand-in event of the screen's class carrying the folder
-// and extension is posted to the interface thread.
+// The file screens that the Load and Save buttons open over the menu (extension, folder): the
+// save and load screens unless a hook replaces them.
 using VHFileScreenHook = void (*)(UIForm* over, const UString& extension, const UString& folder);
 inline VHFileScreenHook gVHShowLoadScreen = nullptr;
 inline VHFileScreenHook gVHShowSaveScreen = nullptr;
-// The game settings screen's open event for a running game; a stand-in of its class until the
-// settings screen installs its maker.
+// The game settings screen's open event for a running game; the settings screen's own unless a
+// maker replaces it.
 inline UIEvent* (*gVHMakeInGameSettingsOpen)() = nullptr;
 
 // The main game form that the scenario list's Cancel returns to after Load Scenario.

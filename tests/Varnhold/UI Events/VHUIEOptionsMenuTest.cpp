@@ -360,7 +360,7 @@ TEST_F(VHUIEOptionsMenuTest, FileScreensTakeTheFolderAndExtensionOfTheirContext)
                                 "save .vhs data\\Saved Games\\",
                                 "save .scn data\\Scenarios\\",
                             }));
-    // Without the file screens' own hook a stand-in of their event carries the same values.
+    // Without a hook the load screen itself is posted to the interface thread.
     gVHShowLoadScreen = nullptr;
     Posts();
     Click(5);
