@@ -291,6 +291,25 @@ std::string DemoTechTree()
 
 } // namespace
 
+std::string DemoGoalMarkerEffectRows()
+{
+    constexpr long kArrowMedia = 3;
+    std::string text = "label,mID,mKind,mMediaIndex,mLinkedEffectIndex1,mLinkedEffectIndex2,"
+                       "mDuration,mHeight,mStartSize,mParam8\n";
+    long next = 0;
+    const auto row = [&](const long id, const long kind, const long media) {
+        for (; next < id; ++next)
+            text += "none,0,0,-1,-1,-1,0,0,0,0\n";
+        text += "goal marker " + std::to_string(id) + "," + std::to_string(id) + "," +
+                std::to_string(kind) + "," + std::to_string(media) + ",-1,-1,0,1,1,1\n";
+        ++next;
+    };
+    row(VHDbDataRoot::kGoalMarkerLineRow, 45, -1);
+    for (const long id : VHDbDataRoot::kGoalMarkerIconRows)
+        row(id, 60, kArrowMedia);
+    return text;
+}
+
 std::string DemoRandomMapImage()
 {
     std::vector<uint8_t> image;
@@ -358,6 +377,8 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.WriteData("db/dbworld.csv", DemoWorldRows());
     root.WriteData("db/dbterrain.csv", DemoTerrainRows());
     root.WriteData("db/dbcliffterrain.csv", DemoCliffTerrainRows());
+    root.WriteData("db/dbgfxeffects.csv", "# synthetic table\n#vhdata dbgfxeffects\n#format 2\n\n" +
+                                              DemoGoalMarkerEffectRows());
     root.WriteData("db/dbobjects.yaml", DemoUnitClasses());
     root.WriteData("db/dbtechtree.yaml", DemoTechTree());
     root.WriteData("Unit AI Scripts/Fighter.tai", kDemoFighterScript);

@@ -1,11 +1,13 @@
 // The goal markers' rebuild for 200 selected units with 10 queued goals each (in shift mode:
 // a line and an icon per goal, 4,000 markers moved every rebuild), against a plain walk of the
-// same goal queues collecting their points; the goal is 2x.
+// same goal queues collecting their points; the goal is 2x. The markers hold points on the ground,
+// so the walk collects each goal point on the ground too, through the map's ground query.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "VHGraphicalGoalManager.h"
+#include "VHMap.h"
 #include "VHSelectedGroup.h"
 #include "VHUGLocation.h"
 #include "VHUnitEffectTestSupport.h"
@@ -63,6 +65,7 @@ BENCHMARK(BM_GoalMarkerRebuildOf200UnitsWith10Goals);
 void BM_PlainWalkOf200UnitsGoalQueues(benchmark::State& state)
 {
     SelectedScene scene;
+    const VHMap* const map = scene.mScene.mWorld.mWorld.mWorld.GetMap();
     std::vector<GE3DPoint> points;
     points.reserve(kUnits * kGoals);
     for (auto _ : state) {
@@ -73,7 +76,9 @@ void BM_PlainWalkOf200UnitsGoalQueues(benchmark::State& state)
                 for (VHUnitGoal* const goal : unit->GetQueueGoals(k)) {
                     GE3DPoint at;
                     goal->GetGoalLocation(at);
-                    points.push_back(at);
+                    GE3DPoint ground;
+                    map->GetGroundPoint(at, ground);
+                    points.push_back(ground);
                 }
         }
         benchmark::DoNotOptimize(points.data());

@@ -1,7 +1,7 @@
 #include "VHGraphicalGoalManager.h"
 
 #include <algorithm>
-#include <cmath>
+#include <typeinfo>
 
 #include "VHComplexUnit.h"
 #include "VHE3DIcon.h"
@@ -19,6 +19,7 @@
 #include "VHUGLocation.h"
 #include "VHUnitClass.h"
 #include "VHUnitGoal.h"
+#include "VHUUTileGeometry.h"
 #include "VHWorld.h"
 
 namespace {
@@ -87,16 +88,25 @@ GE3DPoint GoalPoint(VHUnitGoal& goal)
     return to;
 }
 
-// The point on the ground under it when its tile exists.
-GE3DPoint Grounded(const GE3DPoint& point)
+// The point on the ground under it when its tile exists: the tile looked up once, the height
+// straight from the terrain mesh.
+GE3DPoint Grounded(const VHMap* const map, const GE3DPoint& point)
 {
-    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
-    if (map == nullptr || map->GetTileAtLocation(static_cast<long>(std::floor(point.x)),
-                                                 static_cast<long>(std::floor(point.y))) == nullptr)
+    if (map == nullptr)
         return point;
-    GE3DPoint ground;
-    map->GetGroundPoint(point, ground);
-    return ground;
+    const long x = VHFloorToTile(point.x);
+    const long y = VHFloorToTile(point.y);
+    if (map->GetTile(x, y) == nullptr || !map->HasMeshTile(x, y))
+        return point;
+    return GE3DPoint(point.x, point.y, map->mTerrainMesh.GetMeshZ(point.x, point.y));
+}
+
+// The location goal behind a goal; the plain location goal is told by its type alone.
+const VHUGLocation* AsLocation(VHUnitGoal* const goal)
+{
+    if (typeid(*goal) == typeid(VHUGLocation))
+        return static_cast<const VHUGLocation*>(goal);
+    return VHAsLocationGoal(goal);
 }
 
 GE3DPoint Lifted(const GE3DPoint& point, const float x)
@@ -225,6 +235,7 @@ void VHGraphicalGoalManager::RebuildBody(VHGraphicalGoalManager* const manager, 
             owner->GetTechTree() != nullptr ? owner->GetTechTree()->GetCurrentEpoch() : 0;
         const bool lateEpoch = epoch >= VHEpochFrom(kFourthQueueEpoch);
         const bool shift = owner->mShiftMode;
+        const VHMap* const map = gWorld->GetMap();
         // The player's marker lists, held once (the map's entries stay put).
         std::vector<VHGraphicalGoal>* lists[kVHGoalMarkerRebuiltTypes];
         for (long t = 0; t < kVHGoalMarkerRebuiltTypes; ++t)
@@ -269,7 +280,7 @@ void VHGraphicalGoalManager::RebuildBody(VHGraphicalGoalManager* const manager, 
                 for (VHUnitGoal* const goal : goals) {
                     if (goal == nullptr)
                         continue;
-                    const VHUGLocation* const location = VHAsLocationGoal(goal);
+                    const VHUGLocation* const location = AsLocation(goal);
                     if (location != nullptr && location->mIsAutoWaypoint)
                         continue;
                     // A building's line shows once two rally icons stand (those left from the
@@ -277,10 +288,16 @@ void VHGraphicalGoalManager::RebuildBody(VHGraphicalGoalManager* const manager, 
                     allowed[0] = (k == 0 && N) || (k > 0 && S && (k != 3 || lateEpoch)) ||
                                  (k == 1 && V && lists[2]->size() >= 2) || P || (A && shift);
                     // Each goal point goes to the ground once; it is the next line's start.
-                    const GE3DPoint to = Grounded(GoalPoint(*goal));
-                    for (long t = 0; t < kVHGoalMarkerRebuiltTypes; ++t) {
-                        if (!allowed[t])
-                            continue;
+                    const GE3DPoint to = Grounded(map, GoalPoint(*goal));
+                    // The types in order (the line first: a rally icon placed by this goal
+                    // counts from the next one on).
+                    long shown[kVHGoalMarkerRebuiltTypes];
+                    long count = 0;
+                    for (long t = 0; t < kVHGoalMarkerRebuiltTypes; ++t)
+                        if (allowed[t])
+                            shown[count++] = t;
+                    for (long s = 0; s < count; ++s) {
+                        const long t = shown[s];
                         std::vector<VHGraphicalGoal>& list = *lists[t];
                         if (list.size() < counter[t] + 1)
                             list.emplace_back(*manager->mEffects, t, player);

@@ -13,6 +13,7 @@
 
 #include "VHE3DCommandConfirmation.h"
 #include "VHE3DIcon.h"
+#include "VHDemoRoot.h"
 #include "VHE3DMarchingLine.h"
 #include "VHEffectPresentation.h"
 #include "VHSelectedGroup.h"
@@ -277,6 +278,40 @@ TEST_F(VHGraphicalGoalManagerTest, TheEffectManagerLetsItsMarkersGoWithIt)
     EXPECT_EQ(Markers().GetGoalCount(1, 0), 0u) << "cleared effects leave no marker behind";
     Markers().AddGoal(1, 0, 0);
     EXPECT_EQ(mScene.mManager->GetEffectCount(), 1u);
+}
+
+// The demo root's effect table: every marker type has its record, and a selected unit's goals
+// show a marching line and icons of the demo's arrow model (media index 3).
+TEST_F(VHGraphicalGoalManagerTest, TheDemoRecordsShowEveryMarker)
+{
+    while (gMediaTable.size() < 4)
+        gMediaTable.push_back(new VHGraphicObject());
+    VHGraphicEffect::UnloadTable();
+    auto table =
+        VHDbFake::File(VHDbFake::Compile("dbgfxeffects", VHDemoRoot::DemoGoalMarkerEffectRows()));
+    ASSERT_EQ(VHGraphicEffect::LoadTable(table.get()), keseOK);
+    for (long t = 0; t < kVHGoalMarkerTypes; ++t) {
+        const VHGraphicEffect* const record =
+            VHGraphicEffect::Get(static_cast<unsigned long>(kVHGoalMarkerEffects[t]));
+        ASSERT_NE(record, nullptr) << "type " << t;
+        EXPECT_EQ(record->mKind, t == kVHGoalMarkerLine ? 45 : 60) << "type " << t;
+        EXPECT_EQ(record->mMedia, t == kVHGoalMarkerLine ? nullptr : gMediaTable[3]) << t;
+    }
+    VHComplexUnit* const unit = Select(kFixtureSwordsman, 8.0f, 8.0f);
+    unit->QueueGoal(MoveTo(12.5f, 10.5f), 0);
+    unit->QueueGoal(MoveTo(14.5f, 4.5f), 0);
+    Local()->mShiftMode = true;
+    mScene.Tick();
+    ASSERT_EQ(CountsOf(1), (Counts{2, 2, 0, 0, 0, 0}));
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(dynamic_cast<VHE3DMarchingLine*>(
+                      mScene.mManager->GetEffect(Marker(kVHGoalMarkerLine, i).mEffect)),
+                  nullptr)
+            << i;
+        const VHEffect* const icon = mScene.mManager->GetEffect(Marker(1, i).mEffect);
+        ASSERT_NE(dynamic_cast<const VHE3DIcon*>(icon), nullptr) << i;
+        EXPECT_EQ(icon->GetGraphicObject(), gMediaTable[3]) << i;
+    }
 }
 
 TEST_F(VHGraphicalGoalManagerTest, OrderMarkersArePrivateUnsavedAndInTheirQueue)
