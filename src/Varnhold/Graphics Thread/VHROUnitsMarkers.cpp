@@ -22,6 +22,7 @@
 #include "VHRenderObjects.h"
 #include "VHRendererHost.h"
 #include "VHUnitClass.h"
+#include "VHWorld.h"
 
 GEModel* sSelectionModels[kVHSelectionRings] = {};
 GEModel* sRingModel = nullptr;
@@ -471,6 +472,18 @@ void VHROUnits::DrawSelection()
             continue;
         DrawMarker(*rasterizer, sSelectionModels[VHSelectionRingFor(size)], r->mTransformation,
                    kSelectionScale * size);
+    }
+    // The collision-sphere display: the smallest ring at each solid unit's inner sphere.
+    if (gWorld == nullptr || !gWorld->mShowCollisionSpheres)
+        return;
+    for (const auto& entry : VHRenderLists::sInstance.mOpaqueUnits.Get()) {
+        const VHRenderUnit& r = *entry.second;
+        const auto* const unitClass = static_cast<const VHUnitClass*>(r.mUnitClass);
+        if (unitClass == nullptr || r.mCategory < 2 || r.mModelVariant == 4 ||
+            r.mModelVariant == 5 || !(unitClass->mInnerCollisionSphere > 0.0f))
+            continue;
+        DrawMarker(*rasterizer, sSelectionModels[0], r.mTransformation,
+                   unitClass->mInnerCollisionSphere);
     }
 }
 

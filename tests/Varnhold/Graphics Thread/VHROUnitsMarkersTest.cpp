@@ -1,7 +1,8 @@
 // The units layer's markers: selection ring segments by detail, the ring gauge lit from the
 // middle (a count above 8 lights all eight), bars scaled with the window and split into their
 // sections, bar rows on the screen, label fonts and clip areas, labels by state kind and drawn
-// twice across the panel line, and the outline of blocked placement tiles.
+// twice across the panel line, the outline of blocked placement tiles, and the collision-sphere
+// rings.
 #include <gtest/gtest.h>
 
 #include "GEModelArrays.h"
@@ -10,6 +11,8 @@
 #include "VHROUnits.h"
 #include "VHRenderLists.h"
 #include "VHRendererHost.h"
+#include "VHUnitClass.h"
+#include "VHWorld.h"
 
 namespace {
 
@@ -156,6 +159,47 @@ TEST_F(VHROUnitsMarkersTest, ABarsFilledAndEmptyPartsEachSplitThreeQuartersAndTh
     }
 }
 
+// With the world's collision-sphere display on, each solid drawn unit whose class has an inner
+// collision sphere gets the smallest selection ring at that radius.
+TEST_F(VHROUnitsMarkersTest, TheCollisionSphereDisplayRingsEachSolidUnitAtItsInnerSphere)
+{
+    const struct
+    {
+        const char* name;
+        bool shown;
+        int64_t category;
+        int64_t variant;
+        float sphere;
+        bool ring;
+    } cases[] = {
+        {"shown", true, 2, 0, 1.75f, true},
+        {"display off", false, 2, 0, 1.75f, false},
+        {"category below 2", true, 1, 0, 1.75f, false},
+        {"variant 4", true, 3, 4, 1.75f, false},
+        {"variant 5", true, 3, 5, 1.75f, false},
+        {"no sphere", true, 2, 0, 0.0f, false},
+    };
+    VHUnitClass unitClass;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VHRenderLists::sInstance.Recycle();
+        gWorld->mShowCollisionSpheres = c.shown;
+        unitClass.mInnerCollisionSphere = c.sphere;
+        VHRenderUnit* const r = FreshUnit();
+        r->mUnitClass = &unitClass;
+        r->mCategory = c.category;
+        r->mModelVariant = c.variant;
+        VHRenderLists::sInstance.mOpaqueUnits.Add(nullptr, r);
+        mScene.mRasterizer.ClearCalls();
+        VHROUnits::DrawSelection();
+        ASSERT_EQ(mScene.mRasterizer.Count("Draw(GEModel)"), c.ring ? 1u : 0u);
+        if (c.ring) {
+            EXPECT_EQ(sSelectionModels[0]->mScale, c.sphere);
+        }
+    }
+    gWorld->mShowCollisionSpheres = false;
+}
+
 TEST_F(VHROUnitsMarkersTest, TwoHealthFractionsWithoutProgressAreTwoBarsInRowsZeroAndOne)
 {
     VHRenderUnit* const r = FreshUnit();
@@ -254,7 +298,8 @@ TEST_F(VHROUnitsMarkersTest, AdjacentBlockedTilesAreOutlinedAsTheirUnion)
         (std::vector<std::vector<int>>{
             {1, 1, 1, 2}, {1, 1, 2, 1}, {1, 2, 2, 2}, {2, 1, 3, 1}, {2, 2, 3, 2}, {3, 1, 3, 2}}))
         << "no shared edge between the two tiles";
-    EXPECT_EQ(VHPlacementEdges(40, flags).size(), 44u + 6u) << "a footprint beyond the tables is cut";
+    EXPECT_EQ(VHPlacementEdges(40, flags).size(), 44u + 6u)
+        << "a footprint beyond the tables is cut";
 }
 
 } // namespace
