@@ -7,6 +7,14 @@
 #include "PlatFile.h"
 #include "UResourceFile.h"
 
+UWideString VHCampaignText(long id, const char* fallback)
+{
+    UWideString text;
+    if (gResource == nullptr || gResource->GetString(id, text) != keseOK || text.IsEmpty())
+        text = fallback;
+    return text;
+}
+
 VHCampaignEditorBehavior& VHCampaignEditor()
 {
     static VHCampaignEditorBehavior sEditor;
@@ -29,14 +37,6 @@ constexpr const char* kScenarioExtension = ".scn";
 // (followed by the campaign name), removed again after the save.
 constexpr const char* kStagingPrefix = "~members ";
 constexpr uint32_t kFolderAttribute = 0x10;
-
-UWideString Text(long id, const char* fallback)
-{
-    UWideString text;
-    if (gResource == nullptr || gResource->GetString(id, text) != keseOK || text.IsEmpty())
-        text = fallback;
-    return text;
-}
 
 std::string Plain(const UWideString& text)
 {
@@ -89,10 +89,10 @@ void VHCampaignEditorBehavior::Reset()
 long VHCampaignEditorBehavior::New()
 {
     mCampaign.Clear();
-    mCampaign.SetName(Text(kNewNameText, "New Campaign"));
-    mCampaign.SetAuthorName(Text(kNoAuthorText, "None provided"));
-    mCampaign.SetAuthorEmail(Text(kNoEmailText, "None provided"));
-    mCampaign.SetDescription(Text(kNoDescriptionText, "No description provided."));
+    mCampaign.SetName(VHCampaignText(kNewNameText, "New Campaign"));
+    mCampaign.SetAuthorName(VHCampaignText(kNoAuthorText, "None provided"));
+    mCampaign.SetAuthorEmail(VHCampaignText(kNoEmailText, "None provided"));
+    mCampaign.SetDescription(VHCampaignText(kNoDescriptionText, "No description provided."));
     mEnteredPassword = UWideString();
     mModified = false;
     mNew = true;
@@ -118,12 +118,13 @@ bool VHCampaignEditorBehavior::Save(UWideString& errorText)
 {
     const std::string name = Plain(mCampaign.GetName());
     if (!IsFileName(name)) {
-        errorText = Text(kMissingNameText, "You must enter a name for your campaign.");
+        errorText = VHCampaignText(kMissingNameText, "You must enter a name for your campaign.");
         return false;
     }
     if (mCampaign.GetScenarios().empty()) {
-        errorText = Text(kNoScenarioText, "A campaign must have at least one scenario, please add "
-                                          "one using the Add button.");
+        errorText = VHCampaignText(kNoScenarioText,
+                                   "A campaign must have at least one scenario, please add "
+                                   "one using the Add button.");
         return false;
     }
     const std::string campaigns = std::string(mDataFolder.GetText()) + kVHCampaignFolder;
@@ -167,7 +168,7 @@ bool VHCampaignEditorBehavior::Save(UWideString& errorText)
         if (saved)
             mCampaign = written;
     } else {
-        errorText = Text(kCannotOpenText, "The file couldn't be opened.");
+        errorText = VHCampaignText(kCannotOpenText, "The file couldn't be opened.");
     }
     for (const std::string& copy : copies)
         PlatDeleteFile(copy.c_str());
@@ -186,8 +187,8 @@ bool VHCampaignEditorBehavior::Delete(const UString& fileName, UWideString& erro
     const std::string path =
         std::string(mDataFolder.GetText()) + kVHCampaignFolder + fileName.GetText();
     if (fileName.GetText()[0] == '\0' || PlatDeleteFile(path.c_str()) == 0) {
-        errorText = Text(kCannotDeleteText,
-                         "The campaign couldn't be deleted.  Is it open in another program?");
+        errorText = VHCampaignText(
+            kCannotDeleteText, "The campaign couldn't be deleted.  Is it open in another program?");
         return false;
     }
     return true;
