@@ -7,6 +7,7 @@
 #include "VHDSUIDebugSound.h"
 #include "VHHeadlessScreens.h"
 #include "VHPSaveGameHeader.h"
+#include "VHUIECampaignEditor.h"
 #include "VHUIEEditorsMenu.h"
 #include "VHUIEChatEntry.h"
 #include "VHUIEChatLog.h"
@@ -249,7 +250,20 @@ ESResult VHUIESPLECancel::ProcessEvent(UIForm* form, UIEntity*)
 
 UIEvent* VHCreateCampaignEditorEvent(UIForm*, unsigned long id)
 {
-    return MakeFromTable(kCampaignEditorEvents, id);
+    switch (id) {
+    case 190: return new VHUIECEAddScenario();
+    case 191: return new VHUIECECampaignDelete();
+    case 193: return new VHUIECECampaignSave();
+    case 194: return new VHUIECECampaignSelected();
+    case 195: return new VHUIECEMoveScenarioUp();
+    case 196: return new VHUIECEMoveScenarioDown();
+    case 197: return new VHUIECERemoveScenario();
+    case 198: return new VHUIECEMainScreen();
+    case 200:
+    case 201: return new VHUIECEPasswordEntered();
+    case 202: return new VHUIECECampaignNew();
+    default: return MakeFromTable(kCampaignEditorEvents, id);
+    }
 }
 
 UIEvent* VHCreateChatLogEvent(UIForm*, unsigned long id)
@@ -413,6 +427,7 @@ UIEvent* VHCreateFormEvent(unsigned long type)
     case 13: return new VHUIEPGSEOpen();
     case 14: return new VHUIEPGSEClose();
     case 15: return new VHUIEDSOpen();
+    case 16: return new VHUIECEOpen();
     case 18: return new VHUIECLEOpenChatLog();
     case 19:
     case 20: return new VHUIECLEMousePressed();

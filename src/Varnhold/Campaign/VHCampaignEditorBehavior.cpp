@@ -1,0 +1,259 @@
+#include "VHCampaignEditorBehavior.h"
+
+#include <algorithm>
+#include <string>
+
+#include "FSFileSpec.h"
+#include "PlatFile.h"
+#include "UResourceFile.h"
+
+UWideString VHCampaignText(long id, const char* fallback)
+{
+    UWideString text;
+    if (gResource == nullptr || gResource->GetString(id, text) != keseOK || text.IsEmpty())
+        text = fallback;
+    return text;
+}
+
+VHCampaignEditorBehavior& VHCampaignEditor()
+{
+    static VHCampaignEditorBehavior sEditor;
+    return sEditor;
+}
+
+namespace {
+
+constexpr long kMissingNameText = 7120;
+constexpr long kNoScenarioText = 7114;
+constexpr long kNewNameText = 7121;
+constexpr long kNoEmailText = 7122;
+constexpr long kNoAuthorText = 7123;
+constexpr long kNoDescriptionText = 7124;
+constexpr long kCannotDeleteText = 7127;
+constexpr long kCannotOpenText = 7152;
+constexpr const char* kScenarioFolder = "Scenarios\\";
+constexpr const char* kScenarioExtension = ".scn";
+// Beside the archives: the folder where a save gathers the members under their archive names
+// (followed by the campaign name), removed again after the save.
+constexpr const char* kStagingPrefix = "~members ";
+constexpr uint32_t kFolderAttribute = 0x10;
+
+std::string Plain(const UWideString& text)
+{
+    return text.GetText() != nullptr ? text.GetText() : "";
+}
+
+// A campaign name becomes the archive's file name: it needs at least one character and none that
+// a file name cannot hold.
+bool IsFileName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return name.find_first_of("\\/:*?\"<>|") == std::string::npos;
+}
+
+} // namespace
+
+std::vector<UWideString> VHCampaignEditorBehavior::ListFiles(const char* folder,
+                                                             const char* pattern,
+                                                             bool dropExtension) const
+{
+    std::vector<UWideString> names;
+    PlatFindData entry{};
+    const std::string search = std::string(mDataFolder.GetText()) + folder + pattern;
+    PlatFind* find = PlatFindFirst(search.c_str(), &entry);
+    if (find == nullptr)
+        return names;
+    do {
+        if ((entry.attributes & kFolderAttribute) != 0)
+            continue;
+        std::string name = entry.name;
+        const size_t dot = name.rfind('.');
+        if (dropExtension && dot != std::string::npos)
+            name.resize(dot);
+        names.emplace_back(name.c_str());
+    } while (PlatFindNext(find, &entry) == kPlatFindMore);
+    PlatFindClose(find);
+    return names;
+}
+
+void VHCampaignEditorBehavior::Reset()
+{
+    mAvailable.clear();
+    const std::vector<UWideString>& inCampaign = mCampaign.GetScenarios();
+    for (const UWideString& name : ListFiles(kScenarioFolder, "*.scn", true))
+        if (std::find(inCampaign.begin(), inCampaign.end(), name) == inCampaign.end())
+            mAvailable.push_back(name);
+}
+
+long VHCampaignEditorBehavior::New()
+{
+    mCampaign.Clear();
+    mCampaign.SetName(VHCampaignText(kNewNameText, "New Campaign"));
+    mCampaign.SetAuthorName(VHCampaignText(kNoAuthorText, "None provided"));
+    mCampaign.SetAuthorEmail(VHCampaignText(kNoEmailText, "None provided"));
+    mCampaign.SetDescription(VHCampaignText(kNoDescriptionText, "No description provided."));
+    mEnteredPassword = UWideString();
+    mModified = false;
+    mNew = true;
+    Reset();
+    return 0;
+}
+
+bool VHCampaignEditorBehavior::Load(const UString& fileName, UWideString& errorText)
+{
+    VHCampaign loaded;
+    const UString path = mDataFolder + kVHCampaignFolder + fileName;
+    if (!loaded.Load(path, errorText, true))
+        return false;
+    mCampaign = loaded;
+    mEnteredPassword = UWideString();
+    mModified = false;
+    mNew = false;
+    Reset();
+    return true;
+}
+
+bool VHCampaignEditorBehavior::Save(UWideString& errorText)
+{
+    const std::string name = Plain(mCampaign.GetName());
+    if (!IsFileName(name)) {
+        errorText = VHCampaignText(kMissingNameText, "You must enter a name for your campaign.");
+        return false;
+    }
+    if (mCampaign.GetScenarios().empty()) {
+        errorText = VHCampaignText(kNoScenarioText,
+                                   "A campaign must have at least one scenario, please add "
+                                   "one using the Add button.");
+        return false;
+    }
+    const std::string campaigns = std::string(mDataFolder.GetText()) + kVHCampaignFolder;
+    const std::string staging = campaigns + kStagingPrefix + name + "\\";
+    PlatCreateDirectory(campaigns.c_str());
+    const std::string stagingScenarios = staging + kScenarioFolder;
+    PlatCreateDirectory(staging.c_str());
+    PlatCreateDirectory(stagingScenarios.c_str());
+
+    // Every member is copied under its archive name; a file that cannot be copied fails the save
+    // before the archive is touched.
+    std::vector<std::string> sources;
+    for (const UWideString& scenario : mCampaign.GetScenarios())
+        sources.push_back(Plain(scenario) + kScenarioExtension);
+    const std::string picture = Plain(mCampaign.GetBackgroundImage());
+    if (!picture.empty() && picture != kVHCampaignNoPicture)
+        sources.push_back(picture);
+    std::vector<UString> members;
+    std::vector<std::string> copies;
+    bool copied = true;
+    for (const std::string& source : sources) {
+        const std::string member = std::string(kVHCampaignMemberPrefix) + source;
+        const std::string from = std::string(mDataFolder.GetText()) + kScenarioFolder + source;
+        const std::string to = stagingScenarios + member;
+        if (PlatCopyFile(from.c_str(), to.c_str(), 0) == 0) {
+            copied = false;
+            break;
+        }
+        copies.push_back(to);
+        members.emplace_back((std::string(kScenarioFolder) + member).c_str());
+    }
+    bool saved = false;
+    if (copied) {
+        VHCampaign written = mCampaign;
+        written.SetPassword(mEnteredPassword);
+        const std::string archive = campaigns + name + kVHCampaignExtension;
+        FSFileSpec memberFolder;
+        FSGetVolumeAndDirectory(UString(staging.c_str()), memberFolder);
+        saved =
+            written.Save(FSFileSpec(UString(archive.c_str())), memberFolder, members, errorText);
+        if (saved)
+            mCampaign = written;
+    } else {
+        errorText = VHCampaignText(kCannotOpenText, "The file couldn't be opened.");
+    }
+    for (const std::string& copy : copies)
+        PlatDeleteFile(copy.c_str());
+    PlatDeleteFile((staging + kVHCampaignScenarioList).c_str());
+    PlatRemoveDirectory(stagingScenarios.c_str());
+    PlatRemoveDirectory(staging.c_str());
+    if (!saved)
+        return false;
+    mModified = false;
+    mNew = false;
+    return true;
+}
+
+bool VHCampaignEditorBehavior::Delete(const UString& fileName, UWideString& errorText)
+{
+    const std::string path =
+        std::string(mDataFolder.GetText()) + kVHCampaignFolder + fileName.GetText();
+    if (fileName.GetText()[0] == '\0' || PlatDeleteFile(path.c_str()) == 0) {
+        errorText = VHCampaignText(
+            kCannotDeleteText, "The campaign couldn't be deleted.  Is it open in another program?");
+        return false;
+    }
+    return true;
+}
+
+bool VHCampaignEditorBehavior::AddScenario(const UWideString& name)
+{
+    auto found = std::find(mAvailable.begin(), mAvailable.end(), name);
+    if (name.IsEmpty() || found == mAvailable.end())
+        return false;
+    mAvailable.erase(found);
+    mCampaign.GetScenarios().push_back(name);
+    mModified = true;
+    return true;
+}
+
+bool VHCampaignEditorBehavior::RemoveScenario(const UWideString& name)
+{
+    std::vector<UWideString>& scenarios = mCampaign.GetScenarios();
+    auto found = std::find(scenarios.begin(), scenarios.end(), name);
+    if (found == scenarios.end())
+        return false;
+    scenarios.erase(found);
+    mModified = true;
+    Reset();
+    return true;
+}
+
+bool VHCampaignEditorBehavior::MoveScenario(const UWideString& name, int step)
+{
+    std::vector<UWideString>& scenarios = mCampaign.GetScenarios();
+    auto found = std::find(scenarios.begin(), scenarios.end(), name);
+    if (found == scenarios.end() || (step != -1 && step != 1))
+        return false;
+    const long at = found - scenarios.begin();
+    const long to = at + step;
+    if (to < 0 || to >= static_cast<long>(scenarios.size()))
+        return false;
+    std::swap(scenarios[at], scenarios[to]);
+    mModified = true;
+    return true;
+}
+
+bool VHCampaignEditorBehavior::GetIsUnlocked() const
+{
+    return mNew || mCampaign.GetPassword().IsEmpty() || mEnteredPassword == mCampaign.GetPassword();
+}
+
+void VHCampaignEditorBehavior::SetPassword(const UWideString& text)
+{
+    mEnteredPassword = text;
+    mModified = true;
+}
+
+bool VHCampaignEditorBehavior::HasUnsavedChanges(const UWideString& name, const UWideString& author,
+                                                 const UWideString& email,
+                                                 const UWideString& password) const
+{
+    if (!GetIsUnlocked())
+        return false;
+    return mModified || name != mCampaign.GetName() || author != mCampaign.GetAuthorName() ||
+           email != mCampaign.GetAuthorEmail() || password != mEnteredPassword;
+}
+
+std::vector<UWideString> VHCampaignEditorBehavior::GetCampaigns() const
+{
+    return ListFiles(kVHCampaignFolder, "*.kxa", true);
+}

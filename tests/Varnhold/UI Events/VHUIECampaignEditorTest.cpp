@@ -1,0 +1,260 @@
+// The campaign editor screen on a form of its controls: the lists follow the scenario edits, a
+// save lands in the campaign list, a password-protected campaign shows the read-only group until
+// its password is typed, and leaving, starting anew or opening another campaign asks first when
+// something would be lost.
+#include "VHUIECampaignEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../Low-Level Engine/File System/FSTestFolder.h"
+#include "FSFileSpec.h"
+#include "UIEditBox.h"
+#include "UIEntityGroup.h"
+#include "UIForm.h"
+#include "UILBString.h"
+#include "VHCampaignEditorBehavior.h"
+#include "VHSetupScreenTestSupport.h"
+#include "VHUIFError.h"
+#include "VHUIManager.h"
+#include "VHUserInterfaceTestSupport.h"
+
+namespace {
+
+constexpr long kEditorForm = 36;
+
+class VHUIECampaignEditorTest : public VHUserInterfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        VHUserInterfaceTest::SetUp();
+        mVolume = gStartupVolume;
+        mDirectory = gStartupDirectory;
+        mRoot.MakeFolder("data/Scenarios");
+        mRoot.MakeFolder("data/Campaigns");
+        for (const char* name : {"Alpha", "Beta", "Gamma"})
+            mRoot.WriteNative(std::string("data/Scenarios/") + name + ".scn", {7});
+        FSInitialize(mRoot.GameFolder());
+        mManager = new VHUIManager(nullptr, 1, 0, UString("db\\"));
+        gUIManager = mManager;
+        mManager->AddForm(mMenu = new UIForm(1));
+        mManager->AddForm(mForm = new UIForm(kEditorForm));
+        mForm->SetControlCount(50);
+        mForm->SetEntityGroupCount(3);
+        for (const unsigned long id : {kVHCEName, kVHCEAuthor, kVHCEEmail, kVHCEDescription,
+                                       kVHCEPassword, kVHCERequiredCiv})
+            Put(id, std::make_unique<UIEditBox>(id, nullptr, 200, false, Cell(id), mForm, id, 0,
+                                                id == kVHCEDescription, false));
+        for (const unsigned long id : {kVHCECampaigns, kVHCEAvailable, kVHCEScenarios})
+            Put(id, std::make_unique<UILBString>(id, std::vector<UWideString>{}, nullptr, false,
+                                                 Cell(id), mForm, id, 0));
+        mManager->Push(mMenu);
+        mManager->Push(mForm);
+        Run(new VHUIECEOpen());
+    }
+    void TearDown() override
+    {
+        Drain(mManager, false);
+        for (unsigned long slot = 0; slot < mForm->GetControlCount(); ++slot)
+            mForm->SetControl(slot, nullptr);
+        gUIManager = nullptr;
+        delete mManager;
+        mControls.clear();
+        FSInitialize(mVolume + mDirectory);
+        VHUserInterfaceTest::TearDown();
+    }
+
+    void Run(UIEvent* event)
+    {
+        event->ProcessEvent(mForm, nullptr);
+        event->Dereference();
+        mUI->RunPass();
+    }
+    static void Drain(UIManager* manager, bool run) { VHRunQueuedTriggers(manager, run); }
+    UILBString& List(unsigned long id) const
+    {
+        return *dynamic_cast<UILBString*>(mForm->GetControl(id));
+    }
+    UIEditBox& Box(unsigned long id) const
+    {
+        return *dynamic_cast<UIEditBox*>(mForm->GetControl(id));
+    }
+    std::vector<std::string> Lines(unsigned long id) const
+    {
+        std::vector<std::string> lines;
+        for (const UWideString& line : List(id).GetDataArray())
+            lines.emplace_back(line.GetText());
+        return lines;
+    }
+    void Select(unsigned long id, const std::string& line)
+    {
+        for (uint64_t i = 0; i < List(id).GetLineCount(); ++i)
+            if (List(id).GetData(i).GetText() == line)
+                List(id).ChangeSelectionIndex(i, false, false);
+    }
+    void Add(const std::string& scenario)
+    {
+        Select(kVHCEAvailable, scenario);
+        Run(new VHUIECEAddScenario());
+    }
+    // The question or message on top: its text, then answered with the button given.
+    std::string Answer(unsigned long button)
+    {
+        auto* const box = dynamic_cast<VHUIFError*>(mManager->GetTopForm());
+        if (box == nullptr)
+            return "";
+        const std::string text = box->GetText().GetText();
+        box->Press(button);
+        mUI->RunPass();
+        return text;
+    }
+    void SaveNamed(const char* name, const char* password)
+    {
+        Box(kVHCEName).SetText(UWideString(name));
+        Box(kVHCEPassword).SetText(UWideString(password));
+        Run(new VHUIECEPasswordEntered());
+        Run(new VHUIECECampaignSave());
+        ASSERT_EQ(Answer(0), "");
+    }
+
+    FSTestFolder mRoot;
+    UString mVolume;
+    UString mDirectory;
+    VHUIManager* mManager = nullptr;
+    UIForm* mMenu = nullptr;
+    UIForm* mForm = nullptr;
+    std::vector<std::unique_ptr<UIControl>> mControls;
+
+private:
+    static GERectangle Cell(unsigned long id)
+    {
+        const float y = static_cast<float>(id * 12);
+        return GERectangle::FromEdges(0, y, 200, y + 11);
+    }
+    template <class T>
+    void Put(unsigned long, std::unique_ptr<T> control)
+    {
+        mForm->AddControl(control.get(), kVHCEEditingGroup);
+        mControls.push_back(std::move(control));
+    }
+};
+
+TEST_F(VHUIECampaignEditorTest, ScenarioButtonsMoveLinesBetweenTheListsInOrder)
+{
+    EXPECT_EQ(Lines(kVHCEAvailable), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+    Add("Gamma");
+    Add("Alpha");
+    EXPECT_EQ(Lines(kVHCEScenarios), (std::vector<std::string>{"Gamma", "Alpha"}));
+    EXPECT_EQ(Lines(kVHCEAvailable), (std::vector<std::string>{"Beta"}));
+
+    // The first scenario cannot go up; down it swaps, and the selection follows it.
+    Select(kVHCEScenarios, "Gamma");
+    Run(new VHUIECEMoveScenarioUp());
+    EXPECT_EQ(Lines(kVHCEScenarios), (std::vector<std::string>{"Gamma", "Alpha"}));
+    Run(new VHUIECEMoveScenarioDown());
+    EXPECT_EQ(Lines(kVHCEScenarios), (std::vector<std::string>{"Alpha", "Gamma"}));
+    Run(new VHUIECEMoveScenarioDown());
+    EXPECT_EQ(Lines(kVHCEScenarios), (std::vector<std::string>{"Alpha", "Gamma"}));
+
+    Select(kVHCEScenarios, "Alpha");
+    Run(new VHUIECERemoveScenario());
+    EXPECT_EQ(Lines(kVHCEScenarios), (std::vector<std::string>{"Gamma"}));
+    EXPECT_EQ(Lines(kVHCEAvailable), (std::vector<std::string>{"Alpha", "Beta"}));
+}
+
+TEST_F(VHUIECampaignEditorTest, SavedCampaignIsListedAndOpensLockedUntilItsPasswordIsTyped)
+{
+    Run(new VHUIECECampaignSave());
+    EXPECT_EQ(Answer(0),
+              "A campaign must have at least one scenario, please add one using the Add button.");
+    Add("Beta");
+    SaveNamed("Coast", "key");
+    EXPECT_EQ(Lines(kVHCECampaigns), (std::vector<std::string>{"Coast"}));
+    VHCampaign read;
+    UWideString error;
+    ASSERT_TRUE(read.Load(mRoot.Game("data\\Campaigns\\Coast.kxa"), error, true));
+    EXPECT_STREQ(read.GetPassword().GetText(), "key");
+
+    Run(new VHUIECECampaignNew());
+    EXPECT_EQ(Answer(1), ""); // nothing to lose: no question
+    Select(kVHCECampaigns, "Coast");
+    Run(new VHUIECECampaignSelected());
+    EXPECT_EQ(Box(kVHCEName).GetText(), UWideString("Coast"));
+    EXPECT_TRUE(mForm->GetEntityGroup(kVHCEEditingGroup)->GetDisabled());
+    EXPECT_FALSE(mForm->GetEntityGroup(kVHCELockedGroup)->GetDisabled());
+    Box(kVHCEPassword).SetText(UWideString("key"));
+    Run(new VHUIECEPasswordEntered());
+    EXPECT_FALSE(mForm->GetEntityGroup(kVHCEEditingGroup)->GetDisabled());
+    EXPECT_TRUE(mForm->GetEntityGroup(kVHCELockedGroup)->GetDisabled());
+}
+
+TEST_F(VHUIECampaignEditorTest, GuardedActionsAskOnlyWhenSomethingWouldBeLost)
+{
+    Add("Alpha");
+    SaveNamed("Kept", "");
+    const struct
+    {
+        const char* mWhat;
+        bool mChangeEmail;
+        UIEvent* (*mMake)();
+        const char* mQuestion;
+    } cases[] = {
+        {"leave unchanged", false, []() -> UIEvent* { return new VHUIECEMainScreen(); }, ""},
+        {"leave with a changed e-mail", true, []() -> UIEvent* { return new VHUIECEMainScreen(); },
+         "Save Current Campaign Before Exiting?"},
+        {"new with a changed e-mail", true, []() -> UIEvent* { return new VHUIECECampaignNew(); },
+         "Save Current Campaign Before Creating A New Campaign?"},
+        {"open with a changed e-mail", true,
+         []() -> UIEvent* { return new VHUIECECampaignSelected(); },
+         "Save Current Campaign Before Loading The New Campaign"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.mWhat);
+        if (mManager->GetTopForm() != mForm)
+            mManager->Push(mForm);
+        // A fresh start of the screen shows the boxes as the campaign has them again.
+        Run(new VHUIECEOpen());
+        Select(kVHCECampaigns, "Kept");
+        Run(new VHUIECECampaignSelected());
+        ASSERT_EQ(Answer(1), "");
+        if (test.mChangeEmail)
+            Box(kVHCEEmail).SetText(UWideString("a@b"));
+        Run(test.mMake());
+        const std::string question = Answer(1); // "no": discard
+        EXPECT_EQ(question, test.mQuestion);
+        mUI->RunPass();
+    }
+    // "Yes" saves before leaving: the archive keeps the changed e-mail and the editor closes.
+    mManager->Push(mForm);
+    Select(kVHCECampaigns, "Kept");
+    Run(new VHUIECECampaignSelected());
+    Box(kVHCEEmail).SetText(UWideString("c@d"));
+    Run(new VHUIECEMainScreen());
+    EXPECT_EQ(Answer(0), "Save Current Campaign Before Exiting?");
+    EXPECT_EQ(mManager->GetTopForm(), mMenu);
+    VHCampaign read;
+    UWideString error;
+    ASSERT_TRUE(read.Load(mRoot.Game("data\\Campaigns\\Kept.kxa"), error, true));
+    EXPECT_STREQ(read.GetAuthorEmail().GetText(), "c@d");
+}
+
+TEST_F(VHUIECampaignEditorTest, DeleteAsksForASelectionThenRemovesTheCampaign)
+{
+    Add("Alpha");
+    SaveNamed("Old", "");
+    List(kVHCECampaigns).ClearSelection();
+    Run(new VHUIECECampaignDelete());
+    EXPECT_EQ(Answer(0), "You must first select a campaign.");
+    Select(kVHCECampaigns, "Old");
+    Run(new VHUIECECampaignDelete());
+    EXPECT_EQ(Answer(0), "Delete selected file?");
+    EXPECT_TRUE(Lines(kVHCECampaigns).empty());
+    EXPECT_FALSE(std::filesystem::exists(mRoot.Native("data/Campaigns/Old.kxa")));
+}
+
+} // namespace
