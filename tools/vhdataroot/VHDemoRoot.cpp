@@ -4,6 +4,7 @@
 
 #include "VHDataRootMusic.h"
 #include "VHDataRootSounds.h"
+#include "VHSideScreenForms.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -360,7 +361,8 @@ std::string DemoConfig()
            "Player Name = Demo\n"
            "Max PTs per Second = " +
            rate + "\nMin PTs per Second = " + rate +
-           "\nMax CT Send Interval = " + std::to_string(kDemoBaseSendInterval) + "\n";
+           "\nMax CT Send Interval = " + std::to_string(kDemoBaseSendInterval) + "\n" +
+           VHSideScreenForms::SettingsKeys();
 }
 
 bool WriteDemoRoot(const std::string& folder, std::string& error)

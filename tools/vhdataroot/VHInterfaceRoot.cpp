@@ -87,7 +87,7 @@ Row Form(const std::string& label, const std::string& music, long id, unsigned l
 
 Table Forms()
 {
-    return {
+    Table table{
         "dbuiforms",
         268,
         {Form("main menu", "Menu.mid", kMenuForm, 8, "0.0", "0.0", "0.0", "0.0", 0, 0, 768, false),
@@ -100,6 +100,10 @@ Table Forms()
               false),
          Form("loading", "", kLoadingForm, 40, "0.0", "0.0", "0.0", "0.0", 0, 0, 480, false),
          Form("game setup", "", kSetupForm, 274, "0.0", "0.0", "0.0", "0.0", 0, 0, 480, false)}};
+    for (const VHSideScreenForms::Form& form : VHSideScreenForms::Forms())
+        table.mRows.push_back(Form(form.mLabel, "", form.mID, form.mSlots, "0.0", "0.0", "0.0",
+                                   "0.0", 0, 0, 480, false));
+    return table;
 }
 
 // The values of a background row that its kind reads.
@@ -404,8 +408,11 @@ std::vector<ScreenControl> ScreenControls()
 
 Row ScreenControlRow(const ScreenControl& control)
 {
-    // Form 26's slots lie on a grid of 16 by 18 cells, the other screens' on 8 by 5.
-    const bool setup = control.mForm == kSetupForm;
+    // Form 26's slots (and those of the side screens of many slots) lie on a grid of 16 by 18
+    // cells, the other screens' on 8 by 5.
+    bool setup = control.mForm == kSetupForm;
+    for (const VHSideScreenForms::Form& form : VHSideScreenForms::Forms())
+        setup = setup || (form.mID == control.mForm && form.mSlots > 40);
     return GridControl(control.mForm, control.mSlot, control.mType,
                        static_cast<long>(control.mSlot), control.mSlot, setup ? 16 : 8,
                        setup ? 18 : 5);
@@ -439,6 +446,8 @@ Table Controls()
             TestFormControl(slot, slot + 1 < kTestFormSlots ? slot : kGameControlType));
     for (const ScreenControl& control : ScreenControls())
         table.mRows.push_back(ScreenControlRow(control));
+    for (const VHSideScreenForms::Control& control : VHSideScreenForms::Controls())
+        table.mRows.push_back(ScreenControlRow({control.mForm, control.mSlot, control.mType}));
     if (table.mRows.size() != kControlRows) {
         std::fprintf(stderr, "vhdataroot: %zu control rows, not %u\n", table.mRows.size(),
                      static_cast<unsigned>(kControlRows));

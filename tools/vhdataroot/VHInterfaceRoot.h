@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "VHSideScreenForms.h"
+
 namespace VHDbDataRoot {
 class Folder;
 }
@@ -64,7 +66,8 @@ constexpr int32_t kLoadingForm = 23;
 constexpr int32_t kSetupForm = 26;
 constexpr uint32_t kScreenFirstRow = kTestFormFirstRow + kTestFormSlots;
 constexpr uint32_t kScreenRows = 3 + 20 + 245;
-constexpr uint32_t kControlRows = kScreenFirstRow + kScreenRows;
+// Then the side screens' and file screens' rows (VHSideScreenForms).
+constexpr uint32_t kControlRows = kScreenFirstRow + kScreenRows + VHSideScreenForms::kControlRows;
 // A hot key with no modifier in any of its three places.
 constexpr uint32_t kNoModifier = 32767;
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -442,11 +443,13 @@ protected:
 TEST_F(UIManagerTablesTest, LoadingBuildsEveryFormOfTheTableClosedAndOffTheStack)
 {
     mManager.LoadDatabase(mTables.mPath, UString(""));
-    EXPECT_EQ(Ids(mManager.GetAllForms()),
-              (std::vector<long>{VHInterfaceRoot::kMenuForm, VHInterfaceRoot::kDialogForm,
-                                 VHInterfaceRoot::kMainGameForm, VHInterfaceRoot::kControlTestForm,
-                                 VHInterfaceRoot::kSinglePlayerForm, VHInterfaceRoot::kLoadingForm,
-                                 VHInterfaceRoot::kSetupForm}));
+    std::vector<long> ids{VHInterfaceRoot::kMenuForm,         VHInterfaceRoot::kDialogForm,
+                          VHInterfaceRoot::kMainGameForm,     VHInterfaceRoot::kControlTestForm,
+                          VHInterfaceRoot::kSinglePlayerForm, VHInterfaceRoot::kLoadingForm,
+                          VHInterfaceRoot::kSetupForm};
+    for (const VHSideScreenForms::Form& form : VHSideScreenForms::Forms())
+        ids.push_back(form.mID);
+    EXPECT_EQ(Ids(mManager.GetAllForms()), ids);
     EXPECT_TRUE(mManager.GetForms().empty());
     UIForm* const menu = mManager.GetFormByID(VHInterfaceRoot::kMenuForm);
     ASSERT_NE(menu, nullptr);
@@ -460,6 +463,33 @@ TEST_F(UIManagerTablesTest, LoadingBuildsEveryFormOfTheTableClosedAndOffTheStack
     EXPECT_EQ(menu->GetControlRows().size(), 19u);
     EXPECT_FALSE(UIHotKey::sHotKey.empty());
     EXPECT_EQ(mManager.mMade, 0);
+}
+
+TEST_F(UIManagerTablesTest, TheSideScreensFormsHaveTheirSlotsAndAControlOfItsKindInEachSlotRead)
+{
+    mManager.LoadDatabase(mTables.mPath, UString(""));
+    const std::vector<VHSideScreenForms::Control> controls = VHSideScreenForms::Controls();
+    ASSERT_EQ(controls.size(), VHSideScreenForms::kControlRows);
+    for (const VHSideScreenForms::Form& side : VHSideScreenForms::Forms()) {
+        const UIForm* const form = mManager.GetFormByID(side.mID);
+        ASSERT_NE(form, nullptr) << side.mID;
+        EXPECT_EQ(form->GetControlCount(), side.mSlots) << side.mID;
+        // Slot to type, as the screen's controls are described.
+        std::map<int64_t, uint64_t> expected;
+        for (const VHSideScreenForms::Control& control : controls)
+            if (control.mForm == side.mID) {
+                EXPECT_TRUE(expected.emplace(control.mSlot, control.mType).second)
+                    << side.mID << " slot " << control.mSlot << " twice";
+            }
+        std::map<int64_t, uint64_t> loaded;
+        for (const UICDatabase& row : form->GetControlRows()) {
+            const UIControlsTable* const table = UIControlsTable::GetRow(row.mRow);
+            ASSERT_NE(table, nullptr);
+            EXPECT_LT(static_cast<unsigned long>(table->mFormIndex), side.mSlots) << side.mID;
+            loaded.emplace(table->mFormIndex, table->mControlType);
+        }
+        EXPECT_EQ(loaded, expected) << side.mID;
+    }
 }
 
 TEST_F(UIManagerTablesTest, TheMenuOpensTakesAClickAndATabAndRunsItsTriggerInThePass)

@@ -10,6 +10,12 @@
 #include "UIDbTables.h"
 #include "VHDbDataRoot.h"
 #include "VHInterfaceRoot.h"
+#include "VHSideScreenForms.h"
+#include "VHUIEChatEntry.h"
+#include "VHUIEChatLog.h"
+#include "VHUIEDiplomacy.h"
+#include "VHUIEGameSettings.h"
+#include "VHUIESaveLoad.h"
 
 namespace {
 
@@ -32,6 +38,51 @@ TEST(VHUIManagerTablesTest, TheFormManagerReadsTheTextForms)
     UIDbTables after;
     EXPECT_EQ(after.Load(path), keseNotFound);
     path->Dereference();
+}
+
+// The data root's side screens put a control of the kind each screen reads into the slots the
+// screens name.
+TEST(VHUIManagerTablesTest, TheDataRootsSideScreensHaveTheScreensControlsInTheirSlots)
+{
+    namespace S = VHSettingsControl;
+    constexpr unsigned long kButton = 1, kCheckBox = 2, kEditBox = 5, kList = 9, kRadio = 11,
+                            kLabel = 15, kSlider = 17, kFileList = 22;
+    const unsigned long row = VHDiplomacyRowBase(1);
+    const struct
+    {
+        long mForm;
+        unsigned long mSlot;
+        unsigned long mType;
+    } cases[] = {
+        {kVHLoadForm, kVHFileListBox, kFileList},
+        {kVHSinglePlayerLoadForm, kVHFileListBox, kFileList},
+        {kVHScenarioListForm, kVHScenarioListBox, kFileList},
+        {kVHChatEntryForm, kVHChatEditBox, kEditBox},
+        {kVHChatEntryForm, kVHChatRadios[0], kRadio},
+        {kVHChatEntryForm, kVHChatRadios[3], kRadio},
+        {kVHChatLogForm, kVHChatLogLabel, kLabel},
+        {kVHGameSettingsForm, S::kMusicVolume, kSlider},
+        {kVHGameSettingsForm, S::kAutoSaveCount, kSlider},
+        {kVHGameSettingsForm, S::kShowBlood, kCheckBox},
+        {kVHGameSettingsForm, S::kMusicOff, kCheckBox},
+        {kVHGameSettingsForm, S::kReverbOn, kRadio},
+        {kVHGameSettingsForm, S::kModes, kList},
+        {kVHGameSettingsForm, S::kOK, kButton},
+        {kVHDiplomacyForm, kVHDiplomacyStockLabel, kLabel},
+        {kVHDiplomacyForm, row + kVHRowName, kLabel},
+        {kVHDiplomacyForm, row + kVHRowCustomChat, kCheckBox},
+        {kVHDiplomacyForm, row + kVHRowAllied, kCheckBox},
+        {kVHDiplomacyForm, row + kVHRowFirstTribute + 4, kButton},
+        {kVHDiplomacyForm, kVHDiplomacyCancel, kButton},
+    };
+    const std::vector<VHSideScreenForms::Control> controls = VHSideScreenForms::Controls();
+    for (const auto& expected : cases) {
+        unsigned long found = 0;
+        for (const VHSideScreenForms::Control& control : controls)
+            if (control.mForm == expected.mForm && control.mSlot == expected.mSlot)
+                found = control.mType;
+        EXPECT_EQ(found, expected.mType) << expected.mForm << " slot " << expected.mSlot;
+    }
 }
 
 } // namespace
