@@ -465,12 +465,13 @@ Row Event(const std::string& label, long id, unsigned long owner, unsigned long 
 Table ControlEvents()
 {
     // The second names the unused control row 0; the fourth is unused itself; the last is the
-    // click of the control test form's button (slot 1), handler 46 (a screen's cancel).
+    // click of the control test form's button (slot 1), handler 103 (a stand-in that changes
+    // nothing, so the form stays open for the commands that follow the click).
     return {"dbuicontrolevents",
             116,
             {Event("ok clicked", 5, 2, 1008), Event("dead control", 6, 0, 1008),
              Event("slider moved", 7, 18, 1000), Event("unused", -1, 3, 1008),
-             Event("test button clicked", 46, kTestFormFirstRow + 1, 1008),
+             Event("test button clicked", 103, kTestFormFirstRow + 1, 1008),
              // The single-player screen's Random Map (40) and Main Menu (39) buttons.
              Event("random map clicked", 40, kScreenFirstRow, 1008),
              Event("main menu clicked", 39, kScreenFirstRow + 1, 1008)}};
