@@ -50,7 +50,7 @@ VHUIFMGStatusBar::VHUIFMGStatusBar(const unsigned long id, const unsigned long f
       mClickable(clickable), mCompactIcon(compactIcon)
 {
     if (perUnit) {
-        SetBgColor(GEColor(0.0f, 0.0f, 0.0f));
+        SetBgColor(GEColor{0.0f, 0.0f, 0.0f});
         SetBgOpacity(1.0f);
     }
     mParts = GetPartRectangles(GetRectangle(), perUnit, mCompactIcon);
@@ -58,10 +58,10 @@ VHUIFMGStatusBar::VHUIFMGStatusBar(const unsigned long id, const unsigned long f
     mValue = MakeLabel(id, mParts.mValue, form, formIndex);
     mBonus = MakeLabel(id, mParts.mBonus, form, formIndex);
     mBar = new UIStatusBar(id, mParts.mBar, form, formIndex, 0);
-    mBar->SetFillColor(GEColor(0.0f, 1.0f, 0.0f));
-    mBar->SetBgColor(GEColor(0.5f, 0.5f, 0.5f));
+    mBar->SetFillColor(GEColor{0.0f, 1.0f, 0.0f});
+    mBar->SetBgColor(GEColor{0.5f, 0.5f, 0.5f});
     mBar->SetBgOpacity(1.0f);
-    mCountText.mColor = GEColor(1.0f, 1.0f, 1.0f);
+    mCountText.mColor = GEColor{1.0f, 1.0f, 1.0f};
     SetLabelFonts();
 }
 

@@ -34,9 +34,9 @@ constexpr long kHitPointsCategory = 9;
 constexpr long kFlightOrPowerCategory = 8;
 constexpr long kGarrisonCategory = 15;
 // The second bar's fill for power, garrison and flight time.
-const GEColor kPowerColor(0.0f, 0.0f, 1.0f);
-const GEColor kGarrisonColor(1.0f, 1.0f, 0.0f);
-const GEColor kFlightTimeColor(0.0f, 1.0f, 0.5f);
+const GEColor kPowerColor{0.0f, 0.0f, 1.0f};
+const GEColor kGarrisonColor{1.0f, 1.0f, 0.0f};
+const GEColor kFlightTimeColor{0.0f, 1.0f, 0.5f};
 constexpr int64_t kNavalCitizenCategory = 22;
 constexpr int64_t kCitizenCategory = 6;
 // The armours of the class and of its upgrade: shock, arrow, pierce, gun, laser, missile.
