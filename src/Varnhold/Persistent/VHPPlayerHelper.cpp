@@ -19,6 +19,8 @@ constexpr int kComputerKind = 1;
 constexpr unsigned int kActiveGroupMark = 0x50524741u;
 // The mark of the builders' places behind the active groups: "BPLC" in the file's bytes.
 constexpr unsigned int kBuildTargetMark = 0x434C5042u;
+// The mark of the players' trailing blocks behind the builders' places: "CPST" in the bytes.
+constexpr unsigned int kTrailingBlockMark = 0x54535043u;
 
 } // namespace
 
@@ -105,6 +107,15 @@ ESResult VHPPlayerHelper::Load(unsigned long major, unsigned long minor, FSFile&
         if (result != keseOK)
             return result;
     }
+    // A chunk of a program that kept no trailing blocks ends with the builders' places.
+    VHRecordReader trailing(file);
+    if (trailing.U32() != kTrailingBlockMark || !trailing.Ok())
+        return keseOK;
+    for (VHPlayer* const player : mPlayers) {
+        result = player->LoadTrailingBlock(major, minor, file);
+        if (result != keseOK)
+            return result;
+    }
     return keseOK;
 }
 
@@ -147,6 +158,11 @@ ESResult VHPPlayerHelper::Save(unsigned long major, unsigned long minor, FSFile&
         result = file.Write(kBuildTargetMark);
     for (size_t i = 0; result == keseOK && i < mPlayers.size(); ++i)
         result = VHSavePlayerBuildTargets(*mPlayers[i], file);
+    // Last, after a third mark, each player's trailing block.
+    if (result == keseOK)
+        result = file.Write(kTrailingBlockMark);
+    for (size_t i = 0; result == keseOK && i < mPlayers.size(); ++i)
+        result = mPlayers[i]->SaveTrailingBlock(major, minor, file);
     return result;
 }
 

@@ -392,6 +392,11 @@ public:
     // group writes the form of an empty one.
     virtual ESResult SaveGroupRecord(long number, FSFile& file) const;
     virtual void RepairGroupRecords(unsigned long major, unsigned long minor);
+    // The block a kind of player keeps behind every player's builders' places; a plain player
+    // keeps none. Loading reads the same kind's block back before RepairPointers.
+    virtual ESResult SaveTrailingBlock(unsigned long major, unsigned long minor,
+                                       FSFile& file) const;
+    virtual ESResult LoadTrailingBlock(unsigned long major, unsigned long minor, FSFile& file);
 
     // One off-map record: the unit that left the map, where (tile x, y) and when (game ms), and
     // the record's state value.

@@ -670,3 +670,13 @@ void VHPlayer::DeleteOffMapRecord(OffMapRecord* record)
         record->mUnit->Release();
     delete record;
 }
+
+ESResult VHPlayer::SaveTrailingBlock(unsigned long, unsigned long, FSFile&) const
+{
+    return keseOK;
+}
+
+ESResult VHPlayer::LoadTrailingBlock(unsigned long, unsigned long, FSFile&)
+{
+    return keseOK;
+}

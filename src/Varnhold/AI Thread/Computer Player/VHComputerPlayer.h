@@ -71,6 +71,21 @@ public:
     // A favourite whose class the table lacks (a changed database) is drawn again.
     void RepairFavoriteTypes();
 
+    // ---- The own fields of the saved block in every layout (VHComputerPlayerFields.cpp).
+    // Writes the own fields in the current layout, the two due times as differences from now.
+    ESResult SaveOwnFields(FSFile& file, int64_t now) const;
+    // Reads the own fields in the layout of the version pair (the current one for a major
+    // other than 0). A block cut short fails with the read's code and changes nothing.
+    ESResult LoadOwnFields(unsigned long major, unsigned long minor, FSFile& file);
+    // Once the game is loaded: the due times become game times again (an overdue one is due
+    // now), the attack bounds are ordered, an older layout's squared drop-off distance gets its
+    // root and its one expansion timer stands for all three, and a favourite the class table
+    // lacks is drawn again. The resource centres come back whole from the civilization
+    // manager's section, so the groups are not rebuilt.
+    void RepairOwnFields(unsigned long major, unsigned long minor, int64_t now);
+    template <class Player, class Visitor>
+    static void VisitOwnFields(Player& player, unsigned long layout, Visitor& visitor);
+
     // ---- Resource centres and units to kill (VHComputerPlayerResourceCenters.cpp).
     // Builds the centres from nothing: nature's objects grouped within the drop-off distance of
     // a point, sorted from home, the capitol's centre first, those near home active.
@@ -163,6 +178,10 @@ public:
     // ---- The interim saved block (VHComputerPlayerSave.cpp): the player's record, then the
     // turn state that the following turns depend on.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const override;
+    // The own fields of the saved block, kept behind the players' builders' places.
+    ESResult SaveTrailingBlock(unsigned long major, unsigned long minor,
+                               FSFile& file) const override;
+    ESResult LoadTrailingBlock(unsigned long major, unsigned long minor, FSFile& file) override;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
     // The resource centres come back from their saved unit ids.
     ESResult RepairPointers(unsigned long major, unsigned long minor) override;
@@ -394,6 +413,8 @@ public:
 
     int64_t mChatSeed = 0;
     int64_t mPopulationLimit = 0;
+    // The own fields were read from a saved game and await their repair.
+    bool mOwnFieldsLoaded = false;
     int64_t mNextAttackTime = 0;
     int64_t mNextManagerUpdateTime = 0;
     int64_t mLastDamageTime = 0;

@@ -141,12 +141,20 @@ void VHComputerPlayer::RepairFavoriteTypes()
         return type < 0 || static_cast<unsigned long>(type) >= gUnitClassTableSize ||
                gUnitClassTable[type] == nullptr;
     };
-    if (missing(mFavoriteLandType))
-        ChooseFavoriteLandType();
-    if (missing(mFavoriteSeaType))
-        ChooseFavoriteSeaType();
+    // Air, land and sea in this order, so that every machine loading the game draws alike; a
+    // line that still names no class falls back to the constructed type.
     if (missing(mFavoriteAirType))
         ChooseFavoriteAirType();
+    if (missing(mFavoriteAirType))
+        mFavoriteAirType = 72;
+    if (missing(mFavoriteLandType))
+        ChooseFavoriteLandType();
+    if (missing(mFavoriteLandType))
+        mFavoriteLandType = 20;
+    if (missing(mFavoriteSeaType))
+        ChooseFavoriteSeaType();
+    if (missing(mFavoriteSeaType))
+        mFavoriteSeaType = 242;
 }
 
 void VHComputerPlayer::EnterEpoch(long epoch)

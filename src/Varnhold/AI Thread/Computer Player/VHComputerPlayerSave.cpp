@@ -84,6 +84,23 @@ ESResult VHComputerPlayer::RepairPointers(unsigned long major, unsigned long min
         delete center;
     mResourceCenters.clear();
     mCivilizationManager->RestoreCenters();
+    if (mOwnFieldsLoaded) {
+        RepairOwnFields(major, minor, static_cast<int64_t>(GetNow()));
+        mOwnFieldsLoaded = false;
+    }
+    return result;
+}
+
+ESResult VHComputerPlayer::SaveTrailingBlock(unsigned long, unsigned long, FSFile& file) const
+{
+    return SaveOwnFields(file, static_cast<int64_t>(GetNow()));
+}
+
+ESResult VHComputerPlayer::LoadTrailingBlock(unsigned long major, unsigned long minor,
+                                             FSFile& file)
+{
+    const ESResult result = LoadOwnFields(major, minor, file);
+    mOwnFieldsLoaded = result == keseOK;
     return result;
 }
 

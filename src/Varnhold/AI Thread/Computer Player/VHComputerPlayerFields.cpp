@@ -1,0 +1,451 @@
+// The computer player's own fields of its saved block, in each of the eleven layouts that saved
+// games of earlier versions hold, and their repairs once the whole game is loaded. One visit
+// names the fields in their order for a layout, so writing, checking and reading cannot drift
+// apart. Reading first checks the whole block into a buffer: a block cut short or with a count
+// larger than the bytes that follow changes nothing.
+#include "VHComputerPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "FSFile.h"
+#include "VHCPResourceCenter.h"
+#include "VHCPRounding.h"
+#include "VHComplexUnit.h"
+#include "VHUnitClass.h"
+
+namespace {
+
+constexpr unsigned long kCurrentLayout = 231;
+constexpr uint32_t kNoUnit = 0xFFFFFFFFu;
+
+unsigned long LayoutOf(unsigned long major, unsigned long minor)
+{
+    return major != 0 ? kCurrentLayout : minor;
+}
+
+// Writes the fields of the current layout.
+class FieldWriter
+{
+public:
+    FieldWriter(FSFile& file, int64_t now) : mFile(file), mNow(now) {}
+    void U32(const int64_t& value) { Put(static_cast<uint32_t>(value)); }
+    void S32(const int64_t& value) { Put(static_cast<int32_t>(value)); }
+    void Float(const float& value) { Put(value); }
+    void Bool(const bool& value) { Put(static_cast<uint8_t>(value ? 1 : 0)); }
+    void Difference(const int64_t& time) { Put(static_cast<uint32_t>(time - mNow)); }
+    void DropFloat() { Put(0.0f); }
+    void DropS32() { Put(int32_t{0}); }
+    void Centers(const VHComputerPlayer& player)
+    {
+        Put(static_cast<uint32_t>(player.mResourceCenters.size()));
+        for (const VHCPResourceCenter* const center : player.mResourceCenters) {
+            uint32_t count = 0;
+            for (const VHUnit* const unit : center->GetUnits())
+                count += unit != nullptr ? 1 : 0;
+            Put(count);
+            for (const VHUnit* const unit : center->GetUnits()) {
+                if (unit != nullptr)
+                    Put(static_cast<uint32_t>(unit->mUnitID));
+            }
+            const VHComplexUnit* const site = center->GetDropSite();
+            Put(site != nullptr ? static_cast<uint32_t>(site->mUnitID) : kNoUnit);
+            Put(static_cast<uint8_t>(center->IsActive() ? 1 : 0));
+        }
+    }
+    void History(const std::vector<std::pair<uint64_t, int64_t>>& history)
+    {
+        Put(static_cast<uint32_t>(history.size()));
+        for (const auto& [type, epoch] : history) {
+            Put(static_cast<uint32_t>(type));
+            Put(static_cast<int32_t>(epoch));
+        }
+    }
+    ESResult mResult = keseOK;
+
+private:
+    template <class T>
+    void Put(T value)
+    {
+        if (mResult == keseOK)
+            mResult = mFile.Write(value);
+    }
+    FSFile& mFile;
+    int64_t mNow;
+};
+
+// Copies the bytes of one block of a layout from the file into a buffer, reading each count
+// and appending its entries as they are read, so a count larger than the file fails at its end.
+class FieldChecker
+{
+public:
+    FieldChecker(FSFile& file, unsigned long layout) : mFile(file), mLayout(layout) {}
+    void U32(const int64_t&) { Take<uint32_t>(); }
+    void S32(const int64_t&) { Take<int32_t>(); }
+    void Float(const float&) { Take<float>(); }
+    void Bool(const bool&) { Take<uint8_t>(); }
+    void Difference(const int64_t&) { Take<int32_t>(); }
+    void DropFloat() { Take<float>(); }
+    void DropS32() { Take<int32_t>(); }
+    void Centers(const VHComputerPlayer&)
+    {
+        const uint32_t centers = Take<uint32_t>();
+        for (uint32_t c = 0; mResult == keseOK && c < centers; ++c) {
+            const uint32_t units = Take<uint32_t>();
+            for (uint32_t u = 0; mResult == keseOK && u < units; ++u)
+                Take<uint32_t>();
+            Take<uint32_t>();
+            if (mLayout >= 141)
+                Take<uint8_t>();
+        }
+    }
+    void History(const std::vector<std::pair<uint64_t, int64_t>>&)
+    {
+        const uint32_t entries = Take<uint32_t>();
+        for (uint32_t e = 0; mResult == keseOK && e < entries; ++e) {
+            Take<uint32_t>();
+            Take<int32_t>();
+        }
+    }
+    ESResult mResult = keseOK;
+    std::vector<unsigned char> mBytes;
+
+private:
+    template <class T>
+    T Take()
+    {
+        T value{};
+        if (mResult == keseOK)
+            mResult = mFile.Read(value);
+        if (mResult != keseOK)
+            return T{};
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        mBytes.insert(mBytes.end(), bytes, bytes + sizeof(T));
+        return value;
+    }
+    FSFile& mFile;
+    unsigned long mLayout;
+};
+
+// Sets the members from a checked buffer. The due times take the saved differences, signed;
+// RepairOwnFields makes them game times again. The resource centres are restored from the
+// civilization manager's section, so their entries here are passed over.
+class FieldReader
+{
+public:
+    FieldReader(const std::vector<unsigned char>& bytes, unsigned long layout)
+        : mBytes(bytes), mLayout(layout)
+    {}
+    void U32(int64_t& value) { value = Take<uint32_t>(); }
+    void S32(int64_t& value) { value = Take<int32_t>(); }
+    void Float(float& value) { value = Take<float>(); }
+    void Bool(bool& value) { value = Take<uint8_t>() != 0; }
+    void Difference(int64_t& time) { time = Take<int32_t>(); }
+    void DropFloat() { Take<float>(); }
+    void DropS32() { Take<int32_t>(); }
+    void Centers(VHComputerPlayer&)
+    {
+        const uint32_t centers = Take<uint32_t>();
+        for (uint32_t c = 0; c < centers; ++c) {
+            const uint32_t units = Take<uint32_t>();
+            mAt += (static_cast<size_t>(units) + 1) * sizeof(uint32_t) + (mLayout >= 141 ? 1 : 0);
+        }
+    }
+    void History(std::vector<std::pair<uint64_t, int64_t>>& history)
+    {
+        history.clear();
+        const uint32_t entries = Take<uint32_t>();
+        for (uint32_t e = 0; e < entries; ++e) {
+            const uint32_t type = Take<uint32_t>();
+            const int32_t epoch = Take<int32_t>();
+            history.emplace_back(type, epoch);
+        }
+    }
+
+private:
+    template <class T>
+    T Take()
+    {
+        T value{};
+        std::memcpy(&value, mBytes.data() + mAt, sizeof(T));
+        mAt += sizeof(T);
+        return value;
+    }
+    const std::vector<unsigned char>& mBytes;
+    unsigned long mLayout;
+    size_t mAt = 0;
+};
+
+} // namespace
+
+template <class Player, class Visitor>
+void VHComputerPlayer::VisitOwnFields(Player& p, unsigned long L, Visitor& v)
+{
+    v.U32(p.mSpareValue);                   // 1
+    v.U32(p.mFavoriteLandType);             // 2
+    v.U32(p.mNextManagerUpdateTime);        // 3
+    v.Bool(p.mManagerTimeSet);              // 4
+    v.Bool(p.mBuildingAttacked);            // 5
+    v.Bool(p.mCitizenAttacked);             // 6
+    v.Bool(p.mInitialized);                 // 7
+    v.Difference(p.mNextAttackTime);        // 8
+    v.Bool(p.mActive);                      // 9
+    v.Centers(p);                           // 10
+    v.Bool(p.mIslandResourceRich);          // 11
+    v.Float(p.mUnitCostPercentMedium);      // 12
+    v.S32(p.mCarrierMaxPerGroup);           // 13
+    v.Float(p.mCarrierPopCapPercent);       // 14
+    v.Float(p.mCarrierChance);              // 15
+    v.S32(p.mAirExplorers);                 // 16
+    v.Float(p.mComputerAggression);         // 17
+    v.S32(p.mAttackEnemyChance);            // 18
+    v.S32(p.mAttackToClaimResourceChance);  // 19
+    v.S32(p.mAttackForRevengeChance);       // 20
+    v.S32(p.mSpareTuning13B);               // 21
+    v.S32(p.mSpareTuning13A);               // 22
+    v.Float(p.mAttackFrequencyPerEpoch);    // 23
+    v.S32(p.mAttackFrequencyMax);           // 24
+    v.S32(p.mAttackFrequencyMin);           // 25
+    v.S32(p.mAttackFrequencyMaxMinutes);    // 26
+    v.S32(p.mAttackFrequencyMinMinutes);    // 27
+    v.S32(p.mInitialAttackDelayPerEpoch);   // 28
+    v.S32(p.mInitialAttackDelayMax);        // 29
+    v.S32(p.mInitialAttackDelayMin);        // 30
+    v.S32(p.mInitialAttackDelayMaxMinutes); // 31
+    v.S32(p.mInitialAttackDelayMinMinutes); // 32
+    v.Float(p.mSpecializedUnitPercentage);  // 33
+    v.Float(p.mTownGuardPercentage);        // 34
+    if (L < 202)
+        v.DropFloat();
+    v.S32(p.mSpareTuning17);       // 35
+    v.S32(p.mSpareTuning16);       // 36
+    v.Float(p.mCitizenPercentage); // 37
+    for (int k = 0; k < (L < 198 ? 3 : L < 206 ? 1 : 0); ++k)
+        v.DropS32();
+    v.S32(p.mDefenseGroupSizeMaxPercent);      // 38
+    v.S32(p.mDefenseGroupSizeMinPercent);      // 39
+    v.S32(p.mEpochFrequencyMaxMinutes);        // 40
+    v.S32(p.mEpochFrequencyMinMinutes);        // 41
+    v.Float(p.mGuardContinentPercentage);      // 42
+    v.Float(p.mGuardChokepointAirPercentage);  // 43
+    v.Float(p.mGuardChokepointPercentage);     // 44
+    v.Float(p.mGuardHighGroundPercentage);     // 45
+    v.Float(p.mGuardPercentage79);             // 46
+    v.Float(p.mGuardPercentage83);             // 47
+    v.Float(p.mGuardPercentage80);             // 48
+    v.Float(p.mGuardPercentage74);             // 49
+    v.Float(p.mGuardPercentage84);             // 50
+    v.Float(p.mGuardPercentage81);             // 51
+    v.Float(p.mGuardPercentage75);             // 52
+    v.Float(p.mGuardPercentage85);             // 53
+    v.Float(p.mGuardPercentage76);             // 54
+    v.Float(p.mGuardTownPercentage);           // 55
+    v.Float(p.mGuardPercentage73);             // 56
+    v.Float(p.mGuardWaterwayPercentage);       // 57
+    v.S32(p.mHeroMaxPerGroup);                 // 58
+    v.Float(p.mHeroPopCapPercent);             // 59
+    v.Float(p.mHeroChance);                    // 60
+    v.S32(p.mImprovedUnitTypes);               // 61
+    v.S32(p.mImprovedAttributesPerType);       // 62
+    v.S32(p.mDefenseReplenishDelayMax);        // 63
+    v.S32(p.mDefenseReplenishDelayMin);        // 64
+    v.S32(p.mLandExplorers);                   // 65
+    v.S32(p.mDefenseAssignValue);              // 66
+    v.S32(p.mMaxAirports);                     // 67
+    v.S32(p.mMaxArcheryRanges);                // 68
+    v.S32(p.mMaxBarracks);                     // 69
+    v.S32(p.mMaxDocks);                        // 70
+    v.S32(p.mMaxGranaries);                    // 71
+    v.S32(p.mMaxHospitals);                    // 72
+    v.S32(p.mMaxCyberFactories);               // 73
+    v.S32(p.mMaxCyberLaboratories);            // 74
+    v.S32(p.mMaxNavalYards);                   // 75
+    v.S32(p.mMaxUniversities);                 // 76
+    v.S32(p.mMaxSiegeFactories);               // 77
+    v.S32(p.mMaxStables);                      // 78
+    v.S32(p.mMaxTemples);                      // 79
+    v.Float(p.mDefensiveUnitCap);              // 80
+    v.Float(p.mMaxAttackResponseRangeSquared); // 81
+    v.Float(p.mMilitaryUnitPercentage);        // 82
+    if (L < 206)
+        v.DropS32();
+    v.Float(p.mMilitaryAidValue);            // 83
+    v.S32(p.mPriestMaxPerGroup);             // 84
+    v.Float(p.mPriestPopCapPercent);         // 85
+    v.Float(p.mPriestChance);                // 86
+    v.S32(p.mProphetMaxPerGroup);            // 87
+    v.Float(p.mProphetPopCapPercent);        // 88
+    v.Float(p.mProphetChance);               // 89
+    v.S32(p.mResearchFrequency);             // 90
+    v.S32(p.mDropOffDistance);               // 91
+    v.S32(p.mSeaExplorers);                  // 92
+    v.S32(p.mManagersPerUpdate);             // 93
+    v.S32(p.mAttackImminentWindow);          // 94
+    v.S32(p.mEpochAdvanceWindow);            // 95
+    v.S32(p.mThresholdManager3);             // 96
+    v.S32(p.mThresholdManager1);             // 97
+    v.S32(p.mThresholdManager0);             // 98
+    v.S32(p.mThresholdManager7);             // 99
+    v.S32(p.mThresholdManager6);             // 100
+    v.S32(p.mThresholdManager4And9);         // 101
+    v.S32(p.mThresholdManager5);             // 102
+    v.S32(p.mThresholdManager2);             // 103
+    v.S32(p.mThresholdManager8);             // 104
+    v.Float(p.mManagerUpdateInterval);       // 105
+    v.Float(p.mIntelligenceFractionA);       // 106
+    v.Float(p.mIntelligenceFractionB);       // 107
+    v.S32(p.mUnitsPerAirport);               // 108
+    v.S32(p.mUnitsPerArcheryRange);          // 109
+    v.S32(p.mUnitsPerBarracks);              // 110
+    v.S32(p.mUnitsPerDock);                  // 111
+    v.S32(p.mUnitsPerGranary);               // 112
+    v.S32(p.mUnitsPerHospital);              // 113
+    v.S32(p.mUnitsPerCyberFactory);          // 114
+    v.S32(p.mUnitsPerCyberLaboratory);       // 115
+    v.S32(p.mUnitsPerNavalYard);             // 116
+    v.S32(p.mUnitsPerUniversity);            // 117
+    v.S32(p.mUnitsPerSiegeFactory);          // 118
+    v.S32(p.mUnitsPerStable);                // 119
+    v.S32(p.mUnitsPerTemple);                // 120
+    v.Bool(p.mCanBuildRepair);               // 121
+    v.Bool(p.mCheat);                        // 122
+    v.Bool(p.mCanDefend);                    // 123
+    v.Bool(p.mSpareToggle);                  // 124
+    v.Bool(p.mCanExplore);                   // 125
+    v.Bool(p.mCanGather);                    // 126
+    v.Bool(p.mCitizenPercentageSet);         // 127
+    v.Bool(p.mCanAttack);                    // 128
+    v.Bool(p.mIgnore);                       // 129
+    v.U32(p.mDifficulty);                    // 130
+    v.S32(p.mAttackFrequencyModifierEasy);   // 131
+    v.S32(p.mAttackFrequencyModifierHard);   // 132
+    v.S32(p.mAttackDelayModifierEasy);       // 133
+    v.S32(p.mAttackDelayModifierHard);       // 134
+    v.S32(p.mAttackGroupModifierEasy);       // 135
+    v.S32(p.mAttackGroupModifierHard);       // 136
+    v.S32(p.mUnitCostPercentEasy);           // 137
+    v.S32(p.mUnitCostPercentHard);           // 138
+    v.S32(p.mEpochFrequencyModifierEasy);    // 139
+    v.S32(p.mEpochFrequencyModifierHard);    // 140
+    v.S32(p.mPopLimitAdjustmentEasy);        // 141
+    v.S32(p.mPopLimitAdjustmentHard);        // 142
+    v.S32(p.mResearchFrequencyModifierEasy); // 143
+    v.S32(p.mResearchFrequencyModifierHard); // 144
+    if (L >= 141 && L < 229)
+        v.S32(p.mExpansionTimerEasy);
+    if (L >= 141)
+        v.Difference(p.mNextExpansionTime);
+    if (L >= 176) {
+        v.S32(p.mUnitsPerTankFactory);          // 146
+        v.S32(p.mMaxTankFactories);             // 147
+        v.S32(p.mMinMilitaryBuildingsEasy);     // 148
+        v.S32(p.mMinMilitaryBuildingsEasyDM);   // 149
+        v.S32(p.mMinMilitaryBuildingsMedium);   // 150
+        v.S32(p.mMinMilitaryBuildingsMediumDM); // 151
+        v.S32(p.mMinMilitaryBuildingsHard);     // 152
+        v.S32(p.mMinMilitaryBuildingsHardDM);   // 153
+    }
+    v.Float(p.mCounterUnitPercentNonIslands); // 154
+    v.Float(p.mCounterUnitPercentIslands);    // 155
+    v.Float(p.mSpecializedUnitChance);        // 156
+    v.U32(p.mGroupSizeTimer);                 // 157
+    v.Float(p.mGroupSizeFraction);            // 158
+    v.Float(p.mNavalUnitWeight);              // 159
+    v.Float(p.mAirUnitWeight);                // 160
+    v.History(p.mFavoriteTypeHistory);        // 161
+    v.S32(p.mMaxFlameThrowers);               // 162
+    if (L >= 196) {
+        v.Bool(p.mAttackTimeRescheduled); // 163
+    }
+    if (L >= 198) {
+        v.S32(p.mDefensiveUnitUpdateEasy);     // 164
+        v.S32(p.mDefensiveUnitUpdateMedium);   // 165
+        v.S32(p.mDefensiveUnitUpdateHard);     // 166
+        v.S32(p.mDefensiveUnitUpdateDMEasy);   // 167
+        v.S32(p.mDefensiveUnitUpdateDMMedium); // 168
+        v.S32(p.mDefensiveUnitUpdateDMHard);   // 169
+        v.S32(p.mTownGuardUpdateEasy);         // 170
+        v.S32(p.mTownGuardUpdateMedium);       // 171
+        v.S32(p.mTownGuardUpdateHard);         // 172
+        v.S32(p.mTownGuardUpdateDMEasy);       // 173
+        v.S32(p.mTownGuardUpdateDMMedium);     // 174
+        v.S32(p.mTownGuardUpdateDMHard);       // 175
+    }
+    if (L >= 202) {
+        v.S32(p.mPopLimitAdjustmentMedium);   // 176
+        v.S32(p.mAttackGroupModifierMedium);  // 177
+        v.S32(p.mTroopsToAssistAlliesEasy);   // 178
+        v.S32(p.mTroopsToAssistAlliesMedium); // 179
+        v.S32(p.mTroopsToAssistAlliesHard);   // 180
+    }
+    if (L >= 206) {
+        v.S32(p.mShipsToMaintainDMEasy);   // 181
+        v.S32(p.mShipsToMaintainDMMedium); // 182
+        v.S32(p.mShipsToMaintainDMHard);   // 183
+        v.S32(p.mShipsToMaintainEasy);     // 184
+        v.S32(p.mShipsToMaintainMedium);   // 185
+        v.S32(p.mShipsToMaintainHard);     // 186
+        v.S32(p.mMinShipMaintenanceTimer); // 187
+    }
+    if (L >= 209) {
+        v.Float(p.mSiegeWeaponFraction); // 188
+        v.S32(p.mBonzaiAttackLevel);     // 189
+        v.U32(p.mFavoriteSeaType);       // 190
+        v.U32(p.mFavoriteAirType);       // 191
+    }
+    if (L >= 214) {
+        v.U32(p.mNextIslandExpansionTime); // 192
+    }
+    if (L >= 229) {
+        v.S32(p.mExpansionTimerEasy);   // 193
+        v.S32(p.mExpansionTimerMedium); // 194
+        v.S32(p.mExpansionTimerHard);   // 195
+    }
+}
+
+ESResult VHComputerPlayer::SaveOwnFields(FSFile& file, int64_t now) const
+{
+    FieldWriter writer(file, now);
+    VisitOwnFields(*this, kCurrentLayout, writer);
+    return writer.mResult;
+}
+
+ESResult VHComputerPlayer::LoadOwnFields(unsigned long major, unsigned long minor, FSFile& file)
+{
+    const unsigned long layout = LayoutOf(major, minor);
+    FieldChecker checker(file, layout);
+    VisitOwnFields(*this, layout, checker);
+    // A block cut short is a damaged block, whatever the file says of its end.
+    if (checker.mResult == keseEndOfFile)
+        return keseBadData;
+    if (checker.mResult != keseOK)
+        return checker.mResult;
+    FieldReader reader(checker.mBytes, layout);
+    VisitOwnFields(*this, layout, reader);
+    return keseOK;
+}
+
+void VHComputerPlayer::RepairOwnFields(unsigned long major, unsigned long minor, int64_t now)
+{
+    const unsigned long layout = LayoutOf(major, minor);
+    // A due time already past at saving is due at once after loading.
+    mNextAttackTime = now + std::max<int64_t>(mNextAttackTime, 0);
+    mNextExpansionTime = now + std::max<int64_t>(mNextExpansionTime, 0);
+    if (mAttackFrequencyMaxMinutes < mAttackFrequencyMinMinutes)
+        mAttackFrequencyMinMinutes = mAttackFrequencyMaxMinutes;
+    if (mAttackFrequencyMax < mAttackFrequencyMin)
+        mAttackFrequencyMin = mAttackFrequencyMax;
+    // Older layouts hold the drop-off distance in tiles squared; the current one its root, so
+    // a real distance above 25 tiles is kept.
+    if (layout < 229 && mDropOffDistance > 25) {
+        mDropOffDistance = VHCPRoundToInteger(std::sqrt(static_cast<double>(mDropOffDistance)));
+    }
+    RepairFavoriteTypes();
+    if (layout < 229) {
+        mExpansionTimerMedium = mExpansionTimerEasy;
+        mExpansionTimerHard = mExpansionTimerEasy;
+    }
+}
