@@ -658,6 +658,9 @@ void PrefetchUnitBase(const VHUnit* const unit)
     UPrefetch(&unit->mUnitClass);
 }
 
+// The lines every complex unit's fill reads (its action, placement, carrier and cargo, animation,
+// cloak, highlight, completion, turrets, next frame and foundation mark); those read only in rarer
+// cases (decay, tint colour, gates) are left to be fetched when asked for.
 void PrefetchComplexParts(const VHComplexUnit* const complex)
 {
     const char* const model = reinterpret_cast<const char*>(&complex->mPhysicalModel);
@@ -665,11 +668,9 @@ void PrefetchComplexParts(const VHComplexUnit* const complex)
     UPrefetch(model);
     UPrefetch(model + 64);
     UPrefetch(&complex->mCargo);
-    UPrefetch(&complex->mColor);
     UPrefetch(&complex->mHolder);
     UPrefetch(&complex->mTurretAngles);
     UPrefetch(&complex->mAnimation);
-    UPrefetch(&complex->mRottingAwayTime);
     UPrefetch(&complex->mNextFrame);
     UPrefetch(&complex->mIsCloaked);
     UPrefetch(&complex->mIsComplete);
