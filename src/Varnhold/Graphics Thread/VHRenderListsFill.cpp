@@ -649,6 +649,8 @@ std::vector<VHDoppelganger*> sHandledDoppelgangers;
 // How many steps ahead a unit's lines are asked for: the base part first, its complex part (found
 // through the base) half as far ahead.
 constexpr size_t kStepsAhead = 12;
+// How many tiles of a row ahead the walk asks for a tile, and half as far for its list.
+constexpr long kTilesAhead = 8;
 
 void PrefetchUnitBase(const VHUnit* const unit)
 {
@@ -688,9 +690,12 @@ void GatherFillSteps(VHMap& map)
     for (const auto& span : map.mTerrainMesh.mVisibleRows) {
         const long y = span.first;
         for (long x = span.second.first; x <= span.second.second; ++x) {
-            // The list of a tile a few places on is asked for while this one is listed.
-            if (x + 2 <= span.second.second)
-                if (const VHTile* const after = map.GetTileAtLocation(x + 2, y))
+            // A tile a few places on is asked for while this one is listed, and the list of a
+            // nearer one, whose tile has arrived by then.
+            if (x + kTilesAhead <= span.second.second)
+                UPrefetch(map.GetTileAtLocation(x + kTilesAhead, y));
+            if (x + kTilesAhead / 2 <= span.second.second)
+                if (const VHTile* const after = map.GetTileAtLocation(x + kTilesAhead / 2, y))
                     UPrefetch(after->mUnitList);
             VHTile* const tile = map.GetTileAtLocation(x, y);
             if (tile == nullptr)
