@@ -9,13 +9,7 @@
 // compared with a committed picture within a tolerance; VH_WRITE_GOLDENS=1 writes the picture.
 #include "DX7RasterizerTestSupport.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include "DX7GoldenPicture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +18,7 @@
 
 #include "GEModelManager.h"
 #include "GERhombus.h"
+#include "GEVertexArray.h"
 #include "UIBackground.h"
 #include "UIManager.h"
 #include "VHLighting.h"
@@ -61,7 +56,8 @@ public:
     long mState = 0;
 };
 
-// A panel background drawn as one flat quad over its rectangle.
+// A panel background drawn as one flat quad over its rectangle (the quad lives with the
+// background: the rasterizer reads it until the scene ends).
 class PanelBackground : public UIBackground
 {
 public:
@@ -75,13 +71,17 @@ public:
     void UnloadBackground() override {}
     void DrawBackground(const GERectangle&) override
     {
-        GERhombus quad;
-        quad.mBounds = mRectangle;
-        quad.ComputeRotation();
-        for (unsigned long corner = 0; corner < 4; ++corner)
-            quad.GetVertices()->SetColor(kPanelColor, corner);
-        gRasterizer->Draw(&quad, 0);
+        mQuad.mBounds = mRectangle;
+        mQuad.ComputeRotation();
+        for (unsigned long corner = 0; corner < 4; ++corner) {
+            mQuad.GetVertices()->SetColor(kPanelColor, corner);
+            mQuad.GetVertices()->SetOpacity(1.0f, corner);
+        }
+        gRasterizer->Draw(&mQuad, 0);
     }
+
+private:
+    GERhombus mQuad;
 };
 
 class VHROUnitsMarkersGPUTest : public DX7RasterizerTest
@@ -304,32 +304,17 @@ TEST_F(VHROUnitsMarkersGPUTest, BarsThePanelAndPicksOnTheDrawnFrame)
         under->Dereference();
 
     if (std::getenv("VH_WRITE_GOLDENS") != nullptr) {
-        std::vector<uint8_t> rgb;
-        for (const uint32_t p : pixels) {
-            rgb.push_back(static_cast<uint8_t>(p >> 16));
-            rgb.push_back(static_cast<uint8_t>(p >> 8));
-            rgb.push_back(static_cast<uint8_t>(p));
-        }
-        ASSERT_NE(stbi_write_png(kGolden.c_str(), 640, 480, 3, rgb.data(), 640 * 3), 0);
+        DX7Golden::Write(kGolden, pixels, 640, 480);
         return;
     }
     int width = 0;
     int height = 0;
-    int channels = 0;
-    unsigned char* const golden = stbi_load(kGolden.c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(golden, nullptr) << kGolden;
+    const std::vector<uint32_t> golden = DX7Golden::Read(kGolden, width, height);
+    ASSERT_EQ(golden.size(), pixels.size()) << kGolden;
     ASSERT_EQ(width, 640);
-    ASSERT_EQ(height, 480);
     unsigned long different = 0;
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint32_t p = pixels[i];
-        const int d[3] = {static_cast<int>((p >> 16) & 0xFF) - golden[3 * i],
-                          static_cast<int>((p >> 8) & 0xFF) - golden[3 * i + 1],
-                          static_cast<int>(p & 0xFF) - golden[3 * i + 2]};
-        if (std::abs(d[0]) > 3 || std::abs(d[1]) > 3 || std::abs(d[2]) > 3)
-            ++different;
-    }
-    stbi_image_free(golden);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        different += DX7Golden::Difference(pixels[i] & 0xFFFFFFu, golden[i]) > 3;
     // Filtering may round differently along the edges.
     EXPECT_LT(different, 640u * 480u / 200u);
 }
