@@ -184,7 +184,8 @@ public:
         mManager.SetMainGameForm(&mForm);
         for (int i = 0; i < 3; ++i) {
             mSavedFonts[i] = *kFonts[i];
-            *kFonts[i] = UIFontTable::FindOrCreateFont(UWideString("Tahoma"), 0, 0, kSizes[i]);
+            // The interface's fonts name the face and size; the host makes its drawing fonts.
+            *kFonts[i] = new UIFont(UWideString("Tahoma"), 0, 0, kSizes[i], nullptr);
         }
         VHInstallApplicationRendererHost();
     }
