@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "ESResult.h"
 #include "UWideString.h"
 
+class GEBitmap;
 class UIControl;
 class UIForm;
 class UITextLabel;
@@ -92,6 +94,17 @@ public:
 
     virtual void Fill(VHUnit* unit);
     virtual void Refresh(VHUnit* unit);
+
+    // The icon atlas that every status box shares (VHUIFMGStatusBoxIcons.cpp): 48 bitmaps cut
+    // from three textures, made with the game media and released with them. LoadIcons and
+    // UnloadIcons go through their overridable slots; ReloadIcons reloads the three textures in
+    // place after a screen change (the first failure's result).
+    static void LoadIcons();
+    static void UnloadIcons();
+    static ESResult ReloadIcons();
+    static bool IconsLoaded();
+    // The bitmap of an icon cell (0 to 47) while the atlas is loaded, else null.
+    static GEBitmap* GetIcon(unsigned long cell);
 
     // The attributes a class shows, in order: as many as fit the nine slots; `transport` tells
     // whether the transport slot may show (the owner is the local player or friendly to it).
