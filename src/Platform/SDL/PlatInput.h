@@ -70,6 +70,10 @@ struct PlatInputEvent
 int PlatWindowPollEvent(PlatInputEvent* event);
 // 1 when an event was translated, 0 on time-out (0xFFFFFFFF waits without limit).
 int PlatWindowWaitEvent(PlatInputEvent* event, uint32_t timeout);
+// Queues a press (down 1) or release of a mouse button (1 left, 2 middle, 3 right) at the client
+// point x, y (native pixels) of the window, as the mouse would give it; any thread. The thread
+// that takes the event moves the pointer to that point before translating it.
+void PlatWindowPushMouseButton(PlatWindow* window, uint32_t button, int down, int32_t x, int32_t y);
 // Wakes a waiting PlatWindowWaitEvent with a wake event; any thread.
 void PlatWindowWake();
 // Called while the window's size changes, also during a live resize; null removes it.

@@ -18,6 +18,9 @@ namespace {
 
 std::atomic<PlatSizeWatch> sSizeWatch{nullptr};
 
+// The mouse id of the button events PlatWindowPushMouseButton queues.
+constexpr SDL_MouseID kPushedMouseID = 0x56480001u;
+
 // A candidate longer than this is cut at a character's end.
 constexpr size_t kCandidateSize = 256;
 // SDL's candidate strings live only until its next poll: the thread that takes the event keeps
@@ -165,6 +168,12 @@ bool Translate(const SDL_Event& sdl, PlatInputEvent& event)
     case SDL_EVENT_MOUSE_BUTTON_DOWN:
     case SDL_EVENT_MOUSE_BUTTON_UP: {
         const float scale = MouseScale(sdl.button.windowID);
+        // A pushed press or release moves the pointer to its point first: the pointer's
+        // position is read from the window system, and so agrees with the event's.
+        if (sdl.button.which == kPushedMouseID) {
+            if (SDL_Window* const window = SDL_GetWindowFromID(sdl.button.windowID))
+                SDL_WarpMouseInWindow(window, sdl.button.x, sdl.button.y);
+        }
         event.type = type == SDL_EVENT_MOUSE_BUTTON_DOWN ? kPlatEventMouseDown : kPlatEventMouseUp;
         event.window = WindowOfID(sdl.button.windowID);
         event.data1 = Scaled(sdl.button.x, scale);
@@ -267,6 +276,27 @@ int PlatWindowWaitEvent(PlatInputEvent* event, uint32_t timeout)
         if (Translate(sdl, *event))
             return 1;
     }
+}
+
+void PlatWindowPushMouseButton(PlatWindow* window, uint32_t button, int down, int32_t x, int32_t y)
+{
+    if (window == nullptr || window->mWindow == nullptr)
+        return;
+    float scale = PlatScaleOfWindow(window->mWindow).Factor();
+    if (!(scale > 0))
+        scale = 1;
+    SDL_Event sdl;
+    std::memset(&sdl, 0, sizeof sdl);
+    sdl.type = down != 0 ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
+    sdl.button.timestamp = SDL_GetTicksNS();
+    sdl.button.windowID = SDL_GetWindowID(window->mWindow);
+    sdl.button.which = kPushedMouseID;
+    sdl.button.button = Uint8(button);
+    sdl.button.down = down != 0;
+    sdl.button.clicks = 1;
+    sdl.button.x = float(x) / scale;
+    sdl.button.y = float(y) / scale;
+    SDL_PushEvent(&sdl);
 }
 
 void PlatWindowWake()

@@ -37,20 +37,10 @@ void ReportUnitPoints(const unsigned long tick, const VHFrameCapture& frame)
     for (RTSUnit* unit = world->GetFirstSortedUnit(); unit != nullptr;
          unit = unit->mSortLink != nullptr ? unit->mSortLink->next : nullptr) {
         const VHUnit* const shown = dynamic_cast<VHUnit*>(unit);
-        const VHComplexUnit* const complex = shown != nullptr ? shown->GetComplexUnit() : nullptr;
         const VHUnitClass* const unitClass = shown != nullptr ? shown->GetUnitClass() : nullptr;
-        unsigned long modelFrame = 0;
-        const GEModel* const model =
-            complex != nullptr ? VHUUShownModel(shown, modelFrame) : nullptr;
-        if (model == nullptr || unitClass == nullptr || shown->mPlayer == nullptr)
-            continue;
-        const GEBoundingBox& box = model->GetBoundingBox(modelFrame);
-        const float scale = complex->mPhysicalModel.mScale;
-        const GE3DPoint middle((box.mMinimum.x + box.mMaximum.x) * 0.5f * scale,
-                               (box.mMinimum.y + box.mMaximum.y) * 0.5f * scale,
-                               (box.mMinimum.z + box.mMaximum.z) * 0.5f * scale);
         GE3DPoint world3;
-        complex->mPhysicalModel.mTransformation.Apply(middle, world3);
+        if (unitClass == nullptr || shown->mPlayer == nullptr || !VHUnitModelMiddle(*shown, world3))
+            continue;
         GE2DPoint screen;
         GetScreenPoint(frame.mViewport, frame.mOrthographic, world3, screen);
         ReplayReport("TEST frame %lu unit %llu player %ld class %s tile %ld %ld at %ld %ld\n", tick,
@@ -62,6 +52,22 @@ void ReportUnitPoints(const unsigned long tick, const VHFrameCapture& frame)
 }
 
 } // namespace
+
+bool VHUnitModelMiddle(const VHUnit& unit, GE3DPoint& world)
+{
+    const VHComplexUnit* const complex = unit.GetComplexUnit();
+    unsigned long modelFrame = 0;
+    const GEModel* const model = complex != nullptr ? VHUUShownModel(&unit, modelFrame) : nullptr;
+    if (model == nullptr)
+        return false;
+    const GEBoundingBox& box = model->GetBoundingBox(modelFrame);
+    const float scale = complex->mPhysicalModel.mScale;
+    const GE3DPoint middle((box.mMinimum.x + box.mMaximum.x) * 0.5f * scale,
+                           (box.mMinimum.y + box.mMaximum.y) * 0.5f * scale,
+                           (box.mMinimum.z + box.mMaximum.z) * 0.5f * scale);
+    complex->mPhysicalModel.mTransformation.Apply(middle, world);
+    return true;
+}
 
 bool VHWriteFramePNG(const VHFrameCapture& frame, const std::string& path)
 {

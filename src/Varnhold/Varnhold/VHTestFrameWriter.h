@@ -6,6 +6,12 @@
 #include <string>
 
 struct VHFrameCapture;
+class GE3DPoint;
+class VHUnit;
+
+// The world point of the middle of the unit's shown model (its bounding box at the model's scale,
+// placed by its physical model); false when the unit shows no model.
+bool VHUnitModelMiddle(const VHUnit& unit, GE3DPoint& world);
 
 // Writes the frame as a PNG image of its size; false when it is empty or the file cannot be
 // written.

@@ -6,9 +6,13 @@
 #include <unistd.h>
 
 #include "PlatTime.h"
+#include "TSReadWriteLock.h"
+#include "VHComplexUnit.h"
 #include "VHPhysics.h"
 #include "VHPlayer.h"
+#include "VHSelectedGroup.h"
 #include "VHTestFixture.h"
+#include "VHUnitClass.h"
 #include "VHWorld.h"
 
 VHUITestForms* gVHUITestForms = nullptr;
@@ -20,6 +24,8 @@ constexpr unsigned long kControlLimit = 2000;
 constexpr unsigned long kEntryLimit = 64;
 constexpr std::size_t kEntryCharacters = 80;
 constexpr unsigned long kPlayerSlotLimit = 17;
+// At most this many selected units and units are listed.
+constexpr std::size_t kUnitLimit = 400;
 constexpr unsigned long kPassMilliseconds = 250;
 // The command's first line holds at most this many characters.
 constexpr int kCommandLine = 199;
@@ -75,6 +81,46 @@ const char* Carry(VHUITestControl& control, const char* verb, unsigned long valu
     return "rejected";
 }
 
+// The local player's selection and units, under the world's read lock.
+void ReadLocalUnits(VHUITestGameState& state)
+{
+    VHWorld* const world = gWorld;
+    TSReadWriteLock* const lock = world != nullptr ? world->mLock : nullptr;
+    if (lock == nullptr)
+        return;
+    lock->ReadLock();
+    VHPlayer* const local = world->GetPlayer(static_cast<long>(world->mLocalPlayer));
+    VHSelectedGroup* const selection = local == nullptr ? nullptr
+                                       : local->mSyncedSelection != nullptr
+                                           ? local->mSyncedSelection
+                                           : local->mSelectedGroup;
+    const long selected = selection != nullptr ? selection->GetNumUnits() : 0;
+    for (long i = 0; i < selected && state.mSelected.size() < kUnitLimit; ++i) {
+        if (const VHComplexUnit* const unit = selection->GetUnit(i))
+            state.mSelected.push_back(static_cast<unsigned long long>(unit->mUnitID));
+    }
+    VHUITestForms* const view = gVHUITestForms;
+    for (RTSUnit* unit = local != nullptr ? world->GetFirstSortedUnit() : nullptr;
+         unit != nullptr && state.mUnits.size() < kUnitLimit;
+         unit = unit->mSortLink != nullptr ? unit->mSortLink->next : nullptr) {
+        const VHUnit* const shown = dynamic_cast<VHUnit*>(unit);
+        const VHUnitClass* const unitClass = shown != nullptr ? shown->GetUnitClass() : nullptr;
+        if (unitClass == nullptr || shown->mPlayer != local)
+            continue;
+        VHUITestGameState::Unit entry;
+        entry.mID = static_cast<unsigned long long>(shown->mUnitID);
+        entry.mClass = unitClass->mName.GetText() != nullptr ? unitClass->mName.GetText() : "";
+        entry.mTileX = static_cast<long>(shown->mTileX);
+        entry.mTileY = static_cast<long>(shown->mTileY);
+        if (view == nullptr || !view->GetUnitViewPoint(*shown, entry.mScreenX, entry.mScreenY)) {
+            entry.mScreenX = -1;
+            entry.mScreenY = -1;
+        }
+        state.mUnits.push_back(entry);
+    }
+    lock->ReadUnlock();
+}
+
 } // namespace
 
 VHUITestControl::~VHUITestControl() = default;
@@ -109,6 +155,7 @@ VHUITestGameState VHUITestReadGameState()
         entry.mPopulation = static_cast<long>(player->mPopulation);
         state.mPlayers.push_back(entry);
     }
+    ReadLocalUnits(state);
     return state;
 }
 
@@ -138,14 +185,17 @@ void VHUITestFixture::Pass()
 {
     if (!mForms.Exists())
         return;
+    // The game is read before the form manager's lock is taken: the world's lock is never taken
+    // while that one is held.
+    const VHUITestGameState game = mGameState != nullptr ? mGameState() : VHUITestGameState{};
     mForms.Lock();
     // A reader never sees half a file; without a state file no command is read either.
-    if (WriteState() && !mForms.GetStack().empty())
+    if (WriteState(game) && !mForms.GetStack().empty())
         HandleCommand();
     mForms.Unlock();
 }
 
-bool VHUITestFixture::WriteState()
+bool VHUITestFixture::WriteState(const VHUITestGameState& game)
 {
     const std::string temporary = mFolder + "/ui-state.tmp";
     std::FILE* const file = std::fopen(temporary.c_str(), "w");
@@ -188,7 +238,6 @@ bool VHUITestFixture::WriteState()
                          VHUITestEscapeEntry(control->GetText()).c_str());
         }
     }
-    const VHUITestGameState game = mGameState != nullptr ? mGameState() : VHUITestGameState{};
     std::fprintf(file, "game ms %ld ticks %lu over %d players %lu map %d local %ld\n",
                  game.mGameTime, game.mTicksExecuted, game.mGameEnded, game.mPlayerSlots,
                  game.mHasMap, game.mLocalPlayer);
@@ -196,6 +245,15 @@ bool VHUITestFixture::WriteState()
         std::fprintf(file, "player %lu observer %d result %lu population %ld victory %ld\n",
                      player.mSlot, player.mObserver, player.mResult, player.mPopulation,
                      player.mVictory);
+    }
+    std::fputs("selected", file);
+    for (const unsigned long long id : game.mSelected)
+        std::fprintf(file, " %llu", id);
+    std::fputc('\n', file);
+    for (const VHUITestGameState::Unit& unit : game.mUnits) {
+        std::fprintf(file, "unit %llu class %s tile %ld %ld screen %ld %ld\n", unit.mID,
+                     VHUITestEscapeEntry(unit.mClass).c_str(), unit.mTileX, unit.mTileY,
+                     unit.mScreenX, unit.mScreenY);
     }
     const bool written = std::fclose(file) == 0;
     const std::string state = mFolder + "/ui-state.txt";
@@ -230,6 +288,17 @@ void VHUITestFixture::HandleCommand()
         const char* const opened = mForms.OpenForm(form) ? "opening" : "rejected";
         ReplayReport("TEST UI %s open form %lu (seq %lu, top form %lu)\n", opened, form, sequence,
                      top);
+        return;
+    }
+    // A click at a point of the game view: "lclick FORM X Y" or "rclick FORM X Y", on the form
+    // that is on top.
+    const bool left = std::strcmp(verb, "lclick") == 0;
+    if (left || std::strcmp(verb, "rclick") == 0) {
+        const bool clicked =
+            fields >= 5 && !stack.empty() && form == top &&
+            mForms.Click(!left, static_cast<long>(index), static_cast<long>(value));
+        ReplayReport("TEST UI %s %s at %lu %lu on form %lu (seq %lu, top form %lu)\n",
+                     clicked ? "clicked" : "rejected", verb, index, value, form, sequence, top);
         return;
     }
     // A typed text is the rest of the line after the control's index.

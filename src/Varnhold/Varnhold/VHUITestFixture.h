@@ -2,7 +2,8 @@
 // state of the forms and of the game to "ui-state.txt" in that folder four times a second and
 // carries out the numbered commands a test writes into "test.command" there (open a form of the
 // interface tables, click a control, choose a combo-box entry or a list line, check a box, type
-// into an edit box), so that a test plays the screens without mouse or keyboard.
+// into an edit box, press and release a mouse button at a point of the game view), so that a test
+// plays the screens and the game without mouse or keyboard.
 //
 // The fixture reads the form manager through `VHUITestForms`; the program's view is installed by
 // the application when its form manager is made.
@@ -10,6 +11,8 @@
 
 #include <string>
 #include <vector>
+
+class VHUnit;
 
 // The kinds of control the fixture tells apart.
 enum class VHUITestControlKind
@@ -68,6 +71,13 @@ public:
     // Opens the form of the interface tables with that id on top of the stack (false when it
     // cannot be opened).
     virtual bool OpenForm(unsigned long) { return false; }
+    // Puts a press and a release of the left (or right) mouse button at the point x, y of the
+    // game view (its pixels) into the window's event queue, so that they take the mouse's whole
+    // path (false when there is no window to take them).
+    virtual bool Click(bool, long, long) { return false; }
+    // The point of the game view where the unit's model shows its middle in the view the
+    // pointer picks with (false when it shows no model or the point is outside the view).
+    virtual bool GetUnitViewPoint(const VHUnit&, long&, long&) { return false; }
 };
 
 // The game's counters in the state file.
@@ -88,9 +98,25 @@ struct VHUITestGameState
         long mVictory = 0;
     };
     std::vector<Player> mPlayers;
+    // The ids of the local player's selection as this machine shows it.
+    std::vector<unsigned long long> mSelected;
+    // The local player's units: id, class, tile and the game-view point of the middle of the
+    // unit's model through the view the pointer picks with (-1 -1 when it shows no model or is
+    // outside the view).
+    struct Unit
+    {
+        unsigned long long mID = 0;
+        std::string mClass;
+        long mTileX = 0;
+        long mTileY = 0;
+        long mScreenX = -1;
+        long mScreenY = -1;
+    };
+    std::vector<Unit> mUnits;
 };
 
-// The game's counters read from the program's simulation and world (without the world lock).
+// The game's counters read from the program's simulation and world; the selection and the units
+// under the world's read lock.
 VHUITestGameState VHUITestReadGameState();
 
 // An entry of a combo box or list as the state file writes it: at most 80 characters, each below
@@ -114,7 +140,7 @@ public:
     static void StartThread(std::string folder, VHUITestForms& forms);
 
 private:
-    bool WriteState();
+    bool WriteState(const VHUITestGameState& game);
     void HandleCommand();
 
     std::string mFolder;

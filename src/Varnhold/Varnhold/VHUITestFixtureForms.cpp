@@ -1,9 +1,15 @@
 #include "VHUITestFixtureForms.h"
 
+#include <cmath>
 #include <mutex>
 #include <string>
 
 #include "FSPath.h"
+#include "GE3DPoint.h"
+#include "GEViewport.h"
+#include "GEWindow.h"
+#include "PlatInput.h"
+#include "PlatWindow.h"
 #include "UICheckBox.h"
 #include "UIComboBox.h"
 #include "UILBString.h"
@@ -12,8 +18,11 @@
 #include "UIRadioButton.h"
 #include "VHAction.h"
 #include "VHHeadlessForm.h"
+#include "VHROUnits.h"
+#include "VHTestFrameWriter.h"
 #include "VHUIManager.h"
 #include "VHUITestFixture.h"
+#include "VHUnitPicker.h"
 #include "VHUserInterface.h"
 
 namespace {
@@ -231,6 +240,44 @@ public:
         return &mControls.back();
     }
     bool OpenForm(unsigned long id) override { return Post(new OpenFormAction(id)); }
+    bool Click(bool right, long x, long y) override
+    {
+        const GEWindow* const game = gGameWindow;
+        PlatWindow* const window = game != nullptr ? game->GetNativeHandle() : nullptr;
+        if (window == nullptr || x < 0 || y < 0 || x >= static_cast<long>(game->GetWidth()) ||
+            y >= static_cast<long>(game->GetHeight()))
+            return false;
+        int32_t windowX = 0;
+        int32_t windowY = 0;
+        VHGameViewToWindow(window, game->GetWidth(), game->GetHeight(), x, y, windowX, windowY);
+        const uint32_t button = right ? 3 : 1;
+        PlatWindowPushMouseButton(window, button, 1, windowX, windowY);
+        PlatWindowPushMouseButton(window, button, 0, windowX, windowY);
+        return true;
+    }
+    bool GetUnitViewPoint(const VHUnit& unit, long& x, long& y) override
+    {
+        const VHUnitPicker* const picker = gUnitPicker;
+        const GEWindow* const game = gGameWindow;
+        GE3DPoint middle;
+        if (picker == nullptr || game == nullptr || !VHUnitModelMiddle(unit, middle))
+            return false;
+        const GEViewport view = const_cast<VHUnitPicker*>(picker)->GetViewport();
+        const auto& m = view.mWorldToCamera.m;
+        const float forward =
+            m[1][0] * middle.x + m[1][1] * middle.y + m[1][2] * middle.z + m[1][3];
+        GE2DPoint screen;
+        GetScreenPoint(view, gOrthographicView, middle, screen);
+        const long pointX = std::lround(screen.x);
+        const long pointY = std::lround(screen.y);
+        if ((!gOrthographicView && !(forward > 0.0f)) || pointX < 0 || pointY < 0 ||
+            pointX >= static_cast<long>(game->GetWidth()) ||
+            pointY >= static_cast<long>(game->GetHeight()))
+            return false;
+        x = pointX;
+        y = pointY;
+        return true;
+    }
 
 private:
     std::vector<HeadlessButton> mButtons;
@@ -240,6 +287,37 @@ private:
 FormManagerView sView;
 
 } // namespace
+
+void VHGameViewToPicture(long areaWidth, long areaHeight, unsigned long viewWidth,
+                         unsigned long viewHeight, long x, long y, long& pictureX, long& pictureY)
+{
+    // The mouse maps the picture's pixel p to p / (side - 1) of the view's side, cut to a whole
+    // pixel: the least p that reaches the view point is taken.
+    const auto side = [](long point, long area, unsigned long view) {
+        if (area < 2 || view == 0)
+            return 0L;
+        const long long span = static_cast<long long>(area - 1) * point;
+        const long long whole = static_cast<long long>(view);
+        return static_cast<long>((span + whole - 1) / whole);
+    };
+    pictureX = side(x, areaWidth, viewWidth);
+    pictureY = side(y, areaHeight, viewHeight);
+}
+
+void VHGameViewToWindow(PlatWindow* window, unsigned long viewWidth, unsigned long viewHeight,
+                        long x, long y, int32_t& windowX, int32_t& windowY)
+{
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    PlatWindowGetPictureArea(window, &left, &top, &width, &height);
+    long pictureX = 0;
+    long pictureY = 0;
+    VHGameViewToPicture(width, height, viewWidth, viewHeight, x, y, pictureX, pictureY);
+    windowX = left + static_cast<int32_t>(pictureX);
+    windowY = top + static_cast<int32_t>(pictureY);
+}
 
 void VHInstallUITestForms()
 {

@@ -431,6 +431,46 @@ TEST_F(PlatX11Test, WarpAndMouseStateUseNativePixelsAndTheConfinedPicture)
     EXPECT_EQ(y, 100);
 }
 
+// A pushed press and release arrive as the mouse's, and the pointer stands at their point when the
+// press is taken.
+TEST_F(PlatX11Test, APushedButtonMovesThePointerToItsPoint)
+{
+    const SDL_DisplayMode* const mode = SDL_GetDesktopDisplayMode(SDL_GetPrimaryDisplay());
+    ASSERT_NE(mode, nullptr);
+    const PlatScreenRecord record{mode->w, mode->h, 0, mode->w * 2, 0};
+    PlatScreenSetTable(&record, 1);
+    PlatWindow* const window = Open(1280, 960, kPlatWindowBorderless);
+    ASSERT_NE(window, nullptr);
+    PlatWindowSetPosition(window, 30, 40);
+    SDL_SyncWindow(window->mWindow);
+    PollAll();
+    PlatMouseWarp(window, 10, 10);
+    SDL_SyncWindow(window->mWindow);
+    PollAll();
+    PlatWindowPushMouseButton(window, 3, 1, 250, 120);
+    PlatWindowPushMouseButton(window, 3, 0, 250, 120);
+    PlatInputEvent event{};
+    bool down = false;
+    int32_t x = -1, y = -1;
+    while (PlatWindowPollEvent(&event) == 1) {
+        if (event.type == kPlatEventMouseDown) {
+            down = true;
+            EXPECT_EQ(event.window, window);
+            EXPECT_EQ(event.button, 3u);
+            EXPECT_EQ(event.data1, 250);
+            EXPECT_EQ(event.data2, 120);
+            PlatMouseGetState(window, &x, &y);
+        } else if (event.type == kPlatEventMouseUp) {
+            EXPECT_TRUE(down);
+            EXPECT_EQ(event.button, 3u);
+            break;
+        }
+    }
+    EXPECT_TRUE(down);
+    EXPECT_EQ(x, 250);
+    EXPECT_EQ(y, 120);
+}
+
 // The offscreen driver's pointer position is the one within the window, and the window keeps the
 // focus that a grab needs (on a shared X server other test programs' windows may take it).
 TEST_F(PlatOffscreenTest, AGrabbedMouseIsClampedIntoThePicture)

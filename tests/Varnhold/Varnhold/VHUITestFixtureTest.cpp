@@ -79,6 +79,12 @@ public:
         mOpened.push_back(id);
         return mCanOpen;
     }
+    bool Click(bool right, long x, long y) override
+    {
+        mClicks.push_back((right ? "right " : "left ") + std::to_string(x) + " " +
+                          std::to_string(y));
+        return mCanClick;
+    }
     FakeControl& Add(unsigned long index, std::unique_ptr<FakeControl> control)
     {
         FakeControl& added = *control;
@@ -93,6 +99,8 @@ public:
     std::map<unsigned long, std::unique_ptr<FakeControl>> mControls;
     std::vector<unsigned long> mOpened;
     bool mCanOpen = true;
+    std::vector<std::string> mClicks;
+    bool mCanClick = true;
 };
 
 VHUITestGameState NoGame()
@@ -110,6 +118,9 @@ VHUITestGameState TwoPlayerGame()
     state.mLocalPlayer = 1;
     state.mPlayers.push_back({1, 0, 0, 12, 0});
     state.mPlayers.push_back({2, 1, 2, 3, 0});
+    state.mSelected = {16777217, 16777219};
+    state.mUnits.push_back({16777216, "towncentre", 36, 42, 202, 24});
+    state.mUnits.push_back({16777217, "citizen|x", 40, 44, -1, -1});
     return state;
 }
 
@@ -170,7 +181,10 @@ TEST(VHUITestFixtureTest, TheStateFileShowsTheFormsControlsAndGame)
                   "list 6 sel -1 lines 3 one|two|three\n"
                   "game ms 12500 ticks 250 over 0 players 3 map 1 local 1\n"
                   "player 1 observer 0 result 0 population 12 victory 0\n"
-                  "player 2 observer 1 result 2 population 3 victory 0\n");
+                  "player 2 observer 1 result 2 population 3 victory 0\n"
+                  "selected 16777217 16777219\n"
+                  "unit 16777216 class towncentre tile 36 42 screen 202 24\n"
+                  "unit 16777217 class citizen\\x7cx tile 40 44 screen -1 -1\n");
 }
 
 TEST(VHUITestFixtureTest, WithoutFormsOrFormManagerTheFileSaysSo)
@@ -287,6 +301,47 @@ TEST(VHUITestFixtureTest, CommandsActOnTheTopFormsControlsByVerb)
         EXPECT_EQ(screen.combo->mSelection, word.rfind("selected", 0) == 0 ? 1 : -1);
         EXPECT_EQ(screen.check->mChecked, word.rfind("checked", 0) == 0);
         EXPECT_EQ(screen.list->mSelection, word.rfind("list", 0) == 0 ? 2 : -1);
+    }
+}
+
+TEST(VHUITestFixtureTest, ClicksAtGameViewPointsGoToTheTopFormsWindow)
+{
+    struct Case
+    {
+        const char* command;
+        bool canClick;
+        const char* click; // null: no click given
+        const char* report;
+    };
+    const Case cases[] = {
+        {"5 lclick 7 320 200", true, "left 320 200",
+         "TEST UI clicked lclick at 320 200 on form 7 (seq 5, top form 7)"},
+        {"5 rclick 7 0 479", true, "right 0 479",
+         "TEST UI clicked rclick at 0 479 on form 7 (seq 5, top form 7)"},
+        // No window takes the click.
+        {"5 rclick 7 10 20", false, "right 10 20",
+         "TEST UI rejected rclick at 10 20 on form 7 (seq 5, top form 7)"},
+        // A form that is not on top, or a point without its y.
+        {"5 lclick 2 10 20", true, nullptr,
+         "TEST UI rejected lclick at 10 20 on form 2 (seq 5, top form 7)"},
+        {"5 lclick 7 10", true, nullptr,
+         "TEST UI rejected lclick at 10 0 on form 7 (seq 5, top form 7)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        TestFolder folder("ui-clicks");
+        Screen screen;
+        screen.forms.mCanClick = c.canClick;
+        VHUITestFixture fixture(folder.Path(), screen.forms, NoGame);
+        WriteCommand(folder, c.command);
+        testing::internal::CaptureStderr();
+        fixture.Pass();
+        fixture.Pass();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(c.report) + "\n");
+        EXPECT_EQ(fixture.GetLastCommand(), 5u);
+        EXPECT_EQ(screen.forms.mClicks, c.click != nullptr ? std::vector<std::string>{c.click}
+                                                           : std::vector<std::string>{});
+        EXPECT_EQ(screen.button->mClicks, 0);
     }
 }
 
