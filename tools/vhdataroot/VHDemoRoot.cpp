@@ -173,6 +173,32 @@ bool HasRowField(const std::string& table, const std::string& name, const std::s
     return at != std::string::npos && (next == std::string::npos || at < next);
 }
 
+// The fixture's row of type `from` moves to the row of type `to`, which it replaces whole; the row
+// it leaves stays as an unused row (both rows must be there).
+void MoveRow(std::string& table, long from, long to)
+{
+    const auto rowAt = [&table](long type, std::size_t& begin, std::size_t& end) {
+        const std::size_t field = table.find("\n  mUnitType: " + std::to_string(type) + "\n");
+        begin = field == std::string::npos ? field : table.rfind("- mName: ", field);
+        end = field == std::string::npos ? field : table.find("\n- ", field + 1);
+        end = end == std::string::npos ? table.size() : end + 1;
+        return field != std::string::npos && begin != std::string::npos;
+    };
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    if (!rowAt(from, begin, end))
+        return;
+    std::string moved = table.substr(begin, end - begin);
+    const std::string fromType = "  mUnitType: " + std::to_string(from) + "\n";
+    moved.replace(moved.find(fromType), fromType.size(),
+                  "  mUnitType: " + std::to_string(to) + "\n");
+    const std::string n = std::to_string(from);
+    table.replace(begin, end - begin,
+                  "- mName: unused" + n + "\n  mUnitType: " + n + "\n  mIsEnabled: 0\n");
+    if (rowAt(to, begin, end))
+        table.replace(begin, end - begin, moved);
+}
+
 // The demo's buildings that the computer player raises with its citizens: rows of the class
 // table that the fixture leaves unused, each made by a first-epoch technology of the citizens.
 // Types as the computer player's building counts name them (barracks, archery range, temple,
@@ -206,6 +232,9 @@ std::string DemoUnitClasses()
 {
     std::string table =
         VHDbDataRoot::UnitFixtureObjects(true, true, true, true, true, true, true, true);
+    // The players' town centres stand at the capitol's row, the town-centre class that the
+    // computer player takes as the drop site of its first resource centre.
+    MoveRow(table, VHDbDataRoot::kFixtureTownCentre, kDemoTownCentre);
     SetRowField(table, "soldier", "mInnerCollisionSphere", "0.8");
     AddRowFields(table, "citizen", "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n");
     // Citizens gather and deliver: the citizens' script, a steered walk, gathering times and a
@@ -291,6 +320,11 @@ std::string DemoTechTree()
 }
 
 } // namespace
+
+std::string DemoUnitClassRows()
+{
+    return DemoUnitClasses();
+}
 
 std::string DemoGoalMarkerEffectRows()
 {

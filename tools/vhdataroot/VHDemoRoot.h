@@ -13,7 +13,9 @@
 namespace VHDemoRoot {
 
 // The demo's unit classes, by unit type: the rows of the synthetic root that carry them.
-constexpr long kDemoTownCentre = VHDbDataRoot::kFixtureTownCentre;
+// The town centre is the fixture's, moved to the row of the capitol (class 41, the highest of the
+// three town-centre classes), which the computer player serves its first resource centre from.
+constexpr long kDemoTownCentre = 41;
 constexpr long kDemoCitizen = VHDbDataRoot::kFixtureCitizen;
 constexpr long kDemoSwordsman = VHDbDataRoot::kFixtureSoldier;
 constexpr long kDemoArcher = VHDbDataRoot::kFixtureArcher;
@@ -22,6 +24,9 @@ constexpr long kDemoTree = VHDbDataRoot::kFixtureTree;
 constexpr long kDemoGoldMine = VHDbDataRoot::kFixtureGoldMine;
 constexpr long kDemoDeer = VHDbDataRoot::kFixtureHerdMother;
 constexpr long kDemoFarm = VHDbDataRoot::kFixtureFarm;
+
+// db/dbobjects.yaml of the demo root: the fixture's unit classes with the demo's values.
+std::string DemoUnitClassRows();
 
 // dbrandommap.dat of the demo root: the synthetic root's rows, then the demo map's row named
 // kDemoMapName (its index is the row number).

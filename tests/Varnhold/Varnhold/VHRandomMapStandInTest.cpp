@@ -86,21 +86,26 @@ TEST_F(VHRandomMapStandInTest, TheStartingUnitsAreTheDemoRootsNamedClassesInTheD
         {VHDemoRoot::kDemoCitizen, "citizen"},       {VHDemoRoot::kDemoSwordsman, "soldier"},
         {VHDemoRoot::kDemoSwordsman, "soldier"},     {VHDemoRoot::kDemoArcher, "archer"},
     };
+    // The name of the row of a type in the demo root's class table.
+    const std::string table = VHDemoRoot::DemoUnitClassRows();
+    const auto nameOf = [&table](long type) {
+        const std::size_t at = table.find("\n  mUnitType: " + std::to_string(type) + "\n");
+        const std::size_t row = at == std::string::npos ? at : table.rfind("- mName: ", at);
+        if (row == std::string::npos)
+            return std::string();
+        return table.substr(row + 9, table.find('\n', row) - row - 9);
+    };
     ASSERT_EQ(std::size(expected), kVHRMStartingUnitCount);
     for (unsigned long k = 0; k < kVHRMStartingUnitCount; ++k) {
         EXPECT_EQ(kVHRMStartingUnits[k], expected[k].first) << k;
-        const VHUnitClass* const unitClass = VHGetUnitClass(kVHRMStartingUnits[k]);
-        ASSERT_NE(unitClass, nullptr) << k;
-        EXPECT_STREQ(unitClass->mName.GetText(), expected[k].second) << k;
+        EXPECT_EQ(nameOf(kVHRMStartingUnits[k]), expected[k].second) << k;
     }
     EXPECT_EQ(kVHRMStartingUnits[kVHRMFirstSwordsman], VHDemoRoot::kDemoSwordsman);
     const std::pair<long, const char*> nature[] = {{VHRMStartingUnit::kTree, "tree"},
                                                    {VHRMStartingUnit::kGoldMine, "goldmine"},
                                                    {VHRMStartingUnit::kDeer, "herdmother"}};
-    for (const auto& [type, name] : nature) {
-        ASSERT_NE(VHGetUnitClass(type), nullptr) << name;
-        EXPECT_STREQ(VHGetUnitClass(type)->mName.GetText(), name);
-    }
+    for (const auto& [type, name] : nature)
+        EXPECT_EQ(nameOf(type), name);
 
     const MadeMap made = Make(7);
     const std::vector<long> order(std::begin(kVHRMStartingUnits), std::end(kVHRMStartingUnits));

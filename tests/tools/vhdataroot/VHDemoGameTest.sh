@@ -534,11 +534,17 @@ computerplayer)
     # full 400 hit points.
     raised=$(awk '$1 ~ /^02/ && $2 ~ /^(34|54|39|60|62|47)$/ && $3 == 400' "$folder/units" | wc -l)
     [ "$raised" -gt 0 ] || fail "the computer player raised no building"
+    # The shrine, university and hospital stand where their area effects cover a resource
+    # centre: only a centre served by a drop site (the town centre) finds their sites.
+    served=$(awk '$1 ~ /^02/ && $2 ~ /^(39|60|62)$/' "$folder/units" | wc -l)
+    [ "$served" -gt 0 ] ||
+        fail "the computer player placed no shrine, university or hospital: no centre has a drop site"
     centre=$(awk '$1 == "01000000" { print $3 }' "$folder/units")
     [ -n "$centre" ] || fail "the dump lists no unit 01000000 (player 1's town centre)"
     [ "$centre" -lt 1000 ] || fail "the computer player's army did not strike player 1's town centre"
     echo "computerplayer: $ticks ticks twice with equal sync logs; player 2 delivered $delivered," \
-        "trained $citizens citizens and $swordsmen swordsmen, raised $raised buildings;" \
+        "trained $citizens citizens and $swordsmen swordsmen, raised $raised buildings" \
+        "($served at its drop site's centre);" \
         "player 1's town centre at $centre hit points"
     ;;
 uifixture)

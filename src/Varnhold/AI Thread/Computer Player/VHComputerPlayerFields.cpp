@@ -20,6 +20,8 @@ namespace {
 
 constexpr unsigned long kCurrentLayout = 231;
 constexpr uint32_t kNoUnit = 0xFFFFFFFFu;
+// Room for a block of the current layout with a few resource centres.
+constexpr size_t kBlockGuess = 2048;
 
 unsigned long LayoutOf(unsigned long major, unsigned long minor)
 {
@@ -30,7 +32,7 @@ unsigned long LayoutOf(unsigned long major, unsigned long minor)
 class FieldWriter
 {
 public:
-    FieldWriter(FSFile& file, int64_t now) : mFile(file), mNow(now) {}
+    FieldWriter(FSFile& file, int64_t now) : mFile(file), mNow(now) { mBytes.reserve(kBlockGuess); }
     void U32(const int64_t& value) { Put(static_cast<uint32_t>(value)); }
     void S32(const int64_t& value) { Put(static_cast<int32_t>(value)); }
     void Float(const float& value) { Put(value); }
@@ -63,71 +65,92 @@ public:
             Put(static_cast<int32_t>(epoch));
         }
     }
-    ESResult mResult = keseOK;
+    // The gathered block goes to the file in one write.
+    ESResult Finish()
+    {
+        unsigned long written = 0;
+        return mFile.Write(mBytes.data(), static_cast<unsigned long>(mBytes.size()), written);
+    }
 
 private:
+    // The value's bytes as the file's own writes of it give them.
     template <class T>
     void Put(T value)
     {
-        if (mResult == keseOK)
-            mResult = mFile.Write(value);
+        const size_t at = mBytes.size();
+        mBytes.resize(at + sizeof(T));
+        std::memcpy(mBytes.data() + at, &value, sizeof(T));
     }
     FSFile& mFile;
     int64_t mNow;
+    std::vector<unsigned char> mBytes;
 };
 
-// Copies the bytes of one block of a layout from the file into a buffer, reading each count
-// and appending its entries as they are read, so a count larger than the file fails at its end.
+// Copies the bytes of one block of a layout from the file into a buffer. The fields between two
+// counts are read in one go; each count is read as it comes and its entries appended as they are
+// read, a bounded piece at a time, so a count larger than the file fails at its end without
+// sizing anything by it.
 class FieldChecker
 {
 public:
-    FieldChecker(FSFile& file, unsigned long layout) : mFile(file), mLayout(layout) {}
-    void U32(const int64_t&) { Take<uint32_t>(); }
-    void S32(const int64_t&) { Take<int32_t>(); }
-    void Float(const float&) { Take<float>(); }
-    void Bool(const bool&) { Take<uint8_t>(); }
-    void Difference(const int64_t&) { Take<int32_t>(); }
-    void DropFloat() { Take<float>(); }
-    void DropS32() { Take<int32_t>(); }
+    FieldChecker(FSFile& file, unsigned long layout) : mFile(file), mLayout(layout)
+    {
+        mBytes.reserve(kBlockGuess);
+    }
+    void U32(const int64_t&) { mPending += sizeof(uint32_t); }
+    void S32(const int64_t&) { mPending += sizeof(int32_t); }
+    void Float(const float&) { mPending += sizeof(float); }
+    void Bool(const bool&) { mPending += sizeof(uint8_t); }
+    void Difference(const int64_t&) { mPending += sizeof(int32_t); }
+    void DropFloat() { mPending += sizeof(float); }
+    void DropS32() { mPending += sizeof(int32_t); }
     void Centers(const VHComputerPlayer&)
     {
-        const uint32_t centers = Take<uint32_t>();
+        const uint32_t centers = Count();
         for (uint32_t c = 0; mResult == keseOK && c < centers; ++c) {
-            const uint32_t units = Take<uint32_t>();
-            for (uint32_t u = 0; mResult == keseOK && u < units; ++u)
-                Take<uint32_t>();
-            Take<uint32_t>();
-            if (mLayout >= 141)
-                Take<uint8_t>();
+            const uint32_t units = Count();
+            // The members, the drop site and, from layout 141 on, the active flag.
+            mPending += (static_cast<uint64_t>(units) + 1) * sizeof(uint32_t) +
+                        (mLayout >= 141 ? sizeof(uint8_t) : 0);
         }
     }
     void History(const std::vector<std::pair<uint64_t, int64_t>>&)
     {
-        const uint32_t entries = Take<uint32_t>();
-        for (uint32_t e = 0; mResult == keseOK && e < entries; ++e) {
-            Take<uint32_t>();
-            Take<int32_t>();
-        }
+        const uint32_t entries = Count();
+        mPending += static_cast<uint64_t>(entries) * (sizeof(uint32_t) + sizeof(int32_t));
     }
+    // The fields not read yet.
+    void Finish() { Flush(); }
     ESResult mResult = keseOK;
     std::vector<unsigned char> mBytes;
 
 private:
-    template <class T>
-    T Take()
+    static constexpr uint64_t kPiece = 4096;
+    uint32_t Count()
     {
-        T value{};
+        mPending += sizeof(uint32_t);
+        Flush();
+        uint32_t value = 0;
         if (mResult == keseOK)
-            mResult = mFile.Read(value);
-        if (mResult != keseOK)
-            return T{};
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        mBytes.insert(mBytes.end(), bytes, bytes + sizeof(T));
+            std::memcpy(&value, mBytes.data() + mBytes.size() - sizeof(value), sizeof(value));
         return value;
+    }
+    void Flush()
+    {
+        while (mResult == keseOK && mPending > 0) {
+            const uint64_t n = std::min(mPending, kPiece);
+            const size_t at = mBytes.size();
+            mBytes.resize(at + static_cast<size_t>(n));
+            unsigned long read = 0;
+            mResult = mFile.Read(mBytes.data() + at, static_cast<unsigned long>(n), read);
+            if (mResult == keseOK && read != n)
+                mResult = keseEndOfFile;
+            mPending -= n;
+        }
     }
     FSFile& mFile;
     unsigned long mLayout;
+    uint64_t mPending = 0;
 };
 
 // Sets the members from a checked buffer. The due times take the saved differences, signed;
@@ -410,7 +433,7 @@ ESResult VHComputerPlayer::SaveOwnFields(FSFile& file, int64_t now) const
 {
     FieldWriter writer(file, now);
     VisitOwnFields(*this, kCurrentLayout, writer);
-    return writer.mResult;
+    return writer.Finish();
 }
 
 ESResult VHComputerPlayer::LoadOwnFields(unsigned long major, unsigned long minor, FSFile& file)
@@ -418,6 +441,7 @@ ESResult VHComputerPlayer::LoadOwnFields(unsigned long major, unsigned long mino
     const unsigned long layout = LayoutOf(major, minor);
     FieldChecker checker(file, layout);
     VisitOwnFields(*this, layout, checker);
+    checker.Finish();
     // A block cut short is a damaged block, whatever the file says of its end.
     if (checker.mResult == keseEndOfFile)
         return keseBadData;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "FSMemoryFile.h"
+#include "VHCPBuildManager.h"
+#include "VHCPCivilizationManager.h"
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPTestSupport.h"
 #include "VHComputerPlayer.h"
@@ -194,3 +197,45 @@ TEST_F(OwnFields, AnOverdueTimeSavedIsDueAtOnceAfterLoading)
 }
 
 } // namespace
+
+// The civilization manager's section: a count put anywhere in a saved section, or a cut, either
+// loads or fails and leaves the manager as made; the lists grow only by the entries read.
+TEST_F(OwnFields, TheCivilizationSectionRefusesCutsAndCountsPastItsEnd)
+{
+    VHCPBuildManager* const build = mSaved.GetCivilizationManager()->GetBuildManager();
+    build->QueueBuildingAt(34, 12, 14);
+    build->mShoreTiles = {U2DPoint<long>(3, 4), U2DPoint<long>(5, 6)};
+    const auto section = [](const VHComputerPlayer& player) {
+        FSMemoryFile file(0, true, 4096);
+        EXPECT_EQ(player.GetCivilizationManager()->SaveState(file), keseOK);
+        return Bytes(file);
+    };
+    const std::vector<unsigned char> saved = section(mSaved);
+    const std::vector<unsigned char> made = section(VHComputerPlayer());
+    {
+        VHComputerPlayer loaded;
+        FSMemoryFile file(0, true, 4096);
+        Fill(file, saved, saved.size());
+        ASSERT_EQ(loaded.GetCivilizationManager()->LoadState(file), keseOK);
+        EXPECT_EQ(section(loaded), saved);
+    }
+    for (size_t cut = 0; cut < saved.size(); ++cut) {
+        VHComputerPlayer loaded;
+        FSMemoryFile file(0, true, 4096);
+        Fill(file, saved, cut);
+        EXPECT_NE(loaded.GetCivilizationManager()->LoadState(file), keseOK) << cut;
+        EXPECT_EQ(section(loaded), made) << cut;
+    }
+    // The most entries a list may claim, at every place of the section.
+    for (size_t at = 0; at + 4 <= saved.size(); ++at) {
+        std::vector<unsigned char> bytes = saved;
+        const uint32_t count = 1u << 20;
+        std::memcpy(bytes.data() + at, &count, sizeof count);
+        VHComputerPlayer loaded;
+        FSMemoryFile file(0, true, 4096);
+        Fill(file, bytes, bytes.size());
+        if (loaded.GetCivilizationManager()->LoadState(file) != keseOK) {
+            EXPECT_EQ(section(loaded), made) << at;
+        }
+    }
+}
