@@ -18,6 +18,7 @@
 #include "VHE3DMarchingLine.h"
 #include "VHE3DModelOverlays.h"
 #include "VHE3DMultiEffect.h"
+#include "VHE3DTeleport.h"
 #include "VHE3DParticle.h"
 #include "VHE3DParticleEmitter.h"
 #include "VHE3DSmokeGenerator.h"
@@ -128,6 +129,7 @@ void VHRegisterEffectClasses()
     VHRegisterWaterSplashClasses();
     VHRegisterEarthquakeClasses();
     VHRegisterMultiEffectClasses();
+    VHRegisterTeleportClasses();
 }
 
 VHEffectManager::VHEffectManager() : mGoalMarkers(std::make_unique<VHGraphicalGoalManager>(*this))
