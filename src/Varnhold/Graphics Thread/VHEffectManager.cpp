@@ -19,6 +19,7 @@
 #include "VHE3DModelOverlays.h"
 #include "VHE3DMultiEffect.h"
 #include "VHE3DTeleport.h"
+#include "VHE3DVirus.h"
 #include "VHE3DParticle.h"
 #include "VHE3DParticleEmitter.h"
 #include "VHE3DSmokeGenerator.h"
@@ -130,6 +131,7 @@ void VHRegisterEffectClasses()
     VHRegisterEarthquakeClasses();
     VHRegisterMultiEffectClasses();
     VHRegisterTeleportClasses();
+    VHRegisterVirusClasses();
 }
 
 VHEffectManager::VHEffectManager() : mGoalMarkers(std::make_unique<VHGraphicalGoalManager>(*this))

@@ -170,6 +170,7 @@ enum ParticleEffectRow : long
                        //   kSpriteParticle lines of length 3
     kSinkingTeleport,  // type 63: as kTeleport, sinking
     kStillTeleport,    // type 63: as kTeleport, not moving, without linked effects
+    kVirus,            // type 66: graphic object 0, 1 s, size 1, texture scroll 0.004 a ms
     kParticleEffectRows
 };
 // The goal markers' records follow at their own ids (the rows between are empty): the line
