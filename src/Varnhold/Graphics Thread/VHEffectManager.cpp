@@ -18,6 +18,7 @@
 #include "VHE3DMarchingLine.h"
 #include "VHE3DModelOverlays.h"
 #include "VHE3DMultiEffect.h"
+#include "VHE3DNuclearExplosion.h"
 #include "VHE3DTeleport.h"
 #include "VHE3DVirus.h"
 #include "VHE3DParticle.h"
@@ -132,6 +133,7 @@ void VHRegisterEffectClasses()
     VHRegisterMultiEffectClasses();
     VHRegisterTeleportClasses();
     VHRegisterVirusClasses();
+    VHRegisterNuclearExplosionClasses();
 }
 
 VHEffectManager::VHEffectManager() : mGoalMarkers(std::make_unique<VHGraphicalGoalManager>(*this))

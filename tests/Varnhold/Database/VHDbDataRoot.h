@@ -171,6 +171,8 @@ enum ParticleEffectRow : long
     kSinkingTeleport,  // type 63: as kTeleport, sinking
     kStillTeleport,    // type 63: as kTeleport, not moving, without linked effects
     kVirus,            // type 66: graphic object 0, 1 s, size 1, texture scroll 0.004 a ms
+    kNuclearExplosion, // type 40: graphic object 0, flash 500 ms, life 1 s, 200 ms a unit of
+                       //   scroll, models of size 2, flash of size 3
     kParticleEffectRows
 };
 // The goal markers' records follow at their own ids (the rows between are empty): the line
