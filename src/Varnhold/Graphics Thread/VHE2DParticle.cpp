@@ -104,6 +104,7 @@ void VHRegisterSpriteParticleClasses()
 VHE2DParticle::VHE2DParticle() : VHEffect2D(kEffectType, nullptr)
 {
     mReferenceCount = 0;
+    mRunQueue = &QueueRun;
 }
 
 VHE2DParticle::~VHE2DParticle()
@@ -263,16 +264,9 @@ size_t VHE2DParticle::QueueRun(VHEffect* const* const effects, const size_t coun
                                VHEffectQueueBatch& batch, const bool reference)
 {
     VHParticleFlightCache flights(VHParticleWind());
-    size_t queued = 0;
-    for (size_t i = 0; i < count; ++i) {
-        VHE2DParticle* const particle = static_cast<VHE2DParticle*>(effects[i]);
-        if (particle->QueueIn(batch, flights) != keseOK)
-            continue;
-        if (reference)
-            particle->Reference();
-        ++queued;
-    }
-    return queued;
+    return VHQueueRunEach(effects, count, reference, [&](VHEffect* const effect) {
+        return static_cast<VHE2DParticle*>(effect)->QueueIn(batch, flights);
+    });
 }
 
 ESResult VHE2DParticle::DrawPass6()

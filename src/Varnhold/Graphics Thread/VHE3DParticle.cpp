@@ -55,6 +55,7 @@ void VHRegisterParticleClasses()
 VHE3DParticle::VHE3DParticle() : VHEffect3D(kEffectType)
 {
     mReferenceCount = 0;
+    mRunQueue = &QueueRun;
 }
 
 VHE3DParticle::~VHE3DParticle()
@@ -223,16 +224,9 @@ size_t VHE3DParticle::QueueRun(VHEffect* const* const effects, const size_t coun
                                VHEffectQueueBatch& batch, const bool reference)
 {
     VHParticleFlightCache flights(VHParticleWind());
-    size_t queued = 0;
-    for (size_t i = 0; i < count; ++i) {
-        VHE3DParticle* const particle = static_cast<VHE3DParticle*>(effects[i]);
-        if (particle->QueueIn(batch, flights) != keseOK)
-            continue;
-        if (reference)
-            particle->Reference();
-        ++queued;
-    }
-    return queued;
+    return VHQueueRunEach(effects, count, reference, [&](VHEffect* const effect) {
+        return static_cast<VHE3DParticle*>(effect)->QueueIn(batch, flights);
+    });
 }
 
 ESResult VHE3DParticle::DrawPass6()

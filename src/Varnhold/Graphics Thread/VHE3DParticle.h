@@ -50,7 +50,6 @@ public:
     ESResult DrawPass5() override { return keseOK; }
     ESResult DrawPass6() override;
     ESResult Queue(VHEffectQueue* queues) override;
-    VHEffectRunQueue GetRunQueue() const override { return &QueueRun; }
     ESResult ReleaseResources() override;
     ESResult PrepareQueue() override { return keseOK; }
     ESResult SetUp() override;

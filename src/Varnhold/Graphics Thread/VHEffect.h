@@ -74,8 +74,6 @@ public:
     // The player test of every queue: kVHEffectNotQueued for another player's player-only
     // effect, else keseOK; it appends nothing.
     virtual ESResult Queue(VHEffectQueue* queues);
-    // The family that queues runs of this effect at once; null for effects queued one by one.
-    virtual VHEffectRunQueue GetRunQueue() const { return nullptr; }
     virtual ESResult ReleaseResources();
     virtual ESResult PrepareQueue() = 0;
     virtual ESResult SetUp() = 0;
@@ -125,6 +123,10 @@ public:
     bool mSaved = true;
     // Between Load and RepairPointers: the saved id of the unit.
     uint32_t mSavedUnitID = kVHEffectNoUnit;
+    // The family that queues runs of this effect at once (set by the family's constructor); null
+    // for effects queued one by one. A field, not a virtual call: the list walk reads it for
+    // every effect.
+    VHEffectRunQueue mRunQueue = nullptr;
 
 protected:
     // The bare effect of a saved game, filled by Load and RepairPointers.

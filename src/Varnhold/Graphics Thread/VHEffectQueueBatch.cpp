@@ -33,13 +33,11 @@ VHEffectQueueBatch::VHEffectQueueBatch(VHEffectQueue* const queues)
         gWorld != nullptr ? gWorld->GetPlayer(static_cast<long>(gWorld->mLocalPlayer)) : nullptr;
 }
 
-VHTile* VHEffectQueueBatch::LookUpTile(const float tx, const float ty)
+VHTile* VHEffectQueueBatch::LookUpTile(const long tx, const long ty)
 {
     mTileX = tx;
     mTileY = ty;
-    mTile = nullptr;
-    if (mMap != nullptr && tx >= 0.0f && ty >= 0.0f && tx < mMapSide && ty < mMapSide)
-        mTile = static_cast<VHTile*>(mMap->GetTile(static_cast<long>(tx), static_cast<long>(ty)));
+    mTile = mMap != nullptr ? static_cast<VHTile*>(mMap->GetTile(tx, ty)) : nullptr;
     return mTile;
 }
 
@@ -71,7 +69,7 @@ size_t VHQueueEffectList(const std::vector<VHEffect*>& list, const int64_t local
     size_t i = 0;
     while (i < count) {
         VHEffect* const effect = effects[i];
-        const VHEffectRunQueue run = effect->GetRunQueue();
+        const VHEffectRunQueue run = effect->mRunQueue;
         if (run == nullptr) {
             ++i;
             if (effect->mPlayerOnly && effect->mPlayer != localPlayer)
@@ -85,7 +83,7 @@ size_t VHQueueEffectList(const std::vector<VHEffect*>& list, const int64_t local
             continue;
         }
         size_t end = i + 1;
-        while (end < count && effects[end]->GetRunQueue() == run)
+        while (end < count && effects[end]->mRunQueue == run)
             ++end;
         // The batch is made at the first run and lives through the list; an effect queued one
         // by one in between may add queues, which keeps the kept queue valid (std::map nodes

@@ -6,7 +6,6 @@
 // it in one pass, appending in the order the effects come.
 #pragma once
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -74,11 +73,15 @@ class VHEffectQueueBatch
 public:
     explicit VHEffectQueueBatch(VHEffectQueue* queues);
 
-    // The tile under a point, null off the map; the last tile asked for is kept.
+    // The tile under a point, null off the map; the last tile asked for is kept. On the map the
+    // coordinates are not negative, where truncation is the floor; the map's side is whole, so
+    // a point lies below it exactly when its tile does.
     VHTile* TileAt(const GE3DPoint& point)
     {
-        const float tx = std::floor(point.x);
-        const float ty = std::floor(point.y);
+        if (!(point.x >= 0.0f && point.y >= 0.0f && point.x < mMapSide && point.y < mMapSide))
+            return nullptr;
+        const long tx = static_cast<long>(point.x);
+        const long ty = static_cast<long>(point.y);
         if (tx == mTileX && ty == mTileY)
             return mTile;
         return LookUpTile(tx, ty);
@@ -102,13 +105,13 @@ public:
     VHPlayer* mLocalPlayer;
 
 private:
-    VHTile* LookUpTile(float tx, float ty);
+    VHTile* LookUpTile(long tx, long ty);
     std::deque<VHEffect*>& LookUpTarget(unsigned long queue, GETexture* texture);
 
     VHMap* mMap;
     float mMapSide;
-    float mTileX = -1.0f;
-    float mTileY = -1.0f;
+    long mTileX = -1;
+    long mTileY = -1;
     VHTile* mTile = nullptr;
     VHTile* mSeenTile = nullptr;
     bool mSeen = false;
@@ -116,6 +119,23 @@ private:
     GETexture* mTargetTexture = nullptr;
     std::deque<VHEffect*>* mTarget = nullptr;
 };
+
+// The loop of a family's run: `queue` queues one effect of it; each queued effect is counted and
+// gains a reference when `reference` is set.
+template <class Queue>
+size_t VHQueueRunEach(VHEffect* const* const effects, const size_t count, const bool reference,
+                      Queue&& queue)
+{
+    size_t queued = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (queue(effects[i]) != keseOK)
+            continue;
+        if (reference)
+            effects[i]->Reference();
+        ++queued;
+    }
+    return queued;
+}
 
 // Queues the effects of one region cell list for the local player into `queues`: runs of one
 // batched family at a time through their family, the others one by one (PrepareQueue, Queue).

@@ -20,7 +20,7 @@ class VHE3DTeleportTest : public ::testing::Test
 protected:
     VHE3DTeleportTest()
     {
-        GiveModel();
+        mScene.GiveBoxModel();
         mRasterizer.Activate();
         mRasterizer.ActivateRenderingSurface(0, nullptr, nullptr, 64, 48);
         gRasterizer = &mRasterizer;
@@ -29,21 +29,8 @@ protected:
     {
         mScene.mManager->ClearEffects();
         mScene.mWorld.mBox->SetOpacity(1.0f);
-        if (mScene.mObject->mMainModel == mScene.mWorld.mBox) {
-            mScene.mObject->mMainModel = nullptr;
-            mScene.mWorld.mBox->Dereference();
-        }
+        mScene.TakeBackBoxModel();
         gRasterizer = nullptr;
-    }
-
-    // Graphic object 0's model is the fixture's box, 1 unit high; it holds it by a reference,
-    // which unloading its media (when its last effect goes) lets go.
-    void GiveModel()
-    {
-        if (mScene.mObject->mMainModel != nullptr)
-            return;
-        mScene.mWorld.mBox->Reference();
-        mScene.mObject->mMainModel = mScene.mWorld.mBox;
     }
 
     // The sprite particles the manager holds.
@@ -81,7 +68,8 @@ TEST_F(VHE3DTeleportTest, StartsItsModelAndLinesByItsFlagMovesAndEndsAfterItsDur
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        GiveModel();
+        // The box, 1 unit high, again after the last case's effects let it go.
+        mScene.GiveBoxModel();
         VHEffectID id = 0;
         VHE3DTeleport* const teleport = mScene.OnUnit<VHE3DTeleport>(c.row, nullptr, &id);
         ASSERT_NE(teleport, nullptr);

@@ -20,9 +20,7 @@ class VHE3DVirusTest : public ::testing::Test
 protected:
     VHE3DVirusTest()
     {
-        // Graphic object 0's model is the fixture's box (held by a reference its media lets go).
-        mScene.mWorld.mBox->Reference();
-        mScene.mObject->mMainModel = mScene.mWorld.mBox;
+        mScene.GiveBoxModel();
         mRasterizer.Activate();
         mRasterizer.ActivateRenderingSurface(0, nullptr, nullptr, 64, 48);
         gRasterizer = &mRasterizer;
@@ -30,10 +28,7 @@ protected:
     ~VHE3DVirusTest() override
     {
         mScene.mManager->ClearEffects();
-        if (mScene.mObject->mMainModel == mScene.mWorld.mBox) {
-            mScene.mObject->mMainModel = nullptr;
-            mScene.mWorld.mBox->Dereference();
-        }
+        mScene.TakeBackBoxModel();
         gRasterizer = nullptr;
     }
 
