@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <system_error>
 
 #include "VHDbTestPacker.h"
@@ -326,22 +327,33 @@ std::string DemoUnitClassRows()
     return DemoUnitClasses();
 }
 
-std::string DemoGoalMarkerEffectRows()
+std::string DemoEffectRows()
 {
     constexpr long kArrowMedia = 3;
-    std::string text = "label,mID,mKind,mMediaIndex,mLinkedEffectIndex1,mLinkedEffectIndex2,"
-                       "mDuration,mHeight,mStartSize,mParam8\n";
-    long next = 0;
-    const auto row = [&](const long id, const long kind, const long media) {
-        for (; next < id; ++next)
-            text += "none,0,0,-1,-1,-1,0,0,0,0\n";
-        text += "goal marker " + std::to_string(id) + "," + std::to_string(id) + "," +
-                std::to_string(kind) + "," + std::to_string(media) + ",-1,-1,0,1,1,1\n";
-        ++next;
+    // The rows by id: the goal markers, and the environment's rain and snow, which fall 10 and 1
+    // units a second from heights 5 and 2, one drop per tile a second at full rate, without
+    // sounds (the demo has no rain loop or rumbles).
+    std::map<long, std::string> rows;
+    const auto marker = [&](const long id, const long kind, const long media) {
+        rows[id] = "goal marker " + std::to_string(id) + "," + std::to_string(id) + "," +
+                   std::to_string(kind) + "," + std::to_string(media) +
+                   ",-1,-1,0,1,1,1,0,0,0,0,0,0";
     };
-    row(VHDbDataRoot::kGoalMarkerLineRow, 45, -1);
+    marker(VHDbDataRoot::kGoalMarkerLineRow, 45, -1);
     for (const long id : VHDbDataRoot::kGoalMarkerIconRows)
-        row(id, 60, kArrowMedia);
+        marker(id, 60, kArrowMedia);
+    rows[kDemoRainRow] = "rain,84,42,-1,-1,-1,10000,0,0,0,-10,5,1,-1,-1,-1";
+    rows[kDemoSnowRow] = "snow,172,61,-1,-1,-1,2000,0,0,0,-1,2,1,-1,-1,-1";
+    std::string text = "label,mID,mKind,mMediaIndex,mLinkedEffectIndex1,mLinkedEffectIndex2,"
+                       "mDuration,mHeight,mStartSize,mParam8,mParam1,mParam2,mParam3,mIntParam1,"
+                       "mIntParam2,mIntParam3\n";
+    long next = 0;
+    for (const auto& row : rows) {
+        for (; next < row.first; ++next)
+            text += "none,0,0,-1,-1,-1,0,0,0,0,0,0,0,0,0,0\n";
+        text += row.second + "\n";
+        ++next;
+    }
     return text;
 }
 
@@ -413,8 +425,8 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.WriteData("db/dbworld.csv", DemoWorldRows());
     root.WriteData("db/dbterrain.csv", DemoTerrainRows());
     root.WriteData("db/dbcliffterrain.csv", DemoCliffTerrainRows());
-    root.WriteData("db/dbgfxeffects.csv", "# synthetic table\n#vhdata dbgfxeffects\n#format 2\n\n" +
-                                              DemoGoalMarkerEffectRows());
+    root.WriteData("db/dbgfxeffects.csv",
+                   "# synthetic table\n#vhdata dbgfxeffects\n#format 2\n\n" + DemoEffectRows());
     root.WriteData("db/dbobjects.yaml", DemoUnitClasses());
     root.WriteData("db/dbtechtree.yaml", DemoTechTree());
     root.WriteData("Unit AI Scripts/Fighter.tai", kDemoFighterScript);

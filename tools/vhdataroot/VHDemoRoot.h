@@ -49,10 +49,13 @@ constexpr long kDemoBaseSendInterval = 350;
 constexpr unsigned long kDemoTicksPerTurn = kDemoTicksPerSecond * kDemoBaseSendInterval / 1000;
 std::string DemoConfig();
 
-// dbgfxeffects of the demo (the rows under their header line): the goal markers' records at their ids, the rows between empty. The
-// line marches along the goals (type 45, lasting, drawn without a picture); the placed goal icons
-// (type 60, lasting, opaque) show the demo's arrow model.
-std::string DemoGoalMarkerEffectRows();
+// dbgfxeffects of the demo (the rows under their header line), at their ids, the rows between
+// empty: the goal markers' records (the line marches along the goals, type 45, lasting, drawn
+// without a picture; the placed goal icons, type 60, lasting, opaque, show the demo's arrow
+// model), and the environment's rain (type 42) and snow (type 61) that the storms fall as.
+constexpr long kDemoRainRow = 84;
+constexpr long kDemoSnowRow = 172;
+std::string DemoEffectRows();
 // Writes the whole playable root into `folder` (made when missing; files already there are
 // replaced). False, with the reason in `error`, when it cannot be written.
 bool WriteDemoRoot(const std::string& folder, std::string& error);
