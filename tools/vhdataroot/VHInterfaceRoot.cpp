@@ -413,9 +413,19 @@ Row ScreenControlRow(const ScreenControl& control)
     bool setup = control.mForm == kSetupForm;
     for (const VHSideScreenForms::Form& form : VHSideScreenForms::Forms())
         setup = setup || (form.mID == control.mForm && form.mSlots > 40);
-    return GridControl(control.mForm, control.mSlot, control.mType,
-                       static_cast<long>(control.mSlot), control.mSlot, setup ? 16 : 8,
-                       setup ? 18 : 5);
+    Row row =
+        GridControl(control.mForm, control.mSlot, control.mType, static_cast<long>(control.mSlot),
+                    control.mSlot, setup ? 16 : 8, setup ? 18 : 5);
+    // The loading screen's bars count load percentages from an empty bar.
+    if (control.mForm == kLoadingForm && control.mType == kStatusBarType) {
+        for (Cell& cell : row) {
+            if (cell.mColumn == "mEndRange")
+                cell.mValue = "100";
+            else if (cell.mColumn == "mCurrentRange")
+                cell.mValue = "0";
+        }
+    }
+    return row;
 }
 
 // `row` with the columns of the test form's rows, in their order; the columns it lacks hold zero.
