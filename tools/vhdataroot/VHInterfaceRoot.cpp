@@ -353,6 +353,8 @@ constexpr unsigned long kComboBoxType = 3;
 constexpr unsigned long kEditBoxType = 5;
 constexpr unsigned long kStatusBarType = 13;
 constexpr unsigned long kLabelType = 15;
+// The game's ping indicator of a player's row.
+constexpr unsigned long kPingType = 1017;
 
 // One control of a screen: its form, its slot (also its id) and its type.
 struct ScreenControl
@@ -380,7 +382,7 @@ std::vector<ScreenControl> ScreenControls()
     const std::pair<uint32_t, unsigned long> columns[] = {
         {12, kCheckBoxType}, {30, kComboBoxType}, {46, kLabelType},    {62, kComboBoxType},
         {78, kButtonType},   {94, kLabelType},    {110, kButtonType},  {126, kComboBoxType},
-        {142, kLabelType},   {158, kLabelType},   {233, kCheckBoxType}};
+        {142, kLabelType},   {158, kPingType},    {233, kCheckBoxType}};
     for (const auto& column : columns) {
         for (uint32_t s = 0; s < 16; ++s)
             controls.push_back({kSetupForm, column.first + s, column.second});

@@ -17,12 +17,16 @@
 #include "VHMLoadingMessages.h"
 #include "VHMStagingMessages.h"
 #include "VHPreferences.h"
+#include "VHQorNet.h"
+#include "VHPSaveGameHeader.h"
 #include "VHRandomMap.h"
+#include "VHSaveLoad.h"
 #include "VHServer.h"
 #include "VHSmallTables.h"
 #include "VHTechTree.h"
 #include "VHUIELobby.h"
 #include "VHUIELobbyControls.h"
+#include "VHUIELobbyFileDialog.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
 #include "VHUserInterfaceServices.h"
@@ -55,6 +59,10 @@ constexpr long kTransfersText = 10052;
 constexpr long kNoHumanText = 10058;
 constexpr long kAddComputerText = 10063;
 constexpr long kSameTeamText = 30411;
+constexpr long kFileNotFoundText = 10019;
+constexpr long kFileUnreadableText = 10036;
+constexpr unsigned long kHeaderMajorVersion = 0;
+constexpr unsigned long kHeaderMinorVersion = 231;
 
 std::unique_ptr<VHGameOptionsPlayer> sPendingBoot;
 
@@ -155,6 +163,10 @@ void OptionFromCombo(const VHLobbyOptionControl& option, int64_t line)
     case kKindGameType:
         // A saved game or scenario is chosen in the file dialog, which sends the type once a
         // file has been accepted.
+        if (line == 1 || line == 2) {
+            VHLobbyChooseFile(VHLobbyForm(), line == 2);
+            return;
+        }
         if (line == 0 && options.mGameType != kVHGameRandomMap) {
             ChangeOption(kKindGameType, kVHGameRandomMap);
             RedrawAll();
@@ -210,6 +222,42 @@ void OptionFromCombo(const VHLobbyOptionControl& option, int64_t line)
         }
         return;
     }
+}
+
+// The chosen saved game's or scenario's problems: a file the data path does not have, a header
+// that cannot be read, or options whose players do not all fit the room (each text followed by a
+// line break, shown together).
+void FileProblems(const VHGameOptions& options, std::vector<UWideString>& problems)
+{
+    const char* const folder =
+        options.mGameType == kVHGameSavedGame ? gSavedGamesFolder : gScenariosFolder;
+    FSFileSpec* found = nullptr;
+    if (options.mMapType.IsEmpty() ||
+        VHOpenSaveGameFile(UString(options.mMapType.GetText()), UString(folder), found) != keseOK ||
+        found == nullptr) {
+        problems.push_back(VHLobbyText(kFileNotFoundText, "File Name Not Found"));
+        return;
+    }
+    const std::unique_ptr<FSFileSpec> file(found);
+    VHPSaveGameHeader header;
+    header.mMajorVersion = kHeaderMajorVersion;
+    header.mMinorVersion = kHeaderMinorVersion;
+    const ESResult read = header.LoadFromFile(*file);
+    if (file->GetIsOpen())
+        file->Close();
+    if (read != keseOK) {
+        problems.push_back(
+            VHLobbyText(kFileUnreadableText, "There was an error reading the file."));
+        return;
+    }
+    std::vector<UWideString> messages;
+    const unsigned long seats = header.mNumberOfPlayers > 0 ? header.mNumberOfPlayers - 1 : 0;
+    if (VHCheckSavedGameOptions(header.mGameOptions, options, true, messages, seats))
+        return;
+    UWideString text;
+    for (const UWideString& message : messages)
+        text = text + message + "\n";
+    problems.push_back(text);
 }
 
 } // namespace
@@ -420,6 +468,13 @@ ESResult VHUIELEChat::ProcessEvent(UIForm*, UIEntity* entity)
 
 ESResult VHUIELECancel::ProcessEvent(UIForm*, UIEntity*)
 {
+    // Back in the online service: its game list is emptied and its chat room joined again; the
+    // set-up stays while the room cannot be joined.
+    if (gQorNet != nullptr) {
+        gQorNet->ClearGameList();
+        if (!gQorNet->RejoinRoom())
+            return keseOK;
+    }
     if (gCommunications != nullptr) {
         if (gCommunications->IsServer()) {
             if (auto* const server = dynamic_cast<NESynchronousServer*>(gCommunications))
@@ -438,6 +493,19 @@ ESResult VHUIELEStart::ProcessEvent(UIForm* form, UIEntity*)
 {
     if (gGameOptions == nullptr || !LobbyCheckStart())
         return keseOK;
+    if (gQorNet != nullptr) {
+        // The advertised game takes no more joiners: n persons in m seats (persons and open).
+        unsigned long persons = 0;
+        unsigned long seats = 0;
+        {
+            const VHReadHold hold(gGameOptions->mLock);
+            for (const VHGameOptionsPlayer& entry : gGameOptions->mPlayers) {
+                persons += VHLobbyIsPerson(entry) ? 1 : 0;
+                seats += VHLobbyIsPerson(entry) || entry.mType == kVHSlotEmpty ? 1 : 0;
+            }
+        }
+        gQorNet->CloseAdvertisedGame(persons, seats);
+    }
     if (auto* const server = dynamic_cast<VHServer*>(gCommunications)) {
         // The host's start: no more joiners, the connection check and transfers ended, and every
         // machine asked to load with the number of persons and a seed; the options remembered.
@@ -457,11 +525,20 @@ ESResult VHUIELEStart::ProcessEvent(UIForm* form, UIEntity*)
     return keseOK;
 }
 
-std::vector<UWideString> LobbyStartProblems(const VHGameOptions& options)
+std::vector<UWideString> LobbyStartProblems(const VHGameOptions& options, bool* hideTransfers)
 {
     std::vector<UWideString> problems;
     const bool file = options.mGameType == kVHGameSavedGame || options.mGameType == kVHGameScenario;
-    if (!file) {
+    if (hideTransfers != nullptr)
+        *hideTransfers = false;
+    if (file) {
+        FileProblems(options, problems);
+        if (!problems.empty()) {
+            if (hideTransfers != nullptr)
+                *hideTransfers = true;
+            return problems;
+        }
+    } else {
         unsigned long active = 0;
         unsigned long humans = 0;
         for (const VHGameOptionsPlayer& entry : options.mPlayers) {
@@ -515,6 +592,8 @@ std::vector<UWideString> LobbyStartProblems(const VHGameOptions& options)
             if (VHLobbyIsPerson(entry) && !entry.mIsReady) {
                 problems.push_back(
                     VHLobbyText(kNotReadyText, "Can't start a game until all players are ready."));
+                if (hideTransfers != nullptr)
+                    *hideTransfers = file;
                 return problems;
             }
         }
@@ -535,9 +614,18 @@ bool LobbyCheckStart()
     if (gGameOptions == nullptr)
         return false;
     std::vector<UWideString> problems;
+    bool hideTransfers = false;
     {
         const VHReadHold hold(gGameOptions->mLock);
-        problems = LobbyStartProblems(*gGameOptions);
+        problems = LobbyStartProblems(*gGameOptions, &hideTransfers);
+    }
+    if (hideTransfers) {
+        UIForm* const form = VHLobbyForm();
+        for (unsigned long s = 1; s < kVHSetupSlots; ++s) {
+            if (UIControl* const label =
+                    form != nullptr ? form->GetControl(kVHSetupTransferLabel + s) : nullptr)
+                label->SetDisplayMode(0);
+        }
     }
     for (const UWideString& text : problems)
         ShowMessage(text);
@@ -568,6 +656,11 @@ void LobbyOnPlayerTypeYes(UIForm*)
     entry->mTeam = 0;
     if (auto* const server = dynamic_cast<VHServer*>(gCommunications))
         server->RefuseClient(*entry);
+    // The advertised game loses the booted player unless a computer takes the seat, and the
+    // seat itself when it is closed.
+    if (gQorNet != nullptr)
+        gQorNet->ChangeAdvertisedGame(entry->mType == kVHSlotComputer ? 0 : -1,
+                                      entry->mType == kVHSlotNotPlaying ? -1 : 0);
     gGameOptions->mPlayers[entry->mSlot] = *entry;
 }
 
