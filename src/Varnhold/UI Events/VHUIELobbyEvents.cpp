@@ -59,10 +59,6 @@ constexpr long kTransfersText = 10052;
 constexpr long kNoHumanText = 10058;
 constexpr long kAddComputerText = 10063;
 constexpr long kSameTeamText = 30411;
-constexpr long kFileNotFoundText = 10019;
-constexpr long kFileUnreadableText = 10036;
-constexpr unsigned long kHeaderMajorVersion = 0;
-constexpr unsigned long kHeaderMinorVersion = 231;
 
 std::unique_ptr<VHGameOptionsPlayer> sPendingBoot;
 
@@ -229,35 +225,21 @@ void OptionFromCombo(const VHLobbyOptionControl& option, int64_t line)
 // line break, shown together).
 void FileProblems(const VHGameOptions& options, std::vector<UWideString>& problems)
 {
-    const char* const folder =
-        options.mGameType == kVHGameSavedGame ? gSavedGamesFolder : gScenariosFolder;
-    FSFileSpec* found = nullptr;
-    if (options.mMapType.IsEmpty() ||
-        VHOpenSaveGameFile(UString(options.mMapType.GetText()), UString(folder), found) != keseOK ||
-        found == nullptr) {
-        problems.push_back(VHLobbyText(kFileNotFoundText, "File Name Not Found"));
+    std::unique_ptr<FSFileSpec> file;
+    VHPSaveGameHeader header;
+    UWideString problem;
+    if (VHLobbyReadFileHeader(UString(options.mMapType.GetText()),
+                              options.mGameType == kVHGameScenario, header, file,
+                              problem) != kVHFileAccepted) {
+        problems.push_back(problem);
         return;
     }
-    const std::unique_ptr<FSFileSpec> file(found);
-    VHPSaveGameHeader header;
-    header.mMajorVersion = kHeaderMajorVersion;
-    header.mMinorVersion = kHeaderMinorVersion;
-    const ESResult read = header.LoadFromFile(*file);
     if (file->GetIsOpen())
         file->Close();
-    if (read != keseOK) {
-        problems.push_back(
-            VHLobbyText(kFileUnreadableText, "There was an error reading the file."));
-        return;
-    }
     std::vector<UWideString> messages;
     const unsigned long seats = header.mNumberOfPlayers > 0 ? header.mNumberOfPlayers - 1 : 0;
-    if (VHCheckSavedGameOptions(header.mGameOptions, options, true, messages, seats))
-        return;
-    UWideString text;
-    for (const UWideString& message : messages)
-        text = text + message + "\n";
-    problems.push_back(text);
+    if (!VHCheckSavedGameOptions(header.mGameOptions, options, true, messages, seats))
+        problems.push_back(VHLobbyJoinLines(messages));
 }
 
 } // namespace

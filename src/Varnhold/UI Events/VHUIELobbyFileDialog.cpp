@@ -154,18 +154,11 @@ long LobbyFindFile(UIForm* dialog, bool scenario, UWideString& name)
     long result = kVHFileAccepted;
     {
         const VHWriteHold hold(gGameOptions->mLock);
-        FSFileSpec* found = nullptr;
-        if (VHOpenSaveGameFile(fileName, UString(Folder(scenario)), found) != keseOK ||
-            found == nullptr) {
-            ShowMessage(VHLobbyText(kFileNotFoundText, "File Name Not Found"));
-            return kVHFileNotRead;
-        }
-        const std::unique_ptr<FSFileSpec> file(found);
+        std::unique_ptr<FSFileSpec> file;
         VHPSaveGameHeader header;
-        header.mMajorVersion = kHeaderMajorVersion;
-        header.mMinorVersion = kHeaderMinorVersion;
-        if (header.LoadFromFile(*file) != keseOK) {
-            ShowMessage(VHLobbyText(kFileUnreadableText, "There was an error reading the file."));
+        UWideString problem;
+        if (VHLobbyReadFileHeader(fileName, scenario, header, file, problem) != kVHFileAccepted) {
+            ShowMessage(problem);
             return kVHFileNotRead;
         }
         name = line;
@@ -175,10 +168,7 @@ long LobbyFindFile(UIForm* dialog, bool scenario, UWideString& name)
         std::vector<UWideString> messages;
         const unsigned long seats = header.mNumberOfPlayers > 0 ? header.mNumberOfPlayers - 1 : 0;
         if (!VHCheckSavedGameOptions(header.mGameOptions, staging, false, messages, seats)) {
-            UWideString text;
-            for (const UWideString& message : messages)
-                text = text + message + "\n";
-            ShowMessage(text);
+            ShowMessage(VHLobbyJoinLines(messages));
             return kVHPlayersDoNotFit;
         }
         SendFileToPersons(options, *file, static_cast<uint32_t>(header.mSaveTime));
@@ -191,4 +181,32 @@ long LobbyFindFile(UIForm* dialog, bool scenario, UWideString& name)
     CloseDialog(dialog);
     LobbyRefresh();
     return result;
+}
+
+long VHLobbyReadFileHeader(const UString& fileName, bool scenario, VHPSaveGameHeader& header,
+                           std::unique_ptr<FSFileSpec>& file, UWideString& problem)
+{
+    FSFileSpec* found = nullptr;
+    if (fileName.IsEmpty() ||
+        VHOpenSaveGameFile(fileName, UString(Folder(scenario)), found) != keseOK ||
+        found == nullptr) {
+        problem = VHLobbyText(kFileNotFoundText, "File Name Not Found");
+        return kVHFileNotRead;
+    }
+    file.reset(found);
+    header.mMajorVersion = kHeaderMajorVersion;
+    header.mMinorVersion = kHeaderMinorVersion;
+    if (header.LoadFromFile(*file) != keseOK) {
+        problem = VHLobbyText(kFileUnreadableText, "There was an error reading the file.");
+        return kVHFileNotRead;
+    }
+    return kVHFileAccepted;
+}
+
+UWideString VHLobbyJoinLines(const std::vector<UWideString>& lines)
+{
+    UWideString text;
+    for (const UWideString& line : lines)
+        text = text + line + "\n";
+    return text;
 }

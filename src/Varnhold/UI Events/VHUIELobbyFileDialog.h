@@ -6,11 +6,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "UWideString.h"
 #include "VHUIEventFactories.h"
 
+class FSFileSpec;
 class UIForm;
+class UString;
+class VHPSaveGameHeader;
 
 // Form 4's controls.
 constexpr long kVHFileDialogForm = 4;
@@ -73,3 +78,11 @@ public:
 // the game type: kVHFileAccepted, kVHFileNotChosen, kVHFileNotRead or kVHPlayersDoNotFit. A
 // missing or unreadable file and players that do not fit are told in a message box.
 long LobbyFindFile(UIForm* dialog, bool scenario, UWideString& name);
+
+// The header of the saved game (or scenario) `fileName` in its folder on the data path, with the
+// file left in `file`: kVHFileAccepted, or kVHFileNotRead with the text that tells why (the file
+// is missing or its header cannot be read).
+long VHLobbyReadFileHeader(const UString& fileName, bool scenario, VHPSaveGameHeader& header,
+                           std::unique_ptr<FSFileSpec>& file, UWideString& problem);
+// The texts of a players check in one message, each followed by a line break.
+UWideString VHLobbyJoinLines(const std::vector<UWideString>& lines);
