@@ -247,6 +247,9 @@ TEST_F(VHUIELobbyFileDialogTest, TheStartChecksTheChosenFileAgainstTheRoom)
     Write("Saved Games\\Trio.vhs", "HCHH", {"Ann", "", "Bob", "Cy"}, 4);
     mFolder.WriteNative("data/Saved Games/Broken.vhs", {1, 2, 3});
     Write("Scenarios\\Isle.scn", "HCCCCCCCCCCCCCCC", {"Ann"}, 16);
+    // A header that counts no players gives no computer's seat to a person (the count less one
+    // stays at 0).
+    Write("Scenarios\\Empty.scn", "HCCCCCCCCCCCCCCC", {"Ann"}, 0);
     struct Case
     {
         const char* mName;
@@ -277,6 +280,13 @@ TEST_F(VHUIELobbyFileDialogTest, TheStartChecksTheChosenFileAgainstTheRoom)
          {"Can't start a game until all players are ready."},
          true},
         {"a scenario of one human", kVHGameScenario, "Isle.scn", true, {}, false},
+        {"a scenario counting no players with two persons",
+         kVHGameScenario,
+         "Empty.scn",
+         true,
+         {"There are too many players to play the multiplayer scenario only 1 human players are "
+          "allowed.\n"},
+         true},
         {"fits", kVHGameSavedGame, "Duel.vhs", true, {}, false},
     };
     for (const Case& c : cases) {
@@ -286,7 +296,7 @@ TEST_F(VHUIELobbyFileDialogTest, TheStartChecksTheChosenFileAgainstTheRoom)
         mOptions.mPlayers[0].mIsReady = c.mReady;
         mOptions.mPlayers[2].mIsReady = true;
         mOptions.mPlayers[2].mTransferId = 0;
-        if (c.mType == kVHGameScenario)
+        if (c.mType == kVHGameScenario && c.mTexts.empty())
             mOptions.mPlayers[2].mType = kVHSlotEmpty;
         else
             mOptions.mPlayers[2].mType = kVHSlotHuman;
