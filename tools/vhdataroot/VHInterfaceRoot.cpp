@@ -353,6 +353,8 @@ constexpr unsigned long kComboBoxType = 3;
 constexpr unsigned long kEditBoxType = 5;
 constexpr unsigned long kStatusBarType = 13;
 constexpr unsigned long kLabelType = 15;
+// The game's ping indicator of a player's row.
+constexpr unsigned long kPingType = 1017;
 
 // One control of a screen: its form, its slot (also its id) and its type.
 struct ScreenControl
@@ -380,7 +382,7 @@ std::vector<ScreenControl> ScreenControls()
     const std::pair<uint32_t, unsigned long> columns[] = {
         {12, kCheckBoxType}, {30, kComboBoxType}, {46, kLabelType},    {62, kComboBoxType},
         {78, kButtonType},   {94, kLabelType},    {110, kButtonType},  {126, kComboBoxType},
-        {142, kLabelType},   {158, kLabelType},   {233, kCheckBoxType}};
+        {142, kLabelType},   {158, kPingType},    {233, kCheckBoxType}};
     for (const auto& column : columns) {
         for (uint32_t s = 0; s < 16; ++s)
             controls.push_back({kSetupForm, column.first + s, column.second});
@@ -413,9 +415,19 @@ Row ScreenControlRow(const ScreenControl& control)
     bool setup = control.mForm == kSetupForm;
     for (const VHSideScreenForms::Form& form : VHSideScreenForms::Forms())
         setup = setup || (form.mID == control.mForm && form.mSlots > 40);
-    return GridControl(control.mForm, control.mSlot, control.mType,
-                       static_cast<long>(control.mSlot), control.mSlot, setup ? 16 : 8,
-                       setup ? 18 : 5);
+    Row row =
+        GridControl(control.mForm, control.mSlot, control.mType, static_cast<long>(control.mSlot),
+                    control.mSlot, setup ? 16 : 8, setup ? 18 : 5);
+    // The loading screen's bars count load percentages from an empty bar.
+    if (control.mForm == kLoadingForm && control.mType == kStatusBarType) {
+        for (Cell& cell : row) {
+            if (cell.mColumn == "mEndRange")
+                cell.mValue = "100";
+            else if (cell.mColumn == "mCurrentRange")
+                cell.mValue = "0";
+        }
+    }
+    return row;
 }
 
 // `row` with the columns of the test form's rows, in their order; the columns it lacks hold zero.
