@@ -1,7 +1,7 @@
 // The user-interface test fixture: with VH_TEST_UI set to a folder, a detached thread publishes the
 // state of the forms and of the game to "ui-state.txt" in that folder four times a second and
 // carries out the numbered commands a test writes into "test.command" there (open a form of the
-// interface tables, click a control, choose a combo-box entry or a list line, check a box, type
+// interface tables, run a click event by its id, click a control, choose a combo-box entry or a list line, check a box, type
 // into an edit box), so that a test plays the screens without mouse or keyboard.
 //
 // The fixture reads the form manager through `VHUITestForms`; the program's view is installed by
@@ -68,6 +68,12 @@ public:
     // Opens the form of the interface tables with that id on top of the stack (false when it
     // cannot be opened).
     virtual bool OpenForm(unsigned long) { return false; }
+    // Runs the game's click event of that id as a control of the top form would (the main game
+    // form's buttons and hot keys, which a headless game shows on no form of the stack): false
+    // when it cannot be run.
+    virtual bool FireEvent(unsigned long) { return false; }
+    // Whether the main game screen shows: commands are handled then with no form on the stack.
+    virtual bool IsGameScreenShown() const { return false; }
 };
 
 // The game's counters in the state file.
