@@ -37,10 +37,11 @@ struct Table
     std::vector<Row> mRows; // every row gives the same columns
 };
 
-// The form ids of the interface.
+// The form ids of the interface. The test game form (a panel and a few controls) lies apart from
+// the game's own forms, whose ids the screens know (form 3 is the save screen).
 constexpr int32_t kMenuForm = 1;
 constexpr int32_t kDialogForm = 2;
-constexpr int32_t kMainGameForm = 3;
+constexpr int32_t kTestGameForm = 91;
 // The control test form: one control of each control type, each in its own slot and cell. Its id
 // lies apart from the forms above and from the game's own forms.
 constexpr int32_t kControlTestForm = 90;

@@ -190,7 +190,7 @@ void VHUITestFixture::Pass()
     const VHUITestGameState game = mGameState != nullptr ? mGameState() : VHUITestGameState{};
     mForms.Lock();
     // A reader never sees half a file; without a state file no command is read either.
-    if (WriteState(game) && !mForms.GetStack().empty())
+    if (WriteState(game) && (!mForms.GetStack().empty() || mForms.IsGameScreenShown()))
         HandleCommand();
     mForms.Unlock();
 }
@@ -279,7 +279,8 @@ void VHUITestFixture::HandleCommand()
     const int fields =
         std::sscanf(line, "%lu %31s %lu %lu %lu", &sequence, verb, &form, &index, &value);
     const bool open = fields >= 3 && std::strcmp(verb, "open") == 0;
-    if ((fields < 4 && !open) || sequence <= mLastCommand)
+    const bool event = fields >= 3 && std::strcmp(verb, "event") == 0;
+    if ((fields < 4 && !open && !event) || sequence <= mLastCommand)
         return;
     mLastCommand = sequence;
     const std::vector<unsigned long> stack = mForms.GetStack();
@@ -299,6 +300,12 @@ void VHUITestFixture::HandleCommand()
             mForms.Click(!left, static_cast<long>(index), static_cast<long>(value));
         ReplayReport("TEST UI %s %s at %lu %lu on form %lu (seq %lu, top form %lu)\n",
                      clicked ? "clicked" : "rejected", verb, index, value, form, sequence, top);
+        return;
+    }
+    // The event's id stands where a form's would.
+    if (event) {
+        const char* const fired = mForms.FireEvent(form) ? "firing" : "rejected";
+        ReplayReport("TEST UI %s event %lu (seq %lu, top form %lu)\n", fired, form, sequence, top);
         return;
     }
     // A typed text is the rest of the line after the control's index.

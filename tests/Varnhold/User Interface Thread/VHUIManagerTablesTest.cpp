@@ -45,7 +45,8 @@ TEST(VHUIManagerTablesTest, TheFormManagerReadsTheTextForms)
 TEST(VHUIManagerTablesTest, TheDataRootsSideScreensHaveTheScreensControlsInTheirSlots)
 {
     namespace S = VHSettingsControl;
-    constexpr unsigned long kButton = 1, kCheckBox = 2, kEditBox = 5, kList = 9, kRadio = 11,
+    // The edit boxes are single-line boxes of any text (type 5 takes digits only).
+    constexpr unsigned long kButton = 1, kCheckBox = 2, kEditBox = 8, kList = 9, kRadio = 11,
                             kLabel = 15, kSlider = 17, kFileList = 22;
     const unsigned long row = VHDiplomacyRowBase(1);
     const struct
@@ -54,6 +55,8 @@ TEST(VHUIManagerTablesTest, TheDataRootsSideScreensHaveTheScreensControlsInTheir
         unsigned long mSlot;
         unsigned long mType;
     } cases[] = {
+        {kVHSaveForm, kVHFileListBox, kFileList},
+        {kVHSaveForm, kVHSaveNameBox, kEditBox},
         {kVHLoadForm, kVHFileListBox, kFileList},
         {kVHSinglePlayerLoadForm, kVHFileListBox, kFileList},
         {kVHScenarioListForm, kVHScenarioListBox, kFileList},
