@@ -20,19 +20,47 @@ namespace {
 
 constexpr unsigned long kCurrentLayout = 231;
 constexpr uint32_t kNoUnit = 0xFFFFFFFFu;
-// Room for a block of the current layout with a few resource centres.
-constexpr size_t kBlockGuess = 2048;
 
 unsigned long LayoutOf(unsigned long major, unsigned long minor)
 {
     return major != 0 ? kCurrentLayout : minor;
 }
 
-// Writes the fields of the current layout.
+// A block's bytes in memory: a fixed room on the stack that covers a block of the current layout
+// with a few resource centres, and a heap buffer only for a larger block. Growing never fills
+// the new bytes; they are written at once.
+class BlockBytes
+{
+public:
+    unsigned char* Grow(size_t n)
+    {
+        const size_t at = mSize;
+        mSize += n;
+        if (mSize > kRoom) {
+            if (mSpill.empty())
+                mSpill.assign(mRoom, mRoom + at);
+            mSpill.resize(mSize);
+            return mSpill.data() + at;
+        }
+        return mRoom + at;
+    }
+    const unsigned char* Data() const { return mSize > kRoom ? mSpill.data() : mRoom; }
+    size_t Size() const { return mSize; }
+
+private:
+    static constexpr size_t kRoom = 2048;
+    unsigned char mRoom[kRoom];
+    std::vector<unsigned char> mSpill;
+    size_t mSize = 0;
+};
+
+// Writes the fields of the current layout. The values are gathered in a fixed room that goes to
+// the file whenever the next value would not fit and at the end, so a block is one write or a
+// few, and no value allocates.
 class FieldWriter
 {
 public:
-    FieldWriter(FSFile& file, int64_t now) : mFile(file), mNow(now) { mBytes.reserve(kBlockGuess); }
+    FieldWriter(FSFile& file, int64_t now) : mFile(file), mNow(now) {}
     void U32(const int64_t& value) { Put(static_cast<uint32_t>(value)); }
     void S32(const int64_t& value) { Put(static_cast<int32_t>(value)); }
     void Float(const float& value) { Put(value); }
@@ -65,25 +93,39 @@ public:
             Put(static_cast<int32_t>(epoch));
         }
     }
-    // The gathered block goes to the file in one write.
+    // The values still gathered go to the file; the first failed write is the result.
     ESResult Finish()
     {
-        unsigned long written = 0;
-        return mFile.Write(mBytes.data(), static_cast<unsigned long>(mBytes.size()), written);
+        Flush();
+        return mResult;
     }
 
 private:
+    static constexpr size_t kRoom = 1024;
     // The value's bytes as the file's own writes of it give them.
     template <class T>
     void Put(T value)
     {
-        const size_t at = mBytes.size();
-        mBytes.resize(at + sizeof(T));
-        std::memcpy(mBytes.data() + at, &value, sizeof(T));
+        if (mAt + sizeof(T) > kRoom)
+            Flush();
+        std::memcpy(mRoom + mAt, &value, sizeof(T));
+        mAt += sizeof(T);
+    }
+    void Flush()
+    {
+        if (mAt == 0)
+            return;
+        unsigned long written = 0;
+        const ESResult result = mFile.Write(mRoom, static_cast<unsigned long>(mAt), written);
+        if (mResult == keseOK)
+            mResult = result;
+        mAt = 0;
     }
     FSFile& mFile;
     int64_t mNow;
-    std::vector<unsigned char> mBytes;
+    ESResult mResult = keseOK;
+    size_t mAt = 0;
+    unsigned char mRoom[kRoom];
 };
 
 // Copies the bytes of one block of a layout from the file into a buffer. The fields between two
@@ -93,10 +135,7 @@ private:
 class FieldChecker
 {
 public:
-    FieldChecker(FSFile& file, unsigned long layout) : mFile(file), mLayout(layout)
-    {
-        mBytes.reserve(kBlockGuess);
-    }
+    FieldChecker(FSFile& file, unsigned long layout) : mFile(file), mLayout(layout) {}
     void U32(const int64_t&) { mPending += sizeof(uint32_t); }
     void S32(const int64_t&) { mPending += sizeof(int32_t); }
     void Float(const float&) { mPending += sizeof(float); }
@@ -122,7 +161,7 @@ public:
     // The fields not read yet.
     void Finish() { Flush(); }
     ESResult mResult = keseOK;
-    std::vector<unsigned char> mBytes;
+    BlockBytes mBytes;
 
 private:
     static constexpr uint64_t kPiece = 4096;
@@ -132,17 +171,16 @@ private:
         Flush();
         uint32_t value = 0;
         if (mResult == keseOK)
-            std::memcpy(&value, mBytes.data() + mBytes.size() - sizeof(value), sizeof(value));
+            std::memcpy(&value, mBytes.Data() + mBytes.Size() - sizeof(value), sizeof(value));
         return value;
     }
     void Flush()
     {
         while (mResult == keseOK && mPending > 0) {
             const uint64_t n = std::min(mPending, kPiece);
-            const size_t at = mBytes.size();
-            mBytes.resize(at + static_cast<size_t>(n));
+            unsigned char* const to = mBytes.Grow(static_cast<size_t>(n));
             unsigned long read = 0;
-            mResult = mFile.Read(mBytes.data() + at, static_cast<unsigned long>(n), read);
+            mResult = mFile.Read(to, static_cast<unsigned long>(n), read);
             if (mResult == keseOK && read != n)
                 mResult = keseEndOfFile;
             mPending -= n;
@@ -159,8 +197,7 @@ private:
 class FieldReader
 {
 public:
-    FieldReader(const std::vector<unsigned char>& bytes, unsigned long layout)
-        : mBytes(bytes), mLayout(layout)
+    FieldReader(const unsigned char* bytes, unsigned long layout) : mBytes(bytes), mLayout(layout)
     {}
     void U32(int64_t& value) { value = Take<uint32_t>(); }
     void S32(int64_t& value) { value = Take<int32_t>(); }
@@ -193,11 +230,11 @@ private:
     T Take()
     {
         T value{};
-        std::memcpy(&value, mBytes.data() + mAt, sizeof(T));
+        std::memcpy(&value, mBytes + mAt, sizeof(T));
         mAt += sizeof(T);
         return value;
     }
-    const std::vector<unsigned char>& mBytes;
+    const unsigned char* mBytes;
     unsigned long mLayout;
     size_t mAt = 0;
 };
@@ -447,7 +484,7 @@ ESResult VHComputerPlayer::LoadOwnFields(unsigned long major, unsigned long mino
         return keseBadData;
     if (checker.mResult != keseOK)
         return checker.mResult;
-    FieldReader reader(checker.mBytes, layout);
+    FieldReader reader(checker.mBytes.Data(), layout);
     VisitOwnFields(*this, layout, reader);
     return keseOK;
 }

@@ -100,6 +100,32 @@ TEST_F(OwnFields, SaveLoadRepairAndSaveGiveTheSameBytes)
     EXPECT_EQ(Block(other), first);
 }
 
+// A block far larger than the room the fields are gathered in (a history of 400 entries, 3.9 KB)
+// is written in several pieces and read back whole: the same bytes again, and each cut refused.
+TEST_F(OwnFields, ABlockLargerThanItsRoomSavesAndLoadsToTheSameBytes)
+{
+    mSaved.mFavoriteTypeHistory.clear();
+    for (int64_t k = 0; k < 400; ++k)
+        mSaved.mFavoriteTypeHistory.emplace_back(k % 2 == 0 ? 20 : 242, k % 7);
+    const std::vector<unsigned char> first = Block(mSaved);
+    ASSERT_EQ(first.size(), 732 + 400 * 8);
+    VHComputerPlayer loaded;
+    FSMemoryFile file(0, true, 8192);
+    Fill(file, first, first.size());
+    ASSERT_EQ(loaded.LoadOwnFields(0, 231, file), keseOK);
+    loaded.RepairOwnFields(0, 231, kNow);
+    EXPECT_EQ(loaded.mFavoriteTypeHistory, mSaved.mFavoriteTypeHistory);
+    EXPECT_EQ(Block(loaded), first);
+    const std::vector<unsigned char> constructed = Block(VHComputerPlayer());
+    for (const size_t cut : {first.size() - 1, first.size() - 9, size_t{2100}}) {
+        VHComputerPlayer player;
+        FSMemoryFile shortFile(0, true, 8192);
+        Fill(shortFile, first, cut);
+        EXPECT_EQ(player.LoadOwnFields(0, 231, shortFile), keseBadData) << cut;
+        EXPECT_EQ(Block(player), constructed) << cut;
+    }
+}
+
 // Every layout's length with no centre and no history (from the field table and its changes),
 // and every block cut short of it refused with the player left as constructed.
 TEST_F(OwnFields, EveryLayoutHasItsLengthAndEveryCutIsRefused)
