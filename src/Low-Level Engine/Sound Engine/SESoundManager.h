@@ -127,6 +127,8 @@ public:
     float GetPitch(SESMInstanceNode* node);
     virtual bool GetIsLooping(SESMInstanceNode* node);
     virtual bool GetIsPlaying(long instance);
+    // The instances started on a channel so far (any thread).
+    std::uint64_t GetStartedCount() const { return mStartedCount.load(); }
     long GetSampleID(SESMInstanceNode* node);
     long GetInstanceID(SESMInstanceNode* node);
     // -1 for a looping record, else the mixer's remaining or total time (0 when unbound).
@@ -221,6 +223,7 @@ private:
     std::uint64_t mChannelCount = 0;
     std::uint64_t mSoundCount = 0;
     std::uint64_t mNextInstanceId = 0;
+    std::atomic<std::uint64_t> mStartedCount{0};
     bool mGamePaused = false;
     float mMasterVolume = 1.0f;
     std::vector<long> mFreeList; // the scavenger's free channels of its pass

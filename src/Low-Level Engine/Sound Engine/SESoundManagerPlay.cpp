@@ -295,6 +295,7 @@ SESMInstanceNode* SESoundManager::ReallyPlayIt(const unsigned long sound, const 
         node->Reference();
         ApplyParameters(sample, volume, pan, pitch);
         mMixer->mPlayChannel(channel);
+        mStartedCount.fetch_add(1);
         return node;
     }
     return nullptr;

@@ -205,6 +205,7 @@ bool VHGraphics::ReadCapture()
 void VHGraphics::FrameDone()
 {
     RTSGraphics::FrameDone();
+    mFramesDrawn.fetch_add(1);
     const std::lock_guard<std::mutex> lock(mCaptureMutex);
     if (mCaptureStep != CaptureStep::kDrawing)
         return;

@@ -7,6 +7,7 @@
 // time and moves the camera.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -74,6 +75,8 @@ public:
 
     // Scene releases handled so far.
     unsigned long GetSceneReleases() const { return mSceneReleases.load(); }
+    // Frames the thread has finished drawing so far.
+    unsigned long GetFramesDrawn() const { return mFramesDrawn.load(); }
 
     // The frame time in seconds: paced, the difference of consecutive frame clocks (0 to 0.1);
     // unpaced, a whole number of the median interval of the last 31 frames with the remainder
@@ -109,6 +112,7 @@ private:
     std::condition_variable mCaptureChanged;
     CaptureStep mCaptureStep = CaptureStep::kNone;
     VHFrameCapture* mCapture = nullptr;
+    std::atomic<unsigned long> mFramesDrawn{0};
 };
 
 extern VHGraphics* gGraphics;

@@ -200,6 +200,7 @@ protected:
 
     // The steps of the tick whose services live in other layers (each does nothing until its
     // layer is there, unless said).
+    void TicksRan() override;                                // the test fixture's frames
     virtual void TestFixtureTick();                          // the test fixture's tick
     virtual unsigned long ReplayInputs(unsigned long count); // the test fixture's replay filter
     virtual void UpdateActiveUnits();                        // the world's active list

@@ -202,6 +202,11 @@ void VHPhysics::TestFixtureTick()
     VHTestFixtureTick();
 }
 
+void VHPhysics::TicksRan()
+{
+    VHTestFixtureTicksRan();
+}
+
 unsigned long VHPhysics::ReplayInputs(unsigned long count)
 {
     return VHTestFixtureReplayInputs(mServerMessageQueue, count);

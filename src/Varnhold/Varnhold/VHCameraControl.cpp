@@ -825,6 +825,15 @@ bool VHCameraControl::GroundUnderScreenBottom(float& height) const
     return true;
 }
 
+bool VHCameraControl::IsInsideMap(const GE3DPoint& point)
+{
+    // A point on a plane may come back a rounding step away from it.
+    constexpr float kTolerance = 0.001f;
+    GE3DPoint kept = point;
+    KeepInsideMap(kept);
+    return std::fabs(kept.x - point.x) <= kTolerance && std::fabs(kept.y - point.y) <= kTolerance;
+}
+
 void VHCameraControl::KeepInsideMap(GE3DPoint& point)
 {
     VHMap* const map = CurrentMap();

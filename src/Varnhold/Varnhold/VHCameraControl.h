@@ -103,6 +103,9 @@ public:
     float GetClearance();
     // The "Max Zoom" preference, kept within 0 to 1000.
     static float GetMaxZoom();
+    // Whether a focus point lies within the map's side planes (on a plane counts as within), as
+    // the camera keeps its focus; true without a map.
+    static bool IsInsideMap(const GE3DPoint& point);
 
     // Releases the followed unit, and the looked-at unit (which also ends looking at a point).
     void ClearUnitA();

@@ -709,6 +709,16 @@ void VHTestFixtureTick()
     gTestFixture->Tick(*gPhysics, host, sent);
 }
 
+void VHTestFixtureTicksRan()
+{
+    VHTestFixture* const fixture = gTestFixture;
+    const VHPhysics* const physics = gPhysics;
+    if (fixture == nullptr || physics == nullptr || fixture->GetFrameTicks().empty() ||
+        gCommunications == nullptr || gCommunications->IsServer())
+        return;
+    fixture->HoldForFrames(physics->mTicksExecuted);
+}
+
 unsigned long VHTestFixtureReplayInputs(std::deque<NEMessage*>& queue, unsigned long count)
 {
     return gTestFixture != nullptr ? gTestFixture->FilterInputs(queue, count) : count;

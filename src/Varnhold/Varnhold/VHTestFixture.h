@@ -90,9 +90,10 @@ public:
     // VH_TEST_FRAME_FOLDER the folder of their pictures (the working folder when unset). When
     // the host's turn gate finds its simulation at or past a listed tick and caught up with
     // every tick sent, it holds its next turn and calls mWriteFrame with the tick and the path
-    // "<folder>/frame-<tick>.png": the program draws a frame of the held world there. Each listed
-    // tick is written once, in the order of the list; a tick passed before the gate saw it is
-    // drawn at the next turn. Reports "TEST frame %lu written at PT %lu: %s" or "TEST frame %lu
+    // "<folder>/frame-<tick>.png": the program draws a frame of the held world there. A client
+    // holds its simulation instead, once its ticks of a wake have reached the listed tick and
+    // let go of the world (VHTestFixtureTicksRan). Each listed tick is written once, in the order
+    // of the list; a tick passed before the gate saw it is drawn at the next turn (wake). Reports "TEST frame %lu written at PT %lu: %s" or "TEST frame %lu
     // not drawn at PT %lu".
     std::function<bool(unsigned long tick, const std::string& path)> mWriteFrame;
     void HoldForFrames(unsigned long ticksExecuted);
@@ -199,6 +200,10 @@ void VHTestFixtureReportGraphics();
 void VHTestFixtureSeed(long& seed);
 // Every executed tick of the program's simulation (before the tick's game updates).
 void VHTestFixtureTick();
+// After the simulation's ticks of a wake, with the world unlocked, on the simulation thread: a
+// machine that does not host the game draws the frames due (VH_TEST_FRAMES) there, its simulation
+// held until they are written; the host draws them at its turn gate.
+void VHTestFixtureTicksRan();
 // The turn's input count after the replay's shift-mode filter.
 unsigned long VHTestFixtureReplayInputs(std::deque<NEMessage*>& queue, unsigned long count);
 // The turn gates: the host waits for its own simulation before each communications tick; the

@@ -118,6 +118,8 @@ void ReadLocalUnits(VHUITestGameState& state)
         }
         state.mUnits.push_back(entry);
     }
+    if (view != nullptr)
+        view->ReadPresentation(state);
     lock->ReadUnlock();
 }
 
@@ -189,8 +191,9 @@ void VHUITestFixture::Pass()
     // while that one is held.
     const VHUITestGameState game = mGameState != nullptr ? mGameState() : VHUITestGameState{};
     mForms.Lock();
-    // A reader never sees half a file; without a state file no command is read either.
-    if (WriteState(game) && (!mForms.GetStack().empty() || mForms.IsGameScreenShown()))
+    // A reader never sees half a file; without a state file no command is read either. Without
+    // a form on the stack the top form is 0: the game view's commands name it.
+    if (WriteState(game))
         HandleCommand();
     mForms.Unlock();
 }
@@ -250,6 +253,18 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
     for (const unsigned long long id : game.mSelected)
         std::fprintf(file, " %llu", id);
     std::fputc('\n', file);
+    if (game.mFramesDrawn >= 0)
+        std::fprintf(file, "frames %ld\n", game.mFramesDrawn);
+    if (game.mSoundsStarted >= 0)
+        std::fprintf(file, "sound started %lld\n", game.mSoundsStarted);
+    if (game.mHasCamera) {
+        std::fprintf(file,
+                     "camera focus %.2f %.2f %.2f eye %.2f %.2f %.2f zoom %.3f mode %ld pitch %.3f "
+                     "ground %.2f inside %d\n",
+                     game.mFocus[0], game.mFocus[1], game.mFocus[2], game.mEye[0], game.mEye[1],
+                     game.mEye[2], game.mZoom, game.mMode, game.mPitch, game.mGround,
+                     game.mFocusInside);
+    }
     for (const VHUITestGameState::Unit& unit : game.mUnits) {
         std::fprintf(file, "unit %llu class %s tile %ld %ld screen %ld %ld\n", unit.mID,
                      VHUITestEscapeEntry(unit.mClass).c_str(), unit.mTileX, unit.mTileY,
@@ -296,7 +311,7 @@ void VHUITestFixture::HandleCommand()
     const bool left = std::strcmp(verb, "lclick") == 0;
     if (left || std::strcmp(verb, "rclick") == 0) {
         const bool clicked =
-            fields >= 5 && !stack.empty() && form == top &&
+            fields >= 5 && form == top &&
             mForms.Click(!left, static_cast<long>(index), static_cast<long>(value));
         ReplayReport("TEST UI %s %s at %lu %lu on form %lu (seq %lu, top form %lu)\n",
                      clicked ? "clicked" : "rejected", verb, index, value, form, sequence, top);
@@ -306,6 +321,19 @@ void VHUITestFixture::HandleCommand()
     if (event) {
         const char* const fired = mForms.FireEvent(form) ? "firing" : "rejected";
         ReplayReport("TEST UI %s event %lu (seq %lu, top form %lu)\n", fired, form, sequence, top);
+        return;
+    }
+    // A command on the local camera: "zoom", "mode", "follow" with one value, "look" and
+    // "scroll" with two (signed), on the form that is on top (0 without one).
+    const bool twoValues = std::strcmp(verb, "look") == 0 || std::strcmp(verb, "scroll") == 0;
+    if (twoValues || std::strcmp(verb, "zoom") == 0 || std::strcmp(verb, "mode") == 0 ||
+        std::strcmp(verb, "follow") == 0) {
+        const long a = static_cast<long>(index);
+        const long b = twoValues ? static_cast<long>(value) : 0L;
+        const bool moved =
+            (twoValues ? fields >= 5 : fields >= 4) && form == top && mForms.Camera(verb, a, b);
+        ReplayReport("TEST UI %s %s %ld %ld on form %lu (seq %lu, top form %lu)\n",
+                     moved ? "moved" : "rejected", verb, a, b, form, sequence, top);
         return;
     }
     // A typed text is the rest of the line after the control's index.

@@ -13,6 +13,7 @@
 #include <vector>
 
 class VHUnit;
+struct VHUITestGameState;
 
 // The kinds of control the fixture tells apart.
 enum class VHUITestControlKind
@@ -75,6 +76,12 @@ public:
     // game view (its pixels) into the window's event queue, so that they take the mouse's whole
     // path (false when there is no window to take them).
     virtual bool Click(bool, long, long) { return false; }
+    // The game-view commands on the local camera: "zoom" (a in thousandths), "mode" (a),
+    // "look" (at the middle of tile a, b), "scroll" (by a, b) and "follow" (the unit of id a);
+    // false when refused.
+    virtual bool Camera(const std::string&, long, long) { return false; }
+    // The local camera's state (nothing without a map), the frames drawn and the sounds started.
+    virtual void ReadPresentation(VHUITestGameState&) {}
     // The point of the game view where the unit's model shows its middle in the view the
     // pointer picks with (false when it shows no model or the point is outside the view).
     virtual bool GetUnitViewPoint(const VHUnit&, long&, long&) { return false; }
@@ -82,8 +89,6 @@ public:
     // form's buttons and hot keys, which a headless game shows on no form of the stack): false
     // when it cannot be run.
     virtual bool FireEvent(unsigned long) { return false; }
-    // Whether the main game screen shows: commands are handled then with no form on the stack.
-    virtual bool IsGameScreenShown() const { return false; }
 };
 
 // The game's counters in the state file.
@@ -119,6 +124,19 @@ struct VHUITestGameState
         long mScreenY = -1;
     };
     std::vector<Unit> mUnits;
+    // The local camera: its focus point, its eye, zoom, mode and pitch (radians), the ground's
+    // height under the eye and whether the focus point lies within the map's side planes.
+    bool mHasCamera = false;
+    float mFocus[3] = {};
+    float mEye[3] = {};
+    float mZoom = 0.0f;
+    long mMode = 0;
+    float mPitch = 0.0f;
+    float mGround = 0.0f;
+    int mFocusInside = 0;
+    // The frames the graphics thread has drawn and the sounds started (-1 without either).
+    long mFramesDrawn = -1;
+    long long mSoundsStarted = -1;
 };
 
 // The game's counters read from the program's simulation and world; the selection and the units

@@ -7,9 +7,11 @@
 #include "FSPath.h"
 #include "GE3DPoint.h"
 #include "GEViewport.h"
+#include "GETransformation.h"
 #include "GEWindow.h"
 #include "PlatInput.h"
 #include "PlatWindow.h"
+#include "TSReadWriteLock.h"
 #include "UICheckBox.h"
 #include "UIComboBox.h"
 #include "UILBString.h"
@@ -17,16 +19,27 @@
 #include "UIManager.h"
 #include "UIRadioButton.h"
 #include "VHAction.h"
+#include "VHCameraControl.h"
+#include "VHMap.h"
+#include "VHPresentationHost.h"
+#include "SESoundManager.h"
+#include "VHGraphics.h"
 #include "VHHeadlessForm.h"
 #include "VHROUnits.h"
 #include "VHTestFrameWriter.h"
 #include "VHHeadlessScreens.h"
 #include "VHUIManager.h"
 #include "VHUITestFixture.h"
+#include "VHUnit.h"
 #include "VHUnitPicker.h"
+#include "VHWorld.h"
 #include "VHUserInterface.h"
 
 namespace {
+
+// The camera's zoom in thousandths, and its modes.
+constexpr long kZoomThousandths = 1000;
+constexpr long kCameraModes = 4;
 
 // A button of a headless form: it has a click trigger, which runs the button's action.
 class HeadlessButton final : public VHUITestControl
@@ -287,6 +300,80 @@ public:
         PlatWindowPushMouseButton(window, button, 0, windowX, windowY);
         return true;
     }
+    bool Camera(const std::string& verb, long a, long b) override
+    {
+        VHCameraControl& camera = VHCamera();
+        if (verb == "zoom") {
+            if (a < 0 || a > kZoomThousandths)
+                return false;
+            VHPresentation().SetCameraZoom(static_cast<float>(a) / kZoomThousandths);
+            return true;
+        }
+        if (verb == "mode") {
+            if (a < 0 || a >= kCameraModes)
+                return false;
+            camera.SetMode(a);
+            return true;
+        }
+        if (verb == "look") {
+            VHPresentation().MoveCamera(
+                GE3DPoint(static_cast<float>(a) + 0.5f, static_cast<float>(b) + 0.5f, 0.0f));
+            return true;
+        }
+        if (verb == "scroll") {
+            camera.Scroll(static_cast<float>(a), static_cast<float>(b));
+            return true;
+        }
+        if (verb == "follow") {
+            // The unit is looked up and handed to the camera under the world's read lock.
+            VHWorld* const world = gWorld;
+            if (world == nullptr || world->mLock == nullptr)
+                return false;
+            world->mLock->ReadLock();
+            VHUnit* found = nullptr;
+            for (RTSUnit* unit = world->GetFirstSortedUnit(); unit != nullptr && found == nullptr;
+                 unit = unit->mSortLink != nullptr ? unit->mSortLink->next : nullptr) {
+                if (unit->mUnitID == static_cast<uint64_t>(a))
+                    found = dynamic_cast<VHUnit*>(unit);
+            }
+            if (found != nullptr)
+                camera.Follow(found, false, 1.0f, 0.0f, 0.0f);
+            world->mLock->ReadUnlock();
+            return found != nullptr;
+        }
+        return false;
+    }
+    void ReadPresentation(VHUITestGameState& state) override
+    {
+        if (const VHGraphics* const graphics = gGraphics)
+            state.mFramesDrawn = static_cast<long>(graphics->GetFramesDrawn());
+        if (const SESoundManager* const sound = gSoundManager)
+            state.mSoundsStarted = static_cast<long long>(sound->GetStartedCount());
+        // Without a map the camera has neither a place nor a view.
+        VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+        if (map == nullptr)
+            return;
+        VHCameraControl& camera = VHCamera();
+        const GE3DPoint focus = VHPresentation().GetCameraLocation();
+        const GETransformation view = camera.GetView();
+        const GE3DPoint eye = view.GetPosition();
+        state.mHasCamera = true;
+        state.mFocus[0] = focus.x;
+        state.mFocus[1] = focus.y;
+        state.mFocus[2] = focus.z;
+        state.mEye[0] = eye.x;
+        state.mEye[1] = eye.y;
+        state.mEye[2] = eye.z;
+        state.mZoom = camera.GetZoom();
+        state.mMode = camera.GetMode();
+        state.mPitch = static_cast<float>(view.GetPitch());
+        const auto onMap = [map](float x, float y) {
+            return map->GetTile(static_cast<long>(std::floor(x)),
+                                static_cast<long>(std::floor(y))) != nullptr;
+        };
+        state.mFocusInside = VHCameraControl::IsInsideMap(focus) ? 1 : 0;
+        state.mGround = onMap(eye.x, eye.y) ? map->mTerrainMesh.GetMeshZ(eye.x, eye.y) : 0.0f;
+    }
     bool GetUnitViewPoint(const VHUnit& unit, long& x, long& y) override
     {
         const VHUnitPicker* const picker = gUnitPicker;
@@ -311,7 +398,6 @@ public:
         return true;
     }
     bool FireEvent(unsigned long id) override { return Post(new FireEventAction(id)); }
-    bool IsGameScreenShown() const override { return gGameScreenActive.load(); }
 
 private:
     std::vector<HeadlessButton> mButtons;

@@ -188,6 +188,7 @@ void RTSPhysics::Wake()
         mRenderNow->Set();
     }
     Unlock();
+    TicksRan();
 }
 
 void RTSPhysics::HandleMessage(unsigned long id, uintptr_t, uintptr_t)

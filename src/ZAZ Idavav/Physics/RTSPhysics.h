@@ -91,6 +91,8 @@ protected:
     virtual void Tick() = 0;
     virtual void CreateGameTimer() = 0;
     virtual void Unlock() = 0;
+    // After a wake's ticks, with the world unlocked (nothing by default).
+    virtual void TicksRan() {}
     // The turn budget of a wake: the communications ticks executed so far and the one the
     // communications object is at (both 0 without one), and the ticks left in the current turn
     // (none without a turn-driven simulation: the budget is not capped).

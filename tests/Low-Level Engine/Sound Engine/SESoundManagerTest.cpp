@@ -36,6 +36,8 @@ TEST_F(SESoundManagerTest, LoadsShareIdsByNameAndCountUntilTheLastUnload)
     EXPECT_EQ(Manager().Unload(tone), keseBadData);
     EXPECT_EQ(Manager().Play(tone, 1.0f, 0.0f, 1.0f, false, nullptr), -1);
     EXPECT_EQ(Load(VHDataRootSounds::kTone), tone);
+    // A refused play starts nothing.
+    EXPECT_EQ(Manager().GetStartedCount(), 0u);
 }
 
 TEST_F(SESoundManagerTest, BrokenFilesAndBadArgumentsGetNoIdAndTakeNoNode)
@@ -66,6 +68,7 @@ TEST_F(SESoundManagerTest, AGeneratedWavePlaysReportsItsTimeAndFreesItsChannelAf
     const long id = Manager().Play(tone, 1.0f, 0.0f, 1.0f, false, nullptr);
     ASSERT_GE(id, 0);
     EXPECT_TRUE(Manager().GetIsPlaying(id));
+    EXPECT_EQ(Manager().GetStartedCount(), 1u);
     EXPECT_EQ(Manager().GetTotalPlayTimeInMilli(static_cast<unsigned long>(tone)), 1000);
     EXPECT_EQ(Manager().GetNumberOfInstances(tone), 1u);
     EXPECT_EQ(Manager().GetNumberOfCategoryInstances(tone), 1u);

@@ -340,7 +340,21 @@ TEST_F(VHCameraControlTest, ScrollingStaysInsideTheMapAndMovesStartAndTargetDuri
         EXPECT_LE(sum, static_cast<float>(map->mMaxCoordinateSum) + 1.001f) << c.dx << "," << c.dy;
         EXPECT_LE(std::fabs(difference), static_cast<float>(map->mMapHeight) + 0.001f);
         EXPECT_NE(here, middle) << c.dx << "," << c.dy;
+        EXPECT_TRUE(VHCameraControl::IsInsideMap(here)) << c.dx << "," << c.dy;
     }
+    // Past each side plane a point is outside; on it, inside.
+    const float low = static_cast<float>(map->mMinCoordinateSum) + 1.0f;
+    const float high = static_cast<float>(map->mMaxCoordinateSum) + 1.0f;
+    const float side = static_cast<float>(map->mMapHeight);
+    const float centre = (low + high) * 0.25f;
+    EXPECT_TRUE(VHCameraControl::IsInsideMap(GE3DPoint(centre, centre, 0.0f)));
+    EXPECT_TRUE(VHCameraControl::IsInsideMap(GE3DPoint(low * 0.5f, low * 0.5f, 0.0f)));
+    EXPECT_FALSE(VHCameraControl::IsInsideMap(GE3DPoint(low * 0.5f - 0.1f, low * 0.5f, 0.0f)));
+    EXPECT_FALSE(VHCameraControl::IsInsideMap(GE3DPoint(high * 0.5f + 0.1f, high * 0.5f, 0.0f)));
+    EXPECT_FALSE(VHCameraControl::IsInsideMap(
+        GE3DPoint(centre + side * 0.5f + 0.1f, centre - side * 0.5f, 0.0f)));
+    EXPECT_FALSE(VHCameraControl::IsInsideMap(
+        GE3DPoint(centre - side * 0.5f - 0.1f, centre + side * 0.5f, 0.0f)));
 
     // A zoom change under way: the scroll moves start and target together.
     mCamera.SetLocation(middle, true, false);
@@ -478,6 +492,7 @@ TEST_F(VHCameraControlTest, WithoutAMapNothingMovesAndNoViewIsBuilt)
     mCamera.Scroll(1.0f, 1.0f);
     mCamera.Update(0.5f);
     EXPECT_EQ(mCamera.GetProgress(), 0.0f);
+    EXPECT_TRUE(VHCameraControl::IsInsideMap(GE3DPoint(-500.0f, 3.0f, 0.0f)));
 }
 
 TEST_F(VHCameraControlTest, BuiltViewLooksDownAtTheFocusByTheModePitch)

@@ -90,7 +90,6 @@ public:
         mFired.push_back(id);
         return mCanOpen;
     }
-    bool IsGameScreenShown() const override { return mGameScreen; }
     FakeControl& Add(unsigned long index, std::unique_ptr<FakeControl> control)
     {
         FakeControl& added = *control;
@@ -106,9 +105,15 @@ public:
     std::vector<unsigned long> mOpened;
     std::vector<unsigned long> mFired;
     bool mCanOpen = true;
+    bool Camera(const std::string& verb, long a, long b) override
+    {
+        mCamera.push_back(verb + " " + std::to_string(a) + " " + std::to_string(b));
+        return verb != "mode" || a < 4;
+    }
+
     std::vector<std::string> mClicks;
     bool mCanClick = true;
-    bool mGameScreen = false;
+    std::vector<std::string> mCamera;
 };
 
 VHUITestGameState NoGame()
@@ -201,11 +206,17 @@ TEST(VHUITestFixtureTest, WithoutFormsOrFormManagerTheFileSaysSo)
     FakeForms forms;
     WriteCommand(folder, "1 click 0 0");
     VHUITestFixture fixture(folder.Path(), forms, NoGame);
+    testing::internal::CaptureStderr();
     fixture.Pass();
-    // No top form: no command is read.
-    EXPECT_EQ(fixture.GetLastCommand(), 0u);
+    // No top form: the top form is 0, which has no controls; the game view's commands name it.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "TEST UI rejected click control 0 value 0 on form 0 (seq 1, top form 0)\n");
+    EXPECT_EQ(fixture.GetLastCommand(), 1u);
+    WriteCommand(folder, "2 lclick 0 5 6");
+    fixture.Pass();
+    EXPECT_EQ(forms.mClicks, std::vector<std::string>{"left 5 6"});
     const std::string empty = ReadAll(folder.File("ui-state.txt"));
-    EXPECT_EQ(empty.substr(0, 28), "form 0 controls 0\ncommand 0\n");
+    EXPECT_EQ(empty.substr(0, 28), "form 0 controls 0\ncommand 1\n");
     EXPECT_NE(empty.find("\nstack\ngame ms -1 ticks 0 over 0 players 0 map 0 local 0\n"),
               std::string::npos)
         << empty;
@@ -353,6 +364,71 @@ TEST(VHUITestFixtureTest, ClicksAtGameViewPointsGoToTheTopFormsWindow)
     }
 }
 
+TEST(VHUITestFixtureTest, CameraCommandsGoToTheViewAndTheCameraFramesAndSoundsAreShown)
+{
+    struct Case
+    {
+        const char* command;
+        const char* given; // null: nothing given
+        const char* report;
+    };
+    const Case cases[] = {
+        {"5 zoom 7 250", "zoom 250 0", "TEST UI moved zoom 250 0 on form 7 (seq 5, top form 7)"},
+        {"5 mode 7 2", "mode 2 0", "TEST UI moved mode 2 0 on form 7 (seq 5, top form 7)"},
+        {"5 follow 7 16777219", "follow 16777219 0",
+         "TEST UI moved follow 16777219 0 on form 7 (seq 5, top form 7)"},
+        {"5 look 7 12 30", "look 12 30", "TEST UI moved look 12 30 on form 7 (seq 5, top form 7)"},
+        {"5 scroll 7 -400 3", "scroll -400 3",
+         "TEST UI moved scroll -400 3 on form 7 (seq 5, top form 7)"},
+        // Refused by the view, without its second value, or on a form that is not on top.
+        {"5 mode 7 9", "mode 9 0", "TEST UI rejected mode 9 0 on form 7 (seq 5, top form 7)"},
+        {"5 look 7 12", nullptr, "TEST UI rejected look 12 0 on form 7 (seq 5, top form 7)"},
+        {"5 zoom 2 100", nullptr, "TEST UI rejected zoom 100 0 on form 2 (seq 5, top form 7)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        TestFolder folder("ui-camera");
+        Screen screen;
+        VHUITestFixture fixture(folder.Path(), screen.forms, NoGame);
+        WriteCommand(folder, c.command);
+        testing::internal::CaptureStderr();
+        fixture.Pass();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(c.report) + "\n");
+        EXPECT_EQ(screen.forms.mCamera, c.given != nullptr ? std::vector<std::string>{c.given}
+                                                           : std::vector<std::string>{});
+    }
+
+    // The frames drawn, the sounds started and the camera follow the players.
+    TestFolder folder("ui-camera-line");
+    FakeForms forms;
+    const auto withCamera = [] {
+        VHUITestGameState state;
+        state.mHasCamera = true;
+        state.mFocus[0] = 42.0f;
+        state.mFocus[1] = 41.5f;
+        state.mFocus[2] = 0.4f;
+        state.mEye[0] = 59.81f;
+        state.mEye[1] = 24.19f;
+        state.mEye[2] = 17.64f;
+        state.mZoom = 1.0f;
+        state.mMode = 1;
+        state.mPitch = -0.6109f;
+        state.mGround = 0.25f;
+        state.mFocusInside = 1;
+        state.mFramesDrawn = 12;
+        state.mSoundsStarted = 3;
+        return state;
+    };
+    VHUITestFixture fixture(folder.Path(), forms, withCamera);
+    fixture.Pass();
+    const std::string text = ReadAll(folder.File("ui-state.txt"));
+    EXPECT_NE(text.find("\nselected\nframes 12\nsound started 3\ncamera focus 42.00 41.50 0.40 eye "
+                        "59.81 24.19 17.64 zoom "
+                        "1.000 mode 1 pitch -0.611 ground 0.25 inside 1\n"),
+              std::string::npos)
+        << text;
+}
+
 TEST(VHUITestFixtureTest, AnEditBoxShowsItsTextAndTakesTypedTextAndAFormOpensByID)
 {
     struct Case
@@ -419,23 +495,20 @@ TEST(VHUITestFixtureTest, AnEventRunsByItsIdAlsoOverTheGameScreenWithNoFormOnThe
     struct Case
     {
         std::vector<unsigned long> stack;
-        bool gameScreen;
         bool canFire;
         const char* report;
         std::vector<unsigned long> fired;
     };
     const Case cases[] = {
-        {{7}, false, true, "TEST UI firing event 26 (seq 3, top form 7)", {26}},
-        {{}, true, true, "TEST UI firing event 26 (seq 3, top form 0)", {26}},
-        {{}, true, false, "TEST UI rejected event 26 (seq 3, top form 0)", {26}},
-        // Before any screen shows, commands wait.
-        {{}, false, true, "", {}},
+        {{7}, true, "TEST UI firing event 26 (seq 3, top form 7)", {26}},
+        // Without a form on the stack (the game screen) the top form is 0.
+        {{}, true, "TEST UI firing event 26 (seq 3, top form 0)", {26}},
+        {{}, false, "TEST UI rejected event 26 (seq 3, top form 0)", {26}},
     };
     for (const Case& c : cases) {
         TestFolder folder("ui-event");
         FakeForms forms;
         forms.mStack = c.stack;
-        forms.mGameScreen = c.gameScreen;
         forms.mCanOpen = c.canFire;
         VHUITestFixture fixture(folder.Path(), forms, NoGame);
         WriteCommand(folder, "3 event 26");

@@ -57,6 +57,15 @@
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter):
 #       its sync log equals the headless rasterizer's demo of the same seed, and its frames of
 #       two ticks (VH_TEST_FRAMES) show the drawn scene at named points;
+#   VHDemoGameTest.sh windowedclient <program> <generator> <folder>
+#       a headless host and a client in a window of the X display (skipped without one or without
+#       a WebGPU adapter) in lock-step over loopback: the sync logs are equal, and the client
+#       writes its frame of a tick (VH_TEST_FRAMES) at that tick, its simulation held;
+#   VHDemoGameTest.sh camera <program> <generator> <folder>
+#       the camera of the demo in a window of the X display (skipped without one or without a
+#       WebGPU adapter), driven through the user-interface fixture: zoom and mode set the distance
+#       and the pitch by the mode's table, scrolling stops at the map's side planes, the camera
+#       follows a unit, and the eye stays above the ground;
 #   VHDemoGameTest.sh singleplayer <program> <generator> <folder>
 #       with VH_TEST_UI the fixture clicks the main screen's Single Player, finds the player's name
 #       in the name box and clicks Random Map: the game-setup screen (form 26) fills its rows; with the
@@ -136,6 +145,51 @@ wait_until() {
     found=$?
     kill "$follower" 2>/dev/null
     rm -f "$3"
+    return $found
+}
+
+# The processes below the process $1, the deepest first.
+descendants() {
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+        descendants "$child"
+        echo "$child"
+    done
+}
+
+# Ends the program of the run started in the background as $game and waits for that job: the job
+# is only the program's launcher (a shell, the private network's and the time limit's), so the
+# processes below it are ended, the program first.
+end_game() {
+    kill $(descendants "$game") 2>/dev/null
+    wait "$game"
+}
+
+# Waits (without a clock) until a state of the fixture's state file $1 passes the awk condition
+# $2 on its camera line, named by fields f1 f2 f3 (focus), e1 e2 e3 (eye), zoom, mode, pitch,
+# ground and inside, and (with a unit id $4) on that unit's tile ux uy; the state fails at once
+# when its camera's eye is not above the ground or when the awk condition $3 holds. $5 names a
+# scratch pipe. The passing camera line is printed. The bound only ends a wait that never ends.
+wait_for_camera() {
+    rm -f "$5"
+    mkfifo "$5" || return 1
+    tail -s 0.1 -n +1 -F "$1" >"$5" 2>/dev/null &
+    follower=$!
+    timeout -s KILL 60 awk -v unit="${4:-}" '
+        function check() {
+            if (e3 <= ground) { print "eye below the ground: " line > "/dev/stderr"; bad = 1; exit }
+            if ('"$3"') { print "refused: " line > "/dev/stderr"; bad = 1; exit }
+            if ('"$2"') { print line; found = 1; exit }
+        }
+        $1 == "camera" {
+            line = $0; f1 = $3; f2 = $4; f3 = $5; e1 = $7; e2 = $8; e3 = $9; zoom = $11
+            mode = $13; pitch = $15; ground = $17; inside = $19; seen = 1
+            if (unit == "") check()
+        }
+        $1 == "unit" && $2 == unit && seen { ux = $6; uy = $7; line = line " unit " ux " " uy; check() }
+        END { exit (bad ? 2 : !found) }' <"$5"
+    found=$?
+    kill "$follower" 2>/dev/null
+    rm -f "$5"
     return $found
 }
 
@@ -581,11 +635,6 @@ settings)
         printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
             mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
     }
-    end_game() {
-        pid=$(awk '/^pid / { print $2; exit }' "$state")
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null
-        wait $game
-    }
     grep -q "^Show Blood = 1" "$config" && grep -q "^Right Hand Mouse Orientation = 1" "$config" ||
         fail "the generated config.ini lacks the settings' keys"
     # On the headless rasterizer: the screens' handlers are tested, not their drawing.
@@ -641,11 +690,6 @@ savegame)
     command() {
         printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
             mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
-    end_game() {
-        pid=$(awk '/^pid / { print $2; exit }' "$state")
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null
-        wait $game
     }
     # On the headless rasterizer: the screens' handlers are tested, not their drawing.
     play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
@@ -703,7 +747,7 @@ uifixture)
     play "$folder" VH_TEST_UI="$folder/ui" timeout -s KILL 100 "$program" &
     game=$!
     wait_for_state "$folder/ui/ui-state.txt" "^form 12 controls [1-9]" "$folder/ready" ||
-        { kill "$game"; fail "the fixture never saw the main screen"; }
+        { end_game; fail "the fixture never saw the main screen"; }
     grep -q "^stack 12$" "$folder/ui/ui-state.txt" || fail "the stack is not the main screen alone"
     grep -q "^control 0 event-rva 0$" "$folder/ui/ui-state.txt" || fail "control 0 has no click trigger"
     printf '1 click 12 0\n' >"$folder/ui/test.command.tmp" &&
@@ -727,37 +771,36 @@ controlform)
     play "$folder" VH_TEST_UI="$folder/ui" timeout -s KILL 100 "$program" &
     game=$!
     wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
-        { kill "$game"; fail "the fixture never saw the main screen"; }
+        { end_game; fail "the fixture never saw the main screen"; }
     # The control test form of the interface tables opens over the main screen.
     command "1 open 90"
     wait_for_state "$state" "^stack 12 90$" "$folder/ready" ||
-        { kill "$game"; cat "$folder/game.log" >&2; fail "the control test form never opened"; }
-    grep -q "^form 90 controls 34$" "$state" || { kill "$game"; fail "the form has not its 34 slots"; }
+        { end_game; cat "$folder/game.log" >&2; fail "the control test form never opened"; }
+    grep -q "^form 90 controls 34$" "$state" || { end_game; fail "the form has not its 34 slots"; }
     # Every control type from 0 to 32 makes its control in the slot of its number, but type 23,
     # which makes nothing; the kinds of a few are the toolkit's.
     t=0
     while [ "$t" -le 32 ]; do
         if [ "$t" -eq 23 ]; then
-            ! grep -q "^kind 23 " "$state" || { kill "$game"; fail "type 23 made a control"; }
+            ! grep -q "^kind 23 " "$state" || { end_game; fail "type 23 made a control"; }
         else
-            grep -q "^kind $t [0-9]*$" "$state" || { kill "$game"; fail "type $t made no control"; }
+            grep -q "^kind $t [0-9]*$" "$state" || { end_game; fail "type $t made no control"; }
         fi
         t=$((t + 1))
     done
     for expected in "kind 0 10" "kind 1 1" "kind 2 2" "kind 5 4" "control 1 event-rva 0"; do
-        grep -q "^$expected$" "$state" || { kill "$game"; cat "$state" >&2; fail "no line '$expected'"; }
+        grep -q "^$expected$" "$state" || { end_game; cat "$state" >&2; fail "no line '$expected'"; }
     done
     # Typing into the edit box of slot 5 shows its text; the button of slot 1 takes a click.
     command "2 type 90 5 Varn hold"
     wait_for_state "$state" "^edit 5 text .*Varn hold" "$folder/ready" ||
-        { kill "$game"; cat "$state" >&2; fail "the typed text never reached the edit box"; }
+        { end_game; cat "$state" >&2; fail "the typed text never reached the edit box"; }
     command "3 click 90 1"
-    wait_for_state "$state" "^command 3$" "$folder/ready" || { kill "$game"; fail "the click was not handled"; }
+    wait_for_state "$state" "^command 3$" "$folder/ready" || { end_game; fail "the click was not handled"; }
     # A label types nothing.
     command "4 type 90 15 x"
-    wait_for_state "$state" "^command 4$" "$folder/ready" || { kill "$game"; fail "the type was not handled"; }
-    kill "$game"
-    wait $game
+    wait_for_state "$state" "^command 4$" "$folder/ready" || { end_game; fail "the type was not handled"; }
+    end_game
     for expected in "TEST UI opening open form 90 (seq 1, top form 12)" \
         "TEST UI typed type control 5 value 0 on form 90 (seq 2, top form 90)" \
         "TEST UI triggered click control 1 value 0 on form 90 (seq 3, top form 90)" \
@@ -854,17 +897,127 @@ windowed)
     done
     echo "windowed: $ticks ticks drawn in a window with the headless demo's sync log; frames $(sed -n 's/^TEST frame \([0-9]*\) written at PT \([0-9]*\).*/\1 (PT \2)/p' "$folder/windowed/game.log" | tr '\n' ' ')"
     ;;
+windowedclient)
+    # Both machines share one private network.
+    private_network sh "$0" windowedclient-peers "$@"
+    exit $?
+    ;;
+windowedclient-peers)
+    # A headless host and a client drawn in a window of the X display (the WebGPU library on
+    # lavapipe) play in lock-step: the client holds its own simulation for its frame of a tick,
+    # and both sync logs are equal (the lag cut off).
+    program="$1" generator="$2" folder="$3"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    pixels="$(dirname "$0")/VHPNGPixels.py"
+    # The client's camera travels from its first place to its start over the first seconds.
+    ticks=240
+    rm -rf "$folder"
+    make_root "$folder/host"
+    make_root "$folder/client"
+    sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
+        "$folder/client/root/config.ini"
+    mkdir -p "$folder/client/frames"
+    play "$folder/host" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so VH_TEST_START_PLAYERS=2 \
+        VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -hostgame '"Host"' '"Demo"' &
+    host=$!
+    wait_for_line "$folder/host/game.log" "the user interface is running" "$folder/ready" ||
+        fail "the host did not come up"
+    play "$folder/client" SDL_VIDEO_DRIVER=x11 VH_TEST_QUIT_AT_PT=$ticks VH_TEST_FRAMES=200 \
+        VH_TEST_FRAME_FOLDER="$folder/client/frames" \
+        timeout -s KILL 200 "$program" -joinbyip '"Client"' '"127.0.0.1"' '"3"'
+    client=$?
+    wait $host
+    hosted=$?
+    [ "$client" -eq 0 ] || { cat "$folder/client/game.log" >&2; fail "the client ended with $client"; }
+    [ "$hosted" -eq 0 ] || { cat "$folder/host/game.log" >&2; fail "the host ended with $hosted"; }
+    grep -aq "^GX: adapter " "$folder/client/game.log" || { echo "no WebGPU adapter: skipped"; exit 77; }
+    check_ticks "$folder/host/sync.log" $ticks
+    check_ticks "$folder/client/sync.log" $ticks
+    cut -d ' ' -f 1-6 "$folder/host/sync.log" >"$folder/host.cut"
+    cut -d ' ' -f 1-6 "$folder/client/sync.log" >"$folder/client.cut"
+    cmp -s "$folder/host.cut" "$folder/client.cut" ||
+        { diff "$folder/host.cut" "$folder/client.cut" | head -n 20 >&2; fail "the sync logs differ"; }
+    frame="$folder/client/frames/frame-200.png"
+    grep -aq "^TEST frame 200 written at PT 200: $frame$" "$folder/client/game.log" ||
+        { cat "$folder/client/game.log" >&2; fail "the client wrote no frame of tick 200 at that tick"; }
+    # The client's camera travels from its first place to its start by the graphics thread's
+    # clock, so what the frame shows depends on the frame rate: the frame is read for its size,
+    # and the units it lists are the client's world at the held tick, both players'.
+    read_pixels=$(python3 "$pixels" "$frame" 0,0) || fail "frame-200.png is no PNG image"
+    set -- $read_pixels
+    [ "$1 $2" = "640 480" ] || fail "frame-200.png is $1 x $2, not 640 x 480"
+    for owner in 1 2; do
+        grep -aq "^TEST frame 200 unit [0-9]* player $owner class " "$folder/client/game.log" ||
+            { cat "$folder/client/game.log" >&2; fail "the client's frame lists no unit of player $owner"; }
+    done
+    echo "windowedclient: $ticks ticks equal on the headless host and the windowed client, which wrote its frame of tick 200 at that tick"
+    ;;
+camera)
+    # The camera of the demo drawn in a window, driven and read through the fixture (the
+    # program's presentation host and its camera): the zoom sets the distance and the pitch of
+    # each mode's table, scrolling keeps the focus within the map's side planes, the camera
+    # follows a unit, and its eye stays above the ground throughout.
+    program="$1" generator="$2" folder="$3"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    state="$folder/ui/ui-state.txt"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
+        "$folder/root/config.ini"
+    number=0
+    # Gives the fixture the camera command $1 and waits for the camera to pass $2 (refusing $3,
+    # on unit $4's line when given).
+    camera() {
+        number=$((number + 1))
+        printf '%s %s\n' "$number" "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+        wait_for_camera "$state" "$2" "${3:-0}" "${4:-}" "$folder/ready" >"$folder/camera" ||
+            { cat "$state" >&2; end_game; fail "after '$1' the camera never passed: $2"; }
+        echo "$1: $(cat "$folder/camera")"
+    }
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" \
+        VH_TEST_REPLAY="$folder/root/demo.replay" VH_TEST_QUIT_AT_PT=2400 \
+        timeout -s KILL 200 "$program" -randommap 0 7 &
+    game=$!
+    wait_for_state "$state" "^camera " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the fixture never saw the camera"; }
+    # The commands name the game view once the game runs (no form on the stack).
+    wait_for_state "$state" "^game ms [0-9]* ticks [1-9][0-9]* .* map 1" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
+    wait_for_state "$state" "^stack$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the game view is under a form"; }
+    # The display back end names its adapter as it starts, before the game.
+    grep -aq "^GX: adapter " "$folder/game.log" ||
+        { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    distance='sqrt((e1 - f1) ^ 2 + (e2 - f2) ^ 2 + (e3 - f3) ^ 2)'
+    # The pitch of mode 0 is -(30 degrees x zoom) - 5 degrees, of mode 1 -(30 degrees x (1 -
+    # (1 - zoom) ^ 0.3)) - 5 degrees; the distance grows with the zoom.
+    camera "zoom 0 0" "zoom == 0 && mode == 0 && pitch > -0.089 && pitch < -0.085 && $distance < 1.5"
+    camera "zoom 0 1000" "zoom == 1 && pitch > -0.613 && pitch < -0.609 && $distance > 15"
+    camera "zoom 0 500" "zoom == 0.5 && pitch > -0.351 && pitch < -0.347 && $distance > 5 && $distance < 25"
+    camera "mode 0 1" "zoom == 0.5 && mode == 1 && pitch > -0.188 && pitch < -0.184"
+    camera "mode 0 0" "mode == 0 && pitch > -0.351 && pitch < -0.347"
+    # Scrolled far past each side in turn from the middle of the player's town, the focus stops
+    # on the map's side planes (a step of the scroll is taken at once).
+    camera "look 0 42 42" "f1 > 42.4 && f1 < 42.6 && f2 > 42.4 && f2 < 42.6 && inside"
+    for step in "-400 0" "0 400" "400 0" "0 -400"; do
+        set -- $(cat "$folder/camera")
+        camera "scroll 0 $step" "(f1 - $3) ^ 2 + (f2 - $4) ^ 2 > 25" "!inside"
+    done
+    # Followed from afar, a swordsman of the player's draws the focus to itself.
+    swordsman=16777219
+    camera "look 0 60 30" "f1 > 60.4 && f1 < 60.6 && f2 > 30.4 && f2 < 30.6"
+    camera "follow 0 $swordsman" "(f1 - ux - 0.5) ^ 2 + (f2 - uy - 0.5) ^ 2 < 2.25" 0 $swordsman
+    end_game
+    grep -aq "^TEST UI moved follow $swordsman 0 on form 0" "$folder/game.log" ||
+        { cat "$folder/game.log" >&2; fail "the follow was not given"; }
+    echo "camera: zoomed, pitched by mode, kept within the map and following in the running drawn demo"
+    ;;
 singleplayer)
     program="$1" generator="$2" base="$3"
     command() {
         printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
             mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
-    }
-    # Ends the program the fixture names (the shell's job is only its launcher).
-    end_game() {
-        pid=$(awk '/^pid / { print $2; exit }' "$state")
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null
-        wait $game
     }
     # From the main screen by clicks to the game-setup screen of a single-player random map, in
     # the run folder $1.
