@@ -1241,6 +1241,36 @@ void WeatherEffectSeeds()
     Seed("effect_chunk", "crack", crack);
 }
 
+// Records of the effects on units, each on graphic effect 1 at no unit: a teleport (63) and a
+// time warp (68) 200 ms on, a virus (66) at frame 2 with its texture a third scrolled, a nuclear
+// explosion (40) past its flash and half through, and a shield (69) half through, flared, its
+// texture falling.
+void UnitEffectSeeds()
+{
+    for (const uint32_t type : {63u, 68u}) {
+        Bytes one = ModelEffectChunkHead(type);
+        PutFloat(one, 200.0f);
+        Seed("effect_chunk", type == 63u ? "teleport" : "time-warp", one);
+    }
+    Bytes virus = ModelEffectChunkHead(66);
+    PutFloat(virus, 50.0f);
+    Put32(virus, 2);
+    PutFloat(virus, 0.3f);
+    PutFloat(virus, 0.33f);
+    Seed("effect_chunk", "virus", virus);
+    Bytes nuclear = ModelEffectChunkHead(40);
+    PutFloat(nuclear, 1.0f);
+    PutFloat(nuclear, 0.5f);
+    Seed("effect_chunk", "nuclear-explosion", nuclear);
+    Bytes shield = ModelEffectChunkHead(69);
+    PutFloat(shield, 0.5f);
+    PutFloat(shield, 0.9f);
+    Put32(shield, 40);
+    PutFloat(shield, 0.2f);
+    shield.push_back(1);
+    Seed("effect_chunk", "shield", shield);
+}
+
 // The effect manager's chunk: the empty chunk of older games, a counter with no effects, and one
 // effect of each rebuilt type (the fuzz classes' and the game's) whose record the fuzzer fills in.
 void EffectSeeds()
@@ -1270,6 +1300,7 @@ void EffectSeeds()
         Seed("effect_chunk", "game-type-" + std::to_string(type), one);
     }
     WeatherEffectSeeds();
+    UnitEffectSeeds();
 }
 
 } // namespace

@@ -45,7 +45,12 @@ void VHRegisterTeleportClasses()
 
 VHE3DTeleport::VHE3DTeleport(VHUnit* const unit, VHGraphicEffect* const graphicEffect,
                              const long effectType)
-    : VHEffect3D(unit, graphicEffect, effectType, false)
+    : VHE3DTeleport(unit, graphicEffect, effectType, Motion())
+{}
+
+VHE3DTeleport::VHE3DTeleport(VHUnit* const unit, VHGraphicEffect* const graphicEffect,
+                             const long effectType, const Motion& motion)
+    : VHEffect3D(unit, graphicEffect, effectType, false), mMotion(motion)
 {
     GE3DPoint p;
     if (unit != nullptr)
@@ -56,15 +61,17 @@ VHE3DTeleport::VHE3DTeleport(VHUnit* const unit, VHGraphicEffect* const graphicE
     const float h =
         ModelHeight(dynamic_cast<const VHGraphicObject*>(GetGraphicObject())) * effect.mHeight;
     const bool sinks = effect.mFlag1;
-    const float modelHeight = sinks ? p.z : p.z - h;
+    const float modelHeight = sinks ? p.z - motion.mSinkingDrop : p.z - h;
     const float lineHeight = sinks ? p.z + h : p.z;
     GETransformation t;
     t.SetPosition(GE3DPoint(p.x, p.y, modelHeight));
     mTransformation = t;
     MoveToTransformation(t);
     mRadius = effect.mHeight;
-    GE3DLine line(GE3DPoint(p.x, p.y, lineHeight),
-                  GEVector(0.0f, 0.0f, sinks ? -effect.mParams[0] : effect.mParams[0]));
+    GE3DLine line(
+        GE3DPoint(p.x, p.y, lineHeight),
+        GEVector(0.0f, 0.0f,
+                 sinks ? -effect.mParams[motion.mLineSpeed] : effect.mParams[motion.mLineSpeed]));
     VHEffectManager* const manager = VHGetEffectManager();
     if (manager == nullptr)
         return;
@@ -73,7 +80,11 @@ VHE3DTeleport::VHE3DTeleport(VHUnit* const unit, VHGraphicEffect* const graphicE
             manager->CreateLineEffect(line, linked, nullptr);
 }
 
-VHE3DTeleport::VHE3DTeleport(const long effectType) : VHEffect3D(effectType) {}
+VHE3DTeleport::VHE3DTeleport(const long effectType) : VHE3DTeleport(effectType, Motion()) {}
+
+VHE3DTeleport::VHE3DTeleport(const long effectType, const Motion& motion)
+    : VHEffect3D(effectType), mMotion(motion)
+{}
 
 VHE3DTeleport::~VHE3DTeleport()
 {
@@ -98,7 +109,7 @@ ESResult VHE3DTeleport::Step()
     if (mElapsed > static_cast<float>(effect.mDuration))
         return kVHEffectFinished;
     GE3DPoint at = mTransformation.GetPosition();
-    const float move = seconds * effect.mParams[1];
+    const float move = seconds * effect.mParams[mMotion.mModelSpeed];
     at.z += effect.mFlag1 ? -move : move;
     mTransformation.SetPosition(at);
     MoveToTransformation(mTransformation);

@@ -30,12 +30,28 @@ public:
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
     // The time moves on by the tick; past the duration the teleport is done, else the model
-    // moves by mParam2 units a second (down with mFlag1).
+    // moves by mParam2 units a second (down with mFlag1; a time warp's by mParam1).
     ESResult Step() override;
 
     GE3DPoint mDrawnPosition;
     VHGraphicObject* mGraphicObject = nullptr;
     float mElapsed = 0.0f;
+
+protected:
+    // How a kind of teleport moves: the graphic effect's parameters (0 for mParam1) of the
+    // lines' and the model's speeds, and how far under the unit's place a sinking model starts.
+    struct Motion
+    {
+        int mLineSpeed = 0;
+        int mModelSpeed = 1;
+        float mSinkingDrop = 0.0f;
+    };
+    VHE3DTeleport(VHUnit* unit, VHGraphicEffect* graphicEffect, long effectType,
+                  const Motion& motion);
+    VHE3DTeleport(long effectType, const Motion& motion);
+
+private:
+    Motion mMotion;
 };
 
 void VHRegisterTeleportClasses();

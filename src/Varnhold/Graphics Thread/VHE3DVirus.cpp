@@ -5,13 +5,11 @@
 #include "GEModel.h"
 #include "GEModelArrays.h"
 #include "VHAnimationSound.h"
-#include "VHComplexUnit.h"
 #include "VHEffectManager.h"
 #include "VHEffectRecord.h"
 #include "VHEffectSupport.h"
 #include "VHGraphicEffect.h"
 #include "VHGraphicObject.h"
-#include "VHTagPoint.h"
 #include "VHUnit.h"
 
 namespace {
@@ -93,25 +91,7 @@ ESResult VHE3DVirus::SetUp()
 
 void VHE3DVirus::FollowUnit()
 {
-    VHComplexUnit* const complex = mUnit != nullptr ? mUnit->GetComplexUnit() : nullptr;
-    if (complex == nullptr)
-        return;
-    GETransformation t = complex->mPhysicalModel.mTransformation;
-    VHGraphicObject* const unitObject = complex->GetGraphicObject();
-    const unsigned long slot =
-        complex->mAnimation >= 0 && complex->mAnimation < static_cast<int64_t>(kVHGraphicSlotCount)
-            ? static_cast<unsigned long>(complex->mAnimation)
-            : 0;
-    const VHTagPointList* const tags =
-        unitObject != nullptr ? unitObject->GetTagPoints(slot, kTagPointKind) : nullptr;
-    if (tags != nullptr && !tags->IsEmpty()) {
-        VHTagPointList::Scale(t, complex->mPhysicalModel.mScale);
-        GE3DPoint at;
-        tags->Get(0)->GetPoint(static_cast<unsigned long>(complex->mPhysicalModel.mFrame), t, at);
-        t.SetPosition(at);
-    }
-    mTransformation = t;
-    MoveToTransformation(mTransformation);
+    VHFollowUnitTagPoint(*this, kTagPointKind);
 }
 
 ESResult VHE3DVirus::Step()

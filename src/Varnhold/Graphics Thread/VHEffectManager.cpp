@@ -19,7 +19,9 @@
 #include "VHE3DModelOverlays.h"
 #include "VHE3DMultiEffect.h"
 #include "VHE3DNuclearExplosion.h"
+#include "VHE3DShield.h"
 #include "VHE3DTeleport.h"
+#include "VHE3DTimeWarp.h"
 #include "VHE3DVirus.h"
 #include "VHE3DParticle.h"
 #include "VHE3DParticleEmitter.h"
@@ -134,6 +136,8 @@ void VHRegisterEffectClasses()
     VHRegisterTeleportClasses();
     VHRegisterVirusClasses();
     VHRegisterNuclearExplosionClasses();
+    VHRegisterShieldClasses();
+    VHRegisterTimeWarpClasses();
 }
 
 VHEffectManager::VHEffectManager() : mGoalMarkers(std::make_unique<VHGraphicalGoalManager>(*this))
