@@ -103,6 +103,9 @@ Table Forms()
     for (const VHSideScreenForms::Form& form : VHSideScreenForms::Forms())
         table.mRows.push_back(Form(form.mLabel, "", form.mID, form.mSlots, "0.0", "0.0", "0.0",
                                    "0.0", 0, 0, 480, false));
+    // The game screen, designed 1200 high as the game's anchoring rules expect.
+    table.mRows.push_back(Form("game screen", "", kGameScreenForm, 30, "0.0", "0.0", "0.0", "0.0",
+                               0, 0, 1200, false));
     return table;
 }
 
@@ -448,6 +451,24 @@ Row WithTestFormColumns(const Row& row)
     return complete;
 }
 
+// The game screen's map view controls: hidden, they take the pointer's presses in the game view
+// (the form hands them over), wherever their rows place them.
+std::vector<Row> GameScreenControls()
+{
+    constexpr unsigned long kSelectUnitsType = 1007;
+    constexpr unsigned long kCommandUnitsType = 1008;
+    std::vector<Row> rows;
+    for (const auto& [slot, type] :
+         {std::pair<uint32_t, unsigned long>{28, kSelectUnitsType}, {29, kCommandUnitsType}}) {
+        Row row = GridControl(kGameScreenForm, slot, type, static_cast<long>(slot), slot, 8, 5);
+        for (Cell& cell : row)
+            if (cell.mColumn == "mIsVisible")
+                cell.mValue = "false";
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 Table Controls()
 {
     Table table{"dbuicontrols", 860, {}};
@@ -467,6 +488,8 @@ Table Controls()
                 cell.mValue = "0";
         table.mRows.push_back(row);
     }
+    for (const Row& row : GameScreenControls())
+        table.mRows.push_back(row);
     if (table.mRows.size() != kControlRows) {
         std::fprintf(stderr, "vhdataroot: %zu control rows, not %u\n", table.mRows.size(),
                      static_cast<unsigned>(kControlRows));

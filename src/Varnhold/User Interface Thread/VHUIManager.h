@@ -53,6 +53,9 @@ public:
     // The game's own controls of the controls table (types from 1000); null for a type it does
     // not make.
     UIControl* CreateUserDefinedControl(const UIControlsTable& row, UIForm* form) override;
+    // The main game form's row makes the game's own form, which becomes the in-game screen; the
+    // other rows make the toolkit's forms.
+    UIForm* CreateForm(const UIDbDataForms& row) override;
 
     // The in-game screen (form 11) once the tables are loaded, and the scenario editor's form.
     UIForm* GetMainGameForm() const { return mMainGameForm; }

@@ -450,6 +450,7 @@ TEST_F(UIManagerTablesTest, LoadingBuildsEveryFormOfTheTableClosedAndOffTheStack
                           VHInterfaceRoot::kSetupForm};
     for (const VHSideScreenForms::Form& form : VHSideScreenForms::Forms())
         ids.push_back(form.mID);
+    ids.push_back(VHInterfaceRoot::kGameScreenForm);
     EXPECT_EQ(Ids(mManager.GetAllForms()), ids);
     EXPECT_TRUE(mManager.GetForms().empty());
     UIForm* const menu = mManager.GetFormByID(VHInterfaceRoot::kMenuForm);
