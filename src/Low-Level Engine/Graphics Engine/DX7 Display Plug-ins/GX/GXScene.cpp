@@ -1084,43 +1084,85 @@ void CopyMatrix(const GXMATRIX& m, float out[16])
     std::memcpy(out, m.m, sizeof(float) * 16);
 }
 
-WGPUBindGroup CasterGroup(GXSurface* const surface)
+// A caster bind group kept between shadings: made for a cut-out surface (held by a reference, so
+// that its address names it while the group is kept) with the view and uniform ring it was made
+// from; made again when either changes.
+struct KeptCasterGroup
+{
+    GXSurface* surface = nullptr;
+    WGPUTextureView view = nullptr;
+    WGPUBuffer uniforms = nullptr;
+    WGPUBindGroup group = nullptr;
+    bool used = false;
+};
+
+std::vector<KeptCasterGroup> sCasterGroups;
+
+void ReleaseKept(KeptCasterGroup& kept)
+{
+    if (kept.group != nullptr)
+        GXGetCore().ReleaseGroup(kept.group);
+    if (kept.surface != nullptr)
+        kept.surface->Release();
+    kept = KeptCasterGroup{};
+}
+
+// The bind group of a caster's cut-out texture (the white texture without one).
+WGPUBindGroup CasterGroupFor(GXSurface* const surface)
 {
     GXCore& core = GXGetCore();
     GXSurfaceData* const texture = surface != nullptr ? surface->Data() : nullptr;
     if (texture != nullptr)
         texture->ForGPURead();
-    const WGPUBindGroupEntry entries[3] = {
-        UniformGroupEntry(kCasterUniformSize),
-        ViewEntry(1, texture != nullptr && texture->Top()->samplingView != nullptr
-                         ? texture->Top()->samplingView
-                         : core.whiteView),
-        SamplerGroupEntry(2, sScene.pointSampler)};
-    return MakeGroup(sScene.casterLayout, entries, 3);
+    const WGPUTextureView view = texture != nullptr && texture->Top()->samplingView != nullptr
+                                     ? texture->Top()->samplingView
+                                     : core.whiteView;
+    KeptCasterGroup* kept = nullptr;
+    for (KeptCasterGroup& entry : sCasterGroups)
+        if (entry.surface == surface) {
+            kept = &entry;
+            break;
+        }
+    if (kept != nullptr && kept->view == view && kept->uniforms == core.uniformRing &&
+        kept->group != nullptr) {
+        kept->used = true;
+        return kept->group;
+    }
+    if (kept == nullptr) {
+        sCasterGroups.emplace_back();
+        kept = &sCasterGroups.back();
+        kept->surface = surface;
+        if (surface != nullptr)
+            surface->AddRef();
+    } else if (kept->group != nullptr) {
+        core.ReleaseGroup(kept->group);
+        kept->group = nullptr;
+    }
+    const WGPUBindGroupEntry entries[3] = {UniformGroupEntry(kCasterUniformSize),
+                                           ViewEntry(1, view),
+                                           SamplerGroupEntry(2, sScene.pointSampler)};
+    kept->view = view;
+    kept->uniforms = core.uniformRing;
+    kept->group = MakeGroup(sScene.casterLayout, entries, 3);
+    kept->used = true;
+    return kept->group;
 }
 
-// The bind groups of the casters' cut-out textures, one a texture, made for one shading.
-class CasterGroups
+// Releases the kept groups no caster of the last shading used (all of them when `all`).
+void ReleaseCasterGroups(const bool all)
 {
-public:
-    ~CasterGroups()
-    {
-        for (const auto& entry : mGroups)
-            if (entry.second != nullptr)
-                GXGetCore().ReleaseGroup(entry.second);
+    size_t to = 0;
+    for (size_t i = 0; i < sCasterGroups.size(); ++i) {
+        KeptCasterGroup& entry = sCasterGroups[i];
+        if (all || !entry.used) {
+            ReleaseKept(entry);
+            continue;
+        }
+        entry.used = false;
+        sCasterGroups[to++] = entry;
     }
-    WGPUBindGroup For(GXSurface* const surface)
-    {
-        for (const auto& entry : mGroups)
-            if (entry.first == surface)
-                return entry.second;
-        mGroups.emplace_back(surface, CasterGroup(surface));
-        return mGroups.back().second;
-    }
-
-private:
-    std::vector<std::pair<GXSurface*, WGPUBindGroup>> mGroups;
-};
+    sCasterGroups.resize(to);
+}
 
 bool SameBlock(const PartCaster& a, const PartCaster& b)
 {
@@ -1219,7 +1261,6 @@ bool DrawCasters(const Cascades& cascades)
             offsets.push_back(PutUniform(&uniform, sizeof uniform));
         }
     }
-    CasterGroups groups;
     core.EndPass();
     core.EnsureEncoder();
     size_t block = 0;
@@ -1244,7 +1285,7 @@ bool DrawCasters(const Cascades& cascades)
                                                        0, kGXIndexRingSize);
         }
         for (const Caster& caster : sScene.casters) {
-            const WGPUBindGroup group = groups.For(caster.cutOut);
+            const WGPUBindGroup group = CasterGroupFor(caster.cutOut);
             const uint32_t offset = offsets[block++];
             if (group == nullptr)
                 continue;
@@ -1267,7 +1308,7 @@ bool DrawCasters(const Cascades& cascades)
         }
         for (size_t b = 0; b < partBlocks; ++b) {
             const uint32_t offset = offsets[block++];
-            const WGPUBindGroup group = groups.For(parts[runs[blockStarts[b]].first].cutOut);
+            const WGPUBindGroup group = CasterGroupFor(parts[runs[blockStarts[b]].first].cutOut);
             if (group == nullptr)
                 continue;
             gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 0, group, 1, &offset);
@@ -1280,6 +1321,7 @@ bool DrawCasters(const Cascades& cascades)
         gWGPU->wgpuRenderPassEncoderEnd(pass);
         gWGPU->wgpuRenderPassEncoderRelease(pass);
     }
+    ReleaseCasterGroups(false);
     return true;
 }
 
@@ -1884,6 +1926,7 @@ void GXSceneReset()
         Close();
     }
     ReleaseSceneTextures();
+    ReleaseCasterGroups(true);
     sScene.glows.Clear();
     sScene.carried.Clear();
     sScene.memory.Clear();
