@@ -240,15 +240,37 @@ void VHHeadlessScreens::PostJoinOrHostAction(long kind, const UWideString& playe
     client->ProcessLocalUserInput(request, 255);
 }
 
+VHUIFMainGame* VHHeadlessScreens::TableMainGame()
+{
+    const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+    if (gUIManager == nullptr)
+        return nullptr;
+    if (gUIManager->GetAllForms().empty())
+        gUIManager->LoadDatabase(gDataPath, UString(""));
+    return dynamic_cast<VHUIFMainGame*>(
+        gUIManager->GetFormByID(static_cast<long>(kVHMainGameFormID)));
+}
+
 void VHHeadlessScreens::ShowMainScreen(bool resume)
 {
-    // The main game form replaces the screens; it opens without drawing (it is no form of the
-    // stack here) and marks the game screen active.
+    // The main game form replaces the screens and marks the game screen active. With a window
+    // it is the forms table's form, pushed on the stack, where the interface's layer draws its
+    // artwork over the scene; a headless run (or a table without the form) opens a bare form
+    // without drawing (it is no form of the stack).
     CloseAllForms();
-    if (mMainGame == nullptr)
-        mMainGame = std::make_unique<VHUIFMainGame>(static_cast<long>(kVHMainGameFormID));
-    if (!mMainGame->GetIsOpen())
-        mMainGame->Open();
+    VHUIFMainGame* const drawn = HasWindow() ? TableMainGame() : nullptr;
+    if (drawn != nullptr) {
+        mShownMainGame = drawn;
+        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        gUIManager->SetMainGameForm(drawn);
+        gUIManager->Push(drawn);
+    } else {
+        if (mMainGame == nullptr)
+            mMainGame = std::make_unique<VHUIFMainGame>(static_cast<long>(kVHMainGameFormID));
+        mShownMainGame = mMainGame.get();
+        if (!mMainGame->GetIsOpen())
+            mMainGame->Open();
+    }
     if (gWorld != nullptr)
         gWorld->mGameScreenActive = true;
     // With a window on a display the graphics thread draws the game from now on: its scene set

@@ -4,10 +4,12 @@
 
 #include "ISEntity.h"
 #include "ISKeyboard.h"
+#include "UIDbRecords.h"
 #include "UIForm.h"
 #include "VHGameLayerHost.h"
 #include "VHInterfaceHelpers.h"
 #include "VHUIEventFactories.h"
+#include "VHUIFMainGame.h"
 #include "VHUserInterfaceServices.h"
 
 const UIAnchorRule kVHMainGameControlAnchors[18] = {
@@ -82,6 +84,13 @@ VHUIManager::~VHUIManager()
 {
     mMainGameForm = nullptr;
     UISetTableFinder(nullptr);
+}
+
+UIForm* VHUIManager::CreateForm(const UIDbDataForms& row)
+{
+    if (row.mFormID == static_cast<int32_t>(kVHMainGameFormID))
+        return new VHUIFMainGame(this, row);
+    return UIManager::CreateForm(row);
 }
 
 ESResult VHUIManager::UpdateKeyboard()

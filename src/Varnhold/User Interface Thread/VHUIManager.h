@@ -53,6 +53,9 @@ public:
     // The game's own controls of the controls table (types from 1000); null for a type it does
     // not make.
     UIControl* CreateUserDefinedControl(const UIControlsTable& row, UIForm* form) override;
+    // The forms table's main game form row makes the main game form (VHUIFMainGame) with its
+    // controls and artwork; every other row a toolkit form.
+    UIForm* CreateForm(const UIDbDataForms& row) override;
 
     // The in-game screen (form 11) once the tables are loaded, and the scenario editor's form.
     UIForm* GetMainGameForm() const { return mMainGameForm; }
