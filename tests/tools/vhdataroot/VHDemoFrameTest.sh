@@ -1,7 +1,9 @@
 #!/bin/sh
 # The windowed demo's frame seen whole: the demo in a 640 x 480 window of the X display (skipped
-# without one or without a WebGPU adapter) writes the frame of tick 90 (VH_TEST_FRAMES) with the
-# window points of its units and of the lake's water ("TEST frame 90 water X Y at SX SY"):
+# without one or without a WebGPU adapter) writes the frames of ticks 30 and 90 (VH_TEST_FRAMES)
+# with the window points of their units and of the lake's water ("TEST frame 90 water X Y at SX
+# SY"). The frame of tick 90 comes after a frame drawn before it (a frame's render lists take
+# the terrain's visible rows of the frame before) and shows:
 #   - the lake's water is drawn where it projects: most of its points inside the view show the
 #     water's colours (blue above green, with the red that the demo's ground never has);
 #   - both players' units stand in the view in the sun's light (each colour channel bright);
@@ -31,7 +33,7 @@ sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Wind
 set -- env VH_DATA_ROOT="$run/root" VH_CONFIG="$run/root/config.ini" HOME="$run/home" \
     TMPDIR="$run/tmp" SDL_VIDEO_DRIVER=x11 ASAN_OPTIONS=detect_leaks=0 VH_TEST_SEED=4242 \
     VH_TEST_LOCKSTEP=1 VH_TEST_SYNC="$run/sync.log" VH_TEST_REPLAY="$run/root/demo.replay" \
-    VH_TEST_QUIT_AT_PT=100 VH_TEST_FRAMES=90 VH_TEST_FRAME_FOLDER="$run/frames" \
+    VH_TEST_QUIT_AT_PT=100 VH_TEST_FRAMES=30,90 VH_TEST_FRAME_FOLDER="$run/frames" \
     timeout -s KILL 200 "$program" -randommap 0 7
 if unshare -n true 2>/dev/null; then
     unshare -n sh -c 'ip link set lo up 2>/dev/null || ifconfig lo up 2>/dev/null; exec "$@"' \
