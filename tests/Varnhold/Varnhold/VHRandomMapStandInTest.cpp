@@ -216,4 +216,37 @@ TEST_F(VHRandomMapStandInTest, TheMadeMapsCliffsAreTheOnesItsLoadedCopyFinds)
     EXPECT_GT(cliffs, 0) << "the hill's slopes";
 }
 
+// The two players' lake lies inside the ring beside their front lines: every starting unit and
+// every deer stands on dry land, whatever the seed moves the lake by.
+TEST_F(VHRandomMapStandInTest, TheTwoPlayersLakeLeavesTheirUnitsAndTheDeerOnDryLand)
+{
+    for (const unsigned long seed : {7ul, 8ul, 9ul}) {
+        const MadeMap made = Make(seed);
+        const VHMap* const map = mWorld.mWorld.GetMap();
+        long water = 0;
+        // The ring's middle is the grid's (kSide, kSide); its players stand a seventh of the side
+        // from it.
+        for (long y = kSide - kSide / 7; y <= kSide + kSide / 7; ++y) {
+            for (long x = kSide - kSide / 7; x <= kSide + kSide / 7; ++x) {
+                const VHTerrainTable* const terrain = map->TerrainOf(x, y);
+                water += terrain != nullptr && terrain->mIsWater != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(water, 4) << "the lake inside the ring, seed " << seed;
+        for (size_t player = 0; player < made.mTiles.size(); ++player) {
+            for (size_t k = 0; k < made.mTiles[player].size(); ++k) {
+                const auto [x, y] = made.mTiles[player][k];
+                const bool deer = made.mTypes[player][k] == VHRMStartingUnit::kDeer;
+                if (player == 0 && !deer)
+                    continue; // nature's trees and mines may stand anywhere
+                const VHTerrainTable* const terrain = map->TerrainOf(x, y);
+                EXPECT_TRUE(terrain != nullptr && terrain->mIsWater == 0)
+                    << "seed " << seed << ", player " << player << ", unit " << k << " at " << x
+                    << " " << y;
+            }
+        }
+        ForgetUnits();
+    }
+}
+
 } // namespace
