@@ -265,6 +265,12 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
                      game.mEye[2], game.mZoom, game.mMode, game.mPitch, game.mGround,
                      game.mFocusInside);
     }
+    if (game.mHasLight) {
+        std::fprintf(
+            file, "light time %.5f sun %.4f %.4f %.4f x %.4f ambient %.4f %.4f %.4f x %.4f\n",
+            game.mLitTimeOfDay, game.mSun[0], game.mSun[1], game.mSun[2], game.mSunIntensity,
+            game.mAmbient[0], game.mAmbient[1], game.mAmbient[2], game.mAmbientIntensity);
+    }
     for (const VHUITestGameState::Unit& unit : game.mUnits) {
         std::fprintf(file, "unit %llu class %s tile %ld %ld screen %ld %ld\n", unit.mID,
                      VHUITestEscapeEntry(unit.mClass).c_str(), unit.mTileX, unit.mTileY,

@@ -137,6 +137,15 @@ struct VHUITestGameState
     // The frames the graphics thread has drawn and the sounds started (-1 without either).
     long mFramesDrawn = -1;
     long long mSoundsStarted = -1;
+    // The light the last drawn frame was lit with, as the renderer's lighting holds it: the time
+    // of day it was computed for, the sun's colour and strength and the ambient colour and
+    // strength (both strengths with the light fade).
+    bool mHasLight = false;
+    float mLitTimeOfDay = 0.0f;
+    float mSun[3] = {};
+    float mSunIntensity = 0.0f;
+    float mAmbient[3] = {};
+    float mAmbientIntensity = 0.0f;
 };
 
 // The game's counters read from the program's simulation and world; the selection and the units

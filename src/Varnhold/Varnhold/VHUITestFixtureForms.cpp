@@ -1,5 +1,7 @@
 #include "VHUITestFixtureForms.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <mutex>
 #include <string>
@@ -25,6 +27,7 @@
 #include "SESoundManager.h"
 #include "VHGraphics.h"
 #include "VHHeadlessForm.h"
+#include "VHLighting.h"
 #include "VHROUnits.h"
 #include "VHTestFrameWriter.h"
 #include "VHHeadlessScreens.h"
@@ -40,6 +43,8 @@ namespace {
 // The camera's zoom in thousandths, and its modes.
 constexpr long kZoomThousandths = 1000;
 constexpr long kCameraModes = 4;
+// Reads of the frame's light before the fixture gives up on one pass.
+constexpr int kLightReadAttempts = 8;
 
 // A button of a headless form: it has a click trigger, which runs the button's action.
 class HeadlessButton final : public VHUITestControl
@@ -349,6 +354,7 @@ public:
             state.mFramesDrawn = static_cast<long>(graphics->GetFramesDrawn());
         if (const SESoundManager* const sound = gSoundManager)
             state.mSoundsStarted = static_cast<long long>(sound->GetStartedCount());
+        ReadLight(state);
         // Without a map the camera has neither a place nor a view.
         VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
         if (map == nullptr)
@@ -373,6 +379,39 @@ public:
         };
         state.mFocusInside = VHCameraControl::IsInsideMap(focus) ? 1 : 0;
         state.mGround = onMap(eye.x, eye.y) ? map->mTerrainMesh.GetMeshZ(eye.x, eye.y) : 0.0f;
+    }
+    // The render environment's light of the last frame. The graphics thread recomputes it when
+    // the time of day changes; the fixture takes it only when two reads in a row agree, so that
+    // the time and the colours are those of one frame.
+    static void ReadLight(VHUITestGameState& state)
+    {
+        const auto read = [] {
+            const VHRenderEnvironment& e = gRenderEnvironment;
+            return std::array<float, 9>{e.mLitTimeOfDay,
+                                        e.mSunColor.red,
+                                        e.mSunColor.green,
+                                        e.mSunColor.blue,
+                                        e.mLightIntensity * sLightFade,
+                                        e.mAmbientColor.red,
+                                        e.mAmbientColor.green,
+                                        e.mAmbientColor.blue,
+                                        e.mAmbientIntensity * sLightFade};
+        };
+        for (int attempt = 0; attempt < kLightReadAttempts; ++attempt) {
+            const std::array<float, 9> light = read();
+            if (light != read())
+                continue;
+            // Before the first frame after a scene set-up nothing was lit.
+            if (light[0] < 0.0f)
+                return;
+            state.mHasLight = true;
+            state.mLitTimeOfDay = light[0];
+            std::copy(light.begin() + 1, light.begin() + 4, state.mSun);
+            state.mSunIntensity = light[4];
+            std::copy(light.begin() + 5, light.begin() + 8, state.mAmbient);
+            state.mAmbientIntensity = light[8];
+            return;
+        }
     }
     bool GetUnitViewPoint(const VHUnit& unit, long& x, long& y) override
     {

@@ -398,7 +398,8 @@ TEST(VHUITestFixtureTest, CameraCommandsGoToTheViewAndTheCameraFramesAndSoundsAr
                                                            : std::vector<std::string>{});
     }
 
-    // The frames drawn, the sounds started and the camera follow the players.
+    // The frames drawn, the sounds started, the camera and the last frame's light follow the
+    // players.
     TestFolder folder("ui-camera-line");
     FakeForms forms;
     const auto withCamera = [] {
@@ -417,6 +418,16 @@ TEST(VHUITestFixtureTest, CameraCommandsGoToTheViewAndTheCameraFramesAndSoundsAr
         state.mFocusInside = 1;
         state.mFramesDrawn = 12;
         state.mSoundsStarted = 3;
+        state.mHasLight = true;
+        state.mLitTimeOfDay = 0.45816f;
+        state.mSun[0] = 1.0f;
+        state.mSun[1] = 0.8017f;
+        state.mSun[2] = 0.6695f;
+        state.mSunIntensity = 1.0f;
+        state.mAmbient[0] = 0.663f;
+        state.mAmbient[1] = 0.784f;
+        state.mAmbient[2] = 1.0f;
+        state.mAmbientIntensity = 0.5f;
         return state;
     };
     VHUITestFixture fixture(folder.Path(), forms, withCamera);
@@ -424,7 +435,8 @@ TEST(VHUITestFixtureTest, CameraCommandsGoToTheViewAndTheCameraFramesAndSoundsAr
     const std::string text = ReadAll(folder.File("ui-state.txt"));
     EXPECT_NE(text.find("\nselected\nframes 12\nsound started 3\ncamera focus 42.00 41.50 0.40 eye "
                         "59.81 24.19 17.64 zoom "
-                        "1.000 mode 1 pitch -0.611 ground 0.25 inside 1\n"),
+                        "1.000 mode 1 pitch -0.611 ground 0.25 inside 1\nlight time 0.45816 sun "
+                        "1.0000 0.8017 0.6695 x 1.0000 ambient 0.6630 0.7840 1.0000 x 0.5000\n"),
               std::string::npos)
         << text;
 }

@@ -65,7 +65,9 @@
 #       the camera of the demo in a window of the X display (skipped without one or without a
 #       WebGPU adapter), driven through the user-interface fixture: zoom and mode set the distance
 #       and the pitch by the mode's table, scrolling stops at the map's side planes, the camera
-#       follows a unit, and the eye stays above the ground;
+#       follows a unit, and the eye stays above the ground; with the day-night cycle started by
+#       the host's message in the replay, the state file's light of the last frame follows the
+#       time of day as game time passes;
 #   VHDemoGameTest.sh singleplayer <program> <generator> <folder>
 #       with VH_TEST_UI the fixture clicks the main screen's Single Player, finds the player's name
 #       in the name box and clicks Random Map: the game-setup screen (form 26) fills its rows; with the
@@ -190,6 +192,28 @@ wait_for_camera() {
     found=$?
     kill "$follower" 2>/dev/null
     rm -f "$5"
+    return $found
+}
+
+# Waits (without a clock) until a state of the fixture's state file $1 of at least $2 ms of game
+# time shows the light of its last frame; $3 names a scratch pipe. Prints the game's ms and the
+# light line's fields: time, sun r g b, sun strength, ambient r g b, ambient strength. The bound
+# only ends a wait that never ends.
+wait_for_light() {
+    rm -f "$3"
+    mkfifo "$3" || return 1
+    tail -s 0.1 -n +1 -F "$1" >"$3" 2>/dev/null &
+    follower=$!
+    timeout -s KILL 100 awk -v least="$2" '
+        $1 == "form" { ms = -1 }
+        $1 == "game" && $2 == "ms" { ms = $3 }
+        $1 == "light" && ms >= least {
+            print ms, $3, $5, $6, $7, $9, $11, $12, $13, $15; found = 1; exit
+        }
+        END { exit !found }' <"$3"
+    found=$?
+    kill "$follower" 2>/dev/null
+    rm -f "$3"
     return $found
 }
 
@@ -964,6 +988,12 @@ camera)
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
         "$folder/root/config.ini"
+    # The host's Toggle Day/Night message (type 98, no fields) with the replay's first orders
+    # starts the day-night cycle, so that the time of day moves on with the game.
+    replay="$folder/root/demo.replay"
+    first=$(awk 'NR == 1 { print $1 }' "$replay")
+    { printf '%s msg 0062ff0000\n' "$first"; cat "$replay"; } >"$replay.new" &&
+        mv "$replay.new" "$replay" || fail "the day-night toggle was not put into the replay"
     number=0
     # Gives the fixture the camera command $1 and waits for the camera to pass $2 (refusing $3,
     # on unit $4's line when given).
@@ -989,6 +1019,12 @@ camera)
     # The display back end names its adapter as it starts, before the game.
     grep -aq "^GX: adapter " "$folder/game.log" ||
         { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    # Each frame is lit by the time of day. A state after the toggle's turn shows the white sun
+    # of the day (the day's keys run from 1/16 to 7/16); a minute of game time later (below)
+    # the time has moved on by the day's 1/600 a game second and the sun turns to the sunset's
+    # orange.
+    wait_for_light "$state" 2000 "$folder/ready" >"$folder/light1" ||
+        { end_game; cat "$state" >&2; fail "the state file shows no light of a frame"; }
     distance='sqrt((e1 - f1) ^ 2 + (e2 - f2) ^ 2 + (e3 - f3) ^ 2)'
     # The pitch of mode 0 is -(30 degrees x zoom) - 5 degrees, of mode 1 -(30 degrees x (1 -
     # (1 - zoom) ^ 0.3)) - 5 degrees; the distance grows with the zoom.
@@ -1008,6 +1044,29 @@ camera)
     swordsman=16777219
     camera "look 0 60 30" "f1 > 60.4 && f1 < 60.6 && f2 > 30.4 && f2 < 30.6"
     camera "follow 0 $swordsman" "(f1 - ux - 0.5) ^ 2 + (f2 - uy - 0.5) ^ 2 < 2.25" 0 $swordsman
+    set -- $(cat "$folder/light1")
+    wait_for_light "$state" $(($1 + 60000)) "$folder/ready" >"$folder/light2" ||
+        { end_game; cat "$state" >&2; fail "no light a minute of game time later"; }
+    echo "light: $(cat "$folder/light1") then $(cat "$folder/light2")"
+    # The sun's colour between the day's last key (7/16, white) and the sunset's (8/16, 1 0.4 0).
+    cat "$folder/light1" "$folder/light2" | awk '
+        function near(a, b) { return a - b < 0.01 && b - a < 0.01 }
+        NR == 1 {
+            ms = $1; time = $2
+            if (time < 1 / 16 || time > 7 / 16 || $3 != 1 || $4 != 1 || $5 != 1) {
+                print "the day time " time " is not lit by a white sun: " $0; exit 1
+            }
+        }
+        NR == 2 {
+            expected = ($1 - ms) / 600000; moved = $2 - time
+            if (moved < 0.9 * expected || moved > 1.1 * expected) {
+                print "the time of day moved by " moved ", not about " expected; exit 1
+            }
+            f = 16 * $2 - 7
+            if (f <= 0 || f >= 1 || !near($3, 1) || !near($4, 1 - 0.6 * f) || !near($5, 1 - f)) {
+                print "the time " $2 " is not lit by the sun towards sunset: " $0; exit 1
+            }
+        }' >&2 || { end_game; fail "the frames' light does not follow the time of day"; }
     end_game
     grep -aq "^TEST UI moved follow $swordsman 0 on form 0" "$folder/game.log" ||
         { cat "$folder/game.log" >&2; fail "the follow was not given"; }
