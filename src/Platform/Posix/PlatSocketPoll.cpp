@@ -6,7 +6,9 @@
 #include "PlatEvent.h"
 #include "PlatSocket.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -28,6 +30,13 @@ std::mutex sPollLock;
 std::map<int, Registration> sRegistrations;
 int sWakePipe[2] = {-1, -1};
 bool sPollStarted = false;
+// The descriptors of the poll call in progress, and a count of the poll calls that have returned.
+// A descriptor in a poll call stays open in the kernel until the call returns, whatever close does
+// meanwhile: its port stays taken. Forget waits for that return (see there).
+std::vector<int> sPolled;
+bool sPolling = false;
+uint64_t sPollsReturned = 0;
+std::condition_variable sPollReturned;
 
 bool SetDescriptorFlags(int descriptor)
 {
@@ -53,13 +62,23 @@ void PollMain()
         {
             const std::lock_guard<std::mutex> guard(sPollLock);
             watched.push_back({sWakePipe[0], POLLIN, 0});
+            sPolled.clear();
             for (const auto& [descriptor, registration] : sRegistrations) {
                 if (registration.mArmed) {
                     watched.push_back({descriptor, POLLIN, 0});
+                    sPolled.push_back(descriptor);
                 }
             }
+            sPolling = true;
         }
-        if (::poll(watched.data(), watched.size(), -1) < 0) {
+        const int polled = ::poll(watched.data(), watched.size(), -1);
+        {
+            const std::lock_guard<std::mutex> guard(sPollLock);
+            sPolling = false;
+            ++sPollsReturned;
+        }
+        sPollReturned.notify_all();
+        if (polled < 0) {
             continue;
         }
         if ((watched[0].revents & POLLIN) != 0) {
@@ -150,9 +169,17 @@ void Rearm(int descriptor)
 
 void Forget(int descriptor)
 {
-    const std::lock_guard<std::mutex> guard(sPollLock);
+    std::unique_lock<std::mutex> guard(sPollLock);
     if (sRegistrations.erase(descriptor) != 0) {
         Wake();
+    }
+    // A poll call that holds the descriptor is woken and waited for: a close right after would
+    // otherwise leave the socket (and the port it is bound to) open until the next wake, and a
+    // session hosted again at once could not bind its port.
+    if (sPolling && std::find(sPolled.begin(), sPolled.end(), descriptor) != sPolled.end()) {
+        Wake();
+        const uint64_t returned = sPollsReturned;
+        sPollReturned.wait(guard, [returned] { return sPollsReturned != returned; });
     }
 }
 

@@ -13,7 +13,8 @@ bool Select(int descriptor, PlatEvent* event, uint32_t mask);
 // Arms a registered socket again after a receive call, so that its event can be set once more.
 void Rearm(int descriptor);
 
-// Drops a socket's registration before its descriptor is closed.
+// Drops a socket's registration before its descriptor is closed; returns once no poll call holds
+// the descriptor, so that the close releases the socket at once. Never called on the poll thread.
 void Forget(int descriptor);
 
 // For tests: whether a socket is registered, and whether it is armed.

@@ -8,7 +8,9 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -352,6 +354,70 @@ TEST(PlatSocketEventSelect, ClosingASocketDropsItsRegistration)
     EXPECT_FALSE(PlatSocketPoll::IsRegistered(static_cast<int>(socket)));
     EXPECT_EQ(0, PlatSocketSelectEvent(socket, event.mEvent, 1));
     EXPECT_EQ(kPlatWSAEBADF, PlatSocketLastError());
+}
+
+// Whether a thread of this process sleeps in a poll call (the kernel's wait channel).
+bool AThreadSleepsInPoll()
+{
+    DIR* const tasks = ::opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return false;
+    bool found = false;
+    while (const dirent* const entry = ::readdir(tasks)) {
+        std::ifstream channel(std::string("/proc/self/task/") + entry->d_name + "/wchan");
+        std::string name;
+        if (channel >> name && name == "do_sys_poll")
+            found = true;
+    }
+    ::closedir(tasks);
+    return found;
+}
+
+// A descriptor in a poll call stays open in the kernel until the call returns: a port closed
+// while the poll thread watched it must be free once the close has returned, so that a session
+// closed and hosted again at once binds the same datagram port (which takes no reuse).
+TEST(PlatSocketEventSelect, APolledSocketsPortIsFreeOnceItIsClosed)
+{
+    const PlatSocket probe = PlatSocketOpen(kPlatSocketDatagram);
+    const PlatSocket sender = PlatSocketOpen(kPlatSocketDatagram);
+    const PlatSockAddrIn any = Loopback();
+    ASSERT_EQ(1, PlatSocketBind(probe, &any));
+    PlatSockAddrIn probeAddress = {};
+    ASSERT_EQ(1, PlatSocketGetName(probe, &probeAddress));
+    AutoEvent event;
+    AutoEvent probeEvent;
+    uint16_t port = 0;
+    for (int round = 0; round < 20; ++round) {
+        const PlatSocket socket = PlatSocketOpen(kPlatSocketDatagram);
+        ASSERT_NE(kPlatInvalidSocket, socket);
+        const PlatSockAddrIn address = Loopback(port);
+        ASSERT_EQ(1, PlatSocketBind(socket, &address))
+            << "round " << round << ": the closed socket still holds its port, error "
+            << PlatSocketLastError();
+        if (port == 0) {
+            PlatSockAddrIn bound = {};
+            ASSERT_EQ(1, PlatSocketGetName(socket, &bound));
+            port = bound.mPort;
+        }
+        ASSERT_EQ(1, PlatSocketSelectEvent(socket, event.mEvent, 1));
+        // The probe's arrival is seen by a poll call made after the registration; the next call
+        // watches the socket, and the poll thread is asleep in it before the close.
+        ASSERT_EQ(1, PlatSocketSelectEvent(probe, probeEvent.mEvent, 1));
+        ASSERT_EQ(1, PlatSocketSendTo(sender, "p", 1, &probeAddress));
+        ASSERT_EQ(0, PlatEventWait(probeEvent.mEvent, kLongWaitMs));
+        char buffer[4];
+        ASSERT_EQ(1, PlatSocketRecvFrom(probe, buffer, sizeof(buffer), nullptr));
+        bool asleep = false;
+        for (long tries = 0; tries < 1000000 && !asleep; ++tries) {
+            asleep = AThreadSleepsInPoll();
+            if (!asleep)
+                std::this_thread::yield();
+        }
+        ASSERT_TRUE(asleep) << "the poll thread never slept in its poll call";
+        ASSERT_EQ(1, PlatSocketClose(socket));
+    }
+    PlatSocketClose(probe);
+    PlatSocketClose(sender);
 }
 
 TEST(PlatSocketEventSelect, ADescriptorClosedElsewhereIsDisarmedNotPolledForever)

@@ -81,7 +81,8 @@
 #       with VH_TEST_UI in a running game the main game's Options event opens the in-game options
 #       menu (form 28); its Save Game opens the save screen (form 3), where a typed name and Save
 #       write the saved game into "Data\Saved Games"; the menu's Load Saved Game then opens the
-#       load screen (form 4) listing it selected, and Load starts loading it (the loading screen);
+#       load screen (form 4) listing it selected, and Load loads it (the loading screen), after
+#       which the loaded game takes the screen and its game time grows from the saved time;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -755,6 +756,15 @@ savegame)
     # Load ends the running game for the saved one: the loading screen comes up.
     wait_for_state "$state" "^stack 23$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Load did not start loading the saved game"; }
+    # The loaded game takes the screen and plays on from the saved time.
+    wait_for_state "$state" "^stack$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the loaded game never left the loading screen"; }
+    loaded_ms=$(sed -n 's/^game ms \([0-9]*\) .*/\1/p' "$state")
+    [ "${loaded_ms:-0}" -ge "$saved_ms" ] ||
+        { end_game; fail "the loaded game is at ${loaded_ms:-no} ms, before the save's $saved_ms ms"; }
+    wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' \"$state\")\" -gt $loaded_ms ] 2>/dev/null" \
+        "$state" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the loaded game does not run: its time stays at $loaded_ms ms"; }
     end_game
     for expected in "TEST UI firing event 26 (seq 1, top form 0)" \
         "TEST UI triggered click control 7 value 0 on form 28 (seq 2, top form 28)" \
@@ -762,7 +772,7 @@ savegame)
         "TEST UI triggered click control 1 value 0 on form 3 (seq 4, top form 3)"; do
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
-    echo "savegame: saved through the options menu at $saved_ms ms; Load started loading it"
+    echo "savegame: saved through the options menu at $saved_ms ms; Load played it on from $loaded_ms ms"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"
