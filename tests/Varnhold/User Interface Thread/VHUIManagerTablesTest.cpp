@@ -51,7 +51,7 @@ TEST(VHUIManagerTablesTest, TheMainGameFormsRowMakesTheMainGameForm)
 {
     VHUIManager manager(nullptr, 1, 0, UString("db\\"));
     for (const int32_t id : {static_cast<int32_t>(kVHMainGameFormID), VHInterfaceRoot::kMenuForm,
-                             VHInterfaceRoot::kMainGameForm}) {
+                             VHInterfaceRoot::kTestGameForm}) {
         UIDbDataForms row{};
         row.mFormID = id;
         const std::unique_ptr<UIForm> form(manager.CreateForm(row));
