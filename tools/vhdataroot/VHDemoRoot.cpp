@@ -254,6 +254,10 @@ std::string DemoUnitClasses()
     // root of 2) and gold is dug within the mine's: without radii neither is ever reached.
     AddRowFields(table, "towncentre", "  mInnerCollisionSphere: 2.5\n");
     AddRowFields(table, "goldmine", "  mInnerCollisionSphere: 2\n");
+    // A player's starting units keep it in the game: with victory on, a player left without any
+    // of them loses (without such a class every player would lose on the first tick).
+    for (const char* const vital : {"towncentre", "citizen", "soldier", "archer"})
+        AddRowFields(table, vital, "  mIsVital: 1\n");
     // Each class shows its model of the demo's graphics table, so units read their heights,
     // launch points and target points from real models.
     // A class of scale 0 is never drawn: those without one show their models at full size.

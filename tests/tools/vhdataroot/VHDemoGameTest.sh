@@ -72,7 +72,8 @@
 #       with VH_TEST_UI the fixture clicks the main screen's Single Player, finds the player's name
 #       in the name box and clicks Random Map: the game-setup screen (form 26) fills its rows; with the
 #       computer's slot closed Start is refused with a message box, else Start loads the game,
-#       which runs with its players;
+#       which runs with its players: its time grows for five seconds of game time, it is not over
+#       and neither player has left it;
 #   VHDemoGameTest.sh settings <program> <generator> <folder>
 #       with VH_TEST_UI the main screen's Game Settings event opens the settings screen (form 5)
 #       showing the configuration's values; a box cleared, a radio button chosen and OK write them
@@ -215,6 +216,27 @@ wait_for_light() {
     found=$?
     kill "$follower" 2>/dev/null
     rm -f "$3"
+    return $found
+}
+
+# Waits (without a clock) until the fixture's state file $1 shows a game time of at least $2 ms in
+# a game that is not over; $3 names a scratch pipe. Ends with 2 once the state shows the game
+# over, with 1 when the bound ends a wait for a time that never comes.
+wait_for_game_time() {
+    rm -f "$3"
+    mkfifo "$3" || return 1
+    tail -n +1 -F "$1" >"$3" 2>/dev/null &
+    follower=$!
+    timeout -s KILL 100 awk -v least="$2" 'BEGIN { code = 1 }
+        $1 == "game" && $2 == "ms" {
+            if ($6 == "over" && $7 != 0) { code = 2; exit }
+            if ($3 + 0 >= least + 0) { code = 0; exit }
+        }
+        END { exit code }' <"$3"
+    found=$?
+    kill "$follower" 2>/dev/null
+    rm -f "$3"
+    [ "$found" -le 2 ] || found=1
     return $found
 }
 
@@ -1131,6 +1153,19 @@ singleplayer)
         { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
     wait_for_state "$state" "^player 2 " "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "no computer player"; }
+    # The game goes on: its time keeps growing for some seconds of game time, it is not over and
+    # both players are still in it.
+    started=$(awk '$1 == "game" && $2 == "ms" { print $3; exit }' "$state")
+    wait_for_game_time "$state" $((started + 5000)) "$folder/ready"
+    case $? in
+    0) ;;
+    2) end_game; cat "$state" >&2; fail "the game was over at once" ;;
+    *) end_game; cat "$state" >&2; fail "the game time stopped growing" ;;
+    esac
+    for slot in 1 2; do
+        grep -aq "^player $slot observer 0 result 0 " "$state" ||
+            { end_game; cat "$state" >&2; fail "player $slot left the game"; }
+    done
     end_game
     grep -aq "TEST UI triggered click control 10 value 0 on form 26" "$folder/game.log" ||
         { cat "$folder/game.log" >&2; fail "Start was not clicked"; }
