@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -192,11 +193,17 @@ TEST(VHGraphicsThreadTest, EveryHandShakeWaitsForItsOwnMessage)
     VHGraphics graphics(nullptr, 0, nullptr, nullptr, true, 0);
     std::atomic<int> failures{0};
     // Each caller posts a release of the scene and then its hand-shake: when the hand-shake
-    // returns, the thread has taken the caller's own release.
+    // returns, the thread has taken the caller's own release and every release posted before it.
+    // A release is counted and posted under one lock, so the count is never ahead of the queue.
+    std::mutex posting;
     auto caller = [&](std::atomic<unsigned long>& posted) {
         for (int i = 0; i < 50; ++i) {
-            const unsigned long before = posted.fetch_add(1) + 1;
-            graphics.PostReleaseScene();
+            unsigned long before = 0;
+            {
+                const std::lock_guard<std::mutex> hold(posting);
+                before = posted.fetch_add(1) + 1;
+                graphics.PostReleaseScene();
+            }
             graphics.PostMessage50AAndWait();
             if (graphics.GetSceneReleases() < before)
                 failures.fetch_add(1);

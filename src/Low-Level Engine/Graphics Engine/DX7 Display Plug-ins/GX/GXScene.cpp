@@ -1084,9 +1084,10 @@ void CopyMatrix(const GXMATRIX& m, float out[16])
     std::memcpy(out, m.m, sizeof(float) * 16);
 }
 
-// A caster bind group kept between shadings: made for a cut-out surface (held by a reference, so
-// that its address names it while the group is kept) with the view and uniform ring it was made
-// from; made again when either changes.
+// A caster bind group kept between shadings: made for a cut-out surface with the view and uniform
+// ring it was made from; made again when either changes, and let go when the surface is destroyed
+// (GXSceneForget), so that a kept group never keeps its surface alive and a freed surface's
+// address never names a stale group.
 struct KeptCasterGroup
 {
     GXSurface* surface = nullptr;
@@ -1102,8 +1103,6 @@ void ReleaseKept(KeptCasterGroup& kept)
 {
     if (kept.group != nullptr)
         GXGetCore().ReleaseGroup(kept.group);
-    if (kept.surface != nullptr)
-        kept.surface->Release();
     kept = KeptCasterGroup{};
 }
 
@@ -1132,8 +1131,6 @@ WGPUBindGroup CasterGroupFor(GXSurface* const surface)
         sCasterGroups.emplace_back();
         kept = &sCasterGroups.back();
         kept->surface = surface;
-        if (surface != nullptr)
-            surface->AddRef();
     } else if (kept->group != nullptr) {
         core.ReleaseGroup(kept->group);
         kept->group = nullptr;
@@ -1676,6 +1673,16 @@ void GXSceneForget(GXSurfaceData* const surface)
     }
     if (surface == sScene.owner || surface == sScene.ownerDepth)
         ReleaseSceneTextures();
+    size_t to = 0;
+    for (size_t i = 0; i < sCasterGroups.size(); ++i) {
+        KeptCasterGroup& entry = sCasterGroups[i];
+        if (entry.surface != nullptr && entry.surface->Data() == surface) {
+            ReleaseKept(entry);
+            continue;
+        }
+        sCasterGroups[to++] = entry;
+    }
+    sCasterGroups.resize(to);
 }
 
 void GXSceneShade(const unsigned long value)
