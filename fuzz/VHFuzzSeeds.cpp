@@ -1243,8 +1243,9 @@ void WeatherEffectSeeds()
 
 // Records of the effects on units, each on graphic effect 1 at no unit: a teleport (63) and a
 // time warp (68) 200 ms on, a virus (66) at frame 2 with its texture a third scrolled, a nuclear
-// explosion (40) past its flash and half through, and a shield (69) half through, flared, its
-// texture falling.
+// explosion (40) past its flash and half through, a shield (69) half through, flared, its
+// texture falling, and a hurricane (36) at full size at frame 3, 120 ms before it throws off the
+// next effect.
 void UnitEffectSeeds()
 {
     for (const uint32_t type : {63u, 68u}) {
@@ -1269,6 +1270,13 @@ void UnitEffectSeeds()
     PutFloat(shield, 0.2f);
     shield.push_back(1);
     Seed("effect_chunk", "shield", shield);
+    Bytes hurricane = ModelEffectChunkHead(36);
+    PutFloat(hurricane, 50.0f);
+    Put32(hurricane, 3);
+    PutFloat(hurricane, 120.0f);
+    PutFloat(hurricane, 0.4f);
+    PutFloat(hurricane, 1.0f);
+    Seed("effect_chunk", "hurricane", hurricane);
 }
 
 // The effect manager's chunk: the empty chunk of older games, a counter with no effects, and one

@@ -16,6 +16,7 @@
 #include "VHE3DIcon.h"
 #include "VHE3DLinearProjectile.h"
 #include "VHE3DMarchingLine.h"
+#include "VHE3DHurricane.h"
 #include "VHE3DModelOverlays.h"
 #include "VHE3DMultiEffect.h"
 #include "VHE3DNuclearExplosion.h"
@@ -138,6 +139,7 @@ void VHRegisterEffectClasses()
     VHRegisterNuclearExplosionClasses();
     VHRegisterShieldClasses();
     VHRegisterTimeWarpClasses();
+    VHRegisterHurricaneClasses();
 }
 
 VHEffectManager::VHEffectManager() : mGoalMarkers(std::make_unique<VHGraphicalGoalManager>(*this))

@@ -180,6 +180,10 @@ enum ParticleEffectRow : long
                        //   kSpriteParticle lines
     kSinkingTimeWarp,  // type 68: as kTimeWarp, sinking, only the first line
     kShortTimeWarp,    // type 68: as kTimeWarp, a duration of 0, no lines
+    kHurricane,        // type 36: graphic object 0, 10 s, size 2, throws off an impact (row
+                       //   kImpact) every 300 ms
+    kGustyHurricane,   // type 36: as kHurricane, every 300 ms give or take 100 ms
+    kCalmHurricane,    // type 36: as kHurricane, 1 s, throws nothing off
     kParticleEffectRows
 };
 // The goal markers' records follow at their own ids (the rows between are empty): the line
