@@ -3,8 +3,8 @@
 // strings, the text forms of the synthetic data root and their compiled tables, a config.ini,
 // code-page text, text-stream scripts, engine messages, the lobby settings and persistent files of
 // the hole punching, saved teams, game options and environment chunks, unit AI scripts,
-// civilization files, game messages, saved herds, saved attack goals and saved games, JSON texts,
-// glTF documents and PNG images.
+// civilization files, game messages, saved herds, computer players' blocks, saved attack goals and
+// saved games, JSON texts, glTF documents and PNG images.
 //   vh_fuzz_seeds <folder>    writes <folder>/<target>/<seed> for every target
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +46,8 @@
 #include "VHTeam.h"
 #include "VHPChatLog.h"
 #include "VHHerd.h"
+#include "VHCPCivilizationManager.h"
+#include "VHComputerPlayer.h"
 #include "VHAnimal.h"
 #include "VHHumanPlayer.h"
 #include "VHTechTree.h"
@@ -599,6 +601,42 @@ void HerdSeeds()
         Seed("herd_load", std::to_string(members.size()) + "-members", FileBytes(saved));
     }
     VHAnimal::Unload();
+}
+
+// Computer players' saved blocks: the first byte picks the layout by its place in the target's
+// list, then the own fields and the civilization manager's section follow. Every layout gets a
+// block of zeros of its own length (counted by loading it); the current one also a player with a
+// favourite history and due times.
+void ComputerPlayerBlockSeeds()
+{
+    const unsigned long layouts[] = {31, 140, 141, 175, 195, 197, 201, 205, 208, 213, 228, 231};
+    const VHComputerPlayer made;
+    FSMemoryFile section(256, true, 256);
+    made.GetCivilizationManager()->SaveState(section);
+    const Bytes sectionBytes = FileBytes(section);
+    const Bytes zeros(4096, 0);
+    for (size_t k = 0; k < sizeof layouts / sizeof layouts[0]; ++k) {
+        VHComputerPlayer player;
+        FSMemoryFile probe(0, true, 4096);
+        unsigned long written = 0;
+        probe.Write(zeros.data(), static_cast<unsigned long>(zeros.size()), written);
+        probe.SetPosition(0, 0, false);
+        player.LoadOwnFields(0, layouts[k], probe);
+        unsigned long length = 0;
+        probe.GetPosition(length);
+        Bytes block(zeros.begin(), zeros.begin() + static_cast<std::ptrdiff_t>(length));
+        block.insert(block.end(), sectionBytes.begin(), sectionBytes.end());
+        Seed("cp_block", "zeros-" + std::to_string(layouts[k]),
+             Prefixed(static_cast<uint8_t>(k), block));
+    }
+    VHComputerPlayer saved;
+    saved.mNextAttackTime = 181000;
+    saved.mNextExpansionTime = 95000;
+    saved.mFavoriteTypeHistory = {{20, 1}, {242, 2}};
+    FSMemoryFile file(256, true, 256);
+    saved.SaveOwnFields(file, 60000);
+    saved.GetCivilizationManager()->SaveState(file);
+    Seed("cp_block", "history-231", Prefixed(11, FileBytes(file)));
 }
 
 // Saved player records as the player writes them, at the versions the reader picks by the first
@@ -1203,6 +1241,36 @@ void WeatherEffectSeeds()
     Seed("effect_chunk", "crack", crack);
 }
 
+// Records of the effects on units, each on graphic effect 1 at no unit: a teleport (63) and a
+// time warp (68) 200 ms on, a virus (66) at frame 2 with its texture a third scrolled, a nuclear
+// explosion (40) past its flash and half through, and a shield (69) half through, flared, its
+// texture falling.
+void UnitEffectSeeds()
+{
+    for (const uint32_t type : {63u, 68u}) {
+        Bytes one = ModelEffectChunkHead(type);
+        PutFloat(one, 200.0f);
+        Seed("effect_chunk", type == 63u ? "teleport" : "time-warp", one);
+    }
+    Bytes virus = ModelEffectChunkHead(66);
+    PutFloat(virus, 50.0f);
+    Put32(virus, 2);
+    PutFloat(virus, 0.3f);
+    PutFloat(virus, 0.33f);
+    Seed("effect_chunk", "virus", virus);
+    Bytes nuclear = ModelEffectChunkHead(40);
+    PutFloat(nuclear, 1.0f);
+    PutFloat(nuclear, 0.5f);
+    Seed("effect_chunk", "nuclear-explosion", nuclear);
+    Bytes shield = ModelEffectChunkHead(69);
+    PutFloat(shield, 0.5f);
+    PutFloat(shield, 0.9f);
+    Put32(shield, 40);
+    PutFloat(shield, 0.2f);
+    shield.push_back(1);
+    Seed("effect_chunk", "shield", shield);
+}
+
 // The effect manager's chunk: the empty chunk of older games, a counter with no effects, and one
 // effect of each rebuilt type (the fuzz classes' and the game's) whose record the fuzzer fills in.
 void EffectSeeds()
@@ -1232,6 +1300,7 @@ void EffectSeeds()
         Seed("effect_chunk", "game-type-" + std::to_string(type), one);
     }
     WeatherEffectSeeds();
+    UnitEffectSeeds();
 }
 
 } // namespace
@@ -1261,6 +1330,7 @@ int main(int argc, char** argv)
     GameMessageSeeds();
     GameMessageExecuteSeeds();
     HerdSeeds();
+    ComputerPlayerBlockSeeds();
     PlayerSeeds();
     AttackGoalSeeds();
     TransportGoalSeeds();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <system_error>
 
 #include "VHDbTestPacker.h"
@@ -173,6 +174,32 @@ bool HasRowField(const std::string& table, const std::string& name, const std::s
     return at != std::string::npos && (next == std::string::npos || at < next);
 }
 
+// The fixture's row of type `from` moves to the row of type `to`, which it replaces whole; the row
+// it leaves stays as an unused row (both rows must be there).
+void MoveRow(std::string& table, long from, long to)
+{
+    const auto rowAt = [&table](long type, std::size_t& begin, std::size_t& end) {
+        const std::size_t field = table.find("\n  mUnitType: " + std::to_string(type) + "\n");
+        begin = field == std::string::npos ? field : table.rfind("- mName: ", field);
+        end = field == std::string::npos ? field : table.find("\n- ", field + 1);
+        end = end == std::string::npos ? table.size() : end + 1;
+        return field != std::string::npos && begin != std::string::npos;
+    };
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    if (!rowAt(from, begin, end))
+        return;
+    std::string moved = table.substr(begin, end - begin);
+    const std::string fromType = "  mUnitType: " + std::to_string(from) + "\n";
+    moved.replace(moved.find(fromType), fromType.size(),
+                  "  mUnitType: " + std::to_string(to) + "\n");
+    const std::string n = std::to_string(from);
+    table.replace(begin, end - begin,
+                  "- mName: unused" + n + "\n  mUnitType: " + n + "\n  mIsEnabled: 0\n");
+    if (rowAt(to, begin, end))
+        table.replace(begin, end - begin, moved);
+}
+
 // The demo's buildings that the computer player raises with its citizens: rows of the class
 // table that the fixture leaves unused, each made by a first-epoch technology of the citizens.
 // Types as the computer player's building counts name them (barracks, archery range, temple,
@@ -206,6 +233,9 @@ std::string DemoUnitClasses()
 {
     std::string table =
         VHDbDataRoot::UnitFixtureObjects(true, true, true, true, true, true, true, true);
+    // The players' town centres stand at the capitol's row, the town-centre class that the
+    // computer player takes as the drop site of its first resource centre.
+    MoveRow(table, VHDbDataRoot::kFixtureTownCentre, kDemoTownCentre);
     SetRowField(table, "soldier", "mInnerCollisionSphere", "0.8");
     AddRowFields(table, "citizen", "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n");
     // Citizens gather and deliver: the citizens' script, a steered walk, gathering times and a
@@ -292,22 +322,38 @@ std::string DemoTechTree()
 
 } // namespace
 
-std::string DemoGoalMarkerEffectRows()
+std::string DemoUnitClassRows()
+{
+    return DemoUnitClasses();
+}
+
+std::string DemoEffectRows()
 {
     constexpr long kArrowMedia = 3;
-    std::string text = "label,mID,mKind,mMediaIndex,mLinkedEffectIndex1,mLinkedEffectIndex2,"
-                       "mDuration,mHeight,mStartSize,mParam8\n";
-    long next = 0;
-    const auto row = [&](const long id, const long kind, const long media) {
-        for (; next < id; ++next)
-            text += "none,0,0,-1,-1,-1,0,0,0,0\n";
-        text += "goal marker " + std::to_string(id) + "," + std::to_string(id) + "," +
-                std::to_string(kind) + "," + std::to_string(media) + ",-1,-1,0,1,1,1\n";
-        ++next;
+    // The rows by id: the goal markers, and the environment's rain and snow, which fall 10 and 1
+    // units a second from heights 5 and 2, one drop per tile a second at full rate, without
+    // sounds (the demo has no rain loop or rumbles).
+    std::map<long, std::string> rows;
+    const auto marker = [&](const long id, const long kind, const long media) {
+        rows[id] = "goal marker " + std::to_string(id) + "," + std::to_string(id) + "," +
+                   std::to_string(kind) + "," + std::to_string(media) +
+                   ",-1,-1,0,1,1,1,0,0,0,0,0,0";
     };
-    row(VHDbDataRoot::kGoalMarkerLineRow, 45, -1);
+    marker(VHDbDataRoot::kGoalMarkerLineRow, 45, -1);
     for (const long id : VHDbDataRoot::kGoalMarkerIconRows)
-        row(id, 60, kArrowMedia);
+        marker(id, 60, kArrowMedia);
+    rows[kDemoRainRow] = "rain,84,42,-1,-1,-1,10000,0,0,0,-10,5,1,-1,-1,-1";
+    rows[kDemoSnowRow] = "snow,172,61,-1,-1,-1,2000,0,0,0,-1,2,1,-1,-1,-1";
+    std::string text = "label,mID,mKind,mMediaIndex,mLinkedEffectIndex1,mLinkedEffectIndex2,"
+                       "mDuration,mHeight,mStartSize,mParam8,mParam1,mParam2,mParam3,mIntParam1,"
+                       "mIntParam2,mIntParam3\n";
+    long next = 0;
+    for (const auto& row : rows) {
+        for (; next < row.first; ++next)
+            text += "none,0,0,-1,-1,-1,0,0,0,0,0,0,0,0,0,0\n";
+        text += row.second + "\n";
+        ++next;
+    }
     return text;
 }
 
@@ -379,8 +425,8 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     root.WriteData("db/dbworld.csv", DemoWorldRows());
     root.WriteData("db/dbterrain.csv", DemoTerrainRows());
     root.WriteData("db/dbcliffterrain.csv", DemoCliffTerrainRows());
-    root.WriteData("db/dbgfxeffects.csv", "# synthetic table\n#vhdata dbgfxeffects\n#format 2\n\n" +
-                                              DemoGoalMarkerEffectRows());
+    root.WriteData("db/dbgfxeffects.csv",
+                   "# synthetic table\n#vhdata dbgfxeffects\n#format 2\n\n" + DemoEffectRows());
     root.WriteData("db/dbobjects.yaml", DemoUnitClasses());
     root.WriteData("db/dbtechtree.yaml", DemoTechTree());
     root.WriteData("Unit AI Scripts/Fighter.tai", kDemoFighterScript);

@@ -13,7 +13,9 @@
 namespace VHDemoRoot {
 
 // The demo's unit classes, by unit type: the rows of the synthetic root that carry them.
-constexpr long kDemoTownCentre = VHDbDataRoot::kFixtureTownCentre;
+// The town centre is the fixture's, moved to the row of the capitol (class 41, the highest of the
+// three town-centre classes), which the computer player serves its first resource centre from.
+constexpr long kDemoTownCentre = 41;
 constexpr long kDemoCitizen = VHDbDataRoot::kFixtureCitizen;
 constexpr long kDemoSwordsman = VHDbDataRoot::kFixtureSoldier;
 constexpr long kDemoArcher = VHDbDataRoot::kFixtureArcher;
@@ -22,6 +24,9 @@ constexpr long kDemoTree = VHDbDataRoot::kFixtureTree;
 constexpr long kDemoGoldMine = VHDbDataRoot::kFixtureGoldMine;
 constexpr long kDemoDeer = VHDbDataRoot::kFixtureHerdMother;
 constexpr long kDemoFarm = VHDbDataRoot::kFixtureFarm;
+
+// db/dbobjects.yaml of the demo root: the fixture's unit classes with the demo's values.
+std::string DemoUnitClassRows();
 
 // dbrandommap.dat of the demo root: the synthetic root's rows, then the demo map's row named
 // kDemoMapName (its index is the row number).
@@ -44,10 +49,13 @@ constexpr long kDemoBaseSendInterval = 350;
 constexpr unsigned long kDemoTicksPerTurn = kDemoTicksPerSecond * kDemoBaseSendInterval / 1000;
 std::string DemoConfig();
 
-// dbgfxeffects of the demo (the rows under their header line): the goal markers' records at their ids, the rows between empty. The
-// line marches along the goals (type 45, lasting, drawn without a picture); the placed goal icons
-// (type 60, lasting, opaque) show the demo's arrow model.
-std::string DemoGoalMarkerEffectRows();
+// dbgfxeffects of the demo (the rows under their header line), at their ids, the rows between
+// empty: the goal markers' records (the line marches along the goals, type 45, lasting, drawn
+// without a picture; the placed goal icons, type 60, lasting, opaque, show the demo's arrow
+// model), and the environment's rain (type 42) and snow (type 61) that the storms fall as.
+constexpr long kDemoRainRow = 84;
+constexpr long kDemoSnowRow = 172;
+std::string DemoEffectRows();
 // Writes the whole playable root into `folder` (made when missing; files already there are
 // replaced). False, with the reason in `error`, when it cannot be written.
 bool WriteDemoRoot(const std::string& folder, std::string& error);

@@ -5,6 +5,7 @@
 #include "FSMemoryFile.h"
 #include "GEMemoryRasterizer.h"
 #include "GETexture.h"
+#include "VHInterfaceTextures.h"
 
 namespace VHDemoRoot {
 
@@ -78,9 +79,24 @@ std::string FiveFrames()
 
 } // namespace
 
+std::vector<std::pair<std::string, std::string>> GameMediaTextures()
+{
+    const unsigned p = kIconAtlasPlace;
+    return {
+        {"textures/unit improvements_01.tga",
+         VHInterfaceRoot::CellTarga(6, 5, p, p, kIconAtlasSeeds[0])},
+        {"textures/unit improvements_02.tga",
+         VHInterfaceRoot::CellTarga(5, 2, p, p, kIconAtlasSeeds[1])},
+        {"textures/unit upgrades_03.tga",
+         VHInterfaceRoot::CellTarga(5, 2, p, p, kIconAtlasSeeds[2])},
+        {"textures/Flare.tga", Targa(20, 32)},
+    };
+}
+
 std::vector<std::pair<std::string, std::string>> DemoTextures()
 {
-    return {
+    std::vector<std::pair<std::string, std::string>> textures = GameMediaTextures();
+    const std::vector<std::pair<std::string, std::string>> scene = {
         {"meadow_1.tga", Targa(1, 24)},
         {"meadow_2.tga", Targa(2, 24)},
         {"unused_1.tga", Targa(3, 24)},
@@ -106,6 +122,8 @@ std::vector<std::pair<std::string, std::string>> DemoTextures()
         {"textures/raindrop.tga", Targa(18, 32)},
         {"textures/snowflake.tga", Targa(19, 32)},
     };
+    textures.insert(textures.end(), scene.begin(), scene.end());
+    return textures;
 }
 
 } // namespace VHDemoRoot

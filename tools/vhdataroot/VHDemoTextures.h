@@ -12,4 +12,13 @@ namespace VHDemoRoot {
 // Each texture's path under the data folder with its bytes.
 std::vector<std::pair<std::string, std::string>> DemoTextures();
 
+// The textures of the game media that the interface loads with the scene's: the status box's
+// icon atlas "textures\unit improvements_01" (6 x 5 places of 80 x 80 pixels),
+// "textures\unit improvements_02" and "textures\unit upgrades_03" (5 x 2 places each), every
+// place in its own colour (VHInterfaceRoot::CellColour of the seed below and the place, row by
+// row), and the mini-map's flare "textures\Flare". Part of DemoTextures.
+std::vector<std::pair<std::string, std::string>> GameMediaTextures();
+constexpr unsigned kIconAtlasPlace = 80;
+constexpr unsigned kIconAtlasSeeds[3] = {21, 22, 23};
+
 } // namespace VHDemoRoot

@@ -81,7 +81,7 @@ Row Form(const std::string& label, const std::string& music, long id, unsigned l
             Unsigned("mTopOffsetType", 256, vertical),
             Unsigned("mBottomOffsetType", 260, vertical == 4 ? 4 : 3),
             Bool("mTabbingOn", 264, true),
-            Bool("mUseToolTips", 265, id != kMainGameForm),
+            Bool("mUseToolTips", 265, id != kTestGameForm),
             Bool("mUseExclusiveCoords", 266, exclusive)};
 }
 
@@ -93,7 +93,7 @@ Table Forms()
         {Form("main menu", "Menu.mid", kMenuForm, 8, "0.0", "0.0", "0.0", "0.0", 0, 0, 768, false),
          Form("dialog", "", kDialogForm, 4, "0.25", "0.75", "0.3", "0.7", 4, 4, 600, true),
          Form("unused", "", 0, 0, "0.0", "0.0", "0.0", "0.0", 0, 0, 0, false),
-         Form("main game", "", kMainGameForm, 40, "0.0", "0.0", "0.0", "0.0", 0, 0, 768, false),
+         Form("test game", "", kTestGameForm, 40, "0.0", "0.0", "0.0", "0.0", 0, 0, 768, false),
          Form("control test", "", kControlTestForm, kTestFormSlots, "0.0", "0.0", "0.0", "0.0", 0,
               0, 480, false),
          Form("single player", "", kSinglePlayerForm, 10, "0.0", "0.0", "0.0", "0.0", 0, 0, 480,
@@ -103,6 +103,9 @@ Table Forms()
     for (const VHSideScreenForms::Form& form : VHSideScreenForms::Forms())
         table.mRows.push_back(Form(form.mLabel, "", form.mID, form.mSlots, "0.0", "0.0", "0.0",
                                    "0.0", 0, 0, 480, false));
+    // The game screen, designed 1200 high as the game's anchoring rules expect.
+    table.mRows.push_back(Form("game screen", "", kGameScreenForm, 30, "0.0", "0.0", "0.0", "0.0",
+                               0, 0, 1200, false));
     return table;
 }
 
@@ -173,7 +176,7 @@ Table Backgrounds()
         "dbuiback",
         308,
         {Background("menu.tga", 10, 0, kMenuForm, 0), Background("", 11, 1, kMenuForm, 0),
-         Background("panel.tga", 12, 2, kMainGameForm, 1),
+         Background("panel.tga", 12, 2, kTestGameForm, 1),
          Background("tiled", 13, 3, kDialogForm,
                     {tileFile, 1, {0, 0, kTileWidth, kTileHeight}, 0, 0, "1.0", "1.0", 0}),
          Background("left to right", 14, 4, kDialogForm,
@@ -210,7 +213,7 @@ Row Control(uint32_t row)
 {
     const bool used = row != 0;
     const unsigned long type = row == kGameControlRow ? kGameControlType : row - kFirstControlType;
-    const long form = row < 20 ? kMenuForm : row < 30 ? kDialogForm : kMainGameForm;
+    const long form = row < 20 ? kMenuForm : row < 30 ? kDialogForm : kTestGameForm;
     // Row 1 carries a label that fills its field to the last byte.
     const std::string label = row == 1 ? FullText(100) : "control" + std::to_string(row);
     // The dialog's rows lie inside the dialog (a quarter to three quarters across, 0.3 to 0.7
@@ -353,6 +356,8 @@ constexpr unsigned long kComboBoxType = 3;
 constexpr unsigned long kEditBoxType = 5;
 constexpr unsigned long kStatusBarType = 13;
 constexpr unsigned long kLabelType = 15;
+// The game's ping indicator of a player's row.
+constexpr unsigned long kPingType = 1017;
 
 // One control of a screen: its form, its slot (also its id) and its type.
 struct ScreenControl
@@ -380,7 +385,7 @@ std::vector<ScreenControl> ScreenControls()
     const std::pair<uint32_t, unsigned long> columns[] = {
         {12, kCheckBoxType}, {30, kComboBoxType}, {46, kLabelType},    {62, kComboBoxType},
         {78, kButtonType},   {94, kLabelType},    {110, kButtonType},  {126, kComboBoxType},
-        {142, kLabelType},   {158, kLabelType},   {233, kCheckBoxType}};
+        {142, kLabelType},   {158, kPingType},    {233, kCheckBoxType}};
     for (const auto& column : columns) {
         for (uint32_t s = 0; s < 16; ++s)
             controls.push_back({kSetupForm, column.first + s, column.second});
@@ -413,9 +418,19 @@ Row ScreenControlRow(const ScreenControl& control)
     bool setup = control.mForm == kSetupForm;
     for (const VHSideScreenForms::Form& form : VHSideScreenForms::Forms())
         setup = setup || (form.mID == control.mForm && form.mSlots > 40);
-    return GridControl(control.mForm, control.mSlot, control.mType,
-                       static_cast<long>(control.mSlot), control.mSlot, setup ? 16 : 8,
-                       setup ? 18 : 5);
+    Row row =
+        GridControl(control.mForm, control.mSlot, control.mType, static_cast<long>(control.mSlot),
+                    control.mSlot, setup ? 16 : 8, setup ? 18 : 5);
+    // The loading screen's bars count load percentages from an empty bar.
+    if (control.mForm == kLoadingForm && control.mType == kStatusBarType) {
+        for (Cell& cell : row) {
+            if (cell.mColumn == "mEndRange")
+                cell.mValue = "100";
+            else if (cell.mColumn == "mCurrentRange")
+                cell.mValue = "0";
+        }
+    }
+    return row;
 }
 
 // `row` with the columns of the test form's rows, in their order; the columns it lacks hold zero.
@@ -436,6 +451,24 @@ Row WithTestFormColumns(const Row& row)
     return complete;
 }
 
+// The game screen's map view controls: hidden, they take the pointer's presses in the game view
+// (the form hands them over), wherever their rows place them.
+std::vector<Row> GameScreenControls()
+{
+    constexpr unsigned long kSelectUnitsType = 1007;
+    constexpr unsigned long kCommandUnitsType = 1008;
+    std::vector<Row> rows;
+    for (const auto& [slot, type] :
+         {std::pair<uint32_t, unsigned long>{28, kSelectUnitsType}, {29, kCommandUnitsType}}) {
+        Row row = GridControl(kGameScreenForm, slot, type, static_cast<long>(slot), slot, 8, 5);
+        for (Cell& cell : row)
+            if (cell.mColumn == "mIsVisible")
+                cell.mValue = "false";
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 Table Controls()
 {
     Table table{"dbuicontrols", 860, {}};
@@ -446,8 +479,17 @@ Table Controls()
             TestFormControl(slot, slot + 1 < kTestFormSlots ? slot : kGameControlType));
     for (const ScreenControl& control : ScreenControls())
         table.mRows.push_back(ScreenControlRow(control));
-    for (const VHSideScreenForms::Control& control : VHSideScreenForms::Controls())
-        table.mRows.push_back(ScreenControlRow({control.mForm, control.mSlot, control.mType}));
+    for (const VHSideScreenForms::Control& control : VHSideScreenForms::Controls()) {
+        Row row = ScreenControlRow({control.mForm, control.mSlot, control.mType});
+        // The side screens' edit boxes start empty (a name or a chat line is the player's).
+        for (Cell& cell : row)
+            if (control.mType == 8 &&
+                (cell.mColumn == "mStringTableBegin" || cell.mColumn == "mStringTableEnd"))
+                cell.mValue = "0";
+        table.mRows.push_back(row);
+    }
+    for (const Row& row : GameScreenControls())
+        table.mRows.push_back(row);
     if (table.mRows.size() != kControlRows) {
         std::fprintf(stderr, "vhdataroot: %zu control rows, not %u\n", table.mRows.size(),
                      static_cast<unsigned>(kControlRows));
@@ -462,27 +504,50 @@ Row Event(const std::string& label, long id, unsigned long owner, unsigned long 
             Unsigned("mEventType", 112, type)};
 }
 
+// The row of the side screens' control of a form and slot in the controls table.
+unsigned long SideScreenRow(long form, uint32_t slot)
+{
+    const std::vector<VHSideScreenForms::Control> controls = VHSideScreenForms::Controls();
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (controls[i].mForm == form && controls[i].mSlot == slot)
+            return kScreenFirstRow + kScreenRows + static_cast<unsigned long>(i);
+    std::fprintf(stderr, "vhdataroot: no control in slot %u of form %ld\n",
+                 static_cast<unsigned>(slot), form);
+    std::abort();
+}
+
 Table ControlEvents()
 {
-    // The second names the unused control row 0; the fourth is unused itself; the last is the
+    // The second names the unused control row 0; the fourth is unused itself; the fifth is the
     // click of the control test form's button (slot 1), handler 103 (a stand-in that changes
     // nothing, so the form stays open for the commands that follow the click).
-    return {"dbuicontrolevents",
-            116,
-            {Event("ok clicked", 5, 2, 1008), Event("dead control", 6, 0, 1008),
-             Event("slider moved", 7, 18, 1000), Event("unused", -1, 3, 1008),
-             Event("test button clicked", 103, kTestFormFirstRow + 1, 1008),
-             // The single-player screen's Random Map (40) and Main Menu (39) buttons.
-             Event("random map clicked", 40, kScreenFirstRow, 1008),
-             Event("main menu clicked", 39, kScreenFirstRow + 1, 1008)}};
+    Table table{"dbuicontrolevents",
+                116,
+                {Event("ok clicked", 5, 2, 1008), Event("dead control", 6, 0, 1008),
+                 Event("slider moved", 7, 18, 1000), Event("unused", -1, 3, 1008),
+                 Event("test button clicked", 103, kTestFormFirstRow + 1, 1008),
+                 // The single-player screen's Random Map (40) and Main Menu (39) buttons.
+                 Event("random map clicked", 40, kScreenFirstRow, 1008),
+                 Event("main menu clicked", 39, kScreenFirstRow + 1, 1008)}};
+    for (const VHSideScreenForms::ControlEvent& event : VHSideScreenForms::ControlEvents())
+        table.mRows.push_back(Event("side screen " + std::to_string(event.mForm) + " button " +
+                                        std::to_string(event.mSlot),
+                                    event.mEventID, SideScreenRow(event.mForm, event.mSlot), 1008));
+    return table;
 }
 
 Table FormEvents()
 {
-    return {"dbuiformevents",
-            116,
-            {Event("menu opens", 20, kMenuForm, 0), Event("dialog closes", 21, kDialogForm, 1),
-             Event("loading opens", 9, kLoadingForm, 0)}};
+    Table table{"dbuiformevents",
+                116,
+                {Event("menu opens", 20, kMenuForm, 0), Event("dialog closes", 21, kDialogForm, 1),
+                 Event("loading opens", 9, kLoadingForm, 0)}};
+    for (const VHSideScreenForms::FormEvent& event : VHSideScreenForms::FormEvents())
+        table.mRows.push_back(Event("side screen " + std::to_string(event.mForm) +
+                                        (event.mWhen == 0 ? " opens" : " closes"),
+                                    event.mEventType, static_cast<unsigned long>(event.mForm),
+                                    event.mWhen));
+    return table;
 }
 
 Row HotKey(long id, const std::string& label, unsigned long first, unsigned long second,

@@ -37,10 +37,11 @@ struct Table
     std::vector<Row> mRows; // every row gives the same columns
 };
 
-// The form ids of the interface.
+// The form ids of the interface. The test game form (a panel and a few controls) lies apart from
+// the game's own forms, whose ids the screens know (form 3 is the save screen).
 constexpr int32_t kMenuForm = 1;
 constexpr int32_t kDialogForm = 2;
-constexpr int32_t kMainGameForm = 3;
+constexpr int32_t kTestGameForm = 91;
 // The control test form: one control of each control type, each in its own slot and cell. Its id
 // lies apart from the forms above and from the game's own forms.
 constexpr int32_t kControlTestForm = 90;
@@ -67,7 +68,13 @@ constexpr int32_t kSetupForm = 26;
 constexpr uint32_t kScreenFirstRow = kTestFormFirstRow + kTestFormSlots;
 constexpr uint32_t kScreenRows = 3 + 20 + 245;
 // Then the side screens' and file screens' rows (VHSideScreenForms).
-constexpr uint32_t kControlRows = kScreenFirstRow + kScreenRows + VHSideScreenForms::kControlRows;
+// Then the game screen's rows: the in-game form (form 11) with the map view's hidden selection
+// and command controls (types 1007 and 1008) in its slots 28 and 29, ids as slots.
+constexpr int32_t kGameScreenForm = 11;
+constexpr uint32_t kGameScreenFirstRow =
+    kScreenFirstRow + kScreenRows + VHSideScreenForms::kControlRows;
+constexpr uint32_t kGameScreenRows = 2;
+constexpr uint32_t kControlRows = kGameScreenFirstRow + kGameScreenRows;
 // A hot key with no modifier in any of its three places.
 constexpr uint32_t kNoModifier = 32767;
 

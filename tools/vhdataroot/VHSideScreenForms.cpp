@@ -8,7 +8,8 @@ namespace {
 constexpr unsigned long kButton = 1;
 constexpr unsigned long kCheckBox = 2;
 constexpr unsigned long kComboBox = 3;
-constexpr unsigned long kEditBox = 5;
+// A single-line edit box of any text.
+constexpr unsigned long kEditBox = 8;
 constexpr unsigned long kListBox = 9;
 constexpr unsigned long kRadioButton = 11;
 constexpr unsigned long kLabel = 15;
@@ -16,12 +17,14 @@ constexpr unsigned long kSlider = 17;
 constexpr unsigned long kFileListBox = 22;
 
 // The forms' ids, as the screens know them.
+constexpr long kSaveForm = 3;
 constexpr long kLoadForm = 4;
 constexpr long kSettingsForm = 5;
 constexpr long kSinglePlayerLoadForm = 13;
 constexpr long kChatEntryForm = 18;
 constexpr long kScenarioListForm = 20;
 constexpr long kDiplomacyForm = 27;
+constexpr long kOptionsForm = 28;
 constexpr long kChatLogForm = 29;
 
 void Add(std::vector<Control>& controls, long form, unsigned long type,
@@ -35,25 +38,29 @@ void Add(std::vector<Control>& controls, long form, unsigned long type,
 
 std::vector<Form> Forms()
 {
-    return {{kLoadForm, "load game", 8},
+    return {{kSaveForm, "save game", 8},
+            {kLoadForm, "load game", 8},
             {kSettingsForm, "game settings", 120},
             {kSinglePlayerLoadForm, "load single player game", 8},
             {kChatEntryForm, "chat entry", 6},
             {kScenarioListForm, "scenario list", 8},
             {kDiplomacyForm, "diplomacy", 190},
-            {kChatLogForm, "chat log", 2}};
+            {kChatLogForm, "chat log", 2},
+            {kOptionsForm, "in-game options", 11}};
 }
 
 std::vector<Control> Controls()
 {
     std::vector<Control> controls;
-    // The file screens: the list of files, and the load and cancel buttons.
-    for (const long form : {kLoadForm, kSinglePlayerLoadForm}) {
+    // The file screens: the list of files, and the load (or save), cancel and delete buttons;
+    // the save screen's name box.
+    for (const long form : {kLoadForm, kSinglePlayerLoadForm, kSaveForm}) {
         Add(controls, form, kFileListBox, {4});
-        Add(controls, form, kButton, {1, 2});
+        Add(controls, form, kButton, {1, 2, 3});
     }
+    Add(controls, kSaveForm, kEditBox, {5});
     Add(controls, kScenarioListForm, kFileListBox, {3});
-    Add(controls, kScenarioListForm, kButton, {1, 2});
+    Add(controls, kScenarioListForm, kButton, {1, 2, 4});
     // The settings screen: its check boxes, radio groups, sliders, lists and the screen box.
     Add(controls, kSettingsForm, kCheckBox, {13, 82, 83, 84, 85, 86, 87, 88, 105, 66});
     Add(controls, kSettingsForm, kRadioButton,
@@ -63,7 +70,7 @@ std::vector<Control> Controls()
     Add(controls, kSettingsForm, kListBox, {8, 10});
     Add(controls, kSettingsForm, kComboBox, {6, 109});
     Add(controls, kSettingsForm, kCheckBox, {29});
-    Add(controls, kSettingsForm, kButton, {18});
+    Add(controls, kSettingsForm, kButton, {18, 19});
     // The chat entry: the text and the four kinds of receiver.
     Add(controls, kChatEntryForm, kEditBox, {1});
     Add(controls, kChatEntryForm, kRadioButton, {2, 3, 4, 5});
@@ -80,7 +87,40 @@ std::vector<Control> Controls()
     Add(controls, kDiplomacyForm, kButton, {184, 185, 186});
     // The chat log: its text.
     Add(controls, kChatLogForm, kLabel, {1});
+    // The in-game options menu: its eleven buttons.
+    for (uint32_t slot = 0; slot < 11; ++slot)
+        Add(controls, kOptionsForm, kButton, {slot});
     return controls;
+}
+
+std::vector<ControlEvent> ControlEvents()
+{
+    // Load or save, cancel and delete of each file screen (the save screen's cancel pops it, the
+    // load screen's goes back to the game), and the settings screen's Cancel; OK and the options
+    // menu's buttons get their handlers when their screens open.
+    return {{14, kSaveForm, 1},
+            {16, kSaveForm, 2},
+            {12, kSaveForm, 3},
+            {13, kLoadForm, 1},
+            {15, kLoadForm, 2},
+            {11, kLoadForm, 3},
+            {41, kSinglePlayerLoadForm, 1},
+            {43, kSinglePlayerLoadForm, 2},
+            {44, kSinglePlayerLoadForm, 3},
+            {101, kScenarioListForm, 1},
+            {104, kScenarioListForm, 4},
+            {46, kSettingsForm, 19}};
+}
+
+std::vector<FormEvent> FormEvents()
+{
+    // The single-player load screen and the scenario list fill their lists when they open; the
+    // chat entry opens and closes the chat; the chat log shows its lines.
+    return {{11, kSinglePlayerLoadForm, 0},
+            {12, kScenarioListForm, 0},
+            {3, kChatEntryForm, 0},
+            {4, kChatEntryForm, 1},
+            {18, kChatLogForm, 0}};
 }
 
 std::string SettingsKeys()

@@ -1,8 +1,11 @@
-// The in-game side screens and file screens of the synthetic data root: the load screen (form 4),
+// The in-game side screens and file screens of the synthetic data root: the save screen (form 3),
+// the load screen (form 4),
 // the game settings screen (form 5), the single-player load screen (form 13), the chat entry
 // (form 18), the scenario list (form 20), the diplomacy screen (form 27) and the chat log
-// (form 29), each with a control of its kind in every slot its screen reads; and the config.ini
-// keys the settings screen edits, at the values the game starts with. Test and demo data only.
+// (form 29) and the in-game options menu (form 28), each with a control of its kind in every slot
+// its screen reads, and the events of their buttons and forms (the game's own event ids, so that
+// a click runs the screen's handler); and the config.ini keys the settings screen edits, at the
+// values the game starts with. Test and demo data only.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +30,31 @@ struct Control
     unsigned long mType;
 };
 
+// A click event of a control: the game's event id and the form and slot of its control.
+struct ControlEvent
+{
+    long mEventID;
+    long mForm;
+    uint32_t mSlot;
+};
+
+// A form event: the game's form-event type, the form and when it runs (0 opening, 1 closing).
+struct FormEvent
+{
+    long mEventType;
+    long mForm;
+    unsigned long mWhen;
+};
+
 // The control rows of these forms, written after the other screens' rows.
-constexpr uint32_t kControlRows = 90;
+constexpr uint32_t kControlRows = 110;
 
 std::vector<Form> Forms();
 // The controls in row order; there are kControlRows of them.
 std::vector<Control> Controls();
+// The click events of the buttons whose handlers the screens do not attach themselves.
+std::vector<ControlEvent> ControlEvents();
+std::vector<FormEvent> FormEvents();
 // The config.ini lines of the keys the settings screen edits (no section line), at the game's
 // starting values; the autosave keys are left to the runs that set their own.
 std::string SettingsKeys();

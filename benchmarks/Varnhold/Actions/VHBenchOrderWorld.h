@@ -1,12 +1,13 @@
 // The one order world of the game interface's benchmark program: the fixture's unit classes are a
-// process-wide table, so every benchmark that needs units makes them in this world.
+// process-wide table, so every benchmark that needs units makes them in this world (with the
+// aircraft rows, for the air bases' aircraft).
 #pragma once
 
 #include "VHOrderTestSupport.h"
 
 inline VHOrderTest::OrderWorld& VHBenchOrderWorld()
 {
-    static VHOrderTest::OrderWorld* const world = new VHOrderTest::OrderWorld(64);
+    static VHOrderTest::OrderWorld* const world = new VHOrderTest::OrderWorld(64, true);
     return *world;
 }
 

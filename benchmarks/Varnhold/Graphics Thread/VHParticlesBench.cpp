@@ -1,5 +1,6 @@
 // The graphics thread's queuing of 5,120 model and 5,120 sprite particles, their integration
-// included, against a plain loop that integrates the same positions and velocities from arrays
+// included, as the region cells' lists hand them over (one list of each family, as emitters make
+// them in bursts; the renderer's reference left out), against a plain loop that integrates the same positions and velocities from arrays
 // (the goal: within 3x); and the particle pool's create and release pairs against operator new
 // and delete of the same particle.
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include "VHDTRecords.h"
 #include "VHE2DParticle.h"
 #include "VHE3DParticle.h"
+#include "VHEffectQueueBatch.h"
 #include "VHEffectQueues.h"
 #include "VHGraphicEffect.h"
 #include "VHMap.h"
@@ -91,29 +93,33 @@ void BM_QueueParticles(benchmark::State& state)
         ParticleRecord(VHE2DParticle::kEffectType);
     VHGraphicEffect* const modelEffect = new VHGraphicEffect(&modelRecord);
     VHGraphicEffect* const spriteEffect = new VHGraphicEffect(&spriteRecord);
-    std::vector<VHEffect*> particles;
+    std::vector<VHEffect*> models;
+    std::vector<VHEffect*> sprites;
     for (int i = 0; i < kParticlesOfEachKind; ++i) {
         GE3DLine line = StartOf(i);
         VHE3DParticle* const model = VHE3DParticle::Create(line, modelEffect);
         model->SetUp();
-        particles.push_back(model);
+        models.push_back(model);
         VHE2DParticle* const sprite = VHE2DParticle::Create(line, spriteEffect);
         sprite->SetUp();
-        particles.push_back(sprite);
+        sprites.push_back(sprite);
     }
     VHEffectQueue queues[kVHEffectQueueCount];
-    long queued = 0;
+    const int64_t localPlayer = static_cast<int64_t>(scene.mWorld.mLocalPlayer);
+    size_t queued = 0;
     for (auto _ : state) {
         scene.mClock.mTime += kTick;
         for (VHEffectQueue& queue : queues)
             for (auto& entry : queue)
                 entry.second.clear();
-        for (VHEffect* const particle : particles)
-            queued += particle->Queue(queues) == keseOK ? 1 : 0;
+        queued += VHQueueEffectList(models, localPlayer, queues, false);
+        queued += VHQueueEffectList(sprites, localPlayer, queues, false);
     }
-    if (queued != static_cast<long>(state.iterations()) * 2 * kParticlesOfEachKind)
+    if (queued != static_cast<size_t>(state.iterations()) * 2 * kParticlesOfEachKind)
         state.SkipWithError("a particle was not queued");
-    for (VHEffect* const particle : particles)
+    for (VHEffect* const particle : models)
+        particle->Release();
+    for (VHEffect* const particle : sprites)
         particle->Release();
     modelEffect->Dereference();
     spriteEffect->Dereference();

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -63,29 +64,60 @@ void BM_StatusBoxRefreshUnchanged(benchmark::State& state)
 }
 BENCHMARK(BM_StatusBoxRefreshUnchanged);
 
-// The baseline: the nine values the box shows, read into an array.
+// The nine values the box shows, read into an array; not inlined, as the refresh is not.
+[[gnu::noinline]] void ReadValuesIntoArray(VHComplexUnit* unit)
+{
+    const VHUnitClass& c = *unit->GetUnitClass();
+    const VHUnitClassUpgrade& u = *unit->mPlayerUnitClass;
+    std::array<float, 9> values = {
+        u.mAttack - static_cast<float>(c.mAttack),
+        u.mRange - c.mRange,
+        u.mMaxVelocity - c.mMaxVelocity,
+        u.mAreaEffect - c.mAreaEffect,
+        static_cast<float>(u.mRepairRate - c.mRepairRate),
+        u.mArmor[0] - static_cast<float>(c.mArmor[0]),
+        u.mArmor[2] - static_cast<float>(c.mArmor[2]),
+        u.mArmor[1] - static_cast<float>(c.mArmor[1]),
+        u.mArmor[3] - static_cast<float>(c.mArmor[3]),
+    };
+    benchmark::DoNotOptimize(values);
+    benchmark::ClobberMemory();
+}
+
+// The baseline alone.
 void BM_StatusValuesIntoArray(benchmark::State& state)
 {
-    StatusWorld& world = World();
-    VHComplexUnit* const unit = world.mSoldier;
-    for (auto _ : state) {
-        const VHUnitClass& c = *unit->GetUnitClass();
-        const VHUnitClassUpgrade& u = *unit->mPlayerUnitClass;
-        std::array<float, 9> values = {
-            u.mAttack - static_cast<float>(c.mAttack),
-            u.mRange - c.mRange,
-            u.mMaxVelocity - c.mMaxVelocity,
-            u.mAreaEffect - c.mAreaEffect,
-            static_cast<float>(u.mRepairRate - c.mRepairRate),
-            u.mArmor[0] - static_cast<float>(c.mArmor[0]),
-            u.mArmor[2] - static_cast<float>(c.mArmor[2]),
-            u.mArmor[1] - static_cast<float>(c.mArmor[1]),
-            u.mArmor[3] - static_cast<float>(c.mArmor[3]),
-        };
-        benchmark::DoNotOptimize(values);
-        benchmark::ClobberMemory();
-    }
+    VHComplexUnit* const unit = World().mSoldier;
+    for (auto _ : state)
+        ReadValuesIntoArray(unit);
 }
 BENCHMARK(BM_StatusValuesIntoArray);
+
+// Both in one run, in turns of 2,000 calls each, so that a busy machine slows both alike: "ratio"
+// is the refresh's time over the plain read's (the goal: below 3).
+void BM_StatusBoxRefreshAgainstValuesIntoArray(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    StatusWorld& world = World();
+    VHComplexUnit* const unit = world.mSoldier;
+    Clock::duration refresh{};
+    Clock::duration plain{};
+    for (auto _ : state) {
+        for (int turn = 0; turn < 20; ++turn) {
+            const Clock::time_point start = Clock::now();
+            for (int i = 0; i < 2000; ++i)
+                world.mBox->Refresh(unit);
+            const Clock::time_point middle = Clock::now();
+            for (int i = 0; i < 2000; ++i)
+                ReadValuesIntoArray(unit);
+            const Clock::time_point end = Clock::now();
+            refresh += middle - start;
+            plain += end - middle;
+        }
+    }
+    state.counters["ratio"] =
+        plain.count() > 0 ? static_cast<double>(refresh.count()) / plain.count() : 0.0;
+}
+BENCHMARK(BM_StatusBoxRefreshAgainstValuesIntoArray)->Unit(benchmark::kMillisecond);
 
 } // namespace

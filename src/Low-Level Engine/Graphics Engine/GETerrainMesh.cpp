@@ -154,13 +154,6 @@ ESResult GETerrainMesh::RegisterTextureSet(GETextureSet* set, unsigned long& ind
     return keseOK;
 }
 
-GETextureSet* GETerrainMesh::GetTextureSet(long index) const
-{
-    if (index < 0 || static_cast<unsigned long>(index) >= mTextureSets.size())
-        return nullptr;
-    return mTextureSets[static_cast<unsigned long>(index)];
-}
-
 ESResult GETerrainMesh::RegisterColorSet(const std::vector<unsigned long>& set,
                                          unsigned long& index)
 {

@@ -35,6 +35,16 @@ struct PlatMutex;
 
 // The largest width and height that Load accepts.
 constexpr long kGETerrainMeshMaxSide = 1024;
+// The map edge that cuts a tile down to one triangle, in the order the triangle builders test them.
+enum class GETMTileEdge : std::uint8_t
+{
+    kInner,
+    kRight,
+    kLeft,
+    kFront,
+    kBack
+};
+
 // Change notes kept before the mesh counts as changed all over.
 constexpr unsigned long kGETerrainMeshMaxChanges = 65536;
 
@@ -57,7 +67,12 @@ public:
     static void GetPointRowRange(long w, long h, long j, long& first, long& last);
 
     // The set at a texture-set index, null outside the list.
-    GETextureSet* GetTextureSet(long index) const;
+    GETextureSet* GetTextureSet(long index) const
+    {
+        if (index < 0 || static_cast<unsigned long>(index) >= mTextureSets.size())
+            return nullptr;
+        return mTextureSets[static_cast<unsigned long>(index)];
+    }
     // Copies the list of colour-table indices; index receives its colour-set index. keseOK.
     ESResult RegisterColorSet(const std::vector<unsigned long>& set, unsigned long& index);
 
@@ -321,6 +336,11 @@ private:
     // The triangles of tile (col, row) with the map-edge rules, appended to material from next.
     void AddTriangles(int col, int row, const GETMQuad& quad, GETMPolygon*& next,
                       const GETMPolygon* end, GETMMaterial& material);
+    // The tile's map edge, if any.
+    GETMTileEdge GetTileEdge(long col, long row) const;
+    // The triangles of a tile with that edge, appended to material from next.
+    void AddEdgeTriangles(GETMTileEdge edge, const GETMQuad& quad, GETMPolygon*& next,
+                          const GETMPolygon* end, GETMMaterial& material);
     // Empties last frame's materials and skirts.
     void ReleaseFrameMaterials();
     // A material for the texture, reusing the lists of an earlier frame's.

@@ -1,6 +1,7 @@
 // Visible terrain and tile passes of the terrain mesh: the tiles under the view, their texture
 // layers and the triangles of the per-polygon drawing path.
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -40,98 +41,278 @@ uint32_t Modulo(uint32_t p, uint32_t n)
     return (n & (n - 1)) == 0 ? p & (n - 1) : p % n;
 }
 
+// p / n for n of at least 1; a power of two is a shift.
+uint32_t Divide(uint32_t p, uint32_t n)
+{
+    return (n & (n - 1)) == 0 ? p >> std::countr_zero(n) : p / n;
+}
+
 // (p / span) mod n: the grid cell of position p.
 uint32_t GridCell(uint32_t p, uint32_t span, unsigned long n)
 {
     if (n == 1)
         return 0;
-    return Modulo(span == 1 ? p : p / span, static_cast<uint32_t>(n));
+    return Modulo(Divide(p, span), static_cast<uint32_t>(n));
 }
 
-// The texture that the set gives the tile (c, r), with the set's span (0 counts as 1): row
-// (c / span) mod rows and column (r / span) mod columns of its grid. The grid and map sizes fit
-// 32 bits, whose division is the quicker one.
-TileTexture SetTexture(const GETextureSet* set, long c, long r)
-{
-    TileTexture t;
-    if (set == nullptr || set->GetRows() == 0 || set->GetColumns() == 0)
-        return t;
-    const uint32_t span = static_cast<uint32_t>(std::max(set->GetSpan(), 1ul));
-    const uint32_t row = GridCell(static_cast<uint32_t>(c), span, set->GetRows());
-    const uint32_t column = GridCell(static_cast<uint32_t>(r), span, set->GetColumns());
-    // A span of 0 takes the grid's first cell for every tile, as the set itself does.
-    t.mTexture = set->GetSpan() == 0 ? set->GetTexture(0, 0) : set->GetTexture(row, column);
-    t.mSpan = span;
-    return t;
-}
-
-// The coordinates of a pass at columns c and c + 1 (or rows) for a span s: (c mod s) / s, and
-// ((c + 1) mod s) / s with 0 becoming 1, so that a texture repeats every s tiles without a seam.
+// The coordinates of a pass at columns c and c + 1 (or rows) for a span s: (c mod s) / s and
+// ((c mod s) + 1) / s, which is exactly 1 at the span's last tile, so that a texture repeats every
+// s tiles without a seam.
 struct SpanCoordinates
 {
-    SpanCoordinates(long p, unsigned long s)
+    float mNear = 0.0f;
+    float mFar = 1.0f;
+};
+
+// A span of at least 1 with what its coordinates divide by.
+struct Span
+{
+    explicit Span(unsigned long s)
+        : mSpan(s), mSide(static_cast<float>(s)), mScale(1.0f / mSide),
+          mPowerOfTwo((s & (s - 1)) == 0)
+    {}
+    SpanCoordinates At(long p) const
     {
-        const uint32_t m = Modulo(static_cast<uint32_t>(p), static_cast<uint32_t>(s));
-        const float side = static_cast<float>(s);
+        const uint32_t m = Modulo(static_cast<uint32_t>(p), static_cast<uint32_t>(mSpan));
         // A power of two divides exactly by its reciprocal.
-        if ((s & (s - 1)) == 0) {
-            const float scale = 1.0f / side;
-            mNear = static_cast<float>(m) * scale;
-            mFar = m + 1 == s ? 1.0f : static_cast<float>(m + 1) * scale;
-            return;
-        }
-        mNear = static_cast<float>(m) / side;
-        mFar = m + 1 == s ? 1.0f : static_cast<float>(m + 1) / side;
+        if (mPowerOfTwo)
+            return {static_cast<float>(m) * mScale, static_cast<float>(m + 1) * mScale};
+        return {static_cast<float>(m) / mSide, static_cast<float>(m + 1) / mSide};
     }
-    float At(long corner) const { return corner != 0 ? mFar : mNear; }
 
-    float mNear;
-    float mFar;
+    unsigned long mSpan;
+    float mSide;
+    float mScale;
+    bool mPowerOfTwo;
 };
 
-// Fills a pass's texture and its corner coordinates for the tile (c, r).
-void SetPassCoordinates(GETMTilePass& pass, long c, long r, unsigned long span)
+// The four corner coordinates of a pass of span s at the tile (c, r), in corner order.
+struct PassCoordinates
 {
-    const SpanCoordinates u(c, span);
-    const SpanCoordinates v(r, span);
-    for (unsigned long k = 0; k < 4; ++k)
-        pass.mTexCoords[k] = GETextureCoordinate(u.At(kGETMCornerX[k]), v.At(kGETMCornerY[k]));
-}
-
-// The last few texture-to-material pairs of the span loop.
-class RecentMaterials
-{
-public:
-    bool Find(const GETexture* texture, unsigned long& material) const
+    PassCoordinates(long c, long r, unsigned long s)
+        : PassCoordinates(Span(s).At(c), Span(s).At(r), s)
+    {}
+    PassCoordinates(const SpanCoordinates& u, const SpanCoordinates& v, unsigned long s) : mSpan(s)
     {
-        for (unsigned long i = 0; i < mCount; ++i) {
-            if (mTextures[i] == texture) {
-                material = mMaterials[i];
-                return true;
-            }
-        }
-        return false;
+        mCorners[0] = GETextureCoordinate(u.mFar, v.mFar);
+        mCorners[1] = GETextureCoordinate(u.mNear, v.mFar);
+        mCorners[2] = GETextureCoordinate(u.mNear, v.mNear);
+        mCorners[3] = GETextureCoordinate(u.mFar, v.mNear);
     }
-    void Add(const GETexture* texture, unsigned long material)
+    void CopyTo(GETextureCoordinate (&corners)[4]) const
     {
-        mTextures[mNext] = texture;
-        mMaterials[mNext] = material;
-        mNext = (mNext + 1) % kSize;
-        mCount = std::min(mCount + 1, kSize);
+        std::copy(mCorners, mCorners + 4, corners);
     }
 
-private:
-    static constexpr unsigned long kSize = 8;
-    const GETexture* mTextures[kSize] = {};
-    unsigned long mMaterials[kSize] = {};
-    unsigned long mCount = 0;
-    unsigned long mNext = 0;
+    unsigned long mSpan;
+    GETextureCoordinate mCorners[4];
 };
+static_assert(kGETMCornerX[0] == 1 && kGETMCornerX[1] == 0 && kGETMCornerX[2] == 0 &&
+                  kGETMCornerX[3] == 1 && kGETMCornerY[0] == 1 && kGETMCornerY[1] == 1 &&
+                  kGETMCornerY[2] == 0 && kGETMCornerY[3] == 0,
+              "PassCoordinates writes the corners in the order of the tile records");
 
 float Same(const GETexture* a, const GETexture* b)
 {
     return a == b ? 1.0f : 0.0f;
 }
+
+// The texture layers of the tiles of one tile row r. A tile's four sources are the texture sets
+// of itself, of its neighbour at c - 1 in its row and of those at c - 1 and c in row r - 1, each
+// evaluated at the tile itself; a missing neighbour, or one of the tile's own set, gives the
+// tile's own texture. What a set gives along the row (its grid column, its v coordinates and, for
+// a grid of one row, its texture) is worked out once for the few sets met last.
+class TilePassRow
+{
+public:
+    TilePassRow(const GETerrainMesh& mesh, long r)
+        : mMesh(mesh), mRow(r), mOwn(RowAt(mesh, r)), mFront(RowAt(mesh, r - 1))
+    {}
+
+    // The passes of tile (c, r), 1 to 5.
+    unsigned long Passes(long c, GETMTilePass (&passes)[kGETMMaxTilePasses]);
+
+private:
+    // A texture set along the row.
+    struct SetInRow
+    {
+        long mSet = 0;
+        const GETextureSet* mGrid = nullptr; // null when every tile of the row takes mTexture
+        GETexture* mTexture = nullptr;
+        uint32_t mSpan = 1;   // 0 counts as 1
+        uint32_t mColumn = 0; // grid column (r / span) mod columns
+        Span mU = Span(1);    // along the row
+        SpanCoordinates mV;
+    };
+
+    static const GETMTileRow* RowAt(const GETerrainMesh& mesh, long r)
+    {
+        return static_cast<unsigned long>(r) < mesh.mTileRowCount ? &mesh.mTileRows[r] : nullptr;
+    }
+    // The set of tile c of the row, or the fallback where there is none.
+    static long SetOf(const GETMTileRow* row, long c, long fallback)
+    {
+        if (row == nullptr)
+            return fallback;
+        const unsigned long i = static_cast<unsigned long>(c) - row->mFirst;
+        return i < row->mCount ? static_cast<long>(row->mTiles[i].mTextureSet) : fallback;
+    }
+    // The entry of the set index, made in place of the oldest when it is not among them. The
+    // reference lasts until the next call.
+    const SetInRow& Find(long set);
+    // The texture that the set gives tile (c, r), with the set's span: row (c / span) mod rows
+    // and column (r / span) mod columns of its grid; a set that is missing or has an empty grid
+    // gives none, and a span of 0 takes the grid's first cell for every tile, as the set does.
+    static TileTexture TextureAt(const SetInRow& set, long c)
+    {
+        TileTexture t;
+        t.mSpan = set.mSpan;
+        t.mTexture = set.mGrid == nullptr
+                         ? set.mTexture
+                         : set.mGrid->GetTexture(
+                               GridCell(static_cast<uint32_t>(c), set.mSpan, set.mGrid->GetRows()),
+                               set.mColumn);
+        return t;
+    }
+
+    const GETerrainMesh& mMesh;
+    const long mRow;
+    const GETMTileRow* const mOwn;
+    const GETMTileRow* const mFront;
+    static constexpr unsigned kSize = 4;
+    SetInRow mSets[kSize];
+    unsigned mCount = 0;
+    unsigned mNext = 0;
+    unsigned mLast = 0;
+};
+
+const TilePassRow::SetInRow& TilePassRow::Find(const long set)
+{
+    if (mCount != 0 && mSets[mLast].mSet == set)
+        return mSets[mLast];
+    for (unsigned i = 0; i < mCount; ++i) {
+        if (mSets[i].mSet == set) {
+            mLast = i;
+            return mSets[i];
+        }
+    }
+    mLast = mNext;
+    mNext = (mNext + 1) % kSize;
+    mCount = std::min(mCount + 1, kSize);
+    SetInRow& entry = mSets[mLast];
+    entry = SetInRow();
+    entry.mSet = set;
+    const GETextureSet* const grid = mMesh.GetTextureSet(set);
+    if (grid != nullptr && grid->GetRows() != 0 && grid->GetColumns() != 0) {
+        entry.mSpan = static_cast<uint32_t>(std::max(grid->GetSpan(), 1ul));
+        if (grid->GetSpan() == 0) {
+            entry.mTexture = grid->GetTexture(0, 0);
+        } else {
+            entry.mColumn = GridCell(static_cast<uint32_t>(mRow), entry.mSpan, grid->GetColumns());
+            if (grid->GetRows() == 1)
+                entry.mTexture = grid->GetTexture(0, entry.mColumn);
+            else
+                entry.mGrid = grid;
+        }
+    }
+    entry.mU = Span(entry.mSpan);
+    entry.mV = entry.mU.At(mRow);
+    return entry;
+}
+
+unsigned long TilePassRow::Passes(const long c, GETMTilePass (&passes)[kGETMMaxTilePasses])
+{
+    const long r = mRow;
+    const long ownSet = SetOf(mOwn, c, -1);
+    const long sets[4] = {ownSet, SetOf(mOwn, c - 1, ownSet), SetOf(mFront, c - 1, ownSet),
+                          SetOf(mFront, c, ownSet)};
+    const SetInRow& own = Find(ownSet);
+    const TileTexture t0 = TextureAt(own, c);
+    const PassCoordinates ownCoordinates(own.mU.At(c), own.mV, own.mSpan);
+    if (sets[1] == ownSet && sets[2] == ownSet && sets[3] == ownSet) {
+        // One texture all round: the single opaque pass.
+        GETMTilePass& pass = passes[0];
+        pass.mTexture = t0.mTexture;
+        for (float& alpha : pass.mAlpha)
+            alpha = 1.0f;
+        ownCoordinates.CopyTo(pass.mTexCoords);
+        return 1;
+    }
+    const auto source = [&](int i) { return sets[i] == ownSet ? t0 : TextureAt(Find(sets[i]), c); };
+    const TileTexture tW = source(1);
+    const TileTexture tSW = source(2);
+    const TileTexture tS = source(3);
+    TileTexture base = t0;
+    for (const TileTexture& t : {tW, tSW, tS}) {
+        if (std::less<GETexture*>()(t.mTexture, base.mTexture))
+            base = t;
+    }
+    const GETexture* const b = base.mTexture;
+    const bool pass1 = t0.mTexture != b;
+    const bool pass2 = tW.mTexture != b && tW.mTexture != t0.mTexture;
+    const bool pass3 =
+        tSW.mTexture != b && tSW.mTexture != t0.mTexture && !(pass2 && tSW.mTexture == tW.mTexture);
+    const bool pass4 = tS.mTexture != b && tS.mTexture != t0.mTexture &&
+                       !(pass2 && tS.mTexture == tW.mTexture) &&
+                       !(pass3 && tS.mTexture == tSW.mTexture);
+    unsigned long n = 0;
+    const auto add = [&](const TileTexture& t, float a0, float a1, float a2, float a3) {
+        GETMTilePass& pass = passes[n++];
+        pass.mTexture = t.mTexture;
+        const float alpha[4] = {a0, a1, a2, a3};
+        std::copy(alpha, alpha + 4, pass.mAlpha);
+        // The sets of one map mostly share their span.
+        if (t.mSpan == ownCoordinates.mSpan)
+            ownCoordinates.CopyTo(pass.mTexCoords);
+        else
+            PassCoordinates(c, r, t.mSpan).CopyTo(pass.mTexCoords);
+    };
+    add(base, 1.0f, 1.0f, 1.0f, 1.0f);
+    if (pass1)
+        add(t0, 1.0f, Same(tW.mTexture, t0.mTexture), Same(tSW.mTexture, t0.mTexture),
+            Same(tS.mTexture, t0.mTexture));
+    if (pass2)
+        add(tW, 0.0f, 1.0f, Same(tSW.mTexture, tW.mTexture), Same(tS.mTexture, tW.mTexture));
+    if (pass3)
+        add(tSW, 0.0f, 0.0f, 1.0f, Same(tS.mTexture, tSW.mTexture));
+    if (pass4)
+        add(tS, 0.0f, 0.0f, 0.0f, 1.0f);
+    return n;
+}
+
+// Texture-to-material pairs met lately in the span loop, one per slot of a small table chosen by
+// the texture's address; a slot keeps the last texture that fell on it. Every slot starts with
+// the null texture, whose material is always 0.
+class RecentMaterials
+{
+public:
+    bool Find(const GETexture* texture, unsigned long& material) const
+    {
+        const Entry& entry = mEntries[Slot(texture)];
+        if (entry.mTexture != texture)
+            return false;
+        material = entry.mMaterial;
+        return true;
+    }
+    void Add(const GETexture* texture, unsigned long material)
+    {
+        mEntries[Slot(texture)] = Entry{texture, material};
+    }
+
+private:
+    static constexpr unsigned long kSize = 16;
+    struct Entry
+    {
+        const GETexture* mTexture = nullptr;
+        unsigned long mMaterial = 0;
+    };
+    static unsigned long Slot(const GETexture* texture)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(texture);
+        return static_cast<unsigned long>((address >> 4) ^ (address >> 9)) & (kSize - 1);
+    }
+    Entry mEntries[kSize];
+};
 
 } // namespace
 
@@ -155,71 +336,26 @@ unsigned long GETerrainMesh::BuiltInGetTilePasses(const GETerrainMesh& mesh, con
                                                   const long r,
                                                   GETMTilePass (&passes)[kGETMMaxTilePasses])
 {
-    // Each source is evaluated at the tile itself; a missing neighbour or one of the tile's own
-    // set gives the tile's own texture.
-    const auto setIn = [&](long row, long col, long fallback) {
-        if (static_cast<unsigned long>(row) >= mesh.mTileRowCount)
-            return fallback;
-        const GETMTileRow& tiles = mesh.mTileRows[row];
-        const unsigned long i = static_cast<unsigned long>(col) - tiles.mFirst;
-        return i < tiles.mCount ? static_cast<long>(tiles.mTiles[i].mTextureSet) : fallback;
-    };
-    const long ownSet = setIn(r, c, -1);
-    const long sets[4] = {ownSet, setIn(r, c - 1, ownSet), setIn(r - 1, c - 1, ownSet),
-                          setIn(r - 1, c, ownSet)};
-    const TileTexture t0 = SetTexture(mesh.GetTextureSet(ownSet), c, r);
-    if (sets[1] == ownSet && sets[2] == ownSet && sets[3] == ownSet) {
-        // One texture all round: the single opaque pass.
-        GETMTilePass& pass = passes[0];
-        pass.mTexture = t0.mTexture;
-        for (float& alpha : pass.mAlpha)
-            alpha = 1.0f;
-        SetPassCoordinates(pass, c, r, t0.mSpan);
-        return 1;
-    }
-    const auto source = [&](int i) {
-        return sets[i] == ownSet ? t0 : SetTexture(mesh.GetTextureSet(sets[i]), c, r);
-    };
-    const TileTexture tW = source(1);
-    const TileTexture tSW = source(2);
-    const TileTexture tS = source(3);
-    TileTexture base = t0;
-    for (const TileTexture& t : {tW, tSW, tS}) {
-        if (std::less<GETexture*>()(t.mTexture, base.mTexture))
-            base = t;
-    }
-    const GETexture* const b = base.mTexture;
-    const bool pass1 = t0.mTexture != b;
-    const bool pass2 = tW.mTexture != b && tW.mTexture != t0.mTexture;
-    const bool pass3 =
-        tSW.mTexture != b && tSW.mTexture != t0.mTexture && !(pass2 && tSW.mTexture == tW.mTexture);
-    const bool pass4 = tS.mTexture != b && tS.mTexture != t0.mTexture &&
-                       !(pass2 && tS.mTexture == tW.mTexture) &&
-                       !(pass3 && tS.mTexture == tSW.mTexture);
-    unsigned long n = 0;
-    const auto add = [&](const TileTexture& t, float a0, float a1, float a2, float a3) {
-        GETMTilePass& pass = passes[n++];
-        pass.mTexture = t.mTexture;
-        const float alpha[4] = {a0, a1, a2, a3};
-        std::copy(alpha, alpha + 4, pass.mAlpha);
-        SetPassCoordinates(pass, c, r, t.mSpan);
-    };
-    add(base, 1.0f, 1.0f, 1.0f, 1.0f);
-    if (pass1)
-        add(t0, 1.0f, Same(tW.mTexture, t0.mTexture), Same(tSW.mTexture, t0.mTexture),
-            Same(tS.mTexture, t0.mTexture));
-    if (pass2)
-        add(tW, 0.0f, 1.0f, Same(tSW.mTexture, tW.mTexture), Same(tS.mTexture, tW.mTexture));
-    if (pass3)
-        add(tSW, 0.0f, 0.0f, 1.0f, Same(tS.mTexture, tSW.mTexture));
-    if (pass4)
-        add(tS, 0.0f, 0.0f, 0.0f, 1.0f);
-    return n;
+    TilePassRow row(mesh, r);
+    return row.Passes(c, passes);
 }
 
-inline void GETerrainMesh::AddTriangles(const int col, const int row, const GETMQuad& quad,
-                                        GETMPolygon*& next, const GETMPolygon* const end,
-                                        GETMMaterial& material)
+GETMTileEdge GETerrainMesh::GetTileEdge(const long c, const long r) const
+{
+    if (c + r == mRightEdgeSum)
+        return GETMTileEdge::kRight;
+    if (c + r == mLeftEdgeSum)
+        return GETMTileEdge::kLeft;
+    if (r - c == mFrontEdgeDiff)
+        return GETMTileEdge::kFront;
+    if (c - r == mBackEdgeDiff)
+        return GETMTileEdge::kBack;
+    return GETMTileEdge::kInner;
+}
+
+inline void GETerrainMesh::AddEdgeTriangles(const GETMTileEdge edge, const GETMQuad& quad,
+                                            GETMPolygon*& next, const GETMPolygon* const end,
+                                            GETMMaterial& material)
 {
     // Corners of the quad: 0 (c+1, r+1), 1 (c, r+1), 2 (c, r), 3 (c+1, r). The tile splits along
     // the diagonal (c, r)-(c+1, r+1) into A = (2, 1, 0) and B = (2, 0, 3); a tile on a map edge
@@ -238,18 +374,23 @@ inline void GETerrainMesh::AddTriangles(const int col, const int row, const GETM
         ++mPolygonCount;
         return true;
     };
-    const long c = col;
-    const long r = row;
-    if (c + r == mRightEdgeSum)
-        emit(2, 1, 3);
-    else if (c + r == mLeftEdgeSum)
-        emit(1, 0, 3);
-    else if (r - c == mFrontEdgeDiff)
-        emit(2, 0, 3);
-    else if (c - r == mBackEdgeDiff)
-        emit(2, 1, 0);
-    else if (emit(2, 1, 0))
-        emit(2, 0, 3);
+    switch (edge) {
+    case GETMTileEdge::kRight: emit(2, 1, 3); break;
+    case GETMTileEdge::kLeft: emit(1, 0, 3); break;
+    case GETMTileEdge::kFront: emit(2, 0, 3); break;
+    case GETMTileEdge::kBack: emit(2, 1, 0); break;
+    case GETMTileEdge::kInner:
+        if (emit(2, 1, 0))
+            emit(2, 0, 3);
+        break;
+    }
+}
+
+inline void GETerrainMesh::AddTriangles(const int col, const int row, const GETMQuad& quad,
+                                        GETMPolygon*& next, const GETMPolygon* const end,
+                                        GETMMaterial& material)
+{
+    AddEdgeTriangles(GetTileEdge(col, row), quad, next, end, material);
 }
 
 void GETerrainMesh::AddTilePolys(const int col, const int row, GETMQuad& quad, GETMPolygon*& next,
@@ -270,6 +411,7 @@ void GETerrainMesh::BuiltInAddWaterPolys(GETerrainMesh& mesh, const int col, con
 
 void GETerrainMesh::TrackVisibleEdges(const long c, const long r) const
 {
+    // Only the tiles of GetTileEdge other than kInner are recorded.
     const auto track = [c](U2DPoint<long>(&edge)[2], bool& has, U2DPoint<long> first,
                            U2DPoint<long> last) {
         if (!has) {
@@ -438,8 +580,11 @@ void GETerrainMesh::BuiltInUpdateVisibleTerrain(GETerrainMesh& mesh, const GETra
     GETMQuad quad;
     GETMTilePass passes[kGETMMaxTilePasses];
     GETMPolygon* terrain = mesh.mPolygons;
+    const GETMPolygon* const terrainEnd = mesh.mPolygons + kPolygonCount;
     GETMPolygon* water = mesh.mWaterPolygons;
     const bool hasWater = mesh.GetHasWaterMaterials();
+    // With the mesh's own body in the slot, the passes share their row's look-ups.
+    const bool ownPasses = gGETerrainMeshSlots.mGetTilePasses == &BuiltInGetTilePasses;
 
     for (size_t s = 0; s < mesh.mVisibleRows.size(); ++s) {
         const long r = mesh.mVisibleRows[s].first;
@@ -461,19 +606,27 @@ void GETerrainMesh::BuiltInUpdateVisibleTerrain(GETerrainMesh& mesh, const GETra
             continue;
         mesh.mVisibleTileCount += static_cast<unsigned long>(l - f + 1);
         const GETMTileRow& tileRow = mesh.mTileRows[r];
+        TilePassRow passRow(mesh, r);
         // The window slot of the tile's corner (c, r); the corners in quad order lie one column
         // (kWindowSize slots) and one row (1 slot) further.
         unsigned long base = static_cast<unsigned long>(f - windowColumn) * kWindowSize +
                              static_cast<unsigned long>(r - windowRow);
+        // The corners of the span's tiles are seen: columns f to l + 1 of rows r and r + 1,
+        // marked in one pass rather than tile by tile.
+        const unsigned long lastSlot = base + static_cast<unsigned long>(l - f + 1) * kWindowSize;
+        for (unsigned long slot = base; slot <= lastSlot; slot += kWindowSize) {
+            visiblePoints[slot] = 1;
+            visiblePoints[slot + 1] = 1;
+        }
         for (long c = f; c <= l; ++c, base += kWindowSize) {
             const unsigned long slots[4] = {base + kWindowSize + 1, base + 1, base,
                                             base + kWindowSize};
-            for (int k = 0; k < 4; ++k) {
-                visiblePoints[slots[k]] = 1;
+            for (int k = 0; k < 4; ++k)
                 quad.mVertices[k] = renderVertices + slots[k];
-            }
+            const GETMTileEdge edge = mesh.GetTileEdge(c, r);
             if (build) {
-                const unsigned long n = mesh.GetTilePasses(c, r, passes);
+                const unsigned long n =
+                    ownPasses ? passRow.Passes(c, passes) : mesh.GetTilePasses(c, r, passes);
                 for (unsigned long i = 0; i < n && i < kGETMMaxTilePasses; ++i) {
                     GETexture* const texture = passes[i].mTexture;
                     // Neighbouring tiles mostly repeat the last textures: a small cache in front
@@ -493,11 +646,13 @@ void GETerrainMesh::BuiltInUpdateVisibleTerrain(GETerrainMesh& mesh, const GETra
                     }
                     std::copy(passes[i].mAlpha, passes[i].mAlpha + 4, quad.mAlpha);
                     std::copy(passes[i].mTexCoords, passes[i].mTexCoords + 4, quad.mTexCoords);
-                    mesh.AddTilePolys(static_cast<int>(c), static_cast<int>(r), quad, terrain,
-                                      material);
+                    // The index names an existing material, as AddTilePolys requires.
+                    mesh.AddEdgeTriangles(edge, quad, terrain, terrainEnd,
+                                          mesh.mMaterials[material]);
                 }
             }
-            mesh.TrackVisibleEdges(c, r);
+            if (edge != GETMTileEdge::kInner)
+                mesh.TrackVisibleEdges(c, r);
             const std::uint8_t info =
                 tileRow.mTiles[static_cast<unsigned long>(c) - tileRow.mFirst].mWaterInfo;
             if ((info & kGETMShoreBits) == 0)

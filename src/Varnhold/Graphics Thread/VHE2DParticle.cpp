@@ -5,6 +5,7 @@
 #include "VHComplexUnit.h"
 #include "VHEffectBatches.h"
 #include "VHEffectManager.h"
+#include "VHEffectQueueBatch.h"
 #include "VHEffectRecord.h"
 #include "VHEffectSupport.h"
 #include "VHGraphicEffect.h"
@@ -103,6 +104,7 @@ void VHRegisterSpriteParticleClasses()
 VHE2DParticle::VHE2DParticle() : VHEffect2D(kEffectType, nullptr)
 {
     mReferenceCount = 0;
+    mRunQueue = &QueueRun;
 }
 
 VHE2DParticle::~VHE2DParticle()
@@ -201,37 +203,70 @@ ESResult VHE2DParticle::SetUp()
 
 ESResult VHE2DParticle::Update()
 {
-    const float now = VHEffectGameTime();
+    VHParticleFlightCache flights(VHParticleWind());
+    return Advance(VHEffectGameTime(), VHEffectGameEnded(), flights);
+}
+
+inline ESResult VHE2DParticle::Advance(const float now, const bool gameEnded,
+                                       VHParticleFlightCache& flights)
+{
     const float elapsed = now - mLastUpdateTime;
-    if ((elapsed < 0.0f ? -elapsed : elapsed) <= 0.0001f || VHEffectGameEnded())
+    if ((elapsed < 0.0f ? -elapsed : elapsed) <= 0.0001f || gameEnded)
         return keseOK;
     mLastUpdateTime = now;
     mAge += elapsed;
-    const float duration = static_cast<float>(mGraphicEffect->mDuration);
+    const float duration = flights.Duration(*mGraphicEffect);
     if (mAge > duration)
         return kVHEffectFinished;
+    const float seconds = flights.Seconds(elapsed);
     GE3DPoint to;
-    const VHParticleGround ground =
-        mGraphicEffect->mFlag2 ? VHParticleGround::FallThroughSpace : VHParticleGround::None;
-    if (VHFlyParticle(*mGraphicEffect, elapsed / 1000.0f, mVelocity, mPosition, ground, to) ==
-        VHParticleFlight::OffMap)
+    const VHParticleFlightParameters& parameters = flights.For(*mGraphicEffect);
+    if (!mGraphicEffect->mFlag2)
+        VHFlyParticleFreely(parameters, seconds, mVelocity, mPosition, to);
+    else if (VHFlyParticle(parameters, seconds, mVelocity, mPosition,
+                           VHParticleGround::FallThroughSpace, to) == VHParticleFlight::OffMap)
         return kVHEffectFinished;
-    mAgeFraction = mAge / duration;
+    mAgeFraction = flights.Fraction(mAge, duration);
     mLivePosition = to;
     mMoved = 1;
     return keseOK;
 }
 
-ESResult VHE2DParticle::Queue(VHEffectQueue* const queues)
+inline ESResult VHE2DParticle::QueueIn(VHEffectQueueBatch& batch, VHParticleFlightCache& flights)
 {
-    const ESResult base = VHEffect2D::Queue(queues);
-    if (base != keseOK)
-        return base;
-    const ESResult updated = Update();
+    // The sprite effect's tests: the player, the tile under the point (seen, unless the camera
+    // is free) and the sphere in the view.
+    if (mPlayerOnly && mPlayer != batch.mLocalPlayerIndex)
+        return kVHEffectNotQueued;
+    VHTile* const tile = batch.TileAt(mPosition);
+    if (tile == nullptr)
+        return kVHEffectNotQueued;
+    if (!batch.mFreeCamera && !batch.IsSeen(tile))
+        return kVHEffectNotQueued;
+    if (!batch.mCuller.Visible(mPosition, mRadius))
+        return kVHEffectNotQueued;
+    const ESResult updated = Advance(batch.mNow, batch.mGameEnded, flights);
     if (updated != keseOK)
         return updated;
-    queues[4][VHEffectTexture(mGraphicObject)].push_back(this);
+    GETexture* const texture = mGraphicObject != nullptr ? mGraphicObject->mMainTexture : nullptr;
+    batch.Target(4, texture).push_back(this);
     return keseOK;
+}
+
+ESResult VHE2DParticle::Queue(VHEffectQueue* const queues)
+{
+    VHEffectQueueBatch batch(queues);
+    VHParticleFlightCache flights(VHParticleWind());
+    return QueueIn(batch, flights);
+}
+
+size_t VHE2DParticle::QueueRun(VHEffect* const* const effects, const size_t count,
+                               VHEffectQueueBatch& batch, const bool reference)
+{
+    VHParticleFlightCache flights(VHParticleWind());
+    return VHQueueRunEach(effects, count, reference, [&](VHEffect* const effect) {
+        return static_cast<VHE2DParticle*>(effect)->QueueIn(batch, flights);
+    });
 }
 
 ESResult VHE2DParticle::DrawPass6()

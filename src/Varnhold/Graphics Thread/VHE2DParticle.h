@@ -12,7 +12,9 @@
 #include "VHEffect.h"
 
 class GE3DLine;
+class VHEffectQueueBatch;
 class VHGraphicObject;
+class VHParticleFlightCache;
 
 class VHE2DParticle : public VHEffect2D
 {
@@ -39,6 +41,9 @@ public:
     // The motion since the last update at the current game time: kVHEffectFinished when the life
     // is over or a colliding particle left the map, else keseOK.
     ESResult Update();
+    // Queues a run of sprite particles in one pass, as Queue would one by one.
+    static size_t QueueRun(VHEffect* const* effects, size_t count, VHEffectQueueBatch& batch,
+                           bool reference);
 
     ESResult DrawPass2() override { return keseOK; }
     ESResult DrawPass4() override { return keseOK; }
@@ -65,6 +70,11 @@ public:
     uint8_t mMoved = 0;
 
 private:
+    // Update at the game time `now` (nothing once the game has ended) with the flight
+    // parameters of the cache.
+    ESResult Advance(float now, bool gameEnded, VHParticleFlightCache& flights);
+    // Queue through a batch of this frame.
+    ESResult QueueIn(VHEffectQueueBatch& batch, VHParticleFlightCache& flights);
     static VHE2DParticle* Take(VHUnit* unit, VHGraphicEffect* graphicEffect);
     void Start(const GE3DPoint& point);
     void ClearOwnFields();

@@ -3,6 +3,7 @@
 #include "GEModel.h"
 #include "GERasterizer.h"
 #include "VHEffectManager.h"
+#include "VHEffectQueueBatch.h"
 #include "VHEffectRecord.h"
 #include "VHGraphicEffect.h"
 #include "VHGraphicObject.h"
@@ -54,6 +55,7 @@ void VHRegisterParticleClasses()
 VHE3DParticle::VHE3DParticle() : VHEffect3D(kEffectType)
 {
     mReferenceCount = 0;
+    mRunQueue = &QueueRun;
 }
 
 VHE3DParticle::~VHE3DParticle()
@@ -154,39 +156,77 @@ ESResult VHE3DParticle::SetUp()
 
 ESResult VHE3DParticle::Update()
 {
-    const float now = VHEffectGameTime();
+    VHParticleFlightCache flights(VHParticleWind());
+    return Advance(VHEffectGameTime(), flights);
+}
+
+inline ESResult VHE3DParticle::Advance(const float now, VHParticleFlightCache& flights)
+{
     const float elapsed = now - mLastUpdateTime;
     if ((elapsed < 0.0f ? -elapsed : elapsed) <= 0.0001f)
         return keseOK;
     mLastUpdateTime = now;
     mAge += elapsed;
-    const float duration = static_cast<float>(mGraphicEffect->mDuration);
+    const float duration = flights.Duration(*mGraphicEffect);
     if (mAge > duration)
         return kVHEffectFinished;
+    const float seconds = flights.Seconds(elapsed);
     const bool collides = mGraphicEffect->mFlag2;
     GE3DPoint to;
-    const VHParticleFlight flight =
-        VHFlyParticle(*mGraphicEffect, elapsed / 1000.0f, mVelocity, mTransformation.GetPosition(),
-                      collides ? VHParticleGround::Solid : VHParticleGround::None, to);
-    // A colliding particle that crosses the map's edge stays where it was until its life ends.
-    if (flight == VHParticleFlight::OffMap)
-        return keseOK;
-    mAgeFraction = mAge / duration;
+    const GE3DPoint from(mTransformation.m[0][3], mTransformation.m[1][3], mTransformation.m[2][3]);
+    const VHParticleFlightParameters& parameters = flights.For(*mGraphicEffect);
+    if (collides) {
+        // A colliding particle that crosses the map's edge stays where it was until its life
+        // ends.
+        if (VHFlyParticle(parameters, seconds, mVelocity, from, VHParticleGround::Solid, to) ==
+            VHParticleFlight::OffMap)
+            return keseOK;
+    } else {
+        VHFlyParticleFreely(parameters, seconds, mVelocity, from, to);
+    }
+    mAgeFraction = flights.Fraction(mAge, duration);
     mLivePosition = to;
     mMoved = 1;
     return keseOK;
 }
 
-ESResult VHE3DParticle::Queue(VHEffectQueue* const queues)
+inline ESResult VHE3DParticle::QueueIn(VHEffectQueueBatch& batch, VHParticleFlightCache& flights)
 {
-    const ESResult base = VHEffect3D::Queue(queues);
-    if (base != keseOK)
-        return base;
-    const ESResult updated = Update();
+    // The model effect's tests: the player, the tile under the centre (seen, unless the camera
+    // is free) and the sphere in the view.
+    if (mPlayerOnly && mPlayer != batch.mLocalPlayerIndex)
+        return kVHEffectNotQueued;
+    const GE3DPoint centre(mTransformation.m[0][3], mTransformation.m[1][3],
+                           mTransformation.m[2][3]);
+    VHTile* const tile = batch.TileAt(centre);
+    if (tile == nullptr)
+        return kVHEffectNotQueued;
+    if (!batch.mFreeCamera && !batch.IsSeen(tile))
+        return kVHEffectNotQueued;
+    if (!batch.mCuller.Visible(centre, mRadius))
+        return kVHEffectNotQueued;
+    const ESResult updated = Advance(batch.mNow, flights);
     if (updated != keseOK)
         return updated;
-    queues[4][VHEffectTexture(mGraphicObject)].push_back(this);
+    GETexture* const texture = mGraphicObject != nullptr ? mGraphicObject->mMainTexture : nullptr;
+    batch.Target(4, texture).push_back(this);
     return keseOK;
+}
+
+ESResult VHE3DParticle::Queue(VHEffectQueue* const queues)
+{
+    VHEffectQueueBatch batch(queues);
+    VHParticleFlightCache flights(VHParticleWind());
+    return QueueIn(batch, flights);
+}
+
+size_t VHE3DParticle::QueueRun(VHEffect* const* const effects, const size_t count,
+                               VHEffectQueueBatch& batch, const bool reference)
+{
+    VHParticleFlightCache flights(VHParticleWind());
+    return VHQueueRunEach(effects, count, reference, [&](VHEffect* const effect) {
+        return static_cast<VHE3DParticle*>(effect)->QueueIn(batch, flights);
+    });
 }
 
 ESResult VHE3DParticle::DrawPass6()

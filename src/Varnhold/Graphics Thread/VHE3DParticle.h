@@ -13,7 +13,9 @@
 #include "VHEffectSupport.h"
 
 class GE3DLine;
+class VHEffectQueueBatch;
 class VHGraphicObject;
+class VHParticleFlightCache;
 
 class VHE3DParticle : public VHEffect3D
 {
@@ -39,6 +41,9 @@ public:
     // The motion since the last update at the current game time: kVHEffectFinished when the
     // life is over, else keseOK.
     ESResult Update();
+    // Queues a run of model particles in one pass, as Queue would one by one.
+    static size_t QueueRun(VHEffect* const* effects, size_t count, VHEffectQueueBatch& batch,
+                           bool reference);
 
     ESResult DrawPass2() override { return keseOK; }
     ESResult DrawPass4() override { return keseOK; }
@@ -67,6 +72,10 @@ public:
     uint8_t mMoved = 0;
 
 private:
+    // Update at the game time `now` with the flight parameters of the cache.
+    ESResult Advance(float now, VHParticleFlightCache& flights);
+    // Queue through a batch of this frame.
+    ESResult QueueIn(VHEffectQueueBatch& batch, VHParticleFlightCache& flights);
     static VHE3DParticle* Take();
     void Start(const GE3DPoint& point, VHGraphicEffect* graphicEffect);
     void ClearOwnFields();

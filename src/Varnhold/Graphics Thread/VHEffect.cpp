@@ -7,6 +7,7 @@
 #include "GEViewport.h"
 #include "URandom.h"
 #include "VHComplexUnit.h"
+#include "VHEffectQueueBatch.h"
 #include "VHGraphicEffect.h"
 #include "VHMap.h"
 #include "VHMedia.h"
@@ -151,45 +152,7 @@ float GetEffectFogFactor(const GE3DPoint& point, const unsigned long fogMode)
 
 bool VHEffectSphereVisible(const GE3DPoint& c, const float r)
 {
-    const GEViewport& view = gViewport;
-    const auto& m = view.mWorldToCamera.m;
-    const float h = m[0][0] * c.x + m[0][1] * c.y + m[0][2] * c.z + m[0][3];
-    const float d = m[1][0] * c.x + m[1][1] * c.y + m[1][2] * c.z + m[1][3];
-    const float v = m[2][0] * c.x + m[2][1] * c.y + m[2][2] * c.z + m[2][3];
-    const bool ortho = gOrthographicView;
-    if (ortho) {
-        // The orthographic volume divides by 1, which changes nothing: the same bounds without
-        // the divisions.
-        const float s = view.mOrthographicXScale;
-        const float k = view.mHeightToWidth;
-        if ((h + r) * s < -1.0f || (h - r) * s > 1.0f || (v + r) * s < -k || (v - r) * s > k)
-            return false;
-        const float a = view.mOrthographicZScale;
-        const float b = view.mOrthographicZOffset;
-        if ((d + r) * a + b < 0.0f)
-            return false;
-        return (d - r) * a + b <= 1.0f;
-    }
-    const float w = d;
-    if (w == 0.0f)
-        return false;
-    const float s = view.mPerspectiveXScale;
-    const float k = view.mHeightToWidth;
-    if ((h + r) * s / w < -1.0f || (h - r) * s / w > 1.0f)
-        return false;
-    if ((v + r) * s / w < -k || (v - r) * s / w > k)
-        return false;
-    const float a = view.mPerspectiveZScale;
-    const float b = view.mPerspectiveZOffset;
-    const float w1 = d + r;
-    if (w1 <= 0.0f || ((d + r) * a + b) / w1 < 0.0f)
-        return false;
-    const float w2 = d - r;
-    if (w2 < 0.0f)
-        return true;
-    if (w2 == 0.0f)
-        return false;
-    return ((d - r) * a + b) / w2 <= 1.0f;
+    return VHEffectSphereCuller().Visible(c, r);
 }
 
 // VHEffect.

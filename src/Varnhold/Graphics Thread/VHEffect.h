@@ -9,6 +9,7 @@
 // lock and copy what the passes read into drawn fields.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -33,6 +34,14 @@ struct URandom;
 // under it in the order they queued.
 typedef std::map<GETexture*, std::deque<class VHEffect*>> VHEffectQueue;
 constexpr unsigned long kVHEffectQueueCount = 5;
+
+// A family of effects that queue a run of theirs in one pass (see VHEffectQueueBatch.h): queues
+// effects[0..count), all of the family, as their Queue would one by one and in the same order,
+// referencing each queued effect when `reference` is set; returns how many queued.
+class VHEffect;
+class VHEffectQueueBatch;
+typedef size_t (*VHEffectRunQueue)(VHEffect* const* effects, size_t count,
+                                   VHEffectQueueBatch& batch, bool reference);
 
 // Result codes of the effect operations.
 constexpr ESResult kVHEffectFinished = 7;   // Step: the effect is done; RepairPointers: unit gone
@@ -114,6 +123,10 @@ public:
     bool mSaved = true;
     // Between Load and RepairPointers: the saved id of the unit.
     uint32_t mSavedUnitID = kVHEffectNoUnit;
+    // The family that queues runs of this effect at once (set by the family's constructor); null
+    // for effects queued one by one. A field, not a virtual call: the list walk reads it for
+    // every effect.
+    VHEffectRunQueue mRunQueue = nullptr;
 
 protected:
     // The bare effect of a saved game, filled by Load and RepairPointers.

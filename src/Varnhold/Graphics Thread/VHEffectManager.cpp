@@ -18,6 +18,11 @@
 #include "VHE3DMarchingLine.h"
 #include "VHE3DModelOverlays.h"
 #include "VHE3DMultiEffect.h"
+#include "VHE3DNuclearExplosion.h"
+#include "VHE3DShield.h"
+#include "VHE3DTeleport.h"
+#include "VHE3DTimeWarp.h"
+#include "VHE3DVirus.h"
 #include "VHE3DParticle.h"
 #include "VHE3DParticleEmitter.h"
 #include "VHE3DSmokeGenerator.h"
@@ -128,6 +133,11 @@ void VHRegisterEffectClasses()
     VHRegisterWaterSplashClasses();
     VHRegisterEarthquakeClasses();
     VHRegisterMultiEffectClasses();
+    VHRegisterTeleportClasses();
+    VHRegisterVirusClasses();
+    VHRegisterNuclearExplosionClasses();
+    VHRegisterShieldClasses();
+    VHRegisterTimeWarpClasses();
 }
 
 VHEffectManager::VHEffectManager() : mGoalMarkers(std::make_unique<VHGraphicalGoalManager>(*this))

@@ -5,6 +5,7 @@
 #include "GERasterizer.h"
 #include "GETerrainMesh.h"
 #include "VHEffectBatches.h"
+#include "VHEffectQueueBatch.h"
 #include "VHMap.h"
 #include "VHROEffects.h"
 #include "VHWorld.h"
@@ -22,19 +23,6 @@ ESResult DrawPass(VHEffect* const effect, const unsigned long pass)
     case 5: return effect->DrawPass5();
     case 6: return effect->DrawPass6();
     default: return keseOK;
-    }
-}
-
-// Asks every effect of a cell list to queue itself; a queued effect gains the renderer's
-// reference.
-void QueueCell(const std::vector<VHEffect*>& list, const int64_t localPlayer)
-{
-    for (VHEffect* const effect : list) {
-        if (effect->mPlayerOnly && effect->mPlayer != localPlayer)
-            continue;
-        effect->PrepareQueue();
-        if (effect->Queue(gEffectQueues) == keseOK)
-            effect->Reference();
     }
 }
 
@@ -80,9 +68,10 @@ void VHRenderObject::QueueEffects()
         for (long cell = range.second.first; cell <= range.second.second; ++cell) {
             if (cell < 0 || static_cast<unsigned long>(cell) >= table->mColumns)
                 continue;
-            QueueCell(table->mCells[static_cast<unsigned long>(cell) * table->mRows +
-                                    static_cast<unsigned long>(line)],
-                      localPlayer);
+            // Every queued effect gains the renderer's reference.
+            VHQueueEffectList(table->mCells[static_cast<unsigned long>(cell) * table->mRows +
+                                            static_cast<unsigned long>(line)],
+                              localPlayer, gEffectQueues, true);
         }
     }
 }

@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "GERasterizer.h"
+#include "VHComplexUnit.h"
 #include "VHEffect.h"
 #include "VHGraphicObject.h"
 #include "VHPhysics.h"
 #include "VHSimulationHost.h"
+#include "VHTagPoint.h"
 #include "VHUnit.h"
 
 float VHEffectGameTime()
@@ -83,4 +85,28 @@ bool VHRefusesSimpleUnit(const VHUnit* const unit, long& result)
         return false;
     result = kVHEffectNotQueued;
     return true;
+}
+
+void VHFollowUnitTagPoint(VHEffect3D& effect, const long kind)
+{
+    VHComplexUnit* const complex =
+        effect.mUnit != nullptr ? effect.mUnit->GetComplexUnit() : nullptr;
+    if (complex == nullptr)
+        return;
+    GETransformation t = complex->mPhysicalModel.mTransformation;
+    VHGraphicObject* const unitObject = complex->GetGraphicObject();
+    const unsigned long slot =
+        complex->mAnimation >= 0 && complex->mAnimation < static_cast<int64_t>(kVHGraphicSlotCount)
+            ? static_cast<unsigned long>(complex->mAnimation)
+            : 0;
+    const VHTagPointList* const tags =
+        unitObject != nullptr ? unitObject->GetTagPoints(slot, kind) : nullptr;
+    if (tags != nullptr && !tags->IsEmpty()) {
+        VHTagPointList::Scale(t, complex->mPhysicalModel.mScale);
+        GE3DPoint at;
+        tags->Get(0)->GetPoint(static_cast<unsigned long>(complex->mPhysicalModel.mFrame), t, at);
+        t.SetPosition(at);
+    }
+    effect.mTransformation = t;
+    effect.MoveToTransformation(effect.mTransformation);
 }

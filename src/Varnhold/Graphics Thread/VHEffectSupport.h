@@ -8,6 +8,7 @@
 class GERasterizer;
 class GETexture;
 class VHEffect;
+class VHEffect3D;
 class VHGraphicObject;
 
 // The current game time in milliseconds and the simulation's tick length, as floats.
@@ -38,3 +39,7 @@ class VHUnit;
 // The unit makers' test of a unit without a complex part (or no unit): true, with the result
 // set to kVHEffectNotQueued, when the maker refuses it.
 bool VHRefusesSimpleUnit(const VHUnit* unit, long& result);
+// The effect takes the transformation of its unit's model, moved to the first tag point of the
+// kind on the model of the unit's current animation (scaled as the unit's model is) when there is
+// one, and moves there. Effects on units without a complex part stay where they are.
+void VHFollowUnitTagPoint(VHEffect3D& effect, long kind);

@@ -229,6 +229,14 @@ void VHGraphics::FrameStarting()
             (mRasterizer != nullptr && !mRasterizer->GetDirtyRectangleSupport(mScreenIndex)))
             mUIManager->RedrawAll();
     }
+    // The locks in the interface's order: the form manager's, its drawing's, then the world's.
+    // The interface thread runs its actions holding the form manager's lock while it waits to
+    // write the world, so a frame that read the world before it took the form manager's lock
+    // (for the copy of the forms' data) would wait on the interface while the interface waited
+    // on it.
+    TSCriticalSection* const formLock = mUIManager != nullptr ? &mUIManager->GetLock() : nullptr;
+    if (formLock != nullptr)
+        formLock->Enter();
     TSCriticalSection* const drawLock = DrawLock(mUIManager);
     if (drawLock != nullptr)
         drawLock->Enter();
@@ -252,6 +260,8 @@ void VHGraphics::FrameStarting()
         worldLock->ReadUnlock();
     if (drawLock != nullptr)
         drawLock->Leave();
+    if (formLock != nullptr)
+        formLock->Leave();
 }
 
 ESResult VHGraphics::RestoreSurfaces()

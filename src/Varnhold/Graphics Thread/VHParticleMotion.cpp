@@ -15,21 +15,32 @@ GEVector VHParticleWind()
     return GEVector(wind.x, wind.y, wind.z);
 }
 
+VHParticleFlightParameters::VHParticleFlightParameters(const VHGraphicEffect& effect,
+                                                       const GEVector& wind)
+    : mRise(effect.mParams[3]), mGravity(effect.mParams[7]), mWindFactor(effect.mParams[8]),
+      mRestitution(effect.mParams[9]), mDrag(effect.mParams[10]), mWind(wind)
+{}
+
+void VHParticleFlightCache::Read(const VHGraphicEffect& effect)
+{
+    mEffect = &effect;
+    mParameters = VHParticleFlightParameters(effect, mWind);
+    mDuration = static_cast<float>(effect.mDuration);
+}
+
 VHParticleFlight VHFlyParticle(const VHGraphicEffect& effect, const float s, GEVector& v,
                                const GE3DPoint& from, const VHParticleGround ground, GE3DPoint& to)
 {
-    const float rise = effect.mParams[3];
-    const float gravity = effect.mParams[7];
-    const float windFactor = effect.mParams[8];
-    const float restitution = effect.mParams[9];
-    const float drag = effect.mParams[10];
-    v.x -= s * v.x * drag;
-    v.y -= s * v.y * drag;
-    v.z += s * (-drag * v.z - gravity);
-    const GEVector w = VHParticleWind();
-    to.x = from.x + s * v.x + w.x * windFactor * s;
-    to.y = from.y + s * v.y + w.y * windFactor * s;
-    to.z = from.z + s * v.z + w.z * windFactor * s + s * rise;
+    return VHFlyParticle(VHParticleFlightParameters(effect, VHParticleWind()), s, v, from, ground,
+                         to);
+}
+
+VHParticleFlight VHFlyParticle(const VHParticleFlightParameters& parameters, const float s,
+                               GEVector& v, const GE3DPoint& from, const VHParticleGround ground,
+                               GE3DPoint& to)
+{
+    VHFlyParticleFreely(parameters, s, v, from, to);
+    const float restitution = parameters.mRestitution;
     if (ground == VHParticleGround::None)
         return VHParticleFlight::Moved;
     VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;

@@ -257,6 +257,48 @@ GE3DPoint TreePoint(const VHUnit* unit, const long x, const long y, const VHTree
     return GE3DPoint(px, py, z);
 }
 
+// Whether the local player sees a tile now, asked once per tile however many units stand on it
+// while a fill runs (nothing the fill reads changes during it); outside a fill every question is
+// answered afresh.
+class SeenTiles
+{
+public:
+    void Begin()
+    {
+        mActive = true;
+        mTile = nullptr;
+    }
+    void End() { mActive = false; }
+    bool IsSeen(const VHTile* const tile)
+    {
+        if (!mActive)
+            return tile->IsSeenBy(LocalPlayer());
+        if (tile != mTile) {
+            mTile = tile;
+            mSeen = tile->IsSeenBy(LocalPlayer());
+        }
+        return mSeen;
+    }
+
+private:
+    const VHTile* mTile = nullptr;
+    bool mSeen = false;
+    bool mActive = false;
+};
+SeenTiles sSeenTiles;
+
+// The tree record and place that the drawn test of a tree found, taken again by the fill of the
+// same tree's record that follows it; every drawn test and every fill starts without one.
+struct TreeLookup
+{
+    const VHUnit* mUnit = nullptr;
+    long mX = 0;
+    long mY = 0;
+    VHTreeRecord* mRecord = nullptr;
+    GE3DPoint mPoint;
+};
+TreeLookup sLastTree;
+
 bool WalkTileForTree(const RTSTile* tile)
 {
     for (RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext) {
@@ -285,14 +327,28 @@ public:
         mActive = true;
     }
     void End() { mActive = false; }
-    bool HasTree(const long x, const long y, const RTSTile* tile)
+    // Records the answer for a tile whose list the fill has walked already.
+    void Set(const long x, const long y, const bool tree)
     {
         if (!mActive || x < 0 || y < 0 || x >= mSide || y >= mSide)
-            return WalkTileForTree(tile);
+            return;
+        mMarks[static_cast<size_t>(y) * static_cast<size_t>(mSide) + static_cast<size_t>(x)] =
+            (mFill << 1) | (tree ? 1u : 0u);
+    }
+    // The tile is looked up only when its answer is not known yet.
+    template <class Tile>
+    bool HasTree(const long x, const long y, Tile tileAt)
+    {
+        if (!mActive || x < 0 || y < 0 || x >= mSide || y >= mSide) {
+            const RTSTile* const tile = tileAt();
+            return tile != nullptr && WalkTileForTree(tile);
+        }
         uint32_t& mark =
             mMarks[static_cast<size_t>(y) * static_cast<size_t>(mSide) + static_cast<size_t>(x)];
-        if ((mark >> 1) != mFill)
-            mark = (mFill << 1) | (WalkTileForTree(tile) ? 1u : 0u);
+        if ((mark >> 1) != mFill) {
+            const RTSTile* const tile = tileAt();
+            mark = (mFill << 1) | (tile != nullptr && WalkTileForTree(tile) ? 1u : 0u);
+        }
         return (mark & 1u) != 0;
     }
 
@@ -308,11 +364,10 @@ TreeTileMarks sTreeTiles;
 
 bool TileHasTree(const long x, const long y)
 {
-    VHMap* const map = Map();
-    RTSTile* const tile = map != nullptr ? map->GetTile(x, y) : nullptr;
-    if (tile == nullptr)
-        return false;
-    return sTreeTiles.HasTree(x, y, tile);
+    return sTreeTiles.HasTree(x, y, [x, y]() -> const RTSTile* {
+        VHMap* const map = Map();
+        return map != nullptr ? map->GetTile(x, y) : nullptr;
+    });
 }
 
 // A tree with trees on both diagonal neighbours casts no ground shadow.
@@ -334,6 +389,12 @@ bool InDragRectangle(const VHUnit* unit)
 {
     return std::find(gU4E9230.begin(), gU4E9230.end(), static_cast<unsigned long>(unit->mUnitID)) !=
            gU4E9230.end();
+}
+
+// With the free camera: the scenario editor has the unit selected.
+bool IsSelectedInEditor(const VHUnit* unit)
+{
+    return gFreeCamera && VHRenderer().IsSelectedInEditor(unit);
 }
 
 bool IsSelectedByLocal(VHUnit* unit)
@@ -425,40 +486,54 @@ void FileUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<VHRenderUnit>& li
             graphic != nullptr ? graphic->mShadowTexture : nullptr, record);
 }
 
+// The units carried, level by level, while a chain is walked; kept from frame to frame so that
+// a walk allocates nothing once it has grown.
+std::vector<VHComplexUnit*> sPendingCargo;
+
+// One unit of a tile's list in fill order: its outermost carrier, then the units it carries.
+template <class Visit>
+void WalkUnitChain(VHUnit* const unit, Visit& visit)
+{
+    if (unit == nullptr)
+        return;
+    VHComplexUnit* const complex = unit->GetComplexUnit();
+    if (complex == nullptr) {
+        visit(unit);
+        return;
+    }
+    VHComplexUnit* const outer = Outermost(complex);
+    visit(outer);
+    if (outer->mCargo.empty())
+        return;
+    std::vector<VHComplexUnit*>& pending = sPendingCargo;
+    pending.assign(outer->mCargo.begin(), outer->mCargo.end());
+    for (size_t i = 0; i < pending.size(); ++i) {
+        VHComplexUnit* const carried = pending[i];
+        if (carried == nullptr)
+            continue;
+        visit(carried);
+        pending.insert(pending.end(), carried->mCargo.begin(), carried->mCargo.end());
+    }
+    pending.clear();
+}
+
 // The units on a tile in fill order: each unit's outermost carrier, then the units it carries.
 template <class Visit>
 void WalkTileUnits(RTSTile* tile, Visit visit)
 {
-    for (RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext) {
-        VHUnit* const unit = node->mUnit;
-        if (unit == nullptr)
-            continue;
-        VHComplexUnit* const complex = unit->GetComplexUnit();
-        if (complex == nullptr) {
-            visit(unit);
-            continue;
-        }
-        VHComplexUnit* const outer = Outermost(complex);
-        visit(outer);
-        std::vector<VHComplexUnit*> pending(outer->mCargo.begin(), outer->mCargo.end());
-        for (size_t i = 0; i < pending.size(); ++i) {
-            VHComplexUnit* const carried = pending[i];
-            if (carried == nullptr)
-                continue;
-            visit(carried);
-            pending.insert(pending.end(), carried->mCargo.begin(), carried->mCargo.end());
-        }
-    }
+    for (RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext)
+        WalkUnitChain(node->mUnit, visit);
 }
 
-void FillTileUnits(RTSTile* tile, std::vector<VHUnit*>& drawn, VHRenderFrameInfo& info,
-                   const bool cull)
+// One unit of a visible tile's list and the units it belongs to or carries.
+void FillListedUnit(VHTile* tile, VHUnit* listed, std::vector<VHUnit*>& drawn,
+                    VHRenderFrameInfo& info, const bool cull)
 {
     VHRenderLists& lists = VHRenderLists::sInstance;
-    WalkTileUnits(tile, [&](VHUnit* unit) {
+    auto visit = [&](VHUnit* unit) {
         if (gUnitPicker != nullptr && gUnitPicker->Contains(unit))
             return;
-        if (!VHRenderObject::IsUnitDrawn(unit, static_cast<VHTile*>(tile), drawn, cull))
+        if (!VHRenderObject::IsUnitDrawn(unit, tile, drawn, cull))
             return;
         if (IsTreeClass(unit->mUnitClass)) {
             VHRenderShadow* const record = lists.NewObject();
@@ -489,7 +564,8 @@ void FillTileUnits(RTSTile* tile, std::vector<VHUnit*>& drawn, VHRenderFrameInfo
         record->mOpacity = opacity;
         VHRenderObject::FillUnit(unit, record,
                                  translucent ? lists.mTranslucentUnits : lists.mOpaqueUnits, info);
-    });
+    };
+    WalkUnitChain(listed, visit);
 }
 
 bool TileVisibleToLocal(const VHTile* tile)
@@ -553,14 +629,159 @@ void ChooseMusic(const VHRenderFrameInfo& info)
                                                        gMusicManager->GetIntensity()));
 }
 
+// One step of the frame's walk over the visible tiles, in fill order: a unit of a visible tile's
+// list, or (no unit) the remembered units of a tile out of sight. The walk first lists the steps
+// and then fills them, so that the units, scattered through memory, can be asked for a few steps
+// ahead of their turn instead of one at a time.
+struct FillStep
+{
+    VHTile* mTile;
+    VHUnit* mUnit;
+    long mX;
+    long mY;
+};
+
+// Kept from frame to frame, so that the fill allocates nothing once they have grown.
+std::vector<FillStep> sFillSteps;
+std::vector<VHUnit*> sDrawnUnits;
+std::vector<VHDoppelganger*> sHandledDoppelgangers;
+
+// How many steps ahead a unit's lines are asked for: the base part first, its complex part (found
+// through the base) half as far ahead.
+constexpr size_t kStepsAhead = 12;
+// How many tiles of a row ahead the walk asks for a tile, and half as far for its list.
+constexpr long kTilesAhead = 8;
+
+void PrefetchUnitBase(const VHUnit* const unit)
+{
+    UPrefetch(unit);
+    UPrefetch(&unit->mPlayer);
+    UPrefetch(&unit->mTileX);
+    UPrefetch(&unit->mUnitClass);
+}
+
+// The lines every complex unit's fill reads (its action, placement, carrier and cargo, animation,
+// cloak, highlight, completion, turrets, next frame and foundation mark); those read only in rarer
+// cases (decay, tint colour, gates) are left to be fetched when asked for.
+void PrefetchComplexParts(const VHComplexUnit* const complex)
+{
+    const char* const model = reinterpret_cast<const char*>(&complex->mPhysicalModel);
+    UPrefetch(&complex->mAction);
+    UPrefetch(model);
+    UPrefetch(model + 64);
+    UPrefetch(&complex->mCargo);
+    UPrefetch(&complex->mHolder);
+    UPrefetch(&complex->mTurretAngles);
+    UPrefetch(&complex->mAnimation);
+    UPrefetch(&complex->mNextFrame);
+    UPrefetch(&complex->mIsCloaked);
+    UPrefetch(&complex->mIsComplete);
+    UPrefetch(&complex->mHighlighted);
+    UPrefetch(&complex->mFoundation);
+}
+
+// Lists the frame's steps: the units of each visible tile that holds any, then the tile's
+// remembered units when it is out of sight.
+void GatherFillSteps(VHMap& map)
+{
+    std::vector<FillStep>& steps = sFillSteps;
+    steps.clear();
+    VHPlayer* const local = LocalPlayer();
+    for (const auto& span : map.mTerrainMesh.mVisibleRows) {
+        const long y = span.first;
+        for (long x = span.second.first; x <= span.second.second; ++x) {
+            // A tile a few places on is asked for while this one is listed, and the list of a
+            // nearer one, whose tile has arrived by then.
+            if (x + kTilesAhead <= span.second.second)
+                UPrefetch(map.GetTileAtLocation(x + kTilesAhead, y));
+            if (x + kTilesAhead / 2 <= span.second.second)
+                if (const VHTile* const after = map.GetTileAtLocation(x + kTilesAhead / 2, y))
+                    UPrefetch(after->mUnitList);
+            VHTile* const tile = map.GetTileAtLocation(x, y);
+            if (tile == nullptr)
+                continue;
+            if (tile->mUnitList != nullptr && TileVisibleToLocal(tile)) {
+                for (RTSTUnitList* node = tile->mUnitList; node != nullptr; node = node->mNext) {
+                    if (node->mNext != nullptr)
+                        UPrefetch(node->mNext);
+                    if (node->mUnit != nullptr)
+                        steps.push_back(FillStep{tile, node->mUnit, x, y});
+                }
+            }
+            if (!tile->mDoppelgangers.empty() && !gFreeCamera && !tile->IsSeenBy(local))
+                steps.push_back(FillStep{tile, nullptr, x, y});
+        }
+    }
+}
+
+// Whether each listed tile holds a tree, from its listed units, for the trees' shadow rule.
+void MarkTreeTiles()
+{
+    const std::vector<FillStep>& steps = sFillSteps;
+    const size_t count = steps.size();
+    for (size_t i = 0; i < count;) {
+        if (steps[i].mUnit == nullptr) {
+            ++i;
+            continue;
+        }
+        const VHTile* const tile = steps[i].mTile;
+        bool tree = false;
+        size_t j = i;
+        for (; j < count && steps[j].mTile == tile && steps[j].mUnit != nullptr; ++j) {
+            if (j + kStepsAhead < count && steps[j + kStepsAhead].mUnit != nullptr)
+                PrefetchUnitBase(steps[j + kStepsAhead].mUnit);
+            tree = tree || IsTreeClass(steps[j].mUnit->mUnitClass);
+        }
+        sTreeTiles.Set(steps[i].mX, steps[i].mY, tree);
+        i = j;
+    }
+}
+
+void FillSteps(std::vector<VHUnit*>& drawn, std::vector<VHDoppelganger*>& handled,
+               VHRenderFrameInfo& info)
+{
+    const std::vector<FillStep>& steps = sFillSteps;
+    const size_t count = steps.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kStepsAhead < count && steps[i + 2 * kStepsAhead].mUnit != nullptr)
+            PrefetchUnitBase(steps[i + 2 * kStepsAhead].mUnit);
+        if (i + kStepsAhead < count && steps[i + kStepsAhead].mUnit != nullptr)
+            if (const VHComplexUnit* const complex = steps[i + kStepsAhead].mUnit->GetComplexUnit())
+                PrefetchComplexParts(complex);
+        const FillStep& step = steps[i];
+        if (step.mUnit != nullptr)
+            FillListedUnit(step.mTile, step.mUnit, drawn, info, true);
+        else
+            FillTileDoppelgangers(step.mTile, handled, info);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The sway blend of each whole degree of the sway's cycle, worked out once: a forest asks for
+// one per tree and frame.
+struct SwayTable
+{
+    SwayTable()
+    {
+        for (long degree = 0; degree < 360; ++degree) {
+            const long phase = degree - 180;
+            const float a = static_cast<float>(phase) * -0.01745329238474369f + 1.5707963705062866f;
+            const float blend = (std::cos(a) + 1.0f) * 0.5f;
+            mBlend[degree] = std::min(1.0f, std::max(0.0f, blend));
+        }
+    }
+    float mBlend[360];
+};
+
 } // namespace
 
 float VHTreeSway(const uint32_t clock, const uint64_t id)
 {
-    const long phase = static_cast<long>((clock + id * 8) % 360) - 180;
-    const float a = static_cast<float>(phase) * -0.01745329238474369f + 1.5707963705062866f;
-    const float blend = (std::cos(a) + 1.0f) * 0.5f;
-    return std::min(1.0f, std::max(0.0f, blend));
+    static const SwayTable sTable;
+    return sTable.mBlend[(clock + id * 8) % 360];
 }
 
 bool VHRenderObject::GetUnitOpacity(VHUnit* unit, float& opacity)
@@ -640,7 +861,8 @@ bool VHRenderObject::IsUnitDrawn(VHUnit* unit, VHTile* tile, std::vector<VHUnit*
         return false;
     VHUnitClass* const c = unit->mUnitClass;
     VHRenderLists& lists = VHRenderLists::sInstance;
-    if (!(gFreeCamera || tile->IsSeenBy(LocalPlayer())))
+    sLastTree.mUnit = nullptr;
+    if (!(gFreeCamera || sSeenTiles.IsSeen(tile)))
         return false;
     if (c->mScale == 0.0f)
         return false;
@@ -653,6 +875,11 @@ bool VHRenderObject::IsUnitDrawn(VHUnit* unit, VHTile* tile, std::vector<VHUnit*
         const long y = static_cast<long>(unit->mTileY);
         VHTreeRecord* const record = TreeRecord(unit, x, y);
         const GE3DPoint point = TreePoint(unit, x, y, record);
+        sLastTree.mUnit = unit;
+        sLastTree.mX = x;
+        sLastTree.mY = y;
+        sLastTree.mRecord = record;
+        sLastTree.mPoint = point;
         VHGraphicObject* const graphic = ClassGraphic(unit);
         GEModel* const model = ModelOf(graphic, 0);
         if (model == nullptr)
@@ -747,6 +974,7 @@ void VHRenderObject::FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<V
     record->mStateKind = StateKind(unit);
     VHPlayer* const local = LocalPlayer();
     if (complex != nullptr) {
+        const bool foundation = unit->IsFoundation();
         record->mModelScale = complex->mPhysicalModel.mScale;
         if (complex->mHighlighted) {
             record->mTintColor = complex->mColor;
@@ -769,12 +997,12 @@ void VHRenderObject::FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<V
                 unit->mPlayerUnitClass != nullptr ? unit->mPlayerUnitClass->mRange : c->mRange;
             DrawGroundCircle(complex->mPhysicalModel.mTransformation, range, kRangeRingKind);
         }
-        if (!unit->IsFoundation() && complex->mTurretAngles != nullptr)
+        if (!foundation && complex->mTurretAngles != nullptr)
             record->mTurretYaws.assign(complex->mTurretAngles,
                                        complex->mTurretAngles + complex->mNumTurretAngles);
         // Bars and labels.
         if (!info.mShadowCasters) {
-            const bool bars = gFreeCamera ? InDragRectangle(unit)
+            const bool bars = gFreeCamera ? IsSelectedInEditor(unit) || InDragRectangle(unit)
                                           : IsSelectedByLocal(unit) || InDragRectangle(unit);
             const bool landBuildingDead =
                 c != nullptr && c->IsLandBuilding() && unit->GetHitPoints() <= 0;
@@ -810,7 +1038,7 @@ void VHRenderObject::FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<V
             }
         }
         // Animation and placement.
-        if (!unit->IsFoundation()) {
+        if (!foundation) {
             record->mCurrentFrame = static_cast<int64_t>(complex->mPhysicalModel.mFrame);
             record->mNextFrame = complex->mNextFrame;
         }
@@ -819,7 +1047,7 @@ void VHRenderObject::FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<V
             const GE3DPoint position = record->mTransformation.GetPosition();
             record->mTransformation = YawAt(info.mBillboardYaw, position);
         }
-        if (unit->IsFoundation() && c != nullptr) {
+        if (foundation && c != nullptr) {
             GE3DPoint p = record->mTransformation.GetPosition();
             if (c->mUnitType == kSpaceStationType)
                 p.z -= gSpaceStationHeight;
@@ -843,7 +1071,7 @@ void VHRenderObject::FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<V
             VHPlayer* const player = LocalPlayer();
             const bool bars =
                 (!gFreeCamera && player != nullptr && player->mSelectedViewedUnit == unit) ||
-                InDragRectangle(unit);
+                IsSelectedInEditor(unit) || InDragRectangle(unit);
             if (bars) {
                 record->mHealthFractions.resize(1);
                 record->mProgress = -1.0f;
@@ -872,8 +1100,10 @@ void VHRenderObject::FillObject(VHUnit* unit, VHRenderShadow* record,
     VHUnitClass* const c = unit->mUnitClass;
     const long x = static_cast<long>(unit->mTileX);
     const long y = static_cast<long>(unit->mTileY);
-    VHTreeRecord* const tree = TreeRecord(unit, x, y);
-    record->mPosition = TreePoint(unit, x, y, tree);
+    const bool found = sLastTree.mUnit == unit && sLastTree.mX == x && sLastTree.mY == y;
+    sLastTree.mUnit = nullptr;
+    VHTreeRecord* const tree = found ? sLastTree.mRecord : TreeRecord(unit, x, y);
+    record->mPosition = found ? sLastTree.mPoint : TreePoint(unit, x, y, tree);
     if (tree != nullptr &&
         !(tree->mTransformationValid && tree->mTransformationYaw == info.mBillboardYaw)) {
         tree->mTransformation = YawAt(info.mBillboardYaw, record->mPosition);
@@ -897,7 +1127,7 @@ void VHRenderObject::FillObject(VHUnit* unit, VHRenderShadow* record,
         VHPlayer* const local = LocalPlayer();
         const bool bars =
             (!gFreeCamera && local != nullptr && local->mSelectedViewedUnit == unit) ||
-            (gFreeCamera && InDragRectangle(unit));
+            (gFreeCamera && (IsSelectedInEditor(unit) || InDragRectangle(unit)));
         if (bars) {
             record->mSelectionSize = c->mSelectionSize;
             VHRenderLists::sInstance.mObjectsWithBars.push_back(record);
@@ -1241,38 +1471,23 @@ void VHRenderObject::FillRenderLists()
     }
     VHMap* const map = Map();
     if (map != nullptr) {
-        std::vector<VHUnit*> drawn;
-        std::vector<VHDoppelganger*> handled;
-        VHPlayer* const local = LocalPlayer();
+        std::vector<VHUnit*>& drawn = sDrawnUnits;
+        std::vector<VHDoppelganger*>& handled = sHandledDoppelgangers;
+        drawn.clear();
+        handled.clear();
         sTreeTiles.Begin(static_cast<long>(map->mGridSize));
-        for (const auto& span : map->mTerrainMesh.mVisibleRows) {
-            const long y = span.first;
-            // The next tile's list is walked while this one is filled: its first unit is asked
-            // for from memory ahead of time, and the list node of the tile after it.
-            VHTile* next = map->GetTileAtLocation(span.second.first, y);
-            for (long x = span.second.first; x <= span.second.second; ++x) {
-                VHTile* const tile = next;
-                next = x < span.second.second ? map->GetTileAtLocation(x + 1, y) : nullptr;
-                if (next != nullptr && next->mUnitList != nullptr) {
-                    UPrefetch(next->mUnitList->mUnit);
-                    if (x + 2 <= span.second.second)
-                        if (const VHTile* const after = map->GetTileAtLocation(x + 2, y))
-                            UPrefetch(after->mUnitList);
-                }
-                if (tile == nullptr)
-                    continue;
-                if (tile->mUnitList != nullptr && TileVisibleToLocal(tile))
-                    FillTileUnits(tile, drawn, info, true);
-                if (!tile->mDoppelgangers.empty() && !gFreeCamera && !tile->IsSeenBy(local))
-                    FillTileDoppelgangers(tile, handled, info);
-            }
-        }
+        sSeenTiles.Begin();
+        GatherFillSteps(*map);
+        MarkTreeTiles();
+        FillSteps(drawn, handled, info);
         GERasterizer* const rasterizer = VHFrameRasterizer();
         if (gShadowQuality != nullptr && *gShadowQuality > 1 && rasterizer != nullptr &&
             rasterizer->GetCaps(kShadowCapability, VHFrameScreen()))
             FillShadowCasters(info);
         sTreeTiles.End();
+        sSeenTiles.End();
     }
+    sLastTree.mUnit = nullptr;
     if (gUnitPicker != nullptr)
         gUnitPicker->Unlock();
     FillGhostRecords();

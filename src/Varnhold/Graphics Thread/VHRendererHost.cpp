@@ -85,6 +85,11 @@ bool VHRendererHost::GetEditorDragRectangle(GERectangle&)
     return false;
 }
 
+bool VHRendererHost::IsSelectedInEditor(const VHUnit*)
+{
+    return false;
+}
+
 VHRendererHost& VHRenderer()
 {
     VHRendererHost* const host = sHost.load();

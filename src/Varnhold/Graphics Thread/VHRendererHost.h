@@ -12,6 +12,7 @@ class GERectangle;
 class UWideString;
 struct GEColor;
 class UReferenceCounter;
+class VHUnit;
 
 class VHRendererHost
 {
@@ -72,6 +73,9 @@ public:
     // editor).
     virtual bool GetSelectionDragRectangle(GERectangle& rectangle);
     virtual bool GetEditorDragRectangle(GERectangle& rectangle);
+    // Whether the scenario editor has the unit selected (read while the free camera is on; false
+    // in the null host: no editor).
+    virtual bool IsSelectedInEditor(const VHUnit* unit);
 };
 
 VHRendererHost& VHRenderer();

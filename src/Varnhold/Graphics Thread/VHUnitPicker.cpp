@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "GEModel.h"
+#include "GEModelArrays.h"
 #include "GERasterizer.h"
 #include "GEWindow.h"
 #include "UPrefetch.h"
@@ -246,10 +247,11 @@ bool VHUnitPicker::Contains(VHUnit* const unit) const
 
 void VHUnitPicker::InsertUnit(const VHUnit* const unit)
 {
-    size_t wanted = 16;
-    while (wanted < 2 * mEntries.size())
-        wanted *= 2;
-    if (mUnitSlots.size() < wanted) {
+    // The table is a power of two of at least 16 slots and twice the entries.
+    if (mUnitSlots.size() < 16 || mUnitSlots.size() < 2 * mEntries.size()) {
+        size_t wanted = 16;
+        while (wanted < 2 * mEntries.size())
+            wanted *= 2;
         // A larger table: the registrations so far move into it.
         std::vector<const VHUnit*> old(wanted, nullptr);
         old.swap(mUnitSlots);
@@ -364,6 +366,70 @@ VHUnit* VHUnitPicker::PickUnit(const GE2DPoint& point, const long forCommand)
     return unit;
 }
 
+namespace {
+
+// On or above the four side planes (the third to the sixth) of a rectangle's frustum.
+bool IsInsideSidePlanes(const GE3DPoint& point, const std::vector<GE3DPlane>& planes)
+{
+    for (size_t p = 2; p < 6; ++p)
+        if (!planes[p].IsPointOnOrAbovePlane(point))
+            return false;
+    return true;
+}
+
+// Whether a vertex of a triangle of the model at the level of detail, or of one of its children
+// placed through their frame transformations, lies inside the side planes.
+bool IsModelInView(const GEModel& model, const GETransformation& placed, const uint64_t frame,
+                   const unsigned long level, const std::vector<GE3DPlane>& planes)
+{
+    const GEModelVertexList* const vertices = model.GetVertexList(frame);
+    const GEModelPolygonList* const polygons = model.GetPolygonList(level);
+    if (vertices != nullptr && polygons != nullptr) {
+        for (unsigned long m = 0; m < model.GetMaterialCount(); ++m) {
+            const GEMaterial* const material = model.GetMaterial(m);
+            if (material == nullptr || level >= material->mPolygonCounts.size())
+                continue;
+            for (unsigned long p = 0; p < material->mPolygonCounts[level]; ++p) {
+                const unsigned long polygon = material->mFirstPolygons[level] + p;
+                if (polygon >= polygons->GetSize())
+                    break;
+                for (const uint16_t index : (*polygons)[polygon].mIndices) {
+                    const unsigned long vertex = material->mFirstVertex + index;
+                    if (vertex >= vertices->GetSize())
+                        continue;
+                    GE3DPoint point;
+                    placed.Apply((*vertices)[vertex].mPoint, point);
+                    if (IsInsideSidePlanes(point, planes))
+                        return true;
+                }
+            }
+        }
+    }
+    for (unsigned long c = 0; c < model.GetSubModelCount(); ++c) {
+        const GEModel* const child = model.GetSubModel(c);
+        if (child == nullptr)
+            continue;
+        GETransformation childPlaced;
+        placed.Apply(child->GetTransformation(frame), childPlaced);
+        if (IsModelInView(*child, childPlaced, frame, level, planes))
+            return true;
+    }
+    return false;
+}
+
+// The level of detail of the vertex test: three quarters of the way down the levels.
+unsigned long InViewLevel(const GEModel& model)
+{
+    const unsigned long levels = model.GetLevelCount();
+    unsigned long level =
+        static_cast<unsigned long>(std::lround(static_cast<double>(levels) * 0.75));
+    if (level >= levels && level > 0)
+        level = levels - 1;
+    return level;
+}
+
+} // namespace
+
 bool VHUnitPicker::IsEntryInView(const VHUnitPickerEntry& entry,
                                  const std::vector<GE3DPlane>& planes) const
 {
@@ -371,18 +437,29 @@ bool VHUnitPicker::IsEntryInView(const VHUnitPickerEntry& entry,
         return false;
     GETransformation placed;
     entry.mTransformation.Apply(entry.mModel->GetTransformation(entry.mFrame), placed);
+    if (entry.mScale != 1.0f) {
+        placed.Scale(entry.mScale, entry.mScale, entry.mScale);
+        placed.SetPosition(entry.mTransformation.GetPosition());
+    }
     const GEBoundingBox& box = entry.mModel->GetBoundingBox(entry.mFrame);
     const GE3DPoint middle((box.mMinimum.x + box.mMaximum.x) * 0.5f,
                            (box.mMinimum.y + box.mMaximum.y) * 0.5f,
                            (box.mMinimum.z + box.mMaximum.z) * 0.5f);
     GE3DPoint centre;
     placed.Apply(middle, centre);
+    // The bounding sphere first: wholly inside, or wholly outside one plane, decides.
     const double radius = static_cast<double>(entry.mModel->GetRadius(entry.mFrame)) * entry.mScale;
+    bool inside = true;
     for (size_t p = 2; p < 6; ++p) {
-        if (planes[p].SignedDistance(centre) < -radius)
+        const double distance = planes[p].SignedDistance(centre);
+        if (distance < -radius)
             return false;
+        if (distance < 0.0)
+            inside = false;
     }
-    return true;
+    if (inside)
+        return true;
+    return IsModelInView(*entry.mModel, placed, entry.mFrame, InViewLevel(*entry.mModel), planes);
 }
 
 void VHUnitPicker::PickUnitsOfType(const GERectangle& rectangle, VHPlayer* const player,

@@ -7,7 +7,7 @@
 
 namespace VHRMStartingUnit {
 
-constexpr long kTownCentre = 151;
+constexpr long kTownCentre = 41;
 constexpr long kCitizen = 6;
 constexpr long kSwordsman = 140;
 constexpr long kArcher = 141;

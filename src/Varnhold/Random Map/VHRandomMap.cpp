@@ -164,11 +164,19 @@ void VHRandomMap::MakeStandInMap(const VHGameOptions& options,
     const long middle = side;
     URandom random = Generator(seed);
     const long quarter = side / 4;
-    // The hill above the ring, the lake below it, each moved a little by the seed.
+    // The hill above the ring and the lake below it, each moved a little by the seed. Two
+    // players face each other along x: their lake lies inside the ring below the middle, beside
+    // their front lines (in the view of the first player's camera at its start), and the deer
+    // graze beyond it. Where more players stand all around the ring the lake stays outside it.
+    const bool twoPlayers = players.size() <= 2;
     RaiseHill(map, middle + Draw(random, quarter) - quarter / 2, middle + side / 3,
               side / 8 > 3 ? side / 8 : 3);
-    DigLake(map, middle + Draw(random, quarter) - quarter / 2, middle - side / 3,
-            side / 10 > 2 ? side / 10 : 2);
+    if (twoPlayers)
+        DigLake(map, middle + Draw(random, 3), middle - side / 8, 3);
+    else
+        DigLake(map, middle + Draw(random, quarter) - quarter / 2, middle - side / 3,
+                side / 10 > 2 ? side / 10 : 2);
+    const long deerRow = twoPlayers ? middle - side / 4 : middle - side / 6;
     // The cliffs of the finished terrain, as a loaded map rebuilds them.
     const long grid = static_cast<long>(map->mGridSize);
     map->UpdateCliffs(0, grid, 0, grid);
@@ -220,8 +228,7 @@ void VHRandomMap::MakeStandInMap(const VHGameOptions& options,
         Place(nature, VHRMStartingUnit::kGoldMine, sx + away * 4, sy - 4, map);
     }
     for (unsigned long d = 0; d < kVHRMDeerCount; ++d)
-        Place(nature, VHRMStartingUnit::kDeer, middle - 1 + static_cast<long>(d), middle - side / 6,
-              map);
+        Place(nature, VHRMStartingUnit::kDeer, middle - 1 + static_cast<long>(d), deerRow, map);
 }
 
 void VHRandomMap::CreateRandomMap(const VHGameOptions& options,

@@ -14,6 +14,8 @@
 #include "VHGameState.h"
 #include "VHGameUtilities.h"
 #include "VHLockHolds.h"
+#include "VHQorNet.h"
+#include "VHUICPing.h"
 #include "VHRandomMap.h"
 #include "VHSmallTables.h"
 #include "VHTechTree.h"
@@ -283,8 +285,10 @@ void ShowRowPing(UIForm* form, const VHGameOptionsPlayer& entry)
 {
     const unsigned long s = static_cast<unsigned long>(entry.mSlot);
     const bool shown = VHLobbyIsPerson(entry) && s >= 1 && s < kVHSetupVisibleSlots;
-    // The indicator's picture follows the entry's ping, which the host measures (kind 1).
+    // The indicator's bars follow the entry's ping, which the host measures (kind 1).
     Show(form, kVHSetupPing + s, shown);
+    if (auto* const ping = ControlAs<VHUICPing>(form, kVHSetupPing + s); ping != nullptr && shown)
+        ping->SetPing(entry.mPing);
 }
 
 // The menu kind of a row and its label text.
@@ -898,6 +902,9 @@ void Activate(UIForm* form, Setting setting)
     if (UIBackground* const own = form->GetBackgroundByID(kVHSetupSinglePlayerBackground))
         own->SetVisibility(single);
     Show(form, kVHSetupNotice, false);
+    // A machine that joined a game talks in the game's room, not in the service's chat room.
+    if (setting == Setting::kClient && gQorNet != nullptr)
+        gQorNet->LeaveRoom();
     LobbyRefresh();
 }
 

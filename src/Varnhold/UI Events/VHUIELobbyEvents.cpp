@@ -17,12 +17,16 @@
 #include "VHMLoadingMessages.h"
 #include "VHMStagingMessages.h"
 #include "VHPreferences.h"
+#include "VHQorNet.h"
+#include "VHPSaveGameHeader.h"
 #include "VHRandomMap.h"
+#include "VHSaveLoad.h"
 #include "VHServer.h"
 #include "VHSmallTables.h"
 #include "VHTechTree.h"
 #include "VHUIELobby.h"
 #include "VHUIELobbyControls.h"
+#include "VHUIELobbyFileDialog.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
 #include "VHUserInterfaceServices.h"
@@ -155,6 +159,10 @@ void OptionFromCombo(const VHLobbyOptionControl& option, int64_t line)
     case kKindGameType:
         // A saved game or scenario is chosen in the file dialog, which sends the type once a
         // file has been accepted.
+        if (line == 1 || line == 2) {
+            VHLobbyChooseFile(VHLobbyForm(), line == 2);
+            return;
+        }
         if (line == 0 && options.mGameType != kVHGameRandomMap) {
             ChangeOption(kKindGameType, kVHGameRandomMap);
             RedrawAll();
@@ -210,6 +218,28 @@ void OptionFromCombo(const VHLobbyOptionControl& option, int64_t line)
         }
         return;
     }
+}
+
+// The chosen saved game's or scenario's problems: a file the data path does not have, a header
+// that cannot be read, or options whose players do not all fit the room (each text followed by a
+// line break, shown together).
+void FileProblems(const VHGameOptions& options, std::vector<UWideString>& problems)
+{
+    std::unique_ptr<FSFileSpec> file;
+    VHPSaveGameHeader header;
+    UWideString problem;
+    if (VHLobbyReadFileHeader(UString(options.mMapType.GetText()),
+                              options.mGameType == kVHGameScenario, header, file,
+                              problem) != kVHFileAccepted) {
+        problems.push_back(problem);
+        return;
+    }
+    if (file->GetIsOpen())
+        file->Close();
+    std::vector<UWideString> messages;
+    const unsigned long seats = header.mNumberOfPlayers > 0 ? header.mNumberOfPlayers - 1 : 0;
+    if (!VHCheckSavedGameOptions(header.mGameOptions, options, true, messages, seats))
+        problems.push_back(VHLobbyJoinLines(messages));
 }
 
 } // namespace
@@ -420,6 +450,13 @@ ESResult VHUIELEChat::ProcessEvent(UIForm*, UIEntity* entity)
 
 ESResult VHUIELECancel::ProcessEvent(UIForm*, UIEntity*)
 {
+    // Back in the online service: its game list is emptied and its chat room joined again; the
+    // set-up stays while the room cannot be joined.
+    if (gQorNet != nullptr) {
+        gQorNet->ClearGameList();
+        if (!gQorNet->RejoinRoom())
+            return keseOK;
+    }
     if (gCommunications != nullptr) {
         if (gCommunications->IsServer()) {
             if (auto* const server = dynamic_cast<NESynchronousServer*>(gCommunications))
@@ -438,6 +475,19 @@ ESResult VHUIELEStart::ProcessEvent(UIForm* form, UIEntity*)
 {
     if (gGameOptions == nullptr || !LobbyCheckStart())
         return keseOK;
+    if (gQorNet != nullptr) {
+        // The advertised game takes no more joiners: n persons in m seats (persons and open).
+        unsigned long persons = 0;
+        unsigned long seats = 0;
+        {
+            const VHReadHold hold(gGameOptions->mLock);
+            for (const VHGameOptionsPlayer& entry : gGameOptions->mPlayers) {
+                persons += VHLobbyIsPerson(entry) ? 1 : 0;
+                seats += VHLobbyIsPerson(entry) || entry.mType == kVHSlotEmpty ? 1 : 0;
+            }
+        }
+        gQorNet->CloseAdvertisedGame(persons, seats);
+    }
     if (auto* const server = dynamic_cast<VHServer*>(gCommunications)) {
         // The host's start: no more joiners, the connection check and transfers ended, and every
         // machine asked to load with the number of persons and a seed; the options remembered.
@@ -457,11 +507,20 @@ ESResult VHUIELEStart::ProcessEvent(UIForm* form, UIEntity*)
     return keseOK;
 }
 
-std::vector<UWideString> LobbyStartProblems(const VHGameOptions& options)
+std::vector<UWideString> LobbyStartProblems(const VHGameOptions& options, bool* hideTransfers)
 {
     std::vector<UWideString> problems;
     const bool file = options.mGameType == kVHGameSavedGame || options.mGameType == kVHGameScenario;
-    if (!file) {
+    if (hideTransfers != nullptr)
+        *hideTransfers = false;
+    if (file) {
+        FileProblems(options, problems);
+        if (!problems.empty()) {
+            if (hideTransfers != nullptr)
+                *hideTransfers = true;
+            return problems;
+        }
+    } else {
         unsigned long active = 0;
         unsigned long humans = 0;
         for (const VHGameOptionsPlayer& entry : options.mPlayers) {
@@ -515,6 +574,8 @@ std::vector<UWideString> LobbyStartProblems(const VHGameOptions& options)
             if (VHLobbyIsPerson(entry) && !entry.mIsReady) {
                 problems.push_back(
                     VHLobbyText(kNotReadyText, "Can't start a game until all players are ready."));
+                if (hideTransfers != nullptr)
+                    *hideTransfers = file;
                 return problems;
             }
         }
@@ -535,9 +596,18 @@ bool LobbyCheckStart()
     if (gGameOptions == nullptr)
         return false;
     std::vector<UWideString> problems;
+    bool hideTransfers = false;
     {
         const VHReadHold hold(gGameOptions->mLock);
-        problems = LobbyStartProblems(*gGameOptions);
+        problems = LobbyStartProblems(*gGameOptions, &hideTransfers);
+    }
+    if (hideTransfers) {
+        UIForm* const form = VHLobbyForm();
+        for (unsigned long s = 1; s < kVHSetupSlots; ++s) {
+            if (UIControl* const label =
+                    form != nullptr ? form->GetControl(kVHSetupTransferLabel + s) : nullptr)
+                label->SetDisplayMode(0);
+        }
     }
     for (const UWideString& text : problems)
         ShowMessage(text);
@@ -568,6 +638,11 @@ void LobbyOnPlayerTypeYes(UIForm*)
     entry->mTeam = 0;
     if (auto* const server = dynamic_cast<VHServer*>(gCommunications))
         server->RefuseClient(*entry);
+    // The advertised game loses the booted player unless a computer takes the seat, and the
+    // seat itself when it is closed.
+    if (gQorNet != nullptr)
+        gQorNet->ChangeAdvertisedGame(entry->mType == kVHSlotComputer ? 0 : -1,
+                                      entry->mType == kVHSlotNotPlaying ? -1 : 0);
     gGameOptions->mPlayers[entry->mSlot] = *entry;
 }
 

@@ -117,8 +117,11 @@ public:
 };
 
 // The texts of every failed start condition of a set-up, in the order they are shown (none: the
-// game may start). The caller holds the options' lock.
-std::vector<UWideString> LobbyStartProblems(const VHGameOptions& options);
+// game may start). A saved game or scenario is first looked up, read and checked against the
+// room; when that check or the ready check fails, hideTransfers (when given) is set: the
+// transfer percentages are hidden. The caller holds the options' lock.
+std::vector<UWideString> LobbyStartProblems(const VHGameOptions& options,
+                                            bool* hideTransfers = nullptr);
 // Shows each failed condition in a message box; true when the game may start.
 bool LobbyCheckStart();
 // Whether at most one human entry has the colour.

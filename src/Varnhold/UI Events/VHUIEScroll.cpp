@@ -10,6 +10,7 @@
 #include "GEViewport.h"
 #include "ISEntity.h"
 #include "ISMouse.h"
+#include "RTSMouse.h"
 #include "UIForm.h"
 #include "VHMap.h"
 #include "VHMouse.h"
@@ -302,15 +303,29 @@ bool VHGrabGroundScroll(const GEViewport& saved, const bool orthographic, const 
     return true;
 }
 
-void VHScrollGrabGround()
+VHGrabPointerAction VHGrabPointerStep(VHGrabPointer& state, const bool live, const GE2DPoint& pixel)
 {
-    if (gMouse == nullptr)
-        return;
-    const std::lock_guard<std::mutex> hold(sGrabLock);
-    if (!sGrabHoldsGround || !MiddleDown())
-        return;
+    if (!live && !state.mDraws) {
+        state.mWasRead = false;
+        return VHGrabPointerAction::None;
+    }
+    const bool moved = !state.mWasRead || pixel.x != state.mWas.x || pixel.y != state.mWas.y;
+    state.mWas = pixel;
+    state.mWasRead = true;
+    if (moved && state.mDraws != live) {
+        state.mDraws = live;
+        if (!live)
+            return VHGrabPointerAction::Clear;
+    }
+    return state.mDraws ? VHGrabPointerAction::Draw : VHGrabPointerAction::None;
+}
+
+namespace {
+
+// The held ground's scroll of one frame; the lock is held and the grab is live.
+void FollowHeldGround(const GE2DPoint& pixel)
+{
     VHCameraControl& camera = VHCamera();
-    const GE2DPoint pixel = gMouse->mPosition;
     const bool gliding = camera.GetProgress() < 1.0f &&
                          std::hypot(camera.mLocationFrom.x - camera.mLocationTo.x,
                                     camera.mLocationFrom.y - camera.mLocationTo.y) > kGlide;
@@ -327,6 +342,30 @@ void VHScrollGrabGround()
     camera.Scroll(a, b);
     sGrabGone = GE2DPoint(sGrabGone.x + camera.mLocationTo.x - before.x,
                           sGrabGone.y + camera.mLocationTo.y - before.y);
+}
+
+// Read and written by the graphics thread only.
+VHGrabPointer sGrabPointer;
+
+} // namespace
+
+void VHScrollGrabGround()
+{
+    if (gMouse == nullptr)
+        return;
+    const GE2DPoint pixel = gMouse->mPosition;
+    bool live = false;
+    {
+        const std::lock_guard<std::mutex> hold(sGrabLock);
+        live = sGrabHoldsGround && MiddleDown();
+        if (live)
+            FollowHeldGround(pixel);
+    }
+    switch (VHGrabPointerStep(sGrabPointer, live, pixel)) {
+    case VHGrabPointerAction::Draw: RTSMouseDrawOwnPointer(true, pixel.x, pixel.y); break;
+    case VHGrabPointerAction::Clear: RTSMouseDrawOwnPointer(false, pixel.x, pixel.y); break;
+    case VHGrabPointerAction::None: break;
+    }
 }
 
 bool VHGrabScrollHoldsGround()

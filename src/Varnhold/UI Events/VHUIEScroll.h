@@ -92,8 +92,26 @@ void VHGrabDragScroll(float speed, float zoom, long dx, long dy, float& x, float
 bool VHGrabGroundScroll(const GEViewport& saved, bool orthographic, const GE3DPoint& anchor,
                         const GE2DPoint& gone, const GE2DPoint& pixel,
                         const GETransformation& camera, float& a, float& b);
+// Whether the renderer draws its own pointer while the ground is held (the system pointer may lag
+// the scrolled view): the choice changes only on a frame where the pointer moved.
+struct VHGrabPointer
+{
+    bool mDraws = false;
+    bool mWasRead = false;
+    GE2DPoint mWas;
+};
+enum class VHGrabPointerAction : uint8_t
+{
+    None,  // nothing to draw or to take away
+    Draw,  // the renderer's own pointer at the pointer's pixel
+    Clear, // the renderer's own pointer goes
+};
+// One frame's step: `live` tells whether the grab holds the ground with the middle button down.
+// Without a live grab and with no pointer drawn, the last position is forgotten.
+VHGrabPointerAction VHGrabPointerStep(VHGrabPointer& state, bool live, const GE2DPoint& pixel);
 // Once per frame on the graphics thread: while the ground is held, moves the camera so that the
-// held point stays under the pointer, anchoring again after a zoom, a mode change or a glide.
+// held point stays under the pointer, anchoring again after a zoom, a mode change or a glide, and
+// draws the renderer's own pointer while the grab holds.
 void VHScrollGrabGround();
 // The ground is held and the middle button is down (the edge scrolling then leaves the camera).
 bool VHGrabScrollHoldsGround();

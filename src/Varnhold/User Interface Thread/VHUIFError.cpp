@@ -5,11 +5,14 @@
 #include <cstring>
 
 #include "ESErrorLog.h"
+#include "GERasterizer.h"
+#include "UIAnchor.h"
 #include "UIEditBox.h"
 #include "UIFontTable.h"
 #include "UIManager.h"
 #include "UResourceFile.h"
 #include "UITextLabel.h"
+#include "VHUIRhombusHelpers.h"
 #include "VHUserInterface.h"
 
 namespace {
@@ -17,6 +20,8 @@ namespace {
 constexpr unsigned long kControlCount = 7;
 constexpr unsigned long kPasswordLength = 50;
 const GEColor kBlack{0.0f, 0.0f, 0.0f};
+const GEColor kMessageButtonColor{1.0f, 1.0f, 1.0f};
+constexpr float kMessageButtonOpacity = 0.4f;
 
 // A button's caption: the language resource's text, else the built-in English one.
 UWideString Caption(const long id, const char* fallback)
@@ -45,9 +50,26 @@ void VHWipeText(UWideString& text)
     text = "";
 }
 
+void VHUIFErrorButtonHighlight::Draw(const UIButton& button)
+{
+    GERasterizer* const rasterizer = button.GetRasterizer();
+    if (rasterizer == nullptr)
+        return;
+    const GERectangle& area = button.GetRectangle();
+    VHPlaceRhombus(mQuad, area.left, area.top, area.right, area.bottom);
+    VHColourRhombus(mQuad, kMessageButtonColor, kMessageButtonOpacity);
+    rasterizer->Draw(&mQuad, button.GetScreenIndex());
+}
+
 VHUIFEBOK::VHUIFEBOK(VHUIFError* const form, const unsigned long id)
     : UIButton(id, nullptr, nullptr, nullptr, AtOrigin(49.0f, 19.0f), form, id, 1), mOwner(form)
 {}
+
+void VHUIFEBOK::DrawPolygons()
+{
+    mHighlight.Draw(*this);
+    UIButton::DrawPolygons();
+}
 
 void VHUIFEBOK::ButtonUp()
 {
@@ -59,6 +81,12 @@ void VHUIFEBOK::ButtonUp()
 VHUIFEBCancel::VHUIFEBCancel(VHUIFError* const form, const unsigned long id)
     : UIButton(id, nullptr, nullptr, nullptr, AtOrigin(49.0f, 19.0f), form, id, 1), mOwner(form)
 {}
+
+void VHUIFEBCancel::DrawPolygons()
+{
+    mHighlight.Draw(*this);
+    UIButton::DrawPolygons();
+}
 
 void VHUIFEBCancel::ButtonUp()
 {
@@ -96,6 +124,26 @@ VHUIFError::~VHUIFError()
     for (UIControl* const control : std::initializer_list<UIControl*>{mError, mOKButton, mNoButton,
                                                                       mCancelButton, mPasswordBox})
         delete control;
+}
+
+void VHUIFError::Open()
+{
+    UIForm::Open();
+    LayOutControls();
+}
+
+void VHUIFError::RelayoutForm(const GERectangle& screen)
+{
+    UIForm::RelayoutForm(screen);
+    LayOutControls();
+}
+
+void VHUIFError::LayOutControls()
+{
+    UIControl* const controls[] = {mError, mOKButton, mNoButton, mCancelButton, mPasswordBox};
+    for (const VHUIFErrorPlacement& placement : Layout(mKind, UIAnchor::GetDesign(this)))
+        if (placement.mControl < std::size(controls))
+            controls[placement.mControl]->SetRectangle(placement.mRectangle);
 }
 
 void VHUIFError::ShowControls(const bool ok, const bool no, const bool cancel, const bool password)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GERectangle.h"
+#include "GERhombus.h"
 #include "UIButton.h"
 #include "UIForm.h"
 #include "UWideString.h"
@@ -37,18 +38,31 @@ void VHWipeText(UWideString& text);
 
 class VHUIFError;
 
+// The highlight drawn under each of the box's buttons: one quad over the button's rectangle in
+// white at opacity 0.4.
+class VHUIFErrorButtonHighlight
+{
+public:
+    void Draw(const UIButton& button);
+
+private:
+    GERhombus mQuad;
+};
+
 // The box's OK (or Yes) button: released, it marks itself pressed and closes the box.
 class VHUIFEBOK : public UIButton
 {
 public:
     VHUIFEBOK(VHUIFError* form, unsigned long id);
     void ButtonUp() override;
+    void DrawPolygons() override;
     bool IsPressed() const { return mPressed; }
     void SetPressed(bool pressed) { mPressed = pressed; }
 
 private:
     VHUIFError* mOwner;
     bool mPressed = false;
+    VHUIFErrorButtonHighlight mHighlight;
 };
 
 // The box's No and Cancel buttons: released, they close back to their return form (the box
@@ -58,6 +72,7 @@ class VHUIFEBCancel : public UIButton
 public:
     VHUIFEBCancel(VHUIFError* form, unsigned long id);
     void ButtonUp() override;
+    void DrawPolygons() override;
     bool IsPressed() const { return mPressed; }
     void SetPressed(bool pressed) { mPressed = pressed; }
     void SetReturnForm(UIForm* form) { mReturnForm = form; }
@@ -67,6 +82,7 @@ private:
     VHUIFError* mOwner;
     UIForm* mReturnForm = nullptr;
     bool mPressed = false;
+    VHUIFErrorButtonHighlight mHighlight;
 };
 
 enum class VHUIFErrorKind
@@ -108,6 +124,11 @@ public:
     explicit VHUIFError(UIManager* manager);
     ~VHUIFError() override;
 
+    // Opening lays out the controls of the box's kind on the form's design rectangle; so does
+    // every change of the window's size.
+    void Open() override;
+    void RelayoutForm(const GERectangle& screen) override;
+
     // Leaving the stack posts the close message with the first pressed button's callback (OK,
     // No, Cancel in that order; none when no button was pressed), then the box closes.
     void Close() override;
@@ -145,6 +166,7 @@ public:
 private:
     void Show(VHUIFErrorKind kind, const UWideString& text, long style, UIForm* parent);
     void ShowControls(bool ok, bool no, bool cancel, bool password);
+    void LayOutControls();
 
     VHUIFErrorKind mKind = VHUIFErrorKind::kMessage;
     UWideString mText;

@@ -1,6 +1,7 @@
 #include "VHUIFMGStatusBox.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 
 #include "UIControl.h"
@@ -224,7 +225,7 @@ void VHUIFMGStatusBox::Fill(VHUnit* unit)
     Refresh(unit);
 }
 
-VHStatusSnapshot VHUIFMGStatusBox::TakeSnapshot(const VHUnit& unit, const bool cargo)
+inline VHStatusSnapshot VHUIFMGStatusBox::TakeSnapshot(const VHUnit& unit, const bool cargo)
 {
     const VHUnitClassUpgrade* const u = unit.mPlayerUnitClass;
     const VHComplexUnit* const acting = cargo ? unit.GetComplexUnit() : nullptr;
@@ -251,10 +252,13 @@ VHStatusSnapshot VHUIFMGStatusBox::TakeSnapshot(const VHUnit& unit, const bool c
             snapshot.mBars[3] = u != nullptr ? u->mPower : c->mPower;
         }
     }
-    if (u != nullptr)
-        snapshot.mReal = {u->mAttack,   u->mRange,    u->mMaxVelocity, u->mAreaEffect,
-                          u->mArmor[0], u->mArmor[1], u->mArmor[2],    u->mArmor[3],
-                          u->mArmor[4], u->mArmor[5]};
+    if (u != nullptr) {
+        const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
+        snapshot.mReal = {bits(u->mAttack),     bits(u->mRange),    bits(u->mMaxVelocity),
+                          bits(u->mAreaEffect), bits(u->mArmor[0]), bits(u->mArmor[1]),
+                          bits(u->mArmor[2]),   bits(u->mArmor[3]), bits(u->mArmor[4]),
+                          bits(u->mArmor[5])};
+    }
     return snapshot;
 }
 
@@ -343,6 +347,12 @@ void VHUIFMGStatusBox::ShowSlot(size_t slot, VHStatusAttribute attribute, VHUnit
     SetText(mValueLabels[slot], SlotText(attribute, in));
 }
 
+bool VHUIFMGStatusBox::Renamed(const VHUnitClassUpgrade* upgrade) const
+{
+    return upgrade != nullptr && !(upgrade->mName.IsEmpty() && mShownCustomName.IsEmpty()) &&
+           !(upgrade->mName == mShownCustomName);
+}
+
 void VHUIFMGStatusBox::Refresh(VHUnit* unit)
 {
     if (unit == nullptr)
@@ -351,12 +361,18 @@ void VHUIFMGStatusBox::Refresh(VHUnit* unit)
     const VHStatusSnapshot snapshot = TakeSnapshot(*unit, mShowsTransport);
     if (snapshot.mClass == nullptr)
         return;
+    // The same unit, unchanged and not renamed, ends here: its owner is in the snapshot.
+    if (unit == mShownUnit && mSnapshotValid && snapshot == mSnapshot &&
+        !Renamed(snapshot.mUpgrade))
+        return;
+    RefreshChanged(unit, snapshot);
+}
+
+void VHUIFMGStatusBox::RefreshChanged(VHUnit* unit, const VHStatusSnapshot& snapshot)
+{
     // The name is looked up again only for another unit or a renamed class.
     const VHUnitClassUpgrade* const upgrade = snapshot.mUpgrade;
-    const bool renamed = upgrade != nullptr &&
-                         !(upgrade->mName.IsEmpty() && mShownCustomName.IsEmpty()) &&
-                         !(upgrade->mName == mShownCustomName);
-    if (unit != mShownUnit || renamed) {
+    if (unit != mShownUnit || Renamed(upgrade)) {
         mShownUnit = unit;
         mShownCustomName = upgrade != nullptr ? upgrade->mName : UWideString();
         SetText(mNameLabel, NameOf(unit));
@@ -367,7 +383,7 @@ void VHUIFMGStatusBox::Refresh(VHUnit* unit)
         if (mShownOwner != nullptr)
             SetText(mOwnerLabel, mShownOwner->mName);
     }
-    // An unchanged unit ends here, before any slot is looked at.
+    // Another unit with the same values ends here, before any slot is looked at.
     if (mSnapshotValid && snapshot == mSnapshot)
         return;
     const bool barsMoved = !mSnapshotValid || snapshot.mBars != mSnapshot.mBars;

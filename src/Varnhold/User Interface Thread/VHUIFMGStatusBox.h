@@ -8,10 +8,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "ESResult.h"
 #include "UWideString.h"
 
+class GEBitmap;
 class UIControl;
 class UIForm;
 class UITextLabel;
@@ -73,12 +76,35 @@ struct VHStatusSnapshot
     // The upgrade's repair rate and carry capacity; the unit's load kind and amount and, while
     // the transport slot shows, its cargo.
     std::array<int64_t, 5> mWhole{};
-    // The upgrade's attack, range, speed, area effect and six armours.
-    std::array<float, 10> mReal{};
+    // The upgrade's attack, range, speed, area effect and six armours, by bit pattern: compared
+    // as whole numbers, a value read again compares equal to itself (even a NaN).
+    std::array<uint32_t, 10> mReal{};
     // The hit points and their maximum; the second bar's value and maximum.
     std::array<int64_t, 4> mBars{};
 
-    bool operator==(const VHStatusSnapshot&) const = default;
+    // Every field is folded into one difference and tested once: no call, loop or branch per
+    // field on the interface pass's unchanged case.
+    [[gnu::always_inline]] bool operator==(const VHStatusSnapshot& other) const
+    {
+        const auto address = [](const void* pointer) {
+            return reinterpret_cast<uintptr_t>(pointer);
+        };
+        return ((address(mClass) ^ address(other.mClass)) |
+                (address(mUpgrade) ^ address(other.mUpgrade)) |
+                (address(mOwner) ^ address(other.mOwner)) | Difference(mWhole, other.mWhole) |
+                Difference(mReal, other.mReal) | Difference(mBars, other.mBars)) == 0;
+    }
+
+private:
+    template <typename T, size_t N>
+    static uint64_t Difference(const std::array<T, N>& a, const std::array<T, N>& b)
+    {
+        return [&]<size_t... I>(std::index_sequence<I...>)
+        {
+            return (uint64_t{0} | ... | static_cast<uint64_t>(a[I] ^ b[I]));
+        }
+        (std::make_index_sequence<N>{});
+    }
 };
 
 class VHUIFMGStatusBox
@@ -92,6 +118,17 @@ public:
 
     virtual void Fill(VHUnit* unit);
     virtual void Refresh(VHUnit* unit);
+
+    // The icon atlas that every status box shares (VHUIFMGStatusBoxIcons.cpp): 48 bitmaps cut
+    // from three textures, made with the game media and released with them. LoadIcons and
+    // UnloadIcons go through their overridable slots; ReloadIcons reloads the three textures in
+    // place after a screen change (the first failure's result).
+    static void LoadIcons();
+    static void UnloadIcons();
+    static ESResult ReloadIcons();
+    static bool IconsLoaded();
+    // The bitmap of an icon cell (0 to 47) while the atlas is loaded, else null.
+    static GEBitmap* GetIcon(unsigned long cell);
 
     // The attributes a class shows, in order: as many as fit the nine slots; `transport` tells
     // whether the transport slot may show (the owner is the local player or friendly to it).
@@ -119,7 +156,11 @@ private:
     void Show(UIControl* control, bool shown);
     void SetText(UITextLabel* label, const UWideString& text);
     static VHStatusInputs SlotInputs(VHStatusAttribute attribute, VHUnit* unit);
-    static VHStatusSnapshot TakeSnapshot(const VHUnit& unit, bool cargo);
+    [[gnu::always_inline]] static VHStatusSnapshot TakeSnapshot(const VHUnit& unit, bool cargo);
+    // Whether the owner's record of the class names it otherwise than the box shows.
+    bool Renamed(const VHUnitClassUpgrade* upgrade) const;
+    // The refresh past the unchanged case: kept apart so that case stays small.
+    [[gnu::noinline]] void RefreshChanged(VHUnit* unit, const VHStatusSnapshot& snapshot);
     static UWideString SlotText(VHStatusAttribute attribute, const VHStatusInputs& inputs);
     void ShowSlot(size_t slot, VHStatusAttribute attribute, VHUnit* unit);
     void FillBars(VHUnit* unit, bool friendly);

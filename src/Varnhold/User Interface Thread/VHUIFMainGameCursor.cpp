@@ -108,8 +108,20 @@ bool CanGatherFrom(VHComplexUnit* gatherer, VHUnit* target)
                                static_cast<long>(target->mTileY), false, false);
 }
 
+// Whether an attacker stands at its class's range from the aim point or farther.
+bool OutOfRange(VHComplexUnit* unit, const VHUnitClass& unitClass, const GE3DPoint& aim)
+{
+    GE3DPoint position;
+    unit->GetPosition(position);
+    const float dx = position.x - aim.x;
+    const float dy = position.y - aim.y;
+    return dx * dx + dy * dy >= unitClass.mRange * unitClass.mRange;
+}
+
 // 0: no selected unit can attack the target; 1: some attacker is out of its range; 3: every
-// attacker tested is within range. A unit exactly at its range counts as out of it.
+// attacker tested is within range. A unit exactly at its range counts as out of it. A selected
+// unit that carries units is no attacker itself; an air base's aircraft are, each from where
+// it is with its own range.
 unsigned long AttackRangeKind(const Context& c)
 {
     if (c.mTargetFlags == kResource || (!c.mNotSeen && c.mTarget->GetHitPoints() < 1))
@@ -121,19 +133,29 @@ unsigned long AttackRangeKind(const Context& c)
         aim = GE3DPoint(static_cast<float>(c.mTarget->mTileX) + 0.5f,
                         static_cast<float>(c.mTarget->mTileY) + 0.5f, 0.0f);
     }
+    VHUnitClass* const targetClass = c.mTarget->GetUnitClass();
     bool attacker = false;
     for (long i = 0; i < c.mSelection->GetNumUnits(); ++i) {
         VHComplexUnit* const unit = c.mSelection->GetUnit(i);
         VHUnitClass* const unitClass = unit->GetUnitClass();
-        if (unitClass == nullptr || !unit->CanAttackClass(c.mTarget->GetUnitClass()))
+        if (unitClass == nullptr)
             continue;
-        attacker = true;
-        GE3DPoint position;
-        unit->GetPosition(position);
-        const float dx = position.x - aim.x;
-        const float dy = position.y - aim.y;
-        if (dx * dx + dy * dy >= unitClass->mRange * unitClass->mRange)
-            return kAttack;
+        if (unit->mCargo.empty()) {
+            if (!unit->CanAttackClass(targetClass))
+                continue;
+            attacker = true;
+            if (OutOfRange(unit, *unitClass, aim))
+                return kAttack;
+        } else if (unitClass->IsAirBase()) {
+            for (VHComplexUnit* const aircraft : unit->mCargo) {
+                const VHUnitClass* const aircraftClass = aircraft->GetUnitClass();
+                if (aircraftClass == nullptr || !aircraft->CanAttackClass(targetClass))
+                    continue;
+                attacker = true;
+                if (OutOfRange(aircraft, *aircraftClass, aim))
+                    return kAttack;
+            }
+        }
     }
     return attacker ? kInRange : kPlain;
 }

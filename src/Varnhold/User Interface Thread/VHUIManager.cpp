@@ -4,10 +4,12 @@
 
 #include "ISEntity.h"
 #include "ISKeyboard.h"
+#include "UIDbTables.h"
 #include "UIForm.h"
 #include "VHGameLayerHost.h"
 #include "VHInterfaceHelpers.h"
 #include "VHUIEventFactories.h"
+#include "VHUIFMainGame.h"
 #include "VHUserInterfaceServices.h"
 
 const UIAnchorRule kVHMainGameControlAnchors[18] = {
@@ -82,6 +84,15 @@ VHUIManager::~VHUIManager()
 {
     mMainGameForm = nullptr;
     UISetTableFinder(nullptr);
+}
+
+UIForm* VHUIManager::CreateForm(const UIDbDataForms& row)
+{
+    if (row.mFormID != static_cast<long>(kVHMainGameFormID))
+        return UIManager::CreateForm(row);
+    VHUIFMainGame* const form = new VHUIFMainGame(this, row);
+    mMainGameForm = form;
+    return form;
 }
 
 ESResult VHUIManager::UpdateKeyboard()

@@ -14,7 +14,11 @@
 #include "VHDbFindFile.h"
 #include "VHUIFError.h"
 
+class GE2DPoint;
+class GEFont;
 class GERasterizer;
+class GERectangle;
+struct GEColor;
 
 // The anchoring rules of the main game form (form 11, designed 1200 high, textures 600 high) and
 // of single controls and backgrounds of other forms.
@@ -49,6 +53,9 @@ public:
     // The game's own controls of the controls table (types from 1000); null for a type it does
     // not make.
     UIControl* CreateUserDefinedControl(const UIControlsTable& row, UIForm* form) override;
+    // The main game form's row makes the game's own form, which becomes the in-game screen; the
+    // other rows make the toolkit's forms.
+    UIForm* CreateForm(const UIDbDataForms& row) override;
 
     // The in-game screen (form 11) once the tables are loaded, and the scenario editor's form.
     UIForm* GetMainGameForm() const { return mMainGameForm; }
@@ -58,6 +65,14 @@ public:
     // The editor (or a test play started from it) is the current context.
     bool IsInScenarioEditor() const { return mInScenarioEditor; }
     void SetInScenarioEditor(bool inEditor) { mInScenarioEditor = inEditor; }
+
+    // A unit label of the game scene (VHUIManagerLabels.cpp): the text in the font and colour
+    // centred on a window point without a box behind it, clipped to an area, through the
+    // scenario editor's form (editor) or the main game form; nothing without that form.
+    void DrawUnitLabel(const UWideString& text, GEFont* font, const GEColor& color,
+                       const GE2DPoint& at, const GERectangle& clip, bool editor);
+    // The height of such a label's text in the font (0 without a platform font).
+    static float UnitLabelHeight(const UWideString& text, GEFont* font);
 
     // The message boxes: each a new error form on this manager, switched onto the stack; callers
     // pass style 1. The box goes when its button is pressed.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GEBitmap.h"
+#include "GERasterizer.h"
+#include "GETextureManager.h"
 #include "ISEntity.h"
 #include "RTSMiniMap.h"
 #include "UIManager.h"
@@ -49,6 +52,52 @@ void VHUIMiniMap::Update(const RTSMiniMap& miniMap, const long width, const long
                                      Apply(t, w + h - 0.5f, w + 0.5f).x,
                                      Apply(t, w + h - 0.5f, w - 0.5f).y);
     gMiniMapTransformation = miniMap.mPixelToTile;
+    if (sMapBitmap != nullptr)
+        sMapBitmap->SetTexture(miniMap.mTerrainTexture, gScreenIndex);
+    if (sWorldBitmap != nullptr) {
+        sWorldBitmap->SetTexture(miniMap.mWorldTexture, gScreenIndex);
+        const float e = sWorldExtent;
+        sWorldBitmap->SetTextureCoordinates(
+            GETextureCoordinate(0.0f, 0.0f), GETextureCoordinate(e, 0.0f),
+            GETextureCoordinate(0.0f, e), GETextureCoordinate(e, e));
+    }
+}
+
+void VHUIMiniMap::LoadMedia()
+{
+    if (sMapBitmap != nullptr)
+        return;
+    sMapBitmap = new GEBitmap();
+    sWorldBitmap = new GEBitmap();
+    sFlareBitmap = new GEBitmap();
+    GETextureDescription description;
+    description.mVolatility = 1;
+    description.mBitDepth = gTexturePixelDepth;
+    sFlareTexture = gTextureManager != nullptr
+                        ? gTextureManager->LoadTexture("textures\\Flare", description)
+                        : nullptr;
+    if (sFlareTexture == nullptr)
+        return;
+    sFlareTexture->SetStageAlphaMode(2, kgeAllStages);
+    sFlareTexture->SetStageColorMode(2, kgeAllStages);
+    sFlareTexture->SetStageMinFilterMode(1, kgeAllStages);
+    sFlareTexture->SetStageMagFilterMode(1, kgeAllStages);
+    sFlareTexture->SetStageMipFilterMode(1, kgeAllStages);
+    sFlareTexture->SetStageMipMapBias(0.0f, kgeAllStages);
+    sFlareTexture->SetStageTextureAddressingMode(2, kgeAllStages);
+    sFlareBitmap->SetTexture(sFlareTexture, gScreenIndex);
+}
+
+void VHUIMiniMap::UnloadMedia()
+{
+    for (GEBitmap** const bitmap : {&sMapBitmap, &sWorldBitmap, &sFlareBitmap}) {
+        if (*bitmap != nullptr)
+            (*bitmap)->Dereference();
+        *bitmap = nullptr;
+    }
+    if (sFlareTexture != nullptr)
+        sFlareTexture->Dereference();
+    sFlareTexture = nullptr;
 }
 
 void VHUIMiniMap::GetScales(const bool formUnscaled, const GE2DPoint& window, const float share,

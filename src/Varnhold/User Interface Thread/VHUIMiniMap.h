@@ -11,6 +11,8 @@
 #include "GERectangle.h"
 #include "UIControl.h"
 
+class GEBitmap;
+class GETexture;
 class RTSMiniMap;
 class VHAMiniMap;
 
@@ -21,8 +23,18 @@ public:
                 unsigned long formIndex, float inset);
     ~VHUIMiniMap() override;
 
+    // The pictures every mini-map control draws, made with the game media and released with
+    // them: the map and world bitmaps (their textures come with Update) and the flare bitmap on
+    // the texture "textures\Flare".
+    static void LoadMedia();
+    static void UnloadMedia();
+    static GEBitmap* GetMapBitmap() { return sMapBitmap; }
+    static GEBitmap* GetWorldBitmap() { return sWorldBitmap; }
+    static GEBitmap* GetFlareBitmap() { return sFlareBitmap; }
+
     // A new mini-map or map of `width` x `height` tiles: the click bounds from its tile
-    // transformation, the share of the world picture used and the mini-map to map transformation.
+    // transformation, the share of the world picture used, the mini-map to map transformation
+    // and, while the pictures are loaded, the mini-map's two textures on them.
     static void Update(const RTSMiniMap& miniMap, long width, long height);
     static const GERectangle& GetBounds() { return sBounds; }
     // The part of the world picture's texture drawn in each direction (1 for maps of 64 tiles and
@@ -66,5 +78,9 @@ private:
     std::array<GE2DPoint, 4> mOutline{};
 
     static inline GERectangle sBounds{};
+    static inline GEBitmap* sMapBitmap = nullptr;
+    static inline GEBitmap* sWorldBitmap = nullptr;
+    static inline GEBitmap* sFlareBitmap = nullptr;
+    static inline GETexture* sFlareTexture = nullptr;
     static inline float sWorldExtent = 1.0f;
 };

@@ -17,6 +17,8 @@
 #include "VHAction.h"
 #include "VHUIFError.h"
 #include "VHHeadlessScreens.h"
+#include "VHMapView.h"
+#include "VHMouse.h"
 #include "VHRenderObjects.h"
 #include "VHUIManager.h"
 #include "VHUserInterfaceServices.h"
@@ -151,7 +153,14 @@ void VHUserInterface::UpdateInterface()
         gISMouse->Refresh();
     if (gUIManager != nullptr && !gUIManager->GetForms().empty()) {
         const VHWorldReadHold hold;
-        gUIManager->UpdateUI(GE2DPoint{0.0f, 0.0f});
+        // The forms find their controls under the pointer as this pass's events left it: a
+        // press that moved the pointer is taken where it was pressed, not where the last frame
+        // saw the pointer.
+        if (gMouse != nullptr) {
+            const TSCriticalSectionLock lock(gMouse->GetInputLock());
+            gMouse->Update();
+        }
+        gUIManager->UpdateUI(VHMapViewServices().GetPointer());
     }
     if (VHHeadlessScreens* const screens = VHGetHeadlessScreens())
         screens->Pass();

@@ -1,7 +1,12 @@
 #include "VHApplicationRendererHost.h"
 
+#include <array>
+#include <mutex>
+
+#include "GEFont.h"
 #include "GERectangle.h"
 #include "GXPresent.h"
+#include "UIFontTable.h"
 #include "VHAScroll.h"
 #include "VHRendererHost.h"
 #include "VHStartupGraphics.h"
@@ -59,13 +64,65 @@ public:
     {
         return VHUICSelectUnits::GetArmedBand(rectangle);
     }
+    // The main game form's interface state: the interface layer keeps the scene off the panels
+    // unless a cinematic runs.
+    long MainGameUIState() override
+    {
+        const VHUIFMainGame* const form = MainGame();
+        return form != nullptr ? form->GetUIState() : -1;
+    }
+    // The unit labels, through the form that owns the game view, in Tahoma 16, 12 or 10.
+    void DrawLabel(const UWideString& text, const int fontSize, const GEColor& color,
+                   const GE2DPoint& at, const GERectangle& clip, const bool editor) override
+    {
+        if (gUIManager != nullptr)
+            gUIManager->DrawUnitLabel(text, LabelFont(fontSize), color, at, clip, editor);
+    }
+    float LabelHeight(const UWideString& text, const int fontSize) override
+    {
+        const float height = VHUIManager::UnitLabelHeight(text, LabelFont(fontSize));
+        return height > 0.0f ? height : VHRendererHost::LabelHeight(text, fontSize);
+    }
+
+    // The labels' drawing fonts, made on the graphics thread at their first label from the
+    // interface's fonts and kept until the host is removed.
+    void ReleaseLabelFonts()
+    {
+        const std::lock_guard<std::mutex> lock(mFontMutex);
+        for (GEFont*& font : mLabelFonts) {
+            if (font != nullptr)
+                font->Dereference();
+            font = nullptr;
+        }
+    }
 
 private:
+    GEFont* LabelFont(const int fontSize)
+    {
+        const size_t slot = fontSize == 16 ? 0 : (fontSize == 12 ? 1 : 2);
+        const std::lock_guard<std::mutex> lock(mFontMutex);
+        if (mLabelFonts[slot] == nullptr) {
+            const UIFont* const font =
+                slot == 0 ? gFontTahoma16 : (slot == 1 ? gFontTahoma12 : gFontTahoma10);
+            if (font == nullptr)
+                return nullptr;
+            // The drawing font of the interface font's face, size and style, as the controls'
+            // fonts are made, but the host's own (the font cache belongs to the interface thread).
+            mLabelFonts[slot] =
+                new GEFont(UString(font->GetFace().GetText()), font->GetSize(), font->GetStyle(),
+                           font->GetQuality() != 0 ? kGEFontAntialiased : 0);
+        }
+        return mLabelFonts[slot];
+    }
+
     static VHUIFMainGame* MainGame()
     {
         return gUIManager != nullptr ? dynamic_cast<VHUIFMainGame*>(gUIManager->GetMainGameForm())
                                      : nullptr;
     }
+
+    std::mutex mFontMutex;
+    std::array<GEFont*, 3> mLabelFonts{};
 };
 
 VHApplicationRendererHost sHost;
@@ -80,4 +137,5 @@ void VHInstallApplicationRendererHost()
 void VHRemoveApplicationRendererHost()
 {
     VHSetRendererHost(nullptr);
+    sHost.ReleaseLabelFonts();
 }

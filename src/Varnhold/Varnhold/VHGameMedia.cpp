@@ -5,6 +5,8 @@
 #include "VHDataPreLoadingHost.h"
 #include "VHGameLoadingHost.h"
 #include "VHRenderObjects.h"
+#include "VHUIFMGStatusBox.h"
+#include "VHUIMiniMap.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ void VHLoadGameMedia()
     const std::lock_guard<std::mutex> lock(sGameMediaMutex);
     if (sGameMediaLoaded)
         return;
+    VHUIFMGStatusBox::LoadIcons();
+    VHUIMiniMap::LoadMedia();
     CreatePlaneModels();
     VHROUnits::LoadMedia();
     VHROTerrain::CreateSkyModel();
@@ -37,6 +41,8 @@ void VHUnloadGameMedia()
     const std::lock_guard<std::mutex> lock(sGameMediaMutex);
     if (!sGameMediaLoaded)
         return;
+    VHUIFMGStatusBox::UnloadIcons();
+    VHUIMiniMap::UnloadMedia();
     ReleasePlaneModels();
     VHROUnits::ReleaseMedia();
     VHROTerrain::ReleaseSkyModels();

@@ -22,6 +22,7 @@
 #include "VHRenderObjects.h"
 #include "VHStartup.h"
 #include "VHStartupDisplay.h"
+#include "VHUIFMGStatusBox.h"
 
 GERectangle sGameView = GERectangle::FromEdges(0.0f, 35.0f, 1600.0f, 1085.0f);
 
@@ -313,6 +314,12 @@ void VHChangeGameScreen(const long width, const long height, const bool flag)
     }
     theResult = VHButtonObject::Reload();
     ES_VERIFY(theResult == keseOK);
+    // The status box's icons are cut again from their reloaded textures.
+    if (VHUIFMGStatusBox::IconsLoaded()) {
+        VHUIFMGStatusBox::ReloadIcons();
+        VHUIFMGStatusBox::UnloadIcons();
+        VHUIFMGStatusBox::LoadIcons();
+    }
     if (hadMousePointer)
         gMousePointer = new RTSMousePointer(gMouse, gGameWindow, 0);
     if (gMousePointer != nullptr)

@@ -12,8 +12,10 @@
 #include "GEModel.h"
 #include "VHComplexUnit.h"
 #include "VHGraphics.h"
+#include "VHMap.h"
 #include "VHPlayer.h"
 #include "VHROUnits.h"
+#include "VHTerrainTable.h"
 #include "VHTestFixture.h"
 #include "VHUUModelPoints.h"
 #include "VHUnit.h"
@@ -48,6 +50,29 @@ void ReportUnitPoints(const unsigned long tick, const VHFrameCapture& frame)
                      static_cast<long>(shown->mPlayer->mPlayerNumber), unitClass->mName.GetText(),
                      static_cast<long>(shown->mTileX), static_cast<long>(shown->mTileY),
                      std::lround(screen.x), std::lround(screen.y));
+    }
+}
+
+// One line per vertex under the water's surface of a water tile: its grid point and the window
+// point of the surface above it (height 0) in the frame's view.
+void ReportWaterPoints(const unsigned long tick, const VHFrameCapture& frame)
+{
+    const VHMap* const map = gWorld != nullptr ? gWorld->GetMap() : nullptr;
+    if (map == nullptr)
+        return;
+    const long grid = static_cast<long>(map->mGridSize);
+    for (long y = 0; y < grid; ++y) {
+        for (long x = 0; x < grid; ++x) {
+            const float* const z = map->GetVertexHeight(x, y);
+            const VHTerrainTable* const terrain = map->TerrainOf(x, y);
+            if (z == nullptr || *z >= 0.0f || terrain == nullptr || terrain->mIsWater == 0)
+                continue;
+            GE2DPoint screen;
+            GetScreenPoint(frame.mViewport, frame.mOrthographic,
+                           GE3DPoint(static_cast<float>(x), static_cast<float>(y), 0.0f), screen);
+            ReplayReport("TEST frame %lu water %ld %ld at %ld %ld\n", tick, x, y,
+                         std::lround(screen.x), std::lround(screen.y));
+        }
     }
 }
 
@@ -97,6 +122,7 @@ void VHInstallTestFrameWriter()
             !VHWriteFramePNG(frame, path))
             return false;
         ReportUnitPoints(tick, frame);
+        ReportWaterPoints(tick, frame);
         return true;
     };
 }

@@ -300,7 +300,8 @@ void VHUITestFixture::HandleCommand()
     const int fields =
         std::sscanf(line, "%lu %31s %lu %lu %lu", &sequence, verb, &form, &index, &value);
     const bool open = fields >= 3 && std::strcmp(verb, "open") == 0;
-    if ((fields < 4 && !open) || sequence <= mLastCommand)
+    const bool event = fields >= 3 && std::strcmp(verb, "event") == 0;
+    if ((fields < 4 && !open && !event) || sequence <= mLastCommand)
         return;
     mLastCommand = sequence;
     const std::vector<unsigned long> stack = mForms.GetStack();
@@ -320,6 +321,12 @@ void VHUITestFixture::HandleCommand()
             mForms.Click(!left, static_cast<long>(index), static_cast<long>(value));
         ReplayReport("TEST UI %s %s at %lu %lu on form %lu (seq %lu, top form %lu)\n",
                      clicked ? "clicked" : "rejected", verb, index, value, form, sequence, top);
+        return;
+    }
+    // The event's id stands where a form's would.
+    if (event) {
+        const char* const fired = mForms.FireEvent(form) ? "firing" : "rejected";
+        ReplayReport("TEST UI %s event %lu (seq %lu, top form %lu)\n", fired, form, sequence, top);
         return;
     }
     // A command on the local camera: "zoom", "mode", "follow" with one value, "look" and

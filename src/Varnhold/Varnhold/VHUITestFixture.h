@@ -1,9 +1,9 @@
 // The user-interface test fixture: with VH_TEST_UI set to a folder, a detached thread publishes the
 // state of the forms and of the game to "ui-state.txt" in that folder four times a second and
 // carries out the numbered commands a test writes into "test.command" there (open a form of the
-// interface tables, click a control, choose a combo-box entry or a list line, check a box, type
-// into an edit box, press and release a mouse button at a point of the game view), so that a test
-// plays the screens and the game without mouse or keyboard.
+// interface tables, run a click event by its id, click a control, choose a combo-box entry or a
+// list line, check a box, type into an edit box, press and release a mouse button at a point of
+// the game view), so that a test plays the screens and the game without mouse or keyboard.
 //
 // The fixture reads the form manager through `VHUITestForms`; the program's view is installed by
 // the application when its form manager is made.
@@ -85,6 +85,10 @@ public:
     // The point of the game view where the unit's model shows its middle in the view the
     // pointer picks with (false when it shows no model or the point is outside the view).
     virtual bool GetUnitViewPoint(const VHUnit&, long&, long&) { return false; }
+    // Runs the game's click event of that id as a control of the top form would (the main game
+    // form's buttons and hot keys, which a headless game shows on no form of the stack): false
+    // when it cannot be run.
+    virtual bool FireEvent(unsigned long) { return false; }
 };
 
 // The game's counters in the state file.

@@ -30,6 +30,7 @@
 #include "VHLighting.h"
 #include "VHROUnits.h"
 #include "VHTestFrameWriter.h"
+#include "VHHeadlessScreens.h"
 #include "VHUIManager.h"
 #include "VHUITestFixture.h"
 #include "VHUnit.h"
@@ -70,8 +71,17 @@ UIForm* TopFormWithID(unsigned long id)
     return form != nullptr && static_cast<unsigned long>(form->GetID()) == id ? form : nullptr;
 }
 
-// Opens a form of the interface tables on the interface thread, loading the tables the first
-// time.
+// The form manager with the interface tables loaded (the first time), or null without one; the
+// caller holds the stack's lock.
+VHUIManager* LoadedManager()
+{
+    VHUIManager* const manager = gUIManager;
+    if (manager != nullptr && manager->GetAllForms().empty())
+        manager->LoadDatabase(gDataPath, UString(""));
+    return manager;
+}
+
+// Opens a form of the interface tables on the interface thread.
 class OpenFormAction final : public VHAction
 {
 public:
@@ -79,13 +89,35 @@ public:
     void Virtual4() override
     {
         const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
-        VHUIManager* const manager = gUIManager;
+        VHUIManager* const manager = LoadedManager();
         if (manager == nullptr)
             return;
-        if (manager->GetAllForms().empty())
-            manager->LoadDatabase(gDataPath, UString(""));
         if (UIForm* const form = manager->GetFormByID(static_cast<long>(mID)))
             manager->Push(form);
+    }
+    void Virtual8() override {}
+
+private:
+    unsigned long mID;
+};
+
+// Runs a click event of the game's factories by its id on the interface thread, as a control of
+// the top form (or of the main game form when no form is on top) would.
+class FireEventAction final : public VHAction
+{
+public:
+    explicit FireEventAction(unsigned long id) : mID(id) {}
+    void Virtual4() override
+    {
+        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        VHUIManager* const manager = LoadedManager();
+        if (manager == nullptr)
+            return;
+        UIForm* const form = manager->GetTopForm();
+        if (UIEvent* const event = manager->CreateControlEvent(form, mID)) {
+            event->ProcessEvent(form, nullptr);
+            event->Dereference();
+        }
     }
     void Virtual8() override {}
 
@@ -404,6 +436,7 @@ public:
         y = pointY;
         return true;
     }
+    bool FireEvent(unsigned long id) override { return Post(new FireEventAction(id)); }
 
 private:
     std::vector<HeadlessButton> mButtons;

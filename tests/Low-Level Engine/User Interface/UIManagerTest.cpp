@@ -1,5 +1,6 @@
 #include "UIManager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -444,11 +445,12 @@ TEST_F(UIManagerTablesTest, LoadingBuildsEveryFormOfTheTableClosedAndOffTheStack
 {
     mManager.LoadDatabase(mTables.mPath, UString(""));
     std::vector<long> ids{VHInterfaceRoot::kMenuForm,         VHInterfaceRoot::kDialogForm,
-                          VHInterfaceRoot::kMainGameForm,     VHInterfaceRoot::kControlTestForm,
+                          VHInterfaceRoot::kTestGameForm,     VHInterfaceRoot::kControlTestForm,
                           VHInterfaceRoot::kSinglePlayerForm, VHInterfaceRoot::kLoadingForm,
                           VHInterfaceRoot::kSetupForm};
     for (const VHSideScreenForms::Form& form : VHSideScreenForms::Forms())
         ids.push_back(form.mID);
+    ids.push_back(VHInterfaceRoot::kGameScreenForm);
     EXPECT_EQ(Ids(mManager.GetAllForms()), ids);
     EXPECT_TRUE(mManager.GetForms().empty());
     UIForm* const menu = mManager.GetFormByID(VHInterfaceRoot::kMenuForm);
@@ -489,6 +491,38 @@ TEST_F(UIManagerTablesTest, TheSideScreensFormsHaveTheirSlotsAndAControlOfItsKin
             loaded.emplace(table->mFormIndex, table->mControlType);
         }
         EXPECT_EQ(loaded, expected) << side.mID;
+    }
+}
+
+TEST_F(UIManagerTablesTest, TheSideScreensButtonsAndFormsCarryTheGamesEvents)
+{
+    mManager.LoadDatabase(mTables.mPath, UString(""));
+    // Each button's click runs the handler the game's factories make for its event id.
+    for (const VHSideScreenForms::ControlEvent& event : VHSideScreenForms::ControlEvents()) {
+        UIForm* const form = mManager.GetFormByID(event.mForm);
+        ASSERT_NE(form, nullptr) << event.mForm;
+        mManager.Push(form);
+        UIControl* const control = form->GetControl(event.mSlot);
+        ASSERT_NE(control, nullptr) << event.mForm << " slot " << event.mSlot;
+        UIEvent* const click = control->GetTriggerEvent(kUITriggerClicked);
+        ASSERT_NE(click, nullptr) << event.mForm << " slot " << event.mSlot;
+        sRuns.clear();
+        click->ProcessEvent(form, control);
+        EXPECT_EQ(sRuns,
+                  (std::vector<std::string>{"control event " + std::to_string(event.mEventID)}))
+            << event.mForm << " slot " << event.mSlot;
+        mManager.Pop();
+    }
+    // The forms' opening and closing events run with the form.
+    for (const VHSideScreenForms::FormEvent& event : VHSideScreenForms::FormEvents()) {
+        UIForm* const form = mManager.GetFormByID(event.mForm);
+        ASSERT_NE(form, nullptr) << event.mForm;
+        sRuns.clear();
+        mManager.Push(form);
+        mManager.Pop();
+        const std::string run = "form event " + std::to_string(event.mEventType);
+        EXPECT_NE(std::find(sRuns.begin(), sRuns.end(), run), sRuns.end())
+            << event.mForm << " " << run;
     }
 }
 

@@ -166,6 +166,20 @@ enum ParticleEffectRow : long
     kAdditivePass,          // type 39: graphic object 0 added over its unit's own model
     kDisease,               // type 35: graphic object 0, 1 s, size 1, animation 13's frames
     kVortex,                // type 49: graphic object 0, 1 s, size 1, phase 0.001 a ms
+    kTeleport,         // type 63: graphic object 0, 1 s, size 2, rising 1.5 a second, two
+                       //   kSpriteParticle lines of length 3
+    kSinkingTeleport,  // type 63: as kTeleport, sinking
+    kStillTeleport,    // type 63: as kTeleport, not moving, without linked effects
+    kVirus,            // type 66: graphic object 0, 1 s, size 1, texture scroll 0.004 a ms
+    kNuclearExplosion, // type 40: graphic object 0, flash 500 ms, life 1 s, 200 ms a unit of
+                       //   scroll, models of size 2, flash of size 3
+    kShield,           // type 69: graphic object 0, 1 s, size 2, scroll 0.001 a ms between 0 and
+                       //   0.25, opacity 0.5 at rest, 0.9 after a hit, falling 0.1 a tick
+    kSteadyShield,     // type 69: as kShield, scroll between 0.3 and 0.2, the opacity never falls
+    kTimeWarp,         // type 68: graphic object 0, 1 s, size 2, 1.5 a second, two
+                       //   kSpriteParticle lines
+    kSinkingTimeWarp,  // type 68: as kTimeWarp, sinking, only the first line
+    kShortTimeWarp,    // type 68: as kTimeWarp, a duration of 0, no lines
     kParticleEffectRows
 };
 // The goal markers' records follow at their own ids (the rows between are empty): the line

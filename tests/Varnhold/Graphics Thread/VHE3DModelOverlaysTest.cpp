@@ -30,9 +30,7 @@ protected:
         mScene.mObject->mFirstFrame[VHE3DDisease::kDiseaseAnimation] = 0;
         mScene.mObject->mLastFrame[VHE3DDisease::kDiseaseAnimation] = 3;
         mScene.mObject->mFrameTime[VHE3DDisease::kDiseaseAnimation] = 100;
-        // The graphic object holds its main model by a reference, which unloading its media lets go.
-        mScene.mWorld.mBox->Reference();
-        mScene.mObject->mMainModel = mScene.mWorld.mBox;
+        mScene.GiveBoxModel();
         mRasterizer.Activate();
         mRasterizer.ActivateRenderingSurface(0, nullptr, nullptr, 64, 48);
         gRasterizer = &mRasterizer;
@@ -40,10 +38,7 @@ protected:
     ~VHE3DModelOverlaysTest() override
     {
         mScene.mManager->ClearEffects();
-        if (mScene.mObject->mMainModel == mScene.mWorld.mBox) {
-            mScene.mObject->mMainModel = nullptr;
-            mScene.mWorld.mBox->Dereference();
-        }
+        mScene.TakeBackBoxModel();
         gRasterizer = nullptr;
     }
 

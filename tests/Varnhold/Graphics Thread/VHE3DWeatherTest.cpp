@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "VHDemoRoot.h"
 #include "VHE3DRain.h"
 #include "VHE3DSnow.h"
 #include "VHEffectTestSupport.h"
@@ -345,6 +346,33 @@ TEST_F(VHE3DWeatherTest, DamagedRecordsAreRefusedAndAbsurdParticleCountsClamped)
         EXPECT_EQ(loaded.RepairPointers(), keseOK);
         EXPECT_EQ(loaded.mDrops.size(), c.restored);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The demo's own effect table: its rows 84 and 172, the environment's graphic effects, fall as
+// rain and snow, silent.
+TEST(VHE3DWeatherDemoRowsTest, TheDemosStormRowsFallAsRainAndSnow)
+{
+    VHParticleTest::ParticleScene scene(VHDemoRoot::DemoEffectRows());
+    const auto tiles = WeatherScene::Block(14, 14, 16, 16);
+    VHEffectID id = 0;
+    ASSERT_EQ(scene.mManager->CreateWeatherEffect(tiles, scene.Row(VHDemoRoot::kDemoRainRow), &id),
+              keseOK);
+    auto* const rain = dynamic_cast<VHE3DRain*>(scene.mManager->GetEffect(id));
+    ASSERT_NE(rain, nullptr);
+    EXPECT_EQ(rain->mFallSpeed, -10.0f);
+    EXPECT_EQ(rain->mStartHeight, 5.0f);
+    EXPECT_EQ(rain->mDensity, 1.0f);
+    EXPECT_EQ(rain->mRainSoundID, -1) << "no loop in the demo";
+    ASSERT_EQ(scene.mManager->CreateWeatherEffect(tiles, scene.Row(VHDemoRoot::kDemoSnowRow), &id),
+              keseOK);
+    auto* const snow = dynamic_cast<VHE3DSnow*>(scene.mManager->GetEffect(id));
+    ASSERT_NE(snow, nullptr);
+    EXPECT_EQ(snow->mLifeTime, 2000u);
+    EXPECT_EQ(snow->mFallSpeed, -1.0f);
 }
 
 } // namespace

@@ -127,7 +127,7 @@ TEST_F(VHGraphicalGoalManagerGPUTest, ThreeQueuedGoalsShowTheirLinesAndIcons)
     ASSERT_NE(arrow->mModels[0], nullptr);
     VHGraphicEffect::UnloadTable();
     auto table =
-        VHDbFake::File(VHDbFake::Compile("dbgfxeffects", VHDemoRoot::DemoGoalMarkerEffectRows()));
+        VHDbFake::File(VHDbFake::Compile("dbgfxeffects", VHDemoRoot::DemoEffectRows()));
     ASSERT_EQ(VHGraphicEffect::LoadTable(table.get()), keseOK);
 
     const GE3DPoint start(8.0f, 8.0f, 0.0f);

@@ -288,7 +288,7 @@ TEST_F(VHGraphicalGoalManagerTest, TheDemoRecordsShowEveryMarker)
         gMediaTable.push_back(new VHGraphicObject());
     VHGraphicEffect::UnloadTable();
     auto table =
-        VHDbFake::File(VHDbFake::Compile("dbgfxeffects", VHDemoRoot::DemoGoalMarkerEffectRows()));
+        VHDbFake::File(VHDbFake::Compile("dbgfxeffects", VHDemoRoot::DemoEffectRows()));
     ASSERT_EQ(VHGraphicEffect::LoadTable(table.get()), keseOK);
     for (long t = 0; t < kVHGoalMarkerTypes; ++t) {
         const VHGraphicEffect* const record =

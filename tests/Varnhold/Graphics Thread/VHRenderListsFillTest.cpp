@@ -288,6 +288,77 @@ TEST(VHRenderListsFillTest, TheLocalPlayersUnitsInsideADragRectangleGetBars)
     EXPECT_TRUE(VHRenderLists::sInstance.mUnitsWithBars.empty());
 }
 
+// The scenario editor over the whole view: its selection rectangle while it drags, the units it
+// has selected, and the game's selection control dragging too (which the free camera ignores).
+class EditorHost : public VHRendererHost
+{
+public:
+    EditorHost() { VHSetRendererHost(this); }
+    ~EditorHost() override { VHSetRendererHost(nullptr); }
+    bool GetEditorDragRectangle(GERectangle& rectangle) override
+    {
+        rectangle = GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f);
+        return mDragging;
+    }
+    bool GetSelectionDragRectangle(GERectangle& rectangle) override
+    {
+        rectangle = GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f);
+        return true;
+    }
+    bool IsSelectedInEditor(const VHUnit* unit) override
+    {
+        return std::find(mSelected.begin(), mSelected.end(), unit) != mSelected.end();
+    }
+    bool mDragging = true;
+    std::vector<const VHUnit*> mSelected;
+};
+
+TEST(VHRenderListsFillTest, WithTheFreeCameraTheEditorsRectangleAndSelectionGiveBars)
+{
+    FillWorld w;
+    EditorHost host;
+    gFreeCamera = true;
+    VHComplexUnit* const own = w.Make(kFixtureSwordsman, 1, 15.5f, 15.5f);
+    VHComplexUnit* const enemy = w.Make(kFixtureSwordsman, 2, 17.5f, 15.5f);
+    VHUnit* const tree = w.MakeSimple(kFixtureTree, 0, 16, 18);
+    const auto barIds = []() {
+        std::vector<int64_t> ids;
+        for (const VHRenderUnit* record : VHRenderLists::sInstance.mUnitsWithBars)
+            ids.push_back(record->mUnitID);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    w.Fill();
+    EXPECT_TRUE(gU4E9230.empty()) << "the rectangle picks from the last frame's units";
+    w.Fill();
+    std::vector<unsigned long> inside(gU4E9230);
+    std::sort(inside.begin(), inside.end());
+    std::vector<unsigned long> expected{static_cast<unsigned long>(own->mUnitID),
+                                        static_cast<unsigned long>(enemy->mUnitID),
+                                        static_cast<unsigned long>(tree->mUnitID)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(inside, expected) << "every owner's units and the tree";
+    EXPECT_EQ(barIds(), (std::vector<int64_t>{static_cast<int64_t>(own->mUnitID),
+                                              static_cast<int64_t>(enemy->mUnitID)}));
+    EXPECT_EQ(VHRenderLists::sInstance.mObjectsWithBars.size(), 1u);
+    // Not dragging: the editor's selection alone, a unit's and a tree's.
+    host.mDragging = false;
+    host.mSelected = {enemy, tree};
+    w.Fill();
+    EXPECT_TRUE(gU4E9230.empty()) << "the game's selection control is not asked";
+    EXPECT_EQ(barIds(), std::vector<int64_t>{static_cast<int64_t>(enemy->mUnitID)});
+    ASSERT_EQ(VHRenderLists::sInstance.mObjectsWithBars.size(), 1u);
+    EXPECT_FLOAT_EQ(VHRenderLists::sInstance.mObjectsWithBars[0]->mSelectionSize, 0.5f);
+    // Without the free camera the editor's selection counts for nothing.
+    gFreeCamera = false;
+    host.mSelected = {own, enemy, tree};
+    w.Fill();
+    w.Fill();
+    EXPECT_EQ(barIds(), std::vector<int64_t>{static_cast<int64_t>(own->mUnitID)})
+        << "the game's rectangle takes the local player's units only";
+    EXPECT_TRUE(VHRenderLists::sInstance.mObjectsWithBars.empty());
+}
+
 TEST(VHRenderListsFillTest, ARangeRingIsAClosedStripOfFiftyOnePointsAroundTheUnit)
 {
     FillWorld w;

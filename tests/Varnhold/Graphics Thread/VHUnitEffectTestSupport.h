@@ -80,6 +80,23 @@ public:
         mWorld.mGraphic.mTagPoints[kind] = &tags.mByModel;
     }
 
+    // Graphic object 0's main model becomes the fixture's box (when it has none), held by a
+    // reference that unloading its media lets go; TakeBackBoxModel gives the box back.
+    void GiveBoxModel()
+    {
+        if (mObject->mMainModel != nullptr)
+            return;
+        mWorld.mBox->Reference();
+        mObject->mMainModel = mWorld.mBox;
+    }
+    void TakeBackBoxModel()
+    {
+        if (mObject->mMainModel != mWorld.mBox)
+            return;
+        mObject->mMainModel = nullptr;
+        mWorld.mBox->Dereference();
+    }
+
     // An effect of a row made by the manager on a unit (the scene's unit when none is given).
     template <class Kind>
     Kind* OnUnit(long row, VHUnit* unit = nullptr, VHEffectID* id = nullptr,

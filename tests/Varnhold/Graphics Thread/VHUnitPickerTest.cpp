@@ -232,6 +232,47 @@ TEST(VHUnitPickerTest, DragRectanglesTakeTheOwnUnitsElseExactlyOneBuilding)
     EXPECT_TRUE(ids.empty());
 }
 
+// A plank lying on the ground across the middle of the view: its bounding sphere reaches far above
+// and below it on the screen, its corners do not. A rectangle that overlaps only the sphere leaves
+// the plank to its vertices.
+TEST(VHUnitPickerTest, ARectangleMeetingOnlyTheBoundingSphereAsksTheModelsVertices)
+{
+    RenderWorld w;
+    GEModel* const plank =
+        GEMakeBox("plank", GE3DPoint(-3.0f, -0.1f, 0.0f), GE3DPoint(3.0f, 0.1f, 0.2f));
+    VHComplexUnit* const unit = w.Make(kFixtureSwordsman, 1, 16.0f, 16.0f);
+    unit->mPhysicalModel.SetModel(plank);
+    w.Fill();
+    ASSERT_TRUE(w.mPicker.Contains(unit));
+    struct Case
+    {
+        const char* name;
+        float top;
+        float bottom;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"across the plank", 230.0f, 250.0f, true},
+        {"inside the sphere, above the plank", 205.0f, 220.0f, false},
+        {"inside the sphere, below the plank", 262.0f, 275.0f, false},
+        {"beyond the sphere", 0.0f, 40.0f, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned long> ids;
+        w.mPicker.PickUnitsInRectangle(GERectangle::FromEdges(0.0f, c.top, 640.0f, c.bottom), 0,
+                                       ids);
+        EXPECT_EQ(!ids.empty(), c.taken) << c.name;
+        w.mPicker.PickUnits(GERectangle::FromEdges(0.0f, c.top, 640.0f, c.bottom),
+                            w.mWorld.mPlayers[1], 0, ids);
+        EXPECT_EQ(!ids.empty(), c.taken) << c.name << " (drag selection)";
+    }
+    w.mPicker.Lock();
+    w.mPicker.Clear();
+    w.mPicker.Unlock();
+    unit->mPhysicalModel.SetModel(w.mBox);
+    plank->Dereference();
+}
+
 TEST(VHUnitPickerTest, TheEditorsRectangleTakesEveryOwnerAndTheOutermostCarrier)
 {
     const GERectangle screen = GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f);

@@ -29,6 +29,7 @@
 #include "VHMChatMessages.h"
 #include "VHMLoadingMessages.h"
 #include "VHMStagingMessages.h"
+#include "VHUICPing.h"
 #include "VHUIELobbyControls.h"
 #include "VHUIFError.h"
 #include "VHUIManager.h"
@@ -250,7 +251,9 @@ private:
             Button(form, kVHSetupColorPatch + s);
             Combo(form, kVHSetupBonusCombo + s);
             Label(form, kVHSetupBonusLabel + s);
-            Label(form, kVHSetupPing + s);
+            Put(form, kVHSetupPing + s,
+                std::make_unique<VHUICPing>(kVHSetupPing + s, GE2DPoint{0.0f, 0.0f}, form,
+                                            kVHSetupPing + s));
             Box(form, kVHSetupReadyPicture + s);
             if (s > 0)
                 Label(form, kVHSetupTransferLabel + s);

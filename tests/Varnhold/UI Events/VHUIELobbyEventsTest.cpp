@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "VHSetupScreenTestSupport.h"
+#include "VHQorNet.h"
 #include "VHTechTree.h"
 #include "VHUIELobby.h"
 #include "VHUIFError.h"
@@ -89,6 +90,40 @@ protected:
 };
 
 using Sent = std::vector<std::string>;
+
+// An online link that records the set-up's calls and answers a rejoin as told.
+class RecordingLink : public VHQorNet
+{
+public:
+    RecordingLink() { gQorNet = this; }
+    ~RecordingLink() override { gQorNet = nullptr; }
+    RecordingLink(const RecordingLink&) = delete;
+    RecordingLink& operator=(const RecordingLink&) = delete;
+    void LeaveRoom() override { mCalls.push_back("leave room"); }
+    bool RejoinRoom() override
+    {
+        mCalls.push_back("rejoin");
+        return mRejoins;
+    }
+    void ClearGameList() override { mCalls.push_back("clear games"); }
+    void ChangeAdvertisedGame(long players, long slots) override
+    {
+        mCalls.push_back("advertised " + std::to_string(players) + " " + std::to_string(slots));
+    }
+    void CloseAdvertisedGame(unsigned long players, unsigned long slots) override
+    {
+        mCalls.push_back("closed " + std::to_string(players) + " " + std::to_string(slots));
+    }
+    Sent Take()
+    {
+        Sent calls;
+        calls.swap(mCalls);
+        return calls;
+    }
+
+    bool mRejoins = true;
+    Sent mCalls;
+};
 
 TEST_F(VHUIELobbyEventsTest, EachOptionControlSendsItsOptionOnlyWhenItChanges)
 {
@@ -360,6 +395,98 @@ TEST_F(VHUIELobbyEventsTest, EveryBadSetUpIsRefusedWithItsText)
     EXPECT_EQ(sent[0].rfind("start 1 ", 0), 0u);
     EXPECT_FALSE(Shown(kVHSetupStart));
     EXPECT_EQ(mManager->GetTopForm(), SetupForm());
+}
+
+// The host's boot of a seated person changes the advertised game by the seat's new type: an open
+// seat loses the player, a computer keeps the count, a closed seat loses player and seat.
+TEST_F(VHUIELobbyEventsTest, ABootChangesTheAdvertisedGameByTheSeatsNewType)
+{
+    RecordingLink link;
+    mOptions.mMultiplayer = true;
+    const struct
+    {
+        int64_t mLine;
+        uint64_t mType;
+        const char* mCall;
+    } cases[] = {{1, kVHSlotEmpty, "advertised -1 0"},
+                 {2, kVHSlotComputer, "advertised 0 0"},
+                 {3, kVHSlotNotPlaying, "advertised -1 -1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mCall);
+        mOptions.mPlayers[2].mType = kVHSlotHuman;
+        mOptions.mPlayers[2].mName = UWideString("Bob");
+        LobbyRefresh();
+        DrainTriggers(false);
+        Pick(kVHSetupTypeCombo + 2, c.mLine);
+        EXPECT_EQ(link.Take(), Sent{});
+        CloseMessages(0);
+        EXPECT_EQ(mOptions.mPlayers[2].mType, c.mType);
+        EXPECT_EQ(link.Take(), Sent{c.mCall});
+    }
+    // No boots nobody and tells the link nothing.
+    mOptions.mPlayers[2].mType = kVHSlotHuman;
+    LobbyRefresh();
+    DrainTriggers(false);
+    Pick(kVHSetupTypeCombo + 2, 1);
+    CloseMessages(1);
+    EXPECT_EQ(link.Take(), Sent{});
+}
+
+// Start closes the advertised game to joiners with the persons and their seats and the open
+// ones; a refused start tells the link nothing.
+TEST_F(VHUIELobbyEventsTest, TheStartClosesTheAdvertisedGameWithItsPersonsAndSeats)
+{
+    RecordingLink link;
+    mOptions.mPlayers[1].mType = kVHSlotEmpty;
+    EXPECT_EQ(Click(kVHSetupStart), Sent{});
+    CloseMessages();
+    EXPECT_EQ(link.Take(), Sent{});
+    // Ann, a computer, Bob and Cy observing, two closed seats and ten open ones.
+    mOptions.mPlayers[1].mType = kVHSlotComputer;
+    mOptions.mPlayers[2].mType = kVHSlotHuman;
+    mOptions.mPlayers[2].mName = UWideString("Bob");
+    mOptions.mPlayers[3].mType = kVHSlotObserver;
+    mOptions.mPlayers[3].mName = UWideString("Cy");
+    mOptions.mPlayers[4].mType = kVHSlotNotPlaying;
+    mOptions.mPlayers[5].mType = kVHSlotNotPlaying;
+    ASSERT_EQ(Click(kVHSetupStart).size(), 1u);
+    EXPECT_EQ(link.Take(), Sent{"closed 3 13"});
+}
+
+// Cancel empties the link's game list and joins its chat room again; while the room cannot be
+// joined the set-up stays and the session goes on.
+TEST_F(VHUIELobbyEventsTest, CancelGoesBackToTheServicesRoomOrStaysWhenItCannot)
+{
+    RecordingLink link;
+    link.mRejoins = false;
+    mCommunications.mIsServer = false;
+    EXPECT_EQ(Click(kVHSetupCancel), Sent{});
+    mUI->RunPass();
+    EXPECT_EQ(link.Take(), (Sent{"clear games", "rejoin"}));
+    EXPECT_EQ(mManager->GetTopForm(), SetupForm());
+    link.mRejoins = true;
+    EXPECT_EQ(Click(kVHSetupCancel),
+              (Sent{"type " + std::to_string(NEMClientDisconnectionNotification().mMessageType)}));
+    mUI->RunPass();
+    EXPECT_EQ(link.Take(), (Sent{"clear games", "rejoin"}));
+    EXPECT_NE(mManager->GetTopForm(), SetupForm());
+}
+
+// A machine that joins a game leaves the service's chat room as its set-up opens; the host and
+// the single player stay where they are.
+TEST_F(VHUIELobbyEventsTest, AJoiningMachineLeavesTheServicesChatRoom)
+{
+    RecordingLink link;
+    for (const bool client : {false, true}) {
+        SCOPED_TRACE(client ? "client" : "host");
+        mCommunications.mIsServer = !client;
+        UIEvent* const open = client ? static_cast<UIEvent*>(new VHUIELEActivateMultiPlayerClient())
+                                     : new VHUIELEActivateMultiPlayerServer();
+        open->ProcessEvent(SetupForm(), nullptr);
+        open->Dereference();
+        DrainTriggers(false);
+        EXPECT_EQ(link.Take(), client ? Sent{"leave room"} : Sent{});
+    }
 }
 
 } // namespace

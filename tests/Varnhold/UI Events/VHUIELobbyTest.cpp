@@ -202,4 +202,26 @@ TEST_F(VHUIELobbyTest, ATransferShowsItsPercentageUntilItEnds)
     LobbyShowTransferProgress(16, 50);
 }
 
+// A person's row in slots 1 to 7 shows the ping the host measured as lit bars; the host's own
+// row and computers never show one.
+TEST_F(VHUIELobbyTest, APersonsRowShowsItsPing)
+{
+    SeatSinglePlayer();
+    mOptions.mMultiplayer = true;
+    mOptions.mPlayers[2].mType = kVHSlotHuman;
+    mOptions.mPlayers[2].mName = UWideString("Bob");
+    mOptions.mPlayers[2].mPing = 0.5f;
+    mOptions.mPlayers[0].mPing = 0.9f;
+    Open(new VHUIELEActivateMultiPlayerServer());
+    const auto ping = [&](unsigned long slot) { return Control<VHUICPing>(kVHSetupPing + slot); };
+    EXPECT_TRUE(Shown(kVHSetupPing + 2));
+    EXPECT_EQ(ping(2)->GetPingLevel(), 2u);
+    EXPECT_FALSE(Shown(kVHSetupPing + 0));
+    EXPECT_FALSE(Shown(kVHSetupPing + 1));
+    // A new measurement redraws the row's ping (message 1078 with kind 1).
+    mOptions.mPlayers[2].mPing = 0.8f;
+    LobbyUpdatePlayer(2, kVHLobbyShowPing);
+    EXPECT_EQ(ping(2)->GetPingLevel(), 4u);
+}
+
 } // namespace

@@ -252,6 +252,36 @@ TEST(VHUIEGrabScrollTest, TheHeldGroundComesBackUnderThePointer)
                                     flat, a, b));
 }
 
+// The renderer's own pointer while the ground is held: it comes and goes only on frames where the
+// pointer moved, and a grab that is over with no pointer drawn forgets where the pointer was.
+TEST(VHUIEGrabScrollTest, TheOwnPointerIsDrawnWhileTheGroundIsHeldAndTheChoiceWaitsForAMove)
+{
+    using Action = VHGrabPointerAction;
+    const struct
+    {
+        const char* mName;
+        bool mLive;
+        GE2DPoint mPixel;
+        Action mAction;
+    } frames[] = {
+        {"no grab", false, {10, 10}, Action::None},
+        {"the grab starts: a first read counts as a move", true, {10, 10}, Action::Draw},
+        {"held still", true, {10, 10}, Action::Draw},
+        {"held and moved", true, {12, 10}, Action::Draw},
+        {"let go without a move: still drawn", false, {12, 10}, Action::Draw},
+        {"let go and moved: the pointer goes", false, {14, 10}, Action::Clear},
+        {"no grab, nothing drawn", false, {14, 10}, Action::None},
+        // The position was forgotten: the next live frame counts as a move even at the old spot.
+        {"a new grab at the same spot", true, {14, 10}, Action::Draw},
+    };
+    VHGrabPointer state;
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.mName);
+        EXPECT_EQ(VHGrabPointerStep(state, frame.mLive, frame.mPixel), frame.mAction);
+    }
+    EXPECT_TRUE(state.mDraws);
+}
+
 TEST(VHUIEGrabScrollTest, ARelativeDragScrollsBySevenHundredthsPerCount)
 {
     const struct

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "GERecordingRasterizer.h"
 #include "UIEditBox.h"
 #include "UIFontTable.h"
 #include "UITextLabel.h"
@@ -314,6 +316,59 @@ TEST(VHUIFErrorLayoutTest, TheMessageFontScalesAndATableWithoutItsRowFallsBack)
     font->Dereference();
     // The cache's own reference goes with the cache.
     UIFontTable::DeleteAll();
+}
+
+TEST(VHUIFErrorLayoutTest, AnOpenedBoxPlacesItsControlsAndRelaysThemOutAtANewSize)
+{
+    GERecordingRasterizer rasterizer;
+    VHUIManager manager(&rasterizer, 1, 0, UString("db\\"));
+    VHUIFError* const box = new VHUIFError(&manager);
+    // No interface thread takes the box onto the stack: it is opened here.
+    box->DisplayQuestion(UWideString("Leave?"), 1, nullptr, nullptr, nullptr);
+    const auto placedAs = [&](unsigned long width, unsigned long height) {
+        std::vector<GERectangle> expected(5);
+        for (const VHUIFErrorPlacement& placement :
+             VHUIFError::Layout(VHUIFErrorKind::kQuestion,
+                                GERectangle::FromEdges(0.0f, 0.0f, static_cast<float>(width),
+                                                       static_cast<float>(height))))
+            expected[placement.mControl] = placement.mRectangle;
+        return expected;
+    };
+    const auto same = [](const GERectangle& a, const GERectangle& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    box->SetScreenSize(1024, 768);
+    box->Open();
+    std::vector<GERectangle> expected = placedAs(1024, 768);
+    EXPECT_TRUE(same(box->GetOKButton()->GetRectangle(), expected[1]));
+    EXPECT_TRUE(same(box->GetNoButton()->GetRectangle(), expected[2]));
+    EXPECT_TRUE(same(box->GetLabel()->GetRectangle(), expected[0]));
+    // A smaller window keeps each control at its fractions of the design.
+    box->SetScreenSize(640, 480);
+    box->RelayoutForm(GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f));
+    expected = placedAs(640, 480);
+    EXPECT_TRUE(same(box->GetOKButton()->GetRectangle(), expected[1]));
+    EXPECT_TRUE(same(box->GetNoButton()->GetRectangle(), expected[2]));
+    EXPECT_EQ(box->GetOKButton()->GetRectangle().left, 243.0f);
+
+    // Under each button one white quad at opacity 0.4 over its rectangle.
+    box->GetOKButton()->DrawPolygons();
+    const std::vector<const GERecordedCall*> quads = rasterizer.Calls("Draw(GERhombus)");
+    ASSERT_FALSE(quads.empty());
+    const GERecordedCall& quad = *quads.front();
+    ASSERT_EQ(quad.mVertices.size(), 4u);
+    float left = 1e9f, right = -1e9f;
+    for (const auto& vertex : quad.mVertices) {
+        EXPECT_EQ(vertex.mColor.red, 1.0f);
+        EXPECT_EQ(vertex.mColor.green, 1.0f);
+        EXPECT_EQ(vertex.mColor.blue, 1.0f);
+        EXPECT_FLOAT_EQ(vertex.mOpacity, 0.4f);
+        left = std::min(left, vertex.mPoint.x);
+        right = std::max(right, vertex.mPoint.x);
+    }
+    EXPECT_EQ(left, expected[1].left);
+    EXPECT_GE(right, expected[1].right);
+    delete box;
 }
 
 } // namespace

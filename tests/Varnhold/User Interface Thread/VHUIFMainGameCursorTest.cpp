@@ -48,7 +48,8 @@ protected:
         return mView.mPointerKind;
     }
 
-    VHOrderTest::OrderWorld mWorld;
+    // With the aircraft rows, for the aircraft that air bases carry.
+    VHOrderTest::OrderWorld mWorld{32, true};
     VHMapViewTest::DamageTable mDamage;
     VHMapViewTest::FakeMapView mView;
     VHUIFMainGame mForm{11};
@@ -95,6 +96,34 @@ TEST_F(VHUIFMainGameCursorTest, TheKindSaysWhatARightClickWouldOrder)
         Select(row.mSelection);
         EXPECT_EQ(KindOver(row.mUnder), row.mKind);
     }
+}
+
+TEST_F(VHUIFMainGameCursorTest, AnAirBasesAircraftAttackFromWhereTheyAreWithTheirOwnRange)
+{
+    VHComplexUnit* const soldier = mWorld.Unit(kFixtureSoldier, 1, 1, 0);
+    VHComplexUnit* const airport = mWorld.Unit(VHDbDataRoot::kFixtureAirport, 1, 12, 12);
+    VHComplexUnit* const bomber = mWorld.Unit(VHDbDataRoot::kFixtureBomber, 1, 2, 2);
+    VHComplexUnit* const farBomber = mWorld.Unit(VHDbDataRoot::kFixtureBomber, 1, 21, 21);
+    VHComplexUnit* const enemy = mWorld.Unit(kFixtureSoldier, 2, 1, 1);
+    const_cast<VHUnitClass*>(soldier->GetUnitClass())->mRange = 2.0f;
+    ASSERT_TRUE(bomber->CanAttackClass(enemy->GetUnitClass()));
+    ASSERT_TRUE(airport->GetUnitClass()->IsAirBase());
+    Select({soldier, airport});
+    // An empty base attacks nothing: the soldier alone is within its range.
+    EXPECT_EQ(KindOver(enemy), 3u);
+    // The base's bomber, a tile and a half away with range 4, is within its range too; together
+    // with one twenty tiles off, some aircraft is out of range, wherever the base stands.
+    airport->mCargo.push_back(bomber);
+    EXPECT_EQ(KindOver(enemy), 3u);
+    airport->mCargo.push_back(farBomber);
+    EXPECT_EQ(KindOver(enemy), 1u);
+    // A unit that carries units and is no air base is no attacker: the soldier carrying the
+    // bomber is left out of the walk.
+    airport->mCargo.clear();
+    soldier->mCargo.push_back(bomber);
+    Select({soldier});
+    EXPECT_EQ(KindOver(enemy), 0u);
+    soldier->mCargo.clear();
 }
 
 TEST_F(VHUIFMainGameCursorTest, ADeadFirstUnitOrAPointerOffTheScreenShowsThePlainPointer)

@@ -3,10 +3,13 @@
 // binary files only.
 #include "VHUIManager.h"
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "FSFileSpec.h"
 #include "FSPath.h"
+#include "UIDbRecords.h"
 #include "UIDbTables.h"
 #include "VHDbDataRoot.h"
 #include "VHInterfaceRoot.h"
@@ -16,6 +19,7 @@
 #include "VHUIEDiplomacy.h"
 #include "VHUIEGameSettings.h"
 #include "VHUIESaveLoad.h"
+#include "VHUIFMainGame.h"
 
 namespace {
 
@@ -40,12 +44,32 @@ TEST(VHUIManagerTablesTest, TheFormManagerReadsTheTextForms)
     path->Dereference();
 }
 
+// The forms table's row of the main game form makes the game's main game form (its interaction
+// states, hot keys and panel groups over the row's controls and artwork); other rows make
+// toolkit forms.
+TEST(VHUIManagerTablesTest, TheMainGameFormsRowMakesTheMainGameForm)
+{
+    VHUIManager manager(nullptr, 1, 0, UString("db\\"));
+    for (const int32_t id : {static_cast<int32_t>(kVHMainGameFormID), VHInterfaceRoot::kMenuForm,
+                             VHInterfaceRoot::kMainGameForm}) {
+        UIDbDataForms row{};
+        row.mFormID = id;
+        const std::unique_ptr<UIForm> form(manager.CreateForm(row));
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->GetID(), id);
+        EXPECT_EQ(dynamic_cast<VHUIFMainGame*>(form.get()) != nullptr,
+                  id == static_cast<int32_t>(kVHMainGameFormID))
+            << "form " << id;
+    }
+}
+
 // The data root's side screens put a control of the kind each screen reads into the slots the
 // screens name.
 TEST(VHUIManagerTablesTest, TheDataRootsSideScreensHaveTheScreensControlsInTheirSlots)
 {
     namespace S = VHSettingsControl;
-    constexpr unsigned long kButton = 1, kCheckBox = 2, kEditBox = 5, kList = 9, kRadio = 11,
+    // The edit boxes are single-line boxes of any text (type 5 takes digits only).
+    constexpr unsigned long kButton = 1, kCheckBox = 2, kEditBox = 8, kList = 9, kRadio = 11,
                             kLabel = 15, kSlider = 17, kFileList = 22;
     const unsigned long row = VHDiplomacyRowBase(1);
     const struct
@@ -54,6 +78,8 @@ TEST(VHUIManagerTablesTest, TheDataRootsSideScreensHaveTheScreensControlsInTheir
         unsigned long mSlot;
         unsigned long mType;
     } cases[] = {
+        {kVHSaveForm, kVHFileListBox, kFileList},
+        {kVHSaveForm, kVHSaveNameBox, kEditBox},
         {kVHLoadForm, kVHFileListBox, kFileList},
         {kVHSinglePlayerLoadForm, kVHFileListBox, kFileList},
         {kVHScenarioListForm, kVHScenarioListBox, kFileList},

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "GEBitmap.h"
+#include "GERecordingRasterizer.h"
+#include "GETexture.h"
 #include "RTSMiniMap.h"
 #include "VHAMiniMap.h"
 #include "VHMChatMessages.h"
@@ -58,6 +61,38 @@ TEST(VHUIMiniMapUpdateTest, TheBoundsAndTheWorldPictureFollowTheMapsSize)
         EXPECT_FLOAT_EQ(bounds.bottom, row.mBottom);
         EXPECT_FLOAT_EQ(VHUIMiniMap::GetWorldExtent(), row.mExtent);
     }
+}
+
+// The pictures come with the game media: a new mini-map gives the map picture its terrain
+// texture and the world picture its world texture, of which the share the map uses is shown; once
+// the media are released an update has no pictures to give them to.
+TEST(VHUIMiniMapUpdateTest, AnUpdateGivesTheLoadedPicturesTheMiniMapsTextures)
+{
+    GERecordingRasterizer rasterizer;
+    rasterizer.Activate();
+    TestMiniMap miniMap;
+    miniMap.mTerrainTexture = new GETexture(static_cast<GETextureManager*>(nullptr));
+    miniMap.mWorldTexture = new GETexture(static_cast<GETextureManager*>(nullptr));
+    VHUIMiniMap::LoadMedia();
+    ASSERT_NE(VHUIMiniMap::GetMapBitmap(), nullptr);
+    ASSERT_NE(VHUIMiniMap::GetWorldBitmap(), nullptr);
+    ASSERT_NE(VHUIMiniMap::GetFlareBitmap(), nullptr);
+    EXPECT_EQ(VHUIMiniMap::GetFlareBitmap()->GetTexture(0), nullptr) << "no texture manager";
+    VHUIMiniMap::Update(miniMap, 48, 96);
+    EXPECT_EQ(VHUIMiniMap::GetMapBitmap()->GetTexture(0), miniMap.mTerrainTexture);
+    EXPECT_EQ(VHUIMiniMap::GetWorldBitmap()->GetTexture(0), miniMap.mWorldTexture);
+    GETextureCoordinate t[4];
+    VHUIMiniMap::GetWorldBitmap()->GetTextureCoordinatesPerVertex(t[0], t[1], t[2], t[3]);
+    EXPECT_FLOAT_EQ(t[0].u, 0.0f);
+    EXPECT_FLOAT_EQ(t[0].v, 0.0f);
+    EXPECT_FLOAT_EQ(t[3].u, 0.75f);
+    EXPECT_FLOAT_EQ(t[3].v, 0.75f);
+    VHUIMiniMap::UnloadMedia();
+    EXPECT_EQ(VHUIMiniMap::GetMapBitmap(), nullptr);
+    EXPECT_EQ(VHUIMiniMap::GetWorldBitmap(), nullptr);
+    EXPECT_EQ(VHUIMiniMap::GetFlareBitmap(), nullptr);
+    VHUIMiniMap::UnloadMedia();
+    VHUIMiniMap::Update(miniMap, 64, 64);
 }
 
 TEST(VHUIMiniMapUpdateTest, ThePicturesScaleWithTheWindowUnlessTheFormDoesNot)

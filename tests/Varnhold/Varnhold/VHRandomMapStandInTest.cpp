@@ -86,21 +86,26 @@ TEST_F(VHRandomMapStandInTest, TheStartingUnitsAreTheDemoRootsNamedClassesInTheD
         {VHDemoRoot::kDemoCitizen, "citizen"},       {VHDemoRoot::kDemoSwordsman, "soldier"},
         {VHDemoRoot::kDemoSwordsman, "soldier"},     {VHDemoRoot::kDemoArcher, "archer"},
     };
+    // The name of the row of a type in the demo root's class table.
+    const std::string table = VHDemoRoot::DemoUnitClassRows();
+    const auto nameOf = [&table](long type) {
+        const std::size_t at = table.find("\n  mUnitType: " + std::to_string(type) + "\n");
+        const std::size_t row = at == std::string::npos ? at : table.rfind("- mName: ", at);
+        if (row == std::string::npos)
+            return std::string();
+        return table.substr(row + 9, table.find('\n', row) - row - 9);
+    };
     ASSERT_EQ(std::size(expected), kVHRMStartingUnitCount);
     for (unsigned long k = 0; k < kVHRMStartingUnitCount; ++k) {
         EXPECT_EQ(kVHRMStartingUnits[k], expected[k].first) << k;
-        const VHUnitClass* const unitClass = VHGetUnitClass(kVHRMStartingUnits[k]);
-        ASSERT_NE(unitClass, nullptr) << k;
-        EXPECT_STREQ(unitClass->mName.GetText(), expected[k].second) << k;
+        EXPECT_EQ(nameOf(kVHRMStartingUnits[k]), expected[k].second) << k;
     }
     EXPECT_EQ(kVHRMStartingUnits[kVHRMFirstSwordsman], VHDemoRoot::kDemoSwordsman);
     const std::pair<long, const char*> nature[] = {{VHRMStartingUnit::kTree, "tree"},
                                                    {VHRMStartingUnit::kGoldMine, "goldmine"},
                                                    {VHRMStartingUnit::kDeer, "herdmother"}};
-    for (const auto& [type, name] : nature) {
-        ASSERT_NE(VHGetUnitClass(type), nullptr) << name;
-        EXPECT_STREQ(VHGetUnitClass(type)->mName.GetText(), name);
-    }
+    for (const auto& [type, name] : nature)
+        EXPECT_EQ(nameOf(type), name);
 
     const MadeMap made = Make(7);
     const std::vector<long> order(std::begin(kVHRMStartingUnits), std::end(kVHRMStartingUnits));
@@ -209,6 +214,39 @@ TEST_F(VHRandomMapStandInTest, TheMadeMapsCliffsAreTheOnesItsLoadedCopyFinds)
         }
     }
     EXPECT_GT(cliffs, 0) << "the hill's slopes";
+}
+
+// The two players' lake lies inside the ring beside their front lines: every starting unit and
+// every deer stands on dry land, whatever the seed moves the lake by.
+TEST_F(VHRandomMapStandInTest, TheTwoPlayersLakeLeavesTheirUnitsAndTheDeerOnDryLand)
+{
+    for (const unsigned long seed : {7ul, 8ul, 9ul}) {
+        const MadeMap made = Make(seed);
+        const VHMap* const map = mWorld.mWorld.GetMap();
+        long water = 0;
+        // The ring's middle is the grid's (kSide, kSide); its players stand a seventh of the side
+        // from it.
+        for (long y = kSide - kSide / 7; y <= kSide + kSide / 7; ++y) {
+            for (long x = kSide - kSide / 7; x <= kSide + kSide / 7; ++x) {
+                const VHTerrainTable* const terrain = map->TerrainOf(x, y);
+                water += terrain != nullptr && terrain->mIsWater != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(water, 4) << "the lake inside the ring, seed " << seed;
+        for (size_t player = 0; player < made.mTiles.size(); ++player) {
+            for (size_t k = 0; k < made.mTiles[player].size(); ++k) {
+                const auto [x, y] = made.mTiles[player][k];
+                const bool deer = made.mTypes[player][k] == VHRMStartingUnit::kDeer;
+                if (player == 0 && !deer)
+                    continue; // nature's trees and mines may stand anywhere
+                const VHTerrainTable* const terrain = map->TerrainOf(x, y);
+                EXPECT_TRUE(terrain != nullptr && terrain->mIsWater == 0)
+                    << "seed " << seed << ", player " << player << ", unit " << k << " at " << x
+                    << " " << y;
+            }
+        }
+        ForgetUnits();
+    }
 }
 
 } // namespace

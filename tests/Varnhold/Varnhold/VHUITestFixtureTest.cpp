@@ -85,6 +85,11 @@ public:
                           std::to_string(y));
         return mCanClick;
     }
+    bool FireEvent(unsigned long id) override
+    {
+        mFired.push_back(id);
+        return mCanOpen;
+    }
     FakeControl& Add(unsigned long index, std::unique_ptr<FakeControl> control)
     {
         FakeControl& added = *control;
@@ -98,6 +103,7 @@ public:
     unsigned long mControlCount = 0;
     std::map<unsigned long, std::unique_ptr<FakeControl>> mControls;
     std::vector<unsigned long> mOpened;
+    std::vector<unsigned long> mFired;
     bool mCanOpen = true;
     bool Camera(const std::string& verb, long a, long b) override
     {
@@ -493,6 +499,38 @@ TEST(VHUITestFixtureTest, AnEditBoxShowsItsTextAndTakesTypedTextAndAFormOpensByI
         EXPECT_NE(state.find("kind 8 4\nedit 8 text " + std::string(c.typed) + "\n"),
                   std::string::npos)
             << state;
+    }
+}
+
+TEST(VHUITestFixtureTest, AnEventRunsByItsIdAlsoOverTheGameScreenWithNoFormOnTheStack)
+{
+    struct Case
+    {
+        std::vector<unsigned long> stack;
+        bool canFire;
+        const char* report;
+        std::vector<unsigned long> fired;
+    };
+    const Case cases[] = {
+        {{7}, true, "TEST UI firing event 26 (seq 3, top form 7)", {26}},
+        // Without a form on the stack (the game screen) the top form is 0.
+        {{}, true, "TEST UI firing event 26 (seq 3, top form 0)", {26}},
+        {{}, false, "TEST UI rejected event 26 (seq 3, top form 0)", {26}},
+    };
+    for (const Case& c : cases) {
+        TestFolder folder("ui-event");
+        FakeForms forms;
+        forms.mStack = c.stack;
+        forms.mCanOpen = c.canFire;
+        VHUITestFixture fixture(folder.Path(), forms, NoGame);
+        WriteCommand(folder, "3 event 26");
+        testing::internal::CaptureStderr();
+        fixture.Pass();
+        fixture.Pass();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  *c.report != '\0' ? std::string(c.report) + "\n" : std::string());
+        EXPECT_EQ(forms.mFired, c.fired);
+        EXPECT_EQ(fixture.GetLastCommand(), c.fired.empty() ? 0u : 3u);
     }
 }
 

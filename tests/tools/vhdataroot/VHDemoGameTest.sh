@@ -73,6 +73,15 @@
 #       in the name box and clicks Random Map: the game-setup screen (form 26) fills its rows; with the
 #       computer's slot closed Start is refused with a message box, else Start loads the game,
 #       which runs with its players;
+#   VHDemoGameTest.sh settings <program> <generator> <folder>
+#       with VH_TEST_UI the main screen's Game Settings event opens the settings screen (form 5)
+#       showing the configuration's values; a box cleared, a radio button chosen and OK write them
+#       into config.ini and close the screen, and Cancel after another change keeps the file;
+#   VHDemoGameTest.sh savegame <program> <generator> <folder>
+#       with VH_TEST_UI in a running game the main game's Options event opens the in-game options
+#       menu (form 28); its Save Game opens the save screen (form 3), where a typed name and Save
+#       write the saved game into "Data\Saved Games"; the menu's Load Saved Game then opens the
+#       load screen (form 4) listing it selected, and Load starts loading it (the loading screen);
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -120,6 +129,21 @@ wait_for_state() {
     tail -n +1 -F "$1" >"$3" 2>/dev/null &
     follower=$!
     timeout -s KILL 100 grep -q -m 1 -- "$2" <"$3"
+    found=$?
+    kill "$follower" 2>/dev/null
+    rm -f "$3"
+    return $found
+}
+
+# Waits until the shell condition $1 (expanded by the caller) holds, trying it again at each new state file $2 (the
+# fixture writes it four times a second); $3 names a scratch pipe. The bound only ends a wait for
+# a condition that never holds.
+wait_until() {
+    rm -f "$3"
+    mkfifo "$3" || return 1
+    tail -n +1 -F "$2" >"$3" 2>/dev/null &
+    follower=$!
+    timeout -s KILL 100 sh -c 'while read -r line; do eval "$1" && exit 0; done; exit 1' sh "$1" <"$3"
     found=$?
     kill "$follower" 2>/dev/null
     rm -f "$3"
@@ -612,12 +636,133 @@ computerplayer)
     # full 400 hit points.
     raised=$(awk '$1 ~ /^02/ && $2 ~ /^(34|54|39|60|62|47)$/ && $3 == 400' "$folder/units" | wc -l)
     [ "$raised" -gt 0 ] || fail "the computer player raised no building"
+    # The shrine, university and hospital stand where their area effects cover a resource
+    # centre: only a centre served by a drop site (the town centre) finds their sites.
+    served=$(awk '$1 ~ /^02/ && $2 ~ /^(39|60|62)$/' "$folder/units" | wc -l)
+    [ "$served" -gt 0 ] ||
+        fail "the computer player placed no shrine, university or hospital: no centre has a drop site"
     centre=$(awk '$1 == "01000000" { print $3 }' "$folder/units")
     [ -n "$centre" ] || fail "the dump lists no unit 01000000 (player 1's town centre)"
     [ "$centre" -lt 1000 ] || fail "the computer player's army did not strike player 1's town centre"
     echo "computerplayer: $ticks ticks twice with equal sync logs; player 2 delivered $delivered," \
-        "trained $citizens citizens and $swordsmen swordsmen, raised $raised buildings;" \
+        "trained $citizens citizens and $swordsmen swordsmen, raised $raised buildings" \
+        "($served at its drop site's centre);" \
         "player 1's town centre at $centre hit points"
+    ;;
+settings)
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    state="$folder/ui/ui-state.txt"
+    config="$folder/root/config.ini"
+    command() {
+        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    grep -q "^Show Blood = 1" "$config" && grep -q "^Right Hand Mouse Orientation = 1" "$config" ||
+        fail "the generated config.ini lacks the settings' keys"
+    # On the headless rasterizer: the screens' handlers are tested, not their drawing.
+    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 100 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    # The main screen's Game Settings (event 32): the screen shows the configuration's values.
+    command "1 event 32"
+    wait_for_state "$state" "^stack 12 5$" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Game Settings did not open form 5"; }
+    wait_for_state "$state" "^check 13 1$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Show Blood is not shown checked"; }
+    grep -q "^control 18 event-rva 0$" "$state" || { end_game; fail "OK has no click trigger"; }
+    # Show Blood cleared and the left-handed mouse chosen, then OK.
+    command "2 check 5 13 0"
+    wait_for_state "$state" "^check 13 0$" "$folder/ready" || { end_game; fail "the box was not cleared"; }
+    command "3 click 5 54"
+    wait_for_state "$state" "^command 3$" "$folder/ready" || { end_game; fail "the radio was not chosen"; }
+    command "4 click 5 18"
+    wait_for_state "$state" "^stack 12$" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "OK did not close the settings screen"; }
+    grep -q "^Show Blood = 0" "$config" || { end_game; cat "$config" >&2; fail "OK did not save Show Blood"; }
+    grep -q "^Right Hand Mouse Orientation = 0" "$config" ||
+        { end_game; cat "$config" >&2; fail "OK did not save the mouse orientation"; }
+    # Cancel after a change leaves config.ini as OK wrote it.
+    cp "$config" "$folder/config.after-ok"
+    command "5 event 32"
+    wait_for_state "$state" "^stack 12 5$" "$folder/ready" || { end_game; fail "the screen did not open again"; }
+    wait_for_state "$state" "^check 13 0$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the saved Show Blood is not shown"; }
+    command "6 check 5 13 1"
+    wait_for_state "$state" "^check 13 1$" "$folder/ready" || { end_game; fail "the box was not checked"; }
+    command "7 click 5 19"
+    wait_for_state "$state" "^stack 12$" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Cancel did not close the settings screen"; }
+    end_game
+    cmp -s "$config" "$folder/config.after-ok" || { diff "$folder/config.after-ok" "$config" >&2; fail "Cancel changed config.ini"; }
+    for expected in "TEST UI firing event 32 (seq 1, top form 12)" \
+        "TEST UI triggered click control 18 value 0 on form 5 (seq 4, top form 5)" \
+        "TEST UI triggered click control 19 value 0 on form 5 (seq 7, top form 5)"; do
+        grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
+    done
+    echo "settings: OK saved Show Blood and the mouse orientation into config.ini; Cancel kept them"
+    ;;
+savegame)
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    state="$folder/ui/ui-state.txt"
+    saved="$folder/root/Data/Saved Games/Before the war.vhs"
+    command() {
+        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    # On the headless rasterizer: the screens' handlers are tested, not their drawing.
+    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 200 "$program" -randommap 0 7 &
+    game=$!
+    # The game screen replaces the main screen (no form is left on the stack) and the game runs.
+    wait_for_state "$state" "^stack$" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game screen never showed"; }
+    wait_for_state "$state" "^game ms [1-9][0-9]* " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
+    # The main game's Options (event 26): the menu with its buttons; Save Game is button 7.
+    command "1 event 26"
+    wait_for_state "$state" "^stack 28$" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Options did not open form 28"; }
+    wait_for_state "$state" "^control 7 event-rva 0$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Save Game has no click trigger"; }
+    command "2 click 28 7"
+    wait_for_state "$state" "^stack 3$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Save Game did not open the save screen"; }
+    command "3 type 3 5 Before the war"
+    wait_for_state "$state" "^edit 5 text Before the war$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the name was not typed"; }
+    command "4 click 3 1"
+    wait_until "[ -s \"$saved\" ]" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "Save wrote no saved game"; }
+    # The screen stays for another save until Cancel takes it away.
+    command "5 click 3 2"
+    wait_for_state "$state" "^stack$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Cancel did not close the save screen"; }
+    saved_ms=$(sed -n 's/^game ms \([0-9]*\) .*/\1/p' "$state")
+    # Load Saved Game (button 5) lists the save selected; Load loads it.
+    command "6 event 26"
+    wait_for_state "$state" "^control 5 event-rva 0$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the menu did not open again"; }
+    command "7 click 28 5"
+    wait_for_state "$state" "^stack 4$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Load Saved Game did not open the load screen"; }
+    command "8 click 4 1"
+    # Load ends the running game for the saved one: the loading screen comes up.
+    wait_for_state "$state" "^stack 23$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Load did not start loading the saved game"; }
+    end_game
+    for expected in "TEST UI firing event 26 (seq 1, top form 0)" \
+        "TEST UI triggered click control 7 value 0 on form 28 (seq 2, top form 28)" \
+        "TEST UI typed type control 5 value 0 on form 3 (seq 3, top form 3)" \
+        "TEST UI triggered click control 1 value 0 on form 3 (seq 4, top form 3)"; do
+        grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
+    done
+    echo "savegame: saved through the options menu at $saved_ms ms; Load started loading it"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"

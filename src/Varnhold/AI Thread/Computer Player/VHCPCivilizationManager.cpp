@@ -26,6 +26,7 @@ constexpr long kCitizenClass = 32;
 constexpr long kSeaCitizenClass = 480;
 constexpr long kPathMarker = 223;
 constexpr long kWaypointMarker = 260;
+constexpr int64_t kLandCitizenCategory = 6;
 constexpr long kPlotClass = 42;
 constexpr long kGranaryClass = 52;
 constexpr long kTowerKey = 47;
@@ -195,15 +196,25 @@ void VHCPCivilizationManager::Update(unsigned long now)
             RepairBuildings();
             mNextRepairTime = now + kRepairInterval;
         }
-        if (mNextGarrisonTime == 0 || now >= mNextGarrisonTime)
+        // A clock still at 0 only sets its first time.
+        if (now >= mNextGarrisonTime) {
+            if (mNextGarrisonTime != 0)
+                ChooseGarrison();
             mNextGarrisonTime =
                 now + static_cast<uint64_t>(VHCPMinutesToMs(mPlayer->mTownCenterUpgradeTimer));
-        if (mNextFortressTime == 0 || static_cast<int64_t>(now) >= mNextFortressTime)
+        }
+        if (static_cast<int64_t>(now) >= mNextFortressTime) {
+            if (mNextFortressTime != 0)
+                ChooseFortress();
             mNextFortressTime =
                 static_cast<int64_t>(now) + VHCPMinutesToMs(mPlayer->mCapitolUpgradeTimer);
+        }
     }
-    if (mMoraleEnabled && (mNextMoraleTime == 0 || now >= mNextMoraleTime))
+    if (mMoraleEnabled && now >= mNextMoraleTime) {
+        if (mNextMoraleTime != 0)
+            QueueMoraleBuilding();
         mNextMoraleTime = now + kMoraleInterval;
+    }
 }
 
 void VHCPCivilizationManager::Reset()
@@ -243,6 +254,9 @@ void VHCPCivilizationManager::UnitAdded(VHUnit* unit)
         mBuildManager->SetTownCenter(unit);
     if (type != kPathMarker && type != kWaypointMarker)
         AdjustUnitCount(type, 1);
+    // A new land citizen goes to fill the garrison being filled.
+    if (unit->mUnitClass->mCategory == kLandCitizenCategory)
+        SendToGarrison(unit->mComplexUnit);
 }
 
 void VHCPCivilizationManager::UnitLost(VHUnit* unit, bool)

@@ -70,6 +70,16 @@ public:
     // Fills the building's free garrison places: citizens of its continent that idle or gather
     // walk in, the rest are filled at once; on islands a town centre buys new citizens instead.
     virtual void FillGarrison(VHComplexUnit* building);
+    // The building to upgrade by filling its garrison, one drawn from the settlements that serve
+    // the player's resource centres on the home continent (on island maps: those with enough
+    // available citizens on their own continent) and not upgrading already; ChooseFortress
+    // likewise from the town centres that serve the centres. Nothing while one is chosen, while
+    // citizens are ordered, or while the player has few workers and cannot buy the places.
+    virtual void ChooseGarrison();
+    void ChooseFortress();
+    // Queues one morale building at the first resource centre whose drop site's morale coverage
+    // is short and which finds a site; nothing while one is queued.
+    void QueueMoraleBuilding();
     // The citizens on their way into the building stop, and the reference goes.
     void ReleaseGarrison();
     void ReleaseFortress();
@@ -140,6 +150,10 @@ private:
     long CurrentEpoch() const;
     void DeleteManagers();
     void ReleaseBuilding(VHComplexUnit*& field);
+    // The choice of ChooseGarrison (settlements) or ChooseFortress (town centres) into `field`.
+    void ChooseUpgrade(VHComplexUnit*& field, bool fortress);
+    // A new citizen walks into the garrison or fortress being filled.
+    void SendToGarrison(VHComplexUnit* citizen);
     // The class's technology stands in the tree and its epoch is reached.
     bool IsClassAvailable(long classId) const;
 };

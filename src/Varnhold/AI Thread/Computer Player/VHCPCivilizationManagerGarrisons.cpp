@@ -10,6 +10,7 @@
 #include "USort.h"
 #include "VHAIContinentManager.h"
 #include "VHCPBuildManager.h"
+#include "VHCPResourceCenter.h"
 #include "VHCPResourceManager.h"
 #include "VHCPUnitManager.h"
 #include "VHCPWallManager.h"
@@ -24,12 +25,19 @@
 #include "VHUGBuildRepair.h"
 #include "VHUGLoadGarrison.h"
 #include "VHUnitClass.h"
+#include "VHUnitMath.h"
 #include "VHWorld.h"
 
 namespace {
 
 constexpr long kCitizenClass = 32;
+constexpr long kSeaCitizenClass = 480;
 constexpr long kTownCentreClass = 35;
+constexpr long kMoraleClass = 37;
+constexpr long kCapitolClass = 41;
+constexpr long kSettlementClass = 43;
+// The effect kind of a building whose upgrade is under way.
+constexpr long kUpgradingEffect = 7;
 constexpr long kDockClass = 36;
 constexpr long kNavalYardClass = 65;
 constexpr long kAirportClass = 66;
@@ -126,6 +134,51 @@ void OrderAction(VHComplexUnit* unit, long action)
         unit->mUnitClass->ActionChanged(unit);
 }
 
+// The citizen walks into the building: it joins the building's garrison goal, or starts a new one
+// that the building takes in with, and takes a copy of that goal as its own.
+void JoinGarrison(VHComplexUnit* building, VHComplexUnit* citizen)
+{
+    VHUGLoadGarrison* goal = GarrisonGoalOf(building);
+    if (goal != nullptr) {
+        goal->AddUnit(citizen);
+    } else {
+        std::vector<VHComplexUnit*> first{citizen};
+        goal = new VHUGLoadGarrison(building, first, true);
+        building->SetGoal(goal, false, 0);
+        OrderAction(building, kTakeInAction);
+    }
+    citizen->ClearGoalQueue(0);
+    citizen->SetGoal(goal->Clone(), false, 0);
+    OrderAction(citizen, kEnterAction);
+}
+
+// The technology node of the citizen class in the player's tree; null without one.
+VHTechTreeNode* CitizenNode(VHComputerPlayer* player)
+{
+    VHTechTree* const tree = player != nullptr ? player->GetTechTree() : nullptr;
+    const VHUnitClass* const citizenClass =
+        static_cast<unsigned long>(kCitizenClass) < gUnitClassTableSize
+            ? gUnitClassTable[kCitizenClass]
+            : nullptr;
+    return tree != nullptr && citizenClass != nullptr
+               ? tree->Get(static_cast<long>(citizenClass->mTechnology))
+               : nullptr;
+}
+
+// The free garrison places of the building.
+int64_t GarrisonRoom(const VHComplexUnit* building)
+{
+    return building->mUnitClass->mGarrisonCapacity - building->mGarrisonCount;
+}
+
+// The continent object under a tile or unit (none for continent id 0).
+VHAIContinent* ContinentObjectAt(long x, long y)
+{
+    return gContinentManager != nullptr
+               ? gContinentManager->GetContinentByID(gContinentManager->FindContinentID(x, y))
+               : nullptr;
+}
+
 } // namespace
 
 void VHCPCivilizationManager::FillGarrison(VHComplexUnit* building)
@@ -146,18 +199,7 @@ void VHCPCivilizationManager::FillGarrison(VHComplexUnit* building)
             const bool ready = action == kGatherAction || action == kIdleAction;
             if (!ready || ContinentOf(citizen) != continent || citizen == building)
                 continue;
-            VHUGLoadGarrison* goal = GarrisonGoalOf(building);
-            if (goal != nullptr) {
-                goal->AddUnit(citizen);
-            } else {
-                std::vector<VHComplexUnit*> first{citizen};
-                goal = new VHUGLoadGarrison(building, first, true);
-                building->SetGoal(goal, false, 0);
-                OrderAction(building, kTakeInAction);
-            }
-            citizen->ClearGoalQueue(0);
-            citizen->SetGoal(goal->Clone(), false, 0);
-            OrderAction(citizen, kEnterAction);
+            JoinGarrison(building, citizen);
             --free;
         }
         // The places no citizen walks to are filled at once.
@@ -168,14 +210,7 @@ void VHCPCivilizationManager::FillGarrison(VHComplexUnit* building)
     if (free <= 0)
         return;
     // On islands a town centre's places are bought as new citizens.
-    VHTechTree* const tree = mPlayer->GetTechTree();
-    const VHUnitClass* const citizenClass =
-        static_cast<unsigned long>(kCitizenClass) < gUnitClassTableSize
-            ? gUnitClassTable[kCitizenClass]
-            : nullptr;
-    VHTechTreeNode* const node = tree != nullptr && citizenClass != nullptr
-                                     ? tree->Get(static_cast<long>(citizenClass->mTechnology))
-                                     : nullptr;
+    VHTechTreeNode* const node = CitizenNode(mPlayer);
     int64_t remaining = free;
     if (node != nullptr && mPlayer->CanAfford(node, kTownCentreClass, static_cast<long>(free))) {
         VHCPUMRequest request{kCitizenClass, free};
@@ -213,6 +248,104 @@ void VHCPCivilizationManager::ReleaseGarrison()
 void VHCPCivilizationManager::ReleaseFortress()
 {
     ReleaseBuilding(mFortress);
+}
+
+void VHCPCivilizationManager::SendToGarrison(VHComplexUnit* citizen)
+{
+    if (citizen == nullptr || (mGarrison == nullptr && mFortress == nullptr))
+        return;
+    VHComplexUnit* target = mFortress != nullptr ? mFortress : mGarrison;
+    // With both being filled, one draw shares the new citizens between them.
+    if (mGarrison != nullptr && mFortress != nullptr && !(VHSimulation().GetRandom() > 0.5))
+        target = mGarrison;
+    JoinGarrison(target, citizen);
+}
+
+void VHCPCivilizationManager::ChooseGarrison()
+{
+    ChooseUpgrade(mGarrison, false);
+}
+
+void VHCPCivilizationManager::ChooseFortress()
+{
+    ChooseUpgrade(mFortress, true);
+}
+
+void VHCPCivilizationManager::ChooseUpgrade(VHComplexUnit*& field, bool fortress)
+{
+    const U2DPoint<long> home = mBuildManager->mTownCenter;
+    if (mPlayer == nullptr || home.mX == VHCPBuildManager::kNoHome ||
+        home.mY == VHCPBuildManager::kNoHome)
+        return;
+    const VHAIContinent* const homeContinent = ContinentObjectAt(home.mX, home.mY);
+    if (field != nullptr && field->mHitPoints < 1)
+        ReleaseBuilding(field);
+    if (field != nullptr || mUnitManager->GetRequested(kCitizenClass) > 0 ||
+        mUnitManager->GetRequested(kSeaCitizenClass) > 0)
+        return;
+    const bool islands = MapHas(kIslandMapFlag);
+    std::vector<VHComplexUnit*> candidates;
+    std::vector<VHComplexUnit*> citizens;
+    if (!fortress && islands)
+        mUnitManager->GetCitizens(citizens);
+    for (VHCPResourceCenter* const center : mPlayer->mResourceCenters) {
+        // A drop site destroyed since the centre last looked is no building to fill.
+        VHComplexUnit* const site = center->GetDropSite();
+        if (site == nullptr || site->mUnitClass == nullptr || site->mHitPoints < 1)
+            continue;
+        const long type = static_cast<long>(site->mUnitClass->mUnitType);
+        if (fortress) {
+            if (type == kTownCentreClass)
+                candidates.push_back(site);
+            continue;
+        }
+        if (type != kSettlementClass || site->HasEffect(kUpgradingEffect))
+            continue;
+        if (islands) {
+            const VHAIContinent* const continent =
+                gContinentManager != nullptr ? gContinentManager->GetContinentAt(site) : nullptr;
+            int64_t available = 0;
+            for (VHComplexUnit* const citizen : citizens) {
+                if (mUnitManager->IsCitizenAvailable(citizen) && gContinentManager != nullptr &&
+                    gContinentManager->GetContinentAt(citizen) == continent)
+                    ++available;
+            }
+            if (available >= GarrisonRoom(site))
+                candidates.push_back(site);
+        } else if (ContinentObjectAt(static_cast<long>(site->mTileX),
+                                     static_cast<long>(site->mTileY)) == homeContinent) {
+            candidates.push_back(site);
+        }
+    }
+    if (candidates.empty())
+        return;
+    VHComplexUnit* const chosen = candidates[static_cast<std::size_t>(
+        VHSimulation().GetRandom(0L, static_cast<long>(candidates.size()) - 1))];
+    const int64_t room = GarrisonRoom(chosen);
+    // A player with few workers upgrades only when it can buy the places as citizens.
+    const int64_t limit = VHRoundToInt32(static_cast<float>(static_cast<double>(room) * 2.5));
+    const uint32_t workers = static_cast<uint32_t>(mUnitManager->GetNumWorkers());
+    if (workers < static_cast<uint32_t>(limit) &&
+        !mPlayer->CanAfford(CitizenNode(mPlayer), fortress ? kTownCentreClass : kCapitolClass,
+                            static_cast<long>(room)))
+        return;
+    chosen->Reference();
+    field = chosen;
+    FillGarrison(field);
+}
+
+void VHCPCivilizationManager::QueueMoraleBuilding()
+{
+    if (mPlayer == nullptr || mBuildManager->IsQueued(kMoraleClass))
+        return;
+    for (VHCPResourceCenter* const center : mPlayer->mResourceCenters) {
+        U2DPoint<long> site;
+        if (center->GetDropSite() != nullptr && center->GetMoraleFill() < 1.0f &&
+            center->FindBuildSite(kMoraleClass, site)) {
+            mBuildManager->QueueBuildingAt(kMoraleClass, site.mX, site.mY);
+            return;
+        }
+    }
 }
 
 void VHCPCivilizationManager::UnitsSwapped(const std::vector<VHPUnitSwap>& swaps)

@@ -154,8 +154,12 @@ ESResult VHCPCivilizationManager::LoadState(FSFile& file)
         const int64_t key = in.Value();
         counts[key] = in.Value();
     }
-    std::vector<std::deque<VHCPBuildRequest>> requests(in.Count());
-    for (auto& queue : requests) {
+    // Every list grows by the entries read, so a count larger than the bytes that follow fails
+    // at their end instead of sizing anything.
+    std::vector<std::deque<VHCPBuildRequest>> requests;
+    const uint32_t queues = in.Count();
+    for (uint32_t q = 0; q < queues && in.mResult == keseOK; ++q) {
+        std::deque<VHCPBuildRequest>& queue = requests.emplace_back();
         const uint32_t size = in.Count();
         for (uint32_t k = 0; k < size && in.mResult == keseOK; ++k) {
             VHCPBuildRequest request;
@@ -165,10 +169,11 @@ ESResult VHCPCivilizationManager::LoadState(FSFile& file)
             queue.push_back(request);
         }
     }
-    std::vector<U2DPoint<long>> shore(in.Count());
-    for (U2DPoint<long>& tile : shore) {
-        tile.mX = static_cast<long>(in.Value());
-        tile.mY = static_cast<long>(in.Value());
+    std::vector<U2DPoint<long>> shore;
+    const uint32_t shoreTiles = in.Count();
+    for (uint32_t k = 0; k < shoreTiles && in.mResult == keseOK; ++k) {
+        const long x = static_cast<long>(in.Value());
+        shore.emplace_back(x, static_cast<long>(in.Value()));
     }
     U2DPoint<long> home;
     home.mX = static_cast<long>(in.Value());
@@ -178,11 +183,13 @@ ESResult VHCPCivilizationManager::LoadState(FSFile& file)
     const int64_t updateTime = in.Value();
     const int64_t reserved = in.Value();
     const bool collected = in.Flag();
-    std::vector<VHCPLoadedCenter> centers(in.Count());
-    for (VHCPLoadedCenter& center : centers) {
-        center.mUnits.resize(in.Count());
-        for (uint32_t& id : center.mUnits)
-            id = in.Id();
+    std::vector<VHCPLoadedCenter> centers;
+    const uint32_t centerCount = in.Count();
+    for (uint32_t c = 0; c < centerCount && in.mResult == keseOK; ++c) {
+        VHCPLoadedCenter& center = centers.emplace_back();
+        const uint32_t units = in.Count();
+        for (uint32_t u = 0; u < units && in.mResult == keseOK; ++u)
+            center.mUnits.push_back(in.Id());
         in.Id();
         center.mDropSite = in.Id();
         center.mActive = in.Flag();

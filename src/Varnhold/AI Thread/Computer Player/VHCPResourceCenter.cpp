@@ -2,12 +2,15 @@
 
 #include "VHAEManager.h"
 #include "VHAIContinentManager.h"
+#include "VHAreaEffect.h"
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHCPUnitManager.h"
 #include "VHUUTileGeometry.h"
 #include "VHUnitClass.h"
+#include "VHUnitMath.h"
 
 namespace {
 
@@ -133,6 +136,44 @@ void VHCPResourceCenter::ReleaseUnit(VHComplexUnit* unit)
         return;
     Drop(mDropSite);
     mDropSite = nullptr;
+}
+
+float VHCPResourceCenter::GetMoraleFill() const
+{
+    if (mDropSite == nullptr || mDropSite->mUnitClass == nullptr)
+        return 1.0f;
+    VHAEMoraleFromBuildings* effect = nullptr;
+    for (VHAreaEffect* const each : mDropSite->mAreaEffectsGenerated.mEffects) {
+        effect = dynamic_cast<VHAEMoraleFromBuildings*>(each);
+        if (effect != nullptr)
+            break;
+    }
+    if (effect == nullptr)
+        return 1.0f;
+    effect->MarkDirty();
+    effect->Recount(0);
+    const int64_t level = effect->GetLevel();
+    const int64_t capacity = effect->mTemplate != nullptr ? effect->mTemplate->mMaxLevel : 0;
+    const int64_t radius = VHRoundToInt32(effect->GetRadius());
+    const int64_t half = static_cast<int64_t>(mDropSite->mUnitClass->mTileSize) / 2;
+    const int64_t cx = mDropSite->mTileX + half;
+    const int64_t cy = mDropSite->mTileY + half;
+    // The morale buildings still going up near the drop site count as built.
+    int64_t count = 0;
+    std::vector<VHComplexUnit*> units;
+    VHCPGetUnitsInIdOrder(mPlayer, units);
+    for (const VHComplexUnit* const unit : units) {
+        if (unit->mUnitClass->mUnitType != kVHMoraleBuildingType || unit->mIsComplete)
+            continue;
+        const int64_t x = unit->mTileX;
+        const int64_t y = unit->mTileY;
+        if (x >= cx - radius && x <= cx + radius - 1 && y >= cy - radius && y <= cy + radius - 1)
+            ++count;
+    }
+    if (capacity == 0)
+        return 1.0f;
+    return static_cast<float>(static_cast<double>(static_cast<float>(level + count)) /
+                              static_cast<double>(capacity));
 }
 
 long VHCPResourceCenter::CountUnderAreaEffect(long kind, long player) const

@@ -37,6 +37,11 @@ public:
     void ReleaseUnit(VHComplexUnit* unit);
     VHComplexUnit* GetDropSite() const { return mDropSite; }
     const std::vector<VHUnit*>& GetUnits() const { return mUnits; }
+    // How full the morale coverage of the drop site is: the level of its first morale-from-
+    // buildings effect, counted again, plus the player's unfinished morale buildings within the
+    // effect's radius of the drop site, over the effect's most level; 1 without a drop site, such
+    // an effect or a most level.
+    float GetMoraleFill() const;
     // How many members stand under an area effect of the kind for the player.
     long CountUnderAreaEffect(long kind, long player) const;
     // A site for the class near the centre: the rings round its point from 1 up to the drop-off
@@ -47,7 +52,7 @@ public:
     VHComputerPlayer* mPlayer;
 
 private:
-    std::vector<VHUnit*> mUnits;            // counted
-    VHComplexUnit* mDropSite = nullptr;     // counted
+    std::vector<VHUnit*> mUnits;        // counted
+    VHComplexUnit* mDropSite = nullptr; // counted
     bool mActive = false;
 };

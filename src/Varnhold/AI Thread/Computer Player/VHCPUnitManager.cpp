@@ -2,6 +2,7 @@
 
 #include "FSFile.h"
 #include "USort.h"
+#include "VHCPCivilizationManager.h"
 #include "VHCPUnitCounters.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int64_t kLandCitizenCategory = 6;
 constexpr int64_t kNavalCitizenCategory = 22;
+constexpr long kCitizenClass = 32;
+constexpr long kSeaCitizenClass = 480;
 // A request list longer than this in a saved block is damaged.
 constexpr uint32_t kMostRequests = 4096;
 
@@ -126,9 +129,22 @@ void VHCPUnitManager::GetIdleCitizens(std::vector<VHComplexUnit*>& list) const
     GetCitizens(citizens);
     list.clear();
     for (VHComplexUnit* const citizen : citizens) {
-        if (citizen->mIsComplete && IsIdleOrGathering(citizen))
+        if (IsCitizenAvailable(citizen))
             list.push_back(citizen);
     }
+}
+
+bool VHCPUnitManager::IsCitizenAvailable(const VHComplexUnit* citizen) const
+{
+    return citizen != nullptr && citizen->mIsComplete && IsIdleOrGathering(citizen);
+}
+
+long VHCPUnitManager::GetNumWorkers() const
+{
+    const VHCPCivilizationManager* const civilization =
+        mPlayer != nullptr ? mPlayer->mCivilizationManager : nullptr;
+    const long boat = civilization != nullptr ? civilization->GetFishingBoatClass() : 0;
+    return (boat != 0 ? GetCount(boat) : 0) + GetCount(kSeaCitizenClass) + GetCount(kCitizenClass);
 }
 
 bool VHCPUnitManager::HasUnfinished(long unitType) const

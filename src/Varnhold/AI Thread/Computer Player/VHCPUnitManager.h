@@ -39,6 +39,10 @@ public:
     // is none or gathering; both in the player's unit order.
     void GetCitizens(std::vector<VHComplexUnit*>& list) const;
     void GetIdleCitizens(std::vector<VHComplexUnit*>& list) const;
+    // Whether the citizen is one that GetIdleCitizens lists: complete, idle or gathering.
+    bool IsCitizenAvailable(const VHComplexUnit* citizen) const;
+    // The player's workers: its fishing boats of the epoch and its citizens of classes 480 and 32.
+    long GetNumWorkers() const;
     // Whether a living unit of the class stands unfinished.
     bool HasUnfinished(long unitType) const;
     // The idle citizen nearest to the tile (squared tile distance, the lower id on a tie) to build

@@ -26,7 +26,37 @@ unsigned long LayoutOf(unsigned long major, unsigned long minor)
     return major != 0 ? kCurrentLayout : minor;
 }
 
-// Writes the fields of the current layout.
+// A block's bytes in memory: a fixed room on the stack that covers a block of the current layout
+// with a few resource centres, and a heap buffer only for a larger block. Growing never fills
+// the new bytes; they are written at once.
+class BlockBytes
+{
+public:
+    unsigned char* Grow(size_t n)
+    {
+        const size_t at = mSize;
+        mSize += n;
+        if (mSize > kRoom) {
+            if (mSpill.empty())
+                mSpill.assign(mRoom, mRoom + at);
+            mSpill.resize(mSize);
+            return mSpill.data() + at;
+        }
+        return mRoom + at;
+    }
+    const unsigned char* Data() const { return mSize > kRoom ? mSpill.data() : mRoom; }
+    size_t Size() const { return mSize; }
+
+private:
+    static constexpr size_t kRoom = 2048;
+    unsigned char mRoom[kRoom];
+    std::vector<unsigned char> mSpill;
+    size_t mSize = 0;
+};
+
+// Writes the fields of the current layout. The values are gathered in a fixed room that goes to
+// the file whenever the next value would not fit and at the end, so a block is one write or a
+// few, and no value allocates.
 class FieldWriter
 {
 public:
@@ -63,71 +93,102 @@ public:
             Put(static_cast<int32_t>(epoch));
         }
     }
-    ESResult mResult = keseOK;
+    // The values still gathered go to the file; the first failed write is the result.
+    ESResult Finish()
+    {
+        Flush();
+        return mResult;
+    }
 
 private:
+    static constexpr size_t kRoom = 1024;
+    // The value's bytes as the file's own writes of it give them.
     template <class T>
     void Put(T value)
     {
+        if (mAt + sizeof(T) > kRoom)
+            Flush();
+        std::memcpy(mRoom + mAt, &value, sizeof(T));
+        mAt += sizeof(T);
+    }
+    void Flush()
+    {
+        if (mAt == 0)
+            return;
+        unsigned long written = 0;
+        const ESResult result = mFile.Write(mRoom, static_cast<unsigned long>(mAt), written);
         if (mResult == keseOK)
-            mResult = mFile.Write(value);
+            mResult = result;
+        mAt = 0;
     }
     FSFile& mFile;
     int64_t mNow;
+    ESResult mResult = keseOK;
+    size_t mAt = 0;
+    unsigned char mRoom[kRoom];
 };
 
-// Copies the bytes of one block of a layout from the file into a buffer, reading each count
-// and appending its entries as they are read, so a count larger than the file fails at its end.
+// Copies the bytes of one block of a layout from the file into a buffer. The fields between two
+// counts are read in one go; each count is read as it comes and its entries appended as they are
+// read, a bounded piece at a time, so a count larger than the file fails at its end without
+// sizing anything by it.
 class FieldChecker
 {
 public:
     FieldChecker(FSFile& file, unsigned long layout) : mFile(file), mLayout(layout) {}
-    void U32(const int64_t&) { Take<uint32_t>(); }
-    void S32(const int64_t&) { Take<int32_t>(); }
-    void Float(const float&) { Take<float>(); }
-    void Bool(const bool&) { Take<uint8_t>(); }
-    void Difference(const int64_t&) { Take<int32_t>(); }
-    void DropFloat() { Take<float>(); }
-    void DropS32() { Take<int32_t>(); }
+    void U32(const int64_t&) { mPending += sizeof(uint32_t); }
+    void S32(const int64_t&) { mPending += sizeof(int32_t); }
+    void Float(const float&) { mPending += sizeof(float); }
+    void Bool(const bool&) { mPending += sizeof(uint8_t); }
+    void Difference(const int64_t&) { mPending += sizeof(int32_t); }
+    void DropFloat() { mPending += sizeof(float); }
+    void DropS32() { mPending += sizeof(int32_t); }
     void Centers(const VHComputerPlayer&)
     {
-        const uint32_t centers = Take<uint32_t>();
+        const uint32_t centers = Count();
         for (uint32_t c = 0; mResult == keseOK && c < centers; ++c) {
-            const uint32_t units = Take<uint32_t>();
-            for (uint32_t u = 0; mResult == keseOK && u < units; ++u)
-                Take<uint32_t>();
-            Take<uint32_t>();
-            if (mLayout >= 141)
-                Take<uint8_t>();
+            const uint32_t units = Count();
+            // The members, the drop site and, from layout 141 on, the active flag.
+            mPending += (static_cast<uint64_t>(units) + 1) * sizeof(uint32_t) +
+                        (mLayout >= 141 ? sizeof(uint8_t) : 0);
         }
     }
     void History(const std::vector<std::pair<uint64_t, int64_t>>&)
     {
-        const uint32_t entries = Take<uint32_t>();
-        for (uint32_t e = 0; mResult == keseOK && e < entries; ++e) {
-            Take<uint32_t>();
-            Take<int32_t>();
-        }
+        const uint32_t entries = Count();
+        mPending += static_cast<uint64_t>(entries) * (sizeof(uint32_t) + sizeof(int32_t));
     }
+    // The fields not read yet.
+    void Finish() { Flush(); }
     ESResult mResult = keseOK;
-    std::vector<unsigned char> mBytes;
+    BlockBytes mBytes;
 
 private:
-    template <class T>
-    T Take()
+    static constexpr uint64_t kPiece = 4096;
+    uint32_t Count()
     {
-        T value{};
+        mPending += sizeof(uint32_t);
+        Flush();
+        uint32_t value = 0;
         if (mResult == keseOK)
-            mResult = mFile.Read(value);
-        if (mResult != keseOK)
-            return T{};
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        mBytes.insert(mBytes.end(), bytes, bytes + sizeof(T));
+            std::memcpy(&value, mBytes.Data() + mBytes.Size() - sizeof(value), sizeof(value));
         return value;
+    }
+    void Flush()
+    {
+        while (mResult == keseOK && mPending > 0) {
+            const uint64_t n = std::min(mPending, kPiece);
+            unsigned char* const to = mBytes.Grow(static_cast<size_t>(n));
+            unsigned long read = 0;
+            mResult = mFile.Read(to, static_cast<unsigned long>(n), read);
+            if (mResult == keseOK && read != n)
+                mResult = keseEndOfFile;
+            mPending -= n;
+        }
     }
     FSFile& mFile;
     unsigned long mLayout;
+    uint64_t mPending = 0;
 };
 
 // Sets the members from a checked buffer. The due times take the saved differences, signed;
@@ -136,8 +197,7 @@ private:
 class FieldReader
 {
 public:
-    FieldReader(const std::vector<unsigned char>& bytes, unsigned long layout)
-        : mBytes(bytes), mLayout(layout)
+    FieldReader(const unsigned char* bytes, unsigned long layout) : mBytes(bytes), mLayout(layout)
     {}
     void U32(int64_t& value) { value = Take<uint32_t>(); }
     void S32(int64_t& value) { value = Take<int32_t>(); }
@@ -170,11 +230,11 @@ private:
     T Take()
     {
         T value{};
-        std::memcpy(&value, mBytes.data() + mAt, sizeof(T));
+        std::memcpy(&value, mBytes + mAt, sizeof(T));
         mAt += sizeof(T);
         return value;
     }
-    const std::vector<unsigned char>& mBytes;
+    const unsigned char* mBytes;
     unsigned long mLayout;
     size_t mAt = 0;
 };
@@ -410,7 +470,7 @@ ESResult VHComputerPlayer::SaveOwnFields(FSFile& file, int64_t now) const
 {
     FieldWriter writer(file, now);
     VisitOwnFields(*this, kCurrentLayout, writer);
-    return writer.mResult;
+    return writer.Finish();
 }
 
 ESResult VHComputerPlayer::LoadOwnFields(unsigned long major, unsigned long minor, FSFile& file)
@@ -418,12 +478,13 @@ ESResult VHComputerPlayer::LoadOwnFields(unsigned long major, unsigned long mino
     const unsigned long layout = LayoutOf(major, minor);
     FieldChecker checker(file, layout);
     VisitOwnFields(*this, layout, checker);
+    checker.Finish();
     // A block cut short is a damaged block, whatever the file says of its end.
     if (checker.mResult == keseEndOfFile)
         return keseBadData;
     if (checker.mResult != keseOK)
         return checker.mResult;
-    FieldReader reader(checker.mBytes, layout);
+    FieldReader reader(checker.mBytes.Data(), layout);
     VisitOwnFields(*this, layout, reader);
     return keseOK;
 }

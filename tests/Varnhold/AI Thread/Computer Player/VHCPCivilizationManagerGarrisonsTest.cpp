@@ -4,8 +4,13 @@
 #include <vector>
 
 #include "VHAIAnalysisTestMap.h"
+#include "VHAreaEffect.h"
+#include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPEconomyTestSupport.h"
+#include "VHCPResourceCenter.h"
+#include "VHCPUnitManager.h"
+#include "VHPlayerProductionRules.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHTechTree.h"
@@ -21,7 +26,9 @@ namespace {
 
 constexpr long kCitizen = 32;
 constexpr long kBarracks = 34;
+constexpr long kTownCentre = 35;
 constexpr long kDock = 36;
+constexpr long kMoraleBuilding = 37;
 constexpr long kSettlement = 43;
 constexpr long kAirport = 66;
 
@@ -43,11 +50,14 @@ protected:
     {
         mClasses.Unit(kCitizen, 6, true, false);
         // The fixture table holds a dock and a garrisoned building of the settlement's row.
-        for (const long type : {kBarracks, kDock, kSettlement, kAirport}) {
+        for (const long type :
+             {kBarracks, kTownCentre, kDock, kMoraleBuilding, kSettlement, kAirport}) {
             if (gUnitClassTable[type] == nullptr)
                 mClasses.Building(type, 2);
         }
-        for (const long type : {kCitizen, kBarracks, kDock, kSettlement, kAirport})
+        mCitizenNode = &mTree.Add(0, gUnitClassTable[kCitizen]);
+        for (const long type :
+             {kBarracks, kTownCentre, kDock, kMoraleBuilding, kSettlement, kAirport})
             mTree.Add(0, gUnitClassTable[type]);
         mPlayer = AddComputerPlayer(world);
         mPlayer->mSaveVisMap = false;
@@ -68,6 +78,21 @@ protected:
             static_cast<int64_t>(health * static_cast<double>(building->GetMaxHitPoints()));
         return building;
     }
+    // A resource centre of the player served by the drop site.
+    VHCPResourceCenter* Centre(VHComplexUnit* dropSite)
+    {
+        VHCPResourceCenter* const centre = new VHCPResourceCenter(mPlayer, nullptr);
+        centre->SetUnit(dropSite);
+        mPlayer->mResourceCenters.push_back(centre);
+        return centre;
+    }
+    static const VHComplexUnit* ContainerOf(const VHComplexUnit* citizen)
+    {
+        const VHUnitGoal* const goal = citizen->mCurrentGoal;
+        if (goal == nullptr || goal->GetKind() != kVHGoalLoadGarrison)
+            return nullptr;
+        return static_cast<const VHUGLoadGarrison*>(goal)->GetContainer();
+    }
     static VHUnit* RepairTarget(const VHComplexUnit* citizen)
     {
         const VHUnitGoal* const goal = citizen->mCurrentGoal;
@@ -77,6 +102,7 @@ protected:
     }
 
     Tree mTree{3};
+    RTSTechTreeNodeData* mCitizenNode = nullptr;
     ExtraClasses mClasses;
     VHComputerPlayer* mPlayer = nullptr;
     VHCPCivilizationManager* mCivilization = nullptr;
@@ -265,6 +291,184 @@ TEST_F(Garrisons, ADamagedTransportGoesToTheNearestBaseOfItsKind)
     const float dx = berth.x - dock.x;
     const float dy = berth.y - dock.y;
     EXPECT_LT(dx * dx + dy * dy, 36.0f);
+}
+
+TEST_F(Garrisons, TheGarrisonChoiceTakesASettlementServingACentreOfTheHomeContinent)
+{
+    struct Case
+    {
+        const char* name;
+        long column; // the settlement's: home lies left of the sea, at (3, 3)
+        bool home;
+        bool citizensOrdered;
+        // The citizens' price: with no worker and no money the player cannot buy the places.
+        int64_t citizenCost;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"a settlement of the home continent", 6, true, false, 0, true},
+        {"a settlement across the sea", 20, true, false, 0, false},
+        {"no home tile yet", 6, false, false, 0, false},
+        {"citizens on order", 6, true, true, 0, false},
+        {"few workers and places it cannot buy", 6, true, false, 10, false},
+    };
+    for (const Case& c : cases) {
+        PathWorld world(TwoShores());
+        Start(world);
+        VHAIAnalysisTest::Analysis analysis(world);
+        gUnitClassTable[kSettlement]->mGarrisonCapacity = 2;
+        mCitizenNode->mCosts[kVHFirstCostResource] = c.citizenCost;
+        for (int64_t& amount : mPlayer->mResources)
+            amount = 0;
+        mPlayer->mCheat = false;
+        BuildManagerOf(mPlayer)->mTownCenter =
+            c.home ? world.Tile(3, 3) : U2DPoint<long>(VHCPBuildManager::kNoHome, 0);
+        if (c.citizensOrdered)
+            mCivilization->GetUnitManager()->RequestUnits(kCitizen, 1, false, 0);
+        VHComplexUnit* const settlement = Building(world, kSettlement, c.column, 10, 1.0);
+        // A town centre is no settlement: only the fortress choice takes it.
+        Centre(Building(world, kTownCentre, 4, 16, 1.0));
+        Centre(settlement);
+        mCivilization->ChooseGarrison();
+        EXPECT_EQ(mCivilization->mGarrison, c.chosen ? settlement : nullptr) << c.name;
+        // No citizen is ready to walk in: the places are filled at once.
+        EXPECT_EQ(settlement->mGarrisonCount, c.chosen ? 2 : 0) << c.name;
+        if (mCivilization->mGarrison != nullptr)
+            mCivilization->ReleaseGarrison();
+    }
+}
+
+TEST_F(Garrisons, TheFortressChoiceTakesATownCentreOfAnyContinentAndADeadOneIsLetGo)
+{
+    PathWorld world(TwoShores());
+    Start(world);
+    VHAIAnalysisTest::Analysis analysis(world);
+    gUnitClassTable[kTownCentre]->mGarrisonCapacity = 3;
+    BuildManagerOf(mPlayer)->mTownCenter = world.Tile(3, 3);
+    Centre(Building(world, kSettlement, 6, 10, 1.0));
+    VHComplexUnit* const centre = Building(world, kTownCentre, 20, 10, 1.0);
+    Centre(centre);
+    mCivilization->ChooseFortress();
+    ASSERT_EQ(mCivilization->mFortress, centre);
+    EXPECT_EQ(centre->mGarrisonCount, 3);
+    EXPECT_EQ(mCivilization->mGarrison, nullptr);
+    // While it stands it stays chosen; once dead it is let go, and a dead drop site is never
+    // chosen.
+    mCivilization->ChooseFortress();
+    EXPECT_EQ(mCivilization->mFortress, centre);
+    centre->mHitPoints = 0;
+    mCivilization->ChooseFortress();
+    EXPECT_EQ(mCivilization->mFortress, nullptr);
+    EXPECT_EQ(centre->mGarrisonCount, 3);
+}
+
+TEST_F(Garrisons, TheUpgradeChoicesComeOnTheSecondTickOfTheirTimers)
+{
+    PathWorld world(VHAIPathTest::Land(20, 20));
+    Start(world);
+    VHAIAnalysisTest::Analysis analysis(world);
+    mPlayer->mCanBuildRepair = true;
+    mPlayer->mTownCenterUpgradeTimer = 1;
+    mPlayer->mCapitolUpgradeTimer = 2;
+    BuildManagerOf(mPlayer)->mTownCenter = world.Tile(3, 3);
+    VHComplexUnit* const settlement = Building(world, kSettlement, 10, 10, 1.0);
+    VHComplexUnit* const centre = Building(world, kTownCentre, 14, 4, 1.0);
+    Centre(settlement);
+    Centre(centre);
+    // The first pass only sets the clocks.
+    mCivilization->Update(1000);
+    EXPECT_EQ(mCivilization->mGarrison, nullptr);
+    EXPECT_EQ(mCivilization->mFortress, nullptr);
+    EXPECT_EQ(mCivilization->mNextGarrisonTime, 61000u);
+    EXPECT_EQ(mCivilization->mNextFortressTime, 121000);
+    mCivilization->Update(60999);
+    EXPECT_EQ(mCivilization->mGarrison, nullptr);
+    mCivilization->Update(61000);
+    EXPECT_EQ(mCivilization->mGarrison, settlement);
+    EXPECT_EQ(mCivilization->mNextGarrisonTime, 121000u);
+    EXPECT_EQ(mCivilization->mFortress, nullptr);
+    mCivilization->Update(121000);
+    EXPECT_EQ(mCivilization->mFortress, centre);
+}
+
+TEST_F(Garrisons, ANewCitizenWalksIntoTheBuildingBeingFilled)
+{
+    PathWorld world(VHAIPathTest::Land(20, 20));
+    Start(world);
+    gUnitClassTable[kSettlement]->mGarrisonCapacity = 5;
+    VHComplexUnit* const settlement = Building(world, kSettlement, 10, 10, 1.0);
+    const VHComplexUnit* const before = Citizen(world, 3, 3);
+    EXPECT_EQ(ContainerOf(before), nullptr);
+    settlement->Reference();
+    mCivilization->mGarrison = settlement;
+    const VHComplexUnit* const after = Citizen(world, 4, 4);
+    EXPECT_EQ(ContainerOf(after), settlement);
+    mCivilization->ReleaseGarrison();
+    EXPECT_EQ(after->mCurrentGoal, nullptr);
+}
+
+TEST_F(Garrisons, AMoraleBuildingIsQueuedAtTheFirstCentreShortOfMorale)
+{
+    struct Case
+    {
+        const char* name;
+        bool dropSite;
+        // The most level of the drop site's morale from buildings (0: no such effect).
+        int64_t most;
+        // The player's morale buildings going up by the drop site.
+        int unfinished;
+        float fill;
+    };
+    const Case cases[] = {
+        {"a centre without a drop site", false, 0, 0, 1.0f},
+        {"a drop site without morale from buildings", true, 0, 0, 1.0f},
+        {"no morale building yet", true, 2, 0, 0.0f},
+        {"one of two going up", true, 2, 1, 0.5f},
+        {"the only one going up", true, 1, 1, 1.0f},
+    };
+    for (const Case& c : cases) {
+        // A wood of three trees east of the drop site.
+        Rows trees(30, std::string(30, ' '));
+        for (const size_t r : {13u, 14u, 15u})
+            trees[r][20] = 'T';
+        PathWorld world(VHAIPathTest::Land(30, 30), trees);
+        Start(world);
+        VHAIAnalysisTest::Analysis analysis(world);
+        mPlayer->mDropOffDistance = 6;
+        BuildManagerOf(mPlayer)->mTownCenter = world.Tile(5, 5);
+        // The fixture's temple stands on land.
+        gUnitClassTable[kMoraleBuilding]->mCanMoveOn[kLand] = true;
+        VHComplexUnit* const dropSite =
+            c.dropSite ? Building(world, kBarracks, 14, 14, 1.0) : nullptr;
+        VHCPResourceCenter* const centre = Centre(dropSite);
+        for (const long r : {13L, 14L, 15L})
+            centre->AddUnit(world.UnitAt(20, r));
+        if (c.most > 0) {
+            VHAreaEffectTemplate* const areaTemplate = new VHAreaEffectTemplate();
+            areaTemplate->mMaxLevel = c.most;
+            areaTemplate->mRadius = 6.0f;
+            VHAEMoraleFromBuildings* const effect = new VHAEMoraleFromBuildings(areaTemplate);
+            areaTemplate->Dereference();
+            effect->mPlayer = mPlayer->mPlayerNumber;
+            effect->mPosition = GE2DPoint(15.0f, 15.0f);
+            dropSite->mAreaEffectsGenerated.Add(effect);
+            effect->Dereference();
+        }
+        for (int k = 0; k < c.unfinished; ++k)
+            Building(world, kMoraleBuilding, 11, 12 + 3 * k, 1.0)->mIsComplete = false;
+        EXPECT_FLOAT_EQ(centre->GetMoraleFill(), c.fill) << c.name;
+        VHCPBuildManager* const build = BuildManagerOf(mPlayer);
+        mCivilization->QueueMoraleBuilding();
+        EXPECT_EQ(build->IsQueued(kMoraleBuilding), c.fill < 1.0f) << c.name;
+        // At most one waits at a time.
+        mCivilization->QueueMoraleBuilding();
+        size_t queued = 0;
+        for (const auto& queue : build->mRequests) {
+            for (const VHCPBuildRequest& request : queue)
+                queued += request.mClass == static_cast<uint64_t>(kMoraleBuilding) ? 1 : 0;
+        }
+        EXPECT_EQ(queued, c.fill < 1.0f ? 1u : 0u) << c.name;
+    }
 }
 
 } // namespace

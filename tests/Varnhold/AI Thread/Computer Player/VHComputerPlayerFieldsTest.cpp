@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "FSMemoryFile.h"
+#include "VHCPBuildManager.h"
+#include "VHCPCivilizationManager.h"
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPTestSupport.h"
 #include "VHComputerPlayer.h"
@@ -95,6 +98,32 @@ TEST_F(OwnFields, SaveLoadRepairAndSaveGiveTheSameBytes)
     ASSERT_EQ(other.LoadOwnFields(1, 31, file), keseOK);
     other.RepairOwnFields(1, 31, kNow);
     EXPECT_EQ(Block(other), first);
+}
+
+// A block far larger than the room the fields are gathered in (a history of 400 entries, 3.9 KB)
+// is written in several pieces and read back whole: the same bytes again, and each cut refused.
+TEST_F(OwnFields, ABlockLargerThanItsRoomSavesAndLoadsToTheSameBytes)
+{
+    mSaved.mFavoriteTypeHistory.clear();
+    for (int64_t k = 0; k < 400; ++k)
+        mSaved.mFavoriteTypeHistory.emplace_back(k % 2 == 0 ? 20 : 242, k % 7);
+    const std::vector<unsigned char> first = Block(mSaved);
+    ASSERT_EQ(first.size(), 732 + 400 * 8);
+    VHComputerPlayer loaded;
+    FSMemoryFile file(0, true, 8192);
+    Fill(file, first, first.size());
+    ASSERT_EQ(loaded.LoadOwnFields(0, 231, file), keseOK);
+    loaded.RepairOwnFields(0, 231, kNow);
+    EXPECT_EQ(loaded.mFavoriteTypeHistory, mSaved.mFavoriteTypeHistory);
+    EXPECT_EQ(Block(loaded), first);
+    const std::vector<unsigned char> constructed = Block(VHComputerPlayer());
+    for (const size_t cut : {first.size() - 1, first.size() - 9, size_t{2100}}) {
+        VHComputerPlayer player;
+        FSMemoryFile shortFile(0, true, 8192);
+        Fill(shortFile, first, cut);
+        EXPECT_EQ(player.LoadOwnFields(0, 231, shortFile), keseBadData) << cut;
+        EXPECT_EQ(Block(player), constructed) << cut;
+    }
 }
 
 // Every layout's length with no centre and no history (from the field table and its changes),
@@ -194,3 +223,45 @@ TEST_F(OwnFields, AnOverdueTimeSavedIsDueAtOnceAfterLoading)
 }
 
 } // namespace
+
+// The civilization manager's section: a count put anywhere in a saved section, or a cut, either
+// loads or fails and leaves the manager as made; the lists grow only by the entries read.
+TEST_F(OwnFields, TheCivilizationSectionRefusesCutsAndCountsPastItsEnd)
+{
+    VHCPBuildManager* const build = mSaved.GetCivilizationManager()->GetBuildManager();
+    build->QueueBuildingAt(34, 12, 14);
+    build->mShoreTiles = {U2DPoint<long>(3, 4), U2DPoint<long>(5, 6)};
+    const auto section = [](const VHComputerPlayer& player) {
+        FSMemoryFile file(0, true, 4096);
+        EXPECT_EQ(player.GetCivilizationManager()->SaveState(file), keseOK);
+        return Bytes(file);
+    };
+    const std::vector<unsigned char> saved = section(mSaved);
+    const std::vector<unsigned char> made = section(VHComputerPlayer());
+    {
+        VHComputerPlayer loaded;
+        FSMemoryFile file(0, true, 4096);
+        Fill(file, saved, saved.size());
+        ASSERT_EQ(loaded.GetCivilizationManager()->LoadState(file), keseOK);
+        EXPECT_EQ(section(loaded), saved);
+    }
+    for (size_t cut = 0; cut < saved.size(); ++cut) {
+        VHComputerPlayer loaded;
+        FSMemoryFile file(0, true, 4096);
+        Fill(file, saved, cut);
+        EXPECT_NE(loaded.GetCivilizationManager()->LoadState(file), keseOK) << cut;
+        EXPECT_EQ(section(loaded), made) << cut;
+    }
+    // The most entries a list may claim, at every place of the section.
+    for (size_t at = 0; at + 4 <= saved.size(); ++at) {
+        std::vector<unsigned char> bytes = saved;
+        const uint32_t count = 1u << 20;
+        std::memcpy(bytes.data() + at, &count, sizeof count);
+        VHComputerPlayer loaded;
+        FSMemoryFile file(0, true, 4096);
+        Fill(file, bytes, bytes.size());
+        if (loaded.GetCivilizationManager()->LoadState(file) != keseOK) {
+            EXPECT_EQ(section(loaded), made) << at;
+        }
+    }
+}

@@ -96,6 +96,16 @@ struct PartCaster
     float alphaReference = 0;
 };
 
+// Consecutive part casters with one index run and consecutive instances: one instanced draw.
+struct PartRun
+{
+    size_t first;
+    size_t count;
+    uint64_t indexOffset;
+    uint64_t indexCount;
+    uint32_t instance;
+};
+
 // The pipelines of one sample variant.
 struct Variant
 {
@@ -180,6 +190,12 @@ struct Scene
     std::vector<GXMATRIX> viewMatrices;
     std::vector<float> pointsIn;
     std::vector<float> pointsOut;
+    // Working storage of the cascades' placing and the casters' drawing, kept to spare
+    // allocations.
+    std::vector<double> placedPoints;
+    std::vector<PartRun> runs;
+    std::vector<size_t> blockStarts;
+    std::vector<uint32_t> offsets;
     GXGlowNotes glows;
     GXGlowNotes carried;
     GXLightMemory memory;
@@ -989,20 +1005,43 @@ bool PlaceCascades(Cascades& out)
         }
     }
     const double reach = nearDepth + kGXShadowReach;
+    // The points within reach in the light's axes (with their view depth), then each cascade's
+    // bounds over them in registers.
+    std::vector<double>& placed = sScene.placedPoints;
+    placed.resize(static_cast<size_t>(n) * 4);
+    size_t kept = 0;
     for (unsigned long i = 0; i < n; ++i) {
         const double P[3] = {points[i * 3], points[i * 3 + 1], points[i * 3 + 2]};
         if (P[2] > reach)
             continue;
-        const double at[3] = {Dot3(right, P), Dot3(up, P), Dot3(along, P)};
-        for (unsigned c = 0; c < count; ++c) {
-            if (P[2] < sliceNear[c] || P[2] > sliceFar[c])
+        double* const at = &placed[kept * 4];
+        at[0] = Dot3(right, P);
+        at[1] = Dot3(up, P);
+        at[2] = Dot3(along, P);
+        at[3] = P[2];
+        ++kept;
+    }
+    for (unsigned c = 0; c < count; ++c) {
+        const double sliceLow = sliceNear[c];
+        const double sliceHigh = sliceFar[c];
+        double lowest[3] = {low[c][0], low[c][1], low[c][2]};
+        double highest[3] = {high[c][0], high[c][1], high[c][2]};
+        bool used = false;
+        for (size_t i = 0; i < kept; ++i) {
+            const double* const at = &placed[i * 4];
+            if (at[3] < sliceLow || at[3] > sliceHigh)
                 continue;
             for (int a = 0; a < 3; ++a) {
-                low[c][a] = std::min(low[c][a], at[a]);
-                high[c][a] = std::max(high[c][a], at[a]);
+                lowest[a] = std::min(lowest[a], at[a]);
+                highest[a] = std::max(highest[a], at[a]);
             }
-            out.used[c] = true;
+            used = true;
         }
+        for (int a = 0; a < 3; ++a) {
+            low[c][a] = lowest[a];
+            high[c][a] = highest[a];
+        }
+        out.used[c] = out.used[c] || used;
     }
     const double originView[3] = {sScene.viewMatrix.m[3][0], sScene.viewMatrix.m[3][1],
                                   sScene.viewMatrix.m[3][2]};
@@ -1045,53 +1084,85 @@ void CopyMatrix(const GXMATRIX& m, float out[16])
     std::memcpy(out, m.m, sizeof(float) * 16);
 }
 
-WGPUBindGroup CasterGroup(GXSurface* const surface)
+// A caster bind group kept between shadings: made for a cut-out surface (held by a reference, so
+// that its address names it while the group is kept) with the view and uniform ring it was made
+// from; made again when either changes.
+struct KeptCasterGroup
+{
+    GXSurface* surface = nullptr;
+    WGPUTextureView view = nullptr;
+    WGPUBuffer uniforms = nullptr;
+    WGPUBindGroup group = nullptr;
+    bool used = false;
+};
+
+std::vector<KeptCasterGroup> sCasterGroups;
+
+void ReleaseKept(KeptCasterGroup& kept)
+{
+    if (kept.group != nullptr)
+        GXGetCore().ReleaseGroup(kept.group);
+    if (kept.surface != nullptr)
+        kept.surface->Release();
+    kept = KeptCasterGroup{};
+}
+
+// The bind group of a caster's cut-out texture (the white texture without one).
+WGPUBindGroup CasterGroupFor(GXSurface* const surface)
 {
     GXCore& core = GXGetCore();
     GXSurfaceData* const texture = surface != nullptr ? surface->Data() : nullptr;
     if (texture != nullptr)
         texture->ForGPURead();
-    const WGPUBindGroupEntry entries[3] = {
-        UniformGroupEntry(kCasterUniformSize),
-        ViewEntry(1, texture != nullptr && texture->Top()->samplingView != nullptr
-                         ? texture->Top()->samplingView
-                         : core.whiteView),
-        SamplerGroupEntry(2, sScene.pointSampler)};
-    return MakeGroup(sScene.casterLayout, entries, 3);
+    const WGPUTextureView view = texture != nullptr && texture->Top()->samplingView != nullptr
+                                     ? texture->Top()->samplingView
+                                     : core.whiteView;
+    KeptCasterGroup* kept = nullptr;
+    for (KeptCasterGroup& entry : sCasterGroups)
+        if (entry.surface == surface) {
+            kept = &entry;
+            break;
+        }
+    if (kept != nullptr && kept->view == view && kept->uniforms == core.uniformRing &&
+        kept->group != nullptr) {
+        kept->used = true;
+        return kept->group;
+    }
+    if (kept == nullptr) {
+        sCasterGroups.emplace_back();
+        kept = &sCasterGroups.back();
+        kept->surface = surface;
+        if (surface != nullptr)
+            surface->AddRef();
+    } else if (kept->group != nullptr) {
+        core.ReleaseGroup(kept->group);
+        kept->group = nullptr;
+    }
+    const WGPUBindGroupEntry entries[3] = {UniformGroupEntry(kCasterUniformSize),
+                                           ViewEntry(1, view),
+                                           SamplerGroupEntry(2, sScene.pointSampler)};
+    kept->view = view;
+    kept->uniforms = core.uniformRing;
+    kept->group = MakeGroup(sScene.casterLayout, entries, 3);
+    kept->used = true;
+    return kept->group;
 }
 
-// The bind groups of the casters' cut-out textures, one a texture, made for one shading.
-class CasterGroups
+// Releases the kept groups no caster of the last shading used (all of them when `all`).
+void ReleaseCasterGroups(const bool all)
 {
-public:
-    ~CasterGroups()
-    {
-        for (const auto& entry : mGroups)
-            if (entry.second != nullptr)
-                GXGetCore().ReleaseGroup(entry.second);
+    size_t to = 0;
+    for (size_t i = 0; i < sCasterGroups.size(); ++i) {
+        KeptCasterGroup& entry = sCasterGroups[i];
+        if (all || !entry.used) {
+            ReleaseKept(entry);
+            continue;
+        }
+        entry.used = false;
+        sCasterGroups[to++] = entry;
     }
-    WGPUBindGroup For(GXSurface* const surface)
-    {
-        for (const auto& entry : mGroups)
-            if (entry.first == surface)
-                return entry.second;
-        mGroups.emplace_back(surface, CasterGroup(surface));
-        return mGroups.back().second;
-    }
-
-private:
-    std::vector<std::pair<GXSurface*, WGPUBindGroup>> mGroups;
-};
-
-// Consecutive part casters with one index run and consecutive instances: one instanced draw.
-struct PartRun
-{
-    size_t first;
-    size_t count;
-    uint64_t indexOffset;
-    uint64_t indexCount;
-    uint32_t instance;
-};
+    sCasterGroups.resize(to);
+}
 
 bool SameBlock(const PartCaster& a, const PartCaster& b)
 {
@@ -1150,8 +1221,10 @@ bool DrawCasters(const Cascades& cascades)
         firstCopy = static_cast<uint32_t>(at / sizeof(GXPartInstance));
     }
     // The runs: consecutive casters of one block with one index run and consecutive instances.
-    std::vector<PartRun> runs;
-    std::vector<size_t> blockStarts;
+    std::vector<PartRun>& runs = sScene.runs;
+    std::vector<size_t>& blockStarts = sScene.blockStarts;
+    runs.clear();
+    blockStarts.clear();
     for (size_t i = 0; i < parts.size(); ++i) {
         const PartCaster& part = parts[i];
         const uint32_t instance = part.inRing ? part.instance : firstCopy + part.instance;
@@ -1165,7 +1238,8 @@ bool DrawCasters(const Cascades& cascades)
         ++runs.back().count;
     }
     blockStarts.push_back(runs.size());
-    std::vector<uint32_t> offsets;
+    std::vector<uint32_t>& offsets = sScene.offsets;
+    offsets.clear();
     offsets.reserve(blocks);
     for (unsigned c = 0; c < cascades.count; ++c) {
         if (!cascades.used[c])
@@ -1187,7 +1261,6 @@ bool DrawCasters(const Cascades& cascades)
             offsets.push_back(PutUniform(&uniform, sizeof uniform));
         }
     }
-    CasterGroups groups;
     core.EndPass();
     core.EnsureEncoder();
     size_t block = 0;
@@ -1212,7 +1285,7 @@ bool DrawCasters(const Cascades& cascades)
                                                        0, kGXIndexRingSize);
         }
         for (const Caster& caster : sScene.casters) {
-            const WGPUBindGroup group = groups.For(caster.cutOut);
+            const WGPUBindGroup group = CasterGroupFor(caster.cutOut);
             const uint32_t offset = offsets[block++];
             if (group == nullptr)
                 continue;
@@ -1235,7 +1308,7 @@ bool DrawCasters(const Cascades& cascades)
         }
         for (size_t b = 0; b < partBlocks; ++b) {
             const uint32_t offset = offsets[block++];
-            const WGPUBindGroup group = groups.For(parts[runs[blockStarts[b]].first].cutOut);
+            const WGPUBindGroup group = CasterGroupFor(parts[runs[blockStarts[b]].first].cutOut);
             if (group == nullptr)
                 continue;
             gWGPU->wgpuRenderPassEncoderSetBindGroup(pass, 0, group, 1, &offset);
@@ -1248,6 +1321,7 @@ bool DrawCasters(const Cascades& cascades)
         gWGPU->wgpuRenderPassEncoderEnd(pass);
         gWGPU->wgpuRenderPassEncoderRelease(pass);
     }
+    ReleaseCasterGroups(false);
     return true;
 }
 
@@ -1727,30 +1801,54 @@ void GXSceneNoteParts(const GXDeviceData& device, const GXPartInstance* const in
         inRing ? ringInstance : static_cast<uint32_t>(sScene.partInstances.size());
     if (!inRing)
         sScene.partInstances.insert(sScene.partInstances.end(), instances, instances + count);
+    // The view and the projection's terms are read once for all the parts: the stores below
+    // could otherwise change them as far as the compiler knows. The arithmetic is PointOf's and
+    // InView's, term for term.
+    double m[4][3];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            m[r][c] = view.m[r][c];
+    const double projection[4] = {sScene.projection[0], sScene.projection[1], sScene.projection[2],
+                                  sScene.projection[3]};
+    // Room for every part's caster and point, so that the loop appends without checks.
+    const size_t casterAt = casters.size();
+    casters.resize(casterAt + count);
+    PartCaster* const caster = casters.data() + casterAt;
+    const size_t pointRoom =
+        std::min<size_t>(count, kMaxPoints - std::min<size_t>(points.size() / 3, kMaxPoints));
+    const size_t pointAt = points.size();
+    points.resize(pointAt + pointRoom * 3);
+    float* point = points.data() + pointAt;
+    const float* const pointEnd = point + pointRoom * 3;
     for (size_t i = 0; i < count; ++i) {
         const float* const world = instances[i].world;
         const double in[3] = {world[12], world[13], world[14]};
         double P[3];
-        PointOf(view, in, P);
-        if (InView(P) && points.size() / 3 < kMaxPoints) {
-            points.push_back(static_cast<float>(P[0]));
-            points.push_back(static_cast<float>(P[1]));
-            points.push_back(static_cast<float>(P[2]));
+        for (int c = 0; c < 3; ++c)
+            P[c] = in[0] * m[0][c] + in[1] * m[1][c] + in[2] * m[2][c] + m[3][c];
+        const double x = std::fabs(P[0] * projection[0] + P[2] * projection[2]);
+        const double y = std::fabs(P[1] * projection[1] + P[2] * projection[3]);
+        if (P[2] >= 0.5 && P[2] <= 1000.0 && x <= 1.05 * P[2] && y <= 1.05 * P[2] &&
+            point != pointEnd) {
+            point[0] = static_cast<float>(P[0]);
+            point[1] = static_cast<float>(P[1]);
+            point[2] = static_cast<float>(P[2]);
+            point += 3;
         }
         const GXPartGroup& group = groups[order[i]];
-        PartCaster caster;
-        caster.view = static_cast<uint32_t>(index);
-        caster.instance = firstInstance + static_cast<uint32_t>(i);
-        caster.inRing = inRing;
-        caster.indexOffset = group.indexOffset;
-        caster.indexCount = group.indexCount;
+        PartCaster& noted = caster[i];
+        noted.view = static_cast<uint32_t>(index);
+        noted.instance = firstInstance + static_cast<uint32_t>(i);
+        noted.inRing = inRing;
+        noted.indexOffset = group.indexOffset;
+        noted.indexCount = group.indexCount;
         if (cutOut && group.texture != nullptr && group.texture->owner != nullptr) {
-            caster.cutOut = group.texture->owner;
-            caster.alphaReference = alphaReference;
-            caster.cutOut->AddRef();
+            noted.cutOut = group.texture->owner;
+            noted.alphaReference = alphaReference;
+            noted.cutOut->AddRef();
         }
-        casters.push_back(caster);
     }
+    points.resize(static_cast<size_t>(point - points.data()));
 }
 
 void GXSceneKeepRingInstances()
@@ -1828,6 +1926,7 @@ void GXSceneReset()
         Close();
     }
     ReleaseSceneTextures();
+    ReleaseCasterGroups(true);
     sScene.glows.Clear();
     sScene.carried.Clear();
     sScene.memory.Clear();

@@ -67,6 +67,11 @@ public:
         return false;
     }
     virtual bool RefreshStatistics(UIControl* /*box*/) { return false; }
+    // The game this machine hosts as the service advertises it: its counts of players and of
+    // slots change by the given amounts (a booted player, a closed slot); at the start it is
+    // closed to joiners with the final counts of persons and of persons and open slots.
+    virtual void ChangeAdvertisedGame(long /*players*/, long /*slots*/) {}
+    virtual void CloseAdvertisedGame(unsigned long /*players*/, unsigned long /*slots*/) {}
 
     // What the link knows: the logged-in user, the room it is in (empty, kVHQorNetNoRoom when
     // none), the directory servers in their order, and whether the room list changed since the

@@ -1,0 +1,93 @@
+// Saving and loading the own fields of 15 computer players' saved blocks against writing and
+// reading the same bytes raw, in the same run: each iteration writes the 15 blocks into a memory
+// file and reads them back into 15 players. The raw pass writes each block's bytes in one call
+// and reads them back in one call. The fields' share of the raw pass is the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "FSMemoryFile.h"
+#include "VHCPEconomyTestSupport.h"
+#include "VHCPTestSupport.h"
+#include "VHComputerPlayer.h"
+#include "VHUnitTestSupport.h"
+
+namespace {
+
+constexpr int kPlayers = 15;
+constexpr int64_t kNow = 60000;
+constexpr unsigned long kMinor = 231;
+
+// The world and class table the players live in, and the players saved and loaded.
+struct Ground
+{
+    Ground()
+    {
+        for (const long type : {20L, 21L, 72L, 242L}) {
+            if (gUnitClassTable[type] == nullptr)
+                mClasses.Unit(type, 5, true, false);
+        }
+        for (int k = 0; k < kPlayers; ++k) {
+            auto saved = std::make_unique<VHComputerPlayer>(UWideString("cp"), 2);
+            saved->mNextAttackTime = 181000 + k;
+            saved->mNextExpansionTime = 95000;
+            saved->mDropOffDistance = 7;
+            saved->mFavoriteTypeHistory = {{20, 1}, {242, 2}};
+            mSaved.push_back(std::move(saved));
+            mLoaded.push_back(std::make_unique<VHComputerPlayer>());
+        }
+    }
+    VHCPTest::Behaviors mRows;
+    VHUnitTest::FixtureClasses mFixture{true};
+    VHCPEconomyTest::ExtraClasses mClasses;
+    VHCPTest::World mWorld{""};
+    std::vector<std::unique_ptr<VHComputerPlayer>> mSaved;
+    std::vector<std::unique_ptr<VHComputerPlayer>> mLoaded;
+};
+
+void BM_OwnFieldsOf15Players(benchmark::State& state)
+{
+    Ground ground;
+    FSMemoryFile file(0, true, 65536);
+    for (auto _ : state) {
+        file.SetPosition(0, 0, false);
+        for (const auto& player : ground.mSaved)
+            player->SaveOwnFields(file, kNow);
+        file.SetPosition(0, 0, false);
+        for (const auto& player : ground.mLoaded) {
+            if (player->LoadOwnFields(0, kMinor, file) != keseOK)
+                state.SkipWithError("a block did not load");
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_OwnFieldsOf15Players);
+
+void BM_RawBytesOf15Blocks(benchmark::State& state)
+{
+    Ground ground;
+    FSMemoryFile block(0, true, 4096);
+    ground.mSaved.front()->SaveOwnFields(block, kNow);
+    unsigned long length = 0;
+    block.GetLength(length);
+    std::vector<unsigned char> bytes(length);
+    std::vector<unsigned char> back(length);
+    unsigned long moved = 0;
+    block.SetPosition(0, 0, false);
+    block.Read(bytes.data(), length, moved);
+    FSMemoryFile file(0, true, 65536);
+    for (auto _ : state) {
+        file.SetPosition(0, 0, false);
+        for (int k = 0; k < kPlayers; ++k)
+            file.Write(bytes.data(), length, moved);
+        file.SetPosition(0, 0, false);
+        for (int k = 0; k < kPlayers; ++k)
+            file.Read(back.data(), length, moved);
+        benchmark::DoNotOptimize(back.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RawBytesOf15Blocks);
+
+} // namespace

@@ -1,0 +1,144 @@
+// Queuing many effects of one family at a time. The graphics thread queues every effect of the
+// visible region cells once a frame; for the particle families, which come by the thousand, the
+// per-effect work is the sphere test, the tile lookup, the game time and the queue of the
+// texture. A batch reads the view, the map, the local player and the game time once, keeps the
+// last tile and the last texture's queue, and the families queue runs of their effects through
+// it in one pass, appending in the order the effects come.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "GEGeometry.h"
+#include "VHEffect.h"
+
+class VHMap;
+class VHPlayer;
+
+// The sphere test of the current view volume (gViewport, gOrthographicView), read once.
+class VHEffectSphereCuller
+{
+public:
+    VHEffectSphereCuller();
+
+    bool Visible(const GE3DPoint& c, float r) const
+    {
+        const float h = mRows[0][0] * c.x + mRows[0][1] * c.y + mRows[0][2] * c.z + mRows[0][3];
+        const float d = mRows[1][0] * c.x + mRows[1][1] * c.y + mRows[1][2] * c.z + mRows[1][3];
+        const float v = mRows[2][0] * c.x + mRows[2][1] * c.y + mRows[2][2] * c.z + mRows[2][3];
+        const float s = mXScale;
+        const float k = mHeightToWidth;
+        const float a = mZScale;
+        const float b = mZOffset;
+        if (mOrthographic) {
+            // The orthographic volume divides by 1, which changes nothing: the same bounds
+            // without the divisions.
+            if ((h + r) * s < -1.0f || (h - r) * s > 1.0f || (v + r) * s < -k || (v - r) * s > k)
+                return false;
+            if ((d + r) * a + b < 0.0f)
+                return false;
+            return (d - r) * a + b <= 1.0f;
+        }
+        const float w = d;
+        if (w == 0.0f)
+            return false;
+        if ((h + r) * s / w < -1.0f || (h - r) * s / w > 1.0f)
+            return false;
+        if ((v + r) * s / w < -k || (v - r) * s / w > k)
+            return false;
+        const float w1 = d + r;
+        if (w1 <= 0.0f || ((d + r) * a + b) / w1 < 0.0f)
+            return false;
+        const float w2 = d - r;
+        if (w2 < 0.0f)
+            return true;
+        if (w2 == 0.0f)
+            return false;
+        return ((d - r) * a + b) / w2 <= 1.0f;
+    }
+
+private:
+    float mRows[3][4];
+    float mXScale;
+    float mHeightToWidth;
+    float mZScale;
+    float mZOffset;
+    bool mOrthographic;
+};
+
+class VHEffectQueueBatch
+{
+public:
+    explicit VHEffectQueueBatch(VHEffectQueue* queues);
+
+    // The tile under a point, null off the map; the last tile asked for is kept. On the map the
+    // coordinates are not negative, where truncation is the floor; the map's side is whole, so
+    // a point lies below it exactly when its tile does.
+    VHTile* TileAt(const GE3DPoint& point)
+    {
+        if (!(point.x >= 0.0f && point.y >= 0.0f && point.x < mMapSide && point.y < mMapSide))
+            return nullptr;
+        const long tx = static_cast<long>(point.x);
+        const long ty = static_cast<long>(point.y);
+        if (tx == mTileX && ty == mTileY)
+            return mTile;
+        return LookUpTile(tx, ty);
+    }
+    // Whether the local player has seen the tile, asked once per tile in a row.
+    bool IsSeen(VHTile* tile);
+    // The queue of a texture in draw queue `queue`; the last texture's queue is kept.
+    std::deque<VHEffect*>& Target(unsigned long queue, GETexture* texture)
+    {
+        if (mTarget == nullptr || queue != mTargetQueue || texture != mTargetTexture)
+            return LookUpTarget(queue, texture);
+        return *mTarget;
+    }
+
+    VHEffectQueue* mQueues;
+    VHEffectSphereCuller mCuller;
+    float mNow;
+    bool mGameEnded;
+    bool mFreeCamera;
+    int64_t mLocalPlayerIndex;
+    VHPlayer* mLocalPlayer;
+
+private:
+    VHTile* LookUpTile(long tx, long ty);
+    std::deque<VHEffect*>& LookUpTarget(unsigned long queue, GETexture* texture);
+
+    VHMap* mMap;
+    float mMapSide;
+    long mTileX = -1;
+    long mTileY = -1;
+    VHTile* mTile = nullptr;
+    VHTile* mSeenTile = nullptr;
+    bool mSeen = false;
+    unsigned long mTargetQueue = 0;
+    GETexture* mTargetTexture = nullptr;
+    std::deque<VHEffect*>* mTarget = nullptr;
+};
+
+// The loop of a family's run: `queue` queues one effect of it; each queued effect is counted and
+// gains a reference when `reference` is set.
+template <class Queue>
+size_t VHQueueRunEach(VHEffect* const* const effects, const size_t count, const bool reference,
+                      Queue&& queue)
+{
+    size_t queued = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (queue(effects[i]) != keseOK)
+            continue;
+        if (reference)
+            effects[i]->Reference();
+        ++queued;
+    }
+    return queued;
+}
+
+// Queues the effects of one region cell list for the local player into `queues`: runs of one
+// batched family at a time through their family, the others one by one (PrepareQueue, Queue).
+// Each queued effect gains a reference when `reference` is set; returns how many queued.
+size_t VHQueueEffectList(const std::vector<VHEffect*>& list, int64_t localPlayer,
+                         VHEffectQueue* queues, bool reference);

@@ -1,0 +1,192 @@
+// Queuing a region cell's list through the particle families' runs: the queues, their order and
+// every particle's flight are those of queuing the effects one by one, frame after frame (moving,
+// standing still, bouncing, ageing out, off the map, another player's own effect, other effects
+// between the runs); references when asked; the batch's kept tile.
+#include "VHEffectQueueBatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "VHE2DParticle.h"
+#include "VHE3DParticle.h"
+#include "VHE3DParticleEmitter.h"
+#include "VHParticleTestSupport.h"
+#include "VHTile.h"
+
+namespace {
+
+using namespace VHParticleTest;
+using namespace VHDbDataRoot;
+
+struct Launched
+{
+    long mRow;
+    GE3DPoint mStart;
+    GEVector mVelocity;
+    bool mOtherPlayersOwn;
+};
+
+const Launched kLaunches[] = {
+    {kModelParticle, GE3DPoint(16.0f, 16.0f, 1.0f), GEVector(1.0f, 0.5f, 0.0f), false},
+    {kFallingModelParticle, GE3DPoint(16.2f, 16.1f, 2.0f), GEVector(0.0f, 0.0f, 1.0f), false},
+    {kSpriteParticle, GE3DPoint(15.0f, 16.0f, 1.0f), GEVector(0.0f, 1.0f, 0.0f), false},
+    {kSpriteParticle, GE3DPoint(15.0f, 16.0f, 1.0f), GEVector(0.0f, 1.0f, 0.0f), true},
+    {kCollidingSpriteParticle, GE3DPoint(16.0f, 15.0f, 0.1f), GEVector(0.0f, 0.0f, -2.0f), false},
+    {kParticleEmitter, GE3DPoint(16.0f, 16.0f, 1.0f), GEVector(0.0f, 0.0f, 0.0f), false},
+    {kBouncingModelParticle, GE3DPoint(15.5f, 15.5f, 0.05f), GEVector(1.0f, 0.0f, -1.0f), false},
+    {kElasticModelParticle, GE3DPoint(16.5f, 16.5f, 0.05f), GEVector(0.0f, 1.0f, -3.0f), false},
+    {kModelParticle, GE3DPoint(-5.0f, -5.0f, 1.0f), GEVector(1.0f, 0.0f, 0.0f), false},
+    {kSpriteParticle, GE3DPoint(70.0f, 3.0f, 1.0f), GEVector(0.0f, 0.0f, 0.0f), false},
+    {kModelParticle, GE3DPoint(16.0f, 17.0f, 1.0f), GEVector(0.0f, -1.0f, 0.0f), false},
+    {kSpriteParticle, GE3DPoint(17.0f, 17.0f, 1.0f), GEVector(-1.0f, 0.0f, 0.5f), false},
+};
+constexpr size_t kLaunchCount = sizeof kLaunches / sizeof kLaunches[0];
+
+uint32_t Bits(const float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// What queuing leaves of a particle: its flight, age and registration, bit for bit.
+std::vector<uint32_t> Flight(VHEffect* const effect)
+{
+    std::vector<uint32_t> state;
+    auto add = [&](const GEVector& v, const GE3DPoint& p, float fraction, float age, float last,
+                   uint8_t moved) {
+        for (const float f : {v.x, v.y, v.z, p.x, p.y, p.z, fraction, age, last})
+            state.push_back(Bits(f));
+        state.push_back(moved);
+    };
+    if (auto* const model = dynamic_cast<VHE3DParticle*>(effect))
+        add(model->mVelocity, model->mLivePosition, model->mAgeFraction, model->mAge,
+            model->mLastUpdateTime, model->mMoved);
+    if (auto* const sprite = dynamic_cast<VHE2DParticle*>(effect))
+        add(sprite->mVelocity, sprite->mLivePosition, sprite->mAgeFraction, sprite->mAge,
+            sprite->mLastUpdateTime, sprite->mMoved);
+    return state;
+}
+
+class VHEffectQueueBatchTest : public ::testing::Test
+{
+protected:
+    std::vector<VHEffect*> LaunchAll()
+    {
+        std::vector<VHEffect*> effects;
+        for (const Launched& launch : kLaunches) {
+            GE3DLine line(launch.mStart, launch.mVelocity);
+            VHEffectID id = 0;
+            EXPECT_EQ(mScene.mManager->CreateLineEffect(line, mScene.Row(launch.mRow), &id),
+                      keseOK);
+            VHEffect* const effect = mScene.mManager->GetEffect(id);
+            EXPECT_NE(effect, nullptr) << "row " << launch.mRow;
+            if (effect == nullptr)
+                continue;
+            if (launch.mOtherPlayersOwn) {
+                effect->mPlayerOnly = true;
+                effect->mPlayer = 2;
+            }
+            effects.push_back(effect);
+        }
+        return effects;
+    }
+
+    // Per draw queue and texture, the places in the list of the queued effects, in order.
+    static std::vector<std::map<GETexture*, std::vector<size_t>>>
+    Places(const VHEffectQueue* queues, const std::vector<VHEffect*>& list)
+    {
+        std::vector<std::map<GETexture*, std::vector<size_t>>> places(kVHEffectQueueCount);
+        for (unsigned long q = 0; q < kVHEffectQueueCount; ++q)
+            for (const auto& entry : queues[q])
+                for (VHEffect* const effect : entry.second) {
+                    size_t place = 0;
+                    while (place < list.size() && list[place] != effect)
+                        ++place;
+                    places[q][entry.first].push_back(place);
+                }
+        return places;
+    }
+
+    ParticleScene mScene;
+};
+
+TEST_F(VHEffectQueueBatchTest, RunsQueueAsTheEffectsDoOneByOneFrameAfterFrame)
+{
+    const std::vector<VHEffect*> single = LaunchAll();
+    const std::vector<VHEffect*> batched = LaunchAll();
+    ASSERT_EQ(single.size(), kLaunchCount);
+    ASSERT_EQ(batched.size(), kLaunchCount);
+    // Frames: a tick, the same time again (nothing flies), short and long ticks until the
+    // model particles' second has run out.
+    const unsigned long advances[] = {100, 0, 250, 40, 700, 0, 100};
+    const int64_t localPlayer = 1;
+    for (const unsigned long advance : advances) {
+        mScene.mClock.mTime += advance;
+        VHEffectQueue singleQueues[kVHEffectQueueCount];
+        size_t singleQueued = 0;
+        for (VHEffect* const effect : single) {
+            if (effect->mPlayerOnly && effect->mPlayer != localPlayer)
+                continue;
+            effect->PrepareQueue();
+            singleQueued += effect->Queue(singleQueues) == keseOK ? 1 : 0;
+        }
+        VHEffectQueue batchQueues[kVHEffectQueueCount];
+        const size_t batchQueued = VHQueueEffectList(batched, localPlayer, batchQueues, false);
+        SCOPED_TRACE(mScene.mClock.mTime);
+        EXPECT_EQ(batchQueued, singleQueued);
+        EXPECT_EQ(Places(batchQueues, batched), Places(singleQueues, single));
+        for (size_t i = 0; i < kLaunchCount; ++i)
+            EXPECT_EQ(Flight(batched[i]), Flight(single[i])) << "launch " << i;
+    }
+}
+
+TEST_F(VHEffectQueueBatchTest, QueuedEffectsGainOneReferenceEachWhenAsked)
+{
+    const std::vector<VHEffect*> list = LaunchAll();
+    std::vector<long> before;
+    for (VHEffect* const effect : list)
+        before.push_back(effect->GetReferenceCount());
+    mScene.mClock.mTime += 100;
+    VHEffectQueue queues[kVHEffectQueueCount];
+    const size_t queued = VHQueueEffectList(list, 1, queues, true);
+    size_t gained = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const long change = list[i]->GetReferenceCount() - before[i];
+        EXPECT_LE(change, 1);
+        gained += static_cast<size_t>(change);
+    }
+    EXPECT_EQ(gained, queued);
+    // Another player's own particle, the emitter (it draws nothing itself) and the two off the
+    // map stay out.
+    EXPECT_EQ(queued, kLaunchCount - 4);
+    for (VHEffectQueue& queue : queues)
+        for (auto& entry : queue)
+            for (VHEffect* const effect : entry.second)
+                effect->Release();
+}
+
+// The batch's kept tile: every point of a walk over the map and past its edges finds the tile
+// under it (null off the map), whichever tile it asked for before.
+TEST_F(VHEffectQueueBatchTest, TheKeptTileIsTheTileUnderEveryPoint)
+{
+    VHEffectQueueBatch batch(nullptr);
+    VHMap* const map = mScene.mWorld.GetMap();
+    const float side = static_cast<float>(map->mGridSize);
+    for (float y = -2.5f; y < side + 3.0f; y += 0.375f)
+        for (float x = -2.5f; x < side + 3.0f; x += 0.375f) {
+            const GE3DPoint point(x, y, 0.0f);
+            VHTile* const tile =
+                x >= 0.0f && y >= 0.0f && x < side && y < side
+                    ? static_cast<VHTile*>(map->GetTile(static_cast<long>(std::floor(x)),
+                                                        static_cast<long>(std::floor(y))))
+                    : nullptr;
+            EXPECT_EQ(batch.TileAt(point), tile) << x << ", " << y;
+        }
+}
+
+} // namespace

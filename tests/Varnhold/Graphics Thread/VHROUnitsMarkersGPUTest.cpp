@@ -1,0 +1,322 @@
+// The renderer's fixture world drawn whole on the display back end (the WebGPU library and
+// lavapipe) at 640 x 480 and read back: the render-list fill of two frames gives the local
+// player's half-hurt unit inside the interface's drag rectangle its health bar; the units layer
+// draws the units and the bars; the interface layer keeps the scene out of the lower-right panel
+// (its depth cleared to 0 after the view's clear to 1) and draws the panel's artwork there; and the
+// unit picker, from exactly what was drawn, picks the unit at its projected centre and nothing on
+// open ground. An object's bar (one colour per quad) is read at named pixels exactly; the unit's
+// bar, whose first vertices take the border colour, by its dominant channel. The frame is
+// compared with a committed picture within a tolerance; VH_WRITE_GOLDENS=1 writes the picture.
+#include "DX7RasterizerTestSupport.h"
+
+#include "DX7GoldenPicture.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "GEModelManager.h"
+#include "GERhombus.h"
+#include "GEVertexArray.h"
+#include "UIBackground.h"
+#include "UIManager.h"
+#include "VHLighting.h"
+#include "VHROTerrain.h"
+#include "VHROUnits.h"
+#include "VHROUserInterface.h"
+#include "VHRenderTestWorld.h"
+#include "VHRendererHost.h"
+#include "VHTestPaths.h"
+
+namespace {
+
+using VHRenderTest::kFixtureSwordsman;
+using VHRenderTest::RenderWorld;
+
+const std::string kGolden =
+    std::string(VH_SOURCE_DIR) + "/tests/Varnhold/Graphics Thread/VHROUnitsMarkers.png";
+constexpr uint32_t kClear = 0x102030;
+// The lower-right panel's artwork: one flat colour.
+const GEColor kPanelColor{0x40 / 255.0f, 0x80 / 255.0f, 0xC0 / 255.0f};
+constexpr uint32_t kPanelPixel = 0x4080C0;
+
+// The interface: the main game form in its normal state, its selection rectangle dragged over the
+// whole view (so the local player's units show their bars).
+class GameHost : public VHRendererHost
+{
+public:
+    long MainGameUIState() override { return mState; }
+    bool GetSelectionDragRectangle(GERectangle& rectangle) override
+    {
+        rectangle = GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f);
+        return true;
+    }
+    // 17 is the cinematic state, in which no panel is kept free.
+    long mState = 0;
+};
+
+// A panel background drawn as one flat quad over its rectangle (the quad lives with the
+// background: the rasterizer reads it until the scene ends).
+class PanelBackground : public UIBackground
+{
+public:
+    PanelBackground(UIForm* form, const GERectangle& place)
+        : UIBackground(124, UILayoutUtility(), form, 1, true)
+    {
+        mRectangle = place;
+    }
+    void Open() override {}
+    void LoadBackground() override {}
+    void UnloadBackground() override {}
+    void DrawBackground(const GERectangle&) override
+    {
+        mQuad.mBounds = mRectangle;
+        mQuad.ComputeRotation();
+        for (unsigned long corner = 0; corner < 4; ++corner) {
+            mQuad.GetVertices()->SetColor(kPanelColor, corner);
+            mQuad.GetVertices()->SetOpacity(1.0f, corner);
+        }
+        gRasterizer->Draw(&mQuad, 0);
+    }
+
+private:
+    GERhombus mQuad;
+};
+
+class VHROUnitsMarkersGPUTest : public DX7RasterizerTest
+{
+protected:
+    void SetUp() override
+    {
+        DX7RasterizerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The game's screen has a depth buffer (24 bits), which the panels are cleared in.
+        ASSERT_EQ(mRasterizer->ActivateScreen(0, nullptr, mWindow, 1, true, 13), keseOK);
+        gRasterizer = mRasterizer;
+        gModelManager = &mModels;
+        mSavedSettings = gGamePreferences.mSettings;
+        *gDrawClouds = false;
+        VHSetRendererHost(&mHost);
+        mWorld = std::make_unique<RenderWorld>();
+        VHROTerrain::CreateSkyModel();
+        VHROUnits::LoadMedia();
+        mManager.SetRasterizer(mRasterizer, 0);
+        mManager.SetDirtyFrameCount(2);
+        mForm.SetRectangle(GERectangle::FromEdges(0.0f, 0.0f, 639.0f, 479.0f));
+        mForm.SetControlCount(0);
+        mManager.Push(&mForm);
+    }
+    void TearDown() override
+    {
+        while (mManager.GetTopForm() != nullptr)
+            mManager.Pop();
+        VHROUnits::ReleaseMedia();
+        VHROTerrain::ReleaseSkyModels();
+        mWorld.reset();
+        VHSetRendererHost(nullptr);
+        gUnitPanelActive = false;
+        gGamePreferences.mSettings = mSavedSettings;
+        gModelManager = nullptr;
+        gRasterizer = nullptr;
+        DX7RasterizerTest::TearDown();
+    }
+    // One frame of the stack's layers that this test has: the view's clear, the interface's
+    // panel reservation, the terrain's sky, the units with their bars and, when asked, the forms.
+    std::vector<uint32_t> DrawFrame(bool forms)
+    {
+        mRasterizer->SetViewport(gU4E8F08, 0);
+        mRasterizer->SetProjectionMode(1, 0);
+        mWorld->mWorld.mWorld.mTimeOfDay = 0.5f;
+        VHResetLighting();
+        VHUpdateLighting();
+        UpdateSkyColors();
+        mInterface.FrameStarting();
+        EXPECT_EQ(mRasterizer->BeginScene(Render(), 0), keseOK);
+        const GEColor clear{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f};
+        mRasterizer->Clear(clear, GERectangle::FromEdges(0, 0, 640, 480), 0);
+        mRasterizer->ClearZBuffer(1.0f, GERectangle::FromEdges(0, 0, 640, 480), 0);
+        mInterface.SceneStarting();
+        mTerrain.RenderScene();
+        mUnits.RenderScene();
+        if (forms)
+            mInterface.RenderScene();
+        EXPECT_EQ(mRasterizer->EndScene(0), keseOK);
+        {
+            GXLockGuard guard;
+            GXGetCore().Submit();
+            GXGetCore().Wait();
+        }
+        return ReadPixels(*Render());
+    }
+    static uint32_t At(const std::vector<uint32_t>& pixels, float x, float y)
+    {
+        return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] & 0xFFFFFFu;
+    }
+
+    GEModelManager mModels;
+    GameHost mHost;
+    VHGameSettings mSavedSettings;
+    std::unique_ptr<RenderWorld> mWorld;
+    VHROTerrain mTerrain;
+    VHROUnits mUnits;
+    UIManager mManager;
+    UIForm mForm{11};
+    VHROUserInterface mInterface{&mManager};
+    VHRenderShadow mObject;
+};
+
+TEST_F(VHROUnitsMarkersGPUTest, BarsThePanelAndPicksOnTheDrawnFrame)
+{
+    RenderWorld& w = *mWorld;
+    // Nearer and lower than the fixture's camera, so that the map fills the view to its corners.
+    GETransformation camera;
+    const GE3DPoint eye(16.0f, 9.0f, 5.0f);
+    camera.MakeLookAtTransform(eye, GE3DPoint(16.0f, 16.0f, 0.0f));
+    camera.SetPosition(eye);
+    w.mWorld.mWorld.mCameraTransformation = camera;
+    w.mGraphic.mStatusBarPoint = GE3DPoint(0.0f, 0.0f, 1.5f);
+    VHComplexUnit* const own = w.Make(kFixtureSwordsman, 1, 16.0f, 16.0f);
+    own->mHitPoints = own->GetMaxHitPoints() / 2;
+    w.Fill();
+    // An enemy where the lower-right panel covers the view: the scene is kept out of there.
+    const GERectangle panel = VHLowerRightPanel(640, 480, gU4E8F08.mViewRectangle);
+    ASSERT_GT(panel.left, 320.0f);
+    ASSERT_GT(panel.top, 240.0f);
+    new PanelBackground(&mForm, panel);
+    GE3DPoint hidden;
+    bool found = false;
+    for (float y = 0.5f; y < 40.0f && !found; y += 0.5f)
+        for (float x = 0.5f; x < 40.0f && !found; x += 0.5f) {
+            GE2DPoint p;
+            GetScreenPoint(GE3DPoint(x, y, 0.5f), p);
+            if (w.mWorld.mWorld.GetMap()->GetTile(static_cast<long>(x), static_cast<long>(y)) !=
+                    nullptr &&
+                p.x > panel.left + 30.0f && p.x < panel.right - 30.0f && p.y > panel.top + 30.0f &&
+                p.y < panel.bottom - 30.0f) {
+                hidden = GE3DPoint(x, y, 0.0f);
+                found = true;
+            }
+        }
+    ASSERT_TRUE(found) << "a map point under the panel";
+    VHComplexUnit* const enemy = w.Make(kFixtureSwordsman, 2, hidden.x, hidden.y);
+    w.Fill();
+    w.Fill();
+    ASSERT_EQ(RenderWorld::UnitRecords(enemy), 1u) << "the enemy is drawn";
+    const auto& bars = VHRenderLists::sInstance.mUnitsWithBars;
+    ASSERT_EQ(bars.size(), 1u);
+    ASSERT_EQ(bars[0]->mHealthFractions.size(), 1u);
+    EXPECT_FLOAT_EQ(bars[0]->mHealthFractions[0], 0.5f);
+    EXPECT_LT(bars[0]->mProgress, 0.0f) << "no progress: the health bar is row 0";
+
+    // An object with a half bar beside the unit, drawn in one colour per quad.
+    VHRenderShadow* const object = &mObject;
+    object->mPosition = GE3DPoint(13.0f, 15.0f, 0.0f);
+    object->mGraphicObject = &w.mGraphic;
+    object->mHealthFraction = 0.5f;
+    VHRenderLists::sInstance.mObjectsWithBars.push_back(object);
+
+    // Without the forms: under the panel neither the ground nor the enemy is drawn, only the
+    // cleared frame shows, while beside it the ground is; in a cinematic, with no panel kept
+    // free, the enemy and the ground show there too.
+    GE2DPoint enemyCentre;
+    GetScreenPoint(GE3DPoint(hidden.x, hidden.y, 0.5f), enemyCentre);
+    GE2DPoint ownCentre;
+    GetScreenPoint(GE3DPoint(16.0f, 16.0f, 0.5f), ownCentre);
+    mHost.mState = 17;
+    const std::vector<uint32_t> cinematic = DrawFrame(false);
+    ASSERT_EQ(cinematic.size(), static_cast<size_t>(kWidth * kHeight));
+    const uint32_t ground = At(cinematic, panel.right - 3.0f, panel.bottom - 3.0f);
+    EXPECT_NE(ground, kClear) << "the ground, no panel";
+    EXPECT_NE(At(cinematic, enemyCentre.x, enemyCentre.y), ground) << "the enemy, no panel";
+    EXPECT_NE(At(cinematic, enemyCentre.x, enemyCentre.y), kClear);
+    mHost.mState = 0;
+    const std::vector<uint32_t> scene = DrawFrame(false);
+    for (const GE2DPoint& p : {enemyCentre, GE2DPoint(panel.right - 3.0f, panel.bottom - 3.0f),
+                               GE2DPoint(panel.left + 1.0f, panel.top + 1.0f)})
+        EXPECT_EQ(At(scene, p.x, p.y), kClear) << "under the panel at " << p.x << ", " << p.y;
+    EXPECT_EQ(At(scene, panel.left - 2.0f, panel.bottom - 3.0f), ground) << "left of the panel";
+    EXPECT_EQ(At(scene, panel.right - 3.0f, panel.top - 2.0f), ground) << "above the panel";
+    EXPECT_NE(At(scene, ownCentre.x, ownCentre.y), ground) << "the unit outside it";
+
+    mManager.RedrawAll();
+    const std::vector<uint32_t> pixels = DrawFrame(true);
+    // The panel's artwork over its whole rectangle, in its exact colour.
+    for (const GE2DPoint& p :
+         {GE2DPoint(enemyCentre.x, enemyCentre.y), GE2DPoint(panel.left + 1.0f, panel.top + 1.0f),
+          GE2DPoint(panel.right - 2.0f, panel.bottom - 2.0f)})
+        EXPECT_EQ(At(pixels, p.x, p.y), kPanelPixel) << p.x << ", " << p.y;
+    EXPECT_NE(At(pixels, panel.left - 4.0f, panel.top + 3.0f), kPanelPixel);
+
+    // The object's bar: 24 pixels from P.x - 12, 2 rows from P.y - 5; green half, red half.
+    GE2DPoint objectBar;
+    GetScreenPoint(GE3DPoint(13.0f, 15.0f, 1.5f), objectBar);
+    const float ox = objectBar.x - 12.0f;
+    const float oy = objectBar.y - 5.0f;
+    const struct
+    {
+        const char* mWhat;
+        float mX;
+        uint32_t mPixel;
+    } objectPoints[] = {
+        {"filled, first pixel", ox + 1.0f, 0x00FF00},
+        {"filled, middle", ox + 6.0f, 0x00FF00},
+        {"filled, last whole pixel", ox + 10.5f, 0x00FF00},
+        {"empty, first whole pixel", ox + 13.5f, 0xFF0000},
+        {"empty, middle", ox + 18.0f, 0xFF0000},
+        {"empty, last pixel", ox + 22.5f, 0xFF0000},
+    };
+    for (const auto& p : objectPoints)
+        EXPECT_EQ(At(pixels, p.mX, oy + 1.0f), p.mPixel)
+            << p.mWhat << " at " << p.mX << ", " << oy + 1.0f;
+    EXPECT_NE(At(pixels, ox + 6.0f, oy - 2.0f), 0x00FF00u) << "above the bar";
+    EXPECT_NE(At(pixels, ox + 6.0f, oy + 4.0f), 0x00FF00u) << "below the bar";
+
+    // The unit's health bar: row 0 at floor(P.y), from floor(P.x - 12); blue half, white half.
+    GE2DPoint unitBar;
+    GetScreenPoint(GE3DPoint(16.0f, 16.0f, 1.5f), unitBar);
+    const float ux = std::floor(unitBar.x - 12.0f);
+    const float uy = std::floor(unitBar.y);
+    // Without progress the health fractions take the rows from 0, green on red.
+    const uint32_t filled = At(pixels, ux + 2.0f, uy + 1.0f);
+    const uint32_t empty = At(pixels, ux + 14.0f, uy + 1.0f);
+    EXPECT_GT((filled >> 8) & 0xFF, 200u) << std::hex << filled;
+    EXPECT_LT((filled >> 16) & 0xFF, 80u) << std::hex << filled;
+    EXPECT_LT(filled & 0xFF, 80u) << std::hex << filled;
+    EXPECT_GT((empty >> 16) & 0xFF, 200u) << std::hex << empty;
+    EXPECT_LT((empty >> 8) & 0xFF, 80u) << std::hex << empty;
+    EXPECT_LT(empty & 0xFF, 80u) << std::hex << empty;
+
+    // Picking from what the frame drew: the unit at its projected centre, nothing on open ground.
+    GE2DPoint centre;
+    GetScreenPoint(GE3DPoint(16.0f, 16.0f, 0.5f), centre);
+    EXPECT_NE(At(pixels, centre.x, centre.y), At(pixels, centre.x - 60.0f, centre.y))
+        << "the unit is drawn at its centre";
+    VHUnit* const picked = w.mPicker.PickUnit(centre, 0);
+    EXPECT_EQ(picked, own);
+    if (picked != nullptr)
+        picked->Dereference();
+    EXPECT_EQ(w.mPicker.PickUnit(GE2DPoint(centre.x - 60.0f, centre.y), 0), nullptr);
+    VHUnit* const under = w.mPicker.PickUnit(enemyCentre, 0);
+    EXPECT_EQ(under, enemy) << "the picker holds what the fill drew, panel or not";
+    if (under != nullptr)
+        under->Dereference();
+
+    if (std::getenv("VH_WRITE_GOLDENS") != nullptr) {
+        DX7Golden::Write(kGolden, pixels, 640, 480);
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> golden = DX7Golden::Read(kGolden, width, height);
+    ASSERT_EQ(golden.size(), pixels.size()) << kGolden;
+    ASSERT_EQ(width, 640);
+    unsigned long different = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        different += DX7Golden::Difference(pixels[i] & 0xFFFFFFu, golden[i]) > 3;
+    // Filtering may round differently along the edges.
+    EXPECT_LT(different, 640u * 480u / 200u);
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+// The single-player road's screens drawn on the display back end (the WebGPU library on Mesa's
+// software Vulkan driver) at 640 x 480, with the data root's interface tables: the game-setup
+// screen (form 26) as its single-player opening shows it, compared with a golden picture within a
+// tolerance for drawn text; and the loading screen (form 23) of a game of two persons, whose bars
+// are read at named points at two load percentages that reach them through the interface's
+// load-progress message.
+//
+// VH_WRITE_GOLDEN=1 writes the golden picture instead of comparing with it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "UIGPUTest.h"
+#include "UIGoldenPicture.h"
+#include "UIHotKey.h"
+#include "UIStatusBar.h"
+#include "VHGameState.h"
+#include "VHSetupScreenTestSupport.h"
+#include "VHSmallTables.h"
+#include "VHUIELoadingScreen.h"
+#include "VHUIELobby.h"
+#include "VHUIThreadMessage.h"
+#include "VHUserInterface.h"
+
+namespace {
+
+const GEColor kClear{0.0f, 0.0f, 0.0f};
+
+// A colour packed as 0xRRGGBB.
+uint32_t Packed(const GEColor& colour)
+{
+    const auto channel = [](float value) {
+        return static_cast<uint32_t>(value * 255.0f + 0.5f) & 0xFFu;
+    };
+    return channel(colour.red) << 16 | channel(colour.green) << 8 | channel(colour.blue);
+}
+
+class VHUIELobbyGPUTest : public UIGPUTest
+{
+protected:
+    void SetUp() override
+    {
+        UIGPUTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        VHStartThreadSystemOnce();
+        VHSetUserInterfaceServices(&mServices);
+        mUI = new VHUserInterface();
+        gUserInterface = mUI;
+        mSavedOptions = gGameOptions;
+        gGameOptions = &mOptions;
+        mOptions.SetDefaults();
+        // The game's manager in place of the toolkit's, on the same surface and textures; the
+        // tables are the data root's files, not the database's.
+        delete mManager;
+        auto* const game = new VHUIManager(mRasterizer, 1, 0, UString("db\\"));
+        UISetTableFinder(nullptr);
+        GETextureDescription description;
+        description.mBitDepth = 32;
+        game->SetTextureManager(mTextures);
+        game->SetTextureDescription(description);
+        game->SetScreenSize(kWidth, kHeight);
+        game->LoadDatabase(mTables.mPath, UString(""));
+        mManager = game;
+        gUIManager = game;
+        gCommunications = &mCommunications;
+        // The players' colours: slot i's default colour is entry i of the colour table.
+        mSavedColors = VHColorTable::sTable;
+        VHColorTable::sTable.clear();
+        for (unsigned long i = 0; i < 16; ++i) {
+            mColors[i].mColor1 =
+                GEColor{static_cast<float>(i % 4) / 3.0f, static_cast<float>(i / 4) / 3.0f, 0.4f};
+            VHColorTable::sTable.push_back(&mColors[i]);
+        }
+    }
+    void TearDown() override
+    {
+        if (mManager != nullptr) {
+            VHColorTable::sTable = mSavedColors;
+            VHRunQueuedTriggers(mManager, false);
+            while (mManager->GetTopForm() != nullptr)
+                mManager->Pop();
+            mManager->RemoveDatabase();
+            UIHotKey::DeleteHotKeys();
+            gUIManager = nullptr;
+            gCommunications = nullptr;
+            gGameOptions = mSavedOptions;
+            gUserInterface = nullptr;
+            delete mUI;
+            VHSetUserInterfaceServices(nullptr);
+        }
+        UIGPUTest::TearDown();
+    }
+    // A frame of the whole screen: the manager redraws only what changed in the last frames,
+    // and every frame here starts from a cleared surface.
+    std::vector<uint32_t> WholeFrame()
+    {
+        mManager->AddDirtyRectangle(GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f),
+                                    mManager->GetTopForm());
+        return DrawFrame(kClear);
+    }
+    UIForm* Form(long id) const { return mManager->GetFormByID(id); }
+    // This machine's human in slot 0 and the opponent in slot 1 (a computer, or a second person
+    // when `persons` is 2); the other slots open.
+    void Seat(unsigned long persons)
+    {
+        for (unsigned long s = 0; s < kVHGameOptionsPlayers; ++s) {
+            VHGameOptionsPlayer entry;
+            entry.mSlot = s;
+            entry.mType = s == 0                  ? kVHSlotHuman
+                          : s == 1 && persons > 1 ? kVHSlotHuman
+                          : s == 1                ? kVHSlotComputer
+                                                  : kVHSlotEmpty;
+            entry.mName = UWideString(s == 0 ? "Ann" : s == 1 ? "Computer" : "");
+            entry.mColor = kVHDefaultPlayerColors[s];
+            entry.mCitizenBonus = 1;
+            entry.mIsLocal = s == 0;
+            entry.mIsReady = s < 2;
+            mOptions.mPlayers[s] = entry;
+        }
+    }
+
+    VHRecordingServices mServices;
+    VHUserInterface* mUI = nullptr;
+    VHGameOptions mOptions;
+    VHGameOptions* mSavedOptions = nullptr;
+    VHRecordingCommunications mCommunications{true};
+    VHColorTable mColors[16];
+    std::vector<VHColorTable*> mSavedColors;
+};
+
+TEST_F(VHUIELobbyGPUTest, TheSinglePlayerSetupScreenMatchesItsGoldenPicture)
+{
+    UIForm* const setup = Form(kVHSetupForm);
+    ASSERT_NE(setup, nullptr);
+    Seat(1);
+    mManager->Push(setup);
+    UIEvent* const open = new VHUIELEActivateSinglePlayer();
+    open->ProcessEvent(setup, nullptr);
+    open->Dereference();
+    LobbyRefresh();
+    VHRunQueuedTriggers(mManager, false);
+    const std::vector<uint32_t> pixels = WholeFrame();
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
+    // The single-player layout: the multiplayer parts (the chat list and edit box) are hidden;
+    // the ready human's colour shows as a patch, not a button, and a computer shows neither.
+    const auto shown = [&](unsigned long id) {
+        return setup->GetControl(id)->GetDisplayMode() != 0;
+    };
+    EXPECT_FALSE(shown(kVHSetupChatEdit));
+    EXPECT_FALSE(shown(kVHSetupChatList));
+    EXPECT_TRUE(shown(kVHSetupColorPatch + 0));
+    EXPECT_FALSE(shown(kVHSetupColorButton + 0));
+    EXPECT_FALSE(shown(kVHSetupColorPatch + 1));
+    EXPECT_TRUE(shown(kVHSetupStart));
+    UICompareWithGolden(pixels, "VHSetupScreen.png");
+}
+
+// Each person's bar fills from its left edge in the person's colour by the percent its row's
+// load-progress message carries; the rest of the bar keeps the colour it has at 0 percent.
+TEST_F(VHUIELobbyGPUTest, TheLoadingScreensBarsFillToTheirPercentages)
+{
+    UIForm* const loading = Form(kVHLoadingForm);
+    ASSERT_NE(loading, nullptr);
+    Seat(2);
+    mCommunications.mNumberOfMachines = 2;
+    mManager->Push(loading);
+    UIEvent* const open = new VHUIESSEOpen();
+    open->ProcessEvent(loading, nullptr);
+    open->Dereference();
+    VHRunQueuedTriggers(mManager, false);
+    const std::vector<uint32_t> empty = WholeFrame();
+    // Two named points of each bar: a tenth and three fifths of its width from its left edge.
+    struct Point
+    {
+        const char* mName;
+        unsigned long mRow;
+        float mAcross;
+    };
+    const Point points[] = {
+        {"first bar, a tenth in", 0, 0.1f},
+        {"first bar, three fifths in", 0, 0.6f},
+        {"second bar, a tenth in", 1, 0.1f},
+        {"second bar, three fifths in", 1, 0.6f},
+    };
+    const auto at = [&](const std::vector<uint32_t>& pixels, const Point& p) {
+        const GERectangle area = loading->GetControl(kVHLoadingBar + p.mRow)->GetRectangle();
+        const size_t x = static_cast<size_t>(area.left + (area.right - area.left) * p.mAcross);
+        const size_t y = static_cast<size_t>((area.top + area.bottom) / 2.0f);
+        return pixels[y * kWidth + x];
+    };
+    const uint32_t colours[] = {Packed(VHGetPlayerColor(kVHDefaultPlayerColors[0])),
+                                Packed(VHGetPlayerColor(kVHDefaultPlayerColors[1]))};
+    struct Step
+    {
+        unsigned long mFirst;
+        unsigned long mSecond;
+        // Whether each point shows the person's colour.
+        bool mFilled[4];
+    };
+    const Step steps[] = {
+        {30, 0, {true, false, false, false}},
+        {80, 75, {true, true, true, true}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.mFirst << " and " << step.mSecond << " percent");
+        mUI->HandleMessage(kVHUIMLoadPercent, 0, step.mFirst);
+        mUI->HandleMessage(kVHUIMLoadPercent, 1, step.mSecond);
+        const std::vector<uint32_t> pixels = WholeFrame();
+        for (size_t i = 0; i < std::size(points); ++i) {
+            const Point& p = points[i];
+            const uint32_t expected = step.mFilled[i] ? colours[p.mRow] : at(empty, p);
+            EXPECT_EQ(at(pixels, p), expected) << p.mName << std::hex << " 0x" << at(pixels, p);
+        }
+    }
+    // Unfilled, a bar is not in its person's colour.
+    EXPECT_NE(at(empty, points[1]), colours[0]);
+}
+
+} // namespace
