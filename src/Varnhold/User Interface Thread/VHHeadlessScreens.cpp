@@ -252,10 +252,19 @@ void VHHeadlessScreens::ShowMainScreen(bool resume)
     if (gWorld != nullptr)
         gWorld->mGameScreenActive = true;
     // With a window on a display the graphics thread draws the game from now on: its scene set
-    // up, then the game's layers under the interface's. A headless run draws nothing.
+    // up, then the game's layers under the interface's. A headless run draws nothing. The thread
+    // takes one message a pass and draws a frame after each, so the scene and the layers go in
+    // while it is paused: a frame drawn with only some of the layers (the terrain without the
+    // units or the water) is never shown nor taken as a picture. The messages are handled in
+    // order, so the resume comes after the last layer.
     if (gGraphics != nullptr && HasWindow()) {
+        const bool drawing = !gGraphics->IsPaused();
+        if (drawing)
+            gGraphics->PostPause();
         gGraphics->PostInitialiseScene();
         VHPostGraphicsAll();
+        if (drawing)
+            gGraphics->PostResume();
     }
     // The main game form starts the simulation's timer; its ticks wait for the host's turns.
     if (!resume && gPhysics != nullptr)

@@ -1,15 +1,15 @@
 #!/bin/sh
 # The windowed demo's frame seen whole: the demo in a 640 x 480 window of the X display (skipped
-# without one or without a WebGPU adapter) writes the frames of ticks 30 and 90 (VH_TEST_FRAMES)
-# with the window points of their units and of the lake's water ("TEST frame 90 water X Y at SX
-# SY"). The frame of tick 90 comes after a frame drawn before it (a frame's render lists take
-# the terrain's visible rows of the frame before) and shows:
+# without one or without a WebGPU adapter) writes the frame of one tick alone (VH_TEST_FRAMES; 90
+# unless given) with the window points of its units and of the lake's water ("TEST frame 90 water
+# X Y at SX SY"). The frame shows every layer of the game, even the first frame drawn of it (an
+# early tick is reached before the game has been drawn at all):
 #   - the lake's water is drawn where it projects: most of its points inside the view show the
 #     water's colours (blue above green, with the red that the demo's ground never has);
 #   - both players' units stand in the view in the sun's light (each colour channel bright).
-#   VHDemoFrameTest.sh <program> <generator> <folder>
+#   VHDemoFrameTest.sh <program> <generator> <folder> [tick]
 set -u
-program="$1" generator="$2" folder="$3"
+program="$1" generator="$2" folder="$3" tick="${4:-90}"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -30,7 +30,7 @@ sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Wind
 set -- env VH_DATA_ROOT="$run/root" VH_CONFIG="$run/root/config.ini" HOME="$run/home" \
     TMPDIR="$run/tmp" SDL_VIDEO_DRIVER=x11 ASAN_OPTIONS=detect_leaks=0 VH_TEST_SEED=4242 \
     VH_TEST_LOCKSTEP=1 VH_TEST_SYNC="$run/sync.log" VH_TEST_REPLAY="$run/root/demo.replay" \
-    VH_TEST_QUIT_AT_PT=100 VH_TEST_FRAMES=30,90 VH_TEST_FRAME_FOLDER="$run/frames" \
+    VH_TEST_QUIT_AT_PT=100 VH_TEST_FRAMES=$tick VH_TEST_FRAME_FOLDER="$run/frames" \
     timeout -s KILL 200 "$program" -randommap 0 7
 if unshare -n true 2>/dev/null; then
     unshare -n sh -c 'ip link set lo up 2>/dev/null || ifconfig lo up 2>/dev/null; exec "$@"' \
@@ -41,21 +41,21 @@ fi
 code=$?
 [ "$code" -eq 0 ] || { cat "$run/game.log" >&2; fail "the windowed demo ended with $code"; }
 grep -aq "^TEST rasterizer: WebGPU" "$run/game.log" || { echo "no WebGPU adapter: skipped"; exit 77; }
-frame="$run/frames/frame-90.png"
-grep -aq "^TEST frame 90 written at PT [0-9]*: $frame$" "$run/game.log" ||
-    { cat "$run/game.log" >&2; fail "no frame of tick 90 written"; }
+frame="$run/frames/frame-$tick.png"
+grep -aq "^TEST frame $tick written at PT [0-9]*: $frame$" "$run/game.log" ||
+    { cat "$run/game.log" >&2; fail "no frame of tick $tick written"; }
 
 # Reads the frame's pixels at the points of the file $1 (one "X,Y" per line) into $read_pixels.
 read_points() {
-    read_pixels=$(python3 "$pixels" "$frame" $(cat "$1")) || fail "frame-90.png is no PNG image"
+    read_pixels=$(python3 "$pixels" "$frame" $(cat "$1")) || fail "frame-$tick.png is no PNG image"
 }
 channel() { printf '%d' "0x$(printf '%s' "$1" | cut -c"$2")"; }
 
 # The water: the points of the lake inside the game view (the bands above and below kept out).
-grep -a "^TEST frame 90 water " "$run/game.log" |
+grep -a "^TEST frame $tick water " "$run/game.log" |
     awk '$8 >= 0 && $8 < 640 && $9 >= 20 && $9 < 425 { print $8 "," $9 }' >"$folder/water"
 inside=$(wc -l <"$folder/water")
-[ "$inside" -ge 4 ] || { grep -a "^TEST frame 90 water " "$run/game.log" >&2;
+[ "$inside" -ge 4 ] || { grep -a "^TEST frame $tick water " "$run/game.log" >&2;
     fail "the lake is not in the view: $inside of its points inside"; }
 read_points "$folder/water"
 set -- $read_pixels
@@ -66,10 +66,10 @@ for pixel in "$@"; do
     [ "$blue" -gt "$green" ] && [ "$blue" -ge 48 ] && [ "$red" -ge 16 ] && water=$((water + 1))
 done
 [ $((4 * water)) -ge $((3 * inside)) ] ||
-    fail "frame-90.png: $water of the lake's $inside points show water (pixels: $*)"
+    fail "frame-$tick.png: $water of the lake's $inside points show water (pixels: $*)"
 
 # The units: every model's middle inside the view is lit in all three colours.
-grep -a "^TEST frame 90 unit " "$run/game.log" |
+grep -a "^TEST frame $tick unit " "$run/game.log" |
     awk '$14 >= 0 && $14 < 640 && $15 >= 20 && $15 < 425 { print $7, $14 "," $15 }' >"$folder/units"
 cut -d ' ' -f 2 "$folder/units" >"$folder/unit-points"
 read_points "$folder/unit-points"
@@ -78,12 +78,12 @@ shift 2
 seen1=0 seen2=0
 while read -r owner point; do
     for part in 1-2 3-4 5-6; do
-        [ "$(channel "$1" $part)" -ge 80 ] || fail "frame-90.png: player $owner's unit at $point shows $1"
+        [ "$(channel "$1" $part)" -ge 80 ] || fail "frame-$tick.png: player $owner's unit at $point shows $1"
     done
     [ "$owner" = 1 ] && seen1=$((seen1 + 1))
     [ "$owner" = 2 ] && seen2=$((seen2 + 1))
     shift
 done <"$folder/units"
-[ "$seen1" -ge 1 ] && [ "$seen2" -ge 1 ] || fail "frame-90.png: not both players' units in view"
+[ "$seen1" -ge 1 ] && [ "$seen2" -ge 1 ] || fail "frame-$tick.png: not both players' units in view"
 
-echo "frame: $water of the lake's $inside points show water; units of both players lit"
+echo "frame $tick: $water of the lake's $inside points show water; units of both players lit"

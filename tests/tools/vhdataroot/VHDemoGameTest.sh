@@ -925,9 +925,7 @@ windowed)
     done
     # The units stand where the frame's view shows them ("TEST frame T unit ... at X Y", the
     # middle of each unit's model): the demo's ground is drawn in greens and blues without red,
-    # the units' boxes in the sun's white light, so a unit is seen where its point has red. The
-    # frame of tick 90 comes after the view has been drawn at least once (a frame's render lists
-    # take the terrain's visible rows of the frame before).
+    # the units' boxes in the sun's white light, so a unit is seen where its point has red.
     frame="$folder/windowed/frames/frame-90.png"
     grep -a "^TEST frame 90 unit " "$folder/windowed/game.log" |
         awk '$14 >= 0 && $14 < 640 && $15 >= 20 && $15 < 430 { print $7, $14 "," $15 }' \
