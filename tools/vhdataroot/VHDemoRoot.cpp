@@ -2,6 +2,7 @@
 #include "VHDemoModels.h"
 #include "VHDemoTextures.h"
 
+#include "VHDataRootCampaign.h"
 #include "VHDataRootMusic.h"
 #include "VHDataRootSounds.h"
 #include "VHSideScreenForms.h"
@@ -446,6 +447,9 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     VHDataRootSounds::WriteSounds(root);
     // The demo's music: the test segments in the music folder and the music row naming them.
     VHDataRootMusic::WriteMusic(root);
+    // A custom campaign for the campaign screens.
+    if (!VHDataRootCampaign::WriteCampaign(root, error))
+        return false;
 
     std::error_code failure;
     std::filesystem::create_directories(folder, failure);

@@ -26,6 +26,9 @@ constexpr long kScenarioListForm = 20;
 constexpr long kDiplomacyForm = 27;
 constexpr long kOptionsForm = 28;
 constexpr long kChatLogForm = 29;
+constexpr long kCampaignScreenForm = 8;
+constexpr long kCampaignSelectForm = 33;
+constexpr long kCustomCampaignForm = 34;
 
 void Add(std::vector<Control>& controls, long form, unsigned long type,
          std::initializer_list<uint32_t> slots)
@@ -46,7 +49,10 @@ std::vector<Form> Forms()
             {kScenarioListForm, "scenario list", 8},
             {kDiplomacyForm, "diplomacy", 190},
             {kChatLogForm, "chat log", 2},
-            {kOptionsForm, "in-game options", 11}};
+            {kOptionsForm, "in-game options", 11},
+            {kCampaignScreenForm, "campaigns", 9},
+            {kCampaignSelectForm, "campaign select", 11},
+            {kCustomCampaignForm, "custom campaigns", 5}};
 }
 
 std::vector<Control> Controls()
@@ -90,6 +96,19 @@ std::vector<Control> Controls()
     // The in-game options menu: its eleven buttons.
     for (uint32_t slot = 0; slot < 11; ++slot)
         Add(controls, kOptionsForm, kButton, {slot});
+    // The campaign screen: back, the four built-in campaigns, load game, the custom campaigns
+    // and the learning campaign.
+    Add(controls, kCampaignScreenForm, kButton, {1, 2, 3, 4, 5, 6, 7, 8});
+    // The campaign select screen: the scenario list, the description, the difficulty's label
+    // and list, start and back, the campaign list and the progress text.
+    Add(controls, kCampaignSelectForm, kListBox, {2, 9});
+    Add(controls, kCampaignSelectForm, kLabel, {4, 5, 10});
+    Add(controls, kCampaignSelectForm, kComboBox, {6});
+    Add(controls, kCampaignSelectForm, kButton, {7, 8});
+    // The custom campaign screen: the description, the list of campaigns, cancel and OK.
+    Add(controls, kCustomCampaignForm, kLabel, {1});
+    Add(controls, kCustomCampaignForm, kListBox, {2});
+    Add(controls, kCustomCampaignForm, kButton, {3, 4});
     return controls;
 }
 
@@ -97,7 +116,8 @@ std::vector<ControlEvent> ControlEvents()
 {
     // Load or save, cancel and delete of each file screen (the save screen's cancel pops it, the
     // load screen's goes back to the game), and the settings screen's Cancel; OK and the options
-    // menu's buttons get their handlers when their screens open.
+    // menu's buttons get their handlers when their screens open; the campaign screen's buttons
+    // (the campaign select and custom campaign screens' controls get theirs when they open).
     return {{14, kSaveForm, 1},
             {16, kSaveForm, 2},
             {12, kSaveForm, 3},
@@ -109,7 +129,15 @@ std::vector<ControlEvent> ControlEvents()
             {44, kSinglePlayerLoadForm, 3},
             {101, kScenarioListForm, 1},
             {104, kScenarioListForm, 4},
-            {46, kSettingsForm, 19}};
+            {46, kSettingsForm, 19},
+            {85, kCampaignScreenForm, 1},
+            {86, kCampaignScreenForm, 2},
+            {87, kCampaignScreenForm, 3},
+            {88, kCampaignScreenForm, 4},
+            {89, kCampaignScreenForm, 5},
+            {90, kCampaignScreenForm, 6},
+            {92, kCampaignScreenForm, 7},
+            {93, kCampaignScreenForm, 8}};
 }
 
 std::vector<FormEvent> FormEvents()

@@ -2,7 +2,8 @@
 // the load screen (form 4),
 // the game settings screen (form 5), the single-player load screen (form 13), the chat entry
 // (form 18), the scenario list (form 20), the diplomacy screen (form 27) and the chat log
-// (form 29) and the in-game options menu (form 28), each with a control of its kind in every slot
+// (form 29), the in-game options menu (form 28) and the campaign screens (the campaign screen,
+// form 8, the campaign select screen, form 33, and the custom campaign screen, form 34), each with a control of its kind in every slot
 // its screen reads, and the events of their buttons and forms (the game's own event ids, so that
 // a click runs the screen's handler); and the config.ini keys the settings screen edits, at the
 // values the game starts with. Test and demo data only.
@@ -47,7 +48,7 @@ struct FormEvent
 };
 
 // The control rows of these forms, written after the other screens' rows.
-constexpr uint32_t kControlRows = 110;
+constexpr uint32_t kControlRows = 110 + 8 + 8 + 4;
 
 std::vector<Form> Forms();
 // The controls in row order; there are kControlRows of them.

@@ -187,22 +187,33 @@ public:
         case kUIKindCheckBox: return VHUITestControlKind::kCheckBox;
         case kUIKindEditBox: return VHUITestControlKind::kEditBox;
         case kUIKindComboBox: return VHUITestControlKind::kComboBox;
+        case kUIKindListBox:
+            return dynamic_cast<const UILBString*>(&mControl) != nullptr
+                       ? VHUITestControlKind::kTextList
+                       : VHUITestControlKind::kOther;
         default: return VHUITestControlKind::kOther;
         }
     }
     std::vector<std::string> GetEntries() const override
     {
         std::vector<std::string> entries;
-        if (const UIComboBox* const combo = dynamic_cast<const UIComboBox*>(&mControl)) {
-            for (const UWideString& line : combo->GetListBox()->GetDataArray())
+        const UILBString* list = dynamic_cast<const UILBString*>(&mControl);
+        if (const UIComboBox* const combo = dynamic_cast<const UIComboBox*>(&mControl))
+            list = combo->GetListBox();
+        if (list != nullptr)
+            for (const UWideString& line : list->GetDataArray())
                 entries.emplace_back(line.GetText() != nullptr ? line.GetText() : "");
-        }
         return entries;
     }
     long GetSelection() const override
     {
-        const UIComboBox* const combo = dynamic_cast<const UIComboBox*>(&mControl);
-        return combo != nullptr ? static_cast<long>(combo->GetCurrentSelection()) : -1;
+        if (const UIComboBox* const combo = dynamic_cast<const UIComboBox*>(&mControl))
+            return static_cast<long>(combo->GetCurrentSelection());
+        uint64_t index = 0;
+        const auto* const list = dynamic_cast<const UILBString*>(&mControl);
+        return list != nullptr && list->GetCurrentSelection(index) == keseOK
+                   ? static_cast<long>(index)
+                   : -1;
     }
     // The player's choice: the selection and its change event, which the interface thread runs.
     void Select(unsigned long index) override

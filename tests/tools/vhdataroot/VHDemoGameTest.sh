@@ -84,6 +84,12 @@
 #       write the saved game into "Data\Saved Games"; the menu's Load Saved Game then opens the
 #       load screen (form 4) listing it selected, and Load loads it (the loading screen), after
 #       which the loaded game takes the screen and its game time grows from the saved time;
+#   VHDemoGameTest.sh campaign <program> <generator> <folder>
+#       with VH_TEST_UI the campaign screen's Custom Campaigns event opens the custom campaign
+#       screen (form 34) listing the data root's campaign archive selected; OK opens the campaign
+#       select screen (form 33) over it with the campaign's first scenario, the next to play,
+#       selected, the difficulty list and the Start and Back buttons; Start with the scenario
+#       missing from the archive says it cannot be opened and starts nothing, and Back closes it;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -795,6 +801,60 @@ savegame)
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
     echo "savegame: saved through the options menu at $saved_ms ms; Load played it on from $loaded_ms ms"
+    ;;
+campaign)
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    state="$folder/ui/ui-state.txt"
+    [ -s "$folder/root/Data/Campaigns/Trial Of Varnhold.kxa" ] ||
+        fail "the generator wrote no campaign archive"
+    command() {
+        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    end_game() {
+        pid=$(awk '/^pid / { print $2; exit }' "$state")
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null
+        wait $game
+    }
+    # On the headless rasterizer: the screens' handlers are tested, not their drawing.
+    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 100 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    # The campaign screen's Custom Campaigns (event 92): the data root's campaign, selected.
+    command "1 event 92"
+    wait_for_state "$state" "^form 34 controls 5$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Custom Campaigns did not open form 34"; }
+    wait_for_state "$state" "^list 2 sel 0 lines 1 Trial Of Varnhold$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "form 34 does not list the campaign selected"; }
+    grep -q "^control 4 event-rva 0$" "$state" || { end_game; fail "OK has no click trigger"; }
+    command "2 click 34 4"
+    wait_for_state "$state" "^form 33 controls 11$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "OK did not open form 33"; }
+    # A campaign played in order offers its first scenario alone, selected, with no progress yet.
+    wait_for_state "$state" "^list 2 sel 0 lines 1 First Steps$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "form 33 does not offer the first scenario"; }
+    grep -q "^combo 6 sel [0-2] lines 3" "$state" || { end_game; cat "$state" >&2; fail "no difficulty list"; }
+    for slot in 7 8; do
+        grep -q "^control $slot event-rva 0$" "$state" ||
+            { end_game; fail "button $slot of form 33 has no click trigger"; }
+    done
+    # The archive carries no scenario file: Start says so and leaves the screen as it was.
+    command "3 click 33 7"
+    wait_for_state "$state" "^command 3$" "$folder/ready" || { end_game; fail "Start was not clicked"; }
+    wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Start showed no message"; }
+    grep -q "^stack.* 33 2$" "$state" || { end_game; cat "$state" >&2; fail "Start left form 33"; }
+    end_game
+    for expected in "TEST UI firing event 92 (seq 1, top form 12)" \
+        "TEST UI triggered click control 4 value 0 on form 34 (seq 2, top form 34)" \
+        "TEST UI triggered click control 7 value 0 on form 33 (seq 3, top form 33)"; do
+        grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
+    done
+    echo "campaign: form 34 listed the data root's campaign; OK opened form 33 offering its first scenario"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"
