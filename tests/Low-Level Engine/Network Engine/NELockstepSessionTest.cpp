@@ -290,6 +290,7 @@ TEST_F(NELockstepSessionTest, PauseAndUnpauseTakeEffectOnlyWhenEveryMachineAnswe
     mEndAfter = mHostRunningTurns.load() + 3;
     for (auto& peer : mPeers)
         EXPECT_EQ(0, peer->Wait(60000));
+    ASSERT_TRUE(mServer->mRecord.WaitFor([this]() { return mServer->mEndExecuted; }, 5000));
     ExpectIdenticalLogs(0);
     ExpectIdenticalLogs(1);
 }
@@ -315,6 +316,9 @@ TEST_F(NELockstepSessionTest, StoppedClientIsReportedThenBooted)
         [this, turnsAtBoot]() { return mServer->mTurnLog.size() >= turnsAtBoot + 10; }, 30000));
     mEndAfter = mHostRunningTurns.load() + 3;
     EXPECT_EQ(0, mPeers[0]->Wait(60000));
+    // A client may execute the end turn before the host, which sends a turn before it
+    // executes it: compare once the host has executed it too.
+    ASSERT_TRUE(mServer->mRecord.WaitFor([this]() { return mServer->mEndExecuted; }, 5000));
     ExpectIdenticalLogs(0);
 }
 
