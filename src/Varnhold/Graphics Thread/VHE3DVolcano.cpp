@@ -291,11 +291,9 @@ void VHE3DVolcano::BuildModel()
 
 ESResult VHE3DVolcano::SetUp()
 {
-    long result = keseOK;
-    VHDropGraphicObject(mGraphicObject);
-    mGraphicObject = VHTakeGraphicObject(*this, &result);
+    const ESResult result = VHRetakeGraphicObject(*this, mGraphicObject);
     if (result != keseOK)
-        return static_cast<ESResult>(result);
+        return result;
     BuildModel();
     return keseOK;
 }

@@ -32,6 +32,7 @@
 #include "VHEffectQueues.h"
 #include "VHGraphicEffect.h"
 #include "VHGraphics.h"
+#include "VHPictureGraphics.h"
 #include "VHLighting.h"
 #include "VHMap.h"
 #include "VHPreferences.h"
@@ -102,26 +103,6 @@ private:
     GERasterizer& mRasterizer;
     VHEffect& mVolcano;
     VHEffect& mCrack;
-};
-
-// The game renderer with its thread ended; the test takes its picture message.
-class PictureGraphics : public VHGraphics
-{
-public:
-    explicit PictureGraphics(GERasterizer* rasterizer)
-        : VHGraphics(rasterizer, 0, nullptr, nullptr, true, 0)
-    {
-        Shutdown();
-        mQuit.store(false);
-    }
-    void Take(VHScreenCapture& capture)
-    {
-        HandleMessage(kVHGraphicsScreenShot, reinterpret_cast<uintptr_t>(&capture), 0);
-    }
-    void Push(RTSRenderObject* layer)
-    {
-        HandleMessage(kRTSGraphicsPushRenderObject, reinterpret_cast<uintptr_t>(layer), 0);
-    }
 };
 
 class VHCalamityEffectsGPUTest : public DX7RasterizerTest
@@ -243,14 +224,9 @@ TEST_F(VHCalamityEffectsGPUTest, AVolcanoAtFullHeightAndACrackAtFullLengthAndThe
         DX7Golden::Write(GoldenPath(), pixels, static_cast<int>(kWidth), static_cast<int>(kHeight));
         GTEST_SKIP() << "wrote " << GoldenPath();
     }
-    int width = 0;
-    int height = 0;
-    const std::vector<uint32_t> golden = DX7Golden::Read(GoldenPath(), width, height);
-    ASSERT_EQ(width, static_cast<int>(kWidth)) << GoldenPath();
-    ASSERT_EQ(height, static_cast<int>(kHeight));
-    long off = 0;
-    for (size_t i = 0; i < pixels.size(); ++i)
-        off += Difference(pixels[i], golden[i]) > 3 ? 1 : 0;
+    const long off = DX7Golden::CountDiffering(GoldenPath(), pixels, static_cast<int>(kWidth),
+                                               static_cast<int>(kHeight), 3);
+    ASSERT_GE(off, 0) << GoldenPath();
     EXPECT_LE(off, 200) << "pixels differing from " << GoldenPath();
 
     // The same frame as a screenshot: the graphics thread draws it again through its layers and
@@ -260,7 +236,7 @@ TEST_F(VHCalamityEffectsGPUTest, AVolcanoAtFullHeightAndACrackAtFullLengthAndThe
     const bool jpeg = *gTakeJPGScreenshots;
     FSInitialize(mFolder.GameFolder());
     {
-        PictureGraphics graphics(mRasterizer);
+        VHPictureGraphics graphics(mRasterizer);
         graphics.SetSurface(Render());
         graphics.Push(&layer);
         for (const bool asJpeg : {false, true}) {

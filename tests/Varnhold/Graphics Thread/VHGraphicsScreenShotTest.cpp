@@ -23,6 +23,7 @@
 #include "VHCameraControl.h"
 #include "VHDbDataRoot.h"
 #include "VHGraphics.h"
+#include "VHPictureGraphics.h"
 #include "VHMap.h"
 #include "VHPreferences.h"
 #include "VHRenderObject.h"
@@ -31,23 +32,6 @@
 #include "VHWorld.h"
 
 namespace {
-
-// The game renderer with its thread ended, its messages and frames driven on the test's thread.
-class PictureGraphics : public VHGraphics
-{
-public:
-    explicit PictureGraphics(GERasterizer* rasterizer)
-        : VHGraphics(rasterizer, 0, nullptr, nullptr, true, 0)
-    {
-        Shutdown();
-        mQuit.store(false);
-    }
-    void Take(VHScreenCapture& capture)
-    {
-        HandleMessage(kVHGraphicsScreenShot, reinterpret_cast<uintptr_t>(&capture), 0);
-    }
-    void StartFrame() { FrameStarting(); }
-};
 
 class VHGraphicsScreenShotTest : public ::testing::Test
 {
@@ -109,7 +93,7 @@ protected:
     bool mJpeg;
     VHDbDataRoot::Folder mFolder;
     GERecordingRasterizer mRasterizer;
-    PictureGraphics mGraphics{&mRasterizer};
+    VHPictureGraphics mGraphics{&mRasterizer};
     TSEvent* mDone = nullptr;
     VHScreenCapture mCapture;
 };
