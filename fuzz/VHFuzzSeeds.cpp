@@ -1207,8 +1207,8 @@ Bytes ModelEffectChunkHead(const uint32_t type)
 }
 
 // Rain (42) and snow (61) records of the effect manager's chunk: a 2 x 2 block of tiles that the
-// storm keeps going and three particles to restore; and an earthquake crack (26) of length 3.2
-// half open.
+// storm keeps going and three particles to restore; an earthquake crack (26) of length 3.2
+// half open; and a volcano (32) half risen.
 void WeatherEffectSeeds()
 {
     for (const uint32_t type : {42u, 61u}) {
@@ -1239,6 +1239,15 @@ void WeatherEffectSeeds()
     crack.push_back(0);
     Put32(crack, 0);
     Seed("effect_chunk", "crack", crack);
+    // A volcano (32) at (10, 10) half risen, 200 ms since its last shake.
+    Bytes volcano = ModelEffectChunkHead(32);
+    for (const float value : {7.0f, 13.0f, 13.0f, 7.0f, 10.0f, 11.0f, 0.0f, 0.5f})
+        PutFloat(volcano, value);
+    Put32(volcano, 0);   // remaining
+    Put32(volcano, 200); // shake timer
+    volcano.push_back(0);
+    Put32(volcano, 0);
+    Seed("effect_chunk", "volcano", volcano);
 }
 
 // Records of the effects on units, each on graphic effect 1 at no unit: a teleport (63) and a

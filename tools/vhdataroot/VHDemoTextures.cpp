@@ -1,5 +1,6 @@
 #include "VHDemoTextures.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "FSMemoryFile.h"
@@ -79,6 +80,36 @@ std::string FiveFrames()
 
 } // namespace
 
+std::string VolcanoTarga()
+{
+    // Header: type 2 (true colour), 19 x 19, 32 bits, descriptor 0x28 (8 alpha bits, top-left
+    // origin).
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = static_cast<char>(kVolcanoSide);
+    bytes[14] = static_cast<char>(kVolcanoSide);
+    bytes[16] = 32;
+    bytes[17] = 0x28;
+    for (unsigned row = 0; row < kVolcanoSide; ++row)
+        for (unsigned column = 0; column < kVolcanoSide; ++column) {
+            bytes += static_cast<char>(kVolcanoBlue);
+            bytes += static_cast<char>(VolcanoGreen(row));
+            bytes += static_cast<char>(VolcanoRed(column));
+            bytes += static_cast<char>(VolcanoAlpha(column, row));
+        }
+    return bytes;
+}
+
+uint8_t VolcanoAlpha(const unsigned column, const unsigned row)
+{
+    // 255 x (1 - d / 9) for the distance d in pixels from the middle, 0 from 9 on (sqrt is
+    // exactly rounded, so every machine writes the same image).
+    const double dx = static_cast<double>(column) - 9.0;
+    const double dy = static_cast<double>(row) - 9.0;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    return d >= 9.0 ? 0 : static_cast<uint8_t>(std::floor(255.0 * (1.0 - d / 9.0)));
+}
+
 std::vector<std::pair<std::string, std::string>> GameMediaTextures()
 {
     const unsigned p = kIconAtlasPlace;
@@ -121,6 +152,8 @@ std::vector<std::pair<std::string, std::string>> DemoTextures()
         // The weather's particles.
         {"textures/raindrop.tga", Targa(18, 32)},
         {"textures/snowflake.tga", Targa(19, 32)},
+        // The volcano's cone.
+        {"textures/Volcano.tga", VolcanoTarga()},
     };
     textures.insert(textures.end(), scene.begin(), scene.end());
     return textures;

@@ -3,6 +3,7 @@
 // frame stored as JPEG with alpha). Test and demo data only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,5 +21,21 @@ std::vector<std::pair<std::string, std::string>> DemoTextures();
 std::vector<std::pair<std::string, std::string>> GameMediaTextures();
 constexpr unsigned kIconAtlasPlace = 80;
 constexpr unsigned kIconAtlasSeeds[3] = {21, 22, 23};
+
+// The volcano's image "textures\\Volcano.tga": kVolcanoSide pixels square, 32 bits, top row
+// first; alpha falls from 255 at the middle pixel (9, 9) to 0 at 9 pixels from it and beyond, the
+// colour is (VolcanoRed(column), VolcanoGreen(row), kVolcanoBlue). Part of DemoTextures.
+constexpr unsigned kVolcanoSide = 19;
+constexpr uint8_t kVolcanoBlue = 40;
+constexpr uint8_t VolcanoRed(unsigned column)
+{
+    return static_cast<uint8_t>(60 + 10 * column);
+}
+constexpr uint8_t VolcanoGreen(unsigned row)
+{
+    return static_cast<uint8_t>(20 + 5 * row);
+}
+uint8_t VolcanoAlpha(unsigned column, unsigned row);
+std::string VolcanoTarga();
 
 } // namespace VHDemoRoot

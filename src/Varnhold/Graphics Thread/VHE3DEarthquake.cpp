@@ -168,11 +168,9 @@ void VHE3DEarthquake::BuildModel()
 
 ESResult VHE3DEarthquake::SetUp()
 {
-    long result = keseOK;
-    VHDropGraphicObject(mGraphicObject);
-    mGraphicObject = VHTakeGraphicObject(*this, &result);
+    const ESResult result = VHRetakeGraphicObject(*this, mGraphicObject);
     if (result != keseOK)
-        return static_cast<ESResult>(result);
+        return result;
     BuildModel();
     return keseOK;
 }

@@ -54,10 +54,7 @@ VHE3DWaterSplash::~VHE3DWaterSplash()
 
 ESResult VHE3DWaterSplash::SetUp()
 {
-    long result = keseOK;
-    VHDropGraphicObject(mGraphicObject);
-    mGraphicObject = VHTakeGraphicObject(*this, &result);
-    return static_cast<ESResult>(result);
+    return VHRetakeGraphicObject(*this, mGraphicObject);
 }
 
 ESResult VHE3DWaterSplash::Step()

@@ -24,6 +24,7 @@
 #include "VHE3DTeleport.h"
 #include "VHE3DTimeWarp.h"
 #include "VHE3DVirus.h"
+#include "VHE3DVolcano.h"
 #include "VHE3DParticle.h"
 #include "VHE3DParticleEmitter.h"
 #include "VHE3DSmokeGenerator.h"
@@ -140,6 +141,7 @@ void VHRegisterEffectClasses()
     VHRegisterShieldClasses();
     VHRegisterTimeWarpClasses();
     VHRegisterHurricaneClasses();
+    VHRegisterVolcanoClasses();
 }
 
 VHEffectManager::VHEffectManager() : mGoalMarkers(std::make_unique<VHGraphicalGoalManager>(*this))

@@ -52,6 +52,14 @@ void VHDropGraphicObject(VHGraphicObject*& object)
     object = nullptr;
 }
 
+ESResult VHRetakeGraphicObject(const VHEffect& effect, VHGraphicObject*& object)
+{
+    long result = keseOK;
+    VHDropGraphicObject(object);
+    object = VHTakeGraphicObject(effect, &result);
+    return static_cast<ESResult>(result);
+}
+
 int64_t VHAdvanceFrame(const VHGraphicObject& object, float& timer, const int64_t frame,
                        const float tick)
 {

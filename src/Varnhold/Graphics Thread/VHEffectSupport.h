@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "ESResult.h"
+
 class GERasterizer;
 class GETexture;
 class VHEffect;
@@ -25,6 +27,9 @@ float VHEffectAlphaReference(const VHGraphicObject* object);
 VHGraphicObject* VHTakeGraphicObject(const VHEffect& effect, long* result = nullptr);
 // One user of the object's media less; the pointer becomes null.
 void VHDropGraphicObject(VHGraphicObject*& object);
+// Gives back the held object's media and takes the effect's graphic object again: the load's
+// result (keseOK without a graphic object).
+ESResult VHRetakeGraphicObject(const VHEffect& effect, VHGraphicObject*& object);
 // The frame of animation 0 after `tick` more ms on the timer: once the timer holds a frame time,
 // n frames at once (the timer over the frame time rounded to the nearest, ties to even), and the
 // timer keeps the rest, negative when n was rounded up. A frame time of 0 would divide by zero:

@@ -117,11 +117,6 @@ ESResult VHGraphics::PostMessage50AAndWait()
     return posted;
 }
 
-void VHGraphics::SaveScreenShot(VHScreenCapture* const capture)
-{
-    (void)capture;
-}
-
 void VHGraphics::HandleMessage(const unsigned long id, const uintptr_t first,
                                const uintptr_t second)
 {
@@ -215,6 +210,11 @@ void VHGraphics::FrameDone()
 
 void VHGraphics::FrameStarting()
 {
+    // Surfaces lost while a picture was drawn are restored by the first frame after it.
+    if (mRestorePending && !mDrawingPicture) {
+        mRestorePending = false;
+        RestoreSurfaces();
+    }
     {
         // A capture asked for during a frame waits for the next one, which draws what the world
         // holds from now on.
@@ -266,6 +266,12 @@ void VHGraphics::FrameStarting()
 
 ESResult VHGraphics::RestoreSurfaces()
 {
+    // A picture holds the world's read lock, which the restoring below would wait on for ever.
+    if (mDrawingPicture) {
+        mPictureLost = true;
+        mRestorePending = true;
+        return kRTSFrameSurfacesLost;
+    }
     RTSMousePointer* const pointer = gMousePointer;
     const bool running = pointer != nullptr && pointer->IsRunning();
     const ESResult restored = RTSGraphics::RestoreSurfaces();

@@ -90,12 +90,23 @@ protected:
     void HandleMessage(unsigned long id, uintptr_t first, uintptr_t second) override;
     void FrameStarting() override;
     void FrameDone() override;
-    // Screenshots and map pictures; the base keeps none.
+    // Screenshots and map pictures: names the first free file of the picture's pattern in the
+    // start-up folder, draws the picture (RenderTo), writes it as BMP or JPEG (post-game pictures
+    // and the JPEG preference) and sets the request's event. A picture that could not be drawn
+    // or written leaves no file and carries its failure in mResult.
     virtual void SaveScreenShot(VHScreenCapture* capture);
+    // Draws the picture into mCaptureSurface under the form manager's lock, the interface's draw
+    // lock and the world's read lock, taken in that order as every frame takes them. Surfaces
+    // lost meanwhile fail the picture (kRTSFrameSurfacesLost); they are restored at the next
+    // frame, since their restoring waits for the world's write lock.
+    virtual void RenderTo(VHScreenCapture* capture);
 
 private:
     // Reads the render surface into the pending capture.
     bool ReadCapture();
+    // Draws a map picture as a mosaic of orthographic frames into a surface made for it; the
+    // camera, the view and the projection are put back afterwards.
+    ESResult RenderMapPicture(VHScreenCapture& capture);
 
     std::atomic<unsigned long> mSceneReleases{0};
     // The capture of CaptureFrame: asked for, then taken by the frame that begins next, then read
@@ -113,6 +124,10 @@ private:
     CaptureStep mCaptureStep = CaptureStep::kNone;
     VHFrameCapture* mCapture = nullptr;
     std::atomic<unsigned long> mFramesDrawn{0};
+    // A picture is being drawn: lost surfaces wait for the next frame.
+    bool mDrawingPicture = false;
+    bool mPictureLost = false;
+    bool mRestorePending = false;
 };
 
 extern VHGraphics* gGraphics;

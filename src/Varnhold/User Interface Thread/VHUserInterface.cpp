@@ -238,7 +238,11 @@ void VHUserInterface::PostErrorClosed(UIForm* form, VHUIFErrorCallbackData* data
 
 void VHUserInterface::PostScreenShot(long size, bool withInterface, bool postGame)
 {
-    VHScreenCapture* const capture = new VHScreenCapture{size, withInterface, postGame};
+    // The handler frees the request.
+    VHScreenCapture* const capture = new VHScreenCapture();
+    capture->mWidth = size;
+    capture->mWithInterface = withInterface;
+    capture->mPostGame = postGame;
     if (!Post(kVHUIMScreenShot, reinterpret_cast<uintptr_t>(capture), withInterface ? 1 : 0))
         delete capture;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "UString.h"
+#include "VHScreenCapture.h"
 #include "VHUIThreadMessage.h"
 
 class FSFileSpec;
@@ -53,13 +54,6 @@ constexpr long kVHMinimumWindowHeight = 600;
 // (a missing or unreadable file) ends the wait then, or at the graphics thread's end report.
 constexpr uint64_t kVHMovieStartWait = 5000;
 
-// A screenshot request: the handler frees it.
-struct VHScreenCapture
-{
-    long mSize = -1;
-    bool mWithInterface = true;
-    bool mPostGame = false;
-};
 
 // The size the game screen should have (the window's client size once it settles).
 inline long gGameWindowWidth = 800;

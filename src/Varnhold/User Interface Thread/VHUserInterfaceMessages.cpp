@@ -206,11 +206,19 @@ void OnScreenShot(VHUserInterface&, uintptr_t first, uintptr_t)
     if (capture == nullptr)
         return;
     // Without the interface the graphics thread draws the game's layers alone for the picture.
-    if (!capture->mWithInterface)
+    // The layers go out one message at a time and the thread draws a frame after each, so it is
+    // paused meanwhile: no frame with only some of the layers is shown. The picture itself is
+    // drawn by its own message, which a paused thread still takes.
+    VHUserInterfaceServices& services = VHUIServices();
+    const bool restack = !capture->mWithInterface;
+    const bool paused = restack && !services.IsGraphicsPaused() && services.RequestGraphicsPause();
+    if (restack)
         VHResetGraphicsValues();
-    VHUIServices().TakeScreenShot(*capture);
-    if (!capture->mWithInterface)
+    services.TakeScreenShot(*capture);
+    if (restack)
         VHPostGraphicsAll();
+    if (paused)
+        services.RequestGraphicsResume();
     if (gUIManager != nullptr)
         gUIManager->RedrawAll();
 }

@@ -1,8 +1,10 @@
 #include "VHUserInterfaceServices.h"
 
 #include "FSFileSpec.h"
+#include "ESErrorLog.h"
 #include "GERasterizer.h"
 #include "GEScreen.h"
+#include "GESurface.h"
 #include "GEWindow.h"
 #include "NEMessage.h"
 #include "NESynchronousServer.h"
@@ -12,10 +14,13 @@
 #include "RTSMousePointer.h"
 #include "TSCriticalSection.h"
 #include "TSReadWriteLock.h"
+#include "TSScheduler.h"
+#include "TSEvent.h"
 #include "VHDataPreLoading.h"
 #include "VHGraphics.h"
 #include "VHHeadlessScreens.h"
 #include "VHPSaveGameHeader.h"
+#include "VHScreenCapture.h"
 #include "VHUIEGameSettings.h"
 #include "VHUIManager.h"
 #include "VHWorld.h"
@@ -84,7 +89,29 @@ bool VHUserInterfaceServices::PlayMovie(const FSFileSpec& file, UReferenceCounte
     return gGraphics != nullptr && gGraphics->PlayMovie(file, done) == keseOK;
 }
 
-void VHUserInterfaceServices::TakeScreenShot(const VHScreenCapture&) {}
+ESResult VHUserInterfaceServices::TakeScreenShot(const VHScreenCapture& request)
+{
+    if (gGraphics == nullptr)
+        return keseNotFound;
+    VHScreenCapture capture = request;
+    capture.mCaptureSurface = nullptr;
+    capture.mResult = keseOK;
+    if (TSScheduler::CreateEvent(capture.mCaptureComplete, true) != keseOK)
+        return keseFailed;
+    ESResult result = gGraphics->PostScreenShot(&capture);
+    if (result == keseOK) {
+        capture.mCaptureComplete->Wait(ktsWaitForever);
+        result = capture.mResult;
+    }
+    TSScheduler::DestroyEvent(capture.mCaptureComplete);
+    // A map picture's surface was made for the request; a screenshot's is the screen's own.
+    if (capture.mWidth != -1 && capture.mCaptureSurface != nullptr)
+        capture.mCaptureSurface->Dereference();
+    if (result != keseOK)
+        ESDebugOut("!The picture %s could not be taken (result %ld).\n",
+                   capture.mFileName.GetText(), static_cast<long>(result));
+    return result;
+}
 
 void VHUserInterfaceServices::PushRenderObject(RTSRenderObject* object)
 {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ESResult.h"
+
 class FSFileSpec;
 class NEMessage;
 struct VHSettingsRenderer;
@@ -34,10 +36,10 @@ public:
     virtual bool IsGraphicsPaused();
     virtual bool IsMoviePlaying();
     virtual void StopMovie();
-    // Asks the graphics thread to play a movie (false when it refuses) and to take a screenshot,
-    // returning once it is saved.
+    // Asks the graphics thread to play a movie (false when it refuses) and to take a picture,
+    // returning once it is written (keseOK) or has failed (no file is left).
     virtual bool PlayMovie(const FSFileSpec& file, UReferenceCounter* done);
-    virtual void TakeScreenShot(const VHScreenCapture& capture);
+    virtual ESResult TakeScreenShot(const VHScreenCapture& capture);
     // Hands the user interface's render object to the graphics thread.
     virtual void PushRenderObject(RTSRenderObject* object);
     // The mouse-pointer thread: pause (1026), resume (1028) and whether it runs.

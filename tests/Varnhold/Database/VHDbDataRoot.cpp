@@ -488,8 +488,8 @@ std::string WeatherEffectRows()
     std::string text =
         "label,mID,mKind,mDetailLevel,mMediaIndex,mDuration,mHeight,mStartSize,"
         "mParam1,mParam2,mParam3,mIntParam1,mIntParam2,mIntParam3,mLinkedEffectIndex1,"
-        "mLinkedEffectIndex2,mLinkedEffectIndex3\n"
-        "none,0,0,0,-1,0,0,0,0,0,0,0,0,0,-1,-1,-1\n";
+        "mLinkedEffectIndex2,mLinkedEffectIndex3,mTime1,mTime2\n"
+        "none,0,0,0,-1,0,0,0,0,0,0,0,0,0,-1,-1,-1,0,0\n";
     const char* const rows[] = {
         "rain,1,42,0,-1,10000,0,0,-10,5,1,0,1,2,-1,-1,-1",
         "snow,2,61,0,-1,2000,0,0,-1,2,1,0,0,0,-1,-1,-1",
@@ -499,11 +499,13 @@ std::string WeatherEffectRows()
         "multi,6,59,0,-1,0,0,0,0,0,0,0,0,0,13,-1,13",
         "lonely multi,7,59,0,-1,0,0,0,0,0,0,0,0,0,-1,-1,-1",
     };
+    // The rows above have no times.
     for (const char* row : rows)
-        text += std::string(row) + "\n";
-    for (long id = kLonelyMultiEffect + 1; id < kWeatherSplash; ++id)
-        text += "spare," + std::to_string(id) + ",0,0,-1,0,0,0,0,0,0,0,0,0,-1,-1,-1\n";
-    text += "splash,13,27,0,-1,500,1,0.5,0,0,0,0,0,0,-1,-1,-1\n";
+        text += std::string(row) + ",0,0\n";
+    text += "volcano,8,32,0,0,10000,2,0.1,0,0,0,0,0,0,-1,-1,-1,2000,500\n";
+    for (long id = kVolcano + 1; id < kWeatherSplash; ++id)
+        text += "spare," + std::to_string(id) + ",0,0,-1,0,0,0,0,0,0,0,0,0,-1,-1,-1,0,0\n";
+    text += "splash,13,27,0,-1,500,1,0.5,0,0,0,0,0,0,-1,-1,-1,0,0\n";
     return text;
 }
 

@@ -206,6 +206,8 @@ enum WeatherEffectRow : long
     kCrack,             // type 26: opens its full length in 1000 ms
     kMultiEffect,       // type 59: linked effects 1 and 3 are the splash
     kLonelyMultiEffect, // type 59: no linked effects
+    kVolcano,           // type 32: graphic object 0, rises and sinks in 2000 ms each, stands
+                        //   10000 ms, height 2, shakes by 0.1 every 500 ms of rising
     kWeatherSplash = 13,
     kWeatherEffectRows
 };

@@ -12,8 +12,8 @@
 #include "GEModel.h"
 #include "GERecordingRasterizer.h"
 #include "VHEffectBatches.h"
-#include "SESoundManager.h"
 #include "VHParticleTestSupport.h"
+#include "VHRecordingSounds.h"
 #include "VHDemoModels.h"
 #include "VHSoundObject.h"
 #include "VHUnit.h"
@@ -25,38 +25,7 @@ using namespace VHParticleTest;
 using VHDbDataRoot::kExhaustTrail;
 using VHDbDataRoot::kExplosion;
 using VHDbDataRoot::kFire;
-
-// A sound manager that answers the effects' calls itself: the instances it started (holding a
-// reference of its own), the ones it was told to stop and the parameter updates.
-class RecordingSounds : public SESoundManager
-{
-public:
-    RecordingSounds() { gSoundManager = this; }
-    ~RecordingSounds() override
-    {
-        gSoundManager = nullptr;
-        for (SESMInstanceNode* const node : mStarted)
-            node->Dereference();
-    }
-    SESMInstanceNode* PlayAndReturnReferencedNode(unsigned long sound, float, float, float,
-                                                  bool looping, char*) override
-    {
-        SESMInstanceNode* const node = new SESMInstanceNode();
-        node->mSound = static_cast<int64_t>(sound);
-        node->Reference();
-        mStarted.push_back(node);
-        mLooping.push_back(looping);
-        return node;
-    }
-    void Stop(SESMInstanceNode* node, bool) override { mStopped.push_back(node); }
-    void SetSoundParameters(SESMInstanceNode*, float, float, float) override { ++mUpdates; }
-    bool GetIsLooping(SESMInstanceNode*) override { return false; }
-
-    std::vector<SESMInstanceNode*> mStarted;
-    std::vector<bool> mLooping;
-    std::vector<SESMInstanceNode*> mStopped;
-    int mUpdates = 0;
-};
+using VHEffectSoundTest::RecordingSounds;
 
 class VHE2DExplosionTest : public ::testing::Test
 {

@@ -1,6 +1,6 @@
 // The hurricane: made only on complex units, growing from a tenth of its size and shrinking back
 // after its unit dies, throwing off its linked effect from its tag points at its interval, playing
-// animation 13, drawn in pass 6 with clockwise faces culled, and its saved record.
+// animation 13 and starting its sound only on a changed frame, drawn in pass 6 with clockwise faces culled, and its saved record.
 #include "VHE3DHurricane.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 
 #include "GERecordingRasterizer.h"
 #include "VHE2DImpact.h"
+#include "VHRecordingSounds.h"
+#include "VHSoundObject.h"
 #include "VHUnitEffectTestSupport.h"
 
 namespace {
@@ -185,6 +187,76 @@ TEST_F(VHE3DHurricaneTest, PlaysTheFramesOfAnimationThirteen)
     mScene.mObject->mFrameTime[VHE3DHurricane::kAnimation] = 0;
     ASSERT_EQ(storm->Step(), keseOK);
     EXPECT_EQ(storm->mFrame, 3u);
+}
+
+TEST_F(VHE3DHurricaneTest, StartsItsSoundOnlyOnItsFirstStepAndOnStepsThatChangeTheFrame)
+{
+    VHEffectSoundTest::RecordingSounds sounds;
+    // Animation 0's sounds: sample 7 at frame 0, sample 8 at frame 1; frames of animation 13
+    // last 250 ms, so a 100 ms step changes the frame only now and then.
+    VHSoundObject first;
+    first.mSampleId = 7;
+    first.mVolume = 1.0f;
+    VHSoundObject second;
+    second.mSampleId = 8;
+    second.mVolume = 1.0f;
+    VHGraphicObject& object = *mScene.mObject;
+    object.mSound1[0] = &first;
+    object.mSound1Frame[0] = 0;
+    object.mSound2[0] = &second;
+    object.mSound2Frame[0] = 1;
+    object.mFrameTime[VHE3DHurricane::kAnimation] = 250;
+    {
+        VHE3DHurricane* const storm = mScene.OnUnit<VHE3DHurricane>(kHurricane);
+        ASSERT_NE(storm, nullptr);
+        struct Case
+        {
+            uint64_t frame;
+            size_t started; // instances started so far
+            size_t stopped;
+            int updates; // the playing instance following the storm
+        };
+        const Case cases[] = {
+            {0, 1, 0, 0}, // the first step starts frame 0's sound though the frame stays
+            {0, 1, 0, 1}, // the same frame: no restart, the instance follows
+            {1, 2, 1, 1}, // frame 1 starts the second sound and stops the first
+            {1, 2, 1, 2},
+            {2, 2, 1, 2}, // frame 2 has no sound: the second plays on untouched
+            {2, 2, 1, 3},
+            {2, 2, 1, 4},
+            {3, 2, 1, 4},
+            {3, 2, 1, 5},
+            {0, 3, 2, 5}, // back at frame 0 (not a first step): the first sound again
+        };
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            ASSERT_EQ(storm->Step(), keseOK);
+            EXPECT_EQ(storm->mFrame, c.frame) << i;
+            EXPECT_EQ(sounds.mStarted.size(), c.started) << i;
+            EXPECT_EQ(sounds.mStopped.size(), c.stopped) << i;
+            EXPECT_EQ(sounds.mUpdates, c.updates) << i;
+            EXPECT_EQ(storm->mSound, sounds.mStarted.back()) << i;
+        }
+        EXPECT_EQ(sounds.mStarted[0]->mSound, 7);
+        EXPECT_EQ(sounds.mStarted[1]->mSound, 8);
+        EXPECT_EQ(sounds.mStarted[2]->mSound, 7);
+        // The held instance: the manager's reference and the storm's own.
+        EXPECT_EQ(storm->mSound->GetReferenceCount(), 2);
+        EXPECT_EQ(sounds.mStarted[1]->GetReferenceCount(), 1) << "the second was let go";
+
+        // No sound is restored with a saved storm.
+        const std::vector<uint8_t> bytes = VHParticleTest::Saved(*storm);
+        VHE3DHurricane loaded;
+        ASSERT_EQ(VHParticleTest::LoadInto(loaded, bytes), keseOK);
+        EXPECT_EQ(loaded.mSound, nullptr);
+        mScene.mManager->ClearEffects();
+    }
+    // Destroyed, the storm stops its sound and lets it go.
+    ASSERT_EQ(sounds.mStopped.size(), 3u);
+    EXPECT_EQ(sounds.mStopped[2], sounds.mStarted[2]);
+    EXPECT_EQ(sounds.mStarted[2]->GetReferenceCount(), 1);
+    object.mSound1[0] = nullptr;
+    object.mSound2[0] = nullptr;
 }
 
 TEST_F(VHE3DHurricaneTest, DrawsInPassSixAtItsSizeWithClockwiseFacesCulled)

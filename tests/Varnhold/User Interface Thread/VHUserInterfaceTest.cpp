@@ -372,10 +372,21 @@ TEST_F(VHUserInterfaceTest, AScreenshotRequestReachesTheGraphicsThreadAndIsFreed
     mUI->PostScreenShot(-1, true, true);
     mUI->RunPass();
     ASSERT_EQ(mServices.mCaptures.size(), 2u);
-    EXPECT_EQ(mServices.mCaptures[0].mSize, 4096);
+    EXPECT_EQ(mServices.mCaptures[0].mWidth, 4096);
     EXPECT_FALSE(mServices.mCaptures[0].mWithInterface);
-    EXPECT_EQ(mServices.mCaptures[1].mSize, -1);
+    EXPECT_EQ(mServices.mCaptures[1].mWidth, -1);
     EXPECT_TRUE(mServices.mCaptures[1].mPostGame);
+    // Without the interface the layers are put up again one message at a time, so the graphics
+    // thread is paused around the picture; with it nothing is put up and nothing paused.
+    const std::vector<std::string> log = {"pause", "shot without the interface", "resume", "shot"};
+    EXPECT_EQ(mServices.mLog, log);
+    // A thread already paused stays paused.
+    mServices.mLog.clear();
+    mServices.mGraphicsPaused = true;
+    mUI->PostScreenShot(1024, false, false);
+    mUI->RunPass();
+    EXPECT_EQ(mServices.mLog, std::vector<std::string>{"shot without the interface"});
+    EXPECT_TRUE(mServices.mGraphicsPaused);
 }
 
 // A control that composes text while it has the keyboard.

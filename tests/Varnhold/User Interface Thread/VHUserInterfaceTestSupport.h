@@ -55,7 +55,12 @@ public:
         mLog.push_back("stop");
         mMoviePlaying = false;
     }
-    void TakeScreenShot(const VHScreenCapture& capture) override { mCaptures.push_back(capture); }
+    ESResult TakeScreenShot(const VHScreenCapture& capture) override
+    {
+        mLog.push_back(capture.mWithInterface ? "shot" : "shot without the interface");
+        mCaptures.push_back(capture);
+        return keseOK;
+    }
 
     const char* TextCandidate(int index) override
     {

@@ -54,6 +54,22 @@ inline std::vector<uint32_t> Read(const std::string& path, int& width, int& heig
     return pixels;
 }
 
+// How many pixels differ from the picture at the path by more than `tolerance` in a channel;
+// -1 when the picture cannot be read or has another size.
+inline long CountDiffering(const std::string& path, const std::vector<uint32_t>& pixels,
+                           const int width, const int height, const int tolerance)
+{
+    int goldenWidth = 0;
+    int goldenHeight = 0;
+    const std::vector<uint32_t> golden = Read(path, goldenWidth, goldenHeight);
+    if (goldenWidth != width || goldenHeight != height || golden.size() != pixels.size())
+        return -1;
+    long off = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        off += Difference(pixels[i], golden[i]) > tolerance ? 1 : 0;
+    return off;
+}
+
 inline void Write(const std::string& path, const std::vector<uint32_t>& pixels, const int width,
                   const int height)
 {
