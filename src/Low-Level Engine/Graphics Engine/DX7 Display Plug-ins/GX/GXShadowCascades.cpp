@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -30,14 +31,34 @@ bool GXReceiverRange(const float* const z, const unsigned long count, double& ne
 {
     if (count == 0)
         return false;
-    double smallest = z[0];
-    for (unsigned long i = 1; i < count; ++i)
-        smallest = std::min<double>(smallest, z[i * stride]);
-    nearDepth = std::max(smallest, 0.5);
-    farDepth = nearDepth;
-    for (unsigned long i = 0; i < count; ++i)
-        if (z[i * stride] <= nearDepth + kGXShadowReach)
-            farDepth = std::max<double>(farDepth, z[i * stride]);
+    // The smallest and the deepest within reach are taken over the floats in four independent
+    // lanes and widened once: widening is exact and keeps the order, and the order of taking a
+    // minimum or maximum does not change it, so the answers are those of one lane in doubles.
+    float smallest[4] = {z[0], z[0], z[0], z[0]};
+    unsigned long i = 1;
+    for (; i + 4 <= count; i += 4)
+        for (unsigned long k = 0; k < 4; ++k)
+            smallest[k] = std::min(smallest[k], z[(i + k) * stride]);
+    for (; i < count; ++i)
+        smallest[0] = std::min(smallest[0], z[i * stride]);
+    const float least =
+        std::min(std::min(smallest[0], smallest[1]), std::min(smallest[2], smallest[3]));
+    nearDepth = std::max(static_cast<double>(least), 0.5);
+    const double reach = nearDepth + kGXShadowReach;
+    constexpr float kNone = -std::numeric_limits<float>::infinity();
+    float deepest[4] = {kNone, kNone, kNone, kNone};
+    unsigned long j = 0;
+    for (; j + 4 <= count; j += 4)
+        for (unsigned long k = 0; k < 4; ++k) {
+            const float depth = z[(j + k) * stride];
+            deepest[k] = std::max(deepest[k], static_cast<double>(depth) <= reach ? depth : kNone);
+        }
+    for (; j < count; ++j) {
+        const float depth = z[j * stride];
+        deepest[0] = std::max(deepest[0], static_cast<double>(depth) <= reach ? depth : kNone);
+    }
+    const float most = std::max(std::max(deepest[0], deepest[1]), std::max(deepest[2], deepest[3]));
+    farDepth = std::max(nearDepth, static_cast<double>(most));
     return true;
 }
 

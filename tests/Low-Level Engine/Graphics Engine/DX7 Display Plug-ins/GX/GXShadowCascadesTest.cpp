@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,35 @@ TEST(GXShadowCascades, ReceiversNearerThanHalfGiveHalfAndThoseBeyondSeventyMoreA
     double nearDepth = 0;
     double farDepth = 0;
     EXPECT_FALSE(GXReceiverRange(nullptr, 0, nearDepth, farDepth));
+}
+
+// Whatever the count and the stride, and wherever the nearest receiver and the deepest one within
+// reach sit (first, in the middle, in the last few), the range is the one of a walk in order.
+TEST(GXShadowCascades, TheRangeIsFoundWhereverItsEndsSitAndWhateverTheStride)
+{
+    for (const unsigned long stride : {1ul, 3ul})
+        for (unsigned long count = 1; count <= 11; ++count)
+            for (unsigned long nearest = 0; nearest < count; ++nearest)
+                for (unsigned long deepest = 0; deepest < count; ++deepest) {
+                    std::vector<float> z(count * stride, -1.0f);
+                    for (unsigned long i = 0; i < count; ++i)
+                        z[i * stride] = 10.0f + static_cast<float>(i % 3);
+                    // A receiver beyond reach after the deepest one within it.
+                    if (deepest + 1 < count && deepest + 1 != nearest)
+                        z[(deepest + 1) * stride] = 200.0f;
+                    if (deepest != nearest)
+                        z[deepest * stride] = 40.0f;
+                    z[nearest * stride] = 3.0f;
+                    double expectedFar = 3.0;
+                    for (unsigned long i = 0; i < count; ++i)
+                        if (z[i * stride] <= 3.0 + kGXShadowReach)
+                            expectedFar = std::max<double>(expectedFar, z[i * stride]);
+                    double nearDepth = 0;
+                    double farDepth = 0;
+                    ASSERT_TRUE(GXReceiverRange(z.data(), count, nearDepth, farDepth, stride));
+                    EXPECT_EQ(nearDepth, 3.0) << count << " " << nearest << " " << stride;
+                    EXPECT_EQ(farDepth, expectedFar) << count << " " << deepest << " " << stride;
+                }
 }
 
 TEST(GXShadowCascades, AMapSizeChangesOnlyWhenTheNeededSizeLeavesABandOfTwoSteps)
