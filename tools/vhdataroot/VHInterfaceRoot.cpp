@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 #include "VHDbDataRoot.h"
 #include "VHDbTestPacker.h"
@@ -106,6 +107,8 @@ Table Forms()
     // The game screen, designed 1200 high as the game's anchoring rules expect.
     table.mRows.push_back(Form("game screen", "", kGameScreenForm, 30, "0.0", "0.0", "0.0", "0.0",
                                0, 0, 1200, false));
+    table.mRows.push_back(
+        Form("main screen", "", kMainScreenForm, 9, "0.0", "0.0", "0.0", "0.0", 0, 0, 480, false));
     return table;
 }
 
@@ -206,7 +209,18 @@ Table Backgrounds()
          Background("flat tile", 23, 13, kDialogForm,
                     {tileFile, 1, {5, 0, 5, kTileHeight}, 0, 0, "1.0", "1.0", 2}),
          Background("game kind", 24, 14, kDialogForm,
-                    {tileFile, 101, {tile[0], tile[1], tile[2], tile[3]}, 0, 0, "1.0", "1.0", 2})}};
+                    {tileFile, 101, {tile[0], tile[1], tile[2], tile[3]}, 0, 0, "1.0", "1.0", 2}),
+         // The main screen's backdrop: the menu picture stretched over the whole screen.
+         Background(
+             "main screen", 25, 0, kMainScreenForm,
+             {"textures\\menu.tga",
+              5,
+              {0, 0, kMenuPictureColumns * kMenuPictureCell, kMenuPictureRows * kMenuPictureCell},
+              0,
+              0,
+              "1.0",
+              "1.0",
+              0})}};
 }
 
 Row Control(uint32_t row)
@@ -469,6 +483,20 @@ std::vector<Row> GameScreenControls()
     return rows;
 }
 
+// The main screen's buttons and labels, in a column of the screen's lower half.
+std::vector<Row> MainScreenControls()
+{
+    std::vector<Row> rows;
+    for (const auto& [slot, type, cell] :
+         {std::tuple<uint32_t, unsigned long, uint32_t>{0, kButtonType, 35},
+          {1, kButtonType, 27},
+          {5, kLabelType, 33},
+          {8, kLabelType, 39}})
+        rows.push_back(
+            GridControl(kMainScreenForm, slot, type, static_cast<long>(slot), cell, 8, 5));
+    return rows;
+}
+
 Table Controls()
 {
     Table table{"dbuicontrols", 860, {}};
@@ -489,6 +517,8 @@ Table Controls()
         table.mRows.push_back(row);
     }
     for (const Row& row : GameScreenControls())
+        table.mRows.push_back(row);
+    for (const Row& row : MainScreenControls())
         table.mRows.push_back(row);
     if (table.mRows.size() != kControlRows) {
         std::fprintf(stderr, "vhdataroot: %zu control rows, not %u\n", table.mRows.size(),
@@ -528,7 +558,10 @@ Table ControlEvents()
                  Event("test button clicked", 103, kTestFormFirstRow + 1, 1008),
                  // The single-player screen's Random Map (40) and Main Menu (39) buttons.
                  Event("random map clicked", 40, kScreenFirstRow, 1008),
-                 Event("main menu clicked", 39, kScreenFirstRow + 1, 1008)}};
+                 Event("main menu clicked", 39, kScreenFirstRow + 1, 1008),
+                 // The main screen's Exit Game (31) and Single Player (28) buttons.
+                 Event("exit game clicked", 31, kMainScreenFirstRow, 1008),
+                 Event("single player clicked", 28, kMainScreenFirstRow + 1, 1008)}};
     for (const VHSideScreenForms::ControlEvent& event : VHSideScreenForms::ControlEvents())
         table.mRows.push_back(Event("side screen " + std::to_string(event.mForm) + " button " +
                                         std::to_string(event.mSlot),

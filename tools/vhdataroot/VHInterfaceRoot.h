@@ -74,7 +74,14 @@ constexpr int32_t kGameScreenForm = 11;
 constexpr uint32_t kGameScreenFirstRow =
     kScreenFirstRow + kScreenRows + VHSideScreenForms::kControlRows;
 constexpr uint32_t kGameScreenRows = 2;
-constexpr uint32_t kControlRows = kGameScreenFirstRow + kGameScreenRows;
+// Then the main screen's rows (form 12, shown when the program starts without a game): its Exit
+// Game button in slot 0 and Single Player button in slot 1 (events 31 and 28), its version text
+// (slot 5) and its shown label (slot 8), ids as slots, over a backdrop of the menu picture. The
+// title picture "textures\mainmenu_logo" (a .png of one colour) goes over them at start-up.
+constexpr int32_t kMainScreenForm = 12;
+constexpr uint32_t kMainScreenFirstRow = kGameScreenFirstRow + kGameScreenRows;
+constexpr uint32_t kMainScreenRows = 4;
+constexpr uint32_t kControlRows = kMainScreenFirstRow + kMainScreenRows;
 // A hot key with no modifier in any of its three places.
 constexpr uint32_t kNoModifier = 32767;
 

@@ -29,6 +29,10 @@ VHGraphics* gGraphics = nullptr;
 
 namespace {
 
+// Set when a game's scene is set up, cleared by the next frame's start, which clears the screen
+// first (both on the graphics thread).
+bool sClearBeforeScene = false;
+
 constexpr size_t kFrameRing = 31;
 constexpr double kLongestFrame = 0.1;
 
@@ -122,7 +126,10 @@ void VHGraphics::HandleMessage(const unsigned long id, const uintptr_t first,
 {
     switch (id) {
     case kVHGraphicsNothing: return;
-    case kVHGraphicsInitialiseScene: VHInitialiseScene(); return;
+    case kVHGraphicsInitialiseScene:
+        VHInitialiseScene();
+        sClearBeforeScene = true;
+        return;
     case kVHGraphicsReleaseScene:
         VHReleaseScene();
         mSceneReleases.fetch_add(1);
@@ -214,6 +221,17 @@ void VHGraphics::FrameStarting()
     if (mRestorePending && !mDrawingPicture) {
         mRestorePending = false;
         RestoreSurfaces();
+    }
+    // A game's first frame starts from black: the screens shown before it (the menus) leave no
+    // picture in the areas the game does not draw over (the bands above and below its view).
+    GESurface* const surface = GetSurface();
+    if (sClearBeforeScene && mRasterizer != nullptr && surface != nullptr) {
+        sClearBeforeScene = false;
+        mRasterizer->Clear(GEColor{0.0f, 0.0f, 0.0f},
+                           GERectangle::FromEdges(0.0f, 0.0f,
+                                                  static_cast<float>(surface->GetWidth()),
+                                                  static_cast<float>(surface->GetHeight())),
+                           GetScreenIndex());
     }
     {
         // A capture asked for during a frame waits for the next one, which draws what the world

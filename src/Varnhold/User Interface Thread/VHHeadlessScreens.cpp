@@ -125,10 +125,59 @@ public:
     void Virtual8() override {}
 };
 
+// In a window, the main screen of the interface tables (loaded the first time) takes the place
+// of the headless one on the interface thread, when the tables have it and the headless screen is
+// still on top: it is drawn, and its buttons run the same events.
+class TablesMainScreenAction final : public VHAction
+{
+public:
+    explicit TablesMainScreenAction(VHHeadlessScreens& screens) : mScreens(screens) {}
+    void Virtual4() override
+    {
+        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        UIForm* const top = gUIManager != nullptr ? gUIManager->GetTopForm() : nullptr;
+        if (top == nullptr || top->GetID() != kMainScreenForm ||
+            dynamic_cast<VHHeadlessForm*>(top) == nullptr)
+            return;
+        if (gUIManager->GetAllForms().empty())
+            gUIManager->LoadTables();
+        for (UIForm* const form : gUIManager->GetAllForms()) {
+            if (form->GetID() == kMainScreenForm) {
+                mScreens.ReplaceTopForm(form);
+                return;
+            }
+        }
+    }
+    void Virtual8() override {}
+
+private:
+    VHHeadlessScreens& mScreens;
+};
+
 } // namespace
+
+void VHHeadlessScreens::ReplaceTopForm(UIForm* form)
+{
+    const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+    const UIForm* const top = gUIManager != nullptr ? gUIManager->GetTopForm() : nullptr;
+    if (top == nullptr)
+        return;
+    gUIManager->SwapForm(form);
+    for (auto held = mForms.begin(); held != mForms.end(); ++held) {
+        if (held->get() == top) {
+            mForms.erase(held);
+            break;
+        }
+    }
+}
 
 void VHHeadlessScreens::OpenForm(long formId)
 {
+    if (formId == kMainScreenForm && gUserInterface != nullptr && HasWindow()) {
+        auto* const action = new TablesMainScreenAction(*this);
+        gUserInterface->PostAction(action);
+        action->Dereference();
+    }
     std::vector<VHHeadlessForm::Button> buttons;
     if (formId == kMainScreenForm) {
         buttons.push_back({kExitGameEvent, [] {

@@ -25,6 +25,7 @@
 #include "VHRendererPresentation.h"
 
 class VHHeadlessForm;
+class UIForm;
 class VHServer;
 class VHUIFMainGame;
 
@@ -87,6 +88,9 @@ public:
 
     // The main game form once a game showed (null before).
     VHUIFMainGame* GetMainGame() const { return mMainGame.get(); }
+    // Puts the form in the place of the top form (a headless form is let go), under the stack's
+    // lock.
+    void ReplaceTopForm(UIForm* form);
 
 private:
     // Makes this machine the host of a staged game with its own player seated.

@@ -3,11 +3,13 @@
 #include <iterator>
 
 #include "ISEntity.h"
+#include "FSPath.h"
 #include "ISKeyboard.h"
 #include "UIDbTables.h"
 #include "UIForm.h"
 #include "VHGameLayerHost.h"
 #include "VHInterfaceHelpers.h"
+#include "VHUIBWholePicture.h"
 #include "VHUIEventFactories.h"
 #include "VHUIFMainGame.h"
 #include "VHUserInterfaceServices.h"
@@ -93,6 +95,12 @@ UIForm* VHUIManager::CreateForm(const UIDbDataForms& row)
     VHUIFMainGame* const form = new VHUIFMainGame(this, row);
     mMainGameForm = form;
     return form;
+}
+
+void VHUIManager::LoadTables()
+{
+    LoadDatabase(gDataPath, UString(""));
+    VHAddMainMenuTitle(*this);
 }
 
 ESResult VHUIManager::UpdateKeyboard()

@@ -56,6 +56,9 @@ public:
     // The main game form's row makes the game's own form, which becomes the in-game screen; the
     // other rows make the toolkit's forms.
     UIForm* CreateForm(const UIDbDataForms& row) override;
+    // Loads the interface tables of the data path and adds the main screen's title picture
+    // (VHAddMainMenuTitle).
+    void LoadTables();
 
     // The in-game screen (form 11) once the tables are loaded, and the scenario editor's form.
     UIForm* GetMainGameForm() const { return mMainGameForm; }

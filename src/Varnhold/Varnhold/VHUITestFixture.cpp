@@ -196,6 +196,14 @@ void VHUITestFixture::Pass()
     if (WriteState(game))
         HandleCommand();
     mForms.Unlock();
+    if (mFrameFile.empty())
+        return;
+    unsigned long width = 0;
+    unsigned long height = 0;
+    const bool written = mForms.WriteFrame(mFrameFile, width, height);
+    ReplayReport("TEST UI %s frame %s size %lu %lu\n", written ? "wrote" : "rejected",
+                 mFrameFile.c_str(), width, height);
+    mFrameFile.clear();
 }
 
 bool VHUITestFixture::WriteState(const VHUITestGameState& game)
@@ -301,9 +309,15 @@ void VHUITestFixture::HandleCommand()
         std::sscanf(line, "%lu %31s %lu %lu %lu", &sequence, verb, &form, &index, &value);
     const bool open = fields >= 3 && std::strcmp(verb, "open") == 0;
     const bool event = fields >= 3 && std::strcmp(verb, "event") == 0;
-    if ((fields < 4 && !open && !event) || sequence <= mLastCommand)
+    const bool frame = fields >= 2 && std::strcmp(verb, "frame") == 0;
+    if ((fields < 4 && !open && !event && !frame) || sequence <= mLastCommand)
         return;
     mLastCommand = sequence;
+    // "N frame": the next frame drawn, written once the pass lets the stack go.
+    if (frame) {
+        mFrameFile = mFolder + "/frame-" + std::to_string(sequence) + ".png";
+        return;
+    }
     const std::vector<unsigned long> stack = mForms.GetStack();
     const unsigned long top = stack.empty() ? 0 : stack.back();
     if (open) {

@@ -3,7 +3,7 @@
 // carries out the numbered commands a test writes into "test.command" there (open a form of the
 // interface tables, run a click event by its id, click a control, choose a combo-box entry or a
 // list line, check a box, type into an edit box, press and release a mouse button at a point of
-// the game view), so that a test plays the screens and the game without mouse or keyboard.
+// the game view, write the next frame drawn as "frame-N.png"), so that a test plays the screens and the game without mouse or keyboard.
 //
 // The fixture reads the form manager through `VHUITestForms`; the program's view is installed by
 // the application when its form manager is made.
@@ -89,6 +89,10 @@ public:
     // form's buttons and hot keys, which a headless game shows on no form of the stack): false
     // when it cannot be run.
     virtual bool FireEvent(unsigned long) { return false; }
+    // Writes the next frame the graphics thread draws as a PNG file at the path, with its size
+    // (false when no frame comes or it cannot be written). Called without the stack's lock: the
+    // frame draws the forms.
+    virtual bool WriteFrame(const std::string&, unsigned long&, unsigned long&) { return false; }
 };
 
 // The game's counters in the state file.
@@ -180,6 +184,8 @@ private:
     VHUITestForms& mForms;
     GameStateSource mGameState;
     unsigned long mLastCommand = 0;
+    // The file of a frame asked for by the last command, written after the pass ("" for none).
+    std::string mFrameFile;
 };
 
 // The program's view of its form manager (null until the application installs it).

@@ -448,6 +448,19 @@ public:
         return true;
     }
     bool FireEvent(unsigned long id) override { return Post(new FireEventAction(id)); }
+    bool WriteFrame(const std::string& path, unsigned long& width, unsigned long& height) override
+    {
+        // A frame takes at most this long to come (else the graphics thread is paused or ended).
+        constexpr unsigned long kFrameWaitMilliseconds = 20000;
+        VHGraphics* const graphics = gGraphics;
+        VHFrameCapture frame;
+        if (graphics == nullptr || !graphics->CaptureFrame(frame, kFrameWaitMilliseconds) ||
+            !VHWriteFramePNG(frame, path))
+            return false;
+        width = frame.mWidth;
+        height = frame.mHeight;
+        return true;
+    }
 
 private:
     std::vector<HeadlessButton> mButtons;

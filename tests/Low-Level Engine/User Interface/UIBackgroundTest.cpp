@@ -104,7 +104,7 @@ protected:
 TEST_F(UIBackgroundTest, TheTableKeepsEachRowWithItsMendsAndPriorities)
 {
     ASSERT_EQ(mRead, keseOK);
-    ASSERT_EQ(UIBackgroundTable::sUIBackgroundArray.size(), 15u);
+    ASSERT_EQ(UIBackgroundTable::sUIBackgroundArray.size(), 16u);
     EXPECT_EQ(UIBackgroundTable::sUIBackgroundArray[1], nullptr);
     const UIBackgroundTable& menu = Row(0);
     EXPECT_STREQ(menu.mTextureFile.GetText(), "textures\\menu.tga");

@@ -451,6 +451,7 @@ TEST_F(UIManagerTablesTest, LoadingBuildsEveryFormOfTheTableClosedAndOffTheStack
     for (const VHSideScreenForms::Form& form : VHSideScreenForms::Forms())
         ids.push_back(form.mID);
     ids.push_back(VHInterfaceRoot::kGameScreenForm);
+    ids.push_back(VHInterfaceRoot::kMainScreenForm);
     EXPECT_EQ(Ids(mManager.GetAllForms()), ids);
     EXPECT_TRUE(mManager.GetForms().empty());
     UIForm* const menu = mManager.GetFormByID(VHInterfaceRoot::kMenuForm);

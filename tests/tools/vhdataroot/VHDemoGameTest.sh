@@ -1119,6 +1119,32 @@ camera)
     # The pitch of mode 0 is -(30 degrees x zoom) - 5 degrees, of mode 1 -(30 degrees x (1 -
     # (1 - zoom) ^ 0.3)) - 5 degrees; the distance grows with the zoom.
     camera "zoom 0 0" "zoom == 0 && mode == 0 && pitch > -0.089 && pitch < -0.085 && $distance < 1.5"
+    # Looking 5 degrees down from the middle of the town, the view reaches past the map's edge to
+    # the sky box: its lowest band, below the horizon, has the day's colour of band 0 (0.698,
+    # 0.894, 0.984 at every key of the day) with nothing over it but the sky, so that the frame's
+    # row 120 shows it exactly (within rounding) at the named point and across part of the row.
+    number=$((number + 1))
+    printf '%s frame\n' "$number" >"$folder/ui/test.command.tmp" &&
+        mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    sky="$folder/ui/frame-$number.png"
+    wait_for_line "$folder/game.log" "^TEST UI [a-z]* frame $sky " "$folder/ready" &&
+        grep -aq "^TEST UI wrote frame $sky size 640 480$" "$folder/game.log" ||
+        { end_game; fail "no frame of the sky written"; }
+    points=$(awk 'BEGIN { for (x = 0; x < 640; x += 4) printf "%d,120 ", x }')
+    set -- $(python3 "$(dirname "$0")/VHPNGPixels.py" "$sky" 400,120 $points) ||
+        { end_game; fail "the sky's frame is no PNG image"; }
+    shift 2
+    python3 -c '
+import sys
+def sky(pixel):
+    value = int(pixel, 16)
+    return all(abs((value >> shift & 255) - want) <= 3
+               for shift, want in ((16, 178), (8, 228), (0, 251)))
+named, row = sys.argv[1], sys.argv[2:]
+count = sum(1 for pixel in row if sky(pixel))
+print("sky: 400,120 shows %s, %d of row 120 the sky box at zoom 0" % (named, count))
+sys.exit(0 if sky(named) and count >= 8 else 1)' "$@" ||
+        { end_game; fail "at zoom 0 the frame $sky does not show the sky"; }
     camera "zoom 0 1000" "zoom == 1 && pitch > -0.613 && pitch < -0.609 && $distance > 15"
     camera "zoom 0 500" "zoom == 0.5 && pitch > -0.351 && pitch < -0.347 && $distance > 5 && $distance < 25"
     camera "mode 0 1" "zoom == 0.5 && mode == 1 && pitch > -0.188 && pitch < -0.184"
