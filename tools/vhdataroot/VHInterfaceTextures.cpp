@@ -66,7 +66,9 @@ std::vector<std::pair<std::string, std::string>> InterfaceTextures()
         {"textures/button_down.tga", CellTarga(1, 1, kButtonWidth, kButtonHeight, 5)},
         {"textures/menu.tga", CellTarga(kMenuPictureColumns, kMenuPictureRows, kMenuPictureCell,
                                         kMenuPictureCell, kMenuPictureSeed)},
-        {"textures/mainmenu_logo.png", PicturePng(kTitleWidth, kTitleHeight, kTitleSeed)}};
+        {"textures/mainmenu_logo.png", PicturePng(kTitleWidth, kTitleHeight, kTitleSeed)},
+        {"textures/VHGenericBack_Gold.tga",
+         CellTarga(kPanelCells, kPanelCells, kPanelCell, kPanelCell, kPanelSeed)}};
     for (uint32_t row = 1; row <= kMenuRows; ++row)
         for (uint32_t column = 1; column <= kMenuColumns; ++column)
             textures.emplace_back("textures/menu_" + std::to_string(row) + "_" +

@@ -3,9 +3,15 @@
 // backgrounds, the grid of menu tiles "textures\menu_row_column" (2 columns, 3 rows, each of the
 // tile's size), the main menu's picture "textures\menu.tga" (a grid of large cells), a single
 // picture "textures\splash" with its ".png" beside it (of the same size, which the texture
+<<<<<<< HEAD
 // manager loads in place of the Targa image), the two button faces and the main screen's title
 // picture "textures\mainmenu_logo.png". Each cell of an image has a colour of its own, so that a
 // test can tell them apart. Test and demo data only.
+=======
+// manager loads in place of the Targa image), the two button faces and the framed panels'
+// texture. Each cell of an image has a colour of its own, so that a test can tell them apart.
+// Test and demo data only.
+>>>>>>> ffdda69d
 #pragma once
 
 #include <cstdint>
@@ -31,6 +37,12 @@ constexpr uint32_t kMenuPictureCell = 128;
 // The button faces "textures\button_up" and "textures\button_down" of the controls' rows.
 constexpr uint32_t kButtonWidth = 64;
 constexpr uint32_t kButtonHeight = 32;
+// The framed panels' texture "textures\VHGenericBack_Gold": 64 x 64 pixels in 8 x 8 cells of 8
+// pixels, so that each piece's texels (corner 49-56, edge 57-64, frame corner 0-28 by 0-38,
+// side 30-48 by 0-20) come from cells a test can tell apart.
+constexpr uint32_t kPanelCells = 8;
+constexpr uint32_t kPanelCell = 8;
+constexpr uint32_t kPanelSeed = 7;
 
 // The main screen's title picture "textures\mainmenu_logo.png": one colour (of a Targa cell of
 // kTitleSeed), stretched over its place at the top of the screen.

@@ -2,6 +2,10 @@
 
 #include <cstddef>
 
+#include "VHClient.h"
+#include "VHUserInterface.h"
+#include "VHUserInterfaceServices.h"
+
 VHMigrationResult VHElectMigrationHost(std::vector<VHMigrationSeat>& seats)
 {
     VHMigrationResult result;
@@ -38,4 +42,34 @@ VHMigrationResult VHElectMigrationHost(std::vector<VHMigrationSeat>& seats)
         }
     }
     return result;
+}
+
+void VHAServerMigration::Virtual4()
+{
+    VHClient* const current = dynamic_cast<VHClient*>(gCommunications);
+    if (mClient != nullptr) {
+        VHClient* const client = mClient;
+        mClient = nullptr;
+        // A client replaced meanwhile (the game was left) is not reconnected.
+        if (client == current)
+            client->ReconnectToNewHost();
+        return;
+    }
+    if (current == nullptr || !current->BeginServerMigration())
+        return;
+    mClient = current;
+    mNotBefore = VHUIServices().GetTime() + current->mNewHostWait;
+    if (gUserInterface != nullptr)
+        gUserInterface->PostAction(this);
+    else
+        mClient = nullptr;
+}
+
+void VHPostServerMigration()
+{
+    if (gUserInterface == nullptr)
+        return;
+    VHAServerMigration* const action = new VHAServerMigration();
+    gUserInterface->PostAction(action);
+    action->Dereference();
 }

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "VHAction.h"
+
+class VHClient;
+
 constexpr uint8_t kVHHostSlot = 254;
 constexpr uint8_t kVHNoSlot = 255;
 
@@ -30,3 +34,24 @@ struct VHMigrationResult
 
 // Changes the seats' slots as the election decides.
 VHMigrationResult VHElectMigrationHost(std::vector<VHMigrationSeat>& seats);
+
+// The migration on a client whose host is gone, run by the interface loop: the election and, when
+// this machine is elected, the take-over as the migrated host at once. When another machine is
+// elected, the action posts itself again to reconnect once the new host has had its time to
+// publish its game; the interface and the simulation go on meanwhile. The reconnection is made
+// only while the same client is still the communications object.
+class VHAServerMigration : public VHAction
+{
+public:
+    void Virtual4() override;
+    void Virtual8() override {}
+
+    // Whether the reconnection is still to come.
+    bool IsReconnectPending() const { return mClient != nullptr; }
+
+private:
+    VHClient* mClient = nullptr;
+};
+
+// Posts a new migration action to the interface loop (nothing without one).
+void VHPostServerMigration();

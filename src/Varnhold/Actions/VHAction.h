@@ -5,6 +5,8 @@
 // after its first run; undoing takes it back, redoing performs it again.
 #pragma once
 
+#include <cstdint>
+
 #include "UReferenceCounter.h"
 
 class VHAction : public UReferenceCounter
@@ -20,6 +22,10 @@ public:
 
     // Read once, right after the first run.
     bool mUndoable = false;
+    // The interface clock's time (milliseconds) before which the action pass leaves the action
+    // queued for a later pass instead of running it: an action that must wait posts itself
+    // again with a time, and the interface goes on meanwhile.
+    uint64_t mNotBefore = 0;
 };
 
 // The undo and redo actions: they run inside the action queue's run, so both locks are held.

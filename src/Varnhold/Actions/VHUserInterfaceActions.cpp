@@ -1,6 +1,8 @@
 // The user-action queues of VHUserInterface: the waiting actions, the undo stack (at most 100,
 // newest at the back) and the redo stack, each under its own lock held for one step only, so that
 // an action may queue another while it runs.
+#include <vector>
+
 #include "TSCriticalSection.h"
 #include "VHAction.h"
 #include "VHUserInterface.h"
@@ -22,10 +24,17 @@ void VHUserInterface::ProcessActions()
     const VHWorldWriteHold worldHold;
     // Noted once: the same object posted again runs again without a second undo entry.
     const VHAction* const newest = PeekBack(mUndoActions, *mUndoLock);
+    // Actions whose time has not come wait for a later pass, in their order.
+    const uint64_t now = VHUIServices().GetTime();
+    std::vector<VHAction*> waiting;
     while (SizeOf(mActions, *mActionLock) != 0) {
         VHAction* const action = TakeFront(mActions, *mActionLock);
         if (action == nullptr)
             break;
+        if (action->mNotBefore > now) {
+            waiting.push_back(action);
+            continue;
+        }
         action->Virtual4();
         if (!action->mUndoable) {
             action->Dereference();
@@ -42,6 +51,8 @@ void VHUserInterface::ProcessActions()
                 oldest->Dereference();
         }
     }
+    for (VHAction* const action : waiting)
+        PushBack(mActions, *mActionLock, action);
 }
 
 long VHUserInterface::Undo()

@@ -428,12 +428,21 @@ FSFileSpec* VHClient::CreateXferFile(const UWideString& fileName, uint32_t)
 
 void VHClient::RunServerMigration()
 {
+    if (BeginServerMigration()) {
+        PlatSleep(mNewHostWait);
+        ReconnectToNewHost();
+    }
+}
+
+bool VHClient::BeginServerMigration()
+{
     if (gServerMessageQueue != nullptr) {
         gServerMessageQueue->RunOwedTicks();
     }
     mMigrating = true;
     if (mRemoved || gWorld == nullptr) {
-        return;
+        gLagStatus = 0;
+        return false;
     }
     if (!VHGameLayer().IsLoadingSavedGame()) {
         for (unsigned long i = 0; i < gWorld->mNumPlayers; ++i) {
@@ -480,7 +489,8 @@ void VHClient::RunServerMigration()
         }
     }
     if (newHost == nullptr) {
-        return;
+        gLagStatus = 0;
+        return false;
     }
     newHost->mNetworkSlot = kHost;
     VHSessionChatLine(VHWithText(VHGetText(30608), lostHost));
@@ -502,7 +512,7 @@ void VHClient::RunServerMigration()
             // The session cannot be published on this machine (its game port is taken): it
             // cannot host, and leaves the game.
             VHPresentation().PostCancelGame();
-            return;
+            return false;
         }
         server->mMigrating = true;
         server->StartThreads();
@@ -517,14 +527,21 @@ void VHClient::RunServerMigration()
             server->mExpectedReconnects = remaining - 1;
             server->mWaitForReconnectsEvent->Set();
         }
-        return;
+        return false;
     }
-    // Another machine takes over: connect to it and ask to go on with this machine's player.
-    // The new host needs a while to publish its session before it can be reached.
-    PlatSleep(mNewHostWait);
-    VHSessionChatLine(VHWithText(VHGetText(30611), newHost->GetName()));
+    // Another machine takes over. It needs a while to publish its session before it can be
+    // reached: the reconnection comes after mNewHostWait.
+    mNewHostName = newHost->GetName();
+    mNewHostAddress = newHost->mAddress;
+    return true;
+}
+
+void VHClient::ReconnectToNewHost()
+{
+    const uint64_t local = gWorld != nullptr ? gWorld->mLocalPlayer : 0;
+    VHSessionChatLine(VHWithText(VHGetText(30611), mNewHostName));
     Disconnect();
-    if (Connect(UString(newHost->mAddress.GetText()), UString("VHService"), UWideString("")) ==
+    if (Connect(UString(mNewHostAddress.GetText()), UString("VHService"), UWideString("")) ==
         keseOK) {
         mLastCommunicationsTick = -1;
         mClientSlot = kNone;

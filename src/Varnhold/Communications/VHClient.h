@@ -49,7 +49,14 @@ public:
     void HandleLobbyInput(NEMessage* message);
     // The turn hand-over of a turn from the host (the caller keeps the message).
     void HandOverTurn(NEMCommunicationsTick& turn);
-    // The host migration as the user interface's action runs it once the host is lost.
+    // The host migration once the host is lost, in two steps so that the wait for another new
+    // host never holds up the caller. BeginServerMigration elects the new host; when it is this
+    // machine, the client is deleted and a migrated host takes over (false). When it is another
+    // machine, true: after mNewHostWait, ReconnectToNewHost connects to it and asks to go on with
+    // this machine's player. The interface's migration action schedules the second step.
+    bool BeginServerMigration();
+    void ReconnectToNewHost();
+    // Both steps in a row, waiting in between: for callers on a thread of their own.
     void RunServerMigration();
 
     // The total of simulation ticks the received turns granted.
@@ -68,6 +75,9 @@ public:
     // How long a machine that reconnects after a host migration waits for the new host to
     // publish its session, in milliseconds.
     unsigned long mNewHostWait = 7000;
+    // The new host a migration reconnects to, elected by BeginServerMigration.
+    UWideString mNewHostName;
+    UWideString mNewHostAddress;
     // How many times the reconnection request is sent before the client gives up.
     static constexpr unsigned long kReconnectAttempts = 4;
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ESErrorLog.h"
+#include "GEFont.h"
 #include "GERasterizer.h"
 #include "UIAnchor.h"
 #include "UIEditBox.h"
@@ -12,8 +13,10 @@
 #include "UIManager.h"
 #include "UResourceFile.h"
 #include "UITextLabel.h"
+#include "VHUIBGenericBackground.h"
 #include "VHUIRhombusHelpers.h"
 #include "VHUserInterface.h"
+#include "VHUserInterfaceServices.h"
 
 namespace {
 
@@ -35,6 +38,82 @@ UWideString Caption(const long id, const char* fallback)
 GERectangle AtOrigin(const float width, const float height)
 {
     return GERectangle::FromEdges(0.0f, 0.0f, width, height);
+}
+
+const GEColor kMessageBackgroundColor{0.91f, 0.85f, 0.73f};
+constexpr float kDesignWidth = 1024.0f;
+constexpr float kDesignHeight = 768.0f;
+
+// A drawing font handed to controls, which take their own references: the one made for the
+// hand-over is let go at the end of the scope.
+class HandedFont
+{
+public:
+    explicit HandedFont(GEFont* font) : mFont(font) {}
+    ~HandedFont()
+    {
+        if (mFont != nullptr)
+            mFont->Dereference();
+    }
+    HandedFont(const HandedFont&) = delete;
+    HandedFont& operator=(const HandedFont&) = delete;
+    GEFont* Get() const { return mFont; }
+
+private:
+    GEFont* mFont;
+};
+
+// The pixel height of the standard face of that size; without the face, its point size.
+unsigned long StandardFontHeight(const unsigned long points)
+{
+    UIFont* const font = VHUIServices().GetStandardFont(points);
+    const long height = font != nullptr ? font->GetLineHeight() : 0;
+    return height > 0 ? static_cast<unsigned long>(height) : points;
+}
+
+// The captions' first font: the standard 12-point face, else the message face at 12 pixels.
+GEFont* CaptionFont()
+{
+    if (UIFont* const standard = VHUIServices().GetStandardFont(12))
+        return UIFontTable::GetDrawFont(standard);
+    UIFont* const font = VHUIFError::CreateMessageFont(12);
+    if (font == nullptr)
+        return nullptr;
+    GEFont* const drawn = UIFontTable::GetDrawFont(font);
+    font->Dereference();
+    return drawn;
+}
+
+// A caption drawn black on no background.
+void SetCaption(UIButton* const button, const UWideString& caption)
+{
+    const HandedFont font(CaptionFont());
+    button->SetText(caption, font.Get());
+    button->SetTextColor(kBlack);
+}
+
+unsigned long WindowHeight()
+{
+    long width = 0;
+    long height = 0;
+    VHUIServices().GetClientSize(width, height);
+    return height > 0 ? static_cast<unsigned long>(height) : 768;
+}
+
+// The panel's layout: the box's fractions of the design, left and right of the widest 4:3 area
+// of the screen (where the controls are laid out), top and bottom of its height.
+UILayoutUtility PanelLayout()
+{
+    UILayoutUtility layout;
+    layout.mLeftOffsetType = kUIOffsetCentredArea;
+    layout.mRightOffsetType = kUIOffsetCentredArea;
+    layout.mTopOffsetType = kUIOffsetFraction;
+    layout.mBottomOffsetType = kUIOffsetFraction;
+    layout.mLeftOffset = 295.0f / kDesignWidth;
+    layout.mRightOffset = 730.0f / kDesignWidth;
+    layout.mTopOffset = 262.0f / kDesignHeight;
+    layout.mBottomOffset = 506.0f / kDesignHeight;
+    return layout;
 }
 
 } // namespace
@@ -115,6 +194,24 @@ VHUIFError::VHUIFError(UIManager* manager) : UIForm(kControlCount, 1, manager, k
     mPasswordBox->SetTextColor(kBlack);
     AddControl(mPasswordBox, 0);
     ShowControls(false, false, false, false);
+    RenewMessageFont(WindowHeight());
+    SetDesignedHeight(static_cast<unsigned long>(kDesignHeight));
+    // Edges and frame corners, no side ornaments.
+    mBackground = new VHUIBGenericBackground(
+        0, UString("textures\\VHGenericBack_Gold"), VHGenericBackgroundDescription(manager, true),
+        PanelLayout(), this, 1, kMessageBackgroundColor, 1.0f, 1.0f, 1.0f, true,
+        VHUIBGenericBackground::kEdges | VHUIBGenericBackground::kFrameCorners);
+}
+
+void VHUIFError::RenewMessageFont(const unsigned long windowHeight)
+{
+    UIFont* const font = CreateMessageFont(MessageFontPixels(windowHeight, StandardFontHeight(16)));
+    if (font == nullptr)
+        return;
+    const HandedFont drawn(UIFontTable::GetDrawFont(font));
+    mError->ChangeFont(drawn.Get());
+    mPasswordBox->ChangeFont(drawn.Get());
+    font->Dereference();
 }
 
 VHUIFError::~VHUIFError()
@@ -136,14 +233,43 @@ void VHUIFError::RelayoutForm(const GERectangle& screen)
 {
     UIForm::RelayoutForm(screen);
     LayOutControls();
+    const float height = screen.bottom - screen.top;
+    RenewMessageFont(height > 0.0f ? static_cast<unsigned long>(std::lround(height)) : 768);
 }
 
 void VHUIFError::LayOutControls()
 {
+    if (mBackground != nullptr)
+        mBackground->ComputeScale();
     UIControl* const controls[] = {mError, mOKButton, mNoButton, mCancelButton, mPasswordBox};
-    for (const VHUIFErrorPlacement& placement : Layout(mKind, UIAnchor::GetDesign(this)))
-        if (placement.mControl < std::size(controls))
-            controls[placement.mControl]->SetRectangle(placement.mRectangle);
+    const GERectangle design = UIAnchor::GetDesign(this);
+    const float designHeight = design.bottom - design.top;
+    // The captions of the placed buttons take one message-row font at the design's scale.
+    UIFont* const captionFont = CreateMessageFont(static_cast<unsigned long>(
+        std::lround(static_cast<double>(StandardFontHeight(16)) * designHeight / 768.0)));
+    const HandedFont captionDrawn(captionFont != nullptr ? UIFontTable::GetDrawFont(captionFont)
+                                                         : nullptr);
+    for (VHUIFErrorPlacement placement : Layout(mKind, design)) {
+        if (placement.mControl >= std::size(controls))
+            continue;
+        if (placement.mControl >= 1 && placement.mControl <= 3)
+            controls[placement.mControl]->ChangeFont(captionDrawn.Get());
+        // A plain message sits in the middle of its area, two line heights kept free.
+        if (placement.mControl == 0 && mKind == VHUIFErrorKind::kMessage) {
+            GERectangle& r = placement.mRectangle;
+            const float line = static_cast<float>(StandardFontHeight(12)) * designHeight / 768.0f;
+            const long fit = line > 0.0f ? static_cast<long>((r.bottom - r.top) / line) - 2 : 0;
+            const long lines = static_cast<long>(mError->GetLines().size());
+            if (fit > lines) {
+                const float shift = line * static_cast<float>(fit - lines) / 2.0f;
+                r.top += shift;
+                r.bottom -= shift;
+            }
+        }
+        controls[placement.mControl]->SetRectangle(placement.mRectangle);
+    }
+    if (captionFont != nullptr)
+        captionFont->Dereference();
 }
 
 void VHUIFError::ShowControls(const bool ok, const bool no, const bool cancel, const bool password)
@@ -171,7 +297,7 @@ void VHUIFError::DisplayMessage(const UWideString& text, long style, UIForm* par
 {
     mCallbacks[0] = ok;
     mFlag = flag;
-    mOKButton->SetText(Caption(30228, "OK"), nullptr);
+    SetCaption(mOKButton, Caption(30228, "OK"));
     ShowControls(flag, false, false, false);
     Show(VHUIFErrorKind::kMessage, text, style, parent);
 }
@@ -181,8 +307,8 @@ void VHUIFError::DisplayQuestion(const UWideString& text, long style, UIForm* pa
 {
     mCallbacks[0] = yes;
     mCallbacks[1] = no;
-    mOKButton->SetText(Caption(30288, "Yes"), nullptr);
-    mNoButton->SetText(Caption(30289, "No"), nullptr);
+    SetCaption(mOKButton, Caption(30288, "Yes"));
+    SetCaption(mNoButton, Caption(30289, "No"));
     ShowControls(true, true, false, false);
     Show(VHUIFErrorKind::kQuestion, text, style, parent);
 }
@@ -192,9 +318,9 @@ void VHUIFError::DisplayYesNoCancel(const UWideString& text, long style, UIForm*
 {
     mCallbacks[0] = yes;
     mCallbacks[1] = no;
-    mOKButton->SetText(Caption(30288, "Yes"), nullptr);
-    mNoButton->SetText(Caption(30289, "No"), nullptr);
-    mCancelButton->SetText(Caption(30225, "Cancel"), nullptr);
+    SetCaption(mOKButton, Caption(30288, "Yes"));
+    SetCaption(mNoButton, Caption(30289, "No"));
+    SetCaption(mCancelButton, Caption(30225, "Cancel"));
     ShowControls(true, true, true, false);
     Show(VHUIFErrorKind::kYesNoCancel, text, style, parent);
 }
@@ -205,7 +331,7 @@ void VHUIFError::DisplayCancel(const UWideString& text, long style, UIForm* pare
     mCallbacks[0] = cancel;
     mSecond = second;
     mCancelButton->SetReturnForm(second);
-    mCancelButton->SetText(Caption(30225, "Cancel"), nullptr);
+    SetCaption(mCancelButton, Caption(30225, "Cancel"));
     ShowControls(false, false, true, false);
     Show(VHUIFErrorKind::kCancel, text, style, parent);
 }
@@ -215,7 +341,7 @@ void VHUIFError::DisplayPassword(const UWideString& text, long style, VHUIFPassw
 {
     mPasswordCallback = entered;
     mFlag = flag;
-    mOKButton->SetText(Caption(30228, "OK"), nullptr);
+    SetCaption(mOKButton, Caption(30228, "OK"));
     mPasswordBox->SetPassword(flag);
     ShowControls(true, false, false, true);
     SetTabbing(true);

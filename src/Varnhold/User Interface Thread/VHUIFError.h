@@ -17,6 +17,7 @@
 
 class UIEditBox;
 class UIFont;
+class VHUIBGenericBackground;
 class UIManager;
 class UITextLabel;
 
@@ -157,6 +158,7 @@ public:
     VHUIFEBCancel* GetCancelButton() const { return mCancelButton; }
     UITextLabel* GetLabel() const { return mError; }
     UIEditBox* GetPasswordBox() const { return mPasswordBox; }
+    VHUIBGenericBackground* GetBackground() const { return mBackground; }
 
     VHUIFErrorKind GetKind() const { return mKind; }
     const UWideString& GetText() const { return mText; }
@@ -167,6 +169,8 @@ private:
     void Show(VHUIFErrorKind kind, const UWideString& text, long style, UIForm* parent);
     void ShowControls(bool ok, bool no, bool cancel, bool password);
     void LayOutControls();
+    // The message font for a window height, given to the label and the password box.
+    void RenewMessageFont(unsigned long windowHeight);
 
     VHUIFErrorKind mKind = VHUIFErrorKind::kMessage;
     UWideString mText;
@@ -181,4 +185,6 @@ private:
     VHUIFEBCancel* mCancelButton = nullptr;
     UITextLabel* mError = nullptr;
     UIEditBox* mPasswordBox = nullptr;
+    // The framed panel behind the box; the form owns it like its other backgrounds.
+    VHUIBGenericBackground* mBackground = nullptr;
 };

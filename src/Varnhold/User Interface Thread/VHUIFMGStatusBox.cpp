@@ -225,41 +225,78 @@ void VHUIFMGStatusBox::Fill(VHUnit* unit)
     Refresh(unit);
 }
 
-inline VHStatusSnapshot VHUIFMGStatusBox::TakeSnapshot(const VHUnit& unit, const bool cargo)
+// Reads every value the box shows from the unit, in one order, handing each with its field of
+// the snapshot to `visit`: taking a snapshot stores them, the unchanged check compares them with
+// the shown one as they are read, in registers, so the check never writes and reads back a copy.
+template <typename Snapshot, typename Visit>
+[[gnu::always_inline]] inline void VisitShownValues(const VHUnit& unit, const bool cargo,
+                                                    Snapshot& snapshot, Visit&& visit)
 {
     const VHUnitClassUpgrade* const u = unit.mPlayerUnitClass;
     const VHComplexUnit* const acting = cargo ? unit.GetComplexUnit() : nullptr;
-    VHStatusSnapshot snapshot;
-    snapshot.mClass = unit.GetUnitClass();
-    snapshot.mUpgrade = u;
-    snapshot.mOwner = unit.mPlayer;
-    snapshot.mWhole = {u != nullptr ? u->mRepairRate : 0, u != nullptr ? u->mCarryAmount : 0,
-                       unit.mResourceType, unit.mResourceAmount,
-                       acting != nullptr ? static_cast<int64_t>(acting->mCargo.size()) : 0};
-    const VHUnitClass* const c = snapshot.mClass;
+    const VHUnitClass* const c = unit.GetUnitClass();
+    const auto address = [](const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
+    visit(snapshot.mClass, c, address(c));
+    visit(snapshot.mUpgrade, u, address(u));
+    visit(snapshot.mOwner, unit.mPlayer, address(unit.mPlayer));
+    const auto whole = [&](auto& field, const int64_t value) {
+        visit(field, value, static_cast<uint64_t>(value));
+    };
+    whole(snapshot.mWhole[0], u != nullptr ? u->mRepairRate : 0);
+    whole(snapshot.mWhole[1], u != nullptr ? u->mCarryAmount : 0);
+    whole(snapshot.mWhole[2], unit.mResourceType);
+    whole(snapshot.mWhole[3], unit.mResourceAmount);
+    whole(snapshot.mWhole[4], acting != nullptr ? static_cast<int64_t>(acting->mCargo.size()) : 0);
     const VHComplexUnit* const complex = unit.GetComplexUnit();
-    snapshot.mBars[0] = unit.mHitPoints;
-    snapshot.mBars[1] = u != nullptr ? u->mHitPoints : (c != nullptr ? c->mHitPoints : 0);
+    whole(snapshot.mBars[0], unit.mHitPoints);
+    whole(snapshot.mBars[1], u != nullptr ? u->mHitPoints : (c != nullptr ? c->mHitPoints : 0));
+    int64_t value = 0;
+    int64_t maximum = 0;
     if (complex != nullptr && c != nullptr) {
         if (c->mFlightTime >= 1 && c->mCategory != kAirAnimalCategory) {
-            snapshot.mBars[2] = complex->mFlightTime;
-            snapshot.mBars[3] = u != nullptr ? u->mFlightTime : c->mFlightTime;
+            value = complex->mFlightTime;
+            maximum = u != nullptr ? u->mFlightTime : c->mFlightTime;
         } else if (c->mGarrisonCapacity >= 1) {
-            snapshot.mBars[2] = complex->mGarrisonCount;
-            snapshot.mBars[3] = c->mGarrisonCapacity;
+            value = complex->mGarrisonCount;
+            maximum = c->mGarrisonCapacity;
         } else {
-            snapshot.mBars[2] = complex->mPower;
-            snapshot.mBars[3] = u != nullptr ? u->mPower : c->mPower;
+            value = complex->mPower;
+            maximum = u != nullptr ? u->mPower : c->mPower;
         }
     }
-    if (u != nullptr) {
-        const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
-        snapshot.mReal = {bits(u->mAttack),     bits(u->mRange),    bits(u->mMaxVelocity),
-                          bits(u->mAreaEffect), bits(u->mArmor[0]), bits(u->mArmor[1]),
-                          bits(u->mArmor[2]),   bits(u->mArmor[3]), bits(u->mArmor[4]),
-                          bits(u->mArmor[5])};
-    }
+    whole(snapshot.mBars[2], value);
+    whole(snapshot.mBars[3], maximum);
+    // Without the owner's record of the class the improved values read as zeros.
+    const auto bits = [](const float real) { return std::bit_cast<uint32_t>(real); };
+    const auto real = [&](auto& field, const float* const from) {
+        const uint32_t read = from != nullptr ? bits(*from) : 0;
+        visit(field, read, static_cast<uint64_t>(read));
+    };
+    const bool improved = u != nullptr;
+    real(snapshot.mReal[0], improved ? &u->mAttack : nullptr);
+    real(snapshot.mReal[1], improved ? &u->mRange : nullptr);
+    real(snapshot.mReal[2], improved ? &u->mMaxVelocity : nullptr);
+    real(snapshot.mReal[3], improved ? &u->mAreaEffect : nullptr);
+    for (size_t armor = 0; armor < 6; ++armor)
+        real(snapshot.mReal[4 + armor], improved ? &u->mArmor[armor] : nullptr);
+}
+
+inline VHStatusSnapshot VHUIFMGStatusBox::TakeSnapshot(const VHUnit& unit, const bool cargo)
+{
+    VHStatusSnapshot snapshot;
+    VisitShownValues(unit, cargo, snapshot,
+                     [](auto& field, const auto value, uint64_t) { field = value; });
     return snapshot;
+}
+
+inline bool VHUIFMGStatusBox::SameAsShown(const VHUnit& unit) const
+{
+    uint64_t difference = 0;
+    VisitShownValues(unit, mShowsTransport, mSnapshot,
+                     [&difference](const auto& field, const auto&, const uint64_t value) {
+                         difference |= Bits(field) ^ value;
+                     });
+    return difference == 0;
 }
 
 VHStatusInputs VHUIFMGStatusBox::SlotInputs(const VHStatusAttribute attribute, VHUnit* unit)
@@ -357,15 +394,15 @@ void VHUIFMGStatusBox::Refresh(VHUnit* unit)
 {
     if (unit == nullptr)
         return;
-    // The unit is read once; everything below works from what was read.
-    const VHStatusSnapshot snapshot = TakeSnapshot(*unit, mShowsTransport);
-    if (snapshot.mClass == nullptr)
+    if (unit->GetUnitClass() == nullptr)
         return;
-    // The same unit, unchanged and not renamed, ends here: its owner is in the snapshot.
-    if (unit == mShownUnit && mSnapshotValid && snapshot == mSnapshot &&
-        !Renamed(snapshot.mUpgrade))
+    // The same unit, unchanged and not renamed, ends here: its owner is in the snapshot, and its
+    // values are compared with the shown ones as they are read.
+    if (unit == mShownUnit && mSnapshotValid && SameAsShown(*unit) &&
+        !Renamed(unit->mPlayerUnitClass))
         return;
-    RefreshChanged(unit, snapshot);
+    // Otherwise the unit is read once more into a snapshot that everything below works from.
+    RefreshChanged(unit, TakeSnapshot(*unit, mShowsTransport));
 }
 
 void VHUIFMGStatusBox::RefreshChanged(VHUnit* unit, const VHStatusSnapshot& snapshot)

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -157,6 +158,17 @@ private:
     void SetText(UITextLabel* label, const UWideString& text);
     static VHStatusInputs SlotInputs(VHStatusAttribute attribute, VHUnit* unit);
     [[gnu::always_inline]] static VHStatusSnapshot TakeSnapshot(const VHUnit& unit, bool cargo);
+    // Whether the unit's values are those of the shown snapshot, read and compared in one pass.
+    [[gnu::always_inline]] bool SameAsShown(const VHUnit& unit) const;
+    // A snapshot field's bits as a whole number, for the compare.
+    template <typename T>
+    static uint64_t Bits(const T& field)
+    {
+        if constexpr (std::is_pointer_v<T>)
+            return reinterpret_cast<uintptr_t>(field);
+        else
+            return static_cast<uint64_t>(field);
+    }
     // Whether the owner's record of the class names it otherwise than the box shows.
     bool Renamed(const VHUnitClassUpgrade* upgrade) const;
     // The refresh past the unchanged case: kept apart so that case stays small.

@@ -53,6 +53,10 @@ public:
     // The game's own controls of the controls table (types from 1000); null for a type it does
     // not make.
     UIControl* CreateUserDefinedControl(const UIControlsTable& row, UIForm* form) override;
+    // The game's framed panel background of background-table rows of type 101 (one texture
+    // level at the manager's pixel depth, with the row's alpha flag); null for other types and
+    // for a row without its form.
+    UIBackground* CreateUserDefinedBackground(const UIBackgroundTable& row, UIForm* form) override;
     // The main game form's row makes the game's own form, which becomes the in-game screen; the
     // other rows make the toolkit's forms.
     UIForm* CreateForm(const UIDbDataForms& row) override;

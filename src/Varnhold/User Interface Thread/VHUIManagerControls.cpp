@@ -1,9 +1,12 @@
-// The game's controls made from controls-table rows of types 1000 and up.
+// The game's controls made from controls-table rows of types 1000 and up, and its framed
+// panel backgrounds of background-table rows of type 101.
 #include <cmath>
 
 #include "GEBitmap.h"
 #include "GEFont.h"
+#include "UIBackgroundTable.h"
 #include "UIControlsTable.h"
+#include "VHUIBGenericBackground.h"
 #include "VHUIBSavedGroup.h"
 #include "VHUICCommandUnits.h"
 #include "VHUICChatLine.h"
@@ -129,4 +132,18 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
         return new VHUICQorNetGamesBox(id, lineHeight, corner, width, height, form, slot, border);
     default: return nullptr;
     }
+}
+
+UIBackground* VHUIManager::CreateUserDefinedBackground(const UIBackgroundTable& row, UIForm* form)
+{
+    if (row.mBackgroundType != kUIBackgroundUserDefined || form == nullptr)
+        return nullptr;
+    const GETextureDescription description =
+        VHGenericBackgroundDescription(this, row.mHasAlpha != 0);
+    const uint64_t flags = (row.mAttribute1 != 0 ? VHUIBGenericBackground::kEdges : 0) |
+                           (row.mAttribute2 != 0 ? VHUIBGenericBackground::kFrameCorners : 0) |
+                           (row.mAttribute3 != 0 ? VHUIBGenericBackground::kSides : 0);
+    return new VHUIBGenericBackground(static_cast<uint64_t>(row.mBackgroundID), row.mTextureFile,
+                                      description, row.mLayout, form, row.mDrawPriority, row.mColor,
+                                      row.mOpacity, 1.0f, 1.0f, row.mVisible != 0, flags);
 }

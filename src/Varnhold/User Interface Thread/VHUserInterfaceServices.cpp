@@ -340,6 +340,11 @@ bool VHUserInterfaceServices::ShowCivilizationBuilder(VHCivilization*, bool, boo
 
 void VHUserInterfaceServices::AddChatLogEntry(const UWideString&) {}
 
+UIFont* VHUserInterfaceServices::GetStandardFont(unsigned long)
+{
+    return nullptr;
+}
+
 void VHUserInterfaceServices::ListDisplays(std::vector<VHSettingsRenderer>& renderers)
 {
     renderers.clear();

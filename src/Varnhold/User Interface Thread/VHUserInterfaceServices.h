@@ -23,6 +23,7 @@ struct VHScreenCapture;
 class RTSRenderObject;
 class UWideString;
 class VHCivilization;
+class UIFont;
 
 class VHUserInterfaceServices
 {
@@ -154,6 +155,10 @@ public:
     // The game settings screen's display choices: every bound rasterizer with its screens and
     // their video modes.
     virtual void ListDisplays(std::vector<VHSettingsRenderer>& renderers);
+
+    // The program's standard face at a point size (one of the start-up's sizes, 8 to 72), not
+    // referenced for the caller; null here and for a size the program did not make.
+    virtual UIFont* GetStandardFont(unsigned long points);
 
     // The loop's pauses and its clock (milliseconds).
     virtual void Sleep(unsigned long milliseconds);

@@ -212,3 +212,22 @@ void VHApplicationInterfaceServices::StartMusic()
     if (gMusicManager != nullptr)
         gMusicManager->Start();
 }
+
+UIFont* VHApplicationInterfaceServices::GetStandardFont(const unsigned long points)
+{
+    switch (points) {
+    case 8: return gFontTahoma8;
+    case 9: return gFontTahoma9;
+    case 10: return gFontTahoma10;
+    case 12: return gFontTahoma12;
+    case 14: return gFontTahoma14;
+    case 16: return gFontTahoma16;
+    case 18: return gFontTahoma18;
+    case 20: return gFontTahoma20;
+    case 24: return gFontTahoma24;
+    case 36: return gFontTahoma36;
+    case 48: return gFontTahoma48;
+    case 72: return gFontTahoma72;
+    default: return nullptr;
+    }
+}

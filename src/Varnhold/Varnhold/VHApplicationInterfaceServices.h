@@ -38,6 +38,8 @@ public:
     void SetGameView(long left, long top, long right, long bottom) override;
     void RestartAmbientSounds() override;
     void StartMusic() override;
+    // The start-up's Tahoma fonts.
+    UIFont* GetStandardFont(unsigned long points) override;
 };
 
 void VHInstallApplicationInterfaceServices();

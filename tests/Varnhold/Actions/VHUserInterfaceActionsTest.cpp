@@ -237,4 +237,38 @@ TEST_F(VHUserInterfaceActionsTest, ActionsPostedFromOtherThreadsRunOnceAndAreFre
     EXPECT_EQ(mUI->GetActionCount(), 0u);
 }
 
+// An action that must wait: it runs once, when the interface clock reaches its time; until then
+// each pass leaves it queued, in its place, and the actions behind it run.
+class WaitingAction : public VHAction
+{
+public:
+    explicit WaitingAction(std::vector<std::string>& log) : mLog(log) {}
+    void Virtual4() override { mLog.push_back("due"); }
+    void Virtual8() override {}
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+TEST_F(VHUserInterfaceActionsTest, AnActionNotYetDueWaitsForALaterPassWhileTheOthersRun)
+{
+    WaitingAction* const waiting = new WaitingAction(mActions);
+    waiting->mNotBefore = mServices.mTime + 500;
+    mUI->PostAction(waiting);
+    waiting->Dereference();
+    Post(1, false);
+    mUI->ProcessActions();
+    EXPECT_EQ(mActions, (std::vector<std::string>{"do 1", "free 1"}));
+    EXPECT_EQ(mUI->GetActionCount(), 1u);
+    mServices.mTime += 499;
+    Post(2, false);
+    mUI->ProcessActions();
+    EXPECT_EQ(mActions.back(), "free 2");
+    EXPECT_EQ(mUI->GetActionCount(), 1u);
+    mServices.mTime += 1;
+    mUI->ProcessActions();
+    EXPECT_EQ(mActions.back(), "due");
+    EXPECT_EQ(mUI->GetActionCount(), 0u);
+}
+
 } // namespace

@@ -10,7 +10,11 @@
 
 #include "GERecordingRasterizer.h"
 #include "UIEditBox.h"
+#include "GEFont.h"
+#include "GEText.h"
 #include "UIFontTable.h"
+#include "VHUIBGenericBackground.h"
+#include "VHUserInterfaceServices.h"
 #include "UITextLabel.h"
 #include "VHUIManager.h"
 #include "VHUserInterfaceTestSupport.h"
@@ -372,3 +376,102 @@ TEST(VHUIFErrorLayoutTest, AnOpenedBoxPlacesItsControlsAndRelaysThemOutAtANewSiz
 }
 
 } // namespace
+
+namespace {
+
+// The program's side as the box sees it: a window of 1024 x 768 and the standard faces, which
+// the application makes at start-up.
+class StandardFonts : public VHUserInterfaceServices
+{
+public:
+    StandardFonts()
+    {
+        for (const unsigned long points : {12ul, 16ul})
+            mFonts.push_back(UIFontTable::FindOrCreateFont(UWideString("Tahoma"), 0, 0, points));
+    }
+    ~StandardFonts() override
+    {
+        for (UIFont* const font : mFonts)
+            font->Dereference();
+    }
+    UIFont* GetStandardFont(const unsigned long points) override
+    {
+        return points == 12 ? mFonts[0] : points == 16 ? mFonts[1] : nullptr;
+    }
+    void GetClientSize(long& width, long& height) override
+    {
+        width = 1024;
+        height = 768;
+    }
+    std::vector<UIFont*> mFonts;
+};
+
+} // namespace
+
+TEST(VHUIFErrorLayoutTest, TheBoxDrawsOnAFramedPanelWithTheProgramsFonts)
+{
+    StandardFonts services;
+    VHSetUserInterfaceServices(&services);
+    GERecordingRasterizer rasterizer;
+    VHUIManager manager(&rasterizer, 1, 0, UString("db\\"));
+    VHUIFError* const box = new VHUIFError(&manager);
+    // The panel: the gold texture's edges and frame corners over an opaque parchment fill.
+    VHUIBGenericBackground* const panel = box->GetBackground();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetFrameFlags(),
+              VHUIBGenericBackground::kEdges | VHUIBGenericBackground::kFrameCorners);
+    EXPECT_FLOAT_EQ(panel->GetFillOpacity(), 1.0f);
+    EXPECT_FLOAT_EQ(panel->GetFillColor().red, 0.91f);
+    EXPECT_FLOAT_EQ(panel->GetFillColor().green, 0.85f);
+    EXPECT_FLOAT_EQ(panel->GetFillColor().blue, 0.73f);
+
+    // A caption is set in the standard 12-point face, drawn black.
+    box->DisplayYesNoCancel(UWideString("Save first?"), 1, nullptr, nullptr, nullptr);
+    for (const UIButton* const button : {static_cast<const UIButton*>(box->GetOKButton()),
+                                         static_cast<const UIButton*>(box->GetNoButton()),
+                                         static_cast<const UIButton*>(box->GetCancelButton())}) {
+        ASSERT_NE(button->GetText(), nullptr);
+        EXPECT_EQ(button->GetText()->mFont->mSize, services.mFonts[0]->GetSize());
+        EXPECT_EQ(button->GetText()->mColor.red, 0.0f);
+    }
+    EXPECT_STREQ(box->GetCancelButton()->GetText()->mText.GetText(), "Cancel");
+
+    // Opened on a 1024 x 768 screen, the panel sits at the box's fractions at scale 1, and the
+    // captions take the message face at the 16-point face's height.
+    box->SetScreenSize(1024, 768);
+    box->Open();
+    EXPECT_EQ(panel->GetRectangle(), GERectangle::FromEdges(295.0f, 262.0f, 729.0f, 505.0f));
+    EXPECT_FLOAT_EQ(panel->GetScaleY(), 1.0f);
+    UIFont* const message = VHUIFError::CreateMessageFont(static_cast<unsigned long>(
+        services.mFonts[1]->GetLineHeight() > 0 ? services.mFonts[1]->GetLineHeight() : 16));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(box->GetOKButton()->GetText()->mFont->mSize, message->GetSize());
+    message->Dereference();
+    // At half the height the panel's pieces are half their size.
+    box->SetScreenSize(512, 384);
+    box->RelayoutForm(GERectangle::FromEdges(0.0f, 0.0f, 512.0f, 384.0f));
+    EXPECT_FLOAT_EQ(panel->GetScaleY(), 0.5f);
+    EXPECT_FLOAT_EQ(panel->GetScaleX(), 0.5f);
+    delete box;
+    VHSetUserInterfaceServices(nullptr);
+}
+
+TEST(VHUIFErrorLayoutTest, APlainMessageIsCentredInItsAreaWithTwoLinesKeptFree)
+{
+    GERecordingRasterizer rasterizer;
+    VHUIManager manager(&rasterizer, 1, 0, UString("db\\"));
+    VHUIFError* const box = new VHUIFError(&manager);
+    box->DisplayMessage(UWideString("Saved."), 1, nullptr, nullptr, true);
+    box->SetScreenSize(1024, 768);
+    box->Open();
+    // Without the program's faces a line is 12 pixels: the area of 300 to 459 holds 13 lines, 11
+    // with two kept free; the one line of the message leaves ten, five above and five below.
+    ASSERT_EQ(box->GetLabel()->GetLines().size(), 1u);
+    EXPECT_EQ(box->GetLabel()->GetRectangle().top, 300.0f + 60.0f);
+    EXPECT_EQ(box->GetLabel()->GetRectangle().bottom, 459.0f - 60.0f);
+    // A question's label keeps its whole area.
+    box->DisplayQuestion(UWideString("Leave?"), 1, nullptr, nullptr, nullptr);
+    box->RelayoutForm(GERectangle::FromEdges(0.0f, 0.0f, 1024.0f, 768.0f));
+    EXPECT_EQ(box->GetLabel()->GetRectangle().top, 300.0f);
+    delete box;
+}
