@@ -75,6 +75,9 @@ bool ScenarioOf(const std::string& saved, const std::string& name, std::string& 
     header.mScenarioTexts[kVHSCIHints] = UWideString(kHints);
     header.mScenarioTexts[kVHSCIHistory] = UWideString(kHistory);
     header.mScenarioTexts[kVHSCIMapPicture] = UWideString(name.c_str());
+    // The movie of the scenario's name, which a test makes in the root's Movies folder when it
+    // wants one; the intro skips it when it is missing.
+    header.mScenarioTexts[kVHSCIMovie] = UWideString((name + ".bik").c_str());
     FSMemoryFile written(4096, true, 1);
     if (header.Save(header.mMajorVersion, header.mMinorVersion, written) != keseOK) {
         error = "the scenario's header cannot be written";

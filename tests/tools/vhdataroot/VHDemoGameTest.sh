@@ -90,8 +90,9 @@
 #       select screen (form 33) over it with the campaign's first scenario, the next to play,
 #       selected, the difficulty list and the Start and Back buttons; Start with the scenario
 #       missing from the archive says it cannot be opened and starts nothing; then, with a game
-#       the program saved made that scenario by the generator, Start opens the scenario's intro
-#       (form 19) on its briefing, Hints shows its hints, and the intro's Start loads the
+#       the program saved made that scenario by the generator (and its movie by ffmpeg when the
+#       machine has it), Start opens the scenario's intro (form 19), which plays the movie and
+#       then shows its briefing, Hints shows its hints, and the intro's Start loads the
 #       scenario, whose game takes the screen and runs;
 #   VHDemoGameTest.sh summary <program> <generator> <folder>
 #       with VH_TEST_UI in a running game the options menu's Exit Game, answered Yes, ends the
@@ -870,6 +871,13 @@ campaign)
         fail "the generator did not put the scenario into the campaign"
     # The new run reads no command of the last one.
     rm -f "$saved" "$state" "$folder/ui/test.command"
+    # The scenario's movie: one second of a test picture, when the machine has ffmpeg.
+    movie="$folder/root/Data/Movies/First Steps.mpg"
+    if ffmpeg -version >/dev/null 2>&1; then
+        mkdir -p "$folder/root/Data/Movies" &&
+            ffmpeg -loglevel error -f lavfi -i testsrc=duration=1:size=160x120:rate=25 \
+                -c:v mpeg1video -y "$movie" || fail "ffmpeg made no test movie"
+    fi
     play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
         timeout -s KILL 100 "$program" &
     game=$!
