@@ -1,9 +1,11 @@
 #include "VHDataRootCampaign.h"
 
-#include <vector>
+#include <filesystem>
+#include <system_error>
 
 #include "FSArchive.h"
 #include "FSFileSpec.h"
+#include "PlatPath.h"
 #include "VHCampaign.h"
 #include "VHDbDataRoot.h"
 
@@ -14,20 +16,55 @@ namespace {
 // The dictionary size the campaign writer packs its archives with.
 constexpr unsigned long kDictionarySize = 4096;
 
+// The native form of a member's game-form name (backslashes become slashes).
+std::string NativeName(std::string name)
+{
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    return name;
+}
+
 } // namespace
+
+std::string ScenarioMember(const std::string& scenario)
+{
+    return std::string("Scenarios\\") + kVHCampaignMemberPrefix + scenario + ".scn";
+}
+
+std::string MapPictureMember(const std::string& scenario)
+{
+    return std::string("Scenarios\\") + kVHCampaignMemberPrefix + scenario + ".jpg";
+}
 
 bool WriteCampaign(const VHDbDataRoot::DataRoot& root, std::string& error)
 {
-    // The scenario list is packed from a folder of its own, as the campaign writer does.
-    const VHDbDataRoot::Folder members;
+    return WriteCampaignArchive(root.mNative, {}, error);
+}
+
+bool WriteCampaignArchive(const std::string& nativeRoot, const std::vector<Member>& members,
+                          std::string& error)
+{
+    // The scenario list and the members are packed from a folder of their own, as the campaign
+    // writer does.
+    const VHDbDataRoot::Folder folder;
     std::string list;
     for (const char* const scenario : kScenarios)
         list += std::string(scenario) + "\r\n";
-    members.Write(kVHCampaignScenarioList, list);
-    root.MakeFolder("Data/Campaigns");
+    folder.Write(kVHCampaignScenarioList, list);
+    std::vector<UString> files = {UString(kVHCampaignScenarioList)};
+    for (const Member& member : members) {
+        folder.Write(NativeName(member.mName), member.mBytes);
+        files.emplace_back(member.mName.c_str());
+    }
+    std::error_code failure;
+    std::filesystem::create_directories(nativeRoot + "/Data/Campaigns", failure);
+    const std::string archiveName = std::string("Data/Campaigns/") + kName + kVHCampaignExtension;
+    std::filesystem::remove(nativeRoot + "/" + archiveName, failure);
+    char gameForm[kPlatMaxPath + 1] = {};
+    PlatPathFromNative((nativeRoot + "/" + archiveName).c_str(), gameForm, sizeof gameForm);
 
-    const std::string archiveName = std::string("Data\\Campaigns\\") + kName + kVHCampaignExtension;
-    FSArchive archive{FSFileSpec(root.GameFolder(archiveName))};
+    FSArchive archive{FSFileSpec(UString(gameForm))};
     const std::pair<const char*, const char*> tags[] = {
         {kVHCampaignTagName, kName},
         {kVHCampaignTagAuthorName, "Varnhold test data"},
@@ -39,8 +76,7 @@ bool WriteCampaign(const VHDbDataRoot::DataRoot& root, std::string& error)
     };
     for (const auto& [key, value] : tags)
         archive.SetTag(UWideString(key), UWideString(value));
-    std::vector<UString> files = {UString(kVHCampaignScenarioList)};
-    if (archive.Create(FSFileSpec(members.GameFolder()), files, kDictionarySize) != keseOK) {
+    if (archive.Create(FSFileSpec(folder.GameFolder()), files, kDictionarySize) != keseOK) {
         error = "the campaign archive " + archiveName + " cannot be written";
         return false;
     }

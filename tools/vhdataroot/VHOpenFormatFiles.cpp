@@ -218,6 +218,13 @@ std::string Png(const int width, const int height, const int channels,
     return out;
 }
 
+std::string Jpeg(const int width, const int height, const std::vector<uint8_t>& rgb)
+{
+    std::string out;
+    stbi_write_jpg_to_func(&Append, &out, width, height, 3, rgb.data(), 90);
+    return out;
+}
+
 std::string PalettePng(const int width, const int height, const std::vector<uint8_t>& palette,
                        const std::vector<uint8_t>& alphas, const std::vector<uint8_t>& indices)
 {

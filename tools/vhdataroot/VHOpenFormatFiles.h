@@ -53,6 +53,8 @@ std::string Glb(const std::string& json, const std::string& bin);
 
 // A PNG of the pixels (rows top first; 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA channels).
 std::string Png(int width, int height, int channels, const std::vector<uint8_t>& pixels);
+// A baseline JPEG of the RGB pixels (rows top first) at quality 90.
+std::string Jpeg(int width, int height, const std::vector<uint8_t>& rgb);
 // A palette PNG (8 bits an index) with the palette's RGB triples and, when alphas is not empty, a
 // tRNS chunk of them.
 std::string PalettePng(int width, int height, const std::vector<uint8_t>& palette,

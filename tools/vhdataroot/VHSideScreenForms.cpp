@@ -29,6 +29,10 @@ constexpr long kChatLogForm = 29;
 constexpr long kCampaignScreenForm = 8;
 constexpr long kCampaignSelectForm = 33;
 constexpr long kCustomCampaignForm = 34;
+constexpr long kScenarioIntroForm = 19;
+constexpr long kPostGameSummaryForm = 25;
+// The post-game summary's line graph of the statistics over time.
+constexpr unsigned long kLineGraph = 1016;
 
 void Add(std::vector<Control>& controls, long form, unsigned long type,
          std::initializer_list<uint32_t> slots)
@@ -52,7 +56,9 @@ std::vector<Form> Forms()
             {kOptionsForm, "in-game options", 11},
             {kCampaignScreenForm, "campaigns", 9},
             {kCampaignSelectForm, "campaign select", 11},
-            {kCustomCampaignForm, "custom campaigns", 5}};
+            {kCustomCampaignForm, "custom campaigns", 5},
+            {kScenarioIntroForm, "scenario intro", 9},
+            {kPostGameSummaryForm, "post-game summary", 44}};
 }
 
 std::vector<Control> Controls()
@@ -109,6 +115,18 @@ std::vector<Control> Controls()
     Add(controls, kCustomCampaignForm, kLabel, {1});
     Add(controls, kCustomCampaignForm, kListBox, {2});
     Add(controls, kCustomCampaignForm, kButton, {3, 4});
+    // The scenario intro: the map, briefing, hints, history, movie, start and back buttons, the
+    // page's text and its title.
+    Add(controls, kScenarioIntroForm, kButton, {0, 1, 2, 3, 4, 5, 6});
+    Add(controls, kScenarioIntroForm, kLabel, {7, 8});
+    // The post-game summary: the line graph, two players' names and graph boxes, the seven
+    // pages' tabs, Exit and the page's title.
+    Add(controls, kPostGameSummaryForm, kLineGraph, {0});
+    Add(controls, kPostGameSummaryForm, kLabel, {1, 2});
+    Add(controls, kPostGameSummaryForm, kCheckBox, {17, 18});
+    Add(controls, kPostGameSummaryForm, kRadioButton, {34, 35, 36, 37, 38, 39, 40});
+    Add(controls, kPostGameSummaryForm, kButton, {41});
+    Add(controls, kPostGameSummaryForm, kLabel, {43});
     return controls;
 }
 
@@ -137,18 +155,35 @@ std::vector<ControlEvent> ControlEvents()
             {89, kCampaignScreenForm, 5},
             {90, kCampaignScreenForm, 6},
             {92, kCampaignScreenForm, 7},
-            {93, kCampaignScreenForm, 8}};
+            {93, kCampaignScreenForm, 8},
+            {98, kScenarioIntroForm, 0},
+            {95, kScenarioIntroForm, 1},
+            {96, kScenarioIntroForm, 2},
+            {97, kScenarioIntroForm, 3},
+            {99, kScenarioIntroForm, 4},
+            {100, kScenarioIntroForm, 5},
+            {94, kScenarioIntroForm, 6},
+            {144, kPostGameSummaryForm, 34},
+            {145, kPostGameSummaryForm, 35},
+            {146, kPostGameSummaryForm, 36},
+            {147, kPostGameSummaryForm, 37},
+            {148, kPostGameSummaryForm, 38},
+            {149, kPostGameSummaryForm, 39},
+            {150, kPostGameSummaryForm, 40},
+            {151, kPostGameSummaryForm, 41}};
 }
 
 std::vector<FormEvent> FormEvents()
 {
     // The single-player load screen and the scenario list fill their lists when they open; the
-    // chat entry opens and closes the chat; the chat log shows its lines.
-    return {{11, kSinglePlayerLoadForm, 0},
-            {12, kScenarioListForm, 0},
-            {3, kChatEntryForm, 0},
-            {4, kChatEntryForm, 1},
-            {18, kChatLogForm, 0}};
+    // chat entry opens and closes the chat; the chat log shows its lines; the scenario intro
+    // presents its scenario when it opens and lets the game go on when it closes; the summary
+    // shows the ended game's statistics when it opens and lets them go when it closes.
+    return {{11, kSinglePlayerLoadForm, 0}, {12, kScenarioListForm, 0},
+            {3, kChatEntryForm, 0},         {4, kChatEntryForm, 1},
+            {18, kChatLogForm, 0},          {7, kScenarioIntroForm, 0},
+            {10, kScenarioIntroForm, 1},    {13, kPostGameSummaryForm, 0},
+            {14, kPostGameSummaryForm, 1}};
 }
 
 std::string SettingsKeys()

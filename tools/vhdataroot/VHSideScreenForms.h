@@ -1,12 +1,12 @@
 // The in-game side screens and file screens of the synthetic data root: the save screen (form 3),
-// the load screen (form 4),
-// the game settings screen (form 5), the single-player load screen (form 13), the chat entry
-// (form 18), the scenario list (form 20), the diplomacy screen (form 27) and the chat log
-// (form 29), the in-game options menu (form 28) and the campaign screens (the campaign screen,
-// form 8, the campaign select screen, form 33, and the custom campaign screen, form 34), each with a control of its kind in every slot
-// its screen reads, and the events of their buttons and forms (the game's own event ids, so that
-// a click runs the screen's handler); and the config.ini keys the settings screen edits, at the
-// values the game starts with. Test and demo data only.
+// the load screen (form 4), the game settings screen (form 5), the single-player load screen
+// (form 13), the chat entry (form 18), the scenario list (form 20), the diplomacy screen (form 27),
+// the chat log (form 29), the in-game options menu (form 28), the campaign screens (the campaign
+// screen, form 8, the campaign select screen, form 33, and the custom campaign screen, form 34),
+// the scenario intro (form 19) and the post-game summary (form 25), each with a control of its
+// kind in every slot its screen reads, and the events of their buttons and forms (the game's own
+// event ids, so that a click runs the screen's handler); and the config.ini keys the settings
+// screen edits, at the values the game starts with. Test and demo data only.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +48,7 @@ struct FormEvent
 };
 
 // The control rows of these forms, written after the other screens' rows.
-constexpr uint32_t kControlRows = 110 + 8 + 8 + 4;
+constexpr uint32_t kControlRows = 110 + 8 + 8 + 4 + 9 + 14;
 
 std::vector<Form> Forms();
 // The controls in row order; there are kControlRows of them.

@@ -1,10 +1,12 @@
 // vhdataroot <folder>: writes the synthetic, playable demo data root into the folder (test and
 // demo data only, not the game's data). vhdataroot --replacements <folder> then puts glTF and PNG
-// replacements beside some of its assets. Exit 0 when written, 1 when it could not be, 2 on a
+// replacements beside some of its assets; vhdataroot --campaign-scenario <folder> <saved game>
+// makes a game the program saved the first scenario of the root's campaign. Exit 0 when written, 1 when it could not be, 2 on a
 // wrong command line.
 #include <cstdio>
 #include <string>
 
+#include "VHDataRootScenario.h"
 #include "VHDemoRoot.h"
 #include "VHOpenFormatFiles.h"
 
@@ -19,8 +21,17 @@ int main(int argc, char** argv)
         std::printf("vhdataroot: wrote the replacements into %s\n", argv[2]);
         return 0;
     }
+    if (argc == 4 && std::string(argv[1]) == "--campaign-scenario" && argv[2][0] != '\0') {
+        if (!VHDataRootScenario::WriteCampaignScenario(argv[2], argv[3], error)) {
+            std::fprintf(stderr, "vhdataroot: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("vhdataroot: wrote the campaign's first scenario into %s\n", argv[2]);
+        return 0;
+    }
     if (argc != 2 || argv[1][0] == '\0') {
-        std::fprintf(stderr, "usage: vhdataroot <folder> | vhdataroot --replacements <folder>\n");
+        std::fprintf(stderr, "usage: vhdataroot <folder> | vhdataroot --replacements <folder> | "
+                             "vhdataroot --campaign-scenario <folder> <saved game>\n");
         return 2;
     }
     if (!VHDemoRoot::WriteDemoRoot(argv[1], error)) {

@@ -211,8 +211,10 @@ bool VHRefreshCampaign(UIForm* form, uint64_t expected, bool showPicture)
         VHListCampaignScenarios(manager.mCampaign.GetScenarios(), completed, manager.mAnyOrder);
     if (list != nullptr) {
         list->AppendStringArray(listing.mLines);
+        // The selection runs the list's event, so the scenario shown selected is the one that
+        // Start starts (and its description shows) without another click.
         if (listing.mSelected >= 0)
-            list->ChangeSelectionIndex(static_cast<uint64_t>(listing.mSelected), false, true);
+            list->ChangeSelectionIndex(static_cast<uint64_t>(listing.mSelected), true, true);
     }
     if (auto* const label = Control<UITextLabel>(form, kVHCSProgress)) {
         label->SetText(listing.mProgress, true);

@@ -64,6 +64,17 @@ void SetButtonsEnabled(UIForm* form, bool enabled)
     }
 }
 
+// The intro's form of a step. A posted step runs with no form and the form it was posted with as
+// its entity; the movie's end is posted with no form at all, and then the step is form 19's.
+UIForm* IntroForm(UIForm* form, UIEntity* entity)
+{
+    if (form != nullptr)
+        return form;
+    if (entity != nullptr)
+        return reinterpret_cast<UIForm*>(entity);
+    return gUIManager != nullptr ? gUIManager->GetFormByID(kVHScenarioIntroForm) : nullptr;
+}
+
 void StopSound()
 {
     if (sSoundID >= 0 && gVHIntroSoundPlayer.mStop != nullptr)
@@ -105,8 +116,9 @@ ESResult VHUIESIEOpen::ProcessEvent(UIForm* form, UIEntity*)
     return keseOK;
 }
 
-ESResult VHUIESIEMovie::ProcessEvent(UIForm* form, UIEntity*)
+ESResult VHUIESIEMovie::ProcessEvent(UIForm* given, UIEntity* entity)
 {
+    UIForm* const form = IntroForm(given, entity);
     VHUISCIFormManager& intro = VHUISCIFormManager::Get();
     VHUIESIESoundOver* const over = new VHUIESIESoundOver();
     FSFileSpec movie;
@@ -120,8 +132,9 @@ ESResult VHUIESIEMovie::ProcessEvent(UIForm* form, UIEntity*)
     return keseOK;
 }
 
-ESResult VHUIESIESoundOver::ProcessEvent(UIForm* form, UIEntity*)
+ESResult VHUIESIESoundOver::ProcessEvent(UIForm* given, UIEntity* entity)
 {
+    UIForm* const form = IntroForm(given, entity);
     StopSound();
     if (form != nullptr)
         SetButtonsEnabled(form, true);
@@ -147,8 +160,9 @@ const char* VHUIESIEPage::GetClassName() const
     return "VHUIESIEPage";
 }
 
-ESResult VHUIESIEPage::ProcessEvent(UIForm* form, UIEntity*)
+ESResult VHUIESIEPage::ProcessEvent(UIForm* given, UIEntity* entity)
 {
+    UIForm* const form = IntroForm(given, entity);
     if (form == nullptr)
         return keseOK;
     VHUISCIFormManager& intro = VHUISCIFormManager::Get();
@@ -195,8 +209,11 @@ ESResult VHUIESIEStart::ProcessEvent(UIForm* form, UIEntity*)
     }
     if (intro.mInGame || gGameOptions == nullptr)
         return keseOK;
-    const std::string file =
-        scenario.GetFile().GetText() != nullptr ? scenario.GetFile().GetText() : "";
+    std::string file = scenario.GetFile().GetText() != nullptr ? scenario.GetFile().GetText() : "";
+    // A campaign's scenario is named by its member's name in the archive's scenario folder, where
+    // the game start looks it up on the data path.
+    if (intro.mCampaign && file.find_last_of('\\') != std::string::npos)
+        file = file.substr(file.find_last_of('\\') + 1);
     {
         const VHWriteHold hold(gGameOptions->mLock);
         gGameOptions->SetDefaults();

@@ -458,6 +458,12 @@ void VHHeadlessScreens::PostLobbyUpdateGameOptions()
     PostToInterface(kVHUIMLobbyUpdateGameOptions);
 }
 
+void VHHeadlessScreens::PostCancelGame()
+{
+    if (gUserInterface != nullptr)
+        gUserInterface->PostCancelGame();
+}
+
 void VHHeadlessScreens::PostStartLoading()
 {
     // A game started from the set-up screen shows the loading screen, which loads the game; the

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "FSFileSpec.h"
+#include "FSPath.h"
 #include "FSRestorable.h"
 #include "TSReadWriteLock.h"
 #include "UResourceFile.h"
@@ -301,16 +303,24 @@ bool VHGameState::Create(const VHGameOptions& options, UWideString& errorText)
 bool VHGameState::CreateFromFile(const VHGameOptions& options, UWideString& errorText)
 {
     VHPresentation().ReportLoadProgress(kLoadProgress);
-    // Campaign scenarios are found on the data path once campaigns are part of the program; until
-    // then only the saved-game and scenario folders are searched.
+    // Saved games and scenarios are files of their folders; a campaign's scenario is a member of
+    // its campaign archive, which the campaign screens put on the data path.
     const char* const folder = FileFolder(options.mGameType);
     bool opened = false;
     FSFileSpec file;
+    std::unique_ptr<FSFileSpec> member;
     if (folder != nullptr && IsBareFileName(options.mMapType)) {
         file.SetVolume(gStartupVolume);
         file.SetDirectory(UString((std::string(gStartupDirectory.GetText()) + folder).c_str()));
         file.SetFile(UString(options.mMapType.GetText()));
         opened = file.Open(kfsaRead) == keseOK;
+    } else if (options.mGameType == kVHGameCampaignScenario && gDataPath != nullptr &&
+               IsBareFileName(options.mMapType)) {
+        FSFileSpec* found = nullptr;
+        if (gDataPath->FindFile(UString("Scenarios\\") + UString(options.mMapType.GetText()),
+                                found) == keseOK)
+            member.reset(found);
+        opened = member != nullptr;
     }
     if (!opened) {
         errorText = VHGetText(kFileNotOpenedText);
@@ -318,7 +328,7 @@ bool VHGameState::CreateFromFile(const VHGameOptions& options, UWideString& erro
     }
     // The saved game or scenario is read into this state; the world starts it like a new game.
     VHGameStateLoader loader(this);
-    if (!loader.Load(file)) {
+    if (!loader.Load(member != nullptr ? *member : file)) {
         errorText = VHGetText(kSavedGameNotValidText);
         Clear();
         return false;

@@ -247,6 +247,9 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
         } else if (kind == VHUITestControlKind::kEditBox) {
             std::fprintf(file, "edit %lu text %s\n", index,
                          VHUITestEscapeEntry(control->GetText()).c_str());
+        } else if (kind == VHUITestControlKind::kTextLabel) {
+            std::fprintf(file, "label %lu text %s\n", index,
+                         VHUITestEscapeEntry(control->GetText()).c_str());
         }
     }
     std::fprintf(file, "game ms %ld ticks %lu over %d players %lu map %d local %ld\n",

@@ -23,7 +23,8 @@ enum class VHUITestControlKind
     kComboBox,
     kCheckBox,
     kTextList,
-    kEditBox
+    kEditBox,
+    kTextLabel
 };
 
 // One numbered control of a form as the fixture sees it.

@@ -20,6 +20,7 @@
 #include "UIEditBox.h"
 #include "UIManager.h"
 #include "UIRadioButton.h"
+#include "UITextLabel.h"
 #include "VHAction.h"
 #include "VHCameraControl.h"
 #include "VHMap.h"
@@ -31,6 +32,7 @@
 #include "VHROUnits.h"
 #include "VHTestFrameWriter.h"
 #include "VHHeadlessScreens.h"
+#include "VHUIFError.h"
 #include "VHUIManager.h"
 #include "VHUITestFixture.h"
 #include "VHUnit.h"
@@ -160,6 +162,25 @@ private:
     std::string mText;
 };
 
+// Presses a button of the message box on top (controls 1, 2 and 3: OK or Yes, No, Cancel) on the
+// interface thread, as the player's click on it does; nothing when the box is no longer on top.
+class PressMessageButtonAction final : public VHAction
+{
+public:
+    PressMessageButtonAction(unsigned long form, unsigned long slot) : mForm(form), mSlot(slot) {}
+    void Virtual4() override
+    {
+        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        if (auto* const box = dynamic_cast<VHUIFError*>(TopFormWithID(mForm)))
+            box->Press(mSlot - 1);
+    }
+    void Virtual8() override {}
+
+private:
+    unsigned long mForm;
+    unsigned long mSlot;
+};
+
 // Posts an action to the interface thread; false when there is no interface.
 bool Post(VHAction* action)
 {
@@ -187,6 +208,7 @@ public:
         case kUIKindCheckBox: return VHUITestControlKind::kCheckBox;
         case kUIKindEditBox: return VHUITestControlKind::kEditBox;
         case kUIKindComboBox: return VHUITestControlKind::kComboBox;
+        case kUIKindTextLabel: return VHUITestControlKind::kTextLabel;
         case kUIKindListBox:
             return dynamic_cast<const UILBString*>(&mControl) != nullptr
                        ? VHUITestControlKind::kTextList
@@ -228,9 +250,17 @@ public:
     }
     bool HasClickTrigger() const override
     {
-        return mControl.GetTriggerEvent(kUITriggerClicked) != nullptr;
+        return mControl.GetTriggerEvent(kUITriggerClicked) != nullptr || IsMessageButton();
     }
-    void FireClick() override { mControl.FireTriggerEvent(kUITriggerClicked); }
+    void FireClick() override
+    {
+        // A message box's buttons answer through the box, not through click events.
+        if (mControl.GetTriggerEvent(kUITriggerClicked) == nullptr && IsMessageButton()) {
+            Post(new PressMessageButtonAction(mForm, mSlot));
+            return;
+        }
+        mControl.FireTriggerEvent(kUITriggerClicked);
+    }
     void CheckRadio() override
     {
         if (UIRadioButton* const radio = dynamic_cast<UIRadioButton*>(&mControl))
@@ -244,12 +274,23 @@ public:
     }
     std::string GetText() const override
     {
+        if (const auto* const label = dynamic_cast<const UITextLabel*>(&mControl)) {
+            const UWideString text = label->GetText();
+            return text.GetText() != nullptr ? std::string(text.GetText()) : std::string();
+        }
         const UIEditBox* const box = dynamic_cast<const UIEditBox*>(&mControl);
         return box != nullptr ? std::string(box->GetText().GetText()) : std::string();
     }
     bool Type(const std::string& text) override { return Post(new TypeAction(mForm, mSlot, text)); }
 
 private:
+    bool IsMessageButton() const
+    {
+        return mSlot >= 1 && mSlot <= 3 &&
+               dynamic_cast<const VHUIFError*>(mControl.GetForm()) != nullptr &&
+               mControl.GetType() == kUIKindButton;
+    }
+
     UIControl& mControl;
     unsigned long mForm;
     unsigned long mSlot;

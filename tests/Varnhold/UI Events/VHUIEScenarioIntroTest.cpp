@@ -158,14 +158,16 @@ protected:
             if (id == kVHUIMPostEvent) {
                 auto* const event = reinterpret_cast<UIEvent*>(first);
                 steps.push_back(dynamic_cast<VHUINamedEvent*>(event)->GetClassName());
-                event->ProcessEvent(reinterpret_cast<UIForm*>(second), nullptr);
+                // As the interface thread runs a posted event: no form, the posted form as its
+                // entity.
+                event->ProcessEvent(nullptr, reinterpret_cast<UIEntity*>(second));
                 event->Dereference();
             } else if (id == kVHUIMPlayMovie) {
                 steps.push_back("movie");
                 delete reinterpret_cast<FSFileSpec*>(first);
-                // The movie ends: its done event runs.
+                // The movie ends: its done event is posted without a form.
                 auto* const done = reinterpret_cast<UIEvent*>(second);
-                done->ProcessEvent(mForm, nullptr);
+                done->ProcessEvent(nullptr, nullptr);
                 done->Dereference();
             }
         }

@@ -8,6 +8,7 @@
 
 #include "../../Low-Level Engine/File System/FSTestFolder.h"
 #include "FSFileSpec.h"
+#include "FSPath.h"
 #include "URandom.h"
 #include "VHEnvironmentManager.h"
 #include "VHGameState.h"
@@ -303,6 +304,45 @@ TEST_F(VHGameStateTest, OnlyABareFileNameInItsFolderIsOpened)
     }
     gStartupVolume = volume;
     gStartupDirectory = directory;
+}
+
+TEST_F(VHGameStateTest, ACampaignScenarioIsFoundOnTheDataPathByItsBareName)
+{
+    // The campaign screens put the campaign's archive on the data path; a folder of the path
+    // serves its scenario the same way.
+    FSTestFolder folder;
+    folder.MakeFolder("Scenarios");
+    folder.WriteNative("Scenarios/vhn1ve1s_first.scn", {1, 2, 3});
+    folder.WriteNative("outside.scn", {1, 2, 3});
+    FSFileSpec data;
+    FSGetVolumeAndDirectory(folder.GameFolder(), data);
+    FSPath* const path = new FSPath();
+    path->AddDirectory(data, true);
+    FSPath* const saved = gDataPath;
+    gDataPath = path;
+    struct Case
+    {
+        const char* name;
+        const char* error;
+    };
+    // A file that opens is not yet a game this program can read.
+    const Case cases[] = {
+        {"vhn1ve1s_first.scn", "The save game isn't valid."},
+        {"vhn1ve1s_missing.scn", "The file couldn't be opened."},
+        {"..\\outside.scn", "The file couldn't be opened."},
+        {"Scenarios\\vhn1ve1s_first.scn", "The file couldn't be opened."},
+        {"", "The file couldn't be opened."},
+    };
+    for (const Case& c : cases) {
+        VHGameOptions options = Mixed();
+        options.mGameType = kVHGameCampaignScenario;
+        options.mMapType = c.name;
+        EXPECT_FALSE(mState.Create(options, mError)) << c.name;
+        EXPECT_EQ(mError, c.error) << c.name;
+        EXPECT_TRUE(mState.mPlayers.empty()) << c.name;
+    }
+    gDataPath = saved;
+    path->Dereference();
 }
 
 TEST_F(VHGameStateTest, ClearDeletesWhatResetHandsOver)

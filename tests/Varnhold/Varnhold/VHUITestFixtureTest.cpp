@@ -200,6 +200,23 @@ TEST(VHUITestFixtureTest, TheStateFileShowsTheFormsControlsAndGame)
                   "unit 16777217 class citizen\\x7cx tile 40 44 screen -1 -1\n");
 }
 
+TEST(VHUITestFixtureTest, ATextLabelShowsItsTextEscapedAndAnEmptyOneItsLine)
+{
+    TestFolder folder("ui-labels");
+    FakeForms forms;
+    forms.mStack = {19};
+    forms.mControlCount = 3;
+    forms.Add(0, std::make_unique<FakeControl>(VHUITestControlKind::kTextLabel, 0, false)).mText =
+        "Hold\nthe ford";
+    forms.Add(2, std::make_unique<FakeControl>(VHUITestControlKind::kTextLabel, 0, false));
+    VHUITestFixture fixture(folder.Path(), forms, NoGame);
+    fixture.Pass();
+    const std::string state = ReadAll(folder.File("ui-state.txt"));
+    EXPECT_NE(state.find("\nkind 0 0\nlabel 0 text Hold\\x0athe ford\nkind 2 0\nlabel 2 text \n"),
+              std::string::npos)
+        << state;
+}
+
 TEST(VHUITestFixtureTest, WithoutFormsOrFormManagerTheFileSaysSo)
 {
     TestFolder folder("ui-empty");

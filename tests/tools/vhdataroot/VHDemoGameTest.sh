@@ -89,7 +89,15 @@
 #       screen (form 34) listing the data root's campaign archive selected; OK opens the campaign
 #       select screen (form 33) over it with the campaign's first scenario, the next to play,
 #       selected, the difficulty list and the Start and Back buttons; Start with the scenario
-#       missing from the archive says it cannot be opened and starts nothing, and Back closes it;
+#       missing from the archive says it cannot be opened and starts nothing; then, with a game
+#       the program saved made that scenario by the generator (and its movie by ffmpeg when the
+#       machine has it), Start opens the scenario's intro (form 19), which plays the movie and
+#       then shows its briefing, Hints shows its hints, and the intro's Start loads the
+#       scenario, whose game takes the screen and runs;
+#   VHDemoGameTest.sh summary <program> <generator> <folder>
+#       with VH_TEST_UI in a running game the options menu's Exit Game, answered Yes, ends the
+#       game: the post-game summary (form 25) takes the screen with the players' names and its
+#       page's title, a tab shows its page's title, and Exit leaves it;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -807,16 +815,32 @@ campaign)
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
-    [ -s "$folder/root/Data/Campaigns/Trial Of Varnhold.kxa" ] ||
-        fail "the generator wrote no campaign archive"
+    archive="$folder/root/Data/Campaigns/Trial Of Varnhold.kxa"
+    [ -s "$archive" ] || fail "the generator wrote no campaign archive"
     command() {
         printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
             mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
     }
-    end_game() {
-        pid=$(awk '/^pid / { print $2; exit }' "$state")
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null
-        wait $game
+    # Opens the custom campaign screen and the campaign select screen over it with the campaign's
+    # first scenario, the next to play, selected (commands $1 and $1 + 1).
+    open_campaign() {
+        command "$1 event 92"
+        wait_for_state "$state" "^form 34 controls 5$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "Custom Campaigns did not open form 34"; }
+        wait_for_state "$state" "^list 2 sel 0 lines 1 Trial Of Varnhold$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "form 34 does not list the campaign selected"; }
+        grep -q "^control 4 event-rva 0$" "$state" || { end_game; fail "OK has no click trigger"; }
+        command "$(($1 + 1)) click 34 4"
+        wait_for_state "$state" "^form 33 controls 11$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "OK did not open form 33"; }
+        # A campaign played in order offers its first scenario alone, selected, with no progress.
+        wait_for_state "$state" "^list 2 sel 0 lines 1 First Steps$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "form 33 does not offer the first scenario"; }
+        grep -q "^combo 6 sel [0-2] lines 3" "$state" || { end_game; cat "$state" >&2; fail "no difficulty list"; }
+        for slot in 7 8; do
+            grep -q "^control $slot event-rva 0$" "$state" ||
+                { end_game; fail "button $slot of form 33 has no click trigger"; }
+        done
     }
     # On the headless rasterizer: the screens' handlers are tested, not their drawing.
     play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
@@ -824,25 +848,8 @@ campaign)
     game=$!
     wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
         { end_game; fail "the fixture never saw the main screen"; }
-    # The campaign screen's Custom Campaigns (event 92): the data root's campaign, selected.
-    command "1 event 92"
-    wait_for_state "$state" "^form 34 controls 5$" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "Custom Campaigns did not open form 34"; }
-    wait_for_state "$state" "^list 2 sel 0 lines 1 Trial Of Varnhold$" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "form 34 does not list the campaign selected"; }
-    grep -q "^control 4 event-rva 0$" "$state" || { end_game; fail "OK has no click trigger"; }
-    command "2 click 34 4"
-    wait_for_state "$state" "^form 33 controls 11$" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "OK did not open form 33"; }
-    # A campaign played in order offers its first scenario alone, selected, with no progress yet.
-    wait_for_state "$state" "^list 2 sel 0 lines 1 First Steps$" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "form 33 does not offer the first scenario"; }
-    grep -q "^combo 6 sel [0-2] lines 3" "$state" || { end_game; cat "$state" >&2; fail "no difficulty list"; }
-    for slot in 7 8; do
-        grep -q "^control $slot event-rva 0$" "$state" ||
-            { end_game; fail "button $slot of form 33 has no click trigger"; }
-    done
-    # The archive carries no scenario file: Start says so and leaves the screen as it was.
+    open_campaign 1
+    # The generated archive carries no scenario file: Start says so and leaves the screen.
     command "3 click 33 7"
     wait_for_state "$state" "^command 3$" "$folder/ready" || { end_game; fail "Start was not clicked"; }
     wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
@@ -854,7 +861,95 @@ campaign)
         "TEST UI triggered click control 7 value 0 on form 33 (seq 3, top form 33)"; do
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
-    echo "campaign: form 34 listed the data root's campaign; OK opened form 33 offering its first scenario"
+
+    # The campaign's first scenario: a game the program saves at a tick, which the generator
+    # makes the archive's "First Steps" with its briefing texts and map picture.
+    saved="$folder/root/Data/Saved Games/harness.vhs"
+    play "$folder" VH_TEST_SAVE_AT_PT=20 VH_TEST_QUIT_AT_PT=25 timeout -s KILL 100 "$program" -randommap 0 7
+    [ -s "$saved" ] || { cat "$folder/game.log" >&2; fail "no saved game for the scenario"; }
+    "$generator" --campaign-scenario "$folder/root" "$saved" >/dev/null ||
+        fail "the generator did not put the scenario into the campaign"
+    # The new run reads no command of the last one.
+    rm -f "$saved" "$state" "$folder/ui/test.command"
+    # The scenario's movie: one second of a test picture, when the machine has ffmpeg.
+    movie="$folder/root/Data/Movies/First Steps.mpg"
+    if ffmpeg -version >/dev/null 2>&1; then
+        mkdir -p "$folder/root/Data/Movies" &&
+            ffmpeg -loglevel error -f lavfi -i testsrc=duration=1:size=160x120:rate=25 \
+                -c:v mpeg1video -y "$movie" || fail "ffmpeg made no test movie"
+    fi
+    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 100 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen again"; }
+    open_campaign 1
+    # Start opens the scenario's intro over the campaign screen, on its briefing page.
+    command "3 click 33 7"
+    wait_for_state "$state" "^form 19 controls 9$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Start did not open the scenario's intro"; }
+    wait_for_state "$state" "^label 7 text Hold the ford of Varnhold until the spring.$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the intro does not show the scenario's briefing"; }
+    # Its Hints page, then its Start: the loading screen, then the scenario's game runs.
+    command "4 click 19 2"
+    wait_for_state "$state" "^label 7 text Gather wood before you build.$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Hints did not show the scenario's hints"; }
+    command "5 click 19 5"
+    wait_for_state "$state" "^stack$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's game never took the screen"; }
+    wait_for_state "$state" "^game ms [1-9][0-9]* .* over 0 " "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's game does not run"; }
+    end_game
+    grep -aqF "TEST UI triggered click control 5 value 0 on form 19 (seq 5, top form 19)" "$folder/game.log" ||
+        { cat "$folder/game.log" >&2; fail "no click of the intro's Start"; }
+    echo "campaign: form 34 listed the data root's campaign; its first scenario started through its intro"
+    ;;
+summary)
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    state="$folder/ui/ui-state.txt"
+    command() {
+        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    # On the headless rasterizer: the screens' handlers are tested, not their drawing.
+    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 100 "$program" -randommap 0 7 &
+    game=$!
+    wait_for_state "$state" "^game ms [1-9][0-9]* " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
+    # The options menu's Exit Game (button 10) asks first; Yes (control 1 of the question) ends
+    # the game for the post-game summary.
+    command "1 event 26"
+    wait_for_state "$state" "^control 10 event-rva 0$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu with Exit Game"; }
+    command "2 click 28 10"
+    wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Exit Game asked nothing"; }
+    command "3 click 2 1"
+    wait_for_state "$state" "^stack 25$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the game's end did not switch to the summary"; }
+    # Its opening page, the summary, with the game's two players by name.
+    wait_for_state "$state" "^label 43 text Post Game Statistics  -  Summary$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the summary does not open on its summary page"; }
+    for expected in "^label 1 text Demo$" "^label 2 text Computer #1$" "^check 17 1$" "^check 18 1$"; do
+        grep -q "$expected" "$state" || { end_game; cat "$state" >&2; fail "the summary lacks '$expected'"; }
+    done
+    # The third tab (control 36) shows the military page; Exit (control 41) leaves the summary.
+    command "4 click 25 36"
+    wait_for_state "$state" "^label 43 text Post Game Statistics  -  Military$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the military tab did not show its page"; }
+    command "5 click 25 41"
+    wait_for_state "$state" "^command 5$" "$folder/ready" || { end_game; fail "Exit was not clicked"; }
+    wait_until "! grep -q '^stack.* 25' \"$state\"" "$state" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Exit did not leave the summary"; }
+    end_game
+    for expected in "TEST UI triggered click control 1 value 0 on form 2 (seq 3, top form 2)" \
+        "TEST UI triggered click control 41 value 0 on form 25 (seq 5, top form 25)"; do
+        grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
+    done
+    echo "summary: Exit Game ended the game into the post-game summary of Demo and Computer #1"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"

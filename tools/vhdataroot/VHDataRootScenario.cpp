@@ -1,0 +1,119 @@
+#include "VHDataRootScenario.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "FSMemoryFile.h"
+#include "VHDataRootCampaign.h"
+#include "VHOpenFormatFiles.h"
+#include "VHPSaveGameHeader.h"
+#include "VHUISCIFormManager.h"
+
+namespace VHDataRootScenario {
+
+namespace {
+
+constexpr int kPictureSide = 64;
+
+uint32_t Little32(const std::string& bytes, size_t at)
+{
+    return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+}
+
+void PutLittle32(std::string& bytes, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes += static_cast<char>((value >> shift) & 0xff);
+}
+
+// The map picture: a green field crossed by a blue river, so that it is seen as a map.
+std::string MapPicture()
+{
+    std::vector<uint8_t> rgb;
+    rgb.reserve(kPictureSide * kPictureSide * 3);
+    for (int y = 0; y < kPictureSide; ++y) {
+        for (int x = 0; x < kPictureSide; ++x) {
+            const bool river = x >= 28 && x < 36;
+            rgb.push_back(river ? 40 : 70);
+            rgb.push_back(river ? 90 : 140);
+            rgb.push_back(river ? 200 : 50);
+        }
+    }
+    return VHDemoRoot::Jpeg(kPictureSide, kPictureSide, rgb);
+}
+
+// The saved game with the scenario's texts in its header. A saved game is its block's length, the
+// block (the header, then the chunks) and what follows the block; only the header changes.
+bool ScenarioOf(const std::string& saved, const std::string& name, std::string& scenario,
+                std::string& error)
+{
+    if (saved.size() < 4 || Little32(saved, 0) > saved.size() - 4) {
+        error = "the saved game holds no complete game block";
+        return false;
+    }
+    const uint32_t length = Little32(saved, 0);
+    auto* const buffer = new unsigned char[length > 0 ? length : 1];
+    std::memcpy(buffer, saved.data() + 4, length);
+    FSMemoryFile block(buffer, length, 4096, true);
+    block.Open(kfsaRead);
+    block.SetPosition(0, kfsoStart, false);
+    VHPSaveGameHeader header;
+    if (header.Load(0, 0, block) != keseOK) {
+        error = "the saved game's header cannot be read";
+        return false;
+    }
+    unsigned long headerEnd = 0;
+    block.GetPosition(headerEnd);
+    header.mGameName = UString(name.c_str());
+    header.mDescription = UString(kBriefing);
+    header.mScenarioTexts[kVHSCIBriefing] = UWideString(kBriefing);
+    header.mScenarioTexts[kVHSCIHints] = UWideString(kHints);
+    header.mScenarioTexts[kVHSCIHistory] = UWideString(kHistory);
+    header.mScenarioTexts[kVHSCIMapPicture] = UWideString(name.c_str());
+    // The movie of the scenario's name, which a test makes in the root's Movies folder when it
+    // wants one; the intro skips it when it is missing.
+    header.mScenarioTexts[kVHSCIMovie] = UWideString((name + ".bik").c_str());
+    FSMemoryFile written(4096, true, 1);
+    if (header.Save(header.mMajorVersion, header.mMinorVersion, written) != keseOK) {
+        error = "the scenario's header cannot be written";
+        return false;
+    }
+    std::string body(reinterpret_cast<const char*>(written.GetData()), written.GetDataLength());
+    body.append(saved, 4 + headerEnd, length - headerEnd);
+    scenario.clear();
+    PutLittle32(scenario, static_cast<uint32_t>(body.size()));
+    scenario += body;
+    scenario.append(saved, 4 + length, std::string::npos);
+    return true;
+}
+
+} // namespace
+
+bool WriteCampaignScenario(const std::string& nativeRoot, const std::string& savedGame,
+                           std::string& error)
+{
+    std::ifstream in(savedGame, std::ios::binary);
+    if (!in) {
+        error = savedGame + " cannot be read";
+        return false;
+    }
+    const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string name = VHDataRootCampaign::kScenarios[0];
+    std::string scenario;
+    if (!ScenarioOf(saved, name, scenario, error)) {
+        error = savedGame + ": " + error;
+        return false;
+    }
+    return VHDataRootCampaign::WriteCampaignArchive(
+        nativeRoot,
+        {{VHDataRootCampaign::ScenarioMember(name), scenario},
+         {VHDataRootCampaign::MapPictureMember(name), MapPicture()}},
+        error);
+}
+
+} // namespace VHDataRootScenario
