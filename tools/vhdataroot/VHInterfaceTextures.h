@@ -3,15 +3,9 @@
 // backgrounds, the grid of menu tiles "textures\menu_row_column" (2 columns, 3 rows, each of the
 // tile's size), the main menu's picture "textures\menu.tga" (a grid of large cells), a single
 // picture "textures\splash" with its ".png" beside it (of the same size, which the texture
-<<<<<<< HEAD
-// manager loads in place of the Targa image), the two button faces and the main screen's title
-// picture "textures\mainmenu_logo.png". Each cell of an image has a colour of its own, so that a
-// test can tell them apart. Test and demo data only.
-=======
-// manager loads in place of the Targa image), the two button faces and the framed panels'
-// texture. Each cell of an image has a colour of its own, so that a test can tell them apart.
-// Test and demo data only.
->>>>>>> ffdda69d
+// manager loads in place of the Targa image), the two button faces, the main screen's title
+// picture "textures\mainmenu_logo.png" and the framed panels' texture. Each cell of an image has a
+// colour of its own, so that a test can tell them apart. Test and demo data only.
 #pragma once
 
 #include <cstdint>
