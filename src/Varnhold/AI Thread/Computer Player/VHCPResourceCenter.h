@@ -4,10 +4,13 @@
 // centre holds a counted reference to each of its units.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "ESResult.h"
 #include "U2DPoint.h"
 
+class FSFile;
 class VHComplexUnit;
 class VHComputerPlayer;
 class VHUnit;
@@ -49,9 +52,29 @@ public:
     // passes (margin and strict tests on).
     bool FindBuildSite(long classId, U2DPoint<long>& site);
 
+    // ---- The centre's saved block (VHCPResourceCenterBlock.cpp): a u32 count, that many u32 ids
+    // of its members (those that exist), the u32 id of its town building (0xFFFFFFFF for none)
+    // and, from minor 141 on, its active flag. Load keeps the ids until Restore, once every unit
+    // is loaded, turns them into units: members are nature's, the town building the owner's.
+    // Load reads all or nothing; Restore gives 3 when a town building's id names no complex unit.
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+    long Restore(unsigned long major, unsigned long minor);
+    // The saved ids a loaded block gives, held until Restore.
+    void TakeSavedIds(std::vector<uint32_t>&& members, uint32_t townBuilding, bool active);
+    static constexpr uint32_t kNoUnit = 0xFFFFFFFFu;
+    // Whether the layout of the version pair holds the active flag.
+    static bool HasActiveFlag(unsigned long major, unsigned long minor)
+    {
+        return major != 0 || minor >= 141;
+    }
+
     VHComputerPlayer* mPlayer;
 
 private:
+    std::vector<uint32_t> mSavedMembers;
+    uint32_t mSavedTownBuilding = kNoUnit;
+    bool mAwaitingRestore = false;
     std::vector<VHUnit*> mUnits;        // counted
     VHComplexUnit* mDropSite = nullptr; // counted
     bool mActive = false;
