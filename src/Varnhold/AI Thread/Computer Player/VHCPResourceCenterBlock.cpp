@@ -68,23 +68,24 @@ void VHCPResourceCenter::TakeSavedIds(std::vector<uint32_t>&& members, uint32_t 
 long VHCPResourceCenter::Restore(unsigned long, unsigned long)
 {
     constexpr long kUnknownBuilding = 3;
-    const VHPlayer* const nature = gWorld != nullptr ? gWorld->GetPlayer(0) : nullptr;
+    auto unitOf = [](uint32_t id) -> VHUnit* {
+        return gWorld != nullptr ? dynamic_cast<VHUnit*>(gWorld->GetUnit(id)) : nullptr;
+    };
     for (const uint32_t id : mSavedMembers) {
-        VHUnit* const unit =
-            nature != nullptr ? dynamic_cast<VHUnit*>(nature->GetUnit(id)) : nullptr;
-        AddUnit(unit);
+        VHUnit* const unit = unitOf(id);
+        if (!Contains(unit))
+            AddUnit(unit);
     }
     mSavedMembers.clear();
     mAwaitingRestore = false;
     const uint32_t building = mSavedTownBuilding;
     mSavedTownBuilding = kNoUnit;
-    if (building == kNoUnit)
+    if (building == kNoUnit) {
+        SetUnit(nullptr);
         return 0;
-    VHUnit* const unit =
-        mPlayer != nullptr ? dynamic_cast<VHUnit*>(mPlayer->GetUnit(building)) : nullptr;
+    }
+    VHUnit* const unit = unitOf(building);
     VHComplexUnit* const site = unit != nullptr ? unit->GetComplexUnit() : nullptr;
-    if (site == nullptr)
-        return kUnknownBuilding;
     SetUnit(site);
-    return 0;
+    return site != nullptr ? 0 : kUnknownBuilding;
 }
