@@ -1,7 +1,8 @@
-// Saving and loading the own fields of 15 computer players' saved blocks against writing and
-// reading the same bytes raw, in the same run: each iteration writes the 15 blocks into a memory
-// file and reads them back into 15 players. The raw pass writes each block's bytes in one call
-// and reads them back in one call. The fields' share of the raw pass is the ratio of the two.
+// Saving and loading the own fields of 15 computer players' saved blocks, and their whole blocks
+// behind the record's mark (the managers' blocks and the own fields), against writing and reading
+// the same bytes raw, in the same run: each iteration writes the 15 blocks into a memory file and
+// reads them back into 15 players. The raw pass writes each block's bytes in one call and reads
+// them back in one call. The fields' share of the raw pass is the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -89,5 +90,46 @@ void BM_RawBytesOf15Blocks(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RawBytesOf15Blocks);
+
+void BM_WholeBlocksOf15Players(benchmark::State& state)
+{
+    Ground ground;
+    FSMemoryFile file(0, true, 65536);
+    for (auto _ : state) {
+        file.SetPosition(0, 0, false);
+        for (const auto& player : ground.mSaved)
+            player->SaveState(0, kMinor, file);
+        file.SetPosition(0, 0, false);
+        for (const auto& player : ground.mLoaded) {
+            if (player->LoadState(0, kMinor, file) != keseOK)
+                state.SkipWithError("a block did not load");
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WholeBlocksOf15Players);
+
+void BM_RawBytesOf15WholeBlocks(benchmark::State& state)
+{
+    Ground ground;
+    FSMemoryFile block(0, true, 4096);
+    ground.mSaved.front()->SaveState(0, kMinor, block);
+    const unsigned long length = block.GetDataLength();
+    std::vector<unsigned char> bytes(block.GetData(), block.GetData() + length);
+    std::vector<unsigned char> back(length);
+    unsigned long moved = 0;
+    FSMemoryFile file(0, true, 65536);
+    for (auto _ : state) {
+        file.SetPosition(0, 0, false);
+        for (int k = 0; k < kPlayers; ++k)
+            file.Write(bytes.data(), length, moved);
+        file.SetPosition(0, 0, false);
+        for (int k = 0; k < kPlayers; ++k)
+            file.Read(back.data(), length, moved);
+        benchmark::DoNotOptimize(back.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RawBytesOf15WholeBlocks);
 
 } // namespace

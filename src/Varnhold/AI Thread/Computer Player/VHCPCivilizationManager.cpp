@@ -70,7 +70,8 @@ bool IsMilitaryBuilding(long classId)
 
 } // namespace
 
-VHCPCivilizationManager::VHCPCivilizationManager(VHComputerPlayer* player) : mPlayer(player)
+VHCPCivilizationManager::VHCPCivilizationManager(VHComputerPlayer* player, bool forReading)
+    : mPlayer(player)
 {
     try {
         mResourceManager = new VHCPResourceManager(player);
@@ -82,7 +83,8 @@ VHCPCivilizationManager::VHCPCivilizationManager(VHComputerPlayer* player) : mPl
         DeleteManagers();
         throw;
     }
-    FillBuildingKeys();
+    if (!forReading)
+        FillBuildingKeys();
 }
 
 VHCPCivilizationManager::~VHCPCivilizationManager()

@@ -33,7 +33,8 @@ struct VHCPLoadedCenter
 class VHCPCivilizationManager
 {
 public:
-    explicit VHCPCivilizationManager(VHComputerPlayer* player);
+    // A manager made only to read a saved section into (`forReading`) keeps no building keys.
+    explicit VHCPCivilizationManager(VHComputerPlayer* player, bool forReading = false);
     virtual ~VHCPCivilizationManager();
     VHCPCivilizationManager(const VHCPCivilizationManager&) = delete;
     VHCPCivilizationManager& operator=(const VHCPCivilizationManager&) = delete;
@@ -59,7 +60,10 @@ public:
     // counts from the player's units, an overdue epoch advance drawn again, the garrison and
     // fortress from their ids and the due times as game times (an overdue one is due now).
     long Restore(unsigned long major, unsigned long minor);
-    // The saved members of a manager that loaded a section.
+    // The section's fields into this manager and its sub-managers, in order, as far as they
+    // are read (for a manager of its own that a whole block is read into first); and the saved
+    // members of a manager that read a section.
+    ESResult ReadSection(unsigned long major, unsigned long minor, FSFile& file);
     void TakeSection(VHCPCivilizationManager& loaded);
 
     // The demand counts follow the player's units (path markers aside); a lost citizen is
@@ -160,8 +164,6 @@ public:
 
 private:
     std::vector<VHCPLoadedCenter> mLoadedCenters;
-    // The section's fields into this manager and its sub-managers, in order.
-    ESResult ReadSection(unsigned long major, unsigned long minor, FSFile& file);
     // Restore's last steps: the times and the two buildings of a loaded section.
     void RestoreSavedValues();
     // The sixteen building keys with their ratios and caps from the player's tuning values.

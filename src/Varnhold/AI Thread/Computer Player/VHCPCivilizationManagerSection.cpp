@@ -189,7 +189,7 @@ ESResult VHCPCivilizationManager::ReadSection(unsigned long major, unsigned long
 ESResult VHCPCivilizationManager::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
     // The section goes into a manager of its own first, so a section cut short changes nothing.
-    VHCPCivilizationManager loaded(mPlayer);
+    VHCPCivilizationManager loaded(mPlayer, true);
     const ESResult result = loaded.ReadSection(major, minor, file);
     if (result == keseOK)
         TakeSection(loaded);

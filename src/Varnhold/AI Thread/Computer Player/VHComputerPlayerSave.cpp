@@ -72,11 +72,11 @@ ESResult VHComputerPlayer::LoadState(unsigned long major, unsigned long minor, F
     // Every block goes into managers of their own first; the player takes them only when the
     // whole block was read, so a block cut short changes nothing.
     VHCPCombatManager combat(this);
-    VHCPCivilizationManager civilization(this);
+    VHCPCivilizationManager civilization(this, true);
     VHCPExplorationManager exploration(this);
     ESResult result = combat.Load(major, minor, file);
     if (result == keseOK)
-        result = civilization.Load(major, minor, file);
+        result = civilization.ReadSection(major, minor, file);
     if (result == keseOK && HasExplorationBlock(major, minor))
         result = exploration.Load(major, minor, file);
     if (result == keseOK)

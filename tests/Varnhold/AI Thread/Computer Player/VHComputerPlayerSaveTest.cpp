@@ -71,6 +71,10 @@ TEST(VHComputerPlayerSave, TheTurnStateRoundTripsByteForByte)
     FSMemoryFile behind(0, true, 4096);
     ASSERT_EQ(saved.SaveTrailingBlock(kMajor, kMinor, behind), keseOK);
     const std::vector<unsigned char> firstBehind = Bytes(behind);
+    // Saving changes nothing of the game every machine plays: the file's block says the manager
+    // time is not set and the counts were checked, the running player keeps its own.
+    EXPECT_TRUE(saved.mManagerTimeSet);
+    EXPECT_FALSE(saved.GetCivilizationManager()->mCountsChecked);
 
     VHComputerPlayer loaded;
     DropTree(loaded);
