@@ -143,18 +143,18 @@ TEST_F(StateBlock, TheBlockHoldsTheMarkAndEachManagersBlockInTheLayoutsOrder)
     mSaved.mTechTree = nullptr;
     FSMemoryFile whole(0, true, 4096);
     ASSERT_EQ(mSaved.Save(0, 231, whole), keseOK);
-    FSMemoryFile parts(0, true, 4096);
-    ASSERT_EQ(mSaved.VHPlayer::Save(0, 231, parts), keseOK);
-    const size_t record = parts.GetDataLength();
-    ASSERT_EQ(parts.Write(VHComputerPlayer::kStateMark), keseOK);
+    FSMemoryFile inOrder(0, true, 4096);
+    ASSERT_EQ(mSaved.VHPlayer::Save(0, 231, inOrder), keseOK);
+    const size_t record = inOrder.GetDataLength();
+    ASSERT_EQ(inOrder.Write(VHComputerPlayer::kStateMark), keseOK);
     FSMemoryFile combat(0, true, 64);
     ASSERT_EQ(mSaved.GetCombatManager()->Save(0, 231, combat), keseOK);
     EXPECT_EQ(Bytes(combat), (std::vector<unsigned char>{1, 0, 1}));
-    ASSERT_EQ(mSaved.GetCombatManager()->Save(0, 231, parts), keseOK);
-    ASSERT_EQ(mSaved.GetCivilizationManager()->Save(0, 231, parts), keseOK);
-    ASSERT_EQ(mSaved.GetExplorationManager()->Save(0, 231, parts), keseOK);
-    ASSERT_EQ(mSaved.SaveOwnFields(parts, 0), keseOK);
-    EXPECT_EQ(Bytes(whole), Bytes(parts));
+    ASSERT_EQ(mSaved.GetCombatManager()->Save(0, 231, inOrder), keseOK);
+    ASSERT_EQ(mSaved.GetCivilizationManager()->Save(0, 231, inOrder), keseOK);
+    ASSERT_EQ(mSaved.GetExplorationManager()->Save(0, 231, inOrder), keseOK);
+    ASSERT_EQ(mSaved.SaveOwnFields(inOrder, 0), keseOK);
+    EXPECT_EQ(Bytes(whole), Bytes(inOrder));
     const std::vector<unsigned char> bytes = Bytes(whole);
     ASSERT_GT(bytes.size(), record + 4);
     EXPECT_EQ(std::string(bytes.begin() + static_cast<long>(record),
