@@ -47,6 +47,7 @@
 #include "VHPChatLog.h"
 #include "VHHerd.h"
 #include "VHCPCivilizationManager.h"
+#include "VHCPResourceCenter.h"
 #include "VHComputerPlayer.h"
 #include "VHAnimal.h"
 #include "VHHumanPlayer.h"
@@ -357,8 +358,8 @@ void HolePunchSeeds()
 // Chat log blocks as the log writes them: empty, one line of each kind of sender, and a full log.
 void ChatLogSeeds()
 {
-    const std::vector<std::pair<std::string, size_t>> logs = {{"empty", 0}, {"three", 3},
-                                                              {"forty", 40}};
+    const std::vector<std::pair<std::string, size_t>> logs = {
+        {"empty", 0}, {"three", 3}, {"forty", 40}};
     for (const auto& [name, lines] : logs) {
         std::deque<VHChatLogEntry> log;
         for (size_t i = 0; i < lines; ++i) {
@@ -604,38 +605,35 @@ void HerdSeeds()
 }
 
 // Computer players' saved blocks: the first byte picks the layout by its place in the target's
-// list, then the own fields and the civilization manager's section follow. Every layout gets a
-// block of zeros of its own length (counted by loading it); the current one also a player with a
-// favourite history and due times.
+// list, then the block behind the record's mark and the running state kept behind the players
+// follow. Every layout gets the block a new player saves in it; the current one also a player
+// with requests, resource centres, a favourite history and due times.
 void ComputerPlayerBlockSeeds()
 {
     const unsigned long layouts[] = {31, 140, 141, 175, 195, 197, 201, 205, 208, 213, 228, 231};
     const VHComputerPlayer made;
-    FSMemoryFile section(256, true, 256);
-    made.GetCivilizationManager()->SaveState(section);
-    const Bytes sectionBytes = FileBytes(section);
-    const Bytes zeros(4096, 0);
+    FSMemoryFile running(256, true, 256);
+    made.SaveRunningState(running);
+    const Bytes runningBytes = FileBytes(running);
     for (size_t k = 0; k < sizeof layouts / sizeof layouts[0]; ++k) {
-        VHComputerPlayer player;
-        FSMemoryFile probe(0, true, 4096);
-        unsigned long written = 0;
-        probe.Write(zeros.data(), static_cast<unsigned long>(zeros.size()), written);
-        probe.SetPosition(0, 0, false);
-        player.LoadOwnFields(0, layouts[k], probe);
-        unsigned long length = 0;
-        probe.GetPosition(length);
-        Bytes block(zeros.begin(), zeros.begin() + static_cast<std::ptrdiff_t>(length));
-        block.insert(block.end(), sectionBytes.begin(), sectionBytes.end());
-        Seed("cp_block", "zeros-" + std::to_string(layouts[k]),
-             Prefixed(static_cast<uint8_t>(k), block));
+        FSMemoryFile block(256, true, 256);
+        made.SaveState(0, layouts[k], block);
+        Bytes bytes = FileBytes(block);
+        bytes.insert(bytes.end(), runningBytes.begin(), runningBytes.end());
+        Seed("cp_block", "made-" + std::to_string(layouts[k]),
+             Prefixed(static_cast<uint8_t>(k), bytes));
     }
     VHComputerPlayer saved;
     saved.mNextAttackTime = 181000;
     saved.mNextExpansionTime = 95000;
     saved.mFavoriteTypeHistory = {{20, 1}, {242, 2}};
+    saved.GetCivilizationManager()->mSavedGarrison = 77;
+    VHCPResourceCenter* const centre = new VHCPResourceCenter(&saved);
+    centre->TakeSavedIds({11, 12}, 40, true);
+    saved.mResourceCenters.push_back(centre);
     FSMemoryFile file(256, true, 256);
-    saved.SaveOwnFields(file, 60000);
-    saved.GetCivilizationManager()->SaveState(file);
+    saved.SaveState(0, 231, file);
+    saved.SaveRunningState(file);
     Seed("cp_block", "history-231", Prefixed(11, FileBytes(file)));
 }
 

@@ -1,7 +1,8 @@
-// Saving and loading the own fields of 15 computer players' saved blocks against writing and
-// reading the same bytes raw, in the same run: each iteration writes the 15 blocks into a memory
-// file and reads them back into 15 players. The raw pass writes each block's bytes in one call
-// and reads them back in one call. The fields' share of the raw pass is the ratio of the two.
+// Saving and loading the own fields of 15 computer players' saved blocks, and their whole blocks
+// behind the record's mark (the managers' blocks and the own fields), against writing and reading
+// the same bytes raw, in the same run: each iteration writes the 15 blocks into a memory file and
+// reads them back into 15 players. The raw pass writes each block's bytes in one call and reads
+// them back in one call. The fields' share of the raw pass is the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -46,36 +47,37 @@ struct Ground
     std::vector<std::unique_ptr<VHComputerPlayer>> mLoaded;
 };
 
-void BM_OwnFieldsOf15Players(benchmark::State& state)
+// Each iteration saves the 15 players' blocks into a memory file and loads them back into 15
+// players.
+template <class Save, class Load>
+void SaveAndLoad(benchmark::State& state, Save save, Load load)
 {
     Ground ground;
     FSMemoryFile file(0, true, 65536);
     for (auto _ : state) {
         file.SetPosition(0, 0, false);
         for (const auto& player : ground.mSaved)
-            player->SaveOwnFields(file, kNow);
+            save(*player, file);
         file.SetPosition(0, 0, false);
         for (const auto& player : ground.mLoaded) {
-            if (player->LoadOwnFields(0, kMinor, file) != keseOK)
+            if (load(*player, file) != keseOK)
                 state.SkipWithError("a block did not load");
         }
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_OwnFieldsOf15Players);
 
-void BM_RawBytesOf15Blocks(benchmark::State& state)
+// Each iteration writes the first player's block 15 times in one call each and reads it back.
+template <class Save>
+void RawBytes(benchmark::State& state, Save save)
 {
     Ground ground;
     FSMemoryFile block(0, true, 4096);
-    ground.mSaved.front()->SaveOwnFields(block, kNow);
-    unsigned long length = 0;
-    block.GetLength(length);
-    std::vector<unsigned char> bytes(length);
+    save(*ground.mSaved.front(), block);
+    const unsigned long length = block.GetDataLength();
+    const std::vector<unsigned char> bytes(block.GetData(), block.GetData() + length);
     std::vector<unsigned char> back(length);
     unsigned long moved = 0;
-    block.SetPosition(0, 0, false);
-    block.Read(bytes.data(), length, moved);
     FSMemoryFile file(0, true, 65536);
     for (auto _ : state) {
         file.SetPosition(0, 0, false);
@@ -88,6 +90,49 @@ void BM_RawBytesOf15Blocks(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
+
+ESResult SaveFields(const VHComputerPlayer& player, FSMemoryFile& file)
+{
+    return player.SaveOwnFields(file, kNow);
+}
+
+ESResult LoadFields(VHComputerPlayer& player, FSMemoryFile& file)
+{
+    return player.LoadOwnFields(0, kMinor, file);
+}
+
+ESResult SaveWhole(const VHComputerPlayer& player, FSMemoryFile& file)
+{
+    return player.SaveState(0, kMinor, file);
+}
+
+ESResult LoadWhole(VHComputerPlayer& player, FSMemoryFile& file)
+{
+    return player.LoadState(0, kMinor, file);
+}
+
+void BM_OwnFieldsOf15Players(benchmark::State& state)
+{
+    SaveAndLoad(state, SaveFields, LoadFields);
+}
+BENCHMARK(BM_OwnFieldsOf15Players);
+
+void BM_RawBytesOf15Blocks(benchmark::State& state)
+{
+    RawBytes(state, SaveFields);
+}
 BENCHMARK(BM_RawBytesOf15Blocks);
+
+void BM_WholeBlocksOf15Players(benchmark::State& state)
+{
+    SaveAndLoad(state, SaveWhole, LoadWhole);
+}
+BENCHMARK(BM_WholeBlocksOf15Players);
+
+void BM_RawBytesOf15WholeBlocks(benchmark::State& state)
+{
+    RawBytes(state, SaveWhole);
+}
+BENCHMARK(BM_RawBytesOf15WholeBlocks);
 
 } // namespace

@@ -216,7 +216,10 @@ long VHCPBuildManager::Restore(unsigned long, unsigned long)
     mKind4ShoreTiles.clear();
     CollectSiteTiles(2);
     CollectSiteTiles(4);
-    mNextUpdateTime += VHSimulation().GetGameTime();
+    // Loaded as the signed difference from the game time at saving; an overdue update is due now.
+    const int64_t difference = static_cast<int64_t>(mNextUpdateTime);
+    mNextUpdateTime =
+        VHSimulation().GetGameTime() + static_cast<uint64_t>(difference > 0 ? difference : 0);
     return 0;
 }
 

@@ -11,9 +11,11 @@
 #include <functional>
 #include <vector>
 
+#include "ESResult.h"
 #include "U2DPoint.h"
 #include "VHCPBlockedTiles.h"
 
+class FSFile;
 class VHComplexUnit;
 class VHComputerPlayer;
 class VHCPCivilizationManager;
@@ -51,7 +53,25 @@ public:
     void SetTownCenter(VHUnit* unit);
     // Forgets every site and the home tile; the requests stay.
     void Reset();
+    // Once every unit is loaded: the saved due time of the next update becomes a game time (an
+    // overdue one is due now) and the shore tiles are collected again.
     long Restore(unsigned long major, unsigned long minor);
+
+    // ---- Its section of the saved game (VHCPCivilizationManagerSection.cpp): per saved epoch
+    // position the queue of that epoch (a u32 count, then per request the u32 class and the s32
+    // site x and y), the s32 home tile, and, for a major other than 0 or a minor from 220 on,
+    // the u32 due time of the next update less the game time. Load reads all or nothing; the
+    // queues the file names are replaced, the others stay. The resource manager's saved needs
+    // already hold the loaded requests' costs, so they are counted as reserved, not reserved
+    // again.
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+    // The queues, home tile and due time of a manager that loaded a section.
+    void TakeSection(VHCPBuildManager& loaded);
+    static bool HasUpdateTime(unsigned long major, unsigned long minor)
+    {
+        return major != 0 || minor >= 220;
+    }
 
     // ---- Work.
     virtual void Update(unsigned long time);
@@ -130,6 +150,8 @@ private:
     bool BlockTakes(long classId, long x0, long y0, long width, long height);
 
     long mReservedCount = 0;
+    // The epoch queues the last loaded section named.
+    std::vector<size_t> mLoadedQueues;
     // The blocked tiles of the class searched for, made by the first block test of a search and
     // dropped when the search ends.
     VHCPBlockedTiles mBlocked;

@@ -70,7 +70,8 @@ bool IsMilitaryBuilding(long classId)
 
 } // namespace
 
-VHCPCivilizationManager::VHCPCivilizationManager(VHComputerPlayer* player) : mPlayer(player)
+VHCPCivilizationManager::VHCPCivilizationManager(VHComputerPlayer* player, bool forReading)
+    : mPlayer(player)
 {
     try {
         mResourceManager = new VHCPResourceManager(player);
@@ -82,7 +83,8 @@ VHCPCivilizationManager::VHCPCivilizationManager(VHComputerPlayer* player) : mPl
         DeleteManagers();
         throw;
     }
-    FillBuildingKeys();
+    if (!forReading)
+        FillBuildingKeys();
 }
 
 VHCPCivilizationManager::~VHCPCivilizationManager()
@@ -230,9 +232,19 @@ void VHCPCivilizationManager::Reset()
 
 long VHCPCivilizationManager::Restore(unsigned long major, unsigned long minor)
 {
-    const long result = mBuildManager->Restore(major, minor);
+    long result = mBuildManager->Restore(major, minor);
+    if (result == 0)
+        result = mResourceManager->Restore(major, minor);
+    if (result == 0)
+        result = mResearchManager->Restore(major, minor);
+    if (result == 0)
+        result = mUnitManager->Restore(major, minor);
+    if (result == 0)
+        result = mWallManager->Restore(major, minor);
     if (result != 0)
         return result;
+    for (auto& entry : mUnitCounts)
+        entry.second = 0;
     if (mPlayer != nullptr) {
         for (VHComplexUnit* unit = mPlayer->GetNextComplexUnit(nullptr); unit != nullptr;
              unit = mPlayer->GetNextComplexUnit(unit)) {
@@ -242,6 +254,7 @@ long VHCPCivilizationManager::Restore(unsigned long major, unsigned long minor)
                 AdjustUnitCount(type, 1);
         }
     }
+    RestoreSavedValues();
     return 0;
 }
 

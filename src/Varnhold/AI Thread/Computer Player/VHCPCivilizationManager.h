@@ -33,23 +33,41 @@ struct VHCPLoadedCenter
 class VHCPCivilizationManager
 {
 public:
-    explicit VHCPCivilizationManager(VHComputerPlayer* player);
+    // A manager made only to read a saved section into (`forReading`) keeps no building keys.
+    explicit VHCPCivilizationManager(VHComputerPlayer* player, bool forReading = false);
     virtual ~VHCPCivilizationManager();
     VHCPCivilizationManager(const VHCPCivilizationManager&) = delete;
     VHCPCivilizationManager& operator=(const VHCPCivilizationManager&) = delete;
 
     virtual void Update(unsigned long now);
     void Reset();
-    long Restore(unsigned long major, unsigned long minor);
-    // The demand counts follow the player's units (path markers aside); a lost citizen is
-    // replaced on its build.
-    // The interim saved block's part (VHCPCivilizationManagerState.cpp): the switches, timers and
-    // counts, the build manager's queues and timers and the resource centres by unit id. Load
-    // changes nothing when the block is cut short; the centres come back from their ids once the
-    // units are loaded (RestoreCenters).
+    // The extra running state that this program keeps behind the players
+    // (VHCPCivilizationManagerState.cpp): the switches, timers and counts, the build manager's
+    // queues and timers and the resource centres by unit id. Load changes nothing when the block
+    // is cut short; the centres come back from their ids once the units are loaded
+    // (RestoreCenters).
     ESResult SaveState(FSFile& file) const;
     ESResult LoadState(FSFile& file);
     void RestoreCenters();
+
+    // ---- Its section of the saved game (VHCPCivilizationManagerSection.cpp): the resource,
+    // build, research and unit managers' sections, its switches and timers, the garrison and
+    // fortress by unit id, the wall manager's section; due times as u32 differences from the
+    // game time. Load reads all or nothing; the ids and differences wait for Restore.
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+    // Restore completes a loaded section once every unit is loaded: the sub-managers, the demand
+    // counts from the player's units, an overdue epoch advance drawn again, the garrison and
+    // fortress from their ids and the due times as game times (an overdue one is due now).
+    long Restore(unsigned long major, unsigned long minor);
+    // The section's fields into this manager and its sub-managers, in order, as far as they
+    // are read (for a manager of its own that a whole block is read into first); and the saved
+    // members of a manager that read a section.
+    ESResult ReadSection(unsigned long major, unsigned long minor, FSFile& file);
+    void TakeSection(VHCPCivilizationManager& loaded);
+
+    // The demand counts follow the player's units (path markers aside); a lost citizen is
+    // replaced on its build.
     void UnitAdded(VHUnit* unit);
     void UnitLost(VHUnit* unit, bool flag);
 
@@ -140,9 +158,14 @@ public:
     bool mSOLResearchEnabled = false;
     bool mCountsEnabled = false;
     bool mMoraleEnabled = false;
+    // The garrison and fortress ids of a loaded section until Restore.
+    uint32_t mSavedGarrison = 0xFFFFFFFFu;
+    uint32_t mSavedFortress = 0xFFFFFFFFu;
 
 private:
     std::vector<VHCPLoadedCenter> mLoadedCenters;
+    // Restore's last steps: the times and the two buildings of a loaded section.
+    void RestoreSavedValues();
     // The sixteen building keys with their ratios and caps from the player's tuning values.
     void FillBuildingKeys();
     void Adjust(int64_t key, int64_t delta);

@@ -1,14 +1,15 @@
-// The civilization manager's part of the computer player's interim saved block: its switches,
-// timers and demand counts, the build manager's queues, home tile and timers, and the resource
-// centres by unit id, so that a loaded game goes on deciding as the saved one would. Flat
-// little-endian values: bools as one byte, times, counts and ids as 32 bits. A block cut short
-// changes nothing.
+// The civilization manager's part of the running state kept behind the players (and of the
+// interim block of earlier builds): its switches, timers and demand counts, the build manager's
+// queues, home tile and timers, and the resource centres by unit id, so that a loaded game goes
+// on deciding as the saved one would. Flat little-endian values: bools as one byte, times,
+// counts and ids as 32 bits. A block cut short changes nothing.
 #include "VHCPCivilizationManager.h"
 
 #include <deque>
 #include <vector>
 
 #include "FSFile.h"
+#include "VHCPBlockIO.h"
 #include "VHCPBuildManager.h"
 #include "VHCPResourceCenter.h"
 #include "VHComplexUnit.h"
@@ -19,78 +20,13 @@ namespace {
 
 // More than this many entries in a list of the block means a damaged block.
 constexpr uint32_t kMostEntries = 1u << 20;
-constexpr uint32_t kNoUnit = 0xFFFFFFFFu;
-
-class Writer
-{
-public:
-    explicit Writer(FSFile& file) : mFile(file) {}
-    void Flag(bool value)
-    {
-        if (mResult == keseOK)
-            mResult = mFile.Write(static_cast<uint8_t>(value ? 1 : 0));
-    }
-    void Value(int64_t value)
-    {
-        if (mResult == keseOK)
-            mResult = mFile.Write(static_cast<int32_t>(value));
-    }
-    void Id(const VHUnit* unit)
-    {
-        if (mResult == keseOK)
-            mResult = mFile.Write(unit != nullptr ? static_cast<uint32_t>(unit->mUnitID) : kNoUnit);
-    }
-    ESResult mResult = keseOK;
-
-private:
-    FSFile& mFile;
-};
-
-class Reader
-{
-public:
-    explicit Reader(FSFile& file) : mFile(file) {}
-    bool Flag()
-    {
-        uint8_t value = 0;
-        if (mResult == keseOK)
-            mResult = mFile.Read(value);
-        return value != 0;
-    }
-    int64_t Value()
-    {
-        int32_t value = 0;
-        if (mResult == keseOK)
-            mResult = mFile.Read(value);
-        return value;
-    }
-    uint32_t Count()
-    {
-        uint32_t value = 0;
-        if (mResult == keseOK)
-            mResult = mFile.Read(value);
-        if (mResult == keseOK && value > kMostEntries)
-            mResult = keseBadData;
-        return mResult == keseOK ? value : 0;
-    }
-    uint32_t Id()
-    {
-        uint32_t value = kNoUnit;
-        if (mResult == keseOK)
-            mResult = mFile.Read(value);
-        return value;
-    }
-    ESResult mResult = keseOK;
-
-private:
-    FSFile& mFile;
-};
+constexpr uint32_t kNoUnit = VHCPBlockWriter::kNoUnit;
 
 } // namespace
 
 ESResult VHCPCivilizationManager::SaveState(FSFile& file) const
 {
-    Writer out(file);
+    VHCPBlockWriter out(file);
     for (const bool flag :
          {mCountsChecked, mStarted, mSOLResearchOrdered, mSpareFlag, mAdvancing, mScheduleAdvance})
         out.Flag(flag);
@@ -141,7 +77,7 @@ ESResult VHCPCivilizationManager::SaveState(FSFile& file) const
 
 ESResult VHCPCivilizationManager::LoadState(FSFile& file)
 {
-    Reader in(file);
+    VHCPBlockReader in(file);
     bool flags[6] = {};
     for (bool& flag : flags)
         flag = in.Flag();
@@ -149,7 +85,7 @@ ESResult VHCPCivilizationManager::LoadState(FSFile& file)
     for (int64_t& time : times)
         time = in.Value();
     std::map<int64_t, int64_t> counts;
-    const uint32_t keys = in.Count();
+    const uint32_t keys = in.Count(kMostEntries);
     for (uint32_t k = 0; k < keys && in.mResult == keseOK; ++k) {
         const int64_t key = in.Value();
         counts[key] = in.Value();
@@ -157,10 +93,10 @@ ESResult VHCPCivilizationManager::LoadState(FSFile& file)
     // Every list grows by the entries read, so a count larger than the bytes that follow fails
     // at their end instead of sizing anything.
     std::vector<std::deque<VHCPBuildRequest>> requests;
-    const uint32_t queues = in.Count();
+    const uint32_t queues = in.Count(kMostEntries);
     for (uint32_t q = 0; q < queues && in.mResult == keseOK; ++q) {
         std::deque<VHCPBuildRequest>& queue = requests.emplace_back();
-        const uint32_t size = in.Count();
+        const uint32_t size = in.Count(kMostEntries);
         for (uint32_t k = 0; k < size && in.mResult == keseOK; ++k) {
             VHCPBuildRequest request;
             request.mClass = static_cast<uint64_t>(in.Value());
@@ -170,7 +106,7 @@ ESResult VHCPCivilizationManager::LoadState(FSFile& file)
         }
     }
     std::vector<U2DPoint<long>> shore;
-    const uint32_t shoreTiles = in.Count();
+    const uint32_t shoreTiles = in.Count(kMostEntries);
     for (uint32_t k = 0; k < shoreTiles && in.mResult == keseOK; ++k) {
         const long x = static_cast<long>(in.Value());
         shore.emplace_back(x, static_cast<long>(in.Value()));
@@ -184,10 +120,10 @@ ESResult VHCPCivilizationManager::LoadState(FSFile& file)
     const int64_t reserved = in.Value();
     const bool collected = in.Flag();
     std::vector<VHCPLoadedCenter> centers;
-    const uint32_t centerCount = in.Count();
+    const uint32_t centerCount = in.Count(kMostEntries);
     for (uint32_t c = 0; c < centerCount && in.mResult == keseOK; ++c) {
         VHCPLoadedCenter& center = centers.emplace_back();
-        const uint32_t units = in.Count();
+        const uint32_t units = in.Count(kMostEntries);
         for (uint32_t u = 0; u < units && in.mResult == keseOK; ++u)
             center.mUnits.push_back(in.Id());
         in.Id();

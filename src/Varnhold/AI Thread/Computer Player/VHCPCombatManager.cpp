@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "VHCPBlockIO.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPDefenseCommander.h"
 #include "VHCPRounding.h"
@@ -150,4 +151,27 @@ void VHCPCombatManager::NoteThreat(VHComplexUnit*, bool)
     if (!mNoteThreats)
         return;
     ++mThreatsNoted;
+}
+
+ESResult VHCPCombatManager::Save(unsigned long, unsigned long, FSFile& file) const
+{
+    VHCPBlockWriter out(file);
+    out.Flag(mImprovementEnabled);
+    out.Flag(mNoteThreats);
+    out.Flag(mDefenseCommander->mEnabled);
+    return out.mResult;
+}
+
+ESResult VHCPCombatManager::Load(unsigned long, unsigned long, FSFile& file)
+{
+    VHCPBlockReader in(file);
+    bool flags[3] = {};
+    for (bool& flag : flags)
+        flag = in.Flag();
+    if (in.mResult != keseOK)
+        return in.mResult;
+    mImprovementEnabled = flags[0];
+    mNoteThreats = flags[1];
+    mDefenseCommander->mEnabled = flags[2];
+    return keseOK;
 }

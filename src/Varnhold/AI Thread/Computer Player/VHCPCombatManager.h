@@ -6,9 +6,11 @@
 
 #include <vector>
 
+#include "ESResult.h"
 #include "U2DPoint.h"
 
 struct VHPUnitSwap;
+class FSFile;
 class VHComplexUnit;
 class VHPlayer;
 class VHComputerPlayer;
@@ -52,6 +54,13 @@ public:
     virtual void RespondToUnit(VHComplexUnit* unit);
 
     VHCPDefenseCommander* GetDefenseCommander() const { return mDefenseCommander; }
+
+    // ---- Its block of the saved game (the version pair is the saved game's): in this form its
+    // switches, the improvement switch, the threat-noting switch and the defence commander's
+    // switch. Load reads all or nothing; Restore has nothing to repair yet.
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+    long Restore(unsigned long, unsigned long) { return 0; }
 
     VHComputerPlayer* mPlayer;
     VHCPDefenseCommander* mDefenseCommander; // owned

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "VHCPBlockIO.h"
 #include "VHCPCombatManager.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
@@ -38,3 +39,23 @@ void VHCPExplorationManager::Update(unsigned long)
 void VHCPExplorationManager::UnitRemoved(VHComplexUnit*, bool) {}
 
 void VHCPExplorationManager::UnitsSwapped(const std::vector<VHPUnitSwap>&) {}
+
+ESResult VHCPExplorationManager::Save(unsigned long major, unsigned long minor, FSFile& file) const
+{
+    VHCPBlockWriter out(file);
+    out.Flag(mEnabled);
+    if (HasSpareValue(major, minor))
+        out.Put(uint32_t{0});
+    return out.mResult;
+}
+
+ESResult VHCPExplorationManager::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    VHCPBlockReader in(file);
+    const bool enabled = in.Flag();
+    if (HasSpareValue(major, minor))
+        in.U32();
+    if (in.mResult == keseOK)
+        mEnabled = enabled;
+    return in.mResult;
+}

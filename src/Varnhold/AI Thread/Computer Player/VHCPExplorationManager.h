@@ -5,7 +5,10 @@
 
 #include <vector>
 
+#include "ESResult.h"
+
 struct VHPUnitSwap;
+class FSFile;
 class VHComplexUnit;
 class VHComputerPlayer;
 
@@ -19,6 +22,17 @@ public:
     virtual void UnitRemoved(VHComplexUnit* unit, bool flag);
     // The least form keeps no explorer list: a swapped explorer keeps its goal on its own.
     virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps);
+
+    // ---- Its block of the saved game (the version pair is the saved game's). Load reads all
+    // or nothing; Restore, once every unit is loaded, has nothing to repair in this form.
+    // Its switch; a block of minor 32 or less holds one more u32 behind it, read and dropped.
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+    long Restore(unsigned long, unsigned long) { return 0; }
+    static bool HasSpareValue(unsigned long major, unsigned long minor)
+    {
+        return major == 0 && minor <= 32;
+    }
 
     VHComputerPlayer* mPlayer;
     bool mEnabled = false;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "VHCPBlockIO.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
@@ -62,3 +63,19 @@ void VHCPResearchManager::ResearchCheapest(long count)
 void VHCPResearchManager::Update(unsigned long) {}
 
 void VHCPResearchManager::EpochReached(long) {}
+
+ESResult VHCPResearchManager::Save(unsigned long, unsigned long, FSFile& file) const
+{
+    VHCPBlockWriter out(file);
+    out.Flag(mResearchEnabled);
+    return out.mResult;
+}
+
+ESResult VHCPResearchManager::Load(unsigned long, unsigned long, FSFile& file)
+{
+    VHCPBlockReader in(file);
+    const bool enabled = in.Flag();
+    if (in.mResult == keseOK)
+        mResearchEnabled = enabled;
+    return in.mResult;
+}

@@ -3,6 +3,9 @@
 // switch (job 2) is read by ChooseResearch, which comes with its full form.
 #pragma once
 
+#include "ESResult.h"
+
+class FSFile;
 class VHComputerPlayer;
 
 class VHCPResearchManager
@@ -23,6 +26,13 @@ public:
     virtual void Update(unsigned long now);
     // The least form plans no research per epoch.
     virtual void EpochReached(long epoch);
+
+    // ---- Its block of the saved game (the version pair is the saved game's). Load reads all
+    // or nothing; Restore, once every unit is loaded, has nothing to repair in this form.
+    // Its research switch.
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+    long Restore(unsigned long, unsigned long) { return 0; }
 
     VHComputerPlayer* mPlayer;
     bool mResearchEnabled = false;

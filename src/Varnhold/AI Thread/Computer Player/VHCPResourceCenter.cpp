@@ -1,5 +1,8 @@
 #include "VHCPResourceCenter.h"
 
+#include <cmath>
+#include <utility>
+
 #include "VHAEManager.h"
 #include "VHAIContinentManager.h"
 #include "VHAreaEffect.h"
@@ -8,6 +11,7 @@
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHCPUnitManager.h"
+#include "VHSimulationHost.h"
 #include "VHUUTileGeometry.h"
 #include "VHUnitClass.h"
 #include "VHUnitMath.h"
@@ -16,6 +20,8 @@ namespace {
 
 constexpr long kGranaryClass = 52;
 constexpr long kExtraRings = 5;
+// The area-effect kind a morale building's site must already lie under.
+constexpr long kMoraleArea = 5;
 
 void Hold(VHUnit* unit)
 {
@@ -187,6 +193,110 @@ long VHCPResourceCenter::CountUnderAreaEffect(long kind, long player) const
     return count;
 }
 
+bool VHCPResourceCenter::IsInAreaEffect(long x, long y, long classId, long kind) const
+{
+    if (kind == 0 || classId <= 0 || static_cast<unsigned long>(classId) >= gUnitClassTableSize ||
+        gUnitClassTable[classId] == nullptr || mPlayer == nullptr)
+        return false;
+    const long size = static_cast<long>(gUnitClassTable[classId]->mTileSize);
+    const long player = static_cast<long>(mPlayer->mPlayerNumber);
+    for (long dy = 0; dy < size; ++dy) {
+        for (long dx = 0; dx < size; ++dx) {
+            if (gAEManager.HasAreaEffect(kind, x + dx, y + dy, player))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool VHCPResourceCenter::IsClearOfMembers(const U2DPoint<long>& tile, long footprint) const
+{
+    const float half = static_cast<float>(footprint) * 0.5f;
+    const int64_t cx = VHRoundToInt32(static_cast<float>(tile.mX) + half);
+    const int64_t cy = VHRoundToInt32(static_cast<float>(tile.mY) + half);
+    for (const VHUnit* const unit : mUnits) {
+        const long size =
+            unit->mUnitClass != nullptr ? static_cast<long>(unit->mUnitClass->mTileSize) : 1;
+        const float unitHalf = static_cast<float>(size) * 0.5f;
+        const int64_t mx = VHRoundToInt32(static_cast<float>(unit->mTileX) + unitHalf);
+        const int64_t my = VHRoundToInt32(static_cast<float>(unit->mTileY) + unitHalf);
+        const double dx = static_cast<double>(cx - mx);
+        const double dy = static_cast<double>(cy - my);
+        if (static_cast<int64_t>(std::sqrt(dy * dy + dx * dx)) < size + 2)
+            return false;
+    }
+    return true;
+}
+
+bool VHCPResourceCenter::FindMoraleSite(VHCPBuildManager& builder, U2DPoint<long>& site)
+{
+    if (mDropSite == nullptr || mDropSite->mUnitClass == nullptr)
+        return false;
+    const long footprint = static_cast<long>(gUnitClassTable[kVHMoraleBuildingType]->mTileSize);
+    const VHUnit* const base = !mUnits.empty() ? mUnits.front() : mDropSite;
+    const U2DPoint<long> baseTile(static_cast<long>(base->mTileX), static_cast<long>(base->mTileY));
+    const unsigned short continent =
+        gContinentManager != nullptr ? gContinentManager->GetContinent(baseTile, 2) : 0;
+    long radius = 0;
+    for (VHAreaEffect* const each : mDropSite->mAreaEffectsGenerated.mEffects) {
+        if (dynamic_cast<VHAEMoraleFromBuildings*>(each) != nullptr) {
+            radius = static_cast<long>(VHRoundToInt32(each->GetRadius()));
+            break;
+        }
+    }
+    const long siteSize = static_cast<long>(mDropSite->mUnitClass->mTileSize);
+    const long cx = static_cast<long>(mDropSite->mTileX) + siteSize / 2;
+    const long cy = static_cast<long>(mDropSite->mTileY) + siteSize / 2;
+    if (GetMoraleFill() > 0.0f) {
+        // Beside the morale buildings standing within the effect's reach, where the morale
+        // effect already covers the new building, in an order drawn from the simulation's
+        // generator. The buildings are taken in unit-id order.
+        std::vector<U2DPoint<long>> candidates;
+        std::vector<VHComplexUnit*> units;
+        VHCPGetUnitsInIdOrder(mPlayer, units);
+        for (const VHComplexUnit* const unit : units) {
+            if (unit->mUnitClass->mUnitType != kVHMoraleBuildingType || unit->mHitPoints <= 0)
+                continue;
+            const long x = static_cast<long>(unit->mTileX);
+            const long y = static_cast<long>(unit->mTileY);
+            if (x < cx - radius || x > cx + radius - 1 || y < cy - radius || y > cy + radius - 1)
+                continue;
+            for (const U2DPoint<long>& next :
+                 {U2DPoint<long>(x - footprint, y), U2DPoint<long>(x + footprint, y),
+                  U2DPoint<long>(x, y - footprint), U2DPoint<long>(x, y + footprint)}) {
+                if (IsInAreaEffect(next.mX, next.mY, kVHMoraleBuildingType, kMoraleArea))
+                    candidates.push_back(next);
+            }
+        }
+        for (size_t k = 1; k < candidates.size(); ++k) {
+            const long j = VHSimulation().GetRandom(0L, static_cast<long>(k));
+            std::swap(candidates[k], candidates[static_cast<size_t>(j)]);
+        }
+        for (U2DPoint<long>& tile : candidates) {
+            if (builder.CanBuildAt(continent, kVHMoraleBuildingType, tile, footprint, false, true,
+                                   -1, -1) &&
+                IsClearOfMembers(tile, footprint)) {
+                site = tile;
+                return true;
+            }
+        }
+    }
+    // Rings round the drop site inside the effect's reach, from the outside in.
+    for (long d = radius - 2; d >= siteSize + 1; --d) {
+        VHTileList ring;
+        VHGetSquareRingTiles(cx, cy, d, ring);
+        for (U2DPoint<long>& tile : ring) {
+            if (builder.CanBuildAt(continent, kVHMoraleBuildingType, tile, footprint, false, true,
+                                   baseTile.mX, baseTile.mY) &&
+                IsClearOfMembers(tile, footprint)) {
+                site = tile;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool VHCPResourceCenter::FindBuildSite(long classId, U2DPoint<long>& site)
 {
     VHCPCivilizationManager* const civilization =
@@ -197,6 +307,8 @@ bool VHCPResourceCenter::FindBuildSite(long classId, U2DPoint<long>& site)
         static_cast<unsigned long>(classId) >= gUnitClassTableSize ||
         gUnitClassTable[classId] == nullptr)
         return false;
+    if (classId == kVHMoraleBuildingType)
+        return FindMoraleSite(*builder, site);
     const long size = static_cast<long>(gUnitClassTable[classId]->mTileSize);
     U2DPoint<long> centre;
     GetCenter(centre);

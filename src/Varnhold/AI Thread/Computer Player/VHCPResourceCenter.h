@@ -4,10 +4,14 @@
 // centre holds a counted reference to each of its units.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "ESResult.h"
 #include "U2DPoint.h"
 
+class FSFile;
+class VHCPBuildManager;
 class VHComplexUnit;
 class VHComputerPlayer;
 class VHUnit;
@@ -44,14 +48,46 @@ public:
     float GetMoraleFill() const;
     // How many members stand under an area effect of the kind for the player.
     long CountUnderAreaEffect(long kind, long player) const;
-    // A site for the class near the centre: the rings round its point from 1 up to the drop-off
-    // distance and five more, in ring order; the first tile that the build manager's site test
-    // passes (margin and strict tests on).
+    // A site for the class near the centre. A morale building (class 37) goes beside a morale
+    // building standing within reach of the drop site's morale effect where that effect covers
+    // it (candidates in an order drawn from the simulation's generator), else on the rings round
+    // the drop site inside the effect's reach from the outside in; either way clear of the
+    // members by their size and two tiles. Any other class: the rings round the centre's point
+    // from 1 up to the drop-off distance and five more, in ring order; the first tile that the
+    // build manager's site test passes (margin and strict tests on).
     bool FindBuildSite(long classId, U2DPoint<long>& site);
+    // Whether the class's footprint placed at the tile has the area effect of the owner on some
+    // tile (never for kind 0 or an unknown class).
+    bool IsInAreaEffect(long x, long y, long classId, long kind) const;
+
+    // ---- The centre's saved block (VHCPResourceCenterBlock.cpp): a u32 count, that many u32 ids
+    // of its members (those that exist), the u32 id of its town building (0xFFFFFFFF for none)
+    // and, from minor 141 on, its active flag. Load keeps the ids until Restore, once every unit
+    // is loaded, turns them into the world's units (ids that name none are dropped). Load reads
+    // all or nothing; Restore gives 3 when a town building's id names no complex unit.
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+    long Restore(unsigned long major, unsigned long minor);
+    // The saved ids a loaded block gives, held until Restore.
+    void TakeSavedIds(std::vector<uint32_t>&& members, uint32_t townBuilding, bool active);
+    static constexpr uint32_t kNoUnit = 0xFFFFFFFFu;
+    // Whether the layout of the version pair holds the active flag.
+    static bool HasActiveFlag(unsigned long major, unsigned long minor)
+    {
+        return major != 0 || minor >= 141;
+    }
 
     VHComputerPlayer* mPlayer;
 
 private:
+    bool FindMoraleSite(VHCPBuildManager& builder, U2DPoint<long>& site);
+    // A building of the footprint at the tile keeps each member's size and two tiles away (by
+    // the truncated distance of their middles).
+    bool IsClearOfMembers(const U2DPoint<long>& tile, long footprint) const;
+
+    std::vector<uint32_t> mSavedMembers;
+    uint32_t mSavedTownBuilding = kNoUnit;
+    bool mAwaitingRestore = false;
     std::vector<VHUnit*> mUnits;        // counted
     VHComplexUnit* mDropSite = nullptr; // counted
     bool mActive = false;

@@ -48,8 +48,14 @@ public:
     virtual void TransportIdle(VHComplexUnit* transport);
     virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps);
 
+    // ---- Its block of the saved game (the version pair is the saved game's). Load reads all
+    // or nothing; Restore, once every unit is loaded, has nothing to repair in this form.
+    // Its settlement switch, then what is still needed of resources 2 to 6 (s32 each).
     ESResult Save(FSFile& file) const;
     ESResult Load(FSFile& file);
+    ESResult Save(unsigned long, unsigned long, FSFile& file) const { return Save(file); }
+    ESResult Load(unsigned long, unsigned long, FSFile& file) { return Load(file); }
+    long Restore(unsigned long, unsigned long) { return 0; }
 
     static constexpr long kFirstResource = 2;
     static constexpr long kLastResource = 6;

@@ -79,8 +79,15 @@ public:
     // one was queued.
     bool StartProduction(VHCPUMRequest& request, bool& started);
 
+    // ---- Its block of the saved game (the version pair is the saved game's). Load reads all
+    // or nothing; Restore, once every unit is loaded, has nothing to repair in this form.
+    // Its production switch, whether it holds its units, then its requests (a u32 count and per
+    // request the s32 unit type and count).
     ESResult Save(FSFile& file) const;
     ESResult Load(FSFile& file);
+    ESResult Save(unsigned long, unsigned long, FSFile& file) const { return Save(file); }
+    ESResult Load(unsigned long, unsigned long, FSFile& file) { return Load(file); }
+    long Restore(unsigned long, unsigned long) { return 0; }
 
     VHComputerPlayer* mPlayer;
     bool mProductionEnabled = false;

@@ -4,9 +4,11 @@
 
 #include <vector>
 
+#include "ESResult.h"
 #include "U2DPoint.h"
 
 struct VHPUnitSwap;
+class FSFile;
 class VHComputerPlayer;
 class VHComplexUnit;
 
@@ -23,6 +25,13 @@ public:
     virtual void Update(unsigned long now);
     // The least form holds no wall or gate units to swap.
     virtual void UnitsSwapped(const std::vector<VHPUnitSwap>& swaps);
+
+    // ---- Its block of the saved game (the version pair is the saved game's). Load reads all
+    // or nothing; Restore, once every unit is loaded, has nothing to repair in this form.
+    // The planned gate's tile (s32 x, s32 y).
+    ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
+    ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
+    long Restore(unsigned long, unsigned long) { return 0; }
 
     VHComputerPlayer* mPlayer;
     // The tile of the gate the manager plans; (0, 0) while none is planned.

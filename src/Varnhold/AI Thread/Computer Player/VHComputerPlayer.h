@@ -72,8 +72,10 @@ public:
     void RepairFavoriteTypes();
 
     // ---- The own fields of the saved block in every layout (VHComputerPlayerFields.cpp).
-    // Writes the own fields in the current layout, the two due times as differences from now.
-    ESResult SaveOwnFields(FSFile& file, int64_t now) const;
+    // Writes the own fields in the layout of the version pair (by default the current one), the
+    // two due times as differences from now.
+    ESResult SaveOwnFields(FSFile& file, int64_t now, unsigned long major = 0,
+                           unsigned long minor = 231) const;
     // Reads the own fields in the layout of the version pair (the current one for a major
     // other than 0). A block cut short fails with the read's code and changes nothing.
     ESResult LoadOwnFields(unsigned long major, unsigned long minor, FSFile& file);
@@ -175,16 +177,35 @@ public:
     // A unit to kill at the end of the next turn; the list holds a counted reference.
     void AddUnitToKill(VHComplexUnit* unit);
 
-    // ---- The interim saved block (VHComputerPlayerSave.cpp): the player's record, then the
-    // turn state that the following turns depend on.
+    // ---- The saved block (VHComputerPlayerSave.cpp). A block holds the player's record, a mark,
+    // the combat manager's block, the civilization manager's section, from minor 32 on the
+    // exploration manager's block, and the own fields of the layout; behind the players the
+    // running state that this program keeps besides (the driver's rotation, the build manager's
+    // site tiles and counters, timers the block does not hold), which makes a loaded game go on
+    // exactly as the saved one. A block without the mark is the older interim block (its own
+    // fields behind the players), which loads as before.
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const override;
-    // The own fields of the saved block, kept behind the players' builders' places.
     ESResult SaveTrailingBlock(unsigned long major, unsigned long minor,
                                FSFile& file) const override;
     ESResult LoadTrailingBlock(unsigned long major, unsigned long minor, FSFile& file) override;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file) override;
-    // The resource centres come back from their saved unit ids.
+    // Once every player and unit is loaded: the managers and resource centres take their units
+    // back from the saved ids, the due times become game times, and values an old layout or a
+    // changed database leave unusable are repaired; then the running state kept behind the
+    // players goes over it.
     ESResult RepairPointers(unsigned long major, unsigned long minor) override;
+    // The block after the player's record and the mark, in the layout of the version pair: what
+    // the layout tool and the saved-block tests read and write.
+    ESResult SaveState(unsigned long major, unsigned long minor, FSFile& file) const;
+    ESResult LoadState(unsigned long major, unsigned long minor, FSFile& file);
+    ESResult RepairState(unsigned long major, unsigned long minor);
+    // The running state behind the players, and the interim block before the mark came: the
+    // switches, timers, the driver's rotation and the managers' counters. The first four bytes
+    // of a block being read may already be taken.
+    ESResult SaveRunningState(FSFile& file) const;
+    ESResult LoadRunningState(FSFile& file, const uint8_t* firstBytes, size_t firstCount);
+    // The mark behind the player's record: "CPSB" in the file's bytes.
+    static constexpr uint32_t kStateMark = 0x42535043u;
 
     // The behaviour rows of this player: the game's table (a scenario may later give a player
     // rows of its own).
@@ -415,6 +436,10 @@ public:
     int64_t mPopulationLimit = 0;
     // The own fields were read from a saved game and await their repair.
     bool mOwnFieldsLoaded = false;
+    // The block was read with the mark, and the running state kept behind the players, which
+    // RepairPointers applies last.
+    bool mStateLoaded = false;
+    std::vector<unsigned char> mRunningState;
     int64_t mNextAttackTime = 0;
     int64_t mNextManagerUpdateTime = 0;
     int64_t mLastDamageTime = 0;
@@ -453,4 +478,8 @@ private:
     // The current epoch index of the tree; one outside the tree's epochs counts as 0.
     long FavoriteEpoch() const;
     void ChooseFavorite(int64_t& favorite, bool land, bool sea, bool air);
+    // The repairs of the own fields: the drop-off distance's root for the layouts that hold its
+    // square, and those that always run.
+    void TakeDropOffRoot(unsigned long layout);
+    void RepairOwnFieldsAlways(unsigned long layout);
 };

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr unsigned long kCurrentLayout = 231;
-constexpr uint32_t kNoUnit = 0xFFFFFFFFu;
 
 unsigned long LayoutOf(unsigned long major, unsigned long minor)
 {
@@ -54,35 +53,34 @@ private:
     size_t mSize = 0;
 };
 
-// Writes the fields of the current layout. The values are gathered in a fixed room that goes to
-// the file whenever the next value would not fit and at the end, so a block is one write or a
-// few, and no value allocates.
+// Writes the fields of a layout (the values it holds and the current one dropped as zeros). The
+// values are gathered in a fixed room that goes to the file whenever the next value would not fit
+// and at the end, so a block is one write or a few, and no value allocates.
 class FieldWriter
 {
 public:
-    FieldWriter(FSFile& file, int64_t now) : mFile(file), mNow(now) {}
+    FieldWriter(FSFile& file, int64_t now, unsigned long layout)
+        : mFile(file), mNow(now), mLayout(layout)
+    {}
     void U32(const int64_t& value) { Put(static_cast<uint32_t>(value)); }
     void S32(const int64_t& value) { Put(static_cast<int32_t>(value)); }
     void Float(const float& value) { Put(value); }
     void Bool(const bool& value) { Put(static_cast<uint8_t>(value ? 1 : 0)); }
+    // A flag that the file always holds clear: the running player keeps its own.
+    void ClearedBool(const bool&) { Put(uint8_t{0}); }
     void Difference(const int64_t& time) { Put(static_cast<uint32_t>(time - mNow)); }
     void DropFloat() { Put(0.0f); }
     void DropS32() { Put(int32_t{0}); }
+    // The count, then each centre's own block.
     void Centers(const VHComputerPlayer& player)
     {
         Put(static_cast<uint32_t>(player.mResourceCenters.size()));
+        if (player.mResourceCenters.empty())
+            return;
+        Flush();
         for (const VHCPResourceCenter* const center : player.mResourceCenters) {
-            uint32_t count = 0;
-            for (const VHUnit* const unit : center->GetUnits())
-                count += unit != nullptr ? 1 : 0;
-            Put(count);
-            for (const VHUnit* const unit : center->GetUnits()) {
-                if (unit != nullptr)
-                    Put(static_cast<uint32_t>(unit->mUnitID));
-            }
-            const VHComplexUnit* const site = center->GetDropSite();
-            Put(site != nullptr ? static_cast<uint32_t>(site->mUnitID) : kNoUnit);
-            Put(static_cast<uint8_t>(center->IsActive() ? 1 : 0));
+            if (mResult == keseOK)
+                mResult = center->Save(0, mLayout, mFile);
         }
     }
     void History(const std::vector<std::pair<uint64_t, int64_t>>& history)
@@ -123,6 +121,7 @@ private:
     }
     FSFile& mFile;
     int64_t mNow;
+    unsigned long mLayout;
     ESResult mResult = keseOK;
     size_t mAt = 0;
     unsigned char mRoom[kRoom];
@@ -140,6 +139,7 @@ public:
     void S32(const int64_t&) { mPending += sizeof(int32_t); }
     void Float(const float&) { mPending += sizeof(float); }
     void Bool(const bool&) { mPending += sizeof(uint8_t); }
+    void ClearedBool(const bool&) { mPending += sizeof(uint8_t); }
     void Difference(const int64_t&) { mPending += sizeof(int32_t); }
     void DropFloat() { mPending += sizeof(float); }
     void DropS32() { mPending += sizeof(int32_t); }
@@ -192,8 +192,8 @@ private:
 };
 
 // Sets the members from a checked buffer. The due times take the saved differences, signed;
-// RepairOwnFields makes them game times again. The resource centres are restored from the
-// civilization manager's section, so their entries here are passed over.
+// RepairOwnFields makes them game times again. The resource centres hold their saved ids until
+// their repair.
 class FieldReader
 {
 public:
@@ -203,15 +203,24 @@ public:
     void S32(int64_t& value) { value = Take<int32_t>(); }
     void Float(float& value) { value = Take<float>(); }
     void Bool(bool& value) { value = Take<uint8_t>() != 0; }
+    void ClearedBool(bool& value) { Bool(value); }
     void Difference(int64_t& time) { time = Take<int32_t>(); }
     void DropFloat() { Take<float>(); }
     void DropS32() { Take<int32_t>(); }
-    void Centers(VHComputerPlayer&)
+    // Each centre is appended holding its saved ids until RepairPointers.
+    void Centers(VHComputerPlayer& player)
     {
         const uint32_t centers = Take<uint32_t>();
         for (uint32_t c = 0; c < centers; ++c) {
             const uint32_t units = Take<uint32_t>();
-            mAt += (static_cast<size_t>(units) + 1) * sizeof(uint32_t) + (mLayout >= 141 ? 1 : 0);
+            std::vector<uint32_t> members(units);
+            for (uint32_t& id : members)
+                id = Take<uint32_t>();
+            const uint32_t building = Take<uint32_t>();
+            const bool active = mLayout >= 141 && Take<uint8_t>() != 0;
+            VHCPResourceCenter* const center = new VHCPResourceCenter(&player);
+            center->TakeSavedIds(std::move(members), building, active);
+            player.mResourceCenters.push_back(center);
         }
     }
     void History(std::vector<std::pair<uint64_t, int64_t>>& history)
@@ -247,7 +256,7 @@ void VHComputerPlayer::VisitOwnFields(Player& p, unsigned long L, Visitor& v)
     v.U32(p.mSpareValue);                   // 1
     v.U32(p.mFavoriteLandType);             // 2
     v.U32(p.mNextManagerUpdateTime);        // 3
-    v.Bool(p.mManagerTimeSet);              // 4
+    v.ClearedBool(p.mManagerTimeSet);       // 4
     v.Bool(p.mBuildingAttacked);            // 5
     v.Bool(p.mCitizenAttacked);             // 6
     v.Bool(p.mInitialized);                 // 7
@@ -466,10 +475,12 @@ void VHComputerPlayer::VisitOwnFields(Player& p, unsigned long L, Visitor& v)
     }
 }
 
-ESResult VHComputerPlayer::SaveOwnFields(FSFile& file, int64_t now) const
+ESResult VHComputerPlayer::SaveOwnFields(FSFile& file, int64_t now, unsigned long major,
+                                         unsigned long minor) const
 {
-    FieldWriter writer(file, now);
-    VisitOwnFields(*this, kCurrentLayout, writer);
+    const unsigned long layout = LayoutOf(major, minor);
+    FieldWriter writer(file, now, layout);
+    VisitOwnFields(*this, layout, writer);
     return writer.Finish();
 }
 
@@ -495,15 +506,25 @@ void VHComputerPlayer::RepairOwnFields(unsigned long major, unsigned long minor,
     // A due time already past at saving is due at once after loading.
     mNextAttackTime = now + std::max<int64_t>(mNextAttackTime, 0);
     mNextExpansionTime = now + std::max<int64_t>(mNextExpansionTime, 0);
-    if (mAttackFrequencyMaxMinutes < mAttackFrequencyMinMinutes)
-        mAttackFrequencyMinMinutes = mAttackFrequencyMaxMinutes;
-    if (mAttackFrequencyMax < mAttackFrequencyMin)
-        mAttackFrequencyMin = mAttackFrequencyMax;
+    TakeDropOffRoot(layout);
+    RepairOwnFieldsAlways(layout);
+}
+
+void VHComputerPlayer::TakeDropOffRoot(unsigned long layout)
+{
     // Older layouts hold the drop-off distance in tiles squared; the current one its root, so
     // a real distance above 25 tiles is kept.
     if (layout < 229 && mDropOffDistance > 25) {
         mDropOffDistance = VHCPRoundToInteger(std::sqrt(static_cast<double>(mDropOffDistance)));
     }
+}
+
+void VHComputerPlayer::RepairOwnFieldsAlways(unsigned long layout)
+{
+    if (mAttackFrequencyMaxMinutes < mAttackFrequencyMinMinutes)
+        mAttackFrequencyMinMinutes = mAttackFrequencyMaxMinutes;
+    if (mAttackFrequencyMax < mAttackFrequencyMin)
+        mAttackFrequencyMin = mAttackFrequencyMax;
     RepairFavoriteTypes();
     if (layout < 229) {
         mExpansionTimerMedium = mExpansionTimerEasy;

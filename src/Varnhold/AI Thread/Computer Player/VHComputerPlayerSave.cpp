@@ -1,15 +1,22 @@
-// The computer player's interim saved block, after the player's record: the turn state that its
-// following turns depend on (switches, timers, the managers' requests and needs) and the driver's
-// rotation, so that a loaded game plays on as the saved one would. Flat little-endian values:
-// bools as one byte, times and counts as 32 bits.
+// The computer player's saved block: the player's record, a mark, then the managers' blocks and
+// the own fields in the layout of the version pair (VHComputerPlayerFields.cpp); behind the
+// players, the running state that this program keeps besides, so that a loaded game plays on as
+// the saved one would. A block without the mark is the interim block of earlier builds: its
+// running state follows the record and its own fields lie behind the players. Flat
+// little-endian values: bools as one byte, times and counts as 32 bits.
 #include "VHComputerPlayer.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "FSFile.h"
+#include "FSMemoryFile.h"
 #include "VHArtificialIntelligence.h"
 #include "VHCPCivilizationManager.h"
 #include "VHCPCombatManager.h"
 #include "VHCPDefenseCommander.h"
 #include "VHCPExplorationManager.h"
+#include "VHCPPlayerInteractionManager.h"
 #include "VHCPResearchManager.h"
 #include "VHCPResourceCenter.h"
 #include "VHCPResourceManager.h"
@@ -17,8 +24,11 @@
 
 namespace {
 
-// The switches of the block, in their order.
+// The switches of the running state, in their order.
 constexpr int kFlags = 16;
+// The running state kept behind the players is read a bounded piece at a time, so a length
+// larger than the file fails at its end without sizing anything by it.
+constexpr uint32_t kPiece = 4096;
 
 ESResult WriteFlags(FSFile& file, const bool (&flags)[kFlags])
 {
@@ -28,13 +38,189 @@ ESResult WriteFlags(FSFile& file, const bool (&flags)[kFlags])
     return result;
 }
 
+bool HasExplorationBlock(unsigned long major, unsigned long minor)
+{
+    return major != 0 || minor >= 32;
+}
+
 } // namespace
 
 ESResult VHComputerPlayer::Save(unsigned long major, unsigned long minor, FSFile& file) const
 {
     ESResult result = VHPlayer::Save(major, minor, file);
+    if (result == keseOK)
+        result = file.Write(kStateMark);
+    if (result == keseOK)
+        result = SaveState(major, minor, file);
+    return result;
+}
+
+ESResult VHComputerPlayer::SaveState(unsigned long major, unsigned long minor, FSFile& file) const
+{
+    ESResult result = mCombatManager->Save(major, minor, file);
+    if (result == keseOK)
+        result = mCivilizationManager->Save(major, minor, file);
+    if (result == keseOK && HasExplorationBlock(major, minor))
+        result = mExplorationManager->Save(major, minor, file);
+    if (result == keseOK)
+        result = SaveOwnFields(file, static_cast<int64_t>(GetNow()), major, minor);
+    return result;
+}
+
+ESResult VHComputerPlayer::LoadState(unsigned long major, unsigned long minor, FSFile& file)
+{
+    // Every block goes into managers of their own first; the player takes them only when the
+    // whole block was read, so a block cut short changes nothing.
+    VHCPCombatManager combat(this);
+    VHCPCivilizationManager civilization(this, true);
+    VHCPExplorationManager exploration(this);
+    ESResult result = combat.Load(major, minor, file);
+    if (result == keseOK)
+        result = civilization.ReadSection(major, minor, file);
+    if (result == keseOK && HasExplorationBlock(major, minor))
+        result = exploration.Load(major, minor, file);
+    if (result == keseOK)
+        result = LoadOwnFields(major, minor, file);
     if (result != keseOK)
         return result;
+    mCombatManager->mImprovementEnabled = combat.mImprovementEnabled;
+    mCombatManager->mNoteThreats = combat.mNoteThreats;
+    mCombatManager->GetDefenseCommander()->mEnabled = combat.GetDefenseCommander()->mEnabled;
+    mCivilizationManager->TakeSection(civilization);
+    if (HasExplorationBlock(major, minor))
+        mExplorationManager->mEnabled = exploration.mEnabled;
+    mStateLoaded = true;
+    return keseOK;
+}
+
+ESResult VHComputerPlayer::RepairState(unsigned long major, unsigned long minor)
+{
+    const int64_t now = static_cast<int64_t>(GetNow());
+    const unsigned long layout = major != 0 ? 231 : minor;
+    long result = mCombatManager->Restore(major, minor);
+    if (result == 0)
+        result = mExplorationManager->Restore(major, minor);
+    if (result == 0)
+        result = mCivilizationManager->Restore(major, minor);
+    if (result == 0) {
+        // A due time already past at saving is due at once after loading.
+        mNextAttackTime = now + std::max<int64_t>(mNextAttackTime, 0);
+        for (VHCPResourceCenter* const center : mResourceCenters) {
+            if (result == 0)
+                result = center->Restore(major, minor);
+        }
+        if (result == 0)
+            mNextExpansionTime = now + std::max<int64_t>(mNextExpansionTime, 0);
+    }
+    if (result == 0)
+        TakeDropOffRoot(layout);
+    mRegroupRequested = true;
+    RepairOwnFieldsAlways(layout);
+    mChatSeed = mPlayerNumber % 10;
+    if (mPlayerInteractionManager != nullptr)
+        mPlayerInteractionManager->mChatSeed = mChatSeed;
+    mStateLoaded = false;
+    return static_cast<ESResult>(result);
+}
+
+ESResult VHComputerPlayer::RepairPointers(unsigned long major, unsigned long minor)
+{
+    ESResult result = VHPlayer::RepairPointers(major, minor);
+    if (mStateLoaded) {
+        if (result == keseOK) {
+            result = RepairState(major, minor);
+        } else {
+            RepairOwnFieldsAlways(major != 0 ? 231 : minor);
+            mRegroupRequested = true;
+            mStateLoaded = false;
+        }
+        if (mRunningState.empty())
+            return result;
+        // The running state this program kept goes over the repaired block, so the game goes
+        // on exactly as saved.
+        std::vector<unsigned char> bytes;
+        bytes.swap(mRunningState);
+        unsigned char* const copy = new unsigned char[bytes.size()];
+        std::memcpy(copy, bytes.data(), bytes.size());
+        FSMemoryFile running(copy, static_cast<unsigned long>(bytes.size()), 64, true);
+        const ESResult applied = LoadRunningState(running, nullptr, 0);
+        if (applied == keseOK) {
+            for (VHCPResourceCenter* const center : mResourceCenters)
+                delete center;
+            mResourceCenters.clear();
+            mCivilizationManager->RestoreCenters();
+        }
+        return result != keseOK ? result : applied;
+    }
+    for (VHCPResourceCenter* const center : mResourceCenters)
+        delete center;
+    mResourceCenters.clear();
+    mCivilizationManager->RestoreCenters();
+    if (mOwnFieldsLoaded) {
+        RepairOwnFields(major, minor, static_cast<int64_t>(GetNow()));
+        mOwnFieldsLoaded = false;
+    }
+    return result;
+}
+
+ESResult VHComputerPlayer::SaveTrailingBlock(unsigned long, unsigned long, FSFile& file) const
+{
+    FSMemoryFile running(256, true, 4);
+    ESResult result = SaveRunningState(running);
+    if (result == keseOK)
+        result = file.Write(static_cast<uint32_t>(running.GetDataLength()));
+    unsigned long written = 0;
+    if (result == keseOK && running.GetDataLength() > 0)
+        result = file.Write(running.GetData(), running.GetDataLength(), written);
+    return result;
+}
+
+ESResult VHComputerPlayer::LoadTrailingBlock(unsigned long major, unsigned long minor, FSFile& file)
+{
+    if (!mStateLoaded) {
+        // An interim block: its own fields lie here.
+        const ESResult result = LoadOwnFields(major, minor, file);
+        mOwnFieldsLoaded = result == keseOK;
+        return result;
+    }
+    uint32_t length = 0;
+    ESResult result = file.Read(length);
+    std::vector<unsigned char> bytes;
+    while (result == keseOK && bytes.size() < length) {
+        const size_t at = bytes.size();
+        const uint32_t n = std::min<uint32_t>(kPiece, length - static_cast<uint32_t>(at));
+        bytes.resize(at + n);
+        unsigned long read = 0;
+        result = file.Read(bytes.data() + at, n, read);
+        if (result == keseOK && read != n)
+            result = keseEndOfFile;
+    }
+    if (result == keseEndOfFile)
+        result = keseBadData;
+    if (result == keseOK)
+        mRunningState.swap(bytes);
+    return result;
+}
+
+ESResult VHComputerPlayer::Load(unsigned long major, unsigned long minor, FSFile& file)
+{
+    ESResult result = VHPlayer::Load(major, minor, file);
+    uint32_t mark = 0;
+    if (result == keseOK)
+        result = file.Read(mark);
+    if (result != keseOK)
+        return result;
+    if (mark == kStateMark)
+        return LoadState(major, minor, file);
+    // No mark: the interim block, whose first four switches were just read.
+    uint8_t first[sizeof mark];
+    std::memcpy(first, &mark, sizeof mark);
+    return LoadRunningState(file, first, sizeof first);
+}
+
+ESResult VHComputerPlayer::SaveRunningState(FSFile& file) const
+{
+    ESResult result = keseOK;
     const VHCPCivilizationManager& civ = *mCivilizationManager;
     const bool flags[kFlags] = {mInitialized,
                                 mManagerTimeSet,
@@ -77,40 +263,13 @@ ESResult VHComputerPlayer::Save(unsigned long major, unsigned long minor, FSFile
     return result;
 }
 
-ESResult VHComputerPlayer::RepairPointers(unsigned long major, unsigned long minor)
+ESResult VHComputerPlayer::LoadRunningState(FSFile& file, const uint8_t* firstBytes,
+                                            size_t firstCount)
 {
-    const ESResult result = VHPlayer::RepairPointers(major, minor);
-    for (VHCPResourceCenter* const center : mResourceCenters)
-        delete center;
-    mResourceCenters.clear();
-    mCivilizationManager->RestoreCenters();
-    if (mOwnFieldsLoaded) {
-        RepairOwnFields(major, minor, static_cast<int64_t>(GetNow()));
-        mOwnFieldsLoaded = false;
-    }
-    return result;
-}
-
-ESResult VHComputerPlayer::SaveTrailingBlock(unsigned long, unsigned long, FSFile& file) const
-{
-    return SaveOwnFields(file, static_cast<int64_t>(GetNow()));
-}
-
-ESResult VHComputerPlayer::LoadTrailingBlock(unsigned long major, unsigned long minor,
-                                             FSFile& file)
-{
-    const ESResult result = LoadOwnFields(major, minor, file);
-    mOwnFieldsLoaded = result == keseOK;
-    return result;
-}
-
-ESResult VHComputerPlayer::Load(unsigned long major, unsigned long minor, FSFile& file)
-{
-    ESResult result = VHPlayer::Load(major, minor, file);
-    if (result != keseOK)
-        return result;
+    ESResult result = keseOK;
     uint8_t flags[kFlags] = {};
-    for (int k = 0; result == keseOK && k < kFlags; ++k)
+    std::copy(firstBytes, firstBytes + firstCount, flags);
+    for (size_t k = firstCount; result == keseOK && k < kFlags; ++k)
         result = file.Read(flags[k]);
     int32_t values[11] = {};
     for (int32_t& value : values) {

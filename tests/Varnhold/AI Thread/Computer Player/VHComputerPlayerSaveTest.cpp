@@ -5,6 +5,7 @@
 #include "FSMemoryFile.h"
 #include "VHArtificialIntelligence.h"
 #include "VHCPCivilizationManager.h"
+#include "VHCPEconomyTestSupport.h"
 #include "VHCPResourceManager.h"
 #include "VHCPTestSupport.h"
 #include "VHCPUnitManager.h"
@@ -39,6 +40,13 @@ TEST(VHComputerPlayerSave, TheTurnStateRoundTripsByteForByte)
 {
     VHCPTest::Behaviors rows;
     VHCPTest::World world("");
+    // The constructed favourites name classes of the table, so the repair keeps them.
+    VHUnitTest::FixtureClasses fixture{true};
+    VHCPEconomyTest::ExtraClasses classes;
+    for (const long type : {20L, 72L, 242L}) {
+        if (gUnitClassTable[type] == nullptr)
+            classes.Unit(type, 5, true, false);
+    }
     VHComputerPlayer saved(UWideString("cp"), 2);
     DropTree(saved);
     saved.mInitialized = true;
@@ -56,15 +64,28 @@ TEST(VHComputerPlayerSave, TheTurnStateRoundTripsByteForByte)
     gArtificialIntelligence.mNextUpdateTime = 4050;
     gArtificialIntelligence.mNextIndex = 0;
 
+    // The block in the player section, and the running state kept behind the players.
     FSMemoryFile file(0, true, 4096);
     ASSERT_EQ(saved.Save(kMajor, kMinor, file), keseOK);
     const std::vector<unsigned char> first = Bytes(file);
+    FSMemoryFile behind(0, true, 4096);
+    ASSERT_EQ(saved.SaveTrailingBlock(kMajor, kMinor, behind), keseOK);
+    const std::vector<unsigned char> firstBehind = Bytes(behind);
+    // Saving changes nothing of the game every machine plays: the file's block says the manager
+    // time is not set and the counts were checked, the running player keeps its own.
+    EXPECT_TRUE(saved.mManagerTimeSet);
+    EXPECT_FALSE(saved.GetCivilizationManager()->mCountsChecked);
 
     VHComputerPlayer loaded;
     DropTree(loaded);
     file.SetPosition(0, 0, false);
+    behind.SetPosition(0, 0, false);
     ASSERT_EQ(loaded.Load(kMajor, kMinor, file), keseOK);
+    ASSERT_EQ(loaded.LoadTrailingBlock(kMajor, kMinor, behind), keseOK);
+    ASSERT_EQ(loaded.RepairPointers(kMajor, kMinor), keseOK);
     EXPECT_TRUE(loaded.mInitialized);
+    EXPECT_TRUE(loaded.mManagerTimeSet);
+    EXPECT_EQ(loaded.mPopulationLimit, 120);
     EXPECT_EQ(loaded.mNextAttackTime, 181000);
     EXPECT_EQ(loaded.mDifficulty, 2);
     EXPECT_EQ(loaded.GetCivilizationManager()->GetUnitManager()->GetRequested(6), 2);
@@ -73,6 +94,9 @@ TEST(VHComputerPlayerSave, TheTurnStateRoundTripsByteForByte)
     FSMemoryFile again(0, true, 4096);
     ASSERT_EQ(loaded.Save(kMajor, kMinor, again), keseOK);
     EXPECT_EQ(Bytes(again), first);
+    FSMemoryFile againBehind(0, true, 4096);
+    ASSERT_EQ(loaded.SaveTrailingBlock(kMajor, kMinor, againBehind), keseOK);
+    EXPECT_EQ(Bytes(againBehind), firstBehind);
 
     // The driver takes the saved rotation back at its next collection.
     gArtificialIntelligence.mNextUpdateTime = 0;

@@ -1,0 +1,226 @@
+#include "VHCPLayoutTool.h"
+
+#include <cstring>
+#include <map>
+
+namespace VHCPLayoutTool {
+
+namespace {
+
+// The stored size of own fields 1 to 195 by the field table: 4 for u32, s32 and float, 1 for
+// bool; C the resource centres, H the favourite-type history.
+const char kFieldSizes[] = "444111141C144444444444444444444444444444444444444444444444444444"
+                           "4444444444444444444444444444444444444444444444444444444411111111"
+                           "14444444444444444444444444444444H4144444444444444444444444444444"
+                           "444";
+static_assert(sizeof kFieldSizes == 196);
+
+class Cursor
+{
+public:
+    explicit Cursor(const std::vector<unsigned char>& bytes) : mBytes(bytes) {}
+    bool Take(size_t n, std::vector<unsigned char>& to)
+    {
+        if (mAt + n > mBytes.size())
+            return false;
+        to.insert(to.end(), mBytes.begin() + static_cast<long>(mAt),
+                  mBytes.begin() + static_cast<long>(mAt + n));
+        mAt += n;
+        return true;
+    }
+    bool Count(std::vector<unsigned char>& to, uint32_t& count)
+    {
+        if (!Take(4, to))
+            return false;
+        std::memcpy(&count, to.data() + to.size() - 4, 4);
+        return true;
+    }
+    bool AtEnd() const { return mAt == mBytes.size(); }
+
+private:
+    const std::vector<unsigned char>& mBytes;
+    size_t mAt = 0;
+};
+
+// The fields of the own block in the layout's order, with "drop-float" and "drop-s32" for the
+// values it holds and the current one dropped.
+std::vector<std::string> OwnOrder(unsigned long minor)
+{
+    std::vector<std::string> order;
+    auto field = [&](int k) {
+        if (Holds("f" + std::to_string(k), minor))
+            order.push_back("f" + std::to_string(k));
+    };
+    for (int k = 1; k <= 34; ++k)
+        field(k);
+    if (minor < 202)
+        order.push_back("drop-float");
+    for (int k = 35; k <= 37; ++k)
+        field(k);
+    for (int k = 0; k < (minor < 198 ? 3 : minor < 206 ? 1 : 0); ++k)
+        order.push_back("drop-s32");
+    for (int k = 38; k <= 82; ++k)
+        field(k);
+    if (minor < 206)
+        order.push_back("drop-s32");
+    for (int k = 83; k <= 144; ++k)
+        field(k);
+    if (minor >= 141 && minor < 229)
+        order.push_back("f193");
+    for (int k = 145; k <= 192; ++k)
+        field(k);
+    if (minor >= 229) {
+        for (int k = 193; k <= 195; ++k)
+            field(k);
+    }
+    return order;
+}
+
+// The centres' field without the active flag of each centre.
+std::vector<unsigned char> CentresWithoutFlags(const std::vector<unsigned char>& field, bool clear)
+{
+    std::vector<unsigned char> out;
+    Cursor in(field);
+    uint32_t centres = 0;
+    in.Count(out, centres);
+    for (uint32_t c = 0; c < centres; ++c) {
+        uint32_t members = 0;
+        in.Count(out, members);
+        in.Take((members + 1) * 4, out);
+        std::vector<unsigned char> flag;
+        in.Take(1, flag);
+        if (clear)
+            out.push_back(0);
+    }
+    return out;
+}
+
+} // namespace
+
+bool Holds(const std::string& name, unsigned long minor)
+{
+    if (name == "update")
+        return minor >= 220;
+    if (name == "explore")
+        return minor >= 32;
+    if (name.size() < 2 || name[0] != 'f')
+        return true;
+    const int k = std::stoi(name.substr(1));
+    const struct
+    {
+        int first;
+        int last;
+        unsigned long since;
+    } added[] = {{145, 145, 141}, {193, 193, 141}, {146, 153, 176}, {163, 163, 196},
+                 {164, 175, 198}, {176, 180, 202}, {181, 187, 206}, {188, 191, 209},
+                 {192, 192, 214}, {194, 195, 229}};
+    for (const auto& a : added) {
+        if (k >= a.first && k <= a.last)
+            return minor >= a.since;
+    }
+    return true;
+}
+
+bool Split(const std::vector<unsigned char>& block, size_t queues, std::vector<Piece>& pieces)
+{
+    pieces.clear();
+    Cursor in(block);
+    auto piece = [&](const std::string& name) -> std::vector<unsigned char>& {
+        pieces.push_back(Piece{name, {}});
+        return pieces.back().mBytes;
+    };
+    uint32_t count = 0;
+    // The combat manager's three switches.
+    if (!in.Take(3, piece("combat")))
+        return false;
+    // The resource manager (a switch and five needs), the build queues and the home tile.
+    std::vector<unsigned char>& civ1 = piece("civ1");
+    if (!in.Take(1 + 5 * 4, civ1))
+        return false;
+    for (size_t q = 0; q < queues; ++q) {
+        if (!in.Count(civ1, count) || !in.Take(static_cast<size_t>(count) * 12, civ1))
+            return false;
+    }
+    if (!in.Take(8, civ1) || !in.Take(4, piece("update")))
+        return false;
+    // The research switch, the unit manager, the manager's own fields and the wall manager.
+    std::vector<unsigned char>& civ2 = piece("civ2");
+    if (!in.Take(1 + 2, civ2) || !in.Count(civ2, count) ||
+        !in.Take(static_cast<size_t>(count) * 8, civ2) ||
+        !in.Take(4 + 4 + 1 + 4 + 1 + 1 + 1 + 4 + 4 + 4 + 8 + 4 + 4 + 1, civ2))
+        return false;
+    if (!in.Take(1, piece("explore")))
+        return false;
+    for (int k = 1; k <= 195; ++k) {
+        std::vector<unsigned char>& field = piece("f" + std::to_string(k));
+        const char size = kFieldSizes[k - 1];
+        if (size == 'C') {
+            uint32_t centres = 0;
+            if (!in.Count(field, centres))
+                return false;
+            for (uint32_t c = 0; c < centres; ++c) {
+                if (!in.Count(field, count) ||
+                    !in.Take((static_cast<size_t>(count) + 1) * 4 + 1, field))
+                    return false;
+            }
+        } else if (size == 'H') {
+            if (!in.Count(field, count) || !in.Take(static_cast<size_t>(count) * 8, field))
+                return false;
+        } else if (!in.Take(static_cast<size_t>(size - '0'), field)) {
+            return false;
+        }
+    }
+    return in.AtEnd();
+}
+
+std::vector<unsigned char> Rewrite(const std::vector<Piece>& pieces, unsigned long minor)
+{
+    std::map<std::string, const std::vector<unsigned char>*> named;
+    for (const Piece& p : pieces)
+        named[p.mName] = &p.mBytes;
+    std::vector<unsigned char> out;
+    auto put = [&](const std::string& name) {
+        const std::vector<unsigned char>& bytes = *named.at(name);
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    };
+    put("combat");
+    put("civ1");
+    if (Holds("update", minor))
+        put("update");
+    put("civ2");
+    if (Holds("explore", minor)) {
+        put("explore");
+        // Blocks up to minor 32 hold one more u32 behind the exploration manager's switch.
+        if (minor <= 32)
+            out.insert(out.end(), 4, kDropped);
+    }
+    for (const std::string& name : OwnOrder(minor)) {
+        if (name == "drop-float" || name == "drop-s32") {
+            out.insert(out.end(), 4, kDropped);
+        } else if (name == "f10" && minor < 141) {
+            const std::vector<unsigned char> centres = CentresWithoutFlags(*named.at(name), false);
+            out.insert(out.end(), centres.begin(), centres.end());
+        } else {
+            put(name);
+        }
+    }
+    return out;
+}
+
+std::vector<unsigned char> Keep(const std::vector<Piece>& saved, const std::vector<Piece>& made,
+                                unsigned long minor)
+{
+    std::vector<unsigned char> out;
+    for (size_t k = 0; k < saved.size() && k < made.size(); ++k) {
+        const Piece& piece = Holds(saved[k].mName, minor) ? saved[k] : made[k];
+        if (piece.mName == "f10" && minor < 141) {
+            const std::vector<unsigned char> centres = CentresWithoutFlags(piece.mBytes, true);
+            out.insert(out.end(), centres.begin(), centres.end());
+        } else {
+            out.insert(out.end(), piece.mBytes.begin(), piece.mBytes.end());
+        }
+    }
+    return out;
+}
+
+} // namespace VHCPLayoutTool

@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FSMemoryFile.h"
+#include "VHAIAnalysisTestMap.h"
+#include "VHCPBuildManager.h"
+#include "VHCPCivilizationManager.h"
+#include "VHCPCombatManager.h"
+#include "VHCPDefenseCommander.h"
+#include "VHCPEconomyTestSupport.h"
+#include "VHCPExplorationManager.h"
+#include "VHCPLayoutTool.h"
+#include "VHCPResearchManager.h"
+#include "VHCPResourceCenter.h"
+#include "VHCPResourceManager.h"
+#include "VHCPTestSupport.h"
+#include "VHCPUnitManager.h"
+#include "VHCPWallManager.h"
+#include "VHComplexUnit.h"
+#include "VHComputerPlayer.h"
+#include "VHTechTree.h"
+
+using VHAIPathTest::PathWorld;
+
+namespace {
+
+constexpr unsigned long kLayouts[] = {31, 140, 141, 175, 195, 197, 201, 205, 208, 213, 228, 231};
+
+std::vector<unsigned char> Bytes(FSMemoryFile& file)
+{
+    return std::vector<unsigned char>(file.GetData(), file.GetData() + file.GetDataLength());
+}
+
+void Fill(FSMemoryFile& file, const std::vector<unsigned char>& bytes, size_t length)
+{
+    unsigned long written = 0;
+    if (length > 0)
+        file.Write(bytes.data(), static_cast<unsigned long>(length), written);
+    file.SetPosition(0, 0, false);
+}
+
+std::vector<unsigned char> StateOf(const VHComputerPlayer& player, unsigned long minor = 231)
+{
+    FSMemoryFile file(0, true, 4096);
+    EXPECT_EQ(player.SaveState(0, minor, file), keseOK);
+    return Bytes(file);
+}
+
+// A player with a value other than the constructed one in the managers' blocks and the own
+// fields, resource centres and a garrison as a loaded block holds them (by id).
+class StateBlock : public ::testing::Test
+{
+protected:
+    StateBlock() : mWorld("")
+    {
+        for (const long type : {20L, 21L, 72L, 242L}) {
+            if (gUnitClassTable[type] == nullptr)
+                mClasses.Unit(type, 5, true, false);
+        }
+    }
+    void SetUp() override
+    {
+        VHComputerPlayer& p = mSaved;
+        VHCPCombatManager& combat = *p.GetCombatManager();
+        combat.mImprovementEnabled = true;
+        combat.mNoteThreats = false;
+        combat.GetDefenseCommander()->mEnabled = true;
+        VHCPCivilizationManager& civ = *p.GetCivilizationManager();
+        civ.GetResourceManager()->mSettlementEnabled = true;
+        civ.GetResourceManager()->mNeeded[5] = 70;
+        VHCPBuildManager& build = *civ.GetBuildManager();
+        ASSERT_GE(build.mRequests.size(), 2u);
+        build.mRequests[1].push_back(VHCPBuildRequest{34, U2DPoint<long>(12, 14)});
+        build.mRequests[1].push_back(VHCPBuildRequest{37, U2DPoint<long>(0, 0)});
+        build.mTownCenter = U2DPoint<long>(20, 22);
+        build.mNextUpdateTime = 5000;
+        civ.GetResearchManager()->mResearchEnabled = true;
+        civ.GetUnitManager()->mProductionEnabled = true;
+        civ.GetUnitManager()->mRequests.push_back(VHCPUMRequest{6, 2});
+        civ.mStarted = true;
+        civ.mAdvancing = true;
+        civ.mNextEpochAdvanceTime = 90000;
+        civ.mScheduleAdvance = false;
+        civ.mLastCountCheckTime = 30000;
+        civ.mSOLResearchEnabled = true;
+        civ.mCountsEnabled = true;
+        civ.mSavedGarrison = 77;
+        civ.mNextGarrisonTime = 7000;
+        civ.mNextMoraleTime = 59000;
+        civ.GetWallManager()->mPlannedGate = U2DPoint<long>(3, 4);
+        civ.mNextFortressTime = 8000;
+        civ.mMoraleEnabled = true;
+        p.GetExplorationManager()->mEnabled = true;
+        p.mNextAttackTime = 181000;
+        p.mNextExpansionTime = 95000;
+        p.mNextIslandExpansionTime = 700000;
+        p.mFavoriteLandType = 21;
+        p.mDropOffDistance = 7;
+        p.mGuardPercentage85 = 0.375f;
+        p.mTownGuardPercentage = 0.25f;
+        p.mCheat = false;
+        p.mAttackTimeRescheduled = true;
+        p.mUnitsPerTankFactory = 9;
+        p.mShipsToMaintainHard = 4;
+        p.mBonzaiAttackLevel = 3;
+        p.mExpansionTimerEasy = 11;
+        p.mExpansionTimerMedium = 12;
+        p.mExpansionTimerHard = 13;
+        p.mFavoriteTypeHistory = {{20, 1}, {242, 2}};
+        for (const bool active : {true, false}) {
+            VHCPResourceCenter* const centre = new VHCPResourceCenter(&p);
+            centre->TakeSavedIds(active ? std::vector<uint32_t>{11, 12} : std::vector<uint32_t>{},
+                                 active ? 40 : VHCPResourceCenter::kNoUnit, active);
+            p.mResourceCenters.push_back(centre);
+        }
+    }
+    size_t Queues() const
+    {
+        return mSaved.GetCivilizationManager()->GetBuildManager()->mRequests.size();
+    }
+
+    VHCPTest::ScriptedSimulation mSimulation;
+    VHCPTest::Behaviors mRows;
+    VHUnitTest::FixtureClasses mFixture{true};
+    VHCPEconomyTest::ExtraClasses mClasses;
+    VHCPTest::World mWorld;
+    VHComputerPlayer mSaved{UWideString("cp"), 2};
+};
+
+// The block behind the player's record holds the mark and then each manager's own block and the
+// own fields, in that order.
+TEST_F(StateBlock, TheBlockHoldsTheMarkAndEachManagersBlockInTheLayoutsOrder)
+{
+    // A player without a tech tree, as the saved record allows.
+    delete mSaved.mTechTree;
+    mSaved.mTechTree = nullptr;
+    FSMemoryFile whole(0, true, 4096);
+    ASSERT_EQ(mSaved.Save(0, 231, whole), keseOK);
+    FSMemoryFile inOrder(0, true, 4096);
+    ASSERT_EQ(mSaved.VHPlayer::Save(0, 231, inOrder), keseOK);
+    const size_t record = inOrder.GetDataLength();
+    ASSERT_EQ(inOrder.Write(VHComputerPlayer::kStateMark), keseOK);
+    FSMemoryFile combat(0, true, 64);
+    ASSERT_EQ(mSaved.GetCombatManager()->Save(0, 231, combat), keseOK);
+    EXPECT_EQ(Bytes(combat), (std::vector<unsigned char>{1, 0, 1}));
+    ASSERT_EQ(mSaved.GetCombatManager()->Save(0, 231, inOrder), keseOK);
+    ASSERT_EQ(mSaved.GetCivilizationManager()->Save(0, 231, inOrder), keseOK);
+    ASSERT_EQ(mSaved.GetExplorationManager()->Save(0, 231, inOrder), keseOK);
+    ASSERT_EQ(mSaved.SaveOwnFields(inOrder, 0), keseOK);
+    EXPECT_EQ(Bytes(whole), Bytes(inOrder));
+    const std::vector<unsigned char> bytes = Bytes(whole);
+    ASSERT_GT(bytes.size(), record + 4);
+    EXPECT_EQ(std::string(bytes.begin() + static_cast<long>(record),
+                          bytes.begin() + static_cast<long>(record) + 4),
+              "CPSB");
+    std::vector<VHCPLayoutTool::Piece> pieces;
+    ASSERT_TRUE(VHCPLayoutTool::Split(StateOf(mSaved), Queues(), pieces));
+}
+
+// The layout tool writes the block in each older layout (the samples committed beside this test;
+// VH_WRITE_GOLDEN=1 writes them again). Each loads to its end, and saved again in the current
+// layout it gives the fields that layout holds with the rest as constructed; the values older
+// layouts hold and the current one dropped are read and let go.
+TEST_F(StateBlock, EveryLayoutLoadsWhatTheLayoutToolWrites)
+{
+    std::vector<VHCPLayoutTool::Piece> saved;
+    std::vector<VHCPLayoutTool::Piece> made;
+    ASSERT_TRUE(VHCPLayoutTool::Split(StateOf(mSaved), Queues(), saved));
+    ASSERT_TRUE(VHCPLayoutTool::Split(StateOf(VHComputerPlayer()), Queues(), made));
+    for (const unsigned long minor : kLayouts) {
+        SCOPED_TRACE(minor);
+        const std::vector<unsigned char> block = VHCPLayoutTool::Rewrite(saved, minor);
+        const std::string path =
+            std::string(VH_CP_BLOCKS_DIR) + "/cp-state-" + std::to_string(minor) + ".bin";
+        if (std::getenv("VH_WRITE_GOLDEN") != nullptr) {
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(block.data()),
+                       static_cast<std::streamsize>(block.size()));
+        }
+        std::ifstream file(path, std::ios::binary);
+        ASSERT_TRUE(file.good()) << path;
+        const std::vector<unsigned char> sample((std::istreambuf_iterator<char>(file)),
+                                                std::istreambuf_iterator<char>());
+        EXPECT_EQ(sample, block);
+
+        VHComputerPlayer loaded;
+        FSMemoryFile in(0, true, 4096);
+        Fill(in, sample, sample.size());
+        ASSERT_EQ(loaded.LoadState(0, minor, in), keseOK);
+        unsigned long position = 0;
+        in.GetPosition(position);
+        EXPECT_EQ(position, sample.size());
+        EXPECT_EQ(StateOf(loaded), VHCPLayoutTool::Keep(saved, made, minor));
+        // The field older layouts lack keeps its constructed value; the ones they hold are read.
+        EXPECT_EQ(loaded.mShipsToMaintainHard,
+                  minor >= 206 ? 4 : VHComputerPlayer().mShipsToMaintainHard);
+        EXPECT_EQ(loaded.mTownGuardPercentage, 0.25f);
+        EXPECT_EQ(loaded.mExpansionTimerEasy,
+                  minor >= 141 ? 11 : VHComputerPlayer().mExpansionTimerEasy);
+    }
+}
+
+// A block cut anywhere, in every layout, fails and leaves the player as constructed; so does a
+// count claiming more entries than the bytes that follow.
+TEST_F(StateBlock, EveryCutFailsAndLeavesThePlayerAsMade)
+{
+    std::vector<VHCPLayoutTool::Piece> saved;
+    ASSERT_TRUE(VHCPLayoutTool::Split(StateOf(mSaved), Queues(), saved));
+    const std::vector<unsigned char> made = StateOf(VHComputerPlayer());
+    for (const unsigned long minor : {31UL, 141UL, 231UL}) {
+        const std::vector<unsigned char> block = VHCPLayoutTool::Rewrite(saved, minor);
+        for (size_t cut = 0; cut < block.size(); ++cut) {
+            VHComputerPlayer player;
+            FSMemoryFile in(0, true, 4096);
+            Fill(in, block, cut);
+            ASSERT_NE(player.LoadState(0, minor, in), keseOK) << minor << " " << cut;
+            ASSERT_EQ(StateOf(player), made) << minor << " " << cut;
+            ASSERT_TRUE(player.mResourceCenters.empty());
+        }
+    }
+    const std::vector<unsigned char> block = StateOf(mSaved);
+    for (size_t at = 0; at + 4 <= block.size(); ++at) {
+        std::vector<unsigned char> bytes = block;
+        const uint32_t count = 0x7FFFFFFFu;
+        std::memcpy(bytes.data() + at, &count, sizeof count);
+        VHComputerPlayer player;
+        FSMemoryFile in(0, true, 4096);
+        Fill(in, bytes, bytes.size());
+        if (player.LoadState(0, 231, in) != keseOK) {
+            ASSERT_EQ(StateOf(player), made) << at;
+        }
+    }
+}
+
+// The repair after loading: the due times saved as differences come back as game times, an
+// overdue one due at once and an epoch advance overdue at saving drawn again; a build section of
+// a minor before 220 has no update time.
+TEST_F(StateBlock, TheSavedDueTimesComeBackAsGameTimes)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned long minor;
+        int64_t savedAt;
+        int64_t loadedAt;
+        uint64_t update;
+        int64_t advance;
+        uint64_t garrison;
+        bool drawnAgain;
+    };
+    const Case cases[] = {
+        {"due", 231, 1000, 50000, 50000 + 4000, 50000 + 89000, 50000 + 6000, false},
+        {"overdue", 231, 100000, 50000, 50000, 0, 50000, true},
+        {"no update time before 220", 219, 1000, 50000, 50000, 50000 + 89000, 50000 + 6000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mSimulation.mTime = static_cast<unsigned long>(c.savedAt);
+        const std::vector<unsigned char> block = StateOf(mSaved, c.minor);
+        for (VHCPResourceCenter* const centre : mSaved.mResourceCenters)
+            delete centre;
+        mSaved.mResourceCenters.clear();
+        VHComputerPlayer loaded;
+        FSMemoryFile in(0, true, 4096);
+        Fill(in, block, block.size());
+        ASSERT_EQ(loaded.LoadState(0, c.minor, in), keseOK);
+        mSimulation.mTime = static_cast<unsigned long>(c.loadedAt);
+        // Centre 40 names no unit of the player: the repair says so and the expansion time stays
+        // the saved difference.
+        EXPECT_EQ(loaded.RepairState(0, c.minor), 3);
+        const VHCPCivilizationManager& civ = *loaded.GetCivilizationManager();
+        EXPECT_EQ(civ.GetBuildManager()->mNextUpdateTime, c.update);
+        EXPECT_EQ(civ.mNextGarrisonTime, c.garrison);
+        EXPECT_EQ(civ.mScheduleAdvance, c.drawnAgain);
+        EXPECT_EQ(civ.mAdvancing, !c.drawnAgain);
+        if (!c.drawnAgain) {
+            EXPECT_EQ(civ.mNextEpochAdvanceTime, c.advance);
+        }
+        EXPECT_EQ(loaded.mNextAttackTime,
+                  std::max<int64_t>(c.loadedAt, c.loadedAt + 181000 - c.savedAt));
+        EXPECT_EQ(loaded.mNextExpansionTime, 95000 - c.savedAt);
+        EXPECT_TRUE(loaded.mRegroupRequested);
+        SetUp();
+    }
+}
+
+// The exploration manager's block of minor 32 and older holds one more value, read and let go.
+TEST_F(StateBlock, TheExplorationBlockOfMinor32HoldsOneMoreValue)
+{
+    for (const unsigned long minor : {32UL, 33UL}) {
+        FSMemoryFile out(0, true, 64);
+        ASSERT_EQ(mSaved.GetExplorationManager()->Save(0, minor, out), keseOK);
+        std::vector<unsigned char> bytes = Bytes(out);
+        ASSERT_EQ(bytes.size(), minor == 32 ? 5u : 1u);
+        bytes.push_back(9);
+        VHCPExplorationManager loaded(nullptr);
+        FSMemoryFile in(0, true, 64);
+        Fill(in, bytes, bytes.size());
+        ASSERT_EQ(loaded.Load(0, minor, in), keseOK);
+        EXPECT_TRUE(loaded.mEnabled);
+        unsigned long position = 0;
+        in.GetPosition(position);
+        EXPECT_EQ(position, bytes.size() - 1);
+    }
+}
+
+// The block of earlier builds, with no mark (its running state behind the record, its own fields
+// behind the players), loads as before.
+TEST_F(StateBlock, AnInterimBlockWithoutTheMarkStillLoads)
+{
+    mSaved.mInitialized = true;
+    mSaved.mPopulationLimit = 120;
+    for (VHCPResourceCenter* const centre : mSaved.mResourceCenters)
+        delete centre;
+    mSaved.mResourceCenters.clear();
+    delete mSaved.mTechTree;
+    mSaved.mTechTree = nullptr;
+    FSMemoryFile block(0, true, 4096);
+    ASSERT_EQ(mSaved.VHPlayer::Save(0, 231, block), keseOK);
+    ASSERT_EQ(mSaved.SaveRunningState(block), keseOK);
+    FSMemoryFile behind(0, true, 4096);
+    ASSERT_EQ(mSaved.SaveOwnFields(behind, 0), keseOK);
+    block.SetPosition(0, 0, false);
+    behind.SetPosition(0, 0, false);
+    VHComputerPlayer loaded;
+    delete loaded.mTechTree;
+    loaded.mTechTree = nullptr;
+    ASSERT_EQ(loaded.Load(0, 231, block), keseOK);
+    ASSERT_EQ(loaded.LoadTrailingBlock(0, 231, behind), keseOK);
+    ASSERT_EQ(loaded.RepairPointers(0, 231), keseOK);
+    EXPECT_TRUE(loaded.mInitialized);
+    EXPECT_EQ(loaded.mPopulationLimit, 120);
+    EXPECT_EQ(loaded.mNextAttackTime, 181000);
+    EXPECT_EQ(loaded.mGuardPercentage85, 0.375f);
+    EXPECT_EQ(loaded.GetCivilizationManager()->GetBuildManager()->mRequests[1].size(), 2u);
+    EXPECT_EQ(loaded.GetCivilizationManager()->mNextGarrisonTime, 7000u);
+}
+
+// On a map: the resource centres and the garrison come back from their ids as the same units,
+// and the repaired player saves the same block again.
+TEST(StateBlockOnAMap, CentresAndTheGarrisonComeBackFromTheirIds)
+{
+    VHCPTest::Behaviors rows;
+    VHCPEconomyTest::ExtraClasses classes;
+    PathWorld world(VHAIPathTest::Land(24, 24));
+    VHComputerPlayer* const player = VHCPEconomyTest::AddComputerPlayer(world);
+    for (const long type : {43L, 300L}) {
+        if (gUnitClassTable[type] == nullptr)
+            classes.Building(type, 2);
+    }
+    // The favourites name classes of the table, so the repair keeps them.
+    for (const long type : {20L, 72L, 242L}) {
+        if (gUnitClassTable[type] == nullptr)
+            classes.Unit(type, 5, true, false);
+    }
+    VHComplexUnit* const mine = world.Place(300, 0, 4, 4);
+    VHComplexUnit* const settlement = world.PlaceFor(player, 43, 8, 8);
+    VHCPResourceCenter* const centre = new VHCPResourceCenter(player, mine);
+    centre->SetUnit(settlement);
+    centre->SetActive(true, 0);
+    player->mResourceCenters.push_back(centre);
+    VHCPCivilizationManager& civ = *player->GetCivilizationManager();
+    settlement->Reference();
+    civ.mGarrison = settlement;
+    const std::vector<unsigned char> first = StateOf(*player);
+
+    for (VHCPResourceCenter* const c : player->mResourceCenters)
+        delete c;
+    player->mResourceCenters.clear();
+    civ.mGarrison->Release();
+    civ.mGarrison = nullptr;
+    FSMemoryFile in(0, true, 4096);
+    Fill(in, first, first.size());
+    ASSERT_EQ(player->LoadState(0, 231, in), keseOK);
+    ASSERT_EQ(player->RepairState(0, 231), keseOK);
+    ASSERT_EQ(player->mResourceCenters.size(), 1u);
+    const VHCPResourceCenter& back = *player->mResourceCenters[0];
+    ASSERT_EQ(back.GetUnits().size(), 1u);
+    EXPECT_EQ(back.GetUnits()[0], mine);
+    EXPECT_EQ(back.GetDropSite(), settlement);
+    EXPECT_TRUE(back.IsActive());
+    EXPECT_EQ(civ.mGarrison, settlement);
+    EXPECT_EQ(StateOf(*player), first);
+}
+
+} // namespace
