@@ -7,6 +7,7 @@
 #include "TSThread.h"
 #include "FSPath.h"
 #include "VHAAddChatMessage.h"
+#include "VHAServerMigration.h"
 #include "VHAction.h"
 #include "VHClient.h"
 #include "VHCommandLineGame.h"
@@ -462,6 +463,13 @@ void VHHeadlessScreens::PostCancelGame()
 {
     if (gUserInterface != nullptr)
         gUserInterface->PostCancelGame();
+}
+
+// A client that lost its host migrates through an action on the interface thread, which waits
+// for the new host without holding the interface.
+void VHHeadlessScreens::PostServerMigration()
+{
+    VHPostServerMigration();
 }
 
 void VHHeadlessScreens::PostStartLoading()

@@ -65,6 +65,7 @@ public:
     // A game that ends for this machine (its host left it, or this host left its own game)
     // leaves the map for the post-game summary through the interface thread.
     void PostCancelGame() override;
+    void PostServerMigration() override;
     // A staging chat line: a VHAAddChatMessage action for the interface loop.
     void PostStagingChat(const UWideString& text, bool own) override;
     // The game's chat lines go to the chat log (VHUIECLEFormManager), which the saved game
