@@ -1,8 +1,8 @@
 // The render-list fill of 2,000 soldiers and 4,000 trees in view on a 64 x 64 map against a plain
 // loop copying the same records into preallocated arrays (the goal: within 3x, and no allocation
-// once the pools, the picker and the tree cache have grown), the effects' queueing of 10,000
-// effects over 32 x 32 cells with a quarter of them in view, and one pick over 1,536 registered
-// units.
+// once the pools, the picker and the tree cache have grown), the writing of the soldiers' render
+// states that the end of a tick adds, the effects' queueing of 10,000 effects over 32 x 32 cells
+// with a quarter of them in view, and one pick over 1,536 registered units.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "VHBenchAllocations.h"
 #include "VHEffectQueues.h"
 #include "VHRenderTestWorld.h"
+#include "VHUnitRenderState.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ public:
                     ++units;
                 }
             }
+        // As at the end of a tick: the units' render states are written.
+        VHCaptureRenderStates(mWorld.mWorld.mWorld);
         for (int frame = 0; frame < 8; ++frame)
             mWorld.Fill();
     }
@@ -105,6 +108,20 @@ void BM_FillRenderListsBaseline(benchmark::State& state)
                             static_cast<int64_t>(unitSource.size() + objectSource.size()));
 }
 BENCHMARK(BM_FillRenderListsBaseline)->Unit(benchmark::kMicrosecond);
+
+// What the end of a tick adds for the frames: the render states of the scene's 2,000 soldiers
+// written.
+void BM_CaptureRenderStates(benchmark::State& state)
+{
+    FillScene scene;
+    VHWorld& world = scene.mWorld.mWorld.mWorld;
+    for (auto _ : state) {
+        VHCaptureRenderStates(world);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kUnits));
+}
+BENCHMARK(BM_CaptureRenderStates)->Unit(benchmark::kMicrosecond);
 
 // One pick through the middle of the view over a full picker of 1,536 soldiers.
 void BM_PickUnit(benchmark::State& state)

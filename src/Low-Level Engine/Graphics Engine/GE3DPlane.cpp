@@ -16,13 +16,6 @@ void GE3DPlane::Define(const GE3DPoint& p1, const GE3DPoint& p2, const GE3DPoint
     mNormal.Normalize();
 }
 
-double GE3DPlane::SignedDistance(const GE3DPoint& p) const
-{
-    GEVector offset;
-    mPoint.ComputeVectorTo(p, offset);
-    return offset.DotProduct(mNormal);
-}
-
 bool GE3DPlane::IsPointOnPlane(const GE3DPoint& p) const
 {
     GEVector unit;

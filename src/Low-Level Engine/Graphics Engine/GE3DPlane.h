@@ -30,8 +30,16 @@ public:
     // True when the direction from the plane's point to p lies within the plane (to 1e-6), and for
     // the plane's point itself.
     bool IsPointOnPlane(const GE3DPoint& p) const;
-    // (p − point) · normal.
-    double SignedDistance(const GE3DPoint& p) const;
+    // (p − point) · normal: the offset in floats, the products and sum in doubles. In the header,
+    // because the view tests ask it for every plane of every unit drawn.
+    double SignedDistance(const GE3DPoint& p) const
+    {
+        const float dx = p.x - mPoint.x;
+        const float dy = p.y - mPoint.y;
+        const float dz = p.z - mPoint.z;
+        return static_cast<double>(dx) * mNormal.x + static_cast<double>(dy) * mNormal.y +
+               static_cast<double>(dz) * mNormal.z;
+    }
 
     // The line where the two planes meet; false, line unchanged, when they are parallel.
     bool Intersects(const GE3DPlane& plane, GE3DLine& line) const;

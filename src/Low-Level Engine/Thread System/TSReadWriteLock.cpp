@@ -52,6 +52,7 @@ ESResult TSReadWriteLock::WriteLock()
     sWritersWaiting.fetch_add(1);
     mWriterLock->Enter();
     const ESResult result = mFreeEvent->Wait(ktsWaitForever);
+    mWriteCount.fetch_add(1, std::memory_order_acq_rel);
     sWritersWaiting.fetch_sub(1);
     return result;
 }

@@ -27,6 +27,9 @@ public:
     ESResult WriteUnlock();
 
     int32_t GetReaderCount() const { return mReaderCount.load(); }
+    // How many times the write lock was taken: what was read under one count is unchanged while
+    // the count stays the same.
+    uint64_t GetWriteCount() const { return mWriteCount.load(std::memory_order_acquire); }
 
     // Threads currently inside WriteLock of any read-write lock; others step aside while it is above 0.
     static std::atomic<int32_t> sWritersWaiting;
@@ -36,6 +39,7 @@ private:
     TSEvent* mFreeEvent;
     TSEvent* mReadersGate;
     std::atomic<int32_t> mReaderCount;
+    std::atomic<uint64_t> mWriteCount{0};
     // Orders the last reader's closing of the gate with the next first reader's opening of it.
     PlatMutex* mHandover;
 };

@@ -40,6 +40,7 @@
 #include "VHUnitClass.h"
 #include "VHUnitClassUpgrade.h"
 #include "VHUnitPicker.h"
+#include "VHUnitRenderState.h"
 #include "VHWorld.h"
 
 std::vector<VHRenderLine> gU529050;
@@ -128,10 +129,48 @@ long Footprint(const VHUnitClass* c)
     return c != nullptr && c->mTileSize > 0 ? static_cast<long>(c->mTileSize) : 1;
 }
 
+// The render state the fill reads of a complex unit: the unit's own block while it is current
+// (the world has not been written to since it was written), else one taken from the unit's fields,
+// kept for the rest of the fill while the same unit asks again. Outside a fill every question is
+// answered from the unit's fields.
+class RenderStates
+{
+public:
+    void Begin()
+    {
+        mStamp = gWorld != nullptr ? VHCurrentRenderStamp(*gWorld) : kVHRenderStateNever;
+        mLiveUnit = nullptr;
+        mActive = true;
+    }
+    void End()
+    {
+        mActive = false;
+        mLiveUnit = nullptr;
+    }
+    // The reference is good until the next question about another unit.
+    const VHUnitRenderState& Of(const VHComplexUnit* const unit)
+    {
+        if (mActive && mStamp != kVHRenderStateNever && unit->mRenderState.mStamp == mStamp)
+            return unit->mRenderState;
+        if (!mActive || unit != mLiveUnit) {
+            VHCaptureRenderState(*unit, kVHRenderStateNever, mLive);
+            mLiveUnit = mActive ? unit : nullptr;
+        }
+        return mLive;
+    }
+
+private:
+    VHUnitRenderState mLive;
+    const VHComplexUnit* mLiveUnit = nullptr;
+    uint64_t mStamp = kVHRenderStateNever;
+    bool mActive = false;
+};
+RenderStates sRenderStates;
+
 int64_t StateKind(const VHUnit* unit)
 {
     const VHComplexUnit* const complex = unit->GetComplexUnit();
-    return complex != nullptr && complex->mAction != nullptr ? complex->mAction->mID : 0;
+    return complex != nullptr ? sRenderStates.Of(complex).mStateKind : 0;
 }
 
 bool IsLocal(const VHUnit* unit)
@@ -158,7 +197,7 @@ float TerrainHeight(const float x, const float y)
 VHGraphicObject* ClassGraphic(const VHUnit* unit)
 {
     if (unit->GetComplexUnit() != nullptr)
-        return unit->GetComplexUnit()->GetGraphicObject();
+        return sRenderStates.Of(unit->GetComplexUnit()).mGraphic;
     if (unit->mPlayerUnitClass != nullptr && unit->mPlayerUnitClass->mGraphic != nullptr)
         return unit->mPlayerUnitClass->mGraphic;
     return unit->mUnitClass != nullptr ? unit->mUnitClass->mGraphic : nullptr;
@@ -169,7 +208,7 @@ long Variant(const VHUnit* unit)
     const VHComplexUnit* const complex = unit->GetComplexUnit();
     if (complex == nullptr)
         return 0;
-    const int64_t animation = complex->mAnimation;
+    const int64_t animation = sRenderStates.Of(complex).mAnimation;
     return animation >= 0 && animation < static_cast<int64_t>(kVHGraphicSlotCount)
                ? static_cast<long>(animation)
                : 0;
@@ -380,8 +419,13 @@ void TreeShadow(const VHUnitClass* c, const long x, const long y, float& width, 
 
 VHComplexUnit* Outermost(VHComplexUnit* unit)
 {
-    while (unit != nullptr && unit->mHolder != nullptr)
-        unit = unit->mHolder;
+    if (unit == nullptr)
+        return nullptr;
+    VHComplexUnit* holder = sRenderStates.Of(unit).mHolder;
+    while (holder != nullptr) {
+        unit = holder;
+        holder = unit->mHolder;
+    }
     return unit;
 }
 
@@ -477,11 +521,13 @@ void FileUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<VHRenderUnit>& li
               const VHRenderFrameInfo& info)
 {
     VHGraphicObject* const graphic = static_cast<VHGraphicObject*>(record->mGraphicObject);
+    const VHComplexUnit* const complex = unit != nullptr ? unit->GetComplexUnit() : nullptr;
+    const VHUnitRenderState* const state =
+        complex != nullptr ? &sRenderStates.Of(complex) : nullptr;
     if (!info.mShadowCasters && gUnitPicker != nullptr && unit != nullptr)
-        gUnitPicker->AddUnit(unit, record->mTransformation, record->mOpacity);
+        gUnitPicker->AddUnit(unit, record->mTransformation, record->mOpacity, state);
     list.Add(TextureOf(graphic, static_cast<long>(record->mModelVariant)), record);
-    if (!info.mShadowCasters && unit != nullptr && unit->GetComplexUnit() != nullptr &&
-        !unit->IsFoundation())
+    if (!info.mShadowCasters && state != nullptr && !state->mFoundation)
         VHRenderLists::sInstance.mUnitShadows.Add(
             graphic != nullptr ? graphic->mShadowTexture : nullptr, record);
 }
@@ -502,8 +548,9 @@ void WalkUnitChain(VHUnit* const unit, Visit& visit)
         return;
     }
     VHComplexUnit* const outer = Outermost(complex);
+    const bool cargo = sRenderStates.Of(outer).mHasCargo;
     visit(outer);
-    if (outer->mCargo.empty())
+    if (!cargo)
         return;
     std::vector<VHComplexUnit*>& pending = sPendingCargo;
     pending.assign(outer->mCargo.begin(), outer->mCargo.end());
@@ -660,44 +707,50 @@ void PrefetchUnitBase(const VHUnit* const unit)
     UPrefetch(&unit->mUnitClass);
 }
 
-// The lines every complex unit's fill reads (its action, placement, carrier and cargo, animation,
-// cloak, highlight, completion, turrets, next frame and foundation mark); those read only in rarer
-// cases (decay, tint colour, gates) are left to be fetched when asked for.
+// The lines of a complex unit's render state, which holds what every complex unit's fill reads;
+// what only rarer cases read (decay, gates, cargo, buildings near the camera) is fetched when asked
+// for.
 void PrefetchComplexParts(const VHComplexUnit* const complex)
 {
-    const char* const model = reinterpret_cast<const char*>(&complex->mPhysicalModel);
-    UPrefetch(&complex->mAction);
-    UPrefetch(model);
-    UPrefetch(model + 64);
-    UPrefetch(&complex->mCargo);
-    UPrefetch(&complex->mHolder);
-    UPrefetch(&complex->mTurretAngles);
-    UPrefetch(&complex->mAnimation);
-    UPrefetch(&complex->mNextFrame);
-    UPrefetch(&complex->mIsCloaked);
-    UPrefetch(&complex->mIsComplete);
-    UPrefetch(&complex->mHighlighted);
-    UPrefetch(&complex->mFoundation);
+    const char* const state = reinterpret_cast<const char*>(&complex->mRenderState);
+    for (size_t offset = 0; offset < sizeof(VHUnitRenderState); offset += 64)
+        UPrefetch(state + offset);
+    UPrefetch(state + sizeof(VHUnitRenderState) - 1);
 }
 
 // Lists the frame's steps: the units of each visible tile that holds any, then the tile's
-// remembered units when it is out of sight.
+// remembered units when it is out of sight. The map's contents bytes (one per tile, side by side)
+// tell which tiles hold units or remembered units, so that only those tiles are looked at.
 void GatherFillSteps(VHMap& map)
 {
     std::vector<FillStep>& steps = sFillSteps;
     steps.clear();
     VHPlayer* const local = LocalPlayer();
+    const long side = static_cast<long>(map.mGridSize);
+    if (map.mTiles == nullptr ||
+        map.mTileContents.size() < static_cast<size_t>(side) * static_cast<size_t>(side))
+        return;
+    const uint8_t* const contents = map.mTileContents.data();
+    RTSTile* const* const tiles = map.mTiles;
     for (const auto& span : map.mTerrainMesh.mVisibleRows) {
         const long y = span.first;
-        for (long x = span.second.first; x <= span.second.second; ++x) {
+        if (y < 0 || y >= side)
+            continue;
+        const long first = std::max(0L, span.second.first);
+        const long last = std::min(side - 1, span.second.second);
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(side);
+        for (long x = first; x <= last; ++x) {
+            const size_t index = row + static_cast<size_t>(x);
             // A tile a few places on is asked for while this one is listed, and the list of a
             // nearer one, whose tile has arrived by then.
-            if (x + kTilesAhead <= span.second.second)
-                UPrefetch(map.GetTileAtLocation(x + kTilesAhead, y));
-            if (x + kTilesAhead / 2 <= span.second.second)
-                if (const VHTile* const after = map.GetTileAtLocation(x + kTilesAhead / 2, y))
+            if (x + kTilesAhead <= last && contents[index + kTilesAhead] != 0)
+                UPrefetch(tiles[index + kTilesAhead]);
+            if (x + kTilesAhead / 2 <= last && contents[index + kTilesAhead / 2] != 0)
+                if (const RTSTile* const after = tiles[index + kTilesAhead / 2])
                     UPrefetch(after->mUnitList);
-            VHTile* const tile = map.GetTileAtLocation(x, y);
+            if (contents[index] == 0)
+                continue;
+            VHTile* const tile = static_cast<VHTile*>(tiles[index]);
             if (tile == nullptr)
                 continue;
             if (tile->mUnitList != nullptr && TileVisibleToLocal(tile)) {
@@ -813,7 +866,7 @@ bool VHRenderObject::GetUnitOpacityBody(VHUnit* unit, float& opacity)
             opacity = decay > 0.0f ? static_cast<float>(complex->mRottingAwayTime) / decay : 0.0f;
             opacity = std::min(1.0f, std::max(0.0f, opacity));
             translucent = opacity < 1.0f;
-        } else if (!complex->mIsCloaked || gFreeCamera) {
+        } else if (!sRenderStates.Of(complex).mCloaked || gFreeCamera) {
             opacity = 1.0f;
         } else {
             opacity = kCloakLevel;
@@ -922,12 +975,19 @@ bool VHRenderObject::IsUnitDrawn(VHUnit* unit, VHTile* tile, std::vector<VHUnit*
         drawn.push_back(unit);
     }
     if (complex != nullptr) {
-        if (cull && c->mCategory != kGateCategory &&
-            !complex->mPhysicalModel.Intersects(gU4E8F08, gOrthographicView))
-            return false;
+        const VHUnitRenderState& state = sRenderStates.Of(complex);
+        if (cull && c->mCategory != kGateCategory) {
+            const bool inView =
+                gOrthographicView ? complex->mPhysicalModel.Intersects(gU4E8F08, true)
+                                  : state.mModel != nullptr &&
+                                        GEPhysicalModel::IsSphereInView(gU4E8F08, state.mViewCentre,
+                                                                        state.mViewRadius);
+            if (!inView)
+                return false;
+        }
         if (gFreeCamera)
             return true;
-        if (unit->IsFoundation())
+        if (state.mFoundation)
             return IsLocal(unit);
         return true;
     }
@@ -974,10 +1034,11 @@ void VHRenderObject::FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<V
     record->mStateKind = StateKind(unit);
     VHPlayer* const local = LocalPlayer();
     if (complex != nullptr) {
-        const bool foundation = unit->IsFoundation();
-        record->mModelScale = complex->mPhysicalModel.mScale;
-        if (complex->mHighlighted) {
-            record->mTintColor = complex->mColor;
+        const VHUnitRenderState& state = sRenderStates.Of(complex);
+        const bool foundation = state.mFoundation;
+        record->mModelScale = state.mScale;
+        if (state.mHighlighted) {
+            record->mTintColor = state.mColor;
             record->mTintAmount = kTintAmount;
             record->mTinted = true;
         }
@@ -991,15 +1052,15 @@ void VHRenderObject::FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<V
             if (kind == 2 || kind == 3 || kind == 11)
                 info.mCombatCount += 1.0f;
         }
-        if (!info.mShadowCasters && complex->mIsComplete && ShowsRangeRing(c) && local != nullptr &&
+        if (!info.mShadowCasters && state.mComplete && ShowsRangeRing(c) && local != nullptr &&
             local->SelectedGroupContains(complex)) {
             const float range =
                 unit->mPlayerUnitClass != nullptr ? unit->mPlayerUnitClass->mRange : c->mRange;
-            DrawGroundCircle(complex->mPhysicalModel.mTransformation, range, kRangeRingKind);
+            DrawGroundCircle(state.mTransformation, range, kRangeRingKind);
         }
-        if (!foundation && complex->mTurretAngles != nullptr)
-            record->mTurretYaws.assign(complex->mTurretAngles,
-                                       complex->mTurretAngles + complex->mNumTurretAngles);
+        if (!foundation && state.mTurretAngles != nullptr)
+            record->mTurretYaws.assign(state.mTurretAngles,
+                                       state.mTurretAngles + state.mNumTurretAngles);
         // Bars and labels.
         if (!info.mShadowCasters) {
             const bool bars = gFreeCamera ? IsSelectedInEditor(unit) || InDragRectangle(unit)
@@ -1039,10 +1100,10 @@ void VHRenderObject::FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<V
         }
         // Animation and placement.
         if (!foundation) {
-            record->mCurrentFrame = static_cast<int64_t>(complex->mPhysicalModel.mFrame);
-            record->mNextFrame = complex->mNextFrame;
+            record->mCurrentFrame = static_cast<int64_t>(state.mFrame);
+            record->mNextFrame = state.mNextFrame;
         }
-        record->mTransformation = complex->mPhysicalModel.mTransformation;
+        record->mTransformation = state.mTransformation;
         if (c != nullptr && c->mFacesCamera) {
             const GE3DPoint position = record->mTransformation.GetPosition();
             record->mTransformation = YawAt(info.mBillboardYaw, position);
@@ -1054,7 +1115,7 @@ void VHRenderObject::FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<V
             else if (c->mUnitType == kSpaceTurretType)
                 p.z -= gSpaceTurretHeight;
             record->mTransformation.SetPosition(p);
-        } else if (!complex->mIsComplete && c != nullptr && c->mScaffoldingClass != nullptr) {
+        } else if (!state.mComplete && c != nullptr && c->mScaffoldingClass != nullptr) {
             ShowConstructionStage(*record, unit->mPlayer, c);
             const int64_t maximum = unit->GetMaxHitPoints();
             ScaleHeight(record->mTransformation,
@@ -1089,8 +1150,12 @@ void VHRenderObject::FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<V
         const float yaw = c != nullptr && c->mFacesCamera ? info.mBillboardYaw : 0.0f;
         record->mTransformation = YawAt(yaw, point);
     }
-    record->mGroundHeight = TerrainHeight(record->mTransformation.GetPosition().x,
-                                          record->mTransformation.GetPosition().y);
+    // The record keeps the placement's ground position, whose height a complex unit's render
+    // state holds.
+    record->mGroundHeight = complex != nullptr
+                                ? sRenderStates.Of(complex).mGroundHeight
+                                : TerrainHeight(record->mTransformation.GetPosition().x,
+                                                record->mTransformation.GetPosition().y);
     FileUnit(unit, record, list, info);
 }
 
@@ -1322,8 +1387,8 @@ void VHRenderObject::FillShadowCasters(VHRenderFrameInfo& info)
                 continue;
             WalkTileUnits(tile, [&](VHUnit* unit) {
                 VHComplexUnit* const complex = unit->GetComplexUnit();
-                if (complex != nullptr &&
-                    (StateKind(unit) == kDecayingState || (complex->mIsCloaked && !gFreeCamera)))
+                if (complex != nullptr && (StateKind(unit) == kDecayingState ||
+                                           (sRenderStates.Of(complex).mCloaked && !gFreeCamera)))
                     return;
                 if (gUnitPicker != nullptr && gUnitPicker->Contains(unit))
                     return;
@@ -1477,6 +1542,7 @@ void VHRenderObject::FillRenderLists()
         handled.clear();
         sTreeTiles.Begin(static_cast<long>(map->mGridSize));
         sSeenTiles.Begin();
+        sRenderStates.Begin();
         GatherFillSteps(*map);
         MarkTreeTiles();
         FillSteps(drawn, handled, info);
@@ -1486,6 +1552,7 @@ void VHRenderObject::FillRenderLists()
             FillShadowCasters(info);
         sTreeTiles.End();
         sSeenTiles.End();
+        sRenderStates.End();
     }
     sLastTree.mUnit = nullptr;
     if (gUnitPicker != nullptr)

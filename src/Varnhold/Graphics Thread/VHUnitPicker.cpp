@@ -273,7 +273,7 @@ void VHUnitPicker::InsertUnit(const VHUnit* const unit)
 }
 
 void VHUnitPicker::AddUnit(VHUnit* const unit, const GETransformation& transformation,
-                           const float opacity)
+                           const float opacity, const VHUnitRenderState* const state)
 {
     if (unit == nullptr || opacity < kVHPickOpacityFloor || mCount >= mEntries.size())
         return;
@@ -290,11 +290,13 @@ void VHUnitPicker::AddUnit(VHUnit* const unit, const GETransformation& transform
     entry.mUnit = unit;
     entry.mTransformation = transformation;
     if (VHComplexUnit* const complex = unit->GetComplexUnit()) {
-        entry.mModel = complex->mPhysicalModel.mModel;
-        entry.mFrame = complex->mPhysicalModel.mFrame;
-        entry.mScale = complex->mPhysicalModel.mScale;
-        for (VHComplexUnit* carrier = complex->mHolder; carrier != nullptr;
-             carrier = carrier->mHolder) {
+        const GEPhysicalModel& placement = complex->mPhysicalModel;
+        entry.mModel = state != nullptr ? state->mModel : placement.mModel;
+        entry.mFrame =
+            state != nullptr ? static_cast<unsigned long>(state->mFrame) : placement.mFrame;
+        entry.mScale = state != nullptr ? state->mScale : placement.mScale;
+        for (VHComplexUnit* carrier = state != nullptr ? state->mHolder : complex->mHolder;
+             carrier != nullptr; carrier = carrier->mHolder) {
             carrier->Reference();
             mCarriers.push_back(carrier);
         }

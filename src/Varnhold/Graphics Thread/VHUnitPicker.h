@@ -18,6 +18,7 @@ class GEModel;
 class VHComplexUnit;
 class VHPlayer;
 class VHUnit;
+struct VHUnitRenderState;
 
 struct VHUnitPickerEntry
 {
@@ -56,8 +57,10 @@ public:
     // A new frame's registrations (the caller holds the lock): a full array doubles, and the
     // frame's prepared viewport and view settings are copied.
     void Reset();
-    // Registers a drawn unit (the caller holds the lock).
-    void AddUnit(VHUnit* unit, const GETransformation& transformation, float opacity);
+    // Registers a drawn unit (the caller holds the lock). A complex unit's model, frame, scale and
+    // carriers come from its current render state when one is given, else from the unit.
+    void AddUnit(VHUnit* unit, const GETransformation& transformation, float opacity,
+                 const VHUnitRenderState* state = nullptr);
     bool Contains(VHUnit* unit) const;
     // The unit under a window point, with one reference for the caller; null when none.
     VHUnit* PickUnit(const GE2DPoint& point, long forCommand);

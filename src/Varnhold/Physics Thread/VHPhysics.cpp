@@ -13,6 +13,7 @@
 #include "TSReadWriteLock.h"
 #include "TSScheduler.h"
 #include "VHComplexUnit.h"
+#include "VHUnitRenderState.h"
 #include "VHWorld.h"
 
 VHPhysics* gPhysics = nullptr;
@@ -122,6 +123,9 @@ void VHPhysics::Lock()
 void VHPhysics::Unlock()
 {
     if (gWorld != nullptr && gWorld->mLock != nullptr) {
+        // The frames drawn until the world is next written read the units from their render
+        // states.
+        VHCaptureRenderStates(*gWorld);
         gWorld->mLock->WriteUnlock();
     }
 }

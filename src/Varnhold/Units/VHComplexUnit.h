@@ -19,6 +19,7 @@
 #include "VHPresentationHost.h"
 #include "VHUnit.h"
 #include "VHUnitAreaEffectList.h"
+#include "VHUnitRenderState.h"
 #include "VHUnitVectorItem.h"
 
 class FSFileSpec;
@@ -688,6 +689,10 @@ public:
     ESResult RepairPointers(unsigned long major, unsigned long minor) override;
     void FinishLoad(long major, long minor) override;
     std::unique_ptr<VHComplexUnitLoadedRecord> mLoadedRecord;
+
+    // What the render-list fill reads of the unit, in one block (VHUnitRenderState.h); written
+    // when the physics thread lets go of the world's write lock, read by the graphics thread.
+    VHUnitRenderState mRenderState;
 
 private:
     // The repair of the current item and the queue against the owner's tech tree.

@@ -7,15 +7,18 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "VHDoppelgangerManager.h"
 #include "GERecordingRasterizer.h"
+#include "TSReadWriteLock.h"
 #include "VHGhostUnit.h"
 #include "VHLighting.h"
 #include "VHModOverridables.h"
 #include "VHMouse.h"
 #include "VHRenderTestWorld.h"
 #include "VHRendererHost.h"
+#include "VHUnitRenderState.h"
 
 namespace {
 
@@ -538,3 +541,105 @@ TEST(VHTreeCacheTest, AnotherUnitOrAChangedMeshStartsTheRecordAgain)
 }
 
 } // namespace
+
+namespace {
+
+// What a fill made of the units, field by field (floats by bit pattern), in list order, and what
+// the picker registered.
+std::vector<std::vector<uint8_t>> FilledUnits(const FillWorld& w)
+{
+    std::vector<std::vector<uint8_t>> filled;
+    const auto put = [](std::vector<uint8_t>& bytes, const auto& value) {
+        const uint8_t* const first = reinterpret_cast<const uint8_t*>(&value);
+        bytes.insert(bytes.end(), first, first + sizeof(value));
+    };
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    for (VHRenderList<VHRenderUnit>* list :
+         {&lists.mOpaqueUnits, &lists.mTranslucentUnits, &lists.mUnitShadows})
+        for (const auto& entry : list->Get()) {
+            const VHRenderUnit& r = *entry.second;
+            std::vector<uint8_t> bytes;
+            put(bytes, r.mUnitID);
+            put(bytes, r.mTransformation);
+            put(bytes, r.mTintColor);
+            put(bytes, r.mTintAmount);
+            put(bytes, r.mTinted);
+            put(bytes, r.mOpacity);
+            put(bytes, r.mModelScale);
+            put(bytes, r.mModelVariant);
+            put(bytes, r.mGraphicObject);
+            put(bytes, r.mStateKind);
+            put(bytes, r.mCurrentFrame);
+            put(bytes, r.mNextFrame);
+            put(bytes, r.mGroundHeight);
+            put(bytes, r.mShadowWidth);
+            put(bytes, r.mTurretYaws.size());
+            for (const float yaw : r.mTurretYaws)
+                put(bytes, yaw);
+            filled.push_back(bytes);
+        }
+    for (unsigned long i = 0; i < w.mPicker.GetCount(); ++i) {
+        const VHUnitPickerEntry& e = w.mPicker.GetEntry(i);
+        std::vector<uint8_t> bytes;
+        put(bytes, e.mUnit);
+        put(bytes, e.mTransformation);
+        put(bytes, e.mModel);
+        put(bytes, e.mScale);
+        put(bytes, e.mFrame);
+        filled.push_back(bytes);
+    }
+    return filled;
+}
+
+} // namespace
+
+TEST(VHRenderListsFillTest, RenderStatesWrittenAtTheEndOfATickGiveTheRecordsOfTheUnitsFields)
+{
+    FillWorld w;
+    VHComplexUnit* const own = w.Make(kFixtureSwordsman, 1, 15.5f, 15.5f);
+    VHComplexUnit* const lit = w.Make(kFixtureSwordsman, 2, 17.5f, 15.5f);
+    VHComplexUnit* const cloaked = w.Make(kFixtureSwordsman, 1, 16.5f, 17.5f);
+    VHComplexUnit* const house = w.Make(kFixtureHouse, 2, 16.0f, 19.0f);
+    VHComplexUnit* const outside = w.Make(kFixtureSwordsman, 2, 16.5f, 0.5f);
+    w.MakeSimple(kFixtureTree, 0, 14, 17);
+    own->mAnimation = 3;
+    own->mPhysicalModel.mFrame = 0;
+    own->mNextFrame = 1;
+    own->mPhysicalModel.mScale = 1.25f;
+    own->mPhysicalModel.mTransformation.Revolve(0.7f, 0.0f, 0.0f);
+    lit->mHighlighted = true;
+    lit->mColor = GEColor{0.2f, 0.4f, 0.8f};
+    cloaked->mIsCloaked = true;
+    house->ResizeTurretAngles(2);
+    house->mTurretAngles[0] = 0.5f;
+    house->mTurretAngles[1] = -1.5f;
+    house->mPhysicalModel.mTransformation.SetPosition(GE3DPoint(16.0f, 19.0f, 0.25f));
+
+    w.Fill();
+    const std::vector<std::vector<uint8_t>> fromFields = FilledUnits(w);
+    ASSERT_EQ(w.mPicker.GetCount(), 5u) << "four units and the tree; the one behind is culled";
+
+    VHWorld& world = w.mWorld.mWorld;
+    world.mLock->WriteLock();
+    VHCaptureRenderStates(world);
+    world.mLock->WriteUnlock();
+    EXPECT_NE(own->mRenderState.mStamp, kVHRenderStateNever);
+    EXPECT_EQ(outside->mRenderState.mStamp, own->mRenderState.mStamp);
+    w.Fill();
+    EXPECT_EQ(FilledUnits(w), fromFields);
+
+    // While nothing takes the write lock the frames read the states: a field changed behind the
+    // lock's back is not seen...
+    own->mPhysicalModel.mScale = 2.0f;
+    w.Fill();
+    EXPECT_EQ(FilledUnits(w), fromFields);
+    // ...and a change under the write lock is seen at once, before the states are written again.
+    world.mLock->WriteLock();
+    lit->mHighlighted = false;
+    world.mLock->WriteUnlock();
+    w.Fill();
+    const VHRenderUnit* const record = FillWorld::Record(lit);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->mTinted);
+    EXPECT_FLOAT_EQ(FillWorld::Record(own)->mModelScale, 2.0f);
+}
