@@ -171,7 +171,9 @@ Table Backgrounds()
 {
     // Rows 3 to 8: every kind on the dialog form over the generated textures (the tile of
     // kTileWidth x kTileHeight, the menu grid, the single picture); rows 9 and 10: the main menu
-    // strip with and without its one-pixel mend; rows 11 to 13: rows that make no background;
+    // strip's rows on the test form, where the mend of the game screen's strip leaves them as they
+    // are (the game screen's form draws over the game view and carries no test rows); rows 11 to
+    // 13: rows that make no background;
     // row 14: a kind of the game's own.
     const long tile[4] = {0, 0, kTileWidth, kTileHeight};
     const std::string tileFile = "textures\\tile";
@@ -199,8 +201,9 @@ Table Backgrounds()
                      2}),
          Background("single", 18, 8, kDialogForm,
                     {"textures\\splash", 2, {0, 0, 1, 1}, 4, 4, "1.0", "1.0", 2}),
-         Background("strip", 19, 124, 11, {tileFile, 0, {0, 0, 512, 128}, 0, 0, "1.0", "8.0", 2}),
-         Background("strip kept", 20, 124, 11,
+         Background("strip", 19, 124, kTestGameForm,
+                    {tileFile, 0, {0, 0, 512, 128}, 0, 0, "1.0", "8.0", 2}),
+         Background("strip kept", 20, 124, kTestGameForm,
                     {tileFile, 0, {0, 0, 512, 127}, 0, 0, "1.0", "8.0", 2}),
          Background("no tiles", 21, 11, kDialogForm,
                     {tileFile, 5, {tile[0], tile[1], tile[2], tile[3]}, 0, 0, "0.0", "2.0", 2}),

@@ -74,6 +74,9 @@ int PlatWindowWaitEvent(PlatInputEvent* event, uint32_t timeout);
 // point x, y (native pixels) of the window, as the mouse would give it; any thread. The thread
 // that takes the event moves the pointer to that point before translating it.
 void PlatWindowPushMouseButton(PlatWindow* window, uint32_t button, int down, int32_t x, int32_t y);
+// Queues a move of the pointer to the client point x, y (native pixels) of the window with no
+// button change; any thread. The thread that takes the event moves the pointer there.
+void PlatWindowPushMouseMotion(PlatWindow* window, int32_t x, int32_t y);
 // Wakes a waiting PlatWindowWaitEvent with a wake event; any thread.
 void PlatWindowWake();
 // Called while the window's size changes, also during a live resize; null removes it.

@@ -156,6 +156,11 @@ bool Translate(const SDL_Event& sdl, PlatInputEvent& event)
     }
     case SDL_EVENT_MOUSE_MOTION: {
         const float scale = MouseScale(sdl.motion.windowID);
+        // A pushed move takes the pointer to its point, as a pushed button does.
+        if (sdl.motion.which == kPushedMouseID) {
+            if (SDL_Window* const window = SDL_GetWindowFromID(sdl.motion.windowID))
+                SDL_WarpMouseInWindow(window, sdl.motion.x, sdl.motion.y);
+        }
         event.type = kPlatEventMouseMotion;
         event.window = WindowOfID(sdl.motion.windowID);
         event.data1 = Scaled(sdl.motion.x, scale);
@@ -278,13 +283,22 @@ int PlatWindowWaitEvent(PlatInputEvent* event, uint32_t timeout)
     }
 }
 
+namespace {
+
+// The window's scale for a pushed event's point (1 where it gives none).
+float PushScale(PlatWindow* window)
+{
+    const float scale = PlatScaleOfWindow(window->mWindow).Factor();
+    return scale > 0 ? scale : 1;
+}
+
+} // namespace
+
 void PlatWindowPushMouseButton(PlatWindow* window, uint32_t button, int down, int32_t x, int32_t y)
 {
     if (window == nullptr || window->mWindow == nullptr)
         return;
-    float scale = PlatScaleOfWindow(window->mWindow).Factor();
-    if (!(scale > 0))
-        scale = 1;
+    const float scale = PushScale(window);
     SDL_Event sdl;
     std::memset(&sdl, 0, sizeof sdl);
     sdl.type = down != 0 ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
@@ -296,6 +310,22 @@ void PlatWindowPushMouseButton(PlatWindow* window, uint32_t button, int down, in
     sdl.button.clicks = 1;
     sdl.button.x = float(x) / scale;
     sdl.button.y = float(y) / scale;
+    SDL_PushEvent(&sdl);
+}
+
+void PlatWindowPushMouseMotion(PlatWindow* window, int32_t x, int32_t y)
+{
+    if (window == nullptr || window->mWindow == nullptr)
+        return;
+    const float scale = PushScale(window);
+    SDL_Event sdl;
+    std::memset(&sdl, 0, sizeof sdl);
+    sdl.type = SDL_EVENT_MOUSE_MOTION;
+    sdl.motion.timestamp = SDL_GetTicksNS();
+    sdl.motion.windowID = SDL_GetWindowID(window->mWindow);
+    sdl.motion.which = kPushedMouseID;
+    sdl.motion.x = float(x) / scale;
+    sdl.motion.y = float(y) / scale;
     SDL_PushEvent(&sdl);
 }
 

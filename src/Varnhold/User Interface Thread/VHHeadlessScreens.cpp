@@ -6,6 +6,7 @@
 #include "NEEngineMessages.h"
 #include "TSThread.h"
 #include "FSPath.h"
+#include "GEMemoryRasterizer.h"
 #include "VHAAddChatMessage.h"
 #include "VHAServerMigration.h"
 #include "VHAction.h"
@@ -55,6 +56,13 @@ VHHeadlessScreens* sScreens = nullptr;
 bool HasWindow()
 {
     return gGameWindow != nullptr && gGameWindow->GetNativeHandle() != nullptr;
+}
+// A window drawn by the display back end (not the in-memory headless rasterizer): the game is seen
+// and played with the mouse there.
+bool IsDrawnOnDisplay()
+{
+    return HasWindow() && gRasterizer != nullptr &&
+           dynamic_cast<GEMemoryRasterizer*>(gRasterizer) == nullptr;
 }
 std::atomic<int> sExitCode{0};
 
@@ -290,15 +298,38 @@ void VHHeadlessScreens::PostJoinOrHostAction(long kind, const UWideString& playe
     client->ProcessLocalUserInput(request, 255);
 }
 
+VHUIFMainGame* VHHeadlessScreens::TableMainGame()
+{
+    const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+    if (gUIManager == nullptr)
+        return nullptr;
+    if (gUIManager->GetAllForms().empty())
+        gUIManager->LoadDatabase(gDataPath, UString(""));
+    return dynamic_cast<VHUIFMainGame*>(
+        gUIManager->GetFormByID(static_cast<long>(kVHMainGameFormID)));
+}
+
 void VHHeadlessScreens::ShowMainScreen(bool resume)
 {
-    // The main game form replaces the screens; it opens without drawing (it is no form of the
-    // stack here) and marks the game screen active.
+    // The main game form replaces the screens and marks the game screen active. In a window
+    // drawn by the display back end it is the forms table's form, pushed on the stack: the map
+    // view's clicks select and order through it and the interface's layer draws it over the
+    // scene. A headless run (or a table without the form) opens a bare form without drawing (it
+    // is no form of the stack).
     CloseAllForms();
-    if (mMainGame == nullptr)
-        mMainGame = std::make_unique<VHUIFMainGame>(static_cast<long>(kVHMainGameFormID));
-    if (!mMainGame->GetIsOpen())
-        mMainGame->Open();
+    VHUIFMainGame* const drawn = IsDrawnOnDisplay() ? TableMainGame() : nullptr;
+    if (drawn != nullptr) {
+        mShownMainGame = drawn;
+        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        gUIManager->SetMainGameForm(drawn);
+        gUIManager->Push(drawn);
+    } else {
+        if (mMainGame == nullptr)
+            mMainGame = std::make_unique<VHUIFMainGame>(static_cast<long>(kVHMainGameFormID));
+        mShownMainGame = mMainGame.get();
+        if (!mMainGame->GetIsOpen())
+            mMainGame->Open();
+    }
     if (gWorld != nullptr)
         gWorld->mGameScreenActive = true;
     // With a window on a display the graphics thread draws the game from now on: its scene set

@@ -91,7 +91,7 @@ public:
     unsigned long mStartPlayers = 1;
 
     // The main game form once a game showed (null before).
-    VHUIFMainGame* GetMainGame() const { return mMainGame.get(); }
+    VHUIFMainGame* GetMainGame() const { return mShownMainGame; }
     // Puts the form in the place of the top form (a headless form is let go), under the stack's
     // lock.
     void ReplaceTopForm(UIForm* form);
@@ -109,8 +109,12 @@ private:
     void CloseTopForm();
     void CloseAllForms();
     std::vector<std::unique_ptr<VHHeadlessForm>> mForms;
-    // The main game form, made when the game first shows.
+    // The forms table's main game form, the tables loaded first when none are; null without it.
+    VHUIFMainGame* TableMainGame();
+    // The bare main game form of a headless run, made when the game first shows.
     std::unique_ptr<VHUIFMainGame> mMainGame;
+    // The main game form shown: the bare one above or the forms table's (the manager's).
+    VHUIFMainGame* mShownMainGame = nullptr;
     // The address being joined.
     UWideString mJoinAddress;
     // A start of loading in a window, which waits for the interface's pass to make the game's

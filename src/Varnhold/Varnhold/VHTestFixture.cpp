@@ -243,6 +243,8 @@ VHTestFixture::~VHTestFixture()
 {
     if (mSyncLog != nullptr)
         std::fclose(mSyncLog);
+    if (mRecord != nullptr)
+        std::fclose(mRecord);
 }
 
 const char* VHTestFixture::Get(const char* name) const
@@ -270,6 +272,14 @@ VHTestFixture::Gate VHTestFixture::Start()
     if (gate == nullptr && IsSet("VH_TEST_QUIT_AT_PT"))
         gate = QuitHoldGate;
     mGated = gate != nullptr;
+    if (IsSet("VH_TEST_RECORD")) {
+        const char* const path = Get("VH_TEST_RECORD");
+        mRecord = std::fopen(path, "w");
+        if (mRecord != nullptr)
+            ReplayReport("TEST record on %s\n", path);
+        else
+            ReplayReport("TEST record cannot be opened: %s\n", path);
+    }
     if (IsSet("VH_TEST_FRAMES")) {
         mFrameTicks = VHParseTickList(Get("VH_TEST_FRAMES"));
         mFrameFolder = IsSet("VH_TEST_FRAME_FOLDER") ? Get("VH_TEST_FRAME_FOLDER") : ".";
@@ -503,6 +513,26 @@ void VHTestFixture::WriteSyncLine(VHPhysics& physics, bool host, uint64_t ticksS
     std::fflush(mSyncLog);
 }
 
+void VHTestFixture::RecordInputs(const std::deque<NEMessage*>& queue, unsigned long count,
+                                 unsigned long turnStart)
+{
+    if (mRecord == nullptr)
+        return;
+    for (unsigned long i = 0; i < count && i < queue.size(); ++i) {
+        if (queue[i]->mMessageType == kVHMReportStatistics)
+            continue;
+        unsigned char* bytes = nullptr;
+        unsigned long size = 0;
+        queue[i]->ExportMessage(&bytes, size);
+        std::fprintf(mRecord, "%lu msg ", turnStart);
+        for (unsigned long b = 0; b < size; ++b)
+            std::fprintf(mRecord, "%02x", static_cast<unsigned>(bytes[b]));
+        std::fputc('\n', mRecord);
+        delete[] bytes;
+    }
+    std::fflush(mRecord);
+}
+
 void VHTestFixture::LoadReplay()
 {
     if (mReplayLoaded)
@@ -721,7 +751,15 @@ void VHTestFixtureTicksRan()
 
 unsigned long VHTestFixtureReplayInputs(std::deque<NEMessage*>& queue, unsigned long count)
 {
-    return gTestFixture != nullptr ? gTestFixture->FilterInputs(queue, count) : count;
+    if (gTestFixture == nullptr)
+        return count;
+    const unsigned long kept = gTestFixture->FilterInputs(queue, count);
+    // The turn's ticks are already counted in the total; the turn starts before them.
+    if (const VHPhysics* const physics = gPhysics)
+        gTestFixture->RecordInputs(
+            queue, kept,
+            static_cast<unsigned long>(physics->mPhysicsTickTotal - physics->mTicksLeftInTurn));
+    return kept;
 }
 
 void VHTestFixtureClientLeft()

@@ -73,6 +73,16 @@ public:
     // of the queue are removed (and released); the number of messages kept.
     unsigned long FilterInputs(std::deque<NEMessage*>& queue, unsigned long count);
 
+    // VH_TEST_RECORD (read by Start): the file where each input the simulation executes is
+    // written as a replay line ("<tick> msg <hex bytes>") that VH_TEST_REPLAY gives again in the
+    // same turn: an input given at the turn gate of tick T is executed before the ticks of the
+    // turn that starts at T. RecordInputs writes the first `count` messages of the queue, the
+    // inputs of the turn starting at physics tick `turnStart`; nothing without the switch. The
+    // statistics reports, which the game sends by itself, are left out (a replay would give them
+    // twice).
+    void RecordInputs(const std::deque<NEMessage*>& queue, unsigned long count,
+                      unsigned long turnStart);
+
     // VH_TEST_START_PLAYERS (read by Start): the number of seated humans at which the host of a
     // headless game starts loading; 1 (the host alone) when unset or not a number above 0.
     unsigned long GetStartPlayers() const { return mStartPlayers; }
@@ -121,6 +131,7 @@ private:
     long long mSaveTick = -1;
     std::string mSaveName;
     std::FILE* mSyncLog = nullptr;
+    std::FILE* mRecord = nullptr;
     std::vector<unsigned long> mDumpTicks;
     unsigned long mSyncFlags = 0x7F;
     bool mSyncFlagsSet = false;

@@ -1,5 +1,6 @@
 #include "VHUITestFixture.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -193,8 +194,12 @@ void VHUITestFixture::Pass()
     mForms.Lock();
     // A reader never sees half a file; without a state file no command is read either. Without
     // a form on the stack the top form is 0: the game view's commands name it.
-    if (WriteState(game))
-        HandleCommand();
+    if (WriteState(game)) {
+        if (mDragStep != DragStep::kNone)
+            ContinueDrag();
+        else
+            HandleCommand();
+    }
     mForms.Unlock();
     if (mFrameFile.empty())
         return;
@@ -204,6 +209,22 @@ void VHUITestFixture::Pass()
     ReplayReport("TEST UI %s frame %s size %lu %lu\n", written ? "wrote" : "rejected",
                  mFrameFile.c_str(), width, height);
     mFrameFile.clear();
+}
+
+void VHUITestFixture::ContinueDrag()
+{
+    if (mDragStep == DragStep::kMove) {
+        const bool moved = mForms.MovePointer(mDragEndX, mDragEndY);
+        ReplayReport("TEST UI %s ldrag to %ld %ld\n", moved ? "moved" : "rejected", mDragEndX,
+                     mDragEndY);
+        mDragStep = DragStep::kRelease;
+        return;
+    }
+    // The release always comes, so that the button is never left held.
+    const bool released = mForms.PushLeftButton(false, mDragEndX, mDragEndY);
+    ReplayReport("TEST UI %s ldrag at %ld %ld\n", released ? "released" : "rejected", mDragEndX,
+                 mDragEndY);
+    mDragStep = DragStep::kNone;
 }
 
 bool VHUITestFixture::WriteState(const VHUITestGameState& game)
@@ -308,8 +329,10 @@ void VHUITestFixture::HandleCommand()
     unsigned long form = 0;
     unsigned long index = 0;
     unsigned long value = 0;
-    const int fields =
-        std::sscanf(line, "%lu %31s %lu %lu %lu", &sequence, verb, &form, &index, &value);
+    long endX = 0;
+    long endY = 0;
+    const int fields = std::sscanf(line, "%lu %31s %lu %lu %lu %ld %ld", &sequence, verb, &form,
+                                   &index, &value, &endX, &endY);
     const bool open = fields >= 3 && std::strcmp(verb, "open") == 0;
     const bool event = fields >= 3 && std::strcmp(verb, "event") == 0;
     const bool frame = fields >= 2 && std::strcmp(verb, "frame") == 0;
@@ -338,6 +361,23 @@ void VHUITestFixture::HandleCommand()
             mForms.Click(!left, static_cast<long>(index), static_cast<long>(value));
         ReplayReport("TEST UI %s %s at %lu %lu on form %lu (seq %lu, top form %lu)\n",
                      clicked ? "clicked" : "rejected", verb, index, value, form, sequence, top);
+        return;
+    }
+    // A drag of the left button: "ldrag FORM X1 Y1 X2 Y2" in game-view pixels, its press now, its
+    // move and its release in the next two passes.
+    if (std::strcmp(verb, "ldrag") == 0) {
+        const bool pressed =
+            fields >= 7 && form == top && endX >= 0 && endY >= 0 &&
+            mForms.PushLeftButton(true, static_cast<long>(index), static_cast<long>(value));
+        ReplayReport("TEST UI %s ldrag from %lu %lu to %ld %ld on form %lu (seq %lu, top form "
+                     "%lu)\n",
+                     pressed ? "pressed" : "rejected", index, value, endX, endY, form, sequence,
+                     top);
+        if (pressed) {
+            mDragStep = DragStep::kMove;
+            mDragEndX = endX;
+            mDragEndY = endY;
+        }
         return;
     }
     // The event's id stands where a form's would.
@@ -378,13 +418,42 @@ void VHUITestFixture::HandleCommand()
                  outcome, verb, index, value, form, sequence, top);
 }
 
+namespace {
+
+// The fixture's thread, stopped and joined when the program's statics go: a pass left running
+// would read the program's form view after it was destroyed.
+class FixtureThread
+{
+public:
+    void Start(std::string folder, VHUITestForms& forms)
+    {
+        if (mThread.joinable())
+            return;
+        mThread = std::thread([this, folder = std::move(folder), &forms] {
+            VHUITestFixture fixture(folder, forms);
+            while (!mStop.load()) {
+                fixture.Pass();
+                PlatSleep(kPassMilliseconds);
+            }
+        });
+    }
+    ~FixtureThread()
+    {
+        mStop.store(true);
+        if (mThread.joinable())
+            mThread.join();
+    }
+
+private:
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+};
+
+} // namespace
+
 void VHUITestFixture::StartThread(std::string folder, VHUITestForms& forms)
 {
-    std::thread([folder = std::move(folder), &forms] {
-        VHUITestFixture fixture(folder, forms);
-        while (true) {
-            fixture.Pass();
-            PlatSleep(kPassMilliseconds);
-        }
-    }).detach();
+    // Made after the form view it reads (a static of the program), so it goes first.
+    static FixtureThread thread;
+    thread.Start(std::move(folder), forms);
 }

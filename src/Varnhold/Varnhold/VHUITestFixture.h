@@ -3,7 +3,8 @@
 // carries out the numbered commands a test writes into "test.command" there (open a form of the
 // interface tables, run a click event by its id, click a control, choose a combo-box entry or a
 // list line, check a box, type into an edit box, press and release a mouse button at a point of
-// the game view, write the next frame drawn as "frame-N.png"), so that a test plays the screens and the game without mouse or keyboard.
+// the game view, drag the left button from one such point to another, write the next frame drawn
+// as "frame-N.png"), so that a test plays the screens and the game without mouse or keyboard.
 //
 // The fixture reads the form manager through `VHUITestForms`; the program's view is installed by
 // the application when its form manager is made.
@@ -77,6 +78,12 @@ public:
     // game view (its pixels) into the window's event queue, so that they take the mouse's whole
     // path (false when there is no window to take them).
     virtual bool Click(bool, long, long) { return false; }
+    // A drag's parts: a press (true) or a release of the left mouse button at the point x, y of
+    // the game view, and a move of the pointer to such a point with no button change, each put
+    // into the window's event queue as Click's are, the pointer moved there first (false when
+    // there is no window to take it or the point is outside it).
+    virtual bool PushLeftButton(bool, long, long) { return false; }
+    virtual bool MovePointer(long, long) { return false; }
     // The game-view commands on the local camera: "zoom" (a in thousandths), "mode" (a),
     // "look" (at the middle of tile a, b), "scroll" (by a, b) and "follow" (the unit of id a);
     // false when refused.
@@ -174,12 +181,29 @@ public:
     // The last command sequence number handled.
     unsigned long GetLastCommand() const { return mLastCommand; }
 
-    // Starts the detached thread that runs a pass every 250 ms for the rest of the program.
+    // Starts the thread that runs a pass every 250 ms until the program's statics are destroyed
+    // at its end, when it is stopped and joined (once; later calls do nothing).
     static void StartThread(std::string folder, VHUITestForms& forms);
 
 private:
     bool WriteState(const VHUITestGameState& game);
     void HandleCommand();
+    // The next part of a drag under way: the pointer moved to its end, then the release there.
+    void ContinueDrag();
+
+    // A drag ("ldrag FORM X1 Y1 X2 Y2") takes three passes: the press at its start, the pointer
+    // moved to its end, the release there. The interface sees each part in a pass of its own, as
+    // it would a player's (a control takes a pass's button change before its move, so a release
+    // that moved the pointer would end no drag). No command is read until the release is given.
+    enum class DragStep
+    {
+        kNone,
+        kMove,
+        kRelease
+    };
+    DragStep mDragStep = DragStep::kNone;
+    long mDragEndX = 0;
+    long mDragEndY = 0;
 
     std::string mFolder;
     VHUITestForms& mForms;

@@ -298,6 +298,19 @@ private:
 
 // The form manager's stack as the screens keep it, under the stack's lock: the ids of its forms
 // and the numbered buttons of a headless top form, or the controls of a form of the tables.
+// The game window and its point for the game view's point x, y (null when there is no window or
+// the point lies outside the game view).
+PlatWindow* WindowPoint(long x, long y, int32_t& windowX, int32_t& windowY)
+{
+    const GEWindow* const game = gGameWindow;
+    PlatWindow* const window = game != nullptr ? game->GetNativeHandle() : nullptr;
+    if (window == nullptr || x < 0 || y < 0 || x >= static_cast<long>(game->GetWidth()) ||
+        y >= static_cast<long>(game->GetHeight()))
+        return nullptr;
+    VHGameViewToWindow(window, game->GetWidth(), game->GetHeight(), x, y, windowX, windowY);
+    return window;
+}
+
 class FormManagerView final : public VHUITestForms
 {
 public:
@@ -344,17 +357,34 @@ public:
     bool OpenForm(unsigned long id) override { return Post(new OpenFormAction(id)); }
     bool Click(bool right, long x, long y) override
     {
-        const GEWindow* const game = gGameWindow;
-        PlatWindow* const window = game != nullptr ? game->GetNativeHandle() : nullptr;
-        if (window == nullptr || x < 0 || y < 0 || x >= static_cast<long>(game->GetWidth()) ||
-            y >= static_cast<long>(game->GetHeight()))
-            return false;
         int32_t windowX = 0;
         int32_t windowY = 0;
-        VHGameViewToWindow(window, game->GetWidth(), game->GetHeight(), x, y, windowX, windowY);
+        PlatWindow* const window = WindowPoint(x, y, windowX, windowY);
+        if (window == nullptr)
+            return false;
         const uint32_t button = right ? 3 : 1;
         PlatWindowPushMouseButton(window, button, 1, windowX, windowY);
         PlatWindowPushMouseButton(window, button, 0, windowX, windowY);
+        return true;
+    }
+    bool PushLeftButton(bool down, long x, long y) override
+    {
+        int32_t windowX = 0;
+        int32_t windowY = 0;
+        PlatWindow* const window = WindowPoint(x, y, windowX, windowY);
+        if (window == nullptr)
+            return false;
+        PlatWindowPushMouseButton(window, 1, down ? 1 : 0, windowX, windowY);
+        return true;
+    }
+    bool MovePointer(long x, long y) override
+    {
+        int32_t windowX = 0;
+        int32_t windowY = 0;
+        PlatWindow* const window = WindowPoint(x, y, windowX, windowY);
+        if (window == nullptr)
+            return false;
+        PlatWindowPushMouseMotion(window, windowX, windowY);
         return true;
     }
     bool Camera(const std::string& verb, long a, long b) override

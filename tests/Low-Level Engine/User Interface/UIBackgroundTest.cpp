@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "GETextureManager.h"
 #include "UIBFull.h"
 #include "UIBitmapBackground.h"
+#include "UIDbRecords.h"
 #include "UIFullBackground.h"
 #include "UILRTiledBackground.h"
 #include "UIManager.h"
@@ -117,11 +119,41 @@ TEST_F(UIBackgroundTest, TheTableKeepsEachRowWithItsMendsAndPriorities)
     EXPECT_EQ(Row(3).mDrawPriority, 1u);
     EXPECT_EQ(Row(4).mDrawPriority, 5u);
     EXPECT_EQ(Row(5).mDrawPriority, 1u);
-    // The main menu's strip is mended only when its bottom is 128.
-    EXPECT_EQ(Row(9).mTextureRectangle.bottom, 129.0f);
-    EXPECT_EQ(Row(9).mTileHeightPercent, 1.0f);
+    // The strip's rows lie on the test form, where the game screen's mend leaves them.
+    EXPECT_EQ(Row(9).mTextureRectangle.bottom, 128.0f);
+    EXPECT_EQ(Row(9).mTileHeightPercent, 8.0f);
     EXPECT_EQ(Row(10).mTextureRectangle.bottom, 127.0f);
     EXPECT_EQ(Row(10).mTileHeightPercent, 8.0f);
+}
+
+TEST(UIBackgroundTableTest, TheStripIsMendedOnlyAsTheGameScreensBackground124CutAt128)
+{
+    const struct
+    {
+        uint32_t mForm;
+        uint32_t mBackground;
+        int32_t mBottom;
+        float mMendedBottom;
+        float mTileHeight;
+    } cases[] = {
+        {11, 124, 128, 129.0f, 1.0f}, {11, 124, 127, 127.0f, 8.0f}, {11, 123, 128, 128.0f, 8.0f},
+        {91, 124, 128, 128.0f, 8.0f}, {1, 124, 128, 128.0f, 8.0f},
+    };
+    for (const auto& c : cases) {
+        UIDbDataBackgrounds row{};
+        std::snprintf(row.mName, sizeof row.mName, "strip");
+        row.mFormID = c.mForm;
+        row.mBackgroundID = c.mBackground;
+        row.mTextureRight = 512;
+        row.mTextureBottom = c.mBottom;
+        row.mTileWidthPercent = 1.0f;
+        row.mTileHeightPercent = 8.0f;
+        const UIBackgroundTable table(row);
+        EXPECT_EQ(table.mTextureRectangle.bottom, c.mMendedBottom)
+            << "form " << c.mForm << " background " << c.mBackground << " bottom " << c.mBottom;
+        EXPECT_EQ(table.mTileHeightPercent, c.mTileHeight)
+            << "form " << c.mForm << " background " << c.mBackground << " bottom " << c.mBottom;
+    }
 }
 
 TEST_F(UIBackgroundTest, EachRowMakesItsKindOrSaysWhyNot)

@@ -471,6 +471,40 @@ TEST_F(PlatX11Test, APushedButtonMovesThePointerToItsPoint)
     EXPECT_EQ(y, 120);
 }
 
+// A pushed move takes the pointer to its point with no button change, as a drag's middle does.
+TEST_F(PlatX11Test, APushedMoveTakesThePointerToItsPoint)
+{
+    const SDL_DisplayMode* const mode = SDL_GetDesktopDisplayMode(SDL_GetPrimaryDisplay());
+    ASSERT_NE(mode, nullptr);
+    const PlatScreenRecord record{mode->w, mode->h, 0, mode->w * 2, 0};
+    PlatScreenSetTable(&record, 1);
+    PlatWindow* const window = Open(1280, 960, kPlatWindowBorderless);
+    ASSERT_NE(window, nullptr);
+    PlatWindowSetPosition(window, 30, 40);
+    SDL_SyncWindow(window->mWindow);
+    PollAll();
+    PlatMouseWarp(window, 10, 10);
+    SDL_SyncWindow(window->mWindow);
+    PollAll();
+    PlatWindowPushMouseMotion(window, 300, 200);
+    PlatInputEvent event{};
+    bool moved = false;
+    bool button = false;
+    int32_t x = -1, y = -1;
+    while (PlatWindowPollEvent(&event) == 1) {
+        button = button || event.type == kPlatEventMouseDown || event.type == kPlatEventMouseUp;
+        if (event.type == kPlatEventMouseMotion && event.data1 == 300 && event.data2 == 200) {
+            moved = true;
+            EXPECT_EQ(event.window, window);
+            PlatMouseGetState(window, &x, &y);
+        }
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_FALSE(button);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
+}
+
 // The offscreen driver's pointer position is the one within the window, and the window keeps the
 // focus that a grab needs (on a shared X server other test programs' windows may take it).
 TEST_F(PlatOffscreenTest, AGrabbedMouseIsClampedIntoThePicture)

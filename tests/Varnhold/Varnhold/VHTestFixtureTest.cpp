@@ -376,6 +376,49 @@ TEST(VHTestFixtureTest, TheReplayGivesInputsOnTimeAndReportsTheLate)
     EXPECT_EQ(fixture.GetReplayPending(), 0u);
 }
 
+// The record writes each input of a turn as a replay line of the turn's first tick that the
+// replay reads back to the same bytes; the statistics reports the game sends by itself and the
+// messages past the turn's count are left out.
+TEST(VHTestFixtureTest, TheRecordWritesATurnsInputsAsReplayLinesOfItsFirstTick)
+{
+    TestFolder folder("record");
+    const std::string path = folder.File("record.txt");
+    VHTestFixture fixture(From({{"VH_TEST_RECORD", path}}));
+    testing::internal::CaptureStderr();
+    fixture.Start();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "TEST record on " + path + "\n");
+    const VHMExitShiftMode first(9);
+    const VHMExitShiftMode second(4);
+    std::deque<NEMessage*> queue = {new VHMExitShiftMode(9), new VHMReportStatistics(1, 2),
+                                    new VHMExitShiftMode(4), new VHMExitShiftMode(7)};
+    fixture.RecordInputs(queue, 3, 14);
+    std::deque<NEMessage*> later = {new VHMExitShiftMode(4)};
+    fixture.RecordInputs(later, 1, 21);
+    for (NEMessage* const message : queue)
+        message->Dereference();
+    later.front()->Dereference();
+
+    std::ifstream in(path);
+    std::vector<std::pair<unsigned long, std::string>> lines;
+    for (std::string line; std::getline(in, line);) {
+        VHTestReplayEntry entry;
+        ASSERT_TRUE(VHParseReplayLine(line.c_str(), entry)) << line;
+        EXPECT_FALSE(entry.mUserMessage);
+        lines.emplace_back(entry.mTick, Hex(entry.mBytes));
+    }
+    const std::string nine = Hex(VHExportBytes(first));
+    const std::string four = Hex(VHExportBytes(second));
+    EXPECT_EQ(lines, (std::vector<std::pair<unsigned long, std::string>>{
+                         {14, nine}, {14, four}, {21, four}}));
+
+    // Without the switch nothing is written.
+    VHTestFixture plain(From({}));
+    plain.Start();
+    std::deque<NEMessage*> unrecorded = {new VHMExitShiftMode(9)};
+    plain.RecordInputs(unrecorded, 1, 14);
+    unrecorded.front()->Dereference();
+}
+
 TEST(VHTestFixtureTest, AReplayThatCannotBeOpenedGivesNothing)
 {
     TestFolder folder("missing");

@@ -85,6 +85,17 @@ public:
                           std::to_string(y));
         return mCanClick;
     }
+    bool PushLeftButton(bool down, long x, long y) override
+    {
+        mClicks.push_back((down ? "press " : "release ") + std::to_string(x) + " " +
+                          std::to_string(y));
+        return mCanClick;
+    }
+    bool MovePointer(long x, long y) override
+    {
+        mClicks.push_back("move " + std::to_string(x) + " " + std::to_string(y));
+        return mCanClick;
+    }
     bool FireEvent(unsigned long id) override
     {
         mFired.push_back(id);
@@ -378,6 +389,60 @@ TEST(VHUITestFixtureTest, ClicksAtGameViewPointsGoToTheTopFormsWindow)
         EXPECT_EQ(screen.forms.mClicks, c.click != nullptr ? std::vector<std::string>{c.click}
                                                            : std::vector<std::string>{});
         EXPECT_EQ(screen.button->mClicks, 0);
+    }
+}
+
+// A drag presses at its start in one pass, moves the pointer to its end in the next and releases
+// there in the one after; the command after it waits for the release.
+TEST(VHUITestFixtureTest, ADragPressesMovesAndReleasesInPassesOfTheirOwn)
+{
+    struct Case
+    {
+        const char* command;
+        bool canClick;
+        std::vector<std::string> given; // by the three passes from the one that reads the command
+        const char* report;
+    };
+    const Case cases[] = {
+        {"5 ldrag 7 100 120 300 220", true,
+         std::vector<std::string>{"press 100 120", "move 300 220", "release 300 220"},
+         "TEST UI pressed ldrag from 100 120 to 300 220 on form 7 (seq 5, top form 7)\n"
+         "TEST UI moved ldrag to 300 220\n"
+         "TEST UI released ldrag at 300 220\n"},
+        // No window takes the press: nothing follows it.
+        {"5 ldrag 7 100 120 300 220", false, std::vector<std::string>{"press 100 120"},
+         "TEST UI rejected ldrag from 100 120 to 300 220 on form 7 (seq 5, top form 7)\n"},
+        // A form that is not on top, an end without its y, an end before the view.
+        {"5 ldrag 2 100 120 300 220", true, std::vector<std::string>{},
+         "TEST UI rejected ldrag from 100 120 to 300 220 on form 2 (seq 5, top form 7)\n"},
+        {"5 ldrag 7 100 120 300", true, std::vector<std::string>{},
+         "TEST UI rejected ldrag from 100 120 to 300 0 on form 7 (seq 5, top form 7)\n"},
+        {"5 ldrag 7 100 120 -4 220", true, std::vector<std::string>{},
+         "TEST UI rejected ldrag from 100 120 to -4 220 on form 7 (seq 5, top form 7)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        TestFolder folder("ui-drag");
+        Screen screen;
+        screen.forms.mCanClick = c.canClick;
+        VHUITestFixture fixture(folder.Path(), screen.forms, NoGame);
+        WriteCommand(folder, c.command);
+        testing::internal::CaptureStderr();
+        fixture.Pass();
+        // The next command is read only once the release is given.
+        WriteCommand(folder, "6 rclick 7 10 20");
+        fixture.Pass();
+        fixture.Pass();
+        const std::string report = testing::internal::GetCapturedStderr();
+        const bool dragged = c.given.size() == 3;
+        std::vector<std::string> given = c.given;
+        if (!dragged)
+            given.push_back("right 10 20");
+        EXPECT_EQ(screen.forms.mClicks, given);
+        EXPECT_EQ(report.substr(0, std::string(c.report).size()), c.report);
+        EXPECT_EQ(fixture.GetLastCommand(), dragged ? 5u : 6u);
+        fixture.Pass();
+        EXPECT_EQ(fixture.GetLastCommand(), 6u);
     }
 }
 

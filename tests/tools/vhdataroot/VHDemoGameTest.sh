@@ -1196,11 +1196,11 @@ camera)
     game=$!
     wait_for_state "$state" "^camera " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the fixture never saw the camera"; }
-    # The commands name the game view once the game runs (no form on the stack).
+    # The commands name the game screen's form once the game runs.
     wait_for_state "$state" "^game ms [0-9]* ticks [1-9][0-9]* .* map 1" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
-    wait_for_state "$state" "^stack$" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "the game view is under a form"; }
+    wait_for_state "$state" "^stack 11$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the game screen's form is not alone on the stack"; }
     # The display back end names its adapter as it starts, before the game.
     grep -aq "^GX: adapter " "$folder/game.log" ||
         { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
@@ -1213,7 +1213,7 @@ camera)
     distance='sqrt((e1 - f1) ^ 2 + (e2 - f2) ^ 2 + (e3 - f3) ^ 2)'
     # The pitch of mode 0 is -(30 degrees x zoom) - 5 degrees, of mode 1 -(30 degrees x (1 -
     # (1 - zoom) ^ 0.3)) - 5 degrees; the distance grows with the zoom.
-    camera "zoom 0 0" "zoom == 0 && mode == 0 && pitch > -0.089 && pitch < -0.085 && $distance < 1.5"
+    camera "zoom 11 0" "zoom == 0 && mode == 0 && pitch > -0.089 && pitch < -0.085 && $distance < 1.5"
     # Looking 5 degrees down from the middle of the town, the view reaches past the map's edge to
     # the sky box: its lowest band, below the horizon, has the day's colour of band 0 (0.698,
     # 0.894, 0.984 at every key of the day) with nothing over it but the sky, so that the frame's
@@ -1240,21 +1240,21 @@ count = sum(1 for pixel in row if sky(pixel))
 print("sky: 400,120 shows %s, %d of row 120 the sky box at zoom 0" % (named, count))
 sys.exit(0 if sky(named) and count >= 8 else 1)' "$@" ||
         { end_game; fail "at zoom 0 the frame $sky does not show the sky"; }
-    camera "zoom 0 1000" "zoom == 1 && pitch > -0.613 && pitch < -0.609 && $distance > 15"
-    camera "zoom 0 500" "zoom == 0.5 && pitch > -0.351 && pitch < -0.347 && $distance > 5 && $distance < 25"
-    camera "mode 0 1" "zoom == 0.5 && mode == 1 && pitch > -0.188 && pitch < -0.184"
-    camera "mode 0 0" "mode == 0 && pitch > -0.351 && pitch < -0.347"
+    camera "zoom 11 1000" "zoom == 1 && pitch > -0.613 && pitch < -0.609 && $distance > 15"
+    camera "zoom 11 500" "zoom == 0.5 && pitch > -0.351 && pitch < -0.347 && $distance > 5 && $distance < 25"
+    camera "mode 11 1" "zoom == 0.5 && mode == 1 && pitch > -0.188 && pitch < -0.184"
+    camera "mode 11 0" "mode == 0 && pitch > -0.351 && pitch < -0.347"
     # Scrolled far past each side in turn from the middle of the player's town, the focus stops
     # on the map's side planes (a step of the scroll is taken at once).
-    camera "look 0 42 42" "f1 > 42.4 && f1 < 42.6 && f2 > 42.4 && f2 < 42.6 && inside"
+    camera "look 11 42 42" "f1 > 42.4 && f1 < 42.6 && f2 > 42.4 && f2 < 42.6 && inside"
     for step in "-400 0" "0 400" "400 0" "0 -400"; do
         set -- $(cat "$folder/camera")
-        camera "scroll 0 $step" "(f1 - $3) ^ 2 + (f2 - $4) ^ 2 > 25" "!inside"
+        camera "scroll 11 $step" "(f1 - $3) ^ 2 + (f2 - $4) ^ 2 > 25" "!inside"
     done
     # Followed from afar, a swordsman of the player's draws the focus to itself.
     swordsman=16777219
-    camera "look 0 60 30" "f1 > 60.4 && f1 < 60.6 && f2 > 30.4 && f2 < 30.6"
-    camera "follow 0 $swordsman" "(f1 - ux - 0.5) ^ 2 + (f2 - uy - 0.5) ^ 2 < 2.25" 0 $swordsman
+    camera "look 11 60 30" "f1 > 60.4 && f1 < 60.6 && f2 > 30.4 && f2 < 30.6"
+    camera "follow 11 $swordsman" "(f1 - ux - 0.5) ^ 2 + (f2 - uy - 0.5) ^ 2 < 2.25" 0 $swordsman
     set -- $(cat "$folder/light1")
     wait_for_light "$state" $(($1 + 60000)) "$folder/ready" >"$folder/light2" ||
         { end_game; cat "$state" >&2; fail "no light a minute of game time later"; }
@@ -1279,9 +1279,133 @@ sys.exit(0 if sky(named) and count >= 8 else 1)' "$@" ||
             }
         }' >&2 || { end_game; fail "the frames' light does not follow the time of day"; }
     end_game
-    grep -aq "^TEST UI moved follow $swordsman 0 on form 0" "$folder/game.log" ||
+    grep -aq "^TEST UI moved follow $swordsman 0 on form 11" "$folder/game.log" ||
         { cat "$folder/game.log" >&2; fail "the follow was not given"; }
     echo "camera: zoomed, pitched by mode, kept within the map and following in the running drawn demo"
+    ;;
+select)
+    # The windowed demo played by the mouse through the fixture's clicks, which take the window's
+    # whole path (the window system's events, the interface pass, the main game form's map view,
+    # the picker and the command choice): a left click on a unit of the player's selects it, a
+    # drag around several selects them, and a right click on open ground orders them there as a
+    # move (a path-to message among the recorded inputs). The record (VH_TEST_RECORD) replayed
+    # by a headless run gives the same sync log: the clicks changed the world only through the
+    # game messages they sent.
+    program="$1" generator="$2" folder="$3"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    state="$folder/ui/ui-state.txt"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
+        "$folder/root/config.ini"
+    number=0
+    # Gives the fixture the command $1 on the game screen's form.
+    command() {
+        number=$((number + 1))
+        printf '%s %s\n' "$number" "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    # No replay: the player's units stand until the mouse orders them.
+    ticks=600
+    make_root "$folder/replayed"
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" VH_TEST_QUIT_AT_PT=$ticks \
+        VH_TEST_RECORD="$folder/record" timeout -s KILL 200 "$program" -randommap 0 7 &
+    game=$!
+    wait_for_state "$state" "^game ms [0-9]* ticks [1-9][0-9]* .* map 1" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
+    # The game screen's form is on the stack: the map view takes the clicks.
+    wait_for_state "$state" "^stack 11$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the game screen's form is not on the stack"; }
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    # The camera looks at the middle of the player's units, then holds still.
+    # A unit's line ends in its tile and its point: "tile X Y screen SX SY" (a class name may hold
+    # spaces).
+    set -- $(awk '$1 == "unit" { x += $(NF - 4); y += $(NF - 3); n++ }
+        END { if (n) printf "%d %d\n", x / n, y / n }' "$state")
+    [ $# -eq 2 ] || { end_game; cat "$state" >&2; fail "the state lists no unit of the player"; }
+    command "look 11 $1 $2"
+    wait_for_camera "$state" "f1 > $1.4 && f1 < $1.6 && f2 > $2.4 && f2 < $2.6" 0 "" "$folder/ready" \
+        >/dev/null || { end_game; cat "$state" >&2; fail "the camera did not look at the units"; }
+    # The same points after two more frames drawn: the view no longer moves (the points are those
+    # of the last frame's view).
+    still=""
+    for attempt in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+        frames=$(sed -n 's/^frames //p' "$state")
+        awk '$1 == "unit" && $(NF - 1) >= 0 { print $2, $(NF - 1), $NF }' "$state" >"$folder/points"
+        [ -s "$folder/points" ] && [ "$(cat "$folder/points")" = "$still" ] && break
+        still=$(cat "$folder/points")
+        wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 1)) ] 2>/dev/null" \
+            "$state" "$folder/ready"
+    done
+    [ "$(wc -l <"$folder/points")" -ge 3 ] ||
+        { end_game; cat "$state" >&2; fail "fewer than 3 of the player's units in view"; }
+    # A unit near the middle of those in view, clicked at its point.
+    set -- $(awk '{ x[NR] = $2; y[NR] = $3; id[NR] = $1; sx += $2; sy += $3 }
+        END { mx = sx / NR; my = sy / NR; best = -1
+              for (i = 1; i <= NR; i++) { d = (x[i] - mx) ^ 2 + (y[i] - my) ^ 2
+                  if (best < 0 || d < best) { best = d; pick = i } }
+              print id[pick], x[pick], y[pick] }' "$folder/points")
+    clicked=$1
+    command "lclick 11 $2 $3"
+    wait_for_state "$state" "^selected $clicked$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "a click on unit $clicked at $2 $3 did not select it"; }
+    # A drag around every unit in view selects several of them.
+    set -- $(awk '{ if (NR == 1 || $2 < l) l = $2; if (NR == 1 || $2 > r) r = $2
+                    if (NR == 1 || $3 < t) t = $3; if (NR == 1 || $3 > b) b = $3 }
+        END { l -= 20; t -= 20; r += 20; b += 20; if (l < 1) l = 1; if (t < 1) t = 1
+              if (r > 638) r = 638; if (b > 478) b = 478; print l, t, r, b }' "$folder/points")
+    command "ldrag 11 $1 $2 $3 $4"
+    wait_for_state "$state" "^selected [0-9]* [0-9]" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "a drag from $1 $2 to $3 $4 selected fewer than two units"; }
+    selected=$(sed -n 's/^selected //p' "$state")
+    for id in $selected; do
+        grep -aq "^$id " "$folder/points" ||
+            { end_game; cat "$state" >&2; fail "the drag selected unit $id, which is not in its box"; }
+        awk -v id="$id" '$1 == "unit" && $2 == id { print $2, $(NF - 4), $(NF - 3) }' "$state"
+    done >"$folder/before"
+    # Open ground: of the points of a grid over the view at least 150 pixels from every unit in
+    # view (a few tiles: a formation's own places are not the goal) and 200 from the town centre
+    # (a large model), the one nearest to the selected units' middle.
+    centre=$(awk '$1 == "unit" && $4 == "towncentre" { print $2; exit }' "$state")
+    set -- $(awk -v centre="$centre" 'NR == FNR { picked[$1] = 1; next }
+        { x[FNR] = $2; y[FNR] = $3; far[FNR] = $1 == centre ? 40000 : 22500; n = FNR
+          if ($1 in picked) { sx += $2; sy += $3; m++ } }
+        END { mx = sx / m; my = sy / m; best = -1
+              for (gx = 40; gx <= 600; gx += 20) for (gy = 40; gy <= 400; gy += 20) {
+                  near = 0
+                  for (i = 1; i <= n; i++) if ((x[i] - gx) ^ 2 + (y[i] - gy) ^ 2 < far[i]) near = 1
+                  d = (gx - mx) ^ 2 + (gy - my) ^ 2
+                  if (!near && (best < 0 || d < best)) { best = d; px = gx; py = gy } }
+              if (best >= 0) print px, py }' "$folder/before" "$folder/points")
+    [ $# -eq 2 ] || { end_game; fail "no open ground in view"; }
+    ordered_at="$1 $2"
+    command "rclick 11 $1 $2"
+    # The move leaves as a path-to message (type 77) after the selections (72 and 78).
+    wait_until "grep -aq '^[0-9]* msg 004d' '$folder/record'" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/record" >&2; fail "the right click at $ordered_at sent no move"; }
+    wait "$game"
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the windowed game ended with $code"; }
+    for expected in "TEST UI clicked lclick at" "TEST UI pressed ldrag from" "TEST UI moved ldrag to" \
+        "TEST UI released ldrag at" "TEST UI clicked rclick at $ordered_at on form 11"; do
+        grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
+    done
+    awk '{ print substr($3, 3, 2) }' "$folder/record" | tr '\n' ' ' | grep -q '^48 4e 4d $' ||
+        { cat "$folder/record" >&2; fail "the record is not the click's, the drag's and the move's messages"; }
+    play "$folder/replayed" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        VH_TEST_REPLAY="$folder/record" VH_TEST_QUIT_AT_PT=$ticks \
+        timeout -s KILL 200 "$program" -randommap 0 7
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/replayed/game.log" >&2; fail "the replayed game ended with $code"; }
+    grep -aq "^TEST replay finished at physics tick [0-9]*: 3 inputs given, 0 late" "$folder/replayed/game.log" ||
+        { cat "$folder/replayed/game.log" >&2; fail "the record was not replayed on time"; }
+    check_ticks "$folder/sync.log" $ticks
+    check_ticks "$folder/replayed/sync.log" $ticks
+    cut -d ' ' -f 1-6 "$folder/sync.log" >"$folder/windowed.cut"
+    cut -d ' ' -f 1-6 "$folder/replayed/sync.log" >"$folder/replayed.cut"
+    cmp -s "$folder/windowed.cut" "$folder/replayed.cut" ||
+        { diff "$folder/windowed.cut" "$folder/replayed.cut" | head -n 20 >&2; fail "the replayed record's sync log differs"; }
+    echo "select: unit $clicked selected by a click, $(echo $selected | wc -w) by a drag, ordered by a right click at $ordered_at; the record replayed gives the same sync log"
     ;;
 singleplayer)
     program="$1" generator="$2" base="$3"
