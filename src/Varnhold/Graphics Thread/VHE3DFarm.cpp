@@ -583,13 +583,7 @@ bool VHE3DFarm::IsTileVisible(VHTile* const tile)
 ESResult VHE3DFarm::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
     return VHSaveEffectRecord(VHEffect3D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
-        out.Float(mFarmRectangle.left);
-        out.Float(mFarmRectangle.top);
-        out.Float(mFarmRectangle.right);
-        out.Float(mFarmRectangle.bottom);
-        out.Float(mFarmCenter.x);
-        out.Float(mFarmCenter.y);
-        out.Float(mFarmCenter.z);
+        VHWriteArea(out, mFarmRectangle, mFarmCenter);
         out.Bool(mCropsPending);
         // The spare flag is always written clear.
         out.Bool(false);
@@ -603,13 +597,7 @@ ESResult VHE3DFarm::Load(const unsigned long major, const unsigned long minor, F
             // The media's result does not stop the load: the field then shows untextured.
             VHDropGraphicObject(mGraphicObject);
             mGraphicObject = VHTakeGraphicObject(*this);
-            mFarmRectangle.left = in.Float();
-            mFarmRectangle.top = in.Float();
-            mFarmRectangle.right = in.Float();
-            mFarmRectangle.bottom = in.Float();
-            mFarmCenter.x = in.Float();
-            mFarmCenter.y = in.Float();
-            mFarmCenter.z = in.Float();
+            VHReadArea(in, mFarmRectangle, mFarmCenter);
             mCropsPending = in.Bool();
             in.Bool();
             mSpareFlag = false;
@@ -618,13 +606,9 @@ ESResult VHE3DFarm::Load(const unsigned long major, const unsigned long minor, F
         return loaded;
     // The footprint names tiles: a value that is not a finite number, or one far beyond any map,
     // is damaged data.
-    const float values[] = {mFarmRectangle.left,   mFarmRectangle.top, mFarmRectangle.right,
-                            mFarmRectangle.bottom, mFarmCenter.x,      mFarmCenter.y,
-                            mFarmCenter.z};
-    for (const float value : values)
-        if (!std::isfinite(value) || std::fabs(value) > kFarthest)
-            return keseBadData;
-    return keseOK;
+    return VHCheckLoadedPlace({mFarmRectangle.left, mFarmRectangle.top, mFarmRectangle.right,
+                               mFarmRectangle.bottom, mFarmCenter.x, mFarmCenter.y, mFarmCenter.z},
+                              kFarthest);
 }
 
 ESResult VHE3DFarm::RepairPointers()
