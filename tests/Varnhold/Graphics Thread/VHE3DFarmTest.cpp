@@ -15,6 +15,8 @@
 #include "GEModelArrays.h"
 #include "GEModelManager.h"
 #include "GERecordingRasterizer.h"
+#include "VHDoppelgangerManager.h"
+#include "VHTile.h"
 #include "VHUnitEffectTestSupport.h"
 
 namespace {
@@ -38,11 +40,15 @@ protected:
         VHE3DFarm::sCircleBuilt = false;
         mFarmClass = VHUnitTest::FixtureClasses::Get(kFixtureFarm);
         mTileSize = mFarmClass->mTileSize;
+        mScale = mFarmClass->mScale;
+        // Fog memories are kept of drawn classes only.
+        mFarmClass->mScale = 1.0f;
     }
     ~VHE3DFarmTest() override
     {
         mScene.mManager->ClearEffects();
         mFarmClass->mTileSize = mTileSize;
+        mFarmClass->mScale = mScale;
         VHE3DFarm::sCircleBuilt = false;
         gFreeCamera = false;
         gRasterizer = nullptr;
@@ -50,10 +56,10 @@ protected:
     }
 
     // A farm unit of the footprint at tile (x, y), built or not, with its field of a row.
-    VHE3DFarm* Farm(long size, long row, bool built = true, long x = 8, long y = 8)
+    VHE3DFarm* Farm(long size, long row, bool built = true, long x = 8, long y = 8, long player = 1)
     {
         mFarmClass->mTileSize = size;
-        mFarm = mScene.mWorld.Make(kFixtureFarm, 1, static_cast<float>(x) + 0.5f,
+        mFarm = mScene.mWorld.Make(kFixtureFarm, player, static_cast<float>(x) + 0.5f,
                                    static_cast<float>(y) + 0.5f);
         mFarm->mTileX = x;
         mFarm->mTileY = y;
@@ -91,6 +97,7 @@ protected:
     VHUnitEffectTest::UnitEffectScene mScene;
     VHUnitClass* mFarmClass = nullptr;
     int64_t mTileSize = 0;
+    float mScale = 0.0f;
     VHComplexUnit* mFarm = nullptr;
 };
 
@@ -262,6 +269,58 @@ TEST_F(VHE3DFarmTest, QueuesInPassTwoAndDrawsTheCropsOnlyWhenBuilt)
         EXPECT_EQ(mRasterizer.Last("SetShadingColorSource").mValues.front(), 1.0);
         mScene.mManager->ClearEffects();
     }
+}
+
+TEST_F(VHE3DFarmTest, ShowsTheFogMemoryOfTheFarmAndLastsWhileOneIsLeft)
+{
+    VHDoppelgangerManager manager;
+    VHDoppelgangerManager* const saved = gDoppelgangerManager;
+    gDoppelgangerManager = &manager;
+    // An enemy farm, built when the local player last saw its tiles.
+    VHE3DFarm* const farm = Farm(3, kFarmField, true, 8, 8, 2);
+    ASSERT_NE(farm, nullptr);
+    ASSERT_EQ(farm->Step(), keseOK);
+    VHPlayer* const local = mScene.mWorld.mWorld.mPlayers[1];
+    local->mWorldVisible = false;
+    VHMap* const map = mScene.mWorld.mWorld.mWorld.GetMap();
+    for (long dy = 0; dy < 3; ++dy)
+        for (long dx = 0; dx < 3; ++dx) {
+            VHTile* const tile = map->GetTileAtLocation(8 + dx, 8 + dy);
+            ASSERT_NE(tile, nullptr);
+            tile->SetSightCount(static_cast<unsigned long>(local->mPlayerNumber),
+                                kRTSSightExplored);
+        }
+    VHTile* const home = map->GetTileAtLocation(8, 8);
+    manager.TileHidden(home, 8, 8, local);
+    ASSERT_FALSE(home->mDoppelgangers.empty());
+    // Since then the farm is no longer built, and one corner of it is in sight again: the memory
+    // on its home tile shows it with its crops, dimmed.
+    map->GetTileAtLocation(10, 10)->SetSightCount(static_cast<unsigned long>(local->mPlayerNumber),
+                                                  kRTSSightSeen);
+    mFarm->mIsComplete = false;
+    ASSERT_EQ(farm->Step(), keseOK);
+    ASSERT_EQ(QueuedPass(*farm), 2u);
+    EXPECT_TRUE(farm->mShowFogMemory);
+    EXPECT_TRUE(farm->mShowCrops);
+    // The player who sees everything, and the free camera, see the farm as it is.
+    for (bool* const flag : {&local->mWorldVisible, &gFreeCamera}) {
+        *flag = true;
+        ASSERT_EQ(QueuedPass(*farm), 2u);
+        EXPECT_FALSE(farm->mShowFogMemory);
+        EXPECT_FALSE(farm->mShowCrops);
+        *flag = false;
+    }
+    // Destroyed, the field lasts while the memory does and shows on its tile only.
+    mFarm->mHitPoints = 0;
+    EXPECT_EQ(farm->Step(), keseOK);
+    EXPECT_TRUE(farm->IsTileVisible(home));
+    EXPECT_FALSE(farm->IsTileVisible(map->GetTileAtLocation(2, 2)));
+    manager.TileShown(home, 8, 8, local);
+    EXPECT_FALSE(farm->IsTileVisible(home));
+    EXPECT_EQ(farm->Step(), kVHEffectFinished);
+    local->mWorldVisible = true;
+    mScene.mManager->ClearEffects();
+    gDoppelgangerManager = saved;
 }
 
 TEST_F(VHE3DFarmTest, RebuildsAtTheNewPlaceOnTheStepAfterAMoveOrATerrainChange)
