@@ -1251,8 +1251,8 @@ void WeatherEffectSeeds()
 // Records of the effects on units, each on graphic effect 1 at no unit: a teleport (63) and a
 // time warp (68) 200 ms on, a virus (66) at frame 2 with its texture a third scrolled, a nuclear
 // explosion (40) past its flash and half through, a shield (69) half through, flared, its
-// texture falling, and a hurricane (36) at full size at frame 3, 120 ms before it throws off the
-// next effect.
+// texture falling, a hurricane (36) at full size at frame 3, 120 ms before it throws off the
+// next effect, and a farm field (41) of 3 tiles at (8, 8) with its crops still to build.
 void UnitEffectSeeds()
 {
     for (const uint32_t type : {63u, 68u}) {
@@ -1284,6 +1284,12 @@ void UnitEffectSeeds()
     PutFloat(hurricane, 0.4f);
     PutFloat(hurricane, 1.0f);
     Seed("effect_chunk", "hurricane", hurricane);
+    Bytes farm = ModelEffectChunkHead(41);
+    for (const float value : {8.0f, 10.0f, 10.0f, 8.0f, 10.0f, 10.0f, 0.0f})
+        PutFloat(farm, value);
+    farm.push_back(1); // crops pending
+    farm.push_back(0); // spare
+    Seed("effect_chunk", "farm", farm);
 }
 
 // The effect manager's chunk: the empty chunk of older games, a counter with no effects, and one

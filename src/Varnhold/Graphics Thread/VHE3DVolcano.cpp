@@ -392,13 +392,7 @@ ESResult VHE3DVolcano::DrawPass4()
 ESResult VHE3DVolcano::Save(const unsigned long major, const unsigned long minor, FSFile& file)
 {
     return VHSaveEffectRecord(VHEffect3D::Save(major, minor, file), file, [&](VHRecordWriter& out) {
-        out.Float(mArea.left);
-        out.Float(mArea.top);
-        out.Float(mArea.right);
-        out.Float(mArea.bottom);
-        out.Float(mConeCenter.x);
-        out.Float(mConeCenter.y);
-        out.Float(mConeCenter.z);
+        VHWriteArea(out, mArea, mConeCenter);
         out.Float(mProgress);
         out.I32(mRemaining);
         out.I32(mShakeTimer);
@@ -414,13 +408,7 @@ ESResult VHE3DVolcano::Load(const unsigned long major, const unsigned long minor
             VHDropGraphicObject(mGraphicObject);
             mGraphicObject = VHTakeGraphicObject(*this);
             mSettled = false;
-            mArea.left = in.Float();
-            mArea.top = in.Float();
-            mArea.right = in.Float();
-            mArea.bottom = in.Float();
-            mConeCenter.x = in.Float();
-            mConeCenter.y = in.Float();
-            mConeCenter.z = in.Float();
+            VHReadArea(in, mArea, mConeCenter);
             mProgress = in.Float();
             mRemaining = in.I32();
             mShakeTimer = in.I32();
@@ -430,12 +418,9 @@ ESResult VHE3DVolcano::Load(const unsigned long major, const unsigned long minor
         return loaded;
     // The patch's corner names the tiles read: a value that is not a finite number, or one far
     // beyond any map, is damaged data.
-    const float values[] = {mArea.left,    mArea.top,     mArea.right,   mArea.bottom,
-                            mConeCenter.x, mConeCenter.y, mConeCenter.z, mProgress};
-    for (const float value : values)
-        if (!std::isfinite(value) || std::fabs(value) > kFarthest)
-            return keseBadData;
-    return keseOK;
+    return VHCheckLoadedPlace({mArea.left, mArea.top, mArea.right, mArea.bottom, mConeCenter.x,
+                               mConeCenter.y, mConeCenter.z, mProgress},
+                              kFarthest);
 }
 
 ESResult VHE3DVolcano::RepairPointers()

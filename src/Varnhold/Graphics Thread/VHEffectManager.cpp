@@ -13,6 +13,7 @@
 #include "VHE2DWaterRipple.h"
 #include "VHE3DCommandConfirmation.h"
 #include "VHE3DEarthquake.h"
+#include "VHE3DFarm.h"
 #include "VHE3DIcon.h"
 #include "VHE3DLinearProjectile.h"
 #include "VHE3DMarchingLine.h"
@@ -142,6 +143,7 @@ void VHRegisterEffectClasses()
     VHRegisterTimeWarpClasses();
     VHRegisterHurricaneClasses();
     VHRegisterVolcanoClasses();
+    VHRegisterFarmClasses();
 }
 
 VHEffectManager::VHEffectManager() : mGoalMarkers(std::make_unique<VHGraphicalGoalManager>(*this))

@@ -3,7 +3,12 @@
 // record before any field and a failing field read is the load's result.
 #pragma once
 
+#include <cmath>
+#include <initializer_list>
+
 #include "ESResult.h"
+#include "GE3DPoint.h"
+#include "GERectangle.h"
 #include "VHRecordStream.h"
 
 class FSFile;
@@ -28,4 +33,32 @@ ESResult VHLoadEffectRecord(const ESResult base, FSFile& file, Read read)
     VHRecordReader in(file);
     read(in);
     return in.Result();
+}
+
+// An area and a point of the map in a record: the rectangle's left, top, right and bottom, then
+// the point's x, y and z.
+inline void VHWriteArea(VHRecordWriter& out, const GERectangle& area, const GE3DPoint& point)
+{
+    for (const float value :
+         {area.left, area.top, area.right, area.bottom, point.x, point.y, point.z})
+        out.Float(value);
+}
+inline void VHReadArea(VHRecordReader& in, GERectangle& area, GE3DPoint& point)
+{
+    area.left = in.Float();
+    area.top = in.Float();
+    area.right = in.Float();
+    area.bottom = in.Float();
+    point.x = in.Float();
+    point.y = in.Float();
+    point.z = in.Float();
+}
+// keseBadData when a loaded place is no finite number or lies beyond any map (`farthest` from
+// its origin), else keseOK.
+inline ESResult VHCheckLoadedPlace(std::initializer_list<float> values, const float farthest)
+{
+    for (const float value : values)
+        if (!std::isfinite(value) || std::fabs(value) > farthest)
+            return keseBadData;
+    return keseOK;
 }

@@ -184,6 +184,9 @@ enum ParticleEffectRow : long
                        //   kImpact) every 300 ms
     kGustyHurricane,   // type 36: as kHurricane, every 300 ms give or take 100 ms
     kCalmHurricane,    // type 36: as kHurricane, 1 s, throws nothing off
+    kFarmField,        // type 41: graphic object 0, crops 0.5 high in 2 lines a tile row, swaying
+                       //   a place every 100 ms on a circle of radius 0.3
+    kBareFarmField,    // type 41: as kFarmField without crop lines
     kParticleEffectRows
 };
 // The goal markers' records follow at their own ids (the rows between are empty): the line
