@@ -11,6 +11,8 @@ constexpr unsigned long kComboBox = 3;
 // A single-line edit box of any text.
 constexpr unsigned long kEditBox = 8;
 constexpr unsigned long kListBox = 9;
+constexpr unsigned long kStatusBar = 13;
+constexpr unsigned long kPicture = 0;
 constexpr unsigned long kRadioButton = 11;
 constexpr unsigned long kLabel = 15;
 constexpr unsigned long kSlider = 17;
@@ -38,7 +40,7 @@ void Add(std::vector<Control>& controls, long form, unsigned long type,
          std::initializer_list<uint32_t> slots)
 {
     for (const uint32_t slot : slots)
-        controls.push_back({form, slot, type});
+        controls.push_back({form, slot, type, kSlotCell, 0, ""});
 }
 
 } // namespace
@@ -58,7 +60,7 @@ std::vector<Form> Forms()
             {kCampaignSelectForm, "campaign select", 11},
             {kCustomCampaignForm, "custom campaigns", 5},
             {kScenarioIntroForm, "scenario intro", 9},
-            {kPostGameSummaryForm, "post-game summary", 44}};
+            {kPostGameSummaryForm, "post-game summary", 931, 8}};
 }
 
 std::vector<Control> Controls()
@@ -127,6 +129,30 @@ std::vector<Control> Controls()
     Add(controls, kPostGameSummaryForm, kRadioButton, {34, 35, 36, 37, 38, 39, 40});
     Add(controls, kPostGameSummaryForm, kButton, {41});
     Add(controls, kPostGameSummaryForm, kLabel, {43});
+    // The pages of bars (their groups are their tabs): each bar's first id, 16 apart, holds the
+    // first player's bar and the next the second's, one row apart on the grid; the gold stars
+    // lie beside them at the bar's id plus the first picture's (490) less 49.
+    struct BarPage
+    {
+        uint32_t mFirst;
+        uint32_t mBars;
+        unsigned long mGroup;
+    };
+    constexpr uint32_t kFirstPicture = 490;
+    constexpr uint32_t kColumns = 16;
+    for (const BarPage& page : {BarPage{440, 4, 1}, BarPage{50, 6, 3}, BarPage{153, 7, 4},
+                                BarPage{271, 6, 6}, BarPage{371, 4, 7}})
+        for (uint32_t bar = 0; bar < page.mBars; ++bar)
+            for (uint32_t player = 0; player < 2; ++player) {
+                const uint32_t id = page.mFirst + 16 * bar + player;
+                const uint32_t line = 4 + 2 * bar + player;
+                controls.push_back(
+                    {kPostGameSummaryForm, id, kStatusBar, line * kColumns + 4, page.mGroup, ""});
+                controls.push_back({kPostGameSummaryForm, id + kFirstPicture - 49, kPicture,
+                                    line * kColumns + 5, page.mGroup, "textures\\gold_star"});
+            }
+    controls.push_back(
+        {kPostGameSummaryForm, kFirstPicture, kPicture, 15, 0, "textures\\gold_star"});
     return controls;
 }
 

@@ -15,20 +15,29 @@
 
 namespace VHSideScreenForms {
 
-// One form: its id, its label and its number of control slots.
+// One form: its id, its label, its number of control slots and of control groups.
 struct Form
 {
     long mID;
     std::string mLabel;
     unsigned long mSlots;
+    unsigned long mGroups = 2;
 };
 
-// One control: its form, its slot (also its id) and its control type of the controls table.
+// A control's cell that is its slot.
+constexpr uint32_t kSlotCell = UINT32_MAX;
+
+// One control: its form, its slot (also its id), its control type of the controls table, the
+// cell of its form's grid it fills (its slot unless given), its control group and, for a
+// picture, its face's texture (the generator's own when empty).
 struct Control
 {
     long mForm;
     uint32_t mSlot;
     unsigned long mType;
+    uint32_t mCell = kSlotCell;
+    unsigned long mGroup = 0;
+    std::string mFace;
 };
 
 // A click event of a control: the game's event id and the form and slot of its control.
@@ -47,8 +56,11 @@ struct FormEvent
     unsigned long mWhen;
 };
 
+// The post-game summary's bars of two players on its five pages of bars (4, 6, 7, 6 and 4 bars),
+// a gold star beside each and the first picture the stars are counted from.
+constexpr uint32_t kSummaryBarRows = 2 * 2 * (4 + 6 + 7 + 6 + 4) + 1;
 // The control rows of these forms, written after the other screens' rows.
-constexpr uint32_t kControlRows = 110 + 8 + 8 + 4 + 9 + 14;
+constexpr uint32_t kControlRows = 110 + 8 + 8 + 4 + 9 + 14 + kSummaryBarRows;
 
 std::vector<Form> Forms();
 // The controls in row order; there are kControlRows of them.
