@@ -539,9 +539,9 @@ Table ControlEvents()
                  Event("random map clicked", 40, kScreenFirstRow, 1008),
                  Event("main menu clicked", 39, kScreenFirstRow + 1, 1008)}};
     for (const VHSideScreenForms::ControlEvent& event : VHSideScreenForms::ControlEvents())
-        table.mRows.push_back(Event("side screen " + std::to_string(event.mForm) + " button " +
-                                        std::to_string(event.mSlot),
-                                    event.mEventID, SideScreenRow(event.mForm, event.mSlot), 1008));
+        table.mRows.push_back(Event(
+            "side screen " + std::to_string(event.mForm) + " button " + std::to_string(event.mSlot),
+            event.mEventID, SideScreenRow(event.mForm, event.mSlot), event.mTrigger));
     return table;
 }
 
