@@ -97,7 +97,8 @@
 #   VHDemoGameTest.sh summary <program> <generator> <folder>
 #       with VH_TEST_UI in a running game the options menu's Exit Game, answered Yes, ends the
 #       game: the post-game summary (form 25) takes the screen with the players' names and its
-#       page's title, a tab shows its page's title, and Exit leaves it;
+#       page's title, a tab shows its page's title, the next graph takes its click, and Exit
+#       leaves it;
 #   VHDemoGameTest.sh editors <program> <generator> <folder>
 #       with VH_TEST_UI the main screen's editors event opens the game tools menu (form 9); its
 #       Editors button opens the editors menu (form 24) over it, whose Back and then the game
@@ -944,13 +945,18 @@ summary)
     command "4 click 25 36"
     wait_for_state "$state" "^label 43 text Post Game Statistics  -  Military$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the military tab did not show its page"; }
-    command "5 click 25 41"
-    wait_for_state "$state" "^command 5$" "$folder/ready" || { end_game; fail "Exit was not clicked"; }
+    # The next graph (control 42) runs its handler.
+    grep -q "^control 42 event-rva 0$" "$state" || { end_game; cat "$state" >&2; fail "the next graph has no click trigger"; }
+    command "5 click 25 42"
+    wait_for_state "$state" "^command 5$" "$folder/ready" || { end_game; fail "the next graph was not clicked"; }
+    command "6 click 25 41"
+    wait_for_state "$state" "^command 6$" "$folder/ready" || { end_game; fail "Exit was not clicked"; }
     wait_until "! grep -q '^stack.* 25' \"$state\"" "$state" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Exit did not leave the summary"; }
     end_game
     for expected in "TEST UI triggered click control 1 value 0 on form 2 (seq 3, top form 2)" \
-        "TEST UI triggered click control 41 value 0 on form 25 (seq 5, top form 25)"; do
+        "TEST UI triggered click control 42 value 0 on form 25 (seq 5, top form 25)" \
+        "TEST UI triggered click control 41 value 0 on form 25 (seq 6, top form 25)"; do
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
     echo "summary: Exit Game ended the game into the post-game summary of Demo and Computer #1"
