@@ -63,13 +63,13 @@ Table Fonts()
 Row Form(const std::string& label, const std::string& music, long id, unsigned long controls,
          const std::string& left, const std::string& right, const std::string& top,
          const std::string& bottom, unsigned long horizontal, unsigned long vertical,
-         unsigned long designedHeight, bool exclusive)
+         unsigned long designedHeight, bool exclusive, unsigned long groups = 2)
 {
     return {Text("label", 0, label),
             Text("mMusicFile", 100, music),
             Int("mFormID", 204, id),
             Unsigned("mControlCount", 208, controls),
-            Unsigned("mControlGroupCount", 212, 2),
+            Unsigned("mControlGroupCount", 212, groups),
             Float("mLeftOffset", 216, left),
             Float("mRightOffset", 220, right),
             Float("mBottomOffset", 224, bottom),
@@ -103,7 +103,7 @@ Table Forms()
          Form("game setup", "", kSetupForm, 274, "0.0", "0.0", "0.0", "0.0", 0, 0, 480, false)}};
     for (const VHSideScreenForms::Form& form : VHSideScreenForms::Forms())
         table.mRows.push_back(Form(form.mLabel, "", form.mID, form.mSlots, "0.0", "0.0", "0.0",
-                                   "0.0", 0, 0, 480, false));
+                                   "0.0", 0, 0, 480, false, form.mGroups));
     // The game screen, designed 1200 high as the game's anchoring rules expect.
     table.mRows.push_back(Form("game screen", "", kGameScreenForm, 30, "0.0", "0.0", "0.0", "0.0",
                                0, 0, 1200, false));
@@ -511,7 +511,16 @@ Table Controls()
     for (const ScreenControl& control : ScreenControls())
         table.mRows.push_back(ScreenControlRow(control));
     for (const VHSideScreenForms::Control& control : VHSideScreenForms::Controls()) {
-        Row row = ScreenControlRow({control.mForm, control.mSlot, control.mType});
+        Row row = control.mCell == VHSideScreenForms::kSlotCell
+                      ? ScreenControlRow({control.mForm, control.mSlot, control.mType})
+                      : GridControl(control.mForm, control.mSlot, control.mType,
+                                    static_cast<long>(control.mSlot), control.mCell, 16, 18);
+        for (Cell& cell : row) {
+            if (cell.mColumn == "mGroup")
+                cell.mValue = std::to_string(control.mGroup);
+            else if (cell.mColumn == "mNormalFileName" && !control.mFace.empty())
+                cell.mValue = control.mFace;
+        }
         // The side screens' edit boxes start empty (a name or a chat line is the player's).
         for (Cell& cell : row)
             if (control.mType == 8 &&
@@ -566,9 +575,9 @@ Table ControlEvents()
                  Event("exit game clicked", 31, kMainScreenFirstRow, 1008),
                  Event("single player clicked", 28, kMainScreenFirstRow + 1, 1008)}};
     for (const VHSideScreenForms::ControlEvent& event : VHSideScreenForms::ControlEvents())
-        table.mRows.push_back(Event("side screen " + std::to_string(event.mForm) + " button " +
-                                        std::to_string(event.mSlot),
-                                    event.mEventID, SideScreenRow(event.mForm, event.mSlot), 1008));
+        table.mRows.push_back(Event(
+            "side screen " + std::to_string(event.mForm) + " button " + std::to_string(event.mSlot),
+            event.mEventID, SideScreenRow(event.mForm, event.mSlot), event.mTrigger));
     return table;
 }
 

@@ -64,6 +64,8 @@ std::vector<std::pair<std::string, std::string>> InterfaceTextures()
         {"textures/splash.png", PicturePng(kTileWidth, kTileHeight, 3)},
         {"textures/button_up.tga", CellTarga(1, 1, kButtonWidth, kButtonHeight, 4)},
         {"textures/button_down.tga", CellTarga(1, 1, kButtonWidth, kButtonHeight, 5)},
+        // The post-game summary's gold star, one colour of gold.
+        {"textures/gold_star.tga", CellTarga(1, 1, kButtonWidth, kButtonHeight, kGoldStarSeed)},
         {"textures/menu.tga", CellTarga(kMenuPictureColumns, kMenuPictureRows, kMenuPictureCell,
                                         kMenuPictureCell, kMenuPictureSeed)},
         {"textures/mainmenu_logo.png", PicturePng(kTitleWidth, kTitleHeight, kTitleSeed)},

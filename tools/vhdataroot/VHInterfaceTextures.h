@@ -52,6 +52,8 @@ uint32_t CellColour(uint32_t seed, uint32_t cell);
 // The seeds of the main menu's picture and of the tile.
 constexpr uint32_t kMenuPictureSeed = 6;
 constexpr uint32_t kTileSeed = 2;
+// The seed whose one cell is gold (204, 216, 28).
+constexpr uint32_t kGoldStarSeed = 62;
 // An uncompressed 24-bit Targa image of cells of cellWidth x cellHeight, each in its own colour
 // (seed, column and row mixed), top row first.
 std::string CellTarga(uint32_t columns, uint32_t rows, uint32_t cellWidth, uint32_t cellHeight,

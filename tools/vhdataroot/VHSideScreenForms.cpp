@@ -11,6 +11,8 @@ constexpr unsigned long kComboBox = 3;
 // A single-line edit box of any text.
 constexpr unsigned long kEditBox = 8;
 constexpr unsigned long kListBox = 9;
+constexpr unsigned long kStatusBar = 13;
+constexpr unsigned long kPicture = 0;
 constexpr unsigned long kRadioButton = 11;
 constexpr unsigned long kLabel = 15;
 constexpr unsigned long kSlider = 17;
@@ -31,6 +33,9 @@ constexpr long kCampaignSelectForm = 33;
 constexpr long kCustomCampaignForm = 34;
 constexpr long kScenarioIntroForm = 19;
 constexpr long kPostGameSummaryForm = 25;
+constexpr long kGameToolsForm = 9;
+constexpr long kEditorsForm = 24;
+constexpr long kCivilizationChoiceForm = 35;
 // The post-game summary's line graph of the statistics over time.
 constexpr unsigned long kLineGraph = 1016;
 
@@ -38,7 +43,7 @@ void Add(std::vector<Control>& controls, long form, unsigned long type,
          std::initializer_list<uint32_t> slots)
 {
     for (const uint32_t slot : slots)
-        controls.push_back({form, slot, type});
+        controls.push_back({form, slot, type, kSlotCell, 0, ""});
 }
 
 } // namespace
@@ -58,7 +63,10 @@ std::vector<Form> Forms()
             {kCampaignSelectForm, "campaign select", 11},
             {kCustomCampaignForm, "custom campaigns", 5},
             {kScenarioIntroForm, "scenario intro", 9},
-            {kPostGameSummaryForm, "post-game summary", 44}};
+            {kPostGameSummaryForm, "post-game summary", 931, 8},
+            {kGameToolsForm, "game tools", 4},
+            {kEditorsForm, "editors", 3},
+            {kCivilizationChoiceForm, "civilization choice", 6}};
 }
 
 std::vector<Control> Controls()
@@ -120,13 +128,46 @@ std::vector<Control> Controls()
     Add(controls, kScenarioIntroForm, kButton, {0, 1, 2, 3, 4, 5, 6});
     Add(controls, kScenarioIntroForm, kLabel, {7, 8});
     // The post-game summary: the line graph, two players' names and graph boxes, the seven
-    // pages' tabs, Exit and the page's title.
+    // pages' tabs, Exit, the next graph and the page's title.
     Add(controls, kPostGameSummaryForm, kLineGraph, {0});
     Add(controls, kPostGameSummaryForm, kLabel, {1, 2});
     Add(controls, kPostGameSummaryForm, kCheckBox, {17, 18});
     Add(controls, kPostGameSummaryForm, kRadioButton, {34, 35, 36, 37, 38, 39, 40});
-    Add(controls, kPostGameSummaryForm, kButton, {41});
+    Add(controls, kPostGameSummaryForm, kButton, {41, 42});
     Add(controls, kPostGameSummaryForm, kLabel, {43});
+    // The pages of bars (their groups are their tabs): each bar's first id, 16 apart, holds the
+    // first player's bar and the next the second's, one row apart on the grid; the gold stars
+    // lie beside them at the bar's id plus the first picture's (490) less 49.
+    struct BarPage
+    {
+        uint32_t mFirst;
+        uint32_t mBars;
+        unsigned long mGroup;
+    };
+    constexpr uint32_t kFirstPicture = 490;
+    constexpr uint32_t kColumns = 16;
+    for (const BarPage& page : {BarPage{440, 4, 1}, BarPage{50, 6, 3}, BarPage{153, 7, 4},
+                                BarPage{271, 6, 6}, BarPage{371, 4, 7}})
+        for (uint32_t bar = 0; bar < page.mBars; ++bar)
+            for (uint32_t player = 0; player < 2; ++player) {
+                const uint32_t id = page.mFirst + 16 * bar + player;
+                const uint32_t line = 4 + 2 * bar + player;
+                controls.push_back(
+                    {kPostGameSummaryForm, id, kStatusBar, line * kColumns + 4, page.mGroup, ""});
+                controls.push_back({kPostGameSummaryForm, id + kFirstPicture - 49, kPicture,
+                                    line * kColumns + 5, page.mGroup, "textures\\gold_star"});
+            }
+    controls.push_back(
+        {kPostGameSummaryForm, kFirstPicture, kPicture, 15, 0, "textures\\gold_star"});
+    // The editors menu: the game tools (the scenario editor, the editors and back) and the
+    // editors (the civilization builder and back).
+    Add(controls, kGameToolsForm, kButton, {1, 2, 3});
+    Add(controls, kEditorsForm, kButton, {1, 2});
+    // The civilization choice: Cancel, OK, the saved civilizations, the chosen one's upgrades
+    // and the status line.
+    Add(controls, kCivilizationChoiceForm, kButton, {0, 1});
+    Add(controls, kCivilizationChoiceForm, kListBox, {3, 4});
+    Add(controls, kCivilizationChoiceForm, kLabel, {5});
     return controls;
 }
 
@@ -136,41 +177,51 @@ std::vector<ControlEvent> ControlEvents()
     // load screen's goes back to the game), and the settings screen's Cancel; OK and the options
     // menu's buttons get their handlers when their screens open; the campaign screen's buttons
     // (the campaign select and custom campaign screens' controls get theirs when they open).
-    return {{14, kSaveForm, 1},
-            {16, kSaveForm, 2},
-            {12, kSaveForm, 3},
-            {13, kLoadForm, 1},
-            {15, kLoadForm, 2},
-            {11, kLoadForm, 3},
-            {41, kSinglePlayerLoadForm, 1},
-            {43, kSinglePlayerLoadForm, 2},
-            {44, kSinglePlayerLoadForm, 3},
-            {101, kScenarioListForm, 1},
-            {104, kScenarioListForm, 4},
-            {46, kSettingsForm, 19},
-            {85, kCampaignScreenForm, 1},
-            {86, kCampaignScreenForm, 2},
-            {87, kCampaignScreenForm, 3},
-            {88, kCampaignScreenForm, 4},
-            {89, kCampaignScreenForm, 5},
-            {90, kCampaignScreenForm, 6},
-            {92, kCampaignScreenForm, 7},
-            {93, kCampaignScreenForm, 8},
-            {98, kScenarioIntroForm, 0},
-            {95, kScenarioIntroForm, 1},
-            {96, kScenarioIntroForm, 2},
-            {97, kScenarioIntroForm, 3},
-            {99, kScenarioIntroForm, 4},
-            {100, kScenarioIntroForm, 5},
-            {94, kScenarioIntroForm, 6},
-            {144, kPostGameSummaryForm, 34},
-            {145, kPostGameSummaryForm, 35},
-            {146, kPostGameSummaryForm, 36},
-            {147, kPostGameSummaryForm, 37},
-            {148, kPostGameSummaryForm, 38},
-            {149, kPostGameSummaryForm, 39},
-            {150, kPostGameSummaryForm, 40},
-            {151, kPostGameSummaryForm, 41}};
+    return {{14, kSaveForm, 1, kClicked},
+            {16, kSaveForm, 2, kClicked},
+            {12, kSaveForm, 3, kClicked},
+            {13, kLoadForm, 1, kClicked},
+            {15, kLoadForm, 2, kClicked},
+            {11, kLoadForm, 3, kClicked},
+            {41, kSinglePlayerLoadForm, 1, kClicked},
+            {43, kSinglePlayerLoadForm, 2, kClicked},
+            {44, kSinglePlayerLoadForm, 3, kClicked},
+            {101, kScenarioListForm, 1, kClicked},
+            {104, kScenarioListForm, 4, kClicked},
+            {46, kSettingsForm, 19, kClicked},
+            {85, kCampaignScreenForm, 1, kClicked},
+            {86, kCampaignScreenForm, 2, kClicked},
+            {87, kCampaignScreenForm, 3, kClicked},
+            {88, kCampaignScreenForm, 4, kClicked},
+            {89, kCampaignScreenForm, 5, kClicked},
+            {90, kCampaignScreenForm, 6, kClicked},
+            {92, kCampaignScreenForm, 7, kClicked},
+            {93, kCampaignScreenForm, 8, kClicked},
+            {98, kScenarioIntroForm, 0, kClicked},
+            {95, kScenarioIntroForm, 1, kClicked},
+            {96, kScenarioIntroForm, 2, kClicked},
+            {97, kScenarioIntroForm, 3, kClicked},
+            {99, kScenarioIntroForm, 4, kClicked},
+            {100, kScenarioIntroForm, 5, kClicked},
+            {94, kScenarioIntroForm, 6, kClicked},
+            {144, kPostGameSummaryForm, 34, kClicked},
+            {145, kPostGameSummaryForm, 35, kClicked},
+            {146, kPostGameSummaryForm, 36, kClicked},
+            {147, kPostGameSummaryForm, 37, kClicked},
+            {148, kPostGameSummaryForm, 38, kClicked},
+            {149, kPostGameSummaryForm, 39, kClicked},
+            {150, kPostGameSummaryForm, 40, kClicked},
+            {151, kPostGameSummaryForm, 41, kClicked},
+            {184, kPostGameSummaryForm, 42, kClicked},
+            {152, kPostGameSummaryForm, 17, kChecked},
+            {153, kPostGameSummaryForm, 18, kChecked},
+            {168, kPostGameSummaryForm, 17, kUnchecked},
+            {169, kPostGameSummaryForm, 18, kUnchecked},
+            {187, kGameToolsForm, 1, kClicked},
+            {189, kGameToolsForm, 2, kClicked},
+            {188, kGameToolsForm, 3, kClicked},
+            {240, kEditorsForm, 1, kClicked},
+            {188, kEditorsForm, 2, kClicked}};
 }
 
 std::vector<FormEvent> FormEvents()

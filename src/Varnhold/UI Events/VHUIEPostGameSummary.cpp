@@ -271,6 +271,10 @@ void VHPGSBuildGraphs(const VHStatisticsHistory& history, int64_t startingResour
 {
     manager = VHPGSFormManager();
     manager.mLowestEpoch = epochCount;
+    // A graph filled before (the summary opened again without closing) starts empty, so that it
+    // holds one series per player.
+    for (unsigned long id = 1; id <= kVHPGSStatisticCount; ++id)
+        graph.SetGraphAt(UGraph(), id);
     for (size_t p = 1; p < history.mRecords.size(); ++p) {
         const VHStatisticsRecord& record = history.mRecords[p];
         const VHPlayerStatistics& statistics = record.mStatistics;
@@ -321,7 +325,8 @@ void VHPGSBuildGraphs(const VHStatisticsHistory& history, int64_t startingResour
     graph.GetGraphAt(kVHPGSArmySize).CombineGraph(graph.GetGraphAt(kVHPGSCitizenCount), population);
     UGraph coloured = population;
     coloured.ClearAllSeries();
-    for (unsigned long s = 0; s < population.GetSeriesCount(); ++s) {
+    for (unsigned long s = 0; s < population.GetSeriesCount() && s + 1 < history.mRecords.size();
+         ++s) {
         UGraphSeries series = population.GetSeries(s);
         const GEColor& colour = history.mRecords[s + 1].mColor;
         series.SetColor(colour.red, colour.green, colour.blue);

@@ -498,14 +498,15 @@ TEST_F(UIManagerTablesTest, TheSideScreensFormsHaveTheirSlotsAndAControlOfItsKin
 TEST_F(UIManagerTablesTest, TheSideScreensButtonsAndFormsCarryTheGamesEvents)
 {
     mManager.LoadDatabase(mTables.mPath, UString(""));
-    // Each button's click runs the handler the game's factories make for its event id.
+    // Each button's click (and each check box's checking or clearing) runs the handler the game's
+    // factories make for its event id.
     for (const VHSideScreenForms::ControlEvent& event : VHSideScreenForms::ControlEvents()) {
         UIForm* const form = mManager.GetFormByID(event.mForm);
         ASSERT_NE(form, nullptr) << event.mForm;
         mManager.Push(form);
         UIControl* const control = form->GetControl(event.mSlot);
         ASSERT_NE(control, nullptr) << event.mForm << " slot " << event.mSlot;
-        UIEvent* const click = control->GetTriggerEvent(kUITriggerClicked);
+        UIEvent* const click = control->GetTriggerEvent(event.mTrigger);
         ASSERT_NE(click, nullptr) << event.mForm << " slot " << event.mSlot;
         sRuns.clear();
         click->ProcessEvent(form, control);

@@ -3,7 +3,9 @@
 // screen (form 26) as its single-player opening shows it, compared with a golden picture within a
 // tolerance for drawn text; and the loading screen (form 23) of a game of two persons, whose bars
 // are read at named points at two load percentages that reach them through the interface's
-// load-progress message.
+// load-progress message; and the post-game summary (form 25) of a game of two players, whose
+// Summary page shows each player's score bars in the player's colour with a gold star beside
+// the best of each, compared with a golden picture too.
 //
 // VH_WRITE_GOLDEN=1 writes the golden picture instead of comparing with it.
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 
 #include "UIGPUTest.h"
 #include "UIGoldenPicture.h"
+#include "UIEntityGroup.h"
 #include "UIHotKey.h"
 #include "UIStatusBar.h"
 #include "VHGameState.h"
@@ -20,6 +23,8 @@
 #include "VHSmallTables.h"
 #include "VHUIELoadingScreen.h"
 #include "VHUIELobby.h"
+#include "VHUIEPostGameSummary.h"
+#include "VHPreferences.h"
 #include "VHUIThreadMessage.h"
 #include "VHUserInterface.h"
 
@@ -216,6 +221,95 @@ TEST_F(VHUIELobbyGPUTest, TheLoadingScreensBarsFillToTheirPercentages)
     }
     // Unfilled, a bar is not in its person's colour.
     EXPECT_NE(at(empty, points[1]), colours[0]);
+}
+
+// The Summary page of a two-player game's summary: the first player has the higher military and
+// economy scores, the second the higher technology score and the only society score. Each bar
+// holds its player's score out of the page's highest in the player's colour, and the gold star
+// beside it shows only for the best.
+TEST_F(VHUIELobbyGPUTest, TheSummarysBarsShowTheScoresAndGoldStarsMarkTheBest)
+{
+    UIForm* const summary = Form(25);
+    ASSERT_NE(summary, nullptr);
+    VHStatisticsHistory history{};
+    history.mRecords.resize(3);
+    history.mViewerIndex = 1;
+    const GEColor colours[] = {{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+    struct Scores
+    {
+        int64_t mMilitary, mEconomy, mTechnology, mSociety;
+    };
+    const Scores scores[] = {{90, 40, 10, 0}, {30, 20, 50, 70}};
+    for (size_t p = 0; p < 2; ++p) {
+        VHStatisticsRecord& record = history.mRecords[p + 1];
+        record.mName = UWideString(p == 0 ? "Ann" : "Bo");
+        record.mColor = colours[p];
+        record.mGameResult = p == 0 ? 1 : 2;
+        record.mWeightedScore = scores[p].mMilitary;
+        record.mEconomyScore = scores[p].mEconomy;
+        record.mSeriesScore = scores[p].mTechnology;
+        record.mEventScore = scores[p].mSociety;
+    }
+    gVHPGSHistory = &history;
+    const long savedPage = gGamePreferences.mSettings.mLastPostGameStatsPage;
+    gGamePreferences.mSettings.mLastPostGameStatsPage = 1;
+    mManager->Push(summary);
+    UIEvent* const open = new VHUIEPGSEOpen();
+    open->ProcessEvent(summary, nullptr);
+    open->Dereference();
+    VHRunQueuedTriggers(mManager, false);
+    const std::vector<uint32_t> pixels = WholeFrame();
+    gVHPGSHistory = nullptr;
+    gGamePreferences.mSettings.mLastPostGameStatsPage = savedPage;
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
+
+    // The Summary page's bars start at 440, one page row of 16 ids per score; the stars lie at
+    // the bar's id plus the first picture's (490) less 49.
+    const int64_t Scores::*const rows[] = {&Scores::mMilitary, &Scores::mEconomy,
+                                           &Scores::mTechnology, &Scores::mSociety};
+    const auto centre = [&](unsigned long id) {
+        const GERectangle area = summary->GetControl(id)->GetRectangle();
+        const auto x = static_cast<size_t>((area.left + area.right) / 2.0f);
+        const auto y = static_cast<size_t>((area.top + area.bottom) / 2.0f);
+        return pixels[y * kWidth + x];
+    };
+    const uint32_t gold = 0xCCD81C;
+    for (unsigned long row = 0; row < 4; ++row)
+        for (unsigned long p = 0; p < 2; ++p) {
+            SCOPED_TRACE(testing::Message() << "score " << row << ", player " << p + 1);
+            const unsigned long id = 440 + 16 * row + p;
+            auto* const bar = dynamic_cast<UIStatusBar*>(summary->GetControl(id));
+            ASSERT_NE(bar, nullptr);
+            const int64_t mine = scores[p].*rows[row];
+            const int64_t other = scores[1 - p].*rows[row];
+            EXPECT_EQ(bar->GetCurrentValue(), mine);
+            const bool best = mine != 0 && mine >= other;
+            EXPECT_EQ(summary->GetControl(id + 441)->GetDisplayMode() != 0, best);
+            EXPECT_EQ(centre(id + 441) == gold, best) << std::hex << centre(id + 441);
+            // The bar fills in its player's colour from its left edge in proportion to the
+            // score out of the highest: a tenth in for any score, nine tenths in for the highest.
+            const GERectangle area = bar->GetRectangle();
+            const auto y = static_cast<size_t>((area.top + area.bottom) / 2.0f);
+            for (const float across : {0.1f, 0.9f}) {
+                const auto x = static_cast<size_t>(area.left + (area.right - area.left) * across);
+                const bool filled = across < 0.5f ? mine != 0 : mine >= other && mine != 0;
+                EXPECT_EQ(pixels[y * kWidth + x] == Packed(colours[p]), filled)
+                    << across << std::hex << " 0x" << pixels[y * kWidth + x];
+            }
+        }
+    UICompareWithGolden(pixels, "VHPostGameSummary.png");
+
+    // Another page hides the Summary page's bars and stars with their group: the first
+    // player's military star, shown, is no longer drawn.
+    UIEvent* const military = new VHUIEPGSETab(3);
+    military->ProcessEvent(summary, nullptr);
+    military->Dereference();
+    EXPECT_TRUE(summary->GetEntityGroup(1)->GetDisabled());
+    const std::vector<uint32_t> other = WholeFrame();
+    const GERectangle star = summary->GetControl(440 + 441)->GetRectangle();
+    EXPECT_NE(other[static_cast<size_t>((star.top + star.bottom) / 2.0f) * kWidth +
+                    static_cast<size_t>((star.left + star.right) / 2.0f)],
+              gold);
 }
 
 } // namespace

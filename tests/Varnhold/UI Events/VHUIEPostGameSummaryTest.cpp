@@ -127,6 +127,22 @@ TEST(VHPGSGraphsTest, StatisticGraphsArePrunedTitledAndThePopulationCombined)
     EXPECT_EQ(manager.mHighestEpoch, 3);
 }
 
+// The summary opened again without closing between builds the graphs again from the start: one
+// series per player, not the first build's series and the second's (whose population colours
+// would read records past the last).
+TEST(VHPGSGraphsTest, BuildingAgainKeepsOneSeriesPerPlayer)
+{
+    const VHStatisticsHistory history = History(20);
+    VHUIPGSLineGraph graph = Graph();
+    VHPGSFormManager manager;
+    VHPGSBuildGraphs(history, 0, 7, graph, manager);
+    VHPGSBuildGraphs(history, 0, 7, graph, manager);
+    for (const unsigned long id : {kVHPGSFood, kVHPGSArmySize, kVHPGSTotalPopulation})
+        EXPECT_EQ(graph.GetGraphAt(id).GetSeriesCount(), 3u) << id;
+    EXPECT_EQ(graph.GetGraphAt(kVHPGSTotalPopulation).GetSeries(2).GetMaxY(), 2 * 3 * 20);
+    EXPECT_EQ(manager.mGraphs[kVHPGSTotalGathered].GetSeriesCount(), 3u);
+}
+
 TEST(VHPGSGraphsTest, ARecordWithoutTimePlayedHasSpeedZero)
 {
     VHStatisticsHistory history = History(10);

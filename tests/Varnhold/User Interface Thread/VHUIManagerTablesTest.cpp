@@ -15,9 +15,11 @@
 #include "VHInterfaceRoot.h"
 #include "VHSideScreenForms.h"
 #include "VHUIEChatEntry.h"
+#include "VHUIECivilizationChoice.h"
 #include "VHUIEChatLog.h"
 #include "VHUIEDiplomacy.h"
 #include "VHUIEGameSettings.h"
+#include "VHUIEPostGameSummary.h"
 #include "VHUIESaveLoad.h"
 #include "VHUIFMainGame.h"
 
@@ -70,7 +72,10 @@ TEST(VHUIManagerTablesTest, TheDataRootsSideScreensHaveTheScreensControlsInTheir
     namespace S = VHSettingsControl;
     // The edit boxes are single-line boxes of any text (type 5 takes digits only).
     constexpr unsigned long kButton = 1, kCheckBox = 2, kEditBox = 8, kList = 9, kRadio = 11,
-                            kLabel = 15, kSlider = 17, kFileList = 22;
+                            kLabel = 15, kSlider = 17, kFileList = 22, kPicture = 0,
+                            kStatusBar = 13, kLineGraph = 1016;
+    // The post-game summary.
+    constexpr long kSummaryForm = 25;
     const unsigned long row = VHDiplomacyRowBase(1);
     const struct
     {
@@ -100,6 +105,16 @@ TEST(VHUIManagerTablesTest, TheDataRootsSideScreensHaveTheScreensControlsInTheir
         {kVHDiplomacyForm, row + kVHRowAllied, kCheckBox},
         {kVHDiplomacyForm, row + kVHRowFirstTribute + 4, kButton},
         {kVHDiplomacyForm, kVHDiplomacyCancel, kButton},
+        {kVHCivilizationChoiceForm, kVHCivChoiceOk, kButton},
+        {kVHCivilizationChoiceForm, kVHCivChoiceList, kList},
+        {kVHCivilizationChoiceForm, kVHCivChoiceUpgrades, kList},
+        {kVHCivilizationChoiceForm, kVHCivChoiceStatus, kLabel},
+        // The summary's line graph, its Summary page's first bar and that bar's gold star, and
+        // the Misc page's last bar.
+        {kSummaryForm, kVHPGSLineGraphControl, kLineGraph},
+        {kSummaryForm, 440, kStatusBar},
+        {kSummaryForm, 440 + 490 - 49, kPicture},
+        {kSummaryForm, 371 + 16 * 3 + 1, kStatusBar},
     };
     const std::vector<VHSideScreenForms::Control> controls = VHSideScreenForms::Controls();
     for (const auto& expected : cases) {

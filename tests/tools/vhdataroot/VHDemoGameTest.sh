@@ -97,7 +97,12 @@
 #   VHDemoGameTest.sh summary <program> <generator> <folder>
 #       with VH_TEST_UI in a running game the options menu's Exit Game, answered Yes, ends the
 #       game: the post-game summary (form 25) takes the screen with the players' names and its
-#       page's title, a tab shows its page's title, and Exit leaves it;
+#       page's title, a tab shows its page's title, the next graph takes its click, and Exit
+#       leaves it;
+#   VHDemoGameTest.sh editors <program> <generator> <folder>
+#       with VH_TEST_UI the main screen's editors event opens the game tools menu (form 9); its
+#       Editors button opens the editors menu (form 24) over it, whose Back and then the game
+#       tools' Back return to the main screen;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -940,16 +945,54 @@ summary)
     command "4 click 25 36"
     wait_for_state "$state" "^label 43 text Post Game Statistics  -  Military$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the military tab did not show its page"; }
-    command "5 click 25 41"
-    wait_for_state "$state" "^command 5$" "$folder/ready" || { end_game; fail "Exit was not clicked"; }
+    # The next graph (control 42) runs its handler.
+    grep -q "^control 42 event-rva 0$" "$state" || { end_game; cat "$state" >&2; fail "the next graph has no click trigger"; }
+    command "5 click 25 42"
+    wait_for_state "$state" "^command 5$" "$folder/ready" || { end_game; fail "the next graph was not clicked"; }
+    command "6 click 25 41"
+    wait_for_state "$state" "^command 6$" "$folder/ready" || { end_game; fail "Exit was not clicked"; }
     wait_until "! grep -q '^stack.* 25' \"$state\"" "$state" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Exit did not leave the summary"; }
     end_game
     for expected in "TEST UI triggered click control 1 value 0 on form 2 (seq 3, top form 2)" \
-        "TEST UI triggered click control 41 value 0 on form 25 (seq 5, top form 25)"; do
+        "TEST UI triggered click control 42 value 0 on form 25 (seq 5, top form 25)" \
+        "TEST UI triggered click control 41 value 0 on form 25 (seq 6, top form 25)"; do
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
     echo "summary: Exit Game ended the game into the post-game summary of Demo and Computer #1"
+    ;;
+editors)
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    state="$folder/ui/ui-state.txt"
+    command() {
+        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    # On the headless rasterizer: the screens' handlers are tested, not their drawing.
+    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        timeout -s KILL 100 "$program" &
+    game=$!
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; fail "the fixture never saw the main screen"; }
+    # Each step: the fixture's command and the form stack it leads to.
+    step=0
+    for pair in "event 186|12 9" "click 9 2|12 9 24" "click 24 2|12 9" "click 9 3|12"; do
+        step=$((step + 1))
+        action=${pair%%|*} stack=${pair#*|}
+        command "$step $action"
+        wait_for_state "$state" "^stack $stack\$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "'$action' did not lead to the stack $stack"; }
+    done
+    end_game
+    for expected in "TEST UI firing event 186 (seq 1, top form 12)" \
+        "TEST UI triggered click control 2 value 0 on form 9 (seq 2, top form 9)" \
+        "TEST UI triggered click control 2 value 0 on form 24 (seq 3, top form 24)" \
+        "TEST UI triggered click control 3 value 0 on form 9 (seq 4, top form 9)"; do
+        grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
+    done
+    echo "editors: the game tools and editors menus open over the main screen and go back"
     ;;
 uifixture)
     program="$1" generator="$2" folder="$3"
