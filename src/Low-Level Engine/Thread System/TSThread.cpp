@@ -16,6 +16,8 @@ std::atomic<uint32_t> TSThread::sEventThread{0};
 namespace {
 
 const int kCreateAttempts = 100;
+// Received messages at the front of a queue that has not run dry are dropped from this many on.
+const size_t kCompactAt = 64;
 
 ESResult Failed()
 {
@@ -47,7 +49,7 @@ ESResult TSThread::Post(unsigned long id, uintptr_t first, uintptr_t second, boo
     PlatMutexUnlock(mQueueMutex);
     if (counted) {
         mMessageLock->Enter();
-        mPendingIds.push_back(id);
+        ++mPendingCount;
         mMessageLock->Leave();
     }
     return keseOK;
@@ -58,10 +60,17 @@ ESResult TSThread::Receive(unsigned long& id, uintptr_t& first, uintptr_t& secon
     TSPostedMessage message{};
     bool taken = false;
     PlatMutexLock(mQueueMutex);
-    if (!mQueue.empty()) {
-        message = mQueue.front();
-        mQueue.pop_front();
+    if (mQueueHead < mQueue.size()) {
+        message = mQueue[mQueueHead++];
         taken = true;
+        if (mQueueHead == mQueue.size()) {
+            mQueue.clear();
+            mQueueHead = 0;
+        } else if (mQueueHead >= kCompactAt && mQueueHead * 2 >= mQueue.size()) {
+            // A queue that never runs dry drops its received front now and then.
+            mQueue.erase(mQueue.begin(), mQueue.begin() + static_cast<std::ptrdiff_t>(mQueueHead));
+            mQueueHead = 0;
+        }
     }
     PlatMutexUnlock(mQueueMutex);
 
@@ -72,8 +81,8 @@ ESResult TSThread::Receive(unsigned long& id, uintptr_t& first, uintptr_t& secon
         id = message.mId;
         first = message.mFirst;
         second = message.mSecond;
-        if (!mPendingIds.empty())
-            mPendingIds.pop_front();
+        if (mPendingCount > 0)
+            --mPendingCount;
         mMessageLock->Leave();
         return keseOK;
     }
@@ -84,12 +93,12 @@ ESResult TSThread::Receive(unsigned long& id, uintptr_t& first, uintptr_t& secon
     if (!pump())
         return keseNotFound;
     mMessageLock->Enter();
-    const ESResult result = mPendingIds.empty() ? keseNotFound : keseOK;
+    const ESResult result = mPendingCount == 0 ? keseNotFound : keseOK;
     id = 0;
     first = 0;
     second = 0;
-    if (!mPendingIds.empty())
-        mPendingIds.pop_front();
+    if (mPendingCount > 0)
+        --mPendingCount;
     mMessageLock->Leave();
     return result;
 }
@@ -97,7 +106,7 @@ ESResult TSThread::Receive(unsigned long& id, uintptr_t& first, uintptr_t& secon
 unsigned long TSThread::GetQueueLength()
 {
     PlatMutexLock(mQueueMutex);
-    const unsigned long length = mQueue.size();
+    const unsigned long length = static_cast<unsigned long>(mQueue.size() - mQueueHead);
     PlatMutexUnlock(mQueueMutex);
     return length;
 }

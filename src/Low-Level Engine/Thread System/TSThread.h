@@ -5,7 +5,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
+#include <cstddef>
+#include <vector>
 
 #include "ESResult.h"
 #include "UString.h"
@@ -68,7 +69,7 @@ public:
     // Messages posted and not yet received.
     unsigned long GetQueueLength();
 
-    // Guards the pending-id list; a receive loop may hold it around itself.
+    // Guards the count of counted messages; a receive loop may hold it around itself.
     TSCriticalSection* mMessageLock;
 
 private:
@@ -79,7 +80,7 @@ private:
     static std::atomic<TSEventPump> sEventPump;
     static std::atomic<uint32_t> sEventThread;
 
-    std::deque<unsigned long> mPendingIds;
+    unsigned long mPendingCount = 0;
     UString mName;
     TSThreadEntry mEntry;
     void* mArgument;
@@ -88,5 +89,8 @@ private:
     std::atomic<uint32_t> mThreadId;
     std::atomic<bool> mSuspended;
     PlatMutex* mQueueMutex;
-    std::deque<TSPostedMessage> mQueue;
+    // The queue is the messages from mQueueHead on; the storage is kept from pass to pass, so that
+    // posting and receiving allocate nothing once it has grown to a pass's messages.
+    std::vector<TSPostedMessage> mQueue;
+    size_t mQueueHead = 0;
 };

@@ -76,6 +76,29 @@ TEST_F(TSThreadQueueTest, CountedMessagesArriveInPostOrder)
     EXPECT_EQ(mThread.Receive(id, first, second), keseNotFound);
 }
 
+TEST_F(TSThreadQueueTest, AQueueThatNeverRunsDryKeepsPostOrder)
+{
+    // Three messages stay ahead of the receiver for hundreds of posts, so that the queue's
+    // received front is dropped many times while messages wait behind it.
+    for (uintptr_t i = 0; i < 3; ++i)
+        mThread.Post(1024, i, 0, true);
+    unsigned long id = 0;
+    uintptr_t first = 0;
+    uintptr_t second = 0;
+    for (uintptr_t i = 3; i < 500; ++i) {
+        mThread.Post(1024, i, 0, i % 2 == 0);
+        ASSERT_EQ(mThread.Receive(id, first, second), keseOK) << i;
+        ASSERT_EQ(first, i - 3) << i;
+        ASSERT_EQ(mThread.GetQueueLength(), 3u) << i;
+    }
+    for (uintptr_t i = 497; i < 500; ++i) {
+        ASSERT_EQ(mThread.Receive(id, first, second), keseOK) << i;
+        EXPECT_EQ(first, i);
+    }
+    EXPECT_EQ(mThread.GetQueueLength(), 0u);
+    EXPECT_EQ(mThread.Receive(id, first, second), keseNotFound);
+}
+
 TEST_F(TSThreadQueueTest, QuitRequestWithoutCountIsDelivered)
 {
     mThread.Post(ktsQuitMessage, 0, 0, false);

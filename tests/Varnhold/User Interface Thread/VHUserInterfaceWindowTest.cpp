@@ -3,6 +3,8 @@
 // resize's nested passes.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "GEWindow.h"
 #include "UIForm.h"
 #include "VHUIManager.h"
@@ -69,6 +71,47 @@ TEST_F(VHUserInterfaceWindowTest, AltReturnTogglesOncePerPressNotPerRepeat)
     mUI->RunPass();
     mUI->RunPass();
     EXPECT_EQ(mServices.mFullScreenSwitches, 2u);
+}
+
+// Two presses of Alt+Return in a window as the platform gives them on X: the left Alt key, Return
+// with Alt held, both released, and between the presses the switch's own exposure, focus change
+// and new size. Each press flips the preference once; the window events between them flip nothing.
+TEST_F(VHUserInterfaceWindowTest, TwoAltReturnPressesAmongWindowEventsGoThereAndBack)
+{
+    gGamePreferences.mSettings.mFullScreen = false;
+    mServices.mScreenFullScreen = false;
+    const std::deque<PlatInputEvent> press = {
+        VHTestKey(kPlatEventKeyDown, 164, 0, false, 56),
+        VHTestKey(kPlatEventKeyDown, 13, kPlatModAlt, false, 28),
+        VHTestKey(kPlatEventKeyUp, 164, kPlatModAlt, false, 56),
+        VHTestKey(kPlatEventKeyUp, 13, 0, false, 28),
+    };
+    PlatInputEvent sized = VHTestEvent(kPlatEventWindowSize);
+    sized.data1 = 800;
+    sized.data2 = 600;
+    const std::deque<PlatInputEvent> switched = {
+        VHTestEvent(kPlatEventExposed), VHTestEvent(kPlatEventFocusLost),
+        VHTestEvent(kPlatEventFocusGained), sized, VHTestEvent(kPlatEventExposed)};
+    struct Step
+    {
+        const char* mName;
+        bool mFullScreen;
+    };
+    const Step steps[] = {{"first press", true}, {"second press", false}, {"third press", true}};
+    unsigned long switches = 0;
+    for (const Step& step : steps) {
+        mServices.mEvents = press;
+        mUI->RunPass();
+        mUI->RunPass();
+        ++switches;
+        EXPECT_EQ(mServices.mFullScreenSwitches, switches) << step.mName;
+        EXPECT_EQ(gGamePreferences.mSettings.GetFullScreen(), step.mFullScreen) << step.mName;
+        mServices.mEvents = switched;
+        mUI->RunPass();
+        mUI->RunPass();
+        EXPECT_EQ(mServices.mFullScreenSwitches, switches) << step.mName;
+        EXPECT_EQ(gGamePreferences.mSettings.GetFullScreen(), step.mFullScreen) << step.mName;
+    }
 }
 
 TEST_F(VHUserInterfaceWindowTest, LeavingFullScreenGivesASmallerCentredWindowAndANewScreen)
