@@ -94,7 +94,8 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
     switch (row.mControlType) {
     case kStatusButtonType: {
         const RowFaces faces(this, row, rectangle);
-        return new VHUIFMGStatusButton(id, rectangle, form, slot, faces.mNormal, faces.mPressed);
+        return new VHUIFMGStatusButton(id, rectangle, form, slot, faces.mNormal, faces.mPressed,
+                                       font, GetTextureManager());
     }
     case kMiniMapType: return new VHUIMiniMap(id, rectangle, form, slot, 0.0f);
     case kErrorLogType: return new VHUIFMGErrorLog(id, font, rectangle, form, slot, border);
