@@ -119,7 +119,8 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
         return line;
     }
     case kStatBoxType:
-        return new VHUICQorNetStatBox(id, lineHeight, corner, width, height, form, slot, border);
+        return new VHUICQorNetStatBox(id, lineHeight, corner, width, height, form, slot, border,
+                                      font);
     case kIconBarType: return new VHUICUnitIconBar(id, rectangle, form, slot);
     case kSavedGroupType: {
         const RowFaces faces(this, row, rectangle);
@@ -128,9 +129,11 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
     case kLineGraphType: return new VHUIPGSLineGraph(id, rectangle, form, slot, border);
     case kPingType: return new VHUICPing(id, corner, form, slot);
     case kRoomsBoxType:
-        return new VHUICQorNetRoomsBox(id, lineHeight, corner, width, height, form, slot, border);
+        return new VHUICQorNetRoomsBox(id, lineHeight, corner, width, height, form, slot, border,
+                                       font);
     case kGamesBoxType:
-        return new VHUICQorNetGamesBox(id, lineHeight, corner, width, height, form, slot, border);
+        return new VHUICQorNetGamesBox(id, lineHeight, corner, width, height, form, slot, border,
+                                       font);
     default: return nullptr;
     }
 }
