@@ -121,7 +121,15 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
     case kStatBoxType:
         return new VHUICQorNetStatBox(id, lineHeight, corner, width, height, form, slot, border,
                                       font);
-    case kIconBarType: return new VHUICUnitIconBar(id, rectangle, form, slot);
+    case kIconBarType: {
+        // The slot frame is made the size of one icon.
+        const GERectangle icon = VHUICUnitIconBar::IconRectangleOf(
+            rectangle.right - rectangle.left, rectangle.bottom - rectangle.top);
+        const RowFaces faces(this, row,
+                             GERectangle::FromEdges(rectangle.left, rectangle.top,
+                                                    rectangle.left + icon.right, rectangle.bottom));
+        return new VHUICUnitIconBar(id, rectangle, form, slot, faces.mNormal);
+    }
     case kSavedGroupType: {
         const RowFaces faces(this, row, rectangle);
         return new VHUIBSavedGroup(id, faces.mNormal, faces.mPressed, rectangle, form, slot);
