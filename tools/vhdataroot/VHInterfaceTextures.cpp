@@ -70,7 +70,8 @@ std::vector<std::pair<std::string, std::string>> InterfaceTextures()
                                         kMenuPictureCell, kMenuPictureSeed)},
         {"textures/mainmenu_logo.png", PicturePng(kTitleWidth, kTitleHeight, kTitleSeed)},
         {"textures/VHGenericBack_Gold.tga",
-         CellTarga(kPanelCells, kPanelCells, kPanelCell, kPanelCell, kPanelSeed)}};
+         CellTarga(kPanelCells, kPanelCells, kPanelCell, kPanelCell, kPanelSeed)},
+        {"textures/Dither.tga", CellTarga(2, 2, kDitherCell, kDitherCell, kDitherSeed)}};
     for (uint32_t row = 1; row <= kMenuRows; ++row)
         for (uint32_t column = 1; column <= kMenuColumns; ++column)
             textures.emplace_back("textures/menu_" + std::to_string(row) + "_" +

@@ -4,8 +4,9 @@
 // tile's size), the main menu's picture "textures\menu.tga" (a grid of large cells), a single
 // picture "textures\splash" with its ".png" beside it (of the same size, which the texture
 // manager loads in place of the Targa image), the two button faces, the main screen's title
-// picture "textures\mainmenu_logo.png" and the framed panels' texture. Each cell of an image has a
-// colour of its own, so that a test can tell them apart. Test and demo data only.
+// picture "textures\mainmenu_logo.png", the framed panels' texture and the dither laid over
+// buttons that cannot be pressed. Each cell of an image has a colour of its own, so that a test
+// can tell them apart. Test and demo data only.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,9 @@ constexpr uint32_t kButtonHeight = 32;
 constexpr uint32_t kPanelCells = 8;
 constexpr uint32_t kPanelCell = 8;
 constexpr uint32_t kPanelSeed = 7;
+// The dither "textures\Dither": 2 x 2 cells of 4 pixels.
+constexpr uint32_t kDitherCell = 4;
+constexpr uint32_t kDitherSeed = 8;
 
 // The main screen's title picture "textures\mainmenu_logo.png": one colour (of a Targa cell of
 // kTitleSeed), stretched over its place at the top of the screen.

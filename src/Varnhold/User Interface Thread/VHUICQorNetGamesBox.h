@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "GEText.h"
 #include "UIListBox.h"
 #include "UWideString.h"
 
@@ -27,7 +28,10 @@ public:
 
     VHUICQorNetGamesBox(unsigned long id, unsigned long lineHeight, const GE2DPoint& topLeft,
                         unsigned long width, unsigned long height, UIForm* form,
-                        unsigned long formSlot, unsigned long border);
+                        unsigned long formSlot, unsigned long border, GEFont* font = nullptr);
+    ~VHUICQorNetGamesBox() override;
+    VHUICQorNetGamesBox(const VHUICQorNetGamesBox&) = delete;
+    VHUICQorNetGamesBox& operator=(const VHUICQorNetGamesBox&) = delete;
 
     // One step of a refill.
     void RefillStep(const VHUICQNGBLine& game);
@@ -36,10 +40,30 @@ public:
     // A game in progress or full is drawn grey and plain, any other white and bold.
     static bool IsGreyed(const VHUICQNGBLine& game);
 
+    // The copy step, then the row text back to white in the list font.
+    void CopyData() override;
+    // The scroll bar's text, then each copied row: players, name and the three markers, each
+    // marker at its fixed place whether or not the ones before it are shown.
+    ESResult DrawTextA() override;
+    // The markers' widths: each label's width in the list font plus 8 pixels.
+    float GetInProgressWidth() const { return mInProgressWidth; }
+    float GetPasswordWidth() const { return mPasswordWidth; }
+    float GetPrivateWidth() const { return mPrivateWidth; }
+
     void MouseRButtonDown() override {}
     void MouseRButtonUp() override {}
 
 private:
+    UWideString mPasswordLabel;
+    UWideString mPrivateLabel;
+    UWideString mInProgressLabel;
+    float mPasswordWidth = 8.0f;
+    float mPrivateWidth = 8.0f;
+    float mInProgressWidth = 8.0f;
+    GEText mLineText;
+    GEText mLineStyle;
+    // The list font's bold variant for open games (the list font when there is none).
+    GEFont* mBoldFont = nullptr;
     UWideString mRememberedName;
     uint64_t mRememberedPosition = 0;
     uint64_t mGameCount = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "GEText.h"
 #include "UIListBox.h"
 #include "UWideString.h"
 
@@ -20,8 +21,18 @@ class VHUICQorNetRoomsBox : public UIListBox<VHUICQNRBLine>
 public:
     VHUICQorNetRoomsBox(unsigned long id, unsigned long lineHeight, const GE2DPoint& topLeft,
                         unsigned long width, unsigned long height, UIForm* form,
-                        unsigned long formSlot, unsigned long border);
+                        unsigned long formSlot, unsigned long border, GEFont* font = nullptr);
+
+    // The copy step, then the row text back to white in the list font.
+    void CopyData() override;
+    // The scroll bar's text, then each copied row in its columns: name, description, games and
+    // players.
+    ESResult DrawTextA() override;
 
     void MouseRButtonDown() override {}
     void MouseRButtonUp() override {}
+
+private:
+    GEText mLineText;
+    GEText mLineStyle;
 };

@@ -1,17 +1,78 @@
 #include "VHUICQorNetStatBox.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "VHUIListCell.h"
 #include "VHUIRhombusHelpers.h"
 
-#include <algorithm>
-#include <cstdio>
+namespace {
+
+UWideString Number(const long value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld", value);
+    return UWideString(text);
+}
+
+} // namespace
 
 VHUICQorNetStatBox::VHUICQorNetStatBox(const unsigned long id, const unsigned long lineHeight,
                                        const GE2DPoint& topLeft, const unsigned long width,
                                        const unsigned long height, UIForm* form,
-                                       const unsigned long formSlot, const unsigned long border)
+                                       const unsigned long formSlot, const unsigned long border,
+                                       GEFont* const font)
     : UIListBox<VHUICQNSBStat>(id, {}, lineHeight, false, VHCornerRectangle(topLeft, width, height),
-                               form, formSlot, border)
+                               form, formSlot, border),
+      mLineText(0, font)
 {}
+
+void VHUICQorNetStatBox::CopyData()
+{
+    UIListBox<VHUICQNSBStat>::CopyData();
+    if (GetNumberLinesDisplayed() < 2)
+        mDrawSelection = false;
+}
+
+ESResult VHUICQorNetStatBox::DrawTextA()
+{
+    DrawScrollBarText();
+    UIControl::DrawTextA();
+    const GERectangle& area = GetCopyTextRectangle();
+    const float left = area.left;
+    const float height = static_cast<float>(GetLineHeight());
+    mLineText.mColor = GEColor{0.0f, 0.0f, 1.0f};
+    mLineText.mBackgroundColor = GEColor{0.0f, 0.0f, 0.0f};
+    mLineText.mTransparentBackground = 1;
+    mLineText.mAlignment = 0;
+    for (uint64_t row = 0; row < GetDrawCount(); ++row) {
+        const VHUICQNSBStat& line = GetCopyLineArray()[static_cast<size_t>(row)];
+        const float top = area.top + static_cast<float>(row) * height;
+        const float bottom = top + height - 1.0f;
+        const UWideString cells[11] = {
+            Number(static_cast<long>(line.mValue1)),
+            Number(static_cast<long>(line.mValue2)),
+            Number(static_cast<long>(line.mCount)),
+            Number(static_cast<long>(line.mShare1)),
+            Number(static_cast<long>(line.mShare2)),
+            Number(static_cast<long>(line.mShare3)),
+            Number(Percentage(line.mShare1, line.mCount)),
+            Number(Percentage(line.mShare2, line.mCount)),
+            Number(Percentage(line.mShare3, line.mCount)),
+            Number(static_cast<long>(line.mValue7)),
+            AverageDuration(line.mTotalSeconds, line.mCount),
+        };
+        VHDrawListCell(mForm, this, mLineText, line.mName, std::trunc(left),
+                       std::trunc(left + 150.0f), top, bottom);
+        for (size_t column = 0; column < 11; ++column) {
+            const float k = 151.0f + 70.0f * static_cast<float>(column);
+            VHDrawListCell(mForm, this, mLineText, cells[column], std::trunc(left + k),
+                           std::trunc(left + k + 70.0f), top, bottom);
+        }
+    }
+    return keseOK;
+}
 
 void VHUICQorNetStatBox::Refresh()
 {

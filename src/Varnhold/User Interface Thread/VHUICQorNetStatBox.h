@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "GEText.h"
 #include "UIListBox.h"
 #include "UWideString.h"
 
@@ -25,7 +26,13 @@ class VHUICQorNetStatBox : public UIListBox<VHUICQNSBStat>
 public:
     VHUICQorNetStatBox(unsigned long id, unsigned long lineHeight, const GE2DPoint& topLeft,
                        unsigned long width, unsigned long height, UIForm* form,
-                       unsigned long formSlot, unsigned long border);
+                       unsigned long formSlot, unsigned long border, GEFont* font = nullptr);
+
+    // The copy step; a box that fits fewer than two rows draws no selected row.
+    void CopyData() override;
+    // The scroll bar's text, then each copied row: the name and eleven numbers in columns of 70
+    // pixels, blue.
+    ESResult DrawTextA() override;
 
     // As many copies of one sample row as rows fit.
     virtual void Refresh();
@@ -38,4 +45,7 @@ public:
 
     void MouseRButtonDown() override {}
     void MouseRButtonUp() override {}
+
+private:
+    GEText mLineText;
 };

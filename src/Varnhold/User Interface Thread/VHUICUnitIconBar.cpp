@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "GEBitmap.h"
+#include "GELine.h"
 #include "GERasterizer.h"
 #include "GEVertexArray.h"
 #include "UIForm.h"
@@ -56,10 +57,13 @@ void Send(NEMessage* message)
 } // namespace
 
 VHUICUnitIconBar::VHUICUnitIconBar(const unsigned long id, const GERectangle& rectangle,
-                                   UIForm* form, const unsigned long formSlot)
+                                   UIForm* form, const unsigned long formSlot,
+                                   GEBitmap* const slotFrame)
     : UIControl(0, id, rectangle, form, formSlot, 0), mFaceBitmap(new GEBitmap()),
-      mDesignWidth(rectangle.right - rectangle.left)
+      mSlotBitmap(slotFrame), mDesignWidth(rectangle.right - rectangle.left)
 {
+    if (mSlotBitmap != nullptr)
+        mSlotBitmap->Reference();
     SetIconRectangle();
     VHColourRhombus(mHealthBox, GEColor{0.0f, 0.0f, 0.0f}, 1.0f);
     VHColourRhombus(mHealthBar, GEColor{0.0f, 1.0f, 0.0f}, 1.0f);
@@ -72,12 +76,18 @@ VHUICUnitIconBar::~VHUICUnitIconBar()
         if (icon != nullptr)
             icon->Release();
     mFaceBitmap->Dereference();
+    if (mSlotBitmap != nullptr)
+        mSlotBitmap->Dereference();
+}
+
+GERectangle VHUICUnitIconBar::IconRectangleOf(const float designWidth, const float height)
+{
+    return GERectangle::FromEdges(0.0f, 0.0f, (designWidth - 25.0f + 1.0f) * 0.04f, height);
 }
 
 void VHUICUnitIconBar::SetIconRectangle()
 {
-    mIconRectangle = GERectangle::FromEdges(0.0f, 0.0f, (mDesignWidth - 25.0f + 1.0f) * 0.04f,
-                                            mRectangle.bottom - mRectangle.top);
+    mIconRectangle = IconRectangleOf(mDesignWidth, mRectangle.bottom - mRectangle.top);
 }
 
 void VHUICUnitIconBar::SetRectangle(const GERectangle& rectangle)
@@ -312,16 +322,59 @@ void VHUICUnitIconBar::DrawPolygons()
         VHPlaceRhombus(mHealthRest, split, top + 0.09f * h, x + 0.9f * w, top + 0.19f * h);
         rasterizer->Draw(&mHealthRest, screen);
     };
+    // Overlapping icons show only the part of their frame up to the next icon; the last shows
+    // its whole frame.
+    const float slotWidth = mSlotBitmap != nullptr ? mSlotBitmap->GetWidth() : 0.0f;
+    const float crop = slotWidth > 0.0f ? (w * mDrawSpacing + 1.0f) / slotWidth : 1.0f;
+    const bool cropped = crop < 1.0f && mDrawIcons.size() >= 2;
+    const auto frame = [&](size_t i) {
+        if (mSlotBitmap == nullptr)
+            return;
+        mSlotBitmap->mLocation = GE2DPoint(mDrawLefts[i], top);
+        if (!cropped || i + 1 == mDrawIcons.size()) {
+            mSlotBitmap->ComputeRotation();
+            rasterizer->Draw(mSlotBitmap, screen);
+            return;
+        }
+        GETextureCoordinate t[4];
+        mSlotBitmap->GetTextureCoordinatesPerVertex(t[0], t[1], t[2], t[3]);
+        const float scale = mSlotBitmap->mScaleX;
+        const float right = t[0].u + (t[1].u - t[0].u) * crop;
+        mSlotBitmap->SetTextureCoordinates(t[0], GETextureCoordinate(right, t[1].v), t[2],
+                                           GETextureCoordinate(right, t[3].v));
+        mSlotBitmap->mScaleX = scale * crop;
+        mSlotBitmap->ComputeRotation();
+        rasterizer->Draw(mSlotBitmap, screen);
+        mSlotBitmap->SetTextureCoordinates(t[0], t[1], t[2], t[3]);
+        mSlotBitmap->mScaleX = scale;
+    };
+    const auto outline = [&](size_t i) {
+        if (std::find(mDrawPendingIndices.begin(), mDrawPendingIndices.end(),
+                      static_cast<long>(i)) == mDrawPendingIndices.end())
+            return;
+        const float x = mDrawLefts[i];
+        const GEColor red{1.0f, 0.0f, 0.0f};
+        const GE2DPoint corners[4] = {GE2DPoint(x, top), GE2DPoint(x + w, top),
+                                      GE2DPoint(x + w, top + h), GE2DPoint(x, top + h)};
+        for (size_t side = 0; side < 4; ++side) {
+            GELine line(corners[side], corners[(side + 1) % 4], red, red, 1.0f);
+            rasterizer->Draw(&line, 1, screen);
+        }
+    };
     rasterizer->Begin2DBatch(screen);
     if (mDrawPendingIndices.empty()) {
         for (size_t i = 0; i < mDrawIcons.size(); ++i)
             picture(i);
         for (size_t i = 0; i < mDrawIcons.size(); ++i)
             health(i);
+        for (size_t i = 0; i < mDrawIcons.size(); ++i)
+            frame(i);
     } else {
         for (size_t i = 0; i < mDrawIcons.size(); ++i) {
             picture(i);
             health(i);
+            frame(i);
+            outline(i);
         }
     }
     rasterizer->End2DBatch(screen);

@@ -20,8 +20,9 @@ class VHUnit;
 class VHUICUnitIconBar : public UIControl
 {
 public:
+    // The slot frame is the row's picture (none without one); the bar holds its own reference.
     VHUICUnitIconBar(unsigned long id, const GERectangle& rectangle, UIForm* form,
-                     unsigned long formSlot);
+                     unsigned long formSlot, GEBitmap* slotFrame = nullptr);
     ~VHUICUnitIconBar() override;
 
     // The icons again from the displayed selection; called on every unit change of the panel.
@@ -29,6 +30,7 @@ public:
     void SetRectangle(const GERectangle& rectangle) override;
     // One icon's size from the designed width and the height.
     void SetIconRectangle();
+    static GERectangle IconRectangleOf(float designWidth, float height);
     // The right edge stops a quarter icon left of the saved-group buttons (controls 881 to 890).
     void ExtendToGroupButtons();
     // The icon under the pointer: -1 for none.
@@ -74,6 +76,7 @@ private:
     GERectangle mIconRectangle;
     GERectangle mDrawIconRectangle;
     GEBitmap* mFaceBitmap;
+    GEBitmap* mSlotBitmap;
     float mSpacing = 1.0f;
     float mDrawSpacing = 1.0f;
     uint8_t mCargoMode = 0;

@@ -1,6 +1,15 @@
 #include "VHUIFMGStatusButton.h"
 
+#include <cstdio>
+
+#include "GEBitmap.h"
+#include "GERasterizer.h"
+#include "GEText.h"
+#include "GETexture.h"
+#include "GETextureManager.h"
+#include "UIForm.h"
 #include "UResourceFile.h"
+#include "VHButtonObject.h"
 #include "VHALocalInput.h"
 #include "VHComplexUnit.h"
 #include "VHDTRecords.h"
@@ -40,6 +49,9 @@ constexpr int64_t kNavalBuildingCategory = 21;
 constexpr int64_t kGateCategory = 25;
 constexpr long kCalamityNode = 5;
 constexpr long kWallNode = 6;
+// The unit-behaviour and formation commands show no face of their own.
+constexpr long kBehaviourCommand = 29;
+constexpr long kFormationCommand = 30;
 
 void Send(VHMessage* message)
 {
@@ -64,12 +76,53 @@ VHTechTreeNode* LocalNode(long node)
 
 VHUIFMGStatusButton::VHUIFMGStatusButton(unsigned long id, const GERectangle& rectangle,
                                          UIForm* form, unsigned long formIndex, GEBitmap* normal,
-                                         GEBitmap* pressed)
-    : UIButton(id, normal, nullptr, pressed, rectangle, form, formIndex, 0)
-{}
+                                         GEBitmap* pressed, GEFont* font,
+                                         GETextureManager* textures)
+    : UIButton(id, normal, nullptr, pressed, rectangle, form, formIndex, 0), mFace(new GEBitmap()),
+      mDither(new GEBitmap()), mCountText(new GEText(0, font))
+{
+    mCountText->mColor = GEColor{1.0f, 1.0f, 1.0f};
+    GETextureDescription description;
+    description.mVolatility = 1;
+    description.mBitDepth = gTexturePixelDepth;
+    mDitherTexture =
+        textures != nullptr ? textures->LoadTexture("textures\\Dither", description) : nullptr;
+    if (mDitherTexture != nullptr) {
+        mDitherTexture->SetStageAlphaMode(2, kgeAllStages);
+        mDitherTexture->SetStageColorMode(2, kgeAllStages);
+        mDitherTexture->SetStageMinFilterMode(1, kgeAllStages);
+        mDitherTexture->SetStageMagFilterMode(1, kgeAllStages);
+        mDitherTexture->SetStageMipFilterMode(1, kgeAllStages);
+        mDitherTexture->SetStageMipMapBias(-0.75f, kgeAllStages);
+        mDitherTexture->SetStageTextureAddressingMode(0, kgeAllStages);
+        mDither->SetTexture(mDitherTexture, gScreenIndex);
+    }
+    SetLocation(GE2DPoint(rectangle.left, rectangle.top));
+    StretchDither();
+}
+
+VHUIFMGStatusButton::~VHUIFMGStatusButton()
+{
+    HoldRecord(nullptr);
+    mFace->Dereference();
+    mDither->Dereference();
+    if (mDitherTexture != nullptr)
+        mDitherTexture->Dereference();
+    delete mCountText;
+}
+
+void VHUIFMGStatusButton::HoldRecord(VHButtonObject* const record)
+{
+    if (record == mButton)
+        return;
+    if (mButton != nullptr)
+        mButton->Release();
+    mButton = record != nullptr && record->Acquire() == 0 ? record : nullptr;
+}
 
 void VHUIFMGStatusButton::SetCommandButton(const long command)
 {
+    HoldRecord(command >= 0 ? VHButtonObject::Get(static_cast<unsigned long>(command)) : nullptr);
     mIsCommand = true;
     mCommand = command;
     mQueued = 0;
@@ -78,6 +131,8 @@ void VHUIFMGStatusButton::SetCommandButton(const long command)
 void VHUIFMGStatusButton::SetTechButton(const long node, const long producerType,
                                         const long producerID)
 {
+    const VHTechTreeNode* const record = LocalNode(node);
+    HoldRecord(record != nullptr ? record->mButton : nullptr);
     mIsCommand = false;
     mNode = node;
     mProducerType = producerType;
@@ -87,6 +142,7 @@ void VHUIFMGStatusButton::SetTechButton(const long node, const long producerType
 
 void VHUIFMGStatusButton::ReleaseButton()
 {
+    HoldRecord(nullptr);
     mIsCommand = true;
     mCommand = -1;
     mNode = 0;
@@ -266,4 +322,99 @@ bool VHUIFMGStatusButton::GetHelpString(UWideString& text) const
     else
         text = Text(static_cast<long>(node->mData->mNameID));
     return true;
+}
+
+bool VHUIFMGStatusButton::NodeAvailable() const
+{
+    VHPlayer* const local = VHLocalPlayer();
+    const VHTechTreeNode* const node = LocalNode(mNode);
+    if (local == nullptr || node == nullptr)
+        return false;
+    // A calamity is cast by a selected unit, as a press would.
+    if (node->GetKind() == kCalamityNode)
+        return VHFirstSelectedUnit() != nullptr;
+    return local->CanProduce(mNode, mProducerType, 1, true, 3, nullptr);
+}
+
+void VHUIFMGStatusButton::CopyData()
+{
+    mCountShown = false;
+    mAvailable = true;
+    if (!mIsCommand) {
+        if (mQueued != 0) {
+            char text[24];
+            std::snprintf(text, sizeof text, "%ld", mQueued);
+            mCountText->mText = UWideString(text);
+            mCountShown = true;
+        }
+        mAvailable = NodeAvailable();
+    }
+    mFaceShown = mButton != nullptr && mButton->GetTexture() != nullptr &&
+                 !(mIsCommand && (mCommand == kBehaviourCommand || mCommand == kFormationCommand));
+    if (mFaceShown) {
+        const unsigned long screen = GetScreenIndex();
+        mFace->mLocation = GE2DPoint(mRectangle.left, mRectangle.top);
+        if (GetButtonState() == kUIButtonDown)
+            mButton->SetPressedBitmap(mFace, mRectangle, screen);
+        else
+            mButton->SetFaceBitmap(mFace, mRectangle, screen);
+    }
+    UIButton::CopyData();
+}
+
+void VHUIFMGStatusButton::DrawPolygons()
+{
+    GERasterizer* const rasterizer = GetRasterizer();
+    const unsigned long screen = GetScreenIndex();
+    if (mFaceShown && rasterizer != nullptr) {
+        mFace->SetColor(GEColor{1.0f, 1.0f, 1.0f});
+        rasterizer->Draw(mFace, screen);
+        if (!mAvailable && mDither->GetTexture(screen) != nullptr)
+            rasterizer->Draw(mDither, screen);
+    }
+    UIButton::DrawPolygons();
+}
+
+ESResult VHUIFMGStatusButton::DrawTextA()
+{
+    if (mCountShown && mCountText->mFont != nullptr && mForm != nullptr)
+        mForm->DrawClippedText(mRectangle, mCountText, this);
+    return UIButton::DrawTextA();
+}
+
+void VHUIFMGStatusButton::ChangeFont(GEFont* const font)
+{
+    UIButton::ChangeFont(font);
+    mCountText->SetFont(font);
+}
+
+void VHUIFMGStatusButton::SetLocation(const GE2DPoint& point)
+{
+    UIButton::SetLocation(point);
+    mFace->mLocation = point;
+    mFace->ComputeRotation();
+    mCountText->mLocation = GE2DPoint(point.x + 3.0f, point.y + 1.0f);
+    StretchDither();
+}
+
+void VHUIFMGStatusButton::SetRectangle(const GERectangle& rectangle)
+{
+    UIButton::SetRectangle(rectangle);
+    mFace->mLocation = GE2DPoint(rectangle.left, rectangle.top);
+    mFace->ComputeRotation();
+    mCountText->mLocation = GE2DPoint(rectangle.left + 3.0f, rectangle.top + 1.0f);
+    StretchDither();
+}
+
+void VHUIFMGStatusButton::StretchDither()
+{
+    const GETexture* const texture = mDither->GetTexture(GetScreenIndex());
+    if (texture == nullptr)
+        return;
+    const float width = static_cast<float>(texture->GetWidth() << texture->mMipSkip);
+    const float height = static_cast<float>(texture->GetHeight() << texture->mMipSkip);
+    mDither->mLocation = GE2DPoint(mRectangle.left, mRectangle.top);
+    mDither->ComputeStretchedCoordsAndScale(mRectangle, mRectangle,
+                                            GERectangle::FromEdges(0.0f, 0.0f, width, height),
+                                            GetScreenIndex());
 }

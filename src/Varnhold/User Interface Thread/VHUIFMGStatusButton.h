@@ -10,6 +10,10 @@
 #include "UIButton.h"
 #include "UWideString.h"
 
+class GEText;
+class GETexture;
+class GETextureManager;
+class VHButtonObject;
 class VHUIFMainGame;
 
 // The commands of the command buttons.
@@ -22,10 +26,15 @@ class VHUIFMGStatusButton : public UIButton
 {
 public:
     // The faces are the row's normal and pressed bitmaps (either may be null); the button holds
-    // its own references.
+    // its own references. The count is written in the row's font; the dither texture comes from
+    // the form manager's texture manager (none without one).
     VHUIFMGStatusButton(unsigned long id, const GERectangle& rectangle, UIForm* form,
                         unsigned long formIndex, GEBitmap* normal = nullptr,
-                        GEBitmap* pressed = nullptr);
+                        GEBitmap* pressed = nullptr, GEFont* font = nullptr,
+                        GETextureManager* textures = nullptr);
+    ~VHUIFMGStatusButton() override;
+    VHUIFMGStatusButton(const VHUIFMGStatusButton&) = delete;
+    VHUIFMGStatusButton& operator=(const VHUIFMGStatusButton&) = delete;
 
     void SetCommandButton(long command);
     void SetTechButton(long node, long producerType, long producerID);
@@ -42,6 +51,30 @@ public:
     virtual void Command();
     // The help text: a command's name; a production node's name and cost.
     bool GetHelpString(UWideString& text) const override;
+
+    // The copy pass: the queued count's text, whether the node can be produced now (a command
+    // always can), and the face from the button record: its pressed art while the button is held
+    // down, else its face art, fitted to the button.
+    void CopyData() override;
+    // The face in white with the dither over it when the node cannot be produced, then the
+    // toolkit's drawing.
+    void DrawPolygons() override;
+    // The queued count clipped to the button, then the toolkit's text.
+    ESResult DrawTextA() override;
+    void ChangeFont(GEFont* font) override;
+    // The face moves to the point and the count to 3 right and 1 down from it.
+    void SetLocation(const GE2DPoint& point) override;
+    void SetRectangle(const GERectangle& rectangle) override;
+    // The dither picture stretched over the button from its texture's full extent.
+    void StretchDither();
+
+    const VHButtonObject* GetButtonRecord() const { return mButton; }
+    bool GetFaceShown() const { return mFaceShown; }
+    bool GetAvailable() const { return mAvailable; }
+    bool GetCountShown() const { return mCountShown; }
+    GEBitmap* GetFace() const { return mFace; }
+    GEBitmap* GetDither() const { return mDither; }
+    const GEText* GetCountText() const { return mCountText; }
 
     bool IsCommand() const { return mIsCommand; }
     long GetCommand() const { return mCommand; }
@@ -60,6 +93,9 @@ private:
     void Refuse(const UWideString& reason);
     // Enters a pointer mode with the cancel button shown.
     void EnterMode(long state);
+    // Gives back the held button record and holds the new one (none when it cannot load).
+    void HoldRecord(VHButtonObject* record);
+    bool NodeAvailable() const;
 
     long mNode = 0;
     long mProducerType = 0;
@@ -67,4 +103,12 @@ private:
     long mCommand = 0;
     long mQueued = 0;
     bool mIsCommand = true;
+    VHButtonObject* mButton = nullptr;
+    GEBitmap* mFace;
+    GEBitmap* mDither;
+    GETexture* mDitherTexture = nullptr;
+    GEText* mCountText;
+    bool mCountShown = false;
+    bool mAvailable = true;
+    bool mFaceShown = false;
 };

@@ -94,7 +94,8 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
     switch (row.mControlType) {
     case kStatusButtonType: {
         const RowFaces faces(this, row, rectangle);
-        return new VHUIFMGStatusButton(id, rectangle, form, slot, faces.mNormal, faces.mPressed);
+        return new VHUIFMGStatusButton(id, rectangle, form, slot, faces.mNormal, faces.mPressed,
+                                       font, GetTextureManager());
     }
     case kMiniMapType: return new VHUIMiniMap(id, rectangle, form, slot, 0.0f);
     case kErrorLogType: return new VHUIFMGErrorLog(id, font, rectangle, form, slot, border);
@@ -118,8 +119,17 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
         return line;
     }
     case kStatBoxType:
-        return new VHUICQorNetStatBox(id, lineHeight, corner, width, height, form, slot, border);
-    case kIconBarType: return new VHUICUnitIconBar(id, rectangle, form, slot);
+        return new VHUICQorNetStatBox(id, lineHeight, corner, width, height, form, slot, border,
+                                      font);
+    case kIconBarType: {
+        // The slot frame is made the size of one icon.
+        const GERectangle icon = VHUICUnitIconBar::IconRectangleOf(
+            rectangle.right - rectangle.left, rectangle.bottom - rectangle.top);
+        const RowFaces faces(this, row,
+                             GERectangle::FromEdges(rectangle.left, rectangle.top,
+                                                    rectangle.left + icon.right, rectangle.bottom));
+        return new VHUICUnitIconBar(id, rectangle, form, slot, faces.mNormal);
+    }
     case kSavedGroupType: {
         const RowFaces faces(this, row, rectangle);
         return new VHUIBSavedGroup(id, faces.mNormal, faces.mPressed, rectangle, form, slot);
@@ -127,9 +137,11 @@ UIControl* VHUIManager::CreateUserDefinedControl(const UIControlsTable& row, UIF
     case kLineGraphType: return new VHUIPGSLineGraph(id, rectangle, form, slot, border);
     case kPingType: return new VHUICPing(id, corner, form, slot);
     case kRoomsBoxType:
-        return new VHUICQorNetRoomsBox(id, lineHeight, corner, width, height, form, slot, border);
+        return new VHUICQorNetRoomsBox(id, lineHeight, corner, width, height, form, slot, border,
+                                       font);
     case kGamesBoxType:
-        return new VHUICQorNetGamesBox(id, lineHeight, corner, width, height, form, slot, border);
+        return new VHUICQorNetGamesBox(id, lineHeight, corner, width, height, form, slot, border,
+                                       font);
     default: return nullptr;
     }
 }

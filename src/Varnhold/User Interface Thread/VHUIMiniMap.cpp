@@ -5,14 +5,18 @@
 
 #include "GEBitmap.h"
 #include "GERasterizer.h"
+#include "GEVertexArray.h"
 #include "GETextureManager.h"
 #include "ISEntity.h"
 #include "RTSMiniMap.h"
+#include "TSCriticalSection.h"
+#include "UIAnchor.h"
 #include "UIManager.h"
 #include "VHALocalInput.h"
 #include "VHAMiniMap.h"
 #include "VHMChatMessages.h"
 #include "VHMap.h"
+#include "VHMiniMap.h"
 #include "VHMapView.h"
 #include "VHUIFMainGame.h"
 #include "VHUIFMainGameModes.h"
@@ -26,6 +30,22 @@ GE2DPoint Apply(const GETransformation& t, float x, float y)
 {
     return GE2DPoint(t.m[0][0] * x + t.m[0][1] * y + t.m[0][3],
                      t.m[1][0] * x + t.m[1][1] * y + t.m[1][3]);
+}
+
+void PlaceBitmap(GEBitmap* const bitmap, const GE2DPoint& location, const float sx, const float sy)
+{
+    if (bitmap == nullptr)
+        return;
+    bitmap->mLocation = location;
+    bitmap->mScaleX = sx;
+    bitmap->mScaleY = sy;
+    bitmap->ComputeRotation();
+}
+
+// The window pixel of a design point under the draw mapping, rounded to the nearest.
+float MapEdge(const float value, const float scale, const float offset)
+{
+    return std::floor(value * scale + offset + 0.5f);
 }
 
 } // namespace
@@ -129,6 +149,92 @@ void VHUIMiniMap::PlaceOutline(const RTSMiniMap& miniMap)
         mOutline[i] = GE2DPoint(mScaleX * corner.x + mLocation.x - mRectangle.left,
                                 mScaleY * corner.y + mLocation.y - mRectangle.top);
     }
+}
+
+void VHUIMiniMap::CopyData()
+{
+    GetScales(false, VHMapViewServices().GetWindowSize(), UIAnchor::GetShare(GetForm()), mScaleX,
+              mScaleY);
+    VHMiniMap* const miniMap = gMiniMap;
+    if (miniMap != nullptr)
+        miniMap->UpdateWorldTexture();
+    PlaceBitmap(sMapBitmap, mLocation, mScaleX, mScaleY);
+    PlaceBitmap(sWorldBitmap, mLocation, 2.0f * mScaleX, 2.0f * mScaleY);
+    mSideShown.fill(false);
+    if (miniMap != nullptr) {
+        PlaceOutline(*miniMap);
+        // A corner of a view that reaches above the horizon has no ground point; the sides that
+        // touch it are left out.
+        const auto finite = [](const GE2DPoint& p) {
+            return std::isfinite(p.x) && std::isfinite(p.y);
+        };
+        for (size_t side = 0; side < mLines.size(); ++side) {
+            const GE2DPoint& from = mOutline[side];
+            const GE2DPoint& to = mOutline[(side + 1) % mOutline.size()];
+            GEVertexArray* const vertices = mLines[side].GetVertices();
+            vertices->SetPoint(GE3DPoint(from.x + mRectangle.left, from.y + mRectangle.top, 0.0f),
+                               0);
+            vertices->SetPoint(GE3DPoint(to.x + mRectangle.left, to.y + mRectangle.top, 0.0f), 1);
+            mSideShown[side] = finite(from) && finite(to);
+        }
+    }
+    UIControl::CopyData();
+}
+
+void VHUIMiniMap::DrawPolygons()
+{
+    VHMiniMap* const miniMap = gMiniMap;
+    TSCriticalSection* const lock = miniMap != nullptr ? miniMap->mUnitCriticalSection : nullptr;
+    if (lock != nullptr)
+        lock->Enter();
+    UIControl::DrawPolygons();
+    GERasterizer* const rasterizer = GetRasterizer();
+    const unsigned long screen = GetScreenIndex();
+    GERScreenState* const state =
+        rasterizer != nullptr ? rasterizer->GetScreenState(screen) : nullptr;
+    if (state != nullptr) {
+        for (GEBitmap* const bitmap : {sMapBitmap, sWorldBitmap}) {
+            if (bitmap != nullptr && bitmap->GetTexture(screen) != nullptr)
+                rasterizer->Draw(bitmap, screen);
+        }
+        // The outline is clipped to the control widened by a pixel, in window pixels; its lines
+        // stay in the form's design space, which the mapping takes to the window with the
+        // pictures.
+        float scale = 1.0f, x = 0.0f, y = 0.0f;
+        UIAnchor::GetDrawMapping(scale, x, y);
+        const GEViewport saved = state->mViewport;
+        GEViewport clip = saved;
+        clip.SetViewRectangle(GERectangle::FromEdges(MapEdge(mRectangle.left - 1.0f, scale, x),
+                                                     MapEdge(mRectangle.top - 1.0f, scale, y),
+                                                     MapEdge(mRectangle.right + 2.0f, scale, x),
+                                                     MapEdge(mRectangle.bottom + 2.0f, scale, y)));
+        rasterizer->SetViewport(clip, screen);
+        for (size_t side = 0; side < mLines.size(); ++side) {
+            if (mSideShown[side])
+                rasterizer->Draw(&mLines[side], 1, screen);
+        }
+        rasterizer->SetViewport(saved, screen);
+    }
+    if (lock != nullptr)
+        lock->Leave();
+}
+
+void VHUIMiniMap::DrawBorder(const GERectangle& rectangle, const unsigned long thickness)
+{
+    float scale = 1.0f, x = 0.0f, y = 0.0f;
+    UIAnchor::GetDrawMapping(scale, x, y);
+    if (scale == 1.0f && x == 0.0f && y == 0.0f) {
+        UIControl::DrawBorder(rectangle, thickness);
+        return;
+    }
+    const float w = static_cast<float>(thickness);
+    const GERectangle mapped = GERectangle::FromEdges(
+        MapEdge(rectangle.left + w, scale, x) - w, MapEdge(rectangle.top + w, scale, y) - w,
+        MapEdge(rectangle.right + 1.0f - w, scale, x) - 1.0f + w,
+        MapEdge(rectangle.bottom + 1.0f - w, scale, y) - 1.0f + w);
+    UIAnchor::SetDrawMapping(1.0f, 0.0f, 0.0f);
+    UIControl::DrawBorder(mapped, thickness);
+    UIAnchor::SetDrawMapping(scale, x, y);
 }
 
 void VHUIMiniMap::SetLocation(const GE2DPoint& point)

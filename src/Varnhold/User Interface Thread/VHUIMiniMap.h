@@ -8,6 +8,7 @@
 #include <array>
 
 #include "GEGeometry.h"
+#include "GELine.h"
 #include "GERectangle.h"
 #include "UIControl.h"
 
@@ -56,6 +57,18 @@ public:
         mScaleY = sy;
     }
 
+    // The copy pass before drawing: the scales from the window, the world picture brought up to
+    // date, both pictures placed at the location (the world picture at twice the scale, its
+    // texture covering twice the map's cells) and the view outline from the world's mini-map.
+    void CopyData() override;
+    // Under the mini-map's unit lock: the toolkit's drawing, the map picture, the world picture,
+    // then the view outline clipped to the control widened by one pixel, in window pixels.
+    void DrawPolygons() override;
+    // With a draw mapping the border is drawn in whole window pixels around the mapped
+    // rectangle, so the mini-map's frame never falls between pixels.
+    void DrawBorder(const GERectangle& rectangle, unsigned long thickness) override;
+    const std::array<GELine, 4>& GetOutlineLines() const { return mLines; }
+
     void MouseLButtonDown() override;
     void MouseLButtonUp() override;
     void MouseMove(const GE2DPoint& point) override;
@@ -76,6 +89,8 @@ private:
     float mScaleX = 1.0f;
     float mScaleY = 1.0f;
     std::array<GE2DPoint, 4> mOutline{};
+    std::array<GELine, 4> mLines;
+    std::array<bool, 4> mSideShown{};
 
     static inline GERectangle sBounds{};
     static inline GEBitmap* sMapBitmap = nullptr;

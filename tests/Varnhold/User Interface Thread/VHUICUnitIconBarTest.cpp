@@ -1,12 +1,16 @@
 // The unit icon bar on the order tests' world: icon spacing and picking when icons overlap, the
 // cargo icons of a single transport, and the messages its clicks send through a recording
-// communications object.
+// communications object, and the slot frames drawn on the recording rasterizer.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "GEBitmap.h"
+#include "GERecordingRasterizer.h"
 #include "NESynchronousCommunications.h"
+#include "UIManager.h"
 #include "UITextLabel.h"
 #include "VHMAirportOrders.h"
 #include "VHMSelectionMessages.h"
@@ -191,6 +195,58 @@ TEST_F(VHUICUnitIconBarTest, ASingleTransportShowsItsCargoAndClicksUnloadOne)
         EXPECT_EQ(unload->mPassengerID, cargo[2]->mUnitID);
     }
     transport->mCargo.clear();
+}
+
+// Frames come after every picture and health box; when icons overlap each frame but the last is
+// cut at the next icon, showing the same share of its texture; a lone icon shows its whole frame.
+TEST_F(VHUICUnitIconBarTest, SlotFramesAreDrawnLastAndCutWhereIconsOverlap)
+{
+    GERecordingRasterizer rasterizer;
+    rasterizer.Activate();
+    UIManager manager;
+    manager.SetRasterizer(&rasterizer, 0);
+    mForm->SetManager(&manager);
+    GEBitmap* const frame = new GEBitmap();
+    frame->mWidth = 24.0f;
+    frame->mHeight = 40.0f;
+    VHUICUnitIconBar bar(223, GERectangle::FromEdges(100.0f, 400.0f, 625.0f, 440.0f), mForm.get(),
+                         223, frame);
+    frame->Dereference();
+    const float w = bar.GetIconRectangle().right;
+    for (const long count : {30L, 1L}) {
+        SCOPED_TRACE(count);
+        VHSelectedGroup* const selection = mWorld.Player(1)->mSyncedSelection;
+        selection->Clear();
+        for (long i = 0; i < count; ++i)
+            selection->AddUnit(mWorld.Unit(kFixtureSoldier, 1, (i % 14) * 2, (i / 14) * 2), false);
+        bar.Update();
+        bar.CopyData();
+        rasterizer.ClearCalls();
+        bar.DrawPolygons();
+        const float step = w * bar.GetSpacing() + 1.0f;
+        std::vector<size_t> frames;
+        size_t lastBox = 0;
+        const std::vector<std::string> names = rasterizer.Names();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == "Draw(GERhombus)")
+                lastBox = i;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == "Draw(GEBitmap)")
+                frames.push_back(i);
+        const auto calls = rasterizer.Calls("Draw(GEBitmap)");
+        ASSERT_EQ(calls.size(), static_cast<size_t>(count));
+        EXPECT_GT(frames.front(), lastBox);
+        for (size_t i = 0; i < calls.size(); ++i) {
+            ASSERT_EQ(calls[i]->mObject, frame);
+            const auto& v = calls[i]->mVertices;
+            const bool cut = count > 1 && i + 1 < calls.size();
+            const float width = cut ? step : 24.0f;
+            EXPECT_NEAR(v[0].mPoint.x + 0.5f, 100.0f + static_cast<float>(i) * step, 1e-3f) << i;
+            EXPECT_NEAR(v[3].mPoint.x - v[0].mPoint.x, width, 1e-3f) << i;
+            EXPECT_NEAR(v[3].mTextureCoordinate.u, cut ? step / 24.0f : 1.0f, 1e-5f) << i;
+        }
+    }
+    mForm->SetManager(nullptr);
 }
 
 } // namespace

@@ -1,15 +1,25 @@
 // The unit panel's command and production buttons: each command's message or pointer mode as a
 // table, a right click acting as a click, production with and without Shift for units, research
 // and buildings, the refusal sound with at most one chat line per refusal interval, and the help
-// texts.
+// texts; on the recording rasterizer with the data root's textures, the face from the button
+// record, the pressed art while held, the dither over what cannot be made, and the queued count.
 #include "VHUIFMGStatusButton.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "GEBitmap.h"
+#include "GERecordingRasterizer.h"
+#include "GEText.h"
+#include "GETexture.h"
+#include "GETextureManager.h"
+#include "UIManager.h"
 #include "UITestInput.h"
+#include "UITestTables.h"
+#include "VHButtonObject.h"
 #include "VHABuild.h"
 #include "VHMUnitControlOrders.h"
 #include "VHMResearchOrders.h"
@@ -17,6 +27,8 @@
 #include "VHMapViewTestSupport.h"
 #include "VHOrderTestSupport.h"
 #include "VHSmallTables.h"
+#include "VHTechTree.h"
+#include "VHTechTreeNode.h"
 #include "VHUIFMainGame.h"
 #include "VHUIFMainGameModes.h"
 
@@ -210,6 +222,144 @@ TEST_F(VHUIFMGStatusButtonTest, HelpTextsNameTheCommandOrTheNode)
     mButton.SetTechButton(99999, kFixtureBarracks, 1);
     EXPECT_TRUE(mButton.GetHelpString(text));
     EXPECT_TRUE(text == UWideString());
+}
+
+// The data root's textures through a texture manager, and the form drawn on the recording
+// rasterizer, while it lives.
+class DrawnWithTextures
+{
+public:
+    explicit DrawnWithTextures(UIForm& form) : mTextures(mTables.mPath), mForm(form)
+    {
+        mRasterizer.Activate();
+        mTextures.SetScreen(&mScreen);
+        mSavedTextures = gTextureManager;
+        gTextureManager = &mTextures;
+        mManager.SetRasterizer(&mRasterizer, 0);
+        mManager.SetTextureManager(&mTextures);
+        mForm.SetManager(&mManager);
+    }
+    ~DrawnWithTextures()
+    {
+        mForm.SetManager(nullptr);
+        gTextureManager = mSavedTextures;
+    }
+    DrawnWithTextures(const DrawnWithTextures&) = delete;
+    DrawnWithTextures& operator=(const DrawnWithTextures&) = delete;
+
+    GERecordingRasterizer mRasterizer;
+    UITestTables mTables;
+    GEMemoryScreen mScreen;
+    GETextureManager mTextures;
+    UIManager mManager;
+
+private:
+    UIForm& mForm;
+    GETextureManager* mSavedTextures = nullptr;
+};
+
+TEST_F(VHUIFMGStatusButtonTest, TheFaceShowsTheRecordsArtAndTheDitherCoversWhatCannotBeMade)
+{
+    DrawnWithTextures drawn(mForm);
+    VHButtonObject stop;
+    VHButtonObject behaviour;
+    VHButtonObject soldier;
+    for (VHButtonObject* const record : {&stop, &behaviour, &soldier})
+        record->mFileName = UString("textures\\button_up");
+    const std::vector<VHButtonObject*> savedButtons = VHButtonObject::sTable;
+    VHButtonObject::sTable.assign(50, nullptr);
+    VHButtonObject::sTable[3] = &stop;
+    VHButtonObject::sTable[29] = &behaviour;
+    VHTechTreeNode* const node = Local()->GetTechTree()->Get(kTrainSoldier);
+    ASSERT_NE(node, nullptr);
+    node->mButton = &soldier;
+    {
+        VHUIFMGStatusButton button{80,      GERectangle::FromEdges(100, 50, 139, 89),
+                                   &mForm,  80,
+                                   nullptr, nullptr,
+                                   nullptr, &drawn.mTextures};
+        const GETexture* const dither = button.GetDither()->GetTexture(0);
+        ASSERT_NE(dither, nullptr);
+        const struct
+        {
+            const char* mName;
+            long mCommand; // -1: the soldier's node
+            bool mMayProduce;
+            long mQueued;
+            bool mHeld;
+            bool mFace;
+            bool mDither;
+        } rows[] = {
+            // A command can always be given, whatever the player may make.
+            {"a command", 3, false, 0, false, true, false},
+            {"the behaviour command has no face", 29, true, 0, false, false, false},
+            {"a node that can be made, two queued", -1, true, 2, false, true, false},
+            {"a node that cannot be made is dithered", -1, false, 0, false, true, true},
+            {"a held command shows the pressed art", 3, true, 0, true, true, false},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.mName);
+            Local()->mMayProduce = row.mMayProduce;
+            if (row.mCommand >= 0)
+                button.SetCommandButton(row.mCommand);
+            else
+                button.SetTechButton(kTrainSoldier, kFixtureBarracks, 1);
+            button.SetQueuedCount(row.mQueued);
+            if (row.mHeld)
+                button.ButtonDown();
+            button.CopyData();
+            EXPECT_EQ(button.GetCountShown(), row.mQueued != 0);
+            if (row.mQueued != 0) {
+                EXPECT_EQ(button.GetCountText()->mText, UWideString("2"));
+                EXPECT_FLOAT_EQ(button.GetCountText()->mLocation.x, 103.0f);
+                EXPECT_FLOAT_EQ(button.GetCountText()->mLocation.y, 51.0f);
+            }
+            drawn.mRasterizer.ClearCalls();
+            button.DrawPolygons();
+            std::vector<const GERecordedCall*> faces;
+            std::vector<const GERecordedCall*> dithers;
+            for (const GERecordedCall* const call : drawn.mRasterizer.Calls("Draw(GEBitmap)")) {
+                const GETexture* const texture = call->mTextures.at(0);
+                if (texture == dither)
+                    dithers.push_back(call);
+                else if (texture != nullptr && texture == button.GetButtonRecord()->GetTexture())
+                    faces.push_back(call);
+            }
+            ASSERT_EQ(faces.size(), row.mFace ? 1u : 0u);
+            ASSERT_EQ(dithers.size(), row.mDither ? 1u : 0u);
+            const GETexture* const art =
+                row.mFace ? button.GetButtonRecord()->GetTexture() : nullptr;
+            // Both cover the button's 40 x 40 pixels, the dither drawn after the face.
+            std::vector<const GERecordedCall*> drawnPictures = faces;
+            drawnPictures.insert(drawnPictures.end(), dithers.begin(), dithers.end());
+            for (const GERecordedCall* const call : drawnPictures) {
+                ASSERT_EQ(call->mVertices.size(), 4u);
+                EXPECT_FLOAT_EQ(call->mVertices[0].mPoint.x, 99.5f);
+                EXPECT_FLOAT_EQ(call->mVertices[0].mPoint.y, 49.5f);
+                EXPECT_FLOAT_EQ(call->mVertices[3].mPoint.x, 139.5f);
+                EXPECT_FLOAT_EQ(call->mVertices[3].mPoint.y, 89.5f);
+            }
+            if (row.mDither) {
+                EXPECT_LT(faces[0], dithers[0]);
+            }
+            if (!row.mFace)
+                continue;
+            ASSERT_NE(art, nullptr);
+            const auto& face = faces[0]->mVertices;
+            EXPECT_FLOAT_EQ(face[0].mColor.red, 1.0f);
+            EXPECT_FLOAT_EQ(face[0].mColor.blue, 1.0f);
+            // The face art is read one texel in, the pressed art one texel up and to the left of
+            // it.
+            const float texel = 1.0f / static_cast<float>(art->GetWidth());
+            EXPECT_FLOAT_EQ(face[0].mTextureCoordinate.u, row.mHeld ? 0.0f : texel);
+            EXPECT_FLOAT_EQ(face[0].mTextureCoordinate.v, row.mHeld ? 0.0f : texel);
+        }
+        Local()->mMayProduce = true;
+    }
+    EXPECT_EQ(stop.GetUseCount(), 0) << "the button gives its records back";
+    EXPECT_EQ(soldier.GetUseCount(), 0);
+    node->mButton = nullptr;
+    VHButtonObject::sTable = savedButtons;
 }
 
 } // namespace

@@ -5,12 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "GEBitmap.h"
 #include "GERecordingRasterizer.h"
 #include "GETexture.h"
 #include "RTSMiniMap.h"
+#include "UIAnchor.h"
+#include "UIManager.h"
 #include "VHAMiniMap.h"
 #include "VHMChatMessages.h"
+#include "VHMiniMap.h"
 #include "VHMapViewTestSupport.h"
 #include "VHOrderTestSupport.h"
 #include "VHUIFMainGame.h"
@@ -32,6 +40,25 @@ public:
         mPixelToTile.MakeIdentity();
     }
     void RedrawAll() override {}
+};
+
+// The form draws through a toolkit manager on the recording rasterizer while it lives.
+class DrawnOn
+{
+public:
+    DrawnOn(UIForm& form, GERecordingRasterizer& rasterizer) : mForm(form)
+    {
+        rasterizer.Activate();
+        mManager.SetRasterizer(&rasterizer, 0);
+        mForm.SetManager(&mManager);
+    }
+    ~DrawnOn() { mForm.SetManager(nullptr); }
+    DrawnOn(const DrawnOn&) = delete;
+    DrawnOn& operator=(const DrawnOn&) = delete;
+
+private:
+    UIForm& mForm;
+    UIManager mManager;
 };
 
 TEST(VHUIMiniMapUpdateTest, TheBoundsAndTheWorldPictureFollowTheMapsSize)
@@ -204,6 +231,133 @@ TEST_F(VHUIMiniMapTest, InFlareModeAClickOnATileSendsAFlareAndEndsTheMode)
     EXPECT_EQ(flare->mX, 25);
     EXPECT_EQ(flare->mY, 27);
     EXPECT_EQ(mForm.GetUIState(), 0);
+}
+
+// The copy pass places the map picture at the location with the window's scales and the world
+// picture at twice them; the draw gives the map picture, then the world picture, then the view's
+// sides inside a clip of the control widened by a pixel, and gives the viewport back. A corner
+// without a ground point leaves out the two sides that touch it.
+TEST_F(VHUIMiniMapTest, ThePicturesAndTheViewOutlineAreDrawnInOrderInsideTheControl)
+{
+    GERecordingRasterizer rasterizer;
+    const DrawnOn drawn(mForm, rasterizer);
+    VHUIMiniMap::LoadMedia();
+    VHMiniMap world;
+    world.mTerrainTexture = new GETexture(static_cast<GETextureManager*>(nullptr));
+    world.mWorldTexture = new GETexture(static_cast<GETextureManager*>(nullptr));
+    VHUIMiniMap::Update(world, 64, 64);
+    gMiniMap = &world;
+    mView.mWindow = GE2DPoint(1600.0f, 1200.0f);
+    float sx = 0.0f;
+    float sy = 0.0f;
+    VHUIMiniMap::GetScales(false, mView.mWindow, UIAnchor::GetShare(&mForm), sx, sy);
+    ASSERT_GT(sx, 1.0f);
+
+    const float kSky = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        GE2DPoint mThirdCorner;
+        std::vector<size_t> mSides;
+    } rows[] = {
+        {{30.0f, 40.0f}, {0, 1, 2, 3}},
+        {{kSky, 40.0f}, {0, 3}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mSides.size());
+        world.mViewCorners[0] = GE2DPoint(10.0f, 20.0f);
+        world.mViewCorners[1] = GE2DPoint(30.0f, 20.0f);
+        world.mViewCorners[2] = row.mThirdCorner;
+        world.mViewCorners[3] = GE2DPoint(10.0f, 40.0f);
+        mControl.CopyData();
+        GEBitmap* const map = VHUIMiniMap::GetMapBitmap();
+        GEBitmap* const picture = VHUIMiniMap::GetWorldBitmap();
+        EXPECT_FLOAT_EQ(map->mLocation.x, 104.0f);
+        EXPECT_FLOAT_EQ(map->mLocation.y, 204.0f);
+        EXPECT_FLOAT_EQ(map->mScaleX, sx);
+        EXPECT_FLOAT_EQ(map->mScaleY, sy);
+        EXPECT_FLOAT_EQ(picture->mLocation.x, 104.0f);
+        EXPECT_FLOAT_EQ(picture->mScaleX, 2.0f * sx);
+        EXPECT_FLOAT_EQ(picture->mScaleY, 2.0f * sy);
+
+        rasterizer.ClearCalls();
+        mControl.DrawPolygons();
+        std::vector<std::string> draws;
+        for (const std::string& name : rasterizer.Names()) {
+            if (name == "Draw(GEBitmap)" || name == "Draw(GELine)" || name == "SetViewport")
+                draws.push_back(name);
+        }
+        std::vector<std::string> expected = {"Draw(GEBitmap)", "Draw(GEBitmap)", "SetViewport"};
+        expected.insert(expected.end(), row.mSides.size(), "Draw(GELine)");
+        expected.push_back("SetViewport");
+        EXPECT_EQ(draws, expected);
+        const auto bitmaps = rasterizer.Calls("Draw(GEBitmap)");
+        ASSERT_EQ(bitmaps.size(), 2u);
+        EXPECT_EQ(bitmaps[0]->mTextures.at(0), world.mTerrainTexture);
+        EXPECT_EQ(bitmaps[1]->mTextures.at(0), world.mWorldTexture);
+
+        const auto viewports = rasterizer.Calls("SetViewport");
+        ASSERT_EQ(viewports.size(), 2u);
+        const GERectangle& clip =
+            static_cast<const GEViewport*>(viewports[0]->mObject)->mViewRectangle;
+        EXPECT_FLOAT_EQ(clip.left, 99.0f);
+        EXPECT_FLOAT_EQ(clip.top, 199.0f);
+        EXPECT_FLOAT_EQ(clip.right, 302.0f);
+        EXPECT_FLOAT_EQ(clip.bottom, 302.0f);
+
+        // Each side runs from its corner to the next, in window pixels of the control.
+        const auto lines = rasterizer.Calls("Draw(GELine)");
+        ASSERT_EQ(lines.size(), row.mSides.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const size_t side = row.mSides[i];
+            const GE2DPoint from = world.mViewCorners[side];
+            const GE2DPoint to = world.mViewCorners[(side + 1) % 4];
+            ASSERT_EQ(lines[i]->mVertices.size(), 2u);
+            EXPECT_FLOAT_EQ(lines[i]->mVertices[0].mPoint.x, sx * from.x + 104.0f) << side;
+            EXPECT_FLOAT_EQ(lines[i]->mVertices[0].mPoint.y, sy * from.y + 204.0f) << side;
+            EXPECT_FLOAT_EQ(lines[i]->mVertices[1].mPoint.x, sx * to.x + 104.0f) << side;
+            EXPECT_FLOAT_EQ(lines[i]->mVertices[1].mPoint.y, sy * to.y + 204.0f) << side;
+        }
+    }
+    gMiniMap = nullptr;
+    VHUIMiniMap::UnloadMedia();
+}
+
+// Under a draw mapping the border lands on whole window pixels around the mapped rectangle and
+// is drawn unmapped; the mapping is given back.
+TEST_F(VHUIMiniMapTest, UnderADrawMappingTheBorderIsDrawnOnWholeWindowPixels)
+{
+    GERecordingRasterizer rasterizer;
+    const DrawnOn drawn(mForm, rasterizer);
+    UIAnchor::SetDrawMapping(1.5f, 10.25f, 20.0f);
+    mControl.DrawBorder(GERectangle::FromEdges(100.0f, 200.0f, 300.0f, 300.0f), 2);
+    float scale = 0.0f, x = 0.0f, y = 0.0f;
+    UIAnchor::GetDrawMapping(scale, x, y);
+    UIAnchor::SetDrawMapping(1.0f, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(scale, 1.5f);
+    EXPECT_FLOAT_EQ(x, 10.25f);
+    EXPECT_FLOAT_EQ(y, 20.0f);
+    // left = floor((100 + 2) 1.5 + 10.25 + 0.5) - 2 = 161, top = floor(202 x 1.5 + 20.5) - 2 =
+    // 321, right = floor((300 + 1 - 2) 1.5 + 10.75) - 1 + 2 = 460, bottom = floor(299 x 1.5 +
+    // 20.5) - 1 + 2 = 470.
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    for (const std::string& name : rasterizer.Names()) {
+        if (name.rfind("Draw(", 0) != 0)
+            continue;
+        for (const GERecordedCall* call : rasterizer.Calls(name)) {
+            for (const auto& vertex : call->mVertices) {
+                left = std::min(left, vertex.mPoint.x);
+                top = std::min(top, vertex.mPoint.y);
+                right = std::max(right, vertex.mPoint.x);
+                bottom = std::max(bottom, vertex.mPoint.y);
+            }
+        }
+        break;
+    }
+    // The strips reach half a pixel past the pixel centres of the border's edges.
+    EXPECT_FLOAT_EQ(left, 160.5f);
+    EXPECT_FLOAT_EQ(top, 320.5f);
+    EXPECT_FLOAT_EQ(right, 460.5f);
+    EXPECT_FLOAT_EQ(bottom, 470.5f);
 }
 
 } // namespace
