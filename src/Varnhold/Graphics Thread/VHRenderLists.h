@@ -173,6 +173,16 @@ struct VHTreeRecord
     bool mTransformationValid = false;
     float mTransformationYaw = 0.0f;
     GETransformation mTransformation;
+    // The tree's jittered place on the tile, for the unit id and footprint it was worked out for.
+    bool mPointValid = false;
+    uint64_t mPointUnitID = 0;
+    long mPointFootprint = 0;
+    GE3DPoint mPoint;
+    // The tree's drawn scale, for the unit id and class scale it was worked out for.
+    bool mScaleValid = false;
+    uint64_t mScaleUnitID = 0;
+    float mClassScale = 0.0f;
+    float mScale = 0.0f;
 };
 
 constexpr unsigned long kVHRenderUnitPool = 512;

@@ -286,14 +286,44 @@ VHTreeRecord* TreeRecord(const VHUnit* unit, const long x, const long y)
                             });
 }
 
-// The jittered place of a tree-like unit on its tile.
-GE3DPoint TreePoint(const VHUnit* unit, const long x, const long y, const VHTreeRecord* record)
+// The jittered place of a tree-like unit on its tile, kept in the tile's tree record while the
+// unit id and footprint it was worked out for stay (the record's height is the tile's for as long
+// as the record lives).
+GE3DPoint TreePoint(const VHUnit* unit, const long x, const long y, VHTreeRecord* record)
 {
+    const long footprint = Footprint(unit->mUnitClass);
+    if (record != nullptr && record->mPointValid && record->mPointUnitID == unit->mUnitID &&
+        record->mPointFootprint == footprint)
+        return record->mPoint;
     float px = 0.0f;
     float py = 0.0f;
-    VHTreePosition(x, y, Footprint(unit->mUnitClass), unit->mUnitID, px, py);
+    VHTreePosition(x, y, footprint, unit->mUnitID, px, py);
     const float z = record != nullptr ? record->mHeight : TerrainHeight(px, py);
-    return GE3DPoint(px, py, z);
+    const GE3DPoint point(px, py, z);
+    if (record != nullptr) {
+        record->mPointValid = true;
+        record->mPointUnitID = unit->mUnitID;
+        record->mPointFootprint = footprint;
+        record->mPoint = point;
+    }
+    return point;
+}
+
+// The drawn scale of a tree-like unit, kept in the tile's tree record while the unit id and the
+// class scale it was worked out for stay.
+float TreeScale(const VHUnit* unit, const VHUnitClass* c, VHTreeRecord* record)
+{
+    if (record != nullptr && record->mScaleValid && record->mScaleUnitID == unit->mUnitID &&
+        record->mClassScale == c->mScale)
+        return record->mScale;
+    const float scale = VHTreeScale(c->mScale, unit->mUnitID);
+    if (record != nullptr) {
+        record->mScaleValid = true;
+        record->mScaleUnitID = unit->mUnitID;
+        record->mClassScale = c->mScale;
+        record->mScale = scale;
+    }
+    return scale;
 }
 
 // Whether the local player sees a tile now, asked once per tile however many units stand on it
@@ -937,7 +967,7 @@ bool VHRenderObject::IsUnitDrawn(VHUnit* unit, VHTile* tile, std::vector<VHUnit*
         GEModel* const model = ModelOf(graphic, 0);
         if (model == nullptr)
             return false;
-        const float scale = VHTreeScale(c->mScale, unit->mUnitID);
+        const float scale = TreeScale(unit, c, record);
         const float yaw = gRenderEnvironment.mCameraYaw - kBillboardTurn;
         const float radius = model->GetRadius(0);
         if (!gOrthographicView && record != nullptr && record->mSphereValid &&
@@ -1183,7 +1213,7 @@ void VHRenderObject::FillObject(VHUnit* unit, VHRenderShadow* record,
     VHGraphicObject* const graphic = ClassGraphic(unit);
     record->mGraphicObject = graphic;
     LoadMedia(graphic);
-    record->mModelScale = VHTreeScale(c->mScale, unit->mUnitID);
+    record->mModelScale = TreeScale(unit, c, tree);
     TreeShadow(c, x, y, record->mShadowWidth, record->mShadowLength);
     record->mSelectionSize = 0.0f;
     record->mDimmed = false;

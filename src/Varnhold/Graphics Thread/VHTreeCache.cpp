@@ -48,6 +48,8 @@ VHTreeRecord* VHTreeCache::Find(const GETerrainMesh* const mesh, const unsigned 
         record.mY = y;
         record.mSphereValid = false;
         record.mTransformationValid = false;
+        record.mPointValid = false;
+        record.mScaleValid = false;
         fresh = true;
     }
     return &record;

@@ -169,6 +169,42 @@ TEST(VHRenderListsFillTest, TreesAreJitteredScaledAndLoseTheirShadowBetweenDiago
     }
 }
 
+// The tile's tree record keeps the tree's place and scale between frames; a tree whose id or whose
+// class's scale changed between two frames is drawn at its new place and scale.
+TEST(VHRenderListsFillTest, ATreesKeptPlaceAndScaleFollowItsIdAndItsClassScale)
+{
+    struct Case
+    {
+        const char* mName;
+        uint64_t mIdStep;
+        float mClassScale;
+    };
+    const Case cases[] = {
+        {"another id", 7, 1.0f},
+        {"another class scale", 0, 1.5f},
+        {"unchanged", 0, 1.0f},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.mName);
+        FillWorld w;
+        VHUnit* const tree = w.MakeSimple(kFixtureTree, 0, 13, 17);
+        w.Fill();
+        ASSERT_EQ(VHRenderLists::sInstance.mOpaqueObjects.Size(), 1u);
+        tree->mUnitID += test.mIdStep;
+        tree->mUnitClass->mScale = test.mClassScale;
+        w.Fill();
+        const auto& drawn = VHRenderLists::sInstance.mOpaqueObjects.Get();
+        ASSERT_EQ(drawn.size(), 1u);
+        const VHRenderShadow& r = *drawn.front().second;
+        float x = 0.0f;
+        float y = 0.0f;
+        VHTreePosition(13, 17, 1, tree->mUnitID, x, y);
+        EXPECT_FLOAT_EQ(r.mPosition.x, x);
+        EXPECT_FLOAT_EQ(r.mPosition.y, y);
+        EXPECT_FLOAT_EQ(r.mModelScale, VHTreeScale(test.mClassScale, tree->mUnitID));
+    }
+}
+
 TEST(VHRenderListsFillTest, AFullPoolDrawsWhatFitsAndTheNextFrameDrawsEverything)
 {
     FillWorld w;
