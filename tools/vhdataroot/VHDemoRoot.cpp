@@ -282,20 +282,19 @@ std::string DemoUnitClasses()
         const std::size_t at = table.find(unused);
         if (at == std::string::npos)
             continue;
-        table.replace(at, unused.size(),
-                      "- mName: " + std::string(building.name) + "\n  mUnitType: " + type +
-                          "\n  mIsEnabled: 1\n  mCategory: 2\n  mHitPoints: 400\n"
-                          "  mTileSize: " +
-                          std::to_string(building.tileSize) +
-                          "\n  mBlocksTile: 1\n  mIsDeletable: 1\n  mCanMoveOnLand: 1\n"
-                          "  mCanMoveOnSand: 1\n  mInnerCollisionSphere: " +
-                          building.radius +
-                          "\n  mTechnology: " + std::to_string(DemoBuildingTechnology(k)) +
-                          "\n  mGraphic: 5\n  mScale: 1\n" +
-                          (building.areaEffect != 0 ? "  mAreaEffectTemplate0: " +
-                                                          std::to_string(building.areaEffect) +
-                                                          "\n"
-                                                    : std::string()));
+        table.replace(
+            at, unused.size(),
+            "- mName: " + std::string(building.name) + "\n  mUnitType: " + type +
+                "\n  mIsEnabled: 1\n  mCategory: 2\n  mHitPoints: 400\n"
+                "  mTileSize: " +
+                std::to_string(building.tileSize) +
+                "\n  mBlocksTile: 1\n  mIsDeletable: 1\n  mCanMoveOnLand: 1\n"
+                "  mCanMoveOnSand: 1\n  mInnerCollisionSphere: " +
+                building.radius + "\n  mTechnology: " + std::to_string(DemoBuildingTechnology(k)) +
+                "\n  mGraphic: 5\n  mScale: 1\n" +
+                (building.areaEffect != 0
+                     ? "  mAreaEffectTemplate0: " + std::to_string(building.areaEffect) + "\n"
+                     : std::string()));
     }
     return table;
 }
