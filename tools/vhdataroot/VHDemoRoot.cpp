@@ -213,11 +213,17 @@ struct DemoBuilding
     // The inner collision radius: builders work within it times the square root of 2.
     const char* radius;
     long gold;
+    // The area effect the building spreads (a row of the area effect tests' table; 0 none): the
+    // computer player places these buildings by their effects' reach.
+    long areaEffect;
 };
 constexpr DemoBuilding kDemoBuildings[] = {
-    {34, "barracks", 3, "2.5", 150}, {54, "archeryrange", 3, "2.5", 150},
-    {39, "shrine", 2, "2", 100},     {60, "university", 3, "2.5", 100},
-    {62, "hospital", 2, "2", 100},   {47, "watchtower", 1, "1", 60},
+    {34, "barracks", 3, "2.5", 150, 0},
+    {54, "archeryrange", 3, "2.5", 150, 0},
+    {39, "shrine", 2, "2", 100, VHDbDataRoot::kAreaEffectOwnersImmunity},
+    {60, "university", 3, "2.5", 100, VHDbDataRoot::kAreaEffectEveryonesImmunity},
+    {62, "hospital", 2, "2", 100, VHDbDataRoot::kAreaEffectHealing},
+    {47, "watchtower", 1, "1", 60, 0},
 };
 
 // The technology id of the demo building at `index` of kDemoBuildings: after the first epoch's
@@ -276,16 +282,19 @@ std::string DemoUnitClasses()
         const std::size_t at = table.find(unused);
         if (at == std::string::npos)
             continue;
-        table.replace(at, unused.size(),
-                      "- mName: " + std::string(building.name) + "\n  mUnitType: " + type +
-                          "\n  mIsEnabled: 1\n  mCategory: 2\n  mHitPoints: 400\n"
-                          "  mTileSize: " +
-                          std::to_string(building.tileSize) +
-                          "\n  mBlocksTile: 1\n  mIsDeletable: 1\n  mCanMoveOnLand: 1\n"
-                          "  mCanMoveOnSand: 1\n  mInnerCollisionSphere: " +
-                          building.radius +
-                          "\n  mTechnology: " + std::to_string(DemoBuildingTechnology(k)) +
-                          "\n  mGraphic: 5\n  mScale: 1\n");
+        table.replace(
+            at, unused.size(),
+            "- mName: " + std::string(building.name) + "\n  mUnitType: " + type +
+                "\n  mIsEnabled: 1\n  mCategory: 2\n  mHitPoints: 400\n"
+                "  mTileSize: " +
+                std::to_string(building.tileSize) +
+                "\n  mBlocksTile: 1\n  mIsDeletable: 1\n  mCanMoveOnLand: 1\n"
+                "  mCanMoveOnSand: 1\n  mInnerCollisionSphere: " +
+                building.radius + "\n  mTechnology: " + std::to_string(DemoBuildingTechnology(k)) +
+                "\n  mGraphic: 5\n  mScale: 1\n" +
+                (building.areaEffect != 0
+                     ? "  mAreaEffectTemplate0: " + std::to_string(building.areaEffect) + "\n"
+                     : std::string()));
     }
     return table;
 }
@@ -425,6 +434,7 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     }
     root.WriteUnitFixtureTables(true, true, true, true, true, true, true, true);
     root.WriteCivilizationTables();
+    root.WriteAreaEffects();
     root.WriteData("db/dbrandommap.dat", DemoRandomMapImage());
     root.WriteData("db/dbweapontohit.csv", DemoWeaponToHitRows());
     root.WriteData("db/dbworld.csv", DemoWorldRows());

@@ -1,6 +1,7 @@
 #include "VHCPResourceCenter.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "VHAEManager.h"
@@ -14,7 +15,10 @@
 #include "VHSimulationHost.h"
 #include "VHUUTileGeometry.h"
 #include "VHUnitClass.h"
+#include "VHUnitClassUpgrade.h"
 #include "VHUnitMath.h"
+#include "VHUUUnitSearch.h"
+#include "USort.h"
 
 namespace {
 
@@ -22,6 +26,11 @@ constexpr long kGranaryClass = 52;
 constexpr long kExtraRings = 5;
 // The area-effect kind a morale building's site must already lie under.
 constexpr long kMoraleArea = 5;
+constexpr long kSettlementClass = 43;
+// A tower class of its own beside the epochs' towers.
+constexpr long kMilitiaTowerClass = 752;
+constexpr int64_t kGoldKind = 5;
+constexpr int64_t kIronKind = 6;
 
 void Hold(VHUnit* unit)
 {
@@ -40,6 +49,16 @@ int64_t TileDistanceSquared(const U2DPoint<long>& a, long x, long y)
     const int64_t dx = a.mX - x;
     const int64_t dy = a.mY - y;
     return dx * dx + dy * dy;
+}
+
+// Shuffles the tiles with the simulation's generator: each place from the second on swaps with one
+// drawn from those up to it.
+void Shuffle(VHTileList& tiles)
+{
+    for (size_t k = 1; k < tiles.size(); ++k) {
+        const long j = VHSimulation().GetRandom(0L, static_cast<long>(k));
+        std::swap(tiles[k], tiles[static_cast<size_t>(j)]);
+    }
 }
 
 } // namespace
@@ -297,6 +316,168 @@ bool VHCPResourceCenter::FindMoraleSite(VHCPBuildManager& builder, U2DPoint<long
     return false;
 }
 
+long VHCPResourceCenter::GetMinEffectRadius(long classId) const
+{
+    const VHUnitClassUpgrade* const upgrade =
+        mPlayer != nullptr ? mPlayer->GetUnitClassUpgrade(classId) : nullptr;
+    if (upgrade == nullptr)
+        return 0;
+    bool any = false;
+    float smallest = 0.0f;
+    for (const int64_t id : upgrade->mAreaEffectTemplate) {
+        if (id == 0)
+            continue;
+        const VHAreaEffectTemplate* const areaTemplate =
+            gAEManager.GetTemplate(static_cast<unsigned long>(id));
+        if (areaTemplate == nullptr)
+            continue;
+        if (!any || areaTemplate->mRadius < smallest)
+            smallest = areaTemplate->mRadius;
+        any = true;
+    }
+    return any ? static_cast<long>(VHRoundToInt32(smallest)) : 0;
+}
+
+bool VHCPResourceCenter::FindTowerSite(VHCPBuildManager& builder, long classId, long tower,
+                                       U2DPoint<long>& site)
+{
+    if (mDropSite == nullptr || mDropSite->mUnitClass == nullptr)
+        return false;
+    const long footprint = static_cast<long>(gUnitClassTable[classId]->mTileSize);
+    const VHUnitClassUpgrade* const upgrade = mPlayer->GetUnitClassUpgrade(tower);
+    const VHUnitClass* const towerClass =
+        tower > 0 && static_cast<unsigned long>(tower) < gUnitClassTableSize
+            ? gUnitClassTable[tower]
+            : nullptr;
+    const float rangeValue = upgrade != nullptr      ? upgrade->mRange
+                             : towerClass != nullptr ? towerClass->mRange
+                                                     : 0.0f;
+    const long range = static_cast<long>(VHRoundToInt32(rangeValue));
+    if (range < 3)
+        return false;
+    const double spacing =
+        static_cast<double>(range) * static_cast<double>(mPlayer->mTowerSpacingPercent);
+    const float spacing2 = static_cast<float>(spacing * spacing);
+    const long dropX = static_cast<long>(mDropSite->mTileX);
+    const long dropY = static_cast<long>(mDropSite->mTileY);
+    const long half = static_cast<long>(mDropSite->mUnitClass->mTileSize) / 2;
+    const U2DPoint<long> middle(dropX + half, dropY + half);
+    const unsigned short continent =
+        gContinentManager != nullptr
+            ? gContinentManager->GetContinent(U2DPoint<long>(dropX, dropY), 2)
+            : 0;
+    // Towers guard the gold and iron mines only, never on the ring tiles nearest the drop site.
+    for (const VHUnit* const unit : mUnits) {
+        if (unit->mResourceType != kGoldKind && unit->mResourceType != kIronKind)
+            continue;
+        for (long d = 2; d < range; ++d) {
+            VHTileList ring;
+            VHGetSquareRingTiles(static_cast<long>(unit->mTileX), static_cast<long>(unit->mTileY),
+                                 d, ring);
+            USort(ring.begin(), ring.end(),
+                  [&middle](const U2DPoint<long>& a, const U2DPoint<long>& b) {
+                      return TileDistanceSquared(middle, a.mX, a.mY) <
+                             TileDistanceSquared(middle, b.mX, b.mY);
+                  });
+            for (size_t k = ring.size() > 3 ? 3 : 0; k < ring.size(); ++k) {
+                U2DPoint<long>& tile = ring[k];
+                if (!builder.HasTowerNear(tile.mX, tile.mY, spacing2) &&
+                    builder.CanBuildAt(continent, classId, tile, footprint, true, true, dropX,
+                                       dropY)) {
+                    site = tile;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool VHCPResourceCenter::FindAreaEffectSite(VHCPBuildManager& builder, long classId,
+                                            U2DPoint<long>& site)
+{
+    const long footprint = static_cast<long>(gUnitClassTable[classId]->mTileSize);
+    U2DPoint<long> point;
+    GetCenter(point);
+    const unsigned short continent =
+        gContinentManager != nullptr ? gContinentManager->GetContinent(point, 2) : 0;
+    // The effect the building spreads and the one its partner spreads (none for class 62).
+    const long effect = classId == 39 ? 3 : classId == 60 ? 4 : 1;
+    const long partnerEffect = classId == 39 ? 4 : classId == 60 ? 3 : 0;
+    const long partner = classId == 39 ? 60 : classId == 60 ? 39 : 0;
+    long radius = GetMinEffectRadius(classId);
+    if (classId == 62)
+        radius *= 3;
+    const long player = static_cast<long>(mPlayer->mPlayerNumber);
+    // One going up near the centre already will cover it.
+    VHUnitList rising;
+    VHGetPlayerUnitsOfType(classId, player, rising);
+    if (partner != 0)
+        VHGetPlayerUnitsOfType(partner, player, rising);
+    for (const VHUnit* const unit : rising) {
+        const VHComplexUnit* const building = unit->mComplexUnit;
+        if (building == nullptr || building->mIsComplete)
+            continue;
+        if (std::labs(static_cast<long>(unit->mTileX) - point.mX) <= radius &&
+            std::labs(static_cast<long>(unit->mTileY) - point.mY) <= radius)
+            return false;
+    }
+    // Members outside the effect come first.
+    USort(mUnits.begin(), mUnits.end(), [effect, player](const VHUnit* a, const VHUnit* b) {
+        return !gAEManager.HasAreaEffect(effect, static_cast<long>(a->mTileX),
+                                         static_cast<long>(a->mTileY), player) &&
+               gAEManager.HasAreaEffect(effect, static_cast<long>(b->mTileX),
+                                        static_cast<long>(b->mTileY), player);
+    });
+    for (const VHUnit* const unit : mUnits) {
+        const long size =
+            unit->mUnitClass != nullptr ? static_cast<long>(unit->mUnitClass->mTileSize) : 1;
+        bool covered = false;
+        for (long k = 0; k < radius && !covered; ++k) {
+            VHTileList ring;
+            VHGetSquareRing(static_cast<long>(unit->mTileX) - (k + footprint),
+                            static_cast<long>(unit->mTileY) - (k + footprint),
+                            size + footprint + 2 * k, size + footprint + 2 * k, ring);
+            Shuffle(ring);
+            for (U2DPoint<long>& tile : ring) {
+                if (IsInAreaEffect(tile.mX, tile.mY, classId, effect) ||
+                    IsInAreaEffect(tile.mX, tile.mY, classId, partnerEffect)) {
+                    covered = true;
+                    break;
+                }
+                if (builder.CanBuildAt(continent, classId, tile, footprint, true, true, point.mX,
+                                       point.mY)) {
+                    site = tile;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool VHCPResourceCenter::FindRingSite(VHCPBuildManager& builder, long classId,
+                                      const U2DPoint<long>& point, long first, long last,
+                                      U2DPoint<long>& site) const
+{
+    const long footprint = static_cast<long>(gUnitClassTable[classId]->mTileSize);
+    const unsigned short continent =
+        gContinentManager != nullptr ? gContinentManager->GetContinent(point, 2) : 0;
+    const long step = first <= last ? 1 : -1;
+    for (long d = first; step > 0 ? d <= last : d >= last; d += step) {
+        VHTileList ring;
+        VHGetSquareRingTiles(point.mX, point.mY, d, ring);
+        for (U2DPoint<long>& tile : ring) {
+            if (builder.CanBuildAt(continent, classId, tile, footprint, true, true, point.mX,
+                                   point.mY)) {
+                site = tile;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool VHCPResourceCenter::FindBuildSite(long classId, U2DPoint<long>& site)
 {
     VHCPCivilizationManager* const civilization =
@@ -307,26 +488,39 @@ bool VHCPResourceCenter::FindBuildSite(long classId, U2DPoint<long>& site)
         static_cast<unsigned long>(classId) >= gUnitClassTableSize ||
         gUnitClassTable[classId] == nullptr)
         return false;
-    if (classId == kVHMoraleBuildingType)
-        return FindMoraleSite(*builder, site);
-    const long size = static_cast<long>(gUnitClassTable[classId]->mTileSize);
-    U2DPoint<long> centre;
-    GetCenter(centre);
-    if (centre.mX == 0 && centre.mY == 0)
-        return false;
-    const unsigned short continent =
-        gContinentManager != nullptr ? gContinentManager->GetContinent(centre, 2) : 0;
-    const long last = static_cast<long>(mPlayer->mDropOffDistance) + kExtraRings;
-    for (long radius = 1; radius <= last; ++radius) {
-        VHTileList ring;
-        VHGetSquareRingTiles(centre.mX, centre.mY, radius, ring);
-        for (U2DPoint<long>& tile : ring) {
-            if (builder->CanBuildAt(continent, classId, tile, size, true, true, centre.mX,
-                                    centre.mY)) {
-                site = tile;
-                return true;
-            }
-        }
+    const long tower = civilization->GetTowerClass();
+    if (classId == kMilitiaTowerClass || classId == tower)
+        return FindTowerSite(*builder, classId, tower, site);
+    const long radius = static_cast<long>(mPlayer->mDropOffDistance);
+    switch (classId) {
+    case kVHMoraleBuildingType: return FindMoraleSite(*builder, site);
+    case 39:
+    case 60:
+    case 62: return FindAreaEffectSite(*builder, classId, site);
+    case kSettlementClass: {
+        U2DPoint<long> point;
+        GetCenter(point);
+        return FindRingSite(*builder, classId, point, 2, radius - 1, site);
     }
-    return false;
+    case 34:
+    case 54:
+    case 63:
+    case 64:
+    case 67:
+    case 68:
+    case 69:
+    case 586:
+    case 749: {
+        if (mDropSite == nullptr)
+            return false;
+        U2DPoint<long> point = mPlayer->GetHomeTile();
+        if (!mUnits.empty())
+            GetCenter(point);
+        if (point.mX == VHCPBuildManager::kNoHome || point.mY == VHCPBuildManager::kNoHome)
+            return false;
+        // The outermost ring first.
+        return FindRingSite(*builder, classId, point, radius + kExtraRings, 2, site);
+    }
+    default: return false;
+    }
 }

@@ -48,17 +48,28 @@ public:
     float GetMoraleFill() const;
     // How many members stand under an area effect of the kind for the player.
     long CountUnderAreaEffect(long kind, long player) const;
-    // A site for the class near the centre. A morale building (class 37) goes beside a morale
-    // building standing within reach of the drop site's morale effect where that effect covers
-    // it (candidates in an order drawn from the simulation's generator), else on the rings round
-    // the drop site inside the effect's reach from the outside in; either way clear of the
-    // members by their size and two tiles. Any other class: the rings round the centre's point
-    // from 1 up to the drop-off distance and five more, in ring order; the first tile that the
-    // build manager's site test passes (margin and strict tests on).
+    // A site for the class near the centre; the first tile that the build manager's site test
+    // passes. A tower (class 752 or the epoch's tower) guards the centre's gold and iron mines: on
+    // the rings from 2 inside its range round each, nearest the drop site first but never the
+    // three nearest, spaced from the player's towers. A morale building (class 37) goes beside a
+    // morale building standing within reach of the drop site's morale effect where that effect
+    // covers it (candidates in an order drawn from the simulation's generator), else on the
+    // rings round the drop site inside the effect's reach from the outside in; either way clear
+    // of the members by their size and two tiles. An area-effect building (classes 39, 60, 62)
+    // goes on the rings round the members outside its effect, each ring in an order drawn from
+    // the simulation's generator, until a ring reaches the effect (or its partner's); none while
+    // one of them goes up within its effect's reach of the centre's point. A settlement (43): the
+    // rings round the centre's point from 2 inside the drop-off distance. The other town
+    // buildings (34, 54, 63, 64, 67, 68, 69, 586, 749), only with a drop site: the rings round the
+    // centre's point (the home tile without members) from the drop-off distance and five more
+    // down to 2. Any other class has no site here.
     bool FindBuildSite(long classId, U2DPoint<long>& site);
     // Whether the class's footprint placed at the tile has the area effect of the owner on some
     // tile (never for kind 0 or an unknown class).
     bool IsInAreaEffect(long x, long y, long classId, long kind) const;
+    // The smallest radius (rounded) of the area effects the owner's values of the class name; 0
+    // without one.
+    long GetMinEffectRadius(long classId) const;
 
     // ---- The centre's saved block (VHCPResourceCenterBlock.cpp): a u32 count, that many u32 ids
     // of its members (those that exist), the u32 id of its town building (0xFFFFFFFF for none)
@@ -81,6 +92,11 @@ public:
 
 private:
     bool FindMoraleSite(VHCPBuildManager& builder, U2DPoint<long>& site);
+    bool FindTowerSite(VHCPBuildManager& builder, long classId, long tower, U2DPoint<long>& site);
+    bool FindAreaEffectSite(VHCPBuildManager& builder, long classId, U2DPoint<long>& site);
+    // The rings round the point from the first distance to the last (either way round).
+    bool FindRingSite(VHCPBuildManager& builder, long classId, const U2DPoint<long>& point,
+                      long first, long last, U2DPoint<long>& site) const;
     // A building of the footprint at the tile keeps each member's size and two tiles away (by
     // the truncated distance of their middles).
     bool IsClearOfMembers(const U2DPoint<long>& tile, long footprint) const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "VHCPTestSupport.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHUUTileGeometry.h"
 #include "VHUnitClass.h"
 
 using VHAIPathTest::PathWorld;
@@ -24,6 +27,62 @@ namespace {
 constexpr long kCitizen = 32;
 constexpr long kBarracks = 34;
 constexpr long kMoraleBuilding = 37;
+constexpr long kSettlement = 43;
+constexpr long kTower = 47;
+constexpr long kShrine = 39;
+constexpr long kUniversity = 60;
+constexpr long kHospital = 62;
+
+// A 30 x 30 land map with trees where the rows say, the classes the setup makes (each made by a
+// technology of the first epoch), a computer player with a drop-off distance of 6 and its home at
+// (5, 5), and a resource centre of the player. The classes and the tree outlive the world.
+struct CentreMap
+{
+    CentreMap(const Rows& trees, const std::vector<long>& types,
+              const std::function<void()>& setup = nullptr)
+        : world(VHAIPathTest::Land(30, 30), trees)
+    {
+        classes.Unit(kCitizen, 6, true, false);
+        for (const long type : types) {
+            if (gUnitClassTable[type] == nullptr)
+                classes.Building(type, 2);
+            tree.Add(0, gUnitClassTable[type]);
+        }
+        if (setup)
+            setup();
+        player = AddComputerPlayer(world);
+        player->mSaveVisMap = false;
+        tree.GiveTo(player, 0);
+        player->mDropOffDistance = 6;
+        analysis = std::make_unique<VHAIAnalysisTest::Analysis>(world);
+        BuildManagerOf(player)->mTownCenter = world.Tile(5, 5);
+        centre = std::make_unique<VHCPResourceCenter>(player);
+    }
+    ~CentreMap() { centre.reset(); }
+    CentreMap(const CentreMap&) = delete;
+    CentreMap& operator=(const CentreMap&) = delete;
+
+    VHComplexUnit* DropSite(long x, long y)
+    {
+        VHComplexUnit* const site = world.PlaceFor(player, kBarracks, x, y);
+        site->mIsComplete = true;
+        centre->SetUnit(site);
+        return site;
+    }
+
+    VHCPTest::Behaviors rows;
+    ExtraClasses classes;
+    Tree tree{1};
+    PathWorld world;
+    VHComputerPlayer* player = nullptr;
+    std::unique_ptr<VHAIAnalysisTest::Analysis> analysis;
+    std::unique_ptr<VHCPResourceCenter> centre;
+};
+
+long RingDistance(const U2DPoint<long>& a, const U2DPoint<long>& b)
+{
+    return std::max(std::labs(a.mX - b.mX), std::labs(a.mY - b.mY));
+}
 
 // An area effect of a kind for the player round a map point, in the effects' region list.
 VHAreaEffect* AddEffect(VHAreaEffect* effect, long player, float x, float y)
@@ -146,6 +205,196 @@ TEST(VHCPResourceCenter, AMoraleBuildingGoesBesideOneTheMoraleAreaCoversElseOnTh
             const long dy = site.mY + footprint / 2 - static_cast<long>(unit->mTileY);
             EXPECT_GE(dx * dx + dy * dy, 9) << unit->mTileX << " " << unit->mTileY;
         }
+    }
+}
+
+// A tower guards the centre's gold and iron: on the rings from 2 inside its range round the mine,
+// never on the three ring tiles nearest the drop site, spaced from the player's towers; never
+// round wood, without a drop site or with a range below 3.
+TEST(VHCPResourceCenter, ATowerGuardsTheGoldAndIronOnTheMinesRingsAwayFromTheDropSite)
+{
+    struct Case
+    {
+        const char* name;
+        long kind;
+        float range;
+        bool dropSite;
+        // A tower of the player standing by the mine, and the spacing factor.
+        bool towerNear;
+        bool found;
+    };
+    const Case cases[] = {
+        {"gold", 5, 5.0f, true, false, true},
+        {"iron", 6, 5.0f, true, false, true},
+        {"wood", 3, 5.0f, true, false, false},
+        {"stone", 4, 5.0f, true, false, false},
+        {"no drop site", 5, 5.0f, false, false, false},
+        {"a range below 3", 5, 2.4f, true, false, false},
+        {"a tower within the spacing", 5, 5.0f, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rows trees(30, std::string(30, ' '));
+        trees[14][20] = 'T';
+        CentreMap map(trees, {kBarracks, kTower}, [&c] {
+            gUnitClassTable[kTower]->mRange = c.range;
+            gUnitClassTable[kTower]->mTileSize = 1;
+        });
+        map.player->mTowerSpacingPercent = c.towerNear ? 3.0f : 1.0f;
+        ASSERT_EQ(map.player->GetCivilizationManager()->GetTowerClass(), kTower);
+        if (c.dropSite)
+            map.DropSite(14, 14);
+        VHUnit* const mine = map.world.UnitAt(20, 14);
+        ASSERT_NE(mine, nullptr);
+        mine->mResourceType = c.kind;
+        map.centre->AddUnit(mine);
+        if (c.towerNear)
+            map.world.PlaceFor(map.player, kTower, 20, 18)->mIsComplete = true;
+        U2DPoint<long> site;
+        ASSERT_EQ(map.centre->FindBuildSite(kTower, site), c.found) << site.mX << " " << site.mY;
+        if (!c.found)
+            continue;
+        const U2DPoint<long> at(static_cast<long>(mine->mTileX), static_cast<long>(mine->mTileY));
+        const long d = RingDistance(site, at);
+        EXPECT_GE(d, 2);
+        EXPECT_LT(d, 5);
+        // The three tiles of the mine's inner ring nearest the drop site's middle stay free.
+        const U2DPoint<long> middle = map.world.Tile(15, 15);
+        for (const U2DPoint<long>& skipped :
+             {U2DPoint<long>(at.mX - 2, at.mY + 1), U2DPoint<long>(at.mX - 2, at.mY),
+              U2DPoint<long>(at.mX - 2, at.mY + 2)}) {
+            EXPECT_FALSE(site.mX == skipped.mX && site.mY == skipped.mY)
+                << site.mX << " " << site.mY << " middle " << middle.mX << " " << middle.mY;
+        }
+        // The next nearest of the inner ring is taken on an open map.
+        EXPECT_EQ(d, 2);
+    }
+}
+
+// A settlement goes on the rings round the centre's point from 2 inside the drop-off distance; the
+// town buildings only at a centre with a drop site, on the rings from the drop-off distance and
+// five more inwards (the outermost first); a class the centre does not place has no site.
+TEST(VHCPResourceCenter, SettlementsAndTownBuildingsTakeTheRingsRoundTheCentresPoint)
+{
+    struct Case
+    {
+        const char* name;
+        long type;
+        bool dropSite;
+        bool found;
+        long distance;
+    };
+    const Case cases[] = {
+        {"settlement", kSettlement, false, true, 2},
+        {"barracks with a drop site", kBarracks, true, true, 11},
+        {"barracks without a drop site", kBarracks, false, false, 0},
+        {"a class placed elsewhere", kCitizen, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rows trees(30, std::string(30, ' '));
+        trees[15][15] = 'T';
+        CentreMap map(trees, {kBarracks, kSettlement});
+        if (c.dropSite)
+            map.DropSite(24, 24);
+        map.centre->AddUnit(map.world.UnitAt(15, 15));
+        U2DPoint<long> point;
+        map.centre->GetCenter(point);
+        U2DPoint<long> site;
+        ASSERT_EQ(map.centre->FindBuildSite(c.type, site), c.found) << site.mX << " " << site.mY;
+        if (c.found) {
+            EXPECT_EQ(RingDistance(site, point), c.distance) << site.mX << " " << site.mY;
+        }
+    }
+}
+
+// An area-effect building goes on a ring round a member outside its effect, within its effect's
+// reach (three times it for the hospital); none where the effect or its partner's already covers
+// the members, while one of them goes up near the centre, or when its class names no effect.
+TEST(VHCPResourceCenter, AnAreaEffectBuildingGoesByAMemberItsEffectDoesNotCoverYet)
+{
+    enum class Around
+    {
+        kNothing,
+        kOwnEffect,
+        kPartnersEffect,
+        kRisingBuilding,
+        kNoEffect,
+    };
+    struct Case
+    {
+        const char* name;
+        long type;
+        Around around;
+        bool found;
+    };
+    const Case cases[] = {
+        {"shrine", kShrine, Around::kNothing, true},
+        {"university", kUniversity, Around::kNothing, true},
+        {"hospital", kHospital, Around::kNothing, true},
+        {"shrine under its own effect", kShrine, Around::kOwnEffect, false},
+        {"university under the shrine's effect", kUniversity, Around::kPartnersEffect, false},
+        {"hospital under its own effect", kHospital, Around::kOwnEffect, false},
+        {"shrine beside a rising university", kShrine, Around::kRisingBuilding, false},
+        {"hospital naming no effect", kHospital, Around::kNoEffect, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rows trees(30, std::string(30, ' '));
+        for (const size_t col : {14u, 15u, 16u})
+            trees[15][col] = 'T';
+        // Template 1: radius 2.
+        std::vector<VHAreaEffectTemplate*> held;
+        held.swap(gAEManager.mTemplates);
+        VHAreaEffectTemplate* const areaTemplate = new VHAreaEffectTemplate();
+        areaTemplate->mRadius = 2.0f;
+        gAEManager.mTemplates = {nullptr, areaTemplate};
+        CentreMap map(trees, {kBarracks, kShrine, kUniversity, kHospital}, [&c] {
+            for (const long type : {kShrine, kUniversity, kHospital})
+                gUnitClassTable[type]->mAreaEffectTemplate0 = c.around == Around::kNoEffect ? 0 : 1;
+        });
+        map.DropSite(5, 5);
+        for (const long col : {14L, 15L, 16L})
+            map.centre->AddUnit(map.world.UnitAt(col, 15));
+        const U2DPoint<long> middle = map.world.Tile(15, 15);
+        const long effectKind = c.type == kShrine ? 3 : c.type == kUniversity ? 4 : 1;
+        const long partnerKind = c.type == kShrine ? 4 : 3;
+        if (c.around == Around::kOwnEffect || c.around == Around::kPartnersEffect) {
+            VHAreaEffectTemplate* const cover = new VHAreaEffectTemplate();
+            cover->mKind = c.around == Around::kOwnEffect ? effectKind : partnerKind;
+            cover->mMode = kVHAreaEffectOwnerOnly;
+            cover->mRadius = 12.0f;
+            VHAreaEffect* const area =
+                AddEffect(new VHAreaEffect(cover), static_cast<long>(map.player->mPlayerNumber),
+                          static_cast<float>(middle.mX), static_cast<float>(middle.mY));
+            cover->Dereference();
+            gAEManager.mRegionList.Add(area);
+            area->Dereference();
+        }
+        if (c.around == Around::kRisingBuilding)
+            map.world.PlaceFor(map.player, kUniversity, 15, 13)->mIsComplete = false;
+        U2DPoint<long> site;
+        const bool found = map.centre->FindBuildSite(c.type, site);
+        gAEManager.ClearEffects();
+        EXPECT_EQ(found, c.found) << site.mX << " " << site.mY;
+        if (found) {
+            // On a ring of a member's footprint grown by the building's and at most the reach.
+            const long footprint = static_cast<long>(gUnitClassTable[c.type]->mTileSize);
+            const long reach = c.type == kHospital ? 6 : 2;
+            long nearest = 1000;
+            for (const VHUnit* const unit : map.centre->GetUnits()) {
+                const U2DPoint<long> at(static_cast<long>(unit->mTileX),
+                                        static_cast<long>(unit->mTileY));
+                nearest = std::min(nearest, RingDistance(site, at));
+            }
+            EXPECT_GE(nearest, footprint) << site.mX << " " << site.mY;
+            EXPECT_LE(nearest, footprint + reach) << site.mX << " " << site.mY;
+        }
+        for (VHAreaEffectTemplate* const each : gAEManager.mTemplates) {
+            if (each != nullptr)
+                each->Dereference();
+        }
+        gAEManager.mTemplates.swap(held);
     }
 }
 
