@@ -11,6 +11,7 @@
 #include "GEMemoryRasterizer.h"
 #include "GETextureManager.h"
 #include "UIDbTables.h"
+#include "UIHotKey.h"
 #include "VHDbDataRoot.h"
 #include "VHInterfaceRoot.h"
 #include "VHInterfaceTextures.h"
@@ -39,6 +40,9 @@ protected:
     }
     void TearDown() override
     {
+        // The tables are the toolkit's globals: let them go with the manager's rows.
+        mManager->RemoveDatabase();
+        UIHotKey::DeleteHotKeys();
         mManager.reset();
         mTextures.reset();
         mPath->Dereference();
