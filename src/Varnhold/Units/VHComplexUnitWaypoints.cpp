@@ -267,7 +267,10 @@ void VHComplexUnit::SetGroupPathGoals(std::vector<GE3DPoint>& points)
         const U2DPoint<long> ownTile(static_cast<long>(mTileX), static_cast<long>(mTileY));
         if (location != nullptr && TileOf(location->mLocation) != ownTile &&
             !(!mWaypoints.empty() && SameTile(mWaypoints.back().mPoint, location->mLocation))) {
+            // The group's route gave no legs (the goal lies in the unit's own sectors): the unit
+            // finds its own tile path, which the group's planning did not ask for.
             location->mGroupPathState = 4;
+            location->mPathPlanned = false;
             move = true;
         }
     }

@@ -230,4 +230,73 @@ TEST(VHGroupMoveSceneTest, AMixedSelectionKeepsFormationSharesASpeedFollowsItsRo
     }
 }
 
+// A path service that only notes which units asked for a tile path of their own.
+class NotingPaths : public VHPathManager
+{
+public:
+    NotingPaths() { gPathManager = this; }
+    ~NotingPaths() override { gPathManager = nullptr; }
+    void RequestUnitPath(VHComplexUnit* unit, const U2DPoint<long>&, const U2DPoint<long>&, bool,
+                         long, bool, VHAIGraphPathGoalModifierBase*, bool) override
+    {
+        mAsked.insert(unit);
+    }
+    void CancelPaths(VHComplexUnit*, bool) override {}
+    std::set<VHComplexUnit*> mAsked;
+};
+
+// A goal a few tiles away lies in the walkers' own sectors: the group's route search answers
+// with no legs. Every walker whose slot is off its tile then asks for its own tile path, which
+// the group's planning did not ask for; one that waited for the group's route would stand.
+TEST(VHGroupMoveSceneTest, WalkersOfARouteWithoutLegsAskForTheirOwnPaths)
+{
+    GroupMoveScene scene;
+    for (long i = 0; i < 4; ++i)
+        scene.mUnits.push_back(
+            scene.mWorld.Unit(kFixtureGroupWalker, 1, 2 + 2 * (i % 2), 2 + 2 * (i / 2)));
+    for (VHComplexUnit* const unit : scene.mUnits) {
+        unit->StartAction(kVHActionIdle);
+        unit->mUnitClass->ActionChanged(unit);
+    }
+    scene.mWorld.Select(1, scene.mUnits);
+    VHMPathTo order(OrderWorld::At(8.5f), OrderWorld::At(3.5f), 0);
+    scene.mWorld.Run(order);
+    VHActiveGroup* const group = scene.mUnits[0]->mActiveGroup;
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetNumUnits(), 4);
+
+    NotingPaths paths;
+    std::vector<int64_t> ids;
+    for (size_t i = group->mUnits.size(); i-- > 0;)
+        ids.push_back(static_cast<int64_t>(group->mUnits[i]->mUnitID));
+    const U2DPoint<long> start(OrderWorld::Tile(2), OrderWorld::Tile(2));
+    const U2DPoint<long> goal(OrderWorld::Tile(8), OrderWorld::Tile(3));
+    for (const std::vector<U2DPoint<long>>& route :
+         {std::vector<U2DPoint<long>>{}, std::vector<U2DPoint<long>>{goal}}) {
+        SCOPED_TRACE(route.size());
+        paths.mAsked.clear();
+        VHAutoPathRequest* const found = new VHAutoPathRequest(78, 1, start, goal, nullptr);
+        found->mRoute = route;
+        found->mDone = true;
+        group->mPathRequests[78] = new VHGroupPathRequest(found, ids, 0);
+        found->Dereference();
+        group->Validate();
+        EXPECT_TRUE(group->mPathRequests.empty());
+        for (long tick = 0; tick < 3; ++tick) {
+            for (VHComplexUnit* const unit : scene.mUnits)
+                unit->AIStep();
+        }
+        for (size_t i = 0; i < scene.mUnits.size(); ++i) {
+            VHComplexUnit* const unit = scene.mUnits[i];
+            ASSERT_NE(unit->mCurrentGoal, nullptr) << i;
+            GE3DPoint slot;
+            unit->mCurrentGoal->GetGoalLocation(slot);
+            const bool away = std::floor(slot.x) != static_cast<float>(unit->mTileX) ||
+                              std::floor(slot.y) != static_cast<float>(unit->mTileY);
+            ASSERT_TRUE(away) << i;
+            EXPECT_EQ(paths.mAsked.count(unit), 1u) << i;
+        }
+    }
+}
+
 } // namespace

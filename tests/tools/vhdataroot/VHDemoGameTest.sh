@@ -1426,6 +1426,11 @@ select)
     # The move leaves as a path-to message (type 77) after the selections (72 and 78).
     wait_until "grep -aq '^[0-9]* msg 004d' '$folder/record'" "$state" "$folder/ready" ||
         { end_game; cat "$folder/record" >&2; fail "the right click at $ordered_at sent no move"; }
+    # An ordered unit leaves its tile.
+    wait_until "awk 'NR == FNR { tile[\$1] = \$2 \" \" \$3; next }
+        \$1 == \"unit\" && (\$2 in tile) && tile[\$2] != \$(NF - 4) \" \" \$(NF - 3) { moved = 1 }
+        END { exit !moved }' '$folder/before' '$state'" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/before" "$state" >&2; fail "no ordered unit left its tile"; }
     wait "$game"
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the windowed game ended with $code"; }
