@@ -5,11 +5,14 @@
 
 #include "VHAIContinent.h"
 #include "VHAIContinentManager.h"
+#include "VHAEManager.h"
+#include "VHAreaEffect.h"
 #include "VHCPBuildManager.h"
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPResourceCenter.h"
 #include "VHCPWallManager.h"
 #include "VHDbDataRoot.h"
+#include "VHUnitClass.h"
 #include "VHUUTileGeometry.h"
 
 using VHAIPathTest::PathWorld;
@@ -259,6 +262,13 @@ TEST_F(SiteSearch, AShrineGoesOnlyToACentreServedByADropSite)
     PathWorld world(VHAIPathTest::Land(30, 30), trees);
     Install();
     mClasses.Building(kShrine, 2);
+    // The shrine's area effect (template 1, radius 2) gives its site search a reach.
+    std::vector<VHAreaEffectTemplate*> held;
+    held.swap(gAEManager.mTemplates);
+    VHAreaEffectTemplate* const areaTemplate = new VHAreaEffectTemplate();
+    areaTemplate->mRadius = 2.0f;
+    gAEManager.mTemplates = {nullptr, areaTemplate};
+    gUnitClassTable[kShrine]->mAreaEffectTemplate0 = 1;
     VHAIAnalysisTest::Analysis analysis(world);
     Start(world, 8, 8);
     mPlayer->mDropOffDistance = 6;
@@ -273,8 +283,10 @@ TEST_F(SiteSearch, AShrineGoesOnlyToACentreServedByADropSite)
     center->SetUnit(world.PlaceFor(mPlayer, kSmallHouse, 14, 14));
     ASSERT_TRUE(mBuild->FindCenterSite(kShrine, site));
     U2DPoint<long> own(-1, -1);
-    ASSERT_TRUE(center->FindBuildSite(kShrine, own));
+    EXPECT_TRUE(center->FindBuildSite(kShrine, own));
     EXPECT_EQ(site, own);
+    areaTemplate->Dereference();
+    gAEManager.mTemplates.swap(held);
 }
 
 } // namespace
