@@ -10,12 +10,8 @@
 #include "UIAnchor.h"
 #include "UIManager.h"
 
-namespace {
-
-// Whether name.png is on the texture path of the form's texture manager.
-bool HasSinglePicture(const UIForm* form, const UString& name)
+bool UIBFull::HasSinglePicture(const UIManager* const manager, const UString& name)
 {
-    const UIManager* const manager = form->GetManager();
     GETextureManager* const textures = manager != nullptr && manager->GetTextureManager() != nullptr
                                            ? manager->GetTextureManager()
                                            : gTextureManager;
@@ -29,8 +25,6 @@ bool HasSinglePicture(const UIForm* form, const UString& name)
     return result == keseOK;
 }
 
-} // namespace
-
 UIBFull::UIBFull(const uint64_t backgroundID, const UString& textureName,
                  const GETextureDescription& description, const GERectangle& textureRectangle,
                  const UILayoutUtility& layout, UIForm* const form, const uint64_t drawPriority,
@@ -41,7 +35,7 @@ UIBFull::UIBFull(const uint64_t backgroundID, const UString& textureName,
     unsigned long gridColumns = columns;
     unsigned long gridRows = rows;
     if (!mTextureName.IsEmpty() && std::strchr(mTextureName.GetText(), '.') == nullptr &&
-        HasSinglePicture(mForm, mTextureName)) {
+        HasSinglePicture(mForm->GetManager(), mTextureName)) {
         mSingleFile = true;
         gridColumns = 1;
         gridRows = 1;

@@ -8,6 +8,8 @@
 
 #include "UIBackground.h"
 
+class UIManager;
+
 class UIBFull : public UITextureBackground
 {
 public:
@@ -31,6 +33,10 @@ public:
     unsigned long GetColumnCount() const { return mNumCols; }
     unsigned long GetRowCount() const { return mNumRows; }
     GETexture* GetTexture(unsigned long column, unsigned long row) const;
+
+    // Whether name.png is on the texture path of the manager's texture manager (the global one
+    // when the manager has none).
+    static bool HasSinglePicture(const UIManager* manager, const UString& name);
 
 private:
     void ReleaseGrid();

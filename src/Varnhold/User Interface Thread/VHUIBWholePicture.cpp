@@ -1,9 +1,8 @@
 #include "VHUIBWholePicture.h"
 
-#include "FSFileSpec.h"
-#include "FSPath.h"
 #include "GETexture.h"
 #include "GETextureManager.h"
+#include "UIBFull.h"
 #include "UIManager.h"
 
 namespace {
@@ -12,20 +11,6 @@ constexpr long kMainScreenForm = 12;
 constexpr uint64_t kTitleBackgroundID = 1000;
 constexpr const char* kTitlePicture = "textures\\mainmenu_logo";
 constexpr uint64_t kTitleDrawPriority = 2;
-
-// Whether name.png is on the texture path of the manager's texture manager.
-bool HasPicture(const UIManager& manager, const char* name)
-{
-    GETextureManager* const textures =
-        manager.GetTextureManager() != nullptr ? manager.GetTextureManager() : gTextureManager;
-    FSPath* const path = textures != nullptr ? textures->GetTexturePath() : nullptr;
-    if (path == nullptr)
-        return false;
-    FSFileSpec* found = nullptr;
-    const ESResult result = path->FindFile(UString((std::string(name) + ".png").c_str()), found);
-    delete found;
-    return result == keseOK;
-}
 
 } // namespace
 
@@ -41,7 +26,7 @@ void VHUIBWholePicture::LoadBackground()
 void VHAddMainMenuTitle(UIManager& manager)
 {
     UIForm* const form = manager.GetFormByID(kMainScreenForm);
-    if (form == nullptr || !HasPicture(manager, kTitlePicture))
+    if (form == nullptr || !UIBFull::HasSinglePicture(&manager, UString(kTitlePicture)))
         return;
     // Across the middle of the screen's widest 4:3 area, near its top (fractions of that area's
     // width and of the screen's height).
