@@ -13,6 +13,9 @@
 #include <memory>
 #include <mutex>
 
+#include "../../Low-Level Engine/File System/FSTestFolder.h"
+#include "FSMemoryFile.h"
+#include "FSPath.h"
 #include "NESynchronousServer.h"
 #include "NETestPeers.h"
 #include "NETiming.h"
@@ -23,6 +26,7 @@
 #include "VHMSelectionMessages.h"
 #include "VHMSessionMessages.h"
 #include "VHMStagingMessages.h"
+#include "VHPSaveGameHeader.h"
 #include "VHServer.h"
 #include "VHTeam.h"
 #include "VHSessionServices.h"
@@ -775,6 +779,109 @@ TEST_F(VHSessionLoopbackTest, AClientTakesOverAKilledHostAndTheOtherReconnects)
     // did not come back (255), this one hosts (254).
     EXPECT_EQ(1u, CountAfter(first, kRestart, 0, "124/254/255:0001ff"));
     EXPECT_EQ(1u, CountAfter(first, kRestart, 0, "124/254/255:0002fe"));
+}
+
+// Runs in the peer process: joins from a game folder of its own and, once the host's transfer is
+// shown whole, compares the file written in that folder's saved games with the host's bytes.
+int RunReceivingPeer(const std::string& gameFolder, const std::string& received,
+                     const std::vector<unsigned char>& expected)
+{
+    if (!StartEngine()) {
+        return 10;
+    }
+    if (FSInitialize(UString(gameFolder.c_str())) != keseOK) {
+        return 16;
+    }
+    SessionInterface ui;
+    VHClient* const client = new VHClient();
+    gCommunications = client;
+    client->StartThreads();
+    int result = 0;
+    if (!JoinLocalHost(*client, "Peer")) {
+        result = 11;
+    } else if (!ui.WaitForCall("staging screen", 1, kWait)) {
+        result = 12;
+    } else if (!ui.WaitForCall("transfer 1 100", 1, kWait)) {
+        result = 13;
+    } else {
+        std::ifstream in(received, std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                               std::istreambuf_iterator<char>());
+        result = bytes == expected ? 0 : 14;
+    }
+    client->StopThreads();
+    client->Disconnect();
+    gCommunications = nullptr;
+    delete client;
+    return result;
+}
+
+// A host set up from a saved game sends the file over the transfer stream to the machine that
+// joins for one of its players, which writes it into its own saved games whole.
+TEST_F(VHSessionLoopbackTest, AHostSetUpFromASavedGameSendsTheFileToTheJoiningClient)
+{
+    if (EngineStarted()) {
+        GTEST_SKIP() << "the peer is forked from a process without threads: run this test alone";
+    }
+    FSTestFolder hostFolder;
+    FSTestFolder clientFolder;
+    hostFolder.MakeFolder("data/Saved Games");
+    clientFolder.MakeFolder("data/Saved Games");
+    // The saved game: its header for two players and a body of several transfer messages.
+    VHPSaveGameHeader header;
+    header.mMinorVersion = gSaveGameMinorVersion;
+    header.mNumberOfPlayers = 2;
+    header.mSaveTime = 1234567;
+    header.mGameOptions.SetDefaults();
+    FSMemoryFile memory(4096, true, 1);
+    ASSERT_EQ(keseOK, header.Save(header.mMajorVersion, header.mMinorVersion, memory));
+    {
+        FSFileSpec spec(hostFolder.Game("data\\Saved Games\\Saved Duel.vhs"));
+        ASSERT_EQ(keseOK, spec.Create());
+        ASSERT_EQ(keseOK, spec.Open(kfsaWrite));
+        memory.SetPosition(0, kfsoStart, false);
+        ASSERT_EQ(keseOK, memory.Save(spec));
+        spec.Close();
+    }
+    std::vector<unsigned char> bytes = hostFolder.ReadNative("data/Saved Games/Saved Duel.vhs");
+    ASSERT_FALSE(bytes.empty());
+    for (unsigned i = 0; i < 5000; ++i) {
+        bytes.push_back(static_cast<unsigned char>((i * 131u + 7u) >> 3));
+    }
+    hostFolder.WriteNative("data/Saved Games/Saved Duel.vhs", bytes);
+
+    const std::string peerFolder = clientFolder.GameFolder().GetText();
+    const std::string received = clientFolder.Native("data/Saved Games/Saved Duel.vhs");
+    mPeer = std::make_unique<NETestPeer>(
+        [peerFolder, received, bytes]() { return RunReceivingPeer(peerFolder, received, bytes); });
+    ASSERT_TRUE(mPeer->IsStarted());
+
+    FSPath* const path = new FSPath();
+    FSFileSpec data;
+    FSGetVolumeAndDirectory(hostFolder.GameFolder(), data);
+    path->AddDirectory(data, true);
+    FSPath* const savedPath = gDataPath;
+    gDataPath = path;
+    Host();
+    {
+        // The saved game's second player is the joiner's seat.
+        const VHWriteHold hold(gGameOptions->mLock);
+        gGameOptions->mGameType = kVHGameSavedGame;
+        gGameOptions->mMapType = UWideString("Saved Duel.vhs");
+        gGameOptions->mPlayers[1].mType = kVHSlotEmpty;
+        gGameOptions->mPlayers[1].mOriginalType = kVHSlotHuman;
+        gGameOptions->mPlayers[1].mName = UWideString("Peer");
+    }
+    mPeer->Release();
+    EXPECT_TRUE(mInterface.WaitForCall("transfer 1 100", 1, kWait));
+    EXPECT_EQ(0, mPeer->Wait(kWait));
+    {
+        const VHReadHold hold(gGameOptions->mLock);
+        EXPECT_EQ(kVHSlotHuman, gGameOptions->mPlayers[1].mType);
+    }
+    mServer->StopThreads();
+    gDataPath = savedPath;
+    path->Dereference();
 }
 
 } // namespace
