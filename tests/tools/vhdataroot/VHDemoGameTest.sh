@@ -98,7 +98,7 @@
 #       with VH_TEST_UI in a running game the options menu's Exit Game, answered Yes, ends the
 #       game: the post-game summary (form 25) takes the screen with the players' names and its
 #       page's title, a tab shows its page's title, the next graph takes its click, and Exit
-#       leaves it;
+#       leaves it for the main screen (the game came from the command line: nothing lies below);
 #   VHDemoGameTest.sh editors <program> <generator> <folder>
 #       with VH_TEST_UI the main screen's editors event opens the game tools menu (form 9); its
 #       Editors button opens the editors menu (form 24) over it, whose Back and then the game
@@ -951,8 +951,12 @@ summary)
     wait_for_state "$state" "^command 5$" "$folder/ready" || { end_game; fail "the next graph was not clicked"; }
     command "6 click 25 41"
     wait_for_state "$state" "^command 6$" "$folder/ready" || { end_game; fail "Exit was not clicked"; }
-    wait_until "! grep -q '^stack.* 25' \"$state\"" "$state" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "Exit did not leave the summary"; }
+    # The game came from the command line, so nothing lies below the summary: Exit brings the
+    # main screen back in its place.
+    wait_for_state "$state" "^stack 12$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Exit did not bring the main screen back"; }
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the main screen came back without its controls"; }
     end_game
     for expected in "TEST UI triggered click control 1 value 0 on form 2 (seq 3, top form 2)" \
         "TEST UI triggered click control 42 value 0 on form 25 (seq 5, top form 25)" \
