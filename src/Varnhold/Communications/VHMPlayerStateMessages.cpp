@@ -169,6 +169,10 @@ void VHMCivUpgrades::CodeFields(NEWireCoder& coder)
 
 void VHMCivUpgradesRequested::Execute()
 {
+    // The request reaches every machine in its turn, but only the host answers it: the purchase
+    // and a refusal's chat line are the host's alone to send.
+    if (VHGameLayer().GetGameMode() >= 2 && VHGameLayer().GetOwnNetworkSlot() != kNESlotHost)
+        return;
     // The request is checked for the player whose machine sent it, whatever index it names.
     VHPlayer* const sender = GetSender();
     if (sender == nullptr || gWorld == nullptr)

@@ -17,6 +17,7 @@
 #include "VHModCivilizationTags.h"
 #include "VHUIELobby.h"
 #include "VHUIManager.h"
+#include "VHUserInterface.h"
 #include "VHWorld.h"
 
 namespace {
@@ -204,6 +205,13 @@ ESResult VHUIEPDCSLoadCiv::ProcessEvent(UIForm* form, UIEntity*)
     }
     ShowUpgrades(*upgrades, ids);
     status->SetDisplayMode(0);
+    return keseOK;
+}
+
+ESResult VHUIEMGDisplayCivBuilder::ProcessEvent(UIForm*, UIEntity*)
+{
+    if (gUserInterface != nullptr)
+        gUserInterface->PostDisplayCivBuilder();
     return keseOK;
 }
 

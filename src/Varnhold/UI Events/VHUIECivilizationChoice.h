@@ -23,6 +23,16 @@ constexpr long kVHCivChoicePleaseWaitText = 31842;
 constexpr long kVHCivChoiceNoSelectionText = 31846;
 constexpr long kVHCivChoiceCannotOpenText = 7152;
 
+// The main game's civilization-builder button (events 24 and 211): the user interface's loop
+// opens the builder, or this screen when the game sells a civilization the local player has not
+// bought yet.
+class VHUIEMGDisplayCivBuilder : public VHUINamedEvent
+{
+public:
+    const char* GetClassName() const override { return "VHUIEMGDisplayCivBuilder"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
 // Sets the screen up: binds the events, fills the list from the civilization manager, makes it
 // the tab stop, shows the selected civilization's upgrades and pauses the game.
 class VHUIEPDCSFormOpen : public VHUINamedEvent

@@ -31,6 +31,7 @@
 
 namespace {
 
+constexpr long kMainScreenForm = 12;
 constexpr unsigned long kPlayerSlots = 16;
 constexpr unsigned long kCheckBoxBase = 16;
 constexpr unsigned long kTeamLabelBase = 1515;
@@ -67,6 +68,21 @@ UWideString Text(long id)
 long Whole(int64_t value)
 {
     return static_cast<long>(value);
+}
+
+// Leaves the summary for the screen below it. A game started from the command line has nothing
+// below the summary (its main screen gave way to the game), so the main screen takes its place:
+// the program never stays without a form.
+void LeaveSummary()
+{
+    if (gUserInterface == nullptr)
+        return;
+    UIForm* const mainScreen =
+        gUIManager != nullptr ? gUIManager->GetFormByID(kMainScreenForm) : nullptr;
+    if (mainScreen != nullptr && gUIManager->GetForms().size() <= 1)
+        gUserInterface->OpenForm(mainScreen);
+    else
+        gUserInterface->CloseForm(nullptr);
 }
 
 VHUIPGSLineGraph* LineGraph(UIForm* form)
@@ -561,8 +577,7 @@ ESResult VHUIEPGSEExit::ProcessEvent(UIForm*, UIEntity*)
 {
     const VHStatisticsHistory& history = VHPGSHistory();
     if (!history.mCampaignGame) {
-        if (gUserInterface != nullptr)
-            gUserInterface->CloseForm(nullptr);
+        LeaveSummary();
         return keseOK;
     }
     VHCampaignFormManager& campaigns = VHCampaignFormManager::Get();
@@ -575,8 +590,7 @@ ESResult VHUIEPGSEExit::ProcessEvent(UIForm*, UIEntity*)
         campaigns.mCampaignName = UWideString();
         campaigns.mRequiredCiv = UWideString();
         campaigns.mDescription = UWideString();
-        if (gUserInterface != nullptr)
-            gUserInterface->CloseForm(nullptr);
+        LeaveSummary();
         return keseOK;
     }
     campaigns.mCampaignName = history.mCampaignName;

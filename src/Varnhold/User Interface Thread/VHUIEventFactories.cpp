@@ -11,6 +11,7 @@
 #include "VHUIEEditorsMenu.h"
 #include "VHUIEChatEntry.h"
 #include "VHUIEChatLog.h"
+#include "VHUIECivilizationChoice.h"
 #include "VHUIEDiplomacy.h"
 #include "VHUIEGameSettings.h"
 #include "VHUIESaveLoad.h"
@@ -320,6 +321,8 @@ UIEvent* VHCreateMainGameEvent(UIForm*, unsigned long id)
     if (id >= kVHFirstFormationEvent && id < kVHFirstFormationEvent + kVHFormationTypes)
         return new VHUIEFormationChange(static_cast<long>(id - kVHFirstFormationEvent));
     switch (id) {
+    case 24:
+    case 211: return new VHUIEMGDisplayCivBuilder();
     case 26: return new VHUIEMGDisplayOptions();
     case 122:
     case 212: return new VHUIEMGDisplayScenarioIntro();

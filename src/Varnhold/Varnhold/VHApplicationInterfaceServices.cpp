@@ -6,8 +6,10 @@
 #include "RTSPhysics.h"
 #include "TSReadWriteLock.h"
 #include "UWideString.h"
+#include "VHCivBuilder.h"
 #include "VHClient.h"
 #include "VHDataPreLoading.h"
+#include "VHGameLayerHost.h"
 #include "VHGameOptions.h"
 #include "VHAmbientSoundManager.h"
 #include "VHGameMedia.h"
@@ -16,6 +18,7 @@
 #include "VHGraphics.h"
 #include "VHLockHolds.h"
 #include "VHPhysics.h"
+#include "VHPlayer.h"
 #include "VHPreferences.h"
 #include "VHPresentationHost.h"
 #include "VHServer.h"
@@ -165,6 +168,28 @@ void VHApplicationInterfaceServices::ClearWorld()
 bool VHApplicationInterfaceServices::HasPostGameRecords()
 {
     return gWorld != nullptr && gWorld->mStatisticsHistory.mRecords.size() > 1;
+}
+
+bool VHApplicationInterfaceServices::ShowCivilizationBuilder(VHCivilization* civilization,
+                                                             bool flag, bool fromButton)
+{
+    // The caller holds the world's write lock.
+    if (!fromButton) {
+        CivBuilderCreateCivilization(civilization, flag);
+        return false;
+    }
+    VHPlayer* const local =
+        gWorld != nullptr ? gWorld->GetPlayer(static_cast<long>(gWorld->mLocalPlayer)) : nullptr;
+    if (local == nullptr)
+        return false;
+    if (!VHGameLayer().CanBuyCivilization() || local->mCivilizationBought) {
+        CivBuilderEditCivilization();
+        return false;
+    }
+    VHSetCivBuilderButtonBlinking(false);
+    local->mCivBuilderFlags[0] = true;
+    local->mCivBuilderFlags[1] = true;
+    return true;
 }
 
 bool VHApplicationInterfaceServices::IsServer()

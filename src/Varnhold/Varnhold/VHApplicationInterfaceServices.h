@@ -38,6 +38,11 @@ public:
     void SetGameView(long left, long top, long right, long bottom) override;
     void RestartAmbientSounds() override;
     void StartMusic() override;
+    // The civilization builder: on a civilization it builds that one; from the builder's button
+    // it edits the local player's civilization, unless the game sells one civilization and the
+    // local player has not bought it yet: then the button stops blinking, the player counts as
+    // having chosen and the answer is true (the caller opens the civilization choice screen).
+    bool ShowCivilizationBuilder(VHCivilization* civilization, bool flag, bool fromButton) override;
     // The start-up's Tahoma fonts.
     UIFont* GetStandardFont(unsigned long points) override;
 };

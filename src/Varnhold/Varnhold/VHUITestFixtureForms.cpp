@@ -242,6 +242,8 @@ public:
     {
         if (UIComboBox* const combo = dynamic_cast<UIComboBox*>(&mControl))
             combo->SetCurrentSelection(static_cast<int64_t>(index));
+        else if (UILBString* const list = dynamic_cast<UILBString*>(&mControl))
+            list->ChangeSelectionIndex(index, true, true);
     }
     unsigned long GetID() const override { return static_cast<unsigned long>(mControl.GetID()); }
     unsigned long GetToolkitKind() const override

@@ -8,21 +8,28 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
 
+#include "../../Low-Level Engine/File System/FSTestFolder.h"
+#include "FSMemoryFile.h"
+#include "FSPath.h"
 #include "NESynchronousServer.h"
 #include "NETestPeers.h"
 #include "NETiming.h"
 #include "VHClient.h"
 #include "VHGameOptions.h"
+#include "VHApplicationGameLayer.h"
 #include "VHJoinIdentity.h"
 #include "VHLockHolds.h"
+#include "VHMPlayerStateMessages.h"
 #include "VHMSelectionMessages.h"
 #include "VHMSessionMessages.h"
 #include "VHMStagingMessages.h"
+#include "VHPSaveGameHeader.h"
 #include "VHServer.h"
 #include "VHTeam.h"
 #include "VHSessionServices.h"
@@ -775,6 +782,258 @@ TEST_F(VHSessionLoopbackTest, AClientTakesOverAKilledHostAndTheOtherReconnects)
     // did not come back (255), this one hosts (254).
     EXPECT_EQ(1u, CountAfter(first, kRestart, 0, "124/254/255:0001ff"));
     EXPECT_EQ(1u, CountAfter(first, kRestart, 0, "124/254/255:0002fe"));
+}
+
+// Runs in the peer process: joins from a game folder of its own and, once the host's transfer is
+// shown whole, compares the file written in that folder's saved games with the host's bytes.
+int RunReceivingPeer(const std::string& gameFolder, const std::string& received,
+                     const std::vector<unsigned char>& expected)
+{
+    if (!StartEngine()) {
+        return 10;
+    }
+    if (FSInitialize(UString(gameFolder.c_str())) != keseOK) {
+        return 16;
+    }
+    SessionInterface ui;
+    VHClient* const client = new VHClient();
+    gCommunications = client;
+    client->StartThreads();
+    int result = 0;
+    if (!JoinLocalHost(*client, "Peer")) {
+        result = 11;
+    } else if (!ui.WaitForCall("staging screen", 1, kWait)) {
+        result = 12;
+    } else if (!ui.WaitForCall("transfer 1 100", 1, kWait)) {
+        result = 13;
+    } else {
+        std::ifstream in(received, std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                               std::istreambuf_iterator<char>());
+        result = bytes == expected ? 0 : 14;
+    }
+    client->StopThreads();
+    client->Disconnect();
+    gCommunications = nullptr;
+    delete client;
+    return result;
+}
+
+// A host set up from a saved game sends the file over the transfer stream to the machine that
+// joins for one of its players, which writes it into its own saved games whole.
+TEST_F(VHSessionLoopbackTest, AHostSetUpFromASavedGameSendsTheFileToTheJoiningClient)
+{
+    if (EngineStarted()) {
+        GTEST_SKIP() << "the peer is forked from a process without threads: run this test alone";
+    }
+    FSTestFolder hostFolder;
+    FSTestFolder clientFolder;
+    hostFolder.MakeFolder("data/Saved Games");
+    clientFolder.MakeFolder("data/Saved Games");
+    // The saved game: its header for two players and a body of several transfer messages.
+    VHPSaveGameHeader header;
+    header.mMinorVersion = gSaveGameMinorVersion;
+    header.mNumberOfPlayers = 2;
+    header.mSaveTime = 1234567;
+    header.mGameOptions.SetDefaults();
+    FSMemoryFile memory(4096, true, 1);
+    ASSERT_EQ(keseOK, header.Save(header.mMajorVersion, header.mMinorVersion, memory));
+    {
+        FSFileSpec spec(hostFolder.Game("data\\Saved Games\\Saved Duel.vhs"));
+        ASSERT_EQ(keseOK, spec.Create());
+        ASSERT_EQ(keseOK, spec.Open(kfsaWrite));
+        memory.SetPosition(0, kfsoStart, false);
+        ASSERT_EQ(keseOK, memory.Save(spec));
+        spec.Close();
+    }
+    std::vector<unsigned char> bytes = hostFolder.ReadNative("data/Saved Games/Saved Duel.vhs");
+    ASSERT_FALSE(bytes.empty());
+    for (unsigned i = 0; i < 5000; ++i) {
+        bytes.push_back(static_cast<unsigned char>((i * 131u + 7u) >> 3));
+    }
+    hostFolder.WriteNative("data/Saved Games/Saved Duel.vhs", bytes);
+
+    const std::string peerFolder = clientFolder.GameFolder().GetText();
+    const std::string received = clientFolder.Native("data/Saved Games/Saved Duel.vhs");
+    mPeer = std::make_unique<NETestPeer>(
+        [peerFolder, received, bytes]() { return RunReceivingPeer(peerFolder, received, bytes); });
+    ASSERT_TRUE(mPeer->IsStarted());
+
+    FSPath* const path = new FSPath();
+    FSFileSpec data;
+    FSGetVolumeAndDirectory(hostFolder.GameFolder(), data);
+    path->AddDirectory(data, true);
+    FSPath* const savedPath = gDataPath;
+    gDataPath = path;
+    Host();
+    {
+        // The saved game's second player is the joiner's seat.
+        const VHWriteHold hold(gGameOptions->mLock);
+        gGameOptions->mGameType = kVHGameSavedGame;
+        gGameOptions->mMapType = UWideString("Saved Duel.vhs");
+        gGameOptions->mPlayers[1].mType = kVHSlotEmpty;
+        gGameOptions->mPlayers[1].mOriginalType = kVHSlotHuman;
+        gGameOptions->mPlayers[1].mName = UWideString("Peer");
+    }
+    mPeer->Release();
+    EXPECT_TRUE(mInterface.WaitForCall("transfer 1 100", 1, kWait));
+    EXPECT_EQ(0, mPeer->Wait(kWait));
+    {
+        const VHReadHold hold(gGameOptions->mLock);
+        EXPECT_EQ(kVHSlotHuman, gGameOptions->mPlayers[1].mType);
+    }
+    mServer->StopThreads();
+    gDataPath = savedPath;
+    path->Dereference();
+}
+
+// The civilization choice screen's request: a game message to every machine from this one.
+NEMessage* CivilizationRequest(uint8_t player, const char* name)
+{
+    NEMessage* const request = new VHMCivUpgradesRequested(player, {}, UWideString(name), 0);
+    request->mRouting = 255;
+    request->mSenderSlot = 255;
+    return request;
+}
+
+// The players by their lobby names, which the start's slot information finds them by, in a game
+// that allows custom civilizations or not.
+void NameBuyingPlayers(VHWorldTest::GameWorld& world, bool customCivilizations)
+{
+    world.Player(1)->SetName(UWideString("Host"));
+    world.Player(2)->SetName(UWideString("Peer"));
+    world.mWorld.mGameOptions.mAllowCustomCivs = customCivilizations;
+}
+
+// Whether the world's player has bought the civilization of the name.
+bool HasBought(VHWorldTest::GameWorld& world, unsigned long player, const char* name)
+{
+    const VHReadHold hold(world.mWorld.mLock);
+    const VHPlayer* const buyer = world.Player(player);
+    return buyer->mCivilizationBought &&
+           std::string(buyer->mCivilization.GetName().GetText()) == name;
+}
+
+// The host's answer to a request: its purchase, or the refusal's chat line.
+std::string HostsAnswer(bool allowed)
+{
+    return allowed ? "127/254/" : "125/254/";
+}
+
+// Runs in the peer process: plays player 2 and, once three turns have run, buys a custom
+// civilization as the civilization choice screen does; 0 when its own world applied the host's
+// answer (the purchase where the game allows it, else nothing) and then the end marker came.
+int RunBuyingPeer(bool allowed)
+{
+    if (!StartEngine()) {
+        return 10;
+    }
+    RecordingQueue queue;
+    queue.mExecutesCivilizationMessages = true;
+    SessionInterface ui;
+    ui.mAnswersLoading = true;
+    VHApplicationGameLayer layer;
+    VHSetGameLayerHost(&layer);
+    VHWorldTest::GameWorld world(2);
+    NameBuyingPlayers(world, allowed);
+    world.mWorld.mLocalPlayer = 2;
+    VHClient* const client = new VHClient();
+    gCommunications = client;
+    client->StartThreads();
+    int result = 0;
+    if (!JoinLocalHost(*client, "Peer")) {
+        result = 11;
+    } else if (!ui.WaitForCall("main screen", 1, kWait)) {
+        result = 12;
+    } else if (!queue.WaitFor([&queue]() { return queue.mTurns >= 3; }, kWait)) {
+        result = 13;
+    } else {
+        client->ProcessLocalUserInput(CivilizationRequest(2, "Norse"), 255);
+        if (!queue.WaitForLine(HostsAnswer(allowed), kWait)) {
+            result = 14;
+        } else if (HasBought(world, 2, "Norse") != allowed) {
+            result = 15;
+        } else if (!queue.WaitForLine("145/254/", kWait)) {
+            result = 16;
+        }
+    }
+    client->StopThreads();
+    client->Disconnect();
+    gCommunications = nullptr;
+    delete client;
+    queue.Release();
+    VHSetGameLayerHost(nullptr);
+    return result;
+}
+
+class VHSessionPurchaseTest : public VHSessionLoopbackTest
+{
+protected:
+    // The host's side of a client's purchase: the game starts, the client's request comes in a
+    // turn, the host's answer follows; the turns handed to the host's simulation to the end.
+    std::vector<std::string> PlayPurchase(bool allowed)
+    {
+        mPeer = std::make_unique<NETestPeer>([allowed]() { return RunBuyingPeer(allowed); });
+        EXPECT_TRUE(mPeer->IsStarted());
+        VHSetGameLayerHost(&mLayer);
+        mQueue.mExecutesCivilizationMessages = true;
+        Host();
+        mPeer->Release();
+        EXPECT_TRUE(mInterface.WaitForCall("update player 1 7", 2, kWait));
+        mInterface.mAnswersLoading = true;
+        mWorld = std::make_unique<VHWorldTest::GameWorld>(2);
+        NameBuyingPlayers(*mWorld, allowed);
+        mWorld->mWorld.mLocalPlayer = 1;
+        mServer->StartLoading();
+        EXPECT_TRUE(mInterface.WaitForCall("main screen", 1, kWait));
+        const std::string request = "126/" + std::to_string(mServer->GetSendToSlot(1)) + "/255:";
+        EXPECT_TRUE(mQueue.WaitForLine(request, kWait));
+        EXPECT_TRUE(mQueue.WaitForLine(HostsAnswer(allowed), kWait));
+        // A few turns more, in which another machine's answer would come.
+        const size_t lines = mQueue.Lines().size();
+        EXPECT_TRUE(mQueue.WaitFor([&]() { return mQueue.mLines.size() >= lines + 6; }, kWait));
+        mServer->ProcessLocalUserInput(new VHMGameRestarting(), 255);
+        EXPECT_TRUE(mQueue.WaitForLine("145/254/", kWait));
+        EXPECT_EQ(0, mPeer->Wait(kWait));
+        mServer->StopThreads();
+        VHSetGameLayerHost(nullptr);
+        return mQueue.Lines();
+    }
+    static long Count(const std::vector<std::string>& lines, const char* type)
+    {
+        return std::count_if(lines.begin(), lines.end(), [type](const std::string& line) {
+            return line.compare(0, std::strlen(type), type) == 0;
+        });
+    }
+
+    VHApplicationGameLayer mLayer;
+};
+
+// A civilization bought on a client goes to every machine as a request; the host alone answers it
+// with the purchase, which every machine's world applies in the same turn.
+TEST_F(VHSessionPurchaseTest, ACivilizationBoughtOnAClientIsAppliedByEveryMachinesWorld)
+{
+    if (EngineStarted()) {
+        GTEST_SKIP() << "the peer is forked from a process without threads: run this test alone";
+    }
+    const std::vector<std::string> lines = PlayPurchase(true);
+    EXPECT_TRUE(HasBought(*mWorld, 2, "Norse"));
+    EXPECT_FALSE(mWorld->Player(1)->mCivilizationBought);
+    EXPECT_EQ(1, Count(lines, "127/")) << "one purchase, the host's";
+    EXPECT_EQ(0, Count(lines, "125/"));
+}
+
+// A custom civilization in a game that allows none is refused: one chat line, the host's, and no
+// machine's world buys it.
+TEST_F(VHSessionPurchaseTest, ARefusedCivilizationIsToldOnceByTheHostAndBoughtNowhere)
+{
+    if (EngineStarted()) {
+        GTEST_SKIP() << "the peer is forked from a process without threads: run this test alone";
+    }
+    const std::vector<std::string> lines = PlayPurchase(false);
+    EXPECT_FALSE(HasBought(*mWorld, 2, "Norse"));
+    EXPECT_EQ(0, Count(lines, "127/"));
+    EXPECT_EQ(1, Count(lines, "125/")) << "one refusal, the host's";
 }
 
 } // namespace

@@ -97,8 +97,12 @@ public:
     {
         // The hand-over holds the queue's lock for the whole turn.
         EXPECT_NE(0u, GetServerMessageQueueLock().GetOwner());
-        if (mExecutesMigrationMessages && (message->mMessageType == kVHMMigrationSlotInfo ||
-                                           message->mMessageType == kVHMGameRestarting)) {
+        const bool migration = message->mMessageType == kVHMMigrationSlotInfo ||
+                               message->mMessageType == kVHMGameRestarting;
+        const bool civilization = message->mMessageType == kVHMCivUpgradesRequested ||
+                                  message->mMessageType == kVHMCivUpgradesPurchased;
+        if ((mExecutesMigrationMessages && migration) ||
+            (mExecutesCivilizationMessages && civilization)) {
             // Executed before it is recorded, so that a waiter for its line sees its effect.
             const VHWriteHold hold(gWorld != nullptr ? gWorld->mLock : nullptr);
             message->Execute();
@@ -165,6 +169,8 @@ public:
     // The end of a host migration executes in the turn as the simulation would execute it: the
     // slot information and the restart that clears the communications object's migration flag.
     bool mExecutesMigrationMessages = false;
+    // The civilization purchase executes in the turn as well: the request and the host's purchase.
+    bool mExecutesCivilizationMessages = false;
 };
 
 // The user interface's side of the session, as lines.

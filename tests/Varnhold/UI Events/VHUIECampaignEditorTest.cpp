@@ -19,6 +19,7 @@
 #include "UILBString.h"
 #include "VHCampaignEditorBehavior.h"
 #include "VHSetupScreenTestSupport.h"
+#include "VHUIECampaignSelect.h"
 #include "VHUIFError.h"
 #include "VHUIManager.h"
 #include "VHUserInterfaceTestSupport.h"
@@ -191,6 +192,35 @@ TEST_F(VHUIECampaignEditorTest, SavedCampaignIsListedAndOpensLockedUntilItsPassw
     Run(new VHUIECEPasswordEntered());
     EXPECT_FALSE(mForm->GetEntityGroup(kVHCEEditingGroup)->GetDisabled());
     EXPECT_TRUE(mForm->GetEntityGroup(kVHCELockedGroup)->GetDisabled());
+}
+
+// What the editor saves is what the campaign screens offer: the custom campaign list names it and
+// its archive holds the scenarios in the editor's order, which the select screen offers in turn.
+TEST_F(VHUIECampaignEditorTest, ASavedCampaignIsListedByTheCampaignScreensInItsOrder)
+{
+    EXPECT_TRUE(VHListCustomCampaigns().empty());
+    Add("Gamma");
+    Add("Alpha");
+    SaveNamed("Coast", "");
+    Run(new VHUIECECampaignNew());
+    Add("Beta");
+    SaveNamed("Bay", "");
+    EXPECT_EQ(VHListCustomCampaigns(),
+              (std::vector<UWideString>{UWideString("Bay"), UWideString("Coast")}));
+    VHCampaign read;
+    UWideString error;
+    ASSERT_TRUE(read.Load(mRoot.Game("data\\Campaigns\\Coast.kxa"), error, true))
+        << error.GetText();
+    EXPECT_EQ(read.GetScenarios(),
+              (std::vector<UWideString>{UWideString("Gamma"), UWideString("Alpha")}));
+    // Played in order: the first scenario is the next to play, the second follows it.
+    const VHCampaignListing first = VHListCampaignScenarios(read.GetScenarios(), {}, false);
+    EXPECT_EQ(first.mLines, (std::vector<UWideString>{UWideString("Gamma")}));
+    const VHCampaignListing second =
+        VHListCampaignScenarios(read.GetScenarios(), {UWideString("Gamma")}, false);
+    ASSERT_EQ(second.mLines.size(), 2u);
+    EXPECT_STREQ(second.mLines[1].GetText(), "Alpha");
+    EXPECT_EQ(second.mSelected, 1);
 }
 
 TEST_F(VHUIECampaignEditorTest, GuardedActionsAskOnlyWhenSomethingWouldBeLost)

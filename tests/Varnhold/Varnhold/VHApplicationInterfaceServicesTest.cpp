@@ -10,6 +10,7 @@
 #include "FSFileSpec.h"
 #include "NESynchronousCommunications.h"
 #include "VHAmbientSoundManager.h"
+#include "VHApplicationGameLayer.h"
 #include "VHApplicationInterfaceServices.h"
 #include "VHClient.h"
 #include "VHGameOptions.h"
@@ -25,6 +26,7 @@
 #include "VHUIThreadMessage.h"
 #include "VHUserInterface.h"
 #include "VHUserInterfaceState.h"
+#include "VHWorldTestSupport.h"
 
 namespace {
 
@@ -323,6 +325,45 @@ TEST_F(VHApplicationInterfaceServicesTest, TheEditorAndItsTestPlaySetTheSoundsAn
     gPhysics = physics;
     gAmbientSoundManager.Restart();
     VHSetGameViewRectangle(view);
+}
+
+// The civilization-builder button: the civilization choice screen (the answer true) only while
+// the game sells a civilization and the local player has not bought one; then the player counts
+// as having chosen.
+TEST(VHApplicationCivilizationBuilderTest, TheButtonOpensTheChoiceOnlyForAnUnboughtCivilization)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mFromButton;
+        bool mScenario;
+        bool mBought;
+        bool mChoice;
+    };
+    const Case cases[] = {
+        {"the button, nothing bought", true, false, false, true},
+        {"the button, bought before", true, false, true, false},
+        {"the button in a scenario", true, true, false, false},
+        {"a civilization to build", false, false, false, false},
+    };
+    VHApplicationGameLayer layer;
+    VHSetGameLayerHost(&layer);
+    const VHGameOptions saved = *gGameOptions;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        VHWorldTest::GameWorld world(2);
+        world.mWorld.mLocalPlayer = 1;
+        gGameOptions->mScenarioGame = c.mScenario;
+        VHPlayer* const local = world.Player(1);
+        local->mCivilizationBought = c.mBought;
+        VHApplicationInterfaceServices services;
+        EXPECT_EQ(services.ShowCivilizationBuilder(nullptr, false, c.mFromButton), c.mChoice);
+        EXPECT_EQ(local->mCivBuilderFlags[0], c.mChoice);
+        EXPECT_EQ(local->mCivBuilderFlags[1], c.mChoice);
+        EXPECT_FALSE(world.Player(2)->mCivBuilderFlags[0]);
+    }
+    *gGameOptions = saved;
+    VHSetGameLayerHost(nullptr);
 }
 
 } // namespace

@@ -98,7 +98,14 @@
 #       with VH_TEST_UI in a running game the options menu's Exit Game, answered Yes, ends the
 #       game: the post-game summary (form 25) takes the screen with the players' names and its
 #       page's title, a tab shows its page's title, the next graph takes its click, and Exit
-#       leaves it;
+#       leaves it for the main screen (the game came from the command line: nothing lies below);
+#   VHDemoGameTest.sh civchoice <program> <generator> <folder>
+#       with VH_TEST_UI in a running game that sells one civilization, the main game's
+#       civilization-builder event opens the civilization choice screen (form 35) listing the
+#       data root's civilizations; a selected one shows its upgrades, and OK closes the screen and
+#       sends the request as a game message from the host's slot to every machine (the recorded
+#       inputs, VH_TEST_RECORD), which the host answers in the game with its own message (here a
+#       refusal in the chat: the game gives the player no civilization points);
 #   VHDemoGameTest.sh editors <program> <generator> <folder>
 #       with VH_TEST_UI the main screen's editors event opens the game tools menu (form 9); its
 #       Editors button opens the editors menu (form 24) over it, whose Back and then the game
@@ -951,8 +958,12 @@ summary)
     wait_for_state "$state" "^command 5$" "$folder/ready" || { end_game; fail "the next graph was not clicked"; }
     command "6 click 25 41"
     wait_for_state "$state" "^command 6$" "$folder/ready" || { end_game; fail "Exit was not clicked"; }
-    wait_until "! grep -q '^stack.* 25' \"$state\"" "$state" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "Exit did not leave the summary"; }
+    # The game came from the command line, so nothing lies below the summary: Exit brings the
+    # main screen back in its place.
+    wait_for_state "$state" "^stack 12$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "Exit did not bring the main screen back"; }
+    wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the main screen came back without its controls"; }
     end_game
     for expected in "TEST UI triggered click control 1 value 0 on form 2 (seq 3, top form 2)" \
         "TEST UI triggered click control 42 value 0 on form 25 (seq 5, top form 25)" \
@@ -960,6 +971,45 @@ summary)
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
     echo "summary: Exit Game ended the game into the post-game summary of Demo and Computer #1"
+    ;;
+civchoice)
+    program="$1" generator="$2" folder="$3"
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    state="$folder/ui/ui-state.txt"
+    command() {
+        printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    # On the headless rasterizer: the screens' handlers are tested, not their drawing.
+    play "$folder" VH_TEST_UI="$folder/ui" VH_TEST_RECORD="$folder/record" \
+        VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so timeout -s KILL 100 "$program" -randommap 0 7 &
+    game=$!
+    wait_for_state "$state" "^game ms [1-9][0-9]* " "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
+    # The builder button's event (24) opens the civilization choice over the game.
+    command "1 event 24"
+    wait_for_state "$state" "^stack\( [0-9]*\)* 35$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "the builder's event did not open the civilization choice"; }
+    wait_for_state "$state" "^list 3 sel -1 lines 2 1/PremadeA/PremadeA|2/PremadeB/PremadeB$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the screen does not list the data root's civilizations"; }
+    # A selection loads the file and shows its two upgrades.
+    command "2 lselect 35 3 0"
+    wait_for_state "$state" "^list 4 sel -1 lines 2 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the selected civilization's upgrades are not shown"; }
+    command "3 click 35 1"
+    wait_until "! grep -q '^stack.* 35' \"$state\"" "$state" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "OK did not close the screen"; }
+    # The request (type 126, 0x7e) as a game message to every machine (routing 255) from the
+    # host's slot (254), PremadeA's upgrades 0x41 and 0x42 with its name; then the host's answer.
+    wait_for_line "$folder/record" "^[0-9]* msg 007efffe0001000000000241004200" "$folder/ready" ||
+        { end_game; cat "$folder/record" >&2; fail "the request was not sent as a game message"; }
+    wait_for_line "$folder/record" "^[0-9]* msg 007dfffe" "$folder/ready" ||
+        { end_game; cat "$folder/record" >&2; fail "the host did not answer the request in the game"; }
+    end_game
+    grep -aqF "TEST UI triggered click control 1 value 0 on form 35 (seq 3, top form 35)" "$folder/game.log" ||
+        { cat "$folder/game.log" >&2; fail "OK was not clicked"; }
+    echo "civchoice: form 35 opened from the game and its OK sent the request as a game message"
     ;;
 editors)
     program="$1" generator="$2" folder="$3"
