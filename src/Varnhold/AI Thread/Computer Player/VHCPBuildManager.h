@@ -112,6 +112,9 @@ public:
     bool HasEnemyNear(long x, long y) const;
     bool IsNearAirportEnd(long x, long y, long size, float r) const;
 
+    // The town's production buildings (34, 54, 63, 64, 67, 68, 69, 586), whose sites both the
+    // build manager's search and a resource centre's rings find near the town.
+    static bool IsProductionBuilding(long classId);
     // The epoch queue of a class (its technology id, an epoch id itself below the epoch count);
     // -1 when the class's epoch lies outside the queues.
     static long EpochOfClass(long classId);

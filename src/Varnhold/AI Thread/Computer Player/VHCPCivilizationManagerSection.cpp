@@ -5,6 +5,7 @@
 #include "VHCPCivilizationManager.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -75,13 +76,22 @@ ESResult VHCPBuildManager::Save(unsigned long major, unsigned long minor, FSFile
 ESResult VHCPBuildManager::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
     VHCPBlockReader in(file);
-    // The requests are appended as they are read, so a count beyond the file's end sizes
-    // nothing by itself.
-    std::vector<std::pair<size_t, std::deque<VHCPBuildRequest>>> queues;
+    // The requests of every queue are appended to one list as they are read, so a count beyond
+    // the file's end sizes nothing by itself, and a queue makes no list of its own until the
+    // whole section was read.
+    struct Span
+    {
+        size_t mQueue;
+        size_t mFrom;
+        size_t mTo;
+    };
+    std::vector<Span> spans;
+    std::vector<VHCPBuildRequest> requests;
     const long positions = VHTechTree::GetSavedEpochCount();
+    spans.reserve(static_cast<size_t>(std::max(positions, 0L)));
     for (long i = 0; i < positions && in.mResult == keseOK; ++i) {
         const long queue = VHTechTree::GetSavedEpochNumber(i);
-        std::deque<VHCPBuildRequest> requests;
+        const size_t from = requests.size();
         const uint32_t count = in.Count(kMostRequests);
         for (uint32_t k = 0; k < count && in.mResult == keseOK; ++k) {
             VHCPBuildRequest request;
@@ -91,7 +101,7 @@ ESResult VHCPBuildManager::Load(unsigned long major, unsigned long minor, FSFile
             requests.push_back(request);
         }
         if (queue >= 0 && static_cast<size_t>(queue) < mRequests.size())
-            queues.emplace_back(static_cast<size_t>(queue), std::move(requests));
+            spans.push_back({static_cast<size_t>(queue), from, requests.size()});
     }
     const long x = static_cast<long>(in.Value());
     const long y = static_cast<long>(in.Value());
@@ -102,11 +112,13 @@ ESResult VHCPBuildManager::Load(unsigned long major, unsigned long minor, FSFile
     if (in.mResult != keseOK)
         return in.mResult;
     mLoadedQueues.clear();
-    for (auto& [queue, requests] : queues) {
-        mReservedCount -= static_cast<long>(mRequests[queue].size());
-        mRequests[queue].swap(requests);
-        mReservedCount += static_cast<long>(mRequests[queue].size());
-        mLoadedQueues.push_back(queue);
+    for (const Span& span : spans) {
+        std::deque<VHCPBuildRequest>& queue = mRequests[span.mQueue];
+        mReservedCount -= static_cast<long>(queue.size());
+        queue.assign(requests.begin() + static_cast<std::ptrdiff_t>(span.mFrom),
+                     requests.begin() + static_cast<std::ptrdiff_t>(span.mTo));
+        mReservedCount += static_cast<long>(queue.size());
+        mLoadedQueues.push_back(span.mQueue);
     }
     mTownCenter = U2DPoint<long>(x, y);
     mNextUpdateTime = static_cast<uint64_t>(update);
