@@ -33,7 +33,9 @@ struct VHCPBuildRequest
 class VHCPBuildManager
 {
 public:
-    explicit VHCPBuildManager(VHCPCivilizationManager* civilization);
+    // A manager made only to read a saved section into (`forReading`) holds no queues of its
+    // own: the section's requests wait in it until a manager takes them.
+    explicit VHCPBuildManager(VHCPCivilizationManager* civilization, bool forReading = false);
     virtual ~VHCPBuildManager();
     VHCPBuildManager(const VHCPBuildManager&) = delete;
     VHCPBuildManager& operator=(const VHCPBuildManager&) = delete;
@@ -153,8 +155,18 @@ private:
     bool BlockTakes(long classId, long x0, long y0, long width, long height);
 
     long mReservedCount = 0;
-    // The epoch queues the last loaded section named.
-    std::vector<size_t> mLoadedQueues;
+    // The last loaded section's requests, queue by queue in the section's order: each queue it
+    // named and the range of its requests in the list.
+    struct LoadedQueue
+    {
+        size_t mQueue;
+        size_t mFrom;
+        size_t mTo;
+    };
+    std::vector<LoadedQueue> mLoadedQueues;
+    std::vector<VHCPBuildRequest> mLoadedRequests;
+    // Installs the loaded requests in this manager's queues, each named queue replaced whole.
+    void TakeQueues(const VHCPBuildManager& loaded);
     // The blocked tiles of the class searched for, made by the first block test of a search and
     // dropped when the search ends.
     VHCPBlockedTiles mBlocked;

@@ -77,18 +77,13 @@ ESResult VHCPBuildManager::Load(unsigned long major, unsigned long minor, FSFile
 {
     VHCPBlockReader in(file);
     // The requests of every queue are appended to one list as they are read, so a count beyond
-    // the file's end sizes nothing by itself, and a queue makes no list of its own until the
-    // whole section was read.
-    struct Span
-    {
-        size_t mQueue;
-        size_t mFrom;
-        size_t mTo;
-    };
-    std::vector<Span> spans;
+    // the file's end sizes nothing by itself, and no queue changes until the whole section was
+    // read.
+    std::vector<LoadedQueue> queues;
     std::vector<VHCPBuildRequest> requests;
     const long positions = VHTechTree::GetSavedEpochCount();
-    spans.reserve(static_cast<size_t>(std::max(positions, 0L)));
+    const size_t epochs = static_cast<size_t>(gEpochCount > 0 ? gEpochCount : 0);
+    queues.reserve(static_cast<size_t>(std::max(positions, 0L)));
     for (long i = 0; i < positions && in.mResult == keseOK; ++i) {
         const long queue = VHTechTree::GetSavedEpochNumber(i);
         const size_t from = requests.size();
@@ -100,8 +95,8 @@ ESResult VHCPBuildManager::Load(unsigned long major, unsigned long minor, FSFile
             request.mSite.mY = static_cast<long>(in.Value());
             requests.push_back(request);
         }
-        if (queue >= 0 && static_cast<size_t>(queue) < mRequests.size())
-            spans.push_back({static_cast<size_t>(queue), from, requests.size()});
+        if (queue >= 0 && static_cast<size_t>(queue) < epochs)
+            queues.push_back({static_cast<size_t>(queue), from, requests.size()});
     }
     const long x = static_cast<long>(in.Value());
     const long y = static_cast<long>(in.Value());
@@ -111,30 +106,31 @@ ESResult VHCPBuildManager::Load(unsigned long major, unsigned long minor, FSFile
         HasUpdateTime(major, minor) ? static_cast<int32_t>(in.U32()) : int64_t{0};
     if (in.mResult != keseOK)
         return in.mResult;
-    mLoadedQueues.clear();
-    for (const Span& span : spans) {
-        std::deque<VHCPBuildRequest>& queue = mRequests[span.mQueue];
-        mReservedCount -= static_cast<long>(queue.size());
-        queue.assign(requests.begin() + static_cast<std::ptrdiff_t>(span.mFrom),
-                     requests.begin() + static_cast<std::ptrdiff_t>(span.mTo));
-        mReservedCount += static_cast<long>(queue.size());
-        mLoadedQueues.push_back(span.mQueue);
-    }
+    mLoadedQueues.swap(queues);
+    mLoadedRequests.swap(requests);
+    // A manager with queues of its own takes the section at once.
+    TakeQueues(*this);
     mTownCenter = U2DPoint<long>(x, y);
     mNextUpdateTime = static_cast<uint64_t>(update);
     return keseOK;
 }
 
+void VHCPBuildManager::TakeQueues(const VHCPBuildManager& loaded)
+{
+    for (const LoadedQueue& named : loaded.mLoadedQueues) {
+        if (named.mQueue >= mRequests.size())
+            continue;
+        std::deque<VHCPBuildRequest>& queue = mRequests[named.mQueue];
+        mReservedCount -= static_cast<long>(queue.size());
+        queue.assign(loaded.mLoadedRequests.begin() + static_cast<std::ptrdiff_t>(named.mFrom),
+                     loaded.mLoadedRequests.begin() + static_cast<std::ptrdiff_t>(named.mTo));
+        mReservedCount += static_cast<long>(queue.size());
+    }
+}
+
 void VHCPBuildManager::TakeSection(VHCPBuildManager& loaded)
 {
-    for (const size_t queue : loaded.mLoadedQueues) {
-        if (queue >= mRequests.size() || queue >= loaded.mRequests.size())
-            continue;
-        mReservedCount -= static_cast<long>(mRequests[queue].size());
-        mRequests[queue].swap(loaded.mRequests[queue]);
-        mReservedCount += static_cast<long>(mRequests[queue].size());
-    }
-    mLoadedQueues = loaded.mLoadedQueues;
+    TakeQueues(loaded);
     mTownCenter = loaded.mTownCenter;
     mNextUpdateTime = loaded.mNextUpdateTime;
 }
