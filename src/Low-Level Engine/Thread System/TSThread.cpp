@@ -1,5 +1,6 @@
 #include "TSThread.h"
 
+#include <algorithm>
 #include <cfenv>
 
 #include "ESVerify.h"
@@ -44,25 +45,34 @@ TSThread::~TSThread()
 
 ESResult TSThread::Post(unsigned long id, uintptr_t first, uintptr_t second, bool counted)
 {
+    // One hold of the queue's mutex: the message and its count go in together, so that a
+    // receiver never sees one without the other.
     PlatMutexLock(mQueueMutex);
     mQueue.push_back(TSPostedMessage{id, first, second});
-    PlatMutexUnlock(mQueueMutex);
-    if (counted) {
-        mMessageLock->Enter();
+    if (counted)
         ++mPendingCount;
-        mMessageLock->Leave();
-    }
+    PlatMutexUnlock(mQueueMutex);
     return keseOK;
+}
+
+size_t TSThread::ReceiveAll(std::vector<TSPostedMessage>& into)
+{
+    PlatMutexLock(mQueueMutex);
+    const size_t taken = mQueue.size() - mQueueHead;
+    into.insert(into.end(), mQueue.begin() + static_cast<std::ptrdiff_t>(mQueueHead), mQueue.end());
+    mQueue.clear();
+    mQueueHead = 0;
+    // Each message taken is delivered as one, counted or not, as Receive delivers it.
+    mPendingCount -= std::min<unsigned long>(mPendingCount, static_cast<unsigned long>(taken));
+    PlatMutexUnlock(mQueueMutex);
+    return taken;
 }
 
 ESResult TSThread::Receive(unsigned long& id, uintptr_t& first, uintptr_t& second)
 {
-    TSPostedMessage message{};
-    bool taken = false;
     PlatMutexLock(mQueueMutex);
     if (mQueueHead < mQueue.size()) {
-        message = mQueue[mQueueHead++];
-        taken = true;
+        const TSPostedMessage message = mQueue[mQueueHead++];
         if (mQueueHead == mQueue.size()) {
             mQueue.clear();
             mQueueHead = 0;
@@ -71,35 +81,31 @@ ESResult TSThread::Receive(unsigned long& id, uintptr_t& first, uintptr_t& secon
             mQueue.erase(mQueue.begin(), mQueue.begin() + static_cast<std::ptrdiff_t>(mQueueHead));
             mQueueHead = 0;
         }
-    }
-    PlatMutexUnlock(mQueueMutex);
-
-    if (taken) {
         // A message taken off the queue is always delivered as one, counted or not, so that a
         // receive loop never drops it.
-        mMessageLock->Enter();
+        if (mPendingCount > 0)
+            --mPendingCount;
+        PlatMutexUnlock(mQueueMutex);
         id = message.mId;
         first = message.mFirst;
         second = message.mSecond;
-        if (mPendingCount > 0)
-            --mPendingCount;
-        mMessageLock->Leave();
         return keseOK;
     }
+    PlatMutexUnlock(mQueueMutex);
 
     const TSEventPump pump = sEventPump.load();
     if (pump == nullptr || PlatCurrentThreadId() != sEventThread.load())
         return keseNotFound;
     if (!pump())
         return keseNotFound;
-    mMessageLock->Enter();
+    PlatMutexLock(mQueueMutex);
     const ESResult result = mPendingCount == 0 ? keseNotFound : keseOK;
+    if (mPendingCount > 0)
+        --mPendingCount;
+    PlatMutexUnlock(mQueueMutex);
     id = 0;
     first = 0;
     second = 0;
-    if (mPendingCount > 0)
-        --mPendingCount;
-    mMessageLock->Leave();
     return result;
 }
 

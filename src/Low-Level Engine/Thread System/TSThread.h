@@ -38,8 +38,12 @@ public:
     TSThread(const TSThread&) = delete;
     TSThread& operator=(const TSThread&) = delete;
 
-    // Appends a message; counted messages also go on the pending-id list. Never blocks: keseOK.
+    // Appends a message; counted messages also count as pending. Takes the queue's mutex once
+    // for as long as the append and never waits otherwise: keseOK.
     ESResult Post(unsigned long id, uintptr_t first, uintptr_t second, bool counted);
+    // Appends every waiting message to `into` in posting order under one hold of the queue's
+    // mutex and returns how many it took. Never waits and never runs the window pump.
+    size_t ReceiveAll(std::vector<TSPostedMessage>& into);
     // Takes the oldest message without waiting: keseOK when one was taken, keseNotFound when the
     // queue was empty (on the event thread an empty poll also runs the window pump once).
     ESResult Receive(unsigned long& id, uintptr_t& first, uintptr_t& second);
@@ -69,7 +73,8 @@ public:
     // Messages posted and not yet received.
     unsigned long GetQueueLength();
 
-    // Guards the count of counted messages; a receive loop may hold it around itself.
+    // Held by a receive loop around its receiving (the window pump leaves it while it polls);
+    // the queue's own mutex guards the messages and the pending count.
     TSCriticalSection* mMessageLock;
 
 private:
@@ -80,6 +85,7 @@ private:
     static std::atomic<TSEventPump> sEventPump;
     static std::atomic<uint32_t> sEventThread;
 
+    // Counted messages posted and not yet received; guarded by mQueueMutex.
     unsigned long mPendingCount = 0;
     UString mName;
     TSThreadEntry mEntry;

@@ -31,6 +31,9 @@ namespace {
 // The receive phase of the current pass is under way (the window pump leaves the queue's lock
 // while it polls).
 bool sIsReceiving = false;
+// The messages of one receive step, kept from pass to pass so that receiving allocates nothing
+// once it has grown to a pass's messages (the interface thread's alone).
+std::vector<TSPostedMessage> sReceived;
 
 TSCriticalSection* MakeLock(const char* expression)
 {
@@ -106,19 +109,34 @@ void VHUserInterface::RunPass()
     ++mPassCount;
     if (mPassTime == 0)
         mPassTime = services.GetTime();
-    // The receive phase: every posted message joins the pass list. The pause after each message
-    // is taken with the queue's lock released, so that posters never wait on it.
+    // The receive phase: every posted message joins the pass list. The waiting messages are
+    // taken in one go under one hold of the queue, then the queue is polled once more (on the
+    // event thread an empty poll runs the window pump, which may bring more). The pause after
+    // each message is taken with the queue's lock released, so that posters never wait on it.
     if (mThread != nullptr) {
         for (;;) {
             unsigned long id = 0;
             uintptr_t first = 0;
             uintptr_t second = 0;
-            ESResult received;
+            ESResult received = keseNotFound;
+            sReceived.clear();
+            bool batch = false;
             {
                 const TSCriticalSectionLock hold(*mThread->mMessageLock);
                 sIsReceiving = true;
-                received = mThread->Receive(id, first, second);
+                batch = mThread->ReceiveAll(sReceived) > 0;
+                if (!batch)
+                    received = mThread->Receive(id, first, second);
                 sIsReceiving = false;
+            }
+            // The batch is taken whole before anything could run a nested pass.
+            if (batch) {
+                for (const TSPostedMessage& message : sReceived) {
+                    mPassMessages.push_back(
+                        VHUIThreadMessage{message.mId, message.mFirst, message.mSecond});
+                    services.Sleep(1);
+                }
+                continue;
             }
             if (received != keseOK)
                 break;

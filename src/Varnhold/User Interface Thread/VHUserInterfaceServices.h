@@ -48,8 +48,8 @@ public:
     virtual void ResumeMousePointer();
     virtual bool IsMousePointerRunning();
 
-    // The window system: one event without waiting (false: none), the game window's client size
-    // (0 x 0 without a window), the display's size (false when unknown), and the window's mode
+    // The window system: one event without waiting, written whole (false: none), the game
+    // window's client size (0 x 0 without a window), the display's size (false when unknown), and the window's mode
     // and shape.
     virtual bool PollEvent(PlatInputEvent& event);
     // Candidate `index` (game text) of the last candidates event taken, null past the last.

@@ -172,7 +172,10 @@ bool VHPumpWindowEvent()
     const bool leave = VHUIIsReceiving() && thread != nullptr;
     if (leave)
         thread->mMessageLock->Leave();
-    PlatInputEvent event{};
+    // Read only when taken, and a taken event is written whole by the poll (the platform clears
+    // it before translating), so it is not cleared here: clearing it first cost more than the
+    // event's whole handling.
+    PlatInputEvent event;
     sIsPolling = true;
     const bool taken = VHUIServices().PollEvent(event);
     sIsPolling = false;

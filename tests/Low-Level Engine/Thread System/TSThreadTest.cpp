@@ -158,6 +158,45 @@ TEST_F(TSThreadQueueTest, EmptyPollRunsThePumpOnlyOnTheEventThread)
     EXPECT_EQ(gPumpCalls.load(), 2);
 }
 
+TEST_F(TSThreadQueueTest, ReceiveAllTakesTheWaitingMessagesInPostOrderWithoutPumping)
+{
+    gPumpCalls = 0;
+    gPumpAnswer = true;
+    TSThread::SetEventPump(FakePump, PlatCurrentThreadId());
+    for (uintptr_t i = 0; i < 6; ++i)
+        mThread.Post(1024 + i, i, 10 * i, i != 4);
+    // One taken singly first: the batch goes on from the next.
+    unsigned long id = 0;
+    uintptr_t first = 0;
+    uintptr_t second = 0;
+    ASSERT_EQ(mThread.Receive(id, first, second), keseOK);
+    EXPECT_EQ(id, 1024u);
+    std::vector<TSPostedMessage> got{TSPostedMessage{1, 2, 3}};
+    EXPECT_EQ(mThread.ReceiveAll(got), 5u);
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_EQ(got[0].mId, 1u);
+    for (size_t k = 1; k < got.size(); ++k) {
+        EXPECT_EQ(got[k].mId, 1024u + k) << k;
+        EXPECT_EQ(got[k].mFirst, k) << k;
+        EXPECT_EQ(got[k].mSecond, 10u * k) << k;
+    }
+    EXPECT_EQ(gPumpCalls.load(), 0);
+    EXPECT_EQ(mThread.GetQueueLength(), 0u);
+    EXPECT_EQ(mThread.ReceiveAll(got), 0u);
+    EXPECT_EQ(got.size(), 6u);
+    // Every taken message was counted off: the empty poll's pumped event brings no message.
+    EXPECT_EQ(mThread.Receive(id, first, second), keseNotFound);
+    EXPECT_EQ(gPumpCalls.load(), 1);
+    // Posting after a batch starts the queue afresh, in order.
+    mThread.Post(2000, 0, 0, true);
+    mThread.Post(2001, 0, 0, true);
+    got.clear();
+    EXPECT_EQ(mThread.ReceiveAll(got), 2u);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].mId, 2000u);
+    EXPECT_EQ(got[1].mId, 2001u);
+}
+
 TEST_F(TSThreadQueueTest, DispatchRunsThePumpUntilIdle)
 {
     static std::atomic<int> sLeft{0};

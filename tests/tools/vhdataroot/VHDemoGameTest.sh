@@ -52,7 +52,8 @@
 #       the demo played twice with its seed for a minute of game time: the sync logs' simulated
 #       fields are equal; player 2, the computer player, delivers what its citizens gather, trains
 #       citizens and swordsmen in its town centre, raises a building on a site it found with its
-#       citizens, and its army strikes player 1's town centre;
+#       citizens, counts its buildings about every 30 seconds (the log's lines), and its army
+#       strikes player 1's town centre;
 #   VHDemoGameTest.sh windowed <program> <generator> <folder>
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter):
 #       its sync log equals the headless rasterizer's demo of the same seed, and its frames of
@@ -690,6 +691,16 @@ computerplayer)
     served=$(awk '$1 ~ /^02/ && $2 ~ /^(39|60|62)$/' "$folder/units" | wc -l)
     [ "$served" -gt 0 ] ||
         fail "the computer player placed no shrine, university or hospital: no centre has a drop site"
+    # The civilization manager counts its buildings about every 30 seconds of game time, and
+    # says so in the log each time: at least twice in the minute, never sooner than 30 seconds
+    # after the last count and never more than 40 seconds after it.
+    line='^VHCPCivilizationManager::Update:  checking building counts at time \([0-9]*\)$'
+    checks=$(sed -n "s/$line/\1/p" "$log")
+    [ "$(printf '%s\n' "$checks" | grep -c .)" -ge 2 ] ||
+        { printf '%s\n' "$checks" >&2; fail "fewer than two building-count lines in a minute"; }
+    printf '%s\n' "$checks" | awk 'NR > 1 && ($1 - last < 30000 || $1 - last > 40000) {
+            print "count at " $1 " after " last; bad = 1 } { last = $1 } END { exit bad }' >&2 ||
+        fail "the building counts are not checked about every 30 seconds"
     centre=$(awk '$1 == "01000000" { print $3 }' "$folder/units")
     [ -n "$centre" ] || fail "the dump lists no unit 01000000 (player 1's town centre)"
     [ "$centre" -lt 1000 ] || fail "the computer player's army did not strike player 1's town centre"

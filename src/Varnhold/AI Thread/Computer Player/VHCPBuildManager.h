@@ -33,7 +33,9 @@ struct VHCPBuildRequest
 class VHCPBuildManager
 {
 public:
-    explicit VHCPBuildManager(VHCPCivilizationManager* civilization);
+    // A manager made only to read a saved section into (`forReading`) holds no queues of its
+    // own: the section's requests wait in it until a manager takes them.
+    explicit VHCPBuildManager(VHCPCivilizationManager* civilization, bool forReading = false);
     virtual ~VHCPBuildManager();
     VHCPBuildManager(const VHCPBuildManager&) = delete;
     VHCPBuildManager& operator=(const VHCPBuildManager&) = delete;
@@ -112,6 +114,9 @@ public:
     bool HasEnemyNear(long x, long y) const;
     bool IsNearAirportEnd(long x, long y, long size, float r) const;
 
+    // The town's production buildings (34, 54, 63, 64, 67, 68, 69, 586), whose sites both the
+    // build manager's search and a resource centre's rings find near the town.
+    static bool IsProductionBuilding(long classId);
     // The epoch queue of a class (its technology id, an epoch id itself below the epoch count);
     // -1 when the class's epoch lies outside the queues.
     static long EpochOfClass(long classId);
@@ -150,8 +155,18 @@ private:
     bool BlockTakes(long classId, long x0, long y0, long width, long height);
 
     long mReservedCount = 0;
-    // The epoch queues the last loaded section named.
-    std::vector<size_t> mLoadedQueues;
+    // The last loaded section's requests, queue by queue in the section's order: each queue it
+    // named and the range of its requests in the list.
+    struct LoadedQueue
+    {
+        size_t mQueue;
+        size_t mFrom;
+        size_t mTo;
+    };
+    std::vector<LoadedQueue> mLoadedQueues;
+    std::vector<VHCPBuildRequest> mLoadedRequests;
+    // Installs the loaded requests in this manager's queues, each named queue replaced whole.
+    void TakeQueues(const VHCPBuildManager& loaded);
     // The blocked tiles of the class searched for, made by the first block test of a search and
     // dropped when the search ends.
     VHCPBlockedTiles mBlocked;

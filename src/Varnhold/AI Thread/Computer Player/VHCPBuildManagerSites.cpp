@@ -156,6 +156,21 @@ bool VHCPBuildManager::BlockTakes(long classId, long x0, long y0, long width, lo
     return mBlocked.Takes(x0, y0, width, height);
 }
 
+bool VHCPBuildManager::IsProductionBuilding(long classId)
+{
+    switch (classId) {
+    case 34:
+    case 54:
+    case 63:
+    case 64:
+    case 67:
+    case 68:
+    case 69:
+    case 586: return true;
+    default: return false;
+    }
+}
+
 bool VHCPBuildManager::FindSite(long classId, U2DPoint<long>& site)
 {
     VHCPSiteSearch search(*this);
@@ -167,15 +182,9 @@ bool VHCPBuildManager::FindSite(long classId, U2DPoint<long>& site)
         }
         return false;
     }
+    if (IsProductionBuilding(classId))
+        return FindProductionSite(classId, site);
     switch (classId) {
-    case 34:
-    case 54:
-    case 63:
-    case 64:
-    case 67:
-    case 68:
-    case 69:
-    case 586: return FindProductionSite(classId, site);
     case kDockClass:
     case kNavalYardClass: return FindShoreSite(classId, TileSizeOf(classId), site);
     case 39:

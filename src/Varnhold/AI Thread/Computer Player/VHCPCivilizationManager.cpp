@@ -75,7 +75,7 @@ VHCPCivilizationManager::VHCPCivilizationManager(VHComputerPlayer* player, bool 
 {
     try {
         mResourceManager = new VHCPResourceManager(player);
-        mBuildManager = new VHCPBuildManager(this);
+        mBuildManager = new VHCPBuildManager(this, forReading);
         mUnitManager = new VHCPUnitManager(player);
         mResearchManager = new VHCPResearchManager(player);
         mWallManager = new VHCPWallManager(player);

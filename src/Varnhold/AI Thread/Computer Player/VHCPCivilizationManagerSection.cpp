@@ -5,6 +5,7 @@
 #include "VHCPCivilizationManager.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -75,13 +76,17 @@ ESResult VHCPBuildManager::Save(unsigned long major, unsigned long minor, FSFile
 ESResult VHCPBuildManager::Load(unsigned long major, unsigned long minor, FSFile& file)
 {
     VHCPBlockReader in(file);
-    // The requests are appended as they are read, so a count beyond the file's end sizes
-    // nothing by itself.
-    std::vector<std::pair<size_t, std::deque<VHCPBuildRequest>>> queues;
+    // The requests of every queue are appended to one list as they are read, so a count beyond
+    // the file's end sizes nothing by itself, and no queue changes until the whole section was
+    // read.
+    std::vector<LoadedQueue> queues;
+    std::vector<VHCPBuildRequest> requests;
     const long positions = VHTechTree::GetSavedEpochCount();
+    const size_t epochs = static_cast<size_t>(gEpochCount > 0 ? gEpochCount : 0);
+    queues.reserve(static_cast<size_t>(std::max(positions, 0L)));
     for (long i = 0; i < positions && in.mResult == keseOK; ++i) {
         const long queue = VHTechTree::GetSavedEpochNumber(i);
-        std::deque<VHCPBuildRequest> requests;
+        const size_t from = requests.size();
         const uint32_t count = in.Count(kMostRequests);
         for (uint32_t k = 0; k < count && in.mResult == keseOK; ++k) {
             VHCPBuildRequest request;
@@ -90,8 +95,8 @@ ESResult VHCPBuildManager::Load(unsigned long major, unsigned long minor, FSFile
             request.mSite.mY = static_cast<long>(in.Value());
             requests.push_back(request);
         }
-        if (queue >= 0 && static_cast<size_t>(queue) < mRequests.size())
-            queues.emplace_back(static_cast<size_t>(queue), std::move(requests));
+        if (queue >= 0 && static_cast<size_t>(queue) < epochs)
+            queues.push_back({static_cast<size_t>(queue), from, requests.size()});
     }
     const long x = static_cast<long>(in.Value());
     const long y = static_cast<long>(in.Value());
@@ -101,28 +106,31 @@ ESResult VHCPBuildManager::Load(unsigned long major, unsigned long minor, FSFile
         HasUpdateTime(major, minor) ? static_cast<int32_t>(in.U32()) : int64_t{0};
     if (in.mResult != keseOK)
         return in.mResult;
-    mLoadedQueues.clear();
-    for (auto& [queue, requests] : queues) {
-        mReservedCount -= static_cast<long>(mRequests[queue].size());
-        mRequests[queue].swap(requests);
-        mReservedCount += static_cast<long>(mRequests[queue].size());
-        mLoadedQueues.push_back(queue);
-    }
+    mLoadedQueues.swap(queues);
+    mLoadedRequests.swap(requests);
+    // A manager with queues of its own takes the section at once.
+    TakeQueues(*this);
     mTownCenter = U2DPoint<long>(x, y);
     mNextUpdateTime = static_cast<uint64_t>(update);
     return keseOK;
 }
 
+void VHCPBuildManager::TakeQueues(const VHCPBuildManager& loaded)
+{
+    for (const LoadedQueue& named : loaded.mLoadedQueues) {
+        if (named.mQueue >= mRequests.size())
+            continue;
+        std::deque<VHCPBuildRequest>& queue = mRequests[named.mQueue];
+        mReservedCount -= static_cast<long>(queue.size());
+        queue.assign(loaded.mLoadedRequests.begin() + static_cast<std::ptrdiff_t>(named.mFrom),
+                     loaded.mLoadedRequests.begin() + static_cast<std::ptrdiff_t>(named.mTo));
+        mReservedCount += static_cast<long>(queue.size());
+    }
+}
+
 void VHCPBuildManager::TakeSection(VHCPBuildManager& loaded)
 {
-    for (const size_t queue : loaded.mLoadedQueues) {
-        if (queue >= mRequests.size() || queue >= loaded.mRequests.size())
-            continue;
-        mReservedCount -= static_cast<long>(mRequests[queue].size());
-        mRequests[queue].swap(loaded.mRequests[queue]);
-        mReservedCount += static_cast<long>(mRequests[queue].size());
-    }
-    mLoadedQueues = loaded.mLoadedQueues;
+    TakeQueues(loaded);
     mTownCenter = loaded.mTownCenter;
     mNextUpdateTime = loaded.mNextUpdateTime;
 }

@@ -27,6 +27,8 @@ constexpr long kExtraRings = 5;
 // The area-effect kind a morale building's site must already lie under.
 constexpr long kMoraleArea = 5;
 constexpr long kSettlementClass = 43;
+// A town building that goes on a centre's rings besides the town's production buildings.
+constexpr long kTownBuildingClass = 749;
 // A tower class of its own beside the epochs' towers.
 constexpr long kMilitiaTowerClass = 752;
 constexpr int64_t kGoldKind = 5;
@@ -492,25 +494,7 @@ bool VHCPResourceCenter::FindBuildSite(long classId, U2DPoint<long>& site)
     if (classId == kMilitiaTowerClass || classId == tower)
         return FindTowerSite(*builder, classId, tower, site);
     const long radius = static_cast<long>(mPlayer->mDropOffDistance);
-    switch (classId) {
-    case kVHMoraleBuildingType: return FindMoraleSite(*builder, site);
-    case 39:
-    case 60:
-    case 62: return FindAreaEffectSite(*builder, classId, site);
-    case kSettlementClass: {
-        U2DPoint<long> point;
-        GetCenter(point);
-        return FindRingSite(*builder, classId, point, 2, radius - 1, site);
-    }
-    case 34:
-    case 54:
-    case 63:
-    case 64:
-    case 67:
-    case 68:
-    case 69:
-    case 586:
-    case 749: {
+    if (VHCPBuildManager::IsProductionBuilding(classId) || classId == kTownBuildingClass) {
         if (mDropSite == nullptr)
             return false;
         U2DPoint<long> point = mPlayer->GetHomeTile();
@@ -520,6 +504,16 @@ bool VHCPResourceCenter::FindBuildSite(long classId, U2DPoint<long>& site)
             return false;
         // The outermost ring first.
         return FindRingSite(*builder, classId, point, radius + kExtraRings, 2, site);
+    }
+    switch (classId) {
+    case kVHMoraleBuildingType: return FindMoraleSite(*builder, site);
+    case 39:
+    case 60:
+    case 62: return FindAreaEffectSite(*builder, classId, site);
+    case kSettlementClass: {
+        U2DPoint<long> point;
+        GetCenter(point);
+        return FindRingSite(*builder, classId, point, 2, radius - 1, site);
     }
     default: return false;
     }

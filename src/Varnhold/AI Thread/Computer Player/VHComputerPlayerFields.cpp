@@ -1,13 +1,18 @@
 // The computer player's own fields of its saved block, in each of the eleven layouts that saved
 // games of earlier versions hold, and their repairs once the whole game is loaded. One visit
-// names the fields in their order for a layout, so writing, checking and reading cannot drift
-// apart. Reading first checks the whole block into a buffer: a block cut short or with a count
-// larger than the bytes that follow changes nothing.
+// names the fields in their order for a layout; it is made once into a table of each field's
+// place and kind, and writing, checking and reading are loops over that table, so they cannot
+// drift apart and no field costs a call of its own. Reading first copies the whole block into a
+// buffer: a block cut short or with a count larger than the bytes that follow changes nothing.
 #include "VHComputerPlayer.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "FSFile.h"
@@ -25,8 +30,191 @@ unsigned long LayoutOf(unsigned long major, unsigned long minor)
     return major != 0 ? kCurrentLayout : minor;
 }
 
+// The kinds of the own fields as the file holds them. The two counts are followed by entries
+// of their own (the resource centres' blocks, the favourite history's pairs).
+enum class FieldKind : uint8_t
+{
+    U32,         // a 64-bit number as its low 32 bits
+    S32,         // a 64-bit number as 32 bits, widened with its sign when read
+    Float,       // a float as its bytes
+    Bool,        // a flag as one byte
+    ClearedBool, // a flag the file always holds clear: the running player keeps its own
+    Difference,  // a due time as its signed difference from the game time at saving
+    DropFloat,   // a float of an older layout: written as zero, read and dropped
+    DropS32,     // a number of an older layout: written as zero, read and dropped
+    Centers,     // the count of resource centres, then each centre's own block
+    History,     // the count of favourite history entries, then a class and an epoch each
+};
+
+static_assert(std::endian::native == std::endian::little,
+              "the saved fields are copied as the host holds them");
+
+constexpr size_t WidthOf(FieldKind kind)
+{
+    return kind == FieldKind::Bool || kind == FieldKind::ClearedBool ? 1 : 4;
+}
+
+// How a field is written: a 64-bit number's low 32 bits and a float are both the member's first
+// four bytes (the host is little-endian, as the file is), so runs of them are copied alike.
+constexpr FieldKind SavedAs(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::U32:
+    case FieldKind::S32:
+    case FieldKind::Float: return FieldKind::U32;
+    case FieldKind::DropFloat: return FieldKind::DropS32;
+    default: return kind;
+    }
+}
+
+// How a field is read: a due time is a signed difference until its repair, a cleared flag is
+// read like any flag, and a dropped value is skipped.
+constexpr FieldKind ReadAs(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Difference: return FieldKind::S32;
+    case FieldKind::ClearedBool: return FieldKind::Bool;
+    case FieldKind::DropFloat: return FieldKind::DropS32;
+    default: return kind;
+    }
+}
+
+// The fields of one layout in their order, taken once from the visit of the fields: each
+// field's offset in the player's object, and the runs of fields written alike and read alike,
+// so that saving and loading are tight loops over constant tables and cannot drift from the
+// visit. A step is a run of fields of fixed width ending at a count or at the end: the byte count
+// of the run (the count included) and the kind that ends it.
+struct FieldTable
+{
+    struct Run
+    {
+        FieldKind mKind;
+        uint32_t mFirst;
+        uint32_t mCount;
+    };
+    std::vector<uint32_t> mOffsets;
+    std::vector<Run> mSaveRuns;
+    std::vector<Run> mLoadRuns;
+    // The bytes of every fixed-width field and of the counts.
+    size_t mFixedBytes = 0;
+    struct Step
+    {
+        size_t mBytes;
+        bool mEnd;
+        FieldKind mKind;
+    };
+    std::vector<Step> mSteps;
+};
+
+// Records each field's offset from the player's object and its kind.
+class FieldTableBuilder
+{
+public:
+    FieldTableBuilder(const VHComputerPlayer& player, FieldTable& table)
+        : mBase(reinterpret_cast<const unsigned char*>(&player)), mTable(table)
+    {}
+    void U32(const int64_t& value) { Add(&value, FieldKind::U32); }
+    void S32(const int64_t& value) { Add(&value, FieldKind::S32); }
+    void Float(const float& value) { Add(&value, FieldKind::Float); }
+    void Bool(const bool& value) { Add(&value, FieldKind::Bool); }
+    void ClearedBool(const bool& value) { Add(&value, FieldKind::ClearedBool); }
+    void Difference(const int64_t& time) { Add(&time, FieldKind::Difference); }
+    void DropFloat() { Add(mBase, FieldKind::DropFloat); }
+    void DropS32() { Add(mBase, FieldKind::DropS32); }
+    void Centers(const VHComputerPlayer&) { Add(mBase, FieldKind::Centers); }
+    void History(const std::vector<std::pair<uint64_t, int64_t>>&)
+    {
+        Add(mBase, FieldKind::History);
+    }
+    void Finish() { mTable.mSteps.push_back({mRun, true, FieldKind::U32}); }
+
+private:
+    void Add(const void* member, FieldKind kind)
+    {
+        const auto at = static_cast<const unsigned char*>(member);
+        const auto index = static_cast<uint32_t>(mTable.mOffsets.size());
+        mTable.mOffsets.push_back(static_cast<uint32_t>(at - mBase));
+        Extend(mTable.mSaveRuns, SavedAs(kind), index);
+        Extend(mTable.mLoadRuns, ReadAs(kind), index);
+        mTable.mFixedBytes += WidthOf(kind);
+        mRun += WidthOf(kind);
+        if (kind == FieldKind::Centers || kind == FieldKind::History) {
+            mTable.mSteps.push_back({mRun, false, kind});
+            mRun = 0;
+        }
+    }
+    // A count and its entries are a run of their own.
+    static void Extend(std::vector<FieldTable::Run>& runs, FieldKind kind, uint32_t index)
+    {
+        const bool counted = kind == FieldKind::Centers || kind == FieldKind::History;
+        if (!counted && !runs.empty() && runs.back().mKind == kind)
+            ++runs.back().mCount;
+        else
+            runs.push_back({kind, index, 1});
+    }
+    const unsigned char* mBase;
+    FieldTable& mTable;
+    size_t mRun = 0;
+};
+
+// Every layout at or above the last one that changed the fields has the same table.
+constexpr unsigned long kLastFieldChange = 229;
+
+// The table of a layout, made at its first use and kept for the program's run. The player
+// given only shows where the members lie, which is the same for every player.
+const FieldTable& TableOf(const VHComputerPlayer& player, unsigned long layout)
+{
+    const unsigned long key = std::min(layout, kLastFieldChange);
+    static std::atomic<const FieldTable*> sTables[kLastFieldChange + 1];
+    static std::mutex sMaking;
+    static std::vector<std::unique_ptr<FieldTable>> sMade;
+    const FieldTable* table = sTables[key].load(std::memory_order_acquire);
+    if (table != nullptr)
+        return *table;
+    const std::lock_guard<std::mutex> lock(sMaking);
+    table = sTables[key].load(std::memory_order_relaxed);
+    if (table == nullptr) {
+        auto made = std::make_unique<FieldTable>();
+        FieldTableBuilder builder(player, *made);
+        VHComputerPlayer::VisitOwnFields(player, key, builder);
+        builder.Finish();
+        table = made.get();
+        sMade.push_back(std::move(made));
+        sTables[key].store(table, std::memory_order_release);
+    }
+    return *table;
+}
+
+template <class T>
+void Store(unsigned char*& out, T value)
+{
+    std::memcpy(out, &value, sizeof(T));
+    out += sizeof(T);
+}
+
+template <class T>
+T Fetch(const unsigned char*& in)
+{
+    T value;
+    std::memcpy(&value, in, sizeof(T));
+    in += sizeof(T);
+    return value;
+}
+
+template <class T>
+const T& MemberOf(const unsigned char* base, uint32_t offset)
+{
+    return *reinterpret_cast<const T*>(base + offset);
+}
+
+template <class T>
+T& MemberOf(unsigned char* base, uint32_t offset)
+{
+    return *reinterpret_cast<T*>(base + offset);
+}
+
 // A block's bytes in memory: a fixed room on the stack that covers a block of the current layout
-// with a few resource centres, and a heap buffer only for a larger block. Growing never fills
+// with a short favourite history, and a heap buffer only for a larger block. Growing never fills
 // the new bytes; they are written at once.
 class BlockBytes
 {
@@ -43,7 +231,7 @@ public:
         }
         return mRoom + at;
     }
-    const unsigned char* Data() const { return mSize > kRoom ? mSpill.data() : mRoom; }
+    unsigned char* Data() { return mSize > kRoom ? mSpill.data() : mRoom; }
     size_t Size() const { return mSize; }
 
 private:
@@ -53,199 +241,57 @@ private:
     size_t mSize = 0;
 };
 
-// Writes the fields of a layout (the values it holds and the current one dropped as zeros). The
-// values are gathered in a fixed room that goes to the file whenever the next value would not fit
-// and at the end, so a block is one write or a few, and no value allocates.
-class FieldWriter
+// Copies the bytes of one block of a layout from the file into a buffer: each run of fixed
+// fields up to a count in one read, then the count's entries, a bounded piece at a time, so a
+// count larger than the file fails at its end without sizing anything by it.
+class BlockCopier
 {
 public:
-    FieldWriter(FSFile& file, int64_t now, unsigned long layout)
-        : mFile(file), mNow(now), mLayout(layout)
-    {}
-    void U32(const int64_t& value) { Put(static_cast<uint32_t>(value)); }
-    void S32(const int64_t& value) { Put(static_cast<int32_t>(value)); }
-    void Float(const float& value) { Put(value); }
-    void Bool(const bool& value) { Put(static_cast<uint8_t>(value ? 1 : 0)); }
-    // A flag that the file always holds clear: the running player keeps its own.
-    void ClearedBool(const bool&) { Put(uint8_t{0}); }
-    void Difference(const int64_t& time) { Put(static_cast<uint32_t>(time - mNow)); }
-    void DropFloat() { Put(0.0f); }
-    void DropS32() { Put(int32_t{0}); }
-    // The count, then each centre's own block.
-    void Centers(const VHComputerPlayer& player)
+    BlockCopier(FSFile& file, unsigned long layout) : mFile(file), mLayout(layout) {}
+    ESResult Copy(const FieldTable& table)
     {
-        Put(static_cast<uint32_t>(player.mResourceCenters.size()));
-        if (player.mResourceCenters.empty())
-            return;
-        Flush();
-        for (const VHCPResourceCenter* const center : player.mResourceCenters) {
-            if (mResult == keseOK)
-                mResult = center->Save(0, mLayout, mFile);
+        for (const FieldTable::Step& step : table.mSteps) {
+            Read(step.mBytes);
+            if (step.mEnd || mResult != keseOK)
+                break;
+            uint32_t count = 0;
+            std::memcpy(&count, mBytes.Data() + mBytes.Size() - sizeof(count), sizeof(count));
+            if (step.mKind == FieldKind::History) {
+                Read(static_cast<uint64_t>(count) * (sizeof(uint32_t) + sizeof(int32_t)));
+                continue;
+            }
+            for (uint32_t c = 0; mResult == keseOK && c < count; ++c) {
+                Read(sizeof(uint32_t));
+                uint32_t units = 0;
+                if (mResult == keseOK)
+                    std::memcpy(&units, mBytes.Data() + mBytes.Size() - sizeof(units),
+                                sizeof(units));
+                // The members, the drop site and, from layout 141 on, the active flag.
+                Read((static_cast<uint64_t>(units) + 1) * sizeof(uint32_t) +
+                     (mLayout >= 141 ? sizeof(uint8_t) : 0));
+            }
         }
-    }
-    void History(const std::vector<std::pair<uint64_t, int64_t>>& history)
-    {
-        Put(static_cast<uint32_t>(history.size()));
-        for (const auto& [type, epoch] : history) {
-            Put(static_cast<uint32_t>(type));
-            Put(static_cast<int32_t>(epoch));
-        }
-    }
-    // The values still gathered go to the file; the first failed write is the result.
-    ESResult Finish()
-    {
-        Flush();
         return mResult;
     }
-
-private:
-    static constexpr size_t kRoom = 1024;
-    // The value's bytes as the file's own writes of it give them.
-    template <class T>
-    void Put(T value)
-    {
-        if (mAt + sizeof(T) > kRoom)
-            Flush();
-        std::memcpy(mRoom + mAt, &value, sizeof(T));
-        mAt += sizeof(T);
-    }
-    void Flush()
-    {
-        if (mAt == 0)
-            return;
-        unsigned long written = 0;
-        const ESResult result = mFile.Write(mRoom, static_cast<unsigned long>(mAt), written);
-        if (mResult == keseOK)
-            mResult = result;
-        mAt = 0;
-    }
-    FSFile& mFile;
-    int64_t mNow;
-    unsigned long mLayout;
-    ESResult mResult = keseOK;
-    size_t mAt = 0;
-    unsigned char mRoom[kRoom];
-};
-
-// Copies the bytes of one block of a layout from the file into a buffer. The fields between two
-// counts are read in one go; each count is read as it comes and its entries appended as they are
-// read, a bounded piece at a time, so a count larger than the file fails at its end without
-// sizing anything by it.
-class FieldChecker
-{
-public:
-    FieldChecker(FSFile& file, unsigned long layout) : mFile(file), mLayout(layout) {}
-    void U32(const int64_t&) { mPending += sizeof(uint32_t); }
-    void S32(const int64_t&) { mPending += sizeof(int32_t); }
-    void Float(const float&) { mPending += sizeof(float); }
-    void Bool(const bool&) { mPending += sizeof(uint8_t); }
-    void ClearedBool(const bool&) { mPending += sizeof(uint8_t); }
-    void Difference(const int64_t&) { mPending += sizeof(int32_t); }
-    void DropFloat() { mPending += sizeof(float); }
-    void DropS32() { mPending += sizeof(int32_t); }
-    void Centers(const VHComputerPlayer&)
-    {
-        const uint32_t centers = Count();
-        for (uint32_t c = 0; mResult == keseOK && c < centers; ++c) {
-            const uint32_t units = Count();
-            // The members, the drop site and, from layout 141 on, the active flag.
-            mPending += (static_cast<uint64_t>(units) + 1) * sizeof(uint32_t) +
-                        (mLayout >= 141 ? sizeof(uint8_t) : 0);
-        }
-    }
-    void History(const std::vector<std::pair<uint64_t, int64_t>>&)
-    {
-        const uint32_t entries = Count();
-        mPending += static_cast<uint64_t>(entries) * (sizeof(uint32_t) + sizeof(int32_t));
-    }
-    // The fields not read yet.
-    void Finish() { Flush(); }
-    ESResult mResult = keseOK;
     BlockBytes mBytes;
 
 private:
     static constexpr uint64_t kPiece = 4096;
-    uint32_t Count()
+    void Read(uint64_t pending)
     {
-        mPending += sizeof(uint32_t);
-        Flush();
-        uint32_t value = 0;
-        if (mResult == keseOK)
-            std::memcpy(&value, mBytes.Data() + mBytes.Size() - sizeof(value), sizeof(value));
-        return value;
-    }
-    void Flush()
-    {
-        while (mResult == keseOK && mPending > 0) {
-            const uint64_t n = std::min(mPending, kPiece);
+        while (mResult == keseOK && pending > 0) {
+            const uint64_t n = std::min(pending, kPiece);
             unsigned char* const to = mBytes.Grow(static_cast<size_t>(n));
             unsigned long read = 0;
             mResult = mFile.Read(to, static_cast<unsigned long>(n), read);
             if (mResult == keseOK && read != n)
                 mResult = keseEndOfFile;
-            mPending -= n;
+            pending -= n;
         }
     }
     FSFile& mFile;
     unsigned long mLayout;
-    uint64_t mPending = 0;
-};
-
-// Sets the members from a checked buffer. The due times take the saved differences, signed;
-// RepairOwnFields makes them game times again. The resource centres hold their saved ids until
-// their repair.
-class FieldReader
-{
-public:
-    FieldReader(const unsigned char* bytes, unsigned long layout) : mBytes(bytes), mLayout(layout)
-    {}
-    void U32(int64_t& value) { value = Take<uint32_t>(); }
-    void S32(int64_t& value) { value = Take<int32_t>(); }
-    void Float(float& value) { value = Take<float>(); }
-    void Bool(bool& value) { value = Take<uint8_t>() != 0; }
-    void ClearedBool(bool& value) { Bool(value); }
-    void Difference(int64_t& time) { time = Take<int32_t>(); }
-    void DropFloat() { Take<float>(); }
-    void DropS32() { Take<int32_t>(); }
-    // Each centre is appended holding its saved ids until RepairPointers.
-    void Centers(VHComputerPlayer& player)
-    {
-        const uint32_t centers = Take<uint32_t>();
-        for (uint32_t c = 0; c < centers; ++c) {
-            const uint32_t units = Take<uint32_t>();
-            std::vector<uint32_t> members(units);
-            for (uint32_t& id : members)
-                id = Take<uint32_t>();
-            const uint32_t building = Take<uint32_t>();
-            const bool active = mLayout >= 141 && Take<uint8_t>() != 0;
-            VHCPResourceCenter* const center = new VHCPResourceCenter(&player);
-            center->TakeSavedIds(std::move(members), building, active);
-            player.mResourceCenters.push_back(center);
-        }
-    }
-    void History(std::vector<std::pair<uint64_t, int64_t>>& history)
-    {
-        history.clear();
-        const uint32_t entries = Take<uint32_t>();
-        for (uint32_t e = 0; e < entries; ++e) {
-            const uint32_t type = Take<uint32_t>();
-            const int32_t epoch = Take<int32_t>();
-            history.emplace_back(type, epoch);
-        }
-    }
-
-private:
-    template <class T>
-    T Take()
-    {
-        T value{};
-        std::memcpy(&value, mBytes + mAt, sizeof(T));
-        mAt += sizeof(T);
-        return value;
-    }
-    const unsigned char* mBytes;
-    unsigned long mLayout;
-    size_t mAt = 0;
+    ESResult mResult = keseOK;
 };
 
 } // namespace
@@ -479,24 +525,135 @@ ESResult VHComputerPlayer::SaveOwnFields(FSFile& file, int64_t now, unsigned lon
                                          unsigned long minor) const
 {
     const unsigned long layout = LayoutOf(major, minor);
-    FieldWriter writer(file, now, layout);
-    VisitOwnFields(*this, layout, writer);
-    return writer.Finish();
+    const FieldTable& table = TableOf(*this, layout);
+    // The whole block but the centres' own blocks, sized once; the values go straight in.
+    BlockBytes bytes;
+    unsigned char* const start = bytes.Grow(
+        table.mFixedBytes + mFavoriteTypeHistory.size() * (sizeof(uint32_t) + sizeof(int32_t)));
+    unsigned char* out = start;
+    unsigned char* written = start;
+    ESResult result = keseOK;
+    auto flush = [&] {
+        unsigned long moved = 0;
+        if (result == keseOK && out > written)
+            result = file.Write(written, static_cast<unsigned long>(out - written), moved);
+        written = out;
+    };
+    const auto* const base = reinterpret_cast<const unsigned char*>(this);
+    for (const FieldTable::Run& run : table.mSaveRuns) {
+        const uint32_t* const offsets = table.mOffsets.data() + run.mFirst;
+        const uint32_t count = run.mCount;
+        switch (run.mKind) {
+        case FieldKind::U32:
+            for (uint32_t k = 0; k < count; ++k) {
+                std::memcpy(out, base + offsets[k], sizeof(uint32_t));
+                out += sizeof(uint32_t);
+            }
+            break;
+        case FieldKind::Bool:
+            for (uint32_t k = 0; k < count; ++k)
+                Store(out, static_cast<uint8_t>(MemberOf<bool>(base, offsets[k]) ? 1 : 0));
+            break;
+        case FieldKind::ClearedBool:
+            std::memset(out, 0, count);
+            out += count;
+            break;
+        case FieldKind::Difference:
+            for (uint32_t k = 0; k < count; ++k)
+                Store(out, static_cast<uint32_t>(MemberOf<int64_t>(base, offsets[k]) - now));
+            break;
+        case FieldKind::DropS32:
+            std::memset(out, 0, count * sizeof(int32_t));
+            out += count * sizeof(int32_t);
+            break;
+        case FieldKind::Centers:
+            Store(out, static_cast<uint32_t>(mResourceCenters.size()));
+            if (!mResourceCenters.empty()) {
+                flush();
+                for (const VHCPResourceCenter* const center : mResourceCenters) {
+                    if (result == keseOK)
+                        result = center->Save(0, layout, file);
+                }
+            }
+            break;
+        case FieldKind::History:
+            Store(out, static_cast<uint32_t>(mFavoriteTypeHistory.size()));
+            for (const auto& [type, epoch] : mFavoriteTypeHistory) {
+                Store(out, static_cast<uint32_t>(type));
+                Store(out, static_cast<int32_t>(epoch));
+            }
+            break;
+        default: break;
+        }
+    }
+    flush();
+    return result;
 }
 
 ESResult VHComputerPlayer::LoadOwnFields(unsigned long major, unsigned long minor, FSFile& file)
 {
     const unsigned long layout = LayoutOf(major, minor);
-    FieldChecker checker(file, layout);
-    VisitOwnFields(*this, layout, checker);
-    checker.Finish();
+    const FieldTable& table = TableOf(*this, layout);
+    BlockCopier copier(file, layout);
+    const ESResult copied = copier.Copy(table);
     // A block cut short is a damaged block, whatever the file says of its end.
-    if (checker.mResult == keseEndOfFile)
+    if (copied == keseEndOfFile)
         return keseBadData;
-    if (checker.mResult != keseOK)
-        return checker.mResult;
-    FieldReader reader(checker.mBytes.Data(), layout);
-    VisitOwnFields(*this, layout, reader);
+    if (copied != keseOK)
+        return copied;
+    // The whole block is here: the members take it. The due times take the saved differences,
+    // signed; RepairOwnFields makes them game times again. The resource centres hold their
+    // saved ids until their repair.
+    const unsigned char* in = copier.mBytes.Data();
+    auto* const base = reinterpret_cast<unsigned char*>(this);
+    for (const FieldTable::Run& run : table.mLoadRuns) {
+        const uint32_t* const offsets = table.mOffsets.data() + run.mFirst;
+        const uint32_t count = run.mCount;
+        switch (run.mKind) {
+        case FieldKind::U32:
+            for (uint32_t k = 0; k < count; ++k)
+                MemberOf<int64_t>(base, offsets[k]) = Fetch<uint32_t>(in);
+            break;
+        case FieldKind::S32:
+            for (uint32_t k = 0; k < count; ++k)
+                MemberOf<int64_t>(base, offsets[k]) = Fetch<int32_t>(in);
+            break;
+        case FieldKind::Float:
+            for (uint32_t k = 0; k < count; ++k)
+                MemberOf<float>(base, offsets[k]) = Fetch<float>(in);
+            break;
+        case FieldKind::Bool:
+            for (uint32_t k = 0; k < count; ++k)
+                MemberOf<bool>(base, offsets[k]) = Fetch<uint8_t>(in) != 0;
+            break;
+        case FieldKind::DropS32: in += count * sizeof(int32_t); break;
+        case FieldKind::Centers: {
+            const uint32_t centers = Fetch<uint32_t>(in);
+            for (uint32_t c = 0; c < centers; ++c) {
+                std::vector<uint32_t> members(Fetch<uint32_t>(in));
+                for (uint32_t& id : members)
+                    id = Fetch<uint32_t>(in);
+                const uint32_t building = Fetch<uint32_t>(in);
+                const bool active = layout >= 141 && Fetch<uint8_t>(in) != 0;
+                VHCPResourceCenter* const center = new VHCPResourceCenter(this);
+                center->TakeSavedIds(std::move(members), building, active);
+                mResourceCenters.push_back(center);
+            }
+            break;
+        }
+        case FieldKind::History: {
+            mFavoriteTypeHistory.clear();
+            const uint32_t entries = Fetch<uint32_t>(in);
+            for (uint32_t e = 0; e < entries; ++e) {
+                const uint32_t type = Fetch<uint32_t>(in);
+                const int32_t epoch = Fetch<int32_t>(in);
+                mFavoriteTypeHistory.emplace_back(type, epoch);
+            }
+            break;
+        }
+        default: break;
+        }
+    }
     return keseOK;
 }
 
