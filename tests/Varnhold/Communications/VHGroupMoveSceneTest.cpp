@@ -68,6 +68,21 @@ public:
         ++mWorld.mSimulation.mTime;
     }
 
+    // Four idle walkers two tiles apart, selected and ordered a few tiles away: their group.
+    VHActiveGroup* OrderFourWalkers()
+    {
+        for (long i = 0; i < 4; ++i)
+            mUnits.push_back(mWorld.Unit(kFixtureGroupWalker, 1, 2 + 2 * (i % 2), 2 + 2 * (i / 2)));
+        for (VHComplexUnit* const unit : mUnits) {
+            unit->StartAction(kVHActionIdle);
+            unit->mUnitClass->ActionChanged(unit);
+        }
+        mWorld.Select(1, mUnits);
+        VHMPathTo order(OrderWorld::At(8.5f), OrderWorld::At(3.5f), 0);
+        mWorld.Run(order);
+        return mUnits[0]->mActiveGroup;
+    }
+
     VHPMTest::ModelTable mModels;
     VHPMTest::TickTiming mTiming;
     OrderWorld mWorld;
@@ -251,17 +266,7 @@ public:
 TEST(VHGroupMoveSceneTest, WalkersOfARouteWithoutLegsAskForTheirOwnPaths)
 {
     GroupMoveScene scene;
-    for (long i = 0; i < 4; ++i)
-        scene.mUnits.push_back(
-            scene.mWorld.Unit(kFixtureGroupWalker, 1, 2 + 2 * (i % 2), 2 + 2 * (i / 2)));
-    for (VHComplexUnit* const unit : scene.mUnits) {
-        unit->StartAction(kVHActionIdle);
-        unit->mUnitClass->ActionChanged(unit);
-    }
-    scene.mWorld.Select(1, scene.mUnits);
-    VHMPathTo order(OrderWorld::At(8.5f), OrderWorld::At(3.5f), 0);
-    scene.mWorld.Run(order);
-    VHActiveGroup* const group = scene.mUnits[0]->mActiveGroup;
+    VHActiveGroup* const group = scene.OrderFourWalkers();
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->GetNumUnits(), 4);
 
@@ -308,17 +313,7 @@ TEST(VHGroupMoveSceneTest, AWalkerWhosePlaceIsItsOwnTileFinishesItsGoal)
     for (const float offset : {0.25f, 0.0f}) {
         SCOPED_TRACE(offset);
         GroupMoveScene scene;
-        for (long i = 0; i < 4; ++i)
-            scene.mUnits.push_back(
-                scene.mWorld.Unit(kFixtureGroupWalker, 1, 2 + 2 * (i % 2), 2 + 2 * (i / 2)));
-        for (VHComplexUnit* const unit : scene.mUnits) {
-            unit->StartAction(kVHActionIdle);
-            unit->mUnitClass->ActionChanged(unit);
-        }
-        scene.mWorld.Select(1, scene.mUnits);
-        VHMPathTo order(OrderWorld::At(8.5f), OrderWorld::At(3.5f), 0);
-        scene.mWorld.Run(order);
-        VHActiveGroup* const group = scene.mUnits[0]->mActiveGroup;
+        VHActiveGroup* const group = scene.OrderFourWalkers();
         ASSERT_NE(group, nullptr);
         ASSERT_EQ(group->GetNumUnits(), 4);
         VHComplexUnit* const still = scene.mUnits[0];
