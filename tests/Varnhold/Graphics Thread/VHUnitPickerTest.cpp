@@ -222,6 +222,7 @@ TEST(VHUnitPickerTest, AUnitRemovedWhileListedGoesBackToItsPoolWhenThePickerLets
     ASSERT_TRUE(w.mPicker.Contains(unit));
     UMemoryPool<VHComplexUnit>& pool = VHComplexUnit::GetPool();
     const int64_t deletions = pool.GetDeletions();
+    const int64_t normalDeletions = pool.GetNormalDeletes();
     unit->mPlayer->KillUnit(unit, false);
     w.mWorld.EndTick();
     EXPECT_EQ(unit->GetReferenceCount(), 1);
@@ -230,7 +231,7 @@ TEST(VHUnitPickerTest, AUnitRemovedWhileListedGoesBackToItsPoolWhenThePickerLets
     w.mPicker.Clear();
     w.mPicker.Unlock();
     EXPECT_EQ(pool.GetDeletions(), deletions + 1);
-    EXPECT_EQ(pool.GetNormalDeletes(), 0);
+    EXPECT_EQ(pool.GetNormalDeletes(), normalDeletions);
 }
 
 TEST(VHUnitPickerTest, DragRectanglesTakeTheOwnUnitsElseExactlyOneBuilding)

@@ -806,6 +806,9 @@ savegame)
     command "3 type 3 5 Before the war"
     wait_for_state "$state" "^edit 5 text Before the war$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the name was not typed"; }
+    # The save holds the game's time when Save is clicked or later (a game that goes on after
+    # the save is seen further on).
+    saved_ms=$(game_ms)
     command "4 click 3 1"
     wait_until "[ -s \"$saved\" ]" "$state" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Save wrote no saved game"; }
@@ -813,12 +816,12 @@ savegame)
     command "5 click 3 2"
     wait_for_state "$state" "$game_stack" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Cancel did not close the save screen"; }
-    saved_ms=$(game_ms)
+    closed_ms=$(game_ms)
     # The game the menu paused goes on with the game screen's form on top again (a headless run
     # has that form off the stack: nothing there takes the top again).
-    [ -z "$under" ] || wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' \"$state\")\" -gt $saved_ms ] 2>/dev/null" \
+    [ -z "$under" ] || wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' \"$state\")\" -gt $closed_ms ] 2>/dev/null" \
         "$state" "$folder/ready" ||
-        { end_game; cat "$state" >&2; fail "the game stays paused at $saved_ms ms after the save screen closed"; }
+        { end_game; cat "$state" >&2; fail "the game stays paused at $closed_ms ms after the save screen closed"; }
     # Load Saved Game (button 5) lists the save selected; Load loads it.
     command "6 event 26"
     wait_for_state "$state" "^control 5 event-rva 0$" "$folder/ready" ||
