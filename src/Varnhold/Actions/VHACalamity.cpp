@@ -131,6 +131,6 @@ uint8_t VHACalamity::Check(const GE2DPoint& point)
         }
     }
     if (picked != nullptr)
-        picked->Dereference();
+        picked->Release();
     return mCanCast;
 }

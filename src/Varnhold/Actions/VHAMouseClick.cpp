@@ -176,10 +176,10 @@ VHUnit* ResolveTarget(VHUnit* picked, VHPlayer* local)
         }
         if (remembered != nullptr)
             remembered->Reference();
-        picked->Dereference();
+        picked->Release();
         return remembered;
     }
-    picked->Dereference();
+    picked->Release();
     return nullptr;
 }
 
@@ -440,7 +440,7 @@ void VHAMouseClick::ExecuteBody(VHAMouseClick* click, float x, float y, bool val
         if (target != nullptr && ClassOf(target) != nullptr &&
             ClassOf(target)->mResourceType == kTreeResource && !hasCitizens &&
             EveryMember(group, CrossesForest)) {
-            target->Dereference();
+            target->Release();
             target = nullptr;
         }
         order = ChooseOrder(group, local, target, x, y, valid, modifiers, useFacing, facing);
@@ -448,7 +448,7 @@ void VHAMouseClick::ExecuteBody(VHAMouseClick* click, float x, float y, bool val
 
     ShowMarker(target, x, y, local);
     if (target != nullptr)
-        target->Dereference();
+        target->Release();
     if (order != nullptr)
         click->Send(order);
 }
@@ -463,7 +463,7 @@ void VHAMouseClick::SelectAtMouse(unsigned long modifiers)
         return;
     }
     const uint32_t id = IdOf(unit);
-    unit->Dereference();
+    unit->Release();
     VHMessage* message = nullptr;
     if ((modifiers & kShift) != 0)
         message = new VHMAlwaysAddUnitToSelectedGroup(id);

@@ -80,10 +80,11 @@ void ReferenceUnit(VHUnit* const unit)
         unit->Reference();
 }
 
+// Through the unit's own release: an effect may outlive its unit, whose pool takes it back.
 void ReleaseUnit(VHUnit*& unit)
 {
     if (unit != nullptr)
-        unit->Dereference();
+        unit->Release();
     unit = nullptr;
 }
 

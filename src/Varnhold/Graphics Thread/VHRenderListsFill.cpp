@@ -1555,7 +1555,7 @@ void VHRenderObject::FillRenderLists()
                               static_cast<float>(gMouse->GetY()));
         info.mHoveredUnit = gUnitPicker->PickUnit(mouse, 1);
         if (info.mHoveredUnit != nullptr && info.mHoveredUnit->GetHitPoints() <= 0) {
-            info.mHoveredUnit->Dereference();
+            info.mHoveredUnit->Release();
             info.mHoveredUnit = nullptr;
         }
     }
@@ -1594,7 +1594,7 @@ void VHRenderObject::FillRenderLists()
     if (info.mAmbientUpdate)
         gAmbientSoundManager.Update();
     if (info.mHoveredUnit != nullptr)
-        info.mHoveredUnit->Dereference();
+        info.mHoveredUnit->Release();
 }
 
 void VHUnloadRenderLists()

@@ -34,10 +34,12 @@ constexpr int64_t kOffMap = -10000;
 constexpr long kTogetherType = 32;
 constexpr long kTogetherOtherType = 480;
 
+// A unit's release goes through the unit's own: the picker may hold the last reference of a unit
+// the world removed, and a pooled unit goes back to its pool, never to the heap.
 void ReleaseUnit(VHUnit* const unit)
 {
     if (unit != nullptr)
-        unit->Dereference();
+        unit->Release();
 }
 
 // The categories that are selectable only with the class's option.

@@ -272,6 +272,17 @@ void VHComplexUnit::SetGroupPathGoals(std::vector<GE3DPoint>& points)
             location->mGroupPathState = 4;
             location->mPathPlanned = false;
             move = true;
+        } else if (location != nullptr && !location->mIsAutoWaypoint &&
+                   TileOf(location->mLocation) == ownTile && mWaypoints.empty()) {
+            // The unit's place lies on the tile it stands on: it is there, and the goal is done
+            // as at the end of a walk (a following goal of the queue starts), instead of waiting
+            // for a path the group's planning never asks for.
+            ClearGoals(0);
+            if (mCurrentGoal == nullptr) {
+                StartAction(static_cast<long>(kVHActionIdle));
+                if (mUnitClass != nullptr)
+                    mUnitClass->ActionChanged(this);
+            }
         }
     }
     if (move) {

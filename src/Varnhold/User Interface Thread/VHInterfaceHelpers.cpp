@@ -114,7 +114,7 @@ VHPickedUnit::VHPickedUnit(const GE2DPoint& point, const bool preferResources)
 VHPickedUnit::~VHPickedUnit()
 {
     if (mUnit != nullptr)
-        mUnit->Dereference();
+        mUnit->Release();
 }
 
 int32_t VHPickedUnit::Id() const

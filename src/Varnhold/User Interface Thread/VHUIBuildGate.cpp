@@ -57,7 +57,7 @@ void VHUIBuildGate::Update(const GE2DPoint& point)
             x = static_cast<long>(picked->mTileX);
             y = static_cast<long>(picked->mTileY);
         }
-        picked->Dereference();
+        picked->Release();
     }
     Step(x, y, point, VHUIMouseButtons::FromManager());
 }

@@ -1,8 +1,10 @@
 #include "VHUIFMainGame.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "FSFile.h"
+#include "NESynchronousServer.h"
 #include "UIControl.h"
 #include "UIHotKey.h"
 #include "UIManager.h"
@@ -20,6 +22,8 @@
 #include "VHUIEMainGameEvents.h"
 #include "VHUIEScroll.h"
 #include "VHUIFMainGameModes.h"
+#include "VHUIThreadMessage.h"
+#include "VHUserInterface.h"
 #include "VHWorld.h"
 
 namespace {
@@ -283,13 +287,29 @@ void VHUIFMainGame::Open()
 
 void VHUIFMainGame::Close()
 {
-    gGameScreenActive.store(false);
+    // A form pushed over the whole window (the options menu, the file screens) closes the forms
+    // it covers, which stay on the stack below it: the game screen is still in play under it.
+    const UIManager* const manager = GetManager();
+    const bool covered = manager != nullptr && manager->GetTopForm() != this &&
+                         std::find(manager->GetForms().begin(), manager->GetForms().end(), this) !=
+                             manager->GetForms().end();
+    if (!covered)
+        gGameScreenActive.store(false);
     UIForm::Close();
 }
 
 void VHUIFMainGame::Activate()
 {
     UIForm::Activate();
+    // A game paused while another form was on top (the options menu, the save screen) resumes
+    // when the game screen is active again, unless the player paused it.
+    auto* const server = dynamic_cast<NESynchronousServer*>(gCommunications);
+    if ((gWorld == nullptr || !gWorld->mUserPaused) && server != nullptr && server->IsServer() &&
+        server->mPaused != 0) {
+        server->UnpauseGame();
+        if (gUserInterface != nullptr)
+            gUserInterface->Post(kVHUIMPauseInformation, 0);
+    }
     mCursorKindHeld = false;
 }
 

@@ -68,6 +68,21 @@ public:
         ++mWorld.mSimulation.mTime;
     }
 
+    // Four idle walkers two tiles apart, selected and ordered a few tiles away: their group.
+    VHActiveGroup* OrderFourWalkers()
+    {
+        for (long i = 0; i < 4; ++i)
+            mUnits.push_back(mWorld.Unit(kFixtureGroupWalker, 1, 2 + 2 * (i % 2), 2 + 2 * (i / 2)));
+        for (VHComplexUnit* const unit : mUnits) {
+            unit->StartAction(kVHActionIdle);
+            unit->mUnitClass->ActionChanged(unit);
+        }
+        mWorld.Select(1, mUnits);
+        VHMPathTo order(OrderWorld::At(8.5f), OrderWorld::At(3.5f), 0);
+        mWorld.Run(order);
+        return mUnits[0]->mActiveGroup;
+    }
+
     VHPMTest::ModelTable mModels;
     VHPMTest::TickTiming mTiming;
     OrderWorld mWorld;
@@ -251,17 +266,7 @@ public:
 TEST(VHGroupMoveSceneTest, WalkersOfARouteWithoutLegsAskForTheirOwnPaths)
 {
     GroupMoveScene scene;
-    for (long i = 0; i < 4; ++i)
-        scene.mUnits.push_back(
-            scene.mWorld.Unit(kFixtureGroupWalker, 1, 2 + 2 * (i % 2), 2 + 2 * (i / 2)));
-    for (VHComplexUnit* const unit : scene.mUnits) {
-        unit->StartAction(kVHActionIdle);
-        unit->mUnitClass->ActionChanged(unit);
-    }
-    scene.mWorld.Select(1, scene.mUnits);
-    VHMPathTo order(OrderWorld::At(8.5f), OrderWorld::At(3.5f), 0);
-    scene.mWorld.Run(order);
-    VHActiveGroup* const group = scene.mUnits[0]->mActiveGroup;
+    VHActiveGroup* const group = scene.OrderFourWalkers();
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->GetNumUnits(), 4);
 
@@ -296,6 +301,62 @@ TEST(VHGroupMoveSceneTest, WalkersOfARouteWithoutLegsAskForTheirOwnPaths)
             ASSERT_TRUE(away) << i;
             EXPECT_EQ(paths.mAsked.count(unit), 1u) << i;
         }
+    }
+}
+
+// Ordered a few tiles away, a walker whose formation place lies on the tile it stands on (a
+// point of that tile away from it, and exactly its own point) gets no legs from the group's
+// route and needs no path: it finishes its goal and stands, like the walkers that walk to
+// their places, instead of keeping the goal at speed 0 for ever.
+TEST(VHGroupMoveSceneTest, AWalkerWhosePlaceIsItsOwnTileFinishesItsGoal)
+{
+    for (const float offset : {0.25f, 0.0f}) {
+        SCOPED_TRACE(offset);
+        GroupMoveScene scene;
+        VHActiveGroup* const group = scene.OrderFourWalkers();
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->GetNumUnits(), 4);
+        VHComplexUnit* const still = scene.mUnits[0];
+        auto* const place = dynamic_cast<VHUGLocation*>(still->mCurrentGoal);
+        ASSERT_NE(place, nullptr);
+        GE3DPoint own;
+        still->GetPosition(own);
+        place->mLocation = GE3DPoint(own.x + offset, own.y, own.z);
+        const U2DPoint<long> ownTile(static_cast<long>(still->mTileX),
+                                     static_cast<long>(still->mTileY));
+
+        std::vector<int64_t> ids;
+        for (size_t i = group->mUnits.size(); i-- > 0;)
+            ids.push_back(static_cast<int64_t>(group->mUnits[i]->mUnitID));
+        const U2DPoint<long> goal(OrderWorld::Tile(8), OrderWorld::Tile(3));
+        VHAutoPathRequest* const found = new VHAutoPathRequest(79, 1, ownTile, goal, nullptr);
+        found->mDone = true;
+        group->mPathRequests[79] = new VHGroupPathRequest(found, ids, 0);
+        found->Dereference();
+        group->Validate();
+        EXPECT_TRUE(group->mPathRequests.empty());
+        // The path service answers the others; the walker on its place's tile asks for none.
+        NotingPaths paths;
+        for (long tick = 0; tick < 200; ++tick) {
+            for (VHComplexUnit* const unit : scene.mUnits) {
+                if (unit != still)
+                    GroupMoveScene::GivePath(unit);
+                unit->AIStep();
+                if (unit != still)
+                    GroupMoveScene::GivePath(unit);
+                static_cast<VHPMModel*>(unit->mUnitClass->mPhysicsModel)->Step(unit);
+            }
+            ++scene.mWorld.mSimulation.mTime;
+        }
+        EXPECT_EQ(paths.mAsked.count(still), 0u);
+        for (size_t i = 0; i < scene.mUnits.size(); ++i) {
+            VHComplexUnit* const unit = scene.mUnits[i];
+            EXPECT_TRUE(unit->GetQueueGoals(0).empty()) << i;
+            EXPECT_EQ(unit->mVelocity, 0.0f) << i;
+        }
+        EXPECT_EQ(
+            U2DPoint<long>(static_cast<long>(still->mTileX), static_cast<long>(still->mTileY)),
+            ownTile);
     }
 }
 

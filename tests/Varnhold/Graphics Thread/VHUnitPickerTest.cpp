@@ -163,7 +163,9 @@ TEST(VHUnitPickerTest, TheRayThroughTheViewPicksByPriorityWithinTheDepthToleranc
         {"an enemy soldier just behind a house wins",
          {{kFixtureHouse, 2, 15.2f}, {kFixtureSwordsman, 2, 16.0f}},
          1},
-        {"of two own soldiers the nearer", {{kFixtureSwordsman, 1, 16.0f}, {kFixtureSwordsman, 1, 15.2f}}, 1},
+        {"of two own soldiers the nearer",
+         {{kFixtureSwordsman, 1, 16.0f}, {kFixtureSwordsman, 1, 15.2f}},
+         1},
         {"of two own soldiers the nearer, made the other way",
          {{kFixtureSwordsman, 1, 15.2f}, {kFixtureSwordsman, 1, 16.0f}},
          0},
@@ -203,6 +205,33 @@ TEST(VHUnitPickerTest, AUnitDrawnBelowTheOpacityFloorCannotBePicked)
         if (picked != nullptr)
             picked->Dereference();
     }
+}
+
+// A unit killed and removed from the world while the picker still lists it (the pointer hovered
+// it in the last frame) lives on in the picker alone; when the picker lets go, the last
+// reference hands it back to the units' pool, which made it, and never to the heap.
+TEST(VHUnitPickerTest, AUnitRemovedWhileListedGoesBackToItsPoolWhenThePickerLetsGo)
+{
+    RenderWorld w;
+    VHComplexUnit* const unit = w.Make(kFixtureSwordsman, 2, 16.0f, 16.0f);
+    w.Fill();
+    w.mPicker.Lock();
+    w.mPicker.Reset();
+    w.mPicker.AddUnit(unit, unit->mPhysicalModel.mTransformation, 1.0f);
+    w.mPicker.Unlock();
+    ASSERT_TRUE(w.mPicker.Contains(unit));
+    UMemoryPool<VHComplexUnit>& pool = VHComplexUnit::GetPool();
+    const int64_t deletions = pool.GetDeletions();
+    const int64_t normalDeletions = pool.GetNormalDeletes();
+    unit->mPlayer->KillUnit(unit, false);
+    w.mWorld.EndTick();
+    EXPECT_EQ(unit->GetReferenceCount(), 1);
+    EXPECT_EQ(pool.GetDeletions(), deletions) << "the picker still holds the unit";
+    w.mPicker.Lock();
+    w.mPicker.Clear();
+    w.mPicker.Unlock();
+    EXPECT_EQ(pool.GetDeletions(), deletions + 1);
+    EXPECT_EQ(pool.GetNormalDeletes(), normalDeletions);
 }
 
 TEST(VHUnitPickerTest, DragRectanglesTakeTheOwnUnitsElseExactlyOneBuilding)

@@ -12,6 +12,7 @@
 
 #include "FSMemoryFile.h"
 #include "UIHotKey.h"
+#include "UIManager.h"
 #include "VHHeadlessScreens.h"
 
 namespace {
@@ -265,6 +266,39 @@ TEST(VHUIFMainGameOpenTest, OpeningAndClosingFollowTheGameScreen)
     EXPECT_TRUE(gGameScreenActive.load());
     form.Close();
     EXPECT_FALSE(gGameScreenActive.load());
+}
+
+// A form pushed over the whole window (the options menu, a file screen) closes the main game form
+// it covers, which stays on the stack: the game screen stays in play under it and through its
+// reopening; only leaving the game form itself (popped, or swapped for another) ends it.
+TEST(VHUIFMainGameOpenTest, AFormCoveringTheGameScreenLeavesItInPlay)
+{
+    const GERectangle screen = GERectangle::FromEdges(0.0f, 0.0f, 640.0f, 480.0f);
+    for (const bool swap : {false, true}) {
+        SCOPED_TRACE(swap ? "swapped" : "popped");
+        gGameScreenActive.store(false);
+        UIManager manager;
+        VHUIFMainGame game(11);
+        UIForm menu(28);
+        UIForm other(12);
+        for (UIForm* const form : {static_cast<UIForm*>(&game), &menu, &other})
+            form->SetRectangle(screen);
+        manager.Push(&game);
+        ASSERT_TRUE(gGameScreenActive.load());
+        manager.Push(&menu);
+        EXPECT_FALSE(game.GetIsOpen()) << "covered forms close";
+        EXPECT_TRUE(gGameScreenActive.load());
+        manager.Pop();
+        EXPECT_TRUE(game.GetIsOpen());
+        EXPECT_TRUE(gGameScreenActive.load());
+        if (swap)
+            manager.SwapForm(&other);
+        else
+            manager.Pop();
+        EXPECT_FALSE(gGameScreenActive.load());
+        if (swap)
+            manager.Pop();
+    }
 }
 
 } // namespace

@@ -79,12 +79,15 @@
 #       with VH_TEST_UI the main screen's Game Settings event opens the settings screen (form 5)
 #       showing the configuration's values; a box cleared, a radio button chosen and OK write them
 #       into config.ini and close the screen, and Cancel after another change keeps the file;
-#   VHDemoGameTest.sh savegame <program> <generator> <folder>
+#   VHDemoGameTest.sh savegame <program> <generator> <folder> [windowed]
 #       with VH_TEST_UI in a running game the main game's Options event opens the in-game options
 #       menu (form 28); its Save Game opens the save screen (form 3), where a typed name and Save
 #       write the saved game into "Data\Saved Games"; the menu's Load Saved Game then opens the
 #       load screen (form 4) listing it selected, and Load loads it (the loading screen), after
-#       which the loaded game takes the screen and its game time grows from the saved time;
+#       which the loaded game takes the screen and its game time grows from the saved time; with
+#       "windowed" the game runs in a window of the X display (skipped without one or without a
+#       WebGPU adapter) with the game screen's form under the menu and the file screens, and the
+#       game the menu paused goes on once the save screen has closed;
 #   VHDemoGameTest.sh campaign <program> <generator> <folder>
 #       with VH_TEST_UI the campaign screen's Custom Campaigns event opens the custom campaign
 #       screen (form 34) listing the data root's campaign archive selected; OK opens the campaign
@@ -766,7 +769,11 @@ settings)
     echo "settings: OK saved Show Blood and the mouse orientation into config.ini; Cancel kept them"
     ;;
 savegame)
-    program="$1" generator="$2" folder="$3"
+    # With a fourth argument "windowed" the game is drawn in a window of the X display (skipped
+    # without one or without a WebGPU adapter), where the game screen's form stays on the stack
+    # under the menu and the file screens; the save must still be written and the game, paused
+    # by the menu, must go on once the game screen is back on top.
+    program="$1" generator="$2" folder="$3" windowed="${4:-}"
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
@@ -775,35 +782,64 @@ savegame)
         printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
             mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
     }
-    # On the headless rasterizer: the screens' handlers are tested, not their drawing.
-    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
-        timeout -s KILL 200 "$program" -randommap 0 7 &
+    # The game's time in the state file.
+    game_ms() {
+        sed -n 's/^game ms \([0-9]*\) .*/\1/p' "$state"
+    }
+    if [ "$windowed" = windowed ]; then
+        [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+        sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
+            "$folder/root/config.ini"
+        # The forms under the top one: the game screen's.
+        under="11 " game_stack="^stack 11$" top_form=11
+        play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" \
+            timeout -s KILL 200 "$program" -randommap 0 7 &
+    else
+        under="" game_stack="^stack$" top_form=0
+        # On the headless rasterizer: the screens' handlers are tested, not their drawing.
+        play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+            timeout -s KILL 200 "$program" -randommap 0 7 &
+    fi
     game=$!
-    # The game screen replaces the main screen (no form is left on the stack) and the game runs.
-    wait_for_state "$state" "^stack$" "$folder/ready" ||
+    # The game screen replaces the main screen (no form is left on the stack but its own form
+    # in a window) and the game runs.
+    wait_for_state "$state" "$game_stack" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game screen never showed"; }
     wait_for_state "$state" "^game ms [1-9][0-9]* " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
+    if [ -n "$under" ] && ! grep -aq "^GX: adapter " "$folder/game.log"; then
+        end_game
+        echo "no WebGPU adapter: skipped"
+        exit 77
+    fi
     # The main game's Options (event 26): the menu with its buttons; Save Game is button 7.
     command "1 event 26"
-    wait_for_state "$state" "^stack 28$" "$folder/ready" ||
+    wait_for_state "$state" "^stack ${under}28$" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "Options did not open form 28"; }
     wait_for_state "$state" "^control 7 event-rva 0$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Save Game has no click trigger"; }
     command "2 click 28 7"
-    wait_for_state "$state" "^stack 3$" "$folder/ready" ||
+    wait_for_state "$state" "^stack ${under}3$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Save Game did not open the save screen"; }
     command "3 type 3 5 Before the war"
     wait_for_state "$state" "^edit 5 text Before the war$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the name was not typed"; }
+    # The save holds the game's time when Save is clicked or later (a game that goes on after
+    # the save is seen further on).
+    saved_ms=$(game_ms)
     command "4 click 3 1"
     wait_until "[ -s \"$saved\" ]" "$state" "$folder/ready" ||
-        { end_game; cat "$folder/game.log" >&2; fail "Save wrote no saved game"; }
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Save wrote no saved game"; }
     # The screen stays for another save until Cancel takes it away.
     command "5 click 3 2"
-    wait_for_state "$state" "^stack$" "$folder/ready" ||
+    wait_for_state "$state" "$game_stack" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Cancel did not close the save screen"; }
-    saved_ms=$(sed -n 's/^game ms \([0-9]*\) .*/\1/p' "$state")
+    closed_ms=$(game_ms)
+    # The game the menu paused goes on with the game screen's form on top again (a headless run
+    # has that form off the stack: nothing there takes the top again).
+    [ -z "$under" ] || wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' \"$state\")\" -gt $closed_ms ] 2>/dev/null" \
+        "$state" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the game stays paused at $closed_ms ms after the save screen closed"; }
     # Load Saved Game (button 5) lists the save selected; Load loads it.
     command "6 event 26"
     wait_for_state "$state" "^control 5 event-rva 0$" "$folder/ready" ||
@@ -816,22 +852,22 @@ savegame)
     wait_for_state "$state" "^stack 23$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Load did not start loading the saved game"; }
     # The loaded game takes the screen and plays on from the saved time.
-    wait_for_state "$state" "^stack$" "$folder/ready" ||
+    wait_for_state "$state" "$game_stack" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the loaded game never left the loading screen"; }
-    loaded_ms=$(sed -n 's/^game ms \([0-9]*\) .*/\1/p' "$state")
+    loaded_ms=$(game_ms)
     [ "${loaded_ms:-0}" -ge "$saved_ms" ] ||
         { end_game; fail "the loaded game is at ${loaded_ms:-no} ms, before the save's $saved_ms ms"; }
     wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' \"$state\")\" -gt $loaded_ms ] 2>/dev/null" \
         "$state" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the loaded game does not run: its time stays at $loaded_ms ms"; }
     end_game
-    for expected in "TEST UI firing event 26 (seq 1, top form 0)" \
+    for expected in "TEST UI firing event 26 (seq 1, top form $top_form)" \
         "TEST UI triggered click control 7 value 0 on form 28 (seq 2, top form 28)" \
         "TEST UI typed type control 5 value 0 on form 3 (seq 3, top form 3)" \
         "TEST UI triggered click control 1 value 0 on form 3 (seq 4, top form 3)"; do
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
-    echo "savegame: saved through the options menu at $saved_ms ms; Load played it on from $loaded_ms ms"
+    echo "savegame${windowed:+ ($windowed)}: saved through the options menu at $saved_ms ms and went on; Load played it on from $loaded_ms ms"
     ;;
 campaign)
     program="$1" generator="$2" folder="$3"
@@ -1395,8 +1431,15 @@ select)
     # move (a path-to message among the recorded inputs). The record (VH_TEST_RECORD) replayed
     # by a headless run gives the same sync log: the clicks changed the world only through the
     # game messages they sent.
-    program="$1" generator="$2" folder="$3"
+    # With a fourth argument "xdotool" the clicks and the drag are the X server's own pointer
+    # events (xdotool on the game's window, skipped without it) instead of the fixture's: the
+    # window system's path from the X events on. The window is scaled from the game's 640 x 480
+    # to its size (Xvfb's smallest window is larger), so a game point is sent scaled.
+    program="$1" generator="$2" folder="$3" pointer="${4:-fixture}"
     [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    if [ "$pointer" = xdotool ]; then
+        command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    fi
     state="$folder/ui/ui-state.txt"
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
@@ -1421,6 +1464,44 @@ select)
     wait_for_state "$state" "^stack 11$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the game screen's form is not on the stack"; }
     grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    if [ "$pointer" = xdotool ]; then
+        # The game's window, found by the program's id, and its size.
+        window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
+        [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
+        set -- $(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+        [ $# -eq 2 ] || { end_game; fail "the window's size is unknown"; }
+        width=$1 height=$2
+    fi
+    # The pointer at the game's point $1 $2: the X pointer moved there inside the window, then
+    # held there until two more frames are drawn, so the game has seen the move.
+    pointer_to() {
+        xdotool mousemove --window "$window" $(($1 * width / 640)) $(($2 * height / 480))
+        frames=$(sed -n 's/^frames //p' "$state")
+        wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
+            "$state" "$folder/ready"
+    }
+    # Button $1 (1 left, 3 right) clicked at the game's point $2 $3.
+    click() {
+        if [ "$pointer" = xdotool ]; then
+            pointer_to "$2" "$3"
+            xdotool click "$1"
+        elif [ "$1" = 1 ]; then
+            command "lclick 11 $2 $3"
+        else
+            command "rclick 11 $2 $3"
+        fi
+    }
+    # The left button dragged from the game's point $1 $2 to $3 $4.
+    drag() {
+        if [ "$pointer" = xdotool ]; then
+            pointer_to "$1" "$2"
+            xdotool mousedown 1
+            pointer_to "$3" "$4"
+            xdotool mouseup 1
+        else
+            command "ldrag 11 $1 $2 $3 $4"
+        fi
+    }
     # The camera looks at the middle of the player's units, then holds still.
     # A unit's line ends in its tile and its point: "tile X Y screen SX SY" (a class name may hold
     # spaces).
@@ -1450,7 +1531,7 @@ select)
                   if (best < 0 || d < best) { best = d; pick = i } }
               print id[pick], x[pick], y[pick] }' "$folder/points")
     clicked=$1
-    command "lclick 11 $2 $3"
+    click 1 "$2" "$3"
     wait_for_state "$state" "^selected $clicked$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "a click on unit $clicked at $2 $3 did not select it"; }
     # A drag around every unit in view selects several of them.
@@ -1458,7 +1539,7 @@ select)
                     if (NR == 1 || $3 < t) t = $3; if (NR == 1 || $3 > b) b = $3 }
         END { l -= 20; t -= 20; r += 20; b += 20; if (l < 1) l = 1; if (t < 1) t = 1
               if (r > 638) r = 638; if (b > 478) b = 478; print l, t, r, b }' "$folder/points")
-    command "ldrag 11 $1 $2 $3 $4"
+    drag "$1" "$2" "$3" "$4"
     wait_for_state "$state" "^selected [0-9]* [0-9]" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "a drag from $1 $2 to $3 $4 selected fewer than two units"; }
     selected=$(sed -n 's/^selected //p' "$state")
@@ -1483,7 +1564,7 @@ select)
               if (best >= 0) print px, py }' "$folder/before" "$folder/points")
     [ $# -eq 2 ] || { end_game; fail "no open ground in view"; }
     ordered_at="$1 $2"
-    command "rclick 11 $1 $2"
+    click 3 "$1" "$2"
     # The move leaves as a path-to message (type 77) after the selections (72 and 78).
     wait_until "grep -aq '^[0-9]* msg 004d' '$folder/record'" "$state" "$folder/ready" ||
         { end_game; cat "$folder/record" >&2; fail "the right click at $ordered_at sent no move"; }
@@ -1495,6 +1576,7 @@ select)
     wait "$game"
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the windowed game ended with $code"; }
+    [ "$pointer" = xdotool ] ||
     for expected in "TEST UI clicked lclick at" "TEST UI pressed ldrag from" "TEST UI moved ldrag to" \
         "TEST UI released ldrag at" "TEST UI clicked rclick at $ordered_at on form 11"; do
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
@@ -1514,7 +1596,7 @@ select)
     cut -d ' ' -f 1-6 "$folder/replayed/sync.log" >"$folder/replayed.cut"
     cmp -s "$folder/windowed.cut" "$folder/replayed.cut" ||
         { diff "$folder/windowed.cut" "$folder/replayed.cut" | head -n 20 >&2; fail "the replayed record's sync log differs"; }
-    echo "select: unit $clicked selected by a click, $(echo $selected | wc -w) by a drag, ordered by a right click at $ordered_at; the record replayed gives the same sync log"
+    echo "select ($pointer): unit $clicked selected by a click, $(echo $selected | wc -w) by a drag, ordered by a right click at $ordered_at; the record replayed gives the same sync log"
     ;;
 singleplayer)
     program="$1" generator="$2" base="$3"
