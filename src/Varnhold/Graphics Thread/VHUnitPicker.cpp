@@ -203,6 +203,7 @@ void VHUnitPicker::Clear()
         entry.mUnit = nullptr;
     }
     mCount = 0;
+    ++mGeneration;
     for (const size_t slot : mUsedSlots)
         mUnitSlots[slot] = nullptr;
     mUsedSlots.clear();

@@ -80,6 +80,9 @@ public:
     unsigned long GetCapacity() const { return static_cast<unsigned long>(mEntries.size()); }
     const VHUnitPickerEntry& GetEntry(unsigned long index) const { return mEntries[index]; }
     GEViewport& GetViewport() { return mViewport; }
+    // Counts the releases of the registrations (every Clear and Reset), so that whoever keeps a
+    // frame's registrations can tell whether they are still there.
+    uint64_t GetGeneration() const { return mGeneration; }
 
 private:
     void PickUnitsOfType(const GERectangle& rectangle, VHPlayer* player, long type,
@@ -92,6 +95,7 @@ private:
     std::vector<VHUnitPickerEntry> mEntries;
     uint64_t mCount = 0;
     uint64_t mHiddenUnitsMode = 0;
+    uint64_t mGeneration = 0;
     bool mOrthographic = false;
     // For Contains only, never walked: an open-addressed table of the registered units (a power of
     // two of at least twice the capacity), with the slots used this frame, so that a frame's
