@@ -834,9 +834,13 @@ void FillSteps(std::vector<VHUnit*>& drawn, std::vector<VHDoppelganger*>& handle
     for (size_t i = 0; i < count; ++i) {
         if (i + 2 * kStepsAhead < count && steps[i + 2 * kStepsAhead].mUnit != nullptr)
             PrefetchUnitBase(steps[i + 2 * kStepsAhead].mUnit);
-        if (i + kStepsAhead < count && steps[i + kStepsAhead].mUnit != nullptr)
-            if (const VHComplexUnit* const complex = steps[i + kStepsAhead].mUnit->GetComplexUnit())
+        if (i + kStepsAhead < count && steps[i + kStepsAhead].mUnit != nullptr) {
+            VHUnit* const ahead = steps[i + kStepsAhead].mUnit;
+            if (const VHComplexUnit* const complex = ahead->GetComplexUnit())
                 PrefetchComplexParts(complex);
+            if (gUnitPicker != nullptr)
+                gUnitPicker->PrefetchUnit(ahead);
+        }
         const FillStep& step = steps[i];
         if (step.mUnit != nullptr)
             FillListedUnit(step.mTile, step.mUnit, drawn, info, true);
@@ -1753,9 +1757,11 @@ void VHRenderObject::FillRenderLists()
     sSwayingObjects.clear();
     gU529044 = nullptr;
 
+    // The walk registers the same units in the same order while they stay in view, so the
+    // picker keeps the last frame's references for them.
     if (gUnitPicker != nullptr) {
         gUnitPicker->Lock();
-        gUnitPicker->Reset();
+        gUnitPicker->ResetKeepingUnits();
     }
     VHMap* const map = Map();
     if (map != nullptr) {
@@ -1776,8 +1782,10 @@ void VHRenderObject::FillRenderLists()
         sRenderStates.End();
     }
     sLastTree.mUnit = nullptr;
-    if (gUnitPicker != nullptr)
+    if (gUnitPicker != nullptr) {
+        gUnitPicker->FinishRegistrations();
         gUnitPicker->Unlock();
+    }
     sKeptFrame.Keep(info);
     FillGhostRecords();
     gB529068.store(true);
