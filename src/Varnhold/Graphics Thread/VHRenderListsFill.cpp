@@ -985,7 +985,7 @@ public:
         mSwayClock = sSwayClock;
         mScroll = gU4E9330;
     }
-    // A frame of the kept records: the clocks' parts brought up to date, the counts of the fill.
+    // A frame of the kept records: what follows the clocks brought up to date, the fill's counts.
     void Reuse(VHRenderFrameInfo& info)
     {
         if (mSwayClock != sSwayClock) {

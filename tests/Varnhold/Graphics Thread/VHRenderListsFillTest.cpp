@@ -825,7 +825,7 @@ TEST(VHRenderListsFillTest, AFrameKeepsTheLastFramesRecordsOnlyWhileNothingTheyA
         const std::vector<std::vector<uint8_t>> fresh = FilledFrame(w);
         ASSERT_EQ(frame.size(), fresh.size()) << c.name;
         for (size_t i = 0; i < frame.size(); ++i)
-            EXPECT_EQ(frame[i], fresh[i]) << c.name << ", part " << i;
+            EXPECT_EQ(frame[i], fresh[i]) << c.name << ", entry " << i;
 
         gMouse = savedMouse;
         houseClass->mRange = savedRange;
