@@ -1,13 +1,16 @@
 // The render-list fill of 2,000 soldiers and 4,000 trees in view on a 64 x 64 map against a plain
 // loop copying the same records into preallocated arrays (the goal: within 3x, and no allocation
-// once the pools, the picker and the tree cache have grown), the writing of the soldiers' render
-// states that the end of a tick adds, the effects' queueing of 10,000 effects over 32 x 32 cells
-// with a quarter of them in view, and one pick over 1,536 registered units.
+// once the pools, the picker and the tree cache have grown): a frame between two ticks with the
+// camera still (the last frame's records kept), and a frame after a tick (every record made
+// again); the writing of the soldiers' render states that the end of a tick adds, the effects'
+// queueing of 10,000 effects over 32 x 32 cells with a quarter of them in view, and one pick over
+// 1,536 registered units.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "TSReadWriteLock.h"
 #include "VHBenchAllocations.h"
 #include "VHEffectQueues.h"
 #include "VHRenderTestWorld.h"
@@ -78,6 +81,34 @@ void BM_FillRenderLists(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.Drawn()));
 }
 BENCHMARK(BM_FillRenderLists)->Unit(benchmark::kMicrosecond);
+
+// A frame after each tick: the world's write lock taken and let go with the render states written
+// (not timed), so that the fill makes every record again.
+void BM_FillRenderListsAfterTick(benchmark::State& state)
+{
+    FillScene scene;
+    VHWorld& world = scene.mWorld.mWorld.mWorld;
+    const auto tick = [&world]() {
+        world.mLock->WriteLock();
+        VHCaptureRenderStates(world);
+        world.mLock->WriteUnlock();
+    };
+    tick();
+    scene.mWorld.Fill();
+    const long before = VHBenchAllocationCount();
+    for (auto _ : state) {
+        state.PauseTiming();
+        tick();
+        state.ResumeTiming();
+        scene.mWorld.Fill();
+        benchmark::DoNotOptimize(VHRenderLists::sInstance.mUsedUnits);
+    }
+    const long after = VHBenchAllocationCount();
+    state.counters["drawn"] = static_cast<double>(scene.Drawn());
+    state.counters["allocations"] = before < 0 ? -1.0 : static_cast<double>(after - before);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.Drawn()));
+}
+BENCHMARK(BM_FillRenderListsAfterTick)->Unit(benchmark::kMicrosecond);
 
 // The baseline: the same number of records copied from filled sources into preallocated arrays.
 void BM_FillRenderListsBaseline(benchmark::State& state)

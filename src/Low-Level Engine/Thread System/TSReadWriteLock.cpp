@@ -6,10 +6,23 @@
 
 std::atomic<int32_t> TSReadWriteLock::sWritersWaiting{0};
 
+namespace {
+
+// The write counts of every lock come from one sequence, so that a count names one hold of one
+// lock: a lock made where another one was never repeats what was read under the other.
+std::atomic<uint64_t> sWriteCounts{0};
+
+uint64_t NextWriteCount()
+{
+    return sWriteCounts.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
+
 TSReadWriteLock::TSReadWriteLock(TSCriticalSection* writerLock, TSEvent* freeEvent,
                                  TSEvent* readersGate, PlatMutex* handover)
     : mWriterLock(writerLock), mFreeEvent(freeEvent), mReadersGate(readersGate), mReaderCount(0),
-      mHandover(handover)
+      mWriteCount(NextWriteCount()), mHandover(handover)
 {}
 
 TSReadWriteLock::~TSReadWriteLock()
@@ -52,7 +65,7 @@ ESResult TSReadWriteLock::WriteLock()
     sWritersWaiting.fetch_add(1);
     mWriterLock->Enter();
     const ESResult result = mFreeEvent->Wait(ktsWaitForever);
-    mWriteCount.fetch_add(1, std::memory_order_acq_rel);
+    mWriteCount.store(NextWriteCount(), std::memory_order_release);
     sWritersWaiting.fetch_sub(1);
     return result;
 }

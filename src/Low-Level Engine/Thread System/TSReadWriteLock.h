@@ -27,8 +27,8 @@ public:
     ESResult WriteUnlock();
 
     int32_t GetReaderCount() const { return mReaderCount.load(); }
-    // How many times the write lock was taken: what was read under one count is unchanged while
-    // the count stays the same.
+    // Changes every time the write lock is taken, to a value no hold of any lock had before: what
+    // was read under one value is unchanged while it stays, and no other lock ever shows it.
     uint64_t GetWriteCount() const { return mWriteCount.load(std::memory_order_acquire); }
 
     // Threads currently inside WriteLock of any read-write lock; others step aside while it is above 0.

@@ -72,6 +72,7 @@ VHRenderShadow* VHRenderLists::NewObject()
 
 void VHRenderLists::GrowFullPools(const bool units, const bool objects)
 {
+    ++mRecycles;
     if (units)
         Grow(mUnitPool);
     if (objects)
@@ -80,6 +81,7 @@ void VHRenderLists::GrowFullPools(const bool units, const bool objects)
 
 void VHRenderLists::Recycle()
 {
+    ++mRecycles;
     for (uint64_t i = 0; i < mUsedUnits; ++i) {
         VHRenderUnit* const record = At(mUnitPool, i);
         record->mHealthFractions.resize(1);

@@ -217,6 +217,9 @@ public:
     VHRenderShadow* mHoveredObject = nullptr;
     uint64_t mUsedUnits = 0;
     uint64_t mUsedObjects = 0;
+    // Counts the recyclings and growths, so that a fill keeping its records can tell whether
+    // anything has let them go since.
+    uint64_t mRecycles = 0;
     VHRenderList<VHRenderUnit> mShadowCasterUnits;
     VHRenderList<VHRenderShadow> mShadowCasterObjects;
     // The placement previews of the frame, filled under the world's ghost lock.

@@ -5,6 +5,8 @@
 // world (under its read lock) and never changes it.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "GEModel.h"
 #include "GERasterizer.h"
@@ -246,6 +248,10 @@ void LoadMedia(VHMedia* media)
     sFrameMedia.push_back(media);
     media->LoadMedia();
 }
+
+// The frame's tree records that sway, with their units' ids: a kept frame brings their blends to
+// the sway clock.
+std::vector<std::pair<VHRenderShadow*, uint64_t>> sSwayingObjects;
 
 void UnloadFrameMedia()
 {
@@ -828,9 +834,13 @@ void FillSteps(std::vector<VHUnit*>& drawn, std::vector<VHDoppelganger*>& handle
     for (size_t i = 0; i < count; ++i) {
         if (i + 2 * kStepsAhead < count && steps[i + 2 * kStepsAhead].mUnit != nullptr)
             PrefetchUnitBase(steps[i + 2 * kStepsAhead].mUnit);
-        if (i + kStepsAhead < count && steps[i + kStepsAhead].mUnit != nullptr)
-            if (const VHComplexUnit* const complex = steps[i + kStepsAhead].mUnit->GetComplexUnit())
+        if (i + kStepsAhead < count && steps[i + kStepsAhead].mUnit != nullptr) {
+            VHUnit* const ahead = steps[i + kStepsAhead].mUnit;
+            if (const VHComplexUnit* const complex = ahead->GetComplexUnit())
                 PrefetchComplexParts(complex);
+            if (gUnitPicker != nullptr)
+                gUnitPicker->PrefetchUnit(ahead);
+        }
         const FillStep& step = steps[i];
         if (step.mUnit != nullptr)
             FillListedUnit(step.mTile, step.mUnit, drawn, info, true);
@@ -838,6 +848,174 @@ void FillSteps(std::vector<VHUnit*>& drawn, std::vector<VHDoppelganger*>& handle
             FillTileDoppelgangers(step.mTile, handled, info);
     }
 }
+
+// Everything besides the world's units that a frame's records, lists, range rings and picker
+// registrations are made from: the world and its write count, the view, the options the fill
+// reads, the hovered unit, the local selection and the drag rectangle's units. Taken into kept
+// storage each frame, so that it allocates nothing once grown.
+struct FrameInputs
+{
+    bool operator==(const FrameInputs& other) const
+    {
+        return mWorld == other.mWorld && mWriteCount == other.mWriteCount &&
+               mStatesCurrent == other.mStatesCurrent && mMap == other.mMap &&
+               mMeshChanges == other.mMeshChanges && mSide == other.mSide &&
+               std::memcmp(mView, other.mView, sizeof(mView)) == 0 &&
+               mOrthographic == other.mOrthographic && SameBits(mCameraYaw, other.mCameraYaw) &&
+               SameBits(mMarkerFloor, other.mMarkerFloor) && mHiddenMode == other.mHiddenMode &&
+               mMusicFollows == other.mMusicFollows && mCinematic == other.mCinematic &&
+               mLocalPlayer == other.mLocalPlayer &&
+               SameBits(mStationHeight, other.mStationHeight) &&
+               SameBits(mTurretHeight, other.mTurretHeight) && mRingTexture == other.mRingTexture &&
+               mShadowCasters == other.mShadowCasters && SameBits(mLight.x, other.mLight.x) &&
+               SameBits(mLight.y, other.mLight.y) && SameBits(mLight.z, other.mLight.z) &&
+               mHovered == other.mHovered && mPicker == other.mPicker &&
+               mSelection == other.mSelection && mViewedUnit == other.mViewedUnit &&
+               mSelected == other.mSelected && mDragged == other.mDragged && mRows == other.mRows;
+    }
+    static bool SameBits(const float a, const float b)
+    {
+        return std::memcmp(&a, &b, sizeof(float)) == 0;
+    }
+
+    void Take(const VHRenderFrameInfo& info, const bool shadowCasters)
+    {
+        mWorld = gWorld;
+        mWriteCount = gWorld != nullptr ? VHCurrentRenderStamp(*gWorld) : kVHRenderStateNever;
+        mStatesCurrent = gWorld != nullptr && VHRenderStatesCurrent(*gWorld);
+        VHMap* const map = Map();
+        mMap = map;
+        mMeshChanges = map != nullptr ? map->mTerrainMesh.mChangeCount.load() : 0;
+        mSide = map != nullptr ? static_cast<long>(map->mGridSize) : 0;
+        std::memcpy(mView, static_cast<const void*>(&gU4E8F08), sizeof(mView));
+        mOrthographic = gOrthographicView;
+        mCameraYaw = gRenderEnvironment.mCameraYaw;
+        mMarkerFloor = gRenderEnvironment.mMarkerFloor;
+        mHiddenMode = gHiddenUnitsMode != nullptr ? *gHiddenUnitsMode : 1;
+        mMusicFollows = gMusicFollowsBattle != nullptr && *gMusicFollowsBattle;
+        mCinematic = gWorld != nullptr && gWorld->mInCinematic;
+        mLocalPlayer = gWorld != nullptr ? gWorld->mLocalPlayer : 0;
+        mStationHeight = gSpaceStationHeight;
+        mTurretHeight = gSpaceTurretHeight;
+        mRingTexture = gAreaEffectTexture;
+        mShadowCasters = shadowCasters;
+        mLight = gU4E9210;
+        mHovered = info.mHoveredUnit;
+        mPicker = gUnitPicker;
+        VHPlayer* const local = LocalPlayer();
+        mSelection = local != nullptr ? local->mSyncedSelection : nullptr;
+        mViewedUnit = local != nullptr ? local->mSelectedViewedUnit : nullptr;
+        if (mSelection != nullptr)
+            mSelected.assign(mSelection->mUnits.begin(), mSelection->mUnits.end());
+        else
+            mSelected.clear();
+        mDragged.assign(gU4E9230.begin(), gU4E9230.end());
+        if (map != nullptr)
+            mRows.assign(map->mTerrainMesh.mVisibleRows.begin(),
+                         map->mTerrainMesh.mVisibleRows.end());
+        else
+            mRows.clear();
+    }
+
+    const VHWorld* mWorld = nullptr;
+    uint64_t mWriteCount = kVHRenderStateNever;
+    bool mStatesCurrent = false;
+    const VHMap* mMap = nullptr;
+    unsigned long mMeshChanges = 0;
+    long mSide = 0;
+    unsigned char mView[sizeof(GEViewport)] = {};
+    bool mOrthographic = false;
+    float mCameraYaw = 0.0f;
+    float mMarkerFloor = 0.0f;
+    long mHiddenMode = 0;
+    bool mMusicFollows = false;
+    bool mCinematic = false;
+    uint64_t mLocalPlayer = 0;
+    float mStationHeight = 0.0f;
+    float mTurretHeight = 0.0f;
+    const GETexture* mRingTexture = nullptr;
+    bool mShadowCasters = false;
+    GEVector mLight;
+    const VHUnit* mHovered = nullptr;
+    const VHUnitPicker* mPicker = nullptr;
+    const VHSelectedGroup* mSelection = nullptr;
+    const VHUnit* mViewedUnit = nullptr;
+    std::vector<VHComplexUnit*> mSelected;
+    std::vector<unsigned long> mDragged;
+    std::vector<std::pair<long, std::pair<long, long>>> mRows;
+};
+static_assert(std::is_trivially_copyable_v<GEViewport>, "the view is compared by its bytes");
+
+// The last full fill's records, kept as the frame's own while a frame finds the inputs it was made
+// from unchanged: the world not written to since its units' render states were written (so every
+// unit reads as it did), and the same view, options, hovered unit, selection and drag rectangle.
+// Such a frame only brings the trees' sway blends and the range rings' scroll to the clocks. A
+// fill that used up a pool or the picker's array is never kept: the next fill grows them and
+// draws more.
+class KeptFrame
+{
+public:
+    // The inputs of this frame, taken once per frame.
+    FrameInputs& Current() { return mCurrent; }
+    bool Matches() const
+    {
+        const VHRenderLists& lists = VHRenderLists::sInstance;
+        return mKept && lists.mRecycles == mRecycles &&
+               (gUnitPicker == nullptr || gUnitPicker->GetGeneration() == mPickerGeneration) &&
+               mCurrent == mInputs;
+    }
+    void Drop() { mKept = false; }
+    // After a full fill: kept when it may be.
+    void Keep(const VHRenderFrameInfo& info)
+    {
+        const VHRenderLists& lists = VHRenderLists::sInstance;
+        mKept = mCurrent.mStatesCurrent && mCurrent.mMap != nullptr && !gFreeCamera &&
+                sGetUnitOpacitySlot->mFunction == sGetUnitOpacitySlot->mDefault &&
+                sModAskUnitOpacitySlot->mFunction == sModAskUnitOpacitySlot->mDefault &&
+                lists.mUsedUnits < lists.UnitCapacity() &&
+                lists.mUsedObjects < lists.ObjectCapacity() &&
+                (gUnitPicker == nullptr || gUnitPicker->GetCount() < gUnitPicker->GetCapacity());
+        if (!mKept)
+            return;
+        std::swap(mInputs, mCurrent);
+        mRecycles = lists.mRecycles;
+        mPickerGeneration = gUnitPicker != nullptr ? gUnitPicker->GetGeneration() : 0;
+        mCombatCount = info.mCombatCount;
+        mComplexUnits = info.mComplexUnits;
+        mSwayClock = sSwayClock;
+        mScroll = gU4E9330;
+    }
+    // A frame of the kept records: what follows the clocks brought up to date, the fill's counts.
+    void Reuse(VHRenderFrameInfo& info)
+    {
+        if (mSwayClock != sSwayClock) {
+            for (const auto& [record, id] : sSwayingObjects)
+                record->mFramePosition = VHTreeSway(sSwayClock, id);
+            mSwayClock = sSwayClock;
+        }
+        if (!SameBitsScroll()) {
+            for (VHRenderLine& line : gU529050)
+                line.mScroll = gU4E9330;
+            mScroll = gU4E9330;
+        }
+        info.mCombatCount = mCombatCount;
+        info.mComplexUnits = mComplexUnits;
+    }
+
+private:
+    bool SameBitsScroll() const { return FrameInputs::SameBits(mScroll, gU4E9330); }
+
+    FrameInputs mInputs;
+    FrameInputs mCurrent;
+    bool mKept = false;
+    uint64_t mRecycles = 0;
+    uint64_t mPickerGeneration = 0;
+    float mCombatCount = 0.0f;
+    unsigned long mComplexUnits = 0;
+    uint32_t mSwayClock = 0;
+    float mScroll = 0.0f;
+};
+KeptFrame sKeptFrame;
 
 } // namespace
 
@@ -1232,6 +1410,7 @@ void VHRenderObject::FillObject(VHUnit* unit, VHRenderShadow* record,
         record->mCurrentFrame = 0;
         record->mNextFrame = 1;
         record->mFramePosition = VHTreeSway(sSwayClock, unit->mUnitID);
+        sSwayingObjects.emplace_back(record, unit->mUnitID);
     } else {
         record->mCurrentFrame = record->mNextFrame = 0;
         record->mFramePosition = 0.0f;
@@ -1289,6 +1468,7 @@ void VHRenderObject::FillDoppelgangerObject(VHDoppelganger* doppelganger,
     if (graphic != nullptr && graphic->mFrameCount[0] > record->mCurrentFrame + 1) {
         record->mNextFrame = record->mCurrentFrame + 1;
         record->mFramePosition = VHTreeSway(sSwayClock, unit->mUnitID);
+        sSwayingObjects.emplace_back(record, unit->mUnitID);
     } else {
         record->mNextFrame = record->mCurrentFrame;
         record->mFramePosition = 0.0f;
@@ -1531,14 +1711,6 @@ void VHRenderObject::FillRenderLists()
         sSwayTime = now;
     }
     Fn10E8D1();
-
-    VHRenderLists& lists = VHRenderLists::sInstance;
-    ClearRangeRings();
-    lists.Recycle();
-    UnloadGhostRecords(lists);
-    UnloadFrameMedia();
-    gU529044 = nullptr;
-
     UpdateDragRectangle();
 
     VHRenderFrameInfo info;
@@ -1560,9 +1732,36 @@ void VHRenderObject::FillRenderLists()
         }
     }
 
+    GERasterizer* const rasterizer = VHFrameRasterizer();
+    const bool shadowCasters = gShadowQuality != nullptr && *gShadowQuality > 1 &&
+                               rasterizer != nullptr &&
+                               rasterizer->GetCaps(kShadowCapability, VHFrameScreen());
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    sKeptFrame.Current().Take(info, shadowCasters);
+    if (!info.mAmbientUpdate && sKeptFrame.Matches()) {
+        sKeptFrame.Reuse(info);
+        UnloadGhostRecords(lists);
+        FillGhostRecords();
+        gB529068.store(true);
+        ChooseMusic(info);
+        if (info.mHoveredUnit != nullptr)
+            info.mHoveredUnit->Dereference();
+        return;
+    }
+    sKeptFrame.Drop();
+
+    ClearRangeRings();
+    lists.Recycle();
+    UnloadGhostRecords(lists);
+    UnloadFrameMedia();
+    sSwayingObjects.clear();
+    gU529044 = nullptr;
+
+    // The walk registers the same units in the same order while they stay in view, so the
+    // picker keeps the last frame's references for them.
     if (gUnitPicker != nullptr) {
         gUnitPicker->Lock();
-        gUnitPicker->Reset();
+        gUnitPicker->ResetKeepingUnits();
     }
     VHMap* const map = Map();
     if (map != nullptr) {
@@ -1576,17 +1775,18 @@ void VHRenderObject::FillRenderLists()
         GatherFillSteps(*map);
         MarkTreeTiles();
         FillSteps(drawn, handled, info);
-        GERasterizer* const rasterizer = VHFrameRasterizer();
-        if (gShadowQuality != nullptr && *gShadowQuality > 1 && rasterizer != nullptr &&
-            rasterizer->GetCaps(kShadowCapability, VHFrameScreen()))
+        if (shadowCasters)
             FillShadowCasters(info);
         sTreeTiles.End();
         sSeenTiles.End();
         sRenderStates.End();
     }
     sLastTree.mUnit = nullptr;
-    if (gUnitPicker != nullptr)
+    if (gUnitPicker != nullptr) {
+        gUnitPicker->FinishRegistrations();
         gUnitPicker->Unlock();
+    }
+    sKeptFrame.Keep(info);
     FillGhostRecords();
     gB529068.store(true);
 
@@ -1599,6 +1799,7 @@ void VHRenderObject::FillRenderLists()
 
 void VHUnloadRenderLists()
 {
+    sKeptFrame.Drop();
     ClearRangeRings();
     VHRenderLists& lists = VHRenderLists::sInstance;
     lists.Recycle();

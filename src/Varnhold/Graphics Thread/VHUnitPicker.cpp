@@ -1,5 +1,6 @@
 #include "VHUnitPicker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "GEModel.h"
@@ -192,8 +193,16 @@ VHUnitPicker::~VHUnitPicker()
     Clear();
 }
 
+void VHUnitPicker::ReleaseHeldUnits()
+{
+    for (VHUnit* const unit : mHeldUnits)
+        ReleaseUnit(unit);
+    mHeldUnits.clear();
+}
+
 void VHUnitPicker::Clear()
 {
+    ReleaseHeldUnits();
     // The units lie scattered in memory: each one's count is asked for a few entries ahead.
     constexpr uint64_t kAhead = 8;
     for (uint64_t i = 0; i < mCount; ++i) {
@@ -205,9 +214,16 @@ void VHUnitPicker::Clear()
         entry.mUnit = nullptr;
     }
     mCount = 0;
+    ++mGeneration;
+    ForgetUnits();
+}
+
+void VHUnitPicker::ForgetUnits()
+{
     for (const size_t slot : mUsedSlots)
         mUnitSlots[slot] = nullptr;
     mUsedSlots.clear();
+    std::fill(mUnitBits.begin(), mUnitBits.end(), 0);
     for (VHComplexUnit* const carrier : mCarriers)
         ReleaseUnit(carrier);
     mCarriers.clear();
@@ -217,6 +233,33 @@ void VHUnitPicker::Reset()
 {
     const bool full = mCount >= mEntries.size();
     Clear();
+    Prepare(full);
+}
+
+void VHUnitPicker::ResetKeepingUnits()
+{
+    const bool full = mCount >= mEntries.size();
+    ReleaseHeldUnits();
+    mHeldUnits.resize(static_cast<size_t>(mCount));
+    for (uint64_t i = 0; i < mCount; ++i) {
+        VHUnitPickerEntry& entry = mEntries[i];
+        mHeldUnits[static_cast<size_t>(i)] = entry.mUnit;
+        entry.mModel = nullptr;
+        entry.mUnit = nullptr;
+    }
+    mCount = 0;
+    ++mGeneration;
+    ForgetUnits();
+    Prepare(full);
+}
+
+void VHUnitPicker::FinishRegistrations()
+{
+    ReleaseHeldUnits();
+}
+
+void VHUnitPicker::Prepare(const bool full)
+{
     if (full)
         mEntries.assign(mEntries.size() * 2 > 0 ? mEntries.size() * 2 : 1, VHUnitPickerEntry());
     mViewport = gU4E8F08;
@@ -226,17 +269,38 @@ void VHUnitPicker::Reset()
 
 namespace {
 
-size_t SlotOf(const VHUnit* const unit, const size_t mask)
+uint64_t HashOf(const VHUnit* const unit)
 {
     const uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(unit)) >> 4;
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+    return key * 0x9E3779B97F4A7C15ull;
+}
+
+size_t SlotOf(const VHUnit* const unit, const size_t mask)
+{
+    return static_cast<size_t>(HashOf(unit) >> 20) & mask;
+}
+
+// The unit's bit of the small table: the hash's top bits, which the slot of the larger one does
+// not use while that table stays below 2^28 slots.
+size_t BitOf(const VHUnit* const unit, const size_t bits)
+{
+    return static_cast<size_t>(HashOf(unit) >> 48) & (bits - 1);
 }
 
 } // namespace
 
+void VHUnitPicker::PrefetchUnit(const VHUnit* const unit) const
+{
+    if (unit != nullptr && !mUnitSlots.empty())
+        UPrefetch(&mUnitSlots[SlotOf(unit, mUnitSlots.size() - 1)]);
+}
+
 bool VHUnitPicker::Contains(VHUnit* const unit) const
 {
     if (unit == nullptr || mUnitSlots.empty())
+        return false;
+    const size_t bit = BitOf(unit, kUnitBits);
+    if ((mUnitBits[bit / 64] & (uint64_t{1} << (bit % 64))) == 0)
         return false;
     const size_t mask = mUnitSlots.size() - 1;
     for (size_t slot = SlotOf(unit, mask);; slot = (slot + 1) & mask) {
@@ -272,6 +336,8 @@ void VHUnitPicker::InsertUnit(const VHUnit* const unit)
     }
     mUnitSlots[slot] = unit;
     mUsedSlots.push_back(slot);
+    const size_t bit = BitOf(unit, kUnitBits);
+    mUnitBits[bit / 64] |= uint64_t{1} << (bit % 64);
 }
 
 void VHUnitPicker::AddUnit(VHUnit* const unit, const GETransformation& transformation,
@@ -287,7 +353,12 @@ void VHUnitPicker::AddUnit(VHUnit* const unit, const GETransformation& transform
                                                       unitClass->mIsScenarioSelectable));
     if (!registered)
         return;
-    unit->Reference();
+    // The unit registered at this place before ResetKeepingUnits hands its reference over.
+    const size_t place = static_cast<size_t>(mCount);
+    if (place < mHeldUnits.size() && mHeldUnits[place] == unit)
+        mHeldUnits[place] = nullptr;
+    else
+        unit->Reference();
     VHUnitPickerEntry& entry = mEntries[mCount];
     entry.mUnit = unit;
     entry.mTransformation = transformation;

@@ -57,11 +57,19 @@ public:
     // A new frame's registrations (the caller holds the lock): a full array doubles, and the
     // frame's prepared viewport and view settings are copied.
     void Reset();
+    // Reset, the last registrations' units still held: a unit registered again at the same place
+    // of the array takes over its reference, and FinishRegistrations lets the others go. A walk
+    // that registers the same units in the same order then touches no reference count.
+    void ResetKeepingUnits();
+    void FinishRegistrations();
     // Registers a drawn unit (the caller holds the lock). A complex unit's model, frame, scale and
     // carriers come from its current render state when one is given, else from the unit.
     void AddUnit(VHUnit* unit, const GETransformation& transformation, float opacity,
                  const VHUnitRenderState* state = nullptr);
     bool Contains(VHUnit* unit) const;
+    // Asks for the line of the unit's slot in the table Contains and AddUnit look into, for a
+    // walk that knows its units a few steps ahead.
+    void PrefetchUnit(const VHUnit* unit) const;
     // The unit under a window point, with one reference for the caller; null when none.
     VHUnit* PickUnit(const GE2DPoint& point, long forCommand);
     // The ids of the player's (any player's with null) units of a type (0: any) inside a screen
@@ -80,6 +88,9 @@ public:
     unsigned long GetCapacity() const { return static_cast<unsigned long>(mEntries.size()); }
     const VHUnitPickerEntry& GetEntry(unsigned long index) const { return mEntries[index]; }
     GEViewport& GetViewport() { return mViewport; }
+    // Counts the releases of the registrations (every Clear and Reset), so that whoever keeps a
+    // frame's registrations can tell whether they are still there.
+    uint64_t GetGeneration() const { return mGeneration; }
 
 private:
     void PickUnitsOfType(const GERectangle& rectangle, VHPlayer* player, long type,
@@ -92,6 +103,7 @@ private:
     std::vector<VHUnitPickerEntry> mEntries;
     uint64_t mCount = 0;
     uint64_t mHiddenUnitsMode = 0;
+    uint64_t mGeneration = 0;
     bool mOrthographic = false;
     // For Contains only, never walked: an open-addressed table of the registered units (a power of
     // two of at least twice the capacity), with the slots used this frame, so that a frame's
@@ -99,6 +111,18 @@ private:
     void InsertUnit(const VHUnit* unit);
     std::vector<const VHUnit*> mUnitSlots;
     std::vector<size_t> mUsedSlots;
+    // One bit per slot of a small table, set for every registered unit's hash, so that most units
+    // that are not registered are told so without a look into the larger table.
+    static constexpr size_t kUnitBits = size_t{1} << 16;
+    std::vector<uint64_t> mUnitBits = std::vector<uint64_t>(kUnitBits / 64, 0);
+    // The units of the registrations before ResetKeepingUnits that still hold their reference, by
+    // their place in the array (null once taken over).
+    std::vector<VHUnit*> mHeldUnits;
+    void ReleaseHeldUnits();
+    // Empties the unit tables and lets the carriers go.
+    void ForgetUnits();
+    // The new frame's array (doubled when the last one filled it) and view.
+    void Prepare(bool full);
 };
 
 extern VHUnitPicker* gUnitPicker;

@@ -1,11 +1,21 @@
 #include "VHUnitRenderState.h"
 
+#include <atomic>
+
 #include "TSReadWriteLock.h"
 #include "VHComplexUnit.h"
 #include "VHMap.h"
 #include "VHPlayer.h"
 #include "VHUnitAction.h"
 #include "VHWorld.h"
+
+namespace {
+
+// The world lock's write count at which the states were last written; write counts name one hold
+// of one lock, so this names the world too.
+std::atomic<uint64_t> sWrittenStamp{kVHRenderStateNever};
+
+} // namespace
 
 void VHCaptureRenderState(const VHComplexUnit& unit, const uint64_t stamp, VHUnitRenderState& state)
 {
@@ -61,4 +71,11 @@ void VHCaptureRenderStates(VHWorld& world)
                 VHCaptureRenderState(*complex, stamp, complex->mRenderState);
         }
     }
+    sWrittenStamp.store(stamp, std::memory_order_release);
+}
+
+bool VHRenderStatesCurrent(const VHWorld& world)
+{
+    const uint64_t stamp = VHCurrentRenderStamp(world);
+    return stamp != kVHRenderStateNever && sWrittenStamp.load(std::memory_order_acquire) == stamp;
 }

@@ -55,3 +55,6 @@ void VHCaptureRenderStates(VHWorld& world);
 // The world lock's write count, which a render state must carry to be current; kVHRenderStateNever
 // for a world without a lock, whose states are never current.
 uint64_t VHCurrentRenderStamp(const VHWorld& world);
+// Whether the world has not been written to since its units' render states were last written, so
+// that every complex unit's state is current and nothing the frames read of the world has changed.
+bool VHRenderStatesCurrent(const VHWorld& world);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -141,6 +142,37 @@ TEST(TSReadWriteLockTest, ReadersShareAndAWriterWaitsForBoth)
     TSScheduler::DestroyEvent(release);
     TSScheduler::DestroyEvent(writerIn);
     TSScheduler::DestroyReadWriteLock(lock);
+}
+
+TEST(TSReadWriteLockTest, AWriteCountNamesOneHoldOfOneLock)
+{
+    // Counts read under a lock stay while only readers come; every write hold gives a count
+    // that no lock showed before, also a lock made after another one was destroyed.
+    std::vector<uint64_t> seen;
+    TSReadWriteLock* first = nullptr;
+    ASSERT_EQ(TSScheduler::CreateReadWriteLock(first), keseOK);
+    seen.push_back(first->GetWriteCount());
+    first->ReadLock();
+    first->ReadUnlock();
+    EXPECT_EQ(first->GetWriteCount(), seen.back()) << "a reader changes nothing";
+    for (int hold = 0; hold < 2; ++hold) {
+        first->WriteLock();
+        seen.push_back(first->GetWriteCount());
+        first->WriteUnlock();
+        EXPECT_EQ(first->GetWriteCount(), seen.back()) << "the hold's count stays after it";
+    }
+    TSScheduler::DestroyReadWriteLock(first);
+    TSReadWriteLock* second = nullptr;
+    ASSERT_EQ(TSScheduler::CreateReadWriteLock(second), keseOK);
+    seen.push_back(second->GetWriteCount());
+    second->WriteLock();
+    seen.push_back(second->GetWriteCount());
+    second->WriteUnlock();
+    TSScheduler::DestroyReadWriteLock(second);
+    std::vector<uint64_t> sorted(seen);
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+        << "no count shown twice";
 }
 
 TEST(TSReadWriteLockTest, StressNeverSeesAWriterBesideAnybody)

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "VHDoppelgangerManager.h"
 #include "GERecordingRasterizer.h"
+#include "TMTestClock.h"
 #include "TSReadWriteLock.h"
 #include "VHGhostUnit.h"
 #include "VHLighting.h"
@@ -678,4 +680,155 @@ TEST(VHRenderListsFillTest, RenderStatesWrittenAtTheEndOfATickGiveTheRecordsOfTh
     ASSERT_NE(record, nullptr);
     EXPECT_FALSE(record->mTinted);
     EXPECT_FLOAT_EQ(FillWorld::Record(own)->mModelScale, 2.0f);
+}
+
+namespace {
+
+// FilledUnits, and the trees' records, the units with bars, the hovered record and the range
+// rings.
+std::vector<std::vector<uint8_t>> FilledFrame(const FillWorld& w)
+{
+    std::vector<std::vector<uint8_t>> filled = FilledUnits(w);
+    const auto put = [](std::vector<uint8_t>& bytes, const auto& value) {
+        const uint8_t* const first = reinterpret_cast<const uint8_t*>(&value);
+        bytes.insert(bytes.end(), first, first + sizeof(value));
+    };
+    VHRenderLists& lists = VHRenderLists::sInstance;
+    for (VHRenderList<VHRenderShadow>* list :
+         {&lists.mOpaqueObjects, &lists.mTranslucentObjects, &lists.mObjectShadows})
+        for (const auto& entry : list->Get()) {
+            const VHRenderShadow& r = *entry.second;
+            std::vector<uint8_t> bytes;
+            put(bytes, r.mPosition);
+            put(bytes, r.mGraphicObject);
+            put(bytes, r.mModelScale);
+            put(bytes, r.mShadowWidth);
+            put(bytes, r.mHealthFraction);
+            put(bytes, r.mOpacity);
+            put(bytes, r.mFramePosition);
+            put(bytes, r.mCurrentFrame);
+            put(bytes, r.mNextFrame);
+            filled.push_back(bytes);
+        }
+    std::vector<uint8_t> rest;
+    for (const VHRenderUnit* const r : lists.mUnitsWithBars) {
+        put(rest, r->mUnitID);
+        put(rest, r->mHealthFractions.size());
+    }
+    put(rest, lists.mHoveredUnit != nullptr ? lists.mHoveredUnit->mUnitID : -1);
+    put(rest, gU529044 != nullptr);
+    for (const VHRenderLine& line : gU529050) {
+        put(rest, line.mScroll);
+        put(rest, line.mPoints.front());
+    }
+    filled.push_back(rest);
+    return filled;
+}
+
+} // namespace
+
+TEST(VHRenderListsFillTest, AFrameKeepsTheLastFramesRecordsOnlyWhileNothingTheyAreMadeFromChanged)
+{
+    // Each case starts from a kept frame (the world unwritten since its render states were
+    // written), changes one input and fills: the frame must be what a fill after a tick that
+    // changed nothing makes, and only the clocks' cases may keep the records.
+    struct Case
+    {
+        const char* name;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"nothing", true},
+        {"time passes", true},
+        {"a tick", false},
+        {"the camera moves", false},
+        {"fewer visible rows", false},
+        {"the hidden units shown", false},
+        {"the pointer over a unit", false},
+        {"a drag rectangle", false},
+        {"another local player", false},
+        {"the picker reset", false},
+        {"the lists recycled", false},
+    };
+    for (const Case& c : cases) {
+        TMTestClock clock;
+        FillWorld w;
+        VHMouse mouse;
+        mouse.SetBounds(0, 0, 640, 480);
+        mouse.SetPosition(320, 240);
+        VHMouse* const savedMouse = gMouse;
+        w.Make(kFixtureSwordsman, 1, 15.5f, 15.5f);
+        VHComplexUnit* const enemy = w.Make(kFixtureSwordsman, 2, 16.0f, 16.0f);
+        VHComplexUnit* const house = w.Make(kFixtureHouse, 1, 17.0f, 18.0f);
+        w.MakeSimple(kFixtureTree, 0, 14, 17);
+        w.MakeSimple(kFixtureTree, 0, 15, 18);
+        // The trees sway; the house is selected and shows its range ring.
+        w.mGraphic.mFrameCount[0] = 2;
+        VHUnitClass* const houseClass = house->mUnitClass;
+        const float savedRange = houseClass->mRange;
+        const float savedVelocity = houseClass->mMaxVelocity;
+        houseClass->mRange = 2.0f;
+        houseClass->mMaxVelocity = 0.0f;
+        w.mWorld.mPlayers[1]->mSelected = house;
+        VHWorld& world = w.mWorld.mWorld;
+        const auto tick = [&world](const auto& change) {
+            world.mLock->WriteLock();
+            change();
+            VHCaptureRenderStates(world);
+            world.mLock->WriteUnlock();
+        };
+        tick([]() {});
+        w.Fill();
+        // The test clock's start moved the rings' scroll far; it starts again from 0.
+        gU4E9330 = 0.0f;
+        w.Fill();
+        const uint64_t generation = w.mPicker.GetGeneration();
+        w.Fill();
+        ASSERT_EQ(w.mPicker.GetGeneration(), generation) << "the scene's frames are kept";
+        ASSERT_EQ(gU529050.size(), 1u);
+        ASSERT_EQ(VHRenderLists::sInstance.mOpaqueObjects.Size(), 2u);
+
+        std::unique_ptr<DraggingHost> host;
+        const std::string name = c.name;
+        if (name == "time passes")
+            clock.AdvanceMilliseconds(40);
+        else if (name == "a tick")
+            tick([enemy]() { enemy->mHitPoints = enemy->GetMaxHitPoints() / 2; });
+        else if (name == "the camera moves") {
+            GE3DPoint eye = world.mCameraTransformation.GetPosition();
+            eye.x += 0.25f;
+            world.mCameraTransformation.SetPosition(eye);
+        } else if (name == "fewer visible rows")
+            world.GetMap()->mTerrainMesh.mVisibleRows.pop_back();
+        else if (name == "the hidden units shown")
+            w.mHiddenMode = 2;
+        else if (name == "the pointer over a unit")
+            gMouse = &mouse;
+        else if (name == "a drag rectangle")
+            host = std::make_unique<DraggingHost>();
+        else if (name == "another local player")
+            world.mLocalPlayer = 2;
+        else if (name == "the picker reset") {
+            w.mPicker.Lock();
+            w.mPicker.Reset();
+            w.mPicker.Unlock();
+        } else if (name == "the lists recycled")
+            VHRenderLists::sInstance.Recycle();
+
+        const uint64_t before = w.mPicker.GetGeneration();
+        w.Fill();
+        EXPECT_EQ(w.mPicker.GetGeneration() == before, c.kept) << c.name;
+        const std::vector<std::vector<uint8_t>> frame = FilledFrame(w);
+        // The same inputs after a tick that changed nothing.
+        tick([]() {});
+        w.Fill();
+        const std::vector<std::vector<uint8_t>> fresh = FilledFrame(w);
+        ASSERT_EQ(frame.size(), fresh.size()) << c.name;
+        for (size_t i = 0; i < frame.size(); ++i)
+            EXPECT_EQ(frame[i], fresh[i]) << c.name << ", entry " << i;
+
+        gMouse = savedMouse;
+        houseClass->mRange = savedRange;
+        houseClass->mMaxVelocity = savedVelocity;
+    }
 }

@@ -5,6 +5,8 @@
 // opacity floor, carriers, and the map point under the pointer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GERecordingRasterizer.h"
 #include "VHEffectPresentation.h"
 #include "VHRenderObject.h"
@@ -354,3 +356,63 @@ TEST(VHUnitPickerTest, ThePointerFindsTheGroundUnderItOrTheNearestTile)
 }
 
 } // namespace
+
+TEST(VHUnitPickerTest, AFramesRegistrationsHoldOneReferencePerEntryWhateverTheLastFrameHeld)
+{
+    // The first frame registers a, b and c; the second its own list. Once its registrations end
+    // every unit holds one reference per entry of the second frame, however the lists differ.
+    struct Case
+    {
+        const char* name;
+        std::vector<int> second;
+    };
+    const Case cases[] = {
+        {"the same units in the same order", {0, 1, 2}},
+        {"another order", {2, 0, 1}},
+        {"one left out", {0, 2}},
+        {"one added", {0, 1, 2, 3}},
+        {"none", {}},
+        {"one twice", {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        VHRenderTest::RenderWorld w;
+        std::vector<VHUnit*> units;
+        for (int i = 0; i < 4; ++i)
+            units.push_back(
+                w.Make(VHRenderTest::kFixtureSwordsman, 2, 14.5f + static_cast<float>(i), 16.5f));
+        std::vector<long> alone;
+        for (VHUnit* const unit : units)
+            alone.push_back(unit->GetReferenceCount());
+        VHUnitPicker picker(8);
+        GETransformation at;
+        at.MakeIdentity();
+        const auto frame = [&](const std::vector<int>& order) {
+            picker.Lock();
+            picker.ResetKeepingUnits();
+            for (const int i : order)
+                picker.AddUnit(units[static_cast<size_t>(i)], at, 1.0f);
+            picker.FinishRegistrations();
+            picker.Unlock();
+        };
+        frame({0, 1, 2});
+        frame(c.second);
+        ASSERT_EQ(picker.GetCount(), c.second.size()) << c.name;
+        for (size_t i = 0; i < units.size(); ++i) {
+            const long entries = std::count(c.second.begin(), c.second.end(), static_cast<int>(i));
+            EXPECT_EQ(units[i]->GetReferenceCount(), alone[i] + entries)
+                << c.name << ", unit " << i;
+            EXPECT_EQ(picker.Contains(units[i]), entries > 0) << c.name << ", unit " << i;
+        }
+        // A frame that never ends its registrations lets the last frame's units go at the next.
+        picker.Lock();
+        picker.ResetKeepingUnits();
+        picker.AddUnit(units[3], at, 1.0f);
+        picker.Unlock();
+        frame({});
+        picker.Lock();
+        picker.Clear();
+        picker.Unlock();
+        for (size_t i = 0; i < units.size(); ++i)
+            EXPECT_EQ(units[i]->GetReferenceCount(), alone[i]) << c.name << ", unit " << i;
+    }
+}
