@@ -436,6 +436,11 @@ void VHClient::RunServerMigration()
 
 bool VHClient::BeginServerMigration()
 {
+    // The lost connection is reported again at every silent period while the wait for the new
+    // host runs: the host elected then is no lost host, so no second election is held.
+    if (mReconnectPending) {
+        return false;
+    }
     if (gServerMessageQueue != nullptr) {
         gServerMessageQueue->RunOwedTicks();
     }
@@ -533,11 +538,13 @@ bool VHClient::BeginServerMigration()
     // reached: the reconnection comes after mNewHostWait.
     mNewHostName = newHost->GetName();
     mNewHostAddress = newHost->mAddress;
+    mReconnectPending = true;
     return true;
 }
 
 void VHClient::ReconnectToNewHost()
 {
+    mReconnectPending = false;
     const uint64_t local = gWorld != nullptr ? gWorld->mLocalPlayer : 0;
     VHSessionChatLine(VHWithText(VHGetText(30611), mNewHostName));
     Disconnect();

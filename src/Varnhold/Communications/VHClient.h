@@ -78,6 +78,8 @@ public:
     // The new host a migration reconnects to, elected by BeginServerMigration.
     UWideString mNewHostName;
     UWideString mNewHostAddress;
+    // Between the election of another machine and the reconnection to it.
+    bool mReconnectPending = false;
     // How many times the reconnection request is sent before the client gives up.
     static constexpr unsigned long kReconnectAttempts = 4;
 

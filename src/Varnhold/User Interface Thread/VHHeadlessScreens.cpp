@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 
 #include "NEEngineMessages.h"
 #include "TSThread.h"
@@ -575,10 +576,31 @@ void VHHeadlessScreens::Pass()
         }
         VHRendererPresentation::PostStartLoading();
     }
-    if (!mWaitingToStart || VHCountHumanEntries() < mStartPlayers)
+    if (!mWaitingToStart)
+        return;
+    const uint8_t humans = VHCountHumanEntries();
+    if (humans == 0)
+        return;
+    if (mStartPlayers > 2)
+        OpenSeatsForStartPlayers();
+    if (humans < mStartPlayers)
         return;
     mWaitingToStart = false;
     StartLoading();
+}
+
+void VHHeadlessScreens::OpenSeatsForStartPlayers()
+{
+    // The host's own seating closes every seat after the first joiner's; a game that waits for
+    // more humans opens as many more, once the host is seated.
+    if (gGameOptions == nullptr)
+        return;
+    const VHWriteHold hold(gGameOptions->mLock);
+    for (unsigned long s = 2; s < mStartPlayers && s < std::size(gGameOptions->mPlayers); ++s) {
+        VHGameOptionsPlayer& entry = gGameOptions->mPlayers[s];
+        if (entry.mType == kVHSlotNotPlaying)
+            entry.mType = kVHSlotEmpty;
+    }
 }
 
 void VHHeadlessScreens::StartLoading()

@@ -97,6 +97,8 @@ public:
     void ReplaceTopForm(UIForm* form);
 
 private:
+    // Opens the closed seats up to the human count at which loading starts.
+    void OpenSeatsForStartPlayers();
     // Makes this machine the host of a staged game with its own player seated.
     VHServer* HostGame(const UWideString& playerName, const UWideString& gameName);
     void StageGame(uint64_t gameType, uint64_t mapSize, const UWideString& savedGame,

@@ -17,6 +17,7 @@
 #include "NEEngineMessages.h"
 #include "NEMessage.h"
 #include "NESynchronousServer.h"
+#include "NETiming.h"
 #include "PlatTime.h"
 #include "RTSUnit.h"
 #include "TMTime.h"
@@ -164,6 +165,21 @@ void HoldAtQuit(NESynchronousServer* host)
         PlatSleep(1);
 }
 
+// A host given a tick to stop at sends no turn from there on, as a host whose machine died: its
+// clients hold every turn up to that tick while the test ends the process.
+void StopTurnsAt(NESynchronousServer* host)
+{
+    VHTestFixture* const fixture = gTestFixture;
+    if (fixture == nullptr || !host->IsServer() || fixture->GetStopTick() < 0)
+        return;
+    const unsigned long long issued = host->mPhysicsTicksIssued.load();
+    if (issued < static_cast<unsigned long long>(fixture->GetStopTick()))
+        return;
+    ReplayReport("TEST turns stopped at PT %llu\n", issued);
+    for (;;)
+        PlatSleep(100);
+}
+
 bool LoadSaveRequestsPending()
 {
     VHPhysics* const physics = gPhysics;
@@ -288,6 +304,21 @@ VHTestFixture::Gate VHTestFixture::Start()
     if (IsSet("VH_TEST_START_PLAYERS") && ReadDecimal(Get("VH_TEST_START_PLAYERS"), players) &&
         players > 0 && players <= 16) {
         mStartPlayers = static_cast<unsigned long>(players);
+    }
+    long long stop = -1;
+    if (IsSet("VH_TEST_STOP_AT_PT") && ReadDecimal(Get("VH_TEST_STOP_AT_PT"), stop) && stop >= 0)
+        mStopTick = stop;
+    // A silent host is lost after this many milliseconds instead of the game's 75 s, so that a
+    // host migration can be played in a test's time; the connection waits shrink with it.
+    long long silence = 0;
+    if (IsSet("VH_TEST_HOST_LOSS_MS") && ReadDecimal(Get("VH_TEST_HOST_LOSS_MS"), silence) &&
+        silence >= 1000 && silence <= 75000) {
+        gNETiming.mSilencePeriod = 500;
+        gNETiming.mSilenceLossLimit = static_cast<unsigned long>(silence);
+        gNETiming.mSilenceWarningLead = static_cast<unsigned long>(silence);
+        gNETiming.mConnectFirstWait = 3000;
+        gNETiming.mConnectRetryWait = 1000;
+        ReplayReport("TEST host loss after %lld ms\n", silence);
     }
     return gate;
 }
@@ -789,6 +820,7 @@ void LockstepGate(NESynchronousServer* host)
     WaitForSimulation(host);
     HoldTurnForFrames(host);
     HoldAtQuit(host);
+    StopTurnsAt(host);
 }
 
 void QuitHoldGate(NESynchronousServer* host)

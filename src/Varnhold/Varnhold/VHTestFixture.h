@@ -86,6 +86,11 @@ public:
     // VH_TEST_START_PLAYERS (read by Start): the number of seated humans at which the host of a
     // headless game starts loading; 1 (the host alone) when unset or not a number above 0.
     unsigned long GetStartPlayers() const { return mStartPlayers; }
+    // VH_TEST_STOP_AT_PT (read by Start): a lock-step host sends no turn once it has issued that
+    // many ticks, as a host whose machine died; it reports "TEST turns stopped at PT %llu" and
+    // waits to be ended. -1 when unset. VH_TEST_HOST_LOSS_MS shortens the silence after which a
+    // client loses its host (1000 to 75000 ms).
+    long long GetStopTick() const { return mStopTick; }
     // VH_TEST_QUIT_AT_PT (read at the first tick): after that tick's sync line the fixture
     // reports "TEST quit at PT %lu: units %lu, checksum %08x" and calls the quit hook once.
     // -1 when unset.
@@ -141,6 +146,7 @@ private:
     long long mQuitTick = -1;
     std::atomic<bool> mQuitReported{false};
     unsigned long mStartPlayers = 1;
+    long long mStopTick = -1;
     // The frames to draw and where.
     std::vector<unsigned long> mFrameTicks;
     std::size_t mFramesDone = 0;

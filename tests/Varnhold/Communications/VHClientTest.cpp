@@ -149,6 +149,26 @@ TEST_F(VHClientTest, TheHostsRemovalStartsTheMigrationOnlyInARunningGame)
     EXPECT_EQ("migration", calls[1]) << "no out-of-sync chat line first";
 }
 
+// While this machine waits to reconnect to the host it elected, the lost connection is reported
+// again at each silent period: the elected host is kept and this machine does not take over.
+TEST_F(VHClientTest, ALossReportedAgainWhileTheReconnectWaitsKeepsTheElectedHost)
+{
+    VHWorldTest::GameWorld world(3);
+    world.mWorld.mLocalPlayer = 3;
+    world.Player(1)->mNetworkSlot = 254;
+    world.Player(2)->mNetworkSlot = 0;
+    world.Player(3)->mNetworkSlot = 1;
+    ASSERT_TRUE(mClient->BeginServerMigration());
+    EXPECT_EQ(254, world.Player(2)->mNetworkSlot);
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        EXPECT_FALSE(mClient->BeginServerMigration());
+        EXPECT_EQ(255, world.Player(1)->mNetworkSlot);
+        EXPECT_EQ(254, world.Player(2)->mNetworkSlot);
+        EXPECT_EQ(1, world.Player(3)->mNetworkSlot);
+        EXPECT_EQ(mClient.get(), gCommunications) << "this machine took over";
+    }
+}
+
 // The name of a transferred file comes from the host: only a bare name of a game file is
 // written, into the folder of its kind.
 TEST_F(VHClientTest, OnlyABareGameFileNameIsWrittenInsideItsFolder)

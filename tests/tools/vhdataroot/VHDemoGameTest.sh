@@ -10,6 +10,12 @@
 #       private network: both exit 0, their sync logs are equal once the lag is cut off, the
 #       host leaves after its client has told it that it left, and each machine's game layer
 #       answers a network game with its own slot and player;
+#   VHDemoGameTest.sh migration <program> <generator> <folder>
+#       a host (-hostgame) and two clients (-joinbyip 127.0.0.1) in lock-step over loopback in a
+#       private network; the host is killed mid-game: the first client takes over as the
+#       migrated host, the second reconnects to it, both play on to the quit tick and end with
+#       0, and their sync logs are equal from the first tick after the last one the host wrote
+#       (VH_TEST_HOST_LOSS_MS shortens the silence after which the host is lost);
 #   VHDemoGameTest.sh secondhost <program> <generator> <folder>
 #       while a demo is hosted on the machine (its private network), a second one cannot take the
 #       game's port: it says so and ends with 1 at once, and the first plays on to its quit line;
@@ -379,6 +385,62 @@ lockstep-peers)
     grep -aq "^TEST game: mode 2, own slot 0, local player 2$" "$folder/client/game.log" ||
         fail "the client's game: $(grep -a '^TEST game' "$folder/client/game.log")"
     echo "lockstep: $ticks ticks equal on host and client"
+    ;;
+migration)
+    # The three machines share one private network.
+    private_network sh "$0" migration-peers "$@"
+    exit $?
+    ;;
+migration-peers)
+    program="$1" generator="$2" folder="$3"
+    ticks=240 killed=60
+    rm -rf "$folder"
+    for machine in host first second; do
+        make_root "$folder/$machine"
+    done
+    # The host seats both clients; the first to join is player 2, the first of the remaining
+    # humans, and so the new host.
+    play "$folder/host" VH_TEST_START_PLAYERS=3 VH_TEST_STOP_AT_PT=$killed \
+        timeout -s KILL 200 "$program" -hostgame '"Host"' '"Demo"' &
+    host=$!
+    wait_for_line "$folder/host/game.log" "the user interface is running" "$folder/ready" ||
+        fail "the host did not come up"
+    for machine in first second; do
+        play "$folder/$machine" VH_TEST_HOST_LOSS_MS=4000 VH_TEST_QUIT_AT_PT=$ticks \
+            timeout -s KILL 200 "$program" -joinbyip "\"$machine\"" '"127.0.0.1"' '"3"' &
+        eval "$machine=\$!"
+        wait_for_line "$folder/$machine/game.log" "the user interface is running" "$folder/ready" ||
+            fail "the $machine client did not come up"
+    done
+    # The host is killed mid-game, once it has sent its turns up to tick $killed.
+    wait_for_line "$folder/host/game.log" "^TEST turns stopped at PT " "$folder/ready" ||
+        { game=$host; end_game; fail "the host did not play to tick $killed"; }
+    # Killed, not ended: a host that shuts down tells its clients that it leaves.
+    kill -KILL $(descendants "$host") 2>/dev/null
+    wait "$host"
+    wait $first
+    firstcode=$?
+    wait $second
+    secondcode=$?
+    for machine in first second; do
+        eval "code=\$${machine}code"
+        [ "$code" -eq 0 ] || { cat "$folder/$machine/game.log" >&2; fail "the $machine client ended with $code"; }
+        check_ticks "$folder/$machine/sync.log" $ticks
+    done
+    # The first client took over as the host (slot 254) and the second reconnected to it.
+    grep -aq "^TEST game: mode 2, own slot 254, local player 2$" "$folder/first/game.log" ||
+        fail "the first client's game: $(grep -a '^TEST game' "$folder/first/game.log")"
+    grep -aq "^TEST game: mode 2, own slot [0-9]\{1,2\}, local player 3$" "$folder/second/game.log" ||
+        fail "the second client's game: $(grep -a '^TEST game' "$folder/second/game.log")"
+    # Equal from the migration on: from the first tick after the host's last turn.
+    last=$(sed -n 's/^TEST turns stopped at PT \([0-9]*\)$/\1/p' "$folder/host/game.log")
+    for machine in first second; do
+        awk -v last="$last" '$1 > last' "$folder/$machine/sync.log" | cut -d ' ' -f 1-7 >"$folder/$machine.cut"
+    done
+    [ -s "$folder/first.cut" ] || fail "no tick after the host's last"
+    cmp -s "$folder/first.cut" "$folder/second.cut" ||
+        { diff "$folder/first.cut" "$folder/second.cut" | head -n 20 >&2; fail "the sync logs differ after the migration"; }
+    echo "migration: the host was killed after tick $last; ticks $((last + 1)) to $ticks equal on both clients"
     ;;
 secondhost)
     private_network sh "$0" secondhost-peers "$@"
