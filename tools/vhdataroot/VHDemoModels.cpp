@@ -189,6 +189,11 @@ std::string DemoGraphicsRows()
     text += "- rowName: swordsman\n  mFileName: knight\n  mTextureNames: [knight.tga]\n"
             "  label: swordsman\n  mMediaIndex: " +
             std::to_string(index) + "\n";
+    // The farm field: no model of its own, the ground's texture on animation 0 and the crops' on
+    // the others (animation 13 is the crops').
+    text += "- rowName: farmfield\n  mTextureName: farmcrops.tga\n  mHasAlpha: 1\n"
+            "  mTextureNames: [farmground.tga]\n  label: farm field\n  mMediaIndex: " +
+            std::to_string(index + 1) + "\n";
     return text;
 }
 

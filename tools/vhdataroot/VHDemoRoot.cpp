@@ -273,6 +273,11 @@ std::string DemoUnitClasses()
         if (!HasRowField(table, name, "mScale"))
             AddRowFields(table, name, "  mScale: 1\n");
     }
+    // The farm shows its field, which is also its shape.
+    AddRowFields(table, "farm", "  mAttachedEffect: " + std::to_string(kDemoFarmFieldRow) + "\n");
+    SetRowField(table, "farm", "mTileSize", std::to_string(kDemoFarmTileSize));
+    // The fields are nature's, which keeps no towns: the farm's family is the one towns leave out.
+    AddRowFields(table, "farm", "  mFamily: 35\n");
     // The buildings replace their unused rows and show the town centre's model.
     for (std::size_t k = 0; k < std::size(kDemoBuildings); ++k) {
         const DemoBuilding& building = kDemoBuildings[k];
@@ -358,6 +363,8 @@ std::string DemoEffectRows()
         marker(id, 60, kArrowMedia);
     rows[kDemoRainRow] = "rain,84,42,-1,-1,-1,10000,0,0,0,-10,5,1,-1,-1,-1";
     rows[kDemoSnowRow] = "snow,172,61,-1,-1,-1,2000,0,0,0,-1,2,1,-1,-1,-1";
+    rows[kDemoFarmFieldRow] = "farm field,79,41," + std::to_string(kDemoFarmFieldMedia) +
+                              ",-1,-1,0,0.4,0,0,0,100,0.05,2,0,0";
     std::string text = "label,mID,mKind,mMediaIndex,mLinkedEffectIndex1,mLinkedEffectIndex2,"
                        "mDuration,mHeight,mStartSize,mParam8,mParam1,mParam2,mParam3,mIntParam1,"
                        "mIntParam2,mIntParam3\n";

@@ -55,6 +55,13 @@ std::string DemoConfig();
 // model), and the environment's rain (type 42) and snow (type 61) that the storms fall as.
 constexpr long kDemoRainRow = 84;
 constexpr long kDemoSnowRow = 172;
+// The farm field attached to the farm class (type 41, the graphics row "farmfield"): crops 0.4
+// high in 2 lines a tile row, swaying a place every 100 ms on a circle of 0.05.
+constexpr long kDemoFarmFieldRow = 79;
+// The demo's farms are 2 tiles square (the fixture's 3), so that a field fits in front of each
+// player between its units and the lake.
+constexpr long kDemoFarmTileSize = 2;
+constexpr long kDemoFarmFieldMedia = 8;
 std::string DemoEffectRows();
 // Writes the whole playable root into `folder` (made when missing; files already there are
 // replaced). False, with the reason in `error`, when it cannot be written.

@@ -21,8 +21,10 @@ uint32_t PatternPixel(unsigned long i, uint32_t seed, bool alpha)
            ((seed * 20 + i * 7) & 0xFF);
 }
 
-// An uncompressed true-colour Targa image of kSide x kSide pixels, bottom row first.
-std::string Targa(uint32_t seed, uint8_t depth)
+// An uncompressed true-colour Targa image of kSide x kSide pixels of the given depth, bottom row
+// first, whose pixel i (0xAARRGGBB) the function gives.
+template <typename Pixel>
+std::string PixelTarga(const uint8_t depth, const Pixel pixelAt)
 {
     std::string bytes(18, '\0');
     bytes[2] = 2;
@@ -31,7 +33,7 @@ std::string Targa(uint32_t seed, uint8_t depth)
     bytes[16] = static_cast<char>(depth);
     bytes[17] = static_cast<char>(depth == 32 ? 8 : 0);
     for (unsigned long i = 0; i < kSide * kSide; ++i) {
-        const uint32_t pixel = PatternPixel(i, seed, depth == 32);
+        const uint32_t pixel = pixelAt(i);
         bytes += static_cast<char>(pixel);
         bytes += static_cast<char>(pixel >> 8);
         bytes += static_cast<char>(pixel >> 16);
@@ -39,6 +41,13 @@ std::string Targa(uint32_t seed, uint8_t depth)
             bytes += static_cast<char>(pixel >> 24);
     }
     return bytes;
+}
+
+// The seed's pattern.
+std::string Targa(const uint32_t seed, const uint8_t depth)
+{
+    return PixelTarga(depth,
+                      [&](const unsigned long i) { return PatternPixel(i, seed, depth == 32); });
 }
 
 GEMemorySurface* Surface(uint32_t seed)
@@ -79,6 +88,18 @@ std::string FiveFrames()
 }
 
 } // namespace
+
+std::string FarmGroundTarga()
+{
+    return PixelTarga(24, [](unsigned long) { return 0xFF000000u | kFarmGroundColour; });
+}
+
+std::string FarmCropTarga()
+{
+    return PixelTarga(32, [](const unsigned long i) {
+        return i % kSide < kSide / 2 ? 0xFF000000u | kFarmCropColour : 0u;
+    });
+}
 
 std::string VolcanoTarga()
 {
@@ -154,6 +175,9 @@ std::vector<std::pair<std::string, std::string>> DemoTextures()
         {"textures/snowflake.tga", Targa(19, 32)},
         // The volcano's cone.
         {"textures/Volcano.tga", VolcanoTarga()},
+        // The farm field's ground and crops.
+        {"farmground.tga", FarmGroundTarga()},
+        {"farmcrops.tga", FarmCropTarga()},
     };
     textures.insert(textures.end(), scene.begin(), scene.end());
     return textures;

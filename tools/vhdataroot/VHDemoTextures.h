@@ -38,4 +38,13 @@ constexpr uint8_t VolcanoGreen(unsigned row)
 uint8_t VolcanoAlpha(unsigned column, unsigned row);
 std::string VolcanoTarga();
 
+// The farm field's textures, 8 x 8 pixels: the ground "farmground.tga" (24 bits, every pixel
+// kFarmGroundColour) and the crops "farmcrops.tga" (32 bits: the left half of every row
+// kFarmCropColour and opaque, the right half clear, so that each stalk is a strip). 0xRRGGBB.
+// Part of DemoTextures.
+constexpr uint32_t kFarmGroundColour = 0xE6C878;
+constexpr uint32_t kFarmCropColour = 0xA0E050;
+std::string FarmGroundTarga();
+std::string FarmCropTarga();
+
 } // namespace VHDemoRoot

@@ -38,6 +38,7 @@
 #include "VHGraphicalGoalManager.h"
 #include "VHPreferences.h"
 #include "VHRecordStream.h"
+#include "VHUnit.h"
 #include "VHWorld.h"
 
 VHClassRegistry<VHUnitEffectMaker> gUnitEffectClasses;
@@ -387,6 +388,16 @@ void VHEffectManager::ClearEffects()
 {
     if (mGoalMarkers != nullptr)
         mGoalMarkers->Forget();
+    // The effects let go of their units here, on the thread that clears the world: an effect that
+    // the draw queues still hold would otherwise drop its unit's last reference on the graphics
+    // thread, while the next game's units are made from the same pool.
+    for (const auto& entry : mEffects) {
+        VHEffect* const effect = entry.second;
+        if (effect->mUnit != nullptr) {
+            effect->mUnit->Dereference();
+            effect->mUnit = nullptr;
+        }
+    }
     while (!mEffects.empty())
         Drop(mEffects.begin());
 }

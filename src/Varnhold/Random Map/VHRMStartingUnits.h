@@ -1,8 +1,8 @@
 // The stand-in map's units, by unit type, in the order the map makes them. Every playing player
 // gets kVHRMStartingUnits in this order around its start point; the units take the player's unit
 // ids in the same order (the player's number times 2^24, plus 0, 1, 2, ...), so a recorded
-// replay can name them. Nature (player 0) then gets the trees, the gold mine of every player and
-// the deer of the herd. The generated demo data root has these unit classes at these types.
+// replay can name them. Nature (player 0) then gets the trees, the gold mine of every player, the
+// deer of the herd and the farm field beside every player. The generated demo data root has these unit classes at these types.
 #pragma once
 
 namespace VHRMStartingUnit {
@@ -14,6 +14,7 @@ constexpr long kArcher = 141;
 constexpr long kTree = 1;
 constexpr long kGoldMine = 150;
 constexpr long kDeer = 193;
+constexpr long kFarm = 42;
 
 } // namespace VHRMStartingUnit
 

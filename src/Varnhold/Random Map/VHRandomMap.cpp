@@ -229,6 +229,23 @@ void VHRandomMap::MakeStandInMap(const VHGameOptions& options,
     }
     for (unsigned long d = 0; d < kVHRMDeerCount; ++d)
         Place(nature, VHRMStartingUnit::kDeer, middle - 1 + static_cast<long>(d), deerRow, map);
+    // A farm field in front of every player, short of its front line: from 2 tiles ahead of the
+    // start on, its far edge 2 tiles to the side of the lower rows, where two players' lake lies
+    // (its corner tile is given; the field blocks none of its tiles).
+    const VHUnitClass* const farmClass = VHGetUnitClass(VHRMStartingUnit::kFarm);
+    const long size = farmClass != nullptr && farmClass->mTileSize > 1
+                          ? static_cast<long>(farmClass->mTileSize)
+                          : 1;
+    for (unsigned long place = 0; place < count; ++place) {
+        const GE3DPoint point = StandInStartPoint(place, count, side, seed);
+        const long sx = static_cast<long>(point.x);
+        const long sy = static_cast<long>(point.y);
+        const long toward = sx < middle ? 1 : (sx > middle ? -1 : 0);
+        const long along = toward != 0 ? 0 : (sy < middle ? 1 : -1);
+        const long x = toward > 0 ? sx + 2 : (toward < 0 ? sx - 1 - size : sx - 2 - size);
+        const long y = along > 0 ? sy + 2 : (along < 0 ? sy - 1 - size : sy - 2);
+        Place(nature, VHRMStartingUnit::kFarm, x, y, map);
+    }
 }
 
 void VHRandomMap::CreateRandomMap(const VHGameOptions& options,

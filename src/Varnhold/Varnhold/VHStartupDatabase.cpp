@@ -64,6 +64,13 @@ ESResult LoadGraphics(FSFileSpec* const file)
     return VHGraphicObject::LoadTable(file);
 }
 
+// The graphic effects: the rows that the unit classes, the weather, the calamities and the goal
+// markers name their effects by (loaded before the unit classes are made, which resolve theirs).
+ESResult LoadGraphicEffects(FSFileSpec* const file)
+{
+    return VHGraphicEffect::LoadTable(file);
+}
+
 void InitializeUserInterfaceTables()
 {
     const ESResult theResult = UIInitialize();
@@ -94,6 +101,7 @@ void InitializeDatabaseBody()
     VHDbTableReaders readers;
     readers.sounds = &LoadSounds;
     readers.graphics = &LoadGraphics;
+    readers.gfxEffects = &LoadGraphicEffects;
     readers.techTree = &VHTechTree::LoadMaster;
     readers.civilizations = &VHCivilizationManagerLoad;
     readers.premadeCivs = &VHCivilizationManagerLoadPremade;
@@ -177,6 +185,7 @@ void VHDeleteDatabase(bool)
     VHCalamityManager::Get().DestroyCalamityClasses(true);
     VHDbTableUnloaders unloaders;
     unloaders.sounds = &VHSoundObject::UnloadTable;
+    unloaders.gfxEffects = &VHGraphicEffect::UnloadTable;
     unloaders.mediaTable = &VHDeleteMediaTable;
     unloaders.techTree = &UnloadTechTree;
     VHDbUnloadTables(unloaders);

@@ -20,6 +20,7 @@
 #include "VHUUModelPoints.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
+#include "VHUnitRoles.h"
 #include "VHWorld.h"
 
 namespace {
@@ -76,6 +77,38 @@ void ReportWaterPoints(const unsigned long tick, const VHFrameCapture& frame)
     }
 }
 
+// One line per farm (a unit of the "farm" role, whoever owns it) on the map: its id, its corner
+// tile, its footprint's size and the window point of its field's middle on the ground.
+void ReportFarmPoints(const unsigned long tick, const VHFrameCapture& frame)
+{
+    const VHWorld* const world = gWorld;
+    const VHMap* const map = world != nullptr ? world->GetMap() : nullptr;
+    if (map == nullptr)
+        return;
+    for (unsigned long slot = 0; slot < kRTSWorldPlayerSlots; ++slot) {
+        const VHPlayer* const player = world->mPlayers[slot];
+        for (RTSUnit* unit = player != nullptr ? player->mFirstUnit : nullptr; unit != nullptr;
+             unit = unit->mNextInPlayer) {
+            const VHUnit* const farm = dynamic_cast<VHUnit*>(unit);
+            const VHUnitClass* const unitClass = farm != nullptr ? farm->GetUnitClass() : nullptr;
+            if (unitClass == nullptr || farm->mTileX == kRTSOffMap ||
+                (VHUnitRolesOf(unitClass->mUnitType, unitClass->mCategory) & 1u) == 0)
+                continue;
+            const long size =
+                unitClass->mTileSize > 0 ? static_cast<long>(unitClass->mTileSize) : 1;
+            const float x = static_cast<float>(farm->mTileX) + 0.5f * static_cast<float>(size);
+            const float y = static_cast<float>(farm->mTileY) + 0.5f * static_cast<float>(size);
+            GE2DPoint screen;
+            GetScreenPoint(frame.mViewport, frame.mOrthographic,
+                           GE3DPoint(x, y, map->mTerrainMesh.GetMeshZ(x, y)), screen);
+            ReplayReport("TEST frame %lu farm %llu tile %ld %ld size %ld at %ld %ld\n", tick,
+                         static_cast<unsigned long long>(farm->mUnitID),
+                         static_cast<long>(farm->mTileX), static_cast<long>(farm->mTileY), size,
+                         std::lround(screen.x), std::lround(screen.y));
+        }
+    }
+}
+
 } // namespace
 
 bool VHUnitModelMiddle(const VHUnit& unit, GE3DPoint& world)
@@ -123,6 +156,7 @@ void VHInstallTestFrameWriter()
             return false;
         ReportUnitPoints(tick, frame);
         ReportWaterPoints(tick, frame);
+        ReportFarmPoints(tick, frame);
         return true;
     };
 }

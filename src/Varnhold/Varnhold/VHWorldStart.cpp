@@ -43,6 +43,23 @@ bool SameColor(const GEColor& a, const GEColor& b)
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
+// The units that a random map set down on their tiles show their classes' attached effects (a
+// farm its field), as units made at a given place do: the map is made before the world has the
+// effect manager that makes them.
+void ShowAttachedEffects(const VHWorld& world)
+{
+    for (unsigned long slot = 0; slot < kRTSWorldPlayerSlots; ++slot) {
+        const VHPlayer* const player = world.mPlayers[slot];
+        for (RTSUnit* unit = player != nullptr ? player->mFirstUnit : nullptr; unit != nullptr;
+             unit = unit->mNextInPlayer) {
+            VHUnit* const shown = static_cast<VHUnit*>(unit);
+            if (shown->mUnitClass != nullptr && shown->mUnitClass->mAttachedEffect != nullptr)
+                VHPresentation().CreateAttachedEffect(shown, shown->mUnitClass->mAttachedEffect,
+                                                      true);
+        }
+    }
+}
+
 } // namespace
 
 unsigned long VHWorld::FindLocalPlayer(const VHWorldGameState& state, bool& centre) const
@@ -137,6 +154,8 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
     Progress(20);
 
     CreatePlayers(state);
+    if (!mStartedFromFile && !mGameOptions.mScenarioGame)
+        ShowAttachedEffects(*this);
     mCurrentPlayer = GetPlayer(static_cast<long>(mLocalPlayer));
     Progress(21);
 

@@ -129,8 +129,11 @@ void RTSPlayer::RemoveKilledUnits()
 
 void RTSPlayer::AddPendingUnits(bool loading, bool release)
 {
-    for (RTSUnit* const unit : mPendingUnits)
-        AddUnit(unit, loading);
+    // Adding a unit may make new pending units (a town's patrol markers): they are added in the
+    // same pass, so none is released without ever joining the list. The list may grow as it is
+    // read, so it is read by index.
+    for (size_t i = 0; i < mPendingUnits.size(); ++i)
+        AddUnit(mPendingUnits[i], loading);
     if (release)
         ReleasePendingUnits();
 }

@@ -101,6 +101,22 @@ protected:
     VHComplexUnit* mFarm = nullptr;
 };
 
+// A field that a draw queue still holds when the world clears its effects lets go of its farm at
+// once (on the clearing thread), and is then destroyed without touching the farm.
+TEST_F(VHE3DFarmTest, ClearedFieldsLetGoOfTheirFarmsEvenWhileADrawQueueHoldsThem)
+{
+    VHE3DFarm* const farm = Farm(3, kFarmField);
+    ASSERT_NE(farm, nullptr);
+    farm->Reference(); // the draw queue's reference
+    const int64_t held = mFarm->GetReferenceCount();
+    mScene.mManager->ClearEffects();
+    EXPECT_EQ(mFarm->GetReferenceCount(), held - 1);
+    EXPECT_EQ(farm->mUnit, nullptr);
+    EXPECT_EQ(farm->DrawPass2(), keseOK); // a frame that still draws it draws nothing
+    farm->Release();
+    EXPECT_EQ(mFarm->GetReferenceCount(), held - 1);
+}
+
 TEST_F(VHE3DFarmTest, StandsOnlyOnComplexUnits)
 {
     VHUnit* const tree = mScene.mWorld.MakeSimple(VHDbDataRoot::kFixtureTree, 0, 3, 3);

@@ -1,6 +1,6 @@
 // The stand-in random map on the demo data root's unit classes: the players' starting units in the
-// documented order (which the demo's replay names by id), nature's trees, mines and deer, the
-// hill and the lake, all from the seed.
+// documented order (which the demo's replay names by id), nature's trees, mines, deer and farm
+// fields, the hill and the lake, all from the seed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -143,16 +143,64 @@ TEST_F(VHRandomMapStandInTest, PlayersFaceEachOtherAndNatureHoldsTheWoodMinesAnd
     EXPECT_GT(made.mTiles[1][kVHRMFirstSwordsman].first, first);
     EXPECT_LT(made.mTiles[2][kVHRMFirstSwordsman].first, other);
 
-    long trees = 0, mines = 0, deer = 0;
+    long trees = 0, mines = 0, deer = 0, farms = 0;
     for (const long type : made.mTypes[0]) {
         trees += type == VHRMStartingUnit::kTree ? 1 : 0;
         mines += type == VHRMStartingUnit::kGoldMine ? 1 : 0;
         deer += type == VHRMStartingUnit::kDeer ? 1 : 0;
+        farms += type == VHRMStartingUnit::kFarm ? 1 : 0;
     }
     EXPECT_GT(trees, 5);
     EXPECT_EQ(mines, 2);
     EXPECT_EQ(deer, static_cast<long>(kVHRMDeerCount));
-    EXPECT_EQ(trees + mines + deer, static_cast<long>(made.mTypes[0].size()));
+    EXPECT_EQ(farms, 2);
+    EXPECT_EQ(trees + mines + deer + farms, static_cast<long>(made.mTypes[0].size()));
+    // Nature's farms come last (the ids of the units before them stay as they were).
+    ASSERT_GE(made.mTypes[0].size(), 2u);
+    EXPECT_EQ(made.mTypes[0].back(), VHRMStartingUnit::kFarm);
+    EXPECT_EQ(made.mTypes[0][made.mTypes[0].size() - 2], VHRMStartingUnit::kFarm);
+}
+
+// Every player has a farm field of the demo's footprint in front of it, finished, on dry land
+// whatever the seed does to the lake and clear of the starting units.
+TEST_F(VHRandomMapStandInTest, AFarmFieldStandsBeforeEveryPlayerOnDryLandClearOfItsUnits)
+{
+    VHUnitClass* const farmClass = FixtureClasses::Get(VHDemoRoot::kDemoFarm);
+    ASSERT_NE(farmClass, nullptr);
+    const int64_t fixtureSize = farmClass->mTileSize;
+    farmClass->mTileSize = VHDemoRoot::kDemoFarmTileSize;
+    for (const unsigned long seed : {7ul, 8ul, 9ul}) {
+        const MadeMap made = Make(seed);
+        std::vector<VHUnit*> farms;
+        for (RTSUnit* unit : mWorld.mPlayers[0]->mPendingUnits)
+            if (static_cast<VHUnit*>(unit)->mUnitClass == farmClass)
+                farms.push_back(static_cast<VHUnit*>(unit));
+        ASSERT_EQ(farms.size(), 2u);
+        const VHMap* const map = mWorld.mWorld.GetMap();
+        for (size_t p = 1; p <= 2; ++p) {
+            const VHUnit* const farm = farms[p - 1];
+            ASSERT_NE(farm->GetComplexUnit(), nullptr);
+            EXPECT_TRUE(farm->GetComplexUnit()->mIsComplete) << p;
+            // In front of the town centre, at most 4 tiles from it.
+            const auto [cx, cy] = made.mTiles[p][0];
+            EXPECT_LE(std::abs(farm->mTileX - cx), 4) << p;
+            EXPECT_LE(std::abs(farm->mTileY - cy), 4) << p;
+            const long size = VHDemoRoot::kDemoFarmTileSize;
+            for (long y = farm->mTileY; y < farm->mTileY + size; ++y) {
+                for (long x = farm->mTileX; x < farm->mTileX + size; ++x) {
+                    const VHTerrainTable* const terrain = map->TerrainOf(x, y);
+                    EXPECT_TRUE(terrain != nullptr && terrain->mIsWater == 0)
+                        << "seed " << seed << " at " << x << ", " << y;
+                    for (size_t q = 1; q <= 2; ++q)
+                        for (const auto& [ux, uy] : made.mTiles[q])
+                            EXPECT_FALSE(ux == x && uy == y)
+                                << "seed " << seed << ", player " << q << " at " << x << ", " << y;
+                }
+            }
+        }
+        ForgetUnits();
+    }
+    farmClass->mTileSize = fixtureSize;
 }
 
 TEST_F(VHRandomMapStandInTest, TheSeedPlacesTheWoodAndTheHillAndTheLakeAreMade)
@@ -216,8 +264,8 @@ TEST_F(VHRandomMapStandInTest, TheMadeMapsCliffsAreTheOnesItsLoadedCopyFinds)
     EXPECT_GT(cliffs, 0) << "the hill's slopes";
 }
 
-// The two players' lake lies inside the ring beside their front lines: every starting unit and
-// every deer stands on dry land, whatever the seed moves the lake by.
+// The two players' lake lies inside the ring beside their front lines: every starting unit, every
+// deer and every farm stands on dry land, whatever the seed moves the lake by.
 TEST_F(VHRandomMapStandInTest, TheTwoPlayersLakeLeavesTheirUnitsAndTheDeerOnDryLand)
 {
     for (const unsigned long seed : {7ul, 8ul, 9ul}) {
@@ -237,7 +285,8 @@ TEST_F(VHRandomMapStandInTest, TheTwoPlayersLakeLeavesTheirUnitsAndTheDeerOnDryL
             for (size_t k = 0; k < made.mTiles[player].size(); ++k) {
                 const auto [x, y] = made.mTiles[player][k];
                 const bool deer = made.mTypes[player][k] == VHRMStartingUnit::kDeer;
-                if (player == 0 && !deer)
+                const bool farm = made.mTypes[player][k] == VHRMStartingUnit::kFarm;
+                if (player == 0 && !deer && !farm)
                     continue; // nature's trees and mines may stand anywhere
                 const VHTerrainTable* const terrain = map->TerrainOf(x, y);
                 EXPECT_TRUE(terrain != nullptr && terrain->mIsWater == 0)

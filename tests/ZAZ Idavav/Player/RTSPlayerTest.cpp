@@ -183,4 +183,31 @@ TEST(RTSPlayerTest, PendingUnitsAndTheChecksum)
     EXPECT_EQ(entries.back().mChecksum, 10u * 3 + 1 + 5);
 }
 
+// Adding a pending unit may make more (a town's patrol markers, made as its building joins the
+// player): those join the list in the same pass, however far the pending list grows while it is
+// read, and none is left behind when the list is released.
+TEST(RTSPlayerTest, UnitsMadeWhilePendingUnitsAreAddedJoinTheListInTheSamePass)
+{
+    class MakingPlayer : public RecordPlayer
+    {
+    public:
+        void AddUnit(RTSUnit* unit, bool loading) override
+        {
+            RecordPlayer::AddUnit(unit, loading);
+            // The first unit brings forty more, enough to move the pending list's storage.
+            if (mPendingUnits.size() == 1) {
+                for (int k = 0; k < 40; ++k)
+                    mPendingUnits.push_back(new SightUnit());
+            }
+        }
+    };
+    MakingPlayer player;
+    player.mPendingUnits.push_back(new SightUnit());
+    player.AddPendingUnits(false, true);
+    EXPECT_TRUE(player.mPendingUnits.empty());
+    EXPECT_EQ(ListIDs(player).size(), 41u);
+    for (RTSUnit* unit = player.mFirstUnit; unit != nullptr; unit = unit->mNextInPlayer)
+        EXPECT_TRUE(unit->mIsValid);
+}
+
 } // namespace

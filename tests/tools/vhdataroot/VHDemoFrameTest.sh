@@ -6,7 +6,11 @@
 # early tick is reached before the game has been drawn at all):
 #   - the lake's water is drawn where it projects: most of its points inside the view show the
 #     water's colours (blue above green, with the red that the demo's ground never has);
-#   - both players' units stand in the view in the sun's light (each colour channel bright).
+#   - both players' units stand in the view in the sun's light (each colour channel bright);
+#   - the farm fields in the view ("TEST frame 90 farm ID tile X Y size S at SX SY", the middle of
+#     the field) show their ground and crops: most points around each field's middle are of the
+#     field's brownish yellow and yellow green, more red than blue (the meadow around them shows
+#     almost no red, the water and the units' models more blue than red).
 #   VHDemoFrameTest.sh <program> <generator> <folder> [tick]
 set -u
 program="$1" generator="$2" folder="$3" tick="${4:-90}"
@@ -68,9 +72,11 @@ done
 [ $((4 * water)) -ge $((3 * inside)) ] ||
     fail "frame-$tick.png: $water of the lake's $inside points show water (pixels: $*)"
 
-# The units: every model's middle inside the view is lit in all three colours.
+# The units: every model's middle inside the view is lit in all three colours (a farm's model is
+# its field, which is checked below).
 grep -a "^TEST frame $tick unit " "$run/game.log" |
-    awk '$14 >= 0 && $14 < 640 && $15 >= 20 && $15 < 425 { print $7, $14 "," $15 }' >"$folder/units"
+    awk '$9 != "farm" && $14 >= 0 && $14 < 640 && $15 >= 20 && $15 < 425 { print $7, $14 "," $15 }' \
+    >"$folder/units"
 cut -d ' ' -f 2 "$folder/units" >"$folder/unit-points"
 read_points "$folder/unit-points"
 set -- $read_pixels
@@ -86,4 +92,26 @@ while read -r owner point; do
 done <"$folder/units"
 [ "$seen1" -ge 1 ] && [ "$seen2" -ge 1 ] || fail "frame-$tick.png: not both players' units in view"
 
-echo "frame $tick: $water of the lake's $inside points show water; units of both players lit"
+# The farm fields: nine points 6 pixels apart around the middle of each field in the view, at
+# least five of them the field's.
+grep -a "^TEST frame $tick farm " "$run/game.log" |
+    awk '$12 >= 6 && $12 < 634 && $13 >= 26 && $13 < 419 { print $12, $13 }' >"$folder/farms"
+farms=$(wc -l <"$folder/farms")
+[ "$farms" -ge 1 ] || { grep -a "^TEST frame $tick farm " "$run/game.log" >&2;
+    fail "no farm field in the view"; }
+while read -r fx fy; do
+    for dy in -6 0 6; do for dx in -6 0 6; do echo "$((fx + dx)),$((fy + dy))"; done; done \
+        >"$folder/field-points"
+    read_points "$folder/field-points"
+    set -- $read_pixels
+    shift 2
+    field=0
+    for pixel in "$@"; do
+        red=$(channel "$pixel" 1-2) blue=$(channel "$pixel" 5-6)
+        [ "$red" -ge 30 ] && [ "$red" -ge $((blue + 6)) ] && field=$((field + 1))
+    done
+    [ "$field" -ge 5 ] || fail "frame-$tick.png: the farm field at $fx,$fy shows $field of 9 (pixels: $*)"
+done <"$folder/farms"
+
+echo "frame $tick: $water of the lake's $inside points show water; units of both players lit;" \
+    "$farms farm fields shown"

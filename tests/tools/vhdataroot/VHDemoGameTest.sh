@@ -1282,10 +1282,11 @@ windowed)
     done
     # The units stand where the frame's view shows them ("TEST frame T unit ... at X Y", the
     # middle of each unit's model): the demo's ground is drawn in greens and blues without red,
-    # the units' boxes in the sun's white light, so a unit is seen where its point has red.
+    # the units' boxes in the sun's white light, so a unit is seen where its point has red (a
+    # farm's model is its field on the ground, which VHDemoFrameTest.sh checks).
     frame="$folder/windowed/frames/frame-90.png"
     grep -a "^TEST frame 90 unit " "$folder/windowed/game.log" |
-        awk '$14 >= 0 && $14 < 640 && $15 >= 20 && $15 < 430 { print $7, $14 "," $15 }' \
+        awk '$9 != "farm" && $14 >= 0 && $14 < 640 && $15 >= 20 && $15 < 430 { print $7, $14 "," $15 }' \
             >"$folder/units-in-view"
     [ "$(wc -l <"$folder/units-in-view")" -ge 6 ] ||
         { cat "$folder/windowed/game.log" >&2; fail "frame-90.png: fewer than 6 units inside the view"; }
