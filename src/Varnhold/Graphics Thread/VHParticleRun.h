@@ -70,34 +70,6 @@ inline GETexture* VHParticleTexture(const VHGraphicObject* const object)
     return object != nullptr ? object->mMainTexture : nullptr;
 }
 
-// Appends particles[0..count) to draw queue 4, consecutive particles under one texture into its
-// queue at once.
-template <class Particle>
-void VHQueueParticlesUnderTextures(VHEffect* const* const particles, const size_t count,
-                                   VHEffectQueueBatch& batch)
-{
-    size_t from = 0;
-    const VHGraphicObject* object = nullptr;
-    GETexture* texture = nullptr;
-    for (size_t q = 0; q < count; ++q) {
-        const VHGraphicObject* const its = static_cast<Particle*>(particles[q])->mGraphicObject;
-        if (q != 0 && its == object)
-            continue;
-        GETexture* const next = VHParticleTexture(its);
-        object = its;
-        if (q != 0 && next != texture) {
-            std::deque<VHEffect*>& target = batch.Target(4, texture);
-            target.insert(target.end(), particles + from, particles + q);
-            from = q;
-        }
-        texture = next;
-    }
-    if (count != 0) {
-        std::deque<VHEffect*>& target = batch.Target(4, texture);
-        target.insert(target.end(), particles + from, particles + count);
-    }
-}
-
 // Queues the run of the family `Particle` at the head of effects[0..count) (the effects whose
 // run queue is the first one's) and returns its length; adds the queued to `queued`. `centre`
 // gives a particle's centre (its sphere and flight start); `queueOne` queues one particle as its
@@ -160,15 +132,21 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
             block.mAge[lane] = block.mAge[n - 1];
         }
         VHTestAndFlyParticleBlock(block, batch, flights.For(*effect), flights.Duration(*effect));
+        // The tests in the order of a particle's own Queue (all without side effects, the
+        // cheapest first); consecutive queued particles under one texture go into its queue at
+        // once.
         size_t keptCount = 0;
+        size_t from = 0;
+        const VHGraphicObject* object = nullptr;
+        GETexture* texture = nullptr;
         for (size_t lane = 0; lane < n; ++lane) {
+            if (block.mVisible[lane] == 0)
+                continue;
             Particle& p = *static_cast<Particle*>(effects[i + lane]);
             if (p.mPlayerOnly && p.mPlayer != localPlayer)
                 continue;
             VHTile* const tile = batch.TileAt(GE3DPoint(block.mX[lane], block.mY[lane], 0.0f));
             if (tile == nullptr || (!batch.mFreeCamera && !batch.IsSeen(tile)))
-                continue;
-            if (block.mVisible[lane] == 0)
                 continue;
             if (flies && block.mFlies[lane] != 0) {
                 p.mLastUpdateTime = now;
@@ -180,9 +158,22 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
                 p.mLivePosition = GE3DPoint(block.mToX[lane], block.mToY[lane], block.mToZ[lane]);
                 p.mMoved = 1;
             }
+            if (keptCount == 0 || p.mGraphicObject != object) {
+                GETexture* const its = VHParticleTexture(p.mGraphicObject);
+                object = p.mGraphicObject;
+                if (keptCount != 0 && its != texture) {
+                    std::deque<VHEffect*>& target = batch.Target(4, texture);
+                    target.insert(target.end(), kept + from, kept + keptCount);
+                    from = keptCount;
+                }
+                texture = its;
+            }
             kept[keptCount++] = &p;
         }
-        VHQueueParticlesUnderTextures<Particle>(kept, keptCount, batch);
+        if (keptCount != 0) {
+            std::deque<VHEffect*>& target = batch.Target(4, texture);
+            target.insert(target.end(), kept + from, kept + keptCount);
+        }
         if (reference)
             for (size_t q = 0; q < keptCount; ++q)
                 kept[q]->Reference();
