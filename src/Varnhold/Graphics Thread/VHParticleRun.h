@@ -48,10 +48,21 @@ struct VHParticleBlock
     alignas(32) int32_t mFinished[kVHParticleBlock];
 };
 
-// The sphere and age tests and the free flight of every lane of a block at the batch's game
+// The sphere and age tests and the free flight of every lane of a block, `now` the game
 // time, `duration` the graphic effect's as a float.
 void VHTestAndFlyParticleBlock(VHParticleBlock& block, const VHEffectQueueBatch& batch,
                                const VHParticleFlightParameters& parameters, float duration);
+
+// How many particles ahead of the one being read the next are fetched into the cache: the
+// particles lie apart in memory and the reading waits on each one's lines otherwise.
+constexpr size_t kPrefetchAhead = 8;
+
+inline void VHPrefetchParticle(const void* const object, const size_t size)
+{
+    const char* const bytes = static_cast<const char*>(object);
+    for (size_t offset = 0; offset < size; offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
 
 // The texture a particle queues under.
 inline GETexture* VHParticleTexture(const VHGraphicObject* const object)
@@ -91,6 +102,8 @@ size_t VHQueueParticleRun(VHEffect* const* const effects, const size_t count,
         // The block: the following particles of the family and the same graphic effect.
         size_t n = 0;
         while (n < kVHParticleBlock && i + n < count) {
+            if (i + n + kPrefetchAhead < count)
+                VHPrefetchParticle(effects[i + n + kPrefetchAhead], sizeof(Particle));
             const Particle& p = *static_cast<Particle*>(effects[i + n]);
             if (p.mRunQueue != family || p.mGraphicEffect != effect)
                 break;
