@@ -48,7 +48,7 @@ struct VHParticleBlock
     alignas(32) int32_t mFinished[kVHParticleBlock];
 };
 
-// The sphere and age tests and the free flight of every lane of a block, `now` the game
+// The sphere and age tests and the free flight of every lane of a block at the batch's game
 // time, `duration` the graphic effect's as a float.
 void VHTestAndFlyParticleBlock(VHParticleBlock& block, const VHEffectQueueBatch& batch,
                                const VHParticleFlightParameters& parameters, float duration);
