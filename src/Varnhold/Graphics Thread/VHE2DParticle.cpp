@@ -12,6 +12,7 @@
 #include "VHGraphicObject.h"
 #include "VHMap.h"
 #include "VHParticleMotion.h"
+#include "VHParticleRun.h"
 #include "VHRecordPoint.h"
 #include "VHRecordStream.h"
 #include "VHUnit.h"
@@ -261,12 +262,13 @@ ESResult VHE2DParticle::Queue(VHEffectQueue* const queues)
 }
 
 size_t VHE2DParticle::QueueRun(VHEffect* const* const effects, const size_t count,
-                               VHEffectQueueBatch& batch, const bool reference)
+                               VHEffectQueueBatch& batch, const bool reference, size_t& queued)
 {
     VHParticleFlightCache flights(VHParticleWind());
-    return VHQueueRunEach(effects, count, reference, [&](VHEffect* const effect) {
-        return static_cast<VHE2DParticle*>(effect)->QueueIn(batch, flights);
-    });
+    return VHQueueParticleRun<VHE2DParticle>(
+        effects, count, batch, reference, queued, !batch.mGameEnded, flights,
+        [](const VHE2DParticle& particle) { return particle.mPosition; },
+        [&](VHE2DParticle& particle) { return particle.QueueIn(batch, flights); });
 }
 
 ESResult VHE2DParticle::DrawPass6()

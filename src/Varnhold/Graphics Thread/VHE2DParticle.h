@@ -41,9 +41,10 @@ public:
     // The motion since the last update at the current game time: kVHEffectFinished when the life
     // is over or a colliding particle left the map, else keseOK.
     ESResult Update();
-    // Queues a run of sprite particles in one pass, as Queue would one by one.
+    // Queues the run of sprite particles at the head of effects[0..count) in one pass, as Queue
+    // would one by one (see VHEffectRunQueue).
     static size_t QueueRun(VHEffect* const* effects, size_t count, VHEffectQueueBatch& batch,
-                           bool reference);
+                           bool reference, size_t& queued);
 
     ESResult DrawPass2() override { return keseOK; }
     ESResult DrawPass4() override { return keseOK; }

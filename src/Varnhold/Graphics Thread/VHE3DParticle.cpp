@@ -9,6 +9,7 @@
 #include "VHGraphicObject.h"
 #include "VHLighting.h"
 #include "VHParticleMotion.h"
+#include "VHParticleRun.h"
 #include "VHRecordStream.h"
 #include "VHRenderObjects.h"
 
@@ -221,12 +222,16 @@ ESResult VHE3DParticle::Queue(VHEffectQueue* const queues)
 }
 
 size_t VHE3DParticle::QueueRun(VHEffect* const* const effects, const size_t count,
-                               VHEffectQueueBatch& batch, const bool reference)
+                               VHEffectQueueBatch& batch, const bool reference, size_t& queued)
 {
     VHParticleFlightCache flights(VHParticleWind());
-    return VHQueueRunEach(effects, count, reference, [&](VHEffect* const effect) {
-        return static_cast<VHE3DParticle*>(effect)->QueueIn(batch, flights);
-    });
+    return VHQueueParticleRun<VHE3DParticle>(
+        effects, count, batch, reference, queued, true, flights,
+        [](const VHE3DParticle& particle) {
+            return GE3DPoint(particle.mTransformation.m[0][3], particle.mTransformation.m[1][3],
+                             particle.mTransformation.m[2][3]);
+        },
+        [&](VHE3DParticle& particle) { return particle.QueueIn(batch, flights); });
 }
 
 ESResult VHE3DParticle::DrawPass6()

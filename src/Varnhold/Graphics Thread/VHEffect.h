@@ -36,12 +36,13 @@ typedef std::map<GETexture*, std::deque<class VHEffect*>> VHEffectQueue;
 constexpr unsigned long kVHEffectQueueCount = 5;
 
 // A family of effects that queue a run of theirs in one pass (see VHEffectQueueBatch.h): queues
-// effects[0..count), all of the family, as their Queue would one by one and in the same order,
-// referencing each queued effect when `reference` is set; returns how many queued.
+// the effects of the family at the head of effects[0..count) (the first is one), as their Queue
+// would one by one and in the same order, referencing each queued effect when `reference` is
+// set; adds how many queued to `queued` and returns how many effects it took, the family's run.
 class VHEffect;
 class VHEffectQueueBatch;
 typedef size_t (*VHEffectRunQueue)(VHEffect* const* effects, size_t count,
-                                   VHEffectQueueBatch& batch, bool reference);
+                                   VHEffectQueueBatch& batch, bool reference, size_t& queued);
 
 // Result codes of the effect operations.
 constexpr ESResult kVHEffectFinished = 7;   // Step: the effect is done; RepairPointers: unit gone

@@ -82,16 +82,12 @@ size_t VHQueueEffectList(const std::vector<VHEffect*>& list, const int64_t local
             }
             continue;
         }
-        size_t end = i + 1;
-        while (end < count && effects[end]->mRunQueue == run)
-            ++end;
         // The batch is made at the first run and lives through the list; an effect queued one
         // by one in between may add queues, which keeps the kept queue valid (std::map nodes
-        // stay where they are).
+        // stay where they are). The family finds its run's end as it reads the effects.
         if (!batch)
             batch.emplace(queues);
-        queued += run(effects + i, end - i, *batch, reference);
-        i = end;
+        i += run(effects + i, count - i, *batch, reference, queued);
     }
     return queued;
 }

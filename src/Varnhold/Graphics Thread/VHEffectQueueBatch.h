@@ -59,6 +59,13 @@ public:
         return ((d - r) * a + b) / w2 <= 1.0f;
     }
 
+    // The same test of `kLanes` spheres at once, without branches: lane i of `visible` is all
+    // ones when Visible would say true for it, else zero. Every lane's bounds are computed with
+    // the same operations as Visible's; those Visible would not reach are left out by the masks.
+    template <size_t kLanes>
+    void VisibleLanes(const float* x, const float* y, const float* z, const float* r,
+                      int32_t* visible) const;
+
 private:
     float mRows[3][4];
     float mXScale;
@@ -120,21 +127,53 @@ private:
     std::deque<VHEffect*>* mTarget = nullptr;
 };
 
-// The loop of a family's run: `queue` queues one effect of it; each queued effect is counted and
-// gains a reference when `reference` is set.
-template <class Queue>
-size_t VHQueueRunEach(VHEffect* const* const effects, const size_t count, const bool reference,
-                      Queue&& queue)
+template <size_t kLanes>
+void VHEffectSphereCuller::VisibleLanes(const float* const x, const float* const y,
+                                        const float* const z, const float* const r,
+                                        int32_t* const visible) const
 {
-    size_t queued = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (queue(effects[i]) != keseOK)
-            continue;
-        if (reference)
-            effects[i]->Reference();
-        ++queued;
+    const float r00 = mRows[0][0], r01 = mRows[0][1], r02 = mRows[0][2], r03 = mRows[0][3];
+    const float r10 = mRows[1][0], r11 = mRows[1][1], r12 = mRows[1][2], r13 = mRows[1][3];
+    const float r20 = mRows[2][0], r21 = mRows[2][1], r22 = mRows[2][2], r23 = mRows[2][3];
+    const float s = mXScale;
+    const float k = mHeightToWidth;
+    const float a = mZScale;
+    const float b = mZOffset;
+    if (mOrthographic) {
+        for (size_t i = 0; i < kLanes; ++i) {
+            const float h = r00 * x[i] + r01 * y[i] + r02 * z[i] + r03;
+            const float d = r10 * x[i] + r11 * y[i] + r12 * z[i] + r13;
+            const float v = r20 * x[i] + r21 * y[i] + r22 * z[i] + r23;
+            const float ri = r[i];
+            const int32_t inside = static_cast<int32_t>(!((h + ri) * s < -1.0f)) &
+                                   static_cast<int32_t>(!((h - ri) * s > 1.0f)) &
+                                   static_cast<int32_t>(!((v + ri) * s < -k)) &
+                                   static_cast<int32_t>(!((v - ri) * s > k)) &
+                                   static_cast<int32_t>(!((d + ri) * a + b < 0.0f)) &
+                                   static_cast<int32_t>((d - ri) * a + b <= 1.0f);
+            visible[i] = -inside;
+        }
+        return;
     }
-    return queued;
+    for (size_t i = 0; i < kLanes; ++i) {
+        const float h = r00 * x[i] + r01 * y[i] + r02 * z[i] + r03;
+        const float d = r10 * x[i] + r11 * y[i] + r12 * z[i] + r13;
+        const float v = r20 * x[i] + r21 * y[i] + r22 * z[i] + r23;
+        const float ri = r[i];
+        const float w = d;
+        const float w1 = d + ri;
+        const float w2 = d - ri;
+        const int32_t sides =
+            static_cast<int32_t>(w != 0.0f) & static_cast<int32_t>(!((h + ri) * s / w < -1.0f)) &
+            static_cast<int32_t>(!((h - ri) * s / w > 1.0f)) &
+            static_cast<int32_t>(!((v + ri) * s / w < -k)) &
+            static_cast<int32_t>(!((v - ri) * s / w > k)) & static_cast<int32_t>(!(w1 <= 0.0f)) &
+            static_cast<int32_t>(!(((d + ri) * a + b) / w1 < 0.0f));
+        const int32_t far = static_cast<int32_t>(w2 < 0.0f) |
+                            (static_cast<int32_t>(w2 != 0.0f) &
+                             static_cast<int32_t>(((d - ri) * a + b) / w2 <= 1.0f));
+        visible[i] = -(sides & far);
+    }
 }
 
 // Queues the effects of one region cell list for the local player into `queues`: runs of one

@@ -14,7 +14,10 @@
 #include "VHE2DParticle.h"
 #include "VHE3DParticle.h"
 #include "VHE3DParticleEmitter.h"
+#include "VHMap.h"
+#include "VHParticleRun.h"
 #include "VHParticleTestSupport.h"
+#include "VHPlayer.h"
 #include "VHTile.h"
 
 namespace {
@@ -70,6 +73,26 @@ std::vector<uint32_t> Flight(VHEffect* const effect)
         add(sprite->mVelocity, sprite->mLivePosition, sprite->mAgeFraction, sprite->mAge,
             sprite->mLastUpdateTime, sprite->mMoved);
     return state;
+}
+
+// A camera at (16, 8, 1) looking along +y (the depth is y - 8), as the perspective view's rows
+// hold it, or the orthographic view of the same rows.
+void SetView(const bool orthographic)
+{
+    const float rows[4][4] = {{1.0f, 0.0f, 0.0f, -16.0f},
+                              {0.0f, 1.0f, 0.0f, -8.0f},
+                              {0.0f, 0.0f, 1.0f, -1.0f},
+                              {0.0f, 0.0f, 0.0f, 1.0f}};
+    gViewport = GEViewport();
+    gViewport.mWorldToCamera = GETransformation(rows);
+    gViewport.mHeightToWidth = 0.75f;
+    gOrthographicView = orthographic;
+    gViewport.mOrthographicXScale = 0.125f;
+    gViewport.mOrthographicZScale = 0.0625f;
+    gViewport.mOrthographicZOffset = 0.25f;
+    gViewport.mPerspectiveXScale = 1.5f;
+    gViewport.mPerspectiveZScale = 1.01f;
+    gViewport.mPerspectiveZOffset = -0.1f;
 }
 
 class VHEffectQueueBatchTest : public ::testing::Test
@@ -168,6 +191,101 @@ TEST_F(VHEffectQueueBatchTest, QueuedEffectsGainOneReferenceEachWhenAsked)
         for (auto& entry : queue)
             for (VHEffect* const effect : entry.second)
                 effect->Release();
+}
+
+// A long run of one graphic effect's particles (several blocks, the last one partly filled) in a
+// perspective and an orthographic view, the camera free or fixed with half the map seen by the
+// local player: particles beside, behind, on and in front of the camera's plane, on unseen tiles and
+// off the map queue and fly exactly as one by one.
+TEST_F(VHEffectQueueBatchTest, LongRunsInEveryViewQueueAsTheEffectsDoOneByOne)
+{
+    VHPlayer* const local = mScene.mWorld.GetPlayer(1);
+    local->mWorldVisible = false;
+    VHMap* const map = mScene.mWorld.GetMap();
+    const long side = static_cast<long>(map->mGridSize);
+    // The fixture's map has tiles only where its terrain was made: the runs meet missing tiles
+    // on the map as well.
+    for (long y = 0; y < side; ++y)
+        for (long x = 0; x < side / 2; ++x)
+            if (VHTile* const tile = static_cast<VHTile*>(map->GetTile(x, y)))
+                tile->SetSightCount(static_cast<unsigned long>(local->mPlayerNumber),
+                                    kRTSSightSeen);
+    for (const bool free : {false, true})
+        for (const bool orthographic : {false, true}) {
+            SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+            SCOPED_TRACE(free ? "free camera" : "fixed camera");
+            gFreeCamera = free;
+            SetView(orthographic);
+            std::vector<VHEffect*> single;
+            std::vector<VHEffect*> batched;
+            for (const long row : {kModelParticle, kSpriteParticle}) {
+                for (int i = 0; i < 150; ++i) {
+                    // Depths from 2 behind the camera to 28 in front of it, in quarter steps (0 and
+                    // the radius among them), sideways from the map's left edge past its right one.
+                    GE3DLine line(GE3DPoint(-1.0f + static_cast<float>(i % 37),
+                                            6.0f + 0.25f * static_cast<float>(i % 113), 1.0f),
+                                  GEVector(0.5f, -0.25f, 0.125f));
+                    for (std::vector<VHEffect*>* const list : {&single, &batched}) {
+                        VHEffectID id = 0;
+                        ASSERT_EQ(mScene.mManager->CreateLineEffect(line, mScene.Row(row), &id),
+                                  keseOK);
+                        list->push_back(mScene.mManager->GetEffect(id));
+                    }
+                }
+            }
+            size_t queuedOverAll = 0;
+            for (const unsigned long advance : {100ul, 0ul, 250ul}) {
+                mScene.mClock.mTime += advance;
+                VHEffectQueue singleQueues[kVHEffectQueueCount];
+                size_t singleQueued = 0;
+                for (VHEffect* const effect : single) {
+                    effect->PrepareQueue();
+                    singleQueued += effect->Queue(singleQueues) == keseOK ? 1 : 0;
+                }
+                VHEffectQueue batchQueues[kVHEffectQueueCount];
+                EXPECT_EQ(VHQueueEffectList(batched, 1, batchQueues, false), singleQueued);
+                EXPECT_EQ(Places(batchQueues, batched), Places(singleQueues, single));
+                for (size_t i = 0; i < single.size(); ++i)
+                    EXPECT_EQ(Flight(batched[i]), Flight(single[i])) << "particle " << i;
+                queuedOverAll += singleQueued;
+                EXPECT_LT(singleQueued, single.size()) << "some are left out";
+            }
+            EXPECT_GT(queuedOverAll, 0u);
+        }
+}
+
+// The sphere test of many lanes at once gives every lane Visible's answer, in both views, for
+// centres across the view's bounds (and on the camera's plane) and radii from 0.
+TEST(VHEffectSphereCullerTest, TheLanesTestGivesEachLaneTheSingleTestsAnswer)
+{
+    for (const bool orthographic : {false, true}) {
+        SetView(orthographic);
+        const VHEffectSphereCuller culler;
+        constexpr size_t kLanes = kVHParticleBlock;
+        float x[kLanes], y[kLanes], z[kLanes], r[kLanes];
+        int32_t visible[kLanes];
+        size_t seen = 0;
+        size_t tested = 0;
+        for (int block = 0; block < 40; ++block) {
+            for (size_t lane = 0; lane < kLanes; ++lane) {
+                const int n = block * static_cast<int>(kLanes) + static_cast<int>(lane);
+                x[lane] = -12.0f + static_cast<float>(n % 23) * 2.0f;
+                y[lane] = 4.0f + 0.5f * static_cast<float>(n / 23 % 57);
+                z[lane] = -6.0f + static_cast<float>(n % 7) * 2.0f;
+                r[lane] = 0.5f * static_cast<float>(n % 5);
+            }
+            culler.VisibleLanes<kLanes>(x, y, z, r, visible);
+            for (size_t lane = 0; lane < kLanes; ++lane) {
+                const bool one = culler.Visible(GE3DPoint(x[lane], y[lane], z[lane]), r[lane]);
+                EXPECT_EQ(visible[lane], one ? -1 : 0)
+                    << x[lane] << ", " << y[lane] << ", " << z[lane] << " r " << r[lane];
+                seen += one ? 1 : 0;
+                ++tested;
+            }
+        }
+        EXPECT_GT(seen, 0u);
+        EXPECT_LT(seen, tested);
+    }
 }
 
 // The batch's kept tile: every point of a walk over the map and past its edges finds the tile
