@@ -592,6 +592,8 @@ Table FormEvents()
                                         (event.mWhen == 0 ? " opens" : " closes"),
                                     event.mEventType, static_cast<unsigned long>(event.mForm),
                                     event.mWhen));
+    // The main screen's open event (form-event type 1), which starts the command line's games.
+    table.mRows.push_back(Event("main screen opens", 1, kMainScreenForm, 0));
     return table;
 }
 

@@ -775,6 +775,14 @@ ESResult NESynchronousServer::BroadcastMessage(NEMessage* const message)
 
 // The turn.
 
+void NESynchronousServer::StartConnectionChecks()
+{
+    if (!mPublished)
+        return;
+    const TSCriticalSectionLock holdTurns(*mSendCommunicationsTickLock);
+    mConnectionChecks = true;
+}
+
 void NESynchronousServer::SendCommunicationsTick(const bool checksumTurn, const bool tuning)
 {
     if (gNETestTurnGate != nullptr)

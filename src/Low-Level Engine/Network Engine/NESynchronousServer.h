@@ -129,6 +129,10 @@ public:
     void BootTheSlowestResponder() override;
     uint8_t GetSlowestClientCPU() override;
 
+    // While the game is not running, the turn builder hands a connection check to every machine
+    // at the check interval from now on (a server that is not published has no turns).
+    void StartConnectionChecks();
+
     // The turn builder; public for the tests' stepping gate and the game's forced turns.
     void SendCommunicationsTick(bool checksumTurn, bool tuning);
 

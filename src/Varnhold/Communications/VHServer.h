@@ -135,8 +135,8 @@ public:
     // are reset and the session stages again.
     void GiveUpLoading();
     // Readies this server for a local game that skips the set-up screen: closed to new
-    // connections, waiting for its one machine's start-loading answer, one machine, not
-    // multiplayer.
+    // connections, its connection checks off, waiting for its one machine's start-loading answer,
+    // one machine, not multiplayer.
     void PrepareLocalGame();
     // The handshake's answers, counted once per responder.
     void TakeStartLoadingResponse(const NEMessage& response);

@@ -56,6 +56,7 @@ void VHServer::StartLoading()
     }
     const VHReadHold hold(gGameOptions->mLock);
     mGameState = kStagingStarting;
+    mConnectionChecks = false;
     if (mProtocol != nullptr) {
         mProtocol->AllowNewConnections(mServer, false);
     }
@@ -86,6 +87,7 @@ void VHServer::StartSinglePlayerLoading(const uint32_t seed)
 void VHServer::PrepareLocalGame()
 {
     mGameState = kStagingStarting;
+    mConnectionChecks = false;
     if (mProtocol != nullptr) {
         mProtocol->AllowNewConnections(mServer, false);
     }

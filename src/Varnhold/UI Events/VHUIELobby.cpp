@@ -23,6 +23,7 @@
 #include "VHUIELobbyControls.h"
 #include "VHUIELobbyEvents.h"
 #include "VHUIManager.h"
+#include "VHUserInterfaceServices.h"
 
 const uint64_t kVHDefaultPlayerColors[16] = {0, 1, 4, 9, 2, 15, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15};
 
@@ -902,6 +903,9 @@ void Activate(UIForm* form, Setting setting)
     if (UIBackground* const own = form->GetBackgroundByID(kVHSetupSinglePlayerBackground))
         own->SetVisibility(single);
     Show(form, kVHSetupNotice, false);
+    // The host asks its seated machines whether they are still there while the game is staged.
+    if (setting == Setting::kHost)
+        VHUIServices().StartConnectionChecks();
     // A machine that joined a game talks in the game's room, not in the service's chat room.
     if (setting == Setting::kClient && gQorNet != nullptr)
         gQorNet->LeaveRoom();

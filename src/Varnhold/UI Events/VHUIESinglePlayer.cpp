@@ -63,8 +63,12 @@ void VHSetSinglePlayerEntries(VHGameOptions& options, const UWideString& name, u
 NESynchronousCommunications* VHLocalServerStart()
 {
     VHUIServices().NewServer();
-    if (auto* const server = dynamic_cast<VHServer*>(gCommunications))
+    if (auto* const server = dynamic_cast<VHServer*>(gCommunications)) {
+        // A server that could not take the game's port has no threads and would never load.
+        if (!server->mPublished)
+            return nullptr;
         server->mStartLoadingResponses = 0;
+    }
     return gCommunications;
 }
 

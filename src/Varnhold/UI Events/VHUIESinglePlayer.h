@@ -46,7 +46,8 @@ void VHSetOpenEvent(long formId, UIEvent* event);
 void VHSetSinglePlayerEntries(VHGameOptions& options, const UWideString& name, uint64_t bonus);
 
 // The local server start: the old communications object replaced by a new started local server
-// (its start-loading answers counted from 0); null when none could be made.
+// (its start-loading answers counted from 0); null when none could be made or it could not be
+// published on the network (the game's port taken by another game of this machine).
 NESynchronousCommunications* VHLocalServerStart();
 // Its last steps for a start that skips the game-setup screen: the server readied for its one
 // machine, then handed the start message with the game's seed.

@@ -81,12 +81,6 @@ VHHeadlessScreens& Screens()
     return screens;
 }
 
-UWideString PlayerName()
-{
-    const UWideString& name = gGamePreferences.mSettings.mPlayerName;
-    return name.IsEmpty() ? UWideString(kDefaultPlayerName) : name;
-}
-
 UWideString GameName()
 {
     const UWideString& name = gGamePreferences.mSettings.mHostGameName;
@@ -206,6 +200,14 @@ void VHHeadlessScreens::OpenForm(long formId)
     if (gUIManager == nullptr)
         return;
     mForms.push_back(std::make_unique<VHHeadlessForm>(formId, std::move(buttons)));
+    // The main screen opens with its own open event, which posts the command line's saved game
+    // or random map (each acts once, so the tables' screen that takes its place in a window
+    // starts nothing again).
+    if (formId == kMainScreenForm) {
+        auto* const open = new VHUIEMSEOpen();
+        mForms.back()->SetFormEvent(kUIFormOpenEvent, open);
+        open->Dereference();
+    }
     gUIManager->Push(mForms.back().get());
 }
 
@@ -234,25 +236,6 @@ void VHHeadlessScreens::CloseAllForms()
 void VHHeadlessScreens::PushForm(long formId)
 {
     OpenForm(formId);
-    if (formId != kMainScreenForm)
-        return;
-    // The main screen's opening event: a saved game of the command line first, else its random
-    // map; each is read once.
-    if (!gCommandLineSavedGame.IsEmpty()) {
-        const UWideString file(gCommandLineSavedGame.GetText());
-        gCommandLineSavedGame = UString();
-        StageGame(kVHGameSavedGame, 0, file, 0);
-        return;
-    }
-    if (gCommandLineRandomMap >= 0) {
-        const uint64_t size = static_cast<uint64_t>(gCommandLineRandomMap);
-        gCommandLineRandomMap = -1;
-        const uint32_t seed = gCommandLineRandomSeed >= 0
-                                  ? static_cast<uint32_t>(gCommandLineRandomSeed)
-                                  : ClockSeed();
-        gCommandLineRevealMap = true;
-        StageGame(kVHGameRandomMap, size, UWideString(), seed);
-    }
 }
 
 VHHeadlessScreens::VHHeadlessScreens() = default;
@@ -522,6 +505,16 @@ void VHHeadlessScreens::PostStartLoading()
     VHRendererPresentation::PostStartLoading();
 }
 
+void VHHeadlessScreens::ReportHostFailure()
+{
+    // Without its network socket the game would wait for ever: every game hosted on a machine
+    // takes the game's one port, so a second one cannot be published.
+    std::fprintf(stderr, "Varnhold: the game cannot be hosted: it could not be published on the "
+                         "network (the game's port is taken: is another game hosted on this "
+                         "machine?)\n");
+    EndOnFailure();
+}
+
 VHServer* VHHeadlessScreens::HostGame(const UWideString& playerName, const UWideString& gameName)
 {
     if (gGameOptions == nullptr)
@@ -536,31 +529,12 @@ VHServer* VHHeadlessScreens::HostGame(const UWideString& playerName, const UWide
     VHServer* const server = new VHServer(gameName, 0, 0, 0, true, false);
     gCommunications = server;
     if (!server->mPublished) {
-        // Without its network socket the game would wait in staging for ever: every game hosted
-        // on a machine takes the game's one port, so a second one cannot be published.
-        std::fprintf(stderr,
-                     "Varnhold: the game cannot be hosted: it could not be published on the "
-                     "network (the game's port is taken: is another game hosted on this "
-                     "machine?)\n");
-        EndOnFailure();
+        ReportHostFailure();
         return nullptr;
     }
     server->StartThreads();
     server->ProcessLocalUserInput(ConnectionRequest(playerName), 255);
     return server;
-}
-
-void VHHeadlessScreens::StageGame(uint64_t gameType, uint64_t mapSize, const UWideString& savedGame,
-                                  uint32_t seed)
-{
-    if (HostGame(PlayerName(), GameName()) == nullptr)
-        return;
-    mGameType = gameType;
-    mMapSize = mapSize;
-    mSavedGame = savedGame;
-    mSeed = seed;
-    mStartPlayers = gTestFixture != nullptr ? gTestFixture->GetStartPlayers() : 1;
-    mWaitingToStart = true;
 }
 
 void VHHeadlessScreens::Pass()
@@ -628,8 +602,6 @@ void VHHeadlessScreens::StartLoading()
                 break;
             }
         }
-        if (mGameType == kVHGameSavedGame)
-            options.mMapType = mSavedGame;
     }
     if (mStartPlayers <= 1)
         server->StartSinglePlayerLoading(mSeed);

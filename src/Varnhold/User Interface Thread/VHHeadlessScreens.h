@@ -3,17 +3,16 @@
 // open their forms on the form manager's stack (gUIManager), where the user-interface test fixture
 // reads them:
 // - the main screen (form 12) with its Exit Game button (control 0) and its Single Player button
-//   (control 1, the single-player screen of the interface tables); its opening event loads the
-//   command line's saved game
-//   (gCommandLineSavedGame) or starts its random map (gCommandLineRandomMap) as a game hosted on
-//   this machine, with a computer player beside the humans;
+//   (control 1, the single-player screen of the interface tables); it opens with the main
+//   screen's open event (VHUIEMSEOpen), which goes straight into the command line's saved game
+//   or random map through the local server start;
 // - the join-or-host action: hosting makes this machine the server of a staged game, joining
 //   connects the command line's client to the address;
 // - the main game form (VHUIFMainGame), opened without drawing: opening it sets
 //   gGameScreenActive;
 // - the message box of a failed load: the text goes to standard error and the program ends.
-// The host starts loading once VH_TEST_START_PLAYERS humans are seated (the host alone without
-// the switch). The test fixture's quit reaches the user interface's loop as its quit message.
+// A host of the command line (-hostgame) starts loading once VH_TEST_START_PLAYERS humans are
+// seated (the host alone without the switch, with a computer player beside it). The test fixture's quit reaches the user interface's loop as its quit message.
 #pragma once
 
 #include <atomic>
@@ -50,6 +49,9 @@ public:
     // Without a screen to go back to, a failed load ends the program with 1; the loader's text
     // goes to standard error with the saved game's name.
     void ReportGameLoadFailure(const UWideString& text) override;
+    // A game that cannot be hosted (the game's port taken) ends the program with 1 as well, and
+    // says why on standard error.
+    void ReportHostFailure() override;
     // A join that no host answered ends the program with 1 as well; the text goes to standard
     // error with the address.
     void ReportJoinFailure(const UWideString& text) override;
@@ -80,12 +82,10 @@ public:
     // then loads; the staged game starts loading once its humans are seated.
     void Pass();
 
-    // The game waiting for its humans: the kind (random map or saved game), its map size or
-    // file name and its seed.
+    // The hosted game waiting for its humans: its kind (a random map), map size and seed.
     bool mWaitingToStart = false;
     uint64_t mGameType = 0;
     uint64_t mMapSize = 0;
-    UWideString mSavedGame;
     uint32_t mSeed = 0;
     // The human count at which loading starts.
     unsigned long mStartPlayers = 1;
@@ -101,8 +101,6 @@ private:
     void OpenSeatsForStartPlayers();
     // Makes this machine the host of a staged game with its own player seated.
     VHServer* HostGame(const UWideString& playerName, const UWideString& gameName);
-    void StageGame(uint64_t gameType, uint64_t mapSize, const UWideString& savedGame,
-                   uint32_t seed);
     void StartLoading();
 
     // The form stack's changes, under its lock: a form of the id on top, the top form closed, and

@@ -417,6 +417,7 @@ UIEvent* VHCreateDebugSoundEvent(UIForm*, unsigned long id)
 UIEvent* VHCreateFormEvent(unsigned long type)
 {
     switch (type) {
+    case 1: return new VHUIEMSEOpen();
     case 3: return new VHUIECEOpenChat();
     case 4: return new VHUIECECloseChat();
     case 5:

@@ -273,6 +273,8 @@ void VHUserInterfaceServices::DisconnectClient() {}
 
 void VHUserInterfaceServices::PrepareLocalServer() {}
 
+void VHUserInterfaceServices::StartConnectionChecks() {}
+
 bool VHUserInterfaceServices::ReadSavedGameHeader(const FSFileSpec& file)
 {
     VHPSaveGameHeader header;

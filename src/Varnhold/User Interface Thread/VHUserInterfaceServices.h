@@ -95,6 +95,9 @@ public:
     // connections, waiting for its one player's start-loading answer, one player, not
     // multiplayer.
     virtual void PrepareLocalServer();
+    // The hosting server's periodic connection check switched on while its game is staged: every
+    // machine seated is asked for an answer at the session's check interval (3000 ms).
+    virtual void StartConnectionChecks();
     // Whether the file starts with a readable saved-game header.
     virtual bool ReadSavedGameHeader(const FSFileSpec& file);
     // Under the game options' write lock: the options reset to their defaults, with a game type

@@ -120,6 +120,12 @@ void VHApplicationInterfaceServices::PrepareLocalServer()
         server->PrepareLocalGame();
 }
 
+void VHApplicationInterfaceServices::StartConnectionChecks()
+{
+    if (VHServer* const server = dynamic_cast<VHServer*>(gCommunications))
+        server->StartConnectionChecks();
+}
+
 void VHApplicationInterfaceServices::SetLoadGameOptions(long gameType, const FSFileSpec& file)
 {
     if (gGameOptions == nullptr)

@@ -23,6 +23,7 @@ public:
     bool IsClientHostGone() override;
     void DisconnectClient() override;
     void PrepareLocalServer() override;
+    void StartConnectionChecks() override;
     void SetLoadGameOptions(long gameType, const FSFileSpec& file) override;
     void ClearGameState() override;
     void SetGameScreenActive(bool active) override;

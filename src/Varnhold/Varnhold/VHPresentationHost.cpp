@@ -252,6 +252,8 @@ void VHPresentationHost::ReportGameLoadFailure(const UWideString& text)
     DisplayMessage(text, true);
 }
 
+void VHPresentationHost::ReportHostFailure() {}
+
 void VHPresentationHost::ReportJoinFailure(const UWideString& text)
 {
     CloseCurrentForm();

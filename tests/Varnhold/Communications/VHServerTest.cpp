@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "../../Low-Level Engine/Time Manager/TMTestClock.h"
 #include "NETestPeers.h"
 #include "TSReadWriteLock.h"
 #include "VHGameOptions.h"
@@ -37,6 +38,20 @@ public:
         }
         VHServer::ProcessSystemMessage(message);
     }
+    // The connection checks this host handed itself, by the time each carries.
+    ESResult ProcessLocalUserInput(NEMessage* message, uint8_t routing) override
+    {
+        if (message->mMessageType == kNEMPlayerConnectionCheck) {
+            const std::lock_guard<std::mutex> hold(mLock);
+            mChecks.push_back(static_cast<NEMPlayerConnectionCheck*>(message)->mValue);
+        }
+        return VHServer::ProcessLocalUserInput(message, routing);
+    }
+    std::vector<uint32_t> Checks()
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        return mChecks;
+    }
     std::vector<std::string> System()
     {
         const std::lock_guard<std::mutex> hold(mLock);
@@ -55,6 +70,7 @@ public:
 
     std::mutex mLock;
     std::vector<std::string> mSystem;
+    std::vector<uint32_t> mChecks;
 };
 
 class VHServerTest : public testing::Test
@@ -137,6 +153,36 @@ TEST_F(VHServerTest, ARunningTurnQueuesItsMarkerAndTheHostsInputsInOrderUnderThe
         // Only the simulation counts a running turn executed (the recording queue does at once).
         EXPECT_EQ(before + 1, mServer->mCommunicationsTicksExecuted);
     }
+}
+
+TEST_F(VHServerTest, SwitchedOnConnectionChecksGoOutEveryCheckIntervalWhileTheGameIsStaged)
+{
+    TMTestClock clock;
+    clock.SetMilliseconds(10000);
+    // Off until switched on.
+    mServer->SendCommunicationsTick(false, false);
+    EXPECT_TRUE(mServer->Checks().empty());
+    mServer->StartConnectionChecks();
+    const struct
+    {
+        uint64_t mAdvance;
+        std::vector<uint32_t> mChecks;
+    } steps[] = {
+        {0, {10000}},        {2999, {10000}},        {1, {10000}},
+        {1, {10000, 13001}}, {1500, {10000, 13001}}, {1501, {10000, 13001, 16002}},
+    };
+    for (const auto& step : steps) {
+        clock.AdvanceMilliseconds(step.mAdvance);
+        SCOPED_TRACE(clock.Nanoseconds() / 1000000);
+        mServer->SendCommunicationsTick(false, false);
+        EXPECT_EQ(mServer->Checks(), step.mChecks);
+    }
+    // A running game asks nothing more.
+    mServer->mGameState = kneGameRunning;
+    clock.AdvanceMilliseconds(10000);
+    mServer->SendCommunicationsTick(false, false);
+    EXPECT_EQ(mServer->Checks().size(), 3u);
+    mServer->mGameState = kneGameIdle;
 }
 
 TEST(VHServerPingTest, QualityFallsInStepsOfTheRoundTrip)

@@ -186,6 +186,28 @@ TEST_F(VHUIELobbyTest, AnOpeningForgetsTheTypeMenusOfTheLastOne)
     EXPECT_EQ(VHLobbyPlayerTypeMenu(0), 3);
 }
 
+TEST_F(VHUIELobbyTest, OnlyTheHostsOpeningSwitchesOnTheConnectionChecks)
+{
+    const struct
+    {
+        const char* mName;
+        UIEvent* (*mMake)();
+        int mStarts;
+    } cases[] = {
+        {"single player", []() -> UIEvent* { return new VHUIELEActivateSinglePlayer(); }, 0},
+        {"host", []() -> UIEvent* { return new VHUIELEActivateMultiPlayerServer(); }, 1},
+        {"client", []() -> UIEvent* { return new VHUIELEActivateMultiPlayerClient(); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        SeatSinglePlayer();
+        mServices.mConnectionCheckStarts = 0;
+        Open(c.mMake());
+        EXPECT_EQ(mServices.mConnectionCheckStarts, c.mStarts);
+        mManager->Pop();
+    }
+}
+
 TEST_F(VHUIELobbyTest, ATransferShowsItsPercentageUntilItEnds)
 {
     SeatSinglePlayer();

@@ -38,6 +38,7 @@ public:
         mGraphicsPaused = false;
     }
     bool IsGraphicsPaused() override { return mGraphicsPaused; }
+    void StartConnectionChecks() override { ++mConnectionCheckStarts; }
     bool IsMoviePlaying() override { return mMoviePlaying; }
     void PushRenderObject(RTSRenderObject*) override { mLog.push_back("push"); }
     // A movie starts at once when the thread is set to start it, else never.
@@ -150,6 +151,8 @@ public:
     uint64_t mTime = 1000;
     bool mGraphicsAnswers = true;
     bool mGraphicsPaused = false;
+    // The host's connection checks switched on.
+    int mConnectionCheckStarts = 0;
     bool mMoviePlaying = false;
     bool mMovieStarts = true;
     // A movie that cannot play is reported ended by the graphics thread.

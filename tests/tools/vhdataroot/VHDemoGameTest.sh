@@ -1051,10 +1051,11 @@ summary)
     command "3 click 2 1"
     wait_for_state "$state" "^stack 25$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the game's end did not switch to the summary"; }
-    # Its opening page, the summary, with the game's two players by name.
+    # Its opening page, the summary, with the game's two players by name (the command line's
+    # random map names its human "Human", whatever the configured player name).
     wait_for_state "$state" "^label 43 text Post Game Statistics  -  Summary$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the summary does not open on its summary page"; }
-    for expected in "^label 1 text Demo$" "^label 2 text Computer #1$" "^check 17 1$" "^check 18 1$"; do
+    for expected in "^label 1 text Human$" "^label 2 text Computer #1$" "^check 17 1$" "^check 18 1$"; do
         grep -q "$expected" "$state" || { end_game; cat "$state" >&2; fail "the summary lacks '$expected'"; }
     done
     # The third tab (control 36) shows the military page; Exit (control 41) leaves the summary.
@@ -1079,7 +1080,7 @@ summary)
         "TEST UI triggered click control 41 value 0 on form 25 (seq 6, top form 25)"; do
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
-    echo "summary: Exit Game ended the game into the post-game summary of Demo and Computer #1"
+    echo "summary: Exit Game ended the game into the post-game summary of Human and Computer #1"
     ;;
 civchoice)
     program="$1" generator="$2" folder="$3"
@@ -1705,9 +1706,12 @@ singleplayer)
     grep -aq "^game ms 0 ticks 0 .* players 0 map 0" "$state" || fail "a refused set-up started a game"
     # Start with the computer: the loading screen, then the game plays with its two players.
     to_setup "$base/started"
+    # The wall-clock time from Start to the running game is reported (never checked).
+    pressed=$(date +%s%N)
     command "3 click 26 10"
     wait_for_state "$state" "^game ms [1-9][0-9]* .* players [1-9]" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
+    running=$(( ($(date +%s%N) - pressed) / 1000000 ))
     wait_for_state "$state" "^player 2 " "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "no computer player"; }
     # The game goes on: its time keeps growing for some seconds of game time, it is not over and
@@ -1727,6 +1731,7 @@ singleplayer)
     grep -aq "TEST UI triggered click control 10 value 0 on form 26" "$folder/game.log" ||
         { cat "$folder/game.log" >&2; fail "Start was not clicked"; }
     echo "singleplayer: the clicks led from the main screen to the set-up, a closed slot was refused and Start played the game"
+    echo "singleplayer: from Start to the running game in $running ms (wall clock, as reported by the fixture's state)"
     ;;
 *)
     fail "unknown mode $mode"

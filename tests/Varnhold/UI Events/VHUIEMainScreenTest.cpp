@@ -1,0 +1,181 @@
+// The main screen's opening: the version shown, the online link let go, and the command line's
+// games posted to the interface's next pass, each acting once: the random map starts loading on
+// the local server, and a saved game that is missing or damaged is reported through the
+// presentation's load failure with its text and name, nothing handed to the server.
+#include "VHUIEMainScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../Low-Level Engine/File System/FSTestFolder.h"
+#include "FSPath.h"
+#include "UITextLabel.h"
+#include "VHCommandLineGame.h"
+#include "VHJoinIdentity.h"
+#include "VHLockHolds.h"
+#include "VHPresentationHost.h"
+#include "VHQorNet.h"
+#include "VHSetupScreenTestSupport.h"
+#include "VHWorld.h"
+
+extern FSPath* gDataPath;
+
+namespace {
+
+// The presentation's reports of a game that could not start, with the game the options name.
+class ReportingPresentation : public VHPresentationHost
+{
+public:
+    void ReportGameLoadFailure(const UWideString& text) override
+    {
+        const VHReadHold hold(gGameOptions->mLock);
+        mReports.push_back(std::string(text.GetText()) + " / " +
+                           std::to_string(gGameOptions->mGameType) + " " +
+                           gGameOptions->mMapType.GetText());
+    }
+    void ReportHostFailure() override { mReports.push_back("host"); }
+    std::vector<std::string> mReports;
+};
+
+// An online link that says when it goes.
+class CountedLink : public VHQorNet
+{
+public:
+    explicit CountedLink(int& deleted) : mDeleted(deleted) {}
+    ~CountedLink() override { ++mDeleted; }
+    int& mDeleted;
+};
+
+class VHUIEMainScreenTest : public VHSetupScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        VHSetupScreenTest::SetUp();
+        UIForm* const screen = Form(kVHMainScreenForm);
+        screen->SetControlCount(10);
+        const GERectangle cell = GERectangle::FromEdges(0, 0, 100, 20);
+        for (const unsigned long id : {5ul, 8ul}) {
+            mLabels.push_back(std::make_unique<UITextLabel>(id, cell, screen, id, 0));
+            screen->SetControl(id, mLabels.back().get());
+        }
+        mLabels.back()->SetDisplayMode(0);
+        VHSetPresentationHost(&mPresentation);
+        mVolume = gStartupVolume;
+        mDirectory = gStartupDirectory;
+        FSInitialize(mFolder.GameFolder());
+        // The data path is the game folder, whose saved games the main screen looks up.
+        mFolder.MakeFolder("Saved Games");
+        FSFileSpec data;
+        FSGetVolumeAndDirectory(mFolder.GameFolder(), data);
+        mPath = new FSPath();
+        mPath->AddDirectory(data, true);
+        mSavedPath = gDataPath;
+        gDataPath = mPath;
+    }
+    void TearDown() override
+    {
+        gDataPath = mSavedPath;
+        mPath->Dereference();
+        gStartupVolume = mVolume;
+        gStartupDirectory = mDirectory;
+        VHSetPresentationHost(nullptr);
+        gCommandLineSavedGame = UString();
+        gCommandLineRandomMap = -1;
+        gCommandLineRandomSeed = -1;
+        gCommandLineRevealMap = false;
+        delete gQorNet;
+        gQorNet = nullptr;
+        VHSetupScreenTest::TearDown();
+    }
+    // The main screen opens: its open event, then the interface's pass that runs what it posted.
+    void OpenMainScreen()
+    {
+        UIEvent* const open = new VHUIEMSEOpen();
+        open->ProcessEvent(Form(kVHMainScreenForm), nullptr);
+        open->Dereference();
+    }
+    const UITextLabel* MainLabel(unsigned long id) const
+    {
+        return dynamic_cast<const UITextLabel*>(Form(kVHMainScreenForm)->GetControl(id));
+    }
+
+    ReportingPresentation mPresentation;
+    std::vector<std::unique_ptr<UITextLabel>> mLabels;
+    FSTestFolder mFolder;
+    FSPath* mPath = nullptr;
+    FSPath* mSavedPath = nullptr;
+    UString mVolume;
+    UString mDirectory;
+};
+
+TEST_F(VHUIEMainScreenTest, OpeningShowsTheVersionAndLetsTheOnlineLinkGo)
+{
+    int deleted = 0;
+    gQorNet = new CountedLink(deleted);
+    OpenMainScreen();
+    EXPECT_EQ(std::string(MainLabel(5)->GetText().GetText()), gGameVersion);
+    EXPECT_NE(MainLabel(8)->GetDisplayMode(), 0);
+    EXPECT_EQ(gQorNet, nullptr);
+    EXPECT_EQ(deleted, 1);
+    // Without a game of the command line nothing starts.
+    mUI->RunPass();
+    EXPECT_TRUE(mCommunications.mSent.empty());
+    EXPECT_TRUE(mPresentation.mReports.empty());
+}
+
+TEST_F(VHUIEMainScreenTest, TheCommandLinesRandomMapStartsInTheNextPassOnlyOnce)
+{
+    gCommandLineRandomMap = 3;
+    gCommandLineRandomSeed = 9;
+    OpenMainScreen();
+    // Posted, not run within the opening.
+    EXPECT_TRUE(mCommunications.mSent.empty());
+    EXPECT_EQ(gCommandLineRandomMap, 3);
+    mUI->RunPass();
+    EXPECT_EQ(mCommunications.mSent, (std::vector<std::string>{"start 1 9"}));
+    EXPECT_EQ(mOptions.mMapSize, 3u);
+    EXPECT_EQ(mOptions.mGameType, kVHGameRandomMap);
+    EXPECT_EQ(std::string(mOptions.mPlayers[0].mName.GetText()), "Human");
+    EXPECT_EQ(mOptions.mPlayers[1].mType, kVHSlotComputer);
+    EXPECT_TRUE(gCommandLineRevealMap);
+    // The screen opened again (a window's tables screen in the place of the first) starts
+    // nothing more.
+    OpenMainScreen();
+    mUI->RunPass();
+    EXPECT_EQ(mCommunications.mSent.size(), 1u);
+    EXPECT_TRUE(mPresentation.mReports.empty());
+}
+
+TEST_F(VHUIEMainScreenTest, ASavedGameThatCannotBeLoadedIsReportedWithItsNameAndText)
+{
+    mFolder.WriteNative("Saved Games/damaged.vhs", {'n', 'o', ' ', 's', 'a', 'v', 'e'});
+    const struct
+    {
+        const char* mFile;
+        const char* mReport;
+    } cases[] = {
+        {"missing.vhs", "The file couldn't be opened. / 2 missing.vhs"},
+        {"damaged.vhs", "The save game isn't valid. / 2 damaged.vhs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mFile);
+        mPresentation.mReports.clear();
+        mOptions.SetDefaults();
+        gCommandLineSavedGame = UString(c.mFile);
+        OpenMainScreen();
+        mUI->RunPass();
+        EXPECT_EQ(mPresentation.mReports, (std::vector<std::string>{c.mReport}));
+        EXPECT_TRUE(gCommandLineSavedGame.IsEmpty());
+        EXPECT_TRUE(mCommunications.mSent.empty());
+        // Once only.
+        OpenMainScreen();
+        mUI->RunPass();
+        EXPECT_EQ(mPresentation.mReports.size(), 1u);
+    }
+}
+
+} // namespace
