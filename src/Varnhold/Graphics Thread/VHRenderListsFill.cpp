@@ -5,6 +5,7 @@
 // world (under its read lock) and never changes it.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -568,6 +569,234 @@ void FileUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<VHRenderUnit>& li
             graphic != nullptr ? graphic->mShadowTexture : nullptr, record);
 }
 
+// A fighting unit on screen counts towards the music's intensity.
+void CountCombat(VHRenderFrameInfo& info, const VHUnit* unit, const int64_t kind)
+{
+    if (gMusicFollowsBattle != nullptr && *gMusicFollowsBattle && unit->GetHitPoints() > 0 &&
+        (kind == 2 || kind == 3 || kind == 11))
+        info.mCombatCount += 1.0f;
+}
+
+// What a unit's record is made from besides its render state, the view and the players.
+struct UnitKey
+{
+    bool operator==(const UnitKey&) const = default;
+
+    uint64_t mUnitID = 0;
+    const VHPlayer* mOwner = nullptr;
+    const VHUnitClass* mClass = nullptr;
+    const VHUnitClassUpgrade* mUpgrade = nullptr;
+    const VHComplexUnit* mLinkedPart = nullptr;
+    int64_t mHitPoints = 0;
+    int64_t mMaxHitPoints = 0;
+    int64_t mFacingQuarter = 0;
+    int64_t mRottingAwayTime = 0;
+    uint64_t mFlags = 0;
+};
+
+UnitKey KeyOf(const VHUnit* unit, const VHComplexUnit* complex)
+{
+    UnitKey key;
+    key.mUnitID = unit->mUnitID;
+    key.mOwner = unit->mPlayer;
+    key.mClass = unit->mUnitClass;
+    key.mUpgrade = unit->mPlayerUnitClass;
+    key.mLinkedPart = complex->mLinkedPart;
+    key.mHitPoints = unit->GetHitPoints();
+    key.mMaxHitPoints = unit->GetMaxHitPoints();
+    key.mFacingQuarter = complex->mFacingQuarter;
+    key.mRottingAwayTime = complex->mRottingAwayTime;
+    key.mFlags = unit->mUnitFlags;
+    return key;
+}
+
+// The values the fill writes into the record of a unit that shows no bars, label, range ring or
+// construction stage: every one of them but the turrets' yaws, which come from the render state.
+struct RecordValues
+{
+    GETransformation mTransformation;
+    GEColor mTeamColor;
+    GEColor mTintColor;
+    const void* mUnitClass;
+    VHMedia* mGraphicObject;
+    float mModelScale;
+    float mSelectionSize;
+    float mShadowWidth;
+    float mShadowLength;
+    float mGroundHeight;
+    float mOpacity;
+    float mProgress;
+    float mFramePosition;
+    uint32_t mGateValue;
+    float mTintAmount;
+    int64_t mCategory;
+    int64_t mUnitType;
+    int64_t mFamily;
+    int64_t mStateKind;
+    int64_t mModelVariant;
+    int64_t mFootprint;
+    int64_t mCurrentFrame;
+    int64_t mNextFrame;
+    int64_t mUnitID;
+    int64_t mOwner;
+    int64_t mRingCount;
+    bool mDimmed;
+    bool mTinted;
+    bool mGateSidePart;
+};
+
+template <class From, class To>
+void CopyValues(const From& from, To& to)
+{
+    to.mTransformation = from.mTransformation;
+    to.mTeamColor = from.mTeamColor;
+    to.mTintColor = from.mTintColor;
+    to.mUnitClass = from.mUnitClass;
+    to.mGraphicObject = from.mGraphicObject;
+    to.mModelScale = from.mModelScale;
+    to.mSelectionSize = from.mSelectionSize;
+    to.mShadowWidth = from.mShadowWidth;
+    to.mShadowLength = from.mShadowLength;
+    to.mGroundHeight = from.mGroundHeight;
+    to.mOpacity = from.mOpacity;
+    to.mProgress = from.mProgress;
+    to.mFramePosition = from.mFramePosition;
+    to.mGateValue = from.mGateValue;
+    to.mTintAmount = from.mTintAmount;
+    to.mCategory = from.mCategory;
+    to.mUnitType = from.mUnitType;
+    to.mFamily = from.mFamily;
+    to.mStateKind = from.mStateKind;
+    to.mModelVariant = from.mModelVariant;
+    to.mFootprint = from.mFootprint;
+    to.mCurrentFrame = from.mCurrentFrame;
+    to.mNextFrame = from.mNextFrame;
+    to.mUnitID = from.mUnitID;
+    to.mOwner = from.mOwner;
+    to.mRingCount = from.mRingCount;
+    to.mDimmed = from.mDimmed;
+    to.mTinted = from.mTinted;
+    to.mGateSidePart = from.mGateSidePart;
+}
+
+// The render state's bytes after its stamp, which every write of the states changes.
+bool SameState(const VHUnitRenderState& a, const VHUnitRenderState& b)
+{
+    constexpr size_t kSkip = sizeof(a.mStamp);
+    return std::memcmp(reinterpret_cast<const char*>(&a) + kSkip,
+                       reinterpret_cast<const char*>(&b) + kSkip, sizeof(a) - kSkip) == 0;
+}
+static_assert(std::is_trivially_copyable_v<VHUnitRenderState>, "render states compare by bytes");
+static_assert(offsetof(VHUnitRenderState, mStamp) == 0, "the stamp leads the render state");
+
+// One complex unit's record of a fill, with everything it was made from.
+struct UnitMemo
+{
+    const VHUnit* mUnit = nullptr;
+    const VHTile* mTile = nullptr;
+    UnitKey mKey;
+    VHUnitRenderState mState;
+    RecordValues mValues;
+    bool mTranslucent = false;
+    // Whether a unit found with the same inputs may have the record copied: not when it showed
+    // bars, was hovered, drew a range ring, showed a construction stage or has turrets.
+    bool mReusable = false;
+};
+
+// The complex units' records of the last fill, in the walk's order. A fill after a tick that left
+// the view, the options, the selection and the players as they were walks the same tiles; a unit
+// whose render state, key and tile equal those its last record was made from has that record
+// copied instead of made again. The walk meets the units in the last fill's order, so each one
+// is looked for a few places on from the last one found: units that left the view are passed by,
+// units that came into it are not found and are made afresh.
+class RecordRecall
+{
+public:
+    void Begin(const bool active)
+    {
+        mActive = active;
+        mAt = 0;
+        mNext.clear();
+        mRecalled = 0;
+    }
+    void End()
+    {
+        std::swap(mUnits, mNext);
+        mNext.clear();
+        mActive = false;
+    }
+    uint64_t Recalled() const { return mRecalled; }
+
+    // The record copied when the unit's last one may be; false when it must be made.
+    bool Recall(VHUnit* unit, const VHTile* tile, VHRenderUnit* record,
+                VHRenderList<VHRenderUnit>& opaque, VHRenderList<VHRenderUnit>& translucent,
+                VHRenderFrameInfo& info);
+    // Keeps what the unit's record was made from, for the next fill.
+    void Note(VHUnit* unit, const VHTile* tile, const VHRenderUnit* record, bool translucent,
+              bool reusable);
+
+private:
+    const UnitMemo* Find(const VHUnit* unit)
+    {
+        constexpr size_t kLookAhead = 16;
+        const size_t end = std::min(mUnits.size(), mAt + kLookAhead);
+        for (size_t i = mAt; i < end; ++i)
+            if (mUnits[i].mUnit == unit) {
+                mAt = i + 1;
+                return &mUnits[i];
+            }
+        return nullptr;
+    }
+
+    std::vector<UnitMemo> mUnits;
+    std::vector<UnitMemo> mNext;
+    size_t mAt = 0;
+    bool mActive = false;
+    uint64_t mRecalled = 0;
+};
+RecordRecall sRecall;
+
+bool RecordRecall::Recall(VHUnit* const unit, const VHTile* const tile, VHRenderUnit* const record,
+                          VHRenderList<VHRenderUnit>& opaque,
+                          VHRenderList<VHRenderUnit>& translucent, VHRenderFrameInfo& info)
+{
+    const VHComplexUnit* const complex = unit->GetComplexUnit();
+    if (!mActive || complex == nullptr)
+        return false;
+    const UnitMemo* const memo = Find(unit);
+    if (memo == nullptr || !memo->mReusable || memo->mTile != tile ||
+        !SameState(sRenderStates.Of(complex), memo->mState) ||
+        !(KeyOf(unit, complex) == memo->mKey))
+        return false;
+    CopyValues(memo->mValues, *record);
+    record->mLabel = sNoLabel;
+    LoadMedia(record->mGraphicObject);
+    CountCombat(info, unit, record->mStateKind);
+    FileUnit(unit, record, memo->mTranslucent ? translucent : opaque, info);
+    mNext.push_back(*memo);
+    ++mRecalled;
+    return true;
+}
+
+void RecordRecall::Note(VHUnit* const unit, const VHTile* const tile,
+                        const VHRenderUnit* const record, const bool translucent,
+                        const bool reusable)
+{
+    const VHComplexUnit* const complex = unit->GetComplexUnit();
+    if (complex == nullptr)
+        return;
+    mNext.emplace_back();
+    UnitMemo& memo = mNext.back();
+    memo.mUnit = unit;
+    memo.mTile = tile;
+    memo.mState = sRenderStates.Of(complex);
+    memo.mKey = KeyOf(unit, complex);
+    CopyValues(*record, memo.mValues);
+    memo.mTranslucent = translucent;
+    memo.mReusable = reusable && record->mAttachedGraphicObject == nullptr &&
+                     (memo.mState.mFoundation || memo.mState.mTurretAngles == nullptr);
+}
+
 // The units carried, level by level, while a chain is walked; kept from frame to frame so that
 // a walk allocates nothing once it has grown.
 std::vector<VHComplexUnit*> sPendingCargo;
@@ -642,11 +871,18 @@ void FillListedUnit(VHTile* tile, VHUnit* listed, std::vector<VHUnit*>& drawn,
         }
         if (unit->GetComplexUnit() != nullptr)
             ++info.mComplexUnits;
+        if (sRecall.Recall(unit, tile, record, lists.mOpaqueUnits, lists.mTranslucentUnits, info))
+            return;
         float opacity = 1.0f;
         const bool translucent = VHRenderObject::GetUnitOpacity(unit, opacity);
         record->mOpacity = opacity;
+        const size_t bars = lists.mUnitsWithBars.size();
+        const size_t rings = gU529050.size();
         VHRenderObject::FillUnit(unit, record,
                                  translucent ? lists.mTranslucentUnits : lists.mOpaqueUnits, info);
+        sRecall.Note(unit, tile, record, translucent,
+                     bars == lists.mUnitsWithBars.size() && rings == gU529050.size() &&
+                         lists.mHoveredUnit != record && gU529044 != record);
     };
     WalkUnitChain(listed, visit);
 }
@@ -857,9 +1093,22 @@ struct FrameInputs
 {
     bool operator==(const FrameInputs& other) const
     {
-        return mWorld == other.mWorld && mWriteCount == other.mWriteCount &&
-               mStatesCurrent == other.mStatesCurrent && mMap == other.mMap &&
-               mMeshChanges == other.mMeshChanges && mSide == other.mSide &&
+        return mWriteCount == other.mWriteCount && SameView(other);
+    }
+    // Everything but the world's write count the same.
+    bool SameView(const FrameInputs& other) const
+    {
+        for (long slot = 0; slot < kRTSWorldPlayerSlots; ++slot) {
+            const PlayerLook& a = mPlayers[slot];
+            const PlayerLook& b = other.mPlayers[slot];
+            if (a.mPlayer != b.mPlayer || a.mNumber != b.mNumber || a.mEnemy != b.mEnemy ||
+                !SameBits(a.mColor.red, b.mColor.red) ||
+                !SameBits(a.mColor.green, b.mColor.green) ||
+                !SameBits(a.mColor.blue, b.mColor.blue))
+                return false;
+        }
+        return mWorld == other.mWorld && mStatesCurrent == other.mStatesCurrent &&
+               mMap == other.mMap && mMeshChanges == other.mMeshChanges && mSide == other.mSide &&
                std::memcmp(mView, other.mView, sizeof(mView)) == 0 &&
                mOrthographic == other.mOrthographic && SameBits(mCameraYaw, other.mCameraYaw) &&
                SameBits(mMarkerFloor, other.mMarkerFloor) && mHiddenMode == other.mHiddenMode &&
@@ -910,6 +1159,14 @@ struct FrameInputs
         else
             mSelected.clear();
         mDragged.assign(gU4E9230.begin(), gU4E9230.end());
+        for (long slot = 0; slot < kRTSWorldPlayerSlots; ++slot) {
+            const VHPlayer* const player = gWorld != nullptr ? gWorld->GetPlayer(slot) : nullptr;
+            PlayerLook& look = mPlayers[slot];
+            look.mPlayer = player;
+            look.mNumber = player != nullptr ? player->mPlayerNumber : 0;
+            look.mColor = player != nullptr ? player->mColor : GEColor{0.0f, 0.0f, 0.0f};
+            look.mEnemy = IsEnemyOfLocal(player);
+        }
         if (map != nullptr)
             mRows.assign(map->mTerrainMesh.mVisibleRows.begin(),
                          map->mTerrainMesh.mVisibleRows.end());
@@ -943,6 +1200,16 @@ struct FrameInputs
     std::vector<VHComplexUnit*> mSelected;
     std::vector<unsigned long> mDragged;
     std::vector<std::pair<long, std::pair<long, long>>> mRows;
+    // What the records read of each player: its number and colour, and whether it is the local
+    // player's enemy.
+    struct PlayerLook
+    {
+        const VHPlayer* mPlayer = nullptr;
+        int64_t mNumber = 0;
+        GEColor mColor{0.0f, 0.0f, 0.0f};
+        bool mEnemy = false;
+    };
+    PlayerLook mPlayers[kRTSWorldPlayerSlots];
 };
 static_assert(std::is_trivially_copyable_v<GEViewport>, "the view is compared by its bytes");
 
@@ -963,6 +1230,15 @@ public:
         return mKept && lists.mRecycles == mRecycles &&
                (gUnitPicker == nullptr || gUnitPicker->GetGeneration() == mPickerGeneration) &&
                mCurrent == mInputs;
+    }
+    // Whether the last full fill's records may be copied for the units whose inputs are as they
+    // were: only the world's write count changed since that fill.
+    bool MayRecall() const
+    {
+        return mKept && mCurrent.mStatesCurrent && !gFreeCamera &&
+               sGetUnitOpacitySlot->mFunction == sGetUnitOpacitySlot->mDefault &&
+               sModAskUnitOpacitySlot->mFunction == sModAskUnitOpacitySlot->mDefault &&
+               mCurrent.SameView(mInputs);
     }
     void Drop() { mKept = false; }
     // After a full fill: kept when it may be.
@@ -1255,11 +1531,7 @@ void VHRenderObject::FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<V
             record->mGateSidePart = true;
             record->mGateValue = static_cast<uint32_t>(complex->mFacingQuarter);
         }
-        if (gMusicFollowsBattle != nullptr && *gMusicFollowsBattle && unit->GetHitPoints() > 0) {
-            const int64_t kind = record->mStateKind;
-            if (kind == 2 || kind == 3 || kind == 11)
-                info.mCombatCount += 1.0f;
-        }
+        CountCombat(info, unit, record->mStateKind);
         if (!info.mShadowCasters && state.mComplete && ShowsRangeRing(c) && local != nullptr &&
             local->SelectedGroupContains(complex)) {
             const float range =
@@ -1748,6 +2020,7 @@ void VHRenderObject::FillRenderLists()
             info.mHoveredUnit->Dereference();
         return;
     }
+    const bool recall = !info.mAmbientUpdate && sKeptFrame.MayRecall();
     sKeptFrame.Drop();
 
     ClearRangeRings();
@@ -1772,9 +2045,11 @@ void VHRenderObject::FillRenderLists()
         sTreeTiles.Begin(static_cast<long>(map->mGridSize));
         sSeenTiles.Begin();
         sRenderStates.Begin();
+        sRecall.Begin(recall);
         GatherFillSteps(*map);
         MarkTreeTiles();
         FillSteps(drawn, handled, info);
+        sRecall.End();
         if (shadowCasters)
             FillShadowCasters(info);
         sTreeTiles.End();
@@ -1795,6 +2070,11 @@ void VHRenderObject::FillRenderLists()
         gAmbientSoundManager.Update();
     if (info.mHoveredUnit != nullptr)
         info.mHoveredUnit->Dereference();
+}
+
+uint64_t VHRecalledRecords()
+{
+    return sRecall.Recalled();
 }
 
 void VHUnloadRenderLists()

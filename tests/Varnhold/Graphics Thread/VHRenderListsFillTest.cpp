@@ -832,3 +832,105 @@ TEST(VHRenderListsFillTest, AFrameKeepsTheLastFramesRecordsOnlyWhileNothingTheyA
         houseClass->mMaxVelocity = savedVelocity;
     }
 }
+
+TEST(VHRenderListsFillTest, AFrameAfterATickCopiesTheRecordsOfTheUnitsThatDidNotChange)
+{
+    // Each case fills a kept frame, changes the world in a tick and fills again: the frame must
+    // be what a fill that copies nothing makes of the same world, and only the records of the
+    // units left as they were may be copied.
+    struct Case
+    {
+        const char* name;
+        uint64_t recalled;
+    };
+    const Case cases[] = {
+        {"nothing", 5},
+        {"a unit moves", 4},
+        {"a unit turns", 4},
+        {"a unit dies", 4},
+        {"a unit is hurt", 4},
+        {"a unit changes owner", 4},
+        {"a unit is tinted", 4},
+        {"a unit's animation changes", 4},
+        {"a unit cloaks", 4},
+        {"a unit hides", 4},
+        {"a unit leaves the view", 4},
+        {"a unit comes into the view", 5},
+        {"a unit is made", 5},
+        {"a tree is cut", 5},
+        {"a tree is felled", 5},
+    };
+    for (const Case& c : cases) {
+        TMTestClock clock;
+        FillWorld w;
+        VHComplexUnit* const first = w.Make(kFixtureSwordsman, 1, 15.5f, 15.5f);
+        VHComplexUnit* const second = w.Make(kFixtureSwordsman, 2, 16.5f, 16.5f);
+        w.Make(kFixtureSwordsman, 1, 17.5f, 15.5f);
+        w.Make(kFixtureSwordsman, 2, 15.5f, 17.5f);
+        w.Make(kFixtureHouse, 2, 17.0f, 18.0f);
+        VHComplexUnit* const outside = w.Make(kFixtureSwordsman, 2, 16.5f, 0.5f);
+        VHUnit* const tree = w.MakeSimple(kFixtureTree, 0, 14, 17);
+        w.MakeSimple(kFixtureTree, 0, 15, 18);
+        VHWorld& world = w.mWorld.mWorld;
+        const auto tick = [&world](const auto& change) {
+            world.mLock->WriteLock();
+            change();
+            VHCaptureRenderStates(world);
+            world.mLock->WriteUnlock();
+        };
+        tick([]() {});
+        w.Fill();
+        ASSERT_EQ(w.mPicker.GetCount(), 7u) << "five units and two trees; one unit is behind";
+
+        const std::string name = c.name;
+        tick([&]() {
+            GE3DPoint p = first->mPhysicalModel.mTransformation.GetPosition();
+            if (name == "a unit moves") {
+                p.x += 0.25f;
+                first->mPhysicalModel.mTransformation.SetPosition(p);
+            } else if (name == "a unit turns")
+                first->mPhysicalModel.mTransformation.Revolve(0.5f, 0.0f, 0.0f);
+            else if (name == "a unit dies") {
+                w.mWorld.mPlayers[1]->KillUnit(first, true);
+                w.mWorld.mPlayers[1]->RemoveKilledUnits();
+            } else if (name == "a unit is hurt")
+                first->mHitPoints = first->GetMaxHitPoints() / 2;
+            else if (name == "a unit changes owner")
+                first->mPlayer = second->mPlayer;
+            else if (name == "a unit is tinted") {
+                first->mHighlighted = true;
+                first->mColor = GEColor{0.2f, 0.4f, 0.8f};
+            } else if (name == "a unit's animation changes") {
+                first->mAnimation = 2;
+                first->mNextFrame = 1;
+            } else if (name == "a unit cloaks")
+                second->mIsCloaked = true;
+            else if (name == "a unit hides")
+                first->mUnitFlags |= kVHUnitHidden | kVHUnitPositionChanged;
+            else if (name == "a unit leaves the view") {
+                p.y -= 15.0f;
+                first->mPhysicalModel.mTransformation.SetPosition(p);
+            } else if (name == "a unit comes into the view")
+                outside->mPhysicalModel.mTransformation.SetPosition(GE3DPoint(16.5f, 14.5f, 0.0f));
+            else if (name == "a unit is made")
+                w.Make(kFixtureSwordsman, 1, 16.5f, 15.5f);
+            else if (name == "a tree is cut")
+                tree->mHitPoints = tree->GetMaxHitPoints() / 3;
+            else if (name == "a tree is felled")
+                tree->mUnitClass->RemoveFromTile(tree);
+        });
+        w.Fill();
+        EXPECT_EQ(VHRecalledRecords(), c.recalled) << c.name;
+        const std::vector<std::vector<uint8_t>> frame = FilledFrame(w);
+        // The same world filled afresh.
+        VHUnloadRenderLists();
+        w.Fill();
+        EXPECT_EQ(VHRecalledRecords(), 0u) << c.name;
+        const std::vector<std::vector<uint8_t>> fresh = FilledFrame(w);
+        ASSERT_EQ(frame.size(), fresh.size()) << c.name;
+        for (size_t i = 0; i < frame.size(); ++i)
+            EXPECT_EQ(frame[i], fresh[i]) << c.name << ", entry " << i;
+        if (name == "a tree is felled")
+            tree->mUnitClass->AddToTile(tree);
+    }
+}
