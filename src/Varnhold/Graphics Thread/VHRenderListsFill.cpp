@@ -5,7 +5,6 @@
 // world (under its read lock) and never changes it.
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -679,15 +678,114 @@ void CopyValues(const From& from, To& to)
     to.mGateSidePart = from.mGateSidePart;
 }
 
-// The render state's bytes after its stamp, which every write of the states changes.
+// Floats, or structures of floats only, alike bit for bit.
+template <class T>
+bool SameBytes(const T& a, const T& b)
+{
+    static_assert(sizeof(T) % sizeof(float) == 0 && std::is_trivially_copyable_v<T>,
+                  "floats compared by their bits");
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Two render states alike field by field (floats by bit pattern), their stamps aside.
 bool SameState(const VHUnitRenderState& a, const VHUnitRenderState& b)
 {
-    constexpr size_t kSkip = sizeof(a.mStamp);
-    return std::memcmp(reinterpret_cast<const char*>(&a) + kSkip,
-                       reinterpret_cast<const char*>(&b) + kSkip, sizeof(a) - kSkip) == 0;
+    return SameBytes(a.mTransformation, b.mTransformation) &&
+           SameBytes(a.mViewCentre, b.mViewCentre) && SameBytes(a.mViewRadius, b.mViewRadius) &&
+           SameBytes(a.mScale, b.mScale) && SameBytes(a.mGroundHeight, b.mGroundHeight) &&
+           a.mModel == b.mModel && a.mFrame == b.mFrame && a.mGraphic == b.mGraphic &&
+           a.mHolder == b.mHolder && a.mTurretAngles == b.mTurretAngles &&
+           a.mNumTurretAngles == b.mNumTurretAngles && a.mStateKind == b.mStateKind &&
+           a.mAnimation == b.mAnimation && a.mNextFrame == b.mNextFrame &&
+           SameBytes(a.mColor, b.mColor) && a.mFoundation == b.mFoundation &&
+           a.mComplete == b.mComplete && a.mCloaked == b.mCloaked &&
+           a.mHighlighted == b.mHighlighted && a.mHasCargo == b.mHasCargo;
 }
-static_assert(std::is_trivially_copyable_v<VHUnitRenderState>, "render states compare by bytes");
-static_assert(offsetof(VHUnitRenderState, mStamp) == 0, "the stamp leads the render state");
+
+// The tree record of a tree the fill makes a record of (the one its drawn test found, or looked up
+// again), with the tree's place, and the record's transformation turned to the frame's billboard
+// yaw.
+VHTreeRecord* FrameTreeRecord(const VHUnit* unit, const long x, const long y, const float yaw,
+                              GE3DPoint& position)
+{
+    const bool found = sLastTree.mUnit == unit && sLastTree.mX == x && sLastTree.mY == y;
+    sLastTree.mUnit = nullptr;
+    VHTreeRecord* const tree = found ? sLastTree.mRecord : TreeRecord(unit, x, y);
+    position = found ? sLastTree.mPoint : TreePoint(unit, x, y, tree);
+    if (tree != nullptr && !(tree->mTransformationValid && tree->mTransformationYaw == yaw)) {
+        tree->mTransformation = YawAt(yaw, position);
+        tree->mTransformationYaw = yaw;
+        tree->mTransformationValid = true;
+    }
+    return tree;
+}
+
+// A tree's record joins the list and, but for a shadow caster, the ground shadows; the tree joins
+// the picker.
+void FileObject(VHUnit* unit, VHRenderShadow* record, VHRenderList<VHRenderShadow>& list,
+                const VHTreeRecord* tree, const VHGraphicObject* graphic,
+                const VHRenderFrameInfo& info)
+{
+    list.Add(TextureOf(graphic, 0), record);
+    if (info.mShadowCasters)
+        return;
+    if (gUnitPicker != nullptr)
+        gUnitPicker->AddUnit(unit,
+                             tree != nullptr ? tree->mTransformation
+                                             : YawAt(info.mBillboardYaw, record->mPosition),
+                             record->mOpacity);
+    VHRenderLists::sInstance.mObjectShadows.Add(
+        graphic != nullptr ? graphic->mShadowTexture : nullptr, record);
+}
+
+// What a tree's record is made from besides the view and the terrain.
+struct TreeKey
+{
+    bool operator==(const TreeKey&) const = default;
+
+    uint64_t mUnitID = 0;
+    const VHUnitClass* mClass = nullptr;
+    const VHUnitClassUpgrade* mUpgrade = nullptr;
+    const VHGraphicObject* mGraphic = nullptr;
+    int64_t mHitPoints = 0;
+    int64_t mMaxHitPoints = 0;
+    long mX = 0;
+    long mY = 0;
+    uint64_t mFlags = 0;
+    // Whether the diagonal neighbours of the shadow rule hold trees.
+    bool mBefore = false;
+    bool mAfter = false;
+};
+
+TreeKey TreeKeyOf(const VHUnit* unit)
+{
+    TreeKey key;
+    key.mUnitID = unit->mUnitID;
+    key.mClass = unit->mUnitClass;
+    key.mUpgrade = unit->mPlayerUnitClass;
+    key.mGraphic = ClassGraphic(unit);
+    key.mHitPoints = unit->GetHitPoints();
+    key.mMaxHitPoints = unit->GetMaxHitPoints();
+    key.mX = static_cast<long>(unit->mTileX);
+    key.mY = static_cast<long>(unit->mTileY);
+    key.mFlags = unit->mUnitFlags;
+    key.mBefore = TileHasTree(key.mX - 1, key.mY - 1);
+    key.mAfter = TileHasTree(key.mX + 1, key.mY + 1);
+    return key;
+}
+
+// One tree's record of a fill, with what it was made from.
+struct TreeMemo
+{
+    const VHUnit* mUnit = nullptr;
+    const VHTile* mTile = nullptr;
+    TreeKey mKey;
+    VHRenderShadow mRecord;
+    bool mTranslucent = false;
+    bool mSways = false;
+    // Not when the tree showed bars.
+    bool mReusable = false;
+};
 
 // One complex unit's record of a fill, with everything it was made from.
 struct UnitMemo
@@ -703,7 +801,7 @@ struct UnitMemo
     bool mReusable = false;
 };
 
-// The complex units' records of the last fill, in the walk's order. A fill after a tick that left
+// The complex units' and trees' records of the last fill, in the walk's order. A fill after a tick that left
 // the view, the options, the selection and the players as they were walks the same tiles; a unit
 // whose render state, key and tile equal those its last record was made from has that record
 // copied instead of made again. The walk meets the units in the last fill's order, so each one
@@ -716,13 +814,17 @@ public:
     {
         mActive = active;
         mAt = 0;
+        mTreeAt = 0;
         mNext.clear();
+        mNextTrees.clear();
         mRecalled = 0;
     }
     void End()
     {
         std::swap(mUnits, mNext);
+        std::swap(mTrees, mNextTrees);
         mNext.clear();
+        mNextTrees.clear();
         mActive = false;
     }
     uint64_t Recalled() const { return mRecalled; }
@@ -734,23 +836,33 @@ public:
     // Keeps what the unit's record was made from, for the next fill.
     void Note(VHUnit* unit, const VHTile* tile, const VHRenderUnit* record, bool translucent,
               bool reusable);
+    // The same for a tree.
+    bool RecallTree(VHUnit* unit, const VHTile* tile, VHRenderShadow* record,
+                    VHRenderList<VHRenderShadow>& opaque, VHRenderList<VHRenderShadow>& translucent,
+                    const VHRenderFrameInfo& info);
+    void NoteTree(VHUnit* unit, const VHTile* tile, const VHRenderShadow* record, bool translucent,
+                  bool reusable);
 
 private:
-    const UnitMemo* Find(const VHUnit* unit)
+    template <class Memo>
+    static const Memo* Find(const std::vector<Memo>& memos, size_t& at, const VHUnit* unit)
     {
         constexpr size_t kLookAhead = 16;
-        const size_t end = std::min(mUnits.size(), mAt + kLookAhead);
-        for (size_t i = mAt; i < end; ++i)
-            if (mUnits[i].mUnit == unit) {
-                mAt = i + 1;
-                return &mUnits[i];
+        const size_t end = std::min(memos.size(), at + kLookAhead);
+        for (size_t i = at; i < end; ++i)
+            if (memos[i].mUnit == unit) {
+                at = i + 1;
+                return &memos[i];
             }
         return nullptr;
     }
 
     std::vector<UnitMemo> mUnits;
     std::vector<UnitMemo> mNext;
+    std::vector<TreeMemo> mTrees;
+    std::vector<TreeMemo> mNextTrees;
     size_t mAt = 0;
+    size_t mTreeAt = 0;
     bool mActive = false;
     uint64_t mRecalled = 0;
 };
@@ -763,7 +875,7 @@ bool RecordRecall::Recall(VHUnit* const unit, const VHTile* const tile, VHRender
     const VHComplexUnit* const complex = unit->GetComplexUnit();
     if (!mActive || complex == nullptr)
         return false;
-    const UnitMemo* const memo = Find(unit);
+    const UnitMemo* const memo = Find(mUnits, mAt, unit);
     if (memo == nullptr || !memo->mReusable || memo->mTile != tile ||
         !SameState(sRenderStates.Of(complex), memo->mState) ||
         !(KeyOf(unit, complex) == memo->mKey))
@@ -776,6 +888,48 @@ bool RecordRecall::Recall(VHUnit* const unit, const VHTile* const tile, VHRender
     mNext.push_back(*memo);
     ++mRecalled;
     return true;
+}
+
+bool RecordRecall::RecallTree(VHUnit* const unit, const VHTile* const tile,
+                              VHRenderShadow* const record, VHRenderList<VHRenderShadow>& opaque,
+                              VHRenderList<VHRenderShadow>& translucent,
+                              const VHRenderFrameInfo& info)
+{
+    if (!mActive)
+        return false;
+    const TreeMemo* const memo = Find(mTrees, mTreeAt, unit);
+    if (memo == nullptr || !memo->mReusable || memo->mTile != tile ||
+        !(TreeKeyOf(unit) == memo->mKey))
+        return false;
+    GE3DPoint position;
+    const VHTreeRecord* const tree =
+        FrameTreeRecord(unit, memo->mKey.mX, memo->mKey.mY, info.mBillboardYaw, position);
+    *record = memo->mRecord;
+    LoadMedia(record->mGraphicObject);
+    if (memo->mSways) {
+        record->mFramePosition = VHTreeSway(sSwayClock, unit->mUnitID);
+        sSwayingObjects.emplace_back(record, unit->mUnitID);
+    }
+    FileObject(unit, record, memo->mTranslucent ? translucent : opaque, tree, memo->mKey.mGraphic,
+               info);
+    mNextTrees.push_back(*memo);
+    ++mRecalled;
+    return true;
+}
+
+void RecordRecall::NoteTree(VHUnit* const unit, const VHTile* const tile,
+                            const VHRenderShadow* const record, const bool translucent,
+                            const bool reusable)
+{
+    mNextTrees.emplace_back();
+    TreeMemo& memo = mNextTrees.back();
+    memo.mUnit = unit;
+    memo.mTile = tile;
+    memo.mKey = TreeKeyOf(unit);
+    memo.mRecord = *record;
+    memo.mTranslucent = translucent;
+    memo.mSways = !sSwayingObjects.empty() && sSwayingObjects.back().first == record;
+    memo.mReusable = reusable;
 }
 
 void RecordRecall::Note(VHUnit* const unit, const VHTile* const tile,
@@ -856,9 +1010,15 @@ void FillListedUnit(VHTile* tile, VHUnit* listed, std::vector<VHUnit*>& drawn,
                 VHRenderObject::FillObject(unit, record, lists.mShadowCasterObjects, info);
                 return;
             }
+            if (sRecall.RecallTree(unit, tile, record, lists.mOpaqueObjects,
+                                   lists.mTranslucentObjects, info))
+                return;
             const bool translucent = VHRenderObject::GetUnitOpacity(unit, record->mOpacity);
+            const size_t bars = lists.mObjectsWithBars.size();
             VHRenderObject::FillObject(
                 unit, record, translucent ? lists.mTranslucentObjects : lists.mOpaqueObjects, info);
+            sRecall.NoteTree(unit, tile, record, translucent,
+                             bars == lists.mObjectsWithBars.size());
             return;
         }
         VHRenderUnit* const record = lists.NewUnit();
@@ -1645,16 +1805,7 @@ void VHRenderObject::FillObject(VHUnit* unit, VHRenderShadow* record,
     VHUnitClass* const c = unit->mUnitClass;
     const long x = static_cast<long>(unit->mTileX);
     const long y = static_cast<long>(unit->mTileY);
-    const bool found = sLastTree.mUnit == unit && sLastTree.mX == x && sLastTree.mY == y;
-    sLastTree.mUnit = nullptr;
-    VHTreeRecord* const tree = found ? sLastTree.mRecord : TreeRecord(unit, x, y);
-    record->mPosition = found ? sLastTree.mPoint : TreePoint(unit, x, y, tree);
-    if (tree != nullptr &&
-        !(tree->mTransformationValid && tree->mTransformationYaw == info.mBillboardYaw)) {
-        tree->mTransformation = YawAt(info.mBillboardYaw, record->mPosition);
-        tree->mTransformationYaw = info.mBillboardYaw;
-        tree->mTransformationValid = true;
-    }
+    VHTreeRecord* const tree = FrameTreeRecord(unit, x, y, info.mBillboardYaw, record->mPosition);
     if (info.mAmbientUpdate)
         gAmbientSoundManager.mAnalyzer.CountTree(unit);
     const int64_t maximum = unit->GetMaxHitPoints();
@@ -1687,16 +1838,7 @@ void VHRenderObject::FillObject(VHUnit* unit, VHRenderShadow* record,
         record->mCurrentFrame = record->mNextFrame = 0;
         record->mFramePosition = 0.0f;
     }
-    list.Add(TextureOf(graphic, 0), record);
-    if (!info.mShadowCasters) {
-        if (gUnitPicker != nullptr)
-            gUnitPicker->AddUnit(unit,
-                                 tree != nullptr ? tree->mTransformation
-                                                 : YawAt(info.mBillboardYaw, record->mPosition),
-                                 record->mOpacity);
-        VHRenderLists::sInstance.mObjectShadows.Add(
-            graphic != nullptr ? graphic->mShadowTexture : nullptr, record);
-    }
+    FileObject(unit, record, list, tree, graphic, info);
 }
 
 void VHRenderObject::FillDoppelgangerObject(VHDoppelganger* doppelganger,

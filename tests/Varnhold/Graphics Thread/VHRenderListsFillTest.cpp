@@ -837,27 +837,28 @@ TEST(VHRenderListsFillTest, AFrameAfterATickCopiesTheRecordsOfTheUnitsThatDidNot
 {
     // Each case fills a kept frame, changes the world in a tick and fills again: the frame must
     // be what a fill that copies nothing makes of the same world, and only the records of the
-    // units left as they were may be copied.
+    // units and trees left as they were may be copied (the five units and two trees when nothing
+    // changed; a felled tree takes its diagonal neighbour's shadow along).
     struct Case
     {
         const char* name;
         uint64_t recalled;
     };
     const Case cases[] = {
-        {"nothing", 5},
-        {"a unit moves", 4},
-        {"a unit turns", 4},
-        {"a unit dies", 4},
-        {"a unit is hurt", 4},
-        {"a unit changes owner", 4},
-        {"a unit is tinted", 4},
-        {"a unit's animation changes", 4},
-        {"a unit cloaks", 4},
-        {"a unit hides", 4},
-        {"a unit leaves the view", 4},
-        {"a unit comes into the view", 5},
-        {"a unit is made", 5},
-        {"a tree is cut", 5},
+        {"nothing", 7},
+        {"a unit moves", 6},
+        {"a unit turns", 6},
+        {"a unit dies", 6},
+        {"a unit is hurt", 6},
+        {"a unit changes owner", 6},
+        {"a unit is tinted", 6},
+        {"a unit's animation changes", 6},
+        {"a unit cloaks", 6},
+        {"a unit hides", 6},
+        {"a unit leaves the view", 6},
+        {"a unit comes into the view", 7},
+        {"a unit is made", 7},
+        {"a tree is cut", 6},
         {"a tree is felled", 5},
     };
     for (const Case& c : cases) {
