@@ -2,10 +2,9 @@
 // loop copying the same records into preallocated arrays (the goal: within 3x, and no allocation
 // once the pools, the picker and the tree cache have grown): a frame between two ticks with the
 // camera still (the last frame's records kept), and a frame after a tick that moved none, a tenth
-// or all of the soldiers (the unchanged soldiers' records copied, the others made again); the
-// writing of the soldiers' render states that the end of a tick adds, the effects' queueing of
-// 10,000 effects over 32 x 32 cells with a quarter of them in view, and one pick over 1,536
-// registered units.
+// or all of the soldiers (every record made again); the writing of the soldiers' render states
+// that the end of a tick adds, the effects' queueing of 10,000 effects over 32 x 32 cells with a
+// quarter of them in view, and one pick over 1,536 registered units.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -87,8 +86,7 @@ BENCHMARK(BM_FillRenderLists)->Unit(benchmark::kMicrosecond);
 
 // A frame after each tick: the world's write lock taken and let go with the render states written
 // (not timed), a share of the soldiers (the argument, in per cent) moved a little on their tiles
-// and the others left as they were; the fill makes the moved soldiers' records again and copies
-// the others'. With every soldier moved it makes every soldier's record again.
+// and the others left as they were; the fill makes every record again however few moved.
 void BM_FillRenderListsAfterTick(benchmark::State& state)
 {
     FillScene scene;
@@ -122,7 +120,6 @@ void BM_FillRenderListsAfterTick(benchmark::State& state)
     }
     const long after = VHBenchAllocationCount();
     state.counters["drawn"] = static_cast<double>(scene.Drawn());
-    state.counters["recalled"] = static_cast<double>(VHRecalledRecords());
     state.counters["allocations"] = before < 0 ? -1.0 : static_cast<double>(after - before);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.Drawn()));
 }

@@ -259,9 +259,6 @@ extern uint64_t sL52908C;
 extern uint64_t sU529090;
 // The sway blend of a tree of an id at a sway clock, in [0, 1].
 float VHTreeSway(uint32_t clock, uint64_t id);
-// How many records the last fill copied from the one before for units whose inputs were
-// unchanged.
-uint64_t VHRecalledRecords();
 // Scene release: every record goes back with the media it used, the lists and range rings are
 // emptied and the unit picker lets its units go.
 void VHUnloadRenderLists();

@@ -568,389 +568,6 @@ void FileUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<VHRenderUnit>& li
             graphic != nullptr ? graphic->mShadowTexture : nullptr, record);
 }
 
-// A fighting unit on screen counts towards the music's intensity.
-void CountCombat(VHRenderFrameInfo& info, const VHUnit* unit, const int64_t kind)
-{
-    if (gMusicFollowsBattle != nullptr && *gMusicFollowsBattle && unit->GetHitPoints() > 0 &&
-        (kind == 2 || kind == 3 || kind == 11))
-        info.mCombatCount += 1.0f;
-}
-
-// What a unit's record is made from besides its render state, the view and the players.
-struct UnitKey
-{
-    bool operator==(const UnitKey&) const = default;
-
-    uint64_t mUnitID = 0;
-    const VHPlayer* mOwner = nullptr;
-    const VHUnitClass* mClass = nullptr;
-    const VHUnitClassUpgrade* mUpgrade = nullptr;
-    const VHComplexUnit* mLinkedPart = nullptr;
-    int64_t mHitPoints = 0;
-    int64_t mMaxHitPoints = 0;
-    int64_t mFacingQuarter = 0;
-    int64_t mRottingAwayTime = 0;
-    uint64_t mFlags = 0;
-};
-
-UnitKey KeyOf(const VHUnit* unit, const VHComplexUnit* complex)
-{
-    UnitKey key;
-    key.mUnitID = unit->mUnitID;
-    key.mOwner = unit->mPlayer;
-    key.mClass = unit->mUnitClass;
-    key.mUpgrade = unit->mPlayerUnitClass;
-    key.mLinkedPart = complex->mLinkedPart;
-    key.mHitPoints = unit->GetHitPoints();
-    key.mMaxHitPoints = unit->GetMaxHitPoints();
-    key.mFacingQuarter = complex->mFacingQuarter;
-    key.mRottingAwayTime = complex->mRottingAwayTime;
-    key.mFlags = unit->mUnitFlags;
-    return key;
-}
-
-// The values the fill writes into the record of a unit that shows no bars, label, range ring or
-// construction stage: every one of them but the turrets' yaws, which come from the render state.
-struct RecordValues
-{
-    GETransformation mTransformation;
-    GEColor mTeamColor;
-    GEColor mTintColor;
-    const void* mUnitClass;
-    VHMedia* mGraphicObject;
-    float mModelScale;
-    float mSelectionSize;
-    float mShadowWidth;
-    float mShadowLength;
-    float mGroundHeight;
-    float mOpacity;
-    float mProgress;
-    float mFramePosition;
-    uint32_t mGateValue;
-    float mTintAmount;
-    int64_t mCategory;
-    int64_t mUnitType;
-    int64_t mFamily;
-    int64_t mStateKind;
-    int64_t mModelVariant;
-    int64_t mFootprint;
-    int64_t mCurrentFrame;
-    int64_t mNextFrame;
-    int64_t mUnitID;
-    int64_t mOwner;
-    int64_t mRingCount;
-    bool mDimmed;
-    bool mTinted;
-    bool mGateSidePart;
-};
-
-template <class From, class To>
-void CopyValues(const From& from, To& to)
-{
-    to.mTransformation = from.mTransformation;
-    to.mTeamColor = from.mTeamColor;
-    to.mTintColor = from.mTintColor;
-    to.mUnitClass = from.mUnitClass;
-    to.mGraphicObject = from.mGraphicObject;
-    to.mModelScale = from.mModelScale;
-    to.mSelectionSize = from.mSelectionSize;
-    to.mShadowWidth = from.mShadowWidth;
-    to.mShadowLength = from.mShadowLength;
-    to.mGroundHeight = from.mGroundHeight;
-    to.mOpacity = from.mOpacity;
-    to.mProgress = from.mProgress;
-    to.mFramePosition = from.mFramePosition;
-    to.mGateValue = from.mGateValue;
-    to.mTintAmount = from.mTintAmount;
-    to.mCategory = from.mCategory;
-    to.mUnitType = from.mUnitType;
-    to.mFamily = from.mFamily;
-    to.mStateKind = from.mStateKind;
-    to.mModelVariant = from.mModelVariant;
-    to.mFootprint = from.mFootprint;
-    to.mCurrentFrame = from.mCurrentFrame;
-    to.mNextFrame = from.mNextFrame;
-    to.mUnitID = from.mUnitID;
-    to.mOwner = from.mOwner;
-    to.mRingCount = from.mRingCount;
-    to.mDimmed = from.mDimmed;
-    to.mTinted = from.mTinted;
-    to.mGateSidePart = from.mGateSidePart;
-}
-
-// Floats, or structures of floats only, alike bit for bit.
-template <class T>
-bool SameBytes(const T& a, const T& b)
-{
-    static_assert(sizeof(T) % sizeof(float) == 0 && std::is_trivially_copyable_v<T>,
-                  "floats compared by their bits");
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-// Two render states alike field by field (floats by bit pattern), their stamps aside.
-bool SameState(const VHUnitRenderState& a, const VHUnitRenderState& b)
-{
-    return SameBytes(a.mTransformation, b.mTransformation) &&
-           SameBytes(a.mViewCentre, b.mViewCentre) && SameBytes(a.mViewRadius, b.mViewRadius) &&
-           SameBytes(a.mScale, b.mScale) && SameBytes(a.mGroundHeight, b.mGroundHeight) &&
-           a.mModel == b.mModel && a.mFrame == b.mFrame && a.mGraphic == b.mGraphic &&
-           a.mHolder == b.mHolder && a.mTurretAngles == b.mTurretAngles &&
-           a.mNumTurretAngles == b.mNumTurretAngles && a.mStateKind == b.mStateKind &&
-           a.mAnimation == b.mAnimation && a.mNextFrame == b.mNextFrame &&
-           SameBytes(a.mColor, b.mColor) && a.mFoundation == b.mFoundation &&
-           a.mComplete == b.mComplete && a.mCloaked == b.mCloaked &&
-           a.mHighlighted == b.mHighlighted && a.mHasCargo == b.mHasCargo;
-}
-
-// The tree record of a tree the fill makes a record of (the one its drawn test found, or looked up
-// again), with the tree's place, and the record's transformation turned to the frame's billboard
-// yaw.
-VHTreeRecord* FrameTreeRecord(const VHUnit* unit, const long x, const long y, const float yaw,
-                              GE3DPoint& position)
-{
-    const bool found = sLastTree.mUnit == unit && sLastTree.mX == x && sLastTree.mY == y;
-    sLastTree.mUnit = nullptr;
-    VHTreeRecord* const tree = found ? sLastTree.mRecord : TreeRecord(unit, x, y);
-    position = found ? sLastTree.mPoint : TreePoint(unit, x, y, tree);
-    if (tree != nullptr && !(tree->mTransformationValid && tree->mTransformationYaw == yaw)) {
-        tree->mTransformation = YawAt(yaw, position);
-        tree->mTransformationYaw = yaw;
-        tree->mTransformationValid = true;
-    }
-    return tree;
-}
-
-// A tree's record joins the list and, but for a shadow caster, the ground shadows; the tree joins
-// the picker.
-void FileObject(VHUnit* unit, VHRenderShadow* record, VHRenderList<VHRenderShadow>& list,
-                const VHTreeRecord* tree, const VHGraphicObject* graphic,
-                const VHRenderFrameInfo& info)
-{
-    list.Add(TextureOf(graphic, 0), record);
-    if (info.mShadowCasters)
-        return;
-    if (gUnitPicker != nullptr)
-        gUnitPicker->AddUnit(unit,
-                             tree != nullptr ? tree->mTransformation
-                                             : YawAt(info.mBillboardYaw, record->mPosition),
-                             record->mOpacity);
-    VHRenderLists::sInstance.mObjectShadows.Add(
-        graphic != nullptr ? graphic->mShadowTexture : nullptr, record);
-}
-
-// What a tree's record is made from besides the view and the terrain.
-struct TreeKey
-{
-    bool operator==(const TreeKey&) const = default;
-
-    uint64_t mUnitID = 0;
-    const VHUnitClass* mClass = nullptr;
-    const VHUnitClassUpgrade* mUpgrade = nullptr;
-    const VHGraphicObject* mGraphic = nullptr;
-    int64_t mHitPoints = 0;
-    int64_t mMaxHitPoints = 0;
-    long mX = 0;
-    long mY = 0;
-    uint64_t mFlags = 0;
-    // Whether the diagonal neighbours of the shadow rule hold trees.
-    bool mBefore = false;
-    bool mAfter = false;
-};
-
-TreeKey TreeKeyOf(const VHUnit* unit)
-{
-    TreeKey key;
-    key.mUnitID = unit->mUnitID;
-    key.mClass = unit->mUnitClass;
-    key.mUpgrade = unit->mPlayerUnitClass;
-    key.mGraphic = ClassGraphic(unit);
-    key.mHitPoints = unit->GetHitPoints();
-    key.mMaxHitPoints = unit->GetMaxHitPoints();
-    key.mX = static_cast<long>(unit->mTileX);
-    key.mY = static_cast<long>(unit->mTileY);
-    key.mFlags = unit->mUnitFlags;
-    key.mBefore = TileHasTree(key.mX - 1, key.mY - 1);
-    key.mAfter = TileHasTree(key.mX + 1, key.mY + 1);
-    return key;
-}
-
-// One tree's record of a fill, with what it was made from.
-struct TreeMemo
-{
-    const VHUnit* mUnit = nullptr;
-    const VHTile* mTile = nullptr;
-    TreeKey mKey;
-    VHRenderShadow mRecord;
-    bool mTranslucent = false;
-    bool mSways = false;
-    // Not when the tree showed bars.
-    bool mReusable = false;
-};
-
-// One complex unit's record of a fill, with everything it was made from.
-struct UnitMemo
-{
-    const VHUnit* mUnit = nullptr;
-    const VHTile* mTile = nullptr;
-    UnitKey mKey;
-    VHUnitRenderState mState;
-    RecordValues mValues;
-    bool mTranslucent = false;
-    // Whether a unit found with the same inputs may have the record copied: not when it showed
-    // bars, was hovered, drew a range ring, showed a construction stage or has turrets.
-    bool mReusable = false;
-};
-
-// The complex units' and trees' records of the last fill, in the walk's order. A fill after a tick that left
-// the view, the options, the selection and the players as they were walks the same tiles; a unit
-// whose render state, key and tile equal those its last record was made from has that record
-// copied instead of made again. The walk meets the units in the last fill's order, so each one
-// is looked for a few places on from the last one found: units that left the view are passed by,
-// units that came into it are not found and are made afresh.
-class RecordRecall
-{
-public:
-    void Begin(const bool active)
-    {
-        mActive = active;
-        mAt = 0;
-        mTreeAt = 0;
-        mNext.clear();
-        mNextTrees.clear();
-        mRecalled = 0;
-    }
-    void End()
-    {
-        std::swap(mUnits, mNext);
-        std::swap(mTrees, mNextTrees);
-        mNext.clear();
-        mNextTrees.clear();
-        mActive = false;
-    }
-    uint64_t Recalled() const { return mRecalled; }
-
-    // The record copied when the unit's last one may be; false when it must be made.
-    bool Recall(VHUnit* unit, const VHTile* tile, VHRenderUnit* record,
-                VHRenderList<VHRenderUnit>& opaque, VHRenderList<VHRenderUnit>& translucent,
-                VHRenderFrameInfo& info);
-    // Keeps what the unit's record was made from, for the next fill.
-    void Note(VHUnit* unit, const VHTile* tile, const VHRenderUnit* record, bool translucent,
-              bool reusable);
-    // The same for a tree.
-    bool RecallTree(VHUnit* unit, const VHTile* tile, VHRenderShadow* record,
-                    VHRenderList<VHRenderShadow>& opaque, VHRenderList<VHRenderShadow>& translucent,
-                    const VHRenderFrameInfo& info);
-    void NoteTree(VHUnit* unit, const VHTile* tile, const VHRenderShadow* record, bool translucent,
-                  bool reusable);
-
-private:
-    template <class Memo>
-    static const Memo* Find(const std::vector<Memo>& memos, size_t& at, const VHUnit* unit)
-    {
-        constexpr size_t kLookAhead = 16;
-        const size_t end = std::min(memos.size(), at + kLookAhead);
-        for (size_t i = at; i < end; ++i)
-            if (memos[i].mUnit == unit) {
-                at = i + 1;
-                return &memos[i];
-            }
-        return nullptr;
-    }
-
-    std::vector<UnitMemo> mUnits;
-    std::vector<UnitMemo> mNext;
-    std::vector<TreeMemo> mTrees;
-    std::vector<TreeMemo> mNextTrees;
-    size_t mAt = 0;
-    size_t mTreeAt = 0;
-    bool mActive = false;
-    uint64_t mRecalled = 0;
-};
-RecordRecall sRecall;
-
-bool RecordRecall::Recall(VHUnit* const unit, const VHTile* const tile, VHRenderUnit* const record,
-                          VHRenderList<VHRenderUnit>& opaque,
-                          VHRenderList<VHRenderUnit>& translucent, VHRenderFrameInfo& info)
-{
-    const VHComplexUnit* const complex = unit->GetComplexUnit();
-    if (!mActive || complex == nullptr)
-        return false;
-    const UnitMemo* const memo = Find(mUnits, mAt, unit);
-    if (memo == nullptr || !memo->mReusable || memo->mTile != tile ||
-        !SameState(sRenderStates.Of(complex), memo->mState) ||
-        !(KeyOf(unit, complex) == memo->mKey))
-        return false;
-    CopyValues(memo->mValues, *record);
-    record->mLabel = sNoLabel;
-    LoadMedia(record->mGraphicObject);
-    CountCombat(info, unit, record->mStateKind);
-    FileUnit(unit, record, memo->mTranslucent ? translucent : opaque, info);
-    mNext.push_back(*memo);
-    ++mRecalled;
-    return true;
-}
-
-bool RecordRecall::RecallTree(VHUnit* const unit, const VHTile* const tile,
-                              VHRenderShadow* const record, VHRenderList<VHRenderShadow>& opaque,
-                              VHRenderList<VHRenderShadow>& translucent,
-                              const VHRenderFrameInfo& info)
-{
-    if (!mActive)
-        return false;
-    const TreeMemo* const memo = Find(mTrees, mTreeAt, unit);
-    if (memo == nullptr || !memo->mReusable || memo->mTile != tile ||
-        !(TreeKeyOf(unit) == memo->mKey))
-        return false;
-    GE3DPoint position;
-    const VHTreeRecord* const tree =
-        FrameTreeRecord(unit, memo->mKey.mX, memo->mKey.mY, info.mBillboardYaw, position);
-    *record = memo->mRecord;
-    LoadMedia(record->mGraphicObject);
-    if (memo->mSways) {
-        record->mFramePosition = VHTreeSway(sSwayClock, unit->mUnitID);
-        sSwayingObjects.emplace_back(record, unit->mUnitID);
-    }
-    FileObject(unit, record, memo->mTranslucent ? translucent : opaque, tree, memo->mKey.mGraphic,
-               info);
-    mNextTrees.push_back(*memo);
-    ++mRecalled;
-    return true;
-}
-
-void RecordRecall::NoteTree(VHUnit* const unit, const VHTile* const tile,
-                            const VHRenderShadow* const record, const bool translucent,
-                            const bool reusable)
-{
-    mNextTrees.emplace_back();
-    TreeMemo& memo = mNextTrees.back();
-    memo.mUnit = unit;
-    memo.mTile = tile;
-    memo.mKey = TreeKeyOf(unit);
-    memo.mRecord = *record;
-    memo.mTranslucent = translucent;
-    memo.mSways = !sSwayingObjects.empty() && sSwayingObjects.back().first == record;
-    memo.mReusable = reusable;
-}
-
-void RecordRecall::Note(VHUnit* const unit, const VHTile* const tile,
-                        const VHRenderUnit* const record, const bool translucent,
-                        const bool reusable)
-{
-    const VHComplexUnit* const complex = unit->GetComplexUnit();
-    if (complex == nullptr)
-        return;
-    mNext.emplace_back();
-    UnitMemo& memo = mNext.back();
-    memo.mUnit = unit;
-    memo.mTile = tile;
-    memo.mState = sRenderStates.Of(complex);
-    memo.mKey = KeyOf(unit, complex);
-    CopyValues(*record, memo.mValues);
-    memo.mTranslucent = translucent;
-    memo.mReusable = reusable && record->mAttachedGraphicObject == nullptr &&
-                     (memo.mState.mFoundation || memo.mState.mTurretAngles == nullptr);
-}
-
 // The units carried, level by level, while a chain is walked; kept from frame to frame so that
 // a walk allocates nothing once it has grown.
 std::vector<VHComplexUnit*> sPendingCargo;
@@ -1010,15 +627,9 @@ void FillListedUnit(VHTile* tile, VHUnit* listed, std::vector<VHUnit*>& drawn,
                 VHRenderObject::FillObject(unit, record, lists.mShadowCasterObjects, info);
                 return;
             }
-            if (sRecall.RecallTree(unit, tile, record, lists.mOpaqueObjects,
-                                   lists.mTranslucentObjects, info))
-                return;
             const bool translucent = VHRenderObject::GetUnitOpacity(unit, record->mOpacity);
-            const size_t bars = lists.mObjectsWithBars.size();
             VHRenderObject::FillObject(
                 unit, record, translucent ? lists.mTranslucentObjects : lists.mOpaqueObjects, info);
-            sRecall.NoteTree(unit, tile, record, translucent,
-                             bars == lists.mObjectsWithBars.size());
             return;
         }
         VHRenderUnit* const record = lists.NewUnit();
@@ -1031,18 +642,11 @@ void FillListedUnit(VHTile* tile, VHUnit* listed, std::vector<VHUnit*>& drawn,
         }
         if (unit->GetComplexUnit() != nullptr)
             ++info.mComplexUnits;
-        if (sRecall.Recall(unit, tile, record, lists.mOpaqueUnits, lists.mTranslucentUnits, info))
-            return;
         float opacity = 1.0f;
         const bool translucent = VHRenderObject::GetUnitOpacity(unit, opacity);
         record->mOpacity = opacity;
-        const size_t bars = lists.mUnitsWithBars.size();
-        const size_t rings = gU529050.size();
         VHRenderObject::FillUnit(unit, record,
                                  translucent ? lists.mTranslucentUnits : lists.mOpaqueUnits, info);
-        sRecall.Note(unit, tile, record, translucent,
-                     bars == lists.mUnitsWithBars.size() && rings == gU529050.size() &&
-                         lists.mHoveredUnit != record && gU529044 != record);
     };
     WalkUnitChain(listed, visit);
 }
@@ -1253,22 +857,9 @@ struct FrameInputs
 {
     bool operator==(const FrameInputs& other) const
     {
-        return mWriteCount == other.mWriteCount && SameView(other);
-    }
-    // Everything but the world's write count the same.
-    bool SameView(const FrameInputs& other) const
-    {
-        for (long slot = 0; slot < kRTSWorldPlayerSlots; ++slot) {
-            const PlayerLook& a = mPlayers[slot];
-            const PlayerLook& b = other.mPlayers[slot];
-            if (a.mPlayer != b.mPlayer || a.mNumber != b.mNumber || a.mEnemy != b.mEnemy ||
-                !SameBits(a.mColor.red, b.mColor.red) ||
-                !SameBits(a.mColor.green, b.mColor.green) ||
-                !SameBits(a.mColor.blue, b.mColor.blue))
-                return false;
-        }
-        return mWorld == other.mWorld && mStatesCurrent == other.mStatesCurrent &&
-               mMap == other.mMap && mMeshChanges == other.mMeshChanges && mSide == other.mSide &&
+        return mWorld == other.mWorld && mWriteCount == other.mWriteCount &&
+               mStatesCurrent == other.mStatesCurrent && mMap == other.mMap &&
+               mMeshChanges == other.mMeshChanges && mSide == other.mSide &&
                std::memcmp(mView, other.mView, sizeof(mView)) == 0 &&
                mOrthographic == other.mOrthographic && SameBits(mCameraYaw, other.mCameraYaw) &&
                SameBits(mMarkerFloor, other.mMarkerFloor) && mHiddenMode == other.mHiddenMode &&
@@ -1319,14 +910,6 @@ struct FrameInputs
         else
             mSelected.clear();
         mDragged.assign(gU4E9230.begin(), gU4E9230.end());
-        for (long slot = 0; slot < kRTSWorldPlayerSlots; ++slot) {
-            const VHPlayer* const player = gWorld != nullptr ? gWorld->GetPlayer(slot) : nullptr;
-            PlayerLook& look = mPlayers[slot];
-            look.mPlayer = player;
-            look.mNumber = player != nullptr ? player->mPlayerNumber : 0;
-            look.mColor = player != nullptr ? player->mColor : GEColor{0.0f, 0.0f, 0.0f};
-            look.mEnemy = IsEnemyOfLocal(player);
-        }
         if (map != nullptr)
             mRows.assign(map->mTerrainMesh.mVisibleRows.begin(),
                          map->mTerrainMesh.mVisibleRows.end());
@@ -1360,16 +943,6 @@ struct FrameInputs
     std::vector<VHComplexUnit*> mSelected;
     std::vector<unsigned long> mDragged;
     std::vector<std::pair<long, std::pair<long, long>>> mRows;
-    // What the records read of each player: its number and colour, and whether it is the local
-    // player's enemy.
-    struct PlayerLook
-    {
-        const VHPlayer* mPlayer = nullptr;
-        int64_t mNumber = 0;
-        GEColor mColor{0.0f, 0.0f, 0.0f};
-        bool mEnemy = false;
-    };
-    PlayerLook mPlayers[kRTSWorldPlayerSlots];
 };
 static_assert(std::is_trivially_copyable_v<GEViewport>, "the view is compared by its bytes");
 
@@ -1390,15 +963,6 @@ public:
         return mKept && lists.mRecycles == mRecycles &&
                (gUnitPicker == nullptr || gUnitPicker->GetGeneration() == mPickerGeneration) &&
                mCurrent == mInputs;
-    }
-    // Whether the last full fill's records may be copied for the units whose inputs are as they
-    // were: only the world's write count changed since that fill.
-    bool MayRecall() const
-    {
-        return mKept && mCurrent.mStatesCurrent && !gFreeCamera &&
-               sGetUnitOpacitySlot->mFunction == sGetUnitOpacitySlot->mDefault &&
-               sModAskUnitOpacitySlot->mFunction == sModAskUnitOpacitySlot->mDefault &&
-               mCurrent.SameView(mInputs);
     }
     void Drop() { mKept = false; }
     // After a full fill: kept when it may be.
@@ -1691,7 +1255,11 @@ void VHRenderObject::FillUnit(VHUnit* unit, VHRenderUnit* record, VHRenderList<V
             record->mGateSidePart = true;
             record->mGateValue = static_cast<uint32_t>(complex->mFacingQuarter);
         }
-        CountCombat(info, unit, record->mStateKind);
+        if (gMusicFollowsBattle != nullptr && *gMusicFollowsBattle && unit->GetHitPoints() > 0) {
+            const int64_t kind = record->mStateKind;
+            if (kind == 2 || kind == 3 || kind == 11)
+                info.mCombatCount += 1.0f;
+        }
         if (!info.mShadowCasters && state.mComplete && ShowsRangeRing(c) && local != nullptr &&
             local->SelectedGroupContains(complex)) {
             const float range =
@@ -1805,7 +1373,16 @@ void VHRenderObject::FillObject(VHUnit* unit, VHRenderShadow* record,
     VHUnitClass* const c = unit->mUnitClass;
     const long x = static_cast<long>(unit->mTileX);
     const long y = static_cast<long>(unit->mTileY);
-    VHTreeRecord* const tree = FrameTreeRecord(unit, x, y, info.mBillboardYaw, record->mPosition);
+    const bool found = sLastTree.mUnit == unit && sLastTree.mX == x && sLastTree.mY == y;
+    sLastTree.mUnit = nullptr;
+    VHTreeRecord* const tree = found ? sLastTree.mRecord : TreeRecord(unit, x, y);
+    record->mPosition = found ? sLastTree.mPoint : TreePoint(unit, x, y, tree);
+    if (tree != nullptr &&
+        !(tree->mTransformationValid && tree->mTransformationYaw == info.mBillboardYaw)) {
+        tree->mTransformation = YawAt(info.mBillboardYaw, record->mPosition);
+        tree->mTransformationYaw = info.mBillboardYaw;
+        tree->mTransformationValid = true;
+    }
     if (info.mAmbientUpdate)
         gAmbientSoundManager.mAnalyzer.CountTree(unit);
     const int64_t maximum = unit->GetMaxHitPoints();
@@ -1838,7 +1415,16 @@ void VHRenderObject::FillObject(VHUnit* unit, VHRenderShadow* record,
         record->mCurrentFrame = record->mNextFrame = 0;
         record->mFramePosition = 0.0f;
     }
-    FileObject(unit, record, list, tree, graphic, info);
+    list.Add(TextureOf(graphic, 0), record);
+    if (!info.mShadowCasters) {
+        if (gUnitPicker != nullptr)
+            gUnitPicker->AddUnit(unit,
+                                 tree != nullptr ? tree->mTransformation
+                                                 : YawAt(info.mBillboardYaw, record->mPosition),
+                                 record->mOpacity);
+        VHRenderLists::sInstance.mObjectShadows.Add(
+            graphic != nullptr ? graphic->mShadowTexture : nullptr, record);
+    }
 }
 
 void VHRenderObject::FillDoppelgangerObject(VHDoppelganger* doppelganger,
@@ -2162,7 +1748,6 @@ void VHRenderObject::FillRenderLists()
             info.mHoveredUnit->Dereference();
         return;
     }
-    const bool recall = !info.mAmbientUpdate && sKeptFrame.MayRecall();
     sKeptFrame.Drop();
 
     ClearRangeRings();
@@ -2187,11 +1772,9 @@ void VHRenderObject::FillRenderLists()
         sTreeTiles.Begin(static_cast<long>(map->mGridSize));
         sSeenTiles.Begin();
         sRenderStates.Begin();
-        sRecall.Begin(recall);
         GatherFillSteps(*map);
         MarkTreeTiles();
         FillSteps(drawn, handled, info);
-        sRecall.End();
         if (shadowCasters)
             FillShadowCasters(info);
         sTreeTiles.End();
@@ -2212,11 +1795,6 @@ void VHRenderObject::FillRenderLists()
         gAmbientSoundManager.Update();
     if (info.mHoveredUnit != nullptr)
         info.mHoveredUnit->Dereference();
-}
-
-uint64_t VHRecalledRecords()
-{
-    return sRecall.Recalled();
 }
 
 void VHUnloadRenderLists()
