@@ -68,6 +68,15 @@ public:
     std::vector<VHComplexUnit*> mSoldiers;
 };
 
+// The records drawn, the allocations since `before` and the records filled per second.
+void Report(benchmark::State& state, const FillScene& scene, const long before)
+{
+    const long after = VHBenchAllocationCount();
+    state.counters["drawn"] = static_cast<double>(scene.Drawn());
+    state.counters["allocations"] = before < 0 ? -1.0 : static_cast<double>(after - before);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.Drawn()));
+}
+
 void BM_FillRenderLists(benchmark::State& state)
 {
     FillScene scene;
@@ -77,10 +86,7 @@ void BM_FillRenderLists(benchmark::State& state)
         scene.mWorld.Fill();
         benchmark::DoNotOptimize(VHRenderLists::sInstance.mUsedUnits);
     }
-    const long after = VHBenchAllocationCount();
-    state.counters["drawn"] = static_cast<double>(scene.Drawn());
-    state.counters["allocations"] = before < 0 ? -1.0 : static_cast<double>(after - before);
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.Drawn()));
+    Report(state, scene, before);
 }
 BENCHMARK(BM_FillRenderLists)->Unit(benchmark::kMicrosecond);
 
@@ -118,10 +124,7 @@ void BM_FillRenderListsAfterTick(benchmark::State& state)
         scene.mWorld.Fill();
         benchmark::DoNotOptimize(VHRenderLists::sInstance.mUsedUnits);
     }
-    const long after = VHBenchAllocationCount();
-    state.counters["drawn"] = static_cast<double>(scene.Drawn());
-    state.counters["allocations"] = before < 0 ? -1.0 : static_cast<double>(after - before);
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.Drawn()));
+    Report(state, scene, before);
 }
 BENCHMARK(BM_FillRenderListsAfterTick)->Arg(0)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
