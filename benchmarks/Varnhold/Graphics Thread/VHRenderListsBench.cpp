@@ -1,10 +1,10 @@
 // The render-list fill of 2,000 soldiers and 4,000 trees in view on a 64 x 64 map against a plain
 // loop copying the same records into preallocated arrays (the goal: within 3x, and no allocation
 // once the pools, the picker and the tree cache have grown): a frame between two ticks with the
-// camera still (the last frame's records kept), and a frame after a tick (every record made
-// again); the writing of the soldiers' render states that the end of a tick adds, the effects'
-// queueing of 10,000 effects over 32 x 32 cells with a quarter of them in view, and one pick over
-// 1,536 registered units.
+// camera still (the last frame's records kept), and a frame after a tick that moved none, a tenth
+// or all of the soldiers (every record made again); the writing of the soldiers' render states
+// that the end of a tick adds, the effects' queueing of 10,000 effects over 32 x 32 cells with a
+// quarter of them in view, and one pick over 1,536 registered units.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -46,8 +46,9 @@ public:
                     mWorld.MakeSimple(kFixtureTree, 0, x, y);
                     ++trees;
                 } else if (units < kUnits) {
-                    mWorld.Make(kFixtureSwordsman, 1 + static_cast<long>(units % 2),
-                                static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                    mSoldiers.push_back(
+                        mWorld.Make(kFixtureSwordsman, 1 + static_cast<long>(units % 2),
+                                    static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
                     ++units;
                 }
             }
@@ -64,7 +65,17 @@ public:
             lists.mOpaqueObjects.Size() + lists.mTranslucentObjects.Size());
     }
     RenderWorld mWorld;
+    std::vector<VHComplexUnit*> mSoldiers;
 };
+
+// The records drawn, the allocations since `before` and the records filled per second.
+void Report(benchmark::State& state, const FillScene& scene, const long before)
+{
+    const long after = VHBenchAllocationCount();
+    state.counters["drawn"] = static_cast<double>(scene.Drawn());
+    state.counters["allocations"] = before < 0 ? -1.0 : static_cast<double>(after - before);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.Drawn()));
+}
 
 void BM_FillRenderLists(benchmark::State& state)
 {
@@ -75,24 +86,34 @@ void BM_FillRenderLists(benchmark::State& state)
         scene.mWorld.Fill();
         benchmark::DoNotOptimize(VHRenderLists::sInstance.mUsedUnits);
     }
-    const long after = VHBenchAllocationCount();
-    state.counters["drawn"] = static_cast<double>(scene.Drawn());
-    state.counters["allocations"] = before < 0 ? -1.0 : static_cast<double>(after - before);
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.Drawn()));
+    Report(state, scene, before);
 }
 BENCHMARK(BM_FillRenderLists)->Unit(benchmark::kMicrosecond);
 
 // A frame after each tick: the world's write lock taken and let go with the render states written
-// (not timed), so that the fill makes every record again.
+// (not timed), a share of the soldiers (the argument, in per cent) moved a little on their tiles
+// and the others left as they were; the fill makes every record again however few moved.
 void BM_FillRenderListsAfterTick(benchmark::State& state)
 {
     FillScene scene;
     VHWorld& world = scene.mWorld.mWorld.mWorld;
-    const auto tick = [&world]() {
+    const size_t share = static_cast<size_t>(state.range(0));
+    const size_t every = share > 0 ? 100 / share : 0;
+    float step = 0.01f;
+    const auto tick = [&]() {
         world.mLock->WriteLock();
+        for (size_t i = 0; every > 0 && i < scene.mSoldiers.size(); i += every) {
+            GETransformation& placement = scene.mSoldiers[i]->mPhysicalModel.mTransformation;
+            GE3DPoint p = placement.GetPosition();
+            p.x += step;
+            placement.SetPosition(p);
+        }
+        step = -step;
         VHCaptureRenderStates(world);
         world.mLock->WriteUnlock();
     };
+    tick();
+    scene.mWorld.Fill();
     tick();
     scene.mWorld.Fill();
     const long before = VHBenchAllocationCount();
@@ -103,12 +124,9 @@ void BM_FillRenderListsAfterTick(benchmark::State& state)
         scene.mWorld.Fill();
         benchmark::DoNotOptimize(VHRenderLists::sInstance.mUsedUnits);
     }
-    const long after = VHBenchAllocationCount();
-    state.counters["drawn"] = static_cast<double>(scene.Drawn());
-    state.counters["allocations"] = before < 0 ? -1.0 : static_cast<double>(after - before);
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.Drawn()));
+    Report(state, scene, before);
 }
-BENCHMARK(BM_FillRenderListsAfterTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillRenderListsAfterTick)->Arg(0)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // The baseline: the same number of records copied from filled sources into preallocated arrays.
 void BM_FillRenderListsBaseline(benchmark::State& state)
