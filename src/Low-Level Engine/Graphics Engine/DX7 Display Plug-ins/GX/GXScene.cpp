@@ -190,9 +190,7 @@ struct Scene
     std::vector<GXMATRIX> viewMatrices;
     std::vector<float> pointsIn;
     std::vector<float> pointsOut;
-    // Working storage of the cascades' placing and the casters' drawing, kept to spare
-    // allocations.
-    std::vector<double> placedPoints;
+    // Working storage of the casters' drawing, kept to spare allocations.
     std::vector<PartRun> runs;
     std::vector<size_t> blockStarts;
     std::vector<uint32_t> offsets;
@@ -1005,44 +1003,26 @@ bool PlaceCascades(Cascades& out)
         }
     }
     const double reach = nearDepth + kGXShadowReach;
-    // The points within reach in the light's axes (with their view depth), then each cascade's
-    // bounds over them in registers.
-    std::vector<double>& placed = sScene.placedPoints;
-    placed.resize(static_cast<size_t>(n) * 4);
-    size_t kept = 0;
+    // Each point within reach is taken into the light's axes and widens the bounds of the
+    // cascades whose slices hold it, in one pass over the points.
+    bool used[kGXMaxCascades] = {};
     for (unsigned long i = 0; i < n; ++i) {
         const double P[3] = {points[i * 3], points[i * 3 + 1], points[i * 3 + 2]};
         if (P[2] > reach)
             continue;
-        double* const at = &placed[kept * 4];
-        at[0] = Dot3(right, P);
-        at[1] = Dot3(up, P);
-        at[2] = Dot3(along, P);
-        at[3] = P[2];
-        ++kept;
-    }
-    for (unsigned c = 0; c < count; ++c) {
-        const double sliceLow = sliceNear[c];
-        const double sliceHigh = sliceFar[c];
-        double lowest[3] = {low[c][0], low[c][1], low[c][2]};
-        double highest[3] = {high[c][0], high[c][1], high[c][2]};
-        bool used = false;
-        for (size_t i = 0; i < kept; ++i) {
-            const double* const at = &placed[i * 4];
-            if (at[3] < sliceLow || at[3] > sliceHigh)
+        const double at[3] = {Dot3(right, P), Dot3(up, P), Dot3(along, P)};
+        for (unsigned c = 0; c < count; ++c) {
+            if (P[2] < sliceNear[c] || P[2] > sliceFar[c])
                 continue;
             for (int a = 0; a < 3; ++a) {
-                lowest[a] = std::min(lowest[a], at[a]);
-                highest[a] = std::max(highest[a], at[a]);
+                low[c][a] = std::min(low[c][a], at[a]);
+                high[c][a] = std::max(high[c][a], at[a]);
             }
-            used = true;
+            used[c] = true;
         }
-        for (int a = 0; a < 3; ++a) {
-            low[c][a] = lowest[a];
-            high[c][a] = highest[a];
-        }
-        out.used[c] = out.used[c] || used;
     }
+    for (unsigned c = 0; c < count; ++c)
+        out.used[c] = out.used[c] || used[c];
     const double originView[3] = {sScene.viewMatrix.m[3][0], sScene.viewMatrix.m[3][1],
                                   sScene.viewMatrix.m[3][2]};
     const double* const axes[3] = {right, up, along};
