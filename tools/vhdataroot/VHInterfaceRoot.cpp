@@ -105,7 +105,7 @@ Table Forms()
         table.mRows.push_back(Form(form.mLabel, "", form.mID, form.mSlots, "0.0", "0.0", "0.0",
                                    "0.0", 0, 0, 480, false, form.mGroups));
     // The game screen, designed 1200 high as the game's anchoring rules expect.
-    table.mRows.push_back(Form("game screen", "", kGameScreenForm, 30, "0.0", "0.0", "0.0", "0.0",
+    table.mRows.push_back(Form("game screen", "", kGameScreenForm, 209, "0.0", "0.0", "0.0", "0.0",
                                0, 0, 1200, false));
     table.mRows.push_back(
         Form("main screen", "", kMainScreenForm, 9, "0.0", "0.0", "0.0", "0.0", 0, 0, 480, false));
@@ -483,6 +483,9 @@ std::vector<Row> GameScreenControls()
                 cell.mValue = "false";
         rows.push_back(row);
     }
+    // The mini-map in the view's lower right cell.
+    constexpr unsigned long kMiniMapType = 1001;
+    rows.push_back(GridControl(kGameScreenForm, 207, kMiniMapType, 207, 39, 8, 5));
     return rows;
 }
 

@@ -69,11 +69,13 @@ constexpr uint32_t kScreenFirstRow = kTestFormFirstRow + kTestFormSlots;
 constexpr uint32_t kScreenRows = 3 + 20 + 245;
 // Then the side screens' and file screens' rows (VHSideScreenForms).
 // Then the game screen's rows: the in-game form (form 11) with the map view's hidden selection
-// and command controls (types 1007 and 1008) in its slots 28 and 29, ids as slots.
+// and command controls (types 1007 and 1008) in its slots 28 and 29 and the mini-map (type 1001)
+// in slot 207 (a slot the form's panels leave free), in the lower right cell of a grid of 8 by 5,
+// ids as slots.
 constexpr int32_t kGameScreenForm = 11;
 constexpr uint32_t kGameScreenFirstRow =
     kScreenFirstRow + kScreenRows + VHSideScreenForms::kControlRows;
-constexpr uint32_t kGameScreenRows = 2;
+constexpr uint32_t kGameScreenRows = 3;
 // Then the main screen's rows (form 12, shown when the program starts without a game): its Exit
 // Game button in slot 0 and Single Player button in slot 1 (events 31 and 28), its version text
 // (slot 5) and its shown label (slot 8), ids as slots, over a backdrop of the menu picture. The

@@ -20,6 +20,8 @@
 #include "VHJoinIdentity.h"
 #include "VHLockHolds.h"
 #include "VHMLoadingMessages.h"
+#include "VHMap.h"
+#include "VHMiniMap.h"
 #include "VHPhysics.h"
 #include "VHPreferences.h"
 #include "VHRenderObjects.h"
@@ -29,6 +31,7 @@
 #include "VHUIEMainScreen.h"
 #include "VHUIFMainGame.h"
 #include "VHUIManager.h"
+#include "VHUIMiniMap.h"
 #include "VHUserInterface.h"
 #include "VHUserInterfaceState.h"
 #include "VHWorld.h"
@@ -623,4 +626,21 @@ VHHeadlessScreens* VHGetHeadlessScreens()
 int VHHeadlessExitCode()
 {
     return sExitCode.load();
+}
+
+VHMiniMap* VHHeadlessScreens::CreateMiniMap(VHMap* map, const unsigned long player)
+{
+    GEScreen* const screen =
+        gRasterizer != nullptr ? gRasterizer->GetScreen(gRasterizer->mCurrentScreen) : nullptr;
+    if (screen == nullptr || gWorld == nullptr)
+        return nullptr;
+    return new VHMiniMap(screen, map, gWorld->GetPlayer(static_cast<long>(player)));
+}
+
+void VHHeadlessScreens::MiniMapChanged(VHMiniMap* miniMap)
+{
+    const VHMap* const map = miniMap != nullptr ? miniMap->GetMap() : nullptr;
+    if (map != nullptr)
+        VHUIMiniMap::Update(*miniMap, static_cast<long>(map->mMapWidth),
+                            static_cast<long>(map->mMapHeight));
 }

@@ -68,6 +68,12 @@ public:
     // leaves the map for the post-game summary through the interface thread.
     void PostCancelGame() override;
     void PostServerMigration() override;
+    // The running game's mini-map of the map for the player's view, on the current screen (none
+    // before the display starts).
+    VHMiniMap* CreateMiniMap(VHMap* map, unsigned long player) override;
+    // A map given to the mini-map: the mini-map control takes its size, its transformations and
+    // its terrain and world pictures (without them it draws only its background).
+    void MiniMapChanged(VHMiniMap* miniMap) override;
     // A staging chat line: a VHAAddChatMessage action for the interface loop.
     void PostStagingChat(const UWideString& text, bool own) override;
     // The game's chat lines go to the chat log (VHUIECLEFormManager), which the saved game

@@ -195,8 +195,8 @@ void VHUITestFixture::Pass()
     // A reader never sees half a file; without a state file no command is read either. Without
     // a form on the stack the top form is 0: the game view's commands name it.
     if (WriteState(game)) {
-        if (mDragStep != DragStep::kNone)
-            ContinueDrag();
+        if (mPressStep != PressStep::kNone)
+            ContinuePress();
         else
             HandleCommand();
     }
@@ -211,20 +211,20 @@ void VHUITestFixture::Pass()
     mFrameFile.clear();
 }
 
-void VHUITestFixture::ContinueDrag()
+void VHUITestFixture::ContinuePress()
 {
-    if (mDragStep == DragStep::kMove) {
-        const bool moved = mForms.MovePointer(mDragEndX, mDragEndY);
-        ReplayReport("TEST UI %s ldrag to %ld %ld\n", moved ? "moved" : "rejected", mDragEndX,
-                     mDragEndY);
-        mDragStep = DragStep::kRelease;
+    if (mPressStep == PressStep::kMove) {
+        const bool moved = mForms.MovePointer(mPressEndX, mPressEndY);
+        ReplayReport("TEST UI %s %s to %ld %ld\n", moved ? "moved" : "rejected", mPressVerb,
+                     mPressEndX, mPressEndY);
+        mPressStep = PressStep::kRelease;
         return;
     }
     // The release always comes, so that the button is never left held.
-    const bool released = mForms.PushLeftButton(false, mDragEndX, mDragEndY);
-    ReplayReport("TEST UI %s ldrag at %ld %ld\n", released ? "released" : "rejected", mDragEndX,
-                 mDragEndY);
-    mDragStep = DragStep::kNone;
+    const bool released = mForms.PushButton(mPressRight, false, mPressEndX, mPressEndY);
+    ReplayReport("TEST UI %s %s at %ld %ld\n", released ? "released" : "rejected", mPressVerb,
+                 mPressEndX, mPressEndY);
+    mPressStep = PressStep::kNone;
 }
 
 bool VHUITestFixture::WriteState(const VHUITestGameState& game)
@@ -353,14 +353,21 @@ void VHUITestFixture::HandleCommand()
         return;
     }
     // A click at a point of the game view: "lclick FORM X Y" or "rclick FORM X Y", on the form
-    // that is on top.
+    // that is on top, its press now and its release in the next pass.
     const bool left = std::strcmp(verb, "lclick") == 0;
     if (left || std::strcmp(verb, "rclick") == 0) {
         const bool clicked =
             fields >= 5 && form == top &&
-            mForms.Click(!left, static_cast<long>(index), static_cast<long>(value));
+            mForms.PushButton(!left, true, static_cast<long>(index), static_cast<long>(value));
         ReplayReport("TEST UI %s %s at %lu %lu on form %lu (seq %lu, top form %lu)\n",
                      clicked ? "clicked" : "rejected", verb, index, value, form, sequence, top);
+        if (clicked) {
+            mPressStep = PressStep::kRelease;
+            mPressRight = !left;
+            mPressVerb = left ? "lclick" : "rclick";
+            mPressEndX = static_cast<long>(index);
+            mPressEndY = static_cast<long>(value);
+        }
         return;
     }
     // A drag of the left button: "ldrag FORM X1 Y1 X2 Y2" in game-view pixels, its press now, its
@@ -368,15 +375,17 @@ void VHUITestFixture::HandleCommand()
     if (std::strcmp(verb, "ldrag") == 0) {
         const bool pressed =
             fields >= 7 && form == top && endX >= 0 && endY >= 0 &&
-            mForms.PushLeftButton(true, static_cast<long>(index), static_cast<long>(value));
+            mForms.PushButton(false, true, static_cast<long>(index), static_cast<long>(value));
         ReplayReport("TEST UI %s ldrag from %lu %lu to %ld %ld on form %lu (seq %lu, top form "
                      "%lu)\n",
                      pressed ? "pressed" : "rejected", index, value, endX, endY, form, sequence,
                      top);
         if (pressed) {
-            mDragStep = DragStep::kMove;
-            mDragEndX = endX;
-            mDragEndY = endY;
+            mPressStep = PressStep::kMove;
+            mPressRight = false;
+            mPressVerb = "ldrag";
+            mPressEndX = endX;
+            mPressEndY = endY;
         }
         return;
     }

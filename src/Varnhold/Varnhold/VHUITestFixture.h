@@ -74,15 +74,12 @@ public:
     // Opens the form of the interface tables with that id on top of the stack (false when it
     // cannot be opened).
     virtual bool OpenForm(unsigned long) { return false; }
-    // Puts a press and a release of the left (or right) mouse button at the point x, y of the
-    // game view (its pixels) into the window's event queue, so that they take the mouse's whole
-    // path (false when there is no window to take them).
-    virtual bool Click(bool, long, long) { return false; }
-    // A drag's parts: a press (true) or a release of the left mouse button at the point x, y of
-    // the game view, and a move of the pointer to such a point with no button change, each put
-    // into the window's event queue as Click's are, the pointer moved there first (false when
-    // there is no window to take it or the point is outside it).
-    virtual bool PushLeftButton(bool, long, long) { return false; }
+    // A click's or a drag's parts: a press (true) or a release of the left (or right) mouse
+    // button at the point x, y of the game view (its pixels), and a move of the pointer to such
+    // a point with no button change, each put into the window's event queue so that they take
+    // the mouse's whole path, the pointer moved there first (false when there is no window to
+    // take it or the point is outside it).
+    virtual bool PushButton(bool, bool, long, long) { return false; }
     virtual bool MovePointer(long, long) { return false; }
     // The game-view commands on the local camera: "zoom" (a in thousandths), "mode" (a),
     // "look" (at the middle of tile a, b), "scroll" (by a, b) and "follow" (the unit of id a);
@@ -188,22 +185,28 @@ public:
 private:
     bool WriteState(const VHUITestGameState& game);
     void HandleCommand();
-    // The next part of a drag under way: the pointer moved to its end, then the release there.
-    void ContinueDrag();
+    // The next part of a click or a drag under way: the pointer moved to a drag's end, then the
+    // release there.
+    void ContinuePress();
 
-    // A drag ("ldrag FORM X1 Y1 X2 Y2") takes three passes: the press at its start, the pointer
-    // moved to its end, the release there. The interface sees each part in a pass of its own, as
-    // it would a player's (a control takes a pass's button change before its move, so a release
-    // that moved the pointer would end no drag). No command is read until the release is given.
-    enum class DragStep
+    // A click ("lclick" or "rclick FORM X Y") takes two passes: the press, then the release at
+    // the same point. A drag ("ldrag FORM X1 Y1 X2 Y2") takes three: the press at its start, the
+    // pointer moved to its end, the release there. The interface sees each part in a pass of its
+    // own, as it would a player's (a control takes one button change a pass and that before its
+    // move, so a press and a release in one pass would click no control and a release that moved
+    // the pointer would end no drag). No command is read until the release is given.
+    enum class PressStep
     {
         kNone,
         kMove,
         kRelease
     };
-    DragStep mDragStep = DragStep::kNone;
-    long mDragEndX = 0;
-    long mDragEndY = 0;
+    PressStep mPressStep = PressStep::kNone;
+    bool mPressRight = false;
+    // The verb of the press under way ("lclick", "rclick" or "ldrag"), for its reports.
+    const char* mPressVerb = "";
+    long mPressEndX = 0;
+    long mPressEndY = 0;
 
     std::string mFolder;
     VHUITestForms& mForms;

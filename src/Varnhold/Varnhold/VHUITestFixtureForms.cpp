@@ -357,26 +357,14 @@ public:
         return &mControls.back();
     }
     bool OpenForm(unsigned long id) override { return Post(new OpenFormAction(id)); }
-    bool Click(bool right, long x, long y) override
+    bool PushButton(bool right, bool down, long x, long y) override
     {
         int32_t windowX = 0;
         int32_t windowY = 0;
         PlatWindow* const window = WindowPoint(x, y, windowX, windowY);
         if (window == nullptr)
             return false;
-        const uint32_t button = right ? 3 : 1;
-        PlatWindowPushMouseButton(window, button, 1, windowX, windowY);
-        PlatWindowPushMouseButton(window, button, 0, windowX, windowY);
-        return true;
-    }
-    bool PushLeftButton(bool down, long x, long y) override
-    {
-        int32_t windowX = 0;
-        int32_t windowY = 0;
-        PlatWindow* const window = WindowPoint(x, y, windowX, windowY);
-        if (window == nullptr)
-            return false;
-        PlatWindowPushMouseButton(window, 1, down ? 1 : 0, windowX, windowY);
+        PlatWindowPushMouseButton(window, right ? 3 : 1, down ? 1 : 0, windowX, windowY);
         return true;
     }
     bool MovePointer(long x, long y) override

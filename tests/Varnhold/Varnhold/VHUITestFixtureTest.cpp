@@ -79,16 +79,10 @@ public:
         mOpened.push_back(id);
         return mCanOpen;
     }
-    bool Click(bool right, long x, long y) override
+    bool PushButton(bool right, bool down, long x, long y) override
     {
-        mClicks.push_back((right ? "right " : "left ") + std::to_string(x) + " " +
-                          std::to_string(y));
-        return mCanClick;
-    }
-    bool PushLeftButton(bool down, long x, long y) override
-    {
-        mClicks.push_back((down ? "press " : "release ") + std::to_string(x) + " " +
-                          std::to_string(y));
+        mClicks.push_back(std::string(right ? "right " : "left ") + (down ? "press " : "release ") +
+                          std::to_string(x) + " " + std::to_string(y));
         return mCanClick;
     }
     bool MovePointer(long x, long y) override
@@ -242,7 +236,7 @@ TEST(VHUITestFixtureTest, WithoutFormsOrFormManagerTheFileSaysSo)
     EXPECT_EQ(fixture.GetLastCommand(), 1u);
     WriteCommand(folder, "2 lclick 0 5 6");
     fixture.Pass();
-    EXPECT_EQ(forms.mClicks, std::vector<std::string>{"left 5 6"});
+    EXPECT_EQ(forms.mClicks, std::vector<std::string>{"left press 5 6"});
     const std::string empty = ReadAll(folder.File("ui-state.txt"));
     EXPECT_EQ(empty.substr(0, 28), "form 0 controls 0\ncommand 1\n");
     EXPECT_NE(empty.find("\nstack\ngame ms -1 ticks 0 over 0 players 0 map 0 local 0\n"),
@@ -351,28 +345,34 @@ TEST(VHUITestFixtureTest, CommandsActOnTheTopFormsControlsByVerb)
     }
 }
 
-TEST(VHUITestFixtureTest, ClicksAtGameViewPointsGoToTheTopFormsWindow)
+// A click presses in the pass that reads it and releases at the same point in the next one; the
+// command after it waits for the release.
+TEST(VHUITestFixtureTest, ClicksAtGameViewPointsPressAndReleaseInPassesOfTheirOwn)
 {
     struct Case
     {
         const char* command;
         bool canClick;
-        const char* click; // null: no click given
+        std::vector<std::string> given; // by the two passes from the one that reads the command
         const char* report;
     };
     const Case cases[] = {
-        {"5 lclick 7 320 200", true, "left 320 200",
-         "TEST UI clicked lclick at 320 200 on form 7 (seq 5, top form 7)"},
-        {"5 rclick 7 0 479", true, "right 0 479",
-         "TEST UI clicked rclick at 0 479 on form 7 (seq 5, top form 7)"},
-        // No window takes the click.
-        {"5 rclick 7 10 20", false, "right 10 20",
-         "TEST UI rejected rclick at 10 20 on form 7 (seq 5, top form 7)"},
+        {"5 lclick 7 320 200", true,
+         std::vector<std::string>{"left press 320 200", "left release 320 200"},
+         "TEST UI clicked lclick at 320 200 on form 7 (seq 5, top form 7)\n"
+         "TEST UI released lclick at 320 200\n"},
+        {"5 rclick 7 0 479", true,
+         std::vector<std::string>{"right press 0 479", "right release 0 479"},
+         "TEST UI clicked rclick at 0 479 on form 7 (seq 5, top form 7)\n"
+         "TEST UI released rclick at 0 479\n"},
+        // No window takes the press: no release follows it.
+        {"5 rclick 7 10 20", false, std::vector<std::string>{"right press 10 20"},
+         "TEST UI rejected rclick at 10 20 on form 7 (seq 5, top form 7)\n"},
         // A form that is not on top, or a point without its y.
-        {"5 lclick 2 10 20", true, nullptr,
-         "TEST UI rejected lclick at 10 20 on form 2 (seq 5, top form 7)"},
-        {"5 lclick 7 10", true, nullptr,
-         "TEST UI rejected lclick at 10 0 on form 7 (seq 5, top form 7)"},
+        {"5 lclick 2 10 20", true, std::vector<std::string>{},
+         "TEST UI rejected lclick at 10 20 on form 2 (seq 5, top form 7)\n"},
+        {"5 lclick 7 10", true, std::vector<std::string>{},
+         "TEST UI rejected lclick at 10 0 on form 7 (seq 5, top form 7)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -383,11 +383,18 @@ TEST(VHUITestFixtureTest, ClicksAtGameViewPointsGoToTheTopFormsWindow)
         WriteCommand(folder, c.command);
         testing::internal::CaptureStderr();
         fixture.Pass();
+        // The next command is read only once the release is given.
+        WriteCommand(folder, "6 zoom 7 250");
         fixture.Pass();
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(c.report) + "\n");
-        EXPECT_EQ(fixture.GetLastCommand(), 5u);
-        EXPECT_EQ(screen.forms.mClicks, c.click != nullptr ? std::vector<std::string>{c.click}
-                                                           : std::vector<std::string>{});
+        const bool pressed = c.given.size() == 2;
+        EXPECT_EQ(fixture.GetLastCommand(), pressed ? 5u : 6u);
+        if (pressed)
+            fixture.Pass();
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(report.substr(0, std::string(c.report).size()), c.report);
+        EXPECT_EQ(fixture.GetLastCommand(), 6u);
+        EXPECT_EQ(screen.forms.mClicks, c.given);
+        EXPECT_EQ(screen.forms.mCamera, std::vector<std::string>{"zoom 250 0"});
         EXPECT_EQ(screen.button->mClicks, 0);
     }
 }
@@ -405,12 +412,12 @@ TEST(VHUITestFixtureTest, ADragPressesMovesAndReleasesInPassesOfTheirOwn)
     };
     const Case cases[] = {
         {"5 ldrag 7 100 120 300 220", true,
-         std::vector<std::string>{"press 100 120", "move 300 220", "release 300 220"},
+         std::vector<std::string>{"left press 100 120", "move 300 220", "left release 300 220"},
          "TEST UI pressed ldrag from 100 120 to 300 220 on form 7 (seq 5, top form 7)\n"
          "TEST UI moved ldrag to 300 220\n"
          "TEST UI released ldrag at 300 220\n"},
         // No window takes the press: nothing follows it.
-        {"5 ldrag 7 100 120 300 220", false, std::vector<std::string>{"press 100 120"},
+        {"5 ldrag 7 100 120 300 220", false, std::vector<std::string>{"left press 100 120"},
          "TEST UI rejected ldrag from 100 120 to 300 220 on form 7 (seq 5, top form 7)\n"},
         // A form that is not on top, an end without its y, an end before the view.
         {"5 ldrag 2 100 120 300 220", true, std::vector<std::string>{},
@@ -436,8 +443,11 @@ TEST(VHUITestFixtureTest, ADragPressesMovesAndReleasesInPassesOfTheirOwn)
         const std::string report = testing::internal::GetCapturedStderr();
         const bool dragged = c.given.size() == 3;
         std::vector<std::string> given = c.given;
+        // Without a drag the click after it is read in the second pass and released in the third.
         if (!dragged)
-            given.push_back("right 10 20");
+            given.push_back("right press 10 20");
+        if (!dragged && c.canClick)
+            given.push_back("right release 10 20");
         EXPECT_EQ(screen.forms.mClicks, given);
         EXPECT_EQ(report.substr(0, std::string(c.report).size()), c.report);
         EXPECT_EQ(fixture.GetLastCommand(), dragged ? 5u : 6u);
