@@ -101,7 +101,8 @@ std::string DemoWeaponToHitRows()
 // The fixture's world rows and the height rule of a hit: a shot from this much higher (or lower)
 // ground deals more (or less); fighters on level ground deal their plain damage. Without the
 // rules every hit would be scaled by 0. Row 22 lets five citizens gather at one resource (none
-// would dig at a mine without it).
+// would dig at a mine without it). Row 76 gives each player the civilization points a premade
+// civilization of the data root costs, so one can be bought in a game.
 std::string DemoWorldRows()
 {
     return "# synthetic table\n#vhdata dbworld\n#format 2\n\n"
@@ -113,6 +114,7 @@ std::string DemoWorldRows()
            "54,1,,,\n"
            "55,1.25,,,\n"
            "56,0.75,,,\n"
+           "76,,,200,\n"
            "89,0.5,3,,\n";
 }
 

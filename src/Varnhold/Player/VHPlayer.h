@@ -136,6 +136,8 @@ public:
 
     void SetEpoch(long epoch);
     void IncrementEpic();
+    // The civilization points the player may spend: its civilization's points and their maximum.
+    void SetCivilizationPoints(long points) { mCivilization.SetPointsAndMax(points); }
     VHTechTree* GetTechTree() const { return mTechTree; }
     const UWideString& GetName() const { return mName; }
     virtual void SetName(const UWideString& name) { mName = name; }
@@ -229,10 +231,9 @@ public:
     int64_t mLeftTime = 0;
     // The unit types that wonder healing heals (empty: none).
     std::vector<long> mWonderHealTypes;
-    // Set when the game is created: the civilization points the player may spend, the citizen
-    // bonus chosen in the staging screen, the second observer mark (observers watch and do not
-    // play) and whether one of the player's allies is human.
-    int64_t mCivilizationPoints = 0;
+    // Set when the game is created: the citizen bonus chosen in the staging screen, the second
+    // observer mark (observers watch and do not play) and whether one of the player's allies is
+    // human.
     int64_t mCitizenBonus = 0;
     bool mObserver = false;
     bool mHasHumanAlly = false;

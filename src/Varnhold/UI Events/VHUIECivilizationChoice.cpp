@@ -8,6 +8,7 @@
 #include "UIHotKey.h"
 #include "UILBString.h"
 #include "UITextLabel.h"
+#include "NESynchronousCommunications.h"
 #include "UResourceFile.h"
 #include "VHALocalInput.h"
 #include "VHCBUIListBox.h"
@@ -21,6 +22,10 @@
 #include "VHWorld.h"
 
 namespace {
+
+// Whether the screen's opening paused the game, so its close resumes it (and no pause made
+// elsewhere).
+bool sPausedTheGame = false;
 
 // The keyboard codes of Enter and of the keypad's Enter.
 constexpr unsigned long kEnterKey = 28;
@@ -147,8 +152,16 @@ ESResult VHUIEPDCSFormOpen::ProcessEvent(UIForm* form, UIEntity*)
             first.ProcessEvent(form, list);
         }
     }
-    if (gWorld != nullptr)
-        gWorld->PauseGame();
+    const bool multiplayer = gCommunications != nullptr && gCommunications->mMultiplayer != 0;
+    sPausedTheGame = gWorld != nullptr && !multiplayer && gWorld->PauseGame() == 0;
+    return keseOK;
+}
+
+ESResult VHUIEPDCSFormClose::ProcessEvent(UIForm*, UIEntity*)
+{
+    if (sPausedTheGame && gWorld != nullptr)
+        gWorld->UnpauseGame();
+    sPausedTheGame = false;
     return keseOK;
 }
 

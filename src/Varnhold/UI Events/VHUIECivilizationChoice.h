@@ -34,7 +34,8 @@ public:
 };
 
 // Sets the screen up: binds the events, fills the list from the civilization manager, makes it
-// the tab stop, shows the selected civilization's upgrades and pauses the game.
+// the tab stop, shows the selected civilization's upgrades and pauses a game without other
+// machines. A multiplayer game runs on: its host drops inputs while paused, the purchase too.
 class VHUIEPDCSFormOpen : public VHUINamedEvent
 {
 public:
@@ -42,11 +43,13 @@ public:
     ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
 };
 
+// The screen closes (Cancel, OK or any pop): the pause its opening made ends, so the game runs
+// on and the purchase arrives with the next turn.
 class VHUIEPDCSFormClose : public VHUINamedEvent
 {
 public:
     const char* GetClassName() const override { return "VHUIEPDCSFormClose"; }
-    ESResult ProcessEvent(UIForm*, UIEntity*) override { return keseOK; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
 };
 
 class VHUIEPDCSCancel : public VHUINamedEvent

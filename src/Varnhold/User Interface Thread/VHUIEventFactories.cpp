@@ -87,8 +87,6 @@ const VHUIEventEntry kGameSettingsEvents[] = {
 const VHUIEventEntry kMainGameEvents[] = {
     {22, 22, 1, "VHUIEMGDisplayStatistics", 0},
     {23, 23, 1, "VHUIEMGDisplayDiplomacy", 0},
-    {24, 24, 1, "VHUIEMGDisplayCivBuilder", 0},
-    {211, 211, 1, "VHUIEMGDisplayCivBuilder", 0},
     {25, 25, 1, "VHUIEMGDisplayChat", 0},
     {26, 26, 1, "VHUIEMGDisplayOptions", 0},
     {27, 27, 1, "VHUIELoadUnit", 0},

@@ -392,7 +392,7 @@ bool VHGameState::CreateNewMap(const VHGameOptions& source, UWideString& errorTe
         player->mDarkColor.green = color.green * kDarkShade;
         player->mDarkColor.blue = color.blue * kDarkShade;
         if (options.mGameType != kVHGameScenarioEditor && !observer)
-            player->mCivilizationPoints = civilizationPoints;
+            player->SetCivilizationPoints(civilizationPoints);
         player->mCitizenBonus = static_cast<int64_t>(entry.mCitizenBonus);
         if (const VHStartingResources* level =
                 VHGetResourceLevel(static_cast<unsigned long>(options.mStartingResources))) {

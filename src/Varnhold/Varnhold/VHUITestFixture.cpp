@@ -157,6 +157,15 @@ VHUITestGameState VHUITestReadGameState()
         entry.mResult = static_cast<unsigned long>(player->mGameResult);
         entry.mPopulation = static_cast<long>(player->mPopulation);
         state.mPlayers.push_back(entry);
+        if (static_cast<long>(slot) == state.mLocalPlayer && slot != 0) {
+            VHUITestGameState::Civilization& shown = state.mCivilization;
+            shown.mShown = true;
+            shown.mPoints = static_cast<long long>(player->mCivilization.GetAvailablePoints());
+            shown.mMaxPoints = static_cast<long long>(player->mCivilization.GetMaxPoints());
+            shown.mUpgrades =
+                static_cast<unsigned long>(player->mCivilization.GetPurchasedUpgrades().size());
+            shown.mName = player->mCivilization.GetName().GetText();
+        }
     }
     ReadLocalUnits(state);
     return state;
@@ -280,6 +289,12 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
         std::fprintf(file, "player %lu observer %d result %lu population %ld victory %ld\n",
                      player.mSlot, player.mObserver, player.mResult, player.mPopulation,
                      player.mVictory);
+    }
+    if (game.mCivilization.mShown) {
+        std::fprintf(file, "civilization points %lld of %lld upgrades %lu name %s\n",
+                     game.mCivilization.mPoints, game.mCivilization.mMaxPoints,
+                     game.mCivilization.mUpgrades,
+                     VHUITestEscapeEntry(game.mCivilization.mName).c_str());
     }
     std::fputs("selected", file);
     for (const unsigned long long id : game.mSelected)

@@ -118,6 +118,17 @@ struct VHUITestGameState
         long mVictory = 0;
     };
     std::vector<Player> mPlayers;
+    // The local player's civilization: its points left and their maximum, how many upgrades it
+    // has bought and its name (the line is written only when the game has a local player).
+    struct Civilization
+    {
+        bool mShown = false;
+        long long mPoints = 0;
+        long long mMaxPoints = 0;
+        unsigned long mUpgrades = 0;
+        std::string mName;
+    };
+    Civilization mCivilization;
     // The ids of the local player's selection as this machine shows it.
     std::vector<unsigned long long> mSelected;
     // The local player's units: id, class, tile and the game-view point of the middle of the

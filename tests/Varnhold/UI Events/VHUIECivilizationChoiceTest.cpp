@@ -2,7 +2,8 @@
 // synthetic data root: the list comes from the civilization manager, a selection shows its
 // upgrades once the posted load runs, OK without a selection or with a file that does not load
 // shows its message and keeps the screen, and OK sends the upgrades as a request to the host
-// through the communications object (routing 255) in single player as in multiplayer.
+// through the communications object (routing 255) in single player as in multiplayer; the screen
+// pauses only a game without other machines and its close ends the pause it made.
 #include "VHUIECivilizationChoice.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../Varnhold/VHCivilizationTestSupport.h"
+#include "../Varnhold/VHWorldTestSupport.h"
 #include "FSFileSpec.h"
 #include "UIButton.h"
 #include "UIForm.h"
@@ -76,9 +79,12 @@ protected:
                                           kVHCivChoiceStatus, 0));
         mManager->Push(mGame);
         gCommunications = &mCommunications;
-        UIEvent* const open = new VHUIEPDCSFormOpen();
-        mForm->SetFormEvent(kUIFormOpenEvent, open);
-        open->Dereference();
+        for (const auto& [slot, event] :
+             {std::pair<unsigned long, UIEvent*>{kUIFormOpenEvent, new VHUIEPDCSFormOpen()},
+              {kUIFormCloseEvent, new VHUIEPDCSFormClose()}}) {
+            mForm->SetFormEvent(slot, event);
+            event->Dereference();
+        }
         mManager->Push(mForm);
     }
     void TearDown() override
@@ -237,6 +243,52 @@ TEST_F(VHUIECivilizationChoiceTest, EnterAndADoubleClickBuyAsOkDoes)
     EXPECT_EQ(mCommunications.mRequests[0].mUpgrades, (std::vector<unsigned short>{130}));
     // Enter and the keypad's Enter are the form's two hot keys.
     EXPECT_EQ(mForm->GetHotKeys().size(), 2u);
+}
+
+TEST_F(VHUIECivilizationChoiceTest, OnlyAGameWithoutOtherMachinesPausesAndTheCloseResumesIt)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mMultiplayer;
+        bool mPausedBefore;
+        bool mBuy;
+        bool mPausedWhileOpen;
+        bool mPausedAfter;
+    };
+    const Case cases[] = {
+        {"single player, cancelled", false, false, false, true, false},
+        {"single player, bought", false, false, true, true, false},
+        // A pause the player made before stays when the screen goes.
+        {"paused before", false, true, false, true, true},
+        // A multiplayer host keeps running, or it would drop the purchase it has to send.
+        {"multiplayer host, bought", true, false, true, false, false},
+    };
+    VHWorld world;
+    gWorld = &world;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        VHWorldTest::RecordingGame game;
+        game.mHosting = true;
+        game.mPaused = c.mPausedBefore;
+        mCommunications.mMultiplayer = c.mMultiplayer ? 1 : 0;
+        mCommunications.mRequests.clear();
+        if (TopID() == kVHCivilizationChoiceForm)
+            mManager->Pop();
+        mManager->Push(mForm);
+        EXPECT_EQ(game.mPaused, c.mPausedWhileOpen);
+        if (c.mBuy) {
+            Select("PremadeA");
+            PressOk();
+            EXPECT_EQ(mCommunications.mRequests.size(), 1u);
+        } else {
+            mForm->GetControl(kVHCivChoiceCancel)->FireTriggerEvent(kUITriggerClicked);
+            Drain();
+        }
+        EXPECT_EQ(TopID(), 1);
+        EXPECT_EQ(game.mPaused, c.mPausedAfter);
+    }
+    gWorld = nullptr;
 }
 
 } // namespace

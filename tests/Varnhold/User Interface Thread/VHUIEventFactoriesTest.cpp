@@ -47,6 +47,8 @@ TEST(VHUIEventFactoriesTest, EveryIdBindsItsClass)
         {&VHCreateGameSettingsEvent, 239, "VHUIEGSEAdvancedGraphicsSettingsChanged", 0},
         {&VHCreateGameSettingsEvent, 240, nullptr, 0},
         {&VHCreateGameSettingsEvent, 251, "VHUIEGSEAdvancedGraphicsSettingsChanged", 0},
+        {&VHCreateMainGameEvent, 24, "VHUIEMGDisplayCivBuilder", 0},
+        {&VHCreateMainGameEvent, 211, "VHUIEMGDisplayCivBuilder", 0},
         {&VHCreateMainGameEvent, 27, "VHUIELoadUnit", 0},
         {&VHCreateMainGameEvent, 138, "VHUIEHKUnitSelection", 32},
         {&VHCreateMainGameEvent, 139, "VHUIEHKUnitSelection", 0},

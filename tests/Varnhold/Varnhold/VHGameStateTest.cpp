@@ -142,9 +142,11 @@ TEST_F(VHGameStateTest, ARandomMapGetsItsPlayersColoursAlliancesAndMap)
     }
     EXPECT_TRUE(players[3]->mObserverMode);
     EXPECT_TRUE(players[3]->mObserver);
-    EXPECT_EQ(players[3]->mCivilizationPoints, 0);
-    EXPECT_EQ(players[1]->mCivilizationPoints, kCivilizationPoints);
-    EXPECT_EQ(players[2]->mCivilizationPoints, kCivilizationPoints);
+    EXPECT_EQ(players[3]->mCivilization.GetMaxPoints(), 0);
+    EXPECT_EQ(players[1]->mCivilization.GetAvailablePoints(), kCivilizationPoints);
+    EXPECT_EQ(players[1]->mCivilization.GetMaxPoints(), kCivilizationPoints);
+    EXPECT_EQ(players[2]->mCivilization.GetAvailablePoints(), kCivilizationPoints);
+    EXPECT_EQ(players[2]->mCivilization.GetMaxPoints(), kCivilizationPoints);
     EXPECT_EQ(players[1]->mCitizenBonus, 2);
     EXPECT_EQ(players[4]->mResources[2], 200);
     EXPECT_EQ(players[4]->mResources[6], 204);
@@ -250,7 +252,7 @@ TEST_F(VHGameStateTest, TheEditorsNewMapHasThreePlayersAndBecomesTheDefaultScena
     ASSERT_TRUE(mState.Create(options, mError));
     EXPECT_EQ(mState.mMaxPlayers, 3u);
     EXPECT_EQ(mState.mPlayers.size(), 7u);
-    EXPECT_EQ(mState.mPlayers[1]->mCivilizationPoints, 0);
+    EXPECT_EQ(mState.mPlayers[1]->mCivilization.GetMaxPoints(), 0);
     EXPECT_EQ(gMakerCall.calls, 0);
     EXPECT_TRUE(mState.mRevealMap);
     EXPECT_EQ(gGameOptions->mGameType, kVHGameScenario);

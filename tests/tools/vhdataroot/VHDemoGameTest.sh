@@ -114,8 +114,9 @@
 #       civilization-builder event opens the civilization choice screen (form 35) listing the
 #       data root's civilizations; a selected one shows its upgrades, and OK closes the screen and
 #       sends the request as a game message from the host's slot to every machine (the recorded
-#       inputs, VH_TEST_RECORD), which the host answers in the game with its own message (here a
-#       refusal in the chat: the game gives the player no civilization points);
+#       inputs, VH_TEST_RECORD), which the host answers in the game with the purchase: the player
+#       starts with the data root's civilization points, the world applies the purchase (its name,
+#       upgrades and points left) and the game runs on after the screen closed;
 #   VHDemoGameTest.sh editors <program> <generator> <folder>
 #       with VH_TEST_UI the main screen's editors event opens the game tools menu (form 9); its
 #       Editors button opens the editors menu (form 24) over it, whose Back and then the game
@@ -1114,12 +1115,18 @@ civchoice)
     # host's slot (254), PremadeA's upgrades 0x41 and 0x42 with its name; then the host's answer.
     wait_for_line "$folder/record" "^[0-9]* msg 007efffe0001000000000241004200" "$folder/ready" ||
         { end_game; cat "$folder/record" >&2; fail "the request was not sent as a game message"; }
-    wait_for_line "$folder/record" "^[0-9]* msg 007dfffe" "$folder/ready" ||
-        { end_game; cat "$folder/record" >&2; fail "the host did not answer the request in the game"; }
+    # The host applies the purchase at once in a game of one machine: the local player's
+    # civilization takes the name and both upgrades and pays for them.
+    wait_for_state "$state" "^civilization points [0-9]* of 200 upgrades 2 name PremadeA$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/record" >&2; fail "the purchase was not applied to the local player"; }
+    # The game runs on: its time grows past the time at which the purchase was applied.
+    bought=$(sed -n 's/^game ms \([0-9]*\) .*/\1/p' "$state")
+    wait_until "awk -v t=$bought '/^game ms / { exit !(\$3 > t) }' \"$state\"" "$state" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the game did not run on after the screen closed"; }
     end_game
     grep -aqF "TEST UI triggered click control 1 value 0 on form 35 (seq 3, top form 35)" "$folder/game.log" ||
         { cat "$folder/game.log" >&2; fail "OK was not clicked"; }
-    echo "civchoice: form 35 opened from the game and its OK sent the request as a game message"
+    echo "civchoice: form 35 opened from the game, its OK sent the request as a game message and the purchase was applied"
     ;;
 editors)
     program="$1" generator="$2" folder="$3"
