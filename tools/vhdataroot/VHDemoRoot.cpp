@@ -9,8 +9,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <system_error>
 
 #include "VHDbTestPacker.h"
@@ -235,6 +237,39 @@ long DemoBuildingTechnology(std::size_t index)
     return 1000 + VHDbDataRoot::TechTreeNodeCount(0) + 2 + static_cast<long>(index);
 }
 
+// The demo's epoch advances. The farm, the plot building whose count the computer player keeps,
+// comes with a first-epoch technology of the citizens, and the granary that lays farms out with a
+// technology of the last epoch: the count check, short of farms, asks for a granary of a later
+// epoch whatever epoch the game starts in, and a request of a later epoch makes the computer
+// player advance when its delay has passed. Each epoch is researched in the town centre, which
+// also researches a technology of each epoch that counts toward the next.
+constexpr long kDemoGranary = 52;
+constexpr long kDemoLastEpoch = VHDbDataRoot::kTechTreeEpochs - 1;
+// An epoch's research time in the demo (the computer player's takes half of it).
+constexpr long kDemoEpochBuildTime = 20;
+long DemoFarmTechnology()
+{
+    return DemoBuildingTechnology(std::size(kDemoBuildings));
+}
+// The epoch's last technology: the town centre's study toward the next epoch, or the granary in
+// the last epoch; after the epoch's fixture technologies (and the first epoch's demo ones).
+long DemoEpochTechnology(long epoch)
+{
+    if (epoch == 0)
+        return DemoFarmTechnology() + 1;
+    return (epoch + 1) * 1000 + VHDbDataRoot::TechTreeNodeCount(epoch);
+}
+
+// Fields that the row of unit type `type` gets beside its own, after its type line (the row must
+// be there).
+void AddTypeFields(std::string& table, long type, const std::string& fields)
+{
+    const std::string line = "\n  mUnitType: " + std::to_string(type) + "\n";
+    const std::size_t at = table.find(line);
+    if (at != std::string::npos)
+        table.insert(at + line.size(), fields);
+}
+
 // The fixture's unit classes with the demo's values: the swordsmen's bodies fill their tiles, so
 // that two on neighbouring tiles are in contact and fight where they stand; citizens walk on land,
 // so that a town centre can release the ones it trains.
@@ -303,6 +338,9 @@ std::string DemoUnitClasses()
                      ? "  mAreaEffectTemplate0: " + std::to_string(building.areaEffect) + "\n"
                      : std::string()));
     }
+    AddRowFields(table, "farm", "  mTechnology: " + std::to_string(DemoFarmTechnology()) + "\n");
+    AddTypeFields(table, kDemoGranary,
+                  "  mTechnology: " + std::to_string(DemoEpochTechnology(kDemoLastEpoch)) + "\n");
     return table;
 }
 
@@ -337,7 +375,38 @@ std::string DemoTechTree()
             std::to_string(building.type) + "\n    mCost5: " + std::to_string(building.gold) +
             "\n    mObsoleteEpoch: 13\n    parents: [" + std::to_string(kDemoCitizen) + "]\n";
     }
+    // The farm.
+    buildings +=
+        "  - label: build farm\n    mID: " + std::to_string(DemoFarmTechnology()) +
+        "\n    mBuildTime: 8\n    mMakesUnit: 1\n    mUnitClass: " + std::to_string(kDemoFarm) +
+        "\n    mCost5: 50\n    mObsoleteEpoch: 13\n    parents: [" + std::to_string(kDemoCitizen) +
+        "]\n";
     tree.insert(at, nodes + buildings);
+    // Every epoch: researched in the town centre, with its last technology at the end of its
+    // nodes.
+    for (long epoch = 0; epoch <= kDemoLastEpoch; ++epoch) {
+        const std::size_t header =
+            tree.find("- epoch:\n    label: Epoch " + std::to_string(epoch) + " Age\n");
+        const std::size_t own = tree.find("    mBuildTime: 60\n  nodes:\n", header);
+        if (header == std::string::npos || own == std::string::npos)
+            return tree;
+        std::size_t next = tree.find("- epoch:\n", own);
+        next = next == std::string::npos ? tree.size() : next;
+        const std::string id = std::to_string(DemoEpochTechnology(epoch));
+        tree.insert(next, epoch == kDemoLastEpoch
+                              ? "  - label: build granary\n    mID: " + id +
+                                    "\n    mBuildTime: 8\n    mMakesUnit: 1\n    mUnitClass: " +
+                                    std::to_string(kDemoGranary) +
+                                    "\n    mCost5: 100\n    mObsoleteEpoch: 13\n    parents: [" +
+                                    std::to_string(kDemoCitizen) + "]\n"
+                              : "  - label: study the next age\n    mID: " + id +
+                                    "\n    mBuildTime: 4\n    mCountsTowardEpoch: 1\n"
+                                    "    mCost5: 20\n    mObsoleteEpoch: 13\n    parents: [" +
+                                    centre + "]\n");
+        tree.replace(own, std::string("    mBuildTime: 60\n").size(),
+                     "    mBuildTime: " + std::to_string(kDemoEpochBuildTime) + "\n    parents: [" +
+                         centre + "]\n");
+    }
     return tree;
 }
 
@@ -434,6 +503,36 @@ std::string DemoConfig()
            VHSideScreenForms::SettingsKeys();
 }
 
+// dbcpbehavior of the demo: the synthetic root's rows (read from `root`) with the computer
+// player's epochs due within a minute of game time ("Epoch Frequency", row 28, 0 to 1 minute) and
+// every job its conditions allow switched on at each enabling ("Managers per Update", row 66):
+// under attack, as the demo's computer player is from its first minute, four jobs leave out the
+// research toward the next epoch. A short demo so sees its first advance. The exploration job
+// stays off as before (its threshold, row 62, out of reach): a saved game of the demo with the
+// exploration manager at work does not go on as saved. False when the synthetic rows are not
+// there.
+bool WriteDemoBehaviorRows(const VHDbDataRoot::DataRoot& root)
+{
+    const std::string name = "db/dbcpbehavior.csv";
+    std::ifstream in(root.mNative + "/Data/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string rows = text.str();
+    static const std::pair<const char*, const char*> kChanged[] = {
+        {"\n28,1,2,0,1\n", "\n28,0,1,0,1\n"},
+        {"\n66,3,0,0,1\n", "\n66,9,0,0,1\n"},
+        {"\n62,0,0,0,1\n", "\n62,100000,0,0,1\n"},
+    };
+    for (const auto& [synthetic, demo] : kChanged) {
+        const std::size_t at = rows.find(synthetic);
+        if (at == std::string::npos)
+            return false;
+        rows.replace(at, std::string(synthetic).size(), demo);
+    }
+    root.WriteData(name, rows);
+    return true;
+}
+
 bool WriteDemoRoot(const std::string& folder, std::string& error)
 {
     VHDbDataRoot::DataRoot root;
@@ -453,6 +552,10 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
                    "# synthetic table\n#vhdata dbgfxeffects\n#format 2\n\n" + DemoEffectRows());
     root.WriteData("db/dbobjects.yaml", DemoUnitClasses());
     root.WriteData("db/dbtechtree.yaml", DemoTechTree());
+    if (!WriteDemoBehaviorRows(root)) {
+        error = "the synthetic root lacks the computer-player rows the demo changes";
+        return false;
+    }
     root.WriteData("Unit AI Scripts/Fighter.tai", kDemoFighterScript);
     root.Write("config.ini", DemoConfig());
     root.Write("demo.replay", DemoReplay());

@@ -59,7 +59,9 @@
 #       fields are equal; player 2, the computer player, delivers what its citizens gather, trains
 #       citizens and swordsmen in its town centre, raises a building on a site it found with its
 #       citizens, counts its buildings about every 30 seconds (the log's lines), and its army
-#       strikes player 1's town centre;
+#       strikes player 1's town centre; its epoch advance is due at the time it draws, where it
+#       orders the technology toward the next epoch and then the epoch itself (the log's
+#       lines), and its town centre researches the next epoch, which the player enters;
 #   VHDemoGameTest.sh windowed <program> <generator> <folder>
 #       the demo in a window of the X display (skipped without one or without a WebGPU adapter):
 #       its sync log equals the headless rasterizer's demo of the same seed, and its frames of
@@ -716,6 +718,7 @@ computerplayer)
         make_root "$folder/$run"
         play "$folder/$run" VH_TEST_REPLAY="$folder/$run/root/demo.replay" \
             VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+            VH_TEST_START_DUMP="$folder/$run/epochs.log" \
             timeout -s KILL 280 "$program" -randommap 0 7 &
     done
     wait
@@ -767,13 +770,38 @@ computerplayer)
     printf '%s\n' "$checks" | awk 'NR > 1 && ($1 - last < 30000 || $1 - last > 40000) {
             print "count at " $1 " after " last; bad = 1 } { last = $1 } END { exit bad }' >&2 ||
         fail "the building counts are not checked about every 30 seconds"
+    # The epoch advance: the first delay is drawn at the first update; once it has passed the
+    # player orders the technology toward the next epoch, then, with it researched, the epoch
+    # itself, and its town centre researches it: the player enters the epoch after the start
+    # epoch, where player 1 stays (the trees' log of researched epochs), and the next delay is
+    # drawn after that.
+    drawn='^VHCPCivilizationManager::SetNextEpochAdvanceTime  setting next epoch advance time to'
+    due=$(sed -n "s/$drawn \([0-9]*\) (.*$/\1/p" "$log" | head -n 1)
+    [ -n "$due" ] || { cat "$log" >&2; fail "the computer player drew no epoch advance time"; }
+    grep -aq '^VHCPCivilizationManager::AttemptEpochAdvance meeting SOL requirements(1)$' "$log" ||
+        fail "the computer player ordered nothing toward the next epoch"
+    line='^VHCPCivilizationManager::AttemptEpochAdvance advancing epoch at time \([0-9]*\)$'
+    advanced=$(sed -n "s/$line/\1/p" "$log")
+    [ "$(printf '%s\n' "$advanced" | grep -c .)" -eq 1 ] ||
+        { printf '%s\n' "$advanced" >&2; fail "not one epoch advance in $ticks ticks"; }
+    [ "$advanced" -ge "$due" ] || fail "the epoch advance at $advanced came before its time $due"
+    epochs="$folder/first/epochs.log"
+    entered=$(sed -n 's/^epoch researched: player 2 number \([0-9]*\) .*$/\1/p' "$epochs" | tail -n 1)
+    [ -n "$entered" ] || fail "no researched epoch of player 2 in $epochs"
+    player1=$(sed -n 's/^epoch researched: player 1 number \([0-9]*\) .*$/\1/p' "$epochs" | tail -n 1)
+    [ "$entered" -eq $((player1 + 1)) ] ||
+        fail "player 2 ends in epoch $entered, not the one after player 1's $player1"
+    redrawn=$(sed -n "s/$drawn \([0-9]*\) (.*$/\1/p" "$log" | sed -n 2p)
+    [ -n "$redrawn" ] && [ "$redrawn" -gt "$advanced" ] ||
+        fail "no new epoch advance time drawn after the advance at $advanced"
     centre=$(awk '$1 == "01000000" { print $3 }' "$folder/units")
     [ -n "$centre" ] || fail "the dump lists no unit 01000000 (player 1's town centre)"
     [ "$centre" -lt 1000 ] || fail "the computer player's army did not strike player 1's town centre"
     echo "computerplayer: $ticks ticks twice with equal sync logs; player 2 delivered $delivered," \
         "trained $citizens citizens and $swordsmen swordsmen, raised $raised buildings" \
         "($served at its drop site's centre);" \
-        "player 1's town centre at $centre hit points"
+        "player 1's town centre at $centre hit points; epoch advance due at $due, ordered at" \
+        "$advanced, epoch $entered entered"
     ;;
 settings)
     program="$1" generator="$2" folder="$3"

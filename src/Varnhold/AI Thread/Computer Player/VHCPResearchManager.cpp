@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "VHCPBlockIO.h"
+#include "VHCPCivilizationManager.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHTechTree.h"
 #include "VHTechTreeNode.h"
 #include "VHUnitClass.h"
+#include "VHWorld.h"
 
 VHCPResearchManager::VHCPResearchManager(VHComputerPlayer* player) : mPlayer(player) {}
 
@@ -62,7 +64,20 @@ void VHCPResearchManager::ResearchCheapest(long count)
 
 void VHCPResearchManager::Update(unsigned long) {}
 
-void VHCPResearchManager::EpochReached(long) {}
+void VHCPResearchManager::EpochReached(long id)
+{
+    // Every technology researched comes here; an epoch reached ends the advance that was ordered:
+    // the civilization manager draws the delay of the next one at its next update. A saved game
+    // being loaded replays its epochs without starting the cycle again (its section holds the
+    // cycle's own state).
+    if (id < 0 || id >= gEpochCount || gLoadingSavedGame || mPlayer == nullptr)
+        return;
+    VHCPCivilizationManager* const civilization = mPlayer->GetCivilizationManager();
+    if (civilization == nullptr)
+        return;
+    civilization->mAdvancing = false;
+    civilization->mScheduleAdvance = true;
+}
 
 ESResult VHCPResearchManager::Save(unsigned long, unsigned long, FSFile& file) const
 {

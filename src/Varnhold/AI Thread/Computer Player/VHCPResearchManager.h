@@ -24,8 +24,10 @@ public:
     bool HasLaterEpochIDs() const { return false; }
     void Reset() {}
     virtual void Update(unsigned long now);
-    // The least form plans no research per epoch.
-    virtual void EpochReached(long epoch);
+    // A technology researched; an epoch id (not while a saved game loads) ends the civilization
+    // manager's advance: its advancing flag is cleared and the next advance is scheduled. The
+    // least form plans no research per epoch.
+    virtual void EpochReached(long id);
 
     // ---- Its block of the saved game (the version pair is the saved game's). Load reads all
     // or nothing; Restore, once every unit is loaded, has nothing to repair in this form.

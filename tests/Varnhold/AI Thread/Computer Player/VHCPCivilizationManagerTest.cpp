@@ -8,6 +8,7 @@
 #include "FSMemoryFile.h"
 #include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
+#include "VHCPResearchManager.h"
 #include "VHCPEconomyTestSupport.h"
 #include "VHCPTestSupport.h"
 #include "VHComputerPlayer.h"
@@ -15,6 +16,7 @@
 #include "VHSmallTables.h"
 #include "VHTechTree.h"
 #include "VHUnitTestSupport.h"
+#include "VHWorld.h"
 
 using namespace VHCPEconomyTest;
 
@@ -260,6 +262,36 @@ TEST_F(CivilizationTest, TheEpochAdvanceIsPostponedAttemptedOrRefused)
         EXPECT_EQ(mCivilization->mNextEpochAdvanceTime, c.nextTime) << c.name;
         EXPECT_EQ(mCivilization->mSOLResearchOrdered, c.solOrdered) << c.name;
     }
+}
+
+TEST_F(CivilizationTest, AnEpochReachedEndsTheAdvanceAndTheNextUpdateDrawsTheNextDelay)
+{
+    mWorld.mWorld.mGameOptions.mEndingEpoch = 3;
+    mPlayer->mEpochFrequencyMinMinutes = 1;
+    mPlayer->mEpochFrequencyMaxMinutes = 2;
+    for (VHTechTreeEpoch& epoch : mPlayer->GetTechTree()->mEpochs)
+        epoch.mRequiredSOL = 0;
+    mCivilization->mNextEpochAdvanceTime = 1000;
+    mCivilization->mScheduleAdvance = false;
+    mCivilization->AttemptEpochAdvance(5000);
+    ASSERT_TRUE(mCivilization->mAdvancing);
+    // A saved game being loaded replays its epochs: the loaded cycle stays as it was.
+    gLoadingSavedGame = true;
+    mCivilization->GetResearchManager()->EpochReached(1);
+    gLoadingSavedGame = false;
+    EXPECT_TRUE(mCivilization->mAdvancing);
+    EXPECT_FALSE(mCivilization->mScheduleAdvance);
+    // Every technology researched is reported; one that is no epoch ends nothing.
+    mCivilization->GetResearchManager()->EpochReached(1000);
+    EXPECT_TRUE(mCivilization->mAdvancing);
+    EXPECT_FALSE(mCivilization->mScheduleAdvance);
+    // In play the advance ends and the next delay is drawn from the time of the next update.
+    mCivilization->GetResearchManager()->EpochReached(1);
+    EXPECT_FALSE(mCivilization->mAdvancing);
+    EXPECT_TRUE(mCivilization->mScheduleAdvance);
+    mCivilization->Update(90000);
+    EXPECT_FALSE(mCivilization->mScheduleAdvance);
+    EXPECT_GT(mCivilization->mNextEpochAdvanceTime, 90000);
 }
 
 TEST_F(CivilizationTest, TheAdvanceDelayIsDrawnAndScaledByTheEpochGap)
