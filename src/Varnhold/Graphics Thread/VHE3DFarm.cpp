@@ -422,11 +422,11 @@ ESResult VHE3DFarm::Step()
     if (mUnit->GetHitPoints() < 1 &&
         (gDoppelgangerManager == nullptr || !gDoppelgangerManager->HasDoppelganger(tile, mUnit)))
         return kVHEffectFinished;
-    if (mMovePending) {
-        mMovePending = false;
-        if (Column() != kOffMap && Row() != kOffMap)
-            Rebuild();
-    }
+    // A farm made before it was set down (a player's new building is made off the map and
+    // placed later) or moved since lays its field again at its tile.
+    if ((mMovePending || HasMoved()) && Column() != kOffMap && Row() != kOffMap)
+        Rebuild();
+    mMovePending = false;
     if (mCropsPending && UnitBuilt()) {
         BuildCrops();
         mCropsPending = false;

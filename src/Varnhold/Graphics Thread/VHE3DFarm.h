@@ -50,7 +50,8 @@ public:
     ESResult RepairPointers() override;
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) override;
     // kVHEffectFinished once the farm has no hit points and no fog memory of it is left; else
-    // the crops built once the farm is, the sway, and the ground model handed to the farm.
+    // the field laid again when the farm stands on the map away from the footprint, the crops
+    // built once the farm is, the sway, and the ground model handed to the farm.
     ESResult Step() override;
     // A change of the terrain under the field rebuilds it.
     ESResult ElevationChanged(long x1, long y1, long x2, long y2) override;

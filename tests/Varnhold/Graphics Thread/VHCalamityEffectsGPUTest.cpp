@@ -3,9 +3,7 @@
 // compared with named points and a golden picture; and a screenshot of that frame through the
 // graphics thread's picture path: the BMP equals the read-back frame pixel for pixel, the JPEG
 // within the codec's rounding.
-#include "DX7RasterizerTestSupport.h"
-
-#include "DX7GoldenPicture.h"
+#include "VHEffectGPUTestSupport.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -16,68 +14,24 @@
 #include <vector>
 
 #include "FSFileSpec.h"
-#include "FSPath.h"
-#include "GEModelManager.h"
 #include "GESurface.h"
 #include "GETargaFile.h"
-#include "GEViewport.h"
 #include "RTSRenderObject.h"
 #include "TSEvent.h"
 #include "TSScheduler.h"
-#include "VHDTRecords.h"
-#include "VHDbDataRoot.h"
 #include "VHDemoTextures.h"
 #include "VHE3DEarthquake.h"
 #include "VHE3DVolcano.h"
 #include "VHEffectQueues.h"
-#include "VHGraphicEffect.h"
 #include "VHGraphics.h"
 #include "VHPictureGraphics.h"
-#include "VHLighting.h"
-#include "VHMap.h"
-#include "VHPreferences.h"
-#include "VHRenderObjects.h"
 #include "VHScreenCapture.h"
-#include "VHTestPaths.h"
-#include "VHWorld.h"
 
 namespace {
 
 using DX7Golden::Difference;
-
-std::string GoldenPath()
-{
-    return std::string(VH_SOURCE_DIR) + "/tests/Varnhold/Graphics Thread/VHCalamityEffects.png";
-}
-
-// From the south, 45 degrees above the ground, 12 units from (16, 16, 1).
-GEViewport Camera()
-{
-    const float c = 0.70710677f;
-    const float m[4][4] = {{1.0f, 0.0f, 0.0f, 16.0f},
-                           {0.0f, c, c, 16.0f - 12.0f * c},
-                           {0.0f, -c, c, 1.0f + 12.0f * c},
-                           {0.0f, 0.0f, 0.0f, 1.0f}};
-    GEViewport viewport(GERectangle::FromEdges(0, 0, 640, 480),
-                        GERectangle::FromEdges(0, 0, 40, 30), GETransformation(m), 1.0f, 200.0f,
-                        1.2f);
-    viewport.SetCameraTransformation(GETransformation(m));
-    return viewport;
-}
-
-VHGraphicEffect* Effect(long kind, long duration, float height)
-{
-    VHDTRecords::VHGraphicEffectRecord record;
-    std::memset(&record, 0, sizeof record);
-    record.mMediaIndex = -1;
-    record.mLinkedEffectIndex1 = record.mLinkedEffectIndex2 = record.mLinkedEffectIndex3 = -1;
-    record.mKind = static_cast<int32_t>(kind);
-    record.mDuration = static_cast<int32_t>(duration);
-    record.mHeight = height;
-    record.mTime1 = 2000;
-    record.mTime2 = 500;
-    return new VHGraphicEffect(&record);
-}
+using VHEffectGPUTest::Camera;
+using VHEffectGPUTest::Effect;
 
 // The frame of the test: cleared, then the volcano (pass 4) and the crack (pass 2).
 class CalamityLayer : public VHEmptyLayer
@@ -105,34 +59,17 @@ private:
     VHEffect& mCrack;
 };
 
-class VHCalamityEffectsGPUTest : public DX7RasterizerTest
+class VHCalamityEffectsGPUTest : public VHEffectGPUTest::Scene
 {
 protected:
     void SetUp() override
     {
-        DX7RasterizerTest::SetUp();
+        Scene::SetUp();
         if (HasFatalFailure())
             return;
-        gRasterizer = mRasterizer;
-        gModelManager = &mModels;
-        mWorld.SetMap(new VHMap(16, 16, 3, 0));
-        gWorld = &mWorld;
-        gFreeCamera = true;
-        // Noon light, the sun from the south-east above.
-        mWorld.mDaylightDirection = GE3DPoint(0.6f, 0.3f, -0.74f);
-        mWorld.mDaylightOpposite = GE3DPoint(-0.6f, -0.3f, -0.74f);
-        mWorld.mTimeOfDay = 0.25f;
-        VHResetLighting();
-        VHUpdateLighting();
         // A hill under the crack's end and the volcano's west flank.
-        for (long y = 13; y <= 16; ++y)
-            for (long x = 12; x <= 14; ++x)
-                if (float* const height = mWorld.GetMap()->GetVertexHeight(x, y))
-                    *height = 0.4f;
+        Raise(12, 13, 14, 16, 0.4f);
         mFolder.Write("textures/Volcano.tga", VHDemoRoot::VolcanoTarga());
-        mPath = new FSPath();
-        mPath->AddDirectory(FSFileSpec(mFolder.GameFolder()), true);
-        gTextureSearchPath = mPath;
         mVolcanoEffect = Effect(VHE3DVolcano::kEffectType, 10000, 2.5f);
         mCrackEffect = Effect(VHE3DEarthquake::kEffectType, 1000, 0.0f);
     }
@@ -144,14 +81,7 @@ protected:
             mVolcanoEffect->Dereference();
         if (mCrackEffect != nullptr)
             mCrackEffect->Dereference();
-        gTextureSearchPath = nullptr;
-        if (mPath != nullptr)
-            mPath->Dereference();
-        gFreeCamera = false;
-        gWorld = nullptr;
-        gModelManager = nullptr;
-        gRasterizer = nullptr;
-        DX7RasterizerTest::TearDown();
+        Scene::TearDown();
     }
 
     // The two effects at their full shapes, queued once so that their models take them.
@@ -189,10 +119,6 @@ protected:
         VHReleaseEffectQueues();
     }
 
-    GEModelManager mModels;
-    VHWorld mWorld;
-    VHDbDataRoot::Folder mFolder;
-    FSPath* mPath = nullptr;
     VHGraphicEffect* mVolcanoEffect = nullptr;
     VHGraphicEffect* mCrackEffect = nullptr;
     VHE3DVolcano* mVolcano = nullptr;
@@ -220,14 +146,9 @@ TEST_F(VHCalamityEffectsGPUTest, AVolcanoAtFullHeightAndACrackAtFullLengthAndThe
     EXPECT_EQ(at(634, 5), background);
     EXPECT_EQ(at(5, 474), background);
 
-    if (std::getenv("VH_WRITE_GOLDEN") != nullptr) {
-        DX7Golden::Write(GoldenPath(), pixels, static_cast<int>(kWidth), static_cast<int>(kHeight));
-        GTEST_SKIP() << "wrote " << GoldenPath();
-    }
-    const long off = DX7Golden::CountDiffering(GoldenPath(), pixels, static_cast<int>(kWidth),
-                                               static_cast<int>(kHeight), 3);
-    ASSERT_GE(off, 0) << GoldenPath();
-    EXPECT_LE(off, 200) << "pixels differing from " << GoldenPath();
+    ExpectGolden("VHCalamityEffects.png", pixels, 200);
+    if (IsSkipped() || HasFatalFailure())
+        return;
 
     // The same frame as a screenshot: the graphics thread draws it again through its layers and
     // writes the render surface.

@@ -368,6 +368,40 @@ TEST_F(VHE3DFarmTest, RebuildsAtTheNewPlaceOnTheStepAfterAMoveOrATerrainChange)
     EXPECT_EQ(farm->mTransformation.GetPosition().z, 2.0f);
 }
 
+// A player's farm is made off the map and set down later: its field stays put while the farm is
+// off the map and is laid at the farm's tile on the first step after it was placed, the crops
+// once the farm is built.
+TEST_F(VHE3DFarmTest, AFarmMadeOffTheMapGetsItsFieldAtItsTileOnceItIsPlaced)
+{
+    SetHeight(8, 10, 1.0f);
+    SetHeight(11, 8, 1.3f);
+    VHE3DFarm* const farm = Farm(3, kFarmField, false, kRTSOffMap, kRTSOffMap);
+    ASSERT_NE(farm, nullptr);
+    ASSERT_EQ(farm->Step(), keseOK);
+    EXPECT_EQ(farm->mFarmRectangle.left, static_cast<float>(kRTSOffMap));
+    mRasterizer.ClearCalls();
+    EXPECT_EQ(farm->DrawPass2(), keseOK);
+    EXPECT_EQ(mRasterizer.Count("Draw(GEModel)"), 0u) << "nothing is drawn off the map";
+    mFarm->mTileX = 8;
+    mFarm->mTileY = 8;
+    ASSERT_TRUE(farm->HasMoved());
+    ASSERT_EQ(farm->Step(), keseOK);
+    EXPECT_FALSE(farm->HasMoved());
+    EXPECT_EQ(farm->mFarmRectangle.left, 8.0f);
+    EXPECT_EQ(farm->mFarmRectangle.bottom, 8.0f);
+    EXPECT_EQ(farm->mTransformation.GetPosition(), GE3DPoint(9.5f, 9.5f, 1.0f));
+    const GE3DPoint corner = Point(farm->mGroundModel, 15);
+    EXPECT_NEAR(corner.z, (0.3f + 0.001f) / 3.0f, 1e-6f);
+    EXPECT_EQ(Point(farm->mDisplayGroundModel, 15), corner);
+    EXPECT_EQ(mFarm->mPhysicalModel.mModel, farm->mGroundModel);
+    EXPECT_TRUE(farm->mCropsPending);
+    const GEModel* const laid = farm->mGroundModel;
+    mFarm->mIsComplete = true;
+    ASSERT_EQ(farm->Step(), keseOK);
+    EXPECT_EQ(Vertices(Crops(*farm)), 48u);
+    EXPECT_EQ(farm->mGroundModel, laid) << "a farm that stays is not laid again";
+}
+
 TEST_F(VHE3DFarmTest, SavedRecordRoundTripsAndALargerRectangleIsCutToTheClass)
 {
     VHE3DFarm* const farm = Farm(3, kFarmField);
