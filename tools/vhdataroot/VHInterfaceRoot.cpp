@@ -109,6 +109,8 @@ Table Forms()
                                0, 0, 1200, false));
     table.mRows.push_back(
         Form("main screen", "", kMainScreenForm, 9, "0.0", "0.0", "0.0", "0.0", 0, 0, 480, false));
+    table.mRows.push_back(Form("civilization builder", "", kCivilizationBuilderForm, 0, "0.0",
+                               "0.0", "0.0", "0.0", 0, 0, 480, false));
     return table;
 }
 

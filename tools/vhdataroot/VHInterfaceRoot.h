@@ -81,6 +81,8 @@ constexpr uint32_t kGameScreenRows = 3;
 // (slot 5) and its shown label (slot 8), ids as slots, over a backdrop of the menu picture. The
 // title picture "textures\mainmenu_logo" (a .png of one colour) goes over them at start-up.
 constexpr int32_t kMainScreenForm = 12;
+// The civilization builder's screen, with no controls: the game gives it its backdrop.
+constexpr int32_t kCivilizationBuilderForm = 7;
 constexpr uint32_t kMainScreenFirstRow = kGameScreenFirstRow + kGameScreenRows;
 constexpr uint32_t kMainScreenRows = 4;
 constexpr uint32_t kControlRows = kMainScreenFirstRow + kMainScreenRows;

@@ -69,6 +69,7 @@ std::vector<std::pair<std::string, std::string>> InterfaceTextures()
         {"textures/menu.tga", CellTarga(kMenuPictureColumns, kMenuPictureRows, kMenuPictureCell,
                                         kMenuPictureCell, kMenuPictureSeed)},
         {"textures/mainmenu_logo.png", PicturePng(kTitleWidth, kTitleHeight, kTitleSeed)},
+        {"textures/VHBackground.png", PicturePng(kTitleWidth, kTitleHeight, kBackdropSeed)},
         {"textures/VHGenericBack_Gold.tga",
          CellTarga(kPanelCells, kPanelCells, kPanelCell, kPanelCell, kPanelSeed)},
         {"textures/Dither.tga", CellTarga(2, 2, kDitherCell, kDitherCell, kDitherSeed)}};

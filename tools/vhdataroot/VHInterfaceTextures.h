@@ -47,6 +47,9 @@ constexpr uint32_t kDitherSeed = 8;
 constexpr uint32_t kTitleWidth = 64;
 constexpr uint32_t kTitleHeight = 32;
 constexpr uint32_t kTitleSeed = 8;
+// The civilization builder's backdrop "textures\VHBackground.png": one colour, stretched over
+// the whole screen.
+constexpr uint32_t kBackdropSeed = 9;
 
 // Each texture's path under the data folder with its bytes.
 std::vector<std::pair<std::string, std::string>> InterfaceTextures();

@@ -9,6 +9,7 @@
 #include "UIForm.h"
 #include "VHGameLayerHost.h"
 #include "VHInterfaceHelpers.h"
+#include "VHUIBBackdrop.h"
 #include "VHUIBWholePicture.h"
 #include "VHUIEventFactories.h"
 #include "VHUIFMainGame.h"
@@ -101,6 +102,7 @@ void VHUIManager::LoadTables()
 {
     LoadDatabase(gDataPath, UString(""));
     VHAddMainMenuTitle(*this);
+    VHAddBackdrop(*this);
 }
 
 ESResult VHUIManager::UpdateKeyboard()

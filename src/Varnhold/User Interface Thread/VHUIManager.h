@@ -61,7 +61,7 @@ public:
     // other rows make the toolkit's forms.
     UIForm* CreateForm(const UIDbDataForms& row) override;
     // Loads the interface tables of the data path and adds the main screen's title picture
-    // (VHAddMainMenuTitle).
+    // (VHAddMainMenuTitle) and the civilization builder's backdrop (VHAddBackdrop).
     void LoadTables();
 
     // The in-game screen (form 11) once the tables are loaded, and the scenario editor's form.
