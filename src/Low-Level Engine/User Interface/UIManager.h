@@ -104,6 +104,10 @@ private:
     std::atomic<size_t> mCount{0};
 };
 
+// A watcher of the form stack, told of each form pushed ("push") or popped ("pop") with its id,
+// after the stack changed and under the manager's lock. One for all managers, none by default.
+using UIFormStackWatcher = void (*)(const char* change, long formID);
+
 class UIManager
 {
 public:
@@ -138,6 +142,10 @@ public:
     void PopTo(UIForm* form);
     void SwapForm(UIForm* form);
     UIForm* GetTopForm() const;
+    // The stack's watcher (null for none), and a change told to it (also by code that shows a
+    // form of its own beside the stack).
+    static void SetStackWatcher(UIFormStackWatcher watcher);
+    static void TellStackWatcher(const char* change, long formID);
     // The stack from the bottom, and the forms shown (bottom first).
     const std::vector<UIForm*>& GetForms() const { return mFormStack; }
     const std::vector<UIForm*>& GetVisibleForms() const { return mVisibleForms; }

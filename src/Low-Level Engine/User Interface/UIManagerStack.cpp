@@ -43,7 +43,20 @@ private:
     TSCriticalSection& mDrawLock;
 };
 
+std::atomic<UIFormStackWatcher> sStackWatcher{nullptr};
+
 } // namespace
+
+void UIManager::SetStackWatcher(const UIFormStackWatcher watcher)
+{
+    sStackWatcher.store(watcher);
+}
+
+void UIManager::TellStackWatcher(const char* const change, const long formID)
+{
+    if (const UIFormStackWatcher watcher = sStackWatcher.load())
+        watcher(change, formID);
+}
 
 UIForm* UIManager::GetTopForm() const
 {
@@ -145,6 +158,7 @@ void UIManager::Push(UIForm* const form)
     HideCoveredBy(form);
     form->AddDirtyRectangle(form->GetRectangle());
     RebuildClipLists();
+    TellStackWatcher("push", form->GetID());
 }
 
 void UIManager::Pop()
@@ -165,6 +179,7 @@ void UIManager::Pop()
     if (UIForm* const next = GetTopForm())
         next->Activate();
     RebuildClipLists();
+    TellStackWatcher("pop", top->GetID());
 }
 
 void UIManager::PopTo(UIForm* const form)
@@ -210,6 +225,9 @@ void UIManager::SwapForm(UIForm* const form)
     HideCoveredBy(form);
     form->AddDirtyRectangle(form->GetRectangle());
     RebuildClipLists();
+    if (old != nullptr)
+        TellStackWatcher("pop", old->GetID());
+    TellStackWatcher("push", form->GetID());
 }
 
 void UIManager::AddDirtyRectangle(const GERectangle& area, UIForm* const form)

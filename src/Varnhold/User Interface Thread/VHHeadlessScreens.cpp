@@ -314,8 +314,10 @@ void VHHeadlessScreens::ShowMainScreen(bool resume)
         if (mMainGame == nullptr)
             mMainGame = std::make_unique<VHUIFMainGame>(static_cast<long>(kVHMainGameFormID));
         mShownMainGame = mMainGame.get();
-        if (!mMainGame->GetIsOpen())
+        if (!mMainGame->GetIsOpen()) {
             mMainGame->Open();
+            UIManager::TellStackWatcher("show", mMainGame->GetID());
+        }
     }
     if (gWorld != nullptr)
         gWorld->mGameScreenActive = true;

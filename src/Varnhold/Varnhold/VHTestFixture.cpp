@@ -22,6 +22,7 @@
 #include "RTSUnit.h"
 #include "TMTime.h"
 #include "TSCriticalSection.h"
+#include "UIManager.h"
 #include "UWideString.h"
 #include "VHMap.h"
 #include "VHAIContinentManager.h"
@@ -858,6 +859,11 @@ void VHTestFixture::StartProbes()
     if (IsSet("VH_TEST_UI")) {
         const char* const folder = Get("VH_TEST_UI");
         ReplayReport("TEST UI fixture on %s\n", folder);
+        // Each form pushed or popped is a line of its own, in the order the stack changed, so
+        // that a test reads the screens' road without racing the state file's passes.
+        UIManager::SetStackWatcher([](const char* change, long formID) {
+            ReplayReport("TEST form %s %ld\n", change, formID);
+        });
         if (gVHUITestForms != nullptr)
             VHUITestFixture::StartThread(folder, *gVHUITestForms);
     }

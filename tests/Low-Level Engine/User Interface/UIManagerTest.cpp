@@ -160,6 +160,32 @@ TEST_F(UIFormStackTest, StackOperationsCallTheFormsInOrder)
     }
 }
 
+std::vector<std::string> sWatched;
+
+TEST_F(UIFormStackTest, TheStacksWatcherHearsEachFormPushedAndPoppedInTheStacksOrder)
+{
+    UIManager::SetStackWatcher([](const char* change, long formID) {
+        sWatched.push_back(std::string(change) + " " + std::to_string(formID));
+    });
+    sWatched.clear();
+    mManager.Push(&mA);
+    mManager.Push(&mA);
+    mManager.Push(&mD);
+    mManager.Push(&mE);
+    mManager.SwapForm(&mB);
+    mManager.PopTo(&mA);
+    mManager.Pop();
+    mManager.Pop();
+    UIManager::SetStackWatcher(nullptr);
+    mManager.Push(&mA);
+    mManager.Pop();
+    // The second push of A and the pop of the empty stack change nothing and are not told; a
+    // swap is the old top's pop and then the new form's push; nothing reaches a removed watcher.
+    const std::vector<std::string> expected = {"push 1", "push 3", "push 4", "pop 4",
+                                               "push 2", "pop 2",  "pop 3",  "pop 1"};
+    EXPECT_EQ(sWatched, expected);
+}
+
 TEST_F(UIFormStackTest, EachShownFormClipsAgainstTheFormsAboveIt)
 {
     mManager.Push(&mA);

@@ -268,6 +268,11 @@ TEST_F(VHUIELobbyEventsTest, AChatLineIsSignedWithThisMachinesOwnEntry)
     open->Dereference();
     DrainTriggers(false);
     UIEditBox* const box = Control<UIEditBox>(kVHSetupChatEdit);
+    // The name the event took when the local row was last shown is not the sender either: the
+    // entry as it is when the line is sent signs it.
+    auto* const chat = dynamic_cast<VHUIELEChat*>(box->GetTriggerEvent(kUITriggerEnter));
+    ASSERT_NE(chat, nullptr);
+    chat->mSenderName = UWideString("Old");
     // A name typed into the line is text, not the sender.
     box->SetText(UWideString("Bob: hi"));
     mCommunications.mSent.clear();

@@ -82,7 +82,9 @@
 #       in the name box and clicks Random Map: the game-setup screen (form 26) fills its rows; with the
 #       computer's slot closed Start is refused with a message box, else Start loads the game,
 #       which runs with its players: its time grows for five seconds of game time, it is not over
-#       and neither player has left it;
+#       and neither player has left it; the fixture's lines of the forms pushed and popped show
+#       the road 12, 6, 26, Start, 23 in the set-up's place, the main game form (none of 23 when
+#       refused);
 #   VHDemoGameTest.sh settings <program> <generator> <folder>
 #       with VH_TEST_UI the main screen's Game Settings event opens the settings screen (form 5)
 #       showing the configuration's values; a box cleared, a radio button chosen and OK write them
@@ -1729,6 +1731,20 @@ singleplayer)
         wait_for_state "$state" "^combo 62 sel 0 lines 5" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the player's teams are not listed"; }
     }
+    # The road of the stack's changes in the fixture's lines of the run folder $1 (each form
+    # pushed, popped or shown beside the stack, and Start's click as "start"), one a line.
+    road() {
+        awk '/^TEST form (push|pop|show) / { print $3 " " $4 }
+            /^TEST UI triggered click control 10 value 0 on form 26 / { print "start" }' \
+            "$1/game.log"
+    }
+    # Whether the road of the run folder $1 holds the steps $2... in that order (others between).
+    road_holds() {
+        run="$1"
+        shift
+        road "$run" | awk -v steps="$*" 'BEGIN { n = split(steps, step, ",") ; at = 1 }
+            at <= n && $0 == step[at] { ++at } END { exit at <= n }'
+    }
     # With the computer's slot closed, Start is refused: a message box comes on top.
     to_setup "$base/refused"
     command "3 select 26 31 2"
@@ -1739,6 +1755,10 @@ singleplayer)
         { end_game; cat "$state" >&2; fail "a set-up of one player was not refused"; }
     end_game
     grep -aq "^game ms 0 ticks 0 .* players 0 map 0" "$state" || fail "a refused set-up started a game"
+    # The refusal's message box came after Start, and the loading screen never opened.
+    road_holds "$folder" "push 12,push 6,push 26,start,push 2" ||
+        { road "$folder" >&2; fail "the refused set-up's screens came in another order"; }
+    road "$folder" | grep -q "^push 23$" && fail "a refused set-up opened the loading screen"
     # Start with the computer: the loading screen, then the game plays with its two players.
     to_setup "$base/started"
     # The wall-clock time from Start to the running game is reported (never checked).
@@ -1765,6 +1785,13 @@ singleplayer)
     end_game
     grep -aq "TEST UI triggered click control 10 value 0 on form 26" "$folder/game.log" ||
         { cat "$folder/game.log" >&2; fail "Start was not clicked"; }
+    # The screens' road: the main screen, the single-player screen, the set-up, Start, the
+    # loading screen in the set-up's place, then the main game form once the others closed.
+    road_holds "$folder" "push 12,push 6,push 26,start,pop 26,push 23,pop 23,pop 6,pop 12,push 11" ||
+        road_holds "$folder" "push 12,push 6,push 26,start,pop 26,push 23,pop 23,pop 6,pop 12,show 11" ||
+        { road "$folder" >&2; fail "the screens from the main screen to the game came in another order"; }
+    road "$folder" | awk '$0 == "start" { started = 1 } $0 == "push 23" && !started { exit 1 }' ||
+        fail "the loading screen opened before Start"
     echo "singleplayer: the clicks led from the main screen to the set-up, a closed slot was refused and Start played the game"
     echo "singleplayer: from Start to the running game in $running ms (wall clock, as reported by the fixture's state)"
     ;;
