@@ -51,7 +51,6 @@ constexpr unsigned long kSinglePlayerEvent = 28;
 constexpr long kJoinOrHostHost = 0;
 constexpr long kJoinOrHostJoinByAddress = 2;
 constexpr const char* kServiceName = "VHService";
-constexpr const char* kDefaultPlayerName = "Player";
 constexpr const char* kComputerName = "Computer";
 
 VHHeadlessScreens* sScreens = nullptr;

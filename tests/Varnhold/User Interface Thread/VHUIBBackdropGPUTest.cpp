@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "UIBFull.h"
+#include "UIHotKey.h"
 #include "UIGPUTest.h"
 #include "VHInterfaceRoot.h"
 #include "VHInterfaceTextures.h"
@@ -36,7 +37,9 @@ protected:
         if (mManager != nullptr) {
             while (mManager->GetTopForm() != nullptr)
                 mManager->Pop();
+            // The tables are the toolkit's globals: let them go with the manager's rows.
             mManager->RemoveDatabase();
+            UIHotKey::DeleteHotKeys();
         }
         gTexturePixelDepth = mSavedDepth;
         UIGPUTest::TearDown();

@@ -615,10 +615,12 @@ textures)
     loaded=$(grep -a "^The .* texture file is loaded in memory with a reference count of" \
         "$folder/game.log")
     [ -n "$loaded" ] || { cat "$folder/game.log" >&2; fail "no texture was loaded by name"; }
-    # Every listed texture is one of the root's files and has a user beside the cache.
+    # Every listed texture is one of the root's files and has a user beside the cache; textures
+    # made in memory (the mini-map's pictures) are listed under the manager's own names.
     # printf, not echo: the shell's echo reads a name's backslash as an escape ("\f").
     printf '%s\n' "$loaded" | while read -r line; do
         name=$(printf '%s\n' "$line" | sed 's/^The \(.*\) texture file is loaded.*/\1/')
+        case "$name" in GETextureManager::MakeTexture\(*) continue ;; esac
         count=$(printf '%s\n' "$line" | sed 's/.*reference count of \([0-9]*\)\.$/\1/')
         found=$(find "$folder/root" -ipath "*$(basename "$(printf '%s' "$name" | tr '\\' '/')")" | head -n 1)
         [ -n "$found" ] || fail "the loaded texture $name is no file of the root"
@@ -712,9 +714,10 @@ failedjoin)
     ;;
 computerplayer)
     program="$1" generator="$2" folder="$3"
-    # A minute of game time at the pinned 20 ticks per second: the first attack goes out at the
-    # computer player's first turn, the first loads come back within about 20 seconds.
-    ticks=1200
+    # A minute and a half of game time at the pinned 20 ticks per second: the first attack goes
+    # out at the computer player's first turn, the first loads come back within about 20 seconds,
+    # and an epoch advance due at any time of the first minute has its research done.
+    ticks=1800
     rm -rf "$folder"
     for run in first second; do
         make_root "$folder/$run"
