@@ -103,13 +103,9 @@ ESResult VHUIEMSELoadSavedGame::ProcessEvent(UIForm*, UIEntity*)
         return keseOK;
     const UWideString file(name.GetText());
     FSFileSpec* found = nullptr;
-    if (VHOpenSaveGameFile(name, UString(kVHSavedGamesFolder), found) != keseOK ||
-        found == nullptr) {
-        ReportLoadFailure(file, VHLobbyText(kFileNotOpenedText, "The file couldn't be opened."));
-        return keseOK;
-    }
+    const ESResult located = VHOpenSaveGameFile(name, UString(kVHSavedGamesFolder), found);
     const std::unique_ptr<FSFileSpec> spec(found);
-    if (spec->Open(kfsaRead) != keseOK) {
+    if (located != keseOK || spec == nullptr || spec->Open(kfsaRead) != keseOK) {
         ReportLoadFailure(file, VHLobbyText(kFileNotOpenedText, "The file couldn't be opened."));
         return keseOK;
     }
