@@ -44,7 +44,7 @@ int32_t MediaID(const VHGraphicObject* model)
 // The last frame a record of the model may show in an animation slot.
 uint64_t ClampFrame(const VHGraphicObject* model, int64_t animation, uint64_t frame)
 {
-    if (animation < 0 || animation >= static_cast<int64_t>(kVHGraphicSlotCount))
+    if (model == nullptr || animation < 0 || animation >= static_cast<int64_t>(kVHGraphicSlotCount))
         return frame;
     const int64_t count = model->mFrameCount[animation];
     if (count < 1)
@@ -397,7 +397,9 @@ ESResult VHComplexDoppelganger::RepairPointers(unsigned long major, unsigned lon
         model->UnloadMedia();
         model = nullptr;
     }
-    if (!found || model == nullptr || gDoppelgangerManager == nullptr) {
+    // A memory saved without a model (its unit had none to draw) stays without one, as it stood
+    // in the saving game; only a saved model that is gone drops it.
+    if (!found || (media >= 0 && model == nullptr) || gDoppelgangerManager == nullptr) {
         UnloadModel(model);
         if (gDoppelgangerManager != nullptr)
             gDoppelgangerManager->Free(this);

@@ -424,6 +424,58 @@ TEST_F(DoppelgangerPersistenceTest, RecordsRoundTripAloneAndAreRepairedOntoTheir
     (void)enemy;
 }
 
+// A building with no model to draw is remembered without one; its memory must come back from a
+// save the same way (the tiles' checksums sum the memories), while a memory whose saved model is
+// gone from the media table is dropped.
+TEST_F(DoppelgangerPersistenceTest, AMemoryWithoutAModelComesBackWithoutOneAndOneWhoseModelIsGoneIsDropped)
+{
+    struct Case
+    {
+        const char* name;
+        bool withModel;
+        bool modelGone;
+        bool kept;
+        float x;
+    } cases[] = {
+        {"no model saved", false, false, true, 70.5f},
+        {"its saved model gone", true, true, false, 80.5f},
+    };
+    for (const Case& c : cases) {
+        for (FakePlayer* const player : mWorld.mPlayers)
+            player->GetUnitClassUpgrade(kFixtureHouse)->mGraphic = c.withModel ? &mGraphic : nullptr;
+        VHComplexUnit* const house = mWorld.Make(kFixtureHouse, 2, c.x, 70.5f);
+        Glimpse(1, house);
+        ASSERT_TRUE(Remembers(1, house)) << c.name;
+        ASSERT_EQ(Memory(1, house)->GetModel(), c.withModel ? &mGraphic : nullptr) << c.name;
+        const unsigned long before = house->mTile->GetChecksum(3);
+        FSMemoryFile out(256, true, 1);
+        out.Open(kfsaWrite);
+        ASSERT_EQ(Memory(1, house)->Save(0, 0, out), keseOK) << c.name;
+        gDoppelgangerManager->UnregisterPlayer(mWorld.mPlayers[1]);
+        ASSERT_EQ(RecordsOut(), 0u) << c.name;
+
+        ReadFile in(Bytes(out));
+        ESResult result = keseOK;
+        VHDoppelganger* const record = gDoppelgangerManager->Load(0, 231, in.mFile, result);
+        ASSERT_EQ(result, keseOK) << c.name;
+        ASSERT_NE(record, nullptr) << c.name;
+        record->mTile = house->mTile;
+        if (c.modelGone)
+            gMediaTable[1] = nullptr;
+        gDoppelgangerManager->RepairLoaded(0, 231);
+        gMediaTable[1] = &mGraphic;
+        EXPECT_EQ(Remembers(1, house), c.kept) << c.name;
+        if (c.kept) {
+            EXPECT_EQ(Memory(1, house)->GetModel(), nullptr) << c.name;
+            EXPECT_EQ(Listings(Map(), Memory(1, house)), 4) << c.name;
+            EXPECT_EQ(house->mTile->GetChecksum(3), before) << c.name;
+        } else {
+            EXPECT_EQ(RecordsOut(), 0u) << c.name;
+        }
+        gDoppelgangerManager->UnregisterPlayer(mWorld.mPlayers[1]);
+    }
+}
+
 TEST_F(DoppelgangerPersistenceTest, RecordsWhoseUnitOrPlayerIsGoneAreDroppedAfterLoading)
 {
     VHComplexUnit* const enemy = mWorld.Make(kFixtureSwordsman, 2, 60.5f, 60.5f);
