@@ -486,8 +486,10 @@ void VHCPCivilizationManager::AttemptEpochAdvance(unsigned long time)
         if (mSOLResearchOrdered || !mSOLResearchEnabled)
             return;
         ESDebugOut("VHCPCivilizationManager::AttemptEpochAdvance meeting SOL requirements(1)\n");
-        mResearchManager->ResearchCheapest(static_cast<long>(deficit));
-        mSOLResearchOrdered = true;
+        // Research that could not be queued (no free building, or the player cannot pay for it
+        // yet) is asked for again at the next attempt; once some is queued it is not ordered
+        // twice for the same deficit.
+        mSOLResearchOrdered = mResearchManager->ResearchCheapest(static_cast<long>(deficit)) > 0;
         return;
     }
     mSOLResearchOrdered = false;

@@ -43,23 +43,27 @@ bool VHCPResearchManager::Research(long id)
     return false;
 }
 
-void VHCPResearchManager::ResearchCheapest(long count)
+long VHCPResearchManager::ResearchCheapest(long count)
 {
     VHTechTree* const tree = mPlayer != nullptr ? mPlayer->GetTechTree() : nullptr;
     if (tree == nullptr)
-        return;
+        return 0;
     std::vector<long> ids;
     tree->GetEpochNodeIDs(tree->GetCurrentEpoch(), ids);
+    long queued = 0;
     for (const long id : ids) {
         if (count <= 0)
-            return;
+            break;
         const VHTechTreeNode* const node = tree->Get(id);
         if (node == nullptr || node->mData == nullptr || !node->mData->mCountsTowardEpoch ||
             node->mResearched != 0 || !node->GetIsAvailable())
             continue;
-        if (Research(id))
+        if (Research(id)) {
             --count;
+            ++queued;
+        }
     }
+    return queued;
 }
 
 void VHCPResearchManager::Update(unsigned long) {}

@@ -18,8 +18,9 @@ public:
     // when it was queued.
     bool Research(long id);
     // Orders the count cheapest technologies of the current epoch that count toward the next
-    // one; the least form orders them in id order.
-    void ResearchCheapest(long count);
+    // one; the least form orders them in id order. Returns how many were queued (none when no
+    // building can take them or the player cannot pay for them yet).
+    virtual long ResearchCheapest(long count);
     // Whether research of a later epoch waits; the least form holds none.
     bool HasLaterEpochIDs() const { return false; }
     void Reset() {}

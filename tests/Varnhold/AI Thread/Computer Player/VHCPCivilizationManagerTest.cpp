@@ -245,7 +245,8 @@ TEST_F(CivilizationTest, TheEpochAdvanceIsPostponedAttemptedOrRefused)
         {"level with the humans", 0, false, 0, 5000, true, 1000, false},
         {"in the ending epoch", 2, true, 0, 5000, false, 1000, false},
         {"not yet due", 0, false, 0, 500, false, 1000, false},
-        {"short of the SOL", 0, false, 3, 5000, false, 1000, true},
+        // The fixture's player has no building to research in: asked again next time.
+        {"short of the SOL, nothing queued", 0, false, 3, 5000, false, 1000, false},
     };
     mWorld.mWorld.mGameOptions.mEndingEpoch = 2;
     mCivilization->mSOLResearchEnabled = true;
@@ -262,6 +263,44 @@ TEST_F(CivilizationTest, TheEpochAdvanceIsPostponedAttemptedOrRefused)
         EXPECT_EQ(mCivilization->mNextEpochAdvanceTime, c.nextTime) << c.name;
         EXPECT_EQ(mCivilization->mSOLResearchOrdered, c.solOrdered) << c.name;
     }
+}
+
+// A research manager that queues as many of the cheapest technologies as it is told to.
+class CountingResearch : public VHCPResearchManager
+{
+public:
+    explicit CountingResearch(VHComputerPlayer* player) : VHCPResearchManager(player) {}
+    long ResearchCheapest(long count) override
+    {
+        mAsked.push_back(count);
+        return mQueues;
+    }
+    std::vector<long> mAsked;
+    long mQueues = 0;
+};
+
+// Research toward the SOL that could not be queued (the player short of resources, its building
+// busy or gone) is asked for again at every attempt until some is queued, and then not again for
+// the same deficit: an order that queued nothing never blocks the advance for good.
+TEST_F(CivilizationTest, ResearchTowardTheSOLIsAskedForAgainUntilSomeIsQueued)
+{
+    mWorld.mWorld.mGameOptions.mEndingEpoch = 2;
+    mCivilization->mSOLResearchEnabled = true;
+    for (VHTechTreeEpoch& epoch : mPlayer->GetTechTree()->mEpochs)
+        epoch.mRequiredSOL = 3;
+    CountingResearch* const research = new CountingResearch(mPlayer);
+    delete mCivilization->mResearchManager;
+    mCivilization->mResearchManager = research;
+    mCivilization->mNextEpochAdvanceTime = 1000;
+    mCivilization->AttemptEpochAdvance(5000);
+    mCivilization->AttemptEpochAdvance(6000);
+    EXPECT_FALSE(mCivilization->mSOLResearchOrdered);
+    research->mQueues = 1;
+    mCivilization->AttemptEpochAdvance(7000);
+    EXPECT_TRUE(mCivilization->mSOLResearchOrdered);
+    mCivilization->AttemptEpochAdvance(8000);
+    EXPECT_EQ(research->mAsked, (std::vector<long>{3, 3, 3}));
+    EXPECT_FALSE(mCivilization->mAdvancing);
 }
 
 TEST_F(CivilizationTest, AnEpochReachedEndsTheAdvanceAndTheNextUpdateDrawsTheNextDelay)
