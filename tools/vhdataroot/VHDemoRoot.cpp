@@ -508,9 +508,9 @@ std::string DemoConfig()
 // every job its conditions allow switched on at each enabling ("Managers per Update", row 66):
 // under attack, as the demo's computer player is from its first minute, four jobs leave out the
 // research toward the next epoch. A short demo so sees its first advance. The exploration job
-// stays off as before (its threshold, row 62, out of reach): a saved game of the demo with the
-// exploration manager at work does not go on as saved. False when the synthetic rows are not
-// there.
+// stays off (its threshold, row 62, out of reach): no unit class of the demo has the explore
+// action, so the job would find no explorer and only change the order of the others. False when
+// the synthetic rows are not there.
 bool WriteDemoBehaviorRows(const VHDbDataRoot::DataRoot& root)
 {
     const std::string name = "db/dbcpbehavior.csv";

@@ -563,11 +563,13 @@ ESResult VHPlayer::RepairPointers(unsigned long major, unsigned long minor)
     const ESResult traffic = VHSimulation().RepairAirTrafficControls(this, major, minor);
     mDiscardedUnitIDs.clear();
     // The towns are not saved: the units make them again (the world's own player has none). A
-    // building still under construction joins its town only when it is completed, as in play.
+    // building still under construction joins its town only when it is completed, as in play: a
+    // site placed as a foundation stays out of its town while it is raised, and a town that took
+    // it here would have another outline and another patrol route than the saving game's.
     if (mPlayerNumber != 0) {
         for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
             VHComplexUnit* const complex = static_cast<VHUnit*>(unit)->GetComplexUnit();
-            if (complex != nullptr && !complex->IsFoundation())
+            if (complex != nullptr && !complex->IsFoundation() && complex->mIsComplete)
                 AddUnitToTown(complex);
         }
     }

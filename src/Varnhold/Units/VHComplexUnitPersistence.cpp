@@ -9,6 +9,7 @@
 #include "GEColor.h"
 #include "GEOrientation.h"
 #include "GETransformation.h"
+#include "VHAreaEffect.h"
 #include "VHHerd.h"
 #include "VHCombatTables.h"
 #include "VHDataPreLoading.h"
@@ -794,9 +795,16 @@ ESResult VHComplexUnit::RepairPointers(unsigned long major, unsigned long minor)
     RestartShotBeyondMuzzles(*this);
     if (RTSUnit* const last = WorldUnit(saved.mLastResource))
         SetLastResource(last);
-    // A unit saved without hit points has no effects to give; the others make theirs again.
-    if (mLoadedHitPointFraction != 0.0f)
+    // A unit saved without hit points has no effects to give; the others make theirs again, where
+    // the unit stands: the effects of the saving game stood there since the last pass of the
+    // area-effect manager moved them to their unit, and the next pass moves them again.
+    if (mLoadedHitPointFraction != 0.0f) {
         MakeAreaEffects();
+        GE3DPoint position;
+        GetPosition(position);
+        for (VHAreaEffect* const effect : mAreaEffectsGenerated.mEffects)
+            effect->mPosition = GE2DPoint(position.x, position.y);
+    }
     RefreshGoals();
     RefreshActiveGoal();
     // Location goals that group planning laid ahead of an order that is no longer there.

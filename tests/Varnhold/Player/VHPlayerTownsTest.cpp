@@ -115,12 +115,17 @@ TEST_F(VHPlayerTownsTest, TheRebuildAfterLoadingMakesTheTownsAgain)
 }
 
 // In play a building joins its town when it is completed; a loaded game makes the same towns, so
-// a building still under construction stays out of them (else the town's route would differ).
+// a building still under construction stays out of them (else the town's route would differ):
+// a site not yet started (a foundation) and one whose builders have begun (no longer a
+// foundation, not complete).
 TEST_F(VHPlayerTownsTest, TheRebuildAfterLoadingLeavesBuildingsUnderConstructionOut)
 {
     House(2, 2);
     VHComplexUnit* const site = House(30, 30);
     site->SetFoundation(true);
+    VHComplexUnit* const started = House(30, 2);
+    started->mIsComplete = false;
+    started->mHitPoints = 50;
     mPlayer->ClearTowns();
     ASSERT_EQ(mPlayer->RepairPointers(0, 231), keseOK);
     ASSERT_EQ(mPlayer->mTowns.size(), 1u);

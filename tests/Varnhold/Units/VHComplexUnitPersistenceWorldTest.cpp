@@ -18,6 +18,7 @@
 #include "VHUGAttackUnit.h"
 #include "VHUGBuildRepair.h"
 #include "VHUGCastCalamity.h"
+#include "VHAreaEffectTestSupport.h"
 #include "VHUGExplore.h"
 #include "VHUGGather.h"
 #include "VHUGHealUnit.h"
@@ -605,6 +606,31 @@ TEST_F(VHComplexUnitPersistenceWorldTest, ACompleteWonderRegistersWithItsOwnerOn
     }
     houses->mTechnology = technology;
     houses->mWonderBonus = bonus;
+}
+
+// A loaded unit makes its generated area effects again where it stands, as the saving game's
+// stood since the area-effect manager last moved them to their unit (the checksum holds the
+// position): not at the origin until the manager's next pass.
+TEST_F(VHComplexUnitPersistenceWorldTest, ALoadedUnitsAreaEffectsStandWhereTheUnitStands)
+{
+    VHAETest::AreaEffectTables tables(mClasses);
+    VHComplexUnit* const house = Make(kFixtureHouse, 1, 10, 12);
+    house->mHitPoints = house->GetMaxHitPoints();
+    GE3DPoint where;
+    house->GetPosition(where);
+    ASSERT_NE(where.x, 0.0f);
+    std::vector<ESResult> results;
+    const std::vector<VHUnit*> loaded = Reload({Save(house)}, results);
+    ASSERT_EQ(loaded.size(), 1u);
+    VHComplexUnit* const unit = loaded[0]->GetComplexUnit();
+    ASSERT_NE(unit, nullptr);
+    ASSERT_NE(unit->mPlayerUnitClass, nullptr);
+    unit->mPlayerUnitClass->mAreaEffectTemplate[0] = kAreaEffectMorale;
+    ASSERT_NO_FATAL_FAILURE(RepairAndFinish(loaded, results));
+    ASSERT_EQ(unit->mAreaEffectsGenerated.GetCount(), 1u);
+    EXPECT_EQ(unit->mAreaEffectsGenerated.mEffects[0]->mPosition, GE2DPoint(where.x, where.y));
+    // The effect holds its unit: the world's end lets it go only once the unit has.
+    unit->mAreaEffectsGenerated.Release();
 }
 
 // Before the foundation flag, a land building with exactly 1 hit point that is not complete is a

@@ -23,10 +23,13 @@
 #       scripts/run's headless demo (no display) with the built programs;
 #   VHDemoGameTest.sh runwindowed <script> <program> <generator> <folder>
 #       scripts/run's windowed demo on the X display, ended by VH_DEMO_TICKS (skipped without one);
-#   VHDemoGameTest.sh saveload <program> <generator> <folder>
-#       a run that saves at a tick and goes on, then a new process on a copy of its data root
-#       that loads the save (-loadgame): the loaded run's sync log equals the first run's from the
-#       saved tick on; the save is loaded under a name with a dash, given as the shell leaves it;
+#   VHDemoGameTest.sh saveload <program> <generator> <folder> [<saved tick> <quit tick>]
+#       a run that saves at a tick (60 unless given) and goes on (to tick 120 unless given), then
+#       a new process on a copy of its data root that loads the save (-loadgame): the loaded
+#       run's sync log equals the first run's from the saved tick on; the save is loaded under a
+#       name with a dash, given as the shell leaves it; saved half a minute in, the save holds
+#       the computer player's buildings under construction and the area effects of its finished
+#       ones;
 #   VHDemoGameTest.sh badload <program> <generator> <folder>
 #       -loadgame of a saved game that is missing, and of one that is damaged, each under a name
 #       with a dash: the program says which saved game could not be loaded and why, and ends with 1;
@@ -507,7 +510,7 @@ runwindowed)
     ;;
 saveload)
     program="$1" generator="$2" folder="$3"
-    saved=60 ticks=120
+    saved="${4:-60}" ticks="${5:-120}"
     # Flags 0x79: without the rolling map block (0x4), whose cursor the save does not hold, and
     # without the motion block (0x2), which counts the units' membership of the active groups
     # their orders made: the save holds no active groups, so a loaded unit has none.

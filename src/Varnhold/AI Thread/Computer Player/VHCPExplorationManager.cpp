@@ -8,7 +8,19 @@
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
 #include "VHUGExplore.h"
+#include "VHUnitClass.h"
 #include "VHUnitGoal.h"
+
+namespace {
+
+// A class without the explore action cannot take the goal: the unit would stand without any
+// action, neither exploring nor answering anything, and a loaded game would find it idle.
+bool CanExplore(const VHComplexUnit* unit)
+{
+    return unit->mUnitClass != nullptr && unit->mUnitClass->FindAction(kVHActionExplore) != nullptr;
+}
+
+} // namespace
 
 VHCPExplorationManager::VHCPExplorationManager(VHComputerPlayer* player) : mPlayer(player) {}
 
@@ -26,7 +38,7 @@ void VHCPExplorationManager::Update(unsigned long)
         if (goal != nullptr && goal->GetKind() == kVHGoalExplore)
             return;
         if (idle == nullptr && goal == nullptr && unit->mIsComplete &&
-            VHCPCombatManager::IsMilitaryClass(unit->mUnitClass))
+            VHCPCombatManager::IsMilitaryClass(unit->mUnitClass) && CanExplore(unit))
             idle = unit;
     }
     if (idle == nullptr)

@@ -1,6 +1,6 @@
 // The computer player's exploration manager, least form: while the player explores and its own
 // switch (job 7) is on, it keeps one explorer out: when none of the player's units explores, the
-// first idle military unit (unit order) gets an explore goal.
+// first idle military unit (unit order) whose class has the explore action gets an explore goal.
 #pragma once
 
 #include <vector>

@@ -1,12 +1,23 @@
 #include "VHCPResourceManager.h"
 
+#include <cmath>
+
 #include "FSFile.h"
+#include "GE2DPoint.h"
+#include "VHAIContinent.h"
+#include "VHAIContinentManager.h"
+#include "VHCPBuildManager.h"
 #include "VHCPCivilizationManager.h"
+#include "VHCPResourceCenter.h"
 #include "VHCPUnitManager.h"
 #include "VHComplexUnit.h"
 #include "VHComputerPlayer.h"
+#include "VHSelectedGroup.h"
 #include "VHTechTreeNode.h"
+#include "VHUCBasicCitizen.h"
+#include "VHUGBuildRepair.h"
 #include "VHUGGather.h"
+#include "VHUUBuildSite.h"
 #include "VHUnitClass.h"
 #include "VHUnitGoal.h"
 #include "VHWorld.h"
@@ -17,6 +28,15 @@ namespace {
 constexpr int64_t kResourceCategory = 1;
 // Costs are priced as paid by a citizen.
 constexpr long kCostProducer = 32;
+// The settlement: the drop site a citizen far from every other raises at its resource.
+constexpr long kSettlementClass = 43;
+constexpr int64_t kLandCitizenCategory = 6;
+constexpr int64_t kWood = 3;
+constexpr int64_t kAnimalFamily = 17;
+// A forest of fewer tiles is not worth a settlement.
+constexpr long kSmallestSettledForest = 5;
+// The builder's action as it goes to raise a building.
+constexpr long kBuildAction = 8017;
 
 bool IsResourceOf(const VHUnit* unit, long resource)
 {
@@ -135,9 +155,82 @@ VHUnit* VHCPResourceManager::FindNearestResource(const VHComplexUnit* citizen, l
     return nearest;
 }
 
-bool VHCPResourceManager::BuildSettlementFor(VHComplexUnit*)
+bool VHCPResourceManager::BuildSettlementFor(VHComplexUnit* citizen)
 {
-    return false;
+    if (mPlayer == nullptr || citizen == nullptr)
+        return false;
+    if (mPlayer->mSelectedGroup != nullptr && !mPlayer->mSelectedGroup->mUnits.empty())
+        mPlayer->mSelectedGroup->Clear();
+    if (!mPlayer->mCanBuildRepair || !mSettlementEnabled ||
+        !mPlayer->CanProduceUnitType(kSettlementClass, kCostProducer, nullptr))
+        return false;
+    VHUGGather* const gather = dynamic_cast<VHUGGather*>(citizen->mCurrentGoal);
+    VHUnit* const resource = gather != nullptr ? gather->GetResource() : nullptr;
+    VHCPCivilizationManager* const civilization = mPlayer->GetCivilizationManager();
+    VHCPBuildManager* const builder =
+        civilization != nullptr ? civilization->GetBuildManager() : nullptr;
+    if (resource == nullptr || builder == nullptr)
+        return false;
+    // The centre radius of the player's resource centres, in tiles.
+    const double radius = static_cast<double>(mPlayer->mDropOffDistance);
+    const double reach = radius * radius;
+    // A drop site near enough to the resource serves it already.
+    VHUnit* const current = gather->GetStorage();
+    VHComplexUnit* const currentSite = current != nullptr ? current->GetComplexUnit() : nullptr;
+    if (currentSite != nullptr && currentSite->DistanceSquaredToUnit(resource) <= reach)
+        return false;
+    if (gather->FindUnfinishedFarm(citizen) != nullptr)
+        return false;
+    VHUCBasicCitizen* const citizenClass = VHAsCitizenClass(citizen->mUnitClass);
+    if (citizenClass == nullptr)
+        return false;
+    // The nearest drop site near the resource serves it too, unless it stands across the water
+    // from a land citizen.
+    VHComplexUnit* const nearest = citizenClass->FindStorage(citizen, true);
+    if (nearest != nullptr && nearest->DistanceSquaredToUnit(resource) <= reach) {
+        if (citizen->mUnitClass->mCategory != kLandCitizenCategory)
+            return false;
+        if (gContinentManager == nullptr || gContinentManager->GetContinentID(nearest) ==
+                                                gContinentManager->GetContinentID(citizen))
+            return false;
+    }
+    if (builder->IsQueued(kSettlementClass))
+        return false;
+    const int64_t kind = resource->mResourceType;
+    if (kind == kWood) {
+        VHAIForest* const forest =
+            gContinentManager != nullptr ? gContinentManager->GetForestAt(resource) : nullptr;
+        if (forest == nullptr || forest->mTiles.GetCount() < kSmallestSettledForest)
+            return false;
+    }
+    if (resource->mUnitClass != nullptr && resource->mUnitClass->mFamily == kAnimalFamily)
+        return false;
+    U2DPoint<long> site(0, 0);
+    if (kind == kWood) {
+        GE2DPoint point(0.0f, 0.0f);
+        if (!citizenClass->FindWoodSite(citizen, kSettlementClass, point))
+            return false;
+        site = U2DPoint<long>(static_cast<long>(std::floor(point.x)),
+                              static_cast<long>(std::floor(point.y)));
+    } else {
+        VHCPResourceCenter* const center = mPlayer->GetResourceCenterOf(resource);
+        if (center == nullptr || !center->FindBuildSite(kSettlementClass, site))
+            return false;
+    }
+    const double dx = static_cast<double>(site.mX - resource->mTileX);
+    const double dy = static_cast<double>(site.mY - resource->mTileY);
+    if (dx * dx + dy * dy > reach)
+        return false;
+    if (builder->HasTownCenterNear(site.mX, site.mY, static_cast<float>(radius * 0.75)))
+        return false;
+    VHComplexUnit* const settlement = VHMakeBuilding(mPlayer, kSettlementClass, site.mX, site.mY);
+    if (settlement == nullptr)
+        return false;
+    citizen->SetGoal(new VHUGBuildRepair(mPlayer, settlement, false), true, 0);
+    citizen->StartAction(kBuildAction);
+    if (citizen->mUnitClass != nullptr)
+        citizen->mUnitClass->ActionChanged(citizen);
+    return true;
 }
 
 void VHCPResourceManager::Reset()

@@ -1,7 +1,7 @@
 // The computer player's resource manager: it keeps, per resource (2 food to 6 iron), the amount
 // still needed, and sends the player's idle citizens to the nearest resource of the kind most
 // needed while the player gathers. Its settlement switch (job 1) lets it build settlements for
-// resource sites; its least form builds none.
+// resource sites: a citizen gathering far from every drop site raises one at its resource.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +37,12 @@ public:
     // The nearest resource of the kind to a citizen (squared tile distance; on a tie the lower
     // row, then the lower column); null when none stands.
     static VHUnit* FindNearestResource(const VHComplexUnit* citizen, long resource);
-    // The settlement switch and the player's build switch both on; the least form builds none.
+    // A gathering citizen looking for a drop site raises a settlement (class 43) at its resource
+    // when none serves it within the centre radius (a land citizen's nearest one across the
+    // water does not), with the settlement switch and the player's build switch on, none queued,
+    // a forest of 5 tiles or more for wood, no animal, a site within the radius of the resource
+    // (the citizen's wood site, else its resource centre's) and no town centre within three
+    // quarters of it. True when the settlement was placed and the citizen sent to raise it.
     bool BuildSettlementFor(VHComplexUnit* citizen);
     void Reset();
     // While the player gathers, every idle citizen (in unit order) is sent to gather.
