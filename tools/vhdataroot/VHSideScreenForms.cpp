@@ -227,14 +227,15 @@ std::vector<ControlEvent> ControlEvents()
 std::vector<FormEvent> FormEvents()
 {
     // The single-player load screen and the scenario list fill their lists when they open; the
-    // chat entry opens and closes the chat; the chat log shows its lines; the scenario intro
+    // chat entry opens and closes the chat; the chat log shows its lines; the diplomacy screen
+    // fills its rows and attaches its buttons when it opens; the scenario intro
     // presents its scenario when it opens and lets the game go on when it closes; the summary
     // shows the ended game's statistics when it opens and lets them go when it closes.
     return {{11, kSinglePlayerLoadForm, 0}, {12, kScenarioListForm, 0},
             {3, kChatEntryForm, 0},         {4, kChatEntryForm, 1},
-            {18, kChatLogForm, 0},          {7, kScenarioIntroForm, 0},
-            {10, kScenarioIntroForm, 1},    {13, kPostGameSummaryForm, 0},
-            {14, kPostGameSummaryForm, 1}};
+            {18, kChatLogForm, 0},          {15, kDiplomacyForm, 0},
+            {7, kScenarioIntroForm, 0},     {10, kScenarioIntroForm, 1},
+            {13, kPostGameSummaryForm, 0},  {14, kPostGameSummaryForm, 1}};
 }
 
 std::string SettingsKeys()

@@ -98,6 +98,14 @@
 #       "windowed" the game runs in a window of the X display (skipped without one or without a
 #       WebGPU adapter) with the game screen's form under the menu and the file screens, and the
 #       game the menu paused goes on once the save screen has closed;
+#   VHDemoGameTest.sh sidescreens <program> <generator> <folder>
+#       with VH_TEST_UI a game in a window of the X display (skipped without one, without a
+#       WebGPU adapter or without xdotool) played through its side screens: the chat entry takes
+#       a typed line and the X server's Return key sends it as a game message (VH_TEST_RECORD),
+#       whose line the previous messages' log (form 29) then shows; a tribute offered on the
+#       diplomacy screen is paid by OK as a game message; the options menu's Game Settings
+#       clears a box whose OK writes it into config.ini; the game saved through the menu and
+#       loaded again shows the chat line in its log and runs on;
 #   VHDemoGameTest.sh campaign <program> <generator> <folder>
 #       with VH_TEST_UI the campaign screen's Custom Campaigns event opens the custom campaign
 #       screen (form 34) listing the data root's campaign archive selected; OK opens the campaign
@@ -964,6 +972,126 @@ savegame)
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
     echo "savegame${windowed:+ ($windowed)}: saved through the options menu at $saved_ms ms and went on; Load played it on from $loaded_ms ms"
+    ;;
+sidescreens)
+    program="$1" generator="$2" folder="$3"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    state="$folder/ui/ui-state.txt"
+    config="$folder/root/config.ini"
+    record="$folder/record"
+    saved="$folder/root/Data/Saved Games/After the talks.vhs"
+    sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
+        "$config"
+    grep -q "^Show Blood = 1" "$config" || fail "the generated config.ini shows no blood"
+    number=0
+    command() {
+        number=$((number + 1))
+        printf '%s %s\n' "$number" "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    # Waits for the state line $1, else ends the game and fails with $2.
+    expect_state() {
+        wait_for_state "$state" "$1" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "$2"; }
+    }
+    game_ms() {
+        sed -n 's/^game ms \([0-9]*\) .*/\1/p' "$state"
+    }
+    # Waits until the game's time passes $1 ms, else fails with $2.
+    expect_running_past() {
+        wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' \"$state\")\" -gt $1 ] 2>/dev/null" \
+            "$state" "$folder/ready" || { end_game; cat "$state" >&2; fail "$2"; }
+    }
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" VH_TEST_RECORD="$record" \
+        timeout -s KILL 250 "$program" -randommap 0 7 &
+    game=$!
+    expect_state "^stack 11$" "the game screen never showed"
+    expect_state "^game ms [1-9][0-9]* " "the game never ran"
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
+    [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
+
+    # The chat (the main game's event 25): the line typed into the entry's box, sent by the
+    # keyboard's Return in the game's window, leaves as a chat message (type 125, 0x7d).
+    command "event 25"
+    expect_state "^stack 11 18$" "the chat event did not open the chat entry (form 18)"
+    command "type 18 1 Peace in our time"
+    expect_state "^edit 1 text Peace in our time$" "the chat line was not typed"
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate --sync "$window" 2>/dev/null
+    xdotool key --window "$window" Return
+    expect_state "^stack 11$" "Return did not send the line and close the chat entry"
+    wait_for_line "$record" "^[0-9]* msg 007d" "$folder/ready" ||
+        { end_game; cat "$record" >&2; fail "the chat line was not sent as a game message"; }
+    # The previous messages (the options menu's button 4) show the line, sent by the player.
+    command "event 26"
+    expect_state "^control 4 event-rva 0$" "the options menu has no Previous Messages"
+    command "click 28 4"
+    expect_state "^stack 11 29$" "Previous Messages did not open the chat log (form 29)"
+    expect_state "^label 1 text .*Peace in our time" "the chat log does not hold the sent line"
+    command "event 213"
+    expect_state "^stack 11$" "the chat log did not close"
+
+    # The tribute: the first tribute button of the first other player's row (control 25) offers
+    # 100 of its resource, and OK pays it as a tribute message (type 68, 0x44).
+    command "event 23"
+    expect_state "^stack 11 27$" "the diplomacy event did not open the diplomacy screen (form 27)"
+    expect_state "^control 25 event-rva 0$" "the first tribute button has no click trigger"
+    command "click 27 25"
+    expect_state "^command $number$" "the tribute button was not clicked"
+    command "click 27 184"
+    expect_state "^stack 11$" "OK did not close the diplomacy screen"
+    wait_for_line "$record" "^[0-9]* msg 0044" "$folder/ready" ||
+        { end_game; cat "$record" >&2; fail "OK paid no tribute"; }
+
+    # A setting: the options menu's Game Settings (button 9) opens the settings screen, whose
+    # Show Blood box cleared and OK write the change into config.ini.
+    command "event 26"
+    expect_state "^control 9 event-rva 0$" "the options menu has no Game Settings"
+    command "click 28 9"
+    expect_state "^stack 11 5$" "Game Settings did not open the settings screen (form 5)"
+    expect_state "^check 13 1$" "Show Blood is not shown checked"
+    command "check 5 13 0"
+    expect_state "^check 13 0$" "the box was not cleared"
+    command "click 5 18"
+    expect_state "^stack 11$" "OK did not close the settings screen"
+    grep -q "^Show Blood = 0" "$config" || { end_game; cat "$config" >&2; fail "OK did not save Show Blood"; }
+
+    # Saved through the options menu's Save Game (button 7) and loaded through its Load Saved
+    # Game (button 5): the loaded game's log holds the chat line and the game runs on.
+    expect_running_past "$(game_ms)" "the game does not run after the side screens closed"
+    command "event 26"
+    expect_state "^control 7 event-rva 0$" "the options menu has no Save Game"
+    command "click 28 7"
+    expect_state "^stack 11 3$" "Save Game did not open the save screen"
+    command "type 3 5 After the talks"
+    expect_state "^edit 5 text After the talks$" "the save's name was not typed"
+    saved_ms=$(game_ms)
+    command "click 3 1"
+    wait_until "[ -s \"$saved\" ]" "$state" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Save wrote no saved game"; }
+    command "click 3 2"
+    expect_state "^stack 11$" "Cancel did not close the save screen"
+    command "event 26"
+    expect_state "^control 5 event-rva 0$" "the menu did not open again"
+    command "click 28 5"
+    expect_state "^stack 4$" "Load Saved Game did not open the load screen"
+    command "click 4 1"
+    expect_state "^stack 23$" "Load did not start loading the saved game"
+    expect_state "^stack 11$" "the loaded game never left the loading screen"
+    loaded_ms=$(game_ms)
+    [ "${loaded_ms:-0}" -ge "$saved_ms" ] ||
+        { end_game; fail "the loaded game is at ${loaded_ms:-no} ms, before the save's $saved_ms ms"; }
+    expect_running_past "$loaded_ms" "the loaded game does not run"
+    command "event 26"
+    expect_state "^control 4 event-rva 0$" "the loaded game's options menu has no Previous Messages"
+    command "click 28 4"
+    expect_state "^stack 11 29$" "the loaded game's Previous Messages did not open the chat log"
+    expect_state "^label 1 text .*Peace in our time" "the loaded game's chat log lost the line"
+    end_game
+    echo "sidescreens: chatted, paid a tribute, saved a setting into config.ini, saved at $saved_ms ms and loaded with the chat log"
     ;;
 campaign)
     program="$1" generator="$2" folder="$3"
