@@ -29,6 +29,7 @@
 #include "VHUIELoadingScreen.h"
 #include "VHUIELobby.h"
 #include "VHUIEPostGameSummary.h"
+#include "VHUIPGSLineGraph.h"
 #include "VHPreferences.h"
 #include "VHUIThreadMessage.h"
 #include "VHUserInterface.h"
@@ -315,6 +316,65 @@ TEST_F(VHUIELobbyGPUTest, TheSummarysBarsShowTheScoresAndGoldStarsMarkTheBest)
     EXPECT_NE(other[static_cast<size_t>((star.top + star.bottom) / 2.0f) * kWidth +
                     static_cast<size_t>((star.left + star.right) / 2.0f)],
               gold);
+}
+
+// The summary's line graph draws each series in its colour through its points: over a minute of
+// game time a rising series from 0 to 100 spans the plot, and two level series at 20 and 80 lie
+// a fifth and four fifths of the plot's height up, at every point across.
+TEST_F(VHUIELobbyGPUTest, TheLineGraphDrawsEachSeriesInItsColourThroughItsPoints)
+{
+    UIForm* const summary = Form(25);
+    ASSERT_NE(summary, nullptr);
+    mManager->Push(summary);
+    auto* const graph = dynamic_cast<VHUIPGSLineGraph*>(summary->GetControl(0));
+    ASSERT_NE(graph, nullptr);
+    // The synthetic form's cell is small: the graph takes most of the screen, alone.
+    graph->SetRectangle(GERectangle::FromEdges(40.0f, 40.0f, 600.0f, 440.0f));
+    for (unsigned long id = 1; id < 1000; ++id)
+        if (UIControl* const other = summary->GetControl(id))
+            other->SetDisplayMode(0);
+    const GEColor red{1.0f, 0.0f, 0.0f};
+    const GEColor green{0.0f, 1.0f, 0.0f};
+    const GEColor blue{0.0f, 0.0f, 1.0f};
+    const auto points = [](long first, long last) {
+        std::vector<VHStatisticsPoint> line(2);
+        line[0].mTime = 0;
+        line[0].mValue = first;
+        line[1].mTime = 60000;
+        line[1].mValue = last;
+        return line;
+    };
+    graph->AddGraphSeries(points(0, 100), 4, green);
+    graph->AddGraphSeries(points(20, 20), 4, red);
+    graph->AddGraphSeries(points(80, 80), 4, blue);
+    graph->ShowGraph(4);
+    const std::vector<uint32_t> pixels = WholeFrame();
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
+    const GERectangle plot = graph->GetPlotRectangle();
+    ASSERT_GT(plot.right - plot.left, 20.0f);
+    ASSERT_GT(plot.bottom - plot.top, 20.0f);
+    // Whether the colour lies within a pixel of the point a fraction across and up the plot.
+    const auto near = [&](float across, float up, const GEColor& colour) {
+        const float x = plot.left + (plot.right - plot.left) * across;
+        const float y = plot.bottom - (plot.bottom - plot.top) * up;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const auto px = static_cast<size_t>(x + static_cast<float>(dx));
+                const auto py = static_cast<size_t>(y + static_cast<float>(dy));
+                if (pixels[py * kWidth + px] == Packed(colour))
+                    return true;
+            }
+        return false;
+    };
+    for (const float across : {0.25f, 0.5f, 0.75f}) {
+        SCOPED_TRACE(testing::Message() << across << " across");
+        EXPECT_TRUE(near(across, 0.2f, red));
+        EXPECT_TRUE(near(across, 0.8f, blue));
+        EXPECT_TRUE(near(across, across, green));
+        // Each level series is only at its own height.
+        EXPECT_FALSE(near(across, 0.8f, red));
+        EXPECT_FALSE(near(across, 0.2f, blue));
+    }
 }
 
 // The settings screen opened from the main screen shows the configuration: a cleared Show Blood
