@@ -106,7 +106,7 @@
 #       diplomacy screen is paid by OK as a game message; the options menu's Game Settings
 #       clears a box whose OK writes it into config.ini; the game saved through the menu and
 #       loaded again shows the chat line in its log and runs on;
-#   VHDemoGameTest.sh campaign <program> <generator> <folder>
+#   VHDemoGameTest.sh campaign <program> <generator> <folder> [windowed]
 #       with VH_TEST_UI the campaign screen's Custom Campaigns event opens the custom campaign
 #       screen (form 34) listing the data root's campaign archive selected; OK opens the campaign
 #       select screen (form 33) over it with the campaign's first scenario, the next to play,
@@ -115,12 +115,15 @@
 #       the program saved made that scenario by the generator (and its movie by ffmpeg when the
 #       machine has it), Start opens the scenario's intro (form 19), which plays the movie and
 #       then shows its briefing, Hints shows its hints, and the intro's Start loads the
-#       scenario, whose game takes the screen and runs;
-#   VHDemoGameTest.sh summary <program> <generator> <folder>
+#       scenario, whose game takes the screen and runs; with "windowed" the scenario's run is in
+#       a window of the X display (skipped without one or without a WebGPU adapter);
+#   VHDemoGameTest.sh summary <program> <generator> <folder> [windowed]
 #       with VH_TEST_UI in a running game the options menu's Exit Game, answered Yes, ends the
 #       game: the post-game summary (form 25) takes the screen with the players' names and its
 #       page's title, a tab shows its page's title, the next graph takes its click, and Exit
 #       leaves it for the main screen (the game came from the command line: nothing lies below);
+#       with "windowed" in a window of the X display (skipped without one or without a WebGPU
+#       adapter);
 #   VHDemoGameTest.sh civchoice <program> <generator> <folder>
 #       with VH_TEST_UI in a running game that sells one civilization, the main game's
 #       civilization-builder event opens the civilization choice screen (form 35) listing the
@@ -1094,7 +1097,13 @@ sidescreens)
     echo "sidescreens: chatted, paid a tribute, saved a setting into config.ini, saved at $saved_ms ms and loaded with the chat log"
     ;;
 campaign)
-    program="$1" generator="$2" folder="$3"
+    # With a fourth argument "windowed" the scenario's run is drawn in a window of the X display
+    # (skipped without one or without a WebGPU adapter): the intro's movie goes to the display
+    # back end's player and the scenario's game takes the window with the game screen's form.
+    program="$1" generator="$2" folder="$3" windowed="${4:-}"
+    if [ "$windowed" = windowed ]; then
+        [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    fi
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
@@ -1161,11 +1170,25 @@ campaign)
             ffmpeg -loglevel error -f lavfi -i testsrc=duration=1:size=160x120:rate=25 \
                 -c:v mpeg1video -y "$movie" || fail "ffmpeg made no test movie"
     fi
-    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
-        timeout -s KILL 100 "$program" &
+    if [ "$windowed" = windowed ]; then
+        sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
+            "$folder/root/config.ini"
+        # The game screen's form is the stack's in a window.
+        game_stack="^stack 11$"
+        play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" &
+    else
+        game_stack="^stack$"
+        play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+            timeout -s KILL 100 "$program" &
+    fi
     game=$!
     wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
         { end_game; fail "the fixture never saw the main screen again"; }
+    if [ "$windowed" = windowed ] && ! grep -aq "^GX: adapter " "$folder/game.log"; then
+        end_game
+        echo "no WebGPU adapter: skipped"
+        exit 77
+    fi
     open_campaign 1
     # Start opens the scenario's intro over the campaign screen, on its briefing page.
     command "3 click 33 7"
@@ -1178,17 +1201,19 @@ campaign)
     wait_for_state "$state" "^label 7 text Gather wood before you build.$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Hints did not show the scenario's hints"; }
     command "5 click 19 5"
-    wait_for_state "$state" "^stack$" "$folder/ready" ||
+    wait_for_state "$state" "$game_stack" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's game never took the screen"; }
     wait_for_state "$state" "^game ms [1-9][0-9]* .* over 0 " "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's game does not run"; }
     end_game
     grep -aqF "TEST UI triggered click control 5 value 0 on form 19 (seq 5, top form 19)" "$folder/game.log" ||
         { cat "$folder/game.log" >&2; fail "no click of the intro's Start"; }
-    echo "campaign: form 34 listed the data root's campaign; its first scenario started through its intro"
+    echo "campaign${windowed:+ ($windowed)}: form 34 listed the data root's campaign; its first scenario started through its intro"
     ;;
 summary)
-    program="$1" generator="$2" folder="$3"
+    # With a fourth argument "windowed" the game and its summary are drawn in a window of the X
+    # display (skipped without one or without a WebGPU adapter).
+    program="$1" generator="$2" folder="$3" windowed="${4:-}"
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
@@ -1196,12 +1221,25 @@ summary)
         printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
             mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
     }
-    # On the headless rasterizer: the screens' handlers are tested, not their drawing.
-    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
-        timeout -s KILL 100 "$program" -randommap 0 7 &
+    if [ "$windowed" = windowed ]; then
+        [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+        sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
+            "$folder/root/config.ini"
+        play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" \
+            timeout -s KILL 150 "$program" -randommap 0 7 &
+    else
+        # On the headless rasterizer: the screens' handlers are tested, not their drawing.
+        play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+            timeout -s KILL 100 "$program" -randommap 0 7 &
+    fi
     game=$!
     wait_for_state "$state" "^game ms [1-9][0-9]* " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
+    if [ "$windowed" = windowed ] && ! grep -aq "^GX: adapter " "$folder/game.log"; then
+        end_game
+        echo "no WebGPU adapter: skipped"
+        exit 77
+    fi
     # The options menu's Exit Game (button 10) asks first; Yes (control 1 of the question) ends
     # the game for the post-game summary.
     command "1 event 26"
@@ -1242,7 +1280,7 @@ summary)
         "TEST UI triggered click control 41 value 0 on form 25 (seq 6, top form 25)"; do
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
-    echo "summary: Exit Game ended the game into the post-game summary of Human and Computer #1"
+    echo "summary${windowed:+ ($windowed)}: Exit Game ended the game into the post-game summary of Human and Computer #1"
     ;;
 civchoice)
     program="$1" generator="$2" folder="$3"
