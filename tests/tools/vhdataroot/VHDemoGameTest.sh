@@ -117,13 +117,14 @@
 #       then shows its briefing, Hints shows its hints, and the intro's Start loads the
 #       scenario, whose game takes the screen and runs; with "windowed" the scenario's run is in
 #       a window of the X display (skipped without one or without a WebGPU adapter);
-#   VHDemoGameTest.sh summary <program> <generator> <folder> [windowed]
+#   VHDemoGameTest.sh summary <program> <generator> <folder> [windowed | resigned]
 #       with VH_TEST_UI in a running game the options menu's Exit Game, answered Yes, ends the
 #       game: the post-game summary (form 25) takes the screen with the players' names and its
 #       page's title, a tab shows its page's title, the next graph takes its click, and Exit
 #       leaves it for the main screen (the game came from the command line: nothing lies below);
 #       with "windowed" in a window of the X display (skipped without one or without a WebGPU
-#       adapter);
+#       adapter); with "resigned" the player's resignation first ends the game (it is over and
+#       the player has lost), and the summary shows once the player leaves the ended game;
 #   VHDemoGameTest.sh civchoice <program> <generator> <folder>
 #       with VH_TEST_UI in a running game that sells one civilization, the main game's
 #       civilization-builder event opens the civilization choice screen (form 35) listing the
@@ -1212,7 +1213,8 @@ campaign)
     ;;
 summary)
     # With a fourth argument "windowed" the game and its summary are drawn in a window of the X
-    # display (skipped without one or without a WebGPU adapter).
+    # display (skipped without one or without a WebGPU adapter); with "resigned" the player
+    # resigns first, which ends the game, and then leaves the ended game.
     program="$1" generator="$2" folder="$3" windowed="${4:-}"
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
@@ -1240,15 +1242,33 @@ summary)
         echo "no WebGPU adapter: skipped"
         exit 77
     fi
+    if [ "$windowed" = resigned ]; then
+        # The options menu's Resign (button 1), answered Yes, ends the game by its rules: the
+        # player has lost and the game is over, its screen still up until the player leaves.
+        command "1 event 26"
+        wait_for_state "$state" "^control 1 event-rva 0$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu with Resign"; }
+        command "2 click 28 1"
+        wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "Resign asked nothing"; }
+        command "3 click 2 1"
+        wait_for_state "$state" "^game ms [0-9]* ticks [0-9]* over 1 " "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "the resignation did not end the game"; }
+        wait_for_state "$state" "^player 1 observer 1 result 2 " "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the resigned player has not lost"; }
+        first=4
+    else
+        first=1
+    fi
     # The options menu's Exit Game (button 10) asks first; Yes (control 1 of the question) ends
     # the game for the post-game summary.
-    command "1 event 26"
+    command "$first event 26"
     wait_for_state "$state" "^control 10 event-rva 0$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu with Exit Game"; }
-    command "2 click 28 10"
+    command "$((first + 1)) click 28 10"
     wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "Exit Game asked nothing"; }
-    command "3 click 2 1"
+    command "$((first + 2)) click 2 1"
     wait_for_state "$state" "^stack 25$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the game's end did not switch to the summary"; }
     # Its opening page, the summary, with the game's two players by name (the command line's
@@ -1259,15 +1279,15 @@ summary)
         grep -q "$expected" "$state" || { end_game; cat "$state" >&2; fail "the summary lacks '$expected'"; }
     done
     # The third tab (control 36) shows the military page; Exit (control 41) leaves the summary.
-    command "4 click 25 36"
+    command "$((first + 3)) click 25 36"
     wait_for_state "$state" "^label 43 text Post Game Statistics  -  Military$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the military tab did not show its page"; }
     # The next graph (control 42) runs its handler.
     grep -q "^control 42 event-rva 0$" "$state" || { end_game; cat "$state" >&2; fail "the next graph has no click trigger"; }
-    command "5 click 25 42"
-    wait_for_state "$state" "^command 5$" "$folder/ready" || { end_game; fail "the next graph was not clicked"; }
-    command "6 click 25 41"
-    wait_for_state "$state" "^command 6$" "$folder/ready" || { end_game; fail "Exit was not clicked"; }
+    command "$((first + 4)) click 25 42"
+    wait_for_state "$state" "^command $((first + 4))$" "$folder/ready" || { end_game; fail "the next graph was not clicked"; }
+    command "$((first + 5)) click 25 41"
+    wait_for_state "$state" "^command $((first + 5))$" "$folder/ready" || { end_game; fail "Exit was not clicked"; }
     # The game came from the command line, so nothing lies below the summary: Exit brings the
     # main screen back in its place.
     wait_for_state "$state" "^stack 12$" "$folder/ready" ||
@@ -1275,9 +1295,9 @@ summary)
     wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the main screen came back without its controls"; }
     end_game
-    for expected in "TEST UI triggered click control 1 value 0 on form 2 (seq 3, top form 2)" \
-        "TEST UI triggered click control 42 value 0 on form 25 (seq 5, top form 25)" \
-        "TEST UI triggered click control 41 value 0 on form 25 (seq 6, top form 25)"; do
+    for expected in "TEST UI triggered click control 1 value 0 on form 2 (seq $((first + 2)), top form 2)" \
+        "TEST UI triggered click control 42 value 0 on form 25 (seq $((first + 4)), top form 25)" \
+        "TEST UI triggered click control 41 value 0 on form 25 (seq $((first + 5)), top form 25)"; do
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
     echo "summary${windowed:+ ($windowed)}: Exit Game ended the game into the post-game summary of Human and Computer #1"
