@@ -302,16 +302,9 @@ protected:
     std::vector<long> Switches()
     {
         std::vector<long> ids;
-        TSThread* const thread = TSScheduler::GetCurrentThread();
-        unsigned long id = 0;
-        uintptr_t first = 0;
-        uintptr_t second = 0;
-        while (thread->GetQueueLength() > 0 && thread->Receive(id, first, second) == keseOK) {
-            if (id == kVHUIMSwitchToForm)
-                ids.push_back(reinterpret_cast<UIForm*>(first)->GetID());
-            else if (id == kVHUIMPostEvent)
-                reinterpret_cast<UIEvent*>(first)->Dereference();
-        }
+        for (const Posted& post : TakePosts())
+            if (post.mID == kVHUIMSwitchToForm)
+                ids.push_back(reinterpret_cast<UIForm*>(post.mFirst)->GetID());
         return ids;
     }
     void Fire(UIEvent* event)

@@ -300,6 +300,11 @@ make_root() {
     "$generator" "$1/root" >/dev/null || fail "the generator did not write $1/root"
 }
 
+# Sets the config.ini $1 to a 640 x 480 window instead of the full screen.
+window_config() {
+    sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' "$1"
+}
+
 # Runs the program on the root of folder $1 with the remaining arguments; the output goes to
 # $1/game.log; the exit code is the program's.
 play() {
@@ -896,8 +901,7 @@ savegame)
     }
     if [ "$windowed" = windowed ]; then
         [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
-        sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
-            "$folder/root/config.ini"
+        window_config "$folder/root/config.ini"
         # The forms under the top one: the game screen's.
         under="11 " game_stack="^stack 11$" top_form=11
         play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" \
@@ -987,8 +991,7 @@ sidescreens)
     config="$folder/root/config.ini"
     record="$folder/record"
     saved="$folder/root/Data/Saved Games/After the talks.vhs"
-    sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
-        "$config"
+    window_config "$config"
     grep -q "^Show Blood = 1" "$config" || fail "the generated config.ini shows no blood"
     number=0
     command() {
@@ -1172,8 +1175,7 @@ campaign)
                 -c:v mpeg1video -y "$movie" || fail "ffmpeg made no test movie"
     fi
     if [ "$windowed" = windowed ]; then
-        sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
-            "$folder/root/config.ini"
+        window_config "$folder/root/config.ini"
         # The game screen's form is the stack's in a window.
         game_stack="^stack 11$"
         play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" &
@@ -1225,8 +1227,7 @@ summary)
     }
     if [ "$windowed" = windowed ]; then
         [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
-        sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
-            "$folder/root/config.ini"
+        window_config "$folder/root/config.ini"
         play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" \
             timeout -s KILL 150 "$program" -randommap 0 7 &
     else
@@ -1242,16 +1243,21 @@ summary)
         echo "no WebGPU adapter: skipped"
         exit 77
     fi
-    if [ "$windowed" = resigned ]; then
-        # The options menu's Resign (button 1), answered Yes, ends the game by its rules: the
-        # player has lost and the game is over, its screen still up until the player leaves.
-        command "1 event 26"
-        wait_for_state "$state" "^control 1 event-rva 0$" "$folder/ready" ||
-            { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu with Resign"; }
-        command "2 click 28 1"
+    # The options menu's button $2 (named $3), which asks first, answered Yes (control 1 of the
+    # question), as the commands $1 to $1 + 2.
+    menu_button_yes() {
+        command "$1 event 26"
+        wait_for_state "$state" "^control $2 event-rva 0$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu with $3"; }
+        command "$(($1 + 1)) click 28 $2"
         wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
-            { end_game; cat "$state" "$folder/game.log" >&2; fail "Resign asked nothing"; }
-        command "3 click 2 1"
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "$3 asked nothing"; }
+        command "$(($1 + 2)) click 2 1"
+    }
+    if [ "$windowed" = resigned ]; then
+        # Resign (button 1) ends the game by its rules: the player has lost and the game is
+        # over, its screen still up until the player leaves.
+        menu_button_yes 1 1 Resign
         wait_for_state "$state" "^game ms [0-9]* ticks [0-9]* over 1 " "$folder/ready" ||
             { end_game; cat "$state" "$folder/game.log" >&2; fail "the resignation did not end the game"; }
         wait_for_state "$state" "^player 1 observer 1 result 2 " "$folder/ready" ||
@@ -1260,15 +1266,8 @@ summary)
     else
         first=1
     fi
-    # The options menu's Exit Game (button 10) asks first; Yes (control 1 of the question) ends
-    # the game for the post-game summary.
-    command "$first event 26"
-    wait_for_state "$state" "^control 10 event-rva 0$" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu with Exit Game"; }
-    command "$((first + 1)) click 28 10"
-    wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "Exit Game asked nothing"; }
-    command "$((first + 2)) click 2 1"
+    # Exit Game (button 10) answered Yes ends the game for the post-game summary.
+    menu_button_yes "$first" 10 "Exit Game"
     wait_for_state "$state" "^stack 25$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the game's end did not switch to the summary"; }
     # Its opening page, the summary, with the game's two players by name (the command line's
@@ -1463,8 +1462,7 @@ windowed)
     rm -rf "$folder"
     make_root "$folder/windowed"
     make_root "$folder/headless"
-    sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
-        "$folder/windowed/root/config.ini"
+    window_config "$folder/windowed/root/config.ini"
     mkdir -p "$folder/windowed/frames"
     play "$folder/windowed" SDL_VIDEO_DRIVER=x11 VH_GX_LOG=1 \
         VH_TEST_REPLAY="$folder/windowed/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
@@ -1553,8 +1551,7 @@ windowedclient-peers)
     rm -rf "$folder"
     make_root "$folder/host"
     make_root "$folder/client"
-    sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
-        "$folder/client/root/config.ini"
+    window_config "$folder/client/root/config.ini"
     mkdir -p "$folder/client/frames"
     play "$folder/host" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so VH_TEST_START_PLAYERS=2 \
         VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -hostgame '"Host"' '"Demo"' &
@@ -1601,8 +1598,7 @@ camera)
     state="$folder/ui/ui-state.txt"
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
-    sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
-        "$folder/root/config.ini"
+    window_config "$folder/root/config.ini"
     # The host's Toggle Day/Night message (type 98, no fields) with the replay's first orders
     # starts the day-night cycle, so that the time of day moves on with the game.
     replay="$folder/root/demo.replay"
@@ -1733,8 +1729,7 @@ select)
     state="$folder/ui/ui-state.txt"
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
-    sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
-        "$folder/root/config.ini"
+    window_config "$folder/root/config.ini"
     number=0
     # Gives the fixture the command $1 on the game screen's form.
     command() {
