@@ -36,6 +36,18 @@ constexpr long kPostGameSummaryForm = 25;
 constexpr long kGameToolsForm = 9;
 constexpr long kEditorsForm = 24;
 constexpr long kCivilizationChoiceForm = 35;
+constexpr long kDebugSoundForm = 22;
+constexpr long kRoomsForm = 31;
+constexpr long kGamesForm = 32;
+constexpr long kAccountForm = 37;
+constexpr long kServersForm = 38;
+// The online service's lists of rooms and of games.
+constexpr unsigned long kRoomsBox = 1018;
+constexpr unsigned long kGamesBox = 1019;
+// The debug sound panel's value labels by sound, and its sliders (the label's id plus 26, so
+// that they follow the labels' ids).
+constexpr uint32_t kDebugSoundLabels[] = {606, 581, 584, 587, 590, 593, 596, 599, 602, 605};
+constexpr uint32_t kDebugSoundSliderOffset = 26;
 // The post-game summary's line graph of the statistics over time.
 constexpr unsigned long kLineGraph = 1016;
 
@@ -66,7 +78,12 @@ std::vector<Form> Forms()
             {kPostGameSummaryForm, "post-game summary", 931, 8},
             {kGameToolsForm, "game tools", 4},
             {kEditorsForm, "editors", 3},
-            {kCivilizationChoiceForm, "civilization choice", 6}};
+            {kCivilizationChoiceForm, "civilization choice", 6},
+            {kDebugSoundForm, "debug sound", 640},
+            {kRoomsForm, "online rooms", 17},
+            {kGamesForm, "online games", 35, 3},
+            {kAccountForm, "online account", 10},
+            {kServersForm, "online servers", 4}};
 }
 
 std::vector<Control> Controls()
@@ -168,6 +185,44 @@ std::vector<Control> Controls()
     Add(controls, kCivilizationChoiceForm, kButton, {0, 1});
     Add(controls, kCivilizationChoiceForm, kListBox, {3, 4});
     Add(controls, kCivilizationChoiceForm, kLabel, {5});
+    // The debug sound panel: a slider and its value label for each of the ten sounds, two cells
+    // of a line each (their ids lie beyond the form's grid), and the hide button.
+    for (uint32_t sound = 0; sound < 10; ++sound) {
+        const uint32_t label = kDebugSoundLabels[sound];
+        controls.push_back(
+            {kDebugSoundForm, label + kDebugSoundSliderOffset, kSlider, 16 * sound, 0, ""});
+        controls.push_back({kDebugSoundForm, label, kLabel, 16 * sound + 1, 0, ""});
+    }
+    Add(controls, kDebugSoundForm, kButton, {1});
+    // The online service's rooms: the user's name and the two labels of the room list, the list,
+    // join, back and the account button.
+    Add(controls, kRoomsForm, kLabel, {2, 14, 16});
+    Add(controls, kRoomsForm, kRoomsBox, {6});
+    Add(controls, kRoomsForm, kButton, {7, 8, 9});
+    // A room's games: the user's and the room's names, the user list, the join and host radios,
+    // the chat line, Join or Host and Back; the join page (group 1) holds the game list and the
+    // filters, the host page (group 2) the game's name and its password boxes.
+    Add(controls, kGamesForm, kLabel, {2, 4});
+    Add(controls, kGamesForm, kListBox, {8});
+    Add(controls, kGamesForm, kRadioButton, {5, 6});
+    Add(controls, kGamesForm, kEditBox, {16});
+    Add(controls, kGamesForm, kButton, {17, 18});
+    controls.push_back({kGamesForm, 13, kGamesBox, kSlotCell, 1, ""});
+    for (const uint32_t slot : {32u, 33u, 34u})
+        controls.push_back({kGamesForm, slot, kCheckBox, kSlotCell, 1, ""});
+    for (const uint32_t slot : {24u, 27u, 29u})
+        controls.push_back({kGamesForm, slot, kEditBox, kSlotCell, 2, ""});
+    controls.push_back({kGamesForm, 28, kCheckBox, kSlotCell, 2, ""});
+    for (const uint32_t slot : {30u, 31u})
+        controls.push_back({kGamesForm, slot, kLabel, kSlotCell, 2, ""});
+    // The account: the new password, its repetition and the e-mail text, the newsletter box,
+    // Submit and Cancel.
+    Add(controls, kAccountForm, kEditBox, {2, 4, 6});
+    Add(controls, kAccountForm, kCheckBox, {7});
+    Add(controls, kAccountForm, kButton, {8, 9});
+    // The server choice: the list of servers, OK and Cancel.
+    Add(controls, kServersForm, kListBox, {1});
+    Add(controls, kServersForm, kButton, {2, 3});
     return controls;
 }
 
@@ -177,64 +232,71 @@ std::vector<ControlEvent> ControlEvents()
     // load screen's goes back to the game), and the settings screen's Cancel; OK and the options
     // menu's buttons get their handlers when their screens open; the campaign screen's buttons
     // (the campaign select and custom campaign screens' controls get theirs when they open).
-    return {{14, kSaveForm, 1, kClicked},
-            {16, kSaveForm, 2, kClicked},
-            {12, kSaveForm, 3, kClicked},
-            {13, kLoadForm, 1, kClicked},
-            {15, kLoadForm, 2, kClicked},
-            {11, kLoadForm, 3, kClicked},
-            {41, kSinglePlayerLoadForm, 1, kClicked},
-            {43, kSinglePlayerLoadForm, 2, kClicked},
-            {44, kSinglePlayerLoadForm, 3, kClicked},
-            {101, kScenarioListForm, 1, kClicked},
-            {104, kScenarioListForm, 4, kClicked},
-            {46, kSettingsForm, 19, kClicked},
-            {85, kCampaignScreenForm, 1, kClicked},
-            {86, kCampaignScreenForm, 2, kClicked},
-            {87, kCampaignScreenForm, 3, kClicked},
-            {88, kCampaignScreenForm, 4, kClicked},
-            {89, kCampaignScreenForm, 5, kClicked},
-            {90, kCampaignScreenForm, 6, kClicked},
-            {92, kCampaignScreenForm, 7, kClicked},
-            {93, kCampaignScreenForm, 8, kClicked},
-            {98, kScenarioIntroForm, 0, kClicked},
-            {95, kScenarioIntroForm, 1, kClicked},
-            {96, kScenarioIntroForm, 2, kClicked},
-            {97, kScenarioIntroForm, 3, kClicked},
-            {99, kScenarioIntroForm, 4, kClicked},
-            {100, kScenarioIntroForm, 5, kClicked},
-            {94, kScenarioIntroForm, 6, kClicked},
-            {144, kPostGameSummaryForm, 34, kClicked},
-            {145, kPostGameSummaryForm, 35, kClicked},
-            {146, kPostGameSummaryForm, 36, kClicked},
-            {147, kPostGameSummaryForm, 37, kClicked},
-            {148, kPostGameSummaryForm, 38, kClicked},
-            {149, kPostGameSummaryForm, 39, kClicked},
-            {150, kPostGameSummaryForm, 40, kClicked},
-            {151, kPostGameSummaryForm, 41, kClicked},
-            {184, kPostGameSummaryForm, 42, kClicked},
-            {152, kPostGameSummaryForm, 17, kChecked},
-            {153, kPostGameSummaryForm, 18, kChecked},
-            {168, kPostGameSummaryForm, 17, kUnchecked},
-            {169, kPostGameSummaryForm, 18, kUnchecked},
-            {187, kGameToolsForm, 1, kClicked},
-            {189, kGameToolsForm, 2, kClicked},
-            {188, kGameToolsForm, 3, kClicked},
-            {240, kEditorsForm, 1, kClicked},
-            {188, kEditorsForm, 2, kClicked}};
+    std::vector<ControlEvent> events = {{14, kSaveForm, 1, kClicked},
+                                        {16, kSaveForm, 2, kClicked},
+                                        {12, kSaveForm, 3, kClicked},
+                                        {13, kLoadForm, 1, kClicked},
+                                        {15, kLoadForm, 2, kClicked},
+                                        {11, kLoadForm, 3, kClicked},
+                                        {41, kSinglePlayerLoadForm, 1, kClicked},
+                                        {43, kSinglePlayerLoadForm, 2, kClicked},
+                                        {44, kSinglePlayerLoadForm, 3, kClicked},
+                                        {101, kScenarioListForm, 1, kClicked},
+                                        {104, kScenarioListForm, 4, kClicked},
+                                        {46, kSettingsForm, 19, kClicked},
+                                        {85, kCampaignScreenForm, 1, kClicked},
+                                        {86, kCampaignScreenForm, 2, kClicked},
+                                        {87, kCampaignScreenForm, 3, kClicked},
+                                        {88, kCampaignScreenForm, 4, kClicked},
+                                        {89, kCampaignScreenForm, 5, kClicked},
+                                        {90, kCampaignScreenForm, 6, kClicked},
+                                        {92, kCampaignScreenForm, 7, kClicked},
+                                        {93, kCampaignScreenForm, 8, kClicked},
+                                        {98, kScenarioIntroForm, 0, kClicked},
+                                        {95, kScenarioIntroForm, 1, kClicked},
+                                        {96, kScenarioIntroForm, 2, kClicked},
+                                        {97, kScenarioIntroForm, 3, kClicked},
+                                        {99, kScenarioIntroForm, 4, kClicked},
+                                        {100, kScenarioIntroForm, 5, kClicked},
+                                        {94, kScenarioIntroForm, 6, kClicked},
+                                        {144, kPostGameSummaryForm, 34, kClicked},
+                                        {145, kPostGameSummaryForm, 35, kClicked},
+                                        {146, kPostGameSummaryForm, 36, kClicked},
+                                        {147, kPostGameSummaryForm, 37, kClicked},
+                                        {148, kPostGameSummaryForm, 38, kClicked},
+                                        {149, kPostGameSummaryForm, 39, kClicked},
+                                        {150, kPostGameSummaryForm, 40, kClicked},
+                                        {151, kPostGameSummaryForm, 41, kClicked},
+                                        {184, kPostGameSummaryForm, 42, kClicked},
+                                        {152, kPostGameSummaryForm, 17, kChecked},
+                                        {153, kPostGameSummaryForm, 18, kChecked},
+                                        {168, kPostGameSummaryForm, 17, kUnchecked},
+                                        {169, kPostGameSummaryForm, 18, kUnchecked},
+                                        {187, kGameToolsForm, 1, kClicked},
+                                        {189, kGameToolsForm, 2, kClicked},
+                                        {188, kGameToolsForm, 3, kClicked},
+                                        {240, kEditorsForm, 1, kClicked},
+                                        {188, kEditorsForm, 2, kClicked}};
+    // The debug sound panel's sliders, each when its value changes, and its hide button.
+    for (uint32_t sound = 0; sound < 10; ++sound)
+        events.push_back({107 + static_cast<long>(sound), kDebugSoundForm,
+                          kDebugSoundLabels[sound] + kDebugSoundSliderOffset, kValueChanged});
+    events.push_back({117, kDebugSoundForm, 1, kClicked});
+    return events;
 }
 
 std::vector<FormEvent> FormEvents()
 {
     // The single-player load screen and the scenario list fill their lists when they open; the
-    // chat entry opens and closes the chat; the chat log shows its lines; the scenario intro
+    // chat entry opens and closes the chat; the chat log shows its lines; the diplomacy screen
+    // fills its rows and attaches its buttons when it opens; the scenario intro
     // presents its scenario when it opens and lets the game go on when it closes; the summary
     // shows the ended game's statistics when it opens and lets them go when it closes.
     return {{11, kSinglePlayerLoadForm, 0}, {12, kScenarioListForm, 0},
             {3, kChatEntryForm, 0},         {4, kChatEntryForm, 1},
-            {18, kChatLogForm, 0},          {7, kScenarioIntroForm, 0},
-            {10, kScenarioIntroForm, 1},    {13, kPostGameSummaryForm, 0},
-            {14, kPostGameSummaryForm, 1}};
+            {18, kChatLogForm, 0},          {15, kDiplomacyForm, 0},
+            {7, kScenarioIntroForm, 0},     {10, kScenarioIntroForm, 1},
+            {13, kPostGameSummaryForm, 0},  {14, kPostGameSummaryForm, 1}};
 }
 
 std::string SettingsKeys()

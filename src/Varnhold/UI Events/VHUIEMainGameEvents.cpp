@@ -21,6 +21,9 @@
 #include "VHSaveLoad.h"
 #include "VHSimulationHost.h"
 #include "VHSmallTables.h"
+#include "VHUIEChatEntry.h"
+#include "VHUIEChatLog.h"
+#include "VHUIEDiplomacy.h"
 #include "VHUIEHotKeySelection.h"
 #include "VHUIEScroll.h"
 #include "VHUIFMainGame.h"
@@ -79,6 +82,9 @@ enum class Kind
     PauseGame,
     InGameLoadAndSave,
     UnitBehavior,
+    DisplayChat,
+    DisplayDiplomacy,
+    ShowPreviousMessages,
 };
 
 struct Binding
@@ -100,6 +106,9 @@ const Binding kBindings[] = {
     {"VHUIEMGPauseGame", Kind::PauseGame},
     {"VHUIEMGInGameLoadAndSave", Kind::InGameLoadAndSave},
     {"VHUIEMGUnitBehavior", Kind::UnitBehavior},
+    {"VHUIEMGDisplayChat", Kind::DisplayChat},
+    {"VHUIEMGDisplayDiplomacy", Kind::DisplayDiplomacy},
+    {"VHUIEMGShowPreviousMessages", Kind::ShowPreviousMessages},
 };
 
 const Binding* Find(const char* name)
@@ -108,6 +117,17 @@ const Binding* Find(const char* name)
         if (std::strcmp(binding.mName, name) == 0)
             return &binding;
     return nullptr;
+}
+
+// Switches to the side screen of the form id (nothing when the tables lack it); the chat entry
+// and the diplomacy screen only while there is a local player to speak or pay for.
+void SwitchToSideScreen(long id, bool needsLocalPlayer)
+{
+    if (needsLocalPlayer && VHLocalPlayer() == nullptr)
+        return;
+    UIForm* const screen = gUIManager != nullptr ? gUIManager->GetFormByID(id) : nullptr;
+    if (screen != nullptr && gUserInterface != nullptr)
+        gUserInterface->SwitchToForm(screen);
 }
 
 void LoadAndSave(long value)
@@ -270,6 +290,9 @@ ESResult VHUIEMainGameEvent::ProcessEvent(UIForm* form, UIEntity*)
         break;
     case Kind::InGameLoadAndSave: LoadAndSave(mValue); break;
     case Kind::UnitBehavior: Send(new VHMSetUnitBehavior(static_cast<uint32_t>(mValue))); break;
+    case Kind::DisplayChat: SwitchToSideScreen(kVHChatEntryForm, true); break;
+    case Kind::DisplayDiplomacy: SwitchToSideScreen(kVHDiplomacyForm, true); break;
+    case Kind::ShowPreviousMessages: SwitchToSideScreen(kVHChatLogForm, false); break;
     }
     return keseOK;
 }

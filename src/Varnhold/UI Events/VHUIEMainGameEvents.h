@@ -1,6 +1,7 @@
 // The main game form's hot-key events: leaving a pointer mode, the flare mode, shift mode, deleting
 // units, game speed, pause, the camera's zoom style, the hidden-units display, unit behaviour and
-// the quick save and load. Whatever changes the game leaves as a game message through the
+// the quick save and load, and the switches to the chat entry, the diplomacy screen and the
+// previous messages. Whatever changes the game leaves as a game message through the
 // communications object or as a posted user action.
 #pragma once
 

@@ -17,6 +17,7 @@
 #include "VHGameOptions.h"
 #include "VHLockHolds.h"
 #include "VHMSessionMessages.h"
+#include "VHModHost.h"
 #include "VHPSaveGameHeader.h"
 #include "VHPreferences.h"
 #include "VHPresentationHost.h"
@@ -445,9 +446,9 @@ ESResult VHUIESLESaveFile::ProcessEvent(UIForm* form, UIEntity*)
     return keseOK;
 }
 
-UWideString VHModSaveWarning(FSFileSpec&)
+UWideString VHModSaveWarning(FSFileSpec& file)
 {
-    return UWideString();
+    return VHMod().GetSaveWarning(file);
 }
 
 bool VHStartLoadingSavedGame(FSFileSpec& file, UWideString& errorText)

@@ -169,5 +169,5 @@ bool VHIsPlainSaveName(const UWideString& name, const UString& extension);
 bool VHStartLoadingSavedGame(FSFileSpec& file, UWideString& errorText);
 
 // The mod differences of a saved game as a warning text (empty when its mods match the running
-// ones); the program has no mod system yet, so no file differs.
+// ones), from the mod system's host.
 UWideString VHModSaveWarning(FSFileSpec& file);

@@ -198,3 +198,8 @@ void VHSetModHost(VHModHost* host)
 void VHModHost::AnnounceCivilizationApplied(VHPlayer*) {}
 
 void VHModHost::AddComputerCivilizations(long, std::vector<std::string>&) {}
+
+UWideString VHModHost::GetSaveWarning(FSFileSpec&)
+{
+    return UWideString();
+}

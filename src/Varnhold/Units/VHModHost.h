@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "UWideString.h"
 #include "VHDTRecords.h"
 
+class FSFileSpec;
 class FSPath;
 class VHComplexUnit;
 class VHUnit;
@@ -150,6 +152,9 @@ public:
     // VHModAddComputerCivilizations: the running mods append the civilization names a computer
     // player of a random map may take in the epoch index (the null host adds none).
     virtual void AddComputerCivilizations(long epoch, std::vector<std::string>& names);
+    // VHModSaveWarning: the text listing how the running mods differ from those a saved game was
+    // made with; empty when they match (the null host, which runs none, finds no difference).
+    virtual UWideString GetSaveWarning(FSFileSpec& file);
 };
 
 // The installed host (the null implementation while none is installed).

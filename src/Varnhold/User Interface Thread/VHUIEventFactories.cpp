@@ -16,6 +16,7 @@
 #include "VHUIEGameSettings.h"
 #include "VHUIESaveLoad.h"
 #include "VHUIELoadingScreen.h"
+#include "VHUIEMainGameEvents.h"
 #include "VHUIEMainScreen.h"
 #include "VHUIECampaignSelect.h"
 #include "VHUIEOptionsMenu.h"
@@ -86,8 +87,6 @@ const VHUIEventEntry kGameSettingsEvents[] = {
 
 const VHUIEventEntry kMainGameEvents[] = {
     {22, 22, 1, "VHUIEMGDisplayStatistics", 0},
-    {23, 23, 1, "VHUIEMGDisplayDiplomacy", 0},
-    {25, 25, 1, "VHUIEMGDisplayChat", 0},
     {26, 26, 1, "VHUIEMGDisplayOptions", 0},
     {27, 27, 1, "VHUIELoadUnit", 0},
     {122, 122, 1, "VHUIEMGDisplayScenarioIntro", 0},
@@ -106,7 +105,6 @@ const VHUIEventEntry kMainGameEvents[] = {
     {207, 207, 1, "VHUIEMGUnitBehavior", 2},
     {209, 209, 1, "VHUIEMGUnitBehavior", 5},
     {241, 248, 1, "VHUIEFormationChange", kVHUIEventOwnID},
-    {249, 249, 1, "VHUIEMGShowPreviousMessages", 0},
 };
 
 const VHUIEventEntry kMainScreenEvents[] = {
@@ -321,7 +319,10 @@ UIEvent* VHCreateMainGameEvent(UIForm*, unsigned long id)
     switch (id) {
     case 24:
     case 211: return new VHUIEMGDisplayCivBuilder();
+    case 23: return VHCreateMainGameHotKeyEvent("VHUIEMGDisplayDiplomacy", 0);
+    case 25: return VHCreateMainGameHotKeyEvent("VHUIEMGDisplayChat", 0);
     case 26: return new VHUIEMGDisplayOptions();
+    case 249: return VHCreateMainGameHotKeyEvent("VHUIEMGShowPreviousMessages", 0);
     case 122:
     case 212: return new VHUIEMGDisplayScenarioIntro();
     default: return MakeFromTable(kMainGameEvents, id);

@@ -253,8 +253,8 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
     // The calamities of a loaded game replace the running ones (a new game has none).
     VHCalamityManager::Get().RestorePending();
     // A new random map and a test of the editor's scenario start with an empty chat log; a saved
-    // game keeps the log it brought.
-    if (mGameOptions.mGameKind == 0 || mGameOptions.mGameKind == 3)
+    // game keeps the log it brought, also one saved from a random map (its options keep kind 0).
+    if ((mGameOptions.mGameKind == 0 && !state->mLoadedGame) || mGameOptions.mGameKind == 3)
         presentation.ClearChatLog();
     Progress(26);
 

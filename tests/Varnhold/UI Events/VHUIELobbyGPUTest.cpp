@@ -5,7 +5,9 @@
 // are read at named points at two load percentages that reach them through the interface's
 // load-progress message; and the post-game summary (form 25) of a game of two players, whose
 // Summary page shows each player's score bars in the player's colour with a gold star beside
-// the best of each, compared with a golden picture too.
+// the best of each, compared with a golden picture too; the game settings screen (form 5) showing
+// a configuration, and the chat log (form 29) holding a player's, another player's and a system
+// line, each compared with a golden picture.
 //
 // VH_WRITE_GOLDEN=1 writes the golden picture instead of comparing with it.
 #include <gtest/gtest.h>
@@ -18,12 +20,16 @@
 #include "UIEntityGroup.h"
 #include "UIHotKey.h"
 #include "UIStatusBar.h"
+#include "UITextLabel.h"
 #include "VHGameState.h"
 #include "VHSetupScreenTestSupport.h"
 #include "VHSmallTables.h"
+#include "VHUIEChatLog.h"
+#include "VHUIEGameSettings.h"
 #include "VHUIELoadingScreen.h"
 #include "VHUIELobby.h"
 #include "VHUIEPostGameSummary.h"
+#include "VHUIPGSLineGraph.h"
 #include "VHPreferences.h"
 #include "VHUIThreadMessage.h"
 #include "VHUserInterface.h"
@@ -310,6 +316,124 @@ TEST_F(VHUIELobbyGPUTest, TheSummarysBarsShowTheScoresAndGoldStarsMarkTheBest)
     EXPECT_NE(other[static_cast<size_t>((star.top + star.bottom) / 2.0f) * kWidth +
                     static_cast<size_t>((star.left + star.right) / 2.0f)],
               gold);
+}
+
+// The summary's line graph draws each series in its colour through its points: over a minute of
+// game time a rising series from 0 to 100 spans the plot, and two level series at 20 and 80 lie
+// a fifth and four fifths of the plot's height up, at every point across.
+TEST_F(VHUIELobbyGPUTest, TheLineGraphDrawsEachSeriesInItsColourThroughItsPoints)
+{
+    UIForm* const summary = Form(25);
+    ASSERT_NE(summary, nullptr);
+    mManager->Push(summary);
+    auto* const graph = dynamic_cast<VHUIPGSLineGraph*>(summary->GetControl(0));
+    ASSERT_NE(graph, nullptr);
+    // The synthetic form's cell is small: the graph takes most of the screen, alone.
+    graph->SetRectangle(GERectangle::FromEdges(40.0f, 40.0f, 600.0f, 440.0f));
+    for (unsigned long id = 1; id < 1000; ++id)
+        if (UIControl* const other = summary->GetControl(id))
+            other->SetDisplayMode(0);
+    const GEColor red{1.0f, 0.0f, 0.0f};
+    const GEColor green{0.0f, 1.0f, 0.0f};
+    const GEColor blue{0.0f, 0.0f, 1.0f};
+    const auto points = [](long first, long last) {
+        std::vector<VHStatisticsPoint> line(2);
+        line[0].mTime = 0;
+        line[0].mValue = first;
+        line[1].mTime = 60000;
+        line[1].mValue = last;
+        return line;
+    };
+    graph->AddGraphSeries(points(0, 100), 4, green);
+    graph->AddGraphSeries(points(20, 20), 4, red);
+    graph->AddGraphSeries(points(80, 80), 4, blue);
+    graph->ShowGraph(4);
+    const std::vector<uint32_t> pixels = WholeFrame();
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
+    const GERectangle plot = graph->GetPlotRectangle();
+    ASSERT_GT(plot.right - plot.left, 20.0f);
+    ASSERT_GT(plot.bottom - plot.top, 20.0f);
+    // Whether the colour lies within a pixel of the point a fraction across and up the plot.
+    const auto near = [&](float across, float up, const GEColor& colour) {
+        const float x = plot.left + (plot.right - plot.left) * across;
+        const float y = plot.bottom - (plot.bottom - plot.top) * up;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const auto px = static_cast<size_t>(x + static_cast<float>(dx));
+                const auto py = static_cast<size_t>(y + static_cast<float>(dy));
+                if (pixels[py * kWidth + px] == Packed(colour))
+                    return true;
+            }
+        return false;
+    };
+    for (const float across : {0.25f, 0.5f, 0.75f}) {
+        SCOPED_TRACE(testing::Message() << across << " across");
+        EXPECT_TRUE(near(across, 0.2f, red));
+        EXPECT_TRUE(near(across, 0.8f, blue));
+        EXPECT_TRUE(near(across, across, green));
+        // Each level series is only at its own height.
+        EXPECT_FALSE(near(across, 0.8f, red));
+        EXPECT_FALSE(near(across, 0.2f, blue));
+    }
+}
+
+// The settings screen opened from the main screen shows the configuration: a cleared Show Blood
+// box and the left-handed mouse, the other values the game's defaults.
+TEST_F(VHUIELobbyGPUTest, TheSettingsScreenShowsTheConfigurationAndMatchesItsGoldenPicture)
+{
+    const VHGameSettings saved = gGamePreferences.mSettings;
+    gGamePreferences.mSettings = VHGamePreferences::sDefaultSettings;
+    gGamePreferences.mSettings.mShowBlood = false;
+    gGamePreferences.mSettings.mRightHandMouse = false;
+    VHShowGameSettings(false);
+    VHRunQueuedTriggers(mManager, false);
+    UIForm* const settings = mManager->GetTopForm();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_EQ(settings->GetID(), 5);
+    EXPECT_FALSE(settings->GetControl(13)->GetChecked());
+    const std::vector<uint32_t> pixels = WholeFrame();
+    gGamePreferences.mSettings = saved;
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
+    UICompareWithGolden(pixels, "VHGameSettings.png");
+}
+
+// The chat log opened over the game lists its lines oldest first, each with its sender.
+TEST_F(VHUIELobbyGPUTest, TheChatLogShowsItsLinesAndMatchesItsGoldenPicture)
+{
+    UIForm* const log = Form(kVHChatLogForm);
+    ASSERT_NE(log, nullptr);
+    const std::deque<VHChatLogEntry> saved = VHUIECLEFormManager::GetEntries();
+    std::deque<VHChatLogEntry> lines(3);
+    lines[0].mSender = UWideString("Ann");
+    lines[0].mText = UWideString("Peace in our time");
+    lines[1].mSender = UWideString("Bo");
+    lines[1].mText = UWideString("Never");
+    lines[1].mKind = 1;
+    lines[2].mText = UWideString("Bo has entered the Iron Age");
+    lines[2].mKind = 2;
+    VHUIECLEFormManager::SetEntries(lines);
+    mManager->Push(log);
+    UIEvent* const open = new VHUIECLEOpenChatLog();
+    open->ProcessEvent(log, nullptr);
+    open->Dereference();
+    VHRunQueuedTriggers(mManager, false);
+    const auto* const label = dynamic_cast<const UITextLabel*>(log->GetControl(kVHChatLogLabel));
+    ASSERT_NE(label, nullptr);
+    // The label's text holds the three lines in the log's order (the synthetic form's cell
+    // shows the start of the first).
+    const std::string text = label->GetText().GetText();
+    const size_t first = text.find("Peace in our time");
+    const size_t second = text.find("Never");
+    const size_t third = text.find("Bo has entered the Iron Age");
+    ASSERT_NE(first, std::string::npos) << text;
+    ASSERT_NE(second, std::string::npos) << text;
+    ASSERT_NE(third, std::string::npos) << text;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    const std::vector<uint32_t> pixels = WholeFrame();
+    VHUIECLEFormManager::SetEntries(saved);
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
+    UICompareWithGolden(pixels, "VHChatLog.png");
 }
 
 } // namespace

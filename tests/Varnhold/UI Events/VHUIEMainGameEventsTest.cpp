@@ -1,7 +1,8 @@
 // The main game form's hot-key events: the zoom-style and hidden-units cycles with their chat
 // lines, game speed steps within the world table's range, pause and quick save only on a host of a
 // running game, the quick-save name from a fixed clock and the host's save request under it,
-// deleting units, shift mode and unit behaviour as game messages, and leaving a pointer mode.
+// deleting units, shift mode and unit behaviour as game messages, leaving a pointer mode, and the
+// switches to the chat entry, the diplomacy screen and the previous messages.
 #include "VHUIEMainGameEvents.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,14 @@
 #include "VHPreferences.h"
 #include "VHSimulationHost.h"
 #include "VHSmallTables.h"
+#include "VHInGameScreenTestSupport.h"
+#include "VHUIEChatEntry.h"
+#include "VHUIEChatLog.h"
+#include "VHUIEDiplomacy.h"
 #include "VHUIFMainGame.h"
 #include "VHUIFMainGameModes.h"
+#include "VHUIThreadMessage.h"
+#include "VHUnitTestSupport.h"
 #include "VHUserInterfaceServices.h"
 
 namespace {
@@ -271,6 +278,69 @@ TEST_F(VHUIEQuickSaveTest, TheHostAsksEveryMachineToSaveUnderTheQuickSaveName)
     ASSERT_EQ(UConfig::GetValue("Game", "Last Quick Save", stored), keseOK);
     EXPECT_TRUE(stored == mRequests.mNames[0]);
     EXPECT_TRUE(mChat.mLines.empty());
+}
+
+// The side screens the main game switches to, with the game's forms on the manager.
+class VHUIESideScreenSwitchTest : public VHInGameScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        VHInGameScreenTest::SetUp();
+        mWorld = std::make_unique<VHUnitTest::UnitWorld>();
+        gWorld->mLocalPlayer = 1;
+        for (const long id : {kVHChatEntryForm, kVHDiplomacyForm, kVHChatLogForm})
+            MakeForm(id, 1);
+    }
+    void TearDown() override
+    {
+        Switches();
+        mWorld.reset();
+        VHInGameScreenTest::TearDown();
+    }
+    // The ids of the forms the events asked the interface to switch to, in order.
+    std::vector<long> Switches()
+    {
+        std::vector<long> ids;
+        for (const Posted& post : TakePosts())
+            if (post.mID == kVHUIMSwitchToForm)
+                ids.push_back(reinterpret_cast<UIForm*>(post.mFirst)->GetID());
+        return ids;
+    }
+    void Fire(UIEvent* event)
+    {
+        ASSERT_NE(event, nullptr);
+        Run(event, mManager->GetFormByID(kVHChatEntryForm));
+    }
+
+    std::unique_ptr<VHUnitTest::UnitWorld> mWorld;
+};
+
+TEST_F(VHUIESideScreenSwitchTest,
+       EachEventSwitchesToItsScreenAndOnlyThePreviousMessagesNeedNoPlayer)
+{
+    const struct
+    {
+        unsigned long mFormEvent;
+        const char* mHotKeyClass;
+        long mForm;
+        bool mNeedsLocalPlayer;
+    } cases[] = {{25, "VHUIEMGDisplayChat", kVHChatEntryForm, true},
+                 {23, "VHUIEMGDisplayDiplomacy", kVHDiplomacyForm, true},
+                 {249, "VHUIEMGShowPreviousMessages", kVHChatLogForm, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mHotKeyClass);
+        gWorld->mLocalPlayer = 1;
+        // The form event of the main game form's tables and the hot key's class alike.
+        Fire(VHCreateMainGameEvent(nullptr, c.mFormEvent));
+        Fire(VHCreateMainGameHotKeyEvent(c.mHotKeyClass, 0));
+        EXPECT_EQ(Switches(), (std::vector<long>{c.mForm, c.mForm}));
+        // Without a local player (an index no player has) only the log opens.
+        gWorld->mLocalPlayer = 99;
+        Fire(VHCreateMainGameEvent(nullptr, c.mFormEvent));
+        EXPECT_EQ(Switches(),
+                  c.mNeedsLocalPlayer ? std::vector<long>{} : std::vector<long>{c.mForm});
+    }
 }
 
 } // namespace

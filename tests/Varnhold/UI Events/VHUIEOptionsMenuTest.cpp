@@ -66,12 +66,6 @@ UWideString Text(long id)
     return text;
 }
 
-struct Posted
-{
-    unsigned long mID;
-    uintptr_t mFirst;
-};
-
 // The file screens the Load and Save buttons asked for.
 std::vector<std::string> sFileScreens;
 void RecordLoad(UIForm*, const UString& extension, const UString& folder)
@@ -142,20 +136,7 @@ protected:
         event->ProcessEvent(Menu(), mButtons[button].get());
     }
     // The thread messages posted since the last call, in order.
-    std::vector<Posted> Posts()
-    {
-        std::vector<Posted> posted;
-        TSThread* const thread = TSScheduler::GetCurrentThread();
-        unsigned long id = 0;
-        uintptr_t first = 0;
-        uintptr_t second = 0;
-        while (thread->GetQueueLength() > 0 && thread->Receive(id, first, second) == keseOK) {
-            posted.push_back({id, first});
-            if (id == kVHUIMPostEvent)
-                reinterpret_cast<UIEvent*>(first)->Dereference();
-        }
-        return posted;
-    }
+    std::vector<Posted> Posts() { return TakePosts(); }
     std::vector<unsigned long> PostedIDs()
     {
         std::vector<unsigned long> ids;

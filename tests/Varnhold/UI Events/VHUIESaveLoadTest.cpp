@@ -2,7 +2,8 @@
 // the names aside, of the extension not), the remembered file preselected, deleting after a yes,
 // and saving: an empty name or one that leaves the folder refused with a message, the host's
 // lock-step request sent once per activation of the screen, an existing file overwritten only
-// after a yes, and a client sending nothing.
+// after a yes, and a client sending nothing; the single-player load of a saved game whose mods
+// differ asks first with the mod system's warning.
 #include "VHUIESaveLoad.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "FSPath.h"
 #include "FSTestFolder.h"
 #include "UIEditBox.h"
 #include "UIFileListBox.h"
 #include "VHHeadlessScreens.h"
 #include "VHInGameScreenTestSupport.h"
 #include "VHMSessionMessages.h"
+#include "VHModHost.h"
 #include "VHPSaveGameHeader.h"
 #include "VHPreferences.h"
 #include "VHUIFError.h"
@@ -42,6 +45,23 @@ public:
     unsigned long mSends = 0;
 };
 
+// The mod system's warning for every saved game (none when empty).
+class WarningMods : public VHModHost
+{
+public:
+    WarningMods() { VHSetModHost(this); }
+    ~WarningMods() override { VHSetModHost(nullptr); }
+    WarningMods(const WarningMods&) = delete;
+    WarningMods& operator=(const WarningMods&) = delete;
+    UWideString GetSaveWarning(FSFileSpec&) override
+    {
+        ++mAsked;
+        return mWarning;
+    }
+    UWideString mWarning;
+    int mAsked = 0;
+};
+
 class VHUIESaveLoadTest : public VHInGameScreenTest
 {
 protected:
@@ -53,7 +73,7 @@ protected:
         mDirectory = gStartupDirectory;
         mFolder.MakeFolder("data/Saved Games");
         ASSERT_EQ(FSInitialize(mFolder.GameFolder()), keseOK);
-        for (const long id : {kVHSaveForm, kVHLoadForm}) {
+        for (const long id : {kVHSaveForm, kVHLoadForm, kVHSinglePlayerLoadForm}) {
             UIForm* const form = MakeForm(id, 6);
             Put(form, kVHFileListBox,
                 std::make_unique<UIFileListBox>(kVHFileListBox, nullptr, false, Cell(4), form,
@@ -204,4 +224,59 @@ TEST_F(VHUIESaveLoadTest, AClientOrAGameNotRunningSendsNoRequest)
     Save("mine");
     EXPECT_TRUE(mSave.mRequests.empty());
     EXPECT_STREQ(gLoadSavedGameName->GetText(), "mine");
+}
+
+TEST_F(VHUIESaveLoadTest, ASavedGameWhoseModsDifferLoadsOnlyAfterAYesToTheWarning)
+{
+    WarningMods mods;
+    // Not a saved game: a load that gets past the warning is refused by the file's check.
+    Touch("modded.vhs");
+    const UString folder((std::string(kVHDataFolder) + kVHSavedGamesFolder).c_str());
+    Run(new VHUIESLFileScreen(VHFileScreen::kSinglePlayerLoad, UString(".vhs"), folder), nullptr);
+    ASSERT_EQ(Lines(kVHSinglePlayerLoadForm), (std::vector<std::string>{"modded"}));
+    List(kVHSinglePlayerLoadForm)->ChangeSelectionIndex(0, false, false);
+    // The load finds the file along the data path, here the test folder's data folder.
+    FSPath path;
+    FSFileSpec data;
+    FSGetVolumeAndDirectory(
+        UString((std::string(mFolder.GameFolder().GetText()) + "data\\").c_str()), data);
+    path.AddDirectory(data, true);
+    FSPath* const savedPath = gDataPath;
+    gDataPath = &path;
+    const auto load = [&] {
+        Run(new VHUIESPLELoadFile(UString(".vhs"), UString(kVHSavedGamesFolder), nullptr),
+            Form(kVHSinglePlayerLoadForm));
+        mUI->RunPass();
+    };
+    const auto text = [&] {
+        return Box() != nullptr && Box()->GetText().GetText() != nullptr
+                   ? std::string(Box()->GetText().GetText())
+                   : std::string();
+    };
+    // The warning asks; No leaves the screen as it was.
+    mods.mWarning = UWideString("The mod Greater Rivers is not running.");
+    load();
+    EXPECT_EQ(text(), "The mod Greater Rivers is not running.");
+    Answer(1);
+    EXPECT_EQ(Box(), nullptr);
+    EXPECT_EQ(mods.mAsked, 1);
+    // Yes goes on to the load, which checks the file and says why it cannot start, without
+    // asking about the mods again.
+    load();
+    EXPECT_EQ(text(), "The mod Greater Rivers is not running.");
+    Answer(0);
+    // The answer's callback runs in the pass after the box closed.
+    mUI->RunPass();
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_NE(text(), "The mod Greater Rivers is not running.");
+    EXPECT_EQ(mods.mAsked, 2);
+    Answer(0);
+    // Matching mods go straight to the file's check.
+    mods.mWarning = UWideString();
+    load();
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_NE(text(), "");
+    EXPECT_EQ(mods.mAsked, 3);
+    Answer(0);
+    gDataPath = savedPath;
 }

@@ -14,8 +14,10 @@
 #include "PlatInput.h"
 #include "TSScheduler.h"
 #include "TSThread.h"
+#include "UIEvent.h"
 #include "UShutdown.h"
 #include "VHPreferences.h"
+#include "VHUIThreadMessage.h"
 #include "VHUserInterface.h"
 #include "VHUserInterfaceServices.h"
 #include "VHUserInterfaceState.h"
@@ -233,6 +235,28 @@ protected:
         VHSetUserInterfaceServices(nullptr);
         gGamePreferences.mSettings = mSavedSettings;
         VHUIResetWindowState();
+    }
+
+    // A message posted to the interface thread: its id and its first value.
+    struct Posted
+    {
+        unsigned long mID;
+        uintptr_t mFirst;
+    };
+    // The messages posted since the last look, in order; the posted events are released.
+    static std::vector<Posted> TakePosts()
+    {
+        std::vector<Posted> posted;
+        TSThread* const thread = TSScheduler::GetCurrentThread();
+        unsigned long id = 0;
+        uintptr_t first = 0;
+        uintptr_t second = 0;
+        while (thread->GetQueueLength() > 0 && thread->Receive(id, first, second) == keseOK) {
+            posted.push_back({id, first});
+            if (id == kVHUIMPostEvent)
+                reinterpret_cast<UIEvent*>(first)->Dereference();
+        }
+        return posted;
     }
 
     VHRecordingServices mServices;

@@ -101,7 +101,15 @@
 #       "windowed" the game runs in a window of the X display (skipped without one or without a
 #       WebGPU adapter) with the game screen's form under the menu and the file screens, and the
 #       game the menu paused goes on once the save screen has closed;
-#   VHDemoGameTest.sh campaign <program> <generator> <folder>
+#   VHDemoGameTest.sh sidescreens <program> <generator> <folder>
+#       with VH_TEST_UI a game in a window of the X display (skipped without one, without a
+#       WebGPU adapter or without xdotool) played through its side screens: the chat entry takes
+#       a typed line and the X server's Return key sends it as a game message (VH_TEST_RECORD),
+#       whose line the previous messages' log (form 29) then shows; a tribute offered on the
+#       diplomacy screen is paid by OK as a game message; the options menu's Game Settings
+#       clears a box whose OK writes it into config.ini; the game saved through the menu and
+#       loaded again shows the chat line in its log and runs on;
+#   VHDemoGameTest.sh campaign <program> <generator> <folder> [windowed]
 #       with VH_TEST_UI the campaign screen's Custom Campaigns event opens the custom campaign
 #       screen (form 34) listing the data root's campaign archive selected; OK opens the campaign
 #       select screen (form 33) over it with the campaign's first scenario, the next to play,
@@ -110,12 +118,16 @@
 #       the program saved made that scenario by the generator (and its movie by ffmpeg when the
 #       machine has it), Start opens the scenario's intro (form 19), which plays the movie and
 #       then shows its briefing, Hints shows its hints, and the intro's Start loads the
-#       scenario, whose game takes the screen and runs;
-#   VHDemoGameTest.sh summary <program> <generator> <folder>
+#       scenario, whose game takes the screen and runs; with "windowed" the scenario's run is in
+#       a window of the X display (skipped without one or without a WebGPU adapter);
+#   VHDemoGameTest.sh summary <program> <generator> <folder> [windowed | resigned]
 #       with VH_TEST_UI in a running game the options menu's Exit Game, answered Yes, ends the
 #       game: the post-game summary (form 25) takes the screen with the players' names and its
 #       page's title, a tab shows its page's title, the next graph takes its click, and Exit
 #       leaves it for the main screen (the game came from the command line: nothing lies below);
+#       with "windowed" in a window of the X display (skipped without one or without a WebGPU
+#       adapter); with "resigned" the player's resignation first ends the game (it is over and
+#       the player has lost), and the summary shows once the player leaves the ended game;
 #   VHDemoGameTest.sh civchoice <program> <generator> <folder>
 #       with VH_TEST_UI in a running game that sells one civilization, the main game's
 #       civilization-builder event opens the civilization choice screen (form 35) listing the
@@ -289,6 +301,11 @@ make_root() {
     rm -rf "$1"
     mkdir -p "$1/home" "$1/tmp" || fail "no folder $1"
     "$generator" "$1/root" >/dev/null || fail "the generator did not write $1/root"
+}
+
+# Sets the config.ini $1 to a 640 x 480 window instead of the full screen.
+window_config() {
+    sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' "$1"
 }
 
 # Runs the program on the root of folder $1 with the remaining arguments; the output goes to
@@ -887,8 +904,7 @@ savegame)
     }
     if [ "$windowed" = windowed ]; then
         [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
-        sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
-            "$folder/root/config.ini"
+        window_config "$folder/root/config.ini"
         # The forms under the top one: the game screen's.
         under="11 " game_stack="^stack 11$" top_form=11
         play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" \
@@ -968,8 +984,133 @@ savegame)
     done
     echo "savegame${windowed:+ ($windowed)}: saved through the options menu at $saved_ms ms and went on; Load played it on from $loaded_ms ms"
     ;;
-campaign)
+sidescreens)
     program="$1" generator="$2" folder="$3"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    make_root "$folder"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    state="$folder/ui/ui-state.txt"
+    config="$folder/root/config.ini"
+    record="$folder/record"
+    saved="$folder/root/Data/Saved Games/After the talks.vhs"
+    window_config "$config"
+    grep -q "^Show Blood = 1" "$config" || fail "the generated config.ini shows no blood"
+    number=0
+    command() {
+        number=$((number + 1))
+        printf '%s %s\n' "$number" "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    # Waits for the state line $1, else ends the game and fails with $2.
+    expect_state() {
+        wait_for_state "$state" "$1" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "$2"; }
+    }
+    game_ms() {
+        sed -n 's/^game ms \([0-9]*\) .*/\1/p' "$state"
+    }
+    # Waits until the game's time passes $1 ms, else fails with $2.
+    expect_running_past() {
+        wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' \"$state\")\" -gt $1 ] 2>/dev/null" \
+            "$state" "$folder/ready" || { end_game; cat "$state" >&2; fail "$2"; }
+    }
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" VH_TEST_RECORD="$record" \
+        timeout -s KILL 250 "$program" -randommap 0 7 &
+    game=$!
+    expect_state "^stack 11$" "the game screen never showed"
+    expect_state "^game ms [1-9][0-9]* " "the game never ran"
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
+    [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
+
+    # The chat (the main game's event 25): the line typed into the entry's box, sent by the
+    # keyboard's Return in the game's window, leaves as a chat message (type 125, 0x7d).
+    command "event 25"
+    expect_state "^stack 11 18$" "the chat event did not open the chat entry (form 18)"
+    command "type 18 1 Peace in our time"
+    expect_state "^edit 1 text Peace in our time$" "the chat line was not typed"
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowactivate --sync "$window" 2>/dev/null
+    xdotool key --window "$window" Return
+    expect_state "^stack 11$" "Return did not send the line and close the chat entry"
+    wait_for_line "$record" "^[0-9]* msg 007d" "$folder/ready" ||
+        { end_game; cat "$record" >&2; fail "the chat line was not sent as a game message"; }
+    # The previous messages (the options menu's button 4) show the line, sent by the player.
+    command "event 26"
+    expect_state "^control 4 event-rva 0$" "the options menu has no Previous Messages"
+    command "click 28 4"
+    expect_state "^stack 11 29$" "Previous Messages did not open the chat log (form 29)"
+    expect_state "^label 1 text .*Peace in our time" "the chat log does not hold the sent line"
+    command "event 213"
+    expect_state "^stack 11$" "the chat log did not close"
+
+    # The tribute: the first tribute button of the first other player's row (control 25) offers
+    # 100 of its resource, and OK pays it as a tribute message (type 68, 0x44).
+    command "event 23"
+    expect_state "^stack 11 27$" "the diplomacy event did not open the diplomacy screen (form 27)"
+    expect_state "^control 25 event-rva 0$" "the first tribute button has no click trigger"
+    command "click 27 25"
+    expect_state "^command $number$" "the tribute button was not clicked"
+    command "click 27 184"
+    expect_state "^stack 11$" "OK did not close the diplomacy screen"
+    wait_for_line "$record" "^[0-9]* msg 0044" "$folder/ready" ||
+        { end_game; cat "$record" >&2; fail "OK paid no tribute"; }
+
+    # A setting: the options menu's Game Settings (button 9) opens the settings screen, whose
+    # Show Blood box cleared and OK write the change into config.ini.
+    command "event 26"
+    expect_state "^control 9 event-rva 0$" "the options menu has no Game Settings"
+    command "click 28 9"
+    expect_state "^stack 11 5$" "Game Settings did not open the settings screen (form 5)"
+    expect_state "^check 13 1$" "Show Blood is not shown checked"
+    command "check 5 13 0"
+    expect_state "^check 13 0$" "the box was not cleared"
+    command "click 5 18"
+    expect_state "^stack 11$" "OK did not close the settings screen"
+    grep -q "^Show Blood = 0" "$config" || { end_game; cat "$config" >&2; fail "OK did not save Show Blood"; }
+
+    # Saved through the options menu's Save Game (button 7) and loaded through its Load Saved
+    # Game (button 5): the loaded game's log holds the chat line and the game runs on.
+    expect_running_past "$(game_ms)" "the game does not run after the side screens closed"
+    command "event 26"
+    expect_state "^control 7 event-rva 0$" "the options menu has no Save Game"
+    command "click 28 7"
+    expect_state "^stack 11 3$" "Save Game did not open the save screen"
+    command "type 3 5 After the talks"
+    expect_state "^edit 5 text After the talks$" "the save's name was not typed"
+    saved_ms=$(game_ms)
+    command "click 3 1"
+    wait_until "[ -s \"$saved\" ]" "$state" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "Save wrote no saved game"; }
+    command "click 3 2"
+    expect_state "^stack 11$" "Cancel did not close the save screen"
+    command "event 26"
+    expect_state "^control 5 event-rva 0$" "the menu did not open again"
+    command "click 28 5"
+    expect_state "^stack 4$" "Load Saved Game did not open the load screen"
+    command "click 4 1"
+    expect_state "^stack 23$" "Load did not start loading the saved game"
+    expect_state "^stack 11$" "the loaded game never left the loading screen"
+    loaded_ms=$(game_ms)
+    [ "${loaded_ms:-0}" -ge "$saved_ms" ] ||
+        { end_game; fail "the loaded game is at ${loaded_ms:-no} ms, before the save's $saved_ms ms"; }
+    expect_running_past "$loaded_ms" "the loaded game does not run"
+    command "event 26"
+    expect_state "^control 4 event-rva 0$" "the loaded game's options menu has no Previous Messages"
+    command "click 28 4"
+    expect_state "^stack 11 29$" "the loaded game's Previous Messages did not open the chat log"
+    expect_state "^label 1 text .*Peace in our time" "the loaded game's chat log lost the line"
+    end_game
+    echo "sidescreens: chatted, paid a tribute, saved a setting into config.ini, saved at $saved_ms ms and loaded with the chat log"
+    ;;
+campaign)
+    # With a fourth argument "windowed" the scenario's run is drawn in a window of the X display
+    # (skipped without one or without a WebGPU adapter): the intro's movie goes to the display
+    # back end's player and the scenario's game takes the window with the game screen's form.
+    program="$1" generator="$2" folder="$3" windowed="${4:-}"
+    if [ "$windowed" = windowed ]; then
+        [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    fi
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
@@ -1036,11 +1177,24 @@ campaign)
             ffmpeg -loglevel error -f lavfi -i testsrc=duration=1:size=160x120:rate=25 \
                 -c:v mpeg1video -y "$movie" || fail "ffmpeg made no test movie"
     fi
-    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
-        timeout -s KILL 100 "$program" &
+    if [ "$windowed" = windowed ]; then
+        window_config "$folder/root/config.ini"
+        # The game screen's form is the stack's in a window.
+        game_stack="^stack 11$"
+        play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" timeout -s KILL 150 "$program" &
+    else
+        game_stack="^stack$"
+        play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+            timeout -s KILL 100 "$program" &
+    fi
     game=$!
     wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
         { end_game; fail "the fixture never saw the main screen again"; }
+    if [ "$windowed" = windowed ] && ! grep -aq "^GX: adapter " "$folder/game.log"; then
+        end_game
+        echo "no WebGPU adapter: skipped"
+        exit 77
+    fi
     open_campaign 1
     # Start opens the scenario's intro over the campaign screen, on its briefing page.
     command "3 click 33 7"
@@ -1053,17 +1207,20 @@ campaign)
     wait_for_state "$state" "^label 7 text Gather wood before you build.$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "Hints did not show the scenario's hints"; }
     command "5 click 19 5"
-    wait_for_state "$state" "^stack$" "$folder/ready" ||
+    wait_for_state "$state" "$game_stack" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's game never took the screen"; }
     wait_for_state "$state" "^game ms [1-9][0-9]* .* over 0 " "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the scenario's game does not run"; }
     end_game
     grep -aqF "TEST UI triggered click control 5 value 0 on form 19 (seq 5, top form 19)" "$folder/game.log" ||
         { cat "$folder/game.log" >&2; fail "no click of the intro's Start"; }
-    echo "campaign: form 34 listed the data root's campaign; its first scenario started through its intro"
+    echo "campaign${windowed:+ ($windowed)}: form 34 listed the data root's campaign; its first scenario started through its intro"
     ;;
 summary)
-    program="$1" generator="$2" folder="$3"
+    # With a fourth argument "windowed" the game and its summary are drawn in a window of the X
+    # display (skipped without one or without a WebGPU adapter); with "resigned" the player
+    # resigns first, which ends the game, and then leaves the ended game.
+    program="$1" generator="$2" folder="$3" windowed="${4:-}"
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
     state="$folder/ui/ui-state.txt"
@@ -1071,21 +1228,49 @@ summary)
         printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
             mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
     }
-    # On the headless rasterizer: the screens' handlers are tested, not their drawing.
-    play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
-        timeout -s KILL 100 "$program" -randommap 0 7 &
+    if [ "$windowed" = windowed ]; then
+        [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+        window_config "$folder/root/config.ini"
+        play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" \
+            timeout -s KILL 150 "$program" -randommap 0 7 &
+    else
+        # On the headless rasterizer: the screens' handlers are tested, not their drawing.
+        play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+            timeout -s KILL 100 "$program" -randommap 0 7 &
+    fi
     game=$!
     wait_for_state "$state" "^game ms [1-9][0-9]* " "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
-    # The options menu's Exit Game (button 10) asks first; Yes (control 1 of the question) ends
-    # the game for the post-game summary.
-    command "1 event 26"
-    wait_for_state "$state" "^control 10 event-rva 0$" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu with Exit Game"; }
-    command "2 click 28 10"
-    wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "Exit Game asked nothing"; }
-    command "3 click 2 1"
+    if [ "$windowed" = windowed ] && ! grep -aq "^GX: adapter " "$folder/game.log"; then
+        end_game
+        echo "no WebGPU adapter: skipped"
+        exit 77
+    fi
+    # The options menu's button $2 (named $3), which asks first, answered Yes (control 1 of the
+    # question), as the commands $1 to $1 + 2.
+    menu_button_yes() {
+        command "$1 event 26"
+        wait_for_state "$state" "^control $2 event-rva 0$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "Options did not open the menu with $3"; }
+        command "$(($1 + 1)) click 28 $2"
+        wait_for_state "$state" "^form 2 controls" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "$3 asked nothing"; }
+        command "$(($1 + 2)) click 2 1"
+    }
+    if [ "$windowed" = resigned ]; then
+        # Resign (button 1) ends the game by its rules: the player has lost and the game is
+        # over, its screen still up until the player leaves.
+        menu_button_yes 1 1 Resign
+        wait_for_state "$state" "^game ms [0-9]* ticks [0-9]* over 1 " "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "the resignation did not end the game"; }
+        wait_for_state "$state" "^player 1 observer 1 result 2 " "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the resigned player has not lost"; }
+        first=4
+    else
+        first=1
+    fi
+    # Exit Game (button 10) answered Yes ends the game for the post-game summary.
+    menu_button_yes "$first" 10 "Exit Game"
     wait_for_state "$state" "^stack 25$" "$folder/ready" ||
         { end_game; cat "$state" "$folder/game.log" >&2; fail "the game's end did not switch to the summary"; }
     # Its opening page, the summary, with the game's two players by name (the command line's
@@ -1096,15 +1281,15 @@ summary)
         grep -q "$expected" "$state" || { end_game; cat "$state" >&2; fail "the summary lacks '$expected'"; }
     done
     # The third tab (control 36) shows the military page; Exit (control 41) leaves the summary.
-    command "4 click 25 36"
+    command "$((first + 3)) click 25 36"
     wait_for_state "$state" "^label 43 text Post Game Statistics  -  Military$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the military tab did not show its page"; }
     # The next graph (control 42) runs its handler.
     grep -q "^control 42 event-rva 0$" "$state" || { end_game; cat "$state" >&2; fail "the next graph has no click trigger"; }
-    command "5 click 25 42"
-    wait_for_state "$state" "^command 5$" "$folder/ready" || { end_game; fail "the next graph was not clicked"; }
-    command "6 click 25 41"
-    wait_for_state "$state" "^command 6$" "$folder/ready" || { end_game; fail "Exit was not clicked"; }
+    command "$((first + 4)) click 25 42"
+    wait_for_state "$state" "^command $((first + 4))$" "$folder/ready" || { end_game; fail "the next graph was not clicked"; }
+    command "$((first + 5)) click 25 41"
+    wait_for_state "$state" "^command $((first + 5))$" "$folder/ready" || { end_game; fail "Exit was not clicked"; }
     # The game came from the command line, so nothing lies below the summary: Exit brings the
     # main screen back in its place.
     wait_for_state "$state" "^stack 12$" "$folder/ready" ||
@@ -1112,12 +1297,12 @@ summary)
     wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the main screen came back without its controls"; }
     end_game
-    for expected in "TEST UI triggered click control 1 value 0 on form 2 (seq 3, top form 2)" \
-        "TEST UI triggered click control 42 value 0 on form 25 (seq 5, top form 25)" \
-        "TEST UI triggered click control 41 value 0 on form 25 (seq 6, top form 25)"; do
+    for expected in "TEST UI triggered click control 1 value 0 on form 2 (seq $((first + 2)), top form 2)" \
+        "TEST UI triggered click control 42 value 0 on form 25 (seq $((first + 4)), top form 25)" \
+        "TEST UI triggered click control 41 value 0 on form 25 (seq $((first + 5)), top form 25)"; do
         grep -aqF "$expected" "$folder/game.log" || { cat "$folder/game.log" >&2; fail "no line '$expected'"; }
     done
-    echo "summary: Exit Game ended the game into the post-game summary of Human and Computer #1"
+    echo "summary${windowed:+ ($windowed)}: Exit Game ended the game into the post-game summary of Human and Computer #1"
     ;;
 civchoice)
     program="$1" generator="$2" folder="$3"
@@ -1280,8 +1465,7 @@ windowed)
     rm -rf "$folder"
     make_root "$folder/windowed"
     make_root "$folder/headless"
-    sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
-        "$folder/windowed/root/config.ini"
+    window_config "$folder/windowed/root/config.ini"
     mkdir -p "$folder/windowed/frames"
     play "$folder/windowed" SDL_VIDEO_DRIVER=x11 VH_GX_LOG=1 \
         VH_TEST_REPLAY="$folder/windowed/root/demo.replay" VH_TEST_QUIT_AT_PT=$ticks \
@@ -1370,8 +1554,7 @@ windowedclient-peers)
     rm -rf "$folder"
     make_root "$folder/host"
     make_root "$folder/client"
-    sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
-        "$folder/client/root/config.ini"
+    window_config "$folder/client/root/config.ini"
     mkdir -p "$folder/client/frames"
     play "$folder/host" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so VH_TEST_START_PLAYERS=2 \
         VH_TEST_QUIT_AT_PT=$ticks timeout -s KILL 200 "$program" -hostgame '"Host"' '"Demo"' &
@@ -1418,8 +1601,7 @@ camera)
     state="$folder/ui/ui-state.txt"
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
-    sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
-        "$folder/root/config.ini"
+    window_config "$folder/root/config.ini"
     # The host's Toggle Day/Night message (type 98, no fields) with the replay's first orders
     # starts the day-night cycle, so that the time of day moves on with the game.
     replay="$folder/root/demo.replay"
@@ -1550,8 +1732,7 @@ select)
     state="$folder/ui/ui-state.txt"
     make_root "$folder"
     mkdir -p "$folder/ui" || fail "no folder $folder/ui"
-    sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
-        "$folder/root/config.ini"
+    window_config "$folder/root/config.ini"
     number=0
     # Gives the fixture the command $1 on the game screen's form.
     command() {
