@@ -1749,14 +1749,25 @@ panel)
     wait_for_state "$state" "^stack 11$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the game screen's form is not on the stack"; }
     grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    # Clicks the first of the player's units of class $1 in view (6 pixels below its point) and
+    # waits until it alone is selected and two more frames are drawn (the panel fills at the
+    # frame after the selection); its id in $picked.
+    pick() {
+        set -- $(units | awk -v class="$1" '$2 == class && $3 > 20 && $3 < 620 && $4 > 0 && $4 < 380 {
+            print $1, $3, $4 + 6; exit }')
+        [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no unit of the class in view"; }
+        picked=$1
+        command "lclick 11 $2 $3"
+        wait_for_state "$state" "^selected $picked$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "a click on unit $picked did not select it"; }
+        frames=$(sed -n 's/^frames //p' "$state")
+        wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
+            "$state" "$folder/ready"
+    }
     units >"$folder/first"
-    # The town centre, clicked at its point, is selected.
-    set -- $(awk '$2 == "towncentre" && $3 >= 0 { print $1, $3, $4 + 6; exit }' "$folder/first")
-    [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "the town centre is not in view"; }
-    centre=$1
-    command "lclick 11 $2 $3"
-    wait_for_state "$state" "^selected $centre$" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "a click on the town centre did not select it"; }
+    # The town centre, clicked, is selected.
+    pick towncentre
+    centre=$picked
     # Its first production button trains a citizen: the order leaves as a research message (type
     # 82) of the town centre (its id little-endian after the header and the sequence byte) and the
     # training technology, and a citizen the player did not have comes out.
@@ -1770,12 +1781,8 @@ panel)
         { end_game; cat "$folder/first" "$state" >&2; fail "no new citizen came out of the town centre"; }
     # A citizen in view, clicked at its point, is selected and shows its build buttons; the
     # watchtower's enters placement.
-    set -- $(units | awk '$2 == "citizen" && $3 > 20 && $3 < 620 && $4 > 20 && $4 < 380 { print $1, $3, $4; exit }')
-    [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no citizen in view"; }
-    citizen=$1
-    command "lclick 11 $2 $3"
-    wait_for_state "$state" "^selected $citizen$" "$folder/ready" ||
-        { end_game; cat "$state" "$folder/game.log" >&2; fail "a click on citizen $citizen did not select it"; }
+    pick citizen
+    citizen=$picked
     command "lclick 11 $(production_point $tower_slot)"
     wait_until "[ \"\$(sed -n 's/^command //p' '$state')\" -ge $number ] 2>/dev/null" "$state" "$folder/ready" ||
         { end_game; fail "the fixture did not take the click on the watchtower's button"; }
