@@ -14,9 +14,11 @@
 #include <map>
 #include <sstream>
 #include <system_error>
+#include <tuple>
 
 #include "VHDbTestPacker.h"
 #include "VHInterfaceRoot.h"
+#include "VHInterfaceTextures.h"
 #include "VHRMStartingUnits.h"
 
 namespace VHDemoRoot {
@@ -260,6 +262,37 @@ long DemoEpochTechnology(long epoch)
     return (epoch + 1) * 1000 + VHDbDataRoot::TechTreeNodeCount(epoch);
 }
 
+} // namespace
+
+std::vector<DemoPanelButton> DemoPanelButtons()
+{
+    const long training = 1000 + VHDbDataRoot::TechTreeNodeCount(0);
+    std::vector<DemoPanelButton> buttons = {
+        {kDemoTownCentre, training, 0, 0},
+        {kDemoTownCentre, training + 1, 0, 1},
+        {kDemoTownCentre, DemoEpochTechnology(0), 0, 2},
+    };
+    for (std::size_t k = 0; k < std::size(kDemoBuildings); ++k)
+        buttons.push_back({kDemoCitizen, DemoBuildingTechnology(k), 0, static_cast<long>(k)});
+    buttons.push_back(
+        {kDemoCitizen, DemoFarmTechnology(), 0, static_cast<long>(std::size(kDemoBuildings))});
+    buttons.push_back({kDemoCitizen, DemoEpochTechnology(kDemoLastEpoch), 0,
+                       static_cast<long>(std::size(kDemoBuildings)) + 1});
+    for (std::size_t k = 0; k < buttons.size(); ++k)
+        buttons[k].mRecord = kDemoCommandRecords + static_cast<long>(k);
+    return buttons;
+}
+
+long DemoBuildingType(long technology)
+{
+    for (std::size_t k = 0; k < std::size(kDemoBuildings); ++k)
+        if (DemoBuildingTechnology(k) == technology)
+            return kDemoBuildings[k].type;
+    return -1;
+}
+
+namespace {
+
 // Fields that the row of unit type `type` gets beside its own, after its type line (the row must
 // be there).
 void AddTypeFields(std::string& table, long type, const std::string& fields)
@@ -341,6 +374,23 @@ std::string DemoUnitClasses()
     AddRowFields(table, "farm", "  mTechnology: " + std::to_string(DemoFarmTechnology()) + "\n");
     AddTypeFields(table, kDemoGranary,
                   "  mTechnology: " + std::to_string(DemoEpochTechnology(kDemoLastEpoch)) + "\n");
+    // The panel's lists: the citizens stop and raise the buildings, the town centre places its
+    // rally point and trains and studies.
+    for (const auto& [name, command, producer] :
+         {std::tuple<const char*, long, long>{"citizen", kDemoStopCommand, kDemoCitizen},
+          {"towncentre", kDemoRallyCommand, kDemoTownCentre}}) {
+        std::string list;
+        long count = 0;
+        for (const DemoPanelButton& button : DemoPanelButtons()) {
+            if (button.mProducer != producer)
+                continue;
+            list += (count == 0 ? "" : ", ") + std::to_string(button.mTechnology);
+            ++count;
+        }
+        AddRowFields(table, name,
+                     "  mCommand0: " + std::to_string(command) + "\n  mNumAttributes: " +
+                         std::to_string(count) + "\n  mAttributes: [" + list + "]\n");
+    }
     return table;
 }
 
@@ -407,7 +457,34 @@ std::string DemoTechTree()
                      "    mBuildTime: " + std::to_string(kDemoEpochBuildTime) + "\n    parents: [" +
                          centre + "]\n");
     }
+    // The panel's technologies name their button records.
+    for (const DemoPanelButton& button : DemoPanelButtons()) {
+        const std::string line = "    mID: " + std::to_string(button.mTechnology) + "\n";
+        const std::size_t node = tree.find(line);
+        if (node != std::string::npos)
+            tree.insert(node + line.size(),
+                        "    mButton: " + std::to_string(button.mRecord) + "\n");
+    }
     return tree;
+}
+
+// dbbuttons of the demo: a record for each command (its id), then the panel technologies' records
+// at their production slots, each a cell of the button atlas in record order.
+std::string DemoButtonRows()
+{
+    std::string rows = "# synthetic table\n#vhdata dbbuttons\n#format 2\n\n"
+                       "label,mFileName,mID,mRow,mColumn,mPosition,mHotKey\n";
+    const auto row = [&rows](const std::string& label, long record, long position) {
+        rows += label + ",textures\\buttons," + std::to_string(record) + "," +
+                std::to_string(record / kDemoButtonColumns) + "," +
+                std::to_string(record % kDemoButtonColumns) + "," + std::to_string(position) +
+                ",0\n";
+    };
+    for (long command = 0; command < kDemoCommandRecords; ++command)
+        row("command " + std::to_string(command), command, 0);
+    for (const DemoPanelButton& button : DemoPanelButtons())
+        row("technology " + std::to_string(button.mTechnology), button.mRecord, button.mSlot);
+    return rows;
 }
 
 } // namespace
@@ -552,6 +629,10 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
                    "# synthetic table\n#vhdata dbgfxeffects\n#format 2\n\n" + DemoEffectRows());
     root.WriteData("db/dbobjects.yaml", DemoUnitClasses());
     root.WriteData("db/dbtechtree.yaml", DemoTechTree());
+    root.WriteData("db/dbbuttons.csv", DemoButtonRows());
+    root.WriteData("textures/buttons.tga",
+                   VHInterfaceRoot::CellTarga(kDemoButtonColumns, kDemoButtonRows, kDemoButtonCell,
+                                              kDemoButtonCell, kDemoButtonSeed));
     if (!WriteDemoBehaviorRows(root)) {
         error = "the synthetic root lacks the computer-player rows the demo changes";
         return false;

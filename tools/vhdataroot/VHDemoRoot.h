@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "VHDbDataRoot.h"
 
@@ -27,6 +28,33 @@ constexpr long kDemoFarm = VHDbDataRoot::kFixtureFarm;
 
 // db/dbobjects.yaml of the demo root: the fixture's unit classes with the demo's values.
 std::string DemoUnitClassRows();
+
+// The unit panel of the demo. db/dbbuttons holds a record for each of the kDemoCommandRecords
+// commands (record = command id), then one for each technology the panel offers, its production
+// slot as its position. Every record shows a cell of the atlas "textures\buttons" (record n at
+// column n % kDemoButtonColumns, row n / kDemoButtonColumns, cells of kVHButtonCellPixels), each
+// cell in its own colour. Citizens offer Stop (command kDemoStopCommand) and raise the demo's
+// buildings, the farm and the granary; the town centre offers its rally point (command
+// kDemoRallyCommand), trains citizens and swordsmen and studies the next age.
+constexpr long kDemoCommandRecords = 36;
+constexpr long kDemoStopCommand = 3;
+constexpr long kDemoRallyCommand = 7;
+constexpr uint32_t kDemoButtonColumns = 8;
+constexpr uint32_t kDemoButtonRows = 6;
+constexpr uint32_t kDemoButtonCell = 41;
+constexpr uint32_t kDemoButtonSeed = 12;
+struct DemoPanelButton
+{
+    // The unit type whose panel shows the button, the technology, its button record and its
+    // production slot (control 110 + slot of the game screen's form).
+    long mProducer;
+    long mTechnology;
+    long mRecord;
+    long mSlot;
+};
+std::vector<DemoPanelButton> DemoPanelButtons();
+// The unit type a demo building's technology raises; -1 for another technology.
+long DemoBuildingType(long technology);
 
 // dbrandommap.dat of the demo root: the synthetic root's rows, then the demo map's row named
 // kDemoMapName (its index is the row number).

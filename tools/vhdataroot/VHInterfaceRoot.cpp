@@ -488,6 +488,33 @@ std::vector<Row> GameScreenControls()
     // The mini-map in the view's lower right cell.
     constexpr unsigned long kMiniMapType = 1001;
     rows.push_back(GridControl(kGameScreenForm, 207, kMiniMapType, 207, 39, 8, 5));
+    // The unit panel's buttons, hidden until the panel fills them.
+    const auto button = [&rows](uint32_t slot, const PanelCell& cell) {
+        Row row =
+            GridControl(kGameScreenForm, slot, kPanelButtonType, static_cast<long>(slot), 0, 1, 1);
+        const auto edge = [](double value, int nudge) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.4f", value + nudge * 0.002);
+            return std::string(text);
+        };
+        for (Cell& c : row) {
+            if (c.mColumn == "mIsVisible")
+                c.mValue = "false";
+            else if (c.mColumn == "mLeftOffset")
+                c.mValue = edge(cell.mLeft, 1);
+            else if (c.mColumn == "mRightOffset")
+                c.mValue = edge(cell.mRight, -1);
+            else if (c.mColumn == "mTopOffset")
+                c.mValue = edge(cell.mTop, 1);
+            else if (c.mColumn == "mBottomOffset")
+                c.mValue = edge(cell.mBottom, -1);
+        }
+        rows.push_back(row);
+    };
+    for (uint32_t k = 0; k < kPanelCommands; ++k)
+        button(kPanelFirstCommand + k, CommandCell(k));
+    for (uint32_t k = 0; k < kPanelProductions; ++k)
+        button(kPanelFirstProduction + k, ProductionCell(k));
     return rows;
 }
 
@@ -629,6 +656,24 @@ std::string DbFile(const Table& table, const char* extension)
 }
 
 } // namespace
+
+PanelCell CommandCell(uint32_t index)
+{
+    const double width = kPanelCommandsRight / kPanelCommandColumns;
+    const double height = (kPanelBottom - kPanelTop) / kPanelCommandRows;
+    const double left = width * (index % kPanelCommandColumns);
+    const double top = kPanelTop + height * (index / kPanelCommandColumns);
+    return {left, top, left + width, top + height};
+}
+
+PanelCell ProductionCell(uint32_t index)
+{
+    const double width = (kPanelProductionRight - kPanelProductionLeft) / kPanelProductionColumns;
+    const double height = (kPanelBottom - kPanelTop) / kPanelProductionRows;
+    const double left = kPanelProductionLeft + width * (index % kPanelProductionColumns);
+    const double top = kPanelTop + height * (index / kPanelProductionColumns);
+    return {left, top, left + width, top + height};
+}
 
 std::vector<Table> InterfaceTables()
 {

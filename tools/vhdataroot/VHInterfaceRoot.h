@@ -72,10 +72,31 @@ constexpr uint32_t kScreenRows = 3 + 20 + 245;
 // and command controls (types 1007 and 1008) in its slots 28 and 29 and the mini-map (type 1001)
 // in slot 207 (a slot the form's panels leave free), in the lower right cell of a grid of 8 by 5,
 // ids as slots.
+// Along the form's bottom edge, left of the mini-map's cell, lies the unit panel: its command
+// buttons (slots 78 to 86) in a grid of kPanelCommandColumns by kPanelCommandRows from the left
+// edge, row by row, and its production buttons (slots 110 to 205) in a grid of
+// kPanelProductionColumns by kPanelProductionRows after them, each button a cell of its grid
+// with the two-per-mille gap. The panel's buttons (type 1000) start hidden: the panel shows those
+// the selected unit offers. Below the lowest point the map-view tests click (400 of 480), so a
+// shown panel takes none of their clicks.
 constexpr int32_t kGameScreenForm = 11;
+constexpr uint32_t kPanelFirstCommand = 78;
+constexpr uint32_t kPanelCommands = 9;
+constexpr uint32_t kPanelFirstProduction = 110;
+constexpr uint32_t kPanelProductions = 96;
+constexpr unsigned long kPanelButtonType = 1000;
+constexpr double kPanelTop = 0.86;
+constexpr double kPanelBottom = 1.0;
+constexpr double kPanelCommandsRight = 0.15;
+constexpr double kPanelProductionLeft = 0.16;
+constexpr double kPanelProductionRight = 0.86;
+constexpr uint32_t kPanelCommandColumns = 3;
+constexpr uint32_t kPanelCommandRows = 3;
+constexpr uint32_t kPanelProductionColumns = 24;
+constexpr uint32_t kPanelProductionRows = 4;
 constexpr uint32_t kGameScreenFirstRow =
     kScreenFirstRow + kScreenRows + VHSideScreenForms::kControlRows;
-constexpr uint32_t kGameScreenRows = 3;
+constexpr uint32_t kGameScreenRows = 3 + kPanelCommands + kPanelProductions;
 // Then the main screen's rows (form 12, shown when the program starts without a game): its Exit
 // Game button in slot 0 and Single Player button in slot 1 (events 31 and 28), its version text
 // (slot 5) and its shown label (slot 8), ids as slots, over a backdrop of the menu picture. The
@@ -88,6 +109,19 @@ constexpr uint32_t kMainScreenRows = 4;
 constexpr uint32_t kControlRows = kMainScreenFirstRow + kMainScreenRows;
 // A hot key with no modifier in any of its three places.
 constexpr uint32_t kNoModifier = 32767;
+
+// A panel button's cell in fractions of the form (left, top, right, bottom): the command
+// button of command slot `index` (0 to 8) or the production button of production slot `index`
+// (0 to 95), without the gap.
+struct PanelCell
+{
+    double mLeft;
+    double mTop;
+    double mRight;
+    double mBottom;
+};
+PanelCell CommandCell(uint32_t index);
+PanelCell ProductionCell(uint32_t index);
 
 // The seven tables, in the toolkit's loading order: fonts, forms, backgrounds, controls, control
 // events, form events, hot keys.

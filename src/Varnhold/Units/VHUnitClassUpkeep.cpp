@@ -297,6 +297,9 @@ void VHUnitClass::UpdateBuildingBody(VHUnitClass& unitClass, VHComplexUnit* buil
              part = part->mLinkedPart)
             part->mRottingAwayTime = building->mRottingAwayTime;
     }
+    // An idle building starts the front of its queue: a player's order queued while nothing ran
+    // starts here, and one that could not start is tried again each tick.
+    building->ContinueProduction();
     unitClass.HealGarrison(building);
 }
 

@@ -12,6 +12,7 @@
 #include "UShutdown.h"
 #include "VHAEManager.h"
 #include "VHAmbientSoundManager.h"
+#include "VHButtonObject.h"
 #include "VHCivilizationManager.h"
 #include "VHComplexUnit.h"
 #include "VHDbStartup.h"
@@ -71,6 +72,13 @@ ESResult LoadGraphicEffects(FSFileSpec* const file)
     return VHGraphicEffect::LoadTable(file);
 }
 
+// The button records: the faces of the unit panel's command and production buttons, which the
+// tech tree's nodes take by index as they load after them.
+ESResult LoadButtons(FSFileSpec* const file)
+{
+    return VHButtonObject::Load(file);
+}
+
 void InitializeUserInterfaceTables()
 {
     const ESResult theResult = UIInitialize();
@@ -102,6 +110,7 @@ void InitializeDatabaseBody()
     readers.sounds = &LoadSounds;
     readers.graphics = &LoadGraphics;
     readers.gfxEffects = &LoadGraphicEffects;
+    readers.buttons = &LoadButtons;
     readers.techTree = &VHTechTree::LoadMaster;
     readers.civilizations = &VHCivilizationManagerLoad;
     readers.premadeCivs = &VHCivilizationManagerLoadPremade;
@@ -186,6 +195,7 @@ void VHDeleteDatabase(bool)
     VHDbTableUnloaders unloaders;
     unloaders.sounds = &VHSoundObject::UnloadTable;
     unloaders.gfxEffects = &VHGraphicEffect::UnloadTable;
+    unloaders.buttons = &VHButtonObject::Unload;
     unloaders.mediaTable = &VHDeleteMediaTable;
     unloaders.techTree = &UnloadTechTree;
     VHDbUnloadTables(unloaders);

@@ -220,15 +220,22 @@ ESResult VHWorld::StartGame(VHWorldGameState* state, bool lockHeld)
     if (state->mRevealMap)
         RevealMap();
 
-    if (gMiniMap != nullptr)
+    // The mini-map's terrain picture is drawn from the map as the game starts (nothing else
+    // draws it before the map changes), then its cells and its view.
+    if (gMiniMap != nullptr) {
+        gMiniMap->RedrawAll();
         gMiniMap->Redraw();
+        gMiniMap->Refresh();
+    }
     // A loaded game's units stand in the x-sorted list as they stood when it was saved (the
     // placements of the load order units of one tile column otherwise).
     if (state->mLoadedGame && !state->mSortedUnitIDs.empty())
         RestoreSortedOrder(state->mSortedUnitIDs);
     RestartUnits();
-    if (gMiniMap != nullptr)
+    if (gMiniMap != nullptr) {
         gMiniMap->Redraw();
+        gMiniMap->Refresh();
+    }
     Progress(24);
 
     // The rest of the map analysis reads the units on their tiles; the path manager starts afresh.

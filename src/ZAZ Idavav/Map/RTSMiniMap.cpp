@@ -20,7 +20,12 @@ constexpr unsigned long kClampAddressing = 3;
 
 GESurface* MakeSurface(GEScreen& screen, unsigned long side, unsigned long format)
 {
+    // A texture's surface: a surface of the default kind would be the screen's primary one,
+    // which cannot be written nor sampled as a picture.
     GESurfaceDescription description;
+    description.mType = kgeSurfaceTexture;
+    description.mVolatility = 1;
+    description.mMipLevels = 0;
     description.mPixelFormat = format;
     description.mWidth = side;
     description.mHeight = side;

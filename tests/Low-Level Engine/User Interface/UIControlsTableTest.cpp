@@ -521,3 +521,65 @@ TEST_F(UIControlsTableTest, AWindowChangeLaysTheControlsOutAgainAndStretchesOnly
 }
 
 } // namespace
+
+// The game screen's unit panel at 640 x 480: its command and production buttons are the game's
+// controls (type 1000) in their grid cells along the bottom edge, hidden until the panel fills
+// them, clear of the mini-map's cell and below the map view's lowest click point.
+TEST_F(UIControlsTableTest, TheGameScreensPanelButtonsLieHiddenInTheirGridCells)
+{
+    using namespace VHInterfaceRoot;
+    mManager.mMakeGameControls = true;
+    UIForm* const form = mManager.GetFormByID(kGameScreenForm);
+    ASSERT_NE(form, nullptr);
+    mManager.Push(form);
+    struct Case
+    {
+        uint32_t mSlot;
+        // The cell's pixel edges: left, top, right, bottom.
+        float mLeft, mTop, mRight, mBottom;
+    };
+    // The first, a middle and the last of each grid: a production cell is 640 x 0.7 / 24 wide
+    // and 480 x 0.14 / 4 high, a command cell 640 x 0.15 / 3 by 480 x 0.14 / 3, less the gaps.
+    const Case cases[] = {
+        {kPanelFirstCommand, 1, 413, 31, 433},
+        {kPanelFirstCommand + 4, 33, 435, 63, 456},
+        {kPanelFirstCommand + 8, 65, 458, 95, 478},
+        {kPanelFirstProduction, 104, 413, 120, 428},
+        {kPanelFirstProduction + 5, 197, 413, 213, 428},
+        {kPanelFirstProduction + 24, 104, 430, 120, 445},
+        {kPanelFirstProduction + 95, 532, 463, 548, 478},
+    };
+    for (const Case& c : cases) {
+        const UIControl* const button = form->GetControl(c.mSlot);
+        ASSERT_NE(button, nullptr) << c.mSlot;
+        const GERectangle r = button->GetRectangle();
+        EXPECT_FLOAT_EQ(r.left, c.mLeft) << c.mSlot;
+        EXPECT_FLOAT_EQ(r.top, c.mTop) << c.mSlot;
+        EXPECT_FLOAT_EQ(r.right, c.mRight) << c.mSlot;
+        EXPECT_FLOAT_EQ(r.bottom, c.mBottom) << c.mSlot;
+    }
+    // Every panel slot: a hidden game control below y 400 and left of the mini-map (x 560).
+    unsigned long panel = 0;
+    for (const UICDatabase& row : form->GetControlRows()) {
+        const UIControlsTable* const table = UIControlsTable::GetRow(row.mRow);
+        ASSERT_NE(table, nullptr);
+        const auto slot = static_cast<uint32_t>(table->mFormIndex);
+        const bool commands =
+            slot >= kPanelFirstCommand && slot < kPanelFirstCommand + kPanelCommands;
+        const bool production =
+            slot >= kPanelFirstProduction && slot < kPanelFirstProduction + kPanelProductions;
+        if (!commands && !production)
+            continue;
+        ++panel;
+        EXPECT_EQ(table->mControlType, kPanelButtonType) << slot;
+        EXPECT_FALSE(table->mIsVisible) << slot;
+        const UIControl* const button = form->GetControl(slot);
+        ASSERT_NE(button, nullptr) << slot;
+        EXPECT_EQ(button->GetDisplayMode(), 0ul) << slot;
+        EXPECT_GT(button->GetRectangle().top, 400.0f) << slot;
+        EXPECT_LT(button->GetRectangle().right, 560.0f) << slot;
+        EXPECT_GT(button->GetRectangle().right - button->GetRectangle().left, 15.0f) << slot;
+    }
+    EXPECT_EQ(panel, kPanelCommands + kPanelProductions);
+    mManager.Pop();
+}

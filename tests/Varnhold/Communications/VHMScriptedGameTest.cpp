@@ -323,7 +323,10 @@ ScriptResult RunScript()
     VHPlayer* const one = s.Player(1);
     VHPlayer* const two = s.Player(2);
     NodeTree oneTree(one);
-    oneTree.Add(kSoldierTechnology, 4, kFixtureSoldier, {kFixtureBarracks});
+    // A soldier (of a kind available from the start) takes longer than the script runs: the
+    // barracks trains the first of its queue throughout.
+    oneTree.Add(kSoldierTechnology, 1, kFixtureSoldier, {kFixtureBarracks}).mData->mBuildTime =
+        10000000;
     oneTree.Add(kHouseTechnology, 1, kFixtureHouse, {kFixtureCitizen});
     oneTree.Add(kCastTechnology, 4, -1, {kFixturePriest}, kCalamity);
     oneTree.Add(kVHTechnologyMassCast, 4, -1, {kFixturePriest}, kCalamity);
@@ -356,7 +359,8 @@ ScriptResult RunScript()
     veteran->mUnitClass->mCanDisband = true;
     veteran->mHitPoints = veteran->GetMaxHitPoints() / 2;
 
-    // Research and rally: five soldiers queued, then one taken out again; a rally point.
+    // Research and rally: five soldiers queued, the first of which goes into training at the
+    // barracks' next tick, then one taken out again; a rally point.
     s.Select(1, {barracks});
     s.Send(1, new VHMResearchTechnology(Id(barracks), kSoldierTechnology, 1));
     s.Send(1, new VHMSetRallyGoal(OrderWorld::At(6.5f), OrderWorld::At(6.5f), -1,
@@ -373,6 +377,7 @@ ScriptResult RunScript()
     s.Send(1, new VHMGameSpeed(2.0f));
     s.Send(2, new VHMReportStatistics(7, 9));
     s.Turn([&] {
+        EXPECT_EQ(barracks->mProductionItem, kSoldierTechnology);
         EXPECT_EQ(barracks->mProductionQueue.size(), queued - 1);
         EXPECT_EQ(gWorld->mGameSpeed, 2.0f);
         EXPECT_EQ(two->mStatistics.GetLastValue(20), 7);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "GE3DPoint.h"
@@ -370,6 +372,30 @@ TEST(VHMiniMapTerrainTest, TheMarginOfAnOblongMapStaysBlack)
     EXPECT_EQ(colour.blue, 0.0f);
     miniMap.GetPixelColor(64, static_cast<long>(top.y) + 5, colour);
     EXPECT_GT(colour.red + colour.green + colour.blue, 0.0f);
+}
+
+// The three pictures are texture surfaces, which the display writes and samples: a surface of
+// the default kind is the screen's primary one, which a GPU display neither locks nor draws from.
+TEST(VHMiniMapTerrainTest, ThePicturesAreMadeAsTextureSurfacesOfTheirSizesAndFormats)
+{
+    VHMapTest::TerrainDatabase database;
+    std::unique_ptr<VHMap> map = VHMapTest::MakeMap(32, 32, 2);
+    VHDbTableTest::FakeScreen screen;
+    VHMiniMap miniMap(&screen, map.get(), nullptr);
+    const struct
+    {
+        unsigned long mSide;
+        unsigned long mFormat;
+    } expected[] = {
+        {128, kgePixelFormatRGB565}, {64, kgePixelFormatARGB4444}, {64, kgePixelFormatARGB4444}};
+    ASSERT_EQ(screen.mDescriptions.size(), std::size(expected));
+    for (size_t k = 0; k < std::size(expected); ++k) {
+        const GESurfaceDescription& made = screen.mDescriptions[k];
+        EXPECT_EQ(made.mType, kgeSurfaceTexture) << k;
+        EXPECT_EQ(made.mWidth, expected[k].mSide) << k;
+        EXPECT_EQ(made.mHeight, expected[k].mSide) << k;
+        EXPECT_EQ(made.mPixelFormat, expected[k].mFormat) << k;
+    }
 }
 
 TEST_F(MiniMapTest, TheWorldTextureGetsTheOverlaysCells)

@@ -464,3 +464,26 @@ TEST(ProductionScene, ABuildingProducesAUnitAndRefundsACancelledOneTheSameWayTwi
 }
 
 } // namespace
+
+// An order queued while the building stands idle (as a player's order arrives) starts on the
+// building's next tick, with nothing else starting it, and its unit comes out.
+TEST(ProductionScene, AnIdleBuildingStartsItsQueuedOrderOnItsOwnTick)
+{
+    ProductionWorld w;
+    w.Node(kMakesUnit)->mData->mBuildTime = 1000;
+    w.mBarracks->QueueResearch(kMakesUnit, false);
+    ASSERT_EQ(w.mBarracks->mTimeLeft, 0);
+    ASSERT_EQ(w.mBarracks->mProductionQueue.size(), 1u);
+    w.mSimulation.mTime += w.mSimulation.mTickLength;
+    w.mBarracks->mUnitClass->UpdateBuilding(w.mBarracks);
+    EXPECT_EQ(w.mBarracks->mProductionItem, kMakesUnit);
+    EXPECT_GT(w.mBarracks->mTimeLeft, 0);
+    EXPECT_TRUE(w.mBarracks->mProductionQueue.empty());
+    for (long tick = 0; tick < 20; ++tick) {
+        w.mSimulation.mTime += w.mSimulation.mTickLength;
+        w.mBarracks->mUnitClass->UpdateBuilding(w.mBarracks);
+        w.mWorld.mWorld.FlushQueuedPlacements();
+        w.Player().TakePendingUnits();
+    }
+    EXPECT_EQ(w.Count(kFixtureSpearman), 1);
+}

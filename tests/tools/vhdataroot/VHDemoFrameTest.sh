@@ -11,6 +11,10 @@
 #     the field) show their ground and crops: most points around each field's middle are of the
 #     field's brownish yellow and yellow green, more red than blue (the meadow around them shows
 #     almost no red, the water and the units' models more blue than red).
+#   - the mini-map (the lower right cell of the view, 561 to 638 across and 385 to 479 down)
+#     shows the map's terrain from the game's start: none of its points is white (the colour of a
+#     picture never drawn), and where the player sees the map its meadow shows, green above red
+#     and blue.
 #   VHDemoFrameTest.sh <program> <generator> <folder> [tick]
 set -u
 program="$1" generator="$2" folder="$3" tick="${4:-90}"
@@ -113,5 +117,21 @@ while read -r fx fy; do
     [ "$field" -ge 5 ] || fail "frame-$tick.png: the farm field at $fx,$fy shows $field of 9 (pixels: $*)"
 done <"$folder/farms"
 
+# The mini-map: a point every 4 pixels over its cell.
+for y in $(seq 387 4 477); do for x in $(seq 563 4 635); do echo "$x,$y"; done; done \
+    >"$folder/minimap-points"
+read_points "$folder/minimap-points"
+set -- $read_pixels
+shift 2
+white=0 meadow=0
+for pixel in "$@"; do
+    red=$(channel "$pixel" 1-2) green=$(channel "$pixel" 3-4) blue=$(channel "$pixel" 5-6)
+    [ "$red" -ge 240 ] && [ "$green" -ge 240 ] && [ "$blue" -ge 240 ] && white=$((white + 1))
+    [ "$green" -ge 24 ] && [ "$green" -gt $((red + 8)) ] && [ "$green" -gt "$blue" ] &&
+        meadow=$((meadow + 1))
+done
+[ "$white" -eq 0 ] || fail "frame-$tick.png: $white points of the mini-map are white"
+[ "$meadow" -ge 1 ] || fail "frame-$tick.png: the mini-map shows no meadow (pixels: $*)"
+
 echo "frame $tick: $water of the lake's $inside points show water; units of both players lit;" \
-    "$farms farm fields shown"
+    "$farms farm fields shown; the mini-map shows the meadow at $meadow of its points"

@@ -140,6 +140,15 @@
 #       with VH_TEST_UI the main screen's editors event opens the game tools menu (form 9); its
 #       Editors button opens the editors menu (form 24) over it, whose Back and then the game
 #       tools' Back return to the main screen;
+#   VHDemoGameTest.sh panel <program> <generator> <folder>
+#       the demo in a window of the X display (skipped without one or without a WebGPU adapter)
+#       played through the fixture's clicks on the unit panel of the game screen's form: a click
+#       on the town centre selects it and shows its production buttons, a click on the first
+#       (train citizen) sends the production order (a research message of the town centre and
+#       that technology) and a new citizen of the player comes out; a click on a citizen shows
+#       its build buttons, a click on the watchtower's enters placement, and a click on open
+#       ground places it (a build message), after which a watchtower of the player stands on the
+#       map. The record replayed by a headless run gives the same sync log;
 #   VHDemoGameTest.sh uifixture <program> <generator> <folder>
 #   VHDemoGameTest.sh controlform <program> <generator> <folder>
 #       with VH_TEST_UI the user-interface fixture sees the idle main screen (form 12) with its
@@ -1885,6 +1894,119 @@ select)
     cmp -s "$folder/windowed.cut" "$folder/replayed.cut" ||
         { diff "$folder/windowed.cut" "$folder/replayed.cut" | head -n 20 >&2; fail "the replayed record's sync log differs"; }
     echo "select ($pointer): unit $clicked selected by a click, $(echo $selected | wc -w) by a drag, ordered by a right click at $ordered_at; the record replayed gives the same sync log"
+    ;;
+panel)
+    program="$1" generator="$2" folder="$3"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    state="$folder/ui/ui-state.txt"
+    make_root "$folder"
+    make_root "$folder/replayed"
+    mkdir -p "$folder/ui" || fail "no folder $folder/ui"
+    sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
+        "$folder/root/config.ini"
+    number=0
+    command() {
+        number=$((number + 1))
+        printf '%s %s\n' "$number" "$1" >"$folder/ui/test.command.tmp" &&
+            mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
+    }
+    # The game point of the middle of production slot $1 of the panel: slot s in column s % 24 and
+    # row s / 24 of the grid from 0.16 to 0.86 across and 0.86 to 1 down the 640 x 480 view
+    # (VHInterfaceRoot.h).
+    production_point() {
+        awk -v s="$1" 'BEGIN { printf "%d %d\n", 640 * (0.16 + 0.7 * (s % 24 + 0.5) / 24),
+            480 * (0.86 + 0.14 * (int(s / 24) + 0.5) / 4) }'
+    }
+    # The state's units of the player: "unit ID class C tile X Y screen SX SY".
+    units() {
+        awk '$1 == "unit" { print $2, $4, $(NF - 1), $NF }' "$state"
+    }
+    # The demo's panel: the town centre trains citizens in slot 0, citizens raise the watchtower
+    # in slot 5; the training technology is 1002.
+    train_slot=0 tower_slot=5 train_technology=1002
+    ticks=400
+    play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" VH_TEST_QUIT_AT_PT=$ticks \
+        VH_TEST_RECORD="$folder/record" timeout -s KILL 250 "$program" -randommap 0 7 &
+    game=$!
+    wait_for_state "$state" "^game ms [0-9]* ticks [1-9][0-9]* .* map 1" "$folder/ready" ||
+        { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
+    wait_for_state "$state" "^stack 11$" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the game screen's form is not on the stack"; }
+    grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+    # Clicks the first of the player's units of class $1 in view (6 pixels below its point) and
+    # waits until it alone is selected and two more frames are drawn (the panel fills at the
+    # frame after the selection); its id in $picked.
+    pick() {
+        set -- $(units | awk -v class="$1" '$2 == class && $3 > 20 && $3 < 620 && $4 > 0 && $4 < 380 {
+            print $1, $3, $4 + 6; exit }')
+        [ $# -eq 3 ] || { end_game; cat "$state" >&2; fail "no unit of the class in view"; }
+        picked=$1
+        command "lclick 11 $2 $3"
+        wait_for_state "$state" "^selected $picked$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "a click on unit $picked did not select it"; }
+        frames=$(sed -n 's/^frames //p' "$state")
+        wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
+            "$state" "$folder/ready"
+    }
+    units >"$folder/first"
+    # The town centre, clicked, is selected.
+    pick towncentre
+    centre=$picked
+    # Its first production button trains a citizen: the order leaves as a research message (type
+    # 82) of the town centre (its id little-endian after the header and the sequence byte) and the
+    # training technology, and a citizen the player did not have comes out.
+    command "lclick 11 $(production_point $train_slot)"
+    order=$(python3 -c 'import struct; print("0052fffe01" + struct.pack("<Ii", '"$centre, $train_technology"').hex())')
+    wait_until "grep -aq ' msg $order' '$folder/record'" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/record" "$folder/game.log" >&2; fail "the train button sent no order $order"; }
+    wait_until "awk 'NR == FNR { old[\$1] = 1; next }
+        \$1 == \"unit\" && \$4 == \"citizen\" && !(\$2 in old) { found = 1 }
+        END { exit !found }' '$folder/first' '$state'" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/first" "$state" >&2; fail "no new citizen came out of the town centre"; }
+    # A citizen in view, clicked at its point, is selected and shows its build buttons; the
+    # watchtower's enters placement.
+    pick citizen
+    citizen=$picked
+    command "lclick 11 $(production_point $tower_slot)"
+    wait_until "[ \"\$(sed -n 's/^command //p' '$state')\" -ge $number ] 2>/dev/null" "$state" "$folder/ready" ||
+        { end_game; fail "the fixture did not take the click on the watchtower's button"; }
+    # Open ground: the point of a grid over the view at least 120 pixels from every unit in view
+    # and 200 from the town centre, nearest to the citizen.
+    set -- $(units | awk -v c="$citizen" -v centre="$centre" '$3 >= 0 { n++; x[n] = $3; y[n] = $4
+            far[n] = $1 == centre ? 40000 : 14400; if ($1 == c) { cx = $3; cy = $4 } }
+        END { best = -1
+              for (gx = 40; gx <= 600; gx += 20) for (gy = 40; gy <= 380; gy += 20) {
+                  near = 0
+                  for (i = 1; i <= n; i++) if ((x[i] - gx) ^ 2 + (y[i] - gy) ^ 2 < far[i]) near = 1
+                  d = (gx - cx) ^ 2 + (gy - cy) ^ 2
+                  if (!near && (best < 0 || d < best)) { best = d; px = gx; py = gy } }
+              if (best >= 0) print px, py }')
+    [ $# -eq 2 ] || { end_game; fail "no open ground in view"; }
+    placed_at="$1 $2"
+    command "lclick 11 $1 $2"
+    # The placement leaves as a build message (type 86), and the watchtower stands.
+    wait_until "grep -aq '^[0-9]* msg 0056' '$folder/record'" "$state" "$folder/ready" ||
+        { end_game; cat "$folder/record" "$folder/game.log" >&2; fail "the click at $placed_at placed nothing"; }
+    wait_for_state "$state" "^unit [0-9]* class watchtower " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "no watchtower of the player stands after the placement"; }
+    wait "$game"
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the windowed game ended with $code"; }
+    # The record: the town centre's selection, the order, the citizen's selection, the placement.
+    awk '{ print substr($3, 3, 2) }' "$folder/record" | tr '\n' ' ' | grep -q '^48 52 48 56 $' ||
+        { cat "$folder/record" >&2; fail "the record is not the selections, the order and the placement"; }
+    play "$folder/replayed" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
+        VH_TEST_REPLAY="$folder/record" VH_TEST_QUIT_AT_PT=$ticks \
+        timeout -s KILL 200 "$program" -randommap 0 7
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/replayed/game.log" >&2; fail "the replayed game ended with $code"; }
+    grep -aq "^TEST replay finished at physics tick [0-9]*: 4 inputs given, 0 late" "$folder/replayed/game.log" ||
+        { cat "$folder/replayed/game.log" >&2; fail "the record was not replayed on time"; }
+    cut -d ' ' -f 1-6 "$folder/sync.log" >"$folder/windowed.cut"
+    cut -d ' ' -f 1-6 "$folder/replayed/sync.log" >"$folder/replayed.cut"
+    cmp -s "$folder/windowed.cut" "$folder/replayed.cut" ||
+        { diff "$folder/windowed.cut" "$folder/replayed.cut" | head -n 20 >&2; fail "the replayed record's sync log differs"; }
+    echo "panel: town centre $centre trained a citizen, citizen $citizen placed a watchtower at $placed_at; the record replayed gives the same sync log"
     ;;
 singleplayer)
     program="$1" generator="$2" base="$3"
