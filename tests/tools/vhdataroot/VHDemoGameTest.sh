@@ -18,7 +18,9 @@
 #       (VH_TEST_HOST_LOSS_MS shortens the silence after which the host is lost);
 #   VHDemoGameTest.sh secondhost <program> <generator> <folder>
 #       while a demo is hosted on the machine (its private network), a second one cannot take the
-#       game's port: it says so and ends with 1 at once, and the first plays on to its quit line;
+#       game's port: it says so and ends with 1 at once; a saved game of the first loaded by a
+#       third (-loadgame) cannot take it for its local server either: it says which saved game
+#       could not be loaded and why, and ends with 1; the first plays on to its quit line;
 #   VHDemoGameTest.sh run <script> <program> <generator> <folder>
 #       scripts/run's headless demo (no display) with the built programs;
 #   VHDemoGameTest.sh runwindowed <script> <program> <generator> <folder>
@@ -456,22 +458,38 @@ secondhost-peers)
     rm -rf "$folder"
     make_root "$folder/first"
     make_root "$folder/second"
+    make_root "$folder/load"
     play "$folder/first" VH_TEST_REPLAY="$folder/first/root/demo.replay" VH_TEST_QUIT_AT_PT=120 \
-        timeout -s KILL 200 "$program" -randommap 0 7 &
+        VH_TEST_SAVE_AT_PT=10 timeout -s KILL 200 "$program" -randommap 0 7 &
     first=$!
     # The first game is published before its interface's loop runs.
     wait_for_line "$folder/first/game.log" "the user interface is running" "$folder/ready" ||
         fail "the first game did not come up"
     play "$folder/second" timeout -s KILL 100 "$program" -randommap 0 7
     second=$?
+    # A saved game loaded while the first is hosted: its local server cannot take the port.
+    # The save is written within a tick after its request: once tick 20 is logged it is there.
+    wait_for_line "$folder/first/game.log" "^TEST save-pinned at PT 10 as harness.vhs$" "$folder/ready" ||
+        fail "the first game did not save"
+    wait_for_line "$folder/first/sync.log" "^20 " "$folder/ready" || fail "the first game stopped"
+    mkdir -p "$folder/load/root/Data/Saved Games" &&
+        cp "$folder/first/root/Data/Saved Games/harness.vhs" "$folder/load/root/Data/Saved Games/" ||
+        fail "the saved game was not copied"
+    play "$folder/load" timeout -s KILL 100 "$program" -loadgame harness
+    loaded=$?
+    kill -0 $first 2>/dev/null || fail "the first game ended before the others were tried"
     wait $first
     hosted=$?
     [ "$second" -eq 1 ] || { cat "$folder/second/game.log" >&2; fail "the second game ended with $second, not 1"; }
     grep -aq "^Varnhold: the game cannot be hosted: .*port is taken" "$folder/second/game.log" ||
         { cat "$folder/second/game.log" >&2; fail "the second game did not say that the port is taken"; }
+    [ "$loaded" -eq 1 ] || { cat "$folder/load/game.log" >&2; fail "the load ended with $loaded, not 1"; }
+    grep -aq "^Varnhold: the saved game \"harness.vhs\" could not be loaded: .*port is taken" \
+        "$folder/load/game.log" ||
+        { cat "$folder/load/game.log" >&2; fail "the load did not say that the port is taken"; }
     [ "$hosted" -eq 0 ] || { cat "$folder/first/game.log" >&2; fail "the first game ended with $hosted"; }
     grep -aq "^TEST quit at PT 120: units" "$folder/first/game.log" || fail "the first game did not play on"
-    echo "secondhost: the second game was refused the port; the first played on"
+    echo "secondhost: the second game and a saved game's load were refused the port; the first played on"
     ;;
 run)
     script="$1" program="$2" generator="$3" folder="$4"
