@@ -87,6 +87,9 @@
 #       and neither player has left it; the fixture's lines of the forms pushed and popped show
 #       the road 12, 6, 26, Start, 23 in the set-up's place, the main game form (none of 23 when
 #       refused);
+#   VHDemoGameTest.sh singleplayer <program> <generator> <folder> windowed
+#       the same road with the screens and the game drawn in a window of the X display (skipped
+#       without one or without a WebGPU adapter);
 #   VHDemoGameTest.sh settings <program> <generator> <folder>
 #       with VH_TEST_UI the main screen's Game Settings event opens the settings screen (form 5)
 #       showing the configuration's values; a box cleared, a radio button chosen and OK write them
@@ -1721,7 +1724,12 @@ select)
     echo "select ($pointer): unit $clicked selected by a click, $(echo $selected | wc -w) by a drag, ordered by a right click at $ordered_at; the record replayed gives the same sync log"
     ;;
 singleplayer)
-    program="$1" generator="$2" base="$3"
+    # With a fourth argument "windowed" the screens and the game are drawn in a window of the X
+    # display (skipped without one or without a WebGPU adapter).
+    program="$1" generator="$2" base="$3" windowed="${4:-}"
+    if [ "$windowed" = windowed ]; then
+        [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    fi
     command() {
         printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
             mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
@@ -1733,7 +1741,14 @@ singleplayer)
         state="$folder/ui/ui-state.txt"
         make_root "$folder"
         mkdir -p "$folder/ui" || fail "no folder $folder/ui"
-        play "$folder" VH_TEST_UI="$folder/ui" timeout -s KILL 200 "$program" &
+        if [ "$windowed" = windowed ]; then
+            sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
+                "$folder/root/config.ini"
+            play "$folder" SDL_VIDEO_DRIVER=x11 VH_GX_LOG=1 VH_TEST_UI="$folder/ui" \
+                timeout -s KILL 200 "$program" &
+        else
+            play "$folder" VH_TEST_UI="$folder/ui" timeout -s KILL 200 "$program" &
+        fi
         game=$!
         wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
             { end_game; fail "the fixture never saw the main screen"; }
@@ -1751,6 +1766,14 @@ singleplayer)
             { end_game; cat "$state" >&2; fail "the computer's row shows no type menu"; }
         wait_for_state "$state" "^combo 62 sel 0 lines 5" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the player's teams are not listed"; }
+    }
+    # A windowed run of the folder $1, ended: its frames were presented in a window of the X
+    # display by the display back end (skipped without a WebGPU adapter).
+    in_window() {
+        [ "$windowed" = windowed ] || return 0
+        grep -aq "^GX: adapter " "$1/game.log" || { echo "no WebGPU adapter: skipped"; exit 77; }
+        grep -aq "^GX: presenting [0-9]*x[0-9]* frames into a [0-9]*x[0-9]* window$" "$1/game.log" ||
+            { cat "$1/game.log" >&2; fail "the screens were not presented in a window"; }
     }
     # The road of the stack's changes in the fixture's lines of the run folder $1 (each form
     # pushed, popped or shown beside the stack, and Start's click as "start"), one a line.
@@ -1775,6 +1798,7 @@ singleplayer)
     wait_for_state "$state" "^stack 12 6 26 2$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "a set-up of one player was not refused"; }
     end_game
+    in_window "$folder"
     grep -aq "^game ms 0 ticks 0 .* players 0 map 0" "$state" || fail "a refused set-up started a game"
     # The refusal's message box came after Start, and the loading screen never opened.
     road_holds "$folder" "push 12,push 6,push 26,start,push 2" ||
@@ -1804,6 +1828,7 @@ singleplayer)
             { end_game; cat "$state" >&2; fail "player $slot left the game"; }
     done
     end_game
+    in_window "$folder"
     grep -aq "TEST UI triggered click control 10 value 0 on form 26" "$folder/game.log" ||
         { cat "$folder/game.log" >&2; fail "Start was not clicked"; }
     # The screens' road: the main screen, the single-player screen, the set-up, Start, the
