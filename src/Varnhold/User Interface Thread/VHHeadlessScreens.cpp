@@ -554,6 +554,7 @@ void VHHeadlessScreens::Pass()
         }
         VHRendererPresentation::PostStartLoading();
     }
+    FollowStackWithBareMainGame();
     if (!mWaitingToStart)
         return;
     const uint8_t humans = VHCountHumanEntries();
@@ -565,6 +566,26 @@ void VHHeadlessScreens::Pass()
         return;
     mWaitingToStart = false;
     StartLoading();
+}
+
+void VHHeadlessScreens::FollowStackWithBareMainGame()
+{
+    if (mMainGame == nullptr || mShownMainGame != mMainGame.get() || !mMainGame->GetIsOpen()) {
+        mBareMainGameCovered = false;
+        return;
+    }
+    bool covered = false;
+    {
+        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        covered = gUIManager != nullptr && gUIManager->GetTopForm() != nullptr;
+    }
+    if (covered == mBareMainGameCovered)
+        return;
+    mBareMainGameCovered = covered;
+    if (covered)
+        mMainGame->Deactivate();
+    else
+        mMainGame->Activate();
 }
 
 void VHHeadlessScreens::OpenSeatsForStartPlayers()

@@ -25,10 +25,12 @@
 #       scripts/run's headless demo (no display) with the built programs;
 #   VHDemoGameTest.sh runwindowed <script> <program> <generator> <folder>
 #       scripts/run's windowed demo on the X display, ended by VH_DEMO_TICKS (skipped without one);
-#   VHDemoGameTest.sh saveload <program> <generator> <folder>
+#   VHDemoGameTest.sh saveload <program> <generator> <folder> [windowed]
 #       a run that saves at a tick and goes on, then a new process on a copy of its data root
 #       that loads the save (-loadgame): the loaded run's sync log equals the first run's from the
 #       saved tick on; the save is loaded under a name with a dash, given as the shell leaves it;
+#       with "windowed" the loading run draws its game in a window of the X display (skipped
+#       without one or without a WebGPU adapter);
 #   VHDemoGameTest.sh badload <program> <generator> <folder>
 #       -loadgame of a saved game that is missing, and of one that is damaged, each under a name
 #       with a dash: the program says which saved game could not be loaded and why, and ends with 1;
@@ -101,8 +103,8 @@
 #       load screen (form 4) listing it selected, and Load loads it (the loading screen), after
 #       which the loaded game takes the screen and its game time grows from the saved time; with
 #       "windowed" the game runs in a window of the X display (skipped without one or without a
-#       WebGPU adapter) with the game screen's form under the menu and the file screens, and the
-#       game the menu paused goes on once the save screen has closed;
+#       WebGPU adapter) with the game screen's form under the menu and the file screens; either
+#       way the game the menu paused goes on once the save screen has closed;
 #   VHDemoGameTest.sh campaign <program> <generator> <folder>
 #       with VH_TEST_UI the campaign screen's Custom Campaigns event opens the custom campaign
 #       screen (form 34) listing the data root's campaign archive selected; OK opens the campaign
@@ -527,7 +529,12 @@ runwindowed)
         { cat "$folder/game.log" >&2; fail "the windowed demo did not end at tick 200"; }
     ;;
 saveload)
-    program="$1" generator="$2" folder="$3"
+    # With a fourth argument "windowed" the loading run draws its game in a window of the X
+    # display (skipped without one or without a WebGPU adapter).
+    program="$1" generator="$2" folder="$3" windowed="${4:-}"
+    if [ "$windowed" = windowed ]; then
+        [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    fi
     saved=60 ticks=120
     # Flags 0x79: without the rolling map block (0x4), whose cursor the save does not hold, and
     # without the motion block (0x2), which counts the units' membership of the active groups
@@ -556,10 +563,22 @@ saveload)
     # that name: a load of "harness" would find no file.
     mv "$folder/load/root/Data/Saved Games/harness.vhs" "$folder/load/root/Data/Saved Games/harness-1.vhs" ||
         fail "the saved game was not renamed"
-    play "$folder/load" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_FLAGS=$flags \
-        timeout -s KILL 200 "$program" -loadgame harness-1
+    if [ "$windowed" = windowed ]; then
+        sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
+            "$folder/load/root/config.ini"
+        play "$folder/load" SDL_VIDEO_DRIVER=x11 VH_GX_LOG=1 VH_TEST_QUIT_AT_PT=$ticks \
+            VH_TEST_SYNC_FLAGS=$flags timeout -s KILL 200 "$program" -loadgame harness-1
+    else
+        play "$folder/load" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_FLAGS=$flags \
+            timeout -s KILL 200 "$program" -loadgame harness-1
+    fi
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/load/game.log" >&2; fail "the loading run ended with $code"; }
+    if [ "$windowed" = windowed ]; then
+        grep -aq "^GX: adapter " "$folder/load/game.log" || { echo "no WebGPU adapter: skipped"; exit 77; }
+        grep -aq "^GX: presenting [0-9]*x[0-9]* frames into a [0-9]*x[0-9]* window$" "$folder/load/game.log" ||
+            { cat "$folder/load/game.log" >&2; fail "the loaded game was not presented in a window"; }
+    fi
     grep -aq "^TEST quit at PT $ticks: units" "$folder/load/game.log" ||
         { cat "$folder/load/game.log" >&2; fail "the loaded game did not play to its quit line"; }
     check_ticks "$folder/load/sync.log" $ticks
@@ -953,8 +972,8 @@ savegame)
         { end_game; cat "$state" >&2; fail "Cancel did not close the save screen"; }
     closed_ms=$(game_ms)
     # The game the menu paused goes on with the game screen's form on top again (a headless run
-    # has that form off the stack: nothing there takes the top again).
-    [ -z "$under" ] || wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' \"$state\")\" -gt $closed_ms ] 2>/dev/null" \
+    # has that form off the stack: it takes the top once the stack is empty).
+    wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' \"$state\")\" -gt $closed_ms ] 2>/dev/null" \
         "$state" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the game stays paused at $closed_ms ms after the save screen closed"; }
     # Load Saved Game (button 5) lists the save selected; Load loads it.
