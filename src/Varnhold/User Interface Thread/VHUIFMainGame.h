@@ -140,9 +140,10 @@ public:
     bool mSCIBlinking = false;
     bool mCivBuilderBlinking = false;
 
-    // The status controls (pause or outcome text, the beat control, the indicators of the
-    // players the game waits for), refreshed five times a second by the copy. A status control
-    // the form lacks is left out and reported once when the form opens.
+    // The status controls (the local player's resource counters and population, the pause or
+    // outcome text, the beat control, the indicators of the players the game waits for, the
+    // chat log's marker), refreshed five times a second by the copy. A status control the form
+    // lacks is left out and reported once when the form opens.
     void RefreshStatus();
     // Control 13 shows the outcome: the victory text when true, else the defeat text.
     void SetPauseText(bool victorious);

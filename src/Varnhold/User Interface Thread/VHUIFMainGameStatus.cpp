@@ -1,5 +1,6 @@
 // The main game form's status controls.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "NESynchronousCommunications.h"
@@ -7,11 +8,20 @@
 #include "UIControl.h"
 #include "UResourceFile.h"
 #include "UITextLabel.h"
+#include "VHALocalInput.h"
 #include "VHMSessionMessages.h"
+#include "VHPlayer.h"
+#include "VHUIEChatLog.h"
 #include "VHUIFMainGame.h"
 #include "VHWorld.h"
 
 namespace {
+// The counters of resources 0 to 4 are controls 6 to 10.
+constexpr unsigned long kFirstResourceControl = 6;
+constexpr unsigned long kShownResources = 5;
+constexpr unsigned long kPopulationControl = 24;
+// Shown while the chat log holds lines.
+constexpr unsigned long kChatLogControl = 253;
 constexpr unsigned long kPauseControl = 13;
 constexpr unsigned long kBeatControl = 26;
 // The indicators of players 1 to 8 are controls 252 down to 245.
@@ -46,6 +56,20 @@ void SetLabelText(UIControl* control, const UWideString& text)
     if (label != nullptr && !(label->GetText() == text))
         label->SetText(text, true);
 }
+
+// A counter's label takes the amount only when the number its text reads differs, so that an
+// unchanged counter is not drawn again.
+void SetCounter(UIControl* control, int64_t amount)
+{
+    UITextLabel* const label = dynamic_cast<UITextLabel*>(control);
+    if (label == nullptr)
+        return;
+    const UWideString shown = label->GetText();
+    const char* const text = shown.GetText();
+    if (text != nullptr && *text != '\0' && std::strtoll(text, nullptr, 10) == amount)
+        return;
+    label->SetText(UWideString(std::to_string(amount).c_str()), true);
+}
 } // namespace
 
 UIControl* VHUIFMainGame::StatusControl(const unsigned long index) const
@@ -79,16 +103,31 @@ void VHUIFMainGame::SetPauseText(const bool victorious)
 
 void VHUIFMainGame::RefreshStatus()
 {
+    const VHPlayer* const local = VHLocalPlayer();
+    if (local != nullptr) {
+        for (unsigned long i = 0; i < kShownResources; ++i)
+            SetCounter(StatusControl(kFirstResourceControl + i), local->mResources[i]);
+        char population[48];
+        std::snprintf(population, sizeof population, "%ld/%ld",
+                      local->GetTotalPopulation(false, false), local->GetPopulationLimit(0));
+        SetLabelText(StatusControl(kPopulationControl), UWideString(population));
+    }
+
     // The pause of the game wins over the outcome; while either shows, looping sounds are
     // parked.
     UIControl* const pause = StatusControl(kPauseControl);
     const bool paused = gCommunications != nullptr && gCommunications->mPaused != 0 &&
                         gWorld != nullptr && gWorld->GetNumTeams() > 0;
+    const int64_t outcome = local != nullptr ? local->mGameResult : 0;
     if (paused) {
         SetLabelText(pause, ResourceText(kPausedText));
         Show(pause, true);
         if (gSoundManager != nullptr)
             gSoundManager->SetGamePaused(true);
+    } else if (outcome != 0) {
+        if (gSoundManager != nullptr)
+            gSoundManager->SetGamePaused(true);
+        SetPauseText(outcome == 1);
     } else {
         Show(pause, false);
         if (gSoundManager != nullptr)
@@ -104,6 +143,8 @@ void VHUIFMainGame::RefreshStatus()
     for (unsigned long player = 1; player <= kPlayerCount; ++player)
         Show(StatusControl(kLagControlOfPlayerOne + 1 - player),
              (gLagStatus & (1u << (player - 1))) != 0);
+
+    Show(StatusControl(kChatLogControl), VHUIECLEFormManager::GetEntryCount() > 0);
 
     if (!mCursorKindHeld)
         UpdateCursorKind();

@@ -1,6 +1,7 @@
 // The main game form's status controls: the indicators of the players the game waits for, the
-// outcome text, the beat control every third tick, and a form that lacks status controls,
-// which reports them once when it opens and refreshes the rest without them.
+// outcome text, the beat control every third tick, the local player's counters, population and
+// outcome and the chat log's marker over the order world, and a form that lacks status
+// controls, which reports them once when it opens and refreshes the rest without them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +9,9 @@
 
 #include "UITextLabel.h"
 #include "VHMSessionMessages.h"
+#include "VHOrderTestSupport.h"
+#include "VHPChatLog.h"
+#include "VHUIEChatLog.h"
 #include "VHUIFMainGame.h"
 
 namespace {
@@ -84,6 +88,83 @@ TEST_F(VHUIFMainGameStatusTest, TheOutcomeTextShowsVictoryOrDefeatAndAnUnpausedR
     EXPECT_TRUE(Label(13)->GetText() == "You have been Defeated!");
     mForm->RefreshStatus();
     EXPECT_EQ(Label(13)->GetDisplayMode(), 0u);
+}
+
+TEST_F(VHUIFMainGameStatusTest, TheLocalPlayersCountersPopulationOutcomeAndTheChatMarkerShow)
+{
+    VHOrderTest::OrderWorld world;
+    VHUnitTest::FakePlayer* const local = world.mWorld.mPlayers[1];
+    Build();
+    const std::string limit = std::to_string(local->GetPopulationLimit(0));
+    struct Case
+    {
+        const char* mName;
+        std::vector<int64_t> mResources;
+        int64_t mPopulation;
+        int64_t mResult;
+        bool mChatLine;
+        std::vector<std::string> mCounters;
+        std::string mPopulationText;
+        const char* mOutcome;
+    };
+    const Case cases[] = {
+        {"a start", {0, 0, 0, 0, 0}, 0, 0, false, {"0", "0", "0", "0", "0"}, "0/" + limit, nullptr},
+        {"a game under way",
+         {200, 150, 75, 3, 1234567},
+         12,
+         0,
+         true,
+         {"200", "150", "75", "3", "1234567"},
+         "12/" + limit,
+         nullptr},
+        {"won",
+         {5, 4, 3, 2, 1},
+         7,
+         1,
+         false,
+         {"5", "4", "3", "2", "1"},
+         "7/" + limit,
+         "You are Victorious!"},
+        {"lost",
+         {0, 0, 0, 0, 0},
+         0,
+         2,
+         true,
+         {"0", "0", "0", "0", "0"},
+         "0/" + limit,
+         "You have been Defeated!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        for (size_t i = 0; i < c.mResources.size(); ++i)
+            local->mResources[i] = c.mResources[i];
+        local->mPopulation = c.mPopulation;
+        local->mGameResult = c.mResult;
+        VHUIECLEFormManager::Clear();
+        if (c.mChatLine) {
+            VHChatLogEntry entry;
+            entry.mText = UWideString("Hello");
+            VHUIECLEFormManager::AddEntry(entry);
+        }
+        mForm->RefreshStatus();
+        for (unsigned long i = 0; i < 5; ++i)
+            EXPECT_EQ(std::string(Label(6 + i)->GetText().GetText()), c.mCounters[i]) << i;
+        EXPECT_EQ(std::string(Label(24)->GetText().GetText()), c.mPopulationText);
+        EXPECT_EQ(Label(13)->GetDisplayMode(), c.mOutcome != nullptr ? 1u : 0u);
+        if (c.mOutcome != nullptr) {
+            EXPECT_TRUE(Label(13)->GetText() == c.mOutcome);
+        }
+        EXPECT_EQ(Label(253)->GetDisplayMode(), c.mChatLine ? 1u : 0u);
+    }
+    // A counter whose number is unchanged is not set again (nor drawn again).
+    Label(6)->SetDirty(false);
+    mForm->RefreshStatus();
+    EXPECT_FALSE(Label(6)->GetDirty());
+    local->mResources[0] = 9;
+    mForm->RefreshStatus();
+    EXPECT_TRUE(Label(6)->GetDirty());
+    VHUIECLEFormManager::Clear();
+    local->mGameResult = 0;
 }
 
 TEST_F(VHUIFMainGameStatusTest, TheBeatControlIsMarkedDirtyEveryThirdTick)
