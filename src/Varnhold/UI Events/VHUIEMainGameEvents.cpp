@@ -79,6 +79,7 @@ enum class Kind
     PauseGame,
     InGameLoadAndSave,
     UnitBehavior,
+    ToggleGameClock,
 };
 
 struct Binding
@@ -100,6 +101,7 @@ const Binding kBindings[] = {
     {"VHUIEMGPauseGame", Kind::PauseGame},
     {"VHUIEMGInGameLoadAndSave", Kind::InGameLoadAndSave},
     {"VHUIEMGUnitBehavior", Kind::UnitBehavior},
+    {"VHUIEMGToggleGameClock", Kind::ToggleGameClock},
 };
 
 const Binding* Find(const char* name)
@@ -270,6 +272,12 @@ ESResult VHUIEMainGameEvent::ProcessEvent(UIForm* form, UIEntity*)
         break;
     case Kind::InGameLoadAndSave: LoadAndSave(mValue); break;
     case Kind::UnitBehavior: Send(new VHMSetUnitBehavior(static_cast<uint32_t>(mValue))); break;
+    case Kind::ToggleGameClock:
+        // Nothing, the game's time, the frame rate, and round again.
+        if (game != nullptr)
+            game->mClockMode =
+                game->mClockMode >= 0 && game->mClockMode < 2 ? game->mClockMode + 1 : 0;
+        break;
     }
     return keseOK;
 }

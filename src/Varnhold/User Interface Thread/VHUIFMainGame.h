@@ -138,11 +138,14 @@ public:
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
     bool mSCIBlinking = false;
+    // What the clock control shows: 0 nothing, 1 the game's time, 2 the frame rate (F11 cycles
+    // it).
+    int64_t mClockMode = 0;
     bool mCivBuilderBlinking = false;
 
     // The status controls (the local player's resource counters and population, the pause or
-    // outcome text, the beat control, the indicators of the players the game waits for, the
-    // chat log's marker), refreshed five times a second by the copy. A status control the form
+    // outcome text, the clock, the beat control, the indicators of the players the game waits
+    // for, the chat log's marker), refreshed five times a second by the copy. A status control the form
     // lacks is left out and reported once when the form opens.
     void RefreshStatus();
     // Control 13 shows the outcome: the victory text when true, else the defeat text.

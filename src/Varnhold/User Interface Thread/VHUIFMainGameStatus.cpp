@@ -1,15 +1,19 @@
 // The main game form's status controls.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "GERasterizer.h"
 #include "NESynchronousCommunications.h"
 #include "SESoundManager.h"
 #include "UIControl.h"
 #include "UResourceFile.h"
+#include "UIManager.h"
 #include "UITextLabel.h"
 #include "VHALocalInput.h"
 #include "VHMSessionMessages.h"
+#include "VHPhysics.h"
 #include "VHPlayer.h"
 #include "VHUIEChatLog.h"
 #include "VHUIFMainGame.h"
@@ -22,6 +26,7 @@ constexpr unsigned long kShownResources = 5;
 constexpr unsigned long kPopulationControl = 24;
 // Shown while the chat log holds lines.
 constexpr unsigned long kChatLogControl = 253;
+constexpr unsigned long kClockControl = 108;
 constexpr unsigned long kPauseControl = 13;
 constexpr unsigned long kBeatControl = 26;
 // The indicators of players 1 to 8 are controls 252 down to 245.
@@ -31,6 +36,7 @@ constexpr unsigned long kPlayerCount = 8;
 constexpr long kVictoryText = 30401;
 constexpr long kDefeatText = 30402;
 constexpr long kPausedText = 30614;
+constexpr long kFramesText = 30324;
 
 // The controls the status refresh writes.
 constexpr unsigned long kStatusControls[] = {6,   7,   8,   9,   10,  13,  14,  15,  16,
@@ -69,6 +75,28 @@ void SetCounter(UIControl* control, int64_t amount)
     if (text != nullptr && *text != '\0' && std::strtoll(text, nullptr, 10) == amount)
         return;
     label->SetText(UWideString(std::to_string(amount).c_str()), true);
+}
+// The clock's text of a mode: the game's time, the frame rate of the interface's screen
+// (rounded up), or nothing (the clock is hidden).
+bool ClockText(int64_t mode, const UIManager* manager, UWideString& text)
+{
+    if (mode == 1 && gPhysics != nullptr) {
+        text = UWideString(gPhysics->GetTimeString().c_str());
+        return true;
+    }
+    if (mode != 2)
+        return false;
+    const GERScreenState* const screen =
+        gRasterizer != nullptr
+            ? gRasterizer->GetScreenState(manager != nullptr ? manager->GetScreen() : 0)
+            : nullptr;
+    const float rate = screen != nullptr ? screen->mFramesPerSecond : 0.0f;
+    const UWideString name = ResourceText(kFramesText);
+    char line[96];
+    std::snprintf(line, sizeof line, "%s: %ld", name.GetText() != nullptr ? name.GetText() : "",
+                  static_cast<long>(std::ceil(rate)));
+    text = UWideString(line);
+    return true;
 }
 } // namespace
 
@@ -111,6 +139,17 @@ void VHUIFMainGame::RefreshStatus()
         std::snprintf(population, sizeof population, "%ld/%ld",
                       local->GetTotalPopulation(false, false), local->GetPopulationLimit(0));
         SetLabelText(StatusControl(kPopulationControl), UWideString(population));
+    }
+
+    // No clock while a cinematic plays.
+    UIControl* const clock = StatusControl(kClockControl);
+    UWideString clockText;
+    if ((gWorld == nullptr || !gWorld->mInCinematic) &&
+        ClockText(mClockMode, GetManager(), clockText)) {
+        SetLabelText(clock, clockText);
+        Show(clock, true);
+    } else {
+        Show(clock, false);
     }
 
     // The pause of the game wins over the outcome; while either shows, looping sounds are

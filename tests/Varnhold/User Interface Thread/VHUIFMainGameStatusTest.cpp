@@ -1,12 +1,14 @@
 // The main game form's status controls: the indicators of the players the game waits for, the
 // outcome text, the beat control every third tick, the local player's counters, population and
-// outcome and the chat log's marker over the order world, and a form that lacks status
+// outcome, the clock and the chat log's marker over the order world, and a form that lacks status
 // controls, which reports them once when it opens and refreshes the rest without them.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "GEMemoryRasterizer.h"
+#include "GERecordingRasterizer.h"
 #include "UITextLabel.h"
 #include "VHMSessionMessages.h"
 #include "VHOrderTestSupport.h"
@@ -165,6 +167,45 @@ TEST_F(VHUIFMainGameStatusTest, TheLocalPlayersCountersPopulationOutcomeAndTheCh
     EXPECT_TRUE(Label(6)->GetDirty());
     VHUIECLEFormManager::Clear();
     local->mGameResult = 0;
+}
+
+TEST_F(VHUIFMainGameStatusTest, TheClockShowsItsModesFrameRateRoundedUpAndHidesInACinematic)
+{
+    VHOrderTest::OrderWorld world;
+    Build();
+    GERecordingRasterizer rasterizer;
+    GEMemoryScreen screen;
+    ASSERT_EQ(rasterizer.AddValidScreen(&screen), keseOK);
+    GERasterizer* const saved = gRasterizer;
+    gRasterizer = &rasterizer;
+    struct Case
+    {
+        const char* mName;
+        int64_t mMode;
+        float mRate;
+        bool mCinematic;
+        const char* mText;
+    };
+    const Case cases[] = {
+        {"no clock", 0, 30.0f, false, nullptr},
+        {"59.2 frames", 2, 59.2f, false, "FPS: 60"},
+        {"60 frames", 2, 60.0f, false, "FPS: 60"},
+        {"a cinematic", 2, 60.0f, true, nullptr},
+        {"a mode out of the cycle", 5, 60.0f, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        mForm->mClockMode = c.mMode;
+        rasterizer.GetScreenState(0)->mFramesPerSecond = c.mRate;
+        world.mWorld.mWorld.mInCinematic = c.mCinematic;
+        mForm->RefreshStatus();
+        EXPECT_EQ(Label(108)->GetDisplayMode(), c.mText != nullptr ? 1u : 0u);
+        if (c.mText != nullptr) {
+            EXPECT_EQ(std::string(Label(108)->GetText().GetText()), c.mText);
+        }
+    }
+    world.mWorld.mWorld.mInCinematic = false;
+    gRasterizer = saved;
 }
 
 TEST_F(VHUIFMainGameStatusTest, TheBeatControlIsMarkedDirtyEveryThirdTick)
