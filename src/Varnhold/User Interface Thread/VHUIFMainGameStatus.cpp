@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "GERasterizer.h"
 #include "NESynchronousCommunications.h"
@@ -11,12 +12,15 @@
 #include "UResourceFile.h"
 #include "UIManager.h"
 #include "UITextLabel.h"
+#include "USort.h"
 #include "VHALocalInput.h"
 #include "VHMSessionMessages.h"
 #include "VHPhysics.h"
 #include "VHPlayer.h"
+#include "VHTeam.h"
 #include "VHUIEChatLog.h"
 #include "VHUIFMainGame.h"
+#include "VHVictoryCondition.h"
 #include "VHWorld.h"
 
 namespace {
@@ -24,6 +28,9 @@ namespace {
 constexpr unsigned long kFirstResourceControl = 6;
 constexpr unsigned long kShownResources = 5;
 constexpr unsigned long kPopulationControl = 24;
+// The five nearest wonder victories are controls 14 to 18.
+constexpr unsigned long kFirstWonderControl = 14;
+constexpr unsigned long kWonderControls = 5;
 // Shown while the chat log holds lines.
 constexpr unsigned long kChatLogControl = 253;
 constexpr unsigned long kClockControl = 108;
@@ -37,6 +44,7 @@ constexpr long kVictoryText = 30401;
 constexpr long kDefeatText = 30402;
 constexpr long kPausedText = 30614;
 constexpr long kFramesText = 30324;
+constexpr long kWonderText = 31282;
 
 // The controls the status refresh writes.
 constexpr unsigned long kStatusControls[] = {6,   7,   8,   9,   10,  13,  14,  15,  16,
@@ -76,6 +84,61 @@ void SetCounter(UIControl* control, int64_t amount)
         return;
     label->SetText(UWideString(std::to_string(amount).c_str()), true);
 }
+bool SameColour(const GEColor& a, const GEColor& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+// A wonder victory counting down: the player whose wonder counts, its team's place and the
+// seconds left.
+struct WonderCountdown
+{
+    const VHPlayer* mPlayer;
+    unsigned long mTeam;
+    unsigned long mSeconds;
+};
+
+// The countdowns of the teams, the nearest victory first and equal ones in the teams' order;
+// none unless the game's victories are on.
+std::vector<WonderCountdown> WonderCountdowns()
+{
+    std::vector<WonderCountdown> countdowns;
+    if (gWorld == nullptr || !gWorld->mVictoryEnabled)
+        return countdowns;
+    for (unsigned long team = 0; team < gWorld->GetNumTeams(); ++team) {
+        const VHVCWonder* const condition = gWorld->mTeams[team].GetVictoryCondition();
+        unsigned long seconds = 0;
+        const VHPlayer* const player =
+            condition != nullptr ? condition->GetWonderCountdown(seconds) : nullptr;
+        if (player != nullptr)
+            countdowns.push_back({player, team, seconds});
+    }
+    USort(countdowns.begin(), countdowns.end(),
+          [](const WonderCountdown& a, const WonderCountdown& b) {
+              return a.mSeconds != b.mSeconds ? a.mSeconds < b.mSeconds : a.mTeam < b.mTeam;
+          });
+    return countdowns;
+}
+
+// The countdown's line: the text's first "%s" takes the player's name and its first "%d" the
+// seconds (the text comes from the language files: it is never used as a format).
+UWideString WonderLine(const WonderCountdown& countdown)
+{
+    const UWideString format = ResourceText(kWonderText);
+    std::string line = format.GetText() != nullptr && *format.GetText() != '\0'
+                           ? format.GetText()
+                           : "Time left until %s wins a Wonder victory: %d ";
+    const std::string::size_type name = line.find("%s");
+    if (name != std::string::npos) {
+        const UWideString& player = countdown.mPlayer->GetName();
+        line.replace(name, 2, player.GetText() != nullptr ? player.GetText() : "");
+    }
+    const std::string::size_type seconds = line.find("%d");
+    if (seconds != std::string::npos)
+        line.replace(seconds, 2, std::to_string(countdown.mSeconds));
+    return UWideString(line.c_str());
+}
+
 // The clock's text of a mode: the game's time, the frame rate of the interface's screen
 // (rounded up), or nothing (the clock is hidden).
 bool ClockText(int64_t mode, const UIManager* manager, UWideString& text)
@@ -139,6 +202,22 @@ void VHUIFMainGame::RefreshStatus()
         std::snprintf(population, sizeof population, "%ld/%ld",
                       local->GetTotalPopulation(false, false), local->GetPopulationLimit(0));
         SetLabelText(StatusControl(kPopulationControl), UWideString(population));
+    }
+
+    const std::vector<WonderCountdown> countdowns = WonderCountdowns();
+    for (unsigned long i = 0; i < kWonderControls; ++i) {
+        UIControl* const control = StatusControl(kFirstWonderControl + i);
+        if (i >= countdowns.size()) {
+            Show(control, false);
+            continue;
+        }
+        // A colour set again would draw the line again.
+        auto* const label = dynamic_cast<UITextLabel*>(control);
+        const GEColor& colour = countdowns[i].mPlayer->mColor;
+        if (label != nullptr && !SameColour(label->GetTextColor(), colour))
+            label->SetTextColor(colour);
+        SetLabelText(control, WonderLine(countdowns[i]));
+        Show(control, true);
     }
 
     // No clock while a cinematic plays.

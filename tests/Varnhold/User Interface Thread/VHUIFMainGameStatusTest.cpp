@@ -1,7 +1,8 @@
 // The main game form's status controls: the indicators of the players the game waits for, the
 // outcome text, the beat control every third tick, the local player's counters, population and
-// outcome, the clock and the chat log's marker over the order world, and a form that lacks status
-// controls, which reports them once when it opens and refreshes the rest without them.
+// outcome, the five nearest wonder victories, the clock and the chat log's marker over the order
+// world, and a form that lacks status controls, which reports them once when it opens and
+// refreshes the rest without them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,7 +15,10 @@
 #include "VHOrderTestSupport.h"
 #include "VHPChatLog.h"
 #include "VHUIEChatLog.h"
+#include "VHSmallTables.h"
+#include "VHTeam.h"
 #include "VHUIFMainGame.h"
+#include "VHVictoryCondition.h"
 
 namespace {
 
@@ -206,6 +210,55 @@ TEST_F(VHUIFMainGameStatusTest, TheClockShowsItsModesFrameRateRoundedUpAndHidesI
     }
     world.mWorld.mWorld.mInCinematic = false;
     gRasterizer = saved;
+}
+
+TEST_F(VHUIFMainGameStatusTest, TheFiveNearestWonderVictoriesShowInTheirPlayersColours)
+{
+    VHOrderTest::OrderWorld world;
+    VHWorld& game = world.mWorld.mWorld;
+    Build();
+    const std::vector<VHDTRecords::VHWorldTableEntry> savedTable = gWorldTable.mEntries;
+    if (gWorldTable.mEntries.size() <= kVHWonderDelayEntry)
+        gWorldTable.mEntries.resize(kVHWonderDelayEntry + 1);
+    gWorldTable.mEntries[kVHWonderDelayEntry].mLongValue = 100;
+    VHUnitTest::FakePlayer* const ann = world.mWorld.mPlayers[1];
+    VHUnitTest::FakePlayer* const bob = world.mWorld.mPlayers[2];
+    ann->SetName(UWideString("Ann"));
+    bob->SetName(UWideString("Bob"));
+    ann->mColor = GEColor{1.0f, 0.0f, 0.0f};
+    bob->mColor = GEColor{0.0f, 0.0f, 1.0f};
+    // At 20 s of game time Ann's wonder of 10 s has 90 s left, Bob's of 5 s has 85 s.
+    world.mSimulation.mTime = 20000;
+    ann->mWonderTimes = {10000};
+    bob->mWonderTimes = {5000};
+    game.mNumberOfWondersToWin = 1;
+    game.mTeams.clear();
+    for (const unsigned long slot : {1UL, 2UL, 1UL, 0UL, 2UL, 1UL, 2UL})
+        game.mTeams.emplace_back(std::vector<unsigned long>{slot});
+    game.mVictoryEnabled = true;
+    mForm->RefreshStatus();
+    // Nature's team has no wonder; of the other six the three of Bob come first.
+    const char* const lines[] = {"Time left until Bob wins a Wonder victory: 85 ",
+                                 "Time left until Bob wins a Wonder victory: 85 ",
+                                 "Time left until Bob wins a Wonder victory: 85 ",
+                                 "Time left until Ann wins a Wonder victory: 90 ",
+                                 "Time left until Ann wins a Wonder victory: 90 "};
+    for (unsigned long i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        UITextLabel* const line = Label(14 + i);
+        EXPECT_EQ(line->GetDisplayMode(), 1u);
+        EXPECT_EQ(std::string(line->GetText().GetText()), lines[i]);
+        EXPECT_EQ(line->GetTextColor().blue, i < 3 ? 1.0f : 0.0f);
+    }
+    // With the game's victories off no countdown shows.
+    game.mVictoryEnabled = false;
+    mForm->RefreshStatus();
+    for (unsigned long i = 0; i < 5; ++i)
+        EXPECT_EQ(Label(14 + i)->GetDisplayMode(), 0u) << i;
+    game.mTeams.clear();
+    ann->mWonderTimes.clear();
+    bob->mWonderTimes.clear();
+    gWorldTable.mEntries = savedTable;
 }
 
 TEST_F(VHUIFMainGameStatusTest, TheBeatControlIsMarkedDirtyEveryThirdTick)
