@@ -89,9 +89,10 @@
 #       and neither player has left it; the fixture's lines of the forms pushed and popped show
 #       the road 12, 6, 26, Start, 23 in the set-up's place, the main game form (none of 23 when
 #       refused);
-#   VHDemoGameTest.sh singleplayer <program> <generator> <folder> windowed
+#   VHDemoGameTest.sh singleplayer <program> <generator> <folder> windowed|xdotool
 #       the same road with the screens and the game drawn in a window of the X display (skipped
-#       without one or without a WebGPU adapter);
+#       without one or without a WebGPU adapter); with "xdotool" the buttons are clicked by the X
+#       server's pointer events (skipped without xdotool);
 #   VHDemoGameTest.sh settings <program> <generator> <folder>
 #       with VH_TEST_UI the main screen's Game Settings event opens the settings screen (form 5)
 #       showing the configuration's values; a box cleared, a radio button chosen and OK write them
@@ -1744,11 +1745,43 @@ select)
     ;;
 singleplayer)
     # With a fourth argument "windowed" the screens and the game are drawn in a window of the X
-    # display (skipped without one or without a WebGPU adapter).
-    program="$1" generator="$2" base="$3" windowed="${4:-}"
+    # display (skipped without one or without a WebGPU adapter); with "xdotool" they are, and the
+    # buttons (Single Player, Random Map, Start) are clicked by the X server's own pointer events
+    # (xdotool on the game's window, skipped without it) at the middles of their rectangles in
+    # the fixture's state, scaled from the drawn frames' size to the window's.
+    program="$1" generator="$2" base="$3" windowed="${4:-}" pointer=fixture
+    if [ "$windowed" = xdotool ]; then
+        windowed=windowed pointer=xdotool
+        command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    fi
     if [ "$windowed" = windowed ]; then
         [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
     fi
+    # Control $3 of form $2 (the top form) clicked: by the fixture's command numbered $1, or by
+    # the X pointer moved to its middle, held there until two more frames are drawn (so that
+    # the interface has seen the move), and clicked.
+    press() {
+        if [ "$pointer" != xdotool ]; then
+            command "$1 click $2 $3"
+            return
+        fi
+        wait_for_state "$state" "^rect $3 " "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "control $3 of form $2 has no rectangle"; }
+        window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
+        [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
+        set -- "$@" $(xdotool getwindowgeometry "$window" |
+            sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p') \
+            $(sed -n 's/^GX: presenting \([0-9]*\)x\([0-9]*\) frames .*/\1 \2/p' "$folder/game.log" |
+                tail -n 1) \
+            $(awk -v slot="$3" '$1 == "rect" && $2 == slot { print int(($3 + $5) / 2), int(($4 + $6) / 2); exit }' \
+                "$state")
+        [ $# -eq 9 ] || { end_game; fail "the window, frame or rectangle size of control $3 is unknown"; }
+        frames=$(sed -n 's/^frames //p' "$state")
+        xdotool mousemove --window "$window" $(($8 * $4 / $6)) $(($9 * $5 / $7))
+        wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
+            "$state" "$folder/ready" || { end_game; fail "no frames drawn with the pointer on control $3"; }
+        xdotool click 1
+    }
     command() {
         printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
             mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
@@ -1771,13 +1804,13 @@ singleplayer)
         game=$!
         wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
             { end_game; fail "the fixture never saw the main screen"; }
-        command "1 click 12 1"
+        press 1 12 1
         wait_for_state "$state" "^stack 12 6$" "$folder/ready" ||
             { end_game; cat "$folder/game.log" >&2; fail "Single Player did not open form 6"; }
         # The screen's opening puts the player's name of the preferences into the name box.
         wait_for_state "$state" "^edit 8 text Demo$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the name box does not hold the player's name"; }
-        command "2 click 6 1"
+        press 2 6 1
         wait_for_state "$state" "^stack 12 6 26$" "$folder/ready" ||
             { end_game; cat "$folder/game.log" >&2; fail "Random Map did not open form 26"; }
         # The computer's row offers its three types and the player's row its teams.
@@ -1786,6 +1819,9 @@ singleplayer)
         wait_for_state "$state" "^combo 62 sel 0 lines 5" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the player's teams are not listed"; }
     }
+    # Start's click among the screens' road: the fixture's line (the X pointer's click has none).
+    start_step="start,"
+    [ "$pointer" = xdotool ] && start_step=""
     # A windowed run of the folder $1, ended: its frames were presented in a window of the X
     # display by the display back end (skipped without a WebGPU adapter).
     in_window() {
@@ -1813,21 +1849,21 @@ singleplayer)
     command "3 select 26 31 2"
     wait_for_state "$state" "^combo 31 sel 2 " "$folder/ready" ||
         { end_game; fail "the slot was not closed"; }
-    command "4 click 26 10"
+    press 4 26 10
     wait_for_state "$state" "^stack 12 6 26 2$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "a set-up of one player was not refused"; }
     end_game
     in_window "$folder"
     grep -aq "^game ms 0 ticks 0 .* players 0 map 0" "$state" || fail "a refused set-up started a game"
     # The refusal's message box came after Start, and the loading screen never opened.
-    road_holds "$folder" "push 12,push 6,push 26,start,push 2" ||
+    road_holds "$folder" "push 12,push 6,push 26,${start_step}push 2" ||
         { road "$folder" >&2; fail "the refused set-up's screens came in another order"; }
     road "$folder" | grep -q "^push 23$" && fail "a refused set-up opened the loading screen"
     # Start with the computer: the loading screen, then the game plays with its two players.
     to_setup "$base/started"
     # The wall-clock time from Start to the running game is reported (never checked).
     pressed=$(date +%s%N)
-    command "3 click 26 10"
+    press 3 26 10
     wait_for_state "$state" "^game ms [1-9][0-9]* .* players [1-9]" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
     running=$(( ($(date +%s%N) - pressed) / 1000000 ))
@@ -1848,16 +1884,18 @@ singleplayer)
     done
     end_game
     in_window "$folder"
-    grep -aq "TEST UI triggered click control 10 value 0 on form 26" "$folder/game.log" ||
+    [ "$pointer" = xdotool ] ||
+        grep -aq "TEST UI triggered click control 10 value 0 on form 26" "$folder/game.log" ||
         { cat "$folder/game.log" >&2; fail "Start was not clicked"; }
     # The screens' road: the main screen, the single-player screen, the set-up, Start, the
     # loading screen in the set-up's place, then the main game form once the others closed.
-    road_holds "$folder" "push 12,push 6,push 26,start,pop 26,push 23,pop 23,pop 6,pop 12,push 11" ||
-        road_holds "$folder" "push 12,push 6,push 26,start,pop 26,push 23,pop 23,pop 6,pop 12,show 11" ||
+    road_holds "$folder" "push 12,push 6,push 26,${start_step}pop 26,push 23,pop 23,pop 6,pop 12,push 11" ||
+        road_holds "$folder" "push 12,push 6,push 26,${start_step}pop 26,push 23,pop 23,pop 6,pop 12,show 11" ||
         { road "$folder" >&2; fail "the screens from the main screen to the game came in another order"; }
-    road "$folder" | awk '$0 == "start" { started = 1 } $0 == "push 23" && !started { exit 1 }' ||
+    [ "$pointer" = xdotool ] ||
+        road "$folder" | awk '$0 == "start" { started = 1 } $0 == "push 23" && !started { exit 1 }' ||
         fail "the loading screen opened before Start"
-    echo "singleplayer: the clicks led from the main screen to the set-up, a closed slot was refused and Start played the game"
+    echo "singleplayer ($pointer${windowed:+, $windowed}): the clicks led from the main screen to the set-up, a closed slot was refused and Start played the game"
     echo "singleplayer: from Start to the running game in $running ms (wall clock, as reported by the fixture's state)"
     ;;
 *)
