@@ -83,7 +83,8 @@
 #       time of day as game time passes;
 #   VHDemoGameTest.sh singleplayer <program> <generator> <folder>
 #       with VH_TEST_UI the fixture clicks the main screen's Single Player, finds the player's name
-#       in the name box and clicks Random Map: the game-setup screen (form 26) fills its rows; with the
+#       in the name box and clicks Random Map: the game-setup screen (form 26) fills its rows and
+#       its map menu lists the data root's maps, of which the demo map is chosen; with the
 #       computer's slot closed Start is refused with a message box, else Start loads the game,
 #       which runs with its players: its time grows for five seconds of game time, it is not over
 #       and neither player has left it; the fixture's lines of the forms pushed and popped show
@@ -1818,6 +1819,12 @@ singleplayer)
             { end_game; cat "$state" >&2; fail "the computer's row shows no type menu"; }
         wait_for_state "$state" "^combo 62 sel 0 lines 5" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the player's teams are not listed"; }
+        # The map menu lists the data root's random-map rows in their order, the demo map last,
+        # and the options' map type is the first of them.
+        wait_for_state "$state" "^combo 179 sel 0 lines 3 map0|map1|Demo Lands$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the map menu does not list the data root's maps"; }
+        wait_for_state "$state" "^label 196 text map0$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the map type shown is not the first map"; }
     }
     # Start's click among the screens' road: the fixture's line (the X pointer's click has none).
     start_step="start,"
@@ -1861,9 +1868,13 @@ singleplayer)
     road "$folder" | grep -q "^push 23$" && fail "a refused set-up opened the loading screen"
     # Start with the computer: the loading screen, then the game plays with its two players.
     to_setup "$base/started"
+    # The demo map is chosen in the map menu: the game is played on it.
+    command "3 select 26 179 2"
+    wait_for_state "$state" "^combo 179 sel 2 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the demo map was not chosen"; }
     # The wall-clock time from Start to the running game is reported (never checked).
     pressed=$(date +%s%N)
-    press 3 26 10
+    press 4 26 10
     wait_for_state "$state" "^game ms [1-9][0-9]* .* players [1-9]" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
     running=$(( ($(date +%s%N) - pressed) / 1000000 ))
