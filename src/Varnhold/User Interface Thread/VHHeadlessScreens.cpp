@@ -439,6 +439,11 @@ void VHHeadlessScreens::PostStagingChat(const UWideString& text, bool own)
 void VHHeadlessScreens::AddChatLogEntry(const GEColor& color, const UWideString& title,
                                         const UWideString& text, unsigned long time)
 {
+    // With an interface thread the line goes through it: the main game form shows it too.
+    if (gUserInterface != nullptr) {
+        gUserInterface->AddChatLogEntry(color, title, text, time, 0);
+        return;
+    }
     VHChatLogEntry entry;
     entry.mColor = color;
     entry.mSender = title;

@@ -7,6 +7,7 @@
 
 #include "GERasterizer.h"
 #include "NESynchronousCommunications.h"
+#include "PlatText.h"
 #include "SESoundManager.h"
 #include "UIControl.h"
 #include "UResourceFile.h"
@@ -18,6 +19,7 @@
 #include "VHPhysics.h"
 #include "VHPlayer.h"
 #include "VHTeam.h"
+#include "VHUICChatLine.h"
 #include "VHUIEChatLog.h"
 #include "VHUIFMainGame.h"
 #include "VHVictoryCondition.h"
@@ -34,6 +36,10 @@ constexpr unsigned long kWonderControls = 5;
 // Shown while the chat log holds lines.
 constexpr unsigned long kChatLogControl = 253;
 constexpr unsigned long kClockControl = 108;
+// The chat column, top to bottom.
+constexpr unsigned long kFirstChatLine = 101;
+constexpr unsigned long kLastChatLine = 107;
+constexpr unsigned long kStatusTextControl = 25;
 constexpr unsigned long kPauseControl = 13;
 constexpr unsigned long kBeatControl = 26;
 // The indicators of players 1 to 8 are controls 252 down to 245.
@@ -166,6 +172,82 @@ bool ClockText(int64_t mode, const UIManager* manager, UWideString& text)
 UIControl* VHUIFMainGame::StatusControl(const unsigned long index) const
 {
     return GetControl(index);
+}
+
+VHUICChatLine* VHUIFMainGame::ChatLine(const unsigned long index) const
+{
+    return dynamic_cast<VHUICChatLine*>(GetControl(index));
+}
+
+void VHUIFMainGame::DisplayChat(const GEColor& color, const UWideString& name,
+                                const UWideString& text, const unsigned long value, unsigned long)
+{
+    if (ChatLine(kLastChatLine) != nullptr)
+        DisplayChatLine(color, name, text, value);
+}
+
+void VHUIFMainGame::DisplayChatLine(const GEColor& color, const UWideString& name,
+                                    const UWideString& text, const unsigned long value)
+{
+    const auto shown = [this](unsigned long index) {
+        const VHUICChatLine* const line = ChatLine(index);
+        return line != nullptr && line->GetDisplayMode() == 1;
+    };
+    unsigned long target = kFirstChatLine;
+    if (shown(kLastChatLine)) {
+        // The lines below the nearest hidden one move up one line; with none hidden all do.
+        unsigned long first = kFirstChatLine;
+        for (unsigned long index = kLastChatLine - 1; index >= kFirstChatLine; --index) {
+            if (!shown(index)) {
+                first = index;
+                break;
+            }
+        }
+        for (unsigned long index = first; index < kLastChatLine; ++index) {
+            VHUICChatLine* const to = ChatLine(index);
+            const VHUICChatLine* const from = ChatLine(index + 1);
+            if (to != nullptr && from != nullptr)
+                to->Copy(*from);
+        }
+        target = kLastChatLine;
+    } else {
+        for (unsigned long index = kLastChatLine - 1; index >= kFirstChatLine; --index) {
+            if (shown(index)) {
+                target = index + 1;
+                break;
+            }
+        }
+    }
+    // A line the form lacks is passed over for the next one down.
+    while (target < kLastChatLine && ChatLine(target) == nullptr)
+        ++target;
+    VHUICChatLine* const line = ChatLine(target);
+    if (line == nullptr)
+        return;
+    const unsigned long placed = line->Display(color, name, text, value);
+    const unsigned long length = static_cast<unsigned long>(text.GetLength());
+    if (placed >= length)
+        return;
+    unsigned long rest = placed;
+    if (*PlatMbsNInc(text.GetText(), rest) == '\n')
+        ++rest;
+    // A line that takes nothing of a text that does not break there would take nothing of it
+    // again.
+    if (rest > 0 && rest < length)
+        DisplayChatLine(color, UWideString(), text.GetIndexedSubstring(rest, length - 1), value);
+}
+
+void VHUIFMainGame::SetChatTop(const long offset)
+{
+    for (unsigned long index = kFirstChatLine; index <= kLastChatLine; ++index) {
+        if (VHUICChatLine* const line = ChatLine(index))
+            line->SetVerticalOffset(static_cast<uint64_t>(offset));
+    }
+}
+
+void VHUIFMainGame::SetStatusText(const UWideString& text)
+{
+    SetLabelText(GetControl(kStatusTextControl), text);
 }
 
 void VHUIFMainGame::FindMissingStatusControls()
