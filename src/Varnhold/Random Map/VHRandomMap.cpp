@@ -2,7 +2,12 @@
 
 #include "VHComplexUnit.h"
 
+#include "FSPath.h"
 #include "PlatText.h"
+#include "VHDbFileNames.h"
+#include "VHDbFindFile.h"
+#include "VHDbTableFile.h"
+#include "VHSmallTables.h"
 #include "URandom.h"
 #include "VHComplexUnit.h"
 #include "VHGameOptions.h"
@@ -263,6 +268,42 @@ ESResult VHRandomMap::Initialize(const UWideString&)
     if (gMapMaker == nullptr)
         gMapMaker = &VHRandomMap::MakeStandInMap;
     return keseOK;
+}
+
+ESResult VHRandomMap::RegisterTableMaps(FSFile* table)
+{
+    // A row's name is the text at its start, up to its first zero byte within the name's bytes.
+    constexpr unsigned long kNameBytes = 104;
+    struct Row
+    {
+        char mBytes[kVHRandomMapRecordSize];
+    };
+    struct Take
+    {
+        ESResult Begin(uint32_t) { return keseOK; }
+        void Record(uint32_t, const Row& row)
+        {
+            unsigned long length = 0;
+            while (length < kNameBytes && row.mBytes[length] != '\0')
+                ++length;
+            if (length > 0)
+                VHRMAddGenerator(UWideString(row.mBytes, length));
+        }
+    };
+    Take take;
+    return VHDbReadRecords<Row>(table, take);
+}
+
+ESResult VHRandomMap::RegisterTableMaps(FSPath* path)
+{
+    FSFileSpec* file = nullptr;
+    ESResult result = path != nullptr ? VHDbFindFile(path, kDbRandomMapFile, file) : keseNotFound;
+    if (result == keseOK && file == nullptr)
+        result = keseNotFound;
+    if (result == keseOK)
+        result = RegisterTableMaps(file);
+    delete file;
+    return result;
 }
 
 void VHRandomMap::SetMapMaker(MapMaker maker)

@@ -12,6 +12,8 @@
 #include "GEGeometry.h"
 #include "UWideString.h"
 
+class FSFile;
+class FSPath;
 class VHGameOptions;
 class VHMap;
 class VHPlayer;
@@ -31,6 +33,13 @@ public:
                                 unsigned long seed, VHMap* map, GE3DPoint& start);
     // Makes the generators of a folder known; without generator scripts it adds none.
     static ESResult Initialize(const UWideString& folder);
+
+    // Makes the maps of a random-map table (the database's dbrandommap form: a count, then records
+    // whose first bytes hold the map's name) known as generators, in row order; rows without a
+    // name are left out. The table's failure to read, after the rows read before it were added.
+    static ESResult RegisterTableMaps(FSFile* table);
+    // The same for the random-map table found on the data path; keseNotFound without one.
+    static ESResult RegisterTableMaps(FSPath* path);
 
     // Installs the map maker; null goes back to none.
     static void SetMapMaker(MapMaker maker);

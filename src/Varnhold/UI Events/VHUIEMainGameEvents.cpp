@@ -85,6 +85,7 @@ enum class Kind
     DisplayChat,
     DisplayDiplomacy,
     ShowPreviousMessages,
+    ToggleGameClock,
 };
 
 struct Binding
@@ -109,6 +110,7 @@ const Binding kBindings[] = {
     {"VHUIEMGDisplayChat", Kind::DisplayChat},
     {"VHUIEMGDisplayDiplomacy", Kind::DisplayDiplomacy},
     {"VHUIEMGShowPreviousMessages", Kind::ShowPreviousMessages},
+    {"VHUIEMGToggleGameClock", Kind::ToggleGameClock},
 };
 
 const Binding* Find(const char* name)
@@ -293,6 +295,12 @@ ESResult VHUIEMainGameEvent::ProcessEvent(UIForm* form, UIEntity*)
     case Kind::DisplayChat: SwitchToSideScreen(kVHChatEntryForm, true); break;
     case Kind::DisplayDiplomacy: SwitchToSideScreen(kVHDiplomacyForm, true); break;
     case Kind::ShowPreviousMessages: SwitchToSideScreen(kVHChatLogForm, false); break;
+    case Kind::ToggleGameClock:
+        // Nothing, the game's time, the frame rate, and round again.
+        if (game != nullptr)
+            game->mClockMode =
+                game->mClockMode >= 0 && game->mClockMode < 2 ? game->mClockMode + 1 : 0;
+        break;
     }
     return keseOK;
 }

@@ -35,6 +35,9 @@ constexpr unsigned long kSaveWait = 15000;
 constexpr unsigned long kSaveSends = 12;
 // The longest save name with its extension.
 constexpr size_t kLongestSaveName = 120;
+constexpr const char* kServerNotStartedText =
+    "The game's server could not be started: the game's network port is taken (is another game "
+    "hosted on this machine?)";
 
 // Set once a save was started from the save screen; cleared when the screen is filled or
 // activated again.
@@ -465,7 +468,12 @@ bool VHStartLoadingSavedGame(FSFileSpec& file, UWideString& errorText)
     }
     Remembered(gLoadSavedGameName) =
         UWideString(name.size() >= 4 ? name.substr(0, name.size() - 4).c_str() : "");
-    VHLocalServerStart();
+    // A server that could not take the game's port never answers the start: the load is refused
+    // with the reason instead of waiting for ever.
+    if (VHLocalServerStart() == nullptr) {
+        errorText = UWideString(kServerNotStartedText);
+        return false;
+    }
     VHLocalServerStartLoading(TMGetTime());
     return true;
 }

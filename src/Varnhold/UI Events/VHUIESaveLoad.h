@@ -165,7 +165,7 @@ public:
 bool VHIsPlainSaveName(const UWideString& name, const UString& extension);
 
 // Starts a single-player game from an open saved-game file: false with the check's text when the
-// file cannot be loaded.
+// file cannot be loaded, or with the reason when the local server could not be started.
 bool VHStartLoadingSavedGame(FSFileSpec& file, UWideString& errorText);
 
 // The mod differences of a saved game as a warning text (empty when its mods match the running

@@ -439,6 +439,11 @@ void VHHeadlessScreens::PostStagingChat(const UWideString& text, bool own)
 void VHHeadlessScreens::AddChatLogEntry(const GEColor& color, const UWideString& title,
                                         const UWideString& text, unsigned long time)
 {
+    // With an interface thread the line goes through it: the main game form shows it too.
+    if (gUserInterface != nullptr) {
+        gUserInterface->AddChatLogEntry(color, title, text, time, 0);
+        return;
+    }
     VHChatLogEntry entry;
     entry.mColor = color;
     entry.mSender = title;
@@ -554,6 +559,7 @@ void VHHeadlessScreens::Pass()
         }
         VHRendererPresentation::PostStartLoading();
     }
+    FollowStackWithBareMainGame();
     if (!mWaitingToStart)
         return;
     const uint8_t humans = VHCountHumanEntries();
@@ -565,6 +571,26 @@ void VHHeadlessScreens::Pass()
         return;
     mWaitingToStart = false;
     StartLoading();
+}
+
+void VHHeadlessScreens::FollowStackWithBareMainGame()
+{
+    if (mMainGame == nullptr || mShownMainGame != mMainGame.get() || !mMainGame->GetIsOpen()) {
+        mBareMainGameCovered = false;
+        return;
+    }
+    bool covered = false;
+    {
+        const std::lock_guard<std::recursive_mutex> hold(VHFormStackLock());
+        covered = gUIManager != nullptr && gUIManager->GetTopForm() != nullptr;
+    }
+    if (covered == mBareMainGameCovered)
+        return;
+    mBareMainGameCovered = covered;
+    if (covered)
+        mMainGame->Deactivate();
+    else
+        mMainGame->Activate();
 }
 
 void VHHeadlessScreens::OpenSeatsForStartPlayers()

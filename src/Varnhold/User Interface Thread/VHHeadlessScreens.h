@@ -85,7 +85,8 @@ public:
     void ClearChatLog() override;
 
     // One pass of the interface's loop: a game started in a window gets its game screen and
-    // then loads; the staged game starts loading once its humans are seated.
+    // then loads; the bare main game form follows the stack (below); the staged game starts
+    // loading once its humans are seated.
     void Pass();
 
     // The hosted game waiting for its humans: its kind (a random map), map size and seed.
@@ -121,6 +122,12 @@ private:
     std::unique_ptr<VHUIFMainGame> mMainGame;
     // The main game form shown: the bare one above or the forms table's (the manager's).
     VHUIFMainGame* mShownMainGame = nullptr;
+    // The bare main game form is no form of the stack, so the manager never deactivates it under
+    // a pushed form nor activates it once that form is gone, as it does the table's form in a
+    // window. It follows the stack here instead: deactivated while a form covers it, activated
+    // (which resumes the game the covering form paused) once the stack is empty again.
+    void FollowStackWithBareMainGame();
+    bool mBareMainGameCovered = false;
     // The address being joined.
     UWideString mJoinAddress;
     // A start of loading in a window, which waits for the interface's pass to make the game's

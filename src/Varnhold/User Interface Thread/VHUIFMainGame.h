@@ -25,6 +25,8 @@ class VHABuild;
 class VHACalamity;
 class VHALasso;
 class VHAMouseClick;
+class VHUICChatLine;
+struct GEColor;
 class VHUIFMainGame;
 class VHUIFMGMainGroup;
 
@@ -138,11 +140,15 @@ public:
     ESResult Save(unsigned long major, unsigned long minor, FSFile& file) const;
     ESResult Load(unsigned long major, unsigned long minor, FSFile& file);
     bool mSCIBlinking = false;
+    // What the clock control shows: 0 nothing, 1 the game's time, 2 the frame rate (F11 cycles
+    // it).
+    int64_t mClockMode = 0;
     bool mCivBuilderBlinking = false;
 
-    // The status controls (pause or outcome text, the beat control, the indicators of the
-    // players the game waits for), refreshed five times a second by the copy. A status control
-    // the form lacks is left out and reported once when the form opens.
+    // The status controls (the local player's resource counters and population, the pause or
+    // outcome text, the clock, the beat control, the indicators of the players the game waits
+    // for, the chat log's marker), refreshed five times a second by the copy. A status control the form
+    // lacks is left out and reported once when the form opens.
     void RefreshStatus();
     // Control 13 shows the outcome: the victory text when true, else the defeat text.
     void SetPauseText(bool victorious);
@@ -151,6 +157,19 @@ public:
     {
         return mMissingStatusControls;
     }
+    // The chat column: lines 101 (top) to 107 (bottom) fill downwards, then the column scrolls
+    // up. DisplayChat shows nothing when the form has no line 107 (`extra` is not used); a text
+    // longer than its line goes on in the next line with an empty name, one "\n" at the break
+    // dropped. A line too narrow for any character of the text ends the text there.
+    void DisplayChat(const GEColor& color, const UWideString& name, const UWideString& text,
+                     unsigned long value, unsigned long extra);
+    void DisplayChatLine(const GEColor& color, const UWideString& name, const UWideString& text,
+                         unsigned long value);
+    // The vertical offset of chat lines 101 to 107 (the scenario information above pushes them
+    // down).
+    void SetChatTop(long offset);
+    // Control 25's text, when the form has it.
+    void SetStatusText(const UWideString& text);
     // Status ticks since control 26 was last marked dirty.
     void AddStatusTicks(unsigned long ticks) { mStatusTicks += ticks; }
 
@@ -243,6 +262,7 @@ private:
     VHAMouseClick* mMouseClickAction = nullptr;
     VHALasso* mLassoAction = nullptr;
 
+    VHUICChatLine* ChatLine(unsigned long index) const;
     void FindMissingStatusControls();
     // The text label in a slot, null when the slot holds none.
     UIControl* StatusControl(unsigned long index) const;

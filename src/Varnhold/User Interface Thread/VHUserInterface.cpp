@@ -19,6 +19,7 @@
 #include "VHHeadlessScreens.h"
 #include "VHMapView.h"
 #include "VHMouse.h"
+#include "VHPChatLog.h"
 #include "VHRenderObjects.h"
 #include "VHUIManager.h"
 #include "VHUserInterfaceServices.h"
@@ -263,6 +264,21 @@ void VHUserInterface::PostScreenShot(long size, bool withInterface, bool postGam
     capture->mPostGame = postGame;
     if (!Post(kVHUIMScreenShot, reinterpret_cast<uintptr_t>(capture), withInterface ? 1 : 0))
         delete capture;
+}
+
+void VHUserInterface::AddChatLogEntry(const GEColor& color, const UWideString& sender,
+                                      const UWideString& text, unsigned long value,
+                                      unsigned long kind)
+{
+    // The handler frees the entry.
+    VHChatLogEntry* const entry = new VHChatLogEntry();
+    entry->mColor = color;
+    entry->mSender = sender;
+    entry->mText = text;
+    entry->mDisplayValue = static_cast<uint32_t>(value);
+    entry->mKind = static_cast<uint32_t>(kind);
+    if (!Post(kVHUIMChatLogEntry, reinterpret_cast<uintptr_t>(entry)))
+        delete entry;
 }
 
 void VHUserInterface::PostPlayMovie(const FSFileSpec& file, UReferenceCounter* done)

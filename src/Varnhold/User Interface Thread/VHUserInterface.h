@@ -31,6 +31,8 @@ class UIForm;
 class UReferenceCounter;
 class VHAction;
 class VHCivilization;
+struct GEColor;
+class UWideString;
 struct VHUIFErrorCallbackData;
 class VHUserInterface;
 struct PlatInputEvent;
@@ -109,6 +111,10 @@ public:
     {
         Post(kVHUIMChangeRasterizer, static_cast<uintptr_t>(index), static_cast<uintptr_t>(value));
     }
+    // A chat line (any thread): the main game form shows it in its chat column for `value`
+    // milliseconds and, unless its kind is the shown-only one (2), the chat log keeps it.
+    void AddChatLogEntry(const GEColor& color, const UWideString& sender, const UWideString& text,
+                         unsigned long value, unsigned long kind);
     // A screenshot of a size (-1: the screen as shown), with or without the interface.
     void PostScreenShot(long size, bool withInterface, bool postGame);
     // Plays a movie file; done (may be null, a UIEvent) gets one reference and runs when the movie

@@ -13,6 +13,9 @@
 #include "UITextLabel.h"
 #include "UWideString.h"
 #include "VHAction.h"
+#include "VHPChatLog.h"
+#include "VHUIEChatLog.h"
+#include "VHUIFMainGame.h"
 #include "VHUIFError.h"
 #include "VHRenderObject.h"
 #include "VHUIELobby.h"
@@ -390,6 +393,24 @@ void OnLobbyShowTransferProgress(VHUserInterface&, uintptr_t first, uintptr_t se
                               static_cast<unsigned long>(second & 0xff));
 }
 
+// A chat line: the main game form, when there is one, shows it; unless it is shown only, the
+// chat log keeps it.
+void OnChatLogEntry(VHUserInterface&, uintptr_t first, uintptr_t)
+{
+    const std::unique_ptr<VHChatLogEntry> entry(reinterpret_cast<VHChatLogEntry*>(first));
+    if (entry == nullptr)
+        return;
+    const VHInterfaceHold hold;
+    const auto* const manager = dynamic_cast<VHUIManager*>(gUIManager);
+    auto* const form =
+        manager != nullptr ? dynamic_cast<VHUIFMainGame*>(manager->GetMainGameForm()) : nullptr;
+    if (form != nullptr)
+        form->DisplayChat(entry->mColor, entry->mSender, entry->mText, entry->mDisplayValue,
+                          entry->mKind);
+    if (entry->mKind != kVHChatLineShownOnly)
+        VHUIECLEFormManager::AddEntry(*entry);
+}
+
 } // namespace
 
 void VHUserInterface::InstallHandlers()
@@ -421,5 +442,6 @@ void VHUserInterface::InstallHandlers()
     SetMessageHandler(kVHUIMLobbyUpdateGameOptions, &OnLobbyUpdateGameOptions);
     SetMessageHandler(kVHUIMLobbyUpdateForm, &OnLobbyUpdateForm);
     SetMessageHandler(kVHUIMLobbyShowTransferProgress, &OnLobbyShowTransferProgress);
+    SetMessageHandler(kVHUIMChatLogEntry, &OnChatLogEntry);
     VHUIInstallTransitions(*this);
 }

@@ -258,8 +258,15 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
             continue;
         const VHUITestControlKind kind = control->GetKind();
         std::fprintf(file, "kind %lu %lu\n", index, control->GetToolkitKind());
-        if (control->HasClickTrigger())
+        if (control->HasClickTrigger()) {
             std::fprintf(file, "control %lu event-rva 0\n", index);
+            long left = 0;
+            long top = 0;
+            long right = 0;
+            long bottom = 0;
+            if (control->GetBounds(left, top, right, bottom))
+                std::fprintf(file, "rect %lu %ld %ld %ld %ld\n", index, left, top, right, bottom);
+        }
         if (kind == VHUITestControlKind::kRadioButton)
             std::fprintf(file, "radio %lu id %lu\n", index, control->GetID());
         if (kind == VHUITestControlKind::kComboBox) {

@@ -37,6 +37,16 @@ public:
     virtual unsigned long GetID() const = 0;
     // The toolkit's kind of the control (its GetType), 0 for the game's own.
     virtual unsigned long GetToolkitKind() const { return 0; }
+    // The control's rectangle on the screen, in pixels (false when it has none), where the
+    // window system's pointer clicks it.
+    virtual bool GetBounds(long& left, long& top, long& right, long& bottom) const
+    {
+        (void)left;
+        (void)top;
+        (void)right;
+        (void)bottom;
+        return false;
+    }
     // Whether the control has a click trigger (trigger event 1008), and firing it.
     virtual bool HasClickTrigger() const = 0;
     virtual void FireClick() = 0;

@@ -246,6 +246,15 @@ public:
             list->ChangeSelectionIndex(index, true, true);
     }
     unsigned long GetID() const override { return static_cast<unsigned long>(mControl.GetID()); }
+    bool GetBounds(long& left, long& top, long& right, long& bottom) const override
+    {
+        const GERectangle& rectangle = mControl.GetRectangle();
+        left = static_cast<long>(rectangle.left);
+        top = static_cast<long>(rectangle.top);
+        right = static_cast<long>(rectangle.right);
+        bottom = static_cast<long>(rectangle.bottom);
+        return true;
+    }
     unsigned long GetToolkitKind() const override
     {
         return static_cast<unsigned long>(mControl.GetType());

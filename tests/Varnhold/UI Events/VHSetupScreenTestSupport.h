@@ -116,6 +116,23 @@ public:
     std::vector<std::string> mSent;
 };
 
+// The services' server: the recording communications object (none: a server that could not be
+// started), counted.
+class VHLocalServerServices : public VHRecordingServices
+{
+public:
+    void NewServer() override
+    {
+        ++mNewServers;
+        gCommunications = mCommunications;
+    }
+    void PrepareLocalServer() override { ++mPrepared; }
+
+    VHRecordingCommunications* mCommunications = nullptr;
+    int mNewServers = 0;
+    int mPrepared = 0;
+};
+
 class VHSetupScreenTest : public VHUserInterfaceTest
 {
 protected:

@@ -231,6 +231,21 @@ TEST_F(VHUIEMainGameEventsTest, EscapeAndTheCancelButtonLeaveAPointerMode)
     EXPECT_EQ(VHCreateMainGameHotKeyEvent("VHUIERotateCamera", 0), nullptr);
 }
 
+TEST_F(VHUIEMainGameEventsTest, TheGameClockKeyCyclesNothingTheTimeAndTheFrameRate)
+{
+    EXPECT_EQ(mForm.mClockMode, 0);
+    std::vector<int64_t> modes;
+    for (int press = 0; press < 4; ++press) {
+        Fire("VHUIEMGToggleGameClock");
+        modes.push_back(mForm.mClockMode);
+    }
+    EXPECT_EQ(modes, (std::vector<int64_t>{1, 2, 0, 1}));
+    // A setting out of the cycle starts it again.
+    mForm.mClockMode = 7;
+    Fire("VHUIEMGToggleGameClock");
+    EXPECT_EQ(mForm.mClockMode, 0);
+}
+
 // The save requests the host's simulation is asked for.
 class SaveRequests : public VHSimulationHost
 {

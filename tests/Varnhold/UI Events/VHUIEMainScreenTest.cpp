@@ -1,7 +1,9 @@
 // The main screen's opening: the version shown, the online link let go, and the command line's
 // games posted to the interface's next pass, each acting once: the random map starts loading on
-// the local server, and a saved game that is missing or damaged is reported through the
-// presentation's load failure with its text and name, nothing handed to the server.
+// the local server; a saved game starts loading on a new local server with the options reset for
+// it; and a saved game that is missing or damaged, or whose local server could not be started, is
+// reported through the presentation's load failure with its text and name, nothing handed to the
+// server.
 #include "VHUIEMainScreen.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +13,20 @@
 #include <vector>
 
 #include "../../Low-Level Engine/File System/FSTestFolder.h"
+#include "FSMemoryFile.h"
 #include "FSPath.h"
+#include "FSPersistent.h"
+#include "TMTime.h"
 #include "UITextLabel.h"
 #include "VHCommandLineGame.h"
 #include "VHJoinIdentity.h"
+#include "VHApplicationGameLayer.h"
 #include "VHLockHolds.h"
+#include "VHModSaveBlock.h"
+#include "VHPSaveGameHeader.h"
 #include "VHPresentationHost.h"
 #include "VHQorNet.h"
+#include "VHSaveLoad.h"
 #include "VHSetupScreenTestSupport.h"
 #include "VHWorld.h"
 
@@ -48,6 +57,28 @@ public:
     ~CountedLink() override { ++mDeleted; }
     int& mDeleted;
 };
+
+// A chunk of four bytes under its tag.
+class FourByteChunk : public FSPersistent
+{
+public:
+    explicit FourByteChunk(std::int64_t tag) : FSPersistent(tag) {}
+    ESResult Load(unsigned long, unsigned long, FSFile&) override { return keseOK; }
+    ESResult Save(unsigned long, unsigned long, FSFile& file) override
+    {
+        const unsigned char bytes[4] = {1, 2, 3, 4};
+        unsigned long written = 0;
+        return file.Write(bytes, sizeof bytes, written);
+    }
+    FSPersistent* CreateDefault() const override { return new FourByteChunk(mTagID); }
+};
+
+// The clock the seed of a load is taken from, driven by the test.
+uint64_t sTicks = 0;
+uint64_t DrivenCounter()
+{
+    return sTicks;
+}
 
 class VHUIEMainScreenTest : public VHSetupScreenTest
 {
@@ -83,6 +114,7 @@ protected:
         gStartupVolume = mVolume;
         gStartupDirectory = mDirectory;
         VHSetPresentationHost(nullptr);
+        TMSetCounterFunction(nullptr);
         gCommandLineSavedGame = UString();
         gCommandLineRandomMap = -1;
         gCommandLineRandomSeed = -1;
@@ -97,6 +129,26 @@ protected:
         UIEvent* const open = new VHUIEMSEOpen();
         open->ProcessEvent(Form(kVHMainScreenForm), nullptr);
         open->Dereference();
+    }
+    // A saved game of the folder that passes the load check: a header listing the chunks a game
+    // needs, each of them four bytes, then the mod block.
+    void WriteSavedGame(const std::string& name)
+    {
+        VHPSaveGameHeader header;
+        header.mMinorVersion = gSaveGameMinorVersion;
+        header.mChunkIDs = {1, 2, 3, 4, 5, 6, 7, 10, 11};
+        FSMemoryFile block(4096, true, 1);
+        ASSERT_EQ(header.Save(header.mMajorVersion, header.mMinorVersion, block), keseOK);
+        std::vector<FSPersistent*> chunks;
+        for (const std::int64_t id : header.mChunkIDs)
+            chunks.push_back(new FourByteChunk(id));
+        ASSERT_EQ(WriteSaveGameChunks(chunks, block), keseOK);
+        FSMemoryFile whole(4096, true, 1);
+        ASSERT_EQ(block.Save(whole), keseOK);
+        ASSERT_EQ(VHModWriteSaveBlock(whole), keseOK);
+        mFolder.WriteNative(
+            "Saved Games/" + name,
+            std::vector<unsigned char>(whole.GetData(), whole.GetData() + whole.GetDataLength()));
     }
     const UITextLabel* MainLabel(unsigned long id) const
     {
@@ -175,6 +227,75 @@ TEST_F(VHUIEMainScreenTest, ASavedGameThatCannotBeLoadedIsReportedWithItsNameAnd
         OpenMainScreen();
         mUI->RunPass();
         EXPECT_EQ(mPresentation.mReports.size(), 1u);
+    }
+}
+
+TEST_F(VHUIEMainScreenTest, TheCommandLinesSavedGameStartsLoadingOnANewLocalServerOnce)
+{
+    WriteSavedGame("kept-1.vhs");
+    TMSetCounterFunction(&DrivenCounter);
+    sTicks = 4321 * TMGetCounterFrequency() / 1000;
+    const uint32_t now = TMGetTime();
+    VHRecordingCommunications started(true);
+    const struct
+    {
+        const char* mWhat;
+        VHRecordingCommunications* mServer;
+        std::vector<std::string> mSent;
+        std::vector<std::string> mReports;
+    } cases[] = {
+        {"started", &started, {"start 1 " + std::to_string(now)}, {}},
+        // The game's port taken by another game of this machine: no server to load on.
+        {"not started",
+         nullptr,
+         {},
+         {"The game's server could not be started: the game's network port is taken (is another "
+          "game hosted on this machine?) / 2 kept-1.vhs"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        VHLocalServerServices local;
+        local.mCommunications = c.mServer;
+        VHSetUserInterfaceServices(&local);
+        mPresentation.mReports.clear();
+        started.mSent.clear();
+        // Options left from an earlier game, which the load resets.
+        mOptions.SetDefaults();
+        mOptions.mMapSize = 5;
+        mOptions.mMultiplayer = true;
+        for (unsigned long s = 0; s < kVHGameOptionsPlayers; ++s) {
+            mOptions.mPlayers[s].mSlot = s;
+            mOptions.mPlayers[s].mType = kVHSlotHuman;
+        }
+        gCommandLineSavedGame = UString("kept-1.vhs");
+        OpenMainScreen();
+        // Posted, not run within the opening.
+        EXPECT_EQ(local.mNewServers, 0);
+        mUI->RunPass();
+        EXPECT_EQ(local.mNewServers, 1);
+        EXPECT_EQ(local.mPrepared, c.mServer != nullptr ? 1 : 0);
+        EXPECT_EQ(started.mSent, c.mSent);
+        EXPECT_EQ(mPresentation.mReports, c.mReports);
+        EXPECT_TRUE(mCommunications.mSent.empty());
+        // The options of a saved game of its name, reset: the players come from the file, every
+        // entry is a new one.
+        EXPECT_EQ(mOptions.mGameType, kVHGameSavedGame);
+        EXPECT_EQ(std::string(mOptions.mMapType.GetText()), "kept-1.vhs");
+        EXPECT_FALSE(mOptions.mMultiplayer);
+        EXPECT_EQ(mOptions.mMapSize, 1u);
+        for (unsigned long s = 0; s < kVHGameOptionsPlayers; ++s) {
+            SCOPED_TRACE(s);
+            EXPECT_EQ(mOptions.mPlayers[s].mSlot, 0u);
+            EXPECT_EQ(mOptions.mPlayers[s].mType, kVHSlotEmpty);
+        }
+        // Once only.
+        OpenMainScreen();
+        mUI->RunPass();
+        EXPECT_EQ(local.mNewServers, 1);
+        EXPECT_EQ(started.mSent.size(), c.mSent.size());
+        EXPECT_EQ(mPresentation.mReports.size(), c.mReports.size());
+        gCommunications = &mCommunications;
+        VHSetUserInterfaceServices(&mServices);
     }
 }
 

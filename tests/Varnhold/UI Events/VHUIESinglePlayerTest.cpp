@@ -20,22 +20,6 @@
 
 namespace {
 
-// The services' server: the recording communications object, counted.
-class VHLocalServerServices : public VHRecordingServices
-{
-public:
-    void NewServer() override
-    {
-        ++mNewServers;
-        gCommunications = mCommunications;
-    }
-    void PrepareLocalServer() override { ++mPrepared; }
-
-    VHRecordingCommunications* mCommunications = nullptr;
-    int mNewServers = 0;
-    int mPrepared = 0;
-};
-
 class VHUIESinglePlayerTest : public VHSetupScreenTest
 {
 protected:

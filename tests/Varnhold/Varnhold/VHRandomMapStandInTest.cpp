@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "FSMemoryFile.h"
 #include "VHDemoRoot.h"
 #include "VHGameOptions.h"
 #include "VHMap.h"
 #include "VHMapTestTerrain.h"
 #include "VHRMStartingUnits.h"
 #include "VHRandomMap.h"
+#include "VHSmallTables.h"
 #include "VHTerrainTable.h"
 #include "VHUnitTestSupport.h"
 
@@ -296,6 +299,74 @@ TEST_F(VHRandomMapStandInTest, TheTwoPlayersLakeLeavesTheirUnitsAndTheDeerOnDryL
         }
         ForgetUnits();
     }
+}
+
+// A random-map table image: the count, then one record per name at the record's start.
+std::string MapTable(const std::vector<std::string>& names, uint32_t count)
+{
+    std::string image(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        image[static_cast<size_t>(i)] = static_cast<char>((count >> (8 * i)) & 0xFF);
+    for (const std::string& name : names) {
+        std::string record(kVHRandomMapRecordSize, '\0');
+        record.replace(0, name.size(), name);
+        image += record;
+    }
+    return image;
+}
+
+// The generators known after registering the table image's maps, and the result.
+std::vector<std::string> Registered(const std::string& image, ESResult& result)
+{
+    VHClearRandomMapGenerators();
+    unsigned char* const block = new unsigned char[image.size() + 1];
+    std::memcpy(block, image.data(), image.size());
+    FSMemoryFile* const file =
+        new FSMemoryFile(block, static_cast<unsigned long>(image.size()), 1000, true);
+    result = VHRandomMap::RegisterTableMaps(file);
+    delete file;
+    std::vector<std::string> names;
+    for (unsigned long i = 0; i < VHRMGetNumberOfGenerators(); ++i)
+        names.push_back(VHRMGetGeneratorName(i).GetText());
+    VHClearRandomMapGenerators();
+    return names;
+}
+
+TEST(VHRandomMapTableMaps, TheTablesNamedRowsBecomeTheGeneratorsInRowOrder)
+{
+    const std::string longest(104, 'x');
+    struct Case
+    {
+        const char* what;
+        std::string image;
+        ESResult result;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"the demo root",
+         VHDemoRoot::DemoRandomMapImage(),
+         keseOK,
+         {"map0", "map1", VHDemoRoot::kDemoMapName}},
+        {"rows without a name are left out", MapTable({"", "Coast", ""}, 3), keseOK, {"Coast"}},
+        {"a name is known once",
+         MapTable({"Coast", "COAST", "Hills"}, 3),
+         keseOK,
+         {"Coast", "Hills"}},
+        {"a name filling its bytes ends before the rest of the row",
+         MapTable({longest + "tail"}, 1),
+         keseOK,
+         {longest}},
+        {"an empty table", MapTable({}, 0), keseOK, {}},
+        {"a count beyond the file", MapTable({"Coast"}, 5), keseBadData, {}},
+    };
+    for (const Case& c : cases) {
+        ESResult result = keseOK;
+        const std::vector<std::string> names = Registered(c.image, result);
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(names, c.names) << c.what;
+    }
+    EXPECT_EQ(VHRandomMap::RegisterTableMaps(static_cast<FSPath*>(nullptr)), keseNotFound);
+    EXPECT_EQ(VHRMGetNumberOfGenerators(), 0u);
 }
 
 } // namespace

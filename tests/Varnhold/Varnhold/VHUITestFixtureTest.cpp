@@ -41,6 +41,14 @@ public:
     bool IsChecked() const override { return mChecked; }
     void SetChecked(bool checked) override { mChecked = checked; }
     unsigned long GetToolkitKind() const override { return mToolkitKind; }
+    bool GetBounds(long& left, long& top, long& right, long& bottom) const override
+    {
+        left = mBounds[0];
+        top = mBounds[1];
+        right = mBounds[2];
+        bottom = mBounds[3];
+        return mHasBounds;
+    }
     std::string GetText() const override { return mText; }
     bool Type(const std::string& text) override
     {
@@ -53,6 +61,8 @@ public:
     bool mTrigger;
     std::vector<std::string> mEntries;
     int mClicks = 0;
+    bool mHasBounds = false;
+    long mBounds[4] = {};
     bool mRadioChecked = false;
     long mSelection = -1;
     bool mChecked = false;
@@ -177,6 +187,14 @@ TEST(VHUITestFixtureTest, TheStateFileShowsTheFormsControlsAndGame)
     Screen screen;
     screen.combo->mSelection = 1;
     screen.check->mChecked = true;
+    // A clickable control's rectangle on the screen, where the window system's pointer clicks it
+    // (the radio button's is not written: it has no click trigger).
+    screen.button->mHasBounds = true;
+    screen.button->mBounds[0] = 10;
+    screen.button->mBounds[1] = 20;
+    screen.button->mBounds[2] = 60;
+    screen.button->mBounds[3] = 40;
+    screen.radio->mHasBounds = true;
     VHUITestFixture fixture(folder.Path(), screen.forms, TwoPlayerGame);
     fixture.Pass();
     EXPECT_EQ(screen.forms.mLocks, 0);
@@ -192,6 +210,7 @@ TEST(VHUITestFixtureTest, TheStateFileShowsTheFormsControlsAndGame)
                   "radio 1 id 41\n"
                   "kind 3 0\n"
                   "control 3 event-rva 0\n"
+                  "rect 3 10 20 60 40\n"
                   "kind 4 0\n"
                   "combo 4 sel 1 lines 2 Small|Large\n"
                   "kind 5 0\n"

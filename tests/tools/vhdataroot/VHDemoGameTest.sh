@@ -18,18 +18,22 @@
 #       (VH_TEST_HOST_LOSS_MS shortens the silence after which the host is lost);
 #   VHDemoGameTest.sh secondhost <program> <generator> <folder>
 #       while a demo is hosted on the machine (its private network), a second one cannot take the
-#       game's port: it says so and ends with 1 at once, and the first plays on to its quit line;
+#       game's port: it says so and ends with 1 at once; a saved game of the first loaded by a
+#       third (-loadgame) cannot take it for its local server either: it says which saved game
+#       could not be loaded and why, and ends with 1; the first plays on to its quit line;
 #   VHDemoGameTest.sh run <script> <program> <generator> <folder>
 #       scripts/run's headless demo (no display) with the built programs;
 #   VHDemoGameTest.sh runwindowed <script> <program> <generator> <folder>
 #       scripts/run's windowed demo on the X display, ended by VH_DEMO_TICKS (skipped without one);
-#   VHDemoGameTest.sh saveload <program> <generator> <folder> [<saved tick> <quit tick>]
+#   VHDemoGameTest.sh saveload <program> <generator> <folder> [windowed] [<saved tick> <quit tick>]
 #       a run that saves at a tick (60 unless given) and goes on (to tick 120 unless given), then
 #       a new process on a copy of its data root that loads the save (-loadgame): the loaded
 #       run's sync log equals the first run's from the saved tick on; the save is loaded under a
 #       name with a dash, given as the shell leaves it; saved half a minute in, the save holds
 #       the computer player's buildings under construction and the area effects of its finished
 #       ones;
+#       with "windowed" the loading run draws its game in a window of the X display (skipped
+#       without one or without a WebGPU adapter);
 #   VHDemoGameTest.sh badload <program> <generator> <folder>
 #       -loadgame of a saved game that is missing, and of one that is damaged, each under a name
 #       with a dash: the program says which saved game could not be loaded and why, and ends with 1;
@@ -82,12 +86,17 @@
 #       time of day as game time passes;
 #   VHDemoGameTest.sh singleplayer <program> <generator> <folder>
 #       with VH_TEST_UI the fixture clicks the main screen's Single Player, finds the player's name
-#       in the name box and clicks Random Map: the game-setup screen (form 26) fills its rows; with the
+#       in the name box and clicks Random Map: the game-setup screen (form 26) fills its rows and
+#       its map menu lists the data root's maps, of which the demo map is chosen; with the
 #       computer's slot closed Start is refused with a message box, else Start loads the game,
 #       which runs with its players: its time grows for five seconds of game time, it is not over
 #       and neither player has left it; the fixture's lines of the forms pushed and popped show
 #       the road 12, 6, 26, Start, 23 in the set-up's place, the main game form (none of 23 when
 #       refused);
+#   VHDemoGameTest.sh singleplayer <program> <generator> <folder> windowed|xdotool
+#       the same road with the screens and the game drawn in a window of the X display (skipped
+#       without one or without a WebGPU adapter); with "xdotool" the buttons are clicked by the X
+#       server's pointer events (skipped without xdotool);
 #   VHDemoGameTest.sh settings <program> <generator> <folder>
 #       with VH_TEST_UI the main screen's Game Settings event opens the settings screen (form 5)
 #       showing the configuration's values; a box cleared, a radio button chosen and OK write them
@@ -99,8 +108,8 @@
 #       load screen (form 4) listing it selected, and Load loads it (the loading screen), after
 #       which the loaded game takes the screen and its game time grows from the saved time; with
 #       "windowed" the game runs in a window of the X display (skipped without one or without a
-#       WebGPU adapter) with the game screen's form under the menu and the file screens, and the
-#       game the menu paused goes on once the save screen has closed;
+#       WebGPU adapter) with the game screen's form under the menu and the file screens; either
+#       way the game the menu paused goes on once the save screen has closed;
 #   VHDemoGameTest.sh sidescreens <program> <generator> <folder>
 #       with VH_TEST_UI a game in a window of the X display (skipped without one, without a
 #       WebGPU adapter or without xdotool) played through its side screens: the chat entry takes
@@ -485,22 +494,38 @@ secondhost-peers)
     rm -rf "$folder"
     make_root "$folder/first"
     make_root "$folder/second"
+    make_root "$folder/load"
     play "$folder/first" VH_TEST_REPLAY="$folder/first/root/demo.replay" VH_TEST_QUIT_AT_PT=120 \
-        timeout -s KILL 200 "$program" -randommap 0 7 &
+        VH_TEST_SAVE_AT_PT=10 timeout -s KILL 200 "$program" -randommap 0 7 &
     first=$!
     # The first game is published before its interface's loop runs.
     wait_for_line "$folder/first/game.log" "the user interface is running" "$folder/ready" ||
         fail "the first game did not come up"
     play "$folder/second" timeout -s KILL 100 "$program" -randommap 0 7
     second=$?
+    # A saved game loaded while the first is hosted: its local server cannot take the port.
+    # The save is written within a tick after its request: once tick 20 is logged it is there.
+    wait_for_line "$folder/first/game.log" "^TEST save-pinned at PT 10 as harness.vhs$" "$folder/ready" ||
+        fail "the first game did not save"
+    wait_for_line "$folder/first/sync.log" "^20 " "$folder/ready" || fail "the first game stopped"
+    mkdir -p "$folder/load/root/Data/Saved Games" &&
+        cp "$folder/first/root/Data/Saved Games/harness.vhs" "$folder/load/root/Data/Saved Games/" ||
+        fail "the saved game was not copied"
+    play "$folder/load" timeout -s KILL 100 "$program" -loadgame harness
+    loaded=$?
+    kill -0 $first 2>/dev/null || fail "the first game ended before the others were tried"
     wait $first
     hosted=$?
     [ "$second" -eq 1 ] || { cat "$folder/second/game.log" >&2; fail "the second game ended with $second, not 1"; }
     grep -aq "^Varnhold: the game cannot be hosted: .*port is taken" "$folder/second/game.log" ||
         { cat "$folder/second/game.log" >&2; fail "the second game did not say that the port is taken"; }
+    [ "$loaded" -eq 1 ] || { cat "$folder/load/game.log" >&2; fail "the load ended with $loaded, not 1"; }
+    grep -aq "^Varnhold: the saved game \"harness.vhs\" could not be loaded: .*port is taken" \
+        "$folder/load/game.log" ||
+        { cat "$folder/load/game.log" >&2; fail "the load did not say that the port is taken"; }
     [ "$hosted" -eq 0 ] || { cat "$folder/first/game.log" >&2; fail "the first game ended with $hosted"; }
     grep -aq "^TEST quit at PT 120: units" "$folder/first/game.log" || fail "the first game did not play on"
-    echo "secondhost: the second game was refused the port; the first played on"
+    echo "secondhost: the second game and a saved game's load were refused the port; the first played on"
     ;;
 run)
     script="$1" program="$2" generator="$3" folder="$4"
@@ -535,8 +560,17 @@ runwindowed)
         { cat "$folder/game.log" >&2; fail "the windowed demo did not end at tick 200"; }
     ;;
 saveload)
+    # After the folder: "windowed" (the loading run draws its game in a window of the X display;
+    # skipped without one or without a WebGPU adapter), then the saved and the quit tick.
     program="$1" generator="$2" folder="$3"
-    saved="${4:-60}" ticks="${5:-120}"
+    shift 3
+    windowed=""
+    if [ "${1:-}" = windowed ]; then
+        windowed=windowed
+        shift
+        [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    fi
+    saved="${1:-60}" ticks="${2:-120}"
     # Flags 0x79: without the rolling map block (0x4), whose cursor the save does not hold, and
     # without the motion block (0x2), which counts the units' membership of the active groups
     # their orders made: the save holds no active groups, so a loaded unit has none.
@@ -564,10 +598,22 @@ saveload)
     # that name: a load of "harness" would find no file.
     mv "$folder/load/root/Data/Saved Games/harness.vhs" "$folder/load/root/Data/Saved Games/harness-1.vhs" ||
         fail "the saved game was not renamed"
-    play "$folder/load" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_FLAGS=$flags \
-        timeout -s KILL 200 "$program" -loadgame harness-1
+    if [ "$windowed" = windowed ]; then
+        sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
+            "$folder/load/root/config.ini"
+        play "$folder/load" SDL_VIDEO_DRIVER=x11 VH_GX_LOG=1 VH_TEST_QUIT_AT_PT=$ticks \
+            VH_TEST_SYNC_FLAGS=$flags timeout -s KILL 200 "$program" -loadgame harness-1
+    else
+        play "$folder/load" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_FLAGS=$flags \
+            timeout -s KILL 200 "$program" -loadgame harness-1
+    fi
     code=$?
     [ "$code" -eq 0 ] || { cat "$folder/load/game.log" >&2; fail "the loading run ended with $code"; }
+    if [ "$windowed" = windowed ]; then
+        grep -aq "^GX: adapter " "$folder/load/game.log" || { echo "no WebGPU adapter: skipped"; exit 77; }
+        grep -aq "^GX: presenting [0-9]*x[0-9]* frames into a [0-9]*x[0-9]* window$" "$folder/load/game.log" ||
+            { cat "$folder/load/game.log" >&2; fail "the loaded game was not presented in a window"; }
+    fi
     grep -aq "^TEST quit at PT $ticks: units" "$folder/load/game.log" ||
         { cat "$folder/load/game.log" >&2; fail "the loaded game did not play to its quit line"; }
     check_ticks "$folder/load/sync.log" $ticks
@@ -960,8 +1006,8 @@ savegame)
         { end_game; cat "$state" >&2; fail "Cancel did not close the save screen"; }
     closed_ms=$(game_ms)
     # The game the menu paused goes on with the game screen's form on top again (a headless run
-    # has that form off the stack: nothing there takes the top again).
-    [ -z "$under" ] || wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' \"$state\")\" -gt $closed_ms ] 2>/dev/null" \
+    # has that form off the stack: it takes the top once the stack is empty).
+    wait_until "[ \"\$(sed -n 's/^game ms \\([0-9]*\\) .*/\\1/p' \"$state\")\" -gt $closed_ms ] 2>/dev/null" \
         "$state" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "the game stays paused at $closed_ms ms after the save screen closed"; }
     # Load Saved Game (button 5) lists the save selected; Load loads it.
@@ -2009,7 +2055,44 @@ panel)
     echo "panel: town centre $centre trained a citizen, citizen $citizen placed a watchtower at $placed_at; the record replayed gives the same sync log"
     ;;
 singleplayer)
-    program="$1" generator="$2" base="$3"
+    # With a fourth argument "windowed" the screens and the game are drawn in a window of the X
+    # display (skipped without one or without a WebGPU adapter); with "xdotool" they are, and the
+    # buttons (Single Player, Random Map, Start) are clicked by the X server's own pointer events
+    # (xdotool on the game's window, skipped without it) at the middles of their rectangles in
+    # the fixture's state, scaled from the drawn frames' size to the window's.
+    program="$1" generator="$2" base="$3" windowed="${4:-}" pointer=fixture
+    if [ "$windowed" = xdotool ]; then
+        windowed=windowed pointer=xdotool
+        command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    fi
+    if [ "$windowed" = windowed ]; then
+        [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    fi
+    # Control $3 of form $2 (the top form) clicked: by the fixture's command numbered $1, or by
+    # the X pointer moved to its middle, held there until two more frames are drawn (so that
+    # the interface has seen the move), and clicked.
+    press() {
+        if [ "$pointer" != xdotool ]; then
+            command "$1 click $2 $3"
+            return
+        fi
+        wait_for_state "$state" "^rect $3 " "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "control $3 of form $2 has no rectangle"; }
+        window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
+        [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
+        set -- "$@" $(xdotool getwindowgeometry "$window" |
+            sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p') \
+            $(sed -n 's/^GX: presenting \([0-9]*\)x\([0-9]*\) frames .*/\1 \2/p' "$folder/game.log" |
+                tail -n 1) \
+            $(awk -v slot="$3" '$1 == "rect" && $2 == slot { print int(($3 + $5) / 2), int(($4 + $6) / 2); exit }' \
+                "$state")
+        [ $# -eq 9 ] || { end_game; fail "the window, frame or rectangle size of control $3 is unknown"; }
+        frames=$(sed -n 's/^frames //p' "$state")
+        xdotool mousemove --window "$window" $(($8 * $4 / $6)) $(($9 * $5 / $7))
+        wait_until "[ \"\$(sed -n 's/^frames //p' '$state')\" -gt $((${frames:-0} + 2)) ] 2>/dev/null" \
+            "$state" "$folder/ready" || { end_game; fail "no frames drawn with the pointer on control $3"; }
+        xdotool click 1
+    }
     command() {
         printf '%s\n' "$1" >"$folder/ui/test.command.tmp" &&
             mv "$folder/ui/test.command.tmp" "$folder/ui/test.command" || fail "no command written"
@@ -2021,17 +2104,24 @@ singleplayer)
         state="$folder/ui/ui-state.txt"
         make_root "$folder"
         mkdir -p "$folder/ui" || fail "no folder $folder/ui"
-        play "$folder" VH_TEST_UI="$folder/ui" timeout -s KILL 200 "$program" &
+        if [ "$windowed" = windowed ]; then
+            sed -i 's/^\[Game\]$/[Game]\nFull Screen = 0\nGame Window Width = 640\nGame Window Height = 480/' \
+                "$folder/root/config.ini"
+            play "$folder" SDL_VIDEO_DRIVER=x11 VH_GX_LOG=1 VH_TEST_UI="$folder/ui" \
+                timeout -s KILL 200 "$program" &
+        else
+            play "$folder" VH_TEST_UI="$folder/ui" timeout -s KILL 200 "$program" &
+        fi
         game=$!
         wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
             { end_game; fail "the fixture never saw the main screen"; }
-        command "1 click 12 1"
+        press 1 12 1
         wait_for_state "$state" "^stack 12 6$" "$folder/ready" ||
             { end_game; cat "$folder/game.log" >&2; fail "Single Player did not open form 6"; }
         # The screen's opening puts the player's name of the preferences into the name box.
         wait_for_state "$state" "^edit 8 text Demo$" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the name box does not hold the player's name"; }
-        command "2 click 6 1"
+        press 2 6 1
         wait_for_state "$state" "^stack 12 6 26$" "$folder/ready" ||
             { end_game; cat "$folder/game.log" >&2; fail "Random Map did not open form 26"; }
         # The computer's row offers its three types and the player's row its teams.
@@ -2039,6 +2129,23 @@ singleplayer)
             { end_game; cat "$state" >&2; fail "the computer's row shows no type menu"; }
         wait_for_state "$state" "^combo 62 sel 0 lines 5" "$folder/ready" ||
             { end_game; cat "$state" >&2; fail "the player's teams are not listed"; }
+        # The map menu lists the data root's random-map rows in their order, the demo map last,
+        # and the options' map type is the first of them.
+        wait_for_state "$state" "^combo 179 sel 0 lines 3 map0|map1|Demo Lands$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the map menu does not list the data root's maps"; }
+        wait_for_state "$state" "^label 196 text map0$" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the map type shown is not the first map"; }
+    }
+    # Start's click among the screens' road: the fixture's line (the X pointer's click has none).
+    start_step="start,"
+    [ "$pointer" = xdotool ] && start_step=""
+    # A windowed run of the folder $1, ended: its frames were presented in a window of the X
+    # display by the display back end (skipped without a WebGPU adapter).
+    in_window() {
+        [ "$windowed" = windowed ] || return 0
+        grep -aq "^GX: adapter " "$1/game.log" || { echo "no WebGPU adapter: skipped"; exit 77; }
+        grep -aq "^GX: presenting [0-9]*x[0-9]* frames into a [0-9]*x[0-9]* window$" "$1/game.log" ||
+            { cat "$1/game.log" >&2; fail "the screens were not presented in a window"; }
     }
     # The road of the stack's changes in the fixture's lines of the run folder $1 (each form
     # pushed, popped or shown beside the stack, and Start's click as "start"), one a line.
@@ -2059,20 +2166,25 @@ singleplayer)
     command "3 select 26 31 2"
     wait_for_state "$state" "^combo 31 sel 2 " "$folder/ready" ||
         { end_game; fail "the slot was not closed"; }
-    command "4 click 26 10"
+    press 4 26 10
     wait_for_state "$state" "^stack 12 6 26 2$" "$folder/ready" ||
         { end_game; cat "$state" >&2; fail "a set-up of one player was not refused"; }
     end_game
+    in_window "$folder"
     grep -aq "^game ms 0 ticks 0 .* players 0 map 0" "$state" || fail "a refused set-up started a game"
     # The refusal's message box came after Start, and the loading screen never opened.
-    road_holds "$folder" "push 12,push 6,push 26,start,push 2" ||
+    road_holds "$folder" "push 12,push 6,push 26,${start_step}push 2" ||
         { road "$folder" >&2; fail "the refused set-up's screens came in another order"; }
     road "$folder" | grep -q "^push 23$" && fail "a refused set-up opened the loading screen"
     # Start with the computer: the loading screen, then the game plays with its two players.
     to_setup "$base/started"
+    # The demo map is chosen in the map menu: the game is played on it.
+    command "3 select 26 179 2"
+    wait_for_state "$state" "^combo 179 sel 2 " "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "the demo map was not chosen"; }
     # The wall-clock time from Start to the running game is reported (never checked).
     pressed=$(date +%s%N)
-    command "3 click 26 10"
+    press 4 26 10
     wait_for_state "$state" "^game ms [1-9][0-9]* .* players [1-9]" "$folder/ready" ||
         { end_game; cat "$folder/game.log" >&2; fail "the game never ran"; }
     running=$(( ($(date +%s%N) - pressed) / 1000000 ))
@@ -2092,16 +2204,19 @@ singleplayer)
             { end_game; cat "$state" >&2; fail "player $slot left the game"; }
     done
     end_game
-    grep -aq "TEST UI triggered click control 10 value 0 on form 26" "$folder/game.log" ||
+    in_window "$folder"
+    [ "$pointer" = xdotool ] ||
+        grep -aq "TEST UI triggered click control 10 value 0 on form 26" "$folder/game.log" ||
         { cat "$folder/game.log" >&2; fail "Start was not clicked"; }
     # The screens' road: the main screen, the single-player screen, the set-up, Start, the
     # loading screen in the set-up's place, then the main game form once the others closed.
-    road_holds "$folder" "push 12,push 6,push 26,start,pop 26,push 23,pop 23,pop 6,pop 12,push 11" ||
-        road_holds "$folder" "push 12,push 6,push 26,start,pop 26,push 23,pop 23,pop 6,pop 12,show 11" ||
+    road_holds "$folder" "push 12,push 6,push 26,${start_step}pop 26,push 23,pop 23,pop 6,pop 12,push 11" ||
+        road_holds "$folder" "push 12,push 6,push 26,${start_step}pop 26,push 23,pop 23,pop 6,pop 12,show 11" ||
         { road "$folder" >&2; fail "the screens from the main screen to the game came in another order"; }
-    road "$folder" | awk '$0 == "start" { started = 1 } $0 == "push 23" && !started { exit 1 }' ||
+    [ "$pointer" = xdotool ] ||
+        road "$folder" | awk '$0 == "start" { started = 1 } $0 == "push 23" && !started { exit 1 }' ||
         fail "the loading screen opened before Start"
-    echo "singleplayer: the clicks led from the main screen to the set-up, a closed slot was refused and Start played the game"
+    echo "singleplayer ($pointer${windowed:+, $windowed}): the clicks led from the main screen to the set-up, a closed slot was refused and Start played the game"
     echo "singleplayer: from Start to the running game in $running ms (wall clock, as reported by the fixture's state)"
     ;;
 *)
