@@ -15,10 +15,25 @@ const char* const kFaceFolders[] = {
 
 } // namespace
 
+const std::vector<Text> kSideScreenTexts = {
+    {8534, "Ripristinare tutte le impostazioni di gioco ai valori predefiniti\077"},
+    {10013, "Eliminare il file selezionato\077"},
+    {10015, "Inserire un nome di file prima di salvare."},
+    {10051, "Il file esiste gia'. Sovrascriverlo\077"},
+    {10068, "Nome di file non accettato."},
+    {29513, "Amichevole"},
+    {29514, "Ostile"},
+    {31707, "[Nessun messaggio di chat]"},
+};
+
 void WriteLanguageFiles(const VHDbDataRoot::Folder& root, const std::vector<std::string>& names)
 {
-    for (const std::string& name : names)
-        root.Write("Language/" + name, "1 \"" + name + "\"\n");
+    for (const std::string& name : names) {
+        std::string bytes = "1 \"" + name + "\"\n";
+        for (const Text& text : kSideScreenTexts)
+            bytes += std::to_string(text.mId) + " \"" + text.mText + "\"\n";
+        root.Write("Language/" + name, bytes);
+    }
 }
 
 std::string SystemFace(const std::string& name)

@@ -14,7 +14,19 @@ namespace VHDataRootLanguage {
 constexpr const char* kRegularFace = "LiberationSans-Regular.ttf";
 constexpr const char* kBoldFace = "LiberationSans-Bold.ttf";
 
-// Writes Language/<name> for each name, each holding one line of text.
+// A numbered text of a language file.
+struct Text
+{
+    long mId;
+    const char* mText;
+};
+
+// The second language's texts of the side screens (chat log, diplomacy, game settings and the
+// save and load screens), in id order: each differs from the built-in text of its id.
+extern const std::vector<Text> kSideScreenTexts;
+
+// Writes Language/<name> for each name: text 1 is the name itself, followed by the side screens'
+// texts, one `id "text"` line each.
 void WriteLanguageFiles(const VHDbDataRoot::Folder& root, const std::vector<std::string>& names);
 
 // The system's copy of a Liberation face (its native path), empty when the system has none.

@@ -20,9 +20,6 @@ bool VHUIEDSTributeClick::sShiftForTests = false;
 
 namespace {
 
-constexpr long kFriendlyText = 29513;
-constexpr long kHostileText = 29514;
-
 UWideString Text(long id)
 {
     UWideString text;
@@ -162,8 +159,8 @@ ESResult VHUIEDSOpen::ProcessEvent(UIForm* form, UIEntity*)
     if (form == nullptr || local == nullptr || gWorld == nullptr)
         return keseOK;
     VHUIEDSFormManager& state = VHDiplomacyState(*form);
-    const UWideString friendly = Text(kFriendlyText);
-    const UWideString hostile = Text(kHostileText);
+    const UWideString friendly = Text(kVHTextFriendly);
+    const UWideString hostile = Text(kVHTextHostile);
     SetLabel(*form, 12, local->GetName());
     SetLabel(*form, 13, local->mCivilization.GetName());
     for (long column = 0; column < kVHTributeResources; ++column) {

@@ -20,6 +20,9 @@ constexpr unsigned long kVHDiplomacyStockLabel = 14;
 constexpr long kVHFirstTributeResource = 2;
 constexpr long kVHTributeResources = 5;
 constexpr long kVHMostTribute = 99999;
+// The texts of the stance buttons.
+constexpr long kVHTextFriendly = 29513;
+constexpr long kVHTextHostile = 29514;
 
 // The first control of a row and the row's controls after it.
 constexpr unsigned long VHDiplomacyRowBase(unsigned long row)

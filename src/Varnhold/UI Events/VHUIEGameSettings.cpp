@@ -30,7 +30,6 @@ constexpr bool kQualityCheck82[5] = {false, false, false, false, true};
 constexpr bool kQualityCheck84[5] = {false, false, false, true, true};
 constexpr bool kQualityCheck85[5] = {true, true, true, true, false};
 constexpr bool kQualityCheck87[5] = {false, false, true, true, true};
-constexpr long kRestoreDefaultsText = 8534;
 
 VHSettingsOutcome sLastOutcome;
 bool sInGame = false;
@@ -614,7 +613,7 @@ ESResult VHUIEGSEAdvancedGraphicsSettingsChanged::ProcessEvent(UIForm* form, UIE
 ESResult VHUIEGSERestoreDefault::ProcessEvent(UIForm* form, UIEntity*)
 {
     UWideString text;
-    UResourceFile().GetString(kRestoreDefaultsText, text);
+    UResourceFile().GetString(kVHTextRestoreDefaults, text);
     if (gUIManager != nullptr)
         gUIManager->DisplayQuestion(text, 1, form, &OnRestoreDefault, nullptr);
     return keseOK;

@@ -16,6 +16,8 @@
 class VHGameSettings;
 
 constexpr long kVHGameSettingsForm = 5;
+// The question asked before the defaults are restored.
+constexpr long kVHTextRestoreDefaults = 8534;
 
 // The controls by their index in the form's control table.
 namespace VHSettingsControl {

@@ -1,17 +1,27 @@
 // The chat log: the newest 40 lines kept, the saved-game block written and read back byte for
 // byte, bad blocks refused before anything is sized from them, and form 29's lines for the local
 // player, other players and the game, its empty text, and its closing by a press outside it.
+// The side screens' texts come through the text table, so a second language file answers them.
 #include "VHUIEChatLog.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FSMemoryFile.h"
 #include "UITextLabel.h"
+#include "UResourceFile.h"
+#include "VHDataRootLanguage.h"
+#include "VHDbDataRoot.h"
 #include "VHInGameScreenTestSupport.h"
+#include "VHUIEDiplomacy.h"
+#include "VHUIEGameSettings.h"
+#include "VHUIESaveLoad.h"
 #include "VHUnitTestSupport.h"
 
 namespace {
@@ -56,6 +66,62 @@ void PutU32(Bytes& bytes, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+// The `id "text"` lines of a generated language file, by id.
+std::map<long, std::string> LanguageTexts(const std::string& nativePath)
+{
+    std::map<long, std::string> texts;
+    std::ifstream file(nativePath, std::ios::binary);
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        long id = 0;
+        fields >> id;
+        const std::size_t open = line.find('"');
+        const std::size_t close = line.rfind('"');
+        EXPECT_TRUE(fields && open != std::string::npos && close > open) << line;
+        if (fields && open != std::string::npos && close > open)
+            texts[id] = line.substr(open + 1, close - open - 1);
+    }
+    return texts;
+}
+
+// The text table's hook answering from a chosen language's texts while it lives.
+class ChosenLanguage
+{
+public:
+    explicit ChosenLanguage(std::map<long, std::string> texts)
+    {
+        sTexts = std::move(texts);
+        UResourceFile::sStringOverride = &Answer;
+    }
+    ~ChosenLanguage()
+    {
+        UResourceFile::sStringOverride = nullptr;
+        sTexts.clear();
+    }
+    ChosenLanguage(const ChosenLanguage&) = delete;
+    ChosenLanguage& operator=(const ChosenLanguage&) = delete;
+
+private:
+    static bool Answer(long id, UWideString& text)
+    {
+        const auto found = sTexts.find(id);
+        if (found == sTexts.end())
+            return false;
+        text = UWideString(found->second.c_str());
+        return true;
+    }
+    static inline std::map<long, std::string> sTexts;
+};
+
+// The second language file of a generated root, read back.
+std::map<long, std::string> SecondLanguage()
+{
+    const VHDbDataRoot::Folder root;
+    VHDataRootLanguage::WriteLanguageFiles(root, {"0410.txt"});
+    return LanguageTexts(root.mNative + "/Language/0410.txt");
 }
 
 class VHUIEChatLogTest : public VHInGameScreenTest
@@ -221,4 +287,54 @@ TEST_F(VHUIEChatLogTest, APressOutsideTheLogClosesItAndOneInsideDoesNot)
     Run(new VHUIECLEMousePressed(), form);
     mUI->RunPass();
     EXPECT_TRUE(Stack().empty());
+}
+
+TEST_F(VHUIEChatLogTest, TheEmptyLogShowsTheChosenLanguagesTextFromTheTextTable)
+{
+    UIForm* const form = MakeForm(kVHChatLogForm, 2);
+    UITextLabel* const label = Put(
+        form, kVHChatLogLabel, std::make_unique<UITextLabel>(1, Cell(1), form, kVHChatLogLabel, 0));
+    const std::map<long, std::string> texts = SecondLanguage();
+    ASSERT_EQ(texts.count(kVHTextNoChatMessages), 1u);
+    {
+        const ChosenLanguage chosen(texts);
+        Run(new VHUIECLEOpenChatLog(), form);
+    }
+    const std::string shown = label->GetText().GetText();
+    EXPECT_NE(shown.find(texts.at(kVHTextNoChatMessages)), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("[No chat messages]"), std::string::npos) << shown;
+}
+
+TEST_F(VHUIEChatLogTest, EveryTextOfTheSideScreensHasItsOwnSecondLanguageEntry)
+{
+    // Each text id the chat log, diplomacy, settings and file screens look up.
+    const struct
+    {
+        long mId;
+        const char* mUse;
+    } kScreenTexts[] = {
+        {kVHTextNoChatMessages, "the empty chat log"},
+        {kVHTextFriendly, "a friendly stance button"},
+        {kVHTextHostile, "a hostile stance button"},
+        {kVHTextRestoreDefaults, "the settings' restore question"},
+        {kVHTextEnterFileName, "saving without a name"},
+        {kVHTextDeleteFile, "the delete question"},
+        {kVHTextOverwrite, "the overwrite question"},
+        {kVHTextFileNameRefused, "a refused save name"},
+    };
+    const std::map<long, std::string> texts = SecondLanguage();
+    std::map<long, std::string> unused = texts;
+    unused.erase(1); // the language file's own name
+    for (const auto& screenText : kScreenTexts) {
+        const auto found = texts.find(screenText.mId);
+        ASSERT_NE(found, texts.end()) << screenText.mUse << " (" << screenText.mId << ")";
+        EXPECT_FALSE(found->second.empty()) << screenText.mUse;
+        UWideString builtIn;
+        if (UResourceFile().GetString(screenText.mId, builtIn) == keseOK) {
+            EXPECT_NE(found->second, builtIn.GetText()) << screenText.mUse;
+        }
+        unused.erase(screenText.mId);
+    }
+    // The generated file holds no entry that no screen asks for.
+    EXPECT_TRUE(unused.empty()) << unused.begin()->first;
 }
