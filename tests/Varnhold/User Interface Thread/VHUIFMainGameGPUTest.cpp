@@ -157,6 +157,12 @@ TEST_F(VHUIFMainGameGPUTest, TheFormWithASelectedUnitMatchesItsGoldenPicture)
     soldier->mPower = 35;
     mWorld.Player(1)->mSyncedSelection->AddUnit(soldier, false);
     mManager->Push(mForm);
+    // The status refresh and the panels' delayed reset run on the interface's clock; they are
+    // run here first, as a player sees the form a moment after the selection, so that the frame
+    // does not depend on how long the set-up took.
+    mForm->RefreshStatus();
+    mForm->RefreshPanels(true, 0);
+    mForm->RefreshPanels(true, 1000);
     const std::vector<uint32_t> pixels = DrawFrame(kClear);
     mWorld.Player(1)->mSyncedSelection->Clear();
     ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
