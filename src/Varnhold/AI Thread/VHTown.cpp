@@ -43,6 +43,7 @@ void Step(T& count, int sign, T amount = 1)
 } // namespace
 
 bool VHTown::sRoutesHeld = false;
+bool VHTown::sTakingLoadedRoutes = false;
 
 VHTown::VHTown(VHPlayer* player, int64_t number)
     : VHAIArea(kVHAIAreaTown), mPlayer(player), mTownNumber(number)
@@ -257,7 +258,7 @@ void VHTown::FindPatrolGroup()
     // The units of a loaded game are not yet in their tiles' lists when its towns are refreshed:
     // the player's markers standing on a vertex give the route back with the saving game's
     // markers.
-    if (mPlayer != nullptr) {
+    if (sTakingLoadedRoutes && mPlayer != nullptr) {
         for (const U2DPoint<long>& vertex : mHull.mPoints) {
             for (RTSUnit* unit = mPlayer->GetFirstUnit(); unit != nullptr;
                  unit = unit->mNextInPlayer) {

@@ -609,7 +609,9 @@ ESResult VHPlayer::RepairPointers(unsigned long major, unsigned long minor)
         mSyncedSelection->CopySelection(mSelectedGroup);
     // The two technologies that follow whether the player holds special units.
     VHPlayerWatchedUnitsChanged(mTechTree, mSpecialUnitCount > 0);
+    VHTown::sTakingLoadedRoutes = true;
     RefreshTownGroups();
+    VHTown::sTakingLoadedRoutes = false;
     // Off-map records: newer files name their units, older ones are rebuilt from the units that
     // stand off the map.
     if (AtLeast(major, minor, 215)) {

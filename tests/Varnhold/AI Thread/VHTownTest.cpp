@@ -175,7 +175,9 @@ TEST_F(VHTownTest, ALoadedTownTakesTheRouteOfItsSavedMarkers)
     marker->mTileX = town.mHull.mPoints.back().mX;
     marker->mTileY = town.mHull.mPoints.back().mY;
     marker->mPatrolGroup = saved;
+    VHTown::sTakingLoadedRoutes = true;
     town.RefreshPatrolGroup();
+    VHTown::sTakingLoadedRoutes = false;
     marker->mPatrolGroup = nullptr;
     EXPECT_EQ(town.mPatrolGroup, saved);
     EXPECT_EQ(mPatrols.mTownFlags, (std::vector<bool>{false})) << "no new group";
