@@ -42,6 +42,9 @@ void Step(T& count, int sign, T amount = 1)
 
 } // namespace
 
+bool VHTown::sRoutesHeld = false;
+bool VHTown::sTakingLoadedRoutes = false;
+
 VHTown::VHTown(VHPlayer* player, int64_t number)
     : VHAIArea(kVHAIAreaTown), mPlayer(player), mTownNumber(number)
 {}
@@ -167,7 +170,7 @@ bool VHTown::AddUnit(VHUnit* unit)
     if (unit == nullptr || (mTiles.GetCount() == 0 && !CanTake(unit)))
         return false;
     AddTile(AreaTileOf(unit));
-    if (!gLoadingSavedGame)
+    if (!gLoadingSavedGame && !sRoutesHeld)
         RefreshPatrolGroup();
     Count(unit, 1);
     return true;
@@ -220,6 +223,19 @@ void VHTown::Merge(VHTown* other)
     mTiles.Insert(tiles);
 }
 
+namespace {
+
+// A path marker of the player with a patrol group.
+bool IsRouteMarker(const VHUnit* unit, const VHPlayer* player)
+{
+    const VHComplexUnit* const complex = unit != nullptr ? unit->GetComplexUnit() : nullptr;
+    return complex != nullptr && unit->GetUnitClass() != nullptr &&
+           unit->GetUnitClass()->mUnitType == kVHPatrolMarkerType && unit->mPlayer == player &&
+           complex->mPatrolGroup != nullptr;
+}
+
+} // namespace
+
 void VHTown::FindPatrolGroup()
 {
     VHMap* const map = VHAIWorldMap();
@@ -232,14 +248,28 @@ void VHTown::FindPatrolGroup()
         for (const RTSTUnitList* node = tile != nullptr ? tile->mUnitList : nullptr;
              node != nullptr; node = node->mNext) {
             VHUnit* const unit = node->mUnit;
-            VHComplexUnit* const complex = unit != nullptr ? unit->GetComplexUnit() : nullptr;
-            if (complex == nullptr || unit->GetUnitClass() == nullptr ||
-                unit->GetUnitClass()->mUnitType != kVHPatrolMarkerType ||
-                unit->mPlayer != mPlayer || complex->mPatrolGroup == nullptr)
+            if (!IsRouteMarker(unit, mPlayer))
                 continue;
-            mPatrolGroup = complex->mPatrolGroup;
+            mPatrolGroup = unit->GetComplexUnit()->mPatrolGroup;
             VHSimulation().AddPatrolGroupReference(mPatrolGroup);
             return;
+        }
+    }
+    // The units of a loaded game are not yet in their tiles' lists when its towns are refreshed:
+    // the player's markers standing on a vertex give the route back with the saving game's
+    // markers.
+    if (sTakingLoadedRoutes && mPlayer != nullptr) {
+        for (const U2DPoint<long>& vertex : mHull.mPoints) {
+            for (RTSUnit* unit = mPlayer->GetFirstUnit(); unit != nullptr;
+                 unit = unit->mNextInPlayer) {
+                VHUnit* const marker = static_cast<VHUnit*>(unit);
+                if (!IsRouteMarker(marker, mPlayer) || marker->mTileX != vertex.mX ||
+                    marker->mTileY != vertex.mY)
+                    continue;
+                mPatrolGroup = marker->GetComplexUnit()->mPatrolGroup;
+                VHSimulation().AddPatrolGroupReference(mPatrolGroup);
+                return;
+            }
         }
     }
 }

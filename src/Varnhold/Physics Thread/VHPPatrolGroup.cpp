@@ -290,6 +290,9 @@ ESResult VHPPatrolGroup::Load(unsigned long, unsigned long, FSFile& file)
     if (result != keseOK)
         return result;
     mID = static_cast<int32_t>(id);
+    // A group made after the load takes an id no loaded group has.
+    if (sPatrolGroupID <= mID)
+        sPatrolGroupID = mID + 1;
     mLoadedIDs = std::move(ids);
     mClosed = closed;
     return keseOK;

@@ -18,6 +18,7 @@
 #include "VHSelectedGroup.h"
 #include "VHSimulationHost.h"
 #include "VHTechTree.h"
+#include "VHTown.h"
 #include "VHUnit.h"
 #include "VHUnitClass.h"
 #include "VHUnitClassTable.h"
@@ -181,11 +182,12 @@ ESResult VHPlayer::Save(unsigned long major, unsigned long minor, FSFile& file) 
     out.U32(kVHResourceCount);
     for (const int64_t value : mResources)
         out.I32(value);
-    // Groups that belong to a town are rebuilt by the town; the rest go from the last to the first.
+    // Every group, a town's too, from the last to the first: the path markers are saved with their
+    // ids, and a loaded town takes its route back with its markers instead of making new ones.
     std::vector<VHPPatrolGroup*> groups;
     for (size_t i = mPatrolGroups.size(); i-- > 0;) {
         VHPPatrolGroup* const group = mPatrolGroups[i];
-        if (group != nullptr && !VHSimulation().PatrolGroupHasTown(group))
+        if (group != nullptr)
             groups.push_back(group);
     }
     out.U32(groups.size());
@@ -475,13 +477,11 @@ ESResult VHPlayer::SaveUnit(RTSUnit* unit, unsigned long major, unsigned long mi
     const unsigned long type = unitClass != nullptr ? unitClass->mUnitType : 0;
     Writer out(file);
     out.U32(type);
-    // The path marker is never saved: its record ends with the false flag.
-    const bool saved = type != kVHUnitTypePathMarker;
-    if (AtLeast(major, minor, 223)) {
-        out.Bool(saved);
-        if (!saved)
-            return out.Result();
-    }
+    // Every unit is saved, a path marker too, so that a loaded patrol route has the markers (and
+    // unit ids) of the saving game. A file may hold a marker's record that ends with the false flag:
+    // its marker is not made again.
+    if (AtLeast(major, minor, 223))
+        out.Bool(true);
     out.Bool(gameUnit->GetComplexUnit() != nullptr);
     if (out.Ok())
         out.Take(unit->Save(major, minor, file));
@@ -566,12 +566,15 @@ ESResult VHPlayer::RepairPointers(unsigned long major, unsigned long minor)
     // building still under construction joins its town only when it is completed, as in play: a
     // site placed as a foundation stays out of its town while it is raised, and a town that took
     // it here would have another outline and another patrol route than the saving game's.
+    // The patrol routes wait for the whole outlines (RefreshTownGroups below).
     if (mPlayerNumber != 0) {
+        VHTown::sRoutesHeld = true;
         for (RTSUnit* unit = GetFirstUnit(); unit != nullptr; unit = unit->mNextInPlayer) {
             VHComplexUnit* const complex = static_cast<VHUnit*>(unit)->GetComplexUnit();
             if (complex != nullptr && !complex->IsFoundation() && complex->mIsComplete)
                 AddUnitToTown(complex);
         }
+        VHTown::sRoutesHeld = false;
     }
     // Points left to spend make the builder's button blink on the machine of their player.
     if (!mCivilization.GetNoPointsAdded() && mCivilization.GetAvailablePoints() > 0 &&
@@ -606,7 +609,9 @@ ESResult VHPlayer::RepairPointers(unsigned long major, unsigned long minor)
         mSyncedSelection->CopySelection(mSelectedGroup);
     // The two technologies that follow whether the player holds special units.
     VHPlayerWatchedUnitsChanged(mTechTree, mSpecialUnitCount > 0);
+    VHTown::sTakingLoadedRoutes = true;
     RefreshTownGroups();
+    VHTown::sTakingLoadedRoutes = false;
     // Off-map records: newer files name their units, older ones are rebuilt from the units that
     // stand off the map.
     if (AtLeast(major, minor, 215)) {

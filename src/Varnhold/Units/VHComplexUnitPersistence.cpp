@@ -5,6 +5,7 @@
 #include "VHComplexUnit.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "GEColor.h"
 #include "GEOrientation.h"
@@ -129,6 +130,19 @@ uint64_t ModelTurretCount(const VHComplexUnit& unit, bool& known)
     const VHGraphicObject* const graphic = unit.GetGraphicObject();
     known = graphic != nullptr;
     return graphic != nullptr ? graphic->mTurretParts.size() : 0;
+}
+
+// The movement models' state that carries from one tick to the next beside the saved members, in
+// the record's spare word of the counters (a zero in files that did not keep it, which is the state
+// of a unit made anew): the blocked time of the tile the unit left (a non-negative count of
+// milliseconds, its float bits in the low 31 bits) and, in the top bit, whether the unit reached
+// its next waypoint in the last tick (the unit's AI reads that in its next update).
+constexpr uint32_t kArrivedBit = 0x80000000u;
+
+uint32_t MovementWord(float previousBlockedTime, bool arrived)
+{
+    const float kept = previousBlockedTime > 0.0f ? previousBlockedTime : 0.0f;
+    return (std::bit_cast<uint32_t>(kept) & ~kArrivedBit) | (arrived ? kArrivedBit : 0u);
 }
 
 // The owner's patrol group of a saved id, null when it has none.
@@ -322,8 +336,9 @@ ESResult VHComplexUnit::Save(unsigned long major, unsigned long minor, FSFile& f
     out.I32(mRippleTimer);
     out.I32(mTrailTimer);
     // 28-32: counters, collision state, flags, camouflage.
-    for (const int64_t value :
-         {mAmmunition, mAnimationCounter, int64_t{0}, mShotIndex, mTimesUpdated, mConversionCost})
+    const uint32_t movement = MovementWord(mPrevCollisionResolutionCount, mArrivedAtWaypoint);
+    for (const int64_t value : {mAmmunition, mAnimationCounter, int64_t{movement}, mShotIndex,
+                                mTimesUpdated, mConversionCost})
         out.U32(static_cast<uint64_t>(value));
     out.U16(mCollisionState);
     for (const bool flag : {mDisabled, mDeletable, mIsCommandable, mAnimationFlag, mMotionFlag,
@@ -528,7 +543,9 @@ ESResult VHComplexUnit::Load(unsigned long major, unsigned long minor, FSFile& f
     // 28-32.
     mAmmunition = in.U32();
     mAnimationCounter = in.U32();
-    in.U32();
+    const uint32_t movement = static_cast<uint32_t>(in.U32());
+    mPrevCollisionResolutionCount = std::bit_cast<float>(movement & ~kArrivedBit);
+    mArrivedAtWaypoint = (movement & kArrivedBit) != 0;
     mShotIndex = in.U32();
     mTimesUpdated = in.U32();
     mConversionCost = in.U32();

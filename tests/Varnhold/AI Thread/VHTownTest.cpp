@@ -155,6 +155,38 @@ TEST_F(VHTownTest, WhileASavedGameLoadsNoPatrolGroupIsMade)
     EXPECT_NE(town.mPatrolGroup, nullptr);
 }
 
+// The buildings of a loaded game join their town with the routes held; the refresh then takes the
+// route of the saved markers on the outline, which are not yet in their tiles' lists, and makes no
+// group of its own.
+TEST_F(VHTownTest, ALoadedTownTakesTheRouteOfItsSavedMarkers)
+{
+    VHPPatrolGroup* const saved = mPatrols.CreatePatrolGroup(false);
+    VHTown town(mWorld.mPlayers[1], 1);
+    VHTown::sRoutesHeld = true;
+    ASSERT_TRUE(town.AddUnit(Build(VHDbDataRoot::kFixtureHouse, 4, 4)));
+    ASSERT_TRUE(town.AddUnit(Build(VHDbDataRoot::kFixtureHouse, 12, 4)));
+    VHTown::sRoutesHeld = false;
+    EXPECT_EQ(town.mPatrolGroup, nullptr) << "no route while held";
+    EXPECT_TRUE(mPatrols.mRoutes.empty());
+    ASSERT_GE(town.mHull.mPoints.size(), 2u);
+
+    VHComplexUnit* const marker = Build(VHDbDataRoot::kFixturePathMarker, 20, 20);
+    mWorld.Lift(marker);
+    marker->mTileX = town.mHull.mPoints.back().mX;
+    marker->mTileY = town.mHull.mPoints.back().mY;
+    marker->mPatrolGroup = saved;
+    VHTown::sTakingLoadedRoutes = true;
+    town.RefreshPatrolGroup();
+    VHTown::sTakingLoadedRoutes = false;
+    marker->mPatrolGroup = nullptr;
+    EXPECT_EQ(town.mPatrolGroup, saved);
+    EXPECT_EQ(mPatrols.mTownFlags, (std::vector<bool>{false})) << "no new group";
+    EXPECT_EQ(mPatrols.mReferences[0], 2) << "the saved one's and the town's";
+    ASSERT_EQ(mPatrols.mRoutes.size(), 1u);
+    EXPECT_EQ(mPatrols.mRoutes[0].second, town.mHull.mPoints);
+    town.Reset();
+}
+
 TEST_F(VHTownTest, MergeTakesCountsAndTiles)
 {
     VHTown a(mWorld.mPlayers[1], 1);

@@ -256,4 +256,19 @@ TEST_F(VHPPatrolGroupTest, SavedRoutesRoundTripAndAMissingMarkerEndsTheRepair)
     EXPECT_EQ(broken.mPoints, std::vector<VHComplexUnit*>{mRoute->mPoints[0]});
 }
 
+TEST_F(VHPPatrolGroupTest, AGroupMadeAfterALoadTakesAnIdNoLoadedGroupHas)
+{
+    Add(3, 4);
+    mRoute->mID = 40;
+    FSMemoryFile file(64, true, 1);
+    ASSERT_EQ(mRoute->Save(1, 0, file), keseOK);
+    const std::vector<unsigned char> bytes = BytesOf(file);
+    VHPPatrolGroup::ResetIDs();
+    VHPPatrolGroup loaded;
+    ASSERT_EQ(LoadFrom(bytes, static_cast<unsigned long>(bytes.size()), loaded), keseOK);
+    EXPECT_EQ(loaded.mID, 40);
+    VHPPatrolGroup made;
+    EXPECT_EQ(made.mID, 41);
+}
+
 } // namespace

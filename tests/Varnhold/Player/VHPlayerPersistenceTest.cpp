@@ -255,17 +255,42 @@ TEST_F(VHPlayerPersistenceTest, EveryVersionReadsWhatItsWriterWrote)
     }
 }
 
-TEST_F(VHPlayerPersistenceTest, APathMarkerIsWrittenAsItsTypeAndNotRecreated)
+// A path marker is saved as every unit is and comes back with its id; the record of a file that
+// left it out (its type and the false flag) makes no marker.
+TEST_F(VHPlayerPersistenceTest, APathMarkerIsSavedWithItsIdAndALeftOutOneIsNotRecreated)
 {
     VHUnit* const marker = Add(kFixturePathMarker, 1, 1);
     FSMemoryFile file(0, true, 64);
     ASSERT_EQ(mPlayer->SaveUnit(marker, kMajor, kCurrent, file), keseOK);
-    EXPECT_EQ(FileBytes(file), (std::vector<unsigned char>{223, 0, 0, 0, 0}));
+    const std::vector<unsigned char> record = FileBytes(file);
+    ASSERT_GT(record.size(), 6u);
+    EXPECT_EQ(std::vector<unsigned char>(record.begin(), record.begin() + 6),
+              (std::vector<unsigned char>{223, 0, 0, 0, 1, 1}))
+        << "saved, complex";
 
     const std::vector<unsigned char> bytes = Saved(*mPlayer, kCurrent);
     VHHumanPlayer* const loaded = MakeEmpty();
     ASSERT_EQ(Read(*loaded, bytes, kCurrent), keseOK);
-    EXPECT_EQ(loaded->mUnitCount, 4); // the marker is left out
+    EXPECT_EQ(loaded->mUnitCount, 5);
+    const RTSUnit* const back = loaded->GetUnit(static_cast<unsigned long>(marker->mUnitID));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(static_cast<const VHUnit*>(back)->IsPathMarker());
+    Join(loaded);
+    ASSERT_EQ(loaded->RepairPointers(kMajor, kCurrent), keseOK);
+    FSMemoryFile again(0, true, 64);
+    ASSERT_EQ(loaded->SaveUnit(const_cast<RTSUnit*>(back), kMajor, kCurrent, again), keseOK);
+    EXPECT_EQ(FileBytes(again), record);
+
+    const std::vector<unsigned char> leftOut{223, 0, 0, 0, 0};
+    FSMemoryFile old(0, true, 64);
+    unsigned long written = 0;
+    old.Write(leftOut.data(), static_cast<unsigned long>(leftOut.size()), written);
+    old.SetPosition(0, 0, false);
+    const long units = loaded->mUnitCount;
+    const size_t pending = loaded->mPendingUnits.size();
+    ASSERT_EQ(loaded->LoadUnit(kMajor, kCurrent, old), keseOK);
+    EXPECT_EQ(loaded->mUnitCount, units);
+    EXPECT_EQ(loaded->mPendingUnits.size(), pending);
 }
 
 TEST_F(VHPlayerPersistenceTest, UnitsOfMissingOrMismatchedTypesAreConsumedAndRemembered)

@@ -98,6 +98,34 @@ TEST_F(VHComplexUnitPersistenceTest, AUnitComesBackWithItsStateGoalsAndReference
         ASSERT_EQ(again[i], saved[i]) << "byte " << i;
 }
 
+// The movement models' state that carries into the next tick comes back: the blocked time of the
+// tile the unit left (which the next tile change continues) and the arrival at the next waypoint
+// (which the unit's AI reads in its next update).
+TEST_F(VHComplexUnitPersistenceTest, TheMovementStateCarriedIntoTheNextTickComesBack)
+{
+    struct Case
+    {
+        float previousBlockedTime;
+        bool arrived;
+    } const cases[] = {{0.0f, false}, {100.0f, true}, {250.0f, false}, {0.0f, true}, {33.5f, true}};
+    for (const Case& c : cases) {
+        VHComplexUnit* const unit = mWorld.Make(kFixtureSwordsman, 1, 4.5f, 5.5f);
+        unit->StartAction(kVHUnitActionIdle);
+        unit->mPrevCollisionResolutionCount = c.previousBlockedTime;
+        unit->mArrivedAtWaypoint = c.arrived;
+        const Bytes saved = Record(*unit);
+        ESResult result = keseBadData;
+        VHComplexUnit* const copy = Read(saved, result);
+        ASSERT_EQ(result, keseOK);
+        ASSERT_EQ(copy->RepairPointers(0, kCurrentMinor), keseOK);
+        copy->FinishLoad(0, kCurrentMinor);
+        EXPECT_EQ(copy->mPrevCollisionResolutionCount, c.previousBlockedTime)
+            << c.previousBlockedTime;
+        EXPECT_EQ(copy->mArrivedAtWaypoint, c.arrived) << c.previousBlockedTime;
+        EXPECT_EQ(Record(*copy), saved) << c.previousBlockedTime;
+    }
+}
+
 TEST_F(VHComplexUnitPersistenceTest, TheConversionStateEntersTheChecksum)
 {
     VHComplexUnit* const unit = mWorld.Make(kFixtureSwordsman, 1, 4.5f, 5.5f);
