@@ -205,8 +205,13 @@ void NESynchronousClient::SendStartConnectMessage(NEMessage* const request)
 ESResult NESynchronousClient::ConnectForXfer()
 {
     if (mConnection != nullptr) {
+        // The connection is made into a handle of its own and kept only once it is whole: the
+        // receive thread wakes on the new socket at once, and a failed read there closes the
+        // client's transfer connection, which must not be the handle still being filled in.
+        NEConnection* connection = nullptr;
         mProtocol->ConnectForXfer(mConnection, kNEKindStream, mXferIncomingAvailableEvent,
-                                  mXferConnection);
+                                  connection);
+        mXferConnection = connection;
     }
     return 4;
 }
